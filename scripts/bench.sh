@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs every benchmark program of the normal build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)"
+for b in build/default/bench/bench_*; do
+  [ -x "$b" ] || continue
+  echo "=== $(basename "$b")"
+  "$b" "$@"
+done

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# scripts/fuzz.sh TARGET SECONDS: runs one libFuzzer target (built by the "fuzz" preset) from its seed corpus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+target=${1:?usage: scripts/fuzz.sh TARGET SECONDS}
+seconds=${2:-60}
+bin=build/fuzz/fuzz/$target
+if [ ! -x "$bin" ]; then
+  cmake --preset fuzz >/dev/null && cmake --build --preset fuzz --target "$target"
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+seeds=fuzz/corpus/${target#fuzz_}
+dirs=("$work")
+[ -d "$seeds" ] && dirs+=("$seeds")
+echo "fuzz: $target for $seconds s"
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} "$bin" -max_total_time="$seconds" -rss_limit_mb=2048 \
+  -max_len=65536 -print_final_stats=0 -artifact_prefix="$work/" "${dirs[@]}" 2>"$work/log" || {
+  tail -n 60 "$work/log"; echo "fuzz: $target FAILED"; exit 1; }
+grep -E '^(Done|#[0-9]+ +DONE)' "$work/log" | tail -n 1 || true

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing, benchmarking, fuzzing and running need.
+# Idempotent: when everything is present it installs nothing and prints nothing.
+set -euo pipefail
+
+packages=(
+  # toolchain and build
+  build-essential g++ cmake ninja-build ccache pkg-config git
+  clang libclang-rt-14-dev
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev python3 openssl
+  # libraries
+  libssl-dev libcjson-dev libcurl4-openssl-dev libonig-dev libglm-dev libpng-dev zlib1g-dev
+  libsdl2-dev libgloox-dev
+  # window tests under a virtual display
+  xvfb x11-apps
+  # the local operator sandbox (XMPP server, scripted game service)
+  prosody python3-slixmpp python3-aiohttp
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+echo "install-deps: installing ${missing[*]}"
+# Packages such as prosody start a system-wide service from their install scripts; the project never
+# wants that (the sandbox runs its own private instance on loopback), so services are held back here.
+policy=/usr/sbin/policy-rc.d
+held=0
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" >/dev/null
+  $SUDO chmod +x "$policy"
+  held=1
+fi
+trap '[ "$held" -eq 1 ] && $SUDO rm -f "$policy"' EXIT
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
