@@ -1,0 +1,245 @@
+#include "framework/CJuggler.h"
+
+#include <new>
+
+#include "framework/CDelayedCall.h"
+#include "framework/CEvent.h"
+#include "framework/CEventDispatcher.h"
+#include "framework/CTween.h"
+#include "framework/IEventDispatcher.h"
+#include "shared/CKtvVariant.h"
+
+namespace libzarn {
+
+namespace {
+
+// The dispatcher part of an animateable, or null when it is none. The framework's dispatcher class is tried first:
+// it is a single base even of objects that also reach IEventDispatcher through another interface.
+IEventDispatcher* AsDispatcher(IAnimateable* pAnimateable)
+{
+    if (CEventDispatcher* pDispatcher = dynamic_cast<CEventDispatcher*>(pAnimateable))
+        return pDispatcher;
+    return dynamic_cast<IEventDispatcher*>(pAnimateable);
+}
+
+} // namespace
+
+void CJuggler::Add(const std::shared_ptr<IAnimateable>& spAnimateable)
+{
+    if (!spAnimateable)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_mtxAddQueue);
+    m_dequeAdd.emplace_back(spAnimateable);
+}
+
+bool CJuggler::Contains(const std::shared_ptr<IAnimateable>& spAnimateable)
+{
+    if (!spAnimateable)
+        return false;
+    std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
+    for (const Entry& entry : m_vecEntries) {
+        if (entry.first.lock() == spAnimateable)
+            return true;
+    }
+    return false;
+}
+
+void CJuggler::Remove(const std::shared_ptr<IAnimateable>& spAnimateable)
+{
+    if (!spAnimateable)
+        return;
+    // The lock is recursive: a callback inside a pass holds it already and removes at once.
+    std::unique_lock<std::recursive_mutex> lock(m_mtxEntries, std::try_to_lock);
+    if (lock.owns_lock())
+        RemoveInternal(spAnimateable);
+    else
+        AddToRemoveQueue(spAnimateable);
+}
+
+void CJuggler::RemoveTweensByObject(IDisplayObject* pDisplayObject)
+{
+    if (!pDisplayObject)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
+    for (Entry& entry : m_vecEntries) {
+        std::shared_ptr<IAnimateable> spAnimateable = entry.first.lock();
+        CTween* pTween = dynamic_cast<CTween*>(spAnimateable.get());
+        if (pTween && pTween->GetTarget().get() == pDisplayObject)
+            ClearEntry(entry, spAnimateable);
+    }
+}
+
+void CJuggler::Purge()
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxAddQueue);
+        m_dequeAdd.clear();
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
+        m_dequeRemove.clear();
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
+    for (auto it = m_vecEntries.rbegin(); it != m_vecEntries.rend(); ++it) {
+        std::shared_ptr<IAnimateable> spAnimateable = it->first.lock();
+        if (spAnimateable)
+            ClearEntry(*it, spAnimateable);
+    }
+    m_vecEntries.clear();
+}
+
+long long CJuggler::GetElapsedTime()
+{
+    return m_llElapsedTime.load();
+}
+
+std::shared_ptr<IAnimateable> CJuggler::DelayCall(const AnimationCallback& func, long long delay,
+                                                  const CKtvVariant& argument)
+{
+    if (!func)
+        return nullptr;
+    std::shared_ptr<CDelayedCall> spCall(new (std::nothrow) CDelayedCall(func, delay, argument));
+    if (!spCall)
+        return nullptr;
+    Add(spCall);
+    return spCall;
+}
+
+std::shared_ptr<IAnimateable> CJuggler::RepeatCall(const AnimationCallback& func, long long interval, int count,
+                                                   const CKtvVariant& argument)
+{
+    if (!func)
+        return nullptr;
+    std::shared_ptr<CDelayedCall> spCall(new (std::nothrow) CDelayedCall(func, interval, argument));
+    if (!spCall)
+        return nullptr;
+    spCall->SetRepeatCount(count);
+    Add(spCall);
+    return spCall;
+}
+
+void CJuggler::AdvanceTime(long long ms)
+{
+    // Take the queued additions out first and let go of the queue before touching the entries, so that the
+    // add-queue lock is never held while the entries lock is taken (a callback inside a pass nests them the
+    // other way round when it adds).
+    std::deque<std::weak_ptr<IAnimateable>> dequeAdd;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxAddQueue);
+        dequeAdd.swap(m_dequeAdd);
+    }
+    for (const std::weak_ptr<IAnimateable>& wpAnimateable : dequeAdd) {
+        if (std::shared_ptr<IAnimateable> spAnimateable = wpAnimateable.lock())
+            AddInternal(spAnimateable);
+    }
+    dequeAdd.clear();
+
+    ProcessRemoveQueue();
+
+    std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
+    m_llElapsedTime += ms;
+
+    const size_t n = m_vecEntries.size();
+    size_t w = 0;
+    // A callback may purge the juggler during the pass, so the entries are re-measured at every step.
+    for (size_t i = 0; i < n && i < m_vecEntries.size(); ++i) {
+        // Keeps the object alive while it advances, even when its owner lets go in a callback.
+        std::shared_ptr<IAnimateable> spAnimateable = m_vecEntries[i].first.lock();
+        if (!spAnimateable)
+            continue;
+        if (i != w) {
+            m_vecEntries[w] = std::move(m_vecEntries[i]);
+            m_vecEntries[i] = Entry();
+        }
+        if (!IsInRemoveQueue(spAnimateable))
+            spAnimateable->AdvanceTime(ms);
+        ++w;
+    }
+
+    if (w > m_vecEntries.size())
+        w = m_vecEntries.size();
+    // Squeeze out the holes: entries taken in beyond the first n move down behind the kept ones.
+    for (size_t i = n; i < m_vecEntries.size(); ++i) {
+        if (i != w)
+            m_vecEntries[w] = std::move(m_vecEntries[i]);
+        ++w;
+    }
+    m_vecEntries.resize(w);
+
+    // Entries emptied by Remove during the pass, and objects whose last owner let go.
+    std::erase_if(m_vecEntries, [](const Entry& entry) { return entry.first.expired(); });
+}
+
+void CJuggler::AddInternal(const std::shared_ptr<IAnimateable>& spAnimateable)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
+    for (const Entry& entry : m_vecEntries) {
+        if (entry.first.lock() == spAnimateable)
+            return;
+    }
+
+    std::shared_ptr<CEventListener> spListener;
+    if (IEventDispatcher* pDispatcher = AsDispatcher(spAnimateable.get())) {
+        std::weak_ptr<IAnimateable> wpAnimateable = spAnimateable;
+        spListener = CEventListener::Create(CEvent::EVENT_REMOVE_FROM_JUGGLER, [this, wpAnimateable](IEvent*) {
+            if (std::shared_ptr<IAnimateable> spSelf = wpAnimateable.lock())
+                Remove(spSelf);
+        });
+        // The entry holds the only shared reference: dropping the entry ends the subscription.
+        pDispatcher->AddEventListener(spListener);
+    }
+    m_vecEntries.emplace_back(spAnimateable, spListener);
+}
+
+void CJuggler::RemoveInternal(const std::shared_ptr<IAnimateable>& spAnimateable)
+{
+    if (!spAnimateable)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
+    for (Entry& entry : m_vecEntries) {
+        if (entry.first.lock() == spAnimateable) {
+            ClearEntry(entry, spAnimateable);
+            return;
+        }
+    }
+}
+
+void CJuggler::ClearEntry(Entry& entry, const std::shared_ptr<IAnimateable>& spAnimateable)
+{
+    if (entry.second) {
+        if (IEventDispatcher* pDispatcher = AsDispatcher(spAnimateable.get()))
+            pDispatcher->RemoveEventListener(entry.second);
+    }
+    entry = Entry();
+}
+
+void CJuggler::AddToRemoveQueue(const std::shared_ptr<IAnimateable>& spAnimateable)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
+    m_dequeRemove.emplace_back(spAnimateable);
+}
+
+void CJuggler::ProcessRemoveQueue()
+{
+    std::deque<std::weak_ptr<IAnimateable>> dequeRemove;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
+        dequeRemove.swap(m_dequeRemove);
+    }
+    for (const std::weak_ptr<IAnimateable>& wpAnimateable : dequeRemove) {
+        if (std::shared_ptr<IAnimateable> spAnimateable = wpAnimateable.lock())
+            RemoveInternal(spAnimateable);
+    }
+}
+
+bool CJuggler::IsInRemoveQueue(const std::shared_ptr<IAnimateable>& spAnimateable)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
+    for (const std::weak_ptr<IAnimateable>& wpAnimateable : m_dequeRemove) {
+        if (wpAnimateable.lock() == spAnimateable)
+            return true;
+    }
+    return false;
+}
+
+} // namespace libzarn

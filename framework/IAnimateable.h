@@ -1,0 +1,21 @@
+#pragma once
+// Anything the juggler advances once per frame by the milliseconds that passed. The juggler holds animateables
+// weakly: whoever starts one keeps the shared pointer for as long as it is to run.
+
+#include <functional>
+
+class CKtvVariant;
+
+namespace libzarn {
+
+// The callbacks of tweens and delayed calls: they receive the argument registered with them.
+using AnimationCallback = std::function<void(const CKtvVariant&)>;
+
+class IAnimateable {
+public:
+    virtual ~IAnimateable() = default;
+
+    virtual void AdvanceTime(long long ms) = 0;
+};
+
+} // namespace libzarn

@@ -1,0 +1,10 @@
+#include "framework/tools/interpolator/CLinearInterpolator.h"
+
+namespace libzarn {
+
+float CLinearInterpolator::GetInterpolation(float input)
+{
+    return input;
+}
+
+} // namespace libzarn

@@ -1,0 +1,19 @@
+"""The route table of the sandbox's HTTPS services: what the operator's configuration, token and other
+services answer. Work that needs a document adds an entry here; tests add their own at run time through
+the control interface (POST /_sandbox/http/routes), and those take precedence over this table.
+
+Each entry is a dict:
+  method   "GET", "POST", ... or "*" (default "GET")
+  path     the exact path, without the query ("/capi/1.0/poker/clientconfig/getconfig")
+  status   HTTP status (default 200)
+  headers  extra response headers, name -> text
+  and one of
+  json     any JSON value, sent compactly as application/json
+  body     text, sent exactly as given (text/plain unless headers say otherwise)
+  handler  (table entries only) a function handler(request, sandbox) -> dict with status, headers and
+           json or body, where request is the recorded request (method, path, query, headers, body) and
+           sandbox the sandbox's description (ports, accounts, service addresses; see sandbox/start)
+  delayMs  milliseconds to wait before answering
+"""
+
+ROUTES = []

@@ -1,0 +1,214 @@
+"""The operator's HTTPS services on loopback: answers from the route table (http_routes.ROUTES) and from
+routes that tests add at run time, a record of every request, and the sandbox's control interface under
+/_sandbox/ (X-Sandbox-Token required) through which tests script the game service and the routes."""
+
+import asyncio
+import hmac
+import json
+import time
+
+from aiohttp import web
+
+import http_routes
+from game_service import ScriptError
+from recorder import Recorder
+
+CONTROL_PREFIX = '/_sandbox/'
+MAX_WAIT_SECONDS = 60
+
+
+def _compact(value):
+    return json.dumps(value, ensure_ascii=False, separators=(',', ':'))
+
+
+class Route:
+    def __init__(self, item, allow_handler):
+        if not isinstance(item, dict):
+            raise ScriptError('a route must be an object')
+        self.method = str(item.get('method', 'GET')).upper()
+        self.path = item.get('path')
+        if not isinstance(self.path, str) or not self.path.startswith('/'):
+            raise ScriptError('a route needs a "path" beginning with "/"')
+        if self.path.startswith(CONTROL_PREFIX):
+            raise ScriptError('paths below %s belong to the control interface' % CONTROL_PREFIX)
+        self.status = item.get('status', 200)
+        if not isinstance(self.status, int) or not 100 <= self.status <= 599:
+            raise ScriptError('status must be an HTTP status code')
+        self.headers = item.get('headers', {})
+        if not isinstance(self.headers, dict) or not all(
+                isinstance(k, str) and isinstance(v, str) for k, v in self.headers.items()):
+            raise ScriptError('headers must map names to texts')
+        self.handler = item.get('handler') if allow_handler else None
+        self.owner = item.get('owner')
+        delay = item.get('delayMs', 0)
+        if not isinstance(delay, (int, float)) or delay < 0 or delay > 600000:
+            raise ScriptError('delayMs must be a number of milliseconds from 0 to 600000')
+        self.delay = delay / 1000.0
+        if self.handler is None:
+            if 'json' in item:
+                self.body, self.content_type = _compact(item['json']), 'application/json'
+            elif isinstance(item.get('body'), str):
+                self.body, self.content_type = item['body'], 'text/plain'
+            else:
+                raise ScriptError('a route needs "json" or "body" (text)')
+
+    def matches(self, method, path):
+        return self.method in ('*', method) and self.path == path
+
+
+def _respond(status, headers, body, content_type):
+    response = web.Response(status=status, body=body.encode('utf-8'), headers=headers)
+    if 'Content-Type' not in headers and 'content-type' not in {k.lower() for k in headers}:
+        response.content_type = content_type
+        response.charset = 'utf-8'
+    return response
+
+
+def _handler_response(result):
+    if 'json' in result:
+        body, content_type = _compact(result['json']), 'application/json'
+    else:
+        body, content_type = result.get('body', ''), 'text/plain'
+    return _respond(result.get('status', 200), result.get('headers', {}), body, content_type)
+
+
+def keep_http_record(record, filters):
+    return all(filters.get(key) is None or record[key] == filters[key] for key in ('method', 'path'))
+
+
+class HttpsServices:
+    def __init__(self, game, game_records, token, sandbox):
+        self.game = game
+        self.game_records = game_records
+        self.http_records = Recorder(keep_http_record)
+        self.token = token
+        self.sandbox = sandbox
+        self.table = [Route(item, allow_handler=True) for item in http_routes.ROUTES]
+        self.added = []
+
+    def make_app(self):
+        app = web.Application(client_max_size=16 * 1024 * 1024)
+        app.router.add_route('*', CONTROL_PREFIX + '{command:.*}', self._control)
+        app.router.add_route('*', '/{tail:.*}', self._serve)
+        return app
+
+    # The operator's services.
+
+    async def _serve(self, request):
+        raw = await request.read()
+        record = {'method': request.method, 'path': request.path, 'query': request.query_string,
+                  'headers': dict(request.headers), 'body': raw.decode('utf-8', 'replace'), 'time': time.time()}
+        self.http_records.add(record)
+        route = next((r for r in reversed(self.added) if r.matches(request.method, request.path)), None) or \
+            next((r for r in self.table if r.matches(request.method, request.path)), None)
+        if route is None:
+            return _respond(404, {}, _compact({'error': 'no route for %s %s' % (request.method, request.path)}),
+                            'application/json')
+        if route.delay:
+            await asyncio.sleep(route.delay)
+        if route.handler is not None:
+            return _handler_response(route.handler(record, self.sandbox))
+        return _respond(route.status, route.headers, route.body, route.content_type)
+
+    # The control interface.
+
+    async def _control(self, request):
+        given = request.headers.get('X-Sandbox-Token', '')
+        if not hmac.compare_digest(given.encode(), self.token.encode()):
+            return web.json_response({'error': 'missing or wrong X-Sandbox-Token'}, status=403)
+        command = (request.method, request.match_info['command'])
+        handler = {
+            ('GET', 'status'): self._status,
+            ('POST', 'game/rules'): self._add_rules,
+            ('DELETE', 'game/rules'): self._remove_rules,
+            ('POST', 'game/push'): self._push,
+            ('POST', 'game/drop'): self._drop,
+            ('GET', 'game/requests'): self._game_requests,
+            ('DELETE', 'game/requests'): self._clear_game_requests,
+            ('POST', 'http/routes'): self._add_routes,
+            ('DELETE', 'http/routes'): self._remove_routes,
+            ('GET', 'http/requests'): self._http_requests,
+            ('DELETE', 'http/requests'): self._clear_http_requests,
+        }.get(command)
+        if handler is None:
+            return web.json_response({'error': 'unknown control command %s %s' % command}, status=404)
+        try:
+            return web.json_response(await handler(request), dumps=_compact)
+        except ScriptError as error:
+            return web.json_response({'error': str(error)}, status=400)
+
+    @staticmethod
+    async def _json(request):
+        try:
+            value = json.loads(await request.text())
+        except ValueError as error:
+            raise ScriptError('the request body is not JSON: %s' % error)
+        if not isinstance(value, dict):
+            raise ScriptError('the request body must be a JSON object')
+        return value
+
+    @staticmethod
+    def _list(value, key):
+        items = value.get(key)
+        if not isinstance(items, list):
+            raise ScriptError('"%s" must be a list' % key)
+        return items
+
+    @staticmethod
+    def _filters(request):
+        filters = dict(request.query)
+        if not filters.get('after', '0').isdigit():
+            raise ScriptError('after must be a sequence number')
+        return filters
+
+    async def _wait(self, request, records):
+        filters = self._filters(request)
+        try:
+            at_least = int(filters.pop('min', 0))
+            timeout = min(float(filters.pop('timeoutMs', 0)) / 1000.0, MAX_WAIT_SECONDS)
+        except ValueError:
+            raise ScriptError('min and timeoutMs must be numbers')
+        found = await records.wait(filters, at_least, timeout) if at_least else records.select(filters)
+        return {'requests': found}
+
+    async def _status(self, _request):
+        return {'component': self.game.connected_event.is_set(), 'gameRequests': len(self.game_records.records),
+                'httpRequests': len(self.http_records.records)}
+
+    async def _add_rules(self, request):
+        return {'ids': self.game.add_rules(self._list(await self._json(request), 'rules'))}
+
+    async def _remove_rules(self, request):
+        return {'removed': self.game.remove_rules(request.query.get('owner'))}
+
+    async def _push(self, request):
+        self.game.push(await self._json(request))
+        return {'ok': True}
+
+    async def _drop(self, request):
+        self.game.drop_now(await self._json(request))
+        return {'ok': True}
+
+    async def _game_requests(self, request):
+        return await self._wait(request, self.game_records)
+
+    async def _clear_game_requests(self, request):
+        return {'removed': self.game_records.clear(self._filters(request))}
+
+    async def _add_routes(self, request):
+        routes = [Route(item, allow_handler=False) for item in self._list(await self._json(request), 'routes')]
+        self.added.extend(routes)
+        return {'added': len(routes)}
+
+    async def _remove_routes(self, request):
+        owner = request.query.get('owner')
+        before = len(self.added)
+        self.added = [r for r in self.added if owner is not None and r.owner != owner]
+        return {'removed': before - len(self.added)}
+
+    async def _http_requests(self, request):
+        return await self._wait(request, self.http_records)
+
+    async def _clear_http_requests(self, request):
+        return {'removed': self.http_records.clear(self._filters(request))}
+

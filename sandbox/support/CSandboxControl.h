@@ -1,0 +1,60 @@
+#pragma once
+// Client of the sandbox's control interface: scripts the game service and the HTTPS routes and reads
+// what they received, over HTTPS on loopback with the sandbox CA and token. Failures throw std::runtime_error.
+
+#include "sandbox/support/CSandboxState.h"
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ktvsandbox {
+
+// One stanza the game service received.
+struct SSandboxRecord {
+  long seq = 0;
+  std::string kind;    // "message" or "presence"
+  std::string type;    // stanza type ("normal", "chat", "available", ...)
+  std::string from;    // full JID of the sender
+  std::string to;      // the service address it was sent to
+  std::string body;    // message body exactly as received (empty for presences)
+  std::string action;  // "action" of a JSON request body, else empty
+};
+
+class CSandboxControl {
+ public:
+  using Filters = std::map<std::string, std::string>;
+
+  explicit CSandboxControl(const CSandboxState& state);
+  ~CSandboxControl();
+  CSandboxControl(const CSandboxControl&) = delete;
+  CSandboxControl& operator=(const CSandboxControl&) = delete;
+
+  // Raw call: method "GET", "POST" or "DELETE", path below the HTTPS base; the answer body (HTTP 200 only).
+  std::string Call(const std::string& method, const std::string& path, const std::string& body = "");
+
+  // rulesJson: a JSON array of rules (see sandbox/README.md); returns the rule ids as JSON text.
+  std::string AddGameRules(const std::string& rulesJson);
+  void RemoveGameRules(const std::string& owner);
+  // from: a service name ("status") or a JID of the game domain.
+  void PushMessage(const std::string& to, const std::string& from, const std::string& body);
+  // condition: a stream error condition ("system-shutdown", "conflict"), or empty for a plain close.
+  void DropStream(const std::string& jid, const std::string& condition);
+  // Filters: from, to, action, kind, after. Waits up to timeout for at least atLeast matches.
+  std::vector<SSandboxRecord> GameRequests(const Filters& filters, size_t atLeast = 0,
+                                           std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
+
+  // The text as a JSON string literal (quotes included).
+  static std::string Quote(const std::string& text);
+
+ private:
+  std::string Query(const Filters& filters) const;
+
+  void* m_curl;
+  std::string m_base;
+  std::string m_caFile;
+  std::string m_tokenHeader;
+};
+
+}  // namespace ktvsandbox

@@ -1,0 +1,63 @@
+// The sandbox's HTTPS services serve routes that tests add at run time, exactly as given, record every
+// request, answer unknown paths with 404, and keep their control interface closed to callers without the token.
+
+#include "sandbox/support/CSandboxControl.h"
+#include "sandbox/support/CSandboxState.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace ktvsandbox {
+namespace {
+
+class SandboxHttpsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    owner = "https-" + std::to_string(getpid());
+    path = "/capi/1.0/test/" + owner;
+  }
+  void TearDown() override { control.Call("DELETE", "/_sandbox/http/routes?owner=" + owner); }
+
+  CSandboxState state = CSandboxState::Load();
+  CSandboxControl control{state};
+  std::string owner;
+  std::string path;
+};
+
+TEST_F(SandboxHttpsTest, RouteAddedAtRunTimeIsServedAsGivenAndRecorded) {
+  const std::string document = "{\"text\":\"caf\xC3\xA9 <&> \\\"q\\\"\",\"n\":1}";
+  control.Call("POST", "/_sandbox/http/routes",
+               "{\"routes\":[{\"owner\":" + CSandboxControl::Quote(owner) + ",\"method\":\"GET\",\"path\":" +
+                   CSandboxControl::Quote(path) + ",\"body\":" + CSandboxControl::Quote(document) + "}]}");
+
+  EXPECT_EQ(control.Call("GET", path + "?ketratoken=abc"), document);
+
+  const std::string records = control.Call("GET", "/_sandbox/http/requests?path=" + path + "&min=1&timeoutMs=5000");
+  EXPECT_NE(records.find("\"query\":\"ketratoken=abc\""), std::string::npos) << records;
+}
+
+TEST_F(SandboxHttpsTest, UnknownPathIsNotFound) {
+  try {
+    control.Call("GET", path);
+    FAIL() << "an unknown path was answered";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("HTTP 404"), std::string::npos) << error.what();
+  }
+}
+
+TEST_F(SandboxHttpsTest, ControlInterfaceRefusesAWrongToken) {
+  CSandboxState intruder = state;
+  intruder.controlToken = "guess";
+  CSandboxControl wrong(intruder);
+  try {
+    wrong.Call("POST", "/_sandbox/game/rules", "{\"rules\":[]}");
+    FAIL() << "the control interface accepted a wrong token";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("HTTP 403"), std::string::npos) << error.what();
+  }
+}
+
+}  // namespace
+}  // namespace ktvsandbox

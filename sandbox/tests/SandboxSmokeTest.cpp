@@ -1,0 +1,147 @@
+// End-to-end checks of the sandbox with a bare gloox client: a large request and its scripted answer
+// travel byte-identical, pushes and delays keep their order, presences are recorded, and scripted drops
+// end the client's stream the way the script says. Each test scripts rules only for its own resource.
+
+#include "sandbox/support/CSandboxControl.h"
+#include "sandbox/support/CSandboxState.h"
+#include "sandbox/support/CSandboxXmppClient.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+namespace ktvsandbox {
+namespace {
+
+using std::chrono::milliseconds;
+constexpr milliseconds kWait{10000};
+
+// About 2.6 KB of JSON holding everything an XML stream must escape or carry as multi-byte UTF-8.
+std::string LargeJson(const std::string& action, const std::string& tagsOrParams) {
+  std::string items;
+  for (int i = 0; items.size() < 2500; ++i) {
+    if (!items.empty()) items += ",";
+    items += "{\"n\":" + std::to_string(i) +
+             ",\"text\":\"\\\"quoted\\\" <tag attr='x'> & &amp; ]]> caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x82\xA1\"}";
+  }
+  return "{" + tagsOrParams + ",\"" + action + "\":[" + items + "]}";
+}
+
+class SandboxSmokeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    state = CSandboxState::Load();
+    control = std::make_unique<CSandboxControl>(state);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    owner = std::string(info->name()) + "-" + std::to_string(getpid());
+    client = std::make_unique<CSandboxXmppClient>(CSandboxXmppClient::UserOptions(state, 0, owner));
+    ASSERT_TRUE(client->Connect(kWait)) << "error " << client->LastError();
+    EXPECT_EQ(client->LastCertStatus(), gloox::CertOk);
+  }
+  void TearDown() override {
+    if (control) control->RemoveGameRules(owner);
+  }
+  std::string Jid(const std::string& key) const { return state.jids.at(key); }
+
+  CSandboxState state;
+  std::unique_ptr<CSandboxControl> control;
+  std::unique_ptr<CSandboxXmppClient> client;
+  std::string owner;
+};
+
+TEST_F(SandboxSmokeTest, LargeRequestAndScriptedAnswerTravelByteIdentical) {
+  const std::string action = "smoke-" + owner;
+  const std::string request = LargeJson("params", "\"action\":" + CSandboxControl::Quote(action));
+  const std::string answer = LargeJson("payLoad", "\"tags\":[" + CSandboxControl::Quote(action) + ",\"ok\"]");
+  ASSERT_GT(request.size(), 2500u);
+  control->AddGameRules("[{\"owner\":" + CSandboxControl::Quote(owner) + ",\"action\":" +
+                        CSandboxControl::Quote(action) + ",\"from\":" + CSandboxControl::Quote(client->FullJid()) +
+                        ",\"answers\":[{\"body\":" + CSandboxControl::Quote(answer) + "}]}]");
+
+  client->Send(Jid("statusjid"), request);
+
+  const auto received = client->WaitForMessage(kWait);
+  ASSERT_TRUE(received.has_value());
+  EXPECT_EQ(received->from, Jid("statusjid"));
+  EXPECT_EQ(received->body, answer);
+  const auto records = control->GameRequests({{"from", client->FullJid()}, {"action", action}}, 1, kWait);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].body, request);
+  EXPECT_EQ(records[0].to, Jid("statusjid"));
+  EXPECT_EQ(records[0].kind, "message");
+}
+
+TEST_F(SandboxSmokeTest, PushOvertakesADelayedAnswer) {
+  const std::string action = "slow-" + owner;
+  control->AddGameRules("[{\"owner\":" + CSandboxControl::Quote(owner) + ",\"action\":" +
+                        CSandboxControl::Quote(action) + ",\"from\":" + CSandboxControl::Quote(client->FullJid()) +
+                        ",\"delayMs\":300,\"answers\":[{\"json\":{\"tags\":[\"late\",\"ok\"],\"payLoad\":{}}}]}]");
+  client->Send(Jid("cgctrljid"), "{\"action\":" + CSandboxControl::Quote(action) + ",\"params\":{}}");
+  ASSERT_EQ(control->GameRequests({{"from", client->FullJid()}, {"action", action}}, 1, kWait).size(), 1u);
+  control->PushMessage(client->FullJid(), "notify", "{\"tags\":[\"notify\"],\"payLoad\":{}}");
+
+  const auto first = client->WaitForMessage(kWait);
+  const auto second = client->WaitForMessage(kWait);
+  ASSERT_TRUE(first.has_value());
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(first->from, Jid("notifyjid"));
+  EXPECT_EQ(first->body, "{\"tags\":[\"notify\"],\"payLoad\":{}}");
+  EXPECT_EQ(second->from, Jid("cgctrljid"));
+  EXPECT_EQ(second->body, "{\"tags\":[\"late\",\"ok\"],\"payLoad\":{}}");
+}
+
+TEST_F(SandboxSmokeTest, DirectedPresenceIsRecorded) {
+  client->SendPresence(Jid("mscounterjid"), true);
+  const auto records = control->GameRequests({{"from", client->FullJid()}, {"kind", "presence"}}, 1, kWait);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].to, Jid("mscounterjid"));
+  EXPECT_EQ(records[0].type, "available");
+}
+
+TEST_F(SandboxSmokeTest, UnscriptedRequestIsRecordedButNotAnswered) {
+  client->Send(Jid("hudjid"), "not json at all");
+  const auto records = control->GameRequests({{"from", client->FullJid()}, {"to", "hud"}}, 1, kWait);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].body, "not json at all");
+  EXPECT_EQ(records[0].action, "");
+  EXPECT_FALSE(client->WaitForMessage(milliseconds(200)).has_value());
+}
+
+TEST_F(SandboxSmokeTest, ScriptedDropsEndTheStreamAsScripted) {
+  struct Case {
+    const char* drop;  // the rule's "drop" object
+    gloox::ConnectionError error;
+    gloox::StreamError streamError;  // checked for stream errors only
+  };
+  const Case cases[] = {
+      {R"({"condition":"system-shutdown"})", gloox::ConnStreamError, gloox::StreamErrorSystemShutdown},
+      {R"({"condition":"conflict","text":"replaced"})", gloox::ConnStreamError, gloox::StreamErrorConflict},
+      {R"({})", gloox::ConnStreamClosed, gloox::StreamErrorUndefined},
+  };
+  const std::string action = "drop-" + owner;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drop);
+    control->RemoveGameRules(owner);
+    control->AddGameRules("[{\"owner\":" + CSandboxControl::Quote(owner) + ",\"action\":" +
+                          CSandboxControl::Quote(action) + ",\"from\":" + CSandboxControl::Quote(client->FullJid()) +
+                          ",\"answers\":[{\"body\":\"bye\"}],\"drop\":" + c.drop + "}]");
+    if (!client->LoggedIn()) {
+      ASSERT_TRUE(client->Connect(kWait));
+    }
+    client->Send(Jid("statusjid"), "{\"action\":" + CSandboxControl::Quote(action) + ",\"params\":{}}");
+
+    const auto answer = client->WaitForMessage(kWait);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->body, "bye");
+    ASSERT_TRUE(client->WaitForDisconnect(kWait));
+    EXPECT_EQ(client->LastError(), c.error);
+    if (c.error == gloox::ConnStreamError) {
+      EXPECT_EQ(client->LastStreamError(), c.streamError);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ktvsandbox

@@ -1,0 +1,176 @@
+// CKtvVariantBinaryWriter: the writer of the variant binary form.
+
+#include "shared/CKtvVariantBinaryWriter.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstring>
+
+#include "shared/KtvStringUtils.h"
+
+namespace {
+
+template <typename U>
+inline void StoreLE(unsigned char* p, U v)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, sizeof(v));
+    } else {
+        for (size_t i = 0; i < sizeof(v); ++i)
+            p[i] = static_cast<unsigned char>(static_cast<uint64_t>(v) >> (8 * i));
+    }
+}
+
+// Counts and lengths are signed 32-bit: larger containers and texts are cut to what the format can describe.
+size_t FormatLimit(size_t n)
+{
+    if (n > static_cast<size_t>(INT_MAX)) {
+        KtvLogDebug("CKtvVariantBinaryWriter: %zu items cut to %d", n, INT_MAX);
+        return static_cast<size_t>(INT_MAX);
+    }
+    return n;
+}
+
+} // namespace
+
+CKtvVariantBinaryWriter::CKtvVariantBinaryWriter(std::vector<unsigned char>& vecOut) : m_vecOut(vecOut)
+{
+    size_t nUsed = m_vecOut.size();
+    // Use the capacity already there (a reused stream) before growing.
+    m_vecOut.resize(m_vecOut.capacity());
+    m_pCur = m_vecOut.data() + nUsed;
+    m_pEnd = m_vecOut.data() + m_vecOut.size();
+}
+
+CKtvVariantBinaryWriter::~CKtvVariantBinaryWriter()
+{
+    Finish();
+}
+
+void CKtvVariantBinaryWriter::Finish()
+{
+    if (m_bFinished)
+        return;
+    m_bFinished = true;
+    m_vecOut.resize(static_cast<size_t>(m_pCur - m_vecOut.data()));
+}
+
+void CKtvVariantBinaryWriter::Grow(size_t nSize)
+{
+    size_t nUsed = static_cast<size_t>(m_pCur - m_vecOut.data());
+    size_t nNew = std::max({m_vecOut.size() * 2, nUsed + nSize, static_cast<size_t>(4096)});
+    m_vecOut.resize(nNew);
+    m_pCur = m_vecOut.data() + nUsed;
+    m_pEnd = m_vecOut.data() + m_vecOut.size();
+}
+
+void CKtvVariantBinaryWriter::WriteHeader(CKtvVariant::Type eType, size_t nPayload)
+{
+    unsigned char* p = Room(6 + nPayload);
+    p[0] = 1;
+    p[1] = 1;
+    StoreLE(p + 2, static_cast<int32_t>(eType));
+}
+
+void CKtvVariantBinaryWriter::WriteLength(size_t nLength)
+{
+    StoreLE(Room(4), static_cast<int32_t>(nLength));
+}
+
+void CKtvVariantBinaryWriter::WriteBytes(void const* pData, size_t nSize)
+{
+    if (nSize)
+        std::memcpy(Room(nSize), pData, nSize);
+}
+
+void CKtvVariantBinaryWriter::WriteValue(CKtvVariant const& value)
+{
+    WriteElement(&value);
+}
+
+void CKtvVariantBinaryWriter::WriteElement(CKtvVariant const* pValue)
+{
+    using Type = CKtvVariant::Type;
+    if (!pValue) {
+        WriteHeader(Type::NONE, 0);
+        return;
+    }
+    CKtvVariant const& v = *pValue;
+    Type eType = v.m_type;
+    switch (eType) {
+    case Type::BYTE:
+    case Type::BOOL:
+        WriteHeader(eType, 1);
+        m_pCur[-1] = v.m_value.byte;
+        return;
+    case Type::INT16:
+    case Type::UINT16:
+        WriteHeader(eType, 2);
+        StoreLE(m_pCur - 2, static_cast<uint16_t>(v.m_value.u64));
+        return;
+    case Type::INT:
+    case Type::UINT:
+        WriteHeader(eType, 4);
+        StoreLE(m_pCur - 4, static_cast<uint32_t>(v.m_value.u64));
+        return;
+    case Type::INT64:
+    case Type::UINT64:
+        WriteHeader(eType, 8);
+        StoreLE(m_pCur - 8, v.m_value.u64);
+        return;
+    case Type::FLOAT:
+        WriteHeader(eType, 4);
+        StoreLE(m_pCur - 4, std::bit_cast<uint32_t>(v.m_value.f));
+        return;
+    case Type::DOUBLE:
+        WriteHeader(eType, 8);
+        StoreLE(m_pCur - 8, std::bit_cast<uint64_t>(v.m_value.d));
+        return;
+    case Type::STRING: {
+        TKtvString<char> const& str = *v.m_value.pStr;
+        size_t n = FormatLimit(str.size());
+        WriteHeader(eType, 4 + n);
+        StoreLE(m_pCur - 4 - n, static_cast<int32_t>(n));
+        if (n)
+            std::memcpy(m_pCur - n, str.data(), n);
+        return;
+    }
+    case Type::VECTOR: {
+        CKtvVariant::VariantVector const& vec = *v.m_value.pVec;
+        size_t n = FormatLimit(vec.size());
+        WriteHeader(eType, 4);
+        StoreLE(m_pCur - 4, static_cast<int32_t>(n));
+        for (size_t i = 0; i < n; ++i)
+            WriteElement(vec[i].get());
+        return;
+    }
+    case Type::MAP: {
+        CKtvVariant::VariantMap const& map = *v.m_value.pMap;
+        auto it = map.begin();
+        size_t nCount = map.size();
+        // The empty key sorts first. Written, it would read back as the end of the map and wipe the whole map,
+        // so that one entry is left out instead.
+        if (it != map.end() && it->first.empty()) {
+            KtvLogDebug("CKtvVariantBinaryWriter: map entry with an empty key left out");
+            ++it;
+            --nCount;
+        }
+        nCount = FormatLimit(nCount);
+        WriteHeader(eType, 4);
+        StoreLE(m_pCur - 4, static_cast<int32_t>(nCount));
+        for (size_t i = 0; i < nCount; ++i, ++it) {
+            size_t k = FormatLimit(it->first.size());
+            unsigned char* p = Room(4 + k);
+            StoreLE(p, static_cast<int32_t>(k));
+            std::memcpy(p + 4, it->first.data(), k);
+            WriteElement(it->second.get());
+        }
+        return;
+    }
+    default:
+        // NONE, VOID_P, VARIANT_PTR and unknown codes carry no payload.
+        WriteHeader(eType, 0);
+        return;
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Character helpers of the definition scanner: which characters may stand in a bare word, and trimming of the white
+// space the scanner skips (tab, line feed, vertical tab, form feed, carriage return, space).
+
+#include <cstddef>
+
+#include "shared/TKtvString.h"
+
+namespace ktvdefparser {
+
+// Position 0: an ASCII letter, '/', '@' or '_'; later positions also a digit, '-', '[' or ']'.
+bool IsIdentifier(char c, int nPosition);
+// The scanner's white space.
+inline bool IsParserSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+// Removes the white space from both ends of [*ppBegin, *ppEnd), moving the two pointers.
+void TrimParserString(char const** ppBegin, char const** ppEnd);
+// Removes the white space from both ends of the text.
+TKtvString<char>& TrimParserString(TKtvString<char>& strText);
+
+} // namespace ktvdefparser

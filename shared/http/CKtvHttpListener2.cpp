@@ -1,0 +1,336 @@
+// Queuing, settings and the lifetime of the worker; the transfer itself is in CKtvHttpListener2Transfer.cpp.
+#include "shared/http/CKtvHttpListener2.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include "shared/CKtvFile.h"
+#include "shared/KtvMsg.h"
+#include "shared/KtvPathFunctions.h"
+
+std::recursive_mutex CKtvHttpListener2::m_mutexCurlGuard;
+bool CKtvHttpListener2::ms_bGlobalCurlInitialized = false;
+std::atomic<long long> CKtvHttpListener2::m_llHttpRequestIdGenerator{0};
+TKtvString<char> CKtvHttpListener2::ms_strGlobalUserAgent;
+TKtvString<char> CKtvHttpListener2::ms_strGlobalCABundleFile;
+
+namespace
+{
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+void AddHeaders(__SHttpRequestParams__& request, std::vector<TKtvString<char>> const* pHeaders)
+{
+    if (pHeaders)
+        request.vecHeaders = *pHeaders;
+}
+
+} // namespace
+
+CKtvHttpListener2::~CKtvHttpListener2()
+{
+    StopWorker();
+    Lock lock(m_mutex);
+    m_bAbort = false;
+    if (m_pCurl)
+        curl_easy_cleanup(m_pCurl);
+    m_pCurl = nullptr;
+}
+
+void CKtvHttpListener2::StopWorker()
+{
+    for (;;) {
+        std::unique_ptr<std::thread> pWorker;
+        {
+            Lock lock(m_mutex);
+            m_bAbort = true;
+            pWorker = std::move(m_pWorker);
+        }
+        if (!pWorker)
+            return;
+        if (pWorker->get_id() == std::this_thread::get_id()) {
+            // Waiting for the worker from inside one of its own callbacks could never end.
+            std::fputs("CKtvHttpListener2: Reset or destruction from a callback\n", stderr);
+            std::abort();
+        }
+        if (pWorker->joinable())
+            pWorker->join();
+    }
+}
+
+void CKtvHttpListener2::Reset()
+{
+    StopWorker();
+    Lock lock(m_mutex);
+    m_bAbort = false;
+    m_lTimeout = 30;
+    m_strUserAgent.clear();
+    m_bFailOnError = true;
+    m_dequeRequests.clear();
+    m_vecHeaderData.clear();
+    m_vecResponseData.clear();
+    m_fnComplete = nullptr;
+    m_fnError = nullptr;
+    m_fnProgress = nullptr;
+}
+
+bool CKtvHttpListener2::SetHttpRequestCompleteCallback(CompleteCallback const& fn)
+{
+    Lock lock(m_mutex);
+    if (!m_bBusy)
+        m_fnComplete = fn;
+    return m_bBusy;
+}
+
+bool CKtvHttpListener2::SetHttpRequestErrorCallback(ErrorCallback const& fn)
+{
+    Lock lock(m_mutex);
+    if (!m_bBusy)
+        m_fnError = fn;
+    return m_bBusy;
+}
+
+bool CKtvHttpListener2::SetHttpRequestProgressCallback(ProgressCallback const& fn)
+{
+    Lock lock(m_mutex);
+    if (!m_bBusy)
+        m_fnProgress = fn;
+    return m_bBusy;
+}
+
+bool CKtvHttpListener2::SetTimeoutValue(long lSeconds)
+{
+    Lock lock(m_mutex);
+    if (m_bBusy)
+        return false;
+    m_lTimeout = lSeconds;
+    return true;
+}
+
+bool CKtvHttpListener2::SetFailOnError(bool bFailOnError)
+{
+    Lock lock(m_mutex);
+    if (m_bBusy)
+        return false;
+    m_bFailOnError = bFailOnError;
+    return true;
+}
+
+void CKtvHttpListener2::SetUserAgent(TKtvString<char> const& strUserAgent)
+{
+    Lock lock(m_mutex);
+    m_strUserAgent = strUserAgent;
+}
+
+void CKtvHttpListener2::SetForceIPv4(bool bForce)
+{
+    Lock lock(m_mutex);
+    m_bForceIPv4 = bForce;
+}
+
+void CKtvHttpListener2::SetForceIPv6(bool bForce)
+{
+    Lock lock(m_mutex);
+    m_bForceIPv6 = bForce;
+}
+
+void CKtvHttpListener2::SetGlobalUserAgent(TKtvString<char> const& strUserAgent)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexCurlGuard);
+    ms_strGlobalUserAgent = strUserAgent;
+}
+
+void CKtvHttpListener2::SetGlobalCABundleFile(TKtvString<char> const& strFile)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexCurlGuard);
+    ms_strGlobalCABundleFile = strFile;
+}
+
+TKtvString<char> CKtvHttpListener2::GetGlobalCABundleFile()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexCurlGuard);
+    return ms_strGlobalCABundleFile;
+}
+
+__SHttpRequestParams__ CKtvHttpListener2::MakeRequest(TKtvString<char> const& strUrl, int nMethodOption)
+{
+    __SHttpRequestParams__ request;
+    request.vecOptions.emplace_back(CURLOPT_URL, CKtvVariant(strUrl));
+    request.vecOptions.emplace_back(nMethodOption, CKtvVariant(1));
+    return request;
+}
+
+bool CKtvHttpListener2::CheckConnection(TKtvString<char> const& strUrl)
+{
+    __SHttpRequestParams__ request;
+    request.vecOptions.emplace_back(CURLOPT_URL, CKtvVariant(strUrl));
+    request.vecOptions.emplace_back(CURLOPT_CONNECT_ONLY, CKtvVariant(1));
+    return Enqueue(std::move(request));
+}
+
+bool CKtvHttpListener2::HttpGet(TKtvString<char> const& strUrl, CKtvParameterSet const* pParams,
+                                std::vector<TKtvString<char>> const* pHeaders)
+{
+    TKtvString<char> strFullUrl(strUrl);
+    if (pParams && !pParams->IsEmpty()) {
+        strFullUrl.TrimRight('/');
+        TKtvString<char> strQuery;
+        ktvmsg::Pack(*pParams, strQuery);
+        if (!strQuery.empty())
+            strFullUrl += "?" + strQuery;
+    }
+    __SHttpRequestParams__ request = MakeRequest(strFullUrl, CURLOPT_HTTPGET);
+    AddHeaders(request, pHeaders);
+    return Enqueue(std::move(request));
+}
+
+bool CKtvHttpListener2::HttpPost(TKtvString<char> const& strUrl, CKtvParameterSet const* pParams,
+                                 std::vector<TKtvString<char>> const* pHeaders)
+{
+    TKtvString<char> strFullUrl(strUrl);
+    if (strFullUrl.empty() || strFullUrl.back() != '/')
+        strFullUrl += "/";
+    TKtvString<char> strBody;
+    if (pParams)
+        ktvmsg::Pack(*pParams, strBody);
+    return HttpPost(strFullUrl, strBody, pHeaders);
+}
+
+bool CKtvHttpListener2::HttpPost(TKtvString<char> const& strUrl, TKtvString<char> const& strBody,
+                                 std::vector<TKtvString<char>> const* pHeaders)
+{
+    __SHttpRequestParams__ request = MakeRequest(strUrl, CURLOPT_POST);
+    if (!strBody.empty()) {
+        // Place-holders: the worker passes the body's own text and length when it applies them.
+        request.vecOptions.emplace_back(CURLOPT_POSTFIELDSIZE, CKtvVariant(0));
+        request.vecOptions.emplace_back(CURLOPT_POSTFIELDS, CKtvVariant());
+    }
+    request.strBody = strBody;
+    AddHeaders(request, pHeaders);
+    return Enqueue(std::move(request));
+}
+
+bool CKtvHttpListener2::HttpHead(TKtvString<char> const& strUrl, std::vector<TKtvString<char>> const* pHeaders)
+{
+    __SHttpRequestParams__ request = MakeRequest(strUrl, CURLOPT_HTTPGET);
+    request.vecOptions.emplace_back(CURLOPT_NOBODY, CKtvVariant(1));
+    AddHeaders(request, pHeaders);
+    return Enqueue(std::move(request));
+}
+
+bool CKtvHttpListener2::HttpDownloadBuffer(TKtvString<char> const& strUrl,
+                                           std::vector<TKtvString<char>> const* pHeaders)
+{
+    __SHttpRequestParams__ request = MakeRequest(strUrl, CURLOPT_HTTPGET);
+    AddHeaders(request, pHeaders);
+    return Enqueue(std::move(request));
+}
+
+bool CKtvHttpListener2::HttpDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile)
+{
+    __SHttpRequestParams__ request = MakeRequest(strUrl, CURLOPT_HTTPGET);
+    request.strFileName = strFile;
+    request.bAppend = false;
+    return Enqueue(std::move(request));
+}
+
+bool CKtvHttpListener2::ResumeDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile)
+{
+    if (!KtvFileExists(strFile))
+        return false;
+    long long llSize = 0;
+    {
+        CKtvFile file(strFile, CKtvFileAccessMode::READ | CKtvFileAccessMode::BINARY);
+        if (!file.IsOpen())
+            return false;
+        llSize = file.GetSize();
+    }
+    if (llSize <= 0)
+        return false;
+    __SHttpRequestParams__ request = MakeRequest(strUrl, CURLOPT_HTTPGET);
+    // The full 64-bit size (a long here): a cut-down offset would append the wrong bytes to files of 4 GB or more.
+    request.vecOptions.emplace_back(CURLOPT_RESUME_FROM, CKtvVariant(llSize));
+    request.strFileName = strFile;
+    request.bAppend = true;
+    return Enqueue(std::move(request));
+}
+
+bool CKtvHttpListener2::AbortOperation()
+{
+    Lock lock(m_mutex);
+    if (!m_pCurl)
+        return false;
+    m_bAbort = true;
+    return true;
+}
+
+std::vector<unsigned char> const& CKtvHttpListener2::GetHeaderData() const
+{
+    return m_vecHeaderData;
+}
+
+std::vector<unsigned char> const& CKtvHttpListener2::GetResponseData() const
+{
+    return m_vecResponseData;
+}
+
+long long CKtvHttpListener2::GenerateNextHttpRequestId()
+{
+    long long const llId = ++m_llHttpRequestIdGenerator;
+    Lock lock(m_mutex);
+    m_llCurrentRequestId = llId;
+    return llId;
+}
+
+long long CKtvHttpListener2::GetHttpOperationRequestId()
+{
+    Lock lock(m_mutex);
+    return m_llOperationRequestId;
+}
+
+CURL* CKtvHttpListener2::CreateEasyHandle()
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexCurlGuard);
+        if (!ms_bGlobalCurlInitialized)
+            ms_bGlobalCurlInitialized = curl_global_init(CURL_GLOBAL_ALL) == CURLE_OK;
+        if (!ms_bGlobalCurlInitialized)
+            return nullptr;
+    }
+    return curl_easy_init();
+}
+
+bool CKtvHttpListener2::Enqueue(__SHttpRequestParams__&& request)
+{
+    Lock lock(m_mutex);
+    if (!m_pCurl)
+        m_pCurl = CreateEasyHandle();
+    if (!m_pCurl)
+        return false;
+    request.llRequestId = m_llCurrentRequestId;
+    m_dequeRequests.push_back(std::move(request));
+    if (!StartWorker()) {
+        m_dequeRequests.pop_back();
+        return false;
+    }
+    return true;
+}
+
+bool CKtvHttpListener2::StartWorker()
+{
+    Lock lock(m_mutex);
+    if (m_bBusy)
+        return true;
+    if (m_pWorker && m_pWorker->joinable())
+        m_pWorker->join();  // an earlier run has ended; its thread only has to return
+    m_pWorker.reset();
+    m_bBusy = true;
+    try {
+        m_pWorker = std::make_unique<std::thread>(&CKtvHttpListener2::WorkerRun, this);
+    } catch (std::system_error const&) {
+        m_bBusy = false;
+        return false;
+    }
+    return true;
+}

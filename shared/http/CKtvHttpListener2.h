@@ -1,0 +1,133 @@
+#pragma once
+// CKtvHttpListener2: an HTTP(S) client with one request queue and, while requests are pending, one worker thread that
+// performs them in order; outcomes arrive through callbacks on that thread. Certificates are always verified.
+
+#include <atomic>
+#include <curl/curl.h>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "shared/CKtvParameterSet.h"
+#include "shared/TKtvString.h"
+#include "shared/http/SHttpRequestParams.h"
+
+class CKtvFile;
+
+class CKtvHttpListener2
+{
+public:
+    using CompleteCallback = std::function<void(CKtvHttpListener2* pListener, int nHttpStatus)>;
+    using ErrorCallback = std::function<void(CKtvHttpListener2* pListener, int nTransferResult, int nHttpStatus)>;
+    using ProgressCallback = std::function<void(CKtvHttpListener2* pListener, long long llDownloadTotal,
+                                                long long llDownloaded, long long llUploadTotal, long long llUploaded)>;
+
+    // Bodies kept in memory stop with transfer result 23 beyond this size; file downloads have no limit.
+    static constexpr size_t kMaxResponseDataBytes = 32u * 1024 * 1024;
+    // Response header lines of one request, redirects included, stop with result 23 beyond this size.
+    static constexpr size_t kMaxHeaderDataBytes = 256u * 1024;
+    // Redirect chains longer than this end with result 47, so a redirect loop cannot run for ever.
+    static constexpr long kMaxRedirects = 30;
+
+    CKtvHttpListener2() = default;
+    CKtvHttpListener2(CKtvHttpListener2 const&) = delete;
+    CKtvHttpListener2& operator=(CKtvHttpListener2 const&) = delete;
+    // Aborts, waits for the worker to end and releases the easy handle. Never call it from a callback.
+    virtual ~CKtvHttpListener2();
+
+    // Aborts, waits for the worker, drops every queued request and restores the defaults (the IP flags stay).
+    // Never call it from a callback.
+    virtual void Reset();
+    // The callback setters store the function unless busy; they return the busy flag (true means refused).
+    virtual bool SetHttpRequestCompleteCallback(CompleteCallback const& fn);
+    virtual bool SetHttpRequestErrorCallback(ErrorCallback const& fn);
+    virtual bool SetHttpRequestProgressCallback(ProgressCallback const& fn);
+    // Connect time-out in seconds (default 30); false and no change while busy.
+    virtual bool SetTimeoutValue(long lSeconds);
+    // Whether an HTTP status of 400 or more fails the transfer with result 22 (default true); false while busy.
+    virtual bool SetFailOnError(bool bFailOnError);
+    virtual void SetUserAgent(TKtvString<char> const& strUserAgent);
+
+    // The queuing operations return true when the request was queued, false when no easy handle could be created.
+    virtual bool CheckConnection(TKtvString<char> const& strUrl);
+    virtual bool HttpGet(TKtvString<char> const& strUrl, CKtvParameterSet const* pParams = nullptr,
+                         std::vector<TKtvString<char>> const* pHeaders = nullptr);
+    virtual bool HttpPost(TKtvString<char> const& strUrl, CKtvParameterSet const* pParams,
+                          std::vector<TKtvString<char>> const* pHeaders = nullptr);
+    virtual bool HttpPost(TKtvString<char> const& strUrl, TKtvString<char> const& strBody,
+                          std::vector<TKtvString<char>> const* pHeaders = nullptr);
+    virtual bool HttpHead(TKtvString<char> const& strUrl, std::vector<TKtvString<char>> const* pHeaders = nullptr);
+    virtual bool HttpDownloadBuffer(TKtvString<char> const& strUrl,
+                                    std::vector<TKtvString<char>> const* pHeaders = nullptr);
+    virtual bool HttpDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile);
+    // Appends the rest of a partly downloaded file; false when the file is missing, unreadable or empty.
+    virtual bool ResumeDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile);
+
+    // Stops the running transfer at its next progress report (result 42) and drops the queue; false without handle.
+    virtual bool AbortOperation();
+    // The current request's response header lines and body; read them inside the callbacks.
+    virtual std::vector<unsigned char> const& GetHeaderData() const;
+    virtual std::vector<unsigned char> const& GetResponseData() const;
+    // Takes a new process-wide id (the first is 1) and stamps it on the requests queued from now on.
+    virtual long long GenerateNextHttpRequestId();
+    // The id of the request being performed (inside a callback: the one that just finished).
+    virtual long long GetHttpOperationRequestId();
+    virtual void SetForceIPv4(bool bForce);
+    virtual void SetForceIPv6(bool bForce);
+
+    // The user agent of listeners without their own.
+    static void SetGlobalUserAgent(TKtvString<char> const& strUserAgent);
+    // An extra PEM file of CA certificates trusted besides the system store (empty: the system store only). It does
+    // not weaken verification: peer and host are checked in every case. Takes effect from the next request.
+    static void SetGlobalCABundleFile(TKtvString<char> const& strFile);
+    static TKtvString<char> GetGlobalCABundleFile();
+
+private:
+    bool Enqueue(__SHttpRequestParams__&& request);
+    bool StartWorker();
+    void StopWorker();
+    void WorkerRun();
+    void PrepareTransfer();
+    int PerformRequest(CURL* pCurl, __SHttpRequestParams__ const& request, long& lHttpStatus);
+    void ApplyOptions(CURL* pCurl, __SHttpRequestParams__ const& request);
+    static CURL* CreateEasyHandle();
+    static __SHttpRequestParams__ MakeRequest(TKtvString<char> const& strUrl, int nMethodOption);
+
+    static size_t WriteToBuffer(char* pData, size_t nSize, size_t nCount, void* pUser);
+    static size_t WriteToFile(char* pData, size_t nSize, size_t nCount, void* pUser);
+    static size_t WriteHeader(char* pData, size_t nSize, size_t nCount, void* pUser);
+    static int OnProgress(void* pUser, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow);
+    static CURLcode OnSslContext(CURL* pCurl, void* pSslContext, void* pUser);
+
+    CURL* m_pCurl = nullptr;
+    long m_lTimeout = 30;
+    bool m_bFailOnError = true;
+    std::atomic<bool> m_bAbort{false};
+    TKtvString<char> m_strUserAgent;
+    CompleteCallback m_fnComplete;
+    ErrorCallback m_fnError;
+    ProgressCallback m_fnProgress;
+    std::vector<unsigned char> m_vecHeaderData;
+    std::vector<unsigned char> m_vecResponseData;
+    std::unique_ptr<std::thread> m_pWorker;
+    bool m_bBusy = false;
+    mutable std::recursive_mutex m_mutex;
+    long long m_llCurrentRequestId = 0;
+    long long m_llOperationRequestId = 0;
+    std::deque<__SHttpRequestParams__> m_dequeRequests;
+    bool m_bForceIPv4 = false;
+    bool m_bForceIPv6 = false;
+
+    // Worker-only state of the transfer in progress.
+    CKtvFile* m_pTargetFile = nullptr;
+    TKtvString<char> m_strTransferCABundle;
+
+    static std::recursive_mutex m_mutexCurlGuard;
+    static bool ms_bGlobalCurlInitialized;
+    static std::atomic<long long> m_llHttpRequestIdGenerator;
+    static TKtvString<char> ms_strGlobalUserAgent;
+    static TKtvString<char> ms_strGlobalCABundleFile;
+};

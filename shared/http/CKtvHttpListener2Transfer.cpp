@@ -1,0 +1,238 @@
+// The worker loop of CKtvHttpListener2: preparing the easy handle, performing one request, and libcurl's callbacks.
+#include "shared/http/CKtvHttpListener2.h"
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include "shared/CKtvFile.h"
+
+namespace
+{
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+template <typename T>
+void SetOption(CURL* pCurl, CURLoption option, T value)
+{
+    // A refused option leaves libcurl's default in place; the transfer then reports any resulting failure.
+    (void)curl_easy_setopt(pCurl, option, value);
+}
+
+} // namespace
+
+void CKtvHttpListener2::WorkerRun()
+{
+    std::unique_lock<std::recursive_mutex> lock(m_mutex);
+    // The abort mark is tested under the same lock that hands out the next request, so an abort asked for
+    // between two requests is never lost.
+    while (!m_bAbort && !m_dequeRequests.empty()) {
+        m_bBusy = true;
+        if (!m_pCurl)
+            m_pCurl = CreateEasyHandle();
+        __SHttpRequestParams__ const request = m_dequeRequests.front();
+        CURL* const pCurl = m_pCurl;
+        if (pCurl)
+            PrepareTransfer();
+        lock.unlock();
+
+        long lHttpStatus = 0;
+        int const nResult = pCurl ? PerformRequest(pCurl, request, lHttpStatus) : CURLE_FAILED_INIT;
+        if (nResult == CURLE_OK) {
+            if (m_fnComplete)
+                m_fnComplete(this, static_cast<int>(lHttpStatus));
+        } else if (m_fnError) {
+            m_fnError(this, nResult, static_cast<int>(lHttpStatus));
+        }
+
+        lock.lock();
+        if (!m_dequeRequests.empty())
+            m_dequeRequests.pop_front();
+    }
+    m_dequeRequests.clear();  // after an abort: the rest is dropped without a callback
+    m_bAbort = false;
+    if (m_pCurl)
+        curl_easy_cleanup(m_pCurl);  // cookies and connections end with the run
+    m_pCurl = nullptr;
+    m_bBusy = false;
+}
+
+void CKtvHttpListener2::PrepareTransfer()
+{
+    m_vecHeaderData.clear();
+    m_vecResponseData.clear();
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_mutexCurlGuard);
+        m_strTransferCABundle = ms_strGlobalCABundleFile;
+    }
+    curl_easy_reset(m_pCurl);
+
+    CURL* const c = m_pCurl;
+    SetOption(c, CURLOPT_CONNECTTIMEOUT, m_lTimeout);
+    SetOption(c, CURLOPT_FAILONERROR, m_bFailOnError ? 1L : 0L);
+    // Verification is fixed on; no setting of this class can turn it off.
+    SetOption(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    SetOption(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    SetOption(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    SetOption(c, CURLOPT_SSL_CTX_FUNCTION, &CKtvHttpListener2::OnSslContext);
+    SetOption(c, CURLOPT_SSL_CTX_DATA, static_cast<void*>(this));
+    // The extra CAs are added to each connection's store; a shared cached store must not keep them.
+    SetOption(c, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    // Only the web protocols, for the first URL and for every redirect: no file:, no other scheme.
+    SetOption(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    SetOption(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    long const lIpResolve = (m_bForceIPv4 && !m_bForceIPv6)   ? static_cast<long>(CURL_IPRESOLVE_V4)
+                            : (m_bForceIPv6 && !m_bForceIPv4) ? static_cast<long>(CURL_IPRESOLVE_V6)
+                                                              : static_cast<long>(CURL_IPRESOLVE_WHATEVER);
+    SetOption(c, CURLOPT_IPRESOLVE, lIpResolve);
+    SetOption(c, CURLOPT_RESUME_FROM, 0L);
+    SetOption(c, CURLOPT_NOSIGNAL, 1L);
+    SetOption(c, CURLOPT_NOPROGRESS, 0L);
+    SetOption(c, CURLOPT_XFERINFOFUNCTION, &CKtvHttpListener2::OnProgress);
+    SetOption(c, CURLOPT_XFERINFODATA, static_cast<void*>(this));
+    SetOption(c, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    if (!m_strUserAgent.empty()) {
+        SetOption(c, CURLOPT_USERAGENT, m_strUserAgent.c_str());
+    } else {
+        std::lock_guard<std::recursive_mutex> guard(m_mutexCurlGuard);
+        if (!ms_strGlobalUserAgent.empty())
+            SetOption(c, CURLOPT_USERAGENT, ms_strGlobalUserAgent.c_str());
+    }
+    SetOption(c, CURLOPT_WRITEFUNCTION, &CKtvHttpListener2::WriteToBuffer);
+    SetOption(c, CURLOPT_WRITEDATA, static_cast<void*>(this));
+    SetOption(c, CURLOPT_HEADERFUNCTION, &CKtvHttpListener2::WriteHeader);
+    SetOption(c, CURLOPT_HEADERDATA, static_cast<void*>(this));
+    // The in-memory cookie engine: cookies of one answer go with the later requests of this worker run. It is
+    // started with an empty cookie line rather than the empty cookie-file name, whose file-list entry the
+    // libcurl 7.88 reset forgets to free; the engine and its cookies outlive the reset either way.
+    SetOption(c, CURLOPT_COOKIELIST, "");
+    SetOption(c, CURLOPT_FOLLOWLOCATION, 1L);
+    SetOption(c, CURLOPT_MAXREDIRS, kMaxRedirects);
+}
+
+void CKtvHttpListener2::ApplyOptions(CURL* pCurl, __SHttpRequestParams__ const& request)
+{
+    bool bPost = false;
+    bool bHasBody = false;
+    for (auto const& [nOption, value] : request.vecOptions) {
+        auto const option = static_cast<CURLoption>(nOption);
+        if (nOption == CURLOPT_POSTFIELDS) {
+            SetOption(pCurl, option, request.strBody.c_str());
+            bHasBody = true;
+        } else if (nOption == CURLOPT_POSTFIELDSIZE) {
+            SetOption(pCurl, option, static_cast<long>(request.strBody.size()));
+        } else if (value.GetType() == CKtvVariant::Type::VOID_P) {
+            SetOption(pCurl, option, value.AsVoidP());
+        } else if (value.GetType() == CKtvVariant::Type::STRING) {
+            SetOption(pCurl, option, value.AsString().c_str());
+        } else if (nOption >= CURLOPTTYPE_OFF_T) {
+            SetOption(pCurl, option, static_cast<curl_off_t>(value.AsInt64()));
+        } else {
+            SetOption(pCurl, option, static_cast<long>(value.AsInt64()));
+        }
+        bPost = bPost || nOption == CURLOPT_POST;
+    }
+    if (bPost && !bHasBody) {
+        // Without a body of its own libcurl would read the POST body from the process's standard input.
+        SetOption(pCurl, CURLOPT_POSTFIELDSIZE, 0L);
+        SetOption(pCurl, CURLOPT_POSTFIELDS, "");
+    }
+}
+
+int CKtvHttpListener2::PerformRequest(CURL* pCurl, __SHttpRequestParams__ const& request, long& lHttpStatus)
+{
+    ApplyOptions(pCurl, request);
+    {
+        Lock lock(m_mutex);
+        m_llOperationRequestId = request.llRequestId;
+    }
+    std::unique_ptr<CKtvFile> pFile;
+    if (!request.strFileName.empty()) {
+        int const nMode = CKtvFileAccessMode::BINARY | (request.bAppend ? CKtvFileAccessMode::APPEND : CKtvFileAccessMode::WRITE);
+        pFile = std::make_unique<CKtvFile>(request.strFileName, nMode);
+        if (!pFile->IsOpen())
+            return CURLE_FILE_COULDNT_READ_FILE;
+        m_pTargetFile = pFile.get();
+        SetOption(pCurl, CURLOPT_WRITEFUNCTION, &CKtvHttpListener2::WriteToFile);
+        SetOption(pCurl, CURLOPT_WRITEDATA, static_cast<void*>(this));
+    }
+    curl_slist* pHeaderList = nullptr;
+    for (auto const& strLine : request.vecHeaders) {
+        curl_slist* pNext = curl_slist_append(pHeaderList, strLine.c_str());
+        if (!pNext) {
+            curl_slist_free_all(pHeaderList);
+            m_pTargetFile = nullptr;
+            return CURLE_OUT_OF_MEMORY;
+        }
+        pHeaderList = pNext;
+    }
+    if (pHeaderList)
+        SetOption(pCurl, CURLOPT_HTTPHEADER, pHeaderList);
+
+    CURLcode const result = curl_easy_perform(pCurl);
+
+    m_pTargetFile = nullptr;
+    pFile.reset();
+    // The handle must not keep pointing at the freed list until its next reset.
+    SetOption(pCurl, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+    curl_slist_free_all(pHeaderList);
+    if (curl_easy_getinfo(pCurl, CURLINFO_RESPONSE_CODE, &lHttpStatus) != CURLE_OK)
+        lHttpStatus = 0;
+    return result;
+}
+
+size_t CKtvHttpListener2::WriteToBuffer(char* pData, size_t nSize, size_t nCount, void* pUser)
+{
+    auto* const self = static_cast<CKtvHttpListener2*>(pUser);
+    size_t const nBytes = nSize * nCount;
+    if (nBytes > kMaxResponseDataBytes - self->m_vecResponseData.size())
+        return 0;  // a body too large to keep in memory ends the transfer with a write error
+    auto const* const pBytes = reinterpret_cast<unsigned char const*>(pData);  // same type: one block copy
+    self->m_vecResponseData.insert(self->m_vecResponseData.end(), pBytes, pBytes + nBytes);
+    return nBytes;
+}
+
+size_t CKtvHttpListener2::WriteToFile(char* pData, size_t nSize, size_t nCount, void* pUser)
+{
+    auto* const self = static_cast<CKtvHttpListener2*>(pUser);
+    size_t const nBytes = nSize * nCount;
+    if (!self->m_pTargetFile || nBytes == 0)
+        return nBytes;
+    return self->m_pTargetFile->Write(pData, static_cast<unsigned int>(nBytes));
+}
+
+size_t CKtvHttpListener2::WriteHeader(char* pData, size_t nSize, size_t nCount, void* pUser)
+{
+    auto* const self = static_cast<CKtvHttpListener2*>(pUser);
+    size_t const nBytes = nSize * nCount;
+    if (nBytes > kMaxHeaderDataBytes - self->m_vecHeaderData.size())
+        return 0;
+    auto const* const pBytes = reinterpret_cast<unsigned char const*>(pData);  // same type: one block copy
+    self->m_vecHeaderData.insert(self->m_vecHeaderData.end(), pBytes, pBytes + nBytes);
+    return nBytes;
+}
+
+int CKtvHttpListener2::OnProgress(void* pUser, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
+                                  curl_off_t ulNow)
+{
+    auto* const self = static_cast<CKtvHttpListener2*>(pUser);
+    if (self->m_fnProgress)
+        self->m_fnProgress(self, dlTotal, dlNow, ulTotal, ulNow);
+    return self->m_bAbort ? 1 : 0;
+}
+
+CURLcode CKtvHttpListener2::OnSslContext(CURL*, void* pSslContext, void* pUser)
+{
+    auto* const self = static_cast<CKtvHttpListener2*>(pUser);
+    auto* const pContext = static_cast<SSL_CTX*>(pSslContext);
+    if (SSL_CTX_set_min_proto_version(pContext, TLS1_2_VERSION) != 1)
+        return CURLE_SSL_CONNECT_ERROR;
+    if (self->m_strTransferCABundle.empty())
+        return CURLE_OK;
+    X509_STORE* const pStore = SSL_CTX_get_cert_store(pContext);
+    if (!pStore || X509_STORE_load_file(pStore, self->m_strTransferCABundle.c_str()) != 1) {
+        ERR_clear_error();
+        return CURLE_SSL_CACERT_BADFILE;  // an unreadable bundle fails the transfer, it never widens trust
+    }
+    return CURLE_OK;
+}

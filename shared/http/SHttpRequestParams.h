@@ -1,0 +1,22 @@
+#pragma once
+// __SHttpRequestParams__: one queued HTTP request: the libcurl options to apply in order, the body, extra header
+// lines, the target file (empty for transfers into memory), whether to append to it, and the id stamped at queuing.
+
+#include <utility>
+#include <vector>
+
+#include "shared/CKtvVariant.h"
+#include "shared/TKtvString.h"
+
+struct __SHttpRequestParams__
+{
+    // (libcurl option number, value); a string value passes its text, a raw pointer its pointer, others a number.
+    std::vector<std::pair<int, CKtvVariant>> vecOptions;
+    TKtvString<char> strBody;
+    // Complete header lines such as "Accept: text/html".
+    std::vector<TKtvString<char>> vecHeaders;
+    // A scheme path; empty when the body goes into the response data.
+    TKtvString<char> strFileName;
+    bool bAppend = false;
+    long long llRequestId = 0;
+};

@@ -1,0 +1,620 @@
+#include "shared/http/CKtvHttpListener2.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "shared/tests/support/CKtvClosedPort.h"
+#include "shared/tests/support/CKtvHttpsTestServer.h"
+#include "shared/tests/support/CKtvStalledListener.h"
+
+using Str = TKtvString<char>;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+namespace
+{
+
+constexpr auto kWait = std::chrono::seconds(30);
+
+// What one callback reported, read inside the callback as the listener asks.
+struct Outcome
+{
+    bool bComplete = false;
+    int nResult = 0;
+    int nStatus = 0;
+    long long llOperationId = 0;
+    std::string strBody;
+    std::string strHeaders;
+    std::thread::id thread;
+};
+
+// Records every completion and error of a listener and lets the test wait for them. Declare it before the listener:
+// a listener destroyed mid-transfer still reports the abort.
+class Recorder
+{
+public:
+    void Attach(CKtvHttpListener2& listener)
+    {
+        listener.SetHttpRequestCompleteCallback([this](CKtvHttpListener2* p, int status) { Add(p, true, 0, status); });
+        listener.SetHttpRequestErrorCallback(
+            [this](CKtvHttpListener2* p, int result, int status) { Add(p, false, result, status); });
+    }
+
+    // Waits until n outcomes have arrived and returns them all.
+    std::vector<Outcome> WaitFor(size_t n)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait_for(lock, kWait, [&] { return m_vecOutcomes.size() >= n; });
+        return m_vecOutcomes;
+    }
+    Outcome WaitForOne()
+    {
+        auto all = WaitFor(1);
+        return all.empty() ? Outcome{false, -1, -1, 0, "", "", {}} : all.front();
+    }
+    size_t Count()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_vecOutcomes.size();
+    }
+
+private:
+    void Add(CKtvHttpListener2* pListener, bool bComplete, int nResult, int nStatus)
+    {
+        Outcome o;
+        o.bComplete = bComplete;
+        o.nResult = nResult;
+        o.nStatus = nStatus;
+        o.llOperationId = pListener->GetHttpOperationRequestId();
+        auto const& body = pListener->GetResponseData();
+        auto const& headers = pListener->GetHeaderData();
+        o.strBody.assign(reinterpret_cast<char const*>(body.data()), body.size());
+        o.strHeaders.assign(reinterpret_cast<char const*>(headers.data()), headers.size());
+        o.thread = std::this_thread::get_id();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_vecOutcomes.push_back(std::move(o));
+        m_cv.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::vector<Outcome> m_vecOutcomes;
+};
+
+// The bytes the test server's /bytes/N path serves.
+std::string Pattern(size_t nStart, size_t nEnd)
+{
+    std::string out;
+    for (size_t i = nStart; i < nEnd; ++i)
+        out.push_back(static_cast<char>(i % 251));
+    return out;
+}
+
+std::string ReadWholeFile(std::string const& strPath)
+{
+    std::ifstream in(strPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Waits until the listener's worker run has ended: setters refuse while it is busy.
+bool WaitUntilIdle(CKtvHttpListener2& listener)
+{
+    auto const deadline = std::chrono::steady_clock::now() + kWait;
+    while (!listener.SetTimeoutValue(30)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+class CKtvHttpListener2Test : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ms_pServer = new CKtvHttpsTestServer;
+        if (!ms_pServer->Start(*ms_pStartError)) {
+            delete ms_pServer;
+            ms_pServer = nullptr;
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete ms_pServer;
+        ms_pServer = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(ms_pServer, nullptr) << *ms_pStartError;
+        CKtvHttpListener2::SetGlobalCABundleFile(ms_pServer->CaFile());
+    }
+    void TearDown() override
+    {
+        CKtvHttpListener2::SetGlobalCABundleFile("");
+        CKtvHttpListener2::SetGlobalUserAgent("");
+    }
+
+    static std::string Url(std::string const& strPath) { return ms_pServer->Url(strPath); }
+    static std::string TempPath(std::string const& strName) { return ms_pServer->TempDir() + "/" + strName; }
+
+    // Runs one request queued by fnQueue on a fresh listener and returns its outcome.
+    template <typename F>
+    Outcome RunOne(F fnQueue)
+    {
+        Recorder recorder;
+        CKtvHttpListener2 listener;
+        recorder.Attach(listener);
+        EXPECT_TRUE(fnQueue(listener));
+        return recorder.WaitForOne();
+    }
+
+    static CKtvHttpsTestServer* ms_pServer;
+    static std::string* ms_pStartError;
+};
+
+CKtvHttpsTestServer* CKtvHttpListener2Test::ms_pServer = nullptr;
+std::string* CKtvHttpListener2Test::ms_pStartError = new std::string;
+
+} // namespace
+
+TEST_F(CKtvHttpListener2Test, GetBuildsTheQueryFromParameters)
+{
+    CKtvParameterSet params;
+    params.AddParameter("a", 1);
+    params.AddParameter("b", "2");
+    CKtvParameterSet const empty;
+    struct {
+        char const* path;
+        CKtvParameterSet const* params;
+        char const* requested;
+    } const cases[] = {
+        {"/echo/x/", &params, "GET /echo/x?a=1&b=2\n"},
+        {"/echo/x//", &params, "GET /echo/x?a=1&b=2\n"},
+        {"/echo/x/", &empty, "GET /echo/x/\n"},
+        {"/echo/x/", nullptr, "GET /echo/x/\n"},
+    };
+    for (auto const& c : cases) {
+        Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url(c.path), c.params); });
+        EXPECT_TRUE(o.bComplete) << c.path << " result " << o.nResult;
+        EXPECT_EQ(o.nStatus, 200);
+        EXPECT_THAT(o.strBody, StartsWith(c.requested));
+    }
+}
+
+TEST_F(CKtvHttpListener2Test, SendsHeaderLinesUserAgentAndEncodings)
+{
+    std::vector<Str> const headers = {"X-Ktv-Test: yes", "Accept: text/plain"};
+    CKtvHttpListener2::SetGlobalUserAgent("global-agent/1");
+    Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/echo"), nullptr, &headers); });
+    EXPECT_THAT(o.strBody, HasSubstr("X-Ktv-Test: yes\n"));
+    EXPECT_THAT(o.strBody, HasSubstr("Accept: text/plain\n"));
+    EXPECT_THAT(o.strBody, HasSubstr("Accept-Encoding: gzip, deflate\n"));
+    EXPECT_THAT(o.strBody, HasSubstr("User-Agent: global-agent/1\n"));
+
+    o = RunOne([&](CKtvHttpListener2& l) {
+        l.SetUserAgent("own-agent/2");
+        return l.HttpGet(Url("/echo"));
+    });
+    EXPECT_THAT(o.strBody, HasSubstr("User-Agent: own-agent/2\n"));
+
+    CKtvHttpListener2::SetGlobalUserAgent("");
+    o = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/echo")); });
+    EXPECT_THAT(o.strBody, Not(HasSubstr("User-Agent:")));
+}
+
+TEST_F(CKtvHttpListener2Test, PostsParametersAndRawBodies)
+{
+    CKtvParameterSet params;
+    params.AddParameter("user", "jo doe");
+    params.AddParameter("pin", 1234);
+    Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpPost(Url("/echo/login"), &params); });
+    EXPECT_TRUE(o.bComplete);
+    EXPECT_THAT(o.strBody, StartsWith("POST /echo/login/\n"));
+    EXPECT_THAT(o.strBody, HasSubstr("Content-Type: application/x-www-form-urlencoded"));
+    EXPECT_THAT(o.strBody, testing::EndsWith("\n\npin=1234&user=jo%20doe"));
+
+    std::vector<Str> const json = {"Content-Type: application/json"};
+    o = RunOne([&](CKtvHttpListener2& l) { return l.HttpPost(Url("/echo/raw"), Str("{\"k\": [1, 2]}"), &json); });
+    EXPECT_THAT(o.strBody, StartsWith("POST /echo/raw\n"));
+    EXPECT_THAT(o.strBody, HasSubstr("Content-Type: application/json"));
+    EXPECT_THAT(o.strBody, testing::EndsWith("\n\n{\"k\": [1, 2]}"));
+
+    // An empty body is sent as such: the transfer neither hangs nor reads anything from elsewhere.
+    o = RunOne([&](CKtvHttpListener2& l) { return l.HttpPost(Url("/echo/empty"), Str("")); });
+    EXPECT_TRUE(o.bComplete) << o.nResult;
+    EXPECT_THAT(o.strBody, StartsWith("POST /echo/empty\n"));
+    EXPECT_THAT(o.strBody, HasSubstr("Content-Length: 0\n"));
+    o = RunOne([&](CKtvHttpListener2& l) { return l.HttpPost(Url("/echo/none"), static_cast<CKtvParameterSet const*>(nullptr)); });
+    EXPECT_THAT(o.strBody, StartsWith("POST /echo/none/\n"));
+}
+
+TEST_F(CKtvHttpListener2Test, HeadDeliversHeadersOnly)
+{
+    Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpHead(Url("/bytes/5000")); });
+    EXPECT_TRUE(o.bComplete);
+    EXPECT_EQ(o.nStatus, 200);
+    EXPECT_TRUE(o.strBody.empty());
+    EXPECT_THAT(o.strHeaders, StartsWith("HTTP/1.1 200"));
+    EXPECT_THAT(o.strHeaders, HasSubstr("Content-Length: 5000\r\n"));
+}
+
+TEST_F(CKtvHttpListener2Test, DownloadsIntoMemoryAndIntoFiles)
+{
+    Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpDownloadBuffer(Url("/bytes/300000")); });
+    EXPECT_TRUE(o.bComplete);
+    EXPECT_TRUE(o.strBody == Pattern(0, 300000));
+
+    std::string const file = TempPath("download.bin");
+    std::ofstream(file) << "previous content that must be replaced";
+    o = RunOne([&](CKtvHttpListener2& l) { return l.HttpDownloadFile(Url("/bytes/70000"), file); });
+    EXPECT_TRUE(o.bComplete) << o.nResult;
+    EXPECT_TRUE(o.strBody.empty());
+    EXPECT_TRUE(ReadWholeFile(file) == Pattern(0, 70000));
+
+    // A target that cannot be opened fails before any transfer.
+    o = RunOne([&](CKtvHttpListener2& l) { return l.HttpDownloadFile(Url("/bytes/10"), "/proc/ktv-none/x.bin"); });
+    EXPECT_FALSE(o.bComplete);
+    EXPECT_EQ(o.nResult, 37);
+    EXPECT_EQ(o.nStatus, 0);
+}
+
+TEST_F(CKtvHttpListener2Test, ResumedDownloadAppendsTheMissingBytes)
+{
+    std::string const file = TempPath("partial.bin");
+    std::ofstream(file, std::ios::binary) << Pattern(0, 1000);
+    Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.ResumeDownloadFile(Url("/bytes/5000"), file); });
+    EXPECT_TRUE(o.bComplete) << o.nResult;
+    EXPECT_EQ(o.nStatus, 206);
+    EXPECT_THAT(o.strHeaders, HasSubstr("Content-Range: bytes 1000-4999/5000"));
+    EXPECT_TRUE(ReadWholeFile(file) == Pattern(0, 5000));
+
+    CKtvHttpListener2 listener;
+    EXPECT_FALSE(listener.ResumeDownloadFile(Url("/bytes/5000"), TempPath("missing.bin")));
+    std::ofstream(TempPath("empty.bin")).flush();
+    EXPECT_FALSE(listener.ResumeDownloadFile(Url("/bytes/5000"), TempPath("empty.bin")));
+    EXPECT_FALSE(listener.AbortOperation());  // nothing was queued, so no handle exists
+}
+
+TEST_F(CKtvHttpListener2Test, CheckConnectionOnlyConnects)
+{
+    CKtvClosedPort closed;
+    ASSERT_NE(closed.Port(), 0);
+    struct {
+        std::string url;
+        bool complete;
+        int result;
+    } const cases[] = {
+        {Url("/"), true, 0},
+        {ms_pServer->UnknownCaUrl("/"), false, 60},
+        {"https://127.0.0.1:" + std::to_string(closed.Port()) + "/", false, 7},
+    };
+    for (auto const& c : cases) {
+        Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.CheckConnection(c.url); });
+        EXPECT_EQ(o.bComplete, c.complete) << c.url;
+        EXPECT_EQ(o.nResult, c.result) << c.url;
+        EXPECT_EQ(o.nStatus, 0) << c.url;
+    }
+}
+
+TEST_F(CKtvHttpListener2Test, HttpErrorStatusFollowsFailOnError)
+{
+    struct {
+        int status;
+        bool failOnError;
+        bool complete;
+        int result;
+    } const cases[] = {{404, true, false, 22}, {404, false, true, 0}, {500, true, false, 22}, {503, false, true, 0}};
+    for (auto const& c : cases) {
+        std::string const path = "/status/" + std::to_string(c.status);
+        Outcome o = RunOne([&](CKtvHttpListener2& l) {
+            EXPECT_TRUE(l.SetFailOnError(c.failOnError));
+            return l.HttpGet(Url(path));
+        });
+        EXPECT_EQ(o.bComplete, c.complete) << path;
+        EXPECT_EQ(o.nResult, c.result) << path;
+        EXPECT_EQ(o.nStatus, c.status) << path;
+        EXPECT_EQ(o.strBody, c.complete ? "status " + std::to_string(c.status) : "") << path;
+    }
+}
+
+TEST_F(CKtvHttpListener2Test, FollowsRedirectsButNotForEver)
+{
+    Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/redirect/3")); });
+    EXPECT_TRUE(o.bComplete);
+    EXPECT_EQ(o.nStatus, 200);
+    EXPECT_THAT(o.strBody, StartsWith("GET /echo/redirected\n"));
+    // The header data holds the headers of every answer in the chain.
+    size_t nMoved = 0;
+    for (size_t pos = 0; (pos = o.strHeaders.find("HTTP/1.1 302", pos)) != std::string::npos; ++pos)
+        ++nMoved;
+    EXPECT_EQ(nMoved, 4u);  // /redirect/3, 2, 1 and 0
+
+    o = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/redirect-loop")); });
+    EXPECT_FALSE(o.bComplete);
+    EXPECT_EQ(o.nResult, 47);
+}
+
+TEST_F(CKtvHttpListener2Test, DecodesGzipAnswers)
+{
+    Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpDownloadBuffer(Url("/gzip")); });
+    EXPECT_TRUE(o.bComplete);
+    EXPECT_THAT(o.strHeaders, HasSubstr("Content-Encoding: gzip"));
+    std::string expected;
+    for (int i = 0; i < 200; ++i)
+        expected += "compressed answer ";
+    EXPECT_EQ(o.strBody, expected);
+}
+
+TEST_F(CKtvHttpListener2Test, CookiesLastForOneWorkerRun)
+{
+    Recorder recorder;
+    CKtvHttpListener2 listener;
+    recorder.Attach(listener);
+    // Queued back to back, both run in one worker run and share its cookie store.
+    ASSERT_TRUE(listener.HttpGet(Url("/setcookie?session=abc123")));
+    ASSERT_TRUE(listener.HttpGet(Url("/cookies")));
+    auto outcomes = recorder.WaitFor(2);
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[1].strBody, "session=abc123");
+
+    ASSERT_TRUE(WaitUntilIdle(listener));
+    ASSERT_TRUE(listener.HttpGet(Url("/cookies")));
+    outcomes = recorder.WaitFor(3);
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_EQ(outcomes[2].strBody, "");
+}
+
+TEST_F(CKtvHttpListener2Test, ReportsDownloadProgress)
+{
+    std::mutex mutex;
+    long long llTotal = 0, llMaxNow = 0, llPrevNow = 0;
+    bool bMonotonic = true;
+    Recorder recorder;
+    CKtvHttpListener2 listener;
+    recorder.Attach(listener);
+    listener.SetHttpRequestProgressCallback([&](CKtvHttpListener2*, long long total, long long now, long long, long long) {
+        std::lock_guard<std::mutex> lock(mutex);
+        llTotal = std::max(llTotal, total);
+        bMonotonic = bMonotonic && now >= llPrevNow;
+        llPrevNow = now;
+        llMaxNow = std::max(llMaxNow, now);
+    });
+    ASSERT_TRUE(listener.HttpDownloadBuffer(Url("/bytes/400000")));
+    EXPECT_TRUE(recorder.WaitForOne().bComplete);
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(llTotal, 400000);
+    EXPECT_EQ(llMaxNow, 400000);
+    EXPECT_TRUE(bMonotonic);
+}
+
+TEST_F(CKtvHttpListener2Test, QueuedRequestsRunInOrderWithTheirIds)
+{
+    Recorder recorder;
+    CKtvHttpListener2 listener, other;
+    recorder.Attach(listener);
+    long long const llFirst = listener.GenerateNextHttpRequestId();
+    ASSERT_TRUE(listener.HttpGet(Url("/slow/5")));
+    long long const llOther = other.GenerateNextHttpRequestId();
+    long long const llSecond = listener.GenerateNextHttpRequestId();
+    ASSERT_TRUE(listener.HttpGet(Url("/echo/second")));
+    // Settings are refused while the worker runs.
+    EXPECT_FALSE(listener.SetTimeoutValue(10));
+    EXPECT_FALSE(listener.SetFailOnError(false));
+    EXPECT_TRUE(listener.SetHttpRequestProgressCallback(nullptr));
+
+    auto const outcomes = recorder.WaitFor(2);
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_GT(llOther, llFirst);
+    EXPECT_GT(llSecond, llOther);
+    EXPECT_EQ(outcomes[0].llOperationId, llFirst);
+    EXPECT_EQ(outcomes[1].llOperationId, llSecond);
+    EXPECT_TRUE(outcomes[0].strBody == Pattern(0, 5 * 1024));
+    EXPECT_THAT(outcomes[1].strBody, StartsWith("GET /echo/second\n"));
+    EXPECT_EQ(outcomes[0].thread, outcomes[1].thread);
+    EXPECT_NE(outcomes[0].thread, std::this_thread::get_id());
+    ASSERT_TRUE(WaitUntilIdle(listener));
+    EXPECT_TRUE(listener.SetTimeoutValue(10));
+}
+
+TEST_F(CKtvHttpListener2Test, CallbacksMayQueueMoreRequests)
+{
+    std::mutex mutex;
+    std::vector<std::string> bodies;
+    std::string const next = Url("/echo/chained");
+    CKtvHttpListener2 listener;
+    listener.SetHttpRequestCompleteCallback([&](CKtvHttpListener2* p, int) {
+        auto const& data = p->GetResponseData();
+        std::string const body(data.begin(), data.end());
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            bodies.push_back(body);
+        }
+        if (body.find("/echo/chained") == std::string::npos) {
+            EXPECT_TRUE(p->HttpGet(next));
+        }
+    });
+    ASSERT_TRUE(listener.HttpGet(Url("/echo/first")));
+    // The run ends only once the queue is empty, so the chained request has run by then.
+    ASSERT_TRUE(WaitUntilIdle(listener));
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_THAT(bodies[0], StartsWith("GET /echo/first\n"));
+    EXPECT_THAT(bodies[1], StartsWith("GET /echo/chained\n"));
+}
+
+TEST_F(CKtvHttpListener2Test, AbortStopsTheTransferAndDropsTheQueue)
+{
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool bReceiving = false;
+    Recorder recorder;
+    CKtvHttpListener2 listener;
+    recorder.Attach(listener);
+    listener.SetHttpRequestProgressCallback([&](CKtvHttpListener2*, long long, long long now, long long, long long) {
+        if (now > 0) {
+            std::lock_guard<std::mutex> lock(mutex);
+            bReceiving = true;
+            cv.notify_all();
+        }
+    });
+    ASSERT_TRUE(listener.HttpGet(Url("/slow/500")));
+    ASSERT_TRUE(listener.HttpGet(Url("/echo/never")));
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(cv.wait_for(lock, kWait, [&] { return bReceiving; }));
+    }
+    EXPECT_TRUE(listener.AbortOperation());
+    Outcome const o = recorder.WaitForOne();
+    EXPECT_FALSE(o.bComplete);
+    EXPECT_EQ(o.nResult, 42);
+    EXPECT_EQ(o.nStatus, 200);
+    ASSERT_TRUE(WaitUntilIdle(listener));
+    EXPECT_EQ(recorder.Count(), 1u);
+    EXPECT_FALSE(listener.AbortOperation());
+
+    // The mark ends with the run: the next request runs normally.
+    ASSERT_TRUE(listener.HttpGet(Url("/echo/after")));
+    auto const outcomes = recorder.WaitFor(2);
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_TRUE(outcomes[1].bComplete);
+}
+
+TEST_F(CKtvHttpListener2Test, ResetAndDestructionAbortARunningTransfer)
+{
+    auto const start = std::chrono::steady_clock::now();
+    {
+        Recorder recorder, again;
+        CKtvHttpListener2 listener;
+        recorder.Attach(listener);
+        ASSERT_TRUE(listener.SetTimeoutValue(5));
+        ASSERT_TRUE(listener.HttpGet(Url("/slow/500")));
+        ASSERT_TRUE(listener.HttpGet(Url("/echo/never")));
+        listener.Reset();
+        EXPECT_LE(recorder.Count(), 1u);
+        // Reset cleared the callbacks and restored the defaults; the listener works again.
+        EXPECT_FALSE(listener.SetHttpRequestCompleteCallback(nullptr));
+        again.Attach(listener);
+        ASSERT_TRUE(listener.HttpGet(Url("/echo/again")));
+        EXPECT_TRUE(again.WaitForOne().bComplete);
+
+        ASSERT_TRUE(listener.HttpGet(Url("/slow/500")));
+    }  // destruction aborts the second slow transfer
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+}
+
+TEST_F(CKtvHttpListener2Test, ConnectionFailuresReachTheErrorCallback)
+{
+    CKtvClosedPort closed;
+    CKtvStalledListener stalled;
+    ASSERT_NE(closed.Port(), 0);
+    ASSERT_NE(stalled.Port(), 0);
+    struct {
+        std::string url;
+        int result;
+    } const cases[] = {
+        {"https://127.0.0.1:" + std::to_string(closed.Port()) + "/echo", 7},
+        {"https://127.0.0.1:" + std::to_string(stalled.Port()) + "/echo", 28},
+        {"", 3},
+        {"file:///etc/hostname", 1},
+    };
+    for (auto const& c : cases) {
+        Outcome o = RunOne([&](CKtvHttpListener2& l) {
+            l.SetTimeoutValue(1);
+            return l.HttpGet(c.url);
+        });
+        EXPECT_FALSE(o.bComplete) << c.url;
+        EXPECT_EQ(o.nResult, c.result) << c.url;
+        EXPECT_EQ(o.nStatus, 0) << c.url;
+    }
+}
+
+TEST_F(CKtvHttpListener2Test, UntrustedCertificatesDeliverNoBody)
+{
+    struct {
+        std::string url;
+        int result;
+    } const cases[] = {
+        {ms_pServer->UnknownCaUrl("/echo"), 60},
+        {ms_pServer->WrongHostUrl("/echo"), 60},
+        {ms_pServer->NotTlsUrl("/echo"), 35},
+    };
+    for (auto const& c : cases) {
+        Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(c.url); });
+        EXPECT_FALSE(o.bComplete) << c.url;
+        EXPECT_EQ(o.nResult, c.result) << c.url;
+        EXPECT_EQ(o.nStatus, 0) << c.url;
+        EXPECT_TRUE(o.strBody.empty()) << c.url;
+    }
+    // The host name in the certificate is accepted as well as the address, and TLS 1.2 is still spoken.
+    EXPECT_TRUE(RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(ms_pServer->LocalhostUrl("/echo")); }).bComplete);
+    EXPECT_TRUE(RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(ms_pServer->Tls12Url("/echo")); }).bComplete);
+}
+
+TEST_F(CKtvHttpListener2Test, ExtraCABundleIsTheOnlyWayToTrustTheTestCA)
+{
+    CKtvHttpListener2::SetGlobalCABundleFile("");
+    Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/echo")); });
+    EXPECT_EQ(o.nResult, 60);
+    EXPECT_TRUE(o.strBody.empty());
+
+    // A bundle that cannot be read fails the transfer instead of being ignored.
+    std::ofstream(TempPath("not-a-bundle.pem")) << "no certificates here\n";
+    for (std::string const& bundle : {TempPath("missing.pem"), TempPath("not-a-bundle.pem")}) {
+        CKtvHttpListener2::SetGlobalCABundleFile(bundle);
+        o = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/echo")); });
+        EXPECT_EQ(o.nResult, 77) << bundle;
+        EXPECT_TRUE(o.strBody.empty());
+    }
+    EXPECT_EQ(CKtvHttpListener2::GetGlobalCABundleFile(), TempPath("not-a-bundle.pem"));
+}
+
+TEST_F(CKtvHttpListener2Test, MalformedAnswersEndInTheErrorCallback)
+{
+    struct {
+        char const* path;
+        int result;
+    } const cases[] = {
+        {"/garbage", 1},  // not an HTTP answer (and HTTP/0.9 is refused)
+        {"/midclose", 18},
+        {"/headerflood/2000", 23},
+    };
+    for (auto const& c : cases) {
+        Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpDownloadBuffer(Url(c.path)); });
+        EXPECT_FALSE(o.bComplete) << c.path;
+        EXPECT_EQ(o.nResult, c.result) << c.path;
+        EXPECT_LE(o.strHeaders.size(), CKtvHttpListener2::kMaxHeaderDataBytes) << c.path;
+    }
+}
+
+TEST_F(CKtvHttpListener2Test, BodiesInMemoryStopAtTheSizeLimit)
+{
+    size_t const limit = CKtvHttpListener2::kMaxResponseDataBytes;
+    struct {
+        std::string path;
+        bool complete;
+        int result;
+    } const cases[] = {
+        {"/stream/" + std::to_string(limit), true, 0},
+        {"/stream/" + std::to_string(limit + 1), false, 23},
+        {"/gzipbomb/" + std::to_string(2 * limit), false, 23},
+    };
+    for (auto const& c : cases) {
+        Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpDownloadBuffer(Url(c.path)); });
+        EXPECT_EQ(o.bComplete, c.complete) << c.path;
+        EXPECT_EQ(o.nResult, c.result) << c.path;
+        EXPECT_LE(o.strBody.size(), limit) << c.path;
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A GPU buffer: a block of host memory the CPU writes through Contents() and draws read at the moment they run.
+// Like a real GPU buffer it has no lock: the owner must not write it while a draw on another thread reads it.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace standin::gpu {
+
+namespace detail {
+struct PassKey;
+}
+
+class Buffer {
+ public:
+  // Made by Device::NewBuffer; contents are zero unless bytes are given.
+  Buffer(const detail::PassKey&, const void* bytes, size_t length, uint32_t options);
+
+  size_t Length() const { return m_length; }
+  void* Contents() { return m_bytes.get(); }
+  const void* Contents() const { return m_bytes.get(); }
+  uint32_t Options() const { return m_options; }
+
+ private:
+  std::unique_ptr<std::byte[]> m_bytes;
+  size_t m_length = 0;
+  uint32_t m_options = 0;
+};
+
+}  // namespace standin::gpu

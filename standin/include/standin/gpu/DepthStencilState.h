@@ -1,0 +1,20 @@
+#pragma once
+// An immutable depth-stencil state: depth compare and write, and the stencil rules of front and back faces.
+#include "standin/gpu/Descriptors.h"
+
+namespace standin::gpu {
+
+namespace detail {
+struct PassKey;
+}
+
+class DepthStencilState {
+ public:
+  DepthStencilState(const detail::PassKey&, const DepthStencilDescriptor& desc) : m_desc(desc) {}
+  const DepthStencilDescriptor& Descriptor() const { return m_desc; }
+
+ private:
+  DepthStencilDescriptor m_desc;
+};
+
+}  // namespace standin::gpu

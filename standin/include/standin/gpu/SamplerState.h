@@ -1,0 +1,20 @@
+#pragma once
+// An immutable sampler state: filtering, mipmap filtering and addressing used by Sample.
+#include "standin/gpu/Descriptors.h"
+
+namespace standin::gpu {
+
+namespace detail {
+struct PassKey;
+}
+
+class SamplerState {
+ public:
+  SamplerState(const detail::PassKey&, const SamplerDescriptor& desc) : m_desc(desc) {}
+  const SamplerDescriptor& Descriptor() const { return m_desc; }
+
+ private:
+  SamplerDescriptor m_desc;
+};
+
+}  // namespace standin::gpu

@@ -1,0 +1,59 @@
+#pragma once
+// A 2D texture: mipmap levels of texels in host memory, or a depth (and stencil) plane. Safe to share between
+// threads: uploads and mipmap generation take the texture's write lock, draws that sample it take its read lock
+// and draws that render into it take its write lock, each for the whole operation.
+#include <cstdint>
+#include <shared_mutex>
+#include <vector>
+
+#include "standin/gpu/Descriptors.h"
+
+namespace standin::gpu {
+
+namespace detail {
+struct PassKey;
+struct TextureAccess;
+}  // namespace detail
+
+class Texture {
+ public:
+  // Made by Device::NewTexture and by layers; the descriptor must already be valid.
+  Texture(const detail::PassKey&, const TextureDescriptor& desc);
+
+  int Width() const { return m_desc.width; }
+  int Height() const { return m_desc.height; }
+  PixelFormat Format() const { return m_desc.format; }
+  int MipmapLevelCount() const { return m_desc.mipmapLevelCount; }
+  uint32_t Usage() const { return m_desc.usage; }
+  StorageMode Storage() const { return m_desc.storage; }
+  int LevelWidth(int level) const;
+  int LevelHeight(int level) const;
+
+  // Copies rows of texels into a region of one level. Fails, writing nothing, for a region that is empty or not
+  // inside the level, a missing level, null bytes, rows shorter than the region, a depth format or private
+  // storage (which the CPU cannot reach).
+  bool ReplaceRegion(int x, int y, int w, int h, int level, const void* bytes, size_t bytesPerRow);
+
+  // For tests and presentation: a level's texels, rows tightly packed; empty for depth formats or a bad level.
+  std::vector<uint8_t> CopyPixels(int level = 0) const;
+  // For tests: the depth plane (depth formats) and the stencil plane (Depth32Float_Stencil8); else empty.
+  std::vector<float> CopyDepth() const;
+  std::vector<uint8_t> CopyStencil() const;
+
+ private:
+  friend struct detail::TextureAccess;
+
+  struct Level {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> bytes;
+  };
+
+  TextureDescriptor m_desc;
+  std::vector<Level> m_levels;
+  std::vector<float> m_depth;
+  std::vector<uint8_t> m_stencil;
+  mutable std::shared_mutex m_lock;
+};
+
+}  // namespace standin::gpu

@@ -1,0 +1,42 @@
+#pragma once
+// Specialised span loops of the hot 2D paths: constant-colour fills (Quad2D) and textured spans (Sprite2D), each
+// instantiated per standard blend, so a span costs one call and its pixels none. All work is in 8-bit integers in
+// the target's byte order (RGBA8 or BGRA8; alpha is byte 3 in both), rounding every product to nearest.
+#include <cstddef>
+#include <cstdint>
+
+namespace standin::gpu::detail {
+
+// The four blends the client uses: DISABLE (or blending off), ALPHA_PREMULTIPLIED, ALPHA_NON_PREMULTIPLIED, ADDITIVE.
+enum class BlendKind : uint8_t { Replace, Premultiplied, NonPremultiplied, Additive };
+
+struct FastSpanCtx {
+  uint8_t* dst = nullptr;
+  size_t dstStride = 0;
+  uint8_t colour[4] = {255, 255, 255, 255};  // constant colour, target byte order
+  // Sprite source texture (4 bytes per texel).
+  const uint8_t* src = nullptr;
+  size_t srcStride = 0;
+  int srcW = 0;
+  int srcH = 0;
+  // Texel-for-pixel copies: texel (x + offX, y + offY) for pixel (x, y).
+  int offX = 0;
+  int offY = 0;
+  // Sampled spans: texel-space coordinates at the centre of pixel (x, y), s = sA x + sB y + sC; for linear filtering
+  // the -0.5 towards texel centres is already included.
+  double sA = 0, sB = 0, sC = 0;
+  double tA = 0, tB = 0, tC = 0;
+  bool repeat = false;  // copies falling outside the texture go through the sampled loop with this addressing
+};
+
+using SpanFn = void (*)(const FastSpanCtx&, int y, int x0, int x1);
+
+struct FastSpanSet {
+  SpanFn solid;
+  SpanFn copy[2][2];        // [source needs red/blue swapped][colour is not white]
+  SpanFn sampled[2][2][2];  // [swap red/blue][linear][repeat]
+};
+
+const FastSpanSet& SpanSetFor(BlendKind blend);
+
+}  // namespace standin::gpu::detail

@@ -1,0 +1,194 @@
+#include "gpu/raster/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "gpu/raster/FastPaths.h"
+#include "gpu/raster/LineRasterizer.h"
+#include "gpu/raster/ReferenceShader.h"
+#include "gpu/raster/SpanWalker.h"
+
+namespace standin::gpu::detail {
+
+namespace {
+// Screen positions stay within this many pixels of the render area (the guard band), and are clamped here as a
+// last defence, so that 1/256-pixel fixed point never overflows.
+constexpr double kMaxScreen = 1 << 20;
+}  // namespace
+
+Rasterizer::Rasterizer(const DrawContext& ctx) : m_ctx(ctx), m_clipper(ctx) {
+  for (auto& a : m_in.attr) a = {0, 0, 0, 1};
+  for (auto& a : m_in.iattr) a = {0, 0, 0, 1};
+}
+
+void Rasterizer::Transform(uint32_t id, shader::VertexOut& out) {
+  m_in.vertexId = id;
+  for (const AttributeFetch& f : m_ctx.pipe->fetch) {
+    const std::byte* base = m_ctx.vsb.buffer[f.bufferIndex];
+    const size_t length = m_ctx.vsb.length[f.bufferIndex];
+    const uint64_t at = uint64_t{id} * f.stride + f.offset;
+    const size_t bytes = 4u * static_cast<size_t>(f.components);
+    if (f.isInt) {
+      glm::ivec4 v{0, 0, 0, 1};
+      if (base && at + bytes <= length) std::memcpy(&v[0], base + at, bytes);
+      m_in.iattr[f.index] = v;
+    } else {
+      glm::vec4 v{0, 0, 0, 1};
+      if (base && at + bytes <= length) std::memcpy(&v[0], base + at, bytes);
+      m_in.attr[f.index] = v;
+    }
+  }
+  out = shader::VertexOut{};
+  m_ctx.pipe->vs(m_in, m_ctx.vsb, out);
+}
+
+const shader::VertexOut& Rasterizer::Vertex(uint32_t id) {
+  CacheEntry& e = m_cache[m_useCache ? id % kCacheSize : 0];
+  if (!m_useCache || !e.valid || e.id != id) {
+    Transform(id, e.out);
+    e.id = id;
+    e.valid = true;
+  }
+  return e.out;
+}
+
+template <class IndexAt>
+void Rasterizer::Assemble(Primitive primitive, uint32_t count, const IndexAt& indexAt) {
+  switch (primitive) {
+    case Primitive::Line:
+      for (uint32_t i = 0; i + 1 < count; i += 2) {
+        shader::VertexOut a = Vertex(indexAt(i));
+        Segment(a, Vertex(indexAt(i + 1)));
+      }
+      break;
+    case Primitive::Triangle:
+      for (uint32_t i = 0; i + 2 < count; i += 3) {
+        const shader::VertexOut a = Vertex(indexAt(i));
+        const shader::VertexOut b = Vertex(indexAt(i + 1));
+        Triangle(a, b, Vertex(indexAt(i + 2)));
+      }
+      break;
+    case Primitive::TriangleStrip:
+      for (uint32_t i = 0; i + 2 < count; ++i) {
+        // Odd triangles of a strip run the other way round; swapping two vertices keeps every winding the same.
+        const bool odd = (i & 1) != 0;
+        const shader::VertexOut a = Vertex(indexAt(odd ? i + 1 : i));
+        const shader::VertexOut b = Vertex(indexAt(odd ? i : i + 1));
+        Triangle(a, b, Vertex(indexAt(i + 2)));
+      }
+      break;
+  }
+}
+
+void Rasterizer::DrawArrays(Primitive primitive, uint32_t first, uint32_t count) {
+  m_useCache = false;
+  Assemble(primitive, count, [first](uint32_t i) { return first + i; });
+}
+
+void Rasterizer::DrawIndexed(Primitive primitive, uint32_t count, IndexType type, const uint8_t* indices) {
+  m_useCache = true;
+  if (type == IndexType::U16) {
+    Assemble(primitive, count, [indices](uint32_t i) {
+      uint16_t v;
+      std::memcpy(&v, indices + 2u * i, 2);
+      return uint32_t{v};
+    });
+  } else {
+    Assemble(primitive, count, [indices](uint32_t i) {
+      uint32_t v;
+      std::memcpy(&v, indices + 4u * i, 4);
+      return v;
+    });
+  }
+}
+
+ProjectedVertex Rasterizer::Project(const shader::VertexOut& v) const {
+  const DrawContext& c = m_ctx;
+  const double w = v.position.w;
+  const double q = 1.0 / w;
+  const double sx = std::clamp(c.vpX + (v.position.x * q + 1.0) * 0.5 * c.vpW, -kMaxScreen, kMaxScreen);
+  const double sy = std::clamp(c.vpY + (1.0 - v.position.y * q) * 0.5 * c.vpH, -kMaxScreen, kMaxScreen);
+  ProjectedVertex p;
+  p.X = std::isfinite(sx) ? std::llround(sx * kSubpixel) : 0;
+  p.Y = std::isfinite(sy) ? std::llround(sy * kSubpixel) : 0;
+  p.sx = static_cast<double>(p.X) / kSubpixel;
+  p.sy = static_cast<double>(p.Y) / kSubpixel;
+  p.z = static_cast<float>(c.zNear + v.position.z * q * (c.zFar - c.zNear));
+  p.q = static_cast<float>(q);
+  p.v = v.v;
+  return p;
+}
+
+void Rasterizer::Triangle(const shader::VertexOut& a, const shader::VertexOut& b, const shader::VertexOut& c) {
+  const unsigned oa = m_clipper.Outcode(a.position);
+  const unsigned ob = m_clipper.Outcode(b.position);
+  const unsigned oc = m_clipper.Outcode(c.position);
+  if (oa & ob & oc) return;
+  const int nv = m_ctx.pipe->varyings;
+  shader::VertexOut poly[Clipper::kMaxPolygon];
+  int n = 3;
+  if ((oa | ob | oc) == 0) {
+    poly[0] = a;
+    poly[1] = b;
+    poly[2] = c;
+  } else {
+    const shader::VertexOut in[3] = {a, b, c};
+    n = m_clipper.ClipPolygon(in, 3, poly, nv);
+    if (n < 3) return;
+  }
+  ProjectedVertex pv[Clipper::kMaxPolygon];
+  int64_t area2 = 0;
+  for (int i = 0; i < n; ++i) pv[i] = Project(poly[i]);
+  for (int i = 0; i < n; ++i) {
+    const ProjectedVertex& p = pv[i];
+    const ProjectedVertex& r = pv[(i + 1) % n];
+    area2 += p.X * r.Y - r.X * p.Y;
+  }
+  if (area2 == 0) return;
+  // Screen y grows downward, so a counter-clockwise triangle in clip space has a negative screen area.
+  const bool ccw = area2 < 0;
+  const bool front = (m_ctx.winding == Winding::CCW) == ccw;
+  if ((m_ctx.cull == CullMode::Front && front) || (m_ctx.cull == CullMode::Back && !front)) return;
+  for (int i = 1; i + 1 < n; ++i) SubTriangle(pv[0], pv[i], pv[i + 1], front);
+}
+
+void Rasterizer::SubTriangle(ProjectedVertex p0, ProjectedVertex p1, ProjectedVertex p2, bool front) {
+  const int64_t s = SignedArea2(p0.X, p0.Y, p1.X, p1.Y, p2.X, p2.Y);
+  if (s == 0) return;
+  if (s > 0) std::swap(p1, p2);
+  const SnappedTriangle t{{p0.X, p1.X, p2.X}, {p0.Y, p1.Y, p2.Y}};
+  const DrawContext& c = m_ctx;
+  ++c.stats->triangles;
+  const int64_t bx0 = std::max<int64_t>(c.clipX0, FloorDiv(std::min({p0.X, p1.X, p2.X}), kSubpixel));
+  const int64_t by0 = std::max<int64_t>(c.clipY0, FloorDiv(std::min({p0.Y, p1.Y, p2.Y}), kSubpixel));
+  const int64_t bx1 = std::min<int64_t>(c.clipX1, FloorDiv(std::max({p0.X, p1.X, p2.X}), kSubpixel) + 1);
+  const int64_t by1 = std::min<int64_t>(c.clipY1, FloorDiv(std::max({p0.Y, p1.Y, p2.Y}), kSubpixel) + 1);
+  if (bx0 >= bx1 || by0 >= by1) return;
+  FastSpanCtx fc;
+  if (SpanFn fn = FastPaths::Setup(c, p0, p1, p2, static_cast<int>(bx0), static_cast<int>(by0),
+                                   static_cast<int>(bx1 - bx0), static_cast<int>(by1 - by0), fc)) {
+    uint64_t pixels = 0;
+    WalkSpans(t, c.clipX0, c.clipY0, c.clipX1, c.clipY1, [&](int y, int x0, int x1) {
+      fn(fc, y, x0, x1);
+      pixels += static_cast<uint64_t>(x1 - x0);
+    });
+    c.stats->fastPathPixels += pixels;
+    return;
+  }
+  Interpolants ip;
+  if (!ip.Setup(p0, p1, p2, c.pipe->fragmentVaryings)) return;
+  WalkSpans(t, c.clipX0, c.clipY0, c.clipX1, c.clipY1,
+            [&](int y, int x0, int x1) { ReferenceShader::ShadeSpan(c, ip, front, y, x0, x1); });
+}
+
+void Rasterizer::Segment(shader::VertexOut a, shader::VertexOut b) {
+  const unsigned oa = m_clipper.Outcode(a.position);
+  const unsigned ob = m_clipper.Outcode(b.position);
+  if (oa & ob) return;
+  if ((oa | ob) != 0 && !m_clipper.ClipSegment(a, b, m_ctx.pipe->varyings)) return;
+  LineRasterizer::Draw(m_ctx, Project(a), Project(b));
+}
+
+}  // namespace standin::gpu::detail
