@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ std::string TableStateJson()
              R"(","nick":"Player_)" + std::to_string(i) + R"(","balance":)" + std::to_string(95.25 + i * 3) +
              R"(,"bet":)" + std::to_string(i % 3) + R"(,"status":")" + (i % 4 ? "playing" : "folded") +
              R"(","sittingOut":false,"cards":[")" + Card(i * 5) + R"(",")" + Card(i * 5 + 2) +
-             R"("],"timeBank":30,"country":"DE"})";
+             R"("],"timeBank":30,"country":"DE","avatar":"https://cdn.example.net/avatars/)" +
+             std::to_string(7000 + i) + R"(.png","lastAction":")" + (i % 2 ? "call" : "raise") + R"("})";
     }
     s += R"(],"settings":{"autoMuck":true,"runItTwice":false,"straddle":null}}})";
     return s;
@@ -103,15 +105,21 @@ void CjsonBridge(benchmark::State& state, int nDocument)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * strText.size()));
 }
 
-// Keeps the real time of every run so that the readers can be set against bare cJSON at the end.
+// Keeps the real and CPU time of every run so that the readers can be set against bare cJSON at the end. Both are
+// shown: on a busy machine the CPU time is the steadier of the two.
 class CRatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(std::vector<Run> const& vecRuns) override
     {
-        for (Run const& run : vecRuns)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                m_mapTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (Run const& run : vecRuns) {
+            if (run.error_occurred)
+                continue;
+            // With repetitions the median stands for the benchmark; a single run stands for itself.
+            bool const bMedian = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || bMedian)
+                m_mapTimes[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+        }
         ConsoleReporter::ReportRuns(vecRuns);
     }
 
@@ -119,19 +127,20 @@ public:
     {
         for (char const* pszDocument : {"table_state_2.6KB", "lobby_list_1MB"}) {
             auto const itBare = m_mapTimes.find(std::string("cjson_bare/") + pszDocument);
-            if (itBare == m_mapTimes.end() || itBare->second <= 0)
+            if (itBare == m_mapTimes.end() || itBare->second.first <= 0 || itBare->second.second <= 0)
                 continue;
             for (char const* pszReader : {"parse_json", "cjson_bridge"}) {
                 auto const it = m_mapTimes.find(std::string(pszReader) + "/" + pszDocument);
                 if (it != m_mapTimes.end())
-                    std::printf("ratio %-13s %-18s %.2fx bare cJSON\n", pszReader, pszDocument,
-                                it->second / itBare->second);
+                    std::printf("ratio %-13s %-18s %.2fx bare cJSON (real time), %.2fx (CPU time)\n", pszReader,
+                                pszDocument, it->second.first / itBare->second.first,
+                                it->second.second / itBare->second.second);
             }
         }
     }
 
 private:
-    std::map<std::string, double> m_mapTimes;
+    std::map<std::string, std::pair<double, double>> m_mapTimes;
 };
 
 } // namespace

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)"
-for b in build/default/bench/bench_*; do
+for b in build/default/bench/bench_* build/default/*/bench/bench_*; do
   [ -x "$b" ] || continue
   echo "=== $(basename "$b")"
   "$b" "$@"

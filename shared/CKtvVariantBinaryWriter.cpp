@@ -32,37 +32,72 @@ size_t FormatLimit(size_t n)
     return n;
 }
 
+// Scratch space kept per thread between writes; a buffer grown beyond this is released after the write.
+constexpr size_t kScratchKeepLimit = size_t{8} << 20;
+constexpr size_t kScratchMinSize = size_t{64} << 10;
+
 } // namespace
 
 CKtvVariantBinaryWriter::CKtvVariantBinaryWriter(std::vector<unsigned char>& vecOut) : m_vecOut(vecOut)
 {
-    size_t nUsed = m_vecOut.size();
-    // Use the capacity already there (a reused stream) before growing.
-    m_vecOut.resize(m_vecOut.capacity());
-    m_pCur = m_vecOut.data() + nUsed;
-    m_pEnd = m_vecOut.data() + m_vecOut.size();
+    ScratchBuffer& scratch = ThreadScratch();
+    if (!scratch.bInUse) {
+        scratch.bInUse = true;
+        m_pScratch = &scratch.vecBytes;
+    } else {
+        m_pScratch = &m_vecOwnScratch;
+    }
+    m_pBegin = m_pCur = m_pScratch->data();
+    m_pEnd = m_pBegin + m_pScratch->size();
 }
 
 CKtvVariantBinaryWriter::~CKtvVariantBinaryWriter()
 {
-    Finish();
+    ReleaseScratch();
+}
+
+CKtvVariantBinaryWriter::ScratchBuffer& CKtvVariantBinaryWriter::ThreadScratch()
+{
+    thread_local ScratchBuffer s_scratch;
+    return s_scratch;
+}
+
+void CKtvVariantBinaryWriter::ReleaseScratch() noexcept
+{
+    ScratchBuffer& scratch = ThreadScratch();
+    if (m_pScratch == &scratch.vecBytes) {
+        if (scratch.vecBytes.size() > kScratchKeepLimit)
+            std::vector<unsigned char>().swap(scratch.vecBytes);
+        scratch.bInUse = false;
+    }
+    m_pScratch = nullptr;
+    m_pBegin = m_pCur = m_pEnd = nullptr;
 }
 
 void CKtvVariantBinaryWriter::Finish()
 {
-    if (m_bFinished)
+    if (!m_pScratch)
         return;
-    m_bFinished = true;
-    m_vecOut.resize(static_cast<size_t>(m_pCur - m_vecOut.data()));
+    // One exact-size copy into the output; growing the output itself while writing would refault fresh pages and
+    // recopy everything at every doubling.
+    try {
+        m_vecOut.insert(m_vecOut.end(), m_pBegin, m_pCur);
+    } catch (...) {
+        ReleaseScratch();
+        throw;
+    }
+    ReleaseScratch();
 }
 
 void CKtvVariantBinaryWriter::Grow(size_t nSize)
 {
-    size_t nUsed = static_cast<size_t>(m_pCur - m_vecOut.data());
-    size_t nNew = std::max({m_vecOut.size() * 2, nUsed + nSize, static_cast<size_t>(4096)});
-    m_vecOut.resize(nNew);
-    m_pCur = m_vecOut.data() + nUsed;
-    m_pEnd = m_vecOut.data() + m_vecOut.size();
+    size_t nUsed = static_cast<size_t>(m_pCur - m_pBegin);
+    // The scratch vector's size is its high-water mark, so these zeroed bytes are paid for once per thread.
+    size_t nNew = std::max({m_pScratch->size() * 2, nUsed + nSize, kScratchMinSize});
+    m_pScratch->resize(nNew);
+    m_pBegin = m_pScratch->data();
+    m_pCur = m_pBegin + nUsed;
+    m_pEnd = m_pBegin + m_pScratch->size();
 }
 
 void CKtvVariantBinaryWriter::WriteHeader(CKtvVariant::Type eType, size_t nPayload)

@@ -67,15 +67,14 @@ bool BuildMembers(cJSON const* pNode, VariantMap& mapOut, int nDepth)
             break;
         }
         case cJSON_Object: {
-            TKtvString<char> strName(pszName);
-            if (mapOut.count(strName))
-                continue; // the earlier value stays, so the child need not be built
-            if (nDepth >= KTV_JSON_MAX_NESTING)
-                return false;
+            // The earlier value of the name stays, so the child is built only for a new name.
+            auto const [it, bInserted] = mapOut.try_emplace(TKtvString<char>(pszName));
+            if (!bInserted)
+                continue;
             VariantMap mapChild;
-            if (!BuildMembers(pMember, mapChild, nDepth + 1))
+            if (nDepth >= KTV_JSON_MAX_NESTING || !BuildMembers(pMember, mapChild, nDepth + 1))
                 return false;
-            mapOut.emplace(std::move(strName), std::make_shared<CKtvVariant>(std::move(mapChild)));
+            it->second = std::make_shared<CKtvVariant>(std::move(mapChild));
             continue;
         }
         default:

@@ -17,12 +17,14 @@ CKtvObject KtvJsonParse(char const* pszText);
 CKtvObject KtvJsonParse(TKtvString<char> const& strText);
 
 // The parameters as a JSON object ("{}" when there are none); formatted with line breaks and tabs, or compact.
+// Numbers are written as the services read them: "%d" when integral and in the 32-bit range, "%.0f" when integral
+// beyond it, "%f" otherwise; a value that is not finite is written as null.
 TKtvString<char> KtvJsonStringify(CKtvObject const& object, bool bFormatted);
 // The entries of a MAP the same way; any other kind gives "{}".
 TKtvString<char> KtvJsonStringify(CKtvVariant const& value, bool bFormatted);
 
-// Adds a node for each entry that has a JSON form to the cJSON object, in key order. False when a value nests
-// deeper than the limit (the object then holds what was added before it).
+// Adds a node for each entry that has a JSON form to the cJSON object, in key order (numbers as cJSON numbers).
+// False when a value nests deeper than the limit (the object then holds what was added before it).
 bool KtvJsonSerialize(CKtvObject::ParameterMap const& mapParameters, cJSON* pObject);
 // A new cJSON tree for the value (the caller deletes it), or null when the value has no JSON form (BYTE, pointers)
 // or nests deeper than the limit.

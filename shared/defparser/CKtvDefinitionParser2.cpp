@@ -10,8 +10,6 @@ namespace ktvdefparser {
 
 namespace {
 
-constexpr size_t kTokenTextReserve = 2048;
-
 std::vector<TKtvString<char>> SplitList(TKtvString<char> const& strList)
 {
     std::vector<TKtvString<char>> vec;
@@ -33,8 +31,6 @@ CKtvDefinitionParser2::CKtvDefinitionParser2(TKtvString<char> const& strFileName
     : m_strFileName(strFileName), m_setDefines(vecDefines.begin(), vecDefines.end()),
       m_vecIncludeFolders(vecIncludeFolders)
 {
-    //XX m_Token.m_strText.reserve(kTokenTextReserve);
-    m_strTokenText.reserve(kTokenTextReserve);
 }
 
 CKtvDefinitionParser2::CKtvDefinitionParser2(char const* pText, int nLength,
@@ -42,8 +38,6 @@ CKtvDefinitionParser2::CKtvDefinitionParser2(char const* pText, int nLength,
                                              std::vector<TKtvString<char>> const& vecIncludeFolders)
     : m_setDefines(setDefines), m_vecIncludeFolders(vecIncludeFolders)
 {
-    //XX m_Token.m_strText.reserve(kTokenTextReserve);
-    m_strTokenText.reserve(kTokenTextReserve);
 
     SParserFile source;
     source.m_pData = pText;
@@ -51,6 +45,7 @@ CKtvDefinitionParser2::CKtvDefinitionParser2(char const* pText, int nLength,
         source.m_nLength = nLength > 0 ? nLength : static_cast<int32_t>(std::strlen(pText));
     source.m_nSourceIndex = 0;
     m_dqSources.push_back(std::move(source));
+    m_pTopSource = &m_dqSources.back();
     m_vecSourceNames.emplace_back();
 }
 
@@ -191,7 +186,7 @@ SParserToken const& CKtvDefinitionParser2::ReadToken(bool bTake)
 void CKtvDefinitionParser2::ExpectSymbol(char const* pszSymbol)
 {
     SParserToken const& token = Read();
-    if (token.IsSymbol(pszSymbol))
+    if (pszSymbol[0] && !pszSymbol[1] ? token.IsSymbol(pszSymbol[0]) : token.IsSymbol(pszSymbol))
         return;
     if (token.IsEnd())
         Fail("Expecting '%s' symbol, but got %s", pszSymbol, "EOF");

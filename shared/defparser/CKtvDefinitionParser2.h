@@ -123,6 +123,7 @@ private:
     void ScanNumber(SParserFile& source, SParserToken& token);
     void ScanIdentifier(SParserFile& source, SParserToken& token);
     void ScanString(SParserFile& source, SParserToken& token);
+    void AppendEscape(SParserFile& source, char cEscape, TKtvString<char>& strText);
     unsigned ReadHexDigits(SParserFile& source, int nCount);
 
     // Preprocessor and sources (CKtvDefinitionParser2Preprocessor.cpp).
@@ -162,6 +163,7 @@ private:
     TKtvString<char> m_strTokenText; // scanner scratch: the directive line
     SParserObjectContext m_vecSourceNames;
     std::deque<SParserFile> m_dqSources;
+    SParserFile* m_pTopSource = nullptr; // m_dqSources.back(), looked up once per push and pop, not per token
     std::deque<char> m_dqBrackets;
 
     int m_nDepth = 0;         // open vectors, maps, template data and preprocessor levels

@@ -323,7 +323,7 @@ int CKtvDefinitionParser2::StoreEntry(CKtvVariant& target, eObjectContentType eT
     ExpectSymbol(":");
     auto pValue = std::make_shared<CKtvVariant>();
     int const nHeight = StoreObject(*pValue);
-    if (eType != TEMPLATE_EXTRA_DATA) {
+    if (eType != TEMPLATE_EXTRA_DATA && strKey.find('\\') != TKtvString<char>::npos) {
         int const nParts = SetObjectValueByKeysPattern(strKey, target, std::move(*pValue));
         if (nParts > 0) {
             CheckPlacedHeight(nParts - 1 + nHeight);
@@ -366,6 +366,7 @@ KTV_PARSER_COLD int CKtvDefinitionParser2::StoreContentTemplate(CKtvVariant& tar
 
 int CKtvDefinitionParser2::StoreVector(CKtvVariant& vector)
 {
+    CKtvVariant::VariantVector& vec = vector.AsVector();
     int nMaxHeight = 0;
     bool bNeedComma = false;
     for (;;) {
@@ -389,14 +390,14 @@ int CKtvDefinitionParser2::StoreVector(CKtvVariant& vector)
         bNeedComma = true;
         if (token.IsSymbol('<')) {
             Read();
-            nMaxHeight = std::max(nMaxHeight, StoreVectorTemplate(vector.AsVector()));
+            nMaxHeight = std::max(nMaxHeight, StoreVectorTemplate(vec));
         } else if (token.IsSymbol('*')) {
             Read();
-            nMaxHeight = std::max(nMaxHeight, StoreRepetition(vector.AsVector()));
+            nMaxHeight = std::max(nMaxHeight, StoreRepetition(vec));
         } else {
             auto pElement = std::make_shared<CKtvVariant>();
             nMaxHeight = std::max(nMaxHeight, StoreObject(*pElement));
-            vector.AsVector().push_back(std::move(pElement));
+            vec.push_back(std::move(pElement));
         }
     }
 }

@@ -177,6 +177,7 @@ void CKtvDefinitionParser2::PushSource(SParserFile&& source, bool bIncluded, TKt
     source.m_strRealPath = strRealPath;
     m_vecSourceNames.push_back(source.m_strName);
     m_dqSources.push_back(std::move(source));
+    m_pTopSource = &m_dqSources.back();
     // Moving a short text moves its characters, so the data pointer is taken from the source's final place.
     SParserFile& placed = m_dqSources.back();
     if (!placed.m_strContent.empty())

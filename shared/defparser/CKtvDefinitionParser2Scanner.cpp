@@ -71,12 +71,12 @@ void AppendUtf8(TKtvString<char>& str, uint32_t nCode)
 void CKtvDefinitionParser2::ScanToken(SParserToken& token)
 {
     for (;;) {
-        if (m_dqSources.empty()) {
+        if (!m_pTopSource) {
             token.m_nKind = SParserToken::KIND_END;
             token.m_strText.clear();
             return;
         }
-        SParserFile& source = m_dqSources.back();
+        SParserFile& source = *m_pTopSource;
         char const* const pData = source.m_pData;
         int32_t const nLength = source.m_nLength;
         int32_t nPos = source.m_nReadPos;
@@ -94,6 +94,7 @@ void CKtvDefinitionParser2::ScanToken(SParserToken& token)
                 Fail("Unterminated #if/#ifdef");
             if (source.m_bIncluded) {
                 m_dqSources.pop_back();
+                m_pTopSource = &m_dqSources.back();
                 continue;
             }
             token.m_nKind = SParserToken::KIND_END;
@@ -261,13 +262,25 @@ void CKtvDefinitionParser2::ScanString(SParserFile& source, SParserToken& token)
     char const* pData = source.m_pData;
     int32_t const nLength = source.m_nLength;
     ++source.m_nReadPos; // the opening quote
+    // Most strings hold no escape: the quote is found once and the run before it checked for a backslash, both
+    // with memchr. The quote is sought again only when an escape went past it, so the scan stays linear.
+    char const* pQuote = nullptr;
+    bool bQuoteSought = false;
     for (;;) {
-        int32_t nPos = source.m_nReadPos;
-        int32_t const nRunStart = nPos;
-        while (nPos < nLength && pData[nPos] != '"' && pData[nPos] != '\\')
-            ++nPos;
+        int32_t const nRunStart = source.m_nReadPos;
+        size_t const nLeft = static_cast<size_t>(nLength - nRunStart);
+        char const* pRun = pData + nRunStart;
+        if (!bQuoteSought || (pQuote && pQuote < pRun)) {
+            pQuote = static_cast<char const*>(std::memchr(pRun, '"', nLeft));
+            bQuoteSought = true;
+        }
+        size_t nRun = pQuote ? static_cast<size_t>(pQuote - pRun) : nLeft;
+        if (char const* pEscape = static_cast<char const*>(std::memchr(pRun, '\\', nRun)))
+            nRun = static_cast<size_t>(pEscape - pRun);
+        int32_t const nPos = nRunStart + static_cast<int32_t>(nRun);
+        int32_t const nLines = CountLineFeeds(pRun, static_cast<int32_t>(nRun));
         strText.append(pData + nRunStart, static_cast<size_t>(nPos - nRunStart));
-        source.m_nLine += CountLineFeeds(pData + nRunStart, nPos - nRunStart);
+        source.m_nLine += nLines;
         source.m_nReadPos = nPos;
         if (nPos >= nLength)
             Fail("Unterminated string");
@@ -280,50 +293,56 @@ void CKtvDefinitionParser2::ScanString(SParserFile& source, SParserToken& token)
             source.m_nReadPos = nLength;
             Fail("Unterminated string");
         }
-        char const cEscape = pData[nPos + 1];
         source.m_nReadPos = nPos + 2;
-        switch (cEscape) {
-        case 'b': strText.push_back('\b'); break;
-        case 'f': strText.push_back('\f'); break;
-        case 'n': strText.push_back('\n'); break;
-        case 'r': strText.push_back('\r'); break;
-        case 't': strText.push_back('\t'); break;
-        case 'u': {
-            uint32_t nCode = ReadHexDigits(source, 4);
-            // A high surrogate directly followed by an escaped low one is one character beyond the 16-bit range.
-            int32_t const p = source.m_nReadPos;
-            if (nCode >= 0xD800 && nCode <= 0xDBFF && p + 6 <= nLength && pData[p] == '\\' && pData[p + 1] == 'u') {
-                uint32_t nLow = 0;
-                bool bHex = true;
-                for (int i = 2; i < 6 && bHex; ++i) {
-                    int const nDigit = HexValue(pData[p + i]);
-                    bHex = nDigit >= 0;
-                    nLow = nLow * 16 + static_cast<uint32_t>(nDigit);
-                }
-                if (bHex && nLow >= 0xDC00 && nLow <= 0xDFFF) {
-                    nCode = 0x10000 + ((nCode - 0xD800) << 10) + (nLow - 0xDC00);
-                    source.m_nReadPos = p + 6;
-                }
+        AppendEscape(source, pData[nPos + 1], strText);
+    }
+}
+
+void CKtvDefinitionParser2::AppendEscape(SParserFile& source, char cEscape, TKtvString<char>& strText)
+{
+    char const* pData = source.m_pData;
+    int32_t const nLength = source.m_nLength;
+    switch (cEscape) {
+    case 'b': strText.push_back('\b'); break;
+    case 'f': strText.push_back('\f'); break;
+    case 'n': strText.push_back('\n'); break;
+    case 'r': strText.push_back('\r'); break;
+    case 't': strText.push_back('\t'); break;
+    case 'u': {
+        uint32_t nCode = ReadHexDigits(source, 4);
+        // A high surrogate directly followed by an escaped low one is one character beyond the 16-bit range.
+        int32_t const p = source.m_nReadPos;
+        if (nCode >= 0xD800 && nCode <= 0xDBFF && p + 6 <= nLength && pData[p] == '\\' && pData[p + 1] == 'u') {
+            uint32_t nLow = 0;
+            bool bHex = true;
+            for (int i = 2; i < 6 && bHex; ++i) {
+                int const nDigit = HexValue(pData[p + i]);
+                bHex = nDigit >= 0;
+                nLow = nLow * 16 + static_cast<uint32_t>(nDigit);
             }
-            AppendUtf8(strText, nCode);
-            break;
-        }
-        case '0':
-            if (source.m_nReadPos < nLength && pData[source.m_nReadPos] == 'x') {
-                ++source.m_nReadPos;
-                strText.push_back(static_cast<char>(ReadHexDigits(source, 2)));
-            } else {
-                strText.push_back('\0');
+            if (bHex && nLow >= 0xDC00 && nLow <= 0xDFFF) {
+                nCode = 0x10000 + ((nCode - 0xD800) << 10) + (nLow - 0xDC00);
+                source.m_nReadPos = p + 6;
             }
-            break;
-        case '\n':
-            ++source.m_nLine;
-            strText.push_back('\n');
-            break;
-        default:
-            strText.push_back(cEscape);
-            break;
         }
+        AppendUtf8(strText, nCode);
+        break;
+    }
+    case '0':
+        if (source.m_nReadPos < nLength && pData[source.m_nReadPos] == 'x') {
+            ++source.m_nReadPos;
+            strText.push_back(static_cast<char>(ReadHexDigits(source, 2)));
+        } else {
+            strText.push_back('\0');
+        }
+        break;
+    case '\n':
+        ++source.m_nLine;
+        strText.push_back('\n');
+        break;
+    default:
+        strText.push_back(cEscape);
+        break;
     }
 }
 

@@ -2,20 +2,6 @@
 
 namespace ktvdefparser {
 
-namespace {
-bool IsAsciiLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-} // namespace
-
-bool IsIdentifier(char c, int nPosition)
-{
-    if (IsAsciiLetter(c) || c == '/' || c == '@' || c == '_')
-        return true;
-    return nPosition > 0 && ((c >= '0' && c <= '9') || c == '-' || c == '[' || c == ']');
-}
-
 void TrimParserString(char const** ppBegin, char const** ppEnd)
 {
     while (*ppBegin < *ppEnd && IsParserSpace(**ppBegin))

@@ -9,7 +9,12 @@
 namespace ktvdefparser {
 
 // Position 0: an ASCII letter, '/', '@' or '_'; later positions also a digit, '-', '[' or ']'.
-bool IsIdentifier(char c, int nPosition);
+inline bool IsIdentifier(char c, int nPosition)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/' || c == '@' || c == '_')
+        return true;
+    return nPosition > 0 && ((c >= '0' && c <= '9') || c == '-' || c == '[' || c == ']');
+}
 // The scanner's white space.
 inline bool IsParserSpace(char c)
 {

@@ -110,6 +110,11 @@ TEST(DefinitionPreprocessorTest, StringEscapes)
     };
     for (Case const& c : cases)
         EXPECT_EQ(StringToken(c.strText), c.strValue) << c.strText;
+    // Many escapes in one long string are read in one pass.
+    std::string strEscapes = "\"";
+    for (int i = 0; i < 30000; ++i)
+        strEscapes += "\\\"";
+    EXPECT_EQ(StringToken(strEscapes + "\""), std::string(30000, '"'));
 
     EXPECT_EQ(Outcome("a: \"x"), "Unterminated string in file '' in line 1");
     EXPECT_EQ(Outcome("a: \"x\\"), "Unterminated string in file '' in line 1");

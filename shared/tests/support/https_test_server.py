@@ -180,9 +180,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         def chunks():
             sent = 0
             while sent < total:
-                piece = block[:min(len(block), total - sent)]
-                sent += len(piece)
-                yield piece
+                part = block[:min(len(block), total - sent)]
+                sent += len(part)
+                yield part
         self.send_chunked(chunks())
 
     def route_gzipbomb(self, arg, query, body):
@@ -193,10 +193,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         def chunks():
             left = total
             while left > 0:
-                piece = compressor.compress(zeros[:min(left, len(zeros))])
+                part = compressor.compress(zeros[:min(left, len(zeros))])
                 left -= min(left, len(zeros))
-                if piece:
-                    yield piece
+                if part:
+                    yield part
             yield compressor.flush()
         self.send_chunked(chunks(), [("Content-Encoding", "gzip")])
 
@@ -252,13 +252,13 @@ def serve_raw_garbage(listener):
 
 def main():
     servers = []
-    for spec in sys.argv[1:]:
-        if spec.endswith(":raw"):
+    for arg in sys.argv[1:]:
+        if arg.endswith(":raw"):
             listener = socket.create_server(("127.0.0.1", 0))
-            print(spec[:-4], listener.getsockname()[1])
+            print(arg[:-4], listener.getsockname()[1])
             threading.Thread(target=serve_raw_garbage, args=(listener,), daemon=True).start()
             continue
-        name, cert, key = spec.split(":")
+        name, cert, key = arg.split(":")
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.minimum_version = ssl.TLSVersion.TLSv1_2
         if name.startswith("tls12"):

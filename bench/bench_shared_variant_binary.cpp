@@ -1,0 +1,209 @@
+// Writes and reads back a settings-like value through the variant binary form, beside a plain memcpy of the same
+// bytes, and prints each time as a ratio to memcpy's. Targets: writing within 3x of memcpy, reading (which allocates
+// every element) within 20x. BM_Visit only walks the tree: no writer of this value can be faster than it.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shared/CKtvVariant.h"
+#include "shared/KtvMemoryBuffer/KtvIMemoryStream.h"
+#include "shared/KtvMemoryBuffer/KtvOMemoryStream.h"
+
+namespace {
+
+constexpr int kEntries = 10000;
+
+std::string Text(int nSeed, size_t nLength)
+{
+    std::string str;
+    str.reserve(nLength);
+    for (size_t i = 0; i < nLength; ++i)
+        str.push_back(static_cast<char>('a' + (nSeed * 7 + i * 13) % 26));
+    return str;
+}
+
+// A map of 10,000 entries cycling through every kind; texts are long enough, and vectors and maps nested enough,
+// for the whole to be about 1 MB, like a large settings file with cached lists.
+CKtvVariant MakeSettings()
+{
+    static int s_nTarget = 0;
+    CKtvVariant settings;
+    char szKey[64];
+    for (int i = 0; i < kEntries; ++i) {
+        std::snprintf(szKey, sizeof(szKey), "group%03d.setting%05d", i % 97, i);
+        switch (i % 16) {
+        case 0: settings.AddToMap(szKey, CKtvVariant()); break;
+        case 1: settings.AddToMap(szKey, static_cast<unsigned char>(i)); break;
+        case 2: settings.AddToMap(szKey, static_cast<short>(-i)); break;
+        case 3: settings.AddToMap(szKey, static_cast<unsigned short>(i)); break;
+        case 4: settings.AddToMap(szKey, -i * 1000); break;
+        case 5: settings.AddToMap(szKey, static_cast<unsigned int>(i) * 3000u); break;
+        case 6: settings.AddToMap(szKey, -static_cast<long long>(i) * 1000000007LL); break;
+        case 7: settings.AddToMap(szKey, static_cast<unsigned long long>(i) * 1000000007ULL); break;
+        case 8: settings.AddToMap(szKey, static_cast<float>(i) / 3.0f); break;
+        case 9: settings.AddToMap(szKey, static_cast<double>(i) / 7.0); break;
+        case 10: settings.AddToMap(szKey, i % 3 == 0); break;
+        case 11: settings.AddToMap(szKey, TKtvString<char>(Text(i, 500 + static_cast<size_t>(i % 400)))); break;
+        case 12: {
+            CKtvVariant vec;
+            for (int j = 0; j < 8; ++j)
+                vec.AddToVector(i + j);
+            vec.AddToVector(TKtvString<char>(Text(i, 48)));
+            vec.AddToVector(1.5 * i);
+            settings.AddToMap(szKey, std::move(vec));
+            break;
+        }
+        case 13: {
+            CKtvVariant map;
+            CKtvVariant nested;
+            for (int j = 0; j < 4; ++j)
+                nested.AddToVector(static_cast<long long>(i) << j);
+            map.AddToMap("history", std::move(nested));
+            map.AddToMap("label", TKtvString<char>(Text(i, 32)));
+            map.AddToMap("enabled", true);
+            map.AddToMap("left", 10);
+            map.AddToMap("top", 20);
+            map.AddToMap("zoom", 1.25);
+            settings.AddToMap(szKey, std::move(map));
+            break;
+        }
+        case 14: settings.AddToMap(szKey, static_cast<void*>(&s_nTarget)); break;
+        default: settings.AddToMap(szKey, std::make_shared<CKtvVariant>(i)); break;
+        }
+    }
+    return settings;
+}
+
+struct Fixture {
+    CKtvVariant settings = MakeSettings();
+    std::vector<unsigned char> bytes;
+    Fixture()
+    {
+        KtvMemoryBuffer::KtvOMemoryStream stream;
+        settings.Serialize(stream);
+        bytes = stream.GetBuffer();
+    }
+};
+
+Fixture& Data()
+{
+    static Fixture s_fixture;
+    return s_fixture;
+}
+
+void BM_Memcpy(benchmark::State& state)
+{
+    auto const& src = Data().bytes;
+    std::vector<unsigned char> dst(src.size());
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), src.size());
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * src.size()));
+}
+
+void BM_Write(benchmark::State& state)
+{
+    auto const& settings = Data().settings;
+    size_t nSize = 0;
+    for (auto _ : state) {
+        KtvMemoryBuffer::KtvOMemoryStream stream;
+        settings.Serialize(stream);
+        nSize = stream.GetSize();
+        benchmark::DoNotOptimize(stream.GetData());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * nSize));
+}
+
+void BM_Read(benchmark::State& state)
+{
+    auto const& bytes = Data().bytes;
+    for (auto _ : state) {
+        CKtvVariant value;
+        KtvMemoryBuffer::KtvIMemoryStream stream(bytes.data(), static_cast<int>(bytes.size()));
+        value.Deserialize(stream);
+        benchmark::DoNotOptimize(value.GetSize());
+        // The value's release is not part of reading.
+        state.PauseTiming();
+        value.Clear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+// The floor under any writer of this value: visiting every element and key of the tree without writing a byte.
+size_t Visit(CKtvVariant const& value)
+{
+    size_t n = static_cast<size_t>(value.GetType());
+    if (value.GetType() == CKtvVariant::Type::MAP) {
+        for (auto const& [key, ptr] : value.AsMap())
+            n += key.size() + Visit(*ptr);
+    } else if (value.GetType() == CKtvVariant::Type::VECTOR) {
+        for (auto const& ptr : value.AsVector())
+            n += Visit(*ptr);
+    } else {
+        n += value.AsString().size();
+    }
+    return n;
+}
+
+void BM_Visit(benchmark::State& state)
+{
+    auto const& settings = Data().settings;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Visit(settings));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Data().bytes.size()));
+}
+
+BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_Visit);
+BENCHMARK(BM_Write);
+BENCHMARK(BM_Read);
+
+// Prints the usual table, then each benchmark's time per iteration as a multiple of memcpy's.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(std::vector<Run> const& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (auto const& run : runs)
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
+                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    void PrintRatios() const
+    {
+        auto memcpyIt = m_times.find("BM_Memcpy");
+        if (memcpyIt == m_times.end() || memcpyIt->second <= 0)
+            return;
+        std::printf("\nvalue size: %zu bytes, %d top-level entries\n", Data().bytes.size(), kEntries);
+        std::printf("time as a multiple of memcpy (limits: write 3x, read 20x):\n");
+        for (auto const& [name, time] : m_times)
+            std::printf("  %-10s %6.2fx\n", name.c_str(), time / memcpyIt->second);
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Data();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,24 @@
+// Fuzzes the cJSON bridge: JSON text to a parameter object and back to text (both forms), which must parse again.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "shared/CKtvObject.h"
+#include "shared/KtvJsonFunctions.h"
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t nSize)
+{
+    std::string const strText(reinterpret_cast<char const*>(pData), nSize);
+    CKtvObject const object = KtvJsonParse(strText);
+    TKtvString<char> const strCompact = KtvJsonStringify(object, false);
+    TKtvString<char> const strFormatted = KtvJsonStringify(object, true);
+    // What the bridge writes it must read back, with the same members.
+    CKtvObject const again = KtvJsonParse(strCompact);
+    if (again.GetParameters().size() != object.GetParameters().size())
+        std::abort();
+    if (KtvJsonParse(strFormatted).GetParameters().size() != object.GetParameters().size())
+        std::abort();
+    return 0;
+}
