@@ -1,12 +1,14 @@
 // Reading JSON into variants: the definition parser's JSON reader and the cJSON bridge against a bare cJSON parse of
 // the same text, for a table-state message (about 2.6 KB) and a lobby list (about 1 MB). Prints each reader's time
-// as a ratio to the bare cJSON time.
+// as a ratio to the bare cJSON time, measured turn about with it.
 
 #include <benchmark/benchmark.h>
 
 #include <cjson/cJSON.h>
 
+#include <chrono>
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 #include <utility>
 #include <string>
@@ -72,41 +74,73 @@ std::string const& Document(int nIndex)
     return nIndex == 0 ? s_strTable : s_strLobby;
 }
 
-void BareCjson(benchmark::State& state, int nDocument)
+void BareOnce(std::string const& strText)
+{
+    cJSON* pRoot = cJSON_Parse(strText.c_str());
+    benchmark::DoNotOptimize(pRoot);
+    cJSON_Delete(pRoot);
+}
+
+void ParseJsonOnce(std::string const& strText)
+{
+    ktvdefparser::CKtvDefinitionParser2 parser(strText.c_str(), static_cast<int>(strText.size()), {}, {});
+    CKtvVariant value;
+    parser.ParseJson(value);
+    benchmark::DoNotOptimize(value);
+}
+
+void BridgeOnce(std::string const& strText)
+{
+    CKtvObject object = KtvJsonParse(strText.c_str());
+    benchmark::DoNotOptimize(object);
+}
+
+using ReaderFunc = void (*)(std::string const&);
+ReaderFunc const g_apfnReaders[] = {BareOnce, ParseJsonOnce, BridgeOnce};
+
+void Plain(benchmark::State& state, int nDocument, int nReader)
 {
     std::string const& strText = Document(nDocument);
-    for (auto _ : state) {
-        cJSON* pRoot = cJSON_Parse(strText.c_str());
-        benchmark::DoNotOptimize(pRoot);
-        cJSON_Delete(pRoot);
-    }
+    for (auto _ : state)
+        g_apfnReaders[nReader](strText);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * strText.size()));
 }
 
-void ParseJson(benchmark::State& state, int nDocument)
+// Times the reader and bare cJSON on alternate turns of the same loop, so that a machine whose speed drifts (other
+// work, frequency changes) slows both alike; "x_bare" is the reader's total time over bare cJSON's.
+void Paired(benchmark::State& state, int nDocument, int nReader)
 {
+    using Clock = std::chrono::steady_clock;
     std::string const& strText = Document(nDocument);
+    double dBare = 0;
+    double dReader = 0;
+    bool bBareFirst = true;
     for (auto _ : state) {
-        ktvdefparser::CKtvDefinitionParser2 parser(strText.c_str(), static_cast<int>(strText.size()), {}, {});
-        CKtvVariant value;
-        parser.ParseJson(value);
-        benchmark::DoNotOptimize(value);
+        Clock::time_point t0 = Clock::now();
+        if (bBareFirst)
+            BareOnce(strText);
+        else
+            g_apfnReaders[nReader](strText);
+        Clock::time_point t1 = Clock::now();
+        if (bBareFirst)
+            g_apfnReaders[nReader](strText);
+        else
+            BareOnce(strText);
+        Clock::time_point t2 = Clock::now();
+        double const dFirst = std::chrono::duration<double>(t1 - t0).count();
+        double const dSecond = std::chrono::duration<double>(t2 - t1).count();
+        dBare += bBareFirst ? dFirst : dSecond;
+        dReader += bBareFirst ? dSecond : dFirst;
+        state.SetIterationTime(bBareFirst ? dSecond : dFirst);
+        bBareFirst = !bBareFirst;
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * strText.size()));
+    state.counters["x_bare"] = dBare > 0 ? dReader / dBare : 0;
 }
 
-void CjsonBridge(benchmark::State& state, int nDocument)
-{
-    std::string const& strText = Document(nDocument);
-    for (auto _ : state) {
-        CKtvObject object = KtvJsonParse(strText.c_str());
-        benchmark::DoNotOptimize(object);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * strText.size()));
-}
-
-// Keeps the real and CPU time of every run so that the readers can be set against bare cJSON at the end. Both are
-// shown: on a busy machine the CPU time is the steadier of the two.
+// Prints, for each reader and document, its time over bare cJSON's measured two ways: from separate runs (each
+// reader on its own, the medians of interleaved repetitions) and turn about with bare cJSON in one loop. Turn about
+// cancels drift of a busy machine's speed, which matters for the small message; for the large document it shows
+// the allocator instead, since bare cJSON runs up to three times faster right after another reader freed its tree.
 class CRatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -115,10 +149,15 @@ public:
         for (Run const& run : vecRuns) {
             if (run.error_occurred)
                 continue;
-            // With repetitions the median stands for the benchmark; a single run stands for itself.
             bool const bMedian = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || bMedian)
-                m_mapTimes[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            if (run.run_type != Run::RT_Iteration && !bMedian)
+                continue;
+            std::string const& strName = run.run_name.function_name;
+            auto const it = run.counters.find("x_bare");
+            if (it != run.counters.end())
+                m_mapTurnAbout[strName.substr(std::string("paired/").size())] = it->second.value;
+            else
+                m_mapSeparate[strName] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(vecRuns);
     }
@@ -126,39 +165,57 @@ public:
     void PrintRatios() const
     {
         for (char const* pszDocument : {"table_state_2.6KB", "lobby_list_1MB"}) {
-            auto const itBare = m_mapTimes.find(std::string("cjson_bare/") + pszDocument);
-            if (itBare == m_mapTimes.end() || itBare->second.first <= 0 || itBare->second.second <= 0)
-                continue;
             for (char const* pszReader : {"parse_json", "cjson_bridge"}) {
-                auto const it = m_mapTimes.find(std::string(pszReader) + "/" + pszDocument);
-                if (it != m_mapTimes.end())
-                    std::printf("ratio %-13s %-18s %.2fx bare cJSON (real time), %.2fx (CPU time)\n", pszReader,
-                                pszDocument, it->second.first / itBare->second.first,
-                                it->second.second / itBare->second.second);
+                std::string const strName = std::string(pszReader) + "/" + pszDocument;
+                std::printf("ratio %-31s", strName.c_str());
+                auto const itBare = m_mapSeparate.find(std::string("cjson_bare/") + pszDocument);
+                auto const it = m_mapSeparate.find(strName);
+                if (itBare != m_mapSeparate.end() && it != m_mapSeparate.end() && itBare->second > 0)
+                    std::printf(" %.2fx bare cJSON (separate runs)", it->second / itBare->second);
+                auto const itTurn = m_mapTurnAbout.find(strName);
+                if (itTurn != m_mapTurnAbout.end())
+                    std::printf(" %.2fx (turn about)", itTurn->second);
+                std::printf("\n");
             }
         }
     }
 
 private:
-    std::map<std::string, std::pair<double, double>> m_mapTimes;
+    std::map<std::string, double> m_mapSeparate;
+    std::map<std::string, double> m_mapTurnAbout;
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Without this, freeing a megabyte-sized tree hands the heap back to the system and the next parse spends its
+    // time on page faults, which would measure the allocator's trimming, not the readers.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
     char const* const apszDocuments[] = {"table_state_2.6KB", "lobby_list_1MB"};
-    for (int i = 0; i < 2; ++i) {
-        std::string const strDocument = apszDocuments[i];
-        benchmark::RegisterBenchmark(("cjson_bare/" + strDocument).c_str(), BareCjson, i)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("parse_json/" + strDocument).c_str(), ParseJson, i)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("cjson_bridge/" + strDocument).c_str(), CjsonBridge, i)
-            ->Unit(benchmark::kMicrosecond);
+    char const* const apszReaders[] = {"cjson_bare", "parse_json", "cjson_bridge"};
+    for (int nDocument = 0; nDocument < 2; ++nDocument) {
+        for (int nReader = 0; nReader < 3; ++nReader) {
+            std::string const strName = std::string(apszReaders[nReader]) + "/" + apszDocuments[nDocument];
+            benchmark::RegisterBenchmark(strName.c_str(), Plain, nDocument, nReader)->Unit(benchmark::kMicrosecond);
+            if (nReader > 0)
+                benchmark::RegisterBenchmark(("paired/" + strName).c_str(), Paired, nDocument, nReader)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMicrosecond);
+        }
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // Repetitions run interleaved, and their medians compared, keep the ratios steady on a busy machine; flags
+    // given on the command line come later and win.
+    std::vector<char*> vecArgs = {argv[0]};
+    char szRepetitions[] = "--benchmark_repetitions=5";
+    char szInterleave[] = "--benchmark_enable_random_interleaving=true";
+    char szAggregates[] = "--benchmark_report_aggregates_only=true";
+    vecArgs.insert(vecArgs.end(), {szRepetitions, szInterleave, szAggregates});
+    vecArgs.insert(vecArgs.end(), argv + 1, argv + argc);
+    int nArgs = static_cast<int>(vecArgs.size());
+    benchmark::Initialize(&nArgs, vecArgs.data());
+    if (benchmark::ReportUnrecognizedArguments(nArgs, vecArgs.data()))
         return 1;
     std::printf("documents: table state %zu bytes, lobby list %zu bytes\n", Document(0).size(), Document(1).size());
     CRatioReporter reporter;

@@ -1,10 +1,10 @@
 #include "shared/KtvStringUtils.h"
 
-#include <oniguruma.h>
-
 #include <array>
 #include <climits>
 #include <cstdint>
+
+#include "tools/casefold/KtvCaseFoldTables.h"
 
 TKtvString<char> KtvFormatString(char const* pszFormat, ...)
 {
@@ -35,9 +35,9 @@ void KtvDowncase(char& c)
 
 namespace {
 
-// Case mapping of the Basic Multilingual Plane, built once from oniguruma's Unicode case folding (common and full).
-// Every BMP character folds within the BMP and every fold partner of a BMP character is in the BMP, so 16-bit
-// entries suffice; after construction a mapping is one array read.
+// Case mapping of the Basic Multilingual Plane, expanded once from the sparse lists generated at build time from
+// Unicode case folding (common and full). 16-bit entries suffice (see SKtvCasePair); after construction a mapping is
+// one array read, with no allocation: the tables are static storage, built under the thread-safe local-static guard.
 struct SCaseTables {
     std::array<char16_t, 0x10000> upper; // lowest character whose one-character fold is this one, else itself
     std::array<char16_t, 0x10000> lower; // one-character fold, else itself
@@ -48,24 +48,10 @@ struct SCaseTables {
             upper[c] = static_cast<char16_t>(c);
             lower[c] = static_cast<char16_t>(c);
         }
-        OnigEncoding enc = ONIG_ENCODING_UTF32_LE;
-        for (uint32_t c = 0; c < 0x10000; ++c) {
-            if (c >= 0xD800 && c <= 0xDFFF)
-                continue;
-            OnigUChar in[4] = {OnigUChar(c), OnigUChar(c >> 8), OnigUChar(c >> 16), OnigUChar(c >> 24)};
-            OnigUChar const* p = in;
-            OnigUChar out[ONIGENC_MBC_CASE_FOLD_MAXLEN];
-            int len = enc->mbc_case_fold(ONIGENC_CASE_FOLD_MIN, &p, in + 4, out);
-            if (len != 4)
-                continue; // no fold, or a fold of several characters: both leave the character unchanged
-            uint32_t fold = uint32_t(out[0]) | uint32_t(out[1]) << 8 | uint32_t(out[2]) << 16 | uint32_t(out[3]) << 24;
-            if (fold == c || fold >= 0x10000)
-                continue;
-            lower[c] = static_cast<char16_t>(fold);
-            // Ascending iteration: the first partner seen is the lowest.
-            if (upper[fold] == fold)
-                upper[fold] = static_cast<char16_t>(c);
-        }
+        for (SKtvCasePair const& pair : KtvUpcasePairs())
+            upper[pair.from] = pair.to;
+        for (SKtvCasePair const& pair : KtvDowncasePairs())
+            lower[pair.from] = pair.to;
     }
 };
 

@@ -112,6 +112,17 @@ void CKtvDefinitionParser2::ScanToken(SParserToken& token)
             SkipInactive(source);
             continue;
         }
+        // The punctuation of JSON first: none of it can start a longer token.
+        if (c == '"') {
+            ScanString(source, token);
+            return;
+        }
+        if (c == ':' || c == ',' || c == '{' || c == '}' || c == '[' || c == ']') {
+            token.m_nKind = SParserToken::KIND_SYMBOL;
+            token.m_strText.assign(1, c);
+            source.m_nReadPos = nPos + 1;
+            return;
+        }
         if (c == '/' && nPos + 1 < nLength && pData[nPos + 1] == '*') {
             SkipBlockComment(source);
             continue;
@@ -128,8 +139,6 @@ void CKtvDefinitionParser2::ScanToken(SParserToken& token)
             ScanNumber(source, token);
         } else if (IsIdentifier(c, 0)) {
             ScanIdentifier(source, token);
-        } else if (c == '"') {
-            ScanString(source, token);
         } else {
             int32_t nSize = 1;
             if (nPos + 1 < nLength) {
