@@ -138,9 +138,10 @@ void Paired(benchmark::State& state, int nDocument, int nReader)
 }
 
 // Prints, for each reader and document, its time over bare cJSON's measured two ways: from separate runs (each
-// reader on its own, the medians of interleaved repetitions) and turn about with bare cJSON in one loop. Turn about
-// cancels drift of a busy machine's speed, which matters for the small message; for the large document it shows
-// the allocator instead, since bare cJSON runs up to three times faster right after another reader freed its tree.
+// reader on its own, the medians of interleaved repetitions) and, for the small message, turn about with bare cJSON
+// in one loop, which cancels drift of a busy machine's speed. The large document is not timed turn about: there it
+// would show the allocator instead, since bare cJSON runs up to three times faster right after another reader freed
+// its tree than after freeing its own.
 class CRatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -192,14 +193,15 @@ int main(int argc, char** argv)
     // Without this, freeing a megabyte-sized tree hands the heap back to the system and the next parse spends its
     // time on page faults, which would measure the allocator's trimming, not the readers.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     char const* const apszDocuments[] = {"table_state_2.6KB", "lobby_list_1MB"};
     char const* const apszReaders[] = {"cjson_bare", "parse_json", "cjson_bridge"};
     for (int nDocument = 0; nDocument < 2; ++nDocument) {
         for (int nReader = 0; nReader < 3; ++nReader) {
             std::string const strName = std::string(apszReaders[nReader]) + "/" + apszDocuments[nDocument];
             benchmark::RegisterBenchmark(strName.c_str(), Plain, nDocument, nReader)->Unit(benchmark::kMicrosecond);
-            if (nReader > 0)
+            // Turn about only for the message: for the large document it would time the allocator (see above).
+            if (nReader > 0 && nDocument == 0)
                 benchmark::RegisterBenchmark(("paired/" + strName).c_str(), Paired, nDocument, nReader)
                     ->UseManualTime()
                     ->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "framework/displayobj/IDisplayObject.h"
+
 namespace libzarn {
 
 namespace {
@@ -204,9 +206,8 @@ void CEventDispatcher::CancelPendingAddition(const CEventListener* listener)
 
 bool CEventDispatcher::IsDisplayObject() const
 {
-    // Display objects are built on top of this class and are not part of this library level yet;
-    // until they are, no dispatcher is one.
-    return false;
+    // A run-time test of the complete object: display objects and stages carry this class as a second base.
+    return dynamic_cast<const IDisplayObject*>(this) != nullptr;
 }
 
 } // namespace libzarn

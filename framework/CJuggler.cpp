@@ -22,6 +22,23 @@ IEventDispatcher* AsDispatcher(IAnimateable* pAnimateable)
     return dynamic_cast<IEventDispatcher*>(pAnimateable);
 }
 
+// Takes the whole queue out under its lock, then hands every object still alive to fn in order. The queue's lock is
+// let go before fn runs, so it is never held while fn takes the entries lock (a callback inside a pass nests the two
+// the other way round when it adds or removes).
+template <typename Fn>
+void DrainQueue(std::deque<std::weak_ptr<IAnimateable>>& queue, std::recursive_mutex& mutex, Fn fn)
+{
+    std::deque<std::weak_ptr<IAnimateable>> taken;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        taken.swap(queue);
+    }
+    for (const std::weak_ptr<IAnimateable>& wpAnimateable : taken) {
+        if (std::shared_ptr<IAnimateable> spAnimateable = wpAnimateable.lock())
+            fn(spAnimateable);
+    }
+}
+
 } // namespace
 
 void CJuggler::Add(const std::shared_ptr<IAnimateable>& spAnimateable)
@@ -120,20 +137,7 @@ std::shared_ptr<IAnimateable> CJuggler::RepeatCall(const AnimationCallback& func
 
 void CJuggler::AdvanceTime(long long ms)
 {
-    // Take the queued additions out first and let go of the queue before touching the entries, so that the
-    // add-queue lock is never held while the entries lock is taken (a callback inside a pass nests them the
-    // other way round when it adds).
-    std::deque<std::weak_ptr<IAnimateable>> dequeAdd;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mtxAddQueue);
-        dequeAdd.swap(m_dequeAdd);
-    }
-    for (const std::weak_ptr<IAnimateable>& wpAnimateable : dequeAdd) {
-        if (std::shared_ptr<IAnimateable> spAnimateable = wpAnimateable.lock())
-            AddInternal(spAnimateable);
-    }
-    dequeAdd.clear();
-
+    ProcessAddQueue();
     ProcessRemoveQueue();
 
     std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
@@ -219,17 +223,15 @@ void CJuggler::AddToRemoveQueue(const std::shared_ptr<IAnimateable>& spAnimateab
     m_dequeRemove.emplace_back(spAnimateable);
 }
 
+void CJuggler::ProcessAddQueue()
+{
+    DrainQueue(m_dequeAdd, m_mtxAddQueue, [this](const std::shared_ptr<IAnimateable>& sp) { AddInternal(sp); });
+}
+
 void CJuggler::ProcessRemoveQueue()
 {
-    std::deque<std::weak_ptr<IAnimateable>> dequeRemove;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
-        dequeRemove.swap(m_dequeRemove);
-    }
-    for (const std::weak_ptr<IAnimateable>& wpAnimateable : dequeRemove) {
-        if (std::shared_ptr<IAnimateable> spAnimateable = wpAnimateable.lock())
-            RemoveInternal(spAnimateable);
-    }
+    DrainQueue(m_dequeRemove, m_mtxRemoveQueue,
+               [this](const std::shared_ptr<IAnimateable>& sp) { RemoveInternal(sp); });
 }
 
 bool CJuggler::IsInRemoveQueue(const std::shared_ptr<IAnimateable>& spAnimateable)

@@ -46,6 +46,8 @@ private:
     void AddInternal(const std::shared_ptr<IAnimateable>& spAnimateable);
     void RemoveInternal(const std::shared_ptr<IAnimateable>& spAnimateable);
     void AddToRemoveQueue(const std::shared_ptr<IAnimateable>& spAnimateable);
+    // Takes in the animateables queued by Add, in order.
+    void ProcessAddQueue();
     void ProcessRemoveQueue();
     bool IsInRemoveQueue(const std::shared_ptr<IAnimateable>& spAnimateable);
     // Detaches the entry's removal listener and empties both members; the hole stays until the next pass.

@@ -156,44 +156,14 @@ void CTween::AdvanceTime(long long ms)
                 m_fnStart(m_varStartArgs);
         }
 
-        const bool bBackwards = m_bReverse && m_nCurrentCycle % 2 == 1;
-        std::unique_lock<std::recursive_mutex> lock(m_mtxProperties);
-        if (std::shared_ptr<IDisplayObject> spTarget = m_wpTarget.lock()) {
-            double t = static_cast<float>(m_llCurrentTime) / static_cast<float>(m_llTotalTime);
-            if (bBackwards)
-                t = 1.0 - t;
-            const double eased = m_fnTransition ? m_fnTransition(t) : t;
-            for (size_t i = 0; i < m_vecProperties.size(); ++i) {
-                // The start value is the property's value at the first step after the delay.
-                if (m_vecStartValues[i].GetType() == CKtvVariant::Type::NONE)
-                    spTarget->GetPropertyValue(m_vecProperties[i], m_vecStartValues[i]);
-                const double start = m_vecStartValues[i].AsDouble();
-                double value = eased * (m_vecEndValues[i].AsDouble() - start) + start;
-                if (m_bRoundValues)
-                    value = std::floor(value + 0.5);
-                spTarget->SetPropertyValue(m_vecProperties[i], CKtvVariant(value));
-            }
-            lock.unlock();
-        } else {
-            lock.unlock();
+        if (!UpdateProperties())
             DispatchEventWith(CEvent::EVENT_REMOVE_FROM_JUGGLER, false, nullptr);
-        }
 
         if (m_fnUpdate)
             m_fnUpdate(m_varUpdateArgs);
 
-        if (previous < m_llTotalTime && m_llCurrentTime >= m_llTotalTime) {
-            if (IsLastCycle()) {
-                CompleteTween();
-                return; // time beyond the end is dropped
-            }
-            m_llCurrentTime = -m_llRepeatDelay;
-            ++m_nCurrentCycle;
-            if (m_nRepeatCount > 1)
-                --m_nRepeatCount;
-            if (m_fnRepeat)
-                m_fnRepeat(m_varRepeatArgs);
-        }
+        if (previous < m_llTotalTime && m_llCurrentTime >= m_llTotalTime && EndCycle())
+            return; // completed: time beyond the end is dropped
 
         // Nothing of this cycle was left to spend (a tween finished by hand and advanced again): stop here
         // rather than spin on a cycle that cannot end.
@@ -201,6 +171,44 @@ void CTween::AdvanceTime(long long ms)
             return;
         ms -= remaining;
     }
+}
+
+bool CTween::UpdateProperties()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
+    std::shared_ptr<IDisplayObject> spTarget = m_wpTarget.lock();
+    if (!spTarget)
+        return false;
+    double t = static_cast<float>(m_llCurrentTime) / static_cast<float>(m_llTotalTime);
+    if (m_bReverse && m_nCurrentCycle % 2 == 1)
+        t = 1.0 - t; // every second cycle runs backwards
+    const double eased = m_fnTransition ? m_fnTransition(t) : t;
+    for (size_t i = 0; i < m_vecProperties.size(); ++i) {
+        // The start value is the property's value at the first step after the delay.
+        if (m_vecStartValues[i].GetType() == CKtvVariant::Type::NONE)
+            spTarget->GetPropertyValue(m_vecProperties[i], m_vecStartValues[i]);
+        const double start = m_vecStartValues[i].AsDouble();
+        double value = eased * (m_vecEndValues[i].AsDouble() - start) + start;
+        if (m_bRoundValues)
+            value = std::floor(value + 0.5);
+        spTarget->SetPropertyValue(m_vecProperties[i], CKtvVariant(value));
+    }
+    return true;
+}
+
+bool CTween::EndCycle()
+{
+    if (IsLastCycle()) {
+        CompleteTween();
+        return true;
+    }
+    m_llCurrentTime = -m_llRepeatDelay;
+    ++m_nCurrentCycle;
+    if (m_nRepeatCount > 1)
+        --m_nRepeatCount;
+    if (m_fnRepeat)
+        m_fnRepeat(m_varRepeatArgs);
+    return false;
 }
 
 bool CTween::FinishTweenManually()

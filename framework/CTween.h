@@ -55,6 +55,10 @@ public:
 private:
     // Whether the running cycle is the last one (a negative count counts as 1).
     bool IsLastCycle() const { return m_nRepeatCount == 1 || m_nRepeatCount < 0; }
+    // Sets every property to its eased value at the current time; false when the target is gone.
+    bool UpdateProperties();
+    // At the end of a cycle: completes the tween on its last cycle (true), otherwise starts the next one.
+    bool EndCycle();
     // Copies the complete callback, asks the juggler to let go and calls the copy, which may reuse the tween.
     void CompleteTween();
 

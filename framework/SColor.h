@@ -12,6 +12,7 @@ struct SColor {
     constexpr SColor() = default;
     // Implicit, so that a literal 0xAARRGGBB can stand wherever a colour is expected.
     constexpr SColor(uint32_t argb) : m_uARGB(argb) {}
+    // Channels in the order of the word: alpha, red, green, blue.
     constexpr SColor(uint8_t a, uint8_t r, uint8_t g, uint8_t b)
         : m_uARGB((uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b))
     {

@@ -126,22 +126,29 @@ bool CKtvObject::GetParameter(TKtvString<char> const& strName, CKtvVariant& valu
     return true;
 }
 
-bool CKtvObject::GetParameter(TKtvString<char> const& strName, int& nOut) const
+namespace {
+
+// A parameter read through one of the variant's conversions; false, out untouched, when it is absent.
+template <typename T, typename Convert>
+bool GetConverted(CKtvObject const& object, TKtvString<char> const& strName, T& out, Convert convert)
 {
     CKtvVariant value;
-    if (!GetParameter(strName, value))
+    if (!object.GetParameter(strName, value))
         return false;
-    nOut = value.AsInt();
+    out = convert(value);
     return true;
+}
+
+} // namespace
+
+bool CKtvObject::GetParameter(TKtvString<char> const& strName, int& nOut) const
+{
+    return GetConverted(*this, strName, nOut, [](CKtvVariant const& value) { return value.AsInt(); });
 }
 
 bool CKtvObject::GetParameter(TKtvString<char> const& strName, bool& bOut) const
 {
-    CKtvVariant value;
-    if (!GetParameter(strName, value))
-        return false;
-    bOut = value.AsBool();
-    return true;
+    return GetConverted(*this, strName, bOut, [](CKtvVariant const& value) { return value.AsBool(); });
 }
 
 bool CKtvObject::GetParameter(TKtvString<char> const& strName, TKtvString<char>& strOut) const

@@ -3,6 +3,7 @@
 
 #include "shared/CKtvVariant.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -581,6 +582,25 @@ bool SharedEqual(std::shared_ptr<CKtvVariant> const& a, std::shared_ptr<CKtvVari
     return *a == *b;
 }
 
+// Same length and equal elements in order.
+bool VectorsEqual(CKtvVariant::VariantVector const& a, CKtvVariant::VariantVector const& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), SharedEqual);
+}
+
+// Same entry count, and every key of the left present in the right with an equal value.
+bool MapsEqual(CKtvVariant::VariantMap const& a, CKtvVariant::VariantMap const& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto const& [key, ptr] : a) {
+        auto it = b.find(key);
+        if (it == b.end() || !SharedEqual(ptr, it->second))
+            return false;
+    }
+    return true;
+}
+
 // -1, 0 or 1 for an ordered pair; 2 when the values have no order (NaN).
 template <typename T>
 int ThreeWay(T a, T b)
@@ -621,28 +641,10 @@ bool CKtvVariant::IsEqual(CKtvVariant const& other) const
         return m_value.byte == other.m_value.byte;
     case Type::STRING:
         return *m_value.pStr == *other.m_value.pStr;
-    case Type::VECTOR: {
-        VariantVector const& a = *m_value.pVec;
-        VariantVector const& b = *other.m_value.pVec;
-        if (a.size() != b.size())
-            return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (!SharedEqual(a[i], b[i]))
-                return false;
-        return true;
-    }
-    case Type::MAP: {
-        VariantMap const& a = *m_value.pMap;
-        VariantMap const& b = *other.m_value.pMap;
-        if (a.size() != b.size())
-            return false;
-        for (auto const& [key, ptr] : a) {
-            auto it = b.find(key);
-            if (it == b.end() || !SharedEqual(ptr, it->second))
-                return false;
-        }
-        return true;
-    }
+    case Type::VECTOR:
+        return VectorsEqual(*m_value.pVec, *other.m_value.pVec);
+    case Type::MAP:
+        return MapsEqual(*m_value.pMap, *other.m_value.pMap);
     case Type::VOID_P:
         return m_value.pVoid == other.m_value.pVoid;
     default:

@@ -237,6 +237,10 @@ private:
     bool MapRequired(char const* pszOperation) const;
     bool VectorRequired(char const* pszOperation) const;
     bool ScalarRequired(char const* pszOperation) const;
+    // A numeric conversion: R() for a container or a kind without a value, fromReal for FLOAT and DOUBLE (as a
+    // double), fromText for STRING, and the stored value cast to R for the integer kinds, BYTE and BOOL.
+    template <typename R, typename FromReal, typename FromText>
+    R ConvertScalar(char const* pszOperation, FromReal fromReal, FromText fromText) const;
     bool IsIntegerKind() const { return m_type >= Type::BYTE && m_type <= Type::UINT64; }
     bool IsEqual(CKtvVariant const& other) const;
     // -1, 0, 1 for ordered comparable values; 2 when the pair has no order.

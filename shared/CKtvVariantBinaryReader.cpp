@@ -43,16 +43,22 @@ bool CKtvVariantBinaryReader::Fail(char const* pszReason)
     return false;
 }
 
-bool CKtvVariantBinaryReader::Take(void* pOut, size_t nSize)
+bool CKtvVariantBinaryReader::Need(size_t nSize, char const* pszReason)
 {
     if (m_bFailed)
         return false;
-    if (GetRemaining() < nSize) {
-        // Like a stream that reaches its end: what is left is used up.
-        m_pCur = m_pEnd;
-        m_bHitEnd = true;
-        return Fail("input ends inside a field");
-    }
+    if (GetRemaining() >= nSize)
+        return true;
+    // Like a stream that reaches its end: what is left is used up.
+    m_pCur = m_pEnd;
+    m_bHitEnd = true;
+    return Fail(pszReason);
+}
+
+bool CKtvVariantBinaryReader::Take(void* pOut, size_t nSize)
+{
+    if (!Need(nSize, "input ends inside a field"))
+        return false;
     std::memcpy(pOut, m_pCur, nSize);
     m_pCur += nSize;
     return true;
@@ -69,26 +75,16 @@ bool CKtvVariantBinaryReader::ReadInt32(int32_t& nOut)
 
 bool CKtvVariantBinaryReader::Skip(size_t nSize)
 {
-    if (m_bFailed)
+    if (!Need(nSize, "input ends early"))
         return false;
-    if (GetRemaining() < nSize) {
-        m_pCur = m_pEnd;
-        m_bHitEnd = true;
-        return Fail("input ends early");
-    }
     m_pCur += nSize;
     return true;
 }
 
 bool CKtvVariantBinaryReader::ReadText(size_t nLength, TKtvString<char>& strOut)
 {
-    if (m_bFailed)
+    if (!Need(nLength, "input ends inside a text"))
         return false;
-    if (GetRemaining() < nLength) {
-        m_pCur = m_pEnd;
-        m_bHitEnd = true;
-        return Fail("input ends inside a text");
-    }
     strOut.assign(reinterpret_cast<char const*>(m_pCur), nLength);
     m_pCur += nLength;
     return true;
@@ -161,6 +157,17 @@ void CKtvVariantBinaryReader::Merge(CKtvVariant& target, CKtvVariant&& value)
     }
 }
 
+template <typename U>
+bool CKtvVariantBinaryReader::ReadFixed(CKtvVariant& value, CKtvVariant::Type eType)
+{
+    unsigned char payload[sizeof(U)];
+    if (!Take(payload, sizeof(U)))
+        return false;
+    // Converting to 64 bits sign-extends the signed kinds and zero-extends the others.
+    value.SetScalar(eType, static_cast<uint64_t>(LoadLE<U>(payload)));
+    return true;
+}
+
 bool CKtvVariantBinaryReader::ReadInto(CKtvVariant& value, int nDepth)
 {
     using Type = CKtvVariant::Type;
@@ -177,50 +184,26 @@ bool CKtvVariantBinaryReader::ReadInto(CKtvVariant& value, int nDepth)
     if (!Take(header + 2, 4))
         return false;
     auto eType = static_cast<Type>(LoadLE<int32_t>(header + 2));
-    unsigned char payload[8];
     switch (eType) {
     case Type::BYTE:
     case Type::BOOL:
-        if (!Take(payload, 1))
-            return false;
-        value.SetScalar(eType, payload[0]);
-        return true;
+        return ReadFixed<uint8_t>(value, eType);
     case Type::INT16:
-        if (!Take(payload, 2))
-            return false;
-        value.SetScalar(eType, static_cast<uint64_t>(static_cast<int64_t>(LoadLE<int16_t>(payload))));
-        return true;
+        return ReadFixed<int16_t>(value, eType);
     case Type::UINT16:
-        if (!Take(payload, 2))
-            return false;
-        value.SetScalar(eType, LoadLE<uint16_t>(payload));
-        return true;
+        return ReadFixed<uint16_t>(value, eType);
     case Type::INT:
-        if (!Take(payload, 4))
-            return false;
-        value.SetScalar(eType, static_cast<uint64_t>(static_cast<int64_t>(LoadLE<int32_t>(payload))));
-        return true;
+        return ReadFixed<int32_t>(value, eType);
     case Type::UINT:
-        if (!Take(payload, 4))
-            return false;
-        value.SetScalar(eType, LoadLE<uint32_t>(payload));
-        return true;
+        return ReadFixed<uint32_t>(value, eType);
     case Type::INT64:
     case Type::UINT64:
-        if (!Take(payload, 8))
-            return false;
-        value.SetScalar(eType, LoadLE<uint64_t>(payload));
-        return true;
-    case Type::FLOAT:
-        if (!Take(payload, 4))
-            return false;
-        value.SetScalar(eType, 0);
-        value.m_value.f = std::bit_cast<float>(LoadLE<uint32_t>(payload));
-        return true;
     case Type::DOUBLE:
-        if (!Take(payload, 8))
+        return ReadFixed<uint64_t>(value, eType);
+    case Type::FLOAT:
+        if (!ReadFixed<uint32_t>(value, eType))
             return false;
-        value.SetScalar(eType, LoadLE<uint64_t>(payload));
+        value.m_value.f = std::bit_cast<float>(static_cast<uint32_t>(value.m_value.u64));
         return true;
     case Type::STRING: {
         int32_t n = 0;
@@ -248,11 +231,8 @@ bool CKtvVariantBinaryReader::ReadVector(CKtvVariant& value, int nDepth)
     value.Reset(CKtvVariant::Type::VECTOR);
     if (n <= 0)
         return true;
-    if (static_cast<uint64_t>(n) * kMinValueSize > GetRemaining()) {
-        m_pCur = m_pEnd;
-        m_bHitEnd = true;
-        return Fail("vector count larger than the input can hold");
-    }
+    if (!Need(static_cast<size_t>(n) * kMinValueSize, "vector count larger than the input can hold"))
+        return false;
     auto& vec = *value.m_value.pVec;
     vec.reserve(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {

@@ -27,8 +27,7 @@ public:
 
     size_t GetConsumed() const { return static_cast<size_t>(m_pCur - m_pBegin); }
     size_t GetRemaining() const { return static_cast<size_t>(m_pEnd - m_pCur); }
-    // Set by the first truncated or corrupt field; the reader then consumes nothing more.
-    bool HasFailed() const { return m_bFailed; }
+    // Whether a field was cut off by the end of the input (rather than corrupt).
     bool HitEnd() const { return m_bHitEnd; }
 
 private:
@@ -36,6 +35,11 @@ private:
     bool ReadInto(CKtvVariant& value, int nDepth);
     bool ReadVector(CKtvVariant& value, int nDepth);
     bool ReadMap(CKtvVariant& value, int nDepth);
+    // The little-endian payload of a scalar kind stored as U, widened to the 64-bit value slot.
+    template <typename U>
+    bool ReadFixed(CKtvVariant& value, CKtvVariant::Type eType);
+    // Whether nSize more bytes are left; otherwise the rest of the input is used up and the read fails.
+    bool Need(size_t nSize, char const* pszReason);
     bool Take(void* pOut, size_t nSize);
     bool Fail(char const* pszReason);
     static void Merge(CKtvVariant& target, CKtvVariant&& value);

@@ -108,15 +108,11 @@ void CKtvVariantBinaryWriter::WriteHeader(CKtvVariant::Type eType, size_t nPaylo
     StoreLE(p + 2, static_cast<int32_t>(eType));
 }
 
-void CKtvVariantBinaryWriter::WriteLength(size_t nLength)
+template <typename U>
+void CKtvVariantBinaryWriter::WriteFixed(CKtvVariant::Type eType, U bits)
 {
-    StoreLE(Room(4), static_cast<int32_t>(nLength));
-}
-
-void CKtvVariantBinaryWriter::WriteBytes(void const* pData, size_t nSize)
-{
-    if (nSize)
-        std::memcpy(Room(nSize), pData, nSize);
+    WriteHeader(eType, sizeof(U));
+    StoreLE(m_pCur - sizeof(U), bits);
 }
 
 void CKtvVariantBinaryWriter::WriteValue(CKtvVariant const& value)
@@ -136,31 +132,25 @@ void CKtvVariantBinaryWriter::WriteElement(CKtvVariant const* pValue)
     switch (eType) {
     case Type::BYTE:
     case Type::BOOL:
-        WriteHeader(eType, 1);
-        m_pCur[-1] = v.m_value.byte;
+        WriteFixed(eType, v.m_value.byte);
         return;
     case Type::INT16:
     case Type::UINT16:
-        WriteHeader(eType, 2);
-        StoreLE(m_pCur - 2, static_cast<uint16_t>(v.m_value.u64));
+        WriteFixed(eType, static_cast<uint16_t>(v.m_value.u64));
         return;
     case Type::INT:
     case Type::UINT:
-        WriteHeader(eType, 4);
-        StoreLE(m_pCur - 4, static_cast<uint32_t>(v.m_value.u64));
+        WriteFixed(eType, static_cast<uint32_t>(v.m_value.u64));
         return;
     case Type::INT64:
     case Type::UINT64:
-        WriteHeader(eType, 8);
-        StoreLE(m_pCur - 8, v.m_value.u64);
+        WriteFixed(eType, v.m_value.u64);
         return;
     case Type::FLOAT:
-        WriteHeader(eType, 4);
-        StoreLE(m_pCur - 4, std::bit_cast<uint32_t>(v.m_value.f));
+        WriteFixed(eType, std::bit_cast<uint32_t>(v.m_value.f));
         return;
     case Type::DOUBLE:
-        WriteHeader(eType, 8);
-        StoreLE(m_pCur - 8, std::bit_cast<uint64_t>(v.m_value.d));
+        WriteFixed(eType, std::bit_cast<uint64_t>(v.m_value.d));
         return;
     case Type::STRING: {
         TKtvString<char> const& str = *v.m_value.pStr;
@@ -180,32 +170,35 @@ void CKtvVariantBinaryWriter::WriteElement(CKtvVariant const* pValue)
             WriteElement(vec[i].get());
         return;
     }
-    case Type::MAP: {
-        CKtvVariant::VariantMap const& map = *v.m_value.pMap;
-        auto it = map.begin();
-        size_t nCount = map.size();
-        // The empty key sorts first. Written, it would read back as the end of the map and wipe the whole map,
-        // so that one entry is left out instead.
-        if (it != map.end() && it->first.empty()) {
-            KtvLogDebug("CKtvVariantBinaryWriter: map entry with an empty key left out");
-            ++it;
-            --nCount;
-        }
-        nCount = FormatLimit(nCount);
-        WriteHeader(eType, 4);
-        StoreLE(m_pCur - 4, static_cast<int32_t>(nCount));
-        for (size_t i = 0; i < nCount; ++i, ++it) {
-            size_t k = FormatLimit(it->first.size());
-            unsigned char* p = Room(4 + k);
-            StoreLE(p, static_cast<int32_t>(k));
-            std::memcpy(p + 4, it->first.data(), k);
-            WriteElement(it->second.get());
-        }
+    case Type::MAP:
+        WriteMap(*v.m_value.pMap);
         return;
-    }
     default:
         // NONE, VOID_P, VARIANT_PTR and unknown codes carry no payload.
         WriteHeader(eType, 0);
         return;
+    }
+}
+
+void CKtvVariantBinaryWriter::WriteMap(CKtvVariant::VariantMap const& map)
+{
+    auto it = map.begin();
+    size_t nCount = map.size();
+    // The empty key sorts first. Written, it would read back as the end of the map and wipe the whole map,
+    // so that one entry is left out instead.
+    if (it != map.end() && it->first.empty()) {
+        KtvLogDebug("CKtvVariantBinaryWriter: map entry with an empty key left out");
+        ++it;
+        --nCount;
+    }
+    nCount = FormatLimit(nCount);
+    WriteHeader(CKtvVariant::Type::MAP, 4);
+    StoreLE(m_pCur - 4, static_cast<int32_t>(nCount));
+    for (size_t i = 0; i < nCount; ++i, ++it) {
+        size_t k = FormatLimit(it->first.size());
+        unsigned char* p = Room(4 + k);
+        StoreLE(p, static_cast<int32_t>(k));
+        std::memcpy(p + 4, it->first.data(), k);
+        WriteElement(it->second.get());
     }
 }

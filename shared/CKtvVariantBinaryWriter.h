@@ -34,9 +34,11 @@ private:
     void ReleaseScratch() noexcept;
 
     void WriteElement(CKtvVariant const* pValue);
+    void WriteMap(CKtvVariant::VariantMap const& map);
     void WriteHeader(CKtvVariant::Type eType, size_t nPayload);
-    void WriteLength(size_t nLength);
-    void WriteBytes(void const* pData, size_t nSize);
+    // A header and the little-endian bytes of a scalar payload.
+    template <typename U>
+    void WriteFixed(CKtvVariant::Type eType, U bits);
     // Makes room for nSize more bytes and returns where they go.
     unsigned char* Room(size_t nSize)
     {

@@ -56,272 +56,116 @@ int TextToInt(TKtvString<char> const& str)
 
 } // namespace
 
-unsigned char CKtvVariant::AsByte() const
+// Every numeric conversion has the same shape by source kind; only the real and the text cases differ.
+template <typename R, typename FromReal, typename FromText>
+R CKtvVariant::ConvertScalar(char const* pszOperation, FromReal fromReal, FromText fromText) const
 {
-    if (!ScalarRequired("AsByte"))
-        return 0;
+    if (!ScalarRequired(pszOperation))
+        return R();
     switch (m_type) {
     case Type::BYTE:
     case Type::BOOL:
-        return m_value.byte;
+        return static_cast<R>(m_value.byte);
     case Type::INT16:
-    case Type::UINT16:
     case Type::INT:
-    case Type::UINT:
     case Type::INT64:
+        return static_cast<R>(m_value.i64);
+    case Type::UINT16:
+    case Type::UINT:
     case Type::UINT64:
-        return static_cast<unsigned char>(m_value.u64);
+        return static_cast<R>(m_value.u64);
     case Type::FLOAT:
-        return static_cast<unsigned char>(TruncateSaturated<int32_t>(m_value.f));
+        return fromReal(static_cast<double>(m_value.f));
     case Type::DOUBLE:
-        return static_cast<unsigned char>(TruncateSaturated<int32_t>(m_value.d));
+        return fromReal(m_value.d);
     case Type::STRING:
-        return static_cast<unsigned char>(TextToInt(*m_value.pStr));
+        return fromText(*m_value.pStr);
     default:
-        return 0;
+        return R();
     }
+}
+
+namespace {
+
+// The narrow integer conversions: reals truncated to 32 bits and texts read by atoi, then the low bits kept.
+template <typename T>
+T RealVia32(double d)
+{
+    return static_cast<T>(TruncateSaturated<int32_t>(d));
+}
+
+template <typename T>
+T TextVia32(TKtvString<char> const& str)
+{
+    return static_cast<T>(TextToInt(str));
+}
+
+} // namespace
+
+unsigned char CKtvVariant::AsByte() const
+{
+    return ConvertScalar<unsigned char>("AsByte", RealVia32<unsigned char>, TextVia32<unsigned char>);
 }
 
 short CKtvVariant::AsInt16() const
 {
-    if (!ScalarRequired("AsInt16"))
-        return 0;
-    switch (m_type) {
-    case Type::BYTE:
-    case Type::BOOL:
-        return m_value.byte;
-    case Type::INT16:
-    case Type::UINT16:
-    case Type::INT:
-    case Type::UINT:
-    case Type::INT64:
-    case Type::UINT64:
-        return static_cast<short>(m_value.u64);
-    case Type::FLOAT:
-        return static_cast<short>(TruncateSaturated<int32_t>(m_value.f));
-    case Type::DOUBLE:
-        return static_cast<short>(TruncateSaturated<int32_t>(m_value.d));
-    case Type::STRING:
-        return static_cast<short>(TextToInt(*m_value.pStr));
-    default:
-        return 0;
-    }
+    return ConvertScalar<short>("AsInt16", RealVia32<short>, TextVia32<short>);
 }
 
 unsigned short CKtvVariant::AsUInt16() const
 {
-    if (!ScalarRequired("AsUInt16"))
-        return 0;
-    switch (m_type) {
-    case Type::BYTE:
-    case Type::BOOL:
-        return m_value.byte;
-    case Type::INT16:
-    case Type::UINT16:
-    case Type::INT:
-    case Type::UINT:
-    case Type::INT64:
-    case Type::UINT64:
-        return static_cast<unsigned short>(m_value.u64);
-    case Type::FLOAT:
-        return static_cast<unsigned short>(TruncateSaturated<int32_t>(m_value.f));
-    case Type::DOUBLE:
-        return static_cast<unsigned short>(TruncateSaturated<int32_t>(m_value.d));
-    case Type::STRING:
-        return static_cast<unsigned short>(TextToInt(*m_value.pStr));
-    default:
-        return 0;
-    }
+    return ConvertScalar<unsigned short>("AsUInt16", RealVia32<unsigned short>, TextVia32<unsigned short>);
 }
 
 int CKtvVariant::AsInt() const
 {
-    if (!ScalarRequired("AsInt"))
-        return 0;
-    switch (m_type) {
-    case Type::BYTE:
-    case Type::BOOL:
-        return m_value.byte;
-    case Type::INT16:
-    case Type::UINT16:
-    case Type::INT:
-    case Type::UINT:
-    case Type::INT64:
-    case Type::UINT64:
-        return static_cast<int>(m_value.u64);
-    case Type::FLOAT:
-        return TruncateSaturated<int32_t>(m_value.f);
-    case Type::DOUBLE:
-        return TruncateSaturated<int32_t>(m_value.d);
-    case Type::STRING:
-        return TextToInt(*m_value.pStr);
-    default:
-        return 0;
-    }
+    return ConvertScalar<int>("AsInt", RealVia32<int>, TextVia32<int>);
 }
 
 unsigned int CKtvVariant::AsUInt() const
 {
-    if (!ScalarRequired("AsUInt"))
-        return 0;
-    switch (m_type) {
-    case Type::BYTE:
-    case Type::BOOL:
-        return m_value.byte;
-    case Type::INT16:
-    case Type::UINT16:
-    case Type::INT:
-    case Type::UINT:
-    case Type::INT64:
-    case Type::UINT64:
-        return static_cast<unsigned int>(m_value.u64);
-    case Type::FLOAT:
-        return static_cast<unsigned int>(TruncateSaturated<int64_t>(m_value.f));
-    case Type::DOUBLE:
-        return static_cast<unsigned int>(TruncateSaturated<int64_t>(m_value.d));
-    case Type::STRING:
+    return ConvertScalar<unsigned int>(
+        "AsUInt", [](double d) { return static_cast<unsigned int>(TruncateSaturated<int64_t>(d)); },
         // Read as an unsigned 64-bit decimal (a minus negates modulo 2^64). A text without digits gives 0 and an
         // overflow the all-ones value, instead of the exceptions nobody would catch.
-        return static_cast<unsigned int>(std::strtoull(m_value.pStr->c_str(), nullptr, 10));
-    default:
-        return 0;
-    }
+        [](TKtvString<char> const& str) { return static_cast<unsigned int>(std::strtoull(str.c_str(), nullptr, 10)); });
 }
 
 long long CKtvVariant::AsInt64() const
 {
-    if (!ScalarRequired("AsInt64"))
-        return 0;
-    switch (m_type) {
-    case Type::BYTE:
-    case Type::BOOL:
-        return m_value.byte;
-    case Type::INT16:
-    case Type::UINT16:
-    case Type::INT:
-    case Type::UINT:
-    case Type::INT64:
-    case Type::UINT64:
-        return m_value.i64;
-    case Type::FLOAT:
-        return TruncateSaturated<int64_t>(m_value.f);
-    case Type::DOUBLE:
-        return TruncateSaturated<int64_t>(m_value.d);
-    case Type::STRING:
-        return std::strtoll(m_value.pStr->c_str(), nullptr, 10);
-    default:
-        return 0;
-    }
+    return ConvertScalar<long long>(
+        "AsInt64", [](double d) { return static_cast<long long>(TruncateSaturated<int64_t>(d)); },
+        [](TKtvString<char> const& str) { return std::strtoll(str.c_str(), nullptr, 10); });
 }
 
 unsigned long long CKtvVariant::AsUInt64() const
 {
-    if (!ScalarRequired("AsUInt64"))
-        return 0;
-    switch (m_type) {
-    case Type::BYTE:
-    case Type::BOOL:
-        return m_value.byte;
-    case Type::INT16:
-    case Type::UINT16:
-    case Type::INT:
-    case Type::UINT:
-    case Type::INT64:
-    case Type::UINT64:
-        return m_value.u64;
-    case Type::FLOAT:
-        return TruncateToUInt64(m_value.f);
-    case Type::DOUBLE:
-        return TruncateToUInt64(m_value.d);
-    case Type::STRING:
-        return std::strtoull(m_value.pStr->c_str(), nullptr, 10);
-    default:
-        return 0;
-    }
+    return ConvertScalar<unsigned long long>(
+        "AsUInt64", [](double d) { return static_cast<unsigned long long>(TruncateToUInt64(d)); },
+        [](TKtvString<char> const& str) { return std::strtoull(str.c_str(), nullptr, 10); });
 }
 
 float CKtvVariant::AsFloat() const
 {
-    if (!ScalarRequired("AsFloat"))
-        return 0.0f;
-    switch (m_type) {
-    case Type::BYTE:
-    case Type::BOOL:
-        return static_cast<float>(m_value.byte);
-    case Type::INT16:
-    case Type::INT:
-    case Type::INT64:
-        return static_cast<float>(m_value.i64);
-    case Type::UINT16:
-    case Type::UINT:
-    case Type::UINT64:
-        return static_cast<float>(m_value.u64);
-    case Type::FLOAT:
-        return m_value.f;
-    case Type::DOUBLE:
-        return static_cast<float>(m_value.d);
-    case Type::STRING: {
-        float f = 0.0f;
-        if (std::sscanf(m_value.pStr->c_str(), "%f", &f) != 1)
-            f = 0.0f;
-        return f;
-    }
-    default:
-        return 0.0f;
-    }
+    return ConvertScalar<float>(
+        "AsFloat", [](double d) { return static_cast<float>(d); },
+        [](TKtvString<char> const& str) {
+            float f = 0.0f;
+            return std::sscanf(str.c_str(), "%f", &f) == 1 ? f : 0.0f;
+        });
 }
 
 double CKtvVariant::AsDouble() const
 {
-    if (!ScalarRequired("AsDouble"))
-        return 0.0;
-    switch (m_type) {
-    case Type::BYTE:
-    case Type::BOOL:
-        return static_cast<double>(m_value.byte);
-    case Type::INT16:
-    case Type::INT:
-    case Type::INT64:
-        return static_cast<double>(m_value.i64);
-    case Type::UINT16:
-    case Type::UINT:
-    case Type::UINT64:
-        return static_cast<double>(m_value.u64);
-    case Type::FLOAT:
-        return m_value.f;
-    case Type::DOUBLE:
-        return m_value.d;
-    case Type::STRING:
-        return std::atof(m_value.pStr->c_str());
-    default:
-        return 0.0;
-    }
+    return ConvertScalar<double>(
+        "AsDouble", [](double d) { return d; }, [](TKtvString<char> const& str) { return std::atof(str.c_str()); });
 }
 
 bool CKtvVariant::AsBool() const
 {
-    if (!ScalarRequired("AsBool"))
-        return false;
-    switch (m_type) {
-    case Type::BYTE:
-    case Type::BOOL:
-        return m_value.byte != 0;
-    case Type::INT16:
-    case Type::UINT16:
-    case Type::INT:
-    case Type::UINT:
-    case Type::INT64:
-    case Type::UINT64:
-        return m_value.u64 != 0;
-    case Type::FLOAT:
-        return m_value.f != 0.0f;
-    case Type::DOUBLE:
-        return m_value.d != 0.0;
-    case Type::STRING:
-        return *m_value.pStr != "0" && *m_value.pStr != "false";
-    default:
-        return false;
-    }
+    return ConvertScalar<bool>(
+        "AsBool", [](double d) { return d != 0.0; },
+        [](TKtvString<char> const& str) { return str != "0" && str != "false"; });
 }
 
 TKtvString<char> CKtvVariant::ToString() const

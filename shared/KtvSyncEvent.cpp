@@ -52,6 +52,8 @@ struct KtvWaitObjectInfoT {
     int nIndex = 0;
 };
 
+// One event: its signalled flag, whether a waiter takes it (auto-reset), and the multi-event waits parked on it.
+// Every field is guarded by the event's recursive mutex; single-event waiters sleep on its condition variable.
 struct KtvEventT {
     std::condition_variable_any wakeUp;
     std::recursive_mutex mutex;

@@ -340,4 +340,17 @@ TEST(InterpolatorTest, FactoryAndCurves)
     EXPECT_NEAR(libzarn::CViscousFluidInterpolator::ViscousFluid(0.1f), x - (1.0f - std::exp(-x)), 1e-7f);
 }
 
+TEST(InterpolatorTest, InterpolatorsOutliveEveryFactoryInstance)
+{
+    // A scroller keeps the shared interpolator for its whole life, so an instance of the factory class going away
+    // must not free it under the scroller.
+    COverScroller scroller;
+    scroller.StartScroll(0, 0, 100, 0, 100);
+    auto* pViscous = CInterpolatorFactory::GetInterpolator(CInterpolatorFactory::VISCOUS_FLUID_INTERPOLATOR);
+    { CInterpolatorFactory factory; }
+    EXPECT_NEAR(pViscous->GetInterpolation(1.0f), 1.0f, 1e-6f);
+    EXPECT_EQ(CInterpolatorFactory::GetInterpolator(CInterpolatorFactory::VISCOUS_FLUID_INTERPOLATOR), pViscous);
+    EXPECT_TRUE(scroller.ComputeScrollOffset());
+}
+
 } // namespace

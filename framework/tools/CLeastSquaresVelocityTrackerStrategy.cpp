@@ -26,6 +26,30 @@ float VectorNorm(const float* a, uint32_t m)
 constexpr uint32_t MAX_POINTS = 20;
 constexpr uint32_t MAX_COEFFS = CVelocityTracker::Estimator::MAX_DEGREE + 1;
 
+// The coefficient of determination of the polynomial b over the points: 1 - SSerr / SStot, both weighted;
+// 1 when y hardly varies.
+float GoodnessOfFit(const float* x, const float* y, const float* w, uint32_t m, uint32_t n, const float* b)
+{
+    float ymean = 0.0f;
+    for (uint32_t h = 0; h < m; ++h)
+        ymean += y[h];
+    ymean /= static_cast<float>(m);
+    float sserr = 0.0f;
+    float sstot = 0.0f;
+    for (uint32_t h = 0; h < m; ++h) {
+        float err = y[h] - b[0];
+        float term = 1.0f;
+        for (uint32_t i = 1; i < n; ++i) {
+            term *= x[h];
+            err -= term * b[i];
+        }
+        sserr += w[h] * w[h] * err * err;
+        float var = y[h] - ymean;
+        sstot += w[h] * w[h] * var * var;
+    }
+    return sstot > 0.000001f ? 1.0f - sserr / sstot : 1.0f;
+}
+
 } // namespace
 
 bool SolveLeastSquares(const float* x, const float* y, const float* w, uint32_t m, uint32_t n, float* outB,
@@ -73,25 +97,7 @@ bool SolveLeastSquares(const float* x, const float* y, const float* w, uint32_t 
         outB[i] /= r[i][i];
     }
 
-    // Coefficient of determination: 1 - SSerr / SStot, both weighted.
-    float ymean = 0.0f;
-    for (uint32_t h = 0; h < m; ++h)
-        ymean += y[h];
-    ymean /= static_cast<float>(m);
-    float sserr = 0.0f;
-    float sstot = 0.0f;
-    for (uint32_t h = 0; h < m; ++h) {
-        float err = y[h] - outB[0];
-        float term = 1.0f;
-        for (uint32_t i = 1; i < n; ++i) {
-            term *= x[h];
-            err -= term * outB[i];
-        }
-        sserr += w[h] * w[h] * err * err;
-        float var = y[h] - ymean;
-        sstot += w[h] * w[h] * var * var;
-    }
-    *outDet = sstot > 0.000001f ? 1.0f - sserr / sstot : 1.0f;
+    *outDet = GoodnessOfFit(x, y, w, m, n, outB);
     return true;
 }
 

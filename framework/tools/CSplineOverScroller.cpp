@@ -57,6 +57,29 @@ void LookUp(const std::vector<float>& table, float u, float& value, float& slope
     value = dInf + (u - tInf) * slope;
 }
 
+// The cubic curve of the spline tables with inner control values a and b: 3t(1-t)((1-t)a + tb) + t^3.
+float SplineCurve(float t, float a, float b)
+{
+    const float coef = 3.0f * t * (1.0f - t);
+    return coef * ((1.0f - t) * a + t * b) + t * t * t;
+}
+
+// The parameter at which the curve reaches alpha, found by bisection from lo; lo moves on with the search.
+float SolveSplineCurve(float alpha, float a, float b, float& lo)
+{
+    float hi = 1.0f;
+    while (true) {
+        const float t = lo + (hi - lo) / 2.0f;
+        const float value = SplineCurve(t, a, b);
+        if (std::fabs(static_cast<double>(value - alpha)) < 1E-5)
+            return t;
+        if (value > alpha)
+            hi = t;
+        else
+            lo = t;
+    }
+}
+
 } // namespace
 
 CSplineOverScroller::CSplineOverScroller() : m_spClock(CSteadyClock::GetShared())
@@ -75,39 +98,10 @@ void CSplineOverScroller::InitializeStaticData()
         float yMin = 0.0f;
         for (int i = 0; i < NB_SAMPLES; ++i) {
             const float alpha = static_cast<float>(i) / NB_SAMPLES;
-
-            float xMax = 1.0f;
-            float x;
-            float tx;
-            float coef;
-            while (true) {
-                x = xMin + (xMax - xMin) / 2.0f;
-                coef = 3.0f * x * (1.0f - x);
-                tx = coef * ((1.0f - x) * P1 + x * P2) + x * x * x;
-                if (std::fabs(static_cast<double>(tx - alpha)) < 1E-5)
-                    break;
-                if (tx > alpha)
-                    xMax = x;
-                else
-                    xMin = x;
-            }
-            position[i] = coef * ((1.0f - x) * START_TENSION + x) + x * x * x;
-
-            float yMax = 1.0f;
-            float y;
-            float dy;
-            while (true) {
-                y = yMin + (yMax - yMin) / 2.0f;
-                coef = 3.0f * y * (1.0f - y);
-                dy = coef * ((1.0f - y) * START_TENSION + y) + y * y * y;
-                if (std::fabs(static_cast<double>(dy - alpha)) < 1E-5)
-                    break;
-                if (dy > alpha)
-                    yMax = y;
-                else
-                    yMin = y;
-            }
-            time[i] = coef * ((1.0f - y) * P1 + y * P2) + y * y * y;
+            const float x = SolveSplineCurve(alpha, P1, P2, xMin);
+            position[i] = SplineCurve(x, START_TENSION, 1.0f);
+            const float y = SolveSplineCurve(alpha, START_TENSION, 1.0f, yMin);
+            time[i] = SplineCurve(y, P1, P2);
         }
         position[NB_SAMPLES] = 1.0f;
         time[NB_SAMPLES] = 1.0f;

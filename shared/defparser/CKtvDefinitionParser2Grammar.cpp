@@ -366,6 +366,8 @@ KTV_PARSER_COLD int CKtvDefinitionParser2::StoreContentTemplate(CKtvVariant& tar
 
 int CKtvDefinitionParser2::StoreVector(CKtvVariant& vector)
 {
+    // Elements are appended as they come: sizing each vector exactly (through a shared stack of pending elements)
+    // was measured slower, since the allocator then serves large vectors worse than a vector that grows.
     CKtvVariant::VariantVector& vec = vector.AsVector();
     int nMaxHeight = 0;
     bool bNeedComma = false;

@@ -75,46 +75,38 @@ void CKtvHttpListener2::Reset()
     m_fnProgress = nullptr;
 }
 
-bool CKtvHttpListener2::SetHttpRequestCompleteCallback(CompleteCallback const& fn)
+template <typename T>
+bool CKtvHttpListener2::StoreUnlessBusy(T& target, T const& value)
 {
     Lock lock(m_mutex);
     if (!m_bBusy)
-        m_fnComplete = fn;
+        target = value;
     return m_bBusy;
+}
+
+bool CKtvHttpListener2::SetHttpRequestCompleteCallback(CompleteCallback const& fn)
+{
+    return StoreUnlessBusy(m_fnComplete, fn);
 }
 
 bool CKtvHttpListener2::SetHttpRequestErrorCallback(ErrorCallback const& fn)
 {
-    Lock lock(m_mutex);
-    if (!m_bBusy)
-        m_fnError = fn;
-    return m_bBusy;
+    return StoreUnlessBusy(m_fnError, fn);
 }
 
 bool CKtvHttpListener2::SetHttpRequestProgressCallback(ProgressCallback const& fn)
 {
-    Lock lock(m_mutex);
-    if (!m_bBusy)
-        m_fnProgress = fn;
-    return m_bBusy;
+    return StoreUnlessBusy(m_fnProgress, fn);
 }
 
 bool CKtvHttpListener2::SetTimeoutValue(long lSeconds)
 {
-    Lock lock(m_mutex);
-    if (m_bBusy)
-        return false;
-    m_lTimeout = lSeconds;
-    return true;
+    return !StoreUnlessBusy(m_lTimeout, lSeconds);
 }
 
 bool CKtvHttpListener2::SetFailOnError(bool bFailOnError)
 {
-    Lock lock(m_mutex);
-    if (m_bBusy)
-        return false;
-    m_bFailOnError = bFailOnError;
-    return true;
+    return !StoreUnlessBusy(m_bFailOnError, bFailOnError);
 }
 
 void CKtvHttpListener2::SetUserAgent(TKtvString<char> const& strUserAgent)

@@ -86,6 +86,9 @@ public:
     static TKtvString<char> GetGlobalCABundleFile();
 
 private:
+    // Stores the value unless a worker is running; answers the busy flag.
+    template <typename T>
+    bool StoreUnlessBusy(T& target, T const& value);
     bool Enqueue(__SHttpRequestParams__&& request);
     bool StartWorker();
     void StopWorker();

@@ -8,24 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "framework/CEventDispatcher.h"
-#include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/CDisplayObject.h"
 #include "shared/CKtvVariant.h"
 
 namespace ktvtest {
 
-class CFakeDisplayObject : public libzarn::IDisplayObject, public libzarn::CEventDispatcher {
+class CFakeDisplayObject : public libzarn::CDisplayObject {
 public:
-    void AddEventListener(const std::shared_ptr<libzarn::CEventListener>& l) override { CEventDispatcher::AddEventListener(l); }
-    void RemoveEventListener(const std::shared_ptr<libzarn::CEventListener>& l) override { CEventDispatcher::RemoveEventListener(l); }
-    void RemoveEventListeners(const TKtvString<char>& type) override { CEventDispatcher::RemoveEventListeners(type); }
-    void DispatchEvent(libzarn::IEvent* e) override { CEventDispatcher::DispatchEvent(e); }
-    void DispatchEventWith(const TKtvString<char>& type, bool bubbles, void* data) override
-    {
-        CEventDispatcher::DispatchEventWith(type, bubbles, data);
-    }
-    bool HasEventListener(const TKtvString<char>& type) override { return CEventDispatcher::HasEventListener(type); }
-
     bool GetPropertyValue(const TKtvString<char>& name, CKtvVariant& value) override
     {
         TKtvString<char> lower = name;

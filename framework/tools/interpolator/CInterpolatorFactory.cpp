@@ -10,12 +10,6 @@ namespace libzarn {
 std::map<TKtvString<char>, std::unique_ptr<IInterpolator>> CInterpolatorFactory::ms_mapInterpolators;
 std::recursive_mutex CInterpolatorFactory::ms_mutexGuard;
 
-CInterpolatorFactory::~CInterpolatorFactory()
-{
-    std::lock_guard<std::recursive_mutex> lock(ms_mutexGuard);
-    ms_mapInterpolators.clear();
-}
-
 IInterpolator* CInterpolatorFactory::GetInterpolator(const TKtvString<char>& name)
 {
     std::lock_guard<std::recursive_mutex> lock(ms_mutexGuard);

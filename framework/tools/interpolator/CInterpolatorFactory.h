@@ -17,8 +17,8 @@ public:
     static constexpr const char* VISCOUS_FLUID_INTERPOLATOR = "viscousFluid";
 
     CInterpolatorFactory() = default;
-    // Frees every interpolator made so far.
-    virtual ~CInterpolatorFactory();
+    // Frees nothing: the interpolators belong to the program, and scrollers keep pointers to them.
+    virtual ~CInterpolatorFactory() = default;
 
     // The interpolator of that exact name, or null for an unknown name.
     static IInterpolator* GetInterpolator(const TKtvString<char>& name);

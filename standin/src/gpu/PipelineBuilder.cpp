@@ -120,7 +120,7 @@ bool PipelineBuilder::BuildFetch(const RenderPipelineDescriptor& desc, PipelineD
       err = which + " is given a vertex format that does not match its data type.";
       return false;
     }
-    if (va.bufferIndex >= static_cast<uint32_t>(kMaxBufferBindings)) {
+    if (va.bufferIndex >= static_cast<uint32_t>(kMaxVertexBufferLayouts)) {
       err = which + " reads from a buffer index out of range.";
       return false;
     }

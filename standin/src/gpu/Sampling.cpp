@@ -1,8 +1,11 @@
 // Texture access for shader functions: filtered sampling with the sampler's rules, texel reads and sizes.
 // Called inside draws, which hold the read locks of the bound textures.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
+#include "gpu/DebugLog.h"
+#include "gpu/LevelOfDetail.h"
 #include "gpu/PixelFormats.h"
 #include "gpu/TextureAccess.h"
 #include "standin/gpu/SamplerState.h"
@@ -35,19 +38,25 @@ int AddressTexel(int i, int n, Address a) {
   return std::clamp(i, 0, n - 1);
 }
 
-glm::vec4 Texel(const TexelPlane& p, int x, int y) {
-  if (p.format == gpu::PixelFormat::Depth32Float || p.format == gpu::PixelFormat::Depth32Float_Stencil8) return {};
-  return gpu::detail::LoadColor(p.format, p.data + static_cast<size_t>(y) * p.stride + static_cast<size_t>(x) * p.bpp);
+template <gpu::PixelFormat F>
+inline glm::vec4 TexelT(const TexelPlane& p, int x, int y) {
+  return gpu::detail::LoadColor(F, p.data + static_cast<size_t>(y) * p.stride + static_cast<size_t>(x) * p.bpp);
 }
 
-// s, t in texels of this level.
-glm::vec4 SamplePlane(const TexelPlane& p, const gpu::SamplerDescriptor& d, Filter filter, float s, float t) {
+glm::vec4 Texel(const TexelPlane& p, int x, int y) {
+  return gpu::detail::LoadColor(p.format,
+                                p.data + static_cast<size_t>(y) * p.stride + static_cast<size_t>(x) * p.bpp);
+}
+
+// s, t in texels of this level; F fixed so that the texel conversion folds into the filter.
+template <gpu::PixelFormat F>
+glm::vec4 SamplePlaneT(const TexelPlane& p, const gpu::SamplerDescriptor& d, Filter filter, float s, float t) {
   s = Tame(s, p.width, d.sAddress);
   t = Tame(t, p.height, d.tAddress);
   if (filter == Filter::Nearest) {
     const int x = AddressTexel(static_cast<int>(std::floor(s)), p.width, d.sAddress);
     const int y = AddressTexel(static_cast<int>(std::floor(t)), p.height, d.tAddress);
-    return Texel(p, x, y);
+    return TexelT<F>(p, x, y);
   }
   const float fx = s - 0.5f;
   const float fy = t - 0.5f;
@@ -61,9 +70,19 @@ glm::vec4 SamplePlane(const TexelPlane& p, const gpu::SamplerDescriptor& d, Filt
   const int xb = AddressTexel(x0 + 1, p.width, d.sAddress);
   const int ya = AddressTexel(y0, p.height, d.tAddress);
   const int yb = AddressTexel(y0 + 1, p.height, d.tAddress);
-  const glm::vec4 top = Texel(p, xa, ya) * (1.0f - ax) + Texel(p, xb, ya) * ax;
-  const glm::vec4 bottom = Texel(p, xa, yb) * (1.0f - ax) + Texel(p, xb, yb) * ax;
+  const glm::vec4 top = TexelT<F>(p, xa, ya) * (1.0f - ax) + TexelT<F>(p, xb, ya) * ax;
+  const glm::vec4 bottom = TexelT<F>(p, xa, yb) * (1.0f - ax) + TexelT<F>(p, xb, yb) * ax;
   return top * (1.0f - ay) + bottom * ay;
+}
+
+glm::vec4 SamplePlane(const TexelPlane& p, const gpu::SamplerDescriptor& d, Filter filter, float s, float t) {
+  switch (p.format) {
+    case gpu::PixelFormat::RGBA8Unorm: return SamplePlaneT<gpu::PixelFormat::RGBA8Unorm>(p, d, filter, s, t);
+    case gpu::PixelFormat::BGRA8Unorm: return SamplePlaneT<gpu::PixelFormat::BGRA8Unorm>(p, d, filter, s, t);
+    case gpu::PixelFormat::R8Unorm: return SamplePlaneT<gpu::PixelFormat::R8Unorm>(p, d, filter, s, t);
+    case gpu::PixelFormat::A8Unorm: return SamplePlaneT<gpu::PixelFormat::A8Unorm>(p, d, filter, s, t);
+    default: return {0, 0, 0, 0};
+  }
 }
 
 glm::vec4 SampleLevel(const gpu::Texture& tex, const gpu::SamplerDescriptor& d, Filter filter, int level, float u,
@@ -79,20 +98,23 @@ glm::vec4 SampleLevel(const gpu::Texture& tex, const gpu::SamplerDescriptor& d, 
 
 glm::vec4 Sample(const gpu::Texture* tex, const gpu::SamplerState* smp, glm::vec2 uv, glm::vec2 dUVdx,
                  glm::vec2 dUVdy) {
-  if (!tex || !gpu::detail::IsColorFormat(tex->Format())) return {0, 0, 0, 0};
+  if (!tex || !gpu::detail::IsColorFormat(tex->Format())) {
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true)) gpu::detail::DebugLog("a shader sampled an unbound texture; it reads (0, 0, 0, 0)");
+    return {0, 0, 0, 0};
+  }
   const auto& d = smp ? smp->Descriptor() : kDefaultSampler;
   const int levels = TextureAccess::LevelCount(*tex);
   const float w = d.normalized ? static_cast<float>(tex->Width()) : 1.0f;
   const float h = d.normalized ? static_cast<float>(tex->Height()) : 1.0f;
-  const float rx = std::hypot(dUVdx.x * w, dUVdx.y * h);
-  const float ry = std::hypot(dUVdy.x * w, dUVdy.y * h);
-  const float rho = std::max(rx, ry);
-  // Level of detail; no gradient (rho 0) magnifies level 0.
-  const float lod = rho > 0.0f && std::isfinite(rho) ? std::log2(rho) : -1.0f;
-  const Filter filter = lod > 0.0f ? d.min : d.mag;
-  if (d.mip == gpu::MipFilter::None || levels == 1 || lod <= 0.0f) {
+  const float footprint2 = gpu::detail::FootprintSquared(dUVdx.x * w, dUVdx.y * h, dUVdy.x * w, dUVdy.y * h);
+  // No gradient (footprint 0) magnifies level 0.
+  const bool minifies = gpu::detail::Minifies(footprint2);
+  const Filter filter = minifies ? d.min : d.mag;
+  if (d.mip == gpu::MipFilter::None || levels == 1 || !minifies) {
     return SampleLevel(*tex, d, filter, 0, uv.x, uv.y);
   }
+  const float lod = gpu::detail::LevelOfDetail(footprint2);
   const float maxLevel = static_cast<float>(levels - 1);
   if (d.mip == gpu::MipFilter::Nearest) {
     const int level = lod <= 0.5f ? 0 : static_cast<int>(std::min(std::ceil(lod + 0.5f) - 1.0f, maxLevel));

@@ -79,15 +79,15 @@ sg::ColorAttachmentDescriptor ColourAttachment(sg::PixelFormat format, Blend ble
   return c;
 }
 
-std::shared_ptr<sg::RenderPipelineState> NewPipeline(const PipelineSpec& spec, std::string* err) {
+std::shared_ptr<sg::RenderPipelineState> NewPipeline(const PipelineSetup& setup, std::string* err) {
   auto lib = TestLibrary();
   sg::RenderPipelineDescriptor d;
-  d.vertexFunction = lib->NewFunction(spec.vs);
-  d.fragmentFunction = spec.fs.empty() ? nullptr : lib->NewFunction(spec.fs);
-  d.vertexDescriptor = spec.layout;
-  d.color0 = spec.color;
-  d.depthFormat = d.stencilFormat = spec.depthStencil;
-  d.label = spec.vs + "/" + spec.fs;
+  d.vertexFunction = lib->NewFunction(setup.vs);
+  d.fragmentFunction = setup.fs.empty() ? nullptr : lib->NewFunction(setup.fs);
+  d.vertexDescriptor = setup.layout;
+  d.color0 = setup.color;
+  d.depthFormat = d.stencilFormat = setup.depthStencil;
+  d.label = setup.vs + "/" + setup.fs;
   return Dev().NewRenderPipelineState(d, err);
 }
 

@@ -34,14 +34,14 @@ sg::VertexDescriptor SpriteLayout();
 sg::VertexDescriptor ClipLayout();
 sg::ColorAttachmentDescriptor ColourAttachment(sg::PixelFormat format, Blend blend);
 
-struct PipelineSpec {
+struct PipelineSetup {
   std::string vs = kSpriteVertex;
   std::string fs = kColourFragment;
   sg::VertexDescriptor layout = SpriteLayout();
   sg::ColorAttachmentDescriptor color = ColourAttachment(sg::PixelFormat::RGBA8Unorm, Blend::Off);
   sg::PixelFormat depthStencil = sg::PixelFormat::Invalid;
 };
-std::shared_ptr<sg::RenderPipelineState> NewPipeline(const PipelineSpec& spec, std::string* err = nullptr);
+std::shared_ptr<sg::RenderPipelineState> NewPipeline(const PipelineSetup& setup, std::string* err = nullptr);
 
 // A pass over the target: colour cleared to clear (or loaded when load is true), depth cleared to 1 and
 // stencil to 0 when a depth-stencil texture is given.

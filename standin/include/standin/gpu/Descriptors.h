@@ -27,7 +27,7 @@ struct VertexBufferLayoutDescriptor {
 
 struct VertexDescriptor {
   std::array<VertexAttributeDescriptor, kMaxVertexAttributes> attributes{};
-  std::array<VertexBufferLayoutDescriptor, kMaxBufferBindings> layouts{};
+  std::array<VertexBufferLayoutDescriptor, kMaxVertexBufferLayouts> layouts{};
 };
 
 struct ColorAttachmentDescriptor {

@@ -27,9 +27,15 @@ class RenderPipelineState {
   std::unique_ptr<detail::PipelineData> m_data;
 };
 
-// Process-wide switch for tests that diff the specialised span loops against the per-pixel reference path:
-// pipelines created while it is off never use a fast path. On by default.
+// Process-wide switches for tests and benchmarks that diff the specialised span loops against the per-pixel
+// reference path, read when a pipeline is created: with fast paths off a pipeline always shades per pixel (on by
+// default); the instruction-set cap limits the span loops to plain C++, SSE2, AVX2 or AVX-512BW (by default the
+// best this CPU has; a cap above what the CPU has gives the CPU's best).
 void SetFastPathsEnabled(bool enabled);
 bool FastPathsEnabled();
+
+enum class SpanIsa { Scalar, Sse2, Avx2, Avx512 };
+void SetMaxSpanIsa(SpanIsa isa);
+SpanIsa BestSpanIsa();
 
 }  // namespace standin::gpu

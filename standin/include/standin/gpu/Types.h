@@ -15,6 +15,7 @@ inline constexpr int kMaxBufferBindings = 31;
 inline constexpr int kMaxTextureBindings = 31;
 inline constexpr int kMaxSamplerBindings = 16;
 inline constexpr int kMaxVertexAttributes = 16;
+inline constexpr int kMaxVertexBufferLayouts = 16;
 inline constexpr int kMaxVaryings = 24;
 
 enum class PixelFormat : uint32_t {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gpu/LevelOfDetail.h"
 #include "gpu/PixelFormats.h"
 #include "standin/gpu/RenderPipelineState.h"
 #include "standin/gpu/SamplerState.h"
@@ -57,7 +58,7 @@ const FastSpanSet* FastPaths::Select(const PipelineData& data) {
   }
   BlendKind kind;
   if (!Blend(data.color, kind)) return nullptr;
-  return &SpanSetFor(kind);
+  return &SpanSetFor(kind, ActiveSpanIsa());
 }
 
 SpanFn FastPaths::Setup(const DrawContext& ctx, const ProjectedVertex& a, const ProjectedVertex& b,
@@ -108,11 +109,12 @@ SpanFn FastPaths::SetupSprite(const DrawContext& ctx, const ProjectedVertex& a, 
   const float dvdx = static_cast<float>(g.Dx(va, vb, vc)), dvdy = static_cast<float>(g.Dy(va, vb, vc));
   const double su = sd.normalized ? tex->Width() : 1.0;
   const double sv = sd.normalized ? tex->Height() : 1.0;
-  const float rho = std::max(std::hypot(dudx * static_cast<float>(su), dvdx * static_cast<float>(sv)),
-                             std::hypot(dudy * static_cast<float>(su), dvdy * static_cast<float>(sv)));
-  const float lod = rho > 0.0f && std::isfinite(rho) ? std::log2(rho) : -1.0f;
-  const Filter filter = lod > 0.0f ? sd.min : sd.mag;
-  if (lod > 0.0f && sd.mip != MipFilter::None && TextureAccess::LevelCount(*tex) > 1) return nullptr;
+  const float footprint2 =
+      FootprintSquared(dudx * static_cast<float>(su), dvdx * static_cast<float>(sv), dudy * static_cast<float>(su),
+                       dvdy * static_cast<float>(sv));
+  const bool minifies = Minifies(footprint2);
+  const Filter filter = minifies ? sd.min : sd.mag;
+  if (minifies && sd.mip != MipFilter::None && TextureAccess::LevelCount(*tex) > 1) return nullptr;
   for (double s : {ua * su, ub * su, uc * su, va * sv, vb * sv, vc * sv}) {
     if (!(std::fabs(s) < kMaxTexelCoord)) return nullptr;
   }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "standin/gpu/RenderPipelineState.h"
+
 namespace standin::gpu::detail {
 
 // The four blends the client uses: DISABLE (or blending off), ALPHA_PREMULTIPLIED, ALPHA_NON_PREMULTIPLIED, ADDITIVE.
@@ -37,6 +39,9 @@ struct FastSpanSet {
   SpanFn sampled[2][2][2];  // [swap red/blue][linear][repeat]
 };
 
-const FastSpanSet& SpanSetFor(BlendKind blend);
+// The loops of one blend for an instruction set (which the CPU must have).
+const FastSpanSet& SpanSetFor(BlendKind blend, SpanIsa isa);
+// The instruction set new pipelines use: the cap set for tests, at most the CPU's best.
+SpanIsa ActiveSpanIsa();
 
 }  // namespace standin::gpu::detail

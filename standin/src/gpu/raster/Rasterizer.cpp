@@ -85,6 +85,7 @@ void Rasterizer::Assemble(Primitive primitive, uint32_t count, const IndexAt& in
 void Rasterizer::DrawArrays(Primitive primitive, uint32_t first, uint32_t count) {
   m_useCache = false;
   Assemble(primitive, count, [first](uint32_t i) { return first + i; });
+  Flush();
 }
 
 void Rasterizer::DrawIndexed(Primitive primitive, uint32_t count, IndexType type, const uint8_t* indices) {
@@ -102,6 +103,7 @@ void Rasterizer::DrawIndexed(Primitive primitive, uint32_t count, IndexType type
       return v;
     });
   }
+  Flush();
 }
 
 ProjectedVertex Rasterizer::Project(const shader::VertexOut& v) const {
@@ -151,10 +153,10 @@ void Rasterizer::Triangle(const shader::VertexOut& a, const shader::VertexOut& b
   const bool ccw = area2 < 0;
   const bool front = (m_ctx.winding == Winding::CCW) == ccw;
   if ((m_ctx.cull == CullMode::Front && front) || (m_ctx.cull == CullMode::Back && !front)) return;
-  for (int i = 1; i + 1 < n; ++i) SubTriangle(pv[0], pv[i], pv[i + 1], front);
+  for (int i = 1; i + 1 < n; ++i) SubTriangle(pv[0], pv[i], pv[i + 1], front, n == 3);
 }
 
-void Rasterizer::SubTriangle(ProjectedVertex p0, ProjectedVertex p1, ProjectedVertex p2, bool front) {
+void Rasterizer::SubTriangle(ProjectedVertex p0, ProjectedVertex p1, ProjectedVertex p2, bool front, bool pairable) {
   const int64_t s = SignedArea2(p0.X, p0.Y, p1.X, p1.Y, p2.X, p2.Y);
   if (s == 0) return;
   if (s > 0) std::swap(p1, p2);
@@ -166,24 +168,89 @@ void Rasterizer::SubTriangle(ProjectedVertex p0, ProjectedVertex p1, ProjectedVe
   const int64_t bx1 = std::min<int64_t>(c.clipX1, FloorDiv(std::max({p0.X, p1.X, p2.X}), kSubpixel) + 1);
   const int64_t by1 = std::min<int64_t>(c.clipY1, FloorDiv(std::max({p0.Y, p1.Y, p2.Y}), kSubpixel) + 1);
   if (bx0 >= bx1 || by0 >= by1) return;
-  FastSpanCtx fc;
-  if (SpanFn fn = FastPaths::Setup(c, p0, p1, p2, static_cast<int>(bx0), static_cast<int>(by0),
-                                   static_cast<int>(bx1 - bx0), static_cast<int>(by1 - by0), fc)) {
-    uint64_t pixels = 0;
-    WalkSpans(t, c.clipX0, c.clipY0, c.clipX1, c.clipY1, [&](int y, int x0, int x1) {
-      fn(fc, y, x0, x1);
-      pixels += static_cast<uint64_t>(x1 - x0);
-    });
-    c.stats->fastPathPixels += pixels;
+  FastTriangle f{t, nullptr, {}};
+  f.fn = FastPaths::Setup(c, p0, p1, p2, static_cast<int>(bx0), static_cast<int>(by0), static_cast<int>(bx1 - bx0),
+                          static_cast<int>(by1 - by0), f.ctx);
+  if (f.fn) {
+    if (m_pending && pairable && TryRectangle(*m_pending, f)) {
+      m_pending.reset();
+      return;
+    }
+    Flush();
+    if (pairable) {
+      m_pending = f;
+    } else {
+      DrawFast(f);
+    }
     return;
   }
+  Flush();
   Interpolants ip;
   if (!ip.Setup(p0, p1, p2, c.pipe->fragmentVaryings)) return;
   WalkSpans(t, c.clipX0, c.clipY0, c.clipX1, c.clipY1,
             [&](int y, int x0, int x1) { ReferenceShader::ShadeSpan(c, ip, front, y, x0, x1); });
 }
 
+void Rasterizer::DrawFast(const FastTriangle& f) {
+  uint64_t pixels = 0;
+  WalkSpans(f.t, m_ctx.clipX0, m_ctx.clipY0, m_ctx.clipX1, m_ctx.clipY1, [&](int y, int x0, int x1) {
+    f.fn(f.ctx, y, x0, x1);
+    pixels += static_cast<uint64_t>(x1 - x0);
+  });
+  m_ctx.stats->fastPathPixels += pixels;
+}
+
+void Rasterizer::Flush() {
+  if (!m_pending) return;
+  DrawFast(*m_pending);
+  m_pending.reset();
+}
+
+bool Rasterizer::TryRectangle(const FastTriangle& a, const FastTriangle& b) {
+  if (a.fn != b.fn) return false;
+  const FastSpanCtx& p = a.ctx;
+  const FastSpanCtx& q = b.ctx;
+  if (std::memcmp(p.colour, q.colour, 4) != 0 || p.src != q.src || p.offX != q.offX || p.offY != q.offY) return false;
+  auto near = [](double u, double v) { return std::fabs(u - v) <= 1e-9 * (1.0 + std::fabs(u)); };
+  if (!near(p.sA, q.sA) || !near(p.sB, q.sB) || !near(p.sC, q.sC) || !near(p.tA, q.tA) || !near(p.tB, q.tB) ||
+      !near(p.tC, q.tC)) {
+    return false;
+  }
+  // The six corners must be the four of one axis-aligned rectangle, the two shared ones diagonally opposite.
+  const int64_t x0 = std::min(*std::min_element(a.t.x, a.t.x + 3), *std::min_element(b.t.x, b.t.x + 3));
+  const int64_t x1 = std::max(*std::max_element(a.t.x, a.t.x + 3), *std::max_element(b.t.x, b.t.x + 3));
+  const int64_t y0 = std::min(*std::min_element(a.t.y, a.t.y + 3), *std::min_element(b.t.y, b.t.y + 3));
+  const int64_t y1 = std::max(*std::max_element(a.t.y, a.t.y + 3), *std::max_element(b.t.y, b.t.y + 3));
+  int shared = 0;
+  int64_t sx[2] = {}, sy[2] = {};
+  for (int i = 0; i < 3; ++i) {
+    for (const FastTriangle* f : {&a, &b}) {
+      if ((f->t.x[i] != x0 && f->t.x[i] != x1) || (f->t.y[i] != y0 && f->t.y[i] != y1)) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+      if (a.t.x[i] == b.t.x[j] && a.t.y[i] == b.t.y[j]) {
+        if (shared == 2) return false;
+        sx[shared] = a.t.x[i];
+        sy[shared++] = a.t.y[i];
+      }
+    }
+  }
+  if (shared != 2 || sx[0] == sx[1] || sy[0] == sy[1]) return false;
+  // Pixels whose centres lie in [x0, x1) x [y0, y1).
+  const int64_t half = kSubpixel / 2;
+  const int cx0 = static_cast<int>(std::max<int64_t>(m_ctx.clipX0, CeilDiv(x0 - half, kSubpixel)));
+  const int cx1 = static_cast<int>(std::min<int64_t>(m_ctx.clipX1, CeilDiv(x1 - half, kSubpixel)));
+  const int cy0 = static_cast<int>(std::max<int64_t>(m_ctx.clipY0, CeilDiv(y0 - half, kSubpixel)));
+  const int cy1 = static_cast<int>(std::min<int64_t>(m_ctx.clipY1, CeilDiv(y1 - half, kSubpixel)));
+  if (cx0 < cx1) {
+    for (int y = cy0; y < cy1; ++y) a.fn(a.ctx, y, cx0, cx1);
+    if (cy0 < cy1) m_ctx.stats->fastPathPixels += static_cast<uint64_t>(cx1 - cx0) * static_cast<uint64_t>(cy1 - cy0);
+  }
+  return true;
+}
+
 void Rasterizer::Segment(shader::VertexOut a, shader::VertexOut b) {
+  Flush();
   const unsigned oa = m_clipper.Outcode(a.position);
   const unsigned ob = m_clipper.Outcode(b.position);
   if (oa & ob) return;

@@ -1,0 +1,521 @@
+// A lobby-like frame through the render support and the Metal driver: 2,000 textured 64 x 64 sprites from 16
+// regions of one atlas (straight alpha, some tinted, some in clipped panels) into a 1280 x 800 drawable. Beside it,
+// a bare loop blends the same sprites straight into a frame buffer, the limit for this work; after the runs the
+// program prints the frame's time as a multiple of the bare loop's, and how far the two pictures differ.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+#include <standin/app.h>
+#include <standin/gpu/MetalLayer.h>
+#include <standin/headless.h>
+#include <standin/ui/Application.h>
+#include <standin/ui/Window.h>
+
+#include "framework/BuiltInGPUPrograms.h"
+#include "framework/CEventDispatcher.h"
+#include "framework/CRenderSupport.h"
+#include "framework/CTexture.h"
+#include "framework/IWindow.h"
+#include "framework/displayobj/CDisplayObject.h"
+#include "framework/platform/metal/CVideoDriverMetal.h"
+#include "framework/platform/metal/INativeWindowHandle.h"
+#include "framework/platform/metal/LibZarneloMetalView.h"
+
+namespace {
+
+using namespace libzarn;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+constexpr int kSprites = 2000;
+constexpr int kSpriteSize = 64;
+constexpr int kAtlasSize = 256;  // 4 x 4 regions of 64 x 64
+constexpr int kPanels = 4;
+constexpr int kSpritesPerPanel = 125;  // a quarter of the sprites are clipped by their panel
+
+// One sprite of the scene, as both renderers see it.
+struct SSprite {
+    int x = 0;
+    int y = 0;
+    int region = 0;      // 0..15
+    uint32_t tint = 0;   // 0xAARRGGBB, white for untinted
+    int panel = -1;      // the clip panel, -1 for none
+};
+
+struct SScene {
+    std::vector<uint8_t> atlasRgba;  // straight alpha
+    std::vector<SSprite> sprites;    // drawing order; panel sprites last, grouped by panel
+    TRect<int> panels[kPanels];
+};
+
+const SScene& Scene()
+{
+    static const SScene scene = [] {
+        SScene s;
+        uint32_t r = 2463534242u;
+        auto next = [&r] {
+            r ^= r << 13;
+            r ^= r >> 17;
+            r ^= r << 5;
+            return r;
+        };
+        s.atlasRgba.resize(size_t(kAtlasSize) * kAtlasSize * 4);
+        for (size_t i = 0; i < s.atlasRgba.size(); ++i) {
+            // Partial alpha everywhere, so that no pixel takes a transparent or opaque shortcut.
+            s.atlasRgba[i] = uint8_t(i % 4 == 3 ? 16 + (next() >> 24) % 224 : next() >> 24);
+        }
+        for (int p = 0; p < kPanels; ++p)
+            s.panels[p] = TRect<int>(40 + p * 310, 420, 40 + p * 310 + 280, 780);
+        const uint32_t tints[] = {0xFFFFFFFF, 0xFFFFD080, 0xFFFFFFFF, 0xC080C0FF, 0xFFFFFFFF, 0xFF60FF60};
+        for (int i = 0; i < kSprites; ++i) {
+            SSprite sprite;
+            sprite.region = int(next() % 16);
+            sprite.tint = tints[i % 6];
+            const int panelIndex = i - (kSprites - kPanels * kSpritesPerPanel);
+            if (panelIndex >= 0) {
+                // Scattered around the panel so that many sprites cross its edges.
+                sprite.panel = panelIndex / kSpritesPerPanel;
+                const TRect<int>& panel = s.panels[sprite.panel];
+                sprite.x = panel.left - 32 + int(next() % uint32_t(panel.GetWidth()));
+                sprite.y = panel.top - 32 + int(next() % uint32_t(panel.GetHeight()));
+            } else {
+                sprite.x = int(next() % uint32_t(kWidth - kSpriteSize));
+                sprite.y = int(next() % uint32_t(kHeight - kSpriteSize));
+            }
+            s.sprites.push_back(sprite);
+        }
+        return s;
+    }();
+    return scene;
+}
+
+// ---- the bare loop ------------------------------------------------------------------------------------------------
+
+// x * y / 255, rounded, for bytes.
+inline uint32_t MulDiv255(uint32_t x, uint32_t y)
+{
+    const uint32_t t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Two 16-bit lanes (bits 0..15 and 16..31), each divided by 255 with rounding, as bytes in bits 0..7 and 16..23.
+inline uint32_t Div255Lanes(uint32_t lanes)
+{
+    lanes += 0x00800080u;
+    return ((lanes + ((lanes >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// The atlas as BGRA words, the frame buffer's own layout, so that the loop below needs no swizzle.
+const std::vector<uint32_t>& AtlasWords()
+{
+    static const std::vector<uint32_t> words = [] {
+        const std::vector<uint8_t>& rgba = Scene().atlasRgba;
+        std::vector<uint32_t> w(rgba.size() / 4);
+        for (size_t i = 0; i < w.size(); ++i)
+            w[i] = uint32_t(rgba[i * 4 + 2]) | uint32_t(rgba[i * 4 + 1]) << 8 | uint32_t(rgba[i * 4]) << 16 |
+                   uint32_t(rgba[i * 4 + 3]) << 24;
+        return w;
+    }();
+    return words;
+}
+
+// One pixel of the blend below, two channels per multiply.
+inline uint32_t BlendPixel(uint32_t s, uint32_t d, bool bTinted, uint32_t tint)
+{
+    if (bTinted)
+        s = MulDiv255(s & 0xFF, tint & 0xFF) | MulDiv255((s >> 8) & 0xFF, (tint >> 8) & 0xFF) << 8 |
+            MulDiv255((s >> 16) & 0xFF, (tint >> 16) & 0xFF) << 16 | MulDiv255(s >> 24, tint >> 24) << 24;
+    const uint32_t a = s >> 24, ia = 255 - a;
+    const uint32_t rb = Div255Lanes((s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * ia);
+    const uint32_t ag = Div255Lanes(((s >> 8) & 0x00FF00FFu) * a + ((d >> 8) & 0x00FF00FFu) * ia);
+    return rb | ag << 8;
+}
+
+#if defined(__SSE2__)
+// x / 255 with rounding in each 16-bit lane (x at most 255 * 255).
+inline __m128i Div255(__m128i x)
+{
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels widened to 16-bit lanes: tint, then colour x alpha + destination x (1 - alpha).
+inline __m128i BlendWide(__m128i s, __m128i d, bool bTinted, __m128i tint)
+{
+    if (bTinted)
+        s = Div255(_mm_mullo_epi16(s, tint));
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return Div255(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)));
+}
+#endif
+
+// One row of a sprite: four pixels per step with 128-bit integer vectors (every x86-64 CPU), the rest one by one.
+inline void BlendRow(uint32_t* out, const uint32_t* texel, int count, bool bTinted, uint32_t tint)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(tint)), zero);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texel + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i lo = BlendWide(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), bTinted, tint16);
+        const __m128i hi = BlendWide(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), bTinted, tint16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i)
+        out[i] = BlendPixel(texel[i], out[i], bTinted, tint);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define BENCH_HAS_AVX2_ROW 1
+// The same row eight pixels per step, for CPUs with 256-bit integer vectors (chosen at run time).
+__attribute__((target("avx2"))) void BlendRowAvx2(uint32_t* out, const uint32_t* texel, int count, bool bTinted,
+                                                   uint32_t tint)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i tint16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(tint)), zero);
+    const __m256i c128 = _mm256_set1_epi16(128), c255 = _mm256_set1_epi16(255);
+    auto div255 = [&](__m256i x) __attribute__((target("avx2"))) {
+        x = _mm256_add_epi16(x, c128);
+        return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+    };
+    auto blend = [&](__m256i sw, __m256i dw) __attribute__((target("avx2"))) {
+        if (bTinted)
+            sw = div255(_mm256_mullo_epi16(sw, tint16));
+        const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sw, 0xFF), 0xFF);
+        return div255(_mm256_add_epi16(_mm256_mullo_epi16(sw, a), _mm256_mullo_epi16(dw, _mm256_sub_epi16(c255, a))));
+    };
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texel + i));
+        const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+        // Unpacking works within 128-bit halves and packing undoes it in the same order.
+        const __m256i lo = blend(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero));
+        const __m256i hi = blend(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+    }
+    BlendRow(out + i, texel + i, count - i, bTinted, tint);
+}
+#endif
+
+using BlendRowFn = void (*)(uint32_t*, const uint32_t*, int, bool, uint32_t);
+
+BlendRowFn BestBlendRow()
+{
+#if defined(BENCH_HAS_AVX2_ROW)
+    if (__builtin_cpu_supports("avx2"))
+        return BlendRowAvx2;
+#endif
+    return BlendRow;
+}
+
+// Source over destination with straight alpha into a BGRA frame buffer, one texel per pixel, clipped to the
+// rectangle, the tint multiplied into each texel first.
+void BlendSprite(std::vector<uint32_t>& frame, const SSprite& sprite, const TRect<int>& clip)
+{
+    const int x0 = std::max(sprite.x, clip.left), x1 = std::min(sprite.x + kSpriteSize, clip.right);
+    const int y0 = std::max(sprite.y, clip.top), y1 = std::min(sprite.y + kSpriteSize, clip.bottom);
+    if (x1 <= x0)
+        return;
+    const int regionX = (sprite.region % 4) * kSpriteSize, regionY = (sprite.region / 4) * kSpriteSize;
+    const bool bTinted = sprite.tint != 0xFFFFFFFFu;
+    const std::vector<uint32_t>& atlas = AtlasWords();
+    static const BlendRowFn blendRow = BestBlendRow();
+    for (int y = y0; y < y1; ++y)
+        blendRow(&frame[size_t(y) * kWidth + size_t(x0)],
+                 &atlas[size_t(regionY + y - sprite.y) * kAtlasSize + size_t(regionX + x0 - sprite.x)], x1 - x0,
+                 bTinted, sprite.tint);
+}
+
+void BareFrame(std::vector<uint32_t>& frame)
+{
+    const SScene& scene = Scene();
+    std::fill(frame.begin(), frame.end(), 0u);
+    const TRect<int> screen(0, 0, kWidth, kHeight);
+    for (const SSprite& sprite : scene.sprites)
+        BlendSprite(frame, sprite, sprite.panel < 0 ? screen : scene.panels[sprite.panel]);
+}
+
+// ---- the framework path -------------------------------------------------------------------------------------------
+
+// An image-like display object: its quad fitted to an atlas region and drawn through the render support.
+class CBenchSprite : public CDisplayObject {
+public:
+    static std::shared_ptr<CBenchSprite> Make(const SSprite& sprite, const std::shared_ptr<ITexture>& spRegion)
+    {
+        std::shared_ptr<CBenchSprite> sp(new CBenchSprite());
+        sp->SetPos(sprite.x, sprite.y);
+        sp->SetSize(kSpriteSize, kSpriteSize);
+        sp->SetColor(SColor(sprite.tint));
+        sp->m_spTexture = spRegion;
+        sp->SetupDefaultTextureCoordinates(nullptr);
+        spRegion->AdjustVertexData(sp->m_vertexData, 0, 4, 0);
+        return sp;
+    }
+    void Render(CRenderSupport* pSupport, float parentAlpha) override
+    {
+        pSupport->AddQuadBatch(this, parentAlpha, m_spTexture);
+    }
+
+private:
+    CBenchSprite() = default;
+    std::shared_ptr<ITexture> m_spTexture;
+};
+
+class CBenchWindow : public IWindow, public CEventDispatcher, public INativeWindowHandle {
+public:
+    CBenchWindow()
+    {
+        m_spNative = standin::ui::Window::Create(standin::Rect{{0, 0}, {double(kWidth), double(kHeight)}},
+                                                 standin::ui::StyleMask::Titled, standin::ui::Backing::Buffered, false);
+    }
+    void AddEventListener(const std::shared_ptr<CEventListener>& l) override { CEventDispatcher::AddEventListener(l); }
+    void RemoveEventListener(const std::shared_ptr<CEventListener>& l) override
+    {
+        CEventDispatcher::RemoveEventListener(l);
+    }
+    void RemoveEventListeners(const TKtvString<char>& t) override { CEventDispatcher::RemoveEventListeners(t); }
+    void DispatchEvent(IEvent* e) override { CEventDispatcher::DispatchEvent(e); }
+    void DispatchEventWith(const TKtvString<char>& t, bool b, void* d) override
+    {
+        CEventDispatcher::DispatchEventWith(t, b, d);
+    }
+    bool HasEventListener(const TKtvString<char>& t) override { return CEventDispatcher::HasEventListener(t); }
+    const TSize<int>& GetSize() const override { return m_size; }
+    void* GetNativeWindowHandle() const override { return m_spNative.get(); }
+
+private:
+    TSize<int> m_size{kWidth, kHeight};
+    std::shared_ptr<standin::ui::Window> m_spNative;
+};
+
+// The window, its drivers, the render support and the display objects of the scene, made once.
+struct SFrameworkScene {
+    SFrameworkScene()
+    {
+        RegisterBuiltInGPUProgramDefinitions();
+        standin::headless::Reset();
+        standin::ui::Application::CreateShared(standin::Backend::Headless);
+        window = std::make_unique<CBenchWindow>();
+        shared = std::make_unique<CVideoDriverMetal>();
+        driver = std::make_unique<CVideoDriverMetal>();
+        bReady = shared->Initialize(window.get(), nullptr) && driver->Initialize(window.get(), shared.get());
+        if (!bReady)
+            return;
+        const SScene& scene = Scene();
+        atlas = shared->AddTexture(scene.atlasRgba.data(), kAtlasSize, kAtlasSize, ECF_A8R8G8B8, false, false, false,
+                                   false);
+        bReady = bool(atlas);
+        if (!bReady)
+            return;
+        std::vector<std::shared_ptr<ITexture>> regions;
+        for (int i = 0; i < 16; ++i) {
+            const int x = (i % 4) * kSpriteSize, y = (i / 4) * kSpriteSize;
+            regions.push_back(CTexture::CreateFromTexture(
+                atlas, TRect<int>(x, y, x + kSpriteSize, y + kSpriteSize), TRect<int>(), false));
+        }
+        for (const SSprite& sprite : scene.sprites)
+            sprites.push_back(CBenchSprite::Make(sprite, regions[size_t(sprite.region)]));
+        support = std::make_unique<CRenderSupport>(driver.get());
+    }
+
+    // One frame as the window's render thread draws it; false when no frame could be started.
+    bool DrawFrame()
+    {
+        if (!driver->BeginScene(false, false, false))
+            return false;
+        CRenderSupport& s = *support;
+        s.StartRender();
+        s.UpdateViewPort(TRect<int>(0, 0, kWidth, kHeight), true);
+        s.SetOrtho(0, 0, kWidth, kHeight);
+        const SScene& scene = Scene();
+        int openPanel = -1;
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            const int panel = scene.sprites[i].panel;
+            if (panel != openPanel) {
+                if (openPanel >= 0)
+                    s.PopCliRect();
+                if (panel >= 0)
+                    s.PushClipRect(scene.panels[panel], true, false);
+                openPanel = panel;
+            }
+            s.PushMatrix();
+            s.TransformMatrix(sprites[i].get());
+            sprites[i]->Render(&s, 1.0f);
+            s.PopMatrix();
+        }
+        if (openPanel >= 0)
+            s.PopCliRect();
+        s.FinishQuadBatch();
+        return driver->EndScene();
+    }
+
+    // Shows the newest presented frame, as the window does, and frees the layer's mailbox slot for the next.
+    void ShowFrame() { driver->GetView()->GetMetalLayer()->LatchPendingFrame(); }
+
+    // The newest presented frame as BGRA words, or nothing.
+    std::optional<std::vector<uint32_t>> LatchFrame()
+    {
+        auto frame = driver->GetView()->GetMetalLayer()->LatchPendingFrame();
+        if (!frame || !frame->texture)
+            return std::nullopt;
+        const std::vector<uint8_t> bytes = frame->texture->CopyPixels();
+        std::vector<uint32_t> words(bytes.size() / 4);
+        std::memcpy(words.data(), bytes.data(), words.size() * 4);
+        return words;
+    }
+
+    ~SFrameworkScene()
+    {
+        support.reset();
+        sprites.clear();
+        atlas.reset();
+        driver.reset();
+        shared.reset();
+        window.reset();
+        standin::ui::Application::DestroyShared();
+    }
+
+    std::unique_ptr<CBenchWindow> window;
+    std::unique_ptr<CVideoDriverMetal> shared;
+    std::unique_ptr<CVideoDriverMetal> driver;
+    std::shared_ptr<ITexture> atlas;
+    std::vector<std::shared_ptr<CBenchSprite>> sprites;
+    std::unique_ptr<CRenderSupport> support;
+    bool bReady = false;
+};
+
+// Made on first use and destroyed at the end of main, before the stand-in's own statics go.
+std::unique_ptr<SFrameworkScene> g_upScene;
+
+SFrameworkScene& FrameworkScene()
+{
+    if (!g_upScene)
+        g_upScene = std::make_unique<SFrameworkScene>();
+    return *g_upScene;
+}
+
+int64_t g_llDrawCalls = 0;
+
+void BM_RenderSupportLobbyFrame(benchmark::State& state)
+{
+    SFrameworkScene& scene = FrameworkScene();
+    if (!scene.bReady) {
+        state.SkipWithError("the Metal driver could not be set up");
+        return;
+    }
+    for (auto _ : state) {
+        if (!scene.DrawFrame()) {
+            state.SkipWithError("no frame");
+            return;
+        }
+        scene.ShowFrame();
+    }
+    g_llDrawCalls = scene.support->GetDrawCount();
+    state.counters["draws"] = double(g_llDrawCalls);
+    state.SetItemsProcessed(state.iterations() * kSprites);
+}
+
+void BM_BareBlendLoop(benchmark::State& state)
+{
+    std::vector<uint32_t> frame(size_t(kWidth) * kHeight);
+    for (auto _ : state) {
+        BareFrame(frame);
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kSprites);
+}
+
+BENCHMARK(BM_RenderSupportLobbyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareBlendLoop)->Unit(benchmark::kMillisecond);
+
+// Console output as usual, keeping each benchmark's time per iteration (the median when repeated).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& r : runs) {
+            const std::string name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                m_medians[name] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Iteration)
+                m_times[name] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double Time(const std::string& name) const
+    {
+        if (auto m = m_medians.find(name); m != m_medians.end())
+            return m->second;
+        auto t = m_times.find(name);
+        return t == m_times.end() ? 0.0 : t->second;
+    }
+
+private:
+    std::map<std::string, double> m_times, m_medians;
+};
+
+// Mean and largest per-channel difference between the two pictures of the frame: both renderers draw the same scene.
+void PrintPictureDifference()
+{
+    SFrameworkScene& scene = FrameworkScene();
+    if (!scene.bReady || !scene.DrawFrame())
+        return;
+    const std::optional<std::vector<uint32_t>> drawn = scene.LatchFrame();
+    std::vector<uint32_t> bare(size_t(kWidth) * kHeight);
+    BareFrame(bare);
+    if (!drawn || drawn->size() != bare.size())
+        return;
+    double sum = 0;
+    int largest = 0;
+    for (size_t i = 0; i < bare.size(); ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int d = std::abs(int(((*drawn)[i] >> shift) & 0xFF) - int((bare[i] >> shift) & 0xFF));
+            sum += d;
+            largest = std::max(largest, d);
+        }
+    }
+    std::printf("pictures: mean channel difference %.3f, largest %d (render support vs bare loop)\n",
+                sum / double(bare.size() * 4), largest);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double frame = reporter.Time("BM_RenderSupportLobbyFrame");
+    const double bare = reporter.Time("BM_BareBlendLoop");
+    if (frame > 0 && bare > 0) {
+        std::printf("lobby frame through the render support: %.2f ms, %lld draw calls; bare blend loop: %.2f ms\n",
+                    frame, static_cast<long long>(g_llDrawCalls), bare);
+        std::printf("render support / bare loop: %.2fx (goal: within 1.5x); frame budget used: %.0f%% of 33 ms\n",
+                    frame / bare, frame / 33.0 * 100.0);
+    }
+    PrintPictureDifference();
+    g_upScene.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,239 @@
+// Properties of the display object by name, as tweens and scripts read and write them. Reads compare the name in
+// lower case, writes compare it exactly; writes go through the object's own setters and their change tests.
+#include <cstdint>
+
+#include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/CLayoutParams.h"
+
+namespace libzarn {
+
+namespace {
+
+bool IsRelativeLayoutSize(int code)
+{
+    return code == CLayoutParams::FRACTION_OF_PARENT || code == CLayoutParams::FRACTION_OF_VIEWPORT_WIDTH ||
+           code == CLayoutParams::FRACTION_OF_VIEWPORT_HEIGHT;
+}
+
+bool IsRelativeMargin(int mode)
+{
+    return mode == CLayoutParams::MARGIN_VIEWPORT_WIDTH || mode == CLayoutParams::MARGIN_VIEWPORT_HEIGHT ||
+           mode == CLayoutParams::MARGIN_PERCENT_OF_PARENT;
+}
+
+} // namespace
+
+bool CDisplayObject::GetPropertiesAsVariant(CKtvVariant& /*properties*/)
+{
+    return true;
+}
+
+void CDisplayObject::SetPropertiesAsVariant(const CKtvVariant& /*definition*/)
+{
+    // The common definition keys are read by the definitions layer; the bare node keeps its defaults.
+}
+
+bool CDisplayObject::GetPropertyValue(const TKtvString<char>& name, CKtvVariant& value)
+{
+    TKtvString<char> key = name;
+    key.ToLower();
+    const CLayoutParams& params = *m_upLayoutParams;
+    if (key == "x")
+        value = CKtvVariant(m_ptPos.x);
+    else if (key == "y")
+        value = CKtvVariant(m_ptPos.y);
+    else if (key == "z")
+        value = CKtvVariant(m_nPosZ);
+    else if (key == "x3d")
+        value = CKtvVariant(m_ptPos3D.x);
+    else if (key == "y3d")
+        value = CKtvVariant(m_ptPos3D.y);
+    else if (key == "z3d")
+        value = CKtvVariant(m_ptPos3D.z);
+    else if (key == "zorder")
+        value = CKtvVariant(m_nLocalZOrder);
+    else if (key == "pivotx")
+        value = CKtvVariant(m_ptPivot.x);
+    else if (key == "pivoty")
+        value = CKtvVariant(m_ptPivot.y);
+    else if (key == "width")
+        value = CKtvVariant(m_size.width);
+    else if (key == "height")
+        value = CKtvVariant(m_size.height);
+    else if (key == "alpha")
+        value = CKtvVariant(m_fAlpha);
+    else if (key == "rot" || key == "rotation")
+        value = CKtvVariant(m_fRotationDegrees);
+    else if (key == "rotx" || key == "rotationx")
+        value = CKtvVariant(m_fRotationXDegrees);
+    else if (key == "roty" || key == "rotationy")
+        value = CKtvVariant(m_fRotationYDegrees);
+    else if (key == "scalex" || key == "scale")
+        value = CKtvVariant(m_ptScale.x);
+    else if (key == "scaley")
+        value = CKtvVariant(m_ptScale.y);
+    else if (key == "scalez")
+        value = CKtvVariant(m_ptScale.z);
+    else if (key == "skewx" || key == "skew")
+        value = CKtvVariant(m_ptSkewDegrees.x);
+    else if (key == "skewy")
+        value = CKtvVariant(m_ptSkewDegrees.y);
+    else if (key == "visible")
+        value = CKtvVariant(m_bVisible);
+    else if (key == "touchable")
+        value = CKtvVariant(m_bTouchable);
+    else if (key == "enabledepthtest")
+        value = CKtvVariant(m_bDepthTestEnabled);
+    else if (key == "color")
+        value = CKtvVariant(static_cast<unsigned int>(m_color.m_uARGB));
+    else if (key == "colorred")
+        value = CKtvVariant(static_cast<unsigned int>(m_color.GetRed()));
+    else if (key == "colorgreen")
+        value = CKtvVariant(static_cast<unsigned int>(m_color.GetGreen()));
+    else if (key == "colorblue")
+        value = CKtvVariant(static_cast<unsigned int>(m_color.GetBlue()));
+    else if (key == "layoutwidth")
+        value = CKtvVariant(IsRelativeLayoutSize(params.m_nWidth) ? params.m_fWidthFraction : 0.0f);
+    else if (key == "layoutheight")
+        value = CKtvVariant(IsRelativeLayoutSize(params.m_nHeight) ? params.m_fHeightFraction : 0.0f);
+    else if (key == "layout_margintop")
+        value = CKtvVariant(IsRelativeMargin(params.m_nMarginModeTop) ? params.m_fMarginValueTop : 0.0f);
+    else if (key == "layout_marginleft")
+        value = CKtvVariant(IsRelativeMargin(params.m_nMarginModeLeft) ? params.m_fMarginValueLeft : 0.0f);
+    else if (key == "layout_marginbottom")
+        value = CKtvVariant(IsRelativeMargin(params.m_nMarginModeBottom) ? params.m_fMarginValueBottom : 0.0f);
+    else if (key == "layout_marginright")
+        value = CKtvVariant(IsRelativeMargin(params.m_nMarginModeRight) ? params.m_fMarginValueRight : 0.0f);
+    else if (key == "clipareax")
+        value = CKtvVariant(m_rcClipArea.left);
+    else if (key == "clipareay")
+        value = CKtvVariant(m_rcClipArea.top);
+    else if (key == "cliparearight")
+        value = CKtvVariant(m_rcClipArea.right);
+    else if (key == "clipareabottom")
+        value = CKtvVariant(m_rcClipArea.bottom);
+    return true;
+}
+
+void CDisplayObject::SetPropertyValue(const TKtvString<char>& name, const CKtvVariant& value)
+{
+    // A sub-pixel coordinate: stored when different, without touching the integer position.
+    auto setSubPixel = [this](float& field, float v) {
+        if (field == v)
+            return;
+        field = v;
+        MarkTransformationDirty();
+        Invalidate(true);
+    };
+    // One byte of the colour (shift 16 red, 8 green, 0 blue), from the low 8 bits of the value.
+    auto setColorByte = [this](int shift, unsigned int v) {
+        uint32_t argb = m_color.m_uARGB & ~(0xFFu << shift);
+        argb |= (v & 0xFFu) << shift;
+        SetColor(SColor(argb));
+    };
+    auto setLayoutFraction = [this](int code, float& fraction, float v) {
+        if (!IsRelativeLayoutSize(code) || fraction == v)
+            return;
+        fraction = v;
+        RequestLayout();
+        Invalidate(true);
+    };
+    auto setMarginFraction = [this](int mode, float& fraction, float v) {
+        if (!IsRelativeMargin(mode) || fraction == v)
+            return;
+        fraction = v;
+        m_upLayoutParams->m_bRelativeMarginsChanged = true;
+        RequestLayout();
+        Invalidate(true);
+    };
+    auto setClipArea = [this](float& field, float v) {
+        if (field == v)
+            return;
+        field = v;
+        m_bClipAreaDirty = true;
+        Invalidate(true);
+    };
+
+    CLayoutParams& params = *m_upLayoutParams;
+    if (name == "x")
+        SetPosX(value.AsInt());
+    else if (name == "y")
+        SetPosY(value.AsInt());
+    else if (name == "z")
+        SetPosZ(value.AsInt());
+    else if (name == "x3d")
+        setSubPixel(m_ptPos3D.x, value.AsFloat());
+    else if (name == "y3d")
+        setSubPixel(m_ptPos3D.y, value.AsFloat());
+    else if (name == "z3d")
+        setSubPixel(m_ptPos3D.z, value.AsFloat());
+    else if (name == "zorder")
+        SetLocalZOrder(value.AsInt());
+    else if (name == "pivotx")
+        SetPivotX(value.AsInt());
+    else if (name == "pivoty")
+        SetPivotY(value.AsInt());
+    else if (name == "width")
+        SetWidth(value.AsInt());
+    else if (name == "height")
+        SetHeight(value.AsInt());
+    else if (name == "alpha")
+        SetAlpha(value.AsFloat());
+    else if (name == "rot" || name == "rotation")
+        SetRotation(value.AsFloat());
+    else if (name == "rotx" || name == "rotationx")
+        SetRotationX(value.AsFloat());
+    else if (name == "roty" || name == "rotationy")
+        SetRotationY(value.AsFloat());
+    else if (name == "scalex")
+        SetScaleX(value.AsFloat());
+    else if (name == "scale")
+        SetScale(value.AsFloat());
+    else if (name == "scaley")
+        SetScaleY(value.AsFloat());
+    else if (name == "scalez")
+        SetScaleZ(value.AsFloat());
+    else if (name == "skewx")
+        SetSkewX(value.AsInt());
+    else if (name == "skew")
+        SetSkew(TPoint<int>(value.AsInt(), value.AsInt()));
+    else if (name == "skewy")
+        SetSkewY(value.AsInt());
+    else if (name == "visible")
+        SetVisible(value.AsBool());
+    else if (name == "touchable")
+        SetTouchable(value.AsBool());
+    else if (name == "enableDepthTest") {
+        SetDepthTestEnabled(value.AsBool());
+        Invalidate(true);
+    } else if (name == "color")
+        SetColor(SColor(value.AsUInt()));
+    else if (name == "colorRed")
+        setColorByte(16, value.AsUInt());
+    else if (name == "colorGreen")
+        setColorByte(8, value.AsUInt());
+    else if (name == "colorBlue")
+        setColorByte(0, value.AsUInt());
+    else if (name == "layoutWidth")
+        setLayoutFraction(params.m_nWidth, params.m_fWidthFraction, value.AsFloat());
+    else if (name == "layoutHeight")
+        setLayoutFraction(params.m_nHeight, params.m_fHeightFraction, value.AsFloat());
+    else if (name == "layout_marginTop")
+        setMarginFraction(params.m_nMarginModeTop, params.m_fMarginValueTop, value.AsFloat());
+    else if (name == "layout_marginLeft")
+        setMarginFraction(params.m_nMarginModeLeft, params.m_fMarginValueLeft, value.AsFloat());
+    else if (name == "layout_marginBottom")
+        setMarginFraction(params.m_nMarginModeBottom, params.m_fMarginValueBottom, value.AsFloat());
+    else if (name == "layout_marginRight")
+        setMarginFraction(params.m_nMarginModeRight, params.m_fMarginValueRight, value.AsFloat());
+    else if (name == "clipAreaX")
+        setClipArea(m_rcClipArea.left, value.AsFloat());
+    else if (name == "clipAreaY")
+        setClipArea(m_rcClipArea.top, value.AsFloat());
+    else if (name == "clipAreaRight")
+        setClipArea(m_rcClipArea.right, value.AsFloat());
+    else if (name == "clipAreaBottom")
+        setClipArea(m_rcClipArea.bottom, value.AsFloat());
+}
+
+} // namespace libzarn

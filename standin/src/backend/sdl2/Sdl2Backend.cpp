@@ -1,0 +1,391 @@
+#include "backend/sdl2/Sdl2Backend.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "backend/sdl2/SdlNativeWindow.h"
+#include "core/Context.h"
+#include "core/GeometryOps.h"
+#include "core/MainThread.h"
+#include "core/SizeConstraints.h"
+#include "core/WindowState.h"
+#include "standin/sys.h"
+#include "standin/ui/SysLog.h"
+#include "standin/ui/Window.h"
+#include "vsync/Ticker.h"
+
+extern char** environ;
+
+namespace standin::ui::detail {
+
+namespace {
+
+bool EnvFlag(const char* name) {
+  const char* v = std::getenv(name);
+  return v && std::strcmp(v, "1") == 0;
+}
+
+bool SameScreens(const std::vector<ScreenConfig>& a, const std::vector<ScreenConfig>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (!Same(a[i].frame, b[i].frame) || !Same(a[i].visibleFrame, b[i].visibleFrame)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Sdl2Backend> Sdl2Backend::TryCreate() {
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The activating click reaches the layer, which decides (accepts-first-mouse) whether the window sees it.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Frames are composed on the CPU: a plain window surface, not one behind an OpenGL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    SysLog("no display for the SDL2 backend: %s", SDL_GetError());
+    return nullptr;
+  }
+  // SDL falls back on drivers that show nothing; unless asked for by name, that is no display at all.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !std::getenv("SDL_VIDEODRIVER")) {
+    SysLog("no display for the SDL2 backend (only SDL's %s driver)", driver);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+    return nullptr;
+  }
+  return std::unique_ptr<Sdl2Backend>(new Sdl2Backend());
+}
+
+Sdl2Backend::Sdl2Backend()
+    : m_translator([this](uint32_t id) { return FindById(id); }, [] { return static_cast<uint16_t>(SDL_GetModState()); },
+                   EnvFlag("STANDIN_CMD_IS_CTRL")) {}
+
+Sdl2Backend::~Sdl2Backend() = default;
+
+bool Sdl2Backend::OnMain(const char* what) { return MainThread::Require(what); }
+
+void Sdl2Backend::Start(Context& context) {
+  m_context = &context;
+  SDL_StartTextInput();
+  SDL_DisplayMode mode{};
+  const int hz = SDL_GetCurrentDisplayMode(0, &mode) == 0 ? mode.refresh_rate : 0;
+  cv::Ticker::Instance().SetManual(false);
+  cv::Ticker::Instance().SetRate(hz > 0 ? hz : 60);
+  RefreshCoordinates();
+  m_lastScreens = QueryScreens();
+  m_lastScreenCheck = SDL_GetTicks();
+}
+
+void Sdl2Backend::Shutdown() {
+  for (auto*& c : m_cursors) {
+    if (c) SDL_FreeCursor(c);
+    c = nullptr;
+  }
+  SDL_StopTextInput();
+  m_windows.clear();
+  m_pending.clear();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
+  m_context = nullptr;
+}
+
+void Sdl2Backend::RefreshCoordinates() {
+  SDL_Rect r{};
+  if (SDL_GetDisplayBounds(0, &r) != 0) return;
+  m_coordinates = Coordinates({r.x, r.y, r.w, r.h});
+  m_translator.SetCoordinates(m_coordinates);
+}
+
+std::vector<ScreenConfig> Sdl2Backend::QueryScreens() {
+  if (!OnMain("Sdl2Backend::QueryScreens")) return m_lastScreens;
+  RefreshCoordinates();
+  std::vector<ScreenConfig> out;
+  const int n = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < n; ++i) {
+    SDL_Rect b{};
+    SDL_Rect u{};
+    if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+    if (SDL_GetDisplayUsableBounds(i, &u) != 0) u = b;
+    ScreenConfig c;
+    c.frame = m_coordinates.FromTopLeft({{double(b.x), double(b.y)}, {double(b.w), double(b.h)}});
+    c.visibleFrame = m_coordinates.FromTopLeft({{double(u.x), double(u.y)}, {double(u.w), double(u.h)}});
+    c.displayId = static_cast<uint32_t>(i + 1);
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    if (SDL_GetDisplayDPI(i, &ddpi, &hdpi, &vdpi) == 0 && hdpi > 0 && vdpi > 0) {
+      c.physicalSizeMM = {b.w * 25.4 / hdpi, b.h * 25.4 / vdpi};
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+SdlNativeWindow* Sdl2Backend::NativeOf(Window& window) const { return WindowAccess::Native<SdlNativeWindow>(window); }
+
+std::shared_ptr<Window> Sdl2Backend::FindById(uint32_t sdlId) const {
+  auto it = m_windows.find(sdlId);
+  if (it == m_windows.end()) return nullptr;
+  auto w = it->second.lock();
+  return w && !w->IsClosed() ? w : nullptr;
+}
+
+Insets Sdl2Backend::Decorations(const Window& window, uint64_t style) {
+  if ((style & StyleMask::FullScreen) || !(style & StyleMask::Titled)) return {};
+  const auto* native = static_cast<const SdlNativeWindow*>(WindowAccess::State(window).native.get());
+  return native ? native->borders : Insets{};
+}
+
+std::unique_ptr<NativeWindow> Sdl2Backend::CreateNative(Window& window) {
+  if (!OnMain("Sdl2Backend::CreateNative")) return nullptr;
+  const uint64_t style = window.GetStyleMask();
+  const IRect r = m_coordinates.ToTopLeftPixels(window.ContentRect());
+  uint32_t flags = SDL_WINDOW_HIDDEN;
+  if (style & StyleMask::Resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (!(style & StyleMask::Titled)) flags |= SDL_WINDOW_BORDERLESS;
+  SDL_Window* sdl = SDL_CreateWindow(window.Title().c_str(), r.x, r.y, std::max(1, r.width), std::max(1, r.height), flags);
+  if (!sdl) {
+    SysLog("cannot create a window: %s", SDL_GetError());
+    return nullptr;
+  }
+  auto native = std::make_unique<SdlNativeWindow>();
+  native->window = sdl;
+  native->id = SDL_GetWindowID(sdl);
+  m_windows[native->id] = window.weak_from_this();
+  return native;
+}
+
+void Sdl2Backend::DisposeNative(std::unique_ptr<NativeWindow> native) {
+  if (!native || !OnMain("Sdl2Backend::DisposeNative")) return;
+  auto* n = static_cast<SdlNativeWindow*>(native.get());
+  m_windows.erase(n->id);
+  if (n->window) SDL_DestroyWindow(n->window);
+  n->window = nullptr;
+}
+
+void Sdl2Backend::ApplyFrame(Window& window) {
+  auto* n = NativeOf(window);
+  if (!n || !OnMain("Sdl2Backend::ApplyFrame")) return;
+  if (SDL_GetWindowFlags(n->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) return;
+  const IRect r = m_coordinates.ToTopLeftPixels(window.ContentRect());
+  SDL_SetWindowSize(n->window, std::max(1, r.width), std::max(1, r.height));
+  SDL_SetWindowPosition(n->window, r.x, r.y);
+}
+
+void Sdl2Backend::ApplyVisible(Window& window, bool visible) {
+  auto* n = NativeOf(window);
+  if (!n || !OnMain("Sdl2Backend::ApplyVisible")) return;
+  if (visible) {
+    SDL_ShowWindow(n->window);
+    n->shown = true;
+    UpdateBorders(window);
+  } else {
+    SDL_HideWindow(n->window);
+  }
+}
+
+void Sdl2Backend::ApplyKey(Window& window) {
+  auto* n = NativeOf(window);
+  if (!n || !OnMain("Sdl2Backend::ApplyKey") || !window.IsVisible()) return;
+  SDL_SetWindowInputFocus(n->window);
+}
+
+void Sdl2Backend::ApplyRaise(Window& window) {
+  auto* n = NativeOf(window);
+  if (n && OnMain("Sdl2Backend::ApplyRaise") && window.IsVisible()) SDL_RaiseWindow(n->window);
+}
+
+void Sdl2Backend::ApplyTitle(Window& window) {
+  auto* n = NativeOf(window);
+  if (n && OnMain("Sdl2Backend::ApplyTitle")) SDL_SetWindowTitle(n->window, window.Title().c_str());
+}
+
+void Sdl2Backend::ApplyStyle(Window& window) {
+  auto* n = NativeOf(window);
+  if (!n || !OnMain("Sdl2Backend::ApplyStyle")) return;
+  const uint64_t style = window.GetStyleMask();
+  SDL_SetWindowBordered(n->window, (style & StyleMask::Titled) ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowResizable(n->window, (style & StyleMask::Resizable) ? SDL_TRUE : SDL_FALSE);
+}
+
+void Sdl2Backend::ApplyLimits(Window& window) {
+  auto* n = NativeOf(window);
+  if (!n || !OnMain("Sdl2Backend::ApplyLimits")) return;
+  WindowLimits limits;
+  Insets deco;
+  {
+    const auto& st = WindowAccess::State(window);
+    std::lock_guard lock(st.mutex);
+    limits = st.limits;
+    deco = st.deco;
+  }
+  const SizeConstraints c(limits, deco.Total());
+  auto px = [](double v) { return static_cast<int>(std::clamp(std::ceil(v), 1.0, 16384.0)); };
+  SDL_SetWindowMinimumSize(n->window, px(c.Min().width), px(c.Min().height));
+  SDL_SetWindowMaximumSize(n->window, px(c.Max().width), px(c.Max().height));
+}
+
+void Sdl2Backend::ApplyFullScreen(Window& window, bool on) {
+  auto* n = NativeOf(window);
+  if (n && OnMain("Sdl2Backend::ApplyFullScreen")) SDL_SetWindowFullscreen(n->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Sdl2Backend::ApplyCursor(CursorKind kind) {
+  if (!OnMain("Sdl2Backend::ApplyCursor")) return;
+  static constexpr SDL_SystemCursor kSystem[] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_CROSSHAIR,
+                                                 SDL_SYSTEM_CURSOR_HAND, SDL_SYSTEM_CURSOR_IBEAM};
+  const auto i = static_cast<size_t>(kind);
+  if (i >= m_cursors.size()) return;
+  if (!m_cursors[i]) m_cursors[i] = SDL_CreateSystemCursor(kSystem[i]);
+  if (m_cursors[i]) SDL_SetCursor(m_cursors[i]);
+}
+
+void Sdl2Backend::ApplyAttention(Window* target) {
+  if (!target || !OnMain("Sdl2Backend::ApplyAttention")) return;
+  if (auto* n = NativeOf(*target)) SDL_FlashWindow(n->window, SDL_FLASH_UNTIL_FOCUSED);
+}
+
+void Sdl2Backend::Activate(Window* key) {
+  if (key && OnMain("Sdl2Backend::Activate")) ApplyRaise(*key);
+}
+
+// The frame's BGRA bytes are SDL's ARGB8888 (and, alpha aside, RGB888) on a little-endian machine. Whatever part of
+// the surface the frame does not cover (during a resize) is black.
+void Sdl2Backend::Present(Window& window, const ComposedFrame& frame) {
+  auto* n = NativeOf(window);
+  if (!n || !OnMain("Sdl2Backend::Present")) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(n->window);
+  if (!surface) return;
+  const int w = std::min(frame.width, surface->w);
+  const int h = std::min(frame.height, surface->h);
+  if (w < surface->w || h < surface->h) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  if (w > 0 && h > 0) {
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const auto fmt = surface->format->format;
+    const int srcPitch = frame.width * 4;
+    if (fmt == SDL_PIXELFORMAT_ARGB8888 || fmt == SDL_PIXELFORMAT_RGB888) {
+      for (int y = 0; y < h; ++y) {
+        std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                    frame.bgra.data() + static_cast<size_t>(y) * srcPitch, static_cast<size_t>(w) * 4);
+      }
+    } else {
+      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, frame.bgra.data(), srcPitch, fmt, surface->pixels,
+                        surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  }
+  SDL_UpdateWindowSurface(n->window);
+}
+
+// What the program put on the pasteboard since the last pass goes to the desktop's clipboard.
+void Sdl2Backend::EndUpdate() {
+  if (!OnMain("Sdl2Backend::EndUpdate")) return;
+  auto text = sys::Pasteboard::General().String();
+  if (text == m_clipboard) return;
+  m_clipboard = std::move(text);
+  if (m_clipboard) SDL_SetClipboardText(m_clipboard->c_str());
+}
+
+// What another program put on the desktop's clipboard replaces the pasteboard's text; the echo of our own
+// change is the text already agreed on.
+void Sdl2Backend::ClipboardChanged() {
+  if (!SDL_HasClipboardText()) return;
+  char* raw = SDL_GetClipboardText();
+  if (!raw) return;
+  std::string text(raw);
+  SDL_free(raw);
+  if (m_clipboard == text) return;
+  m_clipboard = text;
+  auto& board = sys::Pasteboard::General();
+  board.DeclareStringType();
+  board.SetString(text);
+}
+
+bool Sdl2Backend::OpenURL(const std::string& url) {
+  // No shell: the URL is one argument of the desktop's opener.
+  const std::string program = "xdg-open";
+  std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(url.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+  return true;
+}
+
+void Sdl2Backend::UpdateBorders(Window& window) {
+  auto* n = NativeOf(window);
+  if (!n) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  Insets b;
+  if (SDL_GetWindowBordersSize(n->window, &top, &left, &bottom, &right) == 0) {
+    b = {double(left), double(top), double(right), double(bottom)};
+  }
+  if (b == n->borders) return;
+  n->borders = b;
+  WindowAccess::SetDecorations(window, Decorations(window, window.GetStyleMask()));
+}
+
+void Sdl2Backend::AfterBatch() {
+  const bool active = SDL_GetKeyboardFocus() != nullptr;
+  if (active != m_active) {
+    m_active = active;
+    auto e = Event::Make(EventType::AppActiveChanged);
+    e->flag = active;
+    m_pending.push_back(std::move(e));
+  }
+  // Some window systems change displays without telling; look once a second.
+  const uint32_t now = SDL_GetTicks();
+  if (now - m_lastScreenCheck >= 1000) {
+    m_lastScreenCheck = now;
+    auto screens = QueryScreens();
+    if (!SameScreens(screens, m_lastScreens)) {
+      m_lastScreens = std::move(screens);
+      m_pending.push_back(Event::Make(EventType::AppScreensChanged));
+    }
+  }
+}
+
+std::unique_ptr<Event> Sdl2Backend::PollEvent() {
+  if (!OnMain("Sdl2Backend::PollEvent")) return nullptr;
+  auto pop = [this]() -> std::unique_ptr<Event> {
+    if (m_pending.empty()) return nullptr;
+    auto e = std::move(m_pending.front());
+    m_pending.pop_front();
+    return e;
+  };
+  if (auto e = pop()) return e;
+  const SdlEventTranslator::TakeText takeText = []() -> std::optional<std::string> {
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 || next.type != SDL_TEXTINPUT) {
+      return std::nullopt;
+    }
+    if (SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) != 1) return std::nullopt;
+    return std::string(next.text.text);
+  };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+      SDL_CaptureMouse(SDL_TRUE);  // a drag keeps reporting to its window outside the window
+    } else if (e.type == SDL_MOUSEBUTTONUP && SDL_GetMouseState(nullptr, nullptr) == 0) {
+      SDL_CaptureMouse(SDL_FALSE);
+    } else if (e.type == SDL_DISPLAYEVENT) {
+      RefreshCoordinates();
+    } else if (e.type == SDL_CLIPBOARDUPDATE) {
+      ClipboardChanged();
+    } else if (e.type == SDL_WINDOWEVENT) {
+      if (auto w = FindById(e.window.windowID)) UpdateBorders(*w);
+    }
+    if (auto out = m_translator.Translate(e, takeText)) return out;
+  }
+  AfterBatch();
+  return pop();
+}
+
+}  // namespace standin::ui::detail

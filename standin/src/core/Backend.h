@@ -1,0 +1,73 @@
+#pragma once
+// What the shared core asks of a window backend. The core keeps the model (frames in desktop coordinates,
+// order, key window, views) and notifies delegates; a backend only mirrors the model on a window system, turns
+// the window system's events into Events and shows composed frames. Every member runs on the main thread
+// unless it says otherwise.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Insets.h"
+#include "standin/backend.h"
+#include "standin/ui/Cursor.h"
+#include "standin/ui/Event.h"
+#include "standin/ui/Screen.h"
+
+namespace standin::ui {
+class Window;
+}
+
+namespace standin::ui::detail {
+
+class Context;
+
+// A backend's own part of a window.
+struct NativeWindow {
+  virtual ~NativeWindow() = default;
+};
+
+// A window's content as shown: BGRA rows from the top, stride = 4 × width.
+struct ComposedFrame {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> bgra;
+  uint64_t serial = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual standin::Backend Kind() const = 0;
+
+  virtual void Start(Context&) {}
+  virtual void Shutdown() {}
+
+  virtual std::unique_ptr<Event> PollEvent() = 0;
+  virtual std::vector<ScreenConfig> QueryScreens() = 0;
+  // The decorations of the window with this style (the window system's own once the window exists).
+  virtual Insets Decorations(const Window& window, uint64_t style) = 0;
+
+  // Null when the window system refuses; the window then fails to initialise.
+  virtual std::unique_ptr<NativeWindow> CreateNative(Window& window) = 0;
+  virtual void DisposeNative(std::unique_ptr<NativeWindow> native) = 0;
+  virtual void ApplyFrame(Window&) {}
+  virtual void ApplyVisible(Window&, bool /*visible*/) {}
+  virtual void ApplyKey(Window&) {}
+  virtual void ApplyRaise(Window&) {}
+  virtual void ApplyTitle(Window&) {}
+  virtual void ApplyStyle(Window&) {}
+  virtual void ApplyLimits(Window&) {}
+  virtual void ApplyFullScreen(Window&, bool /*on*/) {}
+  virtual void ApplyCursor(CursorKind) {}
+  virtual void ApplyAttention(Window* /*target*/) {}
+  virtual void Activate(Window* /*key*/) {}
+  virtual void Present(Window& window, const ComposedFrame& frame) = 0;
+  // Window closed: forget what the backend keeps about it (its presented frames, tool tips).
+  virtual void Forget(uint64_t /*windowId*/) {}
+  virtual void EndUpdate() {}
+
+  // Any thread.
+  virtual bool OpenURL(const std::string& url) = 0;
+};
+
+}  // namespace standin::ui::detail

@@ -1,0 +1,82 @@
+#include "core/Compositor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/Coordinates.h"
+#include "core/WindowState.h"
+#include "standin/gpu/MetalLayer.h"
+#include "standin/gpu/Texture.h"
+#include "standin/ui/View.h"
+#include "standin/ui/Window.h"
+
+namespace standin::ui::detail {
+
+namespace {
+
+struct Placed {
+  std::shared_ptr<gpu::MetalLayer> layer;
+  Rect rect;  // in content coordinates, y up
+};
+
+void Collect(const std::shared_ptr<View>& view, Point origin, std::vector<Placed>& out, int depth = 0) {
+  if (!view || depth > 64) return;
+  const Rect f = view->Frame();
+  const Point o{origin.x + f.origin.x, origin.y + f.origin.y};
+  if (auto layer = view->Layer()) out.push_back({layer, {o, f.size}});
+  for (const auto& sub : view->Subviews()) Collect(sub, o, out, depth + 1);
+}
+
+void Blit(const gpu::Texture& tex, const Rect& place, ComposedFrame& out) {
+  const std::vector<uint8_t> px = tex.CopyPixels(0);
+  const int tw = tex.Width();
+  const int th = tex.Height();
+  if (px.size() < static_cast<size_t>(tw) * th * 4) return;
+  const bool swap = tex.Format() == gpu::PixelFormat::RGBA8Unorm;
+  const int x0 = static_cast<int>(std::lround(place.origin.x));
+  const int y0 = static_cast<int>(std::lround(Coordinates::TopRowOf(place, out.height)));
+  const int w = std::min(tw, static_cast<int>(std::lround(place.size.width)));
+  const int h = std::min(th, static_cast<int>(std::lround(place.size.height)));
+  const int cx0 = std::max(0, x0);
+  const int cy0 = std::max(0, y0);
+  const int cx1 = std::min(out.width, x0 + w);
+  const int cy1 = std::min(out.height, y0 + h);
+  for (int y = cy0; y < cy1; ++y) {
+    const uint8_t* src = px.data() + (static_cast<size_t>(y - y0) * tw + (cx0 - x0)) * 4;
+    uint8_t* dst = out.bgra.data() + (static_cast<size_t>(y) * out.width + cx0) * 4;
+    for (int x = cx0; x < cx1; ++x, src += 4, dst += 4) {
+      dst[0] = swap ? src[2] : src[0];
+      dst[1] = src[1];
+      dst[2] = swap ? src[0] : src[2];
+      dst[3] = 255;
+    }
+  }
+}
+
+}  // namespace
+
+bool Compositor::Compose(Window& window, ComposedFrame& out, bool force) {
+  const Size size = window.ContentRect().size;
+  const int w = std::max(0, static_cast<int>(std::lround(size.width)));
+  const int h = std::max(0, static_cast<int>(std::lround(size.height)));
+  // Read before latching: the frames latched are at least as new as this count.
+  const uint64_t serial = WindowAccess::PresentCount(window);
+  std::vector<Placed> layers;
+  Collect(window.ContentView(), {0, 0}, layers);
+  bool fresh = false;
+  for (const auto& p : layers) fresh = p.layer->LatchPendingFrame().has_value() || fresh;
+  if (!fresh && !force && out.width == w && out.height == h) return false;
+  out.width = w;
+  out.height = h;
+  out.serial = serial;
+  out.bgra.assign(static_cast<size_t>(w) * h * 4, 0);
+  for (size_t i = 3; i < out.bgra.size(); i += 4) out.bgra[i] = 255;
+  for (const auto& p : layers) {
+    if (auto shown = p.layer->DisplayedFrame(); shown && shown->texture) Blit(*shown->texture, p.rect, out);
+  }
+  return true;
+}
+
+}  // namespace standin::ui::detail

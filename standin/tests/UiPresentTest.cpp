@@ -1,0 +1,153 @@
+// Frames on the headless backend: what the layers of a window's views present is what the window shows, read
+// back as pixels, with each view's layer at its place (views bottom-up, pixel rows top-down).
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "support/UiTestSupport.h"
+
+namespace {
+
+using namespace uitest;
+using Bgra = std::array<uint8_t, 4>;
+
+constexpr Bgra kBlack{0, 0, 0, 255};
+constexpr Bgra kRed{0, 0, 255, 255};
+constexpr Bgra kGreen{0, 255, 0, 255};
+constexpr Bgra kBlue{255, 0, 0, 255};
+
+class UiPresent : public HeadlessAppTest {};
+
+TEST_F(UiPresent, LayersShowAtTheirViewsPlaces) {
+  auto w = NewWindow({{100, 100}, {64, 48}});
+  w->MakeKeyAndOrderFront();
+  auto full = AddLayerView(*w, {{0, 0}, {64, 48}});
+  auto corner = AddLayerView(*w, {{0, 0}, {16, 16}});  // bottom-left, bottom-up
+  auto strip = AddLayerView(*w, {{48, 40}, {16, 8}});  // top-right
+  Pump();
+  auto first = standin::headless::LastPresentedFrame(w.get());
+  ASSERT_TRUE(first) << "a shown window shows its background first";
+  EXPECT_EQ(first->Pixel(10, 10), kBlack);
+
+  ASSERT_TRUE(full->PresentColour({1, 0, 0, 1}));
+  ASSERT_TRUE(corner->PresentColour({0, 1, 0, 1}));
+  ASSERT_TRUE(strip->PresentColour({0, 0, 1, 0.5}));  // alpha is not kept: the window is opaque
+  ASSERT_TRUE(standin::headless::WaitForPresent(w.get(), first->serial, 5000));
+  const auto f = standin::headless::LastPresentedFrame(w.get());
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->width, 64);
+  EXPECT_EQ(f->height, 48);
+  EXPECT_EQ(f->stride, 256);
+  EXPECT_GE(f->serial, 3u);
+  EXPECT_EQ(f->Pixel(20, 10), kRed);
+  EXPECT_EQ(f->Pixel(0, 47), kGreen);   // bottom-left pixel
+  EXPECT_EQ(f->Pixel(15, 32), kGreen);  // top-right of the corner view
+  EXPECT_EQ(f->Pixel(16, 32), kRed);
+  EXPECT_EQ(f->Pixel(15, 31), kRed);
+  EXPECT_EQ(f->Pixel(63, 0), kBlue);
+  EXPECT_EQ(f->Pixel(48, 7), kBlue);
+  EXPECT_EQ(f->Pixel(47, 7), kRed);
+  EXPECT_EQ(f->Pixel(48, 8), kRed);
+}
+
+TEST_F(UiPresent, FramesFromARenderThreadAppearAtTheNextUpdate) {
+  auto w = NewWindow({{0, 0}, {32, 32}});
+  w->MakeKeyAndOrderFront();
+  auto view = AddLayerView(*w, {{0, 0}, {32, 32}});
+  Pump();
+  const uint64_t before = standin::headless::LastPresentedFrame(w.get())->serial;
+  std::thread render([&] { EXPECT_TRUE(view->PresentColour({0, 1, 0, 1})); });
+  render.join();
+  EXPECT_EQ(standin::headless::LastPresentedFrame(w.get())->serial, before) << "not shown before the update";
+  Pump();
+  const auto f = standin::headless::LastPresentedFrame(w.get());
+  EXPECT_GT(f->serial, before);
+  EXPECT_EQ(f->Pixel(31, 31), kGreen);
+  // Waiting from another thread sees what the main thread shows.
+  std::thread waiter([&] { EXPECT_FALSE(standin::headless::WaitForPresent(w.get(), f->serial, 50)); });
+  waiter.join();
+}
+
+TEST_F(UiPresent, LayersGiveDrawablesOnlyInsideAWindow) {
+  auto w = NewWindow({{0, 0}, {32, 32}});
+  auto view = std::make_shared<LayerView>(Rect{{0, 0}, {32, 32}});
+  view->SetWantsLayer(true);
+  ASSERT_TRUE(view->Layer());
+  EXPECT_FALSE(view->PresentColour({1, 1, 1, 1})) << "not in a window";
+  w->ContentView()->AddSubview(view);
+  EXPECT_EQ(view->GetWindow(), w.get());
+  EXPECT_TRUE(view->PresentColour({1, 1, 1, 1}));
+  view->RemoveFromSuperview();
+  EXPECT_FALSE(view->PresentColour({1, 1, 1, 1}));
+  w->ContentView()->AddSubview(view);
+  w->Close();
+  EXPECT_FALSE(view->PresentColour({1, 1, 1, 1})) << "closed";
+  EXPECT_EQ(view->GetWindow(), nullptr);
+}
+
+TEST_F(UiPresent, HiddenAndMinimisedWindowsShowNothingNew) {
+  auto w = NewWindow({{0, 0}, {8, 8}});
+  auto view = AddLayerView(*w, {{0, 0}, {8, 8}});
+  ASSERT_TRUE(view->PresentColour({1, 0, 0, 1}));
+  Pump();
+  EXPECT_FALSE(standin::headless::LastPresentedFrame(w.get())) << "never shown";
+  w->MakeKeyAndOrderFront();
+  Pump();
+  EXPECT_EQ(standin::headless::LastPresentedFrame(w.get())->Pixel(0, 0), kRed);
+  standin::headless::SetWindowState(w.get(), true, false);
+  Pump();
+  ASSERT_TRUE(view->PresentColour({0, 1, 0, 1}));
+  Pump();
+  EXPECT_EQ(standin::headless::LastPresentedFrame(w.get())->Pixel(0, 0), kRed);
+  standin::headless::SetWindowState(w.get(), false, false);
+  Pump();
+  EXPECT_EQ(standin::headless::LastPresentedFrame(w.get())->Pixel(0, 0), kGreen);
+}
+
+TEST_F(UiPresent, AResizedWindowShowsTheOverlapOverBlack) {
+  auto w = NewWindow({{0, 0}, {16, 16}});
+  w->MakeKeyAndOrderFront();
+  auto view = AddLayerView(*w, {{0, 0}, {16, 16}});
+  view->SetAutoresizingMask(ui::Autoresize::WidthSizable | ui::Autoresize::HeightSizable);
+  ASSERT_TRUE(view->PresentColour({0, 0, 1, 1}));
+  Pump();
+  w->SetContentSize({24, 20});  // the drawable is still 16 × 16
+  Pump();
+  const auto f = standin::headless::LastPresentedFrame(w.get());
+  ASSERT_EQ(f->width, 24);
+  ASSERT_EQ(f->height, 20);
+  EXPECT_EQ(f->Pixel(15, 15), kBlue);
+  EXPECT_EQ(f->Pixel(16, 0), kBlack);
+  EXPECT_EQ(f->Pixel(0, 16), kBlack);
+}
+
+TEST_F(UiPresent, FramesSaveAsPng) {
+  auto w = NewWindow({{0, 0}, {5, 3}});
+  w->MakeKeyAndOrderFront();
+  auto view = AddLayerView(*w, {{0, 0}, {5, 3}});
+  ASSERT_TRUE(view->PresentColour({1, 0.5, 0, 1}));
+  Pump();
+  const auto f = standin::headless::LastPresentedFrame(w.get());
+  const auto path = std::filesystem::temp_directory_path() / ("standin-frame-" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(standin::headless::SavePNG(*f, path));
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
+  std::filesystem::remove(path);
+  EXPECT_EQ(image.width, 5u);
+  EXPECT_EQ(image.height, 3u);
+  EXPECT_EQ(rgba[0], 255);
+  EXPECT_NEAR(rgba[1], 128, 1);
+  EXPECT_EQ(rgba[2], 0);
+  EXPECT_EQ(rgba[3], 255);
+  EXPECT_FALSE(standin::headless::SavePNG(standin::headless::Frame{}, path));
+}
+
+}  // namespace
