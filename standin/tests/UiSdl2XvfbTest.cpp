@@ -1,0 +1,143 @@
+// The SDL2 backend on a real X server (a private Xvfb): a window opens where the desktop coordinates say, shows
+// the frame its layers present, and takes events from SDL's queue.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "standin/sys.h"
+#include "support/UiTestSupport.h"
+#include "support/XvfbDisplay.h"
+
+#if STANDIN_HAVE_SDL2
+#include <SDL.h>
+
+#include "backend/sdl2/SdlNativeWindow.h"
+#include "core/WindowState.h"
+
+namespace {
+
+using namespace uitest;
+using Rgb = std::array<uint8_t, 3>;
+
+// Puts the variables back as they were when the test ends, so later tests in the process see no dead display.
+class EnvironmentGuard {
+ public:
+  explicit EnvironmentGuard(std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+      const char* v = std::getenv(n);
+      m_saved.emplace_back(n, v ? std::optional<std::string>(v) : std::nullopt);
+    }
+  }
+  ~EnvironmentGuard() {
+    for (const auto& [n, v] : m_saved) v ? setenv(n, v->c_str(), 1) : unsetenv(n);
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> m_saved;
+};
+
+TEST(UiSdl2Xvfb, AWindowShowsItsLayersOnTheDisplay) {
+  EnvironmentGuard env({"DISPLAY", "SDL_VIDEODRIVER", "STANDIN_BACKEND"});
+  XvfbDisplay x;
+  std::string error;
+  if (!x.Start(640, 480, &error)) GTEST_SKIP() << "Xvfb cannot start here, so the SDL2 backend is not tested: " << error;
+  setenv("DISPLAY", x.Name().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  standin::headless::Reset();
+  auto* app = ui::Application::CreateShared(standin::Backend::SDL2);
+  ASSERT_NE(app, nullptr);
+  ASSERT_EQ(standin::ActiveBackend(), standin::Backend::SDL2) << "SDL could not open " << x.Name();
+  const auto screens = ui::Screen::Screens();
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_DOUBLE_EQ(screens[0]->Frame().size.width, 640);
+  EXPECT_DOUBLE_EQ(screens[0]->Frame().size.height, 480);
+
+  // Content at (40, 60) from the screen's top-left, 64 × 48: bottom-up, its origin is 480 − 60 − 48 up.
+  auto w = ui::Window::Create<RecordingWindow>({{40, 372}, {64, 48}}, kStandardStyle, ui::Backing::Buffered, false);
+  ASSERT_TRUE(w);
+  RecordingDelegate d;
+  w->SetDelegate(&d);
+  w->SetTitle("standin");
+  w->MakeKeyAndOrderFront();
+  auto full = AddLayerView(*w, {{0, 0}, {64, 48}});
+  auto corner = AddLayerView(*w, {{0, 0}, {16, 16}});
+  auto strip = AddLayerView(*w, {{48, 40}, {16, 8}});
+  ASSERT_TRUE(full->PresentColour({1, 0, 0, 1}));
+  ASSERT_TRUE(corner->PresentColour({0, 1, 0, 1}));
+  ASSERT_TRUE(strip->PresentColour({0, 0, 1, 1}));
+
+  auto pump = [&] {
+    while (auto e = app->NextEvent()) app->SendEvent(*e);
+    app->UpdateWindows();
+  };
+  const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, black{0, 0, 0};
+  XvfbDisplay::Screenshot shot;
+  bool shown = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!shown && std::chrono::steady_clock::now() < deadline) {
+    pump();
+    ASSERT_TRUE(x.Capture(&shot, &error)) << error;
+    shown = shot.At(40 + 20, 60 + 10) == red && shot.At(40, 60 + 47) == green && shot.At(40 + 63, 60) == blue;
+    if (!shown) SDL_Delay(20);
+  }
+  ASSERT_TRUE(shown) << "the window's pixels never showed the frame";
+  EXPECT_EQ(shot.At(40 + 15, 60 + 32), green);
+  EXPECT_EQ(shot.At(40 + 16, 60 + 32), red);
+  EXPECT_EQ(shot.At(40 + 47, 60 + 7), red);
+  EXPECT_EQ(shot.At(39, 60), black) << "left of the window";
+  EXPECT_EQ(shot.At(40, 59), black) << "above it";
+  // The window system's echoes of where the window already is changed nothing.
+  EXPECT_DOUBLE_EQ(w->ContentRect().origin.x, 40);
+  EXPECT_DOUBLE_EQ(w->ContentRect().origin.y, 372);
+
+  // A click from SDL's queue reaches the window, bottom-up.
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.windowID = standin::ui::detail::WindowAccess::Native<standin::ui::detail::SdlNativeWindow>(*w)->id;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.x = 5;
+  click.button.y = 7;
+  ASSERT_EQ(SDL_PushEvent(&click), 1);
+  pump();
+  ASSERT_FALSE(w->events.empty());
+  EXPECT_EQ(w->events.back().type, ui::EventType::LeftMouseDown);
+  EXPECT_DOUBLE_EQ(w->events.back().locationInWindow.y, 48 - 7 - 1);
+
+  // Moving the window programmatically moves it on the display.
+  w->SetFrameTopLeftPoint({200, 480 - 100});
+  ASSERT_TRUE(full->PresentColour({0, 1, 0, 1}));
+  shown = false;
+  while (!shown && std::chrono::steady_clock::now() < deadline + std::chrono::seconds(5)) {
+    pump();
+    ASSERT_TRUE(x.Capture(&shot, &error)) << error;
+    shown = shot.At(200 + 30, 100 + 20) == green;
+    if (!shown) SDL_Delay(20);
+  }
+  EXPECT_TRUE(shown) << "the moved window never showed";
+  // The pasteboard reaches the X clipboard at the next pass, and the clipboard's echo leaves it alone.
+  standin::sys::Pasteboard::General().DeclareStringType();
+  standin::sys::Pasteboard::General().SetString("seat 4");
+  pump();
+  char* clip = SDL_GetClipboardText();
+  EXPECT_STREQ(clip, "seat 4");
+  SDL_free(clip);
+  pump();
+  EXPECT_EQ(standin::sys::Pasteboard::General().String(), "seat 4");
+
+  w->Close();
+  ui::Application::DestroyShared();
+
+  // The choice at run time: a reachable display means SDL2, unless the environment asks for headless.
+  unsetenv("STANDIN_BACKEND");
+  ASSERT_NE(ui::Application::CreateShared(), nullptr);
+  EXPECT_EQ(standin::ActiveBackend(), standin::Backend::SDL2);
+  ui::Application::DestroyShared();
+  setenv("STANDIN_BACKEND", "headless", 1);
+  ASSERT_NE(ui::Application::CreateShared(), nullptr);
+  EXPECT_EQ(standin::ActiveBackend(), standin::Backend::Headless);
+  ui::Application::DestroyShared();
+}
+
+}  // namespace
+#endif
