@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/CBoss.h"
+
 namespace libzarn {
 
 namespace {
@@ -14,8 +16,12 @@ bool RefersTo(const std::weak_ptr<IDataObserver>& entry, const std::shared_ptr<I
 
 } // namespace
 
-// The boss does not own a display-objects creator yet; once it does, the creator is taken from it here.
-CKtvListDataProviderBase::CKtvListDataProviderBase() = default;
+CKtvListDataProviderBase::CKtvListDataProviderBase()
+{
+    // Null until the boss has created its managers.
+    if (CBoss* boss = CBoss::GetInstance())
+        m_pDisplayObjectsCreator = boss->GetDisplayObjectsCreator();
+}
 
 CKtvListDataProviderBase::~CKtvListDataProviderBase() = default;
 

@@ -104,6 +104,8 @@ public:
     void FinishQuadBatch();
 
     int GetDriverType() const { return m_nDriverType; }
+    // The driver everything is drawn through (null when there is none); filters draw their passes with it.
+    IVideoDriver* GetVideoDriver() const { return m_pDriver; }
     // What the batch holds, for callers that inspect it.
     int GetBatchQuadCount() const { return m_nBatchQuads; }
     IGPUProgram* GetBatchGPUProgram() const { return m_pBatchProgram; }

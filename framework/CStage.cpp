@@ -726,43 +726,6 @@ void CStage::SetClipRectArea(const TRect<float>& area)
     m_bClipChanged = true;
 }
 
-void CStage::Layout(int left, int top, int right, int bottom)
-{
-    const bool changed = !(left == m_ptPos.x && top == m_ptPos.y && right == left + m_sizeLastLayout.width &&
-                           bottom == m_ptPos.y + m_sizeLastLayout.height);
-    if (changed)
-        m_sizeLastLayout = TSize<int>(right - left, bottom - top);
-    OnLayout(changed, left, top, right, bottom);
-}
-
-void CStage::Measure(int widthSpec, int heightSpec)
-{
-    OnMeasure(widthSpec, heightSpec);
-    m_nLastWidthSpec = widthSpec;
-    m_nLastHeightSpec = heightSpec;
-}
-
-void CStage::ReMeasure()
-{
-    OnMeasure(m_nLastWidthSpec, m_nLastHeightSpec);
-}
-
-void CStage::OnLayout(bool, int, int, int, int)
-{
-    // Layout containers are laid out over the whole stage by the layout pass; plain children keep their geometry.
-}
-
-void CStage::OnMeasure(int, int)
-{
-    // Only layout containers are measured by the stage; plain children are measured by their containers.
-}
-
-void CStage::Render(CRenderSupport* /*support*/, float /*parentAlpha*/)
-{
-    // The frame draws the children in z-order; until the render support draws them, it keeps that order current.
-    SortAllChildren();
-}
-
 void CStage::Invalidate(bool onlyIfVisible)
 {
     if (onlyIfVisible && !m_bVisible)

@@ -286,10 +286,26 @@ public:
     void SetLayoutDesignedSize(const TSize<int>& size) override;
     void SetLayoutDesignedSize(int width, int height) override;
 
+    // Offers a key message to the subtree of node, top-most objects first; true once one handled it.
+    virtual bool HandleKeyboardMessage(IDisplayObject* node, const CKtvVariant& message);
     // Sorts the children by z-order and order of arrival when they are marked for it (under the stage lock).
     virtual void SortAllChildren();
+    // The top-most touchable object of node's subtree under the point, both in root's coordinates, or null. Does
+    // not enter the children of an object that intercepts its children's touches.
+    IDisplayObject* FindTopTouchableDisplayObject(IDisplayObject* root, const TPoint<int>& point, IDisplayObject* node);
     // Derives the calculated designed size from the stage size and the designed aspect ratio.
     void RecalculateLayoutDesignedSize();
+
+    // Layout passes. Measures the layout-container children with exact specs of the size.
+    void MeasureHierarchy(int width, int height);
+    // Lays the layout-container children out over (0, 0, width, height); objects that asked for a layout while it
+    // ran are laid out again in a second pass, and those that ask during that one at the next frame.
+    void PerformLayout(int width, int height);
+    // The live, attached and visible entries of the list (only those still marked unless secondPass); empties it.
+    std::vector<std::weak_ptr<IDisplayObject>> GetValidLayoutRequesters(
+        std::vector<std::weak_ptr<IDisplayObject>>& requesters, bool secondPass);
+    // Recomputes the viewport clamped to the window when the viewport changed since the last time, or when forced.
+    void UpdateViewport(bool force);
 
 private:
     using WeakObjects = std::vector<std::weak_ptr<IDisplayObject>>;
@@ -300,6 +316,9 @@ private:
     static void DetachChild(IDisplayObject* child);
     void AttachChild(IDisplayObject* child);
     void ComputeClippedViewport();
+    // Render steps: the layout pass when one is due, and the stage's own clip rectangle (false: nothing to draw).
+    void LayoutIfRequested();
+    bool PushOwnClipRect(CRenderSupport* support, bool& pushed);
     // Erases the entries of the object and the dead ones from one vector of the registry.
     static void PruneEntries(WeakObjects& entries, const IDisplayObject* object);
     static bool IsBelow(IDisplayObject* object, const IDisplayObject* ancestor);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/CStage.h"
+#include "framework/CDevice.h"
 #include "framework/IWindow.h"
 
 namespace libzarn {
@@ -390,7 +391,12 @@ void CStage::SetVisible(bool visible)
     if (visible == m_bVisible)
         return;
     m_bVisible = visible;
-    // The device is a desktop, where hiding a stage leaves the keyboard focus where it was.
+    // On touch devices a hidden stage gives up the keyboard focus; on a desktop it stays where it was.
+    if (!visible && m_pWindow && CDevice::GetInstance() && CDevice::GetInstance()->GetDeviceType() != 1) {
+        const std::shared_ptr<IDisplayObject> focused = m_pWindow->GetFocusedStateObject();
+        if (focused && focused->GetStage() == this)
+            m_pWindow->SetFocusedStateObject({});
+    }
     Invalidate(true);
 }
 

@@ -40,6 +40,20 @@ public:
     static std::shared_ptr<IDisplayObject> GetChildByIntArrayPattern(IDisplayObject* root,
                                                                      const std::vector<size_t>& path);
 
+    // Definition values: a colour (an int32/int64 number, [r, g, b] or [a, r, g, b]; 0 for any other form), a
+    // pixel string ("12dp" and "12dip" density-scaled, "12px" and "12" pixels), dips to pixels, one layout
+    // dimension into params (index 0 width, 1 height, 2 all margins, 3-6 left, top, right, bottom margin), and
+    // the fragment filter a definition's "filter" names (empty when none is known).
+    static SColor ParseDefinitionFileColorValue(const CKtvVariant& value);
+    static int GetPixelsFromTheNumberRepresentationString(const TKtvString<char>& text);
+    static int ConvertDipToPx(float dips);
+    static int ConvertDipToPx(unsigned int dips);
+    static void ParseLayoutDimensionValueFromDef(const CKtvVariant& value, CLayoutParams* params, int index);
+    static std::shared_ptr<IFragmentFilter> CreateFilterFromDef(const CKtvVariant& definition);
+    // The measured size for a wanted size under a measureSpec, with the too-small state bit where it applies and
+    // the child state's top byte.
+    static int ResolveSizeAndState(int size, int measureSpec, int childState);
+
     ~CDisplayObject() override;
 
     CDisplayObject(const CDisplayObject&) = delete;
@@ -328,7 +342,7 @@ public:
     virtual void SortAllChildren();
     virtual void SetupDefaultTextureCoordinates(CVertexData2D* target);
     virtual void HideTooltip();
-    virtual int ResolveAdjustedSize(int desired, int maximum, int spec);
+    virtual int ResolveAdjustedSize(int desired, int maximum, int measureSpec);
     virtual void OffsetChildrenByX(int dx);
     virtual void OffsetChildrenByY(int dy);
     virtual void OnLangLocalizerLanguageLoaded(IEvent* event);
@@ -455,6 +469,20 @@ protected:
 private:
     // Makes room for one more child: 4 slots at first, then growth to about three times.
     void EnsureRoomForOneMoreChild();
+
+    // The render pass: the object-fill quad over the object's rectangle, and the clip rectangle after its area.
+    void RenderObjectFill(CRenderSupport* support);
+    void RecalculateComputedClipRect();
+
+    // Definition keys that take more than a setter call; each answers false for a value of the wrong kind.
+    bool ApplyPositionList(const CKtvVariant& list);
+    bool ApplyPositionCoordinate(int axis, const CKtvVariant& value);
+    bool ApplyScale(const CKtvVariant& value);
+    bool ApplyClip(const CKtvVariant& value);
+    void ApplyPaddingDefinitionKeys(const CKtvVariant& definition);
+    void ApplyLayoutDefinitionKeys(const CKtvVariant& definition);
+    static bool ApplyLayoutPivot(const CKtvVariant& value, CLayoutParams& params);
+    bool ApplyMinMaxSizeDefinition(const CKtvVariant& value, bool maximum);
 };
 
 } // namespace libzarn

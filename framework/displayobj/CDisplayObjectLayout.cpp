@@ -2,6 +2,7 @@
 // measure and layout hooks and layout requests, which climb to the stage.
 #include <algorithm>
 
+#include "framework/FloatToInt.h"
 #include "framework/IStage.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/CLayoutParams.h"
@@ -55,11 +56,12 @@ CLayoutParams* CDisplayObject::RecalculateObjectLayoutMargins(const TSize<int>& 
     CLayoutParams* params = m_upLayoutParams.get();
     if (!params)
         return nullptr;
+    // Fractions come from definitions and tweens: the saturating conversion keeps absurd ones defined.
     auto recalc = [&viewport](int mode, int& pixels, float fraction) {
         if (mode == CLayoutParams::MARGIN_VIEWPORT_WIDTH)
-            pixels = static_cast<int>(static_cast<float>(viewport.width) * fraction);
+            pixels = TruncateFloatToInt(static_cast<float>(viewport.width) * fraction);
         else if (mode == CLayoutParams::MARGIN_VIEWPORT_HEIGHT)
-            pixels = static_cast<int>(static_cast<float>(viewport.height) * fraction);
+            pixels = TruncateFloatToInt(static_cast<float>(viewport.height) * fraction);
     };
     recalc(params->m_nMarginModeLeft, params->m_nMarginLeft, params->m_fMarginValueLeft);
     recalc(params->m_nMarginModeTop, params->m_nMarginTop, params->m_fMarginValueTop);
@@ -73,9 +75,9 @@ void CDisplayObject::RecalculateObjectMinMaxSizeByLayoutMode(const TSize<int>& v
 {
     auto resolve = [](int mode, float fraction, int width, int height, int& out) {
         if (mode == CLayoutParams::FRACTION_OF_VIEWPORT_WIDTH)
-            out = static_cast<int>(static_cast<float>(width) * fraction);
+            out = TruncateFloatToInt(static_cast<float>(width) * fraction);
         else if (mode == CLayoutParams::FRACTION_OF_VIEWPORT_HEIGHT)
-            out = static_cast<int>(static_cast<float>(height) * fraction);
+            out = TruncateFloatToInt(static_cast<float>(height) * fraction);
     };
     if (viewport.width > 0 && viewport.height > 0) {
         resolve(m_ptMinimumSizeModes.x, m_ptMinimumSizeFractions.x, viewport.width, viewport.height,
@@ -91,7 +93,7 @@ void CDisplayObject::RecalculateObjectMinMaxSizeByLayoutMode(const TSize<int>& v
     if (reference.width > 0 && reference.height > 0) {
         auto ofParent = [](int mode, float fraction, int size, int& out) {
             if (mode == CLayoutParams::FRACTION_OF_PARENT)
-                out = static_cast<int>(static_cast<float>(size) * fraction);
+                out = TruncateFloatToInt(static_cast<float>(size) * fraction);
         };
         ofParent(m_ptMinimumSizeModes.x, m_ptMinimumSizeFractions.x, reference.width, m_sizeMinimum.width);
         ofParent(m_ptMinimumSizeModes.y, m_ptMinimumSizeFractions.y, reference.height, m_sizeMinimum.height);
@@ -232,10 +234,10 @@ void CDisplayObject::OnMeasure(int widthSpec, int heightSpec)
     }
 }
 
-int CDisplayObject::ResolveAdjustedSize(int desired, int maximum, int spec)
+int CDisplayObject::ResolveAdjustedSize(int desired, int maximum, int measureSpec)
 {
-    const int size = spec & kSpecSizeMask;
-    switch (spec & kSpecModeMask) {
+    const int size = measureSpec & kSpecSizeMask;
+    switch (measureSpec & kSpecModeMask) {
     case kSpecExactly:
         return size;
     case kSpecAtMost:

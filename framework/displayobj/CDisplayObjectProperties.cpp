@@ -28,11 +28,6 @@ bool CDisplayObject::GetPropertiesAsVariant(CKtvVariant& /*properties*/)
     return true;
 }
 
-void CDisplayObject::SetPropertiesAsVariant(const CKtvVariant& /*definition*/)
-{
-    // The common definition keys are read by the definitions layer; the bare node keeps its defaults.
-}
-
 bool CDisplayObject::GetPropertyValue(const TKtvString<char>& name, CKtvVariant& value)
 {
     TKtvString<char> key = name;

@@ -2,8 +2,14 @@
 // rectangle and area, stencil mask and the object's own quad. Drawing itself goes through the render support.
 #include <algorithm>
 
+#include "framework/CRenderSupport.h"
+#include "framework/FloatToInt.h"
+#include "framework/filters/IFragmentFilter.h"
+#include "framework/IGPUProgram.h"
 #include "framework/ITexture.h"
+#include "framework/IVideoDriver.h"
 #include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/DisplayObjectMatrix.h"
 
 namespace libzarn {
 
@@ -180,14 +186,68 @@ void CDisplayObject::SetupDefaultTextureCoordinates(CVertexData2D* target)
     data.SetTxCoordinates(3, 1.0f, 0.0f);
 }
 
-void CDisplayObject::Render(CRenderSupport* /*support*/, float /*parentAlpha*/)
+void CDisplayObject::Render(CRenderSupport* support, float parentAlpha)
 {
-    // The pass draws children in z-order; until the render support draws them, it keeps that order current.
+    // Without a render support nothing is drawn; the children are still brought into drawing order.
+    if (!support) {
+        SortAllChildren();
+        return;
+    }
+    const float alpha = parentAlpha * m_fAlpha;
+    const int clip = SetupClipRectForRenderPass(support, false);
+    if (clip == -1)
+        return;
+    const bool stencil = support->PushStencilObject(this);
+
     SortAllChildren();
+    RenderBeforeChildren(support, alpha);
+    // Children removed while the pass runs leave empty slots behind, which are skipped; the slot is copied so that
+    // a child removed by its own drawing lives until it is done.
+    const size_t count = std::min(m_uChildrenCount, m_vecChildren.size());
+    for (size_t i = 0; i < count && i < m_vecChildren.size(); ++i) {
+        const std::shared_ptr<IDisplayObject> child = m_vecChildren[i];
+        RenderDisplayObject(child.get(), support, alpha);
+    }
+    RenderAfterChildren(support, alpha);
+
+    // A clipped object fills nothing: the fill covers the object's own rectangle, which the clip may cut.
+    if (clip != 1 && m_bObjectFill && support->GetVideoDriver())
+        RenderObjectFill(support);
+
+    if (stencil)
+        support->PopStencilObject();
+    if (clip == 1)
+        support->PopCliRect();
 }
 
-void CDisplayObject::RenderDisplayObject(IDisplayObject*, CRenderSupport*, float)
+void CDisplayObject::RenderObjectFill(CRenderSupport* support)
 {
+    if (m_strObjectFillGPUProgram.empty()) {
+        // Chosen once: the sprite program where it samples more than one texture, the untextured one otherwise.
+        IGPUProgram* sprite = support->GetVideoDriver()->GetGPUProgram(LIBZARNELO_SHADER_NAME_SPRITE2D);
+        m_strObjectFillGPUProgram = sprite && sprite->GetMaxSamplers2DCount() != 1 ? LIBZARNELO_SHADER_NAME_SPRITE2D
+                                                                                   : LIBZARNELO_SHADER_NAME_QUAD2D;
+    }
+    CVertexData2D fill(4, false);
+    CopyVertexDataTransformedToWithProjectionMatrix(fill, 0, &support->GetModelViewMatrix(), false,
+                                                    &support->GetProjectionMatrix());
+    fill.SetTxUnitID(0, 4, -2);
+    fill.SetUniformColor(m_colorObjectFill);
+    support->AddQuadBatch(fill, m_strObjectFillGPUProgram, std::shared_ptr<ITexture>(), m_blendObjectFill,
+                          static_cast<eColorWriteMask>(m_uObjectFillColorWriteMask), false);
+}
+
+void CDisplayObject::RenderDisplayObject(IDisplayObject* child, CRenderSupport* support, float alpha)
+{
+    if (!child || !child->HasVisibleArea())
+        return;
+    support->PushMatrix();
+    support->TransformMatrix(child);
+    if (const std::shared_ptr<IFragmentFilter> filter = child->GetFilter())
+        filter->Render(child, support, alpha);
+    else
+        child->Render(support, alpha);
+    support->PopMatrix();
 }
 
 void CDisplayObject::RenderBeforeChildren(CRenderSupport*, float)
@@ -198,9 +258,60 @@ void CDisplayObject::RenderAfterChildren(CRenderSupport*, float)
 {
 }
 
-int CDisplayObject::SetupClipRectForRenderPass(CRenderSupport*, bool)
+int CDisplayObject::SetupClipRectForRenderPass(CRenderSupport* support, bool clipToOwnBounds)
 {
-    return 0;
+    const bool hasRect = m_rcClip.right > m_rcClip.left && m_rcClip.bottom > m_rcClip.top;
+    if (!hasRect && !clipToOwnBounds && !m_bClipToOwnBounds)
+        return 0;
+    if (m_bClipAreaDirty)
+        RecalculateComputedClipRect();
+    if (m_rcComputedClip.right < m_rcComputedClip.left || m_rcComputedClip.bottom < m_rcComputedClip.top)
+        return -1;
+
+    TRect<int> local;
+    if (clipToOwnBounds || (!hasRect && !m_bComputedClipValid))
+        local = TRect<int>(0, 0, m_size.width, m_size.height);
+    else
+        local = m_bComputedClipValid ? m_rcComputedClip : m_rcClip;
+    const glm::mat4& modelView = support->GetModelViewMatrix();
+    const glm::vec3 topLeft =
+        displaymatrix::Apply(modelView, static_cast<float>(local.left), static_cast<float>(local.top));
+    const glm::vec3 bottomRight =
+        displaymatrix::Apply(modelView, static_cast<float>(local.right), static_cast<float>(local.bottom));
+    const TRect<int> rect(TruncateFloatToInt(topLeft.x), TruncateFloatToInt(topLeft.y),
+                          TruncateFloatToInt(bottomRight.x), TruncateFloatToInt(bottomRight.y));
+    return support->PushClipRect(rect, true, false) ? 1 : -1;
+}
+
+void CDisplayObject::RecalculateComputedClipRect()
+{
+    // The area's right and bottom are insets measured from the right and bottom edges.
+    const TRect<float>& area = m_rcClipArea;
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    if (m_bClipToOwnBounds) {
+        const auto w = static_cast<float>(m_size.width);
+        const auto h = static_cast<float>(m_size.height);
+        left = area.left * w;
+        top = area.top * h;
+        right = w - area.right * w;
+        bottom = h - area.bottom * h;
+    } else {
+        const auto l = static_cast<float>(m_rcClip.left);
+        const auto t = static_cast<float>(m_rcClip.top);
+        const auto r = static_cast<float>(m_rcClip.right);
+        const auto b = static_cast<float>(m_rcClip.bottom);
+        left = l + area.left * (r - l);
+        top = t + area.top * (b - t);
+        right = r - area.right * (r - l);
+        bottom = b - area.bottom * (b - t);
+    }
+    m_rcComputedClip = TRect<int>(TruncateFloatToInt(left), TruncateFloatToInt(top), TruncateFloatToInt(right),
+                                  TruncateFloatToInt(bottom));
+    m_bClipAreaDirty = false;
+    m_bComputedClipValid = true;
 }
 
 } // namespace libzarn

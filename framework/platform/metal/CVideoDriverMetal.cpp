@@ -288,6 +288,8 @@ void CVideoDriverMetal::CreateMainCommandEncoder()
     if (!m_spMainEncoder)
         return;
     m_spMainEncoder->SetDepthStencilState(GetCurrentDepthStencilState());
+    // A new encoder starts at reference 0; a stencil mask set before a render-target pass must still hold after it.
+    m_spMainEncoder->SetStencilReferenceValue(static_cast<uint32_t>(m_nStencilReference));
     ApplyCurrentCullMode();
     if (m_eCurrentColorFormat != m_eMainColorFormat || m_eCurrentDepthStencilFormat != m_eMainDepthStencilFormat) {
         m_eCurrentColorFormat = m_eMainColorFormat;

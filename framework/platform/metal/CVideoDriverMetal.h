@@ -143,7 +143,8 @@ public:
     // Applies the pipeline state when either format changes.
     void SetCurrentBuffersPixelFormats(standin::gpu::PixelFormat colorFormat,
                                        standin::gpu::PixelFormat depthStencilFormat);
-    // A new main encoder for the main pass, made current with the depth-stencil state and culling re-applied.
+    // A new main encoder for the main pass, made current with the depth-stencil state, stencil reference and culling
+    // re-applied.
     void CreateMainCommandEncoder();
     // Ends the main pass; nothing is drawn until a new main encoder exists.
     void FinishCurrentEncoding();
@@ -188,7 +189,6 @@ private:
     std::shared_ptr<standin::gpu::RenderPipelineState> CreateClearRenderPipelineState(const char* pszVertexName,
                                                                                      const char* pszFragmentName,
                                                                                      const char* pszLabel) const;
-    standin::gpu::RenderPipelineDescriptor PreBuildDescriptor(const SRenderPipelineStateKey& key) const;
     SRenderPipelineStateKey BuildCurrentRenderPipelineStateKey() const;
     void DrawClearQuad(const std::shared_ptr<standin::gpu::RenderPipelineState>& spPipeline);
 

@@ -31,34 +31,6 @@ constexpr int SAMPLER_LINEAR_MIP = 0x80;
 // The four corners of clip space as a triangle strip.
 const float arrfClearCoords[8] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
 
-sg::BlendFactor ToMetalBlendFactor(uint32_t factor)
-{
-    switch (factor) {
-    case SBlendFunc::FACTOR_ZERO:
-        return sg::BlendFactor::Zero;
-    case SBlendFunc::FACTOR_ONE:
-        return sg::BlendFactor::One;
-    case SBlendFunc::FACTOR_SRC_COLOR:
-        return sg::BlendFactor::SourceColor;
-    case SBlendFunc::FACTOR_ONE_MINUS_SRC_COLOR:
-        return sg::BlendFactor::OneMinusSourceColor;
-    case SBlendFunc::FACTOR_SRC_ALPHA:
-        return sg::BlendFactor::SourceAlpha;
-    case SBlendFunc::FACTOR_ONE_MINUS_SRC_ALPHA:
-        return sg::BlendFactor::OneMinusSourceAlpha;
-    case SBlendFunc::FACTOR_DST_ALPHA:
-        return sg::BlendFactor::DestinationAlpha;
-    case SBlendFunc::FACTOR_ONE_MINUS_DST_ALPHA:
-        return sg::BlendFactor::OneMinusDestinationAlpha;
-    case SBlendFunc::FACTOR_DST_COLOR:
-        return sg::BlendFactor::DestinationColor;
-    case SBlendFunc::FACTOR_ONE_MINUS_DST_COLOR:
-        return sg::BlendFactor::OneMinusDestinationColor;
-    default:
-        return sg::BlendFactor::SourceAlpha;
-    }
-}
-
 sg::DepthStencilDescriptor DepthStencilDescriptorForKey(int key)
 {
     sg::DepthStencilDescriptor desc;
@@ -111,25 +83,6 @@ SRenderPipelineStateKey CVideoDriverMetal::BuildCurrentRenderPipelineStateKey() 
     return key;
 }
 
-sg::RenderPipelineDescriptor CVideoDriverMetal::PreBuildDescriptor(const SRenderPipelineStateKey& key) const
-{
-    sg::RenderPipelineDescriptor desc;
-    desc.sampleCount = 1;
-    desc.depthFormat = key.m_eDepthStencilFormat;
-    desc.stencilFormat = key.m_eDepthStencilFormat;
-    sg::ColorAttachmentDescriptor& color = desc.color0;
-    color.pixelFormat = key.m_eColorFormat;
-    color.blendingEnabled = key.m_bBlendingEnabled;
-    color.rgbOp = sg::BlendOperation::Add;
-    color.alphaOp = sg::BlendOperation::Add;
-    color.srcRGB = ToMetalBlendFactor(key.m_uSrcColor);
-    color.srcA = ToMetalBlendFactor(key.m_uSrcAlpha);
-    color.dstRGB = ToMetalBlendFactor(key.m_uDstColor);
-    color.dstA = ToMetalBlendFactor(key.m_uDstAlpha);
-    color.writeMask = static_cast<uint32_t>(key.m_ullWriteMask);
-    return desc;
-}
-
 void CVideoDriverMetal::ApplyCurrentRenderPipelineState()
 {
     if (!m_pCurrentProgram || !ms_metalDevice)
@@ -142,7 +95,7 @@ void CVideoDriverMetal::ApplyCurrentRenderPipelineState()
         if (it != ms_mapRenderPipelineStates.end()) {
             spPipeline = it->second;
         } else if (const CMetalGPUProgramDeviceData* pDeviceData = m_pCurrentProgram->GetMetalGPUProgramDeviceData()) {
-            sg::RenderPipelineDescriptor desc = PreBuildDescriptor(key);
+            sg::RenderPipelineDescriptor desc = key.PreBuildDescriptor();
             desc.vertexFunction = pDeviceData->GetVertexFunction();
             desc.fragmentFunction = pDeviceData->GetFragmentFunction();
             if (const sg::VertexDescriptor* pLayout = pDeviceData->GetVertextDescriptor())
@@ -239,18 +192,21 @@ bool CVideoDriverMetal::SetActiveTexture(void* pDeviceTexture, int slot)
     const CMetalGPUProgramDeviceData* pDeviceData = m_pCurrentProgram->GetMetalGPUProgramDeviceData();
     if (!pTexture || !pDeviceData || slot < 0)
         return true;
-    std::shared_ptr<sg::Texture> spTexture = pTexture->GetMetalTexture();
-    std::shared_ptr<sg::SamplerState> spSampler = GetSamplerStateByMask(pTexture->GetSamplerMask());
-    if (const int index = pDeviceData->GetVertexFuncTexturesBindingIndex(); index >= 0) {
-        spEncoder->SetVertexTexture(spTexture, static_cast<uint32_t>(index + slot));
-        if (const int samplers = pDeviceData->GetVertexFuncSamplersBindingIndex(); samplers >= 0)
-            spEncoder->SetVertexSamplerState(spSampler, static_cast<uint32_t>(samplers + slot));
-    }
-    if (const int index = pDeviceData->GetFragmentFuncTexturesBindingIndex(); index >= 0) {
-        spEncoder->SetFragmentTexture(spTexture, static_cast<uint32_t>(index + slot));
-        if (const int samplers = pDeviceData->GetFragmentFuncSamplersBindingIndex(); samplers >= 0)
-            spEncoder->SetFragmentSamplerState(spSampler, static_cast<uint32_t>(samplers + slot));
-    }
+    const std::shared_ptr<sg::Texture> spTexture = pTexture->GetMetalTexture();
+    const int vertexSamplers = pDeviceData->GetVertexFuncSamplersBindingIndex();
+    const int fragmentSamplers = pDeviceData->GetFragmentFuncSamplersBindingIndex();
+    // Looked up only when a stage takes a sampler, so that a texture never sampled adds no cache entry.
+    const std::shared_ptr<sg::SamplerState> spSampler =
+        vertexSamplers >= 0 || fragmentSamplers >= 0 ? GetSamplerStateByMask(pTexture->GetSamplerMask()) : nullptr;
+    const auto index = [slot](int binding) { return static_cast<uint32_t>(binding + slot); };
+    if (const int binding = pDeviceData->GetVertexFuncTexturesBindingIndex(); binding >= 0)
+        spEncoder->SetVertexTexture(spTexture, index(binding));
+    if (vertexSamplers >= 0)
+        spEncoder->SetVertexSamplerState(spSampler, index(vertexSamplers));
+    if (const int binding = pDeviceData->GetFragmentFuncTexturesBindingIndex(); binding >= 0)
+        spEncoder->SetFragmentTexture(spTexture, index(binding));
+    if (fragmentSamplers >= 0)
+        spEncoder->SetFragmentSamplerState(spSampler, index(fragmentSamplers));
     return true;
 }
 

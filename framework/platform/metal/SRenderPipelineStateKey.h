@@ -1,11 +1,11 @@
 #pragma once
-// The key of the process-wide render pipeline cache: program, blending, attachment formats and write mask. Ordered
-// field by field: program, the four blend factors, the reserved field, colour format, depth-stencil format, write
-// mask, and last the blending flag.
+// The key of the process-wide pipeline cache (program, blending, attachment formats, write mask), ordered field by
+// field with the blending flag last; it also fills in the pipeline descriptor fields it determines.
 
 #include <cstdint>
 #include <tuple>
 
+#include <standin/gpu/Descriptors.h>
 #include <standin/gpu/Types.h>
 
 namespace libzarn {
@@ -21,6 +21,11 @@ struct SRenderPipelineStateKey {
     standin::gpu::PixelFormat m_eColorFormat = standin::gpu::PixelFormat::Invalid;
     standin::gpu::PixelFormat m_eDepthStencilFormat = standin::gpu::PixelFormat::Invalid;
     uint64_t m_ullWriteMask = 0;
+
+    // A new descriptor with sample count 1, both depth and stencil formats the key's depth-stencil format, and colour
+    // attachment 0 in the key's colour format with its blending (add, factors mapped from their classic numbers, an
+    // unknown number becoming source alpha) and write mask; functions and vertex layout are left to the caller.
+    standin::gpu::RenderPipelineDescriptor PreBuildDescriptor() const;
 
     friend bool operator<(const SRenderPipelineStateKey& a, const SRenderPipelineStateKey& b)
     {

@@ -63,6 +63,20 @@ bool BlueFragment(const sh::FragmentIn&, const sh::Bindings&, glm::vec4& out)
     return true;
 }
 
+void Slot1SamplingVertex(const sh::VertexIn& in, const sh::Bindings& b, sh::VertexOut& out)
+{
+    SpriteVertex(in, b, out);
+    const glm::vec4 texel = sh::Sample(b.tex[3], b.smp[4], {in.attr[2].x, in.attr[2].y});
+    for (int i = 0; i < 4; ++i)
+        out.v[i] = texel[i];
+}
+
+bool Slot1SamplingFragment(const sh::FragmentIn& in, const sh::Bindings& b, glm::vec4& out)
+{
+    out = sh::Sample(b.tex[1], b.smp[1], {in.v[4], in.v[5]});
+    return true;
+}
+
 std::vector<sh::AttributeDecl> SpriteInputs()
 {
     return {{0, sg::DataType::Float3, true}, {1, sg::DataType::Float4, true}, {2, sg::DataType::Float2, true}};
@@ -107,6 +121,13 @@ void RegisterTestLibraries()
                                {"texture", sg::ArgumentKind::Texture, 2, true, 1},
                                {"sampler", sg::ArgumentKind::Sampler, 3, true, 1}}));
     libraryA.push_back(Vertex(SHARED_VERTEX, SpriteInputs()));
+    libraryA.push_back(Vertex(SLOT1_SAMPLING_VERTEX, SpriteInputs(),
+                              {{"texture", sg::ArgumentKind::Texture, 2, true, 2},
+                               {"sampler", sg::ArgumentKind::Sampler, 3, true, 2}}));
+    libraryA.back().vs = Slot1SamplingVertex;
+    libraryA.push_back(Fragment(SLOT1_SAMPLING_FRAGMENT, Slot1SamplingFragment,
+                                {{"texture", sg::ArgumentKind::Texture, 0, true, 2},
+                                 {"sampler", sg::ArgumentKind::Sampler, 0, true, 2}}));
     libraryA.push_back(Fragment(COLOUR_FRAGMENT, ColourFragment));
     libraryA.push_back(Fragment(UNIFORM_FRAGMENT, UniformFragment, {{"uniforms", sg::ArgumentKind::Buffer, 0, true, 1}}));
     libraryA.push_back(Fragment(NO_UNIFORMS_FRAGMENT, RedFragment));

@@ -45,6 +45,11 @@ inline constexpr const char* SHARED_VERTEX = "mt_shared_vs";
 inline constexpr const char* SHARED_FRAGMENT = "mt_shared_fs";
 // Only in library B, so that a pair split over both libraries cannot be built.
 inline constexpr const char* B_ONLY_FRAGMENT = "mt_b_only_fs";
+// Texture slot 1 sampled at the uv varying: texture and sampler arguments at 0, two of each.
+inline constexpr const char* SLOT1_SAMPLING_FRAGMENT = "mt_slot1_fs";
+// The sprite layout with the colour varying replaced by texture slot 1 sampled at the vertex's uv: texture
+// argument at 2 and sampler argument at 3, two of each (so slot 1 is texture 3 and sampler 4).
+inline constexpr const char* SLOT1_SAMPLING_VERTEX = "mt_slot1_vs";
 
 // Registers the test libraries and the built-in program definitions once; call before the first shared driver.
 void EnsureMetalTestEnvironment();

@@ -1,0 +1,35 @@
+#pragma once
+// The test shared by the display objects' and the stage's hit tests: whether a point lies on one node itself
+// (its bounds, edges included, then its hot zone), both in the coordinates of a common space.
+
+#include <algorithm>
+#include <climits>
+
+#include "framework/TPoint.h"
+#include "framework/TRect.h"
+#include "framework/displayobj/IDisplayObject.h"
+
+namespace libzarn::hittest {
+
+// a - b saturated to the int range, so that bounds at the far ends of the range cannot overflow.
+inline int SaturatedDifference(int a, int b)
+{
+    const long long d = static_cast<long long>(a) - static_cast<long long>(b);
+    return static_cast<int>(std::clamp<long long>(d, INT_MIN, INT_MAX));
+}
+
+// True when the point lies inside the node's bounds in the space (left <= x <= right, top <= y <= bottom) and,
+// when the node has a hot zone, the hot zone accepts it relative to the bounds' top-left corner.
+inline bool IsPointOnNode(IDisplayObject* node, IDisplayObject* space, const TPoint<int>& point)
+{
+    TRect<int> bounds;
+    node->GetBounds(space, bounds);
+    if (point.x < bounds.left || point.x > bounds.right || point.y < bounds.top || point.y > bounds.bottom)
+        return false;
+    if (!node->IsHotZoneEnabled())
+        return true;
+    const TPoint<int> local(SaturatedDifference(point.x, bounds.left), SaturatedDifference(point.y, bounds.top));
+    return node->IsPointInHotZone(local);
+}
+
+} // namespace libzarn::hittest

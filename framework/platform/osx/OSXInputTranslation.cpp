@@ -1,0 +1,133 @@
+#include "framework/platform/osx/OSXInputTranslation.h"
+
+#include <array>
+#include <cmath>
+
+#include <standin/ui/Event.h>
+#include <standin/ui/View.h>
+#include <standin/ui/Window.h>
+
+#include "framework/FrameworkMessageIds.h"
+#include "framework/IWindowsHost.h"
+#include "framework/IWindowsManager.h"
+
+namespace libzarn {
+
+namespace {
+
+namespace mf = standin::ui::ModifierFlags;
+
+// Index: native key code; value: Windows virtual-key code (0 = none).
+constexpr std::array<uint8_t, 128> KEY_CODES = {
+    65,  83,  68,  70,  72,  71,  90,  88,  67,  86,  192, 66,  81,  87,  69,  82,  // 0-15
+    89,  84,  49,  50,  51,  52,  54,  53,  187, 57,  55,  189, 56,  48,  221, 79,  // 16-31
+    85,  219, 73,  80,  13,  76,  74,  222, 75,  186, 220, 188, 191, 78,  77,  190, // 32-47
+    9,   32,  192, 8,   0,   27,  93,  91,  160, 20,  164, 162, 161, 165, 163, 0,   // 48-63
+    128, 110, 0,   106, 0,   107, 0,   12,  175, 174, 173, 111, 13,  0,   109, 129, // 64-79
+    130, 187, 96,  97,  98,  99,  100, 101, 102, 103, 131, 104, 105, 0,   0,   0,   // 80-95
+    116, 117, 118, 114, 119, 120, 0,   122, 0,   124, 127, 125, 0,   121, 0,   123, // 96-111
+    0,   126, 45,  36,  33,  46,  115, 35,  113, 34,  112, 37,  39,  40,  38,  0,   // 112-127
+};
+
+constexpr int KEY_RETURN = 13;
+
+bool HasFlag(const standin::ui::Event& event, uint64_t flag)
+{
+    return (event.modifierFlags & flag) != 0;
+}
+
+void AddModifiers(CKtvVariant& message, const standin::ui::Event& event)
+{
+    message.AddToMap("shift", HasFlag(event, mf::Shift));
+    message.AddToMap("ctrl", HasFlag(event, mf::Control));
+    message.AddToMap("alt", HasFlag(event, mf::Option));
+    message.AddToMap("cmd", HasFlag(event, mf::Command));
+}
+
+// The first UTF-16 unit, unless it is a control character or one of the private-use units function keys carry.
+int CharacterOf(const standin::ui::Event& event)
+{
+    if (event.characters.empty())
+        return 0;
+    const char16_t unit = event.characters.front();
+    if (unit < 0x20 || unit == 0x7F || (unit >= 0xE000 && unit <= 0xF8FF))
+        return 0;
+    return static_cast<int>(unit);
+}
+
+double RoundDelta(double delta)
+{
+    return std::floor(delta + 0.5);
+}
+
+} // namespace
+
+int WindowsKeyCodeForKeyCode(uint16_t nativeKeyCode)
+{
+    return nativeKeyCode < KEY_CODES.size() ? KEY_CODES[nativeKeyCode] : 0;
+}
+
+int SendOSMessageToWindowsManager(const CKtvVariant& message)
+{
+    IWindowsHost* pHost = IWindowsHost::Get();
+    IWindowsManager* pManager = pHost ? pHost->GetWindowsManager() : nullptr;
+    return pManager ? pManager->HandleOSMessage(message) : -1;
+}
+
+CKtvVariant BuildPointerMessage(const standin::ui::Event& event, int message)
+{
+    double contentHeight = 0;
+    if (event.window) {
+        if (std::shared_ptr<standin::ui::View> spView = event.window->ContentView())
+            contentHeight = spView->Frame().size.height;
+    }
+    CKtvVariant map;
+    map.AddToMap("window", static_cast<void*>(event.window));
+    map.AddToMap("message", message);
+    // The content view counts rows from the bottom; system messages count them from the top.
+    map.AddToMap("x", static_cast<int>(event.locationInWindow.x));
+    map.AddToMap("y", static_cast<int>(contentHeight - event.locationInWindow.y - 1));
+    AddModifiers(map, event);
+    return map;
+}
+
+void ProcessOSXScrollWheelEvent(const standin::ui::Event& event)
+{
+    if (event.deltaY == 0 && event.deltaX == 0)
+        return;
+    CKtvVariant map = BuildPointerMessage(event, ZRM_MOUSE_WHEEL);
+    map.AddToMap("delta", RoundDelta(event.deltaY));
+    map.AddToMap("deltaX", RoundDelta(event.deltaX));
+    map.AddToMap("deltaZ", RoundDelta(event.deltaZ));
+    SendOSMessageToWindowsManager(map);
+}
+
+void ProcessOSXKeyBoardEvent(const standin::ui::Event& event)
+{
+    const bool bDown = event.type == standin::ui::EventType::KeyDown;
+    const int nKey = WindowsKeyCodeForKeyCode(event.keyCode);
+    const int nChar = CharacterOf(event);
+    CKtvVariant map;
+    map.AddToMap("window", static_cast<void*>(event.window));
+    map.AddToMap("message", bDown ? ZRM_KEY_DOWN : ZRM_KEY_UP);
+    map.AddToMap("autorepeat", event.isARepeat);
+    map.AddToMap("key", nKey);
+    map.AddToMap("nativeKey", static_cast<unsigned short>(event.keyCode));
+    map.AddToMap("char", nChar);
+    AddModifiers(map, event);
+    map.AddToMap("capslock", HasFlag(event, mf::CapsLock));
+    map.AddToMap("numlock", HasFlag(event, mf::NumLock));
+    SendOSMessageToWindowsManager(map);
+    if (!bDown)
+        return;
+    // Return is typed as a character although its own character is a control code.
+    const int nTyped = nKey == KEY_RETURN ? KEY_RETURN : nChar;
+    if (nTyped == 0)
+        return;
+    // The queue kept its own copy of the map, so the same map can carry the character message.
+    map.AddToMap("message", ZRM_KEY_CHAR);
+    map.AddToMap("key", nTyped);
+    SendOSMessageToWindowsManager(map);
+}
+
+} // namespace libzarn

@@ -1,0 +1,25 @@
+#pragma once
+// Small reference images of filtered drawings: a region of a presented frame compared, channel by channel within a
+// tolerance, with a text file of RGBA pixels in the test data folder. With KTV_WRITE_FILTER_REFERENCES set in the
+// environment the region is written as the new reference instead (to be reviewed before it is kept).
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "framework/TRect.h"
+#include "framework/tests/platform/metal/support/MetalTestSupport.h"
+
+namespace libzarn::test {
+
+class CFilterReferenceImage {
+public:
+    static ::testing::AssertionResult Matches(const metaltest::SFrame& frame, const TRect<int>& region,
+                                              const std::string& name, int tolerance);
+
+private:
+    static std::string PathOf(const std::string& name);
+    static bool Write(const metaltest::SFrame& frame, const TRect<int>& region, const std::string& path);
+};
+
+} // namespace libzarn::test

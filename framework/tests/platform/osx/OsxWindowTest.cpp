@@ -1,0 +1,384 @@
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <standin/app.h>
+#include <standin/headless.h>
+#include <standin/window.h>
+
+#include "framework/CEvent.h"
+#include "framework/CEventListener.h"
+#include "framework/FrameworkMessageIds.h"
+#include "framework/IEvent.h"
+#include "framework/platform/osx/CWindow.h"
+#include "framework/platform/osx/MacMenus.h"
+#include "framework/platform/osx/ZarneloWindow.h"
+#include "framework/tests/platform/osx/support/OsxTestSupport.h"
+
+namespace libzarn::osxtest {
+namespace {
+
+namespace ui = standin::ui;
+namespace hl = standin::headless;
+
+class OsxWindowTest : public OsxTest {
+protected:
+    void SetUp() override
+    {
+        OsxTest::SetUp();
+        m_host.m_pManager = &m_manager;
+    }
+    void TearDown() override
+    {
+        m_upWindow.reset();
+        OsxTest::TearDown();
+    }
+    CWindow& Created()
+    {
+        m_upWindow = std::make_unique<CWindow>();
+        EXPECT_TRUE(m_upWindow->Create());
+        return *m_upWindow;
+    }
+    ui::Window* Native() { return m_upWindow->GetNativeWindow().get(); }
+    // Listens for an event on the window, keeping the last data it carried.
+    template <typename T>
+    std::shared_ptr<CEventListener> Listen(const char* name, std::vector<T>& seen)
+    {
+        auto spListener = CEventListener::Create(
+            name, [&seen](IEvent* e) { seen.push_back(*static_cast<const T*>(e->GetUserData())); });
+        m_upWindow->AddEventListener(spListener);
+        return spListener;
+    }
+
+    CRecordingWindowsManager m_manager;
+    std::unique_ptr<CWindow> m_upWindow;
+};
+
+TEST_F(OsxWindowTest, UnplacedWindowIsCentredAndItsPositionReadBack)
+{
+    CWindow& w = Created();
+    ASSERT_NE(Native(), nullptr);
+    EXPECT_EQ(w.GetWindowHandle(), static_cast<void*>(Native()));
+    EXPECT_EQ(w.GetNativeWindowHandle(), w.GetWindowHandle());
+    EXPECT_NE(w.GetVideoDriver(), nullptr);
+    EXPECT_NE(m_host.m_pSharedDriver, nullptr);
+    EXPECT_EQ(w.GetStyleNative(), 15u);
+    // 1024 x 768 centred on 1920 x 1080.
+    EXPECT_EQ(w.GetPos(), TPoint<int>(448, 156));
+    EXPECT_EQ(Native()->Frame().origin.x, 448);
+    EXPECT_EQ(Native()->Frame().origin.y, 156);
+    EXPECT_FALSE(w.Create());
+    // The full-screen item was added once, hidden, with its key equivalent.
+    ui::MenuItem* pItem = MacMenus::FindItemWithAction(ui::Application::Shared()->MainMenu(), "toggleFullScreen:");
+    ASSERT_NE(pItem, nullptr);
+    EXPECT_TRUE(pItem->hidden);
+    EXPECT_TRUE(pItem->allowsKeyEquivalentWhenHidden);
+    EXPECT_EQ(pItem->keyEquivalent, "f");
+    EXPECT_EQ(pItem->modifierMask, 0x140000u);
+    w.Destroy();
+    EXPECT_EQ(w.GetWindowHandle(), nullptr);
+    EXPECT_EQ(m_host.m_pSharedDriver, nullptr);
+}
+
+TEST_F(OsxWindowTest, PositionsRoundTripThroughTheScreenFlips)
+{
+    // A second screen to the right, both with panels that shrink the visible frame.
+    hl::SetScreens({{{{0, 0}, {1920, 1080}}, {{0, 40}, {1920, 1015}}, 1, {}},
+                    {{{1920, 0}, {1280, 1024}}, {{1920, 0}, {1280, 1000}}, 2, {}}});
+    hl::SetDecorations({0, 28});
+    CWindow& w = Created();
+    std::vector<TPoint<int>> moves;
+    auto spMove = Listen<TPoint<int>>(CEvent::EVENT_MOVE, moves);
+    const TPoint<int> cases[] = {{100, 100}, {0, 40}, {700, 900}, {2000, 50}, {1920, 10}, {3100, 900}};
+    for (const TPoint<int>& p : cases) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        moves.clear();
+        ASSERT_TRUE(w.SetPos(p));
+        EXPECT_EQ(w.GetPos(), p);
+        ASSERT_FALSE(moves.empty());
+        EXPECT_EQ(moves.back(), p);
+        // A user move reports through the same reflection; placing the report again lands where it was.
+        const standin::Point origin = Native()->Frame().origin;
+        hl::UserMove(Native(), {origin.x + 10, origin.y - 20});
+        PumpEvents();
+        const TPoint<int> reported = w.GetPos();
+        EXPECT_EQ(reported, TPoint<int>(p.x + 10, p.y + 20));
+        w.SetPos(p);
+        w.SetPos(reported);
+        EXPECT_EQ(Native()->Frame().origin.x, origin.x + 10);
+        EXPECT_EQ(Native()->Frame().origin.y, origin.y - 20);
+    }
+    // The last case moved the window onto the second screen, which it now remembers.
+    ASSERT_EQ(ui::Screen::Screens().size(), 2u);
+    EXPECT_EQ(w.GetSavedScreen(), ui::Screen::Screens()[1]);
+    // On no screen's visible frame: stored, but the window stays.
+    const standin::Point before = Native()->Frame().origin;
+    w.SetPos(-500, 5000);
+    EXPECT_EQ(w.GetPos(), TPoint<int>(-500, 5000));
+    EXPECT_EQ(Native()->Frame().origin.x, before.x);
+    EXPECT_EQ(Native()->Frame().origin.y, before.y);
+}
+
+TEST_F(OsxWindowTest, SizesFollowTheNativeWindowAndNotify)
+{
+    hl::SetDecorations({0, 28});
+    CWindow& w = Created();
+    std::vector<TSize<int>> resizes;
+    auto spResize = Listen<TSize<int>>(CEvent::EVENT_RESIZE, resizes);
+    ASSERT_TRUE(w.SetSize(640, 480));
+    EXPECT_EQ(Native()->ContentRect().size, (standin::Size{640, 480}));
+    EXPECT_EQ(w.GetWindowSize(), TSize<int>(640, 508));
+    ASSERT_FALSE(resizes.empty());
+    EXPECT_EQ(resizes.back(), TSize<int>(640, 480));
+    EXPECT_EQ(w.GetViewport(), TRect<int>(0, 0, 640, 480));
+
+    ASSERT_TRUE(w.SetWindowSize(800, 628));
+    EXPECT_EQ(w.GetSize(), TSize<int>(800, 600));
+    EXPECT_EQ(Native()->Frame().size, (standin::Size{800, 628}));
+    EXPECT_EQ(resizes.back(), TSize<int>(800, 600));
+
+    hl::UserResize(Native(), {500, 300});
+    PumpEvents();
+    EXPECT_EQ(w.GetSize(), TSize<int>(500, 300));
+    EXPECT_EQ(w.GetWindowSize(), TSize<int>(500, 328));
+    EXPECT_EQ(resizes.back(), TSize<int>(500, 300));
+    TSize<int> bar;
+    EXPECT_TRUE(w.GetTitleBarSize(bar));
+    EXPECT_EQ(bar.height, 28);
+}
+
+TEST_F(OsxWindowTest, OtherThreadsStoreAtOnceAndTheNativePartWaitsForNextFrame)
+{
+    CWindow& w = Created();
+    std::thread worker([&w] {
+        w.SetSize(300, 200);
+        w.SetTitle("From a worker");
+        w.SetPos(10, 20);
+        w.Show(true);
+        w.SetStyle(WINDOW_STYLE_BORDER);
+        w.SetWindowContentMinSize(TSize<int>(100, 100));
+    });
+    worker.join();
+    EXPECT_EQ(w.GetSize(), TSize<int>(300, 200));
+    EXPECT_EQ(w.GetPos(), TPoint<int>(10, 20));
+    EXPECT_EQ(w.GetStyleNative(), 0u);
+    EXPECT_EQ(Native()->ContentRect().size, (standin::Size{1024, 768}));
+    EXPECT_EQ(Native()->Title(), "");
+    EXPECT_FALSE(Native()->IsVisible());
+    EXPECT_EQ(Native()->GetStyleMask(), 15u);
+
+    m_host.NextFrame();
+    EXPECT_EQ(Native()->ContentRect().size, (standin::Size{300, 200}));
+    EXPECT_EQ(Native()->Title(), "From a worker");
+    EXPECT_TRUE(Native()->IsVisible());
+    EXPECT_EQ(Native()->GetStyleMask(), 0u);
+    EXPECT_EQ(Native()->ContentMinSize(), (standin::Size{100, 100}));
+    EXPECT_EQ(Native()->Frame().origin.x, 10);
+}
+
+TEST_F(OsxWindowTest, QueuedCallsRunOnceAlsoWhenTheFirstQueueIsBusy)
+{
+    CWindow& w = Created();
+    constexpr int PER_THREAD = 300;
+    std::vector<int> seen[2];
+    std::atomic<int> finished{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 2; ++t) {
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < PER_THREAD; ++i)
+                w.AddCallIntoRunInMainThreadQueue([&seen, t, i] { seen[t].push_back(i); });
+            ++finished;
+        });
+    }
+    // The main loop keeps running passes, taking the first queue's lock, while the workers queue.
+    while (finished < 2)
+        m_host.NextFrame();
+    for (std::thread& worker : workers)
+        worker.join();
+    m_host.NextFrame();
+    // Every call runs exactly once. A call that found the first queue busy may run after a later one of the same
+    // thread; the queued operations read the stored values when they run, so their order does not matter.
+    for (int t = 0; t < 2; ++t) {
+        std::sort(seen[t].begin(), seen[t].end());
+        ASSERT_EQ(seen[t].size(), size_t(PER_THREAD));
+        for (int i = 0; i < PER_THREAD; ++i)
+            ASSERT_EQ(seen[t][i], i);
+    }
+    // A call queued by a running call runs in the same pass while the pass goes on; one queued by the last
+    // call of a pass waits for the next.
+    std::vector<int> order;
+    w.AddCallIntoRunInMainThreadQueue([&] {
+        order.push_back(1);
+        w.AddCallIntoRunInMainThreadQueue([&] {
+            order.push_back(3);
+            w.AddCallIntoRunInMainThreadQueue([&] { order.push_back(4); });
+        });
+    });
+    w.AddCallIntoRunInMainThreadQueue([&] { order.push_back(2); });
+    m_host.NextFrame();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    m_host.NextFrame();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(OsxWindowTest, StyleMasksFollowTheStyleBits)
+{
+    CWindow& w = Created();
+    struct Case {
+        int style;
+        uint64_t mask;
+    };
+    const Case cases[] = {{63, 15}, {1, 0}, {3, 1},  {5, 2},  {17, 4}, {33, 8},
+                          {9, 0},   {62, 0}, {64, 0}, {39, 11}, {0, 0}, {23, 7}};
+    for (const Case& c : cases) {
+        w.SetStyle(WINDOW_STYLE_STANDARD);
+        w.SetStyle(static_cast<eWindowStyle>(c.style));
+        EXPECT_EQ(w.GetStyleNative(), c.mask) << c.style;
+        EXPECT_EQ(Native()->GetStyleMask(), c.mask) << c.style;
+        EXPECT_EQ(w.GetStyle(), c.style);
+    }
+}
+
+TEST_F(OsxWindowTest, ValidWindowSizesRespectLimitsAndRatios)
+{
+    hl::SetDecorations({0, 28});
+    struct Case {
+        TSize<int> contentMin{-1, -1}, contentMax{-1, -1}, contentAspect{-1, -1};
+        TSize<int> windowMin{-1, -1}, windowMax{-1, -1}, windowAspect{-1, -1};
+        TSize<int> proposed;
+        TSize<int> expected;
+    };
+    const TSize<int> no(-1, -1);
+    const Case cases[] = {
+        // 4:3 content, neither flag, content wider than tall: truncated from the height.
+        {no, no, {4, 3}, no, no, no, {800, 700}, {896, 700}},
+        // Taller content: truncated from the width.
+        {no, no, {4, 3}, no, no, no, {600, 900}, {600, 478}},
+        // Already in ratio.
+        {no, no, {4, 3}, no, no, no, {800, 628}, {800, 628}},
+        {{640, 480}, no, no, no, no, no, {500, 300}, {640, 508}},
+        {no, {640, 480}, no, no, no, no, {1000, 300}, {640, 300}},
+        // Only the width was clamped: the height follows the ratio, rounded.
+        {{700, 10}, no, {16, 9}, no, no, no, {500, 500}, {700, 422}},
+        // Window limits apply only without content limits.
+        {no, no, no, {400, 400}, no, no, {300, 500}, {400, 500}},
+        {{100, 100}, no, no, {400, 400}, no, no, {300, 500}, {300, 500}},
+        {no, no, no, no, {800, 600}, no, {900, 500}, {800, 500}},
+        {no, no, no, no, no, {2, 1}, {800, 500}, {800, 400}},
+        {no, no, no, no, no, {2, 1}, {800, 300}, {600, 300}},
+        {no, no, no, {900, 10}, no, {2, 1}, {800, 300}, {900, 450}},
+        // A ratio with a zero term is no ratio.
+        {no, no, {4, 0}, no, no, no, {800, 700}, {800, 700}},
+    };
+    CWindow& w = Created();
+    for (const Case& c : cases) {
+        TSize<int> out;
+        w.SetWindowContentMinSize(c.contentMin);
+        w.SetWindowContentMaxSize(c.contentMax);
+        w.SetWindowContentAspectRatio(c.contentAspect);
+        w.SetWindowMinSize(c.windowMin);
+        w.SetWindowMaxSize(c.windowMax);
+        w.SetWindowAspectRatio(c.windowAspect);
+        ASSERT_TRUE(w.CalculateValidWindowSize(c.proposed, out));
+        EXPECT_EQ(out, c.expected) << c.proposed.width << "x" << c.proposed.height;
+    }
+}
+
+TEST_F(OsxWindowTest, ALimitThatRejectsTheSizeResizesTheWindow)
+{
+    hl::SetDecorations({0, 28});
+    CWindow& w = Created();
+    w.SetWindowContentMaxSize(TSize<int>(800, 600));
+    EXPECT_EQ(w.GetSize(), TSize<int>(800, 600));
+    EXPECT_EQ(w.GetWindowSize(), TSize<int>(800, 628));
+    EXPECT_EQ(Native()->ContentRect().size, (standin::Size{800, 600}));
+    EXPECT_EQ(Native()->ContentMaxSize(), (standin::Size{800, 600}));
+    // Unchanged values change nothing.
+    w.SetSize(700, 500);
+    w.SetWindowContentMaxSize(TSize<int>(800, 600));
+    EXPECT_EQ(w.GetSize(), TSize<int>(700, 500));
+}
+
+TEST_F(OsxWindowTest, FullScreenTransitionsAreReportedByTheDelegate)
+{
+    CWindow& w = Created();
+    EXPECT_EQ(w.EnterToFullScreenMode(), -1);
+    PumpEvents();
+    EXPECT_TRUE(w.IsFullscreenMode());
+    ASSERT_FALSE(m_manager.m_vecMessages.empty());
+    EXPECT_EQ(IntField(m_manager.m_vecMessages.back(), "message"), ZRM_WINDOW_ENTERED_FULL_SCREEN);
+    EXPECT_EQ(PointerField(m_manager.m_vecMessages.back(), "window"), w.GetWindowHandle());
+    // Entering again while in full screen does nothing.
+    m_manager.m_vecMessages.clear();
+    w.EnterToFullScreenMode();
+    PumpEvents();
+    EXPECT_TRUE(m_manager.m_vecMessages.empty());
+
+    std::thread worker([&w] { EXPECT_EQ(w.ExitFromFullScreenMode(), -1); });
+    worker.join();
+    PumpEvents();
+    EXPECT_TRUE(w.IsFullscreenMode());
+    m_host.NextFrame();
+    PumpEvents();
+    EXPECT_FALSE(w.IsFullscreenMode());
+    ASSERT_FALSE(m_manager.m_vecMessages.empty());
+    EXPECT_EQ(IntField(m_manager.m_vecMessages.back(), "message"), ZRM_WINDOW_EXITED_FULL_SCREEN);
+}
+
+TEST_F(OsxWindowTest, KeyChangesAreBroadcastAndFocusFollowsTheForegroundWindow)
+{
+    CWindow& w = Created();
+    w.Show(true);
+    m_host.TakeBroadcasts();
+    hl::SetKeyWindow(nullptr);
+    PumpEvents();
+    hl::SetKeyWindow(Native());
+    PumpEvents();
+    const auto broadcasts = m_host.TakeBroadcasts();
+    ASSERT_FALSE(broadcasts.empty());
+    EXPECT_EQ(broadcasts.back().first, ZRM_WINDOW_DID_BECOME_KEY);
+    EXPECT_EQ(broadcasts.back().second.AsVoidP(), w.GetWindowHandle());
+    EXPECT_FALSE(w.IsFocused());
+    m_host.m_pForeground = w.GetWindowHandle();
+    EXPECT_TRUE(w.IsFocused());
+    EXPECT_FALSE(w.SetFocus());
+}
+
+TEST_F(OsxWindowTest, CloseButtonAsksTheWindowsManager)
+{
+    CWindow& w = Created();
+    w.Show(true);
+    m_manager.m_nAnswer = -1;
+    hl::UserClose(Native());
+    PumpEvents();
+    ASSERT_EQ(m_manager.m_vecMessages.size(), 1u);
+    EXPECT_EQ(IntField(m_manager.m_vecMessages[0], "message"), ZRM_WINDOW_CLOSE);
+    EXPECT_FALSE(Native()->IsClosed());
+    m_manager.m_nAnswer = 0;
+    hl::UserClose(Native());
+    PumpEvents();
+    EXPECT_TRUE(Native()->IsClosed());
+}
+
+TEST_F(OsxWindowTest, TooltipsAndWindowsMenu)
+{
+    CWindow& w = Created();
+    w.SetTitle("Table 1");
+    w.ShowTooltip("Fold", 1, 2);
+    EXPECT_EQ(hl::ToolTip(Native()), "Fold");
+    w.HideTooltip();
+    EXPECT_EQ(hl::ToolTip(Native()), "");
+    w.AddToSystemWindowsList(nullptr);
+    auto items = ui::Application::Shared()->WindowsItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].second, "Table 1");
+    w.RemoveFromSystemWindowsList();
+    EXPECT_TRUE(ui::Application::Shared()->WindowsItems().empty());
+}
+
+} // namespace
+} // namespace libzarn::osxtest

@@ -1,0 +1,226 @@
+// The stage's layout passes: layout containers measured with exact specs of the stage size and laid out over it,
+// plain children left alone, requests made during the first pass served by a second one in the same frame and
+// requests made during the second pass at the next frame, hidden requesters skipped, and requests from another
+// thread while frames run.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "framework/CEvent.h"
+#include "framework/CEventListener.h"
+#include "framework/CRenderSupport.h"
+#include "framework/CStage.h"
+#include "framework/tests/displayobj/support/CRecordingWindow.h"
+#include "framework/tests/displayobj/support/CRenderProbe.h"
+
+namespace {
+
+using libzarn::CDisplayObject;
+using libzarn::CRenderSupport;
+using libzarn::CStage;
+using libzarn::IStage;
+using libzarn::TPoint;
+using libzarn::TSize;
+using ktvtest::CLayoutProbe;
+using ktvtest::CMeasureProbe;
+using ktvtest::CRecordingWindow;
+
+class StageLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_spListener = libzarn::CEventListener::Create(libzarn::CEvent::EVENT_STAGE_LAYOUT_RECALCULATED,
+                                                       [this](libzarn::IEvent* event) {
+                                                           ++m_nRecalculated;
+                                                           m_pRecalculatedData = event->GetUserData();
+                                                       });
+        m_stage->AddEventListener(m_spListener);
+    }
+
+    void Frame()
+    {
+        m_stage->Lock();
+        m_stage->Render(&m_support, 1.0f);
+        m_stage->Unlock();
+    }
+
+    // A root layout container with a layout-container child, as a screen's root layout with one of its parts.
+    void AddRootWithChild()
+    {
+        m_root = CLayoutProbe::Make();
+        m_child = CLayoutProbe::Make();
+        m_root->AddChild(m_child, false);
+        m_stage->AddChild(m_root, false);
+    }
+
+    CRecordingWindow m_window{TSize<int>(640, 480)};
+    std::shared_ptr<CStage> m_stage = std::make_shared<CStage>(&m_window);
+    CRenderSupport m_support{nullptr};
+    std::shared_ptr<libzarn::CEventListener> m_spListener;
+    int m_nRecalculated = 0;
+    void* m_pRecalculatedData = nullptr;
+    std::shared_ptr<CLayoutProbe> m_root;
+    std::shared_ptr<CLayoutProbe> m_child;
+};
+
+TEST_F(StageLayoutTest, ANewStageMeasuresAndLaysOutItsContainersOnceWithExactSpecs)
+{
+    AddRootWithChild();
+    auto plain = CMeasureProbe::Make();
+    plain->SetPos(5, 6);
+    plain->SetSize(7, 8);
+    m_stage->AddChild(plain, false);
+
+    Frame();
+    ASSERT_EQ(m_root->m_vecMeasureSpecs.size(), 1u);
+    EXPECT_EQ(m_root->m_vecMeasureSpecs[0], std::make_pair(0x40000000 | 640, 0x40000000 | 480));
+    ASSERT_EQ(m_root->m_vecLayouts.size(), 1u);
+    EXPECT_EQ(m_root->GetPos(), TPoint<int>(0, 0));
+    EXPECT_EQ(m_root->GetSize(), TSize<int>(640, 480));
+    EXPECT_EQ(m_child->GetSize(), TSize<int>(640, 480));
+    EXPECT_EQ(m_nRecalculated, 1);
+    EXPECT_EQ(m_pRecalculatedData, static_cast<IStage*>(m_stage.get()));
+    EXPECT_FALSE(m_stage->IsLayoutRequested());
+    // A child that is no layout container is neither measured nor placed.
+    EXPECT_TRUE(plain->m_vecMeasureSpecs.empty());
+    EXPECT_EQ(plain->m_nLayoutCalls, 0);
+    EXPECT_EQ(plain->GetPos(), TPoint<int>(5, 6));
+    EXPECT_EQ(plain->GetSize(), TSize<int>(7, 8));
+
+    Frame();
+    EXPECT_EQ(m_root->m_vecMeasureSpecs.size(), 1u) << "no pass without a request";
+    EXPECT_EQ(m_nRecalculated, 1);
+
+    // A request deep in the tree climbs to the stage; the next frame measures again and places the tree.
+    m_child->RequestLayout();
+    EXPECT_TRUE(m_root->IsLayoutRequested());
+    EXPECT_TRUE(m_stage->IsLayoutRequested());
+    Frame();
+    EXPECT_EQ(m_child->m_vecMeasureSpecs.size(), 2u);
+    EXPECT_EQ(m_child->m_vecLayouts.size(), 2u);
+    EXPECT_EQ(m_nRecalculated, 2);
+    EXPECT_EQ(plain->GetPos(), TPoint<int>(5, 6));
+}
+
+TEST_F(StageLayoutTest, ARequestDuringTheFirstPassIsServedBySecondPassOfTheSameFrame)
+{
+    AddRootWithChild();
+    m_child->m_fnAfterLayout = [this](int calls) {
+        if (calls == 1)
+            m_child->RequestLayout();
+    };
+    Frame();
+    EXPECT_EQ(m_child->m_nLayoutCalls, 2);
+    EXPECT_EQ(m_child->m_vecLayouts.size(), 2u) << "measured again, so placed again although nothing moved";
+    EXPECT_EQ(m_child->m_vecMeasureSpecs.size(), 2u);
+    EXPECT_FALSE(m_stage->IsInLayoutPass());
+    EXPECT_FALSE(m_child->IsLayoutRequested());
+}
+
+TEST_F(StageLayoutTest, ARequestDuringTheSecondPassIsServedAtTheNextFrame)
+{
+    AddRootWithChild();
+    m_child->m_fnAfterLayout = [this](int calls) {
+        if (calls <= 2)
+            m_child->RequestLayout();
+    };
+    Frame();
+    EXPECT_EQ(m_child->m_vecLayouts.size(), 2u);
+    EXPECT_FALSE(m_child->IsLayoutRequested()) << "a request during the second pass does not mark the object";
+    EXPECT_TRUE(m_stage->IsLayoutRequested()) << "but the stage owes it a pass";
+
+    Frame();
+    EXPECT_EQ(m_child->m_vecMeasureSpecs.size(), 3u);
+    EXPECT_EQ(m_child->m_vecLayouts.size(), 3u);
+    EXPECT_EQ(m_nRecalculated, 2);
+    Frame();
+    EXPECT_EQ(m_child->m_vecLayouts.size(), 3u) << "served once";
+}
+
+TEST_F(StageLayoutTest, HiddenRequestersAreNotLaidOutAgain)
+{
+    struct SCase {
+        const char* name;
+        bool hideRequester;
+        bool hideMiddle;
+        bool laidOutAgain;
+    };
+    const SCase cases[] = {
+        {"visible", false, false, true},
+        {"hidden requester", true, false, false},
+        {"hidden ancestor below the stage", false, true, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stage = std::make_shared<CStage>(&m_window);
+        auto root = CLayoutProbe::Make();
+        auto middle = CLayoutProbe::Make();
+        auto leaf = CLayoutProbe::Make();
+        root->AddChild(middle, false);
+        middle->AddChild(leaf, false);
+        stage->AddChild(root, false);
+        leaf->SetVisible(!c.hideRequester);
+        middle->SetVisible(!c.hideMiddle);
+        leaf->m_fnAfterLayout = [&leaf](int calls) {
+            if (calls == 1)
+                leaf->RequestLayout();
+        };
+        stage->Render(&m_support, 1.0f);
+        EXPECT_EQ(leaf->m_vecLayouts.size(), c.laidOutAgain ? 2u : 1u);
+    }
+}
+
+TEST_F(StageLayoutTest, WithLayoutModeDisabledNothingIsRequestedOrLaidOut)
+{
+    AddRootWithChild();
+    m_stage->DisableStageLayoutMode(true);
+    Frame();
+    EXPECT_TRUE(m_root->m_vecMeasureSpecs.empty());
+    EXPECT_EQ(m_root->m_nLayoutCalls, 0);
+    EXPECT_EQ(m_nRecalculated, 0);
+
+    m_stage->DisableStageLayoutMode(false);
+    Frame();
+    EXPECT_EQ(m_root->m_nLayoutCalls, 1) << "the request of the new stage was kept";
+}
+
+TEST_F(StageLayoutTest, TheStageRectangleFollowsTheStageSize)
+{
+    AddRootWithChild();
+    Frame();
+    m_stage->SetSize(320, 200);
+    m_stage->RequestLayout();
+    Frame();
+    ASSERT_EQ(m_root->m_vecMeasureSpecs.size(), 2u);
+    EXPECT_EQ(m_root->m_vecMeasureSpecs[1], std::make_pair(0x40000000 | 320, 0x40000000 | 200));
+    EXPECT_EQ(m_root->GetSize(), TSize<int>(320, 200));
+    EXPECT_EQ(m_root->m_vecLayouts.size(), 2u);
+}
+
+TEST_F(StageLayoutTest, RequestsFromAnotherThreadUnderTheStageLockWhileFramesRun)
+{
+    AddRootWithChild();
+    std::atomic<bool> stop{false};
+    std::thread requester([&] {
+        for (int i = 0; i < 2000 && !stop; ++i) {
+            m_stage->Lock();
+            m_child->RequestLayout();
+            m_stage->Unlock();
+            std::this_thread::yield();
+        }
+    });
+    for (int i = 0; i < 200; ++i)
+        Frame();
+    stop = true;
+    requester.join();
+    m_child->RequestLayout();
+    const size_t before = m_child->m_vecLayouts.size();
+    Frame();
+    EXPECT_EQ(m_child->m_vecLayouts.size(), before + 1);
+    EXPECT_FALSE(m_stage->IsLayoutRequested());
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+// The window's framework messages on its real message thread: order, wake-ups, pausing, targets that died,
+// callbacks that answer, register, unregister or disable callbacks while messages flow, and messages left queued
+// when delivery stops.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "framework/tests/window/support/CRoutingProbe.h"
+#include "framework/tests/window/support/CRecordingCallback.h"
+#include "framework/tests/window/support/CTestStubWindow.h"
+
+namespace ktvwindowtest {
+namespace {
+
+using namespace libzarn;
+using Delivery = std::pair<std::string, int>;
+
+class WindowMessagesTest : public ::testing::Test {
+protected:
+    std::shared_ptr<CRecordingCallback> Callback(const std::string& name)
+    {
+        auto callback = std::make_shared<CRecordingCallback>(name, m_spLog);
+        m_window.RegisterWindowMessageCallback(callback);
+        return callback;
+    }
+    void Post(int id) { m_window.PostDisplayObjectMessage({}, id, CKtvVariant(id * 10)); }
+
+    std::shared_ptr<SDeliveryLog> m_spLog = std::make_shared<SDeliveryLog>();
+    CTestStubWindow m_window;
+};
+
+TEST_F(WindowMessagesTest, MessagesArriveInPostingOrderOnTheWindowsMessageThread)
+{
+    auto callback = Callback("a");
+    for (int id = 1; id <= 200; ++id)
+        Post(id);
+    ASSERT_TRUE(callback->WaitForCount(200));
+    const auto messages = callback->Messages();
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(messages[size_t(i)].id, i + 1);
+        EXPECT_EQ(messages[size_t(i)].data.AsInt(), (i + 1) * 10);
+        EXPECT_EQ(messages[size_t(i)].target, nullptr);
+        EXPECT_EQ(messages[size_t(i)].thread, messages[0].thread);
+    }
+    EXPECT_NE(messages[0].thread, std::this_thread::get_id());
+}
+
+TEST_F(WindowMessagesTest, PostsFromSeveralThreadsAllArriveEachInItsPostersOrder)
+{
+    auto callback = Callback("a");
+    constexpr int kThreads = 4;
+    constexpr int kPosts = 150;
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t) {
+        posters.emplace_back([this, t] {
+            for (int i = 0; i < kPosts; ++i)
+                Post(t * 1000 + i);
+        });
+    }
+    for (std::thread& poster : posters)
+        poster.join();
+    ASSERT_TRUE(callback->WaitForCount(kThreads * kPosts));
+    std::vector<int> next(kThreads, 0);
+    for (int id : callback->Ids()) {
+        const int t = id / 1000;
+        EXPECT_EQ(id % 1000, next[size_t(t)]++) << "poster " << t;
+    }
+}
+
+TEST_F(WindowMessagesTest, EveryEnabledCallbackGetsEveryMessageInRegistrationOrderWhateverItAnswers)
+{
+    auto a = Callback("a");
+    a->m_nResult = IWindowMessageCallback::MESSAGE_CONSUMED;
+    auto b = Callback("b");
+    m_window.RegisterWindowMessageCallback(a);
+    auto c = Callback("c");
+    {
+        // A callback that dies without unregistering is skipped.
+        auto gone = Callback("gone");
+    }
+    Post(1);
+    Post(2);
+    ASSERT_TRUE(c->WaitForCount(2));
+    EXPECT_EQ(m_spLog->Entries(),
+              (std::vector<Delivery>{{"a", 1}, {"b", 1}, {"c", 1}, {"a", 2}, {"b", 2}, {"c", 2}}));
+}
+
+TEST_F(WindowMessagesTest, AMessagePostedFromOnMessageComesAfterTheCurrentOneReachedEveryone)
+{
+    auto a = Callback("a");
+    auto b = Callback("b");
+    a->SetAction([this](int id) {
+        if (id == 1)
+            Post(2);
+    });
+    Post(1);
+    ASSERT_TRUE(b->WaitForCount(2));
+    EXPECT_EQ(m_spLog->Entries(), (std::vector<Delivery>{{"a", 1}, {"b", 1}, {"a", 2}, {"b", 2}}));
+}
+
+TEST_F(WindowMessagesTest, ADisabledCallbackGetsNothingUntilEnabledAndThenKeepsItsPlace)
+{
+    auto a = Callback("a");
+    auto b = Callback("b");
+    auto c = Callback("c");
+    m_window.SetDisabledWindowMessageCallback(b, true);
+    Post(1);
+    ASSERT_TRUE(c->WaitForCount(1));
+    m_window.SetDisabledWindowMessageCallback(b, false);
+    Post(2);
+    ASSERT_TRUE(c->WaitForCount(2));
+    EXPECT_EQ(m_spLog->Entries(), (std::vector<Delivery>{{"a", 1}, {"c", 1}, {"a", 2}, {"b", 2}, {"c", 2}}));
+}
+
+TEST_F(WindowMessagesTest, ACallbackRegisteredDuringDeliveryIsOfferedTheCurrentMessage)
+{
+    auto a = Callback("a");
+    auto b = Callback("b");
+    auto late = std::make_shared<CRecordingCallback>("late", m_spLog);
+    a->SetAction([&](int id) {
+        if (id == 1)
+            m_window.RegisterWindowMessageCallback(late);
+    });
+    Post(1);
+    ASSERT_TRUE(late->WaitForCount(1));
+    EXPECT_EQ(m_spLog->Entries(), (std::vector<Delivery>{{"a", 1}, {"b", 1}, {"late", 1}}));
+}
+
+TEST_F(WindowMessagesTest, UnregisteringAnEarlierCallbackDuringDeliveryShiftsTheNextOnePastTheMessage)
+{
+    auto a = Callback("a");
+    auto b = Callback("b");
+    auto c = Callback("c");
+    b->SetAction([&](int id) {
+        if (id == 1)
+            m_window.UnregisterWindowMessageCallback(a);
+    });
+    Post(1);
+    Post(2);
+    ASSERT_TRUE(c->WaitForCount(1));
+    // c moved into b's index while b ran, so the scan went past it.
+    EXPECT_EQ(m_spLog->Entries(), (std::vector<Delivery>{{"a", 1}, {"b", 1}, {"b", 2}, {"c", 2}}));
+}
+
+TEST_F(WindowMessagesTest, AMessageWhoseTargetDiedArrivesWithANullTarget)
+{
+    auto callback = Callback("a");
+    auto log = std::make_shared<SRoutingLog>();
+    auto gone = CRoutingProbe::Make("gone", log, 0, 0, 1, 1);
+    auto kept = CRoutingProbe::Make("kept", log, 0, 0, 1, 1);
+    m_window.PauseActivities();
+    m_window.PostDisplayObjectMessage(gone, 7, CKtvVariant());
+    m_window.PostDisplayObjectMessage(kept, 8, CKtvVariant());
+    gone.reset();
+    m_window.ResumeActivities();
+    ASSERT_TRUE(callback->WaitForCount(2));
+    EXPECT_EQ(callback->Messages()[0].target, nullptr);
+    EXPECT_EQ(callback->Messages()[1].target, kept.get());
+}
+
+TEST_F(WindowMessagesTest, MessagesPostedWhilePausedArriveInOrderAfterTheResume)
+{
+    auto callback = Callback("a");
+    Post(1);
+    ASSERT_TRUE(callback->WaitForCount(1));
+    m_window.PauseActivities();
+    Post(2);
+    Post(3);
+    m_window.ResumeActivities();
+    Post(4);
+    ASSERT_TRUE(callback->WaitForCount(4));
+    EXPECT_EQ(callback->Ids(), (std::vector<int>{1, 2, 3, 4}));
+    // Resuming a window that runs is harmless: the running thread is stopped and replaced.
+    m_window.ResumeActivities();
+    Post(5);
+    ASSERT_TRUE(callback->WaitForCount(5));
+}
+
+TEST_F(WindowMessagesTest, EachDeliveryPassTakesExactlyOneMessage)
+{
+    auto callback = Callback("a");
+    // Paused, so that only this test's calls deliver: the stop request outranks the message wake-up.
+    m_window.PauseActivities();
+    Post(1);
+    Post(2);
+    m_window.HandleFrameworkMessages();
+    EXPECT_EQ(callback->Ids(), (std::vector<int>{1}));
+    m_window.HandleFrameworkMessages();
+    EXPECT_EQ(callback->Ids(), (std::vector<int>{1, 2}));
+    m_window.HandleFrameworkMessages();
+    EXPECT_EQ(callback->Count(), 2u);
+}
+
+TEST(WindowMessagesStopTest, MessagesLeftQueuedWhenDeliveryStopsAreNeverDelivered)
+{
+    auto callback = std::make_shared<CRecordingCallback>();
+    auto window = std::make_unique<CTestStubWindow>();
+    callback->SetAction([&](int id) {
+        if (id != 1)
+            return;
+        // The stop request takes effect after the message being delivered, before the two queued behind it.
+        window->PauseActivities();
+        window->PostDisplayObjectMessage({}, 2, CKtvVariant());
+        window->PostDisplayObjectMessage({}, 3, CKtvVariant());
+    });
+    window->RegisterWindowMessageCallback(callback);
+    window->PostDisplayObjectMessage({}, 1, CKtvVariant());
+    ASSERT_TRUE(callback->WaitForCount(1));
+    window.reset();
+    EXPECT_EQ(callback->Ids(), (std::vector<int>{1}));
+}
+
+TEST(WindowMessagesFlowTest, CallbacksComeAndGoWhileMessagesFlow)
+{
+    CTestStubWindow window;
+    auto witness = std::make_shared<CRecordingCallback>("witness");
+    window.RegisterWindowMessageCallback(witness);
+    // Leaves after its fifth message, from inside OnMessage.
+    auto leaver = std::make_shared<CRecordingCallback>("leaver");
+    leaver->SetAction([&](int) {
+        if (leaver->Count() == 5)
+            window.UnregisterWindowMessageCallback(leaver);
+    });
+    window.RegisterWindowMessageCallback(leaver);
+
+    constexpr int kPosts = 3000;
+    std::thread poster([&] {
+        for (int id = 1; id <= kPosts; ++id)
+            window.PostDisplayObjectMessage({}, id, CKtvVariant());
+    });
+    std::vector<std::shared_ptr<CRecordingCallback>> visitors;
+    for (int round = 0; round < 200; ++round) {
+        auto visitor = std::make_shared<CRecordingCallback>();
+        visitors.push_back(visitor);
+        window.RegisterWindowMessageCallback(visitor);
+        window.SetDisabledWindowMessageCallback(witness, false);
+        std::this_thread::yield();
+        window.UnregisterWindowMessageCallback(visitor);
+    }
+    poster.join();
+    ASSERT_TRUE(witness->WaitForCount(kPosts));
+
+    std::vector<int> expected(kPosts);
+    for (int i = 0; i < kPosts; ++i)
+        expected[size_t(i)] = i + 1;
+    EXPECT_EQ(witness->Ids(), expected);
+    EXPECT_EQ(leaver->Ids(), (std::vector<int>{1, 2, 3, 4, 5}));
+    // Whatever a visitor saw, it saw in order and without repeats.
+    for (const auto& visitor : visitors) {
+        const std::vector<int> ids = visitor->Ids();
+        EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()) &&
+                    std::adjacent_find(ids.begin(), ids.end()) == ids.end());
+    }
+}
+
+} // namespace
+} // namespace ktvwindowtest

@@ -1,0 +1,182 @@
+// Whole frames of the window drawn through the Metal driver into a headless native window and read back as pixels:
+// stages stacked by z-order with ties by arrival, a stage's own viewport, and the frames that present nothing
+// (hidden window, driver-refused or paused by a resize).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <standin/ui/Window.h>
+
+#include "framework/CStage.h"
+#include "framework/CWindowStub.h"
+#include "framework/GPUProgramNames.h"
+#include "framework/platform/metal/CVideoDriverMetal.h"
+#include "framework/platform/metal/INativeWindowHandle.h"
+#include "framework/tests/platform/metal/support/MetalTestSupport.h"
+#include "framework/tests/render/support/CTestSprite.h"
+#include "framework/tests/support/CManualClock.h"
+
+namespace ktvwindowtest {
+namespace {
+
+using namespace libzarn;
+using metaltest::Near;
+using metaltest::Rgba;
+using metaltest::SFrame;
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+const Rgba kRed = {255, 0, 0, 255};
+const Rgba kGreen = {0, 255, 0, 255};
+const Rgba kBlue = {0, 0, 255, 255};
+const Rgba kClear = {0, 0, 0, 0};
+
+// The stub over a headless native window with the first window's two Metal drivers; frames are drawn by the test.
+class CMetalStubWindow final : public CWindowStub, public INativeWindowHandle {
+public:
+    CMetalStubWindow()
+    {
+        m_sizeClient = TSize<int>(kWidth, kHeight);
+        m_sizeWindow = m_sizeClient;
+        const standin::Rect content{{100, 100}, {double(kWidth), double(kHeight)}};
+        m_spNative = standin::ui::Window::Create(content, standin::ui::StyleMask::Titled,
+                                                 standin::ui::Backing::Buffered, false);
+        auto upShared = std::make_unique<CVideoDriverMetal>();
+        auto upDriver = std::make_unique<CVideoDriverMetal>();
+        m_bDrivers = upShared->Initialize(this, nullptr) && upDriver->Initialize(this, upShared.get());
+        m_pDriver = upDriver.get();
+        m_upSharedVideoDriver = std::move(upShared);
+        m_upVideoDriver = std::move(upDriver);
+        Create();
+    }
+    ~CMetalStubWindow() override { Destroy(); }
+
+    bool DriversReady() const { return m_bDrivers; }
+    CVideoDriverMetal& Driver() { return *m_pDriver; }
+    ktvtest::CManualClock& Clock() { return m_clock; }
+    // Draws a frame and reads what it presented (empty when it presented nothing).
+    SFrame Frame()
+    {
+        m_clock.AdvanceMs(10);
+        RenderFrame();
+        return metaltest::LatchPresentedFrame(*m_pDriver);
+    }
+
+    void* GetNativeWindowHandle() const override { return m_spNative.get(); }
+    bool Show(bool visible) override
+    {
+        m_bVisible = visible;
+        return true;
+    }
+    bool SetPos(int x, int y) override
+    {
+        m_ptPos = TPoint<int>(x, y);
+        return true;
+    }
+    bool SetPos(const TPoint<int>& pos) override { return SetPos(pos.x, pos.y); }
+    bool SetSize(int, int) override { return false; }
+    bool SetSize(const TSize<int>&) override { return false; }
+    bool SetWindowSize(int, int) override { return false; }
+    bool SetWindowSize(const TSize<int>&) override { return false; }
+    bool SetTitle(const char*) override { return true; }
+    unsigned long long GetStyleNative() const override { return 0; }
+    bool SetStyle(eWindowStyle style) override
+    {
+        m_eStyle = style;
+        return true;
+    }
+    void* GetWindowHandle() const override { return m_spNative.get(); }
+    void Invalidate() override {}
+    void ShowTooltip(const std::string&, int, int) override {}
+    void HideTooltip() override {}
+    bool SetPosSilent(int x, int y) override { return SetPos(x, y); }
+    bool SetPosSilent(const TPoint<int>& pos) override { return SetPos(pos); }
+    bool SetSizeSilent(int, int) override { return true; }
+    bool SetSizeSilent(const TSize<int>&) override { return true; }
+    void StartRenderThread() override {}
+
+protected:
+    int64_t GetSteadyNowNanoseconds() const override { return m_clock.GetNowNanoseconds(); }
+    int64_t GetSystemNowMicroseconds() const override { return m_clock.GetNowNanoseconds() / 1000; }
+
+private:
+    ktvtest::CManualClock m_clock;
+    std::shared_ptr<standin::ui::Window> m_spNative;
+    CVideoDriverMetal* m_pDriver = nullptr;
+    bool m_bDrivers = false;
+};
+
+class WindowMetalFrameTest : public ::testing::Test {
+protected:
+    WindowMetalFrameTest()
+    {
+        metaltest::EnsureMetalTestEnvironment();
+        m_upWindow = std::make_unique<CMetalStubWindow>();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_upWindow->DriversReady());
+        m_upWindow->Show(true);
+    }
+    void TearDown() override { m_upWindow.reset(); }
+
+    // A shown stage in use with one opaque box of the colour.
+    CStage* StageWithBox(SColor color, int x = 0, int y = 0, int w = kWidth, int h = kHeight)
+    {
+        auto* stage = static_cast<CStage*>(m_upWindow->CreateWindowStage());
+        stage->SetVisible(true);
+        stage->SetInUse(true);
+        auto box = test::CTestSprite::Make(x, y, w, h, color);
+        box->SetGPUProgram(LIBZARNELO_SHADER_NAME_QUAD2D);
+        stage->AddChild(box, false);
+        return stage;
+    }
+
+    metaltest::CHeadlessApplication m_application;
+    std::unique_ptr<CMetalStubWindow> m_upWindow;
+};
+
+TEST_F(WindowMetalFrameTest, TheLastStageInDrawingOrderIsOnTop)
+{
+    CStage* red = StageWithBox(SColor(0xFFFF0000));
+    CStage* green = StageWithBox(SColor(0xFF00FF00));
+    SFrame frame = m_upWindow->Frame();
+    ASSERT_EQ(frame.width, kWidth);
+    EXPECT_TRUE(Near(frame.At(32, 24), kGreen, 1)) << "equal z-order: the later stage is drawn last";
+
+    green->SetLocalZOrder(-1);
+    EXPECT_TRUE(Near(m_upWindow->Frame().At(32, 24), kRed, 1));
+    red->SetLocalZOrder(-2);
+    EXPECT_TRUE(Near(m_upWindow->Frame().At(32, 24), kGreen, 1));
+}
+
+TEST_F(WindowMetalFrameTest, AStageDrawsIntoItsOwnViewportAndStagesNotInUseAreNotDrawn)
+{
+    CStage* blue = StageWithBox(SColor(0xFF0000FF));
+    blue->SetViewport(TRect<int>(32, 0, 64, 48));
+    blue->SetSize(32, 48);
+    SFrame frame = m_upWindow->Frame();
+    EXPECT_TRUE(Near(frame.At(10, 24), kClear, 1));
+    EXPECT_TRUE(Near(frame.At(50, 24), kBlue, 1));
+
+    blue->SetInUse(false);
+    EXPECT_TRUE(Near(m_upWindow->Frame().At(50, 24), kClear, 1));
+}
+
+TEST_F(WindowMetalFrameTest, FramesThatCannotDrawPresentNothing)
+{
+    StageWithBox(SColor(0xFFFF0000));
+    EXPECT_TRUE(Near(m_upWindow->Frame().At(1, 1), kRed, 1));
+
+    m_upWindow->Show(false);
+    EXPECT_EQ(m_upWindow->Frame().width, 0);
+    m_upWindow->Show(true);
+    m_upWindow->NotifyAnyResizing();
+    EXPECT_EQ(m_upWindow->Frame().width, 0) << "10 ms into the pause";
+    m_upWindow->Clock().AdvanceMs(41);
+    EXPECT_TRUE(Near(m_upWindow->Frame().At(1, 1), kRed, 1));
+}
+
+} // namespace
+} // namespace ktvwindowtest
