@@ -8,6 +8,7 @@
 
 #include "framework/CDevice.h"
 #include "framework/FloatToInt.h"
+#include "framework/filters/CFragmentFilterFactory.h"
 #include "framework/IBitmap.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/DefinitionNumbers.h"
@@ -36,6 +37,12 @@ bool IsNumeric(const CKtvVariant& value)
 bool IsString(const CKtvVariant& value)
 {
     return value.GetType() == VariantType::STRING;
+}
+
+// A numeric value as a float; a bool or a text gives the fallback (alpha and rotations do not convert them).
+float NumberOr(const CKtvVariant& value, float fallback)
+{
+    return IsNumeric(value) ? value.AsFloat() : fallback;
 }
 
 const CKtvVariant& At(const CKtvVariant& list, size_t index)
@@ -174,9 +181,10 @@ std::shared_ptr<IBitmap> FindSharedBitmap(const TKtvString<char>& name)
 // with "filter_data" (a map, or null) as their parameters; the caller applies the common filter options.
 std::shared_ptr<IFragmentFilter> CreateFragmentFilterOfKind(const TKtvString<char>& kind, const CKtvVariant* data)
 {
-    (void)data;
-    KtvLogDebug("[CDisplayObject::CreateFilterFromDef] unknown filter \"%s\"", kind.c_str());
-    return {};
+    std::shared_ptr<IFragmentFilter> filter = CFragmentFilterFactory::CreateFromDefinition(kind, data);
+    if (!filter)
+        KtvLogDebug("[CDisplayObject::CreateFilterFromDef] unknown filter \"%s\"", kind.c_str());
+    return filter;
 }
 
 // One common definition key: applied when present; false when its value is of a kind the key does not take.
@@ -298,22 +306,21 @@ void CDisplayObject::SetPropertiesAsVariant(const CKtvVariant& definition)
         {"alpha",
          [](CDisplayObject& o, V v, V) {
              // A bool or a text is not numeric here: it gives full opacity.
-             return IsScalar(v) && (o.SetAlpha(IsNumeric(v) ? v.AsFloat() : 1.0f), true);
+             return IsScalar(v) && (o.SetAlpha(NumberOr(v, 1.0f)), true);
          }},
         {"blendFunc",
-         [](CDisplayObject& o, V v, V) { return IsScalarList(v, 0, 4) && (o.SetBlendingFunction(BlendFromList(v)), true); }},
+         [](CDisplayObject& o, V v, V) {
+             return IsScalarList(v, 0, 4) && (o.SetBlendingFunction(BlendFromList(v)), true);
+         }},
         {"enableDepthTest",
          [](CDisplayObject& o, V v, V) { return IsScalar(v) && (o.SetDepthTestEnabled(v.AsBool()), true); }},
-        {"rotation",
-         [](CDisplayObject& o, V v, V) { return IsScalar(v) && (o.SetRotation(IsNumeric(v) ? v.AsFloat() : 0.0f), true); }},
+        {"rotation", [](CDisplayObject& o, V v, V) { return IsScalar(v) && (o.SetRotation(NumberOr(v, 0.0f)), true); }},
         {"rotationx",
-         [](CDisplayObject& o, V v, V) { return IsScalar(v) && (o.SetRotationX(IsNumeric(v) ? v.AsFloat() : 0.0f), true); }},
-        {"rotx",
-         [](CDisplayObject& o, V v, V) { return IsScalar(v) && (o.SetRotationX(IsNumeric(v) ? v.AsFloat() : 0.0f), true); }},
+         [](CDisplayObject& o, V v, V) { return IsScalar(v) && (o.SetRotationX(NumberOr(v, 0.0f)), true); }},
+        {"rotx", [](CDisplayObject& o, V v, V) { return IsScalar(v) && (o.SetRotationX(NumberOr(v, 0.0f)), true); }},
         {"rotationy",
-         [](CDisplayObject& o, V v, V) { return IsScalar(v) && (o.SetRotationY(IsNumeric(v) ? v.AsFloat() : 0.0f), true); }},
-        {"roty",
-         [](CDisplayObject& o, V v, V) { return IsScalar(v) && (o.SetRotationY(IsNumeric(v) ? v.AsFloat() : 0.0f), true); }},
+         [](CDisplayObject& o, V v, V) { return IsScalar(v) && (o.SetRotationY(NumberOr(v, 0.0f)), true); }},
+        {"roty", [](CDisplayObject& o, V v, V) { return IsScalar(v) && (o.SetRotationY(NumberOr(v, 0.0f)), true); }},
         {"scale", [](CDisplayObject& o, V v, V) { return o.ApplyScale(v); }},
         {"scalex", [](CDisplayObject& o, V v, V) { return IsScalar(v) && (o.SetScaleX(v.AsFloat()), true); }},
         {"scaley", [](CDisplayObject& o, V v, V) { return IsScalar(v) && (o.SetScaleY(v.AsFloat()), true); }},
@@ -324,7 +331,8 @@ void CDisplayObject::SetPropertiesAsVariant(const CKtvVariant& definition)
              return TryParseColor(v, color) && (o.SetColor(color), true);
          }},
         {"tag", [](CDisplayObject& o, V v, V) { return o.SetTag(v), true; }},
-        {"layout_scissor", [](CDisplayObject& o, V v, V) { return IsScalar(v) && (o.m_bObjectFill = v.AsBool(), true); }},
+        {"layout_scissor",
+         [](CDisplayObject& o, V v, V) { return IsScalar(v) && (o.m_bObjectFill = v.AsBool(), true); }},
         {"objectFill", [](CDisplayObject& o, V v, V) { return IsScalar(v) && (o.m_bObjectFill = v.AsBool(), true); }},
         {"objectFillColor", [](CDisplayObject& o, V v, V) { return TryParseColor(v, o.m_colorObjectFill); }},
         {"objectFillColorWriteMask",
@@ -348,23 +356,32 @@ void CDisplayObject::SetPropertiesAsVariant(const CKtvVariant& definition)
          }},
         {"hotzoneSize",
          [](CDisplayObject& o, V v, V) {
-             return IsScalarList(v, 2, 2) && (o.m_sizeHotZoneDesign = TSize<int>(At(v, 0).AsInt(), At(v, 1).AsInt()), true);
+             if (!IsScalarList(v, 2, 2))
+                 return false;
+             o.m_sizeHotZoneDesign = TSize<int>(At(v, 0).AsInt(), At(v, 1).AsInt());
+             return true;
          }},
         {"tooltip", [](CDisplayObject& o, V v, V) { return IsString(v) && (o.SetTooltip(v.AsString()), true); }},
         {"langid_tooltip",
          [](CDisplayObject& o, V v, V) { return IsString(v) && (o.SetTooltipLangId(v.AsString()), true); }},
-        {"mask_texture", [](CDisplayObject& o, V v, V) { return IsString(v) && (o.SetMaskTexture(std::string(v.AsString())), true); }},
+        {"mask_texture",
+         [](CDisplayObject& o, V v, V) { return IsString(v) && (o.SetMaskTexture(std::string(v.AsString())), true); }},
         {"clearStencilBuffer",
-         [](CDisplayObject& o, V v, V) { return IsScalar(v) && (o.m_bClearStencilBufferBeforeRender = v.AsBool(), true); }},
+         [](CDisplayObject& o, V v, V) {
+             return IsScalar(v) && (o.m_bClearStencilBufferBeforeRender = v.AsBool(), true);
+         }},
         {"stencilReferenceValue",
          [](CDisplayObject& o, V v, V) { return IsScalar(v) && (o.SetStencilReferenceValue(v.AsInt()), true); }},
         {"cursor",
-         [](CDisplayObject& o, V v, V) { return IsString(v) && (o.SetCursorType(CursorFromName(v.AsString())), true); }},
+         [](CDisplayObject& o, V v, V) {
+             return IsString(v) && (o.SetCursorType(CursorFromName(v.AsString())), true);
+         }},
     };
     static const SDefinitionKey kTrailingKeys[] = {
         {"accept_keyboard",
          [](CDisplayObject& o, V v, V) { return IsScalar(v) && (o.SetAcceptKeyboard(v.AsBool()), true); }},
-        {"filter", [](CDisplayObject& o, V v, V d) { return IsString(v) && (o.SetFilter(CreateFilterFromDef(d)), true); }},
+        {"filter",
+         [](CDisplayObject& o, V v, V d) { return IsString(v) && (o.SetFilter(CreateFilterFromDef(d)), true); }},
         {"gpuProgram",
          [](CDisplayObject& o, V v, V) { return IsString(v) && (o.SetGPUProgram(std::string(v.AsString())), true); }},
     };

@@ -203,7 +203,7 @@ void CDisplayObject::Render(CRenderSupport* support, float parentAlpha)
     RenderBeforeChildren(support, alpha);
     // Children removed while the pass runs leave empty slots behind, which are skipped; the slot is copied so that
     // a child removed by its own drawing lives until it is done.
-    const size_t count = std::min(m_uChildrenCount, m_vecChildren.size());
+    const size_t count = m_uChildrenCount;
     for (size_t i = 0; i < count && i < m_vecChildren.size(); ++i) {
         const std::shared_ptr<IDisplayObject> child = m_vecChildren[i];
         RenderDisplayObject(child.get(), support, alpha);

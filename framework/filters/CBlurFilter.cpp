@@ -18,9 +18,13 @@ constexpr float MINIMUM_BLUR = 0.001f;
 constexpr float MARGIN_TAPS = 3.0f;
 constexpr float PI = 3.14159265358979f;
 
-float NonNegative(float value)
+// Each unit of blur costs a full pass every frame: amounts beyond this would stall drawing for nothing visible.
+constexpr float MAXIMUM_BLUR = 64.0f;
+
+// A blur amount as the filter uses it: negative values and NaN count as 0.
+float BlurAmount(float value)
 {
-    return value > 0.0f ? value : 0.0f;
+    return value > 0.0f ? std::min(value, MAXIMUM_BLUR) : 0.0f;
 }
 
 std::shared_ptr<CBlurFilter> MakeFilter(float xBlur, float yBlur, float resolution)
@@ -98,7 +102,7 @@ std::shared_ptr<IFragmentFilter> CBlurFilter::CreateDropShadowFilter(const CKtvV
 }
 
 CBlurFilter::CBlurFilter(float xBlur, float yBlur, float resolution)
-    : CFragmentFilter(1, resolution), m_fXBlur(NonNegative(xBlur)), m_fYBlur(NonNegative(yBlur))
+    : CFragmentFilter(1, resolution), m_fXBlur(BlurAmount(xBlur)), m_fYBlur(BlurAmount(yBlur))
 {
     UpdateMarginsAndPasses();
 }
@@ -120,22 +124,22 @@ float CBlurFilter::GetYBlur() const
 void CBlurFilter::SetXBlur(float blur)
 {
     std::lock_guard lock(m_mutex);
-    m_fXBlur = NonNegative(blur);
+    m_fXBlur = BlurAmount(blur);
     UpdateMarginsAndPasses();
 }
 
 void CBlurFilter::SetYBlur(float blur)
 {
     std::lock_guard lock(m_mutex);
-    m_fYBlur = NonNegative(blur);
+    m_fYBlur = BlurAmount(blur);
     UpdateMarginsAndPasses();
 }
 
 void CBlurFilter::SetBlur(float xBlur, float yBlur)
 {
     std::lock_guard lock(m_mutex);
-    m_fXBlur = NonNegative(xBlur);
-    m_fYBlur = NonNegative(yBlur);
+    m_fXBlur = BlurAmount(xBlur);
+    m_fYBlur = BlurAmount(yBlur);
     UpdateMarginsAndPasses();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// The separable Gaussian blur filter: one pass per whole unit of blur along each axis (horizontal passes first), the
-// last pass of an axis blurring by the remainder. Also serves as glow (silhouette in one colour under the object)
-// and drop shadow (the glow moved by an offset).
+// The separable Gaussian blur: one pass per whole unit of blur along each axis (horizontal first, the last one by the
+// remainder). Also the glow (the silhouette in one colour under the object) and the drop shadow (a glow moved away).
 
 #include <memory>
 
@@ -41,7 +40,7 @@ public:
     static void ComputePassParameters(float blurStrength, float strength, float texelStep, bool bHorizontal,
                                       float (&weights)[4], float (&offsets)[4]);
 
-    // Negative blur amounts count as 0.
+    // Negative blur amounts (and NaN) count as 0; amounts are limited to 64 passes per axis.
     CBlurFilter(float xBlur, float yBlur, float resolution);
     ~CBlurFilter() override;
 

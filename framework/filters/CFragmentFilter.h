@@ -1,6 +1,6 @@
 #pragma once
 // The fragment filter base: renders the object into a render target over its bounds plus margins, runs the derived
-// class's passes between two ping-pong targets and draws the result (or a cached image of it). Thread-safe to reconfigure.
+// class's passes between two ping-pong targets and draws the result (or a cached image of it); thread-safe.
 
 #include <atomic>
 #include <memory>

@@ -1,6 +1,8 @@
 // The fragment filter's off-screen passes: bounds, pass textures, rendering the object into the first target, the
 // derived passes, and the result drawn into the frame or kept as the cache image.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "framework/CRenderSupport.h"
 #include "framework/ColorFormat.h"
@@ -39,13 +41,36 @@ bool IsUsable(const std::shared_ptr<ITexture>& texture)
     return texture && texture->IsValid();
 }
 
+// Far beyond any texture a driver makes; keeps the pixel arithmetic of absurd parameters defined.
+constexpr long long PIXEL_LIMIT = 1 << 24;
+
+// A length in whole pixels, truncated toward zero and limited (NaN gives 0).
+long long WholePixels(float value)
+{
+    if (!(std::fabs(value) < static_cast<float>(PIXEL_LIMIT)))
+        return std::isnan(value) ? 0 : (value < 0.0f ? -PIXEL_LIMIT : PIXEL_LIMIT);
+    return static_cast<long long>(value);
+}
+
+int ClampToInt(long long value)
+{
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+// The extent of a span of pixels; 0 for none, limited for absurd bounds.
+int Extent(int from, int to)
+{
+    return ClampToInt(std::max<long long>(static_cast<long long>(to) - from, 0));
+}
+
 } // namespace
 
 TSize<int> CFragmentFilter::PassTextureSize(int width, int height, float resolution)
 {
     auto scaled = [resolution](int extent) {
-        const float value = std::ceil(static_cast<float>(extent) * resolution);
-        return value < 1.0f ? 1 : static_cast<int>(value);
+        const long long value = WholePixels(std::ceil(static_cast<float>(extent) * resolution));
+        return static_cast<int>(std::clamp<long long>(value, 1, PIXEL_LIMIT));
     };
     return TSize<int>(scaled(width), scaled(height));
 }
@@ -73,9 +98,10 @@ void CFragmentFilter::CalculateBounds(IDisplayObject* object, IDisplayObject* ta
     if (out.right == out.left && out.bottom == out.top)
         return;
     std::lock_guard lock(m_mutex);
-    const int dx = static_cast<int>(m_fXMargin);
-    const int dy = static_cast<int>(m_fYMargin);
-    out = TRect<int>(out.left - dx, out.top - dy, out.right + dx, out.bottom + dy);
+    const long long dx = WholePixels(m_fXMargin);
+    const long long dy = WholePixels(m_fYMargin);
+    out = TRect<int>(ClampToInt(out.left - dx), ClampToInt(out.top - dy), ClampToInt(out.right + dx),
+                     ClampToInt(out.bottom + dy));
 }
 
 void CFragmentFilter::UpdateBuffers(const TRect<int>& bounds, int z)
@@ -185,8 +211,8 @@ std::shared_ptr<IDisplayObject> CFragmentFilter::RenderPasses(IDisplayObject* ob
         return {};
     TRect<int> bounds;
     CalculateBounds(object, nullptr, m_fResolution, !intoCache && m_fXOffset == 0.0f && m_fYOffset == 0.0f, bounds);
-    const int width = bounds.GetWidth();
-    const int height = bounds.GetHeight();
+    const int width = Extent(bounds.left, bounds.right);
+    const int height = Extent(bounds.top, bounds.bottom);
     std::shared_ptr<ITexture> output;
     if (width > 0 && height > 0) {
         support->FinishQuadBatch();
@@ -238,7 +264,7 @@ bool CFragmentFilter::RunPasses(IDisplayObject* object, CRenderSupport* support,
     support->UpdateViewPort(TRect<int>(0, 0, passSize.width, passSize.height), true);
     m_pDriver->SetBlending(BLEND_ONE, BLEND_ONE_MINUS_SOURCE_ALPHA);
     support->PushProjectionMatrix();
-    support->SetOrtho(bounds.left, bounds.top, bounds.GetWidth(), bounds.GetHeight());
+    support->SetOrtho(bounds.left, bounds.top, Extent(bounds.left, bounds.right), Extent(bounds.top, bounds.bottom));
 
     const float objectAlpha = object->GetAlpha();
     const bool bObjectDepthTest = object->GetDepthTestEnabled();

@@ -366,7 +366,9 @@ std::vector<SKeyCase> KeyCases()
          }},
         {"size_min of three is ignored", Def({{"size_min", List({5, 6})}}), Def({{"size_min", List({1, 2, 3})}}),
          [](CDefinitionProbe& o) { EXPECT_EQ(o.GetMinimumSize(), TSize<int>(5, 6)); }},
-        {"filter of an unknown kind", none, Def({{"filter", "glow"}}),
+        {"filter of a known kind", none, Def({{"filter", "glow"}}),
+         [](CDefinitionProbe& o) { EXPECT_NE(o.GetFilter(), nullptr); }},
+        {"filter of an unknown kind", none, Def({{"filter", "sparkle"}}),
          [](CDefinitionProbe& o) { EXPECT_EQ(o.GetFilter(), nullptr); }},
     };
 }
@@ -511,17 +513,22 @@ TEST(DisplayObjectDefinitions, PixelStrings)
     EXPECT_EQ(CDisplayObject::ConvertDipToPx(10u), Dips(10.0f));
 }
 
-TEST(DisplayObjectDefinitions, FilterDefinitionsGiveNoFilterUntilFiltersExist)
+TEST(DisplayObjectDefinitions, FilterDefinitionsMakeTheNamedFilterOnly)
 {
-    const CKtvVariant definitions[] = {
+    const CKtvVariant made[] = {
         Def({{"filter", "glow"}}),
         Def({{"filter", "dropshadow"}, {"filter_data", Def({{"offset", List({1, 2})}, {"minPxOffset", 2}})}}),
         Def({{"filter", "blur"}, {"filter_data", "not a map"}}),
+    };
+    for (const CKtvVariant& definition : made)
+        EXPECT_NE(CDisplayObject::CreateFilterFromDef(definition), nullptr);
+    const CKtvVariant notMade[] = {
+        Def({{"filter", "sparkle"}}),
         Def({{"filter", 3}}),
         Def({{"no filter", "blur"}}),
         CKtvVariant(5),
     };
-    for (const CKtvVariant& definition : definitions)
+    for (const CKtvVariant& definition : notMade)
         EXPECT_EQ(CDisplayObject::CreateFilterFromDef(definition), nullptr);
 }
 

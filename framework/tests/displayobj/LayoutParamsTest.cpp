@@ -166,7 +166,8 @@ TEST(LayoutParams, DimensionGrammar)
              EXPECT_EQ(p.m_nMarginRight, 7);
          }},
         {"dp width", CKtvVariant("10dp"), 0, [dips](const CLayoutParams& p) { EXPECT_EQ(p.m_nWidth, dips); }},
-        {"index above 6", CKtvVariant(9), 7, [](const CLayoutParams& p) { EXPECT_FALSE(p.IsChanged(CLayoutParams())); }},
+        {"index above 6", CKtvVariant(9), 7,
+         [](const CLayoutParams& p) { EXPECT_FALSE(p.IsChanged(CLayoutParams())); }},
         {"negative index", CKtvVariant(9), -1,
          [](const CLayoutParams& p) { EXPECT_FALSE(p.IsChanged(CLayoutParams())); }},
         {"a list is no dimension", List({1, 2}), 0,

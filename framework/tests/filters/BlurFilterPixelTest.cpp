@@ -3,6 +3,9 @@
 // 0.0939 (outer pair) with the pairs read between texels at 1.375 and 3.2185 texels, each pass stored in 8 bits.
 // The test objects use the premultiplied blend, so over the transparent frame a pixel is what the programs output.
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "framework/filters/CBlurFilter.h"
@@ -19,6 +22,7 @@ using metaltest::Rgba;
 using metaltest::SFrame;
 
 const Rgba kClear = {0, 0, 0, 0};
+const Rgba kWhiteSquare = {255, 255, 255, 255};
 
 Rgba Grey(int value)
 {
@@ -203,6 +207,23 @@ TEST_F(BlurFilterPixelTest, AnObjectWithoutAreaDrawsNothingAndKeepsNoTextures)
     for (int y = 0; y < kHeight; y += 4)
         for (int x = 0; x < kWidth; x += 4)
             ASSERT_TRUE(Near(frame.At(x, y), kClear, 0)) << x << ", " << y;
+}
+
+TEST_F(BlurFilterPixelTest, AnAreaTooLargeForTheDriverDrawsNothingAndLeavesTheFrameAlone)
+{
+    auto spBox = CFilterTestSprite::Make(2, 2, 4, 4, 0xFF0000FFu);
+    auto spSquare = Square();
+    auto spFilter = std::dynamic_pointer_cast<CBlurFilter>(CBlurFilter::CreateBlurFilter(1.0f, 1.0f, 1.0f));
+    spSquare->SetFilter(spFilter);
+    for (float margin : {1e9f, std::numeric_limits<float>::infinity(), std::nanf("")}) {
+        SCOPED_TRACE(margin);
+        spFilter->SetXMargin(margin);
+        const SFrame frame = Frame({spBox, spSquare});
+        EXPECT_TRUE(Near(frame.At(3, 3), {0, 0, 255, 255}, 0));
+        // Not a number counts as no margin: the square is drawn, blurred inside its own bounds.
+        EXPECT_TRUE(Near(frame.At(24, 20), std::isnan(margin) ? kWhiteSquare : kClear, 0));
+        EXPECT_EQ(static_cast<bool>(spFilter->GetPassTexture(0)), std::isnan(margin));
+    }
 }
 
 } // namespace

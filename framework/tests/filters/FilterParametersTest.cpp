@@ -67,6 +67,11 @@ TEST(BlurFilterParameters, PassesAndMarginsFollowTheBlurAmounts)
         EXPECT_FLOAT_EQ(spFilter->GetXBlur(), c.xBlur);
         EXPECT_EQ(spFilter->GetMode(), IFragmentFilter::FRAGMENT_FILTER_MODE_REPLACE);
     }
+    // Not a number counts as no blur; absurd amounts are limited to 64 passes along an axis.
+    auto spAbsurd = Blur(1e30f, std::nanf(""));
+    EXPECT_EQ(spAbsurd->GetPassCount(), 64);
+    EXPECT_FLOAT_EQ(spAbsurd->GetYBlur(), 0.0f);
+
     auto spFilter = Blur(1.0f, 1.0f);
     spFilter->SetBlur(3.0f, 0.5f);
     EXPECT_EQ(spFilter->GetPassCount(), 4);
@@ -222,7 +227,8 @@ TEST(Glow2FilterParameters, DefinitionKeys)
     EXPECT_FLOAT_EQ(spDefault->GetGlowSize(), 4.0f);
     EXPECT_FLOAT_EQ(spDefault->GetGlowThreshold(), 0.5f);
 
-    const CKtvVariant data = Map({{"glowColor", CKtvVariant(static_cast<int>(0x80FF8040u))}, {"alpha", CKtvVariant(0.5f)},
+    const CKtvVariant data = Map({{"glowColor", CKtvVariant(static_cast<int>(0x80FF8040u))},
+                                  {"alpha", CKtvVariant(0.5f)},
                                   {"glowThreshold", CKtvVariant(0.25f)}, {"glowIntensity", CKtvVariant(2)},
                                   {"glowSize", CKtvVariant(1.5f)}, {"distance", CKtvVariant(7)},
                                   {"preBlur", CKtvVariant(false)}});
@@ -289,7 +295,8 @@ TEST(QuadGlowFilterParameters, DefinitionKeys)
         EXPECT_FLOAT_EQ(spFilter->GetGlowSpread(), c.expected) << c.spread;
     }
 
-    const CKtvVariant data = Map({{"glowColor", CKtvVariant(static_cast<int>(0x80FF8040u))}, {"alpha", CKtvVariant(0.5f)},
+    const CKtvVariant data = Map({{"glowColor", CKtvVariant(static_cast<int>(0x80FF8040u))},
+                                  {"alpha", CKtvVariant(0.5f)},
                                   {"glowThreshold", CKtvVariant(0.75f)}, {"glowDistance", CKtvVariant(6)}});
     auto spFilter = std::dynamic_pointer_cast<CQuadGlowFilter>(CQuadGlowFilter::CreateQuadGlowFilter(&data));
     float color[4];

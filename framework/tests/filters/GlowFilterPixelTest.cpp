@@ -38,7 +38,8 @@ TEST_F(GlowFilterPixelTest, Glow2WithoutPreBlurCountsTheOpaqueTexelsAroundEachPi
 {
     auto spSquare = Square();
     const CKtvVariant data =
-        Definition({{"glowColor", CKtvVariant(0x00FF00)}, {"glowSize", CKtvVariant(1)}, {"preBlur", CKtvVariant(false)}});
+        Definition({{"glowColor", CKtvVariant(0x00FF00)}, {"glowSize", CKtvVariant(1)},
+                    {"preBlur", CKtvVariant(false)}});
     spSquare->SetFilter(CGlow2Filter::CreateGlow2Filter(&data));
     const SFrame frame = Frame({spSquare});
 
@@ -57,7 +58,8 @@ TEST_F(GlowFilterPixelTest, Glow2WithoutPreBlurCountsTheOpaqueTexelsAroundEachPi
 TEST_F(GlowFilterPixelTest, Glow2WithPreBlurSoftensTheHalo)
 {
     auto spSquare = Square();
-    const CKtvVariant data = Definition({{"glowColor", CKtvVariant(0xFF8000)}, {"distance", CKtvVariant(6)}});
+    const CKtvVariant data =
+        Definition({{"glowColor", CKtvVariant(0xFF8000)}, {"distance", CKtvVariant(6)}, {"glowSize", CKtvVariant(1)}});
     spSquare->SetFilter(CGlow2Filter::CreateGlow2Filter(&data));
     const SFrame frame = Frame({spSquare});
     EXPECT_TRUE(Near(frame.At(28, 20), kWhite, 0));

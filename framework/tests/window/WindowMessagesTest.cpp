@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -20,6 +22,18 @@ namespace {
 using namespace libzarn;
 using Delivery = std::pair<std::string, int>;
 
+template <typename Predicate>
+bool Eventually(Predicate predicate)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!predicate()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 class WindowMessagesTest : public ::testing::Test {
 protected:
     std::shared_ptr<CRecordingCallback> Callback(const std::string& name)
@@ -29,7 +43,6 @@ protected:
         return callback;
     }
     void Post(int id) { m_window.PostDisplayObjectMessage({}, id, CKtvVariant(id * 10)); }
-
     std::shared_ptr<SDeliveryLog> m_spLog = std::make_shared<SDeliveryLog>();
     CTestStubWindow m_window;
 };
@@ -153,14 +166,23 @@ TEST_F(WindowMessagesTest, AMessageWhoseTargetDiedArrivesWithANullTarget)
     auto log = std::make_shared<SRoutingLog>();
     auto gone = CRoutingProbe::Make("gone", log, 0, 0, 1, 1);
     auto kept = CRoutingProbe::Make("kept", log, 0, 0, 1, 1);
-    m_window.PauseActivities();
+    // The message thread is held inside message 0 while the targeted messages are posted and one target dies.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    callback->SetAction([released](int id) {
+        if (id == 0)
+            released.wait();
+    });
+    Post(0);
+    ASSERT_TRUE(Eventually([&] { return callback->Count() == 1; }));
     m_window.PostDisplayObjectMessage(gone, 7, CKtvVariant());
     m_window.PostDisplayObjectMessage(kept, 8, CKtvVariant());
     gone.reset();
-    m_window.ResumeActivities();
-    ASSERT_TRUE(callback->WaitForCount(2));
-    EXPECT_EQ(callback->Messages()[0].target, nullptr);
-    EXPECT_EQ(callback->Messages()[1].target, kept.get());
+    release.set_value();
+    ASSERT_TRUE(callback->WaitForCount(3));
+    EXPECT_EQ(callback->Messages()[1].id, 7);
+    EXPECT_EQ(callback->Messages()[1].target, nullptr);
+    EXPECT_EQ(callback->Messages()[2].target, kept.get());
 }
 
 TEST_F(WindowMessagesTest, MessagesPostedWhilePausedArriveInOrderAfterTheResume)
@@ -184,16 +206,21 @@ TEST_F(WindowMessagesTest, MessagesPostedWhilePausedArriveInOrderAfterTheResume)
 TEST_F(WindowMessagesTest, EachDeliveryPassTakesExactlyOneMessage)
 {
     auto callback = Callback("a");
-    // Paused, so that only this test's calls deliver: the stop request outranks the message wake-up.
-    m_window.PauseActivities();
-    Post(1);
-    Post(2);
-    m_window.HandleFrameworkMessages();
-    EXPECT_EQ(callback->Ids(), (std::vector<int>{1}));
-    m_window.HandleFrameworkMessages();
-    EXPECT_EQ(callback->Ids(), (std::vector<int>{1, 2}));
-    m_window.HandleFrameworkMessages();
-    EXPECT_EQ(callback->Count(), 2u);
+    std::vector<int> seenAfterOnePass;
+    // Inside message 0, on the message thread: two more are queued and one delivery pass is run by hand.
+    callback->SetAction([&](int id) {
+        if (id != 0)
+            return;
+        Post(1);
+        Post(2);
+        m_window.HandleFrameworkMessages();
+        seenAfterOnePass = callback->Ids();
+    });
+    Post(0);
+    // The thread wakes again for the message the hand-run pass left.
+    ASSERT_TRUE(callback->WaitForCount(3));
+    EXPECT_EQ(seenAfterOnePass, (std::vector<int>{0, 1}));
+    EXPECT_EQ(callback->Ids(), (std::vector<int>{0, 1, 2}));
 }
 
 TEST(WindowMessagesStopTest, MessagesLeftQueuedWhenDeliveryStopsAreNeverDelivered)

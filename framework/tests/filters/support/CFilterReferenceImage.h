@@ -1,7 +1,6 @@
 #pragma once
-// Small reference images of filtered drawings: a region of a presented frame compared, channel by channel within a
-// tolerance, with a text file of RGBA pixels in the test data folder. With KTV_WRITE_FILTER_REFERENCES set in the
-// environment the region is written as the new reference instead (to be reviewed before it is kept).
+// Small reference images of filtered drawings: a frame region compared within a tolerance with a text file of RGBA
+// pixels in the test data; with KTV_WRITE_FILTER_REFERENCES set the region is written instead, to be reviewed.
 
 #include <string>
 

@@ -26,7 +26,8 @@ public:
         spSprite->SetBlendingFunction(SBlendFunc::ALPHA_PREMULTIPLIED);
         spSprite->SetupDefaultTextureCoordinates(nullptr);
         spSprite->m_spTexture = std::move(spTexture);
-        spSprite->SetGPUProgram(spSprite->m_spTexture ? LIBZARNELO_SHADER_NAME_SPRITE2D : LIBZARNELO_SHADER_NAME_QUAD2D);
+        spSprite->SetGPUProgram(spSprite->m_spTexture ? LIBZARNELO_SHADER_NAME_SPRITE2D
+                                                      : LIBZARNELO_SHADER_NAME_QUAD2D);
         return spSprite;
     }
 

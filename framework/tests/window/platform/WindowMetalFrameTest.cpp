@@ -1,21 +1,24 @@
 // Whole frames of the window drawn through the Metal driver into a headless native window and read back as pixels:
 // stages stacked by z-order with ties by arrival, a stage's own viewport, and the frames that present nothing
-// (hidden window, driver-refused or paused by a resize).
+// (hidden window or paused by a resize); and the pointer's cursor reaching the platform's cursor.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include <standin/ui/Cursor.h>
 #include <standin/ui/Window.h>
 
 #include "framework/CStage.h"
 #include "framework/CWindowStub.h"
+#include "framework/FrameworkMessageIds.h"
 #include "framework/GPUProgramNames.h"
 #include "framework/platform/metal/CVideoDriverMetal.h"
 #include "framework/platform/metal/INativeWindowHandle.h"
 #include "framework/tests/platform/metal/support/MetalTestSupport.h"
 #include "framework/tests/render/support/CTestSprite.h"
 #include "framework/tests/support/CManualClock.h"
+#include "framework/tests/window/support/CRoutingProbe.h"
 
 namespace ktvwindowtest {
 namespace {
@@ -97,6 +100,25 @@ public:
     void StartRenderThread() override {}
 
 protected:
+    // The platform's cursors for the application's kinds; any other kind shows the arrow.
+    void ApplyCursor(eAppCursor cursor) override
+    {
+        using standin::ui::CursorKind;
+        switch (cursor) {
+        case APP_CURSOR_CROSS:
+            standin::ui::Cursor::Set(CursorKind::Crosshair);
+            break;
+        case APP_CURSOR_HAND:
+            standin::ui::Cursor::Set(CursorKind::OpenHand);
+            break;
+        case APP_CURSOR_IBEAM:
+            standin::ui::Cursor::Set(CursorKind::IBeam);
+            break;
+        default:
+            standin::ui::Cursor::Set(CursorKind::Arrow);
+            break;
+        }
+    }
     int64_t GetSteadyNowNanoseconds() const override { return m_clock.GetNowNanoseconds(); }
     int64_t GetSystemNowMicroseconds() const override { return m_clock.GetNowNanoseconds() / 1000; }
 
@@ -176,6 +198,32 @@ TEST_F(WindowMetalFrameTest, FramesThatCannotDrawPresentNothing)
     EXPECT_EQ(m_upWindow->Frame().width, 0) << "10 ms into the pause";
     m_upWindow->Clock().AdvanceMs(41);
     EXPECT_TRUE(Near(m_upWindow->Frame().At(1, 1), kRed, 1));
+}
+
+TEST_F(WindowMetalFrameTest, TheCursorOfTheObjectUnderThePointerReachesThePlatform)
+{
+    CStage* stage = StageWithBox(SColor(0xFFFF0000));
+    auto log = std::make_shared<SRoutingLog>();
+    auto hand = CRoutingProbe::Make("hand", log, 0, 0, 20, 20);
+    hand->SetCursorType(APP_CURSOR_HAND);
+    auto text = CRoutingProbe::Make("text", log, 30, 0, 20, 20);
+    text->SetCursorType(APP_CURSOR_IBEAM);
+    stage->AddChild(hand, false);
+    stage->AddChild(text, false);
+    auto move = [&](int x, int y) {
+        CKtvVariant m;
+        m.AddToMap("message", ZRM_MOUSE_MOVE);
+        m.AddToMap("x", x);
+        m.AddToMap("y", y);
+        m_upWindow->PushSystemMessageQueue(m);
+        m_upWindow->Frame();
+    };
+    move(5, 5);
+    EXPECT_EQ(standin::ui::Cursor::Current(), standin::ui::CursorKind::OpenHand);
+    move(35, 5);
+    EXPECT_EQ(standin::ui::Cursor::Current(), standin::ui::CursorKind::IBeam);
+    move(5, 40);
+    EXPECT_EQ(standin::ui::Cursor::Current(), standin::ui::CursorKind::Arrow);
 }
 
 } // namespace
