@@ -48,11 +48,16 @@ int CMetalRenderTargetTexture::Create(const TSize<int>& size, ECOLOR_FORMAT form
     return 0;
 }
 
-bool CMetalRenderTargetTexture::BindRenderTarget()
+bool CMetalRenderTargetTexture::BindRenderTarget(bool bClear, const SColor& clearColor)
 {
     std::shared_ptr<sg::Texture> spTexture = GetMetalTexture();
     if (!spTexture || !m_upTargetPass || !m_pDriver)
         return false;
+    // A target re-bound in the middle of drawing into it (an outer filter pass after an inner one) must keep its
+    // earlier content.
+    m_upTargetPass->color0.load = bClear ? sg::LoadAction::Clear : sg::LoadAction::Load;
+    m_upTargetPass->color0.clearColor = {clearColor.GetRedF(), clearColor.GetGreenF(), clearColor.GetBlueF(),
+                                         clearColor.GetAlphaF()};
     // Outside a frame there is no command buffer to encode into.
     const std::shared_ptr<sg::CommandBuffer>& spCommands = m_pDriver->GetMetalCommandBuffer();
     std::shared_ptr<sg::RenderCommandEncoder> spEncoder =

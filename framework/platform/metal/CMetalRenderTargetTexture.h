@@ -1,7 +1,7 @@
 #pragma once
 // An off-screen render target of the Metal driver: a texture drawn into by its creating driver's current command
-// buffer between BindRenderTarget and UnbindRenderTarget (cleared to transparent black on every bind, without depth
-// or stencil), and sampled like any texture afterwards.
+// buffer between BindRenderTarget and UnbindRenderTarget (cleared on a bind that asks for it, kept otherwise; without
+// depth or stencil), and sampled like any texture afterwards.
 
 #include <memory>
 
@@ -22,8 +22,9 @@ public:
     // 0 on success, -1 on failure (no driver or device, a size outside the driver's limit).
     int Create(const TSize<int>& size, ECOLOR_FORMAT format, CVideoDriverMetal* pDriver);
 
-    // Starts a pass into the texture on the driver's current command buffer and makes it the current encoder.
-    bool BindRenderTarget() override;
+    // Starts a pass into the texture on the driver's current command buffer and makes it the current encoder; the pass
+    // clears to clearColor or loads the texture's earlier content.
+    bool BindRenderTarget(bool bClear = true, const SColor& clearColor = SColor()) override;
     // Ends that pass and gives drawing back to the driver's main encoder; regenerates mipmaps when it has them.
     bool UnbindRenderTarget() override;
     void* GetDeviceDepthStencilTextureID() const override;

@@ -338,7 +338,8 @@ bool CVideoDriverMetal::EndScene()
     return true;
 }
 
-bool CVideoDriverMetal::SetRenderTarget(const std::shared_ptr<ITexture>& spTarget, bool, bool, const SColor&)
+bool CVideoDriverMetal::SetRenderTarget(const std::shared_ptr<ITexture>& spTarget, bool bClear, bool,
+                                        const SColor& clearColor)
 {
     if (spTarget == m_spRenderTarget)
         return true;
@@ -356,7 +357,7 @@ bool CVideoDriverMetal::SetRenderTarget(const std::shared_ptr<ITexture>& spTarge
             ResetCurrentEncoding();
         }
         m_spRenderTarget = spTarget;
-        pTarget->BindRenderTarget();
+        pTarget->BindRenderTarget(bClear, clearColor);
         m_sizeRenderTarget = spTarget->GetOriginalSize();
         SetViewPort(TRect<int>(0, 0, m_sizeRenderTarget.width, m_sizeRenderTarget.height), true);
         return true;

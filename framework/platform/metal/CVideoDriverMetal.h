@@ -74,7 +74,8 @@ public:
     bool EndScene() override;
     bool ResetDriver() override;
     bool ReCreate(IWindow* pWindow) override;
-    // Switches drawing to a render target or back to the window (whose earlier drawing is kept).
+    // Switches drawing to a render target (cleared to color with bFlag1, its earlier drawing kept without) or back to
+    // the window (whose earlier drawing is kept).
     bool SetRenderTarget(const std::shared_ptr<ITexture>& spTarget, bool bFlag1, bool bFlag2,
                          const SColor& color) override;
     IGPUProgram* CreateGPUProgramWithByteArrays(const char* pszVertexProgram, const char* pszFragmentProgram,

@@ -146,6 +146,24 @@ TEST_F(FilterCacheAndTreeTest, ClippedContentOfAFilteredObjectIsClippedInsideThe
     EXPECT_TRUE(Near(frame.At(19, 10), kClear, 0));
 }
 
+TEST_F(FilterCacheAndTreeTest, AFilteredChildKeepsWhatItsFilteredParentDrewBeforeIt)
+{
+    // Near copies (blur 0): the outer group draws red, then a filtered child whose own passes interrupt the outer
+    // pass; the outer pass resumes on its target and must still hold the red.
+    auto spOuter = CFilterTestGroup::Make(8, 8, 32, 16);
+    spOuter->AddChild(CFilterTestSprite::Make(0, 0, 8, 8, 0xFFFF0000u), false);
+    auto spInner = CFilterTestGroup::Make(16, 0, 8, 8);
+    spInner->AddChild(CFilterTestSprite::Make(0, 0, 8, 8, 0xFF00FF00u), false);
+    spInner->SetFilter(CBlurFilter::CreateBlurFilter(0.0f, 0.0f, 1.0f));
+    spOuter->AddChild(spInner, false);
+    spOuter->SetFilter(CBlurFilter::CreateBlurFilter(0.0f, 0.0f, 1.0f));
+    const SFrame frame = Frame({spOuter});
+
+    EXPECT_TRUE(Near(frame.At(11, 11), {255, 0, 0, 255}, 1)) << "drawn before the inner filter's passes";
+    EXPECT_TRUE(Near(frame.At(27, 11), {0, 255, 0, 255}, 1));
+    EXPECT_TRUE(Near(frame.At(20, 11), kClear, 1));
+}
+
 TEST_F(FilterCacheAndTreeTest, ACachedResultInsideAClippedParentIsClipped)
 {
     auto spGroup = CFilterTestGroup::Make(0, 0, kWidth, kHeight);

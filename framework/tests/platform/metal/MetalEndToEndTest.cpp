@@ -102,7 +102,7 @@ TEST_F(MetalEndToEndTest, RenderTargetContentIsComposedIntoTheWindow)
     BeginFrame();
     const Rgba grey = {100, 100, 100, 255};
     Background(grey);
-    ASSERT_TRUE(m_driver.SetRenderTarget(spTarget, false, false, SColor()));
+    ASSERT_TRUE(m_driver.SetRenderTarget(spTarget, true, false, SColor()));
     EXPECT_EQ(m_driver.GetCurrentRenderTargetSize(), TSize<int>(8, 8));
     // Left half opaque yellow, right half untouched (transparent after the bind's clear).
     DrawQuads(LIBZARNELO_SHADER_NAME_QUAD2D, nullptr, {{0, 0, 4, 8, {1, 1, 0, 1}}}, SBlendFunc::DISABLE);

@@ -216,6 +216,38 @@ TEST_F(MetalTextureTest, RenderTargets)
     EXPECT_FALSE(spTarget->IsValid());
 }
 
+// An outer filter pass drawn around an inner one comes back to its target with clear off: what it drew before stays.
+TEST_F(MetalTextureTest, RenderTargetKeepsItsContentUnlessTheBindClears)
+{
+    auto spA = m_driver.AddRenderTargetTexture(TSize<int>(8, 8), ECF_A8R8G8B8, false, false, false);
+    auto spB = m_driver.AddRenderTargetTexture(TSize<int>(8, 8), ECF_A8R8G8B8, false, false, false);
+    ASSERT_TRUE(spA && spB);
+    const auto& texture = *std::dynamic_pointer_cast<CMetalRenderTargetTexture>(spA)->GetMetalTexture();
+
+    BeginFrame();
+    ASSERT_TRUE(m_driver.SetRenderTarget(spA, true, false, SColor()));
+    DrawQuads(LIBZARNELO_SHADER_NAME_QUAD2D, nullptr, {{0, 0, 4, 8, {1, 0, 0, 1}}}, SBlendFunc::DISABLE);
+    ASSERT_TRUE(m_driver.SetRenderTarget(spB, true, false, SColor()));
+    DrawQuads(LIBZARNELO_SHADER_NAME_QUAD2D, nullptr, {{0, 0, 8, 8, {0, 1, 0, 1}}}, SBlendFunc::DISABLE);
+    ASSERT_TRUE(m_driver.SetRenderTarget(spA, false, false, SColor()));
+    DrawQuads(LIBZARNELO_SHADER_NAME_QUAD2D, nullptr, {{4, 0, 8, 8, {0, 0, 1, 1}}}, SBlendFunc::DISABLE);
+    ASSERT_TRUE(m_driver.SetRenderTarget(nullptr, false, false, SColor()));
+    EndFrame();
+    const SFrame kept = ReadTexture(texture);
+    EXPECT_TRUE(Near(kept.At(1, 4), {255, 0, 0, 255}, 0)) << "drawn before the switch to B, kept by the re-bind";
+    EXPECT_TRUE(Near(kept.At(6, 4), {0, 0, 255, 255}, 0));
+
+    // Binding with clear on starts the target over, from the colour asked for.
+    BeginFrame();
+    ASSERT_TRUE(m_driver.SetRenderTarget(spA, true, false, SColor(0xFF00FF00u)));
+    DrawQuads(LIBZARNELO_SHADER_NAME_QUAD2D, nullptr, {{4, 0, 8, 8, {0, 0, 1, 1}}}, SBlendFunc::DISABLE);
+    ASSERT_TRUE(m_driver.SetRenderTarget(nullptr, false, false, SColor()));
+    EndFrame();
+    const SFrame cleared = ReadTexture(texture);
+    EXPECT_TRUE(Near(cleared.At(1, 4), {0, 255, 0, 255}, 0)) << "the earlier red is cleared to the given colour";
+    EXPECT_TRUE(Near(cleared.At(6, 4), {0, 0, 255, 255}, 0));
+}
+
 TEST_F(MetalTextureTest, BuffersStaticAndDynamic)
 {
     CMetalGPUBufferObject orphan;
