@@ -56,4 +56,9 @@ std::shared_ptr<IBitmap> CAssetsManager::LoadBitmapByFileContent(const TKtvStrin
     return {};
 }
 
+int CAssetsManager::RemoveAll()
+{
+    return 0;
+}
+
 } // namespace libzarn

@@ -28,6 +28,10 @@ public:
     // be opened or one no loader decodes; nothing is reported.
     std::shared_ptr<IBitmap> LoadBitmapFromFile(const TKtvString<char>& strPath);
 
+    // With the shared video driver current: drops every loaded asset, its texture going back to the driver.
+    // Returns how many were dropped; this manager keeps no loaded assets yet, so always 0.
+    int RemoveAll();
+
 protected:
     // In the order they are offered a file.
     std::vector<std::unique_ptr<IBitmapLoader>> m_vecBitmapLoaders;

@@ -1,37 +1,65 @@
 #pragma once
-// The process-wide owner of the framework's managers, created on first use; a second instance is a programming
-// error. So far it holds the shared assets manager, the game modules manager and the display-object creator, which
-// the full start-up creates and nothing else sets, and the language localizers by id.
+// The process-wide owner of the framework's managers and the dispatcher of the per-pass "next_frame" and the
+// application-level events. Initialize and Destroy run once each on the main thread; posting works from any thread.
 
+#include <atomic>
+#include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 
 #include "framework/CAssetsManager.h"
+#include "framework/CEventDispatcher.h"
 #include "framework/CLangLocalizer.h"
+#include "framework/CWindowsManager.h"
+#include "framework/IWindowsHost.h"
+#include "shared/CKtvVariant.h"
 #include "shared/TKtvString.h"
 
 namespace libzarn {
 
 class CDisplayObjectsCreator;
 class CGameModulesManager;
+class IDisplayObject;
+class IGPUProgram;
+class ILibZarneloExternalLog;
+class ISoundsManager;
+class IVideoDriver;
 
-class CBoss {
+class CBoss : public CEventDispatcher, public IWindowsHost {
 public:
+    static constexpr const char* EVENT_APP_INVOKE = "app_invoke";
+    static constexpr const char* EVENT_APP_PAUSE = "app_pause";
+    static constexpr const char* EVENT_APP_RESUME = "app_resume";
+    static constexpr const char* EVENT_SCREEN_RESOLUTION_CHANGED = "screenResolutionChanged";
+    // The id of the localizer that a missing or too short id selects.
+    static constexpr const char* DEFAULT_LANGUAGE_LOCALIZER_ID = "libzarnelo_default";
+
     // The boss, created on first use; null when it cannot be allocated.
     static CBoss* GetInstance();
 
     CBoss();
-    virtual ~CBoss();
+    ~CBoss() override;
 
     CBoss(const CBoss&) = delete;
     CBoss& operator=(const CBoss&) = delete;
 
-    // Null until the managers are created.
-    CAssetsManager* GetSharedAssetsManager() const { return m_pAssetsManager; }
+    // Main thread. Creates the windows manager with its root window, then the other managers; true when already
+    // initialised, false when the root window or its video driver could not be made.
+    bool Initialize();
+    // Main thread. Deletes the managers in a fixed order and then the boss itself; false when no boss exists.
+    bool Destroy();
+    bool IsInitialized() const { return m_bInitialized.load(); }
+
+    IVideoDriver* GetSharedVideoDriver() override { return m_pSharedVideoDriver.load(); }
+    void SetSharedVideoDriver(IVideoDriver* driver) override { m_pSharedVideoDriver = driver; }
+    // Null before Initialize and after Destroy.
+    CWindowsManager* GetWindowsManager() override { return m_pWindowsManager.load(); }
+    CAssetsManager* GetSharedAssetsManager() const override { return m_pAssetsManager; }
     CGameModulesManager* GetGameModulesManager() const { return m_pGameModulesManager; }
+    ISoundsManager* GetSoundsManager() const { return m_pSoundsManager; }
     CDisplayObjectsCreator* GetDisplayObjectsCreator() const { return m_pDisplayObjectsCreator; }
 
-    // The id of the localizer that a missing or too short id selects.
-    static constexpr const char* DEFAULT_LANGUAGE_LOCALIZER_ID = "libzarnelo_default";
     // The localizer registered under the id, created when there is none; null for an id of fewer than 2 characters.
     CLangLocalizer* CreateLangLocalizer(const TKtvString<char>& id);
     // The localizer registered under the id (a null id or one of fewer than 2 characters: the default), or null.
@@ -39,13 +67,57 @@ public:
     // Deletes the localizer registered under the id; false when there is none.
     bool RemoveLangLocalizer(const TKtvString<char>& id);
 
+    // Any thread: queues the message without target on every window; false before Initialize or after Destroy.
+    bool BroadcastFrameworkMessage(int id, const CKtvVariant& payload) override;
+    // Any thread: queues the message on the root window only; dropped when there is none.
+    void PostMessageRootWindow(const std::shared_ptr<IDisplayObject>& target, int id, const CKtvVariant& payload);
+
+    // A program built by the shared video driver, or null without one.
+    IGPUProgram* CreateGPUProgramWithByteArrays(const char* pszVertexProgram, const char* pszFragmentProgram,
+                                                bool bMakeCurrent);
+
+    // Any thread. The sink is not owned; null unregisters. Lines reach the sink one at a time.
+    void RegisterExternalLog(ILibZarneloExternalLog* sink);
+    void WriteToExternalLog(const char* pszText);
+
+    // Main thread, once per main-loop pass: dispatches "next_frame" (CEvent::EVENT_NEXT_FRAME) while initialised.
+    void UpdateOnNextFrame();
+
+    virtual void ScreenResolutionChangedNotify();
+    virtual void applicationDidEnterBackground();
+    virtual void applicationWillEnterForeground();
+    // Dispatches "app_invoke"; the event's user data points to the URL text.
+    virtual void ApplicationInvokedFire(const TKtvString<char>& url);
+
+    // The windows host side: the boss is the frame dispatcher, the application object holds the rest.
+    IEventDispatcher* GetFrameEventDispatcher() override { return this; }
+    void* GetSystemForegroundWindow() override;
+    void SetQuitFlag() override;
+
+    // For tests: told the name of each manager as Destroy deletes it ("creator", "game modules", "windows",
+    // "localizers", "assets", "sounds"). Set while no boss is being destroyed.
+    using DestroyStepObserver = std::function<void(const char* step)>;
+    static void SetDestroyStepObserver(DestroyStepObserver observer);
+
 private:
+    void CreateSoundsManager();
+    void DestroySoundsManager();
+    void DeleteLangLocalizers();
+    static void ReportDestroyStep(const char* step);
+
     static CBoss* m_spBossSingleton;
 
+    // Read by posting threads while the main thread initialises and destroys.
+    std::atomic<bool> m_bInitialized{false};
     CAssetsManager* m_pAssetsManager = nullptr;
     CGameModulesManager* m_pGameModulesManager = nullptr;
-    CDisplayObjectsCreator* m_pDisplayObjectsCreator = nullptr;
+    ISoundsManager* m_pSoundsManager = nullptr;
     std::map<TKtvString<char>, CLangLocalizer*> m_mapLangLocalizers;
+    std::atomic<IVideoDriver*> m_pSharedVideoDriver{nullptr};
+    std::atomic<CWindowsManager*> m_pWindowsManager{nullptr};
+    CDisplayObjectsCreator* m_pDisplayObjectsCreator = nullptr;
+    ILibZarneloExternalLog* m_pExternalLog = nullptr;
+    std::recursive_mutex m_mutexLog;
 };
 
 } // namespace libzarn

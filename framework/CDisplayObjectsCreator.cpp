@@ -1,6 +1,7 @@
 #include "framework/CDisplayObjectsCreator.h"
 
 #include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/CImage.h"
 
 namespace libzarn {
 
@@ -55,6 +56,9 @@ void CDisplayObjectsCreator::RegisterFrameworkDefaultObjects()
     // The framework's other display objects and its text and list controls register here, under their type
     // names, as their classes join the framework.
     Register("group", &CDisplayObject::CreateWithInit);
+    Register("image", &CImage::CreateWithInit);
+    // The image reads from its definition's "type" whether it draws in grey.
+    Register("bwimage", &CImage::CreateWithInit);
 }
 
 bool CDisplayObjectsCreator::Register(const TKtvString<char>& typeName, const DisplayObjectFactory& factory)

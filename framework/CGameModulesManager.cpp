@@ -291,7 +291,7 @@ bool CGameModulesManager::GameReadyToUse(long long gameId)
     if (!record)
         return false;
     record->bReady = true;
-    Announce(ZRM_GAME_MODULE_READY, GAME_READY, gameId);
+    Announce(ZRM_GAME_MODULE_READY_TO_USE, GAME_READY, gameId);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <system_error>
 
+#include "framework/CAssetsManager.h"
 #include "framework/CDevice.h"
 #include "framework/CJuggler.h"
 #include "framework/CRenderSupport.h"
@@ -169,10 +170,13 @@ void CWindowStub::ReleaseStages()
 void CWindowStub::ReleaseDrivers()
 {
     if (m_upSharedVideoDriver) {
+        IWindowsHost* host = IWindowsHost::Get();
         m_upSharedVideoDriver->MakeVideoDriverCurrent();
+        // The loaded assets hold textures of this driver: they go before it does.
+        if (CAssetsManager* assets = host ? host->GetSharedAssetsManager() : nullptr)
+            assets->RemoveAll();
         m_upSharedVideoDriver->ResetVideoDriverCurrent();
         // Nobody may reach the shared driver through the host once it is gone.
-        IWindowsHost* host = IWindowsHost::Get();
         if (host && host->GetSharedVideoDriver() == m_upSharedVideoDriver.get())
             host->SetSharedVideoDriver(nullptr);
         m_upSharedVideoDriver.reset();

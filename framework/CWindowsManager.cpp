@@ -243,14 +243,15 @@ void CWindowsManager::OnNextFrameEvent(IEvent*)
         }
         m_lockWindows.EnterWriter();
         // A window queued twice is found only the first time.
-        if (IsListed(pWindow)) {
-            pWindow->Destroy();
-            TakeWindow(pWindow).reset();
-        }
+        std::unique_ptr<CWindow> upWindow = TakeWindow(pWindow);
         const bool bLast = i + 1 == pending;
         const bool bQuit =
             bLast && (m_vecWindows.empty() || (m_vecWindows.size() == 1 && m_bRootCloseRequested.load()));
         m_lockWindows.LeaveWriter();
+        // Outside the lock: Destroy joins the window's threads, which may be waiting to read the list.
+        if (upWindow)
+            upWindow->Destroy();
+        upWindow.reset();
         if (bQuit)
             RequestQuit();
     }
@@ -272,7 +273,7 @@ int CWindowsManager::HandleOSMessage(const CKtvVariant& message)
     const int code = message.GetFromMap("message")->AsInt();
     if (code == ZRM_DISPLAY_CHANGED) {
         if (IWindowsHost* pHost = IWindowsHost::Get())
-            pHost->BroadcastFrameworkMessage(ZRM_SCREEN_CONFIGURATION_CHANGED, CKtvVariant());
+            pHost->BroadcastFrameworkMessage(ZRM_SCREEN_RESOLUTION_CHANGED, CKtvVariant());
         return -1;
     }
     CWindow* pWindow = FindWindowByNativeHandle(message.GetFromMap("window")->AsVoidP());
@@ -325,11 +326,14 @@ void CWindowsManager::DestroyInstance()
         m_spNextFrameListener.reset();
     }
     m_spDestroyListener.reset();
-    for (const std::unique_ptr<CWindow>& up : m_vecWindows)
-        up->Destroy();
-    while (!m_vecWindows.empty())
-        m_vecWindows.pop_back();
+    std::vector<std::unique_ptr<CWindow>> vecWindows = std::move(m_vecWindows);
+    m_vecWindows.clear();
     m_lockWindows.LeaveWriter();
+    // Outside the lock: Destroy joins each window's threads, which may be waiting to read the list.
+    for (const std::unique_ptr<CWindow>& up : vecWindows)
+        up->Destroy();
+    while (!vecWindows.empty())
+        vecWindows.pop_back();
     m_vecDeferredDeletions.clear();
 }
 
@@ -367,6 +371,18 @@ void CWindowsManager::ResumeWindowsActivity()
     for (const std::unique_ptr<CWindow>& up : m_vecWindows)
         up->ResumeActivities();
     m_lockWindows.LeaveReader();
+}
+
+bool CWindowsManager::PostMessageToWindow(size_t index, const std::shared_ptr<IDisplayObject>& target, int id,
+                                          const CKtvVariant& payload)
+{
+    // One hold across the look-up and the post, so the window cannot be deleted in between.
+    m_lockWindows.EnterReader();
+    CWindow* pWindow = index < m_vecWindows.size() ? m_vecWindows[index].get() : nullptr;
+    if (pWindow)
+        pWindow->PostDisplayObjectMessage(target, id, payload);
+    m_lockWindows.LeaveReader();
+    return pWindow != nullptr;
 }
 
 void CWindowsManager::LockRead()

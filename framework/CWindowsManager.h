@@ -19,6 +19,7 @@ namespace libzarn {
 
 class CEventListener;
 class CWindow;
+class IDisplayObject;
 class IEvent;
 
 class CWindowsManager : public IWindowsManager, public CEventDispatcher {
@@ -39,6 +40,9 @@ public:
     // Main thread: destroys and deletes every window.
     void DestroyInstance();
     CWindow* FindWindowByNativeHandle(void* nativeHandle);
+    // Any thread: queues the message on the window at the index; false when there is none.
+    bool PostMessageToWindow(size_t index, const std::shared_ptr<IDisplayObject>& target, int id,
+                             const CKtvVariant& payload);
     void PauseWindowsActivity();
     void ResumeWindowsActivity();
     void LockRead();

@@ -31,10 +31,10 @@ inline constexpr int ZRM_MOUSE_WHEEL = 522;
 inline constexpr int ZRM_IME_CHAR = 646;
 inline constexpr int ZRM_MOUSE_LEAVE = 675;
 inline constexpr int ZRM_MOUSE_OVER = 2304;
-inline constexpr int ZRM_GAME_MODULE_READY = 4101;
+inline constexpr int ZRM_GAME_MODULE_READY_TO_USE = 4101;
 inline constexpr int ZRM_GAME_MODULE_DESTROYED = 4102;
 inline constexpr int ZRM_WINDOW_ENTERED_FULL_SCREEN = 4103;
 inline constexpr int ZRM_WINDOW_EXITED_FULL_SCREEN = 4104;
-inline constexpr int ZRM_SCREEN_CONFIGURATION_CHANGED = 4110;
+inline constexpr int ZRM_SCREEN_RESOLUTION_CHANGED = 4110;
 
 } // namespace libzarn

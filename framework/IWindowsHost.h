@@ -7,6 +7,7 @@ class CKtvVariant;
 
 namespace libzarn {
 
+class CAssetsManager;
 class IEventDispatcher;
 class IVideoDriver;
 class IWindowsManager;
@@ -28,6 +29,8 @@ public:
     virtual void* GetSystemForegroundWindow() = 0;
     // Main thread: the program ends at the main loop's next check.
     virtual void SetQuitFlag() = 0;
+    // The assets whose textures live in the shared video driver; null when there is no assets manager.
+    virtual CAssetsManager* GetSharedAssetsManager() const { return nullptr; }
 
     // The process-wide host, or null. Set it on the main thread while no window exists.
     static IWindowsHost* Get();

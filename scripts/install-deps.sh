@@ -11,7 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3 openssl
   # libraries
   libssl-dev libcjson-dev libcurl4-openssl-dev libonig-dev libglm-dev libpng-dev zlib1g-dev
-  libsdl2-dev libgloox-dev
+  libsdl2-dev libgloox-dev libopenal-dev
   # window tests under a virtual display
   xvfb x11-apps
   # the local operator sandbox (XMPP server, scripted game service)

@@ -7,8 +7,10 @@
 
 #include <standin/sys.h>
 #include <standin/ui/Screen.h>
+#include <standin/ui/Window.h>
 
 #include "framework/FloatToInt.h"
+#include "framework/platform/osx/CWindow.h"
 
 #include "shared/KtvStringUtils.h"
 
@@ -65,12 +67,16 @@ std::vector<CDevice::SPlatformScreen> CDevice::QueryScreens()
     return screens;
 }
 
-bool CDevice::QueryWindowScreen(IWindow* window, bool /*workArea*/, TRect<int>& /*out*/)
+bool CDevice::QueryWindowScreen(IWindow* window, bool workArea, TRect<int>& out)
 {
-    // Only a window with a native window lies on a screen; the framework's windows do not expose theirs here, so
-    // a window is answered as one without a native window.
-    (void)window;
-    return false;
+    // Only a native window lies on a screen.
+    auto* pWindow = dynamic_cast<CWindow*>(window);
+    auto* pNative = pWindow ? static_cast<standin::ui::Window*>(pWindow->GetWindowHandle()) : nullptr;
+    if (!pNative)
+        return false;
+    const std::shared_ptr<standin::ui::Screen> screen = pNative->GetScreen();
+    out = screen ? ToRect(workArea ? screen->VisibleFrame() : screen->Frame()) : TRect<int>(0, 0, 0, 0);
+    return true;
 }
 
 int CDevice::QueryMainScreenDPI()

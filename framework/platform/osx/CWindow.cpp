@@ -12,6 +12,7 @@
 #include "framework/IWindowsHost.h"
 #include "framework/MainAppThread.h"
 #include "framework/platform/metal/CVideoDriverMetal.h"
+#include "framework/platform/osx/CApp.h"
 #include "framework/platform/osx/MacMenus.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/platform/osx/ZarneloWindowDelegate.h"
@@ -45,6 +46,18 @@ CWindow::~CWindow()
 bool CWindow::IsMainAppThread()
 {
     return g_idLibzarneloMainAppThread.load() == std::this_thread::get_id();
+}
+
+void CWindow::ApplyCursor(eAppCursor cursor)
+{
+    if (CApp* pApp = CApp::TryGetInstance())
+        pApp->SetCursor(cursor);
+}
+
+int CWindow::GetAppFPSLimit() const
+{
+    const CApp* pApp = CApp::TryGetInstance();
+    return pApp ? pApp->GetAppFPSLimit() : CWindowStub::GetAppFPSLimit();
 }
 
 void* CWindow::GetWindowHandle() const

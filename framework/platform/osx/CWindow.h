@@ -81,6 +81,9 @@ public:
     bool SetSizeSilent(const TSize<int>& size) override;
     void StartRenderThread() override;
     void RenderThreadFunction() override;
+    // The application's cursor and frame-rate limit, when there is an application object.
+    void ApplyCursor(eAppCursor cursor) override;
+    int GetAppFPSLimit() const override;
 
     // Any thread: queues a call for the next "next_frame" on the main thread; never waits for a busy first queue.
     virtual void AddCallIntoRunInMainThreadQueue(const std::function<void()>& call);

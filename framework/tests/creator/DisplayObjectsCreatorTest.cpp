@@ -9,10 +9,12 @@
 
 #include "framework/CDisplayObjectsCreator.h"
 #include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/CImage.h"
 #include "shared/CKtvVariant.h"
 
 using libzarn::CDisplayObject;
 using libzarn::CDisplayObjectsCreator;
+using libzarn::CImage;
 using libzarn::IDisplayObject;
 
 namespace {
@@ -105,6 +107,17 @@ TEST_F(DisplayObjectsCreatorTest, FrameworkGroupIsRegisteredAndBuildsFromItsDefi
     std::shared_ptr<IDisplayObject> plain = creator.CreateDisplayObject("group", CKtvVariant("root"));
     ASSERT_TRUE(plain);
     EXPECT_NE("root", IdOf(plain));
+}
+
+TEST_F(DisplayObjectsCreatorTest, BothImageTypesBuildImagesAndKeepTheirFactory)
+{
+    EXPECT_FALSE(creator.Register("image", [](const CKtvVariant&) { return std::shared_ptr<IDisplayObject>(); }));
+    for (const char* type : {"image", "bwimage"}) {
+        std::shared_ptr<IDisplayObject> image = creator.CreateDisplayObjectFromDef(Def(type, "pic"));
+        ASSERT_TRUE(image) << type;
+        EXPECT_NE(nullptr, dynamic_cast<CImage*>(image.get())) << type;
+        EXPECT_EQ("pic", IdOf(image)) << type;
+    }
 }
 
 TEST_F(DisplayObjectsCreatorTest, RegistrationIsRefusedForEmptiesAndTakenNames)

@@ -219,13 +219,13 @@ TEST_F(GameModulesManagerTest, ReadyIsAnnouncedOnlyForLiveModules)
     Create();
     EXPECT_FALSE(manager.GameReadyToUse(id + 100));
     EXPECT_TRUE(readyIds.empty());
-    EXPECT_TRUE(PostedIds(windows.Root(), libzarn::ZRM_GAME_MODULE_READY).empty());
+    EXPECT_TRUE(PostedIds(windows.Root(), libzarn::ZRM_GAME_MODULE_READY_TO_USE).empty());
 
     EXPECT_TRUE(manager.GameReadyToUse(id));
     EXPECT_EQ(std::vector<long long>{id}, readyIds);
     // Every window hears of it.
     for (size_t i = 0; i < windows.GetWindowsCount(); ++i)
-        EXPECT_EQ(std::vector<long long>{id}, PostedIds(windows.Window(i), libzarn::ZRM_GAME_MODULE_READY));
+        EXPECT_EQ(std::vector<long long>{id}, PostedIds(windows.Window(i), libzarn::ZRM_GAME_MODULE_READY_TO_USE));
 }
 
 TEST_F(GameModulesManagerTest, DestroyingOneModuleReleasesItsStageAndWindow)

@@ -10,6 +10,7 @@
 #include <standin/headless.h>
 #include <standin/window.h>
 
+#include "framework/CDevice.h"
 #include "framework/CEvent.h"
 #include "framework/CEventListener.h"
 #include "framework/FrameworkMessageIds.h"
@@ -121,6 +122,35 @@ TEST_F(OsxWindowTest, PositionsRoundTripThroughTheScreenFlips)
     EXPECT_EQ(w.GetPos(), TPoint<int>(-500, 5000));
     EXPECT_EQ(Native()->Frame().origin.x, before.x);
     EXPECT_EQ(Native()->Frame().origin.y, before.y);
+}
+
+TEST_F(OsxWindowTest, WindowPlacementNamesTheScreenThatHoldsTheWindow)
+{
+    hl::SetScreens({{{{0, 0}, {1920, 1080}}, {{0, 40}, {1920, 1015}}, 1, {}},
+                    {{{1920, 0}, {1280, 1024}}, {{1920, 0}, {1280, 1000}}, 2, {}}});
+    CWindow& w = Created();
+    CDevice* device = CDevice::GetInstance();
+    ASSERT_NE(device, nullptr);
+    struct Case {
+        TPoint<int> pos;
+        TRect<int> screen, work;
+    };
+    const Case cases[] = {{{100, 100}, {0, 0, 1920, 1080}, {0, 40, 1920, 1055}},
+                          {{2000, 50}, {1920, 0, 3200, 1024}, {1920, 0, 3200, 1000}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pos.x << "," << c.pos.y);
+        ASSERT_TRUE(w.SetPos(c.pos));
+        TRect<int> screen, work;
+        EXPECT_TRUE(device->GetMonitorPositionByWindowPlacement(&w, screen));
+        EXPECT_TRUE(device->GetMonitorWorkspaceByWindowPlacement(&w, work));
+        EXPECT_EQ(screen, c.screen);
+        EXPECT_EQ(work, c.work);
+    }
+    // A window that never made its native window lies on no screen.
+    CWindow bare;
+    TRect<int> out(1, 2, 3, 4);
+    EXPECT_FALSE(device->GetMonitorPositionByWindowPlacement(&bare, out));
+    EXPECT_EQ(out, TRect<int>(1, 2, 3, 4));
 }
 
 TEST_F(OsxWindowTest, SizesFollowTheNativeWindowAndNotify)

@@ -108,7 +108,7 @@ TEST_F(OsxWindowsManagerTest, RoutesMessagesByHandleAndCode)
     EXPECT_EQ(m_upManager->HandleOSMessage(Message(nullptr, 126)), -1);
     const auto broadcasts = m_host.TakeBroadcasts();
     ASSERT_EQ(broadcasts.size(), 1u);
-    EXPECT_EQ(broadcasts[0].first, ZRM_SCREEN_CONFIGURATION_CHANGED);
+    EXPECT_EQ(broadcasts[0].first, ZRM_SCREEN_RESOLUTION_CHANGED);
 }
 
 TEST_F(OsxWindowsManagerTest, DestroyingTheRootHidesItAndQuitsAtTheNextPass)

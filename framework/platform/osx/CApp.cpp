@@ -1,0 +1,278 @@
+#include "framework/platform/osx/CApp.h"
+
+#include <cassert>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include <standin/app.h>
+
+#include "framework/BuiltInGPUPrograms.h"
+#include "framework/CBoss.h"
+#include "framework/CWindowsManager.h"
+#include "framework/MainAppThread.h"
+#include "framework/platform/osx/CWindow.h"
+#include "framework/platform/osx/ZarneloApplication.h"
+#include "framework/platform/osx/ZarneloApplicationDelegate.h"
+#include "framework/platform/osx/ZarneloWindow.h"
+#include "shared/CKtvPathResolver.h"
+#include "shared/KtvStringUtils.h"
+#include "shared/KtvSyncEvent.h"
+
+namespace libzarn {
+
+namespace ui = standin::ui;
+
+CApp* CApp::m_spApplicationSingleton = nullptr;
+
+namespace {
+
+// The bundle's value for the key; empty when it is absent or has no UTF-8 form.
+TKtvString<char> BundleValue(const char* key)
+{
+    const std::optional<std::string> value = ui::Bundle::Main().InfoValue(key);
+    return value ? TKtvString<char>(*value) : TKtvString<char>();
+}
+
+int64_t NowMicroseconds()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+ui::CursorKind SystemCursorOf(int cursor)
+{
+    switch (cursor) {
+    case APP_CURSOR_CROSS:
+        return ui::CursorKind::Crosshair;
+    case APP_CURSOR_HAND:
+        return ui::CursorKind::OpenHand;
+    case APP_CURSOR_IBEAM:
+        return ui::CursorKind::IBeam;
+    default:
+        return ui::CursorKind::Arrow;
+    }
+}
+
+} // namespace
+
+CApp::CApp()
+{
+    assert(!m_spApplicationSingleton);
+    m_spApplicationSingleton = this;
+    m_strVersion = BundleValue("CFBundleShortVersionString");
+    m_strBuildNo = BundleValue("CFBundleVersion");
+    if (const std::optional<std::string> name = ui::Bundle::Main().InfoValue("CFBundleDisplayName")) {
+        m_strAppName = *name;
+        CKtvPathResolver::Instance().SetAppName(m_strAppName);
+    }
+    m_strBundleName = BundleValue("CFBundleIdentifier");
+}
+
+CApp::~CApp()
+{
+    assert(m_spApplicationSingleton == this);
+    m_spApplicationSingleton = nullptr;
+}
+
+CApp* CApp::GetInstance()
+{
+    assert(m_spApplicationSingleton);
+    return m_spApplicationSingleton;
+}
+
+CApp* CApp::TryGetInstance()
+{
+    return m_spApplicationSingleton;
+}
+
+// ---- Run ------------------------------------------------------------------------------------------------------
+
+int CApp::Run()
+{
+    if (ui::Application::Shared()) {
+        KtvLogDebug("[CApp::Run] a desktop application already exists");
+        return -1;
+    }
+    g_idLibzarneloMainAppThread = std::this_thread::get_id();
+    ui::UserDefaults::Standard().RegisterDefaults({{"NSFullScreenMenuItemEverywhere", "false"}});
+    ui::Application* pApp = CreateDesktopApplication();
+    if (!pApp)
+        return -1;
+    ui::Bundle::Main().LoadNib("MainMenu", pApp);
+    auto upDelegate = std::make_unique<ZarneloApplicationDelegate>(this);
+    pApp->SetDelegate(upDelegate.get());
+    TakeStartupParametersFromArguments();
+
+    RegisterGPUPrograms();
+    // The launch step finds out itself whether the boss could be initialised.
+    if (CBoss* pBoss = CBoss::GetInstance())
+        pBoss->Initialize();
+    const uint64_t closeObserver = ObserveRootWindowClose();
+
+    if (!applicationDidFinishLaunching()) {
+        StopObservingRootWindowClose(closeObserver);
+        ReleaseDelegate(pApp, upDelegate.get());
+        return -1;
+    }
+    RunMainLoop(pApp);
+    // From here on closing the root window is part of the shutdown, not a request to end.
+    StopObservingRootWindowClose(closeObserver);
+    applicationWillTerminate();
+    if (CBoss* pBoss = CBoss::GetInstance())
+        pBoss->Destroy();
+    ReleaseDelegate(pApp, upDelegate.get());
+    // The desktop layer ends with the run, so that a process can run an application again.
+    ui::Application::DestroyShared();
+    return 0;
+}
+
+ui::Application* CApp::CreateDesktopApplication()
+{
+    ui::Application* pApp = ui::Application::CreateShared<ZarneloApplication>();
+    if (!pApp)
+        return nullptr;
+    pApp->SetActivationPolicyRegular();
+    pApp->FinishLaunching();
+    return pApp;
+}
+
+void CApp::TakeStartupParametersFromArguments()
+{
+    const TKtvString<char> parameters = JoinStartupArguments(ui::ProcessInfo::Arguments());
+    if (!parameters.empty())
+        SetAppStartupParameters(parameters);
+}
+
+TKtvString<char> CApp::JoinStartupArguments(const std::vector<std::string>& arguments)
+{
+    TKtvString<char> text;
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const std::optional<std::string> unescaped = ui::RemovePercentEncoding(arguments[i]);
+        if (!text.empty())
+            text += ' ';
+        text += unescaped ? *unescaped : arguments[i];
+    }
+    return text;
+}
+
+uint64_t CApp::ObserveRootWindowClose()
+{
+    CBoss* pBoss = CBoss::GetInstance();
+    CWindowsManager* pManager = pBoss ? pBoss->GetWindowsManager() : nullptr;
+    auto* pRoot = pManager ? dynamic_cast<CWindow*>(pManager->GetRootWindow()) : nullptr;
+    ZarneloWindow* pNative = pRoot ? pRoot->GetNativeWindow().get() : nullptr;
+    // A null window would observe every window.
+    if (!pNative)
+        return 0;
+    return ui::NotificationCenter::Default().AddObserver(pNative, ui::Notification::WindowWillClose, [] {
+        if (ui::Application* pApp = ui::Application::Shared())
+            pApp->Terminate();
+    });
+}
+
+void CApp::StopObservingRootWindowClose(uint64_t token)
+{
+    if (token != 0)
+        ui::NotificationCenter::Default().RemoveObserver(token);
+}
+
+void CApp::ReleaseDelegate(ui::Application* app, ZarneloApplicationDelegate* delegate)
+{
+    if (app && app->Delegate() == delegate)
+        app->SetDelegate(nullptr);
+}
+
+// ---- main loop ------------------------------------------------------------------------------------------------
+
+int CApp::PassPeriodMicroseconds(int fpsLimit)
+{
+    return static_cast<int>(1000.0f / static_cast<float>(fpsLimit) * 1000.0f);
+}
+
+void CApp::RunMainLoop(ui::Application* app)
+{
+    // Never signalled: it only gives the loop a timed wait.
+    KtvEventT* pWait = KtvCreateEvent(true, false);
+    m_bFPSChanged = false;
+    int64_t period = PassPeriodMicroseconds(m_nFPSLimit.load());
+    while (!m_bQuit) {
+        const int64_t passStart = NowMicroseconds();
+        if (!RunPass(app))
+            break;
+        // Once a change of the limit has been seen, the period follows the limit on every pass.
+        if (m_bFPSChanged)
+            period = PassPeriodMicroseconds(m_nFPSLimit.load());
+        const int64_t remaining = passStart + period - NowMicroseconds();
+        if (remaining >= 1000)
+            KtvWaitForSingleEvent(pWait, static_cast<uint64_t>(remaining / 1000));
+    }
+    KtvDestroyEvent(pWait);
+}
+
+bool CApp::RunPass(ui::Application* app)
+{
+    while (std::unique_ptr<ui::Event> upEvent = app->NextEvent())
+        app->SendEvent(*upEvent);
+    app->UpdateWindows();
+    if (m_bQuit)
+        return false;
+    if (CBoss* pBoss = CBoss::GetInstance())
+        pBoss->UpdateOnNextFrame();
+    m_pSystemForegroundWindow = static_cast<void*>(app->KeyWindow());
+    return true;
+}
+
+// ---- the rest -------------------------------------------------------------------------------------------------
+
+void CApp::SetAppStartupParameters(const TKtvString<char>& parameters)
+{
+    std::lock_guard<std::mutex> lock(m_mtxStartupParameters);
+    m_strStartupParameters = parameters;
+}
+
+void CApp::GetAppStartupParameters(TKtvString<char>& out)
+{
+    std::lock_guard<std::mutex> lock(m_mtxStartupParameters);
+    out = m_strStartupParameters;
+}
+
+void CApp::DelegateAppInvoke(const TKtvString<char>& url)
+{
+    if (CBoss* pBoss = CBoss::GetInstance())
+        pBoss->ApplicationInvokedFire(url);
+}
+
+bool CApp::openURL(const char* pszUrl)
+{
+    return pszUrl && ui::Workspace::OpenURL(pszUrl);
+}
+
+bool CApp::OpenUrlWebAuthSession(const TKtvString<char>& url)
+{
+    return openURL(url.c_str());
+}
+
+eAppCursor CApp::SetCursor(eAppCursor cursor)
+{
+    const int previous = m_nCursor.exchange(cursor);
+    if (previous != cursor)
+        ui::Cursor::Set(SystemCursorOf(cursor));
+    return static_cast<eAppCursor>(previous);
+}
+
+void CApp::RegisterGPUPrograms()
+{
+    RegisterBuiltInGPUProgramDefinitions();
+}
+
+void CApp::SetAppFPSLimit(int limit)
+{
+    if (limit < 1 || limit > MAX_FPS_LIMIT || limit == m_nFPSLimit.load())
+        return;
+    m_nFPSLimit = limit;
+    m_bFPSChanged = true;
+}
+
+} // namespace libzarn

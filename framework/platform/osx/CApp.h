@@ -1,0 +1,107 @@
+#pragma once
+// The framework's application object, one per process: Run sets up the desktop application, initialises the boss,
+// hands over to the launch step and runs the framework's own main loop at the frame-rate limit until the quit flag
+// is set, then shuts down in a fixed order. It keeps the bundle's facts, the start-up parameters and the cursor.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "framework/IApp.h"
+
+namespace standin::ui {
+class Application;
+}
+
+namespace libzarn {
+
+class ZarneloApplicationDelegate;
+
+class CApp : public IApp {
+public:
+    static constexpr int DEFAULT_FPS_LIMIT = 60;
+    static constexpr int MAX_FPS_LIMIT = 60;
+
+    // Reads the bundle's version, build number, display name and identifier.
+    CApp();
+    ~CApp() override;
+
+    CApp(const CApp&) = delete;
+    CApp& operator=(const CApp&) = delete;
+
+    // The application object; asserts when there is none.
+    static CApp* GetInstance();
+    // The application object, or null when there is none.
+    static CApp* TryGetInstance();
+
+    // Main thread, once: the whole life of the program. 0 after a normal end; -1 when a desktop application already
+    // exists or the launch step answers false (the boss then stays initialised).
+    int Run();
+
+    // Main thread: the main loop ends at its next check.
+    void SetQuitFlag() { m_bQuit = true; }
+    bool IsQuitFlagSet() const { return m_bQuit; }
+    void SetAppStartupParameters(const TKtvString<char>& parameters);
+    // Hands a URL the program was opened with to the boss ("app_invoke").
+    void DelegateAppInvoke(const TKtvString<char>& url);
+
+    // The start-up parameters made of the process arguments (the first, the executable, skipped): each with its
+    // percent escapes replaced, joined by one blank; an argument whose escapes cannot be replaced goes in as it is.
+    static TKtvString<char> JoinStartupArguments(const std::vector<std::string>& arguments);
+    // The main loop's pass period in microseconds for a frame-rate limit: 1000 / limit x 1000 in single precision,
+    // truncated.
+    static int PassPeriodMicroseconds(int fpsLimit);
+
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    void applicationWillTerminate() override {}
+    void applicationDidTerminated() override {}
+    bool openURL(const char* pszUrl) override;
+    bool OpenUrlWebAuthSession(const TKtvString<char>& url) override;
+    // Any thread.
+    void* GetSystemForegroundWindow() override { return m_pSystemForegroundWindow.load(); }
+    void GetAppVersion(TKtvString<char>& out) override { out = m_strVersion; }
+    void GetAppBuildNo(TKtvString<char>& out) override { out = m_strBuildNo; }
+    void GetAppName(TKtvString<char>& out) override { out = m_strAppName; }
+    void GetAppBundleName(TKtvString<char>& out) override { out = m_strBundleName; }
+    void GetAppStartupParameters(TKtvString<char>& out) override;
+    // Any thread (pointer routing runs on render threads); the cursor changes at the next pass.
+    eAppCursor SetCursor(eAppCursor cursor) override;
+    void RegisterGPUPrograms() override;
+    int GetAppFPSLimit() const override { return m_nFPSLimit.load(); }
+    // 1 to 60; any other value, and the current one, change nothing.
+    void SetAppFPSLimit(int limit) override;
+    bool IsAppActive() override { return m_bActive.load(); }
+    void SetAppActiveStatusInternal(bool active) override { m_bActive = active; }
+
+private:
+    // Steps of Run.
+    standin::ui::Application* CreateDesktopApplication();
+    void TakeStartupParametersFromArguments();
+    uint64_t ObserveRootWindowClose();
+    static void StopObservingRootWindowClose(uint64_t token);
+    static void ReleaseDelegate(standin::ui::Application* app, ZarneloApplicationDelegate* delegate);
+    void RunMainLoop(standin::ui::Application* app);
+    // One pass: events, the quit check, "next_frame", the key window. False when the loop is to end.
+    bool RunPass(standin::ui::Application* app);
+
+    static CApp* m_spApplicationSingleton;
+
+    bool m_bQuit = false;
+    std::atomic<bool> m_bActive{false};
+    TKtvString<char> m_strVersion;
+    TKtvString<char> m_strBuildNo;
+    TKtvString<char> m_strAppName;
+    TKtvString<char> m_strBundleName;
+    TKtvString<char> m_strStartupParameters;
+    std::atomic<int> m_nCursor{APP_CURSOR_ARROW};
+    std::atomic<int> m_nFPSLimit{DEFAULT_FPS_LIMIT};
+    bool m_bFPSChanged = true;
+    std::atomic<void*> m_pSystemForegroundWindow{nullptr};
+    // The start-up parameters are replaced on the main thread while other threads may read them.
+    mutable std::mutex m_mtxStartupParameters;
+};
+
+} // namespace libzarn

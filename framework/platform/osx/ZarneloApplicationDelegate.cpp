@@ -1,0 +1,104 @@
+#include "framework/platform/osx/ZarneloApplicationDelegate.h"
+
+#include <standin/ui/AppleEvents.h>
+
+#include "framework/CBoss.h"
+#include "framework/CWindowStub.h"
+#include "framework/CWindowsManager.h"
+#include "framework/IWindow.h"
+#include "framework/platform/osx/CApp.h"
+
+namespace libzarn {
+
+namespace {
+
+// The windows manager of a boss that exists; never creates a boss.
+IWindowsManager* ExistingWindowsManager()
+{
+    IWindowsHost* pHost = IWindowsHost::Get();
+    return pHost ? pHost->GetWindowsManager() : nullptr;
+}
+
+// Whether the root window is a framework window that refuses to close.
+bool RootWindowRefusesToClose()
+{
+    IWindowsManager* pManager = ExistingWindowsManager();
+    if (!pManager || pManager->GetWindowsCount() == 0)
+        return false;
+    auto* pRoot = dynamic_cast<CWindowStub*>(pManager->GetRootWindow());
+    return pRoot && !pRoot->CanClose();
+}
+
+} // namespace
+
+ZarneloApplicationDelegate::ZarneloApplicationDelegate(CApp* app) : m_pApp(app)
+{
+    standin::ui::AppleEvents::SetGetURLHandler(
+        [this](const std::string& directObject) { handleGetURLEvent(directObject); });
+}
+
+ZarneloApplicationDelegate::~ZarneloApplicationDelegate()
+{
+    standin::ui::AppleEvents::SetGetURLHandler(nullptr);
+}
+
+standin::ui::TerminateReply ZarneloApplicationDelegate::ShouldTerminate()
+{
+    if (!RootWindowRefusesToClose())
+        m_pApp->SetQuitFlag();
+    // The main loop ends the program, never the desktop.
+    return standin::ui::TerminateReply::Cancel;
+}
+
+bool ZarneloApplicationDelegate::ShouldTerminateAfterLastWindowClosed()
+{
+    m_pApp->SetQuitFlag();
+    return true;
+}
+
+void ZarneloApplicationDelegate::DidChangeScreenParameters()
+{
+    if (CBoss* pBoss = CBoss::GetInstance())
+        pBoss->ScreenResolutionChangedNotify();
+}
+
+void ZarneloApplicationDelegate::handleGetURLEvent(const std::string& directObject)
+{
+    const TKtvString<char> url(directObject);
+    m_pApp->SetAppStartupParameters(url);
+    m_pApp->DelegateAppInvoke(url);
+}
+
+void ZarneloApplicationDelegate::ShowEveryWindow(bool visible)
+{
+    IWindowsManager* pManager = ExistingWindowsManager();
+    if (!pManager)
+        return;
+    const size_t count = pManager->GetWindowsCount();
+    for (size_t i = 0; i < count; ++i) {
+        if (IWindow* pWindow = pManager->GetWindow(i))
+            pWindow->Show(visible);
+    }
+}
+
+void ZarneloApplicationDelegate::DidHide()
+{
+    ShowEveryWindow(false);
+}
+
+void ZarneloApplicationDelegate::DidUnhide()
+{
+    ShowEveryWindow(true);
+}
+
+void ZarneloApplicationDelegate::DidBecomeActive()
+{
+    m_pApp->SetAppActiveStatusInternal(true);
+}
+
+void ZarneloApplicationDelegate::DidResignActive()
+{
+    m_pApp->SetAppActiveStatusInternal(false);
+}
+
+} // namespace libzarn

@@ -1,0 +1,265 @@
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <standin/app.h>
+#include <standin/headless.h>
+
+#include "framework/CBoss.h"
+#include "framework/CEvent.h"
+#include "framework/CEventListener.h"
+#include "framework/FrameworkMessageIds.h"
+#include "framework/ILibZarneloExternalLog.h"
+#include "framework/IWindow.h"
+#include "framework/IWindowMessageCallback.h"
+#include "framework/MainAppThread.h"
+
+using namespace libzarn;
+
+namespace {
+
+// Counts the messages one window delivers and lets the test wait for them.
+class CMessageCounter : public IWindowMessageCallback {
+public:
+    int OnMessage(IDisplayObject*, int id, const CKtvVariant&) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_vecIds.push_back(id);
+        m_cv.notify_all();
+        return MESSAGE_PASSED_ON;
+    }
+    // The ids delivered once at least `count` arrived (or after a generous wait).
+    std::vector<int> WaitFor(size_t count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait_for(lock, std::chrono::seconds(10), [&] { return m_vecIds.size() >= count; });
+        return m_vecIds;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::vector<int> m_vecIds;
+};
+
+class CCollectingLog : public ILibZarneloExternalLog {
+public:
+    void WriteToLog(const char* pszText) override
+    {
+        if (m_bThrow)
+            throw std::runtime_error("sink failed");
+        m_vecLines.emplace_back(pszText);
+    }
+    bool m_bThrow = false;
+    std::vector<std::string> m_vecLines;
+};
+
+// A headless application with the test thread as the framework's main thread; every test leaves no boss behind.
+class BossTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        standin::headless::Reset();
+        ASSERT_NE(standin::ui::Application::CreateShared(standin::Backend::Headless), nullptr);
+        g_idLibzarneloMainAppThread = std::this_thread::get_id();
+        setenv("ALSOFT_DRIVERS", "null", 1);
+    }
+    void TearDown() override
+    {
+        if (CBoss* boss = CBoss::GetInstance())
+            boss->Destroy();
+        CBoss::SetDestroyStepObserver(nullptr);
+        g_idLibzarneloMainAppThread = std::thread::id();
+        standin::ui::Application::DestroyShared();
+    }
+};
+
+TEST_F(BossTest, InitializeCreatesEveryManagerOnceAndInstallsItselfAsTheWindowsHost)
+{
+    CBoss* boss = CBoss::GetInstance();
+    EXPECT_EQ(boss->GetWindowsManager(), nullptr);
+    EXPECT_FALSE(boss->BroadcastFrameworkMessage(ZRM_SCREEN_RESOLUTION_CHANGED, CKtvVariant()));
+    ASSERT_TRUE(boss->Initialize());
+    EXPECT_TRUE(boss->IsInitialized());
+    EXPECT_EQ(IWindowsHost::Get(), boss);
+    ASSERT_NE(boss->GetWindowsManager(), nullptr);
+    EXPECT_EQ(boss->GetWindowsManager()->GetWindowsCount(), 1u);
+    EXPECT_NE(boss->GetSharedVideoDriver(), nullptr);
+    EXPECT_NE(boss->GetGameModulesManager(), nullptr);
+    EXPECT_NE(boss->GetDisplayObjectsCreator(), nullptr);
+    EXPECT_NE(boss->GetSharedAssetsManager(), nullptr);
+    EXPECT_NE(boss->GetSoundsManager(), nullptr);
+    EXPECT_NE(boss->GetLangLocalizer(nullptr), nullptr);
+
+    CWindowsManager* manager = boss->GetWindowsManager();
+    CGameModulesManager* modules = boss->GetGameModulesManager();
+    EXPECT_TRUE(boss->Initialize());
+    EXPECT_EQ(boss->GetWindowsManager(), manager);
+    EXPECT_EQ(boss->GetGameModulesManager(), modules);
+    EXPECT_EQ(boss->GetWindowsManager()->GetWindowsCount(), 1u);
+}
+
+TEST_F(BossTest, DestroyTearsDownInOrderAndLeavesAFreshBossBehind)
+{
+    std::vector<std::string> steps;
+    CBoss::SetDestroyStepObserver([&](const char* step) { steps.emplace_back(step); });
+    CBoss* boss = CBoss::GetInstance();
+    ASSERT_TRUE(boss->Initialize());
+    int nextFrames = 0;
+    auto listener = CEventListener::Create(CEvent::EVENT_NEXT_FRAME, [&](IEvent*) { ++nextFrames; });
+    boss->AddEventListener(listener);
+    boss->UpdateOnNextFrame();
+    EXPECT_EQ(nextFrames, 1);
+    boss->RemoveEventListener(listener);
+
+    EXPECT_TRUE(boss->Destroy());
+    CBoss::SetDestroyStepObserver(nullptr);
+    EXPECT_EQ(steps, (std::vector<std::string>{"creator", "game modules", "windows", "localizers", "assets", "sounds"}));
+    EXPECT_EQ(IWindowsHost::Get(), nullptr);
+
+    CBoss* fresh = CBoss::GetInstance();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->IsInitialized());
+    EXPECT_EQ(fresh->GetWindowsManager(), nullptr);
+    EXPECT_EQ(fresh->GetGameModulesManager(), nullptr);
+    EXPECT_EQ(fresh->GetDisplayObjectsCreator(), nullptr);
+    EXPECT_EQ(fresh->GetSharedAssetsManager(), nullptr);
+    EXPECT_EQ(fresh->GetSoundsManager(), nullptr);
+    EXPECT_EQ(fresh->GetSharedVideoDriver(), nullptr);
+    EXPECT_EQ(fresh->GetLangLocalizer(nullptr), nullptr);
+}
+
+TEST_F(BossTest, LocalizerIdsShorterThanTwoCharactersMeanTheDefault)
+{
+    CBoss* boss = CBoss::GetInstance();
+    CLangLocalizer* def = boss->CreateLangLocalizer(CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
+    ASSERT_NE(def, nullptr);
+    for (const char* id : {static_cast<const char*>(nullptr), "", "x"})
+        EXPECT_EQ(boss->GetLangLocalizer(id), def) << (id ? id : "(null)");
+    EXPECT_EQ(boss->CreateLangLocalizer("x"), nullptr);
+    EXPECT_EQ(boss->GetLangLocalizer("xx"), nullptr);
+    CLangLocalizer* de = boss->CreateLangLocalizer("de");
+    EXPECT_EQ(boss->CreateLangLocalizer("de"), de);
+    EXPECT_EQ(boss->GetLangLocalizer("de"), de);
+    EXPECT_TRUE(boss->RemoveLangLocalizer("de"));
+    EXPECT_FALSE(boss->RemoveLangLocalizer("de"));
+    EXPECT_TRUE(boss->RemoveLangLocalizer(""));
+    EXPECT_EQ(boss->GetLangLocalizer(nullptr), nullptr);
+}
+
+TEST_F(BossTest, BroadcastReachesTheRootWindowOnceAndScreenChangesAreAnnounced)
+{
+    CBoss* boss = CBoss::GetInstance();
+    ASSERT_TRUE(boss->Initialize());
+    IWindow* root = boss->GetWindowsManager()->GetRootWindow();
+    ASSERT_NE(root, nullptr);
+    auto counter = std::make_shared<CMessageCounter>();
+    root->RegisterWindowMessageCallback(counter);
+    int screenEvents = 0;
+    auto listener = CEventListener::Create(CBoss::EVENT_SCREEN_RESOLUTION_CHANGED, [&](IEvent*) { ++screenEvents; });
+    boss->AddEventListener(listener);
+
+    EXPECT_TRUE(boss->BroadcastFrameworkMessage(1234, CKtvVariant()));
+    boss->PostMessageRootWindow(nullptr, 1235, CKtvVariant());
+    boss->ScreenResolutionChangedNotify();
+    EXPECT_EQ(counter->WaitFor(3), (std::vector<int>{1234, 1235, ZRM_SCREEN_RESOLUTION_CHANGED}));
+    EXPECT_EQ(screenEvents, 1);
+    boss->RemoveEventListener(listener);
+    root->UnregisterWindowMessageCallback(counter);
+}
+
+TEST_F(BossTest, ApplicationInvokedCarriesTheUrl)
+{
+    CBoss* boss = CBoss::GetInstance();
+    std::string seen;
+    auto listener = CEventListener::Create(CBoss::EVENT_APP_INVOKE, [&](IEvent* event) {
+        seen = static_cast<TKtvString<char>*>(event->GetUserData())->c_str();
+    });
+    boss->AddEventListener(listener);
+    boss->ApplicationInvokedFire("poker://table/7");
+    EXPECT_EQ(seen, "poker://table/7");
+    boss->RemoveEventListener(listener);
+}
+
+TEST_F(BossTest, BroadcastsFromOtherThreadsWhileTheWindowsGoNeitherHangNorCrash)
+{
+    CBoss* boss = CBoss::GetInstance();
+    ASSERT_TRUE(boss->Initialize());
+    std::atomic<bool> stop{false};
+    std::atomic<int> posts{0};
+    std::vector<std::thread> posters;
+    for (int i = 0; i < 3; ++i)
+        posters.emplace_back([&] {
+            while (!stop.load()) {
+                boss->BroadcastFrameworkMessage(4321, CKtvVariant());
+                ++posts;
+            }
+        });
+    while (posts.load() < 100)
+        std::this_thread::yield();
+    // Workers end before the boss itself goes, as the program's own threads do; they post while the windows go.
+    CBoss::SetDestroyStepObserver([&](const char* step) {
+        if (std::string(step) != "windows")
+            return;
+        stop = true;
+        for (std::thread& t : posters)
+            t.join();
+    });
+    EXPECT_TRUE(boss->Destroy());
+    CBoss::SetDestroyStepObserver(nullptr);
+}
+
+// Reads the window list from the window's own message thread and keeps itself busy by posting again.
+class CListReadingCallback : public IWindowMessageCallback {
+public:
+    CListReadingCallback(CWindowsManager* manager, IWindow* window) : m_pManager(manager), m_pWindow(window) {}
+    int OnMessage(IDisplayObject*, int, const CKtvVariant&) override
+    {
+        m_nSeen += m_pManager->GetWindowsCount() > 0 ? 1 : 0;
+        m_pWindow->PostDisplayObjectMessage(nullptr, 4322, CKtvVariant());
+        return MESSAGE_PASSED_ON;
+    }
+    std::atomic<int> m_nSeen{0};
+
+private:
+    CWindowsManager* m_pManager;
+    IWindow* m_pWindow;
+};
+
+TEST_F(BossTest, AWindowThatReadsTheWindowListWhileTheBossShutsDownDoesNotHangIt)
+{
+    CBoss* boss = CBoss::GetInstance();
+    ASSERT_TRUE(boss->Initialize());
+    IWindow* root = boss->GetWindowsManager()->GetRootWindow();
+    auto callback = std::make_shared<CListReadingCallback>(boss->GetWindowsManager(), root);
+    root->RegisterWindowMessageCallback(callback);
+    root->PostDisplayObjectMessage(nullptr, 4322, CKtvVariant());
+    while (callback->m_nSeen.load() < 50)
+        std::this_thread::yield();
+    EXPECT_TRUE(boss->Destroy());
+}
+
+TEST_F(BossTest, ExternalLogIsOptionalAndASinkThatThrowsIsContained)
+{
+    CBoss* boss = CBoss::GetInstance();
+    boss->WriteToExternalLog("nobody listens");
+    CCollectingLog log;
+    boss->RegisterExternalLog(&log);
+    boss->WriteToExternalLog("one");
+    log.m_bThrow = true;
+    EXPECT_NO_THROW(boss->WriteToExternalLog("two"));
+    log.m_bThrow = false;
+    boss->RegisterExternalLog(nullptr);
+    boss->WriteToExternalLog("three");
+    EXPECT_EQ(log.m_vecLines, (std::vector<std::string>{"one"}));
+}
+
+} // namespace
