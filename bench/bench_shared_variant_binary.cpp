@@ -1,6 +1,8 @@
 // Writes and reads back a settings-like value through the variant binary form, beside a plain memcpy of the same
 // bytes, and prints each time as a ratio to memcpy's. Targets: writing within 3x of memcpy, reading (which allocates
-// every element) within 20x. BM_Visit only walks the tree: no writer of this value can be faster than it.
+// every element) within 20x. Two references show what the value's layout costs by itself: BM_Visit walks the tree
+// without writing a byte (a writer reads all of that and the keys and texts too), BM_DeepCopy allocates and fills
+// the same value without parsing a byte (a reader must make all of those allocations).
 
 #include <benchmark/benchmark.h>
 
@@ -83,11 +85,15 @@ CKtvVariant MakeSettings()
 struct Fixture {
     CKtvVariant settings = MakeSettings();
     std::vector<unsigned char> bytes;
+    // The value as a read builds it, its elements allocated in key order.
+    CKtvVariant readBack;
     Fixture()
     {
         KtvMemoryBuffer::KtvOMemoryStream stream;
         settings.Serialize(stream);
         bytes = stream.GetBuffer();
+        KtvMemoryBuffer::KtvIMemoryStream input(bytes.data(), static_cast<int>(bytes.size()));
+        readBack.Deserialize(input);
     }
 };
 
@@ -138,7 +144,8 @@ void BM_Read(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-// The floor under any writer of this value: visiting every element and key of the tree without writing a byte.
+// Visits every element and key of the tree without writing a byte: the pointer chasing every writer of this value
+// repeats.
 size_t Visit(CKtvVariant const& value)
 {
     size_t n = static_cast<size_t>(value.GetType());
@@ -162,8 +169,25 @@ void BM_Visit(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Data().bytes.size()));
 }
 
+// Builds the read-back value again from itself: every element, key, text and container allocated and filled as a
+// read does, but nothing parsed or checked.
+void BM_DeepCopy(benchmark::State& state)
+{
+    auto const& source = Data().readBack;
+    for (auto _ : state) {
+        CKtvVariant value;
+        value.CopyFrom(source);
+        benchmark::DoNotOptimize(value.GetSize());
+        state.PauseTiming();
+        value.Clear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Data().bytes.size()));
+}
+
 BENCHMARK(BM_Memcpy);
 BENCHMARK(BM_Visit);
+BENCHMARK(BM_DeepCopy);
 BENCHMARK(BM_Write);
 BENCHMARK(BM_Read);
 
@@ -186,10 +210,22 @@ public:
         std::printf("\nvalue size: %zu bytes, %d top-level entries\n", Data().bytes.size(), kEntries);
         std::printf("time as a multiple of memcpy (limits: write 3x, read 20x):\n");
         for (auto const& [name, time] : m_times)
-            std::printf("  %-10s %6.2fx\n", name.c_str(), time / memcpyIt->second);
+            std::printf("  %-11s %6.2fx\n", name.c_str(), time / memcpyIt->second);
+        std::printf("against the references: write %.2fx of the walk, read %.2fx of the deep copy\n",
+                    Relative("BM_Write", "BM_Visit"), Relative("BM_Read", "BM_DeepCopy"));
     }
 
 private:
+    // 0 when either benchmark did not run.
+    double Relative(std::string const& strName, std::string const& strReference) const
+    {
+        auto it = m_times.find(strName);
+        auto itReference = m_times.find(strReference);
+        if (it == m_times.end() || itReference == m_times.end() || itReference->second <= 0)
+            return 0;
+        return it->second / itReference->second;
+    }
+
     std::map<std::string, double> m_times;
 };
 
