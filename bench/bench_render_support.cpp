@@ -1,7 +1,9 @@
 // A lobby-like frame through the render support and the Metal driver: 2,000 textured 64 x 64 sprites from 16
 // regions of one atlas (straight alpha, some tinted, some in clipped panels) into a 1280 x 800 drawable. Beside it,
-// a bare loop blends the same sprites straight into a frame buffer, the limit for this work; after the runs the
-// program prints the frame's time as a multiple of the bare loop's, and how far the two pictures differ.
+// a bare loop blends the same sprites straight into a frame buffer, the limit for this work, with the same arithmetic
+// and the same widest vectors the CPU offers the span loops. After the runs the program prints the frame's time as a
+// multiple of the bare loop's, whether one thread keeps it within a quarter of the render thread's 33 ms budget, and
+// how far the two pictures differ.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -146,21 +148,20 @@ inline uint32_t BlendPixel(uint32_t s, uint32_t d, bool bTinted, uint32_t tint)
 }
 
 #if defined(__SSE2__)
-// x / 255 with rounding in each 16-bit lane (x at most 255 * 255).
+// x / 255 with rounding in each 16-bit lane (x at most 255 * 255): ((x + 128) * 257) >> 16.
 inline __m128i Div255(__m128i x)
 {
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
-// Two pixels widened to 16-bit lanes: tint, then colour x alpha + destination x (1 - alpha).
+// Two pixels widened to 16-bit lanes: tint, then colour x alpha + destination x (1 - alpha), the latter as
+// (s - d) a + 256 d - d modulo 2^16, which is exact because the sum fits 16 bits.
 inline __m128i BlendWide(__m128i s, __m128i d, bool bTinted, __m128i tint)
 {
     if (bTinted)
         s = Div255(_mm_mullo_epi16(s, tint));
     const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-    const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
-    return Div255(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)));
+    return Div255(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(s, d), a), _mm_sub_epi16(_mm_slli_epi16(d, 8), d)));
 }
 #endif
 
@@ -184,23 +185,23 @@ inline void BlendRow(uint32_t* out, const uint32_t* texel, int count, bool bTint
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-#define BENCH_HAS_AVX2_ROW 1
+#define BENCH_HAS_WIDE_ROWS 1
 // The same row eight pixels per step, for CPUs with 256-bit integer vectors (chosen at run time).
 __attribute__((target("avx2"))) void BlendRowAvx2(uint32_t* out, const uint32_t* texel, int count, bool bTinted,
                                                    uint32_t tint)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i tint16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(tint)), zero);
-    const __m256i c128 = _mm256_set1_epi16(128), c255 = _mm256_set1_epi16(255);
+    const __m256i c128 = _mm256_set1_epi16(128), c257 = _mm256_set1_epi16(257);
     auto div255 = [&](__m256i x) __attribute__((target("avx2"))) {
-        x = _mm256_add_epi16(x, c128);
-        return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+        return _mm256_mulhi_epu16(_mm256_add_epi16(x, c128), c257);
     };
     auto blend = [&](__m256i sw, __m256i dw) __attribute__((target("avx2"))) {
         if (bTinted)
             sw = div255(_mm256_mullo_epi16(sw, tint16));
         const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sw, 0xFF), 0xFF);
-        return div255(_mm256_add_epi16(_mm256_mullo_epi16(sw, a), _mm256_mullo_epi16(dw, _mm256_sub_epi16(c255, a))));
+        return div255(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sw, dw), a),
+                                       _mm256_sub_epi16(_mm256_slli_epi16(dw, 8), dw)));
     };
     int i = 0;
     for (; i + 8 <= count; i += 8) {
@@ -213,13 +214,44 @@ __attribute__((target("avx2"))) void BlendRowAvx2(uint32_t* out, const uint32_t*
     }
     BlendRow(out + i, texel + i, count - i, bTinted, tint);
 }
+
+// Sixteen pixels per step for CPUs with 512-bit byte and word vectors, as the render path's widest loops use.
+__attribute__((target("avx2,avx512f,avx512bw"))) void BlendRowAvx512(uint32_t* out, const uint32_t* texel,
+                                                                      int count, bool bTinted, uint32_t tint)
+{
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i tint16 = _mm512_unpacklo_epi8(_mm512_set1_epi32(int(tint)), zero);
+    const __m512i c128 = _mm512_set1_epi16(128), c257 = _mm512_set1_epi16(257);
+    auto div255 = [&](__m512i x) __attribute__((target("avx2,avx512f,avx512bw"))) {
+        return _mm512_mulhi_epu16(_mm512_add_epi16(x, c128), c257);
+    };
+    auto blend = [&](__m512i sw, __m512i dw) __attribute__((target("avx2,avx512f,avx512bw"))) {
+        if (bTinted)
+            sw = div255(_mm512_mullo_epi16(sw, tint16));
+        const __m512i a = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(sw, 0xFF), 0xFF);
+        return div255(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_sub_epi16(sw, dw), a),
+                                       _mm512_sub_epi16(_mm512_slli_epi16(dw, 8), dw)));
+    };
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m512i sp = _mm512_loadu_si512(texel + i);
+        const __m512i dp = _mm512_loadu_si512(out + i);
+        const __m512i lo = blend(_mm512_unpacklo_epi8(sp, zero), _mm512_unpacklo_epi8(dp, zero));
+        const __m512i hi = blend(_mm512_unpackhi_epi8(sp, zero), _mm512_unpackhi_epi8(dp, zero));
+        _mm512_storeu_si512(out + i, _mm512_packus_epi16(lo, hi));
+    }
+    BlendRowAvx2(out + i, texel + i, count - i, bTinted, tint);
+}
 #endif
 
 using BlendRowFn = void (*)(uint32_t*, const uint32_t*, int, bool, uint32_t);
 
+// The widest loop the CPU runs, as the render path picks its span loops.
 BlendRowFn BestBlendRow()
 {
-#if defined(BENCH_HAS_AVX2_ROW)
+#if defined(BENCH_HAS_WIDE_ROWS)
+    if (__builtin_cpu_supports("avx512bw"))
+        return BlendRowAvx512;
     if (__builtin_cpu_supports("avx2"))
         return BlendRowAvx2;
 #endif
@@ -513,6 +545,9 @@ int main(int argc, char** argv)
                     frame, static_cast<long long>(g_llDrawCalls), bare);
         std::printf("render support / bare loop: %.2fx (goal: within 1.5x); frame budget used: %.0f%% of 33 ms\n",
                     frame / bare, frame / 33.0 * 100.0);
+        // Both run on this one thread; past a quarter of the budget the rasteriser would need more than one.
+        std::printf("frame on one thread: %.2f ms, %s a quarter of the 33 ms budget (8.25 ms)\n", frame,
+                    frame <= 33.0 / 4 ? "within" : "over");
     }
     PrintPictureDifference();
     g_upScene.reset();

@@ -19,6 +19,36 @@ namespace libzarn {
 
 using displaymatrix::At;
 
+namespace {
+
+// displaymatrix::Compose on the stored floats directly, with the same products summed in the same order (so the
+// result is bit for bit the same); display trees compose one matrix per object per frame.
+glm::mat4 ComposeModelView(const glm::mat4& outer, const glm::mat4& inner)
+{
+    glm::mat4 r = outer;
+    const float* a = glm::value_ptr(outer);
+    const float* b = glm::value_ptr(inner);
+    float* out = glm::value_ptr(r);
+    for (int i = 0; i < 3; ++i) {
+        const float* row = a + 4 * i;
+        for (int j = 0; j < 3; ++j) {
+            float sum = 0.0f;
+            sum += row[0] * b[j];
+            sum += row[1] * b[4 + j];
+            sum += row[2] * b[8 + j];
+            out[4 * i + j] = sum;
+        }
+        float t = a[12 + i];
+        t += row[0] * b[12];
+        t += row[1] * b[13];
+        t += row[2] * b[14];
+        out[12 + i] = t;
+    }
+    return r;
+}
+
+} // namespace
+
 CRenderSupport::CRenderSupport(IVideoDriver* pDriver) : m_pDriver(pDriver)
 {
     if (m_pDriver) {
@@ -151,7 +181,7 @@ void CRenderSupport::TranslateMatrix(float x, float y)
 
 void CRenderSupport::TransformMatrix(const glm::mat4& matrix)
 {
-    m_matModelView = displaymatrix::Compose(m_matModelView, matrix);
+    m_matModelView = ComposeModelView(m_matModelView, matrix);
 }
 
 void CRenderSupport::TransformMatrix(IDisplayObject* pObject)

@@ -234,3 +234,59 @@ TEST(GpuDepthStencil, StateWithoutAttachmentsHasNoEffect) {
   c.End();
   EXPECT_EQ(c.At(0, 0), (Rgba{255, 0, 0, 255}));
 }
+
+// A cleared depth or stencil plane is only written when a draw first tests or writes it. Until then every reader
+// sees the cleared value, over whatever earlier passes left there, and a later pass that loads the plane tests
+// against it.
+TEST(GpuDepthStencil, ClearsHeldBackUntilADrawUsesThePlaneStillHold) {
+  using F = sg::CompareFunction;
+  constexpr int w = 5, h = 3;
+  auto target = NewTarget(sg::PixelFormat::RGBA8Unorm, w, h);
+  auto ds = NewDepthStencil(w, h);
+  auto pass = [&](sg::LoadAction load, double depth, uint32_t stencil) {
+    Pass p;
+    p.commands = Dev().NewCommandQueue()->NewCommandBuffer();
+    sg::RenderPassDescriptor d;
+    d.color0 = {target, sg::LoadAction::Load, sg::StoreAction::Store, {}};
+    d.depth = {ds, load, sg::StoreAction::Store, depth};
+    d.stencil = {ds, load, sg::StoreAction::Store, stencil};
+    p.encoder = p.commands->RenderCommandEncoder(d);
+    return p;
+  };
+  const std::vector<Quad> whole = {{0, 0, w, h, {1, 0, 0, 1}, {0, 0, 1, 1}, 0.5f}};
+  // Something other than the later clear values in both planes.
+  Pass first = pass(sg::LoadAction::Clear, 1.0, 0);
+  first.encoder->SetRenderPipelineState(Pipeline());
+  first.encoder->SetDepthStencilState(DepthState(F::Always, true, Stencil(F::Always, sg::StencilOp::Replace)));
+  first.encoder->SetStencilReferenceValue(7);
+  DrawQuads(*first.encoder, whole, w, h);
+  first.encoder->EndEncoding();
+  ASSERT_EQ(ds->CopyDepth(), std::vector<float>(w * h, 0.5f));
+  ASSERT_EQ(ds->CopyStencil(), std::vector<uint8_t>(w * h, 7));
+
+  // Cleared, with a draw that neither tests nor writes either plane.
+  Pass second = pass(sg::LoadAction::Clear, 0.75, 3);
+  second.encoder->SetRenderPipelineState(Pipeline());
+  DrawQuads(*second.encoder, whole, w, h);
+  second.encoder->EndEncoding();
+  EXPECT_EQ(ds->CopyDepth(), std::vector<float>(w * h, 0.75f));
+  EXPECT_EQ(ds->CopyStencil(), std::vector<uint8_t>(w * h, 3));
+
+  // Loaded: the tests see the cleared values.
+  struct Case {
+    float z;
+    uint32_t reference;
+    bool passes;
+  };
+  for (const Case& k : {Case{0.8f, 3, false}, Case{0.7f, 7, false}, Case{0.7f, 3, true}}) {
+    Pass third = pass(sg::LoadAction::Load, 0, 0);
+    third.encoder->SetRenderPipelineState(Pipeline());
+    third.encoder->SetDepthStencilState(DepthState(F::LessEqual, false, Stencil(F::Equal, sg::StencilOp::Keep)));
+    third.encoder->SetStencilReferenceValue(k.reference);
+    DrawQuads(*third.encoder, {{0, 0, w, h, {0, 1, 0, 1}, {0, 0, 1, 1}, k.z}}, w, h);
+    third.encoder->EndEncoding();
+    EXPECT_EQ(PixelAt(*target, 4, 2), k.passes ? (Rgba{0, 255, 0, 255}) : (Rgba{255, 0, 0, 255}))
+        << "z " << k.z << ", reference " << k.reference;
+  }
+  EXPECT_EQ(ds->CopyDepth(), std::vector<float>(w * h, 0.75f));
+}

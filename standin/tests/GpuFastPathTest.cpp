@@ -3,6 +3,7 @@
 // conditions under which a draw must not take a fast path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -294,4 +295,197 @@ TEST(GpuFastPath, DrawsThatNeedThePixelPathDoNotTakeIt) {
   DrawQuads(e, {{0, 0, 16, 16}}, 16, 16);
   EXPECT_EQ(e.Statistics().fastPathPixels, 256u);
   c.End();
+}
+
+namespace {
+
+// A target taller than several row bands, so that queued shapes are split between bands and replayed band by band.
+constexpr int kTallW = 45, kTallH = 101;
+
+std::vector<SpriteVertex> TallTriangles(const std::vector<Quad>& quads) {
+  std::vector<SpriteVertex> out;
+  for (const auto& q : quads) {
+    const auto v = QuadVertices(q, kTallW, kTallH);
+    for (int i : {0, 1, 2, 2, 1, 3}) out.push_back(v[i]);
+  }
+  return out;
+}
+
+// Overlapping translucent shapes of every kind the span loops take, in an order that matters: texel copies (whole
+// texture, so the mapping is one to one), tinted copies, magnified and rotated sprites, shapes taller than a band,
+// and shapes reaching past the target and the scissor.
+std::vector<SpriteVertex> BandScene() {
+  const std::array<float, 4> white{1, 1, 1, 1}, tint{0.9f, 0.4f, 0.7f, 0.6f}, dim{0.3f, 1, 0.5f, 0.8f};
+  const std::array<float, 4> full{0, 0, 1, 1};
+  std::vector<Quad> quads;
+  for (int i = 0; i < 14; ++i) {
+    const float x = static_cast<float>((i * 17) % (kTallW - 4)) - 3.0f;
+    const float y = static_cast<float>((i * 29) % (kTallH - 2)) - 4.0f;
+    quads.push_back({x, y, x + kTW, y + kTH, i % 3 == 0 ? white : (i % 3 == 1 ? tint : dim), full});
+  }
+  quads.push_back({2.5f, 3.25f, 40.75f, 97.5f, {1, 1, 1, 0.7f}, full});  // magnified across every band
+  quads.push_back({-6, 30, 50, 34, dim, full});                          // thin, across the band edge
+  auto v = TallTriangles(quads);
+  for (const auto& r : {Rotated(22, 50, 14, 40, 0.3f, tint), Rotated(10, 80, 8, 6, -0.8f, white)}) {
+    for (auto p : r) {
+      // Rotated() works in the small scene's coordinates; stretch it to the tall target.
+      p.x = (p.x + 1) * kW / kTallW - 1;
+      p.y = 1 - (1 - p.y) * kH / kTallH;
+      v.push_back(p);
+    }
+  }
+  const auto after = TallTriangles({{5, 60, 5 + kTW, 60 + kTH, tint, full}, {30, 20, 30 + kTW, 20 + kTH, white, full}});
+  v.insert(v.end(), after.begin(), after.end());
+  return v;
+}
+
+// One draw of all the shapes, or one draw per shape (every six vertices), which nothing can reorder.
+std::vector<uint8_t> RenderTall(const std::vector<SpriteVertex>& vertices, Blend blend, bool fast, sg::SpanIsa isa,
+                                bool scissor, bool drawPerShape = false) {
+  sg::SetFastPathsEnabled(fast);
+  sg::SetMaxSpanIsa(isa);
+  PipelineSetup s;
+  s.fs = kSpriteFragment;
+  s.color = ColourAttachment(sg::PixelFormat::BGRA8Unorm, blend);
+  auto pipe = NewPipeline(s);
+  sg::SetFastPathsEnabled(true);
+  sg::SetMaxSpanIsa(sg::SpanIsa::Avx512);
+  auto t = NewTarget(sg::PixelFormat::BGRA8Unorm, kTallW, kTallH);
+  const auto bg = NoiseImage(kTallW, kTallH, 11);
+  t->ReplaceRegion(0, 0, kTallW, kTallH, 0, bg.data(), kTallW * 4);
+  auto pass = BeginPass(t, {}, nullptr, true);
+  auto& e = *pass.encoder;
+  e.SetRenderPipelineState(pipe);
+  if (scissor) e.SetScissorRect({3, 17, 37, 70});
+  e.SetFragmentTexture(NewTexture(sg::PixelFormat::RGBA8Unorm, kTW, kTH, TextureImage()), 0);
+  e.SetFragmentSamplerState(NewSampler(sg::Filter::Linear, sg::Address::ClampToEdge), 0);
+  const size_t step = drawPerShape ? 6 : vertices.size();
+  for (size_t first = 0; first < vertices.size(); first += step) {
+    const size_t count = std::min(step, vertices.size() - first);
+    e.SetVertexBytes(vertices.data() + first, count * sizeof(SpriteVertex), 0);
+    e.DrawPrimitives(sg::Primitive::Triangle, 0, static_cast<uint32_t>(count));
+  }
+  e.EndEncoding();
+  pass.commands->Commit();
+  return LogicalRgba(*t);
+}
+
+}  // namespace
+
+// Shapes of one draw are replayed band by band; every pixel must come out exactly as when each shape is drawn by a
+// draw of its own, and within the layered rounding of the per-pixel path (each of up to four translucent tinted
+// layers rounds its own 8-bit product).
+TEST(GpuFastPath, ADrawOverManyRowBandsMatchesItsShapesDrawnOneByOne) {
+  const auto scene = BandScene();
+  for (Blend blend : {Blend::Off, Blend::Premultiplied, Blend::NonPremultiplied, Blend::Additive}) {
+    for (bool scissor : {false, true}) {
+      const std::string trace =
+          "blend " + std::to_string(static_cast<int>(blend)) + (scissor ? ", scissored" : ", whole target");
+      const auto ref = RenderTall(scene, blend, false, sg::SpanIsa::Avx512, scissor);
+      std::vector<uint8_t> first;
+      for (auto isa : Isas()) {
+        const std::string where = trace + ", instruction set " + std::to_string(static_cast<int>(isa));
+        const auto fast = RenderTall(scene, blend, true, isa, scissor);
+        EXPECT_EQ(fast, RenderTall(scene, blend, true, isa, scissor, true)) << where;
+        EXPECT_LE(MaxChannelDiff(fast, ref), 4) << where;
+        if (first.empty()) first = fast;
+        EXPECT_EQ(fast, first) << where << ": differs from the plain C++ loops";
+      }
+    }
+  }
+}
+
+// A draw that samples the texture it renders into must see each shape's pixels before the next shape reads them,
+// as the per-pixel path does, so its shapes are not held back for banding. The second quad copies rows the first
+// has just written, from below into the rows above.
+TEST(GpuFastPath, ADrawThatSamplesItsOwnTargetSeesEachShapeBeforeTheNext) {
+  constexpr int w = 16, h = 70;
+  const float half = h / 2.0f;
+  const std::vector<Quad> quads = {{0, half, w, h, {1, 1, 1, 1}, {0, 0, 1, 0.5f}},
+                                   {0, 0, w, half, {1, 1, 1, 1}, {0, 0.5f, 1, 1}}};
+  std::vector<uint8_t> results[2];
+  for (bool fast : {false, true}) {
+    sg::SetFastPathsEnabled(fast);
+    PipelineSetup s;
+    s.fs = kSpriteFragment;
+    s.color = ColourAttachment(sg::PixelFormat::RGBA8Unorm, Blend::NonPremultiplied);
+    auto pipe = NewPipeline(s);
+    sg::SetFastPathsEnabled(true);
+    auto t = NewTarget(sg::PixelFormat::RGBA8Unorm, w, h);
+    const auto bg = NoiseImage(w, h, 5);
+    t->ReplaceRegion(0, 0, w, h, 0, bg.data(), w * 4);
+    auto pass = BeginPass(t, {}, nullptr, true);
+    auto& e = *pass.encoder;
+    e.SetRenderPipelineState(pipe);
+    e.SetFragmentTexture(t, 0);
+    e.SetFragmentSamplerState(NewSampler(sg::Filter::Nearest, sg::Address::ClampToEdge), 0);
+    DrawQuads(e, quads, w, h);
+    if (fast) {
+      EXPECT_EQ(e.Statistics().fastPathPixels, static_cast<uint64_t>(w * h));
+    }
+    e.EndEncoding();
+    pass.commands->Commit();
+    results[fast ? 1 : 0] = LogicalRgba(*t);
+  }
+  EXPECT_EQ(results[1], results[0]);
+}
+
+// Indexed draws reuse each vertex's transform, outcode and projection between the triangles that share it; the
+// pixels must be those of the same triangles drawn one vertex at a time, for vertices that share a cache slot and
+// for triangles that have to be clipped too.
+TEST(GpuFastPath, IndexedTrianglesMatchTheSameTrianglesUnrolled) {
+  constexpr int w = 40, h = 40;
+  std::vector<SpriteVertex> vertices;
+  for (int i = 0; i < 70; ++i) {
+    const float a = static_cast<float>(i) * 0.37f;
+    const float x = 20 + std::cos(a) * (4 + static_cast<float>(i % 9) * 2.5f);
+    const float y = 20 + std::sin(a) * (3 + static_cast<float>(i % 7) * 3.5f);
+    const float z = i % 11 == 0 ? -0.5f : 0.25f;  // behind the near plane: the triangle is clipped
+    vertices.push_back({x / w * 2 - 1, 1 - y / h * 2, z, 0.2f + static_cast<float>(i % 5) * 0.15f, 0.6f, 0.9f,
+                        0.55f, static_cast<float>(i % 4) / 3, static_cast<float>(i % 3) / 2, 0});
+  }
+  // Quads laid out as the render support does, triangles whose vertices fall on the same slot of a 32-entry cache
+  // (i, i + 32, i + 64), then quads again over vertices that now replace the ones cached in their slots.
+  std::vector<uint16_t> indices;
+  auto quads = [&](uint16_t from, uint16_t to) {
+    for (uint16_t q = from; q + 3 < to; q += 4) {
+      for (uint16_t o : {0, 1, 2, 2, 1, 3}) indices.push_back(static_cast<uint16_t>(q + o));
+    }
+  };
+  quads(0, 32);
+  for (uint16_t i = 0; i < 6; ++i) {
+    for (uint16_t o : {0, 32, 64, 1, 33, 2}) indices.push_back(static_cast<uint16_t>(i + o));
+  }
+  quads(32, 64);
+  quads(0, 32);
+  for (bool fast : {true, false}) {
+    for (auto primitive : {sg::Primitive::Triangle, sg::Primitive::TriangleStrip}) {
+      sg::SetFastPathsEnabled(fast);
+      PipelineSetup s;
+      s.color = ColourAttachment(sg::PixelFormat::RGBA8Unorm, Blend::NonPremultiplied);
+      auto pipe = NewPipeline(s);
+      sg::SetFastPathsEnabled(true);
+      std::vector<uint8_t> pictures[2];
+      for (bool indexed : {true, false}) {
+        Canvas c(w, h);
+        auto& e = c.Begin({0.1, 0.2, 0.3, 1});
+        e.SetRenderPipelineState(pipe);
+        if (indexed) {
+          auto vb = Dev().NewBuffer(vertices.data(), vertices.size() * sizeof(SpriteVertex), 0);
+          auto ib = Dev().NewBuffer(indices.data(), indices.size() * 2, 0);
+          e.SetVertexBuffer(vb, 0, 0);
+          e.DrawIndexedPrimitives(primitive, static_cast<uint32_t>(indices.size()), sg::IndexType::U16, *ib, 0);
+        } else {
+          std::vector<SpriteVertex> unrolled;
+          for (uint16_t i : indices) unrolled.push_back(vertices[i]);
+          e.SetVertexBytes(unrolled.data(), unrolled.size() * sizeof(SpriteVertex), 0);
+          e.DrawPrimitives(primitive, 0, static_cast<uint32_t>(unrolled.size()));
+        }
+        c.End();
+        pictures[indexed ? 1 : 0] = c.Pixels();
+      }
+      EXPECT_EQ(pictures[1], pictures[0]) << (fast ? "fast paths" : "per pixel") << ", primitive "
+                                          << static_cast<int>(primitive);
+    }
+  }
 }

@@ -275,7 +275,9 @@ TEST(GpuCommands, LoadActionsApplyToTheWholeAttachment) {
   pass.depth = {ds, sg::LoadAction::Clear, sg::StoreAction::Store, 0.25};
   pass.stencil = {ds, sg::LoadAction::Clear, sg::StoreAction::Store, 0x1FF};
   cb->RenderCommandEncoder(pass)->EndEncoding();
-  EXPECT_EQ(PixelAt(*target, 2, 2), (Rgba{255, 0, 0, 255}));
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(PixelAt(*target, x, y), (Rgba{255, 0, 0, 255})) << x << "," << y;
+  }
   EXPECT_EQ(ds->CopyDepth(), std::vector<float>(9, 0.25f));
   EXPECT_EQ(ds->CopyStencil(), std::vector<uint8_t>(9, 0xFF));
   // Load keeps the contents.
@@ -283,4 +285,75 @@ TEST(GpuCommands, LoadActionsApplyToTheWholeAttachment) {
   pass.color0.clearColor = {0, 1, 0, 1};
   cb->RenderCommandEncoder(pass)->EndEncoding();
   EXPECT_EQ(PixelAt(*target, 0, 0), (Rgba{255, 0, 0, 255}));
+}
+
+// A colour clear is written row by row as draws reach the rows; whoever looks at the texture first (a read-back, an
+// upload, another pass sampling it, a later pass drawing elsewhere) must find the whole level cleared.
+TEST(GpuCommands, AColourClearWrittenLateIsSeenByEveryReader) {
+  constexpr int w = 9, h = 97;  // several row bands
+  const Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255}, green{0, 255, 0, 255};
+  auto expectRows = [&](const sg::Texture& t, const std::function<Rgba(int, int)>& expected, const char* what) {
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        ASSERT_EQ(PixelAt(t, x, y), expected(x, y)) << what << " at " << x << "," << y;
+      }
+    }
+  };
+  PipelineSetup opaque;  // colour, blending off
+  auto fill = NewPipeline(opaque);
+  auto drawRows = [&](sg::RenderCommandEncoder& e, float y0, float y1) {
+    e.SetRenderPipelineState(fill);
+    DrawQuads(e, {{0, y0, w, y1, {0, 0, 1, 1}}}, w, h);
+  };
+  {
+    auto t = NewTarget(sg::PixelFormat::BGRA8Unorm, w, h);
+    auto pass = BeginPass(t, {1, 0, 0, 1});
+    drawRows(*pass.encoder, 40, 50);
+    pass.encoder->EndEncoding();
+    pass.commands->Commit();
+    expectRows(*t, [&](int, int y) { return y >= 40 && y < 50 ? blue : red; }, "read back");
+  }
+  {
+    auto t = NewTarget(sg::PixelFormat::RGBA8Unorm, w, h);
+    auto clear = BeginPass(t, {1, 0, 0, 1});
+    clear.encoder->EndEncoding();
+    const std::vector<uint8_t> patch(2 * 2 * 4, 0);
+    std::vector<uint8_t> greenPatch = patch;
+    for (size_t i = 0; i < greenPatch.size(); i += 4) greenPatch[i + 1] = greenPatch[i + 3] = 255;
+    ASSERT_TRUE(t->ReplaceRegion(1, 70, 2, 2, 0, greenPatch.data(), 8));
+    auto later = BeginPass(t, {}, nullptr, true);
+    drawRows(*later.encoder, 10, 20);
+    later.encoder->EndEncoding();
+    expectRows(*t,
+               [&](int x, int y) {
+                 if (y >= 10 && y < 20) return blue;
+                 return x >= 1 && x < 3 && y >= 70 && y < 72 ? green : red;
+               },
+               "upload, then a later pass");
+  }
+  {
+    auto source = NewTarget(sg::PixelFormat::RGBA8Unorm, w, h);
+    auto clear = BeginPass(source, {1, 0, 0, 1});
+    clear.encoder->EndEncoding();
+    auto t = NewTarget(sg::PixelFormat::RGBA8Unorm, w, h);
+    auto pass = BeginPass(t, {0, 1, 0, 1});
+    PipelineSetup sprite;
+    sprite.fs = kSpriteFragment;
+    pass.encoder->SetRenderPipelineState(NewPipeline(sprite));
+    pass.encoder->SetFragmentTexture(source, 0);
+    pass.encoder->SetFragmentSamplerState(NewSampler(sg::Filter::Nearest, sg::Address::ClampToEdge), 0);
+    DrawQuads(*pass.encoder, {{0, 0, w, h}}, w, h);
+    pass.encoder->EndEncoding();
+    expectRows(*t, [&](int, int) { return red; }, "sampled by another pass");
+  }
+  {
+    auto t = NewTarget(sg::PixelFormat::RGBA8Unorm, w, h);
+    auto first = BeginPass(t, {1, 0, 0, 1});
+    drawRows(*first.encoder, 0, 5);
+    first.encoder->EndEncoding();
+    auto second = BeginPass(t, {0, 1, 0, 1});  // a new clear replaces what is left of the old one
+    drawRows(*second.encoder, 90, 97);
+    second.encoder->EndEncoding();
+    expectRows(*t, [&](int, int y) { return y >= 90 ? blue : green; }, "cleared twice");
+  }
 }

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -104,6 +106,41 @@ TEST_F(RenderSupportStateTest, TransformAndTranslateApplyTheNewestFactorFirst)
 
     Support().LoadIdentity();
     EXPECT_EQ(Support().GetModelViewMatrix(), glm::mat4(1.0f));
+}
+
+// The model-view is composed on the raw floats; it must be the plain composition bit for bit, rounding, signed
+// zeros and non-finite values included.
+TEST_F(RenderSupportStateTest, ComposingIntoTheModelViewMatchesThePlainCompositionBitForBit)
+{
+    auto filled = [](float seed) {
+        glm::mat4 m(0.0f);
+        for (int i = 0; i < 16; ++i)
+            At(m, i) = seed * float(i + 1) * (i % 3 == 0 ? -1.0f : 1.0f) + 1.0f / float(i + 3);
+        return m;
+    };
+    glm::mat4 rotation(1.0f);
+    At(rotation, 0) = At(rotation, 5) = 0.8660254f;
+    At(rotation, 1) = -0.5f;
+    At(rotation, 4) = 0.5f;
+    At(rotation, 12) = 13.25f;
+    glm::mat4 negativeZero(1.0f);
+    At(negativeZero, 0) = -0.0f;
+    At(negativeZero, 13) = -0.0f;
+    glm::mat4 nonFinite = Scale(1e30f, -1e30f);
+    At(nonFinite, 12) = std::numeric_limits<float>::infinity();
+    At(nonFinite, 2) = std::numeric_limits<float>::quiet_NaN();
+    const glm::mat4 cases[] = {Translation(100.0f, -7.5f), Scale(2.0f, 3.0f), rotation, negativeZero, nonFinite,
+                               filled(0.37f), filled(-1.9e7f), glm::mat4(1.0f)};
+    for (const glm::mat4& outer : cases) {
+        for (const glm::mat4& inner : cases) {
+            Support().LoadIdentity();
+            Support().TransformMatrix(outer);
+            Support().TransformMatrix(inner);
+            const glm::mat4 expected =
+                libzarn::displaymatrix::Compose(libzarn::displaymatrix::Compose(glm::mat4(1.0f), outer), inner);
+            EXPECT_EQ(std::memcmp(&Support().GetModelViewMatrix(), &expected, sizeof(glm::mat4)), 0);
+        }
+    }
 }
 
 TEST_F(RenderSupportStateTest, MatrixStacksRestoreInOrderAndIgnoreUnbalancedPops)

@@ -15,22 +15,18 @@ namespace standin::gpu {
 
 namespace {
 
-void ClearColor(const Texture& tex, const std::array<double, 4>& c) {
-  const auto plane = detail::TextureAccess::Plane(tex, 0);
+void ClearColor(Texture& tex, const std::array<double, 4>& c) {
+  const auto plane = detail::TextureAccess::PlaneAsStored(tex, 0);
   uint8_t texel[4] = {};
   detail::StoreColor(plane.format, texel,
                      {static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]),
                       static_cast<float>(c[3])},
                      ColorWriteMask::All);
-  const size_t count = static_cast<size_t>(plane.width) * static_cast<size_t>(plane.height);
-  if (plane.bpp == 1) {
-    std::fill_n(plane.data, count, texel[0]);
-    return;
-  }
-  for (size_t i = 0; i < count; ++i) std::copy_n(texel, 4, plane.data + i * 4);
+  detail::TextureAccess::ClearColor(tex, texel, plane.bpp == 1 ? 1 : 4);
 }
 
-// Clear load actions apply to the whole attachment, whatever viewport or scissor later draws use.
+// Clear load actions apply to the whole attachment, whatever viewport or scissor later draws use. The writing is
+// deferred: colour rows until a draw reaches them, depth and stencil until a draw tests or writes the plane.
 void PerformLoadActions(const RenderPassDescriptor& pass) {
   detail::TextureLockSet locks;
   locks.Add(pass.color0.texture.get(), true);
@@ -42,16 +38,11 @@ void PerformLoadActions(const RenderPassDescriptor& pass) {
     ClearColor(*pass.color0.texture, pass.color0.clearColor);
   }
   if (pass.depth.load == LoadAction::Clear && pass.depth.texture) {
-    if (float* d = detail::TextureAccess::Depth(*pass.depth.texture)) {
-      const size_t n = static_cast<size_t>(pass.depth.texture->Width()) * pass.depth.texture->Height();
-      std::fill_n(d, n, static_cast<float>(std::clamp(pass.depth.clearDepth, 0.0, 1.0)));
-    }
+    detail::TextureAccess::ClearDepth(*pass.depth.texture,
+                                      static_cast<float>(std::clamp(pass.depth.clearDepth, 0.0, 1.0)));
   }
   if (pass.stencil.load == LoadAction::Clear && pass.stencil.texture) {
-    if (uint8_t* s = detail::TextureAccess::Stencil(*pass.stencil.texture)) {
-      const size_t n = static_cast<size_t>(pass.stencil.texture->Width()) * pass.stencil.texture->Height();
-      std::fill_n(s, n, static_cast<uint8_t>(pass.stencil.clearStencil & 0xFF));
-    }
+    detail::TextureAccess::ClearStencil(*pass.stencil.texture, static_cast<uint8_t>(pass.stencil.clearStencil & 0xFF));
   }
 }
 

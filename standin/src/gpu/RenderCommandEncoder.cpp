@@ -99,19 +99,20 @@ bool Prepare(detail::EncoderState& st, detail::DrawContext& ctx, detail::Texture
       detail::DebugLog("pipeline '%s' has colour format %u but draws into a %u texture", p.label.c_str(),
                        static_cast<unsigned>(p.color.pixelFormat), static_cast<unsigned>(t->Format()));
     }
-    ctx.color = detail::TextureAccess::Plane(*t, 0);
+    ctx.color = detail::TextureAccess::PlaneAsStored(*t, 0);
+    ctx.colorTexture = t.get();
     ctx.writeMask = p.color.writeMask;
     locks.Add(t.get(), true);
   }
-  if (const auto& t = st.pass.depth.texture) {
-    ctx.depth = detail::TextureAccess::Depth(*t);
-    ctx.depthStride = static_cast<size_t>(t->Width());
-    locks.Add(t.get(), true);
+  const Texture* depthTexture = st.pass.depth.texture.get();
+  const Texture* stencilTexture = st.pass.stencil.texture.get();
+  if (depthTexture) {
+    ctx.depthStride = static_cast<size_t>(depthTexture->Width());
+    locks.Add(depthTexture, true);
   }
-  if (const auto& t = st.pass.stencil.texture) {
-    ctx.stencil = detail::TextureAccess::Stencil(*t);
-    ctx.stencilStride = static_cast<size_t>(t->Width());
-    locks.Add(t.get(), true);
+  if (stencilTexture) {
+    ctx.stencilStride = static_cast<size_t>(stencilTexture->Width());
+    locks.Add(stencilTexture, true);
   }
   const DepthStencilDescriptor ds = st.depthStencil ? st.depthStencil->Descriptor() : DepthStencilDescriptor{};
   ctx.depthCompare = ds.depthCompare;
@@ -120,13 +121,19 @@ bool Prepare(detail::EncoderState& st, detail::DrawContext& ctx, detail::Texture
   ctx.front = ds.front.value_or(StencilDescriptor{});
   ctx.back = ds.back.value_or(StencilDescriptor{});
   ctx.stencilRef = static_cast<uint8_t>(st.stencilRef & 0xFF);
-  const bool depthInert = !ctx.depth || (ctx.depthCompare == CompareFunction::Always && !ctx.depthWrite);
-  const bool stencilInert = !ctx.stencil || !ctx.stencilEnabled || (StencilInert(ctx.front) && StencilInert(ctx.back));
+  // A plane whose test always passes and which is never written cannot change a pixel's outcome; the draw leaves
+  // it alone, so that a deferred clear stays deferred.
+  const bool depthInert = !depthTexture || !detail::TextureAccess::HasDepth(*depthTexture) ||
+                          (ctx.depthCompare == CompareFunction::Always && !ctx.depthWrite);
+  const bool stencilInert = !stencilTexture || !detail::TextureAccess::HasStencil(*stencilTexture) ||
+                            !ctx.stencilEnabled || (StencilInert(ctx.front) && StencilInert(ctx.back));
   ctx.depthStencilInert = depthInert && stencilInert;
 
   FillBindings(st.vertex, ctx.vsb, locks);
   FillBindings(st.fragment, ctx.fsb, locks);
   locks.LockAll();
+  if (!depthInert) ctx.depth = detail::TextureAccess::Depth(*depthTexture);
+  if (!stencilInert) ctx.stencil = detail::TextureAccess::Stencil(*stencilTexture);
   return true;
 }
 

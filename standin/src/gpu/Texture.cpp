@@ -6,6 +6,7 @@
 
 #include "gpu/PassKey.h"
 #include "gpu/PixelFormats.h"
+#include "gpu/TextureAccess.h"
 
 namespace standin::gpu {
 
@@ -62,6 +63,7 @@ bool Texture::ReplaceRegion(int x, int y, int w, int h, int level, const void* b
   const size_t rowBytes = static_cast<size_t>(w) * bpp;
   if (bytesPerRow < rowBytes) return false;
   std::unique_lock lock(m_lock);
+  if (level == 0) detail::TextureAccess::FinishClear(*this);
   const auto* src = static_cast<const uint8_t*>(bytes);
   const size_t dstStride = static_cast<size_t>(l.width) * bpp;
   for (int row = 0; row < h; ++row) {
@@ -74,16 +76,19 @@ bool Texture::ReplaceRegion(int x, int y, int w, int h, int level, const void* b
 std::vector<uint8_t> Texture::CopyPixels(int level) const {
   if (level < 0 || level >= static_cast<int>(m_levels.size())) return {};
   std::shared_lock lock(m_lock);
+  if (level == 0) detail::TextureAccess::FinishClear(*this);
   return m_levels[static_cast<size_t>(level)].bytes;
 }
 
 std::vector<float> Texture::CopyDepth() const {
   std::shared_lock lock(m_lock);
+  if (m_depthClear) return std::vector<float>(m_depth.size(), *m_depthClear);
   return m_depth;
 }
 
 std::vector<uint8_t> Texture::CopyStencil() const {
   std::shared_lock lock(m_lock);
+  if (m_stencilClear) return std::vector<uint8_t>(m_stencil.size(), *m_stencilClear);
   return m_stencil;
 }
 

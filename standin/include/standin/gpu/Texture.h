@@ -1,8 +1,14 @@
 #pragma once
 // A 2D texture: mipmap levels of texels in host memory, or a depth (and stencil) plane. Safe to share between
 // threads: uploads and mipmap generation take the texture's write lock, draws that sample it take its read lock
-// and draws that render into it take its write lock, each for the whole operation.
+// and draws that render into it take its write lock, each for the whole operation. Clears are written late: a
+// depth or stencil plane when a draw first tests or writes it, so passes that never use it do not pay for it, and
+// the rows of a colour level as the draws reach them, while they are in the cache anyway; anything else that
+// reads or writes the level first completes the clear.
+#include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <vector>
 
@@ -53,6 +59,19 @@ class Texture {
   std::vector<Level> m_levels;
   std::vector<float> m_depth;
   std::vector<uint8_t> m_stencil;
+  // A clear value not yet written into its plane; every reader sees the plane as holding it.
+  std::optional<float> m_depthClear;
+  std::optional<uint8_t> m_stencilClear;
+  // A colour clear of level 0 not yet written everywhere: the texel and which rows still wait for it. Readers that
+  // hold only the read lock complete it under m_clearLock.
+  struct PendingClear {
+    uint8_t texel[4] = {};
+    std::vector<uint8_t> rows;  // 1 for a row still to be written
+    int left = 0;               // how many
+  };
+  PendingClear m_colorClear;
+  std::atomic<bool> m_colorClearPending{false};
+  mutable std::mutex m_clearLock;
   mutable std::shared_mutex m_lock;
 };
 

@@ -15,6 +15,7 @@ struct DrawContext {
 
   // Colour target (data null: no colour write) and depth/stencil planes (null when the pass has none).
   TexelPlane color;
+  const Texture* colorTexture = nullptr;  // whose level 0 color is; rows may still wait for the pass's clear
   uint32_t writeMask = 0;
   float* depth = nullptr;
   size_t depthStride = 0;  // elements per row

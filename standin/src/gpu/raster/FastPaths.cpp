@@ -142,6 +142,7 @@ SpanFn FastPaths::SetupSprite(const DrawContext& ctx, const ProjectedVertex& a, 
       // Exact texel centres for spans that leave the texture and fall back to nearest sampling.
       out.sA = 1.0, out.sB = 0.0, out.sC = out.offX + 0.5;
       out.tA = 0.0, out.tB = 1.0, out.tC = out.offY + 0.5;
+      out.rect = pipe.fastSpans->copyRect[swap][white ? 0 : 1];
       return pipe.fastSpans->copy[swap][white ? 0 : 1];
     }
   }

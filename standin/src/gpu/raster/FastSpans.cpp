@@ -207,9 +207,33 @@ STANDIN_AVX2 inline __m256i Colour16x2(const uint8_t* c) {
 }
 
 template <BlendKind B, bool Swap, bool Mod>
-STANDIN_AVX2 int CopyAvx2(const uint8_t* s, uint8_t* d, int n, const uint8_t* colour) {
-  const Avx2Consts k = MakeAvx2Consts();
-  const __m256i col = Colour16x2(colour);
+STANDIN_AVX2 inline __m256i CopyPixelsX8(const Avx2Consts& k, __m256i col, __m256i sv, __m256i dv) {
+  __m256i slo, shi;
+  if constexpr (Swap) {
+    slo = _mm256_shuffle_epi8(sv, k.swapLo);
+    shi = _mm256_shuffle_epi8(sv, k.swapHi);
+  } else {
+    slo = _mm256_unpacklo_epi8(sv, k.zero);
+    shi = _mm256_unpackhi_epi8(sv, k.zero);
+  }
+  if constexpr (Mod) {
+    slo = Div255x16(k, _mm256_mullo_epi16(slo, col));
+    shi = Div255x16(k, _mm256_mullo_epi16(shi, col));
+  }
+  __m256i dlo = k.zero;
+  __m256i dhi = k.zero;
+  if constexpr (B != BlendKind::Replace) {
+    dlo = _mm256_unpacklo_epi8(dv, k.zero);
+    dhi = _mm256_unpackhi_epi8(dv, k.zero);
+  }
+  // Unpacking and packing both work within 128-bit lanes, so the pixel order is kept.
+  return _mm256_packus_epi16(BlendX16<B>(k, slo, dlo), BlendX16<B>(k, shi, dhi));
+}
+
+// The whole span, eight pixels per step and the last few under a lane mask (masked-off lanes are neither read nor
+// written).
+template <BlendKind B, bool Swap, bool Mod>
+STANDIN_AVX2 inline void CopyRowAvx2(const Avx2Consts& k, __m256i col, const uint8_t* s, uint8_t* d, int n) {
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i));
@@ -223,29 +247,31 @@ STANDIN_AVX2 int CopyAvx2(const uint8_t* s, uint8_t* d, int n, const uint8_t* co
         continue;
       }
     }
-    __m256i slo, shi;
-    if constexpr (Swap) {
-      slo = _mm256_shuffle_epi8(sv, k.swapLo);
-      shi = _mm256_shuffle_epi8(sv, k.swapHi);
-    } else {
-      slo = _mm256_unpacklo_epi8(sv, k.zero);
-      shi = _mm256_unpackhi_epi8(sv, k.zero);
-    }
-    if constexpr (Mod) {
-      slo = Div255x16(k, _mm256_mullo_epi16(slo, col));
-      shi = Div255x16(k, _mm256_mullo_epi16(shi, col));
-    }
-    __m256i dlo = k.zero;
-    __m256i dhi = k.zero;
-    if constexpr (B != BlendKind::Replace) {
-      const __m256i dv = _mm256_loadu_si256(dp);
-      dlo = _mm256_unpacklo_epi8(dv, k.zero);
-      dhi = _mm256_unpackhi_epi8(dv, k.zero);
-    }
-    // Unpacking and packing both work within 128-bit lanes, so the pixel order is kept.
-    _mm256_storeu_si256(dp, _mm256_packus_epi16(BlendX16<B>(k, slo, dlo), BlendX16<B>(k, shi, dhi)));
+    const __m256i dv = B != BlendKind::Replace ? _mm256_loadu_si256(dp) : k.zero;
+    _mm256_storeu_si256(dp, CopyPixelsX8<B, Swap, Mod>(k, col, sv, dv));
   }
-  return i;
+  if (i < n) {
+    const __m256i m = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    auto* sp = reinterpret_cast<const int*>(s + 4 * i);
+    auto* dp = reinterpret_cast<int*>(d + 4 * i);
+    const __m256i sv = _mm256_maskload_epi32(sp, m);
+    const __m256i dv = B != BlendKind::Replace ? _mm256_maskload_epi32(dp, m) : k.zero;
+    _mm256_maskstore_epi32(dp, m, CopyPixelsX8<B, Swap, Mod>(k, col, sv, dv));
+  }
+}
+
+template <BlendKind B, bool Swap, bool Mod>
+STANDIN_AVX2 void CopyAvx2(const uint8_t* s, uint8_t* d, int n, const uint8_t* colour) {
+  CopyRowAvx2<B, Swap, Mod>(MakeAvx2Consts(), Colour16x2(colour), s, d, n);
+}
+
+// Rows of n pixels, the constants set up once.
+template <BlendKind B, bool Swap, bool Mod>
+STANDIN_AVX2 void CopyRowsAvx2(const uint8_t* s, size_t sStride, uint8_t* d, size_t dStride, int n, int rows,
+                               const uint8_t* colour) {
+  const Avx2Consts k = MakeAvx2Consts();
+  const __m256i col = Colour16x2(colour);
+  for (int r = 0; r < rows; ++r, s += sStride, d += dStride) CopyRowAvx2<B, Swap, Mod>(k, col, s, d, n);
 }
 
 template <BlendKind B>
@@ -327,9 +353,32 @@ STANDIN_AVX512 inline __m512i Colour16x4(const uint8_t* c) {
 }
 
 template <BlendKind B, bool Swap, bool Mod>
-STANDIN_AVX512 int CopyAvx512(const uint8_t* s, uint8_t* d, int n, const uint8_t* colour) {
-  const Avx512Consts k = MakeAvx512Consts();
-  const __m512i col = Colour16x4(colour);
+STANDIN_AVX512 inline __m512i CopyPixelsX16(const Avx512Consts& k, __m512i col, __m512i sv, __m512i dv) {
+  __m512i slo, shi;
+  if constexpr (Swap) {
+    slo = _mm512_shuffle_epi8(sv, k.swapLo);
+    shi = _mm512_shuffle_epi8(sv, k.swapHi);
+  } else {
+    slo = _mm512_unpacklo_epi8(sv, k.zero);
+    shi = _mm512_unpackhi_epi8(sv, k.zero);
+  }
+  if constexpr (Mod) {
+    slo = Div255x32(k, _mm512_mullo_epi16(slo, col));
+    shi = Div255x32(k, _mm512_mullo_epi16(shi, col));
+  }
+  __m512i dlo = k.zero;
+  __m512i dhi = k.zero;
+  if constexpr (B != BlendKind::Replace) {
+    dlo = _mm512_unpacklo_epi8(dv, k.zero);
+    dhi = _mm512_unpackhi_epi8(dv, k.zero);
+  }
+  return _mm512_packus_epi16(BlendX32<B>(k, slo, dlo), BlendX32<B>(k, shi, dhi));
+}
+
+// The whole span: sixteen pixels per step, then the last few under a lane mask (masked-off lanes are neither read
+// nor written), so that a span costs one call whatever its length.
+template <BlendKind B, bool Swap, bool Mod>
+STANDIN_AVX512 inline void CopyRowAvx512(const Avx512Consts& k, __m512i col, const uint8_t* s, uint8_t* d, int n) {
   int i = 0;
   for (; i + 16 <= n; i += 16) {
     const __m512i sv = _mm512_loadu_si512(s + 4 * i);
@@ -342,28 +391,29 @@ STANDIN_AVX512 int CopyAvx512(const uint8_t* s, uint8_t* d, int n, const uint8_t
         continue;
       }
     }
-    __m512i slo, shi;
-    if constexpr (Swap) {
-      slo = _mm512_shuffle_epi8(sv, k.swapLo);
-      shi = _mm512_shuffle_epi8(sv, k.swapHi);
-    } else {
-      slo = _mm512_unpacklo_epi8(sv, k.zero);
-      shi = _mm512_unpackhi_epi8(sv, k.zero);
-    }
-    if constexpr (Mod) {
-      slo = Div255x32(k, _mm512_mullo_epi16(slo, col));
-      shi = Div255x32(k, _mm512_mullo_epi16(shi, col));
-    }
-    __m512i dlo = k.zero;
-    __m512i dhi = k.zero;
-    if constexpr (B != BlendKind::Replace) {
-      const __m512i dv = _mm512_loadu_si512(dp);
-      dlo = _mm512_unpacklo_epi8(dv, k.zero);
-      dhi = _mm512_unpackhi_epi8(dv, k.zero);
-    }
-    _mm512_storeu_si512(dp, _mm512_packus_epi16(BlendX32<B>(k, slo, dlo), BlendX32<B>(k, shi, dhi)));
+    const __m512i dv = B != BlendKind::Replace ? _mm512_loadu_si512(dp) : k.zero;
+    _mm512_storeu_si512(dp, CopyPixelsX16<B, Swap, Mod>(k, col, sv, dv));
   }
-  return i;
+  if (i < n) {
+    const auto m = static_cast<__mmask16>((1u << (n - i)) - 1u);
+    const __m512i sv = _mm512_maskz_loadu_epi32(m, s + 4 * i);
+    const __m512i dv = B != BlendKind::Replace ? _mm512_maskz_loadu_epi32(m, d + 4 * i) : k.zero;
+    _mm512_mask_storeu_epi32(d + 4 * i, m, CopyPixelsX16<B, Swap, Mod>(k, col, sv, dv));
+  }
+}
+
+template <BlendKind B, bool Swap, bool Mod>
+STANDIN_AVX512 void CopyAvx512(const uint8_t* s, uint8_t* d, int n, const uint8_t* colour) {
+  CopyRowAvx512<B, Swap, Mod>(MakeAvx512Consts(), Colour16x4(colour), s, d, n);
+}
+
+// Rows of n pixels, the constants set up once.
+template <BlendKind B, bool Swap, bool Mod>
+STANDIN_AVX512 void CopyRowsAvx512(const uint8_t* s, size_t sStride, uint8_t* d, size_t dStride, int n, int rows,
+                                   const uint8_t* colour) {
+  const Avx512Consts k = MakeAvx512Consts();
+  const __m512i col = Colour16x4(colour);
+  for (int r = 0; r < rows; ++r, s += sStride, d += dStride) CopyRowAvx512<B, Swap, Mod>(k, col, s, d, n);
 }
 
 template <BlendKind B>
@@ -475,8 +525,14 @@ void CopySpan(const FastSpanCtx& c, int y, int x0, int x1) {
   }
   int i = 0;
 #if defined(STANDIN_HAVE_AVX2)
-  if constexpr (Isa == SpanIsa::Avx512) i = CopyAvx512<B, Swap, Mod>(s, d, n, c.colour);
-  if constexpr (Isa >= SpanIsa::Avx2) i += CopyAvx2<B, Swap, Mod>(s + 4 * i, d + 4 * i, n - i, c.colour);
+  if constexpr (Isa == SpanIsa::Avx512) {
+    CopyAvx512<B, Swap, Mod>(s, d, n, c.colour);
+    return;
+  }
+  if constexpr (Isa == SpanIsa::Avx2) {
+    CopyAvx2<B, Swap, Mod>(s, d, n, c.colour);
+    return;
+  }
 #endif
 #if defined(__SSE2__)
   if constexpr (Isa != SpanIsa::Scalar) i += CopySse2<B, Swap, Mod>(s + 4 * i, d + 4 * i, n - i, c.colour);
@@ -487,6 +543,27 @@ void CopySpan(const FastSpanCtx& c, int y, int x0, int x1) {
     if constexpr (Mod) sp = Modulate(sp, c.colour);
     Store32(d + 4 * i, BlendPixel<B>(sp, Load32(d + 4 * i)));
   }
+}
+
+// Every row of [x0, x1) x [y0, y1), the same as a CopySpan per row.
+template <SpanIsa Isa, BlendKind B, bool Swap, bool Mod>
+void CopyRect(const FastSpanCtx& c, int x0, int y0, int x1, int y1) {
+#if defined(STANDIN_HAVE_AVX2)
+  if constexpr (Isa >= SpanIsa::Avx2 && !(B == BlendKind::Replace && !Swap && !Mod)) {
+    const int tx0 = x0 + c.offX;
+    if (y0 < y1 && y0 + c.offY >= 0 && y1 + c.offY <= c.srcH && tx0 >= 0 && x1 + c.offX <= c.srcW) {
+      const uint8_t* s = c.src + static_cast<size_t>(y0 + c.offY) * c.srcStride + static_cast<size_t>(tx0) * 4;
+      uint8_t* d = c.dst + static_cast<size_t>(y0) * c.dstStride + static_cast<size_t>(x0) * 4;
+      if constexpr (Isa == SpanIsa::Avx512) {
+        CopyRowsAvx512<B, Swap, Mod>(s, c.srcStride, d, c.dstStride, x1 - x0, y1 - y0, c.colour);
+      } else {
+        CopyRowsAvx2<B, Swap, Mod>(s, c.srcStride, d, c.dstStride, x1 - x0, y1 - y0, c.colour);
+      }
+      return;
+    }
+  }
+#endif
+  for (int y = y0; y < y1; ++y) CopySpan<Isa, B, Swap, Mod>(c, y, x0, x1);
 }
 
 template <SpanIsa Isa, BlendKind B>
@@ -519,6 +596,10 @@ FastSpanSet MakeSet() {
   s.copy[0][1] = &CopySpan<Isa, B, false, true>;
   s.copy[1][0] = &CopySpan<Isa, B, true, false>;
   s.copy[1][1] = &CopySpan<Isa, B, true, true>;
+  s.copyRect[0][0] = &CopyRect<Isa, B, false, false>;
+  s.copyRect[0][1] = &CopyRect<Isa, B, false, true>;
+  s.copyRect[1][0] = &CopyRect<Isa, B, true, false>;
+  s.copyRect[1][1] = &CopyRect<Isa, B, true, true>;
   s.sampled[0][0][0] = &SampledSpan<Isa, B, false, false, false>;
   s.sampled[0][0][1] = &SampledSpan<Isa, B, false, false, true>;
   s.sampled[0][1][0] = &SampledSpan<Isa, B, false, true, false>;

@@ -12,6 +12,10 @@ namespace standin::gpu::detail {
 // The four blends the client uses: DISABLE (or blending off), ALPHA_PREMULTIPLIED, ALPHA_NON_PREMULTIPLIED, ADDITIVE.
 enum class BlendKind : uint8_t { Replace, Premultiplied, NonPremultiplied, Additive };
 
+struct FastSpanCtx;
+// Fills [x0, x1) x [y0, y1), exactly as the span loop of the same kind called for each row.
+using RectFn = void (*)(const FastSpanCtx&, int x0, int y0, int x1, int y1);
+
 struct FastSpanCtx {
   uint8_t* dst = nullptr;
   size_t dstStride = 0;
@@ -29,6 +33,7 @@ struct FastSpanCtx {
   double sA = 0, sB = 0, sC = 0;
   double tA = 0, tB = 0, tC = 0;
   bool repeat = false;  // copies falling outside the texture go through the sampled loop with this addressing
+  RectFn rect = nullptr;  // the rectangle form of the span loop, where there is one
 };
 
 using SpanFn = void (*)(const FastSpanCtx&, int y, int x0, int x1);
@@ -36,6 +41,7 @@ using SpanFn = void (*)(const FastSpanCtx&, int y, int x0, int x1);
 struct FastSpanSet {
   SpanFn solid;
   SpanFn copy[2][2];        // [source needs red/blue swapped][colour is not white]
+  RectFn copyRect[2][2];    // the same, a rectangle at a time
   SpanFn sampled[2][2][2];  // [swap red/blue][linear][repeat]
 };
 

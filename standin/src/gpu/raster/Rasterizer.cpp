@@ -16,11 +16,29 @@ namespace {
 // Screen positions stay within this many pixels of the render area (the guard band), and are clamped here as a
 // last defence, so that 1/256-pixel fixed point never overflows.
 constexpr double kMaxScreen = 1 << 20;
+
+// One queue per thread, so that its storage is reused from draw to draw.
+FastSpanQueue& ThreadQueue() {
+  thread_local FastSpanQueue queue;
+  return queue;
+}
 }  // namespace
 
-Rasterizer::Rasterizer(const DrawContext& ctx) : m_ctx(ctx), m_clipper(ctx) {
+Rasterizer::Rasterizer(const DrawContext& ctx)
+    : m_ctx(ctx), m_clipper(ctx), m_queue(ThreadQueue()), m_immediate(SamplesTarget()) {
   for (auto& a : m_in.attr) a = {0, 0, 0, 1};
   for (auto& a : m_in.iattr) a = {0, 0, 0, 1};
+  m_queue.Discard();
+}
+
+bool Rasterizer::SamplesTarget() const {
+  if (!m_ctx.color.data) return false;
+  for (const shader::Bindings* b : {&m_ctx.vsb, &m_ctx.fsb}) {
+    for (const Texture* t : b->tex) {
+      if (t && TextureAccess::LevelCount(*t) > 0 && TextureAccess::Plane(*t, 0).data == m_ctx.color.data) return true;
+    }
+  }
+  return false;
 }
 
 void Rasterizer::Transform(uint32_t id, shader::VertexOut& out) {
@@ -44,14 +62,46 @@ void Rasterizer::Transform(uint32_t id, shader::VertexOut& out) {
   m_ctx.pipe->vs(m_in, m_ctx.vsb, out);
 }
 
-const shader::VertexOut& Rasterizer::Vertex(uint32_t id) {
+const shader::VertexOut& Rasterizer::Vertex(uint32_t id) { return Entry(id).out; }
+
+Rasterizer::CacheEntry& Rasterizer::Entry(uint32_t id) {
   CacheEntry& e = m_cache[m_useCache ? id % kCacheSize : 0];
   if (!m_useCache || !e.valid || e.id != id) {
     Transform(id, e.out);
     e.id = id;
     e.valid = true;
+    e.projected = false;
+    e.outcode = m_clipper.Outcode(e.out.position);
   }
-  return e.out;
+  return e;
+}
+
+const ProjectedVertex& Rasterizer::Projected(CacheEntry& e) {
+  if (!e.projected) {
+    e.screen = Project(e.out);
+    e.projected = true;
+  }
+  return e.screen;
+}
+
+void Rasterizer::IndexedTriangle(uint32_t ia, uint32_t ib, uint32_t ic) {
+  const uint32_t sa = ia % kCacheSize, sb = ib % kCacheSize, sc = ic % kCacheSize;
+  if ((sa == sb && ia != ib) || (sa == sc && ia != ic) || (sb == sc && ib != ic)) {
+    const shader::VertexOut a = Vertex(ia);
+    const shader::VertexOut b = Vertex(ib);
+    Triangle(a, b, Vertex(ic));
+    return;
+  }
+  CacheEntry& a = Entry(ia);
+  CacheEntry& b = Entry(ib);
+  CacheEntry& c = Entry(ic);
+  if (a.outcode & b.outcode & c.outcode) return;
+  if ((a.outcode | b.outcode | c.outcode) != 0) {
+    ClippedTriangle(a.out, b.out, c.out);
+    return;
+  }
+  const ProjectedVertex pv[3] = {Projected(a), Projected(b), Projected(c)};
+  Polygon(pv, 3);
 }
 
 template <class IndexAt>
@@ -65,6 +115,10 @@ void Rasterizer::Assemble(Primitive primitive, uint32_t count, const IndexAt& in
       break;
     case Primitive::Triangle:
       for (uint32_t i = 0; i + 2 < count; i += 3) {
+        if (m_useCache) {
+          IndexedTriangle(indexAt(i), indexAt(i + 1), indexAt(i + 2));
+          continue;
+        }
         const shader::VertexOut a = Vertex(indexAt(i));
         const shader::VertexOut b = Vertex(indexAt(i + 1));
         Triangle(a, b, Vertex(indexAt(i + 2)));
@@ -74,6 +128,10 @@ void Rasterizer::Assemble(Primitive primitive, uint32_t count, const IndexAt& in
       for (uint32_t i = 0; i + 2 < count; ++i) {
         // Odd triangles of a strip run the other way round; swapping two vertices keeps every winding the same.
         const bool odd = (i & 1) != 0;
+        if (m_useCache) {
+          IndexedTriangle(indexAt(odd ? i + 1 : i), indexAt(odd ? i : i + 1), indexAt(i + 2));
+          continue;
+        }
         const shader::VertexOut a = Vertex(indexAt(odd ? i + 1 : i));
         const shader::VertexOut b = Vertex(indexAt(odd ? i : i + 1));
         Triangle(a, b, Vertex(indexAt(i + 2)));
@@ -86,6 +144,7 @@ void Rasterizer::DrawArrays(Primitive primitive, uint32_t first, uint32_t count)
   m_useCache = false;
   Assemble(primitive, count, [first](uint32_t i) { return first + i; });
   Flush();
+  RunQueue();
 }
 
 void Rasterizer::DrawIndexed(Primitive primitive, uint32_t count, IndexType type, const uint8_t* indices) {
@@ -104,6 +163,7 @@ void Rasterizer::DrawIndexed(Primitive primitive, uint32_t count, IndexType type
     });
   }
   Flush();
+  RunQueue();
 }
 
 ProjectedVertex Rasterizer::Project(const shader::VertexOut& v) const {
@@ -128,21 +188,26 @@ void Rasterizer::Triangle(const shader::VertexOut& a, const shader::VertexOut& b
   const unsigned ob = m_clipper.Outcode(b.position);
   const unsigned oc = m_clipper.Outcode(c.position);
   if (oa & ob & oc) return;
-  const int nv = m_ctx.pipe->varyings;
-  shader::VertexOut poly[Clipper::kMaxPolygon];
-  int n = 3;
-  if ((oa | ob | oc) == 0) {
-    poly[0] = a;
-    poly[1] = b;
-    poly[2] = c;
-  } else {
-    const shader::VertexOut in[3] = {a, b, c};
-    n = m_clipper.ClipPolygon(in, 3, poly, nv);
-    if (n < 3) return;
+  if ((oa | ob | oc) != 0) {
+    ClippedTriangle(a, b, c);
+    return;
   }
+  const ProjectedVertex pv[3] = {Project(a), Project(b), Project(c)};
+  Polygon(pv, 3);
+}
+
+void Rasterizer::ClippedTriangle(const shader::VertexOut& a, const shader::VertexOut& b, const shader::VertexOut& c) {
+  shader::VertexOut poly[Clipper::kMaxPolygon];
+  const shader::VertexOut in[3] = {a, b, c};
+  const int n = m_clipper.ClipPolygon(in, 3, poly, m_ctx.pipe->varyings);
+  if (n < 3) return;
   ProjectedVertex pv[Clipper::kMaxPolygon];
-  int64_t area2 = 0;
   for (int i = 0; i < n; ++i) pv[i] = Project(poly[i]);
+  Polygon(pv, n);
+}
+
+void Rasterizer::Polygon(const ProjectedVertex* pv, int n) {
+  int64_t area2 = 0;
   for (int i = 0; i < n; ++i) {
     const ProjectedVertex& p = pv[i];
     const ProjectedVertex& r = pv[(i + 1) % n];
@@ -168,7 +233,8 @@ void Rasterizer::SubTriangle(ProjectedVertex p0, ProjectedVertex p1, ProjectedVe
   const int64_t bx1 = std::min<int64_t>(c.clipX1, FloorDiv(std::max({p0.X, p1.X, p2.X}), kSubpixel) + 1);
   const int64_t by1 = std::min<int64_t>(c.clipY1, FloorDiv(std::max({p0.Y, p1.Y, p2.Y}), kSubpixel) + 1);
   if (bx0 >= bx1 || by0 >= by1) return;
-  FastTriangle f{t, nullptr, {}};
+  FastTriangle f{t, nullptr, {}, static_cast<int>(bx0), static_cast<int>(by0), static_cast<int>(bx1),
+                 static_cast<int>(by1)};
   f.fn = FastPaths::Setup(c, p0, p1, p2, static_cast<int>(bx0), static_cast<int>(by0), static_cast<int>(bx1 - bx0),
                           static_cast<int>(by1 - by0), f.ctx);
   if (f.fn) {
@@ -185,6 +251,8 @@ void Rasterizer::SubTriangle(ProjectedVertex p0, ProjectedVertex p1, ProjectedVe
     return;
   }
   Flush();
+  RunQueue();
+  FinishTargetClear();
   Interpolants ip;
   if (!ip.Setup(p0, p1, p2, c.pipe->fragmentVaryings)) return;
   WalkSpans(t, c.clipX0, c.clipY0, c.clipX1, c.clipY1,
@@ -192,12 +260,17 @@ void Rasterizer::SubTriangle(ProjectedVertex p0, ProjectedVertex p1, ProjectedVe
 }
 
 void Rasterizer::DrawFast(const FastTriangle& f) {
-  uint64_t pixels = 0;
-  WalkSpans(f.t, m_ctx.clipX0, m_ctx.clipY0, m_ctx.clipX1, m_ctx.clipY1, [&](int y, int x0, int x1) {
-    f.fn(f.ctx, y, x0, x1);
-    pixels += static_cast<uint64_t>(x1 - x0);
-  });
-  m_ctx.stats->fastPathPixels += pixels;
+  m_queue.AddTriangle(f.t, f.fn, f.ctx, f.x0, f.y0, f.x1, f.y1);
+  if (m_immediate) RunQueue();
+}
+
+void Rasterizer::RunQueue() {
+  m_ctx.stats->fastPathPixels +=
+      m_queue.Run(m_ctx.colorTexture, m_ctx.clipX0, m_ctx.clipY0, m_ctx.clipX1, m_ctx.clipY1);
+}
+
+void Rasterizer::FinishTargetClear() const {
+  if (m_ctx.colorTexture) TextureAccess::FinishClear(*m_ctx.colorTexture);
 }
 
 void Rasterizer::Flush() {
@@ -242,15 +315,15 @@ bool Rasterizer::TryRectangle(const FastTriangle& a, const FastTriangle& b) {
   const int cx1 = static_cast<int>(std::min<int64_t>(m_ctx.clipX1, CeilDiv(x1 - half, kSubpixel)));
   const int cy0 = static_cast<int>(std::max<int64_t>(m_ctx.clipY0, CeilDiv(y0 - half, kSubpixel)));
   const int cy1 = static_cast<int>(std::min<int64_t>(m_ctx.clipY1, CeilDiv(y1 - half, kSubpixel)));
-  if (cx0 < cx1) {
-    for (int y = cy0; y < cy1; ++y) a.fn(a.ctx, y, cx0, cx1);
-    if (cy0 < cy1) m_ctx.stats->fastPathPixels += static_cast<uint64_t>(cx1 - cx0) * static_cast<uint64_t>(cy1 - cy0);
-  }
+  m_queue.AddRectangle(a.fn, a.ctx, cx0, cy0, cx1, cy1);
+  if (m_immediate) RunQueue();
   return true;
 }
 
 void Rasterizer::Segment(shader::VertexOut a, shader::VertexOut b) {
   Flush();
+  RunQueue();
+  FinishTargetClear();
   const unsigned oa = m_clipper.Outcode(a.position);
   const unsigned ob = m_clipper.Outcode(b.position);
   if (oa & ob) return;

@@ -4,12 +4,15 @@
 // swapped to keep their winding), clips, projects through the viewport, culls by winding, and hands each
 // triangle to a fast span loop or the reference path. Two consecutive fast triangles that make up an axis-aligned
 // rectangle with the same span context are filled as one rectangle: by the top-left rule they cover exactly its
-// pixels, so the result is the same with half the spans. Expects the draw's textures to be locked.
+// pixels, so the result is the same with half the spans. Fast shapes are queued and drawn band by band when the
+// draw ends or a shape of the reference path comes, unless the draw samples its own target, which must see each
+// shape written before the next. Expects the draw's textures to be locked.
 #include <cstdint>
 #include <optional>
 
 #include "gpu/raster/Clipper.h"
 #include "gpu/raster/DrawContext.h"
+#include "gpu/raster/FastSpanQueue.h"
 #include "gpu/raster/FastSpans.h"
 #include "gpu/raster/Interpolants.h"
 #include "gpu/raster/SpanWalker.h"
@@ -27,10 +30,15 @@ class Rasterizer {
 
  private:
   static constexpr int kCacheSize = 32;
+  // A transformed vertex with its clip outcode and, once a whole triangle needs it, its projection: indexed
+  // quads share vertices between their triangles.
   struct CacheEntry {
     uint32_t id = 0;
     bool valid = false;
+    bool projected = false;
+    unsigned outcode = 0;
     shader::VertexOut out;
+    ProjectedVertex screen;
   };
 
   // A fast triangle held back in case the next one completes a rectangle with it.
@@ -38,17 +46,30 @@ class Rasterizer {
     SnappedTriangle t;
     SpanFn fn;
     FastSpanCtx ctx;
+    int x0, y0, x1, y1;  // pixel bounds, clipped
   };
 
   template <class IndexAt>
   void Assemble(Primitive primitive, uint32_t count, const IndexAt& indexAt);
   void Transform(uint32_t id, shader::VertexOut& out);
   const shader::VertexOut& Vertex(uint32_t id);
+  CacheEntry& Entry(uint32_t id);
+  const ProjectedVertex& Projected(CacheEntry& e);
+  // A triangle of cached vertices, or of copies when two of them would share a cache slot.
+  void IndexedTriangle(uint32_t ia, uint32_t ib, uint32_t ic);
   void Triangle(const shader::VertexOut& a, const shader::VertexOut& b, const shader::VertexOut& c);
+  void ClippedTriangle(const shader::VertexOut& a, const shader::VertexOut& b, const shader::VertexOut& c);
+  void Polygon(const ProjectedVertex* pv, int n);
   void SubTriangle(ProjectedVertex p0, ProjectedVertex p1, ProjectedVertex p2, bool front, bool pairable);
   void DrawFast(const FastTriangle& f);
   bool TryRectangle(const FastTriangle& a, const FastTriangle& b);
+  // Queues the triangle held back for pairing.
   void Flush();
+  // Draws everything queued.
+  void RunQueue();
+  // Writes what is left of the target's clear, before pixels are drawn one by one.
+  void FinishTargetClear() const;
+  bool SamplesTarget() const;
   void Segment(shader::VertexOut a, shader::VertexOut b);
   ProjectedVertex Project(const shader::VertexOut& v) const;
 
@@ -58,6 +79,8 @@ class Rasterizer {
   CacheEntry m_cache[kCacheSize];
   bool m_useCache = false;
   std::optional<FastTriangle> m_pending;
+  FastSpanQueue& m_queue;
+  const bool m_immediate;  // each fast shape drawn as it comes
 };
 
 }  // namespace standin::gpu::detail
