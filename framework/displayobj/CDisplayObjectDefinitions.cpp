@@ -177,8 +177,8 @@ std::shared_ptr<IBitmap> FindSharedBitmap(const TKtvString<char>& name)
     return {};
 }
 
-// No fragment filters are built into the framework yet, so every kind is unknown. The filter factories go here,
-// with "filter_data" (a map, or null) as their parameters; the caller applies the common filter options.
+// The framework's filter of the kind, built from "filter_data" (a map, or null); empty for a kind it does not know.
+// The caller applies the common filter options.
 std::shared_ptr<IFragmentFilter> CreateFragmentFilterOfKind(const TKtvString<char>& kind, const CKtvVariant* data)
 {
     std::shared_ptr<IFragmentFilter> filter = CFragmentFilterFactory::CreateFromDefinition(kind, data);
