@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstring>
 #include <new>
+#include <thread>
 #include <utility>
 
 #include "framework/CDisplayObjectsCreator.h"
@@ -22,6 +23,19 @@ CBoss* CBoss::m_spBossSingleton = nullptr;
 
 namespace {
 std::mutex g_mutexBossSingleton;
+
+// Counts a post for as long as it may use the windows manager.
+class CPostInFlight {
+public:
+    explicit CPostInFlight(std::atomic<int>& counter) : m_counter(counter) { ++m_counter; }
+    ~CPostInFlight() { --m_counter; }
+    CPostInFlight(const CPostInFlight&) = delete;
+    CPostInFlight& operator=(const CPostInFlight&) = delete;
+
+private:
+    std::atomic<int>& m_counter;
+};
+
 CBoss::DestroyStepObserver g_destroyStepObserver;
 } // namespace
 
@@ -93,6 +107,9 @@ bool CBoss::Destroy()
     if (CWindowsManager* pManager = m_pWindowsManager.load()) {
         pManager->DestroyInstance();
         m_pWindowsManager = nullptr;
+        // A post that read the manager before it was forgotten ends before the manager goes.
+        while (m_nPostsInFlight.load() != 0)
+            std::this_thread::yield();
         delete pManager;
     }
     ReportDestroyStep("windows");
@@ -165,6 +182,7 @@ bool CBoss::RemoveLangLocalizer(const TKtvString<char>& id)
 
 bool CBoss::BroadcastFrameworkMessage(int id, const CKtvVariant& payload)
 {
+    const CPostInFlight inFlight(m_nPostsInFlight);
     CWindowsManager* pManager = m_pWindowsManager;
     if (!pManager || !m_bInitialized)
         return false;
@@ -176,6 +194,7 @@ bool CBoss::BroadcastFrameworkMessage(int id, const CKtvVariant& payload)
 
 void CBoss::PostMessageRootWindow(const std::shared_ptr<IDisplayObject>& target, int id, const CKtvVariant& payload)
 {
+    const CPostInFlight inFlight(m_nPostsInFlight);
     CWindowsManager* pManager = m_pWindowsManager;
     if (!pManager || !m_bInitialized)
         return;

@@ -115,6 +115,8 @@ private:
     std::map<TKtvString<char>, CLangLocalizer*> m_mapLangLocalizers;
     std::atomic<IVideoDriver*> m_pSharedVideoDriver{nullptr};
     std::atomic<CWindowsManager*> m_pWindowsManager{nullptr};
+    // Posts that may still use the windows manager; Destroy waits for them before deleting it.
+    std::atomic<int> m_nPostsInFlight{0};
     CDisplayObjectsCreator* m_pDisplayObjectsCreator = nullptr;
     ILibZarneloExternalLog* m_pExternalLog = nullptr;
     std::recursive_mutex m_mutexLog;

@@ -142,14 +142,13 @@ IWindow* CGameModulesManager::ChooseWindow(IWindow* requested)
 
 CStage* CGameModulesManager::ClaimStage(IWindow* window)
 {
-    {
-        // Checked and claimed in one step, so two modules created at once never share the primary stage.
-        std::lock_guard<std::recursive_mutex> lock(m_mutexRecords);
-        CStage* primary = dynamic_cast<CStage*>(window->GetPrimaryStage());
-        if (primary && !primary->IsInUse()) {
-            primary->SetInUse(true);
-            return primary;
-        }
+    // Checked, made and claimed in one step: two modules created at once never share the primary stage, and a new
+    // stage that becomes the primary (its predecessor removed) cannot be claimed by another module before its own.
+    std::lock_guard<std::recursive_mutex> lock(m_mutexRecords);
+    CStage* primary = dynamic_cast<CStage*>(window->GetPrimaryStage());
+    if (primary && !primary->IsInUse()) {
+        primary->SetInUse(true);
+        return primary;
     }
     CStage* stage = dynamic_cast<CStage*>(window->CreateWindowStage());
     if (stage)
