@@ -4,7 +4,7 @@
 
 #include "framework/CStage.h"
 #include "framework/CEvent.h"
-#include "framework/displayobj/CMeasureSpec.h"
+#include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/displayobj/ILayout.h"
 
 namespace libzarn {
@@ -13,7 +13,7 @@ namespace {
 
 int ExactSpec(int size)
 {
-    return CMeasureSpec::Make(size, CMeasureSpec::EXACTLY);
+    return CMeasureConstraint::Make(size, CMeasureConstraint::EXACTLY);
 }
 
 bool IsLayoutContainer(IDisplayObject* object)

@@ -8,7 +8,7 @@
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/CGravity.h"
 #include "framework/displayobj/CLayoutParams.h"
-#include "framework/displayobj/CMeasureSpec.h"
+#include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/displayobj/DefinitionNumbers.h"
 #include "shared/KtvStringUtils.h"
 
@@ -151,19 +151,19 @@ void CDisplayObject::ParseLayoutDimensionValueFromDef(const CKtvVariant& value, 
 
 int CDisplayObject::ResolveSizeAndState(int size, int measureSpec, int childState)
 {
-    const int specSize = CMeasureSpec::GetSize(measureSpec);
+    const int specSize = CMeasureConstraint::GetSize(measureSpec);
     int result = size;
-    switch (CMeasureSpec::GetMode(measureSpec)) {
-    case CMeasureSpec::EXACTLY:
+    switch (CMeasureConstraint::GetMode(measureSpec)) {
+    case CMeasureConstraint::EXACTLY:
         result = specSize;
         break;
-    case CMeasureSpec::AT_MOST:
-        result = specSize < size ? (specSize | CMeasureSpec::MEASURED_STATE_TOO_SMALL) : size;
+    case CMeasureConstraint::AT_MOST:
+        result = specSize < size ? (specSize | CMeasureConstraint::MEASURED_STATE_TOO_SMALL) : size;
         break;
     default:
         break;
     }
-    return result | (childState & CMeasureSpec::MEASURED_STATE_MASK);
+    return result | (childState & CMeasureConstraint::MEASURED_STATE_MASK);
 }
 
 void CDisplayObject::ApplyLayoutDefinitionKeys(const CKtvVariant& definition)

@@ -16,13 +16,13 @@
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/CGravity.h"
 #include "framework/displayobj/CLayoutParams.h"
-#include "framework/displayobj/CMeasureSpec.h"
+#include "framework/displayobj/CMeasureConstraint.h"
 #include "shared/CKtvVariant.h"
 
 using libzarn::CDisplayObject;
 using libzarn::CGravity;
 using libzarn::CLayoutParams;
-using libzarn::CMeasureSpec;
+using libzarn::CMeasureConstraint;
 using libzarn::TSize;
 
 namespace {
@@ -75,12 +75,12 @@ CKtvVariant List(std::initializer_list<CKtvVariant> items)
 
 constexpr int AtMost(int size)
 {
-    return CMeasureSpec::Make(size, CMeasureSpec::AT_MOST);
+    return CMeasureConstraint::Make(size, CMeasureConstraint::AT_MOST);
 }
 
 constexpr int Exactly(int size)
 {
-    return CMeasureSpec::Make(size, CMeasureSpec::EXACTLY);
+    return CMeasureConstraint::Make(size, CMeasureConstraint::EXACTLY);
 }
 
 // ---- layout dimensions ----------------------------------------------------------------------------------------

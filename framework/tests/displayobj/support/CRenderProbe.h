@@ -10,7 +10,7 @@
 #include "framework/CRenderSupport.h"
 #include "framework/GPUProgramNames.h"
 #include "framework/displayobj/CDisplayObject.h"
-#include "framework/displayobj/CMeasureSpec.h"
+#include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/displayobj/ILayout.h"
 #include "framework/filters/IFragmentFilter.h"
 
@@ -81,7 +81,7 @@ public:
     void OnMeasure(int widthSpec, int heightSpec) override
     {
         m_vecMeasureSpecs.emplace_back(widthSpec, heightSpec);
-        SetMeasuredDimension(libzarn::CMeasureSpec::GetSize(widthSpec), libzarn::CMeasureSpec::GetSize(heightSpec));
+        SetMeasuredDimension(libzarn::CMeasureConstraint::GetSize(widthSpec), libzarn::CMeasureConstraint::GetSize(heightSpec));
         for (int i = 0; i < GetChildrenCount(); ++i) {
             if (const auto child = GetChildAt(i))
                 child->Measure(widthSpec, heightSpec);

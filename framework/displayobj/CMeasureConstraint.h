@@ -4,7 +4,7 @@
 
 namespace libzarn {
 
-class CMeasureSpec {
+class CMeasureConstraint {
 public:
     static constexpr int MODE_SHIFT = 30;
     static constexpr int MODE_MASK = static_cast<int>(0xC0000000u);
