@@ -17,10 +17,10 @@
 #include <standin/ui/Application.h>
 #include <standin/ui/Window.h>
 
-#include "framework/BuiltInGPUPrograms.h"
-#include "framework/CEventDispatcher.h"
-#include "framework/CRenderSupport.h"
-#include "framework/IWindow.h"
+#include "framework/render/BuiltInGPUPrograms.h"
+#include "framework/events/CEventDispatcher.h"
+#include "framework/render/CRenderSupport.h"
+#include "framework/window/IWindow.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/filters/CBlurFilter.h"
 #include "framework/filters/CFragmentFilterFactory.h"
@@ -28,7 +28,7 @@
 #include "framework/platform/metal/CVideoDriverMetal.h"
 #include "framework/platform/metal/INativeWindowHandle.h"
 #include "framework/platform/metal/LibZarneloMetalView.h"
-#include "shared/CKtvVariant.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace {
 

@@ -27,11 +27,11 @@
 #include <standin/ui/Application.h>
 #include <standin/ui/Window.h>
 
-#include "framework/BuiltInGPUPrograms.h"
-#include "framework/CEventDispatcher.h"
-#include "framework/CRenderSupport.h"
-#include "framework/CTexture.h"
-#include "framework/IWindow.h"
+#include "framework/render/BuiltInGPUPrograms.h"
+#include "framework/events/CEventDispatcher.h"
+#include "framework/render/CRenderSupport.h"
+#include "framework/render/CTexture.h"
+#include "framework/window/IWindow.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/platform/metal/CVideoDriverMetal.h"
 #include "framework/platform/metal/INativeWindowHandle.h"

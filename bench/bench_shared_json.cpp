@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "shared/CKtvObject.h"
-#include "shared/CKtvVariant.h"
-#include "shared/KtvJsonFunctions.h"
+#include "shared/variant/CKtvObject.h"
+#include "shared/variant/CKtvVariant.h"
+#include "shared/json/KtvJsonFunctions.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
 namespace {

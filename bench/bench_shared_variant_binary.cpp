@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "shared/CKtvVariant.h"
-#include "shared/KtvMemoryBuffer/KtvIMemoryStream.h"
-#include "shared/KtvMemoryBuffer/KtvOMemoryStream.h"
+#include "shared/variant/CKtvVariant.h"
+#include "shared/files/KtvIMemoryStream.h"
+#include "shared/files/KtvOMemoryStream.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "shared/CKtvObject.h"
-#include "shared/KtvJsonFunctions.h"
+#include "shared/variant/CKtvObject.h"
+#include "shared/json/KtvJsonFunctions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t nSize)
 {

@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "shared/CKtvObject.h"
-#include "shared/CKtvVariant.h"
+#include "shared/variant/CKtvObject.h"
+#include "shared/variant/CKtvVariant.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
 namespace {

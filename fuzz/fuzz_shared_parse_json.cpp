@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shared/CKtvVariant.h"
+#include "shared/variant/CKtvVariant.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t nSize)

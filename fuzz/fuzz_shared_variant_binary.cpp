@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "shared/CKtvVariant.h"
-#include "shared/KtvMemoryBuffer/KtvIMemoryStream.h"
-#include "shared/KtvMemoryBuffer/KtvOMemoryStream.h"
+#include "shared/variant/CKtvVariant.h"
+#include "shared/files/KtvIMemoryStream.h"
+#include "shared/files/KtvOMemoryStream.h"
 
 namespace {
 

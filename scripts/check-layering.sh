@@ -21,5 +21,10 @@ check "pokerlib/ must not include client/" pokerlib -- "client"
 check "standin/ must not include the system" standin -- "shared|framework|pokerlib|client|webengine"
 # Outside platform folders (filtered above), nothing includes the stand-ins.
 check "only platform folders may include standin/" framework pokerlib client webengine -- "standin"
+# Folder rules inside the libraries that the code keeps today.
+check "framework/base/ must not include other framework or shared folders" framework/base -- "framework/[a-z]+|shared"
+check "shared/text/ must not include other shared folders" shared/text -- "shared/(variant|files|sync|json|defparser|http)"
+check "shared/sync/ must not include other shared folders" shared/sync -- "shared/(variant|files|text|json|defparser|http)"
+check "shared/files/ may include only shared/text/" shared/files -- "shared/(variant|sync|json|defparser|http)"
 [ $fail -eq 0 ] && echo "layering: ok"
 exit $fail

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "framework/IStage.h"
-#include "framework/IWindow.h"
+#include "framework/stage/IStage.h"
+#include "framework/window/IWindow.h"
 #include "framework/displayobj/CLayoutParams.h"
 
 namespace libzarn {

@@ -11,11 +11,11 @@
 
 #include <glm/mat4x4.hpp>
 
-#include "framework/CEventDispatcher.h"
-#include "framework/CVertexData2D.h"
-#include "framework/GPUProgramNames.h"
+#include "framework/events/CEventDispatcher.h"
+#include "framework/render/CVertexData2D.h"
+#include "framework/render/GPUProgramNames.h"
 #include "framework/displayobj/IDisplayObject.h"
-#include "shared/CKtvVariant.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace libzarn {
 

@@ -6,13 +6,13 @@
 #include <limits>
 #include <string>
 
-#include "framework/CDevice.h"
-#include "framework/FloatToInt.h"
+#include "framework/app/CDevice.h"
+#include "framework/base/FloatToInt.h"
 #include "framework/filters/CFragmentFilterFactory.h"
-#include "framework/IBitmap.h"
+#include "framework/assets/IBitmap.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/DefinitionNumbers.h"
-#include "shared/KtvStringUtils.h"
+#include "shared/text/KtvStringUtils.h"
 
 namespace libzarn {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "framework/FloatToInt.h"
-#include "framework/IStage.h"
+#include "framework/base/FloatToInt.h"
+#include "framework/stage/IStage.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/DisplayObjectMatrix.h"
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "framework/FloatToInt.h"
-#include "framework/IBitmap.h"
-#include "framework/IStage.h"
+#include "framework/base/FloatToInt.h"
+#include "framework/assets/IBitmap.h"
+#include "framework/stage/IStage.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/DisplayObjectHitTest.h"
 #include "framework/displayobj/DisplayObjectMatrix.h"

@@ -2,8 +2,8 @@
 // measure and layout hooks and layout requests, which climb to the stage.
 #include <algorithm>
 
-#include "framework/FloatToInt.h"
-#include "framework/IStage.h"
+#include "framework/base/FloatToInt.h"
+#include "framework/stage/IStage.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/CLayoutParams.h"
 

@@ -10,7 +10,7 @@
 #include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/displayobj/DefinitionNumbers.h"
-#include "shared/KtvStringUtils.h"
+#include "shared/text/KtvStringUtils.h"
 
 namespace libzarn {
 

@@ -2,12 +2,12 @@
 // rectangle and area, stencil mask and the object's own quad. Drawing itself goes through the render support.
 #include <algorithm>
 
-#include "framework/CRenderSupport.h"
-#include "framework/FloatToInt.h"
+#include "framework/render/CRenderSupport.h"
+#include "framework/base/FloatToInt.h"
 #include "framework/filters/IFragmentFilter.h"
-#include "framework/IGPUProgram.h"
-#include "framework/ITexture.h"
-#include "framework/IVideoDriver.h"
+#include "framework/render/IGPUProgram.h"
+#include "framework/render/ITexture.h"
+#include "framework/render/IVideoDriver.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/DisplayObjectMatrix.h"
 

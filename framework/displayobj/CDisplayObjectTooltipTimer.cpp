@@ -2,12 +2,12 @@
 // stage's per-frame update of objects registered for it.
 #include <chrono>
 
-#include "framework/CBoss.h"
-#include "framework/CEvent.h"
-#include "framework/CEventListener.h"
-#include "framework/CLangLocalizer.h"
-#include "framework/IStage.h"
-#include "framework/IWindow.h"
+#include "framework/app/CBoss.h"
+#include "framework/events/CEvent.h"
+#include "framework/events/CEventListener.h"
+#include "framework/assets/CLangLocalizer.h"
+#include "framework/stage/IStage.h"
+#include "framework/window/IWindow.h"
 #include "framework/displayobj/CDisplayObject.h"
 
 namespace libzarn {

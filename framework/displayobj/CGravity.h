@@ -2,7 +2,7 @@
 // Gravity flags of a child inside its parent (horizontal part in bits 0-2 plus the clip bit 3, vertical part in
 // bits 4-6 plus the clip bit 7) and the parsing of the "|"-joined gravity words of definitions.
 
-#include "shared/TKtvString.h"
+#include "shared/text/TKtvString.h"
 
 namespace libzarn {
 

@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "framework/CRenderSupport.h"
-#include "framework/ITexture.h"
-#include "framework/IVideoDriver.h"
+#include "framework/render/CRenderSupport.h"
+#include "framework/render/ITexture.h"
+#include "framework/render/IVideoDriver.h"
 
 namespace libzarn {
 

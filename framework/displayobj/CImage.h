@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "framework/CVertexData2D.h"
-#include "framework/TSize.h"
+#include "framework/render/CVertexData2D.h"
+#include "framework/base/TSize.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/IImage.h"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "framework/TPoint.h"
-#include "framework/TRect.h"
+#include "framework/base/TPoint.h"
+#include "framework/base/TRect.h"
 #include "framework/displayobj/IDisplayObject.h"
 
 namespace libzarn::hittest {

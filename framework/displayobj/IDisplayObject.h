@@ -8,16 +8,16 @@
 
 #include <glm/mat4x4.hpp>
 
-#include "framework/AppCursor.h"
-#include "framework/IEventDispatcher.h"
-#include "framework/SBlendFunc.h"
-#include "framework/SColor.h"
-#include "framework/TPoint.h"
-#include "framework/TPoint3D.h"
-#include "framework/TRect.h"
-#include "framework/TSize.h"
+#include "framework/base/AppCursor.h"
+#include "framework/events/IEventDispatcher.h"
+#include "framework/render/SBlendFunc.h"
+#include "framework/base/SColor.h"
+#include "framework/base/TPoint.h"
+#include "framework/base/TPoint3D.h"
+#include "framework/base/TRect.h"
+#include "framework/base/TSize.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
-#include "shared/TKtvString.h"
+#include "shared/text/TKtvString.h"
 
 class CKtvVariant;
 

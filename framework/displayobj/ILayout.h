@@ -2,7 +2,7 @@
 // The interface of layout containers: the nodes that measure and place their children. The stage measures and lays
 // out only those of its children that implement it; the rest keep their own geometry.
 
-#include "framework/SColor.h"
+#include "framework/base/SColor.h"
 
 namespace libzarn {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <new>
 
-#include "framework/IGPUProgram.h"
-#include "framework/ITexture.h"
-#include "framework/IVideoDriver.h"
+#include "framework/render/IGPUProgram.h"
+#include "framework/render/ITexture.h"
+#include "framework/render/IVideoDriver.h"
 #include "framework/filters/FilterDefinitionValues.h"
-#include "shared/CKtvVariant.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace libzarn {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "framework/TSize.h"
+#include "framework/base/TSize.h"
 #include "framework/filters/CFragmentFilter.h"
 
 class CKtvVariant;

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/CRenderSupport.h"
-#include "framework/GPUProgramNames.h"
-#include "framework/IGPUBufferObject.h"
-#include "framework/IStage.h"
-#include "framework/ITexture.h"
-#include "framework/IVideoDriver.h"
+#include "framework/render/CRenderSupport.h"
+#include "framework/render/GPUProgramNames.h"
+#include "framework/render/IGPUBufferObject.h"
+#include "framework/stage/IStage.h"
+#include "framework/render/ITexture.h"
+#include "framework/render/IVideoDriver.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/IImage.h"
 

@@ -9,9 +9,9 @@
 
 #include <glm/mat4x4.hpp>
 
-#include "framework/CVertexData2D.h"
-#include "framework/SColor.h"
-#include "framework/TSize.h"
+#include "framework/render/CVertexData2D.h"
+#include "framework/base/SColor.h"
+#include "framework/base/TSize.h"
 #include "framework/filters/IFragmentFilter.h"
 
 namespace libzarn {

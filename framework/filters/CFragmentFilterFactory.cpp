@@ -4,7 +4,7 @@
 #include "framework/filters/CGlow2Filter.h"
 #include "framework/filters/CQuadGlowFilter.h"
 #include "framework/filters/FilterDefinitionValues.h"
-#include "shared/CKtvVariant.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace libzarn {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "shared/TKtvString.h"
+#include "shared/text/TKtvString.h"
 
 class CKtvVariant;
 

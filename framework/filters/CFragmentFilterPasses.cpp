@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include "framework/CRenderSupport.h"
-#include "framework/ColorFormat.h"
-#include "framework/IGPUBufferObject.h"
-#include "framework/IGPUProgram.h"
-#include "framework/IStage.h"
-#include "framework/ITexture.h"
-#include "framework/IVideoDriver.h"
+#include "framework/render/CRenderSupport.h"
+#include "framework/render/ColorFormat.h"
+#include "framework/render/IGPUBufferObject.h"
+#include "framework/render/IGPUProgram.h"
+#include "framework/stage/IStage.h"
+#include "framework/render/ITexture.h"
+#include "framework/render/IVideoDriver.h"
 #include "framework/displayobj/CImage.h"
 #include "framework/displayobj/DisplayObjectMatrix.h"
 #include "framework/filters/CFragmentFilter.h"

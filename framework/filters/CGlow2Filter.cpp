@@ -2,13 +2,13 @@
 
 #include <new>
 
-#include "framework/IGPUProgram.h"
-#include "framework/IStage.h"
-#include "framework/ITexture.h"
-#include "framework/IVideoDriver.h"
+#include "framework/render/IGPUProgram.h"
+#include "framework/stage/IStage.h"
+#include "framework/render/ITexture.h"
+#include "framework/render/IVideoDriver.h"
 #include "framework/filters/CBlurFilter.h"
 #include "framework/filters/FilterDefinitionValues.h"
-#include "shared/CKtvVariant.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace libzarn {
 

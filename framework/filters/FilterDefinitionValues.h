@@ -2,10 +2,10 @@
 // Reading filter parameters from definition maps: numbers and bools from any scalar kind (a list or a map keeps the
 // default), colours and stage-relative layout dimensions through the display object's parsers.
 
-#include "framework/SColor.h"
+#include "framework/base/SColor.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/CLayoutParams.h"
-#include "shared/CKtvVariant.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace libzarn::filterdefs {
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "framework/SColor.h"
-#include "framework/TRect.h"
-#include "shared/TKtvString.h"
+#include "framework/base/SColor.h"
+#include "framework/base/TRect.h"
+#include "shared/text/TKtvString.h"
 
 namespace libzarn {
 

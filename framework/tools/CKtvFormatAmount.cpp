@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "framework/tools/KtvPrintfPattern.h"
-#include "shared/CKtvVariant.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace libzarn {
 

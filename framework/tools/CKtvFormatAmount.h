@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "shared/TKtvString.h"
+#include "shared/text/TKtvString.h"
 
 class CKtvVariant;
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <mutex>
 
-#include "framework/CDevice.h"
+#include "framework/app/CDevice.h"
 #include "framework/tools/CSteadyClock.h"
 
 namespace libzarn {

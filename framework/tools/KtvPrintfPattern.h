@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "shared/TKtvString.h"
+#include "shared/text/TKtvString.h"
 
 namespace libzarn {
 

@@ -2,7 +2,7 @@
 // Checking and comparing dotted version strings such as "2.14.3": parts are decimal numbers, missing parts count
 // as 0 and an illegal string counts as lower than any legal one.
 
-#include "shared/TKtvString.h"
+#include "shared/text/TKtvString.h"
 
 namespace libzarn {
 

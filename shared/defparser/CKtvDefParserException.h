@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "shared/TKtvString.h"
+#include "shared/text/TKtvString.h"
 #include "shared/defparser/SParserObjectContext.h"
 
 namespace ktvdefparser {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "shared/KtvPathFunctions.h"
+#include "shared/files/KtvPathFunctions.h"
 
 namespace ktvdefparser {
 

@@ -10,9 +10,9 @@
 #include <set>
 #include <vector>
 
-#include "shared/CKtvObject.h"
-#include "shared/CKtvVariant.h"
-#include "shared/TKtvString.h"
+#include "shared/variant/CKtvObject.h"
+#include "shared/variant/CKtvVariant.h"
+#include "shared/text/TKtvString.h"
 #include "shared/defparser/CKtvDefParserException.h"
 #include "shared/defparser/SParserFile.h"
 #include "shared/defparser/SParserObjectContext.h"

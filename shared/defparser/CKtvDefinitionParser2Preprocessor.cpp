@@ -7,10 +7,10 @@
 #include <string_view>
 #include <utility>
 
-#include "shared/CKtvFile.h"
-#include "shared/CKtvFileAccessMode.h"
-#include "shared/CKtvPathResolver.h"
-#include "shared/KtvPathFunctions.h"
+#include "shared/files/CKtvFile.h"
+#include "shared/files/CKtvFileAccessMode.h"
+#include "shared/files/CKtvPathResolver.h"
+#include "shared/files/KtvPathFunctions.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/defparser/KtvDefParserFunctions.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "shared/TKtvString.h"
+#include "shared/text/TKtvString.h"
 
 namespace ktvdefparser {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shared/TKtvString.h"
+#include "shared/text/TKtvString.h"
 
 namespace ktvdefparser {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "shared/TKtvString.h"
+#include "shared/text/TKtvString.h"
 
 namespace ktvdefparser {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "shared/CKtvFile.h"
-#include "shared/KtvMsg.h"
-#include "shared/KtvPathFunctions.h"
+#include "shared/files/CKtvFile.h"
+#include "shared/variant/KtvMsg.h"
+#include "shared/files/KtvPathFunctions.h"
 
 std::recursive_mutex CKtvHttpListener2::m_mutexCurlGuard;
 bool CKtvHttpListener2::ms_bGlobalCurlInitialized = false;

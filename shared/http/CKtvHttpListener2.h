@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "shared/CKtvParameterSet.h"
-#include "shared/TKtvString.h"
+#include "shared/variant/CKtvParameterSet.h"
+#include "shared/text/TKtvString.h"
 #include "shared/http/SHttpRequestParams.h"
 
 class CKtvFile;

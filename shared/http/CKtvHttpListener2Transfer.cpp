@@ -5,7 +5,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
-#include "shared/CKtvFile.h"
+#include "shared/files/CKtvFile.h"
 
 namespace
 {

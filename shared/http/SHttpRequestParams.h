@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "shared/CKtvVariant.h"
-#include "shared/TKtvString.h"
+#include "shared/variant/CKtvVariant.h"
+#include "shared/text/TKtvString.h"
 
 struct __SHttpRequestParams__
 {

@@ -8,7 +8,7 @@
 
 #include <standin/gpu/Buffer.h>
 
-#include "framework/IGPUBufferObject.h"
+#include "framework/render/IGPUBufferObject.h"
 
 namespace libzarn {
 

@@ -13,9 +13,9 @@
 #include <standin/gpu/Descriptors.h>
 #include <standin/gpu/Function.h>
 
-#include "framework/IGPUProgram.h"
+#include "framework/render/IGPUProgram.h"
 #include "framework/platform/metal/CMetalGPUProgramDeviceData.h"
-#include "shared/TKtvString.h"
+#include "shared/text/TKtvString.h"
 
 namespace libzarn {
 

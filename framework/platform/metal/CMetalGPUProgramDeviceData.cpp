@@ -7,8 +7,8 @@
 #include <standin/ui/SysLog.h>
 
 #include "framework/platform/metal/CVideoDriverMetal.h"
-#include "shared/CKtvObject.h"
-#include "shared/KtvJsonFunctions.h"
+#include "shared/variant/CKtvObject.h"
+#include "shared/json/KtvJsonFunctions.h"
 
 namespace libzarn {
 

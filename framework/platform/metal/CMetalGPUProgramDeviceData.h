@@ -14,8 +14,8 @@
 #include <standin/gpu/Descriptors.h>
 #include <standin/gpu/Function.h>
 
-#include "shared/CKtvVariant.h"
-#include "shared/TKtvString.h"
+#include "shared/variant/CKtvVariant.h"
+#include "shared/text/TKtvString.h"
 
 namespace libzarn {
 

@@ -8,7 +8,7 @@
 #include <standin/gpu/Descriptors.h>
 #include <standin/gpu/RenderCommandEncoder.h>
 
-#include "framework/IRenderTargetTexture.h"
+#include "framework/render/IRenderTargetTexture.h"
 #include "framework/platform/metal/CMetalTexture.h"
 
 namespace libzarn {

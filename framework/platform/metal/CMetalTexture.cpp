@@ -8,8 +8,8 @@
 #include <standin/gpu/CommandQueue.h>
 #include <standin/gpu/Device.h>
 
-#include "framework/CBitmap.h"
-#include "framework/CVertexData2D.h"
+#include "framework/assets/CBitmap.h"
+#include "framework/render/CVertexData2D.h"
 #include "framework/platform/metal/CVideoDriverMetal.h"
 
 namespace libzarn {

@@ -9,9 +9,9 @@
 #include <standin/gpu/Texture.h>
 #include <standin/gpu/Types.h>
 
-#include "framework/CMipmapSet.h"
-#include "framework/CTexture.h"
-#include "framework/ColorFormat.h"
+#include "framework/render/CMipmapSet.h"
+#include "framework/render/CTexture.h"
+#include "framework/render/ColorFormat.h"
 
 namespace libzarn {
 

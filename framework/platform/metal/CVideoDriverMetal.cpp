@@ -6,10 +6,10 @@
 #include <standin/ui/SysLog.h>
 #include <standin/ui/View.h>
 
-#include "framework/CEvent.h"
-#include "framework/IRenderTargetTexture.h"
-#include "framework/ITexture.h"
-#include "framework/IWindow.h"
+#include "framework/events/CEvent.h"
+#include "framework/render/IRenderTargetTexture.h"
+#include "framework/render/ITexture.h"
+#include "framework/window/IWindow.h"
 #include "framework/platform/metal/CMetalGPUBufferObject.h"
 #include "framework/platform/metal/INativeWindowHandle.h"
 #include "framework/platform/metal/LibZarneloMetalView.h"

@@ -23,7 +23,7 @@
 #include <standin/gpu/Texture.h>
 #include <standin/ui/Window.h>
 
-#include "framework/CVideoDriverStub.h"
+#include "framework/render/CVideoDriverStub.h"
 #include "framework/platform/metal/SRenderPipelineStateKey.h"
 
 namespace libzarn {

@@ -6,7 +6,7 @@
 
 #include <standin/ui/SysLog.h>
 
-#include "framework/ITexture.h"
+#include "framework/render/ITexture.h"
 #include "framework/platform/metal/CMetalGPUProgram.h"
 #include "framework/platform/metal/CMetalTexture.h"
 #include "framework/platform/metal/CVideoDriverMetal.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <new>
 
-#include "framework/IBitmap.h"
+#include "framework/assets/IBitmap.h"
 #include "framework/platform/metal/CMetalGPUBufferObject.h"
 #include "framework/platform/metal/CMetalGPUProgram.h"
 #include "framework/platform/metal/CMetalRenderTargetTexture.h"

@@ -1,6 +1,6 @@
 #include "framework/platform/metal/SRenderPipelineStateKey.h"
 
-#include "framework/SBlendFunc.h"
+#include "framework/render/SBlendFunc.h"
 
 namespace libzarn {
 

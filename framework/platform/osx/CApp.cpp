@@ -8,17 +8,17 @@
 
 #include <standin/app.h>
 
-#include "framework/BuiltInGPUPrograms.h"
-#include "framework/CBoss.h"
-#include "framework/CWindowsManager.h"
-#include "framework/MainAppThread.h"
+#include "framework/render/BuiltInGPUPrograms.h"
+#include "framework/app/CBoss.h"
+#include "framework/window/CWindowsManager.h"
+#include "framework/app/MainAppThread.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloApplication.h"
 #include "framework/platform/osx/ZarneloApplicationDelegate.h"
 #include "framework/platform/osx/ZarneloWindow.h"
-#include "shared/CKtvPathResolver.h"
-#include "shared/KtvStringUtils.h"
-#include "shared/KtvSyncEvent.h"
+#include "shared/files/CKtvPathResolver.h"
+#include "shared/text/KtvStringUtils.h"
+#include "shared/sync/KtvSyncEvent.h"
 
 namespace libzarn {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/IApp.h"
+#include "framework/app/IApp.h"
 
 namespace standin::ui {
 class Application;

@@ -1,6 +1,6 @@
 // The platform half of the device description: identifier, system text, reachability, screens, locale,
 // clipboard and UUIDs, answered by the platform services through the stand-in layer.
-#include "framework/CDevice.h"
+#include "framework/app/CDevice.h"
 
 #include <optional>
 #include <string>
@@ -9,10 +9,10 @@
 #include <standin/ui/Screen.h>
 #include <standin/ui/Window.h>
 
-#include "framework/FloatToInt.h"
+#include "framework/base/FloatToInt.h"
 #include "framework/platform/osx/CWindow.h"
 
-#include "shared/KtvStringUtils.h"
+#include "shared/text/KtvStringUtils.h"
 
 namespace libzarn {
 

@@ -7,10 +7,10 @@
 #include <standin/ui/Screen.h>
 #include <standin/ui/View.h>
 
-#include "framework/CEvent.h"
-#include "framework/CEventListener.h"
-#include "framework/IWindowsHost.h"
-#include "framework/MainAppThread.h"
+#include "framework/events/CEvent.h"
+#include "framework/events/CEventListener.h"
+#include "framework/window/IWindowsHost.h"
+#include "framework/app/MainAppThread.h"
 #include "framework/platform/metal/CVideoDriverMetal.h"
 #include "framework/platform/osx/CApp.h"
 #include "framework/platform/osx/MacMenus.h"

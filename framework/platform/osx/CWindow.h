@@ -13,7 +13,7 @@
 
 #include <standin/cv/DisplayLink.h>
 
-#include "framework/CWindowStub.h"
+#include "framework/window/CWindowStub.h"
 #include "framework/platform/metal/INativeWindowHandle.h"
 
 namespace standin::ui {

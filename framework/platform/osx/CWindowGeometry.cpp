@@ -7,12 +7,12 @@
 #include <standin/ui/Screen.h>
 #include <standin/ui/View.h>
 
-#include "framework/CEvent.h"
-#include "framework/FrameworkMessageIds.h"
-#include "framework/IWindowsHost.h"
+#include "framework/events/CEvent.h"
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/window/IWindowsHost.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
-#include "shared/CKtvVariant.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace libzarn {
 

@@ -7,9 +7,9 @@
 #include <standin/ui/View.h>
 #include <standin/ui/Window.h>
 
-#include "framework/FrameworkMessageIds.h"
-#include "framework/IWindowsHost.h"
-#include "framework/IWindowsManager.h"
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/window/IWindowsHost.h"
+#include "framework/window/IWindowsManager.h"
 
 namespace libzarn {
 

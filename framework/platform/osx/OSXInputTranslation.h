@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shared/CKtvVariant.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace standin::ui {
 struct Event;

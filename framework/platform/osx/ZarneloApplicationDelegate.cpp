@@ -2,10 +2,10 @@
 
 #include <standin/ui/AppleEvents.h>
 
-#include "framework/CBoss.h"
-#include "framework/CWindowStub.h"
-#include "framework/CWindowsManager.h"
-#include "framework/IWindow.h"
+#include "framework/app/CBoss.h"
+#include "framework/window/CWindowStub.h"
+#include "framework/window/CWindowsManager.h"
+#include "framework/window/IWindow.h"
 #include "framework/platform/osx/CApp.h"
 
 namespace libzarn {

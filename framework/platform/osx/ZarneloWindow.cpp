@@ -1,6 +1,6 @@
 #include "framework/platform/osx/ZarneloWindow.h"
 
-#include "framework/FrameworkMessageIds.h"
+#include "framework/app/FrameworkMessageIds.h"
 #include "framework/platform/osx/OSXInputTranslation.h"
 
 namespace libzarn {

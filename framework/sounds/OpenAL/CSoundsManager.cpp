@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "shared/KtvSyncEvent.h"
+#include "shared/sync/KtvSyncEvent.h"
 
 namespace libzarn {
 

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <thread>
 
-#include "framework/ISoundsManager.h"
-#include "framework/ISoundsManagerInternal.h"
+#include "framework/sounds/ISoundsManager.h"
+#include "framework/sounds/ISoundsManagerInternal.h"
 
 struct KtvEventT;
 

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "framework/CDevice.h"
+#include "framework/app/CDevice.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/CLayoutParams.h"
-#include "shared/CKtvVariant.h"
+#include "shared/variant/CKtvVariant.h"
 
 using libzarn::CDisplayObject;
 using libzarn::CLayoutParams;

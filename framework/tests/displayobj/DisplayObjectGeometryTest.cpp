@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/CStage.h"
+#include "framework/stage/CStage.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/DisplayObjectMatrix.h"
 #include "framework/tests/displayobj/support/CProbeDisplayObject.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/CBitmap.h"
-#include "framework/CEventListener.h"
-#include "framework/CStage.h"
-#include "framework/IEvent.h"
+#include "framework/assets/CBitmap.h"
+#include "framework/events/CEventListener.h"
+#include "framework/stage/CStage.h"
+#include "framework/events/IEvent.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/tests/displayobj/support/CInputProbe.h"
 #include "framework/tests/displayobj/support/CInputRecordingWindow.h"

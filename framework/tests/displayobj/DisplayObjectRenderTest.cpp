@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "framework/CRenderSupport.h"
-#include "framework/CStage.h"
+#include "framework/render/CRenderSupport.h"
+#include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRenderProbe.h"
 #include "framework/tests/platform/metal/support/MetalTestSupport.h"
-#include "shared/CKtvVariant.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <memory>
 #include <thread>
 
-#include "framework/CBoss.h"
-#include "framework/CEvent.h"
-#include "framework/CEventListener.h"
-#include "framework/CLangLocalizer.h"
-#include "framework/CStage.h"
+#include "framework/app/CBoss.h"
+#include "framework/events/CEvent.h"
+#include "framework/events/CEventListener.h"
+#include "framework/assets/CLangLocalizer.h"
+#include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CInputProbe.h"
 #include "framework/tests/displayobj/support/CInputRecordingWindow.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/CEventListener.h"
-#include "framework/CStage.h"
+#include "framework/events/CEventListener.h"
+#include "framework/stage/CStage.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/tests/displayobj/support/CProbeDisplayObject.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"

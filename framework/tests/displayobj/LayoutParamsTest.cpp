@@ -11,13 +11,13 @@
 #include <memory>
 #include <utility>
 
-#include "framework/CDevice.h"
-#include "framework/CStage.h"
+#include "framework/app/CDevice.h"
+#include "framework/stage/CStage.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/CGravity.h"
 #include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/CMeasureConstraint.h"
-#include "shared/CKtvVariant.h"
+#include "shared/variant/CKtvVariant.h"
 
 using libzarn::CDisplayObject;
 using libzarn::CGravity;

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/CStage.h"
+#include "framework/stage/CStage.h"
 #include "framework/filters/CBlurFilter.h"
 #include "framework/filters/CGlow2Filter.h"
 #include "framework/filters/CQuadGlowFilter.h"
-#include "shared/CKtvVariant.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace libzarn {
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/CRenderSupport.h"
-#include "framework/GPUProgramNames.h"
+#include "framework/render/CRenderSupport.h"
+#include "framework/render/GPUProgramNames.h"
 #include "framework/filters/CBlurFilter.h"
 #include "framework/tests/filters/support/CFilterTestGroup.h"
 #include "framework/tests/filters/support/CFilterTestSprite.h"

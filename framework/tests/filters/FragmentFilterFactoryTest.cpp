@@ -10,7 +10,7 @@
 #include "framework/filters/CFragmentFilterFactory.h"
 #include "framework/filters/CGlow2Filter.h"
 #include "framework/filters/CQuadGlowFilter.h"
-#include "shared/CKtvVariant.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace libzarn {
 

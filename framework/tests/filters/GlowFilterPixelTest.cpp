@@ -8,7 +8,7 @@
 #include "framework/filters/CQuadGlowFilter.h"
 #include "framework/tests/filters/support/CFilterReferenceImage.h"
 #include "framework/tests/filters/support/FilterPixelTest.h"
-#include "shared/CKtvVariant.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace libzarn::test {
 

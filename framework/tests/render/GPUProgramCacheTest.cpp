@@ -1,5 +1,5 @@
-#include "framework/CGPUProgramCache.h"
-#include "framework/CGPUProgramDefinitionsRegistrator.h"
+#include "framework/render/CGPUProgramCache.h"
+#include "framework/render/CGPUProgramDefinitionsRegistrator.h"
 #include "framework/tests/render/support/CTestVideoDriver.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "framework/CBitmap.h"
-#include "framework/CMipmapSet.h"
+#include "framework/assets/CBitmap.h"
+#include "framework/render/CMipmapSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The growable quad batch against the recording driver: growth and its limit, when it reports a state change,
 // how quads are written (transformed, faded, on their units) and the one draw that renders them.
-#include "framework/CRenderQuadBatch.h"
-#include "framework/CTexture.h"
+#include "framework/render/CRenderQuadBatch.h"
+#include "framework/render/CTexture.h"
 #include "framework/displayobj/DisplayObjectMatrix.h"
 #include "framework/tests/render/support/CRecordingVideoDriver.h"
 #include "framework/tests/render/support/CTestSprite.h"

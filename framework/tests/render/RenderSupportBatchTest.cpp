@@ -1,7 +1,7 @@
 // Batching of the render support against the recording driver: which quads share a draw, what each draw carries
 // (vertices, units, textures, blend state, uniforms) and what a flush does with empty or program-less batches.
-#include "framework/CRenderSupport.h"
-#include "framework/CTexture.h"
+#include "framework/render/CRenderSupport.h"
+#include "framework/render/CTexture.h"
 #include "framework/tests/render/support/CRecordingVideoDriver.h"
 #include "framework/tests/render/support/CTestSprite.h"
 

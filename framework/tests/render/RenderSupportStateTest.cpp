@@ -1,7 +1,7 @@
 // The render support's matrix stacks, projection, clip rectangles and stencil masks, against the recording
 // driver: the matrices themselves, the scissor and stencil state each draw is made under, and the call order.
-#include "framework/CRenderSupport.h"
-#include "framework/CTexture.h"
+#include "framework/render/CRenderSupport.h"
+#include "framework/render/CTexture.h"
 #include "framework/displayobj/DisplayObjectMatrix.h"
 #include "framework/tests/render/support/CRecordingVideoDriver.h"
 #include "framework/tests/render/support/CTestSprite.h"

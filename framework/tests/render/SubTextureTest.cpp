@@ -1,5 +1,5 @@
-#include "framework/CSubTexture.h"
-#include "framework/CVertexData2D.h"
+#include "framework/render/CSubTexture.h"
+#include "framework/render/CVertexData2D.h"
 #include "framework/tests/render/support/CTestTexture.h"
 
 #include <gtest/gtest.h>

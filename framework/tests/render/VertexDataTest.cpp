@@ -1,4 +1,4 @@
-#include "framework/CVertexData2D.h"
+#include "framework/render/CVertexData2D.h"
 
 #include <gtest/gtest.h>
 

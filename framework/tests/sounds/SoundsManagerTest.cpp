@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "framework/ISoundsManagerInternal.h"
+#include "framework/sounds/ISoundsManagerInternal.h"
 #include "framework/sounds/OpenAL/CSoundsManager.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "framework/CDevice.h"
-#include "framework/CStage.h"
+#include "framework/app/CDevice.h"
+#include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CInputProbe.h"
 #include "framework/tests/displayobj/support/CInputRecordingWindow.h"
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <thread>
 
-#include "framework/CEvent.h"
-#include "framework/CEventListener.h"
-#include "framework/CRenderSupport.h"
-#include "framework/CStage.h"
+#include "framework/events/CEvent.h"
+#include "framework/events/CEventListener.h"
+#include "framework/render/CRenderSupport.h"
+#include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "framework/tests/displayobj/support/CRenderProbe.h"
 

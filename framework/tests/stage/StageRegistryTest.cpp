@@ -6,7 +6,7 @@
 #include <regex>
 #include <vector>
 
-#include "framework/CStage.h"
+#include "framework/stage/CStage.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/tests/displayobj/support/CProbeDisplayObject.h"
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "framework/CRenderSupport.h"
-#include "framework/CStage.h"
+#include "framework/render/CRenderSupport.h"
+#include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRenderProbe.h"
 #include "framework/tests/platform/metal/support/MetalTestSupport.h"
 

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "framework/CEventListener.h"
-#include "framework/CStage.h"
+#include "framework/events/CEventListener.h"
+#include "framework/stage/CStage.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/DisplayObjectMatrix.h"
 #include "framework/tests/displayobj/support/CProbeDisplayObject.h"

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "framework/CStage.h"
+#include "framework/stage/CStage.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/tests/displayobj/support/CProbeDisplayObject.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/displayobj/CDisplayObject.h"
-#include "shared/CKtvVariant.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace ktvtest {
 

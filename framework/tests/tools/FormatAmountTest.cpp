@@ -7,7 +7,7 @@
 #include <climits>
 
 #include "framework/tools/CKtvFormatAmount.h"
-#include "shared/CKtvVariant.h"
+#include "shared/variant/CKtvVariant.h"
 
 using libzarn::CKtvFormatAmount;
 using libzarn::ELIBZARNELOFORMATAMOUNT;

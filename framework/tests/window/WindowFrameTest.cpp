@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/CEventListener.h"
-#include "framework/FrameworkMessageIds.h"
-#include "framework/IJuggler.h"
+#include "framework/events/CEventListener.h"
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/animation/IJuggler.h"
 #include "framework/tests/window/support/CRoutingProbe.h"
 #include "framework/tests/window/support/CRecordingCallback.h"
 #include "framework/tests/window/support/CTestStubWindow.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/FrameworkMessageIds.h"
+#include "framework/app/FrameworkMessageIds.h"
 #include "framework/tests/window/support/CRecordingCallback.h"
 #include "framework/tests/window/support/CRoutingProbe.h"
 #include "framework/tests/window/support/CTestStubWindow.h"

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "framework/CEventListener.h"
-#include "framework/FrameworkMessageIds.h"
+#include "framework/events/CEventListener.h"
+#include "framework/app/FrameworkMessageIds.h"
 #include "framework/tests/window/support/CRecordingCallback.h"
 #include "framework/tests/window/support/CRoutingProbe.h"
 #include "framework/tests/window/support/CTestStubWindow.h"

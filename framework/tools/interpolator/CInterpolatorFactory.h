@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "framework/tools/interpolator/IInterpolator.h"
-#include "shared/TKtvString.h"
+#include "shared/text/TKtvString.h"
 
 namespace libzarn {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "shared/CKtvPathResolver.h"
+#include "shared/files/CKtvPathResolver.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "shared/TKtvString.h"
+#include "shared/text/TKtvString.h"
 
 class CKtvScopedAppFolders
 {

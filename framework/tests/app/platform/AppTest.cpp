@@ -13,14 +13,14 @@
 #include <standin/headless.h>
 #include <standin/ui/Window.h>
 
-#include "framework/CBoss.h"
-#include "framework/CEvent.h"
-#include "framework/CEventListener.h"
-#include "framework/IEvent.h"
+#include "framework/app/CBoss.h"
+#include "framework/events/CEvent.h"
+#include "framework/events/CEventListener.h"
+#include "framework/events/IEvent.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/tests/app/platform/support/AppTestSupport.h"
-#include "shared/CKtvPathResolver.h"
+#include "shared/files/CKtvPathResolver.h"
 
 namespace libzarn::apptest {
 namespace {

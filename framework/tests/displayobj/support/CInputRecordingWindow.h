@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
-#include "shared/CKtvVariant.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace ktvtest {
 

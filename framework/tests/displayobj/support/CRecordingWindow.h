@@ -7,8 +7,8 @@
 #include <mutex>
 #include <vector>
 
-#include "framework/CEventDispatcher.h"
-#include "framework/IWindow.h"
+#include "framework/events/CEventDispatcher.h"
+#include "framework/window/IWindow.h"
 #include "framework/displayobj/IDisplayObject.h"
 
 namespace ktvtest {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "framework/CRenderSupport.h"
-#include "framework/GPUProgramNames.h"
+#include "framework/render/CRenderSupport.h"
+#include "framework/render/GPUProgramNames.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/displayobj/ILayout.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/TRect.h"
+#include "framework/base/TRect.h"
 #include "framework/tests/platform/metal/support/MetalTestSupport.h"
 
 namespace libzarn::test {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "framework/CRenderSupport.h"
+#include "framework/render/CRenderSupport.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/DisplayObjectMatrix.h"
 #include "framework/filters/IFragmentFilter.h"

@@ -5,9 +5,9 @@
 #include <atomic>
 #include <memory>
 
-#include "framework/CRenderSupport.h"
-#include "framework/GPUProgramNames.h"
-#include "framework/ITexture.h"
+#include "framework/render/CRenderSupport.h"
+#include "framework/render/GPUProgramNames.h"
+#include "framework/render/ITexture.h"
 #include "framework/displayobj/CDisplayObject.h"
 
 namespace libzarn::test {

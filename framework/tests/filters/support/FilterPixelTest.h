@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "framework/CRenderSupport.h"
+#include "framework/render/CRenderSupport.h"
 #include "framework/tests/filters/support/CFilterTestGroup.h"
 #include "framework/tests/filters/support/CFilterTestSprite.h"
 #include "framework/tests/platform/metal/support/MetalTestSupport.h"

@@ -5,11 +5,11 @@
 #include <standin/headless.h>
 #include <standin/ui/View.h>
 
-#include "framework/CEvent.h"
-#include "framework/CEventListener.h"
-#include "framework/GPUProgramNames.h"
-#include "framework/IGPUProgram.h"
-#include "framework/ITexture.h"
+#include "framework/events/CEvent.h"
+#include "framework/events/CEventListener.h"
+#include "framework/render/GPUProgramNames.h"
+#include "framework/render/IGPUProgram.h"
+#include "framework/render/ITexture.h"
 #include "framework/tests/platform/metal/support/MetalTestSupport.h"
 #include "framework/tests/render/support/CTestWindow.h"
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/GPUProgramNames.h"
-#include "framework/ITexture.h"
+#include "framework/render/GPUProgramNames.h"
+#include "framework/render/ITexture.h"
 #include "framework/tests/platform/metal/support/MetalTestSupport.h"
 
 namespace libzarn::metaltest {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/GPUProgramNames.h"
+#include "framework/render/GPUProgramNames.h"
 #include "framework/platform/metal/CMetalGPUProgram.h"
 #include "framework/tests/platform/metal/support/MetalTestSupport.h"
 

@@ -8,7 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <gtest/gtest.h>
 
-#include "framework/GPUProgramNames.h"
+#include "framework/render/GPUProgramNames.h"
 #include "framework/tests/platform/metal/support/MetalTestSupport.h"
 
 namespace libzarn::metaltest {

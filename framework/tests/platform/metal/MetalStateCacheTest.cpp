@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/GPUProgramNames.h"
-#include "framework/IGPUProgram.h"
-#include "framework/SBlendFunc.h"
+#include "framework/render/GPUProgramNames.h"
+#include "framework/render/IGPUProgram.h"
+#include "framework/render/SBlendFunc.h"
 #include "framework/platform/metal/CMetalGPUProgram.h"
 #include "framework/platform/metal/SRenderPipelineStateKey.h"
 #include "framework/tests/platform/metal/support/MetalTestSupport.h"

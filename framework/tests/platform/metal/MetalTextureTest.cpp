@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/CBitmap.h"
-#include "framework/CMipmapSet.h"
-#include "framework/CVertexData2D.h"
-#include "framework/GPUProgramNames.h"
+#include "framework/assets/CBitmap.h"
+#include "framework/render/CMipmapSet.h"
+#include "framework/render/CVertexData2D.h"
+#include "framework/render/GPUProgramNames.h"
 #include "framework/platform/metal/CMetalGPUBufferObject.h"
 #include "framework/platform/metal/CMetalRenderTargetTexture.h"
 #include "framework/platform/metal/CMetalTexture.h"

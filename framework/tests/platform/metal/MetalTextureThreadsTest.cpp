@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/GPUProgramNames.h"
+#include "framework/render/GPUProgramNames.h"
 #include "framework/platform/metal/CMetalTexture.h"
 #include "framework/tests/platform/metal/support/MetalTestSupport.h"
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/CRenderSupport.h"
-#include "framework/CTexture.h"
-#include "framework/GPUProgramNames.h"
+#include "framework/render/CRenderSupport.h"
+#include "framework/render/CTexture.h"
+#include "framework/render/GPUProgramNames.h"
 #include "framework/tests/platform/metal/support/MetalTestSupport.h"
 #include "framework/tests/render/support/CTestSprite.h"
 

@@ -13,14 +13,14 @@
 #include <standin/app.h>
 #include <standin/headless.h>
 
-#include "framework/CBoss.h"
-#include "framework/CEvent.h"
-#include "framework/CEventListener.h"
-#include "framework/FrameworkMessageIds.h"
-#include "framework/ILibZarneloExternalLog.h"
-#include "framework/IWindow.h"
-#include "framework/IWindowMessageCallback.h"
-#include "framework/MainAppThread.h"
+#include "framework/app/CBoss.h"
+#include "framework/events/CEvent.h"
+#include "framework/events/CEventListener.h"
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/base/ILibZarneloExternalLog.h"
+#include "framework/window/IWindow.h"
+#include "framework/window/IWindowMessageCallback.h"
+#include "framework/app/MainAppThread.h"
 
 using namespace libzarn;
 

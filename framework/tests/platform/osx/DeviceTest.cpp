@@ -10,7 +10,7 @@
 #include <standin/headless.h>
 #include <standin/sys.h>
 
-#include "framework/CDevice.h"
+#include "framework/app/CDevice.h"
 
 using libzarn::CDevice;
 using libzarn::SDeviceMonitorsInfo;

@@ -7,7 +7,7 @@
 #include <standin/headless.h>
 #include <standin/window.h>
 
-#include "framework/FrameworkMessageIds.h"
+#include "framework/app/FrameworkMessageIds.h"
 #include "framework/platform/osx/OSXInputTranslation.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/tests/platform/osx/support/OsxTestSupport.h"

@@ -9,11 +9,11 @@
 #include <standin/headless.h>
 #include <standin/window.h>
 
-#include "framework/CEvent.h"
-#include "framework/CEventListener.h"
-#include "framework/CWindowsManager.h"
-#include "framework/FrameworkMessageIds.h"
-#include "framework/IEvent.h"
+#include "framework/events/CEvent.h"
+#include "framework/events/CEventListener.h"
+#include "framework/window/CWindowsManager.h"
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/events/IEvent.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/tests/platform/osx/support/OsxTestSupport.h"

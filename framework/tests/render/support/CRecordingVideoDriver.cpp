@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/CGPUProgramCache.h"
+#include "framework/render/CGPUProgramCache.h"
 #include "framework/tests/render/support/CTestTexture.h"
 
 namespace libzarn::test {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/SRenderVertexData.h"
+#include "framework/render/SRenderVertexData.h"
 #include "framework/tests/render/support/CRecordingGPUProgram.h"
 #include "framework/tests/render/support/CTestGPUBufferObject.h"
 #include "framework/tests/render/support/CTestVideoDriver.h"

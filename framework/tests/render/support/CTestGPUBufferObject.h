@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "framework/IGPUBufferObject.h"
+#include "framework/render/IGPUBufferObject.h"
 
 namespace libzarn::test {
 

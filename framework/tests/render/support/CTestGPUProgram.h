@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/IGPUProgram.h"
+#include "framework/render/IGPUProgram.h"
 
 namespace libzarn::test {
 

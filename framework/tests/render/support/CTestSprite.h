@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "framework/CRenderSupport.h"
-#include "framework/ITexture.h"
+#include "framework/render/CRenderSupport.h"
+#include "framework/render/ITexture.h"
 #include "framework/displayobj/CDisplayObject.h"
 
 namespace libzarn::test {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "framework/CTexture.h"
+#include "framework/render/CTexture.h"
 
 namespace libzarn::test {
 

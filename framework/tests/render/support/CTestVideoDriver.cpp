@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "framework/CMipmapSet.h"
-#include "framework/IBitmap.h"
+#include "framework/render/CMipmapSet.h"
+#include "framework/assets/IBitmap.h"
 #include "framework/tests/render/support/CTestGPUBufferObject.h"
 #include "framework/tests/render/support/CTestTexture.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/CVideoDriverStub.h"
+#include "framework/render/CVideoDriverStub.h"
 #include "framework/tests/render/support/CTestGPUProgram.h"
 
 namespace libzarn::test {

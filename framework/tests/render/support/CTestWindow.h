@@ -1,8 +1,8 @@
 #pragma once
 // A window with nothing but a client size, for driver code that asks its window how large it is.
 
-#include "framework/CEventDispatcher.h"
-#include "framework/IWindow.h"
+#include "framework/events/CEventDispatcher.h"
+#include "framework/window/IWindow.h"
 
 namespace libzarn::test {
 

@@ -9,10 +9,10 @@
 #include <standin/ui/Cursor.h>
 #include <standin/ui/Window.h>
 
-#include "framework/CStage.h"
-#include "framework/CWindowStub.h"
-#include "framework/FrameworkMessageIds.h"
-#include "framework/GPUProgramNames.h"
+#include "framework/stage/CStage.h"
+#include "framework/window/CWindowStub.h"
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/render/GPUProgramNames.h"
 #include "framework/platform/metal/CVideoDriverMetal.h"
 #include "framework/platform/metal/INativeWindowHandle.h"
 #include "framework/tests/platform/metal/support/MetalTestSupport.h"

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "framework/IWindowMessageCallback.h"
-#include "shared/CKtvVariant.h"
+#include "framework/window/IWindowMessageCallback.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace ktvwindowtest {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/FrameworkMessageIds.h"
+#include "framework/app/FrameworkMessageIds.h"
 
 namespace ktvwindowtest {
 

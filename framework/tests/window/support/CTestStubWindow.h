@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/CStage.h"
-#include "framework/CWindowStub.h"
+#include "framework/stage/CStage.h"
+#include "framework/window/CWindowStub.h"
 #include "framework/tests/support/CManualClock.h"
 #include "framework/tests/window/support/CLoggingVideoDriver.h"
 

@@ -5,8 +5,8 @@
 #include <standin/app.h>
 #include <standin/headless.h>
 
-#include "framework/CBoss.h"
-#include "framework/CWindowsManager.h"
+#include "framework/app/CBoss.h"
+#include "framework/window/CWindowsManager.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 

@@ -10,9 +10,9 @@
 #include <standin/headless.h>
 #include <standin/shader.h>
 
-#include "framework/BuiltInGPUPrograms.h"
-#include "framework/IGPUProgram.h"
-#include "framework/ITexture.h"
+#include "framework/render/BuiltInGPUPrograms.h"
+#include "framework/render/IGPUProgram.h"
+#include "framework/render/ITexture.h"
 
 namespace libzarn::metaltest {
 

@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/CEventDispatcher.h"
-#include "framework/IGPUProgram.h"
-#include "framework/ITexture.h"
-#include "framework/IWindow.h"
-#include "framework/SBlendFunc.h"
+#include "framework/events/CEventDispatcher.h"
+#include "framework/render/IGPUProgram.h"
+#include "framework/render/ITexture.h"
+#include "framework/window/IWindow.h"
+#include "framework/render/SBlendFunc.h"
 #include "framework/platform/metal/CVideoDriverMetal.h"
 #include "framework/platform/metal/INativeWindowHandle.h"
 #include "framework/platform/metal/LibZarneloMetalView.h"

@@ -5,8 +5,8 @@
 #include <standin/app.h>
 #include <standin/headless.h>
 
-#include "framework/CEvent.h"
-#include "framework/MainAppThread.h"
+#include "framework/events/CEvent.h"
+#include "framework/app/MainAppThread.h"
 
 namespace libzarn::osxtest {
 

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/CEventDispatcher.h"
-#include "framework/IWindowsHost.h"
-#include "framework/IWindowsManager.h"
-#include "shared/CKtvVariant.h"
+#include "framework/events/CEventDispatcher.h"
+#include "framework/window/IWindowsHost.h"
+#include "framework/window/IWindowsManager.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace libzarn::osxtest {
 

@@ -1,3 +1,0 @@
-#include "framework/MainAppThread.h"
-
-std::atomic<std::thread::id> g_idLibzarneloMainAppThread{std::thread::id()};

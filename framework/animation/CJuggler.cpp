@@ -1,0 +1,247 @@
+#include "framework/animation/CJuggler.h"
+
+#include <new>
+
+#include "framework/animation/CDelayedCall.h"
+#include "framework/events/CEvent.h"
+#include "framework/events/CEventDispatcher.h"
+#include "framework/animation/CTween.h"
+#include "framework/events/IEventDispatcher.h"
+#include "shared/variant/CKtvVariant.h"
+
+namespace libzarn {
+
+namespace {
+
+// The dispatcher part of an animateable, or null when it is none. The framework's dispatcher class is tried first:
+// it is a single base even of objects that also reach IEventDispatcher through another interface.
+IEventDispatcher* AsDispatcher(IAnimateable* pAnimateable)
+{
+    if (CEventDispatcher* pDispatcher = dynamic_cast<CEventDispatcher*>(pAnimateable))
+        return pDispatcher;
+    return dynamic_cast<IEventDispatcher*>(pAnimateable);
+}
+
+// Takes the whole queue out under its lock, then hands every object still alive to fn in order. The queue's lock is
+// let go before fn runs, so it is never held while fn takes the entries lock (a callback inside a pass nests the two
+// the other way round when it adds or removes).
+template <typename Fn>
+void DrainQueue(std::deque<std::weak_ptr<IAnimateable>>& queue, std::recursive_mutex& mutex, Fn fn)
+{
+    std::deque<std::weak_ptr<IAnimateable>> taken;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        taken.swap(queue);
+    }
+    for (const std::weak_ptr<IAnimateable>& wpAnimateable : taken) {
+        if (std::shared_ptr<IAnimateable> spAnimateable = wpAnimateable.lock())
+            fn(spAnimateable);
+    }
+}
+
+} // namespace
+
+void CJuggler::Add(const std::shared_ptr<IAnimateable>& spAnimateable)
+{
+    if (!spAnimateable)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_mtxAddQueue);
+    m_dequeAdd.emplace_back(spAnimateable);
+}
+
+bool CJuggler::Contains(const std::shared_ptr<IAnimateable>& spAnimateable)
+{
+    if (!spAnimateable)
+        return false;
+    std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
+    for (const Entry& entry : m_vecEntries) {
+        if (entry.first.lock() == spAnimateable)
+            return true;
+    }
+    return false;
+}
+
+void CJuggler::Remove(const std::shared_ptr<IAnimateable>& spAnimateable)
+{
+    if (!spAnimateable)
+        return;
+    // The lock is recursive: a callback inside a pass holds it already and removes at once.
+    std::unique_lock<std::recursive_mutex> lock(m_mtxEntries, std::try_to_lock);
+    if (lock.owns_lock())
+        RemoveInternal(spAnimateable);
+    else
+        AddToRemoveQueue(spAnimateable);
+}
+
+void CJuggler::RemoveTweensByObject(IDisplayObject* pDisplayObject)
+{
+    if (!pDisplayObject)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
+    for (Entry& entry : m_vecEntries) {
+        std::shared_ptr<IAnimateable> spAnimateable = entry.first.lock();
+        CTween* pTween = dynamic_cast<CTween*>(spAnimateable.get());
+        if (pTween && pTween->GetTarget().get() == pDisplayObject)
+            ClearEntry(entry, spAnimateable);
+    }
+}
+
+void CJuggler::Purge()
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxAddQueue);
+        m_dequeAdd.clear();
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
+        m_dequeRemove.clear();
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
+    for (auto it = m_vecEntries.rbegin(); it != m_vecEntries.rend(); ++it) {
+        std::shared_ptr<IAnimateable> spAnimateable = it->first.lock();
+        if (spAnimateable)
+            ClearEntry(*it, spAnimateable);
+    }
+    m_vecEntries.clear();
+}
+
+long long CJuggler::GetElapsedTime()
+{
+    return m_llElapsedTime.load();
+}
+
+std::shared_ptr<IAnimateable> CJuggler::DelayCall(const AnimationCallback& func, long long delay,
+                                                  const CKtvVariant& argument)
+{
+    if (!func)
+        return nullptr;
+    std::shared_ptr<CDelayedCall> spCall(new (std::nothrow) CDelayedCall(func, delay, argument));
+    if (!spCall)
+        return nullptr;
+    Add(spCall);
+    return spCall;
+}
+
+std::shared_ptr<IAnimateable> CJuggler::RepeatCall(const AnimationCallback& func, long long interval, int count,
+                                                   const CKtvVariant& argument)
+{
+    if (!func)
+        return nullptr;
+    std::shared_ptr<CDelayedCall> spCall(new (std::nothrow) CDelayedCall(func, interval, argument));
+    if (!spCall)
+        return nullptr;
+    spCall->SetRepeatCount(count);
+    Add(spCall);
+    return spCall;
+}
+
+void CJuggler::AdvanceTime(long long ms)
+{
+    ProcessAddQueue();
+    ProcessRemoveQueue();
+
+    std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
+    m_llElapsedTime += ms;
+
+    const size_t n = m_vecEntries.size();
+    size_t w = 0;
+    // A callback may purge the juggler during the pass, so the entries are re-measured at every step.
+    for (size_t i = 0; i < n && i < m_vecEntries.size(); ++i) {
+        // Keeps the object alive while it advances, even when its owner lets go in a callback.
+        std::shared_ptr<IAnimateable> spAnimateable = m_vecEntries[i].first.lock();
+        if (!spAnimateable)
+            continue;
+        if (i != w) {
+            m_vecEntries[w] = std::move(m_vecEntries[i]);
+            m_vecEntries[i] = Entry();
+        }
+        if (!IsInRemoveQueue(spAnimateable))
+            spAnimateable->AdvanceTime(ms);
+        ++w;
+    }
+
+    if (w > m_vecEntries.size())
+        w = m_vecEntries.size();
+    // Squeeze out the holes: entries taken in beyond the first n move down behind the kept ones.
+    for (size_t i = n; i < m_vecEntries.size(); ++i) {
+        if (i != w)
+            m_vecEntries[w] = std::move(m_vecEntries[i]);
+        ++w;
+    }
+    m_vecEntries.resize(w);
+
+    // Entries emptied by Remove during the pass, and objects whose last owner let go.
+    std::erase_if(m_vecEntries, [](const Entry& entry) { return entry.first.expired(); });
+}
+
+void CJuggler::AddInternal(const std::shared_ptr<IAnimateable>& spAnimateable)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
+    for (const Entry& entry : m_vecEntries) {
+        if (entry.first.lock() == spAnimateable)
+            return;
+    }
+
+    std::shared_ptr<CEventListener> spListener;
+    if (IEventDispatcher* pDispatcher = AsDispatcher(spAnimateable.get())) {
+        std::weak_ptr<IAnimateable> wpAnimateable = spAnimateable;
+        spListener = CEventListener::Create(CEvent::EVENT_REMOVE_FROM_JUGGLER, [this, wpAnimateable](IEvent*) {
+            if (std::shared_ptr<IAnimateable> spSelf = wpAnimateable.lock())
+                Remove(spSelf);
+        });
+        // The entry holds the only shared reference: dropping the entry ends the subscription.
+        pDispatcher->AddEventListener(spListener);
+    }
+    m_vecEntries.emplace_back(spAnimateable, spListener);
+}
+
+void CJuggler::RemoveInternal(const std::shared_ptr<IAnimateable>& spAnimateable)
+{
+    if (!spAnimateable)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
+    for (Entry& entry : m_vecEntries) {
+        if (entry.first.lock() == spAnimateable) {
+            ClearEntry(entry, spAnimateable);
+            return;
+        }
+    }
+}
+
+void CJuggler::ClearEntry(Entry& entry, const std::shared_ptr<IAnimateable>& spAnimateable)
+{
+    if (entry.second) {
+        if (IEventDispatcher* pDispatcher = AsDispatcher(spAnimateable.get()))
+            pDispatcher->RemoveEventListener(entry.second);
+    }
+    entry = Entry();
+}
+
+void CJuggler::AddToRemoveQueue(const std::shared_ptr<IAnimateable>& spAnimateable)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
+    m_dequeRemove.emplace_back(spAnimateable);
+}
+
+void CJuggler::ProcessAddQueue()
+{
+    DrainQueue(m_dequeAdd, m_mtxAddQueue, [this](const std::shared_ptr<IAnimateable>& sp) { AddInternal(sp); });
+}
+
+void CJuggler::ProcessRemoveQueue()
+{
+    DrainQueue(m_dequeRemove, m_mtxRemoveQueue,
+               [this](const std::shared_ptr<IAnimateable>& sp) { RemoveInternal(sp); });
+}
+
+bool CJuggler::IsInRemoveQueue(const std::shared_ptr<IAnimateable>& spAnimateable)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
+    for (const std::weak_ptr<IAnimateable>& wpAnimateable : m_dequeRemove) {
+        if (wpAnimateable.lock() == spAnimateable)
+            return true;
+    }
+    return false;
+}
+
+} // namespace libzarn

@@ -1,0 +1,65 @@
+#pragma once
+// The juggler of one window: advances its animateables in the order they were taken in, once per frame on the
+// render thread. Removal during a pass empties the entry in place and the next pass squeezes the holes out.
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "framework/events/CEventListener.h"
+#include "framework/animation/IJuggler.h"
+
+namespace libzarn {
+
+class CJuggler : public IJuggler {
+public:
+    CJuggler() = default;
+    // Releases entries and queues without detaching listeners (the owner calls Purge first).
+    ~CJuggler() override = default;
+
+    CJuggler(const CJuggler&) = delete;
+    CJuggler& operator=(const CJuggler&) = delete;
+
+    void Add(const std::shared_ptr<IAnimateable>& spAnimateable) override;
+    bool Contains(const std::shared_ptr<IAnimateable>& spAnimateable) override;
+    // At once when the entries are free (or held by the calling thread, as inside a pass); otherwise queued for
+    // the next pass, and the running pass no longer advances the object.
+    void Remove(const std::shared_ptr<IAnimateable>& spAnimateable) override;
+    void RemoveTweensByObject(IDisplayObject* pDisplayObject) override;
+    void Purge() override;
+    long long GetElapsedTime() override;
+    std::shared_ptr<IAnimateable> DelayCall(const AnimationCallback& func, long long delay,
+                                            const CKtvVariant& argument) override;
+    std::shared_ptr<IAnimateable> RepeatCall(const AnimationCallback& func, long long interval, int count,
+                                             const CKtvVariant& argument) override;
+
+    // One pass: takes in the queued additions, applies the queued removals and advances every entry by ms.
+    // Called only by the owning window's render thread.
+    void AdvanceTime(long long ms);
+
+private:
+    using Entry = std::pair<std::weak_ptr<IAnimateable>, std::shared_ptr<CEventListener>>;
+
+    void AddInternal(const std::shared_ptr<IAnimateable>& spAnimateable);
+    void RemoveInternal(const std::shared_ptr<IAnimateable>& spAnimateable);
+    void AddToRemoveQueue(const std::shared_ptr<IAnimateable>& spAnimateable);
+    // Takes in the animateables queued by Add, in order.
+    void ProcessAddQueue();
+    void ProcessRemoveQueue();
+    bool IsInRemoveQueue(const std::shared_ptr<IAnimateable>& spAnimateable);
+    // Detaches the entry's removal listener and empties both members; the hole stays until the next pass.
+    static void ClearEntry(Entry& entry, const std::shared_ptr<IAnimateable>& spAnimateable);
+
+    std::vector<Entry> m_vecEntries;
+    std::atomic<long long> m_llElapsedTime{0};
+    std::deque<std::weak_ptr<IAnimateable>> m_dequeAdd;
+    std::deque<std::weak_ptr<IAnimateable>> m_dequeRemove;
+    std::recursive_mutex m_mtxAddQueue;
+    std::recursive_mutex m_mtxRemoveQueue;
+    std::recursive_mutex m_mtxEntries;
+};
+
+} // namespace libzarn

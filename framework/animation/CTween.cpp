@@ -1,0 +1,239 @@
+#include "framework/animation/CTween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/events/CEvent.h"
+#include "framework/displayobj/IDisplayObject.h"
+
+namespace libzarn {
+
+CTween::CTween(const std::shared_ptr<IDisplayObject>& spTarget, long long totalTime, const std::string& transition)
+{
+    Reset(spTarget, totalTime, transition);
+}
+
+void CTween::Reset(const std::shared_ptr<IDisplayObject>& spTarget, long long totalTime, const std::string& transition)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
+    m_wpTarget = spTarget;
+    m_llCurrentTime = 0;
+    m_llDelay = 0;
+    m_llTotalTime = totalTime < 2 ? 1 : totalTime;
+    m_bRoundValues = false;
+    m_llRepeatDelay = 0;
+    m_bReverse = false;
+    m_nRepeatCount = 1;
+    m_nCurrentCycle = -1;
+    m_fnTransition = CTweenTransitions::GetTransition(transition);
+    m_vecProperties.clear();
+    m_vecStartValues.clear();
+    m_vecEndValues.clear();
+    m_fnStart = nullptr;
+    m_fnUpdate = nullptr;
+    m_fnRepeat = nullptr;
+    m_fnComplete = nullptr;
+    m_varStartArgs.Clear();
+    m_varUpdateArgs.Clear();
+    m_varRepeatArgs.Clear();
+    m_varCompleteArgs.Clear();
+}
+
+void CTween::ClearAnimates()
+{
+    m_llCurrentTime = 0;
+    m_nCurrentCycle = -1;
+    m_nRepeatCount = 1;
+    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
+    m_vecProperties.clear();
+    m_vecStartValues.clear();
+    m_vecEndValues.clear();
+}
+
+void CTween::Animate(const TKtvString<char>& name, const CKtvVariant& endValue)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
+    if (m_wpTarget.expired())
+        return;
+    m_vecProperties.push_back(name);
+    m_vecStartValues.emplace_back();
+    m_vecEndValues.push_back(endValue);
+}
+
+void CTween::ScaleTo(double scale)
+{
+    Animate("scalex", CKtvVariant(scale));
+    Animate("scaley", CKtvVariant(scale));
+}
+
+void CTween::MoveTo(double x, double y)
+{
+    Animate("x", CKtvVariant(x));
+    Animate("y", CKtvVariant(y));
+}
+
+void CTween::FadeTo(double alpha)
+{
+    Animate("alpha", CKtvVariant(alpha));
+}
+
+void CTween::SetDelay(long long delay)
+{
+    m_llCurrentTime = m_llCurrentTime + m_llDelay - delay;
+    m_llDelay = delay;
+}
+
+void CTween::SetRepeatCount(int count)
+{
+    m_nRepeatCount = count;
+}
+
+void CTween::SetReverse(bool bReverse)
+{
+    m_bReverse = bReverse;
+}
+
+long long CTween::GetDelay() const
+{
+    return m_llDelay;
+}
+
+long long CTween::GetTotalTime() const
+{
+    return m_llTotalTime;
+}
+
+std::shared_ptr<IDisplayObject> CTween::GetTarget() const
+{
+    return m_wpTarget.lock();
+}
+
+bool CTween::IsComplete() const
+{
+    return m_llCurrentTime >= m_llTotalTime && IsLastCycle();
+}
+
+void CTween::RegisterStartCallback(const AnimationCallback& func, const CKtvVariant& argument)
+{
+    m_fnStart = func;
+    m_varStartArgs = argument;
+}
+
+void CTween::RegisterUpdateCallback(const AnimationCallback& func, const CKtvVariant& argument)
+{
+    m_fnUpdate = func;
+    m_varUpdateArgs = argument;
+}
+
+void CTween::RegisterRepeatCallback(const AnimationCallback& func, const CKtvVariant& argument)
+{
+    m_fnRepeat = func;
+    m_varRepeatArgs = argument;
+}
+
+void CTween::RegisterCompleteCallback(const AnimationCallback& func, const CKtvVariant& argument)
+{
+    m_fnComplete = func;
+    m_varCompleteArgs = argument;
+}
+
+void CTween::AdvanceTime(long long ms)
+{
+    // A step that runs past the end of a cycle spends the rest in the following cycles of the same frame.
+    while (ms != 0) {
+        if (IsLastCycle() && m_llCurrentTime == m_llTotalTime)
+            return; // finished
+
+        const long long previous = m_llCurrentTime;
+        m_llCurrentTime = std::min(previous + ms, m_llTotalTime);
+        if (m_llCurrentTime <= 0)
+            return; // the delay is still running
+        const long long remaining = m_llTotalTime - previous;
+
+        if (m_nCurrentCycle < 0 && previous <= 0) {
+            ++m_nCurrentCycle;
+            if (m_fnStart)
+                m_fnStart(m_varStartArgs);
+        }
+
+        if (!UpdateProperties())
+            DispatchEventWith(CEvent::EVENT_REMOVE_FROM_JUGGLER, false, nullptr);
+
+        if (m_fnUpdate)
+            m_fnUpdate(m_varUpdateArgs);
+
+        if (previous < m_llTotalTime && m_llCurrentTime >= m_llTotalTime && EndCycle())
+            return; // completed: time beyond the end is dropped
+
+        // Nothing of this cycle was left to spend (a tween finished by hand and advanced again): stop here
+        // rather than spin on a cycle that cannot end.
+        if (ms <= remaining || remaining <= 0)
+            return;
+        ms -= remaining;
+    }
+}
+
+bool CTween::UpdateProperties()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
+    std::shared_ptr<IDisplayObject> spTarget = m_wpTarget.lock();
+    if (!spTarget)
+        return false;
+    double t = static_cast<float>(m_llCurrentTime) / static_cast<float>(m_llTotalTime);
+    if (m_bReverse && m_nCurrentCycle % 2 == 1)
+        t = 1.0 - t; // every second cycle runs backwards
+    const double eased = m_fnTransition ? m_fnTransition(t) : t;
+    for (size_t i = 0; i < m_vecProperties.size(); ++i) {
+        // The start value is the property's value at the first step after the delay.
+        if (m_vecStartValues[i].GetType() == CKtvVariant::Type::NONE)
+            spTarget->GetPropertyValue(m_vecProperties[i], m_vecStartValues[i]);
+        const double start = m_vecStartValues[i].AsDouble();
+        double value = eased * (m_vecEndValues[i].AsDouble() - start) + start;
+        if (m_bRoundValues)
+            value = std::floor(value + 0.5);
+        spTarget->SetPropertyValue(m_vecProperties[i], CKtvVariant(value));
+    }
+    return true;
+}
+
+bool CTween::EndCycle()
+{
+    if (IsLastCycle()) {
+        CompleteTween();
+        return true;
+    }
+    m_llCurrentTime = -m_llRepeatDelay;
+    ++m_nCurrentCycle;
+    if (m_nRepeatCount > 1)
+        --m_nRepeatCount;
+    if (m_fnRepeat)
+        m_fnRepeat(m_varRepeatArgs);
+    return false;
+}
+
+bool CTween::FinishTweenManually()
+{
+    std::shared_ptr<IDisplayObject> spTarget = m_wpTarget.lock();
+    if (!spTarget || IsComplete())
+        return false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
+        const size_t count = std::min(m_vecProperties.size(), m_vecEndValues.size());
+        for (size_t i = 0; i < count; ++i)
+            spTarget->SetPropertyValue(m_vecProperties[i], m_vecEndValues[i]);
+    }
+    m_llCurrentTime = m_llTotalTime;
+    CompleteTween();
+    return true;
+}
+
+void CTween::CompleteTween()
+{
+    const AnimationCallback fnComplete = m_fnComplete;
+    const CKtvVariant varArgs = m_varCompleteArgs;
+    DispatchEventWith(CEvent::EVENT_REMOVE_FROM_JUGGLER, false, nullptr);
+    if (fnComplete)
+        fnComplete(varArgs);
+}
+
+} // namespace libzarn

@@ -1,0 +1,89 @@
+#pragma once
+// Moves named properties of one display object from their values at the first step to target values along an
+// easing curve, with delay, repeats and yo-yo; the target is held weakly, so a destroyed target ends the tween.
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "framework/events/CEventDispatcher.h"
+#include "framework/animation/CTweenTransitions.h"
+#include "framework/animation/IAnimateable.h"
+#include "shared/variant/CKtvVariant.h"
+#include "shared/text/TKtvString.h"
+
+namespace libzarn {
+
+class IDisplayObject;
+
+class CTween : public CEventDispatcher, public IAnimateable {
+public:
+    CTween(const std::shared_ptr<IDisplayObject>& spTarget, long long totalTime,
+           const std::string& transition = CTweenTransitions::LINEAR);
+    ~CTween() override = default;
+
+    // One step of ms milliseconds; ends a cycle, repeats or completes as the time runs out.
+    void AdvanceTime(long long ms) override;
+    // Makes the tween new: target, time (at least 1 ms) and easing; properties, callbacks and counters cleared.
+    virtual void Reset(const std::shared_ptr<IDisplayObject>& spTarget, long long totalTime,
+                       const std::string& transition = CTweenTransitions::LINEAR);
+    // Forgets the properties and rewinds; delay, reverse, easing and callbacks stay.
+    virtual void ClearAnimates();
+    // Adds a property to move to endValue; nothing when the target is gone.
+    virtual void Animate(const TKtvString<char>& name, const CKtvVariant& endValue);
+    virtual void ScaleTo(double scale);
+    virtual void MoveTo(double x, double y);
+    virtual void FadeTo(double alpha);
+    // Shifts the clock by the change of the delay: a fresh tween starts at minus the delay.
+    virtual void SetDelay(long long delay);
+    // n cycles in all; 0 for ever; a negative count behaves like 1.
+    virtual void SetRepeatCount(int count);
+    // Every second cycle runs backwards.
+    virtual void SetReverse(bool bReverse);
+    virtual long long GetDelay() const;
+    virtual long long GetTotalTime() const;
+    virtual std::shared_ptr<IDisplayObject> GetTarget() const;
+    virtual bool IsComplete() const;
+    virtual void RegisterStartCallback(const AnimationCallback& func, const CKtvVariant& argument);
+    virtual void RegisterUpdateCallback(const AnimationCallback& func, const CKtvVariant& argument);
+    virtual void RegisterRepeatCallback(const AnimationCallback& func, const CKtvVariant& argument);
+    virtual void RegisterCompleteCallback(const AnimationCallback& func, const CKtvVariant& argument);
+    // Jumps to the end values and completes; false when the target is gone or the tween already complete.
+    virtual bool FinishTweenManually();
+
+private:
+    // Whether the running cycle is the last one (a negative count counts as 1).
+    bool IsLastCycle() const { return m_nRepeatCount == 1 || m_nRepeatCount < 0; }
+    // Sets every property to its eased value at the current time; false when the target is gone.
+    bool UpdateProperties();
+    // At the end of a cycle: completes the tween on its last cycle (true), otherwise starts the next one.
+    bool EndCycle();
+    // Copies the complete callback, asks the juggler to let go and calls the copy, which may reuse the tween.
+    void CompleteTween();
+
+    std::weak_ptr<IDisplayObject> m_wpTarget;
+    long long m_llTotalTime = 1;
+    long long m_llCurrentTime = 0;
+    long long m_llDelay = 0;
+    bool m_bRoundValues = false;
+    int m_nRepeatCount = 1;
+    long long m_llRepeatDelay = 0;
+    bool m_bReverse = false;
+    int m_nCurrentCycle = -1;
+    CTweenTransitions::TransitionFunc m_fnTransition;
+    std::recursive_mutex m_mtxProperties;
+    std::vector<TKtvString<char>> m_vecProperties;
+    std::vector<CKtvVariant> m_vecStartValues;
+    std::vector<CKtvVariant> m_vecEndValues;
+    AnimationCallback m_fnStart;
+    AnimationCallback m_fnUpdate;
+    AnimationCallback m_fnRepeat;
+    AnimationCallback m_fnComplete;
+    CKtvVariant m_varStartArgs;
+    CKtvVariant m_varUpdateArgs;
+    CKtvVariant m_varRepeatArgs;
+    CKtvVariant m_varCompleteArgs;
+};
+
+} // namespace libzarn

@@ -1,0 +1,295 @@
+#include "framework/app/CBoss.h"
+
+#include <cassert>
+#include <cstring>
+#include <new>
+#include <thread>
+#include <utility>
+
+#include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/events/CEvent.h"
+#include "framework/app/CGameModulesManager.h"
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/base/ILibZarneloExternalLog.h"
+#include "framework/sounds/ISoundsManager.h"
+#include "framework/sounds/ISoundsManagerInternal.h"
+#include "framework/render/IVideoDriver.h"
+#include "framework/platform/osx/CApp.h"
+#include "framework/sounds/OpenAL/CSoundsManager.h"
+
+namespace libzarn {
+
+CBoss* CBoss::m_spBossSingleton = nullptr;
+
+namespace {
+std::mutex g_mutexBossSingleton;
+
+// Counts a post for as long as it may use the windows manager.
+class CPostInFlight {
+public:
+    explicit CPostInFlight(std::atomic<int>& counter) : m_counter(counter) { ++m_counter; }
+    ~CPostInFlight() { --m_counter; }
+    CPostInFlight(const CPostInFlight&) = delete;
+    CPostInFlight& operator=(const CPostInFlight&) = delete;
+
+private:
+    std::atomic<int>& m_counter;
+};
+
+CBoss::DestroyStepObserver g_destroyStepObserver;
+} // namespace
+
+CBoss* CBoss::GetInstance()
+{
+    std::lock_guard<std::mutex> lock(g_mutexBossSingleton);
+    if (!m_spBossSingleton)
+        new (std::nothrow) CBoss(); // registers itself
+    return m_spBossSingleton;
+}
+
+CBoss::CBoss()
+{
+    assert(!m_spBossSingleton);
+    m_spBossSingleton = this;
+}
+
+CBoss::~CBoss()
+{
+    assert(m_spBossSingleton == this);
+    m_spBossSingleton = nullptr;
+    if (IWindowsHost::Get() == this)
+        IWindowsHost::Set(nullptr);
+    DeleteLangLocalizers();
+    delete m_pDisplayObjectsCreator;
+    delete m_pGameModulesManager;
+    delete m_pAssetsManager;
+    DestroySoundsManager();
+    delete m_pWindowsManager.load();
+}
+
+bool CBoss::Initialize()
+{
+    if (m_bInitialized)
+        return true;
+    // Windows find the frame dispatcher and the shared driver slot through the host while they are created.
+    IWindowsHost::Set(this);
+    auto* pManager = new CWindowsManager();
+    m_pWindowsManager = pManager;
+    if (!pManager->Init()) {
+        m_pWindowsManager = nullptr;
+        delete pManager;
+        return false;
+    }
+    if (!m_pSharedVideoDriver)
+        return false;
+    CreateSoundsManager();
+    delete m_pGameModulesManager;
+    m_pGameModulesManager = new CGameModulesManager(
+        pManager, [this](int id, const CKtvVariant& payload) { return BroadcastFrameworkMessage(id, payload); });
+    CreateLangLocalizer(DEFAULT_LANGUAGE_LOCALIZER_ID);
+    delete m_pAssetsManager;
+    m_pAssetsManager = new CAssetsManager();
+    m_pAssetsManager->Init(m_pSharedVideoDriver);
+    m_pDisplayObjectsCreator = new CDisplayObjectsCreator();
+    m_bInitialized = true;
+    return true;
+}
+
+bool CBoss::Destroy()
+{
+    m_bInitialized = false;
+    delete m_pDisplayObjectsCreator;
+    m_pDisplayObjectsCreator = nullptr;
+    ReportDestroyStep("creator");
+    delete m_pGameModulesManager;
+    m_pGameModulesManager = nullptr;
+    ReportDestroyStep("game modules");
+    if (CWindowsManager* pManager = m_pWindowsManager.load()) {
+        pManager->DestroyInstance();
+        m_pWindowsManager = nullptr;
+        // A post that read the manager before it was forgotten ends before the manager goes.
+        while (m_nPostsInFlight.load() != 0)
+            std::this_thread::yield();
+        delete pManager;
+    }
+    ReportDestroyStep("windows");
+    DeleteLangLocalizers();
+    ReportDestroyStep("localizers");
+    delete m_pAssetsManager;
+    m_pAssetsManager = nullptr;
+    ReportDestroyStep("assets");
+    DestroySoundsManager();
+    ReportDestroyStep("sounds");
+    std::lock_guard<std::mutex> lock(g_mutexBossSingleton);
+    delete this;
+    return true;
+}
+
+void CBoss::CreateSoundsManager()
+{
+    DestroySoundsManager();
+    m_pSoundsManager = CSoundsManager::CreateSoundsManager();
+    if (!m_pSoundsManager)
+        return;
+    if (auto* pInternal = dynamic_cast<ISoundsManagerInternal*>(m_pSoundsManager))
+        pInternal->Start();
+    m_pSoundsManager->SetMasterVolume(1.0f);
+}
+
+void CBoss::DestroySoundsManager()
+{
+    if (!m_pSoundsManager)
+        return;
+    if (auto* pInternal = dynamic_cast<ISoundsManagerInternal*>(m_pSoundsManager))
+        pInternal->Stop();
+    delete m_pSoundsManager;
+    m_pSoundsManager = nullptr;
+}
+
+void CBoss::DeleteLangLocalizers()
+{
+    for (auto& entry : m_mapLangLocalizers)
+        delete entry.second;
+    m_mapLangLocalizers.clear();
+}
+
+CLangLocalizer* CBoss::CreateLangLocalizer(const TKtvString<char>& id)
+{
+    if (id.size() < 2)
+        return nullptr;
+    CLangLocalizer*& slot = m_mapLangLocalizers[id];
+    if (!slot)
+        slot = new CLangLocalizer();
+    return slot;
+}
+
+CLangLocalizer* CBoss::GetLangLocalizer(const char* id) const
+{
+    const TKtvString<char> key = (id && std::strlen(id) >= 2) ? id : DEFAULT_LANGUAGE_LOCALIZER_ID;
+    const auto it = m_mapLangLocalizers.find(key);
+    return it == m_mapLangLocalizers.end() ? nullptr : it->second;
+}
+
+bool CBoss::RemoveLangLocalizer(const TKtvString<char>& id)
+{
+    const auto it = m_mapLangLocalizers.find(id.empty() ? TKtvString<char>(DEFAULT_LANGUAGE_LOCALIZER_ID) : id);
+    if (it == m_mapLangLocalizers.end())
+        return false;
+    delete it->second;
+    m_mapLangLocalizers.erase(it);
+    return true;
+}
+
+bool CBoss::BroadcastFrameworkMessage(int id, const CKtvVariant& payload)
+{
+    const CPostInFlight inFlight(m_nPostsInFlight);
+    CWindowsManager* pManager = m_pWindowsManager;
+    if (!pManager || !m_bInitialized)
+        return false;
+    const size_t count = pManager->GetWindowsCount();
+    for (size_t i = 0; i < count; ++i)
+        pManager->PostMessageToWindow(i, nullptr, id, payload);
+    return true;
+}
+
+void CBoss::PostMessageRootWindow(const std::shared_ptr<IDisplayObject>& target, int id, const CKtvVariant& payload)
+{
+    const CPostInFlight inFlight(m_nPostsInFlight);
+    CWindowsManager* pManager = m_pWindowsManager;
+    if (!pManager || !m_bInitialized)
+        return;
+    pManager->PostMessageToWindow(0, target, id, payload);
+}
+
+IGPUProgram* CBoss::CreateGPUProgramWithByteArrays(const char* pszVertexProgram, const char* pszFragmentProgram,
+                                                   bool bMakeCurrent)
+{
+    IVideoDriver* pDriver = m_pSharedVideoDriver;
+    if (!pDriver)
+        return nullptr;
+    if (bMakeCurrent)
+        pDriver->MakeVideoDriverCurrent();
+    IGPUProgram* pProgram = pDriver->CreateGPUProgramWithByteArrays(pszVertexProgram, pszFragmentProgram, true);
+    if (bMakeCurrent)
+        pDriver->ResetVideoDriverCurrent();
+    return pProgram;
+}
+
+void CBoss::RegisterExternalLog(ILibZarneloExternalLog* sink)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexLog);
+    m_pExternalLog = sink;
+}
+
+void CBoss::WriteToExternalLog(const char* pszText)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexLog);
+    if (!m_pExternalLog)
+        return;
+    try {
+        m_pExternalLog->WriteToLog(pszText);
+    } catch (...) {
+        // A failing sink must not take the caller down with it.
+    }
+}
+
+void CBoss::UpdateOnNextFrame()
+{
+    if (m_bInitialized)
+        DispatchEventWith(CEvent::EVENT_NEXT_FRAME, false, nullptr);
+}
+
+void CBoss::ScreenResolutionChangedNotify()
+{
+    DispatchEventWith(EVENT_SCREEN_RESOLUTION_CHANGED, false, nullptr);
+    if (m_bInitialized)
+        BroadcastFrameworkMessage(ZRM_SCREEN_RESOLUTION_CHANGED, CKtvVariant());
+}
+
+void CBoss::applicationDidEnterBackground()
+{
+    DispatchEventWith(EVENT_APP_PAUSE, false, nullptr);
+    if (auto* pInternal = dynamic_cast<ISoundsManagerInternal*>(m_pSoundsManager))
+        pInternal->Suspend(false);
+    if (CWindowsManager* pManager = m_pWindowsManager.load())
+        pManager->PauseWindowsActivity();
+}
+
+void CBoss::applicationWillEnterForeground()
+{
+    if (CWindowsManager* pManager = m_pWindowsManager.load())
+        pManager->ResumeWindowsActivity();
+    if (auto* pInternal = dynamic_cast<ISoundsManagerInternal*>(m_pSoundsManager))
+        pInternal->Resume();
+    DispatchEventWith(EVENT_APP_RESUME, false, nullptr);
+}
+
+void CBoss::ApplicationInvokedFire(const TKtvString<char>& url)
+{
+    DispatchEventWith(EVENT_APP_INVOKE, false, const_cast<TKtvString<char>*>(&url));
+}
+
+void* CBoss::GetSystemForegroundWindow()
+{
+    CApp* pApp = CApp::TryGetInstance();
+    return pApp ? pApp->GetSystemForegroundWindow() : nullptr;
+}
+
+void CBoss::SetQuitFlag()
+{
+    if (CApp* pApp = CApp::TryGetInstance())
+        pApp->SetQuitFlag();
+}
+
+void CBoss::SetDestroyStepObserver(DestroyStepObserver observer)
+{
+    g_destroyStepObserver = std::move(observer);
+}
+
+void CBoss::ReportDestroyStep(const char* step)
+{
+    if (g_destroyStepObserver)
+        g_destroyStepObserver(step);
+}
+
+} // namespace libzarn

@@ -1,0 +1,47 @@
+#pragma once
+// The assets manager, so far its synchronous image decoding: a file is offered to the image loaders first by name
+// and then by content, and the first bitmap one of them decodes is the answer. Loaders are created by Init.
+
+#include <memory>
+#include <vector>
+
+#include "framework/assets/IBitmap.h"
+#include "framework/assets/IBitmapLoader.h"
+#include "shared/text/TKtvString.h"
+
+namespace libzarn {
+
+class IVideoDriver;
+
+class CAssetsManager {
+public:
+    CAssetsManager();
+    virtual ~CAssetsManager();
+
+    CAssetsManager(const CAssetsManager&) = delete;
+    CAssetsManager& operator=(const CAssetsManager&) = delete;
+
+    // False when already initialised or without a driver; otherwise keeps the driver and creates the loaders.
+    virtual bool Init(IVideoDriver* pVideoDriver);
+
+    // Decodes an image file on the calling thread, without GPU upload. Empty for an empty path, a file that cannot
+    // be opened or one no loader decodes; nothing is reported.
+    std::shared_ptr<IBitmap> LoadBitmapFromFile(const TKtvString<char>& strPath);
+
+    // With the shared video driver current: drops every loaded asset, its texture going back to the driver.
+    // Returns how many were dropped; this manager keeps no loaded assets yet, so always 0.
+    int RemoveAll();
+
+protected:
+    // In the order they are offered a file.
+    std::vector<std::unique_ptr<IBitmapLoader>> m_vecBitmapLoaders;
+
+private:
+    std::shared_ptr<IBitmap> LoadBitmapByFileName(const TKtvString<char>& strPath) const;
+    std::shared_ptr<IBitmap> LoadBitmapByFileContent(const TKtvString<char>& strPath) const;
+
+    IVideoDriver* m_pVideoDriver = nullptr;
+    bool m_bInitialized = false;
+};
+
+} // namespace libzarn

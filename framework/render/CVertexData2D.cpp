@@ -1,0 +1,348 @@
+#include "framework/render/CVertexData2D.h"
+
+#include <algorithm>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "framework/base/FloatToInt.h"
+
+namespace libzarn {
+
+namespace {
+
+constexpr int POSITION_STRIDE = 3;
+constexpr int COLOR_STRIDE = 4;
+constexpr int TX_COORDINATES_STRIDE = 2;
+
+// Empty marker of GetBounds for a run without a matrix.
+constexpr int BOUNDS_EMPTY_MARKER = 2147483647;
+
+} // namespace
+
+CVertexData2D::CVertexData2D(unsigned int verticesCount, bool bPremultipliedAlpha)
+    : m_bPremultipliedAlpha(bPremultipliedAlpha)
+{
+    SetVerticesCount(verticesCount);
+}
+
+CVertexData2D& CVertexData2D::operator=(const CVertexData2D& other)
+{
+    if (this == &other)
+        return *this;
+    m_uVerticesCount = other.m_uVerticesCount;
+    m_vecPositions = other.m_vecPositions;
+    m_vecColors = other.m_vecColors;
+    m_vecTxCoordinates = other.m_vecTxCoordinates;
+    m_vecTxUnits = other.m_vecTxUnits;
+    return *this;
+}
+
+void CVertexData2D::SetVerticesCount(unsigned int count)
+{
+    m_uVerticesCount = count;
+    m_vecPositions.resize(size_t(count) * POSITION_STRIDE, 0.0f);
+    m_vecColors.resize(size_t(count) * COLOR_STRIDE, 1.0f);
+    m_vecTxCoordinates.resize(size_t(count) * TX_COORDINATES_STRIDE, 0.0f);
+    m_vecTxUnits.resize(count, NO_TEXTURE_UNIT);
+}
+
+bool CVertexData2D::IsIndexIn(const std::vector<float>& array, int index, int stride)
+{
+    return index >= 0 && size_t(index) < array.size() / size_t(stride);
+}
+
+bool CVertexData2D::ClipRun(int first, int& count) const
+{
+    const int verticesCount = int(m_vecTxUnits.size());
+    if (first < 0 || first >= verticesCount)
+        return false;
+    const int available = verticesCount - first;
+    if (count < 0 || count > available)
+        count = available;
+    return count > 0;
+}
+
+bool CVertexData2D::GetPosition(int index, int& x, int& y) const
+{
+    float fx = 0.0f;
+    float fy = 0.0f;
+    if (!GetPosition(index, fx, fy))
+        return false;
+    x = TruncateFloatToInt(fx);
+    y = TruncateFloatToInt(fy);
+    return true;
+}
+
+bool CVertexData2D::GetPosition(int index, float& x, float& y) const
+{
+    if (!IsIndexIn(m_vecPositions, index, POSITION_STRIDE))
+        return false;
+    x = m_vecPositions[size_t(index) * POSITION_STRIDE];
+    y = m_vecPositions[size_t(index) * POSITION_STRIDE + 1];
+    return true;
+}
+
+void CVertexData2D::SetPosition(int index, int x, int y)
+{
+    SetPosition(index, float(x), float(y));
+}
+
+void CVertexData2D::SetPosition(int index, float x, float y)
+{
+    if (!IsIndexIn(m_vecPositions, index, POSITION_STRIDE))
+        return;
+    m_vecPositions[size_t(index) * POSITION_STRIDE] = x;
+    m_vecPositions[size_t(index) * POSITION_STRIDE + 1] = y;
+}
+
+bool CVertexData2D::GetPosition3D(int index, int& x, int& y, int& z) const
+{
+    float fx = 0.0f;
+    float fy = 0.0f;
+    float fz = 0.0f;
+    if (!GetPosition3D(index, fx, fy, fz))
+        return false;
+    x = TruncateFloatToInt(fx);
+    y = TruncateFloatToInt(fy);
+    z = TruncateFloatToInt(fz);
+    return true;
+}
+
+bool CVertexData2D::GetPosition3D(int index, float& x, float& y, float& z) const
+{
+    if (!IsIndexIn(m_vecPositions, index, POSITION_STRIDE))
+        return false;
+    const float* p = &m_vecPositions[size_t(index) * POSITION_STRIDE];
+    x = p[0];
+    y = p[1];
+    z = p[2];
+    return true;
+}
+
+void CVertexData2D::SetPosition3D(int index, int x, int y, int z)
+{
+    SetPosition3D(index, float(x), float(y), float(z));
+}
+
+void CVertexData2D::SetPosition3D(int index, float x, float y, float z)
+{
+    if (!IsIndexIn(m_vecPositions, index, POSITION_STRIDE))
+        return;
+    float* p = &m_vecPositions[size_t(index) * POSITION_STRIDE];
+    p[0] = x;
+    p[1] = y;
+    p[2] = z;
+}
+
+void CVertexData2D::TranslateVertex(int index, int dx, int dy)
+{
+    if (!IsIndexIn(m_vecPositions, index, POSITION_STRIDE))
+        return;
+    m_vecPositions[size_t(index) * POSITION_STRIDE] += float(dx);
+    m_vecPositions[size_t(index) * POSITION_STRIDE + 1] += float(dy);
+}
+
+bool CVertexData2D::GetTxCoordinates(int index, float& u, float& v) const
+{
+    if (!IsIndexIn(m_vecTxCoordinates, index, TX_COORDINATES_STRIDE))
+        return false;
+    u = m_vecTxCoordinates[size_t(index) * TX_COORDINATES_STRIDE];
+    v = m_vecTxCoordinates[size_t(index) * TX_COORDINATES_STRIDE + 1];
+    return true;
+}
+
+void CVertexData2D::SetTxCoordinates(int index, float u, float v)
+{
+    if (!IsIndexIn(m_vecTxCoordinates, index, TX_COORDINATES_STRIDE))
+        return;
+    m_vecTxCoordinates[size_t(index) * TX_COORDINATES_STRIDE] = u;
+    m_vecTxCoordinates[size_t(index) * TX_COORDINATES_STRIDE + 1] = v;
+}
+
+void CVertexData2D::SetTxUnitID(int index, int value)
+{
+    if (!IsIndexIn(m_vecTxUnits, index, 1))
+        return;
+    m_vecTxUnits[size_t(index)] = float(value);
+}
+
+void CVertexData2D::SetTxUnitID(int first, int count, int value)
+{
+    if (first < 0 || size_t(first) >= m_vecTxUnits.size())
+        return;
+    const int clipped = std::min(count, int(m_vecTxUnits.size()) - first);
+    if (clipped <= 0)
+        return;
+    std::fill_n(m_vecTxUnits.begin() + first, clipped, float(value));
+}
+
+void CVertexData2D::SetUniformColor(const SColor& color)
+{
+    SetUniformColor(color.GetRedF(), color.GetGreenF(), color.GetBlueF(), color.GetAlphaF());
+}
+
+void CVertexData2D::SetUniformColor(float r, float g, float b, float a)
+{
+    for (size_t i = 0; i + COLOR_STRIDE <= m_vecColors.size(); i += COLOR_STRIDE) {
+        m_vecColors[i] = r;
+        m_vecColors[i + 1] = g;
+        m_vecColors[i + 2] = b;
+        m_vecColors[i + 3] = a;
+    }
+}
+
+void CVertexData2D::SetUniformColor(const glm::vec4& color)
+{
+    SetUniformColor(color.r, color.g, color.b, color.a);
+}
+
+void CVertexData2D::SetVertexColor(int index, float r, float g, float b, float a)
+{
+    if (!IsIndexIn(m_vecColors, index, COLOR_STRIDE))
+        return;
+    float* c = &m_vecColors[size_t(index) * COLOR_STRIDE];
+    c[0] = r;
+    c[1] = g;
+    c[2] = b;
+    c[3] = a;
+}
+
+void CVertexData2D::SetVertexColor(int index, int argb)
+{
+    SetVertexColor(index, SColor(static_cast<uint32_t>(argb)));
+}
+
+void CVertexData2D::SetVertexColor(int index, const SColor& color)
+{
+    SetVertexColor(index, color.GetRedF(), color.GetGreenF(), color.GetBlueF(), color.GetAlphaF());
+}
+
+bool CVertexData2D::GetVertexColor(int index, int& argb) const
+{
+    if (!IsIndexIn(m_vecColors, index, COLOR_STRIDE))
+        return false;
+    const float* c = &m_vecColors[size_t(index) * COLOR_STRIDE];
+    argb = static_cast<int>(SColor::FromFloats(c[0], c[1], c[2], c[3]).m_uARGB);
+    return true;
+}
+
+void CVertexData2D::SetVertexAlpha(int index, float alpha)
+{
+    if (!IsIndexIn(m_vecColors, index, COLOR_STRIDE))
+        return;
+    m_vecColors[size_t(index) * COLOR_STRIDE + 3] = alpha;
+}
+
+bool CVertexData2D::GetVertexAlpha(int index, float& alpha) const
+{
+    if (!IsIndexIn(m_vecColors, index, COLOR_STRIDE))
+        return false;
+    alpha = m_vecColors[size_t(index) * COLOR_STRIDE + 3];
+    return true;
+}
+
+void CVertexData2D::ScaleAlpha(int first, float factor, int count)
+{
+    if (factor == 1.0f || !ClipRun(first, count))
+        return;
+    const size_t begin = size_t(first) * COLOR_STRIDE;
+    const size_t end = begin + size_t(count) * COLOR_STRIDE;
+    for (size_t i = begin; i < end; i += COLOR_STRIDE) {
+        if (m_bPremultipliedAlpha) {
+            m_vecColors[i] *= factor;
+            m_vecColors[i + 1] *= factor;
+            m_vecColors[i + 2] *= factor;
+        }
+        m_vecColors[i + 3] *= factor;
+    }
+}
+
+void CVertexData2D::CopyTransformedTo(CVertexData2D& target, int targetIndex, const glm::mat4* pModelView,
+                                      int first, int count, bool bCopyUnits, const glm::mat4* pProjection) const
+{
+    if (!ClipRun(first, count))
+        return;
+    const int targetCount = int(target.m_vecTxUnits.size());
+    if (targetIndex < 0 || targetIndex >= targetCount)
+        return;
+    count = std::min(count, targetCount - targetIndex);
+
+    const float* m = pModelView ? glm::value_ptr(*pModelView) : nullptr;
+    const float* p = pProjection ? glm::value_ptr(*pProjection) : nullptr;
+
+    // Vertex by vertex, each read before it is written, in the direction that never overwrites a source vertex
+    // still to be read when the target is this data.
+    const bool bBackward = &target == this && targetIndex > first;
+    for (int n = 0; n < count; ++n) {
+        const int k = bBackward ? count - 1 - n : n;
+        const size_t s = size_t(first + k);
+        const size_t t = size_t(targetIndex + k);
+
+        float x = m_vecPositions[s * POSITION_STRIDE];
+        float y = m_vecPositions[s * POSITION_STRIDE + 1];
+        float z = m_vecPositions[s * POSITION_STRIDE + 2];
+        if (m) {
+            const float tx = m[0] * x + m[1] * y + m[12];
+            const float ty = m[4] * x + m[5] * y + m[13];
+            const float tz = m[10] * z + m[14];
+            x = tx;
+            y = ty;
+            z = tz;
+            if (p) {
+                const float px = p[0] * x + p[4] * y + p[8] * z + p[12];
+                const float py = p[1] * x + p[5] * y + p[9] * z + p[13];
+                const float pz = p[2] * x + p[6] * y + p[10] * z + p[14];
+                x = px;
+                y = py;
+                z = pz;
+            }
+        }
+        float* dp = &target.m_vecPositions[t * POSITION_STRIDE];
+        dp[0] = x;
+        dp[1] = y;
+        dp[2] = z;
+
+        std::copy_n(&m_vecColors[s * COLOR_STRIDE], COLOR_STRIDE, &target.m_vecColors[t * COLOR_STRIDE]);
+        std::copy_n(&m_vecTxCoordinates[s * TX_COORDINATES_STRIDE], TX_COORDINATES_STRIDE,
+                    &target.m_vecTxCoordinates[t * TX_COORDINATES_STRIDE]);
+        if (bCopyUnits)
+            target.m_vecTxUnits[t] = m_vecTxUnits[s];
+    }
+}
+
+void CVertexData2D::GetBounds(TRect<int>& bounds, const glm::mat4* pMatrix, int first, int count) const
+{
+    const float* m = pMatrix ? glm::value_ptr(*pMatrix) : nullptr;
+    if (!ClipRun(first, count)) {
+        bounds = m ? TRect<int>(TruncateFloatToInt(m[12]), TruncateFloatToInt(m[13]), 0, 0) : TRect<int>();
+        return;
+    }
+    if (!m) {
+        bounds = TRect<int>(BOUNDS_EMPTY_MARKER, BOUNDS_EMPTY_MARKER, -BOUNDS_EMPTY_MARKER, -BOUNDS_EMPTY_MARKER);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const float* pos = &m_vecPositions[size_t(first + i) * POSITION_STRIDE];
+        const int x = TruncateFloatToInt(m[0] * pos[0] + m[1] * pos[1] + m[12]);
+        const int y = TruncateFloatToInt(m[4] * pos[0] + m[5] * pos[1] + m[13]);
+        if (i == 0) {
+            bounds = TRect<int>(x, y, x, y);
+            continue;
+        }
+        bounds.left = std::min(bounds.left, x);
+        bounds.top = std::min(bounds.top, y);
+        bounds.right = std::max(bounds.right, x);
+        bounds.bottom = std::max(bounds.bottom, y);
+    }
+}
+
+void CVertexData2D::RevertTxCoordinatesforRTT(int index)
+{
+    if (index < 0 || !IsIndexIn(m_vecTxCoordinates, index + 3, TX_COORDINATES_STRIDE))
+        return;
+    float* c = &m_vecTxCoordinates[size_t(index) * TX_COORDINATES_STRIDE];
+    // Vertices index, index+1 (the bottom pair) trade coordinates with index+2, index+3 (the top pair).
+    std::swap_ranges(c, c + 2 * TX_COORDINATES_STRIDE, c + 2 * TX_COORDINATES_STRIDE);
+}
+
+} // namespace libzarn

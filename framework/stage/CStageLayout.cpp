@@ -1,0 +1,160 @@
+// The stage as the root of the measure and layout protocol: it measures and lays out its layout-container children
+// over its whole rectangle and serves objects that ask for a layout while a pass runs.
+#include <mutex>
+
+#include "framework/stage/CStage.h"
+#include "framework/events/CEvent.h"
+#include "framework/displayobj/CMeasureConstraint.h"
+#include "framework/displayobj/ILayout.h"
+
+namespace libzarn {
+
+namespace {
+
+int ExactSpec(int size)
+{
+    return CMeasureConstraint::Make(size, CMeasureConstraint::EXACTLY);
+}
+
+bool IsLayoutContainer(IDisplayObject* object)
+{
+    return dynamic_cast<ILayout*>(object) != nullptr;
+}
+
+} // namespace
+
+void CStage::Measure(int widthSpec, int heightSpec)
+{
+    OnMeasure(widthSpec, heightSpec);
+    m_nLastWidthSpec = widthSpec;
+    m_nLastHeightSpec = heightSpec;
+}
+
+void CStage::ReMeasure()
+{
+    OnMeasure(m_nLastWidthSpec, m_nLastHeightSpec);
+}
+
+void CStage::OnMeasure(int widthSpec, int heightSpec)
+{
+    // Plain children are measured by the containers they live in, never by the stage. The count is read on every
+    // round because a child may change the list while it measures.
+    for (size_t i = 0; i < m_uChildrenCount; ++i) {
+        const std::shared_ptr<IDisplayObject> child = m_vecChildren[i];
+        if (child && IsLayoutContainer(child.get()))
+            child->Measure(widthSpec, heightSpec);
+    }
+}
+
+void CStage::Layout(int left, int top, int right, int bottom)
+{
+    const bool changed = !(left == m_ptPos.x && top == m_ptPos.y && right == left + m_sizeLastLayout.width &&
+                           bottom == m_ptPos.y + m_sizeLastLayout.height);
+    if (changed)
+        m_sizeLastLayout = TSize<int>(right - left, bottom - top);
+    OnLayout(changed, left, top, right, bottom);
+}
+
+void CStage::OnLayout(bool, int left, int top, int right, int bottom)
+{
+    // Every layout container gets the whole stage rectangle; other children keep their own geometry.
+    for (size_t i = 0; i < m_uChildrenCount; ++i) {
+        const std::shared_ptr<IDisplayObject> child = m_vecChildren[i];
+        if (child && IsLayoutContainer(child.get()))
+            child->Layout(left, top, right, bottom);
+    }
+}
+
+void CStage::MeasureHierarchy(int width, int height)
+{
+    Measure(ExactSpec(width), ExactSpec(height));
+}
+
+void CStage::PerformLayout(int width, int height)
+{
+    std::lock_guard<std::recursive_mutex> lock(GetDispatchLock());
+    m_bInLayoutPass = true;
+    m_bLayoutRequested = false;
+    Layout(0, 0, width, height);
+    m_bInLayoutPass = false;
+
+    if (!m_vecLayoutRequesters.empty()) {
+        const WeakObjects valid = GetValidLayoutRequesters(m_vecLayoutRequesters, false);
+        if (!valid.empty()) {
+            m_bHandlingLayoutRequestedDuringLayout = true;
+            for (const auto& entry : valid) {
+                if (const std::shared_ptr<IDisplayObject> object = entry.lock())
+                    object->RequestLayout();
+            }
+            Measure(ExactSpec(width), ExactSpec(height));
+            m_bInLayoutPass = true;
+            Layout(0, 0, width, height);
+            m_bHandlingLayoutRequestedDuringLayout = false;
+
+            // Requests made during the second pass wait for the next frame.
+            WeakObjects again = GetValidLayoutRequesters(m_vecLayoutRequesters, true);
+            if (!again.empty()) {
+                m_vecLayoutRequesters = std::move(again);
+                RequestLayout();
+            }
+        }
+    }
+    m_bInLayoutPass = false;
+}
+
+std::vector<std::weak_ptr<IDisplayObject>> CStage::GetValidLayoutRequesters(WeakObjects& requesters, bool secondPass)
+{
+    IDisplayObject* const self = this;
+    WeakObjects valid;
+    for (const auto& entry : requesters) {
+        const std::shared_ptr<IDisplayObject> object = entry.lock();
+        if (!object || !object->GetParent() || (!secondPass && !object->IsLayoutRequested()))
+            continue;
+        // A hidden object, or one below a hidden ancestor, is not laid out again.
+        bool shown = true;
+        for (IDisplayObject* node = object.get(); node;) {
+            if (!node->GetVisible()) {
+                shown = false;
+                break;
+            }
+            IDisplayObject* parent = node->GetParent();
+            node = parent == self ? nullptr : parent;
+        }
+        if (shown)
+            valid.push_back(object);
+    }
+    if (!secondPass) {
+        // The marks are cleared up the chain so that the objects can ask again and their requests climb.
+        for (const auto& entry : requesters) {
+            const std::shared_ptr<IDisplayObject> object = entry.lock();
+            for (IDisplayObject* node = object.get(); node && node->IsLayoutRequested();) {
+                node->ResetLayoutRequestFlags();
+                IDisplayObject* parent = node->GetParent();
+                node = parent == self ? nullptr : parent;
+            }
+        }
+    }
+    requesters.clear();
+    return valid;
+}
+
+void CStage::LayoutIfRequested()
+{
+    if (m_bLayoutModeDisabled || !IsLayoutRequested())
+        return;
+    // Objects that asked during the last frame's second pass were recorded but not marked: they are marked now, so
+    // that this pass measures and places them.
+    if (!m_vecLayoutRequesters.empty()) {
+        WeakObjects deferred;
+        deferred.swap(m_vecLayoutRequesters);
+        for (const auto& entry : deferred) {
+            if (const std::shared_ptr<IDisplayObject> object = entry.lock())
+                object->RequestLayout();
+        }
+    }
+    MeasureHierarchy(m_size.width, m_size.height);
+    PerformLayout(m_size.width, m_size.height);
+    DispatchEventWith(CEvent::EVENT_STAGE_LAYOUT_RECALCULATED, false, static_cast<IStage*>(this));
+}
+
+} // namespace libzarn

@@ -1,0 +1,492 @@
+// The juggler with tweens and delayed calls: intake and removal timing, removal during a pass, targets and owners
+// that go away, delays, repeats, reversal, and adding and removing from other threads.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/animation/CDelayedCall.h"
+#include "framework/animation/CJuggler.h"
+#include "framework/animation/CTween.h"
+#include "framework/animation/CTweenTransitions.h"
+#include "framework/tests/support/CFakeDisplayObject.h"
+#include "shared/variant/CKtvVariant.h"
+
+using libzarn::CDelayedCall;
+using libzarn::CJuggler;
+using libzarn::CTween;
+using libzarn::IAnimateable;
+using ktvtest::CFakeDisplayObject;
+
+namespace {
+
+// Counts its own steps; optionally runs a hook inside its step.
+class CCountingAnimateable : public IAnimateable {
+public:
+    void AdvanceTime(long long ms) override
+    {
+        ++m_nSteps;
+        m_llTotal += ms;
+        if (m_fnHook)
+            m_fnHook();
+    }
+    int m_nSteps = 0;
+    long long m_llTotal = 0;
+    std::function<void()> m_fnHook;
+};
+
+class JugglerTest : public ::testing::Test {
+protected:
+    std::shared_ptr<CFakeDisplayObject> MakeTarget(double x = 0.0, double y = 0.0)
+    {
+        auto spTarget = std::make_shared<CFakeDisplayObject>();
+        spTarget->Define("x", x);
+        spTarget->Define("y", y);
+        spTarget->Define("alpha", 1.0);
+        return spTarget;
+    }
+
+    // Registers the four callbacks of a tween so that they append their names to m_vecLog.
+    void Log(CTween& tween)
+    {
+        tween.RegisterStartCallback([this](const CKtvVariant& v) { m_vecLog.push_back("start:" + v.AsString()); },
+                                    CKtvVariant("s"));
+        tween.RegisterUpdateCallback([this](const CKtvVariant&) { m_vecLog.push_back("update"); }, CKtvVariant());
+        tween.RegisterRepeatCallback([this](const CKtvVariant&) { m_vecLog.push_back("repeat"); }, CKtvVariant());
+        tween.RegisterCompleteCallback([this](const CKtvVariant& v) { m_vecLog.push_back("complete:" + v.AsString()); },
+                                       CKtvVariant("c"));
+    }
+
+    CJuggler m_juggler;
+    std::vector<std::string> m_vecLog;
+};
+
+TEST_F(JugglerTest, AdditionsWaitForTheNextPass)
+{
+    auto spA = std::make_shared<CCountingAnimateable>();
+    m_juggler.Add(spA);
+    m_juggler.Add(spA); // twice before a pass: advanced once per pass
+    m_juggler.Add(nullptr);
+    EXPECT_FALSE(m_juggler.Contains(spA));
+    m_juggler.AdvanceTime(16);
+    EXPECT_TRUE(m_juggler.Contains(spA));
+    EXPECT_EQ(spA->m_nSteps, 1);
+    m_juggler.Add(spA); // already advanced: harmless
+    m_juggler.AdvanceTime(16);
+    EXPECT_EQ(spA->m_nSteps, 2);
+    EXPECT_EQ(spA->m_llTotal, 32);
+    EXPECT_FALSE(m_juggler.Contains(nullptr));
+}
+
+TEST_F(JugglerTest, RemoveBeforeIntakeFindsNothing)
+{
+    auto spA = std::make_shared<CCountingAnimateable>();
+    m_juggler.Add(spA);
+    m_juggler.Remove(spA);
+    m_juggler.AdvanceTime(10);
+    EXPECT_EQ(spA->m_nSteps, 1);
+    m_juggler.Remove(spA);
+    m_juggler.AdvanceTime(10);
+    EXPECT_EQ(spA->m_nSteps, 1);
+    EXPECT_FALSE(m_juggler.Contains(spA));
+}
+
+TEST_F(JugglerTest, DroppedOwnerEndsTheEntryWithoutCallbacks)
+{
+    auto spTarget = MakeTarget();
+    auto spTween = std::make_shared<CTween>(spTarget, 1000);
+    spTween->MoveTo(100, 0);
+    Log(*spTween);
+    m_juggler.Add(spTween);
+    std::weak_ptr<CTween> wpTween = spTween;
+    spTween.reset();
+    m_juggler.AdvanceTime(500);
+    EXPECT_TRUE(wpTween.expired());
+    EXPECT_TRUE(m_vecLog.empty());
+    EXPECT_TRUE(spTarget->Writes().empty());
+}
+
+TEST_F(JugglerTest, ShortestTweenRunsEveryCallbackInOneStep)
+{
+    for (long long time : {0LL, 1LL}) {
+        m_vecLog.clear();
+        auto spTarget = MakeTarget(10.0);
+        auto spTween = std::make_shared<CTween>(spTarget, time);
+        EXPECT_EQ(spTween->GetTotalTime(), 1);
+        spTween->MoveTo(50, 20);
+        Log(*spTween);
+        m_juggler.Add(spTween);
+        m_juggler.AdvanceTime(5);
+        EXPECT_EQ(spTarget->Get("x"), 50.0);
+        EXPECT_EQ(spTarget->Get("y"), 20.0);
+        EXPECT_EQ(m_vecLog, (std::vector<std::string>{"start:s", "update", "complete:c"}));
+        EXPECT_TRUE(spTween->IsComplete());
+        EXPECT_FALSE(m_juggler.Contains(spTween));
+        m_juggler.AdvanceTime(5); // finished: nothing more
+        EXPECT_EQ(m_vecLog.size(), 3u);
+    }
+}
+
+TEST_F(JugglerTest, DelayHoldsTheTweenBack)
+{
+    auto spTarget = MakeTarget(0.0);
+    auto spTween = std::make_shared<CTween>(spTarget, 1000);
+    spTween->Animate("x", CKtvVariant(200.0));
+    spTween->SetDelay(300);
+    EXPECT_EQ(spTween->GetDelay(), 300);
+    Log(*spTween);
+    m_juggler.Add(spTween);
+    for (int i = 0; i < 3; ++i)
+        m_juggler.AdvanceTime(100);
+    EXPECT_TRUE(m_vecLog.empty());
+    EXPECT_TRUE(spTarget->Writes().empty());
+    // The start value is read at the first step after the delay, not when the tween was made.
+    spTarget->Define("x", 100.0);
+    m_juggler.AdvanceTime(100);
+    EXPECT_EQ(m_vecLog, (std::vector<std::string>{"start:s", "update"}));
+    EXPECT_NEAR(spTarget->Get("x"), 110.0, 1e-4); // t is divided in single precision
+    // Changing the delay later shifts the clock by the difference.
+    spTween->SetDelay(200);
+    m_juggler.AdvanceTime(100);
+    EXPECT_NEAR(spTarget->Get("x"), 130.0, 1e-4);
+}
+
+TEST_F(JugglerTest, RepeatWithReverseSpendsTheRestOfTheStepBackwards)
+{
+    auto spTarget = MakeTarget(0.0);
+    auto spTween = std::make_shared<CTween>(spTarget, 1000);
+    spTween->Animate("x", CKtvVariant(100.0));
+    spTween->SetRepeatCount(2);
+    spTween->SetReverse(true);
+    Log(*spTween);
+    m_juggler.Add(spTween);
+    m_juggler.AdvanceTime(1500);
+    auto writes = spTarget->Writes();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_DOUBLE_EQ(writes[0].second, 100.0);
+    EXPECT_DOUBLE_EQ(writes[1].second, 50.0);
+    EXPECT_EQ(m_vecLog, (std::vector<std::string>{"start:s", "update", "repeat", "update"}));
+    EXPECT_FALSE(spTween->IsComplete());
+    m_juggler.AdvanceTime(600); // the second cycle ends at its start value; the excess is dropped
+    EXPECT_DOUBLE_EQ(spTarget->Get("x"), 0.0);
+    EXPECT_TRUE(spTween->IsComplete());
+    EXPECT_EQ(m_vecLog.back(), "complete:c");
+    EXPECT_FALSE(m_juggler.Contains(spTween));
+}
+
+TEST_F(JugglerTest, RepeatForeverNeverCompletes)
+{
+    auto spTarget = MakeTarget();
+    auto spTween = std::make_shared<CTween>(spTarget, 100, "linear");
+    spTween->Animate("x", CKtvVariant(10.0));
+    spTween->SetRepeatCount(0);
+    Log(*spTween);
+    m_juggler.Add(spTween);
+    for (int i = 0; i < 20; ++i)
+        m_juggler.AdvanceTime(70);
+    EXPECT_TRUE(m_juggler.Contains(spTween));
+    EXPECT_FALSE(spTween->IsComplete());
+    EXPECT_EQ(std::count(m_vecLog.begin(), m_vecLog.end(), "repeat"), 14); // 1400 ms of 100 ms cycles
+    EXPECT_EQ(std::count(m_vecLog.begin(), m_vecLog.end(), "complete:c"), 0);
+}
+
+TEST_F(JugglerTest, EasingUnknownPropertyAndUnknownTransition)
+{
+    auto spTarget = MakeTarget(0.0);
+    // An unknown easing name eases linearly.
+    auto spTween = std::make_shared<CTween>(spTarget, 1000, "noSuchCurve");
+    spTween->Animate("x", CKtvVariant(100.0));
+    spTween->Animate("mystery", CKtvVariant(40.0)); // start stays empty and reads as 0
+    m_juggler.Add(spTween);
+    m_juggler.AdvanceTime(250);
+    auto writes = spTarget->Writes();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0].first, "x");
+    EXPECT_DOUBLE_EQ(writes[0].second, 25.0);
+    EXPECT_EQ(writes[1].first, "mystery");
+    EXPECT_DOUBLE_EQ(writes[1].second, 10.0);
+
+    auto spEased = std::make_shared<CTween>(spTarget, 1000, libzarn::CTweenTransitions::EASE_IN);
+    spEased->FadeTo(0.0);
+    m_juggler.Add(spEased);
+    m_juggler.AdvanceTime(250); // x at t = 0.5 linear, alpha at t = 0.25 cubic
+    EXPECT_DOUBLE_EQ(spTarget->Get("x"), 50.0);
+    EXPECT_NEAR(spTarget->Get("alpha"), 1.0 - 0.25 * 0.25 * 0.25, 1e-7);
+}
+
+TEST_F(JugglerTest, FinishTweenManually)
+{
+    auto spTarget = MakeTarget(0.0, 0.0);
+    auto spTween = std::make_shared<CTween>(spTarget, 1000);
+    spTween->MoveTo(30, 40);
+    Log(*spTween);
+    m_juggler.Add(spTween);
+    m_juggler.AdvanceTime(100);
+    EXPECT_TRUE(spTween->FinishTweenManually());
+    EXPECT_EQ(spTarget->Get("x"), 30.0);
+    EXPECT_EQ(spTarget->Get("y"), 40.0);
+    EXPECT_EQ(m_vecLog.back(), "complete:c");
+    EXPECT_FALSE(m_juggler.Contains(spTween));
+    EXPECT_FALSE(spTween->FinishTweenManually());
+
+    // A repeating tween finished by hand and stepped again does not spin.
+    auto spRepeating = std::make_shared<CTween>(spTarget, 100);
+    spRepeating->Animate("x", CKtvVariant(5.0));
+    spRepeating->SetRepeatCount(3);
+    EXPECT_TRUE(spRepeating->FinishTweenManually());
+    spRepeating->AdvanceTime(50);
+    EXPECT_EQ(spTarget->Get("x"), 5.0);
+}
+
+TEST_F(JugglerTest, NegativeRepeatCountRunsOneCycle)
+{
+    auto spTarget = MakeTarget(0.0);
+    auto spTween = std::make_shared<CTween>(spTarget, 100);
+    spTween->Animate("x", CKtvVariant(10.0));
+    spTween->SetRepeatCount(-3);
+    Log(*spTween);
+    m_juggler.Add(spTween);
+    m_juggler.AdvanceTime(150);
+    EXPECT_TRUE(spTween->IsComplete());
+    EXPECT_EQ(m_vecLog.back(), "complete:c");
+    spTween->AdvanceTime(50); // finished: no further writes
+    EXPECT_EQ(spTarget->Writes().size(), 1u);
+}
+
+TEST_F(JugglerTest, TargetDestroyedWhileTweened)
+{
+    auto spTarget = MakeTarget(0.0);
+    auto spTween = std::make_shared<CTween>(spTarget, 1000);
+    spTween->Animate("x", CKtvVariant(100.0));
+    Log(*spTween);
+    m_juggler.Add(spTween);
+    m_juggler.AdvanceTime(100);
+    spTarget.reset();
+    EXPECT_EQ(spTween->GetTarget(), nullptr);
+    m_juggler.AdvanceTime(100); // no property change, asks to be removed, still runs its update
+    EXPECT_EQ(m_vecLog, (std::vector<std::string>{"start:s", "update", "update"}));
+    EXPECT_FALSE(m_juggler.Contains(spTween));
+    EXPECT_FALSE(spTween->FinishTweenManually());
+    // Animating a gone target adds nothing.
+    spTween->Animate("x", CKtvVariant(1.0));
+    spTween->AdvanceTime(100);
+}
+
+TEST_F(JugglerTest, TweenTargetDestroyedInsideItsOwnCallback)
+{
+    auto spTarget = MakeTarget(0.0);
+    std::shared_ptr<CTween> spTween = std::make_shared<CTween>(spTarget, 100);
+    spTween->Animate("x", CKtvVariant(100.0));
+    spTween->RegisterUpdateCallback([&](const CKtvVariant&) { spTarget.reset(); }, CKtvVariant());
+    // The complete callback releases the tween itself: the pass keeps it alive until its step returns.
+    spTween->RegisterCompleteCallback([&](const CKtvVariant&) { spTween.reset(); }, CKtvVariant());
+    m_juggler.Add(spTween);
+    m_juggler.AdvanceTime(100);
+    EXPECT_EQ(spTween, nullptr);
+    m_juggler.AdvanceTime(100);
+}
+
+TEST_F(JugglerTest, RemovalDuringAPass)
+{
+    auto spA = std::make_shared<CCountingAnimateable>();
+    auto spB = std::make_shared<CCountingAnimateable>();
+    auto spC = std::make_shared<CCountingAnimateable>();
+    for (auto& sp : {spA, spB, spC})
+        m_juggler.Add(sp);
+    m_juggler.AdvanceTime(10);
+
+    // B removes the later C and the earlier A, then itself: C is not advanced in this pass.
+    spB->m_fnHook = [&] {
+        m_juggler.Remove(spC);
+        m_juggler.Remove(spA);
+        m_juggler.Remove(spB);
+        EXPECT_FALSE(m_juggler.Contains(spC));
+    };
+    m_juggler.AdvanceTime(10);
+    EXPECT_EQ(spA->m_nSteps, 2);
+    EXPECT_EQ(spB->m_nSteps, 2);
+    EXPECT_EQ(spC->m_nSteps, 1);
+    m_juggler.AdvanceTime(10);
+    EXPECT_EQ(spA->m_nSteps + spB->m_nSteps + spC->m_nSteps, 5);
+
+    // Entries behind a removed one keep their order.
+    auto spD = std::make_shared<CCountingAnimateable>();
+    auto spE = std::make_shared<CCountingAnimateable>();
+    std::vector<char> order;
+    spD->m_fnHook = [&] { order.push_back('D'); };
+    spE->m_fnHook = [&] { order.push_back('E'); };
+    m_juggler.Add(spA);
+    m_juggler.Add(spD);
+    m_juggler.Add(spE);
+    spA->m_fnHook = [&] { order.push_back('A'); m_juggler.Remove(spA); };
+    m_juggler.AdvanceTime(10);
+    m_juggler.AdvanceTime(10);
+    EXPECT_EQ(std::string(order.begin(), order.end()), "ADEDE");
+}
+
+TEST_F(JugglerTest, AdditionsAndPurgeInsideAPass)
+{
+    auto spA = std::make_shared<CCountingAnimateable>();
+    std::shared_ptr<IAnimateable> spLater;
+    int calls = 0;
+    spA->m_fnHook = [&] {
+        if (!spLater)
+            spLater = m_juggler.DelayCall([&](const CKtvVariant&) { ++calls; }, 10, CKtvVariant());
+    };
+    m_juggler.Add(spA);
+    m_juggler.AdvanceTime(10); // the call made inside the pass is taken in at the next one
+    EXPECT_EQ(calls, 0);
+    m_juggler.AdvanceTime(10);
+    EXPECT_EQ(calls, 1);
+
+    spA->m_fnHook = [&] { m_juggler.Purge(); };
+    auto spB = std::make_shared<CCountingAnimateable>();
+    m_juggler.Add(spB);
+    m_juggler.AdvanceTime(10);
+    EXPECT_FALSE(m_juggler.Contains(spA));
+    EXPECT_EQ(spB->m_nSteps, 0);
+}
+
+TEST_F(JugglerTest, DelayedCalls)
+{
+    EXPECT_EQ(m_juggler.DelayCall(nullptr, 100, CKtvVariant()), nullptr);
+    EXPECT_EQ(m_juggler.RepeatCall(nullptr, 100, 2, CKtvVariant()), nullptr);
+
+    std::vector<int> fired;
+    auto record = [&](const CKtvVariant& v) { fired.push_back(v.AsInt()); };
+    auto sp300 = m_juggler.DelayCall(record, 300, CKtvVariant(3));
+    auto sp0 = m_juggler.DelayCall(record, 0, CKtvVariant(0));
+    auto spDropped = m_juggler.DelayCall(record, 10, CKtvVariant(-1));
+    spDropped.reset(); // never fires
+    m_juggler.AdvanceTime(0);
+    EXPECT_TRUE(fired.empty());
+    m_juggler.AdvanceTime(1);
+    EXPECT_EQ(fired, std::vector<int>{0});
+    m_juggler.AdvanceTime(298);
+    EXPECT_EQ(fired, std::vector<int>{0});
+    m_juggler.AdvanceTime(1);
+    EXPECT_EQ(fired, (std::vector<int>{0, 3}));
+    EXPECT_TRUE(std::static_pointer_cast<CDelayedCall>(sp300)->IsComplete());
+    m_juggler.AdvanceTime(1000);
+    EXPECT_EQ(fired.size(), 2u);
+    EXPECT_FALSE(m_juggler.Contains(sp300));
+
+    // Cancelling is Remove.
+    auto spCancelled = m_juggler.DelayCall(record, 50, CKtvVariant(5));
+    m_juggler.AdvanceTime(10);
+    m_juggler.Remove(spCancelled);
+    m_juggler.AdvanceTime(100);
+    EXPECT_EQ(fired.size(), 2u);
+}
+
+TEST_F(JugglerTest, RepeatedCallAsksToBeRemovedBeforeItsLastCall)
+{
+    int calls = 0;
+    std::vector<bool> containedAtCall;
+    std::shared_ptr<IAnimateable> spCall;
+    spCall = m_juggler.RepeatCall(
+        [&](const CKtvVariant&) {
+            ++calls;
+            containedAtCall.push_back(m_juggler.Contains(spCall));
+        },
+        100, 3, CKtvVariant());
+    for (int i = 0; i < 5; ++i)
+        m_juggler.AdvanceTime(100);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(containedAtCall, (std::vector<bool>{true, true, false}));
+}
+
+TEST_F(JugglerTest, RepeatedCallCoversSeveralIntervalsInOneStep)
+{
+    int calls = 0;
+    auto spCall = m_juggler.RepeatCall([&](const CKtvVariant&) { ++calls; }, 100, 0, CKtvVariant());
+    m_juggler.AdvanceTime(350);
+    EXPECT_EQ(calls, 3);
+    auto* pCall = static_cast<CDelayedCall*>(spCall.get());
+    EXPECT_EQ(pCall->GetCurrentTime(), 50);
+    EXPECT_EQ(pCall->GetRepeatCount(), 0);
+    m_juggler.AdvanceTime(50);
+    EXPECT_EQ(calls, 4);
+
+    // Complete fires the pending call at once.
+    pCall->Complete();
+    EXPECT_EQ(calls, 5);
+}
+
+TEST_F(JugglerTest, ElapsedTimeSurvivesPurge)
+{
+    m_juggler.AdvanceTime(16);
+    m_juggler.AdvanceTime(17);
+    auto spA = std::make_shared<CCountingAnimateable>();
+    m_juggler.Add(spA);
+    m_juggler.AdvanceTime(0);
+    m_juggler.Purge();
+    EXPECT_EQ(m_juggler.GetElapsedTime(), 33);
+    EXPECT_FALSE(m_juggler.Contains(spA));
+    m_juggler.AdvanceTime(7);
+    EXPECT_EQ(m_juggler.GetElapsedTime(), 40);
+    EXPECT_EQ(spA->m_nSteps, 1);
+}
+
+TEST_F(JugglerTest, RemoveTweensByObject)
+{
+    auto spTarget = MakeTarget();
+    auto spOther = MakeTarget();
+    auto spFirst = std::make_shared<CTween>(spTarget, 1000);
+    auto spSecond = std::make_shared<CTween>(spOther, 1000);
+    auto spThird = std::make_shared<CTween>(spTarget, 1000);
+    for (auto& sp : {spFirst, spSecond, spThird})
+        m_juggler.Add(sp);
+    m_juggler.AdvanceTime(1);
+    m_juggler.RemoveTweensByObject(nullptr);
+    m_juggler.RemoveTweensByObject(spTarget.get());
+    EXPECT_FALSE(m_juggler.Contains(spFirst));
+    EXPECT_TRUE(m_juggler.Contains(spSecond));
+    EXPECT_FALSE(m_juggler.Contains(spThird));
+}
+
+TEST_F(JugglerTest, OtherThreadsAddAndRemoveDuringPasses)
+{
+    constexpr int kCalls = 200;
+    std::atomic<int> fired{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::shared_ptr<IAnimateable>> kept;
+    std::mutex keptMutex;
+
+    std::thread render([&] {
+        while (!stop)
+            m_juggler.AdvanceTime(1);
+        m_juggler.AdvanceTime(1000);
+    });
+    std::thread adder([&] {
+        for (int i = 0; i < kCalls; ++i) {
+            auto sp = m_juggler.DelayCall([&](const CKtvVariant&) { ++fired; }, 5, CKtvVariant());
+            std::lock_guard<std::mutex> lock(keptMutex);
+            kept.push_back(sp);
+        }
+    });
+    std::thread remover([&] {
+        for (int i = 0; i < kCalls; ++i) {
+            auto spTween = std::make_shared<CTween>(MakeTarget(), 50);
+            m_juggler.Add(spTween);
+            std::this_thread::yield();
+            m_juggler.Remove(spTween);
+            m_juggler.Contains(spTween);
+        }
+    });
+    adder.join();
+    remover.join();
+    stop = true;
+    render.join();
+    EXPECT_EQ(fired.load(), kCalls);
+    m_juggler.Purge();
+}
+
+} // namespace

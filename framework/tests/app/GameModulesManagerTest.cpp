@@ -1,0 +1,502 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "framework/events/CEvent.h"
+#include "framework/events/CEventListener.h"
+#include "framework/app/CFrameworkMessage.h"
+#include "framework/app/CGameModulesManager.h"
+#include "framework/stage/CStage.h"
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/CDisplayObject.h"
+#include "framework/tests/app/support/CModuleTestWindowsManager.h"
+#include "framework/tests/app/support/CTestGameModule.h"
+
+using libzarn::CEvent;
+using libzarn::CEventListener;
+using libzarn::CGameModulesManager;
+using libzarn::CStage;
+using libzarn::IEvent;
+using libzarn::IWindow;
+using ktvtest::CModuleTestWindow;
+using ktvtest::CModuleTestWindowsManager;
+using ktvtest::CTestGameModule;
+
+namespace {
+
+class GameModulesManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(0, manager.RegisterGameModule("test", [this] {
+            auto module = std::make_shared<CTestGameModule>();
+            if (configure)
+                configure(*module);
+            std::lock_guard<std::mutex> lock(mutexMade);
+            made.push_back(module);
+            return module;
+        }));
+        destroyListener = CEventListener::Create(CEvent::EVENT_GAME_DESTROY, [this](IEvent* event) {
+            destroyedIds.push_back(*static_cast<long long*>(event->GetUserData()));
+            // A copy: the hook may clear itself.
+            const std::function<void()> hook = onDestroyEvent;
+            if (hook)
+                hook();
+        });
+        readyListener = CEventListener::Create(CGameModulesManager::GAME_READY, [this](IEvent* event) {
+            readyIds.push_back(*static_cast<long long*>(event->GetUserData()));
+        });
+        manager.AddEventListener(destroyListener);
+        manager.AddEventListener(readyListener);
+    }
+
+    // Creates a "test" module, expecting the result; answers its id.
+    long long Create(IWindow* window = nullptr, int expected = 0)
+    {
+        long long id = 0;
+        EXPECT_EQ(expected, manager.CreateGameModule(id, "test", nullptr, window));
+        return id;
+    }
+    std::shared_ptr<CTestGameModule> Made(size_t index)
+    {
+        std::lock_guard<std::mutex> lock(mutexMade);
+        return index < made.size() ? made[index].lock() : nullptr;
+    }
+    bool MadeAlive(size_t index) { return Made(index) != nullptr; }
+    // The payloads of the messages with that id posted to the window, as 64-bit ids.
+    static std::vector<long long> PostedIds(CModuleTestWindow* window, int messageId)
+    {
+        std::vector<long long> ids;
+        for (const auto& posted : window->Posted()) {
+            if (posted.id == messageId) {
+                EXPECT_EQ(CKtvVariant::Type::INT64, posted.payload.GetType());
+                ids.push_back(posted.payload.AsInt64());
+            }
+        }
+        return ids;
+    }
+    CStage* PrimaryStage(IWindow* window) { return dynamic_cast<CStage*>(window->GetPrimaryStage()); }
+
+    CModuleTestWindowsManager windows;
+    CGameModulesManager manager{&windows, [this](int id, const CKtvVariant& payload) {
+                                    return windows.Broadcast(id, payload);
+                                }};
+    std::function<void(CTestGameModule&)> configure;
+    std::mutex mutexMade;
+    std::vector<std::weak_ptr<CTestGameModule>> made;
+    std::shared_ptr<CEventListener> destroyListener;
+    std::shared_ptr<CEventListener> readyListener;
+    std::vector<long long> destroyedIds;
+    std::vector<long long> readyIds;
+    std::function<void()> onDestroyEvent;
+};
+
+TEST_F(GameModulesManagerTest, RegistrationResults)
+{
+    auto factory = [] { return std::make_shared<CTestGameModule>(); };
+    EXPECT_EQ(-1, manager.RegisterGameModule("", factory));
+    EXPECT_EQ(-1, manager.RegisterGameModule("lobby", {}));
+    EXPECT_EQ(0, manager.RegisterGameModule("lobby", factory));
+    EXPECT_TRUE(manager.IsGameModuleRegistered("lobby"));
+    EXPECT_FALSE(manager.IsGameModuleRegistered("Lobby"));
+
+    // The first factory stays.
+    bool secondCalled = false;
+    EXPECT_EQ(1, manager.RegisterGameModule("test", [&] {
+        secondCalled = true;
+        return std::make_shared<CTestGameModule>();
+    }));
+    Create();
+    EXPECT_FALSE(secondCalled);
+    EXPECT_TRUE(MadeAlive(0));
+
+    EXPECT_EQ(-1, manager.UnregisterGameModule(""));
+    EXPECT_EQ(0, manager.UnregisterGameModule("never-registered"));
+    EXPECT_EQ(0, manager.UnregisterGameModule("lobby"));
+    EXPECT_FALSE(manager.IsGameModuleRegistered("lobby"));
+}
+
+TEST_F(GameModulesManagerTest, CreationFailuresReportTheirCause)
+{
+    ASSERT_EQ(0, manager.RegisterGameModule("nothing", [] { return std::shared_ptr<libzarn::IGameModule>(); }));
+    long long id = 0;
+    EXPECT_EQ(-1, manager.CreateGameModule(id, "", nullptr, nullptr));
+    EXPECT_EQ(1, manager.CreateGameModule(id, "unknown", nullptr, nullptr));
+    EXPECT_EQ(2, manager.CreateGameModule(id, "nothing", nullptr, nullptr));
+
+    // A window the windows manager does not know: the module is released and no id is handed out.
+    auto foreign = CModuleTestWindowsManager::MakeForeignWindow();
+    EXPECT_EQ(4, manager.CreateGameModule(id, "test", nullptr, foreign.get()));
+    EXPECT_EQ(0, id);
+    EXPECT_FALSE(MadeAlive(0));
+    EXPECT_EQ(0u, manager.GetActiveGameModulesCount());
+    EXPECT_EQ(1u, foreign->GetStagesCount());
+
+    // A module that fails to initialise stays registered for the caller to destroy.
+    configure = [](CTestGameModule& module) { module.m_bInitializeResult = false; };
+    const long long failed = Create(nullptr, 3);
+    EXPECT_NE(0, failed);
+    EXPECT_EQ(1u, manager.GetActiveGameModulesCount());
+    EXPECT_EQ(Made(1), manager.GetGameModuleInstance(failed));
+    EXPECT_EQ(1, windows.Root()->CallbackState(Made(1)));
+    manager.DestroyGameModule(failed, false, false);
+    EXPECT_EQ(0u, manager.GetActiveGameModulesCount());
+    EXPECT_FALSE(MadeAlive(1));
+}
+
+TEST_F(GameModulesManagerTest, IdsComeFromTheCounterUnlessTheCallerGivesOne)
+{
+    const long long first = Create();
+    const long long second = Create();
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(first + 1, second);
+
+    long long chosen = 777;
+    EXPECT_EQ(0, manager.CreateGameModule(chosen, "test", nullptr, nullptr));
+    EXPECT_EQ(777, chosen);
+    EXPECT_EQ(Made(2), manager.GetGameModuleInstance(777));
+    EXPECT_EQ(second + 1, manager.GenerateNextGameId());
+}
+
+TEST_F(GameModulesManagerTest, WindowAndStageChoice)
+{
+    int param = 0;
+    long long first = 0;
+    ASSERT_EQ(0, manager.CreateGameModule(first, "test", &param, nullptr));
+    CModuleTestWindow* root = windows.Root();
+    CStage* rootStage = PrimaryStage(root);
+    EXPECT_EQ(root, manager.GetGameModuleMainWindow(first));
+    EXPECT_EQ(rootStage, Made(0)->m_pStage);
+    EXPECT_EQ(&param, Made(0)->m_pParam);
+    EXPECT_TRUE(rootStage->IsInUse());
+    EXPECT_EQ(1, root->CallbackState(Made(0)));
+
+    // The root's primary stage is in use: a new window.
+    const long long second = Create();
+    ASSERT_EQ(2u, windows.GetWindowsCount());
+    CModuleTestWindow* other = windows.Window(1);
+    EXPECT_EQ(other, manager.GetGameModuleMainWindow(second));
+    EXPECT_EQ(PrimaryStage(other), Made(1)->m_pStage);
+
+    // No new window can be made: a new stage of the root window.
+    windows.m_bRefuseNewWindows = true;
+    const long long third = Create();
+    EXPECT_EQ(root, manager.GetGameModuleMainWindow(third));
+    ASSERT_EQ(2u, root->GetStagesCount());
+    EXPECT_EQ(root->GetStage(1), Made(2)->m_pStage);
+    EXPECT_TRUE(Made(2)->m_pStage->IsInUse());
+
+    // A window a module already uses gets another stage.
+    const long long fourth = Create(other);
+    EXPECT_EQ(other, manager.GetGameModuleMainWindow(fourth));
+    EXPECT_EQ(2u, other->GetStagesCount());
+    EXPECT_EQ(4u, manager.GetActiveGameModulesCount());
+}
+
+TEST_F(GameModulesManagerTest, KnownUnusedWindowIsWatched)
+{
+    IWindow* window = windows.CreateNewWindow();
+    const long long id = Create(window);
+    EXPECT_EQ(window, manager.GetGameModuleMainWindow(id));
+    EXPECT_EQ(PrimaryStage(window), Made(0)->m_pStage);
+
+    windows.DestroyNow(window);
+    EXPECT_EQ(std::vector<long long>{id}, destroyedIds);
+    EXPECT_EQ(std::vector<long long>{id}, PostedIds(windows.Root(), libzarn::ZRM_GAME_MODULE_DESTROYED));
+    EXPECT_EQ(0u, manager.GetActiveGameModulesCount());
+    EXPECT_FALSE(MadeAlive(0));
+}
+
+TEST_F(GameModulesManagerTest, ReadyIsAnnouncedOnlyForLiveModules)
+{
+    const long long id = Create();
+    Create();
+    EXPECT_FALSE(manager.GameReadyToUse(id + 100));
+    EXPECT_TRUE(readyIds.empty());
+    EXPECT_TRUE(PostedIds(windows.Root(), libzarn::ZRM_GAME_MODULE_READY_TO_USE).empty());
+
+    EXPECT_TRUE(manager.GameReadyToUse(id));
+    EXPECT_EQ(std::vector<long long>{id}, readyIds);
+    // Every window hears of it.
+    for (size_t i = 0; i < windows.GetWindowsCount(); ++i)
+        EXPECT_EQ(std::vector<long long>{id}, PostedIds(windows.Window(i), libzarn::ZRM_GAME_MODULE_READY_TO_USE));
+}
+
+TEST_F(GameModulesManagerTest, DestroyingOneModuleReleasesItsStageAndWindow)
+{
+    const long long onRoot = Create();
+    const long long onOther = Create();
+    CModuleTestWindow* other = windows.Window(1);
+    const std::shared_ptr<CTestGameModule> kept = Made(1);
+
+    EXPECT_EQ(-1, manager.DestroyGameModule(onOther, false, true));
+    EXPECT_EQ(std::vector<long long>{onOther}, destroyedIds);
+    EXPECT_EQ(std::vector<long long>{onOther}, PostedIds(windows.Root(), libzarn::ZRM_GAME_MODULE_DESTROYED));
+    EXPECT_EQ(1, kept->m_nCanDestroyCalls.load());
+    // Still registered with the window, but disabled; the manager no longer holds it.
+    EXPECT_EQ(0, other->CallbackState(kept));
+    EXPECT_EQ(nullptr, manager.GetGameModuleInstance(onOther));
+    EXPECT_EQ(0u, other->GetStagesCount());
+    EXPECT_FALSE(other->IsVisible());
+
+    // The window goes at the next main-loop pass, and its destruction announces nothing more.
+    EXPECT_EQ(1u, windows.RunPendingDestructions());
+    EXPECT_EQ(1u, destroyedIds.size());
+    EXPECT_EQ(1u, manager.GetActiveGameModulesCount());
+
+    // The root window is only hidden.
+    manager.DestroyGameModule(onRoot, true, true);
+    EXPECT_EQ(1u, windows.GetWindowsCount());
+    EXPECT_FALSE(windows.Root()->IsVisible());
+    EXPECT_EQ(0u, windows.Root()->GetStagesCount());
+    EXPECT_EQ(0u, manager.GetActiveGameModulesCount());
+}
+
+TEST_F(GameModulesManagerTest, DestroyKeepsTheWindowWhenAskedOrStillInUse)
+{
+    windows.m_bRefuseNewWindows = true;
+    const long long first = Create();
+    const long long second = Create();
+    CModuleTestWindow* root = windows.Root();
+    ASSERT_EQ(2u, root->GetStagesCount());
+
+    // Another stage is left: the window stays visible and is not destroyed.
+    manager.DestroyGameModule(first, false, true);
+    EXPECT_TRUE(root->IsVisible());
+    EXPECT_EQ(1u, root->GetStagesCount());
+    EXPECT_EQ(Made(1)->m_pStage, root->GetPrimaryStage());
+
+    windows.m_bRefuseNewWindows = false;
+    const long long third = Create(windows.CreateNewWindow());
+    manager.DestroyGameModule(third, false, false);
+    EXPECT_EQ(2u, windows.GetWindowsCount());
+    EXPECT_EQ(0u, windows.RunPendingDestructions());
+    EXPECT_EQ((std::vector<long long>{first, third}), destroyedIds);
+    EXPECT_EQ(Made(1), manager.GetGameModuleInstance(second));
+}
+
+TEST_F(GameModulesManagerTest, DestroyAllSparesModulesThatRefuse)
+{
+    Create();
+    configure = [](CTestGameModule& module) { module.m_bCanDestroy = false; };
+    const long long refusing = Create();
+    configure = nullptr;
+    Create();
+
+    EXPECT_EQ(-1, manager.DestroyGameModule(-1, false, true));
+    EXPECT_EQ((std::vector<long long>{-1, -1}), destroyedIds);
+    EXPECT_EQ((std::vector<long long>{-1, -1}), PostedIds(windows.Root(), libzarn::ZRM_GAME_MODULE_DESTROYED));
+    EXPECT_EQ(1u, manager.GetActiveGameModulesCount());
+    EXPECT_EQ(Made(1), manager.GetGameModuleInstance(refusing));
+    EXPECT_FALSE(MadeAlive(0));
+    EXPECT_FALSE(MadeAlive(2));
+
+    manager.DestroyGameModule(12345, true, true);
+    EXPECT_EQ(2u, destroyedIds.size());
+    manager.DestroyGameModule(-1, true, true);
+    EXPECT_EQ(0u, manager.GetActiveGameModulesCount());
+    EXPECT_EQ(3u, destroyedIds.size());
+}
+
+TEST_F(GameModulesManagerTest, DestructionInsideTheDestroyEventOfAnother)
+{
+    Create();
+    Create();
+    const long long third = Create();
+    onDestroyEvent = [&] {
+        onDestroyEvent = nullptr;
+        manager.DestroyGameModule(third, true, false);
+    };
+    manager.DestroyGameModule(-1, true, false);
+    EXPECT_EQ((std::vector<long long>{-1, third, -1}), destroyedIds);
+    EXPECT_EQ(0u, manager.GetActiveGameModulesCount());
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_FALSE(MadeAlive(i)) << i;
+}
+
+TEST_F(GameModulesManagerTest, ModuleDestroyedWhileItIsAskedIsAnnouncedOnce)
+{
+    long long first = 0;
+    configure = [&](CTestGameModule& module) {
+        module.m_fnOnCanDestroy = [&] { manager.DestroyGameModule(first, true, false); };
+    };
+    first = Create();
+    configure = nullptr;
+    Create();
+    manager.DestroyGameModule(-1, false, false);
+    EXPECT_EQ((std::vector<long long>{first, -1}), destroyedIds);
+    EXPECT_EQ(0u, manager.GetActiveGameModulesCount());
+}
+
+TEST_F(GameModulesManagerTest, ModuleCreatedDuringADestroyAllWalkSurvivesIt)
+{
+    Create();
+    Create();
+    long long created = 0;
+    onDestroyEvent = [&] {
+        onDestroyEvent = nullptr;
+        created = Create();
+    };
+    manager.DestroyGameModule(-1, true, false);
+    EXPECT_EQ(2u, destroyedIds.size());
+    ASSERT_EQ(1u, manager.GetActiveGameModulesCount());
+    EXPECT_EQ(Made(2), manager.GetGameModuleInstance(created));
+}
+
+TEST_F(GameModulesManagerTest, WindowDestroyedFromTheDestroyEventIsNotAnnouncedTwice)
+{
+    Create();
+    const long long onOther = Create();
+    IWindow* other = windows.Window(1);
+    onDestroyEvent = [&] {
+        onDestroyEvent = nullptr;
+        windows.DestroyNow(other);
+    };
+    manager.DestroyGameModule(onOther, false, true);
+    EXPECT_EQ(std::vector<long long>{onOther}, destroyedIds);
+    EXPECT_EQ(1u, windows.GetWindowsCount());
+    EXPECT_EQ(1u, manager.GetActiveGameModulesCount());
+    EXPECT_FALSE(MadeAlive(1));
+}
+
+TEST_F(GameModulesManagerTest, WindowDestructionEmptiesTheEntriesOfItsModules)
+{
+    const long long onRoot = Create();
+    const long long second = Create();
+    IWindow* other = windows.Window(1);
+    const long long third = Create(other);
+
+    windows.DestroyNow(other);
+    EXPECT_EQ((std::vector<long long>{second, third}), destroyedIds);
+    EXPECT_EQ((std::vector<long long>{second, third}),
+              PostedIds(windows.Root(), libzarn::ZRM_GAME_MODULE_DESTROYED));
+    EXPECT_EQ(1u, manager.GetActiveGameModulesCount());
+    EXPECT_EQ(Made(0), manager.GetGameModuleInstanceByIndex(0));
+    EXPECT_EQ(nullptr, manager.GetGameModuleInstanceByIndex(1));
+    EXPECT_EQ(nullptr, manager.GetGameModuleInstanceByIndex(2));
+    EXPECT_EQ(nullptr, manager.GetGameModuleInstanceByIndex(3));
+    EXPECT_EQ(nullptr, manager.GetGameModuleInstanceByIndex(-1));
+    EXPECT_EQ(nullptr, manager.GetGameModuleMainWindow(second));
+    EXPECT_FALSE(MadeAlive(1));
+    EXPECT_FALSE(MadeAlive(2));
+
+    // The empty entries stay out of later walks.
+    EXPECT_TRUE(manager.GameReadyToUse(onRoot));
+    manager.DestroyGameModule(-1, false, false);
+    EXPECT_EQ(0u, manager.GetActiveGameModulesCount());
+    EXPECT_EQ(3u, destroyedIds.size());
+}
+
+TEST_F(GameModulesManagerTest, CloseIsRefusedWhileAModuleRefusesDestruction)
+{
+    Create();
+    Create();
+    CModuleTestWindow* other = windows.Window(1);
+    Create(other);
+    EXPECT_TRUE(other->CanClose());
+
+    Made(2)->m_bCanDestroy = false;
+    EXPECT_FALSE(other->CanClose());
+    EXPECT_EQ(2u, windows.GetWindowsCount());
+    // Only the modules of the window are asked.
+    EXPECT_EQ(0, Made(0)->m_nCanDestroyCalls.load());
+    EXPECT_TRUE(windows.Root()->CanClose());
+    EXPECT_EQ(1, Made(0)->m_nCanDestroyCalls.load());
+}
+
+TEST_F(GameModulesManagerTest, FrameworkMessagesReachTheModulesOfTheWindow)
+{
+    Create();
+    Create();
+    CModuleTestWindow* root = windows.Root();
+    CModuleTestWindow* other = windows.Window(1);
+
+    std::shared_ptr<libzarn::IDisplayObject> target = libzarn::CDisplayObject::Create();
+    const libzarn::CFrameworkMessage live(target, 77, CKtvVariant("payload"));
+    const libzarn::CFrameworkMessage orphan(libzarn::CDisplayObject::Create(), 78, CKtvVariant());
+
+    Made(0)->m_nOnMessageResult = 0;
+    EXPECT_TRUE(manager.HandleFrameworkMessage(root, live));
+    ASSERT_EQ(1u, Made(0)->Received().size());
+    EXPECT_EQ(target.get(), Made(0)->Received()[0].target);
+    EXPECT_TRUE(Made(1)->Received().empty());
+
+    // A target that has gone arrives as null; with no window every module is called and the last one decides.
+    EXPECT_FALSE(manager.HandleFrameworkMessage(nullptr, orphan));
+    ASSERT_EQ(1u, Made(1)->Received().size());
+    EXPECT_EQ(nullptr, Made(1)->Received()[0].target);
+    EXPECT_EQ(78, Made(1)->Received()[0].id);
+    EXPECT_EQ(2u, Made(0)->Received().size());
+    Made(1)->m_nOnMessageResult = 0;
+    EXPECT_TRUE(manager.HandleFrameworkMessage(other, orphan));
+
+    auto foreign = CModuleTestWindowsManager::MakeForeignWindow();
+    EXPECT_FALSE(manager.HandleFrameworkMessage(foreign.get(), live));
+}
+
+TEST_F(GameModulesManagerTest, LoadReportsTheModulesAnswer)
+{
+    const long long id = Create();
+    float progress = 0.0f;
+    int param = 0;
+    EXPECT_EQ(0, manager.LoadGameModule(id, [&](float value) { progress = value; }, &param));
+    EXPECT_FLOAT_EQ(0.5f, progress);
+    EXPECT_EQ(&param, Made(0)->m_pLoadParam);
+    Made(0)->m_bLoadResult = false;
+    EXPECT_EQ(1, manager.LoadGameModule(id, {}, nullptr));
+    EXPECT_EQ(-1, manager.LoadGameModule(id + 1, {}, nullptr));
+}
+
+TEST_F(GameModulesManagerTest, ModulesComeAndGoFromSeveralThreads)
+{
+    // The recording listeners are not made for several threads.
+    destroyListener.reset();
+    readyListener.reset();
+    constexpr int kThreads = 4;
+    constexpr int kModulesPerThread = 15;
+    CModuleTestWindow* root = windows.Root();
+    std::mutex mutexIds;
+    std::set<long long> ids;
+    std::atomic<bool> stop{false};
+
+    std::thread reader([&] {
+        const libzarn::CFrameworkMessage message({}, 5, CKtvVariant());
+        while (!stop) {
+            manager.HandleFrameworkMessage(nullptr, message);
+            (void)manager.GetActiveGameModulesCount();
+            (void)manager.GetGameModuleInstanceByIndex(0);
+        }
+    });
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t) {
+        workers.emplace_back([&] {
+            for (int i = 0; i < kModulesPerThread; ++i) {
+                long long id = 0;
+                EXPECT_EQ(0, manager.CreateGameModule(id, "test", nullptr, root));
+                EXPECT_TRUE(manager.GameReadyToUse(id));
+                {
+                    std::lock_guard<std::mutex> lock(mutexIds);
+                    EXPECT_TRUE(ids.insert(id).second);
+                }
+                manager.DestroyGameModule(id, i % 2 == 0, false);
+            }
+        });
+    }
+    for (auto& worker : workers)
+        worker.join();
+    stop = true;
+    reader.join();
+
+    EXPECT_EQ(static_cast<size_t>(kThreads * kModulesPerThread), ids.size());
+    EXPECT_EQ(0u, manager.GetActiveGameModulesCount());
+    EXPECT_EQ(static_cast<size_t>(kThreads * kModulesPerThread),
+              PostedIds(root, libzarn::ZRM_GAME_MODULE_DESTROYED).size());
+}
+
+} // namespace

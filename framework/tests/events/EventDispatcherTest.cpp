@@ -1,0 +1,361 @@
+#include "framework/events/CEventDispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using libzarn::CEvent;
+using libzarn::CEventDispatcher;
+using libzarn::CEventListener;
+using libzarn::IEvent;
+using ListenerPtr = std::shared_ptr<CEventListener>;
+
+// Records the order in which listeners were called.
+class EventDispatcherTest : public ::testing::Test {
+protected:
+    ListenerPtr Recorder(const char* type, std::string name)
+    {
+        return CEventListener::Create(type, [this, name](IEvent*) { m_calls.push_back(name); });
+    }
+    ListenerPtr Calling(const char* type, std::string name, std::function<void(IEvent*)> then)
+    {
+        return CEventListener::Create(type, [this, name, then](IEvent* e) {
+            m_calls.push_back(name);
+            then(e);
+        });
+    }
+    std::vector<std::string> TakeCalls() { return std::exchange(m_calls, {}); }
+
+    CEventDispatcher m_dispatcher;
+    std::vector<std::string> m_calls;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(EventDispatcherTest, CallsListenersOfTheTypeInRegistrationOrderOncePerObject)
+{
+    auto fn = [this](IEvent*) { m_calls.push_back("same"); };
+    ListenerPtr first = CEventListener::Create("e", fn);
+    ListenerPtr second = CEventListener::Create("e", fn); // equal contents, still a different listener
+    ListenerPtr other = Recorder("other", "other");
+    m_dispatcher.AddEventListener(first);
+    m_dispatcher.AddEventListener(other);
+    m_dispatcher.AddEventListener(second);
+    m_dispatcher.AddEventListener(first); // duplicate, ignored
+    ListenerPtr later = Recorder("e", "later");
+    m_dispatcher.AddEventListener(later);
+
+    m_dispatcher.DispatchEventWith("e", false, nullptr);
+    EXPECT_EQ(TakeCalls(), (Calls{"same", "same", "later"}));
+
+    m_dispatcher.RemoveEventListener(second);
+    m_dispatcher.RemoveEventListener(Recorder("e", "never added")); // no effect
+    m_dispatcher.DispatchEventWith("e", false, nullptr);
+    EXPECT_EQ(TakeCalls(), (Calls{"same", "later"}));
+}
+
+TEST_F(EventDispatcherTest, IgnoresInvalidListeners)
+{
+    m_dispatcher.AddEventListener(nullptr);
+    m_dispatcher.RemoveEventListener(nullptr);
+    m_dispatcher.AddEventListener(Recorder("", "unnamed"));
+    m_dispatcher.AddEventListener(CEventListener::Create("e", nullptr));
+    EXPECT_FALSE(m_dispatcher.HasEventListener("e"));
+    EXPECT_FALSE(m_dispatcher.HasEventListener(""));
+    m_dispatcher.DispatchEventWith("e", false, nullptr);
+    m_dispatcher.DispatchEventWith("", false, nullptr);
+    m_dispatcher.DispatchEvent(nullptr);
+    EXPECT_TRUE(TakeCalls().empty());
+}
+
+TEST_F(EventDispatcherTest, EventCarriesTypePayloadAndTargets)
+{
+    int payload = 7;
+    CEventDispatcher other;
+    IEvent* seen = nullptr;
+    ListenerPtr listener = CEventListener::Create(CEvent::EVENT_RESIZE, [&](IEvent* e) {
+        seen = e;
+        EXPECT_EQ(e->GetType(), "resize");
+        EXPECT_EQ(e->GetUserData(), &payload);
+        EXPECT_EQ(e->GetTarget(), &m_dispatcher);
+        EXPECT_EQ(e->GetCurrentTarget(), &m_dispatcher);
+        // Dispatched again elsewhere from inside a listener, the event keeps its first target.
+        other.DispatchEvent(e);
+        EXPECT_EQ(e->GetTarget(), &m_dispatcher);
+    });
+    ListenerPtr onOther = CEventListener::Create(CEvent::EVENT_RESIZE, [&](IEvent* e) {
+        EXPECT_EQ(e->GetTarget(), &other);
+        EXPECT_EQ(e->GetCurrentTarget(), &other);
+        m_calls.push_back("other");
+    });
+    m_dispatcher.AddEventListener(listener);
+    other.AddEventListener(onOther);
+
+    CEvent event(CEvent::EVENT_RESIZE, false, &payload);
+    m_dispatcher.DispatchEvent(&event);
+    EXPECT_EQ(seen, &event);
+    EXPECT_EQ(TakeCalls(), (Calls{"other"}));
+    EXPECT_EQ(event.GetTarget(), &m_dispatcher);
+    EXPECT_EQ(event.GetCurrentTarget(), &other);
+
+    // Nobody listens: the event is not touched.
+    CEvent unheard(CEvent::EVENT_MOVE, false, nullptr);
+    m_dispatcher.DispatchEvent(&unheard);
+    EXPECT_EQ(unheard.GetTarget(), nullptr);
+    EXPECT_EQ(unheard.GetCurrentTarget(), nullptr);
+
+    // A bubbling event on a dispatcher that is no display object is delivered as usual; only the early
+    // return for a type without listeners is skipped.
+    CEvent bubbling(CEvent::EVENT_MOVE, true, nullptr);
+    m_dispatcher.DispatchEvent(&bubbling);
+    EXPECT_EQ(bubbling.GetTarget(), &m_dispatcher);
+    EXPECT_EQ(bubbling.GetCurrentTarget(), nullptr);
+    CEvent bubblingHeard(CEvent::EVENT_RESIZE, true, &payload);
+    other.DispatchEvent(&bubblingHeard);
+    EXPECT_EQ(TakeCalls(), (Calls{"other"}));
+}
+
+TEST_F(EventDispatcherTest, StopPropagationVersusStopImmediatePropagation)
+{
+    struct Case { bool immediate; Calls expected; };
+    for (const Case& c : {Case{false, {"first", "second", "third"}}, Case{true, {"first"}}}) {
+        CEventDispatcher dispatcher;
+        ListenerPtr first = Calling("e", "first", [&](IEvent* e) {
+            if (c.immediate)
+                e->StopImmediatePropagation();
+            else
+                e->StopPropagation();
+            EXPECT_TRUE(e->IsPropagationStopped());
+        });
+        ListenerPtr second = Recorder("e", "second");
+        ListenerPtr third = Recorder("e", "third");
+        for (const auto& l : {first, second, third})
+            dispatcher.AddEventListener(l);
+        CEvent event("e", false, nullptr);
+        EXPECT_TRUE(dispatcher.InvokeEvent(&event)) << "immediate " << c.immediate;
+        EXPECT_EQ(TakeCalls(), c.expected);
+    }
+    CEvent quiet("e", false, nullptr);
+    EXPECT_FALSE(m_dispatcher.InvokeEvent(&quiet));
+}
+
+TEST_F(EventDispatcherTest, ListenersChangingTheListDuringDispatchSkipAndRepeatNobody)
+{
+    ListenerPtr a, b, c, d, added;
+    added = Recorder("e", "added");
+    a = Calling("e", "a", [&](IEvent*) { m_dispatcher.RemoveEventListener(a); });         // removes itself
+    b = Calling("e", "b", [&](IEvent*) { m_dispatcher.RemoveEventListener(d); });         // removes a later one
+    c = Calling("e", "c", [&](IEvent*) { m_dispatcher.AddEventListener(added); });        // adds one at the end
+    d = Recorder("e", "d");
+    for (const auto& l : {a, b, c, d})
+        m_dispatcher.AddEventListener(l);
+    m_dispatcher.DispatchEventWith("e", false, nullptr);
+    EXPECT_EQ(TakeCalls(), (Calls{"a", "b", "c", "added"}));
+    m_dispatcher.DispatchEventWith("e", false, nullptr);
+    EXPECT_EQ(TakeCalls(), (Calls{"b", "c", "added"}));
+}
+
+TEST_F(EventDispatcherTest, ListenerMayRemoveEverythingOrDropItselfDuringItsCall)
+{
+    ListenerPtr self;
+    self = Calling("e", "self", [&](IEvent*) {
+        self.reset(); // the dispatcher keeps the object alive until the call returns
+        m_dispatcher.RemoveEventListeners("");
+    });
+    ListenerPtr next = Recorder("e", "next");
+    ListenerPtr elsewhere = Recorder("f", "elsewhere");
+    for (const auto& l : {self, next, elsewhere})
+        m_dispatcher.AddEventListener(l);
+    m_dispatcher.DispatchEventWith("e", false, nullptr);
+    EXPECT_EQ(TakeCalls(), (Calls{"self"}));
+    EXPECT_FALSE(m_dispatcher.HasEventListener("e"));
+    EXPECT_FALSE(m_dispatcher.HasEventListener("f"));
+}
+
+TEST_F(EventDispatcherTest, RemoveEventListenersOfOneTypeOrAll)
+{
+    ListenerPtr e1 = Recorder("e", "e1"), e2 = Recorder("e", "e2"), f = Recorder("f", "f");
+    for (const auto& l : {e1, e2, f})
+        m_dispatcher.AddEventListener(l);
+    m_dispatcher.RemoveEventListeners("e");
+    EXPECT_FALSE(m_dispatcher.HasEventListener("e"));
+    EXPECT_TRUE(m_dispatcher.HasEventListener("f"));
+    m_dispatcher.RemoveEventListeners("");
+    EXPECT_FALSE(m_dispatcher.HasEventListener("f"));
+    m_dispatcher.DispatchEventWith("e", false, nullptr);
+    m_dispatcher.DispatchEventWith("f", false, nullptr);
+    EXPECT_TRUE(TakeCalls().empty());
+    m_dispatcher.AddEventListener(e1); // registrable again
+    EXPECT_TRUE(m_dispatcher.HasEventListener("e"));
+}
+
+TEST_F(EventDispatcherTest, DeadListenerIsPrunedByTheNextDispatchOfItsType)
+{
+    ListenerPtr dying = Recorder("e", "dying");
+    ListenerPtr living = Recorder("e", "living");
+    m_dispatcher.AddEventListener(dying);
+    m_dispatcher.DispatchEventWith("e", false, nullptr);
+    EXPECT_EQ(TakeCalls(), (Calls{"dying"}));
+    dying.reset();
+    EXPECT_TRUE(m_dispatcher.HasEventListener("e")); // the dead entry is still there
+    m_dispatcher.DispatchEventWith("other", false, nullptr);
+    EXPECT_TRUE(m_dispatcher.HasEventListener("e"));
+    m_dispatcher.DispatchEventWith("e", false, nullptr);
+    EXPECT_TRUE(TakeCalls().empty());
+    EXPECT_FALSE(m_dispatcher.HasEventListener("e"));
+    m_dispatcher.AddEventListener(living);
+    m_dispatcher.DispatchEventWith("e", false, nullptr);
+    EXPECT_EQ(TakeCalls(), (Calls{"living"}));
+}
+
+TEST_F(EventDispatcherTest, NestedDispatchOnTheSameThreadRuns)
+{
+    int depth = 0;
+    ListenerPtr inner = Recorder("inner", "inner");
+    ListenerPtr outer = Calling("outer", "outer", [&](IEvent*) {
+        if (++depth == 1) {
+            m_dispatcher.AddEventListener(inner);
+            m_dispatcher.DispatchEventWith("inner", false, nullptr);
+            m_dispatcher.DispatchEventWith("outer", false, nullptr);
+        }
+    });
+    m_dispatcher.AddEventListener(outer);
+    m_dispatcher.DispatchEventWith("outer", false, nullptr);
+    EXPECT_EQ(TakeCalls(), (Calls{"outer", "inner", "outer"}));
+}
+
+// A subclass that forwards dispatch, as classes with another main base do; DispatchEventWith must go through it.
+class CountingDispatcher : public CEventDispatcher {
+public:
+    void DispatchEvent(IEvent* event) override
+    {
+        ++m_nDispatched;
+        CEventDispatcher::DispatchEvent(event);
+    }
+    int m_nDispatched = 0;
+};
+
+TEST_F(EventDispatcherTest, DispatchEventWithGoesThroughTheVirtualDispatch)
+{
+    CountingDispatcher dispatcher;
+    dispatcher.DispatchEventWith("nobody", false, nullptr);
+    EXPECT_EQ(dispatcher.m_nDispatched, 1);
+    EXPECT_TRUE(TakeCalls().empty());
+}
+
+// Holds a dispatch open on another thread inside a listener, until released.
+class BlockedDispatch {
+public:
+    BlockedDispatch(CEventDispatcher& dispatcher, const char* type)
+        : m_listener(CEventListener::Create(type, [this](IEvent*) {
+              ++m_nCalls;
+              if (m_nCalls == 1) {
+                  m_inside.set_value();
+                  m_release.get_future().wait();
+              }
+          }))
+    {
+        dispatcher.AddEventListener(m_listener);
+        m_thread = std::thread([&dispatcher, type] { dispatcher.DispatchEventWith(type, false, nullptr); });
+        m_inside.get_future().wait();
+    }
+    ~BlockedDispatch() { Release(); }
+    void Release()
+    {
+        if (m_thread.joinable()) {
+            m_release.set_value();
+            m_thread.join();
+        }
+    }
+    const ListenerPtr& Listener() const { return m_listener; }
+    int Calls() const { return m_nCalls; }
+
+private:
+    ListenerPtr m_listener;
+    std::atomic<int> m_nCalls{0};
+    std::promise<void> m_inside;
+    std::promise<void> m_release;
+    std::thread m_thread;
+};
+
+TEST_F(EventDispatcherTest, ChangesFromAnotherThreadDuringDispatchAreQueuedForTheNextDispatch)
+{
+    std::atomic<int> lateCalls{0}, flickerCalls{0}, againCalls{0};
+    ListenerPtr late = CEventListener::Create("e", [&](IEvent*) { ++lateCalls; });
+    ListenerPtr flicker = CEventListener::Create("e", [&](IEvent*) { ++flickerCalls; });
+    ListenerPtr again = CEventListener::Create("e", [&](IEvent*) { ++againCalls; });
+    m_dispatcher.AddEventListener(again);
+    {
+        BlockedDispatch blocked(m_dispatcher, "e");
+        // The dispatch lock is held by the other thread: each of these is queued, none waits.
+        m_dispatcher.AddEventListener(late);
+        m_dispatcher.AddEventListener(again);           // already registered: still once per dispatch
+        m_dispatcher.AddEventListener(flicker);
+        m_dispatcher.RemoveEventListener(flicker);      // added and removed while queued: stays out
+        m_dispatcher.RemoveEventListener(blocked.Listener());
+        blocked.Release();
+        EXPECT_EQ(lateCalls.load(), 0);                 // not part of the dispatch that was running
+        EXPECT_EQ(againCalls.load(), 1);
+        m_dispatcher.DispatchEventWith("e", false, nullptr);
+        EXPECT_EQ(blocked.Calls(), 1);
+    }
+    EXPECT_EQ(lateCalls.load(), 1);
+    EXPECT_EQ(againCalls.load(), 2);
+    EXPECT_EQ(flickerCalls.load(), 0);
+}
+
+TEST_F(EventDispatcherTest, QueuedAdditionIsAppliedByADispatchOfAnyType)
+{
+    ListenerPtr late = Recorder("late", "late");
+    {
+        BlockedDispatch blocked(m_dispatcher, "block");
+        m_dispatcher.AddEventListener(late);
+    }
+    m_dispatcher.DispatchEventWith("unrelated", false, nullptr);
+    EXPECT_TRUE(m_dispatcher.HasEventListener("late"));
+    m_dispatcher.DispatchEventWith("late", false, nullptr);
+    EXPECT_EQ(TakeCalls(), (Calls{"late"}));
+}
+
+// Threads add, remove, drop and dispatch on one dispatcher at once. Nothing may crash or race, and once all is
+// quiet the listeners still registered are exactly the ones the threads left in.
+TEST(EventDispatcherStress, ConcurrentChangesAndDispatches)
+{
+    CEventDispatcher dispatcher;
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 500;
+    std::atomic<int> calls{0};
+    std::vector<ListenerPtr> keepers(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kRounds; ++i) {
+                ListenerPtr temp = CEventListener::Create("e", [&](IEvent*) { ++calls; });
+                dispatcher.AddEventListener(temp);
+                dispatcher.DispatchEventWith("e", false, nullptr);
+                if (i % 2)
+                    dispatcher.RemoveEventListener(temp);
+                // otherwise dropped while still registered: pruned by some later dispatch
+                dispatcher.HasEventListener("e");
+            }
+            keepers[t] = CEventListener::Create("e", [&](IEvent*) { ++calls; });
+            dispatcher.AddEventListener(keepers[t]);
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_GT(calls.load(), 0);
+    calls = 0;
+    dispatcher.DispatchEventWith("e", false, nullptr); // applies anything still queued
+    calls = 0;
+    dispatcher.DispatchEventWith("e", false, nullptr);
+    EXPECT_EQ(calls.load(), kThreads);
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+// The window's framework messages: the queue any thread posts to, the callbacks registered with the window and
+// the message thread that offers each message, one per wake-up, to every enabled callback in registration order.
+#include <optional>
+
+#include "framework/window/CWindowStub.h"
+#include "framework/window/IWindowMessageCallback.h"
+#include "framework/displayobj/IDisplayObject.h"
+
+namespace libzarn {
+
+namespace {
+
+constexpr int kStopEvent = 0;
+constexpr int kMessageEvent = 1;
+
+} // namespace
+
+void CWindowStub::PostDisplayObjectMessage(const std::shared_ptr<IDisplayObject>& target, int id,
+                                           const CKtvVariant& data)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxMessages);
+    m_dequeMessages.emplace_back(target, id, data);
+    if (m_aMessageEvents[kMessageEvent] && m_bMessageThreadStarted)
+        KtvSetEvent(m_aMessageEvents[kMessageEvent]);
+}
+
+void CWindowStub::RegisterWindowMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback)
+{
+    if (!callback)
+        return;
+    // The look-up and the append share one writer hold, so that two threads cannot both append the same callback.
+    m_lockCallbacks.EnterWriter();
+    bool bFound = false;
+    for (const CallbackEntry& entry : m_vecCallbacks) {
+        if (entry.first.lock() == callback) {
+            bFound = true;
+            break;
+        }
+    }
+    if (!bFound) {
+        // Entries of callbacks that died without unregistering are dropped here; the others keep their order.
+        std::erase_if(m_vecCallbacks, [](const CallbackEntry& entry) { return entry.first.expired(); });
+        m_vecCallbacks.emplace_back(callback, true);
+    }
+    m_lockCallbacks.LeaveWriter();
+}
+
+void CWindowStub::UnregisterWindowMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback)
+{
+    if (!callback)
+        return;
+    m_lockCallbacks.EnterWriter();
+    for (auto it = m_vecCallbacks.begin(); it != m_vecCallbacks.end(); ++it) {
+        if (it->first.lock() == callback) {
+            m_vecCallbacks.erase(it);
+            break;
+        }
+    }
+    m_lockCallbacks.LeaveWriter();
+}
+
+void CWindowStub::SetDisabledWindowMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback,
+                                                   bool disabled)
+{
+    if (!callback)
+        return;
+    m_lockCallbacks.EnterWriter();
+    for (CallbackEntry& entry : m_vecCallbacks) {
+        if (entry.first.lock() == callback) {
+            entry.second = !disabled;
+            break;
+        }
+    }
+    m_lockCallbacks.LeaveWriter();
+}
+
+void CWindowStub::HandleFrameworkMessages()
+{
+    std::optional<CFrameworkMessage> record;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxMessages);
+        if (m_dequeMessages.empty())
+            return;
+        record.emplace(std::move(m_dequeMessages.front()));
+        m_dequeMessages.pop_front();
+    }
+    // By index with the length read anew: callbacks may register, unregister or disable callbacks (themselves
+    // included) from inside OnMessage, which runs without the callbacks lock.
+    m_lockCallbacks.EnterReader();
+    for (size_t i = 0; i < m_vecCallbacks.size(); ++i) {
+        if (!m_vecCallbacks[i].second)
+            continue;
+        std::shared_ptr<IWindowMessageCallback> spCallback = m_vecCallbacks[i].first.lock();
+        if (!spCallback)
+            continue;
+        std::shared_ptr<IDisplayObject> spTarget = record->LockTarget();
+        m_lockCallbacks.LeaveReader();
+        spCallback->OnMessage(spTarget.get(), record->GetID(), record->GetData());
+        spTarget.reset();
+        spCallback.reset();
+        m_lockCallbacks.EnterReader();
+    }
+    m_lockCallbacks.LeaveReader();
+    record.reset();
+
+    std::lock_guard<std::recursive_mutex> lock(m_mtxMessages);
+    if (!m_dequeMessages.empty())
+        KtvSetEvent(m_aMessageEvents[kMessageEvent]);
+}
+
+void CWindowStub::StartMessageQueueThread()
+{
+    // A thread of an earlier run is asked to stop (it may still be running) and joined.
+    StopMessageThread();
+    std::lock_guard<std::recursive_mutex> lock(m_mtxMessages);
+    for (KtvEventT*& event : m_aMessageEvents) {
+        if (event)
+            KtvResetEvent(event);
+        else
+            event = KtvCreateEvent(true, false);
+    }
+    m_upMessageThread = std::make_unique<std::thread>([this] { MessageQueueThreadFunction(); });
+    m_bMessageThreadStarted = true;
+}
+
+void CWindowStub::StopMessageThread()
+{
+    std::unique_ptr<std::thread> upThread;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxMessages);
+        KtvSetEvent(m_aMessageEvents[kStopEvent]);
+        upThread = std::move(m_upMessageThread);
+        m_bMessageThreadStarted = false;
+    }
+    // Joined without the queue lock, which the thread takes to take its next record.
+    JoinThread(upThread);
+}
+
+void CWindowStub::MessageQueueThreadFunction()
+{
+    KtvEventT* events[2];
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxMessages);
+        events[kStopEvent] = m_aMessageEvents[kStopEvent];
+        events[kMessageEvent] = m_aMessageEvents[kMessageEvent];
+    }
+    // Messages queued before the thread started are delivered at once.
+    KtvSetEvent(events[kMessageEvent]);
+    for (;;) {
+        const uint32_t result = KtvWaitForMultipleEvents(events, 2, false, KTV_WAIT_INFINITE);
+        if (result == kMessageEvent) {
+            KtvResetEvent(events[kMessageEvent]);
+            HandleFrameworkMessages();
+        } else if (result == kStopEvent || result == KTV_WAIT_FAILED) {
+            // A failed wait would fail again at once; the thread ends rather than spin.
+            break;
+        }
+    }
+}
+
+} // namespace libzarn

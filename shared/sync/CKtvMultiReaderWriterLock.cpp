@@ -1,0 +1,63 @@
+#include "shared/sync/CKtvMultiReaderWriterLock.h"
+
+#include <algorithm>
+#include <cassert>
+
+CKtvMultiReaderWriterLock::~CKtvMultiReaderWriterLock()
+{
+    std::unique_lock<std::recursive_mutex> lock(m_mtxReaders);
+    m_cvReadersLeft.wait(lock, [this] { return m_nReadHolds == 0; });
+}
+
+int64_t CKtvMultiReaderWriterLock::OwnReadHolds() const
+{
+    const std::thread::id self = std::this_thread::get_id();
+    for (const auto& [thread, holds] : m_vecHoldsByThread) {
+        if (thread == self)
+            return holds;
+    }
+    return 0;
+}
+
+void CKtvMultiReaderWriterLock::EnterReader()
+{
+    // Passing through the writer mutex makes a new reader wait while a writer holds or waits for the lock.
+    std::lock_guard<std::recursive_mutex> writer(m_mtxWriter);
+    std::lock_guard<std::recursive_mutex> readers(m_mtxReaders);
+    const std::thread::id self = std::this_thread::get_id();
+    auto it = std::find_if(m_vecHoldsByThread.begin(), m_vecHoldsByThread.end(),
+                           [self](const auto& entry) { return entry.first == self; });
+    if (it == m_vecHoldsByThread.end())
+        m_vecHoldsByThread.emplace_back(self, 1);
+    else
+        ++it->second;
+    ++m_nReadHolds;
+}
+
+void CKtvMultiReaderWriterLock::LeaveReader()
+{
+    std::lock_guard<std::recursive_mutex> readers(m_mtxReaders);
+    const std::thread::id self = std::this_thread::get_id();
+    auto it = std::find_if(m_vecHoldsByThread.begin(), m_vecHoldsByThread.end(),
+                           [self](const auto& entry) { return entry.first == self; });
+    assert(it != m_vecHoldsByThread.end() && "LeaveReader without EnterReader");
+    if (it == m_vecHoldsByThread.end())
+        return;
+    if (--it->second == 0)
+        m_vecHoldsByThread.erase(it);
+    --m_nReadHolds;
+    m_cvReadersLeft.notify_all();
+}
+
+void CKtvMultiReaderWriterLock::EnterWriter()
+{
+    // The writer mutex is kept until LeaveWriter; holding it keeps new readers out while the others drain.
+    m_mtxWriter.lock();
+    std::unique_lock<std::recursive_mutex> readers(m_mtxReaders);
+    m_cvReadersLeft.wait(readers, [this] { return m_nReadHolds == OwnReadHolds(); });
+}
+
+void CKtvMultiReaderWriterLock::LeaveWriter()
+{
+    m_mtxWriter.unlock();
+}
