@@ -13,8 +13,18 @@ trap 'rm -rf "$work"' EXIT
 seeds=fuzz/corpus/${target#fuzz_}
 dirs=("$work")
 [ -d "$seeds" ] && dirs+=("$seeds")
+# Per-target extras: fuzz/dict/<name>.dict is passed as the dictionary, and fuzz/options/<name>.options holds
+# further libFuzzer flags, one per line (for example -malloc_limit_mb=512).
+name=${target#fuzz_}
+extra=()
+[ -f "fuzz/dict/$name.dict" ] && extra+=("-dict=fuzz/dict/$name.dict")
+if [ -f "fuzz/options/$name.options" ]; then
+  while IFS= read -r opt; do
+    case "$opt" in -*) extra+=("$opt") ;; esac
+  done <"fuzz/options/$name.options"
+fi
 echo "fuzz: $target for $seconds s"
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} "$bin" -max_total_time="$seconds" -rss_limit_mb=2048 \
-  -max_len=65536 -print_final_stats=0 -artifact_prefix="$work/" "${dirs[@]}" 2>"$work/log" || {
+  -max_len=65536 -print_final_stats=0 -artifact_prefix="$work/" "${extra[@]}" "${dirs[@]}" 2>"$work/log" || {
   tail -n 60 "$work/log"; echo "fuzz: $target FAILED"; exit 1; }
 grep -E '^(Done|#[0-9]+ +DONE)' "$work/log" | tail -n 1 || true

@@ -21,13 +21,24 @@ for preset in default sanitize tsan; do
   fi
 done
 
-echo "=== fuzz: configure, build and run each target for ${KTV_FUZZ_SECONDS:-20} s"
+# The fuzz stage shares one budget (KTV_FUZZ_BUDGET seconds, default 600) among all targets, at least
+# KTV_FUZZ_MIN seconds (default 10) each; KTV_FUZZ_SECONDS fixes the time of every target instead.
+echo "=== fuzz: configure and build"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" --target fuzzers
+targets=()
+for f in build/fuzz/fuzz/fuzz_*; do [ -x "$f" ] && targets+=("$(basename "$f")"); done
+budget=${KTV_FUZZ_BUDGET:-600} min=${KTV_FUZZ_MIN:-10}
+each=${KTV_FUZZ_SECONDS:-}
+if [ -z "$each" ] && [ ${#targets[@]} -gt 0 ]; then
+  each=$((budget / ${#targets[@]}))
+  [ "$each" -lt "$min" ] && each=$min
+  [ "$each" -gt 60 ] && each=60
+fi
+echo "=== fuzz: ${#targets[@]} targets, ${each:-0} s each"
 fuzz_pass=0 fuzz_fail=0
-for f in build/fuzz/fuzz/fuzz_*; do
-  [ -x "$f" ] || continue
-  if scripts/fuzz.sh "$(basename "$f")" "${KTV_FUZZ_SECONDS:-20}"; then
+for t in "${targets[@]}"; do
+  if scripts/fuzz.sh "$t" "$each"; then
     fuzz_pass=$((fuzz_pass + 1))
   else
     fuzz_fail=$((fuzz_fail + 1)); status=1
