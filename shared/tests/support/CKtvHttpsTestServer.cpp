@@ -46,7 +46,8 @@ authorityKeyIdentifier = keyid
 
 std::string ServerScript()
 {
-    return (std::filesystem::path(__FILE__).parent_path() / "https_test_server.py").string();
+    // The build passes the folder, since __FILE__ may be relative when the compiler cache rewrites paths.
+    return (std::filesystem::path(KTV_SHARED_TEST_SUPPORT_DIR) / "https_test_server.py").string();
 }
 
 // Runs a program with the given arguments, its output sent to logFile; true when it exits with 0.
