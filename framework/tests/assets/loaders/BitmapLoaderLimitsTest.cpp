@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -69,6 +70,13 @@ CKtvBlob Blob(const Bytes& bytes)
 TEST(BitmapLoaderLimitsTest, OversizedAndTruncatedHeadersGiveNoBitmapWithoutALargeAllocation)
 {
     const bool bWatching = CLargestAllocation::IsWatching();
+    if (bWatching) {
+        // The watch itself sees a large request.
+        CLargestAllocation::Reset();
+        void* (*volatile pfnAllocate)(size_t) = std::malloc;
+        std::free(pfnAllocate(kLargeAllocation * 2));
+        ASSERT_GE(CLargestAllocation::Get(), kLargeAllocation * 2);
+    }
     auto png = std::shared_ptr<IBitmapLoader>(CreateBitmapLoaderPNG());
     auto jpeg = std::shared_ptr<IBitmapLoader>(CreateBitmapLoaderJPG());
     auto bmp = std::shared_ptr<IBitmapLoader>(CreateBitmapLoaderBMP());

@@ -1,10 +1,13 @@
 #include "framework/tests/assets/support/CLargestAllocation.h"
 
 #include <atomic>
+#include <cstddef>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define KTV_WATCH_ALLOCATIONS 1
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtimes' hook registration; declared here since not every compiler ships its header.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*pfnMalloc)(const volatile void*, size_t),
+                                                         void (*pfnFree)(const volatile void*));
 #endif
 
 namespace libzarn::test {
