@@ -188,7 +188,8 @@ void CBitmap::ScaleInto(uint8_t* pTarget, unsigned int width, unsigned int heigh
                         unsigned int pitch) const
 {
     const CColorConverter::RunFunction pfnConvert = CColorConverter::GetRunFunction(m_eColorFormat, format);
-    if (!pfnConvert || m_dimension.width <= 0 || m_dimension.height <= 0)
+    if (!pfnConvert || m_dimension.width <= 0 || m_dimension.height <= 0 ||
+        width > unsigned(std::numeric_limits<int>::max()))
         return;
     const uint64_t srcWidth = uint64_t(m_dimension.width);
     const uint64_t srcHeight = uint64_t(m_dimension.height);

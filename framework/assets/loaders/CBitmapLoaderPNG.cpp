@@ -45,6 +45,24 @@ void IgnoreWarning(png_structp, png_const_charp)
 {
 }
 
+// True unless a chunk claims more bytes than the data holds. libpng allocates some chunks at their stated length
+// before reading them, so such a header would otherwise cost an allocation of up to 2 GiB for a few bytes of data.
+bool ChunksFitTheData(const uint8_t* pData, size_t nSize)
+{
+    size_t position = kSignatureBytes;
+    while (nSize - position >= 8) {
+        const uint8_t* p = pData + position;
+        const uint64_t length = (uint64_t(p[0]) << 24) | (uint64_t(p[1]) << 16) | (uint64_t(p[2]) << 8) | p[3];
+        // Length, type, data and checksum.
+        if (length + 12 > nSize - position)
+            return false;
+        if (std::memcmp(p + 4, "IEND", 4) == 0)
+            return true;
+        position += size_t(length) + 12;
+    }
+    return true;
+}
+
 // Transforms to 8-bit RGB or RGBA and the gamma the framework draws with.
 void SetTransforms(png_structp pPng, png_infop pInfo)
 {
@@ -157,7 +175,7 @@ IBitmap* CBitmapLoaderPNG::LoadImage(const CKtvBlob& data) const
     if (data.GetSize() < kSignatureBytes)
         return nullptr;
     std::lock_guard<std::mutex> lock(s_mutexDecode);
-    if (png_sig_cmp(data.GetData(), 0, kSignatureBytes) != 0)
+    if (png_sig_cmp(data.GetData(), 0, kSignatureBytes) != 0 || !ChunksFitTheData(data.GetData(), data.GetSize()))
         return nullptr;
     return Decode(data.GetData(), data.GetSize());
 }

@@ -44,6 +44,18 @@ Bytes PngHeaderClaiming(uint32_t width, uint32_t height, int colorType)
     return png;
 }
 
+// A small valid-header PNG followed by an ancillary chunk that claims far more bytes than follow.
+Bytes PngWithLongChunk(const char* pszType, uint32_t length)
+{
+    Bytes png = PngHeaderClaiming(4, 4, 2);
+    png.resize(8 + 25);
+    Bytes chunk = {0, 0, 0, 0, uint8_t(pszType[0]), uint8_t(pszType[1]), uint8_t(pszType[2]), uint8_t(pszType[3])};
+    PutBE32(chunk, 0, length);
+    png.insert(png.end(), chunk.begin(), chunk.end());
+    png.insert(png.end(), 40, 'x');
+    return png;
+}
+
 // A small JPEG whose frame header is patched to the size.
 Bytes JpegClaiming(uint16_t width, uint16_t height)
 {
@@ -88,6 +100,8 @@ TEST(BitmapLoaderLimitsTest, OversizedAndTruncatedHeadersGiveNoBitmapWithoutALar
         {"png 1 GiB", [&] { return png->LoadImage(Blob(PngHeaderClaiming(16384, 16384, 6))); }},
         {"png 64k x 64k", [&] { return png->LoadImage(Blob(PngHeaderClaiming(65536, 65536, 6))); }},
         {"png 256 MiB from a few bytes", [&] { return png->LoadImage(Blob(PngHeaderClaiming(8192, 8192, 6))); }},
+        {"png text chunk claiming 656 MiB", [&] { return png->LoadImage(Blob(PngWithLongChunk("iTXt", 0x29000000))); }},
+        {"png profile chunk claiming 2 GiB", [&] { return png->LoadImage(Blob(PngWithLongChunk("iCCP", 0x7FFFFFFF))); }},
         {"jpeg 16384 x 16384", [&] { return jpeg->LoadImage(Blob(JpegClaiming(16384, 16384))); }},
         {"jpeg 60000 wide", [&] { return jpeg->LoadImage(Blob(JpegClaiming(60000, 16))); }},
         {"jpeg 9000 x 9000 from a few bytes", [&] { return jpeg->LoadImage(Blob(JpegClaiming(9000, 9000))); }},
