@@ -1,7 +1,6 @@
 #pragma once
-// The Windows bitmap decoder: 1-bit images become L8, 4- and 8-bit (palette, also run-length coded) and 16-bit
-// ones A1R5G5B5, 24-bit R8G8B8 and 32-bit A8R8G8B8 with the file's bytes unchanged. Every read stays inside the
-// data; a header that does not fit it, or an unsupported layout, answers null. Takes no lock.
+// The Windows bitmap decoder (1 bit to L8; 4, 8 and 16 bits, run-length coded too, to A1R5G5B5; 24 to R8G8B8; 32 to
+// A8R8G8B8 unchanged). Every read stays inside the data; a header that does not fit it answers null. No lock.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,6 @@
 #pragma once
-// The DirectDraw surface decoder: the top-level image of uncompressed 32-bit, DXT1, DXT2/3 and DXT4/5 files as an
-// A8R8G8B8 bitmap of bytes red, green, blue, alpha. Decodes only files (bytes in memory answer null); a file that
-// holds fewer bytes than its top level needs answers null. Takes no lock.
+// The DirectDraw surface decoder: the top level of raw 32-bit, DXT1, DXT2/3 and DXT4/5 files as RGBA-byte A8R8G8B8,
+// from files only; a file shorter than its top level needs, or bytes in memory, answer null. No lock.
 
 #include <cstddef>
 #include <cstdint>

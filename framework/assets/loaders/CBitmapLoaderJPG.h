@@ -1,7 +1,6 @@
 #pragma once
-// The JPEG decoder over libjpeg: every image becomes an R8G8B8 bitmap (grey and YCbCr through the library's
-// conversion, CMYK and YCCK as inverted CMYK scaled by the black channel). One decode runs at a time in the
-// process; bad or oversized input answers null, truncated data decodes as far as it goes.
+// The JPEG decoder over libjpeg: every image becomes R8G8B8 (CMYK as inverted CMYK scaled by black); one decode at
+// a time in the process; bad or oversized input answers null, truncated data decodes as far as it goes.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,6 @@
 #pragma once
-// The PNG decoder over libpng: images with alpha (also from a transparency chunk) become A8R8G8B8 bitmaps of
-// bytes red, green, blue, alpha, the others R8G8B8; palettes, low and 16-bit depths, grey and interlacing are
-// expanded. One decode runs at a time in the process; bad or oversized input answers null.
+// The PNG decoder over libpng: images with alpha (a transparency chunk too) become RGBA-byte A8R8G8B8, others
+// R8G8B8, every depth, palette and interlacing expanded; one decode at a time; bad or oversized input answers null.
 
 #include <memory>
 #include <mutex>

@@ -54,7 +54,10 @@ TEST(BitmapTest, FillWritesEachFormatsLayoutIncludingAnOddLastPixel)
 
     CBitmap rgb(ECF_R8G8B8, TSize<int>(2, 2));
     rgb.Fill(SColor(0x12, 0x11, 0x22, 0x33));
-    EXPECT_EQ(Bytes(rgb), (std::vector<uint8_t>{0x11, 0x22, 0x33, 0x11, 0x22, 0x33, 0x11, 0x22, 0x33, 0x11, 0x22, 0x33}));
+    const std::vector<uint8_t> filled = Bytes(rgb);
+    ASSERT_EQ(filled.size(), 12u);
+    for (size_t i = 0; i < 12; ++i)
+        EXPECT_EQ(filled[i], (std::vector<uint8_t>{0x11, 0x22, 0x33})[i % 3]) << i;
 
     CBitmap argb(ECF_A8R8G8B8, TSize<int>(1, 2));
     argb.Fill(SColor(0x44332211u));
@@ -148,7 +151,8 @@ TEST(BitmapTest, ResizeForTextureSamplesEverySecondPixelWhenHalving)
     const uint32_t* p = static_cast<const uint32_t*>(target.Lock());
     for (int y = 0; y < 25; ++y)
         for (int x = 0; x < 50; ++x)
-            ASSERT_EQ(p[y * 50 + x], 0xFF000000u | (uint32_t(2 * x) << 16) | (uint32_t(2 * y) << 8) | 7u) << x << "," << y;
+            ASSERT_EQ(p[y * 50 + x], 0xFF000000u | (uint32_t(2 * x) << 16) | (uint32_t(2 * y) << 8) | 7u)
+                << x << "," << y;
 }
 
 TEST(BitmapTest, ResizeForTextureConvertsFormatsAndKeepsAPaddedPitch)

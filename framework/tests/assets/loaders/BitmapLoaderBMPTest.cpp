@@ -40,7 +40,8 @@ std::unique_ptr<IBitmap> Load(const Bytes& bmp)
 TEST(BitmapLoaderBMPTest, TwentyFourBitRowsArePaddedBottomUpAndSwapped)
 {
     // 3 x 2: rows of 9 bytes and 3 padding bytes; the first file row is the bottom one.
-    const Bytes data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0xEE, 0xEE, 0xEE, 10, 11, 12, 13, 14, 15, 16, 17, 18, 0xEE, 0xEE, 0xEE};
+    const Bytes data = {1,  2,  3,  4,  5,  6,  7,  8,  9,  0xEE, 0xEE, 0xEE,
+                        10, 11, 12, 13, 14, 15, 16, 17, 18, 0xEE, 0xEE, 0xEE};
     auto upBitmap = Load(CImageFixtures::MakeBmp(3, 2, 24, 0, data));
     ASSERT_TRUE(upBitmap);
     EXPECT_EQ(upBitmap->GetColorFormat(), ECF_R8G8B8);

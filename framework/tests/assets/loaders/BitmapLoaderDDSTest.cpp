@@ -110,7 +110,8 @@ TEST_F(BitmapLoaderDDSFileTest, WholeBlocksOnlyAndRawPixelsUnchanged)
     const uint8_t* p = static_cast<const uint8_t*>(upBitmap->Lock());
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x)
-            EXPECT_EQ(At(p, y * 6 + x), (x < 4 && y < 4 ? Pixel{255, 255, 255, 255} : Pixel{0, 0, 0, 0})) << x << "," << y;
+            EXPECT_EQ(At(p, y * 6 + x), (x < 4 && y < 4 ? Pixel{255, 255, 255, 255} : Pixel{0, 0, 0, 0}))
+                << x << "," << y;
 
     auto upRaw = Load(CImageFixtures::MakeDds(2, 1, nullptr, {1, 2, 3, 4, 5, 6, 7, 8}));
     ASSERT_TRUE(upRaw);
