@@ -98,6 +98,40 @@ TEST_F(BitmapLoaderChoiceTest, ContentTestsOfFilesAndBytes)
     }
 }
 
+TEST_F(BitmapLoaderChoiceTest, PathAndOpenFileFormsDecodeAsTheBytesDo)
+{
+    SPngSpec spec;
+    spec.colorType = 6;
+    const Bytes images[] = {CImageFixtures::MakeJpeg(9, 5, 3), CImageFixtures::MakePng(spec),
+                            CImageFixtures::MakeBmp(2, 1, 24, 0, {1, 2, 3, 4, 5, 6, 0, 0}),
+                            CImageFixtures::MakeDds(1, 1, nullptr, {9, 8, 7, 6})};
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = CImageFixtures::WriteFile(m_folder.Path("image" + std::to_string(i)), images[i]);
+        std::unique_ptr<IBitmap> upFromPath(m_loaders[i]->LoadImage(path));
+        ASSERT_TRUE(upFromPath) << i;
+        // The open-file form reads from the file's position on.
+        CKtvFile file(path, CKtvFileAccessMode::READ | CKtvFileAccessMode::BINARY);
+        ASSERT_TRUE(file.OpenFile());
+        EXPECT_TRUE(m_loaders[i]->IsALoadableFileFormat(&file)) << i;
+        ASSERT_TRUE(file.Seek(0, false));
+        std::unique_ptr<IBitmap> upFromFile(m_loaders[i]->LoadImage(&file));
+        ASSERT_TRUE(upFromFile) << i;
+        ASSERT_TRUE(file.Seek(1, false));
+        EXPECT_FALSE(std::unique_ptr<IBitmap>(m_loaders[i]->LoadImage(&file))) << i << " from its second byte";
+        const uint8_t* a = static_cast<const uint8_t*>(upFromPath->Lock());
+        const uint8_t* b = static_cast<const uint8_t*>(upFromFile->Lock());
+        EXPECT_EQ(Bytes(a, a + upFromPath->GetImageDataSizeInBytes()),
+                  Bytes(b, b + upFromFile->GetImageDataSizeInBytes())) << i;
+        if (i < 3) {
+            std::unique_ptr<IBitmap> upFromBytes(m_loaders[i]->LoadImage(Blob(images[i])));
+            ASSERT_TRUE(upFromBytes) << i;
+            const uint8_t* c = static_cast<const uint8_t*>(upFromBytes->Lock());
+            EXPECT_EQ(Bytes(a, a + upFromPath->GetImageDataSizeInBytes()),
+                      Bytes(c, c + upFromBytes->GetImageDataSizeInBytes())) << i;
+        }
+    }
+}
+
 class CManager : public CAssetsManager {
 public:
     using CAssetsManager::m_vecBitmapLoaders;
