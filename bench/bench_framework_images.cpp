@@ -331,6 +331,7 @@ public:
 
     void PrintRatios() const
     {
+        std::printf("\n");
         for (const SComparison& comparison : g_comparisons) {
             const auto it = m_ratios.find(comparison.name);
             if (it == m_ratios.end())
