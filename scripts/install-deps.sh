@@ -10,7 +10,7 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3 openssl
   # libraries
-  libssl-dev libcjson-dev libcurl4-openssl-dev libonig-dev libglm-dev libpng-dev zlib1g-dev
+  libssl-dev libcjson-dev libcurl4-openssl-dev libonig-dev libglm-dev libpng-dev libjpeg-dev zlib1g-dev
   libsdl2-dev libgloox-dev libopenal-dev
   # window tests under a virtual display
   xvfb x11-apps

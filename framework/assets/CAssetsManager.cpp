@@ -1,5 +1,9 @@
 #include "framework/assets/CAssetsManager.h"
 
+#include "framework/assets/loaders/CBitmapLoaderBMP.h"
+#include "framework/assets/loaders/CBitmapLoaderDDS.h"
+#include "framework/assets/loaders/CBitmapLoaderJPG.h"
+#include "framework/assets/loaders/CBitmapLoaderPNG.h"
 #include "shared/files/CKtvFile.h"
 #include "shared/files/CKtvFileAccessMode.h"
 
@@ -14,7 +18,7 @@ bool CAssetsManager::Init(IVideoDriver* pVideoDriver)
     if (m_bInitialized || !pVideoDriver)
         return false;
     m_pVideoDriver = pVideoDriver;
-    // The image decoders join the loader list here as they are written; until then no file decodes.
+    CreateBitmapLoaders();
     m_bInitialized = true;
     return true;
 }
@@ -26,6 +30,27 @@ std::shared_ptr<IBitmap> CAssetsManager::LoadBitmapFromFile(const TKtvString<cha
     if (std::shared_ptr<IBitmap> spBitmap = LoadBitmapByFileName(strPath))
         return spBitmap;
     return LoadBitmapByFileContent(strPath);
+}
+
+void CAssetsManager::CreateBitmapLoaders()
+{
+    m_vecBitmapLoaders.push_back(CreateBitmapLoaderJPG());
+    m_vecBitmapLoaders.push_back(CreateBitmapLoaderPNG());
+    m_vecBitmapLoaders.push_back(CreateBitmapLoaderBMP());
+    m_vecBitmapLoaders.push_back(CreateBitmapLoaderDDS());
+}
+
+std::shared_ptr<IBitmap> CAssetsManager::LoadBitmapFromBinaryData(const CKtvBlob& data) const
+{
+    if (data.IsEmpty())
+        return {};
+    for (const std::unique_ptr<IBitmapLoader>& upLoader : m_vecBitmapLoaders) {
+        if (!upLoader->IsALoadableDataFormat(data))
+            continue;
+        if (IBitmap* pBitmap = upLoader->LoadImage(data))
+            return std::shared_ptr<IBitmap>(pBitmap);
+    }
+    return {};
 }
 
 std::shared_ptr<IBitmap> CAssetsManager::LoadBitmapByFileName(const TKtvString<char>& strPath) const

@@ -1,12 +1,14 @@
 #pragma once
 // The assets manager, so far its synchronous image decoding: a file is offered to the image loaders first by name
-// and then by content, and the first bitmap one of them decodes is the answer. Loaders are created by Init.
+// and then by content, bytes in memory by content, and the first bitmap one of them decodes is the answer. Init
+// creates the loaders in the order JPEG, PNG, BMP, DDS.
 
 #include <memory>
 #include <vector>
 
 #include "framework/assets/IBitmap.h"
 #include "framework/assets/IBitmapLoader.h"
+#include "shared/files/CKtvBlob.h"
 #include "shared/text/TKtvString.h"
 
 namespace libzarn {
@@ -27,12 +29,18 @@ public:
     // Decodes an image file on the calling thread, without GPU upload. Empty for an empty path, a file that cannot
     // be opened or one no loader decodes; nothing is reported.
     std::shared_ptr<IBitmap> LoadBitmapFromFile(const TKtvString<char>& strPath);
+    // Decodes an encoded image in memory: each loader in order that claims the bytes tries them, and the first
+    // bitmap is the answer. Empty for an empty buffer or when none decodes.
+    std::shared_ptr<IBitmap> LoadBitmapFromBinaryData(const CKtvBlob& data) const;
 
     // With the shared video driver current: drops every loaded asset, its texture going back to the driver.
     // Returns how many were dropped; this manager keeps no loaded assets yet, so always 0.
     int RemoveAll();
 
 protected:
+    // Appends the four image loaders in the order they are offered an image.
+    void CreateBitmapLoaders();
+
     // In the order they are offered a file.
     std::vector<std::unique_ptr<IBitmapLoader>> m_vecBitmapLoaders;
 

@@ -22,12 +22,17 @@ public:
 
     void* Lock() override;
     void Unlock() override;
+    void Fill(const SColor& color) override;
     const TSize<int>& GetDimension() const override;
     int GetBitsPerPixel() const override;
     int GetBytesPerPixel() const override;
     int GetPitch() const override;
     ECOLOR_FORMAT GetColorFormat() const override;
     uint32_t GetImageDataSizeInBytes() const override;
+    void ResizeForTexture(IBitmap* pTarget) override;
+    void ResizeForTexture(void* pTarget, unsigned int width, unsigned int height, ECOLOR_FORMAT format,
+                          unsigned int pitch) override;
+    void SwapRedBlue() override;
 
     // Recomputes bytes per pixel and pitch and, only when there are no pixels yet, allocates zero-filled ones.
     void InitData();
@@ -36,6 +41,10 @@ public:
     static void convert_rgb_to_rgba(uint8_t* pDestination, const uint8_t* pSource, int count);
 
 private:
+    // The scaling path of ResizeForTexture: nearest source pixel per target pixel, converted row by row.
+    void ScaleInto(uint8_t* pTarget, unsigned int width, unsigned int height, ECOLOR_FORMAT format,
+                   unsigned int pitch) const;
+
     // Empties the size when its pixel bytes cannot be represented, so pitch x height always matches the buffer.
     void ValidateSize();
 

@@ -1,6 +1,7 @@
 #include "framework/platform/metal/CMetalTexture.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <standin/gpu/BlitCommandEncoder.h>
@@ -9,6 +10,7 @@
 #include <standin/gpu/Device.h>
 
 #include "framework/assets/CBitmap.h"
+#include "framework/assets/CColorConverter.h"
 #include "framework/render/CVertexData2D.h"
 #include "framework/platform/metal/CVideoDriverMetal.h"
 
@@ -18,15 +20,34 @@ namespace sg = standin::gpu;
 
 namespace {
 
-// Three-byte pixels as the four-byte format the texture holds (alpha 255).
-std::vector<uint8_t> ExpandRgbToRgba(const void* pPixels, size_t count)
+// Formats the texture cannot hold as they are: three-byte and 16-bit pixels, uploaded as four bytes red, green,
+// blue, alpha.
+bool NeedsExpansion(ECOLOR_FORMAT format)
+{
+    return format == ECF_R8G8B8 || format == ECF_A1R5G5B5 || format == ECF_R5G6B5;
+}
+
+// count pixels of the format as bytes red, green, blue, alpha (alpha 255 where the format has none).
+void ExpandPixels(const void* pSource, ECOLOR_FORMAT format, size_t count, uint8_t* pDestination)
+{
+    if (format == ECF_R8G8B8) {
+        CBitmap::convert_rgb_to_rgba(pDestination, static_cast<const uint8_t*>(pSource), static_cast<int>(count));
+        return;
+    }
+    // The converter writes 0xAARRGGBB words (bytes blue, green, red, alpha); the texture reads red first.
+    CColorConverter::convert_viaFormat(pSource, format, static_cast<int>(count), pDestination, ECF_A8R8G8B8);
+    for (size_t i = 0; i < count; ++i)
+        std::swap(pDestination[4 * i], pDestination[4 * i + 2]);
+}
+
+std::vector<uint8_t> ExpandToRgba(const void* pPixels, ECOLOR_FORMAT format, size_t count)
 {
     std::vector<uint8_t> rgba(count * 4);
-    CBitmap::convert_rgb_to_rgba(rgba.data(), static_cast<const uint8_t*>(pPixels), static_cast<int>(count));
+    ExpandPixels(pPixels, format, count, rgba.data());
     return rgba;
 }
 
-// A bitmap of format 4 as a new bitmap of format 5 with the same pixels and alpha 255.
+// A bitmap of a format the texture cannot hold as a new bitmap of format 5 with bytes red, green, blue, alpha.
 std::shared_ptr<IBitmap> ExpandBitmap(const std::shared_ptr<IBitmap>& spBitmap)
 {
     const TSize<int>& size = spBitmap->GetDimension();
@@ -34,8 +55,8 @@ std::shared_ptr<IBitmap> ExpandBitmap(const std::shared_ptr<IBitmap>& spBitmap)
     const void* pSource = spBitmap->Lock();
     void* pDestination = spExpanded->Lock();
     if (pSource && pDestination)
-        CBitmap::convert_rgb_to_rgba(static_cast<uint8_t*>(pDestination), static_cast<const uint8_t*>(pSource),
-                                     size.width * size.height);
+        ExpandPixels(pSource, spBitmap->GetColorFormat(), size_t(size.width) * size_t(size.height),
+                     static_cast<uint8_t*>(pDestination));
     spExpanded->Unlock();
     spBitmap->Unlock();
     return spExpanded;
@@ -104,7 +125,7 @@ int CMetalTexture::Create(const std::shared_ptr<CMipmapSet>& spMipmapSet, CVideo
     for (std::shared_ptr<IBitmap>& spBitmap : *spMipmapSet) {
         if (!spBitmap)
             return -1;
-        if (spBitmap->GetColorFormat() == ECF_R8G8B8)
+        if (NeedsExpansion(spBitmap->GetColorFormat()))
             spBitmap = ExpandBitmap(spBitmap);
     }
     if (!pDriver->GetNativeHandle())
@@ -287,8 +308,8 @@ bool CMetalTexture::UploadLevel0(sg::Texture& texture, const void* pPixels) cons
     std::vector<uint8_t> vecExpanded;
     const void* pUpload = pPixels;
     int bytesPerPixel = GetColorFormatBytesPerPixel(m_eColorFormat);
-    if (m_eColorFormat == ECF_R8G8B8) {
-        vecExpanded = ExpandRgbToRgba(pPixels, static_cast<size_t>(width) * static_cast<size_t>(height));
+    if (NeedsExpansion(m_eColorFormat)) {
+        vecExpanded = ExpandToRgba(pPixels, m_eColorFormat, static_cast<size_t>(width) * static_cast<size_t>(height));
         pUpload = vecExpanded.data();
         bytesPerPixel = 4;
     }

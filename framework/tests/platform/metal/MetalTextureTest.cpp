@@ -64,9 +64,25 @@ TEST_F(MetalTextureTest, ColourFormatsMapToMetalFormats)
     auto spL8 = AsMetal(m_shared.AddTexture(pixels.data(), 4, 2, ECF_L8, false, false, false, false));
     ASSERT_TRUE(spL8);
     EXPECT_EQ(spL8->GetMetalTexture()->CopyPixels().size(), 8u) << "one byte per texel";
-    // Two-byte pixels would be read as four-byte texels past the end of the caller's pixels.
-    EXPECT_FALSE(m_shared.AddTexture(pixels.data(), 4, 2, ECF_R5G6B5, false, false, false, false));
-    EXPECT_FALSE(m_shared.AddTexture(Bitmap(ECF_A1R5G5B5, 2, 2, {}), false, false, false, false));
+    // Two-byte pixels without an expansion would be read as four-byte texels past the end of the caller's pixels.
+    EXPECT_FALSE(m_shared.AddTexture(pixels.data(), 4, 2, ECF_R16, false, false, false, false));
+    EXPECT_FALSE(m_shared.AddTexture(Bitmap(ECF_R16, 2, 2, {}), false, false, false, false));
+}
+
+TEST_F(MetalTextureTest, SixteenBitPixelsBecomeRgbaBytes)
+{
+    // Opaque red and transparent green in A1R5G5B5, as the BMP loader makes them.
+    auto spTexture =
+        AsMetal(m_shared.AddTexture(Bitmap(ECF_A1R5G5B5, 2, 1, {0x00, 0xFC, 0xE0, 0x03}), false, false, false, false));
+    ASSERT_TRUE(spTexture);
+    EXPECT_EQ(spTexture->GetMetalTexture()->Format(), sg::PixelFormat::RGBA8Unorm);
+    EXPECT_EQ(spTexture->GetMetalTexture()->CopyPixels(), (std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 0}));
+    EXPECT_EQ(spTexture->GetColorFormat(), ECF_A8R8G8B8);
+
+    const std::vector<uint8_t> raw = {0x1F, 0x00, 0xE0, 0x07};
+    auto spRaw = AsMetal(m_shared.AddTexture(raw.data(), 2, 1, ECF_R5G6B5, false, false, false, false));
+    ASSERT_TRUE(spRaw) << "raw 16-bit pixels are expanded as well";
+    EXPECT_EQ(spRaw->GetMetalTexture()->CopyPixels(), (std::vector<uint8_t>{0, 0, 248, 255, 0, 252, 0, 255}));
 }
 
 TEST_F(MetalTextureTest, MipmapSetsGiveTheirLevelsAndSingleBitmapsGenerateThem)

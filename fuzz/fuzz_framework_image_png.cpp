@@ -1,0 +1,18 @@
+// Fuzzes the PNG loader on bytes in memory (downloaded images): any input gives a bitmap whose buffer matches its
+// size, or none, with every libpng structure released.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "framework/assets/loaders/CBitmapLoaderPNG.h"
+#include "fuzz/support/CFuzzBitmapCheck.h"
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t nSize)
+{
+    static const libzarn::CBitmapLoaderPNG s_loader;
+    CKtvBlob blob;
+    blob.m_vecData.assign(pData, pData + nSize);
+    (void)s_loader.IsALoadableDataFormat(blob);
+    CFuzzBitmapCheck::Exercise(s_loader.LoadImage(blob));
+    return 0;
+}
