@@ -35,6 +35,7 @@ inline constexpr int ZRM_GAME_MODULE_READY_TO_USE = 4101;
 inline constexpr int ZRM_GAME_MODULE_DESTROYED = 4102;
 inline constexpr int ZRM_WINDOW_ENTERED_FULL_SCREEN = 4103;
 inline constexpr int ZRM_WINDOW_EXITED_FULL_SCREEN = 4104;
+inline constexpr int ZRM_LANGUAGE_CHANGED = 4108;
 inline constexpr int ZRM_SCREEN_RESOLUTION_CHANGED = 4110;
 
 } // namespace libzarn
