@@ -2,19 +2,19 @@
 
 namespace libzarn {
 
-const CGlyphCache::SGlyph* CGlyphCache::Find(uint32_t nStyle, uint32_t nCodePoint) const
+const CGlyphCache::SGlyph* CGlyphCache::Find(uint32_t nStyle, uint32_t nGlyph) const
 {
-    const auto it = m_mapGlyphs.find(Key(nStyle, nCodePoint));
+    const auto it = m_mapGlyphs.find(Key(nStyle, nGlyph));
     return it != m_mapGlyphs.end() ? &it->second : nullptr;
 }
 
-const CGlyphCache::SGlyph* CGlyphCache::Insert(uint32_t nStyle, uint32_t nCodePoint, SGlyph&& glyph)
+const CGlyphCache::SGlyph* CGlyphCache::Insert(uint32_t nStyle, uint32_t nGlyph, SGlyph&& glyph)
 {
     const size_t nBytes = glyph.m_vecCoverage.size() + sizeof(SGlyph);
     if (m_nBytes + nBytes > MAX_BYTES)
         Clear();
     m_nBytes += nBytes;
-    auto [it, inserted] = m_mapGlyphs.insert_or_assign(Key(nStyle, nCodePoint), std::move(glyph));
+    auto [it, inserted] = m_mapGlyphs.insert_or_assign(Key(nStyle, nGlyph), std::move(glyph));
     (void)inserted;
     return &it->second;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The rendered glyphs of one face, per pixel size and style: metrics and coverage (0..255, rows top to bottom), so a
+// The rendered glyphs of one face by glyph index, per pixel size and style: metrics and coverage (0..255, rows top to bottom), so a
 // text drawn again at the same size loads nothing. Bounded in glyph bytes; its owner serialises every call.
 
 #include <cstddef>
@@ -36,13 +36,13 @@ public:
     }
 
     // The stored glyph, or null.
-    const SGlyph* Find(uint32_t nStyle, uint32_t nCodePoint) const;
+    const SGlyph* Find(uint32_t nStyle, uint32_t nGlyph) const;
     // Stores the glyph (moved in) and returns the stored copy.
-    const SGlyph* Insert(uint32_t nStyle, uint32_t nCodePoint, SGlyph&& glyph);
+    const SGlyph* Insert(uint32_t nStyle, uint32_t nGlyph, SGlyph&& glyph);
     void Clear();
 
 private:
-    static uint64_t Key(uint32_t nStyle, uint32_t nCodePoint) { return (uint64_t(nStyle) << 32) | nCodePoint; }
+    static uint64_t Key(uint32_t nStyle, uint32_t nGlyph) { return (uint64_t(nStyle) << 32) | nGlyph; }
 
     std::unordered_map<uint64_t, SGlyph> m_mapGlyphs;
     size_t m_nBytes = 0;

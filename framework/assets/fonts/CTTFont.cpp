@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include FT_BITMAP_H
+#include FT_OUTLINE_H
 #include FT_DRIVER_H
 #include FT_MODULE_H
 #include FT_SYNTHESIS_H
@@ -198,14 +199,36 @@ void CopyCoverage(const FT_Bitmap& bitmap, CGlyphCache::SGlyph& glyph)
 
 } // namespace
 
+bool CTTFont::LoadAndRender(unsigned int nGlyph, int nLoadFlags)
+{
+    if (FT_Load_Glyph(m_pFTFace, nGlyph, nLoadFlags & ~FT_LOAD_RENDER) != 0)
+        return false;
+    FT_GlyphSlot slot = m_pFTFace->glyph;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        // A face with absurd outlines (a tiny em, huge coordinates) would make each glyph a giant bitmap.
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        const long nLimit = static_cast<long>(MAX_GLYPH_EXTENT_FACTOR) * (m_nPixelSize + 2);
+        if (((box.xMax - box.xMin) >> 6) > nLimit || ((box.yMax - box.yMin) >> 6) > nLimit)
+            return false;
+    }
+    const FT_Render_Mode mode = FT_LOAD_TARGET_MODE(nLoadFlags) == FT_RENDER_MODE_MONO ? FT_RENDER_MODE_MONO
+                                                                                       : FT_RENDER_MODE_NORMAL;
+    return slot->format == FT_GLYPH_FORMAT_BITMAP || FT_Render_Glyph(slot, mode) == 0;
+}
+
 const CGlyphCache::SGlyph* CTTFont::LoadGlyph(uint32_t nCodePoint, const STTFontRenderParameters& params,
                                               CGlyphCache::SGlyph& scratch)
 {
     const bool bCache = ms_bGlyphCacheEnabled.load(std::memory_order_relaxed);
     const uint32_t nStyle =
         CGlyphCache::StyleKey(m_nPixelSize, params.m_bAntialiasing != 0, params.m_bBold != 0, params.m_bItalic != 0);
+    // Keyed by glyph: every code point the face lacks shares glyph 0. Without a character map, FreeType reads a
+    // character code as the glyph index.
+    const FT_UInt nGlyph =
+        m_pFTFace->charmap ? FT_Get_Char_Index(m_pFTFace, static_cast<FT_ULong>(nCodePoint)) : FT_UInt(nCodePoint);
     if (bCache)
-        if (const CGlyphCache::SGlyph* pGlyph = m_spFace->m_glyphCache.Find(nStyle, nCodePoint))
+        if (const CGlyphCache::SGlyph* pGlyph = m_spFace->m_glyphCache.Find(nStyle, nGlyph))
             return pGlyph->m_bLoaded ? pGlyph : nullptr;
 
     CGlyphCache::SGlyph glyph;
@@ -213,7 +236,7 @@ const CGlyphCache::SGlyph* CTTFont::LoadGlyph(uint32_t nCodePoint, const STTFont
     if (!params.m_bAntialiasing)
         flags |= FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO;
     ApplyTransform(params);
-    if (FT_Load_Char(m_pFTFace, nCodePoint, flags) == 0) {
+    if (LoadAndRender(nGlyph, flags)) {
         FT_GlyphSlot slot = m_pFTFace->glyph;
         bool bOk = true;
         if (params.m_bBold)
@@ -230,7 +253,7 @@ const CGlyphCache::SGlyph* CTTFont::LoadGlyph(uint32_t nCodePoint, const STTFont
         }
     }
     if (bCache) {
-        const CGlyphCache::SGlyph* pGlyph = m_spFace->m_glyphCache.Insert(nStyle, nCodePoint, std::move(glyph));
+        const CGlyphCache::SGlyph* pGlyph = m_spFace->m_glyphCache.Insert(nStyle, nGlyph, std::move(glyph));
         return pGlyph->m_bLoaded ? pGlyph : nullptr;
     }
     scratch = std::move(glyph);

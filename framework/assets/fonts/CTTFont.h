@@ -32,6 +32,8 @@ public:
     static constexpr int DEFAULT_MAX_TEXTURE_SIZE = 8192;
     // Growing the pixel size (FLAG_GROW) stops at this multiple of the starting size.
     static constexpr int MAX_GROWTH_FACTOR = 4;
+    // A glyph whose outline box is wider or taller than this multiple of the pixel size is not drawn.
+    static constexpr int MAX_GLYPH_EXTENT_FACTOR = 8;
     static const wchar_t* const ms_lpwszTextNotFitIndicator;
 
     // The face shared by the fonts of one key; closing it frees its bytes.
@@ -113,6 +115,8 @@ private:
     // cache or freshly loaded into pScratch; null when it does not load. Valid until the next call.
     const CGlyphCache::SGlyph* LoadGlyph(uint32_t nCodePoint, const STTFontRenderParameters& params,
                                          CGlyphCache::SGlyph& scratch);
+    // Loads the glyph with the flags and renders it unless its outline is oversized; false when it does not load.
+    bool LoadAndRender(unsigned int nGlyph, int nLoadFlags);
     void ApplyTransform(const STTFontRenderParameters& params);
     int MeasureToken(const TKtvString<wchar_t>& strToken, const STTFontRenderParameters& params);
 

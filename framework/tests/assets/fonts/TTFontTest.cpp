@@ -352,6 +352,21 @@ TEST(TTFontTest, BitmapNeverExceedsTheTextureLimit)
     EXPECT_EQ(spBitmap->GetDimension(), TSize<int>(256, 256));
 }
 
+// The seed fonts of the font fuzz target: the same glyphs at a sane em and at an em of 16 units.
+TEST(TTFontTest, OversizedOutlinesAreNotRendered)
+{
+    const std::string dir = std::string(KTV_FUZZ_CORPUS_DIR) + "/framework_ttf_font/";
+    auto spSane = CTTFont::Create(dir + "basic.ttf");
+    auto spHuge = CTTFont::Create(dir + "odd_metrics.ttf");
+    ASSERT_TRUE(spSane && spHuge);
+    auto render = RenderParams(64);
+    auto params = DrawParams(render, 200, 100);
+    ASSERT_TRUE(spSane->DrawToBitmap(TKtvString<char>("H"), &params));
+    EXPECT_GT(InkBounds(*spSane->DrawToBitmap(TKtvString<char>("H"), &params)).GetWidth(), 0);
+    auto hugeParams = DrawParams(render, 200, 100);
+    EXPECT_EQ(spHuge->DrawToBitmap(TKtvString<char>("H"), &hugeParams), nullptr);
+}
+
 // Drawing through the glyph cache gives the pixels of loading every glyph from the face.
 TEST(TTFontTest, GlyphCacheMatchesTheUncachedPath)
 {
