@@ -7,6 +7,7 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <thread>
 
 namespace {
@@ -365,6 +366,46 @@ TEST(TTFontTest, OversizedOutlinesAreNotRendered)
     EXPECT_GT(InkBounds(*spSane->DrawToBitmap(TKtvString<char>("H"), &params)).GetWidth(), 0);
     auto hugeParams = DrawParams(render, 200, 100);
     EXPECT_EQ(spHuge->DrawToBitmap(TKtvString<char>("H"), &hugeParams), nullptr);
+}
+
+TEST(TTFontTest, JustifiedLinesAreDrawnToTheWidestLine)
+{
+    auto spFont = CTTFont::Create(DejaVuSans());
+    ASSERT_TRUE(spFont);
+    auto render = RenderParams(14, ITTFont::FLAG_WORDWRAP | ITTFont::FLAG_HJUSTIFY);
+    auto params = DrawParams(render, 170, 300);
+    std::vector<TRect<int>> rects;
+    params.m_pCharRects = &rects;
+    const std::string text = "blinds rise every ten minutes and rebuys are open during the first hour of play";
+    ASSERT_TRUE(spFont->DrawToBitmap(TKtvString<char>(text), &params));
+    ASSERT_GE(params.m_nLinesCount, 3);
+    // Glyphs run left to right; a glyph left of its predecessor starts the next line.
+    std::map<int, int> rightOfLine;
+    int current = 0;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        if (i > 0 && rects[i].left < rects[i - 1].left)
+            ++current;
+        rightOfLine[current] = std::max(rightOfLine[current], rects[i].right);
+    }
+    ASSERT_EQ(int(rightOfLine.size()), params.m_nLinesCount);
+    const int textRight = params.m_rcTextBounds.right;
+    int line = 0;
+    for (const auto& [index, right] : rightOfLine) {
+        if (++line == params.m_nLinesCount)
+            EXPECT_LT(right, textRight - 8) << "the last line keeps normal spaces";
+        else
+            EXPECT_NEAR(right, textRight, 3) << "line " << line;
+    }
+}
+
+TEST(TTFontTest, InvalidUtf8DrawsNothing)
+{
+    auto spFont = CTTFont::Create(DejaVuSans());
+    ASSERT_TRUE(spFont);
+    auto render = RenderParams(14);
+    auto params = DrawParams(render, 100, 20);
+    EXPECT_EQ(spFont->DrawToBitmap(TKtvString<char>("bad \xC3\x28 text"), &params), nullptr);
+    EXPECT_TRUE(spFont->DrawToBitmap(TKtvString<char>("\xE2\x82\xAC 5"), &params));
 }
 
 // Drawing through the glyph cache gives the pixels of loading every glyph from the face.
