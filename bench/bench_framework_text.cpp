@@ -1,8 +1,8 @@
 // Text drawing and lookups against bare baselines timed turn about in the same loop: a lobby list of 40 rows x 5
 // cells drawn cell by cell (vs bare FreeType rendering and blitting the same characters), word wrap of a
 // 600-character paragraph into 320 px (vs a bare greedy wrap), autoscale of a 50-character title (vs one bare draw
-// at the size it ends at; the number of measure passes is printed), and localizer lookups over 5,000 labels (vs
-// std::map::find). Each ratio is printed against its goal.
+// at the size it ends at; the number of measure passes is printed), the lobby list in colour, localizer lookups
+// over 5,000 labels and atlas lookups over 500 regions (vs std::map::find). Each ratio is printed against its goal.
 
 #include <benchmark/benchmark.h>
 
@@ -14,12 +14,15 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/assets/CLangLocalizer.h"
+#include "framework/assets/CTextureAtlas.h"
 #include "framework/assets/IBitmap.h"
 #include "framework/assets/fonts/CTTFont.h"
+#include "framework/tests/render/support/CTestTexture.h"
 #include "shared/text/KtvStringUtils.h"
 
 namespace {
@@ -106,6 +109,24 @@ void DrawLobby()
         ITTFont::STTFontCalculateDrawParams params;
         params.m_rcArea = libzarn::TRect<int>(0, 0, 180, 20);
         params.m_pRenderParams = &render;
+        benchmark::DoNotOptimize(Font()->DrawToBitmap(TKtvString<wchar_t>(cell), &params));
+    }
+}
+
+// The same list in four channels with a colour change in every cell.
+void DrawLobbyInColour()
+{
+    static const std::vector<std::wstring> s_cells = LobbyCells();
+    std::map<int32_t, libzarn::SColor> colors{{0, libzarn::SColor(0xFFFFD700)}, {3, libzarn::SColor(0xFF40C040)}};
+    for (const auto& cell : s_cells) {
+        ITTFont::STTFontRenderParameters render;
+        render.m_nFontSize = 13;
+        render.m_nFlags = ITTFont::FLAG_HCENTER | ITTFont::FLAG_VCENTER;
+        ITTFont::STTFontCalculateDrawParams params;
+        params.m_rcArea = libzarn::TRect<int>(0, 0, 180, 20);
+        params.m_pRenderParams = &render;
+        params.m_eTextureType = ITTFont::TEXTURE_TYPE_4CHANNELS;
+        params.m_pTextColors = &colors;
         benchmark::DoNotOptimize(Font()->DrawToBitmap(TKtvString<wchar_t>(cell), &params));
     }
 }
@@ -261,6 +282,46 @@ void BareLookups()
     }
 }
 
+struct SAtlas {
+    std::unique_ptr<libzarn::CTextureAtlas> atlas;
+    std::map<std::string, std::shared_ptr<libzarn::ITexture>> bare;
+    std::vector<TKtvString<char>> probes;
+    SAtlas()
+    {
+        auto spTexture = std::make_shared<libzarn::test::CTestTexture>(
+            libzarn::TSize<int>(1024, 1024), std::vector<std::vector<unsigned char>>{{0}}, false, false, false);
+        atlas = std::make_unique<libzarn::CTextureAtlas>(spTexture, CKtvBlob());
+        for (int i = 0; i < 500; ++i) {
+            const std::string name = "lobby/buttons/btn_" + std::to_string(i) + "_normal";
+            const libzarn::TRect<int> region((i % 32) * 32, (i / 32) * 32, (i % 32) * 32 + 30, (i / 32) * 32 + 30);
+            atlas->AddRegion(name, region, libzarn::TRect<int>(), false);
+            bare[name] = atlas->GetTexture(name);
+            if (i % 5 == 0)
+                probes.push_back(name);
+        }
+    }
+};
+
+SAtlas& Atlas()
+{
+    static SAtlas s_atlas;
+    return s_atlas;
+}
+
+void AtlasLookups()
+{
+    for (const auto& name : Atlas().probes)
+        benchmark::DoNotOptimize(Atlas().atlas->GetTexture(name));
+}
+
+void BareAtlasLookups()
+{
+    for (const auto& name : Atlas().probes) {
+        const auto it = Atlas().bare.find(name);
+        benchmark::DoNotOptimize(it->second);
+    }
+}
+
 struct SCase {
     const char* name;
     std::function<void()> subject;
@@ -272,9 +333,11 @@ const std::vector<SCase>& Cases()
 {
     static const std::vector<SCase> s_cases = {
         {"lobby_list_40x5_13px", DrawLobby, BareLobby, 1.3},
+        {"lobby_list_in_colour", DrawLobbyInColour, BareLobby, 2.8},
         {"word_wrap_600_chars_320px", WrapParagraph, BareWrap, 3.0},
         {"autoscale_50_chars_24px", Autoscale, BareAutoscaled, 12.0},
         {"localizer_get_text_5000", LocalizerLookups, BareLookups, 1.5},
+        {"atlas_get_texture_500", AtlasLookups, BareAtlasLookups, 1.5},
     };
     return s_cases;
 }
@@ -316,6 +379,7 @@ public:
     }
     void PrintRatios() const
     {
+        std::printf("\n");
         for (const auto& c : Cases()) {
             const auto it = m_ratios.find(c.name);
             if (it == m_ratios.end())
