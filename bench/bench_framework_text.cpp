@@ -334,6 +334,14 @@ const std::vector<SCase>& Cases()
     static const std::vector<SCase> s_cases = {
         {"lobby_list_40x5_13px", DrawLobby, BareLobby, 1.3},
         {"lobby_list_in_colour", DrawLobbyInColour, BareLobby, 2.8},
+        // The same list with every glyph loaded from the face again: the measure pass and the draw pass each.
+        {"lobby_list_no_glyph_cache",
+         [] {
+             CTTFont::SetGlyphCacheEnabled(false);
+             DrawLobby();
+             CTTFont::SetGlyphCacheEnabled(true);
+         },
+         BareLobby, 0.0},
         {"word_wrap_600_chars_320px", WrapParagraph, BareWrap, 3.0},
         {"autoscale_50_chars_24px", Autoscale, BareAutoscaled, 12.0},
         {"localizer_get_text_5000", LocalizerLookups, BareLookups, 1.5},
@@ -384,8 +392,11 @@ public:
             const auto it = m_ratios.find(c.name);
             if (it == m_ratios.end())
                 continue;
-            std::printf("ratio %-28s %.2fx bare (goal <= %.1fx)%s\n", c.name, it->second, c.goal,
-                        it->second <= c.goal ? "" : "  ABOVE GOAL");
+            if (c.goal <= 0)
+                std::printf("ratio %-28s %.2fx bare (reported, no goal)\n", c.name, it->second);
+            else
+                std::printf("ratio %-28s %.2fx bare (goal <= %.1fx)%s\n", c.name, it->second, c.goal,
+                            it->second <= c.goal ? "" : "  ABOVE GOAL");
         }
         // A linear shrink measures once per size from the start down to the size used, plus the first measure.
         if (g_nAutoscaleUsedSize > 0)
