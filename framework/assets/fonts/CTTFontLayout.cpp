@@ -1,11 +1,18 @@
 #include "framework/assets/fonts/CTTFont.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace libzarn {
 
 namespace {
+
+// Pixel sums of absurd faces or spacings stay in the int range instead of wrapping.
+int32_t SaturatedInt(long value)
+{
+    return static_cast<int32_t>(std::clamp<long>(value, INT32_MIN / 4, INT32_MAX / 4));
+}
 
 bool IsSeparator(wchar_t c)
 {
@@ -88,30 +95,28 @@ void CTTFont::GetTextDataForRender(const TKtvString<wchar_t>& strText, const STT
             continue;
         }
         const CGlyphCache::SGlyph* pGlyph = LoadGlyph(static_cast<uint32_t>(c), params, scratch);
-        int nCharWidth = 0;
+        long nCharWidth = 0;
         if (pGlyph) {
             if (params.m_nExtraCharSpace > 0 && pGlyph->m_nWidth > 0)
-                nCharWidth = pGlyph->m_nWidth + params.m_nExtraCharSpace +
+                nCharWidth = long(pGlyph->m_nWidth) + params.m_nExtraCharSpace +
                              (current.bFirstChar ? 0 : pGlyph->m_nBitmapLeft);
             else
-                nCharWidth = static_cast<int>((pGlyph->m_nAdvanceX >> 6) -
-                                              (current.bFirstChar ? (pGlyph->m_nBearingX >> 6) : 0));
+                nCharWidth = (pGlyph->m_nAdvanceX >> 6) - (current.bFirstChar ? (pGlyph->m_nBearingX >> 6) : 0);
         }
         STextLinesData& line = current.line;
         if (nIndicator > 0 && nWidthLimit > 0 &&
             long(line.m_nWidth) + nCharWidth + nIndicator >= nWidthLimit &&
             (!bWrap || nHeight + nLineHeight > nHeightLimit)) {
-            line.m_nWidth += nIndicator;
+            line.m_nWidth = SaturatedInt(long(line.m_nWidth) + nIndicator);
             line.m_strText += pszIndicator;
             bCut = true;
             break;
         }
         if (pGlyph && bExact) {
-            line.m_nAscent = std::max(line.m_nAscent, static_cast<int32_t>(pGlyph->m_nBearingY >> 6));
-            line.m_nDescent =
-                std::max(line.m_nDescent, static_cast<int32_t>((pGlyph->m_nHeight - pGlyph->m_nBearingY) >> 6));
+            line.m_nAscent = std::max(line.m_nAscent, SaturatedInt(pGlyph->m_nBearingY >> 6));
+            line.m_nDescent = std::max(line.m_nDescent, SaturatedInt((pGlyph->m_nHeight - pGlyph->m_nBearingY) >> 6));
         }
-        line.m_nWidth += nCharWidth;
+        line.m_nWidth = SaturatedInt(long(line.m_nWidth) + nCharWidth);
         line.m_strText.push_back(c);
         current.bFirstChar = false;
     }
@@ -146,7 +151,7 @@ int CTTFont::MeasureToken(const TKtvString<wchar_t>& strToken, const STTFontRend
         const long nSum = long(params.m_nExtraCharSpace) + pGlyph->m_nBitmapLeft + pGlyph->m_nWidth;
         nWidth += (params.m_nExtraCharSpace > 0 && nSum != 0) ? nSum : (pGlyph->m_nAdvanceX >> 6);
     }
-    return static_cast<int>(std::clamp<long>(nWidth, INT32_MIN, INT32_MAX));
+    return SaturatedInt(nWidth);
 }
 
 void CTTFont::GetTextDataForRenderWithWordWrap(const std::vector<TKtvString<wchar_t>>& tokens,
