@@ -1,6 +1,8 @@
 #include "framework/assets/fonts/CTTFont.h"
 #include "framework/assets/CBitmap.h"
 #include "framework/tests/assets/fonts/support/FontTestSupport.h"
+#include "framework/tests/assets/support/CRecordingWindowsHost.h"
+#include "framework/tests/render/support/CTestVideoDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -351,6 +353,17 @@ TEST(TTFontTest, BitmapNeverExceedsTheTextureLimit)
     CTTFont::SetDefaultMaxTextureSize(0);
     ASSERT_TRUE(spBitmap);
     EXPECT_EQ(spBitmap->GetDimension(), TSize<int>(256, 256));
+
+    // With a shared video driver, its own limit holds.
+    CRecordingWindowsHost host;
+    CTestVideoDriver driver(CTestVideoDriver::TEST_DRIVER_TYPE, 64);
+    ASSERT_TRUE(driver.Initialize(nullptr, nullptr));
+    host.SetSharedVideoDriver(&driver);
+    auto driverParams = DrawParams(render, 0, 0);
+    auto spSmall = spFont->DrawToBitmap(TKtvString<char>(text), &driverParams);
+    host.SetSharedVideoDriver(nullptr);
+    ASSERT_TRUE(spSmall);
+    EXPECT_EQ(spSmall->GetDimension(), TSize<int>(64, 64));
 }
 
 // The seed fonts of the font fuzz target: the same glyphs at a sane em and at an em of 16 units.
