@@ -29,7 +29,14 @@ TSize<int> DesignSizeOf(const IStage* stage)
 
 CLayoutParams* CDisplayObject::GetLayoutParams()
 {
-    if (m_pStage) {
+    // Most objects size in pixels only: then there is nothing to refresh, and measure passes ask often.
+    const CLayoutParams* params = m_upLayoutParams.get();
+    const bool relativeMargins =
+        params && (params->m_nMarginModeLeft | params->m_nMarginModeTop | params->m_nMarginModeRight |
+                   params->m_nMarginModeBottom | static_cast<int>(params->m_bRelativeMarginsChanged)) != 0;
+    const bool relativeSizes =
+        (m_ptMinimumSizeModes.x | m_ptMinimumSizeModes.y | m_ptMaximumSizeModes.x | m_ptMaximumSizeModes.y) != 0;
+    if (m_pStage && (relativeMargins || relativeSizes)) {
         const TSize<int> viewport = DesignSizeOf(m_pStage);
         RecalculateObjectLayoutMargins(viewport);
         RecalculateObjectMinMaxSizeByLayoutMode(viewport, TSize<int>());
