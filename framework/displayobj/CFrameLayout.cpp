@@ -123,6 +123,9 @@ void CFrameLayout::OnMeasure(int widthSpec, int heightSpec)
         for (IDisplayObject* child : m_vecRemeasureChildren)
             MeasureLate(child, widthSpec, heightSpec, fw, fh, true);
     }
+    // The lists hold children only while the pass runs.
+    m_vecRemeasureChildren.clear();
+    m_vecIgnoreMeasureChildren.clear();
 }
 
 int CFrameLayout::LateChildSpec(int frameSpec, int frameSize, long long paddingAndMargins, long long usedSpace,

@@ -24,6 +24,12 @@ float WeightOf(const CLayoutParams& lp)
     return lp.m_fWeight > 0.0f ? lp.m_fWeight : 0.0f;
 }
 
+float WeightOfChild(IDisplayObject* child)
+{
+    const CLayoutParams* lp = child->GetLayoutParams();
+    return lp ? WeightOf(*lp) : 0.0f;
+}
+
 // int(float(delta) x weight / remaining), truncated; 0 once no weight remains (or the quotient is no number).
 int ShareOf(long long delta, float weight, float remaining)
 {
@@ -247,6 +253,8 @@ void CLinearLayout::MeasureVertical(int widthSpec, int heightSpec)
             if (!child || !child->GetVisible())
                 continue;
             const CLayoutParams* lp = child->GetLayoutParams();
+            if (!lp)
+                continue;
             Grow(total, static_cast<long long>(largestChildHeight) + lp->m_nMarginTop + lp->m_nMarginBottom);
         }
     }
@@ -275,6 +283,8 @@ void CLinearLayout::MeasureVertical(int widthSpec, int heightSpec)
             if (!child || !child->GetVisible())
                 continue;
             CLayoutParams* lp = child->GetLayoutParams();
+            if (!lp)
+                continue;
             const float weight = WeightOf(*lp);
             if (weight > 0.0f) {
                 const int share = ShareOf(delta, weight, remaining);
@@ -300,7 +310,7 @@ void CLinearLayout::MeasureVertical(int widthSpec, int heightSpec)
         if (m_bUseLargestChild && heightMode != kExactly) {
             for (size_t i = 0; i < m_uChildrenCount; ++i) {
                 IDisplayObject* child = m_vecChildren[i].get();
-                if (!child || !child->GetVisible() || WeightOf(*child->GetLayoutParams()) <= 0.0f)
+                if (!child || !child->GetVisible() || WeightOfChild(child) <= 0.0f)
                     continue;
                 child->Measure(ExactSpec(child->GetMeasuredWidth()), ExactSpec(largestChildHeight));
             }
@@ -315,6 +325,8 @@ void CLinearLayout::MeasureVertical(int widthSpec, int heightSpec)
                 if (!child || !child->GetVisible())
                     continue;
                 const CLayoutParams* lp = child->GetLayoutParams();
+                if (!lp)
+                    continue;
                 const float weight = WeightOf(*lp);
                 if (weight > 0.0f) {
                     const double height = std::clamp(std::floor(weight / m_fWeightSum * full + 0.5), 0.0,
@@ -348,6 +360,8 @@ void CLinearLayout::ForceUniformWidth(int heightSpec)
         if (!child || !child->GetVisible())
             continue;
         CLayoutParams* lp = child->GetLayoutParams();
+        if (!lp)
+            continue;
         if (lp->m_nWidth != CLayoutParams::MATCH_PARENT)
             continue;
         const int height = lp->m_nHeight;
@@ -428,6 +442,8 @@ void CLinearLayout::MeasureHorizontal(int widthSpec, int heightSpec)
             if (!child || !child->GetVisible())
                 continue;
             const CLayoutParams* lp = child->GetLayoutParams();
+            if (!lp)
+                continue;
             Grow(total, static_cast<long long>(largestChildWidth) + lp->m_nMarginLeft + lp->m_nMarginRight);
         }
     }
@@ -447,6 +463,8 @@ void CLinearLayout::MeasureHorizontal(int widthSpec, int heightSpec)
             if (!child || !child->GetVisible())
                 continue;
             CLayoutParams* lp = child->GetLayoutParams();
+            if (!lp)
+                continue;
             const float weight = WeightOf(*lp);
             if (weight > 0.0f) {
                 const int share = ShareOf(delta, weight, remaining);
@@ -477,7 +495,7 @@ void CLinearLayout::MeasureHorizontal(int widthSpec, int heightSpec)
         if (m_bUseLargestChild && widthMode != kExactly) {
             for (size_t i = 0; i < m_uChildrenCount; ++i) {
                 IDisplayObject* child = m_vecChildren[i].get();
-                if (!child || !child->GetVisible() || WeightOf(*child->GetLayoutParams()) <= 0.0f)
+                if (!child || !child->GetVisible() || WeightOfChild(child) <= 0.0f)
                     continue;
                 child->Measure(ExactSpec(largestChildWidth), ExactSpec(child->GetMeasuredHeight()));
             }
@@ -502,6 +520,8 @@ void CLinearLayout::ForceUniformHeight(int widthSpec)
         if (!child || !child->GetVisible())
             continue;
         CLayoutParams* lp = child->GetLayoutParams();
+        if (!lp)
+            continue;
         if (lp->m_nHeight != CLayoutParams::MATCH_PARENT)
             continue;
         const int width = lp->m_nWidth;
@@ -531,6 +551,8 @@ void CLinearLayout::LayoutVertical(int left, int top, int right, int bottom)
         if (!child || !child->GetVisible())
             continue;
         const CLayoutParams* lp = child->GetLayoutParams();
+        if (!lp)
+            continue;
         const int w = child->GetMeasuredWidth();
         const int h = child->GetMeasuredHeight();
         const int gravity = lp->m_nGravity >= 0 ? lp->m_nGravity : m_nGravity;
@@ -584,6 +606,8 @@ void CLinearLayout::LayoutHorizontal(int left, int top, int right, int bottom)
         if (!child || !child->GetVisible())
             continue;
         const CLayoutParams* lp = child->GetLayoutParams();
+        if (!lp)
+            continue;
         const int w = child->GetMeasuredWidth();
         const int h = child->GetMeasuredHeight();
         const int gravity = lp->m_nGravity >= 0 ? lp->m_nGravity : m_nGravity;
