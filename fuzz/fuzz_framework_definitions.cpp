@@ -101,6 +101,12 @@ void SendInput(libzarn::CStage& stage, const SStageChoice& choice)
 
 } // namespace
 
+// Undefined behaviour ends the run like a crash, so that it cannot pass unnoticed.
+extern "C" const char* __ubsan_default_options()
+{
+    return "halt_on_error=1:print_stacktrace=1";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     // Objects that build parts of themselves from definitions ask the boss for its creator.

@@ -222,9 +222,14 @@ void* CQuad::QueryInterface(eDisplayObjectInterfaces id)
 
 void CQuad::OnMeasure(int widthSpec, int heightSpec)
 {
-    int width = ResolveAdjustedSize(CMeasureConstraint::GetSize(widthSpec) - m_nPaddingLeft - m_nPaddingRight,
+    // Paddings come from definitions: the difference is taken wide and kept in the int range.
+    auto less = [](int size, int a, int b) {
+        return static_cast<int>(std::clamp<long long>(static_cast<long long>(size) - a - b, -2147483647LL - 1,
+                                                      2147483647LL));
+    };
+    int width = ResolveAdjustedSize(less(CMeasureConstraint::GetSize(widthSpec), m_nPaddingLeft, m_nPaddingRight),
                                     m_sizeMaximum.width, widthSpec);
-    int height = ResolveAdjustedSize(CMeasureConstraint::GetSize(heightSpec) - m_nPaddingTop - m_nPaddingBottom,
+    int height = ResolveAdjustedSize(less(CMeasureConstraint::GetSize(heightSpec), m_nPaddingTop, m_nPaddingBottom),
                                      m_sizeMaximum.height, heightSpec);
     width = std::max(width, m_sizeMinimum.width);
     height = std::max(height, m_sizeMinimum.height);

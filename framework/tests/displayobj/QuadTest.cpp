@@ -245,3 +245,21 @@ TEST(QuadTest, ColoredPartsFollowTheSizeAndDefinitionsReplaceThem)
 }
 
 } // namespace
+
+namespace {
+
+TEST(QuadTest, PaddingsAtTheIntLimitsMeasureAndPlaceWithoutOverflow)
+{
+    auto quad = libzarn::CQuad::Create();
+    quad->SetPadding(2147483647, 2147483647, 2147483647, 2147483647);
+    quad->Measure(libzarn::CMeasureConstraint::Make(100, libzarn::CMeasureConstraint::AT_MOST),
+                  libzarn::CMeasureConstraint::Make(100, libzarn::CMeasureConstraint::AT_MOST));
+    EXPECT_EQ(quad->GetMeasuredWidth(), 0);
+    EXPECT_EQ(quad->GetMeasuredHeight(), 0);
+    quad->SetSize(100, 100);
+    libzarn::TRect<int> bounds;
+    quad->GetBounds(quad.get(), bounds);
+    EXPECT_EQ(bounds.right, -2147483647 - 1) << "the inner edge saturates";
+}
+
+} // namespace
