@@ -11,6 +11,7 @@
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/CFrameLayout.h"
 #include "framework/displayobj/CLayoutBase.h"
+#include "framework/displayobj/CLinearLayout.h"
 #include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/displayobj/CQuad.h"
 #include "framework/tests/displayobj/support/CWrapProbe.h"
@@ -231,6 +232,26 @@ TEST(LayoutBaseTest, TheBackgroundIsBuiltByTheBossCreatorAndIsNoChild)
 
     if (!hadCreator)
         boss->SetDisplayObjectsCreator(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LayoutBaseTest, ExtremePaddingsAndPositionsLayOutWithoutOverflow)
+{
+    // A row whose paddings sit at the int limits, holding a quad with a child: every sum saturates.
+    auto row = libzarn::CLinearLayout::Create();
+    row->SetPadding(-2147483647 - 1, 2147483647, 2147483647, 2147483647);
+    auto quad = libzarn::CQuad::Create();
+    quad->SetPadding(0, 2147483647, 0, 2147483647);
+    quad->AddChild(libzarn::CQuad::Create(), false);
+    row->AddChild(quad, false);
+    row->Measure(CMeasureConstraint::Make(300, CMeasureConstraint::EXACTLY),
+                 CMeasureConstraint::Make(300, CMeasureConstraint::AT_MOST));
+    row->Layout(0, 0, 300, row->GetMeasuredHeight());
+    EXPECT_EQ(quad->GetPosX(), -2147483647 - 1);
+    EXPECT_GE(row->GetMeasuredHeight(), 0);
 }
 
 } // namespace
