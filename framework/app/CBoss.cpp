@@ -90,6 +90,7 @@ bool CBoss::Initialize()
     delete m_pAssetsManager;
     m_pAssetsManager = new CAssetsManager();
     m_pAssetsManager->Init(m_pSharedVideoDriver);
+    delete m_pDisplayObjectsCreator;
     m_pDisplayObjectsCreator = new CDisplayObjectsCreator();
     m_bInitialized = true;
     return true;
@@ -131,6 +132,7 @@ void CBoss::CreateSoundsManager()
     m_pSoundsManager = CSoundsManager::CreateSoundsManager();
     if (!m_pSoundsManager)
         return;
+    m_bOwnsSoundsManager = true;
     if (auto* pInternal = dynamic_cast<ISoundsManagerInternal*>(m_pSoundsManager))
         pInternal->Start();
     m_pSoundsManager->SetMasterVolume(1.0f);
@@ -140,10 +142,27 @@ void CBoss::DestroySoundsManager()
 {
     if (!m_pSoundsManager)
         return;
-    if (auto* pInternal = dynamic_cast<ISoundsManagerInternal*>(m_pSoundsManager))
-        pInternal->Stop();
-    delete m_pSoundsManager;
+    if (m_bOwnsSoundsManager) {
+        if (auto* pInternal = dynamic_cast<ISoundsManagerInternal*>(m_pSoundsManager))
+            pInternal->Stop();
+        delete m_pSoundsManager;
+    }
     m_pSoundsManager = nullptr;
+    m_bOwnsSoundsManager = false;
+}
+
+void CBoss::SetDisplayObjectsCreator(CDisplayObjectsCreator* creator)
+{
+    if (creator == m_pDisplayObjectsCreator)
+        return;
+    delete m_pDisplayObjectsCreator;
+    m_pDisplayObjectsCreator = creator;
+}
+
+void CBoss::SetSoundsManager(ISoundsManager* manager)
+{
+    DestroySoundsManager();
+    m_pSoundsManager = manager;
 }
 
 void CBoss::DeleteLangLocalizers()

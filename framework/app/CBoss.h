@@ -58,7 +58,13 @@ public:
     CAssetsManager* GetSharedAssetsManager() const override { return m_pAssetsManager; }
     CGameModulesManager* GetGameModulesManager() const { return m_pGameModulesManager; }
     ISoundsManager* GetSoundsManager() const { return m_pSoundsManager; }
+    // For tests: puts a manager the caller owns in place of the boss's own (which is deleted); null leaves none.
+    // The boss never deletes a manager handed in here.
+    void SetSoundsManager(ISoundsManager* manager);
     CDisplayObjectsCreator* GetDisplayObjectsCreator() const { return m_pDisplayObjectsCreator; }
+    // For tests and tools that build definitions without initialising the boss: the boss takes the creator over
+    // (deleting any earlier one); null removes it. Initialize makes its own in any case.
+    void SetDisplayObjectsCreator(CDisplayObjectsCreator* creator);
 
     // The localizer registered under the id, created when there is none; null for an id of fewer than 2 characters.
     CLangLocalizer* CreateLangLocalizer(const TKtvString<char>& id);
@@ -112,6 +118,7 @@ private:
     CAssetsManager* m_pAssetsManager = nullptr;
     CGameModulesManager* m_pGameModulesManager = nullptr;
     ISoundsManager* m_pSoundsManager = nullptr;
+    bool m_bOwnsSoundsManager = false;
     std::map<TKtvString<char>, CLangLocalizer*> m_mapLangLocalizers;
     std::atomic<IVideoDriver*> m_pSharedVideoDriver{nullptr};
     std::atomic<CWindowsManager*> m_pWindowsManager{nullptr};

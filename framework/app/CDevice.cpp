@@ -49,9 +49,17 @@ int CDevice::GetOSType()
     return OS_TYPE_DESKTOP;
 }
 
+std::atomic<int> CDevice::ms_nDeviceTypeOverride{0};
+
 int CDevice::GetDeviceType()
 {
-    return DEVICE_TYPE_DESKTOP;
+    const int forced = ms_nDeviceTypeOverride.load();
+    return forced != 0 ? forced : DEVICE_TYPE_DESKTOP;
+}
+
+void CDevice::SetDeviceTypeForTesting(int deviceType)
+{
+    ms_nDeviceTypeOverride = deviceType;
 }
 
 bool CDevice::IsConnectedToNetworkByLAN()

@@ -2,6 +2,7 @@
 // The process-wide device description behind IDevice, created on first use; a second instance is a
 // programming error. Without a screen that reports its physical size the density stays at 96 dots per inch.
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -29,7 +30,11 @@ public:
     bool IsGeoLocationServiceEnabled() override;
     int GetOSType() override;
     bool GetOperationSystemInfo(TKtvString<char>& out) override;
+    // The desktop type, unless a test asked for another.
     int GetDeviceType() override;
+    // For tests: the type GetDeviceType answers from now on (a touch type runs the touch and fling paths); 0
+    // restores the desktop answer. Objects read the type when they are made.
+    static void SetDeviceTypeForTesting(int deviceType);
     bool IsConnectedToNetwork() override;
     bool IsConnectedToNetworkByLAN() override;
     bool IsConnectedToNetworkByWiFi() override;
@@ -78,6 +83,7 @@ protected:
 private:
 
     static CDevice* m_spDeviceSingleton;
+    static std::atomic<int> ms_nDeviceTypeOverride;
     static std::mutex ms_mutexSingleton;
 
     TKtvString<char> m_strDeviceUDID;

@@ -1,7 +1,11 @@
 #include "framework/app/CDisplayObjectsCreator.h"
 
 #include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/CFrameLayout.h"
 #include "framework/displayobj/CImage.h"
+#include "framework/displayobj/CLinearLayout.h"
+#include "framework/displayobj/CQuad.h"
+#include "framework/displayobj/CQuadMultiColor.h"
 
 namespace libzarn {
 
@@ -59,6 +63,10 @@ void CDisplayObjectsCreator::RegisterFrameworkDefaultObjects()
     Register("image", &CImage::CreateWithInit);
     // The image reads from its definition's "type" whether it draws in grey.
     Register("bwimage", &CImage::CreateWithInit);
+    Register("quad", &CQuad::CreateWithInit);
+    Register("quadmulticolor", &CQuadMultiColor::CreateWithInit);
+    Register("framelayout", &CFrameLayout::CreateWithInit);
+    Register("linearlayout", &CLinearLayout::CreateWithInit);
 }
 
 bool CDisplayObjectsCreator::Register(const TKtvString<char>& typeName, const DisplayObjectFactory& factory)

@@ -15,6 +15,7 @@
 #include "framework/render/CVertexData2D.h"
 #include "framework/render/GPUProgramNames.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/tools/IMonotonicClock.h"
 #include "shared/variant/CKtvVariant.h"
 
 namespace libzarn {
@@ -63,6 +64,13 @@ public:
     void SetOrderOfArrival(long long order) { m_llOrderOfArrival = order; }
     // Stores the z-order without telling the parent (the parent's ReorderChild uses it).
     void SetLocalZOrderField(int zOrder) { m_nLocalZOrder = zOrder; }
+
+    // The clock that the object's timer, tooltip and animations read: the shared steady clock unless a test hands
+    // in its own (null restores the steady clock). Containers pass it on to nothing; each object keeps its own.
+    void SetClock(std::shared_ptr<IMonotonicClock> clock) { m_spClock = std::move(clock); }
+    IMonotonicClock& GetClock() const;
+    // Whole milliseconds on the object's clock.
+    long long GetClockMilliseconds() const;
 
     // Event dispatcher operations, forwarded to the CEventDispatcher base.
     void AddEventListener(const std::shared_ptr<CEventListener>& listener) override;
@@ -436,7 +444,7 @@ protected:
     bool m_bSpotTouchPressed = false;
     long long m_llTimerInterval = 0;
     bool m_bTimerRepeats = false;
-    std::chrono::steady_clock::time_point m_tpTimerStart{};
+    long long m_llTimerStartMs = 0;
     int m_nPaddingTop = 0;
     int m_nPaddingBottom = 0;
     int m_nPaddingLeft = 0;
@@ -458,7 +466,8 @@ protected:
     bool m_bTooltipShown = false;
     bool m_bTooltipPending = false;
     TPoint<int> m_ptHover;
-    std::chrono::steady_clock::time_point m_tpHover{};
+    long long m_llHoverMs = 0;
+    std::shared_ptr<IMonotonicClock> m_spClock;
     int m_nLastWidthMeasureSpec = static_cast<int>(0x80000000u);
     int m_nLastHeightMeasureSpec = static_cast<int>(0x80000000u);
     int m_nMeasuredWidth = 0;

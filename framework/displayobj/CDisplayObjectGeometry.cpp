@@ -227,8 +227,13 @@ void CDisplayObject::OnSizeChanged(int, int, int, int)
 
 void CDisplayObject::UpdateVerticesWithSize()
 {
-    const int right = m_size.width - (m_nPaddingLeft + m_nPaddingRight);
-    const int bottom = m_size.height - (m_nPaddingBottom + m_nPaddingTop);
+    // Paddings come from definitions: the edges are computed wide and kept in the int range.
+    auto inner = [](int size, int a, int b) {
+        return static_cast<int>(std::clamp<long long>(static_cast<long long>(size) - a - b, -2147483647LL - 1,
+                                                      2147483647LL));
+    };
+    const int right = inner(m_size.width, m_nPaddingLeft, m_nPaddingRight);
+    const int bottom = inner(m_size.height, m_nPaddingBottom, m_nPaddingTop);
     m_vertexData.SetPosition(0, m_nPaddingLeft, bottom);
     m_vertexData.SetPosition(1, right, bottom);
     m_vertexData.SetPosition(2, m_nPaddingLeft, m_nPaddingTop);

@@ -207,7 +207,7 @@ bool CDisplayObject::OnMouseOver(const CKtvVariant& message)
 {
     PostFrameworkMessage(kMsgMouseOver, message);
     if (!m_strTooltip.empty() && !m_bTooltipPending) {
-        m_tpHover = std::chrono::steady_clock::now();
+        m_llHoverMs = GetClockMilliseconds();
         m_bTooltipPending = true;
         m_ptHover = TPoint<int>(MessageInt(message, "x"), MessageInt(message, "y"));
     }
@@ -227,7 +227,7 @@ bool CDisplayObject::OnMouseMove(const CKtvVariant& message)
     PostFrameworkMessage(kMsgMouseMove, message);
     DispatchEventWith(EVENT_TOUCH_MOVE, false, AsUserData(message));
     if (m_bTooltipPending) {
-        m_tpHover = std::chrono::steady_clock::now();
+        m_llHoverMs = GetClockMilliseconds();
         m_ptHover = TPoint<int>(MessageInt(message, "x"), MessageInt(message, "y"));
     }
     return true;

@@ -17,6 +17,12 @@ constexpr int kSpecExactly = 0x40000000;
 constexpr int kSpecAtMost = static_cast<int>(0x80000000u);
 constexpr int kSpecUnspecified = 0;
 
+// Positions come from definitions: a sum beyond the int range stops at its end.
+int SaturatingSum(int a, int b)
+{
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + b, -2147483647LL - 1, 2147483647LL));
+}
+
 // The size that viewport-relative units are resolved against.
 TSize<int> DesignSizeOf(const IStage* stage)
 {
@@ -29,7 +35,14 @@ TSize<int> DesignSizeOf(const IStage* stage)
 
 CLayoutParams* CDisplayObject::GetLayoutParams()
 {
-    if (m_pStage) {
+    // Most objects size in pixels only: then there is nothing to refresh, and measure passes ask often.
+    const CLayoutParams* params = m_upLayoutParams.get();
+    const bool relativeMargins =
+        params && (params->m_nMarginModeLeft | params->m_nMarginModeTop | params->m_nMarginModeRight |
+                   params->m_nMarginModeBottom | static_cast<int>(params->m_bRelativeMarginsChanged)) != 0;
+    const bool relativeSizes =
+        (m_ptMinimumSizeModes.x | m_ptMinimumSizeModes.y | m_ptMaximumSizeModes.x | m_ptMaximumSizeModes.y) != 0;
+    if (m_pStage && (relativeMargins || relativeSizes)) {
         const TSize<int> viewport = DesignSizeOf(m_pStage);
         RecalculateObjectLayoutMargins(viewport);
         RecalculateObjectMinMaxSizeByLayoutMode(viewport, TSize<int>());
@@ -279,7 +292,8 @@ void CDisplayObject::OnLayout(bool changed, int left, int top, int right, int bo
 {
     for (size_t i = 0; i < m_uChildrenCount; ++i) {
         if (m_vecChildren[i])
-            m_vecChildren[i]->OnLayout(changed, left + m_ptPos.x, top + m_ptPos.y, right, bottom);
+            m_vecChildren[i]->OnLayout(changed, SaturatingSum(left, m_ptPos.x), SaturatingSum(top, m_ptPos.y), right,
+                                       bottom);
     }
 }
 

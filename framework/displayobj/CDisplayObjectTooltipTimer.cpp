@@ -1,6 +1,5 @@
 // Hover tooltip (with its localised text) and the per-object timer of the display object; both run from the
 // stage's per-frame update of objects registered for it.
-#include <chrono>
 
 #include "framework/app/CBoss.h"
 #include "framework/events/CEvent.h"
@@ -9,6 +8,7 @@
 #include "framework/stage/IStage.h"
 #include "framework/window/IWindow.h"
 #include "framework/displayobj/CDisplayObject.h"
+#include "framework/tools/CSteadyClock.h"
 
 namespace libzarn {
 
@@ -18,12 +18,6 @@ namespace {
 constexpr int kMsgTimer = 275;
 // The shortest interval is 16 ms; anything from 0 up to this stops the timer.
 constexpr long long kTimerOffUpTo = 15;
-
-long long WholeMillisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count() / 1000000;
-}
 
 // The localizer of a tooltip localizer name; an empty name selects the default one.
 CLangLocalizer* FindLocalizer(const TKtvString<char>& name)
@@ -138,6 +132,19 @@ long long CDisplayObject::GetTimerSetValue() const
     return m_llTimerInterval;
 }
 
+IMonotonicClock& CDisplayObject::GetClock() const
+{
+    if (m_spClock)
+        return *m_spClock;
+    static const std::shared_ptr<IMonotonicClock> steady = CSteadyClock::GetShared();
+    return *steady;
+}
+
+long long CDisplayObject::GetClockMilliseconds() const
+{
+    return static_cast<long long>(GetClock().GetNowNanoseconds() / 1000000);
+}
+
 bool CDisplayObject::SetTimer(long long milliseconds, bool repeat)
 {
     if (milliseconds < 0)
@@ -147,7 +154,7 @@ bool CDisplayObject::SetTimer(long long milliseconds, bool repeat)
     if (milliseconds > kTimerOffUpTo) {
         m_llTimerInterval = milliseconds;
         m_bTimerRepeats = repeat;
-        m_tpTimerStart = std::chrono::steady_clock::now();
+        m_llTimerStartMs = GetClockMilliseconds();
         if (stage)
             stage->RegisterForUpdateFrameCall(GetSelfDisplayObjectPtr());
     } else {
@@ -159,7 +166,7 @@ bool CDisplayObject::SetTimer(long long milliseconds, bool repeat)
 void CDisplayObject::UpdateFrame(long long /*elapsedMs*/)
 {
     // The tooltip has no delay: it appears at the first frame update after the pointer entered the object.
-    if (m_bTooltipPending && !m_bTooltipShown && WholeMillisecondsSince(m_tpHover) >= 0) {
+    if (m_bTooltipPending && !m_bTooltipShown && GetClockMilliseconds() - m_llHoverMs >= 0) {
         if (IWindow* window = m_pStage ? m_pStage->GetWindowDevice() : nullptr) {
             window->ShowTooltip(m_strTooltip, -1, -1);
             m_bTooltipShown = true;
@@ -168,10 +175,10 @@ void CDisplayObject::UpdateFrame(long long /*elapsedMs*/)
 
     CTimerLock lock(m_pStage, *this);
     // At most one tick per frame; missed periods are not made up.
-    if (m_llTimerInterval == 0 || WholeMillisecondsSince(m_tpTimerStart) < m_llTimerInterval)
+    if (m_llTimerInterval == 0 || GetClockMilliseconds() - m_llTimerStartMs < m_llTimerInterval)
         return;
     if (m_bTimerRepeats)
-        m_tpTimerStart = std::chrono::steady_clock::now();
+        m_llTimerStartMs = GetClockMilliseconds();
     else
         m_llTimerInterval = 0;
     if (HasEventListener(CEvent::EVENT_TIMER))
