@@ -12,6 +12,8 @@ packages=(
   # libraries
   libssl-dev libcjson-dev libcurl4-openssl-dev libonig-dev libglm-dev libpng-dev libjpeg-dev zlib1g-dev
   libsdl2-dev libgloox-dev libopenal-dev
+  # the allocator of the normal build
+  libmimalloc-dev
   # window tests under a virtual display
   xvfb x11-apps
   # the local operator sandbox (XMPP server, scripted game service)
