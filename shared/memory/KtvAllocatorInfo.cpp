@@ -24,6 +24,7 @@
 #define KTV_TSAN_BUILD 1
 #endif
 
+#if !defined(KTV_ASAN_BUILD) && !defined(KTV_TSAN_BUILD)
 namespace {
 
 // "mimalloc X.Y.Z" when its library is loaded and holds both kinds of block; empty otherwise.
@@ -49,6 +50,7 @@ std::string MimallocName()
 }
 
 } // namespace
+#endif
 
 std::string KtvAllocatorName()
 {
