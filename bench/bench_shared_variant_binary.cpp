@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -250,11 +251,18 @@ size_t AllocationsPerRead()
     return t_nAllocations - nBefore;
 }
 
-BENCHMARK(BM_Memcpy);
-BENCHMARK(BM_Visit);
-BENCHMARK(BM_DeepCopy);
-BENCHMARK(BM_Write);
-BENCHMARK(BM_Read);
+// With --benchmark_repetitions=N the ratios use each benchmark's fastest repetition: on a shared machine other work
+// only ever adds time, so the minimum is the figure of the code itself.
+double Fastest(std::vector<double> const& v)
+{
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+
+BENCHMARK(BM_Memcpy)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Visit)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_DeepCopy)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Write)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_Read)->ComputeStatistics("min", Fastest);
 
 // Prints the usual table, then each benchmark's time per iteration as a multiple of memcpy's.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -264,7 +272,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (auto const& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "min")
                 m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
     void PrintRatios() const
