@@ -18,10 +18,36 @@ if(_ktv_san)
   add_link_options(${_ktv_san})
 endif()
 
+# The process-wide allocator of every executable: mimalloc when KTV_MIMALLOC is on, else the system's. Linked
+# first and never dropped as unneeded, so its malloc, free and operator new replace the C and C++ libraries' own.
+add_library(ktv_allocator INTERFACE)
+if(KTV_MIMALLOC)
+  if(KTV_SANITIZE OR KTV_BUILD_FUZZ)
+    message(FATAL_ERROR "KTV_MIMALLOC cannot be combined with sanitizers or fuzzing; they bring their own allocator")
+  endif()
+  find_package(mimalloc REQUIRED)
+  target_link_options(ktv_allocator INTERFACE LINKER:--no-as-needed)
+  target_link_libraries(ktv_allocator INTERFACE mimalloc)
+  target_compile_definitions(ktv_allocator INTERFACE KTV_ALLOCATOR_MIMALLOC=1)
+endif()
+
+# ktv_add_executable(<target> SOURCES...): every program of the project (tests, benchmarks, the client) is made
+# here, so that it gets the project's options and allocator.
+function(ktv_add_executable target)
+  add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE ktv_allocator ktv_options)
+endfunction()
+
+# ktv_add_benchmark(<target> SOURCES...): a Google Benchmark program that also reports the allocator it runs with.
+function(ktv_add_benchmark target)
+  ktv_add_executable(${target} ${ARGN} ${PROJECT_SOURCE_DIR}/bench/support/KtvBenchAllocatorContext.cpp)
+  target_link_libraries(${target} PRIVATE benchmark::benchmark ktvshared)
+endfunction()
+
 # ktv_add_gtest(<target> SOURCES...): a GoogleTest program registered with CTest, one test per case.
 function(ktv_add_gtest target)
-  add_executable(${target} ${ARGN})
-  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ktv_options)
+  ktv_add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 

@@ -14,6 +14,8 @@ packages=(
   libsdl2-dev libgloox-dev libopenal-dev libfreetype-dev libtinyxml2-dev
   # fonts the text tests draw with (a TrueType and a CFF OpenType face)
   fonts-dejavu-core fonts-freefont-otf
+  # the allocator of the normal build
+  libmimalloc-dev
   # window tests under a virtual display
   xvfb x11-apps
   # the local operator sandbox (XMPP server, scripted game service)

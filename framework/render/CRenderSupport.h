@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -119,6 +120,8 @@ private:
     void ApplyStencilBuffer();
     void DrawStencilQuad(IDisplayObject* pObject, ITexture& mask);
     void SetBatchVertexAttributes(IGPUProgram& program);
+    // The driver's program of the name (null without a driver or program); the batch's own while it is open.
+    IGPUProgram* ProgramNamed(const std::string& strName);
     // Steps shared by both AddQuadBatch forms: flush when needed, then the unit of the texture in the batch.
     int PrepareBatchFor(const std::shared_ptr<ITexture>& spTexture, IGPUProgram* pProgram);
     // Copies the quad into the batch storage with every vertex on the given unit.
@@ -143,6 +146,10 @@ private:
 
     int m_nBatchQuads = 0;
     IGPUProgram* m_pBatchProgram = nullptr;
+    // The name the last program found was looked up by, and whether that program takes the projection uniform
+    // (programs without it expect clip-space positions).
+    std::string m_strBatchProgramName;
+    bool m_bBatchProgramProjects = false;
     std::vector<std::shared_ptr<ITexture>> m_vecBatchTextures;
     std::vector<int> m_vecBatchUnits;
     SBlendFunc m_blendCurrent = SBlendFunc::ALPHA_NON_PREMULTIPLIED;

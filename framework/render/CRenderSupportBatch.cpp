@@ -47,6 +47,20 @@ bool CRenderSupport::IsCachedStateChange(const std::shared_ptr<ITexture>& spText
     return m_pBatchProgram->GetMaxSamplers2DCount() <= int(m_vecBatchTextures.size());
 }
 
+IGPUProgram* CRenderSupport::ProgramNamed(const std::string& strName)
+{
+    // An open batch's program stays in the driver's cache until the batch is drawn, so a run of quads of one program
+    // looks it up by name once.
+    if (m_nBatchQuads > 0 && m_pBatchProgram && strName == m_strBatchProgramName)
+        return m_pBatchProgram;
+    IGPUProgram* pProgram = m_pDriver ? m_pDriver->GetGPUProgram(strName) : nullptr;
+    if (pProgram) {
+        m_strBatchProgramName = strName;
+        m_bBatchProgramProjects = pProgram->GetUniformLocation("ZRC_PMatrix") != -1;
+    }
+    return pProgram;
+}
+
 int CRenderSupport::PrepareBatchFor(const std::shared_ptr<ITexture>& spTexture, IGPUProgram* pProgram)
 {
     if (IsCachedStateChange(spTexture, pProgram, m_blendPending, m_eMaskPending, m_bDepthTestPending))
@@ -72,7 +86,7 @@ void CRenderSupport::AddQuadBatch(IDisplayObject* pObject, float parentAlpha,
 {
     if (!pObject)
         return;
-    IGPUProgram* pProgram = m_pDriver ? m_pDriver->GetGPUProgram(pObject->GetGPUPorgram()) : nullptr;
+    IGPUProgram* pProgram = ProgramNamed(pObject->GetGPUPorgram());
     m_blendPending = pObject->GetBlendingFunction();
     m_eMaskPending = COLOR_WRITE_MASK_ALL;
     m_bDepthTestPending = pObject->GetDepthTestEnabled();
@@ -81,7 +95,7 @@ void CRenderSupport::AddQuadBatch(IDisplayObject* pObject, float parentAlpha,
     CVertexData2D& quad = m_quadScratch;
     quad.SetTxUnitID(0, 4, unit);
     // Programs without a projection uniform expect clip-space positions.
-    if (m_pBatchProgram && m_pBatchProgram->GetUniformLocation("ZRC_PMatrix") == -1)
+    if (m_pBatchProgram && !m_bBatchProgramProjects)
         pObject->CopyVertexDataTransformedToWithProjectionMatrix(quad, 0, &m_matModelView, false, &m_matProjection);
     else
         pObject->CopyVertexDataTransformedTo(quad, 0, &m_matModelView, false);
@@ -97,7 +111,7 @@ void CRenderSupport::AddQuadBatch(const CVertexData2D& vertices, const TKtvStrin
 {
     if (programName.empty() || vertices.GetVerticesCount() != 4)
         return;
-    IGPUProgram* pProgram = m_pDriver ? m_pDriver->GetGPUProgram(programName) : nullptr;
+    IGPUProgram* pProgram = ProgramNamed(programName);
     m_blendPending = blend;
     m_eMaskPending = mask;
     m_bDepthTestPending = bDepthTest;

@@ -292,13 +292,25 @@ CKtvVariant& CKtvVariant::operator=(CKtvVariant&& other) noexcept
 
 namespace {
 
+// One allocation for the element and its count; texts and scalars are made as copies at once rather than empty
+// first and then assigned.
 std::shared_ptr<CKtvVariant> DeepCopyElement(std::shared_ptr<CKtvVariant> const& ptr)
 {
     if (!ptr)
         return nullptr;
-    auto copy = std::make_shared<CKtvVariant>();
-    copy->CopyFrom(*ptr);
-    return copy;
+    CKtvVariant const& source = *ptr;
+    switch (source.GetType()) {
+    case CKtvVariant::Type::STRING:
+        return std::make_shared<CKtvVariant>(source.AsString());
+    case CKtvVariant::Type::VECTOR:
+    case CKtvVariant::Type::MAP: {
+        auto copy = std::make_shared<CKtvVariant>();
+        copy->CopyFrom(source);
+        return copy;
+    }
+    default:
+        return std::make_shared<CKtvVariant>(source);
+    }
 }
 
 } // namespace
@@ -328,9 +340,11 @@ CKtvVariant& CKtvVariant::CopyFrom(VariantVector const& vecSource)
 
 CKtvVariant& CKtvVariant::CopyFrom(VariantMap const& mapSource)
 {
-    VariantMap map;
-    for (auto const& [key, ptr] : mapSource)
-        map.emplace_hint(map.end(), key, DeepCopyElement(ptr));
+    // The map's own copy clones the tree as it stands (no key comparison, no rebalancing); each entry then gets a
+    // copy of the element it shares with the source for that moment.
+    VariantMap map(mapSource);
+    for (auto& entry : map)
+        entry.second = DeepCopyElement(entry.second);
     Reset(Type::MAP, true);
     m_value.pMap->swap(map);
     return *this;

@@ -11,21 +11,6 @@
 
 namespace {
 
-template <typename U>
-inline U LoadLE(unsigned char const* p)
-{
-    U v;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&v, p, sizeof(v));
-    } else {
-        uint64_t n = 0;
-        for (size_t i = 0; i < sizeof(v); ++i)
-            n |= static_cast<uint64_t>(p[i]) << (8 * i);
-        v = static_cast<U>(n);
-    }
-    return v;
-}
-
 // The smallest complete value (lead bytes and kind code): what each announced vector element needs at least.
 constexpr size_t kMinValueSize = 6;
 
@@ -43,7 +28,7 @@ bool CKtvVariantBinaryReader::Fail(char const* pszReason)
     return false;
 }
 
-bool CKtvVariantBinaryReader::Need(size_t nSize, char const* pszReason)
+bool CKtvVariantBinaryReader::NeedFailed(size_t nSize, char const* pszReason)
 {
     if (m_bFailed)
         return false;
@@ -53,24 +38,6 @@ bool CKtvVariantBinaryReader::Need(size_t nSize, char const* pszReason)
     m_pCur = m_pEnd;
     m_bHitEnd = true;
     return Fail(pszReason);
-}
-
-bool CKtvVariantBinaryReader::Take(void* pOut, size_t nSize)
-{
-    if (!Need(nSize, "input ends inside a field"))
-        return false;
-    std::memcpy(pOut, m_pCur, nSize);
-    m_pCur += nSize;
-    return true;
-}
-
-bool CKtvVariantBinaryReader::ReadInt32(int32_t& nOut)
-{
-    unsigned char bytes[4];
-    if (!Take(bytes, 4))
-        return false;
-    nOut = LoadLE<int32_t>(bytes);
-    return true;
 }
 
 bool CKtvVariantBinaryReader::Skip(size_t nSize)
@@ -181,9 +148,10 @@ bool CKtvVariantBinaryReader::ReadInto(CKtvVariant& value, int nDepth)
                     header[1], GetConsumed() - 2);
         return true;
     }
-    if (!Take(header + 2, 4))
+    int32_t nType = 0;
+    if (!ReadInt32(nType))
         return false;
-    auto eType = static_cast<Type>(LoadLE<int32_t>(header + 2));
+    auto eType = static_cast<Type>(nType);
     switch (eType) {
     case Type::BYTE:
     case Type::BOOL:
@@ -209,8 +177,17 @@ bool CKtvVariantBinaryReader::ReadInto(CKtvVariant& value, int nDepth)
         int32_t n = 0;
         if (!ReadInt32(n))
             return false;
-        value.Reset(Type::STRING);
-        return n <= 0 || ReadText(static_cast<size_t>(n), *value.m_value.pStr);
+        if (n <= 0) {
+            value.Reset(Type::STRING);
+            return true;
+        }
+        if (!Need(static_cast<size_t>(n), "input ends inside a text"))
+            return false;
+        // Made from its bytes in one step rather than empty first and then assigned.
+        value.m_value.pStr = new TKtvString<char>(reinterpret_cast<char const*>(m_pCur), static_cast<size_t>(n));
+        value.m_type = Type::STRING;
+        m_pCur += n;
+        return true;
     }
     case Type::VECTOR:
         return ReadVector(value, nDepth);
@@ -266,14 +243,16 @@ bool CKtvVariantBinaryReader::ReadMap(CKtvVariant& value, int nDepth)
         }
         if (k < 0)
             return Fail("negative key length");
-        TKtvString<char> strKey;
-        if (!ReadText(static_cast<size_t>(k), strKey))
+        if (!Need(static_cast<size_t>(k), "input ends inside a text"))
             return false;
+        TKtvString<char> strKey(reinterpret_cast<char const*>(m_pCur), static_cast<size_t>(k));
+        m_pCur += k;
         auto ptr = std::make_shared<CKtvVariant>();
         if (!ReadInto(*ptr, nDepth + 1))
             return false;
-        // Keys arrive in ascending order, so the end is the right hint; a repeated key keeps its first value.
-        map.try_emplace(map.end(), std::move(strKey), std::move(ptr));
+        // Keys arrive in ascending order, so the end is the right hint (two key comparisons per entry, where
+        // try_emplace's would take four); a repeated key keeps its first value.
+        map.emplace_hint(map.end(), std::move(strKey), std::move(ptr));
     }
     return true;
 }

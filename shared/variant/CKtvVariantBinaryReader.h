@@ -3,8 +3,10 @@
 // hostile: it never reads past the range, allocates only what the remaining bytes can back, and nests at most
 // CKtvVariant::ms_nMaxReadDepth containers deep. Any truncated or corrupt field fails the read as a whole.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "shared/variant/CKtvVariant.h"
 #include "shared/text/TKtvString.h"
@@ -19,7 +21,14 @@ public:
     // unchanged, when the input is truncated or corrupt.
     bool ReadValue(CKtvVariant& target);
     // A little-endian signed 32-bit number; false when fewer than 4 bytes remain.
-    bool ReadInt32(int32_t& nOut);
+    bool ReadInt32(int32_t& nOut)
+    {
+        unsigned char bytes[4];
+        if (!Take(bytes, 4))
+            return false;
+        nOut = LoadLE<int32_t>(bytes);
+        return true;
+    }
     // Passes over nSize bytes; false when fewer remain.
     bool Skip(size_t nSize);
     // nLength bytes as a text; false when fewer remain.
@@ -39,8 +48,34 @@ private:
     template <typename U>
     bool ReadFixed(CKtvVariant& value, CKtvVariant::Type eType);
     // Whether nSize more bytes are left; otherwise the rest of the input is used up and the read fails.
-    bool Need(size_t nSize, char const* pszReason);
-    bool Take(void* pOut, size_t nSize);
+    bool Need(size_t nSize, char const* pszReason)
+    {
+        return !m_bFailed && GetRemaining() >= nSize ? true : NeedFailed(nSize, pszReason);
+    }
+    bool NeedFailed(size_t nSize, char const* pszReason);
+    // Inline, so that the copies of the fixed-size fields compile to plain loads.
+    bool Take(void* pOut, size_t nSize)
+    {
+        if (!Need(nSize, "input ends inside a field"))
+            return false;
+        std::memcpy(pOut, m_pCur, nSize);
+        m_pCur += nSize;
+        return true;
+    }
+    template <typename U>
+    static U LoadLE(unsigned char const* p)
+    {
+        U v;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, p, sizeof(v));
+        } else {
+            uint64_t n = 0;
+            for (size_t i = 0; i < sizeof(v); ++i)
+                n |= static_cast<uint64_t>(p[i]) << (8 * i);
+            v = static_cast<U>(n);
+        }
+        return v;
+    }
     bool Fail(char const* pszReason);
     static void Merge(CKtvVariant& target, CKtvVariant&& value);
 

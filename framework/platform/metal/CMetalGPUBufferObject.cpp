@@ -1,6 +1,6 @@
 #include "framework/platform/metal/CMetalGPUBufferObject.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include <standin/gpu/Device.h>
 #include <standin/gpu/RenderCommandEncoder.h>
@@ -101,15 +101,10 @@ bool CMetalGPUBufferObject::SetData(const void* pData, int length)
     const std::shared_ptr<sg::Device>& spDevice = CVideoDriverMetal::GetMetalDevice();
     if (!spDevice)
         return true;
-    // A fresh buffer every time: the previous one may still be read by draws already encoded.
-    if (length > m_nLength) {
-        m_nLength = length;
-        m_spMetalBuffer = spDevice->NewBuffer(pData, static_cast<size_t>(length), sg::ResourceOptions::WriteCombined);
-    } else {
-        m_spMetalBuffer = spDevice->NewBuffer(nullptr, static_cast<size_t>(m_nLength), sg::ResourceOptions::WriteCombined);
-        if (m_spMetalBuffer)
-            std::memcpy(m_spMetalBuffer->Contents(), pData, static_cast<size_t>(length));
-    }
+    // A fresh buffer every time, made from the data alone: the previous one may still be read by draws already
+    // encoded, and nothing reads past the data.
+    m_nLength = std::max(m_nLength, length);
+    m_spMetalBuffer = spDevice->NewBuffer(pData, static_cast<size_t>(length), sg::ResourceOptions::WriteCombined);
     if (spEncoder && m_spMetalBuffer)
         spEncoder->SetVertexBuffer(m_spMetalBuffer, 0, 0);
     return true;

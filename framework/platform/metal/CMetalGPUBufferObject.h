@@ -40,6 +40,7 @@ public:
 
     eBufferType GetType() const { return m_eType; }
     eBufferUsage GetUsage() const { return m_eUsage; }
+    // The largest length given so far; each dynamic Metal buffer holds just the bytes of its SetData.
     int GetLength() const { return m_nLength; }
 
 private:

@@ -135,6 +135,54 @@ TEST_F(RenderSupportBatchTest, ProgramWithProjectionUniformGetsStagePositionsAnd
     EXPECT_EQ(uploaded, std::vector<float>(p, p + 16));
 }
 
+// Runs of quads look their program up once per batch: each case draws sprites of the named programs in turn (a
+// program replaced under its name between two sprites where the case says so) and checks which program each draw
+// used and whether its positions were given in stage or clip coordinates.
+TEST_F(RenderSupportBatchTest, ProgramsFollowTheirNamesAcrossBatches)
+{
+    struct SCase {
+        const char* name;
+        std::vector<const char*> programs;
+        int replaceBefore;  // index of the sprite before which "Projected" is replaced, -1 for never
+        std::vector<const char*> draws;
+    };
+    const SCase cases[] = {
+        {"one run", {"Projected", "Projected", "Projected"}, -1, {"Projected"}},
+        {"alternating projection", {"Projected", "ShaderSprite2D", "Projected"}, -1,
+         {"Projected", "ShaderSprite2D", "Projected"}},
+        {"replaced between batches", {"Projected", "ShaderSprite2D", "Projected"}, 2,
+         {"Projected", "ShaderSprite2D", "Projected"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_driver.ClearRecords();
+        Support().StartRender();
+        CRecordingGPUProgram* pProjected = m_pProjected;
+        std::vector<CRecordingGPUProgram*> expected;
+        for (size_t i = 0; i < c.programs.size(); ++i) {
+            if (int(i) == c.replaceBefore)
+                pProjected = m_driver.AddProgram("Projected", 1, {"ZRC_PMatrix"});
+            auto spSprite = CTestSprite::Make(10, 20, 30, 40, 0xFFFFFFFF);
+            spSprite->SetGPUProgram(c.programs[i]);
+            Draw(spSprite);
+        }
+        Support().FinishQuadBatch();
+        ASSERT_EQ(Draws().size(), c.draws.size());
+        for (size_t i = 0; i < c.draws.size(); ++i) {
+            SCOPED_TRACE(i);
+            const bool bProjected = std::strcmp(c.draws[i], "Projected") == 0;
+            // The last draw of "Projected" is by the program under that name when it was drawn.
+            CRecordingGPUProgram* pWant = bProjected ? (i + 1 == c.draws.size() ? pProjected : m_pProjected)
+                                                     : m_pSprite;
+            EXPECT_EQ(Draws()[i].pProgram, pWant);
+            ASSERT_FALSE(Draws()[i].vecVertices.empty());
+            // Stage positions for a program with the projection uniform, clip-space ones (within -1..1) otherwise.
+            EXPECT_EQ(Draws()[i].vecVertices[0].x == 10.0f, bProjected);
+        }
+        m_pProjected = pProjected;
+    }
+}
+
 // What breaks a batch: each case draws a first sprite, changes the second as the case says, and counts the draws.
 TEST_F(RenderSupportBatchTest, BatchBreaksOnTextureProgramBlendAndDepth)
 {

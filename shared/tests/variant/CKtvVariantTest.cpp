@@ -339,6 +339,72 @@ TEST(CKtvVariantTest, CopyFromIsDeepAtEveryLevel)
     EXPECT_GE(copy.AsVector().capacity(), outer.AsVector().capacity());
 }
 
+// Every kind as a map entry and as a vector element: the copy equals the source, owns new element variants (texts
+// included) and keeps null entries null; a VARIANT_PTR keeps pointing at the same variant.
+TEST(CKtvVariantTest, CopyFromCopiesEveryKindOfElement)
+{
+    static int s_nTarget = 0;
+    auto spPointee = std::make_shared<CKtvVariant>(5);
+    std::vector<std::pair<char const*, std::shared_ptr<CKtvVariant>>> const entries = {
+        {"none", std::make_shared<CKtvVariant>()},
+        {"byte", std::make_shared<CKtvVariant>(static_cast<unsigned char>(7))},
+        {"int64", std::make_shared<CKtvVariant>(-3LL)},
+        {"double", std::make_shared<CKtvVariant>(2.5)},
+        {"bool", std::make_shared<CKtvVariant>(true)},
+        {"text", std::make_shared<CKtvVariant>("a text longer than the short-string buffer")},
+        {"vector", std::make_shared<CKtvVariant>(VariantVector{Shared(1), nullptr})},
+        {"map", std::make_shared<CKtvVariant>(CKtvVariant::VariantMap{{"b", Shared(2)}, {"a", Shared("x")}})},
+        {"pointer", std::make_shared<CKtvVariant>(static_cast<void*>(&s_nTarget))},
+        {"shared", std::make_shared<CKtvVariant>(spPointee)},
+        {"null", nullptr},
+    };
+    CKtvVariant map;
+    CKtvVariant vec;
+    for (auto const& [pszKey, ptr] : entries) {
+        map.AddToMap(pszKey, ptr);
+        vec.AddToVector(ptr);
+    }
+    for (CKtvVariant const* pSource : {&map, &vec}) {
+        CKtvVariant copy;
+        copy.CopyFrom(*pSource);
+        ASSERT_EQ(copy.GetSize(), entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            SCOPED_TRACE(entries[i].first);
+            auto spCopy = pSource == &map ? copy.GetPtrFromMap(entries[i].first) : copy.VectorPtrAt(int(i));
+            auto const& spSource = entries[i].second;
+            if (!spSource) {
+                EXPECT_EQ(spCopy, nullptr);
+                continue;
+            }
+            ASSERT_NE(spCopy, nullptr);
+            EXPECT_NE(spCopy, spSource);
+            EXPECT_EQ(spCopy->GetType(), spSource->GetType());
+            // A VARIANT_PTR equals only itself.
+            if (spSource->GetType() != Type::VARIANT_PTR) {
+                EXPECT_TRUE(*spCopy == *spSource);
+            }
+            if (spSource->GetType() == Type::STRING) {
+                EXPECT_NE(spCopy->AsString().data(), spSource->AsString().data());
+            }
+            if (spSource->GetType() == Type::VARIANT_PTR) {
+                EXPECT_EQ(spCopy->AsVariantPtr(), spPointee);
+            }
+        }
+        // The nested map keeps its order and its elements are new too.
+        auto spNested = pSource == &map ? copy.GetPtrFromMap("map") : copy.VectorPtrAt(7);
+        ASSERT_NE(spNested, nullptr);
+        ASSERT_EQ(spNested->GetSize(), 2u);
+        EXPECT_EQ(spNested->AsMap().begin()->first, "a");
+        EXPECT_NE(spNested->GetFromMap("b"), entries[7].second->GetFromMap("b"));
+    }
+    // A map copied from its own entry.
+    CKtvVariant own;
+    own.AddToMap("inner", CKtvVariant(CKtvVariant::VariantMap{{"k", Shared(9)}}));
+    own.CopyFrom(*own.GetFromMap("inner"));
+    ASSERT_EQ(own.GetSize(), 1u);
+    EXPECT_EQ(own.GetFromMap("k")->AsInt(), 9);
+}
+
 TEST(CKtvVariantTest, MoveLeavesTheSourceEmpty)
 {
     CKtvVariant a("text");

@@ -7,7 +7,8 @@
 namespace standin::gpu {
 
 Buffer::Buffer(const detail::PassKey&, const void* bytes, size_t length, uint32_t options)
-    : m_bytes(new std::byte[length]()), m_length(length), m_options(options) {
+    : m_bytes(bytes ? new std::byte[length] : new std::byte[length]()), m_length(length), m_options(options) {
+  // Given bytes are copied once, into storage that was not cleared first.
   if (bytes) std::memcpy(m_bytes.get(), bytes, length);
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "framework/assets/CBitmap.h"
 #include "framework/render/CMipmapSet.h"
 #include "framework/render/CVertexData2D.h"
@@ -294,9 +297,14 @@ TEST_F(MetalTextureTest, BuffersStaticAndDynamic)
     const auto spFirst = spDynamic->GetMetalBuffer();
     EXPECT_TRUE(spDynamic->SetData(bytes.data(), 4500));
     EXPECT_NE(spDynamic->GetMetalBuffer(), spFirst) << "a buffer handed to an encoder is never written again";
-    EXPECT_TRUE(spDynamic->SetData(bytes.data(), 4200));
-    EXPECT_EQ(spDynamic->GetMetalBuffer()->Length(), 4500u) << "the largest length seen";
-    EXPECT_EQ(spDynamic->GetLength(), 4500);
+    std::vector<uint8_t> shorter(4200);
+    for (size_t i = 0; i < shorter.size(); ++i)
+        shorter[i] = uint8_t(i * 7 + 1);
+    EXPECT_TRUE(spDynamic->SetData(shorter.data(), int(shorter.size())));
+    ASSERT_TRUE(spDynamic->GetMetalBuffer());
+    EXPECT_EQ(spDynamic->GetMetalBuffer()->Length(), 4200u) << "a fresh buffer holds just the new bytes";
+    EXPECT_EQ(std::memcmp(spDynamic->GetMetalBuffer()->Contents(), shorter.data(), shorter.size()), 0);
+    EXPECT_EQ(spDynamic->GetLength(), 4500) << "the largest length seen";
 
     // Binding records the driver's current buffers; unbinding and destruction clear them.
     EXPECT_TRUE(spStatic->Bind());
