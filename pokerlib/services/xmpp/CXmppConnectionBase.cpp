@@ -133,16 +133,15 @@ void CXmppConnectionBase::Pong()
     DropCall(CALL_NEXT_PING);
     DropCall(CALL_PING_TIMEOUT);
     DropCall(CALL_RECONNECTION);
+    std::chrono::steady_clock::time_point tpSent;
     {
         std::lock_guard<std::mutex> lock(m_mtxData);
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                   m_tpPingSent);
-        // A round trip longer than the field holds is kept as the longest one, not wrapped into a short one.
-        const long long nMs = std::clamp<long long>(elapsed.count(), 0, std::numeric_limits<uint16_t>::max());
-        m_dequeRoundTrips.push_front(static_cast<uint16_t>(nMs));
-        while (m_dequeRoundTrips.size() > MAX_ROUND_TRIPS)
-            m_dequeRoundTrips.pop_back();
+        tpSent = m_tpPingSent;
     }
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - tpSent);
+    // A round trip longer than the field holds is kept as the longest one, not wrapped into a short one.
+    RecordRoundTrip(static_cast<uint16_t>(std::clamp<long long>(elapsed.count(), 0, std::numeric_limits<uint16_t>::max())));
     Schedule(CALL_NEXT_PING, &CXmppConnectionBase::Ping, PING_INTERVAL);
 }
 
@@ -162,6 +161,14 @@ void CXmppConnectionBase::BroadcastState(bool bForce)
     const int nId = ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE + (m_bSecondary ? 1 : 0);
     if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
         pBoss->BroadcastFrameworkMessage(nId, payload);
+}
+
+void CXmppConnectionBase::RecordRoundTrip(uint16_t nMilliseconds)
+{
+    std::lock_guard<std::mutex> lock(m_mtxData);
+    m_dequeRoundTrips.push_front(nMilliseconds);
+    while (m_dequeRoundTrips.size() > MAX_ROUND_TRIPS)
+        m_dequeRoundTrips.pop_back();
 }
 
 std::deque<uint16_t> CXmppConnectionBase::GetRoundTrips() const

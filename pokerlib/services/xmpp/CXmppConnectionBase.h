@@ -89,6 +89,8 @@ protected:
     bool Schedule(eDelayedCall eSlot, void (CXmppConnectionBase::*pfnCall)(const CKtvVariant&), long long nDelay);
     void DropCall(eDelayedCall eSlot);
     bool HasPendingCall(eDelayedCall eSlot) const;
+    // Puts a round trip at the front of the history, keeping the newest MAX_ROUND_TRIPS.
+    void RecordRoundTrip(uint16_t nMilliseconds);
     // Writes "[name] text" to the external log while the parameters are valid.
     void WriteLog(const char* pszText) const;
     // The master connection, or null (also when it has gone).
