@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <optional>
 #include <functional>
 
 namespace ktvpokerlib {
@@ -208,6 +209,20 @@ std::shared_ptr<const CTimeZoneDatabase::Transitions> CTimeZoneDatabase::GetTran
     }
     std::stable_sort(spTransitions->begin(), spTransitions->end(),
                      [](const STransition& a, const STransition& b) { return a.nMoment < b.nMoment; });
+    // The last change before the window stays in force into it (rules that ended years ago, a window before the
+    // first change of its year): each rule's last occurrence before the window, the latest of them in front.
+    std::optional<STransition> optPrior;
+    for (size_t i = 0; i < vecRules.size(); ++i) {
+        const SRule& rule = vecRules[i];
+        if (rule.nFirstYear > nYear - 2)
+            continue;
+        const int64_t nMoment =
+            TransitionMoment(rule, std::min<int64_t>(rule.nLastYear, nYear - 2), nStandardOffset);
+        if (!optPrior || nMoment >= optPrior->nMoment)
+            optPrior = STransition{nMoment, static_cast<int>(i)};
+    }
+    if (optPrior)
+        spTransitions->insert(spTransitions->begin(), *optPrior);
     std::lock_guard<std::mutex> lock(m_mtxCache);
     if (m_mapCache.size() >= MAX_CACHED_YEARS)
         m_mapCache.clear();
@@ -248,10 +263,10 @@ bool CTimeZoneDatabase::Lookup(std::string_view zone, int64_t nTimestamp, int32_
             nSaving = rule.nSaving;
             letters = rule.strLetters;
         } else {
-            // Before every change of the window: standard time, with the letters of its first standard rule.
-            for (const STransition& tr : *spTransitions) {
-                if (vecRules[static_cast<size_t>(tr.nRule)].nSaving == 0) {
-                    letters = vecRules[static_cast<size_t>(tr.nRule)].strLetters;
+            // Before any change of the rule set: standard time, with the letters of its first standard rule.
+            for (const SRule& rule : vecRules) {
+                if (rule.nSaving == 0) {
+                    letters = rule.strLetters;
                     break;
                 }
             }
