@@ -55,21 +55,67 @@ bool IsXmlChar(uint32_t cp)
 
 } // namespace
 
-CKtvObject CreateAction(const TKtvString<char>& strAction, const CKtvObject& params)
+namespace {
+
+// The envelope over a parameter map that it takes over.
+CKtvObject MakeEnvelope(const TKtvString<char>& strAction, CKtvVariant::VariantMap&& mapParams)
 {
     CKtvObject request;
-    request.SetParameter("action", strAction);
-    request.SetParameter("params", CKtvVariant(params.GetParameters()));
+    request.AddParameter("action", CKtvVariant(strAction));
+    request.AddParameter("params", CKtvVariant(std::move(mapParams)));
     return request;
+}
+
+// True when a text of the value (a name, a string, at any depth) holds a zero byte: the JSON writer would cut it
+// there, and XML cannot carry it either.
+bool HoldsZeroByte(const CKtvVariant& value, int nDepth)
+{
+    if (nDepth > KTV_JSON_MAX_NESTING)
+        return false; // deeper than the writer goes
+    switch (value.GetType()) {
+    case CKtvVariant::Type::STRING:
+        return value.AsString().find('\0') != TKtvString<char>::npos;
+    case CKtvVariant::Type::VECTOR:
+        for (const auto& spElement : value.AsVector()) {
+            if (spElement && HoldsZeroByte(*spElement, nDepth + 1))
+                return true;
+        }
+        return false;
+    case CKtvVariant::Type::MAP:
+        for (const auto& [strKey, spValue] : value.AsMap()) {
+            if (strKey.find('\0') != TKtvString<char>::npos || (spValue && HoldsZeroByte(*spValue, nDepth + 1)))
+                return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool HoldsZeroByte(const CKtvObject& request)
+{
+    for (const auto& [strKey, spValue] : request.GetParameters()) {
+        if (strKey.find('\0') != TKtvString<char>::npos || (spValue && HoldsZeroByte(*spValue, 1)))
+            return true;
+    }
+    return false;
+}
+
+CKtvObject CreateAction(const TKtvString<char>& strAction, const CKtvObject& params)
+{
+    CKtvVariant::VariantMap mapParams = params.GetParameters();
+    return MakeEnvelope(strAction, std::move(mapParams));
 }
 
 CKtvObject CreateTableMsg(const TKtvString<char>& strAction, uint64_t nTableId, const TKtvString<char>& strInstance,
                           const CKtvObject& params)
 {
-    CKtvObject tableParams(params);
-    tableParams.SetParameter("tid", static_cast<unsigned long long>(nTableId));
-    tableParams.SetParameter("instance", strInstance);
-    return CreateAction(strAction, tableParams);
+    CKtvVariant::VariantMap mapParams = params.GetParameters();
+    mapParams.insert_or_assign("tid", std::make_shared<CKtvVariant>(static_cast<unsigned long long>(nTableId)));
+    mapParams.insert_or_assign("instance", std::make_shared<CKtvVariant>(strInstance));
+    return MakeEnvelope(strAction, std::move(mapParams));
 }
 
 bool IsValidUtf8(const char* pData, size_t nLength)
@@ -87,8 +133,10 @@ bool IsValidUtf8(const char* pData, size_t nLength)
 
 bool WriteRequestText(const CKtvObject& request, TKtvString<char>& strOut)
 {
-    TKtvString<char> strJson = KtvJsonStringify(request, false);
     strOut.clear();
+    if (HoldsZeroByte(request))
+        return false;
+    TKtvString<char> strJson = KtvJsonStringify(request, false);
     const auto* p = reinterpret_cast<const unsigned char*>(strJson.data());
     const size_t n = strJson.size();
     size_t nCopied = 0;

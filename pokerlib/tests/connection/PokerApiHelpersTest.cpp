@@ -130,3 +130,26 @@ TEST(PokerApiHelpersTest, TheFifteenServiceKeysAreTheTokensNames)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PokerApiHelpersTest, ZeroBytesInNamesOrTextsAreRefusedNotCut)
+{
+    CKtvObject inValue;
+    inValue.SetParameter("alias", TKtvString<char>(std::string("ab\0cd", 5)));
+    CKtvObject inName;
+    inName.SetParameter(TKtvString<char>(std::string("a\0b", 3)), 1);
+    CKtvVariant nested;
+    nested.AddToVector(TKtvString<char>(std::string("\0", 1)));
+    CKtvObject inVector;
+    inVector.SetParameter("list", nested);
+    for (const CKtvObject* pParams : {&inValue, &inName, &inVector}) {
+        TKtvString<char> strText;
+        EXPECT_FALSE(WriteRequestText(CreateAction("a", *pParams), strText));
+        EXPECT_TRUE(strText.empty());
+    }
+    TKtvString<char> strText;
+    EXPECT_FALSE(WriteRequestText(CreateAction(TKtvString<char>(std::string("x\0", 2)), CKtvObject()), strText));
+}
+
+} // namespace
