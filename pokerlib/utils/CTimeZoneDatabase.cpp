@@ -96,6 +96,8 @@ size_t CTimeZoneDatabase::SCacheKeyHash::operator()(const SCacheKey& key) const 
 
 std::shared_ptr<const CTimeZoneDatabase> CTimeZoneDatabase::Compile(const CKtvVariant& database)
 {
+    if (database.GetType() != CKtvVariant::Type::MAP)
+        return nullptr;
     const CKtvVariant* pZones = database.GetFromMap("timezones");
     const CKtvVariant* pRules = database.GetFromMap("rules");
     if (!pZones || !pRules || pZones->GetType() != CKtvVariant::Type::MAP ||

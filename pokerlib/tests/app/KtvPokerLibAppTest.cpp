@@ -62,11 +62,12 @@ TEST(KtvPokerLibAppTest, ReparsingStartsFromAnEmptyMap)
 
 TEST(KtvPokerLibAppTest, TheClientIdIsBuiltOnceFromTheFirstCall)
 {
-    CTestPokerApp app;
-    EXPECT_EQ(app.GetClientId(""), "ketrapoker_desktop-mac_7.3.1");
-    app.m_strTestVersion = "8.0";
-    EXPECT_EQ(app.GetClientId("other"), "ketrapoker_desktop-mac_7.3.1");
-
+    {
+        CTestPokerApp app;
+        EXPECT_EQ(app.GetClientId(""), "ketrapoker_desktop-mac_7.3.1");
+        app.m_strTestVersion = "8.0";
+        EXPECT_EQ(app.GetClientId("other"), "ketrapoker_desktop-mac_7.3.1");
+    }
     CTestPokerApp partnered;
     EXPECT_EQ(partnered.GetClientId("pellor"), "pellor_desktop-mac_7.3.1");
     EXPECT_EQ(partnered.GetClientId(""), "pellor_desktop-mac_7.3.1");

@@ -13,7 +13,7 @@ public:
     bool GetValue(const TKtvString<char>& strKey, CKtvVariant& valueOut) override
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        CKtvVariant* pValue = m_values.GetFromMap(strKey.c_str());
+        CKtvVariant* pValue = m_values.KeyExists(strKey) ? m_values.GetFromMap(strKey.c_str()) : nullptr;
         if (!pValue)
             return false;
         valueOut = *pValue;

@@ -174,7 +174,9 @@ TEST_F(XmppMessageHandlerTest, NumbersFlashNotificationsOnlyWithAFlashPopup)
     ASSERT_EQ(vecRecords.size(), 7u);
     const auto IdOf = [](const CKtvVariant& record) -> const CKtvVariant* {
         const CKtvVariant* pPayload = record.GetFromMap("data")->GetFromMap("payLoad");
-        return pPayload ? pPayload->GetFromMap("clientFlashNotificationId") : nullptr;
+        return pPayload && pPayload->KeyExists("clientFlashNotificationId")
+                   ? pPayload->GetFromMap("clientFlashNotificationId")
+                   : nullptr;
     };
     ASSERT_NE(IdOf(vecRecords[0]), nullptr);
     ASSERT_NE(IdOf(vecRecords[1]), nullptr);
