@@ -3,11 +3,14 @@
 // Nothing may escape the handler; only service senders, tagged objects without an "ach" sub-kind get through, and
 // the markers follow the tag. A valid message after each input must still be handled.
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -109,9 +112,32 @@ public:
             const CKtvVariant* pSub = pTags->VectorAt(1);
             Check(!(pSub->GetType() == CKtvVariant::Type::STRING && pSub->AsString() == "ach"), "no ach");
         }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_wpLast = payload.AsVariantPtr();
+        }
+        ++m_nDelivered;
         return MESSAGE_CONSUMED;
     }
+    // Until every posted record was delivered and the last one freed, so that each run ends with what it allocated
+    // released (the leak check would otherwise scan after every run).
+    void WaitForDelivery(uint64_t nPosted)
+    {
+        const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_nDelivered.load() >= nPosted && m_wpLast.expired())
+                    return;
+            }
+            Check(std::chrono::steady_clock::now() < tpEnd, "the root window delivers");
+            std::this_thread::yield();
+        }
+    }
     ktvpokerlib::CXmppServiceSenders m_senders{KtvJsonParse(TOKEN)};
+    std::atomic<uint64_t> m_nDelivered{0};
+    std::mutex m_mutex;
+    std::weak_ptr<CKtvVariant> m_wpLast;
 };
 
 std::shared_ptr<CDatabase> g_spDatabase;
@@ -146,5 +172,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     CXmppMessageHandler::HandleMessage(R"({"tags":["getbalance","ok"],"payLoad":{}})", "status@game.example/r");
     Check(CXmppMessageHandler::GetPostedCount() == nAfterInput + 1, "the next message is handled");
     Check(nAfterInput - nPosted <= 1, "one record at most per message");
+    g_spChecker->WaitForDelivery(CXmppMessageHandler::GetPostedCount());
     return 0;
 }
