@@ -142,6 +142,11 @@ bool WriteRequestText(const CKtvObject& request, TKtvString<char>& strOut)
     size_t nCopied = 0;
     uint32_t cp = 0;
     for (size_t i = 0; i < n;) {
+        // Plain ASCII (nearly every byte of a request) needs no decoding.
+        if (p[i] >= 0x20 && p[i] < 0x80) {
+            ++i;
+            continue;
+        }
         const size_t len = DecodeUtf8(p + i, n - i, cp);
         if (len == 0) {
             strOut.clear();
