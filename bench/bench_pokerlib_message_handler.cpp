@@ -3,7 +3,8 @@
 // text (the definition parser's ParseJson). Goals: 1.15 times the parse for a 2.6 KB table message, 1.05 for a
 // 1 MB lobby list (the record takes the parsed entries over, nothing is copied). The record is freed later by
 // the window's message thread, as in the client; between turns the loop waits, untimed, until it was delivered and
-// freed, so that no free of one turn overlaps the next.
+// freed, so that no free of one turn overlaps the next. The parse frees its own tree inside its time, so the
+// "until_freed" runs also time the hand-over and the free (no goal: they bound the figure from the other side).
 
 #include <benchmark/benchmark.h>
 
@@ -147,19 +148,36 @@ void WaitForDelivery(uint64_t nPosted)
         std::this_thread::yield();
 }
 
+void Parse(const std::string& strBody)
+{
+    ktvdefparser::CKtvDefinitionParser2 parser(strBody.c_str(), static_cast<int>(strBody.size()), {}, {});
+    CKtvVariant value;
+    parser.ParseJson(value);
+    benchmark::DoNotOptimize(value);
+}
+
+// Until the window has delivered and freed the record: the receiving thread's cost plus the hand-over to the
+// message thread and its free, against the parse that frees its own tree (a bound from the other side).
+void HandleUntilFreed(benchmark::State& state, const std::string& strBody)
+{
+    const uint64_t nBefore = ktvpokerlib::CXmppMessageHandler::GetPostedCount();
+    g_spCounter->m_nDelivered = 0;
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            ktvpokerlib::CXmppMessageHandler::HandleMessage(strBody.c_str(), SENDER);
+            WaitForDelivery(ktvpokerlib::CXmppMessageHandler::GetPostedCount() - nBefore);
+        },
+        [&] { Parse(strBody); });
+}
+
 void Handle(benchmark::State& state, const std::string& strBody)
 {
     const uint64_t nBefore = ktvpokerlib::CXmppMessageHandler::GetPostedCount();
     g_spCounter->m_nDelivered = 0;
     ktvbench::RunPaired(
         state, [&] { ktvpokerlib::CXmppMessageHandler::HandleMessage(strBody.c_str(), SENDER); },
-        [&] {
-            ktvdefparser::CKtvDefinitionParser2 parser(strBody.c_str(), static_cast<int>(strBody.size()), {}, {});
-            CKtvVariant value;
-            parser.ParseJson(value);
-            benchmark::DoNotOptimize(value);
-        },
-        [&] { WaitForDelivery(ktvpokerlib::CXmppMessageHandler::GetPostedCount() - nBefore); });
+        [&] { Parse(strBody); }, [&] { WaitForDelivery(ktvpokerlib::CXmppMessageHandler::GetPostedCount() - nBefore); });
 }
 
 } // namespace
@@ -195,10 +213,18 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("handle_message/flash_notify", Handle, s_strFlash)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("until_freed/table_2.6KB", HandleUntilFreed, s_strTable)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("until_freed/lobby_list_1MB", HandleUntilFreed, s_strLobby)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     const int nResult = ktvbench::RunAndReport(argc, argv,
                                                {{"handle_message/table_2.6KB", 1.15},
                                                 {"handle_message/lobby_list_1MB", 1.05},
-                                                {"handle_message/flash_notify", 0}});
+                                                {"handle_message/flash_notify", 0},
+                                                {"until_freed/table_2.6KB", 0},
+                                                {"until_freed/lobby_list_1MB", 0}});
     pBoss->GetWindowsManager()->GetRootWindow()->UnregisterWindowMessageCallback(g_spCounter);
     CKtvPokerLibApplicationFactory::Reset();
     pBoss->Destroy();
