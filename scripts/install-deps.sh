@@ -16,6 +16,8 @@ packages=(
   fonts-dejavu-core fonts-freefont-otf
   # the allocator of the normal build
   libmimalloc-dev
+  # zone data: source of the generated zone database and the C library's zones in its tests
+  tzdata
   # window tests under a virtual display
   xvfb x11-apps
   # the local operator sandbox (XMPP server, scripted game service)

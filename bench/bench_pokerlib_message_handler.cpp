@@ -1,0 +1,233 @@
+// HandleMessage end to end on the receiving thread (sender check, parse, classification, record, post into the
+// root window of a headless framework, whose callback counts the records) against the bare JSON parse of the same
+// text (the definition parser's ParseJson). Goals: 1.15 times the parse for a 2.6 KB table message, 1.05 for a
+// 1 MB lobby list (the record takes the parsed entries over, nothing is copied). The record is freed later by
+// the window's message thread, as in the client; between turns the loop waits, untimed, until it was delivered and
+// freed, so that no free of one turn overlaps the next. The parse frees its own tree inside its time, so the
+// "until_freed" runs also time the hand-over and the free (no goal: they bound the figure from the other side).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <standin/app.h>
+#include <standin/headless.h>
+
+#include "bench/PairedRatio.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/MainAppThread.h"
+#include "framework/window/IWindow.h"
+#include "framework/window/IWindowMessageCallback.h"
+#include "framework/window/IWindowsManager.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/IKtvPokerTokenData.h"
+#include "pokerlib/services/xmpp/CXmppMessageHandler.h"
+#include "pokerlib/services/xmpp/CXmppServiceSenders.h"
+#include "shared/defparser/CKtvDefinitionParser2.h"
+#include "shared/json/KtvJsonFunctions.h"
+
+namespace {
+
+constexpr const char* SENDER = "table42@tables.game.example/hand7";
+
+class CToken : public ktvpokerlib::IKtvPokerTokenData {
+public:
+    CToken() : m_senders(KtvJsonParse(R"({"statusjid":"status@game.example","promogamejid":"promo@promo.example"})")) {}
+    bool IsValid() override { return true; }
+    TKtvString<char> GetErrorCode() override { return {}; }
+    CKtvObject GetData() override { return {}; }
+    bool GetParameter(const TKtvString<char>&, CKtvVariant&) override { return false; }
+    TKtvString<char> GetJurisdiction() override { return {}; }
+    TKtvString<char> GetJID(const TKtvString<char>& k) override { return k; }
+    bool IsPromoGamesJID(const char* p) override { return std::strncmp(p, "promo@promo.example", 19) == 0; }
+    bool IsServiceSenderJID(const char* p) override { return m_senders.IsServiceSender(p); }
+    ktvpokerlib::SXmppConnectionParams GetConnectionParams(bool) override { return {}; }
+    ktvpokerlib::CXmppServiceSenders m_senders;
+};
+
+class CDatabase : public ktvpokerlib::IKtvPokerAppDB {
+public:
+    bool QueryAppDBTable(const char* pszIID, void** pp) override
+    {
+        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerTokenData::IID) != 0)
+            return false;
+        *pp = static_cast<ktvpokerlib::IKtvPokerTokenData*>(&m_token);
+        return true;
+    }
+    int64_t GetNextFlashNotificationId() override { return ++m_nFlash; }
+    CToken m_token;
+    std::atomic<int64_t> m_nFlash{0};
+};
+
+class CCountingCallback : public libzarn::IWindowMessageCallback {
+public:
+    int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant& payload) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_wpLast = payload.AsVariantPtr();
+        }
+        ++m_nDelivered;
+        return MESSAGE_CONSUMED;
+    }
+    // True once the last record delivered has been freed by the window.
+    bool LastReleased()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_wpLast.expired();
+    }
+    std::atomic<uint64_t> m_nDelivered{0};
+    std::mutex m_mutex;
+    std::weak_ptr<CKtvVariant> m_wpLast;
+};
+
+std::shared_ptr<CCountingCallback> g_spCounter;
+
+std::string Card(int n)
+{
+    static const char s_szRanks[] = "23456789TJQKA";
+    static const char s_szSuits[] = "cdhs";
+    return std::string{s_szRanks[n % 13], s_szSuits[(n / 13) % 4]};
+}
+
+// The table-state text of the JSON benchmark, tagged as a hand event.
+std::string TableMessage()
+{
+    std::string s = R"({"tags":["act","x"],"payLoad":{"tid":"cg-184467","instance":3,"name":"Bellatrix 12",)"
+                    R"("gameType":"holdem","limit":"NL","currency":"EUR","smallBlind":0.5,"bigBlind":1.0,"ante":0,)"
+                    R"("dealer":4,"actingSeat":7,"timeLeft":14250,"handId":"9912736412","round":"turn",)"
+                    R"("board":["Ah","Kd","7c","2s"],"pots":[{"amount":42.5,"seats":[0,2,4,7]},{"amount":8,"seats":[2,7]}],"seats":[)";
+    for (int i = 0; i < 9; ++i) {
+        if (i)
+            s += ",";
+        s += R"({"seat":)" + std::to_string(i) + R"(,"playerId":"p)" + std::to_string(100231 + i * 37) +
+             R"(","nick":"Player_)" + std::to_string(i) + R"(","balance":)" + std::to_string(95.25 + i * 3) +
+             R"(,"bet":)" + std::to_string(i % 3) + R"(,"status":")" + (i % 4 ? "playing" : "folded") +
+             R"(","sittingOut":false,"cards":[")" + Card(i * 5) + R"(",")" + Card(i * 5 + 2) +
+             R"("],"timeBank":30,"country":"DE","avatar":"https://cdn.example.net/avatars/)" +
+             std::to_string(7000 + i) + R"(.png","lastAction":")" + (i % 2 ? "call" : "raise") + R"("})";
+    }
+    s += R"(],"settings":{"autoMuck":true,"runItTwice":false,"straddle":null}}})";
+    return s;
+}
+
+std::string LobbyList()
+{
+    std::string s = R"({"tags":["getcashgames","ok"],"payLoad":{"version":77123,"tables":[)";
+    for (int i = 0; s.size() < 1024 * 1024; ++i) {
+        if (i)
+            s += ",";
+        s += R"({"id":)" + std::to_string(500000 + i) + R"(,"name":"Table )" + std::to_string(i) +
+             R"(","gameType":")" + (i % 3 ? "holdem" : "omaha") + R"(","limit":"NL","stakes":"0.50/1.00",)"
+             R"("sb":0.5,"bb":1,"players":)" + std::to_string(i % 10) + R"(,"maxPlayers":9,"avgPot":)" +
+             std::to_string(12.75 + i % 17) + R"(,"flopPercent":)" + std::to_string(20 + i % 50) +
+             R"(,"handsPerHour":80,"waiting":0,"currency":"EUR","fast":)" + (i % 5 ? "false" : "true") +
+             R"(,"flags":["new","featured"],"minBuyIn":40,"maxBuyIn":100})";
+    }
+    s += "]}}";
+    return s;
+}
+
+std::string FlashNotify()
+{
+    return R"({"tags":["notify"],"payLoad":{"popup":{"type":"flash","title":"Welcome back","text":"Your freeroll )"
+           R"(starts in 5 minutes","button":"Open"},"id":88123}})";
+}
+
+void WaitForDelivery(uint64_t nPosted)
+{
+    while (g_spCounter->m_nDelivered.load() < nPosted || !g_spCounter->LastReleased())
+        std::this_thread::yield();
+}
+
+void Parse(const std::string& strBody)
+{
+    ktvdefparser::CKtvDefinitionParser2 parser(strBody.c_str(), static_cast<int>(strBody.size()), {}, {});
+    CKtvVariant value;
+    parser.ParseJson(value);
+    benchmark::DoNotOptimize(value);
+}
+
+// Until the window has delivered and freed the record: the receiving thread's cost plus the hand-over to the
+// message thread and its free, against the parse that frees its own tree (a bound from the other side).
+void HandleUntilFreed(benchmark::State& state, const std::string& strBody)
+{
+    const uint64_t nBefore = ktvpokerlib::CXmppMessageHandler::GetPostedCount();
+    g_spCounter->m_nDelivered = 0;
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            ktvpokerlib::CXmppMessageHandler::HandleMessage(strBody.c_str(), SENDER);
+            WaitForDelivery(ktvpokerlib::CXmppMessageHandler::GetPostedCount() - nBefore);
+        },
+        [&] { Parse(strBody); });
+}
+
+void Handle(benchmark::State& state, const std::string& strBody)
+{
+    const uint64_t nBefore = ktvpokerlib::CXmppMessageHandler::GetPostedCount();
+    g_spCounter->m_nDelivered = 0;
+    ktvbench::RunPaired(
+        state, [&] { ktvpokerlib::CXmppMessageHandler::HandleMessage(strBody.c_str(), SENDER); },
+        [&] { Parse(strBody); }, [&] { WaitForDelivery(ktvpokerlib::CXmppMessageHandler::GetPostedCount() - nBefore); });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Keeps freed megabyte trees in the heap, so both sides measure parsing rather than the allocator's trimming.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    standin::headless::Reset();
+    standin::ui::Application::CreateShared(standin::Backend::Headless);
+    g_idLibzarneloMainAppThread = std::this_thread::get_id();
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    if (!pBoss->Initialize())
+        return 1;
+    auto spDatabase = std::make_shared<CDatabase>();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    g_spCounter = std::make_shared<CCountingCallback>();
+    pBoss->GetWindowsManager()->GetRootWindow()->RegisterWindowMessageCallback(g_spCounter);
+
+    static const std::string s_strTable = TableMessage();
+    static const std::string s_strLobby = LobbyList();
+    static const std::string s_strFlash = FlashNotify();
+    std::printf("bodies: table %zu bytes, lobby list %zu bytes, flash notify %zu bytes\n", s_strTable.size(),
+                s_strLobby.size(), s_strFlash.size());
+    benchmark::RegisterBenchmark("handle_message/table_2.6KB", Handle, s_strTable)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("handle_message/lobby_list_1MB", Handle, s_strLobby)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("handle_message/flash_notify", Handle, s_strFlash)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("until_freed/table_2.6KB", HandleUntilFreed, s_strTable)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("until_freed/lobby_list_1MB", HandleUntilFreed, s_strLobby)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    const int nResult = ktvbench::RunAndReport(argc, argv,
+                                               {{"handle_message/table_2.6KB", 1.15},
+                                                {"handle_message/lobby_list_1MB", 1.05},
+                                                {"handle_message/flash_notify", 0},
+                                                {"until_freed/table_2.6KB", 0},
+                                                {"until_freed/lobby_list_1MB", 0}});
+    pBoss->GetWindowsManager()->GetRootWindow()->UnregisterWindowMessageCallback(g_spCounter);
+    CKtvPokerLibApplicationFactory::Reset();
+    pBoss->Destroy();
+    standin::ui::Application::DestroyShared();
+    return nResult;
+}

@@ -1,0 +1,66 @@
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+
+#include <mutex>
+#include <utility>
+
+#include "pokerlib/db/IKtvPokerAppDB.h"
+
+namespace {
+
+struct SRegistry {
+    std::mutex mutex;
+    std::weak_ptr<ktvpokerlib::IKtvPokerAppDB> wpDatabase;
+    std::shared_ptr<CKtvPokerLibApplicationFactory::ServiceQuery> spQuery;
+};
+
+SRegistry& Registry()
+{
+    static SRegistry s_registry;
+    return s_registry;
+}
+
+} // namespace
+
+std::shared_ptr<ktvpokerlib::IKtvPokerAppDB> CKtvPokerLibApplicationFactory::GetAppDatabase()
+{
+    SRegistry& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    return registry.wpDatabase.lock();
+}
+
+bool CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(const char* pszIID, void** ppService)
+{
+    if (!pszIID || !ppService)
+        return false;
+    std::shared_ptr<ServiceQuery> spQuery;
+    {
+        SRegistry& registry = Registry();
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        spQuery = registry.spQuery;
+    }
+    // Called outside the lock: the application's lookup may take locks of its own.
+    return spQuery && (*spQuery)(pszIID, ppService);
+}
+
+void CKtvPokerLibApplicationFactory::SetAppDatabase(const std::shared_ptr<ktvpokerlib::IKtvPokerAppDB>& spDatabase)
+{
+    SRegistry& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.wpDatabase = spDatabase;
+}
+
+void CKtvPokerLibApplicationFactory::SetServiceQuery(ServiceQuery fnQuery)
+{
+    auto spQuery = fnQuery ? std::make_shared<ServiceQuery>(std::move(fnQuery)) : nullptr;
+    SRegistry& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.spQuery = std::move(spQuery);
+}
+
+void CKtvPokerLibApplicationFactory::Reset()
+{
+    SRegistry& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.wpDatabase.reset();
+    registry.spQuery.reset();
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Framework message ids of the poker library (108192 plus a group offset plus a number). The numbers are data:
+// layouts, configuration and the server name them, so they never change.
+
+namespace ktvpokerlib {
+
+// Connection group (108192 + 800).
+inline constexpr int ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED = 108992;
+inline constexpr int ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN = 108993;
+// Payload {"state", "disconnectionReason"} (int32 each).
+inline constexpr int ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE = 108994;
+inline constexpr int ZRM_KTVPOKERLIB_XMPP_MONITOR_CONNECTION_STATE = 108995;
+// Payload: a VARIANT_PTR to the message record (CXmppMessageHandler).
+inline constexpr int ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED = 108996;
+
+} // namespace ktvpokerlib

@@ -1,0 +1,30 @@
+#pragma once
+// The application's database as the poker library sees it: tables reached by interface id and the counters it hands
+// out. The application owns it and registers it with CKtvPokerLibApplicationFactory; any thread may call it.
+
+#include <cstdint>
+
+namespace ktvpokerlib {
+
+class IKtvPokerAppDB {
+public:
+    virtual ~IKtvPokerAppDB() = default;
+
+    // True and the table (of the interface the id names) in *ppTable for a known id; false, *ppTable untouched,
+    // for an id the database does not know. The table lives as long as the database.
+    virtual bool QueryAppDBTable(const char* pszIID, void** ppTable) = 0;
+
+    // Increments the run's flash-notification counter and returns the new value: distinct and increasing even when
+    // two threads ask at once.
+    virtual int64_t GetNextFlashNotificationId() = 0;
+};
+
+// The table of the interface T, or null when the database does not know T::IID.
+template <typename T>
+T* QueryAppDBTable(IKtvPokerAppDB& db)
+{
+    void* pTable = nullptr;
+    return db.QueryAppDBTable(T::IID, &pTable) ? static_cast<T*>(pTable) : nullptr;
+}
+
+} // namespace ktvpokerlib
