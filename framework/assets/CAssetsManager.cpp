@@ -4,6 +4,7 @@
 #include "framework/assets/loaders/CBitmapLoaderDDS.h"
 #include "framework/assets/loaders/CBitmapLoaderJPG.h"
 #include "framework/assets/loaders/CBitmapLoaderPNG.h"
+#include "framework/sounds/ISound.h"
 #include "shared/files/CKtvFile.h"
 #include "shared/files/CKtvFileAccessMode.h"
 
@@ -79,6 +80,16 @@ std::shared_ptr<IBitmap> CAssetsManager::LoadBitmapByFileContent(const TKtvStrin
             return std::shared_ptr<IBitmap>(pBitmap);
     }
     return {};
+}
+
+std::shared_ptr<ISound> CAssetsManager::GetSound(const TKtvString<char>& strID)
+{
+    std::lock_guard<std::mutex> lock(m_mutexSounds);
+    const auto itFile = m_mapSoundIDToFile.find(strID);
+    if (itFile == m_mapSoundIDToFile.end())
+        return {};
+    const auto itSound = m_mapSounds.find(itFile->second);
+    return itSound == m_mapSounds.end() ? nullptr : itSound->second.first;
 }
 
 int CAssetsManager::RemoveAll()

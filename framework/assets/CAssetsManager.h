@@ -3,7 +3,10 @@
 // and then by content, bytes in memory by content, and the first bitmap one of them decodes is the answer. Init
 // creates the loaders in the order JPEG, PNG, BMP, DDS.
 
+#include <map>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "framework/assets/IBitmap.h"
@@ -13,6 +16,7 @@
 
 namespace libzarn {
 
+class ISound;
 class IVideoDriver;
 
 class CAssetsManager {
@@ -33,6 +37,9 @@ public:
     // bitmap is the answer. Empty for an empty buffer or when none decodes.
     std::shared_ptr<IBitmap> LoadBitmapFromBinaryData(const CKtvBlob& data) const;
 
+    // The sound registered under the id, or empty. Any thread.
+    std::shared_ptr<ISound> GetSound(const TKtvString<char>& strID);
+
     // With the shared video driver current: drops every loaded asset, its texture going back to the driver.
     // Returns how many were dropped; this manager keeps no loaded assets yet, so always 0.
     int RemoveAll();
@@ -50,6 +57,11 @@ private:
 
     IVideoDriver* m_pVideoDriver = nullptr;
     bool m_bInitialized = false;
+
+    // Sounds by file key with their use counts, and the id to file key map.
+    std::map<TKtvString<char>, std::pair<std::shared_ptr<ISound>, int32_t>> m_mapSounds;
+    std::map<TKtvString<char>, TKtvString<char>> m_mapSoundIDToFile;
+    std::mutex m_mutexSounds;
 };
 
 } // namespace libzarn
