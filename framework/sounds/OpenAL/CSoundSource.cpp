@@ -67,11 +67,12 @@ bool CSoundSource::SetFilename(const TKtvString<char>& strPath, bool bStream)
     if (nFormatType == FORMAT_NONE)
         return false;
     auto spFile = std::make_shared<CKtvFile>(strPath, CKtvFileAccessMode::READ | CKtvFileAccessMode::BINARY);
-    if (!spFile->OpenFile())
+    // An empty file holds no sound of any kind.
+    if (!spFile->OpenFile() || spFile->GetSize() <= 0)
         return false;
     std::shared_ptr<CKtvBlob> spData;
     if (!bStream) {
-        if (spFile->GetSize() < 0 || static_cast<uint64_t>(spFile->GetSize()) > UINT32_MAX)
+        if (static_cast<uint64_t>(spFile->GetSize()) > UINT32_MAX)
             return false;
         spData = std::make_shared<CKtvBlob>(static_cast<unsigned long>(spFile->GetSize()));
         if (spFile->Read(spData->GetData(), static_cast<unsigned int>(spData->GetSize())) != spData->GetSize())

@@ -348,12 +348,16 @@ TEST(SoundsManagerWaveOutputTest, BothSoundsReachTheMixerOneAfterTheOther)
     const double dSpan = static_cast<double>(nLast - nFirst) / 44100.0;
     EXPECT_GT(dSpan, 0.75);
     EXPECT_LT(dSpan, 1.0);
-    int nCrossings = 0;
-    for (size_t i = nFirst + 1; i <= nLast; ++i)
-        nCrossings += (left[i - 1] < 0) != (left[i] < 0) ? 1 : 0;
-    // A 1 kHz tone crosses zero about 2000 times a second while it sounds (0.8 s of tone).
-    EXPECT_GT(nCrossings, 1400);
-    EXPECT_LT(nCrossings, 2100);
+    // Half periods of the tone, counted with hysteresis so that the near-silent edges of the MP3 add none.
+    int nHalfPeriods = 0, nSign = 0;
+    for (size_t i = nFirst; i <= nLast; ++i) {
+        const int nNow = left[i] > 1000 ? 1 : left[i] < -1000 ? -1 : nSign;
+        nHalfPeriods += nSign != 0 && nNow != nSign ? 1 : 0;
+        nSign = nNow;
+    }
+    // A 1 kHz tone has 2000 half periods a second; 0.8 s of it sound.
+    EXPECT_GT(nHalfPeriods, 1450);
+    EXPECT_LT(nHalfPeriods, 1750);
 }
 
 } // namespace

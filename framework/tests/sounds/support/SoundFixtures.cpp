@@ -13,10 +13,42 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <stdexcept>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace soundfixtures {
+
+namespace {
+
+// Debian's libvorbisenc 1.3.7 loses a block of its setup when it encodes more than two channels; allocations made
+// while this guard lives are not reported as leaks (the decoders under test are checked as usual).
+class CLibraryLeakPause {
+public:
+    explicit CLibraryLeakPause(bool bActive) : m_bActive(bActive)
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        if (m_bActive)
+            __lsan_disable();
+#endif
+    }
+    ~CLibraryLeakPause()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        if (m_bActive)
+            __lsan_enable();
+#endif
+    }
+    CLibraryLeakPause(const CLibraryLeakPause&) = delete;
+    CLibraryLeakPause& operator=(const CLibraryLeakPause&) = delete;
+
+private:
+    bool m_bActive;
+};
+
+} // namespace
 
 std::vector<int16_t> SynthesiseTone(const SToneSpec& spec)
 {
@@ -37,6 +69,7 @@ std::vector<int16_t> SynthesiseTone(const SToneSpec& spec)
 Bytes EncodeOgg(const SToneSpec& spec)
 {
     const std::vector<int16_t> samples = SynthesiseTone(spec);
+    const CLibraryLeakPause leakPause(spec.nChannels > 2);
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, spec.nChannels, spec.nSampleRate, 0.4f) != 0)
