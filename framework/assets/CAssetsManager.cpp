@@ -10,20 +10,6 @@
 
 namespace libzarn {
 
-CAssetsManager::CAssetsManager() = default;
-
-CAssetsManager::~CAssetsManager() = default;
-
-bool CAssetsManager::Init(IVideoDriver* pVideoDriver)
-{
-    if (m_bInitialized || !pVideoDriver)
-        return false;
-    m_pVideoDriver = pVideoDriver;
-    CreateBitmapLoaders();
-    m_bInitialized = true;
-    return true;
-}
-
 std::shared_ptr<IBitmap> CAssetsManager::LoadBitmapFromFile(const TKtvString<char>& strPath)
 {
     if (strPath.empty())
@@ -90,11 +76,6 @@ std::shared_ptr<ISound> CAssetsManager::GetSound(const TKtvString<char>& strID)
         return {};
     const auto itSound = m_mapSounds.find(itFile->second);
     return itSound == m_mapSounds.end() ? nullptr : itSound->second.first;
-}
-
-int CAssetsManager::RemoveAll()
-{
-    return 0;
 }
 
 } // namespace libzarn
