@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/assets/CAssetsManager.h"
 #include "framework/sounds/OpenAL/CSoundSource.h"
 #include "framework/sounds/OpenAL/CSoundsManager.h"
 #include "framework/stage/CStage.h"
@@ -220,6 +221,61 @@ TEST_F(SoundsManagerPlaysTest, FinishedPlaysAreDroppedByTheAudioThread)
     ASSERT_GT(m_upManager->Playsound(spSound, false, -1, nullptr, 1.0f, nullptr), 0);
     EXPECT_TRUE(WaitFor([&] { return m_upManager->GetPlayingCount() == 0; }));
     EXPECT_EQ(spSound->GetOpenALSource(), 0u) << "the finished play gave its source back";
+}
+
+// An assets manager holding sounds the way its loaders register them, and a windows host that hands it out.
+class CSoundAssets : public libzarn::CAssetsManager {
+public:
+    void Register(const char* pszID, const std::shared_ptr<ISound>& spSound)
+    {
+        const TKtvString<char> strFile = TKtvString<char>(pszID) + ".ogg";
+        m_mapSounds[strFile] = {spSound, 1};
+        m_mapSoundIDToFile[pszID] = strFile;
+        m_mapSoundFileToID[strFile] = pszID;
+    }
+};
+
+class CAssetsHost : public libzarn::IWindowsHost {
+public:
+    explicit CAssetsHost(libzarn::CAssetsManager* pAssets) : m_pAssets(pAssets) {}
+    libzarn::IEventDispatcher* GetFrameEventDispatcher() override { return nullptr; }
+    libzarn::IVideoDriver* GetSharedVideoDriver() override { return nullptr; }
+    void SetSharedVideoDriver(libzarn::IVideoDriver*) override {}
+    bool BroadcastFrameworkMessage(int, const CKtvVariant&) override { return false; }
+    libzarn::IWindowsManager* GetWindowsManager() override { return nullptr; }
+    void* GetSystemForegroundWindow() override { return nullptr; }
+    void SetQuitFlag() override {}
+    libzarn::CAssetsManager* GetSharedAssetsManager() const override { return m_pAssets; }
+
+private:
+    libzarn::CAssetsManager* m_pAssets;
+};
+
+TEST_F(SoundsManagerPlaysTest, PlayingByAssetIdUsesTheSharedAssetsManager)
+{
+    if (libzarn::IWindowsHost::Get() != nullptr)
+        GTEST_SKIP() << "another windows host is installed";
+    // The audio thread may still be reading the host just after it is taken away, so both live to the end of the
+    // process; the sound is released at the end of the test.
+    static CSoundAssets s_assets;
+    static CAssetsHost s_host(&s_assets);
+    CSoundAssets& assets = s_assets;
+    auto spSound = MakeSource(LongOgg(), CSoundSource::FORMAT_OGG);
+    assets.Register("lobby_music", spSound);
+    libzarn::IWindowsHost::Set(&s_host);
+    const int64_t llFirst = m_upManager->Playsound(TKtvString<char>("lobby_music"), false, -1, nullptr, 1.0f, nullptr);
+    const int64_t llSecond = m_upManager->Playsound(TKtvString<char>("lobby_music"), true, -1, nullptr, 1.0f, nullptr);
+    const int64_t llUnknown = m_upManager->Playsound(TKtvString<char>("Lobby_music"), false, -1, nullptr, 1.0f, nullptr);
+    const int64_t llDuration = m_upManager->GetSoundDuration(TKtvString<char>("lobby_music"));
+    const int64_t llUnknownDuration = m_upManager->GetSoundDuration(TKtvString<char>("nothing"));
+    m_upManager->StopAll();
+    libzarn::IWindowsHost::Set(nullptr);
+    assets.RemoveAll();
+    EXPECT_GT(llFirst, 0);
+    EXPECT_GT(llSecond, llFirst);
+    EXPECT_EQ(llUnknown, -1) << "ids compare with their letter case";
+    EXPECT_EQ(llDuration, spSound->GetDuration());
+    EXPECT_EQ(llUnknownDuration, 0);
 }
 
 // Two threads play one sound while the audio thread updates and a third thread stops what they started.
