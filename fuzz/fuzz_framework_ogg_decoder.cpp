@@ -1,5 +1,5 @@
-// Fuzzes the Ogg Vorbis decoder over bytes in memory (sounds arrive as downloaded assets): it streams chunks of one buffer
-// until the end or 64 calls, rewinds, and streams once more. Every call must deliver bytes or end the stream.
+// Fuzzes the Ogg Vorbis decoder over bytes in memory (sounds arrive as downloaded assets): it streams chunks of one
+// buffer until the end or 64 calls, rewinds, and streams once more. Every call must deliver bytes or end the stream.
 
 #include <cstddef>
 #include <cstdint>

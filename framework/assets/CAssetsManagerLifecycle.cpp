@@ -25,8 +25,9 @@ CAssetsManager::CAssetsManager()
     CLangLocalizer* pLocalizer = pBoss ? pBoss->GetLangLocalizer(nullptr) : nullptr;
     if (!pLocalizer)
         return;
-    m_spLanguageLoadedListener = CEventListener::Create(
-        CLangLocalizer::EVENT_LANGUAGE_LOADED, [this](IEvent* pEvent) { OnLangLocalizerLanguageLoadedEventHandler(pEvent); });
+    m_spLanguageLoadedListener =
+        CEventListener::Create(CLangLocalizer::EVENT_LANGUAGE_LOADED,
+                               [this](IEvent* pEvent) { OnLangLocalizerLanguageLoadedEventHandler(pEvent); });
     pLocalizer->AddEventListener(m_spLanguageLoadedListener);
     OnLangLocalizerLanguageLoadedEventHandler(nullptr);
 }

@@ -139,7 +139,8 @@ TEST_F(SoundSourceTest, MP3PlaysFromItsFirstFrameAlsoAfterStop)
 
 TEST_F(SoundSourceTest, PauseKeepsThePosition)
 {
-    auto spSource = MakeSource(soundfixtures::EncodeOgg(SToneSpec{2, 44100, 2.0, 440.0, 0.5}), CSoundSource::FORMAT_OGG);
+    auto spSource =
+        MakeSource(soundfixtures::EncodeOgg(SToneSpec{2, 44100, 2.0, 440.0, 0.5}), CSoundSource::FORMAT_OGG);
     ASSERT_NE(spSource, nullptr);
     EXPECT_FALSE(spSource->Pause(true)) << "nothing plays yet";
     ASSERT_TRUE(spSource->Play(-1));
@@ -165,7 +166,8 @@ TEST_F(SoundSourceTest, PauseKeepsThePosition)
 
 TEST_F(SoundSourceTest, NonLoopingStreamFinishesWhenItsDataRunsOut)
 {
-    auto spSource = MakeSource(soundfixtures::EncodeOgg(SToneSpec{1, 22050, 0.2, 440.0, 0.5}), CSoundSource::FORMAT_OGG);
+    auto spSource =
+        MakeSource(soundfixtures::EncodeOgg(SToneSpec{1, 22050, 0.2, 440.0, 0.5}), CSoundSource::FORMAT_OGG);
     ASSERT_NE(spSource, nullptr);
     EXPECT_TRUE(spSource->IsFinished()) << "no source yet";
     ASSERT_TRUE(spSource->Play(-1));
@@ -178,7 +180,8 @@ TEST_F(SoundSourceTest, NonLoopingStreamFinishesWhenItsDataRunsOut)
 
 TEST_F(SoundSourceTest, APlayAfterAnotherIsPreparedButSilent)
 {
-    auto spSource = MakeSource(soundfixtures::EncodeOgg(SToneSpec{2, 44100, 0.5, 440.0, 0.5}), CSoundSource::FORMAT_OGG);
+    auto spSource =
+        MakeSource(soundfixtures::EncodeOgg(SToneSpec{2, 44100, 0.5, 440.0, 0.5}), CSoundSource::FORMAT_OGG);
     ASSERT_NE(spSource, nullptr);
     ASSERT_TRUE(spSource->Play(7));
     EXPECT_EQ(spSource->GetPlayAfterSoundID(), 7);

@@ -50,7 +50,7 @@ protected:
 int CheckIdsFromOne()
 {
     setenv("ALSOFT_DRIVERS", "null", 1);
-    auto upManager = std::unique_ptr<CSoundsManager>(static_cast<CSoundsManager*>(CSoundsManager::CreateSoundsManager()));
+    std::unique_ptr<CSoundsManager> upManager(static_cast<CSoundsManager*>(CSoundsManager::CreateSoundsManager()));
     upManager->Start();
     CKtvBlob blob;
     blob.GetVector() = soundfixtures::EncodeOgg(SToneSpec{2, 44100, 1.0, 440.0, 0.5});
@@ -265,7 +265,8 @@ TEST_F(SoundsManagerPlaysTest, PlayingByAssetIdUsesTheSharedAssetsManager)
     libzarn::IWindowsHost::Set(&s_host);
     const int64_t llFirst = m_upManager->Playsound(TKtvString<char>("lobby_music"), false, -1, nullptr, 1.0f, nullptr);
     const int64_t llSecond = m_upManager->Playsound(TKtvString<char>("lobby_music"), true, -1, nullptr, 1.0f, nullptr);
-    const int64_t llUnknown = m_upManager->Playsound(TKtvString<char>("Lobby_music"), false, -1, nullptr, 1.0f, nullptr);
+    const int64_t llUnknown =
+        m_upManager->Playsound(TKtvString<char>("Lobby_music"), false, -1, nullptr, 1.0f, nullptr);
     const int64_t llDuration = m_upManager->GetSoundDuration(TKtvString<char>("lobby_music"));
     const int64_t llUnknownDuration = m_upManager->GetSoundDuration(TKtvString<char>("nothing"));
     m_upManager->StopAll();
@@ -325,7 +326,7 @@ int PlayToWaveFile(const std::string& strConfig)
 {
     setenv("ALSOFT_CONF", strConfig.c_str(), 1);
     setenv("ALSOFT_DRIVERS", "wave", 1);
-    auto upManager = std::unique_ptr<CSoundsManager>(static_cast<CSoundsManager*>(CSoundsManager::CreateSoundsManager()));
+    std::unique_ptr<CSoundsManager> upManager(static_cast<CSoundsManager*>(CSoundsManager::CreateSoundsManager()));
     upManager->Start();
     if (!upManager->GetContext())
         return 10;
@@ -336,7 +337,8 @@ int PlayToWaveFile(const std::string& strConfig)
         return spSound->SetSoundDataBuffer(blob, nType) ? spSound : nullptr;
     };
     auto spOgg = makeSound(soundfixtures::EncodeOgg(SToneSpec{1, 44100, 0.4, 1000.0, 0.5}), CSoundSource::FORMAT_OGG);
-    auto spMp3 = makeSound(soundfixtures::EncodeMp3(SToneSpec{1, 44100, 0.4, 1000.0, 0.5}, 96), CSoundSource::FORMAT_MP3);
+    auto spMp3 =
+        makeSound(soundfixtures::EncodeMp3(SToneSpec{1, 44100, 0.4, 1000.0, 0.5}, 96), CSoundSource::FORMAT_MP3);
     if (!spOgg || !spMp3)
         return 11;
     const int64_t llOgg = upManager->Playsound(spOgg, false, -1, nullptr, 1.0f, nullptr);

@@ -43,7 +43,8 @@ TEST(MP3DataProviderTest, SamplesEqualABareDecodeWhateverPrecedesTheFirstFrame)
         {"nothing", {}},
         {"tag", soundfixtures::MakeId3v2Tag(300, false)},
         {"tag with footer", soundfixtures::MakeId3v2Tag(300, true)},
-        {"two tags", soundfixtures::Concat(soundfixtures::MakeId3v2Tag(20, true), soundfixtures::MakeId3v2Tag(5000, false))},
+        {"two tags",
+         soundfixtures::Concat(soundfixtures::MakeId3v2Tag(20, true), soundfixtures::MakeId3v2Tag(5000, false))},
         {"junk with a false sync", junk},
         {"tag then junk", soundfixtures::Concat(soundfixtures::MakeId3v2Tag(64, false), kFalseSync)},
     };
