@@ -149,8 +149,8 @@ bool CSoundsManager::IsListed(const ISound* pSound) const
     return false;
 }
 
-int64_t CSoundsManager::Playsound(const std::shared_ptr<ISound>& spSound, bool bLoop, int64_t llPlayAfterSoundID,
-                                  void* pPlayWindow, float fVolume, IStage* pStage)
+long long CSoundsManager::Playsound(const std::shared_ptr<ISound>& spSound, bool bLoop, long long llPlayAfterSoundID,
+                                    void* pPlayWindow, float fVolume, IStage* pStage)
 {
     if (!spSound || !dynamic_cast<ISoundInternal*>(spSound.get()))
         return -1;
@@ -184,8 +184,8 @@ int64_t CSoundsManager::Playsound(const std::shared_ptr<ISound>& spSound, bool b
     return llPlayID;
 }
 
-int64_t CSoundsManager::Playsound(const TKtvString<char>& strAssetID, bool bLoop, int64_t llPlayAfterSoundID,
-                                  void* pPlayWindow, float fVolume, IStage* pStage)
+long long CSoundsManager::Playsound(const TKtvString<char>& strAssetID, bool bLoop, long long llPlayAfterSoundID,
+                                    void* pPlayWindow, float fVolume, IStage* pStage)
 {
     IWindowsHost* pHost = IWindowsHost::Get();
     CAssetsManager* pAssets = pHost ? pHost->GetSharedAssetsManager() : nullptr;
@@ -207,7 +207,7 @@ ISoundInternal* CSoundsManager::FindPlay(int64_t llPlayID, size_t* pSlot)
     return nullptr;
 }
 
-bool CSoundsManager::StopSound(int64_t llPlayID)
+bool CSoundsManager::StopSound(long long llPlayID)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
     size_t nSlot = 0;
@@ -219,21 +219,21 @@ bool CSoundsManager::StopSound(int64_t llPlayID)
     return true;
 }
 
-bool CSoundsManager::PauseSound(int64_t llPlayID)
+bool CSoundsManager::PauseSound(long long llPlayID)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
     ISoundInternal* pSound = FindPlay(llPlayID);
     return pSound && pSound->Pause(true);
 }
 
-bool CSoundsManager::ResumeSound(int64_t llPlayID)
+bool CSoundsManager::ResumeSound(long long llPlayID)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
     ISoundInternal* pSound = FindPlay(llPlayID);
     return pSound && pSound->Pause(false);
 }
 
-bool CSoundsManager::SetPlayingVolume(int64_t llPlayID, float fVolume)
+bool CSoundsManager::SetPlayingVolume(long long llPlayID, float fVolume)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
     ISoundInternal* pSound = FindPlay(llPlayID);
@@ -243,7 +243,7 @@ bool CSoundsManager::SetPlayingVolume(int64_t llPlayID, float fVolume)
     return true;
 }
 
-bool CSoundsManager::SetPlayingLoop(int64_t llPlayID, bool bLoop)
+bool CSoundsManager::SetPlayingLoop(long long llPlayID, bool bLoop)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
     ISoundInternal* pSound = FindPlay(llPlayID);
@@ -253,7 +253,7 @@ bool CSoundsManager::SetPlayingLoop(int64_t llPlayID, bool bLoop)
     return true;
 }
 
-bool CSoundsManager::SetPlayingStage(int64_t llPlayID, IStage* pStage)
+bool CSoundsManager::SetPlayingStage(long long llPlayID, IStage* pStage)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
     ISoundInternal* pSound = FindPlay(llPlayID);
@@ -263,7 +263,7 @@ bool CSoundsManager::SetPlayingStage(int64_t llPlayID, IStage* pStage)
     return true;
 }
 
-int64_t CSoundsManager::GetSoundDuration(const TKtvString<char>& strAssetID)
+long long CSoundsManager::GetSoundDuration(const TKtvString<char>& strAssetID)
 {
     IWindowsHost* pHost = IWindowsHost::Get();
     CAssetsManager* pAssets = pHost ? pHost->GetSharedAssetsManager() : nullptr;
@@ -276,7 +276,7 @@ int64_t CSoundsManager::GetSoundDuration(const TKtvString<char>& strAssetID)
     return spSound->GetDuration();
 }
 
-int64_t CSoundsManager::GetSoundDuration(int64_t llPlayID)
+long long CSoundsManager::GetSoundDuration(long long llPlayID)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
     size_t nSlot = 0;

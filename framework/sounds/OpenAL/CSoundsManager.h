@@ -32,18 +32,18 @@ public:
     CSoundsManager& operator=(const CSoundsManager&) = delete;
 
     bool IsInitialized() override { return true; }
-    int64_t Playsound(const std::shared_ptr<ISound>& spSound, bool bLoop, int64_t llPlayAfterSoundID, void* pPlayWindow,
-                      float fVolume, IStage* pStage) override;
-    int64_t Playsound(const TKtvString<char>& strAssetID, bool bLoop, int64_t llPlayAfterSoundID, void* pPlayWindow,
-                      float fVolume, IStage* pStage) override;
-    bool StopSound(int64_t llPlayID) override;
-    bool PauseSound(int64_t llPlayID) override;
-    bool ResumeSound(int64_t llPlayID) override;
-    bool SetPlayingVolume(int64_t llPlayID, float fVolume) override;
-    bool SetPlayingLoop(int64_t llPlayID, bool bLoop) override;
-    bool SetPlayingStage(int64_t llPlayID, IStage* pStage) override;
-    int64_t GetSoundDuration(const TKtvString<char>& strAssetID) override;
-    int64_t GetSoundDuration(int64_t llPlayID) override;
+    long long Playsound(const std::shared_ptr<ISound>& spSound, bool bLoop, long long llPlayAfterSoundID,
+                        void* pPlayWindow, float fVolume, IStage* pStage) override;
+    long long Playsound(const TKtvString<char>& strAssetID, bool bLoop, long long llPlayAfterSoundID,
+                        void* pPlayWindow, float fVolume, IStage* pStage) override;
+    bool StopSound(long long llPlayID) override;
+    bool PauseSound(long long llPlayID) override;
+    bool ResumeSound(long long llPlayID) override;
+    bool SetPlayingVolume(long long llPlayID, float fVolume) override;
+    bool SetPlayingLoop(long long llPlayID, bool bLoop) override;
+    bool SetPlayingStage(long long llPlayID, IStage* pStage) override;
+    long long GetSoundDuration(const TKtvString<char>& strAssetID) override;
+    long long GetSoundDuration(long long llPlayID) override;
     void PauseAll() override;
     void ResumeAll() override;
     void StopAll() override;
