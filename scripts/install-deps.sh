@@ -11,7 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3 openssl
   # libraries
   libssl-dev libcjson-dev libcurl4-openssl-dev libonig-dev libglm-dev libpng-dev libjpeg-dev zlib1g-dev
-  libsdl2-dev libgloox-dev libopenal-dev libfreetype-dev libtinyxml2-dev
+  libsdl2-dev libgloox-dev libopenal-dev libfreetype-dev libtinyxml2-dev libvorbis-dev libmpg123-dev libmp3lame-dev
   # fonts the text tests draw with (a TrueType and a CFF OpenType face)
   fonts-dejavu-core fonts-freefont-otf
   # the allocator of the normal build

@@ -31,6 +31,9 @@ inline constexpr int ZRM_MOUSE_WHEEL = 522;
 inline constexpr int ZRM_IME_CHAR = 646;
 inline constexpr int ZRM_MOUSE_LEAVE = 675;
 inline constexpr int ZRM_MOUSE_OVER = 2304;
+// The assets manager's load of a transaction ended; the payload is the transaction id (int64).
+inline constexpr int ZRM_ASSETS_LOAD_COMPLETED = 4099;
+inline constexpr int ZRM_ASSETS_LOAD_CANCELED = 4100;
 inline constexpr int ZRM_GAME_MODULE_READY_TO_USE = 4101;
 inline constexpr int ZRM_GAME_MODULE_DESTROYED = 4102;
 inline constexpr int ZRM_WINDOW_ENTERED_FULL_SCREEN = 4103;

@@ -4,24 +4,11 @@
 #include "framework/assets/loaders/CBitmapLoaderDDS.h"
 #include "framework/assets/loaders/CBitmapLoaderJPG.h"
 #include "framework/assets/loaders/CBitmapLoaderPNG.h"
+#include "framework/sounds/ISound.h"
 #include "shared/files/CKtvFile.h"
 #include "shared/files/CKtvFileAccessMode.h"
 
 namespace libzarn {
-
-CAssetsManager::CAssetsManager() = default;
-
-CAssetsManager::~CAssetsManager() = default;
-
-bool CAssetsManager::Init(IVideoDriver* pVideoDriver)
-{
-    if (m_bInitialized || !pVideoDriver)
-        return false;
-    m_pVideoDriver = pVideoDriver;
-    CreateBitmapLoaders();
-    m_bInitialized = true;
-    return true;
-}
 
 std::shared_ptr<IBitmap> CAssetsManager::LoadBitmapFromFile(const TKtvString<char>& strPath)
 {
@@ -81,9 +68,14 @@ std::shared_ptr<IBitmap> CAssetsManager::LoadBitmapByFileContent(const TKtvStrin
     return {};
 }
 
-int CAssetsManager::RemoveAll()
+std::shared_ptr<ISound> CAssetsManager::GetSound(const TKtvString<char>& strID)
 {
-    return 0;
+    std::lock_guard<std::mutex> lock(m_mutexSounds);
+    const auto itFile = m_mapSoundIDToFile.find(strID);
+    if (itFile == m_mapSoundIDToFile.end())
+        return {};
+    const auto itSound = m_mapSounds.find(itFile->second);
+    return itSound == m_mapSounds.end() ? nullptr : itSound->second.first;
 }
 
 } // namespace libzarn

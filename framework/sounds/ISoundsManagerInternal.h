@@ -1,8 +1,12 @@
 #pragma once
 // The lifecycle of the sounds manager, reached by a dynamic cast from ISoundsManager; only the main thread
-// calls it (boss initialisation and shut-down, application background and foreground notifications).
+// calls the lifecycle (boss initialisation and shut-down, application background and foreground notifications).
+
+#include <memory>
 
 namespace libzarn {
+
+class ISound;
 
 class ISoundsManagerInternal {
 public:
@@ -16,6 +20,8 @@ public:
     virtual void Suspend(bool bJoin) = 0;
     // Makes the context current and starts a fresh audio thread; does nothing without a context.
     virtual void Resume() = 0;
+    // A new, unconnected sound source (any thread).
+    virtual std::shared_ptr<ISound> CreateSoundSource() = 0;
 };
 
 } // namespace libzarn

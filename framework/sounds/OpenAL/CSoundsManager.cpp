@@ -4,6 +4,10 @@
 
 #include <new>
 
+#include "framework/assets/CAssetsManager.h"
+#include "framework/sounds/OpenAL/CSoundSource.h"
+#include "framework/stage/IStage.h"
+#include "framework/window/IWindowsHost.h"
 #include "shared/sync/KtvSyncEvent.h"
 
 namespace libzarn {
@@ -15,7 +19,7 @@ constexpr uint64_t kUpdatePeriodMs = 50;
 
 } // namespace
 
-int64_t CSoundsManager::ms_llInternalIDCounter = 0;
+std::atomic<int64_t> CSoundsManager::ms_llInternalIDCounter{0};
 
 ISoundsManager* CSoundsManager::CreateSoundsManager()
 {
@@ -65,6 +69,8 @@ void CSoundsManager::Stop()
 {
     Suspend(true);
     std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
+    // The plays give their OpenAL sources back while the context still exists.
+    StopAll();
     if (m_pContext) {
         if (alcGetCurrentContext() == m_pContext)
             alcMakeContextCurrent(nullptr);
@@ -112,18 +118,236 @@ void CSoundsManager::EndAudioThread()
     m_pAudioThreadEvent = nullptr;
 }
 
-// The thread is handed its own event, so it never reads the member that Resume replaces.
+// The thread is handed its own event, so it never reads the member that Resume replaces. A failing wait ends the
+// thread rather than spinning without a pause.
 void CSoundsManager::AudioThreadMain(KtvEventT* pStopEvent)
 {
-    while (KtvWaitForSingleEvent(pStopEvent, kUpdatePeriodMs) != KTV_WAIT_SIGNALED) {
-        std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
-        UpdateSounds();
+    while (KtvWaitForSingleEvent(pStopEvent, kUpdatePeriodMs) == KTV_WAIT_TIMEOUT) {
+        IWindowsHost* pHost = IWindowsHost::Get();
+        UpdateSounds(pHost ? pHost->GetSystemForegroundWindow() : nullptr);
     }
 }
 
-// Nothing is listed yet: the plays arrive with the sound sources.
-void CSoundsManager::UpdateSounds()
+std::shared_ptr<ISound> CSoundsManager::CreateSoundSource()
 {
+    return std::make_shared<CSoundSource>();
+}
+
+std::shared_ptr<IStage> CSoundsManager::StageOf(IStage* pStage)
+{
+    if (!pStage)
+        return {};
+    return std::dynamic_pointer_cast<IStage>(pStage->GetSelfDisplayObjectPtr());
+}
+
+bool CSoundsManager::IsListed(const ISound* pSound) const
+{
+    for (const std::shared_ptr<ISound>& spListed : m_vecPlayingSounds) {
+        if (spListed.get() == pSound)
+            return true;
+    }
+    return false;
+}
+
+long long CSoundsManager::Playsound(const std::shared_ptr<ISound>& spSound, bool bLoop, long long llPlayAfterSoundID,
+                                    void* pPlayWindow, float fVolume, IStage* pStage)
+{
+    if (!spSound || !dynamic_cast<ISoundInternal*>(spSound.get()))
+        return -1;
+    std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
+    // A sound that holds a slot already, in whatever state, plays as a copy, so that every play has its own slot
+    // and its own id.
+    std::shared_ptr<ISound> spPlay = spSound;
+    if (IsListed(spSound.get()))
+        spPlay = dynamic_cast<ISoundInternal*>(spSound.get())->Clone();
+    auto* pPlay = spPlay ? dynamic_cast<ISoundInternal*>(spPlay.get()) : nullptr;
+    if (!pPlay)
+        return -1;
+    pPlay->SetLooping(bLoop);
+    pPlay->SetPlayWindow(pPlayWindow);
+    const int64_t llPlayID = ++ms_llInternalIDCounter;
+    pPlay->SetSystemInternalID(llPlayID);
+    pPlay->SetPlayingVolume(fVolume);
+    pPlay->SetPlayStage(StageOf(pStage));
+
+    size_t nSlot = 0;
+    while (nSlot < m_vecPlayingSounds.size() && m_vecPlayingSounds[nSlot])
+        ++nSlot;
+    if (nSlot == m_vecPlayingSounds.size())
+        m_vecPlayingSounds.push_back(spPlay);
+    else
+        m_vecPlayingSounds[nSlot] = spPlay;
+    if (!pPlay->Play(llPlayAfterSoundID)) {
+        m_vecPlayingSounds[nSlot].reset();
+        return -1;
+    }
+    return llPlayID;
+}
+
+long long CSoundsManager::Playsound(const TKtvString<char>& strAssetID, bool bLoop, long long llPlayAfterSoundID,
+                                    void* pPlayWindow, float fVolume, IStage* pStage)
+{
+    IWindowsHost* pHost = IWindowsHost::Get();
+    CAssetsManager* pAssets = pHost ? pHost->GetSharedAssetsManager() : nullptr;
+    if (!pAssets)
+        return -1;
+    return Playsound(pAssets->GetSound(strAssetID), bLoop, llPlayAfterSoundID, pPlayWindow, fVolume, pStage);
+}
+
+ISoundInternal* CSoundsManager::FindPlay(int64_t llPlayID, size_t* pSlot)
+{
+    for (size_t i = 0; i < m_vecPlayingSounds.size(); ++i) {
+        auto* pSound = dynamic_cast<ISoundInternal*>(m_vecPlayingSounds[i].get());
+        if (pSound && pSound->GetSystemInternalID() == llPlayID) {
+            if (pSlot)
+                *pSlot = i;
+            return pSound;
+        }
+    }
+    return nullptr;
+}
+
+bool CSoundsManager::StopSound(long long llPlayID)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
+    size_t nSlot = 0;
+    ISoundInternal* pSound = FindPlay(llPlayID, &nSlot);
+    if (!pSound)
+        return false;
+    pSound->Stop();
+    m_vecPlayingSounds[nSlot].reset();
+    return true;
+}
+
+bool CSoundsManager::PauseSound(long long llPlayID)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
+    ISoundInternal* pSound = FindPlay(llPlayID);
+    return pSound && pSound->Pause(true);
+}
+
+bool CSoundsManager::ResumeSound(long long llPlayID)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
+    ISoundInternal* pSound = FindPlay(llPlayID);
+    return pSound && pSound->Pause(false);
+}
+
+bool CSoundsManager::SetPlayingVolume(long long llPlayID, float fVolume)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
+    ISoundInternal* pSound = FindPlay(llPlayID);
+    if (!pSound)
+        return false;
+    pSound->SetPlayingVolume(fVolume);
+    return true;
+}
+
+bool CSoundsManager::SetPlayingLoop(long long llPlayID, bool bLoop)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
+    ISoundInternal* pSound = FindPlay(llPlayID);
+    if (!pSound)
+        return false;
+    pSound->SetLooping(bLoop);
+    return true;
+}
+
+bool CSoundsManager::SetPlayingStage(long long llPlayID, IStage* pStage)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
+    ISoundInternal* pSound = FindPlay(llPlayID);
+    if (!pSound)
+        return false;
+    pSound->SetPlayStage(StageOf(pStage));
+    return true;
+}
+
+long long CSoundsManager::GetSoundDuration(const TKtvString<char>& strAssetID)
+{
+    IWindowsHost* pHost = IWindowsHost::Get();
+    CAssetsManager* pAssets = pHost ? pHost->GetSharedAssetsManager() : nullptr;
+    if (!pAssets)
+        return 0;
+    std::shared_ptr<ISound> spSound = pAssets->GetSound(strAssetID);
+    if (!spSound)
+        return 0;
+    std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
+    return spSound->GetDuration();
+}
+
+long long CSoundsManager::GetSoundDuration(long long llPlayID)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
+    size_t nSlot = 0;
+    if (!FindPlay(llPlayID, &nSlot))
+        return 0;
+    return m_vecPlayingSounds[nSlot]->GetDuration();
+}
+
+void CSoundsManager::PauseAll()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
+    for (const std::shared_ptr<ISound>& spSound : m_vecPlayingSounds) {
+        auto* pSound = dynamic_cast<ISoundInternal*>(spSound.get());
+        if (pSound && pSound->IsPlaying())
+            pSound->Pause(true);
+    }
+}
+
+void CSoundsManager::ResumeAll()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
+    for (const std::shared_ptr<ISound>& spSound : m_vecPlayingSounds) {
+        auto* pSound = dynamic_cast<ISoundInternal*>(spSound.get());
+        if (pSound && pSound->IsPaused())
+            pSound->Pause(false);
+    }
+}
+
+void CSoundsManager::StopAll()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
+    for (const std::shared_ptr<ISound>& spSound : m_vecPlayingSounds) {
+        if (auto* pSound = dynamic_cast<ISoundInternal*>(spSound.get()))
+            pSound->Stop();
+    }
+    m_vecPlayingSounds.clear();
+}
+
+size_t CSoundsManager::GetPlayingCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
+    size_t nCount = 0;
+    for (const std::shared_ptr<ISound>& spSound : m_vecPlayingSounds)
+        nCount += spSound ? 1 : 0;
+    return nCount;
+}
+
+bool CSoundsManager::IsAwaitedPlayListed(int64_t llPlayID)
+{
+    return FindPlay(llPlayID) != nullptr;
+}
+
+void CSoundsManager::UpdateSounds(void* pForegroundWindow)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
+    for (std::shared_ptr<ISound>& spSlot : m_vecPlayingSounds) {
+        auto* pSound = dynamic_cast<ISoundInternal*>(spSlot.get());
+        if (!pSound)
+            continue;
+        const int64_t llAwaited = pSound->GetPlayAfterSoundID();
+        if (llAwaited > 0) {
+            if (pSound->IsPlaying() || pSound->IsPaused() || IsAwaitedPlayListed(llAwaited))
+                continue;
+            pSound->Play(-1);
+        }
+        pSound->ProcessPlay(pForegroundWindow);
+        if (pSound->IsFinished()) {
+            pSound->Stop();
+            spSlot.reset();
+        }
+    }
 }
 
 } // namespace libzarn

@@ -1,16 +1,21 @@
 #pragma once
-// The framework's sounds manager over OpenAL: owns the device and the context and runs the audio thread that
-// updates the plays every 50 ms. The main thread drives its lifecycle; SetMasterVolume works from any thread.
+// The framework's sounds manager over OpenAL: owns the device and the context, lists the plays, and runs the audio
+// thread that updates them every 50 ms. The main thread drives its lifecycle; the plays work from any thread, all
+// under one recursive lock that also covers every call into a listed sound and the whole update.
 
 #include <AL/alc.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "framework/sounds/ISoundsManager.h"
 #include "framework/sounds/ISoundsManagerInternal.h"
+#include "framework/sounds/ISound.h"
+#include "framework/sounds/ISoundInternal.h"
 
 struct KtvEventT;
 
@@ -27,12 +32,34 @@ public:
     CSoundsManager& operator=(const CSoundsManager&) = delete;
 
     bool IsInitialized() override { return true; }
+    long long Playsound(const std::shared_ptr<ISound>& spSound, bool bLoop, long long llPlayAfterSoundID,
+                        void* pPlayWindow, float fVolume, IStage* pStage) override;
+    long long Playsound(const TKtvString<char>& strAssetID, bool bLoop, long long llPlayAfterSoundID,
+                        void* pPlayWindow, float fVolume, IStage* pStage) override;
+    bool StopSound(long long llPlayID) override;
+    bool PauseSound(long long llPlayID) override;
+    bool ResumeSound(long long llPlayID) override;
+    bool SetPlayingVolume(long long llPlayID, float fVolume) override;
+    bool SetPlayingLoop(long long llPlayID, bool bLoop) override;
+    bool SetPlayingStage(long long llPlayID, IStage* pStage) override;
+    long long GetSoundDuration(const TKtvString<char>& strAssetID) override;
+    long long GetSoundDuration(long long llPlayID) override;
+    void PauseAll() override;
+    void ResumeAll() override;
+    void StopAll() override;
     void SetMasterVolume(float fVolume) override;
 
     void Start() override;
     void Stop() override;
     void Suspend(bool bJoin) override;
     void Resume() override;
+    std::shared_ptr<ISound> CreateSoundSource() override;
+
+    // One pass of the audio thread with the given foreground window: starts plays whose awaited play has gone,
+    // applies muting, feeds the streams and drops finished plays. Public for tests and benchmarks.
+    void UpdateSounds(void* pForegroundWindow);
+    // Listed plays, for tests.
+    size_t GetPlayingCount();
 
     // For tests and diagnostics; main thread only, like the lifecycle calls.
     ALCdevice* GetDevice() const { return m_pDevice; }
@@ -45,17 +72,23 @@ private:
     // Signals the running audio thread (if any), waits for it and frees it together with its event.
     void EndAudioThread();
     void AudioThreadMain(KtvEventT* pStopEvent);
-    void UpdateSounds();
+    // The listed sound of the play id, or null; under m_mutexPlaying.
+    ISoundInternal* FindPlay(int64_t llPlayID, size_t* pSlot = nullptr);
+    bool IsListed(const ISound* pSound) const;
+    bool IsAwaitedPlayListed(int64_t llPlayID);
+    static std::shared_ptr<IStage> StageOf(IStage* pStage);
 
     ALCdevice* m_pDevice = nullptr;
     ALCcontext* m_pContext = nullptr;
+    // A finished or stopped play leaves an empty slot that the next play reuses.
+    std::vector<std::shared_ptr<ISound>> m_vecPlayingSounds;
     float m_fMasterVolume = 1.0f;
     std::recursive_mutex m_mutexPlaying;
     std::unique_ptr<std::thread> m_pAudioThread;
     KtvEventT* m_pAudioThreadEvent = nullptr;
 
     // The last play id given out; ids rise for the life of the process, shared by every manager.
-    static int64_t ms_llInternalIDCounter;
+    static std::atomic<int64_t> ms_llInternalIDCounter;
 };
 
 } // namespace libzarn

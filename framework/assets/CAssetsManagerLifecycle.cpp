@@ -1,0 +1,232 @@
+// The assets manager's lifecycle: construction, Init, the per-frame step, Abort, the driver's destruction, the
+// destructor, and the registration and release of resources they need.
+
+#include "framework/app/CBoss.h"
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/assets/CAssetsManager.h"
+#include "framework/assets/CBitmap.h"
+#include "framework/events/CEvent.h"
+#include "framework/events/CEventListener.h"
+#include "framework/events/IEvent.h"
+#include "framework/render/ITexture.h"
+#include "framework/render/IVideoDriver.h"
+#include "framework/sounds/ISound.h"
+#include "framework/window/IWindowsHost.h"
+#include "shared/sync/KtvSyncEvent.h"
+#include "shared/variant/CKtvVariant.h"
+
+#include <cstring>
+
+namespace libzarn {
+
+CAssetsManager::CAssetsManager()
+{
+    auto* pBoss = dynamic_cast<CBoss*>(IWindowsHost::Get());
+    CLangLocalizer* pLocalizer = pBoss ? pBoss->GetLangLocalizer(nullptr) : nullptr;
+    if (!pLocalizer)
+        return;
+    m_spLanguageLoadedListener =
+        CEventListener::Create(CLangLocalizer::EVENT_LANGUAGE_LOADED,
+                               [this](IEvent* pEvent) { OnLangLocalizerLanguageLoadedEventHandler(pEvent); });
+    pLocalizer->AddEventListener(m_spLanguageLoadedListener);
+    OnLangLocalizerLanguageLoadedEventHandler(nullptr);
+}
+
+CAssetsManager::~CAssetsManager()
+{
+    // Listeners are held weakly by their dispatchers: releasing one ends its calls.
+    m_spNextFrameListener.reset();
+    Abort();
+    KtvDestroyEvent(m_pAbortEvent);
+    m_pAbortEvent = nullptr;
+    KtvDestroyEvent(m_pPauseEvent);
+    m_pPauseEvent = nullptr;
+    // The boss deletes the windows, and with them the drivers, first; a driver announces its end ("destroy"), and
+    // its textures went to its garbage then. One that never did may be gone already, so it is not called here.
+    RemoveAllResources(false);
+    m_spDestroyListener.reset();
+}
+
+void CAssetsManager::OnLangLocalizerLanguageLoadedEventHandler(IEvent*)
+{
+}
+
+bool CAssetsManager::Init(IVideoDriver* pVideoDriver)
+{
+    if (m_pVideoDriver || !pVideoDriver)
+        return false;
+    m_pVideoDriver = pVideoDriver;
+    CreateBitmapLoaders();
+    if (!m_pAbortEvent)
+        m_pAbortEvent = KtvCreateEvent(true, false);
+    if (!m_pPauseEvent)
+        m_pPauseEvent = KtvCreateEvent(true, false);
+
+    m_spNextFrameListener =
+        CEventListener::Create(CEvent::EVENT_NEXT_FRAME, [this](IEvent* pEvent) { OnNextFrameEvent(pEvent); });
+    IWindowsHost* pHost = IWindowsHost::Get();
+    if (IEventDispatcher* pFrames = pHost ? pHost->GetFrameEventDispatcher() : nullptr)
+        pFrames->AddEventListener(m_spNextFrameListener);
+    m_spDestroyListener =
+        CEventListener::Create(CEvent::EVENT_DESTROY, [this](IEvent* pEvent) { OnDestroyVideoDriver(pEvent); });
+    pVideoDriver->AddEventListener(m_spDestroyListener);
+
+    auto spBitmap = std::make_shared<CBitmap>(ECF_A8, TSize<int>(1, 1));
+    if (void* pPixels = spBitmap->Lock())
+        std::memset(pPixels, 0, 1);
+    spBitmap->Unlock();
+    pVideoDriver->MakeVideoDriverCurrent();
+    if (std::shared_ptr<ITexture> spTexture = pVideoDriver->AddTexture(spBitmap, false, false, false, false))
+        AddTexture(LIBZARNELO_DUMMY_EMPTY_TEXTUREID, spTexture, TKtvString<char>());
+    pVideoDriver->ResetVideoDriverCurrent();
+    return true;
+}
+
+bool CAssetsManager::IsInProgress()
+{
+    return m_bTexturesLoading || m_bSoundsLoading || m_bBitmapsLoading || m_bTTFontsLoading || m_bMemoryFilesLoading;
+}
+
+void CAssetsManager::NotifyTransactionEnd(int nMessageID, const char* pszEvent)
+{
+    int64_t llTransaction = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexTransaction);
+        llTransaction = m_llCurrentTransactionID;
+    }
+    if (IWindowsHost* pHost = IWindowsHost::Get())
+        pHost->BroadcastFrameworkMessage(nMessageID, CKtvVariant(static_cast<long long>(llTransaction)));
+    DispatchEventWith(pszEvent, false, &m_llCurrentTransactionID);
+    std::lock_guard<std::recursive_mutex> lock(m_mutexTransaction);
+    m_llCurrentTransactionID = 0;
+}
+
+void CAssetsManager::Abort()
+{
+    // The per-frame step of non-threaded mode holds the same lock while it works on a record.
+    std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
+    bool bTransaction = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexTransaction);
+        bTransaction = m_llCurrentTransactionID > 0;
+    }
+    if (!IsInProgress() && !bTransaction)
+        return;
+    KtvSetEvent(m_pAbortEvent);
+    // Kinds that are not loading keep their queued records for the next load.
+    for (std::atomic<bool>* pLoading : {&m_bTexturesLoading, &m_bSoundsLoading, &m_bBitmapsLoading,
+                                        &m_bTTFontsLoading, &m_bMemoryFilesLoading})
+        pLoading->store(false);
+    KtvResetEvent(m_pAbortEvent);
+    NotifyTransactionEnd(ZRM_ASSETS_LOAD_CANCELED, CEvent::EVENT_CANCELED);
+}
+
+void CAssetsManager::OnNextFrameEvent(IEvent*)
+{
+    if (!m_bNonThreadedMode)
+        return;
+    std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
+    // One step per frame: a kind whose queue is empty is closed, in the order textures, sounds, bitmaps, fonts,
+    // memory files; then the load completes.
+    for (std::atomic<bool>* pLoading : {&m_bTexturesLoading, &m_bSoundsLoading, &m_bBitmapsLoading,
+                                        &m_bTTFontsLoading, &m_bMemoryFilesLoading}) {
+        if (pLoading->exchange(false))
+            return;
+    }
+    const uint64_t llTotal = m_llItemsTotal;
+    if (llTotal != 0 && llTotal == m_llItemsDone) {
+        m_llItemsTotal = 0;
+        NotifyTransactionEnd(ZRM_ASSETS_LOAD_COMPLETED, CEvent::EVENT_COMPLETE);
+    }
+}
+
+void CAssetsManager::OnDestroyVideoDriver(IEvent* pEvent)
+{
+    Abort();
+    // Every texture goes now, whatever transaction is open, while the driver can still take its garbage.
+    RemoveAll();
+    if (CEventDispatcher* pTarget = pEvent ? pEvent->GetTarget() : nullptr)
+        pTarget->RemoveEventListener(m_spDestroyListener);
+    m_pVideoDriver = nullptr;
+}
+
+bool CAssetsManager::AddTexture(const TKtvString<char>& strID, const std::shared_ptr<ITexture>& spTexture,
+                                const TKtvString<char>& strGroup)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexTextures);
+    auto& entry = m_mapTextures[strID];
+    if (entry.first && entry.first != spTexture) {
+        std::lock_guard<std::recursive_mutex> garbage(m_mutexGarbage);
+        m_vecGarbageTextures.push_back(std::move(entry.first));
+    }
+    entry = {spTexture, 1};
+    m_mapTextureIDToFile[strID] = strID;
+    m_mapTextureFileToID[strID] = strID;
+    if (!strGroup.empty()) {
+        m_mapTextureFileToGroup[strID] = strGroup;
+        m_mapTextureGroups[strGroup].push_back(strID);
+    }
+    return true;
+}
+
+int CAssetsManager::RemoveAll()
+{
+    return RemoveAllResources(true);
+}
+
+int CAssetsManager::RemoveAllResources(bool bHandToDriver)
+{
+    int nRemoved = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexTextures);
+        std::lock_guard<std::recursive_mutex> garbage(m_mutexGarbage);
+        for (auto& [strKey, entry] : m_mapTextures) {
+            if (entry.first)
+                m_vecGarbageTextures.push_back(std::move(entry.first));
+            ++nRemoved;
+        }
+        m_mapTextures.clear();
+        m_mapTextureIDToFile.clear();
+        m_mapTextureFileToID.clear();
+        m_mapTextureGroups.clear();
+        m_mapTextureFileToGroup.clear();
+    }
+    auto clearKind = [&nRemoved](std::mutex& mutex, auto& resources, KeyMap& idToFile, KeyMap& fileToGroup,
+                                 GroupMap& groups, KeyMap& fileToID) {
+        std::lock_guard<std::mutex> lock(mutex);
+        nRemoved += static_cast<int>(resources.size());
+        resources.clear();
+        idToFile.clear();
+        fileToGroup.clear();
+        groups.clear();
+        fileToID.clear();
+    };
+    clearKind(m_mutexSounds, m_mapSounds, m_mapSoundIDToFile, m_mapSoundFileToGroup, m_mapSoundGroups,
+              m_mapSoundFileToID);
+    clearKind(m_mutexBitmaps, m_mapBitmaps, m_mapBitmapIDToFile, m_mapBitmapFileToGroup, m_mapBitmapGroups,
+              m_mapBitmapFileToID);
+    clearKind(m_mutexMemoryFiles, m_mapMemoryFiles, m_mapMemoryFileIDToFile, m_mapMemoryFileFileToGroup,
+              m_mapMemoryFileGroups, m_mapMemoryFileFileToID);
+    if (bHandToDriver && m_pVideoDriver) {
+        m_pVideoDriver->MakeVideoDriverCurrent();
+        FlushGarbageTextures();
+        m_pVideoDriver->ResetVideoDriverCurrent();
+    } else if (!bHandToDriver) {
+        std::lock_guard<std::recursive_mutex> garbage(m_mutexGarbage);
+        m_vecGarbageTextures.clear();
+    }
+    return nRemoved;
+}
+
+void CAssetsManager::FlushGarbageTextures()
+{
+    std::vector<std::shared_ptr<ITexture>> vecGarbage;
+    {
+        std::lock_guard<std::recursive_mutex> garbage(m_mutexGarbage);
+        vecGarbage.swap(m_vecGarbageTextures);
+    }
+    for (std::shared_ptr<ITexture>& spTexture : vecGarbage)
+        m_pVideoDriver->GarbageTexture(std::move(spTexture));
+}
+
+} // namespace libzarn
