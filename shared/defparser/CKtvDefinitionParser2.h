@@ -150,6 +150,8 @@ private:
     void ChargeExpansion(int64_t nUnits);
     // Charges a deep copy of the value and returns its height.
     int ChargeDeepCopy(CKtvVariant const& value);
+    // A charged deep copy, so that what an operator places never shares elements with its source; null stays null.
+    std::shared_ptr<CKtvVariant> ChargedCopy(std::shared_ptr<CKtvVariant> const& pSource);
     void PopClosingBracket(char cClosing);
     CKtvVariant const& FindTemplate(TKtvString<char> const& strName, char const* pszMissingFormat) const;
 

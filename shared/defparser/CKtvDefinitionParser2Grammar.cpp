@@ -45,27 +45,6 @@ int64_t TextUnits(size_t nBytes)
     return static_cast<int64_t>(nBytes >> kTextShift);
 }
 
-// Units of a copy that shares the value's elements: the node, its text, or one per element or entry and key.
-int64_t ShallowUnits(CKtvVariant const& value)
-{
-    int64_t nUnits = kUnitsPerNode;
-    switch (value.GetType()) {
-    case Type::STRING:
-        nUnits += TextUnits(value.AsString().size());
-        break;
-    case Type::VECTOR:
-        nUnits += static_cast<int64_t>(value.AsVector().size());
-        break;
-    case Type::MAP:
-        for (auto const& entry : value.AsMap())
-            nUnits += kUnitsPerNode + TextUnits(entry.first.size());
-        break;
-    default:
-        break;
-    }
-    return nUnits;
-}
-
 // Height and size of a value's full tree (shared elements counted each time they are reached). Stops with false as
 // soon as the units pass nBudget, so a value that shares its elements many times over costs no more than the budget.
 bool MeasureTree(CKtvVariant const& value, int64_t nBudget, int nDepth, int64_t& nUnits, int& nHeight)
@@ -150,6 +129,16 @@ int CKtvDefinitionParser2::ChargeDeepCopy(CKtvVariant const& value)
         ChargeExpansion(ms_nMaxExpansion + 1);
     ChargeExpansion(nUnits);
     return nHeight;
+}
+
+std::shared_ptr<CKtvVariant> CKtvDefinitionParser2::ChargedCopy(std::shared_ptr<CKtvVariant> const& pSource)
+{
+    if (!pSource)
+        return nullptr;
+    ChargeDeepCopy(*pSource);
+    auto pCopy = std::make_shared<CKtvVariant>();
+    pCopy->CopyFrom(*pSource);
+    return pCopy;
 }
 
 void CKtvDefinitionParser2::PopClosingBracket(char cClosing)
@@ -430,7 +419,6 @@ KTV_PARSER_COLD int CKtvDefinitionParser2::StoreVectorTemplate(CKtvVariant::Vari
         auto pElement = std::make_shared<CKtvVariant>();
         pElement->CopyFrom(source);
         if (bExtra) {
-            ChargeExpansion(ShallowUnits(extra));
             nHeight = ConcatObjects(*pElement, extra, nHeight, nExtraHeight);
         }
         CheckPlacedHeight(nHeight);
@@ -464,14 +452,23 @@ KTV_PARSER_COLD int CKtvDefinitionParser2::StoreRepetition(CKtvVariant::VariantV
     int const nHeight = StoreObject(repeated);
     if (nCount < 0)
         Fail("Repetition number can not be negative");
-    int64_t const nUnitsEach = ShallowUnits(repeated);
-    if (nCount > 0 && nUnitsEach > (ms_nMaxExpansion - m_nExpansion) / nCount)
+    if (nCount == 0)
+        return 0;
+    // Every copy is a whole tree of its own, so the whole tree is charged once per copy: charging only the top
+    // node would let nested repetitions multiply without bound.
+    int64_t nUnitsEach = 0;
+    int nTreeHeight = 0;
+    if (!MeasureTree(repeated, (ms_nMaxExpansion - m_nExpansion) / nCount, 0, nUnitsEach, nTreeHeight))
         ChargeExpansion(ms_nMaxExpansion + 1);
     ChargeExpansion(nUnitsEach * nCount);
     vec.reserve(vec.size() + static_cast<size_t>(nCount));
-    for (int i = 0; i < nCount; ++i)
-        vec.push_back(std::make_shared<CKtvVariant>(repeated));
-    return nCount > 0 ? nHeight : 0;
+    for (int i = 1; i < nCount; ++i) {
+        auto pCopy = std::make_shared<CKtvVariant>();
+        pCopy->CopyFrom(repeated);
+        vec.push_back(std::move(pCopy));
+    }
+    vec.push_back(std::make_shared<CKtvVariant>(std::move(repeated)));
+    return nHeight;
 }
 
 int CKtvDefinitionParser2::SetObjectValueByKeysPattern(TKtvString<char> const& strKey, CKtvVariant& target,
@@ -530,21 +527,24 @@ int CKtvDefinitionParser2::ConcatObjects(CKtvVariant& left, CKtvVariant const& r
         CKtvVariant const copy(right); // shares the elements: appending to itself must not walk what it grows
         return ConcatObjects(left, copy, nLeftHeight, nRightHeight);
     }
-    ChargeExpansion(ShallowUnits(right));
     int nHeight = std::max(nLeftHeight, nRightHeight);
     if (left.GetType() == Type::VECTOR) {
         CKtvVariant::VariantVector const& elements = right.AsVector();
         CKtvVariant::VariantVector& vec = left.AsVector();
-        vec.insert(vec.end(), elements.begin(), elements.end());
+        vec.reserve(vec.size() + elements.size());
+        for (auto const& pElement : elements)
+            vec.push_back(ChargedCopy(pElement));
         return nHeight;
     }
     for (auto const& entry : right.AsMap()) {
-        int const nParts =
-            entry.second ? SetObjectValueByKeysPattern(entry.first, left, CKtvVariant(*entry.second)) : 0;
-        if (nParts > 0)
+        std::shared_ptr<CKtvVariant> pCopy = ChargedCopy(entry.second);
+        int const nParts = pCopy ? SetObjectValueByKeysPattern(entry.first, left, std::move(*pCopy)) : 0;
+        if (nParts > 0) {
             nHeight = std::max(nHeight, nParts + nRightHeight - 1);
-        else
-            left.AsMap()[entry.first] = entry.second;
+        } else {
+            ChargeExpansion(kUnitsPerNode + TextUnits(entry.first.size()));
+            left.AsMap()[entry.first] = std::move(pCopy);
+        }
     }
     return nHeight;
 }
@@ -592,8 +592,7 @@ void CKtvDefinitionParser2::AddObjects(CKtvVariant& left, CKtvVariant const& rig
             if (i < vec.size() && vec[i] && elements[i]) {
                 AddObjects(*vec[i], *elements[i]);
             } else if (i >= vec.size()) {
-                ChargeExpansion(kUnitsPerNode);
-                vec.push_back(elements[i]);
+                vec.push_back(ChargedCopy(elements[i]));
             }
         }
         break;
@@ -606,7 +605,7 @@ void CKtvDefinitionParser2::AddObjects(CKtvVariant& left, CKtvVariant const& rig
                 AddObjects(*it->second, *entry.second);
             } else if (it == map.end()) {
                 ChargeExpansion(kUnitsPerNode + TextUnits(entry.first.size()));
-                map.emplace(entry.first, entry.second);
+                map.emplace(entry.first, ChargedCopy(entry.second));
             }
         }
         break;

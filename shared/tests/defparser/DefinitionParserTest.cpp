@@ -182,16 +182,48 @@ TEST(DefinitionParserTest, VectorTemplates)
     EXPECT_EQ(At(x, 1).AsInt64(), 5);
 }
 
-TEST(DefinitionParserTest, RepetitionCopiesShareTheirElements)
+TEST(DefinitionParserTest, RepetitionCopiesHaveTheirOwnElements)
 {
     CKtvVariant v = ParseText("v: [*3* {n: 1}], e: [*0* 5], c: [1, *2* x, 2]");
     CKtvVariant const& vec = At(v, "v");
     ASSERT_EQ(vec.GetSize(), 3u);
     EXPECT_NE(vec.VectorAt(0), vec.VectorAt(2));
-    EXPECT_EQ(vec.VectorAt(0)->GetFromMap("n"), vec.VectorAt(2)->GetFromMap("n"));
+    EXPECT_NE(vec.VectorAt(0)->GetFromMap("n"), vec.VectorAt(2)->GetFromMap("n"));
+    EXPECT_EQ(At(At(vec, 2), "n").AsInt64(), 1);
     EXPECT_EQ(At(v, "e").GetSize(), 0u);
     EXPECT_EQ(At(v, "c").GetSize(), 4u);
     EXPECT_EQ(At(At(v, "c"), 2).AsString(), "x");
+}
+
+// What one operator writes into its result must never show through another copy or the operand it came from.
+TEST(DefinitionParserTest, OperatorsWriteOnlyIntoTheirOwnResult)
+{
+    struct Case {
+        char const* pszText;
+        char const* pszKey;
+        std::vector<int64_t> vecFirsts; // the first element of each element of the vector under the key
+    };
+    Case const cases[] = {
+        {"a: [*2*[1]] + [[5]]", "a", {6, 1}},
+        {"a: [*3*[1]] + [[0], [5]]", "a", {1, 6, 1}},
+        {"a: [*2*[1]] . [[7]] + [[1], [2], [3]]", "a", {2, 3, 10}},
+        {"<t>: [[1]]\na: [<t>] . [<t>] + [[4]]", "a", {5, 1}},
+        {"a: [[1]] . [*2*[2]] + [[0], [0], [9]]", "a", {1, 2, 11}},
+    };
+    for (Case const& c : cases) {
+        ASSERT_EQ(ErrorOf(c.pszText), "no error") << c.pszText;
+        CKtvVariant const v = ParseText(c.pszText);
+        CKtvVariant const& vec = At(v, c.pszKey);
+        ASSERT_EQ(vec.GetSize(), c.vecFirsts.size()) << c.pszText;
+        for (size_t i = 0; i < c.vecFirsts.size(); ++i)
+            EXPECT_EQ(At(At(vec, static_cast<int>(i)), 0).AsInt64(), c.vecFirsts[i]) << c.pszText << " at " << i;
+    }
+    // Extra data given to a vector template is concatenated into every copy: each copy gets its own.
+    CKtvVariant v = ParseText("<t>: [{k: 1}, {k: 2}]\na: [<t: m: [2]>] + [{m: [3]}]");
+    CKtvVariant const& a = At(v, "a");
+    ASSERT_EQ(a.GetSize(), 2u);
+    EXPECT_EQ(At(At(At(a, 0), "m"), 0).AsInt64(), 5);
+    EXPECT_EQ(At(At(At(a, 1), "m"), 0).AsInt64(), 2);
 }
 
 TEST(DefinitionParserTest, Operators)
@@ -350,9 +382,18 @@ TEST(DefinitionParserTest, ExpansionLimit)
         {"<t>: " + Doubling(40) + "\nv: <t>"},
         {"v: " + Doubling(40) + " + " + Doubling(40)},
         {"<a>: [*1000* 1]\nv: [*1000* <a> . <a>]"},
+        // Nested repetitions: each level multiplies the whole tree below it.
+        {"a: [*1000*[[*100000*1]]]"},
+        {"a: [*64*[*64*[*64*[*64*[*64*[1]]]]]]"},
+        {"a: [*2000*[1]] . [*2000*[[*1000*1]]]"},
+        {"a: [[1]] + [*2000*[[*1000*1]]]"},
+        {"<t>: [*1000* {k: 1}]\nu: [<t: m: [*2000* 1]>]"},
     };
     for (Case const& c : cases)
         EXPECT_EQ(ErrorOf(c.strText), strLimit) << c.strText.substr(0, 80);
+    // The reader of server answers takes the same extensions: 33 bytes must not ask for billions of nodes.
+    EXPECT_EQ(ErrorOf("[*64*[*64*[*64*[*64*[*64*[1]]]]]]", true), strLimit);
+    EXPECT_EQ(ErrorOf("{\"a\": [*1000*[[*100000*1]]]}", true), strLimit);
 }
 
 TEST(DefinitionParserTest, ParseIntoObjects)
