@@ -1,6 +1,7 @@
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -62,9 +63,13 @@ bool CKtvDefinitionParser2::Parse(CKtvObject& object)
 bool CKtvDefinitionParser2::ParseJson(CKtvVariant& value)
 {
     if (!m_strFileName.empty()) {
-        TKtvString<char> strPath = ResolveFilePath(m_strFileName);
+        TKtvString<char> strConcrete;
+        ResolveFilePath(m_strFileName, &strConcrete);
         SParserFile source = ReadFile(m_strFileName);
-        PushSource(std::move(source), false, KtvGetRealPath(strPath));
+        char* pszReal = strConcrete.empty() ? nullptr : ::realpath(strConcrete.c_str(), nullptr);
+        TKtvString<char> const strRealPath(pszReal ? pszReal : "");
+        std::free(pszReal);
+        PushSource(std::move(source), false, strRealPath);
     }
     StoreObject(value);
     return true;

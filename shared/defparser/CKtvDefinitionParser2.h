@@ -130,7 +130,14 @@ private:
     void ProcessDirective(SParserFile& source);
     void IncludeFile(TKtvString<char> const& strArgument);
     void PushSource(SParserFile&& source, bool bIncluded, TKtvString<char> const& strRealPath);
-    TKtvString<char> ResolveFilePath(TKtvString<char> const& strName) const;
+    // The first candidate (base folder, include folders, the name itself) that exists, and into pConcrete the one
+    // platform path it stands for (empty, with the name returned, when none exists).
+    TKtvString<char> ResolveFilePath(TKtvString<char> const& strName, TKtvString<char>* pConcrete) const;
+    // Reads exactly the platform path; strPath is the name as resolved, for messages and the base folder.
+    SParserFile ReadSourceFile(TKtvString<char> const& strName, TKtvString<char> const& strPath,
+                               TKtvString<char> const& strConcrete);
+    // An include names only the known schemes: any other word in front of the path is an error.
+    void CheckSchemeWords(TKtvString<char> const& strName) const;
     void SetBaseFolderFromPath(TKtvString<char> const& strPath);
     bool IsInsideAllowedFolders(TKtvString<char> const& strRealPath) const;
 

@@ -1,14 +1,17 @@
 // The preprocessor and the sources of CKtvDefinitionParser2: directive lines, conditional sections, includes, the
 // file look-up and the conditional expressions, which are read by a second parser over the directive's argument.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <utility>
 
-#include "shared/files/CKtvFile.h"
-#include "shared/files/CKtvFileAccessMode.h"
 #include "shared/files/CKtvPathResolver.h"
 #include "shared/files/KtvPathFunctions.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
@@ -59,6 +62,49 @@ bool IsInsideFolder(TKtvString<char> const& strPath, TKtvString<char> const& str
 }
 
 constexpr size_t kReadChunk = 1 << 16;
+
+bool IsExistingPath(TKtvString<char> const& strPath)
+{
+    struct stat st;
+    return !strPath.empty() && ::stat(strPath.c_str(), &st) == 0;
+}
+
+// The first existing platform path a candidate stands for: the text itself when it has no scheme words, otherwise
+// the proper path under each known scheme's folder in turn (words that name no scheme are passed over, as the file
+// functions do). Empty when none exists.
+TKtvString<char> ConcretePathOf(TKtvString<char> const& strCandidate)
+{
+    std::vector<TKtvString<char>> vecTokens;
+    strCandidate.Tokenize(vecTokens, KTV_TOKEN_DELIMITER);
+    if (vecTokens.empty())
+        return {};
+    if (vecTokens.size() == 1)
+        return IsExistingPath(vecTokens[0]) ? vecTokens[0] : TKtvString<char>();
+    TKtvString<char> strProper = vecTokens.back();
+    if (!strProper.empty() && strProper[0] == '/')
+        strProper.erase(0, 1);
+    CKtvPathResolver const& resolver = CKtvPathResolver::Instance();
+    for (size_t i = 0; i + 1 < vecTokens.size(); ++i) {
+        TKtvString<char> const* pFolder = resolver.GetSchemeFolder(vecTokens[i], true);
+        if (!pFolder)
+            continue;
+        TKtvString<char> strPath = *pFolder + strProper;
+        if (IsExistingPath(strPath))
+            return strPath;
+    }
+    return {};
+}
+
+// Canonical absolute form of a platform path (no scheme words are read), or empty.
+TKtvString<char> CanonicalPathOf(TKtvString<char> const& strPath)
+{
+    char* pszReal = ::realpath(strPath.c_str(), nullptr);
+    if (!pszReal)
+        return {};
+    TKtvString<char> strReal(pszReal);
+    std::free(pszReal);
+    return strReal;
+}
 
 // A directive's argument is read by a whole second parser, whose frames weigh far more than one bracket's, so each
 // such level counts as several towards the nesting limit.
@@ -152,22 +198,45 @@ void CKtvDefinitionParser2::IncludeFile(TKtvString<char> const& strArgument)
     StripQuotes(strName);
     if (m_dqSources.size() >= static_cast<size_t>(ms_nMaxNestingDepth))
         Fail("Includes are nested deeper than %d levels", ms_nMaxNestingDepth);
+    if (strName.empty())
+        Fail("Filename is empty");
 
     // Names written in a text may come from outside (a server's answer), so an include must stay inside the
-    // application's own folders, and a file that is already open would include itself without end.
-    TKtvString<char> strRealPath;
-    if (!strName.empty()) {
-        TKtvString<char> const strPath = ResolveFilePath(strName);
-        if (KtvFileExists(strPath)) {
-            strRealPath = KtvGetRealPath(strPath);
-            if (strRealPath.empty() || !IsInsideAllowedFolders(strRealPath))
-                Fail("Include of '%s' is outside the application folders", strName.c_str());
-            for (SParserFile const& open : m_dqSources)
-                if (open.m_strRealPath == strRealPath)
-                    Fail("Recursive include of '%s'", strName.c_str());
-        }
+    // application's own folders, and a file that is already open would include itself without end. The name is
+    // resolved once to one platform path; that path's canonical form is checked and exactly that file is read.
+    CheckSchemeWords(strName);
+    TKtvString<char> strConcrete;
+    TKtvString<char> const strPath = ResolveFilePath(strName, &strConcrete);
+    if (strConcrete.empty())
+        Fail("%s does not exist", strPath.c_str());
+    TKtvString<char> const strRealPath = CanonicalPathOf(strConcrete);
+    if (strRealPath.empty() || !IsInsideAllowedFolders(strRealPath))
+        Fail("Include of '%s' is outside the application folders", strName.c_str());
+    for (SParserFile const& open : m_dqSources)
+        if (open.m_strRealPath == strRealPath)
+            Fail("Recursive include of '%s'", strName.c_str());
+    // Included text counts towards the expansion limit: one small text can include a large file many times.
+    struct stat st;
+    int64_t nCharged = 0;
+    if (::stat(strRealPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        nCharged = static_cast<int64_t>(st.st_size) >> 6;
+        ChargeExpansion(nCharged);
     }
-    PushSource(ReadFile(strName), true, strRealPath);
+    SParserFile source = ReadSourceFile(strName, strPath, strRealPath);
+    int64_t const nUnits = static_cast<int64_t>(source.m_strContent.size()) >> 6;
+    if (nUnits > nCharged)
+        ChargeExpansion(nUnits - nCharged);
+    PushSource(std::move(source), true, strRealPath);
+}
+
+void CKtvDefinitionParser2::CheckSchemeWords(TKtvString<char> const& strName) const
+{
+    std::vector<TKtvString<char>> vecTokens;
+    strName.Tokenize(vecTokens, KTV_TOKEN_DELIMITER);
+    CKtvPathResolver const& resolver = CKtvPathResolver::Instance();
+    for (size_t i = 0; i + 1 < vecTokens.size(); ++i)
+        if (!resolver.GetSchemeFolder(vecTokens[i], true))
+            Fail("Unknown path scheme '%s' in '%s'", vecTokens[i].c_str(), strName.c_str());
 }
 
 void CKtvDefinitionParser2::PushSource(SParserFile&& source, bool bIncluded, TKtvString<char> const& strRealPath)
@@ -184,20 +253,26 @@ void CKtvDefinitionParser2::PushSource(SParserFile&& source, bool bIncluded, TKt
         placed.m_pData = placed.m_strContent.data();
 }
 
-TKtvString<char> CKtvDefinitionParser2::ResolveFilePath(TKtvString<char> const& strName) const
+TKtvString<char> CKtvDefinitionParser2::ResolveFilePath(TKtvString<char> const& strName,
+                                                        TKtvString<char>* pConcrete) const
 {
     // An empty base folder simply adds nothing, so the include folders are searched before any file was read too.
-    TKtvString<char> strCandidate = m_strBaseFolder + strName;
-    if (KtvFileExists(strCandidate))
-        return strCandidate;
+    std::vector<TKtvString<char>> vecCandidates = {m_strBaseFolder + strName};
     for (TKtvString<char> const& strFolder : m_vecIncludeFolders) {
-        strCandidate = strFolder + strName;
-        if (KtvFileExists(strCandidate))
-            return strCandidate;
-        strCandidate = m_strBaseFolder + strFolder + strName;
-        if (KtvFileExists(strCandidate))
-            return strCandidate;
+        vecCandidates.push_back(strFolder + strName);
+        vecCandidates.push_back(m_strBaseFolder + strFolder + strName);
     }
+    vecCandidates.push_back(strName);
+    for (TKtvString<char> const& strCandidate : vecCandidates) {
+        TKtvString<char> strConcrete = ConcretePathOf(strCandidate);
+        if (!strConcrete.empty()) {
+            if (pConcrete)
+                *pConcrete = std::move(strConcrete);
+            return strCandidate;
+        }
+    }
+    if (pConcrete)
+        pConcrete->clear();
     return strName;
 }
 
@@ -205,31 +280,48 @@ SParserFile CKtvDefinitionParser2::ReadFile(TKtvString<char> const& strName)
 {
     if (strName.empty())
         Fail("Filename is empty");
-    TKtvString<char> const strPath = ResolveFilePath(strName);
-    if (!KtvFileExists(strPath))
+    TKtvString<char> strConcrete;
+    TKtvString<char> const strPath = ResolveFilePath(strName, &strConcrete);
+    if (strConcrete.empty())
         Fail("%s does not exist", strPath.c_str());
-    if (KtvFolderExists(strPath))
-        Fail("failed to open file: %s", strPath.c_str());
-    CKtvFile file(strPath, CKtvFileAccessMode::READ | CKtvFileAccessMode::BINARY);
-    if (!file.IsOpen())
-        Fail("failed to open file: %s", strPath.c_str());
+    return ReadSourceFile(strName, strPath, strConcrete);
+}
 
-    // Read to the end rather than trusting the size, which special files report wrongly; a source's offsets are
-    // 32-bit, which bounds the length.
+SParserFile CKtvDefinitionParser2::ReadSourceFile(TKtvString<char> const& strName, TKtvString<char> const& strPath,
+                                                  TKtvString<char> const& strConcrete)
+{
+    // Only regular files: without blocking on a pipe, and never creating anything.
+    int const fd = ::open(strConcrete.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        Fail("failed to open file: %s", strPath.c_str());
+    }
+
+    // Read to the end rather than trusting the size, which may change meanwhile; a source's offsets are 32-bit,
+    // which bounds the length.
     TKtvString<char> strContent;
-    int64_t const nSize = file.GetSize();
-    if (nSize > 0 && nSize < INT32_MAX)
-        strContent.reserve(static_cast<size_t>(nSize));
+    if (st.st_size > 0 && st.st_size < INT32_MAX)
+        strContent.reserve(static_cast<size_t>(st.st_size));
+    bool bFailed = false;
     for (;;) {
         size_t const nOld = strContent.size();
-        if (nOld >= static_cast<size_t>(INT32_MAX) - kReadChunk)
-            Fail("failed to open file: %s", strPath.c_str());
+        if (nOld >= static_cast<size_t>(INT32_MAX) - kReadChunk) {
+            bFailed = true;
+            break;
+        }
         strContent.resize(nOld + kReadChunk);
-        unsigned int const nRead = file.Read(strContent.data() + nOld, static_cast<unsigned int>(kReadChunk));
-        strContent.resize(nOld + nRead);
-        if (nRead == 0)
+        ssize_t const nRead = ::read(fd, strContent.data() + nOld, kReadChunk);
+        strContent.resize(nOld + (nRead > 0 ? static_cast<size_t>(nRead) : 0));
+        if (nRead < 0)
+            bFailed = errno != EINTR;
+        if (nRead == 0 || bFailed)
             break;
     }
+    ::close(fd);
+    if (bFailed)
+        Fail("failed to open file: %s", strPath.c_str());
 
     if (m_strBaseFolder.empty())
         SetBaseFolderFromPath(strPath);

@@ -64,7 +64,9 @@ bool CKtvFile::OpenFile()
             if (!pFolder)
                 continue;
             TKtvString<char> strCandidate = *pFolder + vecTokens.back();
-            KtvCreateCandidateFolder(strCandidate);
+            // Only a file that is written may need its folder; a read never creates anything.
+            if (m_AccessMode.GetMode() & (CKtvFileAccessMode::WRITE | CKtvFileAccessMode::APPEND))
+                KtvCreateCandidateFolder(strCandidate);
             OpenCandidate(strCandidate, false);
         }
         if (!m_pFile)

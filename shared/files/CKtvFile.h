@@ -1,6 +1,6 @@
 #pragma once
-// CKtvFile: a buffered file opened at construction through a scheme path ("cache:app:/x") and an access mode; it
-// creates missing parent folders of each candidate it tries, reports failures as false or 0 and never throws.
+// CKtvFile: a buffered file opened at construction through a scheme path ("cache:app:/x") and an access mode; when
+// writing it creates missing parent folders of each candidate it tries; failures are false or 0, never thrown.
 
 #include <cstdint>
 #include <cstdio>

@@ -62,7 +62,6 @@ bool CKtvMemoryMappedFile::OpenFile(TKtvString<char> const& strFileName)
             if (!pFolder)
                 continue;
             TKtvString<char> strCandidate = *pFolder + vecTokens.back();
-            KtvCreateCandidateFolder(strCandidate);
             fd = OpenReadOnly(strCandidate);
             if (fd < 0)
                 continue;

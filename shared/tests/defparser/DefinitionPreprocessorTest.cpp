@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
@@ -310,4 +311,39 @@ TEST_F(DefinitionIncludeTest, IncludesStayInsideTheApplicationFolders)
     EXPECT_EQ(Outcome("#include \"cache:/c.def\"\n#include \"doc:/d.def\""), "c=1;d=1;");
     // Folders the program names itself are allowed too.
     EXPECT_EQ(Outcome("#include \"secret.def\"", {}, {TKtvString<char>(m_folders.Root() + "/home/")}), "s=1;");
+}
+
+TEST_F(DefinitionIncludeTest, AnIncludeNameResolvesOnceToTheFileThatIsRead)
+{
+    // Two files a confused resolution could reach: one inside the application folder, one beside the data folder.
+    Write("ok.def", "ok: 1");
+    CKtvScopedAppFolders::WriteFile(m_folders.Root() + "/data/app/ok.def", "leak: 1");
+    std::filesystem::create_directories(m_folders.DocFolder());
+    struct Case {
+        char const* pszName;
+        char const* pszOutcome;
+    };
+    Case const cases[] = {
+        {"x:doc:../app/ok.def", "Unknown path scheme 'x' in 'x:doc:../app/ok.def' in file '' in line 1"},
+        {"temp:doc:../app/ok.def", "Include of 'temp:doc:../app/ok.def' is outside the application folders in file '' "
+                                   "in line 1"},
+        {"doc:../app/ok.def", "Include of 'doc:../app/ok.def' is outside the application folders in file '' in line 1"},
+        {"app:ok.def", "ok=1;"},
+        {"cache:app:/ok.def", "ok=1;"},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(Outcome(std::string("#include \"") + c.pszName + "\""), c.pszOutcome) << c.pszName;
+    // Looking through the cache on the way to the application's copy creates nothing there.
+    EXPECT_FALSE(std::filesystem::exists(m_folders.CacheFolder()));
+}
+
+TEST_F(DefinitionIncludeTest, IncludedTextCountsTowardsTheExpansionLimit)
+{
+    Write("big.def", std::string(1 << 20, ' '));
+    std::string strText;
+    for (int i = 0; i < 100; ++i)
+        strText += "#include \"app:/big.def\"\n";
+    std::string const strLimit = "Templates, repetition and operators create more than 1048576 values";
+    EXPECT_EQ(Outcome(strText).substr(0, strLimit.size()), strLimit);
+    EXPECT_EQ(Outcome("#include \"app:/big.def\"\n#include \"app:/big.def\"\na: 1"), "a=1;");
 }

@@ -98,12 +98,16 @@ TEST_F(CKtvFileTest, SchemesCreateFoldersAndFallThrough)
     }
     EXPECT_EQ(CKtvScopedAppFolders::ReadFile(m_folders.CacheFolder() + "a/b.txt"), "c");
 
-    // Reading finds the application's copy and still creates the cache folder.
+    // Reading finds the application's copy and creates no folder on the way.
     CKtvScopedAppFolders::WriteFile(m_folders.AppFolder() + "assets/x.json", "{}");
     CKtvFile app(Str("cache:app:/assets/x.json"), 17);
     ASSERT_TRUE(app.IsOpen());
     EXPECT_EQ(app.GetSize(), 2);
-    EXPECT_TRUE(fs::is_directory(m_folders.CacheFolder() + "assets"));
+    EXPECT_FALSE(fs::exists(m_folders.CacheFolder() + "assets"));
+    CKtvFile absent(Str("cache:doc:/new/folder/x.txt"), 17 | 8); // "r+" does not create the file either
+    EXPECT_FALSE(absent.IsOpen());
+    EXPECT_FALSE(fs::exists(m_folders.CacheFolder() + "new"));
+    EXPECT_FALSE(fs::exists(m_folders.DocFolder() + "new"));
 
     CKtvFile none(Str("doc:app:/nothing.txt"), 17);
     EXPECT_FALSE(none.IsOpen());

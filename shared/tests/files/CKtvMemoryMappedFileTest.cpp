@@ -64,12 +64,12 @@ TEST_F(CKtvMemoryMappedFileTest, Failures)
     EXPECT_EQ(m_spFile->GetFullFileName(), "");
 }
 
-TEST_F(CKtvMemoryMappedFileTest, SchemesPreferCacheAndCreateFolders)
+TEST_F(CKtvMemoryMappedFileTest, SchemesPreferCacheAndCreateNothing)
 {
     CKtvScopedAppFolders::WriteFile(m_folders.AppFolder() + "assets/m.bin", "app");
     ASSERT_TRUE(m_spFile->OpenFile(Str("cache:app:/assets/m.bin")));
     EXPECT_EQ(Bytes(), "app");
-    EXPECT_TRUE(fs::is_directory(m_folders.CacheFolder() + "assets"));
+    EXPECT_FALSE(fs::exists(m_folders.CacheFolder() + "assets")); // a read creates no folder
     EXPECT_EQ(fs::canonical(std::string(m_spFile->GetFullFileName())), fs::canonical(m_folders.AppFolder() + "assets/m.bin"));
     m_spFile->CloseFile();
 
