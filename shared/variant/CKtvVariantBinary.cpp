@@ -1,12 +1,8 @@
 // CKtvVariant: the binary form to and from memory streams and files.
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <climits>
-#include <cstdio>
 
+#include "shared/files/CKtvAtomicFileWriter.h"
 #include "shared/files/CKtvBlob.h"
 #include "shared/files/CKtvFile.h"
 #include "shared/files/CKtvFileAccessMode.h"
@@ -20,26 +16,7 @@
 
 namespace {
 
-constexpr int kModeReadBinary = CKtvFileAccessMode::READ | CKtvFileAccessMode::BINARY;   // 17, "rb"
-constexpr int kModeWriteBinary = CKtvFileAccessMode::WRITE | CKtvFileAccessMode::BINARY; // 18, "wb"
-
-// A name beside the target that no other writer (thread or process) uses at the same time.
-TKtvString<char> TemporarySuffix()
-{
-    static std::atomic<unsigned> s_nCounter{0};
-    return KtvFormatString(".tmp-%ld-%u", static_cast<long>(getpid()), ++s_nCounter);
-}
-
-// Flushes the file's data to the disk, so that the rename never publishes a file whose bytes are still missing.
-bool SyncFile(TKtvString<char> const& strPath)
-{
-    int fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool bOk = fsync(fd) == 0;
-    close(fd);
-    return bOk;
-}
+constexpr int kModeReadBinary = CKtvFileAccessMode::READ | CKtvFileAccessMode::BINARY; // 17, "rb"
 
 } // namespace
 
@@ -61,34 +38,14 @@ bool CKtvVariant::Serialize(TKtvString<char> const& strFileName) const
         return false;
     auto const nSize = static_cast<unsigned int>(stream.GetSize());
 
-    // The bytes go to a temporary file opened through the same scheme path, hence in the folder the target
-    // resolves to; renaming it over the target replaces the old file in one step, so a crash at any moment
-    // leaves either the old file or the new one.
-    TKtvString<char> const strSuffix = TemporarySuffix();
-    TKtvString<char> strTempName = strFileName + strSuffix;
-    unsigned int nWritten = 0;
-    {
-        CKtvFile file(strTempName, kModeWriteBinary);
-        if (!file.IsOpen()) {
-            KtvLogDebug("CKtvVariant::Serialize: cannot create %s", strTempName.c_str());
-            return false;
-        }
-        nWritten = file.Write(stream.GetData(), nSize);
-    }
-    TKtvString<char> strTempPath = KtvGetRealPath(strTempName);
-    if (strTempPath.size() <= strSuffix.size()) {
-        KtvLogDebug("CKtvVariant::Serialize: temporary file of %s not found", strFileName.c_str());
+    // The bytes go to a temporary file beside the target, renamed over it only once all of them are on the disk,
+    // so a crash or a full disk at any moment leaves either the old file or the new one.
+    CKtvAtomicFileWriter writer(strFileName);
+    if (!writer.IsOpen()) {
+        KtvLogDebug("CKtvVariant::Serialize: cannot create a temporary file for %s", strFileName.c_str());
         return false;
     }
-    bool bOk = nWritten == nSize && SyncFile(strTempPath);
-    TKtvString<char> strTargetPath = strTempPath.substr(0, strTempPath.size() - strSuffix.size());
-    if (bOk)
-        bOk = std::rename(strTempPath.c_str(), strTargetPath.c_str()) == 0;
-    if (!bOk) {
-        KtvLogDebug("CKtvVariant::Serialize: writing %s failed", strTargetPath.c_str());
-        std::remove(strTempPath.c_str());
-    }
-    return bOk;
+    return writer.Write(stream.GetData(), nSize) && writer.Commit();
 }
 
 CKtvVariant& CKtvVariant::Deserialize(KtvMemoryBuffer::KtvIMemoryStream& stream)
