@@ -21,16 +21,26 @@ int64_t CKtvMultiReaderWriterLock::OwnReadHolds() const
 
 void CKtvMultiReaderWriterLock::EnterReader()
 {
+    const std::thread::id self = std::this_thread::get_id();
+    auto ownEntry = [this, self] {
+        return std::find_if(m_vecHoldsByThread.begin(), m_vecHoldsByThread.end(),
+                            [self](const auto& entry) { return entry.first == self; });
+    };
+    {
+        // A thread that already reads takes a further hold at once: waiting behind a writer that itself waits
+        // for this thread's holds to end would never finish.
+        std::lock_guard<std::recursive_mutex> readers(m_mtxReaders);
+        auto it = ownEntry();
+        if (it != m_vecHoldsByThread.end()) {
+            ++it->second;
+            ++m_nReadHolds;
+            return;
+        }
+    }
     // Passing through the writer mutex makes a new reader wait while a writer holds or waits for the lock.
     std::lock_guard<std::recursive_mutex> writer(m_mtxWriter);
     std::lock_guard<std::recursive_mutex> readers(m_mtxReaders);
-    const std::thread::id self = std::this_thread::get_id();
-    auto it = std::find_if(m_vecHoldsByThread.begin(), m_vecHoldsByThread.end(),
-                           [self](const auto& entry) { return entry.first == self; });
-    if (it == m_vecHoldsByThread.end())
-        m_vecHoldsByThread.emplace_back(self, 1);
-    else
-        ++it->second;
+    m_vecHoldsByThread.emplace_back(self, 1);
     ++m_nReadHolds;
 }
 

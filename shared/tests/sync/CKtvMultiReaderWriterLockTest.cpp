@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <thread>
 #include <vector>
@@ -91,6 +93,38 @@ TEST(CKtvMultiReaderWriterLock, ReadersShareAndKeepWritersOut)
     std::this_thread::sleep_for(kBlockedProbe);
     EXPECT_FALSE(writer.Done());
     second.Release();
+    writer.Join();
+    EXPECT_TRUE(writer.Done());
+}
+
+TEST(CKtvMultiReaderWriterLock, ANestedReadGetsInWhileAWriterWaits)
+{
+    CKtvMultiReaderWriterLock lock;
+    std::promise<void> holding, go;
+    std::atomic<bool> nested{false};
+    std::thread reader([&] {
+        lock.EnterReader();
+        holding.set_value();
+        go.get_future().wait();
+        lock.EnterReader(); // the writer waits for this very thread's holds: waiting behind it never ends
+        nested = true;
+        lock.LeaveReader();
+        lock.LeaveReader();
+    });
+    holding.get_future().wait();
+    BackgroundCall writer([&] { lock.EnterWriter(); lock.LeaveWriter(); });
+    std::this_thread::sleep_for(kBlockedProbe); // the writer now waits, holding back new readers
+    EXPECT_FALSE(writer.Done());
+    go.set_value();
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!nested && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!nested) {
+        // The threads are deadlocked and could never be joined.
+        std::fputs("nested read deadlocked behind a waiting writer\n", stderr);
+        std::abort();
+    }
+    reader.join();
     writer.Join();
     EXPECT_TRUE(writer.Done());
 }
