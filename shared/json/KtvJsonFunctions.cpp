@@ -1,11 +1,13 @@
 #include "shared/json/KtvJsonFunctions.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace {
@@ -128,34 +130,17 @@ bool BuildArray(cJSON const* pFirst, VariantVector& vecOut, int nDepth)
     return true;
 }
 
-// The number text the services expect: "%d" for values in the 32-bit range that are integral, "%.0f" for other
-// integral values and "%f" otherwise. Values without a JSON form are written as null.
-cJSON* CreateNumberText(double dValue)
-{
-    if (!std::isfinite(dValue))
-        return cJSON_CreateNull();
-    char szText[400];
-    if (dValue >= INT_MIN && dValue <= INT_MAX &&
-        std::fabs(static_cast<double>(static_cast<int>(dValue)) - dValue) <= DBL_EPSILON)
-        std::snprintf(szText, sizeof(szText), "%d", static_cast<int>(dValue));
-    else if (std::fabs(std::floor(dValue) - dValue) <= DBL_EPSILON)
-        std::snprintf(szText, sizeof(szText), "%.0f", dValue);
-    else
-        std::snprintf(szText, sizeof(szText), "%f", dValue);
-    return cJSON_CreateRaw(szText);
-}
+// nDepth is the nesting the node will have. Sets bTooDeep and returns null when a container would nest past the
+// limit.
+cJSON* ConvertValue(CKtvVariant const& value, int nDepth, bool& bTooDeep);
 
-// nDepth is the nesting the node will have; bNumberText selects the services' number text (raw nodes) over plain
-// cJSON numbers. Sets bTooDeep and returns null when a container would nest past the limit.
-cJSON* ConvertValue(CKtvVariant const& value, int nDepth, bool bNumberText, bool& bTooDeep);
-
-bool AddMembers(VariantMap const& map, cJSON* pObject, int nDepth, bool bNumberText)
+bool AddMembers(VariantMap const& map, cJSON* pObject, int nDepth)
 {
     bool bTooDeep = false;
     for (auto const& [strKey, pValue] : map) {
         if (!pValue)
             continue;
-        cJSON* pNode = ConvertValue(*pValue, nDepth + 1, bNumberText, bTooDeep);
+        cJSON* pNode = ConvertValue(*pValue, nDepth + 1, bTooDeep);
         if (bTooDeep)
             return false;
         if (pNode)
@@ -164,7 +149,7 @@ bool AddMembers(VariantMap const& map, cJSON* pObject, int nDepth, bool bNumberT
     return true;
 }
 
-cJSON* ConvertValue(CKtvVariant const& value, int nDepth, bool bNumberText, bool& bTooDeep)
+cJSON* ConvertValue(CKtvVariant const& value, int nDepth, bool& bTooDeep)
 {
     switch (value.GetType()) {
     case Type::NONE:
@@ -177,7 +162,7 @@ cJSON* ConvertValue(CKtvVariant const& value, int nDepth, bool bNumberText, bool
     case Type::UINT64:
     case Type::FLOAT:
     case Type::DOUBLE:
-        return bNumberText ? CreateNumberText(value.AsDouble()) : cJSON_CreateNumber(value.AsDouble());
+        return cJSON_CreateNumber(value.AsDouble());
     case Type::BOOL:
         return cJSON_CreateBool(value.AsBool());
     case Type::STRING:
@@ -191,7 +176,7 @@ cJSON* ConvertValue(CKtvVariant const& value, int nDepth, bool bNumberText, bool
         for (auto const& pElement : value.AsVector()) {
             if (!pElement)
                 continue;
-            cJSON* pNode = ConvertValue(*pElement, nDepth + 1, bNumberText, bTooDeep);
+            cJSON* pNode = ConvertValue(*pElement, nDepth + 1, bTooDeep);
             if (bTooDeep)
                 return nullptr;
             if (pNode)
@@ -205,7 +190,7 @@ cJSON* ConvertValue(CKtvVariant const& value, int nDepth, bool bNumberText, bool
             return nullptr;
         }
         JsonPtr pObject(cJSON_CreateObject());
-        if (!AddMembers(value.AsMap(), pObject.get(), nDepth, bNumberText)) {
+        if (!AddMembers(value.AsMap(), pObject.get(), nDepth)) {
             bTooDeep = true;
             return nullptr;
         }
@@ -216,20 +201,237 @@ cJSON* ConvertValue(CKtvVariant const& value, int nDepth, bool bNumberText, bool
     }
 }
 
+// ---- JSON text -------------------------------------------------------------------------------------------------
+// Written here rather than by cJSON, whose texts end at a zero byte and which copies any bytes as they are: a text
+// or key with a zero byte would be cut (two keys then becoming one), and invalid UTF-8 would make invalid JSON.
+// The layout is cJSON's: formatted objects put each member on a line indented by tabs, arrays stay on one line.
+
+bool HasJsonForm(std::shared_ptr<CKtvVariant> const& pValue)
+{
+    if (!pValue)
+        return false;
+    switch (pValue->GetType()) {
+    case Type::NONE:
+    case Type::INT16:
+    case Type::UINT16:
+    case Type::INT:
+    case Type::UINT:
+    case Type::INT64:
+    case Type::UINT64:
+    case Type::FLOAT:
+    case Type::DOUBLE:
+    case Type::BOOL:
+    case Type::STRING:
+    case Type::VECTOR:
+    case Type::MAP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Length of the well-formed UTF-8 sequence at p (at most nLeft bytes), or 0 when none starts there; *pnBad then
+// holds how many bytes make up the ill-formed part that one replacement character stands for.
+size_t Utf8SequenceLength(unsigned char const* p, size_t nLeft, size_t* pnBad)
+{
+    unsigned char const c = p[0];
+    size_t nLength = 0;
+    unsigned char nLow = 0x80, nHigh = 0xBF; // the allowed range of the second byte
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF) {
+        nLength = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        nLength = 3;
+        if (c == 0xE0)
+            nLow = 0xA0; // no overlong forms
+        else if (c == 0xED)
+            nHigh = 0x9F; // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        nLength = 4;
+        if (c == 0xF0)
+            nLow = 0x90;
+        else if (c == 0xF4)
+            nHigh = 0x8F; // nothing beyond U+10FFFF
+    } else {
+        *pnBad = 1;
+        return 0;
+    }
+    for (size_t i = 1; i < nLength; ++i) {
+        unsigned char const lo = i == 1 ? nLow : 0x80;
+        unsigned char const hi = i == 1 ? nHigh : 0xBF;
+        if (i >= nLeft || p[i] < lo || p[i] > hi) {
+            *pnBad = i;
+            return 0;
+        }
+    }
+    return nLength;
+}
+
+void AppendQuoted(std::string& out, TKtvString<char> const& strText)
+{
+    static char const s_hex[] = "0123456789abcdef";
+    auto const* p = reinterpret_cast<unsigned char const*>(strText.data());
+    size_t const n = strText.size();
+    out.push_back('"');
+    for (size_t i = 0; i < n;) {
+        unsigned char const c = p[i];
+        if (c >= 0x80) {
+            size_t nBad = 0;
+            size_t const nLength = Utf8SequenceLength(p + i, n - i, &nBad);
+            if (nLength == 0) {
+                out += "\xEF\xBF\xBD"; // U+FFFD REPLACEMENT CHARACTER
+                i += nBad;
+            } else {
+                out.append(reinterpret_cast<char const*>(p + i), nLength);
+                i += nLength;
+            }
+            continue;
+        }
+        ++i;
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out.push_back(s_hex[c >> 4]);
+                out.push_back(s_hex[c & 0xF]);
+            } else {
+                out.push_back(static_cast<char>(c));
+            }
+        }
+    }
+    out.push_back('"');
+}
+
+// The number text the services expect: integers exactly, "%d" for reals that are integral and in the 32-bit range,
+// "%.0f" for other integral reals and "%f" otherwise. Reals that are not finite are written as null.
+void AppendNumber(std::string& out, CKtvVariant const& value)
+{
+    char szText[400];
+    Type const eType = value.GetType();
+    if (eType == Type::UINT64 || eType == Type::UINT) {
+        std::snprintf(szText, sizeof(szText), "%llu", value.AsUInt64());
+    } else if (eType != Type::FLOAT && eType != Type::DOUBLE) {
+        std::snprintf(szText, sizeof(szText), "%lld", value.AsInt64());
+    } else {
+        double const dValue = value.AsDouble();
+        if (!std::isfinite(dValue))
+            std::snprintf(szText, sizeof(szText), "null");
+        else if (dValue >= INT_MIN && dValue <= INT_MAX &&
+                 std::fabs(static_cast<double>(static_cast<int>(dValue)) - dValue) <= DBL_EPSILON)
+            std::snprintf(szText, sizeof(szText), "%d", static_cast<int>(dValue));
+        else if (std::fabs(std::floor(dValue) - dValue) <= DBL_EPSILON)
+            std::snprintf(szText, sizeof(szText), "%.0f", dValue);
+        else
+            std::snprintf(szText, sizeof(szText), "%f", dValue);
+    }
+    out += szText;
+}
+
+void AppendTabs(std::string& out, int nCount)
+{
+    out.append(static_cast<size_t>(std::max(nCount, 0)), '\t');
+}
+
+bool AppendValue(std::string& out, CKtvVariant const& value, int nDepth, bool bFormatted);
+
+// nDepth is the nesting of the object itself (the top-level object is 1).
+bool AppendObject(std::string& out, VariantMap const& map, int nDepth, bool bFormatted)
+{
+    if (nDepth > KTV_JSON_MAX_NESTING)
+        return false;
+    out.push_back('{');
+    if (bFormatted)
+        out.push_back('\n');
+    bool bFirst = true;
+    for (auto const& [strKey, pValue] : map) {
+        if (!HasJsonForm(pValue))
+            continue;
+        if (!bFirst)
+            out += bFormatted ? ",\n" : ",";
+        bFirst = false;
+        if (bFormatted)
+            AppendTabs(out, nDepth);
+        AppendQuoted(out, strKey);
+        out += bFormatted ? ":\t" : ":";
+        if (!AppendValue(out, *pValue, nDepth + 1, bFormatted))
+            return false;
+    }
+    if (bFormatted) {
+        if (!bFirst)
+            out.push_back('\n');
+        AppendTabs(out, nDepth - 1);
+    }
+    out.push_back('}');
+    return true;
+}
+
+bool AppendValue(std::string& out, CKtvVariant const& value, int nDepth, bool bFormatted)
+{
+    switch (value.GetType()) {
+    case Type::NONE:
+        out += "null";
+        return true;
+    case Type::BOOL:
+        out += value.AsBool() ? "true" : "false";
+        return true;
+    case Type::STRING:
+        AppendQuoted(out, value.AsString());
+        return true;
+    case Type::VECTOR: {
+        if (nDepth > KTV_JSON_MAX_NESTING)
+            return false;
+        out.push_back('[');
+        bool bFirst = true;
+        for (auto const& pElement : value.AsVector()) {
+            if (!HasJsonForm(pElement))
+                continue;
+            if (!bFirst)
+                out += bFormatted ? ", " : ",";
+            bFirst = false;
+            if (!AppendValue(out, *pElement, nDepth + 1, bFormatted))
+                return false;
+        }
+        out.push_back(']');
+        return true;
+    }
+    case Type::MAP:
+        return AppendObject(out, value.AsMap(), nDepth, bFormatted);
+    default:
+        AppendNumber(out, value);
+        return true;
+    }
+}
+
 TKtvString<char> StringifyMap(VariantMap const& map, bool bFormatted)
 {
-    TKtvString<char> strResult("{}");
     if (map.empty())
-        return strResult;
-    JsonPtr pRoot(cJSON_CreateObject());
-    if (!pRoot || !AddMembers(map, pRoot.get(), 1, true))
-        return strResult;
-    char* pszText = bFormatted ? cJSON_Print(pRoot.get()) : cJSON_PrintUnformatted(pRoot.get());
-    if (pszText) {
-        strResult = pszText;
-        cJSON_free(pszText);
-    }
-    return strResult;
+        return TKtvString<char>("{}");
+    std::string strText;
+    if (!AppendObject(strText, map, 1, bFormatted))
+        return TKtvString<char>("{}");
+    return TKtvString<char>(strText);
 }
 
 } // namespace
@@ -267,13 +469,13 @@ bool KtvJsonSerialize(CKtvObject::ParameterMap const& mapParameters, cJSON* pObj
 {
     if (!pObject)
         return false;
-    return AddMembers(mapParameters, pObject, 1, false);
+    return AddMembers(mapParameters, pObject, 1);
 }
 
 cJSON* KtvVariant2JsonObj(CKtvVariant const& value)
 {
     bool bTooDeep = false;
-    return ConvertValue(value, 1, false, bTooDeep);
+    return ConvertValue(value, 1, bTooDeep);
 }
 
 CKtvObject KtvCreateObject(cJSON const* pNode)

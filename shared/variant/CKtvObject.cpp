@@ -240,7 +240,8 @@ bool CKtvObject::DeserializeBuffer(char const* pData, int nLength)
         CKtvVariant value;
         if (!reader.ReadValue(value))
             return false;
-        if (value.GetType() == CKtvVariant::Type::NONE)
+        // Empty values are not kept, and an empty name is refused here as everywhere else in the object.
+        if (value.GetType() == CKtvVariant::Type::NONE || strName.empty())
             continue;
         mapRead.try_emplace(std::move(strName), std::make_shared<CKtvVariant>(std::move(value)));
     }

@@ -127,6 +127,69 @@ TEST(JsonBridgeTest, StringifyNumbersAndKinds)
     }
 }
 
+TEST(JsonBridgeTest, StringifyWritesEveryByteAndIntegerExactly)
+{
+    using Str = TKtvString<char>;
+    std::string const strFffd = "\xEF\xBF\xBD";
+    struct Case {
+        CKtvVariant value;
+        std::string strJson;
+    };
+    Case const cases[] = {
+        {CKtvVariant(Str(std::string("a\0b", 3))), R"({"k":"a\u0000b"})"},
+        {CKtvVariant(Str(std::string("\0", 1))), R"({"k":"\u0000"})"},
+        {CKtvVariant("\x1f\x7f\\/"), "{\"k\":\"\\u001f\x7f\\\\/\"}"},
+        {CKtvVariant("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), "{\"k\":\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"}"},
+        {CKtvVariant("a\xff" "b"), "{\"k\":\"a" + strFffd + "b\"}"},
+        {CKtvVariant("\xC3"), "{\"k\":\"" + strFffd + "\"}"},
+        {CKtvVariant("\xE2\x82"), "{\"k\":\"" + strFffd + "\"}"},
+        {CKtvVariant("\xE2\x82" "A"), "{\"k\":\"" + strFffd + "A\"}"},
+        {CKtvVariant("\xE0\x80\x80"), "{\"k\":\"" + strFffd + strFffd + strFffd + "\"}"},       // overlong
+        {CKtvVariant("\xED\xA0\x80"), "{\"k\":\"" + strFffd + strFffd + strFffd + "\"}"},       // surrogate
+        {CKtvVariant("\xF4\x90\x80\x80"), "{\"k\":\"" + strFffd + strFffd + strFffd + strFffd + "\"}"}, // > U+10FFFF
+        {CKtvVariant("\xC0\xAF"), "{\"k\":\"" + strFffd + strFffd + "\"}"},
+        {CKtvVariant(18446744073709551615ULL), R"({"k":18446744073709551615})"},
+        {CKtvVariant(static_cast<long long>(INT64_MIN)), R"({"k":-9223372036854775808})"},
+        {CKtvVariant(9007199254740993LL), R"({"k":9007199254740993})"},
+        {CKtvVariant(static_cast<short>(-7)), R"({"k":-7})"},
+    };
+    for (Case const& c : cases) {
+        CKtvObject object;
+        object.SetParameter("k", c.value);
+        std::string const strJson = KtvJsonStringify(object, false);
+        EXPECT_EQ(strJson, c.strJson);
+        std::unique_ptr<cJSON, void (*)(cJSON*)> pParsed(cJSON_Parse(strJson.c_str()), cJSON_Delete);
+        EXPECT_NE(pParsed.get(), nullptr) << strJson;
+    }
+
+    // Keys that differ only after a zero byte stay two keys.
+    CKtvObject object;
+    object.SetParameter("a", 1);
+    object.SetParameter(Str(std::string("a\0b", 3)), 2);
+    object.SetParameter(Str("\xff"), 3);
+    EXPECT_EQ(KtvJsonStringify(object, false), "{\"a\":1,\"a\\u0000b\":2,\"" + strFffd + "\":3}");
+    EXPECT_EQ(KtvJsonStringify(object, true), "{\n\t\"a\":\t1,\n\t\"a\\u0000b\":\t2,\n\t\"" + strFffd + "\":\t3\n}");
+}
+
+TEST(JsonBridgeTest, StringifyLaysOutNestedContainersByDepth)
+{
+    CKtvVariant inner;
+    inner.AddToMap("x", 1);
+    CKtvVariant vec;
+    vec.AddToVector(CKtvVariant(inner));
+    vec.AddToVector(CKtvVariant(CKtvVariant::VariantVector()));
+    vec.AddToVector(CKtvVariant(CKtvVariant::VariantMap()));
+    CKtvVariant map;
+    map.AddToMap("v", std::move(vec));
+    map.AddToMap("b", static_cast<unsigned char>(1)); // no JSON form: left out
+    EXPECT_EQ(KtvJsonStringify(map, true), "{\n\t\"v\":\t[{\n\t\t\t\"x\":\t1\n\t\t}, [], {\n\t\t}]\n}");
+    EXPECT_EQ(KtvJsonStringify(map, false), R"({"v":[{"x":1},[],{}]})");
+    CKtvVariant onlyByte;
+    onlyByte.AddToMap("b", static_cast<unsigned char>(1));
+    EXPECT_EQ(KtvJsonStringify(onlyByte, true), "{\n}");
+    EXPECT_EQ(KtvJsonStringify(onlyByte, false), "{}");
+}
+
 TEST(JsonBridgeTest, StringifyContainers)
 {
     EXPECT_EQ(KtvJsonStringify(CKtvObject(), false), "{}");

@@ -226,6 +226,17 @@ TEST(CKtvObjectTest, ReadsDefinitionBytes)
     EXPECT_EQ(str, "kept");
 }
 
+TEST(CKtvObjectTest, AnEmptyNameInDefinitionBytesIsSkipped)
+{
+    CKtvObject obj;
+    ASSERT_TRUE(Load(obj, Concat({{2, 1}, Int32(2), Entry("", CKtvVariant(5)), Entry("a", CKtvVariant(1))})));
+    EXPECT_EQ(obj.GetParameters().size(), 1u);
+    EXPECT_EQ(obj.GetParameters().count(""), 0u);
+    int n = 0;
+    EXPECT_TRUE(obj.GetParameter("a", n));
+    EXPECT_EQ(n, 1);
+}
+
 TEST(CKtvObjectTest, LeadBytesAndEmptyObjects)
 {
     struct Case {
