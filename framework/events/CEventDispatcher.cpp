@@ -24,19 +24,16 @@ bool ContainsLive(const CEventDispatcher::ListenerVector& entries, const CEventL
     return false;
 }
 
-// Where to go on after the listener at index i ran. The call may have changed the vector: the listener removed
-// itself or others, added listeners, or a nested dispatch pruned dead entries. Going on right after wherever
-// the called listener now sits skips nobody and calls nobody twice; when it is gone, the entry that followed
-// it has moved up into its place.
-size_t NextIndexAfterCall(const CEventDispatcher::ListenerVector& entries, size_t i, const CEventListener* called)
+// True for a slot emptied by a removal, as opposed to the entry of a listener that died on its own.
+bool IsEmptied(const std::weak_ptr<CEventListener>& entry)
 {
-    if (i < entries.size() && Refers(entries[i], called))
-        return i + 1;
-    for (size_t j = 0; j < entries.size(); ++j) {
-        if (Refers(entries[j], called))
-            return j + 1;
-    }
-    return i;
+    const std::weak_ptr<CEventListener> empty;
+    return !entry.owner_before(empty) && !empty.owner_before(entry);
+}
+
+bool SameListener(const std::weak_ptr<CEventListener>& a, const std::weak_ptr<CEventListener>& b)
+{
+    return !a.owner_before(b) && !b.owner_before(a);
 }
 
 } // namespace
@@ -49,13 +46,11 @@ void CEventDispatcher::AddEventListener(const std::shared_ptr<CEventListener>& l
     std::unique_lock<std::recursive_mutex> lock(m_mtxDispatch, std::try_to_lock);
     if (!lock.owns_lock()) {
         std::lock_guard<std::recursive_mutex> pending(m_mtxPending);
-        m_vecPendingAdditions.push_back(listener);
+        m_vecPendingChanges.push_back({listener, true});
         return;
     }
-    RemoveDelayedEventListeners();
-    ListenerVector& entries = m_mapListeners[listener->GetEventName()];
-    if (!ContainsLive(entries, listener.get()))
-        entries.push_back(listener);
+    ApplyPendingChanges();
+    AddNow(listener);
 }
 
 void CEventDispatcher::RemoveEventListener(const std::shared_ptr<CEventListener>& listener)
@@ -65,37 +60,78 @@ void CEventDispatcher::RemoveEventListener(const std::shared_ptr<CEventListener>
     std::unique_lock<std::recursive_mutex> lock(m_mtxDispatch, std::try_to_lock);
     if (!lock.owns_lock()) {
         std::lock_guard<std::recursive_mutex> pending(m_mtxPending);
-        CancelPendingAddition(listener.get());
-        m_vecPendingRemovals.push_back(listener);
+        m_vecPendingChanges.push_back({listener, false});
         return;
     }
+    ApplyPendingChanges();
+    RemoveNow(listener);
+}
+
+void CEventDispatcher::AddNow(const std::shared_ptr<CEventListener>& listener)
+{
     ListenerVector& entries = m_mapListeners[listener->GetEventName()];
+    if (!ContainsLive(entries, listener.get()))
+        entries.push_back(listener);
+}
+
+void CEventDispatcher::RemoveNow(const std::shared_ptr<CEventListener>& listener)
+{
+    auto found = m_mapListeners.find(listener->GetEventName());
+    if (found == m_mapListeners.end())
+        return;
+    ListenerVector& entries = found->second;
     for (auto it = entries.begin(); it != entries.end(); ++it) {
-        if (Refers(*it, listener.get())) {
+        if (!Refers(*it, listener.get()))
+            continue;
+        if (m_nInvokeDepth > 0) {
+            // A running dispatch walks this vector by index: the slot is emptied, not erased, so nobody moves.
+            it->reset();
+            m_bSlotsEmptied = true;
+        } else {
             entries.erase(it);
-            break;
         }
+        return;
     }
+}
+
+void CEventDispatcher::ApplyPendingChanges()
+{
+    // Taken out of the queue first, so the pending lock is not held while the map changes or listeners die.
+    std::vector<SPendingChange> changes;
     {
         std::lock_guard<std::recursive_mutex> pending(m_mtxPending);
-        CancelPendingAddition(listener.get());
+        changes.swap(m_vecPendingChanges);
     }
-    AddDelayedEventListeners();
+    for (const SPendingChange& change : changes) {
+        std::shared_ptr<CEventListener> listener = change.listener.lock();
+        if (!listener)
+            continue;
+        if (change.bAdd)
+            AddNow(listener);
+        else
+            RemoveNow(listener);
+    }
 }
 
 void CEventDispatcher::RemoveEventListeners(const TKtvString<char>& type)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mtxDispatch);
-    if (type.empty()) {
-        // The vectors are emptied rather than erased: a listener may call this from inside InvokeEvent,
-        // which still refers to the vector it is walking.
-        for (auto& [name, entries] : m_mapListeners)
+    ApplyPendingChanges();
+    auto clear = [this](ListenerVector& entries) {
+        if (m_nInvokeDepth == 0) {
             entries.clear();
+            return;
+        }
+        for (auto& entry : entries)
+            entry.reset();
+        m_bSlotsEmptied = m_bSlotsEmptied || !entries.empty();
+    };
+    if (type.empty()) {
+        for (auto& [name, entries] : m_mapListeners)
+            clear(entries);
     } else {
-        m_mapListeners[type].clear();
+        clear(m_mapListeners[type]);
     }
-    RemoveDelayedEventListeners();
-    AddDelayedEventListeners();
 }
 
 void CEventDispatcher::DispatchEvent(IEvent* event)
@@ -105,8 +141,7 @@ void CEventDispatcher::DispatchEvent(IEvent* event)
     if (!ev)
         return;
     std::lock_guard<std::recursive_mutex> lock(m_mtxDispatch);
-    RemoveDelayedEventListeners();
-    AddDelayedEventListeners();
+    ApplyPendingChanges();
     if (!ev->GetBubbles() && m_mapListeners[ev->GetType()].empty())
         return;
     // A dispatch started from inside a listener keeps the event's first target.
@@ -130,7 +165,13 @@ bool CEventDispatcher::HasEventListener(const TKtvString<char>& type)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mtxDispatch);
     auto it = m_mapListeners.find(type);
-    return it != m_mapListeners.end() && !it->second.empty();
+    if (it == m_mapListeners.end())
+        return false;
+    for (const auto& entry : it->second) {
+        if (!IsEmptied(entry))
+            return true;
+    }
+    return false;
 }
 
 bool CEventDispatcher::InvokeEvent(CEvent* event)
@@ -141,23 +182,55 @@ bool CEventDispatcher::InvokeEvent(CEvent* event)
     if (entries.empty())
         return false;
     event->SetCurrentTarget(this);
-    size_t i = 0;
-    while (i < entries.size()) {
+    // While any dispatch runs, no slot moves: removals empty their slot and additions go to the end, so walking by
+    // index skips nobody. Listeners added during the walk are called too, except one that already ran in this
+    // dispatch and came back (a listener that removes and re-adds itself).
+    struct SDepth {
+        CEventDispatcher& self;
+        explicit SDepth(CEventDispatcher& d) : self(d) { ++self.m_nInvokeDepth; }
+        ~SDepth()
+        {
+            if (--self.m_nInvokeDepth == 0)
+                self.CompactAfterDispatch();
+        }
+    } depth(*this);
+    const size_t nRegistered = entries.size();
+    std::vector<std::weak_ptr<CEventListener>> called;
+    for (size_t i = 0; i < entries.size(); ++i) {
         std::shared_ptr<CEventListener> listener = entries[i].lock();
         if (!listener) {
-            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+            entries[i].reset(); // dead: dropped with the emptied slots
+            m_bSlotsEmptied = true;
             continue;
         }
+        if (i >= nRegistered) {
+            const std::weak_ptr<CEventListener> weak = listener;
+            bool bCalledBefore = false;
+            for (const auto& entry : called)
+                bCalledBefore = bCalledBefore || SameListener(entry, weak);
+            if (bCalledBefore)
+                continue;
+        }
+        called.push_back(listener);
         if (listener->GetListenerFunction()) {
             // A copy, so a listener that drops or replaces itself does not pull the running call from under it.
             CEventListener::ListenerFunction function = listener->GetListenerFunction();
             function(event);
         }
-        i = NextIndexAfterCall(entries, i, listener.get());
         if (event->GetStopImmediatePropagationFlag())
             return true;
     }
     return event->GetStopPropagationFlag();
+}
+
+void CEventDispatcher::CompactAfterDispatch()
+{
+    if (!m_bSlotsEmptied)
+        return;
+    m_bSlotsEmptied = false;
+    // Dead entries count as emptied only once a dispatch of their type has walked past them.
+    for (auto& [name, entries] : m_mapListeners)
+        std::erase_if(entries, [](const std::weak_ptr<CEventListener>& entry) { return IsEmptied(entry); });
 }
 
 bool CEventDispatcher::BubbleEvent(CEvent* /*event*/)
@@ -167,41 +240,12 @@ bool CEventDispatcher::BubbleEvent(CEvent* /*event*/)
 
 void CEventDispatcher::AddDelayedEventListeners()
 {
-    // Taken out of the queue first, so the pending lock is not held while the map changes or listeners die.
-    ListenerVector additions;
-    {
-        std::lock_guard<std::recursive_mutex> pending(m_mtxPending);
-        additions.swap(m_vecPendingAdditions);
-    }
-    for (const auto& addition : additions) {
-        std::shared_ptr<CEventListener> listener = addition.lock();
-        if (!listener)
-            continue;
-        ListenerVector& entries = m_mapListeners[listener->GetEventName()];
-        if (!ContainsLive(entries, listener.get()))
-            entries.push_back(listener);
-    }
+    ApplyPendingChanges();
 }
 
 void CEventDispatcher::RemoveDelayedEventListeners()
 {
-    ListenerVector removals;
-    {
-        std::lock_guard<std::recursive_mutex> pending(m_mtxPending);
-        removals.swap(m_vecPendingRemovals);
-    }
-    for (const auto& removal : removals) {
-        if (std::shared_ptr<CEventListener> listener = removal.lock())
-            RemoveEventListener(listener);
-    }
-}
-
-void CEventDispatcher::CancelPendingAddition(const CEventListener* listener)
-{
-    // A removal supersedes every addition of the same object queued before it; otherwise an add and remove
-    // made while another thread dispatches would leave the listener registered.
-    std::erase_if(m_vecPendingAdditions,
-                  [listener](const std::weak_ptr<CEventListener>& entry) { return Refers(entry, listener); });
+    ApplyPendingChanges();
 }
 
 bool CEventDispatcher::IsDisplayObject() const

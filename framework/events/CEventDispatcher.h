@@ -1,6 +1,7 @@
 #pragma once
 // The one event dispatcher: weakly held listeners per event type, called in registration order under a recursive
-// dispatch lock; additions and removals made while another thread holds that lock are queued for the next dispatch.
+// dispatch lock; additions and removals made while another thread holds that lock are queued, in order, for the next
+// dispatch. A removal during a dispatch empties the listener's slot; emptied slots are dropped once no dispatch runs.
 
 #include <map>
 #include <memory>
@@ -35,7 +36,8 @@ public:
     virtual bool InvokeEvent(CEvent* event);
     // Bubbling through parents is not carried out: calls no listener and answers true.
     virtual bool BubbleEvent(CEvent* event);
-    // Apply the queued additions or removals; called by a thread that holds the dispatch lock.
+    // Each applies every queued addition and removal, in the order they were made; called by a thread that holds
+    // the dispatch lock.
     virtual void AddDelayedEventListeners();
     virtual void RemoveDelayedEventListeners();
 
@@ -47,14 +49,26 @@ protected:
 private:
     // Whether the complete object is a display object (bubbling events then reach no listener).
     bool IsDisplayObject() const;
-    // Drops queued additions of this listener object; called with the pending lock held.
-    void CancelPendingAddition(const CEventListener* listener);
+    // A change queued while another thread dispatched.
+    struct SPendingChange {
+        std::weak_ptr<CEventListener> listener;
+        bool bAdd = false;
+    };
+    // With the dispatch lock held: the queued changes in order, then the registration itself.
+    void ApplyPendingChanges();
+    void AddNow(const std::shared_ptr<CEventListener>& listener);
+    void RemoveNow(const std::shared_ptr<CEventListener>& listener);
+    // Drops the emptied slots once the outermost dispatch has ended.
+    void CompactAfterDispatch();
 
     std::map<TKtvString<char>, ListenerVector, std::less<>> m_mapListeners;
     std::recursive_mutex m_mtxDispatch;
     std::recursive_mutex m_mtxPending;
-    ListenerVector m_vecPendingAdditions;
-    ListenerVector m_vecPendingRemovals;
+    std::vector<SPendingChange> m_vecPendingChanges;
+    // Guarded by the dispatch lock: dispatches running on this object (nested ones included), and whether a slot
+    // was emptied meanwhile.
+    int m_nInvokeDepth = 0;
+    bool m_bSlotsEmptied = false;
 };
 
 } // namespace libzarn

@@ -161,6 +161,39 @@ TEST_F(EventDispatcherTest, ListenersChangingTheListDuringDispatchSkipAndRepeatN
     EXPECT_EQ(TakeCalls(), (Calls{"b", "c", "added"}));
 }
 
+TEST_F(EventDispatcherTest, ListenerThatRemovesAndReAddsItselfKeepsTheRestOfTheDispatch)
+{
+    ListenerPtr a = Recorder("e", "a"), b = Recorder("e", "b"), c = Recorder("e", "c");
+    ListenerPtr again;
+    again = Calling("e", "again", [&](IEvent*) {
+        m_dispatcher.RemoveEventListener(again);
+        m_dispatcher.AddEventListener(again);
+    });
+    for (const auto& l : {a, again, b, c})
+        m_dispatcher.AddEventListener(l);
+    m_dispatcher.DispatchEventWith("e", false, nullptr);
+    EXPECT_EQ(TakeCalls(), (Calls{"a", "again", "b", "c"}));
+    // Re-added, it now comes last, and it still runs once per dispatch.
+    m_dispatcher.DispatchEventWith("e", false, nullptr);
+    EXPECT_EQ(TakeCalls(), (Calls{"a", "b", "c", "again"}));
+    m_dispatcher.DispatchEventWith("e", false, nullptr);
+    EXPECT_EQ(TakeCalls(), (Calls{"a", "b", "c", "again"}));
+
+    // Removing an earlier listener and itself moves nobody either.
+    ListenerPtr x = Recorder("f", "x"), z = Recorder("f", "z");
+    ListenerPtr y;
+    y = Calling("f", "y", [&](IEvent*) {
+        m_dispatcher.RemoveEventListener(x);
+        m_dispatcher.RemoveEventListener(y);
+    });
+    for (const auto& l : {x, y, z})
+        m_dispatcher.AddEventListener(l);
+    m_dispatcher.DispatchEventWith("f", false, nullptr);
+    EXPECT_EQ(TakeCalls(), (Calls{"x", "y", "z"}));
+    m_dispatcher.DispatchEventWith("f", false, nullptr);
+    EXPECT_EQ(TakeCalls(), (Calls{"z"}));
+}
+
 TEST_F(EventDispatcherTest, ListenerMayRemoveEverythingOrDropItselfDuringItsCall)
 {
     ListenerPtr self;
@@ -308,6 +341,41 @@ TEST_F(EventDispatcherTest, ChangesFromAnotherThreadDuringDispatchAreQueuedForTh
     EXPECT_EQ(lateCalls.load(), 1);
     EXPECT_EQ(againCalls.load(), 2);
     EXPECT_EQ(flickerCalls.load(), 0);
+}
+
+TEST_F(EventDispatcherTest, QueuedChangesApplyInTheOrderTheyWereMade)
+{
+    struct Case {
+        const char* name;
+        std::vector<bool> changes; // true adds, false removes, in this order
+        bool registeredBefore;
+        bool registeredAfter;
+    };
+    const Case cases[] = {
+        {"remove then add", {false, true}, true, true},
+        {"add, remove, add", {true, false, true}, false, true},
+        {"remove, add, remove", {false, true, false}, true, false},
+        {"add then remove", {true, false}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEventDispatcher dispatcher;
+        ListenerPtr listener = Recorder("e", "listener");
+        if (c.registeredBefore)
+            dispatcher.AddEventListener(listener);
+        {
+            BlockedDispatch blocked(dispatcher, "block");
+            for (bool bAdd : c.changes) {
+                if (bAdd)
+                    dispatcher.AddEventListener(listener);
+                else
+                    dispatcher.RemoveEventListener(listener);
+            }
+        }
+        dispatcher.DispatchEventWith("e", false, nullptr);
+        EXPECT_EQ(TakeCalls(), c.registeredAfter ? Calls{"listener"} : Calls{});
+        EXPECT_EQ(dispatcher.HasEventListener("e"), c.registeredAfter);
+    }
 }
 
 TEST_F(EventDispatcherTest, QueuedAdditionIsAppliedByADispatchOfAnyType)
