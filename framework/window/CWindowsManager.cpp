@@ -51,6 +51,8 @@ CWindowsManager::CWindowsManager() = default;
 
 CWindowsManager::~CWindowsManager()
 {
+    // No thread may still wait on the events destroyed below.
+    EndCreations();
     if (m_spNextFrameListener) {
         if (IEventDispatcher* pDispatcher = FrameDispatcher())
             pDispatcher->RemoveEventListener(m_spNextFrameListener);
@@ -80,6 +82,10 @@ bool CWindowsManager::Init()
     if (!m_pCreationDone)
         m_pCreationDone = KtvCreateEvent(true, true);
     m_bCreationResult = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxCreation);
+        m_bCreationsEnded = false;
+    }
     m_spNextFrameListener =
         CEventListener::Create(CEvent::EVENT_NEXT_FRAME, [this](IEvent* event) { OnNextFrameEvent(event); });
     if (IEventDispatcher* pDispatcher = FrameDispatcher())
@@ -110,17 +116,49 @@ bool CWindowsManager::CreateWindowHelper(CWindow* window)
 {
     if (g_idLibzarneloMainAppThread.load() == std::this_thread::get_id())
         return window->Create();
-    if (!m_pCreationRequest || !m_pCreationDone)
-        return false;
-    std::lock_guard<std::mutex> lock(CreationHandOverMutex());
-    m_pPendingCreation = window;
-    m_bCreationResult = false;
-    KtvResetEvent(m_pCreationDone);
-    KtvSetEvent(m_pCreationRequest);
-    // Blocks until the main loop's next pass has run the creation.
+    {
+        std::lock_guard<std::mutex> lock(m_mtxCreation);
+        if (m_bCreationsEnded || !m_pCreationRequest || !m_pCreationDone)
+            return false;
+        ++m_nCreatorsInside;
+    }
+    struct SLeave {
+        CWindowsManager& self;
+        ~SLeave()
+        {
+            std::lock_guard<std::mutex> lock(self.m_mtxCreation);
+            --self.m_nCreatorsInside;
+            self.m_cvCreatorLeft.notify_all();
+        }
+    } leave{*this};
+    std::lock_guard<std::mutex> handOver(CreationHandOverMutex());
+    {
+        // Checked again under the hand-over: the manager may have begun to shut down while this thread waited.
+        std::lock_guard<std::mutex> lock(m_mtxCreation);
+        if (m_bCreationsEnded)
+            return false;
+        m_pPendingCreation = window;
+        m_bCreationResult = false;
+        KtvResetEvent(m_pCreationDone);
+        KtvSetEvent(m_pCreationRequest);
+    }
+    // Blocks until the main loop's next pass has run the creation, or the shutdown has failed it.
     KtvWaitForSingleEvent(m_pCreationDone, KTV_WAIT_INFINITE);
+    std::lock_guard<std::mutex> lock(m_mtxCreation);
     m_pPendingCreation = nullptr;
     return m_bCreationResult.load();
+}
+
+void CWindowsManager::EndCreations()
+{
+    std::unique_lock<std::mutex> lock(m_mtxCreation);
+    m_bCreationsEnded = true;
+    if (m_pCreationRequest && KtvWaitForSingleEvent(m_pCreationRequest, 0) == KTV_WAIT_SIGNALED) {
+        m_bCreationResult = false;
+        KtvResetEvent(m_pCreationRequest);
+        KtvSetEvent(m_pCreationDone);
+    }
+    m_cvCreatorLeft.wait(lock, [this] { return m_nCreatorsInside == 0; });
 }
 
 bool CWindowsManager::IsListed(const CWindow* window) const
@@ -222,10 +260,15 @@ void CWindowsManager::RequestQuit()
 void CWindowsManager::OnNextFrameEvent(IEvent*)
 {
     if (m_pCreationRequest && KtvWaitForSingleEvent(m_pCreationRequest, 0) == KTV_WAIT_SIGNALED) {
-        CWindow* pPending = m_pPendingCreation.load();
-        m_bCreationResult.exchange(pPending && pPending->Create());
-        KtvResetEvent(m_pCreationRequest);
-        KtvSetEvent(m_pCreationDone);
+        // Under the creation lock, so a shutdown cannot fail the request (and its thread free the window) while
+        // the window is being created.
+        std::lock_guard<std::mutex> lock(m_mtxCreation);
+        if (KtvWaitForSingleEvent(m_pCreationRequest, 0) == KTV_WAIT_SIGNALED) {
+            CWindow* pPending = m_pPendingCreation.load();
+            m_bCreationResult.exchange(pPending && pPending->Create());
+            KtvResetEvent(m_pCreationRequest);
+            KtvSetEvent(m_pCreationDone);
+        }
     }
     m_vecDeferredDeletions.clear();
 
@@ -319,6 +362,7 @@ int CWindowsManager::HandleCloseRequest(CWindow* window)
 
 void CWindowsManager::DestroyInstance()
 {
+    EndCreations();
     m_lockWindows.EnterWriter();
     if (m_spNextFrameListener) {
         if (IEventDispatcher* pDispatcher = FrameDispatcher())

@@ -5,6 +5,7 @@
 // consent and decides when the program ends because of its windows.
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -37,7 +38,7 @@ public:
 
     // Creates the root window; false when one exists or its creation failed.
     bool Init();
-    // Main thread: destroys and deletes every window.
+    // Main thread: ends creation by other threads (see EndCreations), then destroys and deletes every window.
     void DestroyInstance();
     CWindow* FindWindowByNativeHandle(void* nativeHandle);
     // Any thread: queues the message on the window at the index; false when there is none.
@@ -68,6 +69,9 @@ private:
     // Under the writer lock: moves the window out of the list; empty when it is not listed.
     std::unique_ptr<CWindow> TakeWindow(const CWindow* window);
     void RequestQuit();
+    // Shutdown: a creation handed over by another thread fails (its thread gets false), later ones are refused,
+    // and this waits until no thread is inside CreateWindowHelper any more.
+    void EndCreations();
 
     std::vector<std::unique_ptr<CWindow>> m_vecWindows;
     std::atomic<bool> m_bRootCloseRequested{false};
@@ -77,6 +81,11 @@ private:
     KtvEventT* m_pCreationDone = nullptr;
     std::atomic<bool> m_bCreationResult{false};
     std::atomic<CWindow*> m_pPendingCreation{nullptr};
+    // Guards the hand-over of a creation and the two fields below; signalled when a creating thread leaves.
+    std::mutex m_mtxCreation;
+    std::condition_variable m_cvCreatorLeft;
+    int m_nCreatorsInside = 0;
+    bool m_bCreationsEnded = false;
     mutable CKtvMultiReaderWriterLock m_lockWindows;
     std::shared_ptr<CEventListener> m_spNextFrameListener;
     std::shared_ptr<CEventListener> m_spDestroyListener;

@@ -1,6 +1,10 @@
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -35,7 +39,8 @@ protected:
     }
     void TearDown() override
     {
-        m_upManager->DestroyInstance();
+        if (m_upManager)
+            m_upManager->DestroyInstance();
         m_host.m_pManager = nullptr;
         m_upManager.reset();
         OsxTest::TearDown();
@@ -217,6 +222,44 @@ TEST_F(OsxWindowsManagerTest, CreationFromAWorkerIsHandedToTheMainThread)
     ASSERT_NE(created.load(), nullptr);
     EXPECT_EQ(m_upManager->GetWindowsCount(), 2u);
     EXPECT_NE(created.load()->GetWindowHandle(), nullptr);
+}
+
+TEST_F(OsxWindowsManagerTest, ShutdownFailsACreationHandedOverByAWorkerAndRefusesLaterOnes)
+{
+    // Ends the process should the shutdown hang: the threads involved could never be joined.
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool bFinished = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!finished.wait_for(lock, std::chrono::seconds(20), [&] { return bFinished; })) {
+            std::fputs("shutdown hung while a worker was creating a window\n", stderr);
+            std::abort();
+        }
+    });
+
+    std::atomic<IWindow*> created{Root()};
+    std::thread worker([&] { created = m_upManager->CreateNewWindow(); });
+    // No main-loop pass runs from here on: the worker waits for one until the shutdown fails its creation.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    m_upManager->DestroyInstance();
+    worker.join();
+    EXPECT_EQ(created.load(), nullptr);
+
+    std::atomic<IWindow*> late{Root()};
+    std::thread lateWorker([&] { late = m_upManager->CreateNewWindow(); });
+    lateWorker.join();
+    EXPECT_EQ(late.load(), nullptr);
+    EXPECT_EQ(m_upManager->GetWindowsCount(), 0u);
+    m_host.m_pManager = nullptr;
+    m_upManager.reset();
+
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        bFinished = true;
+    }
+    finished.notify_all();
+    watchdog.join();
 }
 
 TEST_F(OsxWindowsManagerTest, CreateAndDestroyInALoopWithRunningDisplayLinks)
