@@ -20,10 +20,21 @@ namespace
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-void AddHeaders(__SHttpRequestParams__& request, std::vector<TKtvString<char>> const* pHeaders)
+bool HasLineBreak(TKtvString<char> const& strText)
 {
-    if (pHeaders)
-        request.vecHeaders = *pHeaders;
+    return strText.find_first_of("\r\n") != TKtvString<char>::npos;
+}
+
+// False when a line would break out of its header line.
+bool AddHeaders(__SHttpRequestParams__& request, std::vector<TKtvString<char>> const* pHeaders)
+{
+    if (!pHeaders)
+        return true;
+    for (auto const& strLine : *pHeaders)
+        if (HasLineBreak(strLine))
+            return false;
+    request.vecHeaders = *pHeaders;
+    return true;
 }
 
 } // namespace
@@ -33,6 +44,7 @@ CKtvHttpListener2::~CKtvHttpListener2()
     StopWorker();
     Lock lock(m_mutex);
     m_bAbort = false;
+    m_bStop = false;
     if (m_pCurl)
         curl_easy_cleanup(m_pCurl);
     m_pCurl = nullptr;
@@ -44,6 +56,7 @@ void CKtvHttpListener2::StopWorker()
         std::unique_ptr<std::thread> pWorker;
         {
             Lock lock(m_mutex);
+            m_bStop = true;
             m_bAbort = true;
             pWorker = std::move(m_pWorker);
         }
@@ -64,7 +77,10 @@ void CKtvHttpListener2::Reset()
     StopWorker();
     Lock lock(m_mutex);
     m_bAbort = false;
+    m_bStop = false;
     m_lTimeout = 30;
+    m_lStallTimeout = 30;
+    m_lTransferTimeout = 120;
     m_strUserAgent.clear();
     m_bFailOnError = true;
     m_dequeRequests.clear();
@@ -104,15 +120,28 @@ bool CKtvHttpListener2::SetTimeoutValue(long lSeconds)
     return !StoreUnlessBusy(m_lTimeout, lSeconds);
 }
 
+bool CKtvHttpListener2::SetStallTimeoutValue(long lSeconds)
+{
+    return !StoreUnlessBusy(m_lStallTimeout, lSeconds);
+}
+
+bool CKtvHttpListener2::SetTransferTimeoutValue(long lSeconds)
+{
+    return !StoreUnlessBusy(m_lTransferTimeout, lSeconds);
+}
+
 bool CKtvHttpListener2::SetFailOnError(bool bFailOnError)
 {
     return !StoreUnlessBusy(m_bFailOnError, bFailOnError);
 }
 
-void CKtvHttpListener2::SetUserAgent(TKtvString<char> const& strUserAgent)
+bool CKtvHttpListener2::SetUserAgent(TKtvString<char> const& strUserAgent)
 {
+    if (HasLineBreak(strUserAgent))
+        return false;
     Lock lock(m_mutex);
     m_strUserAgent = strUserAgent;
+    return true;
 }
 
 void CKtvHttpListener2::SetForceIPv4(bool bForce)
@@ -127,10 +156,13 @@ void CKtvHttpListener2::SetForceIPv6(bool bForce)
     m_bForceIPv6 = bForce;
 }
 
-void CKtvHttpListener2::SetGlobalUserAgent(TKtvString<char> const& strUserAgent)
+bool CKtvHttpListener2::SetGlobalUserAgent(TKtvString<char> const& strUserAgent)
 {
+    if (HasLineBreak(strUserAgent))
+        return false;
     std::lock_guard<std::recursive_mutex> lock(m_mutexCurlGuard);
     ms_strGlobalUserAgent = strUserAgent;
+    return true;
 }
 
 void CKtvHttpListener2::SetGlobalCABundleFile(TKtvString<char> const& strFile)
@@ -173,7 +205,8 @@ bool CKtvHttpListener2::HttpGet(TKtvString<char> const& strUrl, CKtvParameterSet
             strFullUrl += "?" + strQuery;
     }
     __SHttpRequestParams__ request = MakeRequest(strFullUrl, CURLOPT_HTTPGET);
-    AddHeaders(request, pHeaders);
+    if (!AddHeaders(request, pHeaders))
+        return false;
     return Enqueue(std::move(request));
 }
 
@@ -199,7 +232,8 @@ bool CKtvHttpListener2::HttpPost(TKtvString<char> const& strUrl, TKtvString<char
         request.vecOptions.emplace_back(CURLOPT_POSTFIELDS, CKtvVariant());
     }
     request.strBody = strBody;
-    AddHeaders(request, pHeaders);
+    if (!AddHeaders(request, pHeaders))
+        return false;
     return Enqueue(std::move(request));
 }
 
@@ -207,7 +241,8 @@ bool CKtvHttpListener2::HttpHead(TKtvString<char> const& strUrl, std::vector<TKt
 {
     __SHttpRequestParams__ request = MakeRequest(strUrl, CURLOPT_HTTPGET);
     request.vecOptions.emplace_back(CURLOPT_NOBODY, CKtvVariant(1));
-    AddHeaders(request, pHeaders);
+    if (!AddHeaders(request, pHeaders))
+        return false;
     return Enqueue(std::move(request));
 }
 
@@ -215,7 +250,8 @@ bool CKtvHttpListener2::HttpDownloadBuffer(TKtvString<char> const& strUrl,
                                            std::vector<TKtvString<char>> const* pHeaders)
 {
     __SHttpRequestParams__ request = MakeRequest(strUrl, CURLOPT_HTTPGET);
-    AddHeaders(request, pHeaders);
+    if (!AddHeaders(request, pHeaders))
+        return false;
     return Enqueue(std::move(request));
 }
 
@@ -253,7 +289,14 @@ bool CKtvHttpListener2::AbortOperation()
     Lock lock(m_mutex);
     if (!m_pCurl)
         return false;
-    m_bAbort = true;
+    // The queue as it stands now is dropped (all but the transfer in progress, which the mark stops); whatever is
+    // queued after this call runs.
+    if (m_bTransferring && !m_dequeRequests.empty()) {
+        m_dequeRequests.erase(m_dequeRequests.begin() + 1, m_dequeRequests.end());
+        m_bAbort = true;
+    } else {
+        m_dequeRequests.clear();
+    }
     return true;
 }
 

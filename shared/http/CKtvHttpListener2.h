@@ -1,6 +1,7 @@
 #pragma once
 // CKtvHttpListener2: an HTTP(S) client with one request queue and, while requests are pending, one worker thread that
-// performs them in order; outcomes arrive through callbacks on that thread. Certificates are always verified.
+// performs them in order; outcomes arrive through callbacks on that thread. Certificates are always verified;
+// redirects never lead from HTTPS to HTTP, nor to another host while the request carries header lines of its own.
 
 #include <atomic>
 #include <curl/curl.h>
@@ -11,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "shared/files/CKtvAtomicFileWriter.h"
 #include "shared/variant/CKtvParameterSet.h"
 #include "shared/text/TKtvString.h"
 #include "shared/http/SHttpRequestParams.h"
@@ -47,11 +49,19 @@ public:
     virtual bool SetHttpRequestProgressCallback(ProgressCallback const& fn);
     // Connect time-out in seconds (default 30); false and no change while busy.
     virtual bool SetTimeoutValue(long lSeconds);
+    // A transfer that moves less than a byte a second for this many seconds ends with result 28 (default 30);
+    // false and no change while busy.
+    virtual bool SetStallTimeoutValue(long lSeconds);
+    // Longest a request whose body goes into memory may take in all, in seconds, before result 28 (default 120);
+    // file downloads have no overall limit. False and no change while busy.
+    virtual bool SetTransferTimeoutValue(long lSeconds);
     // Whether an HTTP status of 400 or more fails the transfer with result 22 (default true); false while busy.
     virtual bool SetFailOnError(bool bFailOnError);
-    virtual void SetUserAgent(TKtvString<char> const& strUserAgent);
+    // False, and the agent unchanged, for a text holding CR or LF (it would add header lines of its own).
+    virtual bool SetUserAgent(TKtvString<char> const& strUserAgent);
 
-    // The queuing operations return true when the request was queued, false when no easy handle could be created.
+    // The queuing operations return true when the request was queued; false when no easy handle could be created
+    // or a header line holds CR or LF (which would smuggle in further header lines).
     virtual bool CheckConnection(TKtvString<char> const& strUrl);
     virtual bool HttpGet(TKtvString<char> const& strUrl, CKtvParameterSet const* pParams = nullptr,
                          std::vector<TKtvString<char>> const* pHeaders = nullptr);
@@ -62,11 +72,14 @@ public:
     virtual bool HttpHead(TKtvString<char> const& strUrl, std::vector<TKtvString<char>> const* pHeaders = nullptr);
     virtual bool HttpDownloadBuffer(TKtvString<char> const& strUrl,
                                     std::vector<TKtvString<char>> const* pHeaders = nullptr);
+    // The body goes into a temporary file beside the target, which replaces the target only when the transfer
+    // succeeded with a status below 400; until then, and after any failure, the old file stays as it was.
     virtual bool HttpDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile);
     // Appends the rest of a partly downloaded file; false when the file is missing, unreadable or empty.
     virtual bool ResumeDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile);
 
-    // Stops the running transfer at its next progress report (result 42) and drops the queue; false without handle.
+    // Stops the running transfer at its next progress report (result 42) and drops the requests queued so far;
+    // requests queued afterwards run. False without handle.
     virtual bool AbortOperation();
     // The current request's response header lines and body; read them inside the callbacks.
     virtual std::vector<unsigned char> const& GetHeaderData() const;
@@ -78,8 +91,8 @@ public:
     virtual void SetForceIPv4(bool bForce);
     virtual void SetForceIPv6(bool bForce);
 
-    // The user agent of listeners without their own.
-    static void SetGlobalUserAgent(TKtvString<char> const& strUserAgent);
+    // The user agent of listeners without their own; false, and no change, for a text holding CR or LF.
+    static bool SetGlobalUserAgent(TKtvString<char> const& strUserAgent);
     // An extra PEM file of CA certificates trusted besides the system store (empty: the system store only). It does
     // not weaken verification: peer and host are checked in every case. Takes effect from the next request.
     static void SetGlobalCABundleFile(TKtvString<char> const& strFile);
@@ -104,11 +117,18 @@ private:
     static size_t WriteHeader(char* pData, size_t nSize, size_t nCount, void* pUser);
     static int OnProgress(void* pUser, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow);
     static CURLcode OnSslContext(CURL* pCurl, void* pSslContext, void* pUser);
+    static int OnPreRequest(void* pUser, char* pszPrimaryIp, char* pszLocalIp, int nPrimaryPort, int nLocalPort);
 
     CURL* m_pCurl = nullptr;
     long m_lTimeout = 30;
+    long m_lStallTimeout = 30;
+    long m_lTransferTimeout = 120;
     bool m_bFailOnError = true;
+    // m_bAbort stops the transfer in progress; m_bStop also ends the worker run (Reset and destruction).
     std::atomic<bool> m_bAbort{false};
+    std::atomic<bool> m_bStop{false};
+    // Set while the front of the queue is the request being performed.
+    bool m_bTransferring = false;
     TKtvString<char> m_strUserAgent;
     CompleteCallback m_fnComplete;
     ErrorCallback m_fnError;
@@ -126,7 +146,12 @@ private:
 
     // Worker-only state of the transfer in progress.
     CKtvFile* m_pTargetFile = nullptr;
+    CKtvAtomicFileWriter* m_pReplacingFile = nullptr;
     TKtvString<char> m_strTransferCABundle;
+    CURL* m_pTransferCurl = nullptr;
+    // Scheme, host and port of the request's own URL, and whether it carries header lines of its own.
+    TKtvString<char> m_strTransferOrigin;
+    bool m_bTransferHasHeaders = false;
 
     static std::recursive_mutex m_mutexCurlGuard;
     static bool ms_bGlobalCurlInitialized;

@@ -24,10 +24,12 @@ void SetOption(CURL* pCurl, CURLoption option, T value)
 void CKtvHttpListener2::WorkerRun()
 {
     std::unique_lock<std::recursive_mutex> lock(m_mutex);
-    // The abort mark is tested under the same lock that hands out the next request, so an abort asked for
-    // between two requests is never lost.
-    while (!m_bAbort && !m_dequeRequests.empty()) {
+    // The stop mark is tested under the same lock that hands out the next request, so a stop asked for between
+    // two requests is never lost. An abort empties the queue itself, keeping only the transfer it stops.
+    while (!m_bStop && !m_dequeRequests.empty()) {
         m_bBusy = true;
+        m_bTransferring = true;
+        m_bAbort = false;
         if (!m_pCurl)
             m_pCurl = CreateEasyHandle();
         __SHttpRequestParams__ const request = m_dequeRequests.front();
@@ -48,9 +50,10 @@ void CKtvHttpListener2::WorkerRun()
         lock.lock();
         if (!m_dequeRequests.empty())
             m_dequeRequests.pop_front();
+        m_bTransferring = false;
+        m_bAbort = false;
     }
-    m_dequeRequests.clear();  // after an abort: the rest is dropped without a callback
-    m_bAbort = false;
+    m_dequeRequests.clear();  // after a stop: the rest is dropped without a callback
     if (m_pCurl)
         curl_easy_cleanup(m_pCurl);  // cookies and connections end with the run
     m_pCurl = nullptr;
@@ -69,6 +72,9 @@ void CKtvHttpListener2::PrepareTransfer()
 
     CURL* const c = m_pCurl;
     SetOption(c, CURLOPT_CONNECTTIMEOUT, m_lTimeout);
+    // A server that goes quiet, or sends next to nothing, must not hold this request and the queue behind it.
+    SetOption(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    SetOption(c, CURLOPT_LOW_SPEED_TIME, m_lStallTimeout);
     SetOption(c, CURLOPT_FAILONERROR, m_bFailOnError ? 1L : 0L);
     // Verification is fixed on; no setting of this class can turn it off.
     SetOption(c, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -108,6 +114,9 @@ void CKtvHttpListener2::PrepareTransfer()
     SetOption(c, CURLOPT_COOKIELIST, "");
     SetOption(c, CURLOPT_FOLLOWLOCATION, 1L);
     SetOption(c, CURLOPT_MAXREDIRS, kMaxRedirects);
+    // Every request, the first one and each redirect, passes OnPreRequest before it is sent.
+    SetOption(c, CURLOPT_PREREQFUNCTION, &CKtvHttpListener2::OnPreRequest);
+    SetOption(c, CURLOPT_PREREQDATA, static_cast<void*>(this));
 }
 
 void CKtvHttpListener2::ApplyOptions(CURL* pCurl, __SHttpRequestParams__ const& request)
@@ -139,6 +148,42 @@ void CKtvHttpListener2::ApplyOptions(CURL* pCurl, __SHttpRequestParams__ const& 
     }
 }
 
+namespace
+{
+
+// "scheme://host:port" of a URL in lower case, with the scheme's default port filled in; empty when it does not parse.
+TKtvString<char> OriginOf(char const* pszUrl)
+{
+    TKtvString<char> strOrigin;
+    CURLU* pUrl = curl_url();
+    if (!pUrl)
+        return strOrigin;
+    char* pszScheme = nullptr;
+    char* pszHost = nullptr;
+    char* pszPort = nullptr;
+    if (curl_url_set(pUrl, CURLUPART_URL, pszUrl, 0) == CURLUE_OK &&
+        curl_url_get(pUrl, CURLUPART_SCHEME, &pszScheme, 0) == CURLUE_OK &&
+        curl_url_get(pUrl, CURLUPART_HOST, &pszHost, 0) == CURLUE_OK &&
+        curl_url_get(pUrl, CURLUPART_PORT, &pszPort, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+        strOrigin = TKtvString<char>(pszScheme) + "://" + pszHost + ":" + pszPort;
+        for (char& c : strOrigin)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+    }
+    curl_free(pszScheme);
+    curl_free(pszHost);
+    curl_free(pszPort);
+    curl_url_cleanup(pUrl);
+    return strOrigin;
+}
+
+bool StartsWithHttps(TKtvString<char> const& strOrigin)
+{
+    return strOrigin.compare(0, 8, "https://") == 0;
+}
+
+} // namespace
+
 int CKtvHttpListener2::PerformRequest(CURL* pCurl, __SHttpRequestParams__ const& request, long& lHttpStatus)
 {
     ApplyOptions(pCurl, request);
@@ -146,15 +191,35 @@ int CKtvHttpListener2::PerformRequest(CURL* pCurl, __SHttpRequestParams__ const&
         Lock lock(m_mutex);
         m_llOperationRequestId = request.llRequestId;
     }
+    m_pTransferCurl = pCurl;
+    m_strTransferOrigin.clear();
+    for (auto const& [nOption, value] : request.vecOptions)
+        if (nOption == CURLOPT_URL)
+            m_strTransferOrigin = OriginOf(value.AsString().c_str());
+    m_bTransferHasHeaders = !request.vecHeaders.empty();
+    // Never from HTTPS down to plain HTTP, where everything the request carries would travel in clear text.
+    if (StartsWithHttps(m_strTransferOrigin))
+        SetOption(pCurl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+
     std::unique_ptr<CKtvFile> pFile;
+    std::unique_ptr<CKtvAtomicFileWriter> pReplacing;
     if (!request.strFileName.empty()) {
-        int const nMode = CKtvFileAccessMode::BINARY | (request.bAppend ? CKtvFileAccessMode::APPEND : CKtvFileAccessMode::WRITE);
-        pFile = std::make_unique<CKtvFile>(request.strFileName, nMode);
-        if (!pFile->IsOpen())
-            return CURLE_FILE_COULDNT_READ_FILE;
-        m_pTargetFile = pFile.get();
+        if (request.bAppend) {
+            pFile = std::make_unique<CKtvFile>(request.strFileName,
+                                               CKtvFileAccessMode::BINARY | CKtvFileAccessMode::APPEND);
+            if (!pFile->IsOpen())
+                return CURLE_FILE_COULDNT_READ_FILE;
+            m_pTargetFile = pFile.get();
+        } else {
+            pReplacing = std::make_unique<CKtvAtomicFileWriter>(request.strFileName);
+            if (!pReplacing->IsOpen())
+                return CURLE_FILE_COULDNT_READ_FILE;
+            m_pReplacingFile = pReplacing.get();
+        }
         SetOption(pCurl, CURLOPT_WRITEFUNCTION, &CKtvHttpListener2::WriteToFile);
         SetOption(pCurl, CURLOPT_WRITEDATA, static_cast<void*>(this));
+    } else {
+        SetOption(pCurl, CURLOPT_TIMEOUT, m_lTransferTimeout);
     }
     curl_slist* pHeaderList = nullptr;
     for (auto const& strLine : request.vecHeaders) {
@@ -162,6 +227,7 @@ int CKtvHttpListener2::PerformRequest(CURL* pCurl, __SHttpRequestParams__ const&
         if (!pNext) {
             curl_slist_free_all(pHeaderList);
             m_pTargetFile = nullptr;
+            m_pReplacingFile = nullptr;
             return CURLE_OUT_OF_MEMORY;
         }
         pHeaderList = pNext;
@@ -169,16 +235,35 @@ int CKtvHttpListener2::PerformRequest(CURL* pCurl, __SHttpRequestParams__ const&
     if (pHeaderList)
         SetOption(pCurl, CURLOPT_HTTPHEADER, pHeaderList);
 
-    CURLcode const result = curl_easy_perform(pCurl);
+    CURLcode result = curl_easy_perform(pCurl);
 
     m_pTargetFile = nullptr;
+    m_pReplacingFile = nullptr;
     pFile.reset();
     // The handle must not keep pointing at the freed list until its next reset.
     SetOption(pCurl, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
     curl_slist_free_all(pHeaderList);
     if (curl_easy_getinfo(pCurl, CURLINFO_RESPONSE_CODE, &lHttpStatus) != CURLE_OK)
         lHttpStatus = 0;
+    // A download replaces the old file only when it is whole and the answer no error page.
+    if (pReplacing && result == CURLE_OK && lHttpStatus < 400 && !pReplacing->Commit())
+        result = CURLE_WRITE_ERROR;
     return result;
+}
+
+int CKtvHttpListener2::OnPreRequest(void* pUser, char*, char*, int, int)
+{
+    auto* const self = static_cast<CKtvHttpListener2*>(pUser);
+    char* pszUrl = nullptr;
+    if (curl_easy_getinfo(self->m_pTransferCurl, CURLINFO_EFFECTIVE_URL, &pszUrl) != CURLE_OK || !pszUrl)
+        return CURL_PREREQFUNC_ABORT;
+    TKtvString<char> const strOrigin = OriginOf(pszUrl);
+    if (StartsWithHttps(self->m_strTransferOrigin) && !StartsWithHttps(strOrigin))
+        return CURL_PREREQFUNC_ABORT;
+    // Header lines of the caller's own (session tokens among them) go to the host the caller named, and no other.
+    if (self->m_bTransferHasHeaders && strOrigin != self->m_strTransferOrigin)
+        return CURL_PREREQFUNC_ABORT;
+    return CURL_PREREQFUNC_OK;
 }
 
 size_t CKtvHttpListener2::WriteToBuffer(char* pData, size_t nSize, size_t nCount, void* pUser)
@@ -196,7 +281,11 @@ size_t CKtvHttpListener2::WriteToFile(char* pData, size_t nSize, size_t nCount, 
 {
     auto* const self = static_cast<CKtvHttpListener2*>(pUser);
     size_t const nBytes = nSize * nCount;
-    if (!self->m_pTargetFile || nBytes == 0)
+    if (nBytes == 0)
+        return 0;
+    if (self->m_pReplacingFile)
+        return self->m_pReplacingFile->Write(pData, nBytes) ? nBytes : 0;
+    if (!self->m_pTargetFile)
         return nBytes;
     return self->m_pTargetFile->Write(pData, static_cast<unsigned int>(nBytes));
 }

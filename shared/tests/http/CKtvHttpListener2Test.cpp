@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -615,4 +616,151 @@ TEST_F(CKtvHttpListener2Test, BodiesInMemoryStopAtTheSizeLimit)
         EXPECT_EQ(o.nResult, c.result) << c.path;
         EXPECT_LE(o.strBody.size(), limit) << c.path;
     }
+}
+
+TEST_F(CKtvHttpListener2Test, StalledAndTricklingServersEndInTheErrorCallback)
+{
+    struct {
+        char const* path;
+        bool toFile;
+    } const cases[] = {
+        {"/quiet", false},    // stalls: the low-speed limit ends it
+        {"/quiet", true},
+        {"/trickle/100", false}, // five bytes a second, twenty seconds in all: the overall limit ends it
+    };
+    for (auto const& c : cases) {
+        auto const start = std::chrono::steady_clock::now();
+        Recorder recorder;
+        CKtvHttpListener2 listener;
+        recorder.Attach(listener);
+        ASSERT_TRUE(listener.SetStallTimeoutValue(1));
+        ASSERT_TRUE(listener.SetTransferTimeoutValue(2));
+        ASSERT_TRUE(c.toFile ? listener.HttpDownloadFile(Url(c.path), TempPath("stalled.bin"))
+                             : listener.HttpDownloadBuffer(Url(c.path)));
+        ASSERT_TRUE(listener.HttpGet(Url("/echo/behind"))); // queued behind the stalled one, it still runs
+        auto const outcomes = recorder.WaitFor(2);
+        ASSERT_EQ(outcomes.size(), 2u) << c.path;
+        EXPECT_FALSE(outcomes[0].bComplete) << c.path;
+        EXPECT_EQ(outcomes[0].nResult, 28) << c.path;
+        EXPECT_TRUE(outcomes[1].bComplete) << c.path;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.path;
+    }
+}
+
+TEST_F(CKtvHttpListener2Test, RedirectsNeverDowngradeNorCarryOwnHeadersToAnotherHost)
+{
+    std::vector<Str> const headers = {"X-Session: secret-token"};
+    struct {
+        std::string target;
+        bool withHeaders;
+        bool complete;
+        int result;
+    } const cases[] = {
+        {ms_pServer->PlainUrl("/echo/clear"), false, false, 1},
+        {ms_pServer->PlainUrl("/echo/clear"), true, false, 1},
+        {ms_pServer->LocalhostUrl("/echo/elsewhere"), true, false, 42},
+        {ms_pServer->LocalhostUrl("/echo/elsewhere"), false, true, 0},
+        {Url("/echo/same"), true, true, 0},
+    };
+    for (auto const& c : cases) {
+        Outcome o = RunOne([&](CKtvHttpListener2& l) {
+            return l.HttpGet(Url("/redirect-to?" + c.target), nullptr, c.withHeaders ? &headers : nullptr);
+        });
+        EXPECT_EQ(o.bComplete, c.complete) << c.target << " headers " << c.withHeaders;
+        EXPECT_EQ(o.nResult, c.result) << c.target << " headers " << c.withHeaders;
+        if (!c.complete)
+            EXPECT_THAT(o.strBody, Not(HasSubstr("secret-token"))) << c.target;
+        else
+            EXPECT_THAT(o.strBody, StartsWith("GET /echo/")) << c.target;
+    }
+    // Plain HTTP from the start may redirect within plain HTTP.
+    Outcome o = RunOne([&](CKtvHttpListener2& l) {
+        return l.HttpGet(ms_pServer->PlainUrl("/redirect-to?" + ms_pServer->PlainUrl("/echo/plain")));
+    });
+    EXPECT_TRUE(o.bComplete) << o.nResult;
+}
+
+TEST_F(CKtvHttpListener2Test, RequestsQueuedAfterAnAbortRun)
+{
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool bReceiving = false;
+    Recorder recorder;
+    CKtvHttpListener2 listener;
+    recorder.Attach(listener);
+    listener.SetHttpRequestProgressCallback([&](CKtvHttpListener2*, long long, long long now, long long, long long) {
+        if (now > 0) {
+            std::lock_guard<std::mutex> lock(mutex);
+            bReceiving = true;
+            cv.notify_all();
+        }
+    });
+    ASSERT_TRUE(listener.HttpGet(Url("/slow/500")));
+    ASSERT_TRUE(listener.HttpGet(Url("/echo/dropped")));
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(cv.wait_for(lock, kWait, [&] { return bReceiving; }));
+    }
+    EXPECT_TRUE(listener.AbortOperation());
+    ASSERT_TRUE(listener.HttpGet(Url("/echo/after-abort")));
+    auto const outcomes = recorder.WaitFor(2);
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[0].nResult, 42);
+    EXPECT_TRUE(outcomes[1].bComplete);
+    EXPECT_THAT(outcomes[1].strBody, StartsWith("GET /echo/after-abort"));
+    ASSERT_TRUE(WaitUntilIdle(listener));
+    EXPECT_EQ(recorder.Count(), 2u);
+}
+
+TEST_F(CKtvHttpListener2Test, AFailedDownloadKeepsTheOldFile)
+{
+    std::string const file = TempPath("kept.bin");
+    struct {
+        char const* path;
+        int result;
+    } const cases[] = {
+        {"/status/404", 22},
+        {"/midclose", 18},
+        {"/garbage", 1},
+    };
+    for (auto const& c : cases) {
+        std::ofstream(file, std::ios::binary) << "the old download";
+        Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpDownloadFile(Url(c.path), file); });
+        EXPECT_FALSE(o.bComplete) << c.path;
+        EXPECT_EQ(ReadWholeFile(file), "the old download") << c.path;
+    }
+    // A 404 page is no download even when error statuses do not fail the transfer.
+    Outcome o = RunOne([&](CKtvHttpListener2& l) {
+        l.SetFailOnError(false);
+        return l.HttpDownloadFile(Url("/status/404"), file);
+    });
+    EXPECT_TRUE(o.bComplete);
+    EXPECT_EQ(o.nStatus, 404);
+    EXPECT_EQ(ReadWholeFile(file), "the old download");
+    // No temporary file stays behind.
+    int nFiles = 0;
+    for (auto const& entry : std::filesystem::directory_iterator(ms_pServer->TempDir()))
+        nFiles += entry.path().filename().string().rfind("kept.bin", 0) == 0;
+    EXPECT_EQ(nFiles, 1);
+}
+
+TEST_F(CKtvHttpListener2Test, LineBreaksInHeaderLinesOrTheUserAgentAreRefused)
+{
+    std::vector<Str> const injected = {"X-Fine: 1", "X-A: 1\r\nX-Injected: yes"};
+    std::vector<Str> const bareLf = {"X-A: 1\nX-Injected: yes"};
+    CKtvHttpListener2 listener;
+    EXPECT_FALSE(listener.HttpGet(Url("/echo"), nullptr, &injected));
+    EXPECT_FALSE(listener.HttpGet(Url("/echo"), nullptr, &bareLf));
+    EXPECT_FALSE(listener.HttpPost(Url("/echo"), Str("body"), &injected));
+    EXPECT_FALSE(listener.HttpHead(Url("/echo"), &injected));
+    EXPECT_FALSE(listener.HttpDownloadBuffer(Url("/echo"), &injected));
+    EXPECT_FALSE(CKtvHttpListener2::SetGlobalUserAgent("agent\r\nX-Injected: yes"));
+    Outcome o = RunOne([&](CKtvHttpListener2& l) {
+        EXPECT_FALSE(l.SetUserAgent("agent\nX-Injected: yes"));
+        EXPECT_TRUE(l.SetUserAgent("agent/3"));
+        return l.HttpGet(Url("/echo"));
+    });
+    EXPECT_TRUE(o.bComplete);
+    EXPECT_THAT(o.strBody, HasSubstr("User-Agent: agent/3\n"));
+    EXPECT_THAT(o.strBody, Not(HasSubstr("X-Injected")));
 }

@@ -149,7 +149,7 @@ bool CKtvHttpsTestServer::StartProcess(std::string& strError)
         return strError = "pipe failed", false;
     }
     std::string const dir = m_strTempDir + "/";
-    std::vector<std::string> args = {"/usr/bin/python3", ServerScript(), "nottls:raw"};
+    std::vector<std::string> args = {"/usr/bin/python3", ServerScript(), "nottls:raw", "plain:plain"};
     for (char const* name : {"good", "wronghost", "unknownca"})
         args.push_back(std::string(name) + ":" + dir + name + ".pem:" + dir + "server.key");
     args.push_back("tls12:" + dir + "good.pem:" + dir + "server.key");
@@ -233,4 +233,11 @@ std::string CKtvHttpsTestServer::UrlOf(std::string const& strListener, std::stri
     auto it = m_mapPorts.find(strListener);
     int const port = it == m_mapPorts.end() ? 0 : it->second;
     return "https://" + strHost + ":" + std::to_string(port) + strPath;
+}
+
+std::string CKtvHttpsTestServer::PlainUrl(std::string const& strPath) const
+{
+    auto it = m_mapPorts.find("plain");
+    int const port = it == m_mapPorts.end() ? 0 : it->second;
+    return "http://127.0.0.1:" + std::to_string(port) + strPath;
 }

@@ -28,6 +28,8 @@ public:
     std::string UnknownCaUrl(std::string const& strPath) const { return UrlOf("unknownca", "127.0.0.1", strPath); }
     // The trusted certificate on a listener that speaks TLS 1.2 at most.
     std::string Tls12Url(std::string const& strPath) const { return UrlOf("tls12", "127.0.0.1", strPath); }
+    // http://127.0.0.1:PORT/path: the same paths over plain HTTP.
+    std::string PlainUrl(std::string const& strPath) const;
     // A port that answers every connection with bytes that are not TLS.
     std::string NotTlsUrl(std::string const& strPath) const { return UrlOf("nottls", "127.0.0.1", strPath); }
 

@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """HTTPS server on loopback for the HTTP client tests (standard library only).
 
-Usage: https_test_server.py NAME:CERT:KEY|NAME:raw [...]
+Usage: https_test_server.py NAME:CERT:KEY|NAME:raw|NAME:plain [...]
 
 Starts one TLS listener per NAME:CERT:KEY argument (one whose NAME starts with "tls12" speaks TLS 1.2 at most) (a NAME:raw listener instead writes bytes that are not TLS to
-every client and closes) on 127.0.0.1, each on a free port chosen by the system, prints one line
+every client and closes; a NAME:plain listener serves the paths below over plain HTTP) on 127.0.0.1, each on a free port chosen by the system, prints one line
 "NAME PORT" per listener and then "ready", and serves until its standard input closes (so it never outlives the
 test process that started it). Every listener serves the same paths:
 
@@ -22,6 +22,9 @@ test process that started it). Every listener serves the same paths:
   /stream/N             N bytes in chunked encoding (no length known in advance)
   /gzipbomb/N           N zero bytes, gzip-encoded (a few KB on the wire)
   /headerflood/N        N header lines of 1000 bytes each
+  /redirect-to?URL      302 to the URL given (percent-encoded) as the query
+  /quiet                announces 1000 bytes and then sends nothing for a minute
+  /trickle/N            N bytes, one every 200 ms (Content-Length known)
 """
 
 import gzip
@@ -32,6 +35,7 @@ import ssl
 import sys
 import threading
 import time
+import urllib.parse
 import zlib
 
 GZIP_TEXT = b"compressed answer " * 200
@@ -200,6 +204,29 @@ class Handler(http.server.BaseHTTPRequestHandler):
             yield compressor.flush()
         self.send_chunked(chunks(), [("Content-Encoding", "gzip")])
 
+    def route_redirect_to(self, arg, query, body):
+        self.answer(302, b"moved", [("Location", urllib.parse.unquote(query))])
+
+    def route_quiet(self, arg, query, body):
+        self.send_response(200)
+        self.send_header("Content-Length", "1000")
+        self.end_headers()
+        self.wfile.flush()
+        time.sleep(60)
+        self.close_connection = True
+
+    def route_trickle(self, arg, query, body):
+        self.send_response(200)
+        self.send_header("Content-Length", arg)
+        self.end_headers()
+        try:
+            for i in range(int(arg)):
+                self.wfile.write(b"t")
+                self.wfile.flush()
+                time.sleep(0.2)
+        except OSError:
+            self.close_connection = True
+
     def route_headerflood(self, arg, query, body):
         self.send_response(200)
         filler = "x" * 990
@@ -212,6 +239,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
         except OSError:
             self.close_connection = True
+
+
+class PlainServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self):
+        super().__init__(("127.0.0.1", 0), Handler)
+
+    def handle_error(self, request, client_address):
+        pass
 
 
 class TlsServer(http.server.ThreadingHTTPServer):
@@ -257,6 +295,11 @@ def main():
             listener = socket.create_server(("127.0.0.1", 0))
             print(arg[:-4], listener.getsockname()[1])
             threading.Thread(target=serve_raw_garbage, args=(listener,), daemon=True).start()
+            continue
+        if arg.endswith(":plain"):
+            server = PlainServer()
+            servers.append(server)
+            print(arg[:-6], server.server_address[1])
             continue
         name, cert, key = arg.split(":")
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
