@@ -18,7 +18,8 @@ class CMemoryIncludeParser : public ktvdefparser::CKtvDefinitionParser2
 public:
     using CKtvDefinitionParser2::CKtvDefinitionParser2;
 
-    ktvdefparser::SParserFile ReadFile(TKtvString<char> const& strName) override
+    ktvdefparser::SParserFile ReadIncludedFile(TKtvString<char> const& strName, TKtvString<char> const&,
+                                               TKtvString<char> const&) override
     {
         static std::map<std::string, std::string> const s_mapFiles = {
             {"a.def", "<row>: {k: 0}\nlist: [<row: v: 1>, *2* <row>]\n#define FROM_A\n"},

@@ -66,6 +66,10 @@ public:
     virtual bool IsCompleted() const;
     // Looks a file up (base folder, include folders, the name itself) and returns it as a new source.
     virtual SParserFile ReadFile(TKtvString<char> const& strName);
+    // Reads the source an include names once the checks passed: strPath is the name as resolved, strRealPath the
+    // canonical path of the file it found (empty when none exists). The default reads exactly strRealPath.
+    virtual SParserFile ReadIncludedFile(TKtvString<char> const& strName, TKtvString<char> const& strPath,
+                                         TKtvString<char> const& strRealPath);
 
     // The names of every source opened, for CKtvDefParserException::what.
     SParserObjectContext const& GetObjectContext() const { return m_vecSourceNames; }

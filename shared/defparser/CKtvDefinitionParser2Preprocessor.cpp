@@ -207,26 +207,35 @@ void CKtvDefinitionParser2::IncludeFile(TKtvString<char> const& strArgument)
     CheckSchemeWords(strName);
     TKtvString<char> strConcrete;
     TKtvString<char> const strPath = ResolveFilePath(strName, &strConcrete);
-    if (strConcrete.empty())
-        Fail("%s does not exist", strPath.c_str());
-    TKtvString<char> const strRealPath = CanonicalPathOf(strConcrete);
-    if (strRealPath.empty() || !IsInsideAllowedFolders(strRealPath))
-        Fail("Include of '%s' is outside the application folders", strName.c_str());
-    for (SParserFile const& open : m_dqSources)
-        if (open.m_strRealPath == strRealPath)
-            Fail("Recursive include of '%s'", strName.c_str());
-    // Included text counts towards the expansion limit: one small text can include a large file many times.
-    struct stat st;
+    TKtvString<char> strRealPath;
     int64_t nCharged = 0;
-    if (::stat(strRealPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        nCharged = static_cast<int64_t>(st.st_size) >> 6;
-        ChargeExpansion(nCharged);
+    if (!strConcrete.empty()) {
+        strRealPath = CanonicalPathOf(strConcrete);
+        if (strRealPath.empty() || !IsInsideAllowedFolders(strRealPath))
+            Fail("Include of '%s' is outside the application folders", strName.c_str());
+        for (SParserFile const& open : m_dqSources)
+            if (open.m_strRealPath == strRealPath)
+                Fail("Recursive include of '%s'", strName.c_str());
+        // Included text counts towards the expansion limit: one small text can include a large file many times.
+        struct stat st;
+        if (::stat(strRealPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            nCharged = static_cast<int64_t>(st.st_size) >> 6;
+            ChargeExpansion(nCharged);
+        }
     }
-    SParserFile source = ReadSourceFile(strName, strPath, strRealPath);
-    int64_t const nUnits = static_cast<int64_t>(source.m_strContent.size()) >> 6;
+    SParserFile source = ReadIncludedFile(strName, strPath, strRealPath);
+    int64_t const nUnits = static_cast<int64_t>(source.m_nLength) >> 6;
     if (nUnits > nCharged)
         ChargeExpansion(nUnits - nCharged);
     PushSource(std::move(source), true, strRealPath);
+}
+
+SParserFile CKtvDefinitionParser2::ReadIncludedFile(TKtvString<char> const& strName, TKtvString<char> const& strPath,
+                                                    TKtvString<char> const& strRealPath)
+{
+    if (strRealPath.empty())
+        Fail("%s does not exist", strPath.c_str());
+    return ReadSourceFile(strName, strPath, strRealPath);
 }
 
 void CKtvDefinitionParser2::CheckSchemeWords(TKtvString<char> const& strName) const
