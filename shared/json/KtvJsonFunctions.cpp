@@ -366,7 +366,8 @@ bool AppendObject(std::string& out, VariantMap const& map, int nDepth, bool bFor
         out.push_back('\n');
     bool bFirst = true;
     for (auto const& [strKey, pValue] : map) {
-        if (!HasJsonForm(pValue))
+        // A name that is not UTF-8 cannot be written as it is, and a replaced one could collide with another.
+        if (!HasJsonForm(pValue) || !KtvJsonIsValidUtf8(strKey))
             continue;
         if (!bFirst)
             out += bFormatted ? ",\n" : ",";
@@ -435,6 +436,20 @@ TKtvString<char> StringifyMap(VariantMap const& map, bool bFormatted)
 }
 
 } // namespace
+
+bool KtvJsonIsValidUtf8(TKtvString<char> const& strText)
+{
+    auto const* p = reinterpret_cast<unsigned char const*>(strText.data());
+    size_t const n = strText.size();
+    for (size_t i = 0; i < n;) {
+        size_t nBad = 0;
+        size_t const nLength = Utf8SequenceLength(p + i, n - i, &nBad);
+        if (nLength == 0)
+            return false;
+        i += nLength;
+    }
+    return true;
+}
 
 CKtvObject KtvJsonParse(char const* pszText)
 {

@@ -17,11 +17,15 @@ CKtvObject KtvJsonParse(char const* pszText);
 CKtvObject KtvJsonParse(TKtvString<char> const& strText);
 
 // The parameters as a JSON object ("{}" when there are none); formatted with line breaks and tabs, or compact.
-// Numbers are written as the services read them: "%d" when integral and in the 32-bit range, "%.0f" when integral
-// beyond it, "%f" otherwise; a value that is not finite is written as null.
+// Integers are written exactly; reals as the services read them: "%d" when integral and in the 32-bit range,
+// "%.0f" when integral beyond it, "%f" otherwise, and null when not finite. Texts are written whole (a zero byte as
+// \u0000) with each ill-formed UTF-8 sequence replaced by U+FFFD; a member whose name is not UTF-8 is left out.
 TKtvString<char> KtvJsonStringify(CKtvObject const& object, bool bFormatted);
 // The entries of a MAP the same way; any other kind gives "{}".
 TKtvString<char> KtvJsonStringify(CKtvVariant const& value, bool bFormatted);
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values beyond U+10FFFF).
+bool KtvJsonIsValidUtf8(TKtvString<char> const& strText);
 
 // Adds a node for each entry that has a JSON form to the cJSON object, in key order (numbers as cJSON numbers).
 // False when a value nests deeper than the limit (the object then holds what was added before it).

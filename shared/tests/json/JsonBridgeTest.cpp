@@ -166,9 +166,14 @@ TEST(JsonBridgeTest, StringifyWritesEveryByteAndIntegerExactly)
     CKtvObject object;
     object.SetParameter("a", 1);
     object.SetParameter(Str(std::string("a\0b", 3)), 2);
-    object.SetParameter(Str("\xff"), 3);
-    EXPECT_EQ(KtvJsonStringify(object, false), "{\"a\":1,\"a\\u0000b\":2,\"" + strFffd + "\":3}");
-    EXPECT_EQ(KtvJsonStringify(object, true), "{\n\t\"a\":\t1,\n\t\"a\\u0000b\":\t2,\n\t\"" + strFffd + "\":\t3\n}");
+    object.SetParameter(Str("\xC3\xA9"), 3);
+    // Names that are not UTF-8 would have to be changed and could then collide: they are left out.
+    object.SetParameter(Str("\xff"), 4);
+    object.SetParameter(Str("\xfe"), 5);
+    EXPECT_EQ(KtvJsonStringify(object, false), "{\"a\":1,\"a\\u0000b\":2,\"\xC3\xA9\":3}");
+    EXPECT_EQ(KtvJsonStringify(object, true), "{\n\t\"a\":\t1,\n\t\"a\\u0000b\":\t2,\n\t\"\xC3\xA9\":\t3\n}");
+    EXPECT_TRUE(KtvJsonIsValidUtf8(Str("\xF0\x9F\x98\x80 plain")));
+    EXPECT_FALSE(KtvJsonIsValidUtf8(Str("\xED\xA0\x80")));
 }
 
 TEST(JsonBridgeTest, StringifyLaysOutNestedContainersByDepth)
