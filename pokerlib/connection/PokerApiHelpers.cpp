@@ -92,6 +92,41 @@ bool HoldsZeroByte(const CKtvVariant& value, int nDepth)
     }
 }
 
+// True when a text of the value (a name, a string, at any depth) is not valid UTF-8: the JSON writer would replace
+// its bad bytes (or leave a bad name out), so the server would get another request than was built.
+bool HoldsInvalidUtf8(const CKtvVariant& value, int nDepth)
+{
+    if (nDepth > KTV_JSON_MAX_NESTING)
+        return false; // deeper than the writer goes
+    switch (value.GetType()) {
+    case CKtvVariant::Type::STRING:
+        return !KtvJsonIsValidUtf8(value.AsString());
+    case CKtvVariant::Type::VECTOR:
+        for (const auto& spElement : value.AsVector()) {
+            if (spElement && HoldsInvalidUtf8(*spElement, nDepth + 1))
+                return true;
+        }
+        return false;
+    case CKtvVariant::Type::MAP:
+        for (const auto& [strKey, spValue] : value.AsMap()) {
+            if (!KtvJsonIsValidUtf8(strKey) || (spValue && HoldsInvalidUtf8(*spValue, nDepth + 1)))
+                return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool HoldsInvalidUtf8(const CKtvObject& request)
+{
+    for (const auto& [strKey, spValue] : request.GetParameters()) {
+        if (!KtvJsonIsValidUtf8(strKey) || (spValue && HoldsInvalidUtf8(*spValue, 1)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool HoldsZeroByte(const CKtvObject& request)
@@ -134,7 +169,7 @@ bool IsValidUtf8(const char* pData, size_t nLength)
 bool WriteRequestText(const CKtvObject& request, TKtvString<char>& strOut)
 {
     strOut.clear();
-    if (HoldsZeroByte(request))
+    if (HoldsZeroByte(request) || HoldsInvalidUtf8(request))
         return false;
     TKtvString<char> strJson = KtvJsonStringify(request, false);
     const auto* p = reinterpret_cast<const unsigned char*>(strJson.data());

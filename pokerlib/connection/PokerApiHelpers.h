@@ -16,9 +16,9 @@ CKtvObject CreateTableMsg(const TKtvString<char>& strAction, uint64_t nTableId, 
                           const CKtvObject& params);
 
 // The request as the body of one XMPP message: compact JSON in which every code point that XML 1.0 forbids is
-// written as a \uXXXX escape. False, strOut emptied, when the text is not valid UTF-8 or a name or text holds a zero
-// byte (which the JSON writer would silently cut): such a request is refused, since the server would close the
-// stream on it (or get another request than was built) and the request would be lost.
+// written as a \uXXXX escape. False, strOut emptied, when a name or text is not valid UTF-8 (the JSON writer would
+// replace its bytes or leave the name out) or holds a zero byte (which XML cannot carry): such a request is refused,
+// since the server would close the stream on it (or get another request than was built) and it would be lost.
 bool WriteRequestText(const CKtvObject& request, TKtvString<char>& strOut);
 
 // True when a name or text of the request, at any depth, holds a zero byte.

@@ -47,7 +47,7 @@ TEST(PokerApiHelpersTest, ValuesTravelAsTheServersReadThem)
     CKtvVariant map;
     map.AddToMap("k", 2.5);
     const SValueCase aCases[] = {
-        {"beyond 2^53 loses its last bit", CKtvVariant(9007199254740993ULL), R"({"v":9007199254740992})"},
+        {"integers are written exactly", CKtvVariant(9007199254740993ULL), R"({"v":9007199254740993})"},
         {"beyond int32 is whole", CKtvVariant(4294967296LL), R"({"v":4294967296})"},
         {"negative whole", CKtvVariant(-12), R"({"v":-12})"},
         {"fraction has six decimals", CKtvVariant(0.5), R"({"v":0.500000})"},
