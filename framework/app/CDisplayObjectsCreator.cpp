@@ -4,6 +4,7 @@
 #include "framework/displayobj/CFrameLayout.h"
 #include "framework/displayobj/CImage.h"
 #include "framework/displayobj/CLinearLayout.h"
+#include "framework/displayobj/CTextField.h"
 #include "framework/displayobj/CQuad.h"
 #include "framework/displayobj/CQuadMultiColor.h"
 
@@ -67,6 +68,7 @@ void CDisplayObjectsCreator::RegisterFrameworkDefaultObjects()
     Register("quadmulticolor", &CQuadMultiColor::CreateWithInit);
     Register("framelayout", &CFrameLayout::CreateWithInit);
     Register("linearlayout", &CLinearLayout::CreateWithInit);
+    Register("text", &CTextField::CreateWithInit);
 }
 
 bool CDisplayObjectsCreator::Register(const TKtvString<char>& typeName, const DisplayObjectFactory& factory)
