@@ -18,10 +18,12 @@
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/CTextField.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "framework/tests/render/support/CTestVideoDriver.h"
+#include "framework/tests/support/CFakeTTFont.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/variant/CKtvVariant.h"
 
@@ -113,6 +115,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     libzarn::CBoss* boss = libzarn::CBoss::GetInstance();
     if (boss && !boss->GetDisplayObjectsCreator())
         boss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
+    // Texts draw with a fixed-box font under any font name.
+    static auto font = std::make_shared<ktvtest::CFakeTTFont>();
+    libzarn::CTextField::SetFontResolver(
+        [](const TKtvString<char>&) -> std::shared_ptr<libzarn::ITTFont> { return font; });
 
     bool hasDictionary = false;
     for (int i = 1; i < *argc; ++i)

@@ -1,5 +1,6 @@
 #include "framework/app/CDisplayObjectsCreator.h"
 
+#include "framework/displayobj/CButton.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/CFrameLayout.h"
 #include "framework/displayobj/CImage.h"
@@ -69,6 +70,7 @@ void CDisplayObjectsCreator::RegisterFrameworkDefaultObjects()
     Register("framelayout", &CFrameLayout::CreateWithInit);
     Register("linearlayout", &CLinearLayout::CreateWithInit);
     Register("text", &CTextField::CreateWithInit);
+    Register("button", &CButton::CreateWithInit);
 }
 
 bool CDisplayObjectsCreator::Register(const TKtvString<char>& typeName, const DisplayObjectFactory& factory)
