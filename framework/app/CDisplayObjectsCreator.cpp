@@ -6,6 +6,7 @@
 #include "framework/displayobj/CImage.h"
 #include "framework/displayobj/CLinearLayout.h"
 #include "framework/displayobj/CTextField.h"
+#include "framework/displayobj/CThumbScrollBar.h"
 #include "framework/displayobj/CQuad.h"
 #include "framework/displayobj/CQuadMultiColor.h"
 
@@ -71,6 +72,7 @@ void CDisplayObjectsCreator::RegisterFrameworkDefaultObjects()
     Register("linearlayout", &CLinearLayout::CreateWithInit);
     Register("text", &CTextField::CreateWithInit);
     Register("button", &CButton::CreateWithInit);
+    Register("thumbscrollbar", &CThumbScrollBar::CreateWithInit);
 }
 
 bool CDisplayObjectsCreator::Register(const TKtvString<char>& typeName, const DisplayObjectFactory& factory)
