@@ -126,6 +126,39 @@ bool OnlyXmlChars(const std::string& str)
     return true;
 }
 
+// True when a name or text anywhere in the value is not valid UTF-8 (the writer would replace its bad bytes, so
+// the request must be refused instead).
+bool HoldsBadText(const CKtvVariant& value, int nDepth)
+{
+    if (nDepth > KTV_JSON_MAX_NESTING)
+        return false;
+    const auto bad = [](const TKtvString<char>& str) { return !pokerapi::helpers::IsValidUtf8(str.data(), str.size()); };
+    switch (value.GetType()) {
+    case CKtvVariant::Type::STRING:
+        return bad(value.AsString());
+    case CKtvVariant::Type::VECTOR:
+        for (const auto& spElement : value.AsVector())
+            if (spElement && HoldsBadText(*spElement, nDepth + 1))
+                return true;
+        return false;
+    case CKtvVariant::Type::MAP:
+        for (const auto& [strKey, spValue] : value.AsMap())
+            if (bad(strKey) || (spValue && HoldsBadText(*spValue, nDepth + 1)))
+                return true;
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool HoldsBadText(const CKtvObject& request)
+{
+    for (const auto& [strKey, spValue] : request.GetParameters())
+        if (!pokerapi::helpers::IsValidUtf8(strKey.data(), strKey.size()) || (spValue && HoldsBadText(*spValue, 1)))
+            return true;
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
@@ -142,9 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
                                       : pokerapi::helpers::CreateAction(strAction, params);
     TKtvString<char> strText;
     const bool bAccepted = pokerapi::helpers::WriteRequestText(request, strText);
-    const TKtvString<char> strRaw = KtvJsonStringify(request, false);
     const bool bZero = pokerapi::helpers::HoldsZeroByte(request);
-    Check(bAccepted == (!bZero && pokerapi::helpers::IsValidUtf8(strRaw.data(), strRaw.size())),
+    Check(bAccepted == (!bZero && !HoldsBadText(request)),
           "refused only invalid UTF-8 and zero bytes");
     if (!bAccepted) {
         Check(strText.empty(), "a refused text is empty");
