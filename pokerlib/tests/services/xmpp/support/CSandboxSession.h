@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "framework/window/IWindow.h"
+#include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CFakeAppDatabase.h"
@@ -49,6 +50,7 @@ public:
         m_db->m_tokenData.SetMonitorPassword(m_state.monitorPassword);
         m_db->m_tokenData.SetToken(m_token);
         CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spRecorder);
+        CKtvPokerLibApplicationFactory::SetXmppConnectionManager(m_spManager);
     }
     ~CSandboxSession()
     {
@@ -89,7 +91,9 @@ public:
     std::shared_ptr<CMessageRecorder> m_spRecorder;
     CKtvObject m_token;
     unsigned m_nSessionId = 0;
-    ktvpokerlib::CXmppConnectionManager m_manager;
+    std::shared_ptr<ktvpokerlib::CXmppConnectionManager> m_spManager =
+        std::make_shared<ktvpokerlib::CXmppConnectionManager>();
+    ktvpokerlib::CXmppConnectionManager& m_manager = *m_spManager;
 };
 
 } // namespace ktvpokertest
