@@ -124,7 +124,7 @@ def prosody_config(run_dir, xmpp_port, component_port, secret):
         'legacy_ssl_ports = { }',
         'component_interfaces = { "127.0.0.1" }',
         'component_ports = { %d }' % component_port,
-        'modules_enabled = { "roster", "saslauth", "tls", "disco", "ping", "sandbox_drop" }',
+        'modules_enabled = { "roster", "saslauth", "tls", "disco", "ping", "sandbox_drop", "sandbox_ping" }',
         'modules_disabled = { "s2s", "s2s_auth_certs", "offline" }',
         'c2s_require_encryption = true',
         'allow_unencrypted_plain_auth = false',

@@ -1,10 +1,13 @@
 #include "pokerlib/services/xmpp/CXmppGlooxConnection.h"
 
 #include <gloox/client.h>
+#include <gloox/connectiontcpbase.h>
 #include <gloox/event.h>
 #include <gloox/message.h>
 #include <gloox/presence.h>
 #include <gloox/tlsdefault.h>
+
+#include <poll.h>
 
 #include <csignal>
 #include <cstdarg>
@@ -156,27 +159,56 @@ void CXmppGlooxConnection::ConnectThreadFunc(std::shared_ptr<gloox::Client> spCl
     }
     m_bUserDisconnect = false;
     spClient->disableRoster();
-    if (!spClient->connect(false)) {
+    bool bConnected = false;
+    {
+        std::lock_guard<std::recursive_timed_mutex> lock(m_mtxGloox);
+        bConnected = spClient->connect(false);
+    }
+    if (!bConnected) {
         // The transport reports a failed connect only through its result.
         m_bDisconnectReported = true;
         HandleDisconnect(gloox::ConnConnectionRefused, *spClient);
         return;
     }
     UpdateState(connection::REASON_OK);
-    // This thread alone drives the stream: receives in short steps, and closes it when asked.
+    // This thread alone receives and closes the stream. It waits for data without the stream lock and
+    // processes it under the lock, so the send thread never meets the library inside a receive or a close.
+    auto* pTransport = dynamic_cast<gloox::ConnectionTCPBase*>(spClient->connectionImpl());
     while (true) {
         if (m_bCloseRequested) {
+            std::lock_guard<std::recursive_timed_mutex> lock(m_mtxGloox);
             if (!m_bDisconnectReported)
                 spClient->disconnect();
             break;
         }
-        const gloox::ConnectionError eError = spClient->recv(RECEIVE_STEP_US);
-        if (eError != gloox::ConnNoError) {
+        const int nSocket = pTransport ? pTransport->socket() : -1;
+        if (nSocket >= 0) {
+            pollfd fd{nSocket, POLLIN, 0};
+            if (poll(&fd, 1, RECEIVE_STEP_US / 1000) == 0)
+                continue;
+        }
+        gloox::ConnectionError eError;
+        {
+            std::lock_guard<std::recursive_timed_mutex> lock(m_mtxGloox);
+            eError = spClient->recv(0);
+        }
+        if (eError != gloox::ConnNoError || m_bDisconnectReported) {
             if (!m_bDisconnectReported.exchange(true))
                 HandleDisconnect(eError, *spClient);
             break;
         }
     }
+    // A send thread told to stop from inside the library is joined here, outside the stream lock.
+    if (!IsPaused())
+        JoinThread(m_sendThread);
+}
+
+gloox::ConnectionState CXmppGlooxConnection::StreamState(gloox::Client& client, bool* pbAuthed)
+{
+    std::lock_guard<std::recursive_timed_mutex> lock(m_mtxGloox);
+    if (pbAuthed)
+        *pbAuthed = client.authed();
+    return client.state();
 }
 
 void CXmppGlooxConnection::JoinConnectThread()
@@ -211,7 +243,7 @@ bool CXmppGlooxConnection::onTLSConnect(const gloox::CertInfo& info)
 void CXmppGlooxConnection::onConnect()
 {
     std::shared_ptr<gloox::Client> spClient = GetClient();
-    if (spClient && spClient->state() == gloox::StateConnected) {
+    if (spClient && StreamState(*spClient) == gloox::StateConnected) {
         StartSendThread();
         CXmppConnectionBase::OnConnect();
         Ping(CKtvVariant::ms_varEmpty);
@@ -228,6 +260,7 @@ void CXmppGlooxConnection::StartSendThread()
         m_dequeSend.clear();
         m_bSendReady = true;
         m_bStop = false;
+        m_bStopFlag = false;
         m_bWake = false;
         m_bPingRequested = false;
     }
@@ -240,11 +273,12 @@ void CXmppGlooxConnection::StopSendMessageThread(bool bDrainFirst)
     std::shared_ptr<gloox::Client> spClient = GetClient();
     {
         std::unique_lock<std::mutex> lock(m_mtxQueue);
-        if (bDrainFirst && spClient && spClient->state() == gloox::StateConnected) {
+        if (bDrainFirst && spClient && StreamState(*spClient) == gloox::StateConnected) {
             m_cvDrained.wait_for(lock, std::chrono::milliseconds(DRAIN_BEFORE_CLOSE_MS),
                                  [&] { return m_dequeSend.empty() && !m_bSending; });
         }
         m_bStop = true;
+        m_bStopFlag = true;
     }
     m_cvQueue.notify_all();
     if (IsPaused() && !IsDestroyed())
@@ -263,7 +297,16 @@ void CXmppGlooxConnection::SendMessageThreadFunction()
         lock.unlock();
         std::shared_ptr<gloox::Client> spClient = GetClient();
         lock.lock();
-        if (!spClient || spClient->state() != gloox::StateConnected)
+        if (!spClient)
+            continue;
+        lock.unlock();
+        bool bConnected = false;
+        if (LockStream()) {
+            bConnected = spClient->state() == gloox::StateConnected;
+            m_mtxGloox.unlock();
+        }
+        lock.lock();
+        if (!bConnected)
             continue;
         // One wake-up drains the whole queue in order; a stop leaves the rest unsent.
         while (!m_bStop) {
@@ -281,14 +324,28 @@ void CXmppGlooxConnection::SendMessageThreadFunction()
             m_bSending = true;
             lock.unlock();
             gloox::Message message(gloox::Message::Normal, gloox::JID(record.strTo), record.strBody);
-            spClient->send(message);
+            if (LockStream()) {
+                spClient->send(message);
+                m_mtxGloox.unlock();
+            }
             lock.lock();
             m_bSending = false;
         }
         m_cvDrained.notify_all();
     }
     m_bStop = false;
+    m_bStopFlag = false;
     m_cvDrained.notify_all();
+}
+
+bool CXmppGlooxConnection::LockStream()
+{
+    // Gives up when asked to stop: the holder of the lock may be waiting for this thread to end.
+    while (!m_mtxGloox.try_lock_for(std::chrono::milliseconds(5))) {
+        if (m_bStopFlag)
+            return false;
+    }
+    return true;
 }
 
 bool CXmppGlooxConnection::Send(const CKtvObject& request, const TKtvString<char>& strJID)
@@ -310,12 +367,13 @@ bool CXmppGlooxConnection::Send(const CKtvObject& request, const TKtvString<char
 bool CXmppGlooxConnection::SendPresence(bool bAvailable, const TKtvString<char>& strJID)
 {
     std::shared_ptr<gloox::Client> spClient = GetClient();
-    if (!spClient || spClient->state() != gloox::StateConnected)
+    if (!spClient || StreamState(*spClient) != gloox::StateConnected)
         return false;
     if (strJID.empty())
         return true;
     gloox::Presence presence(bAvailable ? gloox::Presence::Available : gloox::Presence::Unavailable,
                              gloox::JID(strJID.c_str()), gloox::EmptyString, 0);
+    std::lock_guard<std::recursive_timed_mutex> lock(m_mtxGloox);
     spClient->send(presence);
     return true;
 }
@@ -339,7 +397,7 @@ void CXmppGlooxConnection::SetCACert(const TKtvString<char>& strPath)
 void CXmppGlooxConnection::Ping(const CKtvVariant& payload)
 {
     std::shared_ptr<gloox::Client> spClient = GetClient();
-    if (!spClient || spClient->state() == gloox::StateDisconnected)
+    if (!spClient || StreamState(*spClient) == gloox::StateDisconnected)
         return;
     {
         std::lock_guard<std::mutex> lock(m_mtxQueue);
@@ -361,7 +419,10 @@ void CXmppGlooxConnection::SendXmppPing(gloox::Client& client)
     // The time-out is due before the ping leaves, so that an answer can never come before it and be missed.
     Schedule(CALL_PING_TIMEOUT, &CXmppConnectionBase::OnPingTimedOut, XMPPPING_TMEOUT);
     // The account's own domain answers pings; the connect host may be a name the server does not serve.
-    client.xmppPing(gloox::JID(GetParams().strDomain.c_str()), this);
+    if (LockStream()) {
+        client.xmppPing(gloox::JID(GetParams().strDomain.c_str()), this);
+        m_mtxGloox.unlock();
+    }
 }
 
 void CXmppGlooxConnection::handleEvent(const gloox::Event& event)
@@ -543,7 +604,8 @@ void CXmppGlooxConnection::UpdateState(connection::eDisconnectionReason eReason)
 {
     connection::eState eNew = connection::STATE_DISCONNECTED;
     if (std::shared_ptr<gloox::Client> spClient = GetClient()) {
-        switch (spClient->state()) {
+        bool bAuthed = false;
+        switch (StreamState(*spClient, &bAuthed)) {
         case gloox::StateDisconnected:
             // Reconnecting only while an attempt is really due; otherwise the session has ended.
             eNew = eReason != connection::REASON_LOGIN_FAILED && m_bReconnectionPending
@@ -554,7 +616,7 @@ void CXmppGlooxConnection::UpdateState(connection::eDisconnectionReason eReason)
             eNew = m_nReconnectionCounter != 0 ? connection::STATE_RECONNECTING : connection::STATE_CONNECTING;
             break;
         case gloox::StateConnected:
-            eNew = spClient->authed() ? connection::STATE_LOGGED_IN : connection::STATE_CONNECTED;
+            eNew = bAuthed ? connection::STATE_LOGGED_IN : connection::STATE_CONNECTED;
             break;
         }
     }

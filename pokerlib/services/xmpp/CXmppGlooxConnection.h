@@ -4,6 +4,7 @@
 // of every stream end to a reason, the reconnection policy and the derived state. Create with std::make_shared.
 
 #include <gloox/connectionlistener.h>
+#include <gloox/gloox.h>
 #include <gloox/eventhandler.h>
 #include <gloox/loghandler.h>
 #include <gloox/messagehandler.h>
@@ -92,6 +93,10 @@ private:
     void JoinThread(std::thread& thread);
     void HandleDisconnect(gloox::ConnectionError eError, gloox::Client& client);
     std::shared_ptr<gloox::Client> GetClient() const;
+    // The stream's state read under the stream lock.
+    gloox::ConnectionState StreamState(gloox::Client& client, bool* pbAuthed = nullptr);
+    // The stream lock for the send thread; false when told to stop while waiting.
+    bool LockStream();
     void Log(const char* pszFormat, ...) const __attribute__((format(printf, 2, 3)));
 
     std::atomic<bool> m_bResumed{false};
@@ -101,6 +106,9 @@ private:
     std::atomic<bool> m_bDisconnectReported{false};
     std::atomic<std::chrono::steady_clock::time_point> m_tpPingSent{};
 
+    // Every use of the library's client is under this lock: receive steps, sends, pings, presences, the close.
+    std::recursive_timed_mutex m_mtxGloox;
+    std::atomic<bool> m_bStopFlag{false};
     mutable std::mutex m_mtxClient;
     TKtvString<char> m_strCAPath;
     std::shared_ptr<gloox::Client> m_spClient;
