@@ -24,8 +24,9 @@ namespace ktvpokertest {
 
 class CSandboxSession {
 public:
-    explicit CSandboxSession(size_t nUser = 0, const char* pszPassword = nullptr)
-        : m_state(ktvsandbox::CSandboxState::Load()), m_control(m_state),
+    explicit CSandboxSession(size_t nUser = 0, const char* pszPassword = nullptr,
+                             const std::string& strStatePath = ktvsandbox::CSandboxState::DefaultPath())
+        : m_state(ktvsandbox::CSandboxState::Load(strStatePath)), m_control(m_state),
           m_spRecorder(std::make_shared<CMessageRecorder>())
     {
         static std::atomic<unsigned> s_nSession{0};
