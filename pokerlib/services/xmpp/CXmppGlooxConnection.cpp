@@ -161,7 +161,7 @@ void CXmppGlooxConnection::ConnectThreadFunc(std::shared_ptr<gloox::Client> spCl
     spClient->disableRoster();
     bool bConnected = false;
     {
-        std::lock_guard<std::recursive_timed_mutex> lock(m_mtxGloox);
+        std::lock_guard<std::recursive_mutex> lock(m_mtxGloox);
         bConnected = spClient->connect(false);
     }
     if (!bConnected) {
@@ -176,7 +176,7 @@ void CXmppGlooxConnection::ConnectThreadFunc(std::shared_ptr<gloox::Client> spCl
     auto* pTransport = dynamic_cast<gloox::ConnectionTCPBase*>(spClient->connectionImpl());
     while (true) {
         if (m_bCloseRequested) {
-            std::lock_guard<std::recursive_timed_mutex> lock(m_mtxGloox);
+            std::lock_guard<std::recursive_mutex> lock(m_mtxGloox);
             if (!m_bDisconnectReported)
                 spClient->disconnect();
             break;
@@ -189,7 +189,7 @@ void CXmppGlooxConnection::ConnectThreadFunc(std::shared_ptr<gloox::Client> spCl
         }
         gloox::ConnectionError eError;
         {
-            std::lock_guard<std::recursive_timed_mutex> lock(m_mtxGloox);
+            std::lock_guard<std::recursive_mutex> lock(m_mtxGloox);
             eError = spClient->recv(0);
         }
         if (eError != gloox::ConnNoError || m_bDisconnectReported) {
@@ -205,7 +205,7 @@ void CXmppGlooxConnection::ConnectThreadFunc(std::shared_ptr<gloox::Client> spCl
 
 gloox::ConnectionState CXmppGlooxConnection::StreamState(gloox::Client& client, bool* pbAuthed)
 {
-    std::lock_guard<std::recursive_timed_mutex> lock(m_mtxGloox);
+    std::lock_guard<std::recursive_mutex> lock(m_mtxGloox);
     if (pbAuthed)
         *pbAuthed = client.authed();
     return client.state();
@@ -271,9 +271,11 @@ void CXmppGlooxConnection::StartSendThread()
 void CXmppGlooxConnection::StopSendMessageThread(bool bDrainFirst)
 {
     std::shared_ptr<gloox::Client> spClient = GetClient();
+    // Read before the queue lock: the stream lock is never taken while the queue lock is held.
+    const bool bDrain = bDrainFirst && spClient && StreamState(*spClient) == gloox::StateConnected;
     {
         std::unique_lock<std::mutex> lock(m_mtxQueue);
-        if (bDrainFirst && spClient && StreamState(*spClient) == gloox::StateConnected) {
+        if (bDrain) {
             m_cvDrained.wait_for(lock, std::chrono::milliseconds(DRAIN_BEFORE_CLOSE_MS),
                                  [&] { return m_dequeSend.empty() && !m_bSending; });
         }
@@ -341,9 +343,14 @@ void CXmppGlooxConnection::SendMessageThreadFunction()
 bool CXmppGlooxConnection::LockStream()
 {
     // Gives up when asked to stop: the holder of the lock may be waiting for this thread to end.
-    while (!m_mtxGloox.try_lock_for(std::chrono::milliseconds(5))) {
+    for (unsigned nTry = 0; !m_mtxGloox.try_lock(); ++nTry) {
         if (m_bStopFlag)
             return false;
+        // The connect thread holds the lock only while it processes what it received: short waits.
+        if (nTry < 64)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     return true;
 }
@@ -373,7 +380,7 @@ bool CXmppGlooxConnection::SendPresence(bool bAvailable, const TKtvString<char>&
         return true;
     gloox::Presence presence(bAvailable ? gloox::Presence::Available : gloox::Presence::Unavailable,
                              gloox::JID(strJID.c_str()), gloox::EmptyString, 0);
-    std::lock_guard<std::recursive_timed_mutex> lock(m_mtxGloox);
+    std::lock_guard<std::recursive_mutex> lock(m_mtxGloox);
     spClient->send(presence);
     return true;
 }

@@ -107,7 +107,7 @@ private:
     std::atomic<std::chrono::steady_clock::time_point> m_tpPingSent{};
 
     // Every use of the library's client is under this lock: receive steps, sends, pings, presences, the close.
-    std::recursive_timed_mutex m_mtxGloox;
+    std::recursive_mutex m_mtxGloox;
     std::atomic<bool> m_bStopFlag{false};
     mutable std::mutex m_mtxClient;
     TKtvString<char> m_strCAPath;
