@@ -140,9 +140,8 @@ double P99(std::vector<double> vec)
     return vec.empty() ? 0 : vec[std::min(vec.size() - 1, vec.size() * 99 / 100)];
 }
 
-void RoundTrip(benchmark::State& state, bool bThroughput)
+void RoundTrip(benchmark::State& state, size_t nInFlight, bool bThroughput)
 {
-    const auto nInFlight = static_cast<size_t>(state.range(0));
     SStats client, bare;
     bool bBareFirst = true;
     for (auto _ : state) {
@@ -223,14 +222,16 @@ int main(int argc, char** argv)
             if (g_spManager->GetConnectionState(false) != ktvpokerlib::connection::STATE_LOGGED_IN ||
                 !g_spBare->Connect(std::chrono::seconds(10)))
                 throw std::runtime_error("could not log in");
-            benchmark::RegisterBenchmark("xmpp_roundtrip_median", RoundTrip, false)
-                ->Arg(1)->Arg(32)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark("xmpp_roundtrip_rate", RoundTrip, true)
-                ->Arg(32)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("xmpp_roundtrip_median/in_flight_1", RoundTrip, 1, false)
+                ->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("xmpp_roundtrip_median/in_flight_32", RoundTrip, 32, false)
+                ->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("xmpp_roundtrip_bare_rate_over_ours/in_flight_32", RoundTrip, 32, true)
+                ->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
             nResult = ktvbench::RunAndReport(argc, argv,
-                                             {{"xmpp_roundtrip_median/1", 1.25},
-                                              {"xmpp_roundtrip_median/32", 0},
-                                              {"xmpp_roundtrip_rate/32", 1.25}});
+                                             {{"xmpp_roundtrip_median/in_flight_1", 1.25},
+                                              {"xmpp_roundtrip_median/in_flight_32", 0},
+                                              {"xmpp_roundtrip_bare_rate_over_ours/in_flight_32", 1.25}});
             g_spManager->Destroy();
             g_spBare.reset();
             pBoss->GetWindowsManager()->GetRootWindow()->UnregisterWindowMessageCallback(g_spArrivals);

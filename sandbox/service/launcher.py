@@ -389,7 +389,15 @@ def stop_xmpp(state_dir):
     """Kills only the XMPP server: its port refuses connections until start_xmpp."""
     with locked(state_dir):
         state = _running_state(state_dir)
-        terminate(state['pids'].get('prosody'), state['runDir'], seconds=0)
+        pid = state['pids'].get('prosody')
+        # Killed outright: a terminate signal would let the server shut down and tell its clients so, which is
+        # not an outage.
+        if is_ours(pid, state['runDir']):
+            with contextlib.suppress(ProcessLookupError):
+                os.kill(pid, signal.SIGKILL)
+            deadline = time.monotonic() + 5.0
+            while process_alive(pid) and time.monotonic() < deadline:
+                time.sleep(0.02)
         state['pids'].pop('prosody', None)
         write_file(state_path(state_dir), json.dumps(state, indent=1) + '\n')
         return state

@@ -105,8 +105,8 @@ TEST(XmppPingSandboxTest, LateAnswersAreReportedAsHighPing)
     session.Login();
     ASSERT_TRUE(session.WaitForState(false, connection::STATE_LOGGED_IN));
     SetPings(session, "delay", 400);
-    // Two late answers: the second sees an average above 200 ms.
-    EXPECT_TRUE(log.WaitForLine("[master] Experiencing high ping.. average ", 20s));
+    // Late answers every five seconds: once the stored ones average above 200 ms, the next is reported.
+    EXPECT_TRUE(log.WaitForLine("[master] Experiencing high ping.. average ", 30s));
     EXPECT_EQ(session.m_manager.GetConnectionState(false), connection::STATE_LOGGED_IN);
     SetPings(session, "normal", 0);
 }
