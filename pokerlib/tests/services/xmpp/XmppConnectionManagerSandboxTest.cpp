@@ -156,6 +156,26 @@ TEST(XmppConnectionManagerSandboxTest, AWrongPasswordEndsAsALoginFailureWithoutR
     EXPECT_EQ(session.m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_XMPP_RECONNECTION_ATTEMPT, 1, 200ms).size(), 0u);
 }
 
+// A certificate the client cannot trust is a fatal error: only two more attempts follow (announced as 20 and 21
+// of 20), never a login.
+class XmppBrokenCertificateSandboxTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(XmppBrokenCertificateSandboxTest, IsAFatalErrorWithTwoAttemptsLeft)
+{
+    CSandboxSession session;
+    session.SetMasterDomain(session.m_state.domains.at(GetParam()));
+    session.m_manager.DisableMonitorConnection(true);
+    session.Login();
+    const auto vecAttempts = session.m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_XMPP_RECONNECTION_ATTEMPT, 1);
+    ASSERT_EQ(vecAttempts.size(), 1u);
+    EXPECT_EQ(vecAttempts[0].payload.GetFromMap("currentAttempt")->AsInt64(), 20);
+    EXPECT_TRUE(session.WaitForState(false, connection::STATE_RECONNECTING));
+    EXPECT_TRUE(session.m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN, 1, 0ms).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Certificates, XmppBrokenCertificateSandboxTest, ::testing::Values("untrusted", "expired"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 TEST(XmppConnectionManagerSandboxTest, ATokenWithoutDataFailsTheLoginAtOnce)
 {
     CSandboxSession session;

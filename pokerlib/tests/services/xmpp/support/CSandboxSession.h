@@ -75,6 +75,16 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return m_manager.GetConnectionState(bMonitor) == eState;
     }
+    // Logs the master in on another domain of the sandbox (one presenting a broken certificate, say).
+    void SetMasterDomain(const std::string& strDomain)
+    {
+        CKtvObject xmpp;
+        m_token.GetChild("xmpp", xmpp);
+        xmpp.SetParameter("domain", TKtvString<char>(strDomain));
+        m_token.RemoveParameter("xmpp");
+        m_token.AddChild("xmpp", xmpp);
+        m_db->m_tokenData.SetToken(m_token);
+    }
     std::string Resource() const { return std::to_string(m_nSessionId); }
     std::string MasterJid() const { return m_state.users.at(0).jid + "/" + Resource(); }
     std::string MonitorJid() const { return m_state.users.at(0).monitorJid + "/" + Resource(); }
