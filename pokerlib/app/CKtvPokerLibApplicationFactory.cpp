@@ -10,6 +10,7 @@ namespace {
 struct SRegistry {
     std::mutex mutex;
     std::weak_ptr<ktvpokerlib::IKtvPokerAppDB> wpDatabase;
+    std::weak_ptr<ktvpokerlib::CXmppConnectionManager> wpManager;
     std::shared_ptr<CKtvPokerLibApplicationFactory::ServiceQuery> spQuery;
 };
 
@@ -49,6 +50,21 @@ void CKtvPokerLibApplicationFactory::SetAppDatabase(const std::shared_ptr<ktvpok
     registry.wpDatabase = spDatabase;
 }
 
+std::shared_ptr<ktvpokerlib::CXmppConnectionManager> CKtvPokerLibApplicationFactory::GetXmppConnectionManager()
+{
+    SRegistry& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    return registry.wpManager.lock();
+}
+
+void CKtvPokerLibApplicationFactory::SetXmppConnectionManager(
+    const std::shared_ptr<ktvpokerlib::CXmppConnectionManager>& spManager)
+{
+    SRegistry& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.wpManager = spManager;
+}
+
 void CKtvPokerLibApplicationFactory::SetServiceQuery(ServiceQuery fnQuery)
 {
     auto spQuery = fnQuery ? std::make_shared<ServiceQuery>(std::move(fnQuery)) : nullptr;
@@ -63,4 +79,5 @@ void CKtvPokerLibApplicationFactory::Reset()
     std::lock_guard<std::mutex> lock(registry.mutex);
     registry.wpDatabase.reset();
     registry.spQuery.reset();
+    registry.wpManager.reset();
 }

@@ -6,8 +6,9 @@
 #include <memory>
 
 namespace ktvpokerlib {
+class CXmppConnectionManager;
 class IKtvPokerAppDB;
-}
+} // namespace ktvpokerlib
 
 class CKtvPokerLibApplicationFactory {
 public:
@@ -22,6 +23,9 @@ public:
     // Registration by the application; any thread. An empty pointer or function unregisters.
     static void SetAppDatabase(const std::shared_ptr<ktvpokerlib::IKtvPokerAppDB>& spDatabase);
     static void SetServiceQuery(ServiceQuery fnQuery);
+    // The connection manager the poker manager owns (held weakly here), or null.
+    static std::shared_ptr<ktvpokerlib::CXmppConnectionManager> GetXmppConnectionManager();
+    static void SetXmppConnectionManager(const std::shared_ptr<ktvpokerlib::CXmppConnectionManager>& spManager);
     // Forgets every registration (tests, and the application's shut-down).
     static void Reset();
 

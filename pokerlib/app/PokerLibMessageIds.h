@@ -12,5 +12,11 @@ inline constexpr int ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE = 108994;
 inline constexpr int ZRM_KTVPOKERLIB_XMPP_MONITOR_CONNECTION_STATE = 108995;
 // Payload: a VARIANT_PTR to the message record (CXmppMessageHandler).
 inline constexpr int ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED = 108996;
+// The monitor starts its three-minute retries; empty payload.
+inline constexpr int ZRM_KTVPOKERLIB_XMPP_RECONNECTION_STARTED = 108997;
+// A master reconnection attempt; payload {"maxAttempts", "currentAttempt"} (uint32 each).
+inline constexpr int ZRM_KTVPOKERLIB_XMPP_RECONNECTION_ATTEMPT = 109021;
+// The server asked for the session to end (a session limit); empty payload.
+inline constexpr int ZRM_KTVPOKERLIB_USER_LOGOUT_REQUEST = 109041;
 
 } // namespace ktvpokerlib

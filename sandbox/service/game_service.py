@@ -266,6 +266,21 @@ class GameService(ComponentXMPP):
             raise ScriptError('a drop needs "jid"')
         self.drop(_jid(item['jid'], 'jid'), Drop(item))
 
+    def ping_now(self, item):
+        """How the server answers the pings of one session (full JID): "mute" (never), "delay" (after
+        delayMs) or "normal"."""
+        if not isinstance(item, dict) or not item.get('jid'):
+            raise ScriptError('a ping control needs "jid"')
+        mode = item.get('mode', 'normal')
+        if mode not in ('mute', 'delay', 'normal'):
+            raise ScriptError('ping mode must be "mute", "delay" or "normal"')
+        msg = self.make_message(mto=_jid(item['jid'], 'jid'), mfrom=self.domain)
+        element = ET.Element('{%s}ping-control' % SANDBOX_NS)
+        element.set('mode', mode)
+        element.set('delay', str(int(_delay(item) * 1000)))
+        msg.xml.append(element)
+        msg.send()
+
     def drop(self, jid, how):
         """Asks the server (its sandbox plugin) to end the streams of a full JID, or of every resource of a
         bare JID: with a stream error when a condition is given, else with a plain close."""

@@ -123,6 +123,7 @@ class HttpsServices:
             ('DELETE', 'game/rules'): self._remove_rules,
             ('POST', 'game/push'): self._push,
             ('POST', 'game/drop'): self._drop,
+            ('POST', 'game/ping'): self._ping,
             ('GET', 'game/requests'): self._game_requests,
             ('DELETE', 'game/requests'): self._clear_game_requests,
             ('POST', 'http/routes'): self._add_routes,
@@ -187,6 +188,10 @@ class HttpsServices:
 
     async def _drop(self, request):
         self.game.drop_now(await self._json(request))
+        return {'ok': True}
+
+    async def _ping(self, request):
+        self.game.ping_now(await self._json(request))
         return {'ok': True}
 
     async def _game_requests(self, request):

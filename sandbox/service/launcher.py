@@ -124,7 +124,7 @@ def prosody_config(run_dir, xmpp_port, component_port, secret):
         'legacy_ssl_ports = { }',
         'component_interfaces = { "127.0.0.1" }',
         'component_ports = { %d }' % component_port,
-        'modules_enabled = { "roster", "saslauth", "tls", "disco", "ping", "sandbox_drop" }',
+        'modules_enabled = { "roster", "saslauth", "tls", "disco", "ping", "sandbox_drop", "sandbox_ping" }',
         'modules_disabled = { "s2s", "s2s_auth_certs", "offline" }',
         'c2s_require_encryption = true',
         'allow_unencrypted_plain_auth = false',
@@ -378,14 +378,43 @@ def start(state_dir, users, monitor_password):
         return Launch(state_dir, users, monitor_password).run()
 
 
-def restart_xmpp(state_dir):
-    """Kills the XMPP server (if still running) and starts it again on the same ports and data."""
+def _running_state(state_dir):
+    state = read_state(state_dir)
+    if state is None or state.get('status') != 'running':
+        raise SandboxError('no running sandbox in %s' % state_dir)
+    return state
+
+
+def stop_xmpp(state_dir):
+    """Kills only the XMPP server: its port refuses connections until start_xmpp."""
     with locked(state_dir):
-        state = read_state(state_dir)
-        if state is None or state.get('status') != 'running':
-            raise SandboxError('no running sandbox in %s' % state_dir)
+        state = _running_state(state_dir)
+        pid = state['pids'].get('prosody')
+        # Killed outright: a terminate signal would let the server shut down and tell its clients so, which is
+        # not an outage.
+        if is_ours(pid, state['runDir']):
+            with contextlib.suppress(ProcessLookupError):
+                os.kill(pid, signal.SIGKILL)
+            deadline = time.monotonic() + 5.0
+            while process_alive(pid) and time.monotonic() < deadline:
+                time.sleep(0.02)
+        state['pids'].pop('prosody', None)
+        write_file(state_path(state_dir), json.dumps(state, indent=1) + '\n')
+        return state
+
+
+def start_xmpp(state_dir):
+    """Starts the XMPP server again after stop_xmpp, on the same ports and data."""
+    return restart_xmpp(state_dir)
+
+
+def restart_xmpp(state_dir, graceful=False):
+    """Ends the XMPP server (if still running) and starts it again on the same ports and data. Graceful: the
+    server is asked to shut down, so that its clients see a system-shutdown stream error."""
+    with locked(state_dir):
+        state = _running_state(state_dir)
         run_dir = state['runDir']
-        terminate(state['pids'].get('prosody'), run_dir, seconds=0)
+        terminate(state['pids'].get('prosody'), run_dir, seconds=5.0 if graceful else 0)
         deadline = time.monotonic() + START_SECONDS
 
         def note(pid):

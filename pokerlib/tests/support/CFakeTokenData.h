@@ -68,15 +68,22 @@ public:
         if (m_token.GetChild("xmpp", xmpp) && m_token.GetParameter("sessionid", sessionId)) {
             const TKtvString<char> strResource = ktvpokerlib::SXmppConnectionParams::ResourceFromSessionId(sessionId);
             if (bMonitor)
-                params.InitializeMonitor(strResource, xmpp, "monitorpw");
+                params.InitializeMonitor(strResource, xmpp, m_strMonitorPassword);
             else
                 params.Initialize(strResource, xmpp);
         }
         return params;
     }
 
+    void SetMonitorPassword(const TKtvString<char>& strPassword)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        m_strMonitorPassword = strPassword;
+    }
+
 private:
     std::recursive_mutex m_mutex;
+    TKtvString<char> m_strMonitorPassword = "monitorpw";
     CKtvObject m_token;
     ktvpokerlib::CXmppServiceSenders m_senders;
 };
