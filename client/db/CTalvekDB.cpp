@@ -71,6 +71,7 @@ CTalvekDB::CTalvekDB() : m_spTokenData(std::make_unique<ktvpokerlib::CKtvPokerTo
 
 CTalvekDB::~CTalvekDB()
 {
+    m_bStopping.store(true);
     KtvSetEvent(m_pStopEvent);
     if (m_thread.joinable())
         m_thread.join();
@@ -150,11 +151,15 @@ int CTalvekDB::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVa
         std::shared_ptr<CKtvVariant> spMessage = payload.AsVariantPtr();
         if (!spMessage || dbread::Bool(dbread::Find(*spMessage, "handMsg")))
             break;
+        bool bWasEmpty = false;
         {
-            std::lock_guard<std::recursive_mutex> lock(m_mtxQueue);
+            std::lock_guard<std::mutex> lock(m_mtxQueue);
+            bWasEmpty = m_queue.empty();
             m_queue.push_back(std::move(spMessage));
         }
-        KtvSetEvent(m_pWakeEvent);
+        // The thread drains until it finds the queue empty, so only a message into an empty queue must wake it.
+        if (bWasEmpty)
+            KtvSetEvent(m_pWakeEvent);
         break;
     }
     case ktvpokerlib::ZRM_KTVPOKERLIB_PLATFORM_TOKEN_RECEIVED:
@@ -182,14 +187,14 @@ void CTalvekDB::DropQueue()
     std::lock_guard<std::mutex> handling(m_mtxHandling);
     std::deque<std::shared_ptr<CKtvVariant>> dropped;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_mtxQueue);
+        std::lock_guard<std::mutex> lock(m_mtxQueue);
         dropped.swap(m_queue);
     }
 }
 
 size_t CTalvekDB::GetQueuedMessageCount()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mtxQueue);
+    std::lock_guard<std::mutex> lock(m_mtxQueue);
     return m_queue.size();
 }
 
@@ -198,7 +203,7 @@ void CTalvekDB::Reset()
     std::lock_guard<std::mutex> handling(m_mtxHandling);
     std::deque<std::shared_ptr<CKtvVariant>> dropped;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_mtxQueue);
+        std::lock_guard<std::mutex> lock(m_mtxQueue);
         dropped.swap(m_queue);
     }
     std::lock_guard<std::recursive_mutex> owner(m_mtxOwner);
@@ -237,13 +242,13 @@ void CTalvekDB::XmppMessageQueueThreadFunction()
             return;
         KtvResetEvent(m_pWakeEvent);
         for (;;) {
-            if (KtvWaitForSingleEvent(m_pStopEvent, 0) == KTV_WAIT_SIGNALED)
+            if (m_bStopping.load(std::memory_order_relaxed))
                 return;
             // Taken and handled under the handling lock, so a reset never lands between the two.
             std::lock_guard<std::mutex> handling(m_mtxHandling);
             std::shared_ptr<CKtvVariant> spMessage;
             {
-                std::lock_guard<std::recursive_mutex> lock(m_mtxQueue);
+                std::lock_guard<std::mutex> lock(m_mtxQueue);
                 if (m_queue.empty())
                     break;
                 spMessage = std::move(m_queue.front());

@@ -90,7 +90,7 @@ private:
     std::recursive_mutex m_mtxOwner;
     // Held by the queue thread while it takes and handles one message, and by whatever drops messages.
     std::mutex m_mtxHandling;
-    std::recursive_mutex m_mtxQueue;
+    std::mutex m_mtxQueue;
     std::deque<std::shared_ptr<CKtvVariant>> m_queue;
 
     std::mutex m_mtxRefresh;
@@ -98,6 +98,7 @@ private:
     uint64_t m_nRefreshSequence = 0;
     ktvpokerlib::CKtvLifeToken m_life;
 
+    std::atomic<bool> m_bStopping{false};
     KtvEventT* m_pStopEvent = nullptr;
     KtvEventT* m_pWakeEvent = nullptr;
     std::thread m_thread;
