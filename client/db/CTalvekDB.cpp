@@ -189,13 +189,16 @@ void CTalvekDB::DropQueue()
     {
         std::lock_guard<std::mutex> lock(m_mtxQueue);
         dropped.swap(m_queue);
+        // What is left of the batch the thread took goes too.
+        ++m_nGeneration;
+        m_nBatchLeft.store(0);
     }
 }
 
 size_t CTalvekDB::GetQueuedMessageCount()
 {
     std::lock_guard<std::mutex> lock(m_mtxQueue);
-    return m_queue.size();
+    return m_queue.size() + m_nBatchLeft.load();
 }
 
 void CTalvekDB::Reset()
@@ -205,6 +208,9 @@ void CTalvekDB::Reset()
     {
         std::lock_guard<std::mutex> lock(m_mtxQueue);
         dropped.swap(m_queue);
+        // What is left of the batch the thread took goes too.
+        ++m_nGeneration;
+        m_nBatchLeft.store(0);
     }
     std::lock_guard<std::recursive_mutex> owner(m_mtxOwner);
     std::shared_ptr<libzarn::IAnimateable> spRefresh;
@@ -241,20 +247,30 @@ void CTalvekDB::XmppMessageQueueThreadFunction()
         if (KtvWaitForMultipleEvents(events, 2, false, KTV_WAIT_INFINITE, nIndex) != 0 || nIndex != 1)
             return;
         KtvResetEvent(m_pWakeEvent);
+        std::deque<std::shared_ptr<CKtvVariant>> batch;
         for (;;) {
-            if (m_bStopping.load(std::memory_order_relaxed))
-                return;
-            // Taken and handled under the handling lock, so a reset never lands between the two.
-            std::lock_guard<std::mutex> handling(m_mtxHandling);
-            std::shared_ptr<CKtvVariant> spMessage;
+            uint64_t nGeneration = 0;
             {
                 std::lock_guard<std::mutex> lock(m_mtxQueue);
                 if (m_queue.empty())
                     break;
-                spMessage = std::move(m_queue.front());
-                m_queue.pop_front();
+                // The whole queue at once; a drop meanwhile (a new generation) discards what is left of it.
+                batch.swap(m_queue);
+                nGeneration = m_nGeneration;
+                m_nBatchLeft.store(batch.size());
             }
-            HandleLocked(spMessage);
+            for (std::shared_ptr<CKtvVariant>& spMessage : batch) {
+                if (m_bStopping.load(std::memory_order_relaxed))
+                    return;
+                // Checked and handled under the handling lock, so a reset never lands between the two.
+                std::lock_guard<std::mutex> handling(m_mtxHandling);
+                if (m_nGeneration != nGeneration)
+                    break;
+                HandleLocked(spMessage);
+                spMessage.reset();
+                m_nBatchLeft.fetch_sub(1);
+            }
+            batch.clear();
         }
     }
 }

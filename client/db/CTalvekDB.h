@@ -56,7 +56,7 @@ public:
 
     // For tests: the instance counter as if the seed had drawn this value.
     void SeedInstanceCounter(uint32_t nValue) { m_nInstance.store(nValue); }
-    // Messages waiting in the queue.
+    // Messages not handled yet (queued, or taken by the thread and waiting).
     size_t GetQueuedMessageCount();
     bool HasPendingProfileRefresh();
 
@@ -92,6 +92,11 @@ private:
     std::mutex m_mtxHandling;
     std::mutex m_mtxQueue;
     std::deque<std::shared_ptr<CKtvVariant>> m_queue;
+    // Advanced by every drop (under the handling and queue mutexes).
+    uint64_t m_nGeneration = 0;
+    // The messages of the thread's batch not handled yet: set when it is taken (queue mutex), lowered per message
+    // and cleared by a drop (handling mutex).
+    std::atomic<size_t> m_nBatchLeft{0};
 
     std::mutex m_mtxRefresh;
     std::shared_ptr<libzarn::IAnimateable> m_spProfileRefresh;
