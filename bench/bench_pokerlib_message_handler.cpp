@@ -26,6 +26,8 @@
 #include "framework/window/IWindow.h"
 #include "framework/window/IWindowMessageCallback.h"
 #include "framework/window/IWindowsManager.h"
+#include "pokerlib/tests/support/CStubAppDatabase.h"
+#include "pokerlib/tests/support/CStubTokenData.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/IKtvPokerTokenData.h"
@@ -38,7 +40,7 @@ namespace {
 
 constexpr const char* SENDER = "table42@tables.game.example/hand7";
 
-class CToken : public ktvpokerlib::IKtvPokerTokenData {
+class CToken : public ktvpokertest::CStubTokenData {
 public:
     CToken() : m_senders(KtvJsonParse(R"({"statusjid":"status@game.example","promogamejid":"promo@promo.example"})")) {}
     bool IsValid() override { return true; }
@@ -47,13 +49,14 @@ public:
     bool GetParameter(const TKtvString<char>&, CKtvVariant&) override { return false; }
     TKtvString<char> GetJurisdiction() override { return {}; }
     TKtvString<char> GetJID(const TKtvString<char>& k) override { return k; }
+    using ktvpokertest::CStubTokenData::IsPromoGamesJID;
     bool IsPromoGamesJID(const char* p) override { return std::strncmp(p, "promo@promo.example", 19) == 0; }
     bool IsServiceSenderJID(const char* p) override { return m_senders.IsServiceSender(p); }
     ktvpokerlib::SXmppConnectionParams GetConnectionParams(bool) override { return {}; }
     ktvpokerlib::CXmppServiceSenders m_senders;
 };
 
-class CDatabase : public ktvpokerlib::IKtvPokerAppDB {
+class CDatabase : public ktvpokertest::CStubAppDatabase {
 public:
     bool QueryAppDBTable(const char* pszIID, void** pp) override
     {

@@ -22,6 +22,8 @@
 #include "framework/window/IWindow.h"
 #include "framework/window/IWindowMessageCallback.h"
 #include "framework/window/IWindowsManager.h"
+#include "pokerlib/tests/support/CStubAppDatabase.h"
+#include "pokerlib/tests/support/CStubTokenData.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
@@ -38,7 +40,7 @@ constexpr const char* TOKEN = R"({"statusjid":"status@game.example","promogameji
                               R"("tourctrljids":["tour@tourney.example"],"hhjid":"hh@hands.example"})";
 constexpr const char* PROMO = "promo@game.example";
 
-class CToken : public ktvpokerlib::IKtvPokerTokenData {
+class CToken : public ktvpokertest::CStubTokenData {
 public:
     CToken() : m_token(KtvJsonParse(TOKEN)), m_senders(m_token) {}
     bool IsValid() override { return true; }
@@ -47,6 +49,7 @@ public:
     bool GetParameter(const TKtvString<char>& n, CKtvVariant& v) override { return m_token.GetParameter(n, v); }
     TKtvString<char> GetJurisdiction() override { return {}; }
     TKtvString<char> GetJID(const TKtvString<char>& k) override { return k; }
+    using ktvpokertest::CStubTokenData::IsPromoGamesJID;
     bool IsPromoGamesJID(const char* p) override { return std::strncmp(p, PROMO, std::strlen(PROMO)) == 0; }
     bool IsServiceSenderJID(const char* p) override { return m_senders.IsServiceSender(p); }
     ktvpokerlib::SXmppConnectionParams GetConnectionParams(bool) override { return {}; }
@@ -55,7 +58,7 @@ public:
     ktvpokerlib::CXmppServiceSenders m_senders;
 };
 
-class CDatabase : public ktvpokerlib::IKtvPokerAppDB {
+class CDatabase : public ktvpokertest::CStubAppDatabase {
 public:
     bool QueryAppDBTable(const char* pszIID, void** pp) override
     {

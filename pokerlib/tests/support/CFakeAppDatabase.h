@@ -7,13 +7,13 @@
 #include <memory>
 
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
-#include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "pokerlib/tests/support/CFakeTokenData.h"
 #include "pokerlib/tests/support/CFakeUserSettingsTable.h"
 
 namespace ktvpokertest {
 
-class CFakeAppDatabase : public ktvpokerlib::IKtvPokerAppDB {
+class CFakeAppDatabase : public CStubAppDatabase {
 public:
     bool QueryAppDBTable(const char* pszIID, void** ppTable) override
     {

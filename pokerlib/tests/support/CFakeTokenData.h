@@ -4,13 +4,13 @@
 
 #include <mutex>
 
-#include "pokerlib/db/tables/IKtvPokerTokenData.h"
+#include "pokerlib/tests/support/CStubTokenData.h"
 #include "pokerlib/services/xmpp/CXmppServiceSenders.h"
 #include "shared/json/KtvJsonFunctions.h"
 
 namespace ktvpokertest {
 
-class CFakeTokenData : public ktvpokerlib::IKtvPokerTokenData {
+class CFakeTokenData : public CStubTokenData {
 public:
     void SetToken(const CKtvObject& token)
     {
@@ -43,6 +43,7 @@ public:
         TKtvString<char> strJID;
         return m_token.GetParameter(strKey, strJID) && !strJID.empty() ? strJID : strKey;
     }
+    using CStubTokenData::IsPromoGamesJID;
     bool IsPromoGamesJID(const char* pszJID) override
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);

@@ -1,0 +1,494 @@
+#include "client/db/CTalvekDB.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string_view>
+#include <utility>
+
+#include "pokerlib/app/PokerLibMessageIds.h"
+#include "pokerlib/db/CKtvPokerDBAnnouncer.h"
+#include "pokerlib/db/CKtvPokerDBScheduler.h"
+#include "pokerlib/db/CKtvPokerDBServerRequests.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
+
+namespace dbread = ktvpokerlib::dbread;
+
+namespace {
+
+constexpr int ZRM_KTVPOKERLIB_BALANCE_UPDATED = 108692;
+constexpr int ZRM_KTVPOKERLIB_BONUS_POINTS_UPDATED = 108693;
+constexpr int ZRM_KTVPOKERLIB_PLAYER_PROFILE_UPDATED = 108695;
+constexpr int ZRM_KTVPOKERLIB_REALITY_CHECK_TRIGGERED = 108702;
+constexpr int ZRM_KTVPOKERLIB_CREATE_IDENTITY_ERROR = 108704;
+constexpr int ZRM_KTVPOKERLIB_MONEY_IN_PLAY_UPDATED = 108708;
+constexpr int ZRM_KTVPOKERLIB_NOTIFICATIONS_LIST_UPDATED = 108709;
+constexpr int ZRM_KTVPOKERLIB_NOTIFICATIONS_COUNT_UPDATED = 108710;
+constexpr int ZRM_KTVPOKERLIB_PLATFORM_LOGIN_SUCCEEDED = 108998;
+constexpr int ZRM_KTVPOKERLIB_REGISTRATION_NEEDED = 109003;
+constexpr int ZRM_KTVPOKERLIB_UNREAD_MESSAGES_COUNT = 109011;
+
+// The registry in lookup order: interface ids of every table, those built so far filled in by BuildRegistry.
+constexpr const char* REGISTRY_IIDS[] = {
+    "2f53c2bb-4f7d-455f-8a94-e4c4d8357b77", "dc21a8cd-8ec5-465e-9a6c-5bebb4cfee4e",
+    "b3a08b0f-6a21-42c8-8af7-af15d49d644a", "ce8d62ae-f579-4adf-94a9-5b252234ac3c",
+    "013fdd21-c0e2-440b-9abc-e71e8443fbc8", "eb89de93-9c4e-499e-b195-29687f617f09",
+    "8cf936ee-b8a1-4a39-acd5-c27a3cd6d828", "23d84705-b0a4-4169-8aef-76f952c8967d",
+    "7d054b2a-a0b1-479e-a6e6-37dc3d3c9063", "000cce6d-d3fc-4659-852a-39d5dcddfaf5",
+    "df32b539-1e1d-4071-bc65-675d48012c0f", "8a3ed1ab-c1ef-4fb7-97eb-de586ddfe844",
+    "f9dca3c3-9c7c-47d7-95da-aa8f1c30b878", "58a8bf87-8525-4ab8-9a1c-0919d1b3afae",
+    "b4242a4e-ffa0-43fb-82c2-8405dbcdb9e3", "e1920883-1c76-4118-a2a0-b6564619ade5",
+    "d6787b32-9109-499c-ac77-3d5ceab8de63", "beae6d3a-d25c-41de-9756-d5b25cdf3e5f",
+    "4a4dfeba-5895-45b3-b6a0-e304c631090a", "7472e455-dae1-4450-aa2c-56063e4cc274",
+    "80edc0de-9ac5-4b0e-a184-b504d2df61cf", "aea238d3-5b3a-4df9-83cf-8b49d5511f65",
+    "f3084603-d3f6-4029-a919-8d6ed713991f", "351e8365-2f1c-4514-ac32-35438b84eddc",
+    "0ceb74e4-c801-4bc4-930e-de25c604504b", "28ac2dc4-7eb9-4692-911b-274995f8d29f",
+    "d64fd25f-25e9-4199-802d-b75e536b7482", "755541f6-3259-430e-9591-54fb7bc367a1",
+    "227d764d-b730-4801-8544-889a0592ecc0", "db477d59-8cb9-44f8-b5ee-11239d678eef",
+    "56370d6c-dbf7-4cc9-bcc2-761012fc9dbc", "bd5a31c0-73d7-447b-bc3b-e9b44ea0d76b",
+    "f48f10a6-1eb5-4b13-8115-c53e976f995a"};
+
+} // namespace
+
+CTalvekDB::CTalvekDB() : m_spTokenData(std::make_unique<ktvpokerlib::CKtvPokerTokenData>(this))
+{
+    m_balance.SetBroadcastBalanceUpdateMessageId(ZRM_KTVPOKERLIB_BALANCE_UPDATED);
+    m_balance.SetBroadcastBonusPointsUpdateMessageId(ZRM_KTVPOKERLIB_BONUS_POINTS_UPDATED);
+    m_profile.SetBroadcastUpdateMessageId(ZRM_KTVPOKERLIB_PLAYER_PROFILE_UPDATED);
+    m_profile.SetBroadcastCreateIdentityErrorMessageId(ZRM_KTVPOKERLIB_CREATE_IDENTITY_ERROR);
+    m_notifications.SetBroadcastListUpdateMessageId(ZRM_KTVPOKERLIB_NOTIFICATIONS_LIST_UPDATED);
+    m_notifications.SetBroadcastCountUpdateMessageId(ZRM_KTVPOKERLIB_NOTIFICATIONS_COUNT_UPDATED);
+    BuildRegistry();
+    // Six hex digits from the first id on: a draw from 0x100000 to 0xAFFFFF.
+    std::mt19937 generator(static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count()));
+    m_nInstance.store(std::uniform_int_distribution<uint32_t>(0x100000, 0xAFFFFF)(generator));
+    StartXmppMessageQueueThread();
+}
+
+CTalvekDB::~CTalvekDB()
+{
+    m_bStopping.store(true);
+    KtvSetEvent(m_pStopEvent);
+    if (m_thread.joinable())
+        m_thread.join();
+    KtvDestroyEvent(m_pStopEvent);
+    KtvDestroyEvent(m_pWakeEvent);
+    Reset();
+    m_life.End();
+}
+
+void CTalvekDB::BuildRegistry()
+{
+    const std::pair<const char*, void*> built[] = {
+        {ktvpokerlib::IKtvPokerTokenData::IID, static_cast<ktvpokerlib::IKtvPokerTokenData*>(m_spTokenData.get())},
+        {ktvpokerlib::IKtvPokerDBBalanceTable::IID, static_cast<ktvpokerlib::IKtvPokerDBBalanceTable*>(&m_balance)},
+        {ktvpokerlib::IKtvPokerDBPlayerProfileTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerDBPlayerProfileTable*>(&m_profile)},
+        {ktvpokerlib::IKtvPokerDBNotificationsListTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerDBNotificationsListTable*>(&m_notifications)},
+        {ktvpokerlib::IKtvPokerDBTimeLimitFr::IID, static_cast<ktvpokerlib::IKtvPokerDBTimeLimitFr*>(&m_timeLimit)}};
+    for (const char* pszIID : REGISTRY_IIDS) {
+        void* pTable = nullptr;
+        for (const auto& [pszBuilt, pBuilt] : built) {
+            if (std::strcmp(pszBuilt, pszIID) == 0)
+                pTable = pBuilt;
+        }
+        m_vecRegistry.push_back({pszIID, pTable});
+    }
+}
+
+bool CTalvekDB::QueryAppDBTable(const char* pszIID, void** ppTable)
+{
+    if (!ppTable)
+        return false;
+    if (!pszIID)
+        return *ppTable != nullptr;
+    for (const SRegistryEntry& entry : m_vecRegistry) {
+        if (std::strcmp(entry.pszIID, pszIID) == 0) {
+            *ppTable = entry.pTable;
+            return entry.pTable != nullptr;
+        }
+    }
+    return *ppTable != nullptr;
+}
+
+TKtvString<char> CTalvekDB::GetNextUniqueInstance(bool bSitAndGo)
+{
+    const uint32_t nValue = m_nInstance.fetch_add(1) + 1;
+    char buffer[16];
+    std::snprintf(buffer, sizeof(buffer), "%s%06x", bSitAndGo ? "sg" : "cg", nValue);
+    return buffer;
+}
+
+int64_t CTalvekDB::GetLoggedInTime() { return m_nLoggedInTime.load(); }
+
+int64_t CTalvekDB::GetNextFlashNotificationId() { return m_nFlashId.fetch_add(1) + 1; }
+
+bool CTalvekDB::IsZenTrixEnabled() { return !m_spTokenData || m_spTokenData->IsZenTrixEnabled(); }
+
+bool CTalvekDB::IsSngEnabled() { return true; }
+
+bool CTalvekDB::IsSngTypeEnabled(const TKtvString<char>&) { return true; }
+
+bool CTalvekDB::IsVortanEnabled() { return true; }
+
+void CTalvekDB::Configure(const CKtvVariant& block)
+{
+    if (const CKtvVariant* pPassword = dbread::Find(block, "monitorPassword"); dbread::IsScalar(pPassword))
+        m_spTokenData->SetMonitorPassword(dbread::String(pPassword));
+}
+
+int CTalvekDB::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload)
+{
+    if (pSender)
+        return MESSAGE_PASSED_ON;
+    switch (nId) {
+    case ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED: {
+        std::shared_ptr<CKtvVariant> spMessage = payload.AsVariantPtr();
+        if (!spMessage || dbread::Bool(dbread::Find(*spMessage, "handMsg")))
+            break;
+        bool bWasEmpty = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mtxQueue);
+            bWasEmpty = m_queue.empty();
+            m_queue.push_back(std::move(spMessage));
+        }
+        // The thread drains until it finds the queue empty, so only a message into an empty queue must wake it.
+        if (bWasEmpty)
+            KtvSetEvent(m_pWakeEvent);
+        break;
+    }
+    case ktvpokerlib::ZRM_KTVPOKERLIB_PLATFORM_TOKEN_RECEIVED:
+        // Messages of the previous login are dropped, the one being handled included.
+        DropQueue();
+        m_nLoggedInTime.store(ktvpokerlib::CDateTimeUtil::GetTimestamp());
+        break;
+    case ZRM_KTVPOKERLIB_PLATFORM_LOGIN_SUCCEEDED:
+    case ZRM_KTVPOKERLIB_REGISTRATION_NEEDED:
+        m_spTokenData->SetTokenData(payload);
+        break;
+    case ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED:
+        Reset();
+        m_nLoggedInTime.store(0);
+        m_nFlashId.store(0);
+        break;
+    default:
+        break;
+    }
+    return MESSAGE_PASSED_ON;
+}
+
+void CTalvekDB::DropQueue()
+{
+    std::lock_guard<std::mutex> handling(m_mtxHandling);
+    std::deque<std::shared_ptr<CKtvVariant>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxQueue);
+        dropped.swap(m_queue);
+        // What is left of the batch the thread took goes too.
+        ++m_nGeneration;
+        m_nBatchLeft.store(0);
+    }
+}
+
+size_t CTalvekDB::GetQueuedMessageCount()
+{
+    std::lock_guard<std::mutex> lock(m_mtxQueue);
+    return m_queue.size() + m_nBatchLeft.load();
+}
+
+void CTalvekDB::Reset()
+{
+    std::lock_guard<std::mutex> handling(m_mtxHandling);
+    std::deque<std::shared_ptr<CKtvVariant>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxQueue);
+        dropped.swap(m_queue);
+        // What is left of the batch the thread took goes too.
+        ++m_nGeneration;
+        m_nBatchLeft.store(0);
+    }
+    std::lock_guard<std::recursive_mutex> owner(m_mtxOwner);
+    std::shared_ptr<libzarn::IAnimateable> spRefresh;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxRefresh);
+        spRefresh = std::move(m_spProfileRefresh);
+        m_spProfileRefresh.reset();
+    }
+    // A refresh already running finishes first; none of this login runs afterwards.
+    m_life.Renew();
+    m_balance.Reset();
+    m_profile.Reset();
+    m_notifications.Reset();
+    m_timeLimit.Reset();
+    m_spTokenData->Clear();
+}
+
+void CTalvekDB::StartXmppMessageQueueThread()
+{
+    if (m_thread.joinable())
+        return;
+    m_pStopEvent = KtvCreateEvent(true, false);
+    m_pWakeEvent = KtvCreateEvent(true, false);
+    m_thread = std::thread(&CTalvekDB::XmppMessageQueueThreadFunction, this);
+}
+
+void CTalvekDB::XmppMessageQueueThreadFunction()
+{
+    // Messages queued before the thread first waits are handled.
+    KtvSetEvent(m_pWakeEvent);
+    KtvEventT* const events[2] = {m_pStopEvent, m_pWakeEvent};
+    for (;;) {
+        int nIndex = -1;
+        if (KtvWaitForMultipleEvents(events, 2, false, KTV_WAIT_INFINITE, nIndex) != 0 || nIndex != 1)
+            return;
+        KtvResetEvent(m_pWakeEvent);
+        std::deque<std::shared_ptr<CKtvVariant>> batch;
+        for (;;) {
+            uint64_t nGeneration = 0;
+            {
+                std::lock_guard<std::mutex> lock(m_mtxQueue);
+                if (m_queue.empty())
+                    break;
+                // The whole queue at once; a drop meanwhile (a new generation) discards what is left of it.
+                batch.swap(m_queue);
+                nGeneration = m_nGeneration;
+                m_nBatchLeft.store(batch.size());
+            }
+            for (std::shared_ptr<CKtvVariant>& spMessage : batch) {
+                if (m_bStopping.load(std::memory_order_relaxed))
+                    return;
+                // Checked and handled under the handling lock, so a reset never lands between the two.
+                std::lock_guard<std::mutex> handling(m_mtxHandling);
+                if (m_nGeneration != nGeneration)
+                    break;
+                HandleLocked(spMessage);
+                spMessage.reset();
+                m_nBatchLeft.fetch_sub(1);
+            }
+            batch.clear();
+        }
+    }
+}
+
+void CTalvekDB::HandleXmppMessage(const std::shared_ptr<CKtvVariant>& spMessage)
+{
+    std::lock_guard<std::mutex> handling(m_mtxHandling);
+    HandleLocked(spMessage);
+}
+
+void CTalvekDB::HandleLocked(const std::shared_ptr<CKtvVariant>& spMessage)
+{
+    if (!spMessage)
+        return;
+    const bool bPromoGame = dbread::Bool(dbread::Find(*spMessage, "promogameMsg"));
+    const CKtvVariant* pData = dbread::Find(*spMessage, "data");
+    const CKtvVariant* pTags = pData ? dbread::Find(*pData, "tags") : nullptr;
+    if (!dbread::IsMap(pData) || !dbread::IsVector(pTags))
+        return;
+    HandleMessage(*pData, dbread::String(dbread::At(*pTags, 0)), dbread::String(dbread::At(*pTags, 1)), bPromoGame);
+}
+
+const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<char>& strKind,
+                                     const TKtvString<char>& strSubKind, bool bPromoGame)
+{
+    const CKtvVariant* pPayload = dbread::Find(data, "payLoad");
+    if (!pPayload)
+        return nullptr;
+    const CKtvVariant& payload = *pPayload;
+    const std::string_view kind(strKind);
+    const std::string_view sub(strSubKind);
+    const bool bOk = sub == "ok";
+    // Rows whose table is not built yet end the routing without an effect, as an absent table does.
+    if (bPromoGame)
+        return "promoGames.Update";
+    if (kind == "trnupdate")
+        return "tournaments.Update";
+    if (kind == "sngupdate")
+        return "sngQueues.Update";
+    if (kind == "notify") {
+        if (sub == "balance") {
+            m_balance.Update(payload);
+            return "balance.Update";
+        }
+        if (sub == "bonuspoints") {
+            m_balance.UpdateBonusPoints(payload);
+            return "balance.UpdateBonusPoints";
+        }
+        if (sub == "cgticketupdate" || sub == "cgtbalance")
+            return "cashGameTickets.Update";
+        if (sub == "pdbutton")
+            return "prizeDrop.Update";
+        if (sub == "tourticketupdate")
+            return "tournamentTickets.Update";
+        if (sub == "rctrigger") {
+            ktvpokerlib::CKtvPokerDBAnnouncer::Broadcast(ZRM_KTVPOKERLIB_REALITY_CHECK_TRIGGERED, payload);
+            return "realityCheck";
+        }
+        if (sub == "frtimelimit") {
+            m_timeLimit.Update(payload);
+            return "timeLimit.Update";
+        }
+        if (sub == "bonus") {
+            ScheduleProfileRefresh();
+            return "profileRefresh";
+        }
+        if (sub == "bonusupdate")
+            return "playthroughBonus.Update";
+        if (sub == "tour")
+            return "tournaments.HandleNotifyTour";
+        if (sub == "unreadmessages") {
+            if (const CKtvVariant* pUnread = dbread::Find(payload, "unread")) {
+                CKtvVariant count;
+                count.AddToMap("unreadMessages", static_cast<int>(dbread::Int(pUnread)));
+                ktvpokerlib::CKtvPokerDBAnnouncer::PostToRootWindow(ZRM_KTVPOKERLIB_UNREAD_MESSAGES_COUNT, count);
+            }
+            return "unreadMessages";
+        }
+        m_notifications.AddMessage(payload, strSubKind);
+        return "notifications.AddMessage";
+    }
+    if (kind == "gettourtickets" && bOk)
+        return "tournamentTickets.Update";
+    if (kind == "getcgtickets" && bOk)
+        return "cashGameTickets.Update";
+    if (kind == "getcashgames" && bOk)
+        return "cashGames.Update";
+    if (kind == "getjpsngs" || kind == "getsngs")
+        return "sngQueues.UpdateBatch";
+    if (kind == "cgupdate" && sub == "pools")
+        return "cashGames.UpdatePool";
+    if (kind == "getbuyins" && bOk) {
+        CatchUpInstanceCounter(payload);
+        return "instanceCatchUp";
+    }
+    if (kind == "getnotiscount") {
+        m_notifications.UpdateNotisCount(payload);
+        return "notifications.UpdateNotisCount";
+    }
+    if (kind == "getnotis") {
+        m_notifications.Update(payload);
+        return "notifications.Update";
+    }
+    if (kind == "acknotis") {
+        ktvpokerlib::CKtvPokerDBServerRequests::GetNotisCount();
+        return "notifications.Count";
+    }
+    if (kind == "getplayerprofile" || kind == "createidentity" || kind == "setidentity" || kind == "setbackground" ||
+        kind == "changeavatar") {
+        m_profile.Update(payload, strKind.c_str());
+        return "profile.Update";
+    }
+    // "zentrixpromo" goes on with the next rows while its table is absent.
+    if (kind == "getmissions" && bOk)
+        return "missions.Update";
+    if (kind == "campaignUpdate")
+        return "promoGames.Update+campaigns.Update";
+    if (kind == "promoInfo" || kind == "promogameupdate")
+        return "promoGames.Update";
+    if (kind == "getdailyspecials")
+        return "dailySpecials.Update";
+    if (kind == "addPlayer")
+        return "tournaments.HandleAddPlayer";
+    if (kind == "removePlayer")
+        return "tournaments.HandleRemovePlayer";
+    if (kind == "getregistrations")
+        return "tournaments.HandleGetRegistrations";
+    if (kind == "besthandspromo")
+        return "highHand.Update";
+    if (kind == "getmoneyinplay") {
+        if (const CKtvVariant* pMoney = dbread::Find(payload, "moneyinplay"))
+            ktvpokerlib::CKtvPokerDBAnnouncer::Broadcast(ZRM_KTVPOKERLIB_MONEY_IN_PLAY_UPDATED,
+                                                         CKtvVariant().CopyFrom(*pMoney));
+        return "moneyInPlay";
+    }
+    if (kind == "leave")
+        return "tournaments.HandleLeave";
+    if (kind == "getbundles")
+        return "bonusShopBundles.Update";
+    if (kind == "getbonuses")
+        return "playthroughBonus.Update";
+    if ((kind == "getchallenges" || kind == "discardchallenge") && bOk)
+        return "challenges.Update";
+    if (kind == "getnewloyalty")
+        return "loyalty.Update";
+    if ((kind == "labgetdata" || kind == "labgetavailabledata") && bOk)
+        return "gameLab.Update";
+    if (kind == "bingopromo" || kind == "getbingopromohistory")
+        return "bingo.Update";
+    return nullptr;
+}
+
+void CTalvekDB::CatchUpInstanceCounter(const CKtvVariant& payload)
+{
+    const CKtvVariant* pBuyIns = dbread::Find(payload, "buyins");
+    if (!dbread::IsVector(pBuyIns))
+        return;
+    uint32_t nSeen = 0;
+    for (size_t i = 0; i < pBuyIns->AsVector().size(); ++i) {
+        const CKtvVariant* pEntry = dbread::At(*pBuyIns, i);
+        if (dbread::VectorSize(pEntry) < 4)
+            continue;
+        // Only open buy-ins count (state 0, 2 or 3); an entry of another kind of state is not one.
+        const CKtvVariant* pState = dbread::At(*pEntry, 3);
+        const uint64_t nState = dbread::IsScalar(pState) ? dbread::UInt64(pState) : 1;
+        if (nState > 3 || nState == 1)
+            continue;
+        TKtvString<char> strName = dbread::String(dbread::At(*pEntry, 0));
+        if (strName.size() >= 3)
+            strName.erase(0, 2);
+        uint64_t nValue = 0;
+        // A name that is not hex (or too large to be ours) is skipped; the maximum so far stays.
+        if (!dbread::ParseHex(strName, nValue) || nValue > UINT32_MAX)
+            continue;
+        nSeen = std::max(nSeen, static_cast<uint32_t>(nValue));
+    }
+    // Never below an id another thread took meanwhile.
+    uint32_t nCurrent = m_nInstance.load();
+    while (!m_nInstance.compare_exchange_weak(nCurrent, std::max(nCurrent, nSeen) + 1)) {
+    }
+}
+
+void CTalvekDB::ScheduleProfileRefresh()
+{
+    uint64_t nSequence = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxRefresh);
+        nSequence = ++m_nRefreshSequence;
+    }
+    ktvpokerlib::CKtvLifeToken::Weak life = m_life.GetWeak();
+    // Scheduled outside the refresh lock: the juggler runs its calls under its own lock, and they take it.
+    std::shared_ptr<libzarn::IAnimateable> spCall = ktvpokerlib::CKtvPokerDBScheduler::DelayCall(
+        [this, life, nSequence](const CKtvVariant&) { life.RunIfAlive([&] { OnProfileRefresh(nSequence); }); },
+        PROFILE_REFRESH_DELAY_MS);
+    if (!spCall)
+        return;
+    std::shared_ptr<libzarn::IAnimateable> spReplaced;
+    std::lock_guard<std::mutex> lock(m_mtxRefresh);
+    // A later notification may have scheduled meanwhile: the newest call is kept.
+    if (nSequence == m_nRefreshSequence)
+        spReplaced = std::exchange(m_spProfileRefresh, std::move(spCall));
+}
+
+void CTalvekDB::OnProfileRefresh(uint64_t nSequence)
+{
+    std::shared_ptr<libzarn::IAnimateable> spDone;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxRefresh);
+        if (nSequence != m_nRefreshSequence)
+            return;
+        spDone = std::move(m_spProfileRefresh);
+        m_spProfileRefresh.reset();
+    }
+    ktvpokerlib::CKtvPokerDBServerRequests::GetPlayerProfile();
+}
+
+bool CTalvekDB::HasPendingProfileRefresh()
+{
+    std::lock_guard<std::mutex> lock(m_mtxRefresh);
+    return m_spProfileRefresh != nullptr;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The application's database: owns the tables and hands them out by interface id, queues the server messages and
+// routes them by their tags to the tables on a thread of its own, in arrival order, and resets the player's tables
+// at every disconnection. Create it with make_shared; any thread may call it.
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "framework/animation/IAnimateable.h"
+#include "framework/window/IWindowMessageCallback.h"
+#include "pokerlib/db/CKtvLifeToken.h"
+#include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/CKtvPokerDBBalanceTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBNotificationsListTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBPlayerProfileTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBTimeLimitFr.h"
+#include "pokerlib/db/tables/CKtvPokerTokenData.h"
+#include "shared/sync/KtvSyncEvent.h"
+
+class CTalvekDB : public ktvpokerlib::IKtvPokerAppDB, public libzarn::IWindowMessageCallback {
+public:
+    // How long after the last "bonus" notification the profile is asked for again.
+    static constexpr long long PROFILE_REFRESH_DELAY_MS = 1000;
+
+    CTalvekDB();
+    ~CTalvekDB() override;
+    CTalvekDB(const CTalvekDB&) = delete;
+    CTalvekDB& operator=(const CTalvekDB&) = delete;
+
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override;
+    TKtvString<char> GetNextUniqueInstance(bool bSitAndGo) override;
+    int64_t GetLoggedInTime() override;
+    int64_t GetNextFlashNotificationId() override;
+    int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload) override;
+    bool IsZenTrixEnabled() override;
+    bool IsSngEnabled() override;
+    bool IsSngTypeEnabled(const TKtvString<char>& strGameType) override;
+    bool IsVortanEnabled() override;
+
+    // The "databaseConfiguration" block of the definition: tables' configuration and the monitor password.
+    void Configure(const CKtvVariant& block);
+
+    // Empties the queue and every per-user table; waits for the message being handled, so nothing of it lands
+    // after the reset.
+    void Reset();
+    // Routes one queued record (as the queue thread does) and waits for no thread: tests and the fuzzer.
+    void HandleXmppMessage(const std::shared_ptr<CKtvVariant>& spMessage);
+    // Routes the "data" map of a message; the name of the row that acted, or null when none did.
+    const char* HandleMessage(const CKtvVariant& data, const TKtvString<char>& strKind,
+                              const TKtvString<char>& strSubKind, bool bPromoGame);
+
+    // For tests: the instance counter as if the seed had drawn this value.
+    void SeedInstanceCounter(uint32_t nValue) { m_nInstance.store(nValue); }
+    // Messages not handled yet (queued, or taken by the thread and waiting).
+    size_t GetQueuedMessageCount();
+    bool HasPendingProfileRefresh();
+
+private:
+    struct SRegistryEntry {
+        const char* pszIID;
+        void* pTable;
+    };
+
+    void StartXmppMessageQueueThread();
+    void XmppMessageQueueThreadFunction();
+    void HandleLocked(const std::shared_ptr<CKtvVariant>& spMessage);
+    void DropQueue();
+    void CatchUpInstanceCounter(const CKtvVariant& payload);
+    void ScheduleProfileRefresh();
+    void OnProfileRefresh(uint64_t nSequence);
+    void BuildRegistry();
+
+    // Tables (those of later work join the registry as they are built).
+    std::unique_ptr<ktvpokerlib::CKtvPokerTokenData> m_spTokenData;
+    ktvpokerlib::CKtvPokerDBBalanceTable m_balance;
+    ktvpokerlib::CKtvPokerDBPlayerProfileTable m_profile;
+    ktvpokerlib::CKtvPokerDBNotificationsListTable m_notifications;
+    ktvpokerlib::CKtvPokerDBTimeLimitFr m_timeLimit;
+    std::vector<SRegistryEntry> m_vecRegistry;
+
+    std::atomic<uint32_t> m_nInstance{0};
+    std::atomic<int64_t> m_nLoggedInTime{0};
+    std::atomic<int64_t> m_nFlashId{0};
+
+    std::recursive_mutex m_mtxOwner;
+    // Held by the queue thread while it takes and handles one message, and by whatever drops messages.
+    std::mutex m_mtxHandling;
+    std::mutex m_mtxQueue;
+    std::deque<std::shared_ptr<CKtvVariant>> m_queue;
+    // Advanced by every drop (under the handling and queue mutexes).
+    uint64_t m_nGeneration = 0;
+    // The messages of the thread's batch not handled yet: set when it is taken (queue mutex), lowered per message
+    // and cleared by a drop (handling mutex).
+    std::atomic<size_t> m_nBatchLeft{0};
+
+    std::mutex m_mtxRefresh;
+    std::shared_ptr<libzarn::IAnimateable> m_spProfileRefresh;
+    uint64_t m_nRefreshSequence = 0;
+    ktvpokerlib::CKtvLifeToken m_life;
+
+    std::atomic<bool> m_bStopping{false};
+    KtvEventT* m_pStopEvent = nullptr;
+    KtvEventT* m_pWakeEvent = nullptr;
+    std::thread m_thread;
+};

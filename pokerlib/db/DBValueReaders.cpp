@@ -1,0 +1,79 @@
+#include "pokerlib/db/DBValueReaders.h"
+
+namespace ktvpokerlib::dbread {
+
+using Type = CKtvVariant::Type;
+
+const CKtvVariant* Find(const CKtvVariant& map, const char* pszKey)
+{
+    if (map.GetType() != Type::MAP || !pszKey)
+        return nullptr;
+    const CKtvVariant::VariantMap& entries = map.AsMap();
+    auto it = entries.find(TKtvString<char>(pszKey));
+    return it == entries.end() ? nullptr : it->second.get();
+}
+
+const CKtvVariant* At(const CKtvVariant& vec, size_t nIndex)
+{
+    if (vec.GetType() != Type::VECTOR)
+        return nullptr;
+    const CKtvVariant::VariantVector& elements = vec.AsVector();
+    return nIndex < elements.size() ? elements[nIndex].get() : nullptr;
+}
+
+bool IsScalar(const CKtvVariant* pValue)
+{
+    if (!pValue)
+        return false;
+    const int32_t nKind = static_cast<int32_t>(pValue->GetType());
+    return nKind >= static_cast<int32_t>(Type::BYTE) && nKind <= static_cast<int32_t>(Type::STRING);
+}
+
+bool IsMap(const CKtvVariant* pValue) { return pValue && pValue->GetType() == Type::MAP; }
+
+bool IsVector(const CKtvVariant* pValue) { return pValue && pValue->GetType() == Type::VECTOR; }
+
+size_t VectorSize(const CKtvVariant* pValue) { return IsVector(pValue) ? pValue->AsVector().size() : 0; }
+
+int32_t Int(const CKtvVariant* pValue, int32_t nDefault) { return IsScalar(pValue) ? pValue->AsInt() : nDefault; }
+
+uint32_t UInt(const CKtvVariant* pValue, uint32_t nDefault) { return IsScalar(pValue) ? pValue->AsUInt() : nDefault; }
+
+int64_t Int64(const CKtvVariant* pValue, int64_t nDefault) { return IsScalar(pValue) ? pValue->AsInt64() : nDefault; }
+
+uint64_t UInt64(const CKtvVariant* pValue, uint64_t nDefault)
+{
+    return IsScalar(pValue) ? pValue->AsUInt64() : nDefault;
+}
+
+double Double(const CKtvVariant* pValue, double dDefault) { return IsScalar(pValue) ? pValue->AsDouble() : dDefault; }
+
+bool Bool(const CKtvVariant* pValue, bool bDefault) { return IsScalar(pValue) ? pValue->AsBool() : bDefault; }
+
+TKtvString<char> String(const CKtvVariant* pValue, const TKtvString<char>& strDefault)
+{
+    return IsScalar(pValue) ? pValue->ToString() : strDefault;
+}
+
+bool ParseHex(const TKtvString<char>& strText, uint64_t& nOut)
+{
+    if (strText.empty() || strText.size() > 16)
+        return false;
+    uint64_t nValue = 0;
+    for (char c : strText) {
+        unsigned nDigit = 0;
+        if (c >= '0' && c <= '9')
+            nDigit = static_cast<unsigned>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            nDigit = static_cast<unsigned>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            nDigit = static_cast<unsigned>(c - 'A' + 10);
+        else
+            return false;
+        nValue = (nValue << 4) | nDigit;
+    }
+    nOut = nValue;
+    return true;
+}
+
+} // namespace ktvpokerlib::dbread

@@ -1,0 +1,39 @@
+#pragma once
+// Kind-checked reading of server values: a container where a scalar is expected, a scalar where a container is
+// expected, a missing key or an index outside an array all read as absent, so no server message can abort or throw.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "shared/text/TKtvString.h"
+#include "shared/variant/CKtvVariant.h"
+
+namespace ktvpokerlib::dbread {
+
+// The value under the key of a MAP, or null (not a map, or no such key).
+const CKtvVariant* Find(const CKtvVariant& map, const char* pszKey);
+// The element at the index of a VECTOR, or null (not a vector, or outside it).
+const CKtvVariant* At(const CKtvVariant& vec, size_t nIndex);
+
+// True for the scalar kinds (byte to string); false for none, containers, pointers and unknown codes.
+bool IsScalar(const CKtvVariant* pValue);
+bool IsMap(const CKtvVariant* pValue);
+bool IsVector(const CKtvVariant* pValue);
+// The element count of a vector, 0 for anything else (null included).
+size_t VectorSize(const CKtvVariant* pValue);
+
+// A scalar converted as CKtvVariant does; the default for null, none and anything that is not a scalar.
+int32_t Int(const CKtvVariant* pValue, int32_t nDefault = 0);
+uint32_t UInt(const CKtvVariant* pValue, uint32_t nDefault = 0);
+int64_t Int64(const CKtvVariant* pValue, int64_t nDefault = 0);
+uint64_t UInt64(const CKtvVariant* pValue, uint64_t nDefault = 0);
+double Double(const CKtvVariant* pValue, double dDefault = 0.0);
+bool Bool(const CKtvVariant* pValue, bool bDefault = false);
+// ToString of a scalar (numbers in decimal); the default for anything else.
+TKtvString<char> String(const CKtvVariant* pValue, const TKtvString<char>& strDefault = {});
+
+// Parses lower- or upper-case hex digits (no prefix, no sign) into a 64-bit value; false for an empty text, any
+// other character or more than 16 digits.
+bool ParseHex(const TKtvString<char>& strText, uint64_t& nOut);
+
+} // namespace ktvpokerlib::dbread
