@@ -8,10 +8,24 @@
 
 namespace ktvpokerlib {
 
-// What the pool shares with the pointers it lends: its lock, and whether the pool still holds its references.
-struct CHttpListenerPoolService::SShared {
-    std::recursive_mutex mutex;
-    bool bAlive = true;
+// One listener of the pool. Lent pointers share the entry's ownership, so the entry's use count tells whether the
+// listener is out; when the last owner lets go on the listener's own worker, the listener ends on another thread.
+class CHttpListenerPoolService::CEntry {
+public:
+    CEntry() : m_pListener(new CPooledHttpListener()) {}
+    ~CEntry()
+    {
+        if (CPooledHttpListener::CurrentCallbackListener() == m_pListener)
+            std::thread([p = m_pListener] { delete p; }).detach();
+        else
+            delete m_pListener;
+    }
+    CEntry(const CEntry&) = delete;
+    CEntry& operator=(const CEntry&) = delete;
+    CPooledHttpListener* Get() const { return m_pListener; }
+
+private:
+    CPooledHttpListener* m_pListener;
 };
 
 namespace {
@@ -50,15 +64,14 @@ bool ReadCount(const CKtvVariant& value, uint64_t& ullOut)
 
 } // namespace
 
-CHttpListenerPoolService::CHttpListenerPoolService() : m_spShared(std::make_shared<SShared>()) {}
+CHttpListenerPoolService::CHttpListenerPoolService() = default;
 
 CHttpListenerPoolService::~CHttpListenerPoolService()
 {
     DestroyService();
-    std::vector<std::shared_ptr<CPooledHttpListener>> vecRetired;
+    std::vector<EntryPtr> vecRetired;
     {
-        std::lock_guard lock(m_spShared->mutex);
-        m_spShared->bAlive = false;
+        std::lock_guard lock(m_mutex);
         vecRetired.swap(m_vecRetired);
     }
     for (auto& sp : vecRetired)
@@ -72,7 +85,7 @@ int CHttpListenerPoolService::OnMessage(libzarn::IDisplayObject*, int, const CKt
 
 bool CHttpListenerPoolService::InitializeService(const CKtvVariant& config)
 {
-    std::lock_guard lock(m_spShared->mutex);
+    std::lock_guard lock(m_mutex);
     if (m_bStarted)
         return false;
     if (const CKtvVariant* pBlock = config.GetFromMap("httpoolservice"); pBlock) {
@@ -93,144 +106,120 @@ bool CHttpListenerPoolService::InitializeService(const CKtvVariant& config)
 void CHttpListenerPoolService::DestroyService()
 {
     StopService();
-    std::vector<std::shared_ptr<CPooledHttpListener>> vecListeners;
+    std::vector<EntryPtr> vecListeners;
     {
-        std::lock_guard lock(m_spShared->mutex);
+        std::lock_guard lock(m_mutex);
         vecListeners.swap(m_vecListeners);
     }
     // Nobody can borrow these any more: the ones that are back are reset here, the lent ones wait for the end.
-    std::vector<std::shared_ptr<CPooledHttpListener>> vecLent;
+    std::vector<EntryPtr> vecLent;
     for (auto& sp : vecListeners) {
         if (sp.use_count() == 1)
             Release(std::move(sp));
         else
             vecLent.push_back(std::move(sp));
     }
-    std::lock_guard lock(m_spShared->mutex);
+    std::lock_guard lock(m_mutex);
     for (auto& sp : vecLent)
         m_vecRetired.push_back(std::move(sp));
 }
 
 bool CHttpListenerPoolService::StartService()
 {
-    std::lock_guard lock(m_spShared->mutex);
+    std::lock_guard lock(m_mutex);
     return m_bStarted;
 }
 
 bool CHttpListenerPoolService::StopService()
 {
-    std::lock_guard lock(m_spShared->mutex);
+    std::lock_guard lock(m_mutex);
     if (!m_bStarted)
         return false;
     for (const auto& sp : m_vecListeners)
-        sp->AbortOperation();
+        sp->Get()->AbortOperation();
     return true;
 }
 
 std::shared_ptr<CKtvHttpListener2> CHttpListenerPoolService::GetHttpListener()
 {
-    std::shared_ptr<CPooledHttpListener> spTaken;
-    bool bFresh = false;
-    TKtvString<char> strUserAgent;
+    EntryPtr spTaken;
+    bool bNeedsReset = false;
     {
-        std::lock_guard lock(m_spShared->mutex);
+        std::lock_guard lock(m_mutex);
         const CPooledHttpListener* pOwn = CPooledHttpListener::CurrentCallbackListener();
         for (const auto& sp : m_vecListeners) {
-            if (sp.use_count() == 1 && sp.get() != pOwn && !sp->IsInCallback()) {
+            if (sp.use_count() == 1 && sp->Get() != pOwn && !sp->Get()->IsInCallback()) {
                 spTaken = sp;
                 break;
             }
         }
-        if (!spTaken) {
+        if (spTaken) {
+            // A listener nobody but the pool touched since its last reset is as good as reset.
+            bNeedsReset = spTaken->Get()->IsDirty();
+        } else {
             const size_t nBefore = m_vecListeners.size();
             IncreasePoolSize(m_ullPoolSize);
-            if (m_vecListeners.size() > nBefore) {
+            if (m_vecListeners.size() > nBefore)
                 spTaken = m_vecListeners[nBefore];
-                bFresh = true;
-            }
         }
         if (!spTaken)
             return {};
-        strUserAgent = m_strUserAgent;
+        if (!bNeedsReset)
+            spTaken->Get()->ApplyPoolSettings(m_strUserAgent, m_bForceIPv4, m_bForceIPv6);
     }
-    // Outside the lock: a reset waits for the listener's worker, which may itself be waiting to borrow.
-    if (!bFresh)
-        spTaken->Reset();
-    if (!strUserAgent.empty())
-        spTaken->SetUserAgent(strUserAgent);
-    spTaken->SetForceIPv4(m_bForceIPv4);
-    spTaken->SetForceIPv6(m_bForceIPv6);
-    return Lend(spTaken);
+    CPooledHttpListener* pListener = spTaken->Get();
+    if (bNeedsReset) {
+        // Outside the lock: a reset waits for the listener's worker, which may itself be waiting to borrow.
+        pListener->Reset();
+        std::lock_guard lock(m_mutex);
+        pListener->ApplyPoolSettings(m_strUserAgent, m_bForceIPv4, m_bForceIPv6);
+    }
+    return std::shared_ptr<CKtvHttpListener2>(std::move(spTaken), pListener);
 }
 
-std::shared_ptr<CKtvHttpListener2> CHttpListenerPoolService::Lend(const std::shared_ptr<CPooledHttpListener>& spListener)
+void CHttpListenerPoolService::Release(EntryPtr&& spEntry)
 {
-    // The lent pointer owns a second reference; dropping its last copy gives that back under the pool's lock, so
-    // the pool's own reference is still there and the listener is never destroyed on its own worker.
-    std::shared_ptr<SShared> spShared = m_spShared;
-    CKtvHttpListener2* pRaw = spListener.get();
-    return std::shared_ptr<CKtvHttpListener2>(
-        pRaw, [spShared, spHeld = spListener](CKtvHttpListener2*) mutable {
-            std::unique_lock lock(spShared->mutex);
-            if (spShared->bAlive) {
-                spHeld.reset();
-                return;
-            }
-            lock.unlock();
-            Release(std::move(spHeld));
-        });
-}
-
-void CHttpListenerPoolService::Release(std::shared_ptr<CPooledHttpListener>&& spListener)
-{
-    if (!spListener)
-        return;
-    if (CPooledHttpListener::CurrentCallbackListener() == spListener.get()) {
-        // Inside the listener's own callback: the last reference must go on another thread.
-        std::thread([sp = std::move(spListener)]() mutable { sp.reset(); }).detach();
-        return;
-    }
-    if (spListener.use_count() == 1)
-        spListener->Reset();
-    spListener.reset();
+    if (spEntry && spEntry.use_count() == 1 && CPooledHttpListener::CurrentCallbackListener() != spEntry->Get())
+        spEntry->Get()->Reset();
+    spEntry.reset();
 }
 
 void CHttpListenerPoolService::SetUserAgent(const TKtvString<char>& strUserAgent)
 {
-    std::lock_guard lock(m_spShared->mutex);
+    std::lock_guard lock(m_mutex);
     m_strUserAgent = strUserAgent;
 }
 
 void CHttpListenerPoolService::IncreasePoolSize(uint64_t ullCount)
 {
-    std::lock_guard lock(m_spShared->mutex);
+    std::lock_guard lock(m_mutex);
     for (uint64_t i = 0; i < ullCount; ++i)
-        m_vecListeners.push_back(std::make_shared<CPooledHttpListener>());
+        m_vecListeners.push_back(std::make_shared<CEntry>());
 }
 
 size_t CHttpListenerPoolService::GetPoolSize() const
 {
-    std::lock_guard lock(m_spShared->mutex);
+    std::lock_guard lock(m_mutex);
     return m_vecListeners.size();
 }
 
 uint64_t CHttpListenerPoolService::GetConfiguredPoolSize() const
 {
-    std::lock_guard lock(m_spShared->mutex);
+    std::lock_guard lock(m_mutex);
     return m_ullPoolSize;
 }
 
 bool CHttpListenerPoolService::IsStarted() const
 {
-    std::lock_guard lock(m_spShared->mutex);
+    std::lock_guard lock(m_mutex);
     return m_bStarted;
 }
 
 bool CHttpListenerPoolService::Owns(const CKtvHttpListener2* pListener) const
 {
-    std::lock_guard lock(m_spShared->mutex);
+    std::lock_guard lock(m_mutex);
     return std::any_of(m_vecListeners.begin(), m_vecListeners.end(),
-                       [pListener](const auto& sp) { return sp.get() == pListener; });
+                       [pListener](const auto& sp) { return sp->Get() == pListener; });
 }
 
 } // namespace ktvpokerlib

@@ -51,18 +51,17 @@ public:
     // Whether that listener is one of the pool's (lent or not).
     bool Owns(const CKtvHttpListener2* pListener) const;
 
-    struct SShared;
-
 private:
-    std::shared_ptr<CKtvHttpListener2> Lend(const std::shared_ptr<CPooledHttpListener>& spListener);
-    static void Release(std::shared_ptr<CPooledHttpListener>&& spListener);
+    class CEntry;
+    using EntryPtr = std::shared_ptr<CEntry>;
+    static void Release(EntryPtr&& spEntry);
 
-    std::shared_ptr<SShared> m_spShared;
+    mutable std::recursive_mutex m_mutex;
     bool m_bStarted = false;
     uint64_t m_ullPoolSize = kDefaultPoolSize;
-    std::vector<std::shared_ptr<CPooledHttpListener>> m_vecListeners;
+    std::vector<EntryPtr> m_vecListeners;
     // Listeners still lent when the pool was destroyed; let go in the destructor.
-    std::vector<std::shared_ptr<CPooledHttpListener>> m_vecRetired;
+    std::vector<EntryPtr> m_vecRetired;
     TKtvString<char> m_strUserAgent;
     std::atomic<bool> m_bForceIPv4{false};
     std::atomic<bool> m_bForceIPv6{false};

@@ -34,6 +34,7 @@ const CPooledHttpListener* CPooledHttpListener::CurrentCallbackListener()
 
 bool CPooledHttpListener::SetHttpRequestCompleteCallback(CompleteCallback const& fn)
 {
+    MarkDirty();
     if (!fn)
         return CKtvHttpListener2::SetHttpRequestCompleteCallback(fn);
     return CKtvHttpListener2::SetHttpRequestCompleteCallback([this, fn](CKtvHttpListener2* pListener, int nStatus) {
@@ -44,6 +45,7 @@ bool CPooledHttpListener::SetHttpRequestCompleteCallback(CompleteCallback const&
 
 bool CPooledHttpListener::SetHttpRequestErrorCallback(ErrorCallback const& fn)
 {
+    MarkDirty();
     if (!fn)
         return CKtvHttpListener2::SetHttpRequestErrorCallback(fn);
     return CKtvHttpListener2::SetHttpRequestErrorCallback(
@@ -55,6 +57,7 @@ bool CPooledHttpListener::SetHttpRequestErrorCallback(ErrorCallback const& fn)
 
 bool CPooledHttpListener::SetHttpRequestProgressCallback(ProgressCallback const& fn)
 {
+    MarkDirty();
     if (!fn)
         return CKtvHttpListener2::SetHttpRequestProgressCallback(fn);
     return CKtvHttpListener2::SetHttpRequestProgressCallback(
@@ -63,6 +66,109 @@ bool CPooledHttpListener::SetHttpRequestProgressCallback(ProgressCallback const&
             CCallbackScope scope(this);
             fn(pListener, llDlTotal, llDl, llUlTotal, llUl);
         });
+}
+
+void CPooledHttpListener::Reset()
+{
+    CKtvHttpListener2::Reset();
+    m_bPoolSettingsKnown.store(false, std::memory_order_release);
+    m_bDirty.store(false, std::memory_order_release);
+}
+
+void CPooledHttpListener::SetForceIPv4(bool bForce)
+{
+    m_bPoolSettingsKnown.store(false, std::memory_order_release);
+    CKtvHttpListener2::SetForceIPv4(bForce);
+}
+
+void CPooledHttpListener::SetForceIPv6(bool bForce)
+{
+    m_bPoolSettingsKnown.store(false, std::memory_order_release);
+    CKtvHttpListener2::SetForceIPv6(bForce);
+}
+
+void CPooledHttpListener::ApplyPoolSettings(TKtvString<char> const& strUserAgent, bool bForceIPv4, bool bForceIPv6)
+{
+    if (m_bPoolSettingsKnown.load(std::memory_order_acquire) && strUserAgent == m_strPoolUserAgent && bForceIPv4 == m_bPoolForceIPv4 &&
+        bForceIPv6 == m_bPoolForceIPv6)
+        return;
+    CKtvHttpListener2::SetUserAgent(strUserAgent);
+    CKtvHttpListener2::SetForceIPv4(bForceIPv4);
+    CKtvHttpListener2::SetForceIPv6(bForceIPv6);
+    m_strPoolUserAgent = strUserAgent;
+    m_bPoolForceIPv4 = bForceIPv4;
+    m_bPoolForceIPv6 = bForceIPv6;
+    m_bPoolSettingsKnown.store(true, std::memory_order_release);
+}
+
+bool CPooledHttpListener::SetTimeoutValue(long lSeconds)
+{
+    MarkDirty();
+    return CKtvHttpListener2::SetTimeoutValue(lSeconds);
+}
+
+bool CPooledHttpListener::SetFailOnError(bool bFailOnError)
+{
+    MarkDirty();
+    return CKtvHttpListener2::SetFailOnError(bFailOnError);
+}
+
+void CPooledHttpListener::SetUserAgent(TKtvString<char> const& strUserAgent)
+{
+    MarkDirty();
+    CKtvHttpListener2::SetUserAgent(strUserAgent);
+}
+
+bool CPooledHttpListener::CheckConnection(TKtvString<char> const& strUrl)
+{
+    MarkDirty();
+    return CKtvHttpListener2::CheckConnection(strUrl);
+}
+
+bool CPooledHttpListener::HttpGet(TKtvString<char> const& strUrl, CKtvParameterSet const* pParams,
+                                  std::vector<TKtvString<char>> const* pHeaders)
+{
+    MarkDirty();
+    return CKtvHttpListener2::HttpGet(strUrl, pParams, pHeaders);
+}
+
+bool CPooledHttpListener::HttpPost(TKtvString<char> const& strUrl, CKtvParameterSet const* pParams,
+                                   std::vector<TKtvString<char>> const* pHeaders)
+{
+    MarkDirty();
+    return CKtvHttpListener2::HttpPost(strUrl, pParams, pHeaders);
+}
+
+bool CPooledHttpListener::HttpPost(TKtvString<char> const& strUrl, TKtvString<char> const& strBody,
+                                   std::vector<TKtvString<char>> const* pHeaders)
+{
+    MarkDirty();
+    return CKtvHttpListener2::HttpPost(strUrl, strBody, pHeaders);
+}
+
+bool CPooledHttpListener::HttpHead(TKtvString<char> const& strUrl, std::vector<TKtvString<char>> const* pHeaders)
+{
+    MarkDirty();
+    return CKtvHttpListener2::HttpHead(strUrl, pHeaders);
+}
+
+bool CPooledHttpListener::HttpDownloadBuffer(TKtvString<char> const& strUrl,
+                                             std::vector<TKtvString<char>> const* pHeaders)
+{
+    MarkDirty();
+    return CKtvHttpListener2::HttpDownloadBuffer(strUrl, pHeaders);
+}
+
+bool CPooledHttpListener::HttpDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile)
+{
+    MarkDirty();
+    return CKtvHttpListener2::HttpDownloadFile(strUrl, strFile);
+}
+
+bool CPooledHttpListener::ResumeDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile)
+{
+    MarkDirty();
+    return CKtvHttpListener2::ResumeDownloadFile(strUrl, strFile);
 }
 
 } // namespace ktvpokerlib
