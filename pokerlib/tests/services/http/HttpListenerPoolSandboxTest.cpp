@@ -135,5 +135,44 @@ TEST_F(HttpListenerPoolSandboxTest, ForcedIPv4ReachesTheLoopbackService)
     EXPECT_EQ(nStatus, 200);
 }
 
+struct SFaultCase {
+    const char* pszName;
+    const char* pszRoute;  // route members besides owner, method and path
+    int nTransferResult;   // the transfer result the fault gives
+};
+
+TEST_F(HttpListenerPoolSandboxTest, ConnectionFaultsArriveAsTransferErrors)
+{
+    const SFaultCase cases[] = {
+        {"closed-unanswered", "\"reset\":true", CURLE_GOT_NOTHING},
+        {"short-body", "\"body\":\"abc\",\"shortBy\":100", CURLE_PARTIAL_FILE},
+    };
+    CHttpListenerPoolService pool;
+    ASSERT_TRUE(pool.InitializeService(CKtvVariant()));
+    for (const SFaultCase& c : cases) {
+        const std::string strPath = path + "/" + c.pszName;
+        control.Call("POST", "/_sandbox/http/routes",
+                     "{\"routes\":[{\"owner\":" + ktvsandbox::CSandboxControl::Quote(owner) +
+                         ",\"method\":\"GET\",\"path\":" + ktvsandbox::CSandboxControl::Quote(strPath) + "," +
+                         c.pszRoute + "}]}");
+        auto sp = pool.GetHttpListener();
+        int nResult = 0;
+        int nCompletions = 0;
+        bool bDone = false;
+        sp->SetHttpRequestCompleteCallback([&](CKtvHttpListener2*, int) {
+            ++nCompletions;
+            Signal(bDone);
+        });
+        sp->SetHttpRequestErrorCallback([&](CKtvHttpListener2*, int nTransfer, int) {
+            nResult = nTransfer;
+            Signal(bDone);
+        });
+        ASSERT_TRUE(sp->HttpGet("https://localhost:" + std::to_string(state.httpsPort) + strPath));
+        ASSERT_TRUE(WaitFor(bDone)) << c.pszName;
+        EXPECT_EQ(nCompletions, 0) << c.pszName;
+        EXPECT_EQ(nResult, c.nTransferResult) << c.pszName;
+    }
+}
+
 } // namespace
 } // namespace ktvpokerlib
