@@ -241,7 +241,8 @@ void CKtvPokerKetraPlatformLogin::HandleHttpResponse(const std::vector<unsigned 
                                                      int nTransferCode)
 {
     TKtvString<char> strCode("HTTP_ERROR");
-    CKtvVariant answer = ParseAnswer(vecBody);
+    // A failed transfer (a cut connection, a short body) leaves no answer to trust, even one that parses.
+    CKtvVariant answer = nTransferCode == 0 ? ParseAnswer(vecBody) : CKtvVariant();
     const CKtvVariant* pStatus = answer.GetFromMap("status");
     if (pStatus && pStatus->GetType() == CKtvVariant::Type::STRING) {
         strCode = "APIERROR";

@@ -40,6 +40,7 @@ TEST(PlatformLoginTest, AnswerKinds)
         {"not json", 200, 0, ZRM_KTVPOKERLIB_LOGIN_FAILED, "HTTP_ERROR"},
         {"", 0, 52, ZRM_KTVPOKERLIB_LOGIN_FAILED, "HTTP_ERROR"},
         {"[1,2]", 200, 0, ZRM_KTVPOKERLIB_LOGIN_FAILED, "HTTP_ERROR"},
+        {"{\"status\":\"ok\"}", 200, 18, ZRM_KTVPOKERLIB_LOGIN_FAILED, "HTTP_ERROR"},
     };
     for (const SAnswerCase& c : cases) {
         ktvpokertest::CRecordingPlatformLogin login;
