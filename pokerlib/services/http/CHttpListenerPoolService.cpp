@@ -1,12 +1,30 @@
 #include "pokerlib/services/http/CHttpListenerPoolService.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <thread>
 
 #include "pokerlib/services/http/CPooledHttpListener.h"
 #include "shared/variant/CKtvVariant.h"
 
 namespace ktvpokerlib {
+
+namespace {
+
+// Listeners being let go on threads of their own; never destroyed, so those threads may outlive main.
+struct SHandOffs {
+    std::mutex mutex;
+    std::condition_variable cv;
+    int nRunning = 0;
+};
+
+SHandOffs& HandOffs()
+{
+    static SHandOffs* pHandOffs = new SHandOffs();
+    return *pHandOffs;
+}
+
+} // namespace
 
 // One listener of the pool. Lent pointers share the entry's ownership, so the entry's use count tells whether the
 // listener is out; when the last owner lets go on the listener's own worker, the listener ends on another thread.
@@ -15,10 +33,21 @@ public:
     CEntry() : m_pListener(new CPooledHttpListener()) {}
     ~CEntry()
     {
-        if (CPooledHttpListener::CurrentCallbackListener() == m_pListener)
-            std::thread([p = m_pListener] { delete p; }).detach();
-        else
+        if (CPooledHttpListener::CurrentCallbackListener() != m_pListener) {
             delete m_pListener;
+            return;
+        }
+        SHandOffs& handOffs = HandOffs();
+        {
+            std::lock_guard lock(handOffs.mutex);
+            ++handOffs.nRunning;
+        }
+        std::thread([p = m_pListener, &handOffs] {
+            delete p;
+            std::lock_guard lock(handOffs.mutex);
+            --handOffs.nRunning;
+            handOffs.cv.notify_all();
+        }).detach();
     }
     CEntry(const CEntry&) = delete;
     CEntry& operator=(const CEntry&) = delete;
@@ -29,6 +58,12 @@ private:
 };
 
 namespace {
+
+// The value under the key when the value is a map holding it, else null.
+const CKtvVariant* Member(const CKtvVariant& value, const char* pszKey)
+{
+    return value.GetType() == CKtvVariant::Type::MAP ? value.GetFromMap(pszKey) : nullptr;
+}
 
 bool IsIntegerKind(CKtvVariant::Type eType)
 {
@@ -88,13 +123,13 @@ bool CHttpListenerPoolService::InitializeService(const CKtvVariant& config)
     std::lock_guard lock(m_mutex);
     if (m_bStarted)
         return false;
-    if (const CKtvVariant* pBlock = config.GetFromMap("httpoolservice"); pBlock) {
+    if (const CKtvVariant* pBlock = Member(config, "httpoolservice"); pBlock) {
         uint64_t ullSize = 0;
-        if (const CKtvVariant* p = pBlock->GetFromMap("initialPoolSize"); p && ReadCount(*p, ullSize))
+        if (const CKtvVariant* p = Member(*pBlock, "initialPoolSize"); p && ReadCount(*p, ullSize))
             m_ullPoolSize = std::min(ullSize, kMaxPoolSize);
-        if (const CKtvVariant* p = pBlock->GetFromMap("forceIPv4"); p && p->GetType() == CKtvVariant::Type::BOOL)
+        if (const CKtvVariant* p = Member(*pBlock, "forceIPv4"); p && p->GetType() == CKtvVariant::Type::BOOL)
             m_bForceIPv4 = p->AsBool();
-        if (const CKtvVariant* p = pBlock->GetFromMap("forceIPv6"); p && p->GetType() == CKtvVariant::Type::BOOL)
+        if (const CKtvVariant* p = Member(*pBlock, "forceIPv6"); p && p->GetType() == CKtvVariant::Type::BOOL)
             m_bForceIPv6 = p->AsBool();
     }
     m_vecListeners.reserve(m_vecListeners.size() + m_ullPoolSize);
@@ -195,6 +230,13 @@ void CHttpListenerPoolService::IncreasePoolSize(uint64_t ullCount)
     std::lock_guard lock(m_mutex);
     for (uint64_t i = 0; i < ullCount; ++i)
         m_vecListeners.push_back(std::make_shared<CEntry>());
+}
+
+bool CHttpListenerPoolService::WaitForReleasedListeners(std::chrono::milliseconds timeout)
+{
+    SHandOffs& handOffs = HandOffs();
+    std::unique_lock lock(handOffs.mutex);
+    return handOffs.cv.wait_for(lock, timeout, [&] { return handOffs.nRunning == 0; });
 }
 
 size_t CHttpListenerPoolService::GetPoolSize() const

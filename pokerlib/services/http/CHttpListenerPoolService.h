@@ -3,6 +3,7 @@
 // listeners nobody else holds, resets them outside its lock, and keeps them until every lent one is back.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -43,6 +44,10 @@ public:
     bool GetForceIPv6() const override { return m_bForceIPv6.load(); }
     void SetForceIPv6(bool bForce) override { m_bForceIPv6.store(bForce); }
     void IncreasePoolSize(uint64_t ullCount) override;
+
+    // Waits until the listeners whose last owner let them go inside their own callback have ended (they end on a
+    // thread of their own); false after the time-out. For the application's exit and for tests.
+    static bool WaitForReleasedListeners(std::chrono::milliseconds timeout);
 
     // Observers for the owner and tests.
     size_t GetPoolSize() const;

@@ -26,6 +26,12 @@ namespace {
 
 constexpr int kTransferNotStarted = -2;
 
+// The value under the key when the value is a map holding it, else null.
+const CKtvVariant* Member(const CKtvVariant& value, const char* pszKey)
+{
+    return value.GetType() == CKtvVariant::Type::MAP ? value.GetFromMap(pszKey) : nullptr;
+}
+
 bool IsRegistrationErrorCode(const TKtvString<char>& strCode)
 {
     static const char* const apszCodes[] = {"ALIAS_RESERVED", "DAILY_LIMIT_REACHED", "INVALID_AVATARID",
@@ -147,7 +153,7 @@ TKtvString<char> CKtvPokerKetraPlatformLogin::BuildRequestBody(const TKtvString<
     if (registration.GetType() == CKtvVariant::Type::MAP) {
         if (registration.KeyExists("alias") && registration.KeyExists("avatarid")) {
             body.AddToMap("registerdata", registration);
-        } else if (const CKtvVariant* pAuto = registration.GetFromMap("autoregister")) {
+        } else if (const CKtvVariant* pAuto = Member(registration, "autoregister")) {
             body.AddToMap("autoregister", *pAuto);
         }
     }
@@ -243,7 +249,7 @@ void CKtvPokerKetraPlatformLogin::HandleHttpResponse(const std::vector<unsigned 
     TKtvString<char> strCode("HTTP_ERROR");
     // A failed transfer (a cut connection, a short body) leaves no answer to trust, even one that parses.
     CKtvVariant answer = nTransferCode == 0 ? ParseAnswer(vecBody) : CKtvVariant();
-    const CKtvVariant* pStatus = answer.GetFromMap("status");
+    const CKtvVariant* pStatus = Member(answer, "status");
     if (pStatus && pStatus->GetType() == CKtvVariant::Type::STRING) {
         strCode = "APIERROR";
         const TKtvString<char>& strStatus = pStatus->AsString();
@@ -251,7 +257,7 @@ void CKtvPokerKetraPlatformLogin::HandleHttpResponse(const std::vector<unsigned 
             return Broadcast(ZRM_KTVPOKERLIB_PLATFORM_LOGIN_SUCCEEDED, answer);
         if (strStatus == "error") {
             LogErrorAnswer(vecBody);
-            const CKtvVariant* pError = answer.GetFromMap("errorcode");
+            const CKtvVariant* pError = Member(answer, "errorcode");
             if (pError && pError->GetType() == CKtvVariant::Type::STRING) {
                 const TKtvString<char>& strError = pError->AsString();
                 if (strError == "REGISTRATION_NEEDED")
@@ -261,7 +267,7 @@ void CKtvPokerKetraPlatformLogin::HandleHttpResponse(const std::vector<unsigned 
                 TKtvString<char> strText;
                 if (GetErrorMessageByCode(strError, strText)) {
                     CKtvVariant details;
-                    if (const CKtvVariant* pDetails = answer.GetFromMap("details");
+                    if (const CKtvVariant* pDetails = Member(answer, "details");
                         pDetails && pDetails->GetType() == CKtvVariant::Type::MAP)
                         details.CopyFrom(*pDetails);
                     else

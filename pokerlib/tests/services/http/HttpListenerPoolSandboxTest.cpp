@@ -109,6 +109,7 @@ TEST_F(HttpListenerPoolSandboxTest, PoolDestroyedWhileABorrowerDropsInItsCallbac
     spPool.reset();
     Signal(bRelease);
     ASSERT_TRUE(WaitFor(bDone));
+    EXPECT_TRUE(CHttpListenerPoolService::WaitForReleasedListeners(5s));
 }
 
 TEST_F(HttpListenerPoolSandboxTest, ForcedIPv4ReachesTheLoopbackService)

@@ -101,6 +101,21 @@ TEST(HttpListenerPoolServiceTest, PoolSizeValues)
     }
 }
 
+TEST(HttpListenerPoolServiceTest, ConfigurationOfOtherKindsKeepsTheDefaults)
+{
+    CKtvVariant wrongBlock;
+    wrongBlock.AddToMap("httpoolservice", "initialPoolSize=3");
+    CKtvVariant flagsAsText;
+    flagsAsText.AddToMap("forceIPv4", "true");
+    const CKtvVariant configs[] = {CKtvVariant("text"), CKtvVariant(5), wrongBlock, Block(flagsAsText)};
+    for (const CKtvVariant& config : configs) {
+        CHttpListenerPoolService pool;
+        ASSERT_TRUE(pool.InitializeService(config)) << config.ToString();
+        EXPECT_EQ(pool.GetPoolSize(), CHttpListenerPoolService::kDefaultPoolSize) << config.ToString();
+        EXPECT_FALSE(pool.GetForceIPv4()) << config.ToString();
+    }
+}
+
 TEST(HttpListenerPoolServiceTest, EmptyPoolLendsNothing)
 {
     CKtvVariant block;
