@@ -11,6 +11,20 @@
 
 #include "pokerlib/crypt/KtvCrypt.h"
 
+// GLib and its bus thread synchronise in ways ThreadSanitizer cannot see (it is not built with it); only reports
+// from inside those libraries are left out.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "called_from_lib:libglib-2.0.so.0\n"
+           "called_from_lib:libgio-2.0.so.0\n"
+           "called_from_lib:libgobject-2.0.so.0\n"
+           "called_from_lib:libsecret-1.so.0\n"
+           "race:libglib-2.0.so.0\n"
+           "race:libgio-2.0.so.0\n"
+           "race:libgobject-2.0.so.0\n"
+           "race:libsecret-1.so.0\n";
+}
+
 namespace ktvpokerlib::crypt {
 namespace {
 
