@@ -216,5 +216,35 @@ TEST_F(PlatformLoginSandboxTest, DestroyedWhileTheRequestRuns)
     EXPECT_TRUE(spAgain);
 }
 
+TEST_F(PlatformLoginSandboxTest, TokenServiceOfTheSandbox)
+{
+    spDb->m_mapValues["gettoken"] = CKtvVariant(base + "/platform/gettoken");
+    ASSERT_FALSE(state.users.empty());
+    {
+        ktvpokertest::CRecordingPlatformLogin login;
+        login.GetToken("T1", CKtvVariant());
+        const auto vecOutcomes = login.WaitFor(1);
+        ASSERT_EQ(vecOutcomes.size(), 1u);
+        ASSERT_EQ(vecOutcomes[0].nId, ZRM_KTVPOKERLIB_PLATFORM_LOGIN_SUCCEEDED);
+        const CKtvVariant* pToken = vecOutcomes[0].payload.GetFromMap("tokendata");
+        ASSERT_TRUE(pToken);
+        const CKtvVariant* pXmpp = pToken->GetFromMap("xmpp");
+        ASSERT_TRUE(pXmpp);
+        EXPECT_EQ(pXmpp->GetFromMap("username")->AsString(), state.users[0].username);
+        EXPECT_EQ(pXmpp->GetFromMap("password")->AsString(), state.users[0].password);
+        EXPECT_EQ(pXmpp->GetFromMap("port")->AsInt(), state.xmppPort);
+        EXPECT_EQ(pToken->GetFromMap("statusjid")->AsString(), state.jids.at("statusjid"));
+        EXPECT_TRUE(pToken->GetFromMap("sessionid"));
+    }
+    {
+        ktvpokertest::CRecordingPlatformLogin login;
+        login.GetToken("T9999", CKtvVariant());
+        const auto vecOutcomes = login.WaitFor(1);
+        ASSERT_EQ(vecOutcomes.size(), 1u);
+        EXPECT_EQ(vecOutcomes[0].nId, ZRM_KTVPOKERLIB_LOGIN_FAILED);
+        EXPECT_EQ(vecOutcomes[0].payload.GetFromMap("errorcode")->AsString(), "INVALID_TICKET");
+    }
+}
+
 } // namespace
 } // namespace ktvpokerlib
