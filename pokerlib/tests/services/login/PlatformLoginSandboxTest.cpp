@@ -15,6 +15,7 @@
 #include "pokerlib/tests/services/login/CRecordingPlatformLogin.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
+#include "sandbox/support/CSandboxXmppClient.h"
 #include "shared/http/CKtvHttpListener2.h"
 
 namespace ktvpokerlib {
@@ -243,6 +244,35 @@ TEST_F(PlatformLoginSandboxTest, TokenServiceOfTheSandbox)
         ASSERT_EQ(vecOutcomes.size(), 1u);
         EXPECT_EQ(vecOutcomes[0].nId, ZRM_KTVPOKERLIB_LOGIN_FAILED);
         EXPECT_EQ(vecOutcomes[0].payload.GetFromMap("errorcode")->AsString(), "INVALID_TICKET");
+    }
+}
+
+struct SXmppLoginCase {
+    const char* pszTicket;
+    bool bLogsIn;
+};
+
+TEST_F(PlatformLoginSandboxTest, TokenCredentialsLogInOverXmpp)
+{
+    spDb->m_mapValues["gettoken"] = CKtvVariant(base + "/platform/gettoken");
+    const SXmppLoginCase cases[] = {{"T2", true}, {"badpw", false}};
+    for (const SXmppLoginCase& c : cases) {
+        ktvpokertest::CRecordingPlatformLogin login;
+        login.GetToken(c.pszTicket, CKtvVariant());
+        const auto vecOutcomes = login.WaitFor(1, std::chrono::milliseconds(0));
+        ASSERT_EQ(vecOutcomes.size(), 1u) << c.pszTicket;
+        ASSERT_EQ(vecOutcomes[0].nId, ZRM_KTVPOKERLIB_PLATFORM_LOGIN_SUCCEEDED) << c.pszTicket;
+        const CKtvVariant& xmpp = *vecOutcomes[0].payload.GetFromMap("tokendata")->GetFromMap("xmpp");
+        ktvsandbox::SSandboxXmppOptions options;
+        options.username = xmpp.GetFromMap("username")->AsString();
+        options.domain = xmpp.GetFromMap("domain")->AsString();
+        options.password = xmpp.GetFromMap("password")->AsString();
+        options.server = xmpp.GetFromMap("server")->AsString();
+        options.port = xmpp.GetFromMap("port")->AsInt();
+        options.resource = std::string("token-") + c.pszTicket;
+        options.caFile = state.caFile;
+        ktvsandbox::CSandboxXmppClient client(options);
+        EXPECT_EQ(client.Connect(std::chrono::seconds(10)), c.bLogsIn) << c.pszTicket;
     }
 }
 
