@@ -221,6 +221,9 @@ void CHttpListenerPoolService::Release(EntryPtr&& spEntry)
 
 void CHttpListenerPoolService::SetUserAgent(const TKtvString<char>& strUserAgent)
 {
+    // A text with a line break would add header lines of its own; the listeners refuse it, and so does the pool.
+    if (strUserAgent.find_first_of("\r\n") != std::string::npos)
+        return;
     std::lock_guard lock(m_mutex);
     m_strUserAgent = strUserAgent;
 }

@@ -113,10 +113,22 @@ bool CPooledHttpListener::SetFailOnError(bool bFailOnError)
     return CKtvHttpListener2::SetFailOnError(bFailOnError);
 }
 
-void CPooledHttpListener::SetUserAgent(TKtvString<char> const& strUserAgent)
+bool CPooledHttpListener::SetStallTimeoutValue(long lSeconds)
 {
     MarkDirty();
-    CKtvHttpListener2::SetUserAgent(strUserAgent);
+    return CKtvHttpListener2::SetStallTimeoutValue(lSeconds);
+}
+
+bool CPooledHttpListener::SetTransferTimeoutValue(long lSeconds)
+{
+    MarkDirty();
+    return CKtvHttpListener2::SetTransferTimeoutValue(lSeconds);
+}
+
+bool CPooledHttpListener::SetUserAgent(TKtvString<char> const& strUserAgent)
+{
+    MarkDirty();
+    return CKtvHttpListener2::SetUserAgent(strUserAgent);
 }
 
 bool CPooledHttpListener::CheckConnection(TKtvString<char> const& strUrl)

@@ -15,8 +15,10 @@ public:
     bool SetHttpRequestProgressCallback(ProgressCallback const& fn) override;
     void Reset() override;
     bool SetTimeoutValue(long lSeconds) override;
+    bool SetStallTimeoutValue(long lSeconds) override;
+    bool SetTransferTimeoutValue(long lSeconds) override;
     bool SetFailOnError(bool bFailOnError) override;
-    void SetUserAgent(TKtvString<char> const& strUserAgent) override;
+    bool SetUserAgent(TKtvString<char> const& strUserAgent) override;
     bool CheckConnection(TKtvString<char> const& strUrl) override;
     bool HttpGet(TKtvString<char> const& strUrl, CKtvParameterSet const* pParams = nullptr,
                  std::vector<TKtvString<char>> const* pHeaders = nullptr) override;
