@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "pokerlib/services/http/CHttpListenerPoolService.h"
 #include "sandbox/support/CSandboxControl.h"
@@ -79,7 +80,14 @@ TEST_F(HttpListenerPoolSandboxTest, ListenerDroppedInItsCallbackIsLentAgainReset
     ASSERT_TRUE(WaitFor(bDone));
     spBorrowedInside.reset();
 
-    std::shared_ptr<CKtvHttpListener2> spAgain = pool.GetHttpListener();
+    // Until its callback has returned the first listener is not lent; the others are, then it comes first again.
+    std::shared_ptr<CKtvHttpListener2> spAgain;
+    for (int i = 0; i < 2000 && (!spAgain || spAgain.get() != pFirst); ++i) {
+        spAgain.reset();
+        spAgain = pool.GetHttpListener();
+        if (spAgain.get() != pFirst)
+            std::this_thread::sleep_for(1ms);
+    }
     ASSERT_EQ(spAgain.get(), pFirst);
     bool bSecond = false;
     spAgain->SetHttpRequestCompleteCallback([&](CKtvHttpListener2*, int) { Signal(bSecond); });
