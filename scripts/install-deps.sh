@@ -22,6 +22,8 @@ packages=(
   xvfb x11-apps
   # the local operator sandbox (XMPP server, scripted game service)
   prosody python3-slixmpp python3-aiohttp
+  # the secure storage (Secret Service), and a private bus with a throw-away keyring daemon for its tests
+  libsecret-1-dev gnome-keyring dbus dbus-daemon dbus-bin
 )
 
 missing=()

@@ -16,4 +16,6 @@ Each entry is a dict:
   delayMs  milliseconds to wait before answering
 """
 
-ROUTES = []
+import token_route
+
+ROUTES = [] + token_route.ROUTES

@@ -44,7 +44,15 @@ class Route:
         if not isinstance(delay, (int, float)) or delay < 0 or delay > 600000:
             raise ScriptError('delayMs must be a number of milliseconds from 0 to 600000')
         self.delay = delay / 1000.0
-        if self.handler is None:
+        # Faults: "reset" closes the connection without any answer; "shortBy" announces that many bytes more in
+        # Content-Length than the body it sends, then closes.
+        self.reset = item.get('reset', False) is True
+        self.short_by = item.get('shortBy', 0)
+        if not isinstance(self.short_by, int) or isinstance(self.short_by, bool) or not 0 <= self.short_by <= 1 << 30:
+            raise ScriptError('shortBy must be a byte count from 0')
+        if self.handler is None and self.reset:
+            self.body, self.content_type = '', 'text/plain'
+        elif self.handler is None:
             if 'json' in item:
                 self.body, self.content_type = _compact(item['json']), 'application/json'
             elif isinstance(item.get('body'), str):
@@ -61,6 +69,23 @@ def _respond(status, headers, body, content_type):
     if 'Content-Type' not in headers and 'content-type' not in {k.lower() for k in headers}:
         response.content_type = content_type
         response.charset = 'utf-8'
+    return response
+
+
+async def _close_unanswered(request):
+    request.transport.close()
+    raise ConnectionResetError('closed without an answer, as the route asks')
+
+
+async def _respond_short(request, route):
+    body = route.body.encode('utf-8')
+    response = web.StreamResponse(status=route.status, headers=route.headers)
+    response.content_type = route.content_type
+    response.content_length = len(body) + route.short_by
+    await response.prepare(request)
+    await response.write(body)
+    await response.drain()
+    request.transport.close()
     return response
 
 
@@ -106,8 +131,12 @@ class HttpsServices:
                             'application/json')
         if route.delay:
             await asyncio.sleep(route.delay)
+        if route.reset:
+            return await _close_unanswered(request)
         if route.handler is not None:
             return _handler_response(route.handler(record, self.sandbox))
+        if route.short_by:
+            return await _respond_short(request, route)
         return _respond(route.status, route.headers, route.body, route.content_type)
 
     # The control interface.

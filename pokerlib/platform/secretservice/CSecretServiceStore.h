@@ -1,0 +1,23 @@
+#pragma once
+// CSecretServiceStore: small binary secrets in the desktop's Secret Service, one item per account text; storing
+// again replaces the item. Whether a service answers is probed once per process, bounded to two seconds.
+
+#include <vector>
+
+#include "shared/text/TKtvString.h"
+
+namespace ktvpokerlib {
+
+class CSecretServiceStore {
+public:
+    // Whether a Secret Service answers on the session bus (probed on the first call only).
+    static bool IsAvailable();
+    // True and the item's bytes for the account; false, out untouched, when there is none or no service.
+    static bool Lookup(const TKtvString<char>& strAccount, std::vector<unsigned char>& vecOut);
+    // Stores or replaces the item; false when the service refused or the account is not valid UTF-8.
+    static bool Store(const TKtvString<char>& strAccount, const std::vector<unsigned char>& vecData);
+
+    CSecretServiceStore() = delete;
+};
+
+} // namespace ktvpokerlib

@@ -1,0 +1,58 @@
+"""The token service of the sandbox: POST /platform/gettoken exchanges a login ticket for a token built from the
+running sandbox, so a client can log in end to end (ticket over HTTPS, then XMPP with the token).
+
+Tickets: "T<n>" is player n; "badpw" gives a token whose password is wrong; anything else is refused with
+errorcode "INVALID_TICKET"; a body that is not a JSON object with a "ticket" text is refused with "BAD_REQUEST".
+"""
+
+import json
+import re
+import time
+
+TOKEN_PATH = '/platform/gettoken'
+HEARTBEAT_SECONDS = 600
+
+
+def _error(code, status=200):
+    return {'status': status, 'json': {'status': 'error', 'errorcode': code}}
+
+
+def _token(user, password, sandbox):
+    domains = sandbox['domains']
+    jids = dict(sandbox['jids'])
+    return {
+        'xmpp': {'username': user['username'], 'password': password,
+                 'domain': domains['master'], 'server': sandbox['host'], 'port': sandbox['xmppPort'],
+                 'connection': 'tls', 'ping': True,
+                 'mdomain': domains['monitor'], 'mserver': sandbox['host'], 'mport': sandbox['xmppPort'],
+                 'mconnection': 'tls'},
+        'sessionid': int(time.time()),
+        **jids,
+        'tourctrljids': [jids['tourctrljid']] if 'tourctrljid' in jids else [],
+        'cgctrljids': [jids['cgctrljid']] if 'cgctrljid' in jids else [],
+        'heartbeat': HEARTBEAT_SECONDS,
+        'milestones': {'counter': jids.get('mscounterjid', ''), 'factor': jids.get('msfactorjid', '')},
+        'monitor': {'domain': domains['monitor'], 'jid': jids.get('monitorjid', '')},
+        'services': {'https': sandbox['httpsBase']},
+    }
+
+
+def get_token(request, sandbox):
+    try:
+        body = json.loads(request['body'])
+    except ValueError:
+        return _error('BAD_REQUEST', 400)
+    if not isinstance(body, dict) or not isinstance(body.get('ticket'), str):
+        return _error('BAD_REQUEST', 400)
+    ticket = body['ticket']
+    users = sandbox['users']
+    if ticket == 'badpw':
+        return {'json': {'status': 'ok', 'tokendata': _token(users[0], 'wrong-password', sandbox)}}
+    match = re.fullmatch(r'T([1-9][0-9]{0,5})', ticket)
+    if not match or int(match.group(1)) > len(users):
+        return _error('INVALID_TICKET')
+    user = users[int(match.group(1)) - 1]
+    return {'json': {'status': 'ok', 'tokendata': _token(user, user['password'], sandbox)}}
+
+
+ROUTES = [{'method': 'POST', 'path': TOKEN_PATH, 'handler': get_token}]
