@@ -12,6 +12,8 @@ packages=(
   # libraries
   libssl-dev libcjson-dev libcurl4-openssl-dev libonig-dev libglm-dev libpng-dev libjpeg-dev zlib1g-dev
   libsdl2-dev libgloox-dev libopenal-dev libfreetype-dev libtinyxml2-dev libvorbis-dev libmpg123-dev libmp3lame-dev
+  # raw LZ4 blocks of packed frame animations
+  liblz4-dev
   # fonts the text tests draw with (a TrueType and a CFF OpenType face)
   fonts-dejavu-core fonts-freefont-otf
   # the allocator of the normal build

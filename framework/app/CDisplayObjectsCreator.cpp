@@ -3,7 +3,10 @@
 #include "framework/displayobj/CButton.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/CFrameLayout.h"
+#include "framework/displayobj/CFrameAnimation.h"
 #include "framework/displayobj/CImage.h"
+#include "framework/displayobj/CPackedFrameAnimation.h"
+#include "framework/displayobj/CProgressBar.h"
 #include "framework/displayobj/CLinearLayout.h"
 #include "framework/displayobj/CTextField.h"
 #include "framework/displayobj/CThumbScrollBar.h"
@@ -64,8 +67,11 @@ void CDisplayObjectsCreator::RegisterFrameworkDefaultObjects()
     // names, as their classes join the framework.
     Register("group", &CDisplayObject::CreateWithInit);
     Register("image", &CImage::CreateWithInit);
-    // The image reads from its definition's "type" whether it draws in grey.
+    // The same image: "bwStateOn" switches the grey look, not the type name.
     Register("bwimage", &CImage::CreateWithInit);
+    Register("progressbar", &CProgressBar::CreateWithInit);
+    Register("animation", &CFrameAnimation::CreateWithInit);
+    Register("packedanimation", &CPackedFrameAnimation::CreateWithInit);
     Register("quad", &CQuad::CreateWithInit);
     Register("quadmulticolor", &CQuadMultiColor::CreateWithInit);
     Register("framelayout", &CFrameLayout::CreateWithInit);

@@ -1,35 +1,84 @@
 #pragma once
-// The display object that draws a texture over its rectangle. The texture is held weakly unless the image is told
-// to keep it; an image of size 0 x 0 takes the natural size of the texture it is given.
+// The layout container that draws a texture fitted into its content rectangle by a scale type, flipped or turned,
+// optionally in grey. The texture is held weakly unless the image is told to keep it; children are placed by gravity.
 
 #include <memory>
+#include <string>
 
-#include "framework/render/CVertexData2D.h"
+#include "framework/base/TRect.h"
 #include "framework/base/TSize.h"
-#include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/CImageFitting.h"
+#include "framework/displayobj/CLayoutBase.h"
 #include "framework/displayobj/IImage.h"
+#include "framework/render/CVertexData2D.h"
 
 namespace libzarn {
 
 class IVideoDriver;
 
-class CImage : public CDisplayObject, public IImage {
+class CImage : public CLayoutBase, public IImage {
 public:
     // A new image owned by a shared pointer; empty when it cannot be allocated.
     static std::shared_ptr<CImage> Create();
     // Create, then applies the definition when it is a map.
     static std::shared_ptr<IDisplayObject> CreateWithInit(const CKtvVariant& definition);
+    static eImageScaleType ParseScaleTypeString(const TKtvString<char>& word);
 
     // A texture the image was the last to hold goes to the driver's deferred release.
     ~CImage() override;
 
+    // IImage
     std::shared_ptr<ITexture> GetTexture() const override;
+    void GetTextureName(std::string& name) const override;
     void SetTexture(const std::shared_ptr<ITexture>& texture) override;
+    void SetTexture(const std::string& name) override;
     void ClearTexture() override;
+    void SetTextureCoords(int vertex, const TPoint<float>& uv) override;
+    void SetTextureCoords(int vertex, float u, float v) override;
+    eImageScaleType GetScaleType() const override { return m_eScaleType; }
+    void SetScaleType(eImageScaleType type) override;
+    bool GetAdjustViewBounds() const override { return m_bAdjustViewBounds; }
+    void SetAdjustViewBounds(bool adjust) override;
+    const TRect<int>& GetScaleArea() const override { return m_rcScaleArea; }
+    // Stored for the stretching layout; an inverted area or one reaching past the texture is ignored.
+    void SetScaleArea(const TRect<int>& area) override;
+    int GetScaleAreaDesignedWidth() const override { return m_nScaleAreaDesignedWidth; }
+    void SetScaleAreaDesignedWidth(int width) override;
+    int GetScaleAreaDesignedHeight() const override { return m_nScaleAreaDesignedHeight; }
+    void SetScaleAreaDesignedHeight(int height) override;
+    const TRect<int>& GetActiveArea() const override { return m_rcActiveArea; }
+    void SetActiveArea(const TRect<int>& area) override;
+    bool GetFlipTextureU() const override { return m_bFlipU; }
+    bool GetFlipTextureV() const override { return m_bFlipV; }
+    bool GetRotateTextureCW() const override { return m_bRotateCW; }
+    bool GetRotateTextureCCW() const override { return m_bRotateCCW; }
+    void SetFlipTextureU(bool flip) override;
+    void SetFlipTextureV(bool flip) override;
+    void SetRotateTextureCW(bool rotate) override;
+    void SetRotateTextureCCW(bool rotate) override;
     bool GetKeepTextureStrongRef() const override;
     void SetKeepTextureStrongRef(bool keep) override;
+    bool GetBlackWhiteState() const override { return m_bBlackWhite; }
+    void SetBlackWhiteState(bool on) override;
 
+    // Display object
+    void SetAlpha(float alpha) override;
+    void SetColor(const SColor& color) override;
+    void SetVertexColor(int index, int argb) override;
+    void SetVertexColor(int index, const SColor& color) override;
+    void SetVertexAlpha(int index, float alpha) override;
+    // The grey program while the black-and-white state is on.
+    const std::string& GetGPUPorgram() const override;
+    // The image keys after the layout base's.
+    void SetPropertiesAsVariant(const CKtvVariant& definition) override;
     void* QueryInterface(eDisplayObjectInterfaces id) override;
+    // Like the display object's, except that the rectangle handed to OnLayout is in the image's own coordinates
+    // and that an active area is stretched over the given rectangle with the rest of the image around it.
+    void Layout(int left, int top, int right, int bottom) override;
+    void OnLayout(bool changed, int left, int top, int right, int bottom) override;
+    // The texture's size (or the active area's) with padding, aspect kept under adjust view bounds; the stretched
+    // fit takes the size it is offered.
+    void OnMeasure(int widthSpec, int heightSpec) override;
     // Draws the texture, then the children.
     void Render(CRenderSupport* support, float parentAlpha) override;
     // The quad fitted to the texture, transformed (and projected) into the target.
@@ -40,24 +89,59 @@ public:
                                                          const glm::mat4* projection) override;
     void UpdateVerticesWithSize() override;
 
-    // Fits the quad's texture coordinates to the texture; nothing without a live texture.
+    // Fits the quad to the texture by the scale type, flips and turns; nothing without a live texture.
     virtual void ConfigureBounds();
+    // Adds one extra textured quad (position and texture rectangles) to the batch.
+    virtual void RequestQuadBatchRender(CRenderSupport* support, float alpha, const TRect<int>& position,
+                                        const TRect<float>& texture);
+    virtual void UpdateTextureVertexes(const TRect<float>& texture);
+    virtual void UpdatePositionVertexes(const TRect<int>& position);
     virtual void RenderImage(CRenderSupport* support, float alpha);
+
+    bool IsVertexDataChanged() const { return m_bVertexDataChanged; }
+    const TSize<int>& GetNaturalSize() const { return m_sizeNatural; }
 
 protected:
     CImage();
 
+    void MarkVertexDataChanged() { m_bVertexDataChanged = true; }
+    const CVertexData2D& GetRenderCopy() const { return m_renderCopy; }
+
 private:
     // Hands the strong texture to the driver when no one else holds it, then drops it.
     void ReleaseStrongTexture();
+    // True when the area lies inside the texture's untrimmed size.
+    bool FitsTexture(const TRect<int>& area) const;
+    bool IsRenderTargetReverted() const;
+    void ApplyOrientationKeys(const CKtvVariant& definition);
+    void ApplyAreaKeys(const CKtvVariant& definition);
 
     std::weak_ptr<ITexture> m_wpTexture;
     std::shared_ptr<ITexture> m_spStrongTexture;
+    std::string m_strTextureName;
     IVideoDriver* m_pVideoDriver = nullptr;
     TSize<int> m_sizeNatural;
+    TRect<int> m_rcScaleArea;
+    TRect<int> m_rcPendingScaleArea;
+    TRect<int> m_rcActiveArea;
+    int m_nScaleAreaDesignedWidth = 2048;
+    int m_nScaleAreaDesignedHeight = 0;
+    bool m_bFlipU = false;
+    bool m_bFlipV = false;
+    bool m_bRotateCW = false;
+    bool m_bRotateCCW = false;
     bool m_bKeepTextureStrongRef = false;
+    int m_nWrapContentDesignWidth = 0;
+    int m_nWrapContentDesignHeight = 0;
+    bool m_bAutoRefresh = false;
     CVertexData2D m_renderCopy{4, true};
     bool m_bVertexDataChanged = true;
+    bool m_bAdjustViewBounds = false;
+    bool m_bPerVertexColors = false;
+    bool m_bPerVertexAlphas = false;
+    eImageScaleType m_eScaleType = IMAGE_SCALE_FIT_CENTER;
+    bool m_bBlackWhite = false;
+    std::string m_strBlackWhiteProgram = LIBZARNELO_SHADER_NAME_BWIMAGE;
 };
 
 } // namespace libzarn

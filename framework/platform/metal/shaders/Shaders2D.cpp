@@ -58,9 +58,10 @@ bool StencilMaskFragment(const sh::FragmentIn& in, const sh::Bindings& b, glm::v
 
 bool BlackAndWhiteFragment(const sh::FragmentIn& in, const sh::Bindings& b, glm::vec4& out)
 {
-    const glm::vec4 colour = Sample2D(in, b) * Colour2D(in);
-    const float luminance = glm::dot(glm::vec3(colour), LUMINANCE);
-    out = glm::vec4(luminance, luminance, luminance, colour.a);
+    // The grey of the texel alone: a tint does not colour a grey image, only its alpha fades it.
+    const glm::vec4 texel = Sample2D(in, b);
+    const float luminance = glm::dot(glm::vec3(texel), LUMINANCE);
+    out = glm::vec4(luminance, luminance, luminance, texel.a * Colour2D(in).a);
     return true;
 }
 
