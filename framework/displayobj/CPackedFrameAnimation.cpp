@@ -221,6 +221,12 @@ void CPackedFrameAnimation::PrepareFrameTextureBuffer(int frame)
     m_bPixelsChanged = true;
 }
 
+std::vector<uint8_t> CPackedFrameAnimation::CopyFramePixels()
+{
+    std::lock_guard<std::mutex> lock(m_mtxPixels);
+    return m_vecPixels;
+}
+
 int CPackedFrameAnimation::ShowFrame(int frame)
 {
     if (frame < 0 || !m_pFirstBlock || frame >= m_header.frames)

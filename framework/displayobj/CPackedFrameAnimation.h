@@ -84,6 +84,8 @@ public:
     // How many blocks were decoded since creation.
     long long GetDecodeCount() const { return m_llDecodeCount; }
     const std::shared_ptr<ITexture>& GetFrameTexture() const { return m_spTexture; }
+    // A copy of the decoded frame's pixels (empty before the first decode).
+    std::vector<uint8_t> CopyFramePixels();
 
     void SetColor(const SColor& color) override;
     void SetPropertiesAsVariant(const CKtvVariant& definition) override;
