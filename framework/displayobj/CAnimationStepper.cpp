@@ -4,6 +4,16 @@
 
 namespace libzarn {
 
+namespace {
+
+// A delay of at least a millisecond and at most the int32 range, so that sums of delays cannot overflow.
+long long Delay(const std::function<long long(int)>& delayOf, int frame)
+{
+    return std::clamp(delayOf(frame), 1LL, 0x7FFFFFFFLL);
+}
+
+} // namespace
+
 void CAnimationStepper::SetRepeat(int repeat)
 {
     if (m_bPlaying || repeat == m_nRepeat)
@@ -39,10 +49,10 @@ long long CAnimationStepper::PassLength(int count, bool pingPong, const std::fun
 {
     long long total = 0;
     for (int i = 0; i < count; ++i)
-        total += std::max(delayOf(i), 1LL);
+        total += Delay(delayOf, i);
     if (pingPong) {
         for (int i = 1; i + 1 < count; ++i)
-            total += std::max(delayOf(i), 1LL);
+            total += Delay(delayOf, i);
     }
     return total;
 }
@@ -75,7 +85,7 @@ CAnimationStepper::SStep CAnimationStepper::Update(long long nowMs, int current,
     }
     int c = std::min(cur, count - 1);
     for (;;) {
-        const long long end = m_llFrameStart + std::max(delayOf(c), 1LL);
+        const long long end = m_llFrameStart + Delay(delayOf, c);
         if (end > nowMs)
             break;
         const bool endOfPass = (reverse && m_bBackward) ? c <= 0 : (!reverse && c + 1 >= count);

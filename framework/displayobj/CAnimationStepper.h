@@ -32,7 +32,7 @@ public:
     bool Stop();
 
     // Advances from the current frame (negative taken as 0) of count frames whose delays the function gives (each
-    // taken as at least 1 ms). Stops at the stop-at frame and after the last pass.
+    // taken within 1 ms .. 2^31 - 1 ms). Stops at the stop-at frame and after the last pass.
     SStep Update(long long nowMs, int current, int count, const std::function<long long(int)>& delayOf);
 
 private:

@@ -170,7 +170,7 @@ void CFrameAnimation::SetPropertiesAsVariant(const CKtvVariant& definition)
         const CKtvVariant* children = definition.GetFromMap("children");
         if (children && children->GetType() == VariantType::VECTOR && children->GetSize() == delays->GetSize()) {
             for (size_t i = 0; i < delays->GetSize(); ++i)
-                m_vecDelays.push_back(std::max(delays->VectorAt(static_cast<int>(i))->AsInt64(), 0LL));
+                m_vecDelays.push_back(std::max(delays->VectorAt(static_cast<int>(i))->AsInt(), 0));
         }
     }
     if (const CKtvVariant* repeat = definition.GetFromMap("repeat");
