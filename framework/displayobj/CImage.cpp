@@ -129,6 +129,7 @@ void CImage::SetTexture(const std::shared_ptr<ITexture>& texture)
     if (m_bAnchorPointInUse)
         MarkTransformationDirty();
     m_rcScaleArea = TRect<int>();
+    m_vecParts.clear();
     if (!IsEmptyArea(m_rcPendingScaleArea)) {
         const TRect<int> pending = m_rcPendingScaleArea;
         m_rcPendingScaleArea = TRect<int>();
@@ -157,6 +158,7 @@ void CImage::ClearTexture()
     ReleaseStrongTexture();
     m_sizeNatural = TSize<int>(-1, -1);
     m_rcScaleArea = TRect<int>();
+    m_vecParts.clear();
     ConfigureBounds();
     if (bWasAlive)
         RequestLayout();
@@ -236,7 +238,8 @@ void CImage::SetScaleArea(const TRect<int>& area)
 {
     if (area.right < area.left || area.bottom < area.top || area == m_rcScaleArea)
         return;
-    if (m_wpTexture.expired()) {
+    std::shared_ptr<ITexture> texture = m_wpTexture.lock();
+    if (!texture) {
         if (m_bAutoRefresh)
             m_rcPendingScaleArea = area;
         return;
@@ -244,7 +247,12 @@ void CImage::SetScaleArea(const TRect<int>& area)
     // An area reaching past the texture would cut negative regions; it is ignored like a bad active area.
     if (!FitsTexture(area))
         return;
+    BuildScaledParts(texture, area);
     m_rcScaleArea = area;
+    UpdateScaledImageBySize();
+    UpdateScaledImageByBWState();
+    UpdateScaledImageByAlpha();
+    UpdateScaledImageByColor();
     RequestLayout();
     Invalidate(true);
 }
@@ -256,6 +264,7 @@ void CImage::SetScaleAreaDesignedWidth(int width)
     m_nScaleAreaDesignedWidth = width;
     if (width != 0)
         m_nScaleAreaDesignedHeight = 0;
+    UpdateScaledImageBySize();
 }
 
 void CImage::SetScaleAreaDesignedHeight(int height)
@@ -265,6 +274,7 @@ void CImage::SetScaleAreaDesignedHeight(int height)
     m_nScaleAreaDesignedHeight = height;
     if (height != 0)
         m_nScaleAreaDesignedWidth = 0;
+    UpdateScaledImageBySize();
 }
 
 void CImage::SetActiveArea(const TRect<int>& area)
@@ -286,6 +296,7 @@ void CImage::SetFlipTextureU(bool flip)
     if (flip == m_bFlipU)
         return;
     m_bFlipU = flip;
+    UpdateScaledImageBySize();
     ConfigureBounds();
     Invalidate(true);
 }
@@ -295,6 +306,7 @@ void CImage::SetFlipTextureV(bool flip)
     if (flip == m_bFlipV)
         return;
     m_bFlipV = flip;
+    UpdateScaledImageBySize();
     ConfigureBounds();
     Invalidate(true);
 }
@@ -306,6 +318,7 @@ void CImage::SetRotateTextureCW(bool rotate)
     m_bRotateCW = rotate;
     if (rotate)
         m_bRotateCCW = false;
+    UpdateScaledImageBySize();
     ConfigureBounds();
     Invalidate(true);
 }
@@ -317,6 +330,7 @@ void CImage::SetRotateTextureCCW(bool rotate)
     m_bRotateCCW = rotate;
     if (rotate)
         m_bRotateCW = false;
+    UpdateScaledImageBySize();
     ConfigureBounds();
     Invalidate(true);
 }
@@ -326,6 +340,7 @@ void CImage::SetBlackWhiteState(bool on)
     if (on == m_bBlackWhite)
         return;
     m_bBlackWhite = on;
+    UpdateScaledImageByBWState();
     Invalidate(true);
 }
 
@@ -336,6 +351,7 @@ void CImage::SetAlpha(float alpha)
     CLayoutBase::SetAlpha(alpha);
     m_bPerVertexAlphas = false;
     m_bVertexDataChanged = true;
+    UpdateScaledImageByAlpha();
 }
 
 void CImage::SetColor(const SColor& color)
@@ -344,6 +360,7 @@ void CImage::SetColor(const SColor& color)
     m_vertexData.SetUniformColor(color);
     m_bVertexDataChanged = true;
     m_bPerVertexColors = false;
+    UpdateScaledImageByColor();
     Invalidate(true);
 }
 
@@ -393,7 +410,18 @@ void CImage::RenderImage(CRenderSupport* support, float alpha)
     std::shared_ptr<ITexture> texture = m_wpTexture.lock();
     if (!texture || !texture->IsValid())
         return;
-    support->AddQuadBatch(this, alpha, texture);
+    if (m_vecParts.empty()) {
+        support->AddQuadBatch(this, alpha, texture);
+        return;
+    }
+    for (const auto& part : m_vecParts) {
+        if (!part->GetVisible())
+            continue;
+        support->PushMatrix();
+        support->TransformMatrix(part.get());
+        part->Render(support, alpha);
+        support->PopMatrix();
+    }
 }
 
 void CImage::RequestQuadBatchRender(CRenderSupport* support, float alpha, const TRect<int>& position,

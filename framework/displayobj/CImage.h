@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/base/TRect.h"
 #include "framework/base/TSize.h"
@@ -97,6 +98,17 @@ public:
     virtual void UpdateTextureVertexes(const TRect<float>& texture);
     virtual void UpdatePositionVertexes(const TRect<int>& position);
     virtual void RenderImage(CRenderSupport* support, float alpha);
+    // Lays the stretched parts out over the image's size (borders kept, shrunk when they do not fit).
+    virtual void UpdateScaledImageBySize();
+    virtual void UpdateScaledImageByColor();
+    virtual void UpdateScaledImageByAlpha();
+    virtual void UpdateScaledImageByBWState();
+    // An image of its own for one cell of the texture: stretched, holding its texture, drawn with the owner's program.
+    virtual std::shared_ptr<CImage> CreateScaledImagePartObj();
+
+    void OnSizeChanged(int newWidth, int newHeight, int oldWidth, int oldHeight) override;
+    // The stretched parts: 3 or 9 images in row-major order, or none.
+    const std::vector<std::shared_ptr<CImage>>& GetScaledParts() const { return m_vecParts; }
 
     bool IsVertexDataChanged() const { return m_bVertexDataChanged; }
     const TSize<int>& GetNaturalSize() const { return m_sizeNatural; }
@@ -115,7 +127,14 @@ private:
     bool IsRenderTargetReverted() const;
     void ApplyOrientationKeys(const CKtvVariant& definition);
     void ApplyAreaKeys(const CKtvVariant& definition);
+    // Cuts the texture into the parts of the scale area.
+    void BuildScaledParts(const std::shared_ptr<ITexture>& texture, const TRect<int>& area);
+    // Places one cell along the texture's axes (size cw x rh at X, Y) with the image's flips and turns.
+    void PlacePart(CImage& part, int cw, int rh, int X, int Y, int extentX, int extentY);
+    // The designed factor of the nine-patch borders.
+    double DesignedBorderFactor() const;
 
+    std::vector<std::shared_ptr<CImage>> m_vecParts;
     std::weak_ptr<ITexture> m_wpTexture;
     std::shared_ptr<ITexture> m_spStrongTexture;
     std::string m_strTextureName;
