@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "framework/displayobj/CKpafFile.h"
 #include "framework/displayobj/CPackedFrameAnimation.h"
@@ -186,6 +188,42 @@ TEST(PackedFrameAnimation, RotationsExcludeEachOtherAndTurnTheMeasure)
     animation->OnMeasure(0, 0);
     EXPECT_EQ(animation->GetMeasuredWidth(), 4);
     EXPECT_EQ(animation->GetMeasuredHeight(), 8);
+}
+
+} // namespace
+
+} // namespace libzarn
+
+namespace libzarn {
+
+namespace {
+
+TEST(PackedFrameAnimation, FramesShownFromAnotherThreadWhileTheRenderThreadUploads)
+{
+    const std::vector<uint8_t> file = ktvtest::WriteSolidKpaf(16, 16, 25, 6);
+    test::CTestVideoDriver driver(test::CTestVideoDriver::TEST_DRIVER_TYPE, 4096);
+    CRenderSupport support(&driver);
+    auto animation = CPackedFrameAnimation::Create();
+    ASSERT_TRUE(animation->SetAnimationFileData(file.data(), file.size(), true));
+    std::atomic<bool> done{false};
+    std::thread shower([&] {
+        for (int i = 0; i < 2000; ++i)
+            animation->ShowFrame(i % 6);
+        done = true;
+    });
+    bool last = false;
+    do {
+        last = done;
+        support.StartRender();
+        animation->Render(&support, 1.0f);
+        support.FinishQuadBatch();
+    } while (!last);
+    shower.join();
+    EXPECT_EQ(driver.GetDeviceTextureCreations(), 1);
+    // Every decoded frame is whole: one colour throughout.
+    const std::vector<uint8_t> pixels = animation->CopyFramePixels();
+    for (size_t p = 0; p < pixels.size(); p += 4)
+        ASSERT_EQ(pixels[p + 1], pixels[1]);
 }
 
 } // namespace
