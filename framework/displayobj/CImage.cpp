@@ -130,7 +130,14 @@ void CImage::SetTexture(const std::shared_ptr<ITexture>& texture)
         MarkTransformationDirty();
     m_rcScaleArea = TRect<int>();
     m_vecParts.clear();
-    if (!IsEmptyArea(m_rcPendingScaleArea)) {
+    m_vec25PatchColumns.clear();
+    m_vec25PatchRows.clear();
+    if (IsEmptyArea(m_rcPendingScaleArea) && m_varPending25Patch.GetType() == VariantType::VECTOR &&
+        m_varPending25Patch.GetSize() == 2) {
+        const CKtvVariant pending(m_varPending25Patch);
+        m_varPending25Patch = CKtvVariant();
+        SetArea25Patch(pending);
+    } else if (!IsEmptyArea(m_rcPendingScaleArea)) {
         const TRect<int> pending = m_rcPendingScaleArea;
         m_rcPendingScaleArea = TRect<int>();
         SetScaleArea(pending);
@@ -158,6 +165,8 @@ void CImage::ClearTexture()
     ReleaseStrongTexture();
     m_sizeNatural = TSize<int>(-1, -1);
     m_rcScaleArea = TRect<int>();
+    m_vec25PatchColumns.clear();
+    m_vec25PatchRows.clear();
     m_vecParts.clear();
     ConfigureBounds();
     if (bWasAlive)
@@ -240,8 +249,12 @@ void CImage::SetScaleArea(const TRect<int>& area)
         return;
     std::shared_ptr<ITexture> texture = m_wpTexture.lock();
     if (!texture) {
-        if (m_bAutoRefresh)
+        if (m_bAutoRefresh) {
             m_rcPendingScaleArea = area;
+            m_vec25PatchColumns.clear();
+            m_vec25PatchRows.clear();
+            m_varPending25Patch = CKtvVariant();
+        }
         return;
     }
     // An area reaching past the texture would cut negative regions; it is ignored like a bad active area.
@@ -249,6 +262,9 @@ void CImage::SetScaleArea(const TRect<int>& area)
         return;
     BuildScaledParts(texture, area);
     m_rcScaleArea = area;
+    m_vec25PatchColumns.clear();
+    m_vec25PatchRows.clear();
+    m_varPending25Patch = CKtvVariant();
     UpdateScaledImageBySize();
     UpdateScaledImageByBWState();
     UpdateScaledImageByAlpha();
@@ -639,8 +655,12 @@ void CImage::ApplyAreaKeys(const CKtvVariant& definition)
     if (const CKtvVariant* v = definition.GetFromMap("scale_area_design_height"); IsNumber(v))
         SetScaleAreaDesignedHeight(v->AsInt());
     TRect<int> area;
-    if (ReadAreaList(definition.GetFromMap("scale_area"), area))
-        SetScaleArea(area);
+    if (const CKtvVariant* scaleArea = definition.GetFromMap("scale_area")) {
+        if (ReadAreaList(scaleArea, area))
+            SetScaleArea(area);
+    } else if (const CKtvVariant* patch = definition.GetFromMap("area25Patch")) {
+        SetArea25Patch(*patch);
+    }
     if (ReadAreaList(definition.GetFromMap("active_area"), area))
         SetActiveArea(area);
     if (const CKtvVariant* v = definition.GetFromMap("wrap_content_design_width"); IsNumber(v))

@@ -43,6 +43,10 @@ public:
     const TRect<int>& GetScaleArea() const override { return m_rcScaleArea; }
     // Stored for the stretching layout; an inverted area or one reaching past the texture is ignored.
     void SetScaleArea(const TRect<int>& area) override;
+    // [[x0, x1, x2, x3], [y0, y1, y2, y3]]: widths of the first four of five columns and heights of the first four
+    // of five rows, in untrimmed texture pixels; the fifth takes the rest. Any other shape, negative entries or
+    // sums past the texture change nothing.
+    virtual void SetArea25Patch(const CKtvVariant& definition);
     int GetScaleAreaDesignedWidth() const override { return m_nScaleAreaDesignedWidth; }
     void SetScaleAreaDesignedWidth(int width) override;
     int GetScaleAreaDesignedHeight() const override { return m_nScaleAreaDesignedHeight; }
@@ -107,7 +111,7 @@ public:
     virtual std::shared_ptr<CImage> CreateScaledImagePartObj();
 
     void OnSizeChanged(int newWidth, int newHeight, int oldWidth, int oldHeight) override;
-    // The stretched parts: 3 or 9 images in row-major order, or none.
+    // The stretched parts: 3, 9 or 25 images in row-major order, or none.
     const std::vector<std::shared_ptr<CImage>>& GetScaledParts() const { return m_vecParts; }
 
     bool IsVertexDataChanged() const { return m_bVertexDataChanged; }
@@ -129,12 +133,18 @@ private:
     void ApplyAreaKeys(const CKtvVariant& definition);
     // Cuts the texture into the parts of the scale area.
     void BuildScaledParts(const std::shared_ptr<ITexture>& texture, const TRect<int>& area);
+    void Build25PatchParts(const std::shared_ptr<ITexture>& texture, const int columns[4], const int rows[4]);
+    // The 25-patch cell sizes along one axis from the four given sizes, the untrimmed size and the extent.
+    static void Layout25PatchAxis(const std::vector<int>& given, int untrimmed, int extent, double k, int cells[5]);
     // Places one cell along the texture's axes (size cw x rh at X, Y) with the image's flips and turns.
     void PlacePart(CImage& part, int cw, int rh, int X, int Y, int extentX, int extentY);
     // The designed factor of the nine-patch borders.
     double DesignedBorderFactor() const;
 
     std::vector<std::shared_ptr<CImage>> m_vecParts;
+    std::vector<int> m_vec25PatchColumns;
+    std::vector<int> m_vec25PatchRows;
+    CKtvVariant m_varPending25Patch;
     std::weak_ptr<ITexture> m_wpTexture;
     std::shared_ptr<ITexture> m_spStrongTexture;
     std::string m_strTextureName;

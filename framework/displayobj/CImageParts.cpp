@@ -86,6 +86,134 @@ void CImage::BuildScaledParts(const std::shared_ptr<ITexture>& texture, const TR
     }
 }
 
+namespace {
+
+// Four non-negative ints of a list, false for any other shape.
+bool ReadFour(const CKtvVariant* list, int out[4])
+{
+    if (!list || list->GetType() != CKtvVariant::Type::VECTOR || list->GetSize() != 4)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        const CKtvVariant* entry = list->VectorAt(i);
+        if (!entry || entry->GetType() < CKtvVariant::Type::BYTE || entry->GetType() > CKtvVariant::Type::UINT64)
+            return false;
+        const long long value = entry->AsInt64();
+        if (value < 0 || value > 0x7FFFFFFF)
+            return false;
+        out[i] = static_cast<int>(value);
+    }
+    return true;
+}
+
+} // namespace
+
+void CImage::SetArea25Patch(const CKtvVariant& definition)
+{
+    int columns[4], rows[4];
+    if (definition.GetType() != CKtvVariant::Type::VECTOR || definition.GetSize() != 2 ||
+        !ReadFour(definition.VectorAt(0), columns) || !ReadFour(definition.VectorAt(1), rows))
+        return;
+    std::shared_ptr<ITexture> texture = m_wpTexture.lock();
+    if (!texture) {
+        if (m_bAutoRefresh) {
+            m_varPending25Patch.CopyFrom(definition);
+            m_rcScaleArea = TRect<int>();
+            m_rcPendingScaleArea = TRect<int>();
+        }
+        return;
+    }
+    const TSize<int>& original = texture->GetOriginalSize();
+    TSize<int> untrimmed = original;
+    TRect<int> frame;
+    if (texture->GetTextureFrame(frame) && frame.GetWidth() > 0 && frame.GetHeight() > 0)
+        untrimmed = TSize<int>(frame.GetWidth(), frame.GetHeight());
+    const long long sumX = 0LL + columns[0] + columns[1] + columns[2] + columns[3];
+    const long long sumY = 0LL + rows[0] + rows[1] + rows[2] + rows[3];
+    // Cells past the texture would cut negative regions: ignored like an area past the texture.
+    if (sumX > untrimmed.width || sumY > untrimmed.height)
+        return;
+    Build25PatchParts(texture, columns, rows);
+    m_vec25PatchColumns.assign(columns, columns + 4);
+    m_vec25PatchRows.assign(rows, rows + 4);
+    m_rcScaleArea = TRect<int>();
+    m_rcPendingScaleArea = TRect<int>();
+    m_varPending25Patch = CKtvVariant();
+    UpdateScaledImageBySize();
+    UpdateScaledImageByBWState();
+    UpdateScaledImageByAlpha();
+    UpdateScaledImageByColor();
+}
+
+void CImage::Build25PatchParts(const std::shared_ptr<ITexture>& texture, const int columns[4], const int rows[4])
+{
+    m_vecParts.clear();
+    const TSize<int>& size = texture->GetSize();
+    const int w = size.width, h = size.height;
+    TRect<int> f(0, 0, w, h);
+    TRect<int> frame;
+    const bool trimmed = texture->GetTextureFrame(frame) && frame.GetWidth() > 0 && frame.GetHeight() > 0;
+    if (trimmed)
+        f = frame;
+    // Starts and widths along one axis; a trimmed axis shifts the starts by the trim offset.
+    auto axis = [](const int given[4], int offset, int full, int textureSide, int start[5], int extent[5],
+                   int frameLo[5], int frameHi[5]) {
+        int sum = 0;
+        for (int j = 0; j < 5; ++j) {
+            const int cell = j < 4 ? given[j] : full - sum;
+            const int lo = std::clamp(j == 0 ? 0 : sum + offset, 0, textureSide);
+            const int hi = std::clamp(j == 4 ? textureSide : sum + cell + offset, lo, textureSide);
+            start[j] = lo;
+            extent[j] = hi;
+            frameLo[j] = j == 0 ? offset : 0;
+            frameHi[j] = j == 0 ? offset + cell : cell;
+            sum += j < 4 ? given[j] : 0;
+        }
+    };
+    int xs[5], xe[5], xfl[5], xfh[5], ys[5], ye[5], yfl[5], yfh[5];
+    axis(columns, f.left, f.right - f.left, w, xs, xe, xfl, xfh);
+    axis(rows, f.top, f.bottom - f.top, h, ys, ye, yfl, yfh);
+    const bool trimX = f.left != 0 || f.right != w;
+    const bool trimY = f.top != 0 || f.bottom != h;
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            std::shared_ptr<CImage> part = CreateScaledImagePartObj();
+            if (!part) {
+                m_vecParts.clear();
+                return;
+            }
+            TRect<int> cellFrame;
+            if (trimX) {
+                cellFrame.left = xfl[column];
+                cellFrame.right = xfh[column];
+            }
+            if (trimY) {
+                cellFrame.top = yfl[row];
+                cellFrame.bottom = yfh[row];
+            }
+            const TRect<int> region(xs[column], ys[row], xe[column], ye[row]);
+            part->SetTexture(CTexture::CreateFromTexture(texture, region, cellFrame, false));
+            m_vecParts.push_back(std::move(part));
+        }
+    }
+}
+
+void CImage::Layout25PatchAxis(const std::vector<int>& given, int untrimmed, int extent, double k, int cells[5])
+{
+    const long long sum = 0LL + given[0] + given[1] + given[2] + given[3];
+    cells[0] = TruncScaled(given[0], k);
+    cells[2] = TruncScaled(given[2], k);
+    cells[4] = TruncScaled(untrimmed - sum, k);
+    const long long rest = static_cast<long long>(extent) - cells[0] - cells[2] - cells[4];
+    const int half = static_cast<int>(std::clamp(rest >> 1, -0x3FFFFFFFLL, 0x3FFFFFFFLL));
+    cells[1] = cells[3] = half;
+    if (half < 0) {
+        const int quarter = static_cast<int>(std::clamp(rest >> 2, -0x3FFFFFFFLL, 0LL));
+        cells[0] += quarter;
+        cells[4] += quarter;
+        cells[1] = cells[3] = 0;
+    }
+}
+
 double CImage::DesignedBorderFactor() const
 {
     if (!m_pStage)
@@ -205,6 +333,23 @@ void CImage::UpdateScaledImageBySize()
                 r[0] = ey - r[2];
         }
         columns = rows = 3;
+    } else if (m_vecParts.size() == 25 && m_vec25PatchColumns.size() == 4 && m_vec25PatchRows.size() == 4) {
+        const double k = DesignedBorderFactor();
+        int cx[5], cy[5];
+        Layout25PatchAxis(m_vec25PatchColumns, untrimmedW, ex, k, cx);
+        Layout25PatchAxis(m_vec25PatchRows, untrimmedH, ey, k, cy);
+        int x = 0;
+        for (int column = 0; column < 5; ++column) {
+            int y = 0;
+            for (int row = 0; row < 5; ++row) {
+                PlacePart(*m_vecParts[static_cast<size_t>(row * 5 + column)], cx[column], cy[row], x, y, ex, ey);
+                y += cy[row];
+            }
+            x += cx[column];
+        }
+        for (const auto& part : m_vecParts)
+            part->SetDepthTestEnabled(GetDepthTestEnabled());
+        return;
     } else {
         return;
     }

@@ -109,3 +109,62 @@ TEST(ImageParts, CellsShowTheirRegionAndFollowTheImage)
 } // namespace
 
 } // namespace libzarn
+
+namespace libzarn {
+
+namespace {
+
+TEST(ImageParts, A25PatchStretchesItsSecondAndFourthCells)
+{
+    CKtvVariant patch, columns, rows;
+    for (int v : {10, 20, 30, 20}) {
+        columns.AddToVector(v);
+        rows.AddToVector(v);
+    }
+    patch.AddToVector(columns);
+    patch.AddToVector(rows);
+    const struct {
+        const char* name;
+        int width;
+        int x[5];
+        int w[5];
+    } cases[] = {
+        {"wide", 200, {0, 10, 80, 110, 180}, {10, 70, 30, 70, 20}},
+        {"narrower than the fixed columns", 40, {0, 5, 5, 35, 35}, {5, 0, 30, 0, 15}},
+    };
+    for (const auto& c : cases) {
+        auto image = CImage::Create();
+        image->SetSize(c.width, 100);
+        auto texture = std::make_shared<test::CTestTexture>(
+            TSize<int>(100, 100), std::vector<std::vector<unsigned char>>{{0}}, false, false, false);
+        image->SetTexture(texture);
+        image->SetArea25Patch(patch);
+        const auto& parts = image->GetScaledParts();
+        ASSERT_EQ(parts.size(), 25u) << c.name;
+        for (int column = 0; column < 5; ++column) {
+            const auto& part = parts[size_t(column)];
+            EXPECT_EQ(part->GetVisible(), c.w[column] > 0) << c.name << " column " << column;
+            if (c.w[column] > 0) {
+                EXPECT_EQ(part->GetPosX(), c.x[column]) << c.name << " column " << column;
+                EXPECT_EQ(part->GetWidth(), c.w[column]) << c.name << " column " << column;
+            }
+        }
+    }
+
+    // Sums past the texture, negative entries and other shapes change nothing.
+    auto image = CImage::Create();
+    auto texture = std::make_shared<test::CTestTexture>(TSize<int>(50, 50),
+                                                        std::vector<std::vector<unsigned char>>{{0}}, false, false,
+                                                        false);
+    image->SetTexture(texture);
+    image->SetArea25Patch(patch);
+    EXPECT_TRUE(image->GetScaledParts().empty()) << "80 of 50 pixels";
+    CKtvVariant wrong;
+    wrong.AddToVector(columns);
+    image->SetArea25Patch(wrong);
+    EXPECT_TRUE(image->GetScaledParts().empty());
+}
+
+} // namespace
+
+} // namespace libzarn
