@@ -267,8 +267,14 @@ void CImage::SetScaleArea(const TRect<int>& area)
     m_varPending25Patch = CKtvVariant();
     UpdateScaledImageBySize();
     UpdateScaledImageByBWState();
-    UpdateScaledImageByAlpha();
-    UpdateScaledImageByColor();
+    if (m_bPerVertexAlphas)
+        UpdateScaledImageByVerticesAlpha(-1);
+    else
+        UpdateScaledImageByAlpha();
+    if (m_bPerVertexColors)
+        UpdateScaledImageByVerticesColor(-1);
+    else
+        UpdateScaledImageByColor();
     RequestLayout();
     Invalidate(true);
 }
@@ -390,6 +396,7 @@ void CImage::SetVertexColor(int index, const SColor& color)
     CLayoutBase::SetVertexColor(index, color);
     m_bVertexDataChanged = true;
     m_bPerVertexColors = true;
+    UpdateScaledImageByVerticesColor(index);
 }
 
 void CImage::SetVertexAlpha(int index, float alpha)
@@ -397,6 +404,7 @@ void CImage::SetVertexAlpha(int index, float alpha)
     CLayoutBase::SetVertexAlpha(index, alpha);
     m_bVertexDataChanged = true;
     m_bPerVertexAlphas = true;
+    UpdateScaledImageByVerticesAlpha(index);
 }
 
 const std::string& CImage::GetGPUPorgram() const

@@ -107,6 +107,10 @@ public:
     virtual void UpdateScaledImageByColor();
     virtual void UpdateScaledImageByAlpha();
     virtual void UpdateScaledImageByBWState();
+    // The image's vertex colours (alphas) onto a three-patch (-1 for all four): the caps stay uniform along the
+    // stretching axis and the middle carries the gradient. Nine- and 25-patches keep uniform colours.
+    virtual void UpdateScaledImageByVerticesColor(int vertex);
+    virtual void UpdateScaledImageByVerticesAlpha(int vertex);
     // An image of its own for one cell of the texture: stretched, holding its texture, drawn with the owner's program.
     virtual std::shared_ptr<CImage> CreateScaledImagePartObj();
 
@@ -140,6 +144,9 @@ private:
     void PlacePart(CImage& part, int cw, int rh, int X, int Y, int extentX, int extentY);
     // The designed factor of the nine-patch borders.
     double DesignedBorderFactor() const;
+    // For each image vertex of a three-patch: the (part, vertex) pairs that take its colour or alpha.
+    template <typename Copy>
+    void ForThreePatchVertex(int vertex, Copy copy);
 
     std::vector<std::shared_ptr<CImage>> m_vecParts;
     std::vector<int> m_vec25PatchColumns;

@@ -140,8 +140,14 @@ void CImage::SetArea25Patch(const CKtvVariant& definition)
     m_varPending25Patch = CKtvVariant();
     UpdateScaledImageBySize();
     UpdateScaledImageByBWState();
-    UpdateScaledImageByAlpha();
-    UpdateScaledImageByColor();
+    if (m_bPerVertexAlphas)
+        UpdateScaledImageByVerticesAlpha(-1);
+    else
+        UpdateScaledImageByAlpha();
+    if (m_bPerVertexColors)
+        UpdateScaledImageByVerticesColor(-1);
+    else
+        UpdateScaledImageByColor();
 }
 
 void CImage::Build25PatchParts(const std::shared_ptr<ITexture>& texture, const int columns[4], const int rows[4])
@@ -385,6 +391,43 @@ void CImage::UpdateScaledImageByBWState()
 {
     for (const auto& part : m_vecParts)
         part->SetBlackWhiteState(m_bBlackWhite);
+}
+
+template <typename Copy>
+void CImage::ForThreePatchVertex(int vertex, Copy copy)
+{
+    if (m_vecParts.size() != 3)
+        return;
+    const bool vertical = m_rcScaleArea.left == m_rcScaleArea.right;
+    // Parts: vertical 0 top, 1 middle, 2 bottom; horizontal 0 left, 1 middle, 2 right.
+    struct SMap {
+        int cap;
+        int capVertices[2];
+    };
+    const SMap vertical_[4] = {{2, {0, 2}}, {2, {1, 3}}, {0, {0, 2}}, {0, {1, 3}}};
+    const SMap horizontal_[4] = {{0, {0, 1}}, {2, {0, 1}}, {0, {2, 3}}, {2, {2, 3}}};
+    for (int v = 0; v < 4; ++v) {
+        if (vertex >= 0 && v != vertex)
+            continue;
+        const SMap& map = vertical ? vertical_[v] : horizontal_[v];
+        copy(*m_vecParts[static_cast<size_t>(map.cap)], map.capVertices[0], v);
+        copy(*m_vecParts[static_cast<size_t>(map.cap)], map.capVertices[1], v);
+        copy(*m_vecParts[1], v, v);
+    }
+}
+
+void CImage::UpdateScaledImageByVerticesColor(int vertex)
+{
+    ForThreePatchVertex(vertex, [this](CImage& part, int partVertex, int imageVertex) {
+        part.SetVertexColor(partVertex, SColor(static_cast<uint32_t>(GetVertexColor(imageVertex))));
+    });
+}
+
+void CImage::UpdateScaledImageByVerticesAlpha(int vertex)
+{
+    ForThreePatchVertex(vertex, [this](CImage& part, int partVertex, int imageVertex) {
+        part.SetVertexAlpha(partVertex, GetVertexAlpha(imageVertex));
+    });
 }
 
 void CImage::OnSizeChanged(int newWidth, int newHeight, int oldWidth, int oldHeight)

@@ -168,3 +168,39 @@ TEST(ImageParts, A25PatchStretchesItsSecondAndFourthCells)
 } // namespace
 
 } // namespace libzarn
+
+namespace libzarn {
+
+namespace {
+
+TEST(ImageParts, AThreePatchCarriesVertexColoursOnItsMiddle)
+{
+    const struct {
+        const char* name;
+        TRect<int> area;
+        // For image vertex 1 (bottom-right): the cap part and its two vertices.
+        int cap, capVertices[2];
+    } cases[] = {
+        {"vertical", {0, 10, 0, 30}, 2, {1, 3}},
+        {"horizontal", {10, 0, 30, 0}, 2, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        auto image = CImage::Create();
+        image->SetSize(40, 40);
+        auto texture = std::make_shared<test::CTestTexture>(
+            TSize<int>(40, 40), std::vector<std::vector<unsigned char>>{{0}}, false, false, false);
+        image->SetTexture(texture);
+        image->SetScaleArea(c.area);
+        ASSERT_EQ(image->GetScaledParts().size(), 3u) << c.name;
+        image->SetVertexColor(1, SColor(0xFF00FF00u));
+        const auto& parts = image->GetScaledParts();
+        EXPECT_EQ(uint32_t(parts[1]->GetVertexColor(1)), 0xFF00FF00u) << c.name << " middle";
+        for (int v : c.capVertices)
+            EXPECT_EQ(uint32_t(parts[size_t(c.cap)]->GetVertexColor(v)), 0xFF00FF00u) << c.name << " cap " << v;
+        EXPECT_EQ(uint32_t(parts[0]->GetVertexColor(1)), 0xFFFFFFFFu) << c.name << " the other cap keeps its colour";
+    }
+}
+
+} // namespace
+
+} // namespace libzarn
