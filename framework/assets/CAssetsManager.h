@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -20,12 +22,16 @@
 #include "shared/files/CKtvBlob.h"
 #include "shared/files/CKtvMemoryMappedFile.h"
 #include "shared/text/TKtvString.h"
+#include "shared/variant/CKtvVariant.h"
 
 struct KtvEventT;
 
 namespace libzarn {
 
 class CEventListener;
+class CMipmapSet;
+class CTextureAtlas;
+class CTTFont;
 class IEvent;
 class ISound;
 class ITexture;
@@ -33,6 +39,70 @@ class IVideoDriver;
 
 class CAssetsManager : public CEventDispatcher {
 public:
+    // Outcome bits of the transaction and queueing calls; the list forms answer the OR of their records' bits.
+    static constexpr uint32_t AR_OK = 0;
+    static constexpr uint32_t AR_QUEUED = 0x1;
+    static constexpr uint32_t AR_LOADED_OTHER_GROUP = 0x2;
+    static constexpr uint32_t AR_LOADED_ID_REFUSED = 0x4;
+    static constexpr uint32_t AR_USE_COUNTED = 0x8;
+    static constexpr uint32_t AR_LOADED_SKIPPED = 0x10;
+    static constexpr uint32_t AR_ALREADY_QUEUED = 0x20;
+    static constexpr uint32_t AR_UNUSABLE = 0x40;
+    static constexpr uint32_t AR_NOT_INITIALIZED = 0x10000;
+    static constexpr uint32_t AR_BUSY = 0x20000;
+    static constexpr uint32_t AR_NO_FILE_NAME = 0x40000;
+    static constexpr uint32_t AR_FILE_MISSING = 0x80000;
+    static constexpr uint32_t AR_OTHER_KIND = 0x100000;
+    static constexpr uint32_t AR_BAD_DESCRIPTION = 0x200000;
+    static constexpr uint32_t AR_NO_TRANSACTION = 0x400000;
+    static constexpr uint32_t AR_WRONG_TRANSACTION = 0x800000;
+    // Every bit a call may answer.
+    static constexpr uint32_t AR_ALL_BITS = 0x7F | 0xFF0000;
+
+    // A texture or texture atlas waiting to be decoded and uploaded.
+    struct STextureQueueData {
+        TKtvString<char> m_strFile;
+        std::vector<TKtvString<char>> m_vecFiles;
+        TKtvString<char> m_strAtlasFile;
+        TKtvString<char> m_strID;
+        TKtvString<char> m_strGroup;
+        bool m_bDuplicate = false;
+        std::shared_ptr<IBitmap> m_spBitmap;
+        std::shared_ptr<CMipmapSet> m_ptrMipmapSet;
+        bool m_bSmoothing = false;
+        bool m_bMipmaps = false;
+        CKtvVariant m_varUserData;
+        CKtvBlob m_blobImage;
+        CKtvBlob m_blobAtlas;
+        std::vector<CKtvBlob> m_vecImageBlobs;
+    };
+    struct SSoundQueueData {
+        TKtvString<char> m_strFile;
+        TKtvString<char> m_strID;
+        TKtvString<char> m_strGroup;
+        float m_fVolume = 1.0f;
+        bool m_bFileStream = false;
+        bool m_bDuplicate = true;
+        CKtvBlob m_blobData;
+        int32_t m_nSoundFormatType = 1;
+    };
+    struct STTFontQueueData {
+        TKtvString<char> m_strFile;
+        TKtvString<char> m_strID;
+        TKtvString<char> m_strGroup;
+        bool m_bDuplicate = true;
+        CKtvBlob m_blobData;
+    };
+    using SBitmapQueueData = STTFontQueueData;
+    struct SMemoryFileQueueData {
+        TKtvString<char> m_strFile;
+        TKtvString<char> m_strID;
+        TKtvString<char> m_strGroup;
+        CKtvBlob m_blobData;
+        bool m_bDuplicate = true;
+    };
+    using ProgressCallback = std::function<void(float)>;
+
     // The id of the 1x1 empty texture that Init registers in the global group.
     static constexpr const char* LIBZARNELO_DUMMY_EMPTY_TEXTUREID = "___libzarneloDummyEmptyTexture___";
 
@@ -57,6 +127,70 @@ public:
     virtual bool AddTexture(const TKtvString<char>& strID, const std::shared_ptr<ITexture>& spTexture,
                             const TKtvString<char>& strGroup);
     bool IsInitialized() const { return m_pVideoDriver != nullptr; }
+    // Registers a ready-made atlas like AddTexture, in the atlas store (sharing the texture id and group maps).
+    virtual bool AddTextureAtlas(const TKtvString<char>& strID, const std::shared_ptr<CTextureAtlas>& spAtlas,
+                                 const TKtvString<char>& strGroup);
+
+    // Transactions: one open at a time; a load, its completion or its cancellation belongs to it.
+    // Opens a transaction (0, or AR_BUSY while one is open or loading); an id of 0 or less is replaced by a new one.
+    uint32_t StartTransaction(int64_t& llTransactionID);
+    // Stops the running load and closes the open transaction (any positive id cancels it); AR_NO_TRANSACTION when
+    // the id is not positive or none is open.
+    uint32_t CancelTransaction(int64_t llTransactionID);
+    bool IsActiveTransaction(int64_t llTransactionID);
+    static int64_t GenerateNewTransactionID();
+    bool IsValidTransactionIDForOperation(int64_t llTransactionID);
+
+    // Queueing: each call decides whether the request is new (AR_QUEUED, a record appended), already satisfied,
+    // already queued or refused; nothing is read but the existence of the first file. Buffers "taken over" are left
+    // empty in the caller's hands only when the answer is AR_QUEUED.
+    uint32_t EnqueueTexture(int64_t llTransactionID, const TKtvString<char>& strPath, const TKtvString<char>& strID,
+                            const TKtvString<char>& strGroup, bool bDuplicate, bool bSmoothing, bool bMipmaps);
+    uint32_t EnqueueTexture(int64_t llTransactionID, const std::vector<TKtvString<char>>& vecPaths,
+                            const TKtvString<char>& strID, const TKtvString<char>& strGroup, bool bDuplicate,
+                            bool bSmoothing, bool bMipmaps);
+    uint32_t EnqueueTexture(int64_t llTransactionID, const CKtvBlob& blobImage, const TKtvString<char>& strID,
+                            const TKtvString<char>& strGroup, bool bDuplicate, bool bSmoothing, bool bMipmaps);
+    uint32_t EnqueueTexture(int64_t llTransactionID, const CKtvBlob& blobImage, const TKtvString<char>& strID,
+                            const CKtvVariant& varDescription);
+    uint32_t EnqueueTextureAtlas(int64_t llTransactionID, const TKtvString<char>& strImagePath,
+                                 const TKtvString<char>& strAtlasPath, const TKtvString<char>& strID,
+                                 const TKtvString<char>& strGroup, bool bDuplicate, bool bSmoothing, bool bMipmaps);
+    uint32_t EnqueueTextureAtlas(int64_t llTransactionID, const std::vector<TKtvString<char>>& vecImagePaths,
+                                 const TKtvString<char>& strAtlasPath, const TKtvString<char>& strID,
+                                 const TKtvString<char>& strGroup, bool bDuplicate, bool bSmoothing, bool bMipmaps);
+    uint32_t EnqueueTextureAtlas(int64_t llTransactionID, const std::vector<TKtvString<char>>& vecImagePaths,
+                                 const TKtvString<char>& strAtlasPath, const CKtvVariant& varDescription);
+    uint32_t EnqueueTextureAtlas(int64_t llTransactionID, std::vector<CKtvBlob>& vecImages,
+                                 const CKtvBlob& blobAtlas, const CKtvVariant& varDescription);
+    uint32_t EnqueueTextures(int64_t llTransactionID, const CKtvVariant& varList, const TKtvString<char>& strGroup);
+    uint32_t EnqueueTTFont(int64_t llTransactionID, const TKtvString<char>& strPath, const TKtvString<char>& strID,
+                           const TKtvString<char>& strGroup, bool bDuplicate);
+    uint32_t EnqueueTTFonts(int64_t llTransactionID, const CKtvVariant& varList, const TKtvString<char>& strGroup);
+    uint32_t EnqueueTTFont(int64_t llTransactionID, CKtvBlob& blobData, const TKtvString<char>& strID,
+                           const TKtvString<char>& strGroup, bool bDuplicate);
+    uint32_t EnqueueTTFont(int64_t llTransactionID, CKtvBlob& blobData, const CKtvVariant& varDescription);
+    uint32_t EnqueueSound(int64_t llTransactionID, const TKtvString<char>& strPath, const TKtvString<char>& strID,
+                          const TKtvString<char>& strGroup, bool bDuplicate, float fVolume, bool bFileStream);
+    uint32_t EnqueueSound(int64_t llTransactionID, const CKtvBlob& blobData, const CKtvVariant& varDescription);
+    uint32_t EnqueueSounds(int64_t llTransactionID, const CKtvVariant& varList, const TKtvString<char>& strGroup);
+    uint32_t EnqueueBitmap(int64_t llTransactionID, const TKtvString<char>& strPath, const TKtvString<char>& strID,
+                           const TKtvString<char>& strGroup, bool bDuplicate);
+    uint32_t EnqueueBitmaps(int64_t llTransactionID, const CKtvVariant& varList, const TKtvString<char>& strGroup);
+    uint32_t EnqueueBitmap(int64_t llTransactionID, CKtvBlob& blobData, const TKtvString<char>& strID,
+                           const TKtvString<char>& strGroup, bool bDuplicate);
+    uint32_t EnqueueBitmap(int64_t llTransactionID, CKtvBlob& blobData, const CKtvVariant& varDescription);
+    uint32_t EnqueueMemoryFile(int64_t llTransactionID, const TKtvString<char>& strPath,
+                               const TKtvString<char>& strID, const TKtvString<char>& strGroup, bool bDuplicate);
+    uint32_t EnqueueMemoryFile(int64_t llTransactionID, CKtvBlob& blobData, const TKtvString<char>& strID,
+                               const TKtvString<char>& strGroup, bool bDuplicate);
+    uint32_t EnqueueMemoryFile(int64_t llTransactionID, CKtvBlob& blobData, const CKtvVariant& varDescription);
+    uint32_t EnqueueMemoryFiles(int64_t llTransactionID, const CKtvVariant& varList,
+                                const TKtvString<char>& strGroup);
+
+    // Starts loading what the transaction queued. With nothing queued the load completes before the call returns
+    // (callback 1.0, 4099, "complete", transaction closed) and the answer is AR_UNUSABLE.
+    uint32_t LoadQueue(int64_t llTransactionID, ProgressCallback fnProgress);
 
     // The per-frame step (main thread): in non-threaded mode one step of the load, or the load's completion.
     void OnNextFrameEvent(IEvent* pEvent);
@@ -89,8 +223,9 @@ protected:
 
     // Font substitutions follow the language once they exist; the language listener calls this.
     virtual void OnLangLocalizerLanguageLoadedEventHandler(IEvent* pEvent);
-    // Announces the end of the open transaction's load: the broadcast, then the event, then the transaction closes.
-    void NotifyTransactionEnd(int nMessageID, const char* pszEvent);
+    // Announces the end of the open transaction's load at most once: the id is taken and the transaction closed in
+    // one step, then the broadcast and the event go out with the saved id. False (nothing said) when none was open.
+    bool NotifyTransactionEnd(int nMessageID, const char* pszEvent);
     // Hands the garbage textures to the driver; the driver must be current.
     void FlushGarbageTextures();
 
@@ -144,6 +279,30 @@ protected:
 
     // The open transaction; 0 or less: none.
     int64_t m_llCurrentTransactionID = 0;
+    static std::atomic<int64_t> ms_llTransactionIDGenerator;
+
+    ResourceMap<CTextureAtlas> m_mapTextureAtlases;
+    ResourceMap<CTTFont> m_mapTTFonts;
+    KeyMap m_mapTTFontIDToFile;
+    KeyMap m_mapTTFontFileToGroup;
+    GroupMap m_mapTTFontGroups;
+    KeyMap m_mapTTFontFileToID;
+    std::recursive_mutex m_mutexTTFonts;
+
+    std::deque<STextureQueueData> m_queueTexturesLoad;
+    std::mutex m_mutexQueueTexturesLoad;
+    std::deque<STextureQueueData> m_queueTexturesUpload;
+    std::mutex m_mutexQueueTexturesUpload;
+    std::deque<SSoundQueueData> m_queueSounds;
+    std::mutex m_mutexQueueSounds;
+    std::deque<SBitmapQueueData> m_queueBitmaps;
+    std::mutex m_mutexQueueBitmaps;
+    std::deque<STTFontQueueData> m_queueTTFonts;
+    std::mutex m_mutexQueueTTFonts;
+    std::deque<SMemoryFileQueueData> m_queueMemoryFiles;
+    std::mutex m_mutexQueueMemoryFiles;
+    ProgressCallback m_fnProgressCallback;
+    std::recursive_mutex m_mutexProgressCallback;
     std::shared_ptr<CEventListener> m_spLanguageLoadedListener;
     std::recursive_mutex m_mutexTransaction;
     std::recursive_mutex m_mutexTextures;
@@ -160,6 +319,14 @@ protected:
     std::shared_ptr<CEventListener> m_spNextFrameListener;
 
 private:
+    // The shared steps of the single queueing forms.
+    uint32_t EnqueueTextureRecord(int64_t llTransactionID, const std::vector<TKtvString<char>>& vecPaths,
+                                  const TKtvString<char>& strAtlasPath, const TKtvString<char>& strID,
+                                  const TKtvString<char>& strGroup, bool bDuplicate, bool bSmoothing, bool bMipmaps);
+    uint32_t EnqueueTextureListRecord(int64_t llTransactionID, const CKtvVariant& varRecord,
+                                      const TKtvString<char>& strGroup);
+    bool IsSoundsManagerReady() const;
+
     // Drops every resource; the textures go to the driver's garbage when bHandToDriver is set and a driver is bound,
     // otherwise they are released.
     int RemoveAllResources(bool bHandToDriver);

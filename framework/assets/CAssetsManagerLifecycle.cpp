@@ -87,18 +87,22 @@ bool CAssetsManager::IsInProgress()
     return m_bTexturesLoading || m_bSoundsLoading || m_bBitmapsLoading || m_bTTFontsLoading || m_bMemoryFilesLoading;
 }
 
-void CAssetsManager::NotifyTransactionEnd(int nMessageID, const char* pszEvent)
+bool CAssetsManager::NotifyTransactionEnd(int nMessageID, const char* pszEvent)
 {
+    // Taking the id closes the transaction, so whoever comes second (a cancel racing the completion, a second
+    // "complete") finds none and says nothing, and a window that starts its next load on the news is not refused.
     int64_t llTransaction = 0;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutexTransaction);
         llTransaction = m_llCurrentTransactionID;
+        m_llCurrentTransactionID = 0;
     }
+    if (llTransaction <= 0)
+        return false;
     if (IWindowsHost* pHost = IWindowsHost::Get())
         pHost->BroadcastFrameworkMessage(nMessageID, CKtvVariant(static_cast<long long>(llTransaction)));
-    DispatchEventWith(pszEvent, false, &m_llCurrentTransactionID);
-    std::lock_guard<std::recursive_mutex> lock(m_mutexTransaction);
-    m_llCurrentTransactionID = 0;
+    DispatchEventWith(pszEvent, false, &llTransaction);
+    return true;
 }
 
 void CAssetsManager::Abort()
