@@ -157,11 +157,17 @@ TEST(AssetsManagerLifecycleTest, AbortAnnouncesOnlyWhatIsOpenOrLoading)
     manager.Abort();
     EXPECT_EQ(log.entries.size(), 1u);
 
+    // A load whose transaction was already closed stops without a second word about it.
     manager.SetSoundsLoading();
     EXPECT_TRUE(manager.IsInProgress());
     manager.Abort();
     EXPECT_FALSE(manager.IsInProgress());
-    EXPECT_EQ(log.entries.size(), 2u);
+    EXPECT_EQ(log.entries.size(), 1u);
+    manager.OpenTransaction(6);
+    manager.SetSoundsLoading();
+    manager.Abort();
+    ASSERT_EQ(log.entries.size(), 2u);
+    EXPECT_EQ(log.entries[1].llTransaction, 6);
 }
 
 TEST(AssetsManagerLifecycleTest, NonThreadedStepClosesOneKindPerFrameThenCompletes)
