@@ -6,6 +6,7 @@
 // memory by content; Init creates the loaders in the order JPEG, PNG, BMP, DDS.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -191,6 +193,24 @@ public:
     // Starts loading what the transaction queued. With nothing queued the load completes before the call returns
     // (callback 1.0, 4099, "complete", transaction closed) and the answer is AR_UNUSABLE.
     uint32_t LoadQueue(int64_t llTransactionID, ProgressCallback fnProgress);
+    // False while a load runs (mode unchanged). In non-threaded mode the per-frame step loads one record per frame.
+    bool SetNonThreadedMode(bool bNonThreaded);
+    // Stops every loader after its current record, keeping the queues, the flags and the transaction.
+    void PauseActivities();
+    // Restarts the loaders of the kinds still loading after a pause; nothing without a pause in force.
+    void ResumeActivities();
+
+    // Lookups (any thread); a lookup never changes a use count. GetTexture takes a file key, an id or the name of
+    // a region of a loaded atlas, in that order; the others take ids only.
+    std::shared_ptr<ITexture> GetTexture(const TKtvString<char>& strName);
+    std::shared_ptr<CTextureAtlas> GetTextureAtlas(const TKtvString<char>& strID);
+    std::shared_ptr<CTTFont> GetTTFont(const TKtvString<char>& strID, bool bSubstitute);
+    std::shared_ptr<IBitmap> GetBitmap(const TKtvString<char>& strID);
+    bool IsBitmapExist(const TKtvString<char>& strID);
+    std::shared_ptr<CKtvMemoryMappedFile> GetMemoryFile(const TKtvString<char>& strID);
+
+    // Atlas description files larger than this are refused unread.
+    static constexpr size_t MAX_ATLAS_DESCRIPTION_BYTES = 4u << 20;
 
     // The per-frame step (main thread): in non-threaded mode one step of the load, or the load's completion.
     void OnNextFrameEvent(IEvent* pEvent);
@@ -225,9 +245,42 @@ protected:
     virtual void OnLangLocalizerLanguageLoadedEventHandler(IEvent* pEvent);
     // Announces the end of the open transaction's load at most once: the id is taken and the transaction closed in
     // one step, then the broadcast and the event go out with the saved id. False (nothing said) when none was open.
-    bool NotifyTransactionEnd(int nMessageID, const char* pszEvent);
+    // With llExpected set, only that transaction's end is announced (a late word of an earlier load is dropped).
+    // Completion first calls the load's progress callback with 1.0.
+    bool NotifyTransactionEnd(int nMessageID, const char* pszEvent, int64_t llExpected = 0);
     // Hands the garbage textures to the driver; the driver must be current.
     void FlushGarbageTextures();
+    // Client-log lines of texture and atlas outcomes; to the boss's external log.
+    virtual void WriteToExternalLog(const char* pszText);
+
+    // The steps run on one record each, by the loader threads or the per-frame step.
+    void LoadBitmapFromFileForTexture(STextureQueueData* pRecord);
+    void UploadBitmapToGPU(STextureQueueData* pRecord);
+    void LoadBitmapFileForBitmap(SBitmapQueueData* pRecord);
+    void LoadSoundFile(SSoundQueueData* pRecord);
+    void LoadTTFontFile(STTFontQueueData* pRecord, bool bCount);
+    void LoadMemoryFileByQueueRecord(SMemoryFileQueueData* pRecord);
+    // After a record: the progress callback with done/total, below 0.999 only.
+    void ReportProgress();
+
+    void ThreadFnNotitications();
+    void ThreadFnLoadTextureFiles();
+    void ThreadFnUploadTexturesToGPU();
+    void ThreadFnLoadSoundFiles();
+    void ThreadFnLoadBitmapFiles();
+    void ThreadFnLoadTTFontsFiles();
+    void ThreadFnLoadMemoryFilesQueue();
+    // Posts "complete" or "canceled" to the notification thread.
+    void PostNotification(const char* pszName);
+    int64_t CurrentTransaction();
+    bool IsAborting() const;
+    bool IsPausing() const;
+    // Starts the loaders of the kinds whose flags are set (after joining their old threads).
+    void StartLoaderThreads();
+    void JoinLoaderThreads();
+    void StopNotificationThread();
+    // One record of the load per frame in non-threaded mode; true when it did something.
+    bool StepOneRecord();
 
     IVideoDriver* m_pVideoDriver = nullptr;
     std::atomic<bool> m_bTexturesLoading{false};
@@ -302,6 +355,21 @@ protected:
     std::deque<SMemoryFileQueueData> m_queueMemoryFiles;
     std::mutex m_mutexQueueMemoryFiles;
     ProgressCallback m_fnProgressCallback;
+    std::atomic<int32_t> m_nTextureLoaderFinished{0};
+    // Signalled with each decoded record, the decoder's end, an abort and a pause.
+    std::condition_variable m_condTexturesUpload;
+    std::thread m_pThreadLoadTextures;
+    std::thread m_pThreadUploadTextures;
+    std::thread m_pThreadLoadSounds;
+    std::thread m_pThreadLoadBitmaps;
+    std::thread m_pThreadLoadTTFonts;
+    std::thread m_pThreadLoadMemoryFiles;
+    std::thread m_pThreadNotifications;
+    // Each word with the transaction it was posted for.
+    std::deque<std::pair<TKtvString<char>, int64_t>> m_queueNotifications;
+    bool m_bNotificationsQuit = false;
+    std::mutex m_mutexNotifications;
+    std::condition_variable m_condNotifications;
     std::recursive_mutex m_mutexProgressCallback;
     std::shared_ptr<CEventListener> m_spLanguageLoadedListener;
     std::recursive_mutex m_mutexTransaction;
@@ -326,6 +394,7 @@ private:
     uint32_t EnqueueTextureListRecord(int64_t llTransactionID, const CKtvVariant& varRecord,
                                       const TKtvString<char>& strGroup);
     bool IsSoundsManagerReady() const;
+    void CountLateRecord(const std::atomic<bool>& bLoading, std::atomic<uint64_t>& llKindTotal);
 
     // Drops every resource; the textures go to the driver's garbage when bHandToDriver is set and a driver is bound,
     // otherwise they are released.

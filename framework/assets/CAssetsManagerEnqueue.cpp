@@ -139,6 +139,15 @@ int32_t SoundFormatOf(const String& strFile)
 
 } // namespace
 
+void CAssetsManager::CountLateRecord(const std::atomic<bool>& bLoading, std::atomic<uint64_t>& llKindTotal)
+{
+    // A record joining a running load counts in it, so that done still reaches the total.
+    if (!bLoading)
+        return;
+    ++llKindTotal;
+    ++m_llItemsTotal;
+}
+
 bool CAssetsManager::IsSoundsManagerReady() const
 {
     auto* pBoss = dynamic_cast<CBoss*>(IWindowsHost::Get());
@@ -369,7 +378,11 @@ uint32_t CAssetsManager::EnqueueTTFont(int64_t llTransactionID, CKtvBlob& blobDa
     STTFontQueueData record{String(), strID, strGroup, bDuplicate, {}};
     return Decide(m_mutexTTFonts, m_mapTTFonts, m_mapTTFontIDToFile, m_mapTTFontFileToGroup, m_mutexQueueTTFonts,
                   m_queueTTFonts, std::move(record), strID,
-                  [&blobData](STTFontQueueData& queued) { queued.m_blobData = std::move(blobData); blobData.Clear(); });
+                  [&](STTFontQueueData& queued) {
+                      queued.m_blobData = std::move(blobData);
+                      blobData.Clear();
+                      CountLateRecord(m_bTTFontsLoading, m_llTTFontsTotal);
+                  });
 }
 
 uint32_t CAssetsManager::EnqueueTTFont(int64_t llTransactionID, CKtvBlob& blobData, const CKtvVariant& varDescription)
@@ -427,7 +440,10 @@ uint32_t CAssetsManager::EnqueueSound(int64_t llTransactionID, const CKtvBlob& b
     const String strID = record.m_strID;
     return Decide(m_mutexSounds, m_mapSounds, m_mapSoundIDToFile, m_mapSoundFileToGroup, m_mutexQueueSounds,
                   m_queueSounds, std::move(record), strID,
-                  [&blobData](SSoundQueueData& queued) { queued.m_blobData = blobData; });
+                  [&](SSoundQueueData& queued) {
+                      queued.m_blobData = blobData;
+                      CountLateRecord(m_bSoundsLoading, m_llSoundsTotal);
+                  });
 }
 
 uint32_t CAssetsManager::EnqueueBitmap(int64_t llTransactionID, const TKtvString<char>& strPath,
@@ -458,9 +474,10 @@ uint32_t CAssetsManager::EnqueueBitmap(int64_t llTransactionID, CKtvBlob& blobDa
         return AR_UNUSABLE;
     SBitmapQueueData record{String(), strID, strGroup, bDuplicate, {}};
     return Decide(m_mutexBitmaps, m_mapBitmaps, m_mapBitmapIDToFile, m_mapBitmapFileToGroup, m_mutexQueueBitmaps,
-                  m_queueBitmaps, std::move(record), strID, [&blobData](SBitmapQueueData& queued) {
+                  m_queueBitmaps, std::move(record), strID, [&](SBitmapQueueData& queued) {
                       queued.m_blobData = std::move(blobData);
                       blobData.Clear();
+                      CountLateRecord(m_bBitmapsLoading, m_llBitmapsTotal);
                   });
 }
 
@@ -502,9 +519,10 @@ uint32_t CAssetsManager::EnqueueMemoryFile(int64_t llTransactionID, CKtvBlob& bl
     SMemoryFileQueueData record{String(), strID, strGroup, {}, bDuplicate};
     return Decide(m_mutexMemoryFiles, m_mapMemoryFiles, m_mapMemoryFileIDToFile, m_mapMemoryFileFileToGroup,
                   m_mutexQueueMemoryFiles, m_queueMemoryFiles, std::move(record), strID,
-                  [&blobData](SMemoryFileQueueData& queued) {
+                  [&](SMemoryFileQueueData& queued) {
                       queued.m_blobData = std::move(blobData);
                       blobData.Clear();
+                      CountLateRecord(m_bMemoryFilesLoading, m_llMemoryFilesTotal);
                   });
 }
 

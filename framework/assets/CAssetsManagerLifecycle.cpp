@@ -37,6 +37,8 @@ CAssetsManager::~CAssetsManager()
     // Listeners are held weakly by their dispatchers: releasing one ends its calls.
     m_spNextFrameListener.reset();
     Abort();
+    JoinLoaderThreads();
+    StopNotificationThread();
     KtvDestroyEvent(m_pAbortEvent);
     m_pAbortEvent = nullptr;
     KtvDestroyEvent(m_pPauseEvent);
@@ -87,18 +89,27 @@ bool CAssetsManager::IsInProgress()
     return m_bTexturesLoading || m_bSoundsLoading || m_bBitmapsLoading || m_bTTFontsLoading || m_bMemoryFilesLoading;
 }
 
-bool CAssetsManager::NotifyTransactionEnd(int nMessageID, const char* pszEvent)
+bool CAssetsManager::NotifyTransactionEnd(int nMessageID, const char* pszEvent, int64_t llExpected)
 {
     // Taking the id closes the transaction, so whoever comes second (a cancel racing the completion, a second
     // "complete") finds none and says nothing, and a window that starts its next load on the news is not refused.
     int64_t llTransaction = 0;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutexTransaction);
+        if (llExpected > 0 && m_llCurrentTransactionID != llExpected)
+            return false;
         llTransaction = m_llCurrentTransactionID;
         m_llCurrentTransactionID = 0;
     }
     if (llTransaction <= 0)
         return false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexProgressCallback);
+        ProgressCallback fnProgress = std::move(m_fnProgressCallback);
+        m_fnProgressCallback = nullptr;
+        if (fnProgress && nMessageID == ZRM_ASSETS_LOAD_COMPLETED)
+            fnProgress(1.0f);
+    }
     if (IWindowsHost* pHost = IWindowsHost::Get())
         pHost->BroadcastFrameworkMessage(nMessageID, CKtvVariant(static_cast<long long>(llTransaction)));
     DispatchEventWith(pszEvent, false, &llTransaction);
@@ -117,10 +128,26 @@ void CAssetsManager::Abort()
     if (!IsInProgress() && !bTransaction)
         return;
     KtvSetEvent(m_pAbortEvent);
+    {
+        std::lock_guard<std::mutex> lock(m_mutexQueueTexturesUpload);
+        m_condTexturesUpload.notify_all();
+    }
+    JoinLoaderThreads();
     // Kinds that are not loading keep their queued records for the next load.
-    for (std::atomic<bool>* pLoading : {&m_bTexturesLoading, &m_bSoundsLoading, &m_bBitmapsLoading,
-                                        &m_bTTFontsLoading, &m_bMemoryFilesLoading})
-        pLoading->store(false);
+    auto clear = [](std::atomic<bool>& bLoading, std::mutex& mutexQueue, auto& queue) {
+        std::lock_guard<std::mutex> lock(mutexQueue);
+        if (bLoading.exchange(false))
+            queue.clear();
+    };
+    if (m_bTexturesLoading) {
+        std::lock_guard<std::mutex> lock(m_mutexQueueTexturesUpload);
+        m_queueTexturesUpload.clear();
+    }
+    clear(m_bTexturesLoading, m_mutexQueueTexturesLoad, m_queueTexturesLoad);
+    clear(m_bSoundsLoading, m_mutexQueueSounds, m_queueSounds);
+    clear(m_bBitmapsLoading, m_mutexQueueBitmaps, m_queueBitmaps);
+    clear(m_bTTFontsLoading, m_mutexQueueTTFonts, m_queueTTFonts);
+    clear(m_bMemoryFilesLoading, m_mutexQueueMemoryFiles, m_queueMemoryFiles);
     KtvResetEvent(m_pAbortEvent);
     NotifyTransactionEnd(ZRM_ASSETS_LOAD_CANCELED, CEvent::EVENT_CANCELED);
 }
@@ -130,15 +157,10 @@ void CAssetsManager::OnNextFrameEvent(IEvent*)
     if (!m_bNonThreadedMode)
         return;
     std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
-    // One step per frame: a kind whose queue is empty is closed, in the order textures, sounds, bitmaps, fonts,
-    // memory files; then the load completes.
-    for (std::atomic<bool>* pLoading : {&m_bTexturesLoading, &m_bSoundsLoading, &m_bBitmapsLoading,
-                                        &m_bTTFontsLoading, &m_bMemoryFilesLoading}) {
-        if (pLoading->exchange(false))
-            return;
-    }
+    if (StepOneRecord())
+        return;
     const uint64_t llTotal = m_llItemsTotal;
-    if (llTotal != 0 && llTotal == m_llItemsDone) {
+    if (llTotal != 0 && m_llItemsDone >= llTotal) {
         m_llItemsTotal = 0;
         NotifyTransactionEnd(ZRM_ASSETS_LOAD_COMPLETED, CEvent::EVENT_COMPLETE);
     }

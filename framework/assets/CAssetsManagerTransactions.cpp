@@ -89,6 +89,8 @@ uint32_t CAssetsManager::LoadQueue(int64_t llTransactionID, ProgressCallback fnP
         std::lock_guard<std::recursive_mutex> lock(m_mutexProgressCallback);
         m_fnProgressCallback = std::move(fnProgress);
     }
+    if (!m_bNonThreadedMode)
+        StartLoaderThreads();
     return AR_QUEUED;
 }
 

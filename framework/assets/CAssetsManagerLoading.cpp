@@ -1,0 +1,351 @@
+// The assets manager's loading machinery: the loader threads of each kind (a decoder and a GPU uploader for
+// textures), the notification thread that announces a load's end, progress, pause and resume, and the per-frame
+// step of non-threaded mode.
+
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/assets/CAssetsManager.h"
+#include "framework/events/CEvent.h"
+#include "framework/render/IVideoDriver.h"
+#include "shared/sync/KtvSyncEvent.h"
+
+#include <system_error>
+
+namespace libzarn {
+
+namespace {
+
+// A join that fails (the thread is the caller, or already gone) is ignored.
+void Join(std::thread& thread)
+{
+    if (!thread.joinable())
+        return;
+    try {
+        if (thread.get_id() == std::this_thread::get_id())
+            thread.detach();
+        else
+            thread.join();
+    } catch (const std::system_error&) {
+    }
+}
+
+bool IsSignalled(KtvEventT* pEvent)
+{
+    return pEvent && KtvWaitForSingleEvent(pEvent, 0) == 0;
+}
+
+} // namespace
+
+bool CAssetsManager::IsAborting() const
+{
+    return IsSignalled(m_pAbortEvent);
+}
+
+bool CAssetsManager::IsPausing() const
+{
+    return IsSignalled(m_pPauseEvent);
+}
+
+int64_t CAssetsManager::CurrentTransaction()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexTransaction);
+    return m_llCurrentTransactionID;
+}
+
+void CAssetsManager::ReportProgress()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexProgressCallback);
+    if (!m_fnProgressCallback)
+        return;
+    const uint64_t llTotal = m_llItemsTotal;
+    if (llTotal == 0)
+        return;
+    const float fProgress = static_cast<float>(m_llItemsDone.load()) / static_cast<float>(llTotal);
+    if (fProgress < 0.999f)
+        m_fnProgressCallback(fProgress);
+}
+
+void CAssetsManager::PostNotification(const char* pszName)
+{
+    const int64_t llTransaction = CurrentTransaction();
+    std::lock_guard<std::mutex> lock(m_mutexNotifications);
+    m_queueNotifications.emplace_back(pszName, llTransaction);
+    m_condNotifications.notify_all();
+}
+
+void CAssetsManager::ThreadFnNotitications()
+{
+    for (;;) {
+        std::deque<std::pair<TKtvString<char>, int64_t>> queueTaken;
+        {
+            std::unique_lock<std::mutex> lock(m_mutexNotifications);
+            m_condNotifications.wait(lock, [this] { return m_bNotificationsQuit || !m_queueNotifications.empty(); });
+            if (m_bNotificationsQuit)
+                return;
+            queueTaken.swap(m_queueNotifications);
+        }
+        // Announced outside the lock: listeners may start the next load, whose threads post here.
+        for (const auto& [strName, llTransaction] : queueTaken) {
+            if (strName == CEvent::EVENT_COMPLETE && !IsInProgress())
+                NotifyTransactionEnd(ZRM_ASSETS_LOAD_COMPLETED, CEvent::EVENT_COMPLETE, llTransaction);
+        }
+    }
+}
+
+void CAssetsManager::StopNotificationThread()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutexNotifications);
+        m_bNotificationsQuit = true;
+        m_condNotifications.notify_all();
+    }
+    Join(m_pThreadNotifications);
+    std::lock_guard<std::mutex> lock(m_mutexNotifications);
+    m_bNotificationsQuit = false;
+}
+
+namespace {
+
+// The loop of a single-stage kind: one record at a time until the queue is empty, an abort or a pause.
+template <typename Record, typename Step>
+void RunSingleStage(CAssetsManager& manager, std::mutex& mutexQueue, std::deque<Record>& queue,
+                    std::atomic<bool>& bLoading, bool (CAssetsManager::*isAborting)() const,
+                    bool (CAssetsManager::*isPausing)() const, Step step, bool& bFinished)
+{
+    bFinished = false;
+    for (;;) {
+        if ((manager.*isAborting)())
+            return;
+        if ((manager.*isPausing)())
+            return;
+        Record record;
+        {
+            std::lock_guard<std::mutex> lock(mutexQueue);
+            if (queue.empty())
+                break;
+            record = std::move(queue.front());
+            queue.pop_front();
+        }
+        step(&record);
+    }
+    bLoading = false;
+    bFinished = true;
+}
+
+} // namespace
+
+#define KTV_SINGLE_STAGE(Queue, Mutex, Flag, Call)                                                                   \
+    bool bFinished = false;                                                                                          \
+    RunSingleStage(*this, Mutex, Queue, Flag, &CAssetsManager::IsAborting, &CAssetsManager::IsPausing,               \
+                   [this](auto* pRecord) { Call; }, bFinished);                                                      \
+    if (bFinished)                                                                                                   \
+        PostNotification(CEvent::EVENT_COMPLETE);                                                                    \
+    else if (IsAborting())                                                                                           \
+        Flag = false;
+
+void CAssetsManager::ThreadFnLoadSoundFiles()
+{
+    KTV_SINGLE_STAGE(m_queueSounds, m_mutexQueueSounds, m_bSoundsLoading, LoadSoundFile(pRecord))
+}
+
+void CAssetsManager::ThreadFnLoadBitmapFiles()
+{
+    KTV_SINGLE_STAGE(m_queueBitmaps, m_mutexQueueBitmaps, m_bBitmapsLoading, LoadBitmapFileForBitmap(pRecord))
+}
+
+void CAssetsManager::ThreadFnLoadTTFontsFiles()
+{
+    KTV_SINGLE_STAGE(m_queueTTFonts, m_mutexQueueTTFonts, m_bTTFontsLoading, LoadTTFontFile(pRecord, true))
+}
+
+void CAssetsManager::ThreadFnLoadMemoryFilesQueue()
+{
+    KTV_SINGLE_STAGE(m_queueMemoryFiles, m_mutexQueueMemoryFiles, m_bMemoryFilesLoading,
+                     LoadMemoryFileByQueueRecord(pRecord))
+}
+
+#undef KTV_SINGLE_STAGE
+
+void CAssetsManager::ThreadFnLoadTextureFiles()
+{
+    while (!IsAborting() && !IsPausing()) {
+        STextureQueueData record;
+        {
+            std::lock_guard<std::mutex> lock(m_mutexQueueTexturesLoad);
+            if (m_queueTexturesLoad.empty())
+                break;
+            record = std::move(m_queueTexturesLoad.front());
+            m_queueTexturesLoad.pop_front();
+        }
+        LoadBitmapFromFileForTexture(&record);
+    }
+    std::lock_guard<std::mutex> lock(m_mutexQueueTexturesUpload);
+    ++m_nTextureLoaderFinished;
+    m_condTexturesUpload.notify_all();
+}
+
+void CAssetsManager::ThreadFnUploadTexturesToGPU()
+{
+    for (;;) {
+        STextureQueueData record;
+        {
+            std::unique_lock<std::mutex> lock(m_mutexQueueTexturesUpload);
+            // Waits for the decoder rather than spinning on the queue.
+            m_condTexturesUpload.wait(lock, [this] {
+                return !m_queueTexturesUpload.empty() || m_nTextureLoaderFinished != 0 || IsAborting() ||
+                       IsPausing();
+            });
+            if (IsAborting()) {
+                lock.unlock();
+                m_bTexturesLoading = false;
+                PostNotification(CEvent::EVENT_CANCELED);
+                return;
+            }
+            if (IsPausing())
+                return;
+            if (m_queueTexturesUpload.empty())
+                break;
+            record = std::move(m_queueTexturesUpload.front());
+            m_queueTexturesUpload.pop_front();
+        }
+        m_pVideoDriver->MakeVideoDriverCurrent();
+        UploadBitmapToGPU(&record);
+        FlushGarbageTextures();
+        m_pVideoDriver->ResetVideoDriverCurrent();
+    }
+    m_bTexturesLoading = false;
+    PostNotification(CEvent::EVENT_COMPLETE);
+}
+
+void CAssetsManager::JoinLoaderThreads()
+{
+    for (std::thread* pThread : {&m_pThreadLoadTextures, &m_pThreadUploadTextures, &m_pThreadLoadSounds,
+                                 &m_pThreadLoadBitmaps, &m_pThreadLoadTTFonts, &m_pThreadLoadMemoryFiles})
+        Join(*pThread);
+}
+
+void CAssetsManager::StartLoaderThreads()
+{
+    if (!m_pThreadNotifications.joinable())
+        m_pThreadNotifications = std::thread(&CAssetsManager::ThreadFnNotitications, this);
+    Join(m_pThreadLoadTextures);
+    Join(m_pThreadUploadTextures);
+    if (m_bTexturesLoading) {
+        m_nTextureLoaderFinished = 0;
+        m_pThreadLoadTextures = std::thread(&CAssetsManager::ThreadFnLoadTextureFiles, this);
+        m_pThreadUploadTextures = std::thread(&CAssetsManager::ThreadFnUploadTexturesToGPU, this);
+    }
+    const std::pair<std::atomic<bool>*, std::pair<std::thread*, void (CAssetsManager::*)()>> kinds[] = {
+        {&m_bSoundsLoading, {&m_pThreadLoadSounds, &CAssetsManager::ThreadFnLoadSoundFiles}},
+        {&m_bBitmapsLoading, {&m_pThreadLoadBitmaps, &CAssetsManager::ThreadFnLoadBitmapFiles}},
+        {&m_bTTFontsLoading, {&m_pThreadLoadTTFonts, &CAssetsManager::ThreadFnLoadTTFontsFiles}},
+        {&m_bMemoryFilesLoading, {&m_pThreadLoadMemoryFiles, &CAssetsManager::ThreadFnLoadMemoryFilesQueue}},
+    };
+    for (const auto& [pLoading, thread] : kinds) {
+        if (!*pLoading)
+            continue;
+        Join(*thread.first);
+        *thread.first = std::thread(thread.second, this);
+    }
+}
+
+bool CAssetsManager::SetNonThreadedMode(bool bNonThreaded)
+{
+    std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
+    if (IsInProgress())
+        return false;
+    m_bNonThreadedMode = bNonThreaded;
+    return true;
+}
+
+void CAssetsManager::PauseActivities()
+{
+    if (!IsInProgress() && CurrentTransaction() == 0)
+        return;
+    KtvSetEvent(m_pPauseEvent);
+    {
+        std::lock_guard<std::mutex> lock(m_mutexQueueTexturesUpload);
+        m_condTexturesUpload.notify_all();
+    }
+    std::lock_guard<std::mutex> lock(m_mutexNotifications);
+    m_bNotificationsQuit = true;
+    m_condNotifications.notify_all();
+}
+
+void CAssetsManager::ResumeActivities()
+{
+    // Without a pause in force the threads are running: restarting them would mean waiting for them here.
+    if (!IsPausing())
+        return;
+    if (!IsInProgress() && CurrentTransaction() == 0)
+        return;
+    std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
+    JoinLoaderThreads();
+    KtvResetEvent(m_pPauseEvent);
+    StopNotificationThread();
+    if (m_bNonThreadedMode)
+        return;
+    StartLoaderThreads();
+}
+
+bool CAssetsManager::StepOneRecord()
+{
+    auto takeOne = [](std::mutex& mutexQueue, auto& queue, auto& record) {
+        std::lock_guard<std::mutex> lock(mutexQueue);
+        if (queue.empty())
+            return false;
+        record = std::move(queue.front());
+        queue.pop_front();
+        return true;
+    };
+    if (m_bTexturesLoading) {
+        STextureQueueData record;
+        if (takeOne(m_mutexQueueTexturesLoad, m_queueTexturesLoad, record)) {
+            LoadBitmapFromFileForTexture(&record);
+            return true;
+        }
+        if (takeOne(m_mutexQueueTexturesUpload, m_queueTexturesUpload, record)) {
+            m_pVideoDriver->MakeVideoDriverCurrent();
+            UploadBitmapToGPU(&record);
+            FlushGarbageTextures();
+            m_pVideoDriver->ResetVideoDriverCurrent();
+            return true;
+        }
+        m_bTexturesLoading = false;
+        return true;
+    }
+    if (m_bSoundsLoading) {
+        SSoundQueueData record;
+        if (takeOne(m_mutexQueueSounds, m_queueSounds, record))
+            LoadSoundFile(&record);
+        else
+            m_bSoundsLoading = false;
+        return true;
+    }
+    if (m_bBitmapsLoading) {
+        SBitmapQueueData record;
+        if (takeOne(m_mutexQueueBitmaps, m_queueBitmaps, record))
+            LoadBitmapFileForBitmap(&record);
+        else
+            m_bBitmapsLoading = false;
+        return true;
+    }
+    if (m_bTTFontsLoading) {
+        STTFontQueueData record;
+        if (takeOne(m_mutexQueueTTFonts, m_queueTTFonts, record))
+            LoadTTFontFile(&record, true);
+        else
+            m_bTTFontsLoading = false;
+        return true;
+    }
+    if (m_bMemoryFilesLoading) {
+        SMemoryFileQueueData record;
+        if (takeOne(m_mutexQueueMemoryFiles, m_queueMemoryFiles, record))
+            LoadMemoryFileByQueueRecord(&record);
+        else
+            m_bMemoryFilesLoading = false;
+        return true;
+    }
+    return false;
+}
+
+} // namespace libzarn
