@@ -9,9 +9,11 @@
 #include "framework/app/CDevice.h"
 #include "framework/base/FloatToInt.h"
 #include "framework/filters/CFragmentFilterFactory.h"
+#include "framework/assets/CAssetsManager.h"
 #include "framework/assets/IBitmap.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/DefinitionNumbers.h"
+#include "framework/window/IWindowsHost.h"
 #include "shared/text/KtvStringUtils.h"
 
 namespace libzarn {
@@ -169,12 +171,15 @@ std::vector<TPoint<int>> HotZoneFromList(const CKtvVariant& list)
     return points;
 }
 
-// Bitmaps by name come from the shared assets manager, which keeps none by name until its loading pipeline is in
-// place; every name is unknown for now, which leaves the hot zone to its polygon.
+// Bitmaps by name come from the shared assets manager; an unknown name leaves the hot zone to its polygon.
 std::shared_ptr<IBitmap> FindSharedBitmap(const TKtvString<char>& name)
 {
-    KtvLogDebug("[CDisplayObject::SetPropertiesAsVariant] no shared bitmap \"%s\" for the hot zone", name.c_str());
-    return {};
+    IWindowsHost* host = IWindowsHost::Get();
+    CAssetsManager* assets = host ? host->GetSharedAssetsManager() : nullptr;
+    std::shared_ptr<IBitmap> bitmap = assets ? assets->GetBitmap(name) : nullptr;
+    if (!bitmap)
+        KtvLogDebug("[CDisplayObject::SetPropertiesAsVariant] no shared bitmap \"%s\" for the hot zone", name.c_str());
+    return bitmap;
 }
 
 // The framework's filter of the kind, built from "filter_data" (a map, or null); empty for a kind it does not know.

@@ -2,6 +2,7 @@
 // rectangle and area, stencil mask and the object's own quad. Drawing itself goes through the render support.
 #include <algorithm>
 
+#include "framework/assets/CAssetsManager.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/base/FloatToInt.h"
 #include "framework/filters/IFragmentFilter.h"
@@ -10,6 +11,7 @@
 #include "framework/render/IVideoDriver.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/DisplayObjectMatrix.h"
+#include "framework/window/IWindowsHost.h"
 
 namespace libzarn {
 
@@ -153,9 +155,10 @@ void CDisplayObject::SetMaskTexture(const std::shared_ptr<ITexture>& texture)
 
 void CDisplayObject::SetMaskTexture(const std::string& name)
 {
-    // The texture of that name is looked up in the shared assets manager by the assets layer; until then only
-    // the name is kept.
     m_strMaskTextureName = name;
+    IWindowsHost* host = IWindowsHost::Get();
+    if (CAssetsManager* assets = host ? host->GetSharedAssetsManager() : nullptr)
+        SetMaskTexture(assets->GetTexture(name));
 }
 
 bool CDisplayObject::IsClearStencilBufferBeforeRender() const
