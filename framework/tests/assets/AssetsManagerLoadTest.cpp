@@ -47,6 +47,13 @@ using String = TKtvString<char>;
 // Records the client-log lines.
 class CPeer : public CAssetsManager {
 public:
+    // The threads stop before this class's part of the object goes, since they call its log.
+    ~CPeer() override
+    {
+        Abort();
+        JoinLoaderThreads();
+        StopNotificationThread();
+    }
     std::vector<std::string> Lines()
     {
         std::lock_guard<std::mutex> lock(m_mutexLines);
