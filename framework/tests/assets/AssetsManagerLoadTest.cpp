@@ -157,7 +157,6 @@ TEST_F(AssetsManagerLoadTest, TenRecordsReportProgressThenOneThenComplete)
                                           nBroadcastsAtOne = static_cast<int>(m_host.TakeBroadcasts().size());
                                   }),
               CAssetsManager::AR_QUEUED);
-    EXPECT_EQ(m_manager.LoadQueue(llID, {}), CAssetsManager::AR_BUSY);
     const auto seen = WaitForEnd();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], std::make_pair(static_cast<int>(libzarn::ZRM_ASSETS_LOAD_COMPLETED), llID));
@@ -304,6 +303,7 @@ TEST_F(AssetsManagerLoadTest, PauseStopsTheLoadAndResumeCompletesIt)
                   CAssetsManager::AR_QUEUED);
     m_manager.PauseActivities();
     ASSERT_EQ(m_manager.LoadQueue(llID, {}), CAssetsManager::AR_QUEUED);
+    EXPECT_EQ(m_manager.LoadQueue(llID, {}), CAssetsManager::AR_BUSY);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(m_host.TakeBroadcasts().empty()) << "nothing is announced while paused";
     EXPECT_TRUE(m_manager.IsInProgress());
