@@ -13,6 +13,7 @@
 #include "pokerlib/services/http/CHttpListenerPoolService.h"
 #include "pokerlib/services/login/PlatformLoginMessageIds.h"
 #include "pokerlib/tests/services/login/CRecordingPlatformLogin.h"
+#include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
 #include "sandbox/support/CSandboxXmppClient.h"
@@ -24,7 +25,7 @@ namespace {
 using ktvsandbox::CSandboxControl;
 
 // A database holding only the client configuration.
-class CConfigDatabase : public IKtvPokerAppDB, public IKtvCommonDBAppConfigTable {
+class CConfigDatabase : public ktvpokertest::CStubAppDatabase, public IKtvCommonDBAppConfigTable {
 public:
     bool QueryAppDBTable(const char* pszIID, void** ppTable) override
     {
@@ -33,7 +34,6 @@ public:
         *ppTable = static_cast<IKtvCommonDBAppConfigTable*>(this);
         return true;
     }
-    int64_t GetNextFlashNotificationId() override { return 0; }
     bool GetValue(const TKtvString<char>& strKey, CKtvVariant& value) override
     {
         const auto it = m_mapValues.find(strKey);
