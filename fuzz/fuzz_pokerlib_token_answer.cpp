@@ -61,8 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         Check(nId == ZRM_KTVPOKERLIB_LOGIN_FAILED, "a failed transfer is a failure");
     if (nId == ZRM_KTVPOKERLIB_PLATFORM_LOGIN_SUCCEEDED)
         Check(nHttp == 200, "success only with 200");
-    if (const CKtvVariant* pCode = login.m_lastPayload.GetFromMap("errorCode")) {
+    // A failure the login records itself never holds the server's "errorcode"; a failure that passes the server's
+    // answer on does, and that answer may carry any other member, an "errorCode" of its own included.
+    if (nId == ZRM_KTVPOKERLIB_LOGIN_FAILED && !login.m_lastPayload.GetFromMap("errorcode")) {
+        const CKtvVariant* pCode = login.m_lastPayload.GetFromMap("errorCode");
         const CKtvVariant* pDetails = login.m_lastPayload.GetFromMap("details");
+        Check(pCode && pCode->GetType() == CKtvVariant::Type::STRING, "client-side record has a code");
         Check(pCode->AsString() == "HTTP_ERROR" || pCode->AsString() == "APIERROR", "client-side code");
         Check(pDetails && pDetails->GetFromMap("httpCode") && pDetails->GetFromMap("curlCode"), "record codes");
     }
