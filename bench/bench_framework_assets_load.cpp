@@ -51,10 +51,10 @@ struct SFixtures {
     {
         folder = std::filesystem::temp_directory_path() / ("ktv-bench-assets-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
-        libzarn::test::SPngSpec spec;
-        spec.width = spec.height = 256;
-        spec.colorType = 6;
-        const libzarn::test::Bytes png = CImageFixtures::MakePng(spec);
+        libzarn::test::SPngDescription desc;
+        desc.width = desc.height = 256;
+        desc.colorType = 6;
+        const libzarn::test::Bytes png = CImageFixtures::MakePng(desc);
         for (int i = 0; i < 64; ++i)
             textures.push_back(CImageFixtures::WriteFile((folder / ("t" + std::to_string(i) + ".png")).string(), png)
                                    .c_str());

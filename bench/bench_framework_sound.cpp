@@ -29,19 +29,19 @@ namespace {
 
 using namespace libzarn;
 using soundfixtures::Bytes;
-using soundfixtures::SToneSpec;
+using soundfixtures::SToneDescription;
 
 constexpr int kChunk = 88200;
 
 const Bytes& Mp3Tone()
 {
-    static const Bytes s_mp3 = soundfixtures::EncodeMp3(SToneSpec{2, 44100, 30.0, 440.0, 0.5}, 128);
+    static const Bytes s_mp3 = soundfixtures::EncodeMp3(SToneDescription{2, 44100, 30.0, 440.0, 0.5}, 128);
     return s_mp3;
 }
 
 const Bytes& OggTone()
 {
-    static const Bytes s_ogg = soundfixtures::EncodeOgg(SToneSpec{2, 44100, 30.0, 440.0, 0.5});
+    static const Bytes s_ogg = soundfixtures::EncodeOgg(SToneDescription{2, 44100, 30.0, 440.0, 0.5});
     return s_ogg;
 }
 

@@ -174,11 +174,11 @@ void CButton::OnMeasure(int widthSpec, int heightSpec)
             for (int i = 1; i < m_spContainer->GetChildrenCount(); ++i)
                 if (auto child = m_spContainer->GetChildAt(i))
                     child->Measure(Exactly(w & CMeasureConstraint::SIZE_MASK), Exactly(h & CMeasureConstraint::SIZE_MASK));
-        const int spec = Exactly(std::max(w & CMeasureConstraint::SIZE_MASK, 0));
-        const int specH = Exactly(std::max(h & CMeasureConstraint::SIZE_MASK, 0));
+        const int nMeasureW = Exactly(std::max(w & CMeasureConstraint::SIZE_MASK, 0));
+        const int nMeasureH = Exactly(std::max(h & CMeasureConstraint::SIZE_MASK, 0));
         const int measuredW = GetMeasuredWidth();
         const int measuredH = GetMeasuredHeight();
-        CDisplayObject::OnMeasure(spec, specH);
+        CDisplayObject::OnMeasure(nMeasureW, nMeasureH);
         SetMeasuredDimension(measuredW, measuredH);
         return;
     }

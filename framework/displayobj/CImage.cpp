@@ -629,8 +629,8 @@ void CImage::OnMeasure(int widthSpec, int heightSpec)
     in.maxW = GetMaximumWidth();
     in.maxH = GetMaximumHeight();
     const TSize<int> size = CImageFitting::Measure(
-        in, widthSpec, heightSpec, [this](int desired, int maximum, int spec) {
-            return ResolveAdjustedSize(desired, maximum, spec);
+        in, widthSpec, heightSpec, [this](int desired, int maximum, int nMeasure) {
+            return ResolveAdjustedSize(desired, maximum, nMeasure);
         });
     SetMeasuredDimension(size.width, size.height);
     MeasureChildren(CLayoutBase::ExactSpec(GetMeasuredWidth()), CLayoutBase::ExactSpec(GetMeasuredHeight()));

@@ -463,7 +463,7 @@ void CPackedFrameAnimation::OnMeasure(int widthSpec, int heightSpec)
     in.maxH = GetMaximumHeight();
     const TSize<int> size = CImageFitting::Measure(
         in, widthSpec, heightSpec,
-        [this](int desired, int maximum, int spec) { return ResolveAdjustedSize(desired, maximum, spec); });
+        [this](int desired, int maximum, int nMeasure) { return ResolveAdjustedSize(desired, maximum, nMeasure); });
     SetMeasuredDimension(size.width, size.height);
     MeasureChildren(ExactSpec(GetMeasuredWidth()), ExactSpec(GetMeasuredHeight()));
 }

@@ -12,29 +12,29 @@
 
 using libzarn::test::Bytes;
 using libzarn::test::CImageFixtures;
-using libzarn::test::SPngSpec;
+using libzarn::test::SPngDescription;
 
 namespace {
 
 using Seeds = std::vector<std::pair<std::string, Bytes>>;
 
-SPngSpec Png(int colorType, int bitDepth, bool bTransparency = false, bool bInterlaced = false)
+SPngDescription Png(int colorType, int bitDepth, bool bTransparency = false, bool bInterlaced = false)
 {
-    SPngSpec spec;
-    spec.width = 9;
-    spec.height = 7;
-    spec.colorType = colorType;
-    spec.bitDepth = bitDepth;
-    spec.bTransparency = bTransparency;
-    spec.bInterlaced = bInterlaced;
-    return spec;
+    SPngDescription desc;
+    desc.width = 9;
+    desc.height = 7;
+    desc.colorType = colorType;
+    desc.bitDepth = bitDepth;
+    desc.bTransparency = bTransparency;
+    desc.bInterlaced = bInterlaced;
+    return desc;
 }
 
 Seeds PngSeeds()
 {
-    SPngSpec srgb = Png(2, 8);
+    SPngDescription srgb = Png(2, 8);
     srgb.bSrgb = true;
-    SPngSpec gamma = Png(2, 8);
+    SPngDescription gamma = Png(2, 8);
     gamma.gamma = 1.0;
     Seeds seeds = {{"rgb8.png", CImageFixtures::MakePng(Png(2, 8))},
                    {"rgba8.png", CImageFixtures::MakePng(Png(6, 8))},

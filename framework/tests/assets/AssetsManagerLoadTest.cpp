@@ -41,7 +41,7 @@ using libzarn::test::CRecordingWindowsHost;
 using libzarn::test::CTempFolder;
 using libzarn::test::CTestTexture;
 using libzarn::test::CTestVideoDriver;
-using libzarn::test::SPngSpec;
+using libzarn::test::SPngDescription;
 using String = TKtvString<char>;
 
 // Records the client-log lines.
@@ -97,11 +97,11 @@ protected:
     }
     String Png(const std::string& strName, int nSize = 8)
     {
-        SPngSpec spec;
-        spec.width = nSize;
-        spec.height = nSize;
-        spec.colorType = 6;
-        return CImageFixtures::WriteFile(m_folder.Path(strName), CImageFixtures::MakePng(spec)).c_str();
+        SPngDescription desc;
+        desc.width = nSize;
+        desc.height = nSize;
+        desc.colorType = 6;
+        return CImageFixtures::WriteFile(m_folder.Path(strName), CImageFixtures::MakePng(desc)).c_str();
     }
     String Text(const std::string& strName, const std::string& strText)
     {

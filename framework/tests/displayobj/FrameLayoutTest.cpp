@@ -19,7 +19,7 @@ using ktvtest::CWrapProbe;
 constexpr int E = CMeasureConstraint::EXACTLY;
 constexpr int A = CMeasureConstraint::AT_MOST;
 
-int Spec(int size, int mode)
+int Constraint(int size, int mode)
 {
     return CMeasureConstraint::Make(size, mode);
 }
@@ -41,7 +41,7 @@ TEST(FrameLayoutTest, TakesTheSizeOfItsLargestChildUnlessMeasuredExactly)
         frame->SetPadding(3, 2, 3, 2);
         frame->AddChild(CWrapProbe::Make(100, 50), false);
         frame->AddChild(CWrapProbe::Make(250, 20), false);
-        frame->Measure(Spec(300, c.mode), Spec(200, c.mode));
+        frame->Measure(Constraint(300, c.mode), Constraint(200, c.mode));
         EXPECT_EQ(frame->GetMeasuredWidth(), c.expectedWidth) << c.name;
         EXPECT_EQ(frame->GetMeasuredHeight(), c.expectedHeight) << c.name;
     }
@@ -54,7 +54,7 @@ TEST(FrameLayoutTest, AnAnchoredChildCountsWithoutItsAnchoredPart)
     child->SetAnchorPoint(libzarn::TPoint<float>(0.5f, 0.5f));
     child->SetMargins(1, 2, 3, 4);
     frame->AddChild(child, false);
-    frame->Measure(Spec(400, A), Spec(400, A));
+    frame->Measure(Constraint(400, A), Constraint(400, A));
     EXPECT_EQ(frame->GetMeasuredWidth(), 50 + 4);
     EXPECT_EQ(frame->GetMeasuredHeight(), 50 + 6);
 }
@@ -72,15 +72,15 @@ TEST(FrameLayoutTest, TwoOrMoreMatchParentChildrenAreMeasuredAgainExactly)
             filling[i]->SetMargins(5, 0, 7, 0);
             frame->AddChild(filling[i], false);
         }
-        frame->Measure(Spec(400, A), Spec(100, A));
+        frame->Measure(Constraint(400, A), Constraint(100, A));
         EXPECT_EQ(frame->GetMeasuredWidth(), 220);
         if (count == 1) {
             ASSERT_EQ(filling[0]->m_vecSpecs.size(), 1u) << "a single match-parent child keeps its first measure";
-            EXPECT_EQ(filling[0]->m_vecSpecs[0].first, Spec(400 - 20 - 12, A));
+            EXPECT_EQ(filling[0]->m_vecSpecs[0].first, Constraint(400 - 20 - 12, A));
         } else {
             for (int i = 0; i < count; ++i) {
                 ASSERT_EQ(filling[i]->m_vecSpecs.size(), 2u);
-                EXPECT_EQ(filling[i]->m_vecSpecs[1].first, Spec(220 - 20 - 12, E));
+                EXPECT_EQ(filling[i]->m_vecSpecs[1].first, Constraint(220 - 20 - 12, E));
                 EXPECT_EQ(filling[i]->GetMeasuredWidth(), 188);
             }
         }
@@ -96,11 +96,11 @@ TEST(FrameLayoutTest, MatchParentChildrenWiderThanTheFrameAreMeasuredAtZeroNotAB
         frame->AddChild(child, false);
     }
     frame->SetMaximumSize(20, 20);
-    frame->Measure(Spec(400, A), Spec(400, A));
+    frame->Measure(Constraint(400, A), Constraint(400, A));
     auto* child = static_cast<CWrapProbe*>(frame->GetChildAt(0).get());
     ASSERT_EQ(child->m_vecSpecs.size(), 2u);
-    EXPECT_EQ(child->m_vecSpecs[1].first, Spec(0, E));
-    EXPECT_EQ(child->m_vecSpecs[1].second, Spec(0, E));
+    EXPECT_EQ(child->m_vecSpecs[1].first, Constraint(0, E));
+    EXPECT_EQ(child->m_vecSpecs[1].second, Constraint(0, E));
 }
 
 TEST(FrameLayoutTest, IgnoreMeasureChildrenDoNotEnlargeTheFrameAndAreMeasuredAfterIt)
@@ -111,12 +111,12 @@ TEST(FrameLayoutTest, IgnoreMeasureChildrenDoNotEnlargeTheFrameAndAreMeasuredAft
     big->Params().m_bIgnoreMeasure = true;
     big->SetMargins(10, 0, 10, 0);
     frame->AddChild(big, false);
-    frame->Measure(Spec(400, A), Spec(400, A));
+    frame->Measure(Constraint(400, A), Constraint(400, A));
     EXPECT_EQ(frame->GetMeasuredWidth(), 100);
     EXPECT_EQ(frame->GetMeasuredHeight(), 40);
     ASSERT_EQ(big->m_vecSpecs.size(), 1u);
-    EXPECT_EQ(big->m_vecSpecs[0].first, Spec(80, E));
-    EXPECT_EQ(big->m_vecSpecs[0].second, Spec(400, A));
+    EXPECT_EQ(big->m_vecSpecs[0].first, Constraint(80, E));
+    EXPECT_EQ(big->m_vecSpecs[0].second, Constraint(400, A));
 }
 
 TEST(FrameLayoutTest, SizeMaxBeatsAnExactParent)
@@ -127,7 +127,7 @@ TEST(FrameLayoutTest, SizeMaxBeatsAnExactParent)
     EXPECT_EQ(frame->GetMaximumWidth(), -1);
     frame->SetMaximumSize(200, -1);
     frame->AddChild(CWrapProbe::Make(300, 30), false);
-    frame->Measure(Spec(400, E), Spec(100, E));
+    frame->Measure(Constraint(400, E), Constraint(100, E));
     EXPECT_EQ(frame->GetMeasuredWidth(), 200);
     EXPECT_EQ(frame->GetMeasuredHeight(), 100);
 }
@@ -142,7 +142,7 @@ TEST(FrameLayoutTest, InvisibleChildrenCountOnlyWithMeasureAllChildren)
         auto hidden = CWrapProbe::Make(120, 60);
         hidden->SetVisible(false);
         frame->AddChild(hidden, false);
-        frame->Measure(Spec(400, A), Spec(400, A));
+        frame->Measure(Constraint(400, A), Constraint(400, A));
         frame->Layout(0, 0, frame->GetMeasuredWidth(), frame->GetMeasuredHeight());
         EXPECT_EQ(frame->GetMeasuredWidth(), all ? 120 : 0);
         EXPECT_EQ(hidden->m_last.left, all ? 0 : -1) << "placed only when measured";
@@ -170,7 +170,7 @@ TEST(FrameLayoutTest, GravityPlacesChildrenWithTruncatingHalves)
         child->Params().m_nGravity = c.gravity;
         child->SetMargins(0, 0, c.rightMargin, 0);
         frame->AddChild(child, false);
-        frame->Measure(Spec(c.frameSize, E), Spec(c.frameSize, E));
+        frame->Measure(Constraint(c.frameSize, E), Constraint(c.frameSize, E));
         frame->Layout(0, 0, c.frameSize, c.frameSize);
         EXPECT_EQ(child->m_last.left, c.expectedX) << c.name;
     }
@@ -182,7 +182,7 @@ TEST(FrameLayoutTest, GravityPlacesChildrenWithTruncatingHalves)
     child->Params().m_nGravity = 0x35;
     child->SetMargins(3, 0, 0, 0);
     frame->AddChild(child, false);
-    frame->Measure(Spec(100, E), Spec(100, E));
+    frame->Measure(Constraint(100, E), Constraint(100, E));
     frame->LayoutChildren(0, 0, 100, 100, true);
     EXPECT_EQ(child->m_last.left, 5);
 }
@@ -192,7 +192,7 @@ TEST(FrameLayoutTest, AnEmptyFrameMeasuresItsPaddingAndAnswersItsInterface)
     auto frame = CFrameLayout::Create();
     frame->SetPadding(1, 2, 3, 4);
     frame->SetMinimumSize(3, 50);
-    frame->Measure(Spec(400, A), Spec(400, A));
+    frame->Measure(Constraint(400, A), Constraint(400, A));
     EXPECT_EQ(frame->GetMeasuredWidth(), 4);
     EXPECT_EQ(frame->GetMeasuredHeight(), 50);
     frame->Layout(0, 0, 4, 50);

@@ -32,7 +32,7 @@ constexpr int A = CMeasureConstraint::AT_MOST;
 constexpr int U = CMeasureConstraint::UNSPECIFIED;
 constexpr int MODE3 = static_cast<int>(0xC0000000u);
 
-int Spec(int size, int mode)
+int Constraint(int size, int mode)
 {
     return CMeasureConstraint::Make(size, mode);
 }
@@ -49,32 +49,32 @@ TEST(LayoutBaseTest, ChildMeasureSpecCoversEveryCodeAndParentMode)
     };
     const TSize<int> design(1000, 500);
     const SCase cases[] = {
-        {"pixels under exactly", Spec(400, E), 40, 100, 0.0f, Spec(100, E)},
-        {"pixels under at most", Spec(400, A), 40, 100, 0.0f, Spec(100, E)},
-        {"pixels under unspecified", Spec(400, U), 40, 100, 0.0f, Spec(100, E)},
-        {"pixels above the parent", Spec(50, A), 0, 100, 0.0f, Spec(100, E)},
-        {"match parent under exactly", Spec(400, E), 40, -1, 0.0f, Spec(360, E)},
-        {"match parent under at most", Spec(400, A), 40, -1, 0.0f, Spec(360, A)},
-        {"match parent under unspecified", Spec(400, U), 40, -1, 0.0f, Spec(0, U)},
-        {"wrap under exactly", Spec(400, E), 40, -2, 0.0f, Spec(360, A)},
-        {"wrap under at most", Spec(400, A), 40, -2, 0.0f, Spec(360, A)},
-        {"wrap under unspecified", Spec(400, U), 40, -2, 0.0f, Spec(0, U)},
-        {"share of the whole parent, not the rest", Spec(400, E), 40, -3, 0.5f, Spec(200, E)},
-        {"share under at most", Spec(400, A), 40, -3, 0.5f, Spec(200, A)},
-        {"share under unspecified", Spec(400, U), 40, -3, 0.5f, Spec(200, U)},
-        {"share rounds half up", Spec(3, E), 0, -3, 0.5f, Spec(2, E)},
-        {"share of the design width", Spec(400, A), 0, -4, 0.25f, Spec(250, E)},
-        {"share of the design height", Spec(400, U), 0, -5, 0.5f, Spec(250, E)},
-        {"unknown negative code", Spec(400, E), 0, -6, 0.5f, Spec(0, U)},
-        {"used space beyond the parent leaves 0", Spec(400, E), 500, -1, 0.0f, Spec(0, E)},
-        {"parent mode 3 gives unspecified 0", Spec(400, MODE3), 0, 100, 0.0f, Spec(0, U)},
+        {"pixels under exactly", Constraint(400, E), 40, 100, 0.0f, Constraint(100, E)},
+        {"pixels under at most", Constraint(400, A), 40, 100, 0.0f, Constraint(100, E)},
+        {"pixels under unspecified", Constraint(400, U), 40, 100, 0.0f, Constraint(100, E)},
+        {"pixels above the parent", Constraint(50, A), 0, 100, 0.0f, Constraint(100, E)},
+        {"match parent under exactly", Constraint(400, E), 40, -1, 0.0f, Constraint(360, E)},
+        {"match parent under at most", Constraint(400, A), 40, -1, 0.0f, Constraint(360, A)},
+        {"match parent under unspecified", Constraint(400, U), 40, -1, 0.0f, Constraint(0, U)},
+        {"wrap under exactly", Constraint(400, E), 40, -2, 0.0f, Constraint(360, A)},
+        {"wrap under at most", Constraint(400, A), 40, -2, 0.0f, Constraint(360, A)},
+        {"wrap under unspecified", Constraint(400, U), 40, -2, 0.0f, Constraint(0, U)},
+        {"share of the whole parent, not the rest", Constraint(400, E), 40, -3, 0.5f, Constraint(200, E)},
+        {"share under at most", Constraint(400, A), 40, -3, 0.5f, Constraint(200, A)},
+        {"share under unspecified", Constraint(400, U), 40, -3, 0.5f, Constraint(200, U)},
+        {"share rounds half up", Constraint(3, E), 0, -3, 0.5f, Constraint(2, E)},
+        {"share of the design width", Constraint(400, A), 0, -4, 0.25f, Constraint(250, E)},
+        {"share of the design height", Constraint(400, U), 0, -5, 0.5f, Constraint(250, E)},
+        {"unknown negative code", Constraint(400, E), 0, -6, 0.5f, Constraint(0, U)},
+        {"used space beyond the parent leaves 0", Constraint(400, E), 500, -1, 0.0f, Constraint(0, E)},
+        {"parent mode 3 gives unspecified 0", Constraint(400, MODE3), 0, 100, 0.0f, Constraint(0, U)},
         // Sizes are clamped before masking: a negative share asks for 0, not for about a billion pixels.
-        {"negative share", Spec(400, E), 0, -3, -0.5f, Spec(0, E)},
-        {"huge share", Spec(400, E), 0, -3, 1e30f, Spec(0x3FFFFFFF, E)},
-        {"NaN share", Spec(400, E), 0, -3, std::numeric_limits<float>::quiet_NaN(), Spec(0, E)},
-        {"infinite design share", Spec(400, E), 0, -4, std::numeric_limits<float>::infinity(), Spec(0x3FFFFFFF, E)},
-        {"pixels above 30 bits", Spec(400, E), 0, 0x7FFFFFFF, 0.0f, Spec(0x3FFFFFFF, E)},
-        {"negative used space", Spec(400, E), -0x7FFFFFFF, -1, 0.0f, Spec(0x3FFFFFFF, E)},
+        {"negative share", Constraint(400, E), 0, -3, -0.5f, Constraint(0, E)},
+        {"huge share", Constraint(400, E), 0, -3, 1e30f, Constraint(0x3FFFFFFF, E)},
+        {"NaN share", Constraint(400, E), 0, -3, std::numeric_limits<float>::quiet_NaN(), Constraint(0, E)},
+        {"infinite design share", Constraint(400, E), 0, -4, std::numeric_limits<float>::infinity(), Constraint(0x3FFFFFFF, E)},
+        {"pixels above 30 bits", Constraint(400, E), 0, 0x7FFFFFFF, 0.0f, Constraint(0x3FFFFFFF, E)},
+        {"negative used space", Constraint(400, E), -0x7FFFFFFF, -1, 0.0f, Constraint(0x3FFFFFFF, E)},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(CLayoutBase::GetChildMeasureSpec(c.parentSpec, c.used, c.code, c.share, design), c.expected)
@@ -91,18 +91,18 @@ TEST(LayoutBaseTest, PercentMarginsComeFromTheParentSpecBeforeTheChildIsMeasured
     lp.m_fMarginValueLeft = 0.1f;
     lp.m_nMarginModeBottom = CLayoutParams::MARGIN_PERCENT_OF_PARENT;
     lp.m_fMarginValueBottom = 0.25f;
-    frame->MeasureChildWithMargins(child.get(), Spec(300, E), 20, Spec(200, E), 0);
+    frame->MeasureChildWithMargins(child.get(), Constraint(300, E), 20, Constraint(200, E), 0);
     EXPECT_EQ(lp.m_nMarginLeft, 30);
     EXPECT_EQ(lp.m_nMarginBottom, 50);
     ASSERT_EQ(child->m_vecSpecs.size(), 1u);
     // 300 less the used 20, the padding 10 and the margin 30.
-    EXPECT_EQ(child->m_vecSpecs[0].first, Spec(240, E));
-    EXPECT_EQ(child->m_vecSpecs[0].second, Spec(150, E));
+    EXPECT_EQ(child->m_vecSpecs[0].first, Constraint(240, E));
+    EXPECT_EQ(child->m_vecSpecs[0].second, Constraint(150, E));
 
     // MeasureChild subtracts the padding only; a null child is ignored.
-    frame->MeasureChild(child.get(), Spec(300, A), Spec(200, A));
-    EXPECT_EQ(child->m_vecSpecs.back().first, Spec(290, A));
-    frame->MeasureChildWithMargins(nullptr, Spec(300, E), 0, Spec(200, E), 0);
+    frame->MeasureChild(child.get(), Constraint(300, A), Constraint(200, A));
+    EXPECT_EQ(child->m_vecSpecs.back().first, Constraint(290, A));
+    frame->MeasureChildWithMargins(nullptr, Constraint(300, E), 0, Constraint(200, E), 0);
     frame->LayoutChildWithGravity(nullptr, 0, 0, 10, 10, false);
 }
 
@@ -132,7 +132,7 @@ TEST(LayoutBaseTest, LayoutChildWithGravityPlacesByGravityWithFloorHalving)
         auto child = CWrapProbe::Make(c.width, 20, c.width, 20);
         child->Params().m_nGravity = c.gravity;
         child->SetMargins(c.margins[0], c.margins[1], c.margins[2], c.margins[3]);
-        child->Measure(Spec(c.width, E), Spec(20, E));
+        child->Measure(Constraint(c.width, E), Constraint(20, E));
         frame->LayoutChildWithGravity(child.get(), 0, 0, 100, 60, c.forceLeft);
         EXPECT_EQ(child->m_last.left, c.expectedX) << c.name;
         EXPECT_EQ(child->m_last.top, c.expectedY) << c.name;
@@ -142,7 +142,7 @@ TEST(LayoutBaseTest, LayoutChildWithGravityPlacesByGravityWithFloorHalving)
     // Centring a 31-pixel child in 30 pixels rounds towards minus infinity.
     auto wide = CWrapProbe::Make(31, 31, 31, 31);
     wide->Params().m_nGravity = 0x11;
-    wide->Measure(Spec(31, E), Spec(31, E));
+    wide->Measure(Constraint(31, E), Constraint(31, E));
     frame->LayoutChildWithGravity(wide.get(), 0, 0, 30, 30, false);
     EXPECT_EQ(wide->m_last.left, -1);
     EXPECT_EQ(wide->m_last.top, -1);
@@ -154,7 +154,7 @@ TEST(LayoutBaseTest, PivotFractionsSetThePivotAndMoveTheChild)
     auto child = CWrapProbe::Make(40, 20, 40, 20);
     child->Params().m_fPivotFractionX = 0.5f;
     child->Params().m_fPivotFractionY = 0.5f;
-    child->Measure(Spec(40, E), Spec(20, E));
+    child->Measure(Constraint(40, E), Constraint(20, E));
     frame->LayoutChildWithGravity(child.get(), 0, 0, 100, 100, false);
     EXPECT_EQ(child->GetPivotX(), 20);
     EXPECT_EQ(child->GetPivotY(), 10);

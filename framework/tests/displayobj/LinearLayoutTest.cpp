@@ -24,7 +24,7 @@ constexpr int E = CMeasureConstraint::EXACTLY;
 constexpr int A = CMeasureConstraint::AT_MOST;
 constexpr int U = CMeasureConstraint::UNSPECIFIED;
 
-int Spec(int size, int mode)
+int Constraint(int size, int mode)
 {
     return CMeasureConstraint::Make(size, mode);
 }
@@ -82,7 +82,7 @@ TEST(LinearLayoutTest, WeightsShareTheLeftoverSpaceOfARow)
     for (const SCase& c : cases) {
         auto layout = Line(false, c.weightSum);
         auto children = AddChildren(*layout, false, c.children);
-        layout->Measure(Spec(c.width, E), Spec(50, E));
+        layout->Measure(Constraint(c.width, E), Constraint(50, E));
         ASSERT_EQ(children.size(), c.expected.size()) << c.name;
         for (size_t i = 0; i < children.size(); ++i)
             EXPECT_EQ(children[i]->GetMeasuredWidth(), c.expected[i]) << c.name << ", child " << i;
@@ -95,7 +95,7 @@ TEST(LinearLayoutTest, ColumnsShareByWeightAndPlaceChildrenOneBelowTheOther)
     auto layout = Line(true);
     auto children = AddChildren(*layout, true, {{0, 1, 0}, {30, 0, 30}, {0, 3, 0}});
     children[1]->SetMargins(0, 5, 0, 5);
-    layout->Measure(Spec(100, E), Spec(200, E));
+    layout->Measure(Constraint(100, E), Constraint(200, E));
     layout->Layout(0, 0, 100, 200);
     EXPECT_EQ(children[0]->GetMeasuredHeight(), 40);
     EXPECT_EQ(children[2]->GetMeasuredHeight(), 120);
@@ -111,7 +111,7 @@ TEST(LinearLayoutTest, AnUnspecifiedColumnWithAWeightSumSizesWeightedChildrenInP
     layout->SetPadding(0, 3, 0, 4);
     auto children = AddChildren(*layout, true, {{0, 1, 0}, {0, 1, 50}});
     children[0]->SetMargins(0, 1, 0, 2);
-    layout->Measure(Spec(100, E), Spec(0, U));
+    layout->Measure(Constraint(100, E), Constraint(0, U));
     EXPECT_EQ(children[0]->GetMeasuredHeight(), 50);
     EXPECT_EQ(children[1]->GetMeasuredHeight(), 50);
     EXPECT_EQ(layout->GetMeasuredHeight(), 50 + 50 + 1 + 2 + 3 + 4);
@@ -127,7 +127,7 @@ TEST(LinearLayoutTest, MeasureWithLargestChildGivesEveryWeightedChildTheTallestH
     ASSERT_TRUE(layout->GetMeasureWithLargestChild());
     auto children = AddChildren(*layout, true, {{-2, 1, 20}, {-2, 1, 70}, {-2, 1, 40}});
     children[0]->SetMargins(0, 2, 0, 3);
-    layout->Measure(Spec(100, E), Spec(1000, A));
+    layout->Measure(Constraint(100, E), Constraint(1000, A));
     for (const auto& child : children)
         EXPECT_EQ(child->GetMeasuredHeight(), 70);
     EXPECT_EQ(layout->GetMeasuredHeight(), 3 * 70 + 5);
@@ -141,7 +141,7 @@ TEST(LinearLayoutTest, CrossSizesFollowTheWidestChildAndMatchParentChildrenAreMa
     fixed->SetMargins(5, 0, 5, 0);
     layout->AddChild(fixed, false);
     layout->AddChild(filling, false);
-    layout->Measure(Spec(300, A), Spec(300, A));
+    layout->Measure(Constraint(300, A), Constraint(300, A));
     EXPECT_EQ(layout->GetMeasuredWidth(), 90);
     EXPECT_EQ(filling->GetMeasuredWidth(), 90) << "measured again at the column's width";
     EXPECT_EQ(layout->GetMeasuredHeight(), 20);
@@ -177,7 +177,7 @@ TEST(LinearLayoutTest, GravityPlacesTheBlockAndChildrenWithTruncatingHalves)
         child->Params().m_nGravity = c.childGravity;
         child->SetMargins(c.margins[0], c.margins[1], c.margins[2], c.margins[3]);
         layout->AddChild(child, false);
-        layout->Measure(Spec(200, E), Spec(200, E));
+        layout->Measure(Constraint(200, E), Constraint(200, E));
         layout->Layout(0, 0, 200, 200);
         EXPECT_EQ(child->m_last.left, c.expectedX) << c.name;
         EXPECT_EQ(child->m_last.top, c.expectedY) << c.name;
@@ -193,7 +193,7 @@ TEST(LinearLayoutTest, PivotFractionsMoveTheChildAndTheRestOfTheColumn)
     auto second = CWrapProbe::Make(40, 20, 40, 20);
     layout->AddChild(first, false);
     layout->AddChild(second, false);
-    layout->Measure(Spec(100, E), Spec(100, E));
+    layout->Measure(Constraint(100, E), Constraint(100, E));
     layout->Layout(0, 0, 100, 100);
     EXPECT_EQ(first->m_last.left, 20);
     EXPECT_EQ(first->m_last.top, 10);
@@ -208,14 +208,14 @@ TEST(LinearLayoutTest, InvisibleChildrenTakeNoSpaceAndAnEmptyLayoutMeasuresItsPa
     auto hidden = CWrapProbe::Make(100, 100, 100, 100);
     hidden->SetVisible(false);
     layout->AddChild(hidden, false);
-    layout->Measure(Spec(500, A), Spec(500, A));
+    layout->Measure(Constraint(500, A), Constraint(500, A));
     EXPECT_EQ(layout->GetMeasuredWidth(), 10);
     EXPECT_EQ(layout->GetMeasuredHeight(), 30);
     EXPECT_TRUE(hidden->m_vecSpecs.empty());
 
     auto bare = Line(true);
     bare->SetPadding(3, 4, 5, 6);
-    bare->Measure(Spec(500, A), Spec(500, A));
+    bare->Measure(Constraint(500, A), Constraint(500, A));
     EXPECT_EQ(bare->GetMeasuredWidth(), 8);
     EXPECT_EQ(bare->GetMeasuredHeight(), 10);
 }
@@ -258,7 +258,7 @@ TEST(LinearLayoutTest, BaselineAlignedRowsMeasureZeroWidthWeightedChildrenUnspec
     definition.AddToMap("baselineAligned", CKtvVariant(true));
     auto layout = std::static_pointer_cast<CLinearLayout>(CLinearLayout::CreateWithInit(definition));
     auto children = AddChildren(*layout, false, {{0, 1, 10}, {0, 1, 10}});
-    layout->Measure(Spec(300, E), Spec(50, E));
+    layout->Measure(Constraint(300, E), Constraint(50, E));
     ASSERT_GE(children[0]->m_vecSpecs.size(), 2u);
     EXPECT_EQ(children[0]->m_vecSpecs[0], std::make_pair(0, 0));
     EXPECT_EQ(children[0]->GetMeasuredWidth(), 150) << "then the share alone, as width 0 asks";

@@ -15,7 +15,7 @@ namespace {
 using libzarn::COggDataProvider;
 using libzarn::SSoundDataRawFormat;
 using soundfixtures::Bytes;
-using soundfixtures::SToneSpec;
+using soundfixtures::SToneDescription;
 
 std::shared_ptr<COggDataProvider> FromBytes(const Bytes& data)
 {
@@ -26,18 +26,18 @@ std::shared_ptr<COggDataProvider> FromBytes(const Bytes& data)
 
 TEST(OggDataProviderTest, SamplesDurationAndFormatMatchABareDecode)
 {
-    const SToneSpec specs[] = {{2, 44100, 1.5, 440.0, 0.5}, {1, 22050, 0.7, 330.0, 0.4}, {2, 48000, 0.25, 880.0, 0.3}};
-    for (const SToneSpec& spec : specs) {
-        const Bytes ogg = soundfixtures::EncodeOgg(spec);
+    const SToneDescription descs[] = {{2, 44100, 1.5, 440.0, 0.5}, {1, 22050, 0.7, 330.0, 0.4}, {2, 48000, 0.25, 880.0, 0.3}};
+    for (const SToneDescription& desc : descs) {
+        const Bytes ogg = soundfixtures::EncodeOgg(desc);
         const soundfixtures::SDecoded reference = soundfixtures::DecodeOggWithLibrary(ogg);
         auto spProvider = FromBytes(ogg);
-        ASSERT_NE(spProvider, nullptr) << spec.nSampleRate;
-        EXPECT_EQ(spProvider->GetSoundDataRawFormat(), (SSoundDataRawFormat{spec.nChannels, spec.nSampleRate, 16}));
-        const int64_t nFrames = static_cast<int64_t>(reference.pcm.size()) / (2 * spec.nChannels);
-        EXPECT_EQ(spProvider->GetDuration(), nFrames * 1000 / spec.nSampleRate) << spec.nSampleRate;
+        ASSERT_NE(spProvider, nullptr) << desc.nSampleRate;
+        EXPECT_EQ(spProvider->GetSoundDataRawFormat(), (SSoundDataRawFormat{desc.nChannels, desc.nSampleRate, 16}));
+        const int64_t nFrames = static_cast<int64_t>(reference.pcm.size()) / (2 * desc.nChannels);
+        EXPECT_EQ(spProvider->GetDuration(), nFrames * 1000 / desc.nSampleRate) << desc.nSampleRate;
         const soundfixtures::SDrained drained = soundfixtures::DecodeAll(*spProvider);
         EXPECT_TRUE(drained.bEnded);
-        EXPECT_EQ(drained.pcm, reference.pcm) << spec.nSampleRate;
+        EXPECT_EQ(drained.pcm, reference.pcm) << desc.nSampleRate;
         spProvider->Seek(0.0f);
         EXPECT_EQ(soundfixtures::DecodeAll(*spProvider).pcm, reference.pcm) << "after rewinding";
     }
@@ -50,13 +50,13 @@ struct SBadCase {
 
 TEST(OggDataProviderTest, DataVorbisfileCannotOpenOrThatHasMoreThanTwoChannelsMakesNoDecoder)
 {
-    const Bytes ogg = soundfixtures::EncodeOgg(SToneSpec{2, 44100, 0.3, 440.0, 0.5});
+    const Bytes ogg = soundfixtures::EncodeOgg(SToneDescription{2, 44100, 0.3, 440.0, 0.5});
     const SBadCase cases[] = {
         {"junk", Bytes(4000, 0x4F)},
         {"one byte", Bytes(1, 'O')},
         {"first page only", Bytes(ogg.begin(), ogg.begin() + 58)},
-        {"an MP3", soundfixtures::EncodeMp3(SToneSpec{2, 44100, 0.3, 440.0, 0.5})},
-        {"six channels", soundfixtures::EncodeOgg(SToneSpec{6, 44100, 0.3, 440.0, 0.5})},
+        {"an MP3", soundfixtures::EncodeMp3(SToneDescription{2, 44100, 0.3, 440.0, 0.5})},
+        {"six channels", soundfixtures::EncodeOgg(SToneDescription{6, 44100, 0.3, 440.0, 0.5})},
     };
     for (const SBadCase& c : cases)
         EXPECT_EQ(FromBytes(c.data), nullptr) << c.pszName;
@@ -66,7 +66,7 @@ TEST(OggDataProviderTest, DataVorbisfileCannotOpenOrThatHasMoreThanTwoChannelsMa
 // Damage after the headers must end the stream in a bounded number of calls, never loop on the error.
 TEST(OggDataProviderTest, DamagedAudioEndsTheStream)
 {
-    const Bytes ogg = soundfixtures::EncodeOgg(SToneSpec{2, 44100, 2.0, 440.0, 0.5});
+    const Bytes ogg = soundfixtures::EncodeOgg(SToneDescription{2, 44100, 2.0, 440.0, 0.5});
     const size_t nFullBytes = soundfixtures::DecodeOggWithLibrary(ogg).pcm.size();
     Bytes truncated(ogg.begin(), ogg.begin() + static_cast<std::ptrdiff_t>(ogg.size() / 2));
     Bytes scrambled = ogg;
@@ -94,8 +94,8 @@ TEST(OggDataProviderTest, AFormatChangeInAChainedStreamEndsTheChunk)
 {
     // 2.1 s of stereo fill four chunks and part of a fifth, which must end where the mono stream begins. (A much
     // shorter first link is not found by vorbisfile's own scan of a seekable chain.)
-    const Bytes first = soundfixtures::EncodeOgg(SToneSpec{2, 44100, 2.1, 440.0, 0.5});
-    const Bytes second = soundfixtures::EncodeOgg(SToneSpec{1, 22050, 1.0, 440.0, 0.5});
+    const Bytes first = soundfixtures::EncodeOgg(SToneDescription{2, 44100, 2.1, 440.0, 0.5});
+    const Bytes second = soundfixtures::EncodeOgg(SToneDescription{1, 22050, 1.0, 440.0, 0.5});
     auto spProvider = FromBytes(soundfixtures::Concat(first, second));
     ASSERT_NE(spProvider, nullptr);
     const soundfixtures::SDrained drained = soundfixtures::DecodeAll(*spProvider);
@@ -116,7 +116,7 @@ TEST(OggDataProviderTest, AFormatChangeInAChainedStreamEndsTheChunk)
 
 TEST(OggDataProviderTest, AFileDecodesLikeTheSameBytesInMemory)
 {
-    const Bytes ogg = soundfixtures::EncodeOgg(SToneSpec{2, 44100, 1.0, 440.0, 0.5});
+    const Bytes ogg = soundfixtures::EncodeOgg(SToneDescription{2, 44100, 1.0, 440.0, 0.5});
     const std::string strPath = soundfixtures::MakeTempFolder("oggfile") + "/tone.ogg";
     soundfixtures::WriteFile(strPath, ogg);
     auto spFile = std::make_shared<CKtvFile>(strPath, CKtvFileAccessMode::READ | CKtvFileAccessMode::BINARY);

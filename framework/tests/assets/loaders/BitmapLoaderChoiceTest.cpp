@@ -100,9 +100,9 @@ TEST_F(BitmapLoaderChoiceTest, ContentTestsOfFilesAndBytes)
 
 TEST_F(BitmapLoaderChoiceTest, PathAndOpenFileFormsDecodeAsTheBytesDo)
 {
-    SPngSpec spec;
-    spec.colorType = 6;
-    const Bytes images[] = {CImageFixtures::MakeJpeg(9, 5, 3), CImageFixtures::MakePng(spec),
+    SPngDescription desc;
+    desc.colorType = 6;
+    const Bytes images[] = {CImageFixtures::MakeJpeg(9, 5, 3), CImageFixtures::MakePng(desc),
                             CImageFixtures::MakeBmp(2, 1, 24, 0, {1, 2, 3, 4, 5, 6, 0, 0}),
                             CImageFixtures::MakeDds(1, 1, nullptr, {9, 8, 7, 6})};
     for (int i = 0; i < 4; ++i) {
@@ -146,9 +146,9 @@ TEST_F(BitmapLoaderChoiceTest, ManagerFallsBackToContentAndTriesBytesInOrder)
     EXPECT_TRUE(manager.m_vecBitmapLoaders[0]->IsALoadableFileExtension("x.jpeg")) << "JPEG first";
     EXPECT_TRUE(manager.m_vecBitmapLoaders[3]->IsALoadableFileExtension("x.dds")) << "DDS last";
 
-    SPngSpec spec;
-    spec.colorType = 6;
-    const Bytes png = CImageFixtures::MakePng(spec);
+    SPngDescription desc;
+    desc.colorType = 6;
+    const Bytes png = CImageFixtures::MakePng(desc);
     // A PNG named as a JPEG: the JPEG loader claims the name and fails, the PNG loader decodes it by content.
     auto spFromFile = manager.LoadBitmapFromFile(CImageFixtures::WriteFile(m_folder.Path("misnamed.jpg"), png));
     ASSERT_TRUE(spFromFile);
@@ -156,7 +156,7 @@ TEST_F(BitmapLoaderChoiceTest, ManagerFallsBackToContentAndTriesBytesInOrder)
     // PNG bytes in memory: the JPEG decoder is asked first and fails cleanly.
     auto spFromMemory = manager.LoadBitmapFromBinaryData(Blob(png));
     ASSERT_TRUE(spFromMemory);
-    EXPECT_EQ(spFromMemory->GetDimension(), TSize<int>(spec.width, spec.height));
+    EXPECT_EQ(spFromMemory->GetDimension(), TSize<int>(desc.width, desc.height));
     const Bytes bmp = CImageFixtures::MakeBmp(1, 1, 24, 0, Bytes{1, 2, 3, 0});
     auto spBmp = manager.LoadBitmapFromBinaryData(Blob(bmp));
     ASSERT_TRUE(spBmp);

@@ -133,11 +133,11 @@ TEST(BitmapLoaderLimitsTest, OversizedAndTruncatedHeadersGiveNoBitmapWithoutALar
 TEST(BitmapLoaderLimitsTest, ImagesAtTheLimitStillDecode)
 {
     // 16384 x 4 RGBA: the widest edge allowed.
-    SPngSpec spec;
-    spec.width = 16384;
-    spec.height = 4;
-    spec.colorType = 6;
-    std::unique_ptr<IBitmap> upBitmap(CreateBitmapLoaderPNG()->LoadImage(Blob(CImageFixtures::MakePng(spec))));
+    SPngDescription desc;
+    desc.width = 16384;
+    desc.height = 4;
+    desc.colorType = 6;
+    std::unique_ptr<IBitmap> upBitmap(CreateBitmapLoaderPNG()->LoadImage(Blob(CImageFixtures::MakePng(desc))));
     ASSERT_TRUE(upBitmap);
     EXPECT_EQ(upBitmap->GetDimension(), TSize<int>(16384, 4));
     const Bytes dds = CImageFixtures::MakeDds(16384, 4, "DXT1", Bytes(4096 * 8, 0));

@@ -40,15 +40,15 @@ Bytes DecodeDds(const Bytes& dds)
 
 TEST(BitmapLoaderThreadsTest, DecodesOnSeveralThreadsEqualSingleThreadResults)
 {
-    SPngSpec spec;
-    spec.width = 64;
-    spec.height = 48;
-    spec.colorType = 6;
-    const CKtvBlob png = Blob(CImageFixtures::MakePng(spec));
-    spec.bInterlaced = true;
-    spec.colorType = 3;
-    spec.bitDepth = 4;
-    const CKtvBlob pngPalette = Blob(CImageFixtures::MakePng(spec));
+    SPngDescription desc;
+    desc.width = 64;
+    desc.height = 48;
+    desc.colorType = 6;
+    const CKtvBlob png = Blob(CImageFixtures::MakePng(desc));
+    desc.bInterlaced = true;
+    desc.colorType = 3;
+    desc.bitDepth = 4;
+    const CKtvBlob pngPalette = Blob(CImageFixtures::MakePng(desc));
     const CKtvBlob jpeg = Blob(CImageFixtures::MakeJpeg(80, 40, 3));
     const CKtvBlob jpegCmyk = Blob(CImageFixtures::MakeJpeg(32, 32, 4, 80, true));
     Bytes rows(64 * 3 * 32);

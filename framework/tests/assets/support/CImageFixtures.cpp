@@ -67,7 +67,7 @@ void PutLE16(Bytes& b, size_t at, uint16_t v)
 
 } // namespace
 
-Bytes CImageFixtures::MakePng(const SPngSpec& spec)
+Bytes CImageFixtures::MakePng(const SPngDescription& desc)
 {
     Bytes out;
     png_structp pPng = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -77,20 +77,20 @@ Bytes CImageFixtures::MakePng(const SPngSpec& spec)
         throw std::runtime_error("png write failed");
     }
     png_set_write_fn(pPng, &out, AppendBytes, FlushNothing);
-    png_set_IHDR(pPng, pInfo, uint32_t(spec.width), uint32_t(spec.height), spec.bitDepth, spec.colorType,
-                 spec.bInterlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(pPng, pInfo, uint32_t(desc.width), uint32_t(desc.height), desc.bitDepth, desc.colorType,
+                 desc.bInterlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
+    if (desc.colorType == PNG_COLOR_TYPE_PALETTE) {
         png_color palette[16];
         for (int i = 0; i < 16; ++i)
             palette[i] = png_color{uint8_t(i * 16), uint8_t(255 - i * 16), uint8_t(i * 7)};
-        const int entries = spec.bitDepth >= 4 ? 16 : (1 << spec.bitDepth);
+        const int entries = desc.bitDepth >= 4 ? 16 : (1 << desc.bitDepth);
         png_set_PLTE(pPng, pInfo, palette, entries);
-        if (spec.bTransparency) {
+        if (desc.bTransparency) {
             png_byte alpha[2] = {0, 128};
             png_set_tRNS(pPng, pInfo, alpha, 2, nullptr);
         }
-    } else if (spec.bTransparency) {
+    } else if (desc.bTransparency) {
         png_color_16 key{};
         key.gray = 1;
         key.red = 1;
@@ -98,22 +98,22 @@ Bytes CImageFixtures::MakePng(const SPngSpec& spec)
         key.blue = 3;
         png_set_tRNS(pPng, pInfo, nullptr, 0, &key);
     }
-    if (spec.bSrgb)
+    if (desc.bSrgb)
         png_set_sRGB(pPng, pInfo, PNG_sRGB_INTENT_PERCEPTUAL);
-    if (spec.gamma > 0)
-        png_set_gAMA(pPng, pInfo, spec.gamma);
+    if (desc.gamma > 0)
+        png_set_gAMA(pPng, pInfo, desc.gamma);
     png_write_info(pPng, pInfo);
-    if (spec.bitDepth < 8)
+    if (desc.bitDepth < 8)
         png_set_packing(pPng);
-    if (spec.bitDepth == 16)
+    if (desc.bitDepth == 16)
         png_set_swap(pPng);
-    const int samples = SamplesPerPixel(spec.colorType);
-    const int sampleBytes = spec.bitDepth == 16 ? 2 : 1;
-    const int maxValue = spec.colorType == PNG_COLOR_TYPE_PALETTE ? (spec.bitDepth >= 4 ? 15 : (1 << spec.bitDepth) - 1)
-                                                                  : (1 << spec.bitDepth) - 1;
-    std::vector<Bytes> rows(size_t(spec.height), Bytes(size_t(spec.width) * samples * sampleBytes));
-    for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x) {
+    const int samples = SamplesPerPixel(desc.colorType);
+    const int sampleBytes = desc.bitDepth == 16 ? 2 : 1;
+    const int maxValue = desc.colorType == PNG_COLOR_TYPE_PALETTE ? (desc.bitDepth >= 4 ? 15 : (1 << desc.bitDepth) - 1)
+                                                                  : (1 << desc.bitDepth) - 1;
+    std::vector<Bytes> rows(size_t(desc.height), Bytes(size_t(desc.width) * samples * sampleBytes));
+    for (int y = 0; y < desc.height; ++y) {
+        for (int x = 0; x < desc.width; ++x) {
             for (int s = 0; s < samples; ++s) {
                 const uint32_t v = uint32_t(x * 37 + y * 91 + s * 53 + (x * y) % 17) % uint32_t(maxValue + 1);
                 uint8_t* p = rows[size_t(y)].data() + (size_t(x) * samples + s) * sampleBytes;

@@ -10,7 +10,7 @@ namespace libzarn::test {
 
 using Bytes = std::vector<uint8_t>;
 
-struct SPngSpec {
+struct SPngDescription {
     int width = 4;
     int height = 3;
     int colorType = 2; // PNG_COLOR_TYPE_RGB
@@ -30,8 +30,8 @@ struct SDecoded {
 
 class CImageFixtures {
 public:
-    // A PNG of the spec whose samples are a fixed pattern of x and y.
-    static Bytes MakePng(const SPngSpec& spec);
+    // A PNG of the desc whose samples are a fixed pattern of x and y.
+    static Bytes MakePng(const SPngDescription& desc);
     // The PNG decoded by plain libpng with the transforms the framework asks for (8-bit RGB or RGBA, gamma 2.2).
     static SDecoded BarePngDecode(const Bytes& png);
 

@@ -20,7 +20,7 @@ namespace {
 
 using libzarn::CSoundSource;
 using soundfixtures::Bytes;
-using soundfixtures::SToneSpec;
+using soundfixtures::SToneDescription;
 
 class SoundSourceTest : public soundfixtures::COpenALTest {};
 
@@ -52,8 +52,8 @@ TEST(SoundSourceFormatTest, OpenALFormatsByBitsAndChannels)
 TEST_F(SoundSourceTest, ConnectingToFiles)
 {
     const std::string strFolder = soundfixtures::MakeTempFolder("connect");
-    const Bytes mp3 = soundfixtures::EncodeMp3(SToneSpec{2, 44100, 0.3, 440.0, 0.5});
-    const Bytes ogg = soundfixtures::EncodeOgg(SToneSpec{2, 44100, 0.3, 440.0, 0.5});
+    const Bytes mp3 = soundfixtures::EncodeMp3(SToneDescription{2, 44100, 0.3, 440.0, 0.5});
+    const Bytes ogg = soundfixtures::EncodeOgg(SToneDescription{2, 44100, 0.3, 440.0, 0.5});
     const struct {
         const char* pszName;
         Bytes data;
@@ -68,7 +68,7 @@ TEST_F(SoundSourceTest, ConnectingToFiles)
         // A WAV file connects but has no decoder, so it never plays.
         {"tone.wav", mp3, false, true, false},
         {"notogg.ogg", Bytes(3000, 0x33), false, false, false},
-        {"six.ogg", soundfixtures::EncodeOgg(SToneSpec{6, 44100, 0.2, 440.0, 0.5}), true, false, false},
+        {"six.ogg", soundfixtures::EncodeOgg(SToneDescription{6, 44100, 0.2, 440.0, 0.5}), true, false, false},
         {"junk.mp3", Bytes(3000, 0x33), true, false, false},
         {"empty.ogg", Bytes(), false, false, false},
     };
@@ -96,7 +96,7 @@ TEST_F(SoundSourceTest, ConnectingToFiles)
 // The stream step completes a buffer that reaches the end of a looping stream from its start.
 TEST_F(SoundSourceTest, LoopingOggHasNoGapAtTheLoopPoint)
 {
-    const Bytes ogg = soundfixtures::EncodeOgg(SToneSpec{2, 44100, 0.3, 440.0, 0.5});
+    const Bytes ogg = soundfixtures::EncodeOgg(SToneDescription{2, 44100, 0.3, 440.0, 0.5});
     const Bytes pcm = soundfixtures::DecodeOggWithLibrary(ogg).pcm;
     ASSERT_LT(pcm.size(), 88200u);
     auto spSource = MakeSource(ogg, CSoundSource::FORMAT_OGG);
@@ -118,7 +118,7 @@ TEST_F(SoundSourceTest, LoopingOggHasNoGapAtTheLoopPoint)
 TEST_F(SoundSourceTest, MP3PlaysFromItsFirstFrameAlsoAfterStop)
 {
     const Bytes mp3 = soundfixtures::Concat(soundfixtures::MakeId3v2Tag(200, true),
-                                            soundfixtures::EncodeMp3(SToneSpec{2, 44100, 2.0, 440.0, 0.5}));
+                                            soundfixtures::EncodeMp3(SToneDescription{2, 44100, 2.0, 440.0, 0.5}));
     const Bytes pcm = soundfixtures::DecodeMp3WithLibrary(mp3).pcm;
     auto spSource = MakeSource(mp3, CSoundSource::FORMAT_MP3);
     ASSERT_NE(spSource, nullptr);
@@ -140,7 +140,7 @@ TEST_F(SoundSourceTest, MP3PlaysFromItsFirstFrameAlsoAfterStop)
 TEST_F(SoundSourceTest, PauseKeepsThePosition)
 {
     auto spSource =
-        MakeSource(soundfixtures::EncodeOgg(SToneSpec{2, 44100, 2.0, 440.0, 0.5}), CSoundSource::FORMAT_OGG);
+        MakeSource(soundfixtures::EncodeOgg(SToneDescription{2, 44100, 2.0, 440.0, 0.5}), CSoundSource::FORMAT_OGG);
     ASSERT_NE(spSource, nullptr);
     EXPECT_FALSE(spSource->Pause(true)) << "nothing plays yet";
     ASSERT_TRUE(spSource->Play(-1));
@@ -167,7 +167,7 @@ TEST_F(SoundSourceTest, PauseKeepsThePosition)
 TEST_F(SoundSourceTest, NonLoopingStreamFinishesWhenItsDataRunsOut)
 {
     auto spSource =
-        MakeSource(soundfixtures::EncodeOgg(SToneSpec{1, 22050, 0.2, 440.0, 0.5}), CSoundSource::FORMAT_OGG);
+        MakeSource(soundfixtures::EncodeOgg(SToneDescription{1, 22050, 0.2, 440.0, 0.5}), CSoundSource::FORMAT_OGG);
     ASSERT_NE(spSource, nullptr);
     EXPECT_TRUE(spSource->IsFinished()) << "no source yet";
     ASSERT_TRUE(spSource->Play(-1));
@@ -181,7 +181,7 @@ TEST_F(SoundSourceTest, NonLoopingStreamFinishesWhenItsDataRunsOut)
 TEST_F(SoundSourceTest, APlayAfterAnotherIsPreparedButSilent)
 {
     auto spSource =
-        MakeSource(soundfixtures::EncodeOgg(SToneSpec{2, 44100, 0.5, 440.0, 0.5}), CSoundSource::FORMAT_OGG);
+        MakeSource(soundfixtures::EncodeOgg(SToneDescription{2, 44100, 0.5, 440.0, 0.5}), CSoundSource::FORMAT_OGG);
     ASSERT_NE(spSource, nullptr);
     ASSERT_TRUE(spSource->Play(7));
     EXPECT_EQ(spSource->GetPlayAfterSoundID(), 7);
@@ -209,7 +209,7 @@ TEST_F(SoundSourceTest, MutingByWindowAndStage)
         {&windowA, EStage::Hidden, &windowA, false}, {&windowA, EStage::Gone, &windowA, true},
         {&windowA, EStage::Visible, &windowB, false},
     };
-    const Bytes ogg = soundfixtures::EncodeOgg(SToneSpec{2, 44100, 0.5, 440.0, 0.5});
+    const Bytes ogg = soundfixtures::EncodeOgg(SToneDescription{2, 44100, 0.5, 440.0, 0.5});
     int nRow = 0;
     for (const auto& c : cases) {
         auto spSource = MakeSource(ogg, CSoundSource::FORMAT_OGG);
@@ -238,7 +238,7 @@ TEST_F(SoundSourceTest, MutingByWindowAndStage)
 TEST_F(SoundSourceTest, ACloneOfAStreamedMP3PlaysOnItsOwn)
 {
     const std::string strPath = soundfixtures::MakeTempFolder("clone") + "/tone.mp3";
-    soundfixtures::WriteFile(strPath, soundfixtures::EncodeMp3(SToneSpec{2, 44100, 2.0, 440.0, 0.5}));
+    soundfixtures::WriteFile(strPath, soundfixtures::EncodeMp3(SToneDescription{2, 44100, 2.0, 440.0, 0.5}));
     CSoundSource source;
     ASSERT_TRUE(source.SetFilename(strPath, true));
     source.SetVolume(0.25f);

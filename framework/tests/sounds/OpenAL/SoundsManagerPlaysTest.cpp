@@ -29,7 +29,7 @@ using libzarn::CSoundSource;
 using libzarn::CSoundsManager;
 using libzarn::ISound;
 using soundfixtures::Bytes;
-using soundfixtures::SToneSpec;
+using soundfixtures::SToneDescription;
 
 class SoundsManagerPlaysTest : public soundfixtures::COpenALTest {
 protected:
@@ -42,8 +42,8 @@ protected:
         return true;
     }
 
-    static Bytes LongOgg() { return soundfixtures::EncodeOgg(SToneSpec{2, 44100, 3.0, 440.0, 0.5}); }
-    static Bytes ShortOgg() { return soundfixtures::EncodeOgg(SToneSpec{1, 22050, 0.2, 440.0, 0.5}); }
+    static Bytes LongOgg() { return soundfixtures::EncodeOgg(SToneDescription{2, 44100, 3.0, 440.0, 0.5}); }
+    static Bytes ShortOgg() { return soundfixtures::EncodeOgg(SToneDescription{1, 22050, 0.2, 440.0, 0.5}); }
 };
 
 // Ids count for the whole process, so this runs in a fresh one; nonzero when an id was not the expected one.
@@ -53,7 +53,7 @@ int CheckIdsFromOne()
     std::unique_ptr<CSoundsManager> upManager(static_cast<CSoundsManager*>(CSoundsManager::CreateSoundsManager()));
     upManager->Start();
     CKtvBlob blob;
-    blob.GetVector() = soundfixtures::EncodeOgg(SToneSpec{2, 44100, 1.0, 440.0, 0.5});
+    blob.GetVector() = soundfixtures::EncodeOgg(SToneDescription{2, 44100, 1.0, 440.0, 0.5});
     auto spSound = std::make_shared<CSoundSource>();
     if (!spSound->SetSoundDataBuffer(blob, CSoundSource::FORMAT_OGG))
         return 10;
@@ -282,7 +282,7 @@ TEST_F(SoundsManagerPlaysTest, PlayingByAssetIdUsesTheSharedAssetsManager)
 // Two threads play one sound while the audio thread updates and a third thread stops what they started.
 TEST_F(SoundsManagerPlaysTest, PlayingOneSoundFromTwoThreadsWhileAThirdStops)
 {
-    auto spSound = MakeSource(soundfixtures::EncodeOgg(SToneSpec{2, 44100, 0.3, 440.0, 0.5}),
+    auto spSound = MakeSource(soundfixtures::EncodeOgg(SToneDescription{2, 44100, 0.3, 440.0, 0.5}),
                               CSoundSource::FORMAT_OGG);
     ASSERT_NE(spSound, nullptr);
     std::mutex mutexIds;
@@ -336,9 +336,9 @@ int PlayToWaveFile(const std::string& strConfig)
         blob.GetVector() = data;
         return spSound->SetSoundDataBuffer(blob, nType) ? spSound : nullptr;
     };
-    auto spOgg = makeSound(soundfixtures::EncodeOgg(SToneSpec{1, 44100, 0.4, 1000.0, 0.5}), CSoundSource::FORMAT_OGG);
+    auto spOgg = makeSound(soundfixtures::EncodeOgg(SToneDescription{1, 44100, 0.4, 1000.0, 0.5}), CSoundSource::FORMAT_OGG);
     auto spMp3 =
-        makeSound(soundfixtures::EncodeMp3(SToneSpec{1, 44100, 0.4, 1000.0, 0.5}, 96), CSoundSource::FORMAT_MP3);
+        makeSound(soundfixtures::EncodeMp3(SToneDescription{1, 44100, 0.4, 1000.0, 0.5}, 96), CSoundSource::FORMAT_MP3);
     if (!spOgg || !spMp3)
         return 11;
     const int64_t llOgg = upManager->Playsound(spOgg, false, -1, nullptr, 1.0f, nullptr);

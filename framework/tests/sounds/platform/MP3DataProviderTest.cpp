@@ -15,7 +15,7 @@ namespace {
 using libzarn::CMP3DataProvider;
 using libzarn::SSoundDataRawFormat;
 using soundfixtures::Bytes;
-using soundfixtures::SToneSpec;
+using soundfixtures::SToneDescription;
 
 std::shared_ptr<CMP3DataProvider> FromBytes(const Bytes& data)
 {
@@ -34,7 +34,7 @@ struct SPrefixCase {
 
 TEST(MP3DataProviderTest, SamplesEqualABareDecodeWhateverPrecedesTheFirstFrame)
 {
-    const Bytes mp3 = soundfixtures::EncodeMp3(SToneSpec{2, 44100, 0.6, 440.0, 0.5});
+    const Bytes mp3 = soundfixtures::EncodeMp3(SToneDescription{2, 44100, 0.6, 440.0, 0.5});
     const soundfixtures::SDecoded reference = soundfixtures::DecodeMp3WithLibrary(mp3);
     ASSERT_GT(reference.pcm.size(), 100000u);
 
@@ -64,7 +64,7 @@ TEST(MP3DataProviderTest, SamplesEqualABareDecodeWhateverPrecedesTheFirstFrame)
 TEST(MP3DataProviderTest, RewindDeliversTheFirstFrameAgain)
 {
     const Bytes mp3 = soundfixtures::Concat(soundfixtures::MakeId3v2Tag(100, false),
-                                            soundfixtures::EncodeMp3(SToneSpec{1, 22050, 0.5, 330.0, 0.5}, 64));
+                                            soundfixtures::EncodeMp3(SToneDescription{1, 22050, 0.5, 330.0, 0.5}, 64));
     auto spProvider = FromBytes(mp3);
     ASSERT_NE(spProvider, nullptr);
     EXPECT_EQ(spProvider->GetSoundDataRawFormat(), (SSoundDataRawFormat{1, 22050, 16}));
@@ -80,8 +80,8 @@ TEST(MP3DataProviderTest, RewindDeliversTheFirstFrameAgain)
 // A chunk never mixes formats: where a second stream of another rate follows, the chunk ends there.
 TEST(MP3DataProviderTest, AFormatChangeEndsTheChunk)
 {
-    const Bytes first = soundfixtures::EncodeMp3(SToneSpec{2, 44100, 0.2, 440.0, 0.5});
-    const Bytes second = soundfixtures::EncodeMp3(SToneSpec{1, 22050, 0.3, 440.0, 0.5}, 64);
+    const Bytes first = soundfixtures::EncodeMp3(SToneDescription{2, 44100, 0.2, 440.0, 0.5});
+    const Bytes second = soundfixtures::EncodeMp3(SToneDescription{1, 22050, 0.3, 440.0, 0.5}, 64);
     auto spProvider = FromBytes(soundfixtures::Concat(first, second));
     ASSERT_NE(spProvider, nullptr);
     const soundfixtures::SDrained drained = soundfixtures::DecodeAll(*spProvider);
@@ -99,7 +99,7 @@ struct SBadCase {
 
 TEST(MP3DataProviderTest, DataWithoutAnAudioFrameMakesNoDecoder)
 {
-    const Bytes mp3 = soundfixtures::EncodeMp3(SToneSpec{2, 44100, 0.2, 440.0, 0.5});
+    const Bytes mp3 = soundfixtures::EncodeMp3(SToneDescription{2, 44100, 0.2, 440.0, 0.5});
     const SBadCase cases[] = {
         {"junk", Bytes(5000, 0x42)},
         {"false sync only", kFalseSync},
@@ -117,7 +117,7 @@ TEST(MP3DataProviderTest, AFileDecodesLikeTheSameBytesInMemory)
 {
     // Longer than one read window of the file, so the window moves.
     const Bytes mp3 = soundfixtures::Concat(soundfixtures::MakeId3v2Tag(1000, true),
-                                            soundfixtures::EncodeMp3(SToneSpec{2, 44100, 10.0, 440.0, 0.5}));
+                                            soundfixtures::EncodeMp3(SToneDescription{2, 44100, 10.0, 440.0, 0.5}));
     ASSERT_GT(mp3.size(), 65535u * 2);
     const std::string strPath = soundfixtures::MakeTempFolder("mp3file") + "/tone.mp3";
     soundfixtures::WriteFile(strPath, mp3);

@@ -50,29 +50,29 @@ private:
 
 } // namespace
 
-std::vector<int16_t> SynthesiseTone(const SToneSpec& spec)
+std::vector<int16_t> SynthesiseTone(const SToneDescription& desc)
 {
-    const size_t nFrames = static_cast<size_t>(spec.dSeconds * spec.nSampleRate);
-    std::vector<int16_t> samples(nFrames * static_cast<size_t>(spec.nChannels));
+    const size_t nFrames = static_cast<size_t>(desc.dSeconds * desc.nSampleRate);
+    std::vector<int16_t> samples(nFrames * static_cast<size_t>(desc.nChannels));
     for (size_t i = 0; i < nFrames; ++i) {
-        for (int c = 0; c < spec.nChannels; ++c) {
-            const double dFrequency = spec.dFrequency * (c % 2 ? 1.5 : 1.0) * (1.0 + c / 2);
-            const double dValue = spec.dAmplitude * std::sin(2.0 * M_PI * dFrequency * static_cast<double>(i) /
-                                                             spec.nSampleRate);
-            samples[i * static_cast<size_t>(spec.nChannels) + static_cast<size_t>(c)] =
+        for (int c = 0; c < desc.nChannels; ++c) {
+            const double dFrequency = desc.dFrequency * (c % 2 ? 1.5 : 1.0) * (1.0 + c / 2);
+            const double dValue = desc.dAmplitude * std::sin(2.0 * M_PI * dFrequency * static_cast<double>(i) /
+                                                             desc.nSampleRate);
+            samples[i * static_cast<size_t>(desc.nChannels) + static_cast<size_t>(c)] =
                 static_cast<int16_t>(dValue * 32767.0);
         }
     }
     return samples;
 }
 
-Bytes EncodeOgg(const SToneSpec& spec)
+Bytes EncodeOgg(const SToneDescription& desc)
 {
-    const std::vector<int16_t> samples = SynthesiseTone(spec);
-    const CLibraryLeakPause leakPause(spec.nChannels > 2);
+    const std::vector<int16_t> samples = SynthesiseTone(desc);
+    const CLibraryLeakPause leakPause(desc.nChannels > 2);
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, spec.nChannels, spec.nSampleRate, 0.4f) != 0)
+    if (vorbis_encode_init_vbr(&info, desc.nChannels, desc.nSampleRate, 0.4f) != 0)
         throw std::runtime_error("vorbis_encode_init_vbr failed");
     vorbis_comment comment;
     vorbis_comment_init(&comment);
@@ -81,7 +81,7 @@ Bytes EncodeOgg(const SToneSpec& spec)
     vorbis_analysis_init(&dsp, &info);
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 12345 + spec.nSampleRate + spec.nChannels);
+    ogg_stream_init(&stream, 12345 + desc.nSampleRate + desc.nChannels);
     Bytes out;
     auto append = [&out](const ogg_page& page) {
         out.insert(out.end(), page.header, page.header + page.header_len);
@@ -96,15 +96,15 @@ Bytes EncodeOgg(const SToneSpec& spec)
     while (ogg_stream_flush(&stream, &page) != 0)
         append(page);
 
-    const size_t nFrames = samples.size() / static_cast<size_t>(spec.nChannels);
+    const size_t nFrames = samples.size() / static_cast<size_t>(desc.nChannels);
     const size_t nStep = 1024;
     for (size_t nDone = 0;; nDone += nStep) {
         const size_t nCount = nDone < nFrames ? std::min(nStep, nFrames - nDone) : 0;
         if (nCount > 0) {
             float** ppBuffer = vorbis_analysis_buffer(&dsp, static_cast<int>(nCount));
             for (size_t i = 0; i < nCount; ++i)
-                for (int c = 0; c < spec.nChannels; ++c)
-                    ppBuffer[c][i] = samples[(nDone + i) * static_cast<size_t>(spec.nChannels) +
+                for (int c = 0; c < desc.nChannels; ++c)
+                    ppBuffer[c][i] = samples[(nDone + i) * static_cast<size_t>(desc.nChannels) +
                                              static_cast<size_t>(c)] / 32768.0f;
         }
         vorbis_analysis_wrote(&dsp, static_cast<int>(nCount));
@@ -131,22 +131,22 @@ Bytes EncodeOgg(const SToneSpec& spec)
     return out;
 }
 
-Bytes EncodeMp3(const SToneSpec& spec, int nKbps)
+Bytes EncodeMp3(const SToneDescription& desc, int nKbps)
 {
-    std::vector<int16_t> samples = SynthesiseTone(spec);
+    std::vector<int16_t> samples = SynthesiseTone(desc);
     lame_t pLame = lame_init();
-    lame_set_in_samplerate(pLame, spec.nSampleRate);
-    lame_set_out_samplerate(pLame, spec.nSampleRate);
-    lame_set_num_channels(pLame, spec.nChannels);
-    lame_set_mode(pLame, spec.nChannels == 1 ? MONO : JOINT_STEREO);
+    lame_set_in_samplerate(pLame, desc.nSampleRate);
+    lame_set_out_samplerate(pLame, desc.nSampleRate);
+    lame_set_num_channels(pLame, desc.nChannels);
+    lame_set_mode(pLame, desc.nChannels == 1 ? MONO : JOINT_STEREO);
     lame_set_brate(pLame, nKbps);
     lame_set_bWriteVbrTag(pLame, 0);
     lame_set_quality(pLame, 5);
     if (lame_init_params(pLame) < 0)
         throw std::runtime_error("lame_init_params failed");
-    const int nFrames = static_cast<int>(samples.size() / static_cast<size_t>(spec.nChannels));
+    const int nFrames = static_cast<int>(samples.size() / static_cast<size_t>(desc.nChannels));
     Bytes out(static_cast<size_t>(nFrames) * 5 / 4 + 7200 + 16384);
-    int nWritten = spec.nChannels == 1
+    int nWritten = desc.nChannels == 1
                        ? lame_encode_buffer(pLame, samples.data(), samples.data(), nFrames, out.data(),
                                             static_cast<int>(out.size()))
                        : lame_encode_buffer_interleaved(pLame, samples.data(), nFrames, out.data(),

@@ -10,7 +10,7 @@ namespace soundfixtures {
 
 using Bytes = std::vector<unsigned char>;
 
-struct SToneSpec {
+struct SToneDescription {
     int nChannels = 2;
     int nSampleRate = 44100;
     double dSeconds = 0.5;
@@ -19,10 +19,10 @@ struct SToneSpec {
 };
 
 // Interleaved signed 16-bit samples of a sine (the right channel a fifth above the left).
-std::vector<int16_t> SynthesiseTone(const SToneSpec& spec);
-Bytes EncodeOgg(const SToneSpec& spec);
+std::vector<int16_t> SynthesiseTone(const SToneDescription& desc);
+Bytes EncodeOgg(const SToneDescription& desc);
 // Constant bit rate, no info frame.
-Bytes EncodeMp3(const SToneSpec& spec, int nKbps = 128);
+Bytes EncodeMp3(const SToneDescription& desc, int nKbps = 128);
 // An ID3v2.4 tag with a body of nBodySize zero bytes (a declared size may differ), optionally with a footer.
 Bytes MakeId3v2Tag(uint32_t nBodySize, bool bFooter, uint32_t nDeclaredSize = UINT32_MAX);
 
