@@ -3,12 +3,16 @@
 #include <cmath>
 #include <new>
 
+#include "framework/assets/CAssetsManager.h"
 #include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/render/ITexture.h"
 #include "framework/render/IVideoDriver.h"
+#include "framework/events/CEvent.h"
+#include "framework/events/CEventListener.h"
 #include "framework/stage/IStage.h"
+#include "framework/window/IWindowsHost.h"
 
 namespace libzarn {
 
@@ -151,10 +155,60 @@ void CImage::SetTexture(const std::string& name)
         ClearTexture();
         return;
     }
-    // Named textures come from the assets manager's store; until it holds one, the name waits alone.
-    if (!m_wpTexture.expired())
-        ClearTexture();
+    if (CAssetsManager* assets = SharedAssetsManager()) {
+        std::shared_ptr<ITexture> texture = assets->GetTexture(TKtvString<char>(name.c_str()));
+        const bool found = texture != nullptr;
+        SetTexture(texture);
+        if (!found && m_bAutoRefresh)
+            AwaitAssets(*assets);
+    }
     m_strTextureName = name;
+}
+
+CAssetsManager* CImage::SharedAssetsManager()
+{
+    IWindowsHost* host = IWindowsHost::Get();
+    return host ? host->GetSharedAssetsManager() : nullptr;
+}
+
+void CImage::AwaitAssets(CAssetsManager& assets)
+{
+    if (m_spAssetsListener)
+        return;
+    std::weak_ptr<CDisplayObject> weak = weak_from_this();
+    m_spAssetsListener = CEventListener::Create(CEvent::EVENT_COMPLETE, [weak](IEvent* event) {
+        if (std::shared_ptr<CDisplayObject> self = weak.lock())
+            static_cast<CImage*>(self.get())->OnAssetsLoadingCompleted(event);
+    });
+    if (m_spAssetsListener)
+        assets.AddEventListener(m_spAssetsListener);
+}
+
+void CImage::StopAwaitingAssets()
+{
+    // The manager holds the subscription weakly; dropping it ends it.
+    m_spAssetsListener.reset();
+}
+
+void CImage::OnAssetsLoadingCompleted(IEvent*)
+{
+    CAssetsManager* assets = SharedAssetsManager();
+    if (!m_bAutoRefresh || m_strTextureName.empty() || !assets) {
+        StopAwaitingAssets();
+        return;
+    }
+    std::shared_ptr<ITexture> texture = assets->GetTexture(TKtvString<char>(m_strTextureName.c_str()));
+    if (!texture)
+        return;
+    IStage* stage = m_pStage;
+    if (stage)
+        stage->Lock();
+    if (stage && !stage->IsDisabledStageLayoutMode())
+        m_size.width = 0;
+    SetTexture(texture);
+    if (stage)
+        stage->Unlock();
+    StopAwaitingAssets();
 }
 
 void CImage::ClearTexture()
@@ -168,6 +222,7 @@ void CImage::ClearTexture()
     m_vec25PatchColumns.clear();
     m_vec25PatchRows.clear();
     m_vecParts.clear();
+    StopAwaitingAssets();
     ConfigureBounds();
     if (bWasAlive)
         RequestLayout();
@@ -432,6 +487,8 @@ void CImage::Render(CRenderSupport* support, float parentAlpha)
 void CImage::RenderImage(CRenderSupport* support, float alpha)
 {
     std::shared_ptr<ITexture> texture = m_wpTexture.lock();
+    if ((!texture || !texture->IsValid()) && m_bAutoRefresh && !m_spAssetsListener && !m_strTextureName.empty())
+        texture = RefreshNamedTexture();
     if (!texture || !texture->IsValid())
         return;
     if (m_vecParts.empty()) {
@@ -446,6 +503,19 @@ void CImage::RenderImage(CRenderSupport* support, float alpha)
         part->Render(support, alpha);
         support->PopMatrix();
     }
+}
+
+std::shared_ptr<ITexture> CImage::RefreshNamedTexture()
+{
+    CAssetsManager* assets = SharedAssetsManager();
+    if (!assets)
+        return {};
+    std::shared_ptr<ITexture> texture = assets->GetTexture(TKtvString<char>(m_strTextureName.c_str()));
+    if (texture)
+        SetTexture(texture);
+    else
+        AwaitAssets(*assets);
+    return m_wpTexture.lock();
 }
 
 void CImage::RequestQuadBatchRender(CRenderSupport* support, float alpha, const TRect<int>& position,
@@ -682,8 +752,11 @@ void CImage::SetPropertiesAsVariant(const CKtvVariant& definition)
     CLayoutBase::SetPropertiesAsVariant(definition);
     if (definition.GetType() != VariantType::MAP)
         return;
-    if (const CKtvVariant* v = BoolKey(definition, "autoRefresh"))
+    if (const CKtvVariant* v = BoolKey(definition, "autoRefresh")) {
         m_bAutoRefresh = v->AsBool();
+        if (!m_bAutoRefresh)
+            StopAwaitingAssets();
+    }
     if (const CKtvVariant* v = BoolKey(definition, "keepTextureStrongRef"))
         SetKeepTextureStrongRef(v->AsBool());
     ApplyOrientationKeys(definition);

@@ -15,6 +15,9 @@
 
 namespace libzarn {
 
+class CAssetsManager;
+class CEventListener;
+class IEvent;
 class IVideoDriver;
 
 class CImage : public CLayoutBase, public IImage {
@@ -113,6 +116,12 @@ public:
     virtual void UpdateScaledImageByVerticesAlpha(int vertex);
     // An image of its own for one cell of the texture: stretched, holding its texture, drawn with the owner's program.
     virtual std::shared_ptr<CImage> CreateScaledImagePartObj();
+    // Each "complete" of the assets manager while a named texture is awaited: with auto refresh on, a name found
+    // now is assigned under the stage's lock and the wait ends; otherwise the wait goes on (or ends without auto
+    // refresh or name).
+    virtual void OnAssetsLoadingCompleted(IEvent* event);
+    // Whether the image waits for the assets manager's next "complete".
+    bool IsAwaitingAssets() const { return m_spAssetsListener != nullptr; }
 
     void OnSizeChanged(int newWidth, int newHeight, int oldWidth, int oldHeight) override;
     // The stretched parts: 3, 9 or 25 images in row-major order, or none.
@@ -133,6 +142,14 @@ private:
     // True when the area lies inside the texture's untrimmed size.
     bool FitsTexture(const TRect<int>& area) const;
     bool IsRenderTargetReverted() const;
+    // The shared assets manager of the windows host, if any.
+    static CAssetsManager* SharedAssetsManager();
+    // Subscribes to the assets manager's "complete" unless already subscribed; the subscription holds the image
+    // weakly.
+    void AwaitAssets(CAssetsManager& assets);
+    void StopAwaitingAssets();
+    // While drawing with auto refresh: the named texture looked up again (assigned when found, awaited when not).
+    std::shared_ptr<ITexture> RefreshNamedTexture();
     void ApplyOrientationKeys(const CKtvVariant& definition);
     void ApplyAreaKeys(const CKtvVariant& definition);
     // Cuts the texture into the parts of the scale area.
@@ -155,6 +172,7 @@ private:
     std::weak_ptr<ITexture> m_wpTexture;
     std::shared_ptr<ITexture> m_spStrongTexture;
     std::string m_strTextureName;
+    std::shared_ptr<CEventListener> m_spAssetsListener;
     IVideoDriver* m_pVideoDriver = nullptr;
     TSize<int> m_sizeNatural;
     TRect<int> m_rcScaleArea;

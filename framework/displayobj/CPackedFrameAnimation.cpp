@@ -7,6 +7,7 @@
 
 #include <lz4.h>
 
+#include "framework/assets/CAssetsManager.h"
 #include "framework/events/CEvent.h"
 #include "framework/render/ColorFormat.h"
 #include "framework/render/CRenderSupport.h"
@@ -15,6 +16,7 @@
 #include "framework/stage/IStage.h"
 #include "shared/files/CKtvMemoryMappedFile.h"
 #include "shared/files/KtvPathFunctions.h"
+#include "framework/window/IWindowsHost.h"
 
 namespace libzarn {
 
@@ -45,8 +47,6 @@ CPackedFrameAnimation::~CPackedFrameAnimation()
 {
     if (m_spTexture && m_pVideoDriver)
         m_pVideoDriver->GarbageTexture(std::move(m_spTexture));
-    if (m_spMappedFile)
-        m_spMappedFile->CloseFile();
 }
 
 std::shared_ptr<CPackedFrameAnimation> CPackedFrameAnimation::Create()
@@ -99,10 +99,8 @@ void CPackedFrameAnimation::ResetAnimationFileData()
 void CPackedFrameAnimation::DropAnimation()
 {
     ResetAnimationFileData();
-    if (m_spMappedFile) {
-        m_spMappedFile->CloseFile();
-        m_spMappedFile.reset();
-    }
+    // An asset's file is shared with the assets manager: only the last holder unmaps it (the file's destructor).
+    m_spMappedFile.reset();
 }
 
 bool CPackedFrameAnimation::PrepareFileData(const uint8_t* bytes, size_t length)
@@ -191,8 +189,17 @@ bool CPackedFrameAnimation::SetAnimationFileAssetId(const TKtvString<char>& id)
     if (id == m_strAssetId)
         return !id.empty() && HasValidAnimation();
     m_strAssetId = id;
-    // Memory files of assets come from the assets manager's store; until it lists one, the id waits alone.
-    return false;
+    IWindowsHost* host = IWindowsHost::Get();
+    CAssetsManager* assets = host ? host->GetSharedAssetsManager() : nullptr;
+    std::shared_ptr<CKtvMemoryMappedFile> file = assets && !id.empty() ? assets->GetMemoryFile(id) : nullptr;
+    if (!file)
+        return false;
+    DropAnimation();
+    if (!PrepareFileData(file->GetMemoryBuffer(), file->GetSize()))
+        return false;
+    // Kept so the blocks stay mapped while the assets manager may drop its own hold.
+    m_spMappedFile = std::move(file);
+    return AfterLoad(true);
 }
 
 bool CPackedFrameAnimation::HasValidAnimation() const
