@@ -5,12 +5,14 @@
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/assets/CAssetsManager.h"
 #include "framework/displayobj/CImage.h"
 #include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/CTextField.h"
 #include "framework/render/ITexture.h"
 #include "framework/sounds/ISoundsManager.h"
 #include "framework/stage/IStage.h"
+#include "framework/window/IWindowsHost.h"
 
 namespace libzarn {
 
@@ -108,10 +110,12 @@ void CButton::SetStateTexture(eState state, const std::shared_ptr<ITexture>& tex
     UpdateState();
 }
 
-void CButton::SetStateTextureByName(eState, const TKtvString<char>&)
+void CButton::SetStateTextureByName(eState state, const TKtvString<char>& name)
 {
-    // Named textures come from the shared assets manager, which does not hand out textures by name yet: without
-    // that source a name changes nothing.
+    IWindowsHost* host = IWindowsHost::Get();
+    CAssetsManager* assets = host ? host->GetSharedAssetsManager() : nullptr;
+    if (assets)
+        SetStateTexture(state, assets->GetTexture(name));
 }
 
 void CButton::SetUpStateTexture(const std::shared_ptr<ITexture>& t) { SetStateTexture(STATE_UP, t); }
@@ -208,6 +212,8 @@ void CButton::UpdateState()
             image->SetTexture(texture);
         else
             image->ClearTexture();
+        // Every new texture drops the image's scale area, so the state's own is given again.
+        image->SetScaleArea(area);
     }
     m_rcShownScaleArea = area;
 

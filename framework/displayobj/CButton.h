@@ -104,6 +104,9 @@ public:
 
 protected:
     CButton();
+    // The measure without a leading part: the button's own size, or the texture's when the text field was to lead;
+    // an adjusting image keeps the aspect of that size.
+    void MeasureFallback(int widthSpec, int heightSpec);
 
 private:
     enum eState { STATE_UP, STATE_UP_SELECTED, STATE_DOWN, STATE_DISABLED, STATE_OVER, STATE_OVER_SELECTED, STATES };
@@ -121,7 +124,6 @@ private:
     void ApplyStateColourKeys(const CKtvVariant& definition);
     void ApplyTextDefinition(const CKtvVariant& definition);
     void MeasureTextLed(int widthSpec, int heightSpec);
-    void MeasureFallback(int widthSpec, int heightSpec);
 
     std::shared_ptr<ITexture> m_spTextures[STATES];
     std::shared_ptr<IDisplayObject> m_spContainer;

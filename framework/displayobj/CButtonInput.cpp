@@ -227,12 +227,44 @@ void CButton::MeasureFallback(int widthSpec, int heightSpec)
     const bool exactH = CMeasureConstraint::GetMode(heightSpec) == CMeasureConstraint::EXACTLY;
     const int w0 = exactW ? CMeasureConstraint::GetSize(widthSpec) : base.width;
     const int h0 = exactH ? CMeasureConstraint::GetSize(heightSpec) : base.height;
-    // The image keeps no aspect of its own here: the size follows the specs.
     auto sum = [](long long a, long long b, long long c) {
         return static_cast<int>(std::clamp<long long>(a + b + c, 0, MAX_SPEC_SIZE));
     };
-    const int w = ResolveSizeAndState(std::max(m_sizeMinimum.width, sum(w0, pl, pr)), widthSpec, 0);
-    const int h = ResolveSizeAndState(std::max(m_sizeMinimum.height, sum(h0, pt, pb)), heightSpec, 0);
+    auto* image =
+        m_spImage ? static_cast<IImage*>(m_spImage->QueryInterface(DISPLAY_OBJECT_INTERFACE_IMAGE)) : nullptr;
+    const bool adjusting = w0 > 0 && h0 > 0 && image && image->GetAdjustViewBounds();
+    const bool resizeW = adjusting && !exactW;
+    const bool resizeH = adjusting && !exactH;
+    if (!resizeW && !resizeH) {
+        const int w = ResolveSizeAndState(std::max(m_sizeMinimum.width, sum(w0, pl, pr)), widthSpec, 0);
+        const int h = ResolveSizeAndState(std::max(m_sizeMinimum.height, sum(h0, pt, pb)), heightSpec, 0);
+        SetMeasuredDimension(w, h);
+        return;
+    }
+    const float aspect = static_cast<float>(w0) / static_cast<float>(h0);
+    int w = ResolveAdjustedSize(sum(w0, pl, pr), m_sizeMaximum.width, widthSpec);
+    int h = ResolveAdjustedSize(sum(h0, pt, pb), m_sizeMaximum.height, heightSpec);
+    const long long cw = static_cast<long long>(w) - pl - pr;
+    const long long ch = static_cast<long long>(h) - pt - pb;
+    // Without room for content on either axis there is no aspect to keep: the adjusted sizes stand.
+    if (cw > 0 && ch > 0 &&
+        std::fabs(static_cast<float>(cw) / static_cast<float>(ch) - aspect) > 1e-7f) {
+        auto truncated = [](float v) {
+            return static_cast<long long>(std::clamp(v, 0.0f, static_cast<float>(MAX_SPEC_SIZE)));
+        };
+        const int nw = sum(truncated(static_cast<float>(ch) * aspect), pl, pr);
+        const int nh = sum(truncated(static_cast<float>(cw) / aspect), pt, pb);
+        if (resizeW && resizeH) {
+            if (nw <= w)
+                w = nw;
+            else
+                h = std::min(nh, h);
+        } else if (resizeW) {
+            w = std::min(nw, ResolveAdjustedSize(nw, m_sizeMaximum.width, widthSpec));
+        } else {
+            h = std::min(nh, ResolveAdjustedSize(nh, m_sizeMaximum.height, heightSpec));
+        }
+    }
     SetMeasuredDimension(w, h);
 }
 

@@ -1,6 +1,7 @@
 // The push button: its state machine under press, move, leave and release (the drag rectangle's edge at +25 and
 // +26 stage pixels), sounds and the order of its events, the look chosen per state with the selected and
-// disabled fallbacks, the content offsets of its scale factors, its definition keys and the text-led measure.
+// disabled fallbacks, the content offsets of its scale factors, its definition keys, textures by name from the
+// assets manager, the state's scale area on the image, and the text-led, image-led and fallback measures.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,13 +9,17 @@
 #include <vector>
 
 #include "framework/app/CBoss.h"
+#include "framework/assets/CAssetsManager.h"
 #include "framework/displayobj/CButton.h"
+#include "framework/displayobj/CImage.h"
 #include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/displayobj/CTextField.h"
 #include "framework/displayobj/IImage.h"
 #include "framework/events/CEventListener.h"
 #include "framework/stage/CStage.h"
+#include "framework/tests/assets/support/CRecordingWindowsHost.h"
+#include "framework/tests/render/support/CTestVideoDriver.h"
 #include "framework/tests/render/support/CTestTexture.h"
 #include "framework/tests/support/CFakeSoundsManager.h"
 #include "framework/tests/support/CFakeTTFont.h"
@@ -274,6 +279,135 @@ TEST_F(ButtonTest, TheTextLedMeasureKeepsWithinTheMaximumWidth)
     EXPECT_EQ(button->GetMeasuredWidth(), 200);
     EXPECT_EQ(button->GetTextField()->GetMeasuredWidth(), 190) << "measured again with exactly 200 less margins";
     CTextField::SetFontResolver({});
+}
+
+// A host that lends its assets manager (or none).
+class CAssetsHost : public libzarn::test::CRecordingWindowsHost {
+public:
+    libzarn::CAssetsManager* GetSharedAssetsManager() const override { return m_pAssets; }
+    libzarn::CAssetsManager* m_pAssets = nullptr;
+};
+
+TEST_F(ButtonTest, NamedTexturesComeFromTheAssetsManager)
+{
+    CAssetsHost host;
+    libzarn::test::CTestVideoDriver driver;
+    libzarn::CAssetsManager assets;
+    ASSERT_TRUE(assets.Init(&driver));
+    auto up = Texture(60, 30);
+    auto down = Texture(60, 30);
+    assets.AddTexture("btn_up", up, "");
+    assets.AddTexture("btn_down", down, "");
+
+    m_spButton->SetUpStateTexture(TKtvString<char>("btn_up"));
+    EXPECT_EQ(Image()->GetTexture(), m_spUp) << "without an assets manager a name changes nothing";
+
+    host.m_pAssets = &assets;
+    CKtvVariant d;
+    d.AddToMap("texture", CKtvVariant("btn_up"));
+    d.AddToMap("texture_down", CKtvVariant("btn_down"));
+    m_spButton->SetPropertiesAsVariant(d);
+    EXPECT_EQ(Image()->GetTexture(), up);
+    ASSERT_TRUE(m_spButton->OnLClick(Point(150, 120)));
+    EXPECT_EQ(Image()->GetTexture(), down);
+    m_spButton->OnLClickCancel(Point(150, 120));
+
+    // An unknown name clears that state: pressing then keeps the up texture.
+    m_spButton->SetDownStateTexture(TKtvString<char>("no_such"));
+    ASSERT_TRUE(m_spButton->OnLClick(Point(150, 120)));
+    EXPECT_EQ(Image()->GetTexture(), up);
+    EXPECT_NE(m_spButton->GetContentContainer()->GetScale().x, 1.0f) << "still scaled as pressed";
+    m_spButton->OnLClickCancel(Point(150, 120));
+    assets.RemoveAll();
+}
+
+TEST_F(ButtonTest, EveryStatesTextureGetsTheStatesScaleArea)
+{
+    CKtvVariant d;
+    CKtvVariant area;
+    for (int v : {4, 4, 10, 10})
+        area.AddToVector(CKtvVariant(v));
+    d.AddToMap("scale_area", area);
+    m_spButton->SetPropertiesAsVariant(d);
+    auto* image = static_cast<libzarn::CImage*>(m_spButton->GetImage().get());
+    EXPECT_EQ(image->GetScaleArea(), TRect<int>(4, 4, 14, 14));
+    EXPECT_EQ(image->GetScaledParts().size(), 9u);
+
+    // A new texture drops the image's scale area; the refresh gives the state's again.
+    auto down = Texture(100, 40);
+    m_spButton->SetDownStateTexture(down);
+    ASSERT_TRUE(m_spButton->OnLClick(Point(150, 120)));
+    EXPECT_EQ(image->GetTexture(), down);
+    EXPECT_EQ(image->GetScaleArea(), TRect<int>(4, 4, 14, 14));
+    EXPECT_EQ(image->GetScaledParts().size(), 9u);
+    ASSERT_FALSE(image->GetScaledParts().empty());
+    EXPECT_EQ(image->GetScaledParts().front()->GetTexture()->GetOriginalSize(), TSize<int>(4, 4))
+        << "the corner cut from the down texture";
+}
+
+TEST_F(ButtonTest, TheImageLedMeasureFollowsTheAdjustingImage)
+{
+    CKtvVariant d;
+    d.AddToMap("adjustViewBounds", CKtvVariant(true));
+    auto made = CButton::CreateWithInit(d);
+    auto* button = static_cast<CButton*>(made.get());
+    button->SetUpStateTexture(Texture(40, 20));
+    auto overlay = libzarn::CImage::Create();
+    button->GetContentContainer()->AddChild(overlay, false);
+    const int widthSpec = CMeasureConstraint::Make(30, CMeasureConstraint::AT_MOST);
+    const int heightSpec = CMeasureConstraint::Make(100, CMeasureConstraint::AT_MOST);
+    button->Measure(widthSpec, heightSpec);
+    EXPECT_EQ(button->GetMeasuredWidth(), 30);
+    EXPECT_EQ(button->GetMeasuredHeight(), 15) << "the aspect of 40 x 20 kept within 30";
+    EXPECT_EQ(overlay->GetMeasuredWidth(), 30);
+    EXPECT_EQ(overlay->GetMeasuredHeight(), 15);
+}
+
+// The fallback measure called directly, as it is reached when the leading text field could not be made.
+class CButtonWithoutLeader : public CButton {
+public:
+    static std::shared_ptr<CButtonWithoutLeader> Make(bool adjust, int padding)
+    {
+        auto button = std::shared_ptr<CButtonWithoutLeader>(new CButtonWithoutLeader());
+        CKtvVariant d;
+        d.AddToMap("textFieldMasterOnMeasure", CKtvVariant(true));
+        d.AddToMap("adjustViewBounds", CKtvVariant(adjust));
+        button->SetPropertiesAsVariant(d);
+        button->SetPadding(padding, padding, padding, padding);
+        button->SetUpStateTexture(Texture(40, 20));
+        return button;
+    }
+    TSize<int> MeasureWithoutLeader(int widthSpec, int heightSpec)
+    {
+        MeasureFallback(widthSpec, heightSpec);
+        return {GetMeasuredWidth(), GetMeasuredHeight()};
+    }
+};
+
+TEST(ButtonFallbackMeasure, KeepsTheTexturesAspectOnlyForAnAdjustingImage)
+{
+    using MC = CMeasureConstraint;
+    struct SCase {
+        const char* name;
+        bool adjust;
+        int padding;
+        int widthSpec, heightSpec;
+        TSize<int> expected;
+    } const cases[] = {
+        {"fits", true, 0, MC::Make(100, MC::AT_MOST), MC::Make(100, MC::AT_MOST), {40, 20}},
+        {"narrower: height follows", true, 0, MC::Make(30, MC::AT_MOST), MC::Make(100, MC::AT_MOST), {30, 15}},
+        {"lower: width follows", true, 0, MC::Make(100, MC::AT_MOST), MC::Make(10, MC::AT_MOST), {20, 10}},
+        {"padding outside the aspect", true, 2, MC::Make(30, MC::AT_MOST), MC::Make(100, MC::AT_MOST), {30, 17}},
+        {"exact width: height from it", true, 0, MC::Make(30, MC::EXACTLY), MC::Make(100, MC::AT_MOST), {30, 20}},
+        {"padding wider than the room", true, 20, MC::Make(30, MC::AT_MOST), MC::Make(100, MC::AT_MOST), {30, 60}},
+        {"not adjusting", false, 0, MC::Make(30, MC::AT_MOST), MC::Make(100, MC::AT_MOST), {30, 20}},
+    };
+    for (const SCase& c : cases) {
+        auto button = CButtonWithoutLeader::Make(c.adjust, c.padding);
+        const TSize<int> size = button->MeasureWithoutLeader(c.widthSpec, c.heightSpec);
+        EXPECT_EQ(size.width & MC::SIZE_MASK, c.expected.width) << c.name;
+        EXPECT_EQ(size.height & MC::SIZE_MASK, c.expected.height) << c.name;
+    }
 }
 
 } // namespace
