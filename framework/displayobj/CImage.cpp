@@ -262,8 +262,8 @@ void CImage::SetKeepTextureStrongRef(bool keep)
 
 void CImage::ReleaseStrongTexture()
 {
-    if (m_spStrongTexture && m_spStrongTexture.use_count() == 1 && m_pVideoDriver)
-        m_pVideoDriver->GarbageTexture(std::move(m_spStrongTexture));
+    if (m_spStrongTexture && m_spStrongTexture.use_count() == 1 && m_spVideoDriver)
+        m_spVideoDriver->GarbageTexture(std::move(m_spStrongTexture));
     m_spStrongTexture.reset();
 }
 
@@ -478,8 +478,8 @@ void CImage::Render(CRenderSupport* support, float parentAlpha)
 {
     if (!support)
         return;
-    if (!m_pVideoDriver)
-        m_pVideoDriver = support->GetVideoDriver();
+    if (!VideoDriver())
+        m_spVideoDriver = CVideoDriverHandle::Of(support->GetVideoDriver());
     RenderImage(support, parentAlpha);
     CDisplayObject::Render(support, parentAlpha);
 }
@@ -577,7 +577,8 @@ void CImage::UpdateVerticesWithSize()
 
 bool CImage::IsRenderTargetReverted() const
 {
-    return m_pVideoDriver && m_pVideoDriver->IsRTTReverted();
+    IVideoDriver* driver = VideoDriver();
+    return driver && driver->IsRTTReverted();
 }
 
 void CImage::ConfigureBounds()

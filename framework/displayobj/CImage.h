@@ -8,6 +8,7 @@
 
 #include "framework/base/TRect.h"
 #include "framework/base/TSize.h"
+#include "framework/displayobj/CVideoDriverHandle.h"
 #include "framework/displayobj/CImageFitting.h"
 #include "framework/displayobj/CLayoutBase.h"
 #include "framework/displayobj/IImage.h"
@@ -173,7 +174,9 @@ private:
     std::shared_ptr<ITexture> m_spStrongTexture;
     std::string m_strTextureName;
     std::shared_ptr<CEventListener> m_spAssetsListener;
-    IVideoDriver* m_pVideoDriver = nullptr;
+    // The driver that drew the object last, held weakly: a driver destroyed first is not called.
+    std::shared_ptr<CVideoDriverHandle> m_spVideoDriver;
+    IVideoDriver* VideoDriver() const { return m_spVideoDriver ? m_spVideoDriver->Get() : nullptr; }
     TSize<int> m_sizeNatural;
     TRect<int> m_rcScaleArea;
     TRect<int> m_rcPendingScaleArea;

@@ -45,8 +45,8 @@ CPackedFrameAnimation::CPackedFrameAnimation()
 
 CPackedFrameAnimation::~CPackedFrameAnimation()
 {
-    if (m_spTexture && m_pVideoDriver)
-        m_pVideoDriver->GarbageTexture(std::move(m_spTexture));
+    if (m_spTexture && m_spVideoDriver)
+        m_spVideoDriver->GarbageTexture(std::move(m_spTexture));
 }
 
 std::shared_ptr<CPackedFrameAnimation> CPackedFrameAnimation::Create()
@@ -74,7 +74,8 @@ long long CPackedFrameAnimation::DurationForRate(int fps)
 
 int CPackedFrameAnimation::MaxTextureSide() const
 {
-    return m_pVideoDriver ? m_pVideoDriver->GetMaxTextureSize() : kDefaultMaxTextureSide;
+    IVideoDriver* driver = VideoDriver();
+    return driver ? driver->GetMaxTextureSize() : kDefaultMaxTextureSide;
 }
 
 // Loading ---------------------------------------------------------------------------------------------------------
@@ -82,8 +83,8 @@ int CPackedFrameAnimation::MaxTextureSide() const
 void CPackedFrameAnimation::ResetAnimationFileData()
 {
     std::lock_guard<std::mutex> lock(m_mtxPixels);
-    if (m_spTexture && m_pVideoDriver)
-        m_pVideoDriver->GarbageTexture(std::move(m_spTexture));
+    if (m_spTexture && m_spVideoDriver)
+        m_spVideoDriver->GarbageTexture(std::move(m_spTexture));
     m_spTexture.reset();
     m_bPixelsChanged = false;
     m_header = CKpafFile::SHeader();
@@ -506,16 +507,17 @@ void CPackedFrameAnimation::Render(CRenderSupport* support, float parentAlpha)
 {
     if (!support)
         return;
-    if (!m_pVideoDriver)
-        m_pVideoDriver = support->GetVideoDriver();
-    if (!m_pVideoDriver)
+    if (!VideoDriver())
+        m_spVideoDriver = CVideoDriverHandle::Of(support->GetVideoDriver());
+    IVideoDriver* driver = VideoDriver();
+    if (!driver)
         return;
     {
         std::lock_guard<std::mutex> lock(m_mtxPixels);
         if (!m_spTexture && !m_vecPixels.empty()) {
-            m_spTexture = m_pVideoDriver->AddTexture(m_vecPixels.data(), static_cast<unsigned int>(m_header.width),
-                                                     static_cast<unsigned int>(m_header.height), ECF_A8R8G8B8, true,
-                                                     false, false, false);
+            m_spTexture = driver->AddTexture(m_vecPixels.data(), static_cast<unsigned int>(m_header.width),
+                                             static_cast<unsigned int>(m_header.height), ECF_A8R8G8B8, true, false,
+                                             false, false);
             m_bPixelsChanged = false;
             ConfigureTextureBounds();
         } else if (m_spTexture && m_bPixelsChanged && !m_vecPixels.empty()) {

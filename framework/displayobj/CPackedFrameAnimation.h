@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/displayobj/CVideoDriverHandle.h"
 #include "framework/displayobj/CAnimationStepper.h"
 #include "framework/displayobj/CImageFitting.h"
 #include "framework/displayobj/CKpafFile.h"
@@ -132,7 +133,9 @@ private:
     long long m_llDecodeCount = 0;
     TKtvString<char> m_strAssetId;
     std::shared_ptr<ITexture> m_spTexture;
-    IVideoDriver* m_pVideoDriver = nullptr;
+    // The driver that drew the object last, held weakly: a driver destroyed first is not called.
+    std::shared_ptr<CVideoDriverHandle> m_spVideoDriver;
+    IVideoDriver* VideoDriver() const { return m_spVideoDriver ? m_spVideoDriver->Get() : nullptr; }
     std::vector<uint8_t> m_vecPixels;
     std::shared_ptr<CKtvMemoryMappedFile> m_spMappedFile;
     std::vector<uint8_t> m_vecOwnBytes;

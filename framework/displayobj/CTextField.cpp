@@ -103,8 +103,8 @@ std::shared_ptr<IDisplayObject> CTextField::CreateWithInit(const CKtvVariant& de
 
 CTextField::~CTextField()
 {
-    if (m_spTexture && m_pVideoDriver)
-        m_pVideoDriver->GarbageTexture(std::move(m_spTexture));
+    if (m_spTexture && m_spVideoDriver)
+        m_spVideoDriver->GarbageTexture(std::move(m_spTexture));
     if (m_spTextLanguageListener) {
         if (CBoss* boss = CBoss::GetInstance())
             if (CLangLocalizer* localizer = boss->GetLangLocalizer(m_strLocalizerName.c_str()))
@@ -510,7 +510,7 @@ ITTFont::eTextureType CTextField::EffectiveTextureType() const
     if (m_eTextureType != ITTFont::TEXTURE_TYPE_1CHANNEL)
         return m_eTextureType;
     // One-channel text needs its own program; without it the text is drawn in full colour.
-    IVideoDriver* driver = m_pVideoDriver;
+    IVideoDriver* driver = VideoDriver();
     if (!driver)
         if (CBoss* boss = CBoss::GetInstance())
             driver = boss->GetSharedVideoDriver();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/assets/fonts/ITTFont.h"
+#include "framework/displayobj/CVideoDriverHandle.h"
 #include "framework/displayobj/CQuad.h"
 #include "framework/displayobj/ITextField.h"
 
@@ -199,7 +200,9 @@ private:
     std::shared_ptr<ITTFont> m_spFont;
     std::shared_ptr<ITexture> m_spTexture;
     std::shared_ptr<IBitmap> m_spPendingBitmap;
-    IVideoDriver* m_pVideoDriver = nullptr;
+    // The driver that drew the object last, held weakly: a driver destroyed first is not called.
+    std::shared_ptr<CVideoDriverHandle> m_spVideoDriver;
+    IVideoDriver* VideoDriver() const { return m_spVideoDriver ? m_spVideoDriver->Get() : nullptr; }
     ITTFont::eTextureType m_eDrawnTextureType = ITTFont::TEXTURE_TYPE_4CHANNELS;
     bool m_bTextureRebuildPending = false;
     bool m_bReRenderPending = true;

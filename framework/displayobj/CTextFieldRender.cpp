@@ -297,8 +297,8 @@ void CTextField::OnSizeChanged(int newWidth, int newHeight, int oldWidth, int ol
 
 void CTextField::RebuildTexture(CRenderSupport* support)
 {
-    if (m_spTexture && m_pVideoDriver)
-        m_pVideoDriver->GarbageTexture(std::move(m_spTexture));
+    if (m_spTexture && m_spVideoDriver)
+        m_spVideoDriver->GarbageTexture(std::move(m_spTexture));
     m_spTexture.reset();
     std::shared_ptr<IBitmap> bitmap;
     {
@@ -324,8 +324,8 @@ void CTextField::Render(CRenderSupport* support, float parentAlpha)
 {
     if (!support)
         return;
-    if (!m_pVideoDriver && support->GetVideoDriver()) {
-        m_pVideoDriver = support->GetVideoDriver();
+    if (!VideoDriver() && support->GetVideoDriver()) {
+        m_spVideoDriver = CVideoDriverHandle::Of(support->GetVideoDriver());
         // The program for one-channel text may turn out to exist (or not) only now.
         if (m_eTextureType == ITTFont::TEXTURE_TYPE_1CHANNEL && EffectiveTextureType() != m_eDrawnTextureType) {
             ApplyProgramForTextureType();
