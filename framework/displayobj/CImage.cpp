@@ -192,23 +192,22 @@ void CImage::StopAwaitingAssets()
 
 void CImage::OnAssetsLoadingCompleted(IEvent*)
 {
-    CAssetsManager* assets = SharedAssetsManager();
-    if (!m_bAutoRefresh || m_strTextureName.empty() || !assets) {
-        StopAwaitingAssets();
-        return;
-    }
-    std::shared_ptr<ITexture> texture = assets->GetTexture(TKtvString<char>(m_strTextureName.c_str()));
-    if (!texture)
-        return;
+    // The word comes from the assets manager's thread: the image is read and changed only under its stage's lock.
     IStage* stage = m_pStage;
     if (stage)
         stage->Lock();
-    if (stage && !stage->IsDisabledStageLayoutMode())
-        m_size.width = 0;
-    SetTexture(texture);
+    CAssetsManager* assets = SharedAssetsManager();
+    if (!m_bAutoRefresh || m_strTextureName.empty() || !assets) {
+        StopAwaitingAssets();
+    } else if (std::shared_ptr<ITexture> texture =
+                   assets->GetTexture(TKtvString<char>(m_strTextureName.c_str()))) {
+        if (stage && !stage->IsDisabledStageLayoutMode())
+            m_size.width = 0;
+        SetTexture(texture);
+        StopAwaitingAssets();
+    }
     if (stage)
         stage->Unlock();
-    StopAwaitingAssets();
 }
 
 void CImage::ClearTexture()

@@ -4,6 +4,7 @@
 // memory file or a file on disk.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -228,6 +229,28 @@ TEST_F(ImageAssetsTest, AutoRefreshFindsATextureReloadedAfterAnUnload)
     EXPECT_FALSE(image->IsAwaitingAssets());
     LoadTexture("felt");
     EXPECT_FALSE(image->GetTexture());
+}
+
+TEST_F(ImageAssetsTest, AThreadedLoadAssignsTheAwaitedTextureWhileFramesAreDrawn)
+{
+    ASSERT_TRUE(m_assets.SetNonThreadedMode(false));
+    auto image = AddNamedImage(R"({"autoRefresh": true, "texture": "late"})");
+    int64_t llID = 0;
+    ASSERT_EQ(m_assets.StartTransaction(llID), CAssetsManager::AR_OK);
+    ASSERT_EQ(m_assets.EnqueueTexture(llID, RedGreenBmp(), "late", "", true, false, false),
+              CAssetsManager::AR_QUEUED);
+    ASSERT_EQ(m_assets.LoadQueue(llID, {}), CAssetsManager::AR_QUEUED);
+    // The "complete" arrives on the manager's thread while this one keeps drawing.
+    bool assigned = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!assigned && std::chrono::steady_clock::now() < deadline) {
+        Frame();
+        m_spStage->Lock();
+        assigned = image->GetTexture() != nullptr && !image->IsAwaitingAssets();
+        m_spStage->Unlock();
+    }
+    ASSERT_TRUE(assigned);
+    ExpectRedGreen(Frame(), "after the threaded load");
 }
 
 TEST_F(ImageAssetsTest, AnimationsPlayAnAssetsMemoryFileOrAFileOnDisk)
