@@ -5,7 +5,9 @@
 #include <new>
 
 #include "framework/app/CBoss.h"
+#include "framework/assets/CAssetsManager.h"
 #include "framework/assets/CLangLocalizer.h"
+#include "framework/assets/fonts/CTTFont.h"
 #include "framework/assets/IBitmap.h"
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
@@ -13,6 +15,7 @@
 #include "framework/render/ITexture.h"
 #include "framework/render/IVideoDriver.h"
 #include "framework/stage/IStage.h"
+#include "framework/window/IWindowsHost.h"
 #include "framework/displayobj/CLayoutParams.h"
 #include "shared/text/KtvStringUtils.h"
 
@@ -306,8 +309,10 @@ void CTextField::SetFont(const TKtvString<char>& name)
 {
     if (name == m_strFontName)
         return;
-    if (Resolver()) {
-        std::shared_ptr<ITTFont> font = Resolver()(name);
+    IWindowsHost* host = IWindowsHost::Get();
+    CAssetsManager* assets = host ? host->GetSharedAssetsManager() : nullptr;
+    if (Resolver() || assets) {
+        std::shared_ptr<ITTFont> font = Resolver() ? Resolver()(name) : assets->GetTTFont(name, true);
         if (font && font == m_spFont)
             return;
         m_spFont = std::move(font);

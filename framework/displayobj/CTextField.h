@@ -28,8 +28,8 @@ public:
     static constexpr int MIN_FONT_SIZE = 1;
     static constexpr int MAX_FONT_SIZE = 1024;
 
-    // Finds the font of a name; stands where the assets manager's font lookup goes. Empty: no font source, so
-    // SetFont drops any font.
+    // Finds the font of a name in place of the shared assets manager's fonts (tests hand in fake fonts). Empty:
+    // fonts come from the assets manager, and without one SetFont drops any font.
     using FontResolver = std::function<std::shared_ptr<ITTFont>(const TKtvString<char>& name)>;
     static void SetFontResolver(FontResolver resolver);
 

@@ -1,15 +1,17 @@
 // A text field drawn with a real face (DejaVuSans of fonts-dejavu-core) through the headless Metal driver and read
 // back: its glyphs appear in its colour inside its rectangle and nowhere else, coloured parts keep their own
-// colours, and an emptied text leaves nothing on the next frame.
+// colours, an emptied text leaves nothing on the next frame, and a font loaded by the assets manager draws.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "framework/assets/CAssetsManager.h"
 #include "framework/assets/fonts/CTTFont.h"
 #include "framework/displayobj/CTextField.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/stage/CStage.h"
+#include "framework/tests/assets/support/CRecordingWindowsHost.h"
 #include "framework/tests/platform/metal/support/MetalTestSupport.h"
 
 namespace {
@@ -123,6 +125,45 @@ TEST_F(TextFieldRenderTest, ColouredPartsKeepTheirColoursUnderAColourChange)
     EXPECT_GT(count.red, 15);
     EXPECT_GT(count.green, 15);
     EXPECT_EQ(count.outside, 0);
+}
+
+// A host that lends its assets manager.
+class CAssetsHost : public libzarn::test::CRecordingWindowsHost {
+public:
+    libzarn::CAssetsManager* GetSharedAssetsManager() const override { return m_pAssets; }
+    libzarn::CAssetsManager* m_pAssets = nullptr;
+};
+
+TEST_F(TextFieldRenderTest, AFontLoadedByTheAssetsManagerDraws)
+{
+    CTextField::SetFontResolver({});
+    CAssetsHost host;
+    libzarn::CAssetsManager assets;
+    ASSERT_TRUE(assets.Init(&m_driver));
+    ASSERT_TRUE(assets.SetNonThreadedMode(true));
+    auto field = AddField("HH");
+    EXPECT_TRUE(field->GetFont().empty()) << "without an assets manager the name is dropped";
+
+    host.m_pAssets = &assets;
+    int64_t llID = 0;
+    ASSERT_EQ(assets.StartTransaction(llID), libzarn::CAssetsManager::AR_OK);
+    ASSERT_EQ(assets.EnqueueTTFont(llID, std::string(KTV_DEJAVU_FONT_DIR) + "/DejaVuSans.ttf", "sans", "", true),
+              libzarn::CAssetsManager::AR_QUEUED);
+    ASSERT_EQ(assets.LoadQueue(llID, {}), libzarn::CAssetsManager::AR_QUEUED);
+    for (int i = 0; i < 20 && assets.IsActiveTransaction(llID); ++i)
+        assets.OnNextFrameEvent(nullptr);
+    ASSERT_TRUE(assets.GetTTFont("sans", true));
+
+    field->SetFont("sans");
+    EXPECT_EQ(field->GetFont(), "sans");
+    field->SetFontColor(SColor(0xFFFF0000u));
+    const SCount count = Count(Frame());
+    EXPECT_GT(count.red, 40) << "the two glyphs in the loaded face";
+    EXPECT_EQ(count.outside, 0);
+
+    field->SetFont("unknown");
+    EXPECT_EQ(Count(Frame()).red, 0) << "a name the manager does not hold leaves no font";
+    assets.RemoveAll();
 }
 
 } // namespace
