@@ -12,6 +12,7 @@
 #include "framework/window/IWindow.h"
 #include "framework/window/IWindowsManager.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
+#include "pokerlib/services/xmpp/CXmppScheduler.h"
 #include "shared/variant/CKtvVariant.h"
 
 namespace ktvpokerlib {
@@ -183,23 +184,15 @@ std::vector<TKtvString<char>> CXmppConnectionBase::GetAutoPresenceJIDs() const
     return m_vecAutoPresence;
 }
 
-libzarn::IJuggler* CXmppConnectionBase::GetJuggler()
-{
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::IWindowsManager* pManager = pBoss ? pBoss->GetWindowsManager() : nullptr;
-    libzarn::IWindow* pRoot = pManager ? pManager->GetRootWindow() : nullptr;
-    return pRoot ? pRoot->GetJuggler() : nullptr;
-}
-
 bool CXmppConnectionBase::Schedule(eDelayedCall eSlot, void (CXmppConnectionBase::*pfnCall)(const CKtvVariant&),
                                    long long nDelay)
 {
-    libzarn::IJuggler* pJuggler = GetJuggler();
-    if (!pJuggler)
+    std::shared_ptr<libzarn::IJuggler> spJuggler = CXmppScheduler::GetJuggler();
+    if (!spJuggler)
         return false;
     std::weak_ptr<CXmppConnectionBase> wpSelf = weak_from_this();
     // Scheduled outside the data lock: the juggler runs its calls under its own lock, and they take the data lock.
-    std::shared_ptr<libzarn::IAnimateable> spCall = pJuggler->DelayCall(
+    std::shared_ptr<libzarn::IAnimateable> spCall = spJuggler->DelayCall(
         [wpSelf, pfnCall](const CKtvVariant& payload) {
             if (std::shared_ptr<CXmppConnectionBase> spSelf = wpSelf.lock())
                 (spSelf.get()->*pfnCall)(payload);

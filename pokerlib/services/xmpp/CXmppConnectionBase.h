@@ -81,11 +81,8 @@ public:
 protected:
     enum eDelayedCall { CALL_NEXT_PING = 0, CALL_PING_TIMEOUT = 1, CALL_RECONNECTION = 2, CALL_COUNT = 3 };
 
-    // The root window's juggler (boss, windows manager, root window), looked up on every call; null when any is
-    // missing.
-    static libzarn::IJuggler* GetJuggler();
-    // Schedules the member function after the delay on the juggler, replacing (so cancelling) the call in the slot.
-    // The call holds the connection only weakly. False, nothing scheduled, without a juggler.
+    // Schedules the member function after the delay on CXmppScheduler's juggler (the root window's), replacing
+    // (so cancelling) the call in the slot. The call holds the connection only weakly. False, nothing scheduled, without a juggler.
     bool Schedule(eDelayedCall eSlot, void (CXmppConnectionBase::*pfnCall)(const CKtvVariant&), long long nDelay);
     void DropCall(eDelayedCall eSlot);
     bool HasPendingCall(eDelayedCall eSlot) const;

@@ -17,6 +17,7 @@
 #include "pokerlib/db/tables/IKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/db/tables/IKtvPokerTokenData.h"
 #include "pokerlib/services/xmpp/CXmppGlooxConnection.h"
+#include "pokerlib/services/xmpp/CXmppScheduler.h"
 
 namespace ktvpokerlib {
 
@@ -156,12 +157,11 @@ void CXmppConnectionManager::Login()
     }
 
     StopHeartbeat();
-    libzarn::IWindow* pRoot = RootWindow();
-    libzarn::IJuggler* pJuggler = pRoot ? pRoot->GetJuggler() : nullptr;
-    if (pJuggler && m_nHeartbeatInterval > 0) {
+    std::shared_ptr<libzarn::IJuggler> spJuggler = CXmppScheduler::GetJuggler();
+    if (spJuggler && m_nHeartbeatInterval > 0) {
         // The timer reaches the manager through the guard, which Destroy empties, so a tick cannot outlive it.
         std::shared_ptr<SHeartbeatGuard> spGuard = m_spGuard;
-        auto spCall = pJuggler->RepeatCall(
+        auto spCall = spJuggler->RepeatCall(
             [spGuard](const CKtvVariant&) {
                 std::lock_guard<std::mutex> lock(spGuard->mtx);
                 if (spGuard->pManager)
@@ -201,9 +201,8 @@ void CXmppConnectionManager::StopHeartbeat()
     }
     if (!spCall)
         return;
-    libzarn::IWindow* pRoot = RootWindow();
-    if (libzarn::IJuggler* pJuggler = pRoot ? pRoot->GetJuggler() : nullptr)
-        pJuggler->Remove(spCall);
+    if (std::shared_ptr<libzarn::IJuggler> spJuggler = CXmppScheduler::GetJuggler())
+        spJuggler->Remove(spCall);
 }
 
 void CXmppConnectionManager::Logout(const CKtvObject* pParams, bool bDestroyConnections)

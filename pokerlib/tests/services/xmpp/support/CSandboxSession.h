@@ -76,11 +76,14 @@ public:
         return m_manager.GetConnectionState(bMonitor) == eState;
     }
     // Logs the master in on another domain of the sandbox (one presenting a broken certificate, say).
-    void SetMasterDomain(const std::string& strDomain)
+    void SetMasterDomain(const std::string& strDomain) { SetXmppParameter("domain", TKtvString<char>(strDomain)); }
+    // One field of the token's "xmpp" object ("port", "mport", "mdomain" ...).
+    template <typename Value>
+    void SetXmppParameter(const char* pszKey, const Value& value)
     {
         CKtvObject xmpp;
         m_token.GetChild("xmpp", xmpp);
-        xmpp.SetParameter("domain", TKtvString<char>(strDomain));
+        xmpp.SetParameter(pszKey, value);
         m_token.RemoveParameter("xmpp");
         m_token.AddChild("xmpp", xmpp);
         m_db->m_tokenData.SetToken(m_token);
