@@ -2,7 +2,10 @@
 // thread, the server and the game service, the connect thread, the message handler, the post to the root window)
 // against the sandbox's bare gloox client with the same request and answer, turn about in one run, one request in
 // flight and 32. Goals: median at most 1.25x bare; at 32 in flight at least 0.8x bare's messages per second
-// (printed as bare's rate over ours, goal 1.25x). Starts and stops a sandbox of its own.
+// (printed as bare's rate over ours, goal 1.25x). And a burst: 10,000 GetBalance requests through the request
+// catalogue queued at once and drained to their answers, against the bare client sending the same 10,000 bodies;
+// goal at least 0.8x its messages per second (bare's rate over ours at most 1.25x). Starts and stops a sandbox of
+// its own.
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +31,9 @@
 #include "framework/window/IWindowMessageCallback.h"
 #include "framework/window/IWindowsManager.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/connection/PokerApiHelpers.h"
+#include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/tests/support/CFakeAppDatabase.h"
 #include "sandbox/support/CSandboxControl.h"
@@ -46,6 +51,9 @@ const std::string ANSWER =
     R"({"tags":["bench","ok"],"payLoad":{"tid":4242,"seats":[{"n":1,"name":"Ann","stack":1500},)"
     R"({"n":2,"name":"Bo","stack":2250},{"n":3,"name":"Cy","stack":980}],"pot":120,"street":"flop"}})";
 constexpr size_t ROUND_TRIPS_PER_TURN = 400;
+const std::string BALANCE_REQUEST = R"({"action":"getbalance","params":{}})";
+const std::string BALANCE_ANSWER = R"({"tags":["getbalance","ok"],"payLoad":{"balance":125075,"currency":"EUR"}})";
+constexpr size_t BURST = 10000;
 
 // Notes when each received message reaches the root window's message thread.
 class CArrivals : public libzarn::IWindowMessageCallback {
@@ -168,6 +176,53 @@ void RoundTrip(benchmark::State& state, size_t nInFlight, bool bThroughput)
         bThroughput ? dBareRate / dClientRate : Median(client.vecLatencies) / Median(bare.vecLatencies);
 }
 
+// Sends the whole burst, then waits for every answer; the seconds from the first send to the last answer.
+template <typename Send, typename Wait>
+double Burst(Send fnSend, Wait fnWait)
+{
+    const Clock::time_point tpStart = Clock::now();
+    for (size_t i = 0; i < BURST; ++i) {
+        if (!fnSend())
+            throw std::runtime_error("a burst request was refused");
+    }
+    Clock::time_point tpLast = tpStart;
+    for (size_t i = 0; i < BURST; ++i) {
+        if (!fnWait(tpLast))
+            throw std::runtime_error("no burst answer within 10 s");
+    }
+    return std::chrono::duration<double>(tpLast - tpStart).count();
+}
+
+void BalanceBurst(benchmark::State& state)
+{
+    double dClient = 0, dBare = 0;
+    bool bBareFirst = true;
+    const auto client = [] {
+        return Burst([] { return pokerapi::GetBalance(); },
+                     [](Clock::time_point& tp) { return g_spArrivals->Wait(tp); });
+    };
+    const auto bare = [] {
+        return Burst([] { g_spBare->Send(g_strStatusJid, BALANCE_REQUEST); return true; },
+                     [](Clock::time_point& tp) {
+                         const bool bGot = g_spBare->WaitForMessage(std::chrono::seconds(10)).has_value();
+                         tp = Clock::now();
+                         return bGot;
+                     });
+    };
+    for (auto _ : state) {
+        const double dFirst = bBareFirst ? bare() : client();
+        const double dSecond = bBareFirst ? client() : bare();
+        (bBareFirst ? dBare : dClient) += dFirst;
+        (bBareFirst ? dClient : dBare) += dSecond;
+        state.SetIterationTime(dFirst + dSecond);
+        bBareFirst = !bBareFirst;
+    }
+    const double dRuns = static_cast<double>(state.iterations());
+    state.counters["msgs_per_s"] = dRuns * BURST / dClient;
+    state.counters["bare_msgs_per_s"] = dRuns * BURST / dBare;
+    state.counters["x_bare"] = dClient / dBare;
+}
+
 int Script(const std::string& strName, const std::string& strExtra = "")
 {
     const std::string strCommand =
@@ -193,7 +248,9 @@ int main(int argc, char** argv)
         try {
             const CSandboxState sandbox = CSandboxState::Load(STATE_DIR + "/state.json");
             CSandboxControl(sandbox).AddGameRules("[{\"action\":\"bench\",\"answers\":[{\"body\":" +
-                                                  CSandboxControl::Quote(ANSWER) + "}]}]");
+                                                  CSandboxControl::Quote(ANSWER) + "}]},{\"action\":\"getbalance\","
+                                                  "\"answers\":[{\"body\":" + CSandboxControl::Quote(BALANCE_ANSWER) +
+                                                  "}]}]");
             g_strStatusJid = sandbox.jids.at("statusjid");
             ktvpokertest::CScopedAppDatabase db;
             CKtvObject token, xmpp;
@@ -213,6 +270,7 @@ int main(int argc, char** argv)
             pBoss->GetWindowsManager()->GetRootWindow()->RegisterWindowMessageCallback(g_spArrivals);
             g_spManager = std::make_shared<ktvpokerlib::CXmppConnectionManager>();
             g_spManager->DisableMonitorConnection(true);
+            CKtvPokerLibApplicationFactory::SetXmppConnectionManager(g_spManager);
             g_spManager->Initialize();
             g_spManager->SetCAPath(sandbox.caFile.c_str());
             g_spManager->Login();
@@ -228,10 +286,13 @@ int main(int argc, char** argv)
                 ->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark("xmpp_roundtrip_bare_rate_over_ours/in_flight_32", RoundTrip, 32, true)
                 ->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("xmpp_getbalance_burst_bare_rate_over_ours/10000", BalanceBurst)
+                ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
             nResult = ktvbench::RunAndReport(argc, argv,
                                              {{"xmpp_roundtrip_median/in_flight_1", 1.25},
                                               {"xmpp_roundtrip_median/in_flight_32", 0},
-                                              {"xmpp_roundtrip_bare_rate_over_ours/in_flight_32", 1.25}});
+                                              {"xmpp_roundtrip_bare_rate_over_ours/in_flight_32", 1.25},
+                                              {"xmpp_getbalance_burst_bare_rate_over_ours/10000", 1.25}});
             g_spManager->Destroy();
             g_spBare.reset();
             pBoss->GetWindowsManager()->GetRootWindow()->UnregisterWindowMessageCallback(g_spArrivals);

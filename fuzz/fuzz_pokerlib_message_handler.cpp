@@ -1,7 +1,9 @@
 // Fuzzes the handling of server messages: the first line is the sender's JID, the rest the body, through
 // CXmppMessageHandler::HandleMessage into a headless framework whose root window checks every record posted.
 // Nothing may escape the handler; only service senders, tagged objects without an "ach" sub-kind get through, and
-// the markers follow the tag. A valid message after each input must still be handled.
+// the markers follow the tag. A valid message after each input must still be handled. Every record is also offered
+// to the connection manager, which must ask for a logout exactly for a session-limit notice and report the notice's
+// reason at the next end of the session, once.
 
 #include <atomic>
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,6 +31,7 @@
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/IKtvPokerTokenData.h"
+#include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/services/xmpp/CXmppMessageHandler.h"
 #include "pokerlib/services/xmpp/CXmppServiceSenders.h"
 #include "shared/json/KtvJsonFunctions.h"
@@ -80,11 +84,58 @@ void Check(bool bCondition, const char* pszWhat)
     }
 }
 
+const CKtvVariant* MapEntry(const CKtvVariant* pMap, const char* pszKey)
+{
+    return pMap && pMap->GetType() == CKtvVariant::Type::MAP && pMap->KeyExists(pszKey) ? pMap->GetFromMap(pszKey)
+                                                                                          : nullptr;
+}
+
+bool IsText(const CKtvVariant* pValue, const char* pszText)
+{
+    return pValue && pValue->GetType() == CKtvVariant::Type::STRING && pValue->AsString() == pszText;
+}
+
+// The plain reading of a session-limit notice: -1 when the record is none, else the reason its session type gives
+// (0 for a type the client does not know).
+int LimitNoticeReason(const CKtvVariant& record)
+{
+    if (!IsText(MapEntry(&record, "tag"), "notify"))
+        return -1;
+    const CKtvVariant* pData = MapEntry(&record, "data");
+    const CKtvVariant* pTags = MapEntry(pData, "tags");
+    if (!pTags || pTags->GetType() != CKtvVariant::Type::VECTOR || pTags->GetSize() < 2 ||
+        !IsText(pTags->VectorAt(1), "nlsessionlimit"))
+        return -1;
+    const CKtvVariant* pPayload = MapEntry(pData, "payLoad");
+    const CKtvVariant* pLogout = MapEntry(pPayload, "logout");
+    if (!pLogout || pLogout->GetType() != CKtvVariant::Type::BOOL || !pLogout->AsBool())
+        return -1;
+    const CKtvVariant* pType = MapEntry(pPayload, "sessiontype");
+    if (IsText(pType, "daily"))
+        return ktvpokerlib::connection::REASON_DAILY_LIMIT_REACHED;
+    if (IsText(pType, "weekly"))
+        return ktvpokerlib::connection::REASON_WEEKLY_LIMIT_REACHED;
+    if (IsText(pType, "monthly"))
+        return ktvpokerlib::connection::REASON_MONTHLY_LIMIT_REACHED;
+    return 0;
+}
+
 // Checks each record on the root window's message thread.
 class CRecordChecker : public libzarn::IWindowMessageCallback {
 public:
     int OnMessage(libzarn::IDisplayObject*, int id, const CKtvVariant& payload) override
     {
+        if (id == ktvpokerlib::ZRM_KTVPOKERLIB_USER_LOGOUT_REQUEST) {
+            ++m_nLogoutRequests;
+            return MESSAGE_PASSED_ON;
+        }
+        if (id == ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            Check(!m_dequeReasons.empty(), "a session end only when one was reported");
+            Check(payload.AsInt64() == m_dequeReasons.front(), "the session end's reason");
+            m_dequeReasons.pop_front();
+            return MESSAGE_PASSED_ON;
+        }
         if (id != ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED)
             return MESSAGE_PASSED_ON;
         const CKtvVariant* pRecord = payload.AsVariantPtr().get();
@@ -115,12 +166,34 @@ public:
             const CKtvVariant* pSub = pTags->VectorAt(1);
             Check(!(pSub->GetType() == CKtvVariant::Type::STRING && pSub->AsString() == "ach"), "no ach");
         }
+        OfferToManager(*pRecord, payload);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_wpLast = payload.AsVariantPtr();
         }
         ++m_nDelivered;
         return MESSAGE_CONSUMED;
+    }
+    // The manager sees the record; after a notice the session ends twice, the first end with the notice's reason.
+    void OfferToManager(const CKtvVariant& record, const CKtvVariant& payload)
+    {
+        const int nReason = LimitNoticeReason(record);
+        if (nReason >= 0) {
+            ++m_nExpectedLogoutRequests;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_dequeReasons.push_back(nReason > 0 ? nReason : ktvpokerlib::connection::REASON_USER_DISCONNECTED);
+            m_dequeReasons.push_back(ktvpokerlib::connection::REASON_USER_DISCONNECTED);
+        }
+        Check(m_manager.OnWindowMessageCallback(ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED, payload) ==
+                  MESSAGE_PASSED_ON,
+              "the manager passes records on");
+        if (nReason < 0)
+            return;
+        CKtvVariant state;
+        state.AddToMap("state", static_cast<int>(ktvpokerlib::connection::STATE_DISCONNECTED));
+        state.AddToMap("disconnectionReason", static_cast<int>(ktvpokerlib::connection::REASON_USER_DISCONNECTED));
+        for (int i = 0; i < 2; ++i)
+            m_manager.OnWindowMessageCallback(ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE, state);
     }
     // Until every posted record was delivered and the last one freed, so that each run ends with what it allocated
     // released (the leak check would otherwise scan after every run).
@@ -130,7 +203,8 @@ public:
         for (;;) {
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                if (m_nDelivered.load() >= nPosted && m_wpLast.expired())
+                if (m_nDelivered.load() >= nPosted && m_wpLast.expired() && m_dequeReasons.empty() &&
+                    m_nLogoutRequests.load() == m_nExpectedLogoutRequests.load())
                     return;
             }
             Check(std::chrono::steady_clock::now() < tpEnd, "the root window delivers");
@@ -139,8 +213,12 @@ public:
     }
     ktvpokerlib::CXmppServiceSenders m_senders{KtvJsonParse(TOKEN)};
     std::atomic<uint64_t> m_nDelivered{0};
+    std::atomic<uint64_t> m_nLogoutRequests{0};
+    std::atomic<uint64_t> m_nExpectedLogoutRequests{0};
     std::mutex m_mutex;
     std::weak_ptr<CKtvVariant> m_wpLast;
+    std::deque<long long> m_dequeReasons;
+    ktvpokerlib::CXmppConnectionManager m_manager;
 };
 
 std::shared_ptr<CDatabase> g_spDatabase;

@@ -1,6 +1,8 @@
 #include "pokerlib/connection/PokerApiRequests.h"
 
 #include <memory>
+#include <mutex>
+#include <utility>
 
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -18,8 +20,18 @@ namespace {
 using Type = CKtvVariant::Type;
 using Str = TKtvString<char>;
 
+std::mutex g_mtxSink;
+std::shared_ptr<const helpers::RequestSink> g_spSink;
+
 bool Send(const CKtvObject& request, const Str& strAddress, bool bMonitor = false)
 {
+    std::shared_ptr<const helpers::RequestSink> spSink;
+    {
+        std::lock_guard<std::mutex> lock(g_mtxSink);
+        spSink = g_spSink;
+    }
+    if (spSink)
+        return (*spSink)(request, strAddress, bMonitor);
     std::shared_ptr<ktvpokerlib::CXmppConnectionManager> spManager =
         CKtvPokerLibApplicationFactory::GetXmppConnectionManager();
     return spManager && spManager->SendMsg(request, strAddress, bMonitor);
@@ -102,6 +114,13 @@ bool IsTicketGiven(const CKtvVariant& ticket)
     if (eType == Type::FLOAT || eType == Type::DOUBLE)
         return ticket.AsDouble() != 0.0;
     return eType == Type::UINT64 ? ticket.AsUInt64() != 0 : ticket.AsInt64() != 0;
+}
+
+void SetRequestSink(RequestSink fnSink)
+{
+    auto spSink = fnSink ? std::make_shared<const RequestSink>(std::move(fnSink)) : nullptr;
+    std::lock_guard<std::mutex> lock(g_mtxSink);
+    g_spSink = std::move(spSink);
 }
 
 } // namespace helpers

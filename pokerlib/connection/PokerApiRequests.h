@@ -4,8 +4,10 @@
 // a check of its arguments failed or the manager refused it (nothing is sent then).
 
 #include <cstdint>
+#include <functional>
 
 #include "shared/text/TKtvString.h"
+#include "shared/variant/CKtvObject.h"
 #include "shared/variant/CKtvVariant.h"
 
 namespace pokerapi {
@@ -91,6 +93,10 @@ namespace helpers {
 TKtvString<char> GetRequestLocale();
 // True when a ticket variant names a ticket: a number that is not zero (its whole value), or a non-empty vector.
 bool IsTicketGiven(const CKtvVariant& ticket);
+// Where the built requests go: the request, its address key (or JID) and the monitor flag. Empty: the connection
+// manager's SendMsg. For tests and fuzz targets that read the requests without a server; any thread.
+using RequestSink = std::function<bool(const CKtvObject&, const TKtvString<char>&, bool)>;
+void SetRequestSink(RequestSink fnSink);
 } // namespace helpers
 
 } // namespace pokerapi

@@ -238,7 +238,8 @@ TEST(XmppReconnectionSandboxTest, ACertificateFailureSendsTheMonitorStraightToTh
     ASSERT_TRUE(monitor.Connect());
     for (size_t nStarted = 1; nStarted <= 2; ++nStarted) {
         ASSERT_TRUE(WaitUntil([&] {
-            return monitor.IsReconnectionPending() && Count(session, ZRM_KTVPOKERLIB_XMPP_RECONNECTION_STARTED) == nStarted;
+            return monitor.IsReconnectionPending() &&
+                   Count(session, ZRM_KTVPOKERLIB_XMPP_RECONNECTION_STARTED) == nStarted;
         }));
         EXPECT_EQ(monitor.GetReconnectionCounter(), 8u);
         juggler.Advance(179999);
