@@ -70,6 +70,8 @@ public:
 
     bool IsCheckingCertificate() const { return m_bCheckCertificate.load(); }
     bool IsReconnectionPending() const { return m_bReconnectionPending.load(); }
+    // A ping went out (or is about to) and its answer is awaited: the time-out call is due.
+    bool IsPingOutstanding() const { return HasPendingCall(CALL_PING_TIMEOUT); }
 
 private:
     // gloox callbacks, all on the connect thread.

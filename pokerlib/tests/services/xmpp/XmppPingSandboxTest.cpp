@@ -1,6 +1,9 @@
 // The ping cycle against the sandbox's ping control: a session whose pings go unanswered is closed and logged in
-// again at once (attempt 1 of 20), a message after the ping keeps it up, and late answers are reported.
+// again at once (attempt 1 of 20), a message after the ping keeps it up, and late answers are reported; in real
+// time, and again with the delays on a juggler the test advances.
 
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,6 +15,7 @@
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/services/xmpp/CXmppGlooxConnection.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
+#include "pokerlib/tests/services/xmpp/support/CTestJuggler.h"
 
 using namespace ktvpokerlib;
 using namespace ktvpokertest;
@@ -112,3 +116,103 @@ TEST(XmppPingSandboxTest, LateAnswersAreReportedAsHighPing)
 }
 
 } // namespace
+
+// The same cycles with the delays on a juggler the test advances: the five-second interval and the nine-second
+// time-out are exact, and nothing waits for them.
+class XmppDrivenPingSandboxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_session.m_manager.SetExternalLogger(&m_log);
+        m_session.m_manager.DisableMonitorConnection(true);
+        m_session.Login();
+        ASSERT_TRUE(m_session.WaitForState(false, connection::STATE_LOGGED_IN));
+        m_spMaster = std::dynamic_pointer_cast<CXmppGlooxConnection>(m_session.m_manager.GetConnection(false));
+        ASSERT_TRUE(m_spMaster);
+        // The login's ping is answered.
+        ASSERT_TRUE(WaitUntil([&] {
+            return m_spMaster->GetRoundTrips().size() == 1 && !m_spMaster->IsPingOutstanding();
+        }));
+    }
+    void TearDown() override { SetPings(m_session, "normal", 0); }
+    static bool WaitUntil(const std::function<bool()>& fnDone)
+    {
+        const auto tpEnd = std::chrono::steady_clock::now() + 10s;
+        while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
+            std::this_thread::sleep_for(2ms);
+        return fnDone();
+    }
+    // Five seconds after the last answer the next ping leaves (the send thread sends it), not a moment before.
+    void NextPing()
+    {
+        const std::deque<uint16_t> dequeBefore = m_spMaster->GetRoundTrips();
+        m_juggler.Advance(CXmppConnectionBase::PING_INTERVAL - 1);
+        std::this_thread::sleep_for(20ms);
+        EXPECT_FALSE(m_spMaster->IsPingOutstanding());
+        m_juggler.Advance(1);
+        EXPECT_TRUE(WaitUntil([&] {
+            return m_spMaster->IsPingOutstanding() || m_spMaster->GetRoundTrips().size() != dequeBefore.size();
+        }));
+    }
+    size_t Attempts()
+    {
+        return m_session.m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_XMPP_RECONNECTION_ATTEMPT, 0, 0ms).size();
+    }
+
+    CLogRecorder m_log; // outlives the session, which logs until it is gone
+    CSandboxSession m_session;
+    CTestJuggler m_juggler;
+    std::shared_ptr<CXmppGlooxConnection> m_spMaster;
+};
+
+TEST_F(XmppDrivenPingSandboxTest, ThreeAnsweredCyclesKeepTheSessionUp)
+{
+    for (size_t nCycle = 1; nCycle <= 3; ++nCycle) {
+        NextPing();
+        ASSERT_TRUE(WaitUntil([&] { return m_spMaster->GetRoundTrips().size() == nCycle + 1; })) << nCycle;
+        EXPECT_FALSE(m_spMaster->IsPingOutstanding());
+    }
+    EXPECT_EQ(m_spMaster->GetState(), connection::STATE_LOGGED_IN);
+    EXPECT_EQ(Attempts(), 0u);
+}
+
+TEST_F(XmppDrivenPingSandboxTest, AnUnansweredPingClosesAfterNineSecondsAndLogsInAgainAfterATenthOfASecond)
+{
+    SetPings(m_session, "mute", 0);
+    NextPing();
+    m_juggler.Advance(CXmppConnectionBase::XMPPPING_TMEOUT - 1);
+    EXPECT_EQ(m_spMaster->GetState(), connection::STATE_LOGGED_IN);
+    m_juggler.Advance(1);
+    ASSERT_TRUE(WaitUntil([&] { return Attempts() == 1 && m_spMaster->IsReconnectionPending(); }));
+    EXPECT_TRUE(m_log.Has("[master] No ping response in 9 seconds with physical connection (UTC: "));
+    SetPings(m_session, "normal", 0);
+    m_juggler.Advance(99);
+    EXPECT_TRUE(m_spMaster->IsReconnectionPending());
+    m_juggler.Advance(1);
+    EXPECT_TRUE(m_session.WaitForState(false, connection::STATE_LOGGED_IN));
+    EXPECT_EQ(m_session.m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN, 2).size(), 2u);
+}
+
+TEST_F(XmppDrivenPingSandboxTest, AMessageAfterTheUnansweredPingRenewsTheCycle)
+{
+    SetPings(m_session, "mute", 0);
+    NextPing();
+    m_session.m_control.PushMessage(m_session.MasterJid(), "status", R"({"tags":["keep"]})");
+    ASSERT_EQ(m_session.m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED, 1).size(), 1u);
+    m_juggler.Advance(CXmppConnectionBase::XMPPPING_TMEOUT);
+    // A new ping went out in place of a reconnection.
+    EXPECT_TRUE(WaitUntil([&] { return m_spMaster->IsPingOutstanding(); }));
+    EXPECT_EQ(m_spMaster->GetState(), connection::STATE_LOGGED_IN);
+    EXPECT_EQ(Attempts(), 0u);
+}
+
+TEST_F(XmppDrivenPingSandboxTest, LateAnswersAreReportedOnceTheirAverageIsHigh)
+{
+    SetPings(m_session, "delay", 400);
+    for (size_t nCycle = 1; nCycle <= 4 && !m_log.Has("Experiencing high ping"); ++nCycle) {
+        NextPing();
+        ASSERT_TRUE(WaitUntil([&] { return !m_spMaster->IsPingOutstanding(); })) << nCycle;
+    }
+    EXPECT_TRUE(m_log.Has("[master] Experiencing high ping.. average "));
+    EXPECT_EQ(m_spMaster->GetState(), connection::STATE_LOGGED_IN);
+}

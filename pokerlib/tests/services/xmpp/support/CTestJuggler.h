@@ -12,7 +12,11 @@ namespace ktvpokertest {
 class CTestJuggler {
 public:
     CTestJuggler() { ktvpokerlib::CXmppScheduler::SetJuggler(m_spJuggler); }
-    ~CTestJuggler() { ktvpokerlib::CXmppScheduler::SetJuggler(nullptr); }
+    ~CTestJuggler()
+    {
+        ktvpokerlib::CXmppScheduler::SetJuggler(nullptr);
+        m_spJuggler->Purge();
+    }
     CTestJuggler(const CTestJuggler&) = delete;
     CTestJuggler& operator=(const CTestJuggler&) = delete;
 
