@@ -83,6 +83,7 @@ bool CXmppGlooxConnection::Connect()
     std::shared_ptr<gloox::Client> spClient = CreateGlooxInstance();
     m_bCloseRequested = false;
     m_bDisconnectReported = false;
+    m_bPingTimeoutDisconnect = false;
     std::lock_guard<std::mutex> lock(m_mtxThreads);
     m_connectThread = std::thread(&CXmppGlooxConnection::ConnectThreadFunc, this, std::move(spClient));
     return true;
@@ -491,6 +492,9 @@ void CXmppGlooxConnection::onDisconnect(gloox::ConnectionError eError)
 
 void CXmppGlooxConnection::HandleDisconnect(gloox::ConnectionError eError, gloox::Client& client)
 {
+    // The ping cycle watched the stream that ended: a time-out left due would close the next stream.
+    DropCall(CALL_NEXT_PING);
+    DropCall(CALL_PING_TIMEOUT);
     if (!IsPaused())
         StopSendMessageThread(false);
     if (eError == gloox::ConnAuthenticationFailed)

@@ -216,3 +216,22 @@ TEST_F(XmppDrivenPingSandboxTest, LateAnswersAreReportedOnceTheirAverageIsHigh)
     EXPECT_TRUE(m_log.Has("[master] Experiencing high ping.. average "));
     EXPECT_EQ(m_spMaster->GetState(), connection::STATE_LOGGED_IN);
 }
+
+// The time-out of a ping the dropped stream never answered belongs to that stream: it neither closes the next one
+// nor turns a later explicit disconnect into a reconnection.
+TEST_F(XmppDrivenPingSandboxTest, AStreamDroppedDuringAPingLeavesNoTimeOutBehind)
+{
+    SetPings(m_session, "mute", 0);
+    NextPing();
+    m_session.m_control.DropStream(m_session.MasterJid(), "");
+    ASSERT_TRUE(WaitUntil([&] { return Attempts() == 1 && m_spMaster->IsReconnectionPending(); }));
+    SetPings(m_session, "normal", 0);
+    m_juggler.Advance(CXmppConnectionBase::XMPPPING_TMEOUT);
+    EXPECT_FALSE(m_log.Has("No ping response"));
+    m_juggler.Advance(15000 - CXmppConnectionBase::XMPPPING_TMEOUT);
+    ASSERT_TRUE(m_session.WaitForState(false, connection::STATE_LOGGED_IN));
+    m_spMaster->Disconnect();
+    EXPECT_EQ(m_spMaster->GetState(), connection::STATE_DISCONNECTED);
+    EXPECT_FALSE(m_spMaster->IsReconnectionPending());
+    EXPECT_EQ(Attempts(), 1u);
+}
