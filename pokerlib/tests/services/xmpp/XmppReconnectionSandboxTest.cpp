@@ -1,8 +1,10 @@
 // The long reconnection runs with the delayed calls on a juggler the test advances: the master's twenty-one
 // attempts and its give-up, the two attempts left after a certificate failure, the monitor's back-off, a dropped
-// stream logged in again after fifteen seconds, and the monitor's wait for its master. The streams are real ones,
+// stream logged in again after fifteen seconds (also with senders on other threads), the heartbeat's interval, the
+// monitor's wait for its master, and a pause and resume of the application. The streams are real ones,
 // to the sandbox or to a loopback port that refuses them.
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <iterator>
@@ -175,6 +177,67 @@ TEST(XmppReconnectionSandboxTest, APlainCloseIsLoggedInAgainAfterFifteenSeconds)
                   .GameRequests({{"from", session.MasterJid()}, {"kind", "presence"}}, 2 * nPresences, 10s)
                   .size(),
               2 * nPresences);
+}
+
+TEST(XmppReconnectionSandboxTest, SendsFromSeveralThreadsWhileTheStreamIsDroppedAndLoggedInAgain)
+{
+    CSandboxSession session;
+    CTestJuggler juggler;
+    session.m_manager.DisableMonitorConnection(true);
+    session.Login();
+    ASSERT_TRUE(session.WaitForState(false, connection::STATE_LOGGED_IN));
+    std::shared_ptr<CXmppGlooxConnection> spMaster = Master(session);
+    ASSERT_TRUE(spMaster);
+    ASSERT_TRUE(WaitUntil([&] { return !spMaster->GetRoundTrips().empty(); }));
+    std::atomic<bool> bRun{true};
+    std::vector<std::thread> vecSenders;
+    for (int i = 0; i < 4; ++i) {
+        vecSenders.emplace_back([&] {
+            while (bRun) {
+                session.m_manager.SendMsg(pokerapi::helpers::CreateAction("tsanload", CKtvObject()), "statusjid",
+                                          false);
+                session.m_manager.GetConnectionState(false);
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+    }
+    for (int nRound = 1; nRound <= 2; ++nRound) {
+        // Each login starts the count again.
+        session.m_spRecorder->Clear();
+        session.m_control.DropStream(session.MasterJid(), "");
+        ExpectAttempt(session, *spMaster, 1);
+        juggler.Advance(15000);
+        EXPECT_TRUE(session.WaitForState(false, connection::STATE_LOGGED_IN));
+        ASSERT_TRUE(WaitUntil([&] { return !spMaster->IsPingOutstanding(); }));
+    }
+    session.m_manager.Logout(nullptr, true);
+    bRun = false;
+    for (auto& thread : vecSenders)
+        thread.join();
+    EXPECT_GE(session.m_control.GameRequests({{"from", session.MasterJid()}, {"action", "tsanload"}}, 1, 5s).size(),
+              1u);
+}
+
+TEST(XmppReconnectionSandboxTest, TheHeartbeatGoesAtLoginAndThenAtTheTokensInterval)
+{
+    CSandboxSession session;
+    CTestJuggler juggler;
+    session.m_token.SetParameter("heartbeat", 30);
+    session.m_db->m_tokenData.SetToken(session.m_token);
+    session.m_manager.DisableMonitorConnection(true);
+    session.Login();
+    ASSERT_TRUE(session.WaitForState(false, connection::STATE_LOGGED_IN));
+    std::shared_ptr<CXmppGlooxConnection> spMaster = Master(session);
+    ASSERT_TRUE(spMaster);
+    const ktvsandbox::CSandboxControl::Filters heartbeats{{"from", session.MasterJid()}, {"action", "heartbeat"}};
+    ASSERT_EQ(session.m_control.GameRequests(heartbeats, 1, 10s).size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return !spMaster->GetRoundTrips().empty() && !spMaster->IsPingOutstanding(); }));
+    juggler.Advance(29999);
+    EXPECT_EQ(session.m_control.GameRequests(heartbeats, 2, 300ms).size(), 1u);
+    // The ping that went out meanwhile is answered before the juggler moves on.
+    ASSERT_TRUE(WaitUntil([&] { return !spMaster->IsPingOutstanding(); }));
+    juggler.Advance(1);
+    EXPECT_EQ(session.m_control.GameRequests(heartbeats, 2, 10s).size(), 2u);
 }
 
 // A monitor connection made as the manager makes it, with a master the test controls.
