@@ -9,10 +9,13 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 #include "framework/app/CBoss.h"
@@ -291,6 +294,8 @@ void CXmppGlooxConnection::StopSendMessageThread(bool bDrainFirst)
 
 void CXmppGlooxConnection::SendMessageThreadFunction()
 {
+    std::vector<SSendMessageQueueData> vecBatch;
+    vecBatch.reserve(SEND_BATCH);
     std::unique_lock<std::mutex> lock(m_mtxQueue);
     while (true) {
         m_cvQueue.wait_for(lock, std::chrono::milliseconds(XMPPPING_TMEOUT), [&] { return m_bStop || m_bWake; });
@@ -311,7 +316,8 @@ void CXmppGlooxConnection::SendMessageThreadFunction()
         lock.lock();
         if (!bConnected)
             continue;
-        // One wake-up drains the whole queue in order; a stop leaves the rest unsent.
+        // One wake-up drains the whole queue in order; a stop leaves the rest unsent. Records leave the queue a
+        // batch at a time and each batch goes out under one hold of the stream lock.
         while (!m_bStop) {
             if (m_bPingRequested) {
                 m_bPingRequested = false;
@@ -322,15 +328,22 @@ void CXmppGlooxConnection::SendMessageThreadFunction()
             }
             if (m_dequeSend.empty())
                 break;
-            SSendMessageQueueData record = std::move(m_dequeSend.front());
-            m_dequeSend.pop_front();
+            const size_t nBatch = std::min(m_dequeSend.size(), SEND_BATCH);
+            std::move(m_dequeSend.begin(), m_dequeSend.begin() + static_cast<std::ptrdiff_t>(nBatch),
+                      std::back_inserter(vecBatch));
+            m_dequeSend.erase(m_dequeSend.begin(), m_dequeSend.begin() + static_cast<std::ptrdiff_t>(nBatch));
             m_bSending = true;
             lock.unlock();
-            gloox::Message message(gloox::Message::Normal, gloox::JID(record.strTo), record.strBody);
             if (LockStream()) {
-                spClient->send(message);
+                for (const SSendMessageQueueData& record : vecBatch) {
+                    if (m_bStopFlag)
+                        break;
+                    gloox::Message message(gloox::Message::Normal, gloox::JID(record.strTo), record.strBody);
+                    spClient->send(message);
+                }
                 m_mtxGloox.unlock();
             }
+            vecBatch.clear();
             lock.lock();
             m_bSending = false;
         }

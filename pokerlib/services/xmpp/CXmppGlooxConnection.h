@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "pokerlib/services/xmpp/CXmppConnectionBase.h"
 
@@ -35,6 +36,8 @@ class CXmppGlooxConnection : public CXmppConnectionBase,
 public:
     // How long a closing stream may take to send what is still queued (a logout, typically).
     static constexpr int DRAIN_BEFORE_CLOSE_MS = 500;
+    // Most records the send thread sends under one hold of the stream lock (the connect thread waits meanwhile).
+    static constexpr size_t SEND_BATCH = 32;
     // Longest single receive of the connect thread, so that a close request is seen promptly.
     static constexpr int RECEIVE_STEP_US = 50000;
 
