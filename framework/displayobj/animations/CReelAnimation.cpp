@@ -477,6 +477,18 @@ std::vector<CReelAnimation::SRenderItem> CReelAnimation::GetRenderItems()
                                     m_vecRenderItems.begin() + static_cast<long>(m_uRenderItemsInUse));
 }
 
+std::vector<int> CReelAnimation::GetReelStrip()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxObject);
+    return m_vecReelStrip;
+}
+
+size_t CReelAnimation::GetSymbolObjectCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxObject);
+    return m_mapSymbolObjects.size();
+}
+
 void CReelAnimation::SetupRenderArea()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mtxObject);

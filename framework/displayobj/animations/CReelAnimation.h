@@ -98,7 +98,8 @@ public:
     // The items of the last layout (a copy, taken under the reel's mutex).
     std::vector<SRenderItem> GetRenderItems();
     int GetFirstVisibleStripIndex() const { return m_nFirstVisibleStripIndex; }
-    const std::vector<int>& GetReelStrip() const { return m_vecReelStrip; }
+    std::vector<int> GetReelStrip();
+    size_t GetSymbolObjectCount();
 
 protected:
     CReelAnimation() = default;
