@@ -311,6 +311,12 @@ void CReelAnimation::SetReelSymbolObject(int symbolId, const std::shared_ptr<IDi
         return;
     std::lock_guard<std::recursive_mutex> lock(m_mtxObject);
     m_mapSymbolObjects[symbolId] = object;
+    auto list = std::make_shared<std::vector<std::shared_ptr<IDisplayObject>>>();
+    for (const auto& [id, symbol] : m_mapSymbolObjects) {
+        if (symbol)
+            list->push_back(symbol);
+    }
+    m_spSymbolList = std::move(list);
 }
 
 void CReelAnimation::SetCalculateReelSymbolCurvaturePosOffsetFunc(const PosOffsetFunc& func)
@@ -590,9 +596,8 @@ void CReelAnimation::OnAddedToParent()
 
 void CReelAnimation::UpdateFrame(long long elapsedMs)
 {
-    CDisplayObject::UpdateFrame(elapsedMs);
     bool stop = false;
-    std::vector<std::shared_ptr<IDisplayObject>> symbols;
+    std::shared_ptr<const std::vector<std::shared_ptr<IDisplayObject>>> symbols;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mtxObject);
         const long long frames = m_nFrameCount;
@@ -625,15 +630,14 @@ void CReelAnimation::UpdateFrame(long long elapsedMs)
                 Invalidate(true);
             }
         }
-        for (const auto& [id, object] : m_mapSymbolObjects) {
-            if (object)
-                symbols.push_back(object);
-        }
+        symbols = m_spSymbolList;
     }
     if (stop)
         Play(false);
-    for (const std::shared_ptr<IDisplayObject>& symbol : symbols)
-        symbol->UpdateFrame(elapsedMs);
+    if (symbols) {
+        for (const std::shared_ptr<IDisplayObject>& symbol : *symbols)
+            symbol->UpdateFrame(elapsedMs);
+    }
 }
 
 void CReelAnimation::Render(CRenderSupport* support, float parentAlpha)

@@ -91,6 +91,8 @@ public:
     void SetPropertyValue(const TKtvString<char>& name, const CKtvVariant& value) override;
     void* QueryInterface(eDisplayObjectInterfaces id) override;
     void OnAddedToParent() override;
+    // Steps the frames (the display object's own tooltip and timer work is not run) and then updates every
+    // symbol object with the same elapsed time.
     void UpdateFrame(long long elapsedMs) override;
     void Render(CRenderSupport* support, float parentAlpha) override;
 
@@ -138,6 +140,9 @@ private:
     float m_fFirstSymbolOffset = 0.0f;
     int m_nFirstVisibleStripIndex = 0;
     TRect<int> m_rcRenderArea;
+    // The symbol objects in ascending id, as a frame update passes the time on to them: replaced whole when a
+    // symbol object changes, taken under the mutex and walked outside it.
+    std::shared_ptr<const std::vector<std::shared_ptr<IDisplayObject>>> m_spSymbolList;
 };
 
 } // namespace libzarn

@@ -85,22 +85,24 @@ std::shared_ptr<IDisplayObject> CTweenAnimation::GetFirstChild() const
 
 void CTweenAnimation::EvaluateCurrentFrame(int previousFrame)
 {
-    SEvaluating evaluating(*this);
-    // Each child is held while its keys run, so that a key's side effects cannot pull it away mid-write.
-    for (size_t i = 0; i < m_uChildrenCount && i < m_vecChildren.size(); ++i) {
-        const std::shared_ptr<IDisplayObject> child = m_vecChildren[i];
-        if (!child)
-            continue;
-        for (auto& [name, set] : m_mapRecordSets) {
-            if (set->IsSpecialKeyRecordset() && m_bEvalSpecialKeyOnPlayOnly && !m_bPlaying) {
-                if (!m_bReversePlayMode && previousFrame <= m_nCurrentFrame)
-                    set->SetCurrentSpecialKey(previousFrame, m_nCurrentFrame);
+    {
+        SEvaluating evaluating(*this);
+        // Each child is held while its keys run, so that a key's side effects cannot pull it away mid-write.
+        for (size_t i = 0; i < m_uChildrenCount && i < m_vecChildren.size(); ++i) {
+            const std::shared_ptr<IDisplayObject> child = m_vecChildren[i];
+            if (!child)
                 continue;
+            for (auto& [name, set] : m_mapRecordSets) {
+                if (set->IsSpecialKeyRecordset() && m_bEvalSpecialKeyOnPlayOnly && !m_bPlaying) {
+                    if (!m_bReversePlayMode && previousFrame <= m_nCurrentFrame)
+                        set->SetCurrentSpecialKey(previousFrame, m_nCurrentFrame);
+                    continue;
+                }
+                CKtvVariant value;
+                child->GetPropertyValue(name, value);
+                if (set->Evaluate(m_nCurrentFrame, previousFrame, m_bReversePlayMode, value) && IsWritable(value))
+                    child->SetPropertyValue(name, value);
             }
-            CKtvVariant value;
-            child->GetPropertyValue(name, value);
-            if (set->Evaluate(m_nCurrentFrame, previousFrame, m_bReversePlayMode, value) && IsWritable(value))
-                child->SetPropertyValue(name, value);
         }
     }
     Invalidate(true);
@@ -108,26 +110,28 @@ void CTweenAnimation::EvaluateCurrentFrame(int previousFrame)
 
 void CTweenAnimation::EvaluateFirstFrame()
 {
-    SEvaluating evaluating(*this);
-    for (size_t i = 0; i < m_uChildrenCount && i < m_vecChildren.size(); ++i) {
-        const std::shared_ptr<IDisplayObject> child = m_vecChildren[i];
-        if (!child)
-            continue;
-        for (auto& [name, set] : m_mapRecordSets) {
-            if (set->IsSpecialKeyRecordset()) {
-                if (!m_bReversePlayMode)
-                    set->SetCurrentSpecialKey(0, 0);
+    {
+        SEvaluating evaluating(*this);
+        for (size_t i = 0; i < m_uChildrenCount && i < m_vecChildren.size(); ++i) {
+            const std::shared_ptr<IDisplayObject> child = m_vecChildren[i];
+            if (!child)
                 continue;
+            for (auto& [name, set] : m_mapRecordSets) {
+                if (set->IsSpecialKeyRecordset()) {
+                    if (!m_bReversePlayMode)
+                        set->SetCurrentSpecialKey(0, 0);
+                    continue;
+                }
+                if (set->GetKeys().size() < 2)
+                    continue;
+                CKtvVariant value;
+                const int frame = m_bReversePlayMode ? m_nLength : 0;
+                const bool found = m_bReversePlayMode ? set->GetKeys().back().m_nTime == m_nLength &&
+                                                            set->GetFrameData(frame, value)
+                                                      : set->GetFrameData(frame, value);
+                if (found && IsWritable(value))
+                    child->SetPropertyValue(name, value);
             }
-            if (set->GetKeys().size() < 2)
-                continue;
-            CKtvVariant value;
-            const int frame = m_bReversePlayMode ? m_nLength : 0;
-            const bool found = m_bReversePlayMode ? set->GetKeys().back().m_nTime == m_nLength &&
-                                                        set->GetFrameData(frame, value)
-                                                  : set->GetFrameData(frame, value);
-            if (found && IsWritable(value))
-                child->SetPropertyValue(name, value);
         }
     }
     Invalidate(true);

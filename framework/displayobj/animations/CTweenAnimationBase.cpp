@@ -474,6 +474,13 @@ void CTweenAnimationBase::UpdateFrame(long long elapsedMs)
         StepForward(cur, step);
 }
 
+void CTweenAnimationBase::Invalidate(bool onlyIfVisible)
+{
+    if (m_nEvaluating > 0)
+        return;
+    CFrameLayout::Invalidate(onlyIfVisible);
+}
+
 void CTweenAnimationBase::StartNextPass()
 {
     m_nCurrentFrame = 0;

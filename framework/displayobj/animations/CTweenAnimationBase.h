@@ -77,6 +77,8 @@ public:
     void SetStage(IStage* stage) override;
     // Moves the head by the elapsed milliseconds times the speed.
     void UpdateFrame(long long elapsedMs) override;
+    // While the keys are evaluated, the children's invalidations end here; one follows the evaluation.
+    void Invalidate(bool onlyIfVisible) override;
 
     bool IsEvaluating() const { return m_nEvaluating > 0; }
 

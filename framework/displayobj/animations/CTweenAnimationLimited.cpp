@@ -163,8 +163,10 @@ bool CTweenAnimationLimited::AddTweenPropertyKey(int channel, int time, const CK
 {
     const Transition& transition = ChooseTransition(transitionName);
     std::unique_ptr<CTweenAnimationLimitedKeyRecordset>& set = m_mapRecordSets[channel];
-    if (!set)
+    if (!set) {
         set = std::make_unique<CTweenAnimationLimitedKeyRecordset>(this);
+        m_bWrittenSetsStale = true;
+    }
     GrowLength(time);
     CKtvVariant copy;
     copy.CopyFrom(value);
@@ -174,6 +176,20 @@ bool CTweenAnimationLimited::AddTweenPropertyKey(int channel, int time, const CK
 void CTweenAnimationLimited::RemoveAllRecordSets()
 {
     m_mapRecordSets.clear();
+    m_vecWrittenSets.clear();
+    m_bWrittenSetsStale = true;
+}
+
+void CTweenAnimationLimited::RefreshWrittenSets()
+{
+    if (!m_bWrittenSetsStale)
+        return;
+    m_vecWrittenSets.clear();
+    for (auto& [channel, set] : m_mapRecordSets) {
+        if (channel >= 0)
+            m_vecWrittenSets.emplace_back(channel, set.get());
+    }
+    m_bWrittenSetsStale = false;
 }
 
 bool CTweenAnimationLimited::HasRecordSets() const
@@ -183,16 +199,19 @@ bool CTweenAnimationLimited::HasRecordSets() const
 
 void CTweenAnimationLimited::EvaluateCurrentFrame(int previousFrame)
 {
-    SEvaluating evaluating(*this);
-    for (size_t i = 0; i < m_uChildrenCount && i < m_vecChildren.size(); ++i) {
-        const std::shared_ptr<IDisplayObject> child = m_vecChildren[i];
-        if (!child)
-            continue;
-        for (auto& [channel, set] : m_mapRecordSets) {
-            CKtvVariant value;
-            if (GetChildObjPropertyValue(channel, child.get(), value) &&
-                set->Evaluate(m_nCurrentFrame, previousFrame, m_bReversePlayMode, value))
-                SetChildObjPropertyValue(channel, child.get(), value);
+    {
+        SEvaluating evaluating(*this);
+        RefreshWrittenSets();
+        CKtvVariant value;
+        for (size_t i = 0; i < m_uChildrenCount && i < m_vecChildren.size(); ++i) {
+            const std::shared_ptr<IDisplayObject> child = m_vecChildren[i];
+            if (!child)
+                continue;
+            for (const auto& [channel, set] : m_vecWrittenSets) {
+                if (GetChildObjPropertyValue(channel, child.get(), value) &&
+                    set->Evaluate(m_nCurrentFrame, previousFrame, m_bReversePlayMode, value))
+                    SetChildObjPropertyValue(channel, child.get(), value);
+            }
         }
     }
     Invalidate(true);
@@ -200,16 +219,18 @@ void CTweenAnimationLimited::EvaluateCurrentFrame(int previousFrame)
 
 void CTweenAnimationLimited::EvaluateFirstFrame()
 {
-    SEvaluating evaluating(*this);
-    const int frame = m_bReversePlayMode ? m_nLength : 0;
-    for (size_t i = 0; i < m_uChildrenCount && i < m_vecChildren.size(); ++i) {
-        const std::shared_ptr<IDisplayObject> child = m_vecChildren[i];
-        if (!child)
-            continue;
-        for (auto& [channel, set] : m_mapRecordSets) {
-            CKtvVariant value;
-            if (GetChildObjPropertyValue(channel, child.get(), value) && set->GetFrameData(frame, value))
-                SetChildObjPropertyValue(channel, child.get(), value);
+    {
+        SEvaluating evaluating(*this);
+        const int frame = m_bReversePlayMode ? m_nLength : 0;
+        for (size_t i = 0; i < m_uChildrenCount && i < m_vecChildren.size(); ++i) {
+            const std::shared_ptr<IDisplayObject> child = m_vecChildren[i];
+            if (!child)
+                continue;
+            for (auto& [channel, set] : m_mapRecordSets) {
+                CKtvVariant value;
+                if (GetChildObjPropertyValue(channel, child.get(), value) && set->GetFrameData(frame, value))
+                    SetChildObjPropertyValue(channel, child.get(), value);
+            }
         }
     }
     Invalidate(true);

@@ -4,6 +4,8 @@
 
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "framework/displayobj/animations/CTweenAnimationBase.h"
 #include "framework/displayobj/animations/CTweenAnimationLimitedKeyRecordset.h"
@@ -65,7 +67,12 @@ protected:
     bool HasRecordSets() const override;
 
 private:
+    void RefreshWrittenSets();
+
     std::map<int, std::unique_ptr<CTweenAnimationLimitedKeyRecordset>> m_mapRecordSets;
+    // The record sets of channels 0 to 17 in channel order, walked every frame; rebuilt when the map changes.
+    std::vector<std::pair<int, CTweenAnimationLimitedKeyRecordset*>> m_vecWrittenSets;
+    bool m_bWrittenSetsStale = true;
 };
 
 } // namespace libzarn

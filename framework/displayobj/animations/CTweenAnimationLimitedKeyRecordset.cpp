@@ -16,6 +16,7 @@ bool CTweenAnimationLimitedKeyRecordset::InsertPropertyValue(const CTweenAnimati
 {
     const auto at = std::upper_bound(m_vecKeys.begin(), m_vecKeys.end(), key.m_nTime,
                                      [](int time, const CTweenAnimationLimitedKey& k) { return time < k.m_nTime; });
+    m_vecNumbers.insert(m_vecNumbers.begin() + (at - m_vecKeys.begin()), tweenvalues::AsNumber(key.m_varValue));
     m_vecKeys.insert(at, key);
     return true;
 }
@@ -49,9 +50,8 @@ void CTweenAnimationLimitedKeyRecordset::GetKeyValue(const CTweenAnimationLimite
 
 double CTweenAnimationLimitedKeyRecordset::KeyNumber(const CTweenAnimationLimitedKey& key)
 {
-    const CKtvVariant::Type type = key.m_varValue.GetType();
-    if (type >= CKtvVariant::Type::BYTE && type <= CKtvVariant::Type::BOOL)
-        return key.m_varValue.AsDouble();
+    if (key.m_varValue.GetType() != CKtvVariant::Type::STRING)
+        return m_vecNumbers[static_cast<size_t>(&key - m_vecKeys.data())];
     CKtvVariant resolved;
     GetKeyValue(key, resolved);
     return tweenvalues::AsNumber(resolved);

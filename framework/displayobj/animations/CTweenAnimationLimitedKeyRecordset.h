@@ -35,6 +35,8 @@ private:
 
     CTweenAnimationLimited* m_pOwner;
     std::vector<CTweenAnimationLimitedKey> m_vecKeys;
+    // Each key's value as a number, kept beside the keys for the values that need no resolving (not strings).
+    std::vector<double> m_vecNumbers;
     int m_nCurrentKeyIndex = 0;
 };
 
