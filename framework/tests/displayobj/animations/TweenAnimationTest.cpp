@@ -379,6 +379,23 @@ TEST(TweenAnimation, StartsAnotherAnimationOnItsStage)
     EXPECT_TRUE(animation->IsPlaying()) << "a missing target is skipped";
 }
 
+TEST(TweenAnimation, NeverTouchesADestroyedTarget)
+{
+    STweenScene scene;
+    auto animation = scene.Make<CTweenAnimation>(
+        Definition(R"([{"time": 100, "__startAnimation": "other"}, {"time": 300, "x": 1}])", R"("play": true)"));
+    std::weak_ptr<CTweenAnimation> watch;
+    {
+        auto other = scene.Make<CTweenAnimation>(Definition(R"([{"time": 0, "x": 0}, {"time": 10, "x": 1}])"));
+        other->SetID("other");
+        watch = other;
+        scene.stage->RemoveChild(other, false);
+    }
+    ASSERT_TRUE(watch.expired());
+    scene.stage->UpdateFrame(150);
+    EXPECT_TRUE(animation->IsPlaying());
+}
+
 TEST(TweenAnimation, AnimationsThatStartEachOtherDoNotRecurse)
 {
     STweenScene scene;
