@@ -225,7 +225,9 @@ bool CTweenAnimationBase::GetOriginalTweensDef(CKtvVariant& out)
 {
     if (m_varTweensDef.GetType() == VariantType::NONE)
         return false;
-    out = m_varTweensDef;
+    // A copy of its own: changing it must not change what the animation keeps.
+    out.Clear();
+    out.CopyFrom(m_varTweensDef);
     return true;
 }
 

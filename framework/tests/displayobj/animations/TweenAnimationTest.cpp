@@ -295,6 +295,10 @@ TEST(TweenAnimation, KeepsTheTweensDefinition)
               0);
     ASSERT_TRUE(animation->GetOriginalTweensDef(stored));
     EXPECT_EQ(stored.GetSize(), 2u);
+    stored.VectorAt(0)->AddToMap("x", CKtvVariant(99));
+    CKtvVariant again;
+    ASSERT_TRUE(animation->GetOriginalTweensDef(again));
+    EXPECT_EQ(again.VectorAt(0)->GetFromMap("x")->AsInt(), 1) << "the caller's copy is its own";
 }
 
 TEST(TweenAnimation, ResolvesVariableAndChildValues)
@@ -343,6 +347,20 @@ TEST(TweenAnimation, PostsSpecialMessagesOncePerPass)
             EXPECT_EQ(posted.payload.GetType(), CKtvVariant::Type::NONE);
         }
     }
+}
+
+TEST(TweenAnimation, FiresSpecialKeysOncePerChildWhenAStepStartsAtZero)
+{
+    STweenScene scene;
+    auto animation = scene.Make<CTweenAnimation>(
+        Definition(R"([{"time": 50, "__sendMsg": 300}, {"time": 150, "__sendMsg": 301}, {"time": 400, "x": 1}])",
+                   R"("play": true)"));
+    animation->AddChild(CProbeDisplayObject::Make(), false);
+    // From 0 the walk restarts for each child; from later frames it goes on from the key fired last.
+    scene.stage->UpdateFrame(100);
+    EXPECT_EQ(scene.Count(300), 2);
+    scene.stage->UpdateFrame(100);
+    EXPECT_EQ(scene.Count(301), 1);
 }
 
 TEST(TweenAnimation, ShowFrameFiresSpecialKeysUnlessOnlyWhilePlaying)
