@@ -12,6 +12,9 @@
 #include "framework/displayobj/CThumbScrollBar.h"
 #include "framework/displayobj/CQuad.h"
 #include "framework/displayobj/CQuadMultiColor.h"
+#include "framework/displayobj/animations/CReelAnimation.h"
+#include "framework/displayobj/animations/CTweenAnimation.h"
+#include "framework/displayobj/animations/CTweenAnimationLimited.h"
 
 namespace libzarn {
 
@@ -79,6 +82,9 @@ void CDisplayObjectsCreator::RegisterFrameworkDefaultObjects()
     Register("text", &CTextField::CreateWithInit);
     Register("button", &CButton::CreateWithInit);
     Register("thumbscrollbar", &CThumbScrollBar::CreateWithInit);
+    Register("tweenanimation", &CTweenAnimation::CreateWithInit);
+    Register("tweenanimation_ltd", &CTweenAnimationLimited::CreateWithInit);
+    Register("reelanimation", &CReelAnimation::CreateWithInit);
 }
 
 bool CDisplayObjectsCreator::Register(const TKtvString<char>& typeName, const DisplayObjectFactory& factory)

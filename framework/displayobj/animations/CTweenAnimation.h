@@ -1,0 +1,50 @@
+#pragma once
+// The key-framed animation of its children's properties by name: keys from "tweens" items, eased between, and
+// special keys that post framework messages or start other animations as the play head passes them.
+
+#include <map>
+#include <memory>
+
+#include "framework/displayobj/animations/CTweenAnimationBase.h"
+#include "framework/displayobj/animations/CTweenAnimationKeyRecordset.h"
+
+namespace libzarn {
+
+class CTweenAnimation : public CTweenAnimationBase {
+public:
+    static constexpr const char* SPECIAL_KEY_SENDMSG_PREFIX = "__sendMsg";
+    static constexpr const char* SPECIAL_KEY_STARTANIMATION_PREFIX = "__startAnimation";
+
+    static std::shared_ptr<CTweenAnimation> Create();
+    static std::shared_ptr<IDisplayObject> CreateWithInit(const CKtvVariant& definition);
+
+    // Adds a key for the property (or special key) of that name, growing the length to its time.
+    virtual bool AddTweenPropertyKey(const TKtvString<char>& name, int time, const CKtvVariant& value,
+                                     const TKtvString<char>& transitionName, bool continuous);
+    void EvaluateFirstFrame() override;
+    void EvaluateCurrentFrame(int previousFrame) override;
+
+    // The first child (the one that "child/" and "getchild/" values read), or empty.
+    std::shared_ptr<IDisplayObject> GetFirstChild() const;
+    const std::map<TKtvString<char>, std::unique_ptr<CTweenAnimationKeyRecordset>>& GetRecordSets() const
+    {
+        return m_mapRecordSets;
+    }
+    bool GetEvalSpecialKeyOnPlayOnly() const { return m_bEvalSpecialKeyOnPlayOnly; }
+
+protected:
+    CTweenAnimation() = default;
+
+    void AddItemKey(const TKtvString<char>& name, int time, const CKtvVariant& value,
+                    const TKtvString<char>& transitionName, bool continuous) override;
+    void RemoveAllRecordSets() override;
+    bool HasRecordSets() const override;
+    // "evalSpecialKeyOnPlayOnly".
+    void ReadKeysBeforeTweens(const CKtvVariant& definition) override;
+
+private:
+    bool m_bEvalSpecialKeyOnPlayOnly = false;
+    std::map<TKtvString<char>, std::unique_ptr<CTweenAnimationKeyRecordset>> m_mapRecordSets;
+};
+
+} // namespace libzarn
