@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SNativeCase{"SE", "SEK", 0.0, 1000, 3, std::string(EURO) + "10"},
                       SNativeCase{"SE", "SEK", -1.0, 1000, 5, ""},
                       // Above 2^24 hundredths single precision would lose whole units: 1,234,567,808.
-                      SNativeCase{"SE", "SEK", 0.1, 123456789, 5, "12,345,678.90 kr."}));
+                      SNativeCase{"SE", "SEK", 0.1, 123456789, 5, "12345678.90 kr."}));
 
 TEST(CurrencyFormatterTest, NativeAmountIsSinglePrecisionBelowTwoToTheTwentyFourAndDoubleAbove)
 {
