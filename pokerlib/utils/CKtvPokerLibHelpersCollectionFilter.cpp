@@ -3,6 +3,8 @@
 // cash-game list, evaluated with one running result.
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -59,12 +61,6 @@ const CKtvVariant* Member(const CKtvVariant& entry, const char* pszKey)
     return entry.GetExistingValueRaw(pszKey, pValue) ? pValue : nullptr;
 }
 
-bool ReadBool(const CKtvVariant& entry, const char* pszKey, bool bDefault)
-{
-    const CKtvVariant* pValue = Member(entry, pszKey);
-    return pValue && IsScalar(*pValue) ? pValue->AsBool() : bDefault;
-}
-
 uint64_t ReadUnsigned(const CKtvVariant& map, const char* pszKey)
 {
     const CKtvVariant* pValue = Member(map, pszKey);
@@ -82,6 +78,52 @@ Str TextOf(const CKtvVariant& value)
     if (value.GetType() == Type::STRING)
         return value.AsString();
     return IsScalar(value) ? value.ToString() : Str();
+}
+
+// The keys of one entry, found in a single pass over its map.
+struct SEntryKeys {
+    const CKtvVariant* pType = nullptr;
+    const CKtvVariant* pAvailable = nullptr;
+    const CKtvVariant* pKey = nullptr;
+    const CKtvVariant* pResult = nullptr;
+    const CKtvVariant* pFunc = nullptr;
+    const CKtvVariant* pMustExist = nullptr;
+    const CKtvVariant* pReference = nullptr;
+    const CKtvVariant* pGetValueFunc = nullptr;
+    const CKtvVariant* pFilters = nullptr;
+    const CKtvVariant* pFilterValue = nullptr;
+
+    explicit SEntryKeys(const CKtvVariant& entry)
+    {
+        if (entry.GetType() != Type::MAP)
+            return;
+        static constexpr std::pair<std::string_view, const CKtvVariant* SEntryKeys::*> s_aKeys[] = {
+            {"storageType", &SEntryKeys::pType},        {"available", &SEntryKeys::pAvailable},
+            {"storageKey", &SEntryKeys::pKey},          {"compareResult", &SEntryKeys::pResult},
+            {"compareFunc", &SEntryKeys::pFunc},        {"keyMustExists", &SEntryKeys::pMustExist},
+            {"storageKeyValue", &SEntryKeys::pReference}, {"getValueFunc", &SEntryKeys::pGetValueFunc},
+            {"filters", &SEntryKeys::pFilters},         {"filterValue", &SEntryKeys::pFilterValue},
+        };
+        for (const auto& [strName, spValue] : entry.AsMap()) {
+            const std::string_view name(strName);
+            for (const auto& [key, pMember] : s_aKeys) {
+                if (name == key) {
+                    this->*pMember = spValue.get();
+                    break;
+                }
+            }
+        }
+    }
+};
+
+bool BoolOr(const CKtvVariant* pValue, bool bDefault)
+{
+    return pValue && IsScalar(*pValue) ? pValue->AsBool() : bDefault;
+}
+
+const Str& TextOrEmpty(const CKtvVariant* pValue)
+{
+    return pValue ? pValue->AsString() : CKtvVariant::ms_strEmpty;
 }
 
 // reference OP value. Integers compare as the variants do; a real on either side compares both as reals (the
@@ -178,32 +220,30 @@ public:
 private:
     void Entry(const CKtvVariant& entry, bool& bResult, int nDepth)
     {
-        const CKtvVariant* pType = Member(entry, "storageType");
-        if (!pType) {
-            if (const CKtvVariant* pAvailable = Member(entry, "available"); pAvailable && IsScalar(*pAvailable))
-                bResult = pAvailable->AsBool();
+        const SEntryKeys keys(entry);
+        if (!keys.pType) {
+            if (keys.pAvailable && IsScalar(*keys.pAvailable))
+                bResult = keys.pAvailable->AsBool();
             return;
         }
-        if (!IsScalar(*pType))
+        if (!IsScalar(*keys.pType))
             return;
-        const uint64_t nType = pType->AsUInt64();
+        const uint64_t nType = keys.pType->AsUInt64();
         if (nType > STORAGE_THEME)
             return;
-        const bool bComparing = entry.KeyExists("storageKey") &&
-                                (entry.KeyExists("compareResult") || entry.KeyExists("compareFunc"));
-        if (bComparing)
-            Comparing(entry, nType, bResult);
+        if (keys.pKey && (keys.pResult || keys.pFunc))
+            Comparing(keys, nType, bResult);
         else
-            Special(entry, nType, bResult, nDepth);
+            Special(keys, nType, bResult, nDepth);
     }
 
-    void Special(const CKtvVariant& entry, uint64_t nType, bool& bResult, int nDepth)
+    void Special(const SEntryKeys& keys, uint64_t nType, bool& bResult, int nDepth)
     {
-        const CKtvVariant* pFilterValue = Member(entry, "filterValue");
+        const CKtvVariant* pFilterValue = keys.pFilterValue;
         switch (nType) {
         case STORAGE_NESTED:
-            if (const CKtvVariant* pNested = Member(entry, "filters"); pNested && nDepth < MAX_FILTER_DEPTH)
-                bResult = Evaluate(*pNested, false, nDepth + 1);
+            if (keys.pFilters && nDepth < MAX_FILTER_DEPTH)
+                bResult = Evaluate(*keys.pFilters, false, nDepth + 1);
             return;
         case STORAGE_GAMES_EXCLUSION:
             if (auto* pExclusions = pFilterValue ? m_context.Exclusions() : nullptr)
@@ -213,7 +253,7 @@ private:
             bResult = pFilterValue && DailySpecials(*pFilterValue);
             return;
         case STORAGE_CASH_GAMES:
-            bResult = CashGames(entry, pFilterValue);
+            bResult = CashGames(BoolOr(keys.pResult, true), pFilterValue);
             return;
         default:
             return;
@@ -241,9 +281,8 @@ private:
         });
     }
 
-    bool CashGames(const CKtvVariant& entry, const CKtvVariant* pFilterValue)
+    bool CashGames(bool bExpected, const CKtvVariant* pFilterValue)
     {
-        const bool bExpected = ReadBool(entry, "compareResult", true);
         IKtvPokerDBCashGamesTable* pGames = pFilterValue ? m_context.CashGames() : nullptr;
         if (!pGames)
             return false;
@@ -258,11 +297,11 @@ private:
         return bFound == bExpected;
     }
 
-    void Comparing(const CKtvVariant& entry, uint64_t nType, bool& bResult)
+    void Comparing(const SEntryKeys& keys, uint64_t nType, bool& bResult)
     {
-        const Str& strKey = ReadText(entry, "storageKey");
-        const bool bExpected = ReadBool(entry, "compareResult", true);
-        const bool bMustExist = ReadBool(entry, "keyMustExists", false);
+        const Str& strKey = TextOrEmpty(keys.pKey);
+        const bool bExpected = BoolOr(keys.pResult, true);
+        const bool bMustExist = BoolOr(keys.pMustExist, false);
         CKtvVariant value;
         bool bFound = false;
         Str strJurisdiction;
@@ -293,7 +332,7 @@ private:
         }
         if ((nType == STORAGE_TOKEN || nType == STORAGE_APP_CONFIG || nType == STORAGE_THEME) && !bFound && bMustExist)
             bResult = false;
-        ByKind(entry, nType, value, bFound, bExpected, strJurisdiction, bResult);
+        ByKind(keys, nType, value, bFound, bExpected, strJurisdiction, bResult);
     }
 
     void JurisdictionValue(const Str& strKey, bool bMustExist, CKtvVariant& value, bool& bFound,
@@ -314,7 +353,7 @@ private:
             return;
         }
         if (setting.GetType() == Type::VECTOR) {
-            value = setting;
+            value = std::move(setting);
             bFound = true;
         } else if (const CKtvVariant* pEntry = Member(setting, strJurisdiction.c_str())) {
             value = *pEntry;
@@ -323,20 +362,21 @@ private:
         bResult = true;
     }
 
-    void ByKind(const CKtvVariant& entry, uint64_t nType, const CKtvVariant& value, bool bFound, bool bExpected,
+    void ByKind(const SEntryKeys& keys, uint64_t nType, const CKtvVariant& value, bool bFound, bool bExpected,
                 const Str& strJurisdiction, bool& bResult)
     {
-        const CKtvVariant* pReference = Member(entry, "storageKeyValue");
+        const CKtvVariant* pReference = keys.pReference;
         const Type eKind = value.GetType();
         if (eKind == Type::NONE) {
             if (bFound)
                 bResult = false;
         } else if (IsNumber(value)) {
-            const Str& strFunc = ReadText(entry, "compareFunc");
+            const Str& strFunc = TextOrEmpty(keys.pFunc);
             if (strFunc.empty())
                 return;
-            const CKtvVariant now(static_cast<unsigned long long>(CDateTimeUtil::GetTimestamp()));
-            const bool bNow = ReadText(entry, "getValueFunc") == "datetimenow";
+            const bool bNow = TextOrEmpty(keys.pGetValueFunc) == "datetimenow";
+            const CKtvVariant now = bNow ? CKtvVariant(static_cast<unsigned long long>(CDateTimeUtil::GetTimestamp()))
+                                         : CKtvVariant();
             const CKtvVariant& reference = bNow ? now : pReference ? *pReference : CKtvVariant::ms_varEmpty;
             bool bKnown = false;
             const bool bHolds = IsNumber(reference) && Compare(reference, strFunc, value, bKnown);
