@@ -97,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const bool bAll = (pData[0] & 1) != 0;
     const std::string strFilter(reinterpret_cast<const char*>(pData) + 1, nSize - 1);
     const CKtvVariant wrapped = Parse("{\"f\": " + strFilter + "}");
-    const CKtvVariant* pFilter = wrapped.GetFromMap("f");
+    CKtvVariant* pFilter = nullptr;
+    wrapped.GetExistingValueRaw("f", pFilter);
     const CKtvVariant& filter = pFilter ? *pFilter : CKtvVariant::ms_varEmpty;
     const bool bFirst = CKtvPokerLibHelpersCollection::IsPassedAvailabilityFilter(filter, bAll);
     Check(bFirst == CKtvPokerLibHelpersCollection::IsPassedAvailabilityFilter(filter, bAll), "deterministic");

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/tables/CKtvPokerSNGQueueRecord.h"
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     }
     H::HasTournamentStarted(value);
     H::GetTourStartingTimeStringWithMonthAbbrev(value, nC, nullptr);
-    for (const auto& [strKey, spMember] : value.AsMap()) {
+    for (const auto& [strKey, spMember] : std::as_const(value).AsMap()) {
         if (spMember && spMember->GetType() == CKtvVariant::Type::VECTOR) {
             H::GetZenTrixGameTypeStringFromTags(spMember->AsVector(), nullptr);
             H::ConvertValueVectorToStringVector(spMember->AsVector());

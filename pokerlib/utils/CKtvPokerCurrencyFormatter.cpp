@@ -42,6 +42,12 @@ CKtvPokerCurrencyFormatter::PatternMap ToPatterns(const CKtvVariant& set)
     return patterns;
 }
 
+const CKtvVariant* Find(const CKtvVariant& map, const char* pszKey)
+{
+    CKtvVariant* pValue = nullptr;
+    return map.GetExistingValueRaw(pszKey, pValue) ? pValue : nullptr;
+}
+
 } // namespace
 
 const CKtvPokerCurrencyFormatter::PatternMap& CKtvPokerCurrencyFormatter::DefaultEuroPatterns()
@@ -83,14 +89,14 @@ TKtvString<char> CKtvPokerCurrencyFormatter::CodeFromName(const TKtvString<char>
 void CKtvPokerCurrencyFormatter::ApplySection(const char* pszSection, const TKtvString<char>& strCode,
                                               const PatternMap& fallback, libzarn::CKtvFormatAmount& formatter)
 {
-    const CKtvVariant* pSection = m_varConfiguration.GetFromMap(pszSection);
+    const CKtvVariant* pSection = Find(m_varConfiguration, pszSection);
     if (!pSection)
         return;
     const CKtvVariant* pSet = nullptr;
     if (!strCode.empty() && pSection->KeyExists(strCode))
-        pSet = pSection->GetFromMap(strCode.c_str());
+        pSet = Find(*pSection, strCode.c_str());
     else
-        pSet = pSection->GetFromMap("default");
+        pSet = Find(*pSection, "default");
     if (pSet && pSet->GetType() == Type::MAP && pSet->GetSize() > 0)
         formatter.Setup(ToPatterns(*pSet), true);
     else
