@@ -1,6 +1,10 @@
 // The currency formatter: every money form with the built-in patterns, playing in cents, the native amount for
 // Swedish and Danish balances, and the patterns chosen by language and jurisdiction from the configuration.
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
@@ -184,6 +188,34 @@ TEST(CurrencyFormatterTest, PlayInCentsFollowsTheSettingsAndNeedsADatabaseAtCons
     db->m_settings.Set("playInCents", ktvpokertest::Json("[1]"));
     formatter.NotifySettingsUpdate();
     EXPECT_TRUE(formatter.IsPlayInCents());
+}
+
+TEST(CurrencyFormatterTest, ViewsFormatWhileTheLanguageAndJurisdictionChange)
+{
+    CScopedHelpersDatabase db;
+    db->m_balance.m_strCurrency = "SEK";
+    db->m_balance.m_dRate = 0.1;
+    CKtvPokerCurrencyFormatter formatter(Configuration());
+    formatter.Setup("en");
+    std::atomic<bool> bStop{false};
+    std::atomic<int> nEmpty{0};
+    std::vector<std::thread> vecThreads;
+    for (int i = 0; i < 3; ++i) {
+        vecThreads.emplace_back([&] {
+            while (!bStop) {
+                if (formatter.FormatMoney(123450, MONEY_FORMAT_MONEY_AND_NATIVE, false, false).empty())
+                    ++nEmpty;
+            }
+        });
+    }
+    for (int n = 0; n < 300; ++n) {
+        formatter.Setup(n % 2 ? "sv_SE" : "de");
+        formatter.SetupJurisdiction(n % 3 ? "SE" : "");
+    }
+    bStop = true;
+    for (std::thread& thread : vecThreads)
+        thread.join();
+    EXPECT_EQ(nEmpty, 0);
 }
 
 } // namespace
