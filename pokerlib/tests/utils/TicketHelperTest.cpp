@@ -147,6 +147,11 @@ TEST_F(TicketHelperTest, TextsAreReadAgainOnlyForAnotherLanguageUnlessForced)
     EXPECT_EQ(Texts(3600).first, "Expires in");
     m_helper.UpdateLanguage(true);
     EXPECT_EQ(Texts(3600).first, "Läuft ab in");
+    // Another loaded language is read without force.
+    ASSERT_TRUE(m_pLocalizer->LoadBuffer(R"({"soon": "Bald", "month3": "Mrz"})", "de", false));
+    m_helper.UpdateLanguage(false);
+    EXPECT_EQ(Texts(3600).first, "Bald");
+    EXPECT_EQ(m_helper.GetExpirationValueByTimestamp(1709681400), "Mrz 5");
     // Before Initialze nothing is read: empty texts and the default limits.
     CKtvPokerTicketHelper fresh;
     EXPECT_EQ(fresh.GetExpirationLabelByTimestamp(0), "");
