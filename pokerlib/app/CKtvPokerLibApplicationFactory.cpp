@@ -12,6 +12,7 @@ struct SRegistry {
     std::weak_ptr<ktvpokerlib::IKtvPokerAppDB> wpDatabase;
     std::weak_ptr<ktvpokerlib::CXmppConnectionManager> wpManager;
     std::shared_ptr<CKtvPokerLibApplicationFactory::ServiceQuery> spQuery;
+    std::weak_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> wpFormatter;
 };
 
 SRegistry& Registry()
@@ -73,6 +74,21 @@ void CKtvPokerLibApplicationFactory::SetServiceQuery(ServiceQuery fnQuery)
     registry.spQuery = std::move(spQuery);
 }
 
+std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> CKtvPokerLibApplicationFactory::GetPokerCurrencyFormatter()
+{
+    SRegistry& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    return registry.wpFormatter.lock();
+}
+
+void CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(
+    const std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter>& spFormatter)
+{
+    SRegistry& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.wpFormatter = spFormatter;
+}
+
 void CKtvPokerLibApplicationFactory::Reset()
 {
     SRegistry& registry = Registry();
@@ -80,4 +96,5 @@ void CKtvPokerLibApplicationFactory::Reset()
     registry.wpDatabase.reset();
     registry.spQuery.reset();
     registry.wpManager.reset();
+    registry.wpFormatter.reset();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 namespace ktvpokerlib {
+class CKtvPokerCurrencyFormatter;
 class CXmppConnectionManager;
 class IKtvPokerAppDB;
 } // namespace ktvpokerlib
@@ -26,6 +27,9 @@ public:
     // The connection manager the poker manager owns (held weakly here), or null.
     static std::shared_ptr<ktvpokerlib::CXmppConnectionManager> GetXmppConnectionManager();
     static void SetXmppConnectionManager(const std::shared_ptr<ktvpokerlib::CXmppConnectionManager>& spManager);
+    // The currency formatter the poker manager owns (held weakly here), or null.
+    static std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> GetPokerCurrencyFormatter();
+    static void SetPokerCurrencyFormatter(const std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter>& spFormatter);
     // Forgets every registration (tests, and the application's shut-down).
     static void Reset();
 

@@ -19,4 +19,11 @@ inline constexpr int ZRM_KTVPOKERLIB_XMPP_RECONNECTION_ATTEMPT = 109021;
 // The server asked for the session to end (a session limit); empty payload.
 inline constexpr int ZRM_KTVPOKERLIB_USER_LOGOUT_REQUEST = 109041;
 
+// Lobby selections that a daily-specials "join" posts; payload {"selectGameId"} or {"tags"}.
+inline constexpr int ZRM_KTVPOKERLIB_SELECT_CASH_GAME = 110239;
+inline constexpr int ZRM_KTVPOKERLIB_SELECT_VORTAN_GAME = 110303;
+inline constexpr int ZRM_KTVPOKERLIB_MTT_SCHEDULE_FILTER = 110250;
+inline constexpr int ZRM_KTVPOKERLIB_DAILY_SPECIALS_JOIN_ACTION = 110240;
+inline constexpr int ZRM_KTVPOKERLIB_SELECT_ZENTRIX_GAME = 110208;
+
 } // namespace ktvpokerlib

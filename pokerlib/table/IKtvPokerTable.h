@@ -1,0 +1,20 @@
+#pragma once
+// A poker table module as the rest of the library sees it; so far only the codes of how its money is shown.
+// The table modules implement it.
+
+namespace ktvpokerlib {
+
+class IKtvPokerTable {
+public:
+    // How a table shows chip amounts: in big blinds or as they are.
+    enum eSpecialChipsFormat : int {
+        SPECIAL_CHIPS_FORMAT_NONE = 0,       // as they are; rounded to tens from 10 up
+        SPECIAL_CHIPS_FORMAT_BB_SPACED = 1,  // big blinds, rounded to tens from 10 up, " BB"
+        SPECIAL_CHIPS_FORMAT_BB_ROUNDED = 2, // big blinds, always rounded to tens, "BB"
+        SPECIAL_CHIPS_FORMAT_BB_EXACT = 3,   // big blinds, not rounded, "BB"
+    };
+
+    virtual ~IKtvPokerTable() = default;
+};
+
+} // namespace ktvpokerlib

@@ -1,0 +1,198 @@
+#pragma once
+// An application database with every table the shared helpers and the availability filter read, each held in
+// plain members a test (or fuzz target) sets: token parameters and jurisdiction, configuration, user settings,
+// balance, games exclusions, today's daily-specials event, cash games and tournaments. Not thread-safe: set up
+// first, then read.
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/tables/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/db/tables/IKtvPokerDBBalanceTable.h"
+#include "pokerlib/db/tables/IKtvPokerDBCashGamesTable.h"
+#include "pokerlib/db/tables/IKtvPokerDBDailySpecialsPromo.h"
+#include "pokerlib/db/tables/IKtvPokerDBTournamentsDataTable.h"
+#include "pokerlib/db/tables/IKtvPokerGamesExclusionByJurisdictionHelperTable.h"
+#include "pokerlib/tests/support/CFakeTokenData.h"
+#include "pokerlib/tests/support/CFakeUserSettingsTable.h"
+#include "pokerlib/tests/support/CStubAppDatabase.h"
+
+namespace ktvpokertest {
+
+class CJurisdictionTokenData : public CFakeTokenData {
+public:
+    TKtvString<char> GetJurisdiction() override { return m_strJurisdiction; }
+    TKtvString<char> m_strJurisdiction;
+};
+
+class CFakeAppConfigTable : public ktvpokerlib::IKtvCommonDBAppConfigTable {
+public:
+    bool GetValue(const TKtvString<char>& strKey, CKtvVariant& value) override
+    {
+        CKtvVariant* pValue = nullptr;
+        if (!m_values.GetExistingValueRaw(strKey, pValue))
+            return false;
+        value = *pValue;
+        return true;
+    }
+    bool GetValueRaw(const TKtvString<char>& strKey, CKtvVariant*& pValue) override
+    {
+        return m_values.GetExistingValueRaw(strKey, pValue);
+    }
+    CKtvVariant m_values;
+};
+
+class CFakeBalanceTable : public ktvpokerlib::IKtvPokerDBBalanceTable {
+public:
+    TKtvString<char> GetCurrency() override { return m_strCurrency; }
+    int64_t GetEuros() override { return 0; }
+    int64_t GetNative() override { return 0; }
+    double GetCurrencyRate() override { return m_dRate; }
+    int64_t GetOverdraftAmount() override { return -1; }
+    int64_t GetBonusPoints() override { return 0; }
+    void Reset() override {}
+    void Update(const CKtvVariant&) override {}
+    void UpdateBonusPoints(const CKtvVariant&) override {}
+    void SetBroadcastBalanceUpdateMessageId(int) override {}
+    void SetBroadcastBonusPointsUpdateMessageId(int) override {}
+    TKtvString<char> m_strCurrency;
+    double m_dRate = 0.0;
+};
+
+// Active unless the filter value is the text "excluded".
+class CFakeGamesExclusionTable : public ktvpokerlib::IKtvPokerGamesExclusionByJurisdictionHelperTable {
+public:
+    bool IsGameActiveByFilterValue(const CKtvVariant& value) override
+    {
+        return !(value.GetType() == CKtvVariant::Type::STRING && value.AsString() == "excluded");
+    }
+};
+
+class CFakeDailySpecialsTable : public ktvpokerlib::IKtvPokerDBDailySpecialsPromo {
+public:
+    bool GetTodayEventRecord(SKtvPokerDBDailySpecialsPromoEventRecord& record) override
+    {
+        if (m_bHasEvent)
+            record = m_event;
+        return m_bHasEvent;
+    }
+    bool m_bHasEvent = false;
+    SKtvPokerDBDailySpecialsPromoEventRecord m_event;
+};
+
+class CFakeCashGamesTable : public ktvpokerlib::IKtvPokerDBCashGamesTable {
+public:
+    RecordList GetFilteredGamesList(const TKtvString<char>& strGame, const TKtvString<char>& strType,
+                                    const TKtvString<char>& strVariant, uint32_t nFlags, bool) override
+    {
+        RecordList list;
+        for (const auto& spGame : m_games) {
+            if ((strGame.empty() || spGame->strGame == strGame) && (strType.empty() || spGame->strType == strType) &&
+                (strVariant.empty() || spGame->strVariant == strVariant) && (spGame->nFlags & nFlags) == nFlags)
+                list.push_back(spGame);
+        }
+        return list;
+    }
+    bool GetCashGameRecord(uint64_t nId, ktvpokerlib::__SCashGameDBTableRecord__& record) override
+    {
+        for (const auto& spGame : m_games) {
+            if (spGame->nId == nId) {
+                record = *spGame;
+                return true;
+            }
+        }
+        return false;
+    }
+    void Add(uint64_t nId, const char* pszGame, const char* pszType, const char* pszVariant, uint32_t nFlags)
+    {
+        auto spGame = std::make_shared<ktvpokerlib::__SCashGameDBTableRecord__>();
+        spGame->nId = nId;
+        spGame->strGame = pszGame;
+        spGame->strType = pszType;
+        spGame->strVariant = pszVariant;
+        spGame->nFlags = nFlags;
+        m_games.push_back(spGame);
+    }
+    RecordList m_games;
+};
+
+class CFakeTournamentsTable : public ktvpokerlib::IKtvPokerDBTournamentsDataTable {
+public:
+    bool GetTournamentData(uint64_t nId, CKtvVariant& dataOut) override
+    {
+        const auto it = m_data.find(nId);
+        if (it == m_data.end())
+            return false;
+        dataOut = it->second;
+        return true;
+    }
+    std::map<uint64_t, CKtvVariant> m_data;
+};
+
+class CFakeHelpersDatabase : public CStubAppDatabase {
+public:
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        void* pTable = Find(pszIID);
+        if (!pTable || (m_strMissing.size() && m_strMissing == pszIID))
+            return false;
+        *ppTable = pTable;
+        return true;
+    }
+
+    CJurisdictionTokenData m_token;
+    CFakeAppConfigTable m_config;
+    CFakeUserSettingsTable m_settings;
+    CFakeBalanceTable m_balance;
+    CFakeGamesExclusionTable m_exclusions;
+    CFakeDailySpecialsTable m_dailySpecials;
+    CFakeCashGamesTable m_cashGames;
+    CFakeTournamentsTable m_tournaments;
+    // One interface id the database pretends not to know.
+    std::string m_strMissing;
+
+private:
+    void* Find(const char* pszIID)
+    {
+        using namespace ktvpokerlib;
+        if (std::strcmp(pszIID, IKtvPokerTokenData::IID) == 0)
+            return static_cast<IKtvPokerTokenData*>(&m_token);
+        if (std::strcmp(pszIID, IKtvCommonDBAppConfigTable::IID) == 0)
+            return static_cast<IKtvCommonDBAppConfigTable*>(&m_config);
+        if (std::strcmp(pszIID, IKtvCommonDBUserSettingsTable::IID) == 0)
+            return static_cast<IKtvCommonDBUserSettingsTable*>(&m_settings);
+        if (std::strcmp(pszIID, IKtvPokerDBBalanceTable::IID) == 0)
+            return static_cast<IKtvPokerDBBalanceTable*>(&m_balance);
+        if (std::strcmp(pszIID, IKtvPokerGamesExclusionByJurisdictionHelperTable::IID) == 0)
+            return static_cast<IKtvPokerGamesExclusionByJurisdictionHelperTable*>(&m_exclusions);
+        if (std::strcmp(pszIID, IKtvPokerDBDailySpecialsPromo::IID) == 0)
+            return static_cast<IKtvPokerDBDailySpecialsPromo*>(&m_dailySpecials);
+        if (std::strcmp(pszIID, IKtvPokerDBCashGamesTable::IID) == 0)
+            return static_cast<IKtvPokerDBCashGamesTable*>(&m_cashGames);
+        if (std::strcmp(pszIID, IKtvPokerDBTournamentsDataTable::IID) == 0)
+            return static_cast<IKtvPokerDBTournamentsDataTable*>(&m_tournaments);
+        return nullptr;
+    }
+};
+
+// Registers a new helpers database with the factory for its lifetime.
+class CScopedHelpersDatabase {
+public:
+    CScopedHelpersDatabase() : m_spDatabase(std::make_shared<CFakeHelpersDatabase>())
+    {
+        CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
+    }
+    ~CScopedHelpersDatabase() { CKtvPokerLibApplicationFactory::Reset(); }
+    CScopedHelpersDatabase(const CScopedHelpersDatabase&) = delete;
+    CScopedHelpersDatabase& operator=(const CScopedHelpersDatabase&) = delete;
+
+    CFakeHelpersDatabase* operator->() { return m_spDatabase.get(); }
+
+private:
+    std::shared_ptr<CFakeHelpersDatabase> m_spDatabase;
+};
+
+} // namespace ktvpokertest
