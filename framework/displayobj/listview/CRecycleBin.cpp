@@ -132,7 +132,9 @@ void CListView::CRecycleBin::ScrapActiveItems()
 
 void CListView::CRecycleBin::PruneScrapItems()
 {
-    const size_t slots = m_vecActiveViews.size();
+    // A list laid out only once after its provider was set has recorded no slots yet: its shown children bound
+    // the lists too, so that scrolling keeps reusing the items that left the view.
+    const size_t slots = std::max(m_vecActiveViews.size(), static_cast<size_t>(m_pOwner->GetChildrenCount()));
     for (int type = 0; type < m_nViewTypeCount && static_cast<size_t>(type) < m_vecScrapLists.size(); ++type) {
         std::vector<std::shared_ptr<IDisplayObject>>& list = m_vecScrapLists[static_cast<size_t>(type)];
         while (list.size() > slots) {
