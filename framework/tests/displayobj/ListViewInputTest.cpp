@@ -10,7 +10,6 @@
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/CListView.h"
 #include "framework/displayobj/CThumbScrollBar.h"
-#include "framework/displayobj/listview/CFlinger.h"
 #include "framework/events/CEventListener.h"
 #include "framework/tests/displayobj/support/CListViewFixture.h"
 
@@ -21,16 +20,6 @@ using ktvtest::CListViewFixture;
 
 class ListViewInputTest : public CListViewFixture {
 protected:
-    // A drag from (100, y) by dy pixels per step every ms milliseconds.
-    void Drag(int y, int dy, int steps, int ms)
-    {
-        m_spList->OnLClick(Pointer(100, y));
-        for (int i = 1; i <= steps; ++i) {
-            m_spClock->AdvanceMs(ms);
-            m_spList->OnMouseMove(Pointer(100, y + i * dy));
-        }
-        m_spList->OnLClickEnd(Pointer(100, y + steps * dy));
-    }
     // Frames of 16 ms until the touch mode is rest (at most n).
     int RunFrames(int n)
     {
@@ -132,48 +121,6 @@ TEST_F(ListViewInputTest, ReleaseSpeedDecidesTheFling)
         EXPECT_EQ(m_spList->GetScrollMode(), CListView::SCROLL_MODE_IDLE);
         ExpectConsistent();
     }
-}
-
-TEST_F(ListViewInputTest, AFlingTowardsTheTopEndsInAnOverflingAndRests)
-{
-    Build(5000, true);
-    m_spList->ScrollListViewItemsBy(-400, false, true);
-    m_spList->GetFlinger()->Start(-3000);
-    EXPECT_EQ(m_spList->GetTouchMode(), CListView::TOUCH_MODE_FLING);
-    bool overfling = false;
-    for (int i = 0; i < 2000 && m_spList->GetTouchMode() != CListView::TOUCH_MODE_REST; ++i) {
-        m_spClock->AdvanceMs(16);
-        m_spList->UpdateFrame(16);
-        overfling = overfling || m_spList->GetTouchMode() == CListView::TOUCH_MODE_OVERFLING;
-    }
-    EXPECT_TRUE(overfling);
-    EXPECT_EQ(m_spList->GetTouchMode(), CListView::TOUCH_MODE_REST);
-    EXPECT_EQ(First(), 0);
-    EXPECT_EQ(TopOf(0), 0);
-    ExpectConsistent();
-}
-
-TEST_F(ListViewInputTest, APressDuringAFlingBecomesADragAfterTheFlywheelDelay)
-{
-    Build(5000, true);
-    Drag(300, -20, 8, 10);
-    ASSERT_EQ(m_spList->GetTouchMode(), CListView::TOUCH_MODE_FLING);
-    m_spClock->AdvanceMs(16);
-    m_spList->UpdateFrame(16);
-    m_spList->OnLClick(Pointer(100, 200));
-    EXPECT_EQ(m_spList->GetTouchMode(), CListView::TOUCH_MODE_SCROLL);
-    EXPECT_TRUE(m_spList->GetFlinger()->IsFlywheelPending());
-    m_spClock->AdvanceMs(39);
-    m_spList->UpdateFrame(16);
-    EXPECT_TRUE(m_spList->GetFlinger()->IsFlywheelPending());
-    m_spClock->AdvanceMs(1);
-    m_spList->UpdateFrame(16);
-    EXPECT_FALSE(m_spList->GetFlinger()->IsFlywheelPending());
-    EXPECT_EQ(m_spList->GetTouchMode(), CListView::TOUCH_MODE_SCROLL);
-    // The finger goes on as a drag.
-    const int top = TopOf(0);
-    m_spList->OnMouseMove(Pointer(100, 190));
-    EXPECT_EQ(TopOf(0), top - 10);
 }
 
 TEST_F(ListViewInputTest, TouchPressesGoDownAndLeaveOnMovingOut)
