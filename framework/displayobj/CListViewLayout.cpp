@@ -41,10 +41,19 @@ int CListView::DividerExtent() const
 
 void CListView::OffsetChildren(int delta)
 {
-    if (IsVertical())
-        OffsetChildrenByY(delta);
-    else
-        OffsetChildrenByX(delta);
+    if (delta == 0)
+        return;
+    // The children's own slots, without copying their shared pointers: this runs at every scroll step.
+    const bool vertical = IsVertical();
+    for (size_t i = 0; i < m_uChildrenCount; ++i) {
+        IDisplayObject* child = m_vecChildren[i].get();
+        if (!child)
+            continue;
+        if (vertical)
+            child->SetPosY(child->GetPosY() + delta);
+        else
+            child->SetPosX(child->GetPosX() + delta);
+    }
 }
 
 bool CListView::CanAddChild() const
@@ -571,8 +580,10 @@ IDisplayObject* CListView::SetupChild(std::shared_ptr<IDisplayObject> item, int 
                 std::shared_ptr<IDisplayObject> again = m_spDataProvider->GetDisplayObject(position, item);
                 if (again && again != item) {
                     const int index = GetChildIndex(item.get());
-                    if (index >= 0 && ReplaceChild(index, again, false))
+                    if (index >= 0 && ReplaceChild(index, again, false)) {
                         item = again;
+                        params = CListViewLayoutParams::GetCorrectListViewLayoutParameters(item.get());
+                    }
                     needMeasure = true;
                 }
             }
@@ -580,7 +591,6 @@ IDisplayObject* CListView::SetupChild(std::shared_ptr<IDisplayObject> item, int 
     }
     if (item->GetPressedState() != pressed)
         item->SetPressedState(pressed);
-    params = CListViewLayoutParams::GetCorrectListViewLayoutParameters(item.get());
     const bool vertical = IsVertical();
     if (needMeasure && params) {
         const TSize<int> viewport = GetDesignSize();

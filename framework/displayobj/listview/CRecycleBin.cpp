@@ -22,7 +22,7 @@ void CListView::CRecycleBin::Clear()
         slot.reset();
 }
 
-std::vector<std::shared_ptr<IDisplayObject>>* CListView::CRecycleBin::ScrapListOf(int viewType)
+CListView::CRecycleBin::ScrapList* CListView::CRecycleBin::ScrapListOf(int viewType)
 {
     if (viewType < 0 || viewType >= m_nViewTypeCount || static_cast<size_t>(viewType) >= m_vecScrapLists.size())
         return nullptr;
@@ -46,27 +46,25 @@ void CListView::CRecycleBin::AddScrapItem(const std::shared_ptr<IDisplayObject>&
     if (!ShouldRecycleItemType(viewType))
         return;
     item->SetTimer(0, false);
-    if (std::vector<std::shared_ptr<IDisplayObject>>* list = ScrapListOf(viewType))
-        list->push_back(item);
+    if (ScrapList* list = ScrapListOf(viewType))
+        list->push_back(SScrap{item, position});
     else
         // A type the provider did not announce has no list: the item is released instead of reused.
         m_vecSkippedScrap.push_back(item);
 }
 
-std::shared_ptr<IDisplayObject> CListView::CRecycleBin::RetrieveFromScrap(
-    std::vector<std::shared_ptr<IDisplayObject>>& list, int position)
+std::shared_ptr<IDisplayObject> CListView::CRecycleBin::RetrieveFromScrap(ScrapList& list, int position)
 {
     if (list.empty())
         return {};
     size_t index = list.size() - 1;
     for (size_t i = 0; i < list.size(); ++i) {
-        const CListViewLayoutParams* params = CListViewLayoutParams::Of(list[i].get());
-        if (params && params->m_nScrappedFromPosition == position) {
+        if (list[i].position == position) {
             index = i;
             break;
         }
     }
-    std::shared_ptr<IDisplayObject> item = std::move(list[index]);
+    std::shared_ptr<IDisplayObject> item = std::move(list[index].item);
     if (index != list.size() - 1)
         list[index] = std::move(list.back());
     list.pop_back();
@@ -120,8 +118,8 @@ void CListView::CRecycleBin::ScrapActiveItems()
         const int viewType = params ? params->m_nViewType : 0;
         if (viewType >= 0) {
             params->m_nScrappedFromPosition = m_nFirstActivePosition + static_cast<int>(i);
-            if (std::vector<std::shared_ptr<IDisplayObject>>* list = ScrapListOf(viewType))
-                list->push_back(std::move(item));
+            if (ScrapList* list = ScrapListOf(viewType))
+                list->push_back(SScrap{std::move(item), params->m_nScrappedFromPosition});
             else
                 m_vecSkippedScrap.push_back(std::move(item));
         } else if (viewType != CListViewLayoutParams::VIEW_TYPE_HEADER_OR_FOOTER) {
@@ -136,9 +134,9 @@ void CListView::CRecycleBin::PruneScrapItems()
     // the lists too, so that scrolling keeps reusing the items that left the view.
     const size_t slots = std::max(m_vecActiveViews.size(), static_cast<size_t>(m_pOwner->GetChildrenCount()));
     for (int type = 0; type < m_nViewTypeCount && static_cast<size_t>(type) < m_vecScrapLists.size(); ++type) {
-        std::vector<std::shared_ptr<IDisplayObject>>& list = m_vecScrapLists[static_cast<size_t>(type)];
+        ScrapList& list = m_vecScrapLists[static_cast<size_t>(type)];
         while (list.size() > slots) {
-            m_vecSkippedScrap.push_back(std::move(list.back()));
+            m_vecSkippedScrap.push_back(std::move(list.back().item));
             list.pop_back();
         }
     }
@@ -146,10 +144,10 @@ void CListView::CRecycleBin::PruneScrapItems()
 
 void CListView::CRecycleBin::MarkChildrenDirty()
 {
-    for (const std::vector<std::shared_ptr<IDisplayObject>>& list : m_vecScrapLists) {
-        for (const std::shared_ptr<IDisplayObject>& item : list) {
-            if (item)
-                item->ForceLayout();
+    for (const ScrapList& list : m_vecScrapLists) {
+        for (const SScrap& scrap : list) {
+            if (scrap.item)
+                scrap.item->ForceLayout();
         }
     }
 }

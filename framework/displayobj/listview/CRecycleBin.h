@@ -43,16 +43,22 @@ public:
     int GetActiveSlotCount() const { return static_cast<int>(m_vecActiveViews.size()); }
 
 private:
-    static std::shared_ptr<IDisplayObject> RetrieveFromScrap(std::vector<std::shared_ptr<IDisplayObject>>& list,
-                                                             int position);
+    // A scrapped item with the position it showed, kept beside it so that retrieval reads no parameters.
+    struct SScrap {
+        std::shared_ptr<IDisplayObject> item;
+        int position = -1;
+    };
+    using ScrapList = std::vector<SScrap>;
+
+    static std::shared_ptr<IDisplayObject> RetrieveFromScrap(ScrapList& list, int position);
     // The scrap list of the view type, or null when the type has none.
-    std::vector<std::shared_ptr<IDisplayObject>>* ScrapListOf(int viewType);
+    ScrapList* ScrapListOf(int viewType);
 
     CListView* m_pOwner;
     int m_nFirstActivePosition = 0;
     int m_nViewTypeCount = 0;
     std::vector<std::shared_ptr<IDisplayObject>> m_vecActiveViews;
-    std::vector<std::vector<std::shared_ptr<IDisplayObject>>> m_vecScrapLists;
+    std::vector<ScrapList> m_vecScrapLists;
     std::vector<std::shared_ptr<IDisplayObject>> m_vecSkippedScrap;
 };
 
