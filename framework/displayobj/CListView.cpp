@@ -510,13 +510,15 @@ void CListView::GetBounds(IDisplayObject* target, TRect<int>& out)
 
 void CListView::SetStage(IStage* stage)
 {
+    IStage* old = m_pStage;
     CLayoutBase::SetStage(stage);
-    if (!stage)
-        return;
     for (const std::shared_ptr<IDisplayObject>* part :
          {&m_spOwnScrollBar, &m_spDivider, &m_spOverscrollHeader, &m_spOverscrollFooter})
         Adopt(*part);
-    stage->RegisterForUpdateFrameCall(GetSelfDisplayObjectPtr());
+    if (old && old != stage)
+        old->UnregisterForUpdateFrameCall(this);
+    if (stage)
+        stage->RegisterForUpdateFrameCall(GetSelfDisplayObjectPtr());
 }
 
 bool CListView::CanScrollVerticallyOnTouch(int direction) const

@@ -53,7 +53,7 @@ bool CListView::OnLClick(const CKtvVariant& message)
         return CLayoutBase::OnLClick(message);
     const int x = IntOf(message, "xstage");
     const int y = IntOf(message, "ystage");
-    m_pStage ? m_pStage->Lock() : void();
+    CListViewStageLock lock(m_pStage);
     if (GetFocusable())
         SetFocusedState(true);
     if (m_spOwnScrollBar && m_spOwnScrollBar->GetVisible() && m_spOwnScrollBar->GetEnabled()) {
@@ -63,7 +63,7 @@ bool CListView::OnLClick(const CKtvVariant& message)
             m_bScrollBarDrag = true;
             if (m_upFlinger)
                 m_upFlinger->EndFling();
-            m_pStage ? m_pStage->Unlock() : void();
+            lock.Release();
             CDisplayObject* bar = AsDisplayObject(m_spOwnScrollBar.get());
             return bar ? bar->OnLClick(message) : false;
         }
@@ -110,7 +110,7 @@ bool CListView::OnLClick(const CKtvVariant& message)
         m_velocityTracker.AddMovementAtNow(0, x, y);
     }
     ApplyScrollbarVisibility();
-    m_pStage ? m_pStage->Unlock() : void();
+    lock.Release();
     return CLayoutBase::OnLClick(message);
 }
 
@@ -184,8 +184,10 @@ bool CListView::OnMouseMove(const CKtvVariant& message)
         }
         m_bScrollBarDrag = false;
     }
-    if (m_nTouchMode == TOUCH_MODE_REST)
+    if (m_nTouchMode == TOUCH_MODE_REST) {
+        lock.Release();
         return CLayoutBase::OnMouseMove(message);
+    }
     const int x = IntOf(message, "xstage");
     const int y = IntOf(message, "ystage");
     if (m_bDataChanged)
@@ -217,6 +219,7 @@ bool CListView::OnMouseMove(const CKtvVariant& message)
         break;
     }
     ApplyScrollbarVisibility();
+    lock.Release();
     return CLayoutBase::OnMouseMove(message);
 }
 
@@ -224,11 +227,11 @@ bool CListView::OnLClickEnd(const CKtvVariant& message)
 {
     const int x = IntOf(message, "xstage");
     const int y = IntOf(message, "ystage");
-    m_pStage ? m_pStage->Lock() : void();
+    CListViewStageLock lock(m_pStage);
     if (m_bScrollBarDrag) {
         m_bScrollBarDrag = false;
         if (m_spOwnScrollBar && m_spOwnScrollBar->GetVisible() && m_spOwnScrollBar->GetEnabled()) {
-            m_pStage ? m_pStage->Unlock() : void();
+            lock.Release();
             CDisplayObject* bar = AsDisplayObject(m_spOwnScrollBar.get());
             return bar ? bar->OnLClickEnd(message) : false;
         }
@@ -329,7 +332,7 @@ bool CListView::OnLClickEnd(const CKtvVariant& message)
     if (m_upFlinger)
         m_velocityTracker.Clear();
     Invalidate(true);
-    m_pStage ? m_pStage->Unlock() : void();
+    lock.Release();
     return CLayoutBase::OnLClickEnd(message);
 }
 

@@ -12,10 +12,13 @@ public:
         if (m_pStage)
             m_pStage->Lock();
     }
-    ~CListViewStageLock()
+    ~CListViewStageLock() { Release(); }
+    // Unlocks before the end of the scope (for handing input on to another object); later calls do nothing.
+    void Release()
     {
         if (m_pStage)
             m_pStage->Unlock();
+        m_pStage = nullptr;
     }
     CListViewStageLock(const CListViewStageLock&) = delete;
     CListViewStageLock& operator=(const CListViewStageLock&) = delete;
