@@ -295,4 +295,54 @@ TEST_F(ListViewTest, OutOfRangeViewTypesAreReleasedNotIndexed)
     ExpectConsistent();
 }
 
+TEST_F(ListViewTest, FocusChangesArePosted)
+{
+    Build(10);
+    m_window.ClearMessages();
+    m_spList->SetFocusedState(true);
+    EXPECT_EQ(m_window.CountMessages(2310), 0) << "a list that is not focusable posts nothing";
+    m_spList->SetFocusedState(false);
+    m_spList->SetFocusable(true);
+    m_spList->SetFocusedState(true);
+    m_spList->SetFocusedState(true);
+    EXPECT_EQ(m_window.CountMessages(2310), 1);
+    m_spList->SetFocusedState(false);
+    EXPECT_EQ(m_window.CountMessages(2311), 1);
+}
+
+TEST_F(ListViewTest, SelectionFromTopPlacesTheItemAtTheOffset)
+{
+    Build(100);
+    m_spList->SetSelectionFromTop(30, 10);
+    Lay();
+    EXPECT_EQ(m_spList->GetSelectedItemPosition(), 30);
+    ASSERT_NE(m_spList->GetSelectedDisplayObject(), nullptr);
+    EXPECT_EQ(m_spList->GetSelectedDisplayObject()->GetPosY(), 10);
+    ExpectConsistent();
+    m_spList->SetSelectionFromTop(-4, 0);
+    Lay();
+    EXPECT_EQ(m_spList->GetSelectedItemPosition(), 30) << "no selectable position: nothing changes";
+}
+
+TEST_F(ListViewTest, NestedScrollingAsksWhetherItemsLieBeyondTheEdges)
+{
+    Build(100);
+    struct SCase {
+        int scroll;
+        int direction;
+        bool can;
+    };
+    const SCase cases[] = {
+        {0, 5, false}, {0, -5, true}, {0, 3, false}, {0, -3, false},
+        {-10, 5, true}, {-1000000, -5, false}, {-1000000, 4, true},
+    };
+    for (const SCase& c : cases) {
+        Build(100);
+        m_spList->ScrollListViewItemsBy(c.scroll, false, true);
+        EXPECT_EQ(m_spList->CanScrollVerticallyOnTouch(c.direction), c.can) << c.scroll << " " << c.direction;
+    }
+    Build(0);
+    EXPECT_FALSE(m_spList->CanScrollVerticallyOnTouch(-5));
+}
+
 } // namespace
