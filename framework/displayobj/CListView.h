@@ -90,7 +90,7 @@ public:
     virtual void FireEventOnSelectedClicked(CKtvVariant click);
     virtual int ReconcileSelectedPosition() const;
     virtual int LookForSelectablePosition(int position, bool down);
-    virtual void MeasureScrapChild(IDisplayObject* item, int position, int spec);
+    virtual void MeasureScrapChild(IDisplayObject* item, int position, int measureSpec);
     virtual int MeasureHeightOfChildren(int widthSpec, int start, int end, int maxHeight, int disallowPartial);
     virtual int MeasureWidthOfChildren(int heightSpec, int start, int end, int maxWidth, int disallowPartial);
     virtual void LayoutChildrenVertical();

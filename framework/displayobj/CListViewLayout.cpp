@@ -70,7 +70,7 @@ IDisplayObject* CListView::ChildAt(int index) const
 
 // Measuring.
 
-void CListView::MeasureScrapChild(IDisplayObject* item, int position, int spec)
+void CListView::MeasureScrapChild(IDisplayObject* item, int position, int measureSpec)
 {
     CListViewLayoutParams* params = CListViewLayoutParams::GetCorrectListViewLayoutParameters(item);
     if (!params)
@@ -83,7 +83,7 @@ void CListView::MeasureScrapChild(IDisplayObject* item, int position, int spec)
     const float crossShare = vertical ? params->m_fWidthFraction : params->m_fHeightFraction;
     const int axisSize = vertical ? params->m_nHeight : params->m_nWidth;
     const float axisShare = vertical ? params->m_fHeightFraction : params->m_fWidthFraction;
-    const int crossSpec = GetChildMeasureSpec(spec, 0, crossSize, crossShare, viewport);
+    const int crossSpec = GetChildMeasureSpec(measureSpec, 0, crossSize, crossShare, viewport);
     int axisSpec = 0;
     const int type = params->m_nViewType;
     if (axisSize >= 1)
