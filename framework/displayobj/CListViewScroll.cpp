@@ -100,6 +100,8 @@ void CListView::ScrollListViewItemsBy(int delta, bool align, bool update)
     if (update)
         UpdateScrollbarState(false);
     m_bBlocking = false;
+    // The children's own invalidations stopped at the list while it was blocking.
+    Invalidate(true);
 }
 
 void CListView::ScrollVertically(int delta, bool align)

@@ -123,6 +123,29 @@ TEST_F(ListViewInputTest, ReleaseSpeedDecidesTheFling)
     }
 }
 
+TEST_F(ListViewInputTest, FiftyPixelsPerSecondStopsAndFiftyOneFlings)
+{
+    struct SCase {
+        long long nsPerPixel;
+        bool fling;
+    };
+    // One pixel every 20 ms is 50 px/s; one every 19.6 ms is 51 px/s. The step beyond the slop is long past.
+    const SCase cases[] = {{20'000'000, false}, {19'600'000, true}};
+    for (const SCase& c : cases) {
+        Build(5000, true);
+        m_spList->OnLClick(Pointer(100, 300));
+        m_spClock->AdvanceMs(10);
+        m_spList->OnMouseMove(Pointer(100, 280));
+        for (int i = 1; i <= 12; ++i) {
+            m_spClock->AdvanceNs(c.nsPerPixel);
+            m_spList->OnMouseMove(Pointer(100, 280 - i));
+        }
+        m_spList->OnLClickEnd(Pointer(100, 268));
+        EXPECT_EQ(m_spList->GetTouchMode(), c.fling ? CListView::TOUCH_MODE_FLING : CListView::TOUCH_MODE_REST)
+            << c.nsPerPixel;
+    }
+}
+
 TEST_F(ListViewInputTest, TouchPressesGoDownAndLeaveOnMovingOut)
 {
     Build(5000, true);
