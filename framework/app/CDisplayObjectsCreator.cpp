@@ -8,6 +8,7 @@
 #include "framework/displayobj/CPackedFrameAnimation.h"
 #include "framework/displayobj/CProgressBar.h"
 #include "framework/displayobj/CLinearLayout.h"
+#include "framework/displayobj/CListView.h"
 #include "framework/displayobj/CTextField.h"
 #include "framework/displayobj/CThumbScrollBar.h"
 #include "framework/displayobj/CQuad.h"
@@ -85,6 +86,7 @@ void CDisplayObjectsCreator::RegisterFrameworkDefaultObjects()
     Register("tweenanimation", &CTweenAnimation::CreateWithInit);
     Register("tweenanimation_ltd", &CTweenAnimationLimited::CreateWithInit);
     Register("reelanimation", &CReelAnimation::CreateWithInit);
+    Register("listview", &CListView::CreateWithInit);
 }
 
 bool CDisplayObjectsCreator::Register(const TKtvString<char>& typeName, const DisplayObjectFactory& factory)
