@@ -16,6 +16,8 @@
 #include "framework/displayobj/animations/CReelAnimation.h"
 #include "framework/displayobj/animations/CTweenAnimation.h"
 #include "framework/displayobj/animations/CTweenAnimationLimited.h"
+#include "framework/displayobj/CEditBox.h"
+#include "framework/displayobj/CScrollLayout.h"
 
 namespace libzarn {
 
@@ -87,6 +89,8 @@ void CDisplayObjectsCreator::RegisterFrameworkDefaultObjects()
     Register("tweenanimation_ltd", &CTweenAnimationLimited::CreateWithInit);
     Register("reelanimation", &CReelAnimation::CreateWithInit);
     Register("listview", &CListView::CreateWithInit);
+    Register("editbox", &CEditBox::CreateWithInit);
+    Register("scrolllayout", &CScrollLayout::CreateWithInit);
 }
 
 bool CDisplayObjectsCreator::Register(const TKtvString<char>& typeName, const DisplayObjectFactory& factory)
