@@ -83,7 +83,8 @@ void CEditBoxStub::UpdateCharsBounds()
     const int lh = m_nLineHeight;
     for (size_t i = 0; i < m_strText.size(); ++i) {
         const wchar_t c = m_strText[i];
-        if (c == L' ' && glyph < glyphs.size() && glyphs[glyph].top > (line + 1) * lh) {
+        // A blank is a wrap point when the next glyph already lies on a later line.
+        if (c == L' ' && glyph < glyphs.size() && glyphs[glyph].top >= (line + 1) * lh) {
             m_vecCharsBounds.emplace_back(x, line * lh, x + m_nBlankWidth, line * lh + lh - 1);
             for (int k = 1; i + 1 < m_strText.size() && m_strText[i + 1] == L' '; ++k) {
                 ++i;
@@ -169,7 +170,8 @@ int CEditBoxStub::GetCursorPos(int x, int y) const
         }
         return Length();
     }
-    const int target = GetLineBySymbolYPos(y + m_nScrollY);
+    // The text field's position already holds the scroll, the alignment and the padding.
+    const int target = GetLineBySymbolYPos(y - (m_spTextField ? m_spTextField->GetPosY() : -m_nScrollY));
     if (target < 0)
         return Length();
     // Each character's line is the band its rectangle lies in (line feeds and wrap blanks end their lines).

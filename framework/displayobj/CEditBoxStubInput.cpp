@@ -386,14 +386,16 @@ void CEditBoxStub::MoveCursorVertically(bool down, bool shift, int& start, int& 
     if (down) {
         if (m_nCurrentLine >= m_nLinesCount || atEnd)
             return;
-        y = (m_nCurrentLine + 1) * m_nLineHeight + (m_nLineHeight >> 1) - m_nScrollY;
+        y = (m_nCurrentLine + 1) * m_nLineHeight + (m_nLineHeight >> 1);
     } else {
         if (m_nCurrentLine < 1)
             return;
-        y = m_nCurrentLine * m_nLineHeight - (m_nLineHeight >> 1) - m_nScrollY;
+        y = m_nCurrentLine * m_nLineHeight - (m_nLineHeight >> 1);
     }
+    // The point goes to GetCursorPos in the box's coordinates, through the text field's position.
     const int tx = m_spTextField ? m_spTextField->GetPosX() : 0;
-    MoveCursorByKey(GetCursorPos(x + tx, y), shift, start, end);
+    const int ty = m_spTextField ? m_spTextField->GetPosY() : -m_nScrollY;
+    MoveCursorByKey(GetCursorPos(x + tx, y + ty), shift, start, end);
 }
 
 } // namespace libzarn

@@ -109,6 +109,14 @@ protected:
             ids.push_back(m.id);
         return ids;
     }
+    // Runs the box's own measure and layout pass, as the stage would with its layout switched on.
+    void LayOut()
+    {
+        const int w = m_spBox->GetWidth();
+        const int h = m_spBox->GetHeight();
+        m_spBox->Measure(0x40000000 | w, 0x40000000 | h);
+        m_spBox->Layout(m_spBox->GetPosX(), m_spBox->GetPosY(), m_spBox->GetPosX() + w, m_spBox->GetPosY() + h);
+    }
     std::string Text() const { return m_spBox->GetText().c_str(); }
 
     CRecordingWindow m_window;
