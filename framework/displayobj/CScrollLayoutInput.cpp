@@ -209,8 +209,9 @@ bool CScrollLayout::MoveByTouchMode(const CKtvVariant& message, const TPoint<int
 bool CScrollLayout::HoverStep(const CKtvVariant& message, const TPoint<int>& point, int dy)
 {
     std::shared_ptr<IDisplayObject> pressed = m_wpPressedChild.lock();
+    // A claim holds for the rest of the press: a mainly horizontal drag must not turn into a scroll later.
     if (CDisplayObject* object = AsObject(pressed))
-        m_bChildOwnsGesture = object->CanScrollVerticallyOnTouch(dy);
+        m_bChildOwnsGesture = m_bChildOwnsGesture || object->CanScrollVerticallyOnTouch(dy);
     // The pointer is pressed while the layout tracks a press.
     const bool isPressed = m_eTouchMode != TOUCH_MODE_REST;
     IDisplayObject* hit = DescendantAt(point);
