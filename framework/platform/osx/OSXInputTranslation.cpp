@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <standin/ui/Event.h>
 #include <standin/ui/View.h>
@@ -44,15 +46,31 @@ void AddModifiers(CKtvVariant& message, const standin::ui::Event& event)
     message.AddToMap("cmd", HasFlag(event, mf::Command));
 }
 
-// The first UTF-16 unit, unless it is a control character or one of the private-use units function keys carry.
-int CharacterOf(const standin::ui::Event& event)
+// The code points of the event's characters, surrogate pairs joined into their full 32-bit values; an unpaired
+// surrogate is dropped, since it stands for no character.
+std::vector<int> CodePointsOf(const standin::ui::Event& event)
 {
-    if (event.characters.empty())
+    std::vector<int> points;
+    const std::u16string& units = event.characters;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            points.push_back(0x10000 + ((static_cast<int>(unit) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else if (unit < 0xD800 || unit > 0xDFFF) {
+            points.push_back(static_cast<int>(unit));
+        }
+    }
+    return points;
+}
+
+// The character a code point types: none for control characters and the private-use units function keys carry.
+int Printable(int point)
+{
+    if (point < 0x20 || point == 0x7F || (point >= 0xE000 && point <= 0xF8FF))
         return 0;
-    const char16_t unit = event.characters.front();
-    if (unit < 0x20 || unit == 0x7F || (unit >= 0xE000 && unit <= 0xF8FF))
-        return 0;
-    return static_cast<int>(unit);
+    return point;
 }
 
 double RoundDelta(double delta)
@@ -106,7 +124,8 @@ void ProcessOSXKeyBoardEvent(const standin::ui::Event& event)
 {
     const bool bDown = event.type == standin::ui::EventType::KeyDown;
     const int nKey = WindowsKeyCodeForKeyCode(event.keyCode);
-    const int nChar = CharacterOf(event);
+    const std::vector<int> points = CodePointsOf(event);
+    const int nChar = points.empty() ? 0 : Printable(points.front());
     CKtvVariant map;
     map.AddToMap("window", static_cast<void*>(event.window));
     map.AddToMap("message", bDown ? ZRM_KEY_DOWN : ZRM_KEY_UP);
@@ -122,12 +141,26 @@ void ProcessOSXKeyBoardEvent(const standin::ui::Event& event)
         return;
     // Return is typed as a character although its own character is a control code.
     const int nTyped = nKey == KEY_RETURN ? KEY_RETURN : nChar;
-    if (nTyped == 0)
-        return;
-    // The queue kept its own copy of the map, so the same map can carry the character message.
-    map.AddToMap("message", ZRM_KEY_CHAR);
-    map.AddToMap("key", nTyped);
-    SendOSMessageToWindowsManager(map);
+    if (nTyped != 0) {
+        // The queue kept its own copy of the map, so the same map can carry the character message.
+        map.AddToMap("message", ZRM_KEY_CHAR);
+        map.AddToMap("key", nTyped);
+        SendOSMessageToWindowsManager(map);
+    }
+    // Text input of several code points (a composed or pasted run) types each further one as a key press of no
+    // key of its own with its character, so that every code point reaches the focused object in turn.
+    for (size_t i = 1; i < points.size(); ++i) {
+        const int nPoint = Printable(points[i]);
+        if (nPoint == 0)
+            continue;
+        map.AddToMap("message", ZRM_KEY_DOWN);
+        map.AddToMap("key", 0);
+        map.AddToMap("char", nPoint);
+        SendOSMessageToWindowsManager(map);
+        map.AddToMap("message", ZRM_KEY_CHAR);
+        map.AddToMap("key", nPoint);
+        SendOSMessageToWindowsManager(map);
+    }
 }
 
 } // namespace libzarn

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include <standin/app.h>
 #include <standin/headless.h>
 #include <standin/window.h>
@@ -211,6 +214,22 @@ TEST_F(OsxInputTranslationTest, KeyDownSendsCharacterOnlyForReturnAndPrintables)
             EXPECT_EQ(IntField(typed, "nativeKey"), c.code);
         }
     }
+}
+
+TEST_F(OsxInputTranslationTest, TextInputTypesOneCharacterPerCodePoint)
+{
+    // A character beyond the basic plane arrives as a surrogate pair and is typed whole; a run of several code
+    // points types each in turn; an unpaired surrogate types nothing.
+    m_manager.m_vecMessages.clear();
+    m_spWindow->KeyDown(Key(true, 0xFF, u"\xD83D\xDE00" u"a\xD800" u"\x00E9"));
+    std::vector<std::pair<int, int>> seen; // message, char of key-downs / key of char messages
+    for (const CKtvVariant& m : m_manager.m_vecMessages)
+        seen.emplace_back(IntField(m, "message"), IntField(m, IntField(m, "message") == ZRM_KEY_DOWN ? "char" : "key"));
+    const std::vector<std::pair<int, int>> expected = {
+        {ZRM_KEY_DOWN, 0x1F600}, {ZRM_KEY_CHAR, 0x1F600}, {ZRM_KEY_DOWN, 'a'},
+        {ZRM_KEY_CHAR, 'a'},     {ZRM_KEY_DOWN, 0xE9},    {ZRM_KEY_CHAR, 0xE9}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(IntField(m_manager.m_vecMessages[2], "key"), 0) << "further code points come with no key";
 }
 
 TEST_F(OsxInputTranslationTest, KeyUpCarriesRepeatAndEveryModifier)

@@ -26,9 +26,11 @@ namespace standin::ui::detail {
 
 namespace {
 
-bool EnvFlag(const char* name) {
-  const char* v = std::getenv(name);
-  return v && std::strcmp(v, "1") == 0;
+// Ctrl stands for the command key unless the variable says "0": Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+A copy, paste,
+// cut and select as Linux users expect.
+bool CmdIsCtrl() {
+  const char* v = std::getenv("STANDIN_CMD_IS_CTRL");
+  return !(v && std::strcmp(v, "0") == 0);
 }
 
 bool SameScreens(const std::vector<ScreenConfig>& a, const std::vector<ScreenConfig>& b) {
@@ -65,7 +67,7 @@ std::unique_ptr<Sdl2Backend> Sdl2Backend::TryCreate() {
 
 Sdl2Backend::Sdl2Backend()
     : m_translator([this](uint32_t id) { return FindById(id); }, [] { return static_cast<uint16_t>(SDL_GetModState()); },
-                   EnvFlag("STANDIN_CMD_IS_CTRL")) {}
+                   CmdIsCtrl()) {}
 
 Sdl2Backend::~Sdl2Backend() = default;
 
