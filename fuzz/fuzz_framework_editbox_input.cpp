@@ -5,8 +5,7 @@
 //
 // Input: byte 0 flags (1 multi-line, 2 word wrap, 4 password, 8 auto scroll, 16 select all on focusing click,
 // 32 exit by Esc), byte 1 the maximum ((b mod 202) - 1, so -1 to 200), then the mask up to the first NUL (at
-// most 24 bytes, without groups and with at most two quantifiers, so that the standard library's backtracking
-// matcher stays polynomial), then events: 'k' key mods, 'c' three bytes of a code point, 'p' two bytes of length
+// most 32 bytes), then events: 'k' key mods, 'c' three bytes of a code point, 'p' two bytes of length
 // (little-endian) and the clipboard bytes, 'm' kind x y for a press, move, release or wheel, 'l' a layout pass.
 
 #include <cstddef>
@@ -26,24 +25,16 @@
 
 namespace {
 
-constexpr size_t kMaxMaskBytes = 24;
-constexpr int kMaxQuantifiers = 2;
+constexpr size_t kMaxMaskBytes = 32;
 constexpr int kMaxEvents = 96;
 
-std::string SafeMask(const uint8_t*& p, const uint8_t* end)
+std::string MaskPart(const uint8_t*& p, const uint8_t* end)
 {
     std::string mask;
-    int quantifiers = 0;
     while (p < end && *p != 0) {
         const char c = static_cast<char>(*p++);
-        if (mask.size() >= kMaxMaskBytes || c == '(' || c == ')')
-            continue;
-        if (c == '*' || c == '+' || c == '?' || c == '{') {
-            if (quantifiers >= kMaxQuantifiers)
-                continue;
-            ++quantifiers;
-        }
-        mask.push_back(c);
+        if (mask.size() < kMaxMaskBytes)
+            mask.push_back(c);
     }
     if (p < end)
         ++p;
@@ -113,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int maximum = static_cast<int>(data[1] % 202) - 1;
     const uint8_t* p = data + 2;
     const uint8_t* end = data + size;
-    const std::string mask = SafeMask(p, end);
+    const std::string mask = MaskPart(p, end);
 
     static ktvtest::CRecordingWindow window;
     auto stage = std::make_shared<libzarn::CStage>(&window);

@@ -140,7 +140,15 @@ void CScrollLayout::ScrollTo(int offset)
     if (offset == m_nScrollOffsetY)
         return;
     m_nScrollOffsetY = offset;
-    Relayout();
+    // Once laid out, a scroll step only moves the child: laying the frame out again would place everything where
+    // it already is.
+    IDisplayObject* child = Child();
+    if (child && m_bChildPlaced && !IsLayoutRequested()) {
+        child->SetPosY(-m_nScrollOffsetY);
+        UpdateScrollbarState();
+    } else {
+        Relayout();
+    }
     Invalidate(true);
 }
 
@@ -310,8 +318,14 @@ void CScrollLayout::OnLayout(bool changed, int left, int top, int right, int bot
     const int h = bottom - top;
     if (m_spScrollBar)
         LayoutChildWithGravity(m_spScrollBar.get(), 0, 0, w, h, false);
+    // The child goes back to where the frame placed it, so that placing it again is no change and its subtree is
+    // not laid out anew on every scroll step.
+    if (IDisplayObject* child = Child(); child && m_bChildPlaced)
+        child->SetPosY(m_nChildPlacedY);
     CFrameLayout::OnLayout(changed, left, top, right, bottom);
     if (IDisplayObject* child = Child()) {
+        m_nChildPlacedY = child->GetPosY();
+        m_bChildPlaced = true;
         if (m_nScrollOffsetY != 0) {
             if (GetHeight() < child->GetHeight())
                 m_nScrollOffsetY = std::min(m_nScrollOffsetY, child->GetHeight() - GetHeight());

@@ -120,6 +120,9 @@ private:
     std::shared_ptr<IDisplayObject> m_spScrollBar;
     std::shared_ptr<CEventListener> m_spScrollBarListener;
     eScrollBarShowMode m_eScrollBarShowMode = SHOW_WHEN_SCROLLABLE;
+    // Where the frame layout last placed the child, before the offset moved it.
+    int m_nChildPlacedY = 0;
+    bool m_bChildPlaced = false;
 };
 
 } // namespace libzarn

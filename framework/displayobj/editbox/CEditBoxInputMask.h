@@ -1,6 +1,6 @@
 #pragma once
 // The input mask of an edit box: an ECMAScript regular expression that every candidate text must match whole.
-// Matching never throws and never recurses without bound: long candidates are refused before the engine sees them.
+// Matching never throws, runs in polynomial time and refuses long candidates before the engine sees them.
 
 #include <cstddef>
 #include <regex>
@@ -11,7 +11,7 @@ namespace libzarn {
 
 class CEditBoxInputMask {
 public:
-    // The standard library's matcher recurses once per character, so a longer candidate is refused unmatched.
+    // A longer candidate is refused unmatched, whatever the engine could do with it.
     static constexpr size_t MAX_CANDIDATE_CODE_POINTS = 4096;
 
     // Compiles the mask. On failure the stored text and the previous expression stay and testing is switched off;

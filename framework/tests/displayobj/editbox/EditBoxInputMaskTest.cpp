@@ -1,5 +1,5 @@
-// The input mask alone: whole-text matching, masks that do not compile, the cap on candidate length and the
-// matcher's own failures counted as no match.
+// The input mask alone: whole-text matching, masks that do not compile, the cap on candidate length, nested
+// quantifiers in polynomial time and back-references refused.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,13 +47,21 @@ TEST(EditBoxInputMaskTest, LongCandidatesAreRefusedBeforeMatching)
     EXPECT_FALSE(mask.Matches(longer, longer.size()));
 }
 
-TEST(EditBoxInputMaskTest, MatcherFailuresCountAsNoMatch)
+TEST(EditBoxInputMaskTest, NestedQuantifiersMatchInPolynomialTime)
 {
-    // Back-references to a group that repeats blow the matcher's complexity budget on libstdc++ or run long;
-    // either way the answer is a plain yes or no and nothing escapes.
+    // A backtracking matcher would need about 2^40 steps to refuse this candidate.
     CEditBoxInputMask mask;
-    ASSERT_TRUE(mask.Set("(a|b)*\\1"));
-    EXPECT_NO_THROW((void)mask.Matches(std::string(64, 'a'), 64));
+    ASSERT_TRUE(mask.Set("(a+)+$"));
+    EXPECT_FALSE(mask.Matches(std::string(40, 'a') + "b", 41));
+    EXPECT_TRUE(mask.Matches(std::string(4000, 'a'), 4000));
+}
+
+TEST(EditBoxInputMaskTest, BackReferencesDoNotCompileAndSwitchTestingOff)
+{
+    CEditBoxInputMask mask;
+    EXPECT_FALSE(mask.Set("(a|b)*\\1"));
+    EXPECT_FALSE(mask.IsInForce());
+    EXPECT_TRUE(mask.Matches("anything", 8));
 }
 
 } // namespace
