@@ -1,6 +1,6 @@
 // Typing and scrolling. Typing: 80 characters into a single-line auto-scroll edit box with the mask "[a-z0-9]*"
-// on a fixed-box font, against a bare loop of std::regex_match over the same 80 candidates plus as many font
-// calls as the box issued (goal 2x; the number of font calls per keystroke is pinned by a test). Scrolling: 1,000
+// on a fixed-box font, against a bare loop of std::regex_match over the same 80 candidates (the mask compiled as the
+// box compiles it) plus as many font calls as the box issued (goal 2x; the number of font calls per keystroke is pinned by a test). Scrolling: 1,000
 // steps of 3 pixels of a scroll layout whose child holds 2,000 quads, against moving the same child directly inside
 // a plain frame (goal 2x), counting the measures and layouts of the subtree during the run (goal none).
 #include <benchmark/benchmark.h>
@@ -55,7 +55,12 @@ struct STyping {
     std::shared_ptr<CEditBox> box;
     std::vector<CKtvVariant> keys;
     std::vector<std::string> candidates;
+    // Compiled as the box compiles its masks (in the standard library's polynomial mode where it has one).
+#if defined(__GLIBCXX__)
+    std::regex mask{"[a-z0-9]*", std::regex::ECMAScript | std::regex_constants::__polynomial};
+#else
     std::regex mask{"[a-z0-9]*", std::regex::ECMAScript};
+#endif
     int fontCallsPerPass = 0;
 
     STyping()

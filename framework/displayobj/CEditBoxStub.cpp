@@ -539,6 +539,8 @@ TKtvString<char> CEditBoxStub::DisplayedText(const TKtvString<wchar_t>& text) co
 {
     if (m_eInputFlag == INPUT_FLAG_PASSWORD)
         return TKtvString<char>(std::string(text.size(), '*'));
+    if (&text == &m_strText)
+        return m_strTextUtf8;
     return KtvWideString2String(text);
 }
 
@@ -578,7 +580,8 @@ void CEditBoxStub::UpdateVisibility()
 
 void CEditBoxStub::FireTextChangedEvent()
 {
-    TKtvString<char> utf8 = KtvWideString2String(m_strText);
+    // The UTF-8 copy is rebuilt after every change, so it is the text's UTF-8 form.
+    TKtvString<char> utf8 = m_strTextUtf8;
     DispatchEventWith(EVENT_TEXT_CHANGED, false, const_cast<char*>(utf8.c_str()));
     CKtvVariant payload;
     payload.AddToMap("text", utf8);

@@ -119,10 +119,13 @@ void CEditBoxStub::InputChar(wchar_t c)
         candidate.push_back(c);
         candidate.append(m_strText.substr(static_cast<size_t>(hi)));
     }
-    if (!CandidateAllowed(candidate) || !CandidateFits(candidate))
+    TKtvString<char> utf8 = KtvWideString2String(candidate);
+    if (m_mask.IsInForce() && !m_mask.Matches(utf8, candidate.size()))
         return;
-    m_strText = candidate;
-    RebuildUtf8();
+    if (!CandidateFits(candidate))
+        return;
+    m_strText = std::move(candidate);
+    m_strTextUtf8 = std::move(utf8);
     SetCursorPos(insertAt + 1);
     ResetBlinkTimer();
     SetTextMarkers(0, 0, false);
