@@ -407,9 +407,9 @@ void CEditBoxStub::SetPropertiesAsVariant(const CKtvVariant& definition)
     if (const CKtvVariant* v = get("editModeDynamicResize"); IsBool(v))
         m_bEditModeDynamicResize = v->AsBool();
     if (const CKtvVariant* v = get("cursorHeightRelative"); IsNumber(v)) {
-        const float f = v->AsFloat();
+        const double f = v->AsDouble();
         // NaN fails both tests and is stored as 1 too.
-        m_fCursorHeightRelative = f > 0.0f && f <= 1.0f ? f : 1.0f;
+        m_fCursorHeightRelative = f > 0.0 && f <= 1.0 ? static_cast<float>(f) : 1.0f;
     }
     if (const CKtvVariant* v = get("exitByEscKey"); IsBool(v))
         m_bExitByEscKey = v->AsBool();

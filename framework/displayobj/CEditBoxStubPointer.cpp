@@ -1,6 +1,7 @@
 // The edit box's mouse handlers: placing the cursor, selecting by dragging, focusing clicks, the wheel and the
 // scroll bar. They lock the stage, since input may arrive outside the frame that draws the box.
 #include <algorithm>
+#include <cmath>
 
 #include "framework/displayobj/CEditBoxStub.h"
 #include "framework/displayobj/CTextField.h"
@@ -30,7 +31,10 @@ TPoint<int> CEditBoxStub::LocalPoint(const CKtvVariant& message)
     const CKtvVariant* y = message.GetFromMap("ystage");
     TRect<int> bounds;
     GetBounds(nullptr, bounds);
-    return TPoint<int>((x ? x->AsInt() : 0) - bounds.left, (y ? y->AsInt() : 0) - bounds.top);
+    const auto less = [](long long a, long long b) {
+        return static_cast<int>(std::clamp<long long>(a - b, -0x3FFFFFFF, 0x3FFFFFFF));
+    };
+    return TPoint<int>(less(x ? x->AsInt() : 0, bounds.left), less(y ? y->AsInt() : 0, bounds.top));
 }
 
 bool CEditBoxStub::IsOverScrollBar(const TPoint<int>& point) const
@@ -163,7 +167,8 @@ bool CEditBoxStub::OnMouseMove(const CKtvVariant& message)
     }
     SetCursorPos(GetCursorPos(point.x, point.y));
     if (m_bTouchDevice && m_bMultiline) {
-        m_nScrollY += m_ptPress.y - point.y;
+        m_nScrollY = static_cast<int>(std::clamp<long long>(
+            static_cast<long long>(m_ptPress.y) - point.y + m_nScrollY, -0x3FFFFFFF, 0x3FFFFFFF));
         ClampVerticalScroll();
         SetupTextFieldObjPosition();
         CalculateCursorRenderPosition();
@@ -205,7 +210,9 @@ bool CEditBoxStub::OnMouseWheel(const CKtvVariant& message)
     if (H >= T) {
         m_nScrollY = 0;
     } else {
-        const long long step = static_cast<long long>(delta ? delta->AsDouble() : 0.0) * m_nLineHeight;
+        const double d = delta ? delta->AsDouble() : 0.0;
+        const long long step =
+            static_cast<long long>(std::isfinite(d) ? std::clamp(d, -1e6, 1e6) : 0.0) * m_nLineHeight;
         const long long next = std::clamp<long long>(m_nScrollY - step, 0, T - H);
         m_nScrollY = static_cast<int>(next);
     }

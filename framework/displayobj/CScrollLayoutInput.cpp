@@ -1,6 +1,7 @@
 // The scroll layout's input: presses, moves and releases routed to the descendant under the pointer, the decision
 // when a drag becomes a scroll, the wheel and the navigation keys.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "framework/displayobj/CScrollLayout.h"
@@ -32,6 +33,12 @@ public:
 private:
     IStage* m_pStage;
 };
+
+// a - b within the int range (pointer positions come from outside).
+int Diff(int a, int b)
+{
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) - b, -0x3FFFFFFF, 0x3FFFFFFF));
+}
 
 CDisplayObject* AsObject(IDisplayObject* object)
 {
@@ -149,8 +156,8 @@ bool CScrollLayout::OnLClick(const CKtvVariant& message)
 
 bool CScrollLayout::MoveByTouchMode(const CKtvVariant& message, const TPoint<int>& point, bool& hover)
 {
-    const int dy = point.y - m_nLastTouchY;
-    const int dx = point.x - m_nLastTouchX;
+    const int dy = Diff(point.y, m_nLastTouchY);
+    const int dx = Diff(point.x, m_nLastTouchX);
     hover = false;
     switch (m_eTouchMode) {
     case TOUCH_MODE_DOWN:
@@ -170,7 +177,7 @@ bool CScrollLayout::MoveByTouchMode(const CKtvVariant& message, const TPoint<int
                 m_bDragScrolling = true;
                 m_nLastTouchX = point.x;
                 m_nLastTouchY = point.y;
-                ScrollTo(m_nScrollOffsetY - dy);
+                ScrollTo(Diff(m_nScrollOffsetY, dy));
                 if (CDisplayObject* object = AsObject(pressed))
                     object->OnLClickCancel(message);
                 m_wpPressedChild.reset();
@@ -193,7 +200,7 @@ bool CScrollLayout::MoveByTouchMode(const CKtvVariant& message, const TPoint<int
         break;
     case TOUCH_MODE_SCROLL:
     case TOUCH_MODE_OVERSCROLL:
-        ScrollTo(m_nScrollOffsetY + m_nLastTouchY - point.y);
+        ScrollTo(Diff(m_nScrollOffsetY, Diff(point.y, m_nLastTouchY)));
         m_nLastTouchY = point.y;
         break;
     case TOUCH_MODE_FLING:
@@ -260,7 +267,7 @@ bool CScrollLayout::OnMouseMove(const CKtvVariant& message)
         return CFrameLayout::OnMouseMove(message);
     CStageHold hold(m_pStage);
     const TPoint<int> point = StagePoint(message);
-    const int dy = point.y - m_nLastTouchY;
+    const int dy = Diff(point.y, m_nLastTouchY);
     if (m_eTouchMode != TOUCH_MODE_REST && m_upFlinger)
         m_velocityTracker.AddMovementAtNow(0, point.x, point.y);
     bool hover = false;
@@ -400,7 +407,8 @@ bool CScrollLayout::OnMouseLeave(const CKtvVariant& message)
 bool CScrollLayout::OnMouseWheel(const CKtvVariant& message)
 {
     const CKtvVariant* d = message.GetFromMap("delta");
-    const int delta = d ? static_cast<int>(std::clamp(d->AsDouble(), -100000.0, 100000.0)) : 0;
+    const double raw = d ? d->AsDouble() : 0.0;
+    const int delta = std::isfinite(raw) ? static_cast<int>(std::clamp(raw, -100000.0, 100000.0)) : 0;
     IDisplayObject* hit = DescendantAt(StagePoint(message));
     CDisplayObject* object = hit && hit != this ? AsObject(hit) : nullptr;
     if (object && object->CanScrollVerticallyOnTouch(delta * 5))
