@@ -118,11 +118,11 @@ int CEditBoxStub::GetCursorPosLine(int index) const
         return 0;
     const TRect<int>& r = m_vecCharsBounds[static_cast<size_t>(index)];
     const int y = r.top == r.bottom ? r.top - 1 : r.top;
-    for (int k = 0; k < m_nLinesCount; ++k) {
-        if (InLineBand(k, y))
-            return k;
-    }
-    return 0;
+    // The band holding y, found by division rather than by a walk over the lines.
+    if (y < 0)
+        return 0;
+    const int k = y / m_nLineHeight;
+    return k < m_nLinesCount ? k : 0;
 }
 
 int CEditBoxStub::GetLineStartCursorPos(int line) const

@@ -1,5 +1,6 @@
 // The edit box's view: selection quads, scrolling, the caret, the scroll bar, measuring, layout and drawing.
 #include <algorithm>
+#include <vector>
 
 #include "framework/displayobj/CEditBoxStub.h"
 #include "framework/displayobj/CLayoutParams.h"
@@ -71,7 +72,24 @@ void CEditBoxStub::ApplySelectionGeometry()
     }
     m_nSelectionOffsetX = m_nPaddingLeft + left;
     m_nSelectionOffsetY = m_nLineHeight * first + m_nPaddingTop;
-    const int firstWidth = extra == 0 ? right - left : BoundsAt(GetLineEndCursorPos(first)).right - left;
+    // The first and last character of each selected line, in one walk over the rectangles (a line-by-line search
+    // would cost the text's length for every line of a long selection).
+    std::vector<int> lineStart(static_cast<size_t>(extra + 1), -1);
+    std::vector<int> lineEnd(static_cast<size_t>(extra + 1), -1);
+    for (int i = 0; i < count; ++i) {
+        const int top = m_vecCharsBounds[static_cast<size_t>(i)].top;
+        if (m_nLineHeight <= 0 || top < 0)
+            continue;
+        const int line = top / m_nLineHeight - first;
+        if (line < 0 || line > extra)
+            continue;
+        if (lineStart[static_cast<size_t>(line)] < 0)
+            lineStart[static_cast<size_t>(line)] = i;
+        lineEnd[static_cast<size_t>(line)] = i == Length() - 1 ? i + 1 : i;
+    }
+    const auto startOf = [&lineStart](int k) { return std::max(lineStart[static_cast<size_t>(k)], 0); };
+    const auto endOf = [&lineEnd](int k) { return std::max(lineEnd[static_cast<size_t>(k)], 0); };
+    const int firstWidth = extra == 0 ? right - left : BoundsAt(endOf(0)).right - left;
     m_spSelectionQuad->SetSize(std::max(firstWidth, 0), m_nLineHeight);
     for (int i = 0; i < m_spSelectionQuad->GetChildrenCount(); ++i) {
         std::shared_ptr<IDisplayObject> child = m_spSelectionQuad->GetChildAt(i);
@@ -82,8 +100,8 @@ void CEditBoxStub::ApplySelectionGeometry()
             continue;
         }
         const int line = first + 1 + i;
-        const int lineLeft = BoundsAt(GetLineStartCursorPos(line)).left;
-        const int width = line == last ? right - lineLeft : BoundsAt(GetLineEndCursorPos(line)).right - lineLeft;
+        const int lineLeft = BoundsAt(startOf(i + 1)).left;
+        const int width = line == last ? right - lineLeft : BoundsAt(endOf(i + 1)).right - lineLeft;
         child->SetPos(lineLeft - (m_nSelectionOffsetX - m_nPaddingLeft),
                       line * m_nLineHeight - (m_nSelectionOffsetY - m_nPaddingTop));
         child->SetSize(std::max(width, 0), m_nLineHeight);
