@@ -106,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t* end = data + size;
     const std::string mask = MaskPart(p, end);
 
-    static ktvtest::CRecordingWindow window;
+    // Per run, so that the messages the box posts do not pile up from one input to the next.
+    ktvtest::CRecordingWindow window;
     auto stage = std::make_shared<libzarn::CStage>(&window);
     stage->SetSize(400, 300);
     stage->SetViewport(libzarn::TRect<int>(0, 0, 400, 300));
