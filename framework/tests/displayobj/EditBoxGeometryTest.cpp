@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/CBoss.h"
+#include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/CEditBox.h"
+#include "framework/displayobj/IScrollBar.h"
 #include "framework/displayobj/CQuad.h"
 #include "framework/tests/displayobj/support/CEditBoxFixture.h"
 
@@ -281,6 +284,35 @@ TEST_F(EditBoxGeometryTest, OnATouchDeviceTheBoxTakesTheFocusOnRelease)
     EXPECT_FALSE(box.IsEditModeActive());
     box.OnLClickEnd(At(TextX() + 1, 8));
     EXPECT_TRUE(box.IsEditModeActive());
+}
+
+TEST_F(EditBoxGeometryTest, TheVerticalScrollBarCountsLinesByHundreds)
+{
+    libzarn::CBoss::GetInstance()->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
+    CKtvVariant bar;
+    bar.AddToMap("type", "thumbscrollbar");
+    CEditBox& box = Make(Def({{"multiline", true}, {"align", "left|top"}, {"autoScroll", true}, {"scrollbarvert", bar}}),
+                         true, 100, 32);
+    ASSERT_NE(box.GetScrollBarObject(), nullptr);
+    box.SetText("1\n2\n3\n4\n5");
+    LayOut();
+    auto* scroll = static_cast<libzarn::IScrollBar*>(
+        box.GetScrollBarObject()->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_SCROLL_BAR));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(box.GetScrollBarObject()->GetVisible());
+    EXPECT_EQ(scroll->GetMaximumPosition(), 500);
+    EXPECT_EQ(scroll->GetPageValue(), 200);
+    EXPECT_EQ(box.GetScrollY(), 48) << "the cursor at the end brings the last line up";
+    EXPECT_EQ(scroll->GetCurrentPosition(), 500) << "scrolled to the end, the bar stands at its maximum";
+    int position = 100;
+    box.GetScrollBarObject()->DispatchEventWith(libzarn::IScrollBar::EVENT_POSITION_CHANGED, false, &position);
+    EXPECT_EQ(box.GetScrollY(), 16);
+    box.SetText("1");
+    LayOut();
+    EXPECT_FALSE(box.GetScrollBarObject()->GetVisible()) << "no bar while every line fits";
+    m_spBox->RemoveFromParent(false);
+    m_spBox.reset();
+    libzarn::CBoss::GetInstance()->SetDisplayObjectsCreator(nullptr);
 }
 
 } // namespace
