@@ -125,10 +125,10 @@ void Typing(benchmark::State& state)
 class CCountingLayout : public CLinearLayout {
 public:
     static std::shared_ptr<CCountingLayout> Make() { return std::shared_ptr<CCountingLayout>(new CCountingLayout()); }
-    void OnMeasure(int widthSpec, int heightSpec) override
+    void OnMeasure(int widthMeasure, int heightMeasure) override
     {
         ++m_nMeasures;
-        CLinearLayout::OnMeasure(widthSpec, heightSpec);
+        CLinearLayout::OnMeasure(widthMeasure, heightMeasure);
     }
     void OnLayout(bool changed, int left, int top, int right, int bottom) override
     {

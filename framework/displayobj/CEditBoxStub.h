@@ -127,7 +127,7 @@ public:
     void GetBounds(IDisplayObject* target, TRect<int>& out) override;
     void* QueryInterface(eDisplayObjectInterfaces id) override;
     void OnLayout(bool changed, int left, int top, int right, int bottom) override;
-    void OnMeasure(int widthSpec, int heightSpec) override;
+    void OnMeasure(int widthMeasure, int heightMeasure) override;
     void UpdateFrame(long long elapsedMs) override;
     void Render(CRenderSupport* support, float parentAlpha) override;
     bool OnLClick(const CKtvVariant& message) override;

@@ -270,11 +270,11 @@ void CEditBoxStub::OnScrollBarVertPositionChanged(IEvent* event)
 
 // ---- Measure, layout, drawing ----
 
-void CEditBoxStub::OnMeasure(int widthSpec, int heightSpec)
+void CEditBoxStub::OnMeasure(int widthMeasure, int heightMeasure)
 {
-    const int width = ResolveSizeAndState(std::max(GetMinimumWidth(), m_nPaddingLeft + m_nPaddingRight), widthSpec, 0);
+    const int width = ResolveSizeAndState(std::max(GetMinimumWidth(), m_nPaddingLeft + m_nPaddingRight), widthMeasure, 0);
     const int height =
-        ResolveSizeAndState(std::max(GetMinimumHeight(), m_nPaddingTop + m_nPaddingBottom), heightSpec, 0);
+        ResolveSizeAndState(std::max(GetMinimumHeight(), m_nPaddingTop + m_nPaddingBottom), heightMeasure, 0);
     SetMeasuredDimension(width, height);
     const int w = width & CMeasureConstraint::SIZE_MASK;
     const int h = height & CMeasureConstraint::SIZE_MASK;

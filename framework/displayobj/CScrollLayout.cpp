@@ -258,8 +258,8 @@ void CScrollLayout::SetPropertiesAsVariant(const CKtvVariant& definition)
 
 // ---- Measure and layout ----
 
-void CScrollLayout::MeasureChildWithMargins(IDisplayObject* child, int parentWidthSpec, int widthUsed,
-                                            int parentHeightSpec, int heightUsed)
+void CScrollLayout::MeasureChildWithMargins(IDisplayObject* child, int parentWidthMeasure, int widthUsed,
+                                            int parentHeightMeasure, int heightUsed)
 {
     if (!child)
         return;
@@ -268,28 +268,28 @@ void CScrollLayout::MeasureChildWithMargins(IDisplayObject* child, int parentWid
         return;
     const long long usedWidth = static_cast<long long>(widthUsed) + m_nPaddingLeft + m_nPaddingRight +
                                 lp->m_nMarginLeft + lp->m_nMarginRight;
-    const int widthSpec = ChildSpecFor(parentWidthSpec, usedWidth, lp->m_nWidth, lp->m_fWidthFraction, GetDesignSize());
-    const long long height = static_cast<long long>(parentHeightSpec & M::SIZE_MASK) - heightUsed - m_nPaddingTop -
+    const int widthMeasure = ChildSpecFor(parentWidthMeasure, usedWidth, lp->m_nWidth, lp->m_fWidthFraction, GetDesignSize());
+    const long long height = static_cast<long long>(parentHeightMeasure & M::SIZE_MASK) - heightUsed - m_nPaddingTop -
                              m_nPaddingBottom - lp->m_nMarginTop - lp->m_nMarginBottom;
-    child->Measure(widthSpec, M::Make(static_cast<int>(std::clamp<long long>(height, 0, M::SIZE_MASK)), M::UNSPECIFIED));
+    child->Measure(widthMeasure, M::Make(static_cast<int>(std::clamp<long long>(height, 0, M::SIZE_MASK)), M::UNSPECIFIED));
 }
 
-void CScrollLayout::MeasureChild(IDisplayObject* child, int parentWidthSpec, int parentHeightSpec)
+void CScrollLayout::MeasureChild(IDisplayObject* child, int parentWidthMeasure, int parentHeightMeasure)
 {
     if (!child)
         return;
     CLayoutParams* lp = child->GetLayoutParams();
     if (!lp)
         return;
-    const int widthSpec = ChildSpecFor(parentWidthSpec, static_cast<long long>(m_nPaddingLeft) + m_nPaddingRight,
+    const int widthMeasure = ChildSpecFor(parentWidthMeasure, static_cast<long long>(m_nPaddingLeft) + m_nPaddingRight,
                                        lp->m_nWidth, lp->m_fWidthFraction, GetDesignSize());
-    const long long height = static_cast<long long>(parentHeightSpec & M::SIZE_MASK) - m_nPaddingTop - m_nPaddingBottom;
-    child->Measure(widthSpec, M::Make(static_cast<int>(std::clamp<long long>(height, 0, M::SIZE_MASK)), M::UNSPECIFIED));
+    const long long height = static_cast<long long>(parentHeightMeasure & M::SIZE_MASK) - m_nPaddingTop - m_nPaddingBottom;
+    child->Measure(widthMeasure, M::Make(static_cast<int>(std::clamp<long long>(height, 0, M::SIZE_MASK)), M::UNSPECIFIED));
 }
 
-void CScrollLayout::OnMeasure(int widthSpec, int heightSpec)
+void CScrollLayout::OnMeasure(int widthMeasure, int heightMeasure)
 {
-    CFrameLayout::OnMeasure(widthSpec, heightSpec);
+    CFrameLayout::OnMeasure(widthMeasure, heightMeasure);
     const int w = GetMeasuredWidth() & M::MEASURED_SIZE_MASK;
     const int h = GetMeasuredHeight() & M::MEASURED_SIZE_MASK;
     for (const std::shared_ptr<IDisplayObject>& owned : {m_spOverscrollHeader, m_spOverscrollFooter, m_spScrollBar}) {
@@ -297,14 +297,14 @@ void CScrollLayout::OnMeasure(int widthSpec, int heightSpec)
             CLayoutBase::MeasureChildWithMargins(owned.get(), M::Make(w, M::AT_MOST), 0, M::Make(h, M::AT_MOST), 0);
     }
     IDisplayObject* child = Child();
-    if (m_bFillLayoutViewport && (heightSpec & M::MODE_MASK) != M::UNSPECIFIED && child) {
+    if (m_bFillLayoutViewport && (heightMeasure & M::MODE_MASK) != M::UNSPECIFIED && child) {
         CLayoutParams* lp = child->GetLayoutParams();
         const int margins = lp ? lp->m_nMarginTop + lp->m_nMarginBottom : 0;
         const long long available = static_cast<long long>(h) - m_nPaddingTop - m_nPaddingBottom - margins;
         if (lp && (child->GetMeasuredHeight() & M::MEASURED_SIZE_MASK) < available) {
             const long long used =
                 static_cast<long long>(m_nPaddingLeft) + m_nPaddingRight + lp->m_nMarginLeft + lp->m_nMarginRight;
-            child->Measure(ChildSpecFor(widthSpec, used, lp->m_nWidth, lp->m_fWidthFraction, GetDesignSize()),
+            child->Measure(ChildSpecFor(widthMeasure, used, lp->m_nWidth, lp->m_fWidthFraction, GetDesignSize()),
                            ExactSpec(available));
         }
     }

@@ -70,7 +70,7 @@ public:
     void AddChild(const std::shared_ptr<IDisplayObject>& child, int zOrder, bool requestLayout) override;
     void AddChildAt(const std::shared_ptr<IDisplayObject>& child, int index, bool requestLayout) override;
     void OnLayout(bool changed, int left, int top, int right, int bottom) override;
-    void OnMeasure(int widthSpec, int heightSpec) override;
+    void OnMeasure(int widthMeasure, int heightMeasure) override;
     void UpdateFrame(long long elapsedMs) override;
     void Render(CRenderSupport* support, float parentAlpha) override;
     bool OnLClick(const CKtvVariant& message) override;
@@ -82,9 +82,9 @@ public:
     bool OnLClickCancel(const CKtvVariant& message) override;
     bool OnKeyDown(const CKtvVariant& message) override;
     void SetStage(IStage* stage) override;
-    void MeasureChildWithMargins(IDisplayObject* child, int parentWidthSpec, int widthUsed, int parentHeightSpec,
+    void MeasureChildWithMargins(IDisplayObject* child, int parentWidthMeasure, int widthUsed, int parentHeightMeasure,
                                  int heightUsed) override;
-    void MeasureChild(IDisplayObject* child, int parentWidthSpec, int parentHeightSpec) override;
+    void MeasureChild(IDisplayObject* child, int parentWidthMeasure, int parentHeightMeasure) override;
 
 protected:
     CScrollLayout();

@@ -91,9 +91,9 @@ protected:
         LayOut();
         return *m_spLayout;
     }
-    void LayOut(int heightSpec = 0x40000000 | 300)
+    void LayOut(int heightMeasure = 0x40000000 | 300)
     {
-        m_spLayout->Measure(0x40000000 | 200, heightSpec);
+        m_spLayout->Measure(0x40000000 | 200, heightMeasure);
         m_spLayout->Layout(0, 0, 200, 300);
     }
     // A press, moves by the steps and a release, each step 10 ms apart on the clock.
