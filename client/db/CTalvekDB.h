@@ -88,22 +88,24 @@ private:
     std::atomic<int64_t> m_nFlashId{0};
 
     std::recursive_mutex m_mtxOwner;
-    // Held by the queue thread while it takes and handles one message, and by whatever drops messages.
-    std::mutex m_mtxHandling;
-    std::mutex m_mtxQueue;
+    // What the receive thread writes for every message, on cache lines of its own: the queue thread's writes for
+    // every message it handles (below) would otherwise take the line away from the receive thread each time.
+    alignas(64) std::mutex m_mtxQueue;
     std::deque<std::shared_ptr<CKtvVariant>> m_queue;
+    // Held by the queue thread while it takes and handles one message, and by whatever drops messages.
+    alignas(64) std::mutex m_mtxHandling;
     // Advanced by every drop (under the handling and queue mutexes).
     uint64_t m_nGeneration = 0;
     // The messages of the thread's batch not handled yet: set when it is taken (queue mutex), lowered per message
     // and cleared by a drop (handling mutex).
     std::atomic<size_t> m_nBatchLeft{0};
+    alignas(64) std::atomic<bool> m_bStopping{false};
 
     std::mutex m_mtxRefresh;
     std::shared_ptr<libzarn::IAnimateable> m_spProfileRefresh;
     uint64_t m_nRefreshSequence = 0;
     ktvpokerlib::CKtvLifeToken m_life;
 
-    std::atomic<bool> m_bStopping{false};
     KtvEventT* m_pStopEvent = nullptr;
     KtvEventT* m_pWakeEvent = nullptr;
     std::thread m_thread;
