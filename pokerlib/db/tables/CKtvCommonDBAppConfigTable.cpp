@@ -52,11 +52,6 @@ std::shared_ptr<const CKtvObject> CKtvCommonDBAppConfigTable::Configuration()
     return m_spConfiguration;
 }
 
-void CKtvCommonDBAppConfigTable::Replace(std::shared_ptr<CKtvObject> spNew)
-{
-    m_vecRetired.push_back(std::exchange(m_spConfiguration, std::move(spNew)));
-}
-
 void CKtvCommonDBAppConfigTable::Configure(const CKtvVariant& block)
 {
     Lock lock(m_mutex);
@@ -70,7 +65,7 @@ void CKtvCommonDBAppConfigTable::Configure(const CKtvVariant& block)
         m_defaults.AddParameter(strKey, *spValue);
         spNew->AddParameter(strKey, *spValue);
     }
-    Replace(std::move(spNew));
+    m_spConfiguration = std::move(spNew);
 }
 
 bool CKtvCommonDBAppConfigTable::Update(const TKtvString<char>& strJson)
@@ -87,7 +82,7 @@ bool CKtvCommonDBAppConfigTable::Update(const TKtvString<char>& strJson)
                 spNew->AddParameter(strKey, *spValue);
         }
         m_defaults = CKtvObject();
-        Replace(std::move(spNew));
+        m_spConfiguration = std::move(spNew);
         nLoadedId = m_nLoadedId;
     }
     UpdateLinks();
@@ -245,7 +240,7 @@ void CKtvCommonDBAppConfigTable::AddCustomParameter(const TKtvString<char>& strK
     Lock lock(m_mutex);
     auto spNew = std::make_shared<CKtvObject>(*m_spConfiguration);
     spNew->SetParameter(strKey, value);
-    Replace(std::move(spNew));
+    m_spConfiguration = std::move(spNew);
 }
 
 void CKtvCommonDBAppConfigTable::SetBroadcastLoadedMessageId(int nId)

@@ -1,8 +1,8 @@
 #pragma once
 // The client configuration: the downloaded keys over the local defaults, and the links file of the player's
 // language fetched over HTTPS. Both are parsed into new objects and swapped in under the table's lock, so readers
-// never see a half-replaced one; objects that were replaced stay alive until the table goes, so pointers that
-// GetValueRaw handed out stay valid. Only the answer of the current links request is taken.
+// never see a half-replaced one. A pointer from GetValueRaw stays valid until its key is set again or the next
+// Update. Only the answer of the current links request is taken.
 
 #include <memory>
 #include <mutex>
@@ -47,14 +47,11 @@ public:
 
 private:
     std::shared_ptr<const CKtvObject> Configuration();
-    // Swaps in a new configuration (lock held); the old one is kept alive.
-    void Replace(std::shared_ptr<CKtvObject> spNew);
     TKtvString<char> LinksLanguage();
 
     IKtvPokerAppDB* const m_pOwner;
     std::mutex m_mutex;
     std::shared_ptr<CKtvObject> m_spConfiguration = std::make_shared<CKtvObject>();
-    std::vector<std::shared_ptr<CKtvObject>> m_vecRetired;
     std::shared_ptr<const CKtvObject> m_spLinks = std::make_shared<CKtvObject>();
     CKtvObject m_defaults;
     int m_nLoadedId = 0;

@@ -101,18 +101,21 @@ TEST_F(AppConfigTableTest, LinksWinOverTheConfigurationAndABadBodyKeepsThem)
     EXPECT_FALSE(m_table.HasLinksRequest());
 }
 
-TEST_F(AppConfigTableTest, CustomParameterLastsUntilTheNextUpdateAndRawPointersStayValid)
+TEST_F(AppConfigTableTest, CustomParameterLastsUntilTheNextUpdateAndRawPointersOutliveOtherKeysChanges)
 {
-    ASSERT_TRUE(m_table.Update(R"({"a":{"deep":1}})"));
+    ASSERT_TRUE(m_table.Update(R"({"a":{"deep":1},"b":2})"));
     CKtvVariant* pRaw = nullptr;
     ASSERT_TRUE(m_table.GetValueRaw("a", pRaw));
-    m_table.AddCustomParameter("a", CKtvVariant(5));
-    EXPECT_EQ(Int("a"), 5);
-    ASSERT_TRUE(m_table.Update(R"({"b":1})"));
-    EXPECT_EQ(Int("a"), -1);
-    // What was handed out before stays readable after both replacements.
+    m_table.AddCustomParameter("b", CKtvVariant(5));
+    m_table.AddCustomParameter("c", CKtvVariant(6));
+    EXPECT_EQ(Int("b"), 5);
+    EXPECT_EQ(Int("c"), 6);
+    // The configuration was replaced twice; the value of "a" is the same object.
     ASSERT_NE(pRaw->GetFromMap("deep"), nullptr);
     EXPECT_EQ(pRaw->GetFromMap("deep")->AsInt(), 1);
+    ASSERT_TRUE(m_table.Update(R"({"d":1})"));
+    EXPECT_EQ(Int("b"), -1);
+    EXPECT_EQ(Int("c"), -1);
 }
 
 TEST_F(AppConfigTableTest, ReadersWhileTheConfigurationAndLinksAreReplaced)
