@@ -30,6 +30,8 @@ constexpr int ZRM_KTVPOKERLIB_NOTIFICATIONS_COUNT_UPDATED = 108710;
 constexpr int ZRM_KTVPOKERLIB_PLATFORM_LOGIN_SUCCEEDED = 108998;
 constexpr int ZRM_KTVPOKERLIB_REGISTRATION_NEEDED = 109003;
 constexpr int ZRM_KTVPOKERLIB_UNREAD_MESSAGES_COUNT = 109011;
+constexpr int ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED = 108694;
+constexpr int ZRM_TALVEK_APP_CONFIG_LOADED = 208194;
 
 // The registry in lookup order: interface ids of every table, those built so far filled in by BuildRegistry.
 constexpr const char* REGISTRY_IIDS[] = {
@@ -53,8 +55,11 @@ constexpr const char* REGISTRY_IIDS[] = {
 
 } // namespace
 
-CTalvekDB::CTalvekDB() : m_spTokenData(std::make_unique<ktvpokerlib::CKtvPokerTokenData>(this))
+CTalvekDB::CTalvekDB()
+    : m_spTokenData(std::make_unique<ktvpokerlib::CKtvPokerTokenData>(this)),
+      m_spAppConfig(std::make_unique<ktvpokerlib::CKtvCommonDBAppConfigTable>(this))
 {
+    m_spAppConfig->SetBroadcastLoadedMessageId(ZRM_TALVEK_APP_CONFIG_LOADED);
     m_balance.SetBroadcastBalanceUpdateMessageId(ZRM_KTVPOKERLIB_BALANCE_UPDATED);
     m_balance.SetBroadcastBonusPointsUpdateMessageId(ZRM_KTVPOKERLIB_BONUS_POINTS_UPDATED);
     m_profile.SetBroadcastUpdateMessageId(ZRM_KTVPOKERLIB_PLAYER_PROFILE_UPDATED);
@@ -85,6 +90,12 @@ void CTalvekDB::BuildRegistry()
 {
     const std::pair<const char*, void*> built[] = {
         {ktvpokerlib::IKtvPokerTokenData::IID, static_cast<ktvpokerlib::IKtvPokerTokenData*>(m_spTokenData.get())},
+        {ktvpokerlib::IKtvCommonDBAppConfigTable::IID,
+         static_cast<ktvpokerlib::IKtvCommonDBAppConfigTable*>(m_spAppConfig.get())},
+        {ktvpokerlib::IKtvPokerContentValidationHelperTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerContentValidationHelperTable*>(&m_contentValidation)},
+        {ktvpokerlib::IKtvPokerGamesExclusionByJurisdictionHelperTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerGamesExclusionByJurisdictionHelperTable*>(&m_gamesExclusion)},
         {ktvpokerlib::IKtvPokerDBBalanceTable::IID, static_cast<ktvpokerlib::IKtvPokerDBBalanceTable*>(&m_balance)},
         {ktvpokerlib::IKtvPokerDBPlayerProfileTable::IID,
          static_cast<ktvpokerlib::IKtvPokerDBPlayerProfileTable*>(&m_profile)},
@@ -130,16 +141,22 @@ int64_t CTalvekDB::GetNextFlashNotificationId() { return m_nFlashId.fetch_add(1)
 
 bool CTalvekDB::IsZenTrixEnabled() { return !m_spTokenData || m_spTokenData->IsZenTrixEnabled(); }
 
-bool CTalvekDB::IsSngEnabled() { return true; }
+bool CTalvekDB::IsSngEnabled() { return !m_spAppConfig || m_spAppConfig->IsSngEnabled(); }
 
-bool CTalvekDB::IsSngTypeEnabled(const TKtvString<char>&) { return true; }
+bool CTalvekDB::IsSngTypeEnabled(const TKtvString<char>& strGameType)
+{
+    return !m_spAppConfig || m_spAppConfig->IsSngTypeEnabled(strGameType);
+}
 
-bool CTalvekDB::IsVortanEnabled() { return true; }
+bool CTalvekDB::IsVortanEnabled() { return !m_spAppConfig || m_spAppConfig->IsVortanEnabled(); }
 
 void CTalvekDB::Configure(const CKtvVariant& block)
 {
     if (const CKtvVariant* pPassword = dbread::Find(block, "monitorPassword"); dbread::IsScalar(pPassword))
         m_spTokenData->SetMonitorPassword(dbread::String(pPassword));
+    const CKtvVariant* pTables = dbread::Find(block, "tablesConfiguration");
+    if (const CKtvVariant* pAppConfig = pTables ? dbread::Find(*pTables, "appConfig") : nullptr; pAppConfig && m_spAppConfig)
+        m_spAppConfig->Configure(*pAppConfig);
 }
 
 int CTalvekDB::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload)
@@ -166,7 +183,18 @@ int CTalvekDB::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVa
         // Messages of the previous login are dropped, the one being handled included.
         DropQueue();
         m_nLoggedInTime.store(ktvpokerlib::CDateTimeUtil::GetTimestamp());
+        m_gamesExclusion.SetCurrentJurisdiction(m_spTokenData->GetJurisdiction());
         break;
+    case ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED:
+        if (dbread::Find(payload, "language") && m_spAppConfig)
+            m_spAppConfig->UpdateLinks();
+        break;
+    case ZRM_TALVEK_APP_CONFIG_LOADED: {
+        CKtvVariant rules;
+        if (m_spAppConfig && m_spAppConfig->GetValue("gamesExclusionByJurisdiction", rules))
+            m_gamesExclusion.UpdateExclusionsData(&rules);
+        break;
+    }
     case ZRM_KTVPOKERLIB_PLATFORM_LOGIN_SUCCEEDED:
     case ZRM_KTVPOKERLIB_REGISTRATION_NEEDED:
         m_spTokenData->SetTokenData(payload);
@@ -225,6 +253,7 @@ void CTalvekDB::Reset()
     m_profile.Reset();
     m_notifications.Reset();
     m_timeLimit.Reset();
+    m_gamesExclusion.Reset();
     m_spTokenData->Clear();
 }
 

@@ -15,10 +15,13 @@
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/db/CKtvLifeToken.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/CKtvCommonDBAppConfigTable.h"
+#include "pokerlib/db/tables/CKtvPokerContentValidationHelperTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBBalanceTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBNotificationsListTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBPlayerProfileTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBTimeLimitFr.h"
+#include "pokerlib/db/tables/CKtvPokerGamesExclusionByJurisdictionHelperTable.h"
 #include "pokerlib/db/tables/CKtvPokerTokenData.h"
 #include "shared/sync/KtvSyncEvent.h"
 
@@ -42,7 +45,8 @@ public:
     bool IsSngTypeEnabled(const TKtvString<char>& strGameType) override;
     bool IsVortanEnabled() override;
 
-    // The "databaseConfiguration" block of the definition: tables' configuration and the monitor password.
+    // The "databaseConfiguration" block of the definition: the monitor password, and the tables' configuration
+    // under "tablesConfiguration" ("appConfig": the configuration's local defaults).
     void Configure(const CKtvVariant& block);
 
     // Empties the queue and every per-user table; waits for the message being handled, so nothing of it lands
@@ -77,6 +81,9 @@ private:
 
     // Tables (those of later work join the registry as they are built).
     std::unique_ptr<ktvpokerlib::CKtvPokerTokenData> m_spTokenData;
+    std::unique_ptr<ktvpokerlib::CKtvCommonDBAppConfigTable> m_spAppConfig;
+    ktvpokerlib::CKtvPokerContentValidationHelperTable m_contentValidation;
+    ktvpokerlib::CKtvPokerGamesExclusionByJurisdictionHelperTable m_gamesExclusion;
     ktvpokerlib::CKtvPokerDBBalanceTable m_balance;
     ktvpokerlib::CKtvPokerDBPlayerProfileTable m_profile;
     ktvpokerlib::CKtvPokerDBNotificationsListTable m_notifications;
