@@ -32,6 +32,9 @@ constexpr int ZRM_KTVPOKERLIB_REGISTRATION_NEEDED = 109003;
 constexpr int ZRM_KTVPOKERLIB_UNREAD_MESSAGES_COUNT = 109011;
 constexpr int ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED = 108694;
 constexpr int ZRM_TALVEK_APP_CONFIG_LOADED = 208194;
+constexpr int ZRM_KTVPOKERLIB_LOCAL_USER_SETTINGS_UPDATED = 108705;
+constexpr const char* USER_SETTINGS_FILE = "cache:/settings.dat";
+constexpr const char* LOCAL_SETTINGS_FILE = "cache:/local.dat";
 
 // The registry in lookup order: interface ids of every table, those built so far filled in by BuildRegistry.
 constexpr const char* REGISTRY_IIDS[] = {
@@ -57,8 +60,14 @@ constexpr const char* REGISTRY_IIDS[] = {
 
 CTalvekDB::CTalvekDB()
     : m_spTokenData(std::make_unique<ktvpokerlib::CKtvPokerTokenData>(this)),
-      m_spAppConfig(std::make_unique<ktvpokerlib::CKtvCommonDBAppConfigTable>(this))
+      m_spAppConfig(std::make_unique<ktvpokerlib::CKtvCommonDBAppConfigTable>(this)),
+      m_spUserSettings(std::make_unique<CTalvekDBUserSettingsTable>(this)),
+      m_spLocalSettings(std::make_unique<ktvpokerlib::CKtvCommonDBUserLocalSettingsTable>())
 {
+    m_spUserSettings->SetBroadcastLoadedMessageId(ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED);
+    m_spUserSettings->Initialize(CKtvVariant(CKtvVariant::VariantMap()), USER_SETTINGS_FILE);
+    m_spLocalSettings->SetBroadcastLoadedMessageId(ZRM_KTVPOKERLIB_LOCAL_USER_SETTINGS_UPDATED);
+    m_spLocalSettings->Initialize(CKtvVariant(), LOCAL_SETTINGS_FILE);
     m_spAppConfig->SetBroadcastLoadedMessageId(ZRM_TALVEK_APP_CONFIG_LOADED);
     m_balance.SetBroadcastBalanceUpdateMessageId(ZRM_KTVPOKERLIB_BALANCE_UPDATED);
     m_balance.SetBroadcastBonusPointsUpdateMessageId(ZRM_KTVPOKERLIB_BONUS_POINTS_UPDATED);
@@ -92,6 +101,10 @@ void CTalvekDB::BuildRegistry()
         {ktvpokerlib::IKtvPokerTokenData::IID, static_cast<ktvpokerlib::IKtvPokerTokenData*>(m_spTokenData.get())},
         {ktvpokerlib::IKtvCommonDBAppConfigTable::IID,
          static_cast<ktvpokerlib::IKtvCommonDBAppConfigTable*>(m_spAppConfig.get())},
+        {ktvpokerlib::IKtvCommonDBUserSettingsTable::IID,
+         static_cast<ktvpokerlib::IKtvCommonDBUserSettingsTable*>(m_spUserSettings.get())},
+        {ktvpokerlib::IKtvCommonDBUserLocalSettingsTable::IID,
+         static_cast<ktvpokerlib::IKtvCommonDBUserLocalSettingsTable*>(m_spLocalSettings.get())},
         {ktvpokerlib::IKtvPokerContentValidationHelperTable::IID,
          static_cast<ktvpokerlib::IKtvPokerContentValidationHelperTable*>(&m_contentValidation)},
         {ktvpokerlib::IKtvPokerGamesExclusionByJurisdictionHelperTable::IID,
@@ -157,6 +170,8 @@ void CTalvekDB::Configure(const CKtvVariant& block)
     const CKtvVariant* pTables = dbread::Find(block, "tablesConfiguration");
     if (const CKtvVariant* pAppConfig = pTables ? dbread::Find(*pTables, "appConfig") : nullptr; pAppConfig && m_spAppConfig)
         m_spAppConfig->Configure(*pAppConfig);
+    if (const CKtvVariant* pUser = pTables ? dbread::Find(*pTables, "userSettings") : nullptr; pUser && m_spUserSettings)
+        m_spUserSettings->Initialize(*pUser, USER_SETTINGS_FILE);
 }
 
 int CTalvekDB::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload)
@@ -182,6 +197,8 @@ int CTalvekDB::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVa
     case ktvpokerlib::ZRM_KTVPOKERLIB_PLATFORM_TOKEN_RECEIVED:
         // Messages of the previous login are dropped, the one being handled included.
         DropQueue();
+        if (m_spUserSettings)
+            m_spUserSettings->InitializeWithPokerToken();
         m_nLoggedInTime.store(ktvpokerlib::CDateTimeUtil::GetTimestamp());
         m_gamesExclusion.SetCurrentJurisdiction(m_spTokenData->GetJurisdiction());
         break;

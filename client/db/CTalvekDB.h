@@ -11,11 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "client/db/CTalvekDBUserSettingsTable.h"
 #include "framework/animation/IAnimateable.h"
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/db/CKtvLifeToken.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/CKtvCommonDBAppConfigTable.h"
+#include "pokerlib/db/tables/CKtvCommonDBUserLocalSettingsTable.h"
 #include "pokerlib/db/tables/CKtvPokerContentValidationHelperTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBBalanceTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBNotificationsListTable.h"
@@ -46,7 +48,8 @@ public:
     bool IsVortanEnabled() override;
 
     // The "databaseConfiguration" block of the definition: the monitor password, and the tables' configuration
-    // under "tablesConfiguration" ("appConfig": the configuration's local defaults).
+    // under "tablesConfiguration" ("appConfig": the configuration's local defaults; "userSettings": the settings'
+    // defaults).
     void Configure(const CKtvVariant& block);
 
     // Empties the queue and every per-user table; waits for the message being handled, so nothing of it lands
@@ -82,6 +85,8 @@ private:
     // Tables (those of later work join the registry as they are built).
     std::unique_ptr<ktvpokerlib::CKtvPokerTokenData> m_spTokenData;
     std::unique_ptr<ktvpokerlib::CKtvCommonDBAppConfigTable> m_spAppConfig;
+    std::unique_ptr<CTalvekDBUserSettingsTable> m_spUserSettings;
+    std::unique_ptr<ktvpokerlib::CKtvCommonDBUserLocalSettingsTable> m_spLocalSettings;
     ktvpokerlib::CKtvPokerContentValidationHelperTable m_contentValidation;
     ktvpokerlib::CKtvPokerGamesExclusionByJurisdictionHelperTable m_gamesExclusion;
     ktvpokerlib::CKtvPokerDBBalanceTable m_balance;

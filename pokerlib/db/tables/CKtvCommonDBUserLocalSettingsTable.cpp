@@ -10,14 +10,15 @@ namespace ktvpokerlib {
 
 CKtvCommonDBUserLocalSettingsTable::~CKtvCommonDBUserLocalSettingsTable()
 {
-    // A delayed save running now finishes first and none starts afterwards; then the last changes are written.
+    // A delayed save running now finishes first and none starts afterwards; then changes not saved yet are written.
     m_life.End();
     std::shared_ptr<libzarn::IAnimateable> spPending;
     {
         std::lock_guard<std::mutex> lock(m_mtxPending);
         spPending = std::move(m_spPendingSave);
     }
-    m_store.Save();
+    if (spPending)
+        m_store.Save();
 }
 
 bool CKtvCommonDBUserLocalSettingsTable::QueryInterface(const char* pszIID, void** ppOut)
