@@ -1,7 +1,8 @@
-// Configuration documents into the database's configuration tables. The first byte selects (modulo 4):
+// Configuration documents into the database's configuration tables. The first byte selects (modulo 6):
 // 0 - a client configuration text for the app configuration's Update; 1 - a links file body; 2 - exclusion rules
 // and a described game, split at the first zero byte, through every check; 3 - a package manifest, then the check
-// of a small fixed tree. A document that is refused leaves its table as it was.
+// of a small fixed tree; 4 - a settings file read at start (user or local table by the next byte's low bit), a
+// change and a save; 5 - a settings service answer. A document that is refused leaves its table as it was.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,11 +10,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
+#include <unistd.h>
+
+#include "pokerlib/db/CKtvDBSettingsStore.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/CKtvCommonDBAppConfigTable.h"
 #include "pokerlib/db/tables/CKtvPokerContentValidationHelperTable.h"
+#include "pokerlib/db/tables/CKtvCommonDBUserLocalSettingsTable.h"
+#include "pokerlib/db/tables/CKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/db/tables/CKtvPokerGamesExclusionByJurisdictionHelperTable.h"
 
 namespace {
@@ -136,6 +143,70 @@ void ValidateContent(const TKtvString<char>& strManifest)
     table.MakeContentValidation(Tree() + "b.txt", true);
 }
 
+void ReadSettingsFile(const std::string& strInput)
+{
+    if (strInput.empty())
+        return;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ktv-fuzz-settings-" + std::to_string(getpid()));
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    const std::filesystem::path file = dir / "settings.dat";
+    const std::filesystem::path aside = dir / "settings.dat.corrupt";
+    std::filesystem::remove(aside, error);
+    const std::string strBytes = strInput.substr(1);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << strBytes;
+    CKtvVariant parsed;
+    parsed.Deserialize(file.string());
+    const bool bMap = dbread::IsMap(&parsed);
+    CKtvVariant defaults;
+    defaults.AddToMap("defaultkey", 1);
+    auto fnCheck = [&](IKtvCommonDBUserSettingsTable& table) {
+        CKtvVariant value;
+        Check(table.GetValue("defaultkey", value), "the defaults fill what the file lacks");
+        if (!bMap && !strBytes.empty()) {
+            // Never overwritten: the bytes are kept aside.
+            std::ifstream in(aside, std::ios::binary);
+            const std::string strKept((std::istreambuf_iterator<char>(in)), {});
+            Check(strKept == strBytes, "an unreadable file is kept aside");
+        }
+        table.SetValue("fuzzedkey", CKtvVariant(2));
+        table.UpdateSettings(parsed, false);
+    };
+    CKtvDBSettingsStore::SetLogSink([](const TKtvString<char>&) {});
+    if (strInput[0] & 1) {
+        CKtvCommonDBUserLocalSettingsTable table;
+        table.Initialize(defaults, file.string());
+        fnCheck(table);
+        table.Save();
+    } else {
+        CKtvCommonDBUserSettingsTable table;
+        table.Initialize(defaults, file.string());
+        fnCheck(table);
+        table.Save();
+    }
+    CKtvVariant saved;
+    saved.Deserialize(file.string());
+    Check(dbread::IsMap(&saved) && saved.GetFromMap("fuzzedkey"), "the save wrote a map");
+}
+
+void ApplySettingsAnswer(const TKtvString<char>& strAnswer)
+{
+    static CKtvCommonDBUserSettingsTable* s_pTable = new CKtvCommonDBUserSettingsTable();
+    CKtvCommonDBUserSettingsTable& table = *s_pTable;
+    table.SetValue("localonly", CKtvVariant(TKtvString<char>("kept")));
+    table.SetValue("fps", CKtvVariant(60));
+    table.SetValue("fuzzprobe", CKtvVariant(1));
+    table.ApplyServerAnswer(strAnswer);
+    CKtvVariant value;
+    Check(table.GetValue("localonly", value), "keys the answer does not send stay");
+    Check(table.GetValue("fps", value) && value.AsInt() == 60, "no key shorter than five characters from an answer");
+    table.GetValue("language", value);
+    CKtvVariant parsed;
+    dbread::ParseJsonText(strAnswer, parsed);
+    if (dbread::String(dbread::Find(parsed, "status")) != "ok")
+        Check(table.GetValue("fuzzprobe", value) && value == CKtvVariant(1), "only an ok answer changes settings");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
@@ -143,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     if (nSize == 0)
         return 0;
     const std::string strInput(reinterpret_cast<const char*>(pData) + 1, nSize - 1);
-    switch (pData[0] % 4) {
+    switch (pData[0] % 6) {
     case 0:
         UpdateConfiguration(strInput);
         break;
@@ -153,8 +224,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     case 2:
         CheckExclusions(strInput);
         break;
-    default:
+    case 3:
         ValidateContent(strInput);
+        break;
+    case 4:
+        ReadSettingsFile(strInput);
+        break;
+    default:
+        ApplySettingsAnswer(strInput);
         break;
     }
     return 0;
