@@ -1,5 +1,6 @@
 #include "pokerlib/db/CKtvDBSettingsStore.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -207,12 +208,15 @@ bool CKtvDBSettingsStore::Save()
     std::unique_lock<std::mutex> saving(m_mtxSave, std::defer_lock);
     {
         Lock lock(m_mutex);
+        const auto tpLocked = std::chrono::steady_clock::now();
         if (m_strPath.empty())
             return true;
         strPath = m_strPath;
         m_settings.Serialize(stream);
         // Taken before the map's lock is let go: saves reach the file in the order they read the map.
         saving.lock();
+        m_nLastLockNs.store(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
+                                                                                 tpLocked).count());
     }
     CKtvAtomicFileWriter writer(strPath);
     return writer.IsOpen() && writer.Write(stream.GetData(), stream.GetBuffer().size()) && writer.Commit();

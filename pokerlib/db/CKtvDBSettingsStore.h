@@ -4,6 +4,8 @@
 // out, and saving (the map serialised under the lock, the file written after it under a save lock that keeps saves
 // in order). Nested maps are never changed in place: a merge builds a new nested map and stores it. Any thread.
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -36,6 +38,8 @@ public:
     // Writes the file when the path is set; false on a write error.
     bool Save();
     const TKtvString<char>& GetPath() const { return m_strPath; }
+    // How long the last save held the map's lock, in nanoseconds (benchmarks).
+    int64_t GetLastSaveLockNanoseconds() const { return m_nLastLockNs.load(); }
 
     // The merge rule: keys of fewer than 5 characters skipped at every level; nested maps merged into new maps;
     // missing or differing values taken from the source (shared). True when the destination changed.
@@ -54,6 +58,7 @@ private:
     std::mutex m_mtxSave;
     CKtvVariant m_settings{CKtvVariant::VariantMap()};
     TKtvString<char> m_strPath;
+    std::atomic<int64_t> m_nLastLockNs{0};
 };
 
 } // namespace ktvpokerlib

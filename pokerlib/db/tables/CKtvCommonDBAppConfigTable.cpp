@@ -17,20 +17,26 @@ namespace {
 
 using Lock = std::lock_guard<std::mutex>;
 
-// The parsed object of a JSON text, or null when it holds no key.
-std::shared_ptr<CKtvObject> ParseObject(const TKtvString<char>& strJson)
+// The parsed map of a JSON text, or null when it holds no key.
+std::shared_ptr<CKtvVariant> ParseObject(const TKtvString<char>& strJson)
 {
-    CKtvVariant value;
-    dbread::ParseJsonText(strJson, value);
-    if (!dbread::IsMap(&value) || value.AsMap().empty())
+    auto spValue = std::make_shared<CKtvVariant>();
+    dbread::ParseJsonText(strJson, *spValue);
+    if (!dbread::IsMap(spValue.get()) || spValue->AsMap().empty())
         return nullptr;
-    return std::make_shared<CKtvObject>(&value.AsMap());
+    return spValue;
 }
 
-const CKtvVariant* Lookup(const CKtvObject& object, const TKtvString<char>& strKey)
+const CKtvVariant* Lookup(const CKtvVariant& map, const TKtvString<char>& strKey)
 {
-    const auto it = object.GetParameters().find(strKey);
-    return it == object.GetParameters().end() ? nullptr : it->second.get();
+    const auto it = map.AsMap().find(strKey);
+    return it == map.AsMap().end() ? nullptr : it->second.get();
+}
+
+// Adds the key unless the map holds it already.
+void AddMissing(CKtvVariant& map, const TKtvString<char>& strKey, const std::shared_ptr<CKtvVariant>& spValue)
+{
+    map.AsMap().emplace(strKey, spValue);
 }
 
 } // namespace
@@ -46,7 +52,7 @@ CKtvCommonDBAppConfigTable::~CKtvCommonDBAppConfigTable()
     }
 }
 
-std::shared_ptr<const CKtvObject> CKtvCommonDBAppConfigTable::Configuration()
+std::shared_ptr<const CKtvVariant> CKtvCommonDBAppConfigTable::Configuration()
 {
     Lock lock(m_mutex);
     return m_spConfiguration;
@@ -55,34 +61,36 @@ std::shared_ptr<const CKtvObject> CKtvCommonDBAppConfigTable::Configuration()
 void CKtvCommonDBAppConfigTable::Configure(const CKtvVariant& block)
 {
     Lock lock(m_mutex);
-    m_defaults = CKtvObject();
+    m_defaults = CKtvVariant(CKtvVariant::VariantMap());
     if (!dbread::IsMap(&block))
         return;
-    auto spNew = std::make_shared<CKtvObject>(*m_spConfiguration);
+    auto spNew = std::make_shared<CKtvVariant>(m_spConfiguration->AsMap());
     for (const auto& [strKey, spValue] : block.AsMap()) {
         if (!spValue)
             continue;
-        m_defaults.AddParameter(strKey, *spValue);
-        spNew->AddParameter(strKey, *spValue);
+        AddMissing(m_defaults, strKey, spValue);
+        AddMissing(*spNew, strKey, spValue);
     }
     m_spConfiguration = std::move(spNew);
 }
 
 bool CKtvCommonDBAppConfigTable::Update(const TKtvString<char>& strJson)
 {
-    std::shared_ptr<CKtvObject> spNew = ParseObject(strJson);
+    std::shared_ptr<CKtvVariant> spNew = ParseObject(strJson);
     if (!spNew)
         return false;
     int nLoadedId = 0;
+    std::shared_ptr<CKtvVariant> spOld;
     {
         Lock lock(m_mutex);
         // The downloaded values win; the defaults only fill gaps, and only this once.
-        for (const auto& [strKey, spValue] : m_defaults.GetParameters()) {
+        for (const auto& [strKey, spValue] : m_defaults.AsMap()) {
             if (spValue)
-                spNew->AddParameter(strKey, *spValue);
+                AddMissing(*spNew, strKey, spValue);
         }
-        m_defaults = CKtvObject();
-        m_spConfiguration = std::move(spNew);
+        m_defaults = CKtvVariant(CKtvVariant::VariantMap());
+        // The old configuration is freed outside the lock.
+        spOld = std::exchange(m_spConfiguration, std::move(spNew));
         nLoadedId = m_nLoadedId;
     }
     UpdateLinks();
@@ -105,7 +113,7 @@ TKtvString<char> CKtvCommonDBAppConfigTable::LinksLanguage()
 
 void CKtvCommonDBAppConfigTable::UpdateLinks()
 {
-    const std::shared_ptr<const CKtvObject> spConfiguration = Configuration();
+    const std::shared_ptr<const CKtvVariant> spConfiguration = Configuration();
     const TKtvString<char> strBase = dbread::String(Lookup(*spConfiguration, "linksconfig"));
     if (strBase.empty())
         return;
@@ -141,7 +149,7 @@ void CKtvCommonDBAppConfigTable::UpdateLinks()
 void CKtvCommonDBAppConfigTable::OnHttpOperationCompleted(CKtvHttpListener2* pListener, int nHttpCode)
 {
     std::shared_ptr<CKtvHttpListener2> spDone;
-    std::shared_ptr<CKtvObject> spLinks;
+    std::shared_ptr<CKtvVariant> spLinks;
     {
         Lock lock(m_mutex);
         if (!pListener || pListener != m_spLinksRequest.get())
@@ -169,7 +177,7 @@ void CKtvCommonDBAppConfigTable::OnHttpOperationError(CKtvHttpListener2* pListen
 
 void CKtvCommonDBAppConfigTable::ApplyLinks(const TKtvString<char>& strBody)
 {
-    if (std::shared_ptr<CKtvObject> spLinks = ParseObject(strBody)) {
+    if (std::shared_ptr<CKtvVariant> spLinks = ParseObject(strBody)) {
         Lock lock(m_mutex);
         m_spLinks = std::move(spLinks);
     }
@@ -183,7 +191,7 @@ bool CKtvCommonDBAppConfigTable::HasLinksRequest()
 
 bool CKtvCommonDBAppConfigTable::GetValue(const TKtvString<char>& strKey, CKtvVariant& value)
 {
-    const std::shared_ptr<const CKtvObject> spConfiguration = Configuration();
+    const std::shared_ptr<const CKtvVariant> spConfiguration = Configuration();
     const CKtvVariant* pValue = Lookup(*spConfiguration, strKey);
     if (!pValue)
         return false;
@@ -193,9 +201,9 @@ bool CKtvCommonDBAppConfigTable::GetValue(const TKtvString<char>& strKey, CKtvVa
 
 bool CKtvCommonDBAppConfigTable::GetValueRaw(const TKtvString<char>& strKey, CKtvVariant*& pValue)
 {
-    const std::shared_ptr<const CKtvObject> spConfiguration = Configuration();
-    const auto it = spConfiguration->GetParameters().find(strKey);
-    if (it == spConfiguration->GetParameters().end() || !it->second)
+    const std::shared_ptr<const CKtvVariant> spConfiguration = Configuration();
+    const auto it = spConfiguration->AsMap().find(strKey);
+    if (it == spConfiguration->AsMap().end() || !it->second)
         return false;
     pValue = it->second.get();
     return true;
@@ -203,7 +211,7 @@ bool CKtvCommonDBAppConfigTable::GetValueRaw(const TKtvString<char>& strKey, CKt
 
 bool CKtvCommonDBAppConfigTable::GetLink(const TKtvString<char>& strKey, CKtvVariant& value)
 {
-    std::shared_ptr<const CKtvObject> spLinks;
+    std::shared_ptr<const CKtvVariant> spLinks;
     {
         Lock lock(m_mutex);
         spLinks = m_spLinks;
@@ -219,7 +227,7 @@ bool CKtvCommonDBAppConfigTable::IsSngEnabled() { return IsSngTypeEnabled("2seat
 
 bool CKtvCommonDBAppConfigTable::IsSngTypeEnabled(const TKtvString<char>& strGameType)
 {
-    const std::shared_ptr<const CKtvObject> spConfiguration = Configuration();
+    const std::shared_ptr<const CKtvVariant> spConfiguration = Configuration();
     const CKtvVariant* pDisabled = Lookup(*spConfiguration, "disabledsnggametypes");
     for (size_t i = 0; i < dbread::VectorSize(pDisabled); ++i) {
         const CKtvVariant* pType = dbread::At(*pDisabled, i);
@@ -231,15 +239,15 @@ bool CKtvCommonDBAppConfigTable::IsSngTypeEnabled(const TKtvString<char>& strGam
 
 bool CKtvCommonDBAppConfigTable::IsVortanEnabled()
 {
-    const std::shared_ptr<const CKtvObject> spConfiguration = Configuration();
+    const std::shared_ptr<const CKtvVariant> spConfiguration = Configuration();
     return !dbread::Bool(Lookup(*spConfiguration, "vortandisabled"), false);
 }
 
 void CKtvCommonDBAppConfigTable::AddCustomParameter(const TKtvString<char>& strKey, const CKtvVariant& value)
 {
     Lock lock(m_mutex);
-    auto spNew = std::make_shared<CKtvObject>(*m_spConfiguration);
-    spNew->SetParameter(strKey, value);
+    auto spNew = std::make_shared<CKtvVariant>(m_spConfiguration->AsMap());
+    spNew->AddToMap(strKey.c_str(), value);
     m_spConfiguration = std::move(spNew);
 }
 

@@ -11,7 +11,7 @@
 #include "pokerlib/db/CKtvLifeToken.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/IKtvCommonDBAppConfigTable.h"
-#include "shared/variant/CKtvObject.h"
+#include "shared/variant/CKtvVariant.h"
 
 class CKtvHttpListener2;
 
@@ -46,14 +46,15 @@ public:
     bool HasLinksRequest();
 
 private:
-    std::shared_ptr<const CKtvObject> Configuration();
+    std::shared_ptr<const CKtvVariant> Configuration();
     TKtvString<char> LinksLanguage();
 
     IKtvPokerAppDB* const m_pOwner;
     std::mutex m_mutex;
-    std::shared_ptr<CKtvObject> m_spConfiguration = std::make_shared<CKtvObject>();
-    std::shared_ptr<const CKtvObject> m_spLinks = std::make_shared<CKtvObject>();
-    CKtvObject m_defaults;
+    // Maps (kind 13), replaced whole.
+    std::shared_ptr<CKtvVariant> m_spConfiguration = std::make_shared<CKtvVariant>(CKtvVariant::VariantMap());
+    std::shared_ptr<const CKtvVariant> m_spLinks = std::make_shared<CKtvVariant>(CKtvVariant::VariantMap());
+    CKtvVariant m_defaults{CKtvVariant::VariantMap()};
     int m_nLoadedId = 0;
     std::shared_ptr<CKtvHttpListener2> m_spLinksRequest;
     CKtvLifeToken m_life;

@@ -58,6 +58,7 @@ public:
     // Files written and uploads sent so far.
     uint64_t GetSaveCount() const { return m_nSaves.load(); }
     uint64_t GetUploadCount() const { return m_nUploads.load(); }
+    int64_t GetLastSaveLockNanoseconds() const { return m_store.GetLastSaveLockNanoseconds(); }
 
 protected:
     // After the first successful download of a credentials' life.
