@@ -56,6 +56,9 @@ constexpr const char* REGISTRY_IIDS[] = {
     "56370d6c-dbf7-4cc9-bcc2-761012fc9dbc", "bd5a31c0-73d7-447b-bc3b-e9b44ea0d76b",
     "f48f10a6-1eb5-4b13-8115-c53e976f995a"};
 
+// Messages handled per hold of the handling lock.
+constexpr size_t HANDLING_CHUNK = 16;
+
 } // namespace
 
 CTalvekDB::CTalvekDB()
@@ -305,16 +308,18 @@ void CTalvekDB::XmppMessageQueueThreadFunction()
                 nGeneration = m_nGeneration;
                 m_nBatchLeft.store(batch.size());
             }
-            for (std::shared_ptr<CKtvVariant>& spMessage : batch) {
+            // A few messages per hold of the handling lock: a drop waits for at most that many short handlings,
+            // and the generation is checked before each, so nothing of a dropped login lands after the drop.
+            for (size_t nStart = 0; nStart < batch.size(); nStart += HANDLING_CHUNK) {
                 if (m_bStopping.load(std::memory_order_relaxed))
                     return;
-                // Checked and handled under the handling lock, so a reset never lands between the two.
+                const size_t nEnd = std::min(batch.size(), nStart + HANDLING_CHUNK);
                 std::lock_guard<std::mutex> handling(m_mtxHandling);
                 if (m_nGeneration != nGeneration)
                     break;
-                HandleLocked(spMessage);
-                spMessage.reset();
-                m_nBatchLeft.fetch_sub(1);
+                for (size_t i = nStart; i < nEnd; ++i)
+                    HandleLocked(batch[i]);
+                m_nBatchLeft.fetch_sub(nEnd - nStart);
             }
             batch.clear();
         }
