@@ -7,10 +7,13 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
+#include "framework/animation/CJuggler.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/CKtvPokerDBScheduler.h"
 #include "pokerlib/db/tables/CKtvCommonDBAppConfigTable.h"
 #include "pokerlib/db/tables/CKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/db/tables/CKtvPokerTokenData.h"
@@ -142,6 +145,34 @@ TEST_F(UserSettingsSyncSandboxTest, DownloadMergesAndOnlyThenSavesUpload)
     EXPECT_EQ(Count(strUpload, R"(\"volume\":4)"), 1u) << strUpload;
     EXPECT_EQ(Count(strUpload, R"(\"language\":\"de_DE\")"), 1u) << strUpload;
     EXPECT_EQ(Count(Requests("getsettings", 2, 300), "\"path\""), 1u);
+}
+
+TEST_F(UserSettingsSyncSandboxTest, BurstOfChangesMakesOneWriteAndOneUpload)
+{
+    auto spJuggler = std::make_shared<libzarn::CJuggler>();
+    CKtvPokerDBScheduler::SetJuggler(spJuggler);
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / (m_strOwner + ".dat");
+    m_table.Initialize(CKtvVariant(), file.string());
+    Route("getsettings", R"({"status":"ok","settings":{"language":"de_DE"}})");
+    Route("setsettings", R"({"status":"ok"})");
+    ASSERT_TRUE(m_table.InitializeWithPokerToken());
+    ASSERT_TRUE(WaitForSync());
+    const uint64_t nSaves = m_table.GetSaveCount();
+    for (int i = 0; i < 10000; ++i)
+        m_table.SetValue("slider", CKtvVariant(i));
+    spJuggler->AdvanceTime(CKtvCommonDBUserSettingsTable::SAVE_DELAY_MS - 1);
+    EXPECT_EQ(m_table.GetUploadCount(), 0u);
+    spJuggler->AdvanceTime(1);
+    EXPECT_EQ(m_table.GetSaveCount(), nSaves + 1);
+    EXPECT_EQ(m_table.GetUploadCount(), 1u);
+    const std::string strUploads = Requests("setsettings", 1);
+    EXPECT_EQ(Count(strUploads, "\"path\""), 1u);
+    EXPECT_EQ(Count(strUploads, R"(\"slider\":9999)"), 1u) << strUploads;
+    spJuggler->AdvanceTime(20000);
+    EXPECT_EQ(Count(Requests("setsettings", 2, 300), "\"path\""), 1u);
+    CKtvPokerDBScheduler::SetJuggler(nullptr);
+    std::error_code error;
+    std::filesystem::remove(file, error);
 }
 
 TEST_F(UserSettingsSyncSandboxTest, FailedDownloadsNeverLeadToAnUpload)
