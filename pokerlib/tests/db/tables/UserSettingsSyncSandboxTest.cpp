@@ -193,6 +193,46 @@ TEST_F(UserSettingsSyncSandboxTest, FailedDownloadsNeverLeadToAnUpload)
     EXPECT_EQ(Count(Requests("setsettings", 1, 300), "\"path\""), 0u);
 }
 
+TEST_F(UserSettingsSyncSandboxTest, UploadComesBackToTheNextClientOfThePlayer)
+{
+    // The sandbox's settings service beside its token service, keeping what a player uploads.
+    const std::string strPlayer = m_strOwner;
+    m_owner.m_token.SetTokenData(Json(
+        (R"({"status":"ok","tokendata":{"xmpp":{"username":")" + strPlayer + R"(","password":"TOKEN"}}})").c_str()));
+    ASSERT_TRUE(m_owner.m_config.Update(R"({"gettoken":")" + m_state.httpsBase + R"(/platform/gettoken"})"));
+    ASSERT_TRUE(m_table.InitializeWithPokerToken());
+    ASSERT_TRUE(WaitForSync());
+    ASSERT_TRUE(m_table.UpdateSettings(Json(R"({"cardDeck":4,"tables":{"color":7}})"), true));
+    EXPECT_EQ(m_table.GetUploadCount(), 1u);
+    // Until the upload is in, the next client of the player would read the older copy.
+    const auto tpEnd = std::chrono::steady_clock::now() + 5s;
+    std::string strStored;
+    while (std::chrono::steady_clock::now() < tpEnd &&
+           Count(strStored = m_control.Call("GET", "/_sandbox/http/requests?method=POST&path=/platform/setsettings"
+                                                   "&min=1&timeoutMs=5000"),
+                 strPlayer) == 0)
+        std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(200ms);
+
+    COwner owner;
+    owner.m_token.SetTokenData(Json(
+        (R"({"status":"ok","tokendata":{"xmpp":{"username":")" + strPlayer + R"(","password":"TOKEN"}}})").c_str()));
+    ASSERT_TRUE(owner.m_config.Update(R"({"gettoken":")" + m_state.httpsBase + R"(/platform/gettoken"})"));
+    CKtvCommonDBUserSettingsTable next(&owner);
+    next.Initialize(Json(R"({"tables":{"size":2}})"), {});
+    ASSERT_TRUE(next.InitializeWithPokerToken());
+    const auto tpSynced = std::chrono::steady_clock::now() + 10s;
+    while (!next.IsSyncedWithServerStorage() && std::chrono::steady_clock::now() < tpSynced)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(next.IsSyncedWithServerStorage());
+    CKtvVariant value;
+    ASSERT_TRUE(next.GetValue("cardDeck", value));
+    EXPECT_EQ(value.AsInt(), 4);
+    ASSERT_TRUE(next.GetValue("tables", value));
+    EXPECT_EQ(value.GetFromMap("color")->AsInt(), 7);
+    EXPECT_EQ(value.GetFromMap("size")->AsInt(), 2);
+}
+
 TEST_F(UserSettingsSyncSandboxTest, PlatformTokenIsNeverSentOverPlainHttp)
 {
     Route("getsettings", R"({"status":"ok","settings":{}})");
