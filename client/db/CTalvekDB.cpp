@@ -30,6 +30,11 @@ constexpr int ZRM_KTVPOKERLIB_NOTIFICATIONS_COUNT_UPDATED = 108710;
 constexpr int ZRM_KTVPOKERLIB_PLATFORM_LOGIN_SUCCEEDED = 108998;
 constexpr int ZRM_KTVPOKERLIB_REGISTRATION_NEEDED = 109003;
 constexpr int ZRM_KTVPOKERLIB_UNREAD_MESSAGES_COUNT = 109011;
+constexpr int ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED = 108694;
+constexpr int ZRM_TALVEK_APP_CONFIG_LOADED = 208194;
+constexpr int ZRM_KTVPOKERLIB_LOCAL_USER_SETTINGS_UPDATED = 108705;
+constexpr const char* USER_SETTINGS_FILE = "cache:/settings.dat";
+constexpr const char* LOCAL_SETTINGS_FILE = "cache:/local.dat";
 
 // The registry in lookup order: interface ids of every table, those built so far filled in by BuildRegistry.
 constexpr const char* REGISTRY_IIDS[] = {
@@ -51,10 +56,22 @@ constexpr const char* REGISTRY_IIDS[] = {
     "56370d6c-dbf7-4cc9-bcc2-761012fc9dbc", "bd5a31c0-73d7-447b-bc3b-e9b44ea0d76b",
     "f48f10a6-1eb5-4b13-8115-c53e976f995a"};
 
+// Messages handled per hold of the handling lock.
+constexpr size_t HANDLING_CHUNK = 16;
+
 } // namespace
 
-CTalvekDB::CTalvekDB() : m_spTokenData(std::make_unique<ktvpokerlib::CKtvPokerTokenData>(this))
+CTalvekDB::CTalvekDB()
+    : m_spTokenData(std::make_unique<ktvpokerlib::CKtvPokerTokenData>(this)),
+      m_spAppConfig(std::make_unique<ktvpokerlib::CKtvCommonDBAppConfigTable>(this)),
+      m_spUserSettings(std::make_unique<CTalvekDBUserSettingsTable>(this)),
+      m_spLocalSettings(std::make_unique<ktvpokerlib::CKtvCommonDBUserLocalSettingsTable>())
 {
+    m_spUserSettings->SetBroadcastLoadedMessageId(ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED);
+    m_spUserSettings->Initialize(CKtvVariant(CKtvVariant::VariantMap()), USER_SETTINGS_FILE);
+    m_spLocalSettings->SetBroadcastLoadedMessageId(ZRM_KTVPOKERLIB_LOCAL_USER_SETTINGS_UPDATED);
+    m_spLocalSettings->Initialize(CKtvVariant(), LOCAL_SETTINGS_FILE);
+    m_spAppConfig->SetBroadcastLoadedMessageId(ZRM_TALVEK_APP_CONFIG_LOADED);
     m_balance.SetBroadcastBalanceUpdateMessageId(ZRM_KTVPOKERLIB_BALANCE_UPDATED);
     m_balance.SetBroadcastBonusPointsUpdateMessageId(ZRM_KTVPOKERLIB_BONUS_POINTS_UPDATED);
     m_profile.SetBroadcastUpdateMessageId(ZRM_KTVPOKERLIB_PLAYER_PROFILE_UPDATED);
@@ -85,6 +102,16 @@ void CTalvekDB::BuildRegistry()
 {
     const std::pair<const char*, void*> built[] = {
         {ktvpokerlib::IKtvPokerTokenData::IID, static_cast<ktvpokerlib::IKtvPokerTokenData*>(m_spTokenData.get())},
+        {ktvpokerlib::IKtvCommonDBAppConfigTable::IID,
+         static_cast<ktvpokerlib::IKtvCommonDBAppConfigTable*>(m_spAppConfig.get())},
+        {ktvpokerlib::IKtvCommonDBUserSettingsTable::IID,
+         static_cast<ktvpokerlib::IKtvCommonDBUserSettingsTable*>(m_spUserSettings.get())},
+        {ktvpokerlib::IKtvCommonDBUserLocalSettingsTable::IID,
+         static_cast<ktvpokerlib::IKtvCommonDBUserLocalSettingsTable*>(m_spLocalSettings.get())},
+        {ktvpokerlib::IKtvPokerContentValidationHelperTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerContentValidationHelperTable*>(&m_contentValidation)},
+        {ktvpokerlib::IKtvPokerGamesExclusionByJurisdictionHelperTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerGamesExclusionByJurisdictionHelperTable*>(&m_gamesExclusion)},
         {ktvpokerlib::IKtvPokerDBBalanceTable::IID, static_cast<ktvpokerlib::IKtvPokerDBBalanceTable*>(&m_balance)},
         {ktvpokerlib::IKtvPokerDBPlayerProfileTable::IID,
          static_cast<ktvpokerlib::IKtvPokerDBPlayerProfileTable*>(&m_profile)},
@@ -130,16 +157,24 @@ int64_t CTalvekDB::GetNextFlashNotificationId() { return m_nFlashId.fetch_add(1)
 
 bool CTalvekDB::IsZenTrixEnabled() { return !m_spTokenData || m_spTokenData->IsZenTrixEnabled(); }
 
-bool CTalvekDB::IsSngEnabled() { return true; }
+bool CTalvekDB::IsSngEnabled() { return !m_spAppConfig || m_spAppConfig->IsSngEnabled(); }
 
-bool CTalvekDB::IsSngTypeEnabled(const TKtvString<char>&) { return true; }
+bool CTalvekDB::IsSngTypeEnabled(const TKtvString<char>& strGameType)
+{
+    return !m_spAppConfig || m_spAppConfig->IsSngTypeEnabled(strGameType);
+}
 
-bool CTalvekDB::IsVortanEnabled() { return true; }
+bool CTalvekDB::IsVortanEnabled() { return !m_spAppConfig || m_spAppConfig->IsVortanEnabled(); }
 
 void CTalvekDB::Configure(const CKtvVariant& block)
 {
     if (const CKtvVariant* pPassword = dbread::Find(block, "monitorPassword"); dbread::IsScalar(pPassword))
         m_spTokenData->SetMonitorPassword(dbread::String(pPassword));
+    const CKtvVariant* pTables = dbread::Find(block, "tablesConfiguration");
+    if (const CKtvVariant* pAppConfig = pTables ? dbread::Find(*pTables, "appConfig") : nullptr; pAppConfig && m_spAppConfig)
+        m_spAppConfig->Configure(*pAppConfig);
+    if (const CKtvVariant* pUser = pTables ? dbread::Find(*pTables, "userSettings") : nullptr; pUser && m_spUserSettings)
+        m_spUserSettings->Initialize(*pUser, USER_SETTINGS_FILE);
 }
 
 int CTalvekDB::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload)
@@ -165,8 +200,21 @@ int CTalvekDB::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVa
     case ktvpokerlib::ZRM_KTVPOKERLIB_PLATFORM_TOKEN_RECEIVED:
         // Messages of the previous login are dropped, the one being handled included.
         DropQueue();
+        if (m_spUserSettings)
+            m_spUserSettings->InitializeWithPokerToken();
         m_nLoggedInTime.store(ktvpokerlib::CDateTimeUtil::GetTimestamp());
+        m_gamesExclusion.SetCurrentJurisdiction(m_spTokenData->GetJurisdiction());
         break;
+    case ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED:
+        if (dbread::Find(payload, "language") && m_spAppConfig)
+            m_spAppConfig->UpdateLinks();
+        break;
+    case ZRM_TALVEK_APP_CONFIG_LOADED: {
+        CKtvVariant rules;
+        if (m_spAppConfig && m_spAppConfig->GetValue("gamesExclusionByJurisdiction", rules))
+            m_gamesExclusion.UpdateExclusionsData(&rules);
+        break;
+    }
     case ZRM_KTVPOKERLIB_PLATFORM_LOGIN_SUCCEEDED:
     case ZRM_KTVPOKERLIB_REGISTRATION_NEEDED:
         m_spTokenData->SetTokenData(payload);
@@ -225,6 +273,7 @@ void CTalvekDB::Reset()
     m_profile.Reset();
     m_notifications.Reset();
     m_timeLimit.Reset();
+    m_gamesExclusion.Reset();
     m_spTokenData->Clear();
 }
 
@@ -259,16 +308,18 @@ void CTalvekDB::XmppMessageQueueThreadFunction()
                 nGeneration = m_nGeneration;
                 m_nBatchLeft.store(batch.size());
             }
-            for (std::shared_ptr<CKtvVariant>& spMessage : batch) {
+            // A few messages per hold of the handling lock: a drop waits for at most that many short handlings,
+            // and the generation is checked before each, so nothing of a dropped login lands after the drop.
+            for (size_t nStart = 0; nStart < batch.size(); nStart += HANDLING_CHUNK) {
                 if (m_bStopping.load(std::memory_order_relaxed))
                     return;
-                // Checked and handled under the handling lock, so a reset never lands between the two.
+                const size_t nEnd = std::min(batch.size(), nStart + HANDLING_CHUNK);
                 std::lock_guard<std::mutex> handling(m_mtxHandling);
                 if (m_nGeneration != nGeneration)
                     break;
-                HandleLocked(spMessage);
-                spMessage.reset();
-                m_nBatchLeft.fetch_sub(1);
+                for (size_t i = nStart; i < nEnd; ++i)
+                    HandleLocked(batch[i]);
+                m_nBatchLeft.fetch_sub(nEnd - nStart);
             }
             batch.clear();
         }

@@ -11,14 +11,19 @@
 #include <thread>
 #include <vector>
 
+#include "client/db/CTalvekDBUserSettingsTable.h"
 #include "framework/animation/IAnimateable.h"
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/db/CKtvLifeToken.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/CKtvCommonDBAppConfigTable.h"
+#include "pokerlib/db/tables/CKtvCommonDBUserLocalSettingsTable.h"
+#include "pokerlib/db/tables/CKtvPokerContentValidationHelperTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBBalanceTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBNotificationsListTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBPlayerProfileTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBTimeLimitFr.h"
+#include "pokerlib/db/tables/CKtvPokerGamesExclusionByJurisdictionHelperTable.h"
 #include "pokerlib/db/tables/CKtvPokerTokenData.h"
 #include "shared/sync/KtvSyncEvent.h"
 
@@ -42,7 +47,9 @@ public:
     bool IsSngTypeEnabled(const TKtvString<char>& strGameType) override;
     bool IsVortanEnabled() override;
 
-    // The "databaseConfiguration" block of the definition: tables' configuration and the monitor password.
+    // The "databaseConfiguration" block of the definition: the monitor password, and the tables' configuration
+    // under "tablesConfiguration" ("appConfig": the configuration's local defaults; "userSettings": the settings'
+    // defaults).
     void Configure(const CKtvVariant& block);
 
     // Empties the queue and every per-user table; waits for the message being handled, so nothing of it lands
@@ -77,6 +84,11 @@ private:
 
     // Tables (those of later work join the registry as they are built).
     std::unique_ptr<ktvpokerlib::CKtvPokerTokenData> m_spTokenData;
+    std::unique_ptr<ktvpokerlib::CKtvCommonDBAppConfigTable> m_spAppConfig;
+    std::unique_ptr<CTalvekDBUserSettingsTable> m_spUserSettings;
+    std::unique_ptr<ktvpokerlib::CKtvCommonDBUserLocalSettingsTable> m_spLocalSettings;
+    ktvpokerlib::CKtvPokerContentValidationHelperTable m_contentValidation;
+    ktvpokerlib::CKtvPokerGamesExclusionByJurisdictionHelperTable m_gamesExclusion;
     ktvpokerlib::CKtvPokerDBBalanceTable m_balance;
     ktvpokerlib::CKtvPokerDBPlayerProfileTable m_profile;
     ktvpokerlib::CKtvPokerDBNotificationsListTable m_notifications;
@@ -88,22 +100,24 @@ private:
     std::atomic<int64_t> m_nFlashId{0};
 
     std::recursive_mutex m_mtxOwner;
-    // Held by the queue thread while it takes and handles one message, and by whatever drops messages.
-    std::mutex m_mtxHandling;
-    std::mutex m_mtxQueue;
+    // What the receive thread writes for every message, on cache lines of its own: the queue thread's writes for
+    // every message it handles (below) would otherwise take the line away from the receive thread each time.
+    alignas(64) std::mutex m_mtxQueue;
     std::deque<std::shared_ptr<CKtvVariant>> m_queue;
+    // Held by the queue thread while it takes and handles one message, and by whatever drops messages.
+    alignas(64) std::mutex m_mtxHandling;
     // Advanced by every drop (under the handling and queue mutexes).
     uint64_t m_nGeneration = 0;
     // The messages of the thread's batch not handled yet: set when it is taken (queue mutex), lowered per message
     // and cleared by a drop (handling mutex).
     std::atomic<size_t> m_nBatchLeft{0};
+    alignas(64) std::atomic<bool> m_bStopping{false};
 
     std::mutex m_mtxRefresh;
     std::shared_ptr<libzarn::IAnimateable> m_spProfileRefresh;
     uint64_t m_nRefreshSequence = 0;
     ktvpokerlib::CKtvLifeToken m_life;
 
-    std::atomic<bool> m_bStopping{false};
     KtvEventT* m_pStopEvent = nullptr;
     KtvEventT* m_pWakeEvent = nullptr;
     std::thread m_thread;

@@ -1,6 +1,9 @@
 #include "pokerlib/db/CKtvPokerDBServerRequests.h"
 
+#include <string_view>
 #include <utility>
+
+#include "pokerlib/connection/PokerApiRequests.h"
 
 namespace ktvpokerlib {
 
@@ -17,6 +20,18 @@ void CKtvPokerDBServerRequests::SetSender(Sender fnSender)
     ms_fnSender = std::move(fnSender);
 }
 
+CKtvPokerDBServerRequests::Sender CKtvPokerDBServerRequests::ConnectionSender()
+{
+    return [](const TKtvString<char>& strAction, const TKtvString<char>&) {
+        const std::string_view action(strAction);
+        if (action == "getplayerprofile")
+            return pokerapi::GetPlayerProfile();
+        if (action == "getnotiscount")
+            return pokerapi::GetNotisCount();
+        return false;
+    };
+}
+
 bool CKtvPokerDBServerRequests::Send(const char* pszAction, const char* pszJIDKey)
 {
     Sender fnSender;
@@ -25,7 +40,9 @@ bool CKtvPokerDBServerRequests::Send(const char* pszAction, const char* pszJIDKe
         fnSender = ms_fnSender;
     }
     // Sent outside the lock: the sender takes the connection's locks.
-    return fnSender && fnSender(pszAction, pszJIDKey);
+    if (!fnSender)
+        fnSender = ConnectionSender();
+    return fnSender(pszAction, pszJIDKey);
 }
 
 } // namespace ktvpokerlib

@@ -1,6 +1,7 @@
 #pragma once
 // The requests the database sends on its own (the profile after a bonus, the inbox counters): each goes to the
-// request sender the connection registers, which answers false while nothing is connected. Any thread.
+// registered request sender, by default the live connection, which answers false while nothing is connected.
+// Any thread.
 
 #include <functional>
 #include <mutex>
@@ -19,8 +20,10 @@ public:
     // "getnotiscount" to "notifyjid".
     static bool GetNotisCount();
 
-    // The connection (and tests) register here; an empty function unregisters.
+    // Tests register here; an empty function brings the live connection back.
     static void SetSender(Sender fnSender);
+    // The live connection as a sender: the request functions of the server protocol.
+    static Sender ConnectionSender();
 
     CKtvPokerDBServerRequests() = delete;
 

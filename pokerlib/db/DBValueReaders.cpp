@@ -1,5 +1,9 @@
 #include "pokerlib/db/DBValueReaders.h"
 
+#include <limits>
+
+#include "shared/defparser/CKtvDefinitionParser2.h"
+
 namespace ktvpokerlib::dbread {
 
 using Type = CKtvVariant::Type;
@@ -74,6 +78,18 @@ bool ParseHex(const TKtvString<char>& strText, uint64_t& nOut)
     }
     nOut = nValue;
     return true;
+}
+
+void ParseJsonText(const TKtvString<char>& strText, CKtvVariant& value)
+{
+    // The reader takes a length of 0 as "up to the first zero byte": an empty text is not given to it.
+    if (strText.empty() || strText.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return;
+    try {
+        ktvdefparser::CKtvDefinitionParser2 parser(strText.data(), static_cast<int>(strText.size()), {}, {});
+        parser.ParseJson(value);
+    } catch (...) {
+    }
 }
 
 } // namespace ktvpokerlib::dbread

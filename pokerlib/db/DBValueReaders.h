@@ -36,4 +36,8 @@ TKtvString<char> String(const CKtvVariant* pValue, const TKtvString<char>& strDe
 // other character or more than 16 digits.
 bool ParseHex(const TKtvString<char>& strText, uint64_t& nOut);
 
+// Parses a JSON text of outside origin (a download, a file) as the definition reader does, integers staying
+// integers; a parse error ends the reading and what was read before it stays in the value. Never throws.
+void ParseJsonText(const TKtvString<char>& strText, CKtvVariant& value);
+
 } // namespace ktvpokerlib::dbread

@@ -16,6 +16,7 @@ Each entry is a dict:
   delayMs  milliseconds to wait before answering
 """
 
+import settings_route
 import token_route
 
-ROUTES = [] + token_route.ROUTES
+ROUTES = [] + token_route.ROUTES + settings_route.ROUTES

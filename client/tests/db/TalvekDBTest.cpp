@@ -405,3 +405,36 @@ TEST_F(TalvekDBTest, ReadersRunWhileMessagesAreRouted)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TalvekDBTest, ConfigurationTablesFollowTheConfigurationAndTheLogin)
+{
+    auto* pConfig = Table<IKtvCommonDBAppConfigTable>();
+    auto* pExclusion = Table<IKtvPokerGamesExclusionByJurisdictionHelperTable>();
+    ASSERT_NE(pConfig, nullptr);
+    ASSERT_NE(pExclusion, nullptr);
+    ASSERT_NE(Table<IKtvPokerContentValidationHelperTable>(), nullptr);
+    m_spDb->Configure(Json(R"({"tablesConfiguration":{"appConfig":{"vortandisabled":true}}})"));
+    EXPECT_FALSE(m_spDb->IsVortanEnabled());
+    ASSERT_TRUE(pConfig->Update(R"({"disabledsnggametypes":["5seat"],"gamesExclusionByJurisdiction":)"
+                                R"({"ALL":{"3":{"all":true}},"DE":{"0":{"all":true}}}})"));
+    EXPECT_FALSE(m_spDb->IsVortanEnabled());
+    EXPECT_FALSE(m_spDb->IsSngTypeEnabled("5seat"));
+    EXPECT_TRUE(m_spDb->IsSngEnabled());
+    // The loaded announcement (as the root window hands it to the owner) applies the rules.
+    EXPECT_TRUE(pExclusion->IsGameTypeActive(POKER_TABLE_TYPE_ZENTRIX));
+    m_spDb->OnMessage(nullptr, 208194, {});
+    EXPECT_FALSE(pExclusion->IsGameTypeActive(POKER_TABLE_TYPE_ZENTRIX));
+    EXPECT_TRUE(pExclusion->IsGameTypeActive(POKER_TABLE_TYPE_CASH));
+    m_spDb->OnMessage(nullptr, 108998, Json(R"({"status":"ok","tokendata":{"jurisdiction":"DE"}})"));
+    m_spDb->OnMessage(nullptr, ZRM_KTVPOKERLIB_PLATFORM_TOKEN_RECEIVED, {});
+    EXPECT_FALSE(pExclusion->IsGameTypeActive(POKER_TABLE_TYPE_CASH));
+    // A logout forgets the jurisdiction; the configuration and the rules of all jurisdictions stay.
+    m_spDb->OnMessage(nullptr, ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED, {});
+    EXPECT_TRUE(pExclusion->IsGameTypeActive(POKER_TABLE_TYPE_CASH));
+    EXPECT_FALSE(pExclusion->IsGameTypeActive(POKER_TABLE_TYPE_ZENTRIX));
+    EXPECT_FALSE(m_spDb->IsSngTypeEnabled("5seat"));
+}
+
+} // namespace

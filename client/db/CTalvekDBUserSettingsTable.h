@@ -1,0 +1,19 @@
+#pragma once
+// The application's user settings table: the library's table, whose saves ignore their argument and which does
+// nothing more when the first download of a login succeeded.
+
+#include "pokerlib/db/tables/CKtvCommonDBUserSettingsTable.h"
+
+class CTalvekDBUserSettingsTable : public ktvpokerlib::CKtvCommonDBUserSettingsTable {
+public:
+    explicit CTalvekDBUserSettingsTable(ktvpokerlib::IKtvPokerAppDB* pOwner)
+        : ktvpokerlib::CKtvCommonDBUserSettingsTable(pOwner)
+    {
+    }
+
+    bool Initialize(const CKtvVariant& defaults, const TKtvString<char>& strPath) override;
+    void Save(const CKtvVariant& unused = CKtvVariant()) override;
+
+protected:
+    void OnServerSettingsSyncedFirstTimeNotify() override {}
+};

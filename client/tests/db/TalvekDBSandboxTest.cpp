@@ -1,0 +1,206 @@
+// The database behind a live connection to the sandbox: a token from the sandbox's token service, the game service
+// pushing balance and notification messages, and the requests the database sends on its own, as the sandbox
+// records them.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "client/db/CTalvekDB.h"
+#include "framework/animation/CJuggler.h"
+#include "framework/window/IWindow.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/app/PokerLibMessageIds.h"
+#include "pokerlib/db/CKtvPokerDBScheduler.h"
+#include "pokerlib/db/CKtvPokerDBServerRequests.h"
+#include "pokerlib/services/xmpp/CXmppConnectionManager.h"
+#include "pokerlib/tests/platform/support/CHeadlessFramework.h"
+#include "pokerlib/tests/support/CBroadcastWitness.h"
+#include "pokerlib/tests/support/CMessageRecorder.h"
+#include "sandbox/support/CSandboxControl.h"
+#include "sandbox/support/CSandboxState.h"
+
+using namespace ktvpokerlib;
+using namespace std::chrono_literals;
+using ktvpokertest::Json;
+
+namespace {
+
+constexpr int BALANCE_UPDATED = 108692;
+constexpr int PROFILE_UPDATED = 108695;
+constexpr int NOTIFICATIONS_COUNT_UPDATED = 108710;
+
+bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 10s)
+{
+    const auto tpEnd = std::chrono::steady_clock::now() + timeout;
+    while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
+        std::this_thread::sleep_for(5ms);
+    return fnDone();
+}
+
+class TalvekDBSandboxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_framework.IsUp());
+        static std::atomic<unsigned> s_nSession{0};
+        // Unique across the parallel test processes: the resource every filter below names.
+        m_nSessionId = (static_cast<unsigned>(getpid()) % 40000u) * 100000u + 90000u + (++s_nSession % 10000u);
+        m_strJid = m_state.users.at(0).jid + "/" + std::to_string(m_nSessionId);
+        m_strOwner = "talvekdb-" + std::to_string(m_nSessionId);
+
+        CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDb);
+        CKtvPokerLibApplicationFactory::SetXmppConnectionManager(m_spManager);
+        // The requests of the database go over the live connection.
+        CKtvPokerDBServerRequests::SetSender(nullptr);
+        libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow();
+        ASSERT_NE(pRoot, nullptr);
+        pRoot->RegisterWindowMessageCallback(m_spDb);
+        pRoot->RegisterWindowMessageCallback(m_spRecorder);
+
+        // The player's token as the sandbox's token service issues it, with a session of this test's own.
+        CKtvVariant answer = Json(m_control.Call("POST", "/platform/gettoken", R"({"ticket":"T1"})").c_str());
+        CKtvVariant* pTokenData = answer.GetFromMap("tokendata");
+        ASSERT_NE(pTokenData, nullptr);
+        pTokenData->AddToMap("sessionid", static_cast<long long>(m_nSessionId));
+        // The connection manager reads "milestones" as a flag, while the token service sends a block: a debug build
+        // aborts on it. Left out until the connection manager reads the block.
+        pTokenData->AsMap().erase("milestones");
+        CKtvVariant configuration;
+        configuration.AddToMap("monitorPassword", TKtvString<char>(m_state.monitorPassword));
+        m_spDb->Configure(configuration);
+        m_spDb->OnMessage(nullptr, ZRM_KTVPOKERLIB_PLATFORM_TOKEN_RECEIVED, CKtvVariant());
+        m_spDb->OnMessage(nullptr, 108998, answer);
+
+        m_spManager->Initialize();
+        m_spManager->SetCAPath(m_state.caFile);
+        m_spManager->Login();
+        ASSERT_TRUE(WaitUntil(
+            [&] { return m_spManager->GetConnectionState(false) == connection::STATE_LOGGED_IN; }, 15s));
+    }
+    void TearDown() override
+    {
+        m_control.RemoveGameRules(m_strOwner);
+        m_spManager->Destroy();
+        if (libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow()) {
+            pRoot->UnregisterWindowMessageCallback(m_spRecorder);
+            pRoot->UnregisterWindowMessageCallback(m_spDb);
+        }
+        CKtvPokerDBScheduler::SetJuggler(nullptr);
+        CKtvPokerLibApplicationFactory::Reset();
+    }
+    void Push(const char* pszJson, const char* pszFrom = "status") { m_control.PushMessage(m_strJid, pszFrom, pszJson); }
+    // Answers the action, when this test's connection sends it, with the JSON message.
+    void Answer(const char* pszAction, const std::string& strJson)
+    {
+        m_control.AddGameRules(R"([{"owner":")" + m_strOwner + R"(","action":")" + pszAction + R"(","from":")" +
+                               m_strJid + R"(","answers":[{"json":)" + strJson + "}]}]");
+    }
+    std::vector<ktvsandbox::SSandboxRecord> Requests(const char* pszAction, size_t nAtLeast,
+                                                     std::chrono::milliseconds timeout)
+    {
+        return m_control.GameRequests({{"from", m_strJid}, {"action", pszAction}}, nAtLeast, timeout);
+    }
+    template <typename T>
+    T* Table()
+    {
+        return QueryAppDBTable<T>(*m_spDb);
+    }
+
+    ktvpokertest::CHeadlessFramework m_framework;
+    ktvsandbox::CSandboxState m_state = ktvsandbox::CSandboxState::Load();
+    ktvsandbox::CSandboxControl m_control{m_state};
+    std::shared_ptr<CTalvekDB> m_spDb = std::make_shared<CTalvekDB>();
+    std::shared_ptr<ktvpokertest::CMessageRecorder> m_spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();
+    std::shared_ptr<CXmppConnectionManager> m_spManager = std::make_shared<CXmppConnectionManager>();
+    unsigned m_nSessionId = 0;
+    std::string m_strJid;
+    std::string m_strOwner;
+};
+
+TEST_F(TalvekDBSandboxTest, PushedBalanceAndBonusPointsLandInTheTableAndAreAnnounced)
+{
+    Push(R"({"tags":["notify","balance"],"payLoad":{"balance":{"currency":"EUR","eur":150000,"native":150000,)"
+         R"("currencyrate":1.0,"odamount":0}}})");
+    Push(R"({"tags":["notify","bonuspoints"],"payLoad":{"balance":120}})");
+    auto* pBalance = Table<IKtvPokerDBBalanceTable>();
+    ASSERT_NE(pBalance, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return pBalance->GetBonusPoints() == 120; }));
+    EXPECT_EQ(pBalance->GetEuros(), 150000);
+    EXPECT_EQ(pBalance->GetNative(), 150000);
+    EXPECT_EQ(pBalance->GetCurrency(), "EUR");
+    EXPECT_EQ(m_spRecorder->WaitFor(BALANCE_UPDATED, 1).size(), 1u);
+}
+
+TEST_F(TalvekDBSandboxTest, TicketNotificationAsksForTheCountersWhichLandInTheInbox)
+{
+    Answer("getnotiscount", R"({"tags":["getnotiscount","ok"],"payLoad":{"notiscount":5,"unreadnotiscount":2}})");
+    // A sub-tag of another case is no category: no request for it.
+    Push(R"({"tags":["notify","Ticket"],"payLoad":{}})");
+    Push(R"({"tags":["notify","ticket"],"payLoad":{}})");
+    auto* pInbox = Table<IKtvPokerDBNotificationsListTable>();
+    ASSERT_NE(pInbox, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return pInbox->GetUnreadNotificationsCount() == 2; }));
+    const auto vecCounts = m_spRecorder->WaitFor(NOTIFICATIONS_COUNT_UPDATED, 1);
+    ASSERT_EQ(vecCounts.size(), 1u);
+    EXPECT_EQ(vecCounts[0].payload.GetFromMap("totalMessages")->AsInt(), 5);
+    EXPECT_EQ(Requests("getnotiscount", 1, 5s).size(), 1u);
+}
+
+TEST_F(TalvekDBSandboxTest, AcknowledgementAnswerAsksForTheCountersAgain)
+{
+    Answer("getnotiscount", R"({"tags":["getnotiscount","ok"],"payLoad":{"notiscount":1,"unreadnotiscount":0}})");
+    Push(R"({"tags":["acknotis","ok"],"payLoad":{}})", "notify");
+    const auto vecRequests = Requests("getnotiscount", 1, 5s);
+    ASSERT_EQ(vecRequests.size(), 1u);
+    EXPECT_EQ(vecRequests[0].to, m_state.jids.at("notifyjid"));
+    const auto vecCounts = m_spRecorder->WaitFor(NOTIFICATIONS_COUNT_UPDATED, 1);
+    ASSERT_EQ(vecCounts.size(), 1u);
+    EXPECT_EQ(vecCounts[0].payload.GetFromMap("totalMessages")->AsInt(), 1);
+}
+
+TEST_F(TalvekDBSandboxTest, BonusNotificationsAskForTheProfileOnceAfterTheLast)
+{
+    auto spJuggler = std::make_shared<libzarn::CJuggler>();
+    CKtvPokerDBScheduler::SetJuggler(spJuggler);
+    Answer("getplayerprofile", R"({"tags":["getplayerprofile","ok"],"payLoad":{"profile":[["ann",501],[["ann",501]],)"
+                               R"(0,14,[[1,2],[],[]],[[500,501],[],[],[]],[],[3,1767225600]]}})");
+    for (int i = 0; i < 3; ++i)
+        Push(R"({"tags":["notify","bonus"],"payLoad":{}})");
+    Push(R"({"tags":["notify","bonuspoints"],"payLoad":{"balance":3}})");
+    auto* pBalance = Table<IKtvPokerDBBalanceTable>();
+    ASSERT_TRUE(WaitUntil([&] { return pBalance->GetBonusPoints() == 3; }));
+    ASSERT_TRUE(m_spDb->HasPendingProfileRefresh());
+    spJuggler->AdvanceTime(CTalvekDB::PROFILE_REFRESH_DELAY_MS - 1);
+    EXPECT_TRUE(Requests("getplayerprofile", 0, 0ms).empty());
+    spJuggler->AdvanceTime(1);
+    const auto vecRequests = Requests("getplayerprofile", 1, 5s);
+    ASSERT_EQ(vecRequests.size(), 1u);
+    EXPECT_EQ(vecRequests[0].to, m_state.jids.at("statusjid"));
+    auto* pProfile = Table<IKtvPokerDBPlayerProfileTable>();
+    ASSERT_TRUE(WaitUntil([&] { return pProfile->GetPlayerNickname() == "ann"; }));
+    EXPECT_EQ(pProfile->GetPlayerAvatarId(), 501);
+    EXPECT_FALSE(m_spRecorder->WaitFor(PROFILE_UPDATED, 1).empty());
+    // Still one: the three notifications made a single request.
+    EXPECT_EQ(Requests("getplayerprofile", 2, 300ms).size(), 1u);
+}
+
+TEST_F(TalvekDBSandboxTest, DisconnectionResetsThePlayersTables)
+{
+    Push(R"({"tags":["notify","bonuspoints"],"payLoad":{"balance":44}})");
+    auto* pBalance = Table<IKtvPokerDBBalanceTable>();
+    ASSERT_TRUE(WaitUntil([&] { return pBalance->GetBonusPoints() == 44; }));
+    // Another login of the player takes the stream over: the session ends for good.
+    m_control.DropStream(m_strJid, "conflict");
+    ASSERT_FALSE(m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED, 1, 15s).empty());
+    EXPECT_TRUE(WaitUntil([&] { return pBalance->GetBonusPoints() == 0; }));
+    EXPECT_EQ(m_spDb->GetLoggedInTime(), 0);
+}
+
+} // namespace
