@@ -16,8 +16,13 @@
 #include "pokerlib/db/CKtvLifeToken.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/CKtvPokerDBBalanceTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBBonusShopBundlesTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBCashGamesTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBCashGamesTicketsTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBNotificationsListTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBPlayerProfileTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBPlaythroughBonusTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBSNGQueuesTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBTimeLimitFr.h"
 #include "pokerlib/db/tables/CKtvPokerTokenData.h"
 #include "shared/sync/KtvSyncEvent.h"
@@ -42,7 +47,8 @@ public:
     bool IsSngTypeEnabled(const TKtvString<char>& strGameType) override;
     bool IsVortanEnabled() override;
 
-    // The "databaseConfiguration" block of the definition: tables' configuration and the monitor password.
+    // The "databaseConfiguration" block of the definition: tables' configuration ("tablesConfiguration": "sngQueues")
+    // and the monitor password.
     void Configure(const CKtvVariant& block);
 
     // Empties the queue and every per-user table; waits for the message being handled, so nothing of it lands
@@ -81,6 +87,11 @@ private:
     ktvpokerlib::CKtvPokerDBPlayerProfileTable m_profile;
     ktvpokerlib::CKtvPokerDBNotificationsListTable m_notifications;
     ktvpokerlib::CKtvPokerDBTimeLimitFr m_timeLimit;
+    ktvpokerlib::CKtvPokerDBCashGamesTable m_cashGames;
+    ktvpokerlib::CKtvPokerDBCashGamesTicketsTable m_cashTickets;
+    ktvpokerlib::CKtvPokerDBSNGQueuesTable m_sngQueues{this};
+    ktvpokerlib::CKtvPokerDBPlaythroughBonusTable m_playthroughBonus;
+    ktvpokerlib::CKtvPokerDBBonusShopBundlesTable m_bundles;
     std::vector<SRegistryEntry> m_vecRegistry;
 
     std::atomic<uint32_t> m_nInstance{0};
