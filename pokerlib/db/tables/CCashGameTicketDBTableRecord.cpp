@@ -45,11 +45,6 @@ CCashGameTicketDBTableRecord::CCashGameTicketDBTableRecord(const CKtvVariant::Va
 
 void CCashGameTicketDBTableRecord::Reset() { *this = CCashGameTicketDBTableRecord(); }
 
-bool CCashGameTicketDBTableRecord::IsValidAt(int64_t nNow) const
-{
-    return m_eStatus == CASH_TICKET_STATUS_ACTIVE && m_ullExpires >= static_cast<uint64_t>(nNow);
-}
-
 int32_t CCashGameTicketDBTableRecord::StatusFromText(const TKtvString<char>& strStatus)
 {
     static constexpr std::string_view s_texts[] = {"active", "inplay", "cleared", "expired", "used"};

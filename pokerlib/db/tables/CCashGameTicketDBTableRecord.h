@@ -27,7 +27,10 @@ public:
 
     void Reset();
     // Status 0 and an expiry not before now (Unix seconds): the expiry second itself is still valid.
-    bool IsValidAt(int64_t nNow) const;
+    bool IsValidAt(int64_t nNow) const
+    {
+        return m_eStatus == CASH_TICKET_STATUS_ACTIVE && m_ullExpires >= static_cast<uint64_t>(nNow);
+    }
     static int32_t StatusFromText(const TKtvString<char>& strStatus);
 
     uint32_t m_uId = 0;

@@ -1,5 +1,7 @@
 #include "pokerlib/db/tables/CKtvPokerDBCashGamesTicketsTable.h"
 
+#include <algorithm>
+
 #include "pokerlib/db/CKtvPokerDBAnnouncer.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
@@ -20,6 +22,13 @@ CKtvPokerDBCashGamesTicketsTable::SEntry::SEntry(CCashGameTicketDBTableRecord&& 
         strVariant = dbread::String(itVariant->second.get());
 }
 
+CKtvPokerDBCashGamesTicketsTable::SEntry* CKtvPokerDBCashGamesTicketsTable::Find(uint32_t uId)
+{
+    auto it = std::lower_bound(m_vecTickets.begin(), m_vecTickets.end(), uId,
+                               [](const SEntry& entry, uint32_t u) { return entry.record.m_uId < u; });
+    return it != m_vecTickets.end() && it->record.m_uId == uId ? &*it : nullptr;
+}
+
 bool CKtvPokerDBCashGamesTicketsTable::IsTicketsDataReceived()
 {
     Lock lock(m_mutex);
@@ -29,10 +38,10 @@ bool CKtvPokerDBCashGamesTicketsTable::IsTicketsDataReceived()
 bool CKtvPokerDBCashGamesTicketsTable::GetTicketById(uint32_t uId, CCashGameTicketDBTableRecord& out)
 {
     Lock lock(m_mutex);
-    auto it = m_mapTickets.find(uId);
-    if (it == m_mapTickets.end())
+    const SEntry* pEntry = Find(uId);
+    if (!pEntry)
         return false;
-    out = it->second.record;
+    out = pEntry->record;
     return true;
 }
 
@@ -40,7 +49,7 @@ bool CKtvPokerDBCashGamesTicketsTable::GetValidTicketsOverallData(int& nCount, i
 {
     const int64_t nNow = CDateTimeUtil::GetTimestamp();
     Lock lock(m_mutex);
-    for (const auto& [uId, entry] : m_mapTickets) {
+    for (const SEntry& entry : m_vecTickets) {
         if (entry.record.IsValidAt(nNow)) {
             ++nCount;
             llAmount += entry.record.m_llAmount;
@@ -49,7 +58,7 @@ bool CKtvPokerDBCashGamesTicketsTable::GetValidTicketsOverallData(int& nCount, i
     return true;
 }
 
-bool CKtvPokerDBCashGamesTicketsTable::Passes(const SEntry& entry, int64_t nNow, int64_t llBuyIn,
+inline bool CKtvPokerDBCashGamesTicketsTable::Passes(const SEntry& entry, int64_t nNow, int64_t llBuyIn,
                                               const TKtvString<char>& strGame, const TKtvString<char>& strVariant,
                                               bool bActiveOnly)
 {
@@ -70,7 +79,7 @@ void CKtvPokerDBCashGamesTicketsTable::ForEachPassing(int64_t llBuyIn, const TKt
     // One reading of the clock for the whole walk: every ticket is judged at the same second.
     const int64_t nNow = bActiveOnly ? CDateTimeUtil::GetTimestamp() : 0;
     Lock lock(m_mutex);
-    for (const auto& [uId, entry] : m_mapTickets) {
+    for (const SEntry& entry : m_vecTickets) {
         if (Passes(entry, nNow, llBuyIn, strGame, strVariant, bActiveOnly))
             fn(entry.record);
     }
@@ -113,7 +122,7 @@ bool CKtvPokerDBCashGamesTicketsTable::GetTicketsListByGameFilter(std::vector<CC
 void CKtvPokerDBCashGamesTicketsTable::Reset()
 {
     Lock lock(m_mutex);
-    m_mapTickets.clear();
+    m_vecTickets.clear();
     m_bReceived = false;
 }
 
@@ -134,14 +143,14 @@ void CKtvPokerDBCashGamesTicketsTable::UpdateTickets(const CKtvVariant& list, bo
     Lock lock(m_mutex);
     m_bReceived = true;
     if (!bIncremental)
-        m_mapTickets.clear();
+        m_vecTickets.clear();
     for (const CKtvVariant::VariantPtr& spEntry : list.AsVector()) {
         if (!spEntry || dbread::VectorSize(spEntry.get()) < 12)
             continue;
         CCashGameTicketDBTableRecord ticket(spEntry->AsVector());
         const uint32_t uId = ticket.m_uId;
-        auto it = m_mapTickets.find(uId);
-        if (bIncremental && it == m_mapTickets.end()) {
+        SEntry* pStored = Find(uId);
+        if (bIncremental && !pStored) {
             CKtvVariant summary;
             summary.AddToMap("id", uId);
             summary.AddToMap("name", ticket.m_strName);
@@ -150,10 +159,13 @@ void CKtvPokerDBCashGamesTicketsTable::UpdateTickets(const CKtvVariant& list, bo
             summary.AddToMap("expires", static_cast<unsigned long long>(ticket.m_ullExpires));
             newTickets.AddToVector(std::move(summary));
         }
-        if (it == m_mapTickets.end())
-            m_mapTickets.emplace(uId, SEntry(std::move(ticket)));
-        else
-            it->second = SEntry(std::move(ticket));
+        if (pStored) {
+            *pStored = SEntry(std::move(ticket));
+            continue;
+        }
+        auto itAt = std::lower_bound(m_vecTickets.begin(), m_vecTickets.end(), uId,
+                                     [](const SEntry& entry, uint32_t u) { return entry.record.m_uId < u; });
+        m_vecTickets.insert(itAt, SEntry(std::move(ticket)));
     }
     CKtvPokerDBAnnouncer::Broadcast(m_nUpdateId);
     if (newTickets.GetType() == CKtvVariant::Type::VECTOR)
@@ -170,10 +182,10 @@ void CKtvPokerDBCashGamesTicketsTable::UpdateBalance(const CKtvVariant& balance)
     int nId = 0;
     {
         Lock lock(m_mutex);
-        auto it = m_mapTickets.find(uId);
-        if (it == m_mapTickets.end())
+        SEntry* pEntry = Find(uId);
+        if (!pEntry)
             return;
-        it->second.record.m_llAmount = dbread::Int64(pAmount);
+        pEntry->record.m_llAmount = dbread::Int64(pAmount);
         nId = m_nBalanceId;
     }
     CKtvPokerDBAnnouncer::Broadcast(nId, CKtvVariant(uId));

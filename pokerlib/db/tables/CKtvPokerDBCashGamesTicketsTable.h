@@ -1,8 +1,8 @@
 #pragma once
-// Cash-game tickets by id under one recursive lock; each stored ticket keeps its restriction texts beside it so
-// the per-game filter compares texts without map look-ups.
+// Cash-game tickets by id under one recursive lock, in a vector sorted by id (the lobby walks them once per game);
+// each stored ticket keeps its restriction texts beside it so the filter compares texts without map look-ups.
 
-#include <map>
+#include <vector>
 #include <mutex>
 
 #include "pokerlib/db/tables/IKtvPokerDBCashGamesTicketsTable.h"
@@ -45,7 +45,10 @@ private:
     void UpdateBalance(const CKtvVariant& balance);
 
     std::recursive_mutex m_mutex;
-    std::map<uint32_t, SEntry> m_mapTickets;
+    // The entry of the id, or null.
+    SEntry* Find(uint32_t uId);
+
+    std::vector<SEntry> m_vecTickets;
     bool m_bReceived = false;
     int m_nUpdateId = 0;
     int m_nBalanceId = 0;
