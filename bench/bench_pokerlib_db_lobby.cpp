@@ -2,7 +2,7 @@
 // one against parsing the same text (goal 0.5x: table work never dominates the parse); the filtered games list over
 // 9,000 games against copying and sorting the same records from a vector (1.5x); the ticket indicator for 9,000
 // games over 50 tickets against the same loop over plain structs (2x); a batch of 2,000 queues (about 1 MB) against
-// parsing it (0.7x).
+// parsing it (0.7x); the queue ids of a game by buy-in over 2,000 queues against a bare walk of the same maps (3x).
 
 #include <algorithm>
 #include <cstdio>
@@ -201,12 +201,39 @@ void QueuesBatch(benchmark::State& state)
         [&] { table.Reset(); });
 }
 
+// The lobby's queue ids by buy-in: every record getter takes the record's lock; the bare walk reads the same maps.
+void QueueIdsByBuyIn(benchmark::State& state)
+{
+    CKtvPokerDBSNGQueuesTable table;
+    const CKtvVariant payload = Parse(QueuesText());
+    table.UpdateBatch(payload);
+    const CKtvVariant::VariantVector& vecEntries = payload.GetFromMap("games")->AsVector();
+    ktvbench::RunPaired(
+        state, [&] { benchmark::DoNotOptimize(table.GetIds("", "HoldEm", 0, {}, true)); },
+        [&] {
+            std::vector<std::pair<int64_t, int>> vec;
+            for (const auto& spEntry : vecEntries) {
+                const CKtvVariant* pRules = spEntry->GetFromMap("rules");
+                if (pRules->GetFromMap("game")->ToString() != "HoldEm")
+                    continue;
+                vec.emplace_back(static_cast<int64_t>(pRules->GetFromMap("buyIn")->AsUInt64()),
+                                 spEntry->GetFromMap("sngId")->AsInt());
+            }
+            std::stable_sort(vec.begin(), vec.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::vector<int> vecIds;
+            for (const auto& [llBuyIn, nId] : vec)
+                vecIds.push_back(nId);
+            benchmark::DoNotOptimize(vecIds);
+        });
+}
+
 } // namespace
 
 BENCHMARK(CashGamesUpdateEmpty)->Name("cashgames_update_empty")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(CashGamesUpdateReplace)->Name("cashgames_update_replace")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(FilteredGamesList)->Name("cashgames_filtered_list")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(TicketIndicator)->Name("tickets_indicator_9000")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(QueueIdsByBuyIn)->Name("sng_ids_by_buyin_2000")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(100);
 BENCHMARK(QueuesBatch)->Name("sng_batch_2000")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
@@ -217,5 +244,6 @@ int main(int argc, char** argv)
                                    {"cashgames_update_replace", 0.5},
                                    {"cashgames_filtered_list", 1.5},
                                    {"tickets_indicator_9000", 2.0},
-                                   {"sng_batch_2000", 0.7}});
+                                   {"sng_batch_2000", 0.7},
+                                   {"sng_ids_by_buyin_2000", 3.0}});
 }
