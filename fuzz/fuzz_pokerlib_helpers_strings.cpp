@@ -96,7 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     H::RoundAndApplyBBFormat(nA, eFormat, (nB & 1) != 0);
     Check(H::RoundChipsStackSizeValue(nA) >= nA, "stacks round up");
     CKtvPokerSNGQueueRecord record;
-    record.SetMaxMultiplier(static_cast<float>(nD));
+    CKtvVariant rules;
+    rules.AddToMap("maxMultiplier", static_cast<float>(nD));
+    CKtvVariant data;
+    data.AddToMap("rules", rules);
+    record.SetData(data);
     H::GetJPSNGPrizepoolValue(static_cast<uint32_t>(nC), nA, (nD & 8) ? &record : nullptr);
     return 0;
 }

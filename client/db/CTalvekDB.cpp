@@ -12,6 +12,7 @@
 #include "pokerlib/db/CKtvPokerDBAnnouncer.h"
 #include "pokerlib/db/CKtvPokerDBScheduler.h"
 #include "pokerlib/db/CKtvPokerDBServerRequests.h"
+#include "pokerlib/db/CKtvPokerDBThread.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 
@@ -35,6 +36,16 @@ constexpr int ZRM_TALVEK_APP_CONFIG_LOADED = 208194;
 constexpr int ZRM_KTVPOKERLIB_LOCAL_USER_SETTINGS_UPDATED = 108705;
 constexpr const char* USER_SETTINGS_FILE = "cache:/settings.dat";
 constexpr const char* LOCAL_SETTINGS_FILE = "cache:/local.dat";
+constexpr int ZRM_KTVPOKERLIB_SNG_QUEUE_UPDATED = 108696;
+constexpr int ZRM_KTVPOKERLIB_JPSNG_QUEUE_UPDATED = 108697;
+constexpr int ZRM_KTVPOKERLIB_CASH_GAMES_LIST_UPDATED = 108713;
+constexpr int ZRM_KTVPOKERLIB_CASH_GAMES_POOLS_UPDATED = 108714;
+constexpr int ZRM_KTVPOKERLIB_GAME_RULES_UPDATED = 108737;
+constexpr int ZRM_KTVPOKERLIB_GAME_REMOVED = 108738;
+constexpr int ZRM_KTVPOKERLIB_SNG_QUEUES_BATCH_UPDATED = 108757;
+constexpr int ZRM_KTVPOKERLIB_JPSNG_QUEUES_BATCH_UPDATED = 108758;
+constexpr int ZRM_KTVPOKERLIB_CASH_GAME_TICKETS_UPDATED = 109217;
+constexpr int ZRM_KTVPOKERLIB_CASH_TICKET_BALANCE_UPDATED = 109229;
 
 // The registry in lookup order: interface ids of every table, those built so far filled in by BuildRegistry.
 constexpr const char* REGISTRY_IIDS[] = {
@@ -78,6 +89,16 @@ CTalvekDB::CTalvekDB()
     m_profile.SetBroadcastCreateIdentityErrorMessageId(ZRM_KTVPOKERLIB_CREATE_IDENTITY_ERROR);
     m_notifications.SetBroadcastListUpdateMessageId(ZRM_KTVPOKERLIB_NOTIFICATIONS_LIST_UPDATED);
     m_notifications.SetBroadcastCountUpdateMessageId(ZRM_KTVPOKERLIB_NOTIFICATIONS_COUNT_UPDATED);
+    m_cashGames.SetBroadcastGamesListUpdateMessageId(ZRM_KTVPOKERLIB_CASH_GAMES_LIST_UPDATED);
+    m_cashGames.SetBroadcastPoolUpdateMessageId(ZRM_KTVPOKERLIB_CASH_GAMES_POOLS_UPDATED);
+    m_sngQueues.SetBroadcastSNGUpdateMessageId(ZRM_KTVPOKERLIB_SNG_QUEUE_UPDATED);
+    m_sngQueues.SetBroadcastJPSNGUpdateMessageId(ZRM_KTVPOKERLIB_JPSNG_QUEUE_UPDATED);
+    m_sngQueues.SetBroadcastGameRulesUpdatedMessageId(ZRM_KTVPOKERLIB_GAME_RULES_UPDATED);
+    m_sngQueues.SetBroadcastGameRemovedMessageId(ZRM_KTVPOKERLIB_GAME_REMOVED);
+    m_sngQueues.SetBroadcastSNGBatchUpdateMessageId(ZRM_KTVPOKERLIB_SNG_QUEUES_BATCH_UPDATED);
+    m_sngQueues.SetBroadcastJPSNGBatchUpdateMessageId(ZRM_KTVPOKERLIB_JPSNG_QUEUES_BATCH_UPDATED);
+    m_cashTickets.SetBroadcastUpdateMessageId(ZRM_KTVPOKERLIB_CASH_GAME_TICKETS_UPDATED);
+    m_cashTickets.SetBroadcasTicketBalancetUpdateMessageId(ZRM_KTVPOKERLIB_CASH_TICKET_BALANCE_UPDATED);
     BuildRegistry();
     // Six hex digits from the first id on: a draw from 0x100000 to 0xAFFFFF.
     std::mt19937 generator(static_cast<uint32_t>(
@@ -117,7 +138,17 @@ void CTalvekDB::BuildRegistry()
          static_cast<ktvpokerlib::IKtvPokerDBPlayerProfileTable*>(&m_profile)},
         {ktvpokerlib::IKtvPokerDBNotificationsListTable::IID,
          static_cast<ktvpokerlib::IKtvPokerDBNotificationsListTable*>(&m_notifications)},
-        {ktvpokerlib::IKtvPokerDBTimeLimitFr::IID, static_cast<ktvpokerlib::IKtvPokerDBTimeLimitFr*>(&m_timeLimit)}};
+        {ktvpokerlib::IKtvPokerDBTimeLimitFr::IID, static_cast<ktvpokerlib::IKtvPokerDBTimeLimitFr*>(&m_timeLimit)},
+        {ktvpokerlib::IKtvPokerDBCashGamesTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerDBCashGamesTable*>(&m_cashGames)},
+        {ktvpokerlib::IKtvPokerDBCashGamesTicketsTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerDBCashGamesTicketsTable*>(&m_cashTickets)},
+        {ktvpokerlib::IKtvPokerDBSNGQueuesTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerDBSNGQueuesTable*>(&m_sngQueues)},
+        {ktvpokerlib::IKtvPokerDBPlaythroughBonusTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerDBPlaythroughBonusTable*>(&m_playthroughBonus)},
+        {ktvpokerlib::IKtvPokerDBBonusShopBundlesTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerDBBonusShopBundlesTable*>(&m_bundles)}};
     for (const char* pszIID : REGISTRY_IIDS) {
         void* pTable = nullptr;
         for (const auto& [pszBuilt, pBuilt] : built) {
@@ -175,6 +206,8 @@ void CTalvekDB::Configure(const CKtvVariant& block)
         m_spAppConfig->Configure(*pAppConfig);
     if (const CKtvVariant* pUser = pTables ? dbread::Find(*pTables, "userSettings") : nullptr; pUser && m_spUserSettings)
         m_spUserSettings->Initialize(*pUser, USER_SETTINGS_FILE);
+    if (const CKtvVariant* pQueues = pTables ? dbread::Find(*pTables, "sngQueues") : nullptr)
+        m_sngQueues.Configure(*pQueues);
 }
 
 int CTalvekDB::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload)
@@ -274,7 +307,12 @@ void CTalvekDB::Reset()
     m_notifications.Reset();
     m_timeLimit.Reset();
     m_gamesExclusion.Reset();
+    m_cashTickets.Reset();
+    m_cashGames.Reset();
+    m_bundles.Reset();
+    m_playthroughBonus.Reset();
     m_spTokenData->Clear();
+    m_sngQueues.Reset();
 }
 
 void CTalvekDB::StartXmppMessageQueueThread()
@@ -288,6 +326,7 @@ void CTalvekDB::StartXmppMessageQueueThread()
 
 void CTalvekDB::XmppMessageQueueThreadFunction()
 {
+    const ktvpokerlib::CKtvPokerDBThread::CScope dbThread;
     // Messages queued before the thread first waits are handled.
     KtvSetEvent(m_pWakeEvent);
     KtvEventT* const events[2] = {m_pStopEvent, m_pWakeEvent};
@@ -329,6 +368,7 @@ void CTalvekDB::XmppMessageQueueThreadFunction()
 void CTalvekDB::HandleXmppMessage(const std::shared_ptr<CKtvVariant>& spMessage)
 {
     std::lock_guard<std::mutex> handling(m_mtxHandling);
+    const ktvpokerlib::CKtvPokerDBThread::CScope dbThread;
     HandleLocked(spMessage);
 }
 
@@ -359,8 +399,10 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
         return "promoGames.Update";
     if (kind == "trnupdate")
         return "tournaments.Update";
-    if (kind == "sngupdate")
+    if (kind == "sngupdate") {
+        m_sngQueues.Update(payload, strSubKind);
         return "sngQueues.Update";
+    }
     if (kind == "notify") {
         if (sub == "balance") {
             m_balance.Update(payload);
@@ -370,8 +412,10 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
             m_balance.UpdateBonusPoints(payload);
             return "balance.UpdateBonusPoints";
         }
-        if (sub == "cgticketupdate" || sub == "cgtbalance")
+        if (sub == "cgticketupdate" || sub == "cgtbalance") {
+            m_cashTickets.Update(payload, true);
             return "cashGameTickets.Update";
+        }
         if (sub == "pdbutton")
             return "prizeDrop.Update";
         if (sub == "tourticketupdate")
@@ -388,8 +432,10 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
             ScheduleProfileRefresh();
             return "profileRefresh";
         }
-        if (sub == "bonusupdate")
+        if (sub == "bonusupdate") {
+            m_playthroughBonus.Update(payload, true);
             return "playthroughBonus.Update";
+        }
         if (sub == "tour")
             return "tournaments.HandleNotifyTour";
         if (sub == "unreadmessages") {
@@ -405,14 +451,22 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
     }
     if (kind == "gettourtickets" && bOk)
         return "tournamentTickets.Update";
-    if (kind == "getcgtickets" && bOk)
+    if (kind == "getcgtickets" && bOk) {
+        m_cashTickets.Update(payload, false);
         return "cashGameTickets.Update";
-    if (kind == "getcashgames" && bOk)
+    }
+    if (kind == "getcashgames" && bOk) {
+        m_cashGames.Update(payload);
         return "cashGames.Update";
-    if (kind == "getjpsngs" || kind == "getsngs")
+    }
+    if (kind == "getjpsngs" || kind == "getsngs") {
+        m_sngQueues.UpdateBatch(payload);
         return "sngQueues.UpdateBatch";
-    if (kind == "cgupdate" && sub == "pools")
+    }
+    if (kind == "cgupdate" && sub == "pools") {
+        m_cashGames.UpdatePool(payload);
         return "cashGames.UpdatePool";
+    }
     if (kind == "getbuyins" && bOk) {
         CatchUpInstanceCounter(payload);
         return "instanceCatchUp";
@@ -459,10 +513,14 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
     }
     if (kind == "leave")
         return "tournaments.HandleLeave";
-    if (kind == "getbundles")
+    if (kind == "getbundles") {
+        m_bundles.Update(payload);
         return "bonusShopBundles.Update";
-    if (kind == "getbonuses")
+    }
+    if (kind == "getbonuses") {
+        m_playthroughBonus.Update(payload, false);
         return "playthroughBonus.Update";
+    }
     if ((kind == "getchallenges" || kind == "discardchallenge") && bOk)
         return "challenges.Update";
     if (kind == "getnewloyalty")

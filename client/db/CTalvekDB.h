@@ -20,8 +20,13 @@
 #include "pokerlib/db/tables/CKtvCommonDBUserLocalSettingsTable.h"
 #include "pokerlib/db/tables/CKtvPokerContentValidationHelperTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBBalanceTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBBonusShopBundlesTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBCashGamesTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBCashGamesTicketsTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBNotificationsListTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBPlayerProfileTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBPlaythroughBonusTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBSNGQueuesTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBTimeLimitFr.h"
 #include "pokerlib/db/tables/CKtvPokerGamesExclusionByJurisdictionHelperTable.h"
 #include "pokerlib/db/tables/CKtvPokerTokenData.h"
@@ -49,7 +54,7 @@ public:
 
     // The "databaseConfiguration" block of the definition: the monitor password, and the tables' configuration
     // under "tablesConfiguration" ("appConfig": the configuration's local defaults; "userSettings": the settings'
-    // defaults).
+    // defaults; "sngQueues": the sit-and-go queues' configuration).
     void Configure(const CKtvVariant& block);
 
     // Empties the queue and every per-user table; waits for the message being handled, so nothing of it lands
@@ -93,6 +98,11 @@ private:
     ktvpokerlib::CKtvPokerDBPlayerProfileTable m_profile;
     ktvpokerlib::CKtvPokerDBNotificationsListTable m_notifications;
     ktvpokerlib::CKtvPokerDBTimeLimitFr m_timeLimit;
+    ktvpokerlib::CKtvPokerDBCashGamesTable m_cashGames;
+    ktvpokerlib::CKtvPokerDBCashGamesTicketsTable m_cashTickets;
+    ktvpokerlib::CKtvPokerDBSNGQueuesTable m_sngQueues{this};
+    ktvpokerlib::CKtvPokerDBPlaythroughBonusTable m_playthroughBonus;
+    ktvpokerlib::CKtvPokerDBBonusShopBundlesTable m_bundles;
     std::vector<SRegistryEntry> m_vecRegistry;
 
     std::atomic<uint32_t> m_nInstance{0};

@@ -170,7 +170,7 @@ bool CKtvPokerLibHelpersCollection::PrepareDailySpecialsPromoJoinActionFramework
         __SCashGameDBTableRecord__ game;
         std::shared_ptr<IKtvPokerDBCashGamesTable> spGames = bHasGame ? GetDBCashGamesTable() : nullptr;
         if (spGames && spGames->GetCashGameRecord(static_cast<uint32_t>(nFirstGame), game) &&
-            (game.nFlags & __SCashGameDBTableRecord__::FLAG_VORTAN))
+            (game.m_uFlags & __SCashGameDBTableRecord__::CASH_GAME_FLAG_VORTAN))
             nMessageId = ZRM_KTVPOKERLIB_SELECT_VORTAN_GAME;
         if (bHasGame)
             data.AddToMap("selectGameId", static_cast<unsigned int>(nFirstGame));

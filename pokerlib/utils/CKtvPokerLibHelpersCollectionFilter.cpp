@@ -293,7 +293,7 @@ private:
         bool bFound = !list.empty();
         if (nNoFlags != 0)
             bFound = std::any_of(list.begin(), list.end(),
-                                 [&](const auto& spGame) { return spGame && (spGame->nFlags & nNoFlags) == 0; });
+                                 [&](const auto& game) { return (game.m_uFlags & nNoFlags) == 0; });
         return bFound == bExpected;
     }
 

@@ -72,8 +72,8 @@ void CKtvPokerLibHelpersCollection::GetCashGameGameTypeStringByCashGameData(cons
                                                                             Str& strOut,
                                                                             libzarn::CLangLocalizer* pLocalizer)
 {
-    const bool bVortan = record.strVariant == "vortan";
-    const bool bOmaha = record.strGame == "Omaha";
+    const bool bVortan = record.m_strVariant == "vortan";
+    const bool bOmaha = record.m_strGame == "Omaha";
     const char* pszKey = bVortan ? (bOmaha ? "common.variant.vortanOmaha" : "common.variant.vortanTexas")
                                  : (bOmaha ? "common.gameType.omaha" : "common.gameType.texas");
     strOut = Text(Localizer(pLocalizer), pszKey);

@@ -96,7 +96,7 @@ TEST_F(TalvekDBTest, RegistryAnswersBuiltTablesByExactId)
     EXPECT_NE(Table<IKtvPokerDBTimeLimitFr>(), nullptr);
     void* p = nullptr;
     EXPECT_FALSE(m_spDb->QueryAppDBTable("013FDD21-C0E2-440B-9ABC-E71E8443FBC8", &p));
-    EXPECT_FALSE(m_spDb->QueryAppDBTable("8cf936ee-b8a1-4a39-acd5-c27a3cd6d828", &p)) << "not built yet";
+    EXPECT_FALSE(m_spDb->QueryAppDBTable("23d84705-b0a4-4169-8aef-76f952c8967d", &p)) << "not built yet";
     EXPECT_EQ(p, nullptr);
     EXPECT_FALSE(m_spDb->QueryAppDBTable("unknown", &p));
     EXPECT_TRUE(m_spDb->IsZenTrixEnabled());

@@ -83,38 +83,54 @@ public:
     SKtvPokerDBDailySpecialsPromoEventRecord m_event;
 };
 
+// Matches an empty text as any and requires every flag bit: the filters' tests choose their games by it.
 class CFakeCashGamesTable : public ktvpokerlib::IKtvPokerDBCashGamesTable {
 public:
+    using Record = ktvpokerlib::__SCashGameDBTableRecord__;
     RecordList GetFilteredGamesList(const TKtvString<char>& strGame, const TKtvString<char>& strType,
                                     const TKtvString<char>& strVariant, uint32_t nFlags, bool) override
     {
         RecordList list;
-        for (const auto& spGame : m_games) {
-            if ((strGame.empty() || spGame->strGame == strGame) && (strType.empty() || spGame->strType == strType) &&
-                (strVariant.empty() || spGame->strVariant == strVariant) && (spGame->nFlags & nFlags) == nFlags)
-                list.push_back(spGame);
+        for (const Record& game : m_games) {
+            if ((strGame.empty() || game.m_strGame == strGame) && (strType.empty() || game.m_strType == strType) &&
+                (strVariant.empty() || game.m_strVariant == strVariant) && (game.m_uFlags & nFlags) == nFlags)
+                list.push_back(game);
         }
         return list;
     }
-    bool GetCashGameRecord(uint64_t nId, ktvpokerlib::__SCashGameDBTableRecord__& record) override
+    RecordList GetFilteredGamesList(const CKtvVariant&) override { return {}; }
+    bool GetCashGameRecord(uint32_t nId, Record& record) override
     {
-        for (const auto& spGame : m_games) {
-            if (spGame->nId == nId) {
-                record = *spGame;
+        for (const Record& game : m_games) {
+            if (game.m_uId == nId) {
+                record = game;
                 return true;
             }
         }
         return false;
     }
-    void Add(uint64_t nId, const char* pszGame, const char* pszType, const char* pszVariant, uint32_t nFlags)
+    bool IsCashGameExist(uint32_t nId) override
     {
-        auto spGame = std::make_shared<ktvpokerlib::__SCashGameDBTableRecord__>();
-        spGame->nId = nId;
-        spGame->strGame = pszGame;
-        spGame->strType = pszType;
-        spGame->strVariant = pszVariant;
-        spGame->nFlags = nFlags;
-        m_games.push_back(spGame);
+        Record record;
+        return GetCashGameRecord(nId, record);
+    }
+    bool HasCashGamesRecords() override { return !m_games.empty(); }
+    void GetFilteredGamesListByCashTicketData(const ktvpokerlib::CCashGameTicketDBTableRecord&, RecordList&) override {}
+    void Reset() override { m_games.clear(); }
+    void Update(const CKtvVariant&) override {}
+    void UpdatePool(const CKtvVariant&) override {}
+    void SetBroadcastGamesListUpdateMessageId(int) override {}
+    void SetBroadcastPoolUpdateMessageId(int) override {}
+    bool IsSupportedCashGame(const Record&) override { return true; }
+    void Add(uint32_t nId, const char* pszGame, const char* pszType, const char* pszVariant, uint32_t nFlags)
+    {
+        Record game;
+        game.m_uId = nId;
+        game.m_strGame = pszGame;
+        game.m_strType = pszType;
+        game.m_strVariant = pszVariant;
+        game.m_uFlags = nFlags;
+        m_games.push_back(game);
     }
     RecordList m_games;
 };

@@ -92,7 +92,7 @@ TEST(HelpersCollectionChipsTest, PrizePoolUsesTheQueuesLargestMultiplierOrAThous
 {
     CKtvPokerSNGQueueRecord record;
     EXPECT_EQ(H::GetJPSNGPrizepoolValue(0, 500, &record), 500000);
-    record.SetMaxMultiplier(12.0f);
+    record.SetData(ktvpokertest::Json(R"({"sngid":1,"rules":{"maxMultiplier":12}})"));
     EXPECT_EQ(H::GetJPSNGPrizepoolValue(0, 500, &record), 6000);
     EXPECT_EQ(H::GetJPSNGPrizepoolValue(3, 500, &record), 1500);
     EXPECT_EQ(H::GetJPSNGPrizepoolValue(0, 500, nullptr), 0);
@@ -131,8 +131,8 @@ TEST_F(HelpersCollectionTextsTest, GameTypesByVariantGameAndStructure)
                                                                         {"vortan", "Omaha", "Vortan Omaha"},
                                                                         {"Vortan", "omaha", "Hold'em"}};
     for (const auto& [pszVariant, pszGame, pszText] : aCases) {
-        record.strVariant = pszVariant;
-        record.strGame = pszGame;
+        record.m_strVariant = pszVariant;
+        record.m_strGame = pszGame;
         H::GetCashGameGameTypeStringByCashGameData(record, strOut, nullptr);
         EXPECT_EQ(strOut, pszText);
     }
