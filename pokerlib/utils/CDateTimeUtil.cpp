@@ -160,7 +160,8 @@ bool CDateTimeUtil::UpdateTimeZoneDataBySettings(bool bStore)
 {
     const SSettings settings = GetSettings();
     CKtvVariant zoneName;
-    if (!settings.pTable || !settings.pTable->GetValue("timeZone", zoneName))
+    if (!settings.pTable || !settings.pTable->GetValue("timeZone", zoneName) ||
+        zoneName.GetType() != CKtvVariant::Type::STRING)
         return false;
     auto spZone = std::make_shared<SZoneSnapshot>(GetCurrentZone());
     spZone->strName = zoneName.AsString();

@@ -69,9 +69,7 @@ protected:
         CKtvVariant* pTokenData = answer.GetFromMap("tokendata");
         ASSERT_NE(pTokenData, nullptr);
         pTokenData->AddToMap("sessionid", static_cast<long long>(m_nSessionId));
-        // The connection manager reads "milestones" as a flag, while the token service sends a block: a debug build
-        // aborts on it. Left out until the connection manager reads the block.
-        pTokenData->AsMap().erase("milestones");
+        // The token service sends "milestones" as a block; the connection manager takes only a flag for it.
         CKtvVariant configuration;
         configuration.AddToMap("monitorPassword", TKtvString<char>(m_state.monitorPassword));
         m_spDb->Configure(configuration);

@@ -129,7 +129,9 @@ void CXmppConnectionManager::Login()
                                pokerapi::JID::HUD})
         spMaster->AddAutoPresence(spToken->GetJID(pszKey));
     CKtvVariant milestones;
-    if (spToken->GetParameter("milestones", milestones) && milestones.AsBool()) {
+    // Only a flag turns the milestone services on; a value of another kind (a block) reads as absent.
+    if (spToken->GetParameter("milestones", milestones) && milestones.GetType() == CKtvVariant::Type::BOOL &&
+        milestones.AsBool()) {
         spMaster->AddAutoPresence(spToken->GetJID(pokerapi::JID::MSCOUNTER));
         spMaster->AddAutoPresence(spToken->GetJID(pokerapi::JID::MSFACTOR));
     }

@@ -168,6 +168,13 @@ TEST_F(DateTimeUtilTest, SetTimeZoneChangesAndStoresOnlyARealChange)
 TEST_F(DateTimeUtilTest, SettingsGiveTheZoneAndGetBackOnlyChangedExistingValues)
 {
     EXPECT_FALSE(CDateTimeUtil::UpdateTimeZoneDataBySettings(true)); // no "timeZone" yet
+    CKtvVariant block;
+    block.AddToMap("name", CKtvVariant("America/New_York"));
+    for (const CKtvVariant& wrong : {block, CKtvVariant(5)}) { // a value of another kind is no zone
+        m_db->m_settings.Set("timeZone", wrong);
+        EXPECT_FALSE(CDateTimeUtil::UpdateTimeZoneDataBySettings(true));
+    }
+    EXPECT_TRUE(m_db->m_settings.Updates().empty());
     m_db->m_settings.Set("timeZone", CKtvVariant("America/New_York"));
     m_db->m_settings.Set("timeZoneOffset", CKtvVariant(0));
     CDateTimeUtil::Sync(Utc(2024, 7, 4)); // stores the zone of the settings
