@@ -26,8 +26,6 @@
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
 
-struct KtvEventT;
-
 namespace libzarn {
 
 class CEventListener;
@@ -380,9 +378,10 @@ protected:
     // Held by the calls that queue records, by the load's start, by the per-frame step and by Abort.
     std::recursive_mutex m_mutexOperation;
     std::recursive_mutex m_mutexGarbage;
-    // Manual-reset events made by Init: loader threads run only while both are not signalled.
-    KtvEventT* m_pAbortEvent = nullptr;
-    KtvEventT* m_pPauseEvent = nullptr;
+    // Loader threads run only while both are clear. Flags rather than events: every loader polls them between
+    // records, and a poll must never take a state that another poller happens to be reading for "running".
+    std::atomic<bool> m_bAbortRequested{false};
+    std::atomic<bool> m_bPauseRequested{false};
     std::shared_ptr<CEventListener> m_spDestroyListener;
     std::shared_ptr<CEventListener> m_spNextFrameListener;
 

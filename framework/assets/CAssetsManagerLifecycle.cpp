@@ -12,7 +12,6 @@
 #include "framework/render/IVideoDriver.h"
 #include "framework/sounds/ISound.h"
 #include "framework/window/IWindowsHost.h"
-#include "shared/sync/KtvSyncEvent.h"
 #include "shared/variant/CKtvVariant.h"
 
 #include <cstring>
@@ -39,10 +38,6 @@ CAssetsManager::~CAssetsManager()
     Abort();
     JoinLoaderThreads();
     StopNotificationThread();
-    KtvDestroyEvent(m_pAbortEvent);
-    m_pAbortEvent = nullptr;
-    KtvDestroyEvent(m_pPauseEvent);
-    m_pPauseEvent = nullptr;
     // The boss deletes the windows, and with them the drivers, first; a driver announces its end ("destroy"), and
     // its textures went to its garbage then. One that never did may be gone already, so it is not called here.
     RemoveAllResources(false);
@@ -59,11 +54,6 @@ bool CAssetsManager::Init(IVideoDriver* pVideoDriver)
         return false;
     m_pVideoDriver = pVideoDriver;
     CreateBitmapLoaders();
-    if (!m_pAbortEvent)
-        m_pAbortEvent = KtvCreateEvent(true, false);
-    if (!m_pPauseEvent)
-        m_pPauseEvent = KtvCreateEvent(true, false);
-
     m_spNextFrameListener =
         CEventListener::Create(CEvent::EVENT_NEXT_FRAME, [this](IEvent* pEvent) { OnNextFrameEvent(pEvent); });
     IWindowsHost* pHost = IWindowsHost::Get();
@@ -127,7 +117,7 @@ void CAssetsManager::Abort()
     }
     if (!IsInProgress() && !bTransaction)
         return;
-    KtvSetEvent(m_pAbortEvent);
+    m_bAbortRequested = true;
     {
         std::lock_guard<std::mutex> lock(m_mutexQueueTexturesUpload);
         m_condTexturesUpload.notify_all();
@@ -148,7 +138,7 @@ void CAssetsManager::Abort()
     clear(m_bBitmapsLoading, m_mutexQueueBitmaps, m_queueBitmaps);
     clear(m_bTTFontsLoading, m_mutexQueueTTFonts, m_queueTTFonts);
     clear(m_bMemoryFilesLoading, m_mutexQueueMemoryFiles, m_queueMemoryFiles);
-    KtvResetEvent(m_pAbortEvent);
+    m_bAbortRequested = false;
     NotifyTransactionEnd(ZRM_ASSETS_LOAD_CANCELED, CEvent::EVENT_CANCELED);
 }
 

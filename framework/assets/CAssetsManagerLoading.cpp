@@ -6,7 +6,6 @@
 #include "framework/assets/CAssetsManager.h"
 #include "framework/events/CEvent.h"
 #include "framework/render/IVideoDriver.h"
-#include "shared/sync/KtvSyncEvent.h"
 
 #include <system_error>
 
@@ -28,21 +27,16 @@ void Join(std::thread& thread)
     }
 }
 
-bool IsSignalled(KtvEventT* pEvent)
-{
-    return pEvent && KtvWaitForSingleEvent(pEvent, 0) == 0;
-}
-
 } // namespace
 
 bool CAssetsManager::IsAborting() const
 {
-    return IsSignalled(m_pAbortEvent);
+    return m_bAbortRequested;
 }
 
 bool CAssetsManager::IsPausing() const
 {
-    return IsSignalled(m_pPauseEvent);
+    return m_bPauseRequested;
 }
 
 int64_t CAssetsManager::CurrentTransaction()
@@ -261,7 +255,7 @@ void CAssetsManager::PauseActivities()
 {
     if (!IsInProgress() && CurrentTransaction() == 0)
         return;
-    KtvSetEvent(m_pPauseEvent);
+    m_bPauseRequested = true;
     {
         std::lock_guard<std::mutex> lock(m_mutexQueueTexturesUpload);
         m_condTexturesUpload.notify_all();
@@ -280,7 +274,7 @@ void CAssetsManager::ResumeActivities()
         return;
     std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
     JoinLoaderThreads();
-    KtvResetEvent(m_pPauseEvent);
+    m_bPauseRequested = false;
     StopNotificationThread();
     if (m_bNonThreadedMode)
         return;
