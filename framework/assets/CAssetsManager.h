@@ -29,6 +29,7 @@
 namespace libzarn {
 
 class CEventListener;
+class CLangLocalizer;
 class CMipmapSet;
 class CTextureAtlas;
 class CTTFont;
@@ -102,6 +103,14 @@ public:
         bool m_bDuplicate = true;
     };
     using ProgressCallback = std::function<void(float)>;
+
+    // Dispatched (not bubbling) when a font substitution was added or removed: the user data is an
+    // SFontSubstitutionChange, or null when every substitution went at once.
+    static constexpr const char* EVENT_FONT_SUBSTITUTION_CHANGED = "eventFontSubstitutionChanged";
+    struct SFontSubstitutionChange {
+        const char* m_pszFontID;
+        bool m_bAdded;
+    };
 
     // The id of the 1x1 empty texture that Init registers in the global group.
     static constexpr const char* LIBZARNELO_DUMMY_EMPTY_TEXTUREID = "___libzarneloDummyEmptyTexture___";
@@ -207,6 +216,23 @@ public:
     bool IsBitmapExist(const TKtvString<char>& strID);
     std::shared_ptr<CKtvMemoryMappedFile> GetMemoryFile(const TKtvString<char>& strID);
 
+    // Font substitutions: text fields ask GetTTFont with bSubstitute set, so a substituted id yields its substitute's
+    // font. Changes are announced by ZRM_FONT_SUBSTITUTIONS_CHANGED and EVENT_FONT_SUBSTITUTION_CHANGED after the font
+    // lock is released. False for an empty id or a font that already has a substitute (the first one stays).
+    virtual bool AddFontSubstitution(const TKtvString<char>& strFontID, const TKtvString<char>& strSubstituteID);
+    virtual bool RemoveFontSubstitution(const TKtvString<char>& strFontID);
+    // True when there was anything to remove; one announcement with an empty payload.
+    virtual bool RemoveAllFontsSubstitutions();
+    virtual bool IsFontSubstituted(const TKtvString<char>& strFontID);
+    // The substitute id of a font, empty when it has none.
+    TKtvString<char> GetFontSubstitute(const TKtvString<char>& strFontID);
+    // Per-language lists: a map from language name to a vector of [font id, substitute id] pairs; malformed entries
+    // are skipped and a language without a valid pair keeps its earlier list. The current language is applied.
+    virtual void ConfigureFontsSubstitutionData(const CKtvVariant* pData);
+    // Font substitutions follow the default localizer's language: on a language with a list, what the previous
+    // language applied is withdrawn and the list applied; on one without, every substitution goes (once applied).
+    virtual void OnLangLocalizerLanguageLoadedEventHandler(IEvent* pEvent);
+
     // Atlas description files larger than this are refused unread.
     static constexpr size_t MAX_ATLAS_DESCRIPTION_BYTES = 4u << 20;
 
@@ -239,8 +265,10 @@ protected:
     using KeyMap = std::map<TKtvString<char>, TKtvString<char>>;
     using GroupMap = std::map<TKtvString<char>, std::list<TKtvString<char>>>;
 
-    // Font substitutions follow the language once they exist; the language listener calls this.
-    virtual void OnLangLocalizerLanguageLoadedEventHandler(IEvent* pEvent);
+    // The localizer whose language the substitutions follow: the boss's default one, when the boss is the host.
+    virtual CLangLocalizer* DefaultLangLocalizer();
+    // Listens for "language_loaded" on the localizer (replacing any earlier listener).
+    void ListenToLangLocalizer(CLangLocalizer* pLocalizer);
     // Announces the end of the open transaction's load at most once: the id is taken and the transaction closed in
     // one step, then the broadcast and the event go out with the saved id. False (nothing said) when none was open.
     // With llExpected set, only that transaction's end is announced (a late word of an earlier load is dropped).
@@ -338,7 +366,14 @@ protected:
     KeyMap m_mapTTFontFileToGroup;
     GroupMap m_mapTTFontGroups;
     KeyMap m_mapTTFontFileToID;
+    // Guards the font maps and the font substitutions.
     std::recursive_mutex m_mutexTTFonts;
+    std::map<TKtvString<char>, TKtvString<char>> m_mapFontSubstitutions;
+    std::map<TKtvString<char>, std::vector<std::pair<TKtvString<char>, TKtvString<char>>>> m_mapFontsSubstitutionData;
+    TKtvString<char> m_strFontsSubstitutionLanguage;
+    bool m_bFontsSubstitutionApplied = false;
+    // The fonts the current language's list substituted, withdrawn before the next language's list applies.
+    std::vector<TKtvString<char>> m_vecFontsAppliedByLanguage;
 
     std::deque<STextureQueueData> m_queueTexturesLoad;
     std::mutex m_mutexQueueTexturesLoad;
@@ -386,6 +421,20 @@ protected:
     std::shared_ptr<CEventListener> m_spNextFrameListener;
 
 private:
+    // A change of the substitution table waiting to be announced (m_bAll: every substitution went).
+    struct SFontChange {
+        TKtvString<char> m_strFontID;
+        bool m_bAdded;
+        bool m_bAll;
+    };
+    // The table changes, under the font lock; the caller announces afterwards.
+    bool AddFontSubstitutionLocked(const TKtvString<char>& strFontID, const TKtvString<char>& strSubstituteID,
+                                   std::vector<SFontChange>& vecChanges);
+    bool RemoveFontSubstitutionLocked(const TKtvString<char>& strFontID, std::vector<SFontChange>& vecChanges);
+    bool RemoveAllFontsSubstitutionsLocked(std::vector<SFontChange>& vecChanges);
+    // Must be called without the font lock.
+    void AnnounceFontChanges(const std::vector<SFontChange>& vecChanges);
+
     // The shared steps of the single queueing forms.
     uint32_t EnqueueTextureRecord(int64_t llTransactionID, const std::vector<TKtvString<char>>& vecPaths,
                                   const TKtvString<char>& strAtlasPath, const TKtvString<char>& strID,

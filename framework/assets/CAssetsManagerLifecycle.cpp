@@ -1,7 +1,6 @@
 // The assets manager's lifecycle: construction, Init, the per-frame step, Abort, the driver's destruction, the
 // destructor, and the registration and release of resources they need.
 
-#include "framework/app/CBoss.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/assets/CAssetsManager.h"
 #include "framework/assets/CBitmap.h"
@@ -20,14 +19,10 @@ namespace libzarn {
 
 CAssetsManager::CAssetsManager()
 {
-    auto* pBoss = dynamic_cast<CBoss*>(IWindowsHost::Get());
-    CLangLocalizer* pLocalizer = pBoss ? pBoss->GetLangLocalizer(nullptr) : nullptr;
+    CLangLocalizer* pLocalizer = DefaultLangLocalizer();
     if (!pLocalizer)
         return;
-    m_spLanguageLoadedListener =
-        CEventListener::Create(CLangLocalizer::EVENT_LANGUAGE_LOADED,
-                               [this](IEvent* pEvent) { OnLangLocalizerLanguageLoadedEventHandler(pEvent); });
-    pLocalizer->AddEventListener(m_spLanguageLoadedListener);
+    ListenToLangLocalizer(pLocalizer);
     OnLangLocalizerLanguageLoadedEventHandler(nullptr);
 }
 
@@ -42,10 +37,6 @@ CAssetsManager::~CAssetsManager()
     // its textures went to its garbage then. One that never did may be gone already, so it is not called here.
     RemoveAllResources(false);
     m_spDestroyListener.reset();
-}
-
-void CAssetsManager::OnLangLocalizerLanguageLoadedEventHandler(IEvent*)
-{
 }
 
 bool CAssetsManager::Init(IVideoDriver* pVideoDriver)
