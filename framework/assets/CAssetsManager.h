@@ -30,6 +30,8 @@ namespace libzarn {
 
 class CEventListener;
 class CLangLocalizer;
+class IAnimateable;
+class IJuggler;
 class CMipmapSet;
 class CTextureAtlas;
 class CTTFont;
@@ -251,11 +253,72 @@ public:
     // The sound registered under the id, or empty. Any thread.
     std::shared_ptr<ISound> GetSound(const TKtvString<char>& strID);
 
-    // Drops every loaded resource, the textures going to the driver's garbage (the driver is made current for it).
-    // Returns how many were dropped.
+    // Removals. A request lowers a use count (and ends there) or takes the resource out; textures and atlases go to
+    // the driver's garbage, destroyed at its next cleanup. A last use still held by other owners (textures: shared
+    // elsewhere; atlases: also a region in use) waits for a delayed record served about 300 ms later in a
+    // transaction of its own; with force the resource goes anyway. The dummy texture is never removed.
+    virtual void RemoveTexture(const TKtvString<char>& strName, bool bForce);
+    virtual void RemoveTextureAtlas(const TKtvString<char>& strName, bool bForce);
+    // At once: REMOVE_DONE, REMOVE_COUNT_LOWERED, REMOVE_HELD_ELSEWHERE (kept; not with force) or REMOVE_NOT_FOUND.
+    virtual int RemoveMemoryFile(const TKtvString<char>& strName, bool bForce);
+    // Always by a delayed record: every resource of the group loses one use; textures and atlases still in use are
+    // retried until free, other kinds go at their last use whoever holds them.
+    virtual void RemoveGroupResources(const TKtvString<char>& strGroup, bool bFlag);
+    virtual bool IsAssetsGroupExist(const TKtvString<char>& strGroup);
+    // Outside a load and a transaction, drops every resource and every pending removal, the textures going to the
+    // driver's garbage (the driver is made current for it); font substitutions stay. Returns how many were dropped
+    // (0 when refused).
     int RemoveAll();
 
+    static constexpr int REMOVE_DONE = 0;
+    static constexpr int REMOVE_COUNT_LOWERED = 1;
+    static constexpr int REMOVE_HELD_ELSEWHERE = 2;
+    static constexpr int REMOVE_NOT_FOUND = -1;
+    static constexpr int REMOVE_NO_TRANSACTION = -2;
+    static constexpr int32_t DELAYED_REMOVE_TEXTURE = 1;
+    static constexpr int32_t DELAYED_REMOVE_ATLAS = 2;
+    static constexpr int32_t DELAYED_REMOVE_GROUP = 3;
+    static constexpr long long DELAYED_REMOVE_DELAY_MS = 300;
+
 protected:
+    // A removal that waits: served by the next run of the delayed removals, in the transaction of its id.
+    struct SItemDelayedRemoveRecord {
+        int32_t m_nItemType = DELAYED_REMOVE_TEXTURE;
+        bool m_bForce = false;
+        TKtvString<char> m_strItemName;
+        int64_t m_llTransactionID = 0;
+    };
+
+    // The delayed removals' own steps, each run inside the record's transaction, which each closes; without an open
+    // transaction REMOVE_NO_TRANSACTION and nothing changes. bRequeue: a resource still held elsewhere is retried.
+    virtual int RemoveTextureInternal(const TKtvString<char>& strName, bool bRequeue);
+    virtual int RemoveTextureAtlasInternal(const TKtvString<char>& strName, bool bRequeue);
+    virtual void RemoveGroupResourcesInternal(const TKtvString<char>& strGroup, bool bFlag);
+    // True when the resource left the maps for the garbage.
+    virtual bool MoveTextureToTheGarbageCollector(const TKtvString<char>& strName, bool bForce);
+    virtual bool MoveTextureAtlasToTheGarbageCollector(const TKtvString<char>& strName, bool bForce);
+    // Hands the texture to the driver's garbage.
+    virtual void DestroyPhysicalTextureInstance(const std::shared_ptr<ITexture>& spTexture);
+    virtual void DestroyPhysicalTextureInstance(std::shared_ptr<ITexture>&& spTexture);
+    // A driver cleanup: making the driver current and releasing it destroys its garbage.
+    virtual void InitiateVideoDriverForceCleanupTexturesGarbageCollector();
+    // The juggler that times the delayed removals: the root window's.
+    virtual IJuggler* GetRemovalJuggler();
+    // One pending record per item type and name; schedules the run.
+    void AddDelayRemoveItem(int32_t nItemType, const TKtvString<char>& strName, bool bFlag);
+    // Schedules the run DELAYED_REMOVE_DELAY_MS later, unless one is scheduled or there is no juggler.
+    void StartItemRemoveDelayCall();
+    // The scheduled call: wakes the notification thread, or without one running serves the records here.
+    void QueueItemRemoveDelayCallFunc(const CKtvVariant& varArgument);
+    // Serves the pending records once each; records that cannot start their transaction stay pending.
+    void ProceedQueueItemRemove();
+    // Take a file key out of a kind's id and group maps (not its resources map); the caller holds the kind's lock.
+    void UnregisterTexture(const TKtvString<char>& strKey, bool bDropEmptyGroup);
+    void UnregisterSound(const TKtvString<char>& strKey, bool bDropEmptyGroup);
+    void UnregisterBitmap(const TKtvString<char>& strKey, bool bDropEmptyGroup);
+    void UnregisterTTFont(const TKtvString<char>& strKey, bool bDropEmptyGroup);
+    void UnregisterMemoryFile(const TKtvString<char>& strKey, bool bDropEmptyGroup);
+
     // Appends the four image loaders in the order they are offered an image.
     void CreateBitmapLoaders();
 
@@ -401,6 +464,15 @@ protected:
     // Each word with the transaction it was posted for.
     std::deque<std::pair<TKtvString<char>, int64_t>> m_queueNotifications;
     bool m_bNotificationsQuit = false;
+    // Under m_mutexNotifications: the notification thread runs its loop; a run of the delayed removals is wanted.
+    bool m_bNotificationThreadRunning = false;
+    bool m_bRemoveItemsRequested = false;
+    // Pending removals in request order, and the scheduled call (empty when none); the juggler holds calls weakly.
+    std::vector<SItemDelayedRemoveRecord> m_vecDelayedRemoveItems;
+    std::recursive_mutex m_mutexDelayedRemove;
+    std::shared_ptr<IAnimateable> m_spDelayedRemoveCall;
+    // One run of the delayed removals at a time.
+    std::mutex m_mutexRemovalRun;
     std::mutex m_mutexNotifications;
     std::condition_variable m_condNotifications;
     std::recursive_mutex m_mutexProgressCallback;
@@ -443,6 +515,14 @@ private:
                                       const TKtvString<char>& strGroup);
     bool IsSoundsManagerReady() const;
     void CountLateRecord(const std::atomic<bool>& bLoading, std::atomic<uint64_t>& llKindTotal);
+
+    int TakeTextureToGarbage(const TKtvString<char>& strName, bool bForce);
+    int TakeTextureAtlasToGarbage(const TKtvString<char>& strName, bool bForce);
+    bool HasOpenTransaction();
+    // Forgets the scheduled call (cancelling it) and every pending record.
+    void DiscardDelayedRemovals();
+    // Closes the open transaction when it is this one (any when the id is 0 or less).
+    void CloseTransactionIf(int64_t llTransactionID);
 
     // Drops every resource; the textures go to the driver's garbage when bHandToDriver is set and a driver is bound,
     // otherwise they are released.

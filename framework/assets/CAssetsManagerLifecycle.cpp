@@ -4,6 +4,8 @@
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/assets/CAssetsManager.h"
 #include "framework/assets/CBitmap.h"
+#include "framework/assets/CTextureAtlas.h"
+#include "framework/assets/fonts/CTTFont.h"
 #include "framework/events/CEvent.h"
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
@@ -28,11 +30,13 @@ CAssetsManager::CAssetsManager()
 
 CAssetsManager::~CAssetsManager()
 {
-    // Listeners are held weakly by their dispatchers: releasing one ends its calls.
+    // Listeners are held weakly by their dispatchers and delayed calls by their juggler: releasing one ends its calls.
     m_spNextFrameListener.reset();
+    DiscardDelayedRemovals();
     Abort();
     JoinLoaderThreads();
     StopNotificationThread();
+    DiscardDelayedRemovals();
     // The boss deletes the windows, and with them the drivers, first; a driver announces its end ("destroy"), and
     // its textures went to its garbage then. One that never did may be gone already, so it is not called here.
     RemoveAllResources(false);
@@ -151,7 +155,8 @@ void CAssetsManager::OnDestroyVideoDriver(IEvent* pEvent)
 {
     Abort();
     // Every texture goes now, whatever transaction is open, while the driver can still take its garbage.
-    RemoveAll();
+    DiscardDelayedRemovals();
+    RemoveAllResources(true);
     if (CEventDispatcher* pTarget = pEvent ? pEvent->GetTarget() : nullptr)
         pTarget->RemoveEventListener(m_spDestroyListener);
     m_pVideoDriver = nullptr;
@@ -178,7 +183,17 @@ bool CAssetsManager::AddTexture(const TKtvString<char>& strID, const std::shared
 
 int CAssetsManager::RemoveAll()
 {
+    if (IsInProgress() || HasOpenTransaction())
+        return 0;
+    DiscardDelayedRemovals();
     return RemoveAllResources(true);
+}
+
+void CAssetsManager::DiscardDelayedRemovals()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexDelayedRemove);
+    m_spDelayedRemoveCall.reset();
+    m_vecDelayedRemoveItems.clear();
 }
 
 int CAssetsManager::RemoveAllResources(bool bHandToDriver)
@@ -193,6 +208,12 @@ int CAssetsManager::RemoveAllResources(bool bHandToDriver)
             ++nRemoved;
         }
         m_mapTextures.clear();
+        for (auto& [strKey, entry] : m_mapTextureAtlases) {
+            if (entry.first && entry.first->GetAtlasTexture())
+                m_vecGarbageTextures.push_back(entry.first->GetAtlasTexture());
+            ++nRemoved;
+        }
+        m_mapTextureAtlases.clear();
         m_mapTextureIDToFile.clear();
         m_mapTextureFileToID.clear();
         m_mapTextureGroups.clear();
@@ -208,6 +229,15 @@ int CAssetsManager::RemoveAllResources(bool bHandToDriver)
         groups.clear();
         fileToID.clear();
     };
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexTTFonts);
+        nRemoved += static_cast<int>(m_mapTTFonts.size());
+        m_mapTTFonts.clear();
+        m_mapTTFontIDToFile.clear();
+        m_mapTTFontFileToGroup.clear();
+        m_mapTTFontGroups.clear();
+        m_mapTTFontFileToID.clear();
+    }
     clearKind(m_mutexSounds, m_mapSounds, m_mapSoundIDToFile, m_mapSoundFileToGroup, m_mapSoundGroups,
               m_mapSoundFileToID);
     clearKind(m_mutexBitmaps, m_mapBitmaps, m_mapBitmapIDToFile, m_mapBitmapFileToGroup, m_mapBitmapGroups,

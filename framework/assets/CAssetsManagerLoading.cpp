@@ -70,13 +70,28 @@ void CAssetsManager::ThreadFnNotitications()
 {
     for (;;) {
         std::deque<std::pair<TKtvString<char>, int64_t>> queueTaken;
+        bool bRemoveItems = false;
         {
             std::unique_lock<std::mutex> lock(m_mutexNotifications);
-            m_condNotifications.wait(lock, [this] { return m_bNotificationsQuit || !m_queueNotifications.empty(); });
-            if (m_bNotificationsQuit)
+            m_condNotifications.wait(lock, [this] {
+                return m_bNotificationsQuit || !m_queueNotifications.empty() || m_bRemoveItemsRequested;
+            });
+            if (m_bNotificationsQuit) {
+                m_bNotificationThreadRunning = false;
+                // A removal run asked of a thread that is going is scheduled again rather than lost.
+                if (std::exchange(m_bRemoveItemsRequested, false)) {
+                    lock.unlock();
+                    std::lock_guard<std::recursive_mutex> pending(m_mutexDelayedRemove);
+                    if (!m_vecDelayedRemoveItems.empty())
+                        StartItemRemoveDelayCall();
+                }
                 return;
+            }
             queueTaken.swap(m_queueNotifications);
+            bRemoveItems = std::exchange(m_bRemoveItemsRequested, false);
         }
+        if (bRemoveItems)
+            ProceedQueueItemRemove();
         // Announced outside the lock: listeners may start the next load, whose threads post here.
         for (const auto& [strName, llTransaction] : queueTaken) {
             if (strName == CEvent::EVENT_COMPLETE && !IsInProgress())
@@ -219,8 +234,13 @@ void CAssetsManager::JoinLoaderThreads()
 
 void CAssetsManager::StartLoaderThreads()
 {
-    if (!m_pThreadNotifications.joinable())
+    if (!m_pThreadNotifications.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutexNotifications);
+            m_bNotificationThreadRunning = true;
+        }
         m_pThreadNotifications = std::thread(&CAssetsManager::ThreadFnNotitications, this);
+    }
     Join(m_pThreadLoadTextures);
     Join(m_pThreadUploadTextures);
     if (m_bTexturesLoading) {
@@ -267,6 +287,14 @@ void CAssetsManager::PauseActivities()
 
 void CAssetsManager::ResumeActivities()
 {
+    // Pending removals are scheduled again whether or not a load was paused.
+    bool bPendingRemovals = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexDelayedRemove);
+        bPendingRemovals = !m_vecDelayedRemoveItems.empty();
+    }
+    if (bPendingRemovals)
+        StartItemRemoveDelayCall();
     // Without a pause in force the threads are running: restarting them would mean waiting for them here.
     if (!IsPausing())
         return;
