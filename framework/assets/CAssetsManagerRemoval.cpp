@@ -29,7 +29,7 @@ using String = TKtvString<char>;
 
 // A name is a file key of the resources, else an id that maps to one; otherwise it stays as given (not found).
 template <typename Map>
-String Resolve(const Map& resources, const std::map<String, String>& idToFile, const String& strName)
+const String& Resolve(const Map& resources, const std::map<String, String>& idToFile, const String& strName)
 {
     if (resources.count(strName))
         return strName;
@@ -125,10 +125,11 @@ void CAssetsManager::UnregisterMemoryFile(const String& strKey, bool bDropEmptyG
 int CAssetsManager::TakeTextureToGarbage(const String& strName, bool bForce)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutexTextures);
-    const String strKey = Resolve(m_mapTextures, m_mapTextureIDToFile, strName);
-    const auto it = m_mapTextures.find(strKey);
+    const auto it = m_mapTextures.find(Resolve(m_mapTextures, m_mapTextureIDToFile, strName));
     if (it == m_mapTextures.end())
         return REMOVE_NOT_FOUND;
+    // The resources entry goes last, so its key stays valid while the other maps let go of it.
+    const String& strKey = it->first;
     if (!bForce && it->second.second >= 2) {
         --it->second.second;
         return REMOVE_COUNT_LOWERED;
