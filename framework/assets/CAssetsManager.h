@@ -20,6 +20,7 @@
 
 #include "framework/assets/IBitmap.h"
 #include "framework/assets/IBitmapLoader.h"
+#include "framework/assets/CQueuedKeys.h"
 #include "framework/events/CEventDispatcher.h"
 #include "shared/files/CKtvBlob.h"
 #include "shared/files/CKtvMemoryMappedFile.h"
@@ -438,17 +439,23 @@ protected:
     // The fonts the current language's list substituted, withdrawn before the next language's list applies.
     std::vector<TKtvString<char>> m_vecFontsAppliedByLanguage;
 
+    // Each load queue with the keys waiting in it, both under the queue's lock.
     std::deque<STextureQueueData> m_queueTexturesLoad;
+    CQueuedKeys m_keysTexturesLoad;
     std::mutex m_mutexQueueTexturesLoad;
     std::deque<STextureQueueData> m_queueTexturesUpload;
     std::mutex m_mutexQueueTexturesUpload;
     std::deque<SSoundQueueData> m_queueSounds;
+    CQueuedKeys m_keysSounds;
     std::mutex m_mutexQueueSounds;
     std::deque<SBitmapQueueData> m_queueBitmaps;
+    CQueuedKeys m_keysBitmaps;
     std::mutex m_mutexQueueBitmaps;
     std::deque<STTFontQueueData> m_queueTTFonts;
+    CQueuedKeys m_keysTTFonts;
     std::mutex m_mutexQueueTTFonts;
     std::deque<SMemoryFileQueueData> m_queueMemoryFiles;
+    CQueuedKeys m_keysMemoryFiles;
     std::mutex m_mutexQueueMemoryFiles;
     ProgressCallback m_fnProgressCallback;
     std::atomic<int32_t> m_nTextureLoaderFinished{0};

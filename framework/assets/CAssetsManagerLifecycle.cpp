@@ -119,20 +119,22 @@ void CAssetsManager::Abort()
     }
     JoinLoaderThreads();
     // Kinds that are not loading keep their queued records for the next load.
-    auto clear = [](std::atomic<bool>& bLoading, std::mutex& mutexQueue, auto& queue) {
+    auto clear = [](std::atomic<bool>& bLoading, std::mutex& mutexQueue, auto& queue, CQueuedKeys& keys) {
         std::lock_guard<std::mutex> lock(mutexQueue);
-        if (bLoading.exchange(false))
+        if (bLoading.exchange(false)) {
             queue.clear();
+            keys.Clear();
+        }
     };
     if (m_bTexturesLoading) {
         std::lock_guard<std::mutex> lock(m_mutexQueueTexturesUpload);
         m_queueTexturesUpload.clear();
     }
-    clear(m_bTexturesLoading, m_mutexQueueTexturesLoad, m_queueTexturesLoad);
-    clear(m_bSoundsLoading, m_mutexQueueSounds, m_queueSounds);
-    clear(m_bBitmapsLoading, m_mutexQueueBitmaps, m_queueBitmaps);
-    clear(m_bTTFontsLoading, m_mutexQueueTTFonts, m_queueTTFonts);
-    clear(m_bMemoryFilesLoading, m_mutexQueueMemoryFiles, m_queueMemoryFiles);
+    clear(m_bTexturesLoading, m_mutexQueueTexturesLoad, m_queueTexturesLoad, m_keysTexturesLoad);
+    clear(m_bSoundsLoading, m_mutexQueueSounds, m_queueSounds, m_keysSounds);
+    clear(m_bBitmapsLoading, m_mutexQueueBitmaps, m_queueBitmaps, m_keysBitmaps);
+    clear(m_bTTFontsLoading, m_mutexQueueTTFonts, m_queueTTFonts, m_keysTTFonts);
+    clear(m_bMemoryFilesLoading, m_mutexQueueMemoryFiles, m_queueMemoryFiles, m_keysMemoryFiles);
     m_bAbortRequested = false;
     NotifyTransactionEnd(ZRM_ASSETS_LOAD_CANCELED, CEvent::EVENT_CANCELED);
 }

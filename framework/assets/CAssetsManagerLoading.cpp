@@ -116,7 +116,7 @@ namespace {
 
 // The loop of a single-stage kind: one record at a time until the queue is empty, an abort or a pause.
 template <typename Record, typename Step>
-void RunSingleStage(CAssetsManager& manager, std::mutex& mutexQueue, std::deque<Record>& queue,
+void RunSingleStage(CAssetsManager& manager, std::mutex& mutexQueue, std::deque<Record>& queue, CQueuedKeys& keys,
                     std::atomic<bool>& bLoading, bool (CAssetsManager::*isAborting)() const,
                     bool (CAssetsManager::*isPausing)() const, Step step, bool& bFinished)
 {
@@ -133,6 +133,7 @@ void RunSingleStage(CAssetsManager& manager, std::mutex& mutexQueue, std::deque<
                 break;
             record = std::move(queue.front());
             queue.pop_front();
+            keys.Remove(CQueuedKeys::KeyOf(record));
         }
         step(&record);
     }
@@ -142,9 +143,9 @@ void RunSingleStage(CAssetsManager& manager, std::mutex& mutexQueue, std::deque<
 
 } // namespace
 
-#define KTV_SINGLE_STAGE(Queue, Mutex, Flag, Call)                                                                   \
+#define KTV_SINGLE_STAGE(Queue, Keys, Mutex, Flag, Call)                                                             \
     bool bFinished = false;                                                                                          \
-    RunSingleStage(*this, Mutex, Queue, Flag, &CAssetsManager::IsAborting, &CAssetsManager::IsPausing,               \
+    RunSingleStage(*this, Mutex, Queue, Keys, Flag, &CAssetsManager::IsAborting, &CAssetsManager::IsPausing,               \
                    [this](auto* pRecord) { Call; }, bFinished);                                                      \
     if (bFinished)                                                                                                   \
         PostNotification(CEvent::EVENT_COMPLETE);                                                                    \
@@ -153,22 +154,22 @@ void RunSingleStage(CAssetsManager& manager, std::mutex& mutexQueue, std::deque<
 
 void CAssetsManager::ThreadFnLoadSoundFiles()
 {
-    KTV_SINGLE_STAGE(m_queueSounds, m_mutexQueueSounds, m_bSoundsLoading, LoadSoundFile(pRecord))
+    KTV_SINGLE_STAGE(m_queueSounds, m_keysSounds, m_mutexQueueSounds, m_bSoundsLoading, LoadSoundFile(pRecord))
 }
 
 void CAssetsManager::ThreadFnLoadBitmapFiles()
 {
-    KTV_SINGLE_STAGE(m_queueBitmaps, m_mutexQueueBitmaps, m_bBitmapsLoading, LoadBitmapFileForBitmap(pRecord))
+    KTV_SINGLE_STAGE(m_queueBitmaps, m_keysBitmaps, m_mutexQueueBitmaps, m_bBitmapsLoading, LoadBitmapFileForBitmap(pRecord))
 }
 
 void CAssetsManager::ThreadFnLoadTTFontsFiles()
 {
-    KTV_SINGLE_STAGE(m_queueTTFonts, m_mutexQueueTTFonts, m_bTTFontsLoading, LoadTTFontFile(pRecord, true))
+    KTV_SINGLE_STAGE(m_queueTTFonts, m_keysTTFonts, m_mutexQueueTTFonts, m_bTTFontsLoading, LoadTTFontFile(pRecord, true))
 }
 
 void CAssetsManager::ThreadFnLoadMemoryFilesQueue()
 {
-    KTV_SINGLE_STAGE(m_queueMemoryFiles, m_mutexQueueMemoryFiles, m_bMemoryFilesLoading,
+    KTV_SINGLE_STAGE(m_queueMemoryFiles, m_keysMemoryFiles, m_mutexQueueMemoryFiles, m_bMemoryFilesLoading,
                      LoadMemoryFileByQueueRecord(pRecord))
 }
 
@@ -184,6 +185,7 @@ void CAssetsManager::ThreadFnLoadTextureFiles()
                 break;
             record = std::move(m_queueTexturesLoad.front());
             m_queueTexturesLoad.pop_front();
+            m_keysTexturesLoad.Remove(CQueuedKeys::KeyOf(record));
         }
         LoadBitmapFromFileForTexture(&record);
     }
@@ -311,21 +313,23 @@ void CAssetsManager::ResumeActivities()
 
 bool CAssetsManager::StepOneRecord()
 {
-    auto takeOne = [](std::mutex& mutexQueue, auto& queue, auto& record) {
+    auto takeOne = [](std::mutex& mutexQueue, auto& queue, CQueuedKeys* pKeys, auto& record) {
         std::lock_guard<std::mutex> lock(mutexQueue);
         if (queue.empty())
             return false;
         record = std::move(queue.front());
         queue.pop_front();
+        if (pKeys)
+            pKeys->Remove(CQueuedKeys::KeyOf(record));
         return true;
     };
     if (m_bTexturesLoading) {
         STextureQueueData record;
-        if (takeOne(m_mutexQueueTexturesLoad, m_queueTexturesLoad, record)) {
+        if (takeOne(m_mutexQueueTexturesLoad, m_queueTexturesLoad, &m_keysTexturesLoad, record)) {
             LoadBitmapFromFileForTexture(&record);
             return true;
         }
-        if (takeOne(m_mutexQueueTexturesUpload, m_queueTexturesUpload, record)) {
+        if (takeOne(m_mutexQueueTexturesUpload, m_queueTexturesUpload, nullptr, record)) {
             m_pVideoDriver->MakeVideoDriverCurrent();
             UploadBitmapToGPU(&record);
             FlushGarbageTextures();
@@ -337,7 +341,7 @@ bool CAssetsManager::StepOneRecord()
     }
     if (m_bSoundsLoading) {
         SSoundQueueData record;
-        if (takeOne(m_mutexQueueSounds, m_queueSounds, record))
+        if (takeOne(m_mutexQueueSounds, m_queueSounds, &m_keysSounds, record))
             LoadSoundFile(&record);
         else
             m_bSoundsLoading = false;
@@ -345,7 +349,7 @@ bool CAssetsManager::StepOneRecord()
     }
     if (m_bBitmapsLoading) {
         SBitmapQueueData record;
-        if (takeOne(m_mutexQueueBitmaps, m_queueBitmaps, record))
+        if (takeOne(m_mutexQueueBitmaps, m_queueBitmaps, &m_keysBitmaps, record))
             LoadBitmapFileForBitmap(&record);
         else
             m_bBitmapsLoading = false;
@@ -353,7 +357,7 @@ bool CAssetsManager::StepOneRecord()
     }
     if (m_bTTFontsLoading) {
         STTFontQueueData record;
-        if (takeOne(m_mutexQueueTTFonts, m_queueTTFonts, record))
+        if (takeOne(m_mutexQueueTTFonts, m_queueTTFonts, &m_keysTTFonts, record))
             LoadTTFontFile(&record, true);
         else
             m_bTTFontsLoading = false;
@@ -361,7 +365,7 @@ bool CAssetsManager::StepOneRecord()
     }
     if (m_bMemoryFilesLoading) {
         SMemoryFileQueueData record;
-        if (takeOne(m_mutexQueueMemoryFiles, m_queueMemoryFiles, record))
+        if (takeOne(m_mutexQueueMemoryFiles, m_queueMemoryFiles, &m_keysMemoryFiles, record))
             LoadMemoryFileByQueueRecord(&record);
         else
             m_bMemoryFilesLoading = false;
