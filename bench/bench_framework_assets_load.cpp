@@ -1,7 +1,7 @@
 // Assets manager loads against bare baselines in one run: a lobby load (64 PNG textures of 256x256 and 4 atlases
 // of 200 regions) threaded, from StartTransaction to 4099, against the same decode and upload done serially on
 // one thread (goals: wall time 0.9x, process CPU time 1.2x, the "cpu_x_bare" counter); queueing 2,000 and 8,000
-// texture records against a deque with a set of keys (reported: the queue is scanned for duplicates); GetTexture
+// texture records against a deque with a set of keys (reported: the cost should grow linearly); GetTexture
 // of a region name in the last of 32 atlases against std::map::find (reported).
 
 #include <benchmark/benchmark.h>

@@ -2,6 +2,8 @@
 // through every list form and the description forms of the assets manager, on an initialised manager with an open
 // transaction and files under a temporary folder; then what was queued loads (non-threaded) and the same records
 // are queued again against the loaded store. Answers hold only defined bits, a buffer is taken only when queued.
+// The same variant is given as font-substitution configuration and applied over a few language switches: malformed
+// entries are skipped, never a crash.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "framework/assets/CAssetsManager.h"
+#include "framework/assets/CLangLocalizer.h"
 #include "framework/tests/render/support/CTestVideoDriver.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/files/KtvPathFunctions.h"
@@ -19,6 +22,32 @@
 namespace {
 
 using libzarn::CAssetsManager;
+
+// Follows a localizer of its own, so that configured substitutions are applied.
+class CFuzzManager : public CAssetsManager {
+public:
+    libzarn::CLangLocalizer m_localizer;
+
+protected:
+    libzarn::CLangLocalizer* DefaultLangLocalizer() override { return &m_localizer; }
+};
+
+void ConfigureFonts(CFuzzManager& manager, const CKtvVariant& value)
+{
+    manager.m_localizer.LoadBuffer("{}", "en", true);
+    manager.ConfigureFontsSubstitutionData(&value);
+    if (value.GetType() == CKtvVariant::Type::MAP) {
+        for (const auto& [strKey, spChild] : value.AsMap())
+            manager.ConfigureFontsSubstitutionData(spChild.get());
+    }
+    for (const char* pszLanguage : {"de", "en", "xx", "en"}) {
+        manager.m_localizer.LoadBuffer("{}", pszLanguage, true);
+        manager.OnLangLocalizerLanguageLoadedEventHandler(nullptr);
+    }
+    if (manager.IsFontSubstituted(""))
+        std::abort();
+    manager.RemoveAllFontsSubstitutions();
+}
 
 const std::string& Folder()
 {
@@ -129,7 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t nSize)
     Relocate(value, false);
 
     libzarn::test::CTestVideoDriver driver;
-    CAssetsManager manager;
+    CFuzzManager manager;
+    ConfigureFonts(manager, value);
     if (!manager.Init(&driver) || !manager.SetNonThreadedMode(true))
         std::abort();
     int64_t llID = 0;

@@ -40,5 +40,7 @@ inline constexpr int ZRM_WINDOW_ENTERED_FULL_SCREEN = 4103;
 inline constexpr int ZRM_WINDOW_EXITED_FULL_SCREEN = 4104;
 inline constexpr int ZRM_LANGUAGE_CHANGED = 4108;
 inline constexpr int ZRM_SCREEN_RESOLUTION_CHANGED = 4110;
+// The assets manager's font substitutions changed: {"fontId", "added"}, or an empty payload when all went.
+inline constexpr int ZRM_FONT_SUBSTITUTIONS_CHANGED = 4113;
 
 } // namespace libzarn

@@ -20,17 +20,19 @@
 
 #include "framework/assets/IBitmap.h"
 #include "framework/assets/IBitmapLoader.h"
+#include "framework/assets/CQueuedKeys.h"
 #include "framework/events/CEventDispatcher.h"
 #include "shared/files/CKtvBlob.h"
 #include "shared/files/CKtvMemoryMappedFile.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
 
-struct KtvEventT;
-
 namespace libzarn {
 
 class CEventListener;
+class CLangLocalizer;
+class IAnimateable;
+class IJuggler;
 class CMipmapSet;
 class CTextureAtlas;
 class CTTFont;
@@ -104,6 +106,14 @@ public:
         bool m_bDuplicate = true;
     };
     using ProgressCallback = std::function<void(float)>;
+
+    // Dispatched (not bubbling) when a font substitution was added or removed: the user data is an
+    // SFontSubstitutionChange, or null when every substitution went at once.
+    static constexpr const char* EVENT_FONT_SUBSTITUTION_CHANGED = "eventFontSubstitutionChanged";
+    struct SFontSubstitutionChange {
+        const char* m_pszFontID;
+        bool m_bAdded;
+    };
 
     // The id of the 1x1 empty texture that Init registers in the global group.
     static constexpr const char* LIBZARNELO_DUMMY_EMPTY_TEXTUREID = "___libzarneloDummyEmptyTexture___";
@@ -209,6 +219,23 @@ public:
     bool IsBitmapExist(const TKtvString<char>& strID);
     std::shared_ptr<CKtvMemoryMappedFile> GetMemoryFile(const TKtvString<char>& strID);
 
+    // Font substitutions: text fields ask GetTTFont with bSubstitute set, so a substituted id yields its substitute's
+    // font. Changes are announced by ZRM_FONT_SUBSTITUTIONS_CHANGED and EVENT_FONT_SUBSTITUTION_CHANGED after the font
+    // lock is released. False for an empty id or a font that already has a substitute (the first one stays).
+    virtual bool AddFontSubstitution(const TKtvString<char>& strFontID, const TKtvString<char>& strSubstituteID);
+    virtual bool RemoveFontSubstitution(const TKtvString<char>& strFontID);
+    // True when there was anything to remove; one announcement with an empty payload.
+    virtual bool RemoveAllFontsSubstitutions();
+    virtual bool IsFontSubstituted(const TKtvString<char>& strFontID);
+    // The substitute id of a font, empty when it has none.
+    TKtvString<char> GetFontSubstitute(const TKtvString<char>& strFontID);
+    // Per-language lists: a map from language name to a vector of [font id, substitute id] pairs; malformed entries
+    // are skipped and a language without a valid pair keeps its earlier list. The current language is applied.
+    virtual void ConfigureFontsSubstitutionData(const CKtvVariant* pData);
+    // Font substitutions follow the default localizer's language: on a language with a list, what the previous
+    // language applied is withdrawn and the list applied; on one without, every substitution goes (once applied).
+    virtual void OnLangLocalizerLanguageLoadedEventHandler(IEvent* pEvent);
+
     // Atlas description files larger than this are refused unread.
     static constexpr size_t MAX_ATLAS_DESCRIPTION_BYTES = 4u << 20;
 
@@ -227,11 +254,72 @@ public:
     // The sound registered under the id, or empty. Any thread.
     std::shared_ptr<ISound> GetSound(const TKtvString<char>& strID);
 
-    // Drops every loaded resource, the textures going to the driver's garbage (the driver is made current for it).
-    // Returns how many were dropped.
+    // Removals. A request lowers a use count (and ends there) or takes the resource out; textures and atlases go to
+    // the driver's garbage, destroyed at its next cleanup. A last use still held by other owners (textures: shared
+    // elsewhere; atlases: also a region in use) waits for a delayed record served about 300 ms later in a
+    // transaction of its own; with force the resource goes anyway. The dummy texture is never removed.
+    virtual void RemoveTexture(const TKtvString<char>& strName, bool bForce);
+    virtual void RemoveTextureAtlas(const TKtvString<char>& strName, bool bForce);
+    // At once: REMOVE_DONE, REMOVE_COUNT_LOWERED, REMOVE_HELD_ELSEWHERE (kept; not with force) or REMOVE_NOT_FOUND.
+    virtual int RemoveMemoryFile(const TKtvString<char>& strName, bool bForce);
+    // Always by a delayed record: every resource of the group loses one use; textures and atlases still in use are
+    // retried until free, other kinds go at their last use whoever holds them.
+    virtual void RemoveGroupResources(const TKtvString<char>& strGroup, bool bFlag);
+    virtual bool IsAssetsGroupExist(const TKtvString<char>& strGroup);
+    // Outside a load and a transaction, drops every resource and every pending removal, the textures going to the
+    // driver's garbage (the driver is made current for it); font substitutions stay. Returns how many were dropped
+    // (0 when refused).
     int RemoveAll();
 
+    static constexpr int REMOVE_DONE = 0;
+    static constexpr int REMOVE_COUNT_LOWERED = 1;
+    static constexpr int REMOVE_HELD_ELSEWHERE = 2;
+    static constexpr int REMOVE_NOT_FOUND = -1;
+    static constexpr int REMOVE_NO_TRANSACTION = -2;
+    static constexpr int32_t DELAYED_REMOVE_TEXTURE = 1;
+    static constexpr int32_t DELAYED_REMOVE_ATLAS = 2;
+    static constexpr int32_t DELAYED_REMOVE_GROUP = 3;
+    static constexpr long long DELAYED_REMOVE_DELAY_MS = 300;
+
 protected:
+    // A removal that waits: served by the next run of the delayed removals, in the transaction of its id.
+    struct SItemDelayedRemoveRecord {
+        int32_t m_nItemType = DELAYED_REMOVE_TEXTURE;
+        bool m_bForce = false;
+        TKtvString<char> m_strItemName;
+        int64_t m_llTransactionID = 0;
+    };
+
+    // The delayed removals' own steps, each run inside the record's transaction, which each closes; without an open
+    // transaction REMOVE_NO_TRANSACTION and nothing changes. bRequeue: a resource still held elsewhere is retried.
+    virtual int RemoveTextureInternal(const TKtvString<char>& strName, bool bRequeue);
+    virtual int RemoveTextureAtlasInternal(const TKtvString<char>& strName, bool bRequeue);
+    virtual void RemoveGroupResourcesInternal(const TKtvString<char>& strGroup, bool bFlag);
+    // True when the resource left the maps for the garbage.
+    virtual bool MoveTextureToTheGarbageCollector(const TKtvString<char>& strName, bool bForce);
+    virtual bool MoveTextureAtlasToTheGarbageCollector(const TKtvString<char>& strName, bool bForce);
+    // Hands the texture to the driver's garbage.
+    virtual void DestroyPhysicalTextureInstance(const std::shared_ptr<ITexture>& spTexture);
+    virtual void DestroyPhysicalTextureInstance(std::shared_ptr<ITexture>&& spTexture);
+    // A driver cleanup: making the driver current and releasing it destroys its garbage.
+    virtual void InitiateVideoDriverForceCleanupTexturesGarbageCollector();
+    // The juggler that times the delayed removals: the root window's.
+    virtual IJuggler* GetRemovalJuggler();
+    // One pending record per item type and name; schedules the run.
+    void AddDelayRemoveItem(int32_t nItemType, const TKtvString<char>& strName, bool bFlag);
+    // Schedules the run DELAYED_REMOVE_DELAY_MS later, unless one is scheduled or there is no juggler.
+    void StartItemRemoveDelayCall();
+    // The scheduled call: wakes the notification thread, or without one running serves the records here.
+    void QueueItemRemoveDelayCallFunc(const CKtvVariant& varArgument);
+    // Serves the pending records once each; records that cannot start their transaction stay pending.
+    void ProceedQueueItemRemove();
+    // Take a file key out of a kind's id and group maps (not its resources map); the caller holds the kind's lock.
+    void UnregisterTexture(const TKtvString<char>& strKey, bool bDropEmptyGroup);
+    void UnregisterSound(const TKtvString<char>& strKey, bool bDropEmptyGroup);
+    void UnregisterBitmap(const TKtvString<char>& strKey, bool bDropEmptyGroup);
+    void UnregisterTTFont(const TKtvString<char>& strKey, bool bDropEmptyGroup);
+    void UnregisterMemoryFile(const TKtvString<char>& strKey, bool bDropEmptyGroup);
+
     // Appends the four image loaders in the order they are offered an image.
     void CreateBitmapLoaders();
 
@@ -241,8 +329,10 @@ protected:
     using KeyMap = std::map<TKtvString<char>, TKtvString<char>>;
     using GroupMap = std::map<TKtvString<char>, std::list<TKtvString<char>>>;
 
-    // Font substitutions follow the language once they exist; the language listener calls this.
-    virtual void OnLangLocalizerLanguageLoadedEventHandler(IEvent* pEvent);
+    // The localizer whose language the substitutions follow: the boss's default one, when the boss is the host.
+    virtual CLangLocalizer* DefaultLangLocalizer();
+    // Listens for "language_loaded" on the localizer (replacing any earlier listener).
+    void ListenToLangLocalizer(CLangLocalizer* pLocalizer);
     // Announces the end of the open transaction's load at most once: the id is taken and the transaction closed in
     // one step, then the broadcast and the event go out with the saved id. False (nothing said) when none was open.
     // With llExpected set, only that transaction's end is announced (a late word of an earlier load is dropped).
@@ -340,19 +430,32 @@ protected:
     KeyMap m_mapTTFontFileToGroup;
     GroupMap m_mapTTFontGroups;
     KeyMap m_mapTTFontFileToID;
+    // Guards the font maps and the font substitutions.
     std::recursive_mutex m_mutexTTFonts;
+    std::map<TKtvString<char>, TKtvString<char>> m_mapFontSubstitutions;
+    std::map<TKtvString<char>, std::vector<std::pair<TKtvString<char>, TKtvString<char>>>> m_mapFontsSubstitutionData;
+    TKtvString<char> m_strFontsSubstitutionLanguage;
+    bool m_bFontsSubstitutionApplied = false;
+    // The fonts the current language's list substituted, withdrawn before the next language's list applies.
+    std::vector<TKtvString<char>> m_vecFontsAppliedByLanguage;
 
+    // Each load queue with the keys waiting in it, both under the queue's lock.
     std::deque<STextureQueueData> m_queueTexturesLoad;
+    CQueuedKeys m_keysTexturesLoad;
     std::mutex m_mutexQueueTexturesLoad;
     std::deque<STextureQueueData> m_queueTexturesUpload;
     std::mutex m_mutexQueueTexturesUpload;
     std::deque<SSoundQueueData> m_queueSounds;
+    CQueuedKeys m_keysSounds;
     std::mutex m_mutexQueueSounds;
     std::deque<SBitmapQueueData> m_queueBitmaps;
+    CQueuedKeys m_keysBitmaps;
     std::mutex m_mutexQueueBitmaps;
     std::deque<STTFontQueueData> m_queueTTFonts;
+    CQueuedKeys m_keysTTFonts;
     std::mutex m_mutexQueueTTFonts;
     std::deque<SMemoryFileQueueData> m_queueMemoryFiles;
+    CQueuedKeys m_keysMemoryFiles;
     std::mutex m_mutexQueueMemoryFiles;
     ProgressCallback m_fnProgressCallback;
     std::atomic<int32_t> m_nTextureLoaderFinished{0};
@@ -368,6 +471,15 @@ protected:
     // Each word with the transaction it was posted for.
     std::deque<std::pair<TKtvString<char>, int64_t>> m_queueNotifications;
     bool m_bNotificationsQuit = false;
+    // Under m_mutexNotifications: the notification thread runs its loop; a run of the delayed removals is wanted.
+    bool m_bNotificationThreadRunning = false;
+    bool m_bRemoveItemsRequested = false;
+    // Pending removals in request order, and the scheduled call (empty when none); the juggler holds calls weakly.
+    std::vector<SItemDelayedRemoveRecord> m_vecDelayedRemoveItems;
+    std::recursive_mutex m_mutexDelayedRemove;
+    std::shared_ptr<IAnimateable> m_spDelayedRemoveCall;
+    // One run of the delayed removals at a time.
+    std::mutex m_mutexRemovalRun;
     std::mutex m_mutexNotifications;
     std::condition_variable m_condNotifications;
     std::recursive_mutex m_mutexProgressCallback;
@@ -380,13 +492,28 @@ protected:
     // Held by the calls that queue records, by the load's start, by the per-frame step and by Abort.
     std::recursive_mutex m_mutexOperation;
     std::recursive_mutex m_mutexGarbage;
-    // Manual-reset events made by Init: loader threads run only while both are not signalled.
-    KtvEventT* m_pAbortEvent = nullptr;
-    KtvEventT* m_pPauseEvent = nullptr;
+    // Loader threads run only while both are clear. Flags rather than events: every loader polls them between
+    // records, and a poll must never take a state that another poller happens to be reading for "running".
+    std::atomic<bool> m_bAbortRequested{false};
+    std::atomic<bool> m_bPauseRequested{false};
     std::shared_ptr<CEventListener> m_spDestroyListener;
     std::shared_ptr<CEventListener> m_spNextFrameListener;
 
 private:
+    // A change of the substitution table waiting to be announced (m_bAll: every substitution went).
+    struct SFontChange {
+        TKtvString<char> m_strFontID;
+        bool m_bAdded;
+        bool m_bAll;
+    };
+    // The table changes, under the font lock; the caller announces afterwards.
+    bool AddFontSubstitutionLocked(const TKtvString<char>& strFontID, const TKtvString<char>& strSubstituteID,
+                                   std::vector<SFontChange>& vecChanges);
+    bool RemoveFontSubstitutionLocked(const TKtvString<char>& strFontID, std::vector<SFontChange>& vecChanges);
+    bool RemoveAllFontsSubstitutionsLocked(std::vector<SFontChange>& vecChanges);
+    // Must be called without the font lock.
+    void AnnounceFontChanges(const std::vector<SFontChange>& vecChanges);
+
     // The shared steps of the single queueing forms.
     uint32_t EnqueueTextureRecord(int64_t llTransactionID, const std::vector<TKtvString<char>>& vecPaths,
                                   const TKtvString<char>& strAtlasPath, const TKtvString<char>& strID,
@@ -395,6 +522,14 @@ private:
                                       const TKtvString<char>& strGroup);
     bool IsSoundsManagerReady() const;
     void CountLateRecord(const std::atomic<bool>& bLoading, std::atomic<uint64_t>& llKindTotal);
+
+    int TakeTextureToGarbage(const TKtvString<char>& strName, bool bForce);
+    int TakeTextureAtlasToGarbage(const TKtvString<char>& strName, bool bForce);
+    bool HasOpenTransaction();
+    // Forgets the scheduled call (cancelling it) and every pending record.
+    void DiscardDelayedRemovals();
+    // Closes the open transaction when it is this one (any when the id is 0 or less).
+    void CloseTransactionIf(int64_t llTransactionID);
 
     // Drops every resource; the textures go to the driver's garbage when bHandToDriver is set and a driver is bound,
     // otherwise they are released.

@@ -67,7 +67,7 @@ String Stem(const String& strPath)
 template <typename Record>
 const String& FileKey(const Record& record)
 {
-    return record.m_strFile.empty() ? record.m_strID : record.m_strFile;
+    return CQueuedKeys::KeyOf(record);
 }
 
 // The answer for a key already in the kind's store, or 0 when it is not there; the caller holds the kind's map lock.
@@ -94,15 +94,13 @@ uint32_t AlreadyLoaded(Map& resources, const KeyMap& idToFile, const KeyMap& fil
 
 // Appends the record unless one with the same key waits already; fill runs only for a record that is queued.
 template <typename Record, typename Fill>
-uint32_t Append(std::mutex& mutexQueue, std::deque<Record>& queue, Record record, Fill fill)
+uint32_t Append(std::mutex& mutexQueue, std::deque<Record>& queue, CQueuedKeys& keys, Record record, Fill fill)
 {
     std::lock_guard<std::mutex> lock(mutexQueue);
-    const String& strKey = FileKey(record);
-    for (const Record& queued : queue) {
-        if (FileKey(queued) == strKey)
-            return CAssetsManager::AR_ALREADY_QUEUED;
-    }
+    if (keys.Contains(FileKey(record)))
+        return CAssetsManager::AR_ALREADY_QUEUED;
     fill(record);
+    keys.Add(FileKey(record));
     queue.push_back(std::move(record));
     return CAssetsManager::AR_QUEUED;
 }
@@ -110,8 +108,8 @@ uint32_t Append(std::mutex& mutexQueue, std::deque<Record>& queue, Record record
 // The plain stores (bitmaps, memory files, sounds, fonts): the already-loaded rule, then the queue.
 template <typename Mutex, typename Map, typename Record, typename Fill>
 uint32_t Decide(Mutex& mutexMap, Map& resources, const KeyMap& idToFile, const KeyMap& fileToGroup,
-                std::mutex& mutexQueue, std::deque<Record>& queue, Record record, const String& strRequestID,
-                Fill fill)
+                std::mutex& mutexQueue, std::deque<Record>& queue, CQueuedKeys& keys, Record record,
+                const String& strRequestID, Fill fill)
 {
     {
         std::lock_guard<Mutex> lock(mutexMap);
@@ -119,7 +117,7 @@ uint32_t Decide(Mutex& mutexMap, Map& resources, const KeyMap& idToFile, const K
                                                    record.m_strGroup, record.m_bDuplicate))
             return nLoaded;
     }
-    return Append(mutexQueue, queue, std::move(record), fill);
+    return Append(mutexQueue, queue, keys, std::move(record), fill);
 }
 
 constexpr auto kNoFill = [](auto&) {};
@@ -248,7 +246,7 @@ uint32_t CAssetsManager::EnqueueTextureRecord(int64_t llTransactionID, const std
     record.m_bMipmaps = bMipmaps;
     if (vecPaths.size() >= 2)
         record.m_ptrMipmapSet = std::make_shared<CMipmapSet>();
-    return Append(m_mutexQueueTexturesLoad, m_queueTexturesLoad, std::move(record), kNoFill);
+    return Append(m_mutexQueueTexturesLoad, m_queueTexturesLoad, m_keysTexturesLoad, std::move(record), kNoFill);
 }
 
 uint32_t CAssetsManager::EnqueueTexture(int64_t llTransactionID, const CKtvBlob& blobImage,
@@ -281,7 +279,7 @@ uint32_t CAssetsManager::EnqueueTexture(int64_t llTransactionID, const CKtvBlob&
     record.m_bDuplicate = bDuplicate;
     record.m_bSmoothing = bSmoothing;
     record.m_bMipmaps = bMipmaps;
-    return Append(m_mutexQueueTexturesLoad, m_queueTexturesLoad, std::move(record),
+    return Append(m_mutexQueueTexturesLoad, m_queueTexturesLoad, m_keysTexturesLoad, std::move(record),
                   [&blobImage](STextureQueueData& queued) { queued.m_blobImage = blobImage; });
 }
 
@@ -334,7 +332,7 @@ uint32_t CAssetsManager::EnqueueTextureAtlas(int64_t llTransactionID, std::vecto
                               record.m_strID, record.m_strGroup, record.m_bDuplicate))
             return nLoaded;
     }
-    return Append(m_mutexQueueTexturesLoad, m_queueTexturesLoad, std::move(record),
+    return Append(m_mutexQueueTexturesLoad, m_queueTexturesLoad, m_keysTexturesLoad, std::move(record),
                   [&](STextureQueueData& queued) {
                       if (vecImages.size() == 1)
                           queued.m_blobImage = std::move(vecImages.front());
@@ -364,7 +362,7 @@ uint32_t CAssetsManager::EnqueueTTFont(int64_t llTransactionID, const TKtvString
         return AR_FILE_MISSING;
     STTFontQueueData record{strPath, strID, strGroup, bDuplicate, {}};
     return Decide(m_mutexTTFonts, m_mapTTFonts, m_mapTTFontIDToFile, m_mapTTFontFileToGroup, m_mutexQueueTTFonts,
-                  m_queueTTFonts, std::move(record), strID, kNoFill);
+                  m_queueTTFonts, m_keysTTFonts, std::move(record), strID, kNoFill);
 }
 
 uint32_t CAssetsManager::EnqueueTTFont(int64_t llTransactionID, CKtvBlob& blobData, const TKtvString<char>& strID,
@@ -377,7 +375,7 @@ uint32_t CAssetsManager::EnqueueTTFont(int64_t llTransactionID, CKtvBlob& blobDa
         return AR_UNUSABLE;
     STTFontQueueData record{String(), strID, strGroup, bDuplicate, {}};
     return Decide(m_mutexTTFonts, m_mapTTFonts, m_mapTTFontIDToFile, m_mapTTFontFileToGroup, m_mutexQueueTTFonts,
-                  m_queueTTFonts, std::move(record), strID,
+                  m_queueTTFonts, m_keysTTFonts, std::move(record), strID,
                   [&](STTFontQueueData& queued) {
                       queued.m_blobData = std::move(blobData);
                       blobData.Clear();
@@ -416,7 +414,7 @@ uint32_t CAssetsManager::EnqueueSound(int64_t llTransactionID, const TKtvString<
     record.m_fVolume = fVolume;
     record.m_bFileStream = bFileStream;
     return Decide(m_mutexSounds, m_mapSounds, m_mapSoundIDToFile, m_mapSoundFileToGroup, m_mutexQueueSounds,
-                  m_queueSounds, std::move(record), strID, kNoFill);
+                  m_queueSounds, m_keysSounds, std::move(record), strID, kNoFill);
 }
 
 uint32_t CAssetsManager::EnqueueSound(int64_t llTransactionID, const CKtvBlob& blobData,
@@ -439,7 +437,7 @@ uint32_t CAssetsManager::EnqueueSound(int64_t llTransactionID, const CKtvBlob& b
     record.m_fVolume = ReadFloat(varDescription, "volume", 1.0f);
     const String strID = record.m_strID;
     return Decide(m_mutexSounds, m_mapSounds, m_mapSoundIDToFile, m_mapSoundFileToGroup, m_mutexQueueSounds,
-                  m_queueSounds, std::move(record), strID,
+                  m_queueSounds, m_keysSounds, std::move(record), strID,
                   [&](SSoundQueueData& queued) {
                       queued.m_blobData = blobData;
                       CountLateRecord(m_bSoundsLoading, m_llSoundsTotal);
@@ -461,7 +459,7 @@ uint32_t CAssetsManager::EnqueueBitmap(int64_t llTransactionID, const TKtvString
         return AR_FILE_MISSING;
     SBitmapQueueData record{strPath, strID.empty() ? Stem(strPath) : strID, strGroup, bDuplicate, {}};
     return Decide(m_mutexBitmaps, m_mapBitmaps, m_mapBitmapIDToFile, m_mapBitmapFileToGroup, m_mutexQueueBitmaps,
-                  m_queueBitmaps, std::move(record), strID, kNoFill);
+                  m_queueBitmaps, m_keysBitmaps, std::move(record), strID, kNoFill);
 }
 
 uint32_t CAssetsManager::EnqueueBitmap(int64_t llTransactionID, CKtvBlob& blobData, const TKtvString<char>& strID,
@@ -474,7 +472,7 @@ uint32_t CAssetsManager::EnqueueBitmap(int64_t llTransactionID, CKtvBlob& blobDa
         return AR_UNUSABLE;
     SBitmapQueueData record{String(), strID, strGroup, bDuplicate, {}};
     return Decide(m_mutexBitmaps, m_mapBitmaps, m_mapBitmapIDToFile, m_mapBitmapFileToGroup, m_mutexQueueBitmaps,
-                  m_queueBitmaps, std::move(record), strID, [&](SBitmapQueueData& queued) {
+                  m_queueBitmaps, m_keysBitmaps, std::move(record), strID, [&](SBitmapQueueData& queued) {
                       queued.m_blobData = std::move(blobData);
                       blobData.Clear();
                       CountLateRecord(m_bBitmapsLoading, m_llBitmapsTotal);
@@ -504,7 +502,7 @@ uint32_t CAssetsManager::EnqueueMemoryFile(int64_t llTransactionID, const TKtvSt
         return AR_FILE_MISSING;
     SMemoryFileQueueData record{strPath, strID.empty() ? Stem(strPath) : strID, strGroup, {}, bDuplicate};
     return Decide(m_mutexMemoryFiles, m_mapMemoryFiles, m_mapMemoryFileIDToFile, m_mapMemoryFileFileToGroup,
-                  m_mutexQueueMemoryFiles, m_queueMemoryFiles, std::move(record), strID, kNoFill);
+                  m_mutexQueueMemoryFiles, m_queueMemoryFiles, m_keysMemoryFiles, std::move(record), strID, kNoFill);
 }
 
 uint32_t CAssetsManager::EnqueueMemoryFile(int64_t llTransactionID, CKtvBlob& blobData,
@@ -518,7 +516,7 @@ uint32_t CAssetsManager::EnqueueMemoryFile(int64_t llTransactionID, CKtvBlob& bl
         return AR_UNUSABLE;
     SMemoryFileQueueData record{String(), strID, strGroup, {}, bDuplicate};
     return Decide(m_mutexMemoryFiles, m_mapMemoryFiles, m_mapMemoryFileIDToFile, m_mapMemoryFileFileToGroup,
-                  m_mutexQueueMemoryFiles, m_queueMemoryFiles, std::move(record), strID,
+                  m_mutexQueueMemoryFiles, m_queueMemoryFiles, m_keysMemoryFiles, std::move(record), strID,
                   [&](SMemoryFileQueueData& queued) {
                       queued.m_blobData = std::move(blobData);
                       blobData.Clear();

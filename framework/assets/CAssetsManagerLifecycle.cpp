@@ -1,10 +1,11 @@
 // The assets manager's lifecycle: construction, Init, the per-frame step, Abort, the driver's destruction, the
 // destructor, and the registration and release of resources they need.
 
-#include "framework/app/CBoss.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/assets/CAssetsManager.h"
 #include "framework/assets/CBitmap.h"
+#include "framework/assets/CTextureAtlas.h"
+#include "framework/assets/fonts/CTTFont.h"
 #include "framework/events/CEvent.h"
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
@@ -12,7 +13,6 @@
 #include "framework/render/IVideoDriver.h"
 #include "framework/sounds/ISound.h"
 #include "framework/window/IWindowsHost.h"
-#include "shared/sync/KtvSyncEvent.h"
 #include "shared/variant/CKtvVariant.h"
 
 #include <cstring>
@@ -21,36 +21,26 @@ namespace libzarn {
 
 CAssetsManager::CAssetsManager()
 {
-    auto* pBoss = dynamic_cast<CBoss*>(IWindowsHost::Get());
-    CLangLocalizer* pLocalizer = pBoss ? pBoss->GetLangLocalizer(nullptr) : nullptr;
+    CLangLocalizer* pLocalizer = DefaultLangLocalizer();
     if (!pLocalizer)
         return;
-    m_spLanguageLoadedListener =
-        CEventListener::Create(CLangLocalizer::EVENT_LANGUAGE_LOADED,
-                               [this](IEvent* pEvent) { OnLangLocalizerLanguageLoadedEventHandler(pEvent); });
-    pLocalizer->AddEventListener(m_spLanguageLoadedListener);
+    ListenToLangLocalizer(pLocalizer);
     OnLangLocalizerLanguageLoadedEventHandler(nullptr);
 }
 
 CAssetsManager::~CAssetsManager()
 {
-    // Listeners are held weakly by their dispatchers: releasing one ends its calls.
+    // Listeners are held weakly by their dispatchers and delayed calls by their juggler: releasing one ends its calls.
     m_spNextFrameListener.reset();
+    DiscardDelayedRemovals();
     Abort();
     JoinLoaderThreads();
     StopNotificationThread();
-    KtvDestroyEvent(m_pAbortEvent);
-    m_pAbortEvent = nullptr;
-    KtvDestroyEvent(m_pPauseEvent);
-    m_pPauseEvent = nullptr;
+    DiscardDelayedRemovals();
     // The boss deletes the windows, and with them the drivers, first; a driver announces its end ("destroy"), and
     // its textures went to its garbage then. One that never did may be gone already, so it is not called here.
     RemoveAllResources(false);
     m_spDestroyListener.reset();
-}
-
-void CAssetsManager::OnLangLocalizerLanguageLoadedEventHandler(IEvent*)
-{
 }
 
 bool CAssetsManager::Init(IVideoDriver* pVideoDriver)
@@ -59,11 +49,6 @@ bool CAssetsManager::Init(IVideoDriver* pVideoDriver)
         return false;
     m_pVideoDriver = pVideoDriver;
     CreateBitmapLoaders();
-    if (!m_pAbortEvent)
-        m_pAbortEvent = KtvCreateEvent(true, false);
-    if (!m_pPauseEvent)
-        m_pPauseEvent = KtvCreateEvent(true, false);
-
     m_spNextFrameListener =
         CEventListener::Create(CEvent::EVENT_NEXT_FRAME, [this](IEvent* pEvent) { OnNextFrameEvent(pEvent); });
     IWindowsHost* pHost = IWindowsHost::Get();
@@ -127,28 +112,30 @@ void CAssetsManager::Abort()
     }
     if (!IsInProgress() && !bTransaction)
         return;
-    KtvSetEvent(m_pAbortEvent);
+    m_bAbortRequested = true;
     {
         std::lock_guard<std::mutex> lock(m_mutexQueueTexturesUpload);
         m_condTexturesUpload.notify_all();
     }
     JoinLoaderThreads();
     // Kinds that are not loading keep their queued records for the next load.
-    auto clear = [](std::atomic<bool>& bLoading, std::mutex& mutexQueue, auto& queue) {
+    auto clear = [](std::atomic<bool>& bLoading, std::mutex& mutexQueue, auto& queue, CQueuedKeys& keys) {
         std::lock_guard<std::mutex> lock(mutexQueue);
-        if (bLoading.exchange(false))
+        if (bLoading.exchange(false)) {
             queue.clear();
+            keys.Clear();
+        }
     };
     if (m_bTexturesLoading) {
         std::lock_guard<std::mutex> lock(m_mutexQueueTexturesUpload);
         m_queueTexturesUpload.clear();
     }
-    clear(m_bTexturesLoading, m_mutexQueueTexturesLoad, m_queueTexturesLoad);
-    clear(m_bSoundsLoading, m_mutexQueueSounds, m_queueSounds);
-    clear(m_bBitmapsLoading, m_mutexQueueBitmaps, m_queueBitmaps);
-    clear(m_bTTFontsLoading, m_mutexQueueTTFonts, m_queueTTFonts);
-    clear(m_bMemoryFilesLoading, m_mutexQueueMemoryFiles, m_queueMemoryFiles);
-    KtvResetEvent(m_pAbortEvent);
+    clear(m_bTexturesLoading, m_mutexQueueTexturesLoad, m_queueTexturesLoad, m_keysTexturesLoad);
+    clear(m_bSoundsLoading, m_mutexQueueSounds, m_queueSounds, m_keysSounds);
+    clear(m_bBitmapsLoading, m_mutexQueueBitmaps, m_queueBitmaps, m_keysBitmaps);
+    clear(m_bTTFontsLoading, m_mutexQueueTTFonts, m_queueTTFonts, m_keysTTFonts);
+    clear(m_bMemoryFilesLoading, m_mutexQueueMemoryFiles, m_queueMemoryFiles, m_keysMemoryFiles);
+    m_bAbortRequested = false;
     NotifyTransactionEnd(ZRM_ASSETS_LOAD_CANCELED, CEvent::EVENT_CANCELED);
 }
 
@@ -170,7 +157,8 @@ void CAssetsManager::OnDestroyVideoDriver(IEvent* pEvent)
 {
     Abort();
     // Every texture goes now, whatever transaction is open, while the driver can still take its garbage.
-    RemoveAll();
+    DiscardDelayedRemovals();
+    RemoveAllResources(true);
     if (CEventDispatcher* pTarget = pEvent ? pEvent->GetTarget() : nullptr)
         pTarget->RemoveEventListener(m_spDestroyListener);
     m_pVideoDriver = nullptr;
@@ -197,7 +185,17 @@ bool CAssetsManager::AddTexture(const TKtvString<char>& strID, const std::shared
 
 int CAssetsManager::RemoveAll()
 {
+    if (IsInProgress() || HasOpenTransaction())
+        return 0;
+    DiscardDelayedRemovals();
     return RemoveAllResources(true);
+}
+
+void CAssetsManager::DiscardDelayedRemovals()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexDelayedRemove);
+    m_spDelayedRemoveCall.reset();
+    m_vecDelayedRemoveItems.clear();
 }
 
 int CAssetsManager::RemoveAllResources(bool bHandToDriver)
@@ -212,6 +210,12 @@ int CAssetsManager::RemoveAllResources(bool bHandToDriver)
             ++nRemoved;
         }
         m_mapTextures.clear();
+        for (auto& [strKey, entry] : m_mapTextureAtlases) {
+            if (entry.first && entry.first->GetAtlasTexture())
+                m_vecGarbageTextures.push_back(entry.first->GetAtlasTexture());
+            ++nRemoved;
+        }
+        m_mapTextureAtlases.clear();
         m_mapTextureIDToFile.clear();
         m_mapTextureFileToID.clear();
         m_mapTextureGroups.clear();
@@ -227,6 +231,15 @@ int CAssetsManager::RemoveAllResources(bool bHandToDriver)
         groups.clear();
         fileToID.clear();
     };
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexTTFonts);
+        nRemoved += static_cast<int>(m_mapTTFonts.size());
+        m_mapTTFonts.clear();
+        m_mapTTFontIDToFile.clear();
+        m_mapTTFontFileToGroup.clear();
+        m_mapTTFontGroups.clear();
+        m_mapTTFontFileToID.clear();
+    }
     clearKind(m_mutexSounds, m_mapSounds, m_mapSoundIDToFile, m_mapSoundFileToGroup, m_mapSoundGroups,
               m_mapSoundFileToID);
     clearKind(m_mutexBitmaps, m_mapBitmaps, m_mapBitmapIDToFile, m_mapBitmapFileToGroup, m_mapBitmapGroups,

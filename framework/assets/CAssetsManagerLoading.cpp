@@ -6,7 +6,6 @@
 #include "framework/assets/CAssetsManager.h"
 #include "framework/events/CEvent.h"
 #include "framework/render/IVideoDriver.h"
-#include "shared/sync/KtvSyncEvent.h"
 
 #include <system_error>
 
@@ -28,21 +27,16 @@ void Join(std::thread& thread)
     }
 }
 
-bool IsSignalled(KtvEventT* pEvent)
-{
-    return pEvent && KtvWaitForSingleEvent(pEvent, 0) == 0;
-}
-
 } // namespace
 
 bool CAssetsManager::IsAborting() const
 {
-    return IsSignalled(m_pAbortEvent);
+    return m_bAbortRequested;
 }
 
 bool CAssetsManager::IsPausing() const
 {
-    return IsSignalled(m_pPauseEvent);
+    return m_bPauseRequested;
 }
 
 int64_t CAssetsManager::CurrentTransaction()
@@ -76,13 +70,28 @@ void CAssetsManager::ThreadFnNotitications()
 {
     for (;;) {
         std::deque<std::pair<TKtvString<char>, int64_t>> queueTaken;
+        bool bRemoveItems = false;
         {
             std::unique_lock<std::mutex> lock(m_mutexNotifications);
-            m_condNotifications.wait(lock, [this] { return m_bNotificationsQuit || !m_queueNotifications.empty(); });
-            if (m_bNotificationsQuit)
+            m_condNotifications.wait(lock, [this] {
+                return m_bNotificationsQuit || !m_queueNotifications.empty() || m_bRemoveItemsRequested;
+            });
+            if (m_bNotificationsQuit) {
+                m_bNotificationThreadRunning = false;
+                // A removal run asked of a thread that is going is scheduled again rather than lost.
+                if (std::exchange(m_bRemoveItemsRequested, false)) {
+                    lock.unlock();
+                    std::lock_guard<std::recursive_mutex> pending(m_mutexDelayedRemove);
+                    if (!m_vecDelayedRemoveItems.empty())
+                        StartItemRemoveDelayCall();
+                }
                 return;
+            }
             queueTaken.swap(m_queueNotifications);
+            bRemoveItems = std::exchange(m_bRemoveItemsRequested, false);
         }
+        if (bRemoveItems)
+            ProceedQueueItemRemove();
         // Announced outside the lock: listeners may start the next load, whose threads post here.
         for (const auto& [strName, llTransaction] : queueTaken) {
             if (strName == CEvent::EVENT_COMPLETE && !IsInProgress())
@@ -107,7 +116,7 @@ namespace {
 
 // The loop of a single-stage kind: one record at a time until the queue is empty, an abort or a pause.
 template <typename Record, typename Step>
-void RunSingleStage(CAssetsManager& manager, std::mutex& mutexQueue, std::deque<Record>& queue,
+void RunSingleStage(CAssetsManager& manager, std::mutex& mutexQueue, std::deque<Record>& queue, CQueuedKeys& keys,
                     std::atomic<bool>& bLoading, bool (CAssetsManager::*isAborting)() const,
                     bool (CAssetsManager::*isPausing)() const, Step step, bool& bFinished)
 {
@@ -124,6 +133,7 @@ void RunSingleStage(CAssetsManager& manager, std::mutex& mutexQueue, std::deque<
                 break;
             record = std::move(queue.front());
             queue.pop_front();
+            keys.Remove(CQueuedKeys::KeyOf(record));
         }
         step(&record);
     }
@@ -133,9 +143,9 @@ void RunSingleStage(CAssetsManager& manager, std::mutex& mutexQueue, std::deque<
 
 } // namespace
 
-#define KTV_SINGLE_STAGE(Queue, Mutex, Flag, Call)                                                                   \
+#define KTV_SINGLE_STAGE(Queue, Keys, Mutex, Flag, Call)                                                             \
     bool bFinished = false;                                                                                          \
-    RunSingleStage(*this, Mutex, Queue, Flag, &CAssetsManager::IsAborting, &CAssetsManager::IsPausing,               \
+    RunSingleStage(*this, Mutex, Queue, Keys, Flag, &CAssetsManager::IsAborting, &CAssetsManager::IsPausing,               \
                    [this](auto* pRecord) { Call; }, bFinished);                                                      \
     if (bFinished)                                                                                                   \
         PostNotification(CEvent::EVENT_COMPLETE);                                                                    \
@@ -144,22 +154,22 @@ void RunSingleStage(CAssetsManager& manager, std::mutex& mutexQueue, std::deque<
 
 void CAssetsManager::ThreadFnLoadSoundFiles()
 {
-    KTV_SINGLE_STAGE(m_queueSounds, m_mutexQueueSounds, m_bSoundsLoading, LoadSoundFile(pRecord))
+    KTV_SINGLE_STAGE(m_queueSounds, m_keysSounds, m_mutexQueueSounds, m_bSoundsLoading, LoadSoundFile(pRecord))
 }
 
 void CAssetsManager::ThreadFnLoadBitmapFiles()
 {
-    KTV_SINGLE_STAGE(m_queueBitmaps, m_mutexQueueBitmaps, m_bBitmapsLoading, LoadBitmapFileForBitmap(pRecord))
+    KTV_SINGLE_STAGE(m_queueBitmaps, m_keysBitmaps, m_mutexQueueBitmaps, m_bBitmapsLoading, LoadBitmapFileForBitmap(pRecord))
 }
 
 void CAssetsManager::ThreadFnLoadTTFontsFiles()
 {
-    KTV_SINGLE_STAGE(m_queueTTFonts, m_mutexQueueTTFonts, m_bTTFontsLoading, LoadTTFontFile(pRecord, true))
+    KTV_SINGLE_STAGE(m_queueTTFonts, m_keysTTFonts, m_mutexQueueTTFonts, m_bTTFontsLoading, LoadTTFontFile(pRecord, true))
 }
 
 void CAssetsManager::ThreadFnLoadMemoryFilesQueue()
 {
-    KTV_SINGLE_STAGE(m_queueMemoryFiles, m_mutexQueueMemoryFiles, m_bMemoryFilesLoading,
+    KTV_SINGLE_STAGE(m_queueMemoryFiles, m_keysMemoryFiles, m_mutexQueueMemoryFiles, m_bMemoryFilesLoading,
                      LoadMemoryFileByQueueRecord(pRecord))
 }
 
@@ -175,6 +185,7 @@ void CAssetsManager::ThreadFnLoadTextureFiles()
                 break;
             record = std::move(m_queueTexturesLoad.front());
             m_queueTexturesLoad.pop_front();
+            m_keysTexturesLoad.Remove(CQueuedKeys::KeyOf(record));
         }
         LoadBitmapFromFileForTexture(&record);
     }
@@ -225,8 +236,13 @@ void CAssetsManager::JoinLoaderThreads()
 
 void CAssetsManager::StartLoaderThreads()
 {
-    if (!m_pThreadNotifications.joinable())
+    if (!m_pThreadNotifications.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutexNotifications);
+            m_bNotificationThreadRunning = true;
+        }
         m_pThreadNotifications = std::thread(&CAssetsManager::ThreadFnNotitications, this);
+    }
     Join(m_pThreadLoadTextures);
     Join(m_pThreadUploadTextures);
     if (m_bTexturesLoading) {
@@ -261,7 +277,7 @@ void CAssetsManager::PauseActivities()
 {
     if (!IsInProgress() && CurrentTransaction() == 0)
         return;
-    KtvSetEvent(m_pPauseEvent);
+    m_bPauseRequested = true;
     {
         std::lock_guard<std::mutex> lock(m_mutexQueueTexturesUpload);
         m_condTexturesUpload.notify_all();
@@ -273,6 +289,14 @@ void CAssetsManager::PauseActivities()
 
 void CAssetsManager::ResumeActivities()
 {
+    // Pending removals are scheduled again whether or not a load was paused.
+    bool bPendingRemovals = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexDelayedRemove);
+        bPendingRemovals = !m_vecDelayedRemoveItems.empty();
+    }
+    if (bPendingRemovals)
+        StartItemRemoveDelayCall();
     // Without a pause in force the threads are running: restarting them would mean waiting for them here.
     if (!IsPausing())
         return;
@@ -280,7 +304,7 @@ void CAssetsManager::ResumeActivities()
         return;
     std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
     JoinLoaderThreads();
-    KtvResetEvent(m_pPauseEvent);
+    m_bPauseRequested = false;
     StopNotificationThread();
     if (m_bNonThreadedMode)
         return;
@@ -289,21 +313,23 @@ void CAssetsManager::ResumeActivities()
 
 bool CAssetsManager::StepOneRecord()
 {
-    auto takeOne = [](std::mutex& mutexQueue, auto& queue, auto& record) {
+    auto takeOne = [](std::mutex& mutexQueue, auto& queue, CQueuedKeys* pKeys, auto& record) {
         std::lock_guard<std::mutex> lock(mutexQueue);
         if (queue.empty())
             return false;
         record = std::move(queue.front());
         queue.pop_front();
+        if (pKeys)
+            pKeys->Remove(CQueuedKeys::KeyOf(record));
         return true;
     };
     if (m_bTexturesLoading) {
         STextureQueueData record;
-        if (takeOne(m_mutexQueueTexturesLoad, m_queueTexturesLoad, record)) {
+        if (takeOne(m_mutexQueueTexturesLoad, m_queueTexturesLoad, &m_keysTexturesLoad, record)) {
             LoadBitmapFromFileForTexture(&record);
             return true;
         }
-        if (takeOne(m_mutexQueueTexturesUpload, m_queueTexturesUpload, record)) {
+        if (takeOne(m_mutexQueueTexturesUpload, m_queueTexturesUpload, nullptr, record)) {
             m_pVideoDriver->MakeVideoDriverCurrent();
             UploadBitmapToGPU(&record);
             FlushGarbageTextures();
@@ -315,7 +341,7 @@ bool CAssetsManager::StepOneRecord()
     }
     if (m_bSoundsLoading) {
         SSoundQueueData record;
-        if (takeOne(m_mutexQueueSounds, m_queueSounds, record))
+        if (takeOne(m_mutexQueueSounds, m_queueSounds, &m_keysSounds, record))
             LoadSoundFile(&record);
         else
             m_bSoundsLoading = false;
@@ -323,7 +349,7 @@ bool CAssetsManager::StepOneRecord()
     }
     if (m_bBitmapsLoading) {
         SBitmapQueueData record;
-        if (takeOne(m_mutexQueueBitmaps, m_queueBitmaps, record))
+        if (takeOne(m_mutexQueueBitmaps, m_queueBitmaps, &m_keysBitmaps, record))
             LoadBitmapFileForBitmap(&record);
         else
             m_bBitmapsLoading = false;
@@ -331,7 +357,7 @@ bool CAssetsManager::StepOneRecord()
     }
     if (m_bTTFontsLoading) {
         STTFontQueueData record;
-        if (takeOne(m_mutexQueueTTFonts, m_queueTTFonts, record))
+        if (takeOne(m_mutexQueueTTFonts, m_queueTTFonts, &m_keysTTFonts, record))
             LoadTTFontFile(&record, true);
         else
             m_bTTFontsLoading = false;
@@ -339,7 +365,7 @@ bool CAssetsManager::StepOneRecord()
     }
     if (m_bMemoryFilesLoading) {
         SMemoryFileQueueData record;
-        if (takeOne(m_mutexQueueMemoryFiles, m_queueMemoryFiles, record))
+        if (takeOne(m_mutexQueueMemoryFiles, m_queueMemoryFiles, &m_keysMemoryFiles, record))
             LoadMemoryFileByQueueRecord(&record);
         else
             m_bMemoryFilesLoading = false;

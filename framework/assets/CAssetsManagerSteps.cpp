@@ -298,11 +298,16 @@ std::shared_ptr<CTextureAtlas> CAssetsManager::GetTextureAtlas(const TKtvString<
     return ByID(m_mapTextureAtlases, m_mapTextureIDToFile, strID);
 }
 
-std::shared_ptr<CTTFont> CAssetsManager::GetTTFont(const TKtvString<char>& strID, bool)
+std::shared_ptr<CTTFont> CAssetsManager::GetTTFont(const TKtvString<char>& strID, bool bSubstitute)
 {
     if (strID.empty())
         return {};
     std::lock_guard<std::recursive_mutex> lock(m_mutexTTFonts);
+    if (bSubstitute) {
+        // A substitute that is not loaded gives no font rather than the font it replaces.
+        if (const auto it = m_mapFontSubstitutions.find(strID); it != m_mapFontSubstitutions.end())
+            return ByID(m_mapTTFonts, m_mapTTFontIDToFile, it->second);
+    }
     return ByID(m_mapTTFonts, m_mapTTFontIDToFile, strID);
 }
 

@@ -62,6 +62,13 @@ public:
     int32_t TextureUses(const String& strKey) { return m_mapTextures[strKey].second; }
     bool HasMipmaps(const String& strKey) { return m_mapTextures.count(strKey) != 0; }
     int64_t Transaction() { return CurrentTransaction(); }
+    // Polls the pause and abort state as a busy loader would, so that other pollers meet a contended state.
+    bool PollStop() { return IsPausing() || IsAborting(); }
+    size_t TexturesRegistered()
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexTextures);
+        return m_mapTextures.size();
+    }
 
 protected:
     void WriteToExternalLog(const char* pszText) override
@@ -314,6 +321,42 @@ TEST_F(AssetsManagerLoadTest, PauseStopsTheLoadAndResumeCompletesIt)
     EXPECT_EQ(seen[0], std::make_pair(static_cast<int>(libzarn::ZRM_ASSETS_LOAD_COMPLETED), llID));
     for (int i = 0; i < 20; ++i)
         EXPECT_NE(m_manager.GetTexture("p" + std::to_string(i)), nullptr) << i;
+}
+
+// Pollers of the pause meet each other: none may take a contended pause for "running". Paused before the start,
+// the load neither uploads nor ends until the resume, and then completes once.
+TEST_F(AssetsManagerLoadTest, APausedLoadStaysPausedWhileOthersPollThePause)
+{
+    const size_t nBefore = m_manager.TexturesRegistered();
+    for (int nRound = 0; nRound < 20; ++nRound) {
+        const int64_t llID = Start();
+        for (int i = 0; i < 4; ++i)
+            ASSERT_EQ(m_manager.EnqueueTexture(llID, Png("q" + std::to_string(nRound) + "_" + std::to_string(i) +
+                                                             ".png"),
+                                               "", "", true, false, false),
+                      CAssetsManager::AR_QUEUED);
+        m_manager.PauseActivities();
+        std::atomic<bool> bStop{false};
+        std::vector<std::thread> pollers;
+        for (int t = 0; t < 3; ++t)
+            pollers.emplace_back([&] {
+                while (!bStop)
+                    m_manager.PollStop();
+            });
+        ASSERT_EQ(m_manager.LoadQueue(llID, {}), CAssetsManager::AR_QUEUED);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(m_manager.IsInProgress()) << "round " << nRound;
+        EXPECT_EQ(m_manager.TexturesRegistered(), nBefore + 4 * static_cast<size_t>(nRound))
+            << "nothing is loaded while paused, round " << nRound;
+        m_manager.ResumeActivities();
+        const auto seen = WaitForEnd();
+        bStop = true;
+        for (std::thread& poller : pollers)
+            poller.join();
+        ASSERT_EQ(seen.size(), 1u) << "round " << nRound;
+        EXPECT_EQ(seen[0], std::make_pair(static_cast<int>(libzarn::ZRM_ASSETS_LOAD_COMPLETED), llID));
+        ASSERT_EQ(m_manager.TexturesRegistered(), nBefore + 4 * static_cast<size_t>(nRound + 1)) << nRound;
+    }
 }
 
 TEST_F(AssetsManagerLoadTest, AListenerMayStartTheNextLoadOnCompletion)
