@@ -317,6 +317,8 @@ void CTextField::SetFont(const TKtvString<char>& name)
             return;
         m_spFont = std::move(font);
         m_strFontName = name;
+        if (assets)
+            ListenForFontSubstitutions(*assets);
         ReLayout(true);
     } else {
         m_strFontName.clear();
@@ -701,6 +703,20 @@ void CTextField::OnLangLocalizerLanguageLoaded(IEvent* event)
         SetText(localizer->GetText(m_strLabel, false));
 }
 
+void CTextField::ListenForFontSubstitutions(CAssetsManager& assets)
+{
+    if (m_spFontSubstitutionListener)
+        return;
+    std::weak_ptr<CDisplayObject> weakSelf = weak_from_this();
+    m_spFontSubstitutionListener =
+        CEventListener::Create(CAssetsManager::EVENT_FONT_SUBSTITUTION_CHANGED, [weakSelf](IEvent* event) {
+            if (std::shared_ptr<CDisplayObject> self = weakSelf.lock())
+                static_cast<CTextField*>(self.get())->OnFontSubstitutionChanged(event);
+        });
+    if (m_spFontSubstitutionListener)
+        assets.AddEventListener(m_spFontSubstitutionListener);
+}
+
 void CTextField::OnFontSubstitutionChanged(IEvent* event)
 {
     if (m_strFontName.empty())
@@ -710,9 +726,16 @@ void CTextField::OnFontSubstitutionChanged(IEvent* event)
         if (name && m_strFontName != name)
             return;
     }
-    if (!Resolver())
-        return;
-    std::shared_ptr<ITTFont> font = Resolver()(m_strFontName);
+    std::shared_ptr<ITTFont> font;
+    if (Resolver()) {
+        font = Resolver()(m_strFontName);
+    } else {
+        IWindowsHost* host = IWindowsHost::Get();
+        CAssetsManager* assets = host ? host->GetSharedAssetsManager() : nullptr;
+        if (!assets)
+            return;
+        font = assets->GetTTFont(m_strFontName, true);
+    }
     if (font == m_spFont)
         return;
     CStageLockScope lock(m_pStage);

@@ -15,6 +15,7 @@
 
 namespace libzarn {
 
+class CAssetsManager;
 class CEventListener;
 class IBitmap;
 class ITexture;
@@ -147,6 +148,8 @@ private:
     };
 
     bool IsUnderLayout();
+    // Subscribes, once per field, to the assets manager's font-substitution changes.
+    void ListenForFontSubstitutions(CAssetsManager& assets);
     // Requests a layout under layout, otherwise renders at once; with content, also marks the content changed.
     void ReLayout(bool content);
     void ParseSizeString(const TKtvString<char>& text, SSize& size) const;
@@ -223,6 +226,8 @@ private:
     TSize<int> m_sizeMagicTarget;
     bool m_bScaledTextureActive = false;
     std::shared_ptr<CEventListener> m_spTextLanguageListener;
+    // Held here only: the assets manager keeps its listeners weakly, so the subscription ends with the field.
+    std::shared_ptr<CEventListener> m_spFontSubstitutionListener;
     std::recursive_mutex m_mtxDraw;
 };
 

@@ -1,6 +1,7 @@
 // A text field drawn with a real face (DejaVuSans of fonts-dejavu-core) through the headless Metal driver and read
 // back: its glyphs appear in its colour inside its rectangle and nowhere else, coloured parts keep their own
-// colours, an emptied text leaves nothing on the next frame, and a font loaded by the assets manager draws.
+// colours, an emptied text leaves nothing on the next frame, and a font loaded by the assets manager draws and
+// follows the manager's font substitutions.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -163,6 +164,47 @@ TEST_F(TextFieldRenderTest, AFontLoadedByTheAssetsManagerDraws)
 
     field->SetFont("unknown");
     EXPECT_EQ(Count(Frame()).red, 0) << "a name the manager does not hold leaves no font";
+    assets.RemoveAll();
+}
+
+TEST_F(TextFieldRenderTest, AShownFieldFollowsTheManagersFontSubstitutions)
+{
+    CTextField::SetFontResolver({});
+    CAssetsHost host;
+    libzarn::CAssetsManager assets;
+    ASSERT_TRUE(assets.Init(&m_driver));
+    ASSERT_TRUE(assets.SetNonThreadedMode(true));
+    host.m_pAssets = &assets;
+    int64_t llID = 0;
+    ASSERT_EQ(assets.StartTransaction(llID), libzarn::CAssetsManager::AR_OK);
+    const std::string dir = KTV_DEJAVU_FONT_DIR;
+    ASSERT_EQ(assets.EnqueueTTFont(llID, dir + "/DejaVuSans.ttf", "sans", "", true),
+              libzarn::CAssetsManager::AR_QUEUED);
+    ASSERT_EQ(assets.EnqueueTTFont(llID, dir + "/DejaVuSans-Bold.ttf", "bold", "", true),
+              libzarn::CAssetsManager::AR_QUEUED);
+    ASSERT_EQ(assets.LoadQueue(llID, {}), libzarn::CAssetsManager::AR_QUEUED);
+    for (int i = 0; i < 40 && assets.IsActiveTransaction(llID); ++i)
+        assets.OnNextFrameEvent(nullptr);
+    const auto sans = assets.GetTTFont("sans", false);
+    const auto bold = assets.GetTTFont("bold", false);
+    ASSERT_TRUE(sans && bold);
+
+    auto field = AddField("HH");
+    field->SetFont("sans");
+    field->SetFontColor(SColor(0xFFFF0000u));
+    ASSERT_EQ(field->GetFontObject(), sans);
+    const int regular = Count(Frame()).red;
+
+    ASSERT_TRUE(assets.AddFontSubstitution("sans", "bold"));
+    EXPECT_EQ(field->GetFontObject(), bold) << "the substitute replaces the shown font";
+    EXPECT_EQ(field->GetFont(), "sans") << "the field keeps the name it was given";
+    EXPECT_GT(Count(Frame()).red, regular) << "bold strokes cover more pixels";
+
+    ASSERT_TRUE(assets.AddFontSubstitution("other", "bold"));
+    EXPECT_EQ(field->GetFontObject(), bold) << "another font's substitution changes nothing";
+    ASSERT_TRUE(assets.RemoveFontSubstitution("sans"));
+    EXPECT_EQ(field->GetFontObject(), sans);
+    EXPECT_EQ(Count(Frame()).red, regular);
     assets.RemoveAll();
 }
 
