@@ -13,6 +13,7 @@ struct SRegistry {
     std::weak_ptr<ktvpokerlib::CXmppConnectionManager> wpManager;
     std::shared_ptr<CKtvPokerLibApplicationFactory::ServiceQuery> spQuery;
     std::weak_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> wpFormatter;
+    std::shared_ptr<std::function<void()>> spInactivityReset;
 };
 
 SRegistry& Registry()
@@ -97,4 +98,25 @@ void CKtvPokerLibApplicationFactory::Reset()
     registry.spQuery.reset();
     registry.wpManager.reset();
     registry.wpFormatter.reset();
+    registry.spInactivityReset.reset();
+}
+
+void CKtvPokerLibApplicationFactory::ResetInactivityTimeout()
+{
+    std::shared_ptr<std::function<void()>> spReset;
+    {
+        SRegistry& registry = Registry();
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        spReset = registry.spInactivityReset;
+    }
+    if (spReset)
+        (*spReset)();
+}
+
+void CKtvPokerLibApplicationFactory::SetInactivityTimeoutReset(std::function<void()> fnReset)
+{
+    auto spReset = fnReset ? std::make_shared<std::function<void()>>(std::move(fnReset)) : nullptr;
+    SRegistry& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.spInactivityReset = std::move(spReset);
 }

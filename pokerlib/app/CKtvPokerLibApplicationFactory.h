@@ -30,6 +30,9 @@ public:
     // The currency formatter the poker manager owns (held weakly here), or null.
     static std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> GetPokerCurrencyFormatter();
     static void SetPokerCurrencyFormatter(const std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter>& spFormatter);
+    // Restarts the idle-logout timer through the function the application registered; nothing without one.
+    static void ResetInactivityTimeout();
+    static void SetInactivityTimeoutReset(std::function<void()> fnReset);
     // Forgets every registration (tests, and the application's shut-down).
     static void Reset();
 

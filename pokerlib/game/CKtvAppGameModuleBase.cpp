@@ -1,0 +1,357 @@
+// The game-module base: construction, initialisation and destruction, message routing, the stages, the designed
+// viewport and the asset lists. The modal queue and the orientation changes are in CKtvAppGameModuleBaseModal.cpp.
+
+#include "pokerlib/game/CKtvAppGameModuleBase.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "framework/app/CBoss.h"
+#include "framework/app/CDevice.h"
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/CDisplayObject.h"
+#include "framework/events/CEvent.h"
+#include "framework/events/CEventListener.h"
+#include "framework/stage/CStage.h"
+#include "framework/window/CWindowsManager.h"
+#include "framework/window/IWindow.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
+#include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
+#include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
+
+namespace ktvpokerlib {
+
+namespace {
+
+// [a, b] with two positive numbers: true and a / b and b / a; anything else is ignored.
+bool ReadAspectPair(const CKtvVariant* pValue, float& fRatio, float& fInverse)
+{
+    if (!pValue || pValue->GetType() != CKtvVariant::Type::VECTOR || pValue->GetSize() != 2)
+        return false;
+    const CKtvVariant* pA = pValue->VectorAt(0);
+    const CKtvVariant* pB = pValue->VectorAt(1);
+    auto isNumber = [](const CKtvVariant* p) {
+        const auto t = p ? static_cast<int>(p->GetType()) : 0;
+        return t >= static_cast<int>(CKtvVariant::Type::BYTE) && t <= static_cast<int>(CKtvVariant::Type::DOUBLE);
+    };
+    if (!isNumber(pA) || !isNumber(pB))
+        return false;
+    const float a = pA->AsFloat();
+    const float b = pB->AsFloat();
+    if (!(a > 0.0f) || !(b > 0.0f) || !std::isfinite(a / b) || !std::isfinite(b / a) || a / b <= 0.0f || b / a <= 0.0f)
+        return false;
+    fRatio = a / b;
+    fInverse = b / a;
+    return true;
+}
+
+// Truncation of a single-precision size that saturates to the int range.
+int32_t TruncToInt(float f)
+{
+    if (!(f > -2147483648.0f))
+        return f != f ? 0 : INT32_MIN;
+    if (f >= 2147483648.0f)
+        return INT32_MAX;
+    return static_cast<int32_t>(f);
+}
+
+} // namespace
+
+CKtvAppGameModuleBase::CKtvAppGameModuleBase()
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    if (pBoss) {
+        m_pAssetsManager = pBoss->GetSharedAssetsManager();
+        m_pLangLocalizer = pBoss->GetLangLocalizer(nullptr);
+        if (libzarn::CWindowsManager* pWindows = pBoss->GetWindowsManager())
+            m_pRootWindow = pWindows->GetRootWindow();
+    }
+    void* pService = nullptr;
+    if (CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerJurisdictionService::IID, &pService))
+        m_pJurisdictionService = static_cast<IKtvPokerJurisdictionService*>(pService);
+    m_pAppDB = CKtvPokerLibApplicationFactory::GetAppDatabase();
+    if (libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance())
+        m_eDeviceOrientation = pDevice->GetDeviceOrientation();
+}
+
+CKtvAppGameModuleBase::~CKtvAppGameModuleBase()
+{
+    {
+        // Every queued result function is freed uncalled, the one on show included.
+        std::lock_guard<std::recursive_mutex> lock(m_mutexModalMessageBoxes);
+        for (auto& entry : m_dequeModalMessageBoxes)
+            delete entry.pResultFunc;
+        m_dequeModalMessageBoxes.clear();
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
+        m_vecMessageHandlerUIElements.clear();
+    }
+    m_vecCommonUIViews.clear();
+    if (m_pSecondaryStage) {
+        if (libzarn::IWindow* pWindow = m_pSecondaryStage->GetWindowDevice())
+            pWindow->RemoveStage(m_pSecondaryStage);
+        m_pSecondaryStage = nullptr;
+    }
+    if (m_pMainStage) {
+        m_pMainStage->Lock();
+        m_pMainStage->RemoveChildren(0, -1, false);
+        m_pMainStage->Unlock();
+        m_pMainStage = nullptr;
+    }
+}
+
+bool CKtvAppGameModuleBase::QueryInterface(const char* pszIID, void** ppOut)
+{
+    if (!pszIID || !ppOut)
+        return false;
+    const TKtvString<char> strIID(pszIID);
+    if (strIID == libzarn::ILibZarneloUnknown::IID) {
+        *ppOut = static_cast<libzarn::ILibZarneloUnknown*>(this);
+        return true;
+    }
+    if (strIID == libzarn::IGameModule::IID) {
+        *ppOut = static_cast<libzarn::IGameModule*>(this);
+        return true;
+    }
+    return false;
+}
+
+bool CKtvAppGameModuleBase::Initialize(libzarn::CStage* pStage, void* pData)
+{
+    if (!pStage)
+        return false;
+    m_pMainStage = pStage;
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    m_spAppPauseListener = libzarn::CEventListener::Create(
+        libzarn::CEvent::EVENT_APP_PAUSE, [this](libzarn::IEvent* pEvent) { OnAppPauseEventHandler(pEvent); });
+    m_spAppResumeListener = libzarn::CEventListener::Create(
+        libzarn::CEvent::EVENT_APP_RESUME, [this](libzarn::IEvent* pEvent) { OnAppResumeEventHandler(pEvent); });
+    if (pBoss) {
+        pBoss->AddEventListener(m_spAppPauseListener);
+        pBoss->AddEventListener(m_spAppResumeListener);
+    }
+    if (pData)
+        m_nGameModuleId = *static_cast<const int64_t*>(pData);
+    libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance();
+    m_eDeviceType = pDevice ? pDevice->GetDeviceType() : 0;
+    if (m_eDeviceType == 0)
+        return false;
+    if (libzarn::IWindow* pWindow = pStage->GetWindowDevice()) {
+        m_pSecondaryStage = dynamic_cast<libzarn::CStage*>(pWindow->CreateWindowStage());
+        if (m_pSecondaryStage) {
+            m_pSecondaryStage->Lock();
+            m_pSecondaryStage->SetInUse(true);
+            m_pSecondaryStage->SetVisible(false);
+            m_pSecondaryStage->Unlock();
+        }
+    }
+    if (auto spTimer = libzarn::CDisplayObject::Create()) {
+        pStage->Lock();
+        pStage->AddChild(spTimer, false);
+        pStage->Unlock();
+        m_pTimerObject = spTimer.get();
+    }
+    return true;
+}
+
+bool CKtvAppGameModuleBase::CanDestroy()
+{
+    return true;
+}
+
+void CKtvAppGameModuleBase::GetModuleStages(std::vector<libzarn::CStage*>& vecStages)
+{
+    vecStages.push_back(m_pMainStage);
+    if (m_pSecondaryStage)
+        vecStages.push_back(m_pSecondaryStage);
+}
+
+libzarn::CStage* CKtvAppGameModuleBase::GetValidGameModuleMainStage()
+{
+    if (m_eDeviceOrientation == ORIENTATION_PORTRAIT && m_pSecondaryStage)
+        return m_pSecondaryStage;
+    return m_pMainStage;
+}
+
+libzarn::CStage* CKtvAppGameModuleBase::CurrentOrientationStage() const
+{
+    if (m_eDeviceOrientation == libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE || !m_pSecondaryStage)
+        return m_pMainStage;
+    return m_pSecondaryStage;
+}
+
+bool CKtvAppGameModuleBase::IsValidStageInFrameworkMessageForHandling(libzarn::IDisplayObject* pSender)
+{
+    if (!pSender)
+        return true;
+    libzarn::IStage* pStage = pSender->GetStage();
+    if (!pStage)
+        return true;
+    return pStage == static_cast<libzarn::IStage*>(m_pMainStage) ||
+           (m_pSecondaryStage && pStage == static_cast<libzarn::IStage*>(m_pSecondaryStage));
+}
+
+int CKtvAppGameModuleBase::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
+{
+    if (!IsValidStageInFrameworkMessageForHandling(pSender))
+        return -1;
+    if (pSender) {
+        m_oneTouchCloseLayer.CheckOneTouchCloseLayerItemForTouchMessage(pSender, nMessageId);
+        if (nMessageId == ZRM_KTVPOKERLIB_MODAL_MESSAGE_BOX_CLOSED) {
+            CheckShowMessageBoxQueue();
+            return 0;
+        }
+        if (nMessageId == ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX) {
+            SModalMessageBoxShowData data;
+            if (const CKtvVariant* p = payload.GetType() == CKtvVariant::Type::MAP ? &payload : nullptr) {
+                if (const CKtvVariant* pText = p->GetFromMap("text"))
+                    data.strText = pText->AsString();
+                if (const CKtvVariant* pFooter = p->GetFromMap("textFooter"))
+                    data.strTextFooter = pFooter->AsString();
+                if (const CKtvVariant* pButtons = p->GetFromMap("buttons"))
+                    data.nButtons = pButtons->AsInt();
+                if (const CKtvVariant* pParam = p->GetFromMap("userParam"))
+                    data.varUserParam.CopyFrom(*pParam);
+                const CKtvVariant* pFunc = p->GetFromMap("resultFunc");
+                if (pFunc && pFunc->GetType() == CKtvVariant::Type::VOID_P)
+                    data.pResultFunc =
+                        static_cast<IKtvPokerAppOneWindowModeManager::ModalResultFunction*>(pFunc->AsVoidP());
+            }
+            ShowAppModalMessageBox(data);
+            return 0;
+        }
+        if (nMessageId == libzarn::ZRM_LCLICK)
+            CKtvPokerLibApplicationFactory::ResetInactivityTimeout();
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
+    const size_t nCount = m_vecMessageHandlerUIElements.size();
+    for (size_t i = 0; i < nCount; ++i) {
+        // Copied: a handler may register another one, which reallocates the list.
+        std::shared_ptr<libzarn::IWindowMessageCallback> spHandler = m_vecMessageHandlerUIElements[i].lock();
+        if (spHandler && spHandler->OnMessage(pSender, nMessageId, payload) == 0)
+            break;
+    }
+    return -1;
+}
+
+void CKtvAppGameModuleBase::SetOneTouchLayerActiveUIComponent(IKtvOneTouchCloseLayerUIItem* pItem)
+{
+    m_oneTouchCloseLayer.SetShownOneTouchCloseLayerItem(pItem, nullptr);
+}
+
+void CKtvAppGameModuleBase::OnAppResumeEventHandler(libzarn::IEvent*) {}
+
+bool CKtvAppGameModuleBase::RegisterMessageHandlerUIElement(
+    const std::shared_ptr<libzarn::IWindowMessageCallback>& spHandler)
+{
+    if (!spHandler)
+        return false;
+    std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
+    m_vecMessageHandlerUIElements.push_back(spHandler);
+    return true;
+}
+
+bool CKtvAppGameModuleBase::RegisterCommonUIView(const std::shared_ptr<IKtvAppCommonUIView>& spView)
+{
+    if (!spView)
+        return false;
+    libzarn::CStage* pStage = CurrentOrientationStage();
+    if (pStage)
+        pStage->Lock();
+    m_vecCommonUIViews.push_back(spView);
+    if (pStage)
+        pStage->Unlock();
+    return true;
+}
+
+bool CKtvAppGameModuleBase::ReadDesignedVariablesFromDef(const CKtvObject& def)
+{
+    CKtvVariant vars;
+    if (def.GetParameters().empty() || !def.GetParameter("designedViewportVars", vars) ||
+        vars.GetType() != CKtvVariant::Type::MAP)
+        return false;
+    int32_t nWidth = 0;
+    if (const CKtvVariant* pWidth = vars.GetFromMap("stageDesignedWidth")) {
+        nWidth = pWidth->AsInt();
+        m_layoutLandscape.nLong = nWidth;
+        m_layoutPortrait.nLong = nWidth;
+    }
+    if (const CKtvVariant* pHeight = vars.GetFromMap("stageDesignedHeight")) {
+        const int32_t nHeight = pHeight->AsInt();
+        m_layoutLandscape.nShort = nHeight;
+        m_layoutPortrait.nShort = nHeight;
+        if (nWidth != 0 && nHeight != 0) {
+            m_fDesignedAspectRatioLandscape = static_cast<float>(nWidth) / static_cast<float>(nHeight);
+            m_fDesignedAspectRatioPortrait = 1.0f / m_fDesignedAspectRatioLandscape;
+        }
+    }
+    float fRatio = 0.0f, fInverse = 0.0f;
+    if (ReadAspectPair(vars.GetFromMap("minSupportedApectRatio"), fRatio, fInverse)) {
+        m_fMinAspectRatioLandscape = fRatio;
+        m_fMaxAspectRatioPortrait = fInverse;
+    }
+    if (ReadAspectPair(vars.GetFromMap("maxSupportedApectRatio"), fRatio, fInverse)) {
+        m_fMaxAspectRatioLandscape = fRatio;
+        m_fMinAspectRatioPortrait = fInverse;
+    }
+    return true;
+}
+
+void CKtvAppGameModuleBase::CalculateValidLayoutStageSizeAndViewport(const libzarn::TRect<int>& rcWindow,
+                                                                     libzarn::TRect<int>& rcViewport)
+{
+    if (rcWindow.bottom == rcWindow.top)
+        return;
+    const bool bLandscape = m_eDeviceOrientation == libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
+    const float fMin = bLandscape ? m_fMinAspectRatioLandscape : m_fMinAspectRatioPortrait;
+    const float fMax = bLandscape ? m_fMaxAspectRatioLandscape : m_fMaxAspectRatioPortrait;
+    libzarn::TRect<int> rcSafe;
+    if (m_pMainStage)
+        if (libzarn::IWindow* pWindow = m_pMainStage->GetWindowDevice())
+            rcSafe = pWindow->GetSafeAreaViewport();
+    rcViewport = rcWindow;
+    if (!(rcSafe.right == rcSafe.left && rcSafe.bottom == rcSafe.top))
+        rcViewport.clipAgainst(rcSafe);
+    // Sizes in 64 bits: a rectangle from a definition may span more than the int range.
+    const int64_t w = static_cast<int64_t>(rcViewport.right) - rcViewport.left;
+    const int64_t h = static_cast<int64_t>(rcViewport.bottom) - rcViewport.top;
+    if (h == 0 || w < 0 || h < 0)
+        return;
+    const float fRatio = static_cast<float>(w) / static_cast<float>(h);
+    if (fRatio > fMax) {
+        const int64_t nNewWidth = TruncToInt(fMax * static_cast<float>(h));
+        if (nNewWidth < 0 || nNewWidth > w)
+            return;
+        rcViewport.left = static_cast<int>(rcViewport.left + ((w - nNewWidth) >> 1));
+        rcViewport.right = static_cast<int>(rcViewport.left + nNewWidth);
+    } else if (fRatio < fMin) {
+        const int64_t nNewHeight = TruncToInt(static_cast<float>(w) / fMin);
+        if (nNewHeight < 0 || nNewHeight > h)
+            return;
+        rcViewport.top = static_cast<int>(rcViewport.top + ((h - nNewHeight) >> 1));
+        rcViewport.bottom = static_cast<int>(rcViewport.top + nNewHeight);
+    }
+}
+
+void CKtvAppGameModuleBase::AddAssetsForEnqueueWithFiltering(const CKtvVariant& list,
+                                                             std::vector<std::shared_ptr<CKtvVariant>>& out)
+{
+    if (list.GetType() != CKtvVariant::Type::VECTOR)
+        return;
+    for (const auto& spEntry : list.AsVector()) {
+        if (!spEntry)
+            continue;
+        const CKtvVariant* pFilter =
+            spEntry->GetType() == CKtvVariant::Type::MAP ? spEntry->GetFromMap("availabilityFilter") : nullptr;
+        if (pFilter && !CKtvPokerLibHelpersCollection::IsPassedAvailabilityFilter(*pFilter, true))
+            continue;
+        out.push_back(spEntry);
+    }
+}
+
+} // namespace ktvpokerlib

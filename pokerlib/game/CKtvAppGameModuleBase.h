@@ -1,0 +1,140 @@
+#pragma once
+// The common base of every game module of the library and the application: main and portrait stages shown by
+// orientation, routing of framework messages to weakly registered elements, common views told of orientation
+// changes, the one-touch close layer, the queue of modal message boxes, the designed viewport and asset lists.
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "framework/app/IDevice.h"
+#include "framework/app/IGameModule.h"
+#include "framework/base/TRect.h"
+#include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
+#include "pokerlib/ui/onetouchlayer/CKtvOneTouchCloseUILayer.h"
+#include "shared/variant/CKtvObject.h"
+#include "shared/variant/CKtvVariant.h"
+
+namespace libzarn {
+class CAssetsManager;
+class CEventListener;
+class CLangLocalizer;
+class CStage;
+class IDisplayObject;
+class IEvent;
+class IStage;
+class IWindow;
+} // namespace libzarn
+
+namespace ktvpokerlib {
+
+class CKtvFullScreenMsgBox;
+class IKtvAppCommonUIView;
+class IKtvPokerAppDB;
+class IKtvPokerJurisdictionService;
+
+class CKtvAppGameModuleBase : public virtual libzarn::IGameModule {
+public:
+    using eDeviceOrientation = libzarn::IDevice::eDeviceOrientation;
+    using SModalMessageBoxShowData = IKtvPokerAppOneWindowModeManager::SModalMessageBoxShowData;
+    // Orientation values: 1 portrait (never reported by the desktop device), 2 landscape.
+    static constexpr eDeviceOrientation ORIENTATION_PORTRAIT = static_cast<eDeviceOrientation>(1);
+    static constexpr eDeviceOrientation ORIENTATION_LANDSCAPE = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
+
+    // Framework messages of the modal queue.
+    static constexpr int ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX = 111253;
+    static constexpr int ZRM_KTVPOKERLIB_MODAL_MESSAGE_BOX_CLOSED = 111254;
+
+    CKtvAppGameModuleBase();
+    ~CKtvAppGameModuleBase() override;
+    CKtvAppGameModuleBase(const CKtvAppGameModuleBase&) = delete;
+    CKtvAppGameModuleBase& operator=(const CKtvAppGameModuleBase&) = delete;
+
+    bool QueryInterface(const char* pszIID, void** ppOut) override;
+    bool Initialize(libzarn::CStage* pStage, void* pData) override;
+    bool CanDestroy() override;
+    void ShowGameModuleStages(bool bShow) override;
+    void GetModuleStages(std::vector<libzarn::CStage*>& vecStages) override;
+    libzarn::CStage* GetValidGameModuleMainStage() override;
+    int OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload) override;
+
+    virtual void SetOneTouchLayerActiveUIComponent(IKtvOneTouchCloseLayerUIItem* pItem);
+    virtual bool IsValidStageInFrameworkMessageForHandling(libzarn::IDisplayObject* pSender);
+    virtual void OnAppPauseEventHandler(libzarn::IEvent* pEvent);
+    virtual void OnAppResumeEventHandler(libzarn::IEvent* pEvent);
+    virtual void ActivateOrientationChangeEventListener();
+    virtual void OnOrientationChangedEventListener(libzarn::IEvent* pEvent);
+    virtual void NotifyDeviceOrientationChanged(eDeviceOrientation eOrientation);
+    virtual void OnBeforeOrientationChanged(eDeviceOrientation eOrientation);
+    virtual void OnOrientationChanged(eDeviceOrientation eOrientation);
+    virtual void ShowStagesByDeviceOrientation(eDeviceOrientation eOrientation);
+    virtual bool RegisterMessageHandlerUIElement(const std::shared_ptr<libzarn::IWindowMessageCallback>& spHandler);
+    virtual bool RegisterCommonUIView(const std::shared_ptr<IKtvAppCommonUIView>& spView);
+    virtual bool ReadDesignedVariablesFromDef(const CKtvObject& def);
+    virtual void CalculateValidLayoutStageSizeAndViewport(const libzarn::TRect<int>& rcWindow,
+                                                          libzarn::TRect<int>& rcViewport);
+    virtual void AddAssetsForEnqueueWithFiltering(const CKtvVariant& list,
+                                                  std::vector<std::shared_ptr<CKtvVariant>>& out);
+    // Takes over the record's result function whatever the outcome; false without a full-screen message box.
+    virtual bool ShowAppModalMessageBox(const SModalMessageBoxShowData& data);
+    virtual void CheckShowMessageBoxQueue();
+    virtual void OnModalMessageBoxClosedCallback(int nResult, const CKtvVariant& userParam);
+    virtual bool CheckAndProceedWithOrientationChange();
+
+    // Designed stage size: long side, maximum long side, short side, maximum short side.
+    struct SLayoutSize {
+        int32_t nLong = 2048;
+        int32_t nMaxLong = 2560;
+        int32_t nShort = 1152;
+        int32_t nMaxShort = 1536;
+    };
+
+protected:
+    libzarn::CStage* m_pMainStage = nullptr;
+    libzarn::CStage* m_pSecondaryStage = nullptr;
+    int64_t m_nGameModuleId = 0;
+    CKtvObject m_objModuleDef;
+    CKtvVariant m_varModuleData;
+    int32_t m_eDeviceType = 0;
+    eDeviceOrientation m_eDeviceOrientation = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
+    libzarn::IDisplayObject* m_pTimerObject = nullptr;
+    bool m_bStagesShown = true;
+    libzarn::IWindow* m_pRootWindow = nullptr;
+    std::shared_ptr<libzarn::CEventListener> m_spAppPauseListener;
+    std::shared_ptr<libzarn::CEventListener> m_spAppResumeListener;
+    std::shared_ptr<libzarn::CEventListener> m_spOrientationChangeListener;
+    std::deque<eDeviceOrientation> m_dequePendingOrientations;
+    CKtvOneTouchCloseUILayer m_oneTouchCloseLayer;
+    std::recursive_mutex m_mutexMessageHandlers;
+    std::recursive_mutex m_mutexOrientationChange;
+    std::recursive_mutex m_mutexModalMessageBoxes;
+    // Guards m_dequePendingOrientations only, never held while a change is applied.
+    std::mutex m_mutexPendingOrientations;
+    std::vector<std::weak_ptr<libzarn::IWindowMessageCallback>> m_vecMessageHandlerUIElements;
+    std::vector<std::weak_ptr<IKtvAppCommonUIView>> m_vecCommonUIViews;
+    libzarn::CAssetsManager* m_pAssetsManager = nullptr;
+    libzarn::CLangLocalizer* m_pLangLocalizer = nullptr;
+    std::shared_ptr<IKtvPokerAppDB> m_pAppDB;
+    IKtvPokerJurisdictionService* m_pJurisdictionService = nullptr;
+    float m_fMinAspectRatioLandscape = 4.0f / 3.0f;
+    float m_fMaxAspectRatioLandscape = 20.0f / 9.0f;
+    float m_fMinAspectRatioPortrait = 9.0f / 20.0f;
+    float m_fMaxAspectRatioPortrait = 3.0f / 4.0f;
+    float m_fDesignedAspectRatioLandscape = 16.0f / 9.0f;
+    float m_fDesignedAspectRatioPortrait = 9.0f / 16.0f;
+    SLayoutSize m_layoutLandscape;
+    SLayoutSize m_layoutPortrait;
+    std::vector<std::shared_ptr<CKtvVariant>> m_vecTextures;
+    std::vector<std::shared_ptr<CKtvVariant>> m_vecSounds;
+    std::vector<std::shared_ptr<CKtvVariant>> m_vecFonts;
+    std::vector<std::shared_ptr<CKtvVariant>> m_vecBitmaps;
+    std::vector<std::shared_ptr<CKtvVariant>> m_vecMemoryFiles;
+    std::deque<SModalMessageBoxShowData> m_dequeModalMessageBoxes;
+    std::shared_ptr<CKtvFullScreenMsgBox> m_spFullScreenMsgBox;
+
+    // The stage that shows the module in its current orientation.
+    libzarn::CStage* CurrentOrientationStage() const;
+};
+
+} // namespace ktvpokerlib
