@@ -65,22 +65,27 @@ TKtvString<char> CardsOf(CKtvVariant const* pCards)
     return str;
 }
 
-CKtvVariant Int64Vector(std::vector<int64_t> const& vec)
+// Vectors of numbers, sized once (the per-message sections are the parser's hot path).
+template <typename Out, typename In>
+CKtvVariant NumberVector(std::vector<In> const& vec)
 {
     CKtvVariant var;
     var.Reset(Type::VECTOR, true);
-    for (int64_t v : vec)
-        var.AddToVector(static_cast<long long>(v));
+    auto& out = var.AsVector();
+    out.reserve(vec.size());
+    for (In v : vec)
+        out.push_back(std::make_shared<CKtvVariant>(static_cast<Out>(v)));
     return var;
+}
+
+CKtvVariant Int64Vector(std::vector<int64_t> const& vec)
+{
+    return NumberVector<long long>(vec);
 }
 
 CKtvVariant IntVector(std::vector<int32_t> const& vec)
 {
-    CKtvVariant var;
-    var.Reset(Type::VECTOR, true);
-    for (int32_t v : vec)
-        var.AddToVector(static_cast<int>(v));
-    return var;
+    return NumberVector<int>(vec);
 }
 
 CKtvVariant TextOrEmpty(TKtvString<char> const& str)
@@ -142,6 +147,7 @@ private:
     int32_t m_iBigBlindSeat = 0;
     std::vector<TKtvString<char>> m_vecTags;
     CKtvVariant m_data;
+
 
     int64_t Add(int64_t a, int64_t b)
     {
@@ -627,6 +633,7 @@ void CKtvPokerHandHistorySerializedJsonParser::BuildSectionCVariant(_SHandRecord
 {
     out.Clear();
     out.Reset(Type::VECTOR, true);
+    out.AsVector().reserve(18);
     out.AddToVector(c.strSeatNames);
     out.AddToVector(IntVector(c.vecSeatStates));
     out.AddToVector(Int64Vector(c.vecStacks));
