@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "framework/app/CBoss.h"
@@ -377,6 +379,35 @@ TEST_F(GameModuleBaseTest, PauseDropsPendingOrientationsAndHiddenStagesStayHidde
     spView.reset();
     DispatchOrientation(2);
     m_spModule->CheckAndProceedWithOrientationChange();
+    EXPECT_EQ(m_spModule->CurrentOrientation(), kLandscape);
+}
+
+TEST_F(GameModuleBaseTest, OrientationEventsFromAnotherThreadAreAppliedInOrder)
+{
+    auto spView = std::make_shared<CView>();
+    m_spModule->RegisterCommonUIView(spView);
+    m_spModule->ActivateOrientationChangeEventListener();
+    std::atomic<bool> bDone{false};
+    std::thread sender([&] {
+        for (int i = 0; i < 200; ++i)
+            DispatchOrientation(i % 2 == 0 ? 1 : 2);
+        bDone = true;
+    });
+    // Applied on this thread while the other one queues; ends when all 200 are applied (or after 20 s).
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (spView->m_vecCalls.size() < 400u && std::chrono::steady_clock::now() < tEnd) {
+        m_spModule->CheckAndProceedWithOrientationChange();
+        if (!bDone)
+            std::this_thread::yield();
+    }
+    sender.join();
+    // Every change alternates, so each one was applied: before and after, in turn.
+    ASSERT_EQ(spView->m_vecCalls.size(), 400u);
+    for (size_t i = 0; i < spView->m_vecCalls.size(); i += 2) {
+        const int nNew = (i / 2) % 2 == 0 ? 1 : 2;
+        EXPECT_EQ(spView->m_vecCalls[i].first, -(3 - nNew));
+        EXPECT_EQ(spView->m_vecCalls[i + 1].first, nNew);
+    }
     EXPECT_EQ(m_spModule->CurrentOrientation(), kLandscape);
 }
 
