@@ -339,9 +339,9 @@ void CKtvPokerHandHistorySerializedJsonParser::CConverter::Emit()
     for (auto const& strTag : m_vecTags)
         tags.AddToVector(strTag);
     CKtvObject message;
-    message.SetParameter("tags", tags);
-    message.SetParameter("payLoad", payload);
-    message.SetParameter("hjid", kDummyJid);
+    message.AddParameter("tags", std::move(tags));
+    message.AddParameter("payLoad", std::move(payload));
+    message.AddParameter("hjid", kDummyJid);
     m_record.m_vecMessages.push_back(std::move(message));
     m_vecTags.clear();
     m_data.Clear();
