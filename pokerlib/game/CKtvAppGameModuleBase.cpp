@@ -28,7 +28,7 @@ namespace ktvpokerlib {
 namespace {
 
 // [a, b] with two positive numbers: true and a / b and b / a; anything else is ignored.
-bool ReadAspectPair(const CKtvVariant* pValue, float& fRatio, float& fInverse)
+bool ReadRatioPair(const CKtvVariant* pValue, float& fRatio, float& fInverse)
 {
     if (!pValue || pValue->GetType() != CKtvVariant::Type::VECTOR || pValue->GetSize() != 2)
         return false;
@@ -291,11 +291,11 @@ bool CKtvAppGameModuleBase::ReadDesignedVariablesFromDef(const CKtvObject& def)
         }
     }
     float fRatio = 0.0f, fInverse = 0.0f;
-    if (ReadAspectPair(vars.GetFromMap("minSupportedApectRatio"), fRatio, fInverse)) {
+    if (ReadRatioPair(vars.GetFromMap("minSupportedApectRatio"), fRatio, fInverse)) {
         m_fMinAspectRatioLandscape = fRatio;
         m_fMaxAspectRatioPortrait = fInverse;
     }
-    if (ReadAspectPair(vars.GetFromMap("maxSupportedApectRatio"), fRatio, fInverse)) {
+    if (ReadRatioPair(vars.GetFromMap("maxSupportedApectRatio"), fRatio, fInverse)) {
         m_fMaxAspectRatioLandscape = fRatio;
         m_fMinAspectRatioPortrait = fInverse;
     }
