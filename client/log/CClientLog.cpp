@@ -221,18 +221,11 @@ std::string CClientLog::GetLogFilePath()
 
 std::string CClientLog::FormatLine(const TKtvString<char>& strText)
 {
-    std::string strLine;
-    if (strText != HEADER) {
-        strLine = "[";
-        strLine += ktvpokerlib::CDateTimeUtil::FormatTimestamp(ktvpokerlib::CDateTimeUtil::GetTimestamp(),
-                                                                "%d-%m-%Y %H:%M:%S", false, false, false);
-        strLine += "] ";
-        strLine += MaskSecrets(strText);
-    } else {
-        strLine = strText;
-    }
-    strLine += "\r\n";
-    return strLine;
+    if (strText == HEADER)
+        return std::string(strText) + "\r\n";
+    const std::string strStamp = ktvpokerlib::CDateTimeUtil::FormatTimestamp(
+        ktvpokerlib::CDateTimeUtil::GetTimestamp(), "%d-%m-%Y %H:%M:%S", false, false, false);
+    return "[" + strStamp + "] " + MaskSecrets(strText) + "\r\n";
 }
 
 void CClientLog::WriteToFile(const TKtvString<char>& strText)
