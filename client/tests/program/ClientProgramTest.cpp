@@ -39,6 +39,7 @@ TEST(ClientProgram, WithoutAStartupModuleItLogsItsRecordAndTheFailureAndExits255
         setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
         setenv("STANDIN_BACKEND", "headless", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1); // no sound device in tests
         execl(KTV_CLIENT_EXECUTABLE, "ketrapoker", static_cast<char*>(nullptr));
         _exit(98);
     }
