@@ -1,0 +1,358 @@
+#include "client/log/CClientLog.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "pokerlib/utils/CDateTimeUtil.h"
+#include "shared/files/CKtvPathResolver.h"
+
+namespace {
+
+constexpr std::string_view HEADER = CClientLog::LOG_HEADER;
+
+bool ReadTail(int fd, uint64_t nSize, uint64_t nCap, std::string& strOut)
+{
+    uint64_t nStart = nSize > nCap ? nSize - nCap : 0;
+    strOut.resize(static_cast<size_t>(nSize - nStart));
+    size_t nDone = 0;
+    while (nDone < strOut.size()) {
+        ssize_t n = pread(fd, strOut.data() + nDone, strOut.size() - nDone, static_cast<off_t>(nStart + nDone));
+        if (n <= 0)
+            return false;
+        nDone += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n <= 0)
+            return false;
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+bool StartsWithKeyword(std::string_view text, size_t nAt, size_t& nLength)
+{
+    static constexpr std::array<std::string_view, 6> kKeys = {"password", "passwd", "token", "ticket", "secret",
+                                                              "authorization"};
+    for (std::string_view key : kKeys) {
+        if (text.size() - nAt < key.size())
+            continue;
+        bool bMatch = true;
+        for (size_t i = 0; i < key.size() && bMatch; ++i)
+            bMatch = std::tolower(static_cast<unsigned char>(text[nAt + i])) == key[i];
+        if (bMatch) {
+            nLength = key.size();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+}
+
+} // namespace
+
+CClientLog& CClientLog::GetInstance()
+{
+    // A function-local static: created once, race-free, and never deleted while other threads may still log.
+    static CClientLog s_log;
+    return s_log;
+}
+
+CClientLog::~CClientLog()
+{
+    StopWriter();
+}
+
+void CClientLog::Write(const char* pszText)
+{
+    Write(TKtvString<char>(pszText ? pszText : ""));
+}
+
+void CClientLog::Write(const TKtvString<char>& strText)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxQueue);
+    if (!m_pStopEvent) {
+        m_queue.emplace_back(LOG_HEADER);
+        ++m_nQueued;
+        StartQueueThread();
+    }
+    m_queue.push_back(strText);
+    ++m_nQueued;
+    if (m_pDataEvent)
+        KtvSetEvent(m_pDataEvent);
+}
+
+void CClientLog::StartQueueThread()
+{
+    if (m_pStopEvent)
+        KtvResetEvent(m_pStopEvent);
+    else
+        m_pStopEvent = KtvCreateEvent(true, false);
+    if (m_pDataEvent)
+        KtvSetEvent(m_pDataEvent);
+    else
+        m_pDataEvent = KtvCreateEvent(true, false);
+    if (m_writer.joinable()) {
+        KtvSetEvent(m_pStopEvent);
+        m_writer.join();
+        KtvResetEvent(m_pStopEvent);
+    }
+    // The header just queued is waiting: the first pass drains it.
+    KtvSetEvent(m_pDataEvent);
+    m_writer = std::thread([this] { QueueThreadFunction(); });
+}
+
+void CClientLog::QueueThreadFunction()
+{
+    KtvEventT* events[2] = {m_pStopEvent, m_pDataEvent};
+    for (;;) {
+        int nIndex = -1;
+        if (KtvWaitForMultipleEvents(events, 2, false, KTV_WAIT_INFINITE, nIndex) != KTV_WAIT_SIGNALED)
+            return;
+        if (nIndex == 0)
+            return;
+        KtvResetEvent(m_pDataEvent);
+        HandleMessages();
+    }
+}
+
+void CClientLog::HandleMessages()
+{
+    // The file's folder is known once the application has its name; lines wait in the queue until then.
+    if (GetLogFilePath().empty())
+        return;
+    if (!m_bPreprocessed) {
+        m_bPreprocessed = true;
+        PreprocessLogFile(GetLogFilePath());
+    }
+    for (;;) {
+        // A stop ends the drain at once: what is still queued is the next run's business (or Destroy's flush).
+        if (KtvWaitForSingleEvent(m_pStopEvent, 0) == KTV_WAIT_SIGNALED)
+            return;
+        TKtvString<char> strLine;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mtxQueue);
+            if (m_queue.empty())
+                return;
+            strLine = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        WriteToFile(strLine);
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mtxQueue);
+            ++m_nWritten;
+        }
+        m_cvWritten.notify_all();
+    }
+}
+
+bool CClientLog::Flush(int nTimeoutMs)
+{
+    std::unique_lock<std::recursive_mutex> lock(m_mtxQueue);
+    if (!m_pStopEvent)
+        return m_queue.empty();
+    uint64_t nTarget = m_nQueued;
+    KtvSetEvent(m_pDataEvent);
+    return m_cvWritten.wait_for(lock, std::chrono::milliseconds(std::max(0, nTimeoutMs)),
+                                [&] { return m_nWritten >= nTarget; });
+}
+
+bool CClientLog::Destroy()
+{
+    bool bRan;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxQueue);
+        bRan = m_pStopEvent != nullptr;
+    }
+    if (!bRan)
+        return false;
+    Flush();
+    StopWriter();
+    return true;
+}
+
+void CClientLog::StopWriter()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxQueue);
+    if (m_writer.joinable()) {
+        KtvSetEvent(m_pStopEvent);
+        // The writer takes the queue mutex only briefly and never waits for it while stopping... except inside a
+        // drain; release it while joining.
+        std::thread writer = std::move(m_writer);
+        m_mtxQueue.unlock();
+        writer.join();
+        m_mtxQueue.lock();
+    }
+    KtvDestroyEvent(m_pStopEvent);
+    KtvDestroyEvent(m_pDataEvent);
+    m_pStopEvent = nullptr;
+    m_pDataEvent = nullptr;
+    m_queue.clear();
+    m_nQueued = 0;
+    m_nWritten = 0;
+    m_bPreprocessed = false;
+}
+
+std::string CClientLog::GetLogFilePath()
+{
+    const TKtvString<char>& strFolder = CKtvPathResolver::Instance().GetDocFolder();
+    if (strFolder.empty())
+        return {};
+    return strFolder + "Poker_log.txt";
+}
+
+std::string CClientLog::FormatLine(const TKtvString<char>& strText)
+{
+    if (strText == HEADER)
+        return std::string(strText) + "\r\n";
+    const std::string strStamp = ktvpokerlib::CDateTimeUtil::FormatTimestamp(
+        ktvpokerlib::CDateTimeUtil::GetTimestamp(), "%d-%m-%Y %H:%M:%S", false, false, false);
+    return "[" + strStamp + "] " + MaskSecrets(strText) + "\r\n";
+}
+
+void CClientLog::WriteToFile(const TKtvString<char>& strText)
+{
+    std::string strPath = GetLogFilePath();
+    if (strPath.empty())
+        return;
+    std::string strLine = FormatLine(strText);
+    FILE* pFile = std::fopen(strPath.c_str(), "a");
+    if (!pFile) {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(strPath).parent_path(), error);
+        pFile = std::fopen(strPath.c_str(), "a");
+    }
+    if (!pFile)
+        return;
+    std::fwrite(strLine.data(), 1, strLine.size(), pFile);
+    std::fclose(pFile);
+}
+
+bool CClientLog::TrimRuns(std::string_view content, bool bWhole, std::string& strOut)
+{
+    // The starts of the last runs, scanning from the end.
+    std::vector<size_t> starts;
+    size_t nEnd = content.size();
+    while (starts.size() < static_cast<size_t>(KEPT_RUNS) + 1) {
+        size_t nAt = content.rfind(HEADER, nEnd);
+        if (nAt == std::string_view::npos)
+            break;
+        starts.push_back(nAt);
+        if (nAt == 0)
+            break;
+        nEnd = nAt - 1;
+    }
+    size_t nKeepFrom;
+    if (bWhole) {
+        // Fewer than KEPT_RUNS + 1 runs: the file stays as it is.
+        if (starts.size() <= static_cast<size_t>(KEPT_RUNS))
+            return false;
+        nKeepFrom = starts[KEPT_RUNS - 1];
+    } else {
+        // Only the end was read: keep the last runs found in it, or leave a file without any header alone.
+        if (starts.empty())
+            return false;
+        nKeepFrom = starts[std::min(starts.size(), static_cast<size_t>(KEPT_RUNS)) - 1];
+    }
+    std::string_view kept = content.substr(nKeepFrom);
+    strOut.clear();
+    strOut.reserve(kept.size());
+    std::copy_if(kept.begin(), kept.end(), std::back_inserter(strOut), [](char c) { return c != '\r'; });
+    return true;
+}
+
+bool CClientLog::PreprocessLogFile(const std::string& strPath, uint64_t nReadCap)
+{
+    int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    std::string strContent;
+    bool bRead = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                 ReadTail(fd, static_cast<uint64_t>(st.st_size), nReadCap, strContent);
+    ::close(fd);
+    if (!bRead)
+        return false;
+    std::string strKept;
+    if (!TrimRuns(strContent, static_cast<uint64_t>(st.st_size) <= nReadCap, strKept))
+        return false;
+    strContent.clear();
+    strContent.shrink_to_fit();
+
+    std::string strTemp = strPath + ".tmp";
+    int out = ::open(strTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0)
+        return false;
+    bool bOk = WriteAll(out, strKept) && ::fsync(out) == 0;
+    bOk = (::close(out) == 0) && bOk;
+    if (!bOk || std::rename(strTemp.c_str(), strPath.c_str()) != 0) {
+        ::unlink(strTemp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string CClientLog::MaskSecrets(std::string_view text)
+{
+    std::string strOut;
+    strOut.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t nKey = 0;
+        if (!StartsWithKeyword(text, i, nKey)) {
+            strOut += text[i++];
+            continue;
+        }
+        // The rest of the name ("token_id", "ketratoken"), an optional closing quote, blanks, '=' or ':'.
+        size_t j = i + nKey;
+        while (j < text.size() && IsNameChar(text[j]))
+            ++j;
+        size_t nName = j;
+        if (j < text.size() && (text[j] == '"' || text[j] == '\''))
+            ++j;
+        while (j < text.size() && text[j] == ' ')
+            ++j;
+        if (j >= text.size() || (text[j] != '=' && text[j] != ':')) {
+            strOut.append(text.substr(i, nName - i));
+            i = nName;
+            continue;
+        }
+        ++j;
+        while (j < text.size() && text[j] == ' ')
+            ++j;
+        char cQuote = 0;
+        if (j < text.size() && (text[j] == '"' || text[j] == '\''))
+            cQuote = text[j++];
+        size_t nValue = j;
+        while (j < text.size()) {
+            char c = text[j];
+            if (cQuote ? c == cQuote : (c == ' ' || c == '&' || c == ',' || c == ';' || c == '}' || c == '\r' ||
+                                        c == '\n' || c == '"'))
+                break;
+            ++j;
+        }
+        strOut.append(text.substr(i, nValue - i));
+        if (j > nValue)
+            strOut += "***";
+        i = j;
+    }
+    return strOut;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The client's own log "doc:/Poker_log.txt": any thread queues lines, one writer thread appends them with a server
+// time stamp and CR LF; each run starts with a header line, and at start the file keeps only the last four runs.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "shared/sync/KtvSyncEvent.h"
+#include "shared/text/TKtvString.h"
+
+class CClientLog {
+public:
+    static constexpr const char* LOG_FILENAME = "doc:/Poker_log.txt";
+    static constexpr const char* LOG_HEADER = "*** Logging started";
+    // Runs kept from earlier processes.
+    static constexpr int KEPT_RUNS = 4;
+    // At most this much of an existing file's end is read when it is trimmed.
+    static constexpr uint64_t TRIM_READ_CAP = 64ull * 1024 * 1024;
+    // How long Flush waits for the writer by default.
+    static constexpr int FLUSH_TIMEOUT_MS = 2000;
+
+    // The one log of the process; it lives until the process ends.
+    static CClientLog& GetInstance();
+
+    // Queues a line; never blocks on the file. The first line of a run queues the header and starts the writer.
+    void Write(const TKtvString<char>& strText);
+    void Write(const char* pszText);
+    // Waits until every line queued before the call is on disk, at most the time given; true when it is.
+    bool Flush(int nTimeoutMs = FLUSH_TIMEOUT_MS);
+    // Writes what is queued (waiting as Flush does), stops the writer and forgets the run: the next Write begins a
+    // new run (header, trimming). False when no writer ran.
+    bool Destroy();
+
+    // The platform path of the log file (the "doc:" folder of the path resolver), empty while it has none.
+    static std::string GetLogFilePath();
+    // Cuts an existing file at the given path to its last KEPT_RUNS runs without CR bytes, when it holds more
+    // than KEPT_RUNS runs; reads at most nReadCap bytes of its end. The new content is written beside the file and
+    // renamed over it, so a failure at any point leaves the old file whole. True when the file was rewritten.
+    static bool PreprocessLogFile(const std::string& strPath, uint64_t nReadCap = TRIM_READ_CAP);
+    // What the trimming keeps of a content: false when it stays as it is, else the kept runs in strOut. bWhole
+    // tells whether the content is the whole file or only its end.
+    static bool TrimRuns(std::string_view content, bool bWhole, std::string& strOut);
+    // The line as written to the file: time stamp (not for the header), the text with secrets masked, CR LF.
+    static std::string FormatLine(const TKtvString<char>& strText);
+    // Masks the values of password, token, ticket and secret keys ("key=value", "key: value", "\"key\":\"value\"").
+    static std::string MaskSecrets(std::string_view text);
+
+    ~CClientLog();
+    CClientLog(const CClientLog&) = delete;
+    CClientLog& operator=(const CClientLog&) = delete;
+
+private:
+    CClientLog() = default;
+
+    void StartQueueThread();
+    void QueueThreadFunction();
+    void HandleMessages();
+    static void WriteToFile(const TKtvString<char>& strText);
+    void StopWriter();
+
+    std::recursive_mutex m_mtxQueue;
+    std::condition_variable_any m_cvWritten;
+    std::deque<TKtvString<char>> m_queue;
+    uint64_t m_nQueued = 0;  // lines ever queued in this run
+    uint64_t m_nWritten = 0; // lines taken off the queue and written (or lost to a file error)
+    std::thread m_writer;
+    KtvEventT* m_pStopEvent = nullptr;
+    KtvEventT* m_pDataEvent = nullptr;
+    bool m_bPreprocessed = false;
+};

@@ -1,0 +1,23 @@
+#include "client/platform/CExecutableFolder.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+std::string CExecutableFolder::Find()
+{
+    if (const char* pszBundle = std::getenv("STANDIN_BUNDLE_DIR"); pszBundle && *pszBundle)
+        return pszBundle;
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    return exe.parent_path().string();
+}
+
+bool CExecutableFolder::Enter()
+{
+    std::string strFolder = Find();
+    return !strFolder.empty() && ::chdir(strFolder.c_str()) == 0;
+}

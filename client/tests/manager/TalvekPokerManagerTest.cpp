@@ -1,0 +1,249 @@
+// The poker manager: the service registry by interface id for every group, failed and repeated creation,
+// registration order, the shut-down order, and a shut-down while the root window is delivering a message.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/db/CTalvekDB.h"
+#include "client/manager/CTalvekPokerManager.h"
+#include "framework/app/CBoss.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/services/IKtvPokerLibService.h"
+#include "pokerlib/services/http/IHttpListenerPoolService.h"
+#include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "shared/variant/CKtvObject.h"
+
+using Manager = CTalvekPokerManager;
+
+namespace {
+
+struct SJournal {
+    std::mutex mutex;
+    std::vector<std::string> destroyed;
+    std::atomic<int> nMessages{0};
+    void Destroyed(const std::string& name)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        destroyed.push_back(name);
+    }
+};
+
+class CFakeService : public ktvpokerlib::IKtvPokerLibService {
+public:
+    CFakeService(std::string name, bool bInit, std::shared_ptr<SJournal> spJournal)
+        : m_strName(std::move(name)), m_bInit(bInit), m_spJournal(std::move(spJournal))
+    {
+    }
+    int OnMessage(libzarn::IDisplayObject*, int nId, const CKtvVariant&) override
+    {
+        ++m_nMessages;
+        ++m_spJournal->nMessages;
+        if (nId == SLOW_MESSAGE)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return -1;
+    }
+    bool InitializeService(const CKtvVariant&) override { return m_bInit; }
+    void DestroyService() override { m_spJournal->Destroyed(m_strName); }
+    bool StartService() override { return bStart; }
+    bool StopService() override { return true; }
+
+    static constexpr int SLOW_MESSAGE = 777001;
+    std::atomic<int> m_nMessages{0};
+    bool bStart = true;
+
+private:
+    std::string m_strName;
+    bool m_bInit;
+    std::shared_ptr<SJournal> m_spJournal;
+};
+
+class TalvekPokerManagerTest : public ktvpokertest::CFrameworkSuite {
+protected:
+    void SetUp() override
+    {
+        ktvpokertest::CFrameworkSuite::SetUp();
+        m_spJournal = std::make_shared<SJournal>();
+        for (int i = 0; i < Manager::SERVICE_COUNT; ++i)
+            Plug(static_cast<Manager::EService>(i), true);
+    }
+    void TearDown() override
+    {
+        Manager::Destroy();
+        for (int i = 0; i < Manager::SERVICE_COUNT; ++i)
+            Manager::SetServiceFactory(static_cast<Manager::EService>(i), nullptr);
+    }
+
+    void Plug(Manager::EService service, bool bInit)
+    {
+        auto spJournal = m_spJournal;
+        Manager::SetServiceFactory(service, [service, bInit, spJournal](bool) {
+            auto sp = std::make_shared<CFakeService>(std::to_string(service), bInit, spJournal);
+            return Manager::SServiceObject{sp, sp.get()};
+        });
+    }
+
+    static bool Query(Manager::EService service)
+    {
+        void* p = nullptr;
+        return Manager::GetInstance()->QueryService(Manager::GetServiceIID(service), &p) && p;
+    }
+
+    static void Start()
+    {
+        CKtvObject definition;
+        ASSERT_TRUE(Manager::GetInstance()->Initialize(definition));
+    }
+
+    std::shared_ptr<SJournal> m_spJournal;
+};
+
+TEST_F(TalvekPokerManagerTest, EveryInterfaceIdAnswersOnlyOnceItsGroupExists)
+{
+    using M = Manager;
+    const std::vector<std::vector<M::EService>> groups = {
+        {M::SERVICE_CACHED_FILES, M::SERVICE_TEXTURES, M::SERVICE_SOUNDS, M::SERVICE_TABLES_MANAGER,
+         M::SERVICE_ACHIEVEMENTS, M::SERVICE_DEEPLINK, M::SERVICE_USER_STARTUP},
+        {M::SERVICE_TILING, M::SERVICE_DETACHED_MTT_LOBBY, M::SERVICE_IN_APP_BROWSER},
+        {M::SERVICE_CIP, M::SERVICE_JURISDICTION, M::SERVICE_NEW_TICKET_AWARD, M::SERVICE_TOURNAMENT_MONITOR,
+         M::SERVICE_APP_RATING, M::SERVICE_TABLE_CHAT, M::SERVICE_GLOBAL_THEME},
+        {M::SERVICE_PROMOTIONS, M::SERVICE_PROMO_PACKAGE, M::SERVICE_DASHBOARD_VIEW, M::SERVICE_PROMOTION_GAMES,
+         M::SERVICE_PROMO_BANNERS},
+    };
+    const std::vector<std::function<void()>> triggers = {
+        [] { Start(); },
+        [] { Manager::GetInstance()->TryInitializeAppOneWindowModeTiling(); },
+        [] { Manager::GetInstance()->CreateConfigurationServices(); },
+        [] { Manager::GetInstance()->CreatePromotionServices(); },
+    };
+    void* p = nullptr;
+    EXPECT_FALSE(Manager::GetInstance()->QueryService(ktvpokerlib::IHttpListenerPoolService::IID, &p));
+    for (size_t g = 0; g < groups.size(); ++g) {
+        for (size_t later = g; later < groups.size(); ++later)
+            for (M::EService service : groups[later])
+                EXPECT_FALSE(Query(service)) << "row " << service << " before group " << g + 1;
+        triggers[g]();
+        for (M::EService service : groups[g])
+            EXPECT_TRUE(Query(service)) << "row " << service << " after group " << g + 1;
+    }
+    EXPECT_TRUE(Manager::GetInstance()->QueryService(ktvpokerlib::IHttpListenerPoolService::IID, &p));
+    // Never created, not in the table, the one-window view of the tiling manager in multi-window mode.
+    for (M::EService service : {M::SERVICE_HUD, M::SERVICE_BIOMETRIC, M::SERVICE_HAND_HISTORY_EXPORT})
+        EXPECT_FALSE(Query(service));
+    for (const char* pszIID : {"9ebfcc34-a46e-461a-80c9-0ec5c9c322b5", "00000000-0000-0000-0000-000000000000", ""})
+        EXPECT_FALSE(Manager::GetInstance()->QueryService(pszIID, &p)) << pszIID;
+    EXPECT_EQ(nullptr, M::GetServiceIID(M::SERVICE_LOGIN_MANAGER));
+    EXPECT_EQ(nullptr, M::GetServiceIID(M::SERVICE_URI_SCHEME_DEEPLINK));
+    // The library's lookup answers exactly as the manager does.
+    void* pLib = nullptr;
+    EXPECT_TRUE(CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(M::GetServiceIID(M::SERVICE_CIP), &pLib));
+    EXPECT_TRUE(Manager::GetInstance()->QueryService(M::GetServiceIID(M::SERVICE_CIP), &p));
+    EXPECT_EQ(p, pLib);
+    EXPECT_FALSE(CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(M::GetServiceIID(M::SERVICE_HUD), &pLib));
+    EXPECT_TRUE(CKtvPokerLibApplicationFactory::GetAppDatabase());
+}
+
+TEST_F(TalvekPokerManagerTest, AFailedServiceLeavesNoTraceAndTheRestOfItsGroupIsMade)
+{
+    Plug(Manager::SERVICE_ACHIEVEMENTS, false);
+    Manager::SetServiceFactory(Manager::SERVICE_SOUNDS, nullptr); // not built: absent
+    Start();
+    EXPECT_FALSE(Query(Manager::SERVICE_ACHIEVEMENTS));
+    EXPECT_FALSE(Query(Manager::SERVICE_SOUNDS));
+    EXPECT_TRUE(Query(Manager::SERVICE_DEEPLINK));
+    EXPECT_TRUE(Query(Manager::SERVICE_USER_STARTUP));
+    // Cached files are held but never offered messages; with achievements failed and sounds absent, 5 remain.
+    EXPECT_EQ(5u, Manager::GetInstance()->GetRegisteredServices().size());
+}
+
+TEST_F(TalvekPokerManagerTest, RepeatedTriggersRegisterNothingTwice)
+{
+    Start();
+    Start();
+    auto* pManager = Manager::GetInstance();
+    for (int i = 0; i < 2; ++i) {
+        pManager->TryInitializeAppOneWindowModeTiling();
+        pManager->CreateConfigurationServices();
+        pManager->CreatePromotionServices();
+        pManager->CreateServices(pManager->GetServicesConfiguration());
+    }
+    std::vector<ktvpokerlib::IKtvPokerLibService*> registered = pManager->GetRegisteredServices();
+    // 24 rows are made; the cached files are not registered.
+    EXPECT_EQ(23u, registered.size());
+    std::sort(registered.begin(), registered.end());
+    EXPECT_EQ(registered.end(), std::adjacent_find(registered.begin(), registered.end()));
+}
+
+TEST_F(TalvekPokerManagerTest, UnregisteringFromTheMiddleMovesTheLastIntoItsPlace)
+{
+    Start();
+    auto* pManager = Manager::GetInstance();
+    std::vector<ktvpokerlib::IKtvPokerLibService*> before = pManager->GetRegisteredServices();
+    ASSERT_GE(before.size(), 3u);
+    pManager->UnregisterPokerLibService(before[1]);
+    std::vector<ktvpokerlib::IKtvPokerLibService*> after = pManager->GetRegisteredServices();
+    ASSERT_EQ(before.size() - 1, after.size());
+    EXPECT_EQ(before[0], after[0]);
+    EXPECT_EQ(before.back(), after[1]);
+    pManager->UnregisterPokerLibService(nullptr);
+    EXPECT_EQ(after.size(), pManager->GetRegisteredServices().size());
+}
+
+TEST_F(TalvekPokerManagerTest, DestroyRunsInItsFixedOrderAndOnlyOnce)
+{
+    EXPECT_FALSE(Manager::Destroy()); // before Initialize
+    Start();
+    Manager::GetInstance()->TryInitializeAppOneWindowModeTiling();
+    Manager::GetInstance()->CreateConfigurationServices();
+    Manager::GetInstance()->CreatePromotionServices();
+    EXPECT_TRUE(Manager::Destroy());
+    EXPECT_EQ(nullptr, Manager::TryGetInstance());
+    EXPECT_FALSE(Manager::Destroy());
+
+    std::vector<std::string> expected;
+    for (Manager::EService service : Manager::GetDestroyOrder())
+        if (service != Manager::SERVICE_HUD && service != Manager::SERVICE_BIOMETRIC &&
+            service != Manager::SERVICE_HAND_HISTORY_EXPORT)
+            expected.push_back(std::to_string(service));
+    expected.push_back(std::to_string(Manager::SERVICE_TEXTURES));
+    expected.push_back(std::to_string(Manager::SERVICE_SOUNDS));
+    EXPECT_EQ(expected, m_spJournal->destroyed);
+    EXPECT_FALSE(CKtvPokerLibApplicationFactory::GetAppDatabase());
+}
+
+TEST_F(TalvekPokerManagerTest, MessagesReachTheRegisteredServicesAndStopAtDestroy)
+{
+    Start();
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    std::atomic<bool> bStop{false};
+    std::vector<std::thread> senders;
+    for (int t = 0; t < 4; ++t)
+        senders.emplace_back([&] {
+            while (!bStop) {
+                pBoss->BroadcastFrameworkMessage(CFakeService::SLOW_MESSAGE, CKtvVariant());
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (m_spJournal->nMessages.load() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GT(m_spJournal->nMessages.load(), 0);
+    // A delivery is (very likely) in flight: Destroy waits for it, and nothing reaches a deleted service after.
+    EXPECT_TRUE(Manager::Destroy());
+    int nAtDestroy = m_spJournal->nMessages.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(nAtDestroy, m_spJournal->nMessages.load());
+    bStop = true;
+    for (std::thread& th : senders)
+        th.join();
+}
+
+} // namespace
