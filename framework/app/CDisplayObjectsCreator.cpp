@@ -9,6 +9,8 @@
 #include "framework/displayobj/CProgressBar.h"
 #include "framework/displayobj/CLinearLayout.h"
 #include "framework/displayobj/CListView.h"
+#include "framework/displayobj/CPageIndicator.h"
+#include "framework/displayobj/CPageSwitch.h"
 #include "framework/displayobj/CTextField.h"
 #include "framework/displayobj/CThumbScrollBar.h"
 #include "framework/displayobj/CQuad.h"
@@ -91,6 +93,8 @@ void CDisplayObjectsCreator::RegisterFrameworkDefaultObjects()
     Register("listview", &CListView::CreateWithInit);
     Register("editbox", &CEditBox::CreateWithInit);
     Register("scrolllayout", &CScrollLayout::CreateWithInit);
+    Register("pageswitch", &CPageSwitch::CreateWithInit);
+    Register("pageindicator", &CPageIndicator::CreateWithInit);
 }
 
 bool CDisplayObjectsCreator::Register(const TKtvString<char>& typeName, const DisplayObjectFactory& factory)
