@@ -121,8 +121,16 @@ void CPageIndicator::SwapItems(int a, int b)
     const int count = GetChildrenCount();
     if (a == b || a < 0 || b < 0 || a >= count || b >= count)
         return;
-    SwapChildren(m_vecChildren[a].get(), m_vecChildren[b].get());
+    IDisplayObject* first = m_vecChildren[a].get();
+    IDisplayObject* second = m_vecChildren[b].get();
+    if (!first || !second)
+        return;
+    SwapChildren(first, second);
     std::swap(m_vecChildren[a], m_vecChildren[b]);
+    // Each takes the other's place at once, so that pointer tests before the next layout pass find the right page.
+    const TPoint<int> at = first->GetPos();
+    first->SetPos(second->GetPos());
+    second->SetPos(at);
 }
 
 void CPageIndicator::SetPageCount(int count)
