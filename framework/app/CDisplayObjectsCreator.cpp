@@ -13,6 +13,7 @@
 #include "framework/displayobj/CPageSwitch.h"
 #include "framework/displayobj/CTextField.h"
 #include "framework/displayobj/CThumbScrollBar.h"
+#include "framework/displayobj/CWheelView.h"
 #include "framework/displayobj/CQuad.h"
 #include "framework/displayobj/CQuadMultiColor.h"
 #include "framework/displayobj/animations/CReelAnimation.h"
@@ -95,6 +96,7 @@ void CDisplayObjectsCreator::RegisterFrameworkDefaultObjects()
     Register("scrolllayout", &CScrollLayout::CreateWithInit);
     Register("pageswitch", &CPageSwitch::CreateWithInit);
     Register("pageindicator", &CPageIndicator::CreateWithInit);
+    Register("wheelview", &CWheelView::CreateWithInit);
 }
 
 bool CDisplayObjectsCreator::Register(const TKtvString<char>& typeName, const DisplayObjectFactory& factory)
