@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/CMeasureConstraint.h"
@@ -42,9 +43,16 @@ struct SPages {
     std::shared_ptr<CPageSwitch> pages = CPageSwitch::Create();
     std::shared_ptr<ktvtest::CPageSwitchAdapterProbe> adapter;
     bool leftwards = true;
+    // The pointer messages of both directions, built once as the window would hand them in.
+    std::vector<CKtvVariant> left;
+    std::vector<CKtvVariant> right;
 
     SPages()
     {
+        for (int i = 0; i <= kSteps; ++i) {
+            left.push_back(Pointer(350 - i, 150));
+            right.push_back(Pointer(50 + i, 150));
+        }
         stage->SetSize(800, 600);
         stage->AddChild(pages, false);
         CKtvVariant definition;
@@ -83,19 +91,18 @@ struct SPages {
     // started (its start measures the incoming page, as it must).
     int Turn()
     {
-        const int start = leftwards ? 350 : 50;
-        const int step = leftwards ? -1 : 1;
-        pages->OnLClick(Pointer(start, 150));
+        const std::vector<CKtvVariant>& moves = leftwards ? left : right;
+        pages->OnLClick(moves[0]);
         int before = Passes();
         bool started = false;
         for (int i = 1; i <= kSteps; ++i) {
-            pages->OnMouseMove(Pointer(start + step * i, 150));
+            pages->OnMouseMove(moves[static_cast<size_t>(i)]);
             if (!started && pages->IsDragging()) {
                 started = true;
                 before = Passes();
             }
         }
-        pages->OnLClickEnd(Pointer(start + step * kSteps, 150));
+        pages->OnLClickEnd(moves[kSteps]);
         for (int i = 0; i < kSteps; ++i)
             pages->UpdateFrame(16);
         leftwards = !leftwards;
