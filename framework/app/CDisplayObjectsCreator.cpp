@@ -9,8 +9,11 @@
 #include "framework/displayobj/CProgressBar.h"
 #include "framework/displayobj/CLinearLayout.h"
 #include "framework/displayobj/CListView.h"
+#include "framework/displayobj/CPageIndicator.h"
+#include "framework/displayobj/CPageSwitch.h"
 #include "framework/displayobj/CTextField.h"
 #include "framework/displayobj/CThumbScrollBar.h"
+#include "framework/displayobj/CWheelView.h"
 #include "framework/displayobj/CQuad.h"
 #include "framework/displayobj/CQuadMultiColor.h"
 #include "framework/displayobj/animations/CReelAnimation.h"
@@ -91,6 +94,9 @@ void CDisplayObjectsCreator::RegisterFrameworkDefaultObjects()
     Register("listview", &CListView::CreateWithInit);
     Register("editbox", &CEditBox::CreateWithInit);
     Register("scrolllayout", &CScrollLayout::CreateWithInit);
+    Register("pageswitch", &CPageSwitch::CreateWithInit);
+    Register("pageindicator", &CPageIndicator::CreateWithInit);
+    Register("wheelview", &CWheelView::CreateWithInit);
 }
 
 bool CDisplayObjectsCreator::Register(const TKtvString<char>& typeName, const DisplayObjectFactory& factory)

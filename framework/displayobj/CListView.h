@@ -161,6 +161,8 @@ public:
     CVelocityTracker& GetVelocityTracker() { return m_velocityTracker; }
     int GetDeviceTypeAtConstruction() const { return m_nDeviceType; }
     bool IsDataChanged() const { return m_bDataChanged; }
+    // For the lists built on this one, whose scroll routines move the first shown position themselves.
+    void SetFirstPositionInt(int position) { m_nFirstPosition = position; }
 
 protected:
     CListView();
