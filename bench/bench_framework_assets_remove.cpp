@@ -71,7 +71,7 @@ void BM_RemoveTexture(benchmark::State& state)
 }
 BENCHMARK(BM_RemoveTexture)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The same textures all in one group: the group's list of keys is searched for the one that goes.
+// The same textures all in one group: the key also leaves the group's list, found through its index.
 void BM_RemoveTextureOfALargeGroup(benchmark::State& state)
 {
     RemoveTextures(state, "lobby");

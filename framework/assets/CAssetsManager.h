@@ -15,11 +15,13 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "framework/assets/IBitmap.h"
 #include "framework/assets/IBitmapLoader.h"
+#include "framework/assets/CGroupKeys.h"
 #include "framework/assets/CQueuedKeys.h"
 #include "framework/events/CEventDispatcher.h"
 #include "shared/files/CKtvBlob.h"
@@ -326,8 +328,8 @@ protected:
     // Resources of one kind by file key, with their use counts.
     template <typename T>
     using ResourceMap = std::map<TKtvString<char>, std::pair<std::shared_ptr<T>, int32_t>>;
-    using KeyMap = std::map<TKtvString<char>, TKtvString<char>>;
-    using GroupMap = std::map<TKtvString<char>, std::list<TKtvString<char>>>;
+    using KeyMap = std::unordered_map<TKtvString<char>, TKtvString<char>>;
+    using GroupMap = std::map<TKtvString<char>, CGroupKeys>;
 
     // The localizer whose language the substitutions follow: the boss's default one, when the boss is the host.
     virtual CLangLocalizer* DefaultLangLocalizer();

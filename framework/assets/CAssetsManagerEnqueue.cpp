@@ -19,7 +19,7 @@ namespace libzarn {
 namespace {
 
 using String = TKtvString<char>;
-using KeyMap = std::map<String, String>;
+using KeyMap = std::unordered_map<String, String>;
 
 bool IsContainer(const CKtvVariant* pValue)
 {
@@ -693,9 +693,7 @@ bool CAssetsManager::AddTextureAtlas(const TKtvString<char>& strID, const std::s
     m_mapTextureFileToID[strID] = strID;
     if (!strGroup.empty()) {
         m_mapTextureFileToGroup[strID] = strGroup;
-        std::list<String>& keys = m_mapTextureGroups[strGroup];
-        if (std::find(keys.begin(), keys.end(), strID) == keys.end())
-            keys.push_back(strID);
+        m_mapTextureGroups[strGroup].Add(strID);
     }
     return true;
 }

@@ -178,7 +178,7 @@ bool CAssetsManager::AddTexture(const TKtvString<char>& strID, const std::shared
     m_mapTextureFileToID[strID] = strID;
     if (!strGroup.empty()) {
         m_mapTextureFileToGroup[strID] = strGroup;
-        m_mapTextureGroups[strGroup].push_back(strID);
+        m_mapTextureGroups[strGroup].Add(strID);
     }
     return true;
 }

@@ -20,26 +20,31 @@
 #include "framework/window/IWindowsManager.h"
 
 #include <algorithm>
+#include <map>
+#include <unordered_map>
 
 namespace libzarn {
+
+// Each removal erases the resources entry last: the other maps let go of its key (it->first) first.
 
 namespace {
 
 using String = TKtvString<char>;
+using KeyMap = std::unordered_map<String, String>;
+using GroupMap = std::map<String, CGroupKeys>;
 
-// A name is a file key of the resources, else an id that maps to one; otherwise it stays as given (not found).
+// A name is a file key of the resources, else an id that maps to one; the resource's entry, or end when neither.
 template <typename Map>
-const String& Resolve(const Map& resources, const std::map<String, String>& idToFile, const String& strName)
+typename Map::iterator FindResolved(Map& resources, const KeyMap& idToFile, const String& strName)
 {
-    if (resources.count(strName))
-        return strName;
-    const auto it = idToFile.find(strName);
-    return it == idToFile.end() ? strName : it->second;
+    if (const auto it = resources.find(strName); it != resources.end())
+        return it;
+    const auto itID = idToFile.find(strName);
+    return itID == idToFile.end() ? resources.end() : resources.find(itID->second);
 }
 
-void Unregister(const String& strKey, bool bDropEmptyGroup, std::map<String, String>& idToFile,
-                std::map<String, String>& fileToID, std::map<String, std::list<String>>& groups,
-                std::map<String, String>& fileToGroup)
+void Unregister(const String& strKey, bool bDropEmptyGroup, KeyMap& idToFile, KeyMap& fileToID, GroupMap& groups,
+                KeyMap& fileToGroup)
 {
     if (const auto it = fileToID.find(strKey); it != fileToID.end()) {
         if (const auto itID = idToFile.find(it->second); itID != idToFile.end() && itID->second == strKey)
@@ -50,10 +55,8 @@ void Unregister(const String& strKey, bool bDropEmptyGroup, std::map<String, Str
     if (itGroup == fileToGroup.end())
         return;
     if (const auto itList = groups.find(itGroup->second); itList != groups.end()) {
-        std::list<String>& list = itList->second;
-        if (const auto itKey = std::find(list.begin(), list.end(), strKey); itKey != list.end())
-            list.erase(itKey);
-        if (bDropEmptyGroup && list.empty())
+        itList->second.Remove(strKey);
+        if (bDropEmptyGroup && itList->second.Empty())
             groups.erase(itList);
     }
     fileToGroup.erase(itGroup);
@@ -61,32 +64,31 @@ void Unregister(const String& strKey, bool bDropEmptyGroup, std::map<String, Str
 
 // Walks a group of a single-stage kind: each resource loses one use and goes at its last, whoever else holds it.
 template <typename Map>
-void ReleaseGroup(const String& strGroup, Map& resources, std::map<String, String>& idToFile,
-                  std::map<String, String>& fileToID, std::map<String, std::list<String>>& groups,
-                  std::map<String, String>& fileToGroup)
+void ReleaseGroup(const String& strGroup, Map& resources, KeyMap& idToFile, KeyMap& fileToID, GroupMap& groups,
+                  KeyMap& fileToGroup)
 {
     const auto itList = groups.find(strGroup);
     if (itList == groups.end())
         return;
-    std::list<String>& list = itList->second;
+    CGroupKeys& list = itList->second;
     for (auto it = list.begin(); it != list.end();) {
         const String strKey = *it;
         const auto itResource = resources.find(strKey);
         if (itResource == resources.end()) {
-            it = list.erase(it);
+            it = list.Erase(it);
             continue;
         }
         if (itResource->second.second-- > 1) {
             ++it;
             continue;
         }
-        it = list.erase(it);
+        it = list.Erase(it);
         // The key left the list above; unregistering finds no further occurrence to take.
         fileToGroup.erase(strKey);
         Unregister(strKey, false, idToFile, fileToID, groups, fileToGroup);
         resources.erase(itResource);
     }
-    if (list.empty())
+    if (list.Empty())
         groups.erase(itList);
 }
 
@@ -125,18 +127,16 @@ void CAssetsManager::UnregisterMemoryFile(const String& strKey, bool bDropEmptyG
 int CAssetsManager::TakeTextureToGarbage(const String& strName, bool bForce)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutexTextures);
-    const auto it = m_mapTextures.find(Resolve(m_mapTextures, m_mapTextureIDToFile, strName));
+    const auto it = FindResolved(m_mapTextures, m_mapTextureIDToFile, strName);
     if (it == m_mapTextures.end())
         return REMOVE_NOT_FOUND;
-    // The resources entry goes last, so its key stays valid while the other maps let go of it.
-    const String& strKey = it->first;
     if (!bForce && it->second.second >= 2) {
         --it->second.second;
         return REMOVE_COUNT_LOWERED;
     }
     if (!bForce && it->second.first.use_count() > 1)
         return REMOVE_HELD_ELSEWHERE;
-    UnregisterTexture(strKey, true);
+    UnregisterTexture(it->first, true);
     {
         std::lock_guard<std::recursive_mutex> garbage(m_mutexGarbage);
         if (it->second.first)
@@ -151,8 +151,7 @@ int CAssetsManager::TakeTextureAtlasToGarbage(const String& strName, bool bForce
     int nResult = REMOVE_DONE;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutexTextures);
-        const String strKey = Resolve(m_mapTextureAtlases, m_mapTextureIDToFile, strName);
-        const auto it = m_mapTextureAtlases.find(strKey);
+        const auto it = FindResolved(m_mapTextureAtlases, m_mapTextureIDToFile, strName);
         if (it == m_mapTextureAtlases.end()) {
             nResult = REMOVE_NOT_FOUND;
         } else if (it->second.second >= 2) {
@@ -161,7 +160,7 @@ int CAssetsManager::TakeTextureAtlasToGarbage(const String& strName, bool bForce
         } else if (!bForce && (it->second.first.use_count() > 1 || (it->second.first && it->second.first->IsInUse()))) {
             nResult = REMOVE_HELD_ELSEWHERE;
         } else {
-            UnregisterTexture(strKey, true);
+            UnregisterTexture(it->first, true);
             {
                 std::lock_guard<std::recursive_mutex> garbage(m_mutexGarbage);
                 if (it->second.first && it->second.first->GetAtlasTexture())
@@ -209,8 +208,7 @@ void CAssetsManager::RemoveTextureAtlas(const String& strName, bool bForce)
 int CAssetsManager::RemoveMemoryFile(const String& strName, bool bForce)
 {
     std::lock_guard<std::mutex> lock(m_mutexMemoryFiles);
-    const String strKey = Resolve(m_mapMemoryFiles, m_mapMemoryFileIDToFile, strName);
-    const auto it = m_mapMemoryFiles.find(strKey);
+    const auto it = FindResolved(m_mapMemoryFiles, m_mapMemoryFileIDToFile, strName);
     if (it == m_mapMemoryFiles.end())
         return REMOVE_NOT_FOUND;
     if (it->second.second >= 2) {
@@ -219,7 +217,7 @@ int CAssetsManager::RemoveMemoryFile(const String& strName, bool bForce)
     }
     if (!bForce && it->second.first.use_count() > 1)
         return REMOVE_HELD_ELSEWHERE;
-    UnregisterMemoryFile(strKey, true);
+    UnregisterMemoryFile(it->first, true);
     m_mapMemoryFiles.erase(it);
     return REMOVE_DONE;
 }
@@ -369,8 +367,7 @@ int CAssetsManager::RemoveTextureInternal(const String& strName, bool bRequeue)
     int nResult = REMOVE_DONE;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutexTextures);
-        const String strKey = Resolve(m_mapTextures, m_mapTextureIDToFile, strName);
-        const auto it = m_mapTextures.find(strKey);
+        const auto it = FindResolved(m_mapTextures, m_mapTextureIDToFile, strName);
         if (it == m_mapTextures.end()) {
             nResult = REMOVE_NOT_FOUND;
         } else if (it->second.second >= 2) {
@@ -381,7 +378,7 @@ int CAssetsManager::RemoveTextureInternal(const String& strName, bool bRequeue)
                 AddDelayRemoveItem(DELAYED_REMOVE_TEXTURE, strName, true);
             nResult = REMOVE_HELD_ELSEWHERE;
         } else {
-            UnregisterTexture(strKey, true);
+            UnregisterTexture(it->first, true);
             spTexture = std::move(it->second.first);
             m_mapTextures.erase(it);
         }
@@ -402,8 +399,7 @@ int CAssetsManager::RemoveTextureAtlasInternal(const String& strName, bool bRequ
     int nResult = REMOVE_DONE;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutexTextures);
-        const String strKey = Resolve(m_mapTextureAtlases, m_mapTextureIDToFile, strName);
-        const auto it = m_mapTextureAtlases.find(strKey);
+        const auto it = FindResolved(m_mapTextureAtlases, m_mapTextureIDToFile, strName);
         if (it == m_mapTextureAtlases.end()) {
             nResult = REMOVE_NOT_FOUND;
         } else if (it->second.second >= 2) {
@@ -414,7 +410,7 @@ int CAssetsManager::RemoveTextureAtlasInternal(const String& strName, bool bRequ
                 AddDelayRemoveItem(DELAYED_REMOVE_ATLAS, strName, true);
             nResult = REMOVE_HELD_ELSEWHERE;
         } else {
-            UnregisterTexture(strKey, true);
+            UnregisterTexture(it->first, true);
             if (it->second.first)
                 spTexture = it->second.first->GetAtlasTexture();
             m_mapTextureAtlases.erase(it);
@@ -435,7 +431,7 @@ void CAssetsManager::RemoveGroupResourcesInternal(const String& strGroup, bool)
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutexTextures);
         if (const auto itList = m_mapTextureGroups.find(strGroup); itList != m_mapTextureGroups.end()) {
-            std::list<String>& list = itList->second;
+            CGroupKeys& list = itList->second;
             for (auto it = list.begin(); it != list.end();) {
                 const String strKey = *it;
                 if (const auto itTexture = m_mapTextures.find(strKey); itTexture != m_mapTextures.end()) {
@@ -446,7 +442,7 @@ void CAssetsManager::RemoveGroupResourcesInternal(const String& strGroup, bool)
                         ++it;
                         continue;
                     }
-                    it = list.erase(it);
+                    it = list.Erase(it);
                     m_mapTextureFileToGroup.erase(strKey);
                     UnregisterTexture(strKey, false);
                     vecDestroy.push_back(std::move(itTexture->second.first));
@@ -459,17 +455,17 @@ void CAssetsManager::RemoveGroupResourcesInternal(const String& strGroup, bool)
                         ++it;
                         continue;
                     }
-                    it = list.erase(it);
+                    it = list.Erase(it);
                     m_mapTextureFileToGroup.erase(strKey);
                     UnregisterTexture(strKey, false);
                     if (spAtlas)
                         vecDestroy.push_back(spAtlas->GetAtlasTexture());
                     m_mapTextureAtlases.erase(itAtlas);
                 } else {
-                    it = list.erase(it);
+                    it = list.Erase(it);
                 }
             }
-            if (list.empty())
+            if (list.Empty())
                 m_mapTextureGroups.erase(itList);
         }
     }

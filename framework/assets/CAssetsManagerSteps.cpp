@@ -50,9 +50,7 @@ std::shared_ptr<T> Register(Map& resources, KeyMap& idToFile, KeyMap& fileToID, 
     }
     if (!record.m_strGroup.empty()) {
         fileToGroup[strKey] = record.m_strGroup;
-        auto& keys = groups[record.m_strGroup];
-        if (std::find(keys.begin(), keys.end(), strKey) == keys.end())
-            keys.push_back(strKey);
+        groups[record.m_strGroup].Add(strKey);
     }
     return spReplaced;
 }

@@ -41,7 +41,7 @@ public:
         m_mapTextureFileToID[strFile] = strID;
         if (!strGroup.empty()) {
             m_mapTextureFileToGroup[strFile] = strGroup;
-            m_mapTextureGroups[strGroup].push_back(strFile);
+            m_mapTextureGroups[strGroup].Add(strFile);
         }
     }
     void RegisterAtlas(const String& strFile) { m_mapTextureAtlases[strFile] = {nullptr, 1}; }
@@ -51,7 +51,7 @@ public:
     const std::deque<SSoundQueueData>& Sounds() const { return m_queueSounds; }
     const std::deque<SBitmapQueueData>& Bitmaps() const { return m_queueBitmaps; }
     const std::deque<SMemoryFileQueueData>& MemoryFiles() const { return m_queueMemoryFiles; }
-    size_t GroupListLength(const String& strGroup) { return m_mapTextureGroups[strGroup].size(); }
+    size_t GroupListLength(const String& strGroup) { return m_mapTextureGroups[strGroup].Size(); }
     void SetLoading(bool bLoading) { m_bBitmapsLoading = bLoading; }
     int64_t Transaction() const { return m_llCurrentTransactionID; }
     bool Announce() { return NotifyTransactionEnd(4099, CEvent::EVENT_COMPLETE); }

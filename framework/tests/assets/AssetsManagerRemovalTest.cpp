@@ -92,7 +92,7 @@ public:
         m_mapMemoryFileIDToFile[strID] = strKey;
         m_mapMemoryFileFileToID[strKey] = strID;
         if (!strGroup.empty()) {
-            m_mapMemoryFileGroups[strGroup].push_back(strKey);
+            m_mapMemoryFileGroups[strGroup].Add(strKey);
             m_mapMemoryFileFileToGroup[strKey] = strGroup;
         }
     }
@@ -112,6 +112,15 @@ public:
         return m_mapTextures.size() + m_mapTextureAtlases.size() + m_mapTextureIDToFile.size() +
                m_mapTextureFileToID.size() + m_mapTextureGroups.size() + m_mapTextureFileToGroup.size() +
                m_mapMemoryFiles.size() + m_mapMemoryFileGroups.size() + m_mapBitmaps.size() + m_mapTTFonts.size();
+    }
+    std::vector<std::string> TextureGroup(const String& strGroup)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexTextures);
+        std::vector<std::string> vecKeys;
+        if (const auto it = m_mapTextureGroups.find(strGroup); it != m_mapTextureGroups.end())
+            for (const String& strKey : it->second)
+                vecKeys.emplace_back(strKey.c_str());
+        return vecKeys;
     }
     int64_t Transaction()
     {
@@ -499,3 +508,25 @@ TEST_F(AssetsManagerRemovalTest, RemovalsRaceLookupsAndTheJuggler)
 }
 
 } // namespace
+
+TEST_F(AssetsManagerRemovalTest, RemovingFromTheMiddleOfAGroupKeepsTheRestListedInOrder)
+{
+    for (const char* pszName : {"a", "b", "c", "d"})
+        ASSERT_TRUE(m_manager.AddTexture(pszName, Texture(), "screen"));
+    ASSERT_TRUE(m_manager.AddTexture("b", Texture(), "screen")) << "added again: listed once";
+    EXPECT_EQ(m_manager.TextureGroup("screen"), (std::vector<std::string>{"a", "b", "c", "d"}));
+
+    m_manager.RemoveTexture("c", false);
+    m_manager.RemoveTexture("b", false);
+    EXPECT_EQ(m_manager.TextureGroup("screen"), (std::vector<std::string>{"a", "d"}));
+    ASSERT_TRUE(m_manager.AddTexture("b", Texture(), "screen"));
+    EXPECT_EQ(m_manager.TextureGroup("screen"), (std::vector<std::string>{"a", "d", "b"}));
+
+    m_manager.RemoveGroupResources("screen", false);
+    Advance(350);
+    for (const char* pszName : {"a", "b", "c", "d"})
+        EXPECT_EQ(m_manager.GetTexture(pszName), nullptr) << pszName;
+    EXPECT_FALSE(m_manager.IsAssetsGroupExist("screen"));
+    ASSERT_TRUE(m_manager.AddTexture("b", Texture(), "screen"));
+    EXPECT_EQ(m_manager.TextureGroup("screen"), (std::vector<std::string>{"b"})) << "a new group starts empty";
+}
