@@ -104,7 +104,9 @@ CTweenTransitions::TransitionFunc CTweenTransitions::GetTransition(const TKtvStr
     std::lock_guard<std::recursive_mutex> lock(ms_mutex);
     if (!m_bRegistered)
         RegisterDefaultsLocked();
-    return m_mapTransitions[name];
+    // An unknown name (easing names come with definitions) answers an empty function and leaves the table alone.
+    const auto found = m_mapTransitions.find(name);
+    return found != m_mapTransitions.end() ? found->second : TransitionFunc();
 }
 
 void CTweenTransitions::Register(const TKtvString<char>& name, const TransitionFunc& func)

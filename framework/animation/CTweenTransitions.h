@@ -42,8 +42,8 @@ public:
 
     virtual ~CTweenTransitions() = default;
 
-    // The function registered under the exact name. An unknown name answers an empty function and leaves an
-    // empty entry behind; callers fall back to linear easing.
+    // The function registered under the exact name. An unknown name answers an empty function and adds nothing
+    // to the registry; callers fall back to linear easing.
     static TransitionFunc GetTransition(const TKtvString<char>& name);
     // Puts the function under the name, replacing any earlier one.
     static void Register(const TKtvString<char>& name, const TransitionFunc& func);

@@ -75,7 +75,13 @@ std::shared_ptr<IDisplayObject> CDisplayObject::CreateWithInit(const CKtvVariant
 
 CDisplayObject* CDisplayObject::AsDisplayObject(IDisplayObject* object)
 {
-    return dynamic_cast<CDisplayObject*>(object);
+    // Every class of this family answers the display object interface with itself (a virtual call, where a cast
+    // across the hierarchy compared type names on every invalidation). The answer is taken only when it is the
+    // object asked, so an object that hands the query on to another one, and the stage, are not this class.
+    if (!object)
+        return nullptr;
+    auto* answer = static_cast<CDisplayObject*>(object->QueryInterface(DISPLAY_OBJECT_INTERFACE_DISPLAY_OBJECT));
+    return answer && static_cast<IDisplayObject*>(answer) == object ? answer : nullptr;
 }
 
 // ---- event dispatcher -----------------------------------------------------------------------------------------

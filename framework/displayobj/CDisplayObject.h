@@ -364,7 +364,8 @@ public:
 protected:
     CDisplayObject();
 
-    // The display object behind an interface pointer, or null for another implementation.
+    // The display object behind an interface pointer, or null for another implementation. Classes derived from
+    // this one hand the display object interface query on to their base, which answers it.
     static CDisplayObject* AsDisplayObject(IDisplayObject* object);
     void MarkTransformationDirty() { m_bTransformationDirty = true; }
     // Recomputes the cached matrix from position, pivot or anchor, rotations, scale and skew.
@@ -442,7 +443,8 @@ protected:
     TPoint<int> m_ptSpotTouchStart;
     int m_nTouchSlop = 8;
     bool m_bSpotTouchPressed = false;
-    long long m_llTimerInterval = 0;
+    // Written under the timer lock; atomic so that a frame update can see that no timer is set without taking it.
+    std::atomic<long long> m_llTimerInterval{0};
     bool m_bTimerRepeats = false;
     long long m_llTimerStartMs = 0;
     int m_nPaddingTop = 0;

@@ -1,6 +1,7 @@
 // Properties of the display object by name, as tweens and scripts read and write them. Reads compare the name in
 // lower case, writes compare it exactly; writes go through the object's own setters and their change tests.
 #include <cstdint>
+#include <string_view>
 
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/CLayoutParams.h"
@@ -21,6 +22,9 @@ bool IsRelativeMargin(int mode)
            mode == CLayoutParams::MARGIN_PERCENT_OF_PARENT;
 }
 
+// The length of "layout_marginbottom", the longest name GetPropertyValue knows.
+constexpr size_t kLongestPropertyName = 19;
+
 } // namespace
 
 bool CDisplayObject::GetPropertiesAsVariant(CKtvVariant& /*properties*/)
@@ -30,8 +34,16 @@ bool CDisplayObject::GetPropertiesAsVariant(CKtvVariant& /*properties*/)
 
 bool CDisplayObject::GetPropertyValue(const TKtvString<char>& name, CKtvVariant& value)
 {
-    TKtvString<char> key = name;
-    key.ToLower();
+    // Tweens read by name every frame: the name is lowered into a buffer on the stack, not a new string. A name
+    // longer than the longest property name matches none.
+    char lowered[kLongestPropertyName + 1];
+    if (name.size() > kLongestPropertyName)
+        return true;
+    for (size_t i = 0; i < name.size(); ++i) {
+        lowered[i] = name[i];
+        KtvDowncase(lowered[i]);
+    }
+    const std::string_view key(lowered, name.size());
     const CLayoutParams& params = *m_upLayoutParams;
     if (key == "x")
         value = CKtvVariant(m_ptPos.x);

@@ -173,6 +173,9 @@ void CDisplayObject::UpdateFrame(long long /*elapsedMs*/)
         }
     }
 
+    // Most objects updated each frame have no timer: they skip the lock. A timer set meanwhile ticks next frame.
+    if (m_llTimerInterval.load(std::memory_order_acquire) == 0)
+        return;
     CTimerLock lock(m_pStage, *this);
     // At most one tick per frame; missed periods are not made up.
     if (m_llTimerInterval == 0 || GetClockMilliseconds() - m_llTimerStartMs < m_llTimerInterval)

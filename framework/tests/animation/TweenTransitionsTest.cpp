@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -93,11 +94,18 @@ TEST_F(TweenTransitionsTest, EndPointsOfEveryCurve)
     }
 }
 
-TEST_F(TweenTransitionsTest, UnknownNameGivesEmptyFunctionAndLeavesAnEntry)
+TEST_F(TweenTransitionsTest, UnknownNameGivesEmptyFunctionAndAddsNothing)
 {
+    // Easing names come with definitions: a stream of unknown ones must not grow the registry.
     EXPECT_FALSE(CTweenTransitions::GetTransition("EaseIn"));
-    EXPECT_EQ(CTweenTransitions::GetTransitionsCount(), 25u);
     EXPECT_FALSE(CTweenTransitions::GetTransition("EaseIn"));
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_FALSE(CTweenTransitions::GetTransition("curve" + std::to_string(i)));
+    EXPECT_FALSE(CTweenTransitions::GetTransition(""));
+    EXPECT_EQ(CTweenTransitions::GetTransitionsCount(), 24u);
+    // A name looked up before it was registered is found once it is.
+    CTweenTransitions::Register("EaseIn", &CTweenTransitions::EaseOut);
+    EXPECT_EQ(CTweenTransitions::GetTransition("EaseIn")(0.5), CTweenTransitions::EaseOut(0.5));
     EXPECT_EQ(CTweenTransitions::GetTransitionsCount(), 25u);
 }
 
@@ -135,7 +143,7 @@ TEST_F(TweenTransitionsTest, ConcurrentLookUpsAndRegistrations)
     }
     for (std::thread& t : threads)
         t.join();
-    EXPECT_EQ(CTweenTransitions::GetTransitionsCount(), 24u + 40u + 4u);
+    EXPECT_EQ(CTweenTransitions::GetTransitionsCount(), 24u + 4u);
 }
 
 } // namespace

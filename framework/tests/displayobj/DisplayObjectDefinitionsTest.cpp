@@ -577,6 +577,53 @@ TEST(DisplayObjectProperties, NamesAreCaseSensitiveForWritesAndUnknownNamesChang
     EXPECT_EQ(out.AsString(), "untouched");
 }
 
+TEST(DisplayObjectProperties, ReadsMatchTheNameInAnyCaseAndNothingElse)
+{
+    auto object = CDefinitionProbe::Make();
+    object->SetPos(TPoint3D<int>(3, 5, 7));
+    object->SetLocalZOrder(11);
+    object->SetPivotX(13);
+    object->SetPivotY(17);
+    object->SetAlpha(0.25f);
+    object->SetRotation(19.0f);
+    object->SetRotationX(23.0f);
+    object->SetScaleX(2.0f);
+    object->SetScaleY(3.0f);
+    object->SetSkewX(29);
+    object->SetSkewY(31);
+    object->SetPropertyValue("clipAreaX", CKtvVariant(37.0));
+    object->SetPropertyValue("clipAreaY", CKtvVariant(41.0));
+    object->SetPropertyValue("clipAreaRight", CKtvVariant(43.0));
+    struct SCase {
+        const char* name;
+        double expected;
+    };
+    const SCase matches[] = {
+        {"X", 3},          {"Y", 5},           {"z", 7},           {"ZORDER", 11},
+        {"PivotX", 13},    {"pivotY", 17},     {"aLpHa", 0.25},    {"ROT", 19},
+        {"RotationX", 23}, {"SCALEX", 2},      {"ScaleY", 3},      {"SkewX", 29},
+        {"SKEW", 29},      {"skewY", 31},      {"ClipAreaX", 37},  {"CLIPAREAY", 41},
+        {"clipAreaRight", 43}, {"LAYOUT_MARGINBOTTOM", 0},
+    };
+    for (const SCase& c : matches) {
+        SCOPED_TRACE(c.name);
+        CKtvVariant out("untouched");
+        EXPECT_TRUE(object->GetPropertyValue(c.name, out));
+        ASSERT_NE(out.GetType(), CKtvVariant::Type::STRING);
+        EXPECT_DOUBLE_EQ(out.AsDouble(), c.expected);
+    }
+    // Longer than every name, a known name with a tail or a hidden zero, a prefix, empty, or not plain letters.
+    const std::string misses[] = {"layout_marginbottomx", "LAYOUT_MARGINBOTTOM_", std::string("x\0", 2),
+                                  std::string("alpha\0y", 7), "layout_marginbotto", "", "xx", "\xC3\x97",
+                                  "a much longer name than any property has at all"};
+    for (const std::string& name : misses) {
+        SCOPED_TRACE(name);
+        CKtvVariant out("untouched");
+        EXPECT_TRUE(object->GetPropertyValue(TKtvString<char>(name), out));
+        EXPECT_EQ(out.AsString(), "untouched");
+    }
+}
+
 TEST(DisplayObjectProperties, RelativeLayoutFractionsAreWritableOnlyWhenRelative)
 {
     auto object = CDefinitionProbe::Make();
