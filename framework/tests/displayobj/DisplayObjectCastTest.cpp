@@ -37,10 +37,11 @@ public:
 TEST(DisplayObjectCast, EveryFrameworkTypeIsFoundAsItself)
 {
     libzarn::CDisplayObjectsCreator creator;
-    const char* const types[] = {"group",       "image",          "bwimage",        "progressbar",
-                                 "animation",   "packedanimation", "quad",          "quadmulticolor",
-                                 "framelayout", "linearlayout",   "text",           "button",
-                                 "thumbscrollbar", "tweenanimation", "tweenanimation_ltd", "reelanimation"};
+    const char* const types[] = {"group",          "image",        "bwimage",      "progressbar",
+                                 "animation",      "packedanimation", "quad",       "quadmulticolor",
+                                 "framelayout",    "linearlayout", "text",         "button",
+                                 "thumbscrollbar", "tweenanimation", "tweenanimation_ltd", "reelanimation",
+                                 "listview",       "editbox",      "scrolllayout"};
     for (const char* type : types) {
         SCOPED_TRACE(type);
         std::shared_ptr<IDisplayObject> object = creator.CreateDisplayObject(type, CKtvVariant());
