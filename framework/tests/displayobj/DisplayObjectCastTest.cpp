@@ -41,7 +41,8 @@ TEST(DisplayObjectCast, EveryFrameworkTypeIsFoundAsItself)
                                  "animation",      "packedanimation", "quad",       "quadmulticolor",
                                  "framelayout",    "linearlayout", "text",         "button",
                                  "thumbscrollbar", "tweenanimation", "tweenanimation_ltd", "reelanimation",
-                                 "listview",       "editbox",      "scrolllayout"};
+                                 "listview",       "editbox",      "scrolllayout", "pageswitch",
+                                 "pageindicator",  "wheelview"};
     for (const char* type : types) {
         SCOPED_TRACE(type);
         std::shared_ptr<IDisplayObject> object = creator.CreateDisplayObject(type, CKtvVariant());
