@@ -99,6 +99,8 @@ CTalvekDB::CTalvekDB()
     m_sngQueues.SetBroadcastJPSNGBatchUpdateMessageId(ZRM_KTVPOKERLIB_JPSNG_QUEUES_BATCH_UPDATED);
     m_cashTickets.SetBroadcastUpdateMessageId(ZRM_KTVPOKERLIB_CASH_GAME_TICKETS_UPDATED);
     m_cashTickets.SetBroadcasTicketBalancetUpdateMessageId(ZRM_KTVPOKERLIB_CASH_TICKET_BALANCE_UPDATED);
+    // Before the queue thread starts: every confirmed registration switches the hero-player view on.
+    m_tournaments.SetHeroPlayerEyeModeAutomaticallyOnRegistrationToMtt(true);
     BuildRegistry();
     // Six hex digits from the first id on: a draw from 0x100000 to 0xAFFFFF.
     std::mt19937 generator(static_cast<uint32_t>(
@@ -148,7 +150,9 @@ void CTalvekDB::BuildRegistry()
         {ktvpokerlib::IKtvPokerDBPlaythroughBonusTable::IID,
          static_cast<ktvpokerlib::IKtvPokerDBPlaythroughBonusTable*>(&m_playthroughBonus)},
         {ktvpokerlib::IKtvPokerDBBonusShopBundlesTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBBonusShopBundlesTable*>(&m_bundles)}};
+         static_cast<ktvpokerlib::IKtvPokerDBBonusShopBundlesTable*>(&m_bundles)},
+        {ktvpokerlib::IKtvPokerDBTournamentsDataTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerDBTournamentsDataTable*>(&m_tournaments)}};
     for (const char* pszIID : REGISTRY_IIDS) {
         void* pTable = nullptr;
         for (const auto& [pszBuilt, pBuilt] : built) {
@@ -313,6 +317,7 @@ void CTalvekDB::Reset()
     m_playthroughBonus.Reset();
     m_spTokenData->Clear();
     m_sngQueues.Reset();
+    m_tournaments.Reset();
 }
 
 void CTalvekDB::StartXmppMessageQueueThread()
@@ -397,8 +402,10 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
     // Rows whose table is not built yet end the routing without an effect, as an absent table does.
     if (bPromoGame)
         return "promoGames.Update";
-    if (kind == "trnupdate")
+    if (kind == "trnupdate") {
+        m_tournaments.Update(payload, strSubKind, 0.0);
         return "tournaments.Update";
+    }
     if (kind == "sngupdate") {
         m_sngQueues.Update(payload, strSubKind);
         return "sngQueues.Update";
@@ -436,8 +443,10 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
             m_playthroughBonus.Update(payload, true);
             return "playthroughBonus.Update";
         }
-        if (sub == "tour")
+        if (sub == "tour") {
+            m_tournaments.HandleNotifyTour(payload);
             return "tournaments.HandleNotifyTour";
+        }
         if (sub == "unreadmessages") {
             if (const CKtvVariant* pUnread = dbread::Find(payload, "unread")) {
                 CKtvVariant count;
@@ -497,12 +506,18 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
         return "promoGames.Update";
     if (kind == "getdailyspecials")
         return "dailySpecials.Update";
-    if (kind == "addPlayer")
+    if (kind == "addPlayer") {
+        m_tournaments.HandleAddPlayer(payload, strSubKind);
         return "tournaments.HandleAddPlayer";
-    if (kind == "removePlayer")
+    }
+    if (kind == "removePlayer") {
+        m_tournaments.HandleRemovePlayer(payload, strSubKind);
         return "tournaments.HandleRemovePlayer";
-    if (kind == "getregistrations")
+    }
+    if (kind == "getregistrations") {
+        m_tournaments.HandleGetRegistrations(payload);
         return "tournaments.HandleGetRegistrations";
+    }
     if (kind == "besthandspromo")
         return "highHand.Update";
     if (kind == "getmoneyinplay") {
@@ -511,8 +526,10 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
                                                          CKtvVariant().CopyFrom(*pMoney));
         return "moneyInPlay";
     }
-    if (kind == "leave")
+    if (kind == "leave") {
+        m_tournaments.HandleLeave(payload, strSubKind);
         return "tournaments.HandleLeave";
+    }
     if (kind == "getbundles") {
         m_bundles.Update(payload);
         return "bonusShopBundles.Update";

@@ -28,6 +28,7 @@
 #include "pokerlib/db/tables/CKtvPokerDBPlaythroughBonusTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBSNGQueuesTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBTimeLimitFr.h"
+#include "pokerlib/db/tables/CKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/db/tables/CKtvPokerGamesExclusionByJurisdictionHelperTable.h"
 #include "pokerlib/db/tables/CKtvPokerTokenData.h"
 #include "shared/sync/KtvSyncEvent.h"
@@ -103,6 +104,7 @@ private:
     ktvpokerlib::CKtvPokerDBSNGQueuesTable m_sngQueues{this};
     ktvpokerlib::CKtvPokerDBPlaythroughBonusTable m_playthroughBonus;
     ktvpokerlib::CKtvPokerDBBonusShopBundlesTable m_bundles;
+    ktvpokerlib::CKtvPokerDBTournamentsDataTable m_tournaments;
     std::vector<SRegistryEntry> m_vecRegistry;
 
     std::atomic<uint32_t> m_nInstance{0};

@@ -145,6 +145,29 @@ public:
         dataOut = it->second;
         return true;
     }
+    // The helpers read tournaments by id only; the rest of the table does nothing here.
+    int32_t GetMttValidList(const CKtvVariant&, std::vector<CKtvVariant>&) override { return 0; }
+    void GetMttValidListWithSeparatedPinned(const CKtvVariant&, std::vector<CKtvVariant>&,
+                                            std::vector<CKtvVariant>&) override {}
+    int32_t GetValidMttsCount(const CKtvVariant&) override { return 0; }
+    void ListenTournamentUpdate(uint64_t, const std::shared_ptr<libzarn::CEventListener>&) override {}
+    void SubscribeTournamentUpdateMessageBroadcast(uint64_t) override {}
+    void UnsubscribeTournamentUpdateMessageBroadcast(uint64_t) override {}
+    void Update(const CKtvVariant&, const TKtvString<char>&, double) override {}
+    void SetHeroPlayerEyeMode(uint64_t, bool) override {}
+    void SetHeroPlayerEyeModeAutomaticallyOnRegistrationToMtt(bool) override {}
+    bool IsJPPKOTournament(uint64_t) override { return false; }
+    bool GetNumberOfPlayersOnEachBountyLevelAsVector(uint64_t, std::vector<int32_t>&) override { return false; }
+    void Reset() override { m_data.clear(); }
+    void HandleAddPlayer(const CKtvVariant&, const TKtvString<char>&) override {}
+    void HandleRemovePlayer(const CKtvVariant&, const TKtvString<char>&) override {}
+    void HandleGetRegistrations(const CKtvVariant&) override {}
+    void HandleLeave(const CKtvVariant&, const TKtvString<char>&) override {}
+    void HandleNotifyTour(const CKtvVariant&) override {}
+    void UpdateMap(const CKtvVariant&, CKtvVariant&) override {}
+    bool IsTournamentEligibleByCountry(const CKtvVariant&) override { return true; }
+    bool IsTournamentEligibleByBrand(const CKtvVariant&) override { return true; }
+    int32_t GetValidMttsInt(const CKtvVariant&, std::vector<CKtvVariant>*) override { return 0; }
     std::map<uint64_t, CKtvVariant> m_data;
 };
 

@@ -1,0 +1,94 @@
+// The tournaments table behind the database owner: its registry entry, the routing of tournament updates,
+// registration answers and "tour" notifications, the automatic hero-player view and the reset at a disconnection.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "client/db/CTalvekDB.h"
+#include "pokerlib/app/PokerLibMessageIds.h"
+#include "pokerlib/tests/support/CBroadcastWitness.h"
+#include "pokerlib/tests/support/CFrameworkSuite.h"
+
+using namespace ktvpokerlib;
+using ktvpokertest::CBroadcastWitness;
+using ktvpokertest::Json;
+
+namespace {
+
+class TalvekDBTournamentsTest : public ktvpokertest::CFrameworkSuite {
+protected:
+    void SetUp() override
+    {
+        CFrameworkSuite::SetUp();
+        m_spDb = std::make_shared<CTalvekDB>();
+    }
+    void TearDown() override { m_spDb.reset(); }
+    // Queued as the message handler does, then waited for.
+    void Post(const char* pszMessage)
+    {
+        auto spRecord = std::make_shared<CKtvVariant>();
+        spRecord->AddToMap("data", Json(pszMessage));
+        spRecord->AddToMap("handMsg", false);
+        m_spDb->OnMessage(nullptr, ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED, CKtvVariant(spRecord));
+        for (int i = 0; i < 2000 && m_spDb->GetQueuedMessageCount() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        m_spDb->HandleXmppMessage(nullptr);
+    }
+    std::vector<int> Announced()
+    {
+        std::vector<int> vecIds;
+        for (const auto& message : m_witness.Collect())
+            vecIds.push_back(message.id);
+        return vecIds;
+    }
+
+    std::shared_ptr<CTalvekDB> m_spDb;
+    CBroadcastWitness m_witness;
+};
+
+TEST_F(TalvekDBTournamentsTest, MessagesReachTheTournamentsTable)
+{
+    auto* pTable = QueryAppDBTable<IKtvPokerDBTournamentsDataTable>(*m_spDb);
+    ASSERT_NE(pTable, nullptr);
+    Post(R"({"tags":["trnupdate","rules"],"payLoad":{"trid":12,"rules":{"tname":"Sunday Million",
+        "tournamentType":"MTT","tournamentStatus":"NOT_STARTED","time":4102444800,"registrationOpens":1,
+        "registrationCloses":4102444800,"buyIn":1100,"tournamentTags":["pinned","bounty"]}}})");
+    Post(R"({"tags":["trnupdate","players"],"payLoad":{"trid":12,"players":[[1500,-1,"ann",0],[0,-1,"bob",0]]}})");
+    Post(R"({"tags":["trnupdate","players"],"payLoad":{"trid":12,"players":[[0,-2,"bob",0]]}})");
+    Post(R"({"tags":["trnupdate","updatealias"],"payLoad":{"trid":12,"oldalias":"ann","newalias":"anna"}})");
+    CKtvVariant record;
+    ASSERT_TRUE(pTable->GetTournamentData(12, record));
+    EXPECT_TRUE(record.KeyExists("__tagPinned"));
+    ASSERT_EQ(record.GetFromMap("players")->GetSize(), 1u);
+    EXPECT_EQ(record.GetFromMap("players")->VectorAt(0)->VectorAt(2)->ToString(), "anna");
+    EXPECT_EQ(pTable->GetValidMttsCount(CKtvVariant()), 1);
+    m_witness.Collect();
+
+    // The owner switches the hero-player view on with every confirmed registration.
+    Post(R"({"tags":["addPlayer","ok"],"payLoad":{"trid":12,"instance":"cg000123"}})");
+    EXPECT_EQ(Announced(), (std::vector<int>{IKtvPokerDBTournamentsDataTable::ZRM_KTVPOKERLIB_TOURNAMENT_REGISTRATION_CONFIRMED,
+                                             IKtvPokerDBTournamentsDataTable::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADDED}));
+    ASSERT_TRUE(pTable->GetTournamentData(12, record));
+    EXPECT_TRUE(record.GetFromMap("__heroPlayerEyeMode")->AsBool());
+    Post(R"({"tags":["notify","tour"],"payLoad":{"type":"break","breaktype":"break","instance":"cg000123","continues":4102444800}})");
+    Post(R"({"tags":["notify","tour"],"payLoad":{"type":"rebuystaken","trid":12,"rebuystaken":2}})");
+    EXPECT_EQ(Announced(), std::vector<int>{IKtvPokerDBTournamentsDataTable::ZRM_KTVPOKERLIB_TOURNAMENT_HERO_DATA_UPDATED});
+    ASSERT_TRUE(pTable->GetTournamentData(12, record));
+    EXPECT_EQ(record.GetFromMap("tournamentStatus")->ToString(), "ON_BREAK");
+    EXPECT_EQ(record.GetFromMap("__heroPlayerRebuysTaken")->AsInt(), 2);
+    Post(R"({"tags":["leave","ok"],"payLoad":{"instance":"cg000123"}})");
+    EXPECT_EQ(Announced(), std::vector<int>{IKtvPokerDBTournamentsDataTable::ZRM_KTVPOKERLIB_TOURNAMENT_LEFT});
+    Post(R"({"tags":["removePlayer","ok"],"payLoad":{"trid":12}})");
+    EXPECT_EQ(Announced(), std::vector<int>{IKtvPokerDBTournamentsDataTable::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_REMOVED});
+    Post(R"({"tags":["getregistrations","ok"],"payLoad":[[12,"sg00a1b2",-1,0,1,2],14]})");
+    ASSERT_TRUE(pTable->GetTournamentData(14, record));
+    EXPECT_EQ(record.GetFromMap("__registered")->ToString(), "");
+
+    m_spDb->OnMessage(nullptr, ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED, CKtvVariant());
+    EXPECT_FALSE(pTable->GetTournamentData(12, record));
+}
+
+} // namespace
