@@ -1,0 +1,180 @@
+// Tournament messages into the tournaments table. The input is a sequence of items split at newlines; each item's
+// first byte selects the operation (low three bits: update, add player, remove player, registrations, leave, tour
+// notification, queries, reset) and the sub-tag (bits 3-5), the rest is the JSON payload, which also serves as the
+// query filter. Oracles: nothing aborts or throws; a list never holds more records than are stored; an update
+// naming one tournament leaves every other record as it was.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "pokerlib/db/CKtvPokerDBThread.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/db/tables/CKtvPokerDBTournamentsDataTable.h"
+#include "shared/defparser/CKtvDefinitionParser2.h"
+
+namespace {
+
+using namespace ktvpokerlib;
+
+void Check(bool bCondition, const char* pszWhat)
+{
+    if (!bCondition) {
+        std::fprintf(stderr, "tournaments check failed: %s\n", pszWhat);
+        std::abort();
+    }
+}
+
+CKtvVariant Parse(const uint8_t* pData, size_t nSize)
+{
+    CKtvVariant value;
+    if (nSize == 0 || nSize > static_cast<size_t>(INT32_MAX))
+        return value;
+    try {
+        ktvdefparser::CKtvDefinitionParser2 parser(reinterpret_cast<const char*>(pData), static_cast<int>(nSize), {},
+                                                   {});
+        parser.ParseJson(value);
+    } catch (...) {
+        value.Clear();
+    }
+    return value;
+}
+
+// A value as text, containers included (bounded, as the parser bounds the nesting).
+void Dump(const CKtvVariant& value, std::string& str)
+{
+    if (value.GetType() == CKtvVariant::Type::MAP) {
+        str += '{';
+        for (const auto& [strKey, spValue] : value.AsMap()) {
+            str += strKey + ':';
+            if (spValue)
+                Dump(*spValue, str);
+            str += ',';
+        }
+        str += '}';
+    } else if (value.GetType() == CKtvVariant::Type::VECTOR) {
+        str += '[';
+        for (const auto& spValue : value.AsVector()) {
+            if (spValue)
+                Dump(*spValue, str);
+            str += ',';
+        }
+        str += ']';
+    } else if (dbread::IsScalar(&value)) {
+        str += value.ToString();
+    }
+}
+
+std::string Records(CKtvPokerDBTournamentsDataTable& table, const std::set<uint64_t>& setIds, uint64_t nExcept)
+{
+    std::string str;
+    for (uint64_t nId : setIds) {
+        CKtvVariant record;
+        if (nId == nExcept || !table.GetTournamentData(nId, record))
+            continue;
+        str += std::to_string(nId) + '=';
+        Dump(record, str);
+        str += '|';
+    }
+    return str;
+}
+
+const char* const SUB_TAGS[] = {"rules", "players", "updatealias", "removed", "ok", "error", "x", ""};
+
+void Remember(const CKtvVariant& payload, std::set<uint64_t>& setIds)
+{
+    const CKtvVariant* pId = dbread::Find(payload, "trid");
+    if (dbread::IsScalar(pId) && setIds.size() < 256)
+        setIds.insert(dbread::UInt64(pId));
+    for (size_t i = 0; i < dbread::VectorSize(&payload) && setIds.size() < 256; ++i) {
+        const CKtvVariant* pElement = dbread::At(payload, i);
+        const CKtvVariant* pFirst = dbread::IsVector(pElement) ? dbread::At(*pElement, 0) : pElement;
+        if (dbread::IsScalar(pFirst))
+            setIds.insert(dbread::UInt64(pFirst));
+    }
+}
+
+void RunItem(CKtvPokerDBTournamentsDataTable& table, std::set<uint64_t>& setIds, const uint8_t* pData, size_t nSize)
+{
+    if (nSize == 0)
+        return;
+    const uint8_t nSelector = pData[0];
+    const TKtvString<char> strSub = SUB_TAGS[(nSelector >> 3) & 7];
+    const CKtvVariant payload = Parse(pData + 1, nSize - 1);
+    Remember(payload, setIds);
+    switch (nSelector & 7) {
+    case 0: {
+        const CKtvVariant* pId = dbread::Find(payload, "trid");
+        const uint64_t nId = dbread::IsScalar(pId) ? dbread::UInt64(pId) : 0;
+        const std::string strBefore = Records(table, setIds, nId);
+        table.Update(payload, strSub, 0.0);
+        Check(Records(table, setIds, nId) == strBefore, "an update changes its own tournament only");
+        break;
+    }
+    case 1:
+        table.HandleAddPlayer(payload, strSub);
+        break;
+    case 2:
+        table.HandleRemovePlayer(payload, strSub);
+        break;
+    case 3:
+        table.HandleGetRegistrations(payload);
+        break;
+    case 4:
+        table.HandleLeave(payload, strSub);
+        break;
+    case 5:
+        table.HandleNotifyTour(payload);
+        break;
+    case 6: {
+        CKtvVariant target = Parse(pData + 1, nSize - 1);
+        table.UpdateMap(payload, target);
+        break;
+    }
+    default:
+        if (nSelector & 0x80)
+            table.Reset();
+        break;
+    }
+    std::vector<CKtvVariant> vecList;
+    const int32_t nCount = table.GetMttValidList(payload, vecList);
+    Check(nCount >= 0 && static_cast<size_t>(nCount) == vecList.size(), "count matches the list");
+    Check(vecList.size() <= setIds.size(), "no more records listed than stored");
+    Check(table.GetValidMttsCount(payload) == nCount, "count and list agree");
+    std::vector<CKtvVariant> vecRegular, vecPinned;
+    table.GetMttValidListWithSeparatedPinned(payload, vecRegular, vecPinned);
+    Check(vecRegular.size() + vecPinned.size() <= setIds.size(), "no more records split than stored");
+    for (uint64_t nId : setIds) {
+        std::vector<int32_t> vecLevels;
+        if (table.GetNumberOfPlayersOnEachBountyLevelAsVector(nId, vecLevels))
+            Check(vecLevels.size() <= CKtvPokerDBTournamentsDataTable::MAX_BOUNTY_LEVELS, "bounded levels");
+        table.IsJPPKOTournament(nId);
+        CKtvVariant record;
+        if (table.GetTournamentData(nId, record)) {
+            table.IsTournamentEligibleByCountry(record);
+            table.IsTournamentEligibleByBrand(record);
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
+{
+    const CKtvPokerDBThread::CScope dbThread;
+    CKtvPokerDBTournamentsDataTable table;
+    table.SetHeroPlayerEyeModeAutomaticallyOnRegistrationToMtt(true);
+    std::set<uint64_t> setIds;
+    size_t nStart = 0;
+    for (size_t i = 0; i <= nSize; ++i) {
+        if (i == nSize || pData[i] == '\n') {
+            RunItem(table, setIds, pData + nStart, i - nStart);
+            nStart = i + 1;
+        }
+    }
+    return 0;
+}
