@@ -1,8 +1,9 @@
 // Tournament messages into the tournaments table. The input is a sequence of items split at newlines; each item's
 // first byte selects the operation (low three bits: update, add player, remove player, registrations, leave, tour
-// notification, queries, reset) and the sub-tag (bits 3-5), the rest is the JSON payload, which also serves as the
-// query filter. Oracles: nothing aborts or throws; a list never holds more records than are stored; an update
-// naming one tournament leaves every other record as it was.
+// notification, map merge, tickets or reset) and the sub-tag (bits 3-5), the rest is the JSON payload, which also
+// serves as the query filter and the ticket tags. Oracles: nothing aborts or throws; a list never holds more records
+// than are stored; an update naming one tournament leaves every other record as it was; a "tourtickets" that is not
+// an array leaves the tickets as they were; no ticket 0 is ever stored.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "pokerlib/db/CKtvPokerDBThread.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/db/tables/CKtvPokerDBTournamentTicketsTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBTournamentsDataTable.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
@@ -98,7 +100,45 @@ void Remember(const CKtvVariant& payload, std::set<uint64_t>& setIds)
     }
 }
 
-void RunItem(CKtvPokerDBTournamentsDataTable& table, std::set<uint64_t>& setIds, const uint8_t* pData, size_t nSize)
+std::string Tickets(CKtvPokerDBTournamentTicketsTable& tickets)
+{
+    CKtvVariant::VariantVector vecNone;
+    IKtvPokerDBTournamentTicketsTable::RecordList vecAll;
+    // Excluding nothing lists every tagged ticket.
+    tickets.GetTicketsByTags(vecAll, vecNone, {std::make_shared<CKtvVariant>("\x01")}, false);
+    std::string str = tickets.HasTickets() ? "+" : "-";
+    for (const auto& ticket : vecAll)
+        str += std::to_string(ticket.m_uId) + ticket.m_strName + std::to_string(ticket.m_llAmount) + ticket.m_strState +
+               "|";
+    return str;
+}
+
+void RunTickets(CKtvPokerDBTournamentTicketsTable& tickets, const CKtvVariant& payload, bool bNotification)
+{
+    const std::string strBefore = Tickets(tickets);
+    tickets.Update(payload, bNotification);
+    if (!dbread::IsVector(dbread::Find(payload, "tourtickets")))
+        Check(Tickets(tickets) == strBefore, "a list that is not an array changes no ticket");
+    CTournamentTicketDBTableRecord ticket;
+    Check(!tickets.GetTicketData(0, ticket) || ticket.m_uId == 0, "ticket 0 only as sent");
+    const CKtvVariant::VariantVector vecTags =
+        dbread::IsVector(&payload) ? payload.AsVector() : CKtvVariant::VariantVector{};
+    const auto vecFound = tickets.GetTickets(dbread::UInt64(dbread::Find(payload, "trid")), -1, vecTags, true, true);
+    for (size_t i = 1; i < vecFound.size(); ++i)
+        Check(vecFound[i - 1].m_nExpires <= vecFound[i].m_nExpires, "soonest expiry first");
+    Check(tickets.GetTicketsCount(0, -1, vecTags, false, false, true) <= 1, "any counts one");
+    int32_t nCount = 0;
+    int64_t llTotal = 0;
+    tickets.GetValidTicketsOverallData(nCount, llTotal);
+    IKtvPokerDBTournamentTicketsTable::RecordList vecTagged;
+    tickets.GetTicketsByTags(vecTagged, vecTags, vecTags, true);
+    tickets.AddTicketToQueue(static_cast<uint32_t>(payload.GetSize()), "sg000001");
+    if (bNotification)
+        tickets.RemoveTicketFromQueue("sg000001");
+}
+
+void RunItem(CKtvPokerDBTournamentsDataTable& table, CKtvPokerDBTournamentTicketsTable& tickets,
+             std::set<uint64_t>& setIds, const uint8_t* pData, size_t nSize)
 {
     if (nSize == 0)
         return;
@@ -136,8 +176,12 @@ void RunItem(CKtvPokerDBTournamentsDataTable& table, std::set<uint64_t>& setIds,
         break;
     }
     default:
-        if (nSelector & 0x80)
+        if (nSelector & 0x80) {
             table.Reset();
+            tickets.Reset();
+        } else {
+            RunTickets(tickets, payload, (nSelector & 8) != 0);
+        }
         break;
     }
     std::vector<CKtvVariant> vecList;
@@ -168,11 +212,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const CKtvPokerDBThread::CScope dbThread;
     CKtvPokerDBTournamentsDataTable table;
     table.SetHeroPlayerEyeModeAutomaticallyOnRegistrationToMtt(true);
+    CKtvPokerDBTournamentTicketsTable tickets;
     std::set<uint64_t> setIds;
     size_t nStart = 0;
     for (size_t i = 0; i <= nSize; ++i) {
         if (i == nSize || pData[i] == '\n') {
-            RunItem(table, setIds, pData + nStart, i - nStart);
+            RunItem(table, tickets, setIds, pData + nStart, i - nStart);
             nStart = i + 1;
         }
     }

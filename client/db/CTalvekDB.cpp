@@ -46,6 +46,7 @@ constexpr int ZRM_KTVPOKERLIB_SNG_QUEUES_BATCH_UPDATED = 108757;
 constexpr int ZRM_KTVPOKERLIB_JPSNG_QUEUES_BATCH_UPDATED = 108758;
 constexpr int ZRM_KTVPOKERLIB_CASH_GAME_TICKETS_UPDATED = 109217;
 constexpr int ZRM_KTVPOKERLIB_CASH_TICKET_BALANCE_UPDATED = 109229;
+constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED = 108699;
 
 // The registry in lookup order: interface ids of every table, those built so far filled in by BuildRegistry.
 constexpr const char* REGISTRY_IIDS[] = {
@@ -101,6 +102,7 @@ CTalvekDB::CTalvekDB()
     m_cashTickets.SetBroadcasTicketBalancetUpdateMessageId(ZRM_KTVPOKERLIB_CASH_TICKET_BALANCE_UPDATED);
     // Before the queue thread starts: every confirmed registration switches the hero-player view on.
     m_tournaments.SetHeroPlayerEyeModeAutomaticallyOnRegistrationToMtt(true);
+    m_tournamentTickets.SetBroadcastUpdateMessageId(ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED);
     BuildRegistry();
     // Six hex digits from the first id on: a draw from 0x100000 to 0xAFFFFF.
     std::mt19937 generator(static_cast<uint32_t>(
@@ -152,7 +154,9 @@ void CTalvekDB::BuildRegistry()
         {ktvpokerlib::IKtvPokerDBBonusShopBundlesTable::IID,
          static_cast<ktvpokerlib::IKtvPokerDBBonusShopBundlesTable*>(&m_bundles)},
         {ktvpokerlib::IKtvPokerDBTournamentsDataTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBTournamentsDataTable*>(&m_tournaments)}};
+         static_cast<ktvpokerlib::IKtvPokerDBTournamentsDataTable*>(&m_tournaments)},
+        {ktvpokerlib::IKtvPokerDBTournamentTicketsTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerDBTournamentTicketsTable*>(&m_tournamentTickets)}};
     for (const char* pszIID : REGISTRY_IIDS) {
         void* pTable = nullptr;
         for (const auto& [pszBuilt, pBuilt] : built) {
@@ -318,6 +322,7 @@ void CTalvekDB::Reset()
     m_spTokenData->Clear();
     m_sngQueues.Reset();
     m_tournaments.Reset();
+    m_tournamentTickets.Reset();
 }
 
 void CTalvekDB::StartXmppMessageQueueThread()
@@ -425,8 +430,10 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
         }
         if (sub == "pdbutton")
             return "prizeDrop.Update";
-        if (sub == "tourticketupdate")
+        if (sub == "tourticketupdate") {
+            m_tournamentTickets.Update(payload, true);
             return "tournamentTickets.Update";
+        }
         if (sub == "rctrigger") {
             ktvpokerlib::CKtvPokerDBAnnouncer::Broadcast(ZRM_KTVPOKERLIB_REALITY_CHECK_TRIGGERED, payload);
             return "realityCheck";
@@ -458,8 +465,10 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
         m_notifications.AddMessage(payload, strSubKind);
         return "notifications.AddMessage";
     }
-    if (kind == "gettourtickets" && bOk)
+    if (kind == "gettourtickets" && bOk) {
+        m_tournamentTickets.Update(payload, false);
         return "tournamentTickets.Update";
+    }
     if (kind == "getcgtickets" && bOk) {
         m_cashTickets.Update(payload, false);
         return "cashGameTickets.Update";

@@ -28,6 +28,7 @@
 #include "pokerlib/db/tables/CKtvPokerDBPlaythroughBonusTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBSNGQueuesTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBTimeLimitFr.h"
+#include "pokerlib/db/tables/CKtvPokerDBTournamentTicketsTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/db/tables/CKtvPokerGamesExclusionByJurisdictionHelperTable.h"
 #include "pokerlib/db/tables/CKtvPokerTokenData.h"
@@ -105,6 +106,7 @@ private:
     ktvpokerlib::CKtvPokerDBPlaythroughBonusTable m_playthroughBonus;
     ktvpokerlib::CKtvPokerDBBonusShopBundlesTable m_bundles;
     ktvpokerlib::CKtvPokerDBTournamentsDataTable m_tournaments;
+    ktvpokerlib::CKtvPokerDBTournamentTicketsTable m_tournamentTickets;
     std::vector<SRegistryEntry> m_vecRegistry;
 
     std::atomic<uint32_t> m_nInstance{0};

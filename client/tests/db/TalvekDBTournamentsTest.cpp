@@ -91,4 +91,18 @@ TEST_F(TalvekDBTournamentsTest, MessagesReachTheTournamentsTable)
     EXPECT_FALSE(pTable->GetTournamentData(12, record));
 }
 
+TEST_F(TalvekDBTournamentsTest, TicketMessagesReachTheTicketsTable)
+{
+    auto* pTickets = QueryAppDBTable<IKtvPokerDBTournamentTicketsTable>(*m_spDb);
+    ASSERT_NE(pTickets, nullptr);
+    Post(R"({"tags":["gettourtickets","ok"],"payLoad":{"tourtickets":[[1,"Ticket",4102444800,1100,{"tags":["mtt"],"trnids":[12]},"active",1735689600]]}})");
+    EXPECT_EQ(Announced(), std::vector<int>{108699});
+    Post(R"({"tags":["notify","tourticketupdate"],"payLoad":{"tourtickets":[[2,"New",4102444800,1100,{"tags":["mtt"]},"active",1735689600]]}})");
+    EXPECT_EQ(Announced(), (std::vector<int>{108699, IKtvPokerDBTournamentTicketsTable::ZRM_KTVPOKERLIB_NEW_TOURNAMENT_TICKETS}));
+    CKtvVariant::VariantVector vecTags{std::make_shared<CKtvVariant>("mtt")};
+    EXPECT_EQ(pTickets->GetTicketsCount(12, -1, vecTags, true, false, false), 2);
+    m_spDb->OnMessage(nullptr, ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED, CKtvVariant());
+    EXPECT_FALSE(pTickets->HasTickets());
+}
+
 } // namespace
