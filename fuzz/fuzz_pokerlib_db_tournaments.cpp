@@ -3,7 +3,8 @@
 // notification, map merge, tickets or reset) and the sub-tag (bits 3-5), the rest is the JSON payload, which also
 // serves as the query filter and the ticket tags. Oracles: nothing aborts or throws; a list never holds more records
 // than are stored; an update naming one tournament leaves every other record as it was; a "tourtickets" that is not
-// an array leaves the tickets as they were; no ticket 0 is ever stored.
+// an array leaves the tickets as they were; soonest expiry first. Map-merge items with bit 6 are hand messages
+// instead: at most 100 finished hands, stepping walks strictly one way, street indices below the message counts.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include "pokerlib/db/CKtvPokerDBThread.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/db/tables/CKtvPokerDBHandHistoryTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBTournamentTicketsTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBTournamentsDataTable.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
@@ -137,7 +139,29 @@ void RunTickets(CKtvPokerDBTournamentTicketsTable& tickets, const CKtvVariant& p
         tickets.RemoveTicketFromQueue("sg000001");
 }
 
+void RunHand(CKtvPokerDBHandHistoryTable& hands, const CKtvVariant& message)
+{
+    if (!dbread::IsMap(&message))
+        return;
+    hands.AddHandMessage(CKtvObject(&message.AsMap()));
+    const CKtvVariant ids = hands.GetStoredHandIds();
+    Check(ids.GetSize() <= IKtvPokerDBHandHistoryTable::MAX_HANDS, "at most 100 hands");
+    for (const auto& spId : ids.AsVector()) {
+        const uint64_t nId = spId->AsUInt64();
+        const uint64_t nNext = hands.GetNextHandId(nId);
+        const uint64_t nPrevious = hands.GetPreviousHandId(nId);
+        Check(nNext == 0 || nNext > nId, "next goes up");
+        Check(nPrevious == 0 || nPrevious < nId, "previous goes down");
+        const uint32_t uLength = hands.GetHistoryLength(nId);
+        Check(hands.GetHandFlopIndex(nId) < static_cast<int32_t>(uLength), "flop inside the hand");
+        Check(hands.GetHandRiverIndex(nId) < static_cast<int32_t>(uLength), "river inside the hand");
+        Check(hands.GetHandMessage(nId, uLength).GetParameters().empty(), "nothing past the end");
+        Check(hands.GetHandHistoryMessageData(nId) != nullptr, "finished hands have records");
+    }
+}
+
 void RunItem(CKtvPokerDBTournamentsDataTable& table, CKtvPokerDBTournamentTicketsTable& tickets,
+             CKtvPokerDBHandHistoryTable& hands,
              std::set<uint64_t>& setIds, const uint8_t* pData, size_t nSize)
 {
     if (nSize == 0)
@@ -171,6 +195,10 @@ void RunItem(CKtvPokerDBTournamentsDataTable& table, CKtvPokerDBTournamentTicket
         table.HandleNotifyTour(payload);
         break;
     case 6: {
+        if (nSelector & 0x40) {
+            RunHand(hands, payload);
+            break;
+        }
         CKtvVariant target = Parse(pData + 1, nSize - 1);
         table.UpdateMap(payload, target);
         break;
@@ -213,11 +241,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     CKtvPokerDBTournamentsDataTable table;
     table.SetHeroPlayerEyeModeAutomaticallyOnRegistrationToMtt(true);
     CKtvPokerDBTournamentTicketsTable tickets;
+    CKtvPokerDBHandHistoryTable hands;
     std::set<uint64_t> setIds;
     size_t nStart = 0;
     for (size_t i = 0; i <= nSize; ++i) {
         if (i == nSize || pData[i] == '\n') {
-            RunItem(table, tickets, setIds, pData + nStart, i - nStart);
+            RunItem(table, tickets, hands, setIds, pData + nStart, i - nStart);
             nStart = i + 1;
         }
     }

@@ -156,7 +156,9 @@ void CTalvekDB::BuildRegistry()
         {ktvpokerlib::IKtvPokerDBTournamentsDataTable::IID,
          static_cast<ktvpokerlib::IKtvPokerDBTournamentsDataTable*>(&m_tournaments)},
         {ktvpokerlib::IKtvPokerDBTournamentTicketsTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBTournamentTicketsTable*>(&m_tournamentTickets)}};
+         static_cast<ktvpokerlib::IKtvPokerDBTournamentTicketsTable*>(&m_tournamentTickets)},
+        {ktvpokerlib::IKtvPokerDBHandHistoryTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerDBHandHistoryTable*>(&m_handHistory)}};
     for (const char* pszIID : REGISTRY_IIDS) {
         void* pTable = nullptr;
         for (const auto& [pszBuilt, pBuilt] : built) {
@@ -323,6 +325,7 @@ void CTalvekDB::Reset()
     m_sngQueues.Reset();
     m_tournaments.Reset();
     m_tournamentTickets.Reset();
+    m_handHistory.Reset();
 }
 
 void CTalvekDB::StartXmppMessageQueueThread()

@@ -23,6 +23,7 @@
 #include "pokerlib/db/tables/CKtvPokerDBBonusShopBundlesTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBCashGamesTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBCashGamesTicketsTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBHandHistoryTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBNotificationsListTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBPlayerProfileTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBPlaythroughBonusTable.h"
@@ -107,6 +108,7 @@ private:
     ktvpokerlib::CKtvPokerDBBonusShopBundlesTable m_bundles;
     ktvpokerlib::CKtvPokerDBTournamentsDataTable m_tournaments;
     ktvpokerlib::CKtvPokerDBTournamentTicketsTable m_tournamentTickets;
+    ktvpokerlib::CKtvPokerDBHandHistoryTable m_handHistory;
     std::vector<SRegistryEntry> m_vecRegistry;
 
     std::atomic<uint32_t> m_nInstance{0};

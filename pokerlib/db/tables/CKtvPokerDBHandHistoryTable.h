@@ -1,0 +1,50 @@
+#pragma once
+// The last hundred hands by id under one recursive lock; a hand whose record a reader holds is copied before a
+// further message is appended to it.
+
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "pokerlib/db/tables/IKtvPokerDBHandHistoryTable.h"
+
+namespace ktvpokerlib {
+
+class CKtvPokerDBHandHistoryTable : public IKtvPokerDBHandHistoryTable {
+public:
+    CKtvPokerDBHandHistoryTable() = default;
+    ~CKtvPokerDBHandHistoryTable() override { Reset(); }
+
+    uint64_t GetNextHandId(uint64_t nHandId) override;
+    uint64_t GetPreviousHandId(uint64_t nHandId) override;
+    bool IsHandRecordExist(uint64_t nHandId, bool bFinishedOnly) override;
+    TKtvString<char> GetTableInstance(uint64_t nHandId) override;
+    uint64_t GetFirstHandIdByTableInstance(const TKtvString<char>& strInstance) override;
+    uint64_t GetLastHandIdByTableInstance(const TKtvString<char>& strInstance) override;
+    HistoryPtr GetHandHistoryMessageData(uint64_t nHandId) override;
+    CKtvObject GetHandMessage(uint64_t nHandId, uint32_t uIndex) override;
+    int32_t GetHandFlopIndex(uint64_t nHandId) override;
+    int32_t GetHandTurnIndex(uint64_t nHandId) override;
+    int32_t GetHandRiverIndex(uint64_t nHandId) override;
+    int32_t GetHandEndIndex(uint64_t nHandId) override;
+    uint32_t GetHistoryLength(uint64_t nHandId) override;
+    CKtvVariant GetStoredHandIds() override;
+    void OnHandMessage(const CKtvObject& message) override;
+    bool AddBountyRevealMessage(uint64_t nHandId, const CKtvVariant& reveal) override;
+    void Reset() override;
+    void AddHandMessage(const CKtvObject& message) override;
+
+private:
+    using Entry = std::pair<TKtvString<char>, HistoryPtr>;
+    // With the lock held: the hand's record, or null.
+    const CHandMessageHistory* Find(uint64_t nHandId) const;
+    // The record to change: a copy when a reader may hold the stored one.
+    CHandMessageHistory& Writable(Entry& entry);
+    static void ReadExtras(const CKtvObject& message, CHandMessageHistory& record);
+
+    std::recursive_mutex m_mutex;
+    std::map<uint64_t, Entry> m_mapHands;
+    uint64_t m_nLastHandId = 0;
+};
+
+} // namespace ktvpokerlib
