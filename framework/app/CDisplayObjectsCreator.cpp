@@ -21,6 +21,8 @@
 #include "framework/displayobj/animations/CTweenAnimationLimited.h"
 #include "framework/displayobj/CEditBox.h"
 #include "framework/displayobj/CScrollLayout.h"
+#include "framework/displayobj/C3DObject.h"
+#include "framework/displayobj/C3DSceneDisplayObject.h"
 
 namespace libzarn {
 
@@ -97,6 +99,8 @@ void CDisplayObjectsCreator::RegisterFrameworkDefaultObjects()
     Register("pageswitch", &CPageSwitch::CreateWithInit);
     Register("pageindicator", &CPageIndicator::CreateWithInit);
     Register("wheelview", &CWheelView::CreateWithInit);
+    Register("3dscene", &C3DSceneDisplayObject::CreateWithInit);
+    Register("3dobject", &C3DObject::CreateWithInit);
 }
 
 bool CDisplayObjectsCreator::Register(const TKtvString<char>& typeName, const DisplayObjectFactory& factory)
