@@ -45,16 +45,32 @@ public:
         m_mapAttributes[pszName] = SAttribute{components, type, stride, pOffset};
         return true;
     }
-    int SetUniform1f(const char*, float) override { return -1; }
-    int SetUniform1i(const char*, int) override { return -1; }
+    int SetUniform1f(const char* pszName, float value) override
+    {
+        m_mapVectorUniforms[pszName] = {value};
+        return -1;
+    }
+    int SetUniform1i(const char* pszName, int value) override
+    {
+        m_mapIntUniforms[pszName] = {value};
+        return -1;
+    }
     int SetUniformiArrayPointer(const char* pszName, int count, const int* pValues) override
     {
         m_mapIntUniforms[pszName].assign(pValues, pValues + count);
         return 0;
     }
     int SetUniform2fvArrayPointer(const char*, int, const float*) override { return -1; }
-    int SetUniform3fvArrayPointer(const char*, int, const float*) override { return -1; }
-    int SetUniform4fvArrayPointer(const char*, int, const float*) override { return -1; }
+    int SetUniform3fvArrayPointer(const char* pszName, int count, const float* pValues) override
+    {
+        m_mapVectorUniforms[pszName].assign(pValues, pValues + 3 * count);
+        return -1;
+    }
+    int SetUniform4fvArrayPointer(const char* pszName, int count, const float* pValues) override
+    {
+        m_mapVectorUniforms[pszName].assign(pValues, pValues + 4 * count);
+        return -1;
+    }
     int SetUniformMatrix4fPointer(const char* pszName, int count, bool, const float* pValues) override
     {
         m_mapFloatUniforms[pszName].assign(pValues, pValues + 16 * count);
@@ -66,6 +82,8 @@ public:
     const std::map<std::string, SAttribute>& GetAttributes() const { return m_mapAttributes; }
     const std::map<std::string, std::vector<int>>& GetIntUniforms() const { return m_mapIntUniforms; }
     const std::map<std::string, std::vector<float>>& GetFloatUniforms() const { return m_mapFloatUniforms; }
+    // Single values and 3- or 4-float vectors, by name.
+    const std::map<std::string, std::vector<float>>& GetVectorUniforms() const { return m_mapVectorUniforms; }
 
 private:
     CRecordingVideoDriver& m_driver;
@@ -75,6 +93,7 @@ private:
     std::map<std::string, SAttribute> m_mapAttributes;
     std::map<std::string, std::vector<int>> m_mapIntUniforms;
     std::map<std::string, std::vector<float>> m_mapFloatUniforms;
+    std::map<std::string, std::vector<float>> m_mapVectorUniforms;
 };
 
 } // namespace libzarn::test
