@@ -1,6 +1,7 @@
 // The 3D object on the recording driver: mesh files written by the test, loaded and drawn with the uniforms and
 // buffers the lit mesh program needs; the model centre, index widths, reloads, failed loads, empty meshes and a
-// flattening scale, and buffers handed back to the driver.
+// flattening scale, and buffers handed back to the driver; and one triangle drawn headlessly through the Metal
+// driver inside a scene, read back from the presented frame.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,11 +20,15 @@
 #include "framework/render/ITexture.h"
 #include "framework/tests/assets/support/CMeshFileBuilder.h"
 #include "framework/tests/assets/support/CTempFolder.h"
+#include "framework/displayobj/C3DSceneDisplayObject.h"
+#include "framework/stage/CStage.h"
+#include "framework/tests/platform/metal/support/MetalTestSupport.h"
 #include "framework/tests/render/support/CRecordingVideoDriver.h"
 
 namespace {
 
 using libzarn::C3DObject;
+using libzarn::C3DSceneDisplayObject;
 using libzarn::CRenderSupport;
 using libzarn::LIBZARNELO_SHADER_NAME_3D_TX__NORMAL_MVP;
 using libzarn::TPoint3D;
@@ -362,6 +367,76 @@ TEST_F(Object3DTest, TheCreatorBuildsObjectsFromDefinitions)
     EXPECT_TRUE(mesh->IsMeshLoaded());
     EXPECT_EQ(mesh->GetGPUPorgram(), LIBZARNELO_SHADER_NAME_3D_TX__NORMAL_MVP);
     EXPECT_TRUE(mesh->GetDepthTestEnabled());
+}
+
+class Object3DRenderTest : public libzarn::metaltest::MetalDriverTest {
+protected:
+    void SetUp() override
+    {
+        MetalDriverTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_upSupport = std::make_unique<CRenderSupport>(&m_driver);
+        m_spStage = std::make_shared<libzarn::CStage>(&m_window);
+    }
+    void TearDown() override
+    {
+        m_spStage.reset();
+        m_upSupport.reset();
+    }
+    libzarn::metaltest::SFrame Frame()
+    {
+        EXPECT_TRUE(m_driver.BeginScene(false, false, false));
+        m_upSupport->StartRender();
+        m_spStage->Lock();
+        m_spStage->Render(m_upSupport.get(), 1.0f);
+        m_spStage->Unlock();
+        m_upSupport->FinishQuadBatch();
+        return EndFrame();
+    }
+
+    CTempFolder m_folder;
+    std::unique_ptr<CRenderSupport> m_upSupport;
+    std::shared_ptr<libzarn::CStage> m_spStage;
+};
+
+TEST_F(Object3DRenderTest, ATriangleFromAMeshFileLandsOnItsPixelsLitByTheAmbientLight)
+{
+    // The camera at (0, 0, 1) sees the plane z = 0 from -1 to 1 vertically with a 90 degree field of view.
+    CMeshFileBuilder builder;
+    builder.Material(1.0f, 1.0f);
+    builder.Mesh(3, 3);
+    Bytes bytes = builder.Bytes();
+    const std::vector<SVertex> triangle = {SVertex{{-1, -1, 0}}, SVertex{{0, -1, 0}}, SVertex{{-1, 0, 0}}};
+    std::memcpy(bytes.data() + bytes.size() - sizeof(SVertex) * 3, triangle.data(), sizeof(SVertex) * 3);
+    const std::string path = m_folder.Path("triangle.ktvvbx");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    auto scene = C3DSceneDisplayObject::Create();
+    scene->SetSize(64, 48);
+    scene->SetFOVDegrees(90.0f);
+    auto object = C3DObject::Create();
+    ASSERT_TRUE(object->LoadMeshFile(path.c_str()));
+    // The mesh is placed by its centre: move it back so the corners sit where they were written.
+    const auto centre = object->GetModelCenter();
+    object->SetPos3D({centre.x, centre.y, centre.z});
+    CKtvVariant light;
+    light.Reset(CKtvVariant::Type::MAP);
+    CKtvVariant ambient;
+    for (int channel : {255, 204, 102})
+        ambient.AddToVector(channel);
+    light.AddToMap("colorAmbient", ambient);
+    object->GetLight().SetPropertiesAsVariant(light);
+    scene->AddChild(object, false);
+    m_spStage->AddChild(scene, false);
+
+    const libzarn::metaltest::SFrame frame = Frame();
+    ASSERT_EQ(frame.width, 64);
+    // World (-0.8, -0.8) is inside, near the lower left; (0.5, 0.5) and (-0.2, -0.2) are outside.
+    EXPECT_TRUE(libzarn::metaltest::Near(frame.At(12, 43), {255, 204, 102, 255}, 2));
+    EXPECT_TRUE(libzarn::metaltest::Near(frame.At(40, 12), {0, 0, 0, 0}, 0));
+    EXPECT_TRUE(libzarn::metaltest::Near(frame.At(29, 28), {0, 0, 0, 0}, 0));
 }
 
 } // namespace
