@@ -23,6 +23,7 @@
 #include "framework/displayobj/CScrollLayout.h"
 #include "framework/displayobj/C3DObject.h"
 #include "framework/displayobj/C3DSceneDisplayObject.h"
+#include "framework/displayobj/CPerspectiveImage.h"
 
 namespace libzarn {
 
@@ -101,6 +102,7 @@ void CDisplayObjectsCreator::RegisterFrameworkDefaultObjects()
     Register("wheelview", &CWheelView::CreateWithInit);
     Register("3dscene", &C3DSceneDisplayObject::CreateWithInit);
     Register("3dobject", &C3DObject::CreateWithInit);
+    Register("imagePerspective", &CPerspectiveImage::CreateWithInit);
 }
 
 bool CDisplayObjectsCreator::Register(const TKtvString<char>& typeName, const DisplayObjectFactory& factory)

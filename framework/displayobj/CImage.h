@@ -135,6 +135,8 @@ protected:
     CImage();
 
     void MarkVertexDataChanged() { m_bVertexDataChanged = true; }
+    // For subclasses that draw the vertex data their own way and consume the change themselves.
+    void ClearVertexDataChanged() { m_bVertexDataChanged = false; }
     const CVertexData2D& GetRenderCopy() const { return m_renderCopy; }
 
 private:
