@@ -24,6 +24,7 @@
 #include "framework/displayobj/C3DObject.h"
 #include "framework/displayobj/C3DSceneDisplayObject.h"
 #include "framework/displayobj/CPerspectiveImage.h"
+#include "framework/displayobj/CPerspectiveTextField.h"
 
 namespace libzarn {
 
@@ -103,6 +104,7 @@ void CDisplayObjectsCreator::RegisterFrameworkDefaultObjects()
     Register("3dscene", &C3DSceneDisplayObject::CreateWithInit);
     Register("3dobject", &C3DObject::CreateWithInit);
     Register("imagePerspective", &CPerspectiveImage::CreateWithInit);
+    Register("text_perspective", &CPerspectiveTextField::CreateWithInit);
 }
 
 bool CDisplayObjectsCreator::Register(const TKtvString<char>& typeName, const DisplayObjectFactory& factory)

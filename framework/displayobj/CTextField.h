@@ -139,6 +139,9 @@ protected:
 
     // Draws the text into the pending bitmap when a re-render is pending.
     void RenderTextToBitmap(bool skipLayoutRequest);
+    // For subclasses that draw the text texture their own way: takes the support's driver when none is held, and
+    // turns the pending bitmap into the texture when a rebuild is pending; true when a rebuild ran.
+    bool RebuildPendingTexture(CRenderSupport* support);
 
 private:
     struct SSize {

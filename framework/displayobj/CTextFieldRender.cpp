@@ -518,4 +518,14 @@ void CTextField::UpdateBorders()
     m_spBorder->GetChildAt(3)->SetSize(1, h);
 }
 
+bool CTextField::RebuildPendingTexture(CRenderSupport* support)
+{
+    if (!VideoDriver() && support->GetVideoDriver())
+        m_spVideoDriver = CVideoDriverHandle::Of(support->GetVideoDriver());
+    if (!m_bTextureRebuildPending)
+        return false;
+    RebuildTexture(support);
+    return true;
+}
+
 } // namespace libzarn
