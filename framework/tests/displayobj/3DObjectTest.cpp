@@ -62,8 +62,9 @@ Bytes MeshFile(const std::vector<SVertex>& vertices, uint32_t indices, uint32_t 
         mesh.vecIndices.push_back(vertices.empty() ? 0 : i % vertices.size());
     builder.Mesh(mesh);
     Bytes bytes = builder.Bytes();
-    std::memcpy(bytes.data() + bytes.size() - vertices.size() * sizeof(SVertex), vertices.data(),
-                vertices.size() * sizeof(SVertex));
+    if (!vertices.empty())
+        std::memcpy(bytes.data() + bytes.size() - vertices.size() * sizeof(SVertex), vertices.data(),
+                    vertices.size() * sizeof(SVertex));
     return bytes;
 }
 
