@@ -333,7 +333,7 @@ TEST_F(Scene3DTest, HiddenChildrenAlphaZeroAndAMissingDriverDrawNothing)
     EXPECT_EQ(probe->renders, 0);
 }
 
-TEST_F(Scene3DTest, MeasureTakesTheSpecSizeOrTheMinimum)
+TEST_F(Scene3DTest, MeasureTakesTheOfferedSizeOrTheMinimum)
 {
     m_spScene->SetMinimumSize(50, 500);
     m_spScene->OnMeasure(static_cast<int>(0x80000000u | 120), 0x40000000 | 80);
