@@ -42,7 +42,8 @@ TEST(DisplayObjectCast, EveryFrameworkTypeIsFoundAsItself)
                                  "framelayout",    "linearlayout", "text",         "button",
                                  "thumbscrollbar", "tweenanimation", "tweenanimation_ltd", "reelanimation",
                                  "listview",       "editbox",      "scrolllayout", "pageswitch",
-                                 "pageindicator",  "wheelview"};
+                                 "pageindicator",  "wheelview",    "3dscene",      "3dobject",
+                                 "imagePerspective", "text_perspective"};
     for (const char* type : types) {
         SCOPED_TRACE(type);
         std::shared_ptr<IDisplayObject> object = creator.CreateDisplayObject(type, CKtvVariant());
