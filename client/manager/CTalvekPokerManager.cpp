@@ -60,7 +60,6 @@ constexpr std::array<SRow, CTalvekPokerManager::SERVICE_COUNT> kRows = {{
 }};
 
 constexpr const char* ONE_WINDOW_TILING_IID = "9ebfcc34-a46e-461a-80c9-0ec5c9c322b5";
-constexpr const char* ONE_WINDOW_TILING_KEY = "oneWindowModeAppTiling";
 
 struct SFactories {
     std::mutex mutex;

@@ -40,7 +40,7 @@ public:
     static constexpr int32_t DEFAULT_HEARTBEAT_MS = 600000;
 
     CXmppConnectionManager() = default;
-    ~CXmppConnectionManager();
+    virtual ~CXmppConnectionManager();
     CXmppConnectionManager(const CXmppConnectionManager&) = delete;
     CXmppConnectionManager& operator=(const CXmppConnectionManager&) = delete;
 
