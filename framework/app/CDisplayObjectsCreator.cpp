@@ -23,8 +23,8 @@
 #include "framework/displayobj/CScrollLayout.h"
 #include "framework/displayobj/C3DObject.h"
 #include "framework/displayobj/C3DSceneDisplayObject.h"
-#include "framework/displayobj/CPerspectiveImage.h"
-#include "framework/displayobj/CPerspectiveTextField.h"
+#include "framework/displayobj/CImage3D.h"
+#include "framework/displayobj/CTextField3D.h"
 
 namespace libzarn {
 
@@ -103,8 +103,8 @@ void CDisplayObjectsCreator::RegisterFrameworkDefaultObjects()
     Register("wheelview", &CWheelView::CreateWithInit);
     Register("3dscene", &C3DSceneDisplayObject::CreateWithInit);
     Register("3dobject", &C3DObject::CreateWithInit);
-    Register("imagePerspective", &CPerspectiveImage::CreateWithInit);
-    Register("text_perspective", &CPerspectiveTextField::CreateWithInit);
+    Register("imagePerspective", &CImage3D::CreateWithInit);
+    Register("text_perspective", &CTextField3D::CreateWithInit);
 }
 
 bool CDisplayObjectsCreator::Register(const TKtvString<char>& typeName, const DisplayObjectFactory& factory)

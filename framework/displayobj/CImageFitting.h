@@ -42,7 +42,7 @@ public:
         int minW = 0, minH = 0, maxW = 0, maxH = 0;
     };
     // The measured width and height under the specs; resolveAdjusted is the object's ResolveAdjustedSize.
-    // Adjust view bounds keeps the texture's aspect where a spec is not exact; the stretched fit takes the offer.
+    // Adjust view bounds keeps the texture's aspect where a measure constraint is not exact; the stretched fit takes the offer.
     static TSize<int> Measure(const SMeasure& in, int widthSpec, int heightSpec,
                               const std::function<int(int, int, int)>& resolveAdjusted);
 

@@ -1,6 +1,6 @@
 // The perspective text field: colours, alpha, the rectangle fitted to the text texture, and its draw in 3D.
 
-#include "framework/displayobj/CPerspectiveTextField.h"
+#include "framework/displayobj/CTextField3D.h"
 
 #include <new>
 
@@ -34,23 +34,23 @@ void KeepProgram(std::string& program, const std::string& before)
 
 } // namespace
 
-std::shared_ptr<CPerspectiveTextField> CPerspectiveTextField::Create()
+std::shared_ptr<CTextField3D> CTextField3D::Create()
 {
-    CPerspectiveTextField* field = new (std::nothrow) CPerspectiveTextField();
+    CTextField3D* field = new (std::nothrow) CTextField3D();
     if (!field)
         return {};
-    return std::shared_ptr<CPerspectiveTextField>(field);
+    return std::shared_ptr<CTextField3D>(field);
 }
 
-std::shared_ptr<IDisplayObject> CPerspectiveTextField::CreateWithInit(const CKtvVariant& definition)
+std::shared_ptr<IDisplayObject> CTextField3D::CreateWithInit(const CKtvVariant& definition)
 {
-    std::shared_ptr<CPerspectiveTextField> field = Create();
+    std::shared_ptr<CTextField3D> field = Create();
     if (field && definition.GetType() == CKtvVariant::Type::MAP)
         field->SetPropertiesAsVariant(definition);
     return field;
 }
 
-CPerspectiveTextField::CPerspectiveTextField()
+CTextField3D::CTextField3D()
 {
     m_strGPUProgram = LIBZARNELO_SHADER_NAME_SPRITE2D_1TX_MVP;
     m_bDepthTestEnabled = false;
@@ -65,14 +65,14 @@ CPerspectiveTextField::CPerspectiveTextField()
     }
 }
 
-CPerspectiveTextField::~CPerspectiveTextField()
+CTextField3D::~CTextField3D()
 {
     IVideoDriver* driver = m_spBufferDriver ? m_spBufferDriver->Get() : nullptr;
     if (m_spVertexBuffer && driver)
         driver->GarbageGPUBufferObject(std::move(m_spVertexBuffer));
 }
 
-void CPerspectiveTextField::SetAlpha(float alpha)
+void CTextField3D::SetAlpha(float alpha)
 {
     if (alpha == m_fAlpha)
         return;
@@ -81,7 +81,7 @@ void CPerspectiveTextField::SetAlpha(float alpha)
     m_bVerticesDirty = true;
 }
 
-void CPerspectiveTextField::SetColor(const SColor& color)
+void CTextField3D::SetColor(const SColor& color)
 {
     if (color == m_color)
         return;
@@ -99,7 +99,7 @@ void CPerspectiveTextField::SetColor(const SColor& color)
     m_bVerticesDirty = true;
 }
 
-void CPerspectiveTextField::SetPremultipliedAlpha(bool premultiplied)
+void CTextField3D::SetPremultipliedAlpha(bool premultiplied)
 {
     if (premultiplied == m_bPremultipliedAlpha)
         return;
@@ -108,7 +108,7 @@ void CPerspectiveTextField::SetPremultipliedAlpha(bool premultiplied)
     m_bVerticesDirty = true;
 }
 
-void CPerspectiveTextField::SetPropertiesAsVariant(const CKtvVariant& definition)
+void CTextField3D::SetPropertiesAsVariant(const CKtvVariant& definition)
 {
     const std::string program = m_strGPUProgram;
     CTextField::SetPropertiesAsVariant(definition);
@@ -124,7 +124,7 @@ void CPerspectiveTextField::SetPropertiesAsVariant(const CKtvVariant& definition
         SetPremultipliedAlpha(flag->AsBool());
 }
 
-void CPerspectiveTextField::UpdateModelVertices(bool keepWidth)
+void CTextField3D::UpdateModelVertices(bool keepWidth)
 {
     const float halfWidth = m_fWidth3D * 0.5f;
     if (!keepWidth) {
@@ -153,7 +153,7 @@ void CPerspectiveTextField::UpdateModelVertices(bool keepWidth)
     m_bVerticesDirty = true;
 }
 
-const glm::mat4& CPerspectiveTextField::GetTransformationMatrix()
+const glm::mat4& CTextField3D::GetTransformationMatrix()
 {
     if (!m_bTransformationDirty)
         return m_matTransformation;
@@ -166,7 +166,7 @@ const glm::mat4& CPerspectiveTextField::GetTransformationMatrix()
     return m_matTransformation;
 }
 
-void CPerspectiveTextField::ApplyAlpha(float alpha)
+void CTextField3D::ApplyAlpha(float alpha)
 {
     if (alpha == m_fLastAlpha)
         return;
@@ -182,7 +182,7 @@ void CPerspectiveTextField::ApplyAlpha(float alpha)
     m_bVerticesDirty = true;
 }
 
-void CPerspectiveTextField::DrawQuad(CRenderSupport* support, IVideoDriver& driver, ITexture& texture,
+void CTextField3D::DrawQuad(CRenderSupport* support, IVideoDriver& driver, ITexture& texture,
                                      IGPUBufferObject& indices)
 {
     IGPUProgram& program = *m_pProgram;
@@ -209,7 +209,7 @@ void CPerspectiveTextField::DrawQuad(CRenderSupport* support, IVideoDriver& driv
     program.Cancel();
 }
 
-void CPerspectiveTextField::Render(CRenderSupport* support, float parentAlpha)
+void CTextField3D::Render(CRenderSupport* support, float parentAlpha)
 {
     if (!support || !m_pStage || !GetFontObject())
         return;
