@@ -440,4 +440,109 @@ TEST_F(Object3DRenderTest, ATriangleFromAMeshFileLandsOnItsPixelsLitByTheAmbient
     EXPECT_TRUE(libzarn::metaltest::Near(frame.At(29, 28), {0, 0, 0, 0}, 0));
 }
 
+// A turned surface is lit on the side its normal turned to: the normal matrix is applied once, not transposed again.
+TEST_F(Object3DRenderTest, ATurnedTriangleIsLitOnTheSideItsNormalFaces)
+{
+    CMeshFileBuilder builder;
+    builder.Material(0.0f, 1.0f, 1.0f);
+    builder.Mesh(3, 3);
+    Bytes bytes = builder.Bytes();
+    const std::vector<SVertex> triangle = {SVertex{{-1, -1, 0}}, SVertex{{1, -1, 0}}, SVertex{{-1, 1, 0}}};
+    std::memcpy(bytes.data() + bytes.size() - sizeof(SVertex) * 3, triangle.data(), sizeof(SVertex) * 3);
+    const std::string path = m_folder.Path("turned.ktvvbx");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    auto scene = C3DSceneDisplayObject::Create();
+    scene->SetSize(64, 48);
+    scene->SetFOVDegrees(90.0f);
+    auto object = C3DObject::Create();
+    ASSERT_TRUE(object->LoadMeshFile(path.c_str()));
+    const auto centre = object->GetModelCenter();
+    object->SetPos3D({centre.x, centre.y, centre.z});
+    object->SetRotationY(60.0f);
+    // The light sits straight out from the turned face, so a right normal gives full diffuse light and the
+    // normal turned the other way (120 degrees off) none.
+    const glm::vec3 facing = glm::normalize(glm::mat3(object->GetTransformationMatrix()) * glm::vec3(0, 0, 1));
+    ASSERT_GT(std::fabs(facing.x), 0.8f);
+    const glm::vec3 lightAt = glm::vec3(centre.x, centre.y, centre.z) + 50.0f * facing;
+    CKtvVariant light;
+    light.Reset(CKtvVariant::Type::MAP);
+    auto colour = [](int r, int g, int b) {
+        CKtvVariant value;
+        for (int channel : {r, g, b})
+            value.AddToVector(channel);
+        return value;
+    };
+    CKtvVariant position;
+    for (float v : {lightAt.x, lightAt.y, lightAt.z})
+        position.AddToVector(static_cast<double>(v));
+    light.AddToMap("pos", position);
+    light.AddToMap("colorAmbient", colour(0, 0, 0));
+    light.AddToMap("colorDiffuse", colour(255, 255, 255));
+    light.AddToMap("colorSpecular", colour(0, 0, 0));
+    object->GetLight().SetPropertiesAsVariant(light);
+    scene->AddChild(object, false);
+    m_spStage->AddChild(scene, false);
+
+    const libzarn::metaltest::SFrame frame = Frame();
+    ASSERT_EQ(frame.width, 64);
+    // The centroid (-1/3, -1/3) stays in place when the triangle turns about its centre.
+    const auto pixel = frame.At(24, 32);
+    EXPECT_GT(pixel[0], 200) << "the face towards the light is lit";
+    EXPECT_EQ(pixel[3], 255);
+}
+
+// The material's exponent shapes the highlight as given: an exponent of 1 spreads it wide, so a point seen 25
+// degrees off the mirror direction still shines; a large one leaves that point dark.
+TEST_F(Object3DRenderTest, TheMaterialExponentShapesTheHighlightAsGiven)
+{
+    for (const auto& [exponent, lit] : std::vector<std::pair<float, bool>>{{1.0f, true}, {128.0f, false}}) {
+        CMeshFileBuilder builder;
+        builder.Material(0.0f, exponent, 0.0f, 1.0f);
+        builder.Mesh(3, 3);
+        Bytes bytes = builder.Bytes();
+        const std::vector<SVertex> triangle = {SVertex{{-1, -1, 0}}, SVertex{{1, -1, 0}}, SVertex{{-1, 1, 0}}};
+        std::memcpy(bytes.data() + bytes.size() - sizeof(SVertex) * 3, triangle.data(), sizeof(SVertex) * 3);
+        const std::string path = m_folder.Path("shiny.ktvvbx");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+        auto scene = C3DSceneDisplayObject::Create();
+        scene->SetSize(64, 48);
+        scene->SetFOVDegrees(90.0f);
+        auto object = C3DObject::Create();
+        ASSERT_TRUE(object->LoadMeshFile(path.c_str()));
+        const auto centre = object->GetModelCenter();
+        object->SetPos3D({centre.x, centre.y, centre.z});
+        CKtvVariant light;
+        light.Reset(CKtvVariant::Type::MAP);
+        CKtvVariant position;
+        for (double v : {0.0, 0.0, 1.0})
+            position.AddToVector(v);
+        light.AddToMap("pos", position);
+        CKtvVariant black;
+        CKtvVariant white;
+        for (int i = 0; i < 3; ++i) {
+            black.AddToVector(0);
+            white.AddToVector(255);
+        }
+        light.AddToMap("colorAmbient", black);
+        light.AddToMap("colorDiffuse", black);
+        light.AddToMap("colorSpecular", white);
+        object->GetLight().SetPropertiesAsVariant(light);
+        scene->AddChild(object, false);
+        m_spStage->RemoveChildren(0, -1, false);
+        m_spStage->AddChild(scene, false);
+
+        const libzarn::metaltest::SFrame frame = Frame();
+        ASSERT_EQ(frame.width, 64);
+        const int red = frame.At(24, 32)[0];
+        if (lit)
+            EXPECT_GT(red, 180) << "exponent " << exponent;
+        else
+            EXPECT_LT(red, 10) << "exponent " << exponent;
+    }
+}
+
 } // namespace

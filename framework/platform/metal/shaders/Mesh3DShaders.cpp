@@ -66,13 +66,14 @@ void MeshVertex(const sh::VertexIn& in, const sh::Bindings& b, sh::VertexOut& ou
     const glm::mat4 model = MatrixAt(b, VERTEX_UNIFORMS_INDEX, MODEL_OFFSET);
     const glm::mat4 view = MatrixAt(b, VERTEX_UNIFORMS_INDEX, VIEW_OFFSET);
     const glm::mat4 projection = MatrixAt(b, VERTEX_UNIFORMS_INDEX, PROJECTION_OFFSET);
-    const glm::mat4 modelInverse = MatrixAt(b, VERTEX_UNIFORMS_INDEX, MODEL_INVERSE_OFFSET);
+    // The "inverse model" slot carries the normal matrix, already the transposed inverse: used as it comes.
+    const glm::mat4 normalMatrix = MatrixAt(b, VERTEX_UNIFORMS_INDEX, MODEL_INVERSE_OFFSET);
     const glm::vec3 camera = ValueAt(b, VERTEX_UNIFORMS_INDEX, CAMERA_POSITION_OFFSET, glm::vec3(0.0f));
     const glm::vec3 light = ValueAt(b, VERTEX_UNIFORMS_INDEX, LIGHT_POSITION_OFFSET, glm::vec3(0.0f));
 
     const glm::vec4 world = model * Position3(in);
     out.position = projection * view * world;
-    const glm::vec3 normal = glm::transpose(glm::mat3(modelInverse)) * glm::vec3(in.attr[1]);
+    const glm::vec3 normal = glm::mat3(normalMatrix) * glm::vec3(in.attr[1]);
     for (int i = 0; i < 4; ++i)
         out.v[COLOUR + i] = in.attr[4][i];
     out.v[UV] = in.attr[5].x;
@@ -108,7 +109,8 @@ bool MeshFragment(const sh::FragmentIn& in, const sh::Bindings& b, glm::vec4& ou
     const float lambert = std::max(glm::dot(n, l), 0.0f);
 
     const glm::vec4 materialSpecular = FragmentColour(b, MATERIAL_SPECULAR_OFFSET);
-    const float shininess = std::clamp(materialSpecular.a * MAX_SHININESS, 1.0f, MAX_SHININESS);
+    // The material's fourth specular component is its exponent.
+    const float shininess = std::isfinite(materialSpecular.a) ? std::clamp(materialSpecular.a, 1.0f, MAX_SHININESS) : 1.0f;
     const float highlight = lambert > 0.0f ? std::pow(std::max(glm::dot(n, h), 0.0f), shininess) : 0.0f;
 
     const glm::vec4 materialDiffuse = FragmentColour(b, MATERIAL_DIFFUSE_OFFSET);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <tuple>
 #include <vector>
 
 namespace libzarn::test {
@@ -19,9 +20,9 @@ public:
         std::vector<uint32_t> vecIndices;
     };
 
-    CMeshFileBuilder& Material(float fAmbient, float fExponent)
+    CMeshFileBuilder& Material(float fAmbient, float fExponent, float fDiffuse = 0.0f, float fSpecular = 0.0f)
     {
-        m_vecMaterials.push_back({fAmbient, fExponent});
+        m_vecMaterials.push_back({fAmbient, fExponent, fDiffuse, fSpecular});
         return *this;
     }
     CMeshFileBuilder& Mesh(SMesh mesh)
@@ -44,11 +45,14 @@ public:
     {
         std::vector<unsigned char> out = {'k', 't', 'v', 'v', 'b', 'x'};
         Word(out, static_cast<uint32_t>(m_vecMaterials.size()));
-        for (const auto& [fAmbient, fExponent] : m_vecMaterials) {
+        for (const auto& [fAmbient, fExponent, fDiffuse, fSpecular] : m_vecMaterials) {
             const size_t nStart = out.size();
             out.resize(nStart + 332, 0);
-            for (int i = 0; i < 3; ++i)
+            for (int i = 0; i < 3; ++i) {
                 Float(out, nStart + 4 * i, fAmbient);
+                Float(out, nStart + 12 + 4 * i, fDiffuse);
+                Float(out, nStart + 24 + 4 * i, fSpecular);
+            }
             Float(out, nStart + 52, fExponent);
         }
         Word(out, static_cast<uint32_t>(m_vecMeshes.size()));
@@ -95,7 +99,7 @@ private:
             out[nAt + i] = static_cast<unsigned char>(nBits >> (8 * i));
     }
 
-    std::vector<std::pair<float, float>> m_vecMaterials;
+    std::vector<std::tuple<float, float, float, float>> m_vecMaterials;
     std::vector<SMesh> m_vecMeshes;
 };
 
