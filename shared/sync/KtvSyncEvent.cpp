@@ -192,14 +192,9 @@ uint32_t KtvWaitForSingleEvent(KtvEventT* event, uint64_t milliseconds)
 {
     if (!event)
         return KTV_WAIT_FAILED;
-    std::unique_lock<std::recursive_mutex> lock(event->mutex, std::defer_lock);
-    if (milliseconds == 0) {
-        // A poll never blocks, not even on the event's own mutex.
-        if (!lock.try_lock())
-            return KTV_WAIT_TIMEOUT;
-    } else {
-        lock.lock();
-    }
+    // The event's mutex is only ever held for a moment (waiters release it while they sleep), so even a poll
+    // takes it: a poll that gave up on a busy mutex would report a signalled event as not signalled.
+    std::unique_lock<std::recursive_mutex> lock(event->mutex);
     auto signalled = [event] { return event->bSignaled; };
     if (!signalled()) {
         if (milliseconds == 0)

@@ -51,6 +51,26 @@ TEST(KtvSyncEvent, ManualResetStaysSignalledUntilReset)
     EXPECT_EQ(KtvWaitForSingleEvent(event.get(), 0), KTV_WAIT_TIMEOUT);
 }
 
+// Setters keep the event's mutex busy; a poll must still see the event signalled every time.
+TEST(KtvSyncEvent, APollSeesASignalledEventWhileOthersSetIt)
+{
+    EventPtr event = MakeEvent(true, true);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> setters;
+    for (int i = 0; i < 3; ++i)
+        setters.emplace_back([&] {
+            while (!stop.load())
+                KtvSetEvent(event.get());
+        });
+    int missed = 0;
+    for (int i = 0; i < 20000; ++i)
+        missed += KtvWaitForSingleEvent(event.get(), 0) == KTV_WAIT_SIGNALED ? 0 : 1;
+    stop = true;
+    for (std::thread& setter : setters)
+        setter.join();
+    EXPECT_EQ(missed, 0);
+}
+
 TEST(KtvSyncEvent, InitialStateSignalsAtCreation)
 {
     struct Case { bool manualReset; bool initialState; };
