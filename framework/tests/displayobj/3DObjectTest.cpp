@@ -396,6 +396,48 @@ protected:
         return EndFrame();
     }
 
+    // A one-triangle mesh with the given material, loaded into an object placed so its corners sit where they
+    // were written, in a 64x48 scene on the stage. The camera at (0, 0, 1) sees the plane z = 0 from -1 to 1
+    // vertically with a 90 degree field of view (24 pixels a unit, the origin at pixel (32, 24)).
+    std::shared_ptr<C3DObject> AddTriangle(const std::vector<SVertex>& triangle, CMeshFileBuilder& builder)
+    {
+        builder.Mesh(3, 3);
+        Bytes bytes = builder.Bytes();
+        std::memcpy(bytes.data() + bytes.size() - sizeof(SVertex) * 3, triangle.data(), sizeof(SVertex) * 3);
+        const std::string path = m_folder.Path("triangle.ktvvbx");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        auto scene = C3DSceneDisplayObject::Create();
+        scene->SetSize(64, 48);
+        scene->SetFOVDegrees(90.0f);
+        auto object = C3DObject::Create();
+        EXPECT_TRUE(object->LoadMeshFile(path.c_str()));
+        // The mesh is placed by its centre: move it back.
+        const auto centre = object->GetModelCenter();
+        object->SetPos3D({centre.x, centre.y, centre.z});
+        scene->AddChild(object, false);
+        m_spStage->RemoveChildren(0, -1, false);
+        m_spStage->AddChild(scene, false);
+        return object;
+    }
+    static CKtvVariant List(std::initializer_list<double> values)
+    {
+        CKtvVariant list;
+        for (double value : values)
+            list.AddToVector(value);
+        return list;
+    }
+    static CKtvVariant Light(CKtvVariant position, CKtvVariant ambient, CKtvVariant diffuse, CKtvVariant specular)
+    {
+        CKtvVariant light;
+        light.Reset(CKtvVariant::Type::MAP);
+        light.AddToMap("pos", position);
+        light.AddToMap("colorAmbient", ambient);
+        light.AddToMap("colorDiffuse", diffuse);
+        light.AddToMap("colorSpecular", specular);
+        return light;
+    }
+
     CTempFolder m_folder;
     std::unique_ptr<CRenderSupport> m_upSupport;
     std::shared_ptr<libzarn::CStage> m_spStage;
@@ -403,34 +445,13 @@ protected:
 
 TEST_F(Object3DRenderTest, ATriangleFromAMeshFileLandsOnItsPixelsLitByTheAmbientLight)
 {
-    // The camera at (0, 0, 1) sees the plane z = 0 from -1 to 1 vertically with a 90 degree field of view.
     CMeshFileBuilder builder;
     builder.Material(1.0f, 1.0f);
-    builder.Mesh(3, 3);
-    Bytes bytes = builder.Bytes();
-    const std::vector<SVertex> triangle = {SVertex{{-1, -1, 0}}, SVertex{{0, -1, 0}}, SVertex{{-1, 0, 0}}};
-    std::memcpy(bytes.data() + bytes.size() - sizeof(SVertex) * 3, triangle.data(), sizeof(SVertex) * 3);
-    const std::string path = m_folder.Path("triangle.ktvvbx");
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-
-    auto scene = C3DSceneDisplayObject::Create();
-    scene->SetSize(64, 48);
-    scene->SetFOVDegrees(90.0f);
-    auto object = C3DObject::Create();
-    ASSERT_TRUE(object->LoadMeshFile(path.c_str()));
-    // The mesh is placed by its centre: move it back so the corners sit where they were written.
-    const auto centre = object->GetModelCenter();
-    object->SetPos3D({centre.x, centre.y, centre.z});
+    auto object = AddTriangle({SVertex{{-1, -1, 0}}, SVertex{{0, -1, 0}}, SVertex{{-1, 0, 0}}}, builder);
     CKtvVariant light;
     light.Reset(CKtvVariant::Type::MAP);
-    CKtvVariant ambient;
-    for (int channel : {255, 204, 102})
-        ambient.AddToVector(channel);
-    light.AddToMap("colorAmbient", ambient);
+    light.AddToMap("colorAmbient", List({255, 204, 102}));
     object->GetLight().SetPropertiesAsVariant(light);
-    scene->AddChild(object, false);
-    m_spStage->AddChild(scene, false);
 
     const libzarn::metaltest::SFrame frame = Frame();
     ASSERT_EQ(frame.width, 64);
@@ -445,45 +466,16 @@ TEST_F(Object3DRenderTest, ATurnedTriangleIsLitOnTheSideItsNormalFaces)
 {
     CMeshFileBuilder builder;
     builder.Material(0.0f, 1.0f, 1.0f);
-    builder.Mesh(3, 3);
-    Bytes bytes = builder.Bytes();
-    const std::vector<SVertex> triangle = {SVertex{{-1, -1, 0}}, SVertex{{1, -1, 0}}, SVertex{{-1, 1, 0}}};
-    std::memcpy(bytes.data() + bytes.size() - sizeof(SVertex) * 3, triangle.data(), sizeof(SVertex) * 3);
-    const std::string path = m_folder.Path("turned.ktvvbx");
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-
-    auto scene = C3DSceneDisplayObject::Create();
-    scene->SetSize(64, 48);
-    scene->SetFOVDegrees(90.0f);
-    auto object = C3DObject::Create();
-    ASSERT_TRUE(object->LoadMeshFile(path.c_str()));
-    const auto centre = object->GetModelCenter();
-    object->SetPos3D({centre.x, centre.y, centre.z});
+    auto object = AddTriangle({SVertex{{-1, -1, 0}}, SVertex{{1, -1, 0}}, SVertex{{-1, 1, 0}}}, builder);
     object->SetRotationY(60.0f);
     // The light sits straight out from the turned face, so a right normal gives full diffuse light and the
     // normal turned the other way (120 degrees off) none.
     const glm::vec3 facing = glm::normalize(glm::mat3(object->GetTransformationMatrix()) * glm::vec3(0, 0, 1));
     ASSERT_GT(std::fabs(facing.x), 0.8f);
-    const glm::vec3 lightAt = glm::vec3(centre.x, centre.y, centre.z) + 50.0f * facing;
-    CKtvVariant light;
-    light.Reset(CKtvVariant::Type::MAP);
-    auto colour = [](int r, int g, int b) {
-        CKtvVariant value;
-        for (int channel : {r, g, b})
-            value.AddToVector(channel);
-        return value;
-    };
-    CKtvVariant position;
-    for (float v : {lightAt.x, lightAt.y, lightAt.z})
-        position.AddToVector(static_cast<double>(v));
-    light.AddToMap("pos", position);
-    light.AddToMap("colorAmbient", colour(0, 0, 0));
-    light.AddToMap("colorDiffuse", colour(255, 255, 255));
-    light.AddToMap("colorSpecular", colour(0, 0, 0));
-    object->GetLight().SetPropertiesAsVariant(light);
-    scene->AddChild(object, false);
-    m_spStage->AddChild(scene, false);
+    const auto centre = object->GetModelCenter();
+    const glm::vec3 at = glm::vec3(centre.x, centre.y, centre.z) + 50.0f * facing;
+    object->GetLight().SetPropertiesAsVariant(
+        Light(List({at.x, at.y, at.z}), List({0, 0, 0}), List({255, 255, 255}), List({0, 0, 0})));
 
     const libzarn::metaltest::SFrame frame = Frame();
     ASSERT_EQ(frame.width, 64);
@@ -500,40 +492,9 @@ TEST_F(Object3DRenderTest, TheMaterialExponentShapesTheHighlightAsGiven)
     for (const auto& [exponent, lit] : std::vector<std::pair<float, bool>>{{1.0f, true}, {128.0f, false}}) {
         CMeshFileBuilder builder;
         builder.Material(0.0f, exponent, 0.0f, 1.0f);
-        builder.Mesh(3, 3);
-        Bytes bytes = builder.Bytes();
-        const std::vector<SVertex> triangle = {SVertex{{-1, -1, 0}}, SVertex{{1, -1, 0}}, SVertex{{-1, 1, 0}}};
-        std::memcpy(bytes.data() + bytes.size() - sizeof(SVertex) * 3, triangle.data(), sizeof(SVertex) * 3);
-        const std::string path = m_folder.Path("shiny.ktvvbx");
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-
-        auto scene = C3DSceneDisplayObject::Create();
-        scene->SetSize(64, 48);
-        scene->SetFOVDegrees(90.0f);
-        auto object = C3DObject::Create();
-        ASSERT_TRUE(object->LoadMeshFile(path.c_str()));
-        const auto centre = object->GetModelCenter();
-        object->SetPos3D({centre.x, centre.y, centre.z});
-        CKtvVariant light;
-        light.Reset(CKtvVariant::Type::MAP);
-        CKtvVariant position;
-        for (double v : {0.0, 0.0, 1.0})
-            position.AddToVector(v);
-        light.AddToMap("pos", position);
-        CKtvVariant black;
-        CKtvVariant white;
-        for (int i = 0; i < 3; ++i) {
-            black.AddToVector(0);
-            white.AddToVector(255);
-        }
-        light.AddToMap("colorAmbient", black);
-        light.AddToMap("colorDiffuse", black);
-        light.AddToMap("colorSpecular", white);
-        object->GetLight().SetPropertiesAsVariant(light);
-        scene->AddChild(object, false);
-        m_spStage->RemoveChildren(0, -1, false);
-        m_spStage->AddChild(scene, false);
+        auto object = AddTriangle({SVertex{{-1, -1, 0}}, SVertex{{1, -1, 0}}, SVertex{{-1, 1, 0}}}, builder);
+        object->GetLight().SetPropertiesAsVariant(
+            Light(List({0, 0, 1}), List({0, 0, 0}), List({0, 0, 0}), List({255, 255, 255})));
 
         const libzarn::metaltest::SFrame frame = Frame();
         ASSERT_EQ(frame.width, 64);
