@@ -17,6 +17,7 @@
 #include <standin/ui/Application.h>
 #include <standin/ui/Window.h>
 
+#include "support/CBenchHeadlessDrivers.h"
 #include "framework/render/BuiltInGPUPrograms.h"
 #include "framework/events/CEventDispatcher.h"
 #include "framework/render/CRenderSupport.h"
@@ -71,33 +72,6 @@ private:
     std::shared_ptr<ITexture> m_spTexture;
 };
 
-class CBenchWindow : public IWindow, public CEventDispatcher, public INativeWindowHandle {
-public:
-    CBenchWindow()
-    {
-        m_spNative = standin::ui::Window::Create(standin::Rect{{0, 0}, {double(kDrawable), double(kDrawable)}},
-                                                 standin::ui::StyleMask::Titled, standin::ui::Backing::Buffered, false);
-    }
-    void AddEventListener(const std::shared_ptr<CEventListener>& l) override { CEventDispatcher::AddEventListener(l); }
-    void RemoveEventListener(const std::shared_ptr<CEventListener>& l) override
-    {
-        CEventDispatcher::RemoveEventListener(l);
-    }
-    void RemoveEventListeners(const TKtvString<char>& t) override { CEventDispatcher::RemoveEventListeners(t); }
-    void DispatchEvent(IEvent* e) override { CEventDispatcher::DispatchEvent(e); }
-    void DispatchEventWith(const TKtvString<char>& t, bool b, void* d) override
-    {
-        CEventDispatcher::DispatchEventWith(t, b, d);
-    }
-    bool HasEventListener(const TKtvString<char>& t) override { return CEventDispatcher::HasEventListener(t); }
-    const TSize<int>& GetSize() const override { return m_size; }
-    void* GetNativeWindowHandle() const override { return m_spNative.get(); }
-
-private:
-    TSize<int> m_size{kDrawable, kDrawable};
-    std::shared_ptr<standin::ui::Window> m_spNative;
-};
-
 // A disc with a soft rim on transparency, so that every filter has edges to work on.
 std::vector<uint8_t> DiscPixels()
 {
@@ -121,20 +95,14 @@ std::vector<uint8_t> DiscPixels()
 struct SBenchScene {
     SBenchScene()
     {
-        RegisterBuiltInGPUProgramDefinitions();
-        standin::headless::Reset();
-        standin::ui::Application::CreateShared(standin::Backend::Headless);
-        window = std::make_unique<CBenchWindow>();
-        shared = std::make_unique<CVideoDriverMetal>();
-        driver = std::make_unique<CVideoDriverMetal>();
-        bReady = shared->Initialize(window.get(), nullptr) && driver->Initialize(window.get(), shared.get());
+        bReady = drivers.bReady;
         if (!bReady)
             return;
         const std::vector<uint8_t> pixels = DiscPixels();
         texture = shared->AddTexture(pixels.data(), kObjectSize, kObjectSize, ECF_A8R8G8B8, true, false, false, false);
         bReady = bool(texture);
         object = CBenchObject::Make(texture);
-        support = std::make_unique<CRenderSupport>(driver.get());
+        support = std::make_unique<CRenderSupport>(driver);
     }
 
     // One frame with the object drawn as a parent draws a child: through its filter when it has one.
@@ -167,15 +135,11 @@ struct SBenchScene {
         support.reset();
         object.reset();
         texture.reset();
-        driver.reset();
-        shared.reset();
-        window.reset();
-        standin::ui::Application::DestroyShared();
     }
 
-    std::unique_ptr<CBenchWindow> window;
-    std::unique_ptr<CVideoDriverMetal> shared;
-    std::unique_ptr<CVideoDriverMetal> driver;
+    ktvbench::CBenchHeadlessDrivers drivers{kDrawable, kDrawable};
+    CVideoDriverMetal* shared = drivers.shared.get();
+    CVideoDriverMetal* driver = drivers.driver.get();
     std::shared_ptr<ITexture> texture;
     std::shared_ptr<CBenchObject> object;
     std::unique_ptr<CRenderSupport> support;

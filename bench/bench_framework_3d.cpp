@@ -21,6 +21,7 @@
 #include <standin/ui/Window.h>
 
 #include "PairedRatio.h"
+#include "support/CBenchHeadlessDrivers.h"
 #include "framework/displayobj/C3DObject.h"
 #include "framework/displayobj/C3DSceneDisplayObject.h"
 #include "framework/events/CEventDispatcher.h"
@@ -44,33 +45,6 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 constexpr int kCards = 52;
 
-class CBenchWindow : public IWindow, public CEventDispatcher, public INativeWindowHandle {
-public:
-    CBenchWindow()
-    {
-        m_spNative = standin::ui::Window::Create(standin::Rect{{0, 0}, {double(kWidth), double(kHeight)}},
-                                                 standin::ui::StyleMask::Titled, standin::ui::Backing::Buffered, false);
-    }
-    void AddEventListener(const std::shared_ptr<CEventListener>& l) override { CEventDispatcher::AddEventListener(l); }
-    void RemoveEventListener(const std::shared_ptr<CEventListener>& l) override
-    {
-        CEventDispatcher::RemoveEventListener(l);
-    }
-    void RemoveEventListeners(const TKtvString<char>& t) override { CEventDispatcher::RemoveEventListeners(t); }
-    void DispatchEvent(IEvent* e) override { CEventDispatcher::DispatchEvent(e); }
-    void DispatchEventWith(const TKtvString<char>& t, bool b, void* d) override
-    {
-        CEventDispatcher::DispatchEventWith(t, b, d);
-    }
-    bool HasEventListener(const TKtvString<char>& t) override { return CEventDispatcher::HasEventListener(t); }
-    const TSize<int>& GetSize() const override { return m_size; }
-    void* GetNativeWindowHandle() const override { return m_spNative.get(); }
-
-private:
-    TSize<int> m_size{kWidth, kHeight};
-    std::shared_ptr<standin::ui::Window> m_spNative;
-};
-
 // One card: a 2.5 x 3.5 rectangle of two triangles facing +z, white, with uvs over the whole texture.
 std::vector<unsigned char> CardFile()
 {
@@ -93,13 +67,7 @@ std::vector<unsigned char> CardFile()
 struct SDeckScene {
     SDeckScene()
     {
-        RegisterBuiltInGPUProgramDefinitions();
-        standin::headless::Reset();
-        standin::ui::Application::CreateShared(standin::Backend::Headless);
-        window = std::make_unique<CBenchWindow>();
-        shared = std::make_unique<CVideoDriverMetal>();
-        driver = std::make_unique<CVideoDriverMetal>();
-        bReady = shared->Initialize(window.get(), nullptr) && driver->Initialize(window.get(), shared.get());
+        bReady = drivers.bReady;
         if (!bReady)
             return;
         const std::vector<unsigned char> white(4 * 4 * 4, 255);
@@ -120,7 +88,7 @@ struct SDeckScene {
             scene->AddChild(card, false);
             cards.push_back(card);
         }
-        support = std::make_unique<CRenderSupport>(driver.get());
+        support = std::make_unique<CRenderSupport>(driver);
         program = driver->GetGPUProgram(LIBZARNELO_SHADER_NAME_3D_TX__NORMAL_MVP);
         bReady = bReady && program && texture;
         if (!bReady)
@@ -140,10 +108,6 @@ struct SDeckScene {
         cards.clear();
         scene.reset();
         texture.reset();
-        driver.reset();
-        shared.reset();
-        window.reset();
-        standin::ui::Application::DestroyShared();
         std::filesystem::remove(path);
     }
 
@@ -227,9 +191,9 @@ struct SDeckScene {
         End();
     }
 
-    std::unique_ptr<CBenchWindow> window;
-    std::unique_ptr<CVideoDriverMetal> shared;
-    std::unique_ptr<CVideoDriverMetal> driver;
+    ktvbench::CBenchHeadlessDrivers drivers{kWidth, kHeight};
+    CVideoDriverMetal* shared = drivers.shared.get();
+    CVideoDriverMetal* driver = drivers.driver.get();
     std::shared_ptr<ITexture> texture;
     std::string path;
     std::vector<unsigned char> bytes;

@@ -16,6 +16,7 @@
 #include <standin/ui/Window.h>
 
 #include "PairedRatio.h"
+#include "support/CBenchHeadlessDrivers.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/CImage.h"
 #include "framework/events/CEventDispatcher.h"
@@ -36,33 +37,6 @@ constexpr int kHeight = 800;
 constexpr int kSprites = 2000;
 constexpr int kSpriteSize = 64;
 constexpr int kAtlasSize = 256;
-
-class CBenchWindow : public IWindow, public CEventDispatcher, public INativeWindowHandle {
-public:
-    CBenchWindow()
-    {
-        m_spNative = standin::ui::Window::Create(standin::Rect{{0, 0}, {double(kWidth), double(kHeight)}},
-                                                 standin::ui::StyleMask::Titled, standin::ui::Backing::Buffered, false);
-    }
-    void AddEventListener(const std::shared_ptr<CEventListener>& l) override { CEventDispatcher::AddEventListener(l); }
-    void RemoveEventListener(const std::shared_ptr<CEventListener>& l) override
-    {
-        CEventDispatcher::RemoveEventListener(l);
-    }
-    void RemoveEventListeners(const TKtvString<char>& t) override { CEventDispatcher::RemoveEventListeners(t); }
-    void DispatchEvent(IEvent* e) override { CEventDispatcher::DispatchEvent(e); }
-    void DispatchEventWith(const TKtvString<char>& t, bool b, void* d) override
-    {
-        CEventDispatcher::DispatchEventWith(t, b, d);
-    }
-    bool HasEventListener(const TKtvString<char>& t) override { return CEventDispatcher::HasEventListener(t); }
-    const TSize<int>& GetSize() const override { return m_size; }
-    void* GetNativeWindowHandle() const override { return m_spNative.get(); }
-
-private:
-    TSize<int> m_size{kWidth, kHeight};
-    std::shared_ptr<standin::ui::Window> m_spNative;
-};
 
 // A plain textured quad fitted to its region once: what the render-support benchmark draws.
 class CPlainSprite : public CDisplayObject {
@@ -88,13 +62,7 @@ private:
 struct SImageScene {
     SImageScene()
     {
-        RegisterBuiltInGPUProgramDefinitions();
-        standin::headless::Reset();
-        standin::ui::Application::CreateShared(standin::Backend::Headless);
-        window = std::make_unique<CBenchWindow>();
-        shared = std::make_unique<CVideoDriverMetal>();
-        driver = std::make_unique<CVideoDriverMetal>();
-        bReady = shared->Initialize(window.get(), nullptr) && driver->Initialize(window.get(), shared.get());
+        bReady = drivers.bReady;
         if (!bReady)
             return;
         std::vector<uint8_t> atlasPixels(size_t(kAtlasSize) * kAtlasSize * 4);
@@ -130,7 +98,7 @@ struct SImageScene {
             image->SetColor(SColor(tint));
             images.push_back(image);
         }
-        support = std::make_unique<CRenderSupport>(driver.get());
+        support = std::make_unique<CRenderSupport>(driver);
     }
     ~SImageScene()
     {
@@ -139,10 +107,6 @@ struct SImageScene {
         plain.clear();
         regions.clear();
         atlas.reset();
-        driver.reset();
-        shared.reset();
-        window.reset();
-        standin::ui::Application::DestroyShared();
     }
 
     template <typename Objects>
@@ -181,9 +145,9 @@ struct SImageScene {
         return differing;
     }
 
-    std::unique_ptr<CBenchWindow> window;
-    std::unique_ptr<CVideoDriverMetal> shared;
-    std::unique_ptr<CVideoDriverMetal> driver;
+    ktvbench::CBenchHeadlessDrivers drivers{kWidth, kHeight};
+    CVideoDriverMetal* shared = drivers.shared.get();
+    CVideoDriverMetal* driver = drivers.driver.get();
     std::shared_ptr<ITexture> atlas;
     std::vector<std::shared_ptr<ITexture>> regions;
     std::vector<std::shared_ptr<CPlainSprite>> plain;

@@ -20,6 +20,7 @@
 #include <standin/ui/Window.h>
 
 #include "PairedRatio.h"
+#include "support/CBenchHeadlessDrivers.h"
 #include "framework/displayobj/CPackedFrameAnimation.h"
 #include "framework/events/CEventDispatcher.h"
 #include "framework/platform/metal/CVideoDriverMetal.h"
@@ -38,33 +39,6 @@ constexpr int kFrames = 60;
 constexpr size_t kFrameBytes = size_t(kSide) * kSide * 4;
 
 std::atomic<long long> g_llAllocations{0};
-
-class CBenchWindow : public IWindow, public CEventDispatcher, public INativeWindowHandle {
-public:
-    CBenchWindow()
-    {
-        m_spNative = standin::ui::Window::Create(standin::Rect{{0, 0}, {double(kSide), double(kSide)}},
-                                                 standin::ui::StyleMask::Titled, standin::ui::Backing::Buffered, false);
-    }
-    void AddEventListener(const std::shared_ptr<CEventListener>& l) override { CEventDispatcher::AddEventListener(l); }
-    void RemoveEventListener(const std::shared_ptr<CEventListener>& l) override
-    {
-        CEventDispatcher::RemoveEventListener(l);
-    }
-    void RemoveEventListeners(const TKtvString<char>& t) override { CEventDispatcher::RemoveEventListeners(t); }
-    void DispatchEvent(IEvent* e) override { CEventDispatcher::DispatchEvent(e); }
-    void DispatchEventWith(const TKtvString<char>& t, bool b, void* d) override
-    {
-        CEventDispatcher::DispatchEventWith(t, b, d);
-    }
-    bool HasEventListener(const TKtvString<char>& t) override { return CEventDispatcher::HasEventListener(t); }
-    const TSize<int>& GetSize() const override { return m_size; }
-    void* GetNativeWindowHandle() const override { return m_spNative.get(); }
-
-private:
-    TSize<int> m_size{kSide, kSide};
-    std::shared_ptr<standin::ui::Window> m_spNative;
-};
 
 // Frames with some structure (gradients and noise), so that LZ4 does real work.
 std::vector<uint8_t> MakeFile()
@@ -89,13 +63,7 @@ std::vector<uint8_t> MakeFile()
 struct SKpafScene {
     SKpafScene()
     {
-        RegisterBuiltInGPUProgramDefinitions();
-        standin::headless::Reset();
-        standin::ui::Application::CreateShared(standin::Backend::Headless);
-        window = std::make_unique<CBenchWindow>();
-        shared = std::make_unique<CVideoDriverMetal>();
-        driver = std::make_unique<CVideoDriverMetal>();
-        bReady = shared->Initialize(window.get(), nullptr) && driver->Initialize(window.get(), shared.get());
+        bReady = drivers.bReady;
         file = MakeFile();
         for (int i = 0; i < kFrames; ++i) {
             const uint8_t* table = file.data() + 28 + 4 * i;
@@ -106,16 +74,12 @@ struct SKpafScene {
         copy.resize(kFrameBytes);
         animation = CPackedFrameAnimation::Create();
         bReady = bReady && animation->SetAnimationFileData(file.data(), file.size(), false);
-        support = std::make_unique<CRenderSupport>(driver.get());
+        support = std::make_unique<CRenderSupport>(driver);
     }
     ~SKpafScene()
     {
         support.reset();
         animation.reset();
-        driver.reset();
-        shared.reset();
-        window.reset();
-        standin::ui::Application::DestroyShared();
     }
 
     void BareDecode(int frame)
@@ -132,9 +96,9 @@ struct SKpafScene {
         animation->Render(support.get(), 1.0f);
     }
 
-    std::unique_ptr<CBenchWindow> window;
-    std::unique_ptr<CVideoDriverMetal> shared;
-    std::unique_ptr<CVideoDriverMetal> driver;
+    ktvbench::CBenchHeadlessDrivers drivers{kSide, kSide};
+    CVideoDriverMetal* shared = drivers.shared.get();
+    CVideoDriverMetal* driver = drivers.driver.get();
     std::unique_ptr<CRenderSupport> support;
     std::shared_ptr<CPackedFrameAnimation> animation;
     std::vector<uint8_t> file;

@@ -27,6 +27,7 @@
 #include <standin/ui/Application.h>
 #include <standin/ui/Window.h>
 
+#include "support/CBenchHeadlessDrivers.h"
 #include "framework/render/BuiltInGPUPrograms.h"
 #include "framework/events/CEventDispatcher.h"
 #include "framework/render/CRenderSupport.h"
@@ -311,44 +312,11 @@ private:
     std::shared_ptr<ITexture> m_spTexture;
 };
 
-class CBenchWindow : public IWindow, public CEventDispatcher, public INativeWindowHandle {
-public:
-    CBenchWindow()
-    {
-        m_spNative = standin::ui::Window::Create(standin::Rect{{0, 0}, {double(kWidth), double(kHeight)}},
-                                                 standin::ui::StyleMask::Titled, standin::ui::Backing::Buffered, false);
-    }
-    void AddEventListener(const std::shared_ptr<CEventListener>& l) override { CEventDispatcher::AddEventListener(l); }
-    void RemoveEventListener(const std::shared_ptr<CEventListener>& l) override
-    {
-        CEventDispatcher::RemoveEventListener(l);
-    }
-    void RemoveEventListeners(const TKtvString<char>& t) override { CEventDispatcher::RemoveEventListeners(t); }
-    void DispatchEvent(IEvent* e) override { CEventDispatcher::DispatchEvent(e); }
-    void DispatchEventWith(const TKtvString<char>& t, bool b, void* d) override
-    {
-        CEventDispatcher::DispatchEventWith(t, b, d);
-    }
-    bool HasEventListener(const TKtvString<char>& t) override { return CEventDispatcher::HasEventListener(t); }
-    const TSize<int>& GetSize() const override { return m_size; }
-    void* GetNativeWindowHandle() const override { return m_spNative.get(); }
-
-private:
-    TSize<int> m_size{kWidth, kHeight};
-    std::shared_ptr<standin::ui::Window> m_spNative;
-};
-
 // The window, its drivers, the render support and the display objects of the scene, made once.
 struct SFrameworkScene {
     SFrameworkScene()
     {
-        RegisterBuiltInGPUProgramDefinitions();
-        standin::headless::Reset();
-        standin::ui::Application::CreateShared(standin::Backend::Headless);
-        window = std::make_unique<CBenchWindow>();
-        shared = std::make_unique<CVideoDriverMetal>();
-        driver = std::make_unique<CVideoDriverMetal>();
-        bReady = shared->Initialize(window.get(), nullptr) && driver->Initialize(window.get(), shared.get());
+        bReady = drivers.bReady;
         if (!bReady)
             return;
         const SScene& scene = Scene();
@@ -365,7 +333,7 @@ struct SFrameworkScene {
         }
         for (const SSprite& sprite : scene.sprites)
             sprites.push_back(CBenchSprite::Make(sprite, regions[size_t(sprite.region)]));
-        support = std::make_unique<CRenderSupport>(driver.get());
+        support = std::make_unique<CRenderSupport>(driver);
     }
 
     // One frame as the window's render thread draws it; false when no frame could be started.
@@ -419,15 +387,11 @@ struct SFrameworkScene {
         support.reset();
         sprites.clear();
         atlas.reset();
-        driver.reset();
-        shared.reset();
-        window.reset();
-        standin::ui::Application::DestroyShared();
     }
 
-    std::unique_ptr<CBenchWindow> window;
-    std::unique_ptr<CVideoDriverMetal> shared;
-    std::unique_ptr<CVideoDriverMetal> driver;
+    ktvbench::CBenchHeadlessDrivers drivers{kWidth, kHeight};
+    CVideoDriverMetal* shared = drivers.shared.get();
+    CVideoDriverMetal* driver = drivers.driver.get();
     std::shared_ptr<ITexture> atlas;
     std::vector<std::shared_ptr<CBenchSprite>> sprites;
     std::unique_ptr<CRenderSupport> support;
