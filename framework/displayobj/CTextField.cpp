@@ -441,50 +441,32 @@ void CTextField::SetFontColor(const SColor& color)
 
 void CTextField::SetAlign(int flags)
 {
-    if (flags == m_nAlign)
-        return;
-    m_nAlign = flags;
-    ReLayout(false);
+    ChangeAndReLayout(m_nAlign, flags);
 }
 
 void CTextField::SetAutoscale(bool autoscale)
 {
-    if (autoscale == m_bAutoscale)
-        return;
-    m_bAutoscale = autoscale;
-    ReLayout(false);
+    ChangeAndReLayout(m_bAutoscale, autoscale);
 }
 
 void CTextField::SetAutosize(int flags)
 {
-    if (flags == m_nAutosize)
-        return;
-    m_nAutosize = flags;
-    ReLayout(false);
+    ChangeAndReLayout(m_nAutosize, flags);
 }
 
 void CTextField::SetWordwrap(bool wrap)
 {
-    if (wrap == m_bWordwrap)
-        return;
-    m_bWordwrap = wrap;
-    ReLayout(false);
+    ChangeAndReLayout(m_bWordwrap, wrap);
 }
 
 void CTextField::SetBoldFontStyle(bool bold)
 {
-    if (bold == m_bBold)
-        return;
-    m_bBold = bold;
-    ReLayout(false);
+    ChangeAndReLayout(m_bBold, bold);
 }
 
 void CTextField::SetItalicFontStyle(bool italic)
 {
-    if (italic == m_bItalic)
-        return;
-    m_bItalic = italic;
-    ReLayout(false);
+    ChangeAndReLayout(m_bItalic, italic);
 }
 
 void CTextField::SetUpperCaseMode(bool upper)

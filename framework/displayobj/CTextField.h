@@ -155,6 +155,15 @@ private:
     void ListenForFontSubstitutions(CAssetsManager& assets);
     // Requests a layout under layout, otherwise renders at once; with content, also marks the content changed.
     void ReLayout(bool content);
+    // Stores a changed layout setting and lays out again; an unchanged value does nothing.
+    template <typename T>
+    void ChangeAndReLayout(T& member, T value)
+    {
+        if (value == member)
+            return;
+        member = value;
+        ReLayout(false);
+    }
     void ParseSizeString(const TKtvString<char>& text, SSize& size) const;
     // The size resolved from its unit; fontSize: 0 is not acceptable from an ancestor.
     int ResolveSize(const SSize& size, bool fontSize);
