@@ -7,6 +7,7 @@
 #include "client/factory/CTalvekLibraryFactory.h"
 #include "client/log/CClientLog.h"
 #include "client/manager/CTalvekPokerManager.h"
+#include "client/manager/CTalvekServiceFactories.h"
 #include "client/platform/CTerminationSignals.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
@@ -36,6 +37,7 @@ CTalvekApp::CTalvekApp()
 {
     m_strPartnerId = PARTNER;
     m_strPartnerBrand = PARTNER;
+    CTalvekServiceFactories::RegisterBuiltServices();
 }
 
 CTalvekApp::~CTalvekApp() = default;

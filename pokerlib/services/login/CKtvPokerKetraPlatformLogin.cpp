@@ -13,6 +13,7 @@
 #include "pokerlib/db/tables/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/services/http/HttpHeaderHelpers.h"
 #include "pokerlib/services/http/IHttpListenerPoolService.h"
+#include "pokerlib/services/login/LoginAnswers.h"
 #include "pokerlib/services/login/PlatformLoginMessageIds.h"
 #include "shared/defparser/CKtvDefParserException.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
@@ -26,12 +27,6 @@ namespace {
 
 constexpr int kTransferNotStarted = -2;
 
-// The value under the key when the value is a map holding it, else null.
-const CKtvVariant* Member(const CKtvVariant& value, const char* pszKey)
-{
-    return value.GetType() == CKtvVariant::Type::MAP ? value.GetFromMap(pszKey) : nullptr;
-}
-
 bool IsRegistrationErrorCode(const TKtvString<char>& strCode)
 {
     static const char* const apszCodes[] = {"ALIAS_RESERVED", "DAILY_LIMIT_REACHED", "INVALID_AVATARID",
@@ -40,36 +35,6 @@ bool IsRegistrationErrorCode(const TKtvString<char>& strCode)
         if (strCode == psz)
             return true;
     return false;
-}
-
-// Only an https address may carry the ticket.
-bool IsHttpsAddress(const TKtvString<char>& strUrl)
-{
-    return strUrl.size() > 8 && strncasecmp(strUrl.c_str(), "https://", 8) == 0;
-}
-
-// The answer as JSON, or NONE when it is not JSON.
-CKtvVariant ParseAnswer(const std::vector<unsigned char>& vecBody)
-{
-    CKtvVariant answer;
-    if (vecBody.empty() || vecBody.size() > static_cast<size_t>(INT32_MAX))
-        return answer;
-    const std::string strText(vecBody.begin(), vecBody.end());
-    try {
-        ktvdefparser::CKtvDefinitionParser2 parser(strText.c_str(), static_cast<int>(strText.size()),
-                                                   std::set<TKtvString<char>>(), std::vector<TKtvString<char>>());
-        if (!parser.ParseJson(answer))
-            answer.Clear();
-    } catch (const ktvdefparser::CKtvDefParserException&) {
-        answer.Clear();
-    }
-    return answer;
-}
-
-libzarn::CLangLocalizer* DefaultLocalizer()
-{
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    return pBoss ? pBoss->GetLangLocalizer(nullptr) : nullptr;
 }
 
 } // namespace
@@ -153,7 +118,7 @@ TKtvString<char> CKtvPokerKetraPlatformLogin::BuildRequestBody(const TKtvString<
     if (registration.GetType() == CKtvVariant::Type::MAP) {
         if (registration.KeyExists("alias") && registration.KeyExists("avatarid")) {
             body.AddToMap("registerdata", registration);
-        } else if (const CKtvVariant* pAuto = Member(registration, "autoregister")) {
+        } else if (const CKtvVariant* pAuto = LoginAnswerMember(registration, "autoregister")) {
             body.AddToMap("autoregister", *pAuto);
         }
     }
@@ -248,8 +213,8 @@ void CKtvPokerKetraPlatformLogin::HandleHttpResponse(const std::vector<unsigned 
 {
     TKtvString<char> strCode("HTTP_ERROR");
     // A failed transfer (a cut connection, a short body) leaves no answer to trust, even one that parses.
-    CKtvVariant answer = nTransferCode == 0 ? ParseAnswer(vecBody) : CKtvVariant();
-    const CKtvVariant* pStatus = Member(answer, "status");
+    CKtvVariant answer = nTransferCode == 0 ? ParseLoginAnswer(vecBody) : CKtvVariant();
+    const CKtvVariant* pStatus = LoginAnswerMember(answer, "status");
     if (pStatus && pStatus->GetType() == CKtvVariant::Type::STRING) {
         strCode = "APIERROR";
         const TKtvString<char>& strStatus = pStatus->AsString();
@@ -257,7 +222,7 @@ void CKtvPokerKetraPlatformLogin::HandleHttpResponse(const std::vector<unsigned 
             return Broadcast(ZRM_KTVPOKERLIB_PLATFORM_LOGIN_SUCCEEDED, answer);
         if (strStatus == "error") {
             LogErrorAnswer(vecBody);
-            const CKtvVariant* pError = Member(answer, "errorcode");
+            const CKtvVariant* pError = LoginAnswerMember(answer, "errorcode");
             if (pError && pError->GetType() == CKtvVariant::Type::STRING) {
                 const TKtvString<char>& strError = pError->AsString();
                 if (strError == "REGISTRATION_NEEDED")
@@ -267,7 +232,7 @@ void CKtvPokerKetraPlatformLogin::HandleHttpResponse(const std::vector<unsigned 
                 TKtvString<char> strText;
                 if (GetErrorMessageByCode(strError, strText)) {
                     CKtvVariant details;
-                    if (const CKtvVariant* pDetails = Member(answer, "details");
+                    if (const CKtvVariant* pDetails = LoginAnswerMember(answer, "details");
                         pDetails && pDetails->GetType() == CKtvVariant::Type::MAP)
                         details.CopyFrom(*pDetails);
                     else
@@ -299,7 +264,7 @@ void CKtvPokerKetraPlatformLogin::LogErrorAnswer(const std::vector<unsigned char
 
 bool CKtvPokerKetraPlatformLogin::GetErrorMessageByCode(const TKtvString<char>& strCode, TKtvString<char>& strText) const
 {
-    libzarn::CLangLocalizer* pLocalizer = DefaultLocalizer();
+    libzarn::CLangLocalizer* pLocalizer = DefaultLoginLocalizer();
     if (!pLocalizer)
         return false;
     if (!strCode.empty() && pLocalizer->IsLabelExists(strCode)) {
@@ -329,7 +294,7 @@ void CKtvPokerKetraPlatformLogin::BroadcastError(const TKtvString<char>& strCode
     const int nHttp = pHttpCode ? *pHttpCode : 0;
     TKtvString<char> strMessage;
     if (!GetErrorMessageByCode(strCode, strMessage)) {
-        libzarn::CLangLocalizer* pLocalizer = DefaultLocalizer();
+        libzarn::CLangLocalizer* pLocalizer = DefaultLoginLocalizer();
         char szCodes[64];
         std::snprintf(szCodes, sizeof szCodes, "C%d/H%d(token)", nTransfer, nHttp);
         if (pLocalizer && pLocalizer->IsLabelExists("dialogs.connectionDialogs.loginFailed.text"))

@@ -9,29 +9,14 @@
 #include "framework/assets/CLangLocalizer.h"
 #include "pokerlib/services/login/PlatformLoginMessageIds.h"
 #include "pokerlib/tests/services/login/CRecordingPlatformLogin.h"
+#include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 
 namespace ktvpokerlib {
 namespace {
 
 class PlatformLoginLabelsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-        pLocalizer = pBoss->CreateLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
-        ASSERT_TRUE(pLocalizer);
-    }
-    void TearDown() override
-    {
-        libzarn::CBoss::GetInstance()->RemoveLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
-    }
-    void Labels(std::initializer_list<std::pair<const char*, const char*>> labels)
-    {
-        CKtvVariant map;
-        for (const auto& [pszLabel, pszText] : labels)
-            map.AddToMap(pszLabel, pszText);
-        pLocalizer->FillLanguageData(map.AsMap(), "");
-    }
+    void Labels(std::initializer_list<std::pair<const char*, const char*>> labels) { localizer.Labels(labels); }
     static std::string Message(const CKtvVariant& payload)
     {
         const CKtvVariant* pDetails = payload.GetFromMap("details");
@@ -48,7 +33,7 @@ protected:
         return Message(vecOutcomes.at(0).payload);
     }
 
-    libzarn::CLangLocalizer* pLocalizer = nullptr;
+    ktvpokertest::CScopedDefaultLocalizer localizer;
 };
 
 TEST_F(PlatformLoginLabelsTest, ServerCodesWithoutAnyLabelGetNoMessage)

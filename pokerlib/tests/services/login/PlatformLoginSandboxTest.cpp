@@ -13,7 +13,8 @@
 #include "pokerlib/services/http/CHttpListenerPoolService.h"
 #include "pokerlib/services/login/PlatformLoginMessageIds.h"
 #include "pokerlib/tests/services/login/CRecordingPlatformLogin.h"
-#include "pokerlib/tests/support/CStubAppDatabase.h"
+#include "pokerlib/tests/support/CConfigAppDatabase.h"
+#include "pokerlib/tests/support/PoolServiceQuery.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
 #include "sandbox/support/CSandboxXmppClient.h"
@@ -24,34 +25,7 @@ namespace {
 
 using ktvsandbox::CSandboxControl;
 
-// A database holding only the client configuration.
-class CConfigDatabase : public ktvpokertest::CStubAppDatabase, public IKtvCommonDBAppConfigTable {
-public:
-    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
-    {
-        if (std::strcmp(pszIID, IKtvCommonDBAppConfigTable::IID) != 0)
-            return false;
-        *ppTable = static_cast<IKtvCommonDBAppConfigTable*>(this);
-        return true;
-    }
-    bool GetValue(const TKtvString<char>& strKey, CKtvVariant& value) override
-    {
-        const auto it = m_mapValues.find(strKey);
-        if (it == m_mapValues.end())
-            return false;
-        value = it->second;
-        return true;
-    }
-    bool GetValueRaw(const TKtvString<char>& strKey, CKtvVariant*& pValue) override
-    {
-        const auto it = m_mapValues.find(strKey);
-        if (it == m_mapValues.end())
-            return false;
-        pValue = &it->second;
-        return true;
-    }
-    std::map<TKtvString<char>, CKtvVariant> m_mapValues;
-};
+using CConfigDatabase = ktvpokertest::CConfigAppDatabase;
 
 class PlatformLoginSandboxTest : public ::testing::Test {
 protected:
@@ -65,12 +39,7 @@ protected:
         spDb->m_mapValues["gettoken"] = CKtvVariant(base + path);
         CKtvPokerLibApplicationFactory::SetAppDatabase(spDb);
         ASSERT_TRUE(pool.InitializeService(CKtvVariant()));
-        CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
-            if (std::strcmp(pszIID, IHttpListenerPoolService::IID) != 0)
-                return false;
-            *ppService = static_cast<IHttpListenerPoolService*>(&pool);
-            return true;
-        });
+        ktvpokertest::OfferPoolService(pool);
     }
     void TearDown() override
     {
