@@ -103,6 +103,8 @@ CTalvekDB::CTalvekDB()
     // Before the queue thread starts: every confirmed registration switches the hero-player view on.
     m_tournaments.SetHeroPlayerEyeModeAutomaticallyOnRegistrationToMtt(true);
     m_tournamentTickets.SetBroadcastUpdateMessageId(ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED);
+    m_jpsngAuxiliary.SetBroadcastUpdateMessageId(
+        ktvpokerlib::IKtvPokerDBJPSNGAuxiliaryDataTable::ZRM_KTVPOKERLIB_JPSNG_AUX_DATA_UPDATED);
     BuildRegistry();
     // Six hex digits from the first id on: a draw from 0x100000 to 0xAFFFFF.
     std::mt19937 generator(static_cast<uint32_t>(
@@ -158,7 +160,9 @@ void CTalvekDB::BuildRegistry()
         {ktvpokerlib::IKtvPokerDBTournamentTicketsTable::IID,
          static_cast<ktvpokerlib::IKtvPokerDBTournamentTicketsTable*>(&m_tournamentTickets)},
         {ktvpokerlib::IKtvPokerDBHandHistoryTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBHandHistoryTable*>(&m_handHistory)}};
+         static_cast<ktvpokerlib::IKtvPokerDBHandHistoryTable*>(&m_handHistory)},
+        {ktvpokerlib::IKtvPokerDBJPSNGAuxiliaryDataTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerDBJPSNGAuxiliaryDataTable*>(&m_jpsngAuxiliary)}};
     for (const char* pszIID : REGISTRY_IIDS) {
         void* pTable = nullptr;
         for (const auto& [pszBuilt, pBuilt] : built) {
@@ -262,6 +266,9 @@ int CTalvekDB::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVa
     case ZRM_KTVPOKERLIB_REGISTRATION_NEEDED:
         m_spTokenData->SetTokenData(payload);
         break;
+    case ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN:
+        m_jpsngAuxiliary.RequestUpdate(CKtvVariant());
+        break;
     case ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED:
         Reset();
         m_nLoggedInTime.store(0);
@@ -326,6 +333,7 @@ void CTalvekDB::Reset()
     m_tournaments.Reset();
     m_tournamentTickets.Reset();
     m_handHistory.Reset();
+    m_jpsngAuxiliary.Reset();
 }
 
 void CTalvekDB::StartXmppMessageQueueThread()

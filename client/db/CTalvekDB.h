@@ -24,6 +24,7 @@
 #include "pokerlib/db/tables/CKtvPokerDBCashGamesTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBCashGamesTicketsTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBHandHistoryTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBJPSNGAuxiliaryDataTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBNotificationsListTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBPlayerProfileTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBPlaythroughBonusTable.h"
@@ -109,6 +110,7 @@ private:
     ktvpokerlib::CKtvPokerDBTournamentsDataTable m_tournaments;
     ktvpokerlib::CKtvPokerDBTournamentTicketsTable m_tournamentTickets;
     ktvpokerlib::CKtvPokerDBHandHistoryTable m_handHistory;
+    ktvpokerlib::CKtvPokerDBJPSNGAuxiliaryDataTable m_jpsngAuxiliary{this};
     std::vector<SRegistryEntry> m_vecRegistry;
 
     std::atomic<uint32_t> m_nInstance{0};
