@@ -158,7 +158,9 @@ void CTalvekDB::BuildRegistry()
         {ktvpokerlib::IKtvPokerDBTournamentTicketsTable::IID,
          static_cast<ktvpokerlib::IKtvPokerDBTournamentTicketsTable*>(&m_tournamentTickets)},
         {ktvpokerlib::IKtvPokerDBHandHistoryTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBHandHistoryTable*>(&m_handHistory)}};
+         static_cast<ktvpokerlib::IKtvPokerDBHandHistoryTable*>(&m_handHistory)},
+        {ktvpokerlib::IKtvPokerPromoEligibilityTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerPromoEligibilityTable*>(&m_promoEligibility)}};
     for (const char* pszIID : REGISTRY_IIDS) {
         void* pTable = nullptr;
         for (const auto& [pszBuilt, pBuilt] : built) {
@@ -167,6 +169,22 @@ void CTalvekDB::BuildRegistry()
         }
         m_vecRegistry.push_back({pszIID, pTable});
     }
+}
+
+void CTalvekDB::SetRegistryEntry(const char* pszIID, void* pTable)
+{
+    for (SRegistryEntry& entry : m_vecRegistry) {
+        if (std::strcmp(entry.pszIID, pszIID) == 0)
+            entry.pTable = pTable;
+    }
+}
+
+void CTalvekDB::ParsePromoEligibility()
+{
+    m_promoEligibility.Parse(m_spTokenData->GetPromoEligibilityOriginalData());
+    CKtvVariant virtualPromotions;
+    if (m_spAppConfig && m_spAppConfig->GetValue("virtualPromotions", virtualPromotions))
+        m_promoEligibility.Parse(virtualPromotions);
 }
 
 bool CTalvekDB::QueryAppDBTable(const char* pszIID, void** ppTable)
@@ -259,6 +277,9 @@ int CTalvekDB::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVa
         break;
     }
     case ZRM_KTVPOKERLIB_PLATFORM_LOGIN_SUCCEEDED:
+        m_spTokenData->SetTokenData(payload);
+        ParsePromoEligibility();
+        break;
     case ZRM_KTVPOKERLIB_REGISTRATION_NEEDED:
         m_spTokenData->SetTokenData(payload);
         break;
@@ -326,6 +347,7 @@ void CTalvekDB::Reset()
     m_tournaments.Reset();
     m_tournamentTickets.Reset();
     m_handHistory.Reset();
+    m_promoEligibility.Reset();
 }
 
 void CTalvekDB::StartXmppMessageQueueThread()

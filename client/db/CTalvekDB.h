@@ -32,6 +32,7 @@
 #include "pokerlib/db/tables/CKtvPokerDBTournamentTicketsTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/db/tables/CKtvPokerGamesExclusionByJurisdictionHelperTable.h"
+#include "pokerlib/db/tables/CKtvPokerPromoEligibilityTable.h"
 #include "pokerlib/db/tables/CKtvPokerTokenData.h"
 #include "shared/sync/KtvSyncEvent.h"
 
@@ -89,6 +90,10 @@ private:
     void ScheduleProfileRefresh();
     void OnProfileRefresh(uint64_t nSequence);
     void BuildRegistry();
+    // Fills the registry entry of a table made after the registry (tables that look others up when made).
+    void SetRegistryEntry(const char* pszIID, void* pTable);
+    // The eligibility rules of the login's token, then those of the configuration's "virtualPromotions".
+    void ParsePromoEligibility();
 
     // Tables (those of later work join the registry as they are built).
     std::unique_ptr<ktvpokerlib::CKtvPokerTokenData> m_spTokenData;
@@ -109,6 +114,7 @@ private:
     ktvpokerlib::CKtvPokerDBTournamentsDataTable m_tournaments;
     ktvpokerlib::CKtvPokerDBTournamentTicketsTable m_tournamentTickets;
     ktvpokerlib::CKtvPokerDBHandHistoryTable m_handHistory;
+    ktvpokerlib::CKtvPokerPromoEligibilityTable m_promoEligibility;
     std::vector<SRegistryEntry> m_vecRegistry;
 
     std::atomic<uint32_t> m_nInstance{0};
