@@ -104,6 +104,7 @@ CTalvekDB::CTalvekDB()
     m_tournaments.SetHeroPlayerEyeModeAutomaticallyOnRegistrationToMtt(true);
     m_tournamentTickets.SetBroadcastUpdateMessageId(ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED);
     BuildRegistry();
+    CreatePromotionTables();
     // Six hex digits from the first id on: a draw from 0x100000 to 0xAFFFFF.
     std::mt19937 generator(static_cast<uint32_t>(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count()));
@@ -160,7 +161,9 @@ void CTalvekDB::BuildRegistry()
         {ktvpokerlib::IKtvPokerDBHandHistoryTable::IID,
          static_cast<ktvpokerlib::IKtvPokerDBHandHistoryTable*>(&m_handHistory)},
         {ktvpokerlib::IKtvPokerPromoEligibilityTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerPromoEligibilityTable*>(&m_promoEligibility)}};
+         static_cast<ktvpokerlib::IKtvPokerPromoEligibilityTable*>(&m_promoEligibility)},
+        {ktvpokerlib::IKtvPokerDBDailySpecialsPromo::IID,
+         static_cast<ktvpokerlib::IKtvPokerDBDailySpecialsPromo*>(&m_dailySpecials)}};
     for (const char* pszIID : REGISTRY_IIDS) {
         void* pTable = nullptr;
         for (const auto& [pszBuilt, pBuilt] : built) {
@@ -177,6 +180,23 @@ void CTalvekDB::SetRegistryEntry(const char* pszIID, void* pTable)
         if (std::strcmp(entry.pszIID, pszIID) == 0)
             entry.pTable = pTable;
     }
+}
+
+void CTalvekDB::CreatePromotionTables()
+{
+    using namespace ktvpokerlib;
+    m_spBingo = std::make_unique<CKtvPokerDBBingoPromoTable>(this);
+    m_spBingo->SetBroadcastUpdateMessageId(CKtvPokerDBBingoPromoTable::ZRM_KTVPOKERLIB_BINGO_PROMO_UPDATED);
+    m_spBingo->SetBroadcastHistoryUpdateMessageId(CKtvPokerDBBingoPromoTable::ZRM_KTVPOKERLIB_BINGO_PROMO_HISTORY_UPDATED);
+    SetRegistryEntry(IKtvPokerBingoPromoTable::IID, static_cast<IKtvPokerBingoPromoTable*>(m_spBingo.get()));
+    m_spPrizeDrop = std::make_unique<CKtvPokerDBPrizeDropPromoTable>(this);
+    m_spPrizeDrop->SetBroadcastUpdateMessageId(CKtvPokerDBPrizeDropPromoTable::ZRM_KTVPOKERLIB_PRIZE_DROP_PROMO_UPDATED);
+    SetRegistryEntry(IKtvPokerDBPrizeDropPromoTable::IID,
+                     static_cast<IKtvPokerDBPrizeDropPromoTable*>(m_spPrizeDrop.get()));
+    m_spHighHand = std::make_unique<CKtvPokerDBHighHandPromoTable>(this);
+    m_spHighHand->SetBroadcastUpdateMessageId(CKtvPokerDBHighHandPromoTable::ZRM_KTVPOKERLIB_HIGH_HAND_PROMO_UPDATED);
+    SetRegistryEntry(IKtvPokerDBHighHandPromoTable::IID,
+                     static_cast<IKtvPokerDBHighHandPromoTable*>(m_spHighHand.get()));
 }
 
 void CTalvekDB::ParsePromoEligibility()
@@ -348,6 +368,13 @@ void CTalvekDB::Reset()
     m_tournamentTickets.Reset();
     m_handHistory.Reset();
     m_promoEligibility.Reset();
+    m_dailySpecials.Reset();
+    if (m_spBingo)
+        m_spBingo->Reset();
+    if (m_spPrizeDrop)
+        m_spPrizeDrop->Reset();
+    if (m_spHighHand)
+        m_spHighHand->Reset();
 }
 
 void CTalvekDB::StartXmppMessageQueueThread()
@@ -453,8 +480,10 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
             m_cashTickets.Update(payload, true);
             return "cashGameTickets.Update";
         }
-        if (sub == "pdbutton")
+        if (sub == "pdbutton") {
+            m_spPrizeDrop->Update(payload);
             return "prizeDrop.Update";
+        }
         if (sub == "tourticketupdate") {
             m_tournamentTickets.Update(payload, true);
             return "tournamentTickets.Update";
@@ -500,6 +529,7 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
     }
     if (kind == "getcashgames" && bOk) {
         m_cashGames.Update(payload);
+        m_spHighHand->UpdateAvailableGames(payload);
         return "cashGames.Update";
     }
     if (kind == "getjpsngs" || kind == "getsngs") {
@@ -538,8 +568,10 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
         return "promoGames.Update+campaigns.Update";
     if (kind == "promoInfo" || kind == "promogameupdate")
         return "promoGames.Update";
-    if (kind == "getdailyspecials")
+    if (kind == "getdailyspecials") {
+        m_dailySpecials.Update(payload);
         return "dailySpecials.Update";
+    }
     if (kind == "addPlayer") {
         m_tournaments.HandleAddPlayer(payload, strSubKind);
         return "tournaments.HandleAddPlayer";
@@ -552,8 +584,10 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
         m_tournaments.HandleGetRegistrations(payload);
         return "tournaments.HandleGetRegistrations";
     }
-    if (kind == "besthandspromo")
+    if (kind == "besthandspromo") {
+        m_spHighHand->Update(payload);
         return "highHand.Update";
+    }
     if (kind == "getmoneyinplay") {
         if (const CKtvVariant* pMoney = dbread::Find(payload, "moneyinplay"))
             ktvpokerlib::CKtvPokerDBAnnouncer::Broadcast(ZRM_KTVPOKERLIB_MONEY_IN_PLAY_UPDATED,
@@ -578,8 +612,10 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
         return "loyalty.Update";
     if ((kind == "labgetdata" || kind == "labgetavailabledata") && bOk)
         return "gameLab.Update";
-    if (kind == "bingopromo" || kind == "getbingopromohistory")
+    if (kind == "bingopromo" || kind == "getbingopromohistory") {
+        m_spBingo->Update(payload, strKind);
         return "bingo.Update";
+    }
     return nullptr;
 }
 
