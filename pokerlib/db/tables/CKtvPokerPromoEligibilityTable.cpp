@@ -239,8 +239,8 @@ CKtvPokerPromoEligibilityTable::BuildRecord(const std::shared_ptr<CKtvVariant>& 
     }
     record.m_bMonetaryMarketsOnly = dbread::Bool(dbread::Find(rule, "monetaryMarketsOnly"));
     record.m_bNonMonetaryMarketsOnly = dbread::Bool(dbread::Find(rule, "nonMonetaryMarketsOnly"));
-    // Shared, never copied: the input's elements are not changed in place, and the record keeps the map alive
-    // after the token data or configuration let go of it.
+    // Shared, not copied (stored values are never changed in place, they are replaced): the record keeps the map
+    // alive after the token data or configuration let go of it.
     record.m_spRecord = spRule;
     return record;
 }
