@@ -106,6 +106,7 @@ CTalvekDB::CTalvekDB()
     m_jpsngAuxiliary.SetBroadcastUpdateMessageId(
         ktvpokerlib::IKtvPokerDBJPSNGAuxiliaryDataTable::ZRM_KTVPOKERLIB_JPSNG_AUX_DATA_UPDATED);
     BuildRegistry();
+    CreatePromotionTables();
     // Six hex digits from the first id on: a draw from 0x100000 to 0xAFFFFF.
     std::mt19937 generator(static_cast<uint32_t>(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count()));
@@ -162,7 +163,11 @@ void CTalvekDB::BuildRegistry()
         {ktvpokerlib::IKtvPokerDBHandHistoryTable::IID,
          static_cast<ktvpokerlib::IKtvPokerDBHandHistoryTable*>(&m_handHistory)},
         {ktvpokerlib::IKtvPokerDBJPSNGAuxiliaryDataTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBJPSNGAuxiliaryDataTable*>(&m_jpsngAuxiliary)}};
+         static_cast<ktvpokerlib::IKtvPokerDBJPSNGAuxiliaryDataTable*>(&m_jpsngAuxiliary)},
+        {ktvpokerlib::IKtvPokerPromoEligibilityTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerPromoEligibilityTable*>(&m_promoEligibility)},
+        {ktvpokerlib::IKtvPokerDBDailySpecialsPromo::IID,
+         static_cast<ktvpokerlib::IKtvPokerDBDailySpecialsPromo*>(&m_dailySpecials)}};
     for (const char* pszIID : REGISTRY_IIDS) {
         void* pTable = nullptr;
         for (const auto& [pszBuilt, pBuilt] : built) {
@@ -171,6 +176,39 @@ void CTalvekDB::BuildRegistry()
         }
         m_vecRegistry.push_back({pszIID, pTable});
     }
+}
+
+void CTalvekDB::SetRegistryEntry(const char* pszIID, void* pTable)
+{
+    for (SRegistryEntry& entry : m_vecRegistry) {
+        if (std::strcmp(entry.pszIID, pszIID) == 0)
+            entry.pTable = pTable;
+    }
+}
+
+void CTalvekDB::CreatePromotionTables()
+{
+    using namespace ktvpokerlib;
+    m_spBingo = std::make_unique<CKtvPokerDBBingoPromoTable>(this);
+    m_spBingo->SetBroadcastUpdateMessageId(CKtvPokerDBBingoPromoTable::ZRM_KTVPOKERLIB_BINGO_PROMO_UPDATED);
+    m_spBingo->SetBroadcastHistoryUpdateMessageId(CKtvPokerDBBingoPromoTable::ZRM_KTVPOKERLIB_BINGO_PROMO_HISTORY_UPDATED);
+    SetRegistryEntry(IKtvPokerBingoPromoTable::IID, static_cast<IKtvPokerBingoPromoTable*>(m_spBingo.get()));
+    m_spPrizeDrop = std::make_unique<CKtvPokerDBPrizeDropPromoTable>(this);
+    m_spPrizeDrop->SetBroadcastUpdateMessageId(CKtvPokerDBPrizeDropPromoTable::ZRM_KTVPOKERLIB_PRIZE_DROP_PROMO_UPDATED);
+    SetRegistryEntry(IKtvPokerDBPrizeDropPromoTable::IID,
+                     static_cast<IKtvPokerDBPrizeDropPromoTable*>(m_spPrizeDrop.get()));
+    m_spHighHand = std::make_unique<CKtvPokerDBHighHandPromoTable>(this);
+    m_spHighHand->SetBroadcastUpdateMessageId(CKtvPokerDBHighHandPromoTable::ZRM_KTVPOKERLIB_HIGH_HAND_PROMO_UPDATED);
+    SetRegistryEntry(IKtvPokerDBHighHandPromoTable::IID,
+                     static_cast<IKtvPokerDBHighHandPromoTable*>(m_spHighHand.get()));
+}
+
+void CTalvekDB::ParsePromoEligibility()
+{
+    m_promoEligibility.Parse(m_spTokenData->GetPromoEligibilityOriginalData());
+    CKtvVariant virtualPromotions;
+    if (m_spAppConfig && m_spAppConfig->GetValue("virtualPromotions", virtualPromotions))
+        m_promoEligibility.Parse(virtualPromotions);
 }
 
 bool CTalvekDB::QueryAppDBTable(const char* pszIID, void** ppTable)
@@ -263,6 +301,9 @@ int CTalvekDB::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVa
         break;
     }
     case ZRM_KTVPOKERLIB_PLATFORM_LOGIN_SUCCEEDED:
+        m_spTokenData->SetTokenData(payload);
+        ParsePromoEligibility();
+        break;
     case ZRM_KTVPOKERLIB_REGISTRATION_NEEDED:
         m_spTokenData->SetTokenData(payload);
         break;
@@ -334,6 +375,14 @@ void CTalvekDB::Reset()
     m_tournamentTickets.Reset();
     m_handHistory.Reset();
     m_jpsngAuxiliary.Reset();
+    m_promoEligibility.Reset();
+    m_dailySpecials.Reset();
+    if (m_spBingo)
+        m_spBingo->Reset();
+    if (m_spPrizeDrop)
+        m_spPrizeDrop->Reset();
+    if (m_spHighHand)
+        m_spHighHand->Reset();
 }
 
 void CTalvekDB::StartXmppMessageQueueThread()
@@ -439,8 +488,10 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
             m_cashTickets.Update(payload, true);
             return "cashGameTickets.Update";
         }
-        if (sub == "pdbutton")
+        if (sub == "pdbutton") {
+            m_spPrizeDrop->Update(payload);
             return "prizeDrop.Update";
+        }
         if (sub == "tourticketupdate") {
             m_tournamentTickets.Update(payload, true);
             return "tournamentTickets.Update";
@@ -486,6 +537,7 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
     }
     if (kind == "getcashgames" && bOk) {
         m_cashGames.Update(payload);
+        m_spHighHand->UpdateAvailableGames(payload);
         return "cashGames.Update";
     }
     if (kind == "getjpsngs" || kind == "getsngs") {
@@ -524,8 +576,10 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
         return "promoGames.Update+campaigns.Update";
     if (kind == "promoInfo" || kind == "promogameupdate")
         return "promoGames.Update";
-    if (kind == "getdailyspecials")
+    if (kind == "getdailyspecials") {
+        m_dailySpecials.Update(payload);
         return "dailySpecials.Update";
+    }
     if (kind == "addPlayer") {
         m_tournaments.HandleAddPlayer(payload, strSubKind);
         return "tournaments.HandleAddPlayer";
@@ -538,8 +592,10 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
         m_tournaments.HandleGetRegistrations(payload);
         return "tournaments.HandleGetRegistrations";
     }
-    if (kind == "besthandspromo")
+    if (kind == "besthandspromo") {
+        m_spHighHand->Update(payload);
         return "highHand.Update";
+    }
     if (kind == "getmoneyinplay") {
         if (const CKtvVariant* pMoney = dbread::Find(payload, "moneyinplay"))
             ktvpokerlib::CKtvPokerDBAnnouncer::Broadcast(ZRM_KTVPOKERLIB_MONEY_IN_PLAY_UPDATED,
@@ -564,8 +620,10 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
         return "loyalty.Update";
     if ((kind == "labgetdata" || kind == "labgetavailabledata") && bOk)
         return "gameLab.Update";
-    if (kind == "bingopromo" || kind == "getbingopromohistory")
+    if (kind == "bingopromo" || kind == "getbingopromohistory") {
+        m_spBingo->Update(payload, strKind);
         return "bingo.Update";
+    }
     return nullptr;
 }
 

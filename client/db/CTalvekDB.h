@@ -20,19 +20,24 @@
 #include "pokerlib/db/tables/CKtvCommonDBUserLocalSettingsTable.h"
 #include "pokerlib/db/tables/CKtvPokerContentValidationHelperTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBBalanceTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBBingoPromoTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBBonusShopBundlesTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBCashGamesTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBCashGamesTicketsTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBDailySpecialsPromo.h"
 #include "pokerlib/db/tables/CKtvPokerDBHandHistoryTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBJPSNGAuxiliaryDataTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBHighHandPromoTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBNotificationsListTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBPlayerProfileTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBPlaythroughBonusTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBPrizeDropPromoTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBSNGQueuesTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBTimeLimitFr.h"
 #include "pokerlib/db/tables/CKtvPokerDBTournamentTicketsTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/db/tables/CKtvPokerGamesExclusionByJurisdictionHelperTable.h"
+#include "pokerlib/db/tables/CKtvPokerPromoEligibilityTable.h"
 #include "pokerlib/db/tables/CKtvPokerTokenData.h"
 #include "shared/sync/KtvSyncEvent.h"
 
@@ -90,6 +95,11 @@ private:
     void ScheduleProfileRefresh();
     void OnProfileRefresh(uint64_t nSequence);
     void BuildRegistry();
+    // Fills the registry entry of a table made after the registry (tables that look others up when made).
+    void SetRegistryEntry(const char* pszIID, void* pTable);
+    // The eligibility rules of the login's token, then those of the configuration's "virtualPromotions".
+    void ParsePromoEligibility();
+    void CreatePromotionTables();
 
     // Tables (those of later work join the registry as they are built).
     std::unique_ptr<ktvpokerlib::CKtvPokerTokenData> m_spTokenData;
@@ -111,6 +121,12 @@ private:
     ktvpokerlib::CKtvPokerDBTournamentTicketsTable m_tournamentTickets;
     ktvpokerlib::CKtvPokerDBHandHistoryTable m_handHistory;
     ktvpokerlib::CKtvPokerDBJPSNGAuxiliaryDataTable m_jpsngAuxiliary{this};
+    ktvpokerlib::CKtvPokerPromoEligibilityTable m_promoEligibility;
+    ktvpokerlib::CKtvPokerDBDailySpecialsPromo m_dailySpecials;
+    // Made after the registry: they look up the eligibility rules and the token data when made.
+    std::unique_ptr<ktvpokerlib::CKtvPokerDBBingoPromoTable> m_spBingo;
+    std::unique_ptr<ktvpokerlib::CKtvPokerDBPrizeDropPromoTable> m_spPrizeDrop;
+    std::unique_ptr<ktvpokerlib::CKtvPokerDBHighHandPromoTable> m_spHighHand;
     std::vector<SRegistryEntry> m_vecRegistry;
 
     std::atomic<uint32_t> m_nInstance{0};

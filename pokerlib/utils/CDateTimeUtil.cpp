@@ -38,6 +38,8 @@ ZonePtr DefaultZone()
 // and readers keep the snapshot they took.
 struct SState {
     std::atomic<int32_t> nServerTimeOffset{0};
+    // A frozen server time (tests); 0 when the clock runs.
+    std::atomic<int64_t> nFixedTime{0};
     std::mutex mutex;
     DatabasePtr spDatabase;
     ZonePtr spZone = DefaultZone();
@@ -128,6 +130,8 @@ int32_t CDateTimeUtil::GetServerTimeOffset()
 
 int64_t CDateTimeUtil::GetTime()
 {
+    if (const int64_t nFixed = State().nFixedTime.load(std::memory_order_relaxed); nFixed != 0)
+        return nFixed;
     return static_cast<int64_t>(std::time(nullptr)) + State().nServerTimeOffset.load();
 }
 
@@ -337,10 +341,16 @@ bool CDateTimeUtil::ObtainDBSettingsTable()
     return GetSettings().pTable != nullptr;
 }
 
+void CDateTimeUtil::SetFixedTime(int64_t nServerTime)
+{
+    State().nFixedTime.store(nServerTime, std::memory_order_relaxed);
+}
+
 void CDateTimeUtil::Reset()
 {
     SState& state = State();
     state.nServerTimeOffset = 0;
+    state.nFixedTime = 0;
     std::lock_guard<std::mutex> lock(state.mutex);
     state.spDatabase.reset();
     state.spZone = DefaultZone();

@@ -77,7 +77,9 @@ public:
     // Whether the user settings table can be reached now (looked up on every use, never kept).
     static bool ObtainDBSettingsTable();
 
-    // Back to the initial state: no offset, no zone tables, the default zone.
+    // Freezes server time at the moment (tests that need exact seconds); 0 lets the clock run again.
+    static void SetFixedTime(int64_t nServerTime);
+    // Back to the initial state: no frozen time, no offset, no zone tables, the default zone.
     static void Reset();
 
     CDateTimeUtil() = delete;

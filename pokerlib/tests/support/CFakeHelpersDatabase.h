@@ -79,6 +79,10 @@ public:
             record = m_event;
         return m_bHasEvent;
     }
+    bool GetTomorrowEventRecord(SKtvPokerDBDailySpecialsPromoEventRecord&) override { return false; }
+    bool GetWeekEvents(int, std::vector<SKtvPokerDBDailySpecialsPromoEventRecord>&) override { return false; }
+    void Reset() override {}
+    void Update(const CKtvVariant&) override {}
     bool m_bHasEvent = false;
     SKtvPokerDBDailySpecialsPromoEventRecord m_event;
 };
