@@ -43,11 +43,10 @@ CKtvPokerMissionRecord::CKtvPokerMissionRecord(const CKtvVariant& mission) { Set
 
 bool CKtvPokerMissionRecord::SetData(const CKtvVariant& mission)
 {
-    // A deep copy: the message the mission came in may be read and changed elsewhere.
-    CKtvVariant copy;
-    copy.CopyFrom(mission);
+    // A copy that shares the elements of the server's message: nothing changes a routed message afterwards, and
+    // the record never changes what it holds, so a deep copy of every answer (about 1 MB) would buy nothing.
     Lock lock(m_mutex);
-    m_mission = std::move(copy);
+    m_mission = mission;
     return true;
 }
 

@@ -40,7 +40,8 @@ public:
     virtual int32_t GetFirstNotCompletedPhaseNo();
     // The first phase in array order numbered nPhaseNo fills the record; false when none is.
     virtual bool GetPhase(int nPhaseNo, SKtvPokerMissionPhaseRecord& phase);
-    // Replaces the mission object by a copy; always true. Only the constructor calls it.
+    // Replaces the mission object by a copy sharing its elements (never changed); always true. Only the
+    // constructor calls it.
     virtual bool SetData(const CKtvVariant& mission);
     // False as soon as a phase has "done" present and 0.
     virtual bool IsCompleted();
