@@ -14,6 +14,8 @@ namespace {
 
 class ChallengesTableTest : public ktvpokertest::CFrameworkSuite {
 protected:
+    // What this test broadcast arrives here, not at the next test's witness.
+    void TearDown() override { m_witness.Collect(); }
     bool Has(uint32_t uId, const char* pszGame)
     {
         CKtvVariant challenge;

@@ -18,6 +18,8 @@ constexpr int PAGE_UPDATED = IKtvPokerDBGameLabDataTable::ZRM_KTVPOKERLIB_GAME_L
 
 class GameLabDataTableTest : public ktvpokertest::CFrameworkSuite {
 protected:
+    // What this test broadcast arrives here, not at the next test's witness.
+    void TearDown() override { m_witness.Collect(); }
     size_t Pages() { return m_env.Sent("labgetdata"); }
     size_t Available() { return m_env.Sent("labgetavailabledata"); }
 

@@ -19,6 +19,8 @@ constexpr int LEVEL_CHANGED = IKtvPokerDBLoyaltyFrTable::ZRM_KTVPOKERLIB_LOYALTY
 
 class LoyaltyTableTest : public ktvpokertest::CFrameworkSuite {
 protected:
+    // What this test broadcast arrives here, not at the next test's witness.
+    void TearDown() override { m_witness.Collect(); }
     std::vector<int> Ids()
     {
         std::vector<int> vecIds;

@@ -24,6 +24,8 @@ const char* const ADVENT = R"({"advent":{"missions":[{"missionid":1,"start":1000
 
 class MissionsCampaignsTableTest : public ktvpokertest::CFrameworkSuite {
 protected:
+    // What this test broadcast arrives here, not at the next test's witness.
+    void TearDown() override { m_witness.Collect(); }
     void SetUp() override
     {
         CFrameworkSuite::SetUp();

@@ -24,6 +24,8 @@ constexpr int MISSIONS_UPDATED = 108707;
 
 class MissionsTableTest : public ktvpokertest::CFrameworkSuite {
 protected:
+    // What this test broadcast arrives here, not at the next test's witness.
+    void TearDown() override { m_witness.Collect(); }
     void SetUp() override
     {
         CFrameworkSuite::SetUp();
