@@ -1,10 +1,12 @@
 #include "pokerlib/db/tables/CKtvPokerDBMissionsCampaignsTable.h"
 
+#include <cassert>
 #include <utility>
 
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/CKtvPokerDBAnnouncer.h"
 #include "pokerlib/db/CKtvPokerDBClock.h"
+#include "pokerlib/db/CKtvPokerDBThread.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/CKtvPokerMissionRecord.h"
@@ -62,6 +64,8 @@ void CKtvPokerDBMissionsCampaignsTable::LookUpTables()
 
 void CKtvPokerDBMissionsCampaignsTable::Update(const CKtvVariant& payload)
 {
+    // It calls into the missions table and the token data: only on the database's thread.
+    assert(CKtvPokerDBThread::IsCurrent());
     if (!dbread::IsMap(&payload))
         return;
     for (const auto& [strId, spCampaign] : payload.AsMap()) {
@@ -136,6 +140,7 @@ void CKtvPokerDBMissionsCampaignsTable::Reset()
 
 void CKtvPokerDBMissionsCampaignsTable::RefreshByMissionsUpdate()
 {
+    assert(CKtvPokerDBThread::IsCurrent());
     Lock lock(m_mutex);
     if (!m_bPendingRefresh || m_mapCampaigns.empty() || !m_pMissions)
         return;
