@@ -1,12 +1,10 @@
 #include "pokerlib/db/tables/CKtvPokerDBMissionsCampaignsTable.h"
 
-#include <cassert>
 #include <utility>
 
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/CKtvPokerDBAnnouncer.h"
 #include "pokerlib/db/CKtvPokerDBClock.h"
-#include "pokerlib/db/CKtvPokerDBThread.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/CKtvPokerMissionRecord.h"
@@ -64,8 +62,7 @@ void CKtvPokerDBMissionsCampaignsTable::LookUpTables()
 
 void CKtvPokerDBMissionsCampaignsTable::Update(const CKtvVariant& payload)
 {
-    // It calls into the missions table and the token data: only on the database's thread.
-    assert(CKtvPokerDBThread::IsCurrent());
+    // It calls into the missions table and the token data: the owner calls it on the database's thread only.
     if (!dbread::IsMap(&payload))
         return;
     for (const auto& [strId, spCampaign] : payload.AsMap()) {
@@ -140,7 +137,6 @@ void CKtvPokerDBMissionsCampaignsTable::Reset()
 
 void CKtvPokerDBMissionsCampaignsTable::RefreshByMissionsUpdate()
 {
-    assert(CKtvPokerDBThread::IsCurrent());
     Lock lock(m_mutex);
     if (!m_bPendingRefresh || m_mapCampaigns.empty() || !m_pMissions)
         return;

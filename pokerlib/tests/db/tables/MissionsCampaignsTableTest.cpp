@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 
-#include "pokerlib/db/CKtvPokerDBThread.h"
 #include "pokerlib/db/tables/CKtvPokerDBMissionsCampaignsTable.h"
 #include "pokerlib/tests/support/CAchievementsTestDatabase.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
@@ -50,8 +49,6 @@ protected:
         return vec;
     }
 
-    // The test thread stands in for the database's.
-    const CKtvPokerDBThread::CScope m_dbThread;
     ktvpokertest::CAchievementsEnvironment m_env;
     CKtvPokerDBMissionsCampaignsTable m_table;
     ktvpokertest::CBroadcastWitness m_witness;
