@@ -47,6 +47,7 @@ constexpr int ZRM_KTVPOKERLIB_JPSNG_QUEUES_BATCH_UPDATED = 108758;
 constexpr int ZRM_KTVPOKERLIB_CASH_GAME_TICKETS_UPDATED = 109217;
 constexpr int ZRM_KTVPOKERLIB_CASH_TICKET_BALANCE_UPDATED = 109229;
 constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED = 108699;
+constexpr int ZRM_KTVPOKERLIB_MISSIONS_UPDATED = 108707;
 
 // The registry in lookup order: interface ids of every table, those built so far filled in by BuildRegistry.
 constexpr const char* REGISTRY_IIDS[] = {
@@ -77,7 +78,8 @@ CTalvekDB::CTalvekDB()
     : m_spTokenData(std::make_unique<ktvpokerlib::CKtvPokerTokenData>(this)),
       m_spAppConfig(std::make_unique<ktvpokerlib::CKtvCommonDBAppConfigTable>(this)),
       m_spUserSettings(std::make_unique<CTalvekDBUserSettingsTable>(this)),
-      m_spLocalSettings(std::make_unique<ktvpokerlib::CKtvCommonDBUserLocalSettingsTable>())
+      m_spLocalSettings(std::make_unique<ktvpokerlib::CKtvCommonDBUserLocalSettingsTable>()),
+      m_spMissions(std::make_unique<ktvpokerlib::CKtvPokerDBMissionsTable>())
 {
     m_spUserSettings->SetBroadcastLoadedMessageId(ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED);
     m_spUserSettings->Initialize(CKtvVariant(CKtvVariant::VariantMap()), USER_SETTINGS_FILE);
@@ -105,6 +107,7 @@ CTalvekDB::CTalvekDB()
     m_tournamentTickets.SetBroadcastUpdateMessageId(ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED);
     m_jpsngAuxiliary.SetBroadcastUpdateMessageId(
         ktvpokerlib::IKtvPokerDBJPSNGAuxiliaryDataTable::ZRM_KTVPOKERLIB_JPSNG_AUX_DATA_UPDATED);
+    m_spMissions->SetBroadcastUpdateMessageId(ZRM_KTVPOKERLIB_MISSIONS_UPDATED);
     BuildRegistry();
     CreatePromotionTables();
     // Six hex digits from the first id on: a draw from 0x100000 to 0xAFFFFF.
@@ -167,7 +170,18 @@ void CTalvekDB::BuildRegistry()
         {ktvpokerlib::IKtvPokerPromoEligibilityTable::IID,
          static_cast<ktvpokerlib::IKtvPokerPromoEligibilityTable*>(&m_promoEligibility)},
         {ktvpokerlib::IKtvPokerDBDailySpecialsPromo::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBDailySpecialsPromo*>(&m_dailySpecials)}};
+         static_cast<ktvpokerlib::IKtvPokerDBDailySpecialsPromo*>(&m_dailySpecials)},
+        {ktvpokerlib::IKtvPokerDBMissionsTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerDBMissionsTable*>(m_spMissions.get())},
+        {ktvpokerlib::IKtvPokerDBServerNotificationHelperTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerDBServerNotificationHelperTable*>(&m_notificationHelper)},
+        {ktvpokerlib::IKtvPokerDBChallengesTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerDBChallengesTable*>(&m_challenges)},
+        {ktvpokerlib::IKtvPokerDBLoyaltyFrTable::IID, static_cast<ktvpokerlib::IKtvPokerDBLoyaltyFrTable*>(&m_loyalty)},
+        {ktvpokerlib::IKtvPokerDBGameLabDataTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerDBGameLabDataTable*>(&m_gameLab)},
+        {ktvpokerlib::IKtvPokerDBMissionsCampaignsTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerDBMissionsCampaignsTable*>(&m_campaigns)}};
     for (const char* pszIID : REGISTRY_IIDS) {
         void* pTable = nullptr;
         for (const auto& [pszBuilt, pBuilt] : built) {
@@ -383,6 +397,12 @@ void CTalvekDB::Reset()
         m_spPrizeDrop->Reset();
     if (m_spHighHand)
         m_spHighHand->Reset();
+    m_challenges.Reset();
+    m_loyalty.Reset();
+    m_gameLab.Reset();
+    m_campaigns.Reset();
+    if (m_spMissions)
+        m_spMissions->Reset();
 }
 
 void CTalvekDB::StartXmppMessageQueueThread()
@@ -570,10 +590,17 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
         return "profile.Update";
     }
     // "zentrixpromo" goes on with the next rows while its table is absent.
-    if (kind == "getmissions" && bOk)
+    if (kind == "getmissions" && bOk) {
+        if (m_spMissions) {
+            m_spMissions->Update(payload);
+            m_campaigns.RefreshByMissionsUpdate();
+        }
         return "missions.Update";
-    if (kind == "campaignUpdate")
+    }
+    if (kind == "campaignUpdate") {
+        m_campaigns.Update(payload);
         return "promoGames.Update+campaigns.Update";
+    }
     if (kind == "promoInfo" || kind == "promogameupdate")
         return "promoGames.Update";
     if (kind == "getdailyspecials") {
@@ -614,12 +641,18 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
         m_playthroughBonus.Update(payload, false);
         return "playthroughBonus.Update";
     }
-    if ((kind == "getchallenges" || kind == "discardchallenge") && bOk)
+    if ((kind == "getchallenges" || kind == "discardchallenge") && bOk) {
+        m_challenges.Update(payload);
         return "challenges.Update";
-    if (kind == "getnewloyalty")
+    }
+    if (kind == "getnewloyalty") {
+        m_loyalty.Update(payload);
         return "loyalty.Update";
-    if ((kind == "labgetdata" || kind == "labgetavailabledata") && bOk)
+    }
+    if ((kind == "labgetdata" || kind == "labgetavailabledata") && bOk) {
+        m_gameLab.Update(payload, strKind.c_str());
         return "gameLab.Update";
+    }
     if (kind == "bingopromo" || kind == "getbingopromohistory") {
         m_spBingo->Update(payload, strKind);
         return "bingo.Update";

@@ -24,14 +24,20 @@
 #include "pokerlib/db/tables/CKtvPokerDBBonusShopBundlesTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBCashGamesTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBCashGamesTicketsTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBChallengesTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBDailySpecialsPromo.h"
+#include "pokerlib/db/tables/CKtvPokerDBGameLabDataTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBHandHistoryTable.h"
-#include "pokerlib/db/tables/CKtvPokerDBJPSNGAuxiliaryDataTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBHighHandPromoTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBJPSNGAuxiliaryDataTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBLoyaltyFrTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBMissionsCampaignsTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBMissionsTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBNotificationsListTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBPlayerProfileTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBPlaythroughBonusTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBPrizeDropPromoTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBServerNotificationHelperTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBSNGQueuesTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBTimeLimitFr.h"
 #include "pokerlib/db/tables/CKtvPokerDBTournamentTicketsTable.h"
@@ -127,6 +133,12 @@ private:
     std::unique_ptr<ktvpokerlib::CKtvPokerDBBingoPromoTable> m_spBingo;
     std::unique_ptr<ktvpokerlib::CKtvPokerDBPrizeDropPromoTable> m_spPrizeDrop;
     std::unique_ptr<ktvpokerlib::CKtvPokerDBHighHandPromoTable> m_spHighHand;
+    std::unique_ptr<ktvpokerlib::CKtvPokerDBMissionsTable> m_spMissions;
+    ktvpokerlib::CKtvPokerDBServerNotificationHelperTable m_notificationHelper;
+    ktvpokerlib::CKtvPokerDBChallengesTable m_challenges;
+    ktvpokerlib::CKtvPokerDBLoyaltyFrTable m_loyalty;
+    ktvpokerlib::CKtvPokerDBGameLabDataTable m_gameLab;
+    ktvpokerlib::CKtvPokerDBMissionsCampaignsTable m_campaigns;
     std::vector<SRegistryEntry> m_vecRegistry;
 
     std::atomic<uint32_t> m_nInstance{0};

@@ -14,6 +14,18 @@ bool CKtvPokerDBServerRequests::GetPlayerProfile() { return Send("getplayerprofi
 
 bool CKtvPokerDBServerRequests::GetNotisCount() { return Send("getnotiscount", "notifyjid"); }
 
+bool CKtvPokerDBServerRequests::GetNewLoyalty() { return Send("getnewloyalty", "achjid"); }
+
+bool CKtvPokerDBServerRequests::GetGameLabAvailableData() { return Send("labgetavailabledata", "labjid"); }
+
+bool CKtvPokerDBServerRequests::GetGameLabSpecificData(const TKtvString<char>& strCategory, int32_t nLevel)
+{
+    // The live request carries parameters the plain sender has no room for: it goes out here.
+    if (Sender fnSender = Registered())
+        return fnSender("labgetdata", "labjid");
+    return pokerapi::GetGameLabSpecificData(strCategory, nLevel);
+}
+
 void CKtvPokerDBServerRequests::SetSender(Sender fnSender)
 {
     std::lock_guard<std::mutex> lock(ms_mutex);
@@ -28,17 +40,23 @@ CKtvPokerDBServerRequests::Sender CKtvPokerDBServerRequests::ConnectionSender()
             return pokerapi::GetPlayerProfile();
         if (action == "getnotiscount")
             return pokerapi::GetNotisCount();
+        if (action == "getnewloyalty")
+            return pokerapi::GetNewLoyalty();
+        if (action == "labgetavailabledata")
+            return pokerapi::GetGameLabAvailableData();
         return false;
     };
 }
 
+CKtvPokerDBServerRequests::Sender CKtvPokerDBServerRequests::Registered()
+{
+    std::lock_guard<std::mutex> lock(ms_mutex);
+    return ms_fnSender;
+}
+
 bool CKtvPokerDBServerRequests::Send(const char* pszAction, const char* pszJIDKey)
 {
-    Sender fnSender;
-    {
-        std::lock_guard<std::mutex> lock(ms_mutex);
-        fnSender = ms_fnSender;
-    }
+    Sender fnSender = Registered();
     // Sent outside the lock: the sender takes the connection's locks.
     if (!fnSender)
         fnSender = ConnectionSender();

@@ -3,6 +3,7 @@
 // registered request sender, by default the live connection, which answers false while nothing is connected.
 // Any thread.
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 
@@ -19,6 +20,12 @@ public:
     static bool GetPlayerProfile();
     // "getnotiscount" to "notifyjid".
     static bool GetNotisCount();
+    // "getnewloyalty" to "achjid".
+    static bool GetNewLoyalty();
+    // "labgetavailabledata" to "labjid".
+    static bool GetGameLabAvailableData();
+    // "labgetdata" with "dataCategory" and "level" to "labjid"; a registered sender sees the action and address.
+    static bool GetGameLabSpecificData(const TKtvString<char>& strCategory, int32_t nLevel);
 
     // Tests register here; an empty function brings the live connection back.
     static void SetSender(Sender fnSender);
@@ -29,6 +36,8 @@ public:
 
 private:
     static bool Send(const char* pszAction, const char* pszJIDKey);
+    // The registered sender, or null for the live connection.
+    static Sender Registered();
 
     static std::mutex ms_mutex;
     static Sender ms_fnSender;
