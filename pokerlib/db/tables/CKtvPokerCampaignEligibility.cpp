@@ -1,5 +1,8 @@
 #include "pokerlib/db/tables/CKtvPokerCampaignEligibility.h"
 
+#include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/IKtvPokerPromoEligibilityTable.h"
+
 namespace ktvpokerlib {
 
 CKtvPokerCampaignEligibility::SResult CKtvPokerCampaignEligibility::LookUp(IKtvPokerAppDB* pDatabase,
@@ -7,14 +10,15 @@ CKtvPokerCampaignEligibility::SResult CKtvPokerCampaignEligibility::LookUp(IKtvP
                                                                          const TKtvString<char>& strJurisdiction,
                                                                          const TKtvString<char>& strCountry)
 {
-    // The promotion eligibility table is not part of the library yet: every campaign runs, with no times of its
-    // own. Once it is, this asks it (IsPromotionActiveByJurisdiction, IsPromotionActiveByCountry,
-    // GetPromotionStartTime, GetPromotionFinishTime) through QueryAppDBTable on the database.
-    (void)pDatabase;
-    (void)strCampaignId;
-    (void)strJurisdiction;
-    (void)strCountry;
-    return {};
+    auto* pRules = pDatabase ? QueryAppDBTable<IKtvPokerPromoEligibilityTable>(*pDatabase) : nullptr;
+    if (!pRules)
+        return {}; // without rules the campaign runs everywhere, with no times of its own
+    SResult result;
+    result.m_bEligible = pRules->IsPromotionActiveByJurisdiction(strCampaignId, strJurisdiction) &&
+                         pRules->IsPromotionActiveByCountry(strCampaignId, strCountry);
+    result.m_ullStart = pRules->GetPromotionStartTime(strCampaignId);
+    result.m_ullEnd = pRules->GetPromotionFinishTime(strCampaignId);
+    return result;
 }
 
 } // namespace ktvpokerlib
