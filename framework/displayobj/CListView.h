@@ -163,6 +163,18 @@ public:
     bool IsDataChanged() const { return m_bDataChanged; }
     // For the lists built on this one, whose scroll routines move the first shown position themselves.
     void SetFirstPositionInt(int position) { m_nFirstPosition = position; }
+    int GetSelectedPositionInt() const { return m_nSelectedPosition; }
+
+protected:
+    // For the lists built on this one: the layout pass's mode and anchors, and the flags that keep the pass and
+    // the children's invalidations from running inside their own routines.
+    void SetLayoutModeInt(int mode) { m_nLayoutMode = mode; }
+    void SetSpecificLeftInt(int left) { m_nSpecificLeft = left; }
+    int GetSpecificLeftInt() const { return m_nSpecificLeft; }
+    void SetSyncPositionInt(int position) { m_nSyncPosition = position; }
+    bool IsBlocking() const { return m_bBlocking; }
+    void SetBlocking(bool blocking) { m_bBlocking = blocking; }
+    void SetInLayout(bool inLayout) { m_bInLayout = inLayout; }
 
 protected:
     CListView();
@@ -174,7 +186,7 @@ protected:
     int EndOf(IDisplayObject* item) const;
     int ExtentOf(IDisplayObject* item) const;
     int ListExtent() const;
-    int DividerExtent() const;
+    virtual int DividerExtent() const;
     void OffsetChildren(int delta);
     // Fills stop at the list's extent plus two children, so items without extent cannot add every item.
     bool CanAddChild() const;
@@ -182,15 +194,18 @@ protected:
 
     // Layout helpers (the horizontal names mirror the vertical ones with left, right and width).
     void LayoutChildren();
-    IDisplayObject* FillDown(int position, int nextTop);
-    IDisplayObject* FillUp(int position, int nextBottom);
+    // The layout pass by layout mode, shared by both orientations; LayoutChildren dispatches to the
+    // orientation's virtual, which runs this by default.
+    void LayoutChildrenForMode();
+    virtual IDisplayObject* FillDown(int position, int nextTop);
+    virtual IDisplayObject* FillUp(int position, int nextBottom);
     IDisplayObject* FillFromTop(int nextTop);
-    IDisplayObject* FillSpecific(int position, int top);
-    IDisplayObject* FillFromMiddle(int childrenTop, int childrenBottom);
-    IDisplayObject* FillFromSelection(int selectedTop, int childrenTop, int childrenBottom);
+    virtual IDisplayObject* FillSpecific(int position, int top);
+    virtual IDisplayObject* FillFromMiddle(int childrenTop, int childrenBottom);
+    virtual IDisplayObject* FillFromSelection(int selectedTop, int childrenTop, int childrenBottom);
     IDisplayObject* FillAboveAndBelow(IDisplayObject* selected, int position);
-    void AdjustViewsUpOrDown();
-    void CorrectTooHigh(int childCount);
+    virtual void AdjustViewsUpOrDown();
+    virtual void CorrectTooHigh(int childCount);
     IDisplayObject* MakeAndAddView(int position, int coordinate, bool flowDown, bool selected);
     std::shared_ptr<IDisplayObject> ObtainView(int position, bool& recycled);
     IDisplayObject* SetupChild(std::shared_ptr<IDisplayObject> item, int position, int coordinate, bool flowDown,

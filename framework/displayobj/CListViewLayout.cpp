@@ -256,15 +256,23 @@ void CListView::OnLayout(bool changed, int left, int top, int right, int bottom)
 
 void CListView::LayoutChildrenVertical()
 {
-    LayoutChildren();
+    LayoutChildrenForMode();
 }
 
 void CListView::LayoutChildrenHorizontal()
 {
-    LayoutChildren();
+    LayoutChildrenForMode();
 }
 
 void CListView::LayoutChildren()
+{
+    if (IsVertical())
+        LayoutChildrenVertical();
+    else
+        LayoutChildrenHorizontal();
+}
+
+void CListView::LayoutChildrenForMode()
 {
     if (m_bBlocking)
         return;
