@@ -158,6 +158,9 @@ void DragAndAnimate(benchmark::State& state)
         const Clock::time_point t2 = Clock::now();
         const double a = std::chrono::duration<double>(t1 - t0).count();
         const double b = std::chrono::duration<double>(t2 - t1).count();
+        // The test window keeps every message it is handed; a real one passes them on. Emptied untimed, so the
+        // turns do not pay for a record growing without bound.
+        pages.window.ClearMessages();
         g_dPagesSeconds += pagesFirst ? a : b;
         g_dBareSeconds += pagesFirst ? b : a;
         state.SetIterationTime(pagesFirst ? a : b);
