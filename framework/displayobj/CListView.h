@@ -3,6 +3,7 @@
 // children, recycled through the recycle bin as they scroll; one selected item, a divider, edge indicators and an
 // own or external scroll bar. Items scroll by drag, wheel, keys and scroll bar, and fling on touch devices.
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -182,15 +183,21 @@ protected:
     bool IsVertical() const { return m_eOrientation == LIST_VIEW_VERTICAL; }
     bool IsInTouchMode() const { return m_nTouchMode >= TOUCH_MODE_DOWN && m_nTouchMode <= TOUCH_MODE_SCROLL; }
     // Along the list's axis: the item's start, end and extent, the list's extent and the divider's extent.
-    int StartOf(IDisplayObject* item) const;
-    int EndOf(IDisplayObject* item) const;
-    int ExtentOf(IDisplayObject* item) const;
-    int ListExtent() const;
-    virtual int DividerExtent() const;
+    // Inline: the scroll routine reads them for every child at every step.
+    int StartOf(IDisplayObject* item) const { return IsVertical() ? item->GetPosY() : item->GetPosX(); }
+    int EndOf(IDisplayObject* item) const { return IsVertical() ? item->GetPosBottom() : item->GetPosRight(); }
+    int ExtentOf(IDisplayObject* item) const { return IsVertical() ? item->GetHeight() : item->GetWidth(); }
+    int ListExtent() const { return IsVertical() ? GetHeight() : GetWidth(); }
+    int DividerExtent() const { return IsVertical() ? m_nDividerHeight : m_nDividerWidth; }
     void OffsetChildren(int delta);
     // Fills stop at the list's extent plus two children, so items without extent cannot add every item.
-    bool CanAddChild() const;
-    IDisplayObject* ChildAt(int index) const;
+    bool CanAddChild() const { return m_uChildrenCount < static_cast<size_t>(std::max(0, ListExtent())) + 2; }
+    IDisplayObject* ChildAt(int index) const
+    {
+        if (index < 0 || static_cast<size_t>(index) >= m_uChildrenCount)
+            return nullptr;
+        return m_vecChildren[static_cast<size_t>(index)].get();
+    }
 
     // Layout helpers (the horizontal names mirror the vertical ones with left, right and width).
     void LayoutChildren();
