@@ -170,8 +170,8 @@ protected:
     // For the lists built on this one: the layout pass's mode and anchors, and the flags that keep the pass and
     // the children's invalidations from running inside their own routines.
     void SetLayoutModeInt(int mode) { m_nLayoutMode = mode; }
-    void SetSpecificLeftInt(int left) { m_nSpecificLeft = left; }
-    int GetSpecificLeftInt() const { return m_nSpecificLeft; }
+    void SetAnchorLeftInt(int left) { m_nSpecificLeft = left; }
+    int GetAnchorLeftInt() const { return m_nSpecificLeft; }
     void SetSyncPositionInt(int position) { m_nSyncPosition = position; }
     bool IsBlocking() const { return m_bBlocking; }
     void SetBlocking(bool blocking) { m_bBlocking = blocking; }

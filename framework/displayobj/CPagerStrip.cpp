@@ -187,10 +187,10 @@ void CPagerStrip::SetStage(IStage* stage)
     Adopt(m_spOverScrollFooterNavObj);
 }
 
-void CPagerStrip::OnMeasure(int widthSpec, int heightSpec)
+void CPagerStrip::OnMeasure(int widthConstraint, int heightConstraint)
 {
     UpdateStageDimensions();
-    CListView::OnMeasure(widthSpec, heightSpec);
+    CListView::OnMeasure(widthConstraint, heightConstraint);
     using MC = CMeasureConstraint;
     for (const std::shared_ptr<IDisplayObject>* nav : {&m_spOverScrollHeaderNavObj, &m_spOverScrollFooterNavObj}) {
         if (*nav)
@@ -364,7 +364,7 @@ bool CPagerStrip::PageBack()
     m_bHeaderNavPressed = true;
     IDisplayObject* first = ChildAt(0);
     SetLayoutModeInt(LAYOUT_SYNC);
-    SetSpecificLeftInt(GetWidth() - m_nWorkAreaOffsetRight - (first ? first->GetWidth() : 0));
+    SetAnchorLeftInt(GetWidth() - m_nWorkAreaOffsetRight - (first ? first->GetWidth() : 0));
     SetSyncPositionInt(GetTopVisibleItemPosition());
     LayoutChildrenHorizontal();
     SetSyncPositionInt(INVALID_POSITION);
@@ -375,7 +375,7 @@ bool CPagerStrip::PageForward()
 {
     m_bFooterNavPressed = true;
     SetLayoutModeInt(LAYOUT_SYNC);
-    SetSpecificLeftInt(m_nWorkAreaOffsetLeft);
+    SetAnchorLeftInt(m_nWorkAreaOffsetLeft);
     SetSyncPositionInt(GetTopVisibleItemPosition() + std::max(0, GetChildrenCount() - 1));
     LayoutChildrenHorizontal();
     SetSyncPositionInt(INVALID_POSITION);

@@ -25,7 +25,7 @@ public:
     CLayoutParams* GetLayoutParams() override;
     void SetPropertiesAsVariant(const CKtvVariant& definition) override;
     void OnLayout(bool changed, int left, int top, int right, int bottom) override;
-    void OnMeasure(int widthSpec, int heightSpec) override;
+    void OnMeasure(int widthConstraint, int heightConstraint) override;
     void Render(CRenderSupport* support, float parentAlpha) override;
     void RenderAdditionViews(CRenderSupport* support, float alpha) override;
     bool OnLClick(const CKtvVariant& message) override;

@@ -23,7 +23,7 @@ IDisplayObject* CPagerStrip::FillDown(int position, int nextLeft)
     IDisplayObject* selected = nullptr;
     const int width = GetWidth();
     const int divider = DividerExtent();
-    int left = position == 0 && m_nWorkAreaOffsetLeft != 0 && GetSpecificLeftInt() == 0
+    int left = position == 0 && m_nWorkAreaOffsetLeft != 0 && GetAnchorLeftInt() == 0
                    ? m_nWorkAreaOffsetLeft
                    : Saturate(static_cast<long long>(nextLeft) + m_nMinItemsOffset);
     while (left < width && position < GetItemsCount() && CanAddChild()) {
