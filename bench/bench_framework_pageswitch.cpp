@@ -4,6 +4,9 @@
 // moves the same two pages directly with SetPosX as often. After the runs the program prints the page switch's time
 // as a multiple of the bare loop's against the goal of 2x, and how many measure and layout passes ran inside the
 // pages during the drags (after their start) and animations (goal none).
+// A second benchmark scrolls a pager strip of 5,000 tabs (80 x 40 quads, a 10-pixel gap) in 600 pixels by 1,000
+// steps of -7 pixels and 1,000 of +7, on alternate turns with a horizontal list view over the same items (its
+// divider making the same gap), and prints the strip's time as a multiple of the list's against the goal of 1.5x.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,9 +17,12 @@
 
 #include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/CMeasureConstraint.h"
+#include "framework/displayobj/CListView.h"
 #include "framework/displayobj/CPageSwitch.h"
+#include "framework/displayobj/CPagerStrip.h"
 #include "framework/displayobj/CQuad.h"
 #include "framework/stage/CStage.h"
+#include "framework/tests/displayobj/support/CCountingListProvider.h"
 #include "framework/tests/displayobj/support/CPageSwitchAdapterProbe.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "shared/variant/CKtvVariant.h"
@@ -152,6 +158,9 @@ void DragAndAnimate(benchmark::State& state)
         const Clock::time_point t2 = Clock::now();
         const double a = std::chrono::duration<double>(t1 - t0).count();
         const double b = std::chrono::duration<double>(t2 - t1).count();
+        // The test window keeps every message it is handed; a real one passes them on. Emptied untimed, so the
+        // turns do not pay for a record growing without bound.
+        pages.window.ClearMessages();
         g_dPagesSeconds += pagesFirst ? a : b;
         g_dBareSeconds += pagesFirst ? b : a;
         state.SetIterationTime(pagesFirst ? a : b);
@@ -161,11 +170,100 @@ void DragAndAnimate(benchmark::State& state)
     state.counters["selected"] = pages.pages->GetSelectedPageIndex();
 }
 
+constexpr int kTabs = 5000;
+constexpr int kStripSteps = 1000;
+constexpr int kStripStep = 7;
+
+std::shared_ptr<IDisplayObject> MakeTab()
+{
+    auto quad = CQuad::Create();
+    CLayoutParams params;
+    params.m_nWidth = 80;
+    params.m_nHeight = CLayoutParams::MATCH_PARENT;
+    quad->SetLayoutParams(params);
+    return quad;
+}
+
+// A horizontal list of 5,000 tabs in a 600 x 40 strip; either a pager strip with its extra gap or a list view with
+// a divider of the same width.
+struct SStrip {
+    ktvtest::CRecordingWindow window{TSize<int>(800, 600)};
+    std::shared_ptr<CStage> stage = std::make_shared<CStage>(&window);
+    std::shared_ptr<CListView> list;
+    std::shared_ptr<ktvtest::CCountingListProvider> provider = std::make_shared<ktvtest::CCountingListProvider>(kTabs);
+
+    explicit SStrip(bool pager)
+    {
+        stage->SetSize(800, 600);
+        CKtvVariant definition;
+        definition.Reset(CKtvVariant::Type::MAP);
+        if (pager) {
+            definition.AddToMap("minItemsOffset", CKtvVariant(10));
+            list = std::static_pointer_cast<CPagerStrip>(CPagerStrip::CreateWithInit(definition));
+        } else {
+            list = CListView::Create();
+            list->SetOrientation(IListView::LIST_VIEW_HORIZONTAL);
+            auto divider = CQuad::Create();
+            CLayoutParams params;
+            params.m_nWidth = 10;
+            params.m_nHeight = CLayoutParams::MATCH_PARENT;
+            divider->SetLayoutParams(params);
+            list->SetDivider(divider);
+        }
+        stage->AddChild(list, false);
+        provider->m_fnMake = MakeTab;
+        list->SetDataProvider(provider);
+        using MC = CMeasureConstraint;
+        list->Measure(MC::Make(600, MC::EXACTLY), MC::Make(40, MC::EXACTLY));
+        list->Layout(0, 0, 600, 40);
+    }
+
+    void Drag()
+    {
+        for (int i = 0; i < kStripSteps; ++i)
+            list->ScrollListViewItemsBy(-kStripStep, false, true);
+        list->UpdateFrame(16);
+        for (int i = 0; i < kStripSteps; ++i)
+            list->ScrollListViewItemsBy(kStripStep, false, true);
+        list->UpdateFrame(16);
+    }
+};
+
+double g_dStripSeconds = 0;
+double g_dListSeconds = 0;
+
+void PagerStripSteps(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    SStrip strip(true);
+    SStrip list(false);
+    strip.Drag();
+    list.Drag();
+    bool stripFirst = true;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        stripFirst ? strip.Drag() : list.Drag();
+        const Clock::time_point t1 = Clock::now();
+        stripFirst ? list.Drag() : strip.Drag();
+        const Clock::time_point t2 = Clock::now();
+        const double a = std::chrono::duration<double>(t1 - t0).count();
+        const double b = std::chrono::duration<double>(t2 - t1).count();
+        g_dStripSeconds += stripFirst ? a : b;
+        g_dListSeconds += stripFirst ? b : a;
+        state.SetIterationTime(stripFirst ? a : b);
+        stripFirst = !stripFirst;
+    }
+    state.counters["first_after"] = strip.list->GetTopVisibleItemPosition();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::RegisterBenchmark("pageswitch/drag_300_and_animate_300_two_pages_of_500_quads", DragAndAnimate)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("pagerstrip/2000_horizontal_steps_5000_tabs", PagerStripSteps)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
@@ -178,6 +276,11 @@ int main(int argc, char** argv)
                     ratio <= 2.0 ? "met" : "NOT met");
         std::printf("measure and layout passes inside the pages while moving %d (goal 0): %s\n", g_nPassesInside,
                     g_nPassesInside == 0 ? "met" : "NOT met");
+    }
+    if (g_dListSeconds > 0) {
+        const double ratio = g_dStripSeconds / g_dListSeconds;
+        std::printf("ratio pager strip horizontal steps %.2fx the list view's (goal 1.5x): %s\n", ratio,
+                    ratio <= 1.5 ? "met" : "NOT met");
     }
     benchmark::Shutdown();
     return 0;

@@ -2,7 +2,9 @@
 // counts of any sign, view types inside, above and below the announced range, duplicate ids, disabled items and
 // counts that change with or without telling the list; then a script of scrolls, presses, moves, releases, wheel
 // turns, keys, selections, data changes, layout passes and frames (on a manual clock) on a desktop or touch
-// device. Whatever the provider answers: no out-of-range access, no undefined behaviour, no hang.
+// device. Whatever the provider answers: no out-of-range access, no undefined behaviour, no hang. Flag 0x40 runs
+// the same script on a pager strip (items as wide as the item size byte, the gap, margins and alignment from the
+// header, navigation objects at both ends).
 //
 // Input: a 24-byte header (flags, count, view type count, item and divider size, id modulus, a 16-entry view type
 // table), then operations of one code byte and up to four argument bytes each.
@@ -13,10 +15,13 @@
 #include <memory>
 #include <vector>
 
+#include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
+#include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/CListView.h"
 #include "framework/displayobj/CMeasureConstraint.h"
+#include "framework/displayobj/CPagerStrip.h"
 #include "framework/displayobj/CQuad.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/stage/CStage.h"
@@ -62,8 +67,9 @@ public:
             return recycled;
         auto quad = CQuad::Create();
         CLayoutParams params;
-        params.m_nWidth = CLayoutParams::MATCH_PARENT;
-        params.m_nHeight = m_nItemHeight == 63 ? CLayoutParams::WRAP_CONTENT : m_nItemHeight;
+        const int size = m_nItemHeight == 63 ? CLayoutParams::WRAP_CONTENT : m_nItemHeight;
+        params.m_nWidth = m_bTabs ? size : CLayoutParams::MATCH_PARENT;
+        params.m_nHeight = m_bTabs ? CLayoutParams::MATCH_PARENT : size;
         quad->SetLayoutParams(params);
         return quad;
     }
@@ -73,6 +79,7 @@ public:
     bool IsEnabled(int position) override { return ((m_nDisabledMask >> (position & 7)) & 1) == 0; }
 
     int m_nCount = 0;
+    bool m_bTabs = false;
     int m_nViewTypeCount = 1;
     int m_nItemHeight = 40;
     int m_nIdModulus = 0;
@@ -125,7 +132,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto stage = std::make_shared<CStage>(&window);
     stage->SetSize(640, 480);
     auto clock = std::make_shared<ktvtest::CManualClock>();
-    std::shared_ptr<CListView> list = CListView::Create();
+    std::shared_ptr<CListView> list;
+    if (flags & 0x40) {
+        // The navigation objects are built by the boss's creator.
+        static const bool creator = [] {
+            CBoss::GetInstance()->SetDisplayObjectsCreator(new CDisplayObjectsCreator());
+            return true;
+        }();
+        (void)creator;
+        provider->m_bTabs = true;
+        CKtvVariant definition;
+        definition.Reset(CKtvVariant::Type::MAP);
+        const int margins = provider->m_nIdModulus;
+        static const char* const kAlignments[] = {"left", "right", "center", "middle"};
+        definition.AddToMap("minItemsOffset", CKtvVariant(dividerHeight * 5));
+        definition.AddToMap("maxItemsOffset", CKtvVariant((flags & 0x80) ? 40 : 0));
+        definition.AddToMap("workAreaOffsetLeft", CKtvVariant((margins & 7) * 5));
+        definition.AddToMap("workAreaOffsetRight", CKtvVariant(((margins >> 3) & 7) * 5));
+        definition.AddToMap("workAreaAlignment", CKtvVariant(kAlignments[(margins >> 6) & 3]));
+        CKtvVariant nav;
+        nav.Reset(CKtvVariant::Type::MAP);
+        nav.AddToMap("type", CKtvVariant("quad"));
+        nav.AddToMap("layout_width", CKtvVariant(12));
+        nav.AddToMap("layout_height", CKtvVariant(12));
+        definition.AddToMap("overScrollHeaderNavObj", nav);
+        definition.AddToMap("overScrollFooterNavObj", nav);
+        list = std::static_pointer_cast<CPagerStrip>(CPagerStrip::CreateWithInit(definition));
+    } else {
+        list = CListView::Create();
+    }
     list->SetListClock(clock);
     if (flags & 0x01)
         list->SetOrientation(IListView::LIST_VIEW_HORIZONTAL);
@@ -212,6 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         }
+        (void)list->CanScrollHorizontallyOnTouch(operations % 2 ? 4 : -4);
         (void)list->GetSelectedDisplayObject();
         (void)list->ComputeScrollPageValue();
         (void)list->ComputeScrollCurrentPosValue();

@@ -13,6 +13,7 @@
 #include "framework/displayobj/CPageSwitch.h"
 #include "framework/displayobj/CTextField.h"
 #include "framework/displayobj/CThumbScrollBar.h"
+#include "framework/displayobj/CPagerStrip.h"
 #include "framework/displayobj/CWheelView.h"
 #include "framework/displayobj/CQuad.h"
 #include "framework/displayobj/CQuadMultiColor.h"
@@ -101,6 +102,7 @@ void CDisplayObjectsCreator::RegisterFrameworkDefaultObjects()
     Register("pageswitch", &CPageSwitch::CreateWithInit);
     Register("pageindicator", &CPageIndicator::CreateWithInit);
     Register("wheelview", &CWheelView::CreateWithInit);
+    Register("pagerstrip", &CPagerStrip::CreateWithInit);
     Register("3dscene", &C3DSceneDisplayObject::CreateWithInit);
     Register("3dobject", &C3DObject::CreateWithInit);
     Register("imagePerspective", &CImage3D::CreateWithInit);

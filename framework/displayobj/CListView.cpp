@@ -98,6 +98,9 @@ std::shared_ptr<IDisplayObject> CListView::CreateWithInit(const CKtvVariant& def
 
 void* CListView::QueryInterface(eDisplayObjectInterfaces id)
 {
+    // Asked first: every child's invalidation asks its parent for it, 11 times in each scroll step.
+    if (id == DISPLAY_OBJECT_INTERFACE_DISPLAY_OBJECT)
+        return static_cast<CDisplayObject*>(this);
     if (id == DISPLAY_OBJECT_INTERFACE_LIST_VIEW)
         return static_cast<IListView*>(this);
     return CLayoutBase::QueryInterface(id);

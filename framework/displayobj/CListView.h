@@ -3,6 +3,7 @@
 // children, recycled through the recycle bin as they scroll; one selected item, a divider, edge indicators and an
 // own or external scroll bar. Items scroll by drag, wheel, keys and scroll bar, and fling on touch devices.
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -163,6 +164,18 @@ public:
     bool IsDataChanged() const { return m_bDataChanged; }
     // For the lists built on this one, whose scroll routines move the first shown position themselves.
     void SetFirstPositionInt(int position) { m_nFirstPosition = position; }
+    int GetSelectedPositionInt() const { return m_nSelectedPosition; }
+
+protected:
+    // For the lists built on this one: the layout pass's mode and anchors, and the flags that keep the pass and
+    // the children's invalidations from running inside their own routines.
+    void SetLayoutModeInt(int mode) { m_nLayoutMode = mode; }
+    void SetAnchorLeftInt(int left) { m_nSpecificLeft = left; }
+    int GetAnchorLeftInt() const { return m_nSpecificLeft; }
+    void SetSyncPositionInt(int position) { m_nSyncPosition = position; }
+    bool IsBlocking() const { return m_bBlocking; }
+    void SetBlocking(bool blocking) { m_bBlocking = blocking; }
+    void SetInLayout(bool inLayout) { m_bInLayout = inLayout; }
 
 protected:
     CListView();
@@ -170,27 +183,36 @@ protected:
     bool IsVertical() const { return m_eOrientation == LIST_VIEW_VERTICAL; }
     bool IsInTouchMode() const { return m_nTouchMode >= TOUCH_MODE_DOWN && m_nTouchMode <= TOUCH_MODE_SCROLL; }
     // Along the list's axis: the item's start, end and extent, the list's extent and the divider's extent.
-    int StartOf(IDisplayObject* item) const;
-    int EndOf(IDisplayObject* item) const;
-    int ExtentOf(IDisplayObject* item) const;
-    int ListExtent() const;
-    int DividerExtent() const;
+    // Inline: the scroll routine reads them for every child at every step.
+    int StartOf(IDisplayObject* item) const { return IsVertical() ? item->GetPosY() : item->GetPosX(); }
+    int EndOf(IDisplayObject* item) const { return IsVertical() ? item->GetPosBottom() : item->GetPosRight(); }
+    int ExtentOf(IDisplayObject* item) const { return IsVertical() ? item->GetHeight() : item->GetWidth(); }
+    int ListExtent() const { return IsVertical() ? GetHeight() : GetWidth(); }
+    int DividerExtent() const { return IsVertical() ? m_nDividerHeight : m_nDividerWidth; }
     void OffsetChildren(int delta);
     // Fills stop at the list's extent plus two children, so items without extent cannot add every item.
-    bool CanAddChild() const;
-    IDisplayObject* ChildAt(int index) const;
+    bool CanAddChild() const { return m_uChildrenCount < static_cast<size_t>(std::max(0, ListExtent())) + 2; }
+    IDisplayObject* ChildAt(int index) const
+    {
+        if (index < 0 || static_cast<size_t>(index) >= m_uChildrenCount)
+            return nullptr;
+        return m_vecChildren[static_cast<size_t>(index)].get();
+    }
 
     // Layout helpers (the horizontal names mirror the vertical ones with left, right and width).
     void LayoutChildren();
-    IDisplayObject* FillDown(int position, int nextTop);
-    IDisplayObject* FillUp(int position, int nextBottom);
+    // The layout pass by layout mode, shared by both orientations; LayoutChildren dispatches to the
+    // orientation's virtual, which runs this by default.
+    void LayoutChildrenForMode();
+    virtual IDisplayObject* FillDown(int position, int nextTop);
+    virtual IDisplayObject* FillUp(int position, int nextBottom);
     IDisplayObject* FillFromTop(int nextTop);
-    IDisplayObject* FillSpecific(int position, int top);
-    IDisplayObject* FillFromMiddle(int childrenTop, int childrenBottom);
-    IDisplayObject* FillFromSelection(int selectedTop, int childrenTop, int childrenBottom);
+    virtual IDisplayObject* FillSpecific(int position, int top);
+    virtual IDisplayObject* FillFromMiddle(int childrenTop, int childrenBottom);
+    virtual IDisplayObject* FillFromSelection(int selectedTop, int childrenTop, int childrenBottom);
     IDisplayObject* FillAboveAndBelow(IDisplayObject* selected, int position);
-    void AdjustViewsUpOrDown();
-    void CorrectTooHigh(int childCount);
+    virtual void AdjustViewsUpOrDown();
+    virtual void CorrectTooHigh(int childCount);
     IDisplayObject* MakeAndAddView(int position, int coordinate, bool flowDown, bool selected);
     std::shared_ptr<IDisplayObject> ObtainView(int position, bool& recycled);
     IDisplayObject* SetupChild(std::shared_ptr<IDisplayObject> item, int position, int coordinate, bool flowDown,

@@ -12,60 +12,24 @@
 namespace libzarn {
 
 
-// Axis helpers.
-
-int CListView::StartOf(IDisplayObject* item) const
-{
-    return IsVertical() ? item->GetPosY() : item->GetPosX();
-}
-
-int CListView::EndOf(IDisplayObject* item) const
-{
-    return IsVertical() ? item->GetPosBottom() : item->GetPosRight();
-}
-
-int CListView::ExtentOf(IDisplayObject* item) const
-{
-    return IsVertical() ? item->GetHeight() : item->GetWidth();
-}
-
-int CListView::ListExtent() const
-{
-    return IsVertical() ? GetHeight() : GetWidth();
-}
-
-int CListView::DividerExtent() const
-{
-    return IsVertical() ? m_nDividerHeight : m_nDividerWidth;
-}
-
 void CListView::OffsetChildren(int delta)
 {
     if (delta == 0)
         return;
     // The children's own slots, without copying their shared pointers: this runs at every scroll step.
-    const bool vertical = IsVertical();
-    for (size_t i = 0; i < m_uChildrenCount; ++i) {
-        IDisplayObject* child = m_vecChildren[i].get();
-        if (!child)
-            continue;
-        if (vertical)
-            child->SetPosY(child->GetPosY() + delta);
-        else
-            child->SetPosX(child->GetPosX() + delta);
+    const size_t count = std::min(m_uChildrenCount, m_vecChildren.size());
+    const std::shared_ptr<IDisplayObject>* children = m_vecChildren.data();
+    if (IsVertical()) {
+        for (size_t i = 0; i < count; ++i) {
+            if (IDisplayObject* child = children[i].get())
+                child->SetPosY(child->GetPosY() + delta);
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            if (IDisplayObject* child = children[i].get())
+                child->SetPosX(child->GetPosX() + delta);
+        }
     }
-}
-
-bool CListView::CanAddChild() const
-{
-    return GetChildrenCount() < std::max(0, ListExtent()) + 2;
-}
-
-IDisplayObject* CListView::ChildAt(int index) const
-{
-    if (index < 0 || static_cast<size_t>(index) >= m_uChildrenCount)
-        return nullptr;
-    return m_vecChildren[static_cast<size_t>(index)].get();
 }
 
 // Measuring.
@@ -256,15 +220,23 @@ void CListView::OnLayout(bool changed, int left, int top, int right, int bottom)
 
 void CListView::LayoutChildrenVertical()
 {
-    LayoutChildren();
+    LayoutChildrenForMode();
 }
 
 void CListView::LayoutChildrenHorizontal()
 {
-    LayoutChildren();
+    LayoutChildrenForMode();
 }
 
 void CListView::LayoutChildren()
+{
+    if (IsVertical())
+        LayoutChildrenVertical();
+    else
+        LayoutChildrenHorizontal();
+}
+
+void CListView::LayoutChildrenForMode()
 {
     if (m_bBlocking)
         return;

@@ -110,13 +110,11 @@ void CListView::ScrollVertically(int delta, bool align)
     const int divider = DividerExtent();
     if (delta >= 0) {
         const int children = GetChildrenCount();
+        // The first child pushed beyond the end. Children stand in order, so those beyond are a run at the end:
+        // searched from the end, a step usually reads one or two children instead of all of them.
         int found = -1;
-        for (int i = 0; i < children; ++i) {
-            if (static_cast<long long>(StartOf(ChildAt(i))) + delta > extent) {
-                found = i;
-                break;
-            }
-        }
+        for (int i = children - 1; i >= 0 && static_cast<long long>(StartOf(ChildAt(i))) + delta > extent; --i)
+            found = i;
         const long long gone = found == 0 ? StartOf(ChildAt(0)) + static_cast<long long>(delta) : 0;
         const int goneExtent = found == 0 ? ExtentOf(ChildAt(0)) : 0;
         if (found >= 0)
@@ -149,13 +147,10 @@ void CListView::ScrollVertically(int delta, bool align)
         return;
     }
     const int children = GetChildrenCount();
+    // The last child pushed before the start: those are a run at the beginning, searched from the first child.
     int found = -1;
-    for (int j = children - 1; j >= 0; --j) {
-        if (static_cast<long long>(EndOf(ChildAt(j))) + delta + divider < 0) {
-            found = j;
-            break;
-        }
-    }
+    for (int j = 0; j < children && static_cast<long long>(EndOf(ChildAt(j))) + delta + divider < 0; ++j)
+        found = j;
     if (found >= 0 && found != children - 1) {
         ScrapChildrenFrom(0, found);
         m_nFirstPosition += found + 1;
