@@ -89,7 +89,8 @@ void CKtvFullScreenMsgBox::AssignObjects()
     std::shared_ptr<libzarn::IDisplayObject> spContainer = m_wpContainer.lock();
     if (!spContainer)
         return;
-    const CKtvVariant* pPatterns = spContainer->GetTag().GetFromMap("childrenPatterns");
+    const CKtvVariant& tag = spContainer->GetTag();
+    const CKtvVariant* pPatterns = tag.GetType() == VariantType::MAP ? tag.GetFromMap("childrenPatterns") : nullptr;
     if (!pPatterns || pPatterns->GetType() != VariantType::MAP)
         return;
     if (auto spText = ChildAt(spContainer.get(), pPatterns->GetFromMap("text"))) {

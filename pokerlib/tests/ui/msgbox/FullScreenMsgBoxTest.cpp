@@ -117,6 +117,27 @@ TEST_F(FullScreenMsgBoxTest, CreateNeedsAContainerOnAStageWithAnId)
     EXPECT_FALSE(m_spBox->GetVisible());
 }
 
+TEST_F(FullScreenMsgBoxTest, ATagWithoutUsablePatternsBindsNothingAndBreaksNothing)
+{
+    const char* const tags[] = {R"("tag": 5)", R"("tag": {"childrenPatterns": "0"})",
+                                R"("tag": {"childrenPatterns": {"text": 0, "textFooter": [1], "buttons": "2"}})",
+                                R"("tag": {"childrenPatterns": {"buttons": [0, "x/y", "-1", "7/7"]}})"};
+    for (const char* pszTag : tags) {
+        ktvpokertest::CViewStage stage;
+        const std::string definition = std::string(R"({"type": "group", "id": "oddBox", )") + pszTag +
+                                       R"(, "children": [{"type": "group", "id": "oddChild"}]})";
+        auto spContainer = stage.Add(definition.c_str());
+        ASSERT_NE(spContainer, nullptr) << pszTag;
+        CKtvFullScreenMsgBox box;
+        ASSERT_TRUE(box.Create(spContainer, nullptr)) << pszTag;
+        SResults results;
+        EXPECT_TRUE(box.ShowMsgBox("text", 3, "", Recorder(results), nullptr)) << pszTag;
+        EXPECT_EQ(box.OnMessage(stage.Find("oddChild").get(), libzarn::ZRM_LCLICK_END, CKtvVariant()), -1)
+            << pszTag;
+        box.Show(false);
+    }
+}
+
 TEST_F(FullScreenMsgBoxTest, TheCountShowsThatManyResolvedButtonsAndTheTextsShowWhenGiven)
 {
     struct SCase {
