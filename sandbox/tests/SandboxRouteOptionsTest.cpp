@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace ktvsandbox {
 namespace {
@@ -35,11 +37,10 @@ class SandboxRouteOptionsTest : public ::testing::Test {
     owner = "options-" + std::to_string(getpid());
     prefix = "/t/" + owner;
   }
-  void TearDown() override { control.Call("DELETE", "/_sandbox/http/routes?owner=" + owner); }
+  void TearDown() override { control.RemoveHttpRoutes(owner); }
 
   void AddRoute(const std::string& members) {
-    control.Call("POST", "/_sandbox/http/routes",
-                 "{\"routes\":[{\"owner\":" + CSandboxControl::Quote(owner) + "," + members + "}]}");
+    control.AddHttpRoutes("[{\"owner\":" + CSandboxControl::Quote(owner) + "," + members + "}]");
   }
   // The control interface's answer to a route definition: 200 or the error text.
   std::string TryAddRoute(const std::string& members) {
@@ -115,9 +116,13 @@ TEST_F(SandboxRouteOptionsTest, APrefixRouteAnswersEveryPathBelowItAndAnExactRou
       EXPECT_EQ(answer.body, c.body) << c.path;
     }
   }
-  const std::string records =
-      control.Call("GET", "/_sandbox/http/requests?path=" + prefix + "/contentval/deeper/file.txt&min=1&timeoutMs=5000");
-  EXPECT_NE(records.find("\"method\":\"GET\""), std::string::npos) << records;
+  const std::vector<SSandboxHttpRecord> records = control.HttpRequests(
+      {{"path", prefix + "/contentval/cval-1.json"}}, 1, std::chrono::milliseconds(5000));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].method, "GET");
+  EXPECT_EQ(records[0].query, "x=1");
+  EXPECT_GT(records[0].seq, 0);
+  EXPECT_FALSE(records[0].headers.empty());
 }
 
 TEST_F(SandboxRouteOptionsTest, AHeadIsAnsweredByAGetRouteWithItsHeadersAndNoBody) {
@@ -131,9 +136,9 @@ TEST_F(SandboxRouteOptionsTest, AHeadIsAnsweredByAGetRouteWithItsHeadersAndNoBod
   EXPECT_NE(head.headers.find("x-kind: ping"), std::string::npos) << head.headers;
   EXPECT_EQ(Fetch("GET", prefix + "/ping").body, "pong!");
   EXPECT_EQ(Fetch("HEAD", prefix + "/post-only").status, 404) << "only GET routes answer HEAD";
-  const std::string records =
-      control.Call("GET", "/_sandbox/http/requests?method=HEAD&path=" + prefix + "/ping&min=1&timeoutMs=5000");
-  EXPECT_NE(records.find("\"method\":\"HEAD\""), std::string::npos) << records;
+  const std::vector<SSandboxHttpRecord> heads = control.HttpRequests(
+      {{"method", "HEAD"}, {"path", prefix + "/ping"}}, 1, std::chrono::milliseconds(5000));
+  EXPECT_EQ(heads.size(), 1u) << "HEAD requests are recorded as such";
 }
 
 TEST_F(SandboxRouteOptionsTest, AFileBodyServesItsBytesAndRanges) {
