@@ -3,15 +3,18 @@ services answer. Work that needs a document adds an entry here; tests add their 
 the control interface (POST /_sandbox/http/routes), and those take precedence over this table.
 
 Each entry is a dict:
-  method   "GET", "POST", ... or "*" (default "GET")
-  path     the exact path, without the query ("/capi/1.0/poker/clientconfig/getconfig")
+  method   "GET", "POST", ... or "*" (default "GET"); a "GET" route answers HEAD too, without the body
+  path     the exact path, without the query ("/capi/1.0/poker/clientconfig/getconfig"), or
+  prefix   a path prefix: every path beginning with it matches ("/contentval/")
   status   HTTP status (default 200)
   headers  extra response headers, name -> text
   and one of
   json     any JSON value, sent compactly as application/json
   body     text, sent exactly as given (text/plain unless headers say otherwise)
+  file     an absolute file path whose bytes are sent, with range requests (206; 416 past the end); a
+           missing file answers 404
   handler  (table entries only) a function handler(request, sandbox) -> dict with status, headers and
-           json or body, where request is the recorded request (method, path, query, headers, body) and
+           json, body or file, where request is the recorded request (method, path, query, headers, body) and
            sandbox the sandbox's description (ports, accounts, service addresses; see sandbox/start)
   delayMs  milliseconds to wait before answering
 """

@@ -5,6 +5,7 @@ routes that tests add at run time, a record of every request, and the sandbox's 
 import asyncio
 import hmac
 import json
+import os
 import time
 
 from aiohttp import web
@@ -26,10 +27,15 @@ class Route:
         if not isinstance(item, dict):
             raise ScriptError('a route must be an object')
         self.method = str(item.get('method', 'GET')).upper()
+        # Either an exact "path" or a "prefix" that every path beginning with it matches.
         self.path = item.get('path')
-        if not isinstance(self.path, str) or not self.path.startswith('/'):
-            raise ScriptError('a route needs a "path" beginning with "/"')
-        if self.path.startswith(CONTROL_PREFIX):
+        self.prefix = item.get('prefix')
+        if (self.path is None) == (self.prefix is None):
+            raise ScriptError('a route needs either a "path" or a "prefix"')
+        where = self.path if self.path is not None else self.prefix
+        if not isinstance(where, str) or not where.startswith('/'):
+            raise ScriptError('a route\'s "path" or "prefix" must begin with "/"')
+        if where.startswith(CONTROL_PREFIX):
             raise ScriptError('paths below %s belong to the control interface' % CONTROL_PREFIX)
         self.status = item.get('status', 200)
         if not isinstance(self.status, int) or not 100 <= self.status <= 599:
@@ -50,8 +56,15 @@ class Route:
         self.short_by = item.get('shortBy', 0)
         if not isinstance(self.short_by, int) or isinstance(self.short_by, bool) or not 0 <= self.short_by <= 1 << 30:
             raise ScriptError('shortBy must be a byte count from 0')
-        if self.handler is None and self.reset:
-            self.body, self.content_type = '', 'text/plain'
+        # "file": an absolute path whose bytes are the body, with range requests (206, and 416 past the end).
+        self.file = item.get('file')
+        if self.file is not None:
+            if not isinstance(self.file, str) or not os.path.isabs(self.file):
+                raise ScriptError('"file" must be an absolute path')
+            if self.short_by:
+                raise ScriptError('"shortBy" needs a "json" or "body" route')
+        if self.handler is None and (self.reset or self.file is not None):
+            self.body, self.content_type = '', 'application/octet-stream'
         elif self.handler is None:
             if 'json' in item:
                 self.body, self.content_type = _compact(item['json']), 'application/json'
@@ -61,7 +74,10 @@ class Route:
                 raise ScriptError('a route needs "json" or "body" (text)')
 
     def matches(self, method, path):
-        return self.method in ('*', method) and self.path == path
+        # A HEAD is answered by a GET route: the same status and headers, without the body.
+        if self.method not in ('*', method) and not (method == 'HEAD' and self.method == 'GET'):
+            return False
+        return self.path == path if self.path is not None else path.startswith(self.prefix)
 
 
 def _respond(status, headers, body, content_type):
@@ -89,7 +105,16 @@ async def _respond_short(request, route):
     return response
 
 
+def _file_response(status, headers, file):
+    # A missing file or a folder answers 404, as an unknown path does.
+    if not os.path.isfile(file):
+        return _respond(404, {}, _compact({'error': 'no file %s' % file}), 'application/json')
+    return web.FileResponse(file, status=status, headers=headers)
+
+
 def _handler_response(result):
+    if isinstance(result.get('file'), str) and os.path.isabs(result['file']):
+        return _file_response(result.get('status', 200), result.get('headers', {}), result['file'])
     if 'json' in result:
         body, content_type = _compact(result['json']), 'application/json'
     else:
@@ -135,7 +160,9 @@ class HttpsServices:
             return await _close_unanswered(request)
         if route.handler is not None:
             return _handler_response(route.handler(record, self.sandbox))
-        if route.short_by:
+        if route.file is not None:
+            return _file_response(route.status, route.headers, route.file)
+        if route.short_by and request.method != 'HEAD':
             return await _respond_short(request, route)
         return _respond(route.status, route.headers, route.body, route.content_type)
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace ktvsandbox {
 namespace {
@@ -102,6 +103,45 @@ std::vector<SSandboxRecord> CSandboxControl::GameRequests(const Filters& filters
     records.push_back({cJSON_IsNumber(seq) ? static_cast<long>(seq->valuedouble) : 0, Field(item, "kind"),
                        Field(item, "type"), Field(item, "from"), Field(item, "to"), Field(item, "body"),
                        Field(item, "action")});
+  }
+  return records;
+}
+
+void CSandboxControl::AddHttpRoutes(const std::string& routesJson) {
+  Call("POST", "/_sandbox/http/routes", "{\"routes\":" + routesJson + "}");
+}
+
+void CSandboxControl::RemoveHttpRoutes(const std::string& owner) {
+  Call("DELETE", "/_sandbox/http/routes" + Query({{"owner", owner}}));
+}
+
+std::vector<SSandboxHttpRecord> CSandboxControl::HttpRequests(const Filters& filters, size_t atLeast,
+                                                              std::chrono::milliseconds timeout) {
+  Filters query = filters;
+  query["min"] = std::to_string(atLeast);
+  query["timeoutMs"] = std::to_string(timeout.count());
+  const std::string text = Call("GET", "/_sandbox/http/requests" + Query(query));
+  JsonPtr root(cJSON_Parse(text.c_str()), &cJSON_Delete);
+  const cJSON* list = root ? cJSON_GetObjectItemCaseSensitive(root.get(), "requests") : nullptr;
+  if (!cJSON_IsArray(list)) throw std::runtime_error("sandbox control: unexpected answer " + text);
+  std::vector<SSandboxHttpRecord> records;
+  const cJSON* item = nullptr;
+  cJSON_ArrayForEach(item, list) {
+    SSandboxHttpRecord record;
+    const cJSON* seq = cJSON_GetObjectItemCaseSensitive(item, "seq");
+    record.seq = cJSON_IsNumber(seq) ? static_cast<long>(seq->valuedouble) : 0;
+    record.method = Field(item, "method");
+    record.path = Field(item, "path");
+    record.query = Field(item, "query");
+    record.body = Field(item, "body");
+    const cJSON* headers = cJSON_GetObjectItemCaseSensitive(item, "headers");
+    const cJSON* header = nullptr;
+    if (cJSON_IsObject(headers)) {
+      cJSON_ArrayForEach(header, headers) {
+        if (cJSON_IsString(header) && header->string) record.headers[header->string] = header->valuestring;
+      }
+    }
+    records.push_back(std::move(record));
   }
   return records;
 }

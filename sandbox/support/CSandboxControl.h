@@ -22,6 +22,16 @@ struct SSandboxRecord {
   std::string action;  // "action" of a JSON request body, else empty
 };
 
+// One request the HTTPS services received.
+struct SSandboxHttpRecord {
+  long seq = 0;
+  std::string method;
+  std::string path;
+  std::string query;  // without the "?"
+  std::string body;
+  std::map<std::string, std::string> headers;  // names as the client sent them
+};
+
 class CSandboxControl {
  public:
   using Filters = std::map<std::string, std::string>;
@@ -44,6 +54,13 @@ class CSandboxControl {
   // Filters: from, to, action, kind, after. Waits up to timeout for at least atLeast matches.
   std::vector<SSandboxRecord> GameRequests(const Filters& filters, size_t atLeast = 0,
                                            std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
+
+  // routesJson: a JSON array of routes (see sandbox/README.md); they win over the table, the latest first.
+  void AddHttpRoutes(const std::string& routesJson);
+  void RemoveHttpRoutes(const std::string& owner);
+  // Filters: method, path (exact), after. Waits up to timeout for at least atLeast matches.
+  std::vector<SSandboxHttpRecord> HttpRequests(const Filters& filters, size_t atLeast = 0,
+                                               std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
 
   // The text as a JSON string literal (quotes included).
   static std::string Quote(const std::string& text);

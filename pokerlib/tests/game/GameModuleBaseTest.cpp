@@ -36,7 +36,17 @@ constexpr Orientation kLandscape = CKtvAppGameModuleBase::ORIENTATION_LANDSCAPE;
 class CTestModule : public CKtvAppGameModuleBase {
 public:
     bool Load(const ProgressFunction&, void*) override { return true; }
-    void GiveMessageBox() { m_spFullScreenMsgBox = std::make_shared<CKtvFullScreenMsgBox>(); }
+    // The box on a container of the main stage, as the host builds it.
+    void GiveMessageBox()
+    {
+        auto spContainer = libzarn::CDisplayObject::Create();
+        spContainer->SetID("appFullScreenMsgBox");
+        m_pMainStage->Lock();
+        m_pMainStage->AddChild(spContainer, false);
+        m_pMainStage->Unlock();
+        m_spFullScreenMsgBox = std::make_shared<CKtvFullScreenMsgBox>();
+        m_spFullScreenMsgBox->Create(spContainer, nullptr);
+    }
     CKtvFullScreenMsgBox* Box() { return m_spFullScreenMsgBox.get(); }
     size_t Queued()
     {

@@ -8,6 +8,7 @@
 
 #include "framework/app/CBoss.h"
 #include "framework/app/MainAppThread.h"
+#include "framework/render/BuiltInGPUPrograms.h"
 #include "framework/window/IWindow.h"
 #include "framework/window/IWindowsManager.h"
 
@@ -20,6 +21,8 @@ CHeadlessFramework::CHeadlessFramework()
     if (!standin::ui::Application::CreateShared(standin::Backend::Headless))
         return;
     g_idLibzarneloMainAppThread = std::this_thread::get_id();
+    // As the application does before the first window: frames of the root window can then be read back.
+    libzarn::RegisterBuiltInGPUProgramDefinitions();
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     m_bUp = pBoss && pBoss->Initialize();
 }

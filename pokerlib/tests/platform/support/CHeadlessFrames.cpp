@@ -1,0 +1,41 @@
+#include "pokerlib/tests/platform/support/CHeadlessFrames.h"
+
+#include <standin/headless.h>
+
+#include "framework/platform/osx/CWindow.h"
+#include "framework/platform/osx/ZarneloWindow.h"
+#include "pokerlib/tests/platform/support/CHeadlessFramework.h"
+
+namespace ktvpokertest {
+
+std::array<uint8_t, 3> SPresentedFrame::Rgb(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return {0, 0, 0};
+    const size_t at = static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x) * 4;
+    if (at + 3 >= bgra.size())
+        return {0, 0, 0};
+    return {bgra[at + 2], bgra[at + 1], bgra[at]};
+}
+
+std::optional<SPresentedFrame> PresentRootWindow(int nTimeoutMs)
+{
+    auto* pRoot = dynamic_cast<libzarn::CWindow*>(CHeadlessFramework::RootWindow());
+    if (!pRoot)
+        return std::nullopt;
+    pRoot->Show(true);
+    libzarn::ZarneloWindow* pNative = pRoot->GetNativeWindow().get();
+    if (!pNative)
+        return std::nullopt;
+    for (int i = 0; i < 2; ++i) {
+        const std::optional<standin::headless::Frame> last = standin::headless::LastPresentedFrame(pNative);
+        if (!standin::headless::WaitForPresent(pNative, last ? last->serial : 0, nTimeoutMs))
+            return std::nullopt;
+    }
+    const std::optional<standin::headless::Frame> frame = standin::headless::LastPresentedFrame(pNative);
+    if (!frame)
+        return std::nullopt;
+    return SPresentedFrame{frame->width, frame->height, frame->stride, frame->bgra};
+}
+
+} // namespace ktvpokertest
