@@ -14,7 +14,7 @@ packages=(
   libsdl2-dev libgloox-dev libopenal-dev libfreetype-dev libtinyxml2-dev libvorbis-dev libmpg123-dev libmp3lame-dev
   # raw LZ4 blocks of packed frame animations
   liblz4-dev
-  # fonts the text tests draw with (a TrueType and a CFF OpenType face)
+  # fonts the text tests draw with (a TrueType and a CFF OpenType face); the client's bundle ships DejaVu Sans
   fonts-dejavu-core fonts-freefont-otf
   # the allocator of the normal build
   libmimalloc-dev

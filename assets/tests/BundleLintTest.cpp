@@ -1,0 +1,416 @@
+// The built bundle checked as the client will read it: every definition loads; the start-up's mandatory keys;
+// well-formed texture and font records naming files that exist; every display-object type known to the creator;
+// every texture and font a layout names defined in the same file; every label of the layouts and of the code in the
+// language file; the objects the code finds by id present with the right types; a splash without text; the
+// manifest matching the files.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assets/tests/support/CBundleDefinitions.h"
+#include "client/factory/CTalvekLibraryFactory.h"
+#include "framework/app/CDisplayObjectsCreator.h"
+#include "shared/files/CKtvFile.h"
+#include "shared/json/KtvJsonFunctions.h"
+#include "tools/defc/CJsonTextCheck.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ktvbundletest::CBundleDefinitions;
+
+const char* const STARTUP = "app:/assets/startup/startup.rdf.bin";
+const char* const LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
+const char* const DEFINITIONS[] = {STARTUP, LOBBY};
+// The keys of a definition file that hold display-object trees.
+const char* const LAYOUT_KEYS[] = {"layout_startup", "layout", "stageModalLandscape"};
+// Keys of a display-object definition that name a texture or a font.
+const char* const TEXTURE_KEYS[] = {"texture",          "texture_over",          "texture_down",
+                                    "texture_disabled", "texture_selected",      "texture_selected_over",
+                                    "mask_texture",     "hotzone"};
+
+// Labels the client's code asks for (messages, loading screen, login, tickets, about, the lobby stand-in).
+const char* const CODE_LABELS[] = {
+    "startup.message.noconnection", "startup.message.config_error_1", "startup.message.getConfigFileFailed",
+    "startup.message.noInternet", "startup.message.config_error_2", "startup.message.update_version",
+    "startup.message.version_update_failed", "startup.message.version_update_corrupt",
+    "startup.message.version_update_config_error", "startup.message.geo_unable_identify",
+    "startup.message.geo_declined", "startup.message.remoteAssets.mandatoryFailed",
+    "startup.message.remoteAssets.downloadFailedWarning", "startup.message.contentValidationFailed",
+    "startup.emergency.start", "startup.emergency.end", "startup.emergency.question.readMore",
+    "startup.emergency.question.retry", "common.questions.exit_from_app", "startup.message.lobbyCreateFailed",
+    "loadingscreen.versionupdate.downloading", "loadingscreen.remoteassets.downloading",
+    "dialogs.connectionDialogs.loginFailed.text", "pellor.login.error.1", "pellor.login.error.3",
+    "message.getToken.error", "message.INVALID_TICKET", "lobby.ticketsView.expDayShort",
+    "lobby.ticketsView.expiresInLabel", "lobby.ticketsView.expiresInLessDaysValue",
+    "lobby.ticketsView.expiresInLessHoursValue", "common.text.monthAbbrev.month1", "common.text.monthAbbrev.month2",
+    "common.text.monthAbbrev.month3", "common.text.monthAbbrev.month4", "common.text.monthAbbrev.month5",
+    "common.text.monthAbbrev.month6", "common.text.monthAbbrev.month7", "common.text.monthAbbrev.month8",
+    "common.text.monthAbbrev.month9", "common.text.monthAbbrev.month10", "common.text.monthAbbrev.month11",
+    "common.text.monthAbbrev.month12", "info.version", "common.buttons.ok", "common.buttons.cancel",
+    "shell.status.connecting", "shell.status.loggedIn", "shell.status.loggedOut", "shell.status.noTicket",
+    "shell.balance", "shell.buttons.about", "shell.buttons.quit", "common.questions.exit_from_app_active"};
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::set<std::string> LanguageLabels(const char* pszFile)
+{
+    CKtvObject object;
+    std::string strError;
+    EXPECT_TRUE(CJsonTextCheck::Check(ReadText(CBundleDefinitions::PathOf(pszFile)), object, strError)) << strError;
+    std::vector<std::string> vecLabels;
+    CJsonTextCheck::CollectLabels(object, vecLabels);
+    return {vecLabels.begin(), vecLabels.end()};
+}
+
+CKtvVariant Get(const CKtvObject& object, const char* pszKey)
+{
+    CKtvVariant value;
+    object.GetParameter(pszKey, value);
+    return value;
+}
+
+// The ids of the records of the lists, checking each record on the way; fonts must have an id.
+std::set<std::string> CheckRecords(const CKtvObject& definition, const char* pszKey, bool bIdRequired,
+                                   const std::string& strFile)
+{
+    std::set<std::string> setIds;
+    const CKtvVariant list = Get(definition, pszKey);
+    if (list.GetType() == CKtvVariant::Type::NONE)
+        return setIds;
+    EXPECT_EQ(list.GetType(), CKtvVariant::Type::VECTOR) << strFile << " " << pszKey;
+    for (size_t i = 0; i < list.GetSize(); ++i) {
+        const CKtvVariant& record = *list.VectorAt(static_cast<int>(i));
+        const std::string strWhere = strFile + " " + pszKey + "[" + std::to_string(i) + "]";
+        if (record.GetType() != CKtvVariant::Type::MAP) {
+            ADD_FAILURE() << strWhere << " is not a map";
+            continue;
+        }
+        const std::string strFileName = CBundleDefinitions::Text(record, "file");
+        EXPECT_EQ(strFileName.rfind("app:/", 0), 0u) << strWhere << ": \"file\" is a bundle path";
+        EXPECT_TRUE(fs::is_regular_file(CBundleDefinitions::PathOf(strFileName))) << strWhere << ": " << strFileName;
+        const std::string strId = CBundleDefinitions::Text(record, "id");
+        if (bIdRequired || record.KeyExists("id")) {
+            EXPECT_FALSE(strId.empty()) << strWhere << ": \"id\"";
+        }
+        EXPECT_TRUE(setIds.insert(strId).second || strId.empty()) << strWhere << ": id " << strId << " twice";
+        for (const char* pszFlag : {"smoothing", "mipmaps", "duplicate"}) {
+            if (const CKtvVariant* p = record.GetFromMap(pszFlag)) {
+                EXPECT_EQ(p->GetType(), CKtvVariant::Type::BOOL) << strWhere << ": " << pszFlag;
+            }
+        }
+        for (const char* pszText : {"group", "atlas"}) {
+            if (const CKtvVariant* p = record.GetFromMap(pszText)) {
+                EXPECT_EQ(p->GetType(), CKtvVariant::Type::STRING) << strWhere << ": " << pszText;
+            }
+        }
+        if (record.KeyExists("atlas")) {
+            EXPECT_TRUE(fs::is_regular_file(CBundleDefinitions::PathOf(CBundleDefinitions::Text(record, "atlas"))));
+        }
+    }
+    return setIds;
+}
+
+TEST(BundleLint, EveryDefinitionLoads)
+{
+    for (const char* pszFile : DEFINITIONS) {
+        const CKtvObject definition = CBundleDefinitions::Load(pszFile);
+        EXPECT_FALSE(definition.GetParameters().empty()) << pszFile;
+    }
+}
+
+TEST(BundleLint, TheStartupHasItsMandatoryKeys)
+{
+    const CKtvObject startup = CBundleDefinitions::Load(STARTUP);
+    const CKtvVariant languages = Get(startup, "appSupportedLanguagesList");
+    ASSERT_EQ(languages.GetType(), CKtvVariant::Type::VECTOR);
+    ASSERT_GE(languages.GetSize(), 1u);
+    for (size_t i = 0; i < languages.GetSize(); ++i) {
+        const CKtvVariant& entry = *languages.VectorAt(static_cast<int>(i));
+        ASSERT_EQ(entry.GetType(), CKtvVariant::Type::VECTOR);
+        ASSERT_GE(entry.GetSize(), 2u);
+        const std::string strLocale = entry.VectorAt(1)->AsString().c_str();
+        EXPECT_TRUE(fs::is_regular_file(CBundleDefinitions::PathOf("assets/startup/language/" + strLocale + ".txt")))
+            << strLocale;
+    }
+    const CKtvVariant viewport = Get(startup, "designedViewportVars");
+    ASSERT_EQ(viewport.GetType(), CKtvVariant::Type::MAP);
+    EXPECT_EQ(viewport.GetFromMap("stageDesignedWidth")->AsInt(), 1280);
+    EXPECT_EQ(viewport.GetFromMap("stageDesignedHeight")->AsInt(), 720);
+    EXPECT_EQ(viewport.GetFromMap("minSupportedApectRatio")->GetSize(), 2u);
+    EXPECT_EQ(viewport.GetFromMap("maxSupportedApectRatio")->GetSize(), 2u);
+    for (const char* pszKey : {"startup_textures", "textures", "fonts", "layout_startup", "layout"}) {
+        EXPECT_EQ(Get(startup, pszKey).GetType(), CKtvVariant::Type::VECTOR) << pszKey;
+    }
+    for (const char* pszKey : {"window", "appServices", "databaseConfiguration",
+                               "country_restrictions_by_os_and_appstores", "poker_format_amounts_data"})
+        EXPECT_EQ(Get(startup, pszKey).GetType(), CKtvVariant::Type::MAP) << pszKey;
+    const CKtvVariant services = Get(startup, "appServices");
+    // The cached files live in their own sub-folder, so the start-up's clean-up of cache:/assets/ spares them.
+    ASSERT_NE(services.GetFromMap("cachedFilesService"), nullptr);
+    EXPECT_EQ(CBundleDefinitions::Text(*services.GetFromMap("cachedFilesService"), "cachedFilesSubFolder"), "cached");
+    EXPECT_EQ(Get(startup, "window").GetFromMap("size")->GetSize(), 2u);
+    EXPECT_EQ(Get(startup, "layout").GetSize() > 0, true);
+}
+
+TEST(BundleLint, TextureAndFontRecordsAreWellFormedAndEveryUsedIdIsDefined)
+{
+    for (const char* pszFile : DEFINITIONS) {
+        SCOPED_TRACE(pszFile);
+        const CKtvObject definition = CBundleDefinitions::Load(pszFile);
+        std::set<std::string> setTextures = CheckRecords(definition, "textures", false, pszFile);
+        const std::set<std::string> setDirect = CheckRecords(definition, "startup_textures", true, pszFile);
+        setTextures.insert(setDirect.begin(), setDirect.end());
+        const std::set<std::string> setFonts = CheckRecords(definition, "fonts", true, pszFile);
+        EXPECT_FALSE(setFonts.empty());
+        for (const char* pszLayout : LAYOUT_KEYS) {
+            CBundleDefinitions::ForEachObject(Get(definition, pszLayout), [&](const CKtvVariant& o,
+                                                                                const std::string& strPath) {
+                for (const char* pszKey : TEXTURE_KEYS) {
+                    if (o.KeyExists(pszKey)) {
+                        EXPECT_EQ(setTextures.count(CBundleDefinitions::Text(o, pszKey)), 1u)
+                            << strPath << " " << pszKey << " " << CBundleDefinitions::Text(o, pszKey);
+                    }
+                }
+                if (o.KeyExists("font")) {
+                    EXPECT_EQ(setFonts.count(CBundleDefinitions::Text(o, "font")), 1u)
+                        << strPath << " font " << CBundleDefinitions::Text(o, "font");
+                }
+            });
+        }
+    }
+}
+
+TEST(BundleLint, EveryTypeIsKnownToTheCreator)
+{
+    libzarn::CDisplayObjectsCreator creator;
+    const std::vector<const char*>& vecLibrary = CTalvekLibraryFactory::GetDisplayObjectTypeNames();
+    const std::set<std::string> setLibrary(vecLibrary.begin(), vecLibrary.end());
+    int nObjects = 0;
+    for (const char* pszFile : DEFINITIONS) {
+        const CKtvObject definition = CBundleDefinitions::Load(pszFile);
+        for (const char* pszLayout : LAYOUT_KEYS) {
+            CBundleDefinitions::ForEachObject(Get(definition, pszLayout), [&](const CKtvVariant& o,
+                                                                                const std::string& strPath) {
+                ++nObjects;
+                const std::string strType = CBundleDefinitions::Text(o, "type");
+                EXPECT_TRUE(creator.IsObjectRegisteredByType(strType.c_str()) || setLibrary.count(strType))
+                    << pszFile << " " << strPath << ": type \"" << strType << "\"";
+            });
+        }
+    }
+    EXPECT_GT(nObjects, 0);
+}
+
+TEST(BundleLint, EveryLabelOfTheLayoutsAndTheCodeIsInTheLanguageFile)
+{
+    const std::set<std::string> setLabels = LanguageLabels("assets/language/en_US.txt");
+    EXPECT_EQ(LanguageLabels("assets/startup/language/en_US.txt"), setLabels) << "the two copies are the same file";
+    for (const char* pszLabel : CODE_LABELS) {
+        EXPECT_EQ(setLabels.count(pszLabel), 1u) << pszLabel;
+    }
+    for (const char* pszFile : DEFINITIONS) {
+        const CKtvObject definition = CBundleDefinitions::Load(pszFile);
+        for (const char* pszLayout : LAYOUT_KEYS) {
+            CBundleDefinitions::ForEachObject(Get(definition, pszLayout), [&](const CKtvVariant& o,
+                                                                                const std::string& strPath) {
+                for (const char* pszKey : {"langid_text", "langid_tooltip"}) {
+                    if (o.KeyExists(pszKey)) {
+                        EXPECT_EQ(setLabels.count(CBundleDefinitions::Text(o, pszKey)), 1u)
+                            << pszFile << " " << strPath << ": " << CBundleDefinitions::Text(o, pszKey);
+                    }
+                }
+            });
+        }
+    }
+}
+
+// The definition of the object with the id below the key, or null.
+const CKtvVariant* FindObject(const CKtvVariant& layout, const std::string& strId)
+{
+    const CKtvVariant* pFound = nullptr;
+    CBundleDefinitions::ForEachObject(layout, [&](const CKtvVariant& o, const std::string&) {
+        if (!pFound && CBundleDefinitions::Text(o, "id") == strId)
+            pFound = &o;
+    });
+    return pFound;
+}
+
+// The child reached from the object by an index path such as "1/2/0".
+const CKtvVariant* Descend(const CKtvVariant& object, const std::string& strPath)
+{
+    const CKtvVariant* p = &object;
+    std::stringstream steps(strPath);
+    std::string strStep;
+    while (p && std::getline(steps, strStep, '/')) {
+        const CKtvVariant* pChildren = p->GetFromMap("children");
+        const size_t n = std::stoul(strStep);
+        p = pChildren && n < pChildren->GetSize() ? pChildren->VectorAt(static_cast<int>(n)) : nullptr;
+    }
+    return p;
+}
+
+TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
+{
+    struct SObject {
+        const char* pszFile;
+        const char* pszKey;
+        const char* pszId;
+        const char* pszType;
+    };
+    const SObject objects[] = {
+        {STARTUP, "layout_startup", "splashLogo", "image"},
+        {STARTUP, "layout", "appLoadingScreen", "framelayout"},
+        {STARTUP, "layout", "appLoadingScreenIdleLogo", "tweenanimation"},
+        {STARTUP, "layout", "appLoadingScreenIdleLogo2", "tweenanimation"},
+        {STARTUP, "layout", "appLoadingScreenProgressContainer", "container"},
+        {STARTUP, "layout", "appLoadingScreenProgressValueText", "text"},
+        {STARTUP, "layout", "appLoadingScreenProgressDescriptionText", "text"},
+        {STARTUP, "layout", "appLoadingScreenProgressBar", "progressbar"},
+        {STARTUP, "layout", "appFullScreenMsgBox", "framelayout"},
+        {LOBBY, "layout", "lobbyStatusText", "text"},
+        {LOBBY, "layout", "lobbyBalanceText", "text"},
+        {LOBBY, "layout", "lobbyButtonAbout", "button"},
+        {LOBBY, "layout", "lobbyButtonQuit", "button"},
+        {LOBBY, "stageModalLandscape", "appAboutPopup", "framelayout"},
+        {LOBBY, "stageModalLandscape", "appAboutPopupButtonClose", "button"},
+        {LOBBY, "stageModalLandscape", "appAboutPopupOuterQuad", "quad"},
+        {LOBBY, "stageModalLandscape", "appAboutPopupTextVersion", "text"},
+        {LOBBY, "stageModalLandscape", "appAboutPopupContainerGloox", "container"},
+        {LOBBY, "stageModalLandscape", "appAboutPopupContainerStrophe", "container"},
+        {LOBBY, "stageModalLandscape", "appAboutPopupContainerCEF", "container"},
+        {LOBBY, "stageModalLandscape", "appAboutPopupContainerEMS", "container"},
+        {LOBBY, "stageModalLandscape", "appAboutPopupLinkCEFLicense", "button"},
+        {LOBBY, "stageModalLandscape", "appAboutPopupLinkEMSLicense", "button"},
+        {LOBBY, "stageModalLandscape", "appAboutPopupLinkOpenSSLLicense", "button"},
+        {LOBBY, "stageModalLandscape", "loginInProgressPopup", "framelayout"},
+        {LOBBY, "stageModalLandscape", "appFullScreenMsgBox", "framelayout"},
+    };
+    for (const SObject& o : objects) {
+        const CKtvVariant layout = Get(CBundleDefinitions::Load(o.pszFile), o.pszKey);
+        const CKtvVariant* pObject = FindObject(layout, o.pszId);
+        ASSERT_NE(pObject, nullptr) << o.pszFile << " " << o.pszKey << ": " << o.pszId;
+        const std::string strType = CBundleDefinitions::Text(*pObject, "type");
+        // A container is any object that holds children: a plain group or a layout.
+        if (std::string(o.pszType) == "container") {
+            EXPECT_TRUE(strType == "group" || strType == "framelayout" || strType == "linearlayout") << o.pszId;
+        } else {
+            EXPECT_EQ(strType, o.pszType) << o.pszId;
+        }
+    }
+    // The link of the licence that is shipped goes through the links table.
+    const CKtvVariant modal = Get(CBundleDefinitions::Load(LOBBY), "stageModalLandscape");
+    const CKtvVariant* pLink = FindObject(modal, "appAboutPopupLinkOpenSSLLicense");
+    ASSERT_NE(pLink, nullptr);
+    EXPECT_EQ(CBundleDefinitions::Text(*pLink->GetFromMap("tag"), "linkId"), "licenseOpenSSL");
+}
+
+TEST(BundleLint, TheMessageBoxChildPatternsResolve)
+{
+    for (const auto& [pszFile, pszKey] : {std::pair{STARTUP, "layout"}, std::pair{LOBBY, "stageModalLandscape"}}) {
+        SCOPED_TRACE(pszFile);
+        const CKtvVariant layout = Get(CBundleDefinitions::Load(pszFile), pszKey);
+        const CKtvVariant* pBox = FindObject(layout, "appFullScreenMsgBox");
+        ASSERT_NE(pBox, nullptr);
+        const CKtvVariant* pTag = pBox->GetFromMap("tag");
+        ASSERT_NE(pTag, nullptr);
+        const CKtvVariant* pPatterns = pTag->GetFromMap("childrenPatterns");
+        ASSERT_NE(pPatterns, nullptr);
+        for (const char* pszText : {"text", "textFooter"}) {
+            const CKtvVariant* pChild = Descend(*pBox, CBundleDefinitions::Text(*pPatterns, pszText));
+            ASSERT_NE(pChild, nullptr) << pszText;
+            EXPECT_EQ(CBundleDefinitions::Text(*pChild, "type"), "text") << pszText;
+        }
+        const CKtvVariant* pButtons = pPatterns->GetFromMap("buttons");
+        ASSERT_NE(pButtons, nullptr);
+        ASSERT_EQ(pButtons->GetSize(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            const CKtvVariant* pButton = Descend(*pBox, pButtons->VectorAt(static_cast<int>(i))->AsString().c_str());
+            ASSERT_NE(pButton, nullptr) << i;
+            EXPECT_EQ(CBundleDefinitions::Text(*pButton, "type"), "button") << i;
+        }
+        EXPECT_EQ(CBundleDefinitions::Text(*Descend(*pBox, "0"), "type"), "quad") << "child 0 is the dim layer";
+    }
+}
+
+TEST(BundleLint, TheSplashHoldsNoText)
+{
+    // It is shown before any font has loaded.
+    const CKtvVariant splash = Get(CBundleDefinitions::Load(STARTUP), "layout_startup");
+    CBundleDefinitions::ForEachObject(splash, [](const CKtvVariant& o, const std::string& strPath) {
+        const std::string strType = CBundleDefinitions::Text(o, "type");
+        EXPECT_TRUE(strType != "text" && strType != "button" && strType != "editbox" && strType != "text_perspective")
+            << strPath;
+        for (const char* pszKey : {"text", "langid_text", "font"}) {
+            EXPECT_FALSE(o.KeyExists(pszKey)) << strPath << ": " << pszKey;
+        }
+        for (const char* pszKey : TEXTURE_KEYS) {
+            if (o.KeyExists(pszKey)) {
+                EXPECT_EQ(CBundleDefinitions::Text(o, pszKey), "startupLogo") << "only direct textures are loaded";
+            }
+        }
+    });
+}
+
+TEST(BundleLint, TheManifestListsEveryAssetWithItsDigest)
+{
+    const fs::path contentval = fs::path(CBundleDefinitions::Folder()) / "contentval";
+    std::vector<fs::path> vecManifests;
+    for (const fs::directory_entry& entry : fs::directory_iterator(contentval))
+        vecManifests.push_back(entry.path());
+    ASSERT_EQ(vecManifests.size(), 1u);
+    EXPECT_EQ(vecManifests[0].filename().string().rfind("cval-", 0), 0u);
+    const CKtvObject manifest = KtvJsonParse(ReadText(vecManifests[0]).c_str());
+    std::map<std::string, std::string> mapListed;
+    for (const auto& [group, value] : manifest.GetParameters()) {
+        const std::string strFolder = CBundleDefinitions::Text(*value, "folder");
+        const CKtvVariant* pFiles = value->GetFromMap("files");
+        ASSERT_NE(pFiles, nullptr);
+        for (size_t i = 0; i < pFiles->GetSize(); ++i) {
+            const CKtvVariant& file = *pFiles->VectorAt(static_cast<int>(i));
+            mapListed["assets/" + strFolder + "/" + CBundleDefinitions::Text(file, "file")] =
+                CBundleDefinitions::Text(file, "csum");
+        }
+    }
+    const fs::path assets = fs::path(CBundleDefinitions::Folder()) / "assets";
+    size_t nFiles = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(assets)) {
+        if (!entry.is_regular_file())
+            continue;
+        ++nFiles;
+        const std::string strRelative = entry.path().lexically_relative(CBundleDefinitions::Folder()).string();
+        TKtvString<char> strDigest;
+        ASSERT_TRUE(CKtvFile::GetFileMD5(TKtvString<char>(entry.path().c_str()), strDigest));
+        EXPECT_EQ(mapListed[strRelative], std::string(strDigest.c_str())) << strRelative;
+    }
+    EXPECT_EQ(mapListed.size(), nFiles);
+    EXPECT_TRUE(mapListed.count("assets/startup/startup.rdf.bin"));
+    EXPECT_TRUE(mapListed.count("assets/fonts/DejaVuSans.ttf"));
+}
+
+TEST(BundleLint, TheBundleRootHasItsMenuAndDesktopEntry)
+{
+    const fs::path root = CBundleDefinitions::Folder();
+    EXPECT_TRUE(KtvJsonParse(ReadText(root / "MainMenu.menu.json").c_str()).GetParameters().count("items"));
+    EXPECT_TRUE(fs::is_regular_file(root / "Info.json"));
+    const std::string strDesktop = ReadText(root / "ketrapoker.desktop");
+    EXPECT_NE(strDesktop.find("Exec=" + root.string() + "/ketrapoker %u"), std::string::npos) << strDesktop;
+    EXPECT_NE(strDesktop.find("MimeType=x-scheme-handler/ketrapoker;"), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(root / "icons/ketrapoker-256.png"));
+    EXPECT_TRUE(fs::is_regular_file(root / "assets/fonts/LICENSE-DejaVu.txt"));
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+// One reference frame per screen of the bundle (splash, loading screen, message box, lobby, about popup), each
+// built from its definition through the display-object creator on the headless backend, read back and compared
+// with the committed image within 2 per channel. Every frame is also written to the build folder for review;
+// KTV_UPDATE_REFERENCE_FRAMES=1 writes it over the committed image instead of comparing.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "assets/tests/platform/support/CScreenRun.h"
+#include "assets/tests/support/CReferenceImage.h"
+#include "framework/app/CBoss.h"
+#include "framework/assets/CLangLocalizer.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/IProgressBar.h"
+#include "framework/displayobj/ITextField.h"
+#include "framework/stage/IStage.h"
+
+namespace {
+
+using ktvbundletest::CReferenceImage;
+using ktvbundletest::CScreenRun;
+using ktvbundletest::SRgbaFrame;
+using libzarn::IDisplayObject;
+using libzarn::IStage;
+
+constexpr int TOLERANCE = 2;
+const char* const STARTUP = "app:/assets/startup/startup.rdf.bin";
+const char* const LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
+
+std::string Label(const char* pszLabel, const std::string& strArgument = "")
+{
+    libzarn::CLangLocalizer* pLocalizer = libzarn::CBoss::GetInstance()->GetLangLocalizer(nullptr);
+    std::string strText = pLocalizer ? pLocalizer->GetText(pszLabel, true).c_str() : pszLabel;
+    if (const size_t nAt = strText.find("{0}"); nAt != std::string::npos)
+        strText.replace(nAt, 3, strArgument);
+    return strText;
+}
+
+IDisplayObject& Find(IStage& stage, const char* pszId)
+{
+    IDisplayObject* pObject = stage.GetDisplayObject(std::string(pszId));
+    EXPECT_NE(pObject, nullptr) << pszId;
+    if (!pObject)
+        throw std::runtime_error(pszId);
+    return *pObject;
+}
+
+void SetText(IDisplayObject& object, const std::string& strText)
+{
+    auto* pText = static_cast<libzarn::ITextField*>(object.QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
+    ASSERT_NE(pText, nullptr) << object.GetID();
+    pText->SetText(strText.c_str());
+}
+
+void Check(const char* pszName, const CScreenRun::SScreen& screen)
+{
+    SRgbaFrame frame;
+    std::string strError;
+    ASSERT_TRUE(CScreenRun::Run(screen, frame, strError)) << strError;
+    ASSERT_EQ(frame.width, CScreenRun::WIDTH);
+    ASSERT_EQ(frame.height, CScreenRun::HEIGHT);
+    const std::string strName = std::string(pszName) + ".png";
+    EXPECT_TRUE(CReferenceImage::Write(std::string(KTV_FRAMES_OUT_DIR) + "/" + strName, frame.width, frame.height,
+                                       frame.rgba));
+    const std::string strReference = std::string(KTV_REFERENCE_DIR) + "/" + strName;
+    if (const char* pszUpdate = std::getenv("KTV_UPDATE_REFERENCE_FRAMES"); pszUpdate && *pszUpdate == '1') {
+        EXPECT_TRUE(CReferenceImage::Write(strReference, frame.width, frame.height, frame.rgba));
+        return;
+    }
+    int nWidth = 0, nHeight = 0;
+    std::vector<uint8_t> vecExpected;
+    ASSERT_TRUE(CReferenceImage::Read(strReference, nWidth, nHeight, vecExpected)) << strReference;
+    ASSERT_EQ(nWidth, frame.width);
+    ASSERT_EQ(nHeight, frame.height);
+    EXPECT_EQ(CReferenceImage::Compare(nWidth, nHeight, frame.rgba, vecExpected, TOLERANCE), "")
+        << pszName << ": the frame is in " << KTV_FRAMES_OUT_DIR;
+}
+
+TEST(ReferenceFrames, Splash)
+{
+    CScreenRun::SScreen screen;
+    screen.strDefinition = STARTUP;
+    screen.vecLayoutKeys = {"layout_startup"};
+    screen.bDirectTexturesOnly = true;
+    Check("splash", screen);
+}
+
+TEST(ReferenceFrames, LoadingScreen)
+{
+    CScreenRun::SScreen screen;
+    screen.strDefinition = STARTUP;
+    screen.vecLayoutKeys = {"layout"};
+    screen.fnPrepare = [](IStage& stage) {
+        Find(stage, "appLoadingScreenProgressContainer").SetVisible(true);
+        SetText(Find(stage, "appLoadingScreenProgressDescriptionText"), Label("loadingscreen.versionupdate.downloading"));
+        SetText(Find(stage, "appLoadingScreenProgressValueText"), "42 %");
+        auto* pBar = static_cast<libzarn::IProgressBar*>(
+            Find(stage, "appLoadingScreenProgressBar").QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_PROGRESS_BAR));
+        ASSERT_NE(pBar, nullptr);
+        pBar->SetProgressRatio(0.42f);
+    };
+    Check("loading-screen", screen);
+}
+
+TEST(ReferenceFrames, MessageBox)
+{
+    CScreenRun::SScreen screen;
+    screen.strDefinition = STARTUP;
+    screen.vecLayoutKeys = {"layout"};
+    screen.fnPrepare = [](IStage& stage) {
+        IDisplayObject& box = Find(stage, "appFullScreenMsgBox");
+        box.SetVisible(true);
+        // The children the box's code reaches by index path: text "1/0" and footer "1/1".
+        auto spPanel = box.GetChildAt(1);
+        ASSERT_TRUE(spPanel);
+        SetText(*spPanel->GetChildAt(0), Label("startup.message.noInternet"));
+        SetText(*spPanel->GetChildAt(1), "Error -2/0");
+    };
+    // Over the OK button, so that its hover look is in the frame.
+    screen.nHoverX = 520;
+    screen.nHoverY = 456;
+    Check("message-box", screen);
+}
+
+TEST(ReferenceFrames, Lobby)
+{
+    CScreenRun::SScreen screen;
+    screen.strDefinition = LOBBY;
+    screen.vecLayoutKeys = {"layout"};
+    screen.fnPrepare = [](IStage& stage) {
+        SetText(Find(stage, "lobbyStatusText"), Label("shell.status.loggedIn", "player1"));
+        SetText(Find(stage, "lobbyBalanceText"), Label("shell.balance", "€ 1,250.00"));
+    };
+    Check("lobby", screen);
+}
+
+TEST(ReferenceFrames, AboutPopup)
+{
+    CScreenRun::SScreen screen;
+    screen.strDefinition = LOBBY;
+    screen.vecLayoutKeys = {"layout", "stageModalLandscape"};
+    screen.fnPrepare = [](IStage& stage) {
+        Find(stage, "appAboutPopup").SetVisible(true);
+        SetText(Find(stage, "appAboutPopupTextVersion"), Label("info.version", "1.0.0 (1)"));
+    };
+    Check("about-popup", screen);
+}
+
+} // namespace

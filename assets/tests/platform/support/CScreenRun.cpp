@@ -1,0 +1,229 @@
+#include "assets/tests/platform/support/CScreenRun.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include <standin/headless.h>
+
+#include "assets/tests/support/CBundleDefinitions.h"
+#include "client/factory/CTalvekLibraryFactory.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/assets/CAssetsManager.h"
+#include "framework/assets/CLangLocalizer.h"
+#include "framework/displayobj/IAnimation.h"
+#include "framework/platform/osx/CApp.h"
+#include "framework/platform/osx/CWindow.h"
+#include "framework/platform/osx/ZarneloWindow.h"
+#include "framework/stage/CStage.h"
+#include "framework/stage/IStage.h"
+#include "framework/window/IWindowsManager.h"
+
+namespace ktvbundletest {
+
+namespace {
+
+namespace hl = standin::headless;
+using libzarn::CBoss;
+
+// Passes the run may take before it counts as hung.
+constexpr int MAX_PASSES = 900;
+// Frames presented after the build before one is read, so that layout and text have settled.
+constexpr uint64_t SETTLE_FRAMES = 4;
+
+// Stops every animation at its first frame, so that the frame read back does not depend on timing.
+void FreezeAnimations(libzarn::IDisplayObject& object)
+{
+    if (auto* pAnimation = static_cast<libzarn::IAnimation*>(
+            object.QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_ANIMATION))) {
+        pAnimation->Play(false);
+        pAnimation->ShowFrame(0);
+    }
+    for (int i = 0; i < object.GetChildrenCount(); ++i) {
+        if (auto spChild = object.GetChildAt(i))
+            FreezeAnimations(*spChild);
+    }
+}
+
+class CScreenApp : public libzarn::CApp {
+public:
+    explicit CScreenApp(const CScreenRun::SScreen& screen) : m_screen(screen) {}
+
+    void RegisterGPUPrograms() override
+    {
+        libzarn::CApp::RegisterGPUPrograms();
+        CTalvekLibraryFactory::RegisterGPUPrograms();
+    }
+
+    bool applicationDidFinishLaunching() override
+    {
+        CBoss* pBoss = CBoss::GetInstance();
+        CTalvekLibraryFactory::RegisterDisplayObjects();
+        m_definition = CBundleDefinitions::Load(m_screen.strDefinition);
+        if (m_definition.GetParameters().empty())
+            return Fail("the definition " + m_screen.strDefinition + " does not load");
+        libzarn::CAssetsManager* pAssets = pBoss->GetSharedAssetsManager();
+        if (!pAssets || pAssets->StartTransaction(m_llTransaction) != libzarn::CAssetsManager::AR_OK)
+            return Fail("no assets transaction");
+        CKtvVariant list;
+        if (m_definition.GetParameter("startup_textures", list))
+            pAssets->EnqueueTextures(m_llTransaction, list, "bundle_test");
+        if (!m_screen.bDirectTexturesOnly) {
+            if (m_definition.GetParameter("textures", list))
+                pAssets->EnqueueTextures(m_llTransaction, list, "bundle_test");
+            if (m_definition.GetParameter("fonts", list))
+                pAssets->EnqueueTTFonts(m_llTransaction, list, "bundle_test");
+            libzarn::CLangLocalizer* pLocalizer = pBoss->GetLangLocalizer(nullptr);
+            if (!pLocalizer || !pLocalizer->Load("app:/assets/language/en_US.txt", "en_US", true))
+                return Fail("the language file does not load");
+        }
+        pAssets->LoadQueue(m_llTransaction, {});
+        libzarn::IWindow* pRoot = pBoss->GetWindowsManager()->GetRootWindow();
+        pRoot->SetWindowSize(CScreenRun::WIDTH, CScreenRun::HEIGHT);
+        return true;
+    }
+
+    // Called inside every main-loop pass.
+    void OnPass()
+    {
+        if (++m_nPasses > MAX_PASSES) {
+            Fail("the screen did not settle in " + std::to_string(MAX_PASSES) + " passes");
+            SetQuitFlag();
+            return;
+        }
+        if (m_bDone)
+            return;
+        CBoss* pBoss = CBoss::GetInstance();
+        auto* pRoot = dynamic_cast<libzarn::CWindow*>(pBoss->GetWindowsManager()->GetRootWindow());
+        libzarn::ZarneloWindow* pNative = pRoot ? pRoot->GetNativeWindow().get() : nullptr;
+        if (!pNative)
+            return;
+        if (!m_bBuilt) {
+            if (pBoss->GetSharedAssetsManager()->IsActiveTransaction(m_llTransaction))
+                return;
+            // The window takes its design size first, so that the layout is made for it.
+            if (pRoot->GetSize().width != CScreenRun::WIDTH || pRoot->GetSize().height != CScreenRun::HEIGHT)
+                return;
+            Build(*pRoot);
+            const std::optional<hl::Frame> last = hl::LastPresentedFrame(pNative);
+            m_uBuiltSerial = last ? last->serial : 0;
+            m_bBuilt = true;
+            return;
+        }
+        const std::optional<hl::Frame> frame = hl::LastPresentedFrame(pNative);
+        if (!frame || frame->serial < m_uBuiltSerial + SETTLE_FRAMES)
+            return;
+        if (m_screen.nHoverX >= 0 && !m_bHovered) {
+            hl::InjectMouse(pNative, standin::ui::EventType::MouseMoved, m_screen.nHoverX, m_screen.nHoverY);
+            m_bHovered = true;
+            m_uBuiltSerial = frame->serial;
+            return;
+        }
+        m_frame.width = frame->width;
+        m_frame.height = frame->height;
+        m_frame.rgba.resize(static_cast<size_t>(frame->width) * frame->height * 4);
+        for (int y = 0; y < frame->height; ++y) {
+            for (int x = 0; x < frame->width; ++x) {
+                const auto bgra = frame->Pixel(x, y);
+                uint8_t* p = &m_frame.rgba[(static_cast<size_t>(y) * frame->width + x) * 4];
+                p[0] = bgra[2];
+                p[1] = bgra[1];
+                p[2] = bgra[0];
+                p[3] = bgra[3];
+            }
+        }
+        m_bDone = true;
+        hl::UserClose(pNative);
+    }
+
+    CScreenRun::SScreen m_screen;
+    SRgbaFrame m_frame;
+    std::string m_strError;
+    bool m_bDone = false;
+
+private:
+    void Build(libzarn::IWindow& root)
+    {
+        libzarn::IStage* pStage = root.GetPrimaryStage();
+        libzarn::CDisplayObjectsCreator* pCreator = CBoss::GetInstance()->GetDisplayObjectsCreator();
+        if (!pStage || !pCreator) {
+            Fail("no stage or creator");
+            return;
+        }
+        // A stage is drawn once something uses it, as a game module does.
+        if (auto* pOwnStage = dynamic_cast<libzarn::CStage*>(pStage))
+            pOwnStage->SetInUse(true);
+        pStage->Lock();
+        // The stage keeps the size its window had when it was made; the module gives it the window's.
+        pStage->SetSize(root.GetSize());
+        pStage->SetViewport(libzarn::TRect<int>(0, 0, root.GetSize().width, root.GetSize().height));
+        for (const std::string& strKey : m_screen.vecLayoutKeys) {
+            CKtvVariant layout;
+            if (!m_definition.GetParameter(strKey.c_str(), layout) ||
+                !pCreator->CreateStuctureFromDefFile(pStage, layout))
+                Fail("the layout " + strKey + " does not build");
+        }
+        FreezeAnimations(*pStage);
+        if (m_screen.fnPrepare)
+            m_screen.fnPrepare(*pStage);
+        pStage->SetVisible(true);
+        pStage->RequestLayout();
+        pStage->Unlock();
+        root.Show(true);
+    }
+
+    bool Fail(const std::string& strError)
+    {
+        if (m_strError.empty())
+            m_strError = strError;
+        return false;
+    }
+
+    CKtvObject m_definition;
+    int64_t m_llTransaction = 0;
+    int m_nPasses = 0;
+    bool m_bBuilt = false;
+    bool m_bHovered = false;
+    uint64_t m_uBuiltSerial = 0;
+};
+
+} // namespace
+
+bool CScreenRun::Run(const SScreen& screen, SRgbaFrame& frame, std::string& strError)
+{
+    namespace fs = std::filesystem;
+    const fs::path home = fs::temp_directory_path() / ("ktv-bundle-screen-" + std::to_string(getpid()));
+    setenv("STANDIN_BACKEND", "headless", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    hl::Reset();
+    hl::SetMainBundleFolder(CBundleDefinitions::Folder());
+    // "app:" is the working folder when the application learns its name, as in the client's own start.
+    if (chdir(CBundleDefinitions::Folder().c_str()) != 0) {
+        strError = "cannot enter the bundle folder";
+        return false;
+    }
+    int nResult = 0;
+    {
+        CScreenApp app(screen);
+        hl::SetPassHook([&app] { app.OnPass(); });
+        nResult = app.Run();
+        hl::SetPassHook(nullptr);
+        frame = std::move(app.m_frame);
+        strError = app.m_strError;
+        if (strError.empty() && !app.m_bDone)
+            strError = "no frame was read";
+    }
+    hl::Reset();
+    std::error_code ec;
+    fs::remove_all(home, ec);
+    if (strError.empty() && nResult != 0)
+        strError = "the run ended with " + std::to_string(nResult);
+    return strError.empty();
+}
+
+} // namespace ktvbundletest

@@ -1,0 +1,53 @@
+#include "assets/tests/support/CBundleDefinitions.h"
+
+namespace ktvbundletest {
+
+std::string CBundleDefinitions::Folder()
+{
+    return KTV_BUNDLE_DIR;
+}
+
+std::string CBundleDefinitions::PathOf(const std::string& strAppPath)
+{
+    const std::string strScheme = "app:/";
+    const std::string strRelative =
+        strAppPath.compare(0, strScheme.size(), strScheme) == 0 ? strAppPath.substr(strScheme.size()) : strAppPath;
+    return Folder() + "/" + strRelative;
+}
+
+CKtvObject CBundleDefinitions::Load(const std::string& strAppPath)
+{
+    CKtvObject object;
+    object.Deserialize(TKtvString<char>(PathOf(strAppPath).c_str()));
+    return object;
+}
+
+void CBundleDefinitions::ForEachObject(const CKtvVariant& value,
+                                       const std::function<void(const CKtvVariant&, const std::string&)>& fn,
+                                       const std::string& strPath)
+{
+    if (value.GetType() == CKtvVariant::Type::VECTOR) {
+        for (const auto& spElement : value.AsVector()) {
+            if (spElement)
+                ForEachObject(*spElement, fn, strPath);
+        }
+        return;
+    }
+    if (value.GetType() != CKtvVariant::Type::MAP || !value.KeyExists("type"))
+        return;
+    const std::string strId = Text(value, "id");
+    const std::string strHere = strPath + "/" + (strId.empty() ? "(" + Text(value, "type") + ")" : strId);
+    fn(value, strHere);
+    if (const CKtvVariant* pBackground = value.GetFromMap("layout_background"))
+        ForEachObject(*pBackground, fn, strHere + "/(background)");
+    if (const CKtvVariant* pChildren = value.GetFromMap("children"))
+        ForEachObject(*pChildren, fn, strHere);
+}
+
+std::string CBundleDefinitions::Text(const CKtvVariant& map, const char* pszKey)
+{
+    const CKtvVariant* p = map.GetType() == CKtvVariant::Type::MAP ? map.GetFromMap(pszKey) : nullptr;
+    return p && p->GetType() == CKtvVariant::Type::STRING ? std::string(p->AsString().c_str()) : std::string();
+}
+
+} // namespace ktvbundletest

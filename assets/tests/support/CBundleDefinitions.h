@@ -1,0 +1,31 @@
+#pragma once
+// The built bundle as the tests read it: its folder, a compiled definition loaded as the client loads it, and the
+// walk over every display-object definition below a layout key.
+
+#include <functional>
+#include <string>
+
+#include "shared/variant/CKtvObject.h"
+#include "shared/variant/CKtvVariant.h"
+
+namespace ktvbundletest {
+
+class CBundleDefinitions {
+public:
+    // The bundle beside the client executable of this build.
+    static std::string Folder();
+    // The path of a bundle file given with or without "app:/".
+    static std::string PathOf(const std::string& strAppPath);
+    // The ".rdf.bin" file read through the object reader; empty when it does not load.
+    static CKtvObject Load(const std::string& strAppPath);
+    // Every map with a "type" below the value (children and layout backgrounds included), with the chain of ids above it.
+    static void ForEachObject(const CKtvVariant& value,
+                              const std::function<void(const CKtvVariant& object, const std::string& strPath)>& fn,
+                              const std::string& strPath = "");
+    // The value of a text entry of a map, or the empty text.
+    static std::string Text(const CKtvVariant& map, const char* pszKey);
+
+    CBundleDefinitions() = delete;
+};
+
+} // namespace ktvbundletest

@@ -1,0 +1,131 @@
+#include "tools/imagegen/CBundleImages.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using Rgba = CCanvas::Rgba;
+
+constexpr Rgba CLEAR{0, 0, 0, 0};
+
+// A white spade in a unit box (x and y in 0..1 from the top-left): two lobes, a point and a flared stem.
+bool InSpade(double x, double y)
+{
+    return CCanvas::InCircle(x, y, 0.30, 0.58, 0.20) || CCanvas::InCircle(x, y, 0.70, 0.58, 0.20) ||
+           CCanvas::InTriangle(x, y, 0.50, 0.0, 0.115, 0.56, 0.885, 0.56) ||
+           CCanvas::InTriangle(x, y, 0.50, 0.45, 0.30, 1.0, 0.70, 1.0);
+}
+
+} // namespace
+
+CCanvas CBundleImages::Logo(int nSize)
+{
+    CCanvas canvas(nSize, nSize);
+    const double s = nSize / 256.0;
+    const double c = nSize / 2.0;
+    canvas.Paint([=](double x, double y) {
+        const double r = std::hypot(x - c, y - c) / s;
+        if (r > 124)
+            return CLEAR;
+        if (r > 120)
+            return CCanvas::Color(0xFF9C7220); // outer edge
+        if (r > 94) {
+            // Eight ivory inserts in the gold rim, each 22 degrees wide, centred on the eight directions.
+            const double angle = std::atan2(y - c, x - c) * 180.0 / std::numbers::pi + 360.0;
+            const double offset = std::fmod(angle + 22.5, 45.0) - 22.5;
+            if (r > 98 && r < 117 && std::fabs(offset) < 11.0)
+                return CCanvas::Color(0xFFF5ECD2);
+            return CCanvas::Mix(CCanvas::Color(0xFFE8BE55), CCanvas::Color(0xFFC8952F), (r - 94) / 26.0);
+        }
+        if (r > 88)
+            return CCanvas::Color(0xFFB9872B); // inner ring
+        const Rgba felt = CCanvas::Mix(CCanvas::Color(0xFF23875B), CCanvas::Color(0xFF135639), r / 88.0);
+        // The spade fills a 100 x 110 box in the middle of the felt.
+        const double u = ((x - c) / s + 50.0) / 100.0;
+        const double v = ((y - c) / s + 58.0) / 110.0;
+        if (u >= 0 && u <= 1 && v >= 0 && v <= 1 && InSpade(u, v))
+            return CCanvas::Color(0xFFFFFFFF);
+        return felt;
+    });
+    return canvas;
+}
+
+CCanvas CBundleImages::Panel()
+{
+    CCanvas canvas(48, 48);
+    canvas.Paint([](double x, double y) {
+        if (CCanvas::InRoundedRect(x, y, 1, 1, 47, 47, 11))
+            return CCanvas::Color(0xF8141A1F);
+        if (CCanvas::InRoundedRect(x, y, 0, 0, 48, 48, 12))
+            return CCanvas::Color(0xFF2E7D5B);
+        return CLEAR;
+    });
+    return canvas;
+}
+
+CCanvas CBundleImages::Button(int nState)
+{
+    struct SLook {
+        uint32_t top, bottom, border;
+    };
+    static const SLook s_looks[] = {
+        {0xFF2FA36B, 0xFF1E7A4E, 0xFF145237}, // normal
+        {0xFF45BE82, 0xFF2A9461, 0xFF1B6645}, // hovered: lighter
+        {0xFF1E7A4E, 0xFF175F3D, 0xFF0F4029}, // pressed: darker
+        {0xFF707975, 0xFF565E5A, 0xFF444A47}, // disabled: grey
+    };
+    const SLook look = s_looks[nState & 3];
+    CCanvas canvas(96, 40);
+    canvas.Paint([look](double x, double y) {
+        if (CCanvas::InRoundedRect(x, y, 1, 1, 95, 39, 7)) {
+            // A one-pixel light line under the top edge, then the gradient.
+            const Rgba body = CCanvas::Mix(CCanvas::Color(look.top), CCanvas::Color(look.bottom), (y - 1) / 38.0);
+            return y < 2 ? CCanvas::Over(body, CCanvas::Color(0x40FFFFFF)) : body;
+        }
+        if (CCanvas::InRoundedRect(x, y, 0, 0, 96, 40, 8))
+            return CCanvas::Color(look.border);
+        return CLEAR;
+    });
+    return canvas;
+}
+
+CCanvas CBundleImages::Bar(bool bFill)
+{
+    CCanvas canvas(32, 12);
+    canvas.Paint([bFill](double x, double y) {
+        if (!CCanvas::InRoundedRect(x, y, 0, 0, 32, 12, 6))
+            return CLEAR;
+        if (!bFill)
+            return CCanvas::Color(0x40FFFFFF);
+        return CCanvas::Mix(CCanvas::Color(0xFFF7D070), CCanvas::Color(0xFFE0A83A), y / 12.0);
+    });
+    return canvas;
+}
+
+CCanvas CBundleImages::Dot()
+{
+    CCanvas canvas(16, 16);
+    canvas.Paint([](double x, double y) {
+        const double r = std::hypot(x - 8.0, y - 8.0);
+        // Solid to a radius of 5, fading out by 7.5.
+        const double a = r <= 5.0 ? 1.0 : r >= 7.5 ? 0.0 : 1.0 - (r - 5.0) / 2.5;
+        return Rgba{a, a, a, a};
+    });
+    return canvas;
+}
+
+std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
+{
+    std::vector<SImage> vec;
+    vec.push_back({"assets/startup/images/logo.png", Logo(256)});
+    vec.push_back({"icons/ketrapoker-256.png", Logo(256)});
+    vec.push_back({"assets/common/images/panel.png", Panel()});
+    static const char* const s_states[] = {"normal", "over", "pressed", "disabled"};
+    for (int i = 0; i < 4; ++i)
+        vec.push_back({std::string("assets/common/images/button_") + s_states[i] + ".png", Button(i)});
+    vec.push_back({"assets/common/images/bar_track.png", Bar(false)});
+    vec.push_back({"assets/common/images/bar_fill.png", Bar(true)});
+    vec.push_back({"assets/common/images/dot.png", Dot()});
+    return vec;
+}

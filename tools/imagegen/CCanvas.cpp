@@ -1,0 +1,82 @@
+#include "tools/imagegen/CCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int SAMPLES = 4;
+
+} // namespace
+
+CCanvas::CCanvas(int nWidth, int nHeight)
+    : m_nWidth(nWidth), m_nHeight(nHeight), m_vecPixels(static_cast<size_t>(nWidth) * nHeight * 4, 0)
+{
+}
+
+void CCanvas::Paint(const PaintFunction& fnPaint)
+{
+    for (int y = 0; y < m_nHeight; ++y) {
+        for (int x = 0; x < m_nWidth; ++x) {
+            Rgba sum{0, 0, 0, 0};
+            for (int sy = 0; sy < SAMPLES; ++sy) {
+                for (int sx = 0; sx < SAMPLES; ++sx) {
+                    const Rgba c = fnPaint(x + (sx + 0.5) / SAMPLES, y + (sy + 0.5) / SAMPLES);
+                    for (int i = 0; i < 4; ++i)
+                        sum[i] += c[i];
+                }
+            }
+            for (double& v : sum)
+                v /= SAMPLES * SAMPLES;
+            uint8_t* p = &m_vecPixels[(static_cast<size_t>(y) * m_nWidth + x) * 4];
+            const double a = std::clamp(sum[3], 0.0, 1.0);
+            for (int i = 0; i < 3; ++i) {
+                const double straight = a > 0 ? sum[i] / a : 0.0;
+                p[i] = static_cast<uint8_t>(std::lround(std::clamp(straight, 0.0, 1.0) * 255.0));
+            }
+            p[3] = static_cast<uint8_t>(std::lround(a * 255.0));
+        }
+    }
+}
+
+CCanvas::Rgba CCanvas::Color(uint32_t argb)
+{
+    const double a = ((argb >> 24) & 0xFFu) / 255.0;
+    return {((argb >> 16) & 0xFFu) / 255.0 * a, ((argb >> 8) & 0xFFu) / 255.0 * a, (argb & 0xFFu) / 255.0 * a, a};
+}
+
+CCanvas::Rgba CCanvas::Mix(const Rgba& a, const Rgba& b, double t)
+{
+    t = std::clamp(t, 0.0, 1.0);
+    return {a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t, a[3] + (b[3] - a[3]) * t};
+}
+
+CCanvas::Rgba CCanvas::Over(const Rgba& a, const Rgba& b)
+{
+    const double k = 1.0 - b[3];
+    return {b[0] + a[0] * k, b[1] + a[1] * k, b[2] + a[2] * k, b[3] + a[3] * k};
+}
+
+bool CCanvas::InRoundedRect(double x, double y, double left, double top, double right, double bottom, double radius)
+{
+    if (x < left || x >= right || y < top || y >= bottom)
+        return false;
+    const double cx = std::clamp(x, left + radius, right - radius);
+    const double cy = std::clamp(y, top + radius, bottom - radius);
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
+}
+
+bool CCanvas::InCircle(double x, double y, double cx, double cy, double radius)
+{
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
+}
+
+bool CCanvas::InTriangle(double x, double y, double ax, double ay, double bx, double by, double cx, double cy)
+{
+    const double d1 = (x - bx) * (ay - by) - (ax - bx) * (y - by);
+    const double d2 = (x - cx) * (by - cy) - (bx - cx) * (y - cy);
+    const double d3 = (x - ax) * (cy - ay) - (cx - ax) * (y - ay);
+    const bool bNeg = d1 < 0 || d2 < 0 || d3 < 0;
+    const bool bPos = d1 > 0 || d2 > 0 || d3 > 0;
+    return !(bNeg && bPos);
+}
