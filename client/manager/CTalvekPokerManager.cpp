@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
 
 #include "client/db/CTalvekDB.h"
@@ -95,46 +93,6 @@ private:
     std::shared_mutex m_mtxGate;
     CTalvekPokerManager* m_pManager;
 };
-
-namespace {
-
-// Waits (at most the time given) until the window's message thread has finished every delivery that started
-// before the call: a marker message posted now is seen only after them. For callbacks that detach without waiting.
-class CDeliveryBarrier : public libzarn::IWindowMessageCallback {
-public:
-    static constexpr int BARRIER_MESSAGE = 0x7A1E0001;
-
-    int OnMessage(libzarn::IDisplayObject*, int nId, const CKtvVariant& data) override
-    {
-        if (nId == BARRIER_MESSAGE && data.GetType() == CKtvVariant::Type::INT64 && data.AsInt64() == m_nToken) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_bSeen = true;
-            m_cv.notify_all();
-        }
-        return -1;
-    }
-    static void Pass(libzarn::CBoss* pBoss, libzarn::IWindow* pRoot, std::chrono::milliseconds timeout)
-    {
-        if (!pBoss || !pRoot)
-            return;
-        auto spBarrier = std::make_shared<CDeliveryBarrier>();
-        pRoot->RegisterWindowMessageCallback(spBarrier);
-        pBoss->BroadcastFrameworkMessage(BARRIER_MESSAGE, CKtvVariant(static_cast<int64_t>(spBarrier->m_nToken)));
-        {
-            std::unique_lock<std::mutex> lock(spBarrier->m_mutex);
-            spBarrier->m_cv.wait_for(lock, timeout, [&] { return spBarrier->m_bSeen; });
-        }
-        pRoot->UnregisterWindowMessageCallback(spBarrier);
-    }
-
-private:
-    int64_t m_nToken = static_cast<int64_t>(reinterpret_cast<intptr_t>(this));
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_bSeen = false;
-};
-
-} // namespace
 
 std::atomic<CTalvekPokerManager*> CTalvekPokerManager::ms_pInstance{nullptr};
 
@@ -463,9 +421,7 @@ void CTalvekPokerManager::ShutDown()
     for (EService service : GetDestroyOrder())
         DestroyServiceRow(service);
     if (m_spXmpp) {
-        m_spXmpp->Destroy();
-        // Its window callback detaches without waiting for a delivery in flight: let that one end first.
-        CDeliveryBarrier::Pass(m_pBoss, m_pRootWindow, std::chrono::milliseconds(2000));
+        m_spXmpp->Destroy(); // waits for a delivery in flight to its window callback
         m_spXmpp.reset();
     }
     DestroyServiceRow(SERVICE_TEXTURES);

@@ -5,7 +5,6 @@
 #include "client/log/CClientLog.h"
 #include "client/platform/CExecutableFolder.h"
 #include "client/platform/CTerminationSignals.h"
-#include "framework/app/CBoss.h"
 
 int main()
 {
@@ -15,10 +14,6 @@ int main()
     {
         CTalvekApp app;
         nResult = libzarn::CApp::GetInstance()->Run();
-        // A failed launch leaves the boss (and its sound thread) running: end it while the application still
-        // exists, since that thread asks the application for its window.
-        if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance(); pBoss && pBoss->IsInitialized())
-            pBoss->Destroy();
     }
     CClientLog::GetInstance().Flush(CClientLog::FLUSH_TIMEOUT_MS);
     return nResult;
