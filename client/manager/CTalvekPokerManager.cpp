@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "client/db/CTalvekDB.h"
+#include "client/platform/COperatorProfile.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/window/CWindowsManager.h"
@@ -16,6 +17,7 @@
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
+#include "shared/http/CKtvHttpListener2.h"
 #include "shared/variant/CKtvObject.h"
 
 namespace {
@@ -80,16 +82,23 @@ public:
 
     int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data) override
     {
+        // Once the shut-down has begun, later deliveries leave at once: they must not keep taking the locks the
+        // shut-down waits for.
+        if (m_bClosing.load(std::memory_order_acquire))
+            return -1;
         std::shared_lock<std::shared_mutex> lock(m_mtxGate);
         return m_pManager ? m_pManager->OnWindowMessageCallback(pSender, nId, data) : -1;
     }
+    void BeginClose() { m_bClosing.store(true, std::memory_order_release); }
     void Close()
     {
+        BeginClose();
         std::unique_lock<std::shared_mutex> lock(m_mtxGate);
         m_pManager = nullptr;
     }
 
 private:
+    std::atomic<bool> m_bClosing{false};
     std::shared_mutex m_mtxGate;
     CTalvekPokerManager* m_pManager;
 };
@@ -176,9 +185,20 @@ bool CTalvekPokerManager::Initialize(const CKtvObject& definition)
         m_spHttpPool.reset();
     }
 
+    // The operator's CA is trusted for HTTPS and XMPP alike, besides the system store; verification stays on.
+    const std::shared_ptr<const COperatorProfile> spProfile = COperatorProfile::Current();
+    if (spProfile && !spProfile->GetCAFile().empty())
+        CKtvHttpListener2::SetGlobalCABundleFile(spProfile->GetCAFile().c_str());
+
     m_spDatabase = std::make_shared<CTalvekDB>();
     CKtvVariant varDatabase;
-    if (definition.GetParameter("databaseConfiguration", varDatabase))
+    const bool bDatabaseBlock = definition.GetParameter("databaseConfiguration", varDatabase);
+    if (spProfile && !spProfile->GetMonitorPassword().empty()) {
+        if (varDatabase.GetType() != CKtvVariant::Type::MAP)
+            varDatabase = CKtvVariant();
+        varDatabase.AddToMap("monitorPassword", TKtvString<char>(spProfile->GetMonitorPassword().c_str()));
+    }
+    if (bDatabaseBlock || varDatabase.GetType() == CKtvVariant::Type::MAP)
         m_spDatabase->Configure(varDatabase);
 
     CKtvVariant varAmounts;
@@ -200,7 +220,9 @@ bool CTalvekPokerManager::Initialize(const CKtvObject& definition)
     m_spXmpp->Initialize();
     CKtvObject caCertificate;
     TKtvString<char> strCAPath;
-    if (definition.GetChild("ca_certificate", caCertificate) && caCertificate.GetParameter("path", strCAPath))
+    if (spProfile && !spProfile->GetCAFile().empty())
+        m_spXmpp->SetCAPath(spProfile->GetCAFile().c_str());
+    else if (definition.GetChild("ca_certificate", caCertificate) && caCertificate.GetParameter("path", strCAPath))
         m_spXmpp->SetCAPath(strCAPath);
     if (pApp)
         m_spXmpp->SetExternalLogger(pApp->GetLogger());
@@ -401,6 +423,8 @@ const std::array<CTalvekPokerManager::EService, 25>& CTalvekPokerManager::GetDes
 void CTalvekPokerManager::ShutDown()
 {
     m_bInitialized = false;
+    if (m_spWindowCallback)
+        m_spWindowCallback->BeginClose();
     PrepareForShutdown();
     CKtvPokerLibApplicationFactory::Reset();
     if (m_spWindowCallback) {

@@ -63,6 +63,7 @@ public:
     connection::eState GetConnectionState(bool bMonitor) const;
     connection::eDisconnectionReason GetDisconnectionReason(bool bMonitor) const;
     void SetCAPath(const TKtvString<char>& strPath) { m_strCAPath = strPath; }
+    const TKtvString<char>& GetCAPath() const { return m_strCAPath; }
     bool SendHeartBeat();
     int OnWindowMessageCallback(int nId, const CKtvVariant& payload);
 
