@@ -8,6 +8,8 @@
 #include "client/platform/COperatorProfile.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
+#include "framework/assets/CAssetsManager.h"
+#include "framework/assets/CLangLocalizer.h"
 #include "framework/window/CWindowsManager.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
@@ -17,6 +19,8 @@
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
+#include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
+#include "pokerlib/utils/CKtvPokerTicketHelper.h"
 #include "shared/http/CKtvHttpListener2.h"
 #include "shared/variant/CKtvObject.h"
 
@@ -204,8 +208,16 @@ bool CTalvekPokerManager::Initialize(const CKtvObject& definition)
     CKtvVariant varAmounts;
     definition.GetParameter("poker_format_amounts_data", varAmounts);
     m_spFormatter = std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(varAmounts);
-    if (pApp)
+    if (libzarn::CLangLocalizer* pLocalizer = pBoss->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID))
+        m_spFormatter->Setup(pLocalizer->GetLoadedLanguage());
+    else if (pApp)
         m_spFormatter->Setup(pApp->GetAppDefaultLanguage());
+
+    CKtvVariant varFonts;
+    if (definition.GetParameter("appFontsSubstitutionData", varFonts)) {
+        if (libzarn::CAssetsManager* pAssets = pBoss->GetSharedAssetsManager())
+            pAssets->ConfigureFontsSubstitutionData(&varFonts);
+    }
 
     CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
     CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(m_spFormatter);
@@ -333,6 +345,12 @@ void CTalvekPokerManager::CreateConfigurationServices()
         if (CreateService(service, true) && bNew && service == SERVICE_JURISDICTION)
             m_services[SERVICE_JURISDICTION].spService->StartService();
     }
+    // The library's ticket texts, now that the configuration (its limits) and the language are there.
+    static const ktvpokerlib::CKtvPokerTicketHelper::SKtvPokerLibInitData s_ticketKeys = {
+        "lobby.ticketsView.expDayShort", "lobby.ticketsView.expiresInLabel",
+        "lobby.ticketsView.expiresInLessDaysValue", "lobby.ticketsView.expiresInLessHoursValue",
+        "common.text.monthAbbrev.month"};
+    ktvpokerlib::CKtvPokerLibHelpersCollection::GetPokerTicketHelper().Initialze(&s_ticketKeys);
     if (!HasService(SERVICE_URI_SCHEME_DEEPLINK) && CreateService(SERVICE_URI_SCHEME_DEEPLINK, false)) {
         std::shared_ptr<ktvpokerlib::IKtvPokerLibService> spUri = m_services[SERVICE_URI_SCHEME_DEEPLINK].spService;
         if (spUri->StartService())

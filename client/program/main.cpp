@@ -1,6 +1,6 @@
 // The client's process entry: into the executable's folder, one client per user (a later start hands its links to
-// the running one and ends with 0), the application object, the framework's run, then the client log flushed so
-// that the last lines of the run reach the file.
+// the running one and ends with 0), the application object, the web view service, the framework's run, then the
+// client log flushed so that the last lines of the run reach the file.
 
 #include <cstdio>
 #include <string>
@@ -11,6 +11,7 @@
 #include "client/platform/CExecutableFolder.h"
 #include "client/platform/CSingleInstance.h"
 #include "client/platform/CTerminationSignals.h"
+#include "client/web/CKetraWebViewService.h"
 
 int main(int argc, char** argv)
 {
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
             break;
         }
         CTalvekApp app;
+        ktvpokerlib::CKetraWebViewService::GetInstance()->Initialize();
         nResult = libzarn::CApp::GetInstance()->Run();
     }
     CClientLog::GetInstance().Flush(CClientLog::FLUSH_TIMEOUT_MS);

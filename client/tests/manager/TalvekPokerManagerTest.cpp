@@ -16,10 +16,15 @@
 #include "client/db/CTalvekDB.h"
 #include "client/manager/CTalvekPokerManager.h"
 #include "framework/app/CBoss.h"
+#include "framework/assets/CAssetsManager.h"
+#include "framework/assets/CLangLocalizer.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
 #include "pokerlib/services/http/IHttpListenerPoolService.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
+#include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
+#include "pokerlib/utils/CKtvPokerTicketHelper.h"
 #include "shared/variant/CKtvObject.h"
 
 using Manager = CTalvekPokerManager;
@@ -244,6 +249,35 @@ TEST_F(TalvekPokerManagerTest, MessagesReachTheRegisteredServicesAndStopAtDestro
     bStop = true;
     for (std::thread& th : senders)
         th.join();
+}
+
+// The definition's font substitutions reach the assets manager for the loaded language, and the configuration's
+// arrival gives the library's ticket helper its five texts from the default localizer.
+TEST_F(TalvekPokerManagerTest, FontSubstitutionsAndTheTicketTextsAreSetUp)
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::CLangLocalizer* pLocalizer = pBoss->CreateLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
+    ASSERT_NE(nullptr, pLocalizer);
+    ASSERT_TRUE(pLocalizer->LoadBuffer(R"({"lobby":{"ticketsView":{"expDayShort":"Exp.","expiresInLabel":"Ends in",
+        "expiresInLessDaysValue":"{0} days","expiresInLessHoursValue":"{0} h"}}})", "fi", true));
+    CKtvObject definition;
+    CKtvVariant fonts;
+    CKtvVariant pairs;
+    CKtvVariant pair;
+    pair.AddToVector(TKtvString<char>("TitleFont"));
+    pair.AddToVector(TKtvString<char>("TitleFontFi"));
+    pairs.AddToVector(pair);
+    fonts.AddToMap("fi", pairs);
+    definition.AddParameter("appFontsSubstitutionData", fonts);
+    ASSERT_TRUE(Manager::GetInstance()->Initialize(definition));
+    EXPECT_EQ("TitleFontFi", pBoss->GetSharedAssetsManager()->GetFontSubstitute("TitleFont"));
+
+    Manager::GetInstance()->CreateConfigurationServices();
+    const uint64_t nInTwoHours = static_cast<uint64_t>(ktvpokerlib::CDateTimeUtil::GetTimestamp() + 7200);
+    auto& helper = ktvpokerlib::CKtvPokerLibHelpersCollection::GetPokerTicketHelper();
+    EXPECT_EQ("Ends in", helper.GetExpirationLabelByTimestamp(nInTwoHours));
+    EXPECT_EQ("2 h", helper.GetExpirationValueByTimestamp(nInTwoHours));
+    pBoss->RemoveLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
 }
 
 } // namespace
