@@ -372,8 +372,10 @@ void CTalvekPokerManager::RegisterPokerLibService(ktvpokerlib::IKtvPokerLibServi
     if (!pService)
         return;
     std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
-    if (std::find(m_registered.begin(), m_registered.end(), pService) == m_registered.end())
+    if (std::find(m_registered.begin(), m_registered.end(), pService) == m_registered.end()) {
         m_registered.push_back(pService);
+        ++m_nRegistryGeneration;
+    }
 }
 
 void CTalvekPokerManager::UnregisterPokerLibService(ktvpokerlib::IKtvPokerLibService* pService)
@@ -386,6 +388,7 @@ void CTalvekPokerManager::UnregisterPokerLibService(ktvpokerlib::IKtvPokerLibSer
         return;
     *it = m_registered.back();
     m_registered.pop_back();
+    ++m_nRegistryGeneration;
 }
 
 std::vector<ktvpokerlib::IKtvPokerLibService*> CTalvekPokerManager::GetRegisteredServices()
@@ -399,9 +402,22 @@ int CTalvekPokerManager::OnWindowMessageCallback(libzarn::IDisplayObject* pSende
     if (m_spDatabase)
         m_spDatabase->OnMessage(pSender, nId, data);
     std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
-    // By index: a service may register or unregister another from inside its OnMessage.
-    for (size_t i = 0; i < m_registered.size(); ++i)
-        m_registered[i]->OnMessage(pSender, nId, data);
+    // A service may register or unregister another from inside its OnMessage (the mutex is recursive): the list is
+    // walked through a held view until it changes, then by index from the same position, as a plain index loop
+    // would.
+    ktvpokerlib::IKtvPokerLibService* const* pServices = m_registered.data();
+    const size_t nCount = m_registered.size();
+    const uint64_t nGeneration = m_nRegistryGeneration;
+    size_t i = 0;
+    for (; i < nCount; ++i) {
+        pServices[i]->OnMessage(pSender, nId, data);
+        if (m_nRegistryGeneration != nGeneration)
+            break;
+    }
+    if (i < nCount) {
+        for (++i; i < m_registered.size(); ++i)
+            m_registered[i]->OnMessage(pSender, nId, data);
+    }
     return -1;
 }
 
@@ -419,8 +435,10 @@ void CTalvekPokerManager::DestroyServiceRow(EService service)
         spService = std::move(m_services[service].spService);
         m_services[service] = {};
         auto it = std::find(m_registered.begin(), m_registered.end(), spService.get());
-        if (it != m_registered.end())
+        if (it != m_registered.end()) {
             m_registered.erase(it);
+            ++m_nRegistryGeneration;
+        }
     }
     if (spService)
         spService->DestroyService();
@@ -455,6 +473,7 @@ void CTalvekPokerManager::ShutDown()
     {
         std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
         m_registered.clear();
+        ++m_nRegistryGeneration;
     }
     if (m_pBoss) {
         if (libzarn::CGameModulesManager* pModules = m_pBoss->GetGameModulesManager())

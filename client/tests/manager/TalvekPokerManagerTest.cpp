@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <map>
+#include <utility>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -278,6 +280,75 @@ TEST_F(TalvekPokerManagerTest, FontSubstitutionsAndTheTicketTextsAreSetUp)
     EXPECT_EQ("Ends in", helper.GetExpirationLabelByTimestamp(nInTwoHours));
     EXPECT_EQ("2 h", helper.GetExpirationValueByTimestamp(nInTwoHours));
     pBoss->RemoveLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
+}
+
+// Services that change the list while a message is handed on: the rest of the message goes on by position over the
+// changed list, exactly as a walk by index would.
+class COrderService : public ktvpokerlib::IKtvPokerLibService {
+public:
+    COrderService(char cName, std::string& strOrder) : m_cName(cName), m_strOrder(strOrder) {}
+    int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) override
+    {
+        m_strOrder += m_cName;
+        if (fnOnMessage)
+            std::exchange(fnOnMessage, nullptr)();
+        return -1;
+    }
+    bool InitializeService(const CKtvVariant&) override { return true; }
+    void DestroyService() override {}
+    bool StartService() override { return true; }
+    bool StopService() override { return true; }
+    std::function<void()> fnOnMessage;
+
+private:
+    char m_cName;
+    std::string& m_strOrder;
+};
+
+TEST_F(TalvekPokerManagerTest, AListChangedDuringAMessageIsWalkedOnByPosition)
+{
+    struct SCase {
+        const char* what;
+        char cActor;     // the service that changes the list
+        char cTarget;    // the service it adds or removes
+        bool bRegister;  // adds (else removes)
+        const char* first;  // order of the message that changes the list
+        const char* second; // order of the next message
+    };
+    const SCase cases[] = {
+        // ABCD; A removes B: the last (D) takes its place, the walk goes on at position 1.
+        {"a later one removed", 'A', 'B', false, "ADC", "ADC"},
+        // C removes A: D moves to position 0, already passed; the walk ends.
+        {"an earlier one removed", 'C', 'A', false, "ABC", "DBC"},
+        // B removes itself: D takes position 1, next comes C.
+        {"itself removed", 'B', 'B', false, "ABC", "ADC"},
+        {"the last removed", 'A', 'D', false, "ABC", "ABC"},
+        {"one added", 'B', 'E', true, "ABCDE", "ABCDE"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string strOrder;
+        std::map<char, std::unique_ptr<COrderService>> services;
+        for (char cName : std::string("ABCDE"))
+            services[cName] = std::make_unique<COrderService>(cName, strOrder);
+        Manager* pManager = Manager::GetInstance();
+        for (char cName : std::string("ABCD"))
+            pManager->RegisterPokerLibService(services[cName].get());
+        ktvpokerlib::IKtvPokerLibService* pTarget = services[c.cTarget].get();
+        services[c.cActor]->fnOnMessage = [pManager, pTarget, c] {
+            if (c.bRegister)
+                pManager->RegisterPokerLibService(pTarget);
+            else
+                pManager->UnregisterPokerLibService(pTarget);
+        };
+        pManager->OnWindowMessageCallback(nullptr, 1, CKtvVariant());
+        EXPECT_EQ(c.first, strOrder);
+        strOrder.clear();
+        pManager->OnWindowMessageCallback(nullptr, 1, CKtvVariant());
+        EXPECT_EQ(c.second, strOrder);
+        for (auto& [cName, upService] : services)
+            pManager->UnregisterPokerLibService(upService.get());
+    }
 }
 
 } // namespace
