@@ -72,10 +72,10 @@ TEST_F(XmppConnectionManagerWindowTest, DestroyWaitsForADeliveryInFlightBeforeTh
         senders.emplace_back([&] {
             while (!bStop) {
                 pBoss->BroadcastFrameworkMessage(ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE, state);
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
             }
         });
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 60; ++round) {
         auto upManager = std::make_unique<CXmppConnectionManager>();
         upManager->Initialize();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
