@@ -77,7 +77,9 @@ void LogWrites(benchmark::State& state)
 
 class CCountingService : public ktvpokerlib::IKtvPokerLibService {
 public:
-    int OnMessage(libzarn::IDisplayObject*, int nId, const CKtvVariant&) override
+    // Not inlined: both loops make the same real call per service (a bare loop that the compiler folds into an
+    // addition would not be a loop of calls).
+    [[gnu::noinline]] int OnMessage(libzarn::IDisplayObject*, int nId, const CKtvVariant&) override
     {
         m_nSum += nId;
         return -1;

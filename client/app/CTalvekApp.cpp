@@ -8,6 +8,7 @@
 #include "client/log/CClientLog.h"
 #include "client/manager/CTalvekPokerManager.h"
 #include "client/manager/CTalvekServiceFactories.h"
+#include "client/platform/CSingleInstance.h"
 #include "client/platform/CTerminationSignals.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
@@ -114,10 +115,12 @@ bool CTalvekApp::applicationDidFinishLaunching()
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     if (!pBoss || !pBoss->IsInitialized())
         return false;
-    // A termination signal ends the main loop at its next pass, as Quit does but without asking.
+    // A termination signal ends the main loop at its next pass, as Quit does but without asking; links that later
+    // starts handed over are opened here, on the main thread.
     m_spQuitListener = libzarn::CEventListener::Create(libzarn::CEvent::EVENT_NEXT_FRAME, [this](libzarn::IEvent*) {
         if (CTerminationSignals::IsRequested())
             SetQuitFlag();
+        CSingleInstance::DeliverPending();
     });
     pBoss->AddEventListener(m_spQuitListener);
     ParseAppStartupParameters();

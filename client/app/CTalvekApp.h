@@ -21,6 +21,8 @@ public:
     static constexpr int CLIENT_FPS_LIMIT = 30;
     static constexpr const char* PARTNER = "pellor";
     static constexpr const char* STARTUP_MODULE = "talvekStartup";
+    // The name of the client's per-user folders outside the bundle (the runtime folder's lock and socket).
+    static constexpr const char* APP_FOLDER_NAME = "ketrapoker";
 
     CTalvekApp();
     ~CTalvekApp() override;

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cassert>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
 
 #include "client/db/CTalvekDB.h"
+#include "client/platform/COperatorProfile.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
+#include "framework/assets/CAssetsManager.h"
+#include "framework/assets/CLangLocalizer.h"
 #include "framework/window/CWindowsManager.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
@@ -18,6 +19,9 @@
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
+#include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
+#include "pokerlib/utils/CKtvPokerTicketHelper.h"
+#include "shared/http/CKtvHttpListener2.h"
 #include "shared/variant/CKtvObject.h"
 
 namespace {
@@ -82,59 +86,26 @@ public:
 
     int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data) override
     {
+        // Once the shut-down has begun, later deliveries leave at once: they must not keep taking the locks the
+        // shut-down waits for.
+        if (m_bClosing.load(std::memory_order_acquire))
+            return -1;
         std::shared_lock<std::shared_mutex> lock(m_mtxGate);
         return m_pManager ? m_pManager->OnWindowMessageCallback(pSender, nId, data) : -1;
     }
+    void BeginClose() { m_bClosing.store(true, std::memory_order_release); }
     void Close()
     {
+        BeginClose();
         std::unique_lock<std::shared_mutex> lock(m_mtxGate);
         m_pManager = nullptr;
     }
 
 private:
+    std::atomic<bool> m_bClosing{false};
     std::shared_mutex m_mtxGate;
     CTalvekPokerManager* m_pManager;
 };
-
-namespace {
-
-// Waits (at most the time given) until the window's message thread has finished every delivery that started
-// before the call: a marker message posted now is seen only after them. For callbacks that detach without waiting.
-class CDeliveryBarrier : public libzarn::IWindowMessageCallback {
-public:
-    static constexpr int BARRIER_MESSAGE = 0x7A1E0001;
-
-    int OnMessage(libzarn::IDisplayObject*, int nId, const CKtvVariant& data) override
-    {
-        if (nId == BARRIER_MESSAGE && data.GetType() == CKtvVariant::Type::INT64 && data.AsInt64() == m_nToken) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_bSeen = true;
-            m_cv.notify_all();
-        }
-        return -1;
-    }
-    static void Pass(libzarn::CBoss* pBoss, libzarn::IWindow* pRoot, std::chrono::milliseconds timeout)
-    {
-        if (!pBoss || !pRoot)
-            return;
-        auto spBarrier = std::make_shared<CDeliveryBarrier>();
-        pRoot->RegisterWindowMessageCallback(spBarrier);
-        pBoss->BroadcastFrameworkMessage(BARRIER_MESSAGE, CKtvVariant(static_cast<int64_t>(spBarrier->m_nToken)));
-        {
-            std::unique_lock<std::mutex> lock(spBarrier->m_mutex);
-            spBarrier->m_cv.wait_for(lock, timeout, [&] { return spBarrier->m_bSeen; });
-        }
-        pRoot->UnregisterWindowMessageCallback(spBarrier);
-    }
-
-private:
-    int64_t m_nToken = static_cast<int64_t>(reinterpret_cast<intptr_t>(this));
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_bSeen = false;
-};
-
-} // namespace
 
 std::atomic<CTalvekPokerManager*> CTalvekPokerManager::ms_pInstance{nullptr};
 
@@ -218,16 +189,35 @@ bool CTalvekPokerManager::Initialize(const CKtvObject& definition)
         m_spHttpPool.reset();
     }
 
+    // The operator's CA is trusted for HTTPS and XMPP alike, besides the system store; verification stays on.
+    const std::shared_ptr<const COperatorProfile> spProfile = COperatorProfile::Current();
+    if (spProfile && !spProfile->GetCAFile().empty())
+        CKtvHttpListener2::SetGlobalCABundleFile(spProfile->GetCAFile().c_str());
+
     m_spDatabase = std::make_shared<CTalvekDB>();
     CKtvVariant varDatabase;
-    if (definition.GetParameter("databaseConfiguration", varDatabase))
+    const bool bDatabaseBlock = definition.GetParameter("databaseConfiguration", varDatabase);
+    if (spProfile && !spProfile->GetMonitorPassword().empty()) {
+        if (varDatabase.GetType() != CKtvVariant::Type::MAP)
+            varDatabase = CKtvVariant();
+        varDatabase.AddToMap("monitorPassword", TKtvString<char>(spProfile->GetMonitorPassword().c_str()));
+    }
+    if (bDatabaseBlock || varDatabase.GetType() == CKtvVariant::Type::MAP)
         m_spDatabase->Configure(varDatabase);
 
     CKtvVariant varAmounts;
     definition.GetParameter("poker_format_amounts_data", varAmounts);
     m_spFormatter = std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(varAmounts);
-    if (pApp)
+    if (libzarn::CLangLocalizer* pLocalizer = pBoss->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID))
+        m_spFormatter->Setup(pLocalizer->GetLoadedLanguage());
+    else if (pApp)
         m_spFormatter->Setup(pApp->GetAppDefaultLanguage());
+
+    CKtvVariant varFonts;
+    if (definition.GetParameter("appFontsSubstitutionData", varFonts)) {
+        if (libzarn::CAssetsManager* pAssets = pBoss->GetSharedAssetsManager())
+            pAssets->ConfigureFontsSubstitutionData(&varFonts);
+    }
 
     CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
     CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(m_spFormatter);
@@ -242,7 +232,9 @@ bool CTalvekPokerManager::Initialize(const CKtvObject& definition)
     m_spXmpp->Initialize();
     CKtvObject caCertificate;
     TKtvString<char> strCAPath;
-    if (definition.GetChild("ca_certificate", caCertificate) && caCertificate.GetParameter("path", strCAPath))
+    if (spProfile && !spProfile->GetCAFile().empty())
+        m_spXmpp->SetCAPath(spProfile->GetCAFile().c_str());
+    else if (definition.GetChild("ca_certificate", caCertificate) && caCertificate.GetParameter("path", strCAPath))
         m_spXmpp->SetCAPath(strCAPath);
     if (pApp)
         m_spXmpp->SetExternalLogger(pApp->GetLogger());
@@ -353,6 +345,12 @@ void CTalvekPokerManager::CreateConfigurationServices()
         if (CreateService(service, true) && bNew && service == SERVICE_JURISDICTION)
             m_services[SERVICE_JURISDICTION].spService->StartService();
     }
+    // The library's ticket texts, now that the configuration (its limits) and the language are there.
+    static const ktvpokerlib::CKtvPokerTicketHelper::SKtvPokerLibInitData s_ticketKeys = {
+        "lobby.ticketsView.expDayShort", "lobby.ticketsView.expiresInLabel",
+        "lobby.ticketsView.expiresInLessDaysValue", "lobby.ticketsView.expiresInLessHoursValue",
+        "common.text.monthAbbrev.month"};
+    ktvpokerlib::CKtvPokerLibHelpersCollection::GetPokerTicketHelper().Initialze(&s_ticketKeys);
     if (!HasService(SERVICE_URI_SCHEME_DEEPLINK) && CreateService(SERVICE_URI_SCHEME_DEEPLINK, false)) {
         std::shared_ptr<ktvpokerlib::IKtvPokerLibService> spUri = m_services[SERVICE_URI_SCHEME_DEEPLINK].spService;
         if (spUri->StartService())
@@ -374,8 +372,10 @@ void CTalvekPokerManager::RegisterPokerLibService(ktvpokerlib::IKtvPokerLibServi
     if (!pService)
         return;
     std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
-    if (std::find(m_registered.begin(), m_registered.end(), pService) == m_registered.end())
+    if (std::find(m_registered.begin(), m_registered.end(), pService) == m_registered.end()) {
         m_registered.push_back(pService);
+        ++m_nRegistryGeneration;
+    }
 }
 
 void CTalvekPokerManager::UnregisterPokerLibService(ktvpokerlib::IKtvPokerLibService* pService)
@@ -388,6 +388,7 @@ void CTalvekPokerManager::UnregisterPokerLibService(ktvpokerlib::IKtvPokerLibSer
         return;
     *it = m_registered.back();
     m_registered.pop_back();
+    ++m_nRegistryGeneration;
 }
 
 std::vector<ktvpokerlib::IKtvPokerLibService*> CTalvekPokerManager::GetRegisteredServices()
@@ -401,9 +402,22 @@ int CTalvekPokerManager::OnWindowMessageCallback(libzarn::IDisplayObject* pSende
     if (m_spDatabase)
         m_spDatabase->OnMessage(pSender, nId, data);
     std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
-    // By index: a service may register or unregister another from inside its OnMessage.
-    for (size_t i = 0; i < m_registered.size(); ++i)
-        m_registered[i]->OnMessage(pSender, nId, data);
+    // A service may register or unregister another from inside its OnMessage (the mutex is recursive): the list is
+    // walked through a held view until it changes, then by index from the same position, as a plain index loop
+    // would.
+    ktvpokerlib::IKtvPokerLibService* const* pServices = m_registered.data();
+    const size_t nCount = m_registered.size();
+    const uint64_t nGeneration = m_nRegistryGeneration;
+    size_t i = 0;
+    for (; i < nCount; ++i) {
+        pServices[i]->OnMessage(pSender, nId, data);
+        if (m_nRegistryGeneration != nGeneration)
+            break;
+    }
+    if (i < nCount) {
+        for (++i; i < m_registered.size(); ++i)
+            m_registered[i]->OnMessage(pSender, nId, data);
+    }
     return -1;
 }
 
@@ -421,8 +435,10 @@ void CTalvekPokerManager::DestroyServiceRow(EService service)
         spService = std::move(m_services[service].spService);
         m_services[service] = {};
         auto it = std::find(m_registered.begin(), m_registered.end(), spService.get());
-        if (it != m_registered.end())
+        if (it != m_registered.end()) {
             m_registered.erase(it);
+            ++m_nRegistryGeneration;
+        }
     }
     if (spService)
         spService->DestroyService();
@@ -443,6 +459,8 @@ const std::array<CTalvekPokerManager::EService, 25>& CTalvekPokerManager::GetDes
 void CTalvekPokerManager::ShutDown()
 {
     m_bInitialized = false;
+    if (m_spWindowCallback)
+        m_spWindowCallback->BeginClose();
     PrepareForShutdown();
     CKtvPokerLibApplicationFactory::Reset();
     if (m_spWindowCallback) {
@@ -455,6 +473,7 @@ void CTalvekPokerManager::ShutDown()
     {
         std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
         m_registered.clear();
+        ++m_nRegistryGeneration;
     }
     if (m_pBoss) {
         if (libzarn::CGameModulesManager* pModules = m_pBoss->GetGameModulesManager())
@@ -463,9 +482,7 @@ void CTalvekPokerManager::ShutDown()
     for (EService service : GetDestroyOrder())
         DestroyServiceRow(service);
     if (m_spXmpp) {
-        m_spXmpp->Destroy();
-        // Its window callback detaches without waiting for a delivery in flight: let that one end first.
-        CDeliveryBarrier::Pass(m_pBoss, m_pRootWindow, std::chrono::milliseconds(2000));
+        m_spXmpp->Destroy(); // waits for a delivery in flight to its window callback
         m_spXmpp.reset();
     }
     DestroyServiceRow(SERVICE_TEXTURES);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -136,5 +137,7 @@ private:
     std::recursive_mutex m_mtxServices;
     std::array<SServiceObject, SERVICE_COUNT> m_services;
     std::vector<ktvpokerlib::IKtvPokerLibService*> m_registered;
+    // Counts the changes of the list (under the services mutex), so the forwarding loop sees one made mid-way.
+    uint64_t m_nRegistryGeneration = 0;
     bool m_bOneWindowMode = false;
 };

@@ -1,24 +1,47 @@
-// The client's process entry: into the executable's folder, the application object, the framework's run, then
-// the client log flushed so that the last lines of the run reach the file.
+// The client's process entry: into the executable's folder, one client per user (a later start hands its links to
+// the running one and ends with 0), the application object, the web view service, the framework's run, then the
+// client log flushed so that the last lines of the run reach the file.
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "client/app/CTalvekApp.h"
 #include "client/log/CClientLog.h"
 #include "client/platform/CExecutableFolder.h"
+#include "client/platform/CSingleInstance.h"
 #include "client/platform/CTerminationSignals.h"
-#include "framework/app/CBoss.h"
+#include "client/web/CKetraWebViewService.h"
 
-int main()
+int main(int argc, char** argv)
 {
     CTerminationSignals::Install();
     CExecutableFolder::Enter();
     int nResult;
     {
+        CSingleInstance instance(CTalvekApp::APP_FOLDER_NAME);
+        const std::vector<std::string> arguments(argv, argv + argc);
+        std::string strError;
+        switch (instance.Acquire(libzarn::CApp::JoinStartupArguments(arguments).c_str(), strError)) {
+        case CSingleInstance::EResult::FORWARDED:
+            return 0; // the running client has the links; this one touches none of its files
+        case CSingleInstance::EResult::REFUSED:
+            // Another client holds the lock but did not take the links: say so rather than run beside it.
+            std::fprintf(stderr, "ketrapoker: %s\n", strError.c_str());
+            return 1;
+        case CSingleInstance::EResult::FAILED:
+            CClientLog::GetInstance().Write(
+                TKtvString<char>().Format("Single-instance lock not available: %s", strError.c_str()));
+            break;
+        case CSingleInstance::EResult::PRIMARY:
+            if (!instance.Listen(strError))
+                CClientLog::GetInstance().Write(
+                    TKtvString<char>().Format("Links from later starts cannot be received: %s", strError.c_str()));
+            break;
+        }
         CTalvekApp app;
+        ktvpokerlib::CKetraWebViewService::GetInstance()->Initialize();
         nResult = libzarn::CApp::GetInstance()->Run();
-        // A failed launch leaves the boss (and its sound thread) running: end it while the application still
-        // exists, since that thread asks the application for its window.
-        if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance(); pBoss && pBoss->IsInitialized())
-            pBoss->Destroy();
     }
     CClientLog::GetInstance().Flush(CClientLog::FLUSH_TIMEOUT_MS);
     return nResult;

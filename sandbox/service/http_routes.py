@@ -23,3 +23,6 @@ import settings_route
 import token_route
 
 ROUTES = [] + token_route.ROUTES + settings_route.ROUTES
+
+# The reachability address of the client's default operator profile: any method, no body needed.
+ROUTES += [{'method': '*', 'path': '/ping', 'body': 'ok'}]

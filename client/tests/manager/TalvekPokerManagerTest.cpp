@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <map>
+#include <utility>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -16,10 +18,15 @@
 #include "client/db/CTalvekDB.h"
 #include "client/manager/CTalvekPokerManager.h"
 #include "framework/app/CBoss.h"
+#include "framework/assets/CAssetsManager.h"
+#include "framework/assets/CLangLocalizer.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
 #include "pokerlib/services/http/IHttpListenerPoolService.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
+#include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
+#include "pokerlib/utils/CKtvPokerTicketHelper.h"
 #include "shared/variant/CKtvObject.h"
 
 using Manager = CTalvekPokerManager;
@@ -244,6 +251,104 @@ TEST_F(TalvekPokerManagerTest, MessagesReachTheRegisteredServicesAndStopAtDestro
     bStop = true;
     for (std::thread& th : senders)
         th.join();
+}
+
+// The definition's font substitutions reach the assets manager for the loaded language, and the configuration's
+// arrival gives the library's ticket helper its five texts from the default localizer.
+TEST_F(TalvekPokerManagerTest, FontSubstitutionsAndTheTicketTextsAreSetUp)
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::CLangLocalizer* pLocalizer = pBoss->CreateLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
+    ASSERT_NE(nullptr, pLocalizer);
+    ASSERT_TRUE(pLocalizer->LoadBuffer(R"({"lobby":{"ticketsView":{"expDayShort":"Exp.","expiresInLabel":"Ends in",
+        "expiresInLessDaysValue":"{0} days","expiresInLessHoursValue":"{0} h"}}})", "fi", true));
+    CKtvObject definition;
+    CKtvVariant fonts;
+    CKtvVariant pairs;
+    CKtvVariant pair;
+    pair.AddToVector(TKtvString<char>("TitleFont"));
+    pair.AddToVector(TKtvString<char>("TitleFontFi"));
+    pairs.AddToVector(pair);
+    fonts.AddToMap("fi", pairs);
+    definition.AddParameter("appFontsSubstitutionData", fonts);
+    ASSERT_TRUE(Manager::GetInstance()->Initialize(definition));
+    EXPECT_EQ("TitleFontFi", pBoss->GetSharedAssetsManager()->GetFontSubstitute("TitleFont"));
+
+    Manager::GetInstance()->CreateConfigurationServices();
+    const uint64_t nInTwoHours = static_cast<uint64_t>(ktvpokerlib::CDateTimeUtil::GetTimestamp() + 7200);
+    auto& helper = ktvpokerlib::CKtvPokerLibHelpersCollection::GetPokerTicketHelper();
+    EXPECT_EQ("Ends in", helper.GetExpirationLabelByTimestamp(nInTwoHours));
+    EXPECT_EQ("2 h", helper.GetExpirationValueByTimestamp(nInTwoHours));
+    pBoss->RemoveLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
+}
+
+// Services that change the list while a message is handed on: the rest of the message goes on by position over the
+// changed list, exactly as a walk by index would.
+class COrderService : public ktvpokerlib::IKtvPokerLibService {
+public:
+    COrderService(char cName, std::string& strOrder) : m_cName(cName), m_strOrder(strOrder) {}
+    int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) override
+    {
+        m_strOrder += m_cName;
+        if (fnOnMessage)
+            std::exchange(fnOnMessage, nullptr)();
+        return -1;
+    }
+    bool InitializeService(const CKtvVariant&) override { return true; }
+    void DestroyService() override {}
+    bool StartService() override { return true; }
+    bool StopService() override { return true; }
+    std::function<void()> fnOnMessage;
+
+private:
+    char m_cName;
+    std::string& m_strOrder;
+};
+
+TEST_F(TalvekPokerManagerTest, AListChangedDuringAMessageIsWalkedOnByPosition)
+{
+    struct SCase {
+        const char* what;
+        char cActor;     // the service that changes the list
+        char cTarget;    // the service it adds or removes
+        bool bRegister;  // adds (else removes)
+        const char* first;  // order of the message that changes the list
+        const char* second; // order of the next message
+    };
+    const SCase cases[] = {
+        // ABCD; A removes B: the last (D) takes its place, the walk goes on at position 1.
+        {"a later one removed", 'A', 'B', false, "ADC", "ADC"},
+        // C removes A: D moves to position 0, already passed; the walk ends.
+        {"an earlier one removed", 'C', 'A', false, "ABC", "DBC"},
+        // B removes itself: D takes position 1, next comes C.
+        {"itself removed", 'B', 'B', false, "ABC", "ADC"},
+        {"the last removed", 'A', 'D', false, "ABC", "ABC"},
+        {"one added", 'B', 'E', true, "ABCDE", "ABCDE"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string strOrder;
+        std::map<char, std::unique_ptr<COrderService>> services;
+        for (char cName : std::string("ABCDE"))
+            services[cName] = std::make_unique<COrderService>(cName, strOrder);
+        Manager* pManager = Manager::GetInstance();
+        for (char cName : std::string("ABCD"))
+            pManager->RegisterPokerLibService(services[cName].get());
+        ktvpokerlib::IKtvPokerLibService* pTarget = services[c.cTarget].get();
+        services[c.cActor]->fnOnMessage = [pManager, pTarget, c] {
+            if (c.bRegister)
+                pManager->RegisterPokerLibService(pTarget);
+            else
+                pManager->UnregisterPokerLibService(pTarget);
+        };
+        pManager->OnWindowMessageCallback(nullptr, 1, CKtvVariant());
+        EXPECT_EQ(c.first, strOrder);
+        strOrder.clear();
+        pManager->OnWindowMessageCallback(nullptr, 1, CKtvVariant());
+        EXPECT_EQ(c.second, strOrder);
+        for (auto& [cName, upService] : services)
+            pManager->UnregisterPokerLibService(upService.get());
+    }
 }
 
 } // namespace

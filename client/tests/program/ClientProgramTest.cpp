@@ -38,6 +38,7 @@ TEST(ClientProgram, WithoutAStartupModuleItLogsItsRecordAndTheFailureAndExits255
         setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
         setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1); // a lock of its own
         setenv("STANDIN_BACKEND", "headless", 1);
         setenv("ALSOFT_DRIVERS", "null", 1); // no sound device in tests
         execl(KTV_CLIENT_EXECUTABLE, "ketrapoker", static_cast<char*>(nullptr));

@@ -113,7 +113,11 @@ int CApp::Run()
 
     if (!applicationDidFinishLaunching()) {
         StopObservingRootWindowClose(closeObserver);
+        // The boss's threads (sound among them) ask for the application: they end before it can go.
+        if (CBoss* pBoss = CBoss::GetInstance())
+            pBoss->Destroy();
         ReleaseDelegate(pApp, upDelegate.get());
+        ui::Application::DestroyShared();
         return -1;
     }
     RunMainLoop(pApp);

@@ -47,9 +47,32 @@ const CKtvVariant* Member(const CKtvVariant* pMap, const char* pszKey)
 int CXmppConnectionManagerWindowMessageCallback::OnMessage(libzarn::IDisplayObject*, int nId,
                                                            const CKtvVariant& payload)
 {
-    if (CXmppConnectionManager* pManager = m_pManager.load())
-        pManager->OnWindowMessageCallback(nId, payload);
+    CXmppConnectionManager* pManager;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxGate);
+        pManager = m_pManager;
+        if (!pManager)
+            return MESSAGE_PASSED_ON;
+        ++m_nInFlight;
+        m_idDelivering = std::this_thread::get_id();
+    }
+    pManager->OnWindowMessageCallback(nId, payload);
+    {
+        std::lock_guard<std::mutex> lock(m_mtxGate);
+        if (--m_nInFlight == 0)
+            m_idDelivering = std::thread::id();
+    }
+    m_cvIdle.notify_all();
     return MESSAGE_PASSED_ON;
+}
+
+void CXmppConnectionManagerWindowMessageCallback::Detach()
+{
+    std::unique_lock<std::mutex> lock(m_mtxGate);
+    m_pManager = nullptr;
+    if (m_idDelivering == std::this_thread::get_id())
+        return; // called from inside the delivery: it ends when this call returns
+    m_cvIdle.wait(lock, [this] { return m_nInFlight == 0; });
 }
 
 CXmppConnectionManager::~CXmppConnectionManager()

@@ -4,9 +4,11 @@
 // disconnected messages. Login, logout and destruction come one at a time; requests may come from any thread.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/services/xmpp/IXmppConnection.h"
@@ -24,15 +26,21 @@ namespace ktvpokerlib {
 class CXmppConnectionManager;
 class IKtvPokerTokenData;
 
-// Hands the root window's messages to the manager; lets every message pass on.
+// Hands the root window's messages to the manager; lets every message pass on. Detach waits for a delivery in
+// flight on another thread, so once it returns no delivery can reach the manager any more.
 class CXmppConnectionManagerWindowMessageCallback : public libzarn::IWindowMessageCallback {
 public:
     explicit CXmppConnectionManagerWindowMessageCallback(CXmppConnectionManager* pManager) : m_pManager(pManager) {}
     int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload) override;
-    void Detach() { m_pManager = nullptr; }
+    void Detach();
 
 private:
-    std::atomic<CXmppConnectionManager*> m_pManager;
+    std::mutex m_mtxGate;
+    std::condition_variable m_cvIdle;
+    CXmppConnectionManager* m_pManager;
+    int m_nInFlight = 0;
+    // The thread delivering, when one is: a detach from inside a delivery cannot wait for itself.
+    std::thread::id m_idDelivering;
 };
 
 class CXmppConnectionManager {
@@ -55,6 +63,7 @@ public:
     connection::eState GetConnectionState(bool bMonitor) const;
     connection::eDisconnectionReason GetDisconnectionReason(bool bMonitor) const;
     void SetCAPath(const TKtvString<char>& strPath) { m_strCAPath = strPath; }
+    const TKtvString<char>& GetCAPath() const { return m_strCAPath; }
     bool SendHeartBeat();
     int OnWindowMessageCallback(int nId, const CKtvVariant& payload);
 

@@ -219,19 +219,28 @@ TEST_F(AppTest, WindowsTakeTheApplicationsFrameRateLimitAndCursor)
     EXPECT_EQ(app.Run(), 0);
 }
 
-TEST_F(AppTest, ALaunchStepThatFailsEndsRunWithMinusOneAndNoShutdown)
+TEST_F(AppTest, ALaunchStepThatFailsEndsRunWithMinusOneAndTheBossButNoShutdown)
 {
+    {
+        CScriptedApp app;
+        app.m_fnLaunch = [](CScriptedApp&) { return false; };
+        EXPECT_EQ(app.Run(), -1);
+        EXPECT_EQ(app.m_nLaunches, 1);
+        EXPECT_TRUE(app.m_bBossInitializedAtLaunch);
+        EXPECT_EQ(app.m_nWillTerminate, 0);
+        EXPECT_EQ(Passes(), 0);
+        // The boss and its threads ended while the application object still existed, and the desktop layer went.
+        EXPECT_FALSE(CBoss::GetInstance()->IsInitialized());
+        EXPECT_EQ(ui::Application::Shared(), nullptr);
+    }
+    // The process can run an application again.
     CScriptedApp app;
-    app.m_fnLaunch = [](CScriptedApp&) { return false; };
-    EXPECT_EQ(app.Run(), -1);
-    EXPECT_EQ(app.m_nLaunches, 1);
-    EXPECT_TRUE(app.m_bBossInitializedAtLaunch);
-    EXPECT_EQ(app.m_nWillTerminate, 0);
-    EXPECT_EQ(Passes(), 0);
-    // The boss was not destroyed, and the desktop application no longer has a delegate to end the program through.
-    EXPECT_TRUE(CBoss::GetInstance()->IsInitialized());
-    ASSERT_NE(ui::Application::Shared(), nullptr);
-    EXPECT_EQ(ui::Application::Shared()->Delegate(), nullptr);
+    app.m_fnLaunch = [](CScriptedApp& self) {
+        self.SetQuitFlag();
+        return true;
+    };
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.m_nWillTerminate, 1);
 }
 
 TEST_F(AppTest, RunDoesNotStartWhenADesktopApplicationExists)

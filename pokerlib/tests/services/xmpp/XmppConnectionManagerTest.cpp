@@ -1,13 +1,22 @@
 // What the connection manager and the stream connection decide without a server: the heartbeat interval from
-// the token, and the certificate check that settings cannot switch off.
+// the token, the certificate check that settings cannot switch off, and a shut-down while the root window is
+// delivering to the manager.
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "framework/app/CBoss.h"
+#include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/services/xmpp/CXmppGlooxConnection.h"
+#include "pokerlib/tests/support/CFrameworkSuite.h"
 
 using namespace ktvpokerlib;
 
@@ -46,6 +55,36 @@ TEST(XmppConnectionManagerTest, WithoutAConnectionEverythingIsRefusedAndReported
     EXPECT_FALSE(manager.SendHeartBeat());
     manager.Destroy();
     EXPECT_FALSE(manager.SendMsg(CKtvObject(), "statusjid", false));
+}
+
+using XmppConnectionManagerWindowTest = ktvpokertest::CFrameworkSuite;
+
+// The root window delivers on its own thread while the manager is destroyed and deleted on this one: Destroy waits
+// for the delivery in flight, so none reaches a deleted manager (the sanitizer builds catch one that does).
+TEST_F(XmppConnectionManagerWindowTest, DestroyWaitsForADeliveryInFlightBeforeTheManagerGoes)
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    CKtvVariant state;
+    state.AddToMap("state", 1);
+    std::atomic<bool> bStop{false};
+    std::vector<std::thread> senders;
+    for (int t = 0; t < 4; ++t)
+        senders.emplace_back([&] {
+            while (!bStop) {
+                pBoss->BroadcastFrameworkMessage(ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE, state);
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            }
+        });
+    for (int round = 0; round < 60; ++round) {
+        auto upManager = std::make_unique<CXmppConnectionManager>();
+        upManager->Initialize();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        upManager->Destroy();
+        upManager.reset();
+    }
+    bStop = true;
+    for (std::thread& th : senders)
+        th.join();
 }
 
 TEST(XmppGlooxConnectionTest, TheCertificateCheckCannotBeSwitchedOffAndNothingIsSentBeforeLogin)

@@ -59,7 +59,7 @@ void AppTest::SetUp()
 void AppTest::TearDown()
 {
     standin::headless::SetPassHook(nullptr);
-    // A run that ended with -1 leaves the boss initialised and the desktop application up.
+    // A test that made its own desktop application leaves it up (and a boss it may have started).
     if (standin::ui::Application::Shared()) {
         if (CBoss* pBoss = CBoss::GetInstance())
             pBoss->Destroy();

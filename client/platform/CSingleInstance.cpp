@@ -1,0 +1,310 @@
+#include "client/platform/CSingleInstance.h"
+
+#include <fcntl.h>
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+
+#include <standin/ui/AppleEvents.h>
+#include <standin/ui/Application.h>
+
+namespace {
+
+constexpr char ACK = 'A';
+constexpr int READ_TIMEOUT_MS = 1000;
+
+struct SPending {
+    std::mutex mutex;
+    std::deque<std::string> texts;
+};
+
+SPending& Pending()
+{
+    static SPending s_pending;
+    return s_pending;
+}
+
+int RemainingMs(std::chrono::steady_clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// Moves exactly the bytes given, or fails at the deadline or on an error.
+bool Transfer(int fd, char* pData, size_t nSize, bool bWrite, std::chrono::steady_clock::time_point deadline)
+{
+    size_t nDone = 0;
+    while (nDone < nSize) {
+        pollfd entry{fd, static_cast<short>(bWrite ? POLLOUT : POLLIN), 0};
+        const int nReady = ::poll(&entry, 1, RemainingMs(deadline));
+        if (nReady < 0 && errno == EINTR)
+            continue;
+        if (nReady <= 0)
+            return false;
+        const ssize_t n = bWrite ? ::send(fd, pData + nDone, nSize - nDone, MSG_NOSIGNAL)
+                                 : ::recv(fd, pData + nDone, nSize - nDone, 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0)
+            return false;
+        nDone += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool SameUserPeer(int fd)
+{
+    ucred peer{};
+    socklen_t nLength = sizeof(peer);
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &nLength) == 0 && peer.uid == ::getuid();
+}
+
+bool SocketAddress(const std::filesystem::path& path, sockaddr_un& address)
+{
+    const std::string strPath = path.string();
+    std::memset(&address, 0, sizeof(address));
+    address.sun_family = AF_UNIX;
+    if (strPath.size() >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, strPath.c_str(), strPath.size() + 1);
+    return true;
+}
+
+std::string Reason(const char* pszWhat, const std::filesystem::path& path)
+{
+    return std::string(pszWhat) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+} // namespace
+
+CSingleInstance::CSingleInstance(std::string strAppName) : m_strAppName(std::move(strAppName)) {}
+
+CSingleInstance::~CSingleInstance()
+{
+    if (m_listener.joinable()) {
+        const uint64_t nOne = 1;
+        [[maybe_unused]] ssize_t n = ::write(m_fdWake, &nOne, sizeof(nOne));
+        m_listener.join();
+    }
+    if (m_fdListen >= 0) {
+        ::close(m_fdListen);
+        ::unlink((m_folder / SOCKET_FILE).c_str());
+    }
+    if (m_fdWake >= 0)
+        ::close(m_fdWake);
+    if (m_fdLock >= 0)
+        ::close(m_fdLock); // lets the lock go
+}
+
+std::filesystem::path CSingleInstance::RuntimeFolder(const std::string& strAppName)
+{
+    if (const char* pszRuntime = std::getenv("XDG_RUNTIME_DIR"); pszRuntime && *pszRuntime == '/')
+        return std::filesystem::path(pszRuntime) / strAppName;
+    std::filesystem::path cache;
+    if (const char* pszCache = std::getenv("XDG_CACHE_HOME"); pszCache && *pszCache == '/')
+        cache = pszCache;
+    else if (const char* pszHome = std::getenv("HOME"); pszHome && *pszHome == '/')
+        cache = std::filesystem::path(pszHome) / ".cache";
+    else
+        cache = "/tmp";
+    return cache / strAppName / "runtime";
+}
+
+bool CSingleInstance::PrepareFolder(std::string& strError)
+{
+    m_folder = RuntimeFolder(m_strAppName);
+    std::error_code error;
+    std::filesystem::create_directories(m_folder.parent_path(), error);
+    if (::mkdir(m_folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        strError = Reason("cannot create", m_folder);
+        return false;
+    }
+    // Only a real folder of this user, closed to everyone else, may hold the lock and the socket.
+    struct stat info {};
+    if (::lstat(m_folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) {
+        strError = "the runtime folder " + m_folder.string() + " is not a folder of this user";
+        return false;
+    }
+    if ((info.st_mode & 077) != 0 && ::chmod(m_folder.c_str(), 0700) != 0) {
+        strError = Reason("cannot close", m_folder);
+        return false;
+    }
+    return true;
+}
+
+CSingleInstance::EResult CSingleInstance::Acquire(const std::string& strForward, std::string& strError)
+{
+    if (IsPrimary())
+        return EResult::PRIMARY;
+    if (!PrepareFolder(strError))
+        return EResult::FAILED;
+    const std::filesystem::path lock = m_folder / LOCK_FILE;
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        strError = Reason("cannot open", lock);
+        return EResult::FAILED;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        m_fdLock = fd;
+        return EResult::PRIMARY;
+    }
+    const bool bHeld = errno == EWOULDBLOCK;
+    ::close(fd);
+    if (!bHeld) {
+        strError = Reason("cannot lock", lock);
+        return EResult::FAILED;
+    }
+    return Forward(strForward, strError) ? EResult::FORWARDED : EResult::REFUSED;
+}
+
+bool CSingleInstance::Forward(const std::string& strText, std::string& strError)
+{
+    if (strText.size() > MAX_MESSAGE_BYTES) {
+        strError = "the arguments are longer than " + std::to_string(MAX_MESSAGE_BYTES) + " bytes";
+        return false;
+    }
+    sockaddr_un address{};
+    if (!SocketAddress(m_folder / SOCKET_FILE, address)) {
+        strError = "the runtime folder's path is too long for a local socket";
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(FORWARD_TIMEOUT_MS);
+    // The first process may be between taking the lock and listening: try again until the deadline.
+    for (;;) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            strError = std::string("no socket: ") + std::strerror(errno);
+            return false;
+        }
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+            bool bDone = SameUserPeer(fd);
+            uint32_t nLength = htonl(static_cast<uint32_t>(strText.size()));
+            std::string message(reinterpret_cast<const char*>(&nLength), sizeof(nLength));
+            message += strText;
+            char cAnswer = 0;
+            bDone = bDone && Transfer(fd, message.data(), message.size(), true, deadline) &&
+                    Transfer(fd, &cAnswer, 1, false, deadline) && cAnswer == ACK;
+            ::close(fd);
+            if (!bDone)
+                strError = "the running client did not take the arguments";
+            return bDone;
+        }
+        const int nError = errno;
+        ::close(fd);
+        if ((nError != ECONNREFUSED && nError != ENOENT) || RemainingMs(deadline) == 0) {
+            strError = std::string("the running client does not listen: ") + std::strerror(nError);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+bool CSingleInstance::Listen(std::string& strError)
+{
+    if (!IsPrimary() || m_fdListen >= 0) {
+        strError = IsPrimary() ? "already listening" : "not the first instance";
+        return IsPrimary();
+    }
+    const std::filesystem::path socket = m_folder / SOCKET_FILE;
+    sockaddr_un address{};
+    if (!SocketAddress(socket, address)) {
+        strError = "the runtime folder's path is too long for a local socket";
+        return false;
+    }
+    // A socket left by a client that ended without cleaning up: the lock says nobody uses it.
+    ::unlink(socket.c_str());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(fd, 8) != 0) {
+        strError = Reason("cannot listen on", socket);
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    m_fdWake = ::eventfd(0, EFD_CLOEXEC);
+    if (m_fdWake < 0) {
+        strError = std::string("no event: ") + std::strerror(errno);
+        ::close(fd);
+        ::unlink(socket.c_str());
+        return false;
+    }
+    m_fdListen = fd;
+    m_listener = std::thread([this] { ListenThread(); });
+    return true;
+}
+
+void CSingleInstance::ListenThread()
+{
+    for (;;) {
+        pollfd entries[2] = {{m_fdListen, POLLIN, 0}, {m_fdWake, POLLIN, 0}};
+        if (::poll(entries, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (entries[1].revents != 0)
+            return;
+        const int fdClient = ::accept4(m_fdListen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fdClient < 0)
+            continue;
+        Serve(fdClient);
+        ::close(fdClient);
+    }
+}
+
+void CSingleInstance::Serve(int fdClient)
+{
+    if (!SameUserPeer(fdClient))
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(READ_TIMEOUT_MS);
+    uint32_t nLength = 0;
+    if (!Transfer(fdClient, reinterpret_cast<char*>(&nLength), sizeof(nLength), false, deadline))
+        return;
+    nLength = ntohl(nLength);
+    if (nLength > MAX_MESSAGE_BYTES)
+        return;
+    std::string text(nLength, '\0');
+    if (!Transfer(fdClient, text.data(), text.size(), false, deadline))
+        return;
+    {
+        SPending& pending = Pending();
+        std::lock_guard<std::mutex> lock(pending.mutex);
+        pending.texts.push_back(std::move(text));
+    }
+    char cAck = ACK;
+    Transfer(fdClient, &cAck, 1, true, deadline);
+}
+
+std::vector<std::string> CSingleInstance::TakePending()
+{
+    SPending& pending = Pending();
+    std::lock_guard<std::mutex> lock(pending.mutex);
+    std::vector<std::string> texts(pending.texts.begin(), pending.texts.end());
+    pending.texts.clear();
+    return texts;
+}
+
+void CSingleInstance::DeliverPending()
+{
+    for (const std::string& text : TakePending()) {
+        if (text.empty()) {
+            if (standin::ui::Application* pApp = standin::ui::Application::Shared())
+                pApp->ActivateIgnoringOtherApps();
+            continue;
+        }
+        standin::ui::AppleEvents::DeliverGetURL(text);
+    }
+}

@@ -1,0 +1,268 @@
+// One client per user: the runtime folder's rules (closed to others, a real folder, a stale socket taken over, the
+// fallback without XDG_RUNTIME_DIR), and a second client executable started while this process holds the lock:
+// it hands its joined arguments over and exits 0 without touching the first's files, an oversized text is refused,
+// and a holder that does not listen makes the second end with 1 instead of running beside it.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <standin/headless.h>
+
+#include "client/app/CTalvekApp.h"
+#include "client/log/CClientLog.h"
+#include "client/platform/CSingleInstance.h"
+#include "client/platform/CTerminationSignals.h"
+#include "framework/tests/app/support/CTestGameModule.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct SExit {
+    int nStatus = -1; // exit status, or -1 when it did not end by exit
+    std::chrono::milliseconds elapsed{0};
+};
+
+// Runs the client executable with the arguments and environment changes given and waits for it (at most 30 s).
+SExit RunClient(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment)
+{
+    std::vector<std::string> env;
+    for (char** pp = environ; *pp; ++pp) {
+        const std::string entry(*pp);
+        const std::string name = entry.substr(0, entry.find('='));
+        if (!environment.count(name))
+            env.push_back(entry);
+    }
+    for (const auto& [name, value] : environment)
+        env.push_back(name + "=" + value);
+    std::vector<std::string> argv = {"ketrapoker"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pArgv, pEnv;
+    for (std::string& a : argv)
+        pArgv.push_back(a.data());
+    pArgv.push_back(nullptr);
+    for (std::string& e : env)
+        pEnv.push_back(e.data());
+    pEnv.push_back(nullptr);
+
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execve(KTV_CLIENT_EXECUTABLE, pArgv.data(), pEnv.data());
+        _exit(98);
+    }
+    SExit result;
+    if (pid < 0)
+        return result;
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            break;
+        if (std::chrono::steady_clock::now() - start > 30s) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return result;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    if (WIFEXITED(status))
+        result.nStatus = WEXITSTATUS(status);
+    return result;
+}
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Short: a local socket's path has a small limit.
+        m_root = fs::path("/tmp") / ("ktv-si-" + std::to_string(getpid()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "run");
+        for (const char* pszName : {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME"}) {
+            const char* pszValue = std::getenv(pszName);
+            m_saved.emplace_back(pszName, pszValue ? std::optional<std::string>(pszValue) : std::nullopt);
+        }
+        setenv("XDG_RUNTIME_DIR", (m_root / "run").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (m_root / "cache").c_str(), 1);
+        CSingleInstance::TakePending();
+    }
+    void TearDown() override
+    {
+        for (const auto& [name, value] : m_saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        fs::remove_all(m_root);
+    }
+    // The second client's environment: the same runtime folder, data and cache folders of its own.
+    std::map<std::string, std::string> SecondEnvironment() const
+    {
+        return {{"XDG_RUNTIME_DIR", (m_root / "run").string()},
+                {"XDG_DATA_HOME", (m_root / "data2").string()},
+                {"XDG_CACHE_HOME", (m_root / "cache2").string()},
+                {"XDG_CONFIG_HOME", (m_root / "config2").string()},
+                {"STANDIN_BACKEND", "headless"},
+                {"ALSOFT_DRIVERS", "null"}};
+    }
+    static std::vector<std::string> WaitForPending(size_t nCount)
+    {
+        std::vector<std::string> texts;
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (texts.size() < nCount && std::chrono::steady_clock::now() < end) {
+            for (std::string& text : CSingleInstance::TakePending())
+                texts.push_back(std::move(text));
+            std::this_thread::sleep_for(5ms);
+        }
+        return texts;
+    }
+
+    fs::path m_root;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+TEST_F(SingleInstanceTest, TheRuntimeFolderIsARealFolderOfThisUserClosedToOthers)
+{
+    const fs::path folder = m_root / "run" / "ketrapoker";
+    EXPECT_EQ(folder, CSingleInstance::RuntimeFolder("ketrapoker"));
+    {
+        // An open folder is closed; a socket left by a client that died is taken over.
+        fs::create_directories(folder);
+        chmod(folder.c_str(), 0755);
+        std::ofstream(folder / CSingleInstance::SOCKET_FILE) << "stale";
+        CSingleInstance instance("ketrapoker");
+        std::string strError;
+        ASSERT_EQ(CSingleInstance::EResult::PRIMARY, instance.Acquire("", strError)) << strError;
+        EXPECT_TRUE(instance.Listen(strError)) << strError;
+        struct stat info {};
+        ASSERT_EQ(0, stat(folder.c_str(), &info));
+        EXPECT_EQ(0700u, info.st_mode & 0777);
+        // A second holder, even in the same process, does not get the lock: it hands its text to the first.
+        CSingleInstance other("ketrapoker");
+        EXPECT_EQ(CSingleInstance::EResult::FORWARDED, other.Acquire("x", strError)) << strError;
+        EXPECT_FALSE(other.IsPrimary());
+        EXPECT_EQ(std::vector<std::string>{"x"}, WaitForPending(1));
+    }
+    // The lock and the socket went with the holder.
+    EXPECT_FALSE(fs::exists(folder / CSingleInstance::SOCKET_FILE));
+    {
+        CSingleInstance instance("ketrapoker");
+        std::string strError;
+        EXPECT_EQ(CSingleInstance::EResult::PRIMARY, instance.Acquire("", strError)) << strError;
+    }
+    // A link in place of the folder is refused.
+    fs::remove_all(folder);
+    fs::create_directories(m_root / "elsewhere");
+    fs::create_directory_symlink(m_root / "elsewhere", folder);
+    CSingleInstance instance("ketrapoker");
+    std::string strError;
+    EXPECT_EQ(CSingleInstance::EResult::FAILED, instance.Acquire("", strError));
+    EXPECT_FALSE(strError.empty());
+    // Without a runtime folder the user's cache folder holds it.
+    unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(m_root / "cache" / "ketrapoker" / "runtime", CSingleInstance::RuntimeFolder("ketrapoker"));
+}
+
+TEST_F(SingleInstanceTest, ASecondClientHandsItsArgumentsToTheFirstAndExitsZero)
+{
+    CSingleInstance instance("ketrapoker");
+    std::string strError;
+    ASSERT_EQ(CSingleInstance::EResult::PRIMARY, instance.Acquire("", strError)) << strError;
+    ASSERT_TRUE(instance.Listen(strError)) << strError;
+
+    SExit second = RunClient({"ketrapoker://lobby?table=7", "a%20b"}, SecondEnvironment());
+    EXPECT_EQ(0, second.nStatus);
+    EXPECT_LT(second.elapsed, 2000ms);
+    EXPECT_EQ(std::vector<std::string>{"ketrapoker://lobby?table=7 a b"}, WaitForPending(1));
+    // Without arguments: an empty text (the first comes to the front).
+    EXPECT_EQ(0, RunClient({}, SecondEnvironment()).nStatus);
+    EXPECT_EQ(std::vector<std::string>{""}, WaitForPending(1));
+    // The second one wrote nothing of its own: no log, no settings, no cache.
+    EXPECT_FALSE(fs::exists(m_root / "data2"));
+    EXPECT_FALSE(fs::exists(m_root / "cache2"));
+
+    // A text longer than the limit is not sent, and the second says so with 1.
+    EXPECT_EQ(1, RunClient({std::string(CSingleInstance::MAX_MESSAGE_BYTES + 1, 'x')}, SecondEnvironment()).nStatus);
+    EXPECT_TRUE(CSingleInstance::TakePending().empty());
+}
+
+TEST_F(SingleInstanceTest, AHolderThatDoesNotListenMakesTheSecondEndWithOneWithinTheWait)
+{
+    CSingleInstance instance("ketrapoker");
+    std::string strError;
+    ASSERT_EQ(CSingleInstance::EResult::PRIMARY, instance.Acquire("", strError)) << strError;
+    SExit second = RunClient({"ketrapoker://lobby"}, SecondEnvironment());
+    EXPECT_EQ(1, second.nStatus);
+    EXPECT_GE(second.elapsed, std::chrono::milliseconds(CSingleInstance::FORWARD_TIMEOUT_MS));
+    EXPECT_LT(second.elapsed, 10s);
+    EXPECT_FALSE(fs::exists(m_root / "data2"));
+}
+
+// The whole client as the first: the link a second start hands over reaches the application on its main thread as a
+// link opened from outside (the start-up parameters become the link), while the first keeps running.
+TEST_F(SingleInstanceTest, TheRunningClientOpensTheLinkOfASecondStart)
+{
+    setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
+    setenv("STANDIN_BACKEND", "headless", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    standin::headless::SetArguments({"ketrapoker"});
+    standin::headless::SetMainBundleFolder(fs::path(KTV_CLIENT_EXECUTABLE).parent_path());
+    CTalvekApp::SetGameModuleFactory(CTalvekApp::STARTUP_MODULE,
+                                     [] { return std::make_shared<ktvtest::CTestGameModule>(); });
+    CSingleInstance instance(CTalvekApp::APP_FOLDER_NAME);
+    std::string strError;
+    ASSERT_EQ(CSingleInstance::EResult::PRIMARY, instance.Acquire("", strError)) << strError;
+    ASSERT_TRUE(instance.Listen(strError)) << strError;
+
+    const std::string link = "ketrapoker://cashier?amount=5";
+    SExit second;
+    std::string strSeen;
+    int nResult = -1;
+    {
+        CTalvekApp app;
+        std::thread driver([&] {
+            std::this_thread::sleep_for(1s);
+            second = RunClient({link}, SecondEnvironment());
+            const auto end = std::chrono::steady_clock::now() + 10s;
+            while (std::chrono::steady_clock::now() < end) {
+                TKtvString<char> text;
+                app.GetAppStartupParameters(text);
+                strSeen = text.c_str();
+                if (strSeen == link)
+                    break;
+                std::this_thread::sleep_for(10ms);
+            }
+            CTerminationSignals::Request();
+        });
+        nResult = app.Run();
+        driver.join();
+    }
+    CClientLog::GetInstance().Destroy();
+    EXPECT_EQ(0, second.nStatus);
+    EXPECT_EQ(link, strSeen);
+    EXPECT_EQ(0, nResult);
+}
+
+} // namespace
