@@ -161,85 +161,87 @@ void CDisplayObject::SetPropertyValue(const TKtvString<char>& name, const CKtvVa
         Invalidate(true);
     };
 
+    // Compared as a view: lengths first, so most names are told apart without comparing characters.
+    const std::string_view key(name);
     CLayoutParams& params = *m_upLayoutParams;
-    if (name == "x")
+    if (key == "x")
         SetPosX(value.AsInt());
-    else if (name == "y")
+    else if (key == "y")
         SetPosY(value.AsInt());
-    else if (name == "z")
+    else if (key == "z")
         SetPosZ(value.AsInt());
-    else if (name == "x3d")
+    else if (key == "x3d")
         setSubPixel(m_ptPos3D.x, value.AsFloat());
-    else if (name == "y3d")
+    else if (key == "y3d")
         setSubPixel(m_ptPos3D.y, value.AsFloat());
-    else if (name == "z3d")
+    else if (key == "z3d")
         setSubPixel(m_ptPos3D.z, value.AsFloat());
-    else if (name == "zorder")
+    else if (key == "zorder")
         SetLocalZOrder(value.AsInt());
-    else if (name == "pivotx")
+    else if (key == "pivotx")
         SetPivotX(value.AsInt());
-    else if (name == "pivoty")
+    else if (key == "pivoty")
         SetPivotY(value.AsInt());
-    else if (name == "width")
+    else if (key == "width")
         SetWidth(value.AsInt());
-    else if (name == "height")
+    else if (key == "height")
         SetHeight(value.AsInt());
-    else if (name == "alpha")
+    else if (key == "alpha")
         SetAlpha(value.AsFloat());
-    else if (name == "rot" || name == "rotation")
+    else if (key == "rot" || key == "rotation")
         SetRotation(value.AsFloat());
-    else if (name == "rotx" || name == "rotationx")
+    else if (key == "rotx" || key == "rotationx")
         SetRotationX(value.AsFloat());
-    else if (name == "roty" || name == "rotationy")
+    else if (key == "roty" || key == "rotationy")
         SetRotationY(value.AsFloat());
-    else if (name == "scalex")
+    else if (key == "scalex")
         SetScaleX(value.AsFloat());
-    else if (name == "scale")
+    else if (key == "scale")
         SetScale(value.AsFloat());
-    else if (name == "scaley")
+    else if (key == "scaley")
         SetScaleY(value.AsFloat());
-    else if (name == "scalez")
+    else if (key == "scalez")
         SetScaleZ(value.AsFloat());
-    else if (name == "skewx")
+    else if (key == "skewx")
         SetSkewX(value.AsInt());
-    else if (name == "skew")
+    else if (key == "skew")
         SetSkew(TPoint<int>(value.AsInt(), value.AsInt()));
-    else if (name == "skewy")
+    else if (key == "skewy")
         SetSkewY(value.AsInt());
-    else if (name == "visible")
+    else if (key == "visible")
         SetVisible(value.AsBool());
-    else if (name == "touchable")
+    else if (key == "touchable")
         SetTouchable(value.AsBool());
-    else if (name == "enableDepthTest") {
+    else if (key == "enableDepthTest") {
         SetDepthTestEnabled(value.AsBool());
         Invalidate(true);
-    } else if (name == "color")
+    } else if (key == "color")
         SetColor(SColor(value.AsUInt()));
-    else if (name == "colorRed")
+    else if (key == "colorRed")
         setColorByte(16, value.AsUInt());
-    else if (name == "colorGreen")
+    else if (key == "colorGreen")
         setColorByte(8, value.AsUInt());
-    else if (name == "colorBlue")
+    else if (key == "colorBlue")
         setColorByte(0, value.AsUInt());
-    else if (name == "layoutWidth")
+    else if (key == "layoutWidth")
         setLayoutFraction(params.m_nWidth, params.m_fWidthFraction, value.AsFloat());
-    else if (name == "layoutHeight")
+    else if (key == "layoutHeight")
         setLayoutFraction(params.m_nHeight, params.m_fHeightFraction, value.AsFloat());
-    else if (name == "layout_marginTop")
+    else if (key == "layout_marginTop")
         setMarginFraction(params.m_nMarginModeTop, params.m_fMarginValueTop, value.AsFloat());
-    else if (name == "layout_marginLeft")
+    else if (key == "layout_marginLeft")
         setMarginFraction(params.m_nMarginModeLeft, params.m_fMarginValueLeft, value.AsFloat());
-    else if (name == "layout_marginBottom")
+    else if (key == "layout_marginBottom")
         setMarginFraction(params.m_nMarginModeBottom, params.m_fMarginValueBottom, value.AsFloat());
-    else if (name == "layout_marginRight")
+    else if (key == "layout_marginRight")
         setMarginFraction(params.m_nMarginModeRight, params.m_fMarginValueRight, value.AsFloat());
-    else if (name == "clipAreaX")
+    else if (key == "clipAreaX")
         setClipArea(m_rcClipArea.left, value.AsFloat());
-    else if (name == "clipAreaY")
+    else if (key == "clipAreaY")
         setClipArea(m_rcClipArea.top, value.AsFloat());
-    else if (name == "clipAreaRight")
+    else if (key == "clipAreaRight")
         setClipArea(m_rcClipArea.right, value.AsFloat());
-    else if (name == "clipAreaBottom")
+    else if (key == "clipAreaBottom")
         setClipArea(m_rcClipArea.bottom, value.AsFloat());
 }
 

@@ -1,6 +1,9 @@
 #include "framework/displayobj/animations/CTweenAnimation.h"
 
+#include <algorithm>
 #include <new>
+
+#include "framework/displayobj/animations/TweenValues.h"
 
 namespace libzarn {
 
@@ -60,8 +63,10 @@ bool CTweenAnimation::AddTweenPropertyKey(const TKtvString<char>& name, int time
     const Transition& transition = keyType == TWEEN_KEY_PROPERTY_VALUE ? ChooseTransition(transitionName)
                                                                        : m_fnLastTransition;
     std::unique_ptr<CTweenAnimationKeyRecordset>& set = m_mapRecordSets[name];
-    if (!set)
+    if (!set) {
         set = std::make_unique<CTweenAnimationKeyRecordset>(this, name);
+        m_bSetsStale = true;
+    }
     GrowLength(time);
     CKtvVariant copy;
     copy.CopyFrom(value);
@@ -71,6 +76,8 @@ bool CTweenAnimation::AddTweenPropertyKey(const TKtvString<char>& name, int time
 void CTweenAnimation::RemoveAllRecordSets()
 {
     m_mapRecordSets.clear();
+    m_vecNamedSets.clear();
+    m_bSetsStale = true;
 }
 
 bool CTweenAnimation::HasRecordSets() const
@@ -83,25 +90,82 @@ std::shared_ptr<IDisplayObject> CTweenAnimation::GetFirstChild() const
     return m_uChildrenCount > 0 ? m_vecChildren[0] : nullptr;
 }
 
+void CTweenAnimation::RefreshNamedSets()
+{
+    if (!m_bSetsStale)
+        return;
+    m_vecNamedSets.clear();
+    m_compactKeys.Clear();
+    for (auto& [name, set] : m_mapRecordSets) {
+        SNamedSet named;
+        named.m_pSet = set.get();
+        const std::vector<CTweenAnimationKey>& keys = set->GetKeys();
+        named.m_bCompact = !set->IsSpecialKeyRecordset() &&
+                           std::all_of(keys.begin(), keys.end(), [](const CTweenAnimationKey& key) {
+                               return !key.m_bSpecial && tweenvalues::IsPlainValue(key.m_varValue);
+                           });
+        if (named.m_bCompact) {
+            named.m_run.m_uFirst = m_compactKeys.GetKeysCount();
+            named.m_run.m_uCount = static_cast<uint32_t>(keys.size());
+            for (const CTweenAnimationKey& key : keys) {
+                CTweenCompactKeys::SKey compact;
+                compact.m_nTime = key.m_nTime;
+                compact.m_bContinuous = key.m_bContinuous;
+                compact.m_dNumber = tweenvalues::AsNumber(key.m_varValue);
+                m_compactKeys.AddKey(compact, key.m_fnTransition);
+            }
+        }
+        m_vecNamedSets.push_back(named);
+    }
+    m_bSetsStale = false;
+}
+
+void CTweenAnimation::EvaluateThroughRecordSet(CTweenAnimationKeyRecordset& set, IDisplayObject& child,
+                                               int previousFrame)
+{
+    if (set.IsSpecialKeyRecordset() && m_bEvalSpecialKeyOnPlayOnly && !m_bPlaying) {
+        if (!m_bReversePlayMode && previousFrame <= m_nCurrentFrame)
+            set.SetCurrentSpecialKey(previousFrame, m_nCurrentFrame);
+        return;
+    }
+    CKtvVariant value;
+    child.GetPropertyValue(set.GetPropertyName(), value);
+    if (set.Evaluate(m_nCurrentFrame, previousFrame, m_bReversePlayMode, value) && IsWritable(value))
+        child.SetPropertyValue(set.GetPropertyName(), value);
+}
+
+void CTweenAnimation::EvaluateCompact(SNamedSet& named, IDisplayObject& child)
+{
+    using Result = CTweenCompactKeys::eResult;
+    const TKtvString<char>& name = named.m_pSet->GetPropertyName();
+    // Read first, as the record set's evaluation reads: the value's kind is the kind of the result.
+    CKtvVariant value;
+    child.GetPropertyValue(name, value);
+    const CTweenCompactKeys::SResult result =
+        m_compactKeys.Evaluate(named.m_run, m_nCurrentFrame, m_bReversePlayMode);
+    if (result.m_eKind == Result::HOLD) {
+        const size_t index = static_cast<size_t>(result.m_pKey - (m_compactKeys.GetKeys().data() + named.m_run.m_uFirst));
+        child.SetPropertyValue(name, named.m_pSet->GetKeys()[index].m_varValue);
+    } else if (result.m_eKind == Result::INTERPOLATED && tweenvalues::IsStorable(result.m_dValue)) {
+        child.SetPropertyValue(name, tweenvalues::ResultOfKind(result.m_dValue, value.GetType()));
+    }
+}
+
 void CTweenAnimation::EvaluateCurrentFrame(int previousFrame)
 {
     {
         SEvaluating evaluating(*this);
+        RefreshNamedSets();
         // Each child is held while its keys run, so that a key's side effects cannot pull it away mid-write.
         for (size_t i = 0; i < m_uChildrenCount && i < m_vecChildren.size(); ++i) {
             const std::shared_ptr<IDisplayObject> child = m_vecChildren[i];
             if (!child)
                 continue;
-            for (auto& [name, set] : m_mapRecordSets) {
-                if (set->IsSpecialKeyRecordset() && m_bEvalSpecialKeyOnPlayOnly && !m_bPlaying) {
-                    if (!m_bReversePlayMode && previousFrame <= m_nCurrentFrame)
-                        set->SetCurrentSpecialKey(previousFrame, m_nCurrentFrame);
-                    continue;
-                }
-                CKtvVariant value;
-                child->GetPropertyValue(name, value);
-                if (set->Evaluate(m_nCurrentFrame, previousFrame, m_bReversePlayMode, value) && IsWritable(value))
-                    child->SetPropertyValue(name, value);
+            for (SNamedSet& named : m_vecNamedSets) {
+                if (named.m_bCompact && !m_bReferencePath)
+                    EvaluateCompact(named, *child);
+                else
+                    EvaluateThroughRecordSet(*named.m_pSet, *child, previousFrame);
             }
         }
     }

@@ -4,9 +4,11 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "framework/displayobj/animations/CTweenAnimationBase.h"
 #include "framework/displayobj/animations/CTweenAnimationKeyRecordset.h"
+#include "framework/displayobj/animations/CTweenCompactKeys.h"
 
 namespace libzarn {
 
@@ -31,6 +33,10 @@ public:
         return m_mapRecordSets;
     }
     bool GetEvalSpecialKeyOnPlayOnly() const { return m_bEvalSpecialKeyOnPlayOnly; }
+    // Called by the record sets when their keys change: the compact copy is made again before the next frame.
+    void MarkKeysChanged() { m_bSetsStale = true; }
+    // Every frame through the record sets alone, as the compact keys are checked against.
+    void UseReferencePath(bool reference) { m_bReferencePath = reference; }
 
 protected:
     CTweenAnimation() = default;
@@ -43,8 +49,27 @@ protected:
     void ReadKeysBeforeTweens(const CKtvVariant& definition) override;
 
 private:
+    // A record set in name order and, when it holds plain numbers or bools only (no special keys), its run of
+    // compact keys.
+    struct SNamedSet {
+        CTweenAnimationKeyRecordset* m_pSet = nullptr;
+        bool m_bCompact = false;
+        CTweenCompactKeys::SRun m_run;
+    };
+
+    void RefreshNamedSets();
+    // The reference step of one record set for one child: special keys fired or counted, values read,
+    // evaluated and written by name.
+    void EvaluateThroughRecordSet(CTweenAnimationKeyRecordset& set, IDisplayObject& child, int previousFrame);
+    // The same step for a set of plain keys, from the compact keys.
+    void EvaluateCompact(SNamedSet& named, IDisplayObject& child);
+
     bool m_bEvalSpecialKeyOnPlayOnly = false;
     std::map<TKtvString<char>, std::unique_ptr<CTweenAnimationKeyRecordset>> m_mapRecordSets;
+    std::vector<SNamedSet> m_vecNamedSets;
+    CTweenCompactKeys m_compactKeys;
+    bool m_bSetsStale = true;
+    bool m_bReferencePath = false;
 };
 
 } // namespace libzarn

@@ -34,6 +34,8 @@ bool CTweenAnimationKeyRecordset::InsertPropertyValue(const CTweenAnimationKey& 
     const auto at = std::upper_bound(m_vecKeys.begin(), m_vecKeys.end(), key.m_nTime,
                                      [](int time, const CTweenAnimationKey& k) { return time < k.m_nTime; });
     m_vecKeys.insert(at, key);
+    if (m_pOwner)
+        m_pOwner->MarkKeysChanged();
     return true;
 }
 

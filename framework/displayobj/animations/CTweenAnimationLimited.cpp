@@ -1,9 +1,12 @@
 #include "framework/displayobj/animations/CTweenAnimationLimited.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 #include "framework/displayobj/IAnimation.h"
+#include "framework/displayobj/animations/TweenValues.h"
 
 namespace libzarn {
 
@@ -185,9 +188,32 @@ void CTweenAnimationLimited::RefreshWrittenSets()
     if (!m_bWrittenSetsStale)
         return;
     m_vecWrittenSets.clear();
+    m_compactKeys.Clear();
     for (auto& [channel, set] : m_mapRecordSets) {
-        if (channel >= 0)
-            m_vecWrittenSets.emplace_back(channel, set.get());
+        if (channel < 0)
+            continue;
+        SWrittenSet written;
+        written.m_nChannel = channel;
+        written.m_pSet = set.get();
+        const std::vector<CTweenAnimationLimitedKey>& keys = set->GetKeys();
+        written.m_bCompact = std::all_of(keys.begin(), keys.end(), [](const CTweenAnimationLimitedKey& key) {
+            return tweenvalues::IsPlainValue(key.m_varValue);
+        });
+        if (written.m_bCompact) {
+            written.m_run.m_uFirst = m_compactKeys.GetKeysCount();
+            written.m_run.m_uCount = static_cast<uint32_t>(keys.size());
+            for (const CTweenAnimationLimitedKey& key : keys) {
+                CTweenCompactKeys::SKey compact;
+                compact.m_nTime = key.m_nTime;
+                compact.m_bContinuous = key.m_bContinuous;
+                compact.m_bHoldBool = key.m_varValue.AsBool();
+                compact.m_nHoldInt = key.m_varValue.AsInt();
+                compact.m_fHoldFloat = key.m_varValue.AsFloat();
+                compact.m_dNumber = tweenvalues::AsNumber(key.m_varValue);
+                m_compactKeys.AddKey(compact, key.m_fnTransition);
+            }
+        }
+        m_vecWrittenSets.push_back(written);
     }
     m_bWrittenSetsStale = false;
 }
@@ -197,20 +223,81 @@ bool CTweenAnimationLimited::HasRecordSets() const
     return !m_mapRecordSets.empty();
 }
 
+bool CTweenAnimationLimited::UsesCompactKeys() const
+{
+    // A derived class may read or write its channels its own way: it keeps the variant access.
+    return !m_bReferencePath && typeid(*this) == typeid(CTweenAnimationLimited);
+}
+
+void CTweenAnimationLimited::EvaluateThroughRecordSet(const SWrittenSet& written, IDisplayObject* child,
+                                                      int previousFrame, CKtvVariant& value)
+{
+    if (GetChildObjPropertyValue(written.m_nChannel, child, value) &&
+        written.m_pSet->Evaluate(m_nCurrentFrame, previousFrame, m_bReversePlayMode, value))
+        SetChildObjPropertyValue(written.m_nChannel, child, value);
+}
+
+void CTweenAnimationLimited::EvaluateCompact(SWrittenSet& written, IDisplayObject* child)
+{
+    using Result = CTweenCompactKeys::eResult;
+    const CTweenCompactKeys::SResult result =
+        m_compactKeys.Evaluate(written.m_run, m_nCurrentFrame, m_bReversePlayMode);
+    if (result.m_eKind == Result::NONE)
+        return;
+    // The values the variant path would hand the setter: a held key converted to the channel's kind, or the
+    // interpolated number stored in that kind (dropped when no setter could take it).
+    const bool held = result.m_eKind == Result::HOLD;
+    if (!held && !tweenvalues::IsStorable(result.m_dValue))
+        return;
+    const auto asInt = [&] {
+        return held ? result.m_pKey->m_nHoldInt : static_cast<int>(tweenvalues::RoundHalfUp(result.m_dValue));
+    };
+    const auto asFloat = [&] { return held ? result.m_pKey->m_fHoldFloat : static_cast<float>(result.m_dValue); };
+    switch (written.m_nChannel) {
+    case CHANNEL_X: child->SetPosX(asInt()); break;
+    case CHANNEL_Y: child->SetPosY(asInt()); break;
+    case CHANNEL_Z: child->SetPosZ(asInt()); break;
+    case CHANNEL_WIDTH: child->SetWidth(asInt()); break;
+    case CHANNEL_HEIGHT: child->SetHeight(asInt()); break;
+    case CHANNEL_PIVOT_X: child->SetPivotX(asInt()); break;
+    case CHANNEL_PIVOT_Y: child->SetPivotY(asInt()); break;
+    case CHANNEL_SCALE_X: child->SetScaleX(asFloat()); break;
+    case CHANNEL_SCALE_Y: child->SetScaleY(asFloat()); break;
+    case CHANNEL_SKEW_X: child->SetSkewX(asInt()); break;
+    case CHANNEL_SKEW_Y: child->SetSkewY(asInt()); break;
+    case CHANNEL_ROTATION: child->SetRotation(asFloat()); break;
+    case CHANNEL_ROTATION_X: child->SetRotationX(asFloat()); break;
+    case CHANNEL_ROTATION_Y: child->SetRotationY(asFloat()); break;
+    case CHANNEL_ALPHA: child->SetAlpha(asFloat()); break;
+    case CHANNEL_VISIBLE:
+        child->SetVisible(held ? result.m_pKey->m_bHoldBool : tweenvalues::RoundedBool(result.m_dValue));
+        break;
+    case CHANNEL_ZORDER: child->SetLocalZOrder(asInt()); break;
+    case CHANNEL_FRAME:
+        if (IAnimation* animation = AnimationOf(child))
+            animation->ShowFrame(asInt());
+        break;
+    default:
+        break;
+    }
+}
+
 void CTweenAnimationLimited::EvaluateCurrentFrame(int previousFrame)
 {
     {
         SEvaluating evaluating(*this);
         RefreshWrittenSets();
+        const bool compact = UsesCompactKeys();
         CKtvVariant value;
         for (size_t i = 0; i < m_uChildrenCount && i < m_vecChildren.size(); ++i) {
             const std::shared_ptr<IDisplayObject> child = m_vecChildren[i];
             if (!child)
                 continue;
-            for (const auto& [channel, set] : m_vecWrittenSets) {
-                if (GetChildObjPropertyValue(channel, child.get(), value) &&
-                    set->Evaluate(m_nCurrentFrame, previousFrame, m_bReversePlayMode, value))
-                    SetChildObjPropertyValue(channel, child.get(), value);
+            for (SWrittenSet& written : m_vecWrittenSets) {
+                if (compact && written.m_bCompact)
+                    EvaluateCompact(written, child.get());
+                else
+                    EvaluateThroughRecordSet(written, child.get(), previousFrame, value);
             }
         }
     }

@@ -9,6 +9,7 @@
 
 #include "framework/displayobj/animations/CTweenAnimationBase.h"
 #include "framework/displayobj/animations/CTweenAnimationLimitedKeyRecordset.h"
+#include "framework/displayobj/animations/CTweenCompactKeys.h"
 
 namespace libzarn {
 
@@ -57,6 +58,10 @@ public:
     {
         return m_mapRecordSets;
     }
+    // Called by the record sets when their keys change: the compact copy is made again before the next frame.
+    void MarkKeysChanged() { m_bWrittenSetsStale = true; }
+    // Every frame through the record sets and the variant channel access, as the compact keys are checked against.
+    void UseReferencePath(bool reference) { m_bReferencePath = reference; }
 
 protected:
     CTweenAnimationLimited();
@@ -67,12 +72,29 @@ protected:
     bool HasRecordSets() const override;
 
 private:
+    // A written channel: its record set and, when every key is a plain number or bool, its run of compact keys.
+    struct SWrittenSet {
+        int m_nChannel = CHANNEL_NONE;
+        CTweenAnimationLimitedKeyRecordset* m_pSet = nullptr;
+        bool m_bCompact = false;
+        CTweenCompactKeys::SRun m_run;
+    };
+
     void RefreshWrittenSets();
+    // The reference step of one channel of one child: read, evaluate the record set, write.
+    void EvaluateThroughRecordSet(const SWrittenSet& written, IDisplayObject* child, int previousFrame,
+                                  CKtvVariant& value);
+    // The same step from the compact keys, writing through the child's typed setter.
+    void EvaluateCompact(SWrittenSet& written, IDisplayObject* child);
+    // Whether the compact keys may stand in for the variant channel access: not in a class that may change it.
+    bool UsesCompactKeys() const;
 
     std::map<int, std::unique_ptr<CTweenAnimationLimitedKeyRecordset>> m_mapRecordSets;
-    // The record sets of channels 0 to 17 in channel order, walked every frame; rebuilt when the map changes.
-    std::vector<std::pair<int, CTweenAnimationLimitedKeyRecordset*>> m_vecWrittenSets;
+    // The record sets of channels 0 to 17 in channel order, walked every frame; rebuilt when the keys change.
+    std::vector<SWrittenSet> m_vecWrittenSets;
+    CTweenCompactKeys m_compactKeys;
     bool m_bWrittenSetsStale = true;
+    bool m_bReferencePath = false;
 };
 
 } // namespace libzarn

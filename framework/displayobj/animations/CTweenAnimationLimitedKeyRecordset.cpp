@@ -18,6 +18,8 @@ bool CTweenAnimationLimitedKeyRecordset::InsertPropertyValue(const CTweenAnimati
                                      [](int time, const CTweenAnimationLimitedKey& k) { return time < k.m_nTime; });
     m_vecNumbers.insert(m_vecNumbers.begin() + (at - m_vecKeys.begin()), tweenvalues::AsNumber(key.m_varValue));
     m_vecKeys.insert(at, key);
+    if (m_pOwner)
+        m_pOwner->MarkKeysChanged();
     return true;
 }
 
