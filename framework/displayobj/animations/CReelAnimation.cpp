@@ -215,6 +215,7 @@ bool CReelAnimation::SetReelStrip(const std::vector<int>& strip, int)
     std::lock_guard<std::recursive_mutex> lock(m_mtxObject);
     m_vecReelStrip = strip;
     m_vecSavedReelStrip = strip;
+    DropStripObjects();
     return true;
 }
 
@@ -259,6 +260,7 @@ bool CReelAnimation::ReplaceReelSymbol(int index, int symbolId)
         if (index < 0 || static_cast<size_t>(index) >= m_vecReelStrip.size())
             return false;
         m_vecReelStrip[static_cast<size_t>(index)] = symbolId;
+        DropStripObjects();
     }
     MarkSymbolsForUpdate();
     Invalidate(true);
@@ -278,6 +280,7 @@ bool CReelAnimation::RestoreOriginalReelStrip(int index)
         std::lock_guard<std::recursive_mutex> lock(m_mtxObject);
         if (static_cast<size_t>(index) < m_vecSavedReelStrip.size()) {
             m_vecReelStrip = m_vecSavedReelStrip;
+            DropStripObjects();
             result = ShowByReelSymbolIndex(index);
         }
     }
@@ -311,6 +314,7 @@ void CReelAnimation::SetReelSymbolObject(int symbolId, const std::shared_ptr<IDi
         return;
     std::lock_guard<std::recursive_mutex> lock(m_mtxObject);
     m_mapSymbolObjects[symbolId] = object;
+    DropStripObjects();
     auto list = std::make_shared<std::vector<std::shared_ptr<IDisplayObject>>>();
     for (const auto& [id, symbol] : m_mapSymbolObjects) {
         if (symbol)
@@ -352,6 +356,24 @@ std::shared_ptr<IDisplayObject> CReelAnimation::FindSymbolObject(int symbolId) c
 {
     const auto it = m_mapSymbolObjects.find(symbolId);
     return it == m_mapSymbolObjects.end() ? nullptr : it->second;
+}
+
+void CReelAnimation::DropStripObjects()
+{
+    // Released at once: a replaced symbol object is not kept alive by the copy.
+    m_vecStripObjects.clear();
+    m_bStripObjectsStale = true;
+}
+
+const std::shared_ptr<IDisplayObject>& CReelAnimation::StripObject(size_t index)
+{
+    if (m_bStripObjectsStale) {
+        m_vecStripObjects.resize(m_vecReelStrip.size());
+        for (size_t i = 0; i < m_vecReelStrip.size(); ++i)
+            m_vecStripObjects[i] = FindSymbolObject(m_vecReelStrip[i]);
+        m_bStripObjectsStale = false;
+    }
+    return m_vecStripObjects[index];
 }
 
 int CReelAnimation::FallbackSymbolHeight() const
@@ -402,8 +424,7 @@ void CReelAnimation::UpdateSymbolsForRender()
     m_uRenderItemsInUse = 0;
     int visible = m_sizeSymbolFrame.height;
     if (visible <= 0) {
-        const std::shared_ptr<IDisplayObject> first =
-            FindSymbolObject(m_vecReelStrip[static_cast<size_t>(m_nFirstVisibleStripIndex)]);
+        const std::shared_ptr<IDisplayObject>& first = StripObject(static_cast<size_t>(m_nFirstVisibleStripIndex));
         visible = first ? first->GetHeight() : 0;
     }
     PrepareSymbolForRender(m_nFirstVisibleStripIndex, TPoint<int>(0, 0),
@@ -424,7 +445,7 @@ bool CReelAnimation::PrepareSymbolForRender(int index, TPoint<int> pos, int visi
     for (long long walked = 0; walked < walkCap; ++walked) {
         if (index < 0 || index >= n)
             return false;
-        const std::shared_ptr<IDisplayObject> object = FindSymbolObject(m_vecReelStrip[static_cast<size_t>(index)]);
+        const std::shared_ptr<IDisplayObject>& object = StripObject(static_cast<size_t>(index));
         const long long height = object ? object->GetHeight() : 0;
         if (object && object->GetWidth() > 0 && height > 0 && p > 0) {
             const long long centre = (p >> 1) - ((height - p) >> 1) + y;
@@ -439,7 +460,8 @@ bool CReelAnimation::PrepareSymbolForRender(int index, TPoint<int> pos, int visi
             item.y = TruncateFloatToInt(centreY + offset.y);
             item.scaleX = m_fSymbolBaseScale * scale.x;
             item.scaleY = m_fSymbolBaseScale * scale.y;
-            item.object = object;
+            if (item.object != object)
+                item.object = object;
         }
         // A symbol hidden entirely above the top takes no room; the next one comes in at its full height.
         y += std::max(p, 0LL);

@@ -111,6 +111,10 @@ private:
     // smallest symbol id (0 when none).
     int FallbackSymbolHeight() const;
     std::shared_ptr<IDisplayObject> FindSymbolObject(int symbolId) const;
+    // The symbol object at a place of the strip (empty where its id has none), from the copy kept beside the
+    // strip; made again after the strip or a symbol object changed. Under the mutex, index within the strip.
+    const std::shared_ptr<IDisplayObject>& StripObject(size_t index);
+    void DropStripObjects();
     void ComputeScrollPosition();
     void ApplyRenderPriority();
     void MarkSymbolsForUpdate();
@@ -131,6 +135,8 @@ private:
     std::vector<int> m_vecSavedReelStrip;
     std::vector<int> m_vecRenderPriority;
     std::map<int, std::shared_ptr<IDisplayObject>> m_mapSymbolObjects;
+    std::vector<std::shared_ptr<IDisplayObject>> m_vecStripObjects;
+    bool m_bStripObjectsStale = true;
     float m_fSymbolBaseScale = 1.0f;
     PosOffsetFunc m_fnPosOffset;
     ScaleMultiplierFunc m_fnScaleMultiplier;

@@ -193,6 +193,42 @@ TEST(ReelAnimation, ReplacesAndRestoresTheStrip)
     EXPECT_EQ(s.reel->GetCurrentFrame(), 10);
 }
 
+// The objects a layout draws follow every change of the strip and of the symbol objects made after a layout.
+TEST(ReelAnimation, LaysOutTheCurrentObjectOfEachPlace)
+{
+    SReel s;
+    const auto objectsAt = [&s](int frame) {
+        s.LayoutAt(frame);
+        std::vector<IDisplayObject*> objects;
+        for (const auto& item : s.reel->GetRenderItems())
+            objects.push_back(item.object.get());
+        return objects;
+    };
+    using Objects = std::vector<IDisplayObject*>;
+    const auto symbol = [&s](int id) -> IDisplayObject* { return s.symbols[static_cast<size_t>(id)].get(); };
+    EXPECT_EQ(objectsAt(0), (Objects{symbol(0), symbol(1), symbol(2)}));
+
+    auto other = CProbeDisplayObject::Make();
+    other->SetSize(100, 100);
+    std::weak_ptr<CProbeDisplayObject> replaced = s.symbols[1];
+    s.reel->SetReelSymbolObject(1, other);
+    s.symbols[1].reset();
+    EXPECT_EQ(objectsAt(5), (Objects{symbol(19), symbol(0), other.get()}));
+    EXPECT_TRUE(replaced.expired()) << "a replaced symbol object is not kept";
+
+    EXPECT_TRUE(s.reel->ReplaceReelSymbol(0, 2));
+    EXPECT_EQ(objectsAt(0), (Objects{symbol(2), other.get(), symbol(2)}));
+    EXPECT_TRUE(s.reel->RestoreOriginalReelStrip(2));
+    EXPECT_EQ(objectsAt(0), (Objects{symbol(0), other.get(), symbol(2)}));
+    EXPECT_TRUE(s.reel->SetReelStrip({4, 5}, 0));
+    s.LayoutAt(5);
+    ASSERT_FALSE(s.reel->GetRenderItems().empty());
+    for (const auto& item : s.reel->GetRenderItems()) {
+        EXPECT_TRUE(item.symbolId == 4 || item.symbolId == 5) << item.symbolId;
+        EXPECT_EQ(item.object.get(), symbol(item.symbolId));
+    }
+}
+
 TEST(ReelAnimation, DrawsPrioritySymbolsLast)
 {
     SReel s(20);
