@@ -666,9 +666,10 @@ void CReelAnimation::Render(CRenderSupport* support, float parentAlpha)
 {
     if (!support || parentAlpha == 0.0f)
         return;
+    // One hold of the mutex for the layout and the drawing (the layout takes it again, recursively).
+    std::lock_guard<std::recursive_mutex> lock(m_mtxObject);
     UpdateSymbolsForRender();
     const float alpha = parentAlpha * m_fAlpha;
-    std::lock_guard<std::recursive_mutex> lock(m_mtxObject);
     const int clip = SetupClipRectForRenderPass(support, false);
     if (clip == -1)
         return;
