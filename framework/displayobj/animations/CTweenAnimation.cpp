@@ -144,8 +144,9 @@ void CTweenAnimation::EvaluateCompact(SNamedSet& named, IDisplayObject& child)
     const CTweenCompactKeys::SResult result =
         m_compactKeys.Evaluate(named.m_run, m_nCurrentFrame, m_bReversePlayMode);
     if (result.m_eKind == Result::HOLD) {
-        const size_t index = static_cast<size_t>(result.m_pKey - (m_compactKeys.GetKeys().data() + named.m_run.m_uFirst));
-        child.SetPropertyValue(name, named.m_pSet->GetKeys()[index].m_varValue);
+        // The compact run lines up with the record set's keys: the held key's own value goes to the setter.
+        const CTweenCompactKeys::SKey* first = m_compactKeys.GetKeys().data() + named.m_run.m_uFirst;
+        child.SetPropertyValue(name, named.m_pSet->GetKeys()[static_cast<size_t>(result.m_pKey - first)].m_varValue);
     } else if (result.m_eKind == Result::INTERPOLATED && tweenvalues::IsStorable(result.m_dValue)) {
         child.SetPropertyValue(name, tweenvalues::ResultOfKind(result.m_dValue, value.GetType()));
     }
