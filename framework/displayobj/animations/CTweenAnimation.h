@@ -49,8 +49,8 @@ protected:
     void ReadKeysBeforeTweens(const CKtvVariant& definition) override;
 
 private:
-    // A record set in name order and, when it holds plain numbers or bools only (no special keys), its run of
-    // compact keys.
+    // A record set in name order and, when it holds plain numbers or bools only (no message or start keys), its
+    // run of compact keys.
     struct SNamedSet {
         CTweenAnimationKeyRecordset* m_pSet = nullptr;
         bool m_bCompact = false;
@@ -58,8 +58,8 @@ private:
     };
 
     void RefreshNamedSets();
-    // The reference step of one record set for one child: special keys fired or counted, values read,
-    // evaluated and written by name.
+    // The reference step of one record set for one child: message and start keys fired or counted, values
+    // read, evaluated and written by name.
     void EvaluateThroughRecordSet(CTweenAnimationKeyRecordset& set, IDisplayObject& child, int previousFrame);
     // The same step for a set of plain keys, from the compact keys.
     void EvaluateCompact(SNamedSet& named, IDisplayObject& child);
