@@ -17,6 +17,7 @@
 #include <standin/ui/Window.h>
 
 #include "PairedRatio.h"
+#include "support/CBenchHeadlessDrivers.h"
 #include "framework/animation/CTweenTransitions.h"
 #include "framework/displayobj/CQuad.h"
 #include "framework/displayobj/animations/CReelAnimation.h"
@@ -169,45 +170,11 @@ constexpr int kSymbols = 20;
 constexpr int kSymbolSide = 64;
 constexpr int kRows = 4;
 
-class CBenchWindow : public IWindow, public CEventDispatcher, public INativeWindowHandle {
-public:
-    CBenchWindow()
-    {
-        m_spNative = standin::ui::Window::Create(
-            standin::Rect{{0, 0}, {double(m_size.width), double(m_size.height)}}, standin::ui::StyleMask::Titled,
-            standin::ui::Backing::Buffered, false);
-    }
-    void AddEventListener(const std::shared_ptr<CEventListener>& l) override { CEventDispatcher::AddEventListener(l); }
-    void RemoveEventListener(const std::shared_ptr<CEventListener>& l) override
-    {
-        CEventDispatcher::RemoveEventListener(l);
-    }
-    void RemoveEventListeners(const TKtvString<char>& t) override { CEventDispatcher::RemoveEventListeners(t); }
-    void DispatchEvent(IEvent* e) override { CEventDispatcher::DispatchEvent(e); }
-    void DispatchEventWith(const TKtvString<char>& t, bool b, void* d) override
-    {
-        CEventDispatcher::DispatchEventWith(t, b, d);
-    }
-    bool HasEventListener(const TKtvString<char>& t) override { return CEventDispatcher::HasEventListener(t); }
-    const TSize<int>& GetSize() const override { return m_size; }
-    void* GetNativeWindowHandle() const override { return m_spNative.get(); }
-
-private:
-    TSize<int> m_size{kReels * kSymbolSide, kRows * kSymbolSide};
-    std::shared_ptr<standin::ui::Window> m_spNative;
-};
-
 struct SReelScene {
     SReelScene()
     {
-        RegisterBuiltInGPUProgramDefinitions();
-        standin::headless::Reset();
-        standin::ui::Application::CreateShared(standin::Backend::Headless);
-        window = std::make_unique<CBenchWindow>();
-        shared = std::make_unique<CVideoDriverMetal>();
-        driver = std::make_unique<CVideoDriverMetal>();
-        bReady = shared->Initialize(window.get(), nullptr) && driver->Initialize(window.get(), shared.get());
-        support = std::make_unique<CRenderSupport>(driver.get());
+        bReady = drivers.bReady;
+        support = std::make_unique<CRenderSupport>(driver);
         std::vector<int> strip;
         for (int i = 0; i < kSymbols; ++i)
             strip.push_back(i);
@@ -239,10 +206,6 @@ struct SReelScene {
         reels.clear();
         symbols.clear();
         support.reset();
-        driver.reset();
-        shared.reset();
-        window.reset();
-        standin::ui::Application::DestroyShared();
     }
 
     void ReelFrame()
@@ -280,9 +243,9 @@ struct SReelScene {
         support->FinishQuadBatch();
     }
 
-    std::unique_ptr<CBenchWindow> window;
-    std::unique_ptr<CVideoDriverMetal> shared;
-    std::unique_ptr<CVideoDriverMetal> driver;
+    ktvbench::CBenchHeadlessDrivers drivers{kReels * kSymbolSide, kRows * kSymbolSide};
+    CVideoDriverMetal* shared = drivers.shared.get();
+    CVideoDriverMetal* driver = drivers.driver.get();
     std::unique_ptr<CRenderSupport> support;
     std::vector<std::shared_ptr<CReelAnimation>> reels;
     std::vector<std::vector<std::shared_ptr<CQuad>>> symbols;
