@@ -181,7 +181,9 @@ void CTalvekDB::BuildRegistry()
         {ktvpokerlib::IKtvPokerDBGameLabDataTable::IID,
          static_cast<ktvpokerlib::IKtvPokerDBGameLabDataTable*>(&m_gameLab)},
         {ktvpokerlib::IKtvPokerDBMissionsCampaignsTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBMissionsCampaignsTable*>(&m_campaigns)}};
+         static_cast<ktvpokerlib::IKtvPokerDBMissionsCampaignsTable*>(&m_campaigns)},
+        {ktvpokerlib::IKtvPokerDBPromoGamesContainerTable::IID,
+         static_cast<ktvpokerlib::IKtvPokerDBPromoGamesContainerTable*>(&m_promoGames)}};
     for (const char* pszIID : REGISTRY_IIDS) {
         void* pTable = nullptr;
         for (const auto& [pszBuilt, pBuilt] : built) {
@@ -324,6 +326,9 @@ int CTalvekDB::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVa
     case ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN:
         m_jpsngAuxiliary.RequestUpdate(CKtvVariant());
         break;
+    case ktvpokerlib::IKtvPokerDBPromoGamesContainerTable::ZRM_KTVPOKERLIB_PROMO_GAME_TOKENS_CHANGED:
+        m_promoGames.UpdateByGameMessage(payload);
+        break;
     case ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED:
         Reset();
         m_nLoggedInTime.store(0);
@@ -401,6 +406,7 @@ void CTalvekDB::Reset()
     m_loyalty.Reset();
     m_gameLab.Reset();
     m_campaigns.Reset();
+    m_promoGames.Reset();
     if (m_spMissions)
         m_spMissions->Reset();
 }
@@ -485,8 +491,10 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
     const std::string_view sub(strSubKind);
     const bool bOk = sub == "ok";
     // Rows whose table is not built yet end the routing without an effect, as an absent table does.
-    if (bPromoGame)
+    if (bPromoGame) {
+        m_promoGames.Update(payload, strKind);
         return "promoGames.Update";
+    }
     if (kind == "trnupdate") {
         m_tournaments.Update(payload, strSubKind, 0.0);
         return "tournaments.Update";
@@ -598,11 +606,14 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
         return "missions.Update";
     }
     if (kind == "campaignUpdate") {
+        m_promoGames.Update(payload, strKind);
         m_campaigns.Update(payload);
         return "promoGames.Update+campaigns.Update";
     }
-    if (kind == "promoInfo" || kind == "promogameupdate")
+    if (kind == "promoInfo" || kind == "promogameupdate") {
+        m_promoGames.Update(payload, strKind);
         return "promoGames.Update";
+    }
     if (kind == "getdailyspecials") {
         m_dailySpecials.Update(payload);
         return "dailySpecials.Update";

@@ -45,6 +45,7 @@
 #include "pokerlib/db/tables/CKtvPokerGamesExclusionByJurisdictionHelperTable.h"
 #include "pokerlib/db/tables/CKtvPokerPromoEligibilityTable.h"
 #include "pokerlib/db/tables/CKtvPokerTokenData.h"
+#include "pokerlib/db/tables/promogames/CKtvPokerDBPromoGamesContainerTable.h"
 #include "shared/sync/KtvSyncEvent.h"
 
 class CTalvekDB : public ktvpokerlib::IKtvPokerAppDB, public libzarn::IWindowMessageCallback {
@@ -139,6 +140,7 @@ private:
     ktvpokerlib::CKtvPokerDBLoyaltyFrTable m_loyalty;
     ktvpokerlib::CKtvPokerDBGameLabDataTable m_gameLab;
     ktvpokerlib::CKtvPokerDBMissionsCampaignsTable m_campaigns;
+    ktvpokerlib::CKtvPokerDBPromoGamesContainerTable m_promoGames{this};
     std::vector<SRegistryEntry> m_vecRegistry;
 
     std::atomic<uint32_t> m_nInstance{0};

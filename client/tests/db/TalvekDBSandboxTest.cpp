@@ -201,4 +201,32 @@ TEST_F(TalvekDBSandboxTest, DisconnectionResetsThePlayersTables)
     EXPECT_EQ(m_spDb->GetLoggedInTime(), 0);
 }
 
+TEST_F(TalvekDBSandboxTest, PromoGameSenderMessagesReachTheCampaignsWhateverTheirTag)
+{
+    auto* pCampaigns = Table<IKtvPokerDBPromoGamesContainerTable>();
+    ASSERT_NE(pCampaigns, nullptr);
+    const auto fnKeys = [&] {
+        std::vector<TKtvString<char>> vecKeys;
+        pCampaigns->GetAvailableGamesIDsList(vecKeys);
+        return vecKeys;
+    };
+    // The same message from another sender is a notification; from the promo-game sender it names campaigns.
+    Push(R"({"tags":["notify","bonuspoints"],"payLoad":{"camp0":{}}})");
+    Push(R"({"tags":["notify","bonuspoints"],"payLoad":{"camp2":{}}})", "promogame");
+    Push(R"({"tags":["promoInfo"],"payLoad":{"camp1":{"tiers":[[101,102],{"sngs":[9]}],)"
+         R"("visibleStartingTime":1735689600,"visibleEndingTime":4102444800,"startingTime":1735689600,)"
+         R"("endingTime":4102444000}}})", "promogame");
+    Push(R"({"tags":["promogameupdate"],"payLoad":{"camp1":{"tokensAvailable":[4,5]}}})", "promogame");
+    Push(R"({"tags":["campaignUpdate"],"payLoad":{"camp1":{"progressStates":[{"paid":[1,2],"flops":[3,10]},)"
+         R"({"sngs":[1,5]}],"customData":{"dailyAttempts":[1,3]},"campaignId":"C-1"}}})", "promogame");
+    ASSERT_FALSE(
+        m_spRecorder->WaitFor(IKtvPokerDBPromoGamesContainerTable::ZRM_KTVPOKERLIB_PROMO_GAMES_LIST_UPDATED, 1).empty());
+    EXPECT_EQ(fnKeys(), (std::vector<TKtvString<char>>{"camp1", "camp2"}));
+    std::shared_ptr<IKtvTokensTiersPromoGameTable> spCamp;
+    ASSERT_TRUE(pCampaigns->RequestGameDataTable("camp1", spCamp));
+    EXPECT_EQ(spCamp->GetCampaignId(), "C-1");
+    EXPECT_EQ(spCamp->GetEarnedTokens(0), (std::pair<int, int>{1, 2}));
+    EXPECT_EQ(spCamp->GetTierByGameId(9, POKER_TABLE_TYPE_SNG), 1);
+}
+
 } // namespace
