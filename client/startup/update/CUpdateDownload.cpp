@@ -1,0 +1,184 @@
+#include "client/startup/update/CUpdateDownload.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "shared/files/CKtvFile.h"
+#include "shared/http/CKtvHttpListener2.h"
+
+namespace {
+
+bool IsCompleteStatus(int nHttpStatus)
+{
+    return (nHttpStatus >= 200 && nHttpStatus <= 299) || nHttpStatus == 304 || nHttpStatus == 416;
+}
+
+} // namespace
+
+CUpdateDownload::CUpdateDownload(std::shared_ptr<CKtvHttpListener2> spListener, std::string url, std::string path,
+                                 std::string md5)
+    : m_spListener(std::move(spListener)), m_url(std::move(url)), m_path(std::move(path)), m_md5(std::move(md5)),
+      m_spShared(std::make_shared<SShared>())
+{
+}
+
+CUpdateDownload::~CUpdateDownload()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_spShared->mutex);
+        m_spShared->bAlive = false;
+        m_spShared->fnFinished = nullptr;
+    }
+    if (m_spListener)
+        m_spListener->AbortOperation();
+}
+
+void CUpdateDownload::SetFinishedCallback(FinishedCallback fn)
+{
+    std::lock_guard<std::mutex> lock(m_spShared->mutex);
+    m_spShared->fnFinished = std::move(fn);
+}
+
+void CUpdateDownload::InstallCallbacks()
+{
+    // The callbacks hold the shared record, not this object: a report that arrives after destruction finds
+    // bAlive false and does nothing.
+    std::weak_ptr<SShared> wpShared = m_spShared;
+    auto deliver = [wpShared](SFinished result) {
+        std::shared_ptr<SShared> spShared = wpShared.lock();
+        if (!spShared)
+            return;
+        std::lock_guard<std::mutex> lock(spShared->mutex);
+        if (!spShared->bAlive || !spShared->fnFinished)
+            return;
+        result.bResumed = spShared->bResumed;
+        // A range past the end of a file that is already whole.
+        if (!result.bComplete && result.bResumed && result.nHttpStatus == 416)
+            result.bComplete = true;
+        spShared->fnFinished(result);
+    };
+    m_spListener->SetHttpRequestCompleteCallback([deliver](CKtvHttpListener2*, int nStatus) {
+        SFinished result;
+        result.nHttpStatus = nStatus;
+        result.bComplete = IsCompleteStatus(nStatus);
+        deliver(result);
+    });
+    m_spListener->SetHttpRequestErrorCallback([deliver](CKtvHttpListener2*, int nTransfer, int nStatus) {
+        SFinished result;
+        result.nTransferResult = nTransfer;
+        result.nHttpStatus = nStatus;
+        deliver(result);
+    });
+    // The progress callback reaches this object only while it is alive (see the destructor's abort).
+    std::weak_ptr<SShared> wpProgress = m_spShared;
+    m_spListener->SetHttpRequestProgressCallback(
+        [this, wpProgress](CKtvHttpListener2*, long long llTotal, long long llNow, long long, long long) {
+            std::shared_ptr<SShared> spShared = wpProgress.lock();
+            if (!spShared)
+                return;
+            std::lock_guard<std::mutex> lock(spShared->mutex);
+            if (spShared->bAlive)
+                OnHttpProgress(llTotal, llNow);
+        });
+}
+
+CUpdateDownload::eStart CUpdateDownload::Start()
+{
+    std::error_code ec;
+    if (!m_spListener)
+        return eRefused;
+    if (std::filesystem::is_regular_file(m_path, ec)) {
+        TKtvString<char> strDigest;
+        if (CKtvFile::GetFileMD5(m_path.c_str(), strDigest) && !m_md5.empty() &&
+            std::string(strDigest.c_str()) == m_md5)
+            return eAlreadyComplete;
+        const std::uintmax_t size = std::filesystem::file_size(m_path, ec);
+        if (!ec && size > 0) {
+            InstallCallbacks();
+            {
+                std::lock_guard<std::mutex> lock(m_spShared->mutex);
+                m_spShared->bResumed = true;
+            }
+            m_llResumeOffset = static_cast<long long>(size);
+            m_nPublishedStep = -1;
+            m_nTakenStep = -1;
+            if (m_spListener->ResumeDownloadFile(m_url.c_str(), m_path.c_str()))
+                return eResumeQueued;
+        }
+    }
+    return StartClean();
+}
+
+CUpdateDownload::eStart CUpdateDownload::StartClean()
+{
+    if (!m_spListener)
+        return eRefused;
+    std::error_code ec;
+    std::filesystem::remove(m_path, ec);
+    InstallCallbacks();
+    {
+        std::lock_guard<std::mutex> lock(m_spShared->mutex);
+        m_spShared->bResumed = false;
+    }
+    m_llResumeOffset = 0;
+    m_nPublishedStep = -1;
+    m_nTakenStep = -1;
+    return m_spListener->HttpDownloadFile(m_url.c_str(), m_path.c_str()) ? eCleanQueued : eRefused;
+}
+
+void CUpdateDownload::OnHttpProgress(long long llTotal, long long llCurrent)
+{
+    if (llTotal <= 0 || llCurrent <= 0)
+        return;
+    const long long llOffset = m_llResumeOffset.load();
+    const double fraction =
+        (static_cast<double>(llCurrent) + static_cast<double>(llOffset)) /
+        (static_cast<double>(llTotal) + static_cast<double>(llOffset));
+    if (!(fraction > 0.0) || fraction > 1.0)
+        return;
+    const int nStep = static_cast<int>(std::floor(fraction * kProgressSteps));
+    int nPublished = m_nPublishedStep.load();
+    while (nStep > nPublished && !m_nPublishedStep.compare_exchange_weak(nPublished, nStep)) {
+    }
+}
+
+double CUpdateDownload::Progress() const
+{
+    const int nStep = m_nPublishedStep.load();
+    return nStep < 0 ? -1.0 : static_cast<double>(nStep) / kProgressSteps;
+}
+
+bool CUpdateDownload::TakeProgress(double& fraction)
+{
+    const int nStep = m_nPublishedStep.load();
+    if (nStep < 0 || m_nTakenStep.exchange(nStep) == nStep)
+        return false;
+    fraction = static_cast<double>(nStep) / kProgressSteps;
+    return true;
+}
+
+CUpdateDownload::eVerify CUpdateDownload::Verify(std::string const& path, std::string const& md5,
+                                                 std::string const& signatureBase64,
+                                                 CUpdatePackageSignature::PublicKey const& key)
+{
+    TKtvString<char> strDigest;
+    if (!CKtvFile::GetFileMD5(path.c_str(), strDigest))
+        return eUnreadable;
+    if (md5.empty() || std::string(strDigest.c_str()) != md5)
+        return eCorrupt;
+    return CUpdatePackageSignature::Verify(path, signatureBase64, key) ? eVerified : eBadSignature;
+}
+
+CUpdateDownload::eVerify CUpdateDownload::VerifyForLaunch(std::string const& path, std::string const& md5,
+                                                          std::string const& signatureBase64)
+{
+    const eVerify result = Verify(path, md5, signatureBase64);
+    if (result != eVerified)
+        return result;
+    std::ofstream out(SignaturePathOf(path), std::ios::binary | std::ios::trunc);
+    out << signatureBase64;
+    out.close();
+    return out ? eVerified : eUnreadable;
+}

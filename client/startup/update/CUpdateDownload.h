@@ -1,0 +1,94 @@
+#pragma once
+// Downloads an update package into the cache folder, clean or resumed after the bytes already there, through a
+// borrowed listener. The listener's callbacks only record: progress goes into an atomic fraction published in
+// steps of 0.5 %, and the end is handed to one callback that must only post. Verify checks MD5, then signature.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "client/startup/update/CUpdatePackageSignature.h"
+
+class CKtvHttpListener2;
+
+class CUpdateDownload {
+public:
+    enum eStart : int {
+        eAlreadyComplete = 0,  // the file on disk has the expected MD5: nothing to download
+        eResumeQueued = 1,     // a range request for the rest of the file was queued
+        eCleanQueued = 2,      // a whole download was queued
+        eRefused = 3,          // the listener refused the request
+    };
+    enum eVerify : int {
+        eVerified = 0,
+        eUnreadable = 1,
+        eCorrupt = 2,       // the MD5 differs (exact comparison with the expected text)
+        eBadSignature = 3,  // missing or wrong signature
+    };
+    struct SFinished {
+        bool bComplete = false;  // 2xx, 304, or 416 on a resumed download (the file was already whole)
+        bool bResumed = false;
+        int nTransferResult = 0;
+        int nHttpStatus = 0;
+    };
+    // Called on the listener's worker thread: post a message, change nothing.
+    using FinishedCallback = std::function<void(SFinished const&)>;
+
+    // Progress is published in steps of this many parts of one.
+    static constexpr int kProgressSteps = 200;
+
+    CUpdateDownload(std::shared_ptr<CKtvHttpListener2> spListener, std::string url, std::string path, std::string md5);
+    // Silences the callbacks and aborts the transfer; call it from the owner's thread, never from a callback.
+    ~CUpdateDownload();
+    CUpdateDownload(CUpdateDownload const&) = delete;
+    CUpdateDownload& operator=(CUpdateDownload const&) = delete;
+
+    void SetFinishedCallback(FinishedCallback fn);
+
+    // A complete file on disk ends here; a partial one is resumed (a refused resume falls back to a clean
+    // download); otherwise the download starts clean.
+    eStart Start();
+    // Deletes any partial file and downloads the whole package.
+    eStart StartClean();
+
+    // The bytes already on disk when the transfer was queued (0 for a clean download).
+    long long ResumeOffset() const { return m_llResumeOffset.load(); }
+    // The last published fraction in [0, 1], or -1 before the first.
+    double Progress() const;
+    // True once per newly published step, giving its fraction.
+    bool TakeProgress(double& fraction);
+
+    // The listener's progress report: (current + offset) / (total + offset), published when it reaches the
+    // next 0.5 % step.
+    void OnHttpProgress(long long llTotal, long long llCurrent);
+
+    static eVerify Verify(std::string const& path, std::string const& md5, std::string const& signatureBase64,
+                          CUpdatePackageSignature::PublicKey const& key = CUpdatePackageSignature::BuiltInKey());
+
+    // Verify, and on success keep the signature beside the package ("<path>.sig") for the installer's own check.
+    static eVerify VerifyForLaunch(std::string const& path, std::string const& md5,
+                                   std::string const& signatureBase64);
+    static std::string SignaturePathOf(std::string const& packagePath) { return packagePath + ".sig"; }
+
+private:
+    struct SShared {
+        std::mutex mutex;
+        bool bAlive = true;
+        bool bResumed = false;
+        FinishedCallback fnFinished;
+    };
+
+    void InstallCallbacks();
+    void Finish(SFinished result);
+
+    std::shared_ptr<CKtvHttpListener2> m_spListener;
+    std::string m_url;
+    std::string m_path;
+    std::string m_md5;
+    std::shared_ptr<SShared> m_spShared;
+    std::atomic<long long> m_llResumeOffset{0};
+    std::atomic<int> m_nPublishedStep{-1};
+    std::atomic<int> m_nTakenStep{-1};
+};

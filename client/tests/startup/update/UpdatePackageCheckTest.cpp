@@ -1,0 +1,164 @@
+// The package checks before anything runs: MD5 first (exact, lower-case), then the Ed25519 signature over the
+// SHA-256 with the built-in key; the cache folder's stored-package removal; and progress published in 0.5 % steps.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "client/startup/update/CUpdateCacheFolder.h"
+#include "client/startup/update/CUpdateDownload.h"
+#include "client/startup/update/CUpdatePackageSignature.h"
+#include "client/tests/startup/update/support/UpdateTestPackage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class UpdatePackageCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_root = fs::temp_directory_path() / ("ktv-update-check-" + std::to_string(getpid()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "cache");
+        m_package = (m_root / "cache" / "ketrapoker-9.9.9.tar.gz").string();
+        ASSERT_TRUE(ktvupdatetest::MakePackage(m_root / "work", m_package));
+        m_md5 = ktvupdatetest::Md5(m_package);
+        m_sig = ktvupdatetest::Sign(m_package);
+        ASSERT_FALSE(m_sig.empty());
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    fs::path m_root;
+    std::string m_package;
+    std::string m_md5;
+    std::string m_sig;
+};
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+TEST_F(UpdatePackageCheckTest, MdFiveThenSignature)
+{
+    std::string otherSig = m_sig;
+    otherSig[0] = otherSig[0] == 'A' ? 'B' : 'A';
+    CUpdatePackageSignature::PublicKey otherKey = CUpdatePackageSignature::BuiltInKey();
+    otherKey[0] ^= 1;
+    struct SCase {
+        const char* name;
+        std::string path, md5, sig;
+        CUpdatePackageSignature::PublicKey key;
+        CUpdateDownload::eVerify result;
+    };
+    const SCase cases[] = {
+        {"signed package", m_package, m_md5, m_sig, CUpdatePackageSignature::BuiltInKey(), CUpdateDownload::eVerified},
+        {"upper-case md5", m_package, Upper(m_md5), m_sig, CUpdatePackageSignature::BuiltInKey(),
+         CUpdateDownload::eCorrupt},
+        {"empty md5", m_package, "", m_sig, CUpdatePackageSignature::BuiltInKey(), CUpdateDownload::eCorrupt},
+        {"missing signature", m_package, m_md5, "", CUpdatePackageSignature::BuiltInKey(),
+         CUpdateDownload::eBadSignature},
+        {"altered signature", m_package, m_md5, otherSig, CUpdatePackageSignature::BuiltInKey(),
+         CUpdateDownload::eBadSignature},
+        {"not base64", m_package, m_md5, "!!!!", CUpdatePackageSignature::BuiltInKey(),
+         CUpdateDownload::eBadSignature},
+        {"short signature", m_package, m_md5, "c2ln", CUpdatePackageSignature::BuiltInKey(),
+         CUpdateDownload::eBadSignature},
+        {"another key", m_package, m_md5, m_sig, otherKey, CUpdateDownload::eBadSignature},
+        {"no file", m_package + ".missing", m_md5, m_sig, CUpdatePackageSignature::BuiltInKey(),
+         CUpdateDownload::eUnreadable},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(CUpdateDownload::Verify(c.path, c.md5, c.sig, c.key), c.result) << c.name;
+}
+
+TEST_F(UpdatePackageCheckTest, AlteredPackageFailsTheSignatureEvenWithItsOwnMdFive)
+{
+    {
+        std::fstream file(m_package, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(20);
+        file.put('\x5a');
+    }
+    EXPECT_EQ(CUpdateDownload::Verify(m_package, ktvupdatetest::Md5(m_package), m_sig),
+              CUpdateDownload::eBadSignature);
+}
+
+TEST_F(UpdatePackageCheckTest, VerifyForLaunchKeepsTheSignatureBesideThePackage)
+{
+    EXPECT_EQ(CUpdateDownload::VerifyForLaunch(m_package, m_md5, "c2ln"), CUpdateDownload::eBadSignature);
+    EXPECT_FALSE(fs::exists(CUpdateDownload::SignaturePathOf(m_package)));
+    ASSERT_EQ(CUpdateDownload::VerifyForLaunch(m_package, m_md5, m_sig), CUpdateDownload::eVerified);
+    std::ifstream in(CUpdateDownload::SignaturePathOf(m_package));
+    std::string stored;
+    in >> stored;
+    EXPECT_EQ(stored, m_sig);
+}
+
+TEST_F(UpdatePackageCheckTest, StoredPackageIsRemovedOnlyInsideTheCacheFolder)
+{
+    const fs::path cache = m_root / "cache";
+    fs::create_directories(m_root / "outside");
+    std::ofstream(m_root / "outside" / "victim") << "keep";
+    fs::create_directories(cache / "sub");
+    std::ofstream(cache / "sub" / "old.tar.gz") << "old";
+    fs::create_symlink(m_root / "outside" / "victim", cache / "link");
+    fs::create_directories(cache / "folder");
+    struct SCase {
+        const char* name;
+        std::string path;
+        bool bRemoved;
+    };
+    const SCase cases[] = {
+        {"outside", (m_root / "outside" / "victim").string(), false},
+        {"dot-dot out of the folder", (cache / ".." / "outside" / "victim").string(), false},
+        {"a link to outside", (cache / "link").string(), false},
+        {"a folder", (cache / "folder").string(), false},
+        {"empty", "", false},
+        {"missing", (cache / "missing").string(), false},
+        {"below the folder", (cache / "sub" / "old.tar.gz").string(), true},
+        {"the package", m_package, true},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(CUpdateCacheFolder::RemoveStoredPackage(c.path, cache.string()), c.bRemoved) << c.name;
+    EXPECT_TRUE(fs::exists(m_root / "outside" / "victim"));
+    EXPECT_TRUE(fs::is_directory(cache / "folder"));
+    EXPECT_EQ(CUpdateCacheFolder::PackagePath(cache.string(), "https://h/u/p.tgz?x=1"), (cache / "p.tgz").string());
+}
+
+TEST(UpdateDownloadProgressTest, PublishedInHalfPercentStepsCountingTheResumedBytes)
+{
+    CUpdateDownload download(nullptr, "https://h/p", "/nonexistent/p", "");
+    double fraction = 0;
+    EXPECT_EQ(download.Progress(), -1.0);
+    EXPECT_FALSE(download.TakeProgress(fraction));
+    download.OnHttpProgress(0, 10);
+    download.OnHttpProgress(100, 0);
+    EXPECT_FALSE(download.TakeProgress(fraction)) << "zero totals or counts publish nothing";
+    // 64-bit sizes: a 6 GiB package.
+    const long long kTotal = 6LL << 30;
+    download.OnHttpProgress(kTotal, kTotal / 400);  // 0.25 %: step 0
+    ASSERT_TRUE(download.TakeProgress(fraction));
+    EXPECT_DOUBLE_EQ(fraction, 0.0);
+    download.OnHttpProgress(kTotal, kTotal / 300);  // 0.33 %: still step 0
+    EXPECT_FALSE(download.TakeProgress(fraction));
+    download.OnHttpProgress(kTotal, kTotal / 1000 * 12);  // 1.2 %: step 2
+    ASSERT_TRUE(download.TakeProgress(fraction));
+    EXPECT_DOUBLE_EQ(fraction, 0.01);
+    download.OnHttpProgress(kTotal, kTotal / 200);  // going back is not published
+    EXPECT_FALSE(download.TakeProgress(fraction));
+    download.OnHttpProgress(kTotal, kTotal + 1);  // above one is ignored
+    EXPECT_DOUBLE_EQ(download.Progress(), 0.01);
+    download.OnHttpProgress(kTotal, kTotal);
+    ASSERT_TRUE(download.TakeProgress(fraction));
+    EXPECT_DOUBLE_EQ(fraction, 1.0);
+    EXPECT_EQ(download.Start(), CUpdateDownload::eRefused) << "no listener";
+}
+
+} // namespace

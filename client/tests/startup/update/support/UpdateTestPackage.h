@@ -1,0 +1,86 @@
+#pragma once
+// Test update packages: a .tar.gz bundle holding a client program, signed with the sandbox's release test key
+// (the private half of the key the client has built in), as the release build would sign a real one.
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/startup/update/CUpdatePackageSignature.h"
+#include "shared/files/CKtvFile.h"
+
+extern char** environ;
+
+namespace ktvupdatetest {
+
+inline int RunProgram(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) < 0 || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// A bundle folder with an executable "ketrapoker" (a script that writes "started" beside itself), packed to
+// package; true on success.
+inline bool MakePackage(const std::filesystem::path& work, const std::filesystem::path& package,
+                        const std::string& version = "9.9.9")
+{
+    const std::filesystem::path content = work / "content";
+    std::filesystem::create_directories(content / "assets");
+    {
+        std::ofstream client(content / "ketrapoker");
+        client << "#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\n";
+    }
+    std::filesystem::permissions(content / "ketrapoker", std::filesystem::perms::owner_all);
+    std::ofstream(content / "Info.json") << "{\"CFBundleShortVersionString\":\"" << version << "\"}\n";
+    std::ofstream(content / "assets" / "readme.txt") << "bundle " << version << "\n";
+    return RunProgram({"tar", "-czf", package.string(), "-C", content.string(), "."}) == 0;
+}
+
+// The detached signature of the file: Ed25519 over its SHA-256, base64.
+inline std::string Sign(const std::string& path)
+{
+    std::array<unsigned char, 32> digest{};
+    if (!CUpdatePackageSignature::FileDigest(path, digest))
+        return std::string();
+    std::unique_ptr<FILE, decltype(&fclose)> spKeyFile(fopen(KTV_UPDATE_SIGNING_KEY, "r"), &fclose);
+    if (!spKeyFile)
+        return std::string();
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> spKey(
+        PEM_read_PrivateKey(spKeyFile.get(), nullptr, nullptr, nullptr), &EVP_PKEY_free);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> spCtx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!spKey || !spCtx || EVP_DigestSignInit(spCtx.get(), nullptr, nullptr, nullptr, spKey.get()) != 1)
+        return std::string();
+    unsigned char signature[64];
+    size_t nLength = sizeof(signature);
+    if (EVP_DigestSign(spCtx.get(), signature, &nLength, digest.data(), digest.size()) != 1)
+        return std::string();
+    std::string text(4 * ((nLength + 2) / 3) + 1, '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), signature, static_cast<int>(nLength));
+    text.resize(static_cast<size_t>(n));
+    return text;
+}
+
+inline std::string Md5(const std::string& path)
+{
+    TKtvString<char> strDigest;
+    return CKtvFile::GetFileMD5(path.c_str(), strDigest) ? std::string(strDigest.c_str()) : std::string();
+}
+
+} // namespace ktvupdatetest
