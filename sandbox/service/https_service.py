@@ -5,6 +5,7 @@ routes that tests add at run time, a record of every request, and the sandbox's 
 import asyncio
 import hmac
 import json
+import mimetypes
 import os
 import time
 
@@ -109,6 +110,13 @@ def _file_response(status, headers, file):
     # A missing file or a folder answers 404, as an unknown path does.
     if not os.path.isfile(file):
         return _respond(404, {}, _compact({'error': 'no file %s' % file}), 'application/json')
+    # A packed file is served as the bytes it is: left to guess, the server would label "x.tar.gz" a tar with
+    # "Content-Encoding: gzip", and a client that decodes it would store the unpacked tar instead.
+    if not any(name.lower() == 'content-type' for name in headers):
+        guessed, encoding = mimetypes.guess_type(file)
+        headers = dict(headers)
+        headers['Content-Type'] = ('application/gzip' if encoding == 'gzip' else
+                                   'application/octet-stream' if encoding or not guessed else guessed)
     return web.FileResponse(file, status=status, headers=headers)
 
 

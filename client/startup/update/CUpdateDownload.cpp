@@ -125,6 +125,7 @@ CUpdateDownload::eStart CUpdateDownload::StartClean()
     m_llResumeOffset = 0;
     m_nPublishedStep = -1;
     m_nTakenStep = -1;
+    m_nFirstStep = -1;
     return m_spListener->HttpDownloadFile(m_url.c_str(), m_path.c_str()) ? eCleanQueued : eRefused;
 }
 
@@ -142,6 +143,14 @@ void CUpdateDownload::OnHttpProgress(long long llTotal, long long llCurrent)
     int nPublished = m_nPublishedStep.load();
     while (nStep > nPublished && !m_nPublishedStep.compare_exchange_weak(nPublished, nStep)) {
     }
+    int nNone = -1;
+    m_nFirstStep.compare_exchange_strong(nNone, nStep);
+}
+
+double CUpdateDownload::FirstProgress() const
+{
+    const int nStep = m_nFirstStep.load();
+    return nStep < 0 ? -1.0 : static_cast<double>(nStep) / kProgressSteps;
 }
 
 double CUpdateDownload::Progress() const

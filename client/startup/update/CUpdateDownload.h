@@ -57,6 +57,8 @@ public:
     long long ResumeOffset() const { return m_llResumeOffset.load(); }
     // The last published fraction in [0, 1], or -1 before the first.
     double Progress() const;
+    // The first fraction published by this transfer, or -1 before it.
+    double FirstProgress() const;
     // True once per newly published step, giving its fraction.
     bool TakeProgress(double& fraction);
 
@@ -91,4 +93,5 @@ private:
     std::atomic<long long> m_llResumeOffset{0};
     std::atomic<int> m_nPublishedStep{-1};
     std::atomic<int> m_nTakenStep{-1};
+    std::atomic<int> m_nFirstStep{-1};
 };

@@ -39,7 +39,7 @@ inline int RunProgram(std::vector<std::string> args)
 // A bundle folder with an executable "ketrapoker" (a script that writes "started" beside itself), packed to
 // package; true on success.
 inline bool MakePackage(const std::filesystem::path& work, const std::filesystem::path& package,
-                        const std::string& version = "9.9.9")
+                        const std::string& version = "9.9.9", size_t paddingBytes = 0)
 {
     const std::filesystem::path content = work / "content";
     std::filesystem::create_directories(content / "assets");
@@ -50,6 +50,17 @@ inline bool MakePackage(const std::filesystem::path& work, const std::filesystem
     std::filesystem::permissions(content / "ketrapoker", std::filesystem::perms::owner_all);
     std::ofstream(content / "Info.json") << "{\"CFBundleShortVersionString\":\"" << version << "\"}\n";
     std::ofstream(content / "assets" / "readme.txt") << "bundle " << version << "\n";
+    if (paddingBytes > 0) {
+        // Bytes that do not compress, so the package keeps about this size.
+        std::ofstream padding(content / "assets" / "padding.bin", std::ios::binary);
+        unsigned int x = 2463534242u;
+        for (size_t i = 0; i < paddingBytes; ++i) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            padding.put(static_cast<char>(x & 0xff));
+        }
+    }
     return RunProgram({"tar", "-czf", package.string(), "-C", content.string(), "."}) == 0;
 }
 
