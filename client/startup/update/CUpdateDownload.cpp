@@ -1,9 +1,11 @@
 #include "client/startup/update/CUpdateDownload.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 #include "shared/files/CKtvFile.h"
 #include "shared/http/CKtvHttpListener2.h"
@@ -41,7 +43,7 @@ void CUpdateDownload::SetFinishedCallback(FinishedCallback fn)
     m_spShared->fnFinished = std::move(fn);
 }
 
-void CUpdateDownload::InstallCallbacks()
+bool CUpdateDownload::InstallCallbacks()
 {
     // The callbacks hold the shared record, not this object: a report that arrives after destruction finds
     // bAlive false and does nothing.
@@ -59,29 +61,39 @@ void CUpdateDownload::InstallCallbacks()
             result.bComplete = true;
         spShared->fnFinished(result);
     };
-    m_spListener->SetHttpRequestCompleteCallback([deliver](CKtvHttpListener2*, int nStatus) {
+    auto complete = [deliver](CKtvHttpListener2*, int nStatus) {
         SFinished result;
         result.nHttpStatus = nStatus;
         result.bComplete = IsCompleteStatus(nStatus);
         deliver(result);
-    });
-    m_spListener->SetHttpRequestErrorCallback([deliver](CKtvHttpListener2*, int nTransfer, int nStatus) {
+    };
+    auto error = [deliver](CKtvHttpListener2*, int nTransfer, int nStatus) {
         SFinished result;
         result.nTransferResult = nTransfer;
         result.nHttpStatus = nStatus;
         deliver(result);
-    });
+    };
     // The progress callback reaches this object only while it is alive (see the destructor's abort).
     std::weak_ptr<SShared> wpProgress = m_spShared;
-    m_spListener->SetHttpRequestProgressCallback(
-        [this, wpProgress](CKtvHttpListener2*, long long llTotal, long long llNow, long long, long long) {
-            std::shared_ptr<SShared> spShared = wpProgress.lock();
-            if (!spShared)
-                return;
-            std::lock_guard<std::mutex> lock(spShared->mutex);
-            if (spShared->bAlive)
-                OnHttpProgress(llTotal, llNow);
-        });
+    auto progress = [this, wpProgress](CKtvHttpListener2*, long long llTotal, long long llNow, long long, long long) {
+        std::shared_ptr<SShared> spShared = wpProgress.lock();
+        if (!spShared)
+            return;
+        std::lock_guard<std::mutex> lock(spShared->mutex);
+        if (spShared->bAlive)
+            OnHttpProgress(llTotal, llNow);
+    };
+    // The listener takes callbacks only while idle; its worker may still be winding down from the request that
+    // just reported its end, so a busy answer is retried for a short while. Callbacks that stayed behind from an
+    // earlier download would otherwise report to nobody and the start-up would wait for ever.
+    const auto deadline = std::chrono::steady_clock::now() + kInstallWait;
+    while (m_spListener->SetHttpRequestCompleteCallback(complete) ||
+           m_spListener->SetHttpRequestErrorCallback(error) || m_spListener->SetHttpRequestProgressCallback(progress)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 CUpdateDownload::eStart CUpdateDownload::Start()
@@ -96,7 +108,8 @@ CUpdateDownload::eStart CUpdateDownload::Start()
             return eAlreadyComplete;
         const std::uintmax_t size = std::filesystem::file_size(m_path, ec);
         if (!ec && size > 0) {
-            InstallCallbacks();
+            if (!InstallCallbacks())
+                return eRefused;
             {
                 std::lock_guard<std::mutex> lock(m_spShared->mutex);
                 m_spShared->bResumed = true;
@@ -117,7 +130,8 @@ CUpdateDownload::eStart CUpdateDownload::StartClean()
         return eRefused;
     std::error_code ec;
     std::filesystem::remove(m_path, ec);
-    InstallCallbacks();
+    if (!InstallCallbacks())
+        return eRefused;
     {
         std::lock_guard<std::mutex> lock(m_spShared->mutex);
         m_spShared->bResumed = false;

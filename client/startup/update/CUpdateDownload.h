@@ -4,6 +4,7 @@
 // steps of 0.5 %, and the end is handed to one callback that must only post. Verify checks MD5, then signature.
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -19,7 +20,7 @@ public:
         eAlreadyComplete = 0,  // the file on disk has the expected MD5: nothing to download
         eResumeQueued = 1,     // a range request for the rest of the file was queued
         eCleanQueued = 2,      // a whole download was queued
-        eRefused = 3,          // the listener refused the request
+        eRefused = 3,          // the listener refused the request, or stayed busy with another
     };
     enum eVerify : int {
         eVerified = 0,
@@ -82,7 +83,10 @@ private:
         FinishedCallback fnFinished;
     };
 
-    void InstallCallbacks();
+    // A listener still busy after this long is someone else's: the start is refused.
+    static constexpr std::chrono::milliseconds kInstallWait{500};
+
+    bool InstallCallbacks();
     void Finish(SFinished result);
 
     std::shared_ptr<CKtvHttpListener2> m_spListener;
