@@ -107,7 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     const std::string input(reinterpret_cast<const char*>(pData), nSize);
     const size_t newline = input.find('\n');
-    const std::string app = newline == std::string::npos ? std::string() : input.substr(0, newline);
+    // The application's version is a C text (from the bundle's information dictionary).
+    std::string app = newline == std::string::npos ? std::string() : input.substr(0, newline);
+    app = app.substr(0, app.find('\0'));
     const std::string body = newline == std::string::npos ? input : input.substr(newline + 1);
 
     const D::SResult result = D::Decide(body, app);

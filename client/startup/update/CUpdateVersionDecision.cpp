@@ -65,6 +65,9 @@ CUpdateVersionDecision::SResult CUpdateVersionDecision::Decide(const std::string
         return result;
     result.bHasEntry = true;
     result.entry = ReadEntry(pFound);
+    // Links from the document open only when they are https.
+    if (!result.entry.url.empty() && !IsSecureAddress(result.entry.url))
+        result.entry.url.clear();
     if (result.entry.version.empty())
         return result;
 
@@ -72,9 +75,6 @@ CUpdateVersionDecision::SResult CUpdateVersionDecision::Decide(const std::string
         result.outcome = eNotNewer;
         return result;
     }
-    // Links from the document open only when they are https.
-    if (!result.entry.url.empty() && !IsSecureAddress(result.entry.url))
-        result.entry.url.clear();
     if (!result.entry.download.empty() && !result.entry.md5.empty())
         result.outcome = IsSecureAddress(result.entry.download) ? eOfferDownload : eInsecureAddress;
     else if (!result.entry.url.empty())

@@ -20,7 +20,8 @@ public:
         eNoUpdateData = 6,     // newer without any usable data (state 15)
     };
 
-    // The entry's members; missing or wrongly-typed texts stay empty, "mandatory" false.
+    // The entry's members; missing or wrongly-typed texts stay empty, "mandatory" false, and a "url" that is not
+    // https is dropped.
     struct SEntry {
         std::string version;
         bool mandatory = false;
