@@ -48,8 +48,16 @@ bool CLinuxAppUpdateInstaller::Launch(const std::string& verifiedPath)
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
+    // The helper outlives this process: it gets none of its descriptors beyond the standard three (a lock or a
+    // socket held on would keep the new client from starting as the only instance).
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0)
+        return false;
     pid_t child = -1;
-    if (posix_spawn(&child, helper.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    const bool bStarted = posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0 &&
+                          posix_spawn(&child, helper.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!bStarted)
         return false;
     m_helperPid = child;
     return true;

@@ -38,7 +38,8 @@ protected:
     void WriteRecordingHelper()
     {
         const fs::path helper = m_bundle / CLinuxAppUpdateInstaller::kHelperName;
-        std::ofstream(helper) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$(dirname \"$0\")/args\"\n";
+        std::ofstream(helper) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$(dirname \"$0\")/args\"\n"
+                                 "ls /proc/$$/fd > \"$(dirname \"$0\")/fds\"\n";
         fs::permissions(helper, fs::perms::owner_all);
     }
 
@@ -50,8 +51,13 @@ protected:
 TEST_F(LinuxAppUpdateInstallerTest, StartsTheHelperWithItsArguments)
 {
     WriteRecordingHelper();
+    // A descriptor this process holds without close-on-exec, as a library might.
+    constexpr int kHeld = 57;
+    ASSERT_EQ(dup2(STDERR_FILENO, kHeld), kHeld);
     CLinuxAppUpdateInstaller installer(m_bundle.string() + "/");
-    ASSERT_TRUE(installer.Launch(m_package.string()));
+    const bool bLaunched = installer.Launch(m_package.string());
+    close(kHeld);
+    ASSERT_TRUE(bLaunched);
     ASSERT_GT(installer.HelperPid(), 0);
     int status = 0;
     ASSERT_EQ(waitpid(installer.HelperPid(), &status, 0), installer.HelperPid());
@@ -64,6 +70,10 @@ TEST_F(LinuxAppUpdateInstallerTest, StartsTheHelperWithItsArguments)
     EXPECT_EQ(all, "--wait-pid\n" + std::to_string(getpid()) + "\n--package\n" + m_package.string() +
                        "\n--target\n" + m_bundle.string() + "\n")
         << "the package name reaches the helper as one argument, never through a shell";
+    std::ifstream fds(m_bundle / "fds");
+    std::string fd;
+    while (fds >> fd)
+        EXPECT_NE(fd, std::to_string(kHeld)) << "the helper inherits no descriptor beyond the standard three";
 }
 
 TEST_F(LinuxAppUpdateInstallerTest, FalseWhereItCannotInstall)
