@@ -34,7 +34,9 @@ public:
         int nTransferResult = 0;
         int nHttpStatus = 0;
     };
-    // Called on the listener's worker thread: post a message, change nothing.
+    // Called on the listener's worker thread under the download's own lock (so it never runs after the setter
+    // cleared it or the download was destroyed): post a message, change nothing, and take no lock that is held
+    // around SetFinishedCallback or the destruction.
     using FinishedCallback = std::function<void(SFinished const&)>;
 
     // Progress is published in steps of this many parts of one.

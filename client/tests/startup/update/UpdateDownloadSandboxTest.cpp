@@ -74,9 +74,13 @@ protected:
             cond.notify_all();
         });
         EXPECT_EQ(download.Start(), expected);
-        std::unique_lock<std::mutex> lock(mutex);
-        EXPECT_TRUE(cond.wait_for(lock, 60s, [&] { return bDone; })) << "the download ends";
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            EXPECT_TRUE(cond.wait_for(lock, 60s, [&] { return bDone; })) << "the download ends";
+        }
+        // Not under the lock the callback takes: the callback runs under the download's own lock.
         download.SetFinishedCallback(nullptr);
+        std::lock_guard<std::mutex> lock(mutex);
         return finished;
     }
     std::string Bytes(const std::string& path) const
