@@ -177,7 +177,9 @@ CUpdaterHelper::eResult CUpdaterHelper::Run(SOptions const& options, std::string
         fs::remove_all(unpackedTo, ec);
         return eUnpackFailed;
     }
-    if (!SwitchCurrent(parent, name))
+    if (!SwitchCurrent(parent, name)) {
+        fs::remove_all(unpackedTo, ec);
         return eSwitchFailed;
+    }
     return StartClient((fs::path(parent) / kCurrentLink / kClientName).string()) ? eOk : eStartFailed;
 }

@@ -110,3 +110,35 @@ TEST_F(UpdaterHelperTest, RealRunSwitchesCurrentAndStartsTheNewClient)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UpdaterHelperTest, ARealRunThatCannotSwitchLeavesTheInstallAsItWas)
+{
+    // A signed package without a client program: unpacked, found wanting, removed again.
+    const fs::path empty = m_root / "empty";
+    fs::create_directories(empty);
+    std::ofstream(empty / "notes.txt") << "no client here";
+    const std::string noClient = (m_root / "cache" / "noclient.tar.gz").string();
+    ASSERT_EQ(ktvupdatetest::RunProgram({"tar", "-czf", noClient, "-C", empty.string(), "."}), 0);
+    ASSERT_EQ(CUpdateDownload::VerifyForLaunch(noClient, ktvupdatetest::Md5(noClient), ktvupdatetest::Sign(noClient)),
+              CUpdateDownload::eVerified);
+
+    const fs::path install = m_root / "install";
+    fs::create_directories(install / "ketrapoker-1.0.0");
+    fs::create_directory_symlink("ketrapoker-1.0.0", install / "current");
+    const std::string target = (install / "ketrapoker-1.0.0").string();
+    EXPECT_EQ(RunHelper("--wait-pid 999999999 --package " + noClient + " --target " + target).status, 4);
+    EXPECT_EQ(fs::read_symlink(install / "current"), fs::path("ketrapoker-1.0.0"));
+    EXPECT_FALSE(fs::exists(install / "noclient")) << "the half-made folder is removed";
+
+    // A real folder where the link should be is never replaced.
+    fs::remove(install / "current");
+    fs::create_directories(install / "current");
+    std::ofstream(install / "current" / "keep") << "keep";
+    EXPECT_EQ(RunHelper("--wait-pid 999999999 --package " + m_package + " --target " + target).status, 5);
+    EXPECT_TRUE(fs::is_regular_file(install / "current" / "keep"));
+    EXPECT_FALSE(fs::exists(install / "ketrapoker-9.9.9")) << "the unused new bundle is removed";
+}
+
+} // namespace
