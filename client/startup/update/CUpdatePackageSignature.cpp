@@ -9,13 +9,35 @@ namespace {
 
 constexpr size_t kSignatureBytes = 64;
 
+// The build's setting, 64 hex digits (checked by the build).
+constexpr const char* kBuiltInKeyHex = KTV_UPDATE_SIGNING_PUBLIC_KEY;
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 } // namespace
 
 const CUpdatePackageSignature::PublicKey& CUpdatePackageSignature::BuiltInKey()
 {
-    static const PublicKey key = {0x2a, 0xe9, 0xbc, 0xbd, 0x65, 0xd1, 0x51, 0xfc, 0xde, 0x92, 0x11,
-                                  0x8d, 0x75, 0x6a, 0xfa, 0x25, 0x73, 0x39, 0x7b, 0xef, 0x47, 0x3a,
-                                  0x49, 0x58, 0x2e, 0x07, 0xf5, 0x6c, 0x04, 0x2e, 0x71, 0xbd};
+    static const PublicKey key = [] {
+        PublicKey bytes{};
+        for (size_t i = 0; i < bytes.size() && kBuiltInKeyHex[2 * i] && kBuiltInKeyHex[2 * i + 1]; ++i) {
+            const int hi = HexDigit(kBuiltInKeyHex[2 * i]);
+            const int lo = HexDigit(kBuiltInKeyHex[2 * i + 1]);
+            if (hi < 0 || lo < 0)
+                return PublicKey{}; // an all-zero key verifies nothing
+            bytes[i] = static_cast<unsigned char>(hi << 4 | lo);
+        }
+        return bytes;
+    }();
     return key;
 }
 
