@@ -10,14 +10,14 @@ bool CKtvPokerTablesManager::InitializeService(const CKtvVariant& config)
     if (config.GetType() == CKtvVariant::Type::MAP) {
         const CKtvVariant* pEntry = config.GetFromMap("pokerTablesManager");
         const CKtvVariant* pLimit =
-            pEntry && pEntry->GetType() == CKtvVariant::Type::MAP ? pEntry->GetFromMap("specificTablesLimit") : nullptr;
+            pEntry && pEntry->GetType() == CKtvVariant::Type::MAP ? pEntry->GetFromMap("separateTablesLimit") : nullptr;
         const bool bInteger = pLimit && pLimit->GetType() >= CKtvVariant::Type::BYTE &&
                               pLimit->GetType() <= CKtvVariant::Type::UINT64;
         if (bInteger && pLimit->AsInt64() > 0 && pLimit->AsInt64() <= 1000)
             nLimit = static_cast<int>(pLimit->AsInt64());
     }
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_nSpecificTablesLimit = nLimit;
+    m_nSeparateTablesLimit = nLimit;
     return true;
 }
 
@@ -46,10 +46,10 @@ int CKtvPokerTablesManager::CloseQueuedTablesWithLeave()
     return nClosed;
 }
 
-int CKtvPokerTablesManager::GetSpecificTablesLimitValue() const
+int CKtvPokerTablesManager::GetSeparateTablesLimitValue() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_nSpecificTablesLimit;
+    return m_nSeparateTablesLimit;
 }
 
 std::deque<CKtvPokerTablesManager::SQueuedTable> CKtvPokerTablesManager::GetPriorityQueue() const

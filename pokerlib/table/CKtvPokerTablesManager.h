@@ -1,6 +1,6 @@
 #pragma once
 // The base of the application's tables manager: a service with its own "pokerTablesManager" entry, the configured
-// limit of specific tables and the queue of tables waiting to open. The application decides the module of each
+// limit of separate tables and the queue of tables waiting to open. The application decides the module of each
 // table type, the opened-tables limit and what a logout does to the waiting tables.
 
 #include <cstdint>
@@ -25,7 +25,7 @@ public:
     CKtvPokerTablesManager(const CKtvPokerTablesManager&) = delete;
     CKtvPokerTablesManager& operator=(const CKtvPokerTablesManager&) = delete;
 
-    // Reads "specificTablesLimit" (an integer of 0 or more) of the "pokerTablesManager" entry; true.
+    // Reads "separateTablesLimit" (an integer of 0 or more) of the "pokerTablesManager" entry; true.
     bool InitializeService(const CKtvVariant& config) override;
     void DestroyService() override;
     bool StartService() override { return true; }
@@ -35,7 +35,7 @@ public:
 
     // Empties the queue of waiting tables; the number left.
     int CloseQueuedTablesWithLeave() override;
-    int GetSpecificTablesLimitValue() const;
+    int GetSeparateTablesLimitValue() const;
     // A copy of the tables waiting to open, first to open first.
     std::deque<SQueuedTable> GetPriorityQueue() const;
     // Puts a table at the end of the queue.
@@ -47,7 +47,7 @@ protected:
 
 private:
     mutable std::mutex m_mutex;
-    int m_nSpecificTablesLimit = 0;
+    int m_nSeparateTablesLimit = 0;
     std::deque<SQueuedTable> m_queue;
 };
 

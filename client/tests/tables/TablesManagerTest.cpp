@@ -134,14 +134,14 @@ TEST_F(TablesManagerTest, TheLogoutEventLeavesTheQueuedTablesBeforeItReturns)
 {
     CTalvekPokerManager* pPoker = CTalvekPokerManager::GetInstance();
     auto spManager = std::make_shared<CCountingTablesManager>();
-    ASSERT_TRUE(spManager->InitializeService(ktvpokertest::Json(R"({"pokerTablesManager":{"specificTablesLimit":3}})")));
-    EXPECT_EQ(spManager->GetSpecificTablesLimitValue(), 3);
+    ASSERT_TRUE(spManager->InitializeService(ktvpokertest::Json(R"({"pokerTablesManager":{"separateTablesLimit":3}})")));
+    EXPECT_EQ(spManager->GetSeparateTablesLimitValue(), 3);
     spManager->QueueTable({Tables::TABLE_TYPE_CASH_GAME, Cash(7)});
     spManager->QueueTable({Tables::TABLE_TYPE_TOURNAMENT, Cash(0)});
 
     // A second initialisation adds no second listener.
     ASSERT_TRUE(spManager->InitializeService(CKtvVariant()));
-    EXPECT_EQ(spManager->GetSpecificTablesLimitValue(), 0);
+    EXPECT_EQ(spManager->GetSeparateTablesLimitValue(), 0);
     pPoker->DispatchEventWith(CTalvekPokerManager::EVENT_USER_LOGOUT_INITIATED, false, nullptr);
     EXPECT_EQ(spManager->m_nCloses, 1);
     EXPECT_EQ(spManager->m_nClosedTables, 2) << "closed while the event ran, before the logout is sent";
@@ -166,16 +166,16 @@ TEST_F(TablesManagerTest, ADroppedManagerIsNotReachedByALaterLogout)
     EXPECT_FALSE(pPoker->HasEventListener(CTalvekPokerManager::EVENT_USER_LOGOUT_INITIATED));
 }
 
-TEST_F(TablesManagerTest, TheLimitOfSpecificTablesIgnoresWhatIsNotACount)
+TEST_F(TablesManagerTest, TheLimitOfSeparateTablesIgnoresWhatIsNotACount)
 {
-    const char* const configs[] = {R"({"pokerTablesManager":{"specificTablesLimit":-2}})",
-                                   R"({"pokerTablesManager":{"specificTablesLimit":"5"}})",
-                                   R"({"pokerTablesManager":{"specificTablesLimit":1e12}})",
+    const char* const configs[] = {R"({"pokerTablesManager":{"separateTablesLimit":-2}})",
+                                   R"({"pokerTablesManager":{"separateTablesLimit":"5"}})",
+                                   R"({"pokerTablesManager":{"separateTablesLimit":1e12}})",
                                    R"({"pokerTablesManager":7})", R"([1,2])"};
     for (const char* pszConfig : configs) {
         CTalvekTablesManager manager;
         EXPECT_TRUE(manager.InitializeService(ktvpokertest::Json(pszConfig))) << pszConfig;
-        EXPECT_EQ(manager.GetSpecificTablesLimitValue(), 0) << pszConfig;
+        EXPECT_EQ(manager.GetSeparateTablesLimitValue(), 0) << pszConfig;
         manager.DestroyService();
     }
 }
