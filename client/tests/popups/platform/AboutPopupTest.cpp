@@ -72,12 +72,6 @@ protected:
     void SetUp() override
     {
         CFrameworkSuite::SetUp();
-        // The client log and the application's folders go to a folder of this test.
-        m_home = fs::temp_directory_path() / ("ktv-about-popup-" + std::to_string(::getpid()));
-        setenv("XDG_DATA_HOME", (m_home / "data").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (m_home / "cache").c_str(), 1);
-        standin::headless::SetMainBundleFolder(BUNDLE);
-        m_upApp = std::make_unique<CBundleApp>();
         ASSERT_FALSE(AppVersion().empty()) << "the bundle's Info.json";
         ASSERT_TRUE(Localizer()->Load((BUNDLE / "assets/language/en_US.txt").c_str(), "en_US", true));
         m_lobby.Deserialize((BUNDLE / "assets/lobby/lobby-Desktop.rdf.bin").c_str());
@@ -111,9 +105,25 @@ protected:
         m_spPopup.reset();
         m_spContainer.reset();
         m_upStage.reset();
-        m_upApp.reset();
+    }
+    // The application object exists before the framework's threads start and goes after they end, as in the
+    // client; the client log and the application's folders go to a folder of this test.
+    static void SetUpTestSuite()
+    {
+        ms_home = fs::temp_directory_path() / ("ktv-about-popup-" + std::to_string(::getpid()));
+        setenv("XDG_DATA_HOME", (ms_home / "data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (ms_home / "cache").c_str(), 1);
+        standin::headless::SetMainBundleFolder(BUNDLE);
+        ms_pApp = new CBundleApp();
+        CFrameworkSuite::SetUpTestSuite();
+    }
+    static void TearDownTestSuite()
+    {
+        CFrameworkSuite::TearDownTestSuite();
+        delete ms_pApp;
+        ms_pApp = nullptr;
         std::error_code ec;
-        fs::remove_all(m_home, ec);
+        fs::remove_all(ms_home, ec);
     }
     libzarn::IDisplayObject* Object(const char* pszSuffix) const
     {
@@ -121,8 +131,8 @@ protected:
     }
     int Click(const char* pszSuffix) { return m_spPopup->OnMessage(Object(pszSuffix), 514, CKtvVariant()); }
 
-    fs::path m_home;
-    std::unique_ptr<CBundleApp> m_upApp;
+    static inline fs::path ms_home;
+    static inline CBundleApp* ms_pApp = nullptr;
     CKtvObject m_lobby;
     std::unique_ptr<ktvpokertest::CViewStage> m_upStage;
     std::shared_ptr<libzarn::IDisplayObject> m_spContainer;
