@@ -3,6 +3,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "client/tables/CTalvekAppOneWindowModeManager.h"
+#include "client/tables/CTalvekOneWindowModeSlot.h"
 #include "framework/app/CBoss.h"
 
 namespace {
@@ -97,8 +99,8 @@ int CTalvekLibraryFactory::RegisterGPUPrograms()
 
 int CTalvekLibraryFactory::GetMaximumOpenedGameModulesCount()
 {
-    // The one-window mode manager (with its own limit) joins when it is built; until then: multi-window mode.
-    return MULTI_WINDOW_MODULES_LIMIT;
+    std::shared_ptr<CTalvekAppOneWindowModeManager> spManager = CTalvekOneWindowModeSlot::Get();
+    return spManager ? spManager->GetMaxAllowedOpenedGamesLimit() : MULTI_WINDOW_MODULES_LIMIT;
 }
 
 void CTalvekLibraryFactory::ResetForTesting()

@@ -6,6 +6,7 @@
 
 #include "client/db/CTalvekDB.h"
 #include "client/platform/COperatorProfile.h"
+#include "client/tables/CTalvekOneWindowModeSlot.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/assets/CAssetsManager.h"
@@ -324,7 +325,12 @@ void CTalvekPokerManager::CreateServices(const CKtvVariant& config)
 
 bool CTalvekPokerManager::TryInitializeAppOneWindowModeTiling()
 {
-    // The one-window mode manager joins here when it is built; until then the client runs in multi-window mode.
+    // The one-window mode manager first: it is kept only where the one-window mode is used.
+    const bool bOneWindowMode = CTalvekOneWindowModeSlot::Create();
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
+        m_bOneWindowMode = bOneWindowMode;
+    }
     for (EService service : {SERVICE_TILING, SERVICE_DETACHED_MTT_LOBBY, SERVICE_IN_APP_BROWSER})
         CreateService(service, true);
     return true;
@@ -418,13 +424,18 @@ int CTalvekPokerManager::OnWindowMessageCallback(libzarn::IDisplayObject* pSende
         for (++i; i < m_registered.size(); ++i)
             m_registered[i]->OnMessage(pSender, nId, data);
     }
-    return -1;
+    // Last, the one-window mode manager, whose answer is the callback's.
+    return CTalvekOneWindowModeSlot::OnWindowMessageCallback(pSender, nId, data) == 0 ? 0 : -1;
 }
 
 void CTalvekPokerManager::PrepareForShutdown()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
-    m_bOneWindowMode = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
+        m_bOneWindowMode = false;
+    }
+    // Shared: a message thread inside the manager keeps it until that call returns.
+    CTalvekOneWindowModeSlot::Release();
 }
 
 void CTalvekPokerManager::DestroyServiceRow(EService service)

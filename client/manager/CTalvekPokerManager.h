@@ -12,6 +12,7 @@
 #include <shared_mutex>
 #include <vector>
 
+#include "framework/events/CEventDispatcher.h"
 #include "framework/window/IWindowMessageCallback.h"
 #include "shared/variant/CKtvVariant.h"
 
@@ -31,8 +32,11 @@ class CXmppConnectionManager;
 class IKtvPokerLibService;
 } // namespace ktvpokerlib
 
-class CTalvekPokerManager {
+class CTalvekPokerManager : public libzarn::CEventDispatcher {
 public:
+    // Dispatched on the manager before every logout it starts.
+    static constexpr const char* EVENT_USER_LOGOUT_INITIATED = "talvek_ktvpokermanager_event_userlogoutinitiated";
+
     // Every service row of the registry, in the order of its groups.
     enum EService : int {
         // group 1
@@ -111,7 +115,7 @@ private:
     class CWindowCallback;
 
     CTalvekPokerManager();
-    ~CTalvekPokerManager();
+    ~CTalvekPokerManager() override;
 
     // The creation pattern: make, InitializeService with the block, register on success (when bRegister).
     bool CreateService(EService service, bool bRegister);

@@ -4,11 +4,17 @@
 
 #include "client/login/CTalvekLoginManager.h"
 #include "client/manager/CTalvekPokerManager.h"
+#include "client/tables/CTalvekTablesManager.h"
 
 void CTalvekServiceFactories::RegisterBuiltServices()
 {
     CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_LOGIN_MANAGER, [](bool) {
         auto spLogin = std::make_shared<CTalvekLoginManager>();
         return CTalvekPokerManager::SServiceObject{spLogin, static_cast<ktvpokerlib::IKtvPokerLoginService*>(spLogin.get())};
+    });
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_TABLES_MANAGER, [](bool) {
+        auto spTables = std::make_shared<CTalvekTablesManager>();
+        return CTalvekPokerManager::SServiceObject{
+            spTables, static_cast<ktvpokerlib::IKtvPokerTablesManager*>(spTables.get())};
     });
 }

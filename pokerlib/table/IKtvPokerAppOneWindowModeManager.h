@@ -1,6 +1,7 @@
 #pragma once
 // The one-window mode manager as the library sees it so far: its queue of application-modal message boxes, which
-// senders use instead of message 111253 while the one-window mode is on, and the request record both queues take.
+// senders use instead of message 111253 while the one-window mode is on, the request record both queues take, and
+// the number of game modules the one window may hold.
 
 #include <functional>
 
@@ -28,6 +29,8 @@ public:
 
     // Puts the request on the manager's own queue, which takes over its result function.
     virtual void ShowModalMessageBox(const SModalMessageBoxShowData& data) = 0;
+    // Game modules (lobby, tables, mini-games) that may be open at once in the one window.
+    virtual int GetMaxAllowedOpenedGamesLimit() const = 0;
 };
 
 } // namespace ktvpokerlib
