@@ -1,20 +1,33 @@
 #include "client/manager/CTalvekPokerManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
+#include <chrono>
 #include <cstring>
 
 #include "client/db/CTalvekDB.h"
+#include "client/log/CClientLog.h"
 #include "client/platform/COperatorProfile.h"
 #include "client/tables/CTalvekOneWindowModeSlot.h"
+#include "framework/animation/IAnimateable.h"
+#include "framework/animation/IJuggler.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/assets/CAssetsManager.h"
 #include "framework/assets/CLangLocalizer.h"
+#include "framework/events/CEvent.h"
 #include "framework/window/CWindowsManager.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/app/PokerLibMessageIds.h"
+#include "pokerlib/connection/PokerApiRequests.h"
+#include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/db/tables/IKtvCommonDBUserLocalSettingsTable.h"
+#include "pokerlib/db/tables/IKtvCommonDBUserSettingsTable.h"
+#include "pokerlib/db/tables/IKtvPokerTokenData.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
 #include "pokerlib/services/http/CHttpListenerPoolService.h"
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
@@ -241,6 +254,11 @@ bool CTalvekPokerManager::Initialize(const CKtvObject& definition)
         m_spXmpp->SetExternalLogger(pApp->GetLogger());
     CKtvPokerLibApplicationFactory::SetXmppConnectionManager(m_spXmpp);
 
+    AttachTimerGuard(true);
+    CKtvPokerLibApplicationFactory::SetInactivityTimeoutReset([] {
+        if (CTalvekPokerManager* pManager = TryGetInstance())
+            pManager->ResetInactivityTimeout();
+    });
     m_spWindowCallback = std::make_shared<CWindowCallback>(this);
     m_pRootWindow->RegisterWindowMessageCallback(m_spWindowCallback);
 
@@ -403,7 +421,7 @@ std::vector<ktvpokerlib::IKtvPokerLibService*> CTalvekPokerManager::GetRegistere
     return m_registered;
 }
 
-int CTalvekPokerManager::OnWindowMessageCallback(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data)
+int CTalvekPokerManager::HandOn(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data)
 {
     if (m_spDatabase)
         m_spDatabase->OnMessage(pSender, nId, data);
@@ -486,6 +504,11 @@ void CTalvekPokerManager::ShutDown()
         m_registered.clear();
         ++m_nRegistryGeneration;
     }
+    // No timer callback reaches the manager from here on.
+    AttachTimerGuard(false);
+    EnableInactivityTimer(false);
+    m_nBalancePollingInterval = 0;
+    EnableGetBalancePollingTimer(false);
     if (m_pBoss) {
         if (libzarn::CGameModulesManager* pModules = m_pBoss->GetGameModulesManager())
             pModules->DestroyGameModule(-1, true, true);
@@ -518,4 +541,595 @@ bool CTalvekPokerManager::Destroy()
     pManager->ShutDown();
     delete pManager;
     return true;
+}
+
+// ---- After initialisation: the own reaction to messages, login and logout, timers and links.
+
+namespace {
+
+using Str = TKtvString<char>;
+
+constexpr int LANGUAGE_CHANGED = 4108;
+constexpr int APP_EXIT_REQUEST = 108197;
+constexpr int LOBBY_ASSETS_LOADED = 108199;
+constexpr int BALANCE_UPDATED = 108692;
+constexpr int GLOBAL_USER_SETTINGS_UPDATED = 108694;
+constexpr int PLATFORM_TOKEN_RECEIVED = 108701;
+constexpr int LOGIN_FAILED = 108999;
+constexpr int BIOMETRIC_AUTH_SETTING_CHANGED = 109007;
+constexpr int VALID_USER_STARTUP_FINISHED = 109031;
+constexpr int BALANCE_REFRESH_REQUEST = 109105;
+constexpr int APP_CONFIG_LOADED = 208194;
+constexpr int STARTUP_LOAD_MAIN_LANGUAGE_FILE = 208200;
+constexpr int OPEN_LINK = 209200;
+constexpr int OPEN_URL = 210343;
+
+const CKtvVariant* Entry(const CKtvVariant* pMap, const char* pszKey)
+{
+    return pMap && pMap->GetType() == CKtvVariant::Type::MAP ? pMap->GetFromMap(pszKey) : nullptr;
+}
+
+const Str* TextEntry(const CKtvVariant* pMap, const char* pszKey)
+{
+    const CKtvVariant* p = Entry(pMap, pszKey);
+    return p && p->GetType() == CKtvVariant::Type::STRING ? &p->AsString() : nullptr;
+}
+
+bool IsNumber(const CKtvVariant* p)
+{
+    if (!p)
+        return false;
+    const auto t = p->GetType();
+    return t == CKtvVariant::Type::BYTE || t == CKtvVariant::Type::INT16 || t == CKtvVariant::Type::UINT16 ||
+           t == CKtvVariant::Type::INT || t == CKtvVariant::Type::UINT || t == CKtvVariant::Type::INT64 ||
+           t == CKtvVariant::Type::UINT64 || t == CKtvVariant::Type::FLOAT || t == CKtvVariant::Type::DOUBLE;
+}
+
+// A configured count of units: a number or a text of digits; false when neither.
+bool UnsignedOf(const CKtvVariant* p, uint64_t& nOut)
+{
+    if (IsNumber(p)) {
+        const long long n = p->AsInt64();
+        nOut = n < 0 ? 0 : static_cast<uint64_t>(n);
+        return true;
+    }
+    if (p && p->GetType() == CKtvVariant::Type::STRING && !p->AsString().empty() && p->AsString().size() < 19) {
+        uint64_t n = 0;
+        for (char c : p->AsString()) {
+            if (c < '0' || c > '9')
+                return false;
+            n = n * 10 + static_cast<uint64_t>(c - '0');
+        }
+        nOut = n;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Lets a timer callback on the juggler's thread reach the manager only while it lives.
+struct CTalvekPokerManagerTimerGuard {
+    std::mutex mtx;
+    CTalvekPokerManager* pManager = nullptr;
+};
+
+namespace {
+
+std::shared_ptr<CTalvekPokerManagerTimerGuard>& Guard()
+{
+    static auto s_spGuard = std::make_shared<CTalvekPokerManagerTimerGuard>();
+    return s_spGuard;
+}
+
+// Runs fn on the manager when it still exists.
+libzarn::AnimationCallback Guarded(void (*fn)(CTalvekPokerManager&, const CKtvVariant&))
+{
+    std::weak_ptr<CTalvekPokerManagerTimerGuard> wpGuard = Guard();
+    return [wpGuard, fn](const CKtvVariant& payload) {
+        std::shared_ptr<CTalvekPokerManagerTimerGuard> spGuard = wpGuard.lock();
+        if (!spGuard)
+            return;
+        std::lock_guard<std::mutex> lock(spGuard->mtx);
+        if (spGuard->pManager)
+            fn(*spGuard->pManager, payload);
+    };
+}
+
+} // namespace
+
+void CTalvekPokerManager::AttachTimerGuard(bool bAttach)
+{
+    std::lock_guard<std::mutex> lock(Guard()->mtx);
+    Guard()->pManager = bAttach ? this : nullptr;
+}
+
+int CTalvekPokerManager::OnWindowMessageCallback(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data)
+{
+    if (HandleOwnMessage(pSender, nId, data))
+        return 0;
+    return HandOn(pSender, nId, data);
+}
+
+bool CTalvekPokerManager::HandleOwnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data)
+{
+    if (pSender) {
+        if (nId == STARTUP_LOAD_MAIN_LANGUAGE_FILE)
+            CreatePromotionServices();
+        return false;
+    }
+    switch (nId) {
+    case LANGUAGE_CHANGED: {
+        if (m_spFormatter && m_pBoss) {
+            if (libzarn::CLangLocalizer* pLocalizer =
+                    m_pBoss->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID))
+                m_spFormatter->Setup(pLocalizer->GetLoadedLanguage());
+        }
+        ktvpokerlib::CKtvPokerLibHelpersCollection::GetPokerTicketHelper().UpdateLanguage(true);
+        break;
+    }
+    case LOBBY_ASSETS_LOADED:
+        m_bLobbyLoaded = true;
+        TryInitializeAppOneWindowModeTiling();
+        break;
+    case BALANCE_UPDATED:
+        if (m_nBalancePollingInterval.load() != 0)
+            EnableGetBalancePollingTimer(true);
+        break;
+    case GLOBAL_USER_SETTINGS_UPDATED:
+        if (m_spFormatter)
+            m_spFormatter->NotifySettingsUpdate();
+        if (const Str* pLanguage = TextEntry(&data, "language"))
+            SwitchLanguage(*pLanguage);
+        break;
+    case PLATFORM_TOKEN_RECEIVED:
+        OnPlatformTokenReceived();
+        break;
+    case ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED:
+        OnUserDisconnected();
+        break;
+    case ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN:
+        OnUserLoggedIn();
+        break;
+    case ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED:
+        return HandleXMPPMessage(data) == 0;
+    case BIOMETRIC_AUTH_SETTING_CHANGED:
+        if (data.GetType() == CKtvVariant::Type::BOOL && !data.AsBool() && m_spDatabase) {
+            if (auto* pLocal = ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvCommonDBUserLocalSettingsTable>(*m_spDatabase))
+                pLocal->SetValue("usefingerprintauth", CKtvVariant(0));
+        }
+        break;
+    case VALID_USER_STARTUP_FINISHED:
+        pokerapi::GetNotisCount();
+        break;
+    case ktvpokerlib::ZRM_KTVPOKERLIB_USER_LOGOUT_REQUEST:
+        InitiateUserLogout(nullptr);
+        break;
+    case BALANCE_REFRESH_REQUEST:
+        pokerapi::GetBalance();
+        break;
+    case APP_CONFIG_LOADED:
+        CreateConfigurationServices();
+        ReadBalancePollingInterval();
+        break;
+    case OPEN_LINK:
+        if (const Str* pId = TextEntry(&data, "linkId"))
+            OpenLink(*pId, true);
+        break;
+    case OPEN_URL:
+        // Shown by the in-app browser, which this build does not have; nothing else opens it.
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+int CTalvekPokerManager::HandleXMPPMessage(const CKtvVariant& data)
+{
+    const CKtvVariant* pRecord = data.GetType() == CKtvVariant::Type::VARIANT_PTR ? data.AsVariantPtr().get() : &data;
+    const CKtvVariant* pData = Entry(pRecord, "data");
+    const CKtvVariant* pTags = Entry(pData, "tags");
+    const CKtvVariant* pPayLoad = Entry(pData, "payLoad");
+    if (!pTags || pTags->GetType() != CKtvVariant::Type::VECTOR || !pPayLoad ||
+        pPayLoad->GetType() != CKtvVariant::Type::MAP)
+        return -1;
+    const auto& tags = pTags->AsVector();
+    if (tags.empty() || !tags[0] || tags[0]->GetType() != CKtvVariant::Type::STRING || tags[0]->AsString() != "notify")
+        return -1;
+    Str strSubKind;
+    if (tags.size() > 1 && tags[1] && tags[1]->GetType() == CKtvVariant::Type::STRING)
+        strSubKind = tags[1]->AsString();
+    return HandleScopedNotifyEvent(*pPayLoad, strSubKind) ? 0 : -1;
+}
+
+bool CTalvekPokerManager::HandleScopedNotifyEvent(const CKtvVariant& payLoad, const TKtvString<char>& strSubKind)
+{
+    if (strSubKind != "system")
+        return false;
+    // Only the one-window mode shows these itself, through its manager's modal box; that showing is not wired
+    // here yet, so every notification goes on to the database.
+    (void)payLoad;
+    return false;
+}
+
+void CTalvekPokerManager::StartRows(std::initializer_list<EService> rows)
+{
+    for (EService row : rows) {
+        std::shared_ptr<ktvpokerlib::IKtvPokerLibService> spService;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
+            spService = m_services[row].spService;
+        }
+        if (spService)
+            spService->StartService();
+    }
+}
+
+void CTalvekPokerManager::StopRows(std::initializer_list<EService> rows)
+{
+    for (EService row : rows) {
+        std::shared_ptr<ktvpokerlib::IKtvPokerLibService> spService;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
+            spService = m_services[row].spService;
+        }
+        if (spService)
+            spService->StopService();
+    }
+}
+
+void CTalvekPokerManager::Broadcast(int nId, const CKtvVariant& payload)
+{
+    if (m_pBoss)
+        m_pBoss->BroadcastFrameworkMessage(nId, payload);
+}
+
+void CTalvekPokerManager::OnPlatformTokenReceived()
+{
+    StartRows({SERVICE_USER_STARTUP, SERVICE_GLOBAL_THEME});
+    if (!m_spXmpp)
+        return;
+    // A token without usable connection data would leave the connection inert: say so instead of waiting.
+    std::shared_ptr<ktvpokerlib::IKtvPokerTokenData> spToken = ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBTableToken();
+    if (!spToken || !spToken->GetConnectionParams(false).IsValid()) {
+        CKtvVariant failure;
+        failure.AddToMap("status", "error");
+        failure.AddToMap("errorCode", "INVALID_TOKEN");
+        Broadcast(LOGIN_FAILED, failure);
+        return;
+    }
+    m_spXmpp->Login();
+}
+
+void CTalvekPokerManager::OnUserLoggedIn()
+{
+    m_bLoggedIn = true;
+    if (!HasService(SERVICE_USER_STARTUP))
+        pokerapi::GetNotisCount();
+    std::shared_ptr<ktvpokerlib::IKtvPokerTokenData> spToken = ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBTableToken();
+    if (spToken) {
+        CKtvVariant varJurisdiction;
+        if (spToken->GetParameter("jurisdiction", varJurisdiction) &&
+            varJurisdiction.GetType() == CKtvVariant::Type::STRING) {
+            if (m_spFormatter)
+                m_spFormatter->SetupJurisdiction(varJurisdiction.AsString());
+            uint64_t nTimeout = 3600;
+            auto spConfig = ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBTableAppConfig();
+            CKtvVariant block; // a copy: the configuration may be replaced meanwhile
+            uint64_t nMinutes = 0;
+            if (spConfig && spConfig->GetValue("appIdleTimeoutValue", block) &&
+                UnsignedOf(Entry(&block, varJurisdiction.AsString().c_str()), nMinutes))
+                nTimeout = nMinutes > MAX_INACTIVITY_TIMEOUT_S / 60 ? MAX_INACTIVITY_TIMEOUT_S : nMinutes * 60;
+            m_nInactivityTimeout = nTimeout;
+        }
+    }
+    StartRows({SERVICE_NEW_TICKET_AWARD, SERVICE_PROMOTIONS, SERVICE_PROMO_PACKAGE, SERVICE_DASHBOARD_VIEW,
+               SERVICE_PROMO_BANNERS, SERVICE_ACHIEVEMENTS, SERVICE_CIP, SERVICE_JURISDICTION, SERVICE_DEEPLINK,
+               SERVICE_APP_RATING, SERVICE_HUD, SERVICE_TABLE_CHAT});
+    EnableInactivityTimer(true);
+    if (m_nBalancePollingInterval.load() != 0)
+        EnableGetBalancePollingTimer(true);
+}
+
+void CTalvekPokerManager::OnUserDisconnected()
+{
+    m_bLoggedIn = false;
+    StopRows({SERVICE_USER_STARTUP, SERVICE_NEW_TICKET_AWARD, SERVICE_GLOBAL_THEME, SERVICE_DASHBOARD_VIEW,
+              SERVICE_PROMO_PACKAGE});
+    Broadcast(APP_EXIT_REQUEST, CKtvVariant());
+    if (m_spFormatter)
+        m_spFormatter->SetupJurisdiction("");
+    StopRows({SERVICE_TABLE_CHAT, SERVICE_HUD, SERVICE_CIP, SERVICE_PROMOTIONS, SERVICE_ACHIEVEMENTS,
+              SERVICE_PROMO_BANNERS, SERVICE_JURISDICTION, SERVICE_DEEPLINK, SERVICE_APP_RATING});
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxDeepLinks);
+        m_pendingDeepLinks.clear();
+    }
+    EnableInactivityTimer(false);
+    if (m_nBalancePollingInterval.load() != 0)
+        EnableGetBalancePollingTimer(false);
+}
+
+void CTalvekPokerManager::ReadBalancePollingInterval()
+{
+    auto spConfig = ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBTableAppConfig();
+    CKtvVariant value;
+    uint64_t nSeconds = 0;
+    if (!spConfig || !spConfig->GetValue("getBalancePollingTimeInterval", value) || !UnsignedOf(&value, nSeconds))
+        return;
+    // Below the floor polling is off; above a day it is capped.
+    m_nBalancePollingInterval = nSeconds < MIN_BALANCE_POLLING_S ? 0 : static_cast<uint32_t>(std::min<uint64_t>(nSeconds, 86400));
+}
+
+uint64_t CTalvekPokerManager::NowSeconds() const
+{
+    if (m_fnClock)
+        return m_fnClock();
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+libzarn::IJuggler* CTalvekPokerManager::TimerJuggler() const
+{
+    if (m_pTimerJuggler)
+        return m_pTimerJuggler;
+    return m_pRootWindow ? m_pRootWindow->GetJuggler() : nullptr;
+}
+
+void CTalvekPokerManager::ResetInactivityTimeout()
+{
+    m_nLastActivity = NowSeconds();
+}
+
+void CTalvekPokerManager::EnableInactivityTimer(bool bEnable)
+{
+    std::shared_ptr<libzarn::IAnimateable> spOld;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxTimers);
+        spOld = std::move(m_spInactivityCall);
+    }
+    libzarn::IJuggler* pJuggler = TimerJuggler();
+    if (spOld && pJuggler)
+        pJuggler->Remove(spOld);
+    if (!bEnable)
+        return;
+    ResetInactivityTimeout();
+    if (!pJuggler)
+        return;
+    auto spCall = pJuggler->RepeatCall(
+        Guarded([](CTalvekPokerManager& manager, const CKtvVariant& payload) { manager.OnInactivityTimerCheck(payload); }),
+        INACTIVITY_CHECK_MS, 0, CKtvVariant());
+    std::lock_guard<std::mutex> lock(m_mtxTimers);
+    m_spInactivityCall = spCall;
+}
+
+void CTalvekPokerManager::OnInactivityTimerCheck(const CKtvVariant&)
+{
+    const uint64_t nTimeout = m_nInactivityTimeout.load();
+    if (nTimeout == 0)
+        return; // 0 means no idle logout
+    const uint64_t nNow = NowSeconds();
+    const uint64_t nLast = m_nLastActivity.load();
+    const uint64_t nElapsed = nNow > nLast ? nNow - nLast : 0;
+    if (nElapsed <= nTimeout)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxTimers);
+        m_spInactivityCall.reset();
+    }
+    CClientLog::GetInstance().Write(
+        Str().Format("No user activity in %d minutes. Logging out...", static_cast<int>(nTimeout / 60)));
+    // The logout starts on the message thread, as every other one does.
+    if (m_pRootWindow)
+        m_pRootWindow->PostDisplayObjectMessage(nullptr, ktvpokerlib::ZRM_KTVPOKERLIB_USER_LOGOUT_REQUEST, CKtvVariant());
+}
+
+void CTalvekPokerManager::EnableGetBalancePollingTimer(bool bEnable)
+{
+    std::shared_ptr<libzarn::IAnimateable> spOld;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxTimers);
+        spOld = std::move(m_spBalancePollCall);
+    }
+    libzarn::IJuggler* pJuggler = TimerJuggler();
+    if (spOld && pJuggler)
+        pJuggler->Remove(spOld);
+    const uint32_t nInterval = m_nBalancePollingInterval.load();
+    if (!bEnable || nInterval == 0 || !pJuggler)
+        return;
+    auto spCall = pJuggler->DelayCall(Guarded([](CTalvekPokerManager&, const CKtvVariant&) { pokerapi::GetBalance(); }),
+                                      static_cast<long long>(nInterval) * 1000, CKtvVariant());
+    std::lock_guard<std::mutex> lock(m_mtxTimers);
+    m_spBalancePollCall = spCall;
+}
+
+void CTalvekPokerManager::InitiateUserLogout(const CKtvObject* pParams)
+{
+    libzarn::CEvent event(EVENT_USER_LOGOUT_INITIATED, false, nullptr);
+    DispatchEvent(&event);
+    if (m_spXmpp)
+        m_spXmpp->Logout(pParams, true);
+}
+
+bool CTalvekPokerManager::IsOpenableUrl(const TKtvString<char>& strUrl)
+{
+    static constexpr const char* kPrefix = "https://";
+    if (strUrl.size() <= std::strlen(kPrefix) || strUrl.size() > 8192)
+        return false;
+    for (size_t i = 0; i < std::strlen(kPrefix); ++i) {
+        const char c = strUrl[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kPrefix[i])
+            return false;
+    }
+    for (char c : strUrl) {
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f)
+            return false;
+    }
+    const char cHost = strUrl[std::strlen(kPrefix)];
+    return cHost != '/' && cHost != '?' && cHost != '#';
+}
+
+void CTalvekPokerManager::OpenUrl(const TKtvString<char>& strUrl, const TKtvString<char>& strTitle, bool bExternal)
+{
+    if (!IsOpenableUrl(strUrl)) {
+        static std::atomic<bool> s_bLogged{false};
+        if (!s_bLogged.exchange(true))
+            CClientLog::GetInstance().Write("A link that is not https was not opened (logged once)");
+        return;
+    }
+    if (bExternal) {
+        if (m_fnOpenUrl) {
+            m_fnOpenUrl(strUrl.c_str());
+        } else if (ktvpokerlib::CKtvPokerLibApp* pApp = ktvpokerlib::CKtvPokerLibApp::GetPokerLibApp()) {
+            pApp->openURL(strUrl.c_str());
+        }
+        return;
+    }
+    CKtvVariant payload;
+    payload.AddToMap("url", strUrl);
+    if (!strTitle.empty())
+        payload.AddToMap("title", strTitle);
+    Broadcast(OPEN_URL, payload);
+}
+
+void CTalvekPokerManager::OpenLink(const TKtvString<char>& strId, bool bDeepLink)
+{
+    if (strId.empty())
+        return;
+    if (!bDeepLink) {
+        bool bExternal = m_bOpenLinksExternal;
+        Str strUrl;
+        Str strTitle;
+        CKtvVariant entry;
+        auto spConfig = ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBTableAppConfig();
+        if (spConfig && spConfig->GetLink(strId, entry)) {
+            if (entry.GetType() == CKtvVariant::Type::STRING) {
+                strUrl = entry.AsString();
+            } else if (entry.GetType() == CKtvVariant::Type::MAP) {
+                const Str* pUrl = TextEntry(&entry, "url");
+                if (!pUrl)
+                    pUrl = TextEntry(&entry, "url_desktop");
+                if (!pUrl)
+                    pUrl = TextEntry(&entry, "url_mobile");
+                if (pUrl)
+                    strUrl = *pUrl;
+                const CKtvVariant* pExternal = Entry(&entry, "external");
+                if (pExternal && pExternal->GetType() == CKtvVariant::Type::BOOL)
+                    bExternal = pExternal->AsBool();
+                if (const Str* pTitle = TextEntry(&entry, "title"))
+                    strTitle = *pTitle;
+            }
+        }
+        if (strUrl == "deeplink") {
+            OpenLink(strId, true);
+            return;
+        }
+        OpenUrl(strUrl.empty() ? strId : strUrl, strUrl.empty() ? Str() : strTitle, bExternal);
+        return;
+    }
+    // The library's deep-link service is not built; the server is asked directly.
+    pokerapi::GetDeepLink(strId, "", "");
+}
+
+void CTalvekPokerManager::AddPendingDeeplinkRequest(int64_t nRequestId)
+{
+    if (nRequestId <= 0)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_mtxDeepLinks);
+    m_pendingDeepLinks.push_back(nRequestId);
+}
+
+size_t CTalvekPokerManager::GetPendingDeeplinkRequestCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxDeepLinks);
+    return m_pendingDeepLinks.size();
+}
+
+void CTalvekPokerManager::OnDeeplinkResponseHandler(const CKtvVariant& response)
+{
+    const CKtvVariant* pId = Entry(&response, "id");
+    if (!IsNumber(pId))
+        return;
+    const long long nId = pId->AsInt64();
+    CKtvVariant deepLink;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxDeepLinks);
+        if (m_pendingDeepLinks.empty() || m_pendingDeepLinks.front() != nId)
+            return;
+        m_pendingDeepLinks.pop_front();
+        const CKtvVariant* pLink = Entry(&response, "deeplink");
+        if (!pLink)
+            return;
+        deepLink = *pLink;
+    }
+    HandleXMPP_DeepLink(deepLink);
+}
+
+void CTalvekPokerManager::HandleXMPP_DeepLink(const CKtvVariant& record)
+{
+    const Str* pUrl = TextEntry(&record, "link");
+    const Str* pView = TextEntry(&record, "view");
+    if (!pUrl || pUrl->empty() || !pView)
+        return;
+    bool bExternal = m_bOpenLinksExternal;
+    Str strTitle;
+    CKtvVariant entry;
+    auto spConfig = ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBTableAppConfig();
+    if (spConfig && spConfig->GetLink(*pView, entry) && entry.GetType() == CKtvVariant::Type::MAP) {
+        const CKtvVariant* pExternal = Entry(&entry, "external");
+        if (pExternal && pExternal->GetType() == CKtvVariant::Type::BOOL)
+            bExternal = pExternal->AsBool();
+        if (const Str* pTitle = TextEntry(&entry, "title"))
+            strTitle = *pTitle;
+    }
+    OpenUrl(*pUrl, strTitle, bExternal);
+}
+
+bool CTalvekPokerManager::IsLanguageName(const TKtvString<char>& strLanguage)
+{
+    // "en" or "en_US": a name that can never leave the language folder as a path.
+    const size_t n = strLanguage.size();
+    if (n != 2 && n != 5)
+        return false;
+    auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    if (!lower(strLanguage[0]) || !lower(strLanguage[1]))
+        return false;
+    return n == 2 || (strLanguage[2] == '_' && upper(strLanguage[3]) && upper(strLanguage[4]));
+}
+
+void CTalvekPokerManager::SwitchLanguage(const TKtvString<char>& strLanguage)
+{
+    libzarn::CLangLocalizer* pLocalizer =
+        m_pBoss ? m_pBoss->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID) : nullptr;
+    if (!pLocalizer || !m_bLobbyLoaded || strLanguage == pLocalizer->GetLoadedLanguage())
+        return;
+    // The language comes from synchronised settings (server data): only a supported locale name is taken.
+    if (!IsLanguageName(strLanguage))
+        return;
+    auto spConfig = ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBTableAppConfig();
+    CKtvVariant supported;
+    if (spConfig && spConfig->GetValue("appSupportedLanguagesList", supported) &&
+        supported.GetType() == CKtvVariant::Type::VECTOR) {
+        bool bListed = false;
+        for (const auto& spItem : supported.AsVector())
+            bListed = bListed || (spItem && spItem->GetType() == CKtvVariant::Type::STRING && spItem->AsString() == strLanguage);
+        if (!bListed)
+            return;
+    }
+    bool bExpected = false;
+    if (!m_bLanguagePending.compare_exchange_strong(bExpected, true))
+        return; // a change while one is pending is ignored
+    // This client has no cached-files service: the cached copy is read first, then the bundle's.
+    bool bLoaded = false;
+    for (const char* pszRoot : {"cache:/assets/language/", "app:/assets/language/"}) {
+        if (!bLoaded)
+            bLoaded = pLocalizer->Load(Str(pszRoot) + strLanguage + ".txt", strLanguage, true);
+    }
+    if (!bLoaded) {
+        if (auto spSettings = ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBTableUserSettings())
+            spSettings->SetValue("language", CKtvVariant("en_US"));
+    }
+    m_bLanguagePending = false;
 }

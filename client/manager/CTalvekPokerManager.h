@@ -6,7 +6,9 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -22,6 +24,8 @@ class CTalvekDB;
 namespace libzarn {
 class CBoss;
 class CWindowsManager;
+class IAnimateable;
+class IJuggler;
 class IWindow;
 } // namespace libzarn
 
@@ -36,6 +40,10 @@ class CTalvekPokerManager : public libzarn::CEventDispatcher {
 public:
     // Dispatched on the manager before every logout it starts.
     static constexpr const char* EVENT_USER_LOGOUT_INITIATED = "talvek_ktvpokermanager_event_userlogoutinitiated";
+    // The idle check runs this often; a configured time-out is capped at 7 days.
+    static constexpr long long INACTIVITY_CHECK_MS = 60000;
+    static constexpr uint64_t MAX_INACTIVITY_TIMEOUT_S = 7ull * 24 * 3600;
+    static constexpr uint32_t MIN_BALANCE_POLLING_S = 30;
 
     // Every service row of the registry, in the order of its groups.
     enum EService : int {
@@ -94,8 +102,41 @@ public:
     // The services offered messages, in forwarding order.
     std::vector<ktvpokerlib::IKtvPokerLibService*> GetRegisteredServices();
 
-    // Every root-window message: the database, then every registered service, in order. -1 (passed on).
+    // Every root-window message: the manager's own reaction, then (unless consumed) the database and every
+    // registered service, in order. 0 when consumed, else -1.
     int OnWindowMessageCallback(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data);
+    // The payload of 108996: 0 when the manager consumed the server message, non-zero otherwise.
+    int HandleXMPPMessage(const CKtvVariant& data);
+    // A scoped "system" notification shown by the application itself (one-window mode only); true when shown.
+    bool HandleScopedNotifyEvent(const CKtvVariant& payLoad, const TKtvString<char>& strSubKind);
+    // Opens a configured link id or a URL; with bDeepLink the server is asked for the link's data.
+    void OpenLink(const TKtvString<char>& strId, bool bDeepLink);
+    // A server deep-link record {"link", "view"}: opened in the system or the in-app browser.
+    void HandleXMPP_DeepLink(const CKtvVariant& record);
+    // The deep-link service's answer {"id", "deeplink"}: handled only when its id is the oldest pending request.
+    void OnDeeplinkResponseHandler(const CKtvVariant& response);
+    void AddPendingDeeplinkRequest(int64_t nRequestId);
+    size_t GetPendingDeeplinkRequestCount();
+    void InitiateUserLogout(const CKtvObject* pParams = nullptr);
+
+    // Idle logout, measured on the monotonic clock.
+    void ResetInactivityTimeout();
+    void EnableInactivityTimer(bool bEnable);
+    void OnInactivityTimerCheck(const CKtvVariant& payload);
+    uint64_t GetInactivityTimeout() const { return m_nInactivityTimeout.load(); }
+    void EnableGetBalancePollingTimer(bool bEnable);
+    uint32_t GetBalancePollingInterval() const { return m_nBalancePollingInterval.load(); }
+    bool IsLoggedIn() const { return m_bLoggedIn.load(); }
+
+    // Seams: the juggler of the timers (default: the root window's), the monotonic clock in seconds, and the
+    // system's URL opener (default: the application's). Each receives only https URLs.
+    void SetTimerJuggler(libzarn::IJuggler* pJuggler) { m_pTimerJuggler = pJuggler; }
+    void SetMonotonicClock(std::function<uint64_t()> fnClock) { m_fnClock = std::move(fnClock); }
+    void SetSystemUrlOpener(std::function<bool(const char*)> fnOpen) { m_fnOpenUrl = std::move(fnOpen); }
+    // Whether a URL may reach a browser: https with a host, no blanks or control characters.
+    static bool IsOpenableUrl(const TKtvString<char>& strUrl);
+    // A locale name such as "en" or "en_US".
+    static bool IsLanguageName(const TKtvString<char>& strLanguage);
 
     void PrepareForShutdown();
     // Shuts everything down (waiting for a message delivery in flight) and deletes the manager; false when there
@@ -122,6 +163,22 @@ private:
     void DestroyServiceRow(EService service);
     bool HasService(EService service);
     void ShutDown();
+    // The manager's own reaction to a message: true when it consumed it.
+    bool HandleOwnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data);
+    int HandOn(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data);
+    void OnPlatformTokenReceived();
+    void OnUserLoggedIn();
+    void OnUserDisconnected();
+    void ReadBalancePollingInterval();
+    void SwitchLanguage(const TKtvString<char>& strLanguage);
+    void StartRows(std::initializer_list<EService> rows);
+    void StopRows(std::initializer_list<EService> rows);
+    void OpenUrl(const TKtvString<char>& strUrl, const TKtvString<char>& strTitle, bool bExternal);
+    void Broadcast(int nId, const CKtvVariant& payload);
+    libzarn::IJuggler* TimerJuggler() const;
+    uint64_t NowSeconds() const;
+    // Lets the timers' callbacks reach this manager (true) or nothing any more (false).
+    void AttachTimerGuard(bool bAttach);
 
     static std::atomic<CTalvekPokerManager*> ms_pInstance;
 
@@ -144,4 +201,20 @@ private:
     // Counts the changes of the list (under the services mutex), so the forwarding loop sees one made mid-way.
     uint64_t m_nRegistryGeneration = 0;
     bool m_bOneWindowMode = false;
+
+    std::atomic<bool> m_bLobbyLoaded{false};
+    std::atomic<bool> m_bLoggedIn{false};
+    std::atomic<bool> m_bLanguagePending{false};
+    std::recursive_mutex m_mtxDeepLinks;
+    std::deque<int64_t> m_pendingDeepLinks;
+    // Timers: set on the message thread, fired on the juggler's thread.
+    std::mutex m_mtxTimers;
+    std::shared_ptr<libzarn::IAnimateable> m_spInactivityCall;
+    std::shared_ptr<libzarn::IAnimateable> m_spBalancePollCall;
+    std::atomic<uint64_t> m_nLastActivity{0};
+    std::atomic<uint64_t> m_nInactivityTimeout{3600};
+    std::atomic<uint32_t> m_nBalancePollingInterval{0};
+    libzarn::IJuggler* m_pTimerJuggler = nullptr;
+    std::function<uint64_t()> m_fnClock;
+    std::function<bool(const char*)> m_fnOpenUrl;
 };

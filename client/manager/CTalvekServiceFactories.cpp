@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "client/deeplink/CAppUriSchemeDeeplinkService.h"
 #include "client/login/CTalvekLoginManager.h"
 #include "client/manager/CTalvekPokerManager.h"
 #include "client/tables/CTalvekTablesManager.h"
@@ -16,5 +17,10 @@ void CTalvekServiceFactories::RegisterBuiltServices()
         auto spTables = std::make_shared<CTalvekTablesManager>();
         return CTalvekPokerManager::SServiceObject{
             spTables, static_cast<ktvpokerlib::IKtvPokerTablesManager*>(spTables.get())};
+    });
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_URI_SCHEME_DEEPLINK, [](bool) {
+        auto spUri = std::make_shared<CAppUriSchemeDeeplinkService>();
+        spUri->SetAppURLScheme("ketrapoker:");
+        return CTalvekPokerManager::SServiceObject{spUri, spUri.get()};
     });
 }

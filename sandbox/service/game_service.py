@@ -104,6 +104,10 @@ class Rule:
             raise ScriptError('answers must be a list')
         self.answers = [Answer(a, service_domain) for a in answers]
         self.drop = Drop(item['drop']) if item.get('drop') is not None else None
+        # A fallback rule answers only when no other rule matches, so a test's own rules win over defaults.
+        self.fallback = item.get('fallback', False)
+        if not isinstance(self.fallback, bool):
+            raise ScriptError('fallback must be true or false')
 
     def matches(self, record):
         if self.action is not None and record.get('action') != self.action:
@@ -208,7 +212,8 @@ class GameService(ComponentXMPP):
                            'body': None, 'action': None, 'time': time.time()})
 
     def _take_rule(self, record):
-        for rule in self.rules:
+        ordered = [r for r in self.rules if not r.fallback] + [r for r in self.rules if r.fallback]
+        for rule in ordered:
             if rule.matches(record):
                 if rule.times is not None:
                     rule.times -= 1

@@ -1,0 +1,217 @@
+// The poker manager logged in against the sandbox: a token from the sandbox's token service starts the XMPP login
+// of master and monitor, the logged-in broadcast starts the services and timers, a link that came before is posted
+// after it, the balance is polled on a manual juggler, the idle logout logs out and a new token logs in again.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "client/db/CTalvekDB.h"
+#include "client/manager/CTalvekPokerManager.h"
+#include "client/manager/CTalvekServiceFactories.h"
+#include "framework/animation/CJuggler.h"
+#include "framework/app/CBoss.h"
+#include "framework/window/IWindow.h"
+#include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/services/xmpp/CXmppConnectionManager.h"
+#include "pokerlib/tests/platform/support/CHeadlessFramework.h"
+#include "pokerlib/tests/support/CBroadcastWitness.h"
+#include "pokerlib/tests/support/CMessageRecorder.h"
+#include "sandbox/support/CSandboxControl.h"
+#include "sandbox/support/CSandboxState.h"
+#include "shared/variant/CKtvObject.h"
+
+using namespace std::chrono_literals;
+using Manager = CTalvekPokerManager;
+using ktvpokerlib::connection::STATE_LOGGED_IN;
+
+namespace {
+
+constexpr int LINK_MESSAGE = 5001;
+
+bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 15s)
+{
+    const auto tpEnd = std::chrono::steady_clock::now() + timeout;
+    while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
+        std::this_thread::sleep_for(5ms);
+    return fnDone();
+}
+
+std::string ReadFile(const std::string& strPath)
+{
+    std::ifstream in(strPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class PokerManagerLoginSandboxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_framework.IsUp());
+        static std::atomic<unsigned> s_nSession{0};
+        m_nSessionId = (static_cast<unsigned>(getpid()) % 40000u) * 100000u + 70000u + (++s_nSession % 10000u);
+        m_strJid = m_state.users.at(0).jid + "/" + std::to_string(m_nSessionId);
+        m_strOwner = "pokermanager-" + std::to_string(m_nSessionId);
+
+        // An operator profile of this test's own: the sandbox's CA and monitor password.
+        char szDir[] = "/tmp/ktv-manager-login-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(szDir));
+        m_strDir = szDir;
+        const std::string strProfile = m_strDir + "/operator.json";
+        std::ofstream(strProfile) << R"({"configServiceBase":")" << m_state.httpsBase << R"(","caFile":")"
+                                  << m_state.caFile << R"(","monitorPassword":")" << m_state.monitorPassword << "\"}";
+        chmod(strProfile.c_str(), 0600);
+        setenv("KTV_OPERATOR_FILE", strProfile.c_str(), 1);
+
+        // The game service's default answers, for this test's connection only, under this test's owner.
+        std::string strRules = ReadFile(std::string(KTV_SOURCE_DIR) + "/sandbox/profiles/client-default.json");
+        ASSERT_FALSE(strRules.empty());
+        for (size_t at = strRules.find("\"client-default\""); at != std::string::npos;
+             at = strRules.find("\"client-default\"", at))
+            strRules.replace(at, 16, "\"" + m_strOwner + "\",\"from\":\"" + m_strJid + "\"");
+        m_control.Call("POST", "/_sandbox/game/rules", strRules);
+
+        CTalvekServiceFactories::RegisterBuiltServices();
+        CKtvObject definition;
+        definition.SetParameter("appServices", ktvpokertest::Json(
+            R"({"appUriSchemeDeeplinkService":{"paths":{"cashier":{"messageId":5001}}}})"));
+        ASSERT_TRUE(Manager::GetInstance()->Initialize(definition));
+        m_pManager = Manager::GetInstance();
+        m_pManager->SetTimerJuggler(&m_juggler);
+        m_pManager->SetMonotonicClock([this] { return m_nNow.load(); });
+        ktvpokertest::CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spRecorder);
+    }
+    void TearDown() override
+    {
+        m_control.RemoveGameRules(m_strOwner);
+        if (libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow())
+            pRoot->UnregisterWindowMessageCallback(m_spRecorder);
+        Manager::Destroy();
+        unsetenv("KTV_OPERATOR_FILE");
+        std::remove((m_strDir + "/operator.json").c_str());
+        rmdir(m_strDir.c_str());
+    }
+    // The configuration arrives (the URI-scheme service starts with it), then the token.
+    void Configure(const char* pszConfig)
+    {
+        auto* pConfig = ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvCommonDBAppConfigTable>(*m_pManager->GetDatabase());
+        ASSERT_NE(nullptr, pConfig);
+        const size_t nBefore = m_pManager->GetRegisteredServices().size();
+        ASSERT_TRUE(pConfig->Update(pszConfig));
+        ASSERT_TRUE(WaitUntil([&] { return m_pManager->GetRegisteredServices().size() > nBefore; }));
+    }
+    CKtvVariant Token(const char* pszTicket)
+    {
+        CKtvVariant answer = ktvpokertest::Json(
+            m_control.Call("POST", "/platform/gettoken", std::string(R"({"ticket":")") + pszTicket + "\"}").c_str());
+        if (CKtvVariant* pTokenData = answer.GetFromMap("tokendata")) {
+            pTokenData->AddToMap("sessionid", static_cast<long long>(m_nSessionId));
+            pTokenData->AddToMap("jurisdiction", "ZZ");
+        }
+        return answer;
+    }
+    void GiveToken(const CKtvVariant& answer) { m_pManager->GetDatabase()->OnMessage(nullptr, 108998, answer); }
+    size_t Requests(const char* pszAction, size_t nAtLeast, std::chrono::milliseconds timeout = 15s)
+    {
+        return m_control.GameRequests({{"from", m_strJid}, {"action", pszAction}}, nAtLeast, timeout).size();
+    }
+    std::shared_ptr<ktvpokerlib::CXmppConnectionManager> Xmpp() { return m_pManager->GetXmppConnectionManager(); }
+
+    ktvpokertest::CHeadlessFramework m_framework;
+    ktvsandbox::CSandboxState m_state = ktvsandbox::CSandboxState::Load();
+    ktvsandbox::CSandboxControl m_control{m_state};
+    std::shared_ptr<ktvpokertest::CMessageRecorder> m_spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();
+    Manager* m_pManager = nullptr;
+    libzarn::CJuggler m_juggler;
+    std::atomic<uint64_t> m_nNow{1000000};
+    unsigned m_nSessionId = 0;
+    std::string m_strJid;
+    std::string m_strOwner;
+    std::string m_strDir;
+};
+
+TEST_F(PokerManagerLoginSandboxTest, LogsInPostsTheHeldLinkPollsTheBalanceLogsOutWhenIdleAndLogsInAgain)
+{
+    Configure(R"({"getBalancePollingTimeInterval":30,"appIdleTimeoutValue":{"ZZ":15}})");
+    ASSERT_EQ(30u, m_pManager->GetBalancePollingInterval());
+    // A link from a second start, before login: held.
+    TKtvString<char> strLink("ketrapoker://cashier");
+    libzarn::CBoss::GetInstance()->ApplicationInvokedFire(strLink);
+
+    GiveToken(Token("T1"));
+    ASSERT_FALSE(m_spRecorder->WaitFor(108993, 1, 30s).empty()) << "logged-in broadcast";
+    EXPECT_EQ(STATE_LOGGED_IN, Xmpp()->GetConnectionState(false));
+    EXPECT_TRUE(WaitUntil([&] { return Xmpp()->GetConnectionState(true) == STATE_LOGGED_IN; })) << "monitor";
+    EXPECT_TRUE(m_pManager->IsLoggedIn());
+    EXPECT_EQ(900u, m_pManager->GetInactivityTimeout()) << "15 minutes for the token's jurisdiction";
+    EXPECT_GE(Requests("getnotiscount", 1), 1u);
+    // The held link is posted once the login is done: the lobby first, then its message.
+    EXPECT_EQ(1u, m_spRecorder->WaitFor(LINK_MESSAGE, 1, 10s).size());
+    EXPECT_FALSE(m_spRecorder->WaitFor(110197, 1, 1s).empty());
+
+    // Balance polling: one request 30 s after the login, and again 30 s after each balance update.
+    m_juggler.AdvanceTime(29999);
+    EXPECT_EQ(0u, Requests("getbalance", 1, 500ms));
+    m_juggler.AdvanceTime(1);
+    EXPECT_EQ(1u, Requests("getbalance", 1));
+    ASSERT_FALSE(m_spRecorder->WaitFor(108692, 1, 10s).empty()) << "the default answer updates the balance";
+    std::this_thread::sleep_for(200ms); // the update re-arms the poll on the message thread
+    m_juggler.AdvanceTime(30000);
+    EXPECT_EQ(2u, Requests("getbalance", 2));
+
+    // Idle for more than 15 minutes on the monotonic clock: logged out within the next check.
+    m_nNow += 901;
+    m_juggler.AdvanceTime(Manager::INACTIVITY_CHECK_MS);
+    ASSERT_FALSE(m_spRecorder->WaitFor(108992, 1, 20s).empty()) << "logged out";
+    EXPECT_TRUE(WaitUntil([&] { return !m_pManager->IsLoggedIn(); }));
+
+    // A new token logs in again.
+    m_spRecorder->Clear();
+    GiveToken(Token("T1"));
+    ASSERT_FALSE(m_spRecorder->WaitFor(108993, 1, 30s).empty()) << "logged in again";
+    EXPECT_EQ(STATE_LOGGED_IN, Xmpp()->GetConnectionState(false));
+    EXPECT_TRUE(m_pManager->IsLoggedIn());
+    EXPECT_TRUE(m_spRecorder->WaitFor(LINK_MESSAGE, 1, 500ms).empty()) << "a link is delivered once";
+}
+
+TEST_F(PokerManagerLoginSandboxTest, AWrongPasswordNeverLogsIn)
+{
+    Configure(R"({"getBalancePollingTimeInterval":0})");
+    GiveToken(Token("badpw"));
+    EXPECT_TRUE(WaitUntil([&] {
+        return Xmpp()->GetDisconnectionReason(false) == ktvpokerlib::connection::REASON_LOGIN_FAILED;
+    }, 20s));
+    EXPECT_TRUE(m_spRecorder->WaitFor(108993, 1, 1s).empty());
+    EXPECT_FALSE(m_pManager->IsLoggedIn());
+}
+
+TEST_F(PokerManagerLoginSandboxTest, TokenErrorsStartNoLogin)
+{
+    Configure(R"({"getBalancePollingTimeInterval":0})");
+    // Refused by the token service: no token, so no login.
+    GiveToken(Token("T999999"));
+    // Accepted without connection data: the client is told instead of waiting on an inert connection.
+    GiveToken(ktvpokertest::Json(R"({"status":"ok","tokendata":{}})"));
+    const auto failures = m_spRecorder->WaitFor(108999, 1, 10s);
+    ASSERT_FALSE(failures.empty());
+    const CKtvVariant* pCode = failures.back().payload.GetFromMap("errorCode");
+    ASSERT_NE(nullptr, pCode);
+    EXPECT_EQ("INVALID_TOKEN", std::string(pCode->AsString().c_str()));
+    EXPECT_TRUE(m_spRecorder->WaitFor(108993, 1, 2s).empty());
+    EXPECT_NE(STATE_LOGGED_IN, Xmpp()->GetConnectionState(false));
+}
+
+} // namespace

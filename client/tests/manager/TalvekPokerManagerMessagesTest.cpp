@@ -1,0 +1,302 @@
+// The poker manager's own reaction to messages: which ids act with and without a sender, the login and logout
+// sequences over the service rows, the idle logout on a manual clock and juggler, and which links may be opened.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/db/CTalvekDB.h"
+#include "client/manager/CTalvekPokerManager.h"
+#include "framework/animation/CJuggler.h"
+#include "framework/events/CEventListener.h"
+#include "framework/window/IWindow.h"
+#include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/services/IKtvPokerLibService.h"
+#include "pokerlib/tests/platform/support/CHeadlessFramework.h"
+#include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/CMessageRecorder.h"
+#include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
+#include "pokerlib/db/tables/IKtvCommonDBUserSettingsTable.h"
+#include "shared/variant/CKtvObject.h"
+
+using Manager = CTalvekPokerManager;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct SRowJournal {
+    std::mutex mutex;
+    std::map<int, int> started;
+    std::map<int, int> stopped;
+    std::map<int, int> messages;
+};
+
+class CRowService : public ktvpokerlib::IKtvPokerLibService {
+public:
+    CRowService(int nRow, std::shared_ptr<SRowJournal> spJournal) : m_nRow(nRow), m_spJournal(std::move(spJournal)) {}
+    int OnMessage(libzarn::IDisplayObject*, int nId, const CKtvVariant&) override
+    {
+        if (nId == 108993) {
+            std::lock_guard<std::mutex> lock(m_spJournal->mutex);
+            ++m_spJournal->messages[m_nRow];
+        }
+        return -1;
+    }
+    bool InitializeService(const CKtvVariant&) override { return true; }
+    void DestroyService() override {}
+    bool StartService() override
+    {
+        std::lock_guard<std::mutex> lock(m_spJournal->mutex);
+        ++m_spJournal->started[m_nRow];
+        return true;
+    }
+    bool StopService() override
+    {
+        std::lock_guard<std::mutex> lock(m_spJournal->mutex);
+        ++m_spJournal->stopped[m_nRow];
+        return true;
+    }
+
+private:
+    int m_nRow;
+    std::shared_ptr<SRowJournal> m_spJournal;
+};
+
+class TalvekPokerManagerMessagesTest : public ktvpokertest::CFrameworkSuite {
+protected:
+    void SetUp() override
+    {
+        ktvpokertest::CFrameworkSuite::SetUp();
+        for (int i = 0; i < Manager::SERVICE_COUNT; ++i) {
+            auto spJournal = m_spJournal;
+            Manager::SetServiceFactory(static_cast<Manager::EService>(i), [i, spJournal](bool) {
+                auto sp = std::make_shared<CRowService>(i, spJournal);
+                return Manager::SServiceObject{sp, sp.get()};
+            });
+        }
+        CKtvObject definition;
+        ASSERT_TRUE(Manager::GetInstance()->Initialize(definition));
+        m_pManager = Manager::GetInstance();
+        m_pManager->SetTimerJuggler(&m_juggler);
+        m_pManager->SetMonotonicClock([this] { return m_nNow.load(); });
+        m_pManager->SetSystemUrlOpener([this](const char* pszUrl) {
+            std::lock_guard<std::mutex> lock(m_mtxOpened);
+            m_opened.emplace_back(pszUrl);
+            return true;
+        });
+        ktvpokertest::CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spRecorder);
+    }
+    void TearDown() override
+    {
+        ktvpokertest::CHeadlessFramework::RootWindow()->UnregisterWindowMessageCallback(m_spRecorder);
+        Manager::Destroy();
+        for (int i = 0; i < Manager::SERVICE_COUNT; ++i)
+            Manager::SetServiceFactory(static_cast<Manager::EService>(i), nullptr);
+    }
+    int Count(std::map<int, int>& counts, Manager::EService row)
+    {
+        std::lock_guard<std::mutex> lock(m_spJournal->mutex);
+        return counts[row];
+    }
+    std::vector<std::string> Opened()
+    {
+        std::lock_guard<std::mutex> lock(m_mtxOpened);
+        return m_opened;
+    }
+    ktvpokerlib::IKtvCommonDBAppConfigTable* AppConfig()
+    {
+        return ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvCommonDBAppConfigTable>(*m_pManager->GetDatabase());
+    }
+
+    std::shared_ptr<SRowJournal> m_spJournal = std::make_shared<SRowJournal>();
+    Manager* m_pManager = nullptr;
+    libzarn::CJuggler m_juggler;
+    std::atomic<uint64_t> m_nNow{100000};
+    std::mutex m_mtxOpened;
+    std::vector<std::string> m_opened;
+    std::shared_ptr<ktvpokertest::CMessageRecorder> m_spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();
+};
+
+TEST_F(TalvekPokerManagerMessagesTest, WithASenderOnlyTheLanguageFileMessageActsButEveryMessageIsHandedOn)
+{
+    int nSender = 0;
+    auto* pSender = reinterpret_cast<libzarn::IDisplayObject*>(&nSender);
+    EXPECT_EQ(-1, m_pManager->OnWindowMessageCallback(pSender, 108993, CKtvVariant()));
+    EXPECT_FALSE(m_pManager->IsLoggedIn());
+    EXPECT_EQ(0, Count(m_spJournal->started, Manager::SERVICE_DEEPLINK));
+    EXPECT_EQ(1, Count(m_spJournal->messages, Manager::SERVICE_DEEPLINK)) << "still handed on";
+
+    void* p = nullptr;
+    m_pManager->OnWindowMessageCallback(nullptr, 208200, CKtvVariant());
+    EXPECT_FALSE(m_pManager->QueryService(Manager::GetServiceIID(Manager::SERVICE_PROMOTIONS), &p));
+    m_pManager->OnWindowMessageCallback(pSender, 208200, CKtvVariant());
+    EXPECT_TRUE(m_pManager->QueryService(Manager::GetServiceIID(Manager::SERVICE_PROMOTIONS), &p));
+}
+
+TEST_F(TalvekPokerManagerMessagesTest, LoginStartsTheRowsAndTimersAndLogoutStopsThemAndDropsPendingDeepLinks)
+{
+    m_pManager->CreateConfigurationServices();
+    m_pManager->CreatePromotionServices();
+    m_pManager->OnWindowMessageCallback(nullptr, 108993, CKtvVariant());
+    EXPECT_TRUE(m_pManager->IsLoggedIn());
+    for (Manager::EService row : {Manager::SERVICE_NEW_TICKET_AWARD, Manager::SERVICE_PROMOTIONS,
+                                  Manager::SERVICE_DEEPLINK, Manager::SERVICE_TABLE_CHAT, Manager::SERVICE_CIP})
+        EXPECT_EQ(1, Count(m_spJournal->started, row)) << row;
+    EXPECT_EQ(0, Count(m_spJournal->started, Manager::SERVICE_TABLES_MANAGER));
+
+    m_pManager->AddPendingDeeplinkRequest(4);
+    m_pManager->AddPendingDeeplinkRequest(5);
+    m_pManager->OnWindowMessageCallback(nullptr, 108992, CKtvVariant());
+    EXPECT_FALSE(m_pManager->IsLoggedIn());
+    for (Manager::EService row : {Manager::SERVICE_USER_STARTUP, Manager::SERVICE_GLOBAL_THEME, Manager::SERVICE_DEEPLINK,
+                                  Manager::SERVICE_TABLE_CHAT, Manager::SERVICE_PROMO_PACKAGE})
+        EXPECT_EQ(1, Count(m_spJournal->stopped, row)) << row;
+    EXPECT_EQ(0u, m_pManager->GetPendingDeeplinkRequestCount());
+    EXPECT_FALSE(m_spRecorder->WaitFor(108197, 1, 5s).empty()) << "open tables are asked to close";
+
+    // Logged in again: the rows start a second time.
+    m_pManager->OnWindowMessageCallback(nullptr, 108993, CKtvVariant());
+    EXPECT_EQ(2, Count(m_spJournal->started, Manager::SERVICE_DEEPLINK));
+}
+
+TEST_F(TalvekPokerManagerMessagesTest, IdleLogoutComesOnlyAfterMoreThanTheTimeOutOnTheMonotonicClock)
+{
+    std::atomic<int> nLogouts{0};
+    auto spListener = libzarn::CEventListener::Create(Manager::EVENT_USER_LOGOUT_INITIATED,
+                                                      [&](libzarn::IEvent*) { ++nLogouts; });
+    m_pManager->AddEventListener(spListener);
+    m_pManager->OnWindowMessageCallback(nullptr, 108993, CKtvVariant());
+    ASSERT_EQ(3600u, m_pManager->GetInactivityTimeout());
+
+    // Exactly the time-out: no logout. Input resets the count.
+    m_nNow += 3000;
+    m_pManager->ResetInactivityTimeout();
+    m_nNow += 3600;
+    m_juggler.AdvanceTime(Manager::INACTIVITY_CHECK_MS);
+    // A clock that went back (a wall clock would) counts as no time at all.
+    m_nNow -= 50000;
+    m_juggler.AdvanceTime(Manager::INACTIVITY_CHECK_MS);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(0, nLogouts.load());
+    EXPECT_EQ(0u, m_spRecorder->WaitFor(109041, 100, 0ms).size());
+
+    m_pManager->ResetInactivityTimeout();
+    m_nNow += 3601;
+    m_juggler.AdvanceTime(Manager::INACTIVITY_CHECK_MS);
+    // The check asks the message thread for the logout, which dispatches the event there.
+    ASSERT_EQ(1u, m_spRecorder->WaitFor(109041, 1, 5s).size());
+    for (int i = 0; i < 500 && nLogouts.load() == 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(1, nLogouts.load());
+    // The timer stopped itself: no second logout.
+    m_nNow += 10000;
+    m_juggler.AdvanceTime(5 * Manager::INACTIVITY_CHECK_MS);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(1u, m_spRecorder->WaitFor(109041, 100, 0ms).size());
+    m_pManager->RemoveEventListener(spListener);
+}
+
+TEST_F(TalvekPokerManagerMessagesTest, BalancePollingIntervalFloorAndRearming)
+{
+    struct SCase {
+        const char* pszConfig;
+        uint32_t nInterval;
+    };
+    for (const SCase& c : {SCase{R"({"getBalancePollingTimeInterval":29})", 0},
+                           SCase{R"({"getBalancePollingTimeInterval":30})", 30},
+                           SCase{R"({"getBalancePollingTimeInterval":"45"})", 45},
+                           SCase{R"({"getBalancePollingTimeInterval":-5})", 0},
+                           SCase{R"({"getBalancePollingTimeInterval":99999999999})", 86400}}) {
+        // The table announces the new configuration itself; the recorder, after the manager, sees it last.
+        m_spRecorder->Clear();
+        ASSERT_TRUE(AppConfig()->Update(c.pszConfig));
+        ASSERT_FALSE(m_spRecorder->WaitFor(208194, 1, 5s).empty());
+        EXPECT_EQ(c.nInterval, m_pManager->GetBalancePollingInterval()) << c.pszConfig;
+    }
+}
+
+TEST_F(TalvekPokerManagerMessagesTest, OnlyHttpsLinksReachTheOpenerOrTheInAppBrowser)
+{
+    ASSERT_TRUE(AppConfig()->Update(R"J({
+        "plain":"https://a.example/plain",
+        "mapped":{"url":"https://a.example/mapped","title":"T","external":false},
+        "desktop":{"url_desktop":"https://a.example/desktop"},
+        "mobile":{"url_mobile":"https://a.example/mobile"},
+        "insecure":"http://a.example/insecure",
+        "script":{"url":"javascript:alert(1)"}})J"));
+    for (const char* pszId : {"plain", "desktop", "mobile", "insecure", "script", "https://b.example/id",
+                              "file:///etc/passwd", "https://", "https:///x", "https://a b", "unknown"})
+        m_pManager->OpenLink(pszId, false);
+    EXPECT_EQ((std::vector<std::string>{"https://a.example/plain", "https://a.example/desktop",
+                                        "https://a.example/mobile", "https://b.example/id"}),
+              Opened());
+    m_pManager->OpenLink("mapped", false);
+    const auto urls = m_spRecorder->WaitFor(210343, 1, 5s);
+    ASSERT_EQ(1u, urls.size());
+    EXPECT_EQ(4u, Opened().size()) << "not external: the in-app browser's message";
+
+    // A server deep link: handled only when its id is the oldest pending request.
+    m_pManager->AddPendingDeeplinkRequest(1);
+    m_pManager->AddPendingDeeplinkRequest(2);
+    CKtvVariant second;
+    second.AddToMap("id", 2);
+    CKtvVariant record;
+    record.AddToMap("link", "https://c.example/two");
+    record.AddToMap("view", "plain");
+    second.AddToMap("deeplink", record);
+    m_pManager->OnDeeplinkResponseHandler(second);
+    EXPECT_EQ(2u, m_pManager->GetPendingDeeplinkRequestCount());
+    CKtvVariant first = second;
+    first.AddToMap("id", 1);
+    record.AddToMap("link", "http://c.example/one");
+    first.AddToMap("deeplink", record);
+    m_pManager->OnDeeplinkResponseHandler(first);
+    m_pManager->OnDeeplinkResponseHandler(second);
+    EXPECT_EQ(0u, m_pManager->GetPendingDeeplinkRequestCount());
+    EXPECT_EQ("https://c.example/two", Opened().back()) << "the http one is dropped";
+    EXPECT_EQ(5u, Opened().size());
+}
+
+TEST_F(TalvekPokerManagerMessagesTest, ASynchronisedLanguageIsTakenOnlyAsALocaleName)
+{
+    ktvpokertest::CScopedDefaultLocalizer localizer;
+    auto* pSettings = ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvCommonDBUserSettingsTable>(*m_pManager->GetDatabase());
+    ASSERT_NE(nullptr, pSettings);
+    auto Language = [&] {
+        CKtvVariant value;
+        return pSettings->GetValue("language", value) && value.GetType() == CKtvVariant::Type::STRING
+                   ? std::string(value.AsString().c_str())
+                   : std::string();
+    };
+    auto Switch = [&](const char* pszLanguage) {
+        CKtvVariant payload;
+        payload.AddToMap("language", pszLanguage);
+        m_pManager->OnWindowMessageCallback(nullptr, 108694, payload);
+    };
+    pSettings->SetValue("language", CKtvVariant("de_DE"));
+    // The table announces the change itself; once the recorder (registered after the manager) has it, so has the
+    // manager, before the lobby was loaded.
+    ASSERT_FALSE(m_spRecorder->WaitFor(108694, 1, 5s).empty());
+    Switch("xx_YY");
+    EXPECT_EQ("de_DE", Language()) << "nothing before the lobby is loaded";
+    m_pManager->OnWindowMessageCallback(nullptr, 108199, CKtvVariant());
+    for (const char* pszBad : {"../../../etc/passwd", "en_US/../../x", "e", "EN_us", "en-US", ""}) {
+        Switch(pszBad);
+        EXPECT_EQ("de_DE", Language()) << pszBad;
+    }
+    // A locale without a file anywhere: the setting falls back.
+    Switch("xx_YY");
+    EXPECT_EQ("en_US", Language());
+    // The fall-back is announced too; the manager has handled it before the localizer goes.
+    EXPECT_EQ(2u, m_spRecorder->WaitFor(108694, 2, 5s).size());
+}
+
+} // namespace
