@@ -37,7 +37,7 @@ TKtvString<char> FileOf(const CKtvVariant& varRecord)
 } // namespace
 
 struct CCachedAssetsLoadingHelper::SState : std::enable_shared_from_this<SState> {
-    // Recursive: a load the manager completes at once announces itself on the thread that started it.
+    // Never held while calling the assets manager (see HandToManager).
     std::recursive_mutex mutex;
     libzarn::CAssetsManager* pAssetsManager = nullptr;
     IKtvCachedFilesService* pFilesService = nullptr;
@@ -65,9 +65,18 @@ struct CCachedAssetsLoadingHelper::SState : std::enable_shared_from_this<SState>
             list.clear();
         Post(nNotice);
     }
+    void EndLocked(int nFirst, int nSecond = 0)
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        if (nSecond)
+            Post(nFirst);
+        End(nSecond ? nSecond : nFirst);
+    }
     void Fetch(const std::shared_ptr<CKtvVariant>& spRecord, const TKtvString<char>& strUrl);
     void OnFetched(const std::shared_ptr<CKtvVariant>& spRecord, bool bReady, const TKtvString<char>& strFile);
-    void HandToManager();
+    // Never with the lock held: the manager announces a load that ends at once on this thread, under its
+    // dispatch lock, and its notice takes the lock.
+    void HandToManager(const std::array<AssetList, KIND_COUNT>& lists, bool bFailed);
     void OnTransactionEnded(libzarn::IEvent* pEvent, bool bCompleted);
 };
 
@@ -95,23 +104,30 @@ void CCachedAssetsLoadingHelper::SState::Fetch(const std::shared_ptr<CKtvVariant
 void CCachedAssetsLoadingHelper::SState::OnFetched(const std::shared_ptr<CKtvVariant>& spRecord, bool bReady,
                                                    const TKtvString<char>& strFile)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    if (bGone || nOutstanding == 0)
-        return;
-    if (bReady)
-        spRecord->AsMap()["file"] = std::make_shared<CKtvVariant>(strFile);
-    else
-        bFetchFailed = true;
-    if (--nOutstanding == 0)
-        HandToManager();
+    std::array<AssetList, KIND_COUNT> lists;
+    bool bFailed = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        if (bGone || nOutstanding == 0)
+            return;
+        if (bReady)
+            spRecord->AsMap()["file"] = std::make_shared<CKtvVariant>(strFile);
+        else
+            bFetchFailed = true;
+        if (--nOutstanding != 0)
+            return;
+        vecRequests.clear();
+        lists = loading;
+        bFailed = bFetchFailed;
+    }
+    HandToManager(lists, bFailed);
 }
 
-void CCachedAssetsLoadingHelper::SState::HandToManager()
+void CCachedAssetsLoadingHelper::SState::HandToManager(const std::array<AssetList, KIND_COUNT>& lists, bool bFailed)
 {
-    vecRequests.clear();
     int64_t llId = 0;
-    if (bFetchFailed || !pAssetsManager || pAssetsManager->StartTransaction(llId) != libzarn::CAssetsManager::AR_OK) {
-        End(ZRM_KTVPOKERLIB_CACHED_TRANSACTION_CANCELED);
+    if (bFailed || !pAssetsManager || pAssetsManager->StartTransaction(llId) != libzarn::CAssetsManager::AR_OK) {
+        EndLocked(ZRM_KTVPOKERLIB_CACHED_TRANSACTION_CANCELED);
         return;
     }
     llTransaction = llId;
@@ -121,34 +137,33 @@ void CCachedAssetsLoadingHelper::SState::HandToManager()
         &libzarn::CAssetsManager::EnqueueTTFonts, &libzarn::CAssetsManager::EnqueueBitmaps,
         &libzarn::CAssetsManager::EnqueueMemoryFiles};
     for (size_t i = 0; i < KIND_COUNT; ++i) {
-        if (!loading[i].empty())
-            (pAssetsManager->*kEnqueue[i])(llId, CKtvVariant(loading[i]), TKtvString<char>());
+        if (!lists[i].empty())
+            (pAssetsManager->*kEnqueue[i])(llId, CKtvVariant(lists[i]), TKtvString<char>());
     }
     const uint32_t nResult = pAssetsManager->LoadQueue(llId, nullptr);
     // Queued: the manager's notice ends the load. Nothing to load: it has already announced the completion here.
     if (nResult == libzarn::CAssetsManager::AR_QUEUED || nResult == libzarn::CAssetsManager::AR_UNUSABLE)
         return;
-    llTransaction = 0;
+    int64_t llExpected = llId;
+    if (!llTransaction.compare_exchange_strong(llExpected, 0))
+        return;
     pAssetsManager->CancelTransaction(llId);
-    End(ZRM_KTVPOKERLIB_CACHED_TRANSACTION_CANCELED);
+    EndLocked(ZRM_KTVPOKERLIB_CACHED_TRANSACTION_CANCELED);
 }
 
 void CCachedAssetsLoadingHelper::SState::OnTransactionEnded(libzarn::IEvent* pEvent, bool bCompleted)
 {
     const auto* pllId = pEvent ? static_cast<const int64_t*>(pEvent->GetUserData()) : nullptr;
-    // Another owner's transaction is none of ours: answered without the lock.
-    if (!pllId || *pllId <= 0 || llTransaction.load() != *pllId)
+    // Another owner's transaction is none of ours; ours is taken once, whoever reports it.
+    if (!pllId || *pllId <= 0)
         return;
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    if (llTransaction.load() != *pllId)
+    int64_t llExpected = *pllId;
+    if (!llTransaction.compare_exchange_strong(llExpected, 0))
         return;
-    llTransaction = 0;
-    if (!bCompleted) {
-        End(ZRM_KTVPOKERLIB_CACHED_TRANSACTION_CANCELED);
-        return;
-    }
-    Post(ZRM_KTVPOKERLIB_CACHED_TRANSACTION_COMPLETED);
-    End(ZRM_KTVPOKERLIB_CACHED_RESOURCES_READY);
+    if (bCompleted)
+        EndLocked(ZRM_KTVPOKERLIB_CACHED_TRANSACTION_COMPLETED, ZRM_KTVPOKERLIB_CACHED_RESOURCES_READY);
+    else
+        EndLocked(ZRM_KTVPOKERLIB_CACHED_TRANSACTION_CANCELED);
 }
 
 CCachedAssetsLoadingHelper::CCachedAssetsLoadingHelper(libzarn::CAssetsManager* pAssetsManager,
@@ -216,7 +231,7 @@ KTV_CACHED_ASSETS_SETTER(SetMemoryFilesList, KIND_MEMORY_FILES)
 bool CCachedAssetsLoadingHelper::StartEnqueueAssetsByCachedFileService()
 {
     SState& state = *m_spState;
-    std::lock_guard<std::recursive_mutex> lock(state.mutex);
+    std::unique_lock<std::recursive_mutex> lock(state.mutex);
     if (state.bLoading || state.nOutstanding != 0)
         return false;
     size_t nTotal = 0;
@@ -241,8 +256,12 @@ bool CCachedAssetsLoadingHelper::StartEnqueueAssetsByCachedFileService()
                 state.Fetch(spCopy, strFile);
         }
     }
-    if (state.nOutstanding == 0)
-        state.HandToManager();
+    if (state.nOutstanding != 0)
+        return true;
+    const std::array<AssetList, KIND_COUNT> lists = state.loading;
+    const bool bFailed = state.bFetchFailed;
+    lock.unlock();
+    state.HandToManager(lists, bFailed);
     return true;
 }
 
