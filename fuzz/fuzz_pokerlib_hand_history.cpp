@@ -1,6 +1,6 @@
 // Fuzzes the hand-history parser with the service's answer: the input is parsed as JSON and handed to Parse. No
 // crash and no huge allocation; a refusal leaves no record and the table type -1; an accepted hand has well-formed
-// messages and street indices that point at their street messages.
+// messages, street indices that point at their street messages, and the same messages as the plain build path.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +40,35 @@ void CheckStreet(ktvpokerlib::CKtvPokerHandHistorySerializedJsonParser::CHandMes
     Check(HasTag(record.m_vecMessages[nIndex], pszTag), "street index points at its street");
 }
 
+// Same kinds, values and shapes all the way down (integer kinds must match as well).
+bool SameTree(CKtvVariant const& a, CKtvVariant const& b)
+{
+    if (a.GetType() != b.GetType())
+        return false;
+    if (a.GetType() == CKtvVariant::Type::VECTOR) {
+        auto const& va = a.AsVector();
+        auto const& vb = b.AsVector();
+        if (va.size() != vb.size())
+            return false;
+        for (size_t i = 0; i < va.size(); ++i) {
+            if (!va[i] != !vb[i] || (va[i] && !SameTree(*va[i], *vb[i])))
+                return false;
+        }
+        return true;
+    }
+    if (a.GetType() == CKtvVariant::Type::MAP) {
+        if (a.AsMap().size() != b.AsMap().size())
+            return false;
+        for (auto const& [strKey, spA] : a.AsMap()) {
+            auto it = b.AsMap().find(strKey);
+            if (it == b.AsMap().end() || !spA != !it->second || (spA && !SameTree(*spA, *it->second)))
+                return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
@@ -74,6 +103,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         Check(pC && pC->GetSize() == 18, "c has 18 entries");
         Check(pP && pP->GetSize() == 6, "p has 6 entries");
     }
+    // The plain build path, which shares nothing between messages, gives the very same messages.
+    CKtvPokerHandHistorySerializedJsonParser plain;
+    plain.UsePlainBuildPath(true);
+    Check(plain.Parse(answer), "the plain path accepts what the normal path accepts");
+    auto spPlain = plain.GetParsedHistoryData();
+    Check(spPlain->m_vecMessages.size() == spRecord->m_vecMessages.size(), "same message count on both paths");
+    for (size_t i = 0; i < spPlain->m_vecMessages.size(); ++i)
+        Check(SameTree(CKtvVariant(spRecord->m_vecMessages[i].GetParameters()),
+                       CKtvVariant(spPlain->m_vecMessages[i].GetParameters())),
+              "same messages on both paths");
     CheckStreet(*spRecord, spRecord->m_iFlopIndex, "flop");
     CheckStreet(*spRecord, spRecord->m_iTurnIndex, "turn");
     CheckStreet(*spRecord, spRecord->m_iRiverIndex, "river");

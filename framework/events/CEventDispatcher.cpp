@@ -85,6 +85,7 @@ void CEventDispatcher::RemoveNow(const std::shared_ptr<CEventListener>& listener
             continue;
         if (m_nInvokeDepth > 0) {
             // A running dispatch walks this vector by index: the slot is emptied, not erased, so nobody moves.
+            NoteSlotEmptied(entries, static_cast<size_t>(it - entries.begin()));
             it->reset();
             m_bSlotsEmptied = true;
         } else {
@@ -122,8 +123,10 @@ void CEventDispatcher::RemoveEventListeners(const TKtvString<char>& type)
             entries.clear();
             return;
         }
-        for (auto& entry : entries)
-            entry.reset();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            NoteSlotEmptied(entries, i);
+            entries[i].reset();
+        }
         m_bSlotsEmptied = m_bSlotsEmptied || !entries.empty();
     };
     if (type.empty()) {
@@ -194,6 +197,62 @@ bool CEventDispatcher::InvokeEvent(CEvent* event)
                 self.CompactAfterDispatch();
         }
     } depth(*this);
+    return ms_bPlainWalk ? WalkListenersPlain(event, entries) : WalkListeners(event, entries);
+}
+
+void CEventDispatcher::NoteSlotEmptied(const ListenerVector& entries, size_t nSlot)
+{
+    if (IsEmptied(entries[nSlot]))
+        return;
+    for (SWalk* pWalk = m_pInnermostWalk; pWalk; pWalk = pWalk->pOuter) {
+        if (pWalk->pEntries == &entries && nSlot <= pWalk->nAt)
+            pWalk->vecCalledThenRemoved.push_back(entries[nSlot]);
+    }
+}
+
+bool CEventDispatcher::WalkListeners(CEvent* event, ListenerVector& entries)
+{
+    // Listeners called here that stay registered cannot be added again, so a listener past the registered ones
+    // was called before only when it was removed after its call (NoteSlotEmptied remembers those).
+    struct SWalkScope {
+        CEventDispatcher& self;
+        SWalk walk;
+        SWalkScope(CEventDispatcher& d, const ListenerVector& entries) : self(d)
+        {
+            walk.pEntries = &entries;
+            walk.pOuter = self.m_pInnermostWalk;
+            self.m_pInnermostWalk = &walk;
+        }
+        ~SWalkScope() { self.m_pInnermostWalk = walk.pOuter; }
+    } scope(*this, entries);
+    SWalk& walk = scope.walk;
+    const size_t nRegistered = entries.size();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        walk.nAt = i;
+        std::shared_ptr<CEventListener> listener = entries[i].lock();
+        if (!listener) {
+            entries[i].reset(); // dead: dropped with the emptied slots
+            m_bSlotsEmptied = true;
+            continue;
+        }
+        if (i >= nRegistered) {
+            bool bCalledBefore = false;
+            for (const auto& entry : walk.vecCalledThenRemoved)
+                bCalledBefore = bCalledBefore || SameListener(entry, entries[i]);
+            if (bCalledBefore)
+                continue;
+        }
+        // The listener's function never changes, and the listener is held here, so it is called in place.
+        if (const CEventListener::ListenerFunction& function = listener->GetListenerFunction())
+            function(event);
+        if (event->GetStopImmediatePropagationFlag())
+            return true;
+    }
+    return event->GetStopPropagationFlag();
+}
+
+bool CEventDispatcher::WalkListenersPlain(CEvent* event, ListenerVector& entries)
+{
     const size_t nRegistered = entries.size();
     std::vector<std::weak_ptr<CEventListener>> called;
     for (size_t i = 0; i < entries.size(); ++i) {

@@ -3,6 +3,7 @@
 // dispatch lock; additions and removals made while another thread holds that lock are queued, in order, for the next
 // dispatch. A removal during a dispatch empties the listener's slot; emptied slots are dropped once no dispatch runs.
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -41,6 +42,10 @@ public:
     virtual void AddDelayedEventListeners();
     virtual void RemoveDelayedEventListeners();
 
+    // For tests: every dispatcher walks its listeners the plain way, remembering each listener it called, which is
+    // the path the normal walk (which remembers only those removed after their call) is checked against.
+    static void UsePlainWalk(bool bPlain) { ms_bPlainWalk = bPlain; }
+
 protected:
     // The recursive lock held for the whole of a dispatch. A stage uses it as its own lock, so holding it
     // also holds back event dispatch on that object.
@@ -60,6 +65,19 @@ private:
     void RemoveNow(const std::shared_ptr<CEventListener>& listener);
     // Drops the emptied slots once the outermost dispatch has ended.
     void CompactAfterDispatch();
+    // One running walk over a type's listeners (nested walks link outwards): the slot it is at, and the listeners
+    // it called that were removed since. Only those can come back during the walk, re-added at the end.
+    struct SWalk {
+        const ListenerVector* pEntries = nullptr;
+        size_t nAt = 0;
+        std::vector<std::weak_ptr<CEventListener>> vecCalledThenRemoved;
+        SWalk* pOuter = nullptr;
+    };
+    // Before a slot is emptied during a dispatch: every walk over that vector that is at or past the slot (so it
+    // called the listener there) remembers it.
+    void NoteSlotEmptied(const ListenerVector& entries, size_t nSlot);
+    bool WalkListeners(CEvent* event, ListenerVector& entries);
+    bool WalkListenersPlain(CEvent* event, ListenerVector& entries);
 
     std::map<TKtvString<char>, ListenerVector, std::less<>> m_mapListeners;
     std::recursive_mutex m_mtxDispatch;
@@ -69,6 +87,8 @@ private:
     // was emptied meanwhile.
     int m_nInvokeDepth = 0;
     bool m_bSlotsEmptied = false;
+    SWalk* m_pInnermostWalk = nullptr;
+    static inline std::atomic<bool> ms_bPlainWalk{false};
 };
 
 } // namespace libzarn

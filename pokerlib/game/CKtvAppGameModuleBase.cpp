@@ -18,6 +18,8 @@
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
+#include "pokerlib/services/cachedfiles/IKtvCachedFilesService.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
@@ -73,6 +75,9 @@ CKtvAppGameModuleBase::CKtvAppGameModuleBase()
     void* pService = nullptr;
     if (CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerJurisdictionService::IID, &pService))
         m_pJurisdictionService = static_cast<IKtvPokerJurisdictionService*>(pService);
+    pService = nullptr;
+    if (CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvCachedFilesService::IID, &pService))
+        m_pCachedFilesService = static_cast<IKtvCachedFilesService*>(pService);
     m_pAppDB = CKtvPokerLibApplicationFactory::GetAppDatabase();
     if (libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance())
         m_eDeviceOrientation = pDevice->GetDeviceOrientation();
@@ -80,6 +85,8 @@ CKtvAppGameModuleBase::CKtvAppGameModuleBase()
 
 CKtvAppGameModuleBase::~CKtvAppGameModuleBase()
 {
+    // First, while the main stage its notices go to still exists.
+    m_pCachedAssetsLoadingHelper.reset();
     {
         // Every queued result function is freed uncalled, the one on show included.
         std::lock_guard<std::recursive_mutex> lock(m_mutexModalMessageBoxes);
@@ -352,6 +359,21 @@ void CKtvAppGameModuleBase::AddAssetsForEnqueueWithFiltering(const CKtvVariant& 
             continue;
         out.push_back(spEntry);
     }
+}
+
+bool CKtvAppGameModuleBase::StartEnqueueAssetsByCachedFileService()
+{
+    if (!m_pCachedAssetsLoadingHelper) {
+        m_pCachedAssetsLoadingHelper =
+            std::make_unique<CCachedAssetsLoadingHelper>(m_pAssetsManager, m_pCachedFilesService);
+        m_pCachedAssetsLoadingHelper->SetMessageOwnerObject(m_pMainStage);
+        m_pCachedAssetsLoadingHelper->SetTexturesList(m_vecTextures);
+        m_pCachedAssetsLoadingHelper->SetSoundsList(m_vecSounds);
+        m_pCachedAssetsLoadingHelper->SetFontsList(m_vecFonts);
+        m_pCachedAssetsLoadingHelper->SetBitmapsList(m_vecBitmaps);
+        m_pCachedAssetsLoadingHelper->SetMemoryFilesList(m_vecMemoryFiles);
+    }
+    return m_pCachedAssetsLoadingHelper->StartEnqueueAssetsByCachedFileService();
 }
 
 } // namespace ktvpokerlib

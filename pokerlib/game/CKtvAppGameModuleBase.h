@@ -29,8 +29,10 @@ class IWindow;
 
 namespace ktvpokerlib {
 
+class CCachedAssetsLoadingHelper;
 class CKtvFullScreenMsgBox;
 class IKtvAppCommonUIView;
+class IKtvCachedFilesService;
 class IKtvPokerAppDB;
 class IKtvPokerJurisdictionService;
 
@@ -76,6 +78,9 @@ public:
                                                           libzarn::TRect<int>& rcViewport);
     virtual void AddAssetsForEnqueueWithFiltering(const CKtvVariant& list,
                                                   std::vector<std::shared_ptr<CKtvVariant>>& out);
+    // Hands the five asset lists to the loading helper on the first call (later additions never reach it) and
+    // starts it: false while it is still loading, true when it has started.
+    virtual bool StartEnqueueAssetsByCachedFileService();
     // Takes over the record's result function whatever the outcome; false without a full-screen message box.
     virtual bool ShowAppModalMessageBox(const SModalMessageBoxShowData& data);
     virtual void CheckShowMessageBoxQueue();
@@ -117,6 +122,8 @@ protected:
     libzarn::CLangLocalizer* m_pLangLocalizer = nullptr;
     std::shared_ptr<IKtvPokerAppDB> m_pAppDB;
     IKtvPokerJurisdictionService* m_pJurisdictionService = nullptr;
+    IKtvCachedFilesService* m_pCachedFilesService = nullptr;
+    std::unique_ptr<CCachedAssetsLoadingHelper> m_pCachedAssetsLoadingHelper;
     float m_fMinAspectRatioLandscape = 4.0f / 3.0f;
     float m_fMaxAspectRatioLandscape = 20.0f / 9.0f;
     float m_fMinAspectRatioPortrait = 9.0f / 20.0f;

@@ -199,11 +199,26 @@ void CKtvPokerDBHandHistoryTable::ReadExtras(const CKtvObject& message, CHandMes
     }
 }
 
+namespace {
+
+// The text of a scalar as dbread::String gives it, without a copy when the value already is a text.
+const TKtvString<char>& TextOf(const CKtvVariant* pValue, TKtvString<char>& strScratch)
+{
+    if (pValue && pValue->GetType() == CKtvVariant::Type::STRING)
+        return pValue->AsString();
+    strScratch = dbread::String(pValue);
+    return strScratch;
+}
+
+} // namespace
+
 void CKtvPokerDBHandHistoryTable::AddHandMessage(const CKtvObject& message)
 {
+    static const TKtvString<char> kTagsKey("tags");
+    static const TKtvString<char> kPayloadKey("payLoad");
     const CKtvVariant::VariantMap& params = message.GetParameters();
-    auto itTags = params.find("tags");
-    auto itPayload = params.find("payLoad");
+    auto itTags = params.find(kTagsKey);
+    auto itPayload = params.find(kPayloadKey);
     if (itTags == params.end() || itPayload == params.end() || !dbread::IsVector(itTags->second.get()) ||
         !itPayload->second)
         return;
@@ -212,11 +227,13 @@ void CKtvPokerDBHandHistoryTable::AddHandMessage(const CKtvObject& message)
     const CKtvVariant* pPositions = dbread::Find(payload, "p");
     if (!dbread::IsScalar(pHandId) || !pPositions)
         return;
-    const TKtvString<char> strInstance = dbread::String(dbread::At(*pPositions, 0));
+    TKtvString<char> strInstanceScratch;
+    const TKtvString<char>& strInstance = TextOf(dbread::At(*pPositions, 0), strInstanceScratch);
     if (strInstance.empty())
         return;
     const uint64_t nHandId = dbread::UInt64(pHandId);
-    const TKtvString<char> strKind = dbread::String(dbread::At(*itTags->second, 0));
+    TKtvString<char> strKindScratch;
+    const TKtvString<char>& strKind = TextOf(dbread::At(*itTags->second, 0), strKindScratch);
     Lock lock(m_mutex);
     auto it = m_mapHands.find(nHandId);
     if (it != m_mapHands.end()) {

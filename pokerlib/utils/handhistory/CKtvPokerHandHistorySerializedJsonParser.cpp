@@ -109,6 +109,119 @@ int64_t BuyInFromName(TKtvString<char> const& strName)
     return static_cast<int64_t>(std::clamp(dValue, -kMaxBuyIn, kMaxBuyIn));
 }
 
+// Sharing with the message before: each helper answers the previous entry when its value is unchanged, and a new
+// entry otherwise. Entries are never changed once built, so sharing them is as good as copying.
+using VariantPtr = std::shared_ptr<CKtvVariant>;
+
+VariantPtr const* PreviousAt(CKtvVariant::VariantVector const& vecPrevious, size_t i)
+{
+    return i < vecPrevious.size() && vecPrevious[i] ? &vecPrevious[i] : nullptr;
+}
+
+// A vector of numbers; unchanged elements are shared even when the vector itself changed.
+template <typename Out, typename In>
+VariantPtr SharedNumbers(std::vector<In> const& vec, VariantPtr const* pPrevious)
+{
+    CKtvVariant::VariantVector const* pOld =
+        pPrevious && (*pPrevious)->GetType() == Type::VECTOR ? &(*pPrevious)->AsVector() : nullptr;
+    auto same = [&](size_t i) {
+        return pOld && i < pOld->size() && (*pOld)[i] &&
+               (*pOld)[i]->AsInt64() == static_cast<int64_t>(static_cast<Out>(vec[i]));
+    };
+    if (pOld && pOld->size() == vec.size()) {
+        size_t i = 0;
+        while (i < vec.size() && same(i))
+            ++i;
+        if (i == vec.size())
+            return *pPrevious;
+    }
+    auto sp = std::make_shared<CKtvVariant>();
+    sp->Reset(Type::VECTOR, true);
+    auto& out = sp->AsVector();
+    out.reserve(vec.size());
+    for (size_t i = 0; i < vec.size(); ++i)
+        out.push_back(same(i) ? (*pOld)[i] : std::make_shared<CKtvVariant>(static_cast<Out>(vec[i])));
+    return sp;
+}
+
+VariantPtr SharedDouble(double d, VariantPtr const* pPrevious)
+{
+    if (pPrevious && (*pPrevious)->GetType() == Type::DOUBLE && (*pPrevious)->AsDouble() == d)
+        return *pPrevious;
+    return std::make_shared<CKtvVariant>(d);
+}
+
+VariantPtr SharedInt(int n, VariantPtr const* pPrevious)
+{
+    if (pPrevious && (*pPrevious)->GetType() == Type::INT && (*pPrevious)->AsInt() == n)
+        return *pPrevious;
+    return std::make_shared<CKtvVariant>(n);
+}
+
+VariantPtr SharedNone(VariantPtr const* pPrevious)
+{
+    if (pPrevious && (*pPrevious)->GetType() == Type::NONE)
+        return *pPrevious;
+    return std::make_shared<CKtvVariant>();
+}
+
+VariantPtr SharedString(TKtvString<char> const& str, VariantPtr const* pPrevious)
+{
+    if (pPrevious && (*pPrevious)->GetType() == Type::STRING && (*pPrevious)->AsString() == str)
+        return *pPrevious;
+    return std::make_shared<CKtvVariant>(str);
+}
+
+// An empty text is NONE, as in TextOrEmpty.
+VariantPtr SharedTextOrEmpty(TKtvString<char> const& str, VariantPtr const* pPrevious)
+{
+    return str.empty() ? SharedNone(pPrevious) : SharedString(str, pPrevious);
+}
+
+// The pots as [[amount, rake], ...]: shared whole or built anew.
+VariantPtr SharedPots(std::vector<std::pair<int64_t, int64_t>> const& vecPots, VariantPtr const* pPrevious)
+{
+    if (pPrevious && (*pPrevious)->GetType() == Type::VECTOR && (*pPrevious)->AsVector().size() == vecPots.size()) {
+        auto const& old = (*pPrevious)->AsVector();
+        bool bSame = true;
+        for (size_t i = 0; bSame && i < vecPots.size(); ++i) {
+            bSame = old[i] && old[i]->GetType() == Type::VECTOR && old[i]->AsVector().size() == 2 &&
+                    old[i]->AsVector()[0] && old[i]->AsVector()[1] &&
+                    old[i]->AsVector()[0]->AsInt64() == vecPots[i].first &&
+                    old[i]->AsVector()[1]->AsInt64() == vecPots[i].second;
+        }
+        if (bSame)
+            return *pPrevious;
+    }
+    auto sp = std::make_shared<CKtvVariant>();
+    sp->Reset(Type::VECTOR, true);
+    for (auto const& [llAmount, llRake] : vecPots)
+        sp->AddToVector(Int64Vector({llAmount, llRake}));
+    return sp;
+}
+
+// The action names the walk tells apart, read once per action.
+enum class EAction {
+    OTHER, STREET, SHOWDOWN, WIN, POST_SB, POST_BB, POST_ANTE, POST_NEW, CARDS, FOLD, CHECK, CALL, RAISE, MONEYBACK, SHOW
+};
+
+EAction ActionOf(std::string_view strName)
+{
+    static constexpr std::pair<std::string_view, EAction> kNames[] = {
+        {"street", EAction::STREET}, {"showdown", EAction::SHOWDOWN}, {"win", EAction::WIN},
+        {"postsb", EAction::POST_SB}, {"postbb", EAction::POST_BB}, {"postante", EAction::POST_ANTE},
+        {"postnew", EAction::POST_NEW}, {"cards", EAction::CARDS}, {"fold", EAction::FOLD},
+        {"check", EAction::CHECK}, {"call", EAction::CALL}, {"raise", EAction::RAISE},
+        {"moneyback", EAction::MONEYBACK}, {"show", EAction::SHOW}};
+    for (auto const& [strKnown, eAction] : kNames) {
+        if (strKnown == strName)
+            return eAction;
+    }
+    return EAction::OTHER;
+}
+
+const TKtvString<char> kInitialAction("init");
+
 } // namespace
 
 // The working state of one Parse and the conversion of the actions into messages.
@@ -141,13 +254,27 @@ private:
     std::vector<int64_t> m_vecAntes;
     std::map<TKtvString<char>, int> m_mapSeatByName;
     std::vector<int64_t> m_vecWinTotals;
-    TKtvString<char> m_strPreviousAction = TKtvString<char>("init");
+    // The name of the previous action group (a text inside the actions, which outlive the walk) and its kind.
+    TKtvString<char> const* m_pPreviousAction = &kInitialAction;
+    EAction m_ePreviousAction = EAction::OTHER;
     TKtvString<char> m_strStreet;
     bool m_bForceNewGroup = false;
     int32_t m_iBigBlindSeat = 0;
     std::vector<TKtvString<char>> m_vecTags;
     CKtvVariant m_data;
+    // The "c" and "p" entries of the message emitted last, shared with the next where unchanged.
+    CKtvVariant::VariantVector m_vecPreviousC;
+    CKtvVariant::VariantVector m_vecPreviousP;
 
+    std::shared_ptr<CKtvVariant> m_spHandId;
+    std::shared_ptr<CKtvVariant> m_spTableId;
+    std::shared_ptr<CKtvVariant> m_spJid;
+    std::vector<std::pair<std::vector<TKtvString<char>>, std::shared_ptr<CKtvVariant>>> m_vecTagsSeen;
+
+    void EmitShared();
+    std::shared_ptr<CKtvVariant> SharedTags();
+    void BuildSharedSectionC(CKtvVariant& out);
+    void BuildSharedSectionP(CKtvVariant& out);
 
     int64_t Add(int64_t a, int64_t b)
     {
@@ -174,11 +301,11 @@ private:
         return llPot >= 0 && llPot < m_nSeats ? static_cast<int>(llPot) : -1;
     }
 
-    void CloseGroup(TKtvString<char> const& strNewAction);
+    void CloseGroup(EAction eNewAction);
     void Emit();
     void SetAllBets(int64_t llValue) { std::fill(m_c.vecBets.begin(), m_c.vecBets.end(), llValue); }
-    void ApplyAction(CKtvVariant const& action, TKtvString<char> const& strName);
-    void ApplySeatAction(CKtvVariant const& action, TKtvString<char> const& strName, int s, int64_t a);
+    void ApplyAction(CKtvVariant const& action, EAction eAction);
+    void ApplySeatAction(CKtvVariant const& action, EAction eAction, int s, int64_t a);
     void AddTriple(int s, int nCode, CKtvVariant const& amount);
     void AddWinData(int s, int64_t a, int nPot);
 };
@@ -251,21 +378,23 @@ void CKtvPokerHandHistorySerializedJsonParser::CConverter::WalkActions(CKtvVaria
         CKtvVariant const* pName = pAction ? Member(*pAction, "action") : nullptr;
         if (bReal && !pName)
             continue;
-        const TKtvString<char> strName = pName ? pName->AsString() : TKtvString<char>();
-        if (!(bReal && strName == m_strPreviousAction && !m_bForceNewGroup)) {
-            CloseGroup(strName);
+        TKtvString<char> const& strName = pName ? pName->AsString() : CKtvVariant::ms_strEmpty;
+        const EAction eAction = ActionOf(strName);
+        if (!(bReal && strName == *m_pPreviousAction && !m_bForceNewGroup)) {
+            CloseGroup(eAction);
             m_bForceNewGroup = false;
-            m_strPreviousAction = strName;
+            m_pPreviousAction = &strName;
+            m_ePreviousAction = eAction;
         }
         if (bReal)
-            ApplyAction(*pAction, strName);
+            ApplyAction(*pAction, eAction);
     }
 }
 
-void CKtvPokerHandHistorySerializedJsonParser::CConverter::CloseGroup(TKtvString<char> const& strNewAction)
+void CKtvPokerHandHistorySerializedJsonParser::CConverter::CloseGroup(EAction eNewAction)
 {
-    TKtvString<char> const& prev = m_strPreviousAction;
-    if (strNewAction == "cards") {
+    const EAction prev = m_ePreviousAction;
+    if (eNewAction == EAction::CARDS) {
         m_data.Clear();
         m_data.Reset(Type::VECTOR, true);
         m_data.AddToVector(Int64Vector(m_vecAntes));
@@ -273,7 +402,7 @@ void CKtvPokerHandHistorySerializedJsonParser::CConverter::CloseGroup(TKtvString
         m_data.AddToVector(static_cast<int>(m_iBigBlindSeat));
         m_vecTags = {"blinds"};
         Emit();
-    } else if (prev == "street") {
+    } else if (prev == EAction::STREET) {
         if (m_strStreet == "preflop") {
             m_vecTags = {"deal"};
             Emit();
@@ -293,10 +422,10 @@ void CKtvPokerHandHistorySerializedJsonParser::CConverter::CloseGroup(TKtvString
         m_vecTags = {m_strStreet};
         Emit();
         SetAllBets(0);
-    } else if (prev == "fold" || prev == "raise" || prev == "call" || prev == "check") {
+    } else if (prev == EAction::FOLD || prev == EAction::RAISE || prev == EAction::CALL || prev == EAction::CHECK) {
         m_vecTags = {"act"};
         Emit();
-    } else if (prev == "postante") {
+    } else if (prev == EAction::POST_ANTE) {
         m_vecTags = {"antes"};
         Emit();
         int64_t llSum = 0;
@@ -307,14 +436,14 @@ void CKtvPokerHandHistorySerializedJsonParser::CConverter::CloseGroup(TKtvString
         else
             m_c.vecPots.front() = {llSum, 0};
         SetAllBets(0);
-    } else if (prev == "showdown") {
+    } else if (prev == EAction::SHOWDOWN) {
         if (std::none_of(m_c.vecBets.begin(), m_c.vecBets.end(), [](int64_t b) { return b > 0; }))
             return;
         m_parser.FillMainPotsDataFromPlayerPots(m_nSeats, 0.0f, m_vecWinTotals, m_c, m_data);
         m_vecTags = {"showcards"};
         Emit();
         SetAllBets(0);
-    } else if (prev == "win") {
+    } else if (prev == EAction::WIN) {
         m_c.iStreet = 4;
         m_vecTags = {"finished", "winner"};
         Emit();
@@ -324,6 +453,10 @@ void CKtvPokerHandHistorySerializedJsonParser::CConverter::CloseGroup(TKtvString
 void CKtvPokerHandHistorySerializedJsonParser::CConverter::Emit()
 {
     ++m_c.iMessageCounter;
+    if (!m_parser.m_bPlainBuildPath) {
+        EmitShared();
+        return;
+    }
     CKtvVariant c, p, payload;
     m_parser.BuildSectionCVariant(m_c, c);
     m_parser.BuildSectionPVariant(m_p, p);
@@ -347,8 +480,95 @@ void CKtvPokerHandHistorySerializedJsonParser::CConverter::Emit()
     m_data.Clear();
 }
 
-void CKtvPokerHandHistorySerializedJsonParser::CConverter::ApplyAction(CKtvVariant const& action,
-                                                                        TKtvString<char> const& strName)
+// The message Emit builds, with the entries unchanged since the message before, the tags seen before, "hid", "tid"
+// and "hjid" shared rather than built again.
+void CKtvPokerHandHistorySerializedJsonParser::CConverter::EmitShared()
+{
+    CKtvVariant c, p;
+    BuildSharedSectionC(c);
+    BuildSharedSectionP(p);
+    if (!m_spHandId) {
+        m_spHandId = std::make_shared<CKtvVariant>(static_cast<unsigned long long>(m_record.m_ullHandId));
+        m_spTableId = std::make_shared<CKtvVariant>(kReplayTableId);
+        m_spJid = std::make_shared<CKtvVariant>(kDummyJid);
+    }
+    CKtvVariant::VariantMap mapPayload;
+    mapPayload.emplace("c", std::make_shared<CKtvVariant>(std::move(c)));
+    mapPayload.emplace("p", std::make_shared<CKtvVariant>(std::move(p)));
+    if (m_data.GetSize() > 0)
+        mapPayload.emplace("d", std::make_shared<CKtvVariant>(std::move(m_data)));
+    mapPayload.emplace("hid", m_spHandId);
+    mapPayload.emplace("tid", m_spTableId);
+
+    CKtvObject::ParameterMap mapMessage;
+    mapMessage.emplace("tags", SharedTags());
+    mapMessage.emplace("payLoad", std::make_shared<CKtvVariant>(std::move(mapPayload)));
+    mapMessage.emplace("hjid", m_spJid);
+    m_record.m_vecMessages.emplace_back(&mapMessage);
+    m_vecTags.clear();
+    m_data.Clear();
+}
+
+std::shared_ptr<CKtvVariant> CKtvPokerHandHistorySerializedJsonParser::CConverter::SharedTags()
+{
+    for (auto const& [vecTags, spTags] : m_vecTagsSeen) {
+        if (vecTags == m_vecTags)
+            return spTags;
+    }
+    auto spTags = std::make_shared<CKtvVariant>();
+    spTags->Reset(Type::VECTOR, true);
+    for (auto const& strTag : m_vecTags)
+        spTags->AddToVector(strTag);
+    m_vecTagsSeen.emplace_back(m_vecTags, spTags);
+    return spTags;
+}
+
+// The same entries as BuildSectionCVariant, in the same order and of the same kinds.
+void CKtvPokerHandHistorySerializedJsonParser::CConverter::BuildSharedSectionC(CKtvVariant& out)
+{
+    const CKtvVariant::VariantVector& prev = m_vecPreviousC;
+    out.Clear();
+    out.Reset(Type::VECTOR, true);
+    auto& vec = out.AsVector();
+    vec.reserve(18);
+    vec.push_back(SharedString(m_c.strSeatNames, PreviousAt(prev, 0)));
+    vec.push_back(SharedNumbers<int>(m_c.vecSeatStates, PreviousAt(prev, 1)));
+    vec.push_back(SharedNumbers<long long>(m_c.vecStacks, PreviousAt(prev, 2)));
+    vec.push_back(SharedNumbers<long long>(m_c.vecBets, PreviousAt(prev, 3)));
+    vec.push_back(SharedPots(m_c.vecPots, PreviousAt(prev, 4)));
+    vec.push_back(SharedTextOrEmpty(m_c.strShowdownCards, PreviousAt(prev, 5)));
+    vec.push_back(SharedTextOrEmpty(m_c.strExtraText, PreviousAt(prev, 6)));
+    vec.push_back(SharedTextOrEmpty(m_c.strBoardCards, PreviousAt(prev, 7)));
+    size_t i = 8;
+    for (int32_t v : {m_c.iButtonSeat, m_c.iMessageCounter, m_c.iTournamentKind, m_c.iGameVariant, m_c.iGameKind,
+                      m_c.iStreet})
+        vec.push_back(SharedDouble(static_cast<double>(v), PreviousAt(prev, i++)));
+    vec.push_back(SharedNumbers<int>(m_c.vecAvatarIds, PreviousAt(prev, 14)));
+    vec.push_back(SharedDouble(static_cast<double>(m_c.llBigBlind), PreviousAt(prev, 15)));
+    vec.push_back(SharedNumbers<int>(m_c.vecExtraSeatValues, PreviousAt(prev, 16)));
+    vec.push_back(SharedDouble(static_cast<double>(m_c.llSmallBlind), PreviousAt(prev, 17)));
+    m_vecPreviousC = vec;
+}
+
+// The same entries as BuildSectionPVariant.
+void CKtvPokerHandHistorySerializedJsonParser::CConverter::BuildSharedSectionP(CKtvVariant& out)
+{
+    const CKtvVariant::VariantVector& prev = m_vecPreviousP;
+    out.Clear();
+    out.Reset(Type::VECTOR, true);
+    auto& vec = out.AsVector();
+    vec.reserve(6);
+    vec.push_back(SharedString(m_p.strInstance, PreviousAt(prev, 0)));
+    vec.push_back(m_p.iLocalSeat < 0 ? SharedNone(PreviousAt(prev, 1))
+                                     : SharedInt(static_cast<int>(m_p.iLocalSeat), PreviousAt(prev, 1)));
+    vec.push_back(SharedInt(static_cast<int>(m_p.iLocalValue), PreviousAt(prev, 2)));
+    vec.push_back(SharedTextOrEmpty(m_p.strHoleCards, PreviousAt(prev, 3)));
+    vec.push_back(SharedTextOrEmpty(m_p.strExtraText1, PreviousAt(prev, 4)));
+    vec.push_back(SharedTextOrEmpty(m_p.strExtraText2, PreviousAt(prev, 5)));
+    m_vecPreviousP = vec;
+}
+
+void CKtvPokerHandHistorySerializedJsonParser::CConverter::ApplyAction(CKtvVariant const& action, EAction eAction)
 {
     int s = -1;
     if (CKtvVariant const* pName = Member(action, "screenName")) {
@@ -357,7 +577,7 @@ void CKtvPokerHandHistorySerializedJsonParser::CConverter::ApplyAction(CKtvVaria
             s = it->second;
     }
     const int64_t a = Int64Of(action, "amount");
-    if (strName == "street") {
+    if (eAction == EAction::STREET) {
         if (CKtvVariant const* pStreet = Member(action, "street"))
             m_strStreet = pStreet->AsString();
         CKtvVariant const* pCards = Member(action, "cards");
@@ -366,13 +586,13 @@ void CKtvPokerHandHistorySerializedJsonParser::CConverter::ApplyAction(CKtvVaria
             m_c.strBoardCards.ToLower();
             m_bForceNewGroup = true;
         }
-    } else if (strName == "showdown") {
+    } else if (eAction == EAction::SHOWDOWN) {
         for (int j = 0; j < m_nSeats; ++j) {
             if (j > 0)
                 m_c.strShowdownCards += '|';
             m_c.strShowdownCards += m_vecVisible[j];
         }
-    } else if (strName == "win") {
+    } else if (eAction == EAction::WIN) {
         const int nPot = PotIndexOf(action);
         if (s >= 0) {
             m_c.vecBets[s] = 0;
@@ -383,28 +603,27 @@ void CKtvPokerHandHistorySerializedJsonParser::CConverter::ApplyAction(CKtvVaria
             AddWinData(-1, 0, nPot);
         }
     } else if (s >= 0) {
-        ApplySeatAction(action, strName, s, a);
+        ApplySeatAction(action, eAction, s, a);
     }
 }
 
-void CKtvPokerHandHistorySerializedJsonParser::CConverter::ApplySeatAction(CKtvVariant const& action,
-                                                                            TKtvString<char> const& strName, int s,
-                                                                            int64_t a)
+void CKtvPokerHandHistorySerializedJsonParser::CConverter::ApplySeatAction(CKtvVariant const& action, EAction eAction,
+                                                                            int s, int64_t a)
 {
     const bool bViewer = s == m_p.iLocalSeat;
-    if (strName == "postsb" || strName == "postbb" || strName == "postante") {
+    if (eAction == EAction::POST_SB || eAction == EAction::POST_BB || eAction == EAction::POST_ANTE) {
         m_c.vecBets[s] = a;
         m_c.vecStacks[s] = Sub(m_c.vecStacks[s], a);
-        if (strName == "postbb")
+        if (eAction == EAction::POST_BB)
             m_iBigBlindSeat = s;
-        if (strName == "postante")
+        if (eAction == EAction::POST_ANTE)
             m_vecAntes[s] = a;
         if (BoolOf(action, "allIn"))
             m_c.vecSeatStates[s] = 2;
-    } else if (strName == "postnew") {
+    } else if (eAction == EAction::POST_NEW) {
         m_c.vecBets[s] = Add(m_c.vecBets[s], a);
         m_c.vecStacks[s] = Sub(m_c.vecStacks[s], a);
-    } else if (strName == "cards") {
+    } else if (eAction == EAction::CARDS) {
         if (CKtvVariant const* pVisible = Member(action, "visible"))
             m_vecVisible[s] = CardsOf(pVisible);
         if (bViewer) {
@@ -413,7 +632,7 @@ void CKtvPokerHandHistorySerializedJsonParser::CConverter::ApplySeatAction(CKtvV
                 str = CardsOf(Member(action, "hidden"));
             m_p.strHoleCards = str;
         }
-    } else if (strName == "fold") {
+    } else if (eAction == EAction::FOLD) {
         m_c.vecSeatStates[s] = 3;
         if (bViewer) {
             m_p.strHoleCards.clear();
@@ -421,24 +640,24 @@ void CKtvPokerHandHistorySerializedJsonParser::CConverter::ApplySeatAction(CKtvV
             m_p.strExtraText2.clear();
         }
         AddTriple(s, 0, CKtvVariant(0));
-    } else if (strName == "check") {
+    } else if (eAction == EAction::CHECK) {
         AddTriple(s, 1, CKtvVariant(0));
-    } else if (strName == "call" || strName == "raise") {
+    } else if (eAction == EAction::CALL || eAction == EAction::RAISE) {
         if (Member(action, "amount")) {
             m_c.vecBets[s] = Add(m_c.vecBets[s], a);
             m_c.vecStacks[s] = Sub(m_c.vecStacks[s], a);
             m_bForceNewGroup = true;
         }
-        int nCode = strName == "call" ? 2 : 3;
+        int nCode = eAction == EAction::CALL ? 2 : 3;
         if (BoolOf(action, "allIn")) {
             m_c.vecSeatStates[s] = 2;
             nCode = 4;
         }
         AddTriple(s, nCode, CKtvVariant(static_cast<long long>(a)));
-    } else if (strName == "moneyback") {
+    } else if (eAction == EAction::MONEYBACK) {
         m_c.vecBets[s] = Sub(m_c.vecBets[s], a);
         m_c.vecStacks[s] = Add(m_c.vecStacks[s], a);
-    } else if (strName == "show") {
+    } else if (eAction == EAction::SHOW) {
         if (CKtvVariant const* pCards = Member(action, "cards"))
             m_vecShown[s] = CardsOf(pCards);
     }

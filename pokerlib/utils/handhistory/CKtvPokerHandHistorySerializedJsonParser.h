@@ -87,6 +87,9 @@ public:
 
     // False once an amount overflowed during the last Parse or FillMainPotsDataFromPlayerPots.
     bool IsArithmeticValid() const { return !m_bOverflow; }
+    // Parse normally lets a message share the "c" and "p" entries whose values did not change since the message
+    // before (the values are the same either way). The plain path builds every entry anew; tests diff the two.
+    void UsePlainBuildPath(bool bPlain) { m_bPlainBuildPath = bPlain; }
 
 private:
     class CConverter;
@@ -96,6 +99,7 @@ private:
     uint64_t m_ullGameId = 0;
     int32_t m_iPokerTableType = POKER_TABLE_TYPE_NONE;
     bool m_bOverflow = false;
+    bool m_bPlainBuildPath = false;
 
     void ResetResult();
     void SetOverflow() { m_bOverflow = true; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -65,10 +66,65 @@ std::vector<long long> Int64s(CKtvVariant const& vec)
     return out;
 }
 
+// The first place where two values differ in kind, value or shape ("" when none); integer kinds must match too.
+std::string FirstDifference(CKtvVariant const& a, CKtvVariant const& b, std::string const& strPath)
+{
+    if (a.GetType() != b.GetType())
+        return strPath + ": kind";
+    if (a.GetType() == CKtvVariant::Type::VECTOR) {
+        if (a.AsVector().size() != b.AsVector().size())
+            return strPath + ": size";
+        for (size_t i = 0; i < a.AsVector().size(); ++i) {
+            auto const& spA = a.AsVector()[i];
+            auto const& spB = b.AsVector()[i];
+            if (!spA || !spB) {
+                if (!spA != !spB)
+                    return strPath + "[" + std::to_string(i) + "]: null";
+                continue;
+            }
+            std::string strDiff = FirstDifference(*spA, *spB, strPath + "[" + std::to_string(i) + "]");
+            if (!strDiff.empty())
+                return strDiff;
+        }
+        return "";
+    }
+    if (a.GetType() == CKtvVariant::Type::MAP) {
+        if (a.AsMap().size() != b.AsMap().size())
+            return strPath + ": size";
+        for (auto const& [strKey, spA] : a.AsMap()) {
+            auto it = b.AsMap().find(strKey);
+            if (it == b.AsMap().end() || !spA != !it->second)
+                return strPath + "." + strKey + ": missing";
+            if (spA) {
+                std::string strDiff = FirstDifference(*spA, *it->second, strPath + "." + strKey);
+                if (!strDiff.empty())
+                    return strDiff;
+            }
+        }
+        return "";
+    }
+    return a == b ? "" : strPath + ": value";
+}
+
+// Parses on the normal path and checks that the plain path, which shares nothing between messages, gives the
+// very same messages.
 std::shared_ptr<Parser::CHandMessageHistory> ParseOk(Parser& parser, std::string const& strText)
 {
     EXPECT_TRUE(parser.Parse(ParseText(strText))) << strText;
-    return parser.GetParsedHistoryData();
+    Parser plain;
+    plain.UsePlainBuildPath(true);
+    EXPECT_TRUE(plain.Parse(ParseText(strText)));
+    auto spShared = parser.GetParsedHistoryData();
+    auto spPlain = plain.GetParsedHistoryData();
+    if (spShared && spPlain) {
+        EXPECT_EQ(spShared->m_vecMessages.size(), spPlain->m_vecMessages.size());
+        for (size_t i = 0; i < std::min(spShared->m_vecMessages.size(), spPlain->m_vecMessages.size()); ++i)
+            EXPECT_EQ(FirstDifference(CKtvVariant(spShared->m_vecMessages[i].GetParameters()),
+                                      CKtvVariant(spPlain->m_vecMessages[i].GetParameters()), "message"),
+                      "")
+                << "message " << i;
+    }
+    return spShared;
 }
 
 // Every message has its tags, an 18-entry "c", a 6-entry "p", "hid", "tid" 65535 and "hjid" "dummyJID".
@@ -429,6 +485,45 @@ TEST(HandHistoryParser, ButtonIsClampedAndUnknownNamesChangeNoSeat)
         EXPECT_EQ(c.VectorAt(8)->AsInt(), nSeat) << pszButton;
         EXPECT_EQ(Int64s(*c.VectorAt(3)), (std::vector<long long>(6, 0)));
     }
+}
+
+TEST(HandHistoryParser, LongHandSharesOnlyWhatTheMessagesHaveInCommon)
+{
+    // Four streets of checks, calls, raises and a fold, an all-in, a show and two wins: every kind of "c" change.
+    const char* kNames[] = {"alice", "bob", "carol"};
+    std::string strActions = R"([{"action":"postsb","screenName":"bob","amount":5},)"
+                             R"({"action":"postbb","screenName":"carol","amount":10})";
+    for (const char* pszName : kNames)
+        strActions += std::string(R"(,{"action":"cards","screenName":")") + pszName +
+                      R"(","hidden":["As","Kd"],"visible":[]})";
+    const char* kStreets[] = {"preflop", "flop", "turn", "river"};
+    const char* kBoards[] = {"", R"(,"cards":["Ah","7c","2d"])", R"(,"cards":["9h"])", R"(,"cards":["Td"])"};
+    for (int s = 0; s < 4; ++s) {
+        strActions += std::string(R"(,{"action":"street","street":")") + kStreets[s] + "\"" + kBoards[s] + "}";
+        for (int i = 0; i < 9; ++i) {
+            const std::string strName = kNames[i % (s == 3 ? 2 : 3)];
+            strActions += i % 3 == 0 ? R"(,{"action":"check","screenName":")" + strName + "\"}"
+                          : i % 3 == 1
+                              ? R"(,{"action":"call","screenName":")" + strName + R"(","amount":10})"
+                              : R"(,{"action":"raise","screenName":")" + strName + R"(","amount":20)" +
+                                    (i == 8 ? R"(,"allIn":true})" : "}");
+        }
+        if (s == 2)
+            strActions += R"(,{"action":"fold","screenName":"carol"})";
+    }
+    strActions += R"(,{"action":"showdown"},{"action":"show","screenName":"alice","cards":["As","Kd"]})"
+                  R"(,{"action":"win","screenName":"alice","amount":300,"pot":0})"
+                  R"(,{"action":"win","screenName":"bob","amount":50,"pot":1}])";
+    Parser parser;
+    auto spRecord = ParseOk(parser, Answer(kCashGame, kThreeSeats, strActions));
+    ASSERT_TRUE(spRecord);
+    ASSERT_GT(spRecord->m_vecMessages.size(), 20u);
+    ExpectWellFormed(*spRecord);
+    // The avatars never change, so consecutive messages share that entry; the counter always differs.
+    auto const& first = Payload(spRecord->m_vecMessages[0], "c").AsVector();
+    auto const& second = Payload(spRecord->m_vecMessages[1], "c").AsVector();
+    EXPECT_EQ(first[14].get(), second[14].get());
+    EXPECT_NE(first[9].get(), second[9].get());
 }
 
 } // namespace
