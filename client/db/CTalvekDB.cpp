@@ -217,6 +217,10 @@ void CTalvekDB::CreatePromotionTables()
     m_spHighHand->SetBroadcastUpdateMessageId(CKtvPokerDBHighHandPromoTable::ZRM_KTVPOKERLIB_HIGH_HAND_PROMO_UPDATED);
     SetRegistryEntry(IKtvPokerDBHighHandPromoTable::IID,
                      static_cast<IKtvPokerDBHighHandPromoTable*>(m_spHighHand.get()));
+    m_spLeaderboards = std::make_unique<CKtvPokerDBLeaderboardsTable>(this);
+    m_spLeaderboards->SetBroadcastUpdateMessageId(IKtvPokerDBLeaderboardsTable::ZRM_KTVPOKERLIB_LEADERBOARD_STANDING_UPDATED);
+    SetRegistryEntry(IKtvPokerDBLeaderboardsTable::IID,
+                     static_cast<IKtvPokerDBLeaderboardsTable*>(m_spLeaderboards.get()));
     m_spLaunchPromo = std::make_unique<CKtvPokerDBZentrixLaunchPromoTable>(this);
     m_spLaunchPromo->SetBroadcastUpdateMessageId(CKtvPokerDBZentrixLaunchPromoTable::ZRM_KTVPOKERLIB_ZENTRIX_LAUNCH_PROMO_UPDATED);
     SetRegistryEntry(IKtvPokerDBZentrixLaunchPromoTable::IID,
@@ -408,6 +412,8 @@ void CTalvekDB::Reset()
         m_spHighHand->Reset();
     if (m_spLaunchPromo)
         m_spLaunchPromo->Reset();
+    if (m_spLeaderboards)
+        m_spLeaderboards->Reset();
     m_challenges.Reset();
     m_loyalty.Reset();
     m_gameLab.Reset();
