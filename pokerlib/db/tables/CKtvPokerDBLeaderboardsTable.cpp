@@ -625,14 +625,17 @@ void CKtvPokerDBLeaderboardsTable::Reset()
     for (const auto& [llId, pending] : mapTaken)
         Abort(pending.first);
     std::map<TKtvString<char>, SLeaderboardStandingData> mapBoards;
-    Lock lock(m_mutex);
-    CancelAllSubscrriptions();
-    for (const auto& [llId, pending] : m_mapPending)
+    mapTaken.clear();
+    {
+        Lock lock(m_mutex);
+        CancelAllSubscrriptions();
+        mapTaken.swap(m_mapPending); // posted by a subscription in between
+        mapBoards.swap(m_mapBoards);
+        m_ullLastListUpdate = 0;
+        m_ullListNextUpdate = 0;
+    }
+    for (const auto& [llId, pending] : mapTaken)
         Abort(pending.first);
-    m_mapPending.clear();
-    mapBoards.swap(m_mapBoards);
-    m_ullLastListUpdate = 0;
-    m_ullListNextUpdate = 0;
 }
 
 bool CKtvPokerDBLeaderboardsTable::IsListUpdateScheduled()
