@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "pokerlib/db/tables/CKtvPokerDBLeaderboardsTable.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
@@ -107,6 +109,31 @@ TEST_F(LeaderboardsTableTest, WithoutBoardsTheTokensFeedsCount)
     EXPECT_TRUE(m_table.IsActive());
     m_db.SetToken(R"({"jurisdiction":"SE","leaderboards":{"feeds":{"a":1}}})");
     EXPECT_FALSE(m_table.HasActiveLeaderboards(-1));
+}
+
+TEST_F(LeaderboardsTableTest, ViewsReadWhileAnswersAndResetsArrive)
+{
+    std::atomic<bool> bStop{false};
+    std::thread reader([&] {
+        Data record;
+        while (!bStop.load()) {
+            for (const Data& board : m_table.GetActiveLeaderboardsList(-1))
+                (void)board.m_vecPlayers.size();
+            (void)m_table.GetLeaderboardRecord("a", record);
+            (void)m_table.IsActive();
+            (void)m_table.GetPromotionExpireDate();
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        List(R"([{"id":"a","endVisibility":4102444800},{"id":"b","endVisibility":4102444800}])");
+        m_table.ApplyAnswer(Body(R"({"status":"ok","leaderboard":{"id":"a","updated":)" + std::to_string(i) +
+                                 R"(,"players":[{"alias":"x"},{"alias":"y"}]}})"),
+                            false);
+        if (i % 9 == 0)
+            m_table.Reset();
+    }
+    bStop.store(true);
+    reader.join();
 }
 
 TEST(LeaderboardsDelayTest, ThePollDelayIsTwoSecondsLateAndAtMostADay)
