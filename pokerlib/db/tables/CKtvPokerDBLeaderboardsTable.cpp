@@ -357,7 +357,7 @@ int CKtvPokerDBLeaderboardsTable::GetActiveLeaderboardsCount(int nTableType)
         return 0;
     Lock lock(m_mutex);
     const int nCount = static_cast<int>(std::count_if(m_mapBoards.begin(), m_mapBoards.end(), [](const auto& entry) {
-        return !(entry.second.m_iFlags & FLAG_DETAILS_ONLY) || (entry.second.m_iFlags & FLAG_DAILY_SPECIALS_NAME);
+        return !(entry.second.m_iFlags & FLAG_DETAILS_ONLY) || (entry.second.m_iFlags & FLAG_NAMED_BY_DAILY_EVENT);
     }));
     if (nCount > 0 || !m_vecListSubscribers.empty())
         return nCount;
@@ -405,7 +405,7 @@ CKtvPokerDBLeaderboardsTable::GetActiveLeaderboardsList(int nTableType)
     for (const auto& [strId, record] : m_mapBoards) {
         const bool bFromList = !(record.m_iFlags & FLAG_DETAILS_ONLY);
         if ((bFromList && record.m_ullVisibleFrom <= ullNow && ullNow <= record.m_ullVisibleUntil) ||
-            (!bFromList && (record.m_iFlags & FLAG_DAILY_SPECIALS_NAME)))
+            (!bFromList && (record.m_iFlags & FLAG_NAMED_BY_DAILY_EVENT)))
             vec.push_back(record);
     }
     // The map walks in id order, so a stable sort leaves equal indexes ordered by id.

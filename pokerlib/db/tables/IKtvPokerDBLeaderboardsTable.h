@@ -15,7 +15,7 @@ public:
     static constexpr int ZRM_KTVPOKERLIB_LEADERBOARD_STANDING_UPDATED = 108706;
     // Flags of a record.
     static constexpr int32_t FLAG_DETAILS_ONLY = 1;
-    static constexpr int32_t FLAG_DAILY_SPECIALS_NAME = 2;
+    static constexpr int32_t FLAG_NAMED_BY_DAILY_EVENT = 2;
     // Any table type.
     static constexpr int ANY_TABLE_TYPE = -1;
 
