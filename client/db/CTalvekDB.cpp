@@ -217,6 +217,14 @@ void CTalvekDB::CreatePromotionTables()
     m_spHighHand->SetBroadcastUpdateMessageId(CKtvPokerDBHighHandPromoTable::ZRM_KTVPOKERLIB_HIGH_HAND_PROMO_UPDATED);
     SetRegistryEntry(IKtvPokerDBHighHandPromoTable::IID,
                      static_cast<IKtvPokerDBHighHandPromoTable*>(m_spHighHand.get()));
+    m_spLeaderboards = std::make_unique<CKtvPokerDBLeaderboardsTable>(this);
+    m_spLeaderboards->SetBroadcastUpdateMessageId(IKtvPokerDBLeaderboardsTable::ZRM_KTVPOKERLIB_LEADERBOARD_STANDING_UPDATED);
+    SetRegistryEntry(IKtvPokerDBLeaderboardsTable::IID,
+                     static_cast<IKtvPokerDBLeaderboardsTable*>(m_spLeaderboards.get()));
+    m_spLaunchPromo = std::make_unique<CKtvPokerDBZentrixLaunchPromoTable>(this);
+    m_spLaunchPromo->SetBroadcastUpdateMessageId(CKtvPokerDBZentrixLaunchPromoTable::ZRM_KTVPOKERLIB_ZENTRIX_LAUNCH_PROMO_UPDATED);
+    SetRegistryEntry(IKtvPokerDBZentrixLaunchPromoTable::IID,
+                     static_cast<IKtvPokerDBZentrixLaunchPromoTable*>(m_spLaunchPromo.get()));
 }
 
 void CTalvekDB::ParsePromoEligibility()
@@ -402,6 +410,10 @@ void CTalvekDB::Reset()
         m_spPrizeDrop->Reset();
     if (m_spHighHand)
         m_spHighHand->Reset();
+    if (m_spLaunchPromo)
+        m_spLaunchPromo->Reset();
+    if (m_spLeaderboards)
+        m_spLeaderboards->Reset();
     m_challenges.Reset();
     m_loyalty.Reset();
     m_gameLab.Reset();
@@ -597,7 +609,10 @@ const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<c
         m_profile.Update(payload, strKind.c_str());
         return "profile.Update";
     }
-    // "zentrixpromo" goes on with the next rows while its table is absent.
+    if (kind == ktvpokerlib::IKtvPokerDBZentrixLaunchPromoTable::PROMO_SERVER_ID) {
+        m_spLaunchPromo->Update(payload);
+        return "launchPromo.Update";
+    }
     if (kind == "getmissions" && bOk) {
         if (m_spMissions) {
             m_spMissions->Update(payload);

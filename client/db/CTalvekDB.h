@@ -30,6 +30,8 @@
 #include "pokerlib/db/tables/CKtvPokerDBHandHistoryTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBHighHandPromoTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBJPSNGAuxiliaryDataTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBLeaderboardsTable.h"
+#include "pokerlib/db/tables/CKtvPokerDBZentrixLaunchPromoTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBLoyaltyFrTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBMissionsCampaignsTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBMissionsTable.h"
@@ -134,6 +136,8 @@ private:
     std::unique_ptr<ktvpokerlib::CKtvPokerDBBingoPromoTable> m_spBingo;
     std::unique_ptr<ktvpokerlib::CKtvPokerDBPrizeDropPromoTable> m_spPrizeDrop;
     std::unique_ptr<ktvpokerlib::CKtvPokerDBHighHandPromoTable> m_spHighHand;
+    std::unique_ptr<ktvpokerlib::CKtvPokerDBZentrixLaunchPromoTable> m_spLaunchPromo;
+    std::unique_ptr<ktvpokerlib::CKtvPokerDBLeaderboardsTable> m_spLeaderboards;
     std::unique_ptr<ktvpokerlib::CKtvPokerDBMissionsTable> m_spMissions;
     ktvpokerlib::CKtvPokerDBServerNotificationHelperTable m_notificationHelper;
     ktvpokerlib::CKtvPokerDBChallengesTable m_challenges;

@@ -95,9 +95,10 @@ TEST_F(TalvekDBTest, RegistryAnswersBuiltTablesByExactId)
     EXPECT_NE(Table<IKtvPokerDBNotificationsListTable>(), nullptr);
     EXPECT_NE(Table<IKtvPokerDBTimeLimitFr>(), nullptr);
     EXPECT_NE(Table<IKtvPokerDBJPSNGAuxiliaryDataTable>(), nullptr);
+    EXPECT_NE(Table<IKtvPokerDBLeaderboardsTable>(), nullptr);
+    EXPECT_NE(Table<IKtvPokerDBZentrixLaunchPromoTable>(), nullptr);
     void* p = nullptr;
     EXPECT_FALSE(m_spDb->QueryAppDBTable("013FDD21-C0E2-440B-9ABC-E71E8443FBC8", &p));
-    EXPECT_FALSE(m_spDb->QueryAppDBTable("b4242a4e-ffa0-43fb-82c2-8405dbcdb9e3", &p)) << "not built yet";
     EXPECT_EQ(p, nullptr);
     EXPECT_FALSE(m_spDb->QueryAppDBTable("unknown", &p));
     EXPECT_TRUE(m_spDb->IsZenTrixEnabled());
@@ -149,7 +150,8 @@ TEST_F(TalvekDBTest, RoutesEveryRow)
         {R"({"tags":["setidentity"],"payLoad":{}})", false, "profile.Update"},
         {R"({"tags":["setbackground"],"payLoad":{}})", false, "profile.Update"},
         {R"({"tags":["changeavatar"],"payLoad":{}})", false, "profile.Update"},
-        {R"({"tags":["zentrixpromo"],"payLoad":{}})", false, nullptr},
+        {R"({"tags":["zentrixpromo"],"payLoad":{}})", false, "launchPromo.Update"},
+        {R"({"tags":["zentrixpromo","other"],"payLoad":{}})", false, "launchPromo.Update"},
         {R"({"tags":["getmissions","ok"],"payLoad":{}})", false, "missions.Update"},
         {R"({"tags":["getmissions","error"],"payLoad":{}})", false, nullptr},
         {R"({"tags":["campaignUpdate"],"payLoad":{}})", false, "promoGames.Update+campaigns.Update"},

@@ -120,6 +120,19 @@ class CLaunchPromo : public IKtvPokerDBZentrixLaunchPromoTable {
 public:
     bool IsActive() override { return bActive; }
     void NotifyZentrixGameUpdateReceived(uint32_t uId) override { vecNotified.push_back(uId); }
+    int GetPromoPriority() override { return DEFAULT_PROMOTION_PRIORITY; }
+    const TKtvString<char>& GetPromoServerId() override { return strId; }
+    int64_t GetProgressData() override { return -1; }
+    uint64_t GetPromotionExpireDate() override { return 0; }
+    RecordPtr GetPromotionDataBySngId(int) override { return nullptr; }
+    RecordPtr GetActiveJPGameData() override { return nullptr; }
+    int GetActiveJPGameId() override { return 0; }
+    void GetPromotionRecords(std::vector<RecordPtr>&) override {}
+    bool IsMystery() override { return false; }
+    bool IsTimeBased() override { return false; }
+    uint64_t GetNextRoundStartsTime() override { return 0; }
+    RecordPtr GetNextAvailableTimeBasedJPGameData() override { return nullptr; }
+    TKtvString<char> strId = PROMO_SERVER_ID;
     bool bActive = true;
     std::vector<uint32_t> vecNotified;
 };
