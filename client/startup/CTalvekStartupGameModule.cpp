@@ -446,7 +446,9 @@ void CTalvekStartupGameModule::Apply(const State::SStateChange& change)
             m_spLoadingScreen->ShowProgress(-1.0f);
     }
     if (change.bShowBox && m_spFullScreenMsgBox) {
-        std::weak_ptr<CTalvekStartupGameModule> wpSelf;
+        CClientLog::GetInstance().Write(TKtvString<char>().Format(
+            "[Startup] message box for state %d, %d button(s)", static_cast<int>(m_machine.GetPreviousState()),
+            change.nButtons));
         m_spFullScreenMsgBox->ShowMsgBox(
             change.strText, change.nButtons, change.strFooter,
             [this](int nResult, const CKtvVariant&) {
