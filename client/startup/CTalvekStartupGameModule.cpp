@@ -81,6 +81,11 @@ CTalvekStartupGameModule::~CTalvekStartupGameModule()
         if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
             pBoss->RemoveEventListener(m_spListenerRetry);
     }
+    // A stage only this module still holds has left its window: the base leaves it alone.
+    if (m_spMainStageHold && m_spMainStageHold.use_count() == 1)
+        m_pMainStage = nullptr;
+    if (m_spSecondaryStageHold && m_spSecondaryStageHold.use_count() == 1)
+        m_pSecondaryStage = nullptr;
 }
 
 TKtvString<char> CTalvekStartupGameModule::Text(const char* pszKey) const
@@ -116,6 +121,9 @@ bool CTalvekStartupGameModule::Initialize(libzarn::CStage* pStage, void* pData)
         std::lock_guard<std::mutex> lock(m_spAnchor->mutex);
         m_spAnchor->pStage = m_pMainStage;
     }
+    m_spMainStageHold = m_pMainStage->shared_from_this();
+    if (m_pSecondaryStage)
+        m_spSecondaryStageHold = m_pSecondaryStage->shared_from_this();
     try {
         m_objModuleDef.Deserialize(GetRdfFilePath());
     } catch (...) {

@@ -108,6 +108,10 @@ private:
     void ShowStartupScreens(bool bReady);
 
     mutable std::recursive_mutex m_mutex;
+    // The module's stages held until its destructor: the module may end after its window let them go (it destroys
+    // itself from its own message handler), and then the base must not touch them.
+    std::shared_ptr<libzarn::IStage> m_spMainStageHold;
+    std::shared_ptr<libzarn::IStage> m_spSecondaryStageHold;
     CTalvekStartupStateMachine m_machine;
     std::shared_ptr<SAnchor> m_spAnchor;
     std::shared_ptr<CKtvHttpListener2> m_spListener;
