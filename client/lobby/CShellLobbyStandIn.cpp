@@ -94,10 +94,6 @@ void CShellLobbyStandIn::OnAssetsLoaded()
             SetStatus("shell.status.noTicket", "");
         }
     }
-    if (pBoss) {
-        if (libzarn::CGameModulesManager* pModules = pBoss->GetGameModulesManager())
-            pModules->GameReadyToUse(m_nGameModuleId);
-    }
 }
 
 TKtvString<char> CShellLobbyStandIn::GetStatusText() const
@@ -135,16 +131,28 @@ void CShellLobbyStandIn::ShowStatusText(const TKtvString<char>& strText)
 
 int CShellLobbyStandIn::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
 {
+    bool bReady = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (!pSender && nMessageId == libzarn::ZRM_ASSETS_LOAD_COMPLETED && m_llTransactionId > 0 &&
+            payload.AsInt64() == m_llTransactionId) {
+            OnAssetsLoaded();
+            bReady = true;
+        }
+    }
+    // Ready outside the lobby's lock: the manager calls the module while holding its own.
+    if (bReady) {
+        if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance()) {
+            if (libzarn::CGameModulesManager* pModules = pBoss->GetGameModulesManager())
+                pModules->GameReadyToUse(m_nGameModuleId);
+        }
+        return 0;
+    }
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!IsValidStageInFrameworkMessageForHandling(pSender))
         return -1;
     if (CKtvAppGameModuleBase::OnMessage(pSender, nMessageId, payload) == 0)
         return 0;
-    if (!pSender && nMessageId == libzarn::ZRM_ASSETS_LOAD_COMPLETED && m_llTransactionId > 0 &&
-        payload.AsInt64() == m_llTransactionId) {
-        OnAssetsLoaded();
-        return 0;
-    }
     if (m_bLoaded && nMessageId == ZRM_KTVPOKERLIB_LOGIN_ERROR) {
         const CKtvVariant* pDetails = payload.GetType() == CKtvVariant::Type::MAP ? payload.GetFromMap("details") : nullptr;
         const CKtvVariant* pMessage =

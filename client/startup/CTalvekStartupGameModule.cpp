@@ -579,10 +579,13 @@ void CTalvekStartupGameModule::ShowStartupScreens(bool bReady)
     OnStageResize();
     ShowStagesByDeviceOrientation(m_eDeviceOrientation);
     ChangeGameState(State::eStartupStateProcedureStart);
-    if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance()) {
-        if (libzarn::CGameModulesManager* pModules = pBoss->GetGameModulesManager())
-            pModules->GameReadyToUse(m_nGameModuleId);
-    }
+    const int64_t llId = m_nGameModuleId;
+    AfterUnlock([llId] {
+        if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance()) {
+            if (libzarn::CGameModulesManager* pModules = pBoss->GetGameModulesManager())
+                pModules->GameReadyToUse(llId);
+        }
+    });
 }
 
 void CTalvekStartupGameModule::ClearStages()
@@ -600,17 +603,23 @@ void CTalvekStartupGameModule::ClearStages()
 int CTalvekStartupGameModule::OnStartLobbyFlow()
 {
     Enter(State::eStartupStateLobbyFlow);
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-    m_llLobbyModuleId = 0;
-    if (!pModules || pModules->CreateGameModule(m_llLobbyModuleId, "talvekLobby", &m_llLobbyModuleId,
-                                                m_pMainStage->GetWindowDevice()) != 0) {
-        m_llLobbyModuleId = 0;
-        CClientLog::GetInstance().Write("Could not create the lobby game module");
-        ChangeGameState(State::eStartupStateMessageBox);
-        return 0;
-    }
-    pModules->LoadGameModule(m_llLobbyModuleId, nullptr, &m_llLobbyModuleId);
+    AfterUnlock([this] {
+        libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+        libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
+        libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr;
+        long long llLobby = 0;
+        if (!pModules || pModules->CreateGameModule(llLobby, "talvekLobby", &llLobby, pWindow) != 0) {
+            CClientLog::GetInstance().Write("Could not create the lobby game module");
+            std::lock_guard<std::recursive_mutex> lock(m_mutex);
+            ChangeGameState(State::eStartupStateMessageBox);
+            return;
+        }
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mutex);
+            m_llLobbyModuleId = llLobby;
+        }
+        pModules->LoadGameModule(llLobby, nullptr, &llLobby);
+    });
     return 0;
 }
 
@@ -637,17 +646,19 @@ int CTalvekStartupGameModule::OnGameExitRequest()
 {
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
+    long long llLobby = 0;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_machine.SetCloseRequested();
         ReleaseListener();
-        if (m_llLobbyModuleId > 0 && pModules)
-            pModules->DestroyGameModule(m_llLobbyModuleId, true, false);
+        llLobby = m_llLobbyModuleId;
         m_llLobbyModuleId = 0;
         if (libzarn::IWindow* pWindow = m_pMainStage->GetWindowDevice())
             pWindow->Show(false);
         ClearStages();
     }
+    if (llLobby > 0 && pModules)
+        pModules->DestroyGameModule(llLobby, true, false);
     CClientLog::GetInstance().Write("Start-up ended by the player");
     // The root window goes with the module, so the main loop ends and the application terminates normally.
     if (libzarn::CApp* pApp = libzarn::CApp::TryGetInstance())
@@ -663,7 +674,20 @@ int CTalvekStartupGameModule::OnMessage(libzarn::IDisplayObject* pSender, int nM
         return OnLobbyLoadingCompleted(payload.AsInt64());
     if (nMessageId == ZRM_TALVEK_STARTUP_EXIT_REQUEST && pSender && IsValidStageInFrameworkMessageForHandling(pSender))
         return OnGameExitRequest();
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::vector<std::function<void()>> vecAfter;
+    int nResult;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        nResult = Dispatch(pSender, nMessageId, payload);
+        vecAfter.swap(m_vecAfterUnlock);
+    }
+    for (const std::function<void()>& fn : vecAfter)
+        fn();
+    return nResult;
+}
+
+int CTalvekStartupGameModule::Dispatch(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
+{
     if (!IsValidStageInFrameworkMessageForHandling(pSender))
         return -1;
     if (CKtvAppGameModuleBase::OnMessage(pSender, nMessageId, payload) == 0)

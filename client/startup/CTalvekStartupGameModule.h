@@ -4,6 +4,7 @@
 // validation, main language), each started by a message to its own stage, then hands over to the lobby.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -107,7 +108,13 @@ private:
     void OpenUrl(const TKtvString<char>& strUrl);
     void ShowStartupScreens(bool bReady);
 
+    // Calls into the game modules manager wait until the module's lock is released: the manager calls the module
+    // (Load, CanDestroy) while it holds its own lock, so the module never takes the two the other way round.
+    void AfterUnlock(std::function<void()> fn) { m_vecAfterUnlock.push_back(std::move(fn)); }
+    int Dispatch(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
+
     mutable std::recursive_mutex m_mutex;
+    std::vector<std::function<void()>> m_vecAfterUnlock;
     // The module's stages held until its destructor: the module may end after its window let them go (it destroys
     // itself from its own message handler), and then the base must not touch them.
     std::shared_ptr<libzarn::IStage> m_spMainStageHold;

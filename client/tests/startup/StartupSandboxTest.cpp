@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -36,9 +37,10 @@ protected:
     void SetUp() override
     {
         m_state = CSandboxState::Load();
+        // Short: the runtime folder holds the single-instance socket, whose path has a small limit.
+        const std::string strName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         m_root = fs::temp_directory_path() /
-                 ("ktv-startup-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("ktv-su-" + std::to_string(getpid()) + "-" + std::to_string(std::hash<std::string>{}(strName) % 100000));
         fs::remove_all(m_root);
         fs::create_directories(m_root);
     }
