@@ -81,10 +81,9 @@ CTalvekStartupGameModule::~CTalvekStartupGameModule()
         if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
             pBoss->RemoveEventListener(m_spListenerRetry);
     }
-    // A stage only this module still holds has left its window: the base leaves it alone.
-    if (m_spMainStageHold && m_spMainStageHold.use_count() == 1)
-        m_pMainStage = nullptr;
-    if (m_spSecondaryStageHold && m_spSecondaryStageHold.use_count() == 1)
+    // A secondary stage only this module still holds has left its window, which may be gone: the base must not
+    // ask it for its window. The main stage stays alive through the base's destructor (the hold is a base before it).
+    if (spSecondaryStageHold && spSecondaryStageHold.use_count() == 1)
         m_pSecondaryStage = nullptr;
 }
 
@@ -121,9 +120,9 @@ bool CTalvekStartupGameModule::Initialize(libzarn::CStage* pStage, void* pData)
         std::lock_guard<std::mutex> lock(m_spAnchor->mutex);
         m_spAnchor->pStage = m_pMainStage;
     }
-    m_spMainStageHold = m_pMainStage->shared_from_this();
+    spMainStageHold = m_pMainStage->shared_from_this();
     if (m_pSecondaryStage)
-        m_spSecondaryStageHold = m_pSecondaryStage->shared_from_this();
+        spSecondaryStageHold = m_pSecondaryStage->shared_from_this();
     try {
         m_objModuleDef.Deserialize(GetRdfFilePath());
     } catch (...) {

@@ -20,7 +20,14 @@ class CKtvLoadingScreen;
 class IKtvCommonDBAppConfigTable;
 } // namespace ktvpokerlib
 
-class CTalvekStartupGameModule : public ktvpokerlib::CKtvAppGameModuleBase {
+// The module's stages held from its start until after its base's destructor: the module may end after its window
+// let them go (it destroys itself from its own message handler), and the base still clears its main stage.
+struct STalvekStartupStageHold {
+    std::shared_ptr<libzarn::IStage> spMainStageHold;
+    std::shared_ptr<libzarn::IStage> spSecondaryStageHold;
+};
+
+class CTalvekStartupGameModule : private STalvekStartupStageHold, public ktvpokerlib::CKtvAppGameModuleBase {
 public:
     static constexpr const char* GAMEMODULE_NAME = "talvekStartup";
     static constexpr const char* GAMEMODULE_MAIN_ASSETS_GROUP = "talvek_startup";
@@ -115,10 +122,6 @@ private:
 
     mutable std::recursive_mutex m_mutex;
     std::vector<std::function<void()>> m_vecAfterUnlock;
-    // The module's stages held until its destructor: the module may end after its window let them go (it destroys
-    // itself from its own message handler), and then the base must not touch them.
-    std::shared_ptr<libzarn::IStage> m_spMainStageHold;
-    std::shared_ptr<libzarn::IStage> m_spSecondaryStageHold;
     CTalvekStartupStateMachine m_machine;
     std::shared_ptr<SAnchor> m_spAnchor;
     std::shared_ptr<CKtvHttpListener2> m_spListener;
