@@ -149,11 +149,12 @@ bool CTalvekApp::applicationDidFinishLaunching()
             pModules->RegisterGameModule(names[i], factories[i]);
     }
     long long nGameId = 0;
-    if (pModules->CreateGameModule(nGameId, STARTUP_MODULE, nullptr, nullptr) != 0) {
+    // The module learns its own id through its data, as every module the start-up creates does.
+    if (pModules->CreateGameModule(nGameId, STARTUP_MODULE, &nGameId, nullptr) != 0) {
         CClientLog::GetInstance().Write("Could not create Startup game module");
         return false;
     }
-    return pModules->LoadGameModule(nGameId, nullptr, nullptr) == 0;
+    return pModules->LoadGameModule(nGameId, nullptr, &nGameId) == 0;
 }
 
 void CTalvekApp::applicationWillTerminate()

@@ -11,6 +11,7 @@
 #include "client/platform/CExecutableFolder.h"
 #include "client/platform/CSingleInstance.h"
 #include "client/platform/CTerminationSignals.h"
+#include "client/startup/CTalvekModuleFactories.h"
 #include "client/web/CKetraWebViewService.h"
 
 int main(int argc, char** argv)
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
                     TKtvString<char>().Format("Links from later starts cannot be received: %s", strError.c_str()));
             break;
         }
+        CTalvekModuleFactories::RegisterBuiltModules();
         CTalvekApp app;
         ktvpokerlib::CKetraWebViewService::GetInstance()->Initialize();
         nResult = libzarn::CApp::GetInstance()->Run();

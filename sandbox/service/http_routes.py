@@ -20,9 +20,10 @@ Each entry is a dict:
 """
 
 import settings_route
+import startup_routes
 import token_route
 
-ROUTES = [] + token_route.ROUTES + settings_route.ROUTES
+ROUTES = [] + token_route.ROUTES + settings_route.ROUTES + startup_routes.ROUTES
 
 # The reachability address of the client's default operator profile: any method, no body needed.
 ROUTES += [{'method': '*', 'path': '/ping', 'body': 'ok'}]

@@ -1,0 +1,8 @@
+#pragma once
+// The game modules this client builds, registered with the application object under their names before it
+// runs: the start-up module and the lobby stand-in.
+
+class CTalvekModuleFactories {
+public:
+    static void RegisterBuiltModules();
+};

@@ -1,0 +1,139 @@
+#pragma once
+// The first game module: initialises the poker manager from the start-up definition, shows the start-up screens
+// and walks the start-up steps (configuration, system notification, version, geo, remote assets, content
+// validation, main language), each started by a message to its own stage, then hands over to the lobby.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "client/startup/CTalvekStartupStateMachine.h"
+#include "pokerlib/game/CKtvAppGameModuleBase.h"
+#include "shared/text/TKtvString.h"
+
+class CKtvHttpListener2;
+
+namespace ktvpokerlib {
+class CKtvLoadingScreen;
+class IKtvCommonDBAppConfigTable;
+} // namespace ktvpokerlib
+
+// The module's stages held from its start until after its base's destructor: the module may end after its window
+// let them go (it destroys itself from its own message handler), and the base still clears its main stage.
+struct STalvekStartupStageHold {
+    std::shared_ptr<libzarn::IStage> spMainStageHold;
+    std::shared_ptr<libzarn::IStage> spSecondaryStageHold;
+};
+
+class CTalvekStartupGameModule : private STalvekStartupStageHold, public ktvpokerlib::CKtvAppGameModuleBase {
+public:
+    static constexpr const char* GAMEMODULE_NAME = "talvekStartup";
+    static constexpr const char* GAMEMODULE_MAIN_ASSETS_GROUP = "talvek_startup";
+    static constexpr const char* GAMEMODULE_MAIN_DEFINITION_FILENAME = "app:/assets/startup/startup.rdf.bin";
+    static constexpr const char* APP_STARTUP_LANGUAGE_FILE_PATH = "app:/assets/startup/language/";
+    static constexpr const char* GAMEMODULE_OS_KEY_IN_VERSION_FILE = "osx";
+    static constexpr const char* GAMEMODULE_OS_KEY_IN_CONFIG_COUNTRYBLOCKS = "osx";
+    static constexpr const char* CONFIG_SERVICE_PATH = "/capi/1.0/poker/clientconfig/getconfig";
+    // A failed HTTP request, posted by the listener's error callback with {"transfer", "http"}: the error's
+    // handling runs on the message thread like every other state change.
+    static constexpr int ZRM_TALVEK_STARTUP_HTTP_FAILED = 208212;
+    // Time to try borrowing a listener again (no payload).
+    static constexpr int ZRM_TALVEK_STARTUP_LISTENER_RETRY = 208213;
+    // Tries of borrowing a listener after the assets have loaded, one a second, before the no-connection box.
+    static constexpr int LISTENER_TRIES = 10;
+
+    static std::shared_ptr<libzarn::IGameModule> CreateKtvPokerStartupGameModule();
+    static const char* GetGameModuleName() { return GAMEMODULE_NAME; }
+
+    CTalvekStartupGameModule();
+    ~CTalvekStartupGameModule() override;
+
+    bool Initialize(libzarn::CStage* pStage, void* pData) override;
+    bool Load(const ProgressFunction& fnProgress, void* pData) override;
+    bool CanDestroy() override;
+    int OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload) override;
+    void OnAppPauseEventHandler(libzarn::IEvent* pEvent) override;
+    void OnAppResumeEventHandler(libzarn::IEvent* pEvent) override;
+
+    CTalvekStartupStateMachine::eGameState GetState() const { return m_machine.GetState(); }
+
+protected:
+    virtual TKtvString<char> GetRdfFilePath() const { return GAMEMODULE_MAIN_DEFINITION_FILENAME; }
+    virtual void SetupAppWindowParams();
+    virtual void CreateLayoutsForStartup();
+    virtual void CreateLayouts();
+    virtual void LoadStartupLanguageFile();
+    virtual void OnStageResize();
+    virtual void OnMessageBoxClosedResult(int nButton);
+    virtual bool ChangeGameState(CTalvekStartupStateMachine::eGameState eNewState);
+
+    int OnStartupProcedureStart();
+    int OnConfigFileReceived(const TKtvString<char>& strBody);
+    int OnConfigFileDownloadError();
+    int OnInternetAvailabilityStatusReceived(const CKtvVariant& payload);
+    int OnCheckSystemNotifications();
+    int OnSysNotificationDataReceived(const TKtvString<char>& strBody);
+    int OnStartVersionCheck();
+    int OnVersionFileReceived(const TKtvString<char>& strBody);
+    int OnStartGeoLocationFlow();
+    int OnGeoCheckDataReceived(const TKtvString<char>& strBody);
+    int OnCheckRemoteAssets();
+    int OnStartContentValidationProcedure();
+    int OnContentValidationDataDownloaded(const TKtvString<char>& strBody);
+    int OnStartLoadMainLanguageFile();
+    int OnStartLobbyFlow();
+    int OnLobbyLoadingCompleted(int64_t llModuleId);
+    int OnGameExitRequest();
+    int OnHttpFailed(int nTransferCode, int nHttpCode);
+    int OnStartupAssetsLoaded();
+
+private:
+    // What the listener's worker thread may touch: the stage to post to (null once the module goes) and the
+    // state the callbacks route by. Shared with the callbacks, so a late callback finds the stage gone.
+    struct SAnchor {
+        std::mutex mutex;
+        libzarn::CStage* pStage = nullptr;
+        std::atomic<int> nState{0};
+        void Post(int nId, const CKtvVariant& payload);
+    };
+
+    static void OnHttpOperationCompleted(const std::shared_ptr<SAnchor>& spAnchor, CKtvHttpListener2* pListener,
+                                         int nHttpCode);
+    static void OnHttpOperationError(const std::shared_ptr<SAnchor>& spAnchor, int nTransferCode, int nHttpCode);
+    void Post(int nId, const CKtvVariant& payload = CKtvVariant());
+    void Enter(CTalvekStartupStateMachine::eGameState eState);
+    void Apply(const CTalvekStartupStateMachine::SStateChange& change);
+    void Apply(const CTalvekStartupStateMachine::SBoxAction& action);
+    bool BorrowListener();
+    void ReleaseListener();
+    TKtvString<char> Text(const char* pszKey) const;
+    TKtvString<char> ConfigText(const char* pszKey);
+    void ChooseLanguage();
+    void ClearStages();
+    void OpenUrl(const TKtvString<char>& strUrl);
+    void ShowStartupScreens(bool bReady);
+
+    // Calls into the game modules manager wait until the module's lock is released: the manager calls the module
+    // (Load, CanDestroy) while it holds its own lock, so the module never takes the two the other way round.
+    void AfterUnlock(std::function<void()> fn) { m_vecAfterUnlock.push_back(std::move(fn)); }
+    int Dispatch(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
+
+    mutable std::recursive_mutex m_mutex;
+    std::vector<std::function<void()>> m_vecAfterUnlock;
+    CTalvekStartupStateMachine m_machine;
+    std::shared_ptr<SAnchor> m_spAnchor;
+    std::shared_ptr<CKtvHttpListener2> m_spListener;
+    std::shared_ptr<ktvpokerlib::CKtvLoadingScreen> m_spLoadingScreen;
+    ktvpokerlib::IKtvCommonDBAppConfigTable* m_pAppConfig = nullptr;
+    bool m_bConfigApplied = false;
+    int64_t m_llTransactionId = -1;
+    long long m_llLobbyModuleId = 0;
+    int m_nListenerTries = 0;
+    const CKtvVariant* m_pSupportedLanguages = nullptr;
+    // The build's own country allow list ("country_restrictions_by_os_and_appstores"), empty for every country.
+    std::vector<TKtvString<char>> m_vecCountryAllowList;
+    std::shared_ptr<libzarn::CEventListener> m_spListenerRetry;
+    std::atomic<double> m_dNextListenerTry{0};
+};

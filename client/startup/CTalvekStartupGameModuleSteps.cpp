@@ -1,0 +1,271 @@
+// The start-up steps, each run on the message thread under the module's lock: configuration and reachability,
+// the system notification, the version file, the geo check, remote assets, content validation and the main
+// language file.
+
+#include <filesystem>
+
+#include "client/log/CClientLog.h"
+#include "client/platform/COperatorProfile.h"
+#include "client/startup/CTalvekStartupAnswers.h"
+#include "client/startup/CTalvekStartupGameModule.h"
+#include "client/startup/CTalvekStartupVersionStep.h"
+#include "client/startup/TalvekStartupMessageIds.h"
+#include "framework/app/CDevice.h"
+#include "framework/assets/CLangLocalizer.h"
+#include "pokerlib/app/CKtvPokerLibApp.h"
+#include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/db/tables/IKtvPokerContentValidationHelperTable.h"
+#include "pokerlib/ui/loadingscreen/CKtvLoadingScreen.h"
+#include "shared/files/CKtvPathResolver.h"
+#include "shared/http/CKtvHttpListener2.h"
+#include "shared/variant/CKtvParameterSet.h"
+
+using State = CTalvekStartupStateMachine;
+
+int CTalvekStartupGameModule::OnStartupProcedureStart()
+{
+    if (m_machine.GetState() != State::eStartupStateProcedureStart)
+        return 0;
+    libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance();
+    if (pDevice)
+        pDevice->SetKeepScreenOn(true);
+    if (pDevice && pDevice->GetDeviceType() != 1 && !pDevice->IsConnectedToNetwork()) {
+        ChangeGameState(State::eStartupStateMessageBox);
+        return 0;
+    }
+    Enter(State::eStartupStateConfigRequest);
+    m_machine.SetConfigFailureCodes(0, 0);
+    const std::shared_ptr<const COperatorProfile> spProfile = COperatorProfile::Current();
+    ktvpokerlib::CKtvPokerLibApp* pApp = ktvpokerlib::CKtvPokerLibApp::GetPokerLibApp();
+    CKtvParameterSet params;
+    params.AddParameter("apppartner", "pellor");
+    params.AddParameter("partnerid", 4);
+    params.AddParameter("channel", pApp ? pApp->GetChannel() : TKtvString<char>("desktop"));
+    params.AddParameter("clientid", pApp ? pApp->GetClientId("") : TKtvString<char>());
+    params.AddParameter("experimental", 0);
+    if (!spProfile || !m_spListener ||
+        !m_spListener->HttpGet(spProfile->GetConfigurationUrl().c_str(), &params)) {
+        // No usable operator or a request that cannot be queued: the configuration failure's box, codes -2 and 0.
+        CClientLog::GetInstance().Write("[Config File] the request could not be made");
+        m_machine.SetConfigFailureCodes(-2, 0);
+        Enter(State::eStartupStateConfigError);
+        ChangeGameState(State::eStartupStateMessageBox);
+    }
+    return 0;
+}
+
+int CTalvekStartupGameModule::OnConfigFileReceived(const TKtvString<char>& strBody)
+{
+    if (m_machine.GetState() != State::eStartupStateConfigRequest)
+        return 0;
+    Enter(State::eStartupStateConfigReceived);
+    // A configuration that was applied once stays; one that failed is applied again from the new answer.
+    if (m_bConfigApplied) {
+        Post(ZRM_TALVEK_STARTUP_CHECK_SYSTEM_NOTIFICATIONS);
+        return 0;
+    }
+    if (!m_pAppConfig && m_pAppDB)
+        m_pAppConfig = ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvCommonDBAppConfigTable>(*m_pAppDB);
+    bool bUpdated = false;
+    if (m_pAppConfig) {
+        bUpdated = m_pAppConfig->Update(strBody);
+        if (m_pSupportedLanguages)
+            m_pAppConfig->AddCustomParameter("appSupportedLanguagesList", *m_pSupportedLanguages);
+    }
+    if (bUpdated) {
+        m_bConfigApplied = true;
+        Post(ZRM_TALVEK_STARTUP_CHECK_SYSTEM_NOTIFICATIONS);
+    } else {
+        ChangeGameState(State::eStartupStateMessageBox);
+    }
+    return 0;
+}
+
+int CTalvekStartupGameModule::OnConfigFileDownloadError()
+{
+    if (m_machine.GetState() != State::eStartupStateConfigRequest)
+        return 0;
+    Enter(State::eStartupStateConfigError);
+    // The reachability test goes to the operator's own address; without one the device's network state decides.
+    const std::shared_ptr<const COperatorProfile> spProfile = COperatorProfile::Current();
+    if (spProfile && !spProfile->GetReachabilityUrl().empty() && m_spListener &&
+        m_spListener->HttpHead(spProfile->GetReachabilityUrl().c_str()))
+        return 0;
+    libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance();
+    CKtvVariant payload;
+    payload.AddToMap("available", pDevice && pDevice->IsConnectedToNetwork());
+    return OnInternetAvailabilityStatusReceived(payload);
+}
+
+int CTalvekStartupGameModule::OnInternetAvailabilityStatusReceived(const CKtvVariant& payload)
+{
+    if (m_machine.GetState() != State::eStartupStateConfigError)
+        return 0;
+    const CKtvVariant* pAvailable = payload.GetType() == CKtvVariant::Type::MAP ? payload.GetFromMap("available") : nullptr;
+    if (!pAvailable || pAvailable->GetType() != CKtvVariant::Type::BOOL || !pAvailable->AsBool())
+        Enter(State::eStartupStateNoInternet);
+    ChangeGameState(State::eStartupStateMessageBox);
+    return 0;
+}
+
+int CTalvekStartupGameModule::OnCheckSystemNotifications()
+{
+    Enter(State::eStartupStateSysNotifications);
+    m_machine.SetSystemNotification("", "");
+    const TKtvString<char> strAddress = ConfigText("emapi");
+    if (strAddress.empty() || !m_spListener || !m_spListener->HttpDownloadBuffer(strAddress)) {
+        // No address, or a request that cannot be queued: the notification step is skipped.
+        Post(ZRM_TALVEK_STARTUP_VERSION_CHECK);
+    }
+    return 0;
+}
+
+int CTalvekStartupGameModule::OnSysNotificationDataReceived(const TKtvString<char>& strBody)
+{
+    if (m_machine.GetState() != State::eStartupStateSysNotifications)
+        return 0;
+    const CTalvekStartupAnswers::SNotification notification = CTalvekStartupAnswers::ReadSystemNotification(strBody);
+    if (!notification.bActive) {
+        Post(ZRM_TALVEK_STARTUP_VERSION_CHECK);
+        return 0;
+    }
+    TKtvString<char> strText = CTalvekStartupAnswers::ReplaceTag(
+        Text("startup.emergency.start"), CTalvekStartupAnswers::FormatTimestamp(notification.llBegin));
+    if (notification.bHasEnd)
+        strText += TKtvString<char>("\n") + CTalvekStartupAnswers::ReplaceTag(
+                                                Text("startup.emergency.end"),
+                                                CTalvekStartupAnswers::FormatTimestamp(notification.llEnd));
+    m_machine.SetSystemNotification(strText, notification.strInfoLink);
+    Enter(State::eStartupStateSysNotificationShown);
+    ChangeGameState(State::eStartupStateMessageBox);
+    return 0;
+}
+
+int CTalvekStartupGameModule::OnStartVersionCheck()
+{
+    Enter(State::eStartupStateVersionCheck);
+    const TKtvString<char> strAddress = ConfigText("versionfile2");
+    // The version file decides what code the player runs next: only an https address is asked.
+    if (!State::IsHttpsLink(strAddress) || !m_spListener || !m_spListener->HttpDownloadBuffer(strAddress)) {
+        CClientLog::GetInstance().Write("[Version File] no usable version file address");
+        ChangeGameState(State::eStartupStateMessageBox);
+    }
+    return 0;
+}
+
+int CTalvekStartupGameModule::OnVersionFileReceived(const TKtvString<char>& strBody)
+{
+    if (m_machine.GetState() != State::eStartupStateVersionCheck)
+        return 0;
+    TKtvString<char> strVersion;
+    if (libzarn::CApp* pApp = libzarn::CApp::TryGetInstance())
+        pApp->GetAppVersion(strVersion);
+    switch (CTalvekStartupVersionStep::Decide(strBody, strVersion)) {
+    case CTalvekStartupVersionStep::EOutcome::NO_NEWER_VERSION:
+        Enter(State::eStartupStateVersionReceived);
+        Post(ZRM_TALVEK_STARTUP_GEO_LOCATION_FLOW);
+        break;
+    case CTalvekStartupVersionStep::EOutcome::BAD_DOCUMENT:
+        ChangeGameState(State::eStartupStateMessageBox);
+        break;
+    }
+    return 0;
+}
+
+int CTalvekStartupGameModule::OnStartGeoLocationFlow()
+{
+    Enter(State::eStartupStateGeoCheck);
+    const TKtvString<char> strAddress = ConfigText("geoip");
+    if (strAddress.empty() || !m_spListener || !m_spListener->HttpGet(strAddress))
+        ChangeGameState(State::eStartupStateMessageBox);
+    return 0;
+}
+
+int CTalvekStartupGameModule::OnGeoCheckDataReceived(const TKtvString<char>& strBody)
+{
+    if (m_machine.GetState() != State::eStartupStateGeoCheck)
+        return 0;
+    std::vector<TKtvString<char>> vecBlocked;
+    CKtvVariant blocks;
+    if (m_pAppConfig && m_pAppConfig->GetValue("countryblocks", blocks) && blocks.GetType() == CKtvVariant::Type::MAP)
+        vecBlocked = CTalvekStartupAnswers::TextsOf(blocks.GetFromMap(GAMEMODULE_OS_KEY_IN_CONFIG_COUNTRYBLOCKS));
+    switch (CTalvekStartupAnswers::DecideGeo(strBody, m_vecCountryAllowList, vecBlocked)) {
+    case CTalvekStartupAnswers::EGeoOutcome::ALLOWED: Post(ZRM_TALVEK_STARTUP_CHECK_REMOTE_ASSETS); break;
+    case CTalvekStartupAnswers::EGeoOutcome::DECLINED:
+        Enter(State::eStartupStateGeoDeclined);
+        ChangeGameState(State::eStartupStateMessageBox);
+        break;
+    case CTalvekStartupAnswers::EGeoOutcome::UNABLE_TO_IDENTIFY: ChangeGameState(State::eStartupStateMessageBox); break;
+    }
+    return 0;
+}
+
+int CTalvekStartupGameModule::OnCheckRemoteAssets()
+{
+    Enter(State::eStartupStateRemoteAssetsCheck);
+    // This client has no remote-assets updater: the step says so once and goes on.
+    CClientLog::GetInstance().Write("Remote Assets procedure failed");
+    if (m_spLoadingScreen)
+        m_spLoadingScreen->ShowProgress(-1.0f);
+    Post(ZRM_TALVEK_STARTUP_CONTENT_VALIDATION);
+    return 0;
+}
+
+int CTalvekStartupGameModule::OnStartContentValidationProcedure()
+{
+    TKtvString<char> strAddress = ConfigText("contentval");
+    if (strAddress.empty()) {
+        Post(ZRM_TALVEK_STARTUP_LOAD_MAIN_LANGUAGE_FILE);
+        return 0;
+    }
+    Enter(State::eStartupStateContentValidation);
+    TKtvString<char> strVersion;
+    if (libzarn::CApp* pApp = libzarn::CApp::TryGetInstance())
+        pApp->GetAppVersion(strVersion);
+    if (std::string(strAddress.c_str()).back() != '/')
+        strAddress += "/";
+    strAddress += TKtvString<char>().Format("cval-%s.json", strVersion.c_str());
+    if (!m_spListener || !m_spListener->HttpDownloadBuffer(strAddress))
+        Post(ZRM_TALVEK_STARTUP_LOAD_MAIN_LANGUAGE_FILE);
+    return 0;
+}
+
+int CTalvekStartupGameModule::OnContentValidationDataDownloaded(const TKtvString<char>& strBody)
+{
+    if (m_machine.GetState() != State::eStartupStateContentValidation)
+        return 0;
+    Enter(State::eStartupStateContentValidationCheck);
+    ktvpokerlib::IKtvPokerContentValidationHelperTable* pTable =
+        m_pAppDB ? ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvPokerContentValidationHelperTable>(*m_pAppDB)
+                 : nullptr;
+    if (pTable && pTable->Initialize(strBody) && !pTable->MakeContentValidation("", false)) {
+        ChangeGameState(State::eStartupStateMessageBox);
+        return 0;
+    }
+    Post(ZRM_TALVEK_STARTUP_LOAD_MAIN_LANGUAGE_FILE);
+    return 0;
+}
+
+int CTalvekStartupGameModule::OnStartLoadMainLanguageFile()
+{
+    Enter(State::eStartupStateMainLanguage);
+    // Without a cached-files service the main language file is taken from the cache when one was stored there,
+    // else from the bundle; a file that does not load keeps the start-up language.
+    TKtvString<char> strLanguage = m_pLangLocalizer ? m_pLangLocalizer->GetLoadedLanguage() : TKtvString<char>();
+    if (strLanguage.empty())
+        strLanguage = "en_US";
+    if (m_pLangLocalizer) {
+        const TKtvString<char> strName = TKtvString<char>("/assets/language/") + strLanguage + ".txt";
+        std::error_code error;
+        const std::string strCacheFolder = CKtvPathResolver::Instance().GetCacheFolder().c_str();
+        const bool bCached = !strCacheFolder.empty() &&
+                             std::filesystem::is_regular_file(
+                                 std::filesystem::path(strCacheFolder) / (std::string(strName.c_str()).substr(1)), error);
+        if (!(bCached && m_pLangLocalizer->Load(TKtvString<char>("cache:") + strName, strLanguage, true)) &&
+            !m_pLangLocalizer->Load(TKtvString<char>("app:") + strName, strLanguage, true))
+            CClientLog::GetInstance().Write("The main language file could not be loaded");
+    }
+    Post(ZRM_TALVEK_STARTUP_LOBBY_FLOW);
+    return 0;
+}
