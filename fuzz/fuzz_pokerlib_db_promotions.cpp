@@ -16,7 +16,7 @@
 #include "pokerlib/db/CKtvPokerDBThread.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/CKtvPokerDBBingoPromoTable.h"
-#include "pokerlib/db/tables/CKtvPokerDBDailySpecialsPromo.h"
+#include "pokerlib/db/tables/CKtvPokerDBDailyEventsPromo.h"
 #include "pokerlib/db/tables/CKtvPokerDBHighHandPromoTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBPrizeDropPromoTable.h"
 #include "pokerlib/db/tables/CKtvPokerPromoEligibilityTable.h"
@@ -84,7 +84,7 @@ struct STables {
     CKtvPokerDBBingoPromoTable bingo{&owner};
     CKtvPokerDBPrizeDropPromoTable prizeDrop{&owner};
     CKtvPokerDBHighHandPromoTable highHand{&owner};
-    CKtvPokerDBDailySpecialsPromo daily;
+    CKtvPokerDBDailyEventsPromo daily;
     STables()
     {
         const char* pszToken = R"({"status":"ok","tokendata":{"jurisdiction":"SE","country":"SE",
@@ -202,18 +202,18 @@ void ReadEverything(STables& t, const CKtvVariant& payload)
     t.highHand.GetActivePeriodEndTime();
     t.highHand.IsActive();
 
-    IKtvPokerDBDailySpecialsPromo::EventRecord record;
+    IKtvPokerDBDailyEventsPromo::EventRecord record;
     t.daily.GetTodayEventRecord(record);
     t.daily.GetTomorrowEventRecord(record);
-    std::vector<IKtvPokerDBDailySpecialsPromo::EventRecord> vecWeek;
+    std::vector<IKtvPokerDBDailyEventsPromo::EventRecord> vecWeek;
     for (int nWeek = -1; nWeek <= 3; ++nWeek)
         t.daily.GetWeekEvents(nWeek, vecWeek);
 }
 
-std::string DailySnapshot(CKtvPokerDBDailySpecialsPromo& daily)
+std::string DailySnapshot(CKtvPokerDBDailyEventsPromo& daily)
 {
     std::string str;
-    std::vector<IKtvPokerDBDailySpecialsPromo::EventRecord> vecWeek;
+    std::vector<IKtvPokerDBDailyEventsPromo::EventRecord> vecWeek;
     for (int nWeek = 0; daily.GetWeekEvents(nWeek, vecWeek) && nWeek < 64; ++nWeek) {
         for (const auto& day : vecWeek)
             str += std::to_string(day.nId) + "," + std::to_string(day.ullDayEnd) + ";";

@@ -25,7 +25,7 @@
 #include "pokerlib/db/tables/CKtvPokerDBCashGamesTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBCashGamesTicketsTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBChallengesTable.h"
-#include "pokerlib/db/tables/CKtvPokerDBDailySpecialsPromo.h"
+#include "pokerlib/db/tables/CKtvPokerDBDailyEventsPromo.h"
 #include "pokerlib/db/tables/CKtvPokerDBGameLabDataTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBHandHistoryTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBHighHandPromoTable.h"
@@ -131,7 +131,7 @@ private:
     ktvpokerlib::CKtvPokerDBHandHistoryTable m_handHistory;
     ktvpokerlib::CKtvPokerDBJPSNGAuxiliaryDataTable m_jpsngAuxiliary{this};
     ktvpokerlib::CKtvPokerPromoEligibilityTable m_promoEligibility;
-    ktvpokerlib::CKtvPokerDBDailySpecialsPromo m_dailySpecials;
+    ktvpokerlib::CKtvPokerDBDailyEventsPromo m_dailySpecials;
     // Made after the registry: they look up the eligibility rules and the token data when made.
     std::unique_ptr<ktvpokerlib::CKtvPokerDBBingoPromoTable> m_spBingo;
     std::unique_ptr<ktvpokerlib::CKtvPokerDBPrizeDropPromoTable> m_spPrizeDrop;

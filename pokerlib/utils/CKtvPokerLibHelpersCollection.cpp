@@ -69,9 +69,9 @@ CKtvPokerLibHelpersCollection::GetDBTableGamesExclusionByJurisdictionHelper()
     return Table<IKtvPokerGamesExclusionByJurisdictionHelperTable>();
 }
 
-std::shared_ptr<IKtvPokerDBDailySpecialsPromo> CKtvPokerLibHelpersCollection::GetDBTableDailySpecialsPromo()
+std::shared_ptr<IKtvPokerDBDailyEventsPromo> CKtvPokerLibHelpersCollection::GetDBTableDailyEventsPromo()
 {
-    return Table<IKtvPokerDBDailySpecialsPromo>();
+    return Table<IKtvPokerDBDailyEventsPromo>();
 }
 
 std::shared_ptr<IKtvPokerDBCashGamesTable> CKtvPokerLibHelpersCollection::GetDBCashGamesTable()
@@ -153,7 +153,7 @@ bool CKtvPokerLibHelpersCollection::IsPromotionsJurisdictionMonetary()
     return !pService || pService->IsJurisdicitonMonetary(Str());
 }
 
-bool CKtvPokerLibHelpersCollection::PrepareDailySpecialsPromoJoinActionFrameworkMessageData(
+bool CKtvPokerLibHelpersCollection::PrepareDailyEventsPromoJoinActionFrameworkMessageData(
     const DailySpecialsEvent* pRecord, int& nMessageId, CKtvVariant& data)
 {
     if (!pRecord)

@@ -13,7 +13,7 @@
 #include "pokerlib/db/tables/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/db/tables/IKtvPokerDBBalanceTable.h"
 #include "pokerlib/db/tables/IKtvPokerDBCashGamesTable.h"
-#include "pokerlib/db/tables/IKtvPokerDBDailySpecialsPromo.h"
+#include "pokerlib/db/tables/IKtvPokerDBDailyEventsPromo.h"
 #include "pokerlib/db/tables/IKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/db/tables/IKtvPokerGamesExclusionByJurisdictionHelperTable.h"
 #include "pokerlib/tests/support/CFakeTokenData.h"
@@ -71,20 +71,20 @@ public:
     }
 };
 
-class CFakeDailySpecialsTable : public ktvpokerlib::IKtvPokerDBDailySpecialsPromo {
+class CFakeDailySpecialsTable : public ktvpokerlib::IKtvPokerDBDailyEventsPromo {
 public:
-    bool GetTodayEventRecord(SKtvPokerDBDailySpecialsPromoEventRecord& record) override
+    bool GetTodayEventRecord(SKtvPokerDBDailyEventsPromoEventRecord& record) override
     {
         if (m_bHasEvent)
             record = m_event;
         return m_bHasEvent;
     }
-    bool GetTomorrowEventRecord(SKtvPokerDBDailySpecialsPromoEventRecord&) override { return false; }
-    bool GetWeekEvents(int, std::vector<SKtvPokerDBDailySpecialsPromoEventRecord>&) override { return false; }
+    bool GetTomorrowEventRecord(SKtvPokerDBDailyEventsPromoEventRecord&) override { return false; }
+    bool GetWeekEvents(int, std::vector<SKtvPokerDBDailyEventsPromoEventRecord>&) override { return false; }
     void Reset() override {}
     void Update(const CKtvVariant&) override {}
     bool m_bHasEvent = false;
-    SKtvPokerDBDailySpecialsPromoEventRecord m_event;
+    SKtvPokerDBDailyEventsPromoEventRecord m_event;
 };
 
 // Matches an empty text as any and requires every flag bit: the filters' tests choose their games by it.
@@ -211,8 +211,8 @@ private:
             return static_cast<IKtvPokerDBBalanceTable*>(&m_balance);
         if (std::strcmp(pszIID, IKtvPokerGamesExclusionByJurisdictionHelperTable::IID) == 0)
             return static_cast<IKtvPokerGamesExclusionByJurisdictionHelperTable*>(&m_exclusions);
-        if (std::strcmp(pszIID, IKtvPokerDBDailySpecialsPromo::IID) == 0)
-            return static_cast<IKtvPokerDBDailySpecialsPromo*>(&m_dailySpecials);
+        if (std::strcmp(pszIID, IKtvPokerDBDailyEventsPromo::IID) == 0)
+            return static_cast<IKtvPokerDBDailyEventsPromo*>(&m_dailySpecials);
         if (std::strcmp(pszIID, IKtvPokerDBCashGamesTable::IID) == 0)
             return static_cast<IKtvPokerDBCashGamesTable*>(&m_cashGames);
         if (std::strcmp(pszIID, IKtvPokerDBTournamentsDataTable::IID) == 0)

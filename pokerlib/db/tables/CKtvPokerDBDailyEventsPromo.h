@@ -4,11 +4,11 @@
 
 #include <mutex>
 
-#include "pokerlib/db/tables/IKtvPokerDBDailySpecialsPromo.h"
+#include "pokerlib/db/tables/IKtvPokerDBDailyEventsPromo.h"
 
 namespace ktvpokerlib {
 
-class CKtvPokerDBDailySpecialsPromo : public IKtvPokerDBDailySpecialsPromo {
+class CKtvPokerDBDailyEventsPromo : public IKtvPokerDBDailyEventsPromo {
 public:
     static constexpr int ZRM_KTVPOKERLIB_DAILY_SPECIALS_PROMO_UPDATED = 108736;
 
