@@ -13,11 +13,15 @@
 #include "client/platform/CTerminationSignals.h"
 #include "client/startup/CTalvekModuleFactories.h"
 #include "client/web/CKetraWebViewService.h"
+#include "shared/files/CKtvPathResolver.h"
 
 int main(int argc, char** argv)
 {
     CTerminationSignals::Install();
     CExecutableFolder::Enter();
+    // The log's writer thread resolves its folder from the name: set it before the first line; the application
+    // object sets the same name again later, which writes nothing.
+    CKtvPathResolver::Instance().SetAppName(CTalvekApp::APP_FOLDER_NAME);
     int nResult;
     {
         CSingleInstance instance(CTalvekApp::APP_FOLDER_NAME);

@@ -53,6 +53,9 @@ CKtvPathResolver& CKtvPathResolver::Instance()
 
 void CKtvPathResolver::SetAppName(TKtvString<char> const& strName)
 {
+    // The same name again writes nothing, so a thread already resolving paths never races a repeated setting.
+    if (!strName.empty() && strName == m_strAppName && !m_strDocFolder.empty())
+        return;
     if (!strName.empty() && strName != m_strAppName) {
         m_strCacheFolder.clear();
         m_strAppFolder.clear();

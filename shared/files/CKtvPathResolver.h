@@ -13,7 +13,8 @@ public:
     CKtvPathResolver(CKtvPathResolver const&) = delete;
     CKtvPathResolver& operator=(CKtvPathResolver const&) = delete;
 
-    // A new non-empty name recomputes all four folders; the same name again keeps them; an empty name is only stored.
+    // A new non-empty name recomputes all four folders; the same name again changes nothing (no write at all, so
+    // readers on other threads stay safe); an empty name is only stored.
     void SetAppName(TKtvString<char> const& strName);
     TKtvString<char> const& GetAppName() const { return m_strAppName; }
 

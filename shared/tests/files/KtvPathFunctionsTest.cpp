@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "shared/files/CKtvPathResolver.h"
 #include "shared/tests/support/CKtvScopedAppFolders.h"
@@ -55,6 +57,26 @@ TEST_F(KtvPathFunctionsTest, SetAppNameKeepsOrRecomputesFolders)
     m_resolver.SetAppName(name + "2");
     EXPECT_EQ(m_resolver.GetCacheFolder(), m_folders.Root() + "/other/" + name + "2/");
     EXPECT_EQ(m_resolver.GetDocFolder(), m_folders.Root() + "/data/" + name + "2/");
+}
+
+// A log writer resolves its folder on its own thread while the application object sets the name it already has.
+TEST_F(KtvPathFunctionsTest, SameNameAgainWhileAnotherThreadReads)
+{
+    Str const name = m_folders.AppName();
+    std::string const doc = m_resolver.GetDocFolder();
+    std::atomic<bool> stop{false};
+    std::atomic<int> mismatches{0};
+    std::thread reader([&] {
+        while (!stop.load())
+            if (std::string(m_resolver.GetDocFolder()) != doc)
+                ++mismatches;
+    });
+    for (int i = 0; i < 2000; ++i)
+        m_resolver.SetAppName(name);
+    stop = true;
+    reader.join();
+    EXPECT_EQ(mismatches.load(), 0);
+    EXPECT_EQ(m_resolver.GetDocFolder(), doc);
 }
 
 TEST_F(KtvPathFunctionsTest, DefaultsWithoutXdgVariables)
