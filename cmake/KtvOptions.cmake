@@ -48,7 +48,9 @@ endfunction()
 function(ktv_add_gtest target)
   ktv_add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Tests never read the user's own configuration (such as an operator profile): tests that need one set their own.
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+                       ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config")
 endfunction()
 
 # ktv_add_library(<target> <folder>): a static library of every source below the folder except tests/.
