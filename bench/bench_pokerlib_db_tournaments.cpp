@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PairedRatio.h"
@@ -195,6 +196,8 @@ void HandsAdded(benchmark::State& state)
 {
     const std::vector<CKtvObject> vecMessages = HandMessages();
     CKtvPokerDBHandHistoryTable table;
+    // Both start empty and free what they stored untimed, between the turns.
+    std::vector<CKtvObject> vecBare;
     ktvbench::RunPaired(
         state,
         [&] {
@@ -202,12 +205,14 @@ void HandsAdded(benchmark::State& state)
                 table.AddHandMessage(message);
         },
         [&] {
-            std::vector<CKtvObject> vec;
             for (const CKtvObject& message : vecMessages)
-                vec.push_back(message);
-            benchmark::DoNotOptimize(vec);
+                vecBare.push_back(message);
+            benchmark::DoNotOptimize(vecBare);
         },
-        [&] { table.Reset(); });
+        [&] {
+            table.Reset();
+            std::vector<CKtvObject>().swap(vecBare);
+        });
 }
 
 } // namespace
@@ -220,6 +225,9 @@ BENCHMARK(HandsAdded)->Name("hands_100x40")->UseManualTime()->Unit(benchmark::kM
 
 int main(int argc, char** argv)
 {
+    // The client always runs several threads, so shared pointers count atomically from the start: otherwise the
+    // benchmarks run before the first thread would count without atomics and those after it with them.
+    std::thread([] {}).join();
     return ktvbench::RunAndReport(argc, argv,
                                   {{"trn_insert_merge_2000", 1.0},
                                    {"trn_players_merge_5000", 2.0},

@@ -162,6 +162,7 @@ void CKtvPokerDBHandHistoryTable::Reset()
     std::map<uint64_t, Entry> mapOld;
     Lock lock(m_mutex);
     mapOld.swap(m_mapHands);
+    m_pLastEntry = nullptr;
     m_nLastHandId = 0;
 }
 
@@ -210,21 +211,46 @@ const TKtvString<char>& TextOf(const CKtvVariant* pValue, TKtvString<char>& strS
     return strScratch;
 }
 
+const CKtvVariant* FindIn(const CKtvVariant::VariantMap& map, const TKtvString<char>& strKey)
+{
+    auto it = map.find(strKey);
+    return it == map.end() ? nullptr : it->second.get();
+}
+
+// Stores a copy of the message at the end: assigning copies the parameter tree as it stands, where constructing a
+// copy inserts the parameters one by one.
+void Append(std::vector<CKtvObject>& vecMessages, const CKtvObject& message)
+{
+    vecMessages.emplace_back() = message;
+}
+
 } // namespace
+
+IKtvPokerDBHandHistoryTable::CHandMessageHistory* CKtvPokerDBHandHistoryTable::FindWritable(uint64_t nHandId)
+{
+    if (m_pLastEntry && m_nLastEntryId == nHandId)
+        return &Writable(*m_pLastEntry);
+    auto it = m_mapHands.find(nHandId);
+    if (it == m_mapHands.end())
+        return nullptr;
+    m_nLastEntryId = nHandId;
+    m_pLastEntry = &it->second;
+    return &Writable(it->second);
+}
 
 void CKtvPokerDBHandHistoryTable::AddHandMessage(const CKtvObject& message)
 {
     static const TKtvString<char> kTagsKey("tags");
     static const TKtvString<char> kPayloadKey("payLoad");
+    static const TKtvString<char> kHandIdKey("hid");
+    static const TKtvString<char> kPositionsKey("p");
     const CKtvVariant::VariantMap& params = message.GetParameters();
-    auto itTags = params.find(kTagsKey);
-    auto itPayload = params.find(kPayloadKey);
-    if (itTags == params.end() || itPayload == params.end() || !dbread::IsVector(itTags->second.get()) ||
-        !itPayload->second)
+    const CKtvVariant* pTags = FindIn(params, kTagsKey);
+    const CKtvVariant* pPayload = FindIn(params, kPayloadKey);
+    if (!dbread::IsVector(pTags) || !dbread::IsMap(pPayload))
         return;
-    const CKtvVariant& payload = *itPayload->second;
-    const CKtvVariant* pHandId = dbread::Find(payload, "hid");
-    const CKtvVariant* pPositions = dbread::Find(payload, "p");
+    const CKtvVariant* pHandId = FindIn(pPayload->AsMap(), kHandIdKey);
+    const CKtvVariant* pPositions = FindIn(pPayload->AsMap(), kPositionsKey);
     if (!dbread::IsScalar(pHandId) || !pPositions)
         return;
     TKtvString<char> strInstanceScratch;
@@ -233,21 +259,19 @@ void CKtvPokerDBHandHistoryTable::AddHandMessage(const CKtvObject& message)
         return;
     const uint64_t nHandId = dbread::UInt64(pHandId);
     TKtvString<char> strKindScratch;
-    const TKtvString<char>& strKind = TextOf(dbread::At(*itTags->second, 0), strKindScratch);
+    const TKtvString<char>& strKind = TextOf(dbread::At(*pTags, 0), strKindScratch);
     Lock lock(m_mutex);
-    auto it = m_mapHands.find(nHandId);
-    if (it != m_mapHands.end()) {
-        CHandMessageHistory& record = Writable(it->second);
-        record.m_vecMessages.push_back(message);
-        const int32_t nIndex = static_cast<int32_t>(record.m_vecMessages.size() - 1);
+    if (CHandMessageHistory* pRecord = FindWritable(nHandId)) {
+        Append(pRecord->m_vecMessages, message);
+        const int32_t nIndex = static_cast<int32_t>(pRecord->m_vecMessages.size() - 1);
         if (strKind == "flop")
-            record.m_iFlopIndex = nIndex;
+            pRecord->m_iFlopIndex = nIndex;
         else if (strKind == "turn")
-            record.m_iTurnIndex = nIndex;
+            pRecord->m_iTurnIndex = nIndex;
         else if (strKind == "river")
-            record.m_iRiverIndex = nIndex;
+            pRecord->m_iRiverIndex = nIndex;
         else if (strKind == "finished")
-            record.m_bFinished = true;
+            pRecord->m_bFinished = true;
         CKtvPokerDBAnnouncer::Broadcast(ZRM_KTVPOKERLIB_HAND_HISTORY_UPDATED);
         return;
     }
@@ -256,7 +280,8 @@ void CKtvPokerDBHandHistoryTable::AddHandMessage(const CKtvObject& message)
     auto spRecord = std::make_shared<CHandMessageHistory>();
     spRecord->m_ullHandId = nHandId;
     spRecord->m_ullPreviousHandId = m_nLastHandId;
-    spRecord->m_vecMessages.push_back(message);
+    spRecord->m_vecMessages.reserve(RESERVED_MESSAGES);
+    Append(spRecord->m_vecMessages, message);
     m_nLastHandId = nHandId;
     CHandMessageHistory* pRecord = spRecord.get();
     m_mapHands.emplace(nHandId, Entry(strInstance, std::move(spRecord)));
@@ -264,6 +289,8 @@ void CKtvPokerDBHandHistoryTable::AddHandMessage(const CKtvObject& message)
         // The oldest goes; when that is the hand just added, its extras are not read.
         if (m_mapHands.begin()->first == nHandId)
             pRecord = nullptr;
+        if (m_pLastEntry == &m_mapHands.begin()->second)
+            m_pLastEntry = nullptr;
         m_mapHands.erase(m_mapHands.begin());
     }
     if (pRecord)

@@ -12,6 +12,9 @@ namespace ktvpokerlib {
 
 class CKtvPokerDBHandHistoryTable : public IKtvPokerDBHandHistoryTable {
 public:
+    // Room made for a new hand's messages at once (a hand of a full table takes a few dozen).
+    static constexpr size_t RESERVED_MESSAGES = 64;
+
     CKtvPokerDBHandHistoryTable() = default;
     ~CKtvPokerDBHandHistoryTable() override { Reset(); }
 
@@ -40,10 +43,15 @@ private:
     const CHandMessageHistory* Find(uint64_t nHandId) const;
     // The record to change: a copy when a reader may hold the stored one.
     CHandMessageHistory& Writable(Entry& entry);
+    // The writable record of a held hand, or null; consecutive messages of one hand skip the search.
+    CHandMessageHistory* FindWritable(uint64_t nHandId);
     static void ReadExtras(const CKtvObject& message, CHandMessageHistory& record);
 
     std::recursive_mutex m_mutex;
     std::map<uint64_t, Entry> m_mapHands;
+    // The entry of the last hand a message was added to (map entries stay put until erased), or null.
+    Entry* m_pLastEntry = nullptr;
+    uint64_t m_nLastEntryId = 0;
     uint64_t m_nLastHandId = 0;
 };
 

@@ -270,10 +270,7 @@ void CKtvPokerDBTournamentsDataTable::ListenTournamentUpdate(uint64_t nTournamen
     if (!spListener)
         return;
     Lock lock(m_mtxListeners);
-    std::shared_ptr<libzarn::CEventDispatcher>& spDispatcher = m_mapListeners[nTournamentId];
-    if (!spDispatcher)
-        spDispatcher = std::make_shared<libzarn::CEventDispatcher>();
-    spDispatcher->AddEventListener(spListener);
+    m_mapListeners[nTournamentId].Add(spListener, EVENT_TOURNAMENT_DATA_UPDATED);
 }
 
 void CKtvPokerDBTournamentsDataTable::SubscribeTournamentUpdateMessageBroadcast(uint64_t nTournamentId)
@@ -448,12 +445,16 @@ void CKtvPokerDBTournamentsDataTable::NotifyListeners(uint64_t nTournamentId, co
     Lock lock(m_mtxListeners);
     auto itListeners = m_mapListeners.find(nTournamentId);
     if (itListeners != m_mapListeners.end()) {
-        // Kept alive here: a listener may reset the table while it runs.
-        const std::shared_ptr<libzarn::CEventDispatcher> spDispatcher = itListeners->second;
+        const CKtvPokerDBTournamentListeners::Snapshot spSlots = itListeners->second.GetSnapshot();
         uint64_t nId = nTournamentId;
-        spDispatcher->DispatchEventWith(EVENT_TOURNAMENT_DATA_UPDATED, false, &nId);
-        if (bRemoved)
-            m_mapListeners.erase(nTournamentId);
+        libzarn::CEvent event(EVENT_TOURNAMENT_DATA_UPDATED, false, &nId);
+        const bool bDead = CKtvPokerDBTournamentListeners::Walk(spSlots, event);
+        // The listeners may have changed the lists or reset the table meanwhile.
+        itListeners = m_mapListeners.find(nTournamentId);
+        if (itListeners != m_mapListeners.end() && bRemoved)
+            m_mapListeners.erase(itListeners);
+        else if (itListeners != m_mapListeners.end() && bDead)
+            itListeners->second.DropDead();
     }
     auto itSubscription = m_mapSubscriptions.find(nTournamentId);
     if (itSubscription != m_mapSubscriptions.end() && itSubscription->second > 0) {
@@ -507,7 +508,7 @@ bool CKtvPokerDBTournamentsDataTable::GetNumberOfPlayersOnEachBountyLevelAsVecto
 
 void CKtvPokerDBTournamentsDataTable::Reset()
 {
-    std::map<uint64_t, std::shared_ptr<libzarn::CEventDispatcher>> mapListeners;
+    std::map<uint64_t, CKtvPokerDBTournamentListeners> mapListeners;
     {
         Lock lock(m_mtxListeners);
         mapListeners.swap(m_mapListeners);

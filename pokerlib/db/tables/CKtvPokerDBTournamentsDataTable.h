@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "framework/events/CEventDispatcher.h"
+#include "pokerlib/db/tables/CKtvPokerDBTournamentListeners.h"
 #include "pokerlib/db/tables/IKtvPokerDBTournamentsDataTable.h"
 
 namespace ktvpokerlib {
@@ -60,8 +60,8 @@ private:
     std::recursive_mutex m_mtxData;
     std::recursive_mutex m_mtxListeners;
     std::map<uint64_t, CKtvVariant> m_mapTournaments;
-    // Shared: a listener may reset the table while its dispatcher runs.
-    std::map<uint64_t, std::shared_ptr<libzarn::CEventDispatcher>> m_mapListeners;
+    // A walk holds its own snapshot of a list: a listener may add listeners or reset the table while it runs.
+    std::map<uint64_t, CKtvPokerDBTournamentListeners> m_mapListeners;
     std::map<uint64_t, int32_t> m_mapSubscriptions;
     std::map<uint64_t, TKtvString<char>> m_mapRegistrations;
     bool m_bAutomaticEyeMode = false;
