@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,50 @@ TEST_F(HandHistoryTableTest, RecordsHandedOutDoNotChange)
     EXPECT_EQ(m_table.GetHandRiverIndex(1), 2);
     m_table.Reset();
     EXPECT_EQ(spHeld->m_vecMessages.size(), 2u) << "valid after the reset";
+}
+
+TEST_F(HandHistoryTableTest, InterleavedHandsMatchAPlainModel)
+{
+    // Messages alternate between running hands, hands drop out at the limit and come back, and a reset falls in the
+    // middle: every held hand must hold exactly the messages a plain map of hand ids to kinds says.
+    std::map<uint64_t, std::vector<std::string>> mapModel;
+    const char* const kinds[] = {"deal", "flop", "bet", "turn", "river", "finished"};
+    auto Add = [&](const char* pszKind, uint64_t nHandId) {
+        m_table.AddHandMessage(Message(pszKind, nHandId, "cg1"));
+        const bool bHeld = mapModel.count(nHandId) != 0;
+        if (!bHeld && std::string(pszKind) != "init")
+            return;
+        mapModel[nHandId].push_back(pszKind);
+        if (mapModel.size() > IKtvPokerDBHandHistoryTable::MAX_HANDS)
+            mapModel.erase(mapModel.begin());
+    };
+    for (int nStep = 0; nStep < 600; ++nStep) {
+        const uint64_t nHand = 10 + static_cast<uint64_t>(nStep / 4);
+        Add("init", nHand);
+        Add(kinds[nStep % 6], nHand);
+        Add(kinds[(nStep + 1) % 6], nHand - 3);
+        Add(kinds[(nStep + 2) % 6], 10 + static_cast<uint64_t>(nStep % 7) * 20);
+        if (nStep == 300) {
+            m_table.Reset();
+            mapModel.clear();
+        }
+    }
+    // The oldest hand is dropped, then a message for it arrives.
+    const uint64_t nOldest = mapModel.begin()->first;
+    Add("bet", nOldest);
+    for (uint64_t nNew = 5000; mapModel.count(nOldest) != 0; ++nNew)
+        Add("init", nNew);
+    Add("bet", nOldest);
+    for (const auto& [nHandId, vecKinds] : mapModel) {
+        ASSERT_EQ(m_table.GetHistoryLength(nHandId), vecKinds.size()) << nHandId;
+        for (size_t i = 0; i < vecKinds.size(); ++i) {
+            CKtvVariant kind;
+            m_table.GetHandMessage(nHandId, static_cast<uint32_t>(i)).GetParameter("tags", kind);
+            EXPECT_EQ(kind.VectorAt(0)->ToString(), vecKinds[i]) << nHandId << " #" << i;
+        }
+    }
+    EXPECT_FALSE(m_table.IsHandRecordExist(nOldest, false));
+    EXPECT_LE(StoredIds(m_table).size(), IKtvPokerDBHandHistoryTable::MAX_HANDS);
 }
 
 } // namespace
