@@ -67,7 +67,8 @@ public:
     virtual void GetMttValidListWithSeparatedPinned(const CKtvVariant& filter, std::vector<CKtvVariant>& vecRegular,
                                                     std::vector<CKtvVariant>& vecPinned) = 0;
     virtual int32_t GetValidMttsCount(const CKtvVariant& filter) = 0;
-    // The listener is held weakly; it is dropped with the tournament's removal and at Reset.
+    // The listener is held weakly; it is dropped with the tournament's removal and at Reset. One added while an
+    // update is being told hears the next update.
     virtual void ListenTournamentUpdate(uint64_t nTournamentId,
                                         const std::shared_ptr<libzarn::CEventListener>& spListener) = 0;
     // Counted subscriptions to the hero-data broadcast of one tournament; id 0 is ignored.
