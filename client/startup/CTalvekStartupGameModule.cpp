@@ -718,7 +718,7 @@ int CTalvekStartupGameModule::Dispatch(libzarn::IDisplayObject* pSender, int nMe
     case ZRM_TALVEK_STARTUP_START_VERSION_UPDATE:
     case ZRM_TALVEK_STARTUP_UPDATE_FILE_DOWNLOADED:
     case CTalvekStartupVersionStep::ZRM_TALVEK_STARTUP_UPDATE_DOWNLOAD_FAILED:
-    case CTalvekStartupVersionStep::ZRM_TALVEK_STARTUP_UPDATE_PROGRESS: return OnVersionStepMessage(nMessageId);
+    case CTalvekStartupVersionStep::ZRM_TALVEK_STARTUP_UPDATE_PROGRESS: return OnVersionStepMessage(nMessageId, payload);
     case ZRM_TALVEK_STARTUP_GEO_LOCATION_FLOW: return OnStartGeoLocationFlow();
     case ZRM_TALVEK_STARTUP_GEO_CHECK_DATA_RECEIVED: return OnGeoCheckDataReceived(strBody);
     case ZRM_TALVEK_STARTUP_CHECK_REMOTE_ASSETS: return OnCheckRemoteAssets();

@@ -79,7 +79,7 @@ protected:
     int OnStartVersionCheck();
     int OnVersionFileReceived(const TKtvString<char>& strBody);
     // 208205, 208206 and the version step's own download messages.
-    int OnVersionStepMessage(int nMessageId);
+    int OnVersionStepMessage(int nMessageId, const CKtvVariant& payload);
     int OnStartGeoLocationFlow();
     int OnGeoCheckDataReceived(const TKtvString<char>& strBody);
     int OnCheckRemoteAssets();

@@ -192,14 +192,14 @@ int CTalvekStartupGameModule::OnVersionFileReceived(const TKtvString<char>& strB
     return 0;
 }
 
-int CTalvekStartupGameModule::OnVersionStepMessage(int nMessageId)
+int CTalvekStartupGameModule::OnVersionStepMessage(int nMessageId, const CKtvVariant& payload)
 {
     if (!m_spVersionStep)
         return 0;
     switch (nMessageId) {
     case ZRM_TALVEK_STARTUP_START_VERSION_UPDATE: m_spVersionStep->StartVersionUpdateProcess(); break;
-    case ZRM_TALVEK_STARTUP_UPDATE_FILE_DOWNLOADED: m_spVersionStep->OnVersionUpdateFileDownloaded(); break;
-    case CTalvekStartupVersionStep::ZRM_TALVEK_STARTUP_UPDATE_DOWNLOAD_FAILED: m_spVersionStep->OnDownloadFailed(); break;
+    case ZRM_TALVEK_STARTUP_UPDATE_FILE_DOWNLOADED: m_spVersionStep->OnVersionUpdateFileDownloaded(payload); break;
+    case CTalvekStartupVersionStep::ZRM_TALVEK_STARTUP_UPDATE_DOWNLOAD_FAILED: m_spVersionStep->OnDownloadFailed(payload); break;
     case CTalvekStartupVersionStep::ZRM_TALVEK_STARTUP_UPDATE_PROGRESS: m_spVersionStep->OnProgress(); break;
     default: break;
     }

@@ -70,6 +70,13 @@ bool CTalvekStartupVersionStep::InDownloadState() const
            !m_machine.IsCloseRequested() && !m_machine.IsPausedDuringUpdate();
 }
 
+bool CTalvekStartupVersionStep::IsCurrent(const CKtvVariant& payload) const
+{
+    const CKtvVariant* pGeneration =
+        payload.GetType() == CKtvVariant::Type::MAP ? payload.GetFromMap("generation") : nullptr;
+    return pGeneration && pGeneration->AsInt() == m_nGeneration;
+}
+
 void CTalvekStartupVersionStep::OnVersionFileReceived(const TKtvString<char>& strBody,
                                                       const TKtvString<char>& strAppVersion)
 {
@@ -148,12 +155,14 @@ void CTalvekStartupVersionStep::StartVersionUpdateProcess()
                                                      m_record.md5);
     // The callbacks run on the listener's worker thread: they only post.
     const auto fnPost = m_host.fnPost;
-    m_spDownload->SetFinishedCallback([fnPost](const CUpdateDownload::SFinished& finished) {
+    const int nGeneration = ++m_nGeneration;
+    m_spDownload->SetFinishedCallback([fnPost, nGeneration](const CUpdateDownload::SFinished& finished) {
+        CKtvVariant payload;
+        payload.AddToMap("generation", nGeneration);
         if (finished.bComplete) {
-            fnPost(ZRM_TALVEK_STARTUP_UPDATE_FILE_DOWNLOADED, CKtvVariant());
+            fnPost(ZRM_TALVEK_STARTUP_UPDATE_FILE_DOWNLOADED, payload);
             return;
         }
-        CKtvVariant payload;
         payload.AddToMap("transfer", finished.nTransferResult);
         payload.AddToMap("http", finished.nHttpStatus);
         fnPost(ZRM_TALVEK_STARTUP_UPDATE_DOWNLOAD_FAILED, payload);
@@ -185,9 +194,9 @@ void CTalvekStartupVersionStep::StartVersionUpdateCleanDownload()
     }
 }
 
-void CTalvekStartupVersionStep::OnDownloadFailed()
+void CTalvekStartupVersionStep::OnDownloadFailed(const CKtvVariant& payload)
 {
-    if (!InDownloadState())
+    if (!InDownloadState() || !IsCurrent(payload))
         return; // the exit question, a pause or a newer try took the transfer away
     if (m_machine.GetState() == State::eStartupStateUpdateResume) {
         // A failed resume starts again from nothing, without a box.
@@ -208,9 +217,9 @@ void CTalvekStartupVersionStep::OnProgress()
         m_host.fnShowProgress(static_cast<float>(dFraction));
 }
 
-void CTalvekStartupVersionStep::OnVersionUpdateFileDownloaded()
+void CTalvekStartupVersionStep::OnVersionUpdateFileDownloaded(const CKtvVariant& payload)
 {
-    if (!InDownloadState() || !m_spDownload)
+    if (!InDownloadState() || !m_spDownload || !IsCurrent(payload))
         return;
     Log("New version downloaded, starting update ...");
     if (m_host.fnShowProgress)

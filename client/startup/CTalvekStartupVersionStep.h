@@ -33,7 +33,9 @@ public:
     // The version file's text and the running version.
     static EOutcome Decide(const TKtvString<char>& strVersionFile, const TKtvString<char>& strAppVersion);
 
-    // The download's end that is not a complete package, {"transfer", "http"}.
+    // The download's ends carry {"generation"}: the end of a transfer the step has since replaced (after a pause or
+    // a declined exit question) is ignored.
+    // The download's end that is not a complete package, {"generation", "transfer", "http"}.
     static constexpr int ZRM_TALVEK_STARTUP_UPDATE_DOWNLOAD_FAILED = 208220;
     // A new progress step of the download (no payload).
     static constexpr int ZRM_TALVEK_STARTUP_UPDATE_PROGRESS = 208221;
@@ -69,8 +71,8 @@ public:
     // 208205: a package already complete is checked and launched, a partial one resumed, else downloaded.
     void StartVersionUpdateProcess();
     // 208206: the package arrived; its checks, then the installer.
-    void OnVersionUpdateFileDownloaded();
-    void OnDownloadFailed();
+    void OnVersionUpdateFileDownloaded(const CKtvVariant& payload);
+    void OnDownloadFailed(const CKtvVariant& payload);
     void OnProgress();
 
     const CUpdateVersionDecision::SEntry& GetUpdateRecord() const { return m_record; }
@@ -82,10 +84,12 @@ private:
     void ShowFailure(CTalvekStartupStateMachine::eGameState eState);
     void RemoveStoredPackage();
     bool InDownloadState() const;
+    bool IsCurrent(const CKtvVariant& payload) const;
 
     CTalvekStartupStateMachine& m_machine;
     SHost m_host;
     CUpdateVersionDecision::SEntry m_record;
     std::string m_strLocalPath;
     std::unique_ptr<CUpdateDownload> m_spDownload;
+    int m_nGeneration = 0;
 };

@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/platform/IAppUpdateInstaller.h"
@@ -100,9 +101,9 @@ protected:
         m_machine.SetBoxAvailable(true);
         m_spListener->SetFailOnError(true);
         Step::SHost host;
-        host.fnPost = [this](int nId, const CKtvVariant&) {
+        host.fnPost = [this](int nId, const CKtvVariant& payload) {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_posted.push_back(nId);
+            m_posted.push_back({nId, payload});
             m_cond.notify_all();
         };
         host.fnEnter = [this](State::eGameState eState) { m_machine.EnterState(eState); };
@@ -153,7 +154,7 @@ protected:
     void Post(int nId)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_posted.push_back(nId);
+        m_posted.push_back({nId, CKtvVariant()});
     }
 
     // Carries posted messages to the step, as the module's message thread does, until one of the step's ends
@@ -163,18 +164,19 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         const size_t nBoxes = m_vecBoxes.size();
         for (;;) {
-            int nId = 0;
+            std::pair<int, CKtvVariant> message;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
                 if (!m_cond.wait_until(lock, deadline, [&] { return !m_posted.empty(); }))
                     return 0;
-                nId = m_posted.front();
+                message = m_posted.front();
                 m_posted.pop_front();
             }
+            const int nId = message.first;
             switch (nId) {
             case ZRM_TALVEK_STARTUP_START_VERSION_UPDATE: m_spStep->StartVersionUpdateProcess(); break;
-            case ZRM_TALVEK_STARTUP_UPDATE_FILE_DOWNLOADED: m_spStep->OnVersionUpdateFileDownloaded(); break;
-            case Step::ZRM_TALVEK_STARTUP_UPDATE_DOWNLOAD_FAILED: m_spStep->OnDownloadFailed(); break;
+            case ZRM_TALVEK_STARTUP_UPDATE_FILE_DOWNLOADED: m_spStep->OnVersionUpdateFileDownloaded(message.second); break;
+            case Step::ZRM_TALVEK_STARTUP_UPDATE_DOWNLOAD_FAILED: m_spStep->OnDownloadFailed(message.second); break;
             case Step::ZRM_TALVEK_STARTUP_UPDATE_PROGRESS: m_spStep->OnProgress(); break;
             default: return nId; // 208207 (the geo check) or 208197 (exit)
             }
@@ -228,7 +230,7 @@ protected:
     std::unique_ptr<Step> m_spStep;
     std::mutex m_mutex;
     std::condition_variable m_cond;
-    std::deque<int> m_posted;
+    std::deque<std::pair<int, CKtvVariant>> m_posted;
     std::vector<SBox> m_vecBoxes;
     std::vector<std::string> m_vecOpened;
     std::vector<float> m_vecProgress;
@@ -447,6 +449,51 @@ TEST_F(StartupVersionStepSandboxTest, AnInstallerThatCannotStartOpensTheVersions
     ASSERT_EQ(Press(0), BOX);
     EXPECT_EQ(m_vecBoxes.back().nState, static_cast<int>(State::eStartupStateUpdateFailed));
     EXPECT_EQ(m_spInstaller->m_vecLaunched.size(), 2u);
+}
+
+TEST_F(StartupVersionStepSandboxTest, AnExitQuestionDuringTheDownloadStopsItAndDecliningItDownloadsAgain)
+{
+    Serve("/update/slow.tar.gz", m_served, ",\"delayMs\":300");
+    ASSERT_EQ(Receive(VersionFile("2", true, Url("/update/slow.tar.gz"), m_md5, m_sig)), BOX);
+    ASSERT_EQ(m_machine.OnBoxResult(0).nPostMessage, ZRM_TALVEK_STARTUP_START_VERSION_UPDATE);
+    m_spStep->StartVersionUpdateProcess();
+    ASSERT_EQ(m_machine.GetState(), State::eStartupStateUpdateDownload);
+    // The end of a transfer the step no longer runs changes nothing.
+    CKtvVariant stale;
+    stale.AddToMap("generation", 0);
+    m_spStep->OnDownloadFailed(stale);
+    m_spStep->OnVersionUpdateFileDownloaded(stale);
+    EXPECT_EQ(m_machine.GetState(), State::eStartupStateUpdateDownload);
+    EXPECT_EQ(m_vecBoxes.size(), 1u);
+    // The window is closed meanwhile: the exit question stops the transfer, as the module does.
+    State::SStateChange change;
+    ASSERT_FALSE(m_machine.CanDestroy(change));
+    ASSERT_TRUE(change.bAbortDownload);
+    ASSERT_TRUE(change.bShowBox);
+    m_spListener->AbortOperation();
+    EXPECT_EQ(Press(1), ZRM_TALVEK_STARTUP_EXIT_REQUEST) << "declined: downloaded again and launched";
+    EXPECT_EQ(m_vecBoxes.size(), 1u) << "no failure box for the stopped transfer";
+    EXPECT_EQ(m_spInstaller->m_vecLaunched.size(), 1u);
+}
+
+TEST_F(StartupVersionStepSandboxTest, APauseDuringTheDownloadStopsItAndTheResumeContinues)
+{
+    Serve("/update/slow.tar.gz", m_served, ",\"delayMs\":300");
+    ASSERT_EQ(Receive(VersionFile("2", true, Url("/update/slow.tar.gz"), m_md5, m_sig)), BOX);
+    m_machine.OnBoxResult(0);
+    m_spStep->StartVersionUpdateProcess();
+    const State::SPauseAction pause = m_machine.OnPause();
+    ASSERT_TRUE(pause.bAbortHttp);
+    m_spListener->AbortOperation();
+    // While paused the stopped transfer's end shows nothing.
+    EXPECT_EQ(Pump(1s), 0);
+    EXPECT_EQ(m_vecBoxes.size(), 1u);
+    const State::SPauseAction resume = m_machine.OnResume();
+    ASSERT_TRUE(resume.bPostStartUpdate);
+    Post(ZRM_TALVEK_STARTUP_START_VERSION_UPDATE);
+    EXPECT_EQ(Pump(), ZRM_TALVEK_STARTUP_EXIT_REQUEST);
+    EXPECT_EQ(m_spInstaller->m_vecLaunched.size(), 1u);
+    EXPECT_EQ(Bytes(m_root / "cache" / "slow.tar.gz"), Bytes(m_served));
 }
 
 } // namespace
