@@ -1,6 +1,7 @@
 // The update package download: 64 MiB from the sandbox through the client's update download with its progress
 // published and read as the start-up does, against a bare listener download of the same file without progress
-// (goal at most 1.10x), clean and resumed after the first half. Starts and stops a sandbox of its own.
+// (goal at most 1.10x), clean and resumed after the first half (the flow hashes the half already on disk while
+// the rest arrives; the bare resume does not). Starts and stops a sandbox of its own.
 
 #include <unistd.h>
 

@@ -11,6 +11,7 @@
 #include "client/startup/CTalvekStartupAnswers.h"
 #include "client/startup/CTalvekStartupStateMachine.h"
 #include "client/startup/CTalvekStartupVersionStep.h"
+#include "client/startup/update/CUpdateVersionDecision.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
@@ -56,9 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         break;
     }
     default: {
-        const auto outcome = CTalvekStartupVersionStep::Decide(body.c_str(), "1.0.0");
-        if (outcome != CTalvekStartupVersionStep::EOutcome::NO_NEWER_VERSION &&
-            outcome != CTalvekStartupVersionStep::EOutcome::BAD_DOCUMENT)
+        using E = CTalvekStartupVersionStep::EOutcome;
+        const E outcome = CTalvekStartupVersionStep::Decide(body.c_str(), "1.0.0");
+        const CUpdateVersionDecision::SResult decision = CUpdateVersionDecision::Decide(body.c_str(), "1.0.0");
+        // Only an https package is ever offered for download, and only a bad document gets the file's box.
+        if (outcome == E::OFFER_DOWNLOAD && !CUpdateVersionDecision::IsSecureAddress(decision.entry.download))
+            __builtin_trap();
+        if ((outcome == E::BAD_DOCUMENT) != (decision.outcome == CUpdateVersionDecision::eConfigError))
             __builtin_trap();
         break;
     }

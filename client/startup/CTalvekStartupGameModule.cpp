@@ -9,6 +9,7 @@
 #include "client/log/CClientLog.h"
 #include "client/manager/CTalvekPokerManager.h"
 #include "client/startup/CTalvekStartupAnswers.h"
+#include "client/startup/CTalvekStartupVersionStep.h"
 #include "client/startup/TalvekStartupMessageIds.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
@@ -352,6 +353,7 @@ bool CTalvekStartupGameModule::BorrowListener()
 
 void CTalvekStartupGameModule::ReleaseListener()
 {
+    m_spVersionStep.reset(); // its download, if any, shares the listener
     if (!m_spListener)
         return;
     m_spListener->AbortOperation();
@@ -713,6 +715,10 @@ int CTalvekStartupGameModule::Dispatch(libzarn::IDisplayObject* pSender, int nMe
     case ZRM_TALVEK_STARTUP_VERSION_CHECK: return OnStartVersionCheck();
     case ZRM_TALVEK_STARTUP_SYSTEM_NOTIFICATION_DATA: return OnSysNotificationDataReceived(strBody);
     case ZRM_TALVEK_STARTUP_VERSION_FILE_RECEIVED: return OnVersionFileReceived(strBody);
+    case ZRM_TALVEK_STARTUP_START_VERSION_UPDATE:
+    case ZRM_TALVEK_STARTUP_UPDATE_FILE_DOWNLOADED:
+    case CTalvekStartupVersionStep::ZRM_TALVEK_STARTUP_UPDATE_DOWNLOAD_FAILED:
+    case CTalvekStartupVersionStep::ZRM_TALVEK_STARTUP_UPDATE_PROGRESS: return OnVersionStepMessage(nMessageId, payload);
     case ZRM_TALVEK_STARTUP_GEO_LOCATION_FLOW: return OnStartGeoLocationFlow();
     case ZRM_TALVEK_STARTUP_GEO_CHECK_DATA_RECEIVED: return OnGeoCheckDataReceived(strBody);
     case ZRM_TALVEK_STARTUP_CHECK_REMOTE_ASSETS: return OnCheckRemoteAssets();

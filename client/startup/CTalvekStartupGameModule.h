@@ -14,6 +14,7 @@
 #include "shared/text/TKtvString.h"
 
 class CKtvHttpListener2;
+class CTalvekStartupVersionStep;
 
 namespace ktvpokerlib {
 class CKtvLoadingScreen;
@@ -77,6 +78,8 @@ protected:
     int OnSysNotificationDataReceived(const TKtvString<char>& strBody);
     int OnStartVersionCheck();
     int OnVersionFileReceived(const TKtvString<char>& strBody);
+    // 208205, 208206 and the version step's own download messages.
+    int OnVersionStepMessage(int nMessageId, const CKtvVariant& payload);
     int OnStartGeoLocationFlow();
     int OnGeoCheckDataReceived(const TKtvString<char>& strBody);
     int OnCheckRemoteAssets();
@@ -136,4 +139,6 @@ private:
     std::vector<TKtvString<char>> m_vecCountryAllowList;
     std::shared_ptr<libzarn::CEventListener> m_spListenerRetry;
     std::atomic<double> m_dNextListenerTry{0};
+    // The version step, from the version file's answer on (its update download shares the listener).
+    std::unique_ptr<CTalvekStartupVersionStep> m_spVersionStep;
 };

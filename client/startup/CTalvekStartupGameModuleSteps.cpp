@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "client/log/CClientLog.h"
+#include "client/platform/CLinuxAppUpdateInstaller.h"
 #include "client/platform/COperatorProfile.h"
 #include "client/startup/CTalvekStartupAnswers.h"
 #include "client/startup/CTalvekStartupGameModule.h"
@@ -15,6 +16,7 @@
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/db/tables/IKtvCommonDBUserLocalSettingsTable.h"
 #include "pokerlib/db/tables/IKtvPokerContentValidationHelperTable.h"
 #include "pokerlib/ui/loadingscreen/CKtvLoadingScreen.h"
 #include "shared/files/CKtvPathResolver.h"
@@ -144,10 +146,12 @@ int CTalvekStartupGameModule::OnSysNotificationDataReceived(const TKtvString<cha
 
 int CTalvekStartupGameModule::OnStartVersionCheck()
 {
+    CTalvekStartupVersionStep::ClearCacheLeftovers(CKtvPathResolver::Instance().GetCacheFolder().c_str());
     Enter(State::eStartupStateVersionCheck);
     const TKtvString<char> strAddress = ConfigText("versionfile2");
     // The version file decides what code the player runs next: only an https address is asked.
-    if (!State::IsHttpsLink(strAddress) || !m_spListener || !m_spListener->HttpDownloadBuffer(strAddress)) {
+    if (!CUpdateVersionDecision::IsSecureAddress(strAddress.c_str()) || !m_spListener ||
+        !m_spListener->HttpDownloadBuffer(strAddress)) {
         CClientLog::GetInstance().Write("[Version File] no usable version file address");
         ChangeGameState(State::eStartupStateMessageBox);
     }
@@ -161,14 +165,43 @@ int CTalvekStartupGameModule::OnVersionFileReceived(const TKtvString<char>& strB
     TKtvString<char> strVersion;
     if (libzarn::CApp* pApp = libzarn::CApp::TryGetInstance())
         pApp->GetAppVersion(strVersion);
-    switch (CTalvekStartupVersionStep::Decide(strBody, strVersion)) {
-    case CTalvekStartupVersionStep::EOutcome::NO_NEWER_VERSION:
-        Enter(State::eStartupStateVersionReceived);
-        Post(ZRM_TALVEK_STARTUP_GEO_LOCATION_FLOW);
-        break;
-    case CTalvekStartupVersionStep::EOutcome::BAD_DOCUMENT:
-        ChangeGameState(State::eStartupStateMessageBox);
-        break;
+    if (!m_spVersionStep) {
+        CTalvekStartupVersionStep::SHost host;
+        std::shared_ptr<SAnchor> spAnchor = m_spAnchor;
+        host.fnPost = [spAnchor](int nId, const CKtvVariant& payload) { spAnchor->Post(nId, payload); };
+        host.fnEnter = [this](State::eGameState eState) { Enter(eState); };
+        host.fnShowBox = [this] { ChangeGameState(State::eStartupStateMessageBox); };
+        host.fnOpenUrl = [this](const TKtvString<char>& strUrl) { OpenUrl(strUrl); };
+        host.fnShowProgress = [this](float fRatio) {
+            if (m_spLoadingScreen)
+                m_spLoadingScreen->ShowProgress(fRatio);
+        };
+        host.fnProgressDescription = [this](const char* pszKey) {
+            if (m_spLoadingScreen)
+                m_spLoadingScreen->SetProgressDescriptionText(Text(pszKey));
+        };
+        host.spListener = m_spListener;
+        host.pLocalSettings =
+            m_pAppDB ? ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvCommonDBUserLocalSettingsTable>(*m_pAppDB)
+                     : nullptr;
+        host.spInstaller = std::make_shared<CLinuxAppUpdateInstaller>();
+        host.strCacheFolder = CKtvPathResolver::Instance().GetCacheFolder().c_str();
+        m_spVersionStep = std::make_unique<CTalvekStartupVersionStep>(m_machine, std::move(host));
+    }
+    m_spVersionStep->OnVersionFileReceived(strBody, strVersion);
+    return 0;
+}
+
+int CTalvekStartupGameModule::OnVersionStepMessage(int nMessageId, const CKtvVariant& payload)
+{
+    if (!m_spVersionStep)
+        return 0;
+    switch (nMessageId) {
+    case ZRM_TALVEK_STARTUP_START_VERSION_UPDATE: m_spVersionStep->StartVersionUpdateProcess(); break;
+    case ZRM_TALVEK_STARTUP_UPDATE_FILE_DOWNLOADED: m_spVersionStep->OnVersionUpdateFileDownloaded(payload); break;
+    case CTalvekStartupVersionStep::ZRM_TALVEK_STARTUP_UPDATE_DOWNLOAD_FAILED: m_spVersionStep->OnDownloadFailed(payload); break;
+    case CTalvekStartupVersionStep::ZRM_TALVEK_STARTUP_UPDATE_PROGRESS: m_spVersionStep->OnProgress(); break;
+    default: break;
     }
     return 0;
 }

@@ -85,6 +85,7 @@ public:
     eGameState GetPreviousState() const { return m_ePreviousState; }
     eGameState GetSavedState() const { return m_eSavedState; }
     bool IsCloseRequested() const { return m_bCloseRequested; }
+    bool IsPausedDuringUpdate() const { return m_bPausedDuringUpdate; }
     // A state entered without a box (a step started or answered).
     void EnterState(eGameState eState);
 

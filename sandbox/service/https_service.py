@@ -64,6 +64,12 @@ class Route:
                 raise ScriptError('"file" must be an absolute path')
             if self.short_by:
                 raise ScriptError('"shortBy" needs a "json" or "body" route')
+        # "rangeStatus": a file route's answer, without a body, to a request that asks for a range.
+        self.range_status = item.get('rangeStatus')
+        if self.range_status is not None and (
+                self.file is None or not isinstance(self.range_status, int) or isinstance(self.range_status, bool)
+                or not 100 <= self.range_status <= 599):
+            raise ScriptError('"rangeStatus" must be a status from 100 to 599 on a "file" route')
         if self.handler is None and (self.reset or self.file is not None):
             self.body, self.content_type = '', 'application/octet-stream'
         elif self.handler is None:
@@ -169,6 +175,8 @@ class HttpsServices:
         if route.handler is not None:
             return _handler_response(route.handler(record, self.sandbox))
         if route.file is not None:
+            if route.range_status is not None and 'Range' in request.headers:
+                return _respond(route.range_status, {}, '', 'text/plain')
             return _file_response(route.status, route.headers, route.file)
         if route.short_by and request.method != 'HEAD':
             return await _respond_short(request, route)

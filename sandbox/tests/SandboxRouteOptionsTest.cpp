@@ -183,6 +183,19 @@ TEST_F(SandboxRouteOptionsTest, AFileBodyServesItsBytesAndRanges) {
   EXPECT_EQ(Fetch("GET", prefix + "/update/missing").status, 404);
 }
 
+TEST_F(SandboxRouteOptionsTest, AFileRouteWithARangeStatusRefusesOnlyRanges) {
+  const std::string file = MakeFile("norange.tar.gz", 1000);
+  const std::string path = prefix + "/update/norange.tar.gz";
+  AddRoute("\"path\":" + CSandboxControl::Quote(path) + ",\"file\":" + CSandboxControl::Quote(file) +
+           ",\"rangeStatus\":500");
+  const SAnswer whole = Fetch("GET", path);
+  EXPECT_EQ(whole.status, 200);
+  EXPECT_TRUE(whole.body == Bytes(0, 1000));
+  const SAnswer part = Fetch("GET", path, "500-");
+  EXPECT_EQ(part.status, 500);
+  EXPECT_TRUE(part.body.empty());
+}
+
 TEST_F(SandboxRouteOptionsTest, AResetRouteClosesWithoutAnAnswer) {
   AddRoute("\"prefix\":" + CSandboxControl::Quote(prefix + "/reset/") + ",\"reset\":true");
   EXPECT_EQ(Fetch("GET", prefix + "/reset/ping").code, CURLE_GOT_NOTHING);
@@ -200,7 +213,9 @@ TEST_F(SandboxRouteOptionsTest, TheControlInterfaceRefusesMalformedRouteOptions)
                          {"\"prefix\":\"t/no-slash\",\"body\":\"\"", "a prefix without the leading slash"},
                          {"\"prefix\":\"/_sandbox/http\",\"body\":\"\"", "a prefix inside the control interface"},
                          {"\"path\":" + path + ",\"file\":\"relative/file\"", "a relative file"},
-                         {"\"path\":" + path + ",\"file\":\"/tmp/f\",\"shortBy\":3", "a short file"}};
+                         {"\"path\":" + path + ",\"file\":\"/tmp/f\",\"shortBy\":3", "a short file"},
+                         {"\"path\":" + path + ",\"body\":\"\",\"rangeStatus\":500", "a range status without a file"},
+                         {"\"path\":" + path + ",\"file\":\"/tmp/f\",\"rangeStatus\":7", "a range status out of range"}};
   for (const SCase& c : cases)
     EXPECT_NE(TryAddRoute(c.members).find("HTTP 400"), std::string::npos) << c.why;
 }

@@ -1,11 +1,14 @@
 #include "client/startup/update/CUpdateDownload.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 #include <thread>
+
+#include <openssl/evp.h>
 
 #include "shared/files/CKtvFile.h"
 #include "shared/http/CKtvHttpListener2.h"
@@ -28,10 +31,13 @@ CUpdateDownload::CUpdateDownload(std::shared_ptr<CKtvHttpListener2> spListener, 
 
 CUpdateDownload::~CUpdateDownload()
 {
+    // A report waiting for the part's digest under the lock below gets it at once.
+    DropPartDigest();
     {
         std::lock_guard<std::mutex> lock(m_spShared->mutex);
         m_spShared->bAlive = false;
         m_spShared->fnFinished = nullptr;
+        m_spShared->fnProgress = nullptr;
     }
     if (m_spListener)
         m_spListener->AbortOperation();
@@ -43,12 +49,66 @@ void CUpdateDownload::SetFinishedCallback(FinishedCallback fn)
     m_spShared->fnFinished = std::move(fn);
 }
 
+void CUpdateDownload::SetProgressCallback(ProgressCallback fn)
+{
+    std::lock_guard<std::mutex> lock(m_spShared->mutex);
+    m_spShared->fnProgress = std::move(fn);
+}
+
+void CUpdateDownload::DropPartDigest()
+{
+    // Cancelled before the lock: a report may hold it while it waits for the digest.
+    if (m_spPartCancel)
+        m_spPartCancel->store(true);
+    m_spPartCancel.reset();
+    std::shared_future<std::string> digest;
+    {
+        std::lock_guard<std::mutex> lock(m_spShared->mutex);
+        digest = std::move(m_spShared->partDigest);
+        m_spShared->partDigest = {};
+    }
+    if (digest.valid())
+        digest.wait();
+}
+
+std::string CUpdateDownload::PrefixMD5(std::string const& path, unsigned long long nBytes,
+                                       std::atomic<bool> const& bCancel)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> spCtx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!in || !spCtx || EVP_DigestInit_ex(spCtx.get(), EVP_md5(), nullptr) != 1)
+        return std::string();
+    std::string block(1u << 20, '\0');
+    unsigned long long nLeft = nBytes;
+    while (nLeft > 0) {
+        if (bCancel.load())
+            return std::string();
+        const size_t nWant = static_cast<size_t>(std::min<unsigned long long>(nLeft, block.size()));
+        in.read(block.data(), static_cast<std::streamsize>(nWant));
+        if (static_cast<size_t>(in.gcount()) != nWant)
+            return std::string();
+        EVP_DigestUpdate(spCtx.get(), block.data(), nWant);
+        nLeft -= nWant;
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int nLength = 0;
+    if (EVP_DigestFinal_ex(spCtx.get(), digest, &nLength) != 1)
+        return std::string();
+    static const char* const kHex = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < nLength; ++i) {
+        text.push_back(kHex[digest[i] >> 4]);
+        text.push_back(kHex[digest[i] & 0xf]);
+    }
+    return text;
+}
+
 bool CUpdateDownload::InstallCallbacks()
 {
     // The callbacks hold the shared record, not this object: a report that arrives after destruction finds
     // bAlive false and does nothing.
     std::weak_ptr<SShared> wpShared = m_spShared;
-    auto deliver = [wpShared](SFinished result) {
+    auto deliver = [wpShared, md5 = m_md5](SFinished result) {
         std::shared_ptr<SShared> spShared = wpShared.lock();
         if (!spShared)
             return;
@@ -59,6 +119,12 @@ bool CUpdateDownload::InstallCallbacks()
         // A range past the end of a file that is already whole.
         if (!result.bComplete && result.bResumed && result.nHttpStatus == 416)
             result.bComplete = true;
+        // The part hashed meanwhile: when it was the whole package already, nothing more was needed (a server
+        // that answered otherwise left bytes the final check finds).
+        if (result.bResumed && spShared->partDigest.valid()) {
+            result.bWasWhole = !md5.empty() && spShared->partDigest.get() == md5;
+            result.bComplete = result.bComplete || result.bWasWhole;
+        }
         spShared->fnFinished(result);
     };
     auto complete = [deliver](CKtvHttpListener2*, int nStatus) {
@@ -80,8 +146,12 @@ bool CUpdateDownload::InstallCallbacks()
         if (!spShared)
             return;
         std::lock_guard<std::mutex> lock(spShared->mutex);
-        if (spShared->bAlive)
-            OnHttpProgress(llTotal, llNow);
+        if (!spShared->bAlive)
+            return;
+        const int nBefore = m_nPublishedStep.load();
+        OnHttpProgress(llTotal, llNow);
+        if (m_nPublishedStep.load() != nBefore && spShared->fnProgress)
+            spShared->fnProgress();
     };
     // The listener takes callbacks only while idle; its worker may still be winding down from the request that
     // just reported its end, so a busy answer is retried for a short while. Callbacks that stayed behind from an
@@ -101,24 +171,31 @@ CUpdateDownload::eStart CUpdateDownload::Start()
     std::error_code ec;
     if (!m_spListener)
         return eRefused;
+    DropPartDigest();
     if (std::filesystem::is_regular_file(m_path, ec)) {
-        TKtvString<char> strDigest;
-        if (CKtvFile::GetFileMD5(m_path.c_str(), strDigest) && !m_md5.empty() &&
-            std::string(strDigest.c_str()) == m_md5)
-            return eAlreadyComplete;
         const std::uintmax_t size = std::filesystem::file_size(m_path, ec);
         if (!ec && size > 0) {
             if (!InstallCallbacks())
                 return eRefused;
+            // The part's bytes stay as they are while the rest is appended, so they are hashed meanwhile.
+            auto spCancel = std::make_shared<std::atomic<bool>>(false);
+            std::shared_future<std::string> digest =
+                std::async(std::launch::async, [path = m_path, size, spCancel] {
+                    return PrefixMD5(path, size, *spCancel);
+                }).share();
             {
                 std::lock_guard<std::mutex> lock(m_spShared->mutex);
                 m_spShared->bResumed = true;
+                m_spShared->partDigest = digest;
             }
+            m_spPartCancel = spCancel;
             m_llResumeOffset = static_cast<long long>(size);
             m_nPublishedStep = -1;
             m_nTakenStep = -1;
+            m_nFirstStep = -1;
             if (m_spListener->ResumeDownloadFile(m_url.c_str(), m_path.c_str()))
                 return eResumeQueued;
+            DropPartDigest();
         }
     }
     return StartClean();
@@ -128,6 +205,7 @@ CUpdateDownload::eStart CUpdateDownload::StartClean()
 {
     if (!m_spListener)
         return eRefused;
+    DropPartDigest();
     std::error_code ec;
     std::filesystem::remove(m_path, ec);
     if (!InstallCallbacks())

@@ -2,10 +2,13 @@
 // Downloads an update package into the cache folder, clean or resumed after the bytes already there, through a
 // borrowed listener. The listener's callbacks only record: progress goes into an atomic fraction published in
 // steps of 0.5 %, and the end is handed to one callback that must only post. Verify checks MD5, then signature.
+// A resume hashes the bytes already on disk on a worker while the rest arrives: a part that was already the whole
+// package ends as complete (the server answers the range past its end with 416), without waiting before the request.
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,7 +20,6 @@ class CKtvHttpListener2;
 class CUpdateDownload {
 public:
     enum eStart : int {
-        eAlreadyComplete = 0,  // the file on disk has the expected MD5: nothing to download
         eResumeQueued = 1,     // a range request for the rest of the file was queued
         eCleanQueued = 2,      // a whole download was queued
         eRefused = 3,          // the listener refused the request, or stayed busy with another
@@ -31,6 +33,7 @@ public:
     struct SFinished {
         bool bComplete = false;  // 2xx, 304, or 416 on a resumed download (the file was already whole)
         bool bResumed = false;
+        bool bWasWhole = false;  // resumed, and the bytes already on disk had the expected MD5
         int nTransferResult = 0;
         int nHttpStatus = 0;
     };
@@ -38,6 +41,9 @@ public:
     // cleared it or the download was destroyed): post a message, change nothing, and take no lock that is held
     // around SetFinishedCallback or the destruction.
     using FinishedCallback = std::function<void(SFinished const&)>;
+    // Called on the listener's worker thread, under the same lock and rules, each time a new progress step is
+    // published: post, and read the step with TakeProgress on the owner's thread.
+    using ProgressCallback = std::function<void()>;
 
     // Progress is published in steps of this many parts of one.
     static constexpr int kProgressSteps = 200;
@@ -49,9 +55,10 @@ public:
     CUpdateDownload& operator=(CUpdateDownload const&) = delete;
 
     void SetFinishedCallback(FinishedCallback fn);
+    void SetProgressCallback(ProgressCallback fn);
 
-    // A complete file on disk ends here; a partial one is resumed (a refused resume falls back to a clean
-    // download); otherwise the download starts clean.
+    // A file on disk is resumed (a refused resume falls back to a clean download; one already whole ends as
+    // complete with bWasWhole); otherwise the download starts clean.
     eStart Start();
     // Deletes any partial file and downloads the whole package.
     eStart StartClean();
@@ -77,25 +84,35 @@ public:
                                    std::string const& signatureBase64);
     static std::string SignaturePathOf(std::string const& packagePath) { return packagePath + ".sig"; }
 
+    // The MD5 of the file's first nBytes as 32 lower-case hex digits; empty when the file is shorter, does not
+    // open, or bCancel turns true meanwhile.
+    static std::string PrefixMD5(std::string const& path, unsigned long long nBytes, std::atomic<bool> const& bCancel);
+
 private:
     struct SShared {
         std::mutex mutex;
         bool bAlive = true;
         bool bResumed = false;
         FinishedCallback fnFinished;
+        ProgressCallback fnProgress;
+        // The digest of the part on disk when the resume was queued, computed on a worker.
+        std::shared_future<std::string> partDigest;
     };
 
     // A listener still busy after this long is someone else's: the start is refused.
     static constexpr std::chrono::milliseconds kInstallWait{500};
 
     bool InstallCallbacks();
-    void Finish(SFinished result);
+    // Stops and forgets the digest of an earlier resume's part.
+    void DropPartDigest();
 
     std::shared_ptr<CKtvHttpListener2> m_spListener;
     std::string m_url;
     std::string m_path;
     std::string m_md5;
     std::shared_ptr<SShared> m_spShared;
+    // Stops the part's digest; used on the owner's thread only.
+    std::shared_ptr<std::atomic<bool>> m_spPartCancel;
     std::atomic<long long> m_llResumeOffset{0};
     std::atomic<int> m_nPublishedStep{-1};
     std::atomic<int> m_nTakenStep{-1};

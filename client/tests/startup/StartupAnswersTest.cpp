@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "client/startup/CTalvekStartupAnswers.h"
@@ -97,6 +98,27 @@ TEST(StartupAnswers, AVersionFileWithoutAListOfVersionsIsBad)
     EXPECT_EQ(E::BAD_DOCUMENT, CTalvekStartupVersionStep::Decide(R"({"versions":{}})", "1.0.0"));
     EXPECT_EQ(E::BAD_DOCUMENT, CTalvekStartupVersionStep::Decide("", "1.0.0"));
     EXPECT_EQ(E::NO_NEWER_VERSION, CTalvekStartupVersionStep::Decide(R"({"versions":[]})", "1.0.0"));
+}
+
+TEST(StartupAnswers, AVersionFileOffersOnlyANewerVersion)
+{
+    using E = CTalvekStartupVersionStep::EOutcome;
+    const struct {
+        const char* pszEntry;
+        E expected;
+    } cases[] = {
+        {R"("version":"1.0.0","md5":"m","download":"https://h/p.tar.gz")", E::NO_NEWER_VERSION},
+        {R"("version":"0.9","md5":"m","download":"https://h/p.tar.gz")", E::NO_NEWER_VERSION},
+        {R"("version":"1.0.1","md5":"m","download":"https://h/p.tar.gz")", E::OFFER_DOWNLOAD},
+        {R"("version":"1.0.1","url":"https://h/notes")", E::OFFER_WEB_PAGE},
+        {R"("version":"1.0.1","md5":"m","download":"http://h/p.tar.gz")", E::UPDATE_FAILED},
+        {R"("version":"1.0.1","url":"http://h/notes")", E::NO_UPDATE_DATA},
+        {R"("version":"1.0.1")", E::NO_UPDATE_DATA},
+    };
+    for (const auto& c : cases) {
+        const std::string strFile = std::string(R"({"versions":[{"os":"osx",)") + c.pszEntry + "}]}";
+        EXPECT_EQ(c.expected, CTalvekStartupVersionStep::Decide(strFile.c_str(), "1.0.0")) << c.pszEntry;
+    }
 }
 
 } // namespace

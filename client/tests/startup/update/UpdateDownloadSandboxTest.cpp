@@ -1,6 +1,6 @@
 // The update download against the sandbox's file routes: a clean download, a resume after half the package
 // (a range request, progress starting at one half), a whole file answered 416 counting as complete, a file
-// already complete fetching nothing, a corrupt package, and an error status.
+// already complete fetching no bytes, a corrupt package, and an error status.
 
 #include <gtest/gtest.h>
 
@@ -146,12 +146,20 @@ TEST_F(UpdateDownloadSandboxTest, WholeFileAnsweredFourSixteenIsComplete)
     EXPECT_EQ(Bytes(m_local), Bytes(m_served)) << "the file is left whole";
 }
 
-TEST_F(UpdateDownloadSandboxTest, CompleteFileFetchesNothing)
+TEST_F(UpdateDownloadSandboxTest, CompleteFileFetchesNoBytes)
 {
     fs::copy_file(m_served, m_local);
     CUpdateDownload download(m_spListener, Url("/update/ketrapoker-9.9.9.tar.gz"), m_local, m_md5);
-    EXPECT_EQ(download.Start(), CUpdateDownload::eAlreadyComplete);
-    EXPECT_TRUE(m_control.HttpRequests({{"path", m_prefix + "/update/ketrapoker-9.9.9.tar.gz"}}).empty());
+    const CUpdateDownload::SFinished finished = Run(download, CUpdateDownload::eResumeQueued);
+    EXPECT_TRUE(finished.bComplete);
+    EXPECT_TRUE(finished.bWasWhole) << "the part on disk had the expected digest";
+    EXPECT_EQ(Bytes(m_local), Bytes(m_served)) << "nothing appended";
+    const auto requests =
+        m_control.HttpRequests({{"path", m_prefix + "/update/ketrapoker-9.9.9.tar.gz"}}, 1, 5000ms);
+    ASSERT_EQ(requests.size(), 1u);
+    const auto range = requests[0].headers.find("Range");
+    ASSERT_NE(range, requests[0].headers.end());
+    EXPECT_EQ(range->second, "bytes=" + std::to_string(fs::file_size(m_served)) + "-") << "only past the end";
 }
 
 TEST_F(UpdateDownloadSandboxTest, CorruptAndMissingPackages)

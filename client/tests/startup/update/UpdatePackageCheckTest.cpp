@@ -161,4 +161,23 @@ TEST(UpdateDownloadProgressTest, PublishedInHalfPercentStepsCountingTheResumedBy
     EXPECT_EQ(download.Start(), CUpdateDownload::eRefused) << "no listener";
 }
 
+TEST_F(UpdatePackageCheckTest, PrefixDigestOfThePartOnDisk)
+{
+    const std::atomic<bool> bGoOn{false};
+    const auto size = static_cast<unsigned long long>(fs::file_size(m_package));
+    EXPECT_EQ(CUpdateDownload::PrefixMD5(m_package, size, bGoOn), m_md5) << "the whole file";
+    const std::string part = (m_root / "part").string();
+    {
+        std::ifstream in(m_package, std::ios::binary);
+        std::string bytes(size / 2, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(part, std::ios::binary) << bytes;
+    }
+    EXPECT_EQ(CUpdateDownload::PrefixMD5(m_package, size / 2, bGoOn), ktvupdatetest::Md5(part)) << "the first half";
+    EXPECT_EQ(CUpdateDownload::PrefixMD5(m_package, size + 1, bGoOn), "") << "shorter than asked";
+    EXPECT_EQ(CUpdateDownload::PrefixMD5((m_root / "none").string(), 1, bGoOn), "") << "no file";
+    const std::atomic<bool> bCancelled{true};
+    EXPECT_EQ(CUpdateDownload::PrefixMD5(m_package, size, bCancelled), "") << "cancelled";
+}
+
 } // namespace

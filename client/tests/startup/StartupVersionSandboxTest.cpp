@@ -1,0 +1,150 @@
+// The real client executable, headless, against the sandbox: what each kind of version file makes of the start-up
+// (an older version goes on to the lobby stand-in; a newer one holds it in the offer's box, with two buttons when
+// optional and one when mandatory; a web page only, no data, an http version file), and the cache leftovers
+// cleared at the version step. Every row owns the paths under its own prefix; SIGTERM ends the client with 0.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "sandbox/support/CSandboxControl.h"
+#include "sandbox/support/CSandboxState.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ktvsandbox::CSandboxControl;
+using ktvsandbox::CSandboxState;
+
+struct SVersionRow {
+    const char* pszName;
+    const char* pszEntry;     // the "osx" entry's members, "@" standing for the row's https base
+    bool bHttpVersionFile;    // the configuration names the version file by http
+    const char* pszExpected;  // a log line the run waits for
+};
+
+class StartupVersionSandbox : public ::testing::TestWithParam<SVersionRow> {
+protected:
+    void SetUp() override
+    {
+        m_state = CSandboxState::Load();
+        m_root = fs::temp_directory_path() /
+                 ("ktv-sv-" + std::to_string(getpid()) + "-" +
+                  std::to_string(std::hash<std::string>{}(GetParam().pszName) % 100000));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root);
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    std::string ReadLog() const
+    {
+        std::ifstream in(m_root / "data" / "ketrapoker" / "Poker_log.txt", std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+
+    // Starts the client, waits for the line in its log, ends it with SIGTERM; the exit code, or -1.
+    int Run(const fs::path& operatorFile, const std::string& strLine, bool& bSawLine)
+    {
+        pid_t pid = fork();
+        if (pid == 0) {
+            setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
+            setenv("XDG_CACHE_HOME", (m_root / "cache").c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", (m_root / "run").c_str(), 1);
+            setenv("STANDIN_BACKEND", "headless", 1);
+            setenv("ALSOFT_DRIVERS", "null", 1);
+            setenv("KTV_OPERATOR_FILE", operatorFile.c_str(), 1);
+            execl(KTV_CLIENT_BUNDLE_DIR "/ketrapoker", "ketrapoker", static_cast<char*>(nullptr));
+            _exit(98);
+        }
+        if (pid < 0)
+            return -1;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (!(bSawLine = ReadLog().find(strLine) != std::string::npos) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        kill(pid, SIGTERM);
+        int status = 0;
+        return waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    CSandboxState m_state;
+    fs::path m_root;
+};
+
+std::string Replace(std::string text, const std::string& what, const std::string& with)
+{
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+TEST_P(StartupVersionSandbox, TheVersionFileDecidesWhereTheStartupGoes)
+{
+    const SVersionRow& row = GetParam();
+    const std::string strPrefix = std::string("/t/version-") + row.pszName + "-" + std::to_string(getpid());
+    const std::string strBase = m_state.httpsBase + strPrefix;
+    std::string strVersionBase = strBase;
+    if (row.bHttpVersionFile)
+        strVersionBase = Replace(strBase, "https://", "http://");
+    const std::string strOwner = CSandboxControl::Quote(strPrefix);
+    CSandboxControl control(m_state);
+    control.AddHttpRoutes(
+        "[{\"owner\":" + strOwner + ",\"path\":\"" + strPrefix +
+        "/capi/1.0/poker/clientconfig/getconfig\",\"json\":{\"versionfile2\":\"" + strVersionBase +
+        "/version\",\"geoip\":\"" + strBase + "/geoip\"}},"
+        "{\"owner\":" + strOwner + ",\"path\":\"" + strPrefix + "/geoip\",\"json\":{\"status\":\"ok\",\"geoiploc\":\"se\"}},"
+        "{\"owner\":" + strOwner + ",\"path\":\"" + strPrefix + "/version\",\"json\":{\"versions\":[{\"os\":\"osx\"," +
+        Replace(row.pszEntry, "@", strBase) + "}]}}]");
+    // Leftovers of a remote-assets updater, cleared at the version step; the cached-files folder stays.
+    const fs::path cache = m_root / "cache" / "ketrapoker";
+    fs::create_directories(cache / "assets" / "language");
+    fs::create_directories(cache / "cached");
+    std::ofstream(cache / "assets" / "language" / "xx.txt") << "x";
+    std::ofstream(cache / "localas.dat") << "x";
+    std::ofstream(cache / "cached" / "kept.bin") << "x";
+    const fs::path operatorFile = m_root / "operator.json";
+    std::ofstream(operatorFile) << "{\"name\":\"test\",\"configServiceBase\":" << CSandboxControl::Quote(strBase)
+                                << ",\"reachabilityUrl\":" << CSandboxControl::Quote(strBase + "/ping")
+                                << ",\"caFile\":" << CSandboxControl::Quote(m_state.caFile) << "}";
+    bool bSawLine = false;
+    const int nExit = Run(operatorFile, row.pszExpected, bSawLine);
+    control.RemoveHttpRoutes(strPrefix);
+    const std::string strLog = ReadLog();
+    EXPECT_TRUE(bSawLine) << strLog;
+    EXPECT_EQ(0, nExit) << strLog;
+    EXPECT_FALSE(fs::exists(cache / "assets"));
+    EXPECT_FALSE(fs::exists(cache / "localas.dat"));
+    EXPECT_TRUE(fs::exists(cache / "cached" / "kept.bin"));
+    const bool bLobby = std::string(row.pszExpected) == "Lobby stand-in shown";
+    EXPECT_EQ(bLobby, strLog.find("Lobby stand-in shown") != std::string::npos) << strLog;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, StartupVersionSandbox,
+    ::testing::Values(
+        SVersionRow{"older", R"("version":"0.0.1","md5":"0123","download":"@/p.tar.gz")", false,
+                    "Lobby stand-in shown"},
+        SVersionRow{"optional", R"("version":"99.0","md5":"0123","download":"@/p.tar.gz")", false,
+                    "message box for state 12, 2 button(s)"},
+        SVersionRow{"mandatory", R"("version":"99.0","mandatory":true,"md5":"0123","download":"@/p.tar.gz")", false,
+                    "message box for state 12, 1 button(s)"},
+        SVersionRow{"webpage", R"("version":"99.0","url":"@/notes.html")", false,
+                    "message box for state 11, 2 button(s)"},
+        SVersionRow{"nodata", R"("version":"99.0")", false, "message box for state 15, 2 button(s)"},
+        SVersionRow{"httpfile", R"("version":"0.0.1")", true, "message box for state 10, 2 button(s)"}),
+    [](const ::testing::TestParamInfo<SVersionRow>& info) { return std::string(info.param.pszName); });
+
+} // namespace
