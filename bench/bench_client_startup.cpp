@@ -1,0 +1,136 @@
+// A headless start of the real client until the lobby stand-in shows ("Lobby stand-in shown" in its log), against
+// the same HTTPS round trips made bare: the requests a warm-up start made, as the sandbox recorded them, fetched one
+// after another with plain libcurl (goal at most 4x, and at most 600 ms above the bare run); and, to tell the
+// listener's share apart, the same requests through the project's listener as the client uses it (no goal).
+// Process start and the wait for the log line are timed; stopping the client is not. Starts and stops a sandbox of
+// its own.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "bench/PairedRatio.h"
+#include "bench/support/CBenchBareHttps.h"
+#include "bench/support/CBenchClientProcess.h"
+#include "bench/support/CBenchGapReporter.h"
+#include "sandbox/support/CSandboxControl.h"
+#include "sandbox/support/CSandboxState.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using ktvbench::CBenchBareHttps;
+using ktvbench::CBenchClientProcess;
+using ktvsandbox::CSandboxControl;
+using ktvsandbox::CSandboxState;
+
+const std::string STATE_DIR = KTV_CLIENT_BENCH_STARTUP_STATE_DIR;
+const char* const LOBBY_LINE = "Lobby stand-in shown";
+
+std::unique_ptr<CBenchClientProcess> g_upClient;
+std::unique_ptr<CBenchBareHttps> g_upBare;
+
+long LastSeq(CSandboxControl& control)
+{
+    const auto records = control.HttpRequests({});
+    return records.empty() ? 0 : records.back().seq;
+}
+
+// One start to the lobby; the requests it made.
+std::vector<ktvsandbox::SSandboxHttpRecord> WarmUp(CSandboxControl& control)
+{
+    const long nBefore = LastSeq(control);
+    if (!g_upClient->Start({}) || !g_upClient->WaitForLogLine(LOBBY_LINE, 60s)) {
+        const std::string strLog = g_upClient->ReadLog();
+        g_upClient->Stop();
+        throw std::runtime_error("the client did not reach the lobby:\n" + strLog);
+    }
+    g_upClient->Stop();
+    return control.HttpRequests({{"after", std::to_string(nBefore)}});
+}
+
+void StartToLobby(benchmark::State& state, CBenchBareHttps::EClient eBare)
+{
+    using Clock = std::chrono::steady_clock;
+    double dSubject = 0;
+    double dBare = 0;
+    bool bFailed = false;
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            const Clock::time_point t0 = Clock::now();
+            if (!bFailed)
+                bFailed = !g_upClient->Start({}) || !g_upClient->WaitForLogLine(LOBBY_LINE, 60s);
+            dSubject += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        },
+        [&] {
+            const Clock::time_point t0 = Clock::now();
+            if (!bFailed)
+                bFailed = !g_upBare->Replay(eBare);
+            dBare += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        },
+        [] { g_upClient->Stop(); });
+    if (bFailed) {
+        state.SkipWithError("a start or a bare fetch failed");
+        return;
+    }
+    const double dTurns = static_cast<double>(state.iterations());
+    state.counters["subject_ms"] = dSubject / dTurns;
+    state.counters["bare_ms"] = dBare / dTurns;
+    state.counters["above_bare_ms"] = (dSubject - dBare) / dTurns;
+    state.counters["trips"] = static_cast<double>(g_upBare->Count());
+}
+
+int Script(const std::string& strName, const std::string& strExtra = "")
+{
+    const std::string strCommand =
+        "'" + CSandboxState::SandboxDir() + "/" + strName + "' --state-dir '" + STATE_DIR + "' " + strExtra;
+    return std::system(strCommand.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (Script("start", "--users 1") != 0) {
+        std::fprintf(stderr, "could not start the sandbox\n");
+        return 1;
+    }
+    int nResult = 1;
+    // Short: the runtime folder holds the single-instance socket, whose path has a small limit.
+    const fs::path root = fs::temp_directory_path() / ("ktv-bst-" + std::to_string(getpid()));
+    try {
+        fs::create_directories(root);
+        const CSandboxState sandbox = CSandboxState::Load(STATE_DIR + "/state.json");
+        CSandboxControl control(sandbox);
+        g_upClient = std::make_unique<CBenchClientProcess>(
+            KTV_CLIENT_BUNDLE_DIR "/ketrapoker", root,
+            CBenchClientProcess::WriteOperatorProfile(sandbox, root / "operator.json"));
+        WarmUp(control); // the first start makes the user folders
+        g_upBare = std::make_unique<CBenchBareHttps>(sandbox.httpsBase, sandbox.caFile, WarmUp(control));
+        std::printf("start-up round trips (%zu): %s\n", g_upBare->Count(), g_upBare->Describe().c_str());
+        benchmark::RegisterBenchmark("client_start_to_lobby/bare_curl", StartToLobby, CBenchBareHttps::EClient::Curl)
+            ->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("client_start_to_lobby/bare_listener", StartToLobby,
+                                     CBenchBareHttps::EClient::Listener)
+            ->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+        nResult = ktvbench::RunAndReportWithGaps(argc, argv,
+                                                 {{"client_start_to_lobby/bare_curl", 4.0},
+                                                  {"client_start_to_lobby/bare_listener", 0}},
+                                                 {{"client_start_to_lobby/bare_curl", 600}});
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    }
+    g_upClient.reset();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    Script("stop");
+    return nResult;
+}
