@@ -18,7 +18,7 @@
 #include "bench/PairedRatio.h"
 #include "bench/support/CBenchBareHttps.h"
 #include "bench/support/CBenchClientProcess.h"
-#include "bench/support/CBenchGapReporter.h"
+#include "bench/support/CBenchGapMedians.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
 
@@ -33,9 +33,12 @@ using ktvsandbox::CSandboxState;
 
 const std::string STATE_DIR = KTV_CLIENT_BENCH_STARTUP_STATE_DIR;
 const char* const LOBBY_LINE = "Lobby stand-in shown";
+const char* const CURL_NAME = "client_start_to_lobby/bare_curl";
+const char* const LISTENER_NAME = "client_start_to_lobby/bare_listener";
 
 std::unique_ptr<CBenchClientProcess> g_upClient;
 std::unique_ptr<CBenchBareHttps> g_upBare;
+ktvbench::CBenchGapMedians g_gaps;
 
 long LastSeq(CSandboxControl& control)
 {
@@ -85,6 +88,7 @@ void StartToLobby(benchmark::State& state, CBenchBareHttps::EClient eBare)
     state.counters["subject_ms"] = dSubject / dTurns;
     state.counters["bare_ms"] = dBare / dTurns;
     state.counters["above_bare_ms"] = (dSubject - dBare) / dTurns;
+    g_gaps.Add(eBare == CBenchBareHttps::EClient::Curl ? CURL_NAME : LISTENER_NAME, (dSubject - dBare) / dTurns);
     state.counters["trips"] = static_cast<double>(g_upBare->Count());
 }
 
@@ -116,15 +120,12 @@ int main(int argc, char** argv)
         WarmUp(control); // the first start makes the user folders
         g_upBare = std::make_unique<CBenchBareHttps>(sandbox.httpsBase, sandbox.caFile, WarmUp(control));
         std::printf("start-up round trips (%zu): %s\n", g_upBare->Count(), g_upBare->Describe().c_str());
-        benchmark::RegisterBenchmark("client_start_to_lobby/bare_curl", StartToLobby, CBenchBareHttps::EClient::Curl)
+        benchmark::RegisterBenchmark(CURL_NAME, StartToLobby, CBenchBareHttps::EClient::Curl)
             ->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("client_start_to_lobby/bare_listener", StartToLobby,
-                                     CBenchBareHttps::EClient::Listener)
+        benchmark::RegisterBenchmark(LISTENER_NAME, StartToLobby, CBenchBareHttps::EClient::Listener)
             ->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
-        nResult = ktvbench::RunAndReportWithGaps(argc, argv,
-                                                 {{"client_start_to_lobby/bare_curl", 4.0},
-                                                  {"client_start_to_lobby/bare_listener", 0}},
-                                                 {{"client_start_to_lobby/bare_curl", 600}});
+        nResult = ktvbench::RunAndReport(argc, argv, {{CURL_NAME, 4.0}, {LISTENER_NAME, 0}});
+        g_gaps.Print({{CURL_NAME, 600}});
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
     }
