@@ -155,6 +155,8 @@ int main(int argc, char** argv)
         g_upClient = std::make_unique<CBenchClientProcess>(
             KTV_CLIENT_BUNDLE_DIR "/ketrapoker", root,
             CBenchClientProcess::WriteOperatorProfile(*g_upSandbox, root / "operator.json"));
+        if (CBenchClientProcess::ServeBundleManifests(*g_upControl, KTV_CLIENT_BUNDLE_DIR) == 0)
+            throw std::runtime_error("the bundle has no content-validation manifest");
         WarmUp(); // the first start makes the user folders
         g_upBare = std::make_unique<CBenchBareHttps>(g_upSandbox->httpsBase, g_upSandbox->caFile, WarmUp());
         std::printf("round trips before the XMPP login (%zu): %s\n", g_upBare->Count(), g_upBare->Describe().c_str());

@@ -117,6 +117,8 @@ int main(int argc, char** argv)
         g_upClient = std::make_unique<CBenchClientProcess>(
             KTV_CLIENT_BUNDLE_DIR "/ketrapoker", root,
             CBenchClientProcess::WriteOperatorProfile(sandbox, root / "operator.json"));
+        if (CBenchClientProcess::ServeBundleManifests(control, KTV_CLIENT_BUNDLE_DIR) == 0)
+            throw std::runtime_error("the bundle has no content-validation manifest");
         WarmUp(control); // the first start makes the user folders
         g_upBare = std::make_unique<CBenchBareHttps>(sandbox.httpsBase, sandbox.caFile, WarmUp(control));
         std::printf("start-up round trips (%zu): %s\n", g_upBare->Count(), g_upBare->Describe().c_str());

@@ -41,6 +41,25 @@ fs::path CBenchClientProcess::WriteOperatorProfile(const ktvsandbox::CSandboxSta
     return file;
 }
 
+size_t CBenchClientProcess::ServeBundleManifests(ktvsandbox::CSandboxControl& control, const fs::path& bundle)
+{
+    using ktvsandbox::CSandboxControl;
+    std::string strRoutes;
+    size_t nCount = 0;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(bundle / "contentval", ec)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json")
+            continue;
+        strRoutes += std::string(strRoutes.empty() ? "[" : ",") + "{\"owner\":\"bench-contentval\",\"path\":" +
+                     CSandboxControl::Quote("/contentval/" + entry.path().filename().string()) +
+                     ",\"file\":" + CSandboxControl::Quote(fs::absolute(entry.path()).string()) + "}";
+        ++nCount;
+    }
+    if (nCount > 0)
+        control.AddHttpRoutes(strRoutes + "]");
+    return nCount;
+}
+
 fs::path CBenchClientProcess::LogPath() const
 {
     return m_root / "data" / "ketrapoker" / "Poker_log.txt";

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace ktvsandbox {
+class CSandboxControl;
 class CSandboxState;
 }
 
@@ -26,6 +27,10 @@ public:
     // Writes an operator profile (mode 0600) whose configuration is the sandbox's own and which trusts its CA.
     static std::filesystem::path WriteOperatorProfile(const ktvsandbox::CSandboxState& state,
                                                       const std::filesystem::path& file);
+
+    // Routes the sandbox's "/contentval/<name>" to each content-validation manifest of the bundle's build, so the
+    // start-up validates the bundle as it would against its operator; the number of manifests.
+    static size_t ServeBundleManifests(ktvsandbox::CSandboxControl& control, const std::filesystem::path& bundle);
 
     // Forgets the last run's log and starts the client with the given arguments; false when it could not start.
     bool Start(const std::vector<std::string>& vecArguments);

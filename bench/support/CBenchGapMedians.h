@@ -22,7 +22,8 @@ public:
                 continue;
             std::vector<double> vec = it->second;
             std::sort(vec.begin(), vec.end());
-            const double dMedian = vec[vec.size() / 2];
+            const size_t nMiddle = vec.size() / 2;
+            const double dMedian = vec.size() % 2 ? vec[nMiddle] : (vec[nMiddle - 1] + vec[nMiddle]) / 2;
             std::printf("above %-44s %.0f ms over bare (goal %.0f ms) %s\n", strName.c_str(), dMedian, dGoal,
                         dMedian <= dGoal ? "met" : "MISSED");
         }
