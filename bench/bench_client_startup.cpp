@@ -2,8 +2,9 @@
 // the same HTTPS round trips made bare: the requests a warm-up start made, as the sandbox recorded them, fetched one
 // after another with plain libcurl (goal at most 4x, and at most 600 ms above the bare run); and, to tell the
 // listener's share apart, the same requests through the project's listener as the client uses it (no goal).
-// Process start and the wait for the log line are timed; stopping the client is not. Starts and stops a sandbox of
-// its own.
+// Process start and the wait for the log line are timed; stopping the client is not. The sandbox serves the bundle's
+// content-validation manifest, so the start validates the bundle. Besides the ratio: when the first and the last
+// request of a start reached the sandbox (first_request_ms, last_request_ms). Starts and stops a sandbox of its own.
 
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <regex>
 #include <stdexcept>
 #include <string>
 
@@ -59,15 +62,35 @@ std::vector<ktvsandbox::SSandboxHttpRecord> WarmUp(CSandboxControl& control)
     return control.HttpRequests({{"after", std::to_string(nBefore)}});
 }
 
-void StartToLobby(benchmark::State& state, CBenchBareHttps::EClient eBare)
+// When the sandbox received the first and the last request after the given record, in its wall-clock seconds.
+bool RequestTimes(CSandboxControl& control, long nAfter, double& dFirst, double& dLast)
+{
+    const std::string strAnswer = control.Call("GET", "/_sandbox/http/requests?after=" + std::to_string(nAfter));
+    static const std::regex TIME(R"([,{]"time":\s*([0-9.]+))");
+    bool bAny = false;
+    for (auto it = std::sregex_iterator(strAnswer.begin(), strAnswer.end(), TIME); it != std::sregex_iterator(); ++it) {
+        const double dTime = std::stod((*it)[1].str());
+        dFirst = bAny ? std::min(dFirst, dTime) : dTime;
+        dLast = bAny ? std::max(dLast, dTime) : dTime;
+        bAny = true;
+    }
+    return bAny;
+}
+
+void StartToLobby(benchmark::State& state, CSandboxControl& control, CBenchBareHttps::EClient eBare)
 {
     using Clock = std::chrono::steady_clock;
     double dSubject = 0;
     double dBare = 0;
+    double dFirstRequest = 0;
+    double dLastRequest = 0;
     bool bFailed = false;
+    long nSeq = LastSeq(control);
+    std::optional<std::chrono::system_clock::time_point> started;
     ktvbench::RunPaired(
         state,
         [&] {
+            started = std::chrono::system_clock::now();
             const Clock::time_point t0 = Clock::now();
             if (!bFailed)
                 bFailed = !g_upClient->Start({}) || !g_upClient->WaitForLogLine(LOBBY_LINE, 60s);
@@ -79,7 +102,19 @@ void StartToLobby(benchmark::State& state, CBenchBareHttps::EClient eBare)
                 bFailed = !g_upBare->Replay(eBare);
             dBare += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         },
-        [] { g_upClient->Stop(); });
+        [&] {
+            g_upClient->Stop();
+            // Where the start's time went, by the sandbox's clock: until its first and its last request arrived.
+            double dFirst = 0;
+            double dLast = 0;
+            if (started && RequestTimes(control, nSeq, dFirst, dLast)) {
+                const double dStart = std::chrono::duration<double>(started->time_since_epoch()).count();
+                dFirstRequest += (dFirst - dStart) * 1000;
+                dLastRequest += (dLast - dStart) * 1000;
+            }
+            started.reset();
+            nSeq = LastSeq(control);
+        });
     if (bFailed) {
         state.SkipWithError("a start or a bare fetch failed");
         return;
@@ -90,6 +125,8 @@ void StartToLobby(benchmark::State& state, CBenchBareHttps::EClient eBare)
     state.counters["above_bare_ms"] = (dSubject - dBare) / dTurns;
     g_gaps.Add(eBare == CBenchBareHttps::EClient::Curl ? CURL_NAME : LISTENER_NAME, (dSubject - dBare) / dTurns);
     state.counters["trips"] = static_cast<double>(g_upBare->Count());
+    state.counters["first_request_ms"] = dFirstRequest / dTurns;
+    state.counters["last_request_ms"] = dLastRequest / dTurns;
 }
 
 int Script(const std::string& strName, const std::string& strExtra = "")
@@ -122,9 +159,12 @@ int main(int argc, char** argv)
         WarmUp(control); // the first start makes the user folders
         g_upBare = std::make_unique<CBenchBareHttps>(sandbox.httpsBase, sandbox.caFile, WarmUp(control));
         std::printf("start-up round trips (%zu): %s\n", g_upBare->Count(), g_upBare->Describe().c_str());
-        benchmark::RegisterBenchmark(CURL_NAME, StartToLobby, CBenchBareHttps::EClient::Curl)
+        const auto fnRun = [&control](benchmark::State& state, CBenchBareHttps::EClient eBare) {
+            StartToLobby(state, control, eBare);
+        };
+        benchmark::RegisterBenchmark(CURL_NAME, fnRun, CBenchBareHttps::EClient::Curl)
             ->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(LISTENER_NAME, StartToLobby, CBenchBareHttps::EClient::Listener)
+        benchmark::RegisterBenchmark(LISTENER_NAME, fnRun, CBenchBareHttps::EClient::Listener)
             ->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
         nResult = ktvbench::RunAndReport(argc, argv, {{CURL_NAME, 4.0}, {LISTENER_NAME, 0}});
         g_gaps.Print({{CURL_NAME, 600}});
