@@ -14,7 +14,8 @@ class CBenchBareHttps {
 public:
     enum class EClient { Curl, Listener };
 
-    CBenchBareHttps(std::string strBase, std::string strCaFile, std::vector<ktvsandbox::SSandboxHttpRecord> vecRequests);
+    CBenchBareHttps(std::string strBase, std::string strCaFile,
+                    std::vector<ktvsandbox::SSandboxHttpRecord> vecRequests);
 
     bool Replay(EClient eClient) const;
     size_t Count() const { return m_vecRequests.size(); }
