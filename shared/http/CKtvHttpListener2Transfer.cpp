@@ -1,11 +1,11 @@
 // The worker loop of CKtvHttpListener2: preparing the easy handle, performing one request, and libcurl's callbacks.
 #include "shared/http/CKtvHttpListener2.h"
 
-#include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
 #include "shared/files/CKtvFile.h"
+#include "shared/http/CKtvTrustStoreCache.h"
 
 namespace
 {
@@ -82,8 +82,13 @@ void CKtvHttpListener2::PrepareTransfer()
     SetOption(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     SetOption(c, CURLOPT_SSL_CTX_FUNCTION, &CKtvHttpListener2::OnSslContext);
     SetOption(c, CURLOPT_SSL_CTX_DATA, static_cast<void*>(this));
-    // The extra CAs are added to each connection's store; a shared cached store must not keep them.
-    SetOption(c, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    if (!m_strTransferCABundle.empty()) {
+        // With an extra bundle each connection gets the shared store of system and extra CAs (OnSslContext), so
+        // libcurl loads no CA file of its own: reading the whole system bundle for every connection costs far more
+        // than the request.
+        SetOption(c, CURLOPT_CAINFO, static_cast<char const*>(nullptr));
+        SetOption(c, CURLOPT_CAPATH, static_cast<char const*>(nullptr));
+    }
     // Only the web protocols, for the first URL and for every redirect: no file:, no other scheme.
     SetOption(c, CURLOPT_PROTOCOLS_STR, "http,https");
     SetOption(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -318,10 +323,9 @@ CURLcode CKtvHttpListener2::OnSslContext(CURL*, void* pSslContext, void* pUser)
         return CURLE_SSL_CONNECT_ERROR;
     if (self->m_strTransferCABundle.empty())
         return CURLE_OK;
-    X509_STORE* const pStore = SSL_CTX_get_cert_store(pContext);
-    if (!pStore || X509_STORE_load_file(pStore, self->m_strTransferCABundle.c_str()) != 1) {
-        ERR_clear_error();
+    X509_STORE* const pStore = CKtvTrustStoreCache::Instance().Acquire(std::string(self->m_strTransferCABundle));
+    if (!pStore)
         return CURLE_SSL_CACERT_BADFILE;  // an unreadable bundle fails the transfer, it never widens trust
-    }
+    SSL_CTX_set_cert_store(pContext, pStore);  // takes over the reference
     return CURLE_OK;
 }

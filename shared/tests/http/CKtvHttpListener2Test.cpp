@@ -580,6 +580,25 @@ TEST_F(CKtvHttpListener2Test, ExtraCABundleIsTheOnlyWayToTrustTheTestCA)
     EXPECT_EQ(CKtvHttpListener2::GetGlobalCABundleFile(), TempPath("not-a-bundle.pem"));
 }
 
+// Each connection reuses one prepared store per bundle file; a bundle rewritten in place is read again.
+TEST_F(CKtvHttpListener2Test, ARewrittenBundleIsReadAgain)
+{
+    std::string const bundle = TempPath("rewritten.pem");
+    std::filesystem::copy_file(ms_pServer->CaFile(), bundle, std::filesystem::copy_options::overwrite_existing);
+    CKtvHttpListener2::SetGlobalCABundleFile(bundle);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/echo")); }).bComplete) << i;
+
+    std::ofstream(bundle, std::ios::trunc) << "no certificates here\n";
+    EXPECT_EQ(RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/echo")); }).nResult, 77);
+
+    std::filesystem::copy_file(ms_pServer->CaFile(), bundle, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_TRUE(RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/echo")); }).bComplete);
+    std::filesystem::remove(bundle);
+    EXPECT_EQ(RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/echo")); }).nResult, 77);
+    CKtvHttpListener2::SetGlobalCABundleFile(ms_pServer->CaFile());
+}
+
 TEST_F(CKtvHttpListener2Test, MalformedAnswersEndInTheErrorCallback)
 {
     struct {

@@ -1,0 +1,64 @@
+#include "shared/http/CKtvTrustStoreCache.h"
+
+#include <openssl/err.h>
+#include <sys/stat.h>
+
+CKtvTrustStoreCache& CKtvTrustStoreCache::Instance()
+{
+    static CKtvTrustStoreCache s_instance;
+    return s_instance;
+}
+
+CKtvTrustStoreCache::~CKtvTrustStoreCache()
+{
+    for (auto& [strBundle, entry] : m_entries)
+        X509_STORE_free(entry.pStore);
+}
+
+X509_STORE* CKtvTrustStoreCache::Acquire(std::string const& strBundle)
+{
+    std::string const strStamp = FileStamp(strBundle);
+    if (strStamp.empty())
+        return nullptr;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    SEntry& entry = m_entries[strBundle];
+    if (!entry.pStore || entry.strStamp != strStamp) {
+        X509_STORE* const pStore = Build(strBundle);
+        if (!pStore) {
+            X509_STORE_free(entry.pStore);
+            m_entries.erase(strBundle);
+            return nullptr;
+        }
+        X509_STORE_free(entry.pStore);
+        entry.pStore = pStore;
+        entry.strStamp = strStamp;
+    }
+    X509_STORE_up_ref(entry.pStore);
+    return entry.pStore;
+}
+
+// Device, inode, size and change time: a file rewritten in place or replaced by another gives another stamp.
+std::string CKtvTrustStoreCache::FileStamp(std::string const& strBundle)
+{
+    struct stat st{};
+    if (strBundle.empty() || ::stat(strBundle.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino) + ':' + std::to_string(st.st_size) + ':' +
+           std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec) + ':' +
+           std::to_string(st.st_ctim.tv_sec) + '.' + std::to_string(st.st_ctim.tv_nsec);
+}
+
+X509_STORE* CKtvTrustStoreCache::Build(std::string const& strBundle)
+{
+    X509_STORE* const pStore = X509_STORE_new();
+    if (!pStore)
+        return nullptr;
+    // The system's trust first (its folder is read lazily, certificate by certificate), then the extra bundle.
+    bool const bLoaded = X509_STORE_set_default_paths(pStore) == 1 && X509_STORE_load_file(pStore, strBundle.c_str()) == 1;
+    ERR_clear_error();
+    if (!bLoaded) {
+        X509_STORE_free(pStore);
+        return nullptr;
+    }
+    return pStore;
+}

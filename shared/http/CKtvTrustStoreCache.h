@@ -1,0 +1,38 @@
+#pragma once
+// CKtvTrustStoreCache: the process-wide certificate stores that trust the system's CAs plus one extra CA bundle file,
+// built once per file and rebuilt when the file changes; a bundle that cannot be read gives no store at all.
+
+#include <openssl/x509.h>
+
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+class CKtvTrustStoreCache
+{
+public:
+    static CKtvTrustStoreCache& Instance();
+
+    CKtvTrustStoreCache(CKtvTrustStoreCache const&) = delete;
+    CKtvTrustStoreCache& operator=(CKtvTrustStoreCache const&) = delete;
+
+    // A new reference to the store for strBundle (the caller owns it, e.g. hands it to SSL_CTX_set_cert_store), or
+    // null when the file is missing, unreadable or holds no certificate.
+    X509_STORE* Acquire(std::string const& strBundle);
+
+private:
+    struct SEntry
+    {
+        std::string strStamp;  // what the file looked like when the store was built
+        X509_STORE* pStore = nullptr;
+    };
+
+    CKtvTrustStoreCache() = default;
+    ~CKtvTrustStoreCache();
+
+    static std::string FileStamp(std::string const& strBundle);
+    static X509_STORE* Build(std::string const& strBundle);
+
+    std::mutex m_mutex;
+    std::unordered_map<std::string, SEntry> m_entries;
+};
