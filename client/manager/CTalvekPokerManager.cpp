@@ -198,7 +198,8 @@ bool CTalvekPokerManager::Initialize(const CKtvObject& definition)
     m_spHttpPool = std::make_shared<ktvpokerlib::CHttpListenerPoolService>();
     if (m_spHttpPool->InitializeService(m_varServicesConfig)) {
         if (pApp)
-            m_spHttpPool->SetUserAgent(TKtvString<char>().Format("User-Agent: curl %s", pApp->GetClientId("").c_str()));
+            // The pool takes the agent's value; the header's name is the HTTP client's to add.
+            m_spHttpPool->SetUserAgent(TKtvString<char>().Format("curl %s", pApp->GetClientId("").c_str()));
     } else {
         m_spHttpPool.reset();
     }
