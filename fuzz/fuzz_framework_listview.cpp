@@ -1,6 +1,6 @@
 // Fuzzes a list view fed by a data provider whose answers come from the input: item counts 0 to 10,000, view type
 // counts of any sign, view types inside, above and below the announced range, duplicate ids, disabled items and
-// counts that change with or without telling the list; then a script of scrolls, presses, moves, releases, wheel
+// counts that change with or without telling the list, and items that change size as they are bound; then a script of scrolls, presses, moves, releases, wheel
 // turns, keys, selections, data changes, layout passes and frames (on a manual clock) on a desktop or touch
 // device. Whatever the provider answers: no out-of-range access, no undefined behaviour, no hang. Flag 0x40 runs
 // the same script on a pager strip (items as wide as the item size byte, the gap, margins and alignment from the
@@ -63,15 +63,25 @@ public:
                                                      const std::shared_ptr<IDisplayObject>& recycled) override
     {
         // Every fourth request ignores the recycled object, as some providers do.
-        if (recycled && (position & 3) != 3)
+        if (recycled && (position & 3) != 3) {
+            // After a resizing data change, reused items take the new size as they are bound.
+            if (m_nBindSize >= 0) {
+                if (CLayoutParams* params = recycled->GetLayoutParams())
+                    SizeAlongAxis(*params, m_nBindSize);
+            }
             return recycled;
+        }
         auto quad = CQuad::Create();
         CLayoutParams params;
-        const int size = m_nItemHeight == 63 ? CLayoutParams::WRAP_CONTENT : m_nItemHeight;
-        params.m_nWidth = m_bTabs ? size : CLayoutParams::MATCH_PARENT;
-        params.m_nHeight = m_bTabs ? CLayoutParams::MATCH_PARENT : size;
+        SizeAlongAxis(params, m_nBindSize >= 0 ? m_nBindSize : m_nItemHeight);
         quad->SetLayoutParams(params);
         return quad;
+    }
+    void SizeAlongAxis(CLayoutParams& params, int size) const
+    {
+        size = size == 63 ? CLayoutParams::WRAP_CONTENT : size;
+        params.m_nWidth = m_bTabs ? size : CLayoutParams::MATCH_PARENT;
+        params.m_nHeight = m_bTabs ? CLayoutParams::MATCH_PARENT : size;
     }
     int GetViewTypeCount() override { return m_nViewTypeCount; }
     int GetItemViewType(int position) override { return m_aTypes[static_cast<size_t>(position) & 15u]; }
@@ -82,6 +92,8 @@ public:
     bool m_bTabs = false;
     int m_nViewTypeCount = 1;
     int m_nItemHeight = 40;
+    // The size items get from now on (new and reused ones), -1 while the header's size holds.
+    int m_nBindSize = -1;
     int m_nIdModulus = 0;
     int m_nDisabledMask = 0;
     int m_aTypes[16] = {};
@@ -206,10 +218,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             list->OnKeyDown(Keyed("key", in.Byte()));
             break;
         case 6: {
-            // A data change, told or untold.
+            // A data change, told or untold, that may also resize the items bound from now on.
             const int count = in.UInt16() % 10001;
             provider->m_nCount = count;
-            if (in.Byte() & 1)
+            const int change = in.Byte();
+            if (change & 2)
+                provider->m_nBindSize = (change >> 2) & 63;
+            if (change & 1)
                 provider->NotifyObserversOnChanged();
             break;
         }

@@ -467,22 +467,30 @@ bool CDisplayObject::ReplaceChild(const IDisplayObject* oldChild, std::shared_pt
 void CDisplayObject::SetParent(IDisplayObject* parent)
 {
     m_pParent = parent;
+    m_pParentObject = AsDisplayObject(parent);
 }
 
 void CDisplayObject::SetStage(IStage* stage)
 {
     IStage* old = m_pStage;
+    // The registry holds named objects only (SetID moves an object between names while it is on a stage), so an
+    // object without a name has nothing to register or unregister: a recycled list item skips both.
+    const bool named = !m_strID.empty();
     if (!old && stage) {
-        stage->RegisterDisplayObject(this);
+        if (named)
+            stage->RegisterDisplayObject(this);
         m_pStage = stage;
     } else if (old && !stage) {
-        old->UnregisterDisplayObject(this);
+        if (named)
+            old->UnregisterDisplayObject(this);
         m_pStage = nullptr;
         m_llTimerInterval = 0;
         m_bTimerRepeats = false;
     } else if (old && stage && old != stage) {
-        old->UnregisterDisplayObject(this);
-        stage->RegisterDisplayObject(this);
+        if (named) {
+            old->UnregisterDisplayObject(this);
+            stage->RegisterDisplayObject(this);
+        }
         m_pStage = stage;
     } else {
         m_pStage = stage;
@@ -720,10 +728,12 @@ void CDisplayObject::SetDepthTestEnabled(bool enabled)
 
 void CDisplayObject::Invalidate(bool onlyIfVisible)
 {
-    if (onlyIfVisible && !m_bVisible)
+    if (m_bBlocking || (onlyIfVisible && !m_bVisible))
         return;
-    // The chain ends at the first ancestor that is not a display object of this class (the stage).
-    if (CDisplayObject* parent = AsDisplayObject(m_pParent))
+    // The chain ends at the first ancestor that is not a display object of this class (the stage), or at a
+    // blocking one, whose own Invalidate would return at once.
+    CDisplayObject* parent = m_pParentObject;
+    if (parent && !parent->m_bBlocking)
         parent->Invalidate(onlyIfVisible);
 }
 

@@ -340,7 +340,7 @@ public:
     virtual CLayoutParams* RecalculateObjectLayoutMargins(const TSize<int>& viewport);
     virtual void RecalculateObjectMinMaxSizeByLayoutMode(const TSize<int>& viewport, const TSize<int>& reference);
 
-    // Stores the parent pointer only.
+    // Stores the parent pointer (and the display object behind it).
     virtual void SetParent(IDisplayObject* parent);
     // Registers with the new stage, unregisters from the old one, and passes the stage on to every child.
     virtual void SetStage(IStage* stage);
@@ -378,7 +378,13 @@ protected:
     static constexpr unsigned int LAYOUT_FLAG_MEASURED_SINCE_LAYOUT = 0x2000;
 
     IDisplayObject* m_pParent = nullptr;
+    // The parent when it is a display object of this class, kept by SetParent: invalidations climb through it
+    // without asking the parent for its interface at every step.
+    CDisplayObject* m_pParentObject = nullptr;
     IStage* m_pStage = nullptr;
+    // While set, the object's own invalidations and those its children pass up stop at it: a parent that moves
+    // many children at once sets it, and invalidates itself once when done.
+    bool m_bBlocking = false;
     std::string m_strID;
     TPoint<int> m_ptPos;
     int m_nPosZ = 0;

@@ -213,6 +213,9 @@ protected:
     IDisplayObject* FillAboveAndBelow(IDisplayObject* selected, int position);
     virtual void AdjustViewsUpOrDown();
     virtual void CorrectTooHigh(int childCount);
+    // With the first item shown below the list's start: pulls the children back to the start (or, when the last
+    // item is shown beyond the end, only as far as that item's end) and fills the space freed after them.
+    virtual void CorrectTooLow(int childCount);
     IDisplayObject* MakeAndAddView(int position, int coordinate, bool flowDown, bool selected);
     std::shared_ptr<IDisplayObject> ObtainView(int position, bool& recycled);
     IDisplayObject* SetupChild(std::shared_ptr<IDisplayObject> item, int position, int coordinate, bool flowDown,
@@ -261,7 +264,6 @@ private:
     int m_nListHeightMeasureSpec = 0;
     bool m_bRecycledResult = false;
     bool m_bInLayout = false;
-    bool m_bBlocking = false;
     int m_nSpecificTop = 0;
     int m_nSpecificLeft = 0;
     int m_nLayoutMode = LAYOUT_NORMAL;

@@ -483,6 +483,34 @@ void CListView::CorrectTooHigh(int childCount)
     }
 }
 
+void CListView::CorrectTooLow(int childCount)
+{
+    if (childCount <= 0 || m_nFirstPosition != 0)
+        return;
+    IDisplayObject* first = ChildAt(0);
+    IDisplayObject* last = ChildAt(childCount - 1);
+    if (!first || !last)
+        return;
+    const int t = StartOf(first);
+    if (t <= 0)
+        return;
+    const int extent = ListExtent();
+    const bool itemsFollow = static_cast<long long>(m_nFirstPosition) + childCount < m_nItemCount;
+    const int lastEnd = EndOf(last);
+    if (!itemsFollow && lastEnd <= extent) {
+        AdjustViewsUpOrDown();
+        return;
+    }
+    int shift = t;
+    if (!itemsFollow)
+        shift = std::min(shift, lastEnd - extent);
+    OffsetChildren(-shift);
+    if (itemsFollow) {
+        FillDown(m_nFirstPosition + childCount, EndOf(last) + DividerExtent());
+        AdjustViewsUpOrDown();
+    }
+}
+
 // Items.
 
 std::shared_ptr<IDisplayObject> CListView::ObtainView(int position, bool& recycled)

@@ -187,6 +187,9 @@ void CListView::ScrollVertically(int delta, bool align)
             OffsetChildren(extent - b);
     }
     FillBeforeFirstChild();
+    // Items rebound on the way may be shorter than the ones they replaced: lining the last one up with the end
+    // can then leave the first item below the start.
+    CorrectTooLow(GetChildrenCount());
 }
 
 void CListView::ScrollHorizontally(int delta, bool align)
@@ -217,6 +220,7 @@ void CListView::ScrollHorizontally(int delta, bool align)
         ScrapChildrenFrom(0, 0);
         ++m_nFirstPosition;
     }
+    CorrectTooLow(GetChildrenCount());
 }
 
 bool CListView::TrackMotionScroll(int delta)

@@ -160,4 +160,82 @@ TEST_F(ListViewScrollTest, HorizontalListsScrollAlongX)
     EXPECT_EQ(m_spList->ComputeScrollPageValue(), 9 * 100 - 50 - (425 - 420) * 100 / 50);
 }
 
+TEST_F(ListViewScrollTest, ShorterReboundItemsLeaveNoGapAtTheTop)
+{
+    // 12 items of 40: children 0 to 9 fill the list. From now on every item bound is 10 high, as after a data
+    // change that shortened them.
+    Build(12);
+    ASSERT_EQ(Children(), 10);
+    m_spProvider->m_fnHeight = [](int) { return 10; };
+    // Items 0 and 1 leave, 10 and 11 come in short, the last one is lined up with the bottom, and 0 and 1 come
+    // back short above: without a correction item 0 would start 38 pixels down, and both edge stops would then
+    // keep the list from ever moving back.
+    m_spList->ScrollListViewItemsBy(-100, false, true);
+    ASSERT_EQ(First(), 0);
+    ASSERT_EQ(Children(), 12);
+    EXPECT_EQ(TopOf(0), 0);
+    for (int i = 0; i < Children(); ++i)
+        EXPECT_EQ(PositionOf(i), i) << "child " << i;
+    for (int i = 1; i < Children(); ++i)
+        EXPECT_EQ(TopOf(i), m_spList->GetChildAt(i - 1)->GetPosBottom() + 2) << "child " << i;
+    EXPECT_EQ(m_spList->GetChildAt(11)->GetPosBottom(), 4 * 10 + 8 * 40 + 11 * 2);
+}
+
+class CCorrectingList : public libzarn::CListView {
+public:
+    using CListView::CorrectTooLow;
+    using CListView::OffsetChildren;
+    using CListView::ScrapChildrenFrom;
+};
+
+TEST_F(ListViewScrollTest, CorrectTooLowPullsTheItemsBackToTheStart)
+{
+    struct Case {
+        const char* name;
+        int count;
+        int itemHeight;
+        int keepChildren; // children left after scrapping the rest (-1 keeps all)
+        int firstPosition;
+        int offset;
+        int top;          // of child 0 afterwards
+        int children;     // afterwards
+        int lastItem;     // shown by the last child afterwards
+    };
+    const Case cases[] = {
+        // Items follow: moved back by the whole gap, then the space after the last child is filled.
+        {"items follow, filled after", 12, 40, 5, 0, 30, 0, 10, 9},
+        // The last item is shown beyond the end: moved back only as far as it reaches past the end.
+        {"last item beyond the end", 8, 45, -1, 0, 60, 46, 8, 7},
+        {"last item beyond the end by more", 9, 45, -1, 0, 30, 0, 9, 8},
+        // The last item is shown and fits: the first item is lined up with the start.
+        {"last item fits", 8, 40, -1, 0, 30, 0, 8, 7},
+        // Nothing to correct.
+        {"first item at the start", 12, 40, -1, 0, 0, 0, 10, 9},
+        {"first item above the start", 12, 40, -1, 0, -30, -30, 10, 9},
+        {"first position not 0", 12, 40, 5, 3, 30, 30, 5, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<CCorrectingList> list;
+        m_fnMakeList = [&list] {
+            list = std::make_shared<CCorrectingList>();
+            return list;
+        };
+        Build(c.count, false, 2, c.itemHeight);
+        if (c.keepChildren >= 0)
+            list->ScrapChildrenFrom(c.keepChildren, Children() - 1);
+        list->SetFirstPositionInt(c.firstPosition);
+        list->OffsetChildren(c.offset);
+        list->CorrectTooLow(Children());
+        EXPECT_EQ(First(), c.firstPosition);
+        ASSERT_EQ(Children(), c.children);
+        EXPECT_EQ(TopOf(0), c.top);
+        EXPECT_EQ(PositionOf(Children() - 1), c.lastItem);
+        for (int i = 1; i < Children(); ++i) {
+            EXPECT_EQ(PositionOf(i), PositionOf(i - 1) + 1) << "child " << i;
+            EXPECT_EQ(TopOf(i) - TopOf(i - 1), c.itemHeight + 2) << "child " << i;
+        }
+    }
+}
+
 } // namespace

@@ -33,6 +33,10 @@ public:
             item = m_fnMake ? m_fnMake() : MakeQuad();
         }
         item->SetTag(CKtvVariant(position));
+        if (m_fnHeight) {
+            if (libzarn::CLayoutParams* params = item->GetLayoutParams())
+                params->m_nHeight = m_fnHeight(position);
+        }
         return item;
     }
     int GetViewTypeCount() override { return m_nViewTypeCount; }
@@ -62,6 +66,8 @@ public:
     int m_nViewTypeCount = 1;
     std::function<int(int)> m_fnViewType;
     std::function<int(int)> m_fnId;
+    // When set, every item handed out (new or reused) gets this height: items that change size as they rebind.
+    std::function<int(int)> m_fnHeight;
     std::function<std::shared_ptr<libzarn::IDisplayObject>()> m_fnMake;
     std::set<int> m_setDisabled;
     bool m_bAllDisabled = false;

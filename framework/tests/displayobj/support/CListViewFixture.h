@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,7 +32,7 @@ protected:
         libzarn::CDevice::SetDeviceTypeForTesting(touchDevice ? 2 : 0);
         m_spStage = std::make_shared<libzarn::CStage>(&m_window);
         m_spStage->SetSize(700, 500);
-        m_spList = libzarn::CListView::Create();
+        m_spList = m_fnMakeList ? m_fnMakeList() : libzarn::CListView::Create();
         m_spList->SetListClock(m_spClock);
         if (dividerHeight >= 0) {
             auto divider = libzarn::CQuad::Create();
@@ -98,6 +99,8 @@ protected:
     }
 
     CRecordingWindow m_window{libzarn::TSize<int>(700, 500)};
+    // Builds the list instead of CListView::Create when set (a subclass that opens protected steps to a test).
+    std::function<std::shared_ptr<libzarn::CListView>()> m_fnMakeList;
     std::shared_ptr<CManualClock> m_spClock = std::make_shared<CManualClock>();
     std::shared_ptr<libzarn::CStage> m_spStage;
     std::shared_ptr<libzarn::CListView> m_spList;
