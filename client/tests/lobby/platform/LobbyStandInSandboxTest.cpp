@@ -1,0 +1,293 @@
+// The client run in this process, headless, against the sandbox, as a player starts it with a login ticket: the
+// start-up hands over to the lobby stand-in, whose status line says who is logged in and whose balance line shows
+// the sandbox's balance; the About button pressed with the mouse shows the about popup with the version (read back
+// as pixels and as text), its close button hides it, and a second press shows the same popup again. A ticket the
+// token service refuses, answered late, shows "connecting" until the login error replaces it.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <standin/headless.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "client/app/CTalvekApp.h"
+#include "client/lobby/CShellLobbyStandIn.h"
+#include "client/log/CClientLog.h"
+#include "client/platform/CTerminationSignals.h"
+#include "client/popups/CTalvekAppAboutPopup.h"
+#include "client/startup/CTalvekModuleFactories.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/CGameModulesManager.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/ITextField.h"
+#include "framework/platform/osx/CWindow.h"
+#include "framework/platform/osx/ZarneloWindow.h"
+#include "framework/stage/CStage.h"
+#include "framework/stage/IStage.h"
+#include "framework/window/CWindowsManager.h"
+#include "sandbox/support/CSandboxControl.h"
+#include "sandbox/support/CSandboxState.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ui = standin::ui;
+
+bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 30s)
+{
+    const auto tpEnd = std::chrono::steady_clock::now() + timeout;
+    while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
+        std::this_thread::sleep_for(10ms);
+    return fnDone();
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::shared_ptr<CShellLobbyStandIn> FindLobby()
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
+    if (!pModules)
+        return nullptr;
+    for (int i = 0; i < 16; ++i) {
+        if (auto spLobby = std::dynamic_pointer_cast<CShellLobbyStandIn>(pModules->GetGameModuleInstanceByIndex(i)))
+            return spLobby;
+    }
+    return nullptr;
+}
+
+libzarn::ZarneloWindow* NativeRootWindow()
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::CWindowsManager* pWindows = pBoss ? pBoss->GetWindowsManager() : nullptr;
+    auto* pRoot = pWindows ? dynamic_cast<libzarn::CWindow*>(pWindows->GetRootWindow()) : nullptr;
+    return pRoot ? pRoot->GetNativeWindow().get() : nullptr;
+}
+
+// The text of a text field of the stage, or a marker when there is none.
+std::string TextOn(libzarn::IStage* pStage, const char* pszId)
+{
+    if (!pStage)
+        return "<no stage>";
+    pStage->Lock();
+    std::shared_ptr<libzarn::IDisplayObject> spObject = pStage->GetDisplayObjectPtr(pszId);
+    auto* pField = spObject ? static_cast<libzarn::ITextField*>(
+                                  spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                            : nullptr;
+    std::string strText = pField ? std::string(pField->GetText()) : "<no text field>";
+    pStage->Unlock();
+    return strText;
+}
+
+// A left click in the middle of an object, as the mouse gives it (the stages fill the window one to one).
+bool ClickOn(libzarn::IStage* pStage, const char* pszId)
+{
+    libzarn::ZarneloWindow* pNative = NativeRootWindow();
+    if (!pStage || !pNative)
+        return false;
+    libzarn::TRect<int> rect;
+    pStage->Lock();
+    std::shared_ptr<libzarn::IDisplayObject> spObject = pStage->GetDisplayObjectPtr(pszId);
+    if (spObject)
+        spObject->GetBounds(pStage, rect);
+    pStage->Unlock();
+    if (!spObject || rect.right <= rect.left || rect.bottom <= rect.top)
+        return false;
+    const int x = (rect.left + rect.right) / 2;
+    const int y = (rect.top + rect.bottom) / 2;
+    standin::headless::InjectMouse(pNative, ui::EventType::MouseMoved, x, y);
+    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseDown, x, y);
+    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseUp, x, y);
+    return true;
+}
+
+// The colour at a point of a frame the root window presented after this call.
+std::optional<std::array<int, 3>> FreshPixel(int x, int y)
+{
+    libzarn::ZarneloWindow* pNative = NativeRootWindow();
+    if (!pNative)
+        return std::nullopt;
+    for (int i = 0; i < 2; ++i) {
+        const auto last = standin::headless::LastPresentedFrame(pNative);
+        if (!standin::headless::WaitForPresent(pNative, last ? last->serial : 0, 5000))
+            return std::nullopt;
+    }
+    const auto frame = standin::headless::LastPresentedFrame(pNative);
+    if (!frame)
+        return std::nullopt;
+    const auto bgra = frame->Pixel(x, y);
+    return std::array<int, 3>{bgra[2], bgra[1], bgra[0]};
+}
+
+class LobbyStandInSandbox : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_GE(m_state.users.size(), 3u);
+        m_user = m_state.users[2];
+        m_root = fs::temp_directory_path() / ("ktv-lobby-" + std::to_string(getpid()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root);
+        WriteOperator(m_state.httpsBase);
+        setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (m_root / "cache").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
+        setenv("STANDIN_BACKEND", "headless", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+
+        // The game service's default answers for this player's connections, under this test's owner.
+        std::string strRules = ReadFile(fs::path(KTV_SOURCE_DIR) / "sandbox/profiles/client-default.json");
+        ASSERT_FALSE(strRules.empty());
+        m_strOwner = "lobby-standin-" + std::to_string(getpid());
+        for (size_t at = strRules.find("\"client-default\""); at != std::string::npos;
+             at = strRules.find("\"client-default\"", at))
+            strRules.replace(at, 16, "\"" + m_strOwner + "\",\"from\":\"" + m_user.jid + "\"");
+        m_control.Call("POST", "/_sandbox/game/rules", strRules);
+    }
+    // An operator profile whose configuration comes from this base.
+    void WriteOperator(const std::string& strBase)
+    {
+        const fs::path profile = m_root / "operator.json";
+        std::ofstream(profile) << "{\"name\":\"test\",\"configServiceBase\":" << ktvsandbox::CSandboxControl::Quote(strBase)
+                               << ",\"reachabilityUrl\":" << ktvsandbox::CSandboxControl::Quote(strBase + "/ping")
+                               << ",\"caFile\":" << ktvsandbox::CSandboxControl::Quote(m_state.caFile)
+                               << ",\"monitorPassword\":" << ktvsandbox::CSandboxControl::Quote(m_state.monitorPassword) << "}";
+        chmod(profile.c_str(), 0600);
+        setenv("KTV_OPERATOR_FILE", profile.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        m_control.RemoveGameRules(m_strOwner);
+        unsetenv("KTV_OPERATOR_FILE");
+        fs::remove_all(m_root);
+    }
+
+    // Runs the client with the ticket of the player while fnDrive acts as the user; the run's exit code.
+    int RunClient(const std::string& strTicket, const std::function<void()>& fnDrive)
+    {
+        standin::headless::SetArguments({"ketrapoker", "ticket=" + strTicket});
+        standin::headless::SetMainBundleFolder(KTV_CLIENT_BUNDLE_DIR);
+        CTalvekModuleFactories::RegisterBuiltModules();
+        // The bundle's files are found from the working folder, as the program enters it.
+        const fs::path previous = fs::current_path();
+        fs::current_path(KTV_CLIENT_BUNDLE_DIR);
+        std::thread driver([&] {
+            // The application object exists once the boss does.
+            if (WaitUntil([] { return NativeRootWindow() != nullptr; }, 60s))
+                fnDrive();
+            else
+                ADD_FAILURE() << "the client has no window";
+            CTerminationSignals::Request();
+        });
+        int nResult = -1;
+        {
+            CTalvekApp app;
+            nResult = app.Run();
+        }
+        driver.join();
+        fs::current_path(previous);
+        CClientLog::GetInstance().Flush();
+        return nResult;
+    }
+    std::string Log() const { return ReadFile(m_root / "data" / "ketrapoker" / "Poker_log.txt"); }
+
+    ktvsandbox::CSandboxState m_state = ktvsandbox::CSandboxState::Load();
+    ktvsandbox::CSandboxControl m_control{m_state};
+    ktvsandbox::SSandboxUser m_user;
+    fs::path m_root;
+    std::string m_strOwner;
+};
+
+TEST_F(LobbyStandInSandbox, ShowsThePlayerAndTheBalanceAndTheAboutPopupFromItsButton)
+{
+    const int nResult = RunClient("T3", [&] {
+        std::shared_ptr<CShellLobbyStandIn> spLobby;
+        ASSERT_TRUE(WaitUntil([&] { return (spLobby = FindLobby()) && spLobby->GetModalStage(); }, 60s))
+            << "the lobby stand-in";
+        const std::string strLoggedIn = "Logged in as " + m_user.username;
+        ASSERT_TRUE(WaitUntil([&] { return std::string(spLobby->GetStatusText()) == strLoggedIn; }))
+            << std::string(spLobby->GetStatusText());
+        // The sandbox's 1,500.00 in the formatter's default pattern.
+        EXPECT_TRUE(WaitUntil([&] { return std::string(spLobby->GetBalanceText()) == "Balance: $1,500"; }))
+            << std::string(spLobby->GetBalanceText());
+
+        libzarn::IStage* pModal = spLobby->GetModalStage();
+        const auto before = FreshPixel(20, 400);
+        ASSERT_TRUE(before.has_value());
+        EXPECT_EQ(spLobby->GetAboutPopup(), nullptr) << "made on the first request only";
+
+        ASSERT_TRUE(ClickOn(spLobby->GetValidGameModuleMainStage(), CShellLobbyStandIn::ABOUT_BUTTON_ID));
+        ASSERT_TRUE(WaitUntil([&] { return spLobby->GetAboutPopup() && spLobby->GetAboutPopup()->GetVisible(); }))
+            << "About shows the popup";
+        const std::shared_ptr<CTalvekAppAboutPopup> spPopup = spLobby->GetAboutPopup();
+        TKtvString<char> strVersion;
+        libzarn::CApp::GetInstance()->GetAppVersion(strVersion);
+        EXPECT_EQ(TextOn(pModal, "appAboutPopupTextVersion"), "Version " + std::string(strVersion));
+        const auto shown = FreshPixel(20, 400);
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_LT((*shown)[1] * 2, (*before)[1]) << "the shade covers the lobby";
+
+        ASSERT_TRUE(ClickOn(pModal, "appAboutPopupButtonClose"));
+        ASSERT_TRUE(WaitUntil([&] { return !spPopup->GetVisible(); })) << "the close button hides it";
+        const auto hidden = FreshPixel(20, 400);
+        ASSERT_TRUE(hidden.has_value());
+        EXPECT_EQ(*hidden, *before) << "the lobby again";
+
+        ASSERT_TRUE(ClickOn(spLobby->GetValidGameModuleMainStage(), CShellLobbyStandIn::ABOUT_BUTTON_ID));
+        ASSERT_TRUE(WaitUntil([&] { return spPopup->GetVisible(); })) << "shown again";
+        EXPECT_EQ(spLobby->GetAboutPopup(), spPopup) << "the same popup";
+    });
+    EXPECT_EQ(0, nResult);
+    const std::string strLog = Log();
+    EXPECT_NE(std::string::npos, strLog.find("Lobby stand-in shown")) << strLog;
+}
+
+TEST_F(LobbyStandInSandbox, ShowsConnectingUntilTheLoginErrorComes)
+{
+    // The client's own configuration, whose token service answers a second and a half late with a refusal.
+    const std::string strPrefix = "/t/lobby-error-" + std::to_string(getpid());
+    const std::string strBase = m_state.httpsBase + strPrefix;
+    const std::string strOwner = ktvsandbox::CSandboxControl::Quote(strPrefix);
+    m_control.AddHttpRoutes(
+        "[{\"owner\":" + strOwner + ",\"path\":\"" + strPrefix + "/capi/1.0/poker/clientconfig/getconfig\"," +
+        "\"json\":{\"emapi\":\"" + m_state.httpsBase + "/emapi/status\",\"versionfile2\":\"" + m_state.httpsBase +
+        "/update/versionfile2.json\",\"geoip\":\"" + m_state.httpsBase + "/geoip\",\"gettoken\":\"" + strBase +
+        "/platform/gettoken\",\"getBalancePollingTimeInterval\":0,\"countryblocks\":{\"osx\":[\"KP\"]}}}," +
+        "{\"owner\":" + strOwner + ",\"method\":\"POST\",\"path\":\"" + strPrefix + "/platform/gettoken\"," +
+        "\"delayMs\":1500,\"json\":{\"status\":\"error\",\"errorcode\":\"INVALID_TICKET\"}}]");
+    WriteOperator(strBase);
+    const int nResult = RunClient("T3", [&] {
+        std::shared_ptr<CShellLobbyStandIn> spLobby;
+        ASSERT_TRUE(WaitUntil([&] { return (spLobby = FindLobby()) && spLobby->GetModalStage(); }, 60s));
+        EXPECT_EQ(std::string(spLobby->GetStatusText()), "Connecting…");
+        EXPECT_TRUE(WaitUntil([&] {
+            return std::string(spLobby->GetStatusText()) == "The login ticket is no longer valid. Please log in again.";
+        })) << std::string(spLobby->GetStatusText());
+        EXPECT_EQ(std::string(spLobby->GetBalanceText()), "Balance: –");
+    });
+    m_control.RemoveHttpRoutes(strPrefix);
+    EXPECT_EQ(0, nResult);
+}
+
+} // namespace
