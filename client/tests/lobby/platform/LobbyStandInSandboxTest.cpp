@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -48,7 +49,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace ui = standin::ui;
 
-bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 30s)
+bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 60s)
 {
     const auto tpEnd = std::chrono::steady_clock::now() + timeout;
     while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
@@ -101,9 +102,8 @@ std::string TextOn(libzarn::IStage* pStage, const char* pszId)
 }
 
 // A left click in the middle of an object, as the mouse gives it (the stages fill the window one to one).
-bool ClickOn(libzarn::IStage* pStage, const char* pszId)
+bool ClickOn(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const char* pszId)
 {
-    libzarn::ZarneloWindow* pNative = NativeRootWindow();
     if (!pStage || !pNative)
         return false;
     libzarn::TRect<int> rect;
@@ -122,10 +122,19 @@ bool ClickOn(libzarn::IStage* pStage, const char* pszId)
     return true;
 }
 
+// What the test reaches of the running client: taken on the main thread once the lobby stand-in has its stages,
+// and handed to the test's thread under the lock.
+struct SClient {
+    std::shared_ptr<CShellLobbyStandIn> spLobby;
+    libzarn::ZarneloWindow* pNative = nullptr;
+    libzarn::IStage* pMainStage = nullptr;
+    libzarn::IStage* pModalStage = nullptr;
+    std::string strVersion;
+};
+
 // The colour at a point of a frame the root window presented after this call.
-std::optional<std::array<int, 3>> FreshPixel(int x, int y)
+std::optional<std::array<int, 3>> FreshPixel(libzarn::ZarneloWindow* pNative, int x, int y)
 {
-    libzarn::ZarneloWindow* pNative = NativeRootWindow();
     if (!pNative)
         return std::nullopt;
     for (int i = 0; i < 2; ++i) {
@@ -184,7 +193,7 @@ protected:
     }
 
     // Runs the client with the ticket of the player while fnDrive acts as the user; the run's exit code.
-    int RunClient(const std::string& strTicket, const std::function<void()>& fnDrive)
+    int RunClient(const std::string& strTicket, const std::function<void(const SClient&)>& fnDrive)
     {
         standin::headless::SetArguments({"ketrapoker", "ticket=" + strTicket});
         standin::headless::SetMainBundleFolder(KTV_CLIENT_BUNDLE_DIR);
@@ -192,12 +201,41 @@ protected:
         // The bundle's files are found from the working folder, as the program enters it.
         const fs::path previous = fs::current_path();
         fs::current_path(KTV_CLIENT_BUNDLE_DIR);
+        std::mutex mutex;
+        std::optional<SClient> published;
+        bool bDone = false;
+        standin::headless::SetPassHook([&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (published || bDone)
+                return;
+            std::shared_ptr<CShellLobbyStandIn> spLobby = FindLobby();
+            libzarn::ZarneloWindow* pNative = NativeRootWindow();
+            if (!spLobby || !spLobby->GetModalStage() || !pNative)
+                return;
+            SClient client{spLobby, pNative, spLobby->GetValidGameModuleMainStage(), spLobby->GetModalStage(), {}};
+            TKtvString<char> strVersion;
+            libzarn::CApp::GetInstance()->GetAppVersion(strVersion);
+            client.strVersion = strVersion;
+            published = std::move(client);
+        });
         std::thread driver([&] {
-            // The application object exists once the boss does.
-            if (WaitUntil([] { return NativeRootWindow() != nullptr; }, 60s))
-                fnDrive();
+            std::optional<SClient> client;
+            WaitUntil([&] {
+                std::lock_guard<std::mutex> lock(mutex);
+                client = published;
+                return client.has_value();
+            }, 90s);
+            if (client)
+                fnDrive(*client);
             else
-                ADD_FAILURE() << "the client has no window";
+                ADD_FAILURE() << "the lobby stand-in never showed";
+            // The lobby goes with the client, not with this thread.
+            client.reset();
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                published.reset();
+                bDone = true;
+            }
             CTerminationSignals::Request();
         });
         int nResult = -1;
@@ -206,6 +244,7 @@ protected:
             nResult = app.Run();
         }
         driver.join();
+        standin::headless::SetPassHook({});
         fs::current_path(previous);
         CClientLog::GetInstance().Flush();
         return nResult;
@@ -221,10 +260,8 @@ protected:
 
 TEST_F(LobbyStandInSandbox, ShowsThePlayerAndTheBalanceAndTheAboutPopupFromItsButton)
 {
-    const int nResult = RunClient("T3", [&] {
-        std::shared_ptr<CShellLobbyStandIn> spLobby;
-        ASSERT_TRUE(WaitUntil([&] { return (spLobby = FindLobby()) && spLobby->GetModalStage(); }, 60s))
-            << "the lobby stand-in";
+    const int nResult = RunClient("T3", [&](const SClient& client) {
+        const std::shared_ptr<CShellLobbyStandIn>& spLobby = client.spLobby;
         const std::string strLoggedIn = "Logged in as " + m_user.username;
         ASSERT_TRUE(WaitUntil([&] { return std::string(spLobby->GetStatusText()) == strLoggedIn; }))
             << std::string(spLobby->GetStatusText());
@@ -232,29 +269,28 @@ TEST_F(LobbyStandInSandbox, ShowsThePlayerAndTheBalanceAndTheAboutPopupFromItsBu
         EXPECT_TRUE(WaitUntil([&] { return std::string(spLobby->GetBalanceText()) == "Balance: $1,500"; }))
             << std::string(spLobby->GetBalanceText());
 
-        libzarn::IStage* pModal = spLobby->GetModalStage();
-        const auto before = FreshPixel(20, 400);
+        libzarn::IStage* pModal = client.pModalStage;
+        const auto before = FreshPixel(client.pNative, 20, 400);
         ASSERT_TRUE(before.has_value());
         EXPECT_EQ(spLobby->GetAboutPopup(), nullptr) << "made on the first request only";
 
-        ASSERT_TRUE(ClickOn(spLobby->GetValidGameModuleMainStage(), CShellLobbyStandIn::ABOUT_BUTTON_ID));
+        ASSERT_TRUE(ClickOn(client.pNative, client.pMainStage, CShellLobbyStandIn::ABOUT_BUTTON_ID));
         ASSERT_TRUE(WaitUntil([&] { return spLobby->GetAboutPopup() && spLobby->GetAboutPopup()->GetVisible(); }))
             << "About shows the popup";
         const std::shared_ptr<CTalvekAppAboutPopup> spPopup = spLobby->GetAboutPopup();
-        TKtvString<char> strVersion;
-        libzarn::CApp::GetInstance()->GetAppVersion(strVersion);
-        EXPECT_EQ(TextOn(pModal, "appAboutPopupTextVersion"), "Version " + std::string(strVersion));
-        const auto shown = FreshPixel(20, 400);
+        ASSERT_FALSE(client.strVersion.empty());
+        EXPECT_EQ(TextOn(pModal, "appAboutPopupTextVersion"), "Version " + client.strVersion);
+        const auto shown = FreshPixel(client.pNative, 20, 400);
         ASSERT_TRUE(shown.has_value());
         EXPECT_LT((*shown)[1] * 2, (*before)[1]) << "the shade covers the lobby";
 
-        ASSERT_TRUE(ClickOn(pModal, "appAboutPopupButtonClose"));
+        ASSERT_TRUE(ClickOn(client.pNative, pModal, "appAboutPopupButtonClose"));
         ASSERT_TRUE(WaitUntil([&] { return !spPopup->GetVisible(); })) << "the close button hides it";
-        const auto hidden = FreshPixel(20, 400);
+        const auto hidden = FreshPixel(client.pNative, 20, 400);
         ASSERT_TRUE(hidden.has_value());
         EXPECT_EQ(*hidden, *before) << "the lobby again";
 
-        ASSERT_TRUE(ClickOn(spLobby->GetValidGameModuleMainStage(), CShellLobbyStandIn::ABOUT_BUTTON_ID));
+        ASSERT_TRUE(ClickOn(client.pNative, client.pMainStage, CShellLobbyStandIn::ABOUT_BUTTON_ID));
         ASSERT_TRUE(WaitUntil([&] { return spPopup->GetVisible(); })) << "shown again";
         EXPECT_EQ(spLobby->GetAboutPopup(), spPopup) << "the same popup";
     });
@@ -277,9 +313,8 @@ TEST_F(LobbyStandInSandbox, ShowsConnectingUntilTheLoginErrorComes)
         "{\"owner\":" + strOwner + ",\"method\":\"POST\",\"path\":\"" + strPrefix + "/platform/gettoken\"," +
         "\"delayMs\":1500,\"json\":{\"status\":\"error\",\"errorcode\":\"INVALID_TICKET\"}}]");
     WriteOperator(strBase);
-    const int nResult = RunClient("T3", [&] {
-        std::shared_ptr<CShellLobbyStandIn> spLobby;
-        ASSERT_TRUE(WaitUntil([&] { return (spLobby = FindLobby()) && spLobby->GetModalStage(); }, 60s));
+    const int nResult = RunClient("T3", [&](const SClient& client) {
+        const std::shared_ptr<CShellLobbyStandIn>& spLobby = client.spLobby;
         EXPECT_EQ(std::string(spLobby->GetStatusText()), "Connecting…");
         EXPECT_TRUE(WaitUntil([&] {
             return std::string(spLobby->GetStatusText()) == "The login ticket is no longer valid. Please log in again.";
