@@ -1,7 +1,8 @@
 // The client run in this process, headless, against the sandbox, as a player starts it with a login ticket: the
 // start-up hands over to the lobby stand-in, whose status line says who is logged in and whose balance line shows
 // the sandbox's balance; the About button pressed with the mouse shows the about popup with the version (read back
-// as pixels and as text), its close button hides it, and a second press shows the same popup again. A ticket the
+// as pixels and as text), its close button hides it, a second press shows the same popup again, its licence link
+// opens the configuration's https address, and a click on the shaded area (not on its body) closes it. A ticket the
 // token service refuses, answered late, shows "connecting" until the login error replaces it.
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "client/app/CTalvekApp.h"
 #include "client/lobby/CShellLobbyStandIn.h"
@@ -101,7 +103,15 @@ std::string TextOn(libzarn::IStage* pStage, const char* pszId)
     return strText;
 }
 
-// A left click in the middle of an object, as the mouse gives it (the stages fill the window one to one).
+// A left click at a point of the window, as the mouse gives it.
+void ClickAt(libzarn::ZarneloWindow* pNative, int x, int y)
+{
+    standin::headless::InjectMouse(pNative, ui::EventType::MouseMoved, x, y);
+    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseDown, x, y);
+    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseUp, x, y);
+}
+
+// A left click in the middle of an object (the stages fill the window one to one).
 bool ClickOn(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const char* pszId)
 {
     if (!pStage || !pNative)
@@ -114,11 +124,7 @@ bool ClickOn(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const cha
     pStage->Unlock();
     if (!spObject || rect.right <= rect.left || rect.bottom <= rect.top)
         return false;
-    const int x = (rect.left + rect.right) / 2;
-    const int y = (rect.top + rect.bottom) / 2;
-    standin::headless::InjectMouse(pNative, ui::EventType::MouseMoved, x, y);
-    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseDown, x, y);
-    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseUp, x, y);
+    ClickAt(pNative, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     return true;
 }
 
@@ -293,6 +299,20 @@ TEST_F(LobbyStandInSandbox, ShowsThePlayerAndTheBalanceAndTheAboutPopupFromItsBu
         ASSERT_TRUE(ClickOn(client.pNative, client.pMainStage, CShellLobbyStandIn::ABOUT_BUTTON_ID));
         ASSERT_TRUE(WaitUntil([&] { return spPopup->GetVisible(); })) << "shown again";
         EXPECT_EQ(spLobby->GetAboutPopup(), spPopup) << "the same popup";
+
+        // The licence link opens the configuration's https address, once; a click on the body leaves the popup
+        // open, one on the shaded area around it closes it.
+        const size_t nOpened = standin::headless::OpenedURLs().size();
+        ASSERT_TRUE(ClickOn(client.pNative, pModal, "appAboutPopupLinkOpenSSLLicense"));
+        ASSERT_TRUE(WaitUntil([&] { return standin::headless::OpenedURLs().size() > nOpened; }, 10s));
+        const std::vector<std::string> vecOpened = standin::headless::OpenedURLs();
+        ASSERT_EQ(nOpened + 1, vecOpened.size());
+        EXPECT_EQ("https://www.openssl.org/source/license.html", vecOpened.back());
+        ASSERT_TRUE(ClickOn(client.pNative, pModal, "appAboutPopupTextVersion"));
+        ASSERT_TRUE(FreshPixel(client.pNative, 20, 400).has_value()); // the click has been handled by then
+        EXPECT_TRUE(spPopup->GetVisible()) << "the body keeps it open";
+        ClickAt(client.pNative, 20, 400);
+        EXPECT_TRUE(WaitUntil([&] { return !spPopup->GetVisible(); })) << "the shaded area closes it";
     });
     EXPECT_EQ(0, nResult);
     const std::string strLog = Log();
