@@ -1,7 +1,10 @@
 #include "client/lobby/CShellLobbyStandIn.h"
 
+#include <string_view>
+
 #include "client/log/CClientLog.h"
 #include "client/manager/CTalvekPokerManager.h"
+#include "client/popups/CTalvekAppAboutPopup.h"
 #include "client/startup/CTalvekStartupAnswers.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
@@ -15,6 +18,28 @@
 #include "framework/window/CWindowsManager.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/IKtvPokerDBBalanceTable.h"
+#include "pokerlib/db/tables/IKtvPokerTokenData.h"
+#include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
+#include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
+
+namespace {
+
+libzarn::ITextField* TextFieldOf(const std::shared_ptr<libzarn::IDisplayObject>& spObject)
+{
+    return spObject ? static_cast<libzarn::ITextField*>(spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                    : nullptr;
+}
+
+const CKtvVariant* TextMember(const CKtvVariant* pMap, const char* pszKey)
+{
+    const CKtvVariant* pValue = pMap && pMap->GetType() == CKtvVariant::Type::MAP ? pMap->GetFromMap(pszKey) : nullptr;
+    return pValue && pValue->GetType() == CKtvVariant::Type::STRING && !pValue->AsString().empty() ? pValue : nullptr;
+}
+
+} // namespace
 
 std::shared_ptr<libzarn::IGameModule> CShellLobbyStandIn::CreateKtvPokerLobbyGameModule()
 {
@@ -23,6 +48,15 @@ std::shared_ptr<libzarn::IGameModule> CShellLobbyStandIn::CreateKtvPokerLobbyGam
 
 CShellLobbyStandIn::~CShellLobbyStandIn()
 {
+    m_spAboutPopup.reset();
+    if (m_spModalStage) {
+        // Still in its window unless the window let it go first (then this is the last hold).
+        if (m_spModalStage.use_count() > 1) {
+            if (libzarn::IWindow* pWindow = m_spModalStage->GetWindowDevice())
+                pWindow->RemoveStage(m_spModalStage.get());
+        }
+        m_spModalStage.reset();
+    }
     if (CTalvekPokerManager* pManager = CTalvekPokerManager::TryGetInstance())
         pManager->PrepareForShutdown();
 }
@@ -79,6 +113,7 @@ void CShellLobbyStandIn::OnAssetsLoaded()
     m_pMainStage->SetVisible(true);
     m_pMainStage->RequestLayout();
     m_pMainStage->Unlock();
+    CreateModalStage();
     m_bLoaded = true;
     SetStatus("shell.status.connecting", "");
     CClientLog::GetInstance().Write("Lobby stand-in shown");
@@ -96,37 +131,153 @@ void CShellLobbyStandIn::OnAssetsLoaded()
     }
 }
 
-TKtvString<char> CShellLobbyStandIn::GetStatusText() const
+void CShellLobbyStandIn::CreateModalStage()
+{
+    libzarn::IWindow* pWindow = m_pMainStage->GetWindowDevice();
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::CDisplayObjectsCreator* pCreator = pBoss ? pBoss->GetDisplayObjectsCreator() : nullptr;
+    CKtvVariant layout;
+    if (!pWindow || !pCreator || !m_objModuleDef.GetParameter("stageModalLandscape", layout) ||
+        layout.GetType() != CKtvVariant::Type::VECTOR)
+        return;
+    auto* pStage = dynamic_cast<libzarn::CStage*>(pWindow->CreateWindowStage());
+    if (!pStage)
+        return;
+    m_spModalStage = pStage->shared_from_this();
+    pStage->Lock();
+    pStage->SetSize(pWindow->GetSize());
+    pStage->SetViewport(libzarn::TRect<int>(0, 0, pWindow->GetSize().width, pWindow->GetSize().height));
+    pCreator->CreateStuctureFromDefFile(pStage, layout);
+    // Over the lobby: its popups cover the lobby's screen.
+    pStage->SetLocalZOrder(m_pMainStage->GetLocalZOrder() + 100);
+    pStage->SetInUse(true);
+    pStage->SetVisible(true);
+    pStage->RequestLayout();
+    pStage->Unlock();
+    pWindow->SetStagesNeedSorting();
+}
+
+bool CShellLobbyStandIn::IsValidStageInFrameworkMessageForHandling(libzarn::IDisplayObject* pSender)
+{
+    if (CKtvAppGameModuleBase::IsValidStageInFrameworkMessageForHandling(pSender))
+        return true;
+    return m_spModalStage && pSender->GetStage() == m_spModalStage.get();
+}
+
+libzarn::IStage* CShellLobbyStandIn::GetModalStage() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_spModalStage.get();
+}
+
+std::shared_ptr<CTalvekAppAboutPopup> CShellLobbyStandIn::GetAboutPopup() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_spAboutPopup;
+}
+
+TKtvString<char> CShellLobbyStandIn::GetFieldText(const char* pszId) const
 {
     if (!m_pMainStage)
         return TKtvString<char>();
     m_pMainStage->Lock();
-    std::shared_ptr<libzarn::IDisplayObject> spText = m_pMainStage->GetDisplayObjectPtr("lobbyStatusText");
-    auto* pField = spText ? static_cast<libzarn::ITextField*>(
-                                spText->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
-                          : nullptr;
+    libzarn::ITextField* pField = TextFieldOf(m_pMainStage->GetDisplayObjectPtr(pszId));
     TKtvString<char> strText = pField ? pField->GetText() : TKtvString<char>();
     m_pMainStage->Unlock();
     return strText;
 }
 
-void CShellLobbyStandIn::SetStatus(const char* pszKey, const TKtvString<char>& strValue)
-{
-    ShowStatusText(CTalvekStartupAnswers::ReplaceTag(
-        m_pLangLocalizer ? m_pLangLocalizer->GetText(pszKey, false) : TKtvString<char>(), strValue));
-}
-
-void CShellLobbyStandIn::ShowStatusText(const TKtvString<char>& strText)
+void CShellLobbyStandIn::SetFieldText(const char* pszId, const TKtvString<char>& strText)
 {
     if (!m_pMainStage)
         return;
     m_pMainStage->Lock();
-    std::shared_ptr<libzarn::IDisplayObject> spText = m_pMainStage->GetDisplayObjectPtr("lobbyStatusText");
-    if (auto* pField = spText ? static_cast<libzarn::ITextField*>(
-                                    spText->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
-                              : nullptr)
+    if (libzarn::ITextField* pField = TextFieldOf(m_pMainStage->GetDisplayObjectPtr(pszId))) {
+        // The line is the lobby's now: a language load must not put the layout's label back.
+        pField->SetTextLangId("");
         pField->SetText(strText);
+    }
     m_pMainStage->Unlock();
+}
+
+TKtvString<char> CShellLobbyStandIn::GetStatusText() const
+{
+    return GetFieldText(STATUS_TEXT_ID);
+}
+
+TKtvString<char> CShellLobbyStandIn::GetBalanceText() const
+{
+    return GetFieldText(BALANCE_TEXT_ID);
+}
+
+TKtvString<char> CShellLobbyStandIn::Text(const char* pszKey) const
+{
+    return m_pLangLocalizer ? m_pLangLocalizer->GetText(pszKey, false) : TKtvString<char>();
+}
+
+void CShellLobbyStandIn::SetStatus(const char* pszKey, const TKtvString<char>& strValue)
+{
+    ShowStatusText(CTalvekStartupAnswers::ReplaceTag(Text(pszKey), strValue));
+}
+
+void CShellLobbyStandIn::ShowStatusText(const TKtvString<char>& strText)
+{
+    SetFieldText(STATUS_TEXT_ID, strText);
+}
+
+void CShellLobbyStandIn::OnLoggedIn()
+{
+    std::shared_ptr<ktvpokerlib::IKtvPokerTokenData> spToken = ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBTableToken();
+    SetStatus("shell.status.loggedIn", spToken ? spToken->GetPlayerID() : TKtvString<char>());
+    // The lobby shows the balance from the start, not only after the first poll.
+    if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
+        pBoss->BroadcastFrameworkMessage(ZRM_KTVPOKERLIB_BALANCE_REFRESH_REQUEST, CKtvVariant());
+}
+
+void CShellLobbyStandIn::ShowBalance()
+{
+    std::shared_ptr<ktvpokerlib::IKtvPokerAppDB> spDatabase = CKtvPokerLibApplicationFactory::GetAppDatabase();
+    auto* pBalance = spDatabase ? ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvPokerDBBalanceTable>(*spDatabase) : nullptr;
+    if (!pBalance)
+        return;
+    const int64_t nAmount = pBalance->GetEuros();
+    std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> spFormatter =
+        CKtvPokerLibApplicationFactory::GetPokerCurrencyFormatter();
+    const TKtvString<char> strAmount =
+        spFormatter ? spFormatter->FormatMoney(nAmount, ktvpokerlib::MONEY_FORMAT_MONEY_AND_NATIVE, false, false)
+                    : TKtvString<char>().Format("%lld", static_cast<long long>(nAmount));
+    SetFieldText(BALANCE_TEXT_ID, CTalvekStartupAnswers::ReplaceTag(Text("shell.balance"), strAmount));
+}
+
+void CShellLobbyStandIn::ShowLoginError(const CKtvVariant& payload)
+{
+    const CKtvVariant* pDetails = payload.GetType() == CKtvVariant::Type::MAP ? payload.GetFromMap("details") : nullptr;
+    // The server's message when it gives one, else its code.
+    const CKtvVariant* pText = TextMember(pDetails, "message");
+    if (!pText)
+        pText = TextMember(&payload, "errorCode");
+    if (pText)
+        ShowStatusText(pText->AsString());
+}
+
+void CShellLobbyStandIn::ShowAboutPopup()
+{
+    if (!m_spModalStage)
+        return;
+    if (!m_spAboutPopup) {
+        auto spPopup = std::make_shared<CTalvekAppAboutPopup>();
+        m_spModalStage->Lock();
+        std::shared_ptr<libzarn::IDisplayObject> spContainer = m_spModalStage->GetDisplayObjectPtr(ABOUT_POPUP_ID);
+        m_spModalStage->Unlock();
+        if (!spPopup->Create(spContainer, &m_objModuleDef)) {
+            CClientLog::GetInstance().Write("The about popup cannot be made from the lobby's modal stage");
+            return;
+        }
+        RegisterMessageHandlerUIElement(spPopup);
+        RegisterCommonUIView(spPopup);
+        m_spAboutPopup = spPopup;
+    }
+    m_spAboutPopup->Show(true);
 }
 
 int CShellLobbyStandIn::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
@@ -153,12 +304,38 @@ int CShellLobbyStandIn::OnMessage(libzarn::IDisplayObject* pSender, int nMessage
         return -1;
     if (CKtvAppGameModuleBase::OnMessage(pSender, nMessageId, payload) == 0)
         return 0;
-    if (m_bLoaded && nMessageId == ZRM_KTVPOKERLIB_LOGIN_ERROR) {
-        const CKtvVariant* pDetails = payload.GetType() == CKtvVariant::Type::MAP ? payload.GetFromMap("details") : nullptr;
-        const CKtvVariant* pMessage =
-            pDetails && pDetails->GetType() == CKtvVariant::Type::MAP ? pDetails->GetFromMap("message") : nullptr;
-        if (pMessage && pMessage->GetType() == CKtvVariant::Type::STRING)
-            ShowStatusText(pMessage->AsString());
+    if (!m_bLoaded)
+        return -1;
+    if (pSender) {
+        // The About button asks for the popup the way any other part of the application would.
+        const char* pszId = pSender->GetID();
+        if (nMessageId == libzarn::ZRM_LCLICK_END && pszId && std::string_view(pszId) == ABOUT_BUTTON_ID &&
+            pSender->GetStage() == m_pMainStage && m_pRootWindow) {
+            m_pRootWindow->PostDisplayObjectMessage(nullptr, GM_KTVPOKER_ABOUT_POPUP_SHOW, CKtvVariant());
+            return 0;
+        }
+        if (nMessageId != GM_KTVPOKER_ABOUT_POPUP_SHOW)
+            return -1;
+    }
+    switch (nMessageId) {
+    case GM_KTVPOKER_ABOUT_POPUP_SHOW:
+        ShowAboutPopup();
+        return 0;
+    case ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN:
+        OnLoggedIn();
+        break;
+    case ZRM_KTVPOKERLIB_BALANCE_UPDATED:
+        ShowBalance();
+        break;
+    case ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED:
+        SetStatus("shell.status.loggedOut", "");
+        SetFieldText(BALANCE_TEXT_ID, Text("shell.balanceUnknown"));
+        break;
+    case ZRM_KTVPOKERLIB_LOGIN_ERROR:
+        ShowLoginError(payload);
+        break;
+    default:
+        break;
     }
     return -1;
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "client/popups/CTalvekHttpsLinkOpener.h"
+#include "client/manager/CTalvekPokerManager.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/assets/CLangLocalizer.h"
@@ -31,6 +31,19 @@ constexpr SCredits CREDITS[] = {{"ContainerGloox", true},
 // The licence links and whether they are shown (the engines' links go with their blocks).
 constexpr SCredits LINKS[] = {{"LinkOpenSSLLicense", true}, {"LinkCEFLicense", false}, {"LinkEMSLicense", false}};
 
+// The "linkId" of a link's tag, else its "link", else the empty text.
+TKtvString<char> LinkOfTag(const CKtvVariant& tag)
+{
+    if (tag.GetType() != CKtvVariant::Type::MAP)
+        return TKtvString<char>();
+    for (const char* pszKey : {"linkId", "link"}) {
+        const CKtvVariant* pValue = tag.GetFromMap(pszKey);
+        if (pValue && pValue->GetType() == CKtvVariant::Type::STRING && !pValue->AsString().empty())
+            return pValue->AsString();
+    }
+    return TKtvString<char>();
+}
+
 libzarn::ITextField* TextFieldOf(libzarn::IDisplayObject* pObject)
 {
     return pObject ? static_cast<libzarn::ITextField*>(pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
@@ -41,14 +54,16 @@ libzarn::ITextField* TextFieldOf(libzarn::IDisplayObject* pObject)
 
 CTalvekAppAboutPopup::CTalvekAppAboutPopup()
 {
-    // Needs nothing of the popup: a touch end on a link opens what the link's tag names.
+    // Needs nothing of the popup: a touch end on a link opens what the link's tag names, through the poker
+    // manager's links, which open https addresses only.
     m_spLinkListener = libzarn::CEventListener::Create(libzarn::IDisplayObject::EVENT_TOUCH_END, [](libzarn::IEvent* pEvent) {
         auto* pLink = pEvent ? dynamic_cast<libzarn::IDisplayObject*>(pEvent->GetTarget()) : nullptr;
         if (!pLink)
             return;
-        const TKtvString<char> strLink = CTalvekHttpsLinkOpener::LinkOfTag(pLink->GetTag());
-        if (!strLink.empty())
-            CTalvekHttpsLinkOpener::Open(strLink);
+        const TKtvString<char> strLink = LinkOfTag(pLink->GetTag());
+        CTalvekPokerManager* pManager = CTalvekPokerManager::TryGetInstance();
+        if (!strLink.empty() && pManager)
+            pManager->OpenLink(strLink, false);
     });
 }
 

@@ -16,17 +16,20 @@
 #include <standin/headless.h>
 
 #include "client/popups/CTalvekAppAboutPopup.h"
-#include "client/popups/CTalvekHttpsLinkOpener.h"
+#include "client/db/CTalvekDB.h"
+#include "client/manager/CTalvekPokerManager.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/ITextField.h"
 #include "framework/platform/osx/CApp.h"
 #include "framework/window/IWindow.h"
+#include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
-#include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
 #include "pokerlib/tests/ui/support/CViewStage.h"
@@ -57,7 +60,7 @@ std::string AppVersion()
 }
 
 // The application object as far as the popup uses it (its version, opening URLs), never run.
-class CBundleApp : public libzarn::CApp {
+class CBundleApp : public ktvpokerlib::CKtvPokerLibApp {
 public:
     bool applicationDidFinishLaunching() override { return true; }
 };
@@ -214,11 +217,14 @@ TEST_F(AboutPopupTest, TheCreditsAreWhatThisBuildLinks)
 
 TEST_F(AboutPopupTest, TheLicenceLinkOpensOneHttpsAddress)
 {
-    auto spDatabase = std::make_shared<ktvpokertest::CFakeHelpersDatabase>();
-    spDatabase->m_config.m_values = ktvpokertest::Json(
+    // The links of the client configuration, through the poker manager as in the client.
+    CTalvekPokerManager* pManager = CTalvekPokerManager::GetInstance();
+    ASSERT_TRUE(pManager->Initialize(CKtvObject()));
+    auto* pConfig = ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvCommonDBAppConfigTable>(*pManager->GetDatabase());
+    ASSERT_NE(pConfig, nullptr);
+    ASSERT_TRUE(pConfig->Update(
         R"({"licenseOpenSSL": {"url": "https://www.openssl.org/source/license.html", "external": true},
-            "plainLink": "http://example.org/licence", "fileLink": {"url_desktop": "file:///etc/passwd"}})");
-    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+            "plainLink": "http://example.org/licence", "fileLink": {"url_desktop": "file:///etc/passwd"}})"));
     const size_t nBefore = standin::headless::OpenedURLs().size();
     ASSERT_TRUE(m_spPopup->Show(true));
     libzarn::IDisplayObject* pLink = Object("LinkOpenSSLLicense");
@@ -234,9 +240,11 @@ TEST_F(AboutPopupTest, TheLicenceLinkOpensOneHttpsAddress)
         pLink->DispatchEventWith(libzarn::IDisplayObject::EVENT_TOUCH_END, false, nullptr);
         EXPECT_EQ(standin::headless::OpenedURLs().size(), nBefore + 1) << pszTag;
     }
+    m_spPopup->Show(false);
+    EXPECT_TRUE(CTalvekPokerManager::Destroy());
 }
 
-TEST(HttpsLinkOpener, OnlyHttpsAddressesWithAHostPass)
+TEST(LinkFilter, OnlyHttpsAddressesWithAHostPass)
 {
     struct SCase {
         const char* pszUrl;
@@ -253,10 +261,9 @@ TEST(HttpsLinkOpener, OnlyHttpsAddressesWithAHostPass)
                            {"https://a\nb", false},
                            {" https://a", false},
                            {"mailto:x@y", false},
-                           {"", false},
-                           {nullptr, false}};
+                           {"", false}};
     for (const SCase& c : cases)
-        EXPECT_EQ(CTalvekHttpsLinkOpener::IsHttpsUrl(c.pszUrl), c.bHttps) << (c.pszUrl ? c.pszUrl : "null");
+        EXPECT_EQ(CTalvekPokerManager::IsOpenableUrl(c.pszUrl), c.bHttps) << c.pszUrl;
 }
 
 TEST_F(AboutPopupTest, ALayoutWithoutSomeLinksStillBuilds)

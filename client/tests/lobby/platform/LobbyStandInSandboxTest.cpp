@@ -1,0 +1,348 @@
+// The client run in this process, headless, against the sandbox, as a player starts it with a login ticket: the
+// start-up hands over to the lobby stand-in, whose status line says who is logged in and whose balance line shows
+// the sandbox's balance; the About button pressed with the mouse shows the about popup with the version (read back
+// as pixels and as text), its close button hides it, a second press shows the same popup again, its licence link
+// opens the configuration's https address, and a click on the shaded area (not on its body) closes it. A ticket the
+// token service refuses, answered late, shows "connecting" until the login error replaces it.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <standin/headless.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/app/CTalvekApp.h"
+#include "client/lobby/CShellLobbyStandIn.h"
+#include "client/log/CClientLog.h"
+#include "client/platform/CTerminationSignals.h"
+#include "client/popups/CTalvekAppAboutPopup.h"
+#include "client/startup/CTalvekModuleFactories.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/CGameModulesManager.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/ITextField.h"
+#include "framework/platform/osx/CWindow.h"
+#include "framework/platform/osx/ZarneloWindow.h"
+#include "framework/stage/CStage.h"
+#include "framework/stage/IStage.h"
+#include "framework/window/CWindowsManager.h"
+#include "sandbox/support/CSandboxControl.h"
+#include "sandbox/support/CSandboxState.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ui = standin::ui;
+
+bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 60s)
+{
+    const auto tpEnd = std::chrono::steady_clock::now() + timeout;
+    while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
+        std::this_thread::sleep_for(10ms);
+    return fnDone();
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::shared_ptr<CShellLobbyStandIn> FindLobby()
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
+    if (!pModules)
+        return nullptr;
+    for (int i = 0; i < 16; ++i) {
+        if (auto spLobby = std::dynamic_pointer_cast<CShellLobbyStandIn>(pModules->GetGameModuleInstanceByIndex(i)))
+            return spLobby;
+    }
+    return nullptr;
+}
+
+libzarn::ZarneloWindow* NativeRootWindow()
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::CWindowsManager* pWindows = pBoss ? pBoss->GetWindowsManager() : nullptr;
+    auto* pRoot = pWindows ? dynamic_cast<libzarn::CWindow*>(pWindows->GetRootWindow()) : nullptr;
+    return pRoot ? pRoot->GetNativeWindow().get() : nullptr;
+}
+
+// The text of a text field of the stage, or a marker when there is none.
+std::string TextOn(libzarn::IStage* pStage, const char* pszId)
+{
+    if (!pStage)
+        return "<no stage>";
+    pStage->Lock();
+    std::shared_ptr<libzarn::IDisplayObject> spObject = pStage->GetDisplayObjectPtr(pszId);
+    auto* pField = spObject ? static_cast<libzarn::ITextField*>(
+                                  spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                            : nullptr;
+    std::string strText = pField ? std::string(pField->GetText()) : "<no text field>";
+    pStage->Unlock();
+    return strText;
+}
+
+// A left click at a point of the window, as the mouse gives it.
+void ClickAt(libzarn::ZarneloWindow* pNative, int x, int y)
+{
+    standin::headless::InjectMouse(pNative, ui::EventType::MouseMoved, x, y);
+    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseDown, x, y);
+    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseUp, x, y);
+}
+
+// A left click in the middle of an object (the stages fill the window one to one).
+bool ClickOn(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const char* pszId)
+{
+    if (!pStage || !pNative)
+        return false;
+    libzarn::TRect<int> rect;
+    pStage->Lock();
+    std::shared_ptr<libzarn::IDisplayObject> spObject = pStage->GetDisplayObjectPtr(pszId);
+    if (spObject)
+        spObject->GetBounds(pStage, rect);
+    pStage->Unlock();
+    if (!spObject || rect.right <= rect.left || rect.bottom <= rect.top)
+        return false;
+    ClickAt(pNative, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    return true;
+}
+
+// What the test reaches of the running client: taken on the main thread once the lobby stand-in has its stages,
+// and handed to the test's thread under the lock.
+struct SClient {
+    std::shared_ptr<CShellLobbyStandIn> spLobby;
+    libzarn::ZarneloWindow* pNative = nullptr;
+    libzarn::IStage* pMainStage = nullptr;
+    libzarn::IStage* pModalStage = nullptr;
+    std::string strVersion;
+};
+
+// The colour at a point of a frame the root window presented after this call.
+std::optional<std::array<int, 3>> FreshPixel(libzarn::ZarneloWindow* pNative, int x, int y)
+{
+    if (!pNative)
+        return std::nullopt;
+    for (int i = 0; i < 2; ++i) {
+        const auto last = standin::headless::LastPresentedFrame(pNative);
+        if (!standin::headless::WaitForPresent(pNative, last ? last->serial : 0, 5000))
+            return std::nullopt;
+    }
+    const auto frame = standin::headless::LastPresentedFrame(pNative);
+    if (!frame)
+        return std::nullopt;
+    const auto bgra = frame->Pixel(x, y);
+    return std::array<int, 3>{bgra[2], bgra[1], bgra[0]};
+}
+
+class LobbyStandInSandbox : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_GE(m_state.users.size(), 3u);
+        m_user = m_state.users[2];
+        m_root = fs::temp_directory_path() / ("ktv-lobby-" + std::to_string(getpid()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root);
+        WriteOperator(m_state.httpsBase);
+        setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (m_root / "cache").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
+        setenv("STANDIN_BACKEND", "headless", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+
+        // The game service's default answers for this player's connections, under this test's owner.
+        std::string strRules = ReadFile(fs::path(KTV_SOURCE_DIR) / "sandbox/profiles/client-default.json");
+        ASSERT_FALSE(strRules.empty());
+        m_strOwner = "lobby-standin-" + std::to_string(getpid());
+        for (size_t at = strRules.find("\"client-default\""); at != std::string::npos;
+             at = strRules.find("\"client-default\"", at))
+            strRules.replace(at, 16, "\"" + m_strOwner + "\",\"from\":\"" + m_user.jid + "\"");
+        m_control.Call("POST", "/_sandbox/game/rules", strRules);
+    }
+    // An operator profile whose configuration comes from this base.
+    void WriteOperator(const std::string& strBase)
+    {
+        const fs::path profile = m_root / "operator.json";
+        std::ofstream(profile) << "{\"name\":\"test\",\"configServiceBase\":" << ktvsandbox::CSandboxControl::Quote(strBase)
+                               << ",\"reachabilityUrl\":" << ktvsandbox::CSandboxControl::Quote(strBase + "/ping")
+                               << ",\"caFile\":" << ktvsandbox::CSandboxControl::Quote(m_state.caFile)
+                               << ",\"monitorPassword\":" << ktvsandbox::CSandboxControl::Quote(m_state.monitorPassword) << "}";
+        chmod(profile.c_str(), 0600);
+        setenv("KTV_OPERATOR_FILE", profile.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        m_control.RemoveGameRules(m_strOwner);
+        unsetenv("KTV_OPERATOR_FILE");
+        fs::remove_all(m_root);
+    }
+
+    // Runs the client with the ticket of the player while fnDrive acts as the user; the run's exit code.
+    int RunClient(const std::string& strTicket, const std::function<void(const SClient&)>& fnDrive)
+    {
+        standin::headless::SetArguments({"ketrapoker", "ticket=" + strTicket});
+        standin::headless::SetMainBundleFolder(KTV_CLIENT_BUNDLE_DIR);
+        CTalvekModuleFactories::RegisterBuiltModules();
+        // The bundle's files are found from the working folder, as the program enters it.
+        const fs::path previous = fs::current_path();
+        fs::current_path(KTV_CLIENT_BUNDLE_DIR);
+        std::mutex mutex;
+        std::optional<SClient> published;
+        bool bDone = false;
+        standin::headless::SetPassHook([&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (published || bDone)
+                return;
+            std::shared_ptr<CShellLobbyStandIn> spLobby = FindLobby();
+            libzarn::ZarneloWindow* pNative = NativeRootWindow();
+            if (!spLobby || !spLobby->GetModalStage() || !pNative)
+                return;
+            SClient client{spLobby, pNative, spLobby->GetValidGameModuleMainStage(), spLobby->GetModalStage(), {}};
+            TKtvString<char> strVersion;
+            libzarn::CApp::GetInstance()->GetAppVersion(strVersion);
+            client.strVersion = strVersion;
+            published = std::move(client);
+        });
+        std::thread driver([&] {
+            std::optional<SClient> client;
+            WaitUntil([&] {
+                std::lock_guard<std::mutex> lock(mutex);
+                client = published;
+                return client.has_value();
+            }, 90s);
+            if (client)
+                fnDrive(*client);
+            else
+                ADD_FAILURE() << "the lobby stand-in never showed";
+            // The lobby goes with the client, not with this thread.
+            client.reset();
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                published.reset();
+                bDone = true;
+            }
+            CTerminationSignals::Request();
+        });
+        int nResult = -1;
+        {
+            CTalvekApp app;
+            nResult = app.Run();
+        }
+        driver.join();
+        standin::headless::SetPassHook({});
+        fs::current_path(previous);
+        CClientLog::GetInstance().Flush();
+        return nResult;
+    }
+    std::string Log() const { return ReadFile(m_root / "data" / "ketrapoker" / "Poker_log.txt"); }
+
+    ktvsandbox::CSandboxState m_state = ktvsandbox::CSandboxState::Load();
+    ktvsandbox::CSandboxControl m_control{m_state};
+    ktvsandbox::SSandboxUser m_user;
+    fs::path m_root;
+    std::string m_strOwner;
+};
+
+TEST_F(LobbyStandInSandbox, ShowsThePlayerAndTheBalanceAndTheAboutPopupFromItsButton)
+{
+    const int nResult = RunClient("T3", [&](const SClient& client) {
+        const std::shared_ptr<CShellLobbyStandIn>& spLobby = client.spLobby;
+        const std::string strLoggedIn = "Logged in as " + m_user.username;
+        ASSERT_TRUE(WaitUntil([&] { return std::string(spLobby->GetStatusText()) == strLoggedIn; }))
+            << std::string(spLobby->GetStatusText());
+        // The sandbox's 1,500.00 in the formatter's default pattern.
+        EXPECT_TRUE(WaitUntil([&] { return std::string(spLobby->GetBalanceText()) == "Balance: $1,500"; }))
+            << std::string(spLobby->GetBalanceText());
+
+        libzarn::IStage* pModal = client.pModalStage;
+        const auto before = FreshPixel(client.pNative, 20, 400);
+        ASSERT_TRUE(before.has_value());
+        EXPECT_EQ(spLobby->GetAboutPopup(), nullptr) << "made on the first request only";
+
+        ASSERT_TRUE(ClickOn(client.pNative, client.pMainStage, CShellLobbyStandIn::ABOUT_BUTTON_ID));
+        ASSERT_TRUE(WaitUntil([&] { return spLobby->GetAboutPopup() && spLobby->GetAboutPopup()->GetVisible(); }))
+            << "About shows the popup";
+        const std::shared_ptr<CTalvekAppAboutPopup> spPopup = spLobby->GetAboutPopup();
+        ASSERT_FALSE(client.strVersion.empty());
+        EXPECT_EQ(TextOn(pModal, "appAboutPopupTextVersion"), "Version " + client.strVersion);
+        const auto shown = FreshPixel(client.pNative, 20, 400);
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_LT((*shown)[1] * 2, (*before)[1]) << "the shade covers the lobby";
+
+        ASSERT_TRUE(ClickOn(client.pNative, pModal, "appAboutPopupButtonClose"));
+        ASSERT_TRUE(WaitUntil([&] { return !spPopup->GetVisible(); })) << "the close button hides it";
+        const auto hidden = FreshPixel(client.pNative, 20, 400);
+        ASSERT_TRUE(hidden.has_value());
+        EXPECT_EQ(*hidden, *before) << "the lobby again";
+
+        ASSERT_TRUE(ClickOn(client.pNative, client.pMainStage, CShellLobbyStandIn::ABOUT_BUTTON_ID));
+        ASSERT_TRUE(WaitUntil([&] { return spPopup->GetVisible(); })) << "shown again";
+        EXPECT_EQ(spLobby->GetAboutPopup(), spPopup) << "the same popup";
+
+        // The licence link opens the configuration's https address, once; a click on the body leaves the popup
+        // open, one on the shaded area around it closes it.
+        const size_t nOpened = standin::headless::OpenedURLs().size();
+        ASSERT_TRUE(ClickOn(client.pNative, pModal, "appAboutPopupLinkOpenSSLLicense"));
+        ASSERT_TRUE(WaitUntil([&] { return standin::headless::OpenedURLs().size() > nOpened; }, 10s));
+        const std::vector<std::string> vecOpened = standin::headless::OpenedURLs();
+        ASSERT_EQ(nOpened + 1, vecOpened.size());
+        EXPECT_EQ("https://www.openssl.org/source/license.html", vecOpened.back());
+        ASSERT_TRUE(ClickOn(client.pNative, pModal, "appAboutPopupTextVersion"));
+        ASSERT_TRUE(FreshPixel(client.pNative, 20, 400).has_value()); // the click has been handled by then
+        EXPECT_TRUE(spPopup->GetVisible()) << "the body keeps it open";
+        ClickAt(client.pNative, 20, 400);
+        EXPECT_TRUE(WaitUntil([&] { return !spPopup->GetVisible(); })) << "the shaded area closes it";
+    });
+    EXPECT_EQ(0, nResult);
+    const std::string strLog = Log();
+    EXPECT_NE(std::string::npos, strLog.find("Lobby stand-in shown")) << strLog;
+}
+
+TEST_F(LobbyStandInSandbox, ShowsConnectingUntilTheLoginErrorComes)
+{
+    // The client's own configuration, whose token service answers a second and a half late with a refusal.
+    const std::string strPrefix = "/t/lobby-error-" + std::to_string(getpid());
+    const std::string strBase = m_state.httpsBase + strPrefix;
+    const std::string strOwner = ktvsandbox::CSandboxControl::Quote(strPrefix);
+    m_control.AddHttpRoutes(
+        "[{\"owner\":" + strOwner + ",\"path\":\"" + strPrefix + "/capi/1.0/poker/clientconfig/getconfig\"," +
+        "\"json\":{\"emapi\":\"" + m_state.httpsBase + "/emapi/status\",\"versionfile2\":\"" + m_state.httpsBase +
+        "/update/versionfile2.json\",\"geoip\":\"" + m_state.httpsBase + "/geoip\",\"gettoken\":\"" + strBase +
+        "/platform/gettoken\",\"getBalancePollingTimeInterval\":0,\"countryblocks\":{\"osx\":[\"KP\"]}}}," +
+        "{\"owner\":" + strOwner + ",\"method\":\"POST\",\"path\":\"" + strPrefix + "/platform/gettoken\"," +
+        "\"delayMs\":1500,\"json\":{\"status\":\"error\",\"errorcode\":\"INVALID_TICKET\"}}]");
+    WriteOperator(strBase);
+    const int nResult = RunClient("T3", [&](const SClient& client) {
+        const std::shared_ptr<CShellLobbyStandIn>& spLobby = client.spLobby;
+        EXPECT_EQ(std::string(spLobby->GetStatusText()), "Connecting…");
+        EXPECT_TRUE(WaitUntil([&] {
+            return std::string(spLobby->GetStatusText()) == "The login ticket is no longer valid. Please log in again.";
+        })) << std::string(spLobby->GetStatusText());
+        EXPECT_EQ(std::string(spLobby->GetBalanceText()), "Balance: –");
+    });
+    m_control.RemoveHttpRoutes(strPrefix);
+    EXPECT_EQ(0, nResult);
+}
+
+} // namespace
