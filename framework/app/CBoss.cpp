@@ -102,6 +102,10 @@ bool CBoss::Destroy()
     delete m_pDisplayObjectsCreator;
     m_pDisplayObjectsCreator = nullptr;
     ReportDestroyStep("creator");
+    // No window handles a message while the modules go: a handler reading the modules manager would race its
+    // deletion.
+    if (CWindowsManager* pManager = m_pWindowsManager.load())
+        pManager->EndMessageDelivery();
     delete m_pGameModulesManager;
     m_pGameModulesManager = nullptr;
     ReportDestroyStep("game modules");

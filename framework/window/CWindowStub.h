@@ -171,6 +171,9 @@ public:
     virtual void StartRenderThread();
     virtual void RenderThreadFunction();
     virtual void StartMessageQueueThread();
+    // Shut-down, main thread: the message thread ends after the message it is handling; later posts are kept and
+    // never delivered, so nothing handles a message while the framework's managers go.
+    void EndMessageDelivery() { StopMessageThread(); }
     virtual void MessageQueueThreadFunction();
     virtual void AddStringToWindowTitle(const TKtvString<char>& text);
     // Window-client coordinates to the design coordinates of the object's stage; 0, 0 when they cannot be mapped.

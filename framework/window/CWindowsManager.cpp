@@ -409,6 +409,18 @@ void CWindowsManager::PauseWindowsActivity()
     m_lockWindows.LeaveReader();
 }
 
+void CWindowsManager::EndMessageDelivery()
+{
+    // Joined outside the lock: a handler still running may be waiting to read the list.
+    std::vector<CWindow*> vecWindows;
+    m_lockWindows.EnterReader();
+    for (const std::unique_ptr<CWindow>& up : m_vecWindows)
+        vecWindows.push_back(up.get());
+    m_lockWindows.LeaveReader();
+    for (CWindow* pWindow : vecWindows)
+        pWindow->EndMessageDelivery();
+}
+
 void CWindowsManager::ResumeWindowsActivity()
 {
     m_lockWindows.EnterReader();

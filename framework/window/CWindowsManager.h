@@ -45,6 +45,8 @@ public:
     bool PostMessageToWindow(size_t index, const std::shared_ptr<IDisplayObject>& target, int id,
                              const CKtvVariant& payload);
     void PauseWindowsActivity();
+    // Main thread, at shut-down: every window's message thread ends (see CWindowStub::EndMessageDelivery).
+    void EndMessageDelivery();
     void ResumeWindowsActivity();
     void LockRead();
     void UnlockRead();

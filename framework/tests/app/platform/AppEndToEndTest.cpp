@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -110,7 +114,16 @@ public:
             stages.push_back(m_pStage);
     }
     CStage* GetValidGameModuleMainStage() override { return m_pStage; }
-    int OnMessage(IDisplayObject*, int, const CKtvVariant&) override { return -1; }
+    int OnMessage(IDisplayObject*, int id, const CKtvVariant&) override
+    {
+        if (id == SLOW_MESSAGE && s_fnSlowMessage)
+            s_fnSlowMessage();
+        return -1;
+    }
+
+    // A message whose handler takes its time, as a module's last step before the lobby does at shut-down.
+    static constexpr int SLOW_MESSAGE = 777001;
+    static inline std::function<void()> s_fnSlowMessage;
 
 private:
     CStage* m_pStage = nullptr;
@@ -222,6 +235,45 @@ TEST_F(AppEndToEndTest, TheBoardIsDrawnThroughTheWholeFrameworkAndClosingTheRoot
     const int result = app.Run();
     EXPECT_TRUE(bChecked) << "no frame of the board was presented";
     ExpectCleanEnd(app, result);
+}
+
+// A quit while a module still handles a message: the handler ends, reading the framework's managers, before the
+// modules are destroyed, and the shut-down keeps its order.
+TEST_F(AppEndToEndTest, AHandlerRunningAtQuitEndsBeforeTheModulesGo)
+{
+    CBoardApp app;
+    std::mutex mutex;
+    std::vector<std::string> vecOrder;
+    std::atomic<bool> bStarted{false};
+    CBoss::SetDestroyStepObserver([&](const char* step) {
+        std::lock_guard<std::mutex> lock(mutex);
+        vecOrder.emplace_back(step);
+    });
+    CBoardModule::s_fnSlowMessage = [&] {
+        bStarted = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        CBoss* pBoss = CBoss::GetInstance();
+        const bool bManager = pBoss && pBoss->GetGameModulesManager() != nullptr;
+        std::lock_guard<std::mutex> lock(mutex);
+        vecOrder.emplace_back(bManager ? "handler saw the modules" : "handler saw none");
+    };
+    bool bPosted = false;
+    OnPass([&](int pass) {
+        if (pass < 3 || bPosted)
+            return;
+        bPosted = true;
+        CBoss::GetInstance()->PostMessageRootWindow(nullptr, CBoardModule::SLOW_MESSAGE, CKtvVariant());
+        for (int i = 0; i < 200 && !bStarted; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        app.SetQuitFlag();
+    });
+    const int result = app.Run();
+    CBoardModule::s_fnSlowMessage = nullptr;
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(bStarted);
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(vecOrder, (std::vector<std::string>{"creator", "handler saw the modules", "game modules", "windows",
+                                                  "localizers", "assets", "sounds"}));
 }
 
 // Where the board shows on the screen: the bounding box of its red pixels (the board is red apart from the square).
