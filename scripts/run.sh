@@ -183,6 +183,7 @@ stop_client() {
   wait_client
 }
 
+echo "run.sh: the client's log is $log"
 started=$(date +%s%N)
 "$client" "${arguments[@]}" &
 client_pid=$!
