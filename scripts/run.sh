@@ -156,6 +156,8 @@ if [ -n "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
 export XDG_RUNTIME_DIR="$runtime"
+# An ASan build of the client would report the XMPP library's own leaks at exit; the user's options come after.
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan-gloox.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 if [ "$smoke" -eq 1 ]; then
   export STANDIN_BACKEND="${STANDIN_BACKEND:-headless}" ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 fi
