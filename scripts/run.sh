@@ -202,7 +202,8 @@ fail() {
   exit 1
 }
 deadline=$(($(date +%s) + ${KTV_SMOKE_SECONDS:-120}))
-until grep -q "\] User logged in" "$log" 2>/dev/null; do
+# Both the login and the start-up's end: a client ended while its start-up module still finishes is another test.
+until grep -q "\] User logged in" "$log" 2>/dev/null && grep -q "\] Start-up finished" "$log"; do
   kill -0 "$client_pid" 2>/dev/null || { wait_client; fail "the client ended (status $client_status) before logging in"; }
   [ "$(date +%s)" -lt "$deadline" ] || fail "no login within ${KTV_SMOKE_SECONDS:-120} s"
   sleep 0.1
