@@ -26,6 +26,8 @@ packages=(
   prosody python3-slixmpp python3-aiohttp
   # the secure storage (Secret Service), and a private bus with a throw-away keyring daemon for its tests
   libsecret-1-dev gnome-keyring dbus dbus-daemon dbus-bin
+  # the desktop entry's check, and the README's registration of the client's URI scheme
+  desktop-file-utils xdg-utils
 )
 
 missing=()

@@ -10,6 +10,10 @@ public:
         : ktvpokerlib::CKtvCommonDBUserSettingsTable(pOwner)
     {
     }
+    // The library table's callbacks end before this table's part goes.
+    ~CTalvekDBUserSettingsTable() override { EndCallbacks(); }
+    CTalvekDBUserSettingsTable(const CTalvekDBUserSettingsTable&) = delete;
+    CTalvekDBUserSettingsTable& operator=(const CTalvekDBUserSettingsTable&) = delete;
 
     bool Initialize(const CKtvVariant& defaults, const TKtvString<char>& strPath) override;
     void Save(const CKtvVariant& unused = CKtvVariant()) override;

@@ -806,6 +806,7 @@ void CTalvekPokerManager::OnPlatformTokenReceived()
 void CTalvekPokerManager::OnUserLoggedIn()
 {
     m_bLoggedIn = true;
+    CClientLog::GetInstance().Write("User logged in");
     if (!HasService(SERVICE_USER_STARTUP))
         pokerapi::GetNotisCount();
     std::shared_ptr<ktvpokerlib::IKtvPokerTokenData> spToken = ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBTableToken();

@@ -49,6 +49,8 @@ int main(int argc, char** argv)
         ktvpokerlib::CKetraWebViewService::GetInstance()->Initialize();
         nResult = libzarn::CApp::GetInstance()->Run();
     }
+    // The run's last line: a log that ends with it lost nothing of the shut-down.
+    CClientLog::GetInstance().Write(TKtvString<char>().Format("Client exiting with status %d", nResult));
     CClientLog::GetInstance().Flush(CClientLog::FLUSH_TIMEOUT_MS);
     return nResult;
 }

@@ -83,7 +83,8 @@ TEST(ClientProgram, WithoutAnOperatorItLogsItsRecordShowsTheConfigurationBoxAndE
     EXPECT_TRUE(std::regex_match(run, pattern)) << run;
     EXPECT_NE(std::string::npos, run.find("Operator profile not usable")) << run;
     EXPECT_NE(std::string::npos, run.find("] message box for state 6, 2 button(s)\r\n")) << run;
-    EXPECT_TRUE(run.ends_with("] Application terminating\r\n")) << run;
+    EXPECT_NE(std::string::npos, run.find("] Application terminating\r\n")) << run;
+    EXPECT_TRUE(run.ends_with("] Client exiting with status 0\r\n")) << run;
     fs::remove_all(root);
 }
 

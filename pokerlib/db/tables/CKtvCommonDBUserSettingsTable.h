@@ -54,6 +54,9 @@ public:
     // Applies a download answer's body as a successful download does (the fuzzer and tests).
     void ApplyServerAnswer(const TKtvString<char>& strBody);
 
+    // No server callback or delayed save runs from here on (one running is waited for). A derived table calls it
+    // first in its own destructor, before its parts go and while its overrides are still the ones called.
+    void EndCallbacks() { m_life.End(); }
     bool HasPendingSave();
     // Files written and uploads sent so far.
     uint64_t GetSaveCount() const { return m_nSaves.load(); }
