@@ -4,6 +4,7 @@
 // listeners of one tournament against calling 1,000 functions (2x); 100 hands of 40 messages added against a bare
 // vector push (1.5x).
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -174,45 +175,67 @@ void ListenerDispatch(benchmark::State& state)
     benchmark::DoNotOptimize(nCalls);
 }
 
-std::vector<CKtvObject> HandMessages()
+// One hand's messages, parsed from their texts.
+std::vector<CKtvObject> HandMessages(int nHand)
 {
     static const char* const KINDS[] = {"init", "deal", "bet", "flop", "bet", "turn", "bet", "river", "bet"};
     std::vector<CKtvObject> vec;
-    for (int nHand = 0; nHand < HANDS; ++nHand) {
-        for (int i = 0; i < MESSAGES; ++i) {
-            const char* pszKind = i == 0 ? "init" : i == MESSAGES - 1 ? "finished" : KINDS[1 + i % 8];
-            char szText[256];
-            std::snprintf(szText, sizeof(szText),
-                          R"({"tags":["%s"],"payLoad":{"hid":%d,"p":["cg%06d",%d,%d],"a":[1500,3000,"call"]}})",
-                          pszKind, 5000 + nHand, nHand % 4, i, nHand);
-            CKtvVariant value = Parse(szText);
-            vec.emplace_back(&value.AsMap());
-        }
+    vec.reserve(MESSAGES);
+    for (int i = 0; i < MESSAGES; ++i) {
+        const char* pszKind = i == 0 ? "init" : i == MESSAGES - 1 ? "finished" : KINDS[1 + i % 8];
+        char szText[256];
+        std::snprintf(szText, sizeof(szText),
+                      R"({"tags":["%s"],"payLoad":{"hid":%d,"p":["cg%06d",%d,%d],"a":[1500,3000,"call"]}})",
+                      pszKind, 5000 + nHand, nHand % 4, i, nHand);
+        CKtvVariant value = Parse(szText);
+        vec.emplace_back(&value.AsMap());
     }
     return vec;
 }
 
+// The client adds a hand message right after parsing it, so the message is still in cache. Each side is handed each
+// hand's messages freshly parsed, untimed, just before it adds them; the two sides take turns going first. Both
+// start empty and free what they stored untimed, after the turn.
 void HandsAdded(benchmark::State& state)
 {
-    const std::vector<CKtvObject> vecMessages = HandMessages();
+    using Clock = std::chrono::steady_clock;
     CKtvPokerDBHandHistoryTable table;
-    // Both start empty and free what they stored untimed, between the turns.
     std::vector<CKtvObject> vecBare;
-    ktvbench::RunPaired(
-        state,
-        [&] {
-            for (const CKtvObject& message : vecMessages)
-                table.AddHandMessage(message);
-        },
-        [&] {
-            for (const CKtvObject& message : vecMessages)
-                vecBare.push_back(message);
-            benchmark::DoNotOptimize(vecBare);
-        },
-        [&] {
-            table.Reset();
-            std::vector<CKtvObject>().swap(vecBare);
-        });
+    auto AddToTable = [&](const std::vector<CKtvObject>& vecMessages) {
+        for (const CKtvObject& message : vecMessages)
+            table.AddHandMessage(message);
+    };
+    auto PushBare = [&](const std::vector<CKtvObject>& vecMessages) {
+        for (const CKtvObject& message : vecMessages)
+            vecBare.push_back(message);
+        benchmark::DoNotOptimize(vecBare);
+    };
+    auto Timed = [](auto fnAdd, const std::vector<CKtvObject>& vecMessages) {
+        const Clock::time_point t0 = Clock::now();
+        fnAdd(vecMessages);
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    double dBare = 0;
+    double dSubject = 0;
+    bool bBareFirst = true;
+    for (auto _ : state) {
+        double dTurn = 0;
+        for (int nHand = 0; nHand < HANDS; ++nHand) {
+            for (const bool bBare : {bBareFirst, !bBareFirst}) {
+                const std::vector<CKtvObject> vecMessages = HandMessages(nHand);
+                if (bBare)
+                    dBare += Timed(PushBare, vecMessages);
+                else
+                    dTurn += Timed(AddToTable, vecMessages);
+            }
+        }
+        state.SetIterationTime(dTurn);
+        dSubject += dTurn;
+        table.Reset();
+        std::vector<CKtvObject>().swap(vecBare);
+        bBareFirst = !bBareFirst;
+    }
+    state.counters["x_bare"] = dBare > 0 ? dSubject / dBare : 0;
 }
 
 } // namespace

@@ -19,7 +19,7 @@
 
 namespace libzarn {
 
-CBoss* CBoss::m_spBossSingleton = nullptr;
+std::atomic<CBoss*> CBoss::m_spBossSingleton{nullptr};
 
 namespace {
 std::mutex g_mutexBossSingleton;
@@ -39,24 +39,29 @@ private:
 CBoss::DestroyStepObserver g_destroyStepObserver;
 } // namespace
 
+// The boss in place is read without the lock: the lock only orders a creation after a destruction (Destroy holds
+// it while it deletes). A pointer read here was never kept alive by the lock either: the boss must not be
+// destroyed while other threads use it.
 CBoss* CBoss::GetInstance()
 {
+    if (CBoss* pBoss = m_spBossSingleton.load(std::memory_order_acquire))
+        return pBoss;
     std::lock_guard<std::mutex> lock(g_mutexBossSingleton);
-    if (!m_spBossSingleton)
+    if (!m_spBossSingleton.load(std::memory_order_acquire))
         new (std::nothrow) CBoss(); // registers itself
-    return m_spBossSingleton;
+    return m_spBossSingleton.load(std::memory_order_acquire);
 }
 
 CBoss::CBoss()
 {
-    assert(!m_spBossSingleton);
-    m_spBossSingleton = this;
+    assert(!m_spBossSingleton.load());
+    m_spBossSingleton.store(this, std::memory_order_release);
 }
 
 CBoss::~CBoss()
 {
-    assert(m_spBossSingleton == this);
-    m_spBossSingleton = nullptr;
+    assert(m_spBossSingleton.load() == this);
+    m_spBossSingleton.store(nullptr, std::memory_order_release);
     if (IWindowsHost::Get() == this)
         IWindowsHost::Set(nullptr);
     DeleteLangLocalizers();

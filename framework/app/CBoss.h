@@ -111,7 +111,8 @@ private:
     void DeleteLangLocalizers();
     static void ReportDestroyStep(const char* step);
 
-    static CBoss* m_spBossSingleton;
+    // Set by the constructor once every member is built, cleared first thing by the destructor.
+    static std::atomic<CBoss*> m_spBossSingleton;
 
     // Read by posting threads while the main thread initialises and destroys.
     std::atomic<bool> m_bInitialized{false};

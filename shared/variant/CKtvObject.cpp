@@ -11,21 +11,16 @@
 #include "shared/variant/CKtvVariantBinaryReader.h"
 #include "shared/text/KtvStringUtils.h"
 
-CKtvObject::CKtvObject(CKtvObject const& other)
-{
-    Copy(other.m_mapParameters);
-}
+// The source's map already holds unique, ordered names: copying its tree gives what inserting each entry into an
+// empty map would, without a search per entry.
+CKtvObject::CKtvObject(CKtvObject const& other) : m_mapParameters(other.m_mapParameters) {}
 
 CKtvObject::CKtvObject(CKtvObject&& other) noexcept
 {
     m_mapParameters.swap(other.m_mapParameters);
 }
 
-CKtvObject::CKtvObject(ParameterMap const* pMap)
-{
-    if (pMap)
-        Copy(*pMap);
-}
+CKtvObject::CKtvObject(ParameterMap const* pMap) : m_mapParameters(pMap ? *pMap : ParameterMap()) {}
 
 CKtvObject::~CKtvObject() = default;
 

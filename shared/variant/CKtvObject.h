@@ -13,7 +13,7 @@ public:
     using ParameterMap = CKtvVariant::VariantMap;
 
     CKtvObject() = default;
-    // Copy: an empty object, then Copy of the source's map (values shared).
+    // Copy of the source's map (values shared): the same entries Copy into an empty object gives.
     CKtvObject(CKtvObject const& other);
     // Takes over the source's map; the source is left without parameters.
     CKtvObject(CKtvObject&& other) noexcept;

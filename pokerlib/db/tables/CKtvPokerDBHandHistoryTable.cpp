@@ -211,17 +211,25 @@ const TKtvString<char>& TextOf(const CKtvVariant* pValue, TKtvString<char>& strS
     return strScratch;
 }
 
+// A message's maps hold a handful of names: walking them and comparing lengths first skips most text compares. The
+// same entry as a search finds (names are unique).
 const CKtvVariant* FindIn(const CKtvVariant::VariantMap& map, const TKtvString<char>& strKey)
 {
-    auto it = map.find(strKey);
-    return it == map.end() ? nullptr : it->second.get();
+    constexpr size_t WALKED_ENTRIES = 8;
+    if (map.size() > WALKED_ENTRIES) {
+        auto it = map.find(strKey);
+        return it == map.end() ? nullptr : it->second.get();
+    }
+    for (const auto& [strName, spValue] : map) {
+        if (strName.size() == strKey.size() && strName == strKey)
+            return spValue.get();
+    }
+    return nullptr;
 }
 
-// Stores a copy of the message at the end: assigning copies the parameter tree as it stands, where constructing a
-// copy inserts the parameters one by one.
 void Append(std::vector<CKtvObject>& vecMessages, const CKtvObject& message)
 {
-    vecMessages.emplace_back() = message;
+    vecMessages.push_back(message);
 }
 
 } // namespace
@@ -244,6 +252,11 @@ void CKtvPokerDBHandHistoryTable::AddHandMessage(const CKtvObject& message)
     static const TKtvString<char> kPayloadKey("payLoad");
     static const TKtvString<char> kHandIdKey("hid");
     static const TKtvString<char> kPositionsKey("p");
+    static const TKtvString<char> kInitKind("init");
+    static const TKtvString<char> kFlopKind("flop");
+    static const TKtvString<char> kTurnKind("turn");
+    static const TKtvString<char> kRiverKind("river");
+    static const TKtvString<char> kFinishedKind("finished");
     const CKtvVariant::VariantMap& params = message.GetParameters();
     const CKtvVariant* pTags = FindIn(params, kTagsKey);
     const CKtvVariant* pPayload = FindIn(params, kPayloadKey);
@@ -264,18 +277,18 @@ void CKtvPokerDBHandHistoryTable::AddHandMessage(const CKtvObject& message)
     if (CHandMessageHistory* pRecord = FindWritable(nHandId)) {
         Append(pRecord->m_vecMessages, message);
         const int32_t nIndex = static_cast<int32_t>(pRecord->m_vecMessages.size() - 1);
-        if (strKind == "flop")
+        if (strKind == kFlopKind)
             pRecord->m_iFlopIndex = nIndex;
-        else if (strKind == "turn")
+        else if (strKind == kTurnKind)
             pRecord->m_iTurnIndex = nIndex;
-        else if (strKind == "river")
+        else if (strKind == kRiverKind)
             pRecord->m_iRiverIndex = nIndex;
-        else if (strKind == "finished")
+        else if (strKind == kFinishedKind)
             pRecord->m_bFinished = true;
         CKtvPokerDBAnnouncer::Broadcast(ZRM_KTVPOKERLIB_HAND_HISTORY_UPDATED);
         return;
     }
-    if (strKind != "init")
+    if (strKind != kInitKind)
         return;
     auto spRecord = std::make_shared<CHandMessageHistory>();
     spRecord->m_ullHandId = nHandId;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "shared/variant/CKtvObject.h"
@@ -188,6 +189,42 @@ TEST(CKtvObjectTest, CopiesAndMoves)
     CKtvObject e(&c.GetParameters());
     EXPECT_EQ(e.GetParameters().size(), 1u);
     EXPECT_EQ(e.Copy(b.GetParameters()), 1u);
+}
+
+// The copy constructors copy the map whole; the plain path inserts each entry into an empty object. Both must give
+// the same names in the same order, sharing the same value variants.
+TEST(CKtvObjectTest, CopiesMatchThePlainEntryByEntryCopy)
+{
+    auto Same = [](CKtvObject const& fast, CKtvObject const& plain) {
+        ASSERT_EQ(fast.GetParameters().size(), plain.GetParameters().size());
+        auto it = plain.GetParameters().begin();
+        for (auto const& [name, ptr] : fast.GetParameters()) {
+            EXPECT_EQ(name, it->first);
+            EXPECT_EQ(ptr, it->second);
+            ++it;
+        }
+    };
+    std::vector<CKtvObject> vecSources(4);
+    vecSources[1].AddParameter("only", 1);
+    for (char const* pszName : {"z", "a", "M", "payLoad", "tags", "aa", "\xff", "0"})
+        vecSources[2].AddParameter(pszName, pszName);
+    for (int i = 0; i < 300; ++i)
+        vecSources[3].SetParameter(TKtvString<char>(std::to_string(i * 7919 % 1000).c_str()), i);
+    vecSources[3].AddChild("child", vecSources[2]);
+    for (CKtvObject const& source : vecSources) {
+        CKtvObject plain;
+        plain.Copy(source.GetParameters());
+        Same(CKtvObject(source), plain);
+        Same(CKtvObject(&source.GetParameters()), plain);
+        CKtvObject assigned;
+        assigned = source;
+        Same(assigned, plain);
+        // A copy is independent of its source's later changes.
+        CKtvObject copy(source);
+        CKtvObject changed(source);
+        changed.SetParameter("added", 1);
+        Same(copy, plain);
+    }
 }
 
 TEST(CKtvObjectTest, ParametersInByteOrder)
