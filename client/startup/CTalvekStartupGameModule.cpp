@@ -286,19 +286,42 @@ void CTalvekStartupGameModule::SetupAppWindowParams()
     pWindow->SetTitle(TKtvString<char>().Format("%s v%s", strName.c_str(), strVersion.c_str()).c_str());
 }
 
+namespace {
+
+// Builds the layout on the stage under its lock, the stage then in use and shown.
+void BuildOnStage(libzarn::CDisplayObjectsCreator& creator, libzarn::CStage& stage, const CKtvVariant& layout,
+                  bool bClearFirst, bool bShow)
+{
+    stage.Lock();
+    if (bClearFirst)
+        stage.RemoveChildren(0, -1, true);
+    stage.SetInUse(true);
+    if (layout.GetType() == CKtvVariant::Type::VECTOR)
+        creator.CreateStuctureFromDefFile(&stage, layout);
+    if (bShow)
+        stage.SetVisible(true);
+    stage.Unlock();
+}
+
+} // namespace
+
 void CTalvekStartupGameModule::CreateLayoutsForStartup()
 {
     libzarn::CDisplayObjectsCreator* pCreator =
         libzarn::CBoss::GetInstance() ? libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator() : nullptr;
-    CKtvVariant layout;
-    if (!pCreator || !(m_objModuleDef.GetParameter("layout_startup", layout) &&
-                       layout.GetType() == CKtvVariant::Type::VECTOR))
+    if (!pCreator)
         return;
-    m_pMainStage->Lock();
-    m_pMainStage->SetInUse(true);
-    pCreator->CreateStuctureFromDefFile(m_pMainStage, layout);
-    m_pMainStage->SetVisible(true);
-    m_pMainStage->Unlock();
+    // The splash: "layout_startup", else the full "layout"; the portrait stage its own or the same.
+    CKtvVariant layout;
+    if (!(m_objModuleDef.GetParameter("layout_startup", layout) && layout.GetType() == CKtvVariant::Type::VECTOR) &&
+        !(m_objModuleDef.GetParameter("layout", layout) && layout.GetType() == CKtvVariant::Type::VECTOR))
+        layout = CKtvVariant();
+    if (layout.GetType() == CKtvVariant::Type::VECTOR)
+        BuildOnStage(*pCreator, *m_pMainStage, layout, false, true);
+    CKtvVariant portrait;
+    if (m_pSecondaryStage && m_objModuleDef.GetParameter("layout_startup_portrait", portrait))
+        BuildOnStage(*pCreator, *m_pSecondaryStage,
+                     portrait.GetType() == CKtvVariant::Type::VECTOR ? portrait : layout, false, false);
 }
 
 void CTalvekStartupGameModule::CreateLayouts()
@@ -306,13 +329,22 @@ void CTalvekStartupGameModule::CreateLayouts()
     libzarn::CDisplayObjectsCreator* pCreator =
         libzarn::CBoss::GetInstance() ? libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator() : nullptr;
     CKtvVariant layout;
-    m_pMainStage->Lock();
-    m_pMainStage->RemoveChildren(0, -1, true);
-    if (pCreator && m_objModuleDef.GetParameter("layout", layout) && layout.GetType() == CKtvVariant::Type::VECTOR)
-        pCreator->CreateStuctureFromDefFile(m_pMainStage, layout);
-    std::shared_ptr<libzarn::IDisplayObject> spLoading = m_pMainStage->GetDisplayObjectPtr("appLoadingScreen");
-    std::shared_ptr<libzarn::IDisplayObject> spBox = m_pMainStage->GetDisplayObjectPtr("appFullScreenMsgBox");
-    m_pMainStage->Unlock();
+    if (!m_objModuleDef.GetParameter("layout", layout))
+        layout = CKtvVariant();
+    if (pCreator)
+        BuildOnStage(*pCreator, *m_pMainStage, layout, true, false);
+    CKtvVariant portrait;
+    if (pCreator && m_pSecondaryStage && m_objModuleDef.GetParameter("layout_portrait", portrait))
+        BuildOnStage(*pCreator, *m_pSecondaryStage, portrait, true, false);
+    // The screens live on the stage of the orientation the device has now.
+    libzarn::CStage* pContainerStage =
+        m_eDeviceOrientation == ORIENTATION_PORTRAIT && m_pSecondaryStage && m_pSecondaryStage->GetChildrenCount() > 0
+            ? m_pSecondaryStage
+            : m_pMainStage;
+    pContainerStage->Lock();
+    std::shared_ptr<libzarn::IDisplayObject> spLoading = pContainerStage->GetDisplayObjectPtr("appLoadingScreen");
+    std::shared_ptr<libzarn::IDisplayObject> spBox = pContainerStage->GetDisplayObjectPtr("appFullScreenMsgBox");
+    pContainerStage->Unlock();
     auto spLoadingScreen = std::make_shared<ktvpokerlib::CKtvLoadingScreen>();
     if (spLoading && spLoadingScreen->Create(spLoading, &m_objModuleDef)) {
         m_spLoadingScreen = spLoadingScreen;

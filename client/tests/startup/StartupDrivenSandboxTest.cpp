@@ -204,6 +204,18 @@ protected:
         return "error no answer to " + strCommand;
     }
 
+    // The box once it is on screen (its log line is written just before it shows).
+    std::string ShownBox()
+    {
+        std::string strBox;
+        for (int i = 0; i < 250 && strBox.rfind("ok shown 1", 0) != 0; ++i) {
+            if (i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            strBox = Do("box");
+        }
+        return strBox;
+    }
+
     bool Exited()
     {
         if (m_nExit != -2)
@@ -247,7 +259,7 @@ TEST_F(StartupDriven, RetryAfterAnHttpErrorGoesRoundAgainAndSucceedsOnceTheRoute
     AddRoutes({CONFIG_500, PING_OK});
     Start();
     ASSERT_TRUE(WaitForLog("message box for state 6, 2 button(s)")) << Log();
-    const std::string strBox = Do("box");
+    const std::string strBox = ShownBox();
     EXPECT_NE(std::string::npos, strBox.find("buttons 2")) << strBox;
     EXPECT_NE(std::string::npos, strBox.find("500")) << "the codes in the text: " << strBox;
     // Retry while the service still fails: round again, the same box.
@@ -347,15 +359,15 @@ TEST_F(StartupDriven, TheExitQuestionDeclinedGivesTheBoxBackAndAcceptedEndsThePr
     AddRoutes({CONFIG_500, PING_OK});
     Start();
     ASSERT_TRUE(WaitForLog("message box for state 6, 2 button(s)")) << Log();
-    const std::string strStepBox = Do("box");
+    const std::string strStepBox = ShownBox();
     EXPECT_EQ("ok", Do("close"));
     ASSERT_TRUE(WaitForLog("message box for state 1, 2 button(s)")) << Log();
-    const std::string strQuestion = Do("box");
+    const std::string strQuestion = ShownBox();
     EXPECT_NE(strStepBox, strQuestion);
     // Declined: the step's box comes back as it was.
     EXPECT_EQ(0u, Do("click 1").rfind("ok", 0));
     ASSERT_TRUE(WaitForLog("message box for state 6, 2 button(s)", 2)) << Log();
-    EXPECT_EQ(strStepBox, Do("box"));
+    EXPECT_EQ(strStepBox, ShownBox());
     // Accepted: the program ends by itself.
     EXPECT_EQ("ok", Do("close"));
     ASSERT_TRUE(WaitForLog("message box for state 1, 2 button(s)", 2)) << Log();
@@ -402,7 +414,7 @@ TEST_F(StartupDriven, BroadcastsForOthersPassByAndTheResizedWindowResizesTheStag
     // Another transaction's assets and another module's readiness leave the start-up where it is.
     EXPECT_EQ("ok", Do("broadcast 4099 987654"));
     EXPECT_EQ("ok", Do("broadcast 4101 987654"));
-    EXPECT_EQ(0u, Do("box").rfind("ok shown 1 buttons 2", 0));
+    EXPECT_EQ(0u, ShownBox().rfind("ok shown 1 buttons 2", 0));
     EXPECT_EQ(std::string::npos, Log().find(LOBBY_READY));
     // The user makes the window larger: the stage follows it.
     EXPECT_EQ("ok", Do("resize 1600 900"));
@@ -509,7 +521,7 @@ TEST_F(StartupDriven, ContentValidationFromTheContentFolderPassesAndFails)
     std::ofstream(contentDir / manifest.filename(), std::ios::trunc) << strText;
     Restart({}, operatorFile);
     ASSERT_TRUE(WaitForLog("message box for state 25, 1 button(s)")) << Log();
-    EXPECT_EQ(0u, Do("box").rfind("ok shown 1 buttons 1", 0));
+    EXPECT_EQ(0u, ShownBox().rfind("ok shown 1 buttons 1", 0));
     EXPECT_EQ(0u, Do("click 0").rfind("ok", 0));
     EXPECT_EQ(0, WaitForExit()) << Log();
     EXPECT_EQ(std::string::npos, Log().find("Lobby stand-in shown"));
