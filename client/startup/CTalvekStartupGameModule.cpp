@@ -99,12 +99,13 @@ CTalvekStartupGameModule::~CTalvekStartupGameModule()
     if (m_spResizeListener && m_pMainStage)
         m_pMainStage->RemoveEventListener(m_spResizeListener);
     {
-        std::lock_guard<std::mutex> lock(m_mutexNextFrameResize);
-        if (m_spNextFrameResize && m_pMainStage) {
+        std::lock_guard<std::recursive_mutex> lock(m_spResizeRetry->mutex);
+        m_spResizeRetry->bModuleAlive = false;
+        if (m_spResizeRetry->spListener && m_pMainStage) {
             if (libzarn::IWindow* pWindow = m_pMainStage->GetWindowDevice())
-                pWindow->RemoveEventListener(m_spNextFrameResize);
+                pWindow->RemoveEventListener(m_spResizeRetry->spListener);
         }
-        m_spNextFrameResize.reset();
+        m_spResizeRetry->spListener.reset();
     }
     if (m_spListenerRetry) {
         if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
@@ -383,22 +384,21 @@ void CTalvekStartupGameModule::OnStageResize(libzarn::IEvent* pEvent)
     const libzarn::TSize<int> size = pEventSize ? *pEventSize : pWindow->GetSize();
     if (!CheckAndProceedWithOrientationChange()) {
         // An orientation change holds the stages: once, on the next rendered frame, with the window's size then.
-        std::lock_guard<std::mutex> lock(m_mutexNextFrameResize);
-        if (m_spNextFrameResize)
+        std::shared_ptr<SResizeRetry> spRetry = m_spResizeRetry;
+        std::lock_guard<std::recursive_mutex> lock(spRetry->mutex);
+        if (spRetry->spListener)
             return;
-        m_spNextFrameResize = libzarn::CEventListener::Create(
-            libzarn::IWindow::EVENT_RENDER_FRAME_STARTED, [this, pWindow](libzarn::IEvent*) {
+        spRetry->spListener = libzarn::CEventListener::Create(
+            libzarn::IWindow::EVENT_RENDER_FRAME_STARTED, [this, spRetry, pWindow](libzarn::IEvent*) {
+                std::lock_guard<std::recursive_mutex> onceLock(spRetry->mutex);
                 std::shared_ptr<libzarn::CEventListener> spOnce;
-                {
-                    std::lock_guard<std::mutex> onceLock(m_mutexNextFrameResize);
-                    spOnce.swap(m_spNextFrameResize);
-                }
-                if (!spOnce)
+                spOnce.swap(spRetry->spListener);
+                if (!spOnce || !spRetry->bModuleAlive)
                     return;
                 pWindow->RemoveEventListener(spOnce);
                 OnStageResize();
             });
-        pWindow->AddEventListener(m_spNextFrameResize);
+        pWindow->AddEventListener(spRetry->spListener);
         return;
     }
     if (size.width <= 0 || size.height <= 0)

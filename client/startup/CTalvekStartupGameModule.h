@@ -149,9 +149,14 @@ private:
     std::vector<TKtvString<char>> m_vecCountryAllowList;
     std::shared_ptr<libzarn::CEventListener> m_spListenerRetry;
     std::shared_ptr<libzarn::CEventListener> m_spResizeListener;
-    // The one-shot retry of OnStageResize on the next rendered frame, added to the window while pending.
-    std::mutex m_mutexNextFrameResize;
-    std::shared_ptr<libzarn::CEventListener> m_spNextFrameResize;
+    // The one-shot retry of OnStageResize on the next rendered frame, added to the window while pending. Shared
+    // with the listener: the module's destructor marks it gone under the same lock the retry runs under.
+    struct SResizeRetry {
+        std::recursive_mutex mutex;
+        std::shared_ptr<libzarn::CEventListener> spListener;
+        bool bModuleAlive = true;
+    };
+    std::shared_ptr<SResizeRetry> m_spResizeRetry = std::make_shared<SResizeRetry>();
     std::atomic<double> m_dNextListenerTry{0};
     // The version step, from the version file's answer on (its update download shares the listener).
     std::unique_ptr<CTalvekStartupVersionStep> m_spVersionStep;
