@@ -430,51 +430,63 @@ TEST_F(StartupDriven, BroadcastsForOthersPassByAndTheResizedWindowResizesTheStag
     EXPECT_EQ(0, Stop());
 }
 
+struct SLanguageCase {
+    const char* pszName;
+    const char* pszLang;
+    bool bUnsupportedSetting;
+    const char* pszLine;
+};
+
+class StartupDrivenLanguage : public StartupDriven, public ::testing::WithParamInterface<SLanguageCase> {};
+
 // The language comes from the first rule that gives a supported one: the user setting (the bundle's default
-// setting at first), the device locale exactly or by its language, else the default. Without a cached-files
-// service the main language file is resolved locally, from the cache folder when one is stored there.
-TEST_F(StartupDriven, TheLanguageComesFromTheFirstRuleThatGivesASupportedOneAndItsFileIsFoundLocally)
+// setting on a first start), the device locale exactly or by its language, else the default. Without a
+// cached-files service the main language file is resolved locally, from the cache folder when one is there.
+TEST_P(StartupDrivenLanguage, TheFirstRuleThatGivesASupportedOneWinsAndTheFileIsFoundLocally)
 {
-    struct SRun {
-        const char* pszLang;
-        bool bUnsupportedSetting;
-        const char* pszLine;
-    };
-    const SRun runs[] = {
-        {"fi_FI.UTF-8", false, "[Startup] language en_US, from the user setting"},
-        {"en_US.UTF-8", true, "[Startup] language en_US, from the device locale"},
-        {"en_GB.UTF-8", true, "[Startup] language en_US, from the device locale"},
-        {"fi_FI.UTF-8", true, "[Startup] language en_US, from the default"},
-    };
+    const SLanguageCase& c = GetParam();
     AddRoutes({DefaultConfigRoute()});
     // The client's cache folder ("cache:"), with a main language file of its own for the lobby's status lines.
     const fs::path cache = m_root / "cache" / "ketrapoker";
     fs::create_directories(cache / "assets" / "language");
     std::ofstream(cache / "assets" / "language" / "en_US.txt")
         << R"({"shell": {"status": {"connecting": "Cached connecting", "noTicket": "Cached without a ticket"}}})";
-    const fs::path settings = cache / "settings.dat";
-    for (const SRun& run : runs) {
-        if (run.bUnsupportedSetting) {
-            // Stored settings naming a language the bundle does not have.
-            CKtvVariant stored{CKtvVariant::VariantMap()};
-            stored.AddToMap("language", CKtvVariant("xx_XX"));
-            KtvMemoryBuffer::KtvOMemoryStream stream;
-            stored.Serialize(stream);
-            std::ofstream(settings, std::ios::binary | std::ios::trunc)
-                .write(reinterpret_cast<const char*>(stream.GetData()), static_cast<std::streamsize>(stream.GetBuffer().size()));
-        }
-        Restart({{"LANG", run.pszLang}});
-        ASSERT_TRUE(WaitForLog("Lobby stand-in shown")) << Log();
-        std::string strStatus;
-        for (int i = 0; i < 100 && strStatus.rfind("ok Cached", 0) != 0; ++i) {
-            strStatus = Do("text lobbyStatusText");
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        EXPECT_EQ(0u, strStatus.rfind("ok Cached", 0)) << strStatus;
-        ASSERT_EQ(0, Stop());
-        EXPECT_NE(std::string::npos, Log().find(run.pszLine)) << run.pszLang << "\n" << Log();
+    if (c.bUnsupportedSetting) {
+        // Stored settings naming a language the bundle does not have.
+        CKtvVariant stored{CKtvVariant::VariantMap()};
+        stored.AddToMap("language", CKtvVariant("xx_XX"));
+        KtvMemoryBuffer::KtvOMemoryStream stream;
+        stored.Serialize(stream);
+        std::ofstream(cache / "settings.dat", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(stream.GetData()), static_cast<std::streamsize>(stream.GetBuffer().size()));
     }
+    Start({{"LANG", c.pszLang}});
+    ASSERT_TRUE(WaitForLog("Lobby stand-in shown")) << Log();
+    std::string strStatus;
+    for (int i = 0; i < 100 && strStatus.rfind("ok Cached", 0) != 0; ++i) {
+        strStatus = Do("text lobbyStatusText");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(0u, strStatus.rfind("ok Cached", 0)) << strStatus;
+    if (c.bUnsupportedSetting) {
+        // The chosen language is stored (a delayed save); the run ends after it, not in the middle of it.
+        const auto deadline = Clock::now() + WAIT;
+        while (ReadFile(cache / "settings.dat").find("xx_XX") != std::string::npos && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(std::string::npos, ReadFile(cache / "settings.dat").find("xx_XX"));
+    }
+    ASSERT_EQ(0, Stop());
+    EXPECT_NE(std::string::npos, Log().find(c.pszLine)) << Log();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, StartupDrivenLanguage,
+    ::testing::Values(
+        SLanguageCase{"setting", "fi_FI.UTF-8", false, "[Startup] language en_US, from the user setting"},
+        SLanguageCase{"exactlocale", "en_US.UTF-8", true, "[Startup] language en_US, from the device locale"},
+        SLanguageCase{"samelanguage", "en_GB.UTF-8", true, "[Startup] language en_US, from the device locale"},
+        SLanguageCase{"unsupported", "fi_FI.UTF-8", true, "[Startup] language en_US, from the default"}),
+    [](const ::testing::TestParamInfo<SLanguageCase>& info) { return std::string(info.param.pszName); });
 
 // Content validation against a sandbox of its own whose --content-dir holds the bundle's manifest: the bundle
 // as built passes and opens the lobby; a manifest whose checksum no longer matches shows the one-button box,
