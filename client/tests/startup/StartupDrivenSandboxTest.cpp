@@ -441,16 +441,14 @@ class StartupDrivenLanguage : public StartupDriven, public ::testing::WithParamI
 
 // The language comes from the first rule that gives a supported one: the user setting (the bundle's default
 // setting on a first start), the device locale exactly or by its language, else the default. Without a
-// cached-files service the main language file is resolved locally, from the cache folder when one is there.
+// cached-files service the main language file is resolved locally.
 TEST_P(StartupDrivenLanguage, TheFirstRuleThatGivesASupportedOneWinsAndTheFileIsFoundLocally)
 {
     const SLanguageCase& c = GetParam();
     AddRoutes({DefaultConfigRoute()});
-    // The client's cache folder ("cache:"), with a main language file of its own for the lobby's status lines.
+    // The client's cache folder ("cache:").
     const fs::path cache = m_root / "cache" / "ketrapoker";
-    fs::create_directories(cache / "assets" / "language");
-    std::ofstream(cache / "assets" / "language" / "en_US.txt")
-        << R"({"shell": {"status": {"connecting": "Cached connecting", "noTicket": "Cached without a ticket"}}})";
+    fs::create_directories(cache);
     if (c.bUnsupportedSetting) {
         // Stored settings naming a language the bundle does not have.
         CKtvVariant stored{CKtvVariant::VariantMap()};
@@ -462,12 +460,8 @@ TEST_P(StartupDrivenLanguage, TheFirstRuleThatGivesASupportedOneWinsAndTheFileIs
     }
     Start({{"LANG", c.pszLang}});
     ASSERT_TRUE(WaitForLog("Lobby stand-in shown")) << Log();
-    std::string strStatus;
-    for (int i = 0; i < 100 && strStatus.rfind("ok Cached", 0) != 0; ++i) {
-        strStatus = Do("text lobbyStatusText");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_EQ(0u, strStatus.rfind("ok Cached", 0)) << strStatus;
+    // No cached-files service: the bundle's own file (the start-up clears cache:/assets/ before this step).
+    EXPECT_TRUE(WaitForLog("[Startup] main language file app:/assets/language/en_US.txt")) << Log();
     if (c.bUnsupportedSetting) {
         // The chosen language is stored (a delayed save); the run ends after it, not in the middle of it.
         const auto deadline = Clock::now() + WAIT;
