@@ -61,6 +61,24 @@ void CTalvekStartupGameModule::SAnchor::Post(int nId, const CKtvVariant& payload
         pStage->PostFrameworkMessage(nId, payload);
 }
 
+bool CTalvekStartupGameModule::SAnchor::IsStale(CKtvHttpListener2* pListener) const
+{
+    return pListener && pListener->GetHttpOperationRequestId() < llLiveRequests.load();
+}
+
+void CTalvekStartupGameModule::SyncState()
+{
+    const int nState = static_cast<int>(m_machine.GetState());
+    if (m_spAnchor->nState.exchange(nState) != nState)
+        DropRequestsSoFar();
+}
+
+void CTalvekStartupGameModule::DropRequestsSoFar()
+{
+    if (m_spListener)
+        m_spAnchor->llLiveRequests.store(m_spListener->GenerateNextHttpRequestId());
+}
+
 std::shared_ptr<libzarn::IGameModule> CTalvekStartupGameModule::CreateKtvPokerStartupGameModule()
 {
     return std::make_shared<CTalvekStartupGameModule>();
@@ -78,6 +96,17 @@ CTalvekStartupGameModule::~CTalvekStartupGameModule()
         m_spAnchor->pStage = nullptr;
     }
     ReleaseListener();
+    if (m_spResizeListener && m_pMainStage)
+        m_pMainStage->RemoveEventListener(m_spResizeListener);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_spResizeRetry->mutex);
+        m_spResizeRetry->bModuleAlive = false;
+        if (m_spResizeRetry->spListener && m_pMainStage) {
+            if (libzarn::IWindow* pWindow = m_pMainStage->GetWindowDevice())
+                pWindow->RemoveEventListener(m_spResizeRetry->spListener);
+        }
+        m_spResizeRetry->spListener.reset();
+    }
     if (m_spListenerRetry) {
         if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
             pBoss->RemoveEventListener(m_spListenerRetry);
@@ -109,7 +138,7 @@ void CTalvekStartupGameModule::Post(int nId, const CKtvVariant& payload)
 void CTalvekStartupGameModule::Enter(State::eGameState eState)
 {
     m_machine.EnterState(eState);
-    m_spAnchor->nState.store(static_cast<int>(m_machine.GetState()));
+    SyncState();
 }
 
 bool CTalvekStartupGameModule::Initialize(libzarn::CStage* pStage, void* pData)
@@ -144,6 +173,9 @@ bool CTalvekStartupGameModule::Initialize(libzarn::CStage* pStage, void* pData)
         return false;
     m_pSupportedLanguages = it->second.get();
     ChooseLanguage();
+    m_spResizeListener = libzarn::CEventListener::Create(libzarn::CEvent::EVENT_RESIZE,
+                                                         [this](libzarn::IEvent* pEvent) { OnStageResize(pEvent); });
+    m_pMainStage->AddEventListener(m_spResizeListener);
     CKtvVariant restrictions;
     if (m_objModuleDef.GetParameter("country_restrictions_by_os_and_appstores", restrictions) &&
         restrictions.GetType() == CKtvVariant::Type::MAP)
@@ -178,25 +210,31 @@ void CTalvekStartupGameModule::ChooseLanguage()
 {
     using Answers = CTalvekStartupAnswers;
     TKtvString<char> strLocale;
+    const char* pszRule = "the default";
     ktvpokerlib::IKtvCommonDBUserSettingsTable* pSettings =
         m_pAppDB ? ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvCommonDBUserSettingsTable>(*m_pAppDB) : nullptr;
     CKtvVariant value;
     if (pSettings && pSettings->GetValue("language", value) && value.GetType() == CKtvVariant::Type::STRING &&
-        Answers::IsLocaleAvailable(m_pSupportedLanguages, value.AsString()))
+        Answers::IsLocaleAvailable(m_pSupportedLanguages, value.AsString())) {
         strLocale = value.AsString();
+        pszRule = "the user setting";
+    }
     bool bSkipOs = false;
     m_objModuleDef.GetParameter("nativeAppSkipLocaleDeterminationByOSData", bSkipOs);
-    auto byRule = [&](const TKtvString<char>& strGiven) {
-        if (strLocale.empty() && !strGiven.empty())
+    auto byRule = [&](const TKtvString<char>& strGiven, const char* pszName) {
+        if (strLocale.empty() && !strGiven.empty()) {
             strLocale = Answers::IsLocaleAvailable(m_pSupportedLanguages, strGiven)
                             ? strGiven
                             : Answers::GetPossibleLocaleByTheLanguage(m_pSupportedLanguages, strGiven);
+            if (!strLocale.empty())
+                pszRule = pszName;
+        }
     };
     if (!bSkipOs) {
         TKtvString<char> strDevice;
         if (libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance())
             pDevice->GetDeviceLocale(strDevice);
-        byRule(strDevice);
+        byRule(strDevice, "the device locale");
     }
     ktvpokerlib::CKtvPokerLibApp* pApp = ktvpokerlib::CKtvPokerLibApp::GetPokerLibApp();
     auto parameter = [&](const char* pszName) {
@@ -205,14 +243,19 @@ void CTalvekStartupGameModule::ChooseLanguage()
                                    : nullptr;
         return p && p->GetType() == CKtvVariant::Type::STRING ? p->AsString() : TKtvString<char>();
     };
-    byRule(parameter("locale"));
+    byRule(parameter("locale"), "the start-up parameter locale");
     TKtvString<char> strLanguage = parameter("language");
     if (strLanguage.empty())
         strLanguage = parameter("lang");
-    if (strLocale.empty() && !strLanguage.empty())
+    if (strLocale.empty() && !strLanguage.empty()) {
         strLocale = Answers::GetPossibleLocaleByTheLanguage(m_pSupportedLanguages, strLanguage);
+        if (!strLocale.empty())
+            pszRule = "the start-up parameter language";
+    }
     if (strLocale.empty())
         strLocale = "en_US";
+    CClientLog::GetInstance().Write(
+        TKtvString<char>().Format("[Startup] language %s, from %s", strLocale.c_str(), pszRule));
     if (pApp)
         pApp->SetAppDefaultLanguage(strLocale);
     if (pSettings)
@@ -244,19 +287,42 @@ void CTalvekStartupGameModule::SetupAppWindowParams()
     pWindow->SetTitle(TKtvString<char>().Format("%s v%s", strName.c_str(), strVersion.c_str()).c_str());
 }
 
+namespace {
+
+// Builds the layout on the stage under its lock, the stage then in use and shown.
+void BuildOnStage(libzarn::CDisplayObjectsCreator& creator, libzarn::CStage& stage, const CKtvVariant& layout,
+                  bool bClearFirst, bool bShow)
+{
+    stage.Lock();
+    if (bClearFirst)
+        stage.RemoveChildren(0, -1, true);
+    stage.SetInUse(true);
+    if (layout.GetType() == CKtvVariant::Type::VECTOR)
+        creator.CreateStuctureFromDefFile(&stage, layout);
+    if (bShow)
+        stage.SetVisible(true);
+    stage.Unlock();
+}
+
+} // namespace
+
 void CTalvekStartupGameModule::CreateLayoutsForStartup()
 {
     libzarn::CDisplayObjectsCreator* pCreator =
         libzarn::CBoss::GetInstance() ? libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator() : nullptr;
-    CKtvVariant layout;
-    if (!pCreator || !(m_objModuleDef.GetParameter("layout_startup", layout) &&
-                       layout.GetType() == CKtvVariant::Type::VECTOR))
+    if (!pCreator)
         return;
-    m_pMainStage->Lock();
-    m_pMainStage->SetInUse(true);
-    pCreator->CreateStuctureFromDefFile(m_pMainStage, layout);
-    m_pMainStage->SetVisible(true);
-    m_pMainStage->Unlock();
+    // The splash: "layout_startup", else the full "layout"; the portrait stage its own or the same.
+    CKtvVariant layout;
+    if (!(m_objModuleDef.GetParameter("layout_startup", layout) && layout.GetType() == CKtvVariant::Type::VECTOR) &&
+        !(m_objModuleDef.GetParameter("layout", layout) && layout.GetType() == CKtvVariant::Type::VECTOR))
+        layout = CKtvVariant();
+    if (layout.GetType() == CKtvVariant::Type::VECTOR)
+        BuildOnStage(*pCreator, *m_pMainStage, layout, false, true);
+    CKtvVariant portrait;
+    if (m_pSecondaryStage && m_objModuleDef.GetParameter("layout_startup_portrait", portrait))
+        BuildOnStage(*pCreator, *m_pSecondaryStage,
+                     portrait.GetType() == CKtvVariant::Type::VECTOR ? portrait : layout, false, false);
 }
 
 void CTalvekStartupGameModule::CreateLayouts()
@@ -264,13 +330,22 @@ void CTalvekStartupGameModule::CreateLayouts()
     libzarn::CDisplayObjectsCreator* pCreator =
         libzarn::CBoss::GetInstance() ? libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator() : nullptr;
     CKtvVariant layout;
-    m_pMainStage->Lock();
-    m_pMainStage->RemoveChildren(0, -1, true);
-    if (pCreator && m_objModuleDef.GetParameter("layout", layout) && layout.GetType() == CKtvVariant::Type::VECTOR)
-        pCreator->CreateStuctureFromDefFile(m_pMainStage, layout);
-    std::shared_ptr<libzarn::IDisplayObject> spLoading = m_pMainStage->GetDisplayObjectPtr("appLoadingScreen");
-    std::shared_ptr<libzarn::IDisplayObject> spBox = m_pMainStage->GetDisplayObjectPtr("appFullScreenMsgBox");
-    m_pMainStage->Unlock();
+    if (!m_objModuleDef.GetParameter("layout", layout))
+        layout = CKtvVariant();
+    if (pCreator)
+        BuildOnStage(*pCreator, *m_pMainStage, layout, true, false);
+    CKtvVariant portrait;
+    if (pCreator && m_pSecondaryStage && m_objModuleDef.GetParameter("layout_portrait", portrait))
+        BuildOnStage(*pCreator, *m_pSecondaryStage, portrait, true, false);
+    // The screens live on the stage of the orientation the device has now.
+    libzarn::CStage* pContainerStage =
+        m_eDeviceOrientation == ORIENTATION_PORTRAIT && m_pSecondaryStage && m_pSecondaryStage->GetChildrenCount() > 0
+            ? m_pSecondaryStage
+            : m_pMainStage;
+    pContainerStage->Lock();
+    std::shared_ptr<libzarn::IDisplayObject> spLoading = pContainerStage->GetDisplayObjectPtr("appLoadingScreen");
+    std::shared_ptr<libzarn::IDisplayObject> spBox = pContainerStage->GetDisplayObjectPtr("appFullScreenMsgBox");
+    pContainerStage->Unlock();
     auto spLoadingScreen = std::make_shared<ktvpokerlib::CKtvLoadingScreen>();
     if (spLoading && spLoadingScreen->Create(spLoading, &m_objModuleDef)) {
         m_spLoadingScreen = spLoadingScreen;
@@ -300,19 +375,45 @@ void CTalvekStartupGameModule::LoadStartupLanguageFile()
         m_pLangLocalizer->Load(strFolder + "en_US.txt", "en_US", true);
 }
 
-void CTalvekStartupGameModule::OnStageResize()
+void CTalvekStartupGameModule::OnStageResize(libzarn::IEvent* pEvent)
 {
     libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr;
-    if (!pWindow || !CheckAndProceedWithOrientationChange())
+    if (!pWindow)
         return;
-    const libzarn::TSize<int> size = pWindow->GetSize();
+    const auto* pEventSize = pEvent ? static_cast<const libzarn::TSize<int>*>(pEvent->GetUserData()) : nullptr;
+    const libzarn::TSize<int> size = pEventSize ? *pEventSize : pWindow->GetSize();
+    if (!CheckAndProceedWithOrientationChange()) {
+        // An orientation change holds the stages: once, on the next rendered frame, with the window's size then.
+        std::shared_ptr<SResizeRetry> spRetry = m_spResizeRetry;
+        std::lock_guard<std::recursive_mutex> lock(spRetry->mutex);
+        if (spRetry->spListener)
+            return;
+        spRetry->spListener = libzarn::CEventListener::Create(
+            libzarn::IWindow::EVENT_RENDER_FRAME_STARTED, [this, spRetry, pWindow](libzarn::IEvent*) {
+                std::lock_guard<std::recursive_mutex> onceLock(spRetry->mutex);
+                std::shared_ptr<libzarn::CEventListener> spOnce;
+                spOnce.swap(spRetry->spListener);
+                if (!spOnce || !spRetry->bModuleAlive)
+                    return;
+                pWindow->RemoveEventListener(spOnce);
+                OnStageResize();
+            });
+        pWindow->AddEventListener(spRetry->spListener);
+        return;
+    }
+    if (size.width <= 0 || size.height <= 0)
+        return;
     libzarn::TRect<int> rcViewport(0, 0, size.width, size.height);
     CalculateValidLayoutStageSizeAndViewport(libzarn::TRect<int>(0, 0, size.width, size.height), rcViewport);
-    m_pMainStage->Lock();
-    m_pMainStage->SetSize(size);
-    m_pMainStage->SetViewport(libzarn::TRect<int>(0, 0, size.width, size.height));
-    m_pMainStage->RequestLayout();
-    m_pMainStage->Unlock();
+    for (libzarn::CStage* pStage : {m_pMainStage, m_pSecondaryStage}) {
+        if (!pStage)
+            continue;
+        pStage->Lock();
+        pStage->SetSize(size);
+        pStage->SetViewport(libzarn::TRect<int>(0, 0, size.width, size.height));
+        pStage->RequestLayout();
+        pStage->Unlock();
+    }
 }
 
 bool CTalvekStartupGameModule::Load(const ProgressFunction& /*fnProgress*/, void* /*pData*/)
@@ -345,8 +446,8 @@ bool CTalvekStartupGameModule::BorrowListener()
     m_spListener->SetHttpRequestCompleteCallback([spAnchor](CKtvHttpListener2* pListener, int nHttpCode) {
         OnHttpOperationCompleted(spAnchor, pListener, nHttpCode);
     });
-    m_spListener->SetHttpRequestErrorCallback([spAnchor](CKtvHttpListener2*, int nTransfer, int nHttpCode) {
-        OnHttpOperationError(spAnchor, nTransfer, nHttpCode);
+    m_spListener->SetHttpRequestErrorCallback([spAnchor](CKtvHttpListener2* pListener, int nTransfer, int nHttpCode) {
+        OnHttpOperationError(spAnchor, pListener, nTransfer, nHttpCode);
     });
     return true;
 }
@@ -368,6 +469,10 @@ void CTalvekStartupGameModule::OnHttpOperationCompleted(const std::shared_ptr<SA
 {
     const int nState = spAnchor->nState.load();
     CClientLog::GetInstance().Write(TKtvString<char>().Format("[Startup] HTTP %d, state: %d", nHttpCode, nState));
+    if (spAnchor->IsStale(pListener)) {
+        CClientLog::GetInstance().Write("[Startup] the answer of a request left behind is dropped");
+        return;
+    }
     if (nHttpCode < 200 || nHttpCode > 299)
         return;
     const std::vector<unsigned char>& body = pListener->GetResponseData();
@@ -388,11 +493,15 @@ void CTalvekStartupGameModule::OnHttpOperationCompleted(const std::shared_ptr<SA
     }
 }
 
-void CTalvekStartupGameModule::OnHttpOperationError(const std::shared_ptr<SAnchor>& spAnchor, int nTransferCode,
-                                                    int nHttpCode)
+void CTalvekStartupGameModule::OnHttpOperationError(const std::shared_ptr<SAnchor>& spAnchor,
+                                                    CKtvHttpListener2* pListener, int nTransferCode, int nHttpCode)
 {
     CClientLog::GetInstance().Write(TKtvString<char>().Format("[Startup] HTTP %d/%d, state: %d", nHttpCode,
                                                               nTransferCode, spAnchor->nState.load()));
+    if (spAnchor->IsStale(pListener)) {
+        CClientLog::GetInstance().Write("[Startup] the failure of a request left behind is dropped");
+        return;
+    }
     CKtvVariant payload;
     payload.AddToMap("transfer", nTransferCode);
     payload.AddToMap("http", nHttpCode);
@@ -438,7 +547,7 @@ int CTalvekStartupGameModule::OnHttpFailed(int nTransferCode, int nHttpCode)
 bool CTalvekStartupGameModule::ChangeGameState(State::eGameState eNewState)
 {
     const State::SStateChange change = m_machine.ChangeGameState(eNewState);
-    m_spAnchor->nState.store(static_cast<int>(m_machine.GetState()));
+    SyncState();
     Apply(change);
     return true;
 }
@@ -473,7 +582,7 @@ void CTalvekStartupGameModule::Apply(const State::SStateChange& change)
 void CTalvekStartupGameModule::OnMessageBoxClosedResult(int nButton)
 {
     const State::SBoxAction action = m_machine.OnBoxResult(nButton);
-    m_spAnchor->nState.store(static_cast<int>(m_machine.GetState()));
+    SyncState();
     Apply(action);
 }
 
@@ -507,7 +616,7 @@ bool CTalvekStartupGameModule::CanDestroy()
     State::SStateChange change;
     if (m_machine.CanDestroy(change))
         return true;
-    m_spAnchor->nState.store(static_cast<int>(m_machine.GetState()));
+    SyncState();
     Apply(change);
     return false;
 }
@@ -517,8 +626,11 @@ void CTalvekStartupGameModule::OnAppPauseEventHandler(libzarn::IEvent* pEvent)
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         const State::SPauseAction action = m_machine.OnPause();
-        if (action.bAbortHttp && m_spListener)
+        if (action.bAbortHttp && m_spListener) {
+            // The stopped request's failure is not the step's: resuming asks again.
+            DropRequestsSoFar();
             m_spListener->AbortOperation();
+        }
         if (action.bPauseAssets && m_pAssetsManager)
             m_pAssetsManager->PauseActivities();
     }

@@ -66,7 +66,9 @@ protected:
     virtual void CreateLayoutsForStartup();
     virtual void CreateLayouts();
     virtual void LoadStartupLanguageFile();
-    virtual void OnStageResize();
+    // The stages take the window's size: the event's (a "resize" of the main stage) or, without one, the
+    // window's own. While an orientation change is under way it is tried again on the next rendered frame.
+    virtual void OnStageResize(libzarn::IEvent* pEvent = nullptr);
     virtual void OnMessageBoxClosedResult(int nButton);
     virtual bool ChangeGameState(CTalvekStartupStateMachine::eGameState eNewState);
 
@@ -99,12 +101,20 @@ private:
         std::mutex mutex;
         libzarn::CStage* pStage = nullptr;
         std::atomic<int> nState{0};
+        // Answers of requests queued before this id are stale (their step was left or stopped) and dropped.
+        std::atomic<long long> llLiveRequests{0};
         void Post(int nId, const CKtvVariant& payload);
+        bool IsStale(CKtvHttpListener2* pListener) const;
     };
 
     static void OnHttpOperationCompleted(const std::shared_ptr<SAnchor>& spAnchor, CKtvHttpListener2* pListener,
                                          int nHttpCode);
-    static void OnHttpOperationError(const std::shared_ptr<SAnchor>& spAnchor, int nTransferCode, int nHttpCode);
+    static void OnHttpOperationError(const std::shared_ptr<SAnchor>& spAnchor, CKtvHttpListener2* pListener,
+                                     int nTransferCode, int nHttpCode);
+    // The state the callbacks route by follows the machine's; a change of state makes every request queued
+    // before it stale, so a step that was left (a box, the exit question, a restart) never takes an old answer.
+    void SyncState();
+    void DropRequestsSoFar();
     void Post(int nId, const CKtvVariant& payload = CKtvVariant());
     void Enter(CTalvekStartupStateMachine::eGameState eState);
     void Apply(const CTalvekStartupStateMachine::SStateChange& change);
@@ -138,6 +148,15 @@ private:
     // The build's own country allow list ("country_restrictions_by_os_and_appstores"), empty for every country.
     std::vector<TKtvString<char>> m_vecCountryAllowList;
     std::shared_ptr<libzarn::CEventListener> m_spListenerRetry;
+    std::shared_ptr<libzarn::CEventListener> m_spResizeListener;
+    // The one-shot retry of OnStageResize on the next rendered frame, added to the window while pending. Shared
+    // with the listener: the module's destructor marks it gone under the same lock the retry runs under.
+    struct SResizeRetry {
+        std::recursive_mutex mutex;
+        std::shared_ptr<libzarn::CEventListener> spListener;
+        bool bModuleAlive = true;
+    };
+    std::shared_ptr<SResizeRetry> m_spResizeRetry = std::make_shared<SResizeRetry>();
     std::atomic<double> m_dNextListenerTry{0};
     // The version step, from the version file's answer on (its update download shares the listener).
     std::unique_ptr<CTalvekStartupVersionStep> m_spVersionStep;

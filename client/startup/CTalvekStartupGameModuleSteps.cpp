@@ -295,9 +295,13 @@ int CTalvekStartupGameModule::OnStartLoadMainLanguageFile()
         const bool bCached = !strCacheFolder.empty() &&
                              std::filesystem::is_regular_file(
                                  std::filesystem::path(strCacheFolder) / (std::string(strName.c_str()).substr(1)), error);
-        if (!(bCached && m_pLangLocalizer->Load(TKtvString<char>("cache:") + strName, strLanguage, true)) &&
-            !m_pLangLocalizer->Load(TKtvString<char>("app:") + strName, strLanguage, true))
+        const char* pszFrom = "cache:";
+        if (!(bCached && m_pLangLocalizer->Load(TKtvString<char>(pszFrom) + strName, strLanguage, true)) &&
+            !m_pLangLocalizer->Load(TKtvString<char>(pszFrom = "app:") + strName, strLanguage, true))
             CClientLog::GetInstance().Write("The main language file could not be loaded");
+        else
+            CClientLog::GetInstance().Write(
+                TKtvString<char>().Format("[Startup] main language file %s%s", pszFrom, strName.c_str()));
     }
     Post(ZRM_TALVEK_STARTUP_LOBBY_FLOW);
     return 0;

@@ -43,6 +43,7 @@ CStage::CStage(IWindow* window) : m_pWindow(window)
 {
     if (m_pWindow) {
         m_size = m_pWindow->GetSize();
+        m_sizeWindowLast = m_size;
         m_rcViewport = TRect<int>(0, 0, m_size.width, m_size.height);
         m_spResizeListener =
             CEventListener::Create(CEvent::EVENT_RESIZE, [this](IEvent* event) { OnWindowResize(event); });
@@ -81,8 +82,20 @@ void CStage::OnWindowResize(IEvent* event)
     const auto* newSize = event ? static_cast<const TSize<int>*>(event->GetUserData()) : nullptr;
     if (!newSize)
         return;
-    m_sizeLastLayout = m_size;
     TSize<int> copy = *newSize;
+    {
+        std::lock_guard<std::recursive_mutex> lock(GetDispatchLock());
+        m_sizeLastLayout = m_size;
+        // A stage that covers its whole window grows and shrinks with it; one its owner sized or placed
+        // otherwise keeps what it was given (the owner hears "resize" below and decides).
+        const bool bFollows = m_size == m_sizeWindowLast &&
+                              m_rcViewport == TRect<int>(0, 0, m_sizeWindowLast.width, m_sizeWindowLast.height);
+        m_sizeWindowLast = copy;
+        if (bFollows && copy.width > 0 && copy.height > 0) {
+            SetSize(copy);
+            SetViewport(TRect<int>(0, 0, copy.width, copy.height));
+        }
+    }
     DispatchEventWith(CEvent::EVENT_RESIZE, false, &copy);
     if (!m_bLayoutModeDisabled)
         RequestLayout();

@@ -375,6 +375,8 @@ private:
     TRect<int> m_rcCachedViewport;
     TRect<int> m_rcClippedViewport;
     std::shared_ptr<CEventListener> m_spResizeListener;
+    // The window's size as the stage last heard it: a stage still covering exactly that follows the window.
+    TSize<int> m_sizeWindowLast;
     bool m_bInLayoutPass = false;
     bool m_bLayoutRequested = true;
     int m_nLastWidthSpec = 0;

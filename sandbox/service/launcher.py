@@ -238,8 +238,9 @@ def stop_recorded(state_dir):
 class Launch:
     """One start: chooses ports, writes the configuration, starts and watches the processes."""
 
-    def __init__(self, state_dir, users, monitor_password):
+    def __init__(self, state_dir, users, monitor_password, content_dir=None):
         self.state_dir = os.path.abspath(state_dir)
+        self.content_dir = os.path.abspath(content_dir) if content_dir else None
         self.run_dir = os.path.join(self.state_dir, 'run')
         self.certs = os.path.join(self.run_dir, 'certs')
         self.config_file = os.path.join(self.run_dir, 'prosody.cfg.lua')
@@ -326,7 +327,8 @@ class Launch:
 
     def description(self):
         certs = lambda name: os.path.join(self.certs, name)
-        return {
+        extra = {'contentDir': self.content_dir} if self.content_dir else {}
+        return dict(extra, **{
             'host': '127.0.0.1',
             'xmppPort': self.ports.get('xmpp'), 'componentPort': self.ports.get('component'),
             'httpsPort': self.ports.get('https'), 'httpsBase': 'https://127.0.0.1:%s' % self.ports.get('https'),
@@ -340,7 +342,7 @@ class Launch:
             'monitorPassword': self.monitor_password,
             'jids': {key: '%s@%s' % (key[:-3], GAME_DOMAIN) for key in SERVICE_KEYS},
             'controlToken': self.token,
-        }
+        })
 
     def _write_state(self, status):
         state = dict(self.description(), status=status, stateDir=self.state_dir, runDir=self.run_dir,
@@ -371,11 +373,11 @@ def component_connected(state):
         raise SandboxError('the services do not answer: %s' % error)
 
 
-def start(state_dir, users, monitor_password):
+def start(state_dir, users, monitor_password, content_dir=None):
     with locked(state_dir):
         if stop_recorded(state_dir):
             say('stopped the previous sandbox of %s' % state_dir)
-        return Launch(state_dir, users, monitor_password).run()
+        return Launch(state_dir, users, monitor_password, content_dir).run()
 
 
 def _running_state(state_dir):

@@ -89,7 +89,8 @@ private:
 
     static CApp* m_spApplicationSingleton;
 
-    bool m_bQuit = false;
+    // Set from any thread (a module ending the program from its message thread), read by the main loop.
+    std::atomic<bool> m_bQuit{false};
     std::atomic<bool> m_bActive{false};
     TKtvString<char> m_strVersion;
     TKtvString<char> m_strBuildNo;

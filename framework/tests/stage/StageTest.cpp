@@ -320,6 +320,10 @@ TEST_F(StageTest, ObjectTimerRegistersWithTheStageAndStopsWhenDetached)
 TEST_F(StageTest, ResizeOfTheWindow)
 {
     SEventCounter resize(*m_stage, libzarn::CEvent::EVENT_RESIZE);
+    TSize<int> sizeHeard;
+    auto spHeard = libzarn::CEventListener::Create(libzarn::CEvent::EVENT_RESIZE,
+                                                   [&](libzarn::IEvent*) { sizeHeard = m_stage->GetSize(); });
+    m_stage->AddEventListener(spHeard);
     m_stage->ResetLayoutRequestFlags();
     m_window.DispatchEventWith(libzarn::CEvent::EVENT_RESIZE, false, nullptr);
     EXPECT_EQ(resize.count, 0);
@@ -330,8 +334,36 @@ TEST_F(StageTest, ResizeOfTheWindow)
     ASSERT_NE(resize.lastData, nullptr);
     EXPECT_NE(resize.lastData, &newSize);
     EXPECT_TRUE(m_stage->IsLayoutRequested());
-    // The stage's own size is not changed by the window.
-    EXPECT_EQ(m_stage->GetSize(), TSize<int>(640, 480));
+    // A stage covering its whole window follows it, size and viewport, before its listeners hear of it.
+    EXPECT_EQ(m_stage->GetSize(), TSize<int>(1024, 768));
+    EXPECT_EQ(m_stage->GetViewport(), (libzarn::TRect<int>(0, 0, 1024, 768)));
+    EXPECT_EQ(sizeHeard, TSize<int>(1024, 768));
+}
+
+TEST_F(StageTest, AStageItsOwnerSizedKeepsItsSizeWhenTheWindowResizes)
+{
+    struct SCase {
+        const char* pszName;
+        TSize<int> size;
+        libzarn::TRect<int> viewport;
+    };
+    const SCase cases[] = {
+        {"own size", TSize<int>(320, 200), libzarn::TRect<int>(0, 0, 640, 480)},
+        {"own viewport", TSize<int>(640, 480), libzarn::TRect<int>(10, 0, 630, 480)},
+    };
+    for (const SCase& c : cases) {
+        auto spStage = std::make_shared<CStage>(&m_window);
+        spStage->SetSize(c.size);
+        spStage->SetViewport(c.viewport);
+        TSize<int> newSize(1024, 768);
+        m_window.DispatchEventWith(libzarn::CEvent::EVENT_RESIZE, false, &newSize);
+        EXPECT_EQ(spStage->GetSize(), c.size) << c.pszName;
+        EXPECT_EQ(spStage->GetViewport(), c.viewport) << c.pszName;
+        // It then covers nothing of the new window exactly, so later resizes leave it alone too.
+        TSize<int> back(640, 480);
+        m_window.DispatchEventWith(libzarn::CEvent::EVENT_RESIZE, false, &back);
+        EXPECT_EQ(spStage->GetSize(), c.size) << c.pszName;
+    }
 }
 
 TEST_F(StageTest, DesignedSizeFollowsTheAspectRatio)
