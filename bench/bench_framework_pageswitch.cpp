@@ -3,7 +3,9 @@
 // change time of 4,800 ms, so that every frame moves the pages); the next turn drags back. Beside it, a bare loop
 // moves the same two pages directly with SetPosX as often. After the runs the program prints the page switch's time
 // as a multiple of the bare loop's against the goal of 2x, and how many measure and layout passes ran inside the
-// pages during the drags (after their start) and animations (goal none).
+// pages during the drags (after their start) and animations (goal none). To read the ratio it also prints the time
+// a turn spends from the press to the start of the drag (one hit test over a page, then the incoming page measured
+// and laid out), and the rest of the turn against the bare loop.
 // A second benchmark scrolls a pager strip of 5,000 tabs (80 x 40 quads, a 10-pixel gap) in 600 pixels by 1,000
 // steps of -7 pixels and 1,000 of +7, on alternate turns with a horizontal list view over the same items (its
 // divider making the same gap), and prints the strip's time as a multiple of the list's against the goal of 1.5x.
@@ -95,9 +97,14 @@ struct SPages {
 
     // One drag across and its animation; returns the measure and layout passes inside the pages once the drag has
     // started (its start measures the incoming page, as it must).
+    // The time from the press to the end of the move that starts the drag, summed over the turns.
+    double startSeconds = 0;
+
     int Turn()
     {
+        using Clock = std::chrono::steady_clock;
         const std::vector<CKtvVariant>& moves = leftwards ? left : right;
+        const Clock::time_point pressed = Clock::now();
         pages->OnLClick(moves[0]);
         int before = Passes();
         bool started = false;
@@ -105,6 +112,7 @@ struct SPages {
             pages->OnMouseMove(moves[static_cast<size_t>(i)]);
             if (!started && pages->IsDragging()) {
                 started = true;
+                startSeconds += std::chrono::duration<double>(Clock::now() - pressed).count();
                 before = Passes();
             }
         }
@@ -134,6 +142,8 @@ struct SBare {
 double g_dPagesSeconds = 0;
 double g_dBareSeconds = 0;
 int g_nPassesInside = -1;
+double g_dStartSeconds = 0;
+long long g_nTurns = 0;
 
 void DragAndAnimate(benchmark::State& state)
 {
@@ -142,6 +152,8 @@ void DragAndAnimate(benchmark::State& state)
     SBare bare{pages.adapter->m_vecPages[0], pages.adapter->m_vecPages[1]};
     pages.Turn();
     pages.Turn();
+    pages.startSeconds = 0;
+    long long turns = 0;
     int passes = 0;
     bool pagesFirst = true;
     for (auto _ : state) {
@@ -161,12 +173,15 @@ void DragAndAnimate(benchmark::State& state)
         // The test window keeps every message it is handed; a real one passes them on. Emptied untimed, so the
         // turns do not pay for a record growing without bound.
         pages.window.ClearMessages();
+        ++turns;
         g_dPagesSeconds += pagesFirst ? a : b;
         g_dBareSeconds += pagesFirst ? b : a;
         state.SetIterationTime(pagesFirst ? a : b);
         pagesFirst = !pagesFirst;
     }
     g_nPassesInside = std::max(g_nPassesInside, passes);
+    g_dStartSeconds += pages.startSeconds;
+    g_nTurns += turns;
     state.counters["selected"] = pages.pages->GetSelectedPageIndex();
 }
 
@@ -274,6 +289,13 @@ int main(int argc, char** argv)
         const double ratio = g_dPagesSeconds / g_dBareSeconds;
         std::printf("ratio page-switch drag and animation %.2fx moving the pages directly (goal 2x): %s\n", ratio,
                     ratio <= 2.0 ? "met" : "NOT met");
+        // For reading the ratio: the part of a page-switch turn spent on the press (hit test over a page) and the
+        // drag start (the incoming page measured and laid out), and the rest of the turn against the bare loop.
+        if (g_nTurns > 0 && g_dPagesSeconds > g_dStartSeconds)
+            std::printf("  of which press and drag start %.1f us a turn; the remaining 295 drag steps, release and 300 "
+                        "frames %.2fx moving the pages directly\n",
+                        1e6 * g_dStartSeconds / static_cast<double>(g_nTurns),
+                        (g_dPagesSeconds - g_dStartSeconds) / g_dBareSeconds);
         std::printf("measure and layout passes inside the pages while moving %d (goal 0): %s\n", g_nPassesInside,
                     g_nPassesInside == 0 ? "met" : "NOT met");
     }

@@ -72,12 +72,13 @@ public:
     // Whole milliseconds on the object's clock.
     long long GetClockMilliseconds() const;
 
-    // Event dispatcher operations, forwarded to the CEventDispatcher base.
+    // Event dispatcher operations, forwarded to the CEventDispatcher base. Dispatch is final: the touch handlers
+    // skip dispatches nobody can hear (MayHaveListeners), which an override would otherwise miss.
     void AddEventListener(const std::shared_ptr<CEventListener>& listener) override;
     void RemoveEventListener(const std::shared_ptr<CEventListener>& listener) override;
     void RemoveEventListeners(const TKtvString<char>& type) override;
-    void DispatchEvent(IEvent* event) override;
-    void DispatchEventWith(const TKtvString<char>& type, bool bubbles, void* userData) override;
+    void DispatchEvent(IEvent* event) final;
+    void DispatchEventWith(const TKtvString<char>& type, bool bubbles, void* userData) final;
     bool HasEventListener(const TKtvString<char>& type) override;
 
     // IDisplayObject
@@ -264,7 +265,8 @@ public:
 
     IDisplayObject* GetParent() const override;
     IStage* GetStage() const override;
-    int GetChildrenCount() const override;
+    // Final, as GetChildAt: the hit test reads the child list itself.
+    int GetChildrenCount() const final;
     void AddChild(const std::shared_ptr<IDisplayObject>& child, bool requestLayout) override;
     void AddChild(const std::shared_ptr<IDisplayObject>& child, int zOrder, bool requestLayout) override;
     void AddChildAt(const std::shared_ptr<IDisplayObject>& child, int index, bool requestLayout) override;
@@ -280,7 +282,7 @@ public:
     void RemoveChildren(size_t first, int end, bool requestLayout) override;
     int GetChildIndex(const std::shared_ptr<IDisplayObject>& child) const override;
     int GetChildIndex(const IDisplayObject* child) const override;
-    std::shared_ptr<IDisplayObject> GetChildAt(int index) const override;
+    std::shared_ptr<IDisplayObject> GetChildAt(int index) const final;
     bool ReplaceChild(int index, std::shared_ptr<IDisplayObject> newChild, bool requestLayout) override;
     bool ReplaceChild(const std::shared_ptr<IDisplayObject>& oldChild, std::shared_ptr<IDisplayObject> newChild,
                       bool requestLayout) override;

@@ -32,8 +32,27 @@ constexpr int kMsgMouseWheel = 522;
 constexpr int kMsgMouseLeave = 675;
 constexpr int kMsgMouseOver = 2304;
 
+// The keys and event types the handlers use on every message, built once rather than from text at each call.
+const TKtvString<char>& XStageKey()
+{
+    static const TKtvString<char> key("xstage");
+    return key;
+}
+
+const TKtvString<char>& YStageKey()
+{
+    static const TKtvString<char> key("ystage");
+    return key;
+}
+
+const TKtvString<char>& TouchMoveType()
+{
+    static const TKtvString<char> type(IDisplayObject::EVENT_TOUCH_MOVE);
+    return type;
+}
+
 // An integer entry of a message map; 0 when the key is absent or holds a container.
-int MessageInt(const CKtvVariant& message, const char* key)
+int MessageInt(const CKtvVariant& message, const TKtvString<char>& key)
 {
     CKtvVariant* value = nullptr;
     if (!message.GetExistingValueRaw(key, value) || !value)
@@ -41,6 +60,11 @@ int MessageInt(const CKtvVariant& message, const char* key)
     if (value->GetType() == CKtvVariant::Type::MAP || value->GetType() == CKtvVariant::Type::VECTOR)
         return 0;
     return value->AsInt();
+}
+
+int MessageInt(const CKtvVariant& message, const char* key)
+{
+    return MessageInt(message, TKtvString<char>(key));
 }
 
 // Events carry the message map itself as their user data.
@@ -144,11 +168,12 @@ bool CDisplayObject::OnLClick(const CKtvVariant& message)
     if (!IsActiveForInput(*this))
         return false;
     if (m_bSpotTouchMode) {
-        m_ptSpotTouchStart = TPoint<int>(MessageInt(message, "xstage"), MessageInt(message, "ystage"));
+        m_ptSpotTouchStart = TPoint<int>(MessageInt(message, XStageKey()), MessageInt(message, YStageKey()));
         m_bSpotTouchPressed = true;
     }
     PostFrameworkMessage(kMsgLClick, message);
-    DispatchEventWith(EVENT_TOUCH_BEGAN, false, AsUserData(message));
+    if (MayHaveListeners())
+        DispatchEventWith(EVENT_TOUCH_BEGAN, false, AsUserData(message));
     return true;
 }
 
@@ -169,7 +194,8 @@ bool CDisplayObject::OnLClickEnd(const CKtvVariant& message)
         m_bSpotTouchPressed = false;
     }
     PostFrameworkMessage(kMsgLClickEnd, message);
-    DispatchEventWith(EVENT_TOUCH_END, false, AsUserData(message));
+    if (MayHaveListeners())
+        DispatchEventWith(EVENT_TOUCH_END, false, AsUserData(message));
     return true;
 }
 
@@ -219,13 +245,15 @@ bool CDisplayObject::OnMouseMove(const CKtvVariant& message)
     if (!IsActiveForInput(*this))
         return false;
     if (m_bSpotTouchMode && m_bSpotTouchPressed) {
-        const long long dx = std::llabs(static_cast<long long>(MessageInt(message, "xstage")) - m_ptSpotTouchStart.x);
-        const long long dy = std::llabs(static_cast<long long>(MessageInt(message, "ystage")) - m_ptSpotTouchStart.y);
+        const long long dx = std::llabs(static_cast<long long>(MessageInt(message, XStageKey())) - m_ptSpotTouchStart.x);
+        const long long dy = std::llabs(static_cast<long long>(MessageInt(message, YStageKey())) - m_ptSpotTouchStart.y);
         if (dx > m_nTouchSlop || dy > m_nTouchSlop)
             OnLClickCancel(message);
     }
     PostFrameworkMessage(kMsgMouseMove, message);
-    DispatchEventWith(EVENT_TOUCH_MOVE, false, AsUserData(message));
+    // Moves come many a second: the event is built only when somebody may listen.
+    if (MayHaveListeners())
+        DispatchEventWith(TouchMoveType(), false, AsUserData(message));
     if (m_bTooltipPending) {
         m_llHoverMs = GetClockMilliseconds();
         m_ptHover = TPoint<int>(MessageInt(message, "x"), MessageInt(message, "y"));
@@ -253,7 +281,8 @@ bool CDisplayObject::OnLClickCancel(const CKtvVariant& message)
         return false;
     if (m_bSpotTouchMode)
         m_bSpotTouchPressed = false;
-    DispatchEventWith(EVENT_TOUCH_CANCEL, false, AsUserData(message));
+    if (MayHaveListeners())
+        DispatchEventWith(EVENT_TOUCH_CANCEL, false, AsUserData(message));
     return true;
 }
 
@@ -305,13 +334,27 @@ IDisplayObject* CDisplayObject::FindTopTouchableDisplayObject(IDisplayObject* sp
 {
     if (!candidate || !candidate->GetVisible())
         return nullptr;
-    // Later children are drawn on top, so they are asked first.
-    for (int i = candidate->GetChildrenCount() - 1; i >= 0; --i) {
-        const std::shared_ptr<IDisplayObject> child = candidate->GetChildAt(i);
-        if (!child)
-            continue;
-        if (IDisplayObject* hit = FindTopTouchableDisplayObject(space, point, child.get()))
-            return hit;
+    // Later children are drawn on top, so they are asked first. The walk only reads the tree (under the stage
+    // lock), so a display object's own child list is read directly; GetChildAt, which the direct walk is checked
+    // against, hands out a held copy of each child.
+    CDisplayObject* node = hittest::g_bPlainChildWalk.load(std::memory_order_relaxed) ? nullptr
+                                                                                     : AsDisplayObject(candidate);
+    if (node) {
+        for (size_t i = node->m_uChildrenCount; i-- > 0;) {
+            IDisplayObject* child = i < node->m_uChildrenCount ? node->m_vecChildren[i].get() : nullptr;
+            if (!child)
+                continue;
+            if (IDisplayObject* hit = FindTopTouchableDisplayObject(space, point, child))
+                return hit;
+        }
+    } else {
+        for (int i = candidate->GetChildrenCount() - 1; i >= 0; --i) {
+            const std::shared_ptr<IDisplayObject> child = candidate->GetChildAt(i);
+            if (!child)
+                continue;
+            if (IDisplayObject* hit = FindTopTouchableDisplayObject(space, point, child.get()))
+                return hit;
+        }
     }
     if (!candidate->GetTouchable() || !candidate->GetEnabled())
         return nullptr;

@@ -2,6 +2,7 @@
 // A frame that shows one page at a time out of the pages an adapter supplies: pages slide in by program or follow
 // a horizontal drag, and a release either goes on with the change or takes it back; completed changes are reported.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -60,6 +61,8 @@ public:
     const std::shared_ptr<IDisplayObject>& GetSelectedPage() const { return m_spSelectedPage; }
     const std::shared_ptr<IDisplayObject>& GetIncomingPage() const { return m_spIncomingPage; }
     double Ease(double t) const { return m_fnTransition ? m_fnTransition(t) : t; }
+    // For tests: every ordinary move runs the hit test, the path its skip while pressed is checked against.
+    static void UsePlainMoves(bool plain) { ms_bPlainMoves.store(plain, std::memory_order_relaxed); }
 
 protected:
     CPageSwitch();
@@ -106,6 +109,7 @@ private:
     bool m_bReverse = false;
     std::weak_ptr<IDisplayObject> m_wpHoveredObject;
     std::weak_ptr<IDisplayObject> m_wpPressedObject;
+    static inline std::atomic<bool> ms_bPlainMoves{false};
 };
 
 } // namespace libzarn

@@ -12,10 +12,24 @@ namespace {
 
 using VariantType = CKtvVariant::Type;
 
-int IntOf(const CKtvVariant& message, const char* key)
+// The pointer keys, built once: moves come many a second.
+const TKtvString<char>& XStageKey()
 {
-    const CKtvVariant* v = message.GetType() == VariantType::MAP ? message.GetFromMap(key) : nullptr;
-    if (!v || v->GetType() < VariantType::BYTE || v->GetType() > VariantType::STRING)
+    static const TKtvString<char> key("xstage");
+    return key;
+}
+
+const TKtvString<char>& YStageKey()
+{
+    static const TKtvString<char> key("ystage");
+    return key;
+}
+
+int IntOf(const CKtvVariant& message, const TKtvString<char>& key)
+{
+    CKtvVariant* v = nullptr;
+    if (!message.GetExistingValueRaw(key, v) || !v || v->GetType() < VariantType::BYTE ||
+        v->GetType() > VariantType::STRING)
         return 0;
     return v->AsInt();
 }
@@ -36,8 +50,8 @@ bool CPageSwitch::OnLClick(const CKtvVariant& message)
 {
     if (!IsActive())
         return CFrameLayout::OnLClick(message);
-    const int x = Clamp(IntOf(message, "xstage"));
-    const int y = Clamp(IntOf(message, "ystage"));
+    const int x = Clamp(IntOf(message, XStageKey()));
+    const int y = Clamp(IntOf(message, YStageKey()));
     m_bPressed = true;
     CListViewStageLock lock(m_pStage);
     if (m_bAnimating) {
@@ -173,9 +187,12 @@ bool CPageSwitch::ForwardMove(const CKtvVariant& message, int dx, int x, int y)
     if (!m_bGestureDecided && pressed)
         if (CDisplayObject* object = AsDisplayObject(pressed.get()))
             m_bGestureDecided = object->CanScrollHorizontallyOnTouch(dx);
-    IDisplayObject* hit = FindTopTouchableDisplayObject(nullptr, TPoint<int>(x, y), this);
     std::shared_ptr<IDisplayObject> hovered = m_wpHoveredObject.lock();
     CDisplayObject* hoveredObject = AsDisplayObject(hovered.get());
+    // While the button is down and nobody is hovered, every branch below ends in the display object's answer
+    // whatever lies under the pointer, so the hit test is skipped.
+    const bool pointerMatters = !m_bPressed || hoveredObject || ms_bPlainMoves.load(std::memory_order_relaxed);
+    IDisplayObject* hit = pointerMatters ? FindTopTouchableDisplayObject(nullptr, TPoint<int>(x, y), this) : nullptr;
     if (hit == this) {
         if (hovered.get() != this && hoveredObject) {
             if (m_bPressed) {
@@ -208,14 +225,15 @@ bool CPageSwitch::OnMouseMove(const CKtvVariant& message)
 {
     if (!IsActive())
         return CFrameLayout::OnMouseMove(message);
-    const int x = Clamp(IntOf(message, "xstage"));
-    const int y = Clamp(IntOf(message, "ystage"));
+    const int x = Clamp(IntOf(message, XStageKey()));
     if (m_bDragging) {
+        // A drag step needs only the stage x.
         const int dx = x - m_nLastTouchX;
         m_nLastTouchX = x;
         DragStep(dx);
         return CFrameLayout::OnMouseMove(message);
     }
+    const int y = Clamp(IntOf(message, YStageKey()));
     const int dx = x - m_nLastTouchX;
     const int dy = y - m_nTouchStartY;
     if (m_bPressed && !m_bGestureDecided && m_spPageSwitchAdapter) {
@@ -258,7 +276,7 @@ bool CPageSwitch::OnLClickEnd(const CKtvVariant& message)
 {
     m_bPressed = m_bGestureDecided = false;
     if (IsActive() && m_bDragging && m_spSelectedPage)
-        Release(Clamp(IntOf(message, "xstage")));
+        Release(Clamp(IntOf(message, XStageKey())));
     CListViewStageLock lock(m_pStage);
     std::shared_ptr<IDisplayObject> pressed = m_wpPressedObject.lock();
     if (!m_bAnimating && pressed) {

@@ -3,6 +3,7 @@
 // (its bounds, edges included, then its hot zone), both in the coordinates of a common space.
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 
 #include "framework/base/TPoint.h"
@@ -10,6 +11,14 @@
 #include "framework/displayobj/IDisplayObject.h"
 
 namespace libzarn::hittest {
+
+// For tests: the display objects' hit test walks children through GetChildAt (holding each child), the path its
+// direct walk over the child list is checked against.
+inline std::atomic<bool> g_bPlainChildWalk{false};
+inline void UsePlainChildWalk(bool plain)
+{
+    g_bPlainChildWalk.store(plain, std::memory_order_relaxed);
+}
 
 // a - b saturated to the int range, so that bounds at the far ends of the range cannot overflow.
 inline int SaturatedDifference(int a, int b)

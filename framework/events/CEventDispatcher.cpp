@@ -42,6 +42,7 @@ void CEventDispatcher::AddEventListener(const std::shared_ptr<CEventListener>& l
 {
     if (!listener || listener->GetEventName().empty() || !listener->GetListenerFunction())
         return;
+    m_bListenerOffered.store(true, std::memory_order_release);
     // Recursive: succeeds too when this thread is inside a dispatch of this object.
     std::unique_lock<std::recursive_mutex> lock(m_mtxDispatch, std::try_to_lock);
     if (!lock.owns_lock()) {

@@ -33,6 +33,14 @@ public:
     void DispatchEventWith(const TKtvString<char>& type, bool bubbles, void* userData) override;
     bool HasEventListener(const TKtvString<char>& type) override;
 
+    // False while no listener was ever offered to this dispatcher: a plain (not bubbling) dispatch through the base
+    // would then call nobody, so a caller that owns the dispatch may skip it and the building of its payload.
+    // Once true it stays true. Answers true under the plain walk, the path tests check the skip against.
+    bool MayHaveListeners() const
+    {
+        return ms_bPlainWalk.load(std::memory_order_relaxed) || m_bListenerOffered.load(std::memory_order_acquire);
+    }
+
     // Calls this dispatcher's listeners of the event's type; true when propagation is to stop.
     virtual bool InvokeEvent(CEvent* event);
     // Bubbling through parents is not carried out: calls no listener and answers true.
@@ -89,6 +97,8 @@ private:
     bool m_bSlotsEmptied = false;
     SWalk* m_pInnermostWalk = nullptr;
     static inline std::atomic<bool> ms_bPlainWalk{false};
+    // Set before the first listener is registered or queued; never cleared.
+    std::atomic<bool> m_bListenerOffered{false};
 };
 
 } // namespace libzarn

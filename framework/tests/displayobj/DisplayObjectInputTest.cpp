@@ -4,19 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/assets/CBitmap.h"
+#include "framework/events/CEventDispatcher.h"
 #include "framework/events/CEventListener.h"
 #include "framework/stage/CStage.h"
 #include "framework/events/IEvent.h"
 #include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/DisplayObjectHitTest.h"
 #include "framework/tests/displayobj/support/CInputProbe.h"
 #include "framework/tests/displayobj/support/CInputRecordingWindow.h"
 
 using libzarn::CBitmap;
 using libzarn::CDisplayObject;
+using libzarn::CEventDispatcher;
 using libzarn::CEventListener;
 using libzarn::CStage;
 using libzarn::IDisplayObject;
@@ -131,6 +136,39 @@ TEST_F(DisplayObjectInputTest, ActiveObjectReportsEachHandlerWithTheMessageAsPay
             }
         }
     }
+}
+
+// Touch events are skipped only while no listener was ever offered: one added later, or queued from another
+// thread that held the object's lock, hears the very next move, as it does on the plain path.
+TEST_F(DisplayObjectInputTest, TouchEventsReachListenersAddedAfterEarlierMoves)
+{
+    for (const bool plain : {true, false}) {
+        SCOPED_TRACE(plain);
+        CEventDispatcher::UsePlainWalk(plain);
+        auto object = CInputProbe::Make("late", 0, 0, 10, 10);
+        m_stage->AddChild(object, false);
+        m_window.ClearPosted();
+        const CKtvVariant move = PointerMessage(512, 5, 5);
+        EXPECT_TRUE(object->OnMouseMove(move));
+        EXPECT_EQ(Count(512), 1);
+        SEventCounter moves;
+        moves.Attach(*object, IDisplayObject::EVENT_TOUCH_MOVE);
+        EXPECT_TRUE(object->OnMouseMove(move));
+        EXPECT_EQ(moves.count, 1);
+        EXPECT_EQ(moves.lastUserData, &move);
+
+        SEventCounter ends;
+        object->Lock();
+        // Queued: another thread holds the object's lock.
+        std::thread adder([&object, &ends] { ends.Attach(*object, IDisplayObject::EVENT_TOUCH_END); });
+        adder.join();
+        object->Unlock();
+        EXPECT_TRUE(object->OnLClickEnd(move));
+        EXPECT_EQ(ends.count, 1);
+        EXPECT_EQ(Count(512), 2);
+        m_stage->RemoveChild(object, false);
+    }
+    CEventDispatcher::UsePlainWalk(false);
 }
 
 TEST_F(DisplayObjectInputTest, HiddenUntouchableOrDisabledObjectRefusesPointerInput)
@@ -269,6 +307,38 @@ protected:
 
     std::shared_ptr<CInputProbe> m_root = CInputProbe::Make("root", 0, 0, 300, 300);
 };
+
+// The direct walk over the child lists against the walk through GetChildAt: random trees of overlapping, partly
+// hidden, disabled or untouchable objects (nested up to three deep) give the same object at every point.
+TEST_F(DisplayObjectHitTestTest, DirectChildWalkMatchesThePlainWalk)
+{
+    std::mt19937 random(30);
+    auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int tree = 0; tree < 20; ++tree) {
+        SCOPED_TRACE(tree);
+        auto root = CInputProbe::Make("root", 0, 0, 200, 200);
+        root->SetTouchable(pick(0, 1) == 1);
+        std::vector<std::shared_ptr<CInputProbe>> nodes{root};
+        for (int i = 0; i < 60; ++i) {
+            auto node = CInputProbe::Make("n", pick(-20, 180), pick(-20, 180), pick(0, 60), pick(0, 60));
+            node->SetTouchable(pick(0, 3) != 0);
+            node->SetVisible(pick(0, 7) != 0);
+            node->SetEnabled(pick(0, 7) != 0);
+            nodes[static_cast<size_t>(pick(0, static_cast<int>(std::min<size_t>(nodes.size(), 12)) - 1))]->AddChild(
+                node, false);
+            nodes.push_back(node);
+        }
+        for (int y = -25; y <= 245; y += 9) {
+            for (int x = -25; x <= 245; x += 9) {
+                libzarn::hittest::UsePlainChildWalk(true);
+                IDisplayObject* plain = root->FindTopTouchableDisplayObject(nullptr, {x, y}, root.get());
+                libzarn::hittest::UsePlainChildWalk(false);
+                IDisplayObject* direct = root->FindTopTouchableDisplayObject(nullptr, {x, y}, root.get());
+                ASSERT_EQ(direct, plain) << "at " << x << ", " << y;
+            }
+        }
+    }
+}
 
 TEST_F(DisplayObjectHitTestTest, LaterSiblingWinsAndEdgesAreIncluded)
 {
