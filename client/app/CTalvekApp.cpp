@@ -162,6 +162,12 @@ void CTalvekApp::applicationWillTerminate()
     if (libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance())
         pDevice->SetKeepScreenOn(false);
     CClientLog::GetInstance().Write("Application terminating");
+    // No window handles a message while the manager destroys the modules and services: a module destroying itself
+    // from its own handler would race the shut-down over the same stages.
+    if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance()) {
+        if (libzarn::CWindowsManager* pWindows = pBoss->GetWindowsManager())
+            pWindows->EndMessageDelivery();
+    }
     CTalvekPokerManager::Destroy();
     if (m_spQuitListener) {
         if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
