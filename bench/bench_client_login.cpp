@@ -19,6 +19,7 @@
 #include "bench/PairedRatio.h"
 #include "bench/support/CBenchBareHttps.h"
 #include "bench/support/CBenchClientProcess.h"
+#include "bench/support/CBenchSandboxScript.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
 #include "sandbox/support/CSandboxXmppClient.h"
@@ -130,18 +131,11 @@ void StartToLoggedIn(benchmark::State& state)
     state.counters["trips"] = static_cast<double>(g_upBare->Count());
 }
 
-int Script(const std::string& strName, const std::string& strExtra = "")
-{
-    const std::string strCommand =
-        "'" + CSandboxState::SandboxDir() + "/" + strName + "' --state-dir '" + STATE_DIR + "' " + strExtra;
-    return std::system(strCommand.c_str());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (Script("start", "--users 1") != 0) {
+    if (CBenchSandboxScript::Run("start", STATE_DIR, "--users 1") != 0) {
         std::fprintf(stderr, "could not start the sandbox\n");
         return 1;
     }
@@ -170,6 +164,6 @@ int main(int argc, char** argv)
     g_upControl.reset();
     std::error_code ec;
     fs::remove_all(root, ec);
-    Script("stop");
+    CBenchSandboxScript::Run("stop", STATE_DIR);
     return nResult;
 }

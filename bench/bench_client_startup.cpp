@@ -22,6 +22,7 @@
 #include "bench/support/CBenchBareHttps.h"
 #include "bench/support/CBenchClientProcess.h"
 #include "bench/support/CBenchGapMedians.h"
+#include "bench/support/CBenchSandboxScript.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
 
@@ -129,18 +130,11 @@ void StartToLobby(benchmark::State& state, CSandboxControl& control, CBenchBareH
     state.counters["last_request_ms"] = dLastRequest / dTurns;
 }
 
-int Script(const std::string& strName, const std::string& strExtra = "")
-{
-    const std::string strCommand =
-        "'" + CSandboxState::SandboxDir() + "/" + strName + "' --state-dir '" + STATE_DIR + "' " + strExtra;
-    return std::system(strCommand.c_str());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (Script("start", "--users 1") != 0) {
+    if (CBenchSandboxScript::Run("start", STATE_DIR, "--users 1") != 0) {
         std::fprintf(stderr, "could not start the sandbox\n");
         return 1;
     }
@@ -174,6 +168,6 @@ int main(int argc, char** argv)
     g_upClient.reset();
     std::error_code ec;
     fs::remove_all(root, ec);
-    Script("stop");
+    CBenchSandboxScript::Run("stop", STATE_DIR);
     return nResult;
 }

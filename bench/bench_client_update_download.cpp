@@ -18,6 +18,7 @@
 
 #include "PairedRatio.h"
 #include "client/startup/update/CUpdateDownload.h"
+#include "bench/support/CBenchSandboxScript.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
 #include "shared/http/CKtvHttpListener2.h"
@@ -112,18 +113,11 @@ void Download(benchmark::State& state, bool bResume)
     state.counters["progress_reads"] = static_cast<double>(nProgressReads) / static_cast<double>(state.iterations());
 }
 
-int Script(const std::string& strName, const std::string& strExtra = "")
-{
-    const std::string strCommand =
-        "'" + CSandboxState::SandboxDir() + "/" + strName + "' --state-dir '" + STATE_DIR + "' " + strExtra;
-    return std::system(strCommand.c_str());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (Script("start", "--users 1") != 0) {
+    if (CBenchSandboxScript::Run("start", STATE_DIR, "--users 1") != 0) {
         std::fprintf(stderr, "could not start the sandbox\n");
         return 1;
     }
@@ -163,6 +157,6 @@ int main(int argc, char** argv)
     }
     std::error_code ec;
     fs::remove_all(g_root, ec);
-    Script("stop");
+    CBenchSandboxScript::Run("stop", STATE_DIR);
     return nResult;
 }

@@ -9,6 +9,7 @@
 #include "framework/stage/IStage.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/DisplayObjectHitTest.h"
+#include "framework/displayobj/DisplayObjectPointerKeys.h"
 #include "framework/displayobj/DisplayObjectMatrix.h"
 
 namespace libzarn {
@@ -32,19 +33,7 @@ constexpr int kMsgMouseWheel = 522;
 constexpr int kMsgMouseLeave = 675;
 constexpr int kMsgMouseOver = 2304;
 
-// The keys and event types the handlers use on every message, built once rather than from text at each call.
-const TKtvString<char>& XStageKey()
-{
-    static const TKtvString<char> key("xstage");
-    return key;
-}
-
-const TKtvString<char>& YStageKey()
-{
-    static const TKtvString<char> key("ystage");
-    return key;
-}
-
+// The event types the handlers use on every message, built once rather than from text at each call.
 const TKtvString<char>& TouchMoveType()
 {
     static const TKtvString<char> type(IDisplayObject::EVENT_TOUCH_MOVE);

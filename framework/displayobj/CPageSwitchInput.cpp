@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "framework/displayobj/CPageSwitch.h"
+#include "framework/displayobj/DisplayObjectPointerKeys.h"
 #include "framework/displayobj/listview/CListViewStageLock.h"
 #include "framework/stage/IStage.h"
 
@@ -11,19 +12,6 @@ namespace libzarn {
 namespace {
 
 using VariantType = CKtvVariant::Type;
-
-// The pointer keys, built once: moves come many a second.
-const TKtvString<char>& XStageKey()
-{
-    static const TKtvString<char> key("xstage");
-    return key;
-}
-
-const TKtvString<char>& YStageKey()
-{
-    static const TKtvString<char> key("ystage");
-    return key;
-}
 
 int IntOf(const CKtvVariant& message, const TKtvString<char>& key)
 {
