@@ -606,11 +606,14 @@ void CKtvPokerDBLeaderboardsTable::FinishHttpOperation(CKtvHttpListener2* pListe
         if (!m_mapPending.empty())
             return;
         bChanged = m_bChanged;
+        ++m_nFinishing; // still counted as running until the next updates are scheduled
     }
     if (bChanged)
         LeaderboardsUpdateNotify();
     ScheduleNextLeadeboardsListUpdate();
     ScheduleNextLeadeboardDetailsUpdate();
+    Lock lock(m_mutex);
+    --m_nFinishing;
 }
 
 void CKtvPokerDBLeaderboardsTable::Reset()
@@ -654,7 +657,7 @@ bool CKtvPokerDBLeaderboardsTable::IsDetailsUpdateScheduled(const TKtvString<cha
 size_t CKtvPokerDBLeaderboardsTable::GetPendingRequestCount()
 {
     Lock lock(m_mutex);
-    return m_mapPending.size();
+    return m_mapPending.size() + m_nFinishing;
 }
 
 } // namespace ktvpokerlib

@@ -52,7 +52,8 @@ public:
     // Stores an answer body as a completed request of that kind would, without the network and the rescheduling;
     // false when it was dropped (failed, unchanged or unknown).
     bool ApplyAnswer(const std::vector<unsigned char>& vecBody, bool bList);
-    // For views and tests: whether a list or details update is scheduled, and how many requests are running.
+    // For views and tests: whether a list or details update is scheduled, and how many requests are running (an
+    // answer counts until the updates after it are scheduled).
     bool IsListUpdateScheduled();
     bool IsDetailsUpdateScheduled(const TKtvString<char>& strId);
     size_t GetPendingRequestCount();
@@ -93,6 +94,7 @@ private:
     IKtvPokerAppDB* m_pOwner;
     std::map<TKtvString<char>, SLeaderboardStandingData> m_mapBoards;
     std::map<long long, Pending> m_mapPending;
+    size_t m_nFinishing = 0; // answers whose notification and rescheduling are still running
     std::vector<TKtvString<char>> m_vecListSubscribers;
     std::shared_ptr<libzarn::IAnimateable> m_spListUpdate;
     std::map<TKtvString<char>, SDetailsSubscription> m_mapDetails;
