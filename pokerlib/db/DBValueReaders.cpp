@@ -17,28 +17,6 @@ const CKtvVariant* Find(const CKtvVariant& map, const char* pszKey)
     return it == entries.end() ? nullptr : it->second.get();
 }
 
-const CKtvVariant* At(const CKtvVariant& vec, size_t nIndex)
-{
-    if (vec.GetType() != Type::VECTOR)
-        return nullptr;
-    const CKtvVariant::VariantVector& elements = vec.AsVector();
-    return nIndex < elements.size() ? elements[nIndex].get() : nullptr;
-}
-
-bool IsScalar(const CKtvVariant* pValue)
-{
-    if (!pValue)
-        return false;
-    const int32_t nKind = static_cast<int32_t>(pValue->GetType());
-    return nKind >= static_cast<int32_t>(Type::BYTE) && nKind <= static_cast<int32_t>(Type::STRING);
-}
-
-bool IsMap(const CKtvVariant* pValue) { return pValue && pValue->GetType() == Type::MAP; }
-
-bool IsVector(const CKtvVariant* pValue) { return pValue && pValue->GetType() == Type::VECTOR; }
-
-size_t VectorSize(const CKtvVariant* pValue) { return IsVector(pValue) ? pValue->AsVector().size() : 0; }
-
 int32_t Int(const CKtvVariant* pValue, int32_t nDefault) { return IsScalar(pValue) ? pValue->AsInt() : nDefault; }
 
 uint32_t UInt(const CKtvVariant* pValue, uint32_t nDefault) { return IsScalar(pValue) ? pValue->AsUInt() : nDefault; }

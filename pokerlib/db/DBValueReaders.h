@@ -13,14 +13,27 @@ namespace ktvpokerlib::dbread {
 // The value under the key of a MAP, or null (not a map, or no such key).
 const CKtvVariant* Find(const CKtvVariant& map, const char* pszKey);
 // The element at the index of a VECTOR, or null (not a vector, or outside it).
-const CKtvVariant* At(const CKtvVariant& vec, size_t nIndex);
+inline const CKtvVariant* At(const CKtvVariant& vec, size_t nIndex)
+{
+    if (vec.GetType() != CKtvVariant::Type::VECTOR)
+        return nullptr;
+    const CKtvVariant::VariantVector& elements = vec.AsVector();
+    return nIndex < elements.size() ? elements[nIndex].get() : nullptr;
+}
 
 // True for the scalar kinds (byte to string); false for none, containers, pointers and unknown codes.
-bool IsScalar(const CKtvVariant* pValue);
-bool IsMap(const CKtvVariant* pValue);
-bool IsVector(const CKtvVariant* pValue);
+inline bool IsScalar(const CKtvVariant* pValue)
+{
+    if (!pValue)
+        return false;
+    const int32_t nKind = static_cast<int32_t>(pValue->GetType());
+    return nKind >= static_cast<int32_t>(CKtvVariant::Type::BYTE) &&
+           nKind <= static_cast<int32_t>(CKtvVariant::Type::STRING);
+}
+inline bool IsMap(const CKtvVariant* pValue) { return pValue && pValue->GetType() == CKtvVariant::Type::MAP; }
+inline bool IsVector(const CKtvVariant* pValue) { return pValue && pValue->GetType() == CKtvVariant::Type::VECTOR; }
 // The element count of a vector, 0 for anything else (null included).
-size_t VectorSize(const CKtvVariant* pValue);
+inline size_t VectorSize(const CKtvVariant* pValue) { return IsVector(pValue) ? pValue->AsVector().size() : 0; }
 
 // A scalar converted as CKtvVariant does; the default for null, none and anything that is not a scalar.
 int32_t Int(const CKtvVariant* pValue, int32_t nDefault = 0);

@@ -1,11 +1,14 @@
 #include "pokerlib/db/tables/CKtvPokerDBHandHistoryTable.h"
 
+#include <atomic>
+#include <string>
+
 #include "pokerlib/db/CKtvPokerDBAnnouncer.h"
 #include "pokerlib/db/DBValueReaders.h"
 
 namespace ktvpokerlib {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
+using Lock = std::lock_guard<std::mutex>;
 
 const IKtvPokerDBHandHistoryTable::CHandMessageHistory* CKtvPokerDBHandHistoryTable::Find(uint64_t nHandId) const
 {
@@ -202,6 +205,8 @@ void CKtvPokerDBHandHistoryTable::ReadExtras(const CKtvObject& message, CHandMes
 
 namespace {
 
+std::atomic<bool> g_bPlainReading{false};
+
 // The text of a scalar as dbread::String gives it, without a copy when the value already is a text.
 const TKtvString<char>& TextOf(const CKtvVariant* pValue, TKtvString<char>& strScratch)
 {
@@ -211,28 +216,105 @@ const TKtvString<char>& TextOf(const CKtvVariant* pValue, TKtvString<char>& strS
     return strScratch;
 }
 
-// A message's maps hold a handful of names: walking them and comparing lengths first skips most text compares. The
-// same entry as a search finds (names are unique).
-const CKtvVariant* FindIn(const CKtvVariant::VariantMap& map, const TKtvString<char>& strKey)
+// The parts of a hand message the table reads: the message's "tags" and "payLoad", and the payload's "hid" and "p".
+struct SMessageParts {
+    const CKtvVariant* pTags = nullptr;
+    const CKtvVariant* pPayload = nullptr;
+    const CKtvVariant* pHandId = nullptr;
+    const CKtvVariant* pPositions = nullptr;
+};
+
+// The reference reading: one search per name.
+void ReadPartsPlain(const CKtvVariant::VariantMap& params, SMessageParts& parts)
+{
+    auto Get = [](const CKtvVariant::VariantMap& map, const char* pszKey) -> const CKtvVariant* {
+        auto it = map.find(TKtvString<char>(pszKey));
+        return it == map.end() ? nullptr : it->second.get();
+    };
+    parts.pTags = Get(params, "tags");
+    parts.pPayload = Get(params, "payLoad");
+    if (!dbread::IsMap(parts.pPayload))
+        return;
+    parts.pHandId = Get(parts.pPayload->AsMap(), "hid");
+    parts.pPositions = Get(parts.pPayload->AsMap(), "p");
+}
+
+template <size_t N>
+bool IsName(const TKtvString<char>& strName, const char (&szKey)[N])
+{
+    return strName.size() == N - 1 && std::char_traits<char>::compare(strName.data(), szKey, N - 1) == 0;
+}
+
+// Both names of a small map in one walk, compared by length and then bytes in place; larger maps are searched. The
+// same entries as a search finds (names are unique).
+template <size_t N1, size_t N2>
+void FindBoth(const CKtvVariant::VariantMap& map, const char (&szFirst)[N1], const char (&szSecond)[N2],
+              const CKtvVariant*& pFirst, const CKtvVariant*& pSecond)
 {
     constexpr size_t WALKED_ENTRIES = 8;
     if (map.size() > WALKED_ENTRIES) {
-        auto it = map.find(strKey);
-        return it == map.end() ? nullptr : it->second.get();
+        auto itFirst = map.find(TKtvString<char>(szFirst));
+        auto itSecond = map.find(TKtvString<char>(szSecond));
+        pFirst = itFirst == map.end() ? nullptr : itFirst->second.get();
+        pSecond = itSecond == map.end() ? nullptr : itSecond->second.get();
+        return;
     }
     for (const auto& [strName, spValue] : map) {
-        if (strName.size() == strKey.size() && strName == strKey)
-            return spValue.get();
+        if (IsName(strName, szFirst))
+            pFirst = spValue.get();
+        else if (IsName(strName, szSecond))
+            pSecond = spValue.get();
+        else
+            continue;
+        if (pFirst && pSecond)
+            return;
     }
-    return nullptr;
 }
 
-void Append(std::vector<CKtvObject>& vecMessages, const CKtvObject& message)
+void ReadParts(const CKtvVariant::VariantMap& params, SMessageParts& parts)
 {
-    vecMessages.push_back(message);
+    FindBoth(params, "tags", "payLoad", parts.pTags, parts.pPayload);
+    if (dbread::IsMap(parts.pPayload))
+        FindBoth(parts.pPayload->AsMap(), "hid", "p", parts.pHandId, parts.pPositions);
+}
+
+enum class EKind { OTHER, INIT, FLOP, TURN, RIVER, FINISHED };
+
+EKind KindPlain(const TKtvString<char>& strKind)
+{
+    if (strKind == "init")
+        return EKind::INIT;
+    if (strKind == "flop")
+        return EKind::FLOP;
+    if (strKind == "turn")
+        return EKind::TURN;
+    if (strKind == "river")
+        return EKind::RIVER;
+    if (strKind == "finished")
+        return EKind::FINISHED;
+    return EKind::OTHER;
+}
+
+EKind Kind(const TKtvString<char>& strKind)
+{
+    switch (strKind.size()) {
+    case 4:
+        return IsName(strKind, "init")   ? EKind::INIT
+               : IsName(strKind, "flop") ? EKind::FLOP
+               : IsName(strKind, "turn") ? EKind::TURN
+                                         : EKind::OTHER;
+    case 5:
+        return IsName(strKind, "river") ? EKind::RIVER : EKind::OTHER;
+    case 8:
+        return IsName(strKind, "finished") ? EKind::FINISHED : EKind::OTHER;
+    default:
+        return EKind::OTHER;
+    }
 }
 
 } // namespace
+
+void CKtvPokerDBHandHistoryTable::UsePlainReading(bool bPlain) { g_bPlainReading = bPlain; }
 
 IKtvPokerDBHandHistoryTable::CHandMessageHistory* CKtvPokerDBHandHistoryTable::FindWritable(uint64_t nHandId)
 {
@@ -248,53 +330,57 @@ IKtvPokerDBHandHistoryTable::CHandMessageHistory* CKtvPokerDBHandHistoryTable::F
 
 void CKtvPokerDBHandHistoryTable::AddHandMessage(const CKtvObject& message)
 {
-    static const TKtvString<char> kTagsKey("tags");
-    static const TKtvString<char> kPayloadKey("payLoad");
-    static const TKtvString<char> kHandIdKey("hid");
-    static const TKtvString<char> kPositionsKey("p");
-    static const TKtvString<char> kInitKind("init");
-    static const TKtvString<char> kFlopKind("flop");
-    static const TKtvString<char> kTurnKind("turn");
-    static const TKtvString<char> kRiverKind("river");
-    static const TKtvString<char> kFinishedKind("finished");
-    const CKtvVariant::VariantMap& params = message.GetParameters();
-    const CKtvVariant* pTags = FindIn(params, kTagsKey);
-    const CKtvVariant* pPayload = FindIn(params, kPayloadKey);
-    if (!dbread::IsVector(pTags) || !dbread::IsMap(pPayload))
+    const bool bPlain = g_bPlainReading.load(std::memory_order_relaxed);
+    SMessageParts parts;
+    if (bPlain)
+        ReadPartsPlain(message.GetParameters(), parts);
+    else
+        ReadParts(message.GetParameters(), parts);
+    if (!dbread::IsVector(parts.pTags) || !dbread::IsMap(parts.pPayload))
         return;
-    const CKtvVariant* pHandId = FindIn(pPayload->AsMap(), kHandIdKey);
-    const CKtvVariant* pPositions = FindIn(pPayload->AsMap(), kPositionsKey);
-    if (!dbread::IsScalar(pHandId) || !pPositions)
+    if (!dbread::IsScalar(parts.pHandId) || !parts.pPositions)
         return;
+    TKtvString<char> strKindScratch;
+    const TKtvString<char>& strKind = TextOf(dbread::At(*parts.pTags, 0), strKindScratch);
     TKtvString<char> strInstanceScratch;
-    const TKtvString<char>& strInstance = TextOf(dbread::At(*pPositions, 0), strInstanceScratch);
+    const TKtvString<char>& strInstance = TextOf(dbread::At(*parts.pPositions, 0), strInstanceScratch);
     if (strInstance.empty())
         return;
-    const uint64_t nHandId = dbread::UInt64(pHandId);
-    TKtvString<char> strKindScratch;
-    const TKtvString<char>& strKind = TextOf(dbread::At(*pTags, 0), strKindScratch);
-    Lock lock(m_mutex);
-    if (CHandMessageHistory* pRecord = FindWritable(nHandId)) {
-        Append(pRecord->m_vecMessages, message);
-        const int32_t nIndex = static_cast<int32_t>(pRecord->m_vecMessages.size() - 1);
-        if (strKind == kFlopKind)
-            pRecord->m_iFlopIndex = nIndex;
-        else if (strKind == kTurnKind)
-            pRecord->m_iTurnIndex = nIndex;
-        else if (strKind == kRiverKind)
-            pRecord->m_iRiverIndex = nIndex;
-        else if (strKind == kFinishedKind)
-            pRecord->m_bFinished = true;
-        CKtvPokerDBAnnouncer::Broadcast(ZRM_KTVPOKERLIB_HAND_HISTORY_UPDATED);
-        return;
+    const uint64_t nHandId = dbread::UInt64(parts.pHandId);
+    const EKind eKind = bPlain ? KindPlain(strKind) : Kind(strKind);
+    {
+        Lock lock(m_mutex);
+        if (!Store(message, nHandId, strInstance, static_cast<int>(eKind)))
+            return;
     }
-    if (strKind != kInitKind)
-        return;
+    // Announced once the lock is released: nothing the announcement reaches can find the table held by this thread.
+    CKtvPokerDBAnnouncer::Broadcast(ZRM_KTVPOKERLIB_HAND_HISTORY_UPDATED);
+}
+
+bool CKtvPokerDBHandHistoryTable::Store(const CKtvObject& message, uint64_t nHandId,
+                                        const TKtvString<char>& strInstance, int nKind)
+{
+    const EKind eKind = static_cast<EKind>(nKind);
+    if (CHandMessageHistory* pRecord = FindWritable(nHandId)) {
+        pRecord->m_vecMessages.push_back(message);
+        const int32_t nIndex = static_cast<int32_t>(pRecord->m_vecMessages.size() - 1);
+        if (eKind == EKind::FLOP)
+            pRecord->m_iFlopIndex = nIndex;
+        else if (eKind == EKind::TURN)
+            pRecord->m_iTurnIndex = nIndex;
+        else if (eKind == EKind::RIVER)
+            pRecord->m_iRiverIndex = nIndex;
+        else if (eKind == EKind::FINISHED)
+            pRecord->m_bFinished = true;
+        return true;
+    }
+    if (eKind != EKind::INIT)
+        return false;
     auto spRecord = std::make_shared<CHandMessageHistory>();
     spRecord->m_ullHandId = nHandId;
     spRecord->m_ullPreviousHandId = m_nLastHandId;
     spRecord->m_vecMessages.reserve(RESERVED_MESSAGES);
-    Append(spRecord->m_vecMessages, message);
+    spRecord->m_vecMessages.push_back(message);
     m_nLastHandId = nHandId;
     CHandMessageHistory* pRecord = spRecord.get();
     m_mapHands.emplace(nHandId, Entry(strInstance, std::move(spRecord)));
@@ -308,7 +394,7 @@ void CKtvPokerDBHandHistoryTable::AddHandMessage(const CKtvObject& message)
     }
     if (pRecord)
         ReadExtras(message, *pRecord);
-    CKtvPokerDBAnnouncer::Broadcast(ZRM_KTVPOKERLIB_HAND_HISTORY_UPDATED);
+    return true;
 }
 
 } // namespace ktvpokerlib

@@ -1,6 +1,6 @@
 #pragma once
-// The last hundred hands by id under one recursive lock; a hand whose record a reader holds is copied before a
-// further message is appended to it.
+// The last hundred hands by id under one lock (announcements go out after it is released); a hand whose record a
+// reader holds is copied before a further message is appended to it.
 
 #include <map>
 #include <mutex>
@@ -14,6 +14,10 @@ class CKtvPokerDBHandHistoryTable : public IKtvPokerDBHandHistoryTable {
 public:
     // Room made for a new hand's messages at once (a hand of a full table takes a few dozen).
     static constexpr size_t RESERVED_MESSAGES = 64;
+
+    // Reads each message's parts with one search per name, as the reference the fast reading is compared with
+    // (process-wide; off by default).
+    static void UsePlainReading(bool bPlain);
 
     CKtvPokerDBHandHistoryTable() = default;
     ~CKtvPokerDBHandHistoryTable() override { Reset(); }
@@ -45,9 +49,12 @@ private:
     CHandMessageHistory& Writable(Entry& entry);
     // The writable record of a held hand, or null; consecutive messages of one hand skip the search.
     CHandMessageHistory* FindWritable(uint64_t nHandId);
+    // With the lock held: appends the message to its hand, or starts a hand with an "init"; false when it is
+    // dropped. nKind is the message's kind as read.
+    bool Store(const CKtvObject& message, uint64_t nHandId, const TKtvString<char>& strInstance, int nKind);
     static void ReadExtras(const CKtvObject& message, CHandMessageHistory& record);
 
-    std::recursive_mutex m_mutex;
+    std::mutex m_mutex;
     std::map<uint64_t, Entry> m_mapHands;
     // The entry of the last hand a message was added to (map entries stay put until erased), or null.
     Entry* m_pLastEntry = nullptr;

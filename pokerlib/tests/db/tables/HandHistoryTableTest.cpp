@@ -215,4 +215,103 @@ TEST_F(HandHistoryTableTest, InterleavedHandsMatchAPlainModel)
     EXPECT_LE(StoredIds(m_table).size(), IKtvPokerDBHandHistoryTable::MAX_HANDS);
 }
 
+// Both readings of a message (the fast one and the plain one-search-per-name one) must keep and drop the same
+// messages, announce them alike and leave the same hands behind.
+TEST_F(HandHistoryTableTest, FastReadingMatchesThePlainReading)
+{
+    const std::string strManyTop = [] {
+        std::string str = R"({"a1":1,"a2":2,"a3":3,"a4":4,"a5":5,"b1":1,"b2":2,"b3":3,"p":0,"hid":9,)";
+        return str + R"("tags":["flop"],"payLoad":{"hid":3,"p":["cg3"]}})";
+    }();
+    const std::string strManyPayload = [] {
+        std::string str = R"({"tags":["turn"],"payLoad":{"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,)";
+        return str + R"("tags":1,"hid":3,"p":["cg3"]}})";
+    }();
+    const std::vector<std::string> vecCases = {
+        R"({"tags":["init"],"payLoad":{"hid":1,"p":["cg1",1]}})",
+        R"({"tags":["init"],"payLoad":{"hid":2,"p":["cg2"]},"__zentrixData":{"background":4,"prizetype":2}})",
+        R"({"tags":["init"],"payLoad":{"hid":3,"p":["cg3"]},"__mttData":{"mysteryProgressive":true}})",
+        R"({"tags":["flop"],"payLoad":{"hid":1,"p":["cg1"]}})",
+        R"({"tags":["turn"],"payLoad":{"hid":1,"p":["cg1"]}})",
+        R"({"tags":["river"],"payLoad":{"hid":2,"p":["cg2"]}})",
+        R"({"tags":["finished"],"payLoad":{"hid":1,"p":["cg1"]}})",
+        R"({"tags":["bet","flop"],"payLoad":{"hid":2,"p":["cg2"],"a":[1,2]}})",
+        R"({"tags":["Flop"],"payLoad":{"hid":2,"p":["cg2"]}})",
+        R"({"tags":["flop "],"payLoad":{"hid":3,"p":["cg3"]}})",
+        R"({"tags":["rivers"],"payLoad":{"hid":3,"p":["cg3"]}})",
+        R"({"tags":["finishe"],"payLoad":{"hid":3,"p":["cg3"]}})",
+        R"({"tags":["flow"],"payLoad":{"hid":3,"p":["cg3"]}})",
+        R"({"tags":["turf"],"payLoad":{"hid":3,"p":["cg3"]}})",
+        R"({"tags":["rivet"],"payLoad":{"hid":3,"p":["cg3"]}})",
+        R"({"tags":["finishes"],"payLoad":{"hid":3,"p":["cg3"]}})",
+        R"({"tags":["inix"],"payLoad":{"hid":6,"p":["cg6"]}})",
+        R"({"tagz":["flop"],"payLoad":{"hid":3,"p":["cg3"]}})",
+        R"({"tags":["flop"],"payLoaf":{"hid":3,"p":["cg3"]}})",
+        R"({"tags":["river"],"payLoad":{"hix":3,"hid":2,"p":["cg2"]}})",
+        R"({"tags":[5],"payLoad":{"hid":3,"p":["cg3"]}})",
+        R"({"tags":[],"payLoad":{"hid":3,"p":["cg3"]}})",
+        R"({"tags":{"0":"flop"},"payLoad":{"hid":3,"p":["cg3"]}})",
+        R"({"tag":["flop"],"payLoad":{"hid":3,"p":["cg3"]}})",
+        R"({"tagss":["flop"],"payload":{"hid":3,"p":["cg3"]}})",
+        R"({"tags":["flop"],"payLoad":[1,2]})",
+        R"({"tags":["flop"]})",
+        R"({"tags":["river"],"payLoad":{"hid":"2","p":["cg2"]}})",
+        R"({"tags":["river"],"payLoad":{"hid":{"x":2},"p":["cg2"]}})",
+        R"({"tags":["river"],"payLoad":{"hi":2,"hidd":2,"P":["cg2"]}})",
+        R"({"tags":["river"],"payLoad":{"hid":2,"pp":["cg2"]}})",
+        R"({"tags":["river"],"payLoad":{"hid":2,"p":"cg2"}})",
+        R"({"tags":["river"],"payLoad":{"hid":2,"p":[""]}})",
+        R"({"tags":["river"],"payLoad":{"hid":2,"p":[]}})",
+        R"({"tags":["init"],"payLoad":{"hid":4,"p":[44]}})",
+        R"({"tags":["finished"],"payLoad":{"hid":4,"p":[44]}})",
+        R"({"tags":["init"],"payLoad":{"hid":5,"p":[["cg5"]]}})",
+        R"({"tags":["init"],"payLoad":{"hid":6.0,"p":["cg6"]}})",
+        R"({"tags":["finished"],"payLoad":{"hid":true,"p":["cg1"]}})",
+        strManyTop,
+        strManyPayload,
+    };
+    auto State = [](Table& table) {
+        std::string str;
+        for (uint64_t nId = 0; nId <= 6; ++nId) {
+            str += std::to_string(nId) + ":" + std::to_string(table.GetHistoryLength(nId)) + "," +
+                   std::to_string(table.GetHandFlopIndex(nId)) + "," + std::to_string(table.GetHandTurnIndex(nId)) +
+                   "," + std::to_string(table.GetHandRiverIndex(nId)) + "," +
+                   std::to_string(table.IsHandRecordExist(nId, true)) + "," + table.GetTableInstance(nId) + ";";
+            if (auto spRecord = table.GetHandHistoryMessageData(nId)) {
+                str += std::to_string(spRecord->m_iBackgroundId) + "," + std::to_string(spRecord->m_iPrizeType) +
+                       "," + std::to_string(spRecord->m_bMysteryProgressive) + ";";
+            }
+        }
+        return str;
+    };
+    Table plainTable;
+    Table fastTable;
+    // Each case in order, then twice more in a scattered order, so that messages meet hands in other states.
+    std::vector<size_t> vecOrder;
+    for (size_t nRound = 0; nRound < 3; ++nRound) {
+        for (size_t i = 0; i < vecCases.size(); ++i)
+            vecOrder.push_back(nRound == 0 ? i : (i * (5 + 2 * nRound) + nRound) % vecCases.size());
+    }
+    m_witness.Collect();
+    for (const size_t nCase : vecOrder) {
+        CKtvVariant value = Json(vecCases[nCase].c_str());
+        ASSERT_TRUE(value.GetType() == CKtvVariant::Type::MAP) << vecCases[nCase];
+        const CKtvObject message(&value.AsMap());
+        Table::UsePlainReading(true);
+        plainTable.AddHandMessage(message);
+        Table::UsePlainReading(false);
+        const size_t nPlainAnnounced = m_witness.Collect().size();
+        fastTable.AddHandMessage(message);
+        EXPECT_EQ(m_witness.Collect().size(), nPlainAnnounced) << vecCases[nCase];
+        ASSERT_EQ(State(fastTable), State(plainTable)) << vecCases[nCase];
+    }
+    for (uint64_t nId = 0; nId <= 6; ++nId) {
+        for (uint32_t i = 0; i < plainTable.GetHistoryLength(nId); ++i) {
+            EXPECT_EQ(fastTable.GetHandMessage(nId, i).GetParameters(), plainTable.GetHandMessage(nId, i).GetParameters())
+                << nId << " #" << i;
+        }
+    }
+    EXPECT_GT(plainTable.GetHistoryLength(1), 3u) << "the cases reach a hand";
+}
+
 } // namespace
