@@ -1,6 +1,7 @@
 #include "pokerlib/db/tables/CKtvPokerDBTournamentsDataTable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 
 #include "pokerlib/app/CKtvPokerLibApp.h"
@@ -18,8 +19,15 @@ using VariantPtr = CKtvVariant::VariantPtr;
 
 namespace {
 
+std::atomic<bool> g_bPlainUpdate{false};
+
+bool IsPlain() { return g_bPlainUpdate.load(std::memory_order_relaxed); }
+
+// A text value is compared in place; other scalars through their text, as the plain form does for all.
 bool IsText(const CKtvVariant* pValue, const char* pszText)
 {
+    if (pValue && pValue->GetType() == CKtvVariant::Type::STRING && !IsPlain())
+        return pValue->AsString() == pszText;
     return dbread::IsScalar(pValue) && dbread::String(pValue) == pszText;
 }
 
@@ -50,11 +58,29 @@ bool ListHasText(const CKtvVariant* pList, const TKtvString<char>& strText)
 {
     if (!dbread::IsVector(pList))
         return false;
+    const bool bPlain = IsPlain();
     for (const VariantPtr& spItem : pList->AsVector()) {
-        if (dbread::IsScalar(spItem.get()) && dbread::String(spItem.get()) == strText)
+        const CKtvVariant* pItem = spItem.get();
+        if (!bPlain && pItem && pItem->GetType() == CKtvVariant::Type::STRING) {
+            if (pItem->AsString() == strText)
+                return true;
+            continue;
+        }
+        if (dbread::IsScalar(pItem) && dbread::String(pItem) == strText)
             return true;
     }
     return false;
+}
+
+// The target's nested map may be shared with readers' copies and broadcast payloads: the merge goes into a copy.
+template <typename Merge>
+VariantPtr MergedCopy(const VariantPtr& spTarget, const CKtvVariant& source, Merge fnMerge)
+{
+    auto spMerged = std::make_shared<CKtvVariant>(CKtvVariant::VariantMap{});
+    if (spTarget && spTarget->GetType() == CKtvVariant::Type::MAP)
+        *spMerged = *spTarget;
+    fnMerge(source, *spMerged);
+    return spMerged;
 }
 
 // Every tag of the filter is one of the record's tags; no tags asked passes.
@@ -295,6 +321,8 @@ void CKtvPokerDBTournamentsDataTable::UnsubscribeTournamentUpdateMessageBroadcas
         --it->second;
 }
 
+void CKtvPokerDBTournamentsDataTable::UsePlainUpdate(bool bPlain) { g_bPlainUpdate = bPlain; }
+
 void CKtvPokerDBTournamentsDataTable::UpdateMap(const CKtvVariant& source, CKtvVariant& target)
 {
     if (!dbread::IsMap(&source))
@@ -303,21 +331,53 @@ void CKtvPokerDBTournamentsDataTable::UpdateMap(const CKtvVariant& source, CKtvV
         target.Reset(CKtvVariant::Type::MAP);
     if (!dbread::IsMap(&target))
         return;
+    const CKtvVariant::VariantMap& mapSource = source.AsMap();
     CKtvVariant::VariantMap& mapTarget = target.AsMap();
-    for (const auto& [strKey, spValue] : source.AsMap()) {
+    // Walking both maps side by side pays off while the target is not much larger than the source.
+    if (IsPlain() || &mapSource == &mapTarget || mapTarget.size() > 2 * mapSource.size() + 8)
+        MergeBySearch(mapSource, mapTarget);
+    else
+        MergeSideBySide(mapSource, mapTarget);
+}
+
+void CKtvPokerDBTournamentsDataTable::MergeBySearch(const CKtvVariant::VariantMap& mapSource,
+                                                    CKtvVariant::VariantMap& mapTarget)
+{
+    for (const auto& [strKey, spValue] : mapSource) {
         if (!spValue)
             continue;
         if (spValue->GetType() != CKtvVariant::Type::MAP) {
             mapTarget[strKey] = spValue;
             continue;
         }
-        // The target's nested map may be shared with readers' copies and broadcast payloads: merge into a copy.
-        auto spMerged = std::make_shared<CKtvVariant>(CKtvVariant::VariantMap{});
         auto it = mapTarget.find(strKey);
-        if (it != mapTarget.end() && it->second && it->second->GetType() == CKtvVariant::Type::MAP)
-            *spMerged = *it->second;
-        UpdateMap(*spValue, *spMerged);
+        VariantPtr spMerged = MergedCopy(it == mapTarget.end() ? nullptr : it->second, *spValue,
+                                         [this](const CKtvVariant& from, CKtvVariant& to) { UpdateMap(from, to); });
         mapTarget[strKey] = std::move(spMerged);
+    }
+}
+
+void CKtvPokerDBTournamentsDataTable::MergeSideBySide(const CKtvVariant::VariantMap& mapSource,
+                                                      CKtvVariant::VariantMap& mapTarget)
+{
+    // Both maps are in key order: one pass finds each key's place, and new keys go in with their place as the hint.
+    const auto fnLess = mapTarget.key_comp();
+    auto itTarget = mapTarget.begin();
+    for (const auto& [strKey, spValue] : mapSource) {
+        if (!spValue)
+            continue;
+        while (itTarget != mapTarget.end() && fnLess(itTarget->first, strKey))
+            ++itTarget;
+        const bool bFound = itTarget != mapTarget.end() && !fnLess(strKey, itTarget->first);
+        VariantPtr spNew = spValue;
+        if (spValue->GetType() == CKtvVariant::Type::MAP) {
+            spNew = MergedCopy(bFound ? itTarget->second : nullptr, *spValue,
+                               [this](const CKtvVariant& from, CKtvVariant& to) { UpdateMap(from, to); });
+        }
+        if (bFound)
+            itTarget->second = std::move(spNew);
+        else
+            itTarget = mapTarget.emplace_hint(itTarget, strKey, std::move(spNew));
     }
 }
 

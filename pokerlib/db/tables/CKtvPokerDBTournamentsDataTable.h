@@ -16,6 +16,10 @@ public:
     // Most bounty levels counted; a tournament claiming more gets no counts.
     static constexpr int32_t MAX_BOUNTY_LEVELS = 1024;
 
+    // Merges by one search per key and compares texts through their copies, as the reference the fast merge is
+    // compared with (process-wide; off by default).
+    static void UsePlainUpdate(bool bPlain);
+
     CKtvPokerDBTournamentsDataTable();
     ~CKtvPokerDBTournamentsDataTable() override;
 
@@ -50,6 +54,8 @@ public:
 private:
     // With the data lock held.
     CKtvVariant* FindRecord(uint64_t nTournamentId);
+    void MergeBySearch(const CKtvVariant::VariantMap& mapSource, CKtvVariant::VariantMap& mapTarget);
+    void MergeSideBySide(const CKtvVariant::VariantMap& mapSource, CKtvVariant::VariantMap& mapTarget);
     void MergePlayers(const CKtvVariant& record, const CKtvVariant& incoming, CKtvVariant& data);
     void ChangeAlias(CKtvVariant& record, const CKtvVariant& payload);
     void HandleMtt(uint64_t nTournamentId, CKtvVariant* pRecord, CKtvVariant& data);

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -110,6 +112,136 @@ TEST_F(TournamentsDataTableTest, UpdatesWithoutIdOrContentChangeNothing)
         EXPECT_FALSE(m_table.GetTournamentData(0, record)) << c.pszPayload;
     }
     EXPECT_TRUE(m_witness.Collect().empty());
+}
+
+// A value with its kinds and keys in order, to compare two tables' records exactly.
+std::string Dump(const CKtvVariant& value)
+{
+    std::string str = std::to_string(static_cast<int>(value.GetType()));
+    if (value.GetType() == CKtvVariant::Type::MAP) {
+        str += "{";
+        for (const auto& [strKey, spValue] : value.AsMap())
+            str += strKey + "=" + (spValue ? Dump(*spValue) : std::string("null")) + ",";
+        return str + "}";
+    }
+    if (value.GetType() == CKtvVariant::Type::VECTOR) {
+        str += "[";
+        for (const auto& spValue : value.AsVector())
+            str += (spValue ? Dump(*spValue) : std::string("null")) + ",";
+        return str + "]";
+    }
+    return value.GetType() == CKtvVariant::Type::NONE ? str : str + ":" + value.ToString();
+}
+
+// Random server-like maps: few names, so that updates meet the names records already hold, nested maps, and the
+// names the table reads itself.
+class CUpdateMaker {
+public:
+    explicit CUpdateMaker(unsigned nSeed) : m_rng(nSeed) {}
+    int Pick(int n) { return static_cast<int>(m_rng() % static_cast<unsigned>(n)); }
+    CKtvVariant Scalar()
+    {
+        static const char* const TEXTS[] = {"MTT", "SNG", "CANCELLED", "pinned", "bounty", "", "RUNNING"};
+        switch (Pick(4)) {
+        case 0:
+            return CKtvVariant(Pick(100));
+        case 1:
+            return CKtvVariant(Pick(3) == 0);
+        case 2:
+            return CKtvVariant(static_cast<double>(Pick(10)) / 4);
+        default:
+            return CKtvVariant(TEXTS[Pick(7)]);
+        }
+    }
+    CKtvVariant Map(int nDepth, int nEntries)
+    {
+        static const char* const NAMES[] = {"a", "b", "buyIn", "tname", "nested", "structure", "z", "__marker",
+                                            "tournamentType", "tournamentStatus", "tournamentTags", "\xc3\xa9t\xc3\xa9"};
+        CKtvVariant map(CKtvVariant::VariantMap{});
+        for (int i = 0; i < nEntries; ++i) {
+            const std::string strName = Pick(4) == 0 ? "k" + std::to_string(Pick(40)) : NAMES[Pick(12)];
+            map.AddToMap(strName.c_str(), Value(nDepth, strName));
+        }
+        return map;
+    }
+
+private:
+    CKtvVariant Value(int nDepth, const std::string& strName)
+    {
+        if (strName == "tournamentTags" || (Pick(6) == 0)) {
+            CKtvVariant vec(CKtvVariant::VariantVector{});
+            for (int i = Pick(4); i > 0; --i)
+                vec.AddToVector(Scalar());
+            return vec;
+        }
+        if (strName == "tournamentType")
+            return Pick(4) == 0 ? CKtvVariant(5) : CKtvVariant(Pick(3) == 0 ? "SNG" : "MTT");
+        if (nDepth > 0 && Pick(3) == 0)
+            return Map(nDepth - 1, Pick(5));
+        return Scalar();
+    }
+    std::mt19937 m_rng;
+};
+
+// The fast merge (both maps walked side by side, texts compared in place) and the plain one (one search per key,
+// texts compared through copies) must leave the same records and announce the same messages.
+TEST_F(TournamentsDataTableTest, FastUpdatesMatchThePlainUpdates)
+{
+    CUpdateMaker maker(20260101);
+    Table plainTable;
+    m_witness.Collect();
+    for (int nStep = 0; nStep < 600; ++nStep) {
+        const uint64_t nId = 1 + static_cast<uint64_t>(maker.Pick(6));
+        static const char* const SUB_KINDS[] = {"rules", "rules", "x", "removed", "players"};
+        const char* pszSubKind = SUB_KINDS[maker.Pick(5)];
+        // Mostly small updates of records of about twenty names, now and then a large one.
+        CKtvVariant payload = maker.Map(2, maker.Pick(10) == 0 ? 40 : 1 + maker.Pick(8));
+        payload.AddToMap("trid", static_cast<unsigned long long>(nId));
+        if (std::strcmp(pszSubKind, "rules") == 0) {
+            CKtvVariant wrapper(CKtvVariant::VariantMap{});
+            wrapper.AddToMap("trid", static_cast<unsigned long long>(nId));
+            wrapper.AddToMap("rules", payload);
+            payload = wrapper;
+        }
+        Table::UsePlainUpdate(true);
+        plainTable.Update(payload, pszSubKind, 0.0);
+        Table::UsePlainUpdate(false);
+        const std::vector<int> vecPlainIds = Ids(m_witness.Collect());
+        m_table.Update(payload, pszSubKind, 0.0);
+        ASSERT_EQ(Ids(m_witness.Collect()), vecPlainIds) << nStep << " " << Dump(payload);
+        CKtvVariant plainRecord;
+        CKtvVariant fastRecord;
+        ASSERT_EQ(m_table.GetTournamentData(nId, fastRecord), plainTable.GetTournamentData(nId, plainRecord));
+        ASSERT_EQ(Dump(fastRecord), Dump(plainRecord)) << nStep << " " << Dump(payload);
+    }
+    std::vector<CKtvVariant> vecPlain;
+    std::vector<CKtvVariant> vecFast;
+    EXPECT_EQ(plainTable.GetMttValidList(CKtvVariant(), vecPlain), m_table.GetMttValidList(CKtvVariant(), vecFast));
+}
+
+// The map merge alone, over targets of every size against the source (each way of merging), targets that are not
+// maps yet, and a map merged into itself.
+TEST_F(TournamentsDataTableTest, FastMapMergeMatchesThePlainMerge)
+{
+    CUpdateMaker maker(77);
+    for (int nCase = 0; nCase < 300; ++nCase) {
+        const CKtvVariant source = maker.Map(3, maker.Pick(12));
+        CKtvVariant target = nCase % 10 == 0 ? CKtvVariant() : nCase % 10 == 1 ? CKtvVariant(3) : maker.Map(3, maker.Pick(60));
+        CKtvVariant plainTarget = target;
+        Table::UsePlainUpdate(true);
+        m_table.UpdateMap(source, plainTarget);
+        Table::UsePlainUpdate(false);
+        const std::string strTargetBefore = Dump(target);
+        m_table.UpdateMap(source, target);
+        ASSERT_EQ(Dump(target), Dump(plainTarget)) << Dump(source) << " into " << strTargetBefore;
+    }
+    CKtvVariant self = maker.Map(3, 10);
+    CKtvVariant plainSelf = self;
+    Table::UsePlainUpdate(true);
+    m_table.UpdateMap(plainSelf, plainSelf);
+    Table::UsePlainUpdate(false);
+    m_table.UpdateMap(self, self);
+    EXPECT_EQ(Dump(self), Dump(plainSelf));
 }
 
 TEST_F(TournamentsDataTableTest, RulesMergeRecursivelyAndServerMarkersAreIgnored)
