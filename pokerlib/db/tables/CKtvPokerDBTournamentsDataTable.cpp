@@ -83,6 +83,12 @@ VariantPtr MergedCopy(const VariantPtr& spTarget, const CKtvVariant& source, Mer
     return spMerged;
 }
 
+// With a map of what the table adds: the server's "__" markers and the names the table sets itself are left out.
+bool IsLeftOut(const TKtvString<char>& strKey, const CKtvVariant::VariantMap* pLeftOut)
+{
+    return pLeftOut && (strKey.rfind("__", 0) == 0 || pLeftOut->count(strKey) != 0);
+}
+
 // Every tag of the filter is one of the record's tags; no tags asked passes.
 bool HasAllTags(const CKtvVariant& record, const CKtvVariant* pTags)
 {
@@ -334,17 +340,26 @@ void CKtvPokerDBTournamentsDataTable::UpdateMap(const CKtvVariant& source, CKtvV
     const CKtvVariant::VariantMap& mapSource = source.AsMap();
     CKtvVariant::VariantMap& mapTarget = target.AsMap();
     // Walking both maps side by side pays off while the target is not much larger than the source.
+    MergeEntries(mapSource, mapTarget, nullptr);
+}
+
+void CKtvPokerDBTournamentsDataTable::MergeEntries(const CKtvVariant::VariantMap& mapSource,
+                                                   CKtvVariant::VariantMap& mapTarget,
+                                                   const CKtvVariant::VariantMap* pLeftOut)
+{
+    // Walking both maps side by side pays off while the target is not much larger than the source.
     if (IsPlain() || &mapSource == &mapTarget || mapTarget.size() > 2 * mapSource.size() + 8)
-        MergeBySearch(mapSource, mapTarget);
+        MergeBySearch(mapSource, mapTarget, pLeftOut);
     else
-        MergeSideBySide(mapSource, mapTarget);
+        MergeSideBySide(mapSource, mapTarget, pLeftOut);
 }
 
 void CKtvPokerDBTournamentsDataTable::MergeBySearch(const CKtvVariant::VariantMap& mapSource,
-                                                    CKtvVariant::VariantMap& mapTarget)
+                                                    CKtvVariant::VariantMap& mapTarget,
+                                                    const CKtvVariant::VariantMap* pLeftOut)
 {
     for (const auto& [strKey, spValue] : mapSource) {
-        if (!spValue)
+        if (!spValue || IsLeftOut(strKey, pLeftOut))
             continue;
         if (spValue->GetType() != CKtvVariant::Type::MAP) {
             mapTarget[strKey] = spValue;
@@ -358,13 +373,14 @@ void CKtvPokerDBTournamentsDataTable::MergeBySearch(const CKtvVariant::VariantMa
 }
 
 void CKtvPokerDBTournamentsDataTable::MergeSideBySide(const CKtvVariant::VariantMap& mapSource,
-                                                      CKtvVariant::VariantMap& mapTarget)
+                                                      CKtvVariant::VariantMap& mapTarget,
+                                                      const CKtvVariant::VariantMap* pLeftOut)
 {
     // Both maps are in key order: one pass finds each key's place, and new keys go in with their place as the hint.
     const auto fnLess = mapTarget.key_comp();
     auto itTarget = mapTarget.begin();
     for (const auto& [strKey, spValue] : mapSource) {
-        if (!spValue)
+        if (!spValue || IsLeftOut(strKey, pLeftOut))
             continue;
         while (itTarget != mapTarget.end() && fnLess(itTarget->first, strKey))
             ++itTarget;
@@ -427,7 +443,8 @@ void CKtvPokerDBTournamentsDataTable::MergePlayers(const CKtvVariant& record, co
     data.AddToMap("players", CKtvVariant(std::move(vecPlayers)));
 }
 
-void CKtvPokerDBTournamentsDataTable::HandleMtt(uint64_t nTournamentId, CKtvVariant* pRecord, CKtvVariant& data)
+void CKtvPokerDBTournamentsDataTable::HandleMtt(uint64_t nTournamentId, CKtvVariant* pRecord, const CKtvVariant& data,
+                                                CKtvVariant& additions)
 {
     const CKtvVariant* pType = dbread::Find(data, "tournamentType");
     if (!pType && pRecord)
@@ -438,9 +455,9 @@ void CKtvPokerDBTournamentsDataTable::HandleMtt(uint64_t nTournamentId, CKtvVari
         const bool bPinned = ListHasText(pTags, SERVER_TOURNAMENT_TAG_PINNED);
         const bool bBounty = ListHasText(pTags, SERVER_TOURNAMENT_TAG_BOUNTY);
         if (bPinned)
-            data.AddToMap(LIB_TOURNAMENT_TAG_PINNED, true);
+            additions.AddToMap(LIB_TOURNAMENT_TAG_PINNED, true);
         if (bBounty)
-            data.AddToMap(LIB_TOURNAMENT_TAG_BOUNTY, true);
+            additions.AddToMap(LIB_TOURNAMENT_TAG_BOUNTY, true);
         if (pRecord && !bPinned)
             pRecord->AsMap().erase(LIB_TOURNAMENT_TAG_PINNED);
         if (pRecord && !bBounty)
@@ -468,10 +485,6 @@ void CKtvPokerDBTournamentsDataTable::Update(const CKtvVariant& payload, const T
     // Only a map can be merged into a record.
     if (!dbread::IsMap(&source) || source.GetSize() < 2)
         return;
-    // The table's own copy of the top level; the server does not set the table's "__" markers.
-    CKtvVariant data = source;
-    for (auto it = data.AsMap().begin(); it != data.AsMap().end();)
-        it = it->first.rfind("__", 0) == 0 ? data.AsMap().erase(it) : std::next(it);
     const CKtvVariant* pIncoming = nullptr;
     if (strSubKind == "players") {
         pIncoming = dbread::Find(payload, "players");
@@ -483,20 +496,48 @@ void CKtvPokerDBTournamentsDataTable::Update(const CKtvVariant& payload, const T
         CKtvVariant* pRecord = FindRecord(nId);
         if (pRecord && strSubKind == "updatealias")
             ChangeAlias(*pRecord, payload);
-        if (pRecord && pIncoming && !dbread::Bool(dbread::Find(data, "replaceplayers")) &&
-            dbread::IsVector(dbread::Find(*pRecord, "players")))
-            MergePlayers(*pRecord, *pIncoming, data);
-        HandleMtt(nId, pRecord, data);
-        if (pRecord) {
-            if (bRemoved)
-                *pRecord = Placeholder(nId);
-            else
-                UpdateMap(data, *pRecord);
-        } else {
-            m_mapTournaments.emplace(nId, bRemoved ? Placeholder(nId) : std::move(data));
-        }
+        if (pRecord && !bRemoved && !IsPlain() && dbread::IsMap(pRecord))
+            MergeIntoRecord(nId, *pRecord, source, pIncoming);
+        else
+            CopyIntoRecord(nId, pRecord, source, pIncoming, bRemoved);
     }
     NotifyListeners(nId, *dbread::Find(payload, "trid"), bRemoved);
+}
+
+void CKtvPokerDBTournamentsDataTable::CopyIntoRecord(uint64_t nId, CKtvVariant* pRecord, const CKtvVariant& source,
+                                                     const CKtvVariant* pIncoming, bool bRemoved)
+{
+    // The table's own copy of the top level; the server does not set the table's "__" markers.
+    CKtvVariant data = source;
+    for (auto it = data.AsMap().begin(); it != data.AsMap().end();)
+        it = it->first.rfind("__", 0) == 0 ? data.AsMap().erase(it) : std::next(it);
+    if (pRecord && pIncoming && !dbread::Bool(dbread::Find(data, "replaceplayers")) &&
+        dbread::IsVector(dbread::Find(*pRecord, "players")))
+        MergePlayers(*pRecord, *pIncoming, data);
+    HandleMtt(nId, pRecord, data, data);
+    if (pRecord) {
+        if (bRemoved)
+            *pRecord = Placeholder(nId);
+        else
+            UpdateMap(data, *pRecord);
+    } else {
+        m_mapTournaments.emplace(nId, bRemoved ? Placeholder(nId) : std::move(data));
+    }
+}
+
+void CKtvPokerDBTournamentsDataTable::MergeIntoRecord(uint64_t nId, CKtvVariant& record, const CKtvVariant& source,
+                                                      const CKtvVariant* pIncoming)
+{
+    // No copy of the source: its entries are merged as they stand, less the "__" markers and the names the table
+    // sets itself, which are gathered in a small map merged after them (the names differ, so the order does not
+    // matter).
+    CKtvVariant additions(CKtvVariant::VariantMap{});
+    if (pIncoming && !dbread::Bool(dbread::Find(source, "replaceplayers")) &&
+        dbread::IsVector(dbread::Find(record, "players")))
+        MergePlayers(record, *pIncoming, additions);
+    HandleMtt(nId, &record, source, additions);
+    MergeEntries(source.AsMap(), record.AsMap(), &additions.AsMap());
+    UpdateMap(additions, record);
 }
 
 void CKtvPokerDBTournamentsDataTable::NotifyListeners(uint64_t nTournamentId, const CKtvVariant& tridValue,

@@ -54,11 +54,22 @@ public:
 private:
     // With the data lock held.
     CKtvVariant* FindRecord(uint64_t nTournamentId);
-    void MergeBySearch(const CKtvVariant::VariantMap& mapSource, CKtvVariant::VariantMap& mapTarget);
-    void MergeSideBySide(const CKtvVariant::VariantMap& mapSource, CKtvVariant::VariantMap& mapTarget);
+    // The source's entries merged into the target; with pLeftOut, "__" names and the names it holds are skipped.
+    void MergeEntries(const CKtvVariant::VariantMap& mapSource, CKtvVariant::VariantMap& mapTarget,
+                      const CKtvVariant::VariantMap* pLeftOut);
+    void MergeBySearch(const CKtvVariant::VariantMap& mapSource, CKtvVariant::VariantMap& mapTarget,
+                       const CKtvVariant::VariantMap* pLeftOut);
+    void MergeSideBySide(const CKtvVariant::VariantMap& mapSource, CKtvVariant::VariantMap& mapTarget,
+                         const CKtvVariant::VariantMap* pLeftOut);
+    // With the data lock held: an update applied through the table's own copy of its top level (the plain way, and
+    // the way of new records and removals), or merged into an existing record without one.
+    void CopyIntoRecord(uint64_t nId, CKtvVariant* pRecord, const CKtvVariant& source, const CKtvVariant* pIncoming,
+                        bool bRemoved);
+    void MergeIntoRecord(uint64_t nId, CKtvVariant& record, const CKtvVariant& source, const CKtvVariant* pIncoming);
     void MergePlayers(const CKtvVariant& record, const CKtvVariant& incoming, CKtvVariant& data);
     void ChangeAlias(CKtvVariant& record, const CKtvVariant& payload);
-    void HandleMtt(uint64_t nTournamentId, CKtvVariant* pRecord, CKtvVariant& data);
+    // Reads the update's type, tags and status from data; the table's markers go into additions.
+    void HandleMtt(uint64_t nTournamentId, CKtvVariant* pRecord, const CKtvVariant& data, CKtvVariant& additions);
     // The tournament a "tour" notification names: its "trid", else the registration of its "instance"; 0 for none.
     uint64_t FindNotifiedTournament(const CKtvVariant& payload);
     void NotifyListeners(uint64_t nTournamentId, const CKtvVariant& tridValue, bool bRemoved);

@@ -156,10 +156,11 @@ public:
     CKtvVariant Map(int nDepth, int nEntries)
     {
         static const char* const NAMES[] = {"a", "b", "buyIn", "tname", "nested", "structure", "z", "__marker",
-                                            "tournamentType", "tournamentStatus", "tournamentTags", "\xc3\xa9t\xc3\xa9"};
+                                            "tournamentType", "tournamentStatus", "tournamentTags", "\xc3\xa9t\xc3\xa9",
+                                            "players", "replaceplayers", "__tagPinned"};
         CKtvVariant map(CKtvVariant::VariantMap{});
         for (int i = 0; i < nEntries; ++i) {
-            const std::string strName = Pick(4) == 0 ? "k" + std::to_string(Pick(40)) : NAMES[Pick(12)];
+            const std::string strName = Pick(4) == 0 ? "k" + std::to_string(Pick(40)) : NAMES[Pick(15)];
             map.AddToMap(strName.c_str(), Value(nDepth, strName));
         }
         return map;
@@ -168,6 +169,19 @@ public:
 private:
     CKtvVariant Value(int nDepth, const std::string& strName)
     {
+        if (strName == "players") {
+            // Player arrays of every length, aliases from a few, now and then a finished one (-2).
+            CKtvVariant vec(CKtvVariant::VariantVector{});
+            for (int i = Pick(6); i > 0; --i) {
+                CKtvVariant player(CKtvVariant::VariantVector{});
+                player.AddToVector(Pick(100));
+                player.AddToVector(Pick(5) == 0 ? -2 : -1);
+                for (int j = Pick(4); j > 0; --j)
+                    player.AddToVector(("p" + std::to_string(Pick(8))).c_str());
+                vec.AddToVector(player);
+            }
+            return vec;
+        }
         if (strName == "tournamentTags" || (Pick(6) == 0)) {
             CKtvVariant vec(CKtvVariant::VariantVector{});
             for (int i = Pick(4); i > 0; --i)
