@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,9 +26,8 @@
 #include "client/log/CClientLog.h"
 #include "client/platform/CSingleInstance.h"
 #include "client/platform/CTerminationSignals.h"
+#include "client/tests/support/CClientProcess.h"
 #include "framework/tests/app/support/CTestGameModule.h"
-
-extern char** environ;
 
 namespace {
 
@@ -38,56 +35,22 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 struct SExit {
-    int nStatus = -1; // exit status, or -1 when it did not end by exit
+    int nStatus = -1; // exit status (128 + the signal when one ended it), or -1 when it did not end
     std::chrono::milliseconds elapsed{0};
 };
 
 // Runs the client executable with the arguments and environment changes given and waits for it (at most 30 s).
+// The environment names every folder of the program's, so the process's root folder is never used.
 SExit RunClient(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment)
 {
-    std::vector<std::string> env;
-    for (char** pp = environ; *pp; ++pp) {
-        const std::string entry(*pp);
-        const std::string name = entry.substr(0, entry.find('='));
-        if (!environment.count(name))
-            env.push_back(entry);
-    }
-    for (const auto& [name, value] : environment)
-        env.push_back(name + "=" + value);
-    std::vector<std::string> argv = {"ketrapoker"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> pArgv, pEnv;
-    for (std::string& a : argv)
-        pArgv.push_back(a.data());
-    pArgv.push_back(nullptr);
-    for (std::string& e : env)
-        pEnv.push_back(e.data());
-    pEnv.push_back(nullptr);
-
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execve(KTV_CLIENT_EXECUTABLE, pArgv.data(), pEnv.data());
-        _exit(98);
-    }
+    ktvclienttest::CClientProcess client(fs::temp_directory_path());
     SExit result;
-    if (pid < 0)
+    const auto start = std::chrono::steady_clock::now();
+    if (!client.Start(KTV_CLIENT_EXECUTABLE, arguments, environment))
         return result;
-    int status = 0;
-    for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid)
-            break;
-        if (std::chrono::steady_clock::now() - start > 30s) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return result;
-        }
-        std::this_thread::sleep_for(5ms);
-    }
-    result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    if (WIFEXITED(status))
-        result.nStatus = WEXITSTATUS(status);
+    result.nStatus = client.WaitForExit(30s);
+    if (result.nStatus != ktvclienttest::CClientProcess::NOT_ENDED)
+        result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     return result;
 }
 
