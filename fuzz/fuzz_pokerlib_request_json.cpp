@@ -12,18 +12,13 @@
 
 #include <cjson/cJSON.h>
 
+#include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/connection/PokerApiHelpers.h"
 #include "shared/json/KtvJsonFunctions.h"
 
 namespace {
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "request check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
+const CFuzzCheck Check("request");
 
 class CReader {
 public:

@@ -13,6 +13,7 @@
 
 #include <cjson/cJSON.h>
 
+#include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/connection/PokerApiHelpers.h"
 #include "pokerlib/connection/PokerApiJID.h"
 #include "pokerlib/connection/PokerApiRequests.h"
@@ -22,13 +23,7 @@ namespace {
 
 using Type = CKtvVariant::Type;
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "request variant check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
+const CFuzzCheck Check("request variant");
 
 class CReader {
 public:
