@@ -14,7 +14,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -27,6 +26,7 @@
 #include "client/platform/CSingleInstance.h"
 #include "client/platform/CTerminationSignals.h"
 #include "client/tests/support/CClientProcess.h"
+#include "client/tests/support/CScopedEnvironment.h"
 #include "framework/tests/app/support/CTestGameModule.h"
 
 namespace {
@@ -62,22 +62,13 @@ protected:
         m_root = fs::path("/tmp") / ("ktv-si-" + std::to_string(getpid()));
         fs::remove_all(m_root);
         fs::create_directories(m_root / "run");
-        for (const char* pszName : {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME"}) {
-            const char* pszValue = std::getenv(pszName);
-            m_saved.emplace_back(pszName, pszValue ? std::optional<std::string>(pszValue) : std::nullopt);
-        }
-        setenv("XDG_RUNTIME_DIR", (m_root / "run").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (m_root / "cache").c_str(), 1);
+        m_env.Set("XDG_RUNTIME_DIR", (m_root / "run").string());
+        m_env.Set("XDG_CACHE_HOME", (m_root / "cache").string());
         CSingleInstance::TakePending();
     }
     void TearDown() override
     {
-        for (const auto& [name, value] : m_saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
+        m_env.Restore();
         fs::remove_all(m_root);
     }
     // The second client's environment: the same runtime folder, data and cache folders of its own.
@@ -103,7 +94,7 @@ protected:
     }
 
     fs::path m_root;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    ktvclienttest::CScopedEnvironment m_env;
 };
 
 TEST_F(SingleInstanceTest, TheRuntimeFolderIsARealFolderOfThisUserClosedToOthers)
