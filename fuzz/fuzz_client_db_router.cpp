@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/support/CFuzzCheck.h"
+#include "fuzz/support/CFuzzJson.h"
 #include "client/db/CTalvekDB.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
@@ -18,13 +20,7 @@ namespace {
 
 using namespace ktvpokerlib;
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "router check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
+const CFuzzCheck Check("router");
 
 CTalvekDB& Database()
 {
@@ -64,25 +60,10 @@ std::string Snapshot()
     return str;
 }
 
-CKtvVariant Parse(const uint8_t* pData, size_t nSize)
-{
-    // The message handler drops texts the reader refuses; such texts never reach the database.
-    CKtvVariant value;
-    if (nSize == 0 || nSize > static_cast<size_t>(INT32_MAX))
-        return value;
-    try {
-        ktvdefparser::CKtvDefinitionParser2 parser(reinterpret_cast<const char*>(pData), static_cast<int>(nSize), {},
-                                                   {});
-        parser.ParseJson(value);
-    } catch (...) {
-        value.Clear();
-    }
-    return value;
-}
-
 void RouteMessage(uint8_t nSelector, const uint8_t* pData, size_t nSize)
 {
-    CKtvVariant message = Parse(pData, nSize);
+    // The message handler drops texts the reader refuses; such texts never reach the database.
+    CKtvVariant message = CFuzzJson::Parse(pData, nSize);
     const bool bWellFormed = dbread::IsMap(&message) && dbread::IsVector(dbread::Find(message, "tags")) &&
                              dbread::Find(message, "payLoad") != nullptr;
     auto spRecord = std::make_shared<CKtvVariant>();
@@ -100,7 +81,7 @@ void RouteMessage(uint8_t nSelector, const uint8_t* pData, size_t nSize)
     ++s_nProbe;
     auto spProbe = std::make_shared<CKtvVariant>();
     static const char s_szProbe[] = R"({"tags":["notify","balance"],"payLoad":{"balance":{}}})";
-    CKtvVariant probe = Parse(reinterpret_cast<const uint8_t*>(s_szProbe), sizeof(s_szProbe) - 1);
+    CKtvVariant probe = CFuzzJson::Parse(reinterpret_cast<const uint8_t*>(s_szProbe), sizeof(s_szProbe) - 1);
     CKtvVariant* pBalance = probe.GetFromMap("payLoad")->GetFromMap("balance");
     pBalance->AddToMap("eur", s_nProbe);
     spProbe->AddToMap("data", std::move(probe));
@@ -110,7 +91,7 @@ void RouteMessage(uint8_t nSelector, const uint8_t* pData, size_t nSize)
 
 void SetToken(const uint8_t* pData, size_t nSize)
 {
-    const CKtvVariant answer = Parse(pData, nSize);
+    const CKtvVariant answer = CFuzzJson::Parse(pData, nSize);
     auto& token = Table<IKtvPokerTokenData>();
     token.SetTokenData(answer);
     const CKtvVariant* pStatus = dbread::Find(answer, "status");

@@ -11,18 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/CFuzzCheck.h"
 #include "client/login/CPellorOperatorLoginProvider.h"
 #include "pokerlib/services/login/PlatformLoginMessageIds.h"
 
 namespace {
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "operator login check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
+const CFuzzCheck Check("operator login");
 
 class CCountingProvider : public CPellorOperatorLoginProvider {
 public:

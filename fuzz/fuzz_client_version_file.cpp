@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/CFuzzCheck.h"
 #include "client/startup/update/CUpdatePackageName.h"
 #include "client/startup/update/CUpdateVersionDecision.h"
 
@@ -19,13 +20,7 @@ namespace {
 
 using D = CUpdateVersionDecision;
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "version file check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
+const CFuzzCheck Check("version file");
 
 bool SplitLegal(const std::string& text, std::vector<std::string>& parts)
 {

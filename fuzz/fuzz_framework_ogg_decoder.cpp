@@ -3,33 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
 #include "framework/sounds/COggDataProvider.h"
-
-namespace {
-
-void Drain(libzarn::ISoundDataProvider& provider)
-{
-    for (int i = 0; i < 64; ++i) {
-        const int32_t nBytes = provider.StreamRawData(88200);
-        if (nBytes == 0) {
-            if (!provider.IsEndOfStream())
-                std::abort();
-            return;
-        }
-        if (nBytes < 0 || nBytes > 88200 || nBytes != provider.GetRawDataSize())
-            std::abort();
-        // OpenAL takes only whole sample frames of a format it knows.
-        const libzarn::SSoundDataRawFormat format = provider.GetSoundDataRawFormat();
-        if (format.m_nChannels < 1 || format.m_nChannels > 2 || format.m_nSampleRate <= 0 ||
-            nBytes % (2 * format.m_nChannels) != 0)
-            std::abort();
-    }
-}
-
-} // namespace
+#include "fuzz/support/CFuzzSoundStream.h"
 
 // Debian's libvorbisfile 1.3.7 loses blocks (its own and libvorbis's stream headers) when ov_open_callbacks fails
 // on some damaged streams; a bare open of the same bytes loses them too. Those leaks are the libraries', not the
@@ -48,8 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     std::shared_ptr<libzarn::COggDataProvider> spProvider = libzarn::COggDataProvider::Create(spBlob, nullptr);
     if (!spProvider)
         return 0;
-    Drain(*spProvider);
-    spProvider->Seek(0.0f);
-    Drain(*spProvider);
+    CFuzzSoundStream::Exercise(*spProvider);
     return 0;
 }

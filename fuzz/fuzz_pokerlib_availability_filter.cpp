@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
@@ -17,13 +18,7 @@
 
 namespace {
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "availability filter check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
+const CFuzzCheck Check("availability filter");
 
 CKtvVariant Parse(const std::string& strText)
 {

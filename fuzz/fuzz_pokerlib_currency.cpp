@@ -10,19 +10,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
 namespace {
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "currency check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
+const CFuzzCheck Check("currency");
 
 std::string Line(const std::string& strInput, size_t& nPos)
 {

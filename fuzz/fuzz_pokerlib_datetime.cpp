@@ -10,19 +10,14 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CTimeZoneDatabase.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
 namespace {
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "datetime check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
+const CFuzzCheck Check("datetime");
 
 } // namespace
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/CFuzzCheck.h"
+#include "fuzz/support/CFuzzJson.h"
 #include "pokerlib/db/CKtvPokerDBThread.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/CKtvPokerDBChallengesTable.h"
@@ -26,13 +28,7 @@ namespace {
 
 using namespace ktvpokerlib;
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "achievements check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
+const CFuzzCheck Check("achievements");
 
 struct STables {
     ktvpokertest::CAchievementsEnvironment env;
@@ -47,21 +43,6 @@ STables& Tables()
 {
     static STables* s_pTables = new STables();
     return *s_pTables;
-}
-
-CKtvVariant Parse(const uint8_t* pData, size_t nSize)
-{
-    CKtvVariant value;
-    if (nSize == 0 || nSize > static_cast<size_t>(INT32_MAX))
-        return value;
-    try {
-        ktvdefparser::CKtvDefinitionParser2 parser(reinterpret_cast<const char*>(pData), static_cast<int>(nSize), {},
-                                                   {});
-        parser.ParseJson(value);
-    } catch (...) {
-        value.Clear();
-    }
-    return value;
 }
 
 TKtvString<char> Text(const CKtvVariant& payload, const char* pszKey)
@@ -152,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     STables& t = Tables();
     const uint8_t nSelector = pData[0];
     const uint8_t nVariation = nSelector >> 3;
-    const CKtvVariant payload = Parse(pData + 1, nSize - 1);
+    const CKtvVariant payload = CFuzzJson::Parse(pData + 1, nSize - 1);
     switch (nSelector & 7) {
     case 0: {
         const bool bHasMissions = dbread::Find(payload, "missions") != nullptr;

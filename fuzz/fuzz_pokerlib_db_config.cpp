@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/db/CKtvDBSettingsStore.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/CKtvCommonDBAppConfigTable.h"
@@ -27,13 +28,7 @@ namespace {
 
 using namespace ktvpokerlib;
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "configuration check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
+const CFuzzCheck Check("configuration");
 
 CKtvCommonDBAppConfigTable& Config()
 {

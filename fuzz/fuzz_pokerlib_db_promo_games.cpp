@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/promogames/CKtvPokerDBPromoGamesContainerTable.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
@@ -24,13 +25,7 @@ namespace {
 using namespace ktvpokerlib;
 using TIntPair = IKtvTokensTiersPromoGameTable::TIntPair;
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "promo games check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
+const CFuzzCheck Check("promo games");
 
 CKtvVariant Parse(const char* pData, size_t nSize)
 {

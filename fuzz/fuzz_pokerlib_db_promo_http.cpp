@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/CKtvPokerDBJPSNGAuxiliaryDataTable.h"
 #include "pokerlib/db/tables/CKtvPokerDBLeaderboardsTable.h"
@@ -20,13 +21,7 @@ namespace {
 using ktvpokerlib::CKtvPokerDBLeaderboardsTable;
 using Data = ktvpokerlib::IKtvPokerDBLeaderboardsTable::SLeaderboardStandingData;
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "promotion document check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
+const CFuzzCheck Check("promotion document");
 
 std::vector<unsigned char> Bytes(const std::string& str) { return {str.begin(), str.end()}; }
 

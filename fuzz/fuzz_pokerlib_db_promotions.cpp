@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/CFuzzCheck.h"
+#include "fuzz/support/CFuzzJson.h"
 #include "pokerlib/db/CKtvPokerDBThread.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/CKtvPokerDBBingoPromoTable.h"
@@ -28,28 +30,7 @@ namespace {
 
 using namespace ktvpokerlib;
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "promotions check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
-
-CKtvVariant Parse(const uint8_t* pData, size_t nSize)
-{
-    CKtvVariant value;
-    if (nSize == 0 || nSize > static_cast<size_t>(INT32_MAX))
-        return value;
-    try {
-        ktvdefparser::CKtvDefinitionParser2 parser(reinterpret_cast<const char*>(pData), static_cast<int>(nSize), {},
-                                                   {});
-        parser.ParseJson(value);
-    } catch (...) {
-        value.Clear();
-    }
-    return value;
-}
+const CFuzzCheck Check("promotions");
 
 // The owner of the tables: token data and eligibility rules, as the promotion tables look them up.
 class COwner : public IKtvPokerAppDB {
@@ -233,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const uint8_t nSelector = pData[0];
     // Monday 2026-03-09 00:00:00 UTC plus the selected day and some hours.
     CDateTimeUtil::SetFixedTime(1773014400 + ((nSelector >> 4) & 7) * 86400 + 43200);
-    const CKtvVariant payload = Parse(pData + 1, nSize - 1);
+    const CKtvVariant payload = CFuzzJson::Parse(pData + 1, nSize - 1);
     switch (nSelector & 7) {
     case 0: {
         const std::vector<TKtvString<char>> vecIds = Ids(payload);

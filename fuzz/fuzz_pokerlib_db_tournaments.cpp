@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/CFuzzCheck.h"
+#include "fuzz/support/CFuzzJson.h"
 #include "pokerlib/db/CKtvPokerDBThread.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/CKtvPokerDBHandHistoryTable.h"
@@ -25,28 +27,7 @@ namespace {
 
 using namespace ktvpokerlib;
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "tournaments check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
-
-CKtvVariant Parse(const uint8_t* pData, size_t nSize)
-{
-    CKtvVariant value;
-    if (nSize == 0 || nSize > static_cast<size_t>(INT32_MAX))
-        return value;
-    try {
-        ktvdefparser::CKtvDefinitionParser2 parser(reinterpret_cast<const char*>(pData), static_cast<int>(nSize), {},
-                                                   {});
-        parser.ParseJson(value);
-    } catch (...) {
-        value.Clear();
-    }
-    return value;
-}
+const CFuzzCheck Check("tournaments");
 
 // A value as text, containers included (bounded, as the parser bounds the nesting).
 void Dump(const CKtvVariant& value, std::string& str)
@@ -168,7 +149,7 @@ void RunItem(CKtvPokerDBTournamentsDataTable& table, CKtvPokerDBTournamentTicket
         return;
     const uint8_t nSelector = pData[0];
     const TKtvString<char> strSub = SUB_TAGS[(nSelector >> 3) & 7];
-    const CKtvVariant payload = Parse(pData + 1, nSize - 1);
+    const CKtvVariant payload = CFuzzJson::Parse(pData + 1, nSize - 1);
     Remember(payload, setIds);
     switch (nSelector & 7) {
     case 0: {
@@ -199,7 +180,7 @@ void RunItem(CKtvPokerDBTournamentsDataTable& table, CKtvPokerDBTournamentTicket
             RunHand(hands, payload);
             break;
         }
-        CKtvVariant target = Parse(pData + 1, nSize - 1);
+        CKtvVariant target = CFuzzJson::Parse(pData + 1, nSize - 1);
         table.UpdateMap(payload, target);
         break;
     }

@@ -7,19 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/utils/handhistory/CKtvPokerHandHistorySerializedJsonParser.h"
 #include "shared/defparser/CKtvDefParserException.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
 namespace {
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "hand history check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
+const CFuzzCheck Check("hand history");
 
 bool HasTag(CKtvObject const& message, const char* pszTag)
 {

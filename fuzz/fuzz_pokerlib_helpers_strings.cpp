@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/tables/CKtvPokerSNGQueueRecord.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
@@ -18,13 +19,7 @@
 
 namespace {
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "helpers strings check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
+const CFuzzCheck Check("helpers strings");
 
 template <typename T>
 T Take(const uint8_t*& pData, size_t& nSize)

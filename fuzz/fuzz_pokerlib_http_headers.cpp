@@ -7,17 +7,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/services/http/HttpHeaderHelpers.h"
 
 namespace {
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "header check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
+const CFuzzCheck Check("header");
 
 } // namespace
 

@@ -20,6 +20,7 @@
 #include <standin/app.h>
 #include <standin/headless.h>
 
+#include "fuzz/support/CFuzzCheck.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/MainAppThread.h"
 #include "framework/window/IWindow.h"
@@ -76,13 +77,7 @@ public:
     std::atomic<int64_t> m_nFlash{0};
 };
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "record check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
+const CFuzzCheck Check("record");
 
 const CKtvVariant* MapEntry(const CKtvVariant* pMap, const char* pszKey)
 {

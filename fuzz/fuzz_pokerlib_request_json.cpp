@@ -12,46 +12,16 @@
 
 #include <cjson/cJSON.h>
 
+#include "fuzz/support/CFuzzCheck.h"
+#include "fuzz/support/CFuzzReader.h"
 #include "pokerlib/connection/PokerApiHelpers.h"
 #include "shared/json/KtvJsonFunctions.h"
 
 namespace {
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "request check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
+const CFuzzCheck Check("request");
 
-class CReader {
-public:
-    CReader(const uint8_t* p, size_t n) : m_p(p), m_n(n) {}
-    bool Empty() const { return m_i >= m_n; }
-    uint8_t Byte() { return m_i < m_n ? m_p[m_i++] : 0; }
-    std::string Text()
-    {
-        const size_t nLen = std::min<size_t>(Byte() % 24, m_n - std::min(m_i, m_n));
-        std::string str(reinterpret_cast<const char*>(m_p + m_i), nLen);
-        m_i += nLen;
-        return str;
-    }
-    uint64_t Bits()
-    {
-        uint64_t n = 0;
-        for (int i = 0; i < 8; ++i)
-            n = (n << 8) | Byte();
-        return n;
-    }
-
-private:
-    const uint8_t* m_p;
-    size_t m_n;
-    size_t m_i = 0;
-};
-
-CKtvVariant Value(CReader& reader, int nDepth)
+CKtvVariant Value(CFuzzReader& reader, int nDepth)
 {
     const uint64_t nBits = 0;
     (void)nBits;
@@ -163,7 +133,7 @@ bool HoldsBadText(const CKtvObject& request)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
-    CReader reader(pData, nSize);
+    CFuzzReader reader(pData, nSize);
     const bool bTable = reader.Byte() % 2 == 1;
     const std::string strAction = reader.Text();
     CKtvObject params;

@@ -13,6 +13,8 @@
 
 #include <cjson/cJSON.h>
 
+#include "fuzz/support/CFuzzCheck.h"
+#include "fuzz/support/CFuzzReader.h"
 #include "pokerlib/connection/PokerApiHelpers.h"
 #include "pokerlib/connection/PokerApiJID.h"
 #include "pokerlib/connection/PokerApiRequests.h"
@@ -22,41 +24,10 @@ namespace {
 
 using Type = CKtvVariant::Type;
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "request variant check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
-
-class CReader {
-public:
-    CReader(const uint8_t* p, size_t n) : m_p(p), m_n(n) {}
-    uint8_t Byte() { return m_i < m_n ? m_p[m_i++] : 0; }
-    std::string Text()
-    {
-        const size_t nLen = std::min<size_t>(Byte() % 24, m_n - std::min(m_i, m_n));
-        std::string str(reinterpret_cast<const char*>(m_p + m_i), nLen);
-        m_i += nLen;
-        return str;
-    }
-    uint64_t Bits()
-    {
-        uint64_t n = 0;
-        for (int i = 0; i < 8; ++i)
-            n = (n << 8) | Byte();
-        return n;
-    }
-
-private:
-    const uint8_t* m_p;
-    size_t m_n;
-    size_t m_i = 0;
-};
+const CFuzzCheck Check("request variant");
 
 // A value of any kind, the containers nested a few levels.
-CKtvVariant Value(CReader& reader, int nDepth)
+CKtvVariant Value(CFuzzReader& reader, int nDepth)
 {
     switch (reader.Byte() % 15) {
     case 0: return CKtvVariant();
@@ -97,7 +68,7 @@ CKtvVariant Value(CReader& reader, int nDepth)
     }
 }
 
-CKtvVariant::VariantVector Vector(CReader& reader)
+CKtvVariant::VariantVector Vector(CFuzzReader& reader)
 {
     CKtvVariant::VariantVector vec;
     for (int i = reader.Byte() % 4; i > 0; --i)
@@ -167,7 +138,7 @@ CKtvObject Caught(const char* pszAction, const TKtvString<char>& strAddress)
     return params;
 }
 
-void JoinQueues(CReader& reader)
+void JoinQueues(CFuzzReader& reader)
 {
     const CKtvVariant::VariantVector sngIds = Vector(reader);
     const std::string strInstance = reader.Text();
@@ -195,7 +166,7 @@ void JoinQueues(CReader& reader)
     }
 }
 
-void MttBuy(CReader& reader, bool bRebuy)
+void MttBuy(CFuzzReader& reader, bool bRebuy)
 {
     const uint64_t nTable = reader.Bits();
     const TKtvString<char> strInstance(reader.Text());
@@ -224,7 +195,7 @@ void MttBuy(CReader& reader, bool bRebuy)
           "paid by ticket or real money");
 }
 
-void TableGreeting(CReader& reader, bool bHello)
+void TableGreeting(CFuzzReader& reader, bool bHello)
 {
     const uint64_t nTable = reader.Bits();
     const TKtvString<char> strInstance(reader.Text());
@@ -265,7 +236,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
-    CReader reader(pData, nSize);
+    CFuzzReader reader(pData, nSize);
     g_sent = SSent();
     switch (reader.Byte() % 5) {
     case 0: JoinQueues(reader); break;

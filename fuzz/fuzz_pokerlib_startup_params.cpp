@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
 
 namespace {
@@ -17,13 +18,7 @@ public:
     bool applicationDidFinishLaunching() override { return true; }
 };
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "startup check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
+const CFuzzCheck Check("startup");
 
 CFuzzApp* g_pApp = nullptr;
 

@@ -8,18 +8,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/services/login/CKtvPokerKetraPlatformLogin.h"
 #include "pokerlib/services/login/PlatformLoginMessageIds.h"
 
 namespace {
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "token answer check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
+const CFuzzCheck Check("token answer");
 
 class CCountingLogin : public ktvpokerlib::CKtvPokerKetraPlatformLogin {
 public:

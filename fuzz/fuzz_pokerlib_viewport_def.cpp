@@ -8,19 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/game/CKtvAppGameModuleBase.h"
 #include "shared/defparser/CKtvDefParserException.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
 namespace {
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "viewport check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
+const CFuzzCheck Check("viewport");
 
 // A module without stages: the viewport comes from the window rectangle alone (no safe area).
 class CFuzzModule : public ktvpokerlib::CKtvAppGameModuleBase {

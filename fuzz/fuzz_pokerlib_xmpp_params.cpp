@@ -7,18 +7,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/services/xmpp/SXmppConnectionParams.h"
 #include "shared/json/KtvJsonFunctions.h"
 
 namespace {
 
-void Check(bool bCondition, const char* pszWhat)
-{
-    if (!bCondition) {
-        std::fprintf(stderr, "params check failed: %s\n", pszWhat);
-        std::abort();
-    }
-}
+const CFuzzCheck Check("params");
 
 void CheckRule(const ktvpokerlib::SXmppConnectionParams& params)
 {

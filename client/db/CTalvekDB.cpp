@@ -72,6 +72,13 @@ constexpr const char* REGISTRY_IIDS[] = {
 // Messages handled per hold of the handling lock.
 constexpr size_t HANDLING_CHUNK = 16;
 
+// A built table under its interface's id.
+template <typename Interface, typename Table>
+std::pair<const char*, void*> RegistryEntry(Table* pTable)
+{
+    return {Interface::IID, static_cast<Interface*>(pTable)};
+}
+
 } // namespace
 
 CTalvekDB::CTalvekDB()
@@ -132,58 +139,34 @@ CTalvekDB::~CTalvekDB()
 void CTalvekDB::BuildRegistry()
 {
     const std::pair<const char*, void*> built[] = {
-        {ktvpokerlib::IKtvPokerTokenData::IID, static_cast<ktvpokerlib::IKtvPokerTokenData*>(m_spTokenData.get())},
-        {ktvpokerlib::IKtvCommonDBAppConfigTable::IID,
-         static_cast<ktvpokerlib::IKtvCommonDBAppConfigTable*>(m_spAppConfig.get())},
-        {ktvpokerlib::IKtvCommonDBUserSettingsTable::IID,
-         static_cast<ktvpokerlib::IKtvCommonDBUserSettingsTable*>(m_spUserSettings.get())},
-        {ktvpokerlib::IKtvCommonDBUserLocalSettingsTable::IID,
-         static_cast<ktvpokerlib::IKtvCommonDBUserLocalSettingsTable*>(m_spLocalSettings.get())},
-        {ktvpokerlib::IKtvPokerContentValidationHelperTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerContentValidationHelperTable*>(&m_contentValidation)},
-        {ktvpokerlib::IKtvPokerGamesExclusionByJurisdictionHelperTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerGamesExclusionByJurisdictionHelperTable*>(&m_gamesExclusion)},
-        {ktvpokerlib::IKtvPokerDBBalanceTable::IID, static_cast<ktvpokerlib::IKtvPokerDBBalanceTable*>(&m_balance)},
-        {ktvpokerlib::IKtvPokerDBPlayerProfileTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBPlayerProfileTable*>(&m_profile)},
-        {ktvpokerlib::IKtvPokerDBNotificationsListTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBNotificationsListTable*>(&m_notifications)},
-        {ktvpokerlib::IKtvPokerDBTimeLimitFr::IID, static_cast<ktvpokerlib::IKtvPokerDBTimeLimitFr*>(&m_timeLimit)},
-        {ktvpokerlib::IKtvPokerDBCashGamesTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBCashGamesTable*>(&m_cashGames)},
-        {ktvpokerlib::IKtvPokerDBCashGamesTicketsTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBCashGamesTicketsTable*>(&m_cashTickets)},
-        {ktvpokerlib::IKtvPokerDBSNGQueuesTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBSNGQueuesTable*>(&m_sngQueues)},
-        {ktvpokerlib::IKtvPokerDBPlaythroughBonusTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBPlaythroughBonusTable*>(&m_playthroughBonus)},
-        {ktvpokerlib::IKtvPokerDBBonusShopBundlesTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBBonusShopBundlesTable*>(&m_bundles)},
-        {ktvpokerlib::IKtvPokerDBTournamentsDataTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBTournamentsDataTable*>(&m_tournaments)},
-        {ktvpokerlib::IKtvPokerDBTournamentTicketsTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBTournamentTicketsTable*>(&m_tournamentTickets)},
-        {ktvpokerlib::IKtvPokerDBHandHistoryTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBHandHistoryTable*>(&m_handHistory)},
-        {ktvpokerlib::IKtvPokerDBJPSNGAuxiliaryDataTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBJPSNGAuxiliaryDataTable*>(&m_jpsngAuxiliary)},
-        {ktvpokerlib::IKtvPokerPromoEligibilityTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerPromoEligibilityTable*>(&m_promoEligibility)},
-        {ktvpokerlib::IKtvPokerDBDailyEventsPromo::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBDailyEventsPromo*>(&m_dailySpecials)},
-        {ktvpokerlib::IKtvPokerDBMissionsTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBMissionsTable*>(m_spMissions.get())},
-        {ktvpokerlib::IKtvPokerDBServerNotificationHelperTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBServerNotificationHelperTable*>(&m_notificationHelper)},
-        {ktvpokerlib::IKtvPokerDBChallengesTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBChallengesTable*>(&m_challenges)},
-        {ktvpokerlib::IKtvPokerDBLoyaltyFrTable::IID, static_cast<ktvpokerlib::IKtvPokerDBLoyaltyFrTable*>(&m_loyalty)},
-        {ktvpokerlib::IKtvPokerDBGameLabDataTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBGameLabDataTable*>(&m_gameLab)},
-        {ktvpokerlib::IKtvPokerDBMissionsCampaignsTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBMissionsCampaignsTable*>(&m_campaigns)},
-        {ktvpokerlib::IKtvPokerDBPromoGamesContainerTable::IID,
-         static_cast<ktvpokerlib::IKtvPokerDBPromoGamesContainerTable*>(&m_promoGames)}};
+        RegistryEntry<ktvpokerlib::IKtvPokerTokenData>(m_spTokenData.get()),
+        RegistryEntry<ktvpokerlib::IKtvCommonDBAppConfigTable>(m_spAppConfig.get()),
+        RegistryEntry<ktvpokerlib::IKtvCommonDBUserSettingsTable>(m_spUserSettings.get()),
+        RegistryEntry<ktvpokerlib::IKtvCommonDBUserLocalSettingsTable>(m_spLocalSettings.get()),
+        RegistryEntry<ktvpokerlib::IKtvPokerContentValidationHelperTable>(&m_contentValidation),
+        RegistryEntry<ktvpokerlib::IKtvPokerGamesExclusionByJurisdictionHelperTable>(&m_gamesExclusion),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBBalanceTable>(&m_balance),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBPlayerProfileTable>(&m_profile),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBNotificationsListTable>(&m_notifications),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBTimeLimitFr>(&m_timeLimit),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBCashGamesTable>(&m_cashGames),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBCashGamesTicketsTable>(&m_cashTickets),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBSNGQueuesTable>(&m_sngQueues),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBPlaythroughBonusTable>(&m_playthroughBonus),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBBonusShopBundlesTable>(&m_bundles),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBTournamentsDataTable>(&m_tournaments),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBTournamentTicketsTable>(&m_tournamentTickets),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBHandHistoryTable>(&m_handHistory),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBJPSNGAuxiliaryDataTable>(&m_jpsngAuxiliary),
+        RegistryEntry<ktvpokerlib::IKtvPokerPromoEligibilityTable>(&m_promoEligibility),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBDailyEventsPromo>(&m_dailySpecials),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBMissionsTable>(m_spMissions.get()),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBServerNotificationHelperTable>(&m_notificationHelper),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBChallengesTable>(&m_challenges),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBLoyaltyFrTable>(&m_loyalty),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBGameLabDataTable>(&m_gameLab),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBMissionsCampaignsTable>(&m_campaigns),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBPromoGamesContainerTable>(&m_promoGames)};
     for (const char* pszIID : REGISTRY_IIDS) {
         void* pTable = nullptr;
         for (const auto& [pszBuilt, pBuilt] : built) {

@@ -555,6 +555,25 @@ bool IsUsableRecord(const std::shared_ptr<CKtvVariant>& spRecord, bool bNeedsID)
            (!bNeedsID || HasKey(*spRecord, "id"));
 }
 
+// A list form whose records each name a file and an id: the common opening, then every usable record through
+// enqueueRecord, the results merged (an unusable record adds AR_UNUSABLE).
+template <typename Extra, typename Enqueue>
+uint32_t EnqueueEachRecord(CAssetsManager& manager, int64_t llTransactionID, const CKtvVariant& varList,
+                           Extra extraCheck, Enqueue enqueueRecord)
+{
+    if (const uint32_t nRefused = ListPreconditions(manager, llTransactionID, varList, extraCheck))
+        return nRefused;
+    uint32_t nResult = 0;
+    for (const std::shared_ptr<CKtvVariant>& spRecord : varList.AsVector()) {
+        if (!IsUsableRecord(spRecord, true)) {
+            nResult |= CAssetsManager::AR_UNUSABLE;
+            continue;
+        }
+        nResult |= enqueueRecord(*spRecord);
+    }
+    return nResult;
+}
+
 } // namespace
 
 uint32_t CAssetsManager::EnqueueTextureListRecord(int64_t llTransactionID, const CKtvVariant& varRecord,
@@ -606,82 +625,51 @@ uint32_t CAssetsManager::EnqueueTextures(int64_t llTransactionID, const CKtvVari
 uint32_t CAssetsManager::EnqueueTTFonts(int64_t llTransactionID, const CKtvVariant& varList,
                                         const TKtvString<char>& strGroup)
 {
-    const uint32_t nRefused = ListPreconditions(*this, llTransactionID, varList,
-                                                [this]() -> uint32_t { return IsInProgress() ? AR_BUSY : 0; });
-    if (nRefused)
-        return nRefused;
-    uint32_t nResult = 0;
-    for (const std::shared_ptr<CKtvVariant>& spRecord : varList.AsVector()) {
-        if (!IsUsableRecord(spRecord, true)) {
-            nResult |= AR_UNUSABLE;
-            continue;
-        }
-        nResult |= EnqueueTTFont(llTransactionID, ReadString(*spRecord, "file"), ReadString(*spRecord, "id"),
-                                 ReadString(*spRecord, "group", strGroup), ReadBool(*spRecord, "duplicate", true));
-    }
-    return nResult;
+    return EnqueueEachRecord(
+        *this, llTransactionID, varList, [this]() -> uint32_t { return IsInProgress() ? AR_BUSY : 0; },
+        [&](const CKtvVariant& record) {
+            return EnqueueTTFont(llTransactionID, ReadString(record, "file"), ReadString(record, "id"),
+                                 ReadString(record, "group", strGroup), ReadBool(record, "duplicate", true));
+        });
 }
 
 uint32_t CAssetsManager::EnqueueSounds(int64_t llTransactionID, const CKtvVariant& varList,
                                        const TKtvString<char>& strGroup)
 {
-    const uint32_t nRefused = ListPreconditions(*this, llTransactionID, varList, [this]() -> uint32_t {
-        if (IsInProgress())
-            return AR_BUSY;
-        return IsSoundsManagerReady() ? 0 : AR_NOT_INITIALIZED;
-    });
-    if (nRefused)
-        return nRefused;
-    uint32_t nResult = 0;
-    for (const std::shared_ptr<CKtvVariant>& spRecord : varList.AsVector()) {
-        if (!IsUsableRecord(spRecord, true)) {
-            nResult |= AR_UNUSABLE;
-            continue;
-        }
-        nResult |= EnqueueSound(llTransactionID, ReadString(*spRecord, "file"), ReadString(*spRecord, "id"),
-                                ReadString(*spRecord, "group", strGroup), ReadBool(*spRecord, "duplicate", true),
-                                ReadFloat(*spRecord, "volume", 1.0f), ReadBool(*spRecord, "filestream", false));
-    }
-    return nResult;
+    return EnqueueEachRecord(
+        *this, llTransactionID, varList,
+        [this]() -> uint32_t {
+            if (IsInProgress())
+                return AR_BUSY;
+            return IsSoundsManagerReady() ? 0 : AR_NOT_INITIALIZED;
+        },
+        [&](const CKtvVariant& record) {
+            return EnqueueSound(llTransactionID, ReadString(record, "file"), ReadString(record, "id"),
+                                ReadString(record, "group", strGroup), ReadBool(record, "duplicate", true),
+                                ReadFloat(record, "volume", 1.0f), ReadBool(record, "filestream", false));
+        });
 }
 
 uint32_t CAssetsManager::EnqueueBitmaps(int64_t llTransactionID, const CKtvVariant& varList,
                                         const TKtvString<char>& strGroup)
 {
-    const uint32_t nRefused = ListPreconditions(*this, llTransactionID, varList,
-                                                [this]() -> uint32_t { return IsInProgress() ? AR_BUSY : 0; });
-    if (nRefused)
-        return nRefused;
-    uint32_t nResult = 0;
-    for (const std::shared_ptr<CKtvVariant>& spRecord : varList.AsVector()) {
-        if (!IsUsableRecord(spRecord, true)) {
-            nResult |= AR_UNUSABLE;
-            continue;
-        }
-        nResult |= EnqueueBitmap(llTransactionID, ReadString(*spRecord, "file"), ReadString(*spRecord, "id"),
-                                 ReadString(*spRecord, "group", strGroup), ReadBool(*spRecord, "duplicate", true));
-    }
-    return nResult;
+    return EnqueueEachRecord(
+        *this, llTransactionID, varList, [this]() -> uint32_t { return IsInProgress() ? AR_BUSY : 0; },
+        [&](const CKtvVariant& record) {
+            return EnqueueBitmap(llTransactionID, ReadString(record, "file"), ReadString(record, "id"),
+                                 ReadString(record, "group", strGroup), ReadBool(record, "duplicate", true));
+        });
 }
 
 uint32_t CAssetsManager::EnqueueMemoryFiles(int64_t llTransactionID, const CKtvVariant& varList,
                                             const TKtvString<char>& strGroup)
 {
-    const uint32_t nRefused = ListPreconditions(*this, llTransactionID, varList,
-                                                [this]() -> uint32_t { return IsInProgress() ? AR_BUSY : 0; });
-    if (nRefused)
-        return nRefused;
-    uint32_t nResult = 0;
-    for (const std::shared_ptr<CKtvVariant>& spRecord : varList.AsVector()) {
-        if (!IsUsableRecord(spRecord, true)) {
-            nResult |= AR_UNUSABLE;
-            continue;
-        }
-        nResult |= EnqueueMemoryFile(llTransactionID, ReadString(*spRecord, "file"), ReadString(*spRecord, "id"),
-                                     ReadString(*spRecord, "group", strGroup),
-                                     ReadBool(*spRecord, "duplicate", true));
-    }
-    return nResult;
+    return EnqueueEachRecord(
+        *this, llTransactionID, varList, [this]() -> uint32_t { return IsInProgress() ? AR_BUSY : 0; },
+        [&](const CKtvVariant& record) {
+            return EnqueueMemoryFile(llTransactionID, ReadString(record, "file"), ReadString(record, "id"),
+                                     ReadString(record, "group", strGroup), ReadBool(record, "duplicate", true));
+        });
 }
 
 bool CAssetsManager::AddTextureAtlas(const TKtvString<char>& strID, const std::shared_ptr<CTextureAtlas>& spAtlas,

@@ -33,6 +33,16 @@ inline void Store32(uint8_t* p, uint32_t v)
     std::memcpy(p, &v, 4);
 }
 
+// A run of count pixels, InBytes each, through convertPixel into pixels of OutBytes each.
+template <size_t InBytes, size_t OutBytes, typename Pixel>
+inline void ConvertRun(const void* pSource, int count, void* pOutput, Pixel convertPixel)
+{
+    const uint8_t* pIn = static_cast<const uint8_t*>(pSource);
+    uint8_t* pOut = static_cast<uint8_t*>(pOutput);
+    for (int i = 0; i < count; ++i, pIn += InBytes, pOut += OutBytes)
+        convertPixel(pIn, pOut);
+}
+
 inline uint32_t PaletteTo16(uint32_t v)
 {
     return 0x8000u | (((v >> 19) & 31u) << 10) | (((v >> 11) & 31u) << 5) | ((v >> 3) & 31u);
@@ -254,34 +264,29 @@ void CColorConverter::convert16bitToA8R8G8B8andResize(const int16_t* pSource, in
 
 void CColorConverter::convert_A1R5G5B5toR8G8B8(const void* pSource, int count, void* pOutput)
 {
-    const uint8_t* pIn = static_cast<const uint8_t*>(pSource);
-    uint8_t* pOut = static_cast<uint8_t*>(pOutput);
-    for (int i = 0; i < count; ++i, pIn += 2, pOut += 3) {
+    ConvertRun<2, 3>(pSource, count, pOutput, [](const uint8_t* pIn, uint8_t* pOut) {
         const uint32_t v = Load16(pIn);
         pOut[0] = uint8_t(((v >> 10) & 31u) << 3);
         pOut[1] = uint8_t(((v >> 5) & 31u) << 3);
         pOut[2] = uint8_t((v & 31u) << 3);
-    }
+    });
 }
 
 void CColorConverter::convert_A1R5G5B5toB8G8R8(const void* pSource, int count, void* pOutput)
 {
-    const uint8_t* pIn = static_cast<const uint8_t*>(pSource);
-    uint8_t* pOut = static_cast<uint8_t*>(pOutput);
-    for (int i = 0; i < count; ++i, pIn += 2, pOut += 3) {
+    ConvertRun<2, 3>(pSource, count, pOutput, [](const uint8_t* pIn, uint8_t* pOut) {
         const uint32_t v = Load16(pIn);
         pOut[0] = uint8_t((v & 31u) << 3);
         pOut[1] = uint8_t(((v >> 5) & 31u) << 3);
         pOut[2] = uint8_t(((v >> 10) & 31u) << 3);
-    }
+    });
 }
 
 void CColorConverter::convert_A1R5G5B5toA8R8G8B8(const void* pSource, int count, void* pOutput)
 {
-    const uint8_t* pIn = static_cast<const uint8_t*>(pSource);
-    uint8_t* pOut = static_cast<uint8_t*>(pOutput);
-    for (int i = 0; i < count; ++i, pIn += 2, pOut += 4)
+    ConvertRun<2, 4>(pSource, count, pOutput, [](const uint8_t* pIn, uint8_t* pOut) {
         Store32(pOut, A1R5G5B5ToA8R8G8B8Exact(Load16(pIn)));
+    });
 }
 
 void CColorConverter::convert_A1R5G5B5toA1R5G5B5(const void* pSource, int count, void* pOutput)
@@ -292,34 +297,28 @@ void CColorConverter::convert_A1R5G5B5toA1R5G5B5(const void* pSource, int count,
 
 void CColorConverter::convert_A1R5G5B5toR5G6B5(const void* pSource, int count, void* pOutput)
 {
-    const uint8_t* pIn = static_cast<const uint8_t*>(pSource);
-    uint8_t* pOut = static_cast<uint8_t*>(pOutput);
-    for (int i = 0; i < count; ++i, pIn += 2, pOut += 2) {
+    ConvertRun<2, 2>(pSource, count, pOutput, [](const uint8_t* pIn, uint8_t* pOut) {
         const uint32_t c = Load16(pIn);
         Store16(pOut, ((c << 1) & 0xFFC0u) | (c & 0x001Fu));
-    }
+    });
 }
 
 void CColorConverter::convert_A8R8G8B8toR8G8B8(const void* pSource, int count, void* pOutput)
 {
-    const uint8_t* pIn = static_cast<const uint8_t*>(pSource);
-    uint8_t* pOut = static_cast<uint8_t*>(pOutput);
-    for (int i = 0; i < count; ++i, pIn += 4, pOut += 3) {
+    ConvertRun<4, 3>(pSource, count, pOutput, [](const uint8_t* pIn, uint8_t* pOut) {
         pOut[0] = pIn[2];
         pOut[1] = pIn[1];
         pOut[2] = pIn[0];
-    }
+    });
 }
 
 void CColorConverter::convert_A8R8G8B8toB8G8R8(const void* pSource, int count, void* pOutput)
 {
-    const uint8_t* pIn = static_cast<const uint8_t*>(pSource);
-    uint8_t* pOut = static_cast<uint8_t*>(pOutput);
-    for (int i = 0; i < count; ++i, pIn += 4, pOut += 3) {
+    ConvertRun<4, 3>(pSource, count, pOutput, [](const uint8_t* pIn, uint8_t* pOut) {
         pOut[0] = pIn[0];
         pOut[1] = pIn[1];
         pOut[2] = pIn[2];
-    }
+    });
 }
 
 void CColorConverter::convert_A8R8G8B8toA8R8G8B8(const void* pSource, int count, void* pOutput)
@@ -330,26 +329,23 @@ void CColorConverter::convert_A8R8G8B8toA8R8G8B8(const void* pSource, int count,
 
 void CColorConverter::convert_A8R8G8B8toA1R5G5B5(const void* pSource, int count, void* pOutput)
 {
-    const uint8_t* pIn = static_cast<const uint8_t*>(pSource);
-    uint8_t* pOut = static_cast<uint8_t*>(pOutput);
-    for (int i = 0; i < count; ++i, pIn += 4, pOut += 2)
+    ConvertRun<4, 2>(pSource, count, pOutput, [](const uint8_t* pIn, uint8_t* pOut) {
         Store16(pOut, A8R8G8B8ToA1R5G5B5(Load32(pIn)));
+    });
 }
 
 void CColorConverter::convert_A8R8G8B8toR5G6B5(const void* pSource, int count, void* pOutput)
 {
-    const uint8_t* pIn = static_cast<const uint8_t*>(pSource);
-    uint8_t* pOut = static_cast<uint8_t*>(pOutput);
-    for (int i = 0; i < count; ++i, pIn += 4, pOut += 2)
+    ConvertRun<4, 2>(pSource, count, pOutput, [](const uint8_t* pIn, uint8_t* pOut) {
         Store16(pOut, (uint32_t(pIn[2] >> 3) << 11) | (uint32_t(pIn[1] >> 2) << 5) | uint32_t(pIn[0] >> 3));
+    });
 }
 
 void CColorConverter::convert_A8R8G8B8toR3G3B2(const void* pSource, int count, void* pOutput)
 {
-    const uint8_t* pIn = static_cast<const uint8_t*>(pSource);
-    uint8_t* pOut = static_cast<uint8_t*>(pOutput);
-    for (int i = 0; i < count; ++i, pIn += 4, ++pOut)
+    ConvertRun<4, 1>(pSource, count, pOutput, [](const uint8_t* pIn, uint8_t* pOut) {
         *pOut = uint8_t((pIn[2] & 0xE0u) | ((pIn[1] >> 3) & 0x1Cu) | (pIn[0] >> 6));
+    });
 }
 
 void CColorConverter::convert_R8G8B8toR8G8B8(const void* pSource, int count, void* pOutput)
@@ -360,51 +356,44 @@ void CColorConverter::convert_R8G8B8toR8G8B8(const void* pSource, int count, voi
 
 void CColorConverter::convert_R8G8B8toA8R8G8B8(const void* pSource, int count, void* pOutput)
 {
-    const uint8_t* pIn = static_cast<const uint8_t*>(pSource);
-    uint8_t* pOut = static_cast<uint8_t*>(pOutput);
-    for (int i = 0; i < count; ++i, pIn += 3, pOut += 4) {
+    ConvertRun<3, 4>(pSource, count, pOutput, [](const uint8_t* pIn, uint8_t* pOut) {
         pOut[0] = pIn[2];
         pOut[1] = pIn[1];
         pOut[2] = pIn[0];
         pOut[3] = 0xFF;
-    }
+    });
 }
 
 void CColorConverter::convert_R8G8B8toA1R5G5B5(const void* pSource, int count, void* pOutput)
 {
-    const uint8_t* pIn = static_cast<const uint8_t*>(pSource);
-    uint8_t* pOut = static_cast<uint8_t*>(pOutput);
-    for (int i = 0; i < count; ++i, pIn += 3, pOut += 2)
+    ConvertRun<3, 2>(pSource, count, pOutput, [](const uint8_t* pIn, uint8_t* pOut) {
         Store16(pOut, 0x8000u | (uint32_t(pIn[0] >> 3) << 10) | (uint32_t(pIn[1] >> 3) << 5) | uint32_t(pIn[2] >> 3));
+    });
 }
 
 void CColorConverter::convert_R8G8B8toR5G6B5(const void* pSource, int count, void* pOutput)
 {
-    const uint8_t* pIn = static_cast<const uint8_t*>(pSource);
-    uint8_t* pOut = static_cast<uint8_t*>(pOutput);
-    for (int i = 0; i < count; ++i, pIn += 3, pOut += 2)
+    ConvertRun<3, 2>(pSource, count, pOutput, [](const uint8_t* pIn, uint8_t* pOut) {
         Store16(pOut, (uint32_t(pIn[0] >> 3) << 11) | (uint32_t(pIn[1] >> 2) << 5) | uint32_t(pIn[2] >> 3));
+    });
 }
 
 void CColorConverter::convert_B8G8R8toA8R8G8B8(const void* pSource, int count, void* pOutput)
 {
-    const uint8_t* pIn = static_cast<const uint8_t*>(pSource);
-    uint8_t* pOut = static_cast<uint8_t*>(pOutput);
-    for (int i = 0; i < count; ++i, pIn += 3, pOut += 4)
+    ConvertRun<3, 4>(pSource, count, pOutput, [](const uint8_t* pIn, uint8_t* pOut) {
         Store32(pOut, 0xFF000000u | (uint32_t(pIn[2]) << 16) | (uint32_t(pIn[1]) << 8) | pIn[0]);
+    });
 }
 
 void CColorConverter::convert_B8G8R8A8toA8R8G8B8(const void* pSource, int count, void* pOutput)
 {
-    const uint8_t* pIn = static_cast<const uint8_t*>(pSource);
-    uint8_t* pOut = static_cast<uint8_t*>(pOutput);
-    for (int i = 0; i < count; ++i, pIn += 4, pOut += 4) {
+    ConvertRun<4, 4>(pSource, count, pOutput, [](const uint8_t* pIn, uint8_t* pOut) {
         const uint8_t b0 = pIn[0], b1 = pIn[1], b2 = pIn[2], b3 = pIn[3];
         pOut[0] = b3;
         pOut[1] = b2;
         pOut[2] = b1;
         pOut[3] = b0;
-    }
+    });
 }
 
 void CColorConverter::convert_R5G6B5toR5G6B5(const void* pSource, int count, void* pOutput)
@@ -415,46 +404,38 @@ void CColorConverter::convert_R5G6B5toR5G6B5(const void* pSource, int count, voi
 
 void CColorConverter::convert_R5G6B5toR8G8B8(const void* pSource, int count, void* pOutput)
 {
-    const uint8_t* pIn = static_cast<const uint8_t*>(pSource);
-    uint8_t* pOut = static_cast<uint8_t*>(pOutput);
-    for (int i = 0; i < count; ++i, pIn += 2, pOut += 3) {
+    ConvertRun<2, 3>(pSource, count, pOutput, [](const uint8_t* pIn, uint8_t* pOut) {
         const uint32_t v = Load16(pIn);
         pOut[0] = uint8_t(((v >> 11) & 31u) << 3);
         pOut[1] = uint8_t(((v >> 5) & 63u) << 2);
         pOut[2] = uint8_t((v & 31u) << 3);
-    }
+    });
 }
 
 void CColorConverter::convert_R5G6B5toB8G8R8(const void* pSource, int count, void* pOutput)
 {
-    const uint8_t* pIn = static_cast<const uint8_t*>(pSource);
-    uint8_t* pOut = static_cast<uint8_t*>(pOutput);
-    for (int i = 0; i < count; ++i, pIn += 2, pOut += 3) {
+    ConvertRun<2, 3>(pSource, count, pOutput, [](const uint8_t* pIn, uint8_t* pOut) {
         const uint32_t v = Load16(pIn);
         pOut[0] = uint8_t((v & 31u) << 3);
         pOut[1] = uint8_t(((v >> 5) & 63u) << 2);
         pOut[2] = uint8_t(((v >> 11) & 31u) << 3);
-    }
+    });
 }
 
 void CColorConverter::convert_R5G6B5toA8R8G8B8(const void* pSource, int count, void* pOutput)
 {
-    const uint8_t* pIn = static_cast<const uint8_t*>(pSource);
-    uint8_t* pOut = static_cast<uint8_t*>(pOutput);
-    for (int i = 0; i < count; ++i, pIn += 2, pOut += 4) {
+    ConvertRun<2, 4>(pSource, count, pOutput, [](const uint8_t* pIn, uint8_t* pOut) {
         const uint32_t v = Load16(pIn);
         Store32(pOut, 0xFF000000u | (((v >> 11) & 31u) << 19) | (((v >> 5) & 63u) << 10) | ((v & 31u) << 3));
-    }
+    });
 }
 
 void CColorConverter::convert_R5G6B5toA1R5G5B5(const void* pSource, int count, void* pOutput)
 {
-    const uint8_t* pIn = static_cast<const uint8_t*>(pSource);
-    uint8_t* pOut = static_cast<uint8_t*>(pOutput);
-    for (int i = 0; i < count; ++i, pIn += 2, pOut += 2) {
+    ConvertRun<2, 2>(pSource, count, pOutput, [](const uint8_t* pIn, uint8_t* pOut) {
         const uint32_t v = Load16(pIn);
         Store16(pOut, 0x8000u | (((v >> 11) & 31u) << 10) | ((((v >> 5) & 63u) >> 1) << 5) | (v & 31u));
-    }
+    });
 }
 
 CColorConverter::RunFunction CColorConverter::GetRunFunction(ECOLOR_FORMAT sourceFormat, ECOLOR_FORMAT outputFormat)

@@ -3,56 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
-#include "client/db/CTalvekDB.h"
+#include "client/tests/support/CTalvekDBSuite.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
-#include "pokerlib/tests/support/CBroadcastWitness.h"
-#include "pokerlib/tests/support/CFrameworkSuite.h"
 
 using namespace ktvpokerlib;
-using ktvpokertest::CBroadcastWitness;
 using ktvpokertest::Json;
 
 namespace {
 
-class TalvekDBLobbyTest : public ktvpokertest::CFrameworkSuite {
-protected:
-    void SetUp() override
-    {
-        CFrameworkSuite::SetUp();
-        m_spDb = std::make_shared<CTalvekDB>();
-    }
-    void TearDown() override { m_spDb.reset(); }
-    // Queued as the message handler does, then waited for.
-    void Post(const char* pszMessage)
-    {
-        auto spRecord = std::make_shared<CKtvVariant>();
-        spRecord->AddToMap("data", Json(pszMessage));
-        spRecord->AddToMap("handMsg", false);
-        m_spDb->OnMessage(nullptr, ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED, CKtvVariant(spRecord));
-        for (int i = 0; i < 2000 && m_spDb->GetQueuedMessageCount() > 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        m_spDb->HandleXmppMessage(nullptr);
-    }
-    std::vector<int> Announced()
-    {
-        std::vector<int> vecIds;
-        for (const auto& message : m_witness.Collect())
-            vecIds.push_back(message.id);
-        return vecIds;
-    }
-    template <typename T>
-    T* Table()
-    {
-        return QueryAppDBTable<T>(*m_spDb);
-    }
-
-    std::shared_ptr<CTalvekDB> m_spDb;
-    CBroadcastWitness m_witness;
-};
+class TalvekDBLobbyTest : public ktvclienttest::CTalvekDBSuite {};
 
 TEST_F(TalvekDBLobbyTest, MessagesReachTheLobbyTables)
 {

@@ -4,14 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "client/db/CTalvekDB.h"
+#include <algorithm>
+#include <vector>
+
+#include "client/tests/support/CTalvekDBSuite.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
-#include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 
 using namespace ktvpokerlib;
-using ktvpokertest::CBroadcastWitness;
 using ktvpokertest::Json;
 using TKeys = std::vector<TKtvString<char>>;
 
@@ -19,28 +20,19 @@ namespace {
 
 constexpr int64_t NOW = 1'800'000'000;
 
-class TalvekDBPromoGamesTest : public ktvpokertest::CFrameworkSuite {
+class TalvekDBPromoGamesTest : public ktvclienttest::CTalvekDBSuite {
 protected:
     void SetUp() override
     {
-        CFrameworkSuite::SetUp();
         CDateTimeUtil::SetFixedTime(NOW);
-        m_spDb = std::make_shared<CTalvekDB>();
+        CTalvekDBSuite::SetUp();
         m_pContainer = QueryAppDBTable<IKtvPokerDBPromoGamesContainerTable>(*m_spDb);
         m_witness.Collect();
     }
     void TearDown() override
     {
-        m_spDb.reset();
+        CTalvekDBSuite::TearDown();
         CDateTimeUtil::SetFixedTime(0);
-    }
-    void Route(const char* pszMessage, bool bPromoSender)
-    {
-        auto spRecord = std::make_shared<CKtvVariant>();
-        spRecord->AddToMap("data", Json(pszMessage));
-        if (bPromoSender)
-            spRecord->AddToMap("promogameMsg", true);
-        m_spDb->HandleXmppMessage(spRecord);
     }
     TKeys Keys()
     {
@@ -48,17 +40,15 @@ protected:
         m_pContainer->GetAvailableGamesIDsList(keys);
         return keys;
     }
+    // How many list updates were announced since the last look.
     size_t Announced()
     {
-        size_t nCount = 0;
-        for (const auto& message : m_witness.Collect())
-            nCount += message.id == IKtvPokerDBPromoGamesContainerTable::ZRM_KTVPOKERLIB_PROMO_GAMES_LIST_UPDATED;
-        return nCount;
+        const std::vector<int> vecIds = CTalvekDBSuite::Announced();
+        return static_cast<size_t>(std::count(vecIds.begin(), vecIds.end(),
+                                              IKtvPokerDBPromoGamesContainerTable::ZRM_KTVPOKERLIB_PROMO_GAMES_LIST_UPDATED));
     }
 
-    std::shared_ptr<CTalvekDB> m_spDb;
     IKtvPokerDBPromoGamesContainerTable* m_pContainer = nullptr;
-    CBroadcastWitness m_witness;
 };
 
 TEST_F(TalvekDBPromoGamesTest, CampaignMessagesReachTheContainer)

@@ -6,9 +6,8 @@
 #include <chrono>
 #include <thread>
 
-#include "client/db/CTalvekDB.h"
+#include "client/tests/support/CTalvekDBSuite.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
-#include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 
@@ -19,24 +18,17 @@ namespace {
 
 constexpr int64_t NOW = 1'800'000'000;
 
-class TalvekDBPromotionsTest : public ktvpokertest::CFrameworkSuite {
+class TalvekDBPromotionsTest : public ktvclienttest::CTalvekDBSuite {
 protected:
     void SetUp() override
     {
-        CFrameworkSuite::SetUp();
         CDateTimeUtil::SetFixedTime(NOW);
-        m_spDb = std::make_shared<CTalvekDB>();
+        CTalvekDBSuite::SetUp();
     }
     void TearDown() override
     {
-        m_spDb.reset();
+        CTalvekDBSuite::TearDown();
         CDateTimeUtil::SetFixedTime(0);
-    }
-    void Route(const char* pszMessage)
-    {
-        auto spRecord = std::make_shared<CKtvVariant>();
-        spRecord->AddToMap("data", Json(pszMessage));
-        m_spDb->HandleXmppMessage(spRecord);
     }
     void LogIn()
     {
@@ -45,13 +37,6 @@ protected:
             "promoeligibility":{"bingopromo":{"jurisdictions":["SE"],"start":1799990000,"stop":1800090000},
                                 "prizedrop":{"jurisdictions":["DK"]},"besthand":{"start":1799990000,"stop":1800090000}}}})"));
     }
-    template <typename T>
-    T* Table()
-    {
-        return QueryAppDBTable<T>(*m_spDb);
-    }
-
-    std::shared_ptr<CTalvekDB> m_spDb;
 };
 
 TEST_F(TalvekDBPromotionsTest, RegistryHoldsThePromotionTables)

@@ -3,28 +3,16 @@
 // records them.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
-#include "client/db/CTalvekDB.h"
+#include "client/tests/support/CSandboxDbTest.h"
 #include "framework/animation/CJuggler.h"
-#include "framework/window/IWindow.h"
-#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/CKtvPokerDBScheduler.h"
-#include "pokerlib/db/CKtvPokerDBServerRequests.h"
-#include "pokerlib/services/xmpp/CXmppConnectionManager.h"
-#include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
-#include "pokerlib/tests/support/CMessageRecorder.h"
-#include "sandbox/support/CSandboxControl.h"
-#include "sandbox/support/CSandboxState.h"
 
 using namespace ktvpokerlib;
 using namespace std::chrono_literals;
@@ -36,90 +24,12 @@ constexpr int BALANCE_UPDATED = 108692;
 constexpr int PROFILE_UPDATED = 108695;
 constexpr int NOTIFICATIONS_COUNT_UPDATED = 108710;
 
-bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 10s)
-{
-    const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-    while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
-        std::this_thread::sleep_for(5ms);
-    return fnDone();
-}
-
-class TalvekDBSandboxTest : public ::testing::Test {
+class TalvekDBSandboxTest : public ktvclienttest::CSandboxDbTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_framework.IsUp());
-        static std::atomic<unsigned> s_nSession{0};
-        // Unique across the parallel test processes: the resource every filter below names.
-        m_nSessionId = (static_cast<unsigned>(getpid()) % 40000u) * 100000u + 90000u + (++s_nSession % 10000u);
-        m_strJid = m_state.users.at(0).jid + "/" + std::to_string(m_nSessionId);
-        m_strOwner = "talvekdb-" + std::to_string(m_nSessionId);
-
-        CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDb);
-        CKtvPokerLibApplicationFactory::SetXmppConnectionManager(m_spManager);
-        // The requests of the database go over the live connection.
-        CKtvPokerDBServerRequests::SetSender(nullptr);
-        libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow();
-        ASSERT_NE(pRoot, nullptr);
-        pRoot->RegisterWindowMessageCallback(m_spDb);
-        pRoot->RegisterWindowMessageCallback(m_spRecorder);
-
-        // The player's token as the sandbox's token service issues it, with a session of this test's own.
-        CKtvVariant answer = Json(m_control.Call("POST", "/platform/gettoken", R"({"ticket":"T1"})").c_str());
-        CKtvVariant* pTokenData = answer.GetFromMap("tokendata");
-        ASSERT_NE(pTokenData, nullptr);
-        pTokenData->AddToMap("sessionid", static_cast<long long>(m_nSessionId));
-        // The token service sends "milestones" as a block; the connection manager takes only a flag for it.
-        CKtvVariant configuration;
-        configuration.AddToMap("monitorPassword", TKtvString<char>(m_state.monitorPassword));
-        m_spDb->Configure(configuration);
-        m_spDb->OnMessage(nullptr, ZRM_KTVPOKERLIB_PLATFORM_TOKEN_RECEIVED, CKtvVariant());
-        m_spDb->OnMessage(nullptr, 108998, answer);
-
-        m_spManager->Initialize();
-        m_spManager->SetCAPath(m_state.caFile);
-        m_spManager->Login();
-        ASSERT_TRUE(WaitUntil(
-            [&] { return m_spManager->GetConnectionState(false) == connection::STATE_LOGGED_IN; }, 15s));
-    }
-    void TearDown() override
-    {
-        m_control.RemoveGameRules(m_strOwner);
-        m_spManager->Destroy();
-        if (libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow()) {
-            pRoot->UnregisterWindowMessageCallback(m_spRecorder);
-            pRoot->UnregisterWindowMessageCallback(m_spDb);
-        }
-        CKtvPokerDBScheduler::SetJuggler(nullptr);
-        CKtvPokerLibApplicationFactory::Reset();
-    }
+    // The player's token as the sandbox's token service issues it, with a session of this test's own. The token
+    // service sends "milestones" as a block; the connection manager takes only a flag for it.
+    void SetUp() override { Connect("talvekdb", 90000u); }
     void Push(const char* pszJson, const char* pszFrom = "status") { m_control.PushMessage(m_strJid, pszFrom, pszJson); }
-    // Answers the action, when this test's connection sends it, with the JSON message.
-    void Answer(const char* pszAction, const std::string& strJson)
-    {
-        m_control.AddGameRules(R"([{"owner":")" + m_strOwner + R"(","action":")" + pszAction + R"(","from":")" +
-                               m_strJid + R"(","answers":[{"json":)" + strJson + "}]}]");
-    }
-    std::vector<ktvsandbox::SSandboxRecord> Requests(const char* pszAction, size_t nAtLeast,
-                                                     std::chrono::milliseconds timeout)
-    {
-        return m_control.GameRequests({{"from", m_strJid}, {"action", pszAction}}, nAtLeast, timeout);
-    }
-    template <typename T>
-    T* Table()
-    {
-        return QueryAppDBTable<T>(*m_spDb);
-    }
-
-    ktvpokertest::CHeadlessFramework m_framework;
-    ktvsandbox::CSandboxState m_state = ktvsandbox::CSandboxState::Load();
-    ktvsandbox::CSandboxControl m_control{m_state};
-    std::shared_ptr<CTalvekDB> m_spDb = std::make_shared<CTalvekDB>();
-    std::shared_ptr<ktvpokertest::CMessageRecorder> m_spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();
-    std::shared_ptr<CXmppConnectionManager> m_spManager = std::make_shared<CXmppConnectionManager>();
-    unsigned m_nSessionId = 0;
-    std::string m_strJid;
-    std::string m_strOwner;
 };
 
 TEST_F(TalvekDBSandboxTest, PushedBalanceAndBonusPointsLandInTheTableAndAreAnnounced)

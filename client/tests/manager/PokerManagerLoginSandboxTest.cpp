@@ -3,22 +3,19 @@
 // after it, the balance is polled on a manual juggler, the idle logout logs out and a new token logs in again.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "client/db/CTalvekDB.h"
 #include "client/manager/CTalvekPokerManager.h"
 #include "client/manager/CTalvekServiceFactories.h"
+#include "client/tests/support/CSandboxPlayerLogin.h"
 #include "framework/animation/CJuggler.h"
 #include "framework/app/CBoss.h"
 #include "framework/window/IWindow.h"
@@ -48,41 +45,18 @@ bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds ti
     return fnDone();
 }
 
-std::string ReadFile(const std::string& strPath)
-{
-    std::ifstream in(strPath);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class PokerManagerLoginSandboxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_framework.IsUp());
         static std::atomic<unsigned> s_nSession{0};
-        m_nSessionId = (static_cast<unsigned>(getpid()) % 40000u) * 100000u + 70000u + (++s_nSession % 10000u);
-        m_strJid = m_state.users.at(0).jid + "/" + std::to_string(m_nSessionId);
-        m_strOwner = "pokermanager-" + std::to_string(m_nSessionId);
-
-        // An operator profile of this test's own: the sandbox's CA and monitor password.
-        char szDir[] = "/tmp/ktv-manager-login-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(szDir));
-        m_strDir = szDir;
-        const std::string strProfile = m_strDir + "/operator.json";
-        std::ofstream(strProfile) << R"({"configServiceBase":")" << m_state.httpsBase << R"(","caFile":")"
-                                  << m_state.caFile << R"(","monitorPassword":")" << m_state.monitorPassword << "\"}";
-        chmod(strProfile.c_str(), 0600);
-        setenv("KTV_OPERATOR_FILE", strProfile.c_str(), 1);
-
-        // The game service's default answers, for this test's connection only, under this test's owner.
-        std::string strRules = ReadFile(std::string(KTV_SOURCE_DIR) + "/sandbox/profiles/client-default.json");
-        ASSERT_FALSE(strRules.empty());
-        for (size_t at = strRules.find("\"client-default\""); at != std::string::npos;
-             at = strRules.find("\"client-default\"", at))
-            strRules.replace(at, 16, "\"" + m_strOwner + "\",\"from\":\"" + m_strJid + "\"");
-        m_control.Call("POST", "/_sandbox/game/rules", strRules);
+        const unsigned nSessionId =
+            (static_cast<unsigned>(getpid()) % 40000u) * 100000u + 70000u + (++s_nSession % 10000u);
+        m_spLogin = std::make_unique<ktvclienttest::CSandboxPlayerLogin>(m_state, "pokermanager", nSessionId);
+        m_strJid = m_spLogin->Jid();
+        // An operator profile of this test's own, and the game service's default answers for this connection only.
+        ASSERT_EQ("", m_spLogin->Install());
 
         CTalvekServiceFactories::RegisterBuiltServices();
         CKtvObject definition;
@@ -96,13 +70,12 @@ protected:
     }
     void TearDown() override
     {
-        m_control.RemoveGameRules(m_strOwner);
+        if (m_spLogin)
+            m_spLogin->RemoveGameRules();
         if (libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow())
             pRoot->UnregisterWindowMessageCallback(m_spRecorder);
         Manager::Destroy();
-        unsetenv("KTV_OPERATOR_FILE");
-        std::remove((m_strDir + "/operator.json").c_str());
-        rmdir(m_strDir.c_str());
+        m_spLogin.reset();
     }
     // The configuration arrives (the URI-scheme service starts with it), then the token.
     void Configure(const char* pszConfig)
@@ -113,16 +86,7 @@ protected:
         ASSERT_TRUE(pConfig->Update(pszConfig));
         ASSERT_TRUE(WaitUntil([&] { return m_pManager->GetRegisteredServices().size() > nBefore; }));
     }
-    CKtvVariant Token(const char* pszTicket)
-    {
-        CKtvVariant answer = ktvpokertest::Json(
-            m_control.Call("POST", "/platform/gettoken", std::string(R"({"ticket":")") + pszTicket + "\"}").c_str());
-        if (CKtvVariant* pTokenData = answer.GetFromMap("tokendata")) {
-            pTokenData->AddToMap("sessionid", static_cast<long long>(m_nSessionId));
-            pTokenData->AddToMap("jurisdiction", "ZZ");
-        }
-        return answer;
-    }
+    CKtvVariant Token(const char* pszTicket) { return m_spLogin->Token(pszTicket); }
     void GiveToken(const CKtvVariant& answer) { m_pManager->GetDatabase()->OnMessage(nullptr, 108998, answer); }
     size_t Requests(const char* pszAction, size_t nAtLeast, std::chrono::milliseconds timeout = 15s)
     {
@@ -137,10 +101,8 @@ protected:
     Manager* m_pManager = nullptr;
     libzarn::CJuggler m_juggler;
     std::atomic<uint64_t> m_nNow{1000000};
-    unsigned m_nSessionId = 0;
+    std::unique_ptr<ktvclienttest::CSandboxPlayerLogin> m_spLogin;
     std::string m_strJid;
-    std::string m_strOwner;
-    std::string m_strDir;
 };
 
 TEST_F(PokerManagerLoginSandboxTest, LogsInPostsTheHeldLinkPollsTheBalanceLogsOutWhenIdleAndLogsInAgain)

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -16,6 +15,7 @@
 
 #include "client/log/CClientLog.h"
 #include "client/platform/COperatorProfile.h"
+#include "client/tests/support/CScopedEnvironment.h"
 #include "shared/files/CKtvPathResolver.h"
 
 namespace {
@@ -33,27 +33,18 @@ protected:
         fs::remove_all(m_root);
         fs::create_directories(m_root / "certs");
         Write(m_root / "certs" / "ca.crt", "-----BEGIN CERTIFICATE-----\n");
-        for (const char* pszName : {"KTV_OPERATOR_FILE", "XDG_CONFIG_HOME", "STANDIN_BUNDLE_DIR", "XDG_DATA_HOME"}) {
-            const char* pszValue = std::getenv(pszName);
-            m_saved.emplace_back(pszName, pszValue ? std::optional<std::string>(pszValue) : std::nullopt);
-        }
-        unsetenv("KTV_OPERATOR_FILE");
-        setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
-        setenv("STANDIN_BUNDLE_DIR", (m_root / "bundle").c_str(), 1);
+        m_env.Unset("KTV_OPERATOR_FILE");
+        m_env.Set("XDG_CONFIG_HOME", (m_root / "config").string());
+        m_env.Set("STANDIN_BUNDLE_DIR", (m_root / "bundle").string());
         // The log goes to a "doc:" folder of the test's own.
-        setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
+        m_env.Set("XDG_DATA_HOME", (m_root / "data").string());
         CKtvPathResolver::Instance().SetAppName("");
         CKtvPathResolver::Instance().SetAppName("ketrapoker");
         COperatorProfile::Forget();
     }
     void TearDown() override
     {
-        for (const auto& [name, value] : m_saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
+        m_env.Restore();
         COperatorProfile::Forget();
         fs::remove_all(m_root);
     }
@@ -64,7 +55,7 @@ protected:
     }
 
     fs::path m_root;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    ktvclienttest::CScopedEnvironment m_env;
 };
 
 TEST_F(OperatorProfileTest, OnlyHttpsAddressesKindsAsWrittenAndARealCAFileMakeAProfile)

@@ -6,17 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -28,9 +25,9 @@
 #include "client/log/CClientLog.h"
 #include "client/platform/CSingleInstance.h"
 #include "client/platform/CTerminationSignals.h"
+#include "client/tests/support/CClientProcess.h"
+#include "client/tests/support/CScopedEnvironment.h"
 #include "framework/tests/app/support/CTestGameModule.h"
-
-extern char** environ;
 
 namespace {
 
@@ -38,56 +35,22 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 struct SExit {
-    int nStatus = -1; // exit status, or -1 when it did not end by exit
+    int nStatus = -1; // exit status (128 + the signal when one ended it), or -1 when it did not end
     std::chrono::milliseconds elapsed{0};
 };
 
 // Runs the client executable with the arguments and environment changes given and waits for it (at most 30 s).
+// The environment names every folder of the program's, so the process's root folder is never used.
 SExit RunClient(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment)
 {
-    std::vector<std::string> env;
-    for (char** pp = environ; *pp; ++pp) {
-        const std::string entry(*pp);
-        const std::string name = entry.substr(0, entry.find('='));
-        if (!environment.count(name))
-            env.push_back(entry);
-    }
-    for (const auto& [name, value] : environment)
-        env.push_back(name + "=" + value);
-    std::vector<std::string> argv = {"ketrapoker"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> pArgv, pEnv;
-    for (std::string& a : argv)
-        pArgv.push_back(a.data());
-    pArgv.push_back(nullptr);
-    for (std::string& e : env)
-        pEnv.push_back(e.data());
-    pEnv.push_back(nullptr);
-
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execve(KTV_CLIENT_EXECUTABLE, pArgv.data(), pEnv.data());
-        _exit(98);
-    }
+    ktvclienttest::CClientProcess client(fs::temp_directory_path());
     SExit result;
-    if (pid < 0)
+    const auto start = std::chrono::steady_clock::now();
+    if (!client.Start(KTV_CLIENT_EXECUTABLE, arguments, environment))
         return result;
-    int status = 0;
-    for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid)
-            break;
-        if (std::chrono::steady_clock::now() - start > 30s) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return result;
-        }
-        std::this_thread::sleep_for(5ms);
-    }
-    result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    if (WIFEXITED(status))
-        result.nStatus = WEXITSTATUS(status);
+    result.nStatus = client.WaitForExit(30s);
+    if (result.nStatus != ktvclienttest::CClientProcess::NOT_ENDED)
+        result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     return result;
 }
 
@@ -99,22 +62,13 @@ protected:
         m_root = fs::path("/tmp") / ("ktv-si-" + std::to_string(getpid()));
         fs::remove_all(m_root);
         fs::create_directories(m_root / "run");
-        for (const char* pszName : {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME"}) {
-            const char* pszValue = std::getenv(pszName);
-            m_saved.emplace_back(pszName, pszValue ? std::optional<std::string>(pszValue) : std::nullopt);
-        }
-        setenv("XDG_RUNTIME_DIR", (m_root / "run").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (m_root / "cache").c_str(), 1);
+        m_env.Set("XDG_RUNTIME_DIR", (m_root / "run").string());
+        m_env.Set("XDG_CACHE_HOME", (m_root / "cache").string());
         CSingleInstance::TakePending();
     }
     void TearDown() override
     {
-        for (const auto& [name, value] : m_saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
+        m_env.Restore();
         fs::remove_all(m_root);
     }
     // The second client's environment: the same runtime folder, data and cache folders of its own.
@@ -140,7 +94,7 @@ protected:
     }
 
     fs::path m_root;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    ktvclienttest::CScopedEnvironment m_env;
 };
 
 TEST_F(SingleInstanceTest, TheRuntimeFolderIsARealFolderOfThisUserClosedToOthers)

@@ -3,18 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <thread>
+
+#include "client/tests/support/CClientProcess.h"
 
 namespace {
 
@@ -33,38 +29,15 @@ TEST(ClientProgram, WithoutAnOperatorItLogsItsRecordShowsTheConfigurationBoxAndE
             old << "*** Logging started\r\n[01-01-2026 00:00:00] old " << i << "\r\n";
     }
 
-    pid_t pid = fork();
-    ASSERT_NE(-1, pid);
-    if (pid == 0) {
-        if (chdir((root / "elsewhere").c_str()) != 0)
-            _exit(97);
-        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1); // a lock of its own
-        setenv("STANDIN_BACKEND", "headless", 1);
-        setenv("ALSOFT_DRIVERS", "null", 1); // no sound device in tests
-        setenv("KTV_OPERATOR_FILE", (root / "no-such-operator.json").c_str(), 1);
-        execl(KTV_CLIENT_EXECUTABLE, "ketrapoker", static_cast<char*>(nullptr));
-        _exit(98);
-    }
-    auto readLog = [&] {
-        std::ifstream in(root / "data" / "ketrapoker" / "Poker_log.txt", std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        return content.str();
-    };
+    ktvclienttest::CClientProcess client(root);
+    ASSERT_TRUE(client.Start(KTV_CLIENT_EXECUTABLE, {}, {{"KTV_OPERATOR_FILE", (root / "no-such-operator.json").string()}},
+                             root / "elsewhere"));
     // The configuration step cannot start without an operator: its box is shown and the client waits.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (readLog().find("message box for state 6") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    kill(pid, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(pid, waitpid(pid, &status, 0));
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(0, WEXITSTATUS(status));
-    std::string text = readLog();
+    client.WaitForLog("message box for state 6");
+    const int nExit = client.Stop();
+    ASSERT_NE(ktvclienttest::CClientProcess::NOT_ENDED, nExit);
+    EXPECT_EQ(0, nExit);
+    std::string text = client.Log();
     // Four earlier runs without CR, then this run: header, the record, the start-up module's first line.
     std::string strOld;
     for (int i = 1; i < 5; ++i)

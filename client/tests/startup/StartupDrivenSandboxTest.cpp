@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,11 +15,14 @@
 #include <iostream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "client/tests/support/CClientProcess.h"
+#include "client/tests/support/CSandboxOperatorProfile.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "shared/files/KtvOMemoryStream.h"
 #include "shared/variant/CKtvVariant.h"
@@ -30,6 +31,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ktvclienttest::CClientProcess;
+using ktvclienttest::CSandboxOperatorProfile;
 using ktvsandbox::CSandboxControl;
 using ktvsandbox::CSandboxState;
 using Clock = std::chrono::steady_clock;
@@ -37,21 +40,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto WAIT = std::chrono::seconds(60);
 constexpr const char* LOBBY_READY = "Start-up finished, the lobby is ready";
 
-std::string ReadFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-size_t Count(const std::string& text, const std::string& what)
-{
-    size_t n = 0;
-    for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + what.size()))
-        ++n;
-    return n;
-}
+// The client's read-back helpers, under the names the tests below use.
+constexpr auto ReadFile = &CClientProcess::ReadFile;
+constexpr auto Count = &CClientProcess::Occurrences;
 
 class StartupDriven : public ::testing::Test {
 protected:
@@ -66,13 +57,12 @@ protected:
         fs::remove_all(m_root);
         fs::create_directories(m_root / "driver");
         std::ofstream(m_root / "driver" / "commands").flush();
+        m_spClient = std::make_unique<CClientProcess>(m_root);
     }
     void TearDown() override
     {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
+        if (m_spClient)
+            m_spClient->Kill();
         CSandboxControl(m_state).RemoveHttpRoutes(m_strPrefix);
         fs::remove_all(m_root);
     }
@@ -123,12 +113,7 @@ protected:
 
     fs::path WriteOperator(const std::string& strHttpsBase, const std::string& strCa)
     {
-        const fs::path file = m_root / "operator.json";
-        std::ofstream out(file);
-        out << "{\"name\":\"test\",\"configServiceBase\":" << CSandboxControl::Quote(strHttpsBase)
-            << ",\"reachabilityUrl\":" << CSandboxControl::Quote(strHttpsBase + "/ping")
-            << ",\"caFile\":" << CSandboxControl::Quote(strCa) << "}";
-        return file;
+        return CSandboxOperatorProfile::Write(m_root / "operator.json", strHttpsBase, strCa);
     }
 
     // Starts the driven client with the operator under the test's prefix (or the given one).
@@ -136,54 +121,32 @@ protected:
     {
         if (operatorFile.empty())
             operatorFile = WriteOperator(Base(), m_state.caFile);
-        m_pid = fork();
-        if (m_pid == 0) {
-            setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
-            setenv("XDG_CACHE_HOME", (m_root / "cache").c_str(), 1);
-            setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", (m_root / "run").c_str(), 1);
-            setenv("STANDIN_BACKEND", "headless", 1);
-            setenv("ALSOFT_DRIVERS", "null", 1);
-            setenv("LANGUAGE", "", 1);
-            setenv("LC_ALL", "", 1);
-            setenv("LC_MESSAGES", "", 1);
-            setenv("LANG", "en_US.UTF-8", 1);
-            setenv("KTV_OPERATOR_FILE", operatorFile.c_str(), 1);
-            setenv("KTV_DRIVER_DIR", (m_root / "driver").c_str(), 1);
-            for (const auto& [strName, strValue] : env)
-                setenv(strName.c_str(), strValue.c_str(), 1);
-            execl(KTV_CLIENT_BUNDLE_DIR "/ketrapoker-driven", "ketrapoker-driven", static_cast<char*>(nullptr));
-            _exit(98);
-        }
-        ASSERT_GT(m_pid, 0);
+        std::map<std::string, std::string> environment = {{"LANGUAGE", ""},
+                                                          {"LC_ALL", ""},
+                                                          {"LC_MESSAGES", ""},
+                                                          {"LANG", "en_US.UTF-8"},
+                                                          {"KTV_OPERATOR_FILE", operatorFile.string()},
+                                                          {"KTV_DRIVER_DIR", (m_root / "driver").string()}};
+        for (const auto& [strName, strValue] : env)
+            environment[strName] = strValue;
+        ASSERT_TRUE(m_spClient->Start(KTV_CLIENT_BUNDLE_DIR "/ketrapoker-driven", {}, environment));
     }
 
     // A new run in the same folders: the log, the answers and the commands start afresh.
     void Restart(const std::map<std::string, std::string>& env = {}, fs::path operatorFile = {})
     {
-        if (m_pid > 0)
-            Stop();
-        fs::remove(m_root / "data" / "ketrapoker" / "Poker_log.txt");
+        Stop();
+        fs::remove(m_spClient->LogFile());
         fs::remove(m_root / "driver" / "answers");
         std::ofstream(m_root / "driver" / "commands", std::ios::trunc).flush();
-        m_nExit = -2;
         m_nCommands = 0;
         Start(env, std::move(operatorFile));
     }
 
-    std::string Log() const { return ReadFile(m_root / "data" / "ketrapoker" / "Poker_log.txt"); }
+    std::string Log() const { return m_spClient->Log(); }
 
     // Waits until the line is in the client log the given number of times.
-    bool WaitForLog(const std::string& strLine, size_t uTimes = 1)
-    {
-        const auto deadline = Clock::now() + WAIT;
-        while (Count(Log(), strLine) < uTimes) {
-            if (Clock::now() > deadline || Exited())
-                return Count(Log(), strLine) >= uTimes;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return true;
-    }
+    bool WaitForLog(const std::string& strLine, size_t uTimes = 1) { return m_spClient->WaitForLog(strLine, uTimes, WAIT); }
 
     // A command to the scripted user and its answer ("ok ..." or "error ...").
     std::string Do(const std::string& strCommand)
@@ -216,38 +179,16 @@ protected:
         return strBox;
     }
 
-    bool Exited()
-    {
-        if (m_nExit != -2)
-            return true;
-        int status = 0;
-        if (m_pid <= 0 || waitpid(m_pid, &status, WNOHANG) != m_pid)
-            return false;
-        m_nExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        m_pid = -1;
-        return true;
-    }
+    bool Exited() { return m_spClient->Exited(); }
     // The exit status once the program ended by itself, -1 when it did not within the time.
-    int WaitForExit()
-    {
-        const auto deadline = Clock::now() + WAIT;
-        while (!Exited() && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return Exited() ? m_nExit : -1;
-    }
+    int WaitForExit() { return m_spClient->WaitForExit(WAIT); }
     // Ends the program as the system does and answers its exit status.
-    int Stop()
-    {
-        if (!Exited())
-            kill(m_pid, SIGTERM);
-        return WaitForExit();
-    }
+    int Stop() { return m_spClient->Stop(WAIT); }
 
     CSandboxState m_state;
     std::string m_strPrefix;
     fs::path m_root;
-    pid_t m_pid = -1;
-    int m_nExit = -2;
+    std::unique_ptr<CClientProcess> m_spClient;
     int m_nCommands = 0;
 };
 

@@ -4,25 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
-#include <thread>
+#include <vector>
 
+#include "client/tests/support/CClientProcess.h"
+#include "client/tests/support/CSandboxOperatorProfile.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using ktvclienttest::CClientProcess;
+using ktvclienttest::CSandboxOperatorProfile;
 using ktvsandbox::CSandboxControl;
 using ktvsandbox::CSandboxState;
 
@@ -49,63 +47,25 @@ protected:
     // An operator profile with the given configuration base (the sandbox's address and a path).
     fs::path WriteOperator(const std::string& strPath)
     {
-        const fs::path file = m_root / "operator.json";
-        std::ofstream out(file);
-        out << "{\"name\":\"test\",\"configServiceBase\":" << CSandboxControl::Quote(m_state.httpsBase + strPath)
-            << ",\"reachabilityUrl\":" << CSandboxControl::Quote(m_state.httpsBase + strPath + "/ping")
-            << ",\"caFile\":" << CSandboxControl::Quote(m_state.caFile) << "}";
-        return file;
-    }
-
-    std::string ReadLog() const
-    {
-        std::ifstream in(m_root / "data" / "ketrapoker" / "Poker_log.txt", std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        return content.str();
+        return CSandboxOperatorProfile::Write(m_root / "operator.json", m_state.httpsBase + strPath, m_state.caFile);
     }
 
     // Starts the client, waits for the line in its log, then ends it with SIGTERM.
     SRun Run(const fs::path& operatorFile, const std::string& strLine)
     {
-        pid_t pid = fork();
-        if (pid == 0) {
-            setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
-            setenv("XDG_CACHE_HOME", (m_root / "cache").c_str(), 1);
-            setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", (m_root / "run").c_str(), 1);
-            setenv("STANDIN_BACKEND", "headless", 1);
-            setenv("ALSOFT_DRIVERS", "null", 1);
-            setenv("KTV_OPERATOR_FILE", operatorFile.c_str(), 1);
-            execl(KTV_CLIENT_BUNDLE_DIR "/ketrapoker", "ketrapoker", static_cast<char*>(nullptr));
-            _exit(98);
-        }
+        CClientProcess client(m_root);
         SRun run;
-        if (pid < 0)
+        if (!client.Start(KTV_CLIENT_BUNDLE_DIR "/ketrapoker", {}, {{"KTV_OPERATOR_FILE", operatorFile.string()}}))
             return run;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (!(run.bSawLine = ReadLog().find(strLine) != std::string::npos) &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        kill(pid, SIGTERM);
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-            run.nExit = WEXITSTATUS(status);
-        run.strLog = ReadLog();
+        run.bSawLine = client.WaitForLog(strLine);
+        run.nExit = client.Stop();
+        run.strLog = client.Log();
         return run;
     }
 
     CSandboxState m_state;
     fs::path m_root;
 };
-
-size_t Count(const std::string& text, const std::string& what)
-{
-    size_t n = 0;
-    for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + what.size()))
-        ++n;
-    return n;
-}
 
 TEST_F(StartupSandbox, TheDefaultDocumentsLeadToTheLobbyStandInAndTheStartupModuleGoes)
 {
@@ -124,8 +84,8 @@ TEST_F(StartupSandbox, TheDefaultDocumentsLeadToTheLobbyStandInAndTheStartupModu
         ASSERT_NE(std::string::npos, found) << pszLine << "\n" << run.strLog;
         pos = found;
     }
-    EXPECT_EQ(1u, Count(run.strLog, "Remote Assets procedure failed"));
-    EXPECT_EQ(0u, Count(run.strLog, "message box for state"));
+    EXPECT_EQ(1u, CClientProcess::Occurrences(run.strLog, "Remote Assets procedure failed"));
+    EXPECT_EQ(0u, CClientProcess::Occurrences(run.strLog, "message box for state"));
     const auto records = control.HttpRequests({{"path", "/capi/1.0/poker/clientconfig/getconfig"}});
     ASSERT_GT(records.size(), before.size());
     const std::string& query = records.back().query;

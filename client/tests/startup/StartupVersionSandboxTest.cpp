@@ -5,24 +5,23 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
-#include <thread>
 
+#include "client/tests/support/CClientProcess.h"
+#include "client/tests/support/CSandboxOperatorProfile.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using ktvclienttest::CClientProcess;
+using ktvclienttest::CSandboxOperatorProfile;
 using ktvsandbox::CSandboxControl;
 using ktvsandbox::CSandboxState;
 
@@ -45,40 +44,6 @@ protected:
         fs::create_directories(m_root);
     }
     void TearDown() override { fs::remove_all(m_root); }
-
-    std::string ReadLog() const
-    {
-        std::ifstream in(m_root / "data" / "ketrapoker" / "Poker_log.txt", std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
-
-    // Starts the client, waits for the line in its log, ends it with SIGTERM; the exit code, or -1.
-    int Run(const fs::path& operatorFile, const std::string& strLine, bool& bSawLine)
-    {
-        pid_t pid = fork();
-        if (pid == 0) {
-            setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
-            setenv("XDG_CACHE_HOME", (m_root / "cache").c_str(), 1);
-            setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", (m_root / "run").c_str(), 1);
-            setenv("STANDIN_BACKEND", "headless", 1);
-            setenv("ALSOFT_DRIVERS", "null", 1);
-            setenv("KTV_OPERATOR_FILE", operatorFile.c_str(), 1);
-            execl(KTV_CLIENT_BUNDLE_DIR "/ketrapoker", "ketrapoker", static_cast<char*>(nullptr));
-            _exit(98);
-        }
-        if (pid < 0)
-            return -1;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (!(bSawLine = ReadLog().find(strLine) != std::string::npos) &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        kill(pid, SIGTERM);
-        int status = 0;
-        return waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
 
     CSandboxState m_state;
     fs::path m_root;
@@ -115,14 +80,14 @@ TEST_P(StartupVersionSandbox, TheVersionFileDecidesWhereTheStartupGoes)
     std::ofstream(cache / "assets" / "language" / "xx.txt") << "x";
     std::ofstream(cache / "localas.dat") << "x";
     std::ofstream(cache / "cached" / "kept.bin") << "x";
-    const fs::path operatorFile = m_root / "operator.json";
-    std::ofstream(operatorFile) << "{\"name\":\"test\",\"configServiceBase\":" << CSandboxControl::Quote(strBase)
-                                << ",\"reachabilityUrl\":" << CSandboxControl::Quote(strBase + "/ping")
-                                << ",\"caFile\":" << CSandboxControl::Quote(m_state.caFile) << "}";
-    bool bSawLine = false;
-    const int nExit = Run(operatorFile, row.pszExpected, bSawLine);
+    const fs::path operatorFile = CSandboxOperatorProfile::Write(m_root / "operator.json", strBase, m_state.caFile);
+    // The client, until the line is in its log; then SIGTERM.
+    CClientProcess client(m_root);
+    EXPECT_TRUE(client.Start(KTV_CLIENT_BUNDLE_DIR "/ketrapoker", {}, {{"KTV_OPERATOR_FILE", operatorFile.string()}}));
+    const bool bSawLine = client.WaitForLog(row.pszExpected);
+    const int nExit = client.Stop();
     control.RemoveHttpRoutes(strPrefix);
-    const std::string strLog = ReadLog();
+    const std::string strLog = client.Log();
     EXPECT_TRUE(bSawLine) << strLog;
     EXPECT_EQ(0, nExit) << strLog;
     EXPECT_FALSE(fs::exists(cache / "assets"));

@@ -27,6 +27,7 @@
 #include "client/startup/CTalvekStartupVersionStep.h"
 #include "client/startup/TalvekStartupMessageIds.h"
 #include "client/tests/startup/update/support/UpdateTestPackage.h"
+#include "client/tests/support/CSandboxUpdateTest.h"
 #include "pokerlib/db/tables/IKtvCommonDBUserSettingsTable.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
@@ -77,27 +78,16 @@ struct SBox {
     int nButtons;
 };
 
-class StartupVersionStepSandboxTest : public ::testing::Test {
+class StartupVersionStepSandboxTest : public ktvclienttest::CSandboxUpdateTest {
 protected:
     // What Pump and Press answer when a box came up.
     static constexpr int BOX = -1;
 
     void SetUp() override
     {
-        m_owner = "version-step-" + std::to_string(getpid());
-        m_prefix = "/t/" + m_owner;
-        CKtvHttpListener2::SetGlobalCABundleFile(m_state.caFile.c_str());
-        m_root = fs::temp_directory_path() / ("ktv-" + m_owner);
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "cache");
-        fs::create_directories(m_root / "served");
-        m_served = (m_root / "served" / "ketrapoker-9.9.9.tar.gz").string();
-        ASSERT_TRUE(ktvupdatetest::MakePackage(m_root / "work", m_served, "9.9.9", 1 << 20));
-        m_md5 = ktvupdatetest::Md5(m_served);
-        m_sig = ktvupdatetest::Sign(m_served);
-        ASSERT_FALSE(m_sig.empty());
-        m_local = (m_root / "cache" / "ketrapoker-9.9.9.tar.gz").string();
-        Serve("/update/ketrapoker-9.9.9.tar.gz", m_served);
+        ServePackage("version-step");
+        if (HasFatalFailure())
+            return;
         m_machine.SetBoxAvailable(true);
         m_spListener->SetFailOnError(true);
         Step::SHost host;
@@ -127,17 +117,8 @@ protected:
     void TearDown() override
     {
         m_spStep.reset();
-        m_control.RemoveHttpRoutes(m_owner);
-        fs::remove_all(m_root);
+        CSandboxUpdateTest::TearDown();
     }
-
-    void Serve(const std::string& path, const std::string& file, const std::string& extra = "")
-    {
-        m_control.AddHttpRoutes("[{\"owner\":" + CSandboxControl::Quote(m_owner) + ",\"path\":" +
-                                CSandboxControl::Quote(m_prefix + path) + ",\"file\":" +
-                                CSandboxControl::Quote(file) + extra + "}]");
-    }
-    std::string Url(const std::string& path) const { return m_state.httpsBase + m_prefix + path; }
 
     std::string VersionFile(const std::string& version, bool bMandatory, const std::string& download,
                             const std::string& md5, const std::string& sig, const std::string& url = "") const
@@ -215,15 +196,6 @@ protected:
         return m_control.HttpRequests({{"method", "GET"}, {"path", m_prefix + "/update/ketrapoker-9.9.9.tar.gz"}})
             .size();
     }
-    std::string Bytes(const std::string& path) const
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-
-    CSandboxState m_state = CSandboxState::Load();
-    CSandboxControl m_control{m_state};
-    std::shared_ptr<CKtvHttpListener2> m_spListener = std::make_shared<CKtvHttpListener2>();
     std::shared_ptr<CRecordingInstaller> m_spInstaller = std::make_shared<CRecordingInstaller>();
     CMapSettings m_settings;
     State m_machine{[](const char* pszKey) { return TKtvString<char>(pszKey); }};
@@ -235,13 +207,6 @@ protected:
     std::vector<std::string> m_vecOpened;
     std::vector<float> m_vecProgress;
     std::string m_strDescription;
-    std::string m_owner;
-    std::string m_prefix;
-    fs::path m_root;
-    std::string m_served;
-    std::string m_local;
-    std::string m_md5;
-    std::string m_sig;
 };
 
 TEST_F(StartupVersionStepSandboxTest, OlderOrEqualVersionsGoOnAndRemoveOnlyTheStoredPackageInsideTheCache)

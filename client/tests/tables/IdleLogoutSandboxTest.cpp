@@ -4,19 +4,15 @@
 // no logout request yet, then the logout request reaches the sandbox and the logout completes.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -24,6 +20,7 @@
 #include "client/manager/CTalvekPokerManager.h"
 #include "client/manager/CTalvekServiceFactories.h"
 #include "client/tables/CTalvekTablesManager.h"
+#include "client/tests/support/CSandboxPlayerLogin.h"
 #include "framework/animation/CJuggler.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
@@ -41,14 +38,6 @@ using Manager = CTalvekPokerManager;
 namespace {
 
 constexpr int LOGOUT_REQUEST = 109041;
-
-std::string ReadFile(const std::string& strPath)
-{
-    std::ifstream in(strPath);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 long LastSeq(const std::vector<ktvsandbox::SSandboxRecord>& records)
 {
@@ -125,26 +114,12 @@ protected:
     {
         ASSERT_TRUE(m_framework.IsUp());
         // A resource of this test's own for player 1, whom other tests log in as too.
-        m_nSessionId = (static_cast<unsigned>(getpid()) % 40000u) * 100000u + 90000u;
-        m_strJid = m_state.users.at(0).jid + "/" + std::to_string(m_nSessionId);
-        m_strOwner = "idle-logout-" + std::to_string(m_nSessionId);
-
-        char szDir[] = "/tmp/ktv-idle-logout-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(szDir));
-        m_strDir = szDir;
-        const std::string strProfile = m_strDir + "/operator.json";
-        std::ofstream(strProfile) << R"({"configServiceBase":")" << m_state.httpsBase << R"(","caFile":")"
-                                  << m_state.caFile << R"(","monitorPassword":")" << m_state.monitorPassword << "\"}";
-        chmod(strProfile.c_str(), 0600);
-        setenv("KTV_OPERATOR_FILE", strProfile.c_str(), 1);
-
-        // The game service's default answers (the logout is answered and the stream dropped), for this connection.
-        std::string strRules = ReadFile(std::string(KTV_SOURCE_DIR) + "/sandbox/profiles/client-default.json");
-        ASSERT_FALSE(strRules.empty());
-        for (size_t at = strRules.find("\"client-default\""); at != std::string::npos;
-             at = strRules.find("\"client-default\"", at))
-            strRules.replace(at, 16, "\"" + m_strOwner + "\",\"from\":\"" + m_strJid + "\"");
-        m_control.Call("POST", "/_sandbox/game/rules", strRules);
+        const unsigned nSessionId = (static_cast<unsigned>(getpid()) % 40000u) * 100000u + 90000u;
+        m_spLogin = std::make_unique<ktvclienttest::CSandboxPlayerLogin>(m_state, "idle-logout", nSessionId);
+        m_strJid = m_spLogin->Jid();
+        // An operator profile of this test's own, and the game service's default answers (the logout is answered
+        // and the stream dropped) for this connection.
+        ASSERT_EQ("", m_spLogin->Install());
 
         CTalvekServiceFactories::RegisterBuiltServices();
         Manager::SetServiceFactory(Manager::SERVICE_TABLES_MANAGER, [this](bool) {
@@ -162,27 +137,17 @@ protected:
     }
     void TearDown() override
     {
-        m_control.RemoveGameRules(m_strOwner);
+        if (m_spLogin)
+            m_spLogin->RemoveGameRules();
         if (libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow()) {
             pRoot->UnregisterWindowMessageCallback(m_spRecorder);
             pRoot->UnregisterWindowMessageCallback(m_spThreadOfLogout);
         }
         Manager::Destroy();
         CTalvekServiceFactories::RegisterBuiltServices();
-        unsetenv("KTV_OPERATOR_FILE");
-        std::remove((m_strDir + "/operator.json").c_str());
-        rmdir(m_strDir.c_str());
+        m_spLogin.reset();
     }
-    CKtvVariant Token(const char* pszTicket)
-    {
-        CKtvVariant answer = ktvpokertest::Json(
-            m_control.Call("POST", "/platform/gettoken", std::string(R"({"ticket":")") + pszTicket + "\"}").c_str());
-        if (CKtvVariant* pTokenData = answer.GetFromMap("tokendata")) {
-            pTokenData->AddToMap("sessionid", static_cast<long long>(m_nSessionId));
-            pTokenData->AddToMap("jurisdiction", "ZZ");
-        }
-        return answer;
-    }
+    CKtvVariant Token(const char* pszTicket) { return m_spLogin->Token(pszTicket); }
 
     ktvpokertest::CHeadlessFramework m_framework;
     ktvsandbox::CSandboxState m_state = ktvsandbox::CSandboxState::Load();
@@ -193,10 +158,8 @@ protected:
     Manager* m_pManager = nullptr;
     libzarn::CJuggler m_juggler;
     std::atomic<uint64_t> m_nNow{2000000};
-    unsigned m_nSessionId = 0;
+    std::unique_ptr<ktvclienttest::CSandboxPlayerLogin> m_spLogin;
     std::string m_strJid;
-    std::string m_strOwner;
-    std::string m_strDir;
 };
 
 TEST_F(IdleLogoutSandboxTest, TheQueuedTablesCloseBeforeTheLogoutRequestReachesTheServer)

@@ -8,10 +8,9 @@
 
 #include "pokerlib/connection/PokerApiHandRequests.h"
 #include "pokerlib/connection/PokerApiHudRequests.h"
-#include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
+#include "pokerlib/tests/support/TSandboxRequestSuite.h"
 
 using namespace ktvpokertest;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -25,25 +24,10 @@ struct SHandCase {
     const char* pszAddress; // a logical key of the token, or a JID as it is
 };
 
-class PokerApiHandHudSandboxTest : public ::testing::TestWithParam<SHandCase> {
+class PokerApiHandHudSandboxTest : public TSandboxRequestSuite<SHandCase> {
 protected:
-    static void SetUpTestSuite()
-    {
-        ms_pSession = new CSandboxSession();
-        ms_pSession->Login();
-        ASSERT_TRUE(ms_pSession->WaitForState(false, ktvpokerlib::connection::STATE_LOGGED_IN));
-    }
-    static void TearDownTestSuite()
-    {
-        delete ms_pSession;
-        ms_pSession = nullptr;
-    }
-    static CSandboxSession* ms_pSession;
-    static long ms_nLastSeq;
+    static void SetUpTestSuite() { LogIn(false); }
 };
-
-CSandboxSession* PokerApiHandHudSandboxTest::ms_pSession = nullptr;
-long PokerApiHandHudSandboxTest::ms_nLastSeq = 0;
 
 TEST_P(PokerApiHandHudSandboxTest, GoesOutAsTheServerExpects)
 {
@@ -54,15 +38,7 @@ TEST_P(PokerApiHandHudSandboxTest, GoesOutAsTheServerExpects)
         return;
     }
     ASSERT_TRUE(request.fnSend());
-    const auto vecRecords = ms_pSession->m_control.GameRequests(
-        {{"from", ms_pSession->MasterJid()}, {"action", request.pszAction}, {"after", std::to_string(ms_nLastSeq)}},
-        1, 10s);
-    ASSERT_EQ(vecRecords.size(), 1u);
-    ms_nLastSeq = vecRecords[0].seq;
-    EXPECT_EQ(vecRecords[0].body, request.pszBody);
-    const auto& jids = ms_pSession->m_state.jids;
-    const auto it = jids.find(request.pszAddress);
-    EXPECT_EQ(vecRecords[0].to, it != jids.end() ? it->second : std::string(request.pszAddress));
+    ExpectSent(ms_pSession->MasterJid(), request.pszAction, request.pszBody, request.pszAddress);
 }
 
 using namespace pokerapi;

@@ -9,10 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "pokerlib/connection/PokerApiRequests.h"
-#include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
+#include "pokerlib/tests/support/TSandboxRequestSuite.h"
 
 using namespace ktvpokertest;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -50,26 +49,10 @@ struct SRequestCase {
     bool bMonitor = false;
 };
 
-class PokerApiRequestsSandboxTest : public ::testing::TestWithParam<SRequestCase> {
+class PokerApiRequestsSandboxTest : public TSandboxRequestSuite<SRequestCase> {
 protected:
-    static void SetUpTestSuite()
-    {
-        ms_pSession = new CSandboxSession();
-        ms_pSession->Login();
-        ASSERT_TRUE(ms_pSession->WaitForState(false, ktvpokerlib::connection::STATE_LOGGED_IN));
-        ASSERT_TRUE(ms_pSession->WaitForState(true, ktvpokerlib::connection::STATE_LOGGED_IN));
-    }
-    static void TearDownTestSuite()
-    {
-        delete ms_pSession;
-        ms_pSession = nullptr;
-    }
-    static CSandboxSession* ms_pSession;
-    static long ms_nLastSeq;
+    static void SetUpTestSuite() { LogIn(true); }
 };
-
-CSandboxSession* PokerApiRequestsSandboxTest::ms_pSession = nullptr;
-long PokerApiRequestsSandboxTest::ms_nLastSeq = 0;
 
 TEST_P(PokerApiRequestsSandboxTest, GoesOutAsTheServerExpects)
 {
@@ -82,15 +65,8 @@ TEST_P(PokerApiRequestsSandboxTest, GoesOutAsTheServerExpects)
         return;
     }
     ASSERT_TRUE(request.fnSend());
-    const std::string strFrom = request.bMonitor ? ms_pSession->MonitorJid() : ms_pSession->MasterJid();
-    const auto vecRecords = ms_pSession->m_control.GameRequests(
-        {{"from", strFrom}, {"action", request.pszAction}, {"after", std::to_string(ms_nLastSeq)}}, 1, 10s);
-    ASSERT_EQ(vecRecords.size(), 1u);
-    ms_nLastSeq = vecRecords[0].seq;
-    EXPECT_EQ(vecRecords[0].body, request.pszBody);
-    const auto& jids = ms_pSession->m_state.jids;
-    const auto it = jids.find(request.pszAddress);
-    EXPECT_EQ(vecRecords[0].to, it != jids.end() ? it->second : std::string(request.pszAddress));
+    ExpectSent(request.bMonitor ? ms_pSession->MonitorJid() : ms_pSession->MasterJid(), request.pszAction,
+               request.pszBody, request.pszAddress);
 }
 
 using namespace pokerapi;

@@ -119,6 +119,33 @@ bool WaitUntilIdle(CKtvHttpListener2& listener)
     return true;
 }
 
+// Whether the listener's transfer has received bytes yet, from its progress callback. Declared before the listener,
+// so that it outlives the callback.
+class ReceivingLatch
+{
+public:
+    void Attach(CKtvHttpListener2& listener)
+    {
+        listener.SetHttpRequestProgressCallback([this](CKtvHttpListener2*, long long, long long now, long long, long long) {
+            if (now > 0) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_bReceiving = true;
+                m_cv.notify_all();
+            }
+        });
+    }
+    bool Wait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_cv.wait_for(lock, kWait, [&] { return m_bReceiving; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_bReceiving = false;
+};
+
 class CKtvHttpListener2Test : public testing::Test
 {
 protected:
@@ -456,25 +483,14 @@ TEST_F(CKtvHttpListener2Test, CallbacksMayQueueMoreRequests)
 
 TEST_F(CKtvHttpListener2Test, AbortStopsTheTransferAndDropsTheQueue)
 {
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool bReceiving = false;
+    ReceivingLatch receiving;
     Recorder recorder;
     CKtvHttpListener2 listener;
     recorder.Attach(listener);
-    listener.SetHttpRequestProgressCallback([&](CKtvHttpListener2*, long long, long long now, long long, long long) {
-        if (now > 0) {
-            std::lock_guard<std::mutex> lock(mutex);
-            bReceiving = true;
-            cv.notify_all();
-        }
-    });
+    receiving.Attach(listener);
     ASSERT_TRUE(listener.HttpGet(Url("/slow/500")));
     ASSERT_TRUE(listener.HttpGet(Url("/echo/never")));
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        ASSERT_TRUE(cv.wait_for(lock, kWait, [&] { return bReceiving; }));
-    }
+    ASSERT_TRUE(receiving.Wait());
     EXPECT_TRUE(listener.AbortOperation());
     Outcome const o = recorder.WaitForOne();
     EXPECT_FALSE(o.bComplete);
@@ -701,25 +717,14 @@ TEST_F(CKtvHttpListener2Test, RedirectsNeverDowngradeNorCarryOwnHeadersToAnother
 
 TEST_F(CKtvHttpListener2Test, RequestsQueuedAfterAnAbortRun)
 {
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool bReceiving = false;
+    ReceivingLatch receiving;
     Recorder recorder;
     CKtvHttpListener2 listener;
     recorder.Attach(listener);
-    listener.SetHttpRequestProgressCallback([&](CKtvHttpListener2*, long long, long long now, long long, long long) {
-        if (now > 0) {
-            std::lock_guard<std::mutex> lock(mutex);
-            bReceiving = true;
-            cv.notify_all();
-        }
-    });
+    receiving.Attach(listener);
     ASSERT_TRUE(listener.HttpGet(Url("/slow/500")));
     ASSERT_TRUE(listener.HttpGet(Url("/echo/dropped")));
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        ASSERT_TRUE(cv.wait_for(lock, kWait, [&] { return bReceiving; }));
-    }
+    ASSERT_TRUE(receiving.Wait());
     EXPECT_TRUE(listener.AbortOperation());
     ASSERT_TRUE(listener.HttpGet(Url("/echo/after-abort")));
     auto const outcomes = recorder.WaitFor(2);

@@ -17,48 +17,18 @@
 
 #include "client/startup/update/CUpdateDownload.h"
 #include "client/tests/startup/update/support/UpdateTestPackage.h"
+#include "client/tests/support/CSandboxUpdateTest.h"
 #include "sandbox/support/CSandboxControl.h"
-#include "sandbox/support/CSandboxState.h"
-#include "shared/http/CKtvHttpListener2.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using ktvsandbox::CSandboxControl;
-using ktvsandbox::CSandboxState;
 
-class UpdateDownloadSandboxTest : public ::testing::Test {
+class UpdateDownloadSandboxTest : public ktvclienttest::CSandboxUpdateTest {
 protected:
-    void SetUp() override
-    {
-        m_owner = "update-download-" + std::to_string(getpid());
-        m_prefix = "/t/" + m_owner;
-        CKtvHttpListener2::SetGlobalCABundleFile(m_state.caFile.c_str());
-        m_root = fs::temp_directory_path() / ("ktv-" + m_owner);
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "cache");
-        fs::create_directories(m_root / "served");
-        m_served = (m_root / "served" / "ketrapoker-9.9.9.tar.gz").string();
-        ASSERT_TRUE(ktvupdatetest::MakePackage(m_root / "work", m_served, "9.9.9", 1 << 20));
-        m_md5 = ktvupdatetest::Md5(m_served);
-        m_sig = ktvupdatetest::Sign(m_served);
-        m_local = (m_root / "cache" / "ketrapoker-9.9.9.tar.gz").string();
-        Serve("/update/ketrapoker-9.9.9.tar.gz", m_served);
-    }
-    void TearDown() override
-    {
-        m_control.RemoveHttpRoutes(m_owner);
-        fs::remove_all(m_root);
-    }
-
-    void Serve(const std::string& path, const std::string& file)
-    {
-        m_control.AddHttpRoutes("[{\"owner\":" + CSandboxControl::Quote(m_owner) + ",\"path\":" +
-                                CSandboxControl::Quote(m_prefix + path) + ",\"file\":" +
-                                CSandboxControl::Quote(file) + "}]");
-    }
-    std::string Url(const std::string& path) const { return m_state.httpsBase + m_prefix + path; }
+    void SetUp() override { ServePackage("update-download"); }
 
     // Starts the download and waits for its end.
     CUpdateDownload::SFinished Run(CUpdateDownload& download, CUpdateDownload::eStart expected)
@@ -83,22 +53,6 @@ protected:
         std::lock_guard<std::mutex> lock(mutex);
         return finished;
     }
-    std::string Bytes(const std::string& path) const
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-
-    CSandboxState m_state = CSandboxState::Load();
-    CSandboxControl m_control{m_state};
-    std::shared_ptr<CKtvHttpListener2> m_spListener = std::make_shared<CKtvHttpListener2>();
-    std::string m_owner;
-    std::string m_prefix;
-    fs::path m_root;
-    std::string m_served;
-    std::string m_local;
-    std::string m_md5;
-    std::string m_sig;
 };
 
 TEST_F(UpdateDownloadSandboxTest, CleanDownloadVerifies)
