@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -29,8 +30,9 @@ namespace {
 namespace hl = standin::headless;
 using libzarn::CBoss;
 
-// Passes the run may take before it counts as hung.
-constexpr int MAX_PASSES = 900;
+// Time the run may take before it counts as hung: generous, as sanitizer builds under a loaded machine load and
+// draw many times slower than a normal build.
+constexpr std::chrono::seconds MAX_RUN_TIME{180};
 // Frames presented after the build before one is read, so that layout and text have settled.
 constexpr uint64_t SETTLE_FRAMES = 4;
 
@@ -89,8 +91,8 @@ public:
     // Called inside every main-loop pass.
     void OnPass()
     {
-        if (++m_nPasses > MAX_PASSES) {
-            Fail("the screen did not settle in " + std::to_string(MAX_PASSES) + " passes");
+        if (std::chrono::steady_clock::now() - m_started > MAX_RUN_TIME) {
+            Fail("the screen did not settle in " + std::to_string(MAX_RUN_TIME.count()) + " s");
             SetQuitFlag();
             return;
         }
@@ -184,7 +186,7 @@ private:
 
     CKtvObject m_definition;
     int64_t m_llTransaction = 0;
-    int m_nPasses = 0;
+    std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
     bool m_bBuilt = false;
     bool m_bHovered = false;
     uint64_t m_uBuiltSerial = 0;
