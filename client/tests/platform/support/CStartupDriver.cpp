@@ -1,6 +1,7 @@
 #include "client/tests/platform/support/CStartupDriver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -20,8 +21,9 @@ namespace {
 
 namespace hl = standin::headless;
 
-// Passes a command may wait for its object (about ten seconds at the client's frame rate).
-constexpr int MAX_PENDING_PASSES = 300;
+// Time a command may wait for its object: generous, as sanitizer builds on a loaded machine are many times slower,
+// and under the minute the test waits for an answer.
+constexpr std::chrono::seconds MAX_PENDING_TIME{50};
 // Passes a button must keep its place before it is pressed.
 constexpr int STABLE_PASSES = 3;
 
@@ -110,12 +112,12 @@ void CStartupDriver::OnPass()
             return; // nothing new, or a line not yet complete
         m_uReadOffset += strLine.size() + 1;
         m_strPending = strLine;
-        m_nPendingPasses = 0;
+        m_pendingSince = std::chrono::steady_clock::now();
         ++m_nLine;
     }
     std::string strAnswer = Execute(m_strPending);
     if (strAnswer.empty()) {
-        if (++m_nPendingPasses < MAX_PENDING_PASSES)
+        if (std::chrono::steady_clock::now() - m_pendingSince < MAX_PENDING_TIME)
             return;
         strAnswer = "error timed out: " + m_strPending;
     }

@@ -16,6 +16,7 @@
 //   urls             the links opened so far, separated by spaces
 // An answer begins with the command's line number (from 1), then "ok" or "error".
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -31,7 +32,7 @@ private:
     std::size_t m_uReadOffset = 0;
     int m_nLine = 0;
     std::string m_strPending;
-    int m_nPendingPasses = 0;
+    std::chrono::steady_clock::time_point m_pendingSince;
     // A button is pressed once it has kept its place for a few passes (the box has been laid out).
     int m_anLastBounds[4] = {0, 0, 0, 0};
     int m_nStablePasses = 0;
