@@ -46,7 +46,6 @@ void CKtvPokerDBMissionsTable::Update(const CKtvVariant& payload)
             }
         }
     }
-    m_bDataReceived.store(true);
     // Built outside the lock: readers go on with the old set meanwhile.
     RecordMap mapNew;
     if (dbread::IsVector(pMissions)) {
@@ -60,6 +59,7 @@ void CKtvPokerDBMissionsTable::Update(const CKtvVariant& payload)
     {
         Lock lock(m_mutex);
         m_mapMissions.swap(mapNew);
+        m_bDataReceived.store(true); // only once the records are there to read
     }
     // The old records go here, outside the lock, unless a reader still holds one.
     mapNew.clear();
