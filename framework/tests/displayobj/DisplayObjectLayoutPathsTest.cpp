@@ -26,7 +26,7 @@ using libzarn::CMeasureConstraint;
 using libzarn::IDisplayObject;
 using ktvtest::CWrapProbe;
 
-// A leaf that also counts the layouts its parent gives it.
+// A leaf that also counts its measures and the layouts its parent gives it.
 class CCountingProbe : public CWrapProbe {
 public:
     static std::shared_ptr<CCountingProbe> Make(int width, int height, int widthCode, int heightCode, float weight)
@@ -39,11 +39,17 @@ public:
         probe->Params().m_fWeight = weight;
         return probe;
     }
+    void OnMeasure(int widthConstraint, int heightConstraint) override
+    {
+        ++m_nMeasureCalls;
+        CWrapProbe::OnMeasure(widthConstraint, heightConstraint);
+    }
     void Layout(int left, int top, int right, int bottom) override
     {
         ++m_nLayoutCalls;
         CWrapProbe::Layout(left, top, right, bottom);
     }
+    size_t m_nMeasureCalls = 0;
     size_t m_nLayoutCalls = 0;
 };
 
@@ -169,7 +175,7 @@ struct SPasses {
 void Count(const STree& tree, SPasses& passes)
 {
     for (const auto& leaf : tree.leaves) {
-        passes.measures += leaf->m_vecSpecs.size();
+        passes.measures += leaf->m_nMeasureCalls;
         passes.layouts += leaf->m_nLayoutCalls;
     }
 }
@@ -236,7 +242,7 @@ TEST(DisplayObjectLayoutPathsTest, AHiddenAndShownFrameKeepsItsMeasuresAndAMoved
     const int h = CMeasureConstraint::Make(300, CMeasureConstraint::EXACTLY);
     parent->Measure(w, h);
     parent->Layout(0, 0, 400, 300);
-    const size_t measures = leaf->m_vecSpecs.size(), layouts = leaf->m_nLayoutCalls;
+    const size_t measures = leaf->m_nMeasureCalls, layouts = leaf->m_nLayoutCalls;
 
     page->SetVisible(false);
     page->SetVisible(true);
@@ -246,7 +252,7 @@ TEST(DisplayObjectLayoutPathsTest, AHiddenAndShownFrameKeepsItsMeasuresAndAMoved
     parent->Layout(0, 0, 400, 300);
     page->Layout(410, 0, 410 + page->GetWidth(), page->GetHeight());
     EXPECT_EQ(page->GetPosX(), 410);
-    EXPECT_EQ(leaf->m_vecSpecs.size(), measures);
+    EXPECT_EQ(leaf->m_nMeasureCalls, measures);
     EXPECT_EQ(leaf->m_nLayoutCalls, layouts);
 
     // A change made while the page is hidden still reaches the page and is measured when it is shown.

@@ -174,6 +174,17 @@ TEST_F(StageLayoutTest, HiddenRequestersAreNotLaidOutAgain)
     }
 }
 
+// A layout container that counts its measures.
+class CCountingLayoutProbe : public CLayoutProbe {
+public:
+    void OnMeasure(int widthConstraint, int heightConstraint) override
+    {
+        ++m_nMeasures;
+        CLayoutProbe::OnMeasure(widthConstraint, heightConstraint);
+    }
+    int m_nMeasures = 0;
+};
+
 // A request left out because the requester or an ancestor is hidden stays marked from the requester up to the
 // highest hidden object, so that showing it measures the requester again; on both forms of the show request.
 TEST_F(StageLayoutTest, AHiddenRequestLeftOutIsMeasuredWhenShown)
@@ -197,7 +208,7 @@ TEST_F(StageLayoutTest, AHiddenRequestLeftOutIsMeasuredWhenShown)
         auto stage = std::make_shared<CStage>(&m_window);
         auto root = CLayoutProbe::Make();
         auto middle = CLayoutProbe::Make();
-        auto leaf = CLayoutProbe::Make();
+        auto leaf = std::make_shared<CCountingLayoutProbe>();
         root->AddChild(middle, false);
         middle->AddChild(leaf, false);
         stage->AddChild(root, false);
@@ -208,7 +219,7 @@ TEST_F(StageLayoutTest, AHiddenRequestLeftOutIsMeasuredWhenShown)
                 leaf->RequestLayout();
         };
         stage->Render(&m_support, 1.0f);
-        ASSERT_EQ(leaf->m_vecMeasureSpecs.size(), 1u);
+        ASSERT_EQ(leaf->m_nMeasures, 1);
         EXPECT_TRUE(leaf->IsLayoutRequested());
         EXPECT_EQ(middle->IsLayoutRequested(), c.hideMiddle);
         EXPECT_FALSE(root->IsLayoutRequested());
@@ -217,7 +228,7 @@ TEST_F(StageLayoutTest, AHiddenRequestLeftOutIsMeasuredWhenShown)
         leaf->SetVisible(true);
         middle->SetVisible(true);
         stage->Render(&m_support, 1.0f);
-        EXPECT_EQ(leaf->m_vecMeasureSpecs.size(), 2u) << "measured again once shown";
+        EXPECT_EQ(leaf->m_nMeasures, 2) << "measured again once shown";
         EXPECT_FALSE(leaf->IsLayoutRequested());
         EXPECT_FALSE(middle->IsLayoutRequested());
     }
