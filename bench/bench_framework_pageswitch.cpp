@@ -5,7 +5,8 @@
 // as a multiple of the bare loop's against the goal of 2x, and how many measure and layout passes ran inside the
 // pages during the drags (after their start) and animations (goal none). To read the ratio it also prints the time
 // a turn spends from the press to the start of the drag (one hit test over a page, then the incoming page measured
-// and laid out), and the rest of the turn against the bare loop.
+// and laid out), the rest of the turn against the bare loop, and a drag step and a frame each against the bare
+// loop's pair of moves.
 // A second benchmark scrolls a pager strip of 5,000 tabs (80 x 40 quads, a 10-pixel gap) in 600 pixels by 1,000
 // steps of -7 pixels and 1,000 of +7, on alternate turns with a horizontal list view over the same items (its
 // divider making the same gap), and prints the strip's time as a multiple of the list's against the goal of 1.5x.
@@ -99,6 +100,10 @@ struct SPages {
     // started (its start measures the incoming page, as it must).
     // The time from the press to the end of the move that starts the drag, summed over the turns.
     double startSeconds = 0;
+    // The time from the release to the last frame, and the time and number of the drag steps after the start.
+    double framesSeconds = 0;
+    double stepsSeconds = 0;
+    long long steps = 0;
 
     int Turn()
     {
@@ -108,17 +113,25 @@ struct SPages {
         pages->OnLClick(moves[0]);
         int before = Passes();
         bool started = false;
+        Clock::time_point startEnd = pressed;
         for (int i = 1; i <= kSteps; ++i) {
             pages->OnMouseMove(moves[static_cast<size_t>(i)]);
-            if (!started && pages->IsDragging()) {
+            if (started) {
+                ++steps;
+            } else if (pages->IsDragging()) {
                 started = true;
-                startSeconds += std::chrono::duration<double>(Clock::now() - pressed).count();
+                startEnd = Clock::now();
+                startSeconds += std::chrono::duration<double>(startEnd - pressed).count();
                 before = Passes();
             }
         }
+        const Clock::time_point released = Clock::now();
+        if (started)
+            stepsSeconds += std::chrono::duration<double>(released - startEnd).count();
         pages->OnLClickEnd(moves[kSteps]);
         for (int i = 0; i < kSteps; ++i)
             pages->UpdateFrame(16);
+        framesSeconds += std::chrono::duration<double>(Clock::now() - released).count();
         leftwards = !leftwards;
         return Passes() - before;
     }
@@ -143,6 +156,9 @@ double g_dPagesSeconds = 0;
 double g_dBareSeconds = 0;
 int g_nPassesInside = -1;
 double g_dStartSeconds = 0;
+double g_dStepsSeconds = 0;
+double g_dFramesSeconds = 0;
+long long g_nSteps = 0;
 long long g_nTurns = 0;
 
 void DragAndAnimate(benchmark::State& state)
@@ -152,7 +168,8 @@ void DragAndAnimate(benchmark::State& state)
     SBare bare{pages.adapter->m_vecPages[0], pages.adapter->m_vecPages[1]};
     pages.Turn();
     pages.Turn();
-    pages.startSeconds = 0;
+    pages.startSeconds = pages.stepsSeconds = pages.framesSeconds = 0;
+    pages.steps = 0;
     long long turns = 0;
     int passes = 0;
     bool pagesFirst = true;
@@ -181,6 +198,9 @@ void DragAndAnimate(benchmark::State& state)
     }
     g_nPassesInside = std::max(g_nPassesInside, passes);
     g_dStartSeconds += pages.startSeconds;
+    g_dStepsSeconds += pages.stepsSeconds;
+    g_dFramesSeconds += pages.framesSeconds;
+    g_nSteps += pages.steps;
     g_nTurns += turns;
     state.counters["selected"] = pages.pages->GetSelectedPageIndex();
 }
@@ -296,6 +316,16 @@ int main(int argc, char** argv)
                         "frames %.2fx moving the pages directly\n",
                         1e6 * g_dStartSeconds / static_cast<double>(g_nTurns),
                         (g_dPagesSeconds - g_dStartSeconds) / g_dBareSeconds);
+        // The drag steps after the start and the frames each against the bare loop's pair of moves (one move of
+        // each page), which is what every step and every frame has to do at least.
+        const double barePair = g_dBareSeconds / (static_cast<double>(g_nTurns) * 2 * kSteps);
+        if (g_nSteps > 0 && barePair > 0)
+            std::printf("  a drag step after the start %.0f ns, %.2fx the bare pair of moves; the release and a frame "
+                        "%.0f ns, %.2fx\n",
+                        1e9 * g_dStepsSeconds / static_cast<double>(g_nSteps),
+                        g_dStepsSeconds / static_cast<double>(g_nSteps) / barePair,
+                        1e9 * g_dFramesSeconds / (static_cast<double>(g_nTurns) * kSteps),
+                        g_dFramesSeconds / (static_cast<double>(g_nTurns) * kSteps) / barePair);
         std::printf("measure and layout passes inside the pages while moving %d (goal 0): %s\n", g_nPassesInside,
                     g_nPassesInside == 0 ? "met" : "NOT met");
     }

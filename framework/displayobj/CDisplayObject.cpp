@@ -9,6 +9,7 @@
 #include "framework/stage/IStage.h"
 #include "framework/window/IWindow.h"
 #include "framework/displayobj/CLayoutParams.h"
+#include "framework/displayobj/DisplayObjectLayoutPaths.h"
 
 namespace libzarn {
 
@@ -615,6 +616,13 @@ void CDisplayObject::SetVisible(bool visible)
         SetFocusedState(false);
     HideTooltip();
     Invalidate(false);
+    // An object's own measure does not depend on its own visibility: only its parent, which places it or leaves
+    // it out, has to measure again. Changes made inside it while hidden flag it through their own requests.
+    if (m_pParent && !layoutpath::PlainVisibilityRequests()) {
+        if (!m_bLayoutRequestsDisabled)
+            m_pParent->RequestLayout();
+        return;
+    }
     RequestLayout();
 }
 

@@ -339,6 +339,9 @@ public:
     virtual bool CanScrollVerticallyOnTouch(int direction) const;
 
     virtual void CleanupLayoutState();
+    // True when OnLayout places the children by the object's own position as well as its size, so that a move
+    // must lay them out again. Containers that place children only inside their own size answer false.
+    virtual bool LayoutDependsOnOwnPosition() const { return true; }
     virtual CLayoutParams* RecalculateObjectLayoutMargins(const TSize<int>& viewport);
     virtual void RecalculateObjectMinMaxSizeByLayoutMode(const TSize<int>& viewport, const TSize<int>& reference);
 

@@ -6,6 +6,7 @@
 #include "framework/stage/IStage.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/CLayoutParams.h"
+#include "framework/displayobj/DisplayObjectLayoutPaths.h"
 
 namespace libzarn {
 
@@ -275,6 +276,14 @@ void CDisplayObject::Layout(int left, int top, int right, int bottom)
                            m_ptPos.y + m_size.height == bottom;
     if (unchanged && !(m_uLayoutFlags & LAYOUT_FLAG_MEASURED_SINCE_LAYOUT)) {
         m_uLayoutFlags &= ~(LAYOUT_FLAG_REQUESTED | LAYOUT_FLAG_MEASURED_SINCE_LAYOUT);
+        return;
+    }
+    // Only moved, with nothing measured or asked for since the last layout: the children stay where they are
+    // inside it, unless its layout reads its own position.
+    const bool sameSize = m_size.width == right - left && m_size.height == bottom - top;
+    if (sameSize && !(m_uLayoutFlags & (LAYOUT_FLAG_REQUESTED | LAYOUT_FLAG_MEASURED_SINCE_LAYOUT)) &&
+        !LayoutDependsOnOwnPosition() && !layoutpath::PlainMovedLayout()) {
+        SetPos(TPoint<int>(left, top));
         return;
     }
     bool changed = false;

@@ -26,6 +26,8 @@ public:
     void LayoutChildren(int left, int top, int right, int bottom, bool forceLeftGravity);
 
     bool GetMeasureAllChildren() const { return m_bMeasureAllChildren; }
+    // Children are placed inside the frame's size only.
+    bool LayoutDependsOnOwnPosition() const override { return false; }
 
 protected:
     CFrameLayout();

@@ -39,6 +39,8 @@ public:
     bool DoesInterceptChildrenTouches() const override { return m_bTouchable; }
     void RequestLayout() override;
     void OnLayout(bool changed, int left, int top, int right, int bottom) override;
+    // A moved switch places its pages again (back where its frame puts them), as it always did.
+    bool LayoutDependsOnOwnPosition() const override { return true; }
     void OnMeasure(int widthSpec, int heightSpec) override;
     void UpdateFrame(long long elapsedMs) override;
     bool OnLClick(const CKtvVariant& message) override;

@@ -120,8 +120,11 @@ void CTextField::RenderTextToBitmap(bool skipLayoutRequest)
         m_bContentChanged = false;
     }
     m_bReRenderPending = false;
+    // Hidden, the field asks for no layout pass, but keeps its own mark so that it is measured again when shown.
     if (!skipLayoutRequest && m_bVisible)
         RequestLayout();
+    else if (!skipLayoutRequest)
+        ForceLayout();
     Invalidate(true);
 }
 

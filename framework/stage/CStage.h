@@ -301,6 +301,8 @@ public:
     // Lays the layout-container children out over (0, 0, width, height); objects that asked for a layout while it
     // ran are laid out again in a second pass, and those that ask during that one at the next frame.
     void PerformLayout(int width, int height);
+    // Marks a hidden requester and its ancestors up to the highest hidden one, whose request was left out.
+    void KeepHiddenRequest(IDisplayObject* object);
     // The live, attached and visible entries of the list (only those still marked unless secondPass); empties it.
     std::vector<std::weak_ptr<IDisplayObject>> GetValidLayoutRequesters(
         std::vector<std::weak_ptr<IDisplayObject>>& requesters, bool secondPass);

@@ -102,6 +102,27 @@ void CStage::PerformLayout(int width, int height)
     m_bInLayoutPass = false;
 }
 
+// A request left out for a hidden object stays marked on it and on its ancestors up to the highest hidden one,
+// so that they are measured again when shown rather than keeping the measures from before the change.
+void CStage::KeepHiddenRequest(IDisplayObject* object)
+{
+    IDisplayObject* const self = this;
+    IDisplayObject* highestHidden = nullptr;
+    for (IDisplayObject* node = object; node;) {
+        if (!node->GetVisible())
+            highestHidden = node;
+        IDisplayObject* parent = node->GetParent();
+        node = parent == self ? nullptr : parent;
+    }
+    for (IDisplayObject* node = object; highestHidden && node;) {
+        node->ForceLayout();
+        if (node == highestHidden)
+            break;
+        IDisplayObject* parent = node->GetParent();
+        node = parent == self ? nullptr : parent;
+    }
+}
+
 std::vector<std::weak_ptr<IDisplayObject>> CStage::GetValidLayoutRequesters(WeakObjects& requesters, bool secondPass)
 {
     IDisplayObject* const self = this;
@@ -132,6 +153,8 @@ std::vector<std::weak_ptr<IDisplayObject>> CStage::GetValidLayoutRequesters(Weak
                 IDisplayObject* parent = node->GetParent();
                 node = parent == self ? nullptr : parent;
             }
+            if (object)
+                KeepHiddenRequest(object.get());
         }
     }
     requesters.clear();

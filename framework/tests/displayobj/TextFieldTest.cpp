@@ -1,6 +1,7 @@
 // The text field: the render flow counted on a fixed-box font (one font call per change, the layout pass keeping
 // its measured image, an exact measure drawing nothing, an emptied text dropping its texture), the colour markup,
-// size strings and active sizes, localised texts, parsers, and the setters that must draw again.
+// size strings and active sizes, localised texts, parsers, the setters that must draw again, and a text set while
+// hidden measured when shown.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/displayobj/CTextField.h"
+#include "framework/displayobj/DisplayObjectLayoutPaths.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/render/GPUProgramNames.h"
 #include "framework/stage/CStage.h"
@@ -345,6 +347,43 @@ TEST_F(TextFieldTest, AutosizeResizesAFieldOutsideLayoutToItsText)
     field->SetAutosize(CTextField::ParseAutosizeString("horz|vert"));
     field->SetText("abcd");
     EXPECT_EQ(field->GetSize(), TSize<int>(32, 16));
+}
+
+// A field sized outside layout (layout sizes of 0) still takes part in its frame: an empty text measures to
+// nothing, any other text to the field's minimum size. A text set while the field is hidden must be measured when
+// the field is shown, whether showing asks for a layout of the field itself or only of its frame.
+TEST_F(TextFieldTest, ATextSetWhileHiddenIsMeasuredWhenShown)
+{
+    for (const bool plainVisibility : {true, false}) {
+        SCOPED_TRACE(plainVisibility ? "shown field asks for its own layout" : "shown field asks its frame");
+        libzarn::layoutpath::UsePlainVisibilityRequests(plainVisibility);
+        auto frame = CFrameLayout::Create();
+        auto field = CTextField::Create();
+        CLayoutParams params;
+        params.m_nWidth = 0;
+        params.m_nHeight = 0;
+        field->SetLayoutParams(params);
+        field->SetFont("fake");
+        field->SetMinimumSize(50, 20);
+        frame->AddChild(field, false);
+        const int w = CMeasureConstraint::Make(300, CMeasureConstraint::EXACTLY);
+        const int h = CMeasureConstraint::Make(100, CMeasureConstraint::EXACTLY);
+        frame->Measure(w, h);
+        frame->Layout(0, 0, 300, 100);
+        EXPECT_EQ(field->GetMeasuredWidth(), 0);
+
+        field->SetVisible(false);
+        frame->Measure(w, h);
+        frame->Layout(0, 0, 300, 100);
+        field->SetText("abc");
+        field->SetVisible(true);
+        frame->Measure(w, h);
+        frame->Layout(0, 0, 300, 100);
+        EXPECT_EQ(field->GetMeasuredWidth(), 50);
+        EXPECT_EQ(field->GetMeasuredHeight(), 20);
+        EXPECT_EQ(field->GetSize(), TSize<int>(50, 20));
+    }
+    libzarn::layoutpath::UsePlainVisibilityRequests(false);
 }
 
 TEST_F(TextFieldTest, LocalisedTextsFollowTheirLocalizer)

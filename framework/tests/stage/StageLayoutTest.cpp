@@ -1,7 +1,7 @@
 // The stage's layout passes: layout containers measured with exact specs of the stage size and laid out over it,
 // plain children left alone, requests made during the first pass served by a second one in the same frame and
-// requests made during the second pass at the next frame, hidden requesters skipped, and requests from another
-// thread while frames run.
+// requests made during the second pass at the next frame, hidden requesters skipped but kept marked until shown,
+// and requests from another thread while frames run.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +12,7 @@
 #include "framework/events/CEvent.h"
 #include "framework/events/CEventListener.h"
 #include "framework/render/CRenderSupport.h"
+#include "framework/displayobj/DisplayObjectLayoutPaths.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "framework/tests/displayobj/support/CRenderProbe.h"
@@ -171,6 +172,67 @@ TEST_F(StageLayoutTest, HiddenRequestersAreNotLaidOutAgain)
         stage->Render(&m_support, 1.0f);
         EXPECT_EQ(leaf->m_vecLayouts.size(), c.laidOutAgain ? 2u : 1u);
     }
+}
+
+// A layout container that counts its measures.
+class CCountingLayoutProbe : public CLayoutProbe {
+public:
+    void OnMeasure(int widthConstraint, int heightConstraint) override
+    {
+        ++m_nMeasures;
+        CLayoutProbe::OnMeasure(widthConstraint, heightConstraint);
+    }
+    int m_nMeasures = 0;
+};
+
+// A request left out because the requester or an ancestor is hidden stays marked from the requester up to the
+// highest hidden object, so that showing it measures the requester again; on both forms of the show request.
+TEST_F(StageLayoutTest, AHiddenRequestLeftOutIsMeasuredWhenShown)
+{
+    struct SCase {
+        const char* name;
+        bool hideRequester;
+        bool hideMiddle;
+        bool plainVisibility;
+    };
+    const SCase cases[] = {
+        {"hidden requester, shown asks itself", true, false, true},
+        {"hidden requester, shown asks its parent", true, false, false},
+        {"hidden ancestor, shown asks itself", false, true, true},
+        {"hidden ancestor, shown asks its parent", false, true, false},
+        {"both hidden, shown asks its parent", true, true, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        libzarn::layoutpath::UsePlainVisibilityRequests(c.plainVisibility);
+        auto stage = std::make_shared<CStage>(&m_window);
+        auto root = CLayoutProbe::Make();
+        auto middle = CLayoutProbe::Make();
+        auto leaf = std::make_shared<CCountingLayoutProbe>();
+        root->AddChild(middle, false);
+        middle->AddChild(leaf, false);
+        stage->AddChild(root, false);
+        leaf->SetVisible(!c.hideRequester);
+        middle->SetVisible(!c.hideMiddle);
+        leaf->m_fnAfterLayout = [&leaf](int calls) {
+            if (calls == 1)
+                leaf->RequestLayout();
+        };
+        stage->Render(&m_support, 1.0f);
+        ASSERT_EQ(leaf->m_nMeasures, 1);
+        EXPECT_TRUE(leaf->IsLayoutRequested());
+        EXPECT_EQ(middle->IsLayoutRequested(), c.hideMiddle);
+        EXPECT_FALSE(root->IsLayoutRequested());
+
+        stage->Render(&m_support, 1.0f);
+        leaf->SetVisible(true);
+        middle->SetVisible(true);
+        stage->Render(&m_support, 1.0f);
+        EXPECT_EQ(leaf->m_nMeasures, 2) << "measured again once shown";
+        EXPECT_FALSE(leaf->IsLayoutRequested());
+        EXPECT_FALSE(middle->IsLayoutRequested());
+    }
+    libzarn::layoutpath::UsePlainVisibilityRequests(false);
 }
 
 TEST_F(StageLayoutTest, WithLayoutModeDisabledNothingIsRequestedOrLaidOut)
