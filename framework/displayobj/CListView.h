@@ -4,6 +4,7 @@
 // own or external scroll bar. Items scroll by drag, wheel, keys and scroll bar, and fling on touch devices.
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,11 @@ public:
     static constexpr int MAX_FLING_VELOCITY = 8000;
     // The longest a data change may search for the selected item's new position.
     static constexpr long long SYNC_SEARCH_LIMIT_NS = 101'000'000;
+
+    // For tests: every reused item is measured again, the path the skipped measure of an untouched item is
+    // checked against; and list parameters are always found through the general cast.
+    static void UsePlainRebinds(bool plain) { ms_bPlainRebinds.store(plain, std::memory_order_relaxed); }
+    static bool UsesPlainRebinds() { return ms_bPlainRebinds.load(std::memory_order_relaxed); }
 
     static std::shared_ptr<CListView> Create();
     static std::shared_ptr<IDisplayObject> CreateWithInit(const CKtvVariant& definition);
@@ -218,6 +224,13 @@ protected:
     virtual void CorrectTooLow(int childCount);
     IDisplayObject* MakeAndAddView(int position, int coordinate, bool flowDown, bool selected);
     std::shared_ptr<IDisplayObject> ObtainView(int position, bool& recycled);
+    // The reused-item checks behind SetupChild's kept measure.
+    bool IsUntouchedScrap(IDisplayObject* item, int position);
+    static bool MeasureWillRun(IDisplayObject* item, int widthSpec, int heightSpec);
+    static void KeepMeasureInputs(IDisplayObject* item, CListViewLayoutParams& params, const TSize<int>& design);
+    static bool HasMeasureInputsKept(IDisplayObject* item, const CListViewLayoutParams& params);
+    static bool CanKeepMeasure(IDisplayObject* item, const CListViewLayoutParams& params, int widthSpec,
+                               int heightSpec, const TSize<int>& design, const TRect<int>& target);
     IDisplayObject* SetupChild(std::shared_ptr<IDisplayObject> item, int position, int coordinate, bool flowDown,
                                bool selected, bool recycled);
     // Scroll-routine additions: the position's item flowing down from top or up from bottom.
@@ -309,6 +322,10 @@ private:
     std::shared_ptr<CEventListener> m_spScrollBarListener;
     int m_nLastScrollBarPosition = 0;
     std::vector<CKtvVariant> m_vecPendingScrollBarMoves;
+    // The reused item ObtainView last handed out when nothing in its tree had asked for a layout while it was
+    // scrapped and its view type stayed: SetupChild may then keep its measure (see SetupChild).
+    IDisplayObject* m_pUntouchedScrap = nullptr;
+    static inline std::atomic<bool> ms_bPlainRebinds{false};
 };
 
 // Tells its list when the provider's data changed or became unusable; holds the list without owning it.

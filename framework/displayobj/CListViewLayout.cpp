@@ -59,10 +59,12 @@ void CListView::MeasureScrapChild(IDisplayObject* item, int position, int measur
     else
         axisSpec = GetChildMeasureSpec(vertical ? m_nListHeightMeasureSpec : m_nListWidthMeasureSpec, 0, axisSize,
                                        axisShare, viewport);
-    if (vertical)
-        item->Measure(crossSpec, axisSpec);
-    else
-        item->Measure(axisSpec, crossSpec);
+    const int widthSpec = vertical ? crossSpec : axisSpec;
+    const int heightSpec = vertical ? axisSpec : crossSpec;
+    const bool measures = MeasureWillRun(item, widthSpec, heightSpec);
+    item->Measure(widthSpec, heightSpec);
+    if (measures)
+        KeepMeasureInputs(item, *params, viewport);
 }
 
 int CListView::MeasureHeightOfChildren(int widthSpec, int start, int end, int maxHeight, int disallowPartial)
@@ -513,16 +515,96 @@ void CListView::CorrectTooLow(int childCount)
 
 // Items.
 
+bool CListView::IsUntouchedScrap(IDisplayObject* item, int position)
+{
+    // Checked after the provider rebound the item and before it is forced to lay out again: any change the
+    // provider made that can alter the item's measure asked for a layout somewhere in its tree.
+    const CListViewLayoutParams* params = CListViewLayoutParams::Of(item);
+    const CDisplayObject* object = AsDisplayObject(item);
+    if (!params || !object || params->m_nViewType != m_spDataProvider->GetItemViewType(position))
+        return false;
+    const TSize<int> design = GetDesignSize();
+    return params->m_nMeasuredDesignWidth == design.width && params->m_nMeasuredDesignHeight == design.height &&
+           object->IsTreeLaidOut(false) && HasMeasureInputsKept(item, *params);
+}
+
+bool CListView::MeasureWillRun(IDisplayObject* item, int widthSpec, int heightSpec)
+{
+    // Measure skips an object asked again with its last constraints and no layout request: what it keeps then is
+    // an older measure, whose inputs are the ones recorded at that time.
+    const CDisplayObject* object = AsDisplayObject(item);
+    return !object || item->IsLayoutRequested() || !object->WasMeasuredWith(widthSpec, heightSpec);
+}
+
+void CListView::KeepMeasureInputs(IDisplayObject* item, CListViewLayoutParams& params, const TSize<int>& design)
+{
+    params.m_nMeasuredDesignWidth = design.width;
+    params.m_nMeasuredDesignHeight = design.height;
+    params.m_vecMeasureInputs.clear();
+    params.m_nKeptMeasuredWidth = item->GetMeasuredWidth();
+    params.m_nKeptMeasuredHeight = item->GetMeasuredHeight();
+    CDisplayObject* object = AsDisplayObject(item);
+    params.m_bMeasureInputsKept = object && object->VisitDescendants([&params](CDisplayObject& child) {
+        CLayoutParams* own = child.GetLayoutParams();
+        if (!own)
+            return false;
+        CListViewLayoutParams::SMeasureInput input;
+        input.object = &child;
+        input.params = *own;
+        input.anchor = child.GetAnchorPoint();
+        input.measuredWidth = child.GetMeasuredWidth();
+        input.measuredHeight = child.GetMeasuredHeight();
+        params.m_vecMeasureInputs.push_back(input);
+        return true;
+    });
+}
+
+bool CListView::HasMeasureInputsKept(IDisplayObject* item, const CListViewLayoutParams& params)
+{
+    CDisplayObject* object = AsDisplayObject(item);
+    if (!object || !params.m_bMeasureInputsKept || item->GetMeasuredWidth() != params.m_nKeptMeasuredWidth ||
+        item->GetMeasuredHeight() != params.m_nKeptMeasuredHeight)
+        return false;
+    size_t next = 0;
+    const bool same = object->VisitDescendants([&params, &next](CDisplayObject& child) {
+        if (next >= params.m_vecMeasureInputs.size())
+            return false;
+        const CListViewLayoutParams::SMeasureInput& input = params.m_vecMeasureInputs[next++];
+        const CLayoutParams* own = child.GetLayoutParams();
+        return input.object == &child && own && !input.params.IsChanged(*own) && input.anchor == child.GetAnchorPoint() &&
+               input.measuredWidth == child.GetMeasuredWidth() && input.measuredHeight == child.GetMeasuredHeight();
+    });
+    return same && next == params.m_vecMeasureInputs.size();
+}
+
+bool CListView::CanKeepMeasure(IDisplayObject* item, const CListViewLayoutParams& params, int widthSpec,
+                               int heightSpec, const TSize<int>& design, const TRect<int>& target)
+{
+    // The measure would run only because the reuse forced it: the constraints, the design size and the item's
+    // whole tree are as they were at its last measure and layout, so it would give the same size. The item is
+    // still laid out at its new place, which runs its layout as the measured path does (the place must differ,
+    // or the measured path's layout would run for an unchanged place where this one would not).
+    const CDisplayObject* object = AsDisplayObject(item);
+    if (!object || !object->WasMeasuredWith(widthSpec, heightSpec) || !object->IsTreeLaidOut(true) ||
+        params.m_nMeasuredDesignWidth != design.width || params.m_nMeasuredDesignHeight != design.height)
+        return false;
+    return item->GetPosX() != target.left || item->GetPosY() != target.top || item->GetWidth() != target.GetWidth() ||
+           item->GetHeight() != target.GetHeight();
+}
+
 std::shared_ptr<IDisplayObject> CListView::ObtainView(int position, bool& recycled)
 {
     recycled = false;
     if (!m_spDataProvider)
         return {};
+    m_pUntouchedScrap = nullptr;
     std::shared_ptr<IDisplayObject> scrap = m_upRecycleBin->GetScrapItem(position);
     std::shared_ptr<IDisplayObject> item = m_spDataProvider->GetDisplayObject(position, scrap);
     if (scrap) {
         if (item == scrap) {
             recycled = true;
+            if (!UsesPlainRebinds() && IsUntouchedScrap(item.get(), position))
+                m_pUntouchedScrap = item.get();
             item->ForceLayout();
         } else {
             m_upRecycleBin->AddScrapItem(scrap, position);
@@ -539,6 +621,7 @@ std::shared_ptr<IDisplayObject> CListView::ObtainView(int position, bool& recycl
 
 IDisplayObject* CListView::MakeAndAddView(int position, int coordinate, bool flowDown, bool selected)
 {
+    m_pUntouchedScrap = nullptr;
     if (!m_bDataChanged) {
         if (std::shared_ptr<IDisplayObject> active = m_upRecycleBin->GetActiveDisplayObject(position))
             return SetupChild(std::move(active), position, coordinate, flowDown, selected, true);
@@ -557,6 +640,10 @@ IDisplayObject* CListView::SetupChild(std::shared_ptr<IDisplayObject> item, int 
     const bool pressed =
         (m_nTouchMode == TOUCH_MODE_TAP || m_nTouchMode == TOUCH_MODE_DONE_WAITING) && position == m_nMotionPosition;
     bool needMeasure = !recycled || item->GetSelectedState() != selected || item->IsLayoutRequested();
+    // A reused item ObtainView found untouched keeps its measure when nothing below changes its states either.
+    bool untouched = recycled && item.get() == m_pUntouchedScrap && item->GetSelectedState() == selected &&
+                     item->GetPressedState() == pressed;
+    m_pUntouchedScrap = nullptr;
     CListViewLayoutParams* params = CListViewLayoutParams::GetCorrectListViewLayoutParameters(item.get());
     const int viewType = m_spDataProvider ? m_spDataProvider->GetItemViewType(position) : 0;
     if (params && (!recycled || params->m_bForceAdd)) {
@@ -580,6 +667,7 @@ IDisplayObject* CListView::SetupChild(std::shared_ptr<IDisplayObject> item, int 
                 std::shared_ptr<IDisplayObject> again = m_spDataProvider->GetDisplayObject(position, item);
                 if (again && again != item) {
                     const int index = GetChildIndex(item.get());
+                    untouched = false;
                     if (index >= 0 && ReplaceChild(index, again, false)) {
                         item = again;
                         params = CListViewLayoutParams::GetCorrectListViewLayoutParameters(item.get());
@@ -612,10 +700,19 @@ IDisplayObject* CListView::SetupChild(std::shared_ptr<IDisplayObject> item, int 
             axisSpec = GetChildMeasureSpec(vertical ? m_nListHeightMeasureSpec : m_nListWidthMeasureSpec, 0, axisSize,
                                            axisShare, viewport);
         }
-        if (vertical)
-            item->Measure(crossSpec, axisSpec);
-        else
-            item->Measure(axisSpec, crossSpec);
+        const int widthSpec = vertical ? crossSpec : axisSpec;
+        const int heightSpec = vertical ? axisSpec : crossSpec;
+        const int keptWidth = item->GetMeasuredWidth() & CMeasureConstraint::MEASURED_SIZE_MASK;
+        const int keptHeight = item->GetMeasuredHeight() & CMeasureConstraint::MEASURED_SIZE_MASK;
+        const int keptX = vertical ? GetPaddingLeft() : (flowDown ? coordinate : coordinate - keptWidth);
+        const int keptY = vertical ? (flowDown ? coordinate : coordinate - keptHeight) : GetPaddingTop();
+        const TRect<int> target(keptX, keptY, keptX + keptWidth, keptY + keptHeight);
+        if (!untouched || !CanKeepMeasure(item.get(), *params, widthSpec, heightSpec, viewport, target)) {
+            const bool measures = MeasureWillRun(item.get(), widthSpec, heightSpec);
+            item->Measure(widthSpec, heightSpec);
+            if (measures)
+                KeepMeasureInputs(item.get(), *params, viewport);
+        }
     } else if (CDisplayObject* object = AsDisplayObject(item.get())) {
         object->CleanupLayoutState();
     }

@@ -1,12 +1,22 @@
 #include "framework/displayobj/CListViewLayoutParams.h"
 
+#include <typeinfo>
+
+#include "framework/displayobj/CListView.h"
 #include "framework/displayobj/IDisplayObject.h"
 
 namespace libzarn {
 
 CListViewLayoutParams* CListViewLayoutParams::Of(IDisplayObject* item)
 {
-    return item ? dynamic_cast<CListViewLayoutParams*>(item->GetLayoutParams()) : nullptr;
+    CLayoutParams* params = item ? item->GetLayoutParams() : nullptr;
+    if (!params)
+        return nullptr;
+    // The list installs parameters of exactly this class, whose type check is one comparison; a class derived
+    // from it takes the general cast.
+    if (!CListView::UsesPlainRebinds() && typeid(*params) == typeid(CListViewLayoutParams))
+        return static_cast<CListViewLayoutParams*>(params);
+    return dynamic_cast<CListViewLayoutParams*>(params);
 }
 
 CListViewLayoutParams* CListViewLayoutParams::GetCorrectListViewLayoutParameters(IDisplayObject* item)
