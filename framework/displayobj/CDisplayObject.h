@@ -342,25 +342,22 @@ public:
     // True when OnLayout places the children by the object's own position as well as its size, so that a move
     // must lay them out again. Containers that place children only inside their own size answer false.
     virtual bool LayoutDependsOnOwnPosition() const { return true; }
-    // True when no descendant carries a layout request or a measure not yet laid out, nor this object unless told
-    // to overlook its own request, and every descendant is a display object of this class: nothing in the tree
-    // asked to be measured again since its last layout. Lists check it before skipping a reused item's measure.
-    bool IsTreeLaidOut(bool overlookOwnRequest) const
+    // True when the object carries no measure that was not laid out yet and, unless told to overlook it, no layout
+    // request. Lists check it over a reused item's tree before keeping the item's measure.
+    bool IsLaidOut(bool overlookRequest = false) const
     {
-        const unsigned int own = overlookOwnRequest ? LAYOUT_FLAG_MEASURED_SINCE_LAYOUT
-                                                    : LAYOUT_FLAG_REQUESTED | LAYOUT_FLAG_MEASURED_SINCE_LAYOUT;
-        if (m_uLayoutFlags & own)
-            return false;
-        return VisitDescendants([](CDisplayObject& object) { return object.IsTreeLaidOut(false); }, false);
+        const unsigned int flags = overlookRequest ? LAYOUT_FLAG_MEASURED_SINCE_LAYOUT
+                                                   : LAYOUT_FLAG_REQUESTED | LAYOUT_FLAG_MEASURED_SINCE_LAYOUT;
+        return (m_uLayoutFlags & flags) == 0;
     }
-    // Calls visit with every descendant, depth first (with deeper ones only when deep), while it answers true;
-    // false as soon as one answers false or a descendant is not a display object of this class.
+    // Calls visit with every descendant, depth first, while it answers true; false as soon as one answers false
+    // or a descendant is not a display object of this class.
     template <typename Visit>
-    bool VisitDescendants(const Visit& visit, bool deep = true) const
+    bool VisitDescendants(const Visit& visit) const
     {
         for (size_t i = 0; i < m_uChildrenCount; ++i) {
             CDisplayObject* child = AsDisplayObject(m_vecChildren[i].get());
-            if (m_vecChildren[i] && (!child || !visit(*child) || (deep && !child->VisitDescendants(visit))))
+            if (m_vecChildren[i] && (!child || !visit(*child) || !child->VisitDescendants(visit)))
                 return false;
         }
         return true;

@@ -519,13 +519,11 @@ bool CListView::IsUntouchedScrap(IDisplayObject* item, int position)
 {
     // Checked after the provider rebound the item and before it is forced to lay out again: any change the
     // provider made that can alter the item's measure asked for a layout somewhere in its tree.
+    // The item's descendants are checked later, just before its measure would run; their flags stay until then.
     const CListViewLayoutParams* params = CListViewLayoutParams::Of(item);
     const CDisplayObject* object = AsDisplayObject(item);
-    if (!params || !object || params->m_nViewType != m_spDataProvider->GetItemViewType(position))
-        return false;
-    const TSize<int> design = GetDesignSize();
-    return params->m_nMeasuredDesignWidth == design.width && params->m_nMeasuredDesignHeight == design.height &&
-           object->IsTreeLaidOut(false) && HasMeasureInputsKept(item, *params);
+    return params && object && object->IsLaidOut() &&
+           params->m_nViewType == m_spDataProvider->GetItemViewType(position);
 }
 
 bool CListView::MeasureWillRun(IDisplayObject* item, int widthSpec, int heightSpec)
@@ -565,9 +563,11 @@ bool CListView::HasMeasureInputsKept(IDisplayObject* item, const CListViewLayout
     if (!object || !params.m_bMeasureInputsKept || item->GetMeasuredWidth() != params.m_nKeptMeasuredWidth ||
         item->GetMeasuredHeight() != params.m_nKeptMeasuredHeight)
         return false;
+    // Every descendant laid out since its last measure, with no layout request (a forced one does not climb to
+    // the item), and the same objects with the same parameters, anchors and sizes as at the item's last measure.
     size_t next = 0;
     const bool same = object->VisitDescendants([&params, &next](CDisplayObject& child) {
-        if (next >= params.m_vecMeasureInputs.size())
+        if (next >= params.m_vecMeasureInputs.size() || !child.IsLaidOut())
             return false;
         const CListViewLayoutParams::SMeasureInput& input = params.m_vecMeasureInputs[next++];
         const CLayoutParams* own = child.GetLayoutParams();
@@ -585,8 +585,9 @@ bool CListView::CanKeepMeasure(IDisplayObject* item, const CListViewLayoutParams
     // still laid out at its new place, which runs its layout as the measured path does (the place must differ,
     // or the measured path's layout would run for an unchanged place where this one would not).
     const CDisplayObject* object = AsDisplayObject(item);
-    if (!object || !object->WasMeasuredWith(widthSpec, heightSpec) || !object->IsTreeLaidOut(true) ||
-        params.m_nMeasuredDesignWidth != design.width || params.m_nMeasuredDesignHeight != design.height)
+    if (!object || !object->WasMeasuredWith(widthSpec, heightSpec) || !object->IsLaidOut(true) ||
+        params.m_nMeasuredDesignWidth != design.width || params.m_nMeasuredDesignHeight != design.height ||
+        !HasMeasureInputsKept(item, params))
         return false;
     return item->GetPosX() != target.left || item->GetPosY() != target.top || item->GetWidth() != target.GetWidth() ||
            item->GetHeight() != target.GetHeight();
