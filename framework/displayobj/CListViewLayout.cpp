@@ -586,11 +586,11 @@ bool CListView::CanKeepMeasure(IDisplayObject* item, const CListViewLayoutParams
     // or the measured path's layout would run for an unchanged place where this one would not).
     const CDisplayObject* object = AsDisplayObject(item);
     if (!object || !object->WasMeasuredWith(widthSpec, heightSpec) || !object->IsLaidOut(true) ||
-        params.m_nMeasuredDesignWidth != design.width || params.m_nMeasuredDesignHeight != design.height ||
-        !HasMeasureInputsKept(item, params))
+        params.m_nMeasuredDesignWidth != design.width || params.m_nMeasuredDesignHeight != design.height)
         return false;
-    return item->GetPosX() != target.left || item->GetPosY() != target.top || item->GetWidth() != target.GetWidth() ||
-           item->GetHeight() != target.GetHeight();
+    const bool moves = item->GetPosX() != target.left || item->GetPosY() != target.top ||
+                       item->GetWidth() != target.GetWidth() || item->GetHeight() != target.GetHeight();
+    return moves && HasMeasureInputsKept(item, params);
 }
 
 std::shared_ptr<IDisplayObject> CListView::ObtainView(int position, bool& recycled)
