@@ -536,6 +536,11 @@ bool CListView::MeasureWillRun(IDisplayObject* item, int widthSpec, int heightSp
 
 void CListView::KeepMeasureInputs(IDisplayObject* item, CListViewLayoutParams& params, const TSize<int>& design)
 {
+    // The plain path keeps no record, and leaves none that a later switch back could take for its own.
+    if (UsesPlainRebinds()) {
+        params.m_bMeasureInputsKept = false;
+        return;
+    }
     params.m_nMeasuredDesignWidth = design.width;
     params.m_nMeasuredDesignHeight = design.height;
     params.m_vecMeasureInputs.clear();
