@@ -363,9 +363,9 @@ public:
         return true;
     }
     // Whether the last Measure of this object was given these two constraints.
-    bool WasMeasuredWith(int widthSpec, int heightSpec) const
+    bool WasMeasuredWith(int widthConstraint, int heightConstraint) const
     {
-        return m_nLastWidthMeasureSpec == widthSpec && m_nLastHeightMeasureSpec == heightSpec;
+        return m_nLastWidthMeasureSpec == widthConstraint && m_nLastHeightMeasureSpec == heightConstraint;
     }
     virtual CLayoutParams* RecalculateObjectLayoutMargins(const TSize<int>& viewport);
     virtual void RecalculateObjectMinMaxSizeByLayoutMode(const TSize<int>& viewport, const TSize<int>& reference);

@@ -226,11 +226,11 @@ protected:
     std::shared_ptr<IDisplayObject> ObtainView(int position, bool& recycled);
     // The reused-item checks behind SetupChild's kept measure.
     bool IsUntouchedScrap(IDisplayObject* item, int position);
-    static bool MeasureWillRun(IDisplayObject* item, int widthSpec, int heightSpec);
+    static bool MeasureWillRun(IDisplayObject* item, int widthConstraint, int heightConstraint);
     static void KeepMeasureInputs(IDisplayObject* item, CListViewLayoutParams& params, const TSize<int>& design);
     static bool HasMeasureInputsKept(IDisplayObject* item, const CListViewLayoutParams& params);
-    static bool CanKeepMeasure(IDisplayObject* item, const CListViewLayoutParams& params, int widthSpec,
-                               int heightSpec, const TSize<int>& design, const TRect<int>& target);
+    static bool CanKeepMeasure(IDisplayObject* item, const CListViewLayoutParams& params, int widthConstraint,
+                               int heightConstraint, const TSize<int>& design, const TRect<int>& target);
     IDisplayObject* SetupChild(std::shared_ptr<IDisplayObject> item, int position, int coordinate, bool flowDown,
                                bool selected, bool recycled);
     // Scroll-routine additions: the position's item flowing down from top or up from bottom.

@@ -59,10 +59,10 @@ void CListView::MeasureScrapChild(IDisplayObject* item, int position, int measur
     else
         axisSpec = GetChildMeasureSpec(vertical ? m_nListHeightMeasureSpec : m_nListWidthMeasureSpec, 0, axisSize,
                                        axisShare, viewport);
-    const int widthSpec = vertical ? crossSpec : axisSpec;
-    const int heightSpec = vertical ? axisSpec : crossSpec;
-    const bool measures = MeasureWillRun(item, widthSpec, heightSpec);
-    item->Measure(widthSpec, heightSpec);
+    const int widthConstraint = vertical ? crossSpec : axisSpec;
+    const int heightConstraint = vertical ? axisSpec : crossSpec;
+    const bool measures = MeasureWillRun(item, widthConstraint, heightConstraint);
+    item->Measure(widthConstraint, heightConstraint);
     if (measures)
         KeepMeasureInputs(item, *params, viewport);
 }
@@ -526,12 +526,12 @@ bool CListView::IsUntouchedScrap(IDisplayObject* item, int position)
            params->m_nViewType == m_spDataProvider->GetItemViewType(position);
 }
 
-bool CListView::MeasureWillRun(IDisplayObject* item, int widthSpec, int heightSpec)
+bool CListView::MeasureWillRun(IDisplayObject* item, int widthConstraint, int heightConstraint)
 {
     // Measure skips an object asked again with its last constraints and no layout request: what it keeps then is
     // an older measure, whose inputs are the ones recorded at that time.
     const CDisplayObject* object = AsDisplayObject(item);
-    return !object || item->IsLayoutRequested() || !object->WasMeasuredWith(widthSpec, heightSpec);
+    return !object || item->IsLayoutRequested() || !object->WasMeasuredWith(widthConstraint, heightConstraint);
 }
 
 void CListView::KeepMeasureInputs(IDisplayObject* item, CListViewLayoutParams& params, const TSize<int>& design)
@@ -576,21 +576,22 @@ bool CListView::HasMeasureInputsKept(IDisplayObject* item, const CListViewLayout
             return false;
         const CListViewLayoutParams::SMeasureInput& input = params.m_vecMeasureInputs[next++];
         const CLayoutParams* own = child.GetLayoutParams();
-        return input.object == &child && own && !input.params.IsChanged(*own) && input.anchor == child.GetAnchorPoint() &&
-               input.measuredWidth == child.GetMeasuredWidth() && input.measuredHeight == child.GetMeasuredHeight();
+        return input.object == &child && own && !input.params.IsChanged(*own) &&
+               input.anchor == child.GetAnchorPoint() && input.measuredWidth == child.GetMeasuredWidth() &&
+               input.measuredHeight == child.GetMeasuredHeight();
     });
     return same && next == params.m_vecMeasureInputs.size();
 }
 
-bool CListView::CanKeepMeasure(IDisplayObject* item, const CListViewLayoutParams& params, int widthSpec,
-                               int heightSpec, const TSize<int>& design, const TRect<int>& target)
+bool CListView::CanKeepMeasure(IDisplayObject* item, const CListViewLayoutParams& params, int widthConstraint,
+                               int heightConstraint, const TSize<int>& design, const TRect<int>& target)
 {
     // The measure would run only because the reuse forced it: the constraints, the design size and the item's
     // whole tree are as they were at its last measure and layout, so it would give the same size. The item is
     // still laid out at its new place, which runs its layout as the measured path does (the place must differ,
     // or the measured path's layout would run for an unchanged place where this one would not).
     const CDisplayObject* object = AsDisplayObject(item);
-    if (!object || !object->WasMeasuredWith(widthSpec, heightSpec) || !object->IsLaidOut(true) ||
+    if (!object || !object->WasMeasuredWith(widthConstraint, heightConstraint) || !object->IsLaidOut(true) ||
         params.m_nMeasuredDesignWidth != design.width || params.m_nMeasuredDesignHeight != design.height)
         return false;
     const bool moves = item->GetPosX() != target.left || item->GetPosY() != target.top ||
@@ -706,16 +707,16 @@ IDisplayObject* CListView::SetupChild(std::shared_ptr<IDisplayObject> item, int 
             axisSpec = GetChildMeasureSpec(vertical ? m_nListHeightMeasureSpec : m_nListWidthMeasureSpec, 0, axisSize,
                                            axisShare, viewport);
         }
-        const int widthSpec = vertical ? crossSpec : axisSpec;
-        const int heightSpec = vertical ? axisSpec : crossSpec;
+        const int widthConstraint = vertical ? crossSpec : axisSpec;
+        const int heightConstraint = vertical ? axisSpec : crossSpec;
         const int keptWidth = item->GetMeasuredWidth() & CMeasureConstraint::MEASURED_SIZE_MASK;
         const int keptHeight = item->GetMeasuredHeight() & CMeasureConstraint::MEASURED_SIZE_MASK;
         const int keptX = vertical ? GetPaddingLeft() : (flowDown ? coordinate : coordinate - keptWidth);
         const int keptY = vertical ? (flowDown ? coordinate : coordinate - keptHeight) : GetPaddingTop();
         const TRect<int> target(keptX, keptY, keptX + keptWidth, keptY + keptHeight);
-        if (!untouched || !CanKeepMeasure(item.get(), *params, widthSpec, heightSpec, viewport, target)) {
-            const bool measures = MeasureWillRun(item.get(), widthSpec, heightSpec);
-            item->Measure(widthSpec, heightSpec);
+        if (!untouched || !CanKeepMeasure(item.get(), *params, widthConstraint, heightConstraint, viewport, target)) {
+            const bool measures = MeasureWillRun(item.get(), widthConstraint, heightConstraint);
+            item->Measure(widthConstraint, heightConstraint);
             if (measures)
                 KeepMeasureInputs(item.get(), *params, viewport);
         }

@@ -37,11 +37,11 @@ public:
         frame->m_pCounter = counter;
         return frame;
     }
-    void OnMeasure(int widthSpec, int heightSpec) override
+    void OnMeasure(int widthConstraint, int heightConstraint) override
     {
         if (m_pCounter)
             ++*m_pCounter;
-        CFrameLayout::OnMeasure(widthSpec, heightSpec);
+        CFrameLayout::OnMeasure(widthConstraint, heightConstraint);
     }
 
 private:
