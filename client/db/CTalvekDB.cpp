@@ -126,6 +126,9 @@ CTalvekDB::CTalvekDB()
 
 CTalvekDB::~CTalvekDB()
 {
+    // The settings table's server answers look this owner up (its registry and token data, which go before the
+    // table): none runs from here on, and a delayed save still pending is written when the table goes.
+    m_spUserSettings->EndCallbacks();
     m_bStopping.store(true);
     KtvSetEvent(m_pStopEvent);
     if (m_thread.joinable())
