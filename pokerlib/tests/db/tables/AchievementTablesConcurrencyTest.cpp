@@ -77,6 +77,34 @@ TEST_F(AchievementTablesConcurrencyTest, ReadersRunWhileAnswersArrive)
     EXPECT_EQ(m_challenges.GetResetsTime(), 500000u);
 }
 
+// The getters read without the table's lock: a reader that sees an answer's level sees the rest of that answer.
+TEST_F(AchievementTablesConcurrencyTest, AReaderThatSeesTheNewLevelSeesTheWholeAnswer)
+{
+    std::atomic<bool> bStop{false};
+    std::atomic<bool> bReading{false};
+    std::atomic<int> nTorn{0};
+    std::thread reader([&] {
+        while (!bStop.load()) {
+            bReading.store(true);
+            const int nLevel = m_loyalty.GetCurrentLevel();
+            if (nLevel > 0 && (m_loyalty.GetRetainedLevel() < nLevel || m_loyalty.GetPoints() < nLevel))
+                ++nTorn;
+        }
+    });
+    while (!bReading.load())
+        std::this_thread::yield();
+    // Every answer raises the level, the retained level and the points together.
+    for (int i = 1; i <= 2000; ++i) {
+        const std::string strN = std::to_string(i);
+        m_loyalty.Update(Json(("{\"loyaltyLevel\":" + strN + ",\"loyaltyLevelRetained\":" + strN +
+                               ",\"points\":" + strN + "}").c_str()));
+    }
+    bStop.store(true);
+    reader.join();
+    EXPECT_EQ(m_loyalty.GetCurrentLevel(), 2000);
+    EXPECT_EQ(nTorn.load(), 0) << "reads that saw a level before the rest of its answer";
+}
+
 TEST_F(AchievementTablesConcurrencyTest, TwoThreadsArmOneDeferredRequest)
 {
     for (int nRound = 0; nRound < 50; ++nRound) {
