@@ -324,9 +324,10 @@ int CTalvekDB::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVa
         m_promoGames.UpdateByGameMessage(payload);
         break;
     case ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED:
-        Reset();
+        // Before the tables: whoever sees a table emptied by the end of the session sees the session's time gone.
         m_nLoggedInTime.store(0);
         m_nFlashId.store(0);
+        Reset();
         break;
     default:
         break;
