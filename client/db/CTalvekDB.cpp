@@ -126,6 +126,9 @@ CTalvekDB::CTalvekDB()
 
 CTalvekDB::~CTalvekDB()
 {
+    // The settings table's server answers look this owner up (its registry and token data, which go before the
+    // table): none runs from here on, and a delayed save still pending is written when the table goes.
+    m_spUserSettings->EndCallbacks();
     m_bStopping.store(true);
     KtvSetEvent(m_pStopEvent);
     if (m_thread.joinable())
@@ -321,9 +324,10 @@ int CTalvekDB::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVa
         m_promoGames.UpdateByGameMessage(payload);
         break;
     case ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED:
-        Reset();
+        // Before the tables: whoever sees a table emptied by the end of the session sees the session's time gone.
         m_nLoggedInTime.store(0);
         m_nFlashId.store(0);
+        Reset();
         break;
     default:
         break;

@@ -4,13 +4,14 @@
 
 #include "pokerlib/db/tables/CKtvCommonDBUserSettingsTable.h"
 
-class CTalvekDBUserSettingsTable : public ktvpokerlib::CKtvCommonDBUserSettingsTable {
+class CTalvekDBUserSettingsTable final : public ktvpokerlib::CKtvCommonDBUserSettingsTable {
 public:
     explicit CTalvekDBUserSettingsTable(ktvpokerlib::IKtvPokerAppDB* pOwner)
         : ktvpokerlib::CKtvCommonDBUserSettingsTable(pOwner)
     {
     }
-    // The library table's callbacks end before this table's part goes.
+    // The library table's callbacks (server answers, delayed saves) end before this table's part goes: none can
+    // reach an override of a half-destroyed table. Final, so no further part can go before them.
     ~CTalvekDBUserSettingsTable() override { EndCallbacks(); }
     CTalvekDBUserSettingsTable(const CTalvekDBUserSettingsTable&) = delete;
     CTalvekDBUserSettingsTable& operator=(const CTalvekDBUserSettingsTable&) = delete;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "client/log/CClientLog.h"
 #include "client/platform/IAppUpdateInstaller.h"
@@ -56,9 +57,22 @@ void CTalvekStartupVersionStep::ClearCacheLeftovers(const std::string& strCacheF
     if (strCacheFolder.empty())
         return;
     const std::filesystem::path folder(strCacheFolder);
+    const std::filesystem::path assets = folder / "assets";
     std::error_code ec;
+    // The language files stored under "assets/language" are what the main-language step and a language switch
+    // read first: that folder stays (when it is a real folder), everything else of the remote assets goes.
     // remove_all takes a link itself away, never what it points to.
-    std::filesystem::remove_all(folder / "assets", ec);
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(assets, ec)) &&
+        std::filesystem::is_directory(std::filesystem::symlink_status(assets / "language", ec))) {
+        std::vector<std::filesystem::path> vecGone;
+        for (std::filesystem::directory_iterator it(assets, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().filename() != "language")
+                vecGone.push_back(it->path());
+        for (const std::filesystem::path& path : vecGone)
+            std::filesystem::remove_all(path, ec);
+    } else {
+        std::filesystem::remove_all(assets, ec);
+    }
     std::filesystem::remove(folder / "localas.dat", ec);
     std::filesystem::remove(folder / "localas.dt2", ec);
 }

@@ -63,7 +63,8 @@ public:
     CTalvekStartupVersionStep& operator=(const CTalvekStartupVersionStep&) = delete;
 
     // What the start of the step clears from the cache folder: the remote assets' folder and their two index
-    // files (the cached-files service keeps its own sub-folder). Errors are ignored.
+    // files (the cached-files service keeps its own sub-folder). The stored language files ("assets/language", a
+    // real folder) stay: the main-language step reads them after this one. Errors are ignored.
     static void ClearCacheLeftovers(const std::string& strCacheFolder);
 
     // The version file's answer (state 10): continue, the step's box, or the offer.

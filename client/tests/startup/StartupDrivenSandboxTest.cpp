@@ -401,7 +401,7 @@ TEST_P(StartupDrivenLanguage, TheFirstRuleThatGivesASupportedOneWinsAndTheFileIs
     }
     Start({{"LANG", c.pszLang}});
     ASSERT_TRUE(WaitForLog("Lobby stand-in shown")) << Log();
-    // No cached-files service: the bundle's own file (the start-up clears cache:/assets/ before this step).
+    // No cached-files service and no file stored under cache:/assets/language/: the bundle's own file.
     EXPECT_TRUE(WaitForLog("[Startup] main language file app:/assets/language/en_US.txt")) << Log();
     if (c.bUnsupportedSetting) {
         // The chosen language is stored (a delayed save); the run ends after it, not in the middle of it.

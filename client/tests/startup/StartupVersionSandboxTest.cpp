@@ -73,11 +73,16 @@ TEST_P(StartupVersionSandbox, TheVersionFileDecidesWhereTheStartupGoes)
         "{\"owner\":" + strOwner + ",\"path\":\"" + strPrefix + "/geoip\",\"json\":{\"status\":\"ok\",\"geoiploc\":\"se\"}},"
         "{\"owner\":" + strOwner + ",\"path\":\"" + strPrefix + "/version\",\"json\":{\"versions\":[{\"os\":\"osx\"," +
         Replace(row.pszEntry, "@", strBase) + "}]}}]");
-    // Leftovers of a remote-assets updater, cleared at the version step; the cached-files folder stays.
+    // Leftovers of a remote-assets updater, cleared at the version step; the cached-files folder and the stored
+    // language files, which the main-language step reads after the version step, stay.
     const fs::path cache = m_root / "cache" / "ketrapoker";
     fs::create_directories(cache / "assets" / "language");
+    fs::create_directories(cache / "assets" / "lobby");
     fs::create_directories(cache / "cached");
-    std::ofstream(cache / "assets" / "language" / "xx.txt") << "x";
+    fs::copy_file(fs::path(KTV_CLIENT_BUNDLE_DIR) / "assets" / "language" / "en_US.txt",
+                  cache / "assets" / "language" / "en_US.txt");
+    std::ofstream(cache / "assets" / "lobby" / "old.png") << "x";
+    std::ofstream(cache / "assets" / "remote.dat") << "x";
     std::ofstream(cache / "localas.dat") << "x";
     std::ofstream(cache / "cached" / "kept.bin") << "x";
     const fs::path operatorFile = CSandboxOperatorProfile::Write(m_root / "operator.json", strBase, m_state.caFile);
@@ -90,11 +95,16 @@ TEST_P(StartupVersionSandbox, TheVersionFileDecidesWhereTheStartupGoes)
     const std::string strLog = client.Log();
     EXPECT_TRUE(bSawLine) << strLog;
     EXPECT_EQ(0, nExit) << strLog;
-    EXPECT_FALSE(fs::exists(cache / "assets"));
+    EXPECT_FALSE(fs::exists(cache / "assets" / "lobby"));
+    EXPECT_FALSE(fs::exists(cache / "assets" / "remote.dat"));
     EXPECT_FALSE(fs::exists(cache / "localas.dat"));
     EXPECT_TRUE(fs::exists(cache / "cached" / "kept.bin"));
+    EXPECT_TRUE(fs::exists(cache / "assets" / "language" / "en_US.txt"));
     const bool bLobby = std::string(row.pszExpected) == "Lobby stand-in shown";
     EXPECT_EQ(bLobby, strLog.find("Lobby stand-in shown") != std::string::npos) << strLog;
+    // The language step found the stored file the version step left in place.
+    EXPECT_EQ(bLobby, strLog.find("[Startup] main language file cache:/assets/language/en_US.txt") != std::string::npos)
+        << strLog;
 }
 
 INSTANTIATE_TEST_SUITE_P(

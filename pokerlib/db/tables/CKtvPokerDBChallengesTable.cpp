@@ -46,10 +46,6 @@ void CKtvPokerDBChallengesTable::Update(const CKtvVariant& payload)
     const CKtvVariant* pChallenges = dbread::Find(payload, "challenges");
     if (!pChallenges)
         return;
-    if (const CKtvVariant* pPoints = dbread::Find(payload, "points"))
-        m_uPoints.store(dbread::UInt(pPoints));
-    if (const CKtvVariant* pResets = dbread::Find(payload, "resets"))
-        m_ullResets.store(dbread::UInt64(pResets));
     {
         Lock lock(m_mutex);
         if (const CKtvVariant* pRewards = dbread::Find(payload, "rewards"))
@@ -69,6 +65,12 @@ void CKtvPokerDBChallengesTable::Update(const CKtvVariant& payload)
         }
         for (uint32_t uId : setGone)
             m_mapChallenges.erase(uId);
+        // The points and the reset time are read without the lock: stored last, so a reader that sees them finds
+        // the answer's challenges in place.
+        if (const CKtvVariant* pResets = dbread::Find(payload, "resets"))
+            m_ullResets.store(dbread::UInt64(pResets));
+        if (const CKtvVariant* pPoints = dbread::Find(payload, "points"))
+            m_uPoints.store(dbread::UInt(pPoints));
     }
     CKtvPokerDBAnnouncer::Broadcast(ZRM_KTVPOKERLIB_CHALLENGES_UPDATED);
 }

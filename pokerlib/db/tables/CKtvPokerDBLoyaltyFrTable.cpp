@@ -129,13 +129,6 @@ void CKtvPokerDBLoyaltyFrTable::Update(const CKtvVariant& payload)
         const CKtvVariant* pValue = dbread::Find(payload, pszKey);
         return dbread::IsScalar(pValue) ? pValue : nullptr;
     };
-    const int32_t nLevel = dbread::Int(scalar("loyaltyLevel"), m_nLevel.load());
-    if (nLevel != m_nLevel.load()) {
-        if (!bFirst)
-            CKtvPokerDBAnnouncer::Broadcast(ZRM_KTVPOKERLIB_LOYALTY_LEVEL_CHANGED, CKtvVariant(nLevel));
-        m_nLevel.store(nLevel);
-        bChanged = true;
-    }
     auto replace = [&bChanged](auto& field, auto value) {
         if (field.load() != value) {
             field.store(value);
@@ -156,6 +149,15 @@ void CKtvPokerDBLoyaltyFrTable::Update(const CKtvVariant& payload)
     }
     if (const CKtvVariant* pPaid = scalar("paidPoints"))
         replace(m_llPaidPoints, dbread::Int64(pPaid, m_llPaidPoints.load()));
+    // The level goes last: the getters read without the lock, so a reader that sees the new level sees the rest
+    // of the answer too.
+    const int32_t nLevel = dbread::Int(scalar("loyaltyLevel"), m_nLevel.load());
+    if (nLevel != m_nLevel.load()) {
+        if (!bFirst)
+            CKtvPokerDBAnnouncer::Broadcast(ZRM_KTVPOKERLIB_LOYALTY_LEVEL_CHANGED, CKtvVariant(nLevel));
+        m_nLevel.store(nLevel);
+        bChanged = true;
+    }
     m_loyaltyData.CopyFrom(payload);
     if (bChanged)
         CKtvPokerDBAnnouncer::Broadcast(ZRM_KTVPOKERLIB_LOYALTY_UPDATED);

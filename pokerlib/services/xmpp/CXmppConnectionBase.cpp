@@ -132,7 +132,6 @@ void CXmppConnectionBase::Ping(const CKtvVariant&)
 void CXmppConnectionBase::Pong()
 {
     DropCall(CALL_NEXT_PING);
-    DropCall(CALL_PING_TIMEOUT);
     DropCall(CALL_RECONNECTION);
     std::chrono::steady_clock::time_point tpSent;
     {
@@ -141,9 +140,12 @@ void CXmppConnectionBase::Pong()
     }
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - tpSent);
+    // The next ping is due before the answer shows (its time-out gone, its round trip kept): whoever sees the
+    // answer sees the next cycle armed.
+    Schedule(CALL_NEXT_PING, &CXmppConnectionBase::Ping, PING_INTERVAL);
+    DropCall(CALL_PING_TIMEOUT);
     // A round trip longer than the field holds is kept as the longest one, not wrapped into a short one.
     RecordRoundTrip(static_cast<uint16_t>(std::clamp<long long>(elapsed.count(), 0, std::numeric_limits<uint16_t>::max())));
-    Schedule(CALL_NEXT_PING, &CXmppConnectionBase::Ping, PING_INTERVAL);
 }
 
 void CXmppConnectionBase::OnPingTimedOut(const CKtvVariant&)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,6 +76,61 @@ TEST_F(AchievementTablesConcurrencyTest, ReadersRunWhileAnswersArrive)
     EXPECT_EQ(nBad.load(), 0);
     EXPECT_EQ(m_challenges.GetPoints(), 500u);
     EXPECT_EQ(m_challenges.GetResetsTime(), 500000u);
+}
+
+// The getters read without the table's lock: a reader that sees an answer's level or points sees the rest of
+// that answer (every answer raises all its fields together).
+TEST_F(AchievementTablesConcurrencyTest, AReaderThatSeesTheNewLevelOrPointsSeesTheWholeAnswer)
+{
+    struct SCase {
+        const char* pszName;
+        std::function<void(const std::string& strN)> fnUpdate;
+        // The number the reader sees first, and whether the rest of the answer lags behind it.
+        std::function<long long()> fnLeading;
+        std::function<bool(long long nSeen)> fnTorn;
+    } cases[] = {
+        {"loyalty",
+         [&](const std::string& strN) {
+             m_loyalty.Update(Json(("{\"loyaltyLevel\":" + strN + ",\"loyaltyLevelRetained\":" + strN +
+                                    ",\"points\":" + strN + "}").c_str()));
+         },
+         [&] { return static_cast<long long>(m_loyalty.GetCurrentLevel()); },
+         [&](long long nSeen) { return m_loyalty.GetRetainedLevel() < nSeen || m_loyalty.GetPoints() < nSeen; }},
+        {"challenges",
+         [&](const std::string& strN) {
+             m_challenges.Update(Json(("{\"challenges\":[{\"challengeid\":" + strN +
+                                       ",\"game\":\"Texas\",\"size\":\"6\"}],\"points\":" + strN +
+                                       ",\"resets\":" + strN + "}").c_str()));
+         },
+         [&] { return static_cast<long long>(m_challenges.GetPoints()); },
+         [&](long long nSeen) {
+             CKtvVariant challenge;
+             return static_cast<long long>(m_challenges.GetResetsTime()) < nSeen ||
+                    !m_challenges.GetChallengeRecord("Texas", "6", challenge) ||
+                    challenge.GetFromMap("challengeid")->AsInt64() < nSeen;
+         }},
+    };
+    for (const SCase& c : cases) {
+        std::atomic<bool> bStop{false};
+        std::atomic<bool> bReading{false};
+        std::atomic<int> nTorn{0};
+        std::thread reader([&] {
+            while (!bStop.load()) {
+                bReading.store(true);
+                const long long nSeen = c.fnLeading();
+                if (nSeen > 0 && c.fnTorn(nSeen))
+                    ++nTorn;
+            }
+        });
+        while (!bReading.load())
+            std::this_thread::yield();
+        for (int i = 1; i <= 2000; ++i)
+            c.fnUpdate(std::to_string(i));
+        bStop.store(true);
+        reader.join();
+        EXPECT_EQ(c.fnLeading(), 2000) << c.pszName;
+        EXPECT_EQ(nTorn.load(), 0) << c.pszName << ": reads that saw a field before the rest of its answer";
+    }
 }
 
 TEST_F(AchievementTablesConcurrencyTest, TwoThreadsArmOneDeferredRequest)

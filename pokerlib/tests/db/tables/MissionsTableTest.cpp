@@ -70,6 +70,34 @@ TEST_F(MissionsTableTest, AnswerReplacesTheWholeSetAndIsAnnounced)
     EXPECT_EQ(m_table.GetFirstNotCompletedPhaseNo(1), -1);
 }
 
+// An answer arrives on the database thread while a window thread waits for it: once the data counts as received,
+// the answer's missions are there.
+TEST_F(MissionsTableTest, DataCountsAsReceivedOnlyWithTheAnswersMissionsInPlace)
+{
+    std::atomic<int> nSent{0};
+    std::atomic<int> nSeen{0};
+    std::atomic<int> nEmpty{0};
+    std::thread reader([&] {
+        for (int nRound = 1; nRound <= 300; ++nRound) {
+            while (nSent.load() != nRound)
+                std::this_thread::yield();
+            while (!m_table.IsDataReceived())
+                std::this_thread::yield();
+            nEmpty += m_table.GetAllAvailableMissionsIds(true).empty() ? 1 : 0;
+            nSeen.store(nRound);
+        }
+    });
+    for (int nRound = 1; nRound <= 300; ++nRound) {
+        m_table.Reset();
+        nSent.store(nRound);
+        Missions("[{\"missionid\":" + std::to_string(nRound) + ",\"missionType\":1}]");
+        while (nSeen.load() != nRound)
+            std::this_thread::yield();
+    }
+    reader.join();
+    EXPECT_EQ(nEmpty.load(), 0) << "rounds whose data counted as received before its missions were there";
+}
+
 TEST_F(MissionsTableTest, CompletionFollowsTheDoneFlagsOfThePhases)
 {
     Missions(R"([{"missionid":1,"phases":[{"phase":1,"done":1},{"phase":2,"done":1}]},)"

@@ -216,6 +216,38 @@ TEST_F(XmppConnectionBaseFrameworkTest, APongSchedulesTheNextPingAndDisconnectDr
     EXPECT_TRUE(spConnection->IsUserDisconnect());
 }
 
+// The answer arrives on the receive thread while another thread watches: once the answer shows (its time-out gone
+// or its round trip kept), the next ping is already due.
+TEST_F(XmppConnectionBaseFrameworkTest, AnAnswerShowsOnlyOnceTheNextPingIsDue)
+{
+    auto spConnection = MakeMaster();
+    std::atomic<int> nSent{0};
+    std::atomic<int> nSeen{0};
+    std::atomic<int> nEarly{0};
+    std::thread receiver([&] {
+        for (int nRound = 1; nRound <= 300; ++nRound) {
+            spConnection->Ping(CKtvVariant());
+            spConnection->Schedule(CTestConnection::CALL_PING_TIMEOUT, &CXmppConnectionBase::OnPingTimedOut, 60000);
+            nSent.store(nRound);
+            spConnection->Pong();
+            while (nSeen.load() != nRound)
+                std::this_thread::yield();
+        }
+    });
+    for (int nRound = 1; nRound <= 300; ++nRound) {
+        while (nSent.load() != nRound)
+            std::this_thread::yield();
+        const size_t nBefore = spConnection->GetRoundTrips().size();
+        while (spConnection->HasPendingCall(CTestConnection::CALL_PING_TIMEOUT) &&
+               spConnection->GetRoundTrips().size() == nBefore)
+            std::this_thread::yield();
+        nEarly += spConnection->HasPendingCall(CTestConnection::CALL_NEXT_PING) ? 0 : 1;
+        nSeen.store(nRound);
+    }
+    receiver.join();
+    EXPECT_EQ(nEarly.load(), 0) << "rounds whose answer showed before the next ping was due";
+}
+
 TEST_F(XmppConnectionBaseFrameworkTest, ADelayedCallRunsOnTheJugglerAndADroppedOneNever)
 {
     auto spConnection = MakeMaster();
