@@ -105,29 +105,47 @@ void CKtvPokerCurrencyFormatter::ApplySection(const char* pszSection, const TKtv
 
 bool CKtvPokerCurrencyFormatter::Setup(const TKtvString<char>& strLanguage)
 {
-    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> setup(m_setupMutex);
+    auto spFormats = std::make_shared<SFormats>(*Formats());
     if (m_varConfiguration.GetType() != Type::MAP) {
-        m_formatEuro.Setup(DefaultEuroPatterns(), true);
-        m_formatCredits.Setup(DefaultCreditsPatterns(), true);
-        m_formatNative.Setup(DefaultNativePatterns(), true);
+        spFormats->euro.Setup(DefaultEuroPatterns(), true);
+        spFormats->credits.Setup(DefaultCreditsPatterns(), true);
+        spFormats->native.Setup(DefaultNativePatterns(), true);
+        Publish(std::move(spFormats));
         return true;
     }
     const Str strCode = CodeFromName(strLanguage);
-    ApplySection("euro", strCode, DefaultEuroPatterns(), m_formatEuro);
-    ApplySection("credits", strCode, DefaultCreditsPatterns(), m_formatCredits);
-    if (m_strJurisdiction.empty())
-        ApplySection("native", strCode, DefaultNativePatterns(), m_formatNative);
+    ApplySection("euro", strCode, DefaultEuroPatterns(), spFormats->euro);
+    ApplySection("credits", strCode, DefaultCreditsPatterns(), spFormats->credits);
+    if (spFormats->strJurisdiction.empty())
+        ApplySection("native", strCode, DefaultNativePatterns(), spFormats->native);
+    Publish(std::move(spFormats));
     return true;
 }
 
 bool CKtvPokerCurrencyFormatter::SetupJurisdiction(const TKtvString<char>& strJurisdiction)
 {
-    std::unique_lock<std::shared_mutex> lock(m_mutex);
-    if (strJurisdiction == m_strJurisdiction)
+    std::lock_guard<std::mutex> setup(m_setupMutex);
+    const std::shared_ptr<const SFormats> spCurrent = Formats();
+    if (strJurisdiction == spCurrent->strJurisdiction)
         return true;
-    m_strJurisdiction = strJurisdiction;
-    ApplySection("native", CodeFromName(strJurisdiction), DefaultNativePatterns(), m_formatNative);
+    auto spFormats = std::make_shared<SFormats>(*spCurrent);
+    spFormats->strJurisdiction = strJurisdiction;
+    ApplySection("native", CodeFromName(strJurisdiction), DefaultNativePatterns(), spFormats->native);
+    Publish(std::move(spFormats));
     return true;
+}
+
+std::shared_ptr<const CKtvPokerCurrencyFormatter::SFormats> CKtvPokerCurrencyFormatter::Formats() const
+{
+    std::lock_guard<std::mutex> lock(m_publishMutex);
+    return m_spFormats;
+}
+
+void CKtvPokerCurrencyFormatter::Publish(std::shared_ptr<const SFormats> spFormats)
+{
+    std::lock_guard<std::mutex> lock(m_publishMutex);
+    m_spFormats.swap(spFormats); // the old set goes outside the lock, or with its last reader
 }
 
 void CKtvPokerCurrencyFormatter::NotifySettingsUpdate()
@@ -143,41 +161,38 @@ void CKtvPokerCurrencyFormatter::NotifySettingsUpdate()
 
 TKtvString<char> CKtvPokerCurrencyFormatter::FormatEuro(int64_t nAmount, ELIBZARNELOFORMATAMOUNT eMode)
 {
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
-    return m_formatEuro.Format(nAmount, eMode, Str());
+    return Formats()->euro.Format(nAmount, eMode, Str());
 }
 
 TKtvString<char> CKtvPokerCurrencyFormatter::FormatCredits(int64_t nAmount, ELIBZARNELOFORMATAMOUNT eMode)
 {
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
-    return m_formatCredits.Format(nAmount, eMode, Str());
+    return Formats()->credits.Format(nAmount, eMode, Str());
 }
 
 TKtvString<char> CKtvPokerCurrencyFormatter::FormatNative(int64_t nAmount, ELIBZARNELOFORMATAMOUNT eMode,
                                                           const TKtvString<char>&)
 {
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
-    return m_formatNative.Format(nAmount, eMode, Str());
+    return Formats()->native.Format(nAmount, eMode, Str());
 }
 
-TKtvString<char> CKtvPokerCurrencyFormatter::FormatMain(int64_t nAmount, int nFormat, bool bChips,
-                                                        bool bCredits) const
+TKtvString<char> CKtvPokerCurrencyFormatter::FormatMain(const SFormats& formats, int64_t nAmount, int nFormat,
+                                                        bool bChips, bool bCredits) const
 {
     const bool bCents = m_bPlayInCents.load();
     if (nFormat == MONEY_FORMAT_NATIVE)
         return Str();
     if (nFormat == MONEY_FORMAT_PLAIN_CREDITS) {
         const auto eMode = !bChips && bCents ? libzarn::FORMAT_AMOUNT_CREDITS : libzarn::FORMAT_AMOUNT_AUTO;
-        return m_formatCredits.Format(nAmount, eMode, Str());
+        return formats.credits.Format(nAmount, eMode, Str());
     }
     if ((nFormat == MONEY_FORMAT_LONG || nFormat == MONEY_FORMAT_LONG_CREDITS) && !bChips && bCents)
-        return m_formatEuro.Format(nAmount, libzarn::FORMAT_AMOUNT_CREDITS_GROUPED, Str());
+        return formats.euro.Format(nAmount, libzarn::FORMAT_AMOUNT_CREDITS_GROUPED, Str());
     if (nFormat == MONEY_FORMAT_LONG_CREDITS || nFormat == MONEY_FORMAT_CREDITS ||
         (nFormat == MONEY_FORMAT_LONG && bChips) || bCredits)
-        return m_formatCredits.Format(nAmount, libzarn::FORMAT_AMOUNT_AUTO_GROUPED, Str());
+        return formats.credits.Format(nAmount, libzarn::FORMAT_AMOUNT_AUTO_GROUPED, Str());
     if (nFormat == MONEY_FORMAT_COMPACT_CREDITS)
-        return m_formatCredits.Format(nAmount, libzarn::FORMAT_AMOUNT_COMPACT, Str());
-    return m_formatEuro.Format(nAmount, libzarn::FORMAT_AMOUNT_AUTO_GROUPED, Str());
+        return formats.credits.Format(nAmount, libzarn::FORMAT_AMOUNT_COMPACT, Str());
+    return formats.euro.Format(nAmount, libzarn::FORMAT_AMOUNT_AUTO_GROUPED, Str());
 }
 
 int64_t CKtvPokerCurrencyFormatter::ConvertToNative(int64_t nAmount, double dRate)
@@ -197,30 +212,30 @@ int64_t CKtvPokerCurrencyFormatter::ConvertToNative(int64_t nAmount, double dRat
     return nAmount < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
 }
 
-TKtvString<char> CKtvPokerCurrencyFormatter::FormatNativePart(int64_t nAmount) const
+TKtvString<char> CKtvPokerCurrencyFormatter::FormatNativePart(const SFormats& formats, int64_t nAmount) const
 {
     std::shared_ptr<IKtvPokerAppDB> spDb = m_wpDatabase.lock();
     auto* pBalance = spDb ? QueryAppDBTable<IKtvPokerDBBalanceTable>(*spDb) : nullptr;
     if (!pBalance)
         return Str();
     const Str strCurrency = pBalance->GetCurrency();
-    const bool bNative = (m_strJurisdiction == "DK" && strCurrency == "DKK") ||
-                         (m_strJurisdiction == "SE" && strCurrency == "SEK");
+    const bool bNative = (formats.strJurisdiction == "DK" && strCurrency == "DKK") ||
+                         (formats.strJurisdiction == "SE" && strCurrency == "SEK");
     const double dRate = bNative ? pBalance->GetCurrencyRate() : 0.0;
     if (!(dRate > 0.0))
         return Str();
-    return m_formatNative.Format(ConvertToNative(nAmount, dRate), libzarn::FORMAT_AMOUNT_AUTO, Str());
+    return formats.native.Format(ConvertToNative(nAmount, dRate), libzarn::FORMAT_AMOUNT_AUTO, Str());
 }
 
 TKtvString<char> CKtvPokerCurrencyFormatter::FormatMoney(int64_t nAmount, eMoneyFormat eFormat, bool bChips,
                                                          bool bCredits)
 {
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    const std::shared_ptr<const SFormats> spFormats = Formats();
     const int nFormat = static_cast<int>(eFormat);
-    Str strMain = FormatMain(nAmount, nFormat, bChips, bCredits);
+    Str strMain = FormatMain(*spFormats, nAmount, nFormat, bChips, bCredits);
     if (nFormat != MONEY_FORMAT_MONEY_AND_NATIVE && nFormat != MONEY_FORMAT_NATIVE)
         return strMain;
-    const Str strNative = FormatNativePart(nAmount);
+    const Str strNative = FormatNativePart(*spFormats, nAmount);
     if (strNative.empty())
         return strMain;
     if (nFormat == MONEY_FORMAT_NATIVE)

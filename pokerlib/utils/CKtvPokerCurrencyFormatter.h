@@ -1,12 +1,13 @@
 #pragma once
 // Money and chip amounts (hundredths) as display texts: euro, credits and the player's native currency, with
 // patterns chosen by language or jurisdiction from "poker_format_amounts_data". Any thread may format while the
-// message thread reconfigures: the patterns are guarded by a reader/writer lock.
+// message thread reconfigures: a reconfiguration publishes a new set of patterns, and each format works on the set
+// it found, so no reader waits on a writer or a writer on a stream of readers.
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <shared_mutex>
+#include <mutex>
 
 #include "framework/tools/CKtvFormatAmount.h"
 #include "shared/text/TKtvString.h"
@@ -64,21 +65,30 @@ public:
     static const PatternMap& DefaultNativePatterns();
 
 private:
-    TKtvString<char> FormatMain(int64_t nAmount, int nFormat, bool bChips, bool bCredits) const;
-    TKtvString<char> FormatNativePart(int64_t nAmount) const;
+    // One published set of patterns, never changed once published.
+    struct SFormats {
+        libzarn::CKtvFormatAmount euro;
+        libzarn::CKtvFormatAmount credits;
+        libzarn::CKtvFormatAmount native;
+        TKtvString<char> strJurisdiction;
+    };
+
+    std::shared_ptr<const SFormats> Formats() const;
+    void Publish(std::shared_ptr<const SFormats> spFormats);
+    TKtvString<char> FormatMain(const SFormats& formats, int64_t nAmount, int nFormat, bool bChips,
+                                bool bCredits) const;
+    TKtvString<char> FormatNativePart(const SFormats& formats, int64_t nAmount) const;
     // Applies the section's entry for the code (else "default", else the static set); nothing without the section.
     void ApplySection(const char* pszSection, const TKtvString<char>& strCode, const PatternMap& fallback,
                       libzarn::CKtvFormatAmount& formatter);
 
-    libzarn::CKtvFormatAmount m_formatEuro;
-    libzarn::CKtvFormatAmount m_formatCredits;
-    libzarn::CKtvFormatAmount m_formatNative;
     CKtvVariant m_varConfiguration;
-    TKtvString<char> m_strJurisdiction;
     std::atomic<bool> m_bPlayInCents{false};
     // The database seen at construction; its balance and settings tables are looked up on each use.
     std::weak_ptr<IKtvPokerAppDB> m_wpDatabase;
-    mutable std::shared_mutex m_mutex;
+    std::mutex m_setupMutex; // one reconfiguration at a time
+    mutable std::mutex m_publishMutex; // held only to copy or replace the pointer below
+    std::shared_ptr<const SFormats> m_spFormats = std::make_shared<const SFormats>();
 };
 
 } // namespace ktvpokerlib
