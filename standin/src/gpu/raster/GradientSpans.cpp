@@ -1,0 +1,102 @@
+#include "gpu/raster/GradientSpans.h"
+
+#include <cstring>
+
+#include "gpu/PixelFormats.h"
+#include "gpu/raster/FragmentOps.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace standin::gpu::detail {
+
+namespace {
+
+// Channels are in the target's byte order; alpha is channel 3 in both four-byte formats. The blends are those of
+// the float path with its factors of one and zero left out, which changes no result.
+template <BlendKind B>
+inline float BlendChannel(float s, float a, float d, bool alpha) {
+  if constexpr (B == BlendKind::Premultiplied) {
+    return s + d * (1.0f - a);
+  } else if constexpr (B == BlendKind::NonPremultiplied) {
+    return (alpha ? a * a : s * a) + d * (1.0f - a);
+  } else if constexpr (B == BlendKind::Additive) {
+    return (alpha ? a * a : s * a) + d;
+  } else {
+    return s;
+  }
+}
+
+template <BlendKind B>
+void GradientScalar(const FastSpanCtx& c, int y, int x0, int x1) {
+  uint8_t* d = c.dst + static_cast<size_t>(y) * c.dstStride + static_cast<size_t>(x0) * 4;
+  const GradientPlanes& g = c.gradient;
+  const float dy = static_cast<float>(y + 0.5 - g.y0);
+  for (int x = x0; x < x1; ++x, d += 4) {
+    const float dx = static_cast<float>(x + 0.5 - g.x0);
+    float s[4];
+    for (int k = 0; k < 4; ++k) s[k] = Saturate((g.p0[k] + g.pdx[k] * dx + g.pdy[k] * dy) * g.invq);
+    for (int k = 0; k < 4; ++k) d[k] = ToUnorm8(BlendChannel<B>(s[k], s[3], d[k] * kInv255, k == 3));
+  }
+}
+
+#if defined(__SSE2__)
+// The same arithmetic four channels at a time: packed single-precision operations round exactly as scalar ones,
+// max(v, 0) gives 0 for NaN as the clamp does, and after clamping, truncating v * 255 + 0.5 is the rounding.
+template <BlendKind B>
+void GradientSse2(const FastSpanCtx& c, int y, int x0, int x1) {
+  uint8_t* d = c.dst + static_cast<size_t>(y) * c.dstStride + static_cast<size_t>(x0) * 4;
+  const GradientPlanes& g = c.gradient;
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+  const __m128 p0 = _mm_loadu_ps(g.p0), pdx = _mm_loadu_ps(g.pdx);
+  const __m128 invq = _mm_set1_ps(g.invq);
+  const __m128 ydy = _mm_mul_ps(_mm_loadu_ps(g.pdy), _mm_set1_ps(static_cast<float>(y + 0.5 - g.y0)));
+  const __m128 scale = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f), inv255 = _mm_set1_ps(kInv255);
+  const __m128i zeroi = _mm_setzero_si128();
+  for (int x = x0; x < x1; ++x, d += 4) {
+    const __m128 dx = _mm_set1_ps(static_cast<float>(x + 0.5 - g.x0));
+    __m128 s = _mm_mul_ps(_mm_add_ps(_mm_add_ps(p0, _mm_mul_ps(pdx, dx)), ydy), invq);
+    s = _mm_min_ps(_mm_max_ps(s, zero), one);
+    __m128 r = s;
+    if constexpr (B != BlendKind::Replace) {
+      uint32_t word;
+      std::memcpy(&word, d, 4);
+      const __m128i di = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(word)), zeroi), zeroi);
+      const __m128 dst = _mm_mul_ps(_mm_cvtepi32_ps(di), inv255);
+      const __m128 a = _mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 3));
+      const __m128 ia = _mm_sub_ps(one, a);
+      if constexpr (B == BlendKind::Premultiplied) {
+        r = _mm_add_ps(s, _mm_mul_ps(dst, ia));
+      } else {
+        // Colour channels take s * a, alpha a * a: the same product, lane 3 of s being a.
+        const __m128 sa = _mm_mul_ps(s, a);
+        r = B == BlendKind::NonPremultiplied ? _mm_add_ps(sa, _mm_mul_ps(dst, ia)) : _mm_add_ps(sa, dst);
+      }
+      r = _mm_min_ps(_mm_max_ps(r, zero), one);
+    }
+    const __m128i q = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(r, scale), half));
+    const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(q, zeroi), zeroi);
+    const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(packed));
+    std::memcpy(d, &out, 4);
+  }
+}
+#endif
+
+}  // namespace
+
+SpanFn GradientSpanFor(BlendKind blend, SpanIsa isa) {
+  static constexpr SpanFn kScalar[4] = {&GradientScalar<BlendKind::Replace>, &GradientScalar<BlendKind::Premultiplied>,
+                                        &GradientScalar<BlendKind::NonPremultiplied>,
+                                        &GradientScalar<BlendKind::Additive>};
+#if defined(__SSE2__)
+  static constexpr SpanFn kSse2[4] = {&GradientSse2<BlendKind::Replace>, &GradientSse2<BlendKind::Premultiplied>,
+                                      &GradientSse2<BlendKind::NonPremultiplied>, &GradientSse2<BlendKind::Additive>};
+  if (isa != SpanIsa::Scalar) return kSse2[static_cast<int>(blend)];
+#else
+  (void)isa;
+#endif
+  return kScalar[static_cast<int>(blend)];
+}
+
+}  // namespace standin::gpu::detail
