@@ -132,7 +132,12 @@ std::vector<Scene> Scenes() {
   for (const auto& more : {Gradient(3.5f, 2.25f, 30, 19, {{{1, 0, 0, 0.2f}, {0, 1, 0, 0.9f}, {0, 0, 1, 0.5f},
                                                            {1, 1, 1, 0.004f}}}),
                            Gradient(20, -3, 41, 8, {{{0.3f, 0.6f, 0.9f, 1}, {0.3f, 0.6f, 0.9f, 1},
-                                                     {0.9f, 0.1f, 0.4f, 0}, {0.9f, 0.1f, 0.4f, 0}}})}) {
+                                                     {0.9f, 0.1f, 0.4f, 0}, {0.9f, 0.1f, 0.4f, 0}}}),
+                           // The same alpha at every corner: translucent, and above one (opaque after the clamp).
+                           Gradient(6, 11, 27, 20, {{{0.2f, 0.4f, 0.6f, 0.6f}, {0.8f, 0.3f, 0.1f, 0.6f},
+                                                     {0.5f, 0.9f, 0.2f, 0.6f}, {0.1f, 0.1f, 0.9f, 0.6f}}}),
+                           Gradient(9, 1, 33, 9, {{{0.9f, 0.4f, 0.6f, 1.5f}, {0.1f, 0.3f, 0.8f, 1.5f},
+                                                   {0.5f, 0.2f, 0.2f, 1.5f}, {0.3f, 0.7f, 0.9f, 1.5f}}})}) {
     gradients.insert(gradients.end(), more.begin(), more.end());
   }
   const auto beyondOne = Gradient(1, 1, 36, 22, {{{-0.5f, 1.5f, 0.5f, 1.4f}, {1.6f, -0.4f, 0.2f, -0.3f},

@@ -112,7 +112,9 @@ SpanFn FastPaths::SetupGradient(const DrawContext& ctx, const ProjectedVertex& a
   }
   out.dst = ctx.color.data;
   out.dstStride = ctx.color.stride;
-  return pipe.fastSpans->gradient;
+  // Alpha is then exactly one at every pixel, whatever dx and dy.
+  const bool opaque = g.pdx[3] == 0.0f && g.pdy[3] == 0.0f && g.p0[3] * g.invq >= 1.0f;
+  return opaque ? pipe.fastSpans->gradientOpaque : pipe.fastSpans->gradient;
 }
 
 SpanFn FastPaths::SetupSprite(const DrawContext& ctx, const ProjectedVertex& a, const ProjectedVertex& b,

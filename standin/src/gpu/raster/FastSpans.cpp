@@ -594,6 +594,8 @@ FastSpanSet MakeSet() {
   FastSpanSet s{};
   s.solid = &SolidSpan<Isa, B>;
   s.gradient = GradientSpanFor(B, Isa);
+  // With alpha one, both alpha blends give the source colour and alpha one, exactly.
+  s.gradientOpaque = B == BlendKind::Additive ? s.gradient : GradientSpanFor(BlendKind::Replace, Isa);
   s.copy[0][0] = &CopySpan<Isa, B, false, false>;
   s.copy[0][1] = &CopySpan<Isa, B, false, true>;
   s.copy[1][0] = &CopySpan<Isa, B, true, false>;

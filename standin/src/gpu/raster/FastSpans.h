@@ -53,6 +53,7 @@ using SpanFn = void (*)(const FastSpanCtx&, int y, int x0, int x1);
 struct FastSpanSet {
   SpanFn solid;
   SpanFn gradient;
+  SpanFn gradientOpaque;  // for gradients whose alpha is one everywhere: what the blend then leaves of the loop
   SpanFn copy[2][2];        // [source needs red/blue swapped][colour is not white]
   RectFn copyRect[2][2];    // the same, a rectangle at a time
   SpanFn sampled[2][2][2];  // [swap red/blue][linear][repeat]
