@@ -125,8 +125,8 @@ std::vector<Scene> Scenes() {
     const auto q = QuadVertices({3, 2, 30, 20, {0.9f, 0.5f, 0.2f, 0.6f}}, kW, kH);  // BL, BR, TL, TR
     for (int i : {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 3}) notRectangles.push_back(q[i]);
   }
-  // Gradients: across the whole target and past its edges (clipped), translucent, with channels that run beyond
-  // [0, 1] so the clamp decides, and rotated so that no edge is axis-aligned.
+  // Gradients: across the whole target and past its edges (clipped), translucent, top to bottom only, with channels
+  // that run beyond [0, 1] so the clamp decides, and rotated so that no edge is axis-aligned.
   std::vector<SpriteVertex> gradients = Gradient(-2, -1, kW + 3, kH + 2, {{{0.1f, 0.2f, 0.9f, 1}, {0.8f, 0.2f, 0.1f, 1},
                                                                            {0.1f, 0.7f, 0.3f, 1}, {1, 1, 0, 1}}});
   for (const auto& more : {Gradient(3.5f, 2.25f, 30, 19, {{{1, 0, 0, 0.2f}, {0, 1, 0, 0.9f}, {0, 0, 1, 0.5f},
@@ -137,7 +137,10 @@ std::vector<Scene> Scenes() {
                            Gradient(6, 11, 27, 20, {{{0.2f, 0.4f, 0.6f, 0.6f}, {0.8f, 0.3f, 0.1f, 0.6f},
                                                      {0.5f, 0.9f, 0.2f, 0.6f}, {0.1f, 0.1f, 0.9f, 0.6f}}}),
                            Gradient(9, 1, 33, 9, {{{0.9f, 0.4f, 0.6f, 1.5f}, {0.1f, 0.3f, 0.8f, 1.5f},
-                                                   {0.5f, 0.2f, 0.2f, 1.5f}, {0.3f, 0.7f, 0.9f, 1.5f}}})}) {
+                                                   {0.5f, 0.2f, 0.2f, 1.5f}, {0.3f, 0.7f, 0.9f, 1.5f}}}),
+                           // Top to bottom only, opaque: one colour per row.
+                           Gradient(-1, 4.5f, 36.5f, 21, {{{0.1f, 0.2f, 0.3f, 1}, {0.1f, 0.2f, 0.3f, 1},
+                                                          {0.8f, 0.6f, 0.95f, 1}, {0.8f, 0.6f, 0.95f, 1}}})}) {
     gradients.insert(gradients.end(), more.begin(), more.end());
   }
   const auto beyondOne = Gradient(1, 1, 36, 22, {{{-0.5f, 1.5f, 0.5f, 1.4f}, {1.6f, -0.4f, 0.2f, -0.3f},

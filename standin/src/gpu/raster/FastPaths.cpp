@@ -110,6 +110,7 @@ SpanFn FastPaths::SetupGradient(const DrawContext& ctx, const ProjectedVertex& a
     g.pdx[k] = ip.pdx[from];
     g.pdy[k] = ip.pdy[from];
   }
+  g.flatAcross = g.pdx[0] == 0.0f && g.pdx[1] == 0.0f && g.pdx[2] == 0.0f && g.pdx[3] == 0.0f;
   out.dst = ctx.color.data;
   out.dstStride = ctx.color.stride;
   // Alpha is then exactly one at every pixel, whatever dx and dy.

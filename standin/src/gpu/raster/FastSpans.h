@@ -20,6 +20,7 @@ struct GradientPlanes {
   double x0 = 0, y0 = 0;
   float p0[4] = {}, pdx[4] = {}, pdy[4] = {};
   float invq = 1;
+  bool flatAcross = false;  // pdx is zero in every channel: each row has one colour
 
   bool operator==(const GradientPlanes&) const = default;
 };

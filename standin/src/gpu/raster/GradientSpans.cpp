@@ -28,17 +28,28 @@ inline float BlendChannel(float s, float a, float d, bool alpha) {
   }
 }
 
+// Where pdx is zero in every channel, pdx * dx adds only a zero, so every pixel of the row has the colour of its
+// first: copies it along the row, whose first pixel is written.
+inline void FillRow(uint8_t* d, int n) {
+  uint32_t word;
+  std::memcpy(&word, d, 4);
+  for (int i = 1; i < n; ++i) std::memcpy(d + 4 * i, &word, 4);
+}
+
 template <BlendKind B>
 void GradientScalar(const FastSpanCtx& c, int y, int x0, int x1) {
   uint8_t* d = c.dst + static_cast<size_t>(y) * c.dstStride + static_cast<size_t>(x0) * 4;
   const GradientPlanes& g = c.gradient;
   const float dy = static_cast<float>(y + 0.5 - g.y0);
-  for (int x = x0; x < x1; ++x, d += 4) {
+  const bool fill = B == BlendKind::Replace && g.flatAcross && x0 < x1;
+  uint8_t* const first = d;
+  for (int x = x0; x < (fill ? x0 + 1 : x1); ++x, d += 4) {
     const float dx = static_cast<float>(x + 0.5 - g.x0);
     float s[4];
     for (int k = 0; k < 4; ++k) s[k] = Saturate((g.p0[k] + g.pdx[k] * dx + g.pdy[k] * dy) * g.invq);
     for (int k = 0; k < 4; ++k) d[k] = ToUnorm8(BlendChannel<B>(s[k], s[3], d[k] * kInv255, k == 3));
   }
+  if (fill) FillRow(first, x1 - x0);
 }
 
 #if defined(__SSE2__)
@@ -84,6 +95,15 @@ void GradientSse2(const FastSpanCtx& c, int y, int x0, int x1) {
                             _mm_set1_ps(g.invq), g.x0};
   const __m128i zero = _mm_setzero_si128();
   int x = x0;
+  if constexpr (B == BlendKind::Replace) {
+    if (g.flatAcross && x0 < x1) {
+      const __m128i q = ShadeSse2<B>(row, x0, zero);
+      const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(q, zero), zero)));
+      std::memcpy(d, &out, 4);
+      FillRow(d, x1 - x0);
+      return;
+    }
+  }
   for (; x + 4 <= x1; x += 4, d += 16) {
     __m128i lo = zero, hi = zero;
     if constexpr (B != BlendKind::Replace) {
