@@ -47,9 +47,11 @@ int main(int argc, char** argv)
             break;
         }
         // The HTTPS trust store (the system's CAs and the operator's) takes tens of milliseconds to build: it is built
-        // on a thread of its own while the application starts, so the first request finds it ready.
-        if (const auto spProfile = COperatorProfile::Current(); spProfile && !spProfile->GetCAFile().empty())
-            CKtvTrustStoreCache::Instance().Prepare(spProfile->GetCAFile());
+        // on a thread of its own while the application starts, so the first request finds it ready. The profile is
+        // read quietly here; the application reads and reports it in its own time.
+        COperatorProfile profile;
+        if (std::string strIgnored; COperatorProfile::Load(profile, strIgnored) && !profile.GetCAFile().empty())
+            CKtvTrustStoreCache::Instance().Prepare(profile.GetCAFile());
         CTalvekModuleFactories::RegisterBuiltModules();
         CTalvekApp app;
         ktvpokerlib::CKetraWebViewService::GetInstance()->Initialize();
