@@ -1,7 +1,8 @@
 #pragma once
-// Specialised span loops of the hot 2D paths: constant-colour fills and gradients (Quad2D) and textured spans (Sprite2D), each
+// Dedicated span loops of the hot 2D paths: constant-colour fills (Quad2D) and textured spans (Sprite2D), each
 // instantiated per standard blend, so a span costs one call and its pixels none. All work is in 8-bit integers in
-// the target's byte order (RGBA8 or BGRA8; alpha is byte 3 in both), rounding every product to nearest.
+// the target's byte order (RGBA8 or BGRA8; alpha is byte 3 in both), rounding every product to nearest. Gradient
+// fills (GradientSpans) work in floats, as the per-pixel path does.
 #include <cstddef>
 #include <cstdint>
 
