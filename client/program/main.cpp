@@ -1,6 +1,6 @@
 // The client's process entry: into the executable's folder, one client per user (a later start hands its links to
-// the running one and ends with 0), the application object, the web view service, the framework's run, then the
-// client log flushed so that the last lines of the run reach the file.
+// the running one and ends with 0), the HTTPS trust store built ahead, the application object, the web view
+// service, the framework's run, then the client log flushed so that the last lines of the run reach the file.
 
 #include <cstdio>
 #include <string>
@@ -9,11 +9,13 @@
 #include "client/app/CTalvekApp.h"
 #include "client/log/CClientLog.h"
 #include "client/platform/CExecutableFolder.h"
+#include "client/platform/COperatorProfile.h"
 #include "client/platform/CSingleInstance.h"
 #include "client/platform/CTerminationSignals.h"
 #include "client/startup/CTalvekModuleFactories.h"
 #include "client/web/CKetraWebViewService.h"
 #include "shared/files/CKtvPathResolver.h"
+#include "shared/http/CKtvTrustStoreCache.h"
 
 int main(int argc, char** argv)
 {
@@ -44,6 +46,12 @@ int main(int argc, char** argv)
                     TKtvString<char>().Format("Links from later starts cannot be received: %s", strError.c_str()));
             break;
         }
+        // The HTTPS trust store (the system's CAs and the operator's) takes tens of milliseconds to build: it is built
+        // on a thread of its own while the application starts, so the first request finds it ready. The profile is
+        // read quietly here; the application reads and reports it in its own time.
+        COperatorProfile profile;
+        if (std::string strIgnored; COperatorProfile::Load(profile, strIgnored) && !profile.GetCAFile().empty())
+            CKtvTrustStoreCache::Instance().Prepare(profile.GetCAFile());
         CTalvekModuleFactories::RegisterBuiltModules();
         CTalvekApp app;
         ktvpokerlib::CKetraWebViewService::GetInstance()->Initialize();

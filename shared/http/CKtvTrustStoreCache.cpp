@@ -1,5 +1,6 @@
 #include "shared/http/CKtvTrustStoreCache.h"
 
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <sys/stat.h>
 
@@ -9,8 +10,20 @@ CKtvTrustStoreCache& CKtvTrustStoreCache::Instance()
     return s_instance;
 }
 
+// OpenSSL is set up first, so that its clean-up at exit runs after this cache has joined its thread and freed its
+// stores.
+CKtvTrustStoreCache::CKtvTrustStoreCache()
+{
+    OPENSSL_init_crypto(0, nullptr);
+}
+
 CKtvTrustStoreCache::~CKtvTrustStoreCache()
 {
+    {
+        std::lock_guard<std::mutex> guard(m_mutexPrepare);
+        if (m_preparer.joinable())
+            m_preparer.join();
+    }
     for (auto& [strBundle, entry] : m_entries)
         X509_STORE_free(entry.pStore);
 }
@@ -35,6 +48,14 @@ X509_STORE* CKtvTrustStoreCache::Acquire(std::string const& strBundle)
     }
     X509_STORE_up_ref(entry.pStore);
     return entry.pStore;
+}
+
+void CKtvTrustStoreCache::Prepare(std::string const& strBundle)
+{
+    std::lock_guard<std::mutex> guard(m_mutexPrepare);
+    if (m_preparer.joinable())
+        m_preparer.join();
+    m_preparer = std::thread([this, strBundle] { X509_STORE_free(Acquire(strBundle)); });
 }
 
 // Device, inode, size and change time: a file rewritten in place or replaced by another gives another stamp.

@@ -1,11 +1,13 @@
 #pragma once
 // CKtvTrustStoreCache: the process-wide certificate stores that trust the system's CAs plus one extra CA bundle file,
-// built once per file and rebuilt when the file changes; a bundle that cannot be read gives no store at all.
+// built once per file and rebuilt when the file changes; a bundle that cannot be read gives no store at all. A store
+// can be built ahead, on a thread of its own, so that the first connection does not wait for the system's CAs.
 
 #include <openssl/x509.h>
 
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 class CKtvTrustStoreCache
@@ -19,6 +21,9 @@ public:
     // A new reference to the store for strBundle (the caller owns it, e.g. hands it to SSL_CTX_set_cert_store), or
     // null when the file is missing, unreadable or holds no certificate.
     X509_STORE* Acquire(std::string const& strBundle);
+    // Starts building the store for strBundle in the background; an Acquire meanwhile waits for that build instead
+    // of starting its own. The thread is joined by the next Prepare and at exit.
+    void Prepare(std::string const& strBundle);
 
 private:
     struct SEntry
@@ -27,7 +32,7 @@ private:
         X509_STORE* pStore = nullptr;
     };
 
-    CKtvTrustStoreCache() = default;
+    CKtvTrustStoreCache();
     ~CKtvTrustStoreCache();
 
     static std::string FileStamp(std::string const& strBundle);
@@ -35,4 +40,6 @@ private:
 
     std::mutex m_mutex;
     std::unordered_map<std::string, SEntry> m_entries;
+    std::mutex m_mutexPrepare;
+    std::thread m_preparer;
 };

@@ -39,6 +39,17 @@ std::vector<SpriteVertex> Rotated(float cx, float cy, float hw, float hh, float 
   return {bl, br, tl, tl, br, tr};
 }
 
+// A quad whose four corners (bottom left, bottom right, top left, top right) have their own colours.
+std::vector<SpriteVertex> Gradient(float x0, float y0, float x1, float y1, std::array<std::array<float, 4>, 4> corners) {
+  auto v = QuadVertices({x0, y0, x1, y1}, kW, kH);
+  for (size_t i = 0; i < 4; ++i) {
+    v[i].r = corners[i][0], v[i].g = corners[i][1], v[i].b = corners[i][2], v[i].a = corners[i][3];
+  }
+  std::vector<SpriteVertex> out;
+  for (int i : {0, 1, 2, 2, 1, 3}) out.push_back(v[static_cast<size_t>(i)]);
+  return out;
+}
+
 // A texture with opaque rows, transparent rows and noise, so that every branch of the blend loops runs.
 std::vector<uint8_t> TextureImage() {
   auto px = NoiseImage(kTW, kTH, 3);
@@ -114,9 +125,38 @@ std::vector<Scene> Scenes() {
     const auto q = QuadVertices({3, 2, 30, 20, {0.9f, 0.5f, 0.2f, 0.6f}}, kW, kH);  // BL, BR, TL, TR
     for (int i : {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 3}) notRectangles.push_back(q[i]);
   }
+  // Gradients: across the whole target and past its edges (clipped), translucent, top to bottom only, with channels
+  // that run beyond [0, 1] so the clamp decides, and rotated so that no edge is axis-aligned.
+  std::vector<SpriteVertex> gradients = Gradient(-2, -1, kW + 3, kH + 2, {{{0.1f, 0.2f, 0.9f, 1}, {0.8f, 0.2f, 0.1f, 1},
+                                                                           {0.1f, 0.7f, 0.3f, 1}, {1, 1, 0, 1}}});
+  for (const auto& more : {Gradient(3.5f, 2.25f, 30, 19, {{{1, 0, 0, 0.2f}, {0, 1, 0, 0.9f}, {0, 0, 1, 0.5f},
+                                                           {1, 1, 1, 0.004f}}}),
+                           Gradient(20, -3, 41, 8, {{{0.3f, 0.6f, 0.9f, 1}, {0.3f, 0.6f, 0.9f, 1},
+                                                     {0.9f, 0.1f, 0.4f, 0}, {0.9f, 0.1f, 0.4f, 0}}}),
+                           // The same alpha at every corner: translucent, and above one (opaque after the clamp).
+                           Gradient(6, 11, 27, 20, {{{0.2f, 0.4f, 0.6f, 0.6f}, {0.8f, 0.3f, 0.1f, 0.6f},
+                                                     {0.5f, 0.9f, 0.2f, 0.6f}, {0.1f, 0.1f, 0.9f, 0.6f}}}),
+                           Gradient(9, 1, 33, 9, {{{0.9f, 0.4f, 0.6f, 1.5f}, {0.1f, 0.3f, 0.8f, 1.5f},
+                                                   {0.5f, 0.2f, 0.2f, 1.5f}, {0.3f, 0.7f, 0.9f, 1.5f}}}),
+                           // Top to bottom only, opaque: one colour per row.
+                           Gradient(-1, 4.5f, 36.5f, 21, {{{0.1f, 0.2f, 0.3f, 1}, {0.1f, 0.2f, 0.3f, 1},
+                                                          {0.8f, 0.6f, 0.95f, 1}, {0.8f, 0.6f, 0.95f, 1}}})}) {
+    gradients.insert(gradients.end(), more.begin(), more.end());
+  }
+  const auto beyondOne = Gradient(1, 1, 36, 22, {{{-0.5f, 1.5f, 0.5f, 1.4f}, {1.6f, -0.4f, 0.2f, -0.3f},
+                                                  {0.5f, 0.5f, 2.0f, 0.6f}, {-1, 2, -1, 1}}});
+  auto rotatedGradient = Rotated(18, 11, 13, 9, 0.7f, white);
+  for (size_t i = 0; i < rotatedGradient.size(); ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(rotatedGradient.size());
+    rotatedGradient[i].r = t, rotatedGradient[i].g = 1 - t, rotatedGradient[i].a = 0.3f + 0.6f * t;
+  }
   using A = sg::Address;
   using F = sg::Filter;
   return {
+      // Gradients are worked out with the float path's own arithmetic, so they match it to the bit.
+      {"gradient", false, F::Nearest, A::ClampToEdge, gradients, 0},
+      {"gradient beyond [0, 1]", false, F::Nearest, A::ClampToEdge, beyondOne, 0},
+      {"gradient, rotated", false, F::Nearest, A::ClampToEdge, rotatedGradient, 0},
       {"solid", false, F::Nearest, A::ClampToEdge,
        Triangles({{1.3f, 2.6f, 30.2f, 19.9f, {0.9f, 0.3f, 0.6f, 0.5f}},
                   {-4, 5, 12, 30, {0.2f, 0.8f, 0.1f, 1}},
@@ -206,7 +246,12 @@ TEST(GpuFastPath, DrawsThatNeedThePixelPathDoNotTakeIt) {
   const std::vector<Case> cases = {
       {"depth test", [](auto&) {}, depth, FastPathKind::Quad2D},
       {"stencil test", [](auto&) {}, stencil, FastPathKind::Quad2D},
-      {"gradient colour", [](auto&) {}, [](auto&, auto& v) { v[1].r = 0.2f; }, FastPathKind::Quad2D},
+      {"sprite with a gradient colour", [](PipelineSetup& s) { s.fs = kSpriteFragment; },
+       [&](auto& e, auto& v) {
+         e.SetFragmentTexture(texture, 0);
+         v[1].r = 0.2f;
+       },
+       FastPathKind::Sprite2D},
       {"perspective",
        [](PipelineSetup& s) {
          s.vs = kClipVertex;

@@ -1,4 +1,5 @@
 #include "shared/http/CKtvHttpListener2.h"
+#include "shared/http/CKtvTrustStoreCache.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -612,6 +613,47 @@ TEST_F(CKtvHttpListener2Test, ARewrittenBundleIsReadAgain)
     EXPECT_TRUE(RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/echo")); }).bComplete);
     std::filesystem::remove(bundle);
     EXPECT_EQ(RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/echo")); }).nResult, 77);
+    CKtvHttpListener2::SetGlobalCABundleFile(ms_pServer->CaFile());
+}
+
+// A store built ahead on its own thread serves the connections that start while it is still being built, and
+// preparing a bundle that cannot be read widens no trust.
+TEST_F(CKtvHttpListener2Test, ABundlePreparedAheadServesConnectionsAndWidensNoTrust)
+{
+    struct SCase {
+        const char* pszName;
+        bool bUsable;
+    };
+    std::ofstream(TempPath("prepared-not-a-bundle.pem")) << "no certificates here\n";
+    for (SCase const& c : {SCase{"prepared.pem", true}, SCase{"prepared-not-a-bundle.pem", false},
+                           SCase{"prepared-missing.pem", false}}) {
+        std::string const bundle = TempPath(c.pszName);
+        if (c.bUsable)
+            std::filesystem::copy_file(ms_pServer->CaFile(), bundle, std::filesystem::copy_options::overwrite_existing);
+        CKtvTrustStoreCache::Instance().Prepare(bundle);
+        CKtvHttpListener2::SetGlobalCABundleFile(bundle);
+        // Two listeners at once, both while the build may still run.
+        Recorder first;
+        Recorder second;
+        CKtvHttpListener2 listenerA;
+        CKtvHttpListener2 listenerB;
+        first.Attach(listenerA);
+        second.Attach(listenerB);
+        ASSERT_TRUE(listenerA.HttpGet(Url("/echo")));
+        ASSERT_TRUE(listenerB.HttpGet(Url("/echo")));
+        for (Recorder* pRecorder : {&first, &second}) {
+            Outcome const o = pRecorder->WaitForOne();
+            EXPECT_EQ(o.bComplete, c.bUsable) << c.pszName;
+            if (!c.bUsable) {
+                EXPECT_EQ(o.nResult, 77) << c.pszName;
+                EXPECT_TRUE(o.strBody.empty()) << c.pszName;
+            }
+        }
+        // Preparing again while nothing changed, then a rebuild after the file is gone.
+        CKtvTrustStoreCache::Instance().Prepare(bundle);
+        EXPECT_EQ(RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/echo")); }).bComplete, c.bUsable)
+            << c.pszName;
+    }
     CKtvHttpListener2::SetGlobalCABundleFile(ms_pServer->CaFile());
 }
 

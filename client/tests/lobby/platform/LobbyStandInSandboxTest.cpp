@@ -155,6 +155,20 @@ std::optional<std::array<int, 3>> FreshPixel(libzarn::ZarneloWindow* pNative, in
     return std::array<int, 3>{bgra[2], bgra[1], bgra[0]};
 }
 
+// Fresh frames until one shows what is wanted at (x, y): the pixel of the last frame read, which is the wanted one
+// unless none came within the time. A change is drawn by a frame that starts after it, which a count of frames
+// presented since cannot promise.
+std::optional<std::array<int, 3>> PixelOnceShown(libzarn::ZarneloWindow* pNative, int x, int y,
+                                                 const std::function<bool(const std::array<int, 3>&)>& fnWanted)
+{
+    std::optional<std::array<int, 3>> last;
+    WaitUntil([&] {
+        last = FreshPixel(pNative, x, y);
+        return !last || fnWanted(*last);
+    }, 30s);
+    return last;
+}
+
 class LobbyStandInSandbox : public ::testing::Test {
 protected:
     void SetUp() override
@@ -286,13 +300,14 @@ TEST_F(LobbyStandInSandbox, ShowsThePlayerAndTheBalanceAndTheAboutPopupFromItsBu
         const std::shared_ptr<CTalvekAppAboutPopup> spPopup = spLobby->GetAboutPopup();
         ASSERT_FALSE(client.strVersion.empty());
         EXPECT_EQ(TextOn(pModal, "appAboutPopupTextVersion"), "Version " + client.strVersion);
-        const auto shown = FreshPixel(client.pNative, 20, 400);
+        const auto shown =
+            PixelOnceShown(client.pNative, 20, 400, [&](const auto& rgb) { return rgb[1] * 2 < (*before)[1]; });
         ASSERT_TRUE(shown.has_value());
         EXPECT_LT((*shown)[1] * 2, (*before)[1]) << "the shade covers the lobby";
 
         ASSERT_TRUE(ClickOn(client.pNative, pModal, "appAboutPopupButtonClose"));
         ASSERT_TRUE(WaitUntil([&] { return !spPopup->GetVisible(); })) << "the close button hides it";
-        const auto hidden = FreshPixel(client.pNative, 20, 400);
+        const auto hidden = PixelOnceShown(client.pNative, 20, 400, [&](const auto& rgb) { return rgb == *before; });
         ASSERT_TRUE(hidden.has_value());
         EXPECT_EQ(*hidden, *before) << "the lobby again";
 

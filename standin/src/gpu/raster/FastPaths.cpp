@@ -68,12 +68,14 @@ SpanFn FastPaths::Setup(const DrawContext& ctx, const ProjectedVertex& a, const 
   if (ctx.color.format != pipe.color.pixelFormat || ctx.writeMask != ColorWriteMask::All) return nullptr;
   if (a.q != b.q || a.q != c.q) return nullptr;  // perspective: only the reference path interpolates that
   const int ci = pipe.fast.colourVarying;
+  const bool bgra = ctx.color.format == PixelFormat::BGRA8Unorm;
   float rgba[4];
   for (int k = 0; k < 4; ++k) {
     rgba[k] = a.v[ci + k];
-    if (rgba[k] != b.v[ci + k] || rgba[k] != c.v[ci + k]) return nullptr;
+    if (rgba[k] != b.v[ci + k] || rgba[k] != c.v[ci + k]) {
+      return pipe.fast.kind == FastPathKind::Quad2D ? SetupGradient(ctx, a, b, c, bgra, out) : nullptr;
+    }
   }
-  const bool bgra = ctx.color.format == PixelFormat::BGRA8Unorm;
   out.colour[0] = ToUnorm8(bgra ? rgba[2] : rgba[0]);
   out.colour[1] = ToUnorm8(rgba[1]);
   out.colour[2] = ToUnorm8(bgra ? rgba[0] : rgba[2]);
@@ -88,6 +90,32 @@ SpanFn FastPaths::Setup(const DrawContext& ctx, const ProjectedVertex& a, const 
   }
   const bool white = out.colour[0] == 255 && out.colour[1] == 255 && out.colour[2] == 255 && out.colour[3] == 255;
   return SetupSprite(ctx, a, b, c, bboxX, bboxY, bboxW, bboxH, white, out);
+}
+
+SpanFn FastPaths::SetupGradient(const DrawContext& ctx, const ProjectedVertex& a, const ProjectedVertex& b,
+                                const ProjectedVertex& c, bool bgra, FastSpanCtx& out) {
+  const PipelineData& pipe = *ctx.pipe;
+  Interpolants ip;
+  if (!ip.Setup(a, b, c, pipe.fragmentVaryings)) return nullptr;
+  // With 1/w the same at every vertex its planes are flat, so the per-pixel 1/w is exactly that of vertex 0.
+  if (ip.qdx != 0.0f || ip.qdy != 0.0f || !std::isnormal(ip.q0)) return nullptr;
+  GradientPlanes& g = out.gradient;
+  g.x0 = ip.x0;
+  g.y0 = ip.y0;
+  g.invq = 1.0f / ip.q0;
+  const int ci = pipe.fast.colourVarying;
+  for (int k = 0; k < 4; ++k) {
+    const int from = ci + (bgra && k != 1 && k != 3 ? 2 - k : k);
+    g.p0[k] = ip.p0[from];
+    g.pdx[k] = ip.pdx[from];
+    g.pdy[k] = ip.pdy[from];
+  }
+  g.flatAcross = g.pdx[0] == 0.0f && g.pdx[1] == 0.0f && g.pdx[2] == 0.0f && g.pdx[3] == 0.0f;
+  out.dst = ctx.color.data;
+  out.dstStride = ctx.color.stride;
+  // Alpha is then exactly one at every pixel, whatever dx and dy.
+  const bool opaque = g.pdx[3] == 0.0f && g.pdy[3] == 0.0f && g.p0[3] * g.invq >= 1.0f;
+  return opaque ? pipe.fastSpans->gradientOpaque : pipe.fastSpans->gradient;
 }
 
 SpanFn FastPaths::SetupSprite(const DrawContext& ctx, const ProjectedVertex& a, const ProjectedVertex& b,

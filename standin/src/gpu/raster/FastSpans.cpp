@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gpu/raster/FastPixel.h"
+#include "gpu/raster/GradientSpans.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -592,6 +593,9 @@ template <SpanIsa Isa, BlendKind B>
 FastSpanSet MakeSet() {
   FastSpanSet s{};
   s.solid = &SolidSpan<Isa, B>;
+  s.gradient = GradientSpanFor(B, Isa);
+  // With alpha one, both alpha blends give the source colour and alpha one, exactly.
+  s.gradientOpaque = B == BlendKind::Additive ? s.gradient : GradientSpanFor(BlendKind::Replace, Isa);
   s.copy[0][0] = &CopySpan<Isa, B, false, false>;
   s.copy[0][1] = &CopySpan<Isa, B, false, true>;
   s.copy[1][0] = &CopySpan<Isa, B, true, false>;

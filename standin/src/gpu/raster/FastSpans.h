@@ -1,7 +1,8 @@
 #pragma once
-// Specialised span loops of the hot 2D paths: constant-colour fills (Quad2D) and textured spans (Sprite2D), each
+// Dedicated span loops of the hot 2D paths: constant-colour fills (Quad2D) and textured spans (Sprite2D), each
 // instantiated per standard blend, so a span costs one call and its pixels none. All work is in 8-bit integers in
-// the target's byte order (RGBA8 or BGRA8; alpha is byte 3 in both), rounding every product to nearest.
+// the target's byte order (RGBA8 or BGRA8; alpha is byte 3 in both), rounding every product to nearest. Gradient
+// fills (GradientSpans) work in floats, as the per-pixel path does.
 #include <cstddef>
 #include <cstdint>
 
@@ -13,6 +14,18 @@ namespace standin::gpu::detail {
 enum class BlendKind : uint8_t { Replace, Premultiplied, NonPremultiplied, Additive };
 
 struct FastSpanCtx;
+
+// Gradients: the colour of the pixel whose centre is (dx, dy) from (x0, y0) is (p0 + pdx dx + pdy dy) * invq, one
+// plane per channel in the target's byte order, as the per-pixel path works it out.
+struct GradientPlanes {
+  double x0 = 0, y0 = 0;
+  float p0[4] = {}, pdx[4] = {}, pdy[4] = {};
+  float invq = 1;
+  bool flatAcross = false;  // pdx is zero in every channel: each row has one colour
+
+  bool operator==(const GradientPlanes&) const = default;
+};
+
 // Fills [x0, x1) x [y0, y1), exactly as the span loop of the same kind called for each row.
 using RectFn = void (*)(const FastSpanCtx&, int x0, int y0, int x1, int y1);
 
@@ -34,12 +47,15 @@ struct FastSpanCtx {
   double tA = 0, tB = 0, tC = 0;
   bool repeat = false;  // copies falling outside the texture go through the sampled loop with this addressing
   RectFn rect = nullptr;  // the rectangle form of the span loop, where there is one
+  GradientPlanes gradient;
 };
 
 using SpanFn = void (*)(const FastSpanCtx&, int y, int x0, int x1);
 
 struct FastSpanSet {
   SpanFn solid;
+  SpanFn gradient;
+  SpanFn gradientOpaque;  // for gradients whose alpha is one everywhere: what the blend then leaves of the loop
   SpanFn copy[2][2];        // [source needs red/blue swapped][colour is not white]
   RectFn copyRect[2][2];    // the same, a rectangle at a time
   SpanFn sampled[2][2][2];  // [swap red/blue][linear][repeat]

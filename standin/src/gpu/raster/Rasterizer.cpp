@@ -284,6 +284,8 @@ bool Rasterizer::TryRectangle(const FastTriangle& a, const FastTriangle& b) {
   const FastSpanCtx& p = a.ctx;
   const FastSpanCtx& q = b.ctx;
   if (std::memcmp(p.colour, q.colour, 4) != 0 || p.src != q.src || p.offX != q.offX || p.offY != q.offY) return false;
+  // Each triangle's gradient is worked out from its own first vertex, so only identical planes may share a fill.
+  if (!(p.gradient == q.gradient)) return false;
   auto near = [](double u, double v) { return std::fabs(u - v) <= 1e-9 * (1.0 + std::fabs(u)); };
   if (!near(p.sA, q.sA) || !near(p.sB, q.sB) || !near(p.sC, q.sC) || !near(p.tA, q.tA) || !near(p.tB, q.tB) ||
       !near(p.tC, q.tC)) {
