@@ -2,7 +2,11 @@
 
 #include <openssl/crypto.h>
 #include <openssl/err.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <sys/stat.h>
+
+#include <cstdlib>
 
 CKtvTrustStoreCache& CKtvTrustStoreCache::Instance()
 {
@@ -69,17 +73,44 @@ std::string CKtvTrustStoreCache::FileStamp(std::string const& strBundle)
            std::to_string(st.st_ctim.tv_sec) + '.' + std::to_string(st.st_ctim.tv_nsec);
 }
 
+// The system's trust is read whole from its bundle file where there is one: a store whose folder lookup loads
+// certificates lazily is written to while connections that share it verify, and the folder holds the same
+// certificates as the file on this system. Without the file (or with a folder named in the environment), the
+// folder lookup serves as before.
+bool CKtvTrustStoreCache::LoadSystemTrust(X509_STORE* pStore)
+{
+    const char* const pszFile = std::getenv(X509_get_default_cert_file_env());
+    const std::string strFile = pszFile && *pszFile ? pszFile : X509_get_default_cert_file();
+    struct stat st{};
+    const bool bFile = ::stat(strFile.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (bFile && !std::getenv(X509_get_default_cert_dir_env()))
+        return X509_STORE_load_file(pStore, strFile.c_str()) == 1;
+    return X509_STORE_set_default_paths(pStore) == 1;
+}
+
 X509_STORE* CKtvTrustStoreCache::Build(std::string const& strBundle)
 {
     X509_STORE* const pStore = X509_STORE_new();
     if (!pStore)
         return nullptr;
-    // The system's trust first (its folder is read lazily, certificate by certificate), then the extra bundle.
-    bool const bLoaded = X509_STORE_set_default_paths(pStore) == 1 && X509_STORE_load_file(pStore, strBundle.c_str()) == 1;
+    // The system's trust first, then the extra bundle.
+    bool const bLoaded = LoadSystemTrust(pStore) && X509_STORE_load_file(pStore, strBundle.c_str()) == 1;
     ERR_clear_error();
     if (!bLoaded) {
         X509_STORE_free(pStore);
         return nullptr;
     }
+    WarmCertificates(pStore);
     return pStore;
+}
+
+// Each certificate works out its extension details on first use, writing them into the shared object; done here,
+// before the store is shared, connections verifying at the same time only read them.
+void CKtvTrustStoreCache::WarmCertificates(X509_STORE* pStore)
+{
+    STACK_OF(X509_OBJECT)* const pObjects = X509_STORE_get0_objects(pStore);
+    for (int i = 0; i < sk_X509_OBJECT_num(pObjects); ++i) {
+        if (X509* const pCert = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(pObjects, i)))
+            X509_check_purpose(pCert, -1, 0);
+    }
 }

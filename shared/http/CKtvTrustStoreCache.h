@@ -37,6 +37,8 @@ private:
 
     static std::string FileStamp(std::string const& strBundle);
     static X509_STORE* Build(std::string const& strBundle);
+    static bool LoadSystemTrust(X509_STORE* pStore);
+    static void WarmCertificates(X509_STORE* pStore);
 
     std::mutex m_mutex;
     std::unordered_map<std::string, SEntry> m_entries;
