@@ -22,8 +22,8 @@
 
 #include "PairedRatio.h"
 #include "support/CBenchHeadlessDrivers.h"
-#include "framework/displayobj/C3DObject.h"
-#include "framework/displayobj/C3DSceneDisplayObject.h"
+#include "framework/displayobj/scene3d/C3DObject.h"
+#include "framework/displayobj/scene3d/C3DSceneDisplayObject.h"
 #include "framework/events/CEventDispatcher.h"
 #include "framework/platform/metal/CVideoDriverMetal.h"
 #include "framework/platform/metal/INativeWindowHandle.h"

@@ -18,7 +18,7 @@
 #include "PairedRatio.h"
 #include "support/CBenchHeadlessDrivers.h"
 #include "framework/displayobj/CDisplayObject.h"
-#include "framework/displayobj/CImage.h"
+#include "framework/displayobj/images/CImage.h"
 #include "framework/events/CEventDispatcher.h"
 #include "framework/platform/metal/CVideoDriverMetal.h"
 #include "framework/platform/metal/INativeWindowHandle.h"

@@ -21,7 +21,7 @@
 
 #include "PairedRatio.h"
 #include "support/CBenchHeadlessDrivers.h"
-#include "framework/displayobj/CPackedFrameAnimation.h"
+#include "framework/displayobj/animations/CPackedFrameAnimation.h"
 #include "framework/events/CEventDispatcher.h"
 #include "framework/platform/metal/CVideoDriverMetal.h"
 #include "framework/platform/metal/INativeWindowHandle.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "framework/displayobj/CLayoutParams.h"
-#include "framework/displayobj/CLinearLayout.h"
-#include "framework/displayobj/CQuad.h"
+#include "framework/displayobj/layouts/CLinearLayout.h"
+#include "framework/displayobj/images/CQuad.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
 

@@ -13,12 +13,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "framework/displayobj/CFrameLayout.h"
-#include "framework/displayobj/CImage.h"
+#include "framework/displayobj/layouts/CFrameLayout.h"
+#include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/CLayoutParams.h"
-#include "framework/displayobj/CListView.h"
+#include "framework/displayobj/lists/CListView.h"
 #include "framework/displayobj/CMeasureConstraint.h"
-#include "framework/displayobj/CQuad.h"
+#include "framework/displayobj/images/CQuad.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CCountingListProvider.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"

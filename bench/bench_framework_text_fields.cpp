@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "framework/displayobj/CLayoutParams.h"
-#include "framework/displayobj/CLinearLayout.h"
+#include "framework/displayobj/layouts/CLinearLayout.h"
 #include "framework/displayobj/CMeasureConstraint.h"
-#include "framework/displayobj/CTextField.h"
+#include "framework/displayobj/text/CTextField.h"
 #include "framework/tests/support/CFakeTTFont.h"
 #include "shared/text/KtvStringUtils.h"
 

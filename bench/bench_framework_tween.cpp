@@ -19,7 +19,7 @@
 #include "PairedRatio.h"
 #include "support/CBenchHeadlessDrivers.h"
 #include "framework/animation/CTweenTransitions.h"
-#include "framework/displayobj/CQuad.h"
+#include "framework/displayobj/images/CQuad.h"
 #include "framework/displayobj/animations/CReelAnimation.h"
 #include "framework/displayobj/animations/CTweenAnimation.h"
 #include "framework/displayobj/animations/CTweenAnimationLimited.h"

@@ -18,7 +18,7 @@
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/CDisplayObject.h"
-#include "framework/displayobj/CTextField.h"
+#include "framework/displayobj/text/CTextField.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"

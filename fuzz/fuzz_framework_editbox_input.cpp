@@ -16,8 +16,8 @@
 #include <string>
 
 #include "framework/app/CDevice.h"
-#include "framework/displayobj/CEditBox.h"
-#include "framework/displayobj/CTextField.h"
+#include "framework/displayobj/text/CEditBox.h"
+#include "framework/displayobj/text/CTextField.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "framework/tests/support/CFakeTTFont.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/displayobj/CPackedFrameAnimation.h"
+#include "framework/displayobj/animations/CPackedFrameAnimation.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/tests/render/support/CTestVideoDriver.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/displayobj/CTextField.h"
+#include "framework/displayobj/text/CTextField.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/render/support/CTestVideoDriver.h"

@@ -13,7 +13,7 @@
 #include "framework/assets/CAssetsManager.h"
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
-#include "framework/displayobj/ITextField.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/CWindowsManager.h"
 #include "framework/window/IWindow.h"

@@ -7,7 +7,7 @@
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/IDisplayObject.h"
-#include "framework/displayobj/ITextField.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
 #include "framework/platform/osx/CApp.h"

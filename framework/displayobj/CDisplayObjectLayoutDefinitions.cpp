@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "framework/displayobj/CDisplayObject.h"
-#include "framework/displayobj/CGravity.h"
+#include "framework/displayobj/layouts/CGravity.h"
 #include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/displayobj/DefinitionNumbers.h"

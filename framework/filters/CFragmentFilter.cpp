@@ -12,7 +12,7 @@
 #include "framework/render/ITexture.h"
 #include "framework/render/IVideoDriver.h"
 #include "framework/displayobj/IDisplayObject.h"
-#include "framework/displayobj/IImage.h"
+#include "framework/displayobj/images/IImage.h"
 
 namespace libzarn {
 

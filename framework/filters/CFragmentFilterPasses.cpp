@@ -11,7 +11,7 @@
 #include "framework/stage/IStage.h"
 #include "framework/render/ITexture.h"
 #include "framework/render/IVideoDriver.h"
-#include "framework/displayobj/CImage.h"
+#include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/DisplayObjectMatrix.h"
 #include "framework/filters/CFragmentFilter.h"
 

@@ -5,7 +5,7 @@
 #include "framework/stage/CStage.h"
 #include "framework/events/CEvent.h"
 #include "framework/displayobj/CMeasureConstraint.h"
-#include "framework/displayobj/ILayout.h"
+#include "framework/displayobj/layouts/ILayout.h"
 
 namespace libzarn {
 

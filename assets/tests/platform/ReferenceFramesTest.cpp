@@ -13,8 +13,8 @@
 #include "framework/app/CBoss.h"
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/IDisplayObject.h"
-#include "framework/displayobj/IProgressBar.h"
-#include "framework/displayobj/ITextField.h"
+#include "framework/displayobj/images/IProgressBar.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
 
 namespace {

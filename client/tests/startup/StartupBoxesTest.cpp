@@ -9,7 +9,7 @@
 #include "client/startup/CTalvekStartupStateMachine.h"
 #include "client/startup/TalvekStartupMessageIds.h"
 #include "framework/app/FrameworkMessageIds.h"
-#include "framework/displayobj/ITextField.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/ui/support/CViewStage.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"

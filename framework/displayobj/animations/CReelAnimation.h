@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/displayobj/CDisplayObject.h"
-#include "framework/displayobj/IAnimation.h"
+#include "framework/displayobj/animations/IAnimation.h"
 #include "framework/displayobj/animations/IReelAnimation.h"
 
 namespace libzarn {

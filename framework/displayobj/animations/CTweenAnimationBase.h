@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "framework/animation/CTweenTransitions.h"
-#include "framework/displayobj/CFrameLayout.h"
-#include "framework/displayobj/IAnimation.h"
+#include "framework/displayobj/layouts/CFrameLayout.h"
+#include "framework/displayobj/animations/IAnimation.h"
 #include "framework/displayobj/animations/ITweenAnimation.h"
 
 namespace libzarn {

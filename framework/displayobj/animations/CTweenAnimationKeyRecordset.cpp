@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/displayobj/IAnimation.h"
+#include "framework/displayobj/animations/IAnimation.h"
 #include "framework/displayobj/animations/CTweenAnimation.h"
 #include "framework/displayobj/animations/TweenValues.h"
 #include "framework/stage/IStage.h"

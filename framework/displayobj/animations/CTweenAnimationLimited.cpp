@@ -5,7 +5,7 @@
 #include <new>
 #include <typeinfo>
 
-#include "framework/displayobj/IAnimation.h"
+#include "framework/displayobj/animations/IAnimation.h"
 #include "framework/displayobj/animations/TweenValues.h"
 
 namespace libzarn {

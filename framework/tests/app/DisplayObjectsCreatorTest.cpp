@@ -9,7 +9,7 @@
 
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/CDisplayObject.h"
-#include "framework/displayobj/CImage.h"
+#include "framework/displayobj/images/CImage.h"
 #include "shared/variant/CKtvVariant.h"
 
 using libzarn::CDisplayObject;

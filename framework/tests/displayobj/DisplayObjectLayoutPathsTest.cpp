@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/displayobj/CFrameLayout.h"
-#include "framework/displayobj/CGravity.h"
-#include "framework/displayobj/CLinearLayout.h"
+#include "framework/displayobj/layouts/CFrameLayout.h"
+#include "framework/displayobj/layouts/CGravity.h"
+#include "framework/displayobj/layouts/CLinearLayout.h"
 #include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/displayobj/DisplayObjectLayoutPaths.h"
 #include "framework/tests/displayobj/support/CWrapProbe.h"

@@ -14,7 +14,7 @@
 #include "framework/app/CDevice.h"
 #include "framework/stage/CStage.h"
 #include "framework/displayobj/CDisplayObject.h"
-#include "framework/displayobj/CGravity.h"
+#include "framework/displayobj/layouts/CGravity.h"
 #include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/CMeasureConstraint.h"
 #include "shared/variant/CKtvVariant.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "framework/assets/fonts/CTTFont.h"
-#include "framework/displayobj/CImage.h"
-#include "framework/displayobj/CPackedFrameAnimation.h"
-#include "framework/displayobj/CTextField.h"
+#include "framework/displayobj/images/CImage.h"
+#include "framework/displayobj/animations/CPackedFrameAnimation.h"
+#include "framework/displayobj/text/CTextField.h"
 #include "framework/displayobj/CVideoDriverHandle.h"
 #include "framework/render/ColorFormat.h"
 #include "framework/render/CRenderSupport.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/displayobj/CQuad.h"
+#include "framework/displayobj/images/CQuad.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "framework/displayobj/IAnimation.h"
+#include "framework/displayobj/animations/IAnimation.h"
 #include "framework/displayobj/IDisplayObject.h"
-#include "framework/displayobj/IProgressBar.h"
-#include "framework/displayobj/ITextField.h"
+#include "framework/displayobj/images/IProgressBar.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
 
 namespace ktvpokerlib {

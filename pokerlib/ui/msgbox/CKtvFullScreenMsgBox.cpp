@@ -8,7 +8,7 @@
 
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/CDisplayObject.h"
-#include "framework/displayobj/ITextField.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 

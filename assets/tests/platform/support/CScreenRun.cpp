@@ -15,7 +15,7 @@
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/assets/CAssetsManager.h"
 #include "framework/assets/CLangLocalizer.h"
-#include "framework/displayobj/IAnimation.h"
+#include "framework/displayobj/animations/IAnimation.h"
 #include "framework/platform/osx/CApp.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"

@@ -35,7 +35,7 @@
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
-#include "framework/displayobj/ITextField.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/stage/CStage.h"

@@ -11,7 +11,7 @@
 
 #include "framework/app/CBoss.h"
 #include "framework/displayobj/CDisplayObject.h"
-#include "framework/displayobj/ITextField.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/stage/IStage.h"

@@ -21,7 +21,7 @@
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/assets/CLangLocalizer.h"
-#include "framework/displayobj/ITextField.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/platform/osx/CApp.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/animation/CTweenTransitions.h"
-#include "framework/displayobj/CFrameAnimation.h"
+#include "framework/displayobj/animations/CFrameAnimation.h"
 #include "framework/displayobj/animations/CTweenAnimation.h"
 #include "framework/events/CEvent.h"
 #include "framework/events/CEventListener.h"

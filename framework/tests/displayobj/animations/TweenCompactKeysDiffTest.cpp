@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/displayobj/CFrameAnimation.h"
+#include "framework/displayobj/animations/CFrameAnimation.h"
 #include "framework/displayobj/animations/CTweenAnimation.h"
 #include "framework/displayobj/animations/CTweenAnimationLimited.h"
 #include "framework/tests/displayobj/animations/support/TweenScene.h"

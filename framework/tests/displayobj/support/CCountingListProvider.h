@@ -8,7 +8,7 @@
 #include <set>
 
 #include "framework/displayobj/CLayoutParams.h"
-#include "framework/displayobj/CQuad.h"
+#include "framework/displayobj/images/CQuad.h"
 #include "framework/tools/CKtvListDataProviderBase.h"
 #include "shared/variant/CKtvVariant.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "framework/app/CDevice.h"
-#include "framework/displayobj/CEditBox.h"
-#include "framework/displayobj/CTextField.h"
+#include "framework/displayobj/text/CEditBox.h"
+#include "framework/displayobj/text/CTextField.h"
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
 #include "framework/stage/CStage.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "framework/app/CDevice.h"
-#include "framework/displayobj/CListView.h"
+#include "framework/displayobj/lists/CListView.h"
 #include "framework/displayobj/CMeasureConstraint.h"
-#include "framework/displayobj/CQuad.h"
+#include "framework/displayobj/images/CQuad.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CCountingListProvider.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"

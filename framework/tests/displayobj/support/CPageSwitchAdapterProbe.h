@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/displayobj/CFrameLayout.h"
+#include "framework/displayobj/layouts/CFrameLayout.h"
 #include "framework/displayobj/CLayoutParams.h"
-#include "framework/displayobj/IPageSwitchAdapter.h"
+#include "framework/displayobj/pages/IPageSwitchAdapter.h"
 
 namespace ktvtest {
 

@@ -11,7 +11,7 @@
 #include "framework/render/GPUProgramNames.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/CMeasureConstraint.h"
-#include "framework/displayobj/ILayout.h"
+#include "framework/displayobj/layouts/ILayout.h"
 #include "framework/filters/IFragmentFilter.h"
 
 namespace ktvtest {

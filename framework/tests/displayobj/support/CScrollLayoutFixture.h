@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "framework/app/CDevice.h"
-#include "framework/displayobj/CQuad.h"
-#include "framework/displayobj/CScrollLayout.h"
+#include "framework/displayobj/images/CQuad.h"
+#include "framework/displayobj/layouts/CScrollLayout.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "framework/tests/support/CManualClock.h"

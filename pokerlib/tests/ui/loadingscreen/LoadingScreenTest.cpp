@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "framework/displayobj/CDisplayObject.h"
-#include "framework/displayobj/IAnimation.h"
-#include "framework/displayobj/IProgressBar.h"
-#include "framework/displayobj/ITextField.h"
+#include "framework/displayobj/animations/IAnimation.h"
+#include "framework/displayobj/images/IProgressBar.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/ui/support/CViewStage.h"

@@ -12,7 +12,7 @@
 
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/CDisplayObject.h"
-#include "framework/displayobj/ITextField.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"

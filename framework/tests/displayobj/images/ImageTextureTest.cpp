@@ -1,0 +1,74 @@
+// The image's texture as filters use it: the natural size taken by an image without size, the weak hold that lets
+// the owner release a texture, and the strong hold that keeps a filter's result alive.
+
+#include <gtest/gtest.h>
+
+#include "framework/displayobj/images/CImage.h"
+#include "framework/tests/render/support/CTestTexture.h"
+
+namespace libzarn {
+
+namespace {
+
+std::shared_ptr<ITexture> MakeTexture(int width, int height)
+{
+    return std::make_shared<test::CTestTexture>(TSize<int>(width, height),
+                                                std::vector<std::vector<unsigned char>>{{0}}, false, false, false);
+}
+
+TEST(ImageTexture, AnImageWithoutSizeTakesTheTexturesSize)
+{
+    auto spImage = CImage::Create();
+    auto spTexture = MakeTexture(40, 20);
+    spImage->SetTexture(spTexture);
+    EXPECT_EQ(spImage->GetSize(), TSize<int>(40, 20));
+    EXPECT_EQ(spImage->GetTexture(), spTexture);
+    EXPECT_EQ(spImage->GetColor(), SColor(0xFFFFFFFFu)) << "drawn untinted";
+
+    spImage->SetTexture(MakeTexture(10, 10));
+    EXPECT_EQ(spImage->GetSize(), TSize<int>(40, 20)) << "a sized image keeps its size";
+
+    // Its quad spans the size, with the whole texture.
+    CVertexData2D quad(4, false);
+    spImage->SetTexture(spTexture);
+    spImage->CopyVertexDataTransformedTo(quad, 0, nullptr, false);
+    float x = 0, y = 0, u = 0, v = 0;
+    quad.GetPosition(1, x, y);
+    quad.GetTxCoordinates(1, u, v);
+    EXPECT_EQ(x, 40.0f);
+    EXPECT_EQ(y, 20.0f);
+    EXPECT_EQ(u, 1.0f);
+    EXPECT_EQ(v, 1.0f);
+}
+
+TEST(ImageTexture, TheTextureIsHeldWeaklyUnlessTheImageIsToldToKeepIt)
+{
+    auto spImage = CImage::Create();
+    auto* pImage = static_cast<IImage*>(spImage->QueryInterface(DISPLAY_OBJECT_INTERFACE_IMAGE));
+    ASSERT_EQ(pImage, static_cast<IImage*>(spImage.get()));
+
+    auto spTexture = MakeTexture(8, 8);
+    pImage->SetTexture(spTexture);
+    spTexture.reset();
+    EXPECT_FALSE(pImage->GetTexture()) << "released by its owner";
+
+    pImage->SetKeepTextureStrongRef(true);
+    spTexture = MakeTexture(8, 8);
+    std::weak_ptr<ITexture> wpTexture = spTexture;
+    pImage->SetTexture(spTexture);
+    spTexture.reset();
+    EXPECT_TRUE(pImage->GetTexture()) << "kept by the image";
+    pImage->SetKeepTextureStrongRef(false);
+    EXPECT_TRUE(wpTexture.expired()) << "switching it off lets go at once";
+
+    pImage->SetKeepTextureStrongRef(true);
+    spTexture = MakeTexture(8, 8);
+    pImage->SetTexture(spTexture);
+    pImage->ClearTexture();
+    EXPECT_FALSE(pImage->GetTexture());
+    EXPECT_EQ(spTexture.use_count(), 1) << "cleared from both holds";
+}
+
+} // namespace
+
+} // namespace libzarn
