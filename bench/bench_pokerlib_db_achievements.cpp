@@ -11,8 +11,8 @@
 
 #include "PairedRatio.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/db/tables/CKtvPokerDBMissionsTable.h"
-#include "pokerlib/db/tables/CKtvPokerDBServerNotificationHelperTable.h"
+#include "pokerlib/db/tables/achievements/CKtvPokerDBMissionsTable.h"
+#include "pokerlib/db/tables/account/CKtvPokerDBServerNotificationHelperTable.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "PairedRatio.h"
-#include "pokerlib/db/tables/CKtvPokerDBCashGamesTable.h"
-#include "pokerlib/db/tables/CKtvPokerDBCashGamesTicketsTable.h"
-#include "pokerlib/db/tables/CKtvPokerDBSNGQueuesTable.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTable.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTicketsTable.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerDBSNGQueuesTable.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "PairedRatio.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
-#include "pokerlib/db/tables/CKtvPokerPromoEligibilityTable.h"
-#include "pokerlib/db/tables/CKtvPokerTokenData.h"
+#include "pokerlib/db/tables/promotions/CKtvPokerPromoEligibilityTable.h"
+#include "pokerlib/db/tables/account/CKtvPokerTokenData.h"
 #include "pokerlib/db/tables/promogames/CKtvPokerDBPromoGamesContainerTable.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "PairedRatio.h"
-#include "pokerlib/db/tables/CKtvPokerDBLeaderboardsTable.h"
-#include "pokerlib/db/tables/CKtvPokerDBZentrixLaunchPromoTable.h"
+#include "pokerlib/db/tables/promotions/CKtvPokerDBLeaderboardsTable.h"
+#include "pokerlib/db/tables/promotions/CKtvPokerDBZentrixLaunchPromoTable.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
 namespace {

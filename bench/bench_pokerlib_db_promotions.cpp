@@ -11,9 +11,9 @@
 
 #include "PairedRatio.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
-#include "pokerlib/db/tables/CKtvPokerDBBingoPromoTable.h"
-#include "pokerlib/db/tables/CKtvPokerPromoEligibilityTable.h"
-#include "pokerlib/db/tables/CKtvPokerTokenData.h"
+#include "pokerlib/db/tables/promotions/CKtvPokerDBBingoPromoTable.h"
+#include "pokerlib/db/tables/promotions/CKtvPokerPromoEligibilityTable.h"
+#include "pokerlib/db/tables/account/CKtvPokerTokenData.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 

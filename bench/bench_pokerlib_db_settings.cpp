@@ -16,9 +16,9 @@
 #include "PairedRatio.h"
 #include "pokerlib/db/CKtvDBSettingsStore.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/db/tables/CKtvCommonDBAppConfigTable.h"
-#include "pokerlib/db/tables/CKtvCommonDBUserSettingsTable.h"
-#include "pokerlib/db/tables/CKtvPokerContentValidationHelperTable.h"
+#include "pokerlib/db/tables/settings/CKtvCommonDBAppConfigTable.h"
+#include "pokerlib/db/tables/settings/CKtvCommonDBUserSettingsTable.h"
+#include "pokerlib/db/tables/settings/CKtvPokerContentValidationHelperTable.h"
 #include "shared/files/CKtvFile.h"
 #include "shared/files/KtvOMemoryStream.h"
 

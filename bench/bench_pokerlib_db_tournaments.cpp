@@ -15,8 +15,8 @@
 #include "PairedRatio.h"
 #include "framework/events/CEventListener.h"
 #include "pokerlib/db/CKtvPokerDBThread.h"
-#include "pokerlib/db/tables/CKtvPokerDBHandHistoryTable.h"
-#include "pokerlib/db/tables/CKtvPokerDBTournamentsDataTable.h"
+#include "pokerlib/db/tables/tournaments/CKtvPokerDBHandHistoryTable.h"
+#include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentsDataTable.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "pokerlib/tests/support/CStubTokenData.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
-#include "pokerlib/db/tables/IKtvPokerTokenData.h"
+#include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/services/xmpp/CXmppMessageHandler.h"
 #include "pokerlib/services/xmpp/CXmppServiceSenders.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"

@@ -18,11 +18,11 @@
 #include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/db/CKtvDBSettingsStore.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/db/tables/CKtvCommonDBAppConfigTable.h"
-#include "pokerlib/db/tables/CKtvPokerContentValidationHelperTable.h"
-#include "pokerlib/db/tables/CKtvCommonDBUserLocalSettingsTable.h"
-#include "pokerlib/db/tables/CKtvCommonDBUserSettingsTable.h"
-#include "pokerlib/db/tables/CKtvPokerGamesExclusionByJurisdictionHelperTable.h"
+#include "pokerlib/db/tables/settings/CKtvCommonDBAppConfigTable.h"
+#include "pokerlib/db/tables/settings/CKtvPokerContentValidationHelperTable.h"
+#include "pokerlib/db/tables/settings/CKtvCommonDBUserLocalSettingsTable.h"
+#include "pokerlib/db/tables/settings/CKtvCommonDBUserSettingsTable.h"
+#include "pokerlib/db/tables/settings/CKtvPokerGamesExclusionByJurisdictionHelperTable.h"
 
 namespace {
 

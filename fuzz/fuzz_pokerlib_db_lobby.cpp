@@ -17,11 +17,11 @@
 #include "fuzz/support/CFuzzJson.h"
 #include "pokerlib/db/CKtvPokerDBThread.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/db/tables/CKtvPokerDBBonusShopBundlesTable.h"
-#include "pokerlib/db/tables/CKtvPokerDBCashGamesTable.h"
-#include "pokerlib/db/tables/CKtvPokerDBCashGamesTicketsTable.h"
-#include "pokerlib/db/tables/CKtvPokerDBPlaythroughBonusTable.h"
-#include "pokerlib/db/tables/CKtvPokerDBSNGQueuesTable.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerDBBonusShopBundlesTable.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTable.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTicketsTable.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerDBPlaythroughBonusTable.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerDBSNGQueuesTable.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
 namespace {

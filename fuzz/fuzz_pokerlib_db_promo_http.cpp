@@ -12,9 +12,9 @@
 
 #include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/db/tables/CKtvPokerDBJPSNGAuxiliaryDataTable.h"
-#include "pokerlib/db/tables/CKtvPokerDBLeaderboardsTable.h"
-#include "pokerlib/db/tables/CKtvPokerDBZentrixLaunchPromoTable.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerDBJPSNGAuxiliaryDataTable.h"
+#include "pokerlib/db/tables/promotions/CKtvPokerDBLeaderboardsTable.h"
+#include "pokerlib/db/tables/promotions/CKtvPokerDBZentrixLaunchPromoTable.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "fuzz/support/CFuzzJson.h"
 #include "pokerlib/db/CKtvPokerDBThread.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/db/tables/CKtvPokerDBHandHistoryTable.h"
-#include "pokerlib/db/tables/CKtvPokerDBTournamentTicketsTable.h"
-#include "pokerlib/db/tables/CKtvPokerDBTournamentsDataTable.h"
+#include "pokerlib/db/tables/tournaments/CKtvPokerDBHandHistoryTable.h"
+#include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentTicketsTable.h"
+#include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentsDataTable.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
-#include "pokerlib/db/tables/CKtvPokerSNGQueueRecord.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerSNGQueueRecord.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"

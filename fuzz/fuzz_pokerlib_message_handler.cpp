@@ -31,7 +31,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
-#include "pokerlib/db/tables/IKtvPokerTokenData.h"
+#include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/services/xmpp/CXmppMessageHandler.h"
 #include "pokerlib/services/xmpp/CXmppServiceSenders.h"

@@ -2,7 +2,7 @@
 // The application's user settings table: the library's table, whose saves ignore their argument and which does
 // nothing more when the first download of a login succeeded.
 
-#include "pokerlib/db/tables/CKtvCommonDBUserSettingsTable.h"
+#include "pokerlib/db/tables/settings/CKtvCommonDBUserSettingsTable.h"
 
 class CTalvekDBUserSettingsTable final : public ktvpokerlib::CKtvCommonDBUserSettingsTable {
 public:

@@ -11,7 +11,7 @@
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
-#include "pokerlib/db/tables/IKtvPokerTokenData.h"
+#include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 

@@ -20,8 +20,8 @@
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
-#include "pokerlib/db/tables/IKtvPokerDBBalanceTable.h"
-#include "pokerlib/db/tables/IKtvPokerTokenData.h"
+#include "pokerlib/db/tables/account/IKtvPokerDBBalanceTable.h"
+#include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 

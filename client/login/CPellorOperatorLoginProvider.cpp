@@ -14,7 +14,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
-#include "pokerlib/db/tables/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/services/http/HttpHeaderHelpers.h"
 #include "pokerlib/services/http/IHttpListenerPoolService.h"
 #include "pokerlib/services/login/LoginAnswers.h"

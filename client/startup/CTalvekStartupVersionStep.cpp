@@ -9,7 +9,7 @@
 #include "client/startup/TalvekStartupMessageIds.h"
 #include "client/startup/update/CUpdateCacheFolder.h"
 #include "client/startup/update/CUpdateDownload.h"
-#include "pokerlib/db/tables/IKtvCommonDBUserSettingsTable.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "shared/files/CKtvFile.h"
 #include "shared/files/KtvPathFunctions.h"
 

@@ -3,7 +3,7 @@
 #include "client/factory/CTalvekLibraryFactory.h"
 #include "client/manager/CTalvekPokerManager.h"
 #include "framework/events/CEventListener.h"
-#include "pokerlib/db/tables/IKtvPokerDBCashGamesTable.h"
+#include "pokerlib/db/tables/lobby/IKtvPokerDBCashGamesTable.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 
 CTalvekTablesManager::~CTalvekTablesManager()

@@ -5,7 +5,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/connection/PokerApiHelpers.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
-#include "pokerlib/db/tables/IKtvPokerTokenData.h"
+#include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 
 namespace pokerapi::hand {

@@ -9,7 +9,7 @@
 #include "pokerlib/connection/PokerApiHelpers.h"
 #include "pokerlib/connection/PokerApiJID.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
-#include "pokerlib/db/tables/IKtvCommonDBUserSettingsTable.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "shared/variant/CKtvObject.h"
 

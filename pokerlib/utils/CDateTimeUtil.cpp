@@ -14,7 +14,7 @@
 #include "framework/assets/CLangLocalizer.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
-#include "pokerlib/db/tables/IKtvCommonDBUserSettingsTable.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/utils/CTimeZoneDatabase.h"
 
 namespace ktvpokerlib {

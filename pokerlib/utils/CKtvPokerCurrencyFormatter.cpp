@@ -7,8 +7,8 @@
 
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
-#include "pokerlib/db/tables/IKtvCommonDBUserSettingsTable.h"
-#include "pokerlib/db/tables/IKtvPokerDBBalanceTable.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
+#include "pokerlib/db/tables/account/IKtvPokerDBBalanceTable.h"
 
 namespace ktvpokerlib {
 

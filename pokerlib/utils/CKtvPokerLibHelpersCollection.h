@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "pokerlib/db/tables/IKtvPokerDBDailyEventsPromo.h"
+#include "pokerlib/db/tables/promotions/IKtvPokerDBDailyEventsPromo.h"
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/utils/CKtvPokerTicketHelper.h"
 #include "shared/text/TKtvString.h"

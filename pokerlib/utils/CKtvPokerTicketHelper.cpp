@@ -6,7 +6,7 @@
 #include "framework/app/CBoss.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
-#include "pokerlib/db/tables/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "shared/text/KtvStringUtils.h"
 

@@ -13,7 +13,7 @@
 #include "client/login/CTalvekLoginManager.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
-#include "pokerlib/db/tables/IKtvCommonDBUserLocalSettingsTable.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBUserLocalSettingsTable.h"
 #include "pokerlib/services/login/IKtvPokerPlatformLogin.h"
 #include "pokerlib/services/login/PlatformLoginMessageIds.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"

@@ -20,7 +20,7 @@
 #include "framework/app/CBoss.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
-#include "pokerlib/db/tables/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"

@@ -18,13 +18,13 @@
 #include "framework/events/CEventListener.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
-#include "pokerlib/db/tables/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
-#include "pokerlib/db/tables/IKtvCommonDBUserSettingsTable.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "shared/variant/CKtvObject.h"
 
 using Manager = CTalvekPokerManager;

@@ -28,7 +28,7 @@
 #include "client/startup/TalvekStartupMessageIds.h"
 #include "client/tests/startup/update/support/UpdateTestPackage.h"
 #include "client/tests/support/CSandboxUpdateTest.h"
-#include "pokerlib/db/tables/IKtvCommonDBUserSettingsTable.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
 #include "shared/http/CKtvHttpListener2.h"

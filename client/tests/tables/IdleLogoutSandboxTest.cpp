@@ -24,7 +24,7 @@
 #include "framework/animation/CJuggler.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
-#include "pokerlib/db/tables/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"

@@ -13,7 +13,7 @@
 #include "client/tables/CTalvekOneWindowModeSlot.h"
 #include "client/tables/CTalvekTablesManager.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
-#include "pokerlib/db/tables/CKtvPokerDBCashGamesTable.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTable.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
 

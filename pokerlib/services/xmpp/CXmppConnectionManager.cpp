@@ -14,8 +14,8 @@
 #include "pokerlib/connection/PokerApiHelpers.h"
 #include "pokerlib/connection/PokerApiJID.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
-#include "pokerlib/db/tables/IKtvCommonDBUserSettingsTable.h"
-#include "pokerlib/db/tables/IKtvPokerTokenData.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
+#include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/services/xmpp/CXmppGlooxConnection.h"
 #include "pokerlib/services/xmpp/CXmppScheduler.h"
 

@@ -10,7 +10,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
-#include "pokerlib/db/tables/IKtvPokerTokenData.h"
+#include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/variant/CKtvVariant.h"
 

@@ -16,7 +16,7 @@
 #include "pokerlib/db/CKtvPokerDBClock.h"
 #include "pokerlib/db/CKtvPokerDBScheduler.h"
 #include "pokerlib/db/CKtvPokerDBServerRequests.h"
-#include "pokerlib/db/tables/CKtvPokerDBMissionsTable.h"
+#include "pokerlib/db/tables/achievements/CKtvPokerDBMissionsTable.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "pokerlib/tests/support/CFakeTokenData.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"

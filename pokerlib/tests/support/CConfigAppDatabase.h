@@ -5,7 +5,7 @@
 #include <cstring>
 #include <map>
 
-#include "pokerlib/db/tables/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
 
 namespace ktvpokertest {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
-#include "pokerlib/db/tables/IKtvCommonDBAppConfigTable.h"
-#include "pokerlib/db/tables/IKtvPokerDBBalanceTable.h"
-#include "pokerlib/db/tables/IKtvPokerDBCashGamesTable.h"
-#include "pokerlib/db/tables/IKtvPokerDBDailyEventsPromo.h"
-#include "pokerlib/db/tables/IKtvPokerDBTournamentsDataTable.h"
-#include "pokerlib/db/tables/IKtvPokerGamesExclusionByJurisdictionHelperTable.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/db/tables/account/IKtvPokerDBBalanceTable.h"
+#include "pokerlib/db/tables/lobby/IKtvPokerDBCashGamesTable.h"
+#include "pokerlib/db/tables/promotions/IKtvPokerDBDailyEventsPromo.h"
+#include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentsDataTable.h"
+#include "pokerlib/db/tables/settings/IKtvPokerGamesExclusionByJurisdictionHelperTable.h"
 #include "pokerlib/tests/support/CFakeTokenData.h"
 #include "pokerlib/tests/support/CFakeUserSettingsTable.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"

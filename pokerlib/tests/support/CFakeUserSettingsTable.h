@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "pokerlib/db/tables/IKtvCommonDBUserSettingsTable.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 
 namespace ktvpokertest {
 

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "pokerlib/db/tables/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/tests/support/CPromotionsTestDatabase.h"
 
 namespace ktvpokertest {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "pokerlib/db/tables/CKtvPokerPromoEligibilityTable.h"
-#include "pokerlib/db/tables/CKtvPokerTokenData.h"
+#include "pokerlib/db/tables/promotions/CKtvPokerPromoEligibilityTable.h"
+#include "pokerlib/db/tables/account/CKtvPokerTokenData.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "pokerlib/utils/CDateTimeUtil.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A token data table that knows nothing: every operation answers empty, so fakes override only what they serve.
 
-#include "pokerlib/db/tables/IKtvPokerTokenData.h"
+#include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 
 namespace ktvpokertest {
 

@@ -8,7 +8,7 @@
 
 #include "framework/app/CBoss.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
-#include "pokerlib/db/tables/CKtvPokerSNGQueueRecord.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerSNGQueueRecord.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "pokerlib/db/tables/IKtvPokerDBHandHistoryTable.h"
+#include "pokerlib/db/tables/tournaments/IKtvPokerDBHandHistoryTable.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvObject.h"
 #include "shared/variant/CKtvVariant.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "pokerlib/db/tables/CKtvPokerDBPromotionBaseTable.h"
+#include "pokerlib/db/tables/promotions/CKtvPokerDBPromotionBaseTable.h"
 #include "pokerlib/db/tables/promogames/IKtvTokensTiersPromoGameTable.h"
 
 namespace ktvpokerlib {

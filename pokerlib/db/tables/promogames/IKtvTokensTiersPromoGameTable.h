@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pokerlib/db/PokerTableTypes.h"
-#include "pokerlib/db/tables/IKtvPokerDBPromotionTable.h"
+#include "pokerlib/db/tables/promotions/IKtvPokerDBPromotionTable.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
 

@@ -9,7 +9,7 @@
 
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
-#include "pokerlib/db/tables/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/services/http/CHttpListenerPoolService.h"
 #include "pokerlib/services/login/PlatformLoginMessageIds.h"
 #include "pokerlib/tests/services/login/CRecordingPlatformLogin.h"
