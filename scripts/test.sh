@@ -7,11 +7,22 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 
+# Wall time of each stage, printed at the end (and on an early exit) so every log shows where the time goes.
+stages=() run_start=$SECONDS stage_start=$SECONDS
+stage_done() { stages+=("$(printf '%-28s %5d s' "$1" $((SECONDS - stage_start)))"); stage_start=$SECONDS; }
+print_times() {
+  echo "=== stage times"
+  printf '  %s\n' "${stages[@]}"
+  printf '  %-28s %5d s\n' total $((SECONDS - run_start))
+}
+trap print_times EXIT
+
 status=0
 for preset in default sanitize tsan; do
   echo "=== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
+  stage_done "$preset: configure and build"
   echo "=== $preset: tests"
   if [ "$preset" = tsan ]; then
     # ThreadSanitizer needs the classic address-space layout on kernels with high mmap randomisation.
@@ -19,6 +30,7 @@ for preset in default sanitize tsan; do
   else
     ctest --preset "$preset" -j "$jobs" || status=1
   fi
+  stage_done "$preset: tests"
 done
 
 # The fuzz stage shares one budget (KTV_FUZZ_BUDGET seconds, default 600) among all targets, at least
@@ -26,6 +38,7 @@ done
 echo "=== fuzz: configure and build"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" --target fuzzers
+stage_done "fuzz: configure and build"
 targets=()
 for f in build/fuzz/fuzz/fuzz_*; do [ -x "$f" ] && targets+=("$(basename "$f")"); done
 budget=${KTV_FUZZ_BUDGET:-600} min=${KTV_FUZZ_MIN:-10}
@@ -45,4 +58,5 @@ for t in "${targets[@]}"; do
   fi
 done
 echo "fuzz: ${fuzz_pass} passed, ${fuzz_fail} failed"
+stage_done "fuzz: run"
 exit $status
