@@ -162,7 +162,7 @@ void CTalvekDB::BuildRegistry()
         RegistryEntry<ktvpokerlib::IKtvPokerDBHandHistoryTable>(&m_handHistory),
         RegistryEntry<ktvpokerlib::IKtvPokerDBJPSNGAuxiliaryDataTable>(&m_jpsngAuxiliary),
         RegistryEntry<ktvpokerlib::IKtvPokerPromoEligibilityTable>(&m_promoEligibility),
-        RegistryEntry<ktvpokerlib::IKtvPokerDBDailyEventsPromo>(&m_dailySpecials),
+        RegistryEntry<ktvpokerlib::IKtvPokerDBDailySpecialsPromo>(&m_dailySpecials),
         RegistryEntry<ktvpokerlib::IKtvPokerDBMissionsTable>(m_spMissions.get()),
         RegistryEntry<ktvpokerlib::IKtvPokerDBServerNotificationHelperTable>(&m_notificationHelper),
         RegistryEntry<ktvpokerlib::IKtvPokerDBChallengesTable>(&m_challenges),

@@ -25,7 +25,7 @@
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTable.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTicketsTable.h"
 #include "pokerlib/db/tables/achievements/CKtvPokerDBChallengesTable.h"
-#include "pokerlib/db/tables/promotions/CKtvPokerDBDailyEventsPromo.h"
+#include "pokerlib/db/tables/promotions/CKtvPokerDBDailySpecialsPromo.h"
 #include "pokerlib/db/tables/achievements/CKtvPokerDBGameLabDataTable.h"
 #include "pokerlib/db/tables/tournaments/CKtvPokerDBHandHistoryTable.h"
 #include "pokerlib/db/tables/promotions/CKtvPokerDBHighHandPromoTable.h"
@@ -131,7 +131,7 @@ private:
     ktvpokerlib::CKtvPokerDBHandHistoryTable m_handHistory;
     ktvpokerlib::CKtvPokerDBJPSNGAuxiliaryDataTable m_jpsngAuxiliary{this};
     ktvpokerlib::CKtvPokerPromoEligibilityTable m_promoEligibility;
-    ktvpokerlib::CKtvPokerDBDailyEventsPromo m_dailySpecials;
+    ktvpokerlib::CKtvPokerDBDailySpecialsPromo m_dailySpecials;
     // Made after the registry: they look up the eligibility rules and the token data when made.
     std::unique_ptr<ktvpokerlib::CKtvPokerDBBingoPromoTable> m_spBingo;
     std::unique_ptr<ktvpokerlib::CKtvPokerDBPrizeDropPromoTable> m_spPrizeDrop;

@@ -24,8 +24,8 @@
 #include "framework/displayobj/layouts/CScrollLayout.h"
 #include "framework/displayobj/scene3d/C3DObject.h"
 #include "framework/displayobj/scene3d/C3DSceneDisplayObject.h"
-#include "framework/displayobj/scene3d/CImage3D.h"
-#include "framework/displayobj/scene3d/CTextField3D.h"
+#include "framework/displayobj/scene3d/CPerspectiveImage.h"
+#include "framework/displayobj/scene3d/CPerspectiveTextField.h"
 
 namespace libzarn {
 
@@ -105,8 +105,8 @@ void CDisplayObjectsCreator::RegisterFrameworkDefaultObjects()
     Register("pagerstrip", &CPagerStrip::CreateWithInit);
     Register("3dscene", &C3DSceneDisplayObject::CreateWithInit);
     Register("3dobject", &C3DObject::CreateWithInit);
-    Register("imagePerspective", &CImage3D::CreateWithInit);
-    Register("text_perspective", &CTextField3D::CreateWithInit);
+    Register("imagePerspective", &CPerspectiveImage::CreateWithInit);
+    Register("text_perspective", &CPerspectiveTextField::CreateWithInit);
 }
 
 bool CDisplayObjectsCreator::Register(const TKtvString<char>& typeName, const DisplayObjectFactory& factory)

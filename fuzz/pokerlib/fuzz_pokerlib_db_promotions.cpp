@@ -18,7 +18,7 @@
 #include "pokerlib/db/CKtvPokerDBThread.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/promotions/CKtvPokerDBBingoPromoTable.h"
-#include "pokerlib/db/tables/promotions/CKtvPokerDBDailyEventsPromo.h"
+#include "pokerlib/db/tables/promotions/CKtvPokerDBDailySpecialsPromo.h"
 #include "pokerlib/db/tables/promotions/CKtvPokerDBHighHandPromoTable.h"
 #include "pokerlib/db/tables/promotions/CKtvPokerDBPrizeDropPromoTable.h"
 #include "pokerlib/db/tables/promotions/CKtvPokerPromoEligibilityTable.h"
@@ -65,7 +65,7 @@ struct STables {
     CKtvPokerDBBingoPromoTable bingo{&owner};
     CKtvPokerDBPrizeDropPromoTable prizeDrop{&owner};
     CKtvPokerDBHighHandPromoTable highHand{&owner};
-    CKtvPokerDBDailyEventsPromo daily;
+    CKtvPokerDBDailySpecialsPromo daily;
     STables()
     {
         const char* pszToken = R"({"status":"ok","tokendata":{"jurisdiction":"SE","country":"SE",
@@ -183,18 +183,18 @@ void ReadEverything(STables& t, const CKtvVariant& payload)
     t.highHand.GetActivePeriodEndTime();
     t.highHand.IsActive();
 
-    IKtvPokerDBDailyEventsPromo::EventRecord record;
+    IKtvPokerDBDailySpecialsPromo::EventRecord record;
     t.daily.GetTodayEventRecord(record);
     t.daily.GetTomorrowEventRecord(record);
-    std::vector<IKtvPokerDBDailyEventsPromo::EventRecord> vecWeek;
+    std::vector<IKtvPokerDBDailySpecialsPromo::EventRecord> vecWeek;
     for (int nWeek = -1; nWeek <= 3; ++nWeek)
         t.daily.GetWeekEvents(nWeek, vecWeek);
 }
 
-std::string DailySnapshot(CKtvPokerDBDailyEventsPromo& daily)
+std::string DailySnapshot(CKtvPokerDBDailySpecialsPromo& daily)
 {
     std::string str;
-    std::vector<IKtvPokerDBDailyEventsPromo::EventRecord> vecWeek;
+    std::vector<IKtvPokerDBDailySpecialsPromo::EventRecord> vecWeek;
     for (int nWeek = 0; daily.GetWeekEvents(nWeek, vecWeek) && nWeek < 64; ++nWeek) {
         for (const auto& day : vecWeek)
             str += std::to_string(day.nId) + "," + std::to_string(day.ullDayEnd) + ";";

@@ -69,9 +69,9 @@ CKtvPokerLibHelpersCollection::GetDBTableGamesExclusionByJurisdictionHelper()
     return Table<IKtvPokerGamesExclusionByJurisdictionHelperTable>();
 }
 
-std::shared_ptr<IKtvPokerDBDailyEventsPromo> CKtvPokerLibHelpersCollection::GetDBTableDailyEventsPromo()
+std::shared_ptr<IKtvPokerDBDailySpecialsPromo> CKtvPokerLibHelpersCollection::GetDBTableDailySpecialsPromo()
 {
-    return Table<IKtvPokerDBDailyEventsPromo>();
+    return Table<IKtvPokerDBDailySpecialsPromo>();
 }
 
 std::shared_ptr<IKtvPokerDBCashGamesTable> CKtvPokerLibHelpersCollection::GetDBCashGamesTable()
@@ -153,7 +153,7 @@ bool CKtvPokerLibHelpersCollection::IsPromotionsJurisdictionMonetary()
     return !pService || pService->IsJurisdicitonMonetary(Str());
 }
 
-bool CKtvPokerLibHelpersCollection::PrepareDailyEventsPromoJoinActionFrameworkMessageData(
+bool CKtvPokerLibHelpersCollection::PrepareDailySpecialsPromoJoinActionFrameworkMessageData(
     const DailySpecialsEvent* pRecord, int& nMessageId, CKtvVariant& data)
 {
     if (!pRecord)

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "pokerlib/db/tables/promotions/IKtvPokerDBDailyEventsPromo.h"
+#include "pokerlib/db/tables/promotions/IKtvPokerDBDailySpecialsPromo.h"
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/utils/CKtvPokerTicketHelper.h"
 #include "shared/text/TKtvString.h"
@@ -38,7 +38,7 @@ struct __SCashGameDBTableRecord__;
 class CKtvPokerLibHelpersCollection {
 public:
     using Str = TKtvString<char>;
-    using DailySpecialsEvent = IKtvPokerDBDailyEventsPromo::SKtvPokerDBDailyEventsPromoEventRecord;
+    using DailySpecialsEvent = IKtvPokerDBDailySpecialsPromo::SKtvPokerDBDailySpecialsPromoEventRecord;
 
     static inline const Str ms_strSpaceSymbol{" "};
     static inline const Str ms_strNonBreakSpace{"\xC2\xA0"};
@@ -56,7 +56,7 @@ public:
     static std::shared_ptr<IKtvCommonDBAppConfigTable> GetDBTableAppConfig();
     static std::shared_ptr<IKtvCommonDBUserSettingsTable> GetDBTableUserSettings();
     static std::shared_ptr<IKtvPokerGamesExclusionByJurisdictionHelperTable> GetDBTableGamesExclusionByJurisdictionHelper();
-    static std::shared_ptr<IKtvPokerDBDailyEventsPromo> GetDBTableDailyEventsPromo();
+    static std::shared_ptr<IKtvPokerDBDailySpecialsPromo> GetDBTableDailySpecialsPromo();
     static std::shared_ptr<IKtvPokerDBCashGamesTable> GetDBCashGamesTable();
     static std::shared_ptr<IKtvPokerDBTournamentsDataTable> GetDBTournamentsDataTable();
     // Services registered with the application factory (they live until the application ends); null when absent.
@@ -103,7 +103,7 @@ public:
     // Jurisdiction, promotions, actions.
     static bool IsCurrentJurisdictionExcludedByAppConfig(const Str& strKey);
     static bool IsPromotionsJurisdictionMonetary();
-    static bool PrepareDailyEventsPromoJoinActionFrameworkMessageData(const DailySpecialsEvent* pRecord,
+    static bool PrepareDailySpecialsPromoJoinActionFrameworkMessageData(const DailySpecialsEvent* pRecord,
                                                                          int& nMessageId, CKtvVariant& data);
     static void PostXmppTestMessage(const CKtvVariant& payload, const Str& strTag, const Str& strSubTag,
                                     bool bHandMessage);

@@ -11,7 +11,7 @@
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/db/tables/lobby/IKtvPokerDBCashGamesTable.h"
-#include "pokerlib/db/tables/promotions/IKtvPokerDBDailyEventsPromo.h"
+#include "pokerlib/db/tables/promotions/IKtvPokerDBDailySpecialsPromo.h"
 #include "pokerlib/db/tables/settings/IKtvPokerGamesExclusionByJurisdictionHelperTable.h"
 #include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
@@ -159,7 +159,7 @@ public:
     {
         return Table<IKtvPokerGamesExclusionByJurisdictionHelperTable>(m_pExclusions, m_bExclusions);
     }
-    IKtvPokerDBDailyEventsPromo* DailySpecials() { return Table<IKtvPokerDBDailyEventsPromo>(m_pDaily, m_bDaily); }
+    IKtvPokerDBDailySpecialsPromo* DailySpecials() { return Table<IKtvPokerDBDailySpecialsPromo>(m_pDaily, m_bDaily); }
     IKtvPokerDBCashGamesTable* CashGames() { return Table<IKtvPokerDBCashGamesTable>(m_pCashGames, m_bCashGames); }
     IKtvAppGlobalThemeService* Theme()
     {
@@ -193,7 +193,7 @@ private:
     bool m_bConfig = false;
     IKtvPokerGamesExclusionByJurisdictionHelperTable* m_pExclusions = nullptr;
     bool m_bExclusions = false;
-    IKtvPokerDBDailyEventsPromo* m_pDaily = nullptr;
+    IKtvPokerDBDailySpecialsPromo* m_pDaily = nullptr;
     bool m_bDaily = false;
     IKtvPokerDBCashGamesTable* m_pCashGames = nullptr;
     bool m_bCashGames = false;
@@ -265,8 +265,8 @@ private:
         const CKtvVariant* pTags = Member(filterValue, "tags");
         if (!pTags || pTags->GetType() != Type::VECTOR || pTags->GetSize() == 0)
             return false;
-        IKtvPokerDBDailyEventsPromo* pDaily = m_context.DailySpecials();
-        IKtvPokerDBDailyEventsPromo::SKtvPokerDBDailyEventsPromoEventRecord event;
+        IKtvPokerDBDailySpecialsPromo* pDaily = m_context.DailySpecials();
+        IKtvPokerDBDailySpecialsPromo::SKtvPokerDBDailySpecialsPromoEventRecord event;
         if (!pDaily || !pDaily->GetTodayEventRecord(event))
             return false;
         const CKtvVariant* pTableType = Member(filterValue, "tableType");

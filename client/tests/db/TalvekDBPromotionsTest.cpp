@@ -45,7 +45,7 @@ TEST_F(TalvekDBPromotionsTest, RegistryHoldsThePromotionTables)
     EXPECT_NE(Table<IKtvPokerBingoPromoTable>(), nullptr);
     EXPECT_NE(Table<IKtvPokerDBPrizeDropPromoTable>(), nullptr);
     EXPECT_NE(Table<IKtvPokerDBHighHandPromoTable>(), nullptr);
-    EXPECT_NE(Table<IKtvPokerDBDailyEventsPromo>(), nullptr);
+    EXPECT_NE(Table<IKtvPokerDBDailySpecialsPromo>(), nullptr);
     EXPECT_EQ(Table<IKtvPokerBingoPromoTable>()->GetPromoServerId(), "bingopromo");
 }
 
@@ -82,8 +82,8 @@ TEST_F(TalvekDBPromotionsTest, LoginFillsTheRulesAndMessagesReachTheTables)
     EXPECT_TRUE(Table<IKtvPokerDBHighHandPromoTable>()->IsActive());
     Route(R"({"tags":["getdailyspecials","ok"],"payLoad":{"events":[[{"id":1},{"id":2},{"id":3},{"id":4},
         {"id":5},{"id":6},{"id":7}]]}})");
-    std::vector<IKtvPokerDBDailyEventsPromo::EventRecord> vecWeek;
-    EXPECT_TRUE(Table<IKtvPokerDBDailyEventsPromo>()->GetWeekEvents(0, vecWeek));
+    std::vector<IKtvPokerDBDailySpecialsPromo::EventRecord> vecWeek;
+    EXPECT_TRUE(Table<IKtvPokerDBDailySpecialsPromo>()->GetWeekEvents(0, vecWeek));
 
     m_spDb->OnMessage(nullptr, ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED, {});
     EXPECT_EQ(pRules->GetPromotionStartTime("bingopromo"), 0u);
@@ -92,7 +92,7 @@ TEST_F(TalvekDBPromotionsTest, LoginFillsTheRulesAndMessagesReachTheTables)
     EXPECT_EQ(pBingo->GetPromoPriority(), 1000) << "the next login's token is read again";
     EXPECT_EQ(Table<IKtvPokerDBPrizeDropPromoTable>()->GetTierRecord(1), nullptr);
     EXPECT_FALSE(Table<IKtvPokerDBHighHandPromoTable>()->GetHoldemBestHand(false, strName, strLeader, vecCards));
-    EXPECT_FALSE(Table<IKtvPokerDBDailyEventsPromo>()->GetWeekEvents(0, vecWeek));
+    EXPECT_FALSE(Table<IKtvPokerDBDailySpecialsPromo>()->GetWeekEvents(0, vecWeek));
 }
 
 } // namespace

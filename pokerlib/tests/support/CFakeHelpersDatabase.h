@@ -13,7 +13,7 @@
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/db/tables/account/IKtvPokerDBBalanceTable.h"
 #include "pokerlib/db/tables/lobby/IKtvPokerDBCashGamesTable.h"
-#include "pokerlib/db/tables/promotions/IKtvPokerDBDailyEventsPromo.h"
+#include "pokerlib/db/tables/promotions/IKtvPokerDBDailySpecialsPromo.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/db/tables/settings/IKtvPokerGamesExclusionByJurisdictionHelperTable.h"
 #include "pokerlib/tests/support/CFakeTokenData.h"
@@ -71,20 +71,20 @@ public:
     }
 };
 
-class CFakeDailySpecialsTable : public ktvpokerlib::IKtvPokerDBDailyEventsPromo {
+class CFakeDailySpecialsTable : public ktvpokerlib::IKtvPokerDBDailySpecialsPromo {
 public:
-    bool GetTodayEventRecord(SKtvPokerDBDailyEventsPromoEventRecord& record) override
+    bool GetTodayEventRecord(SKtvPokerDBDailySpecialsPromoEventRecord& record) override
     {
         if (m_bHasEvent)
             record = m_event;
         return m_bHasEvent;
     }
-    bool GetTomorrowEventRecord(SKtvPokerDBDailyEventsPromoEventRecord&) override { return false; }
-    bool GetWeekEvents(int, std::vector<SKtvPokerDBDailyEventsPromoEventRecord>&) override { return false; }
+    bool GetTomorrowEventRecord(SKtvPokerDBDailySpecialsPromoEventRecord&) override { return false; }
+    bool GetWeekEvents(int, std::vector<SKtvPokerDBDailySpecialsPromoEventRecord>&) override { return false; }
     void Reset() override {}
     void Update(const CKtvVariant&) override {}
     bool m_bHasEvent = false;
-    SKtvPokerDBDailyEventsPromoEventRecord m_event;
+    SKtvPokerDBDailySpecialsPromoEventRecord m_event;
 };
 
 // Matches an empty text as any and requires every flag bit: the filters' tests choose their games by it.
@@ -211,8 +211,8 @@ private:
             return static_cast<IKtvPokerDBBalanceTable*>(&m_balance);
         if (std::strcmp(pszIID, IKtvPokerGamesExclusionByJurisdictionHelperTable::IID) == 0)
             return static_cast<IKtvPokerGamesExclusionByJurisdictionHelperTable*>(&m_exclusions);
-        if (std::strcmp(pszIID, IKtvPokerDBDailyEventsPromo::IID) == 0)
-            return static_cast<IKtvPokerDBDailyEventsPromo*>(&m_dailySpecials);
+        if (std::strcmp(pszIID, IKtvPokerDBDailySpecialsPromo::IID) == 0)
+            return static_cast<IKtvPokerDBDailySpecialsPromo*>(&m_dailySpecials);
         if (std::strcmp(pszIID, IKtvPokerDBCashGamesTable::IID) == 0)
             return static_cast<IKtvPokerDBCashGamesTable*>(&m_cashGames);
         if (std::strcmp(pszIID, IKtvPokerDBTournamentsDataTable::IID) == 0)

@@ -318,7 +318,7 @@ TEST(HelpersCollectionTest, DailySpecialsJoinActionByEventTableType)
     H::DailySpecialsEvent event;
     int nId = 0;
     CKtvVariant data;
-    EXPECT_FALSE(H::PrepareDailyEventsPromoJoinActionFrameworkMessageData(nullptr, nId, data));
+    EXPECT_FALSE(H::PrepareDailySpecialsPromoJoinActionFrameworkMessageData(nullptr, nId, data));
 
     struct SCase {
         int32_t nType;
@@ -346,7 +346,7 @@ TEST(HelpersCollectionTest, DailySpecialsJoinActionByEventTableType)
         event.vecTags = c.vecTags;
         nId = -5;
         data = CKtvVariant();
-        EXPECT_EQ(H::PrepareDailyEventsPromoJoinActionFrameworkMessageData(&event, nId, data), c.bResult) << c.nType;
+        EXPECT_EQ(H::PrepareDailySpecialsPromoJoinActionFrameworkMessageData(&event, nId, data), c.bResult) << c.nType;
         EXPECT_EQ(nId, c.nId) << c.nType;
         EXPECT_EQ(KtvJsonStringify(data, false), c.pszData) << c.nType;
     }

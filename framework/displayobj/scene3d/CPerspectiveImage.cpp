@@ -1,6 +1,6 @@
 // The perspective image: its definition key, model matrix and the draw of its quad in 3D.
 
-#include "framework/displayobj/scene3d/CImage3D.h"
+#include "framework/displayobj/scene3d/CPerspectiveImage.h"
 
 #include <new>
 
@@ -27,23 +27,23 @@ const void* Offset(int bytes)
 
 } // namespace
 
-std::shared_ptr<CImage3D> CImage3D::Create()
+std::shared_ptr<CPerspectiveImage> CPerspectiveImage::Create()
 {
-    CImage3D* image = new (std::nothrow) CImage3D();
+    CPerspectiveImage* image = new (std::nothrow) CPerspectiveImage();
     if (!image)
         return {};
-    return std::shared_ptr<CImage3D>(image);
+    return std::shared_ptr<CPerspectiveImage>(image);
 }
 
-std::shared_ptr<IDisplayObject> CImage3D::CreateWithInit(const CKtvVariant& definition)
+std::shared_ptr<IDisplayObject> CPerspectiveImage::CreateWithInit(const CKtvVariant& definition)
 {
-    std::shared_ptr<CImage3D> image = Create();
+    std::shared_ptr<CPerspectiveImage> image = Create();
     if (image && definition.GetType() == CKtvVariant::Type::MAP)
         image->SetPropertiesAsVariant(definition);
     return image;
 }
 
-CImage3D::CImage3D()
+CPerspectiveImage::CPerspectiveImage()
 {
     m_strGPUProgram = LIBZARNELO_SHADER_NAME_SPRITE2D_1TX_MVP;
     m_bDepthTestEnabled = false;
@@ -51,21 +51,21 @@ CImage3D::CImage3D()
         vertex.unit = 0.0f;
 }
 
-CImage3D::~CImage3D()
+CPerspectiveImage::~CPerspectiveImage()
 {
     IVideoDriver* driver = m_spVideoDriverHandle ? m_spVideoDriverHandle->Get() : nullptr;
     if (m_spVertexBuffer && driver)
         driver->GarbageGPUBufferObject(std::move(m_spVertexBuffer));
 }
 
-void CImage3D::SetSizeIn3D(float width, float height)
+void CPerspectiveImage::SetSizeIn3D(float width, float height)
 {
     m_fWidth3D = width;
     m_fHeight3D = height;
     MarkVertexDataChanged();
 }
 
-void CImage3D::SetPropertiesAsVariant(const CKtvVariant& definition)
+void CPerspectiveImage::SetPropertiesAsVariant(const CKtvVariant& definition)
 {
     CImage::SetPropertiesAsVariant(definition);
     if (definition.GetType() != CKtvVariant::Type::MAP)
@@ -75,7 +75,7 @@ void CImage3D::SetPropertiesAsVariant(const CKtvVariant& definition)
         SetSizeIn3D(size[0], size[1]);
 }
 
-const glm::mat4& CImage3D::GetTransformationMatrix()
+const glm::mat4& CPerspectiveImage::GetTransformationMatrix()
 {
     if (!m_bTransformationDirty)
         return m_matTransformation;
@@ -88,7 +88,7 @@ const glm::mat4& CImage3D::GetTransformationMatrix()
     return m_matTransformation;
 }
 
-bool CImage3D::UpdateRenderVertices(ITexture& texture, float alpha)
+bool CPerspectiveImage::UpdateRenderVertices(ITexture& texture, float alpha)
 {
     if (!IsVertexDataChanged() && alpha == m_fLastAlpha)
         return false;
@@ -118,7 +118,7 @@ bool CImage3D::UpdateRenderVertices(ITexture& texture, float alpha)
     return true;
 }
 
-void CImage3D::DrawQuad(CRenderSupport* support, ITexture& texture, IGPUBufferObject& indices)
+void CPerspectiveImage::DrawQuad(CRenderSupport* support, ITexture& texture, IGPUBufferObject& indices)
 {
     IGPUProgram& program = *m_pProgram;
     program.Use();
@@ -144,7 +144,7 @@ void CImage3D::DrawQuad(CRenderSupport* support, ITexture& texture, IGPUBufferOb
     program.Cancel();
 }
 
-void CImage3D::Render(CRenderSupport* support, float parentAlpha)
+void CPerspectiveImage::Render(CRenderSupport* support, float parentAlpha)
 {
     if (!support)
         return;

@@ -1,6 +1,6 @@
 // The perspective text field: colours, alpha, the rectangle fitted to the text texture, and its draw in 3D.
 
-#include "framework/displayobj/scene3d/CTextField3D.h"
+#include "framework/displayobj/scene3d/CPerspectiveTextField.h"
 
 #include <new>
 
@@ -34,23 +34,23 @@ void KeepProgram(std::string& program, const std::string& before)
 
 } // namespace
 
-std::shared_ptr<CTextField3D> CTextField3D::Create()
+std::shared_ptr<CPerspectiveTextField> CPerspectiveTextField::Create()
 {
-    CTextField3D* field = new (std::nothrow) CTextField3D();
+    CPerspectiveTextField* field = new (std::nothrow) CPerspectiveTextField();
     if (!field)
         return {};
-    return std::shared_ptr<CTextField3D>(field);
+    return std::shared_ptr<CPerspectiveTextField>(field);
 }
 
-std::shared_ptr<IDisplayObject> CTextField3D::CreateWithInit(const CKtvVariant& definition)
+std::shared_ptr<IDisplayObject> CPerspectiveTextField::CreateWithInit(const CKtvVariant& definition)
 {
-    std::shared_ptr<CTextField3D> field = Create();
+    std::shared_ptr<CPerspectiveTextField> field = Create();
     if (field && definition.GetType() == CKtvVariant::Type::MAP)
         field->SetPropertiesAsVariant(definition);
     return field;
 }
 
-CTextField3D::CTextField3D()
+CPerspectiveTextField::CPerspectiveTextField()
 {
     m_strGPUProgram = LIBZARNELO_SHADER_NAME_SPRITE2D_1TX_MVP;
     m_bDepthTestEnabled = false;
@@ -65,14 +65,14 @@ CTextField3D::CTextField3D()
     }
 }
 
-CTextField3D::~CTextField3D()
+CPerspectiveTextField::~CPerspectiveTextField()
 {
     IVideoDriver* driver = m_spBufferDriver ? m_spBufferDriver->Get() : nullptr;
     if (m_spVertexBuffer && driver)
         driver->GarbageGPUBufferObject(std::move(m_spVertexBuffer));
 }
 
-void CTextField3D::SetAlpha(float alpha)
+void CPerspectiveTextField::SetAlpha(float alpha)
 {
     if (alpha == m_fAlpha)
         return;
@@ -81,7 +81,7 @@ void CTextField3D::SetAlpha(float alpha)
     m_bVerticesDirty = true;
 }
 
-void CTextField3D::SetColor(const SColor& color)
+void CPerspectiveTextField::SetColor(const SColor& color)
 {
     if (color == m_color)
         return;
@@ -99,7 +99,7 @@ void CTextField3D::SetColor(const SColor& color)
     m_bVerticesDirty = true;
 }
 
-void CTextField3D::SetPremultipliedAlpha(bool premultiplied)
+void CPerspectiveTextField::SetPremultipliedAlpha(bool premultiplied)
 {
     if (premultiplied == m_bPremultipliedAlpha)
         return;
@@ -108,7 +108,7 @@ void CTextField3D::SetPremultipliedAlpha(bool premultiplied)
     m_bVerticesDirty = true;
 }
 
-void CTextField3D::SetPropertiesAsVariant(const CKtvVariant& definition)
+void CPerspectiveTextField::SetPropertiesAsVariant(const CKtvVariant& definition)
 {
     const std::string program = m_strGPUProgram;
     CTextField::SetPropertiesAsVariant(definition);
@@ -124,7 +124,7 @@ void CTextField3D::SetPropertiesAsVariant(const CKtvVariant& definition)
         SetPremultipliedAlpha(flag->AsBool());
 }
 
-void CTextField3D::UpdateModelVertices(bool keepWidth)
+void CPerspectiveTextField::UpdateModelVertices(bool keepWidth)
 {
     const float halfWidth = m_fWidth3D * 0.5f;
     if (!keepWidth) {
@@ -153,7 +153,7 @@ void CTextField3D::UpdateModelVertices(bool keepWidth)
     m_bVerticesDirty = true;
 }
 
-const glm::mat4& CTextField3D::GetTransformationMatrix()
+const glm::mat4& CPerspectiveTextField::GetTransformationMatrix()
 {
     if (!m_bTransformationDirty)
         return m_matTransformation;
@@ -166,7 +166,7 @@ const glm::mat4& CTextField3D::GetTransformationMatrix()
     return m_matTransformation;
 }
 
-void CTextField3D::ApplyAlpha(float alpha)
+void CPerspectiveTextField::ApplyAlpha(float alpha)
 {
     if (alpha == m_fLastAlpha)
         return;
@@ -182,7 +182,7 @@ void CTextField3D::ApplyAlpha(float alpha)
     m_bVerticesDirty = true;
 }
 
-void CTextField3D::DrawQuad(CRenderSupport* support, IVideoDriver& driver, ITexture& texture,
+void CPerspectiveTextField::DrawQuad(CRenderSupport* support, IVideoDriver& driver, ITexture& texture,
                                      IGPUBufferObject& indices)
 {
     IGPUProgram& program = *m_pProgram;
@@ -209,7 +209,7 @@ void CTextField3D::DrawQuad(CRenderSupport* support, IVideoDriver& driver, IText
     program.Cancel();
 }
 
-void CTextField3D::Render(CRenderSupport* support, float parentAlpha)
+void CPerspectiveTextField::Render(CRenderSupport* support, float parentAlpha)
 {
     if (!support || !m_pStage || !GetFontObject())
         return;

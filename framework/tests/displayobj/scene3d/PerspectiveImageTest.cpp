@@ -10,7 +10,7 @@
 
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/scene3d/C3DSceneDisplayObject.h"
-#include "framework/displayobj/scene3d/CImage3D.h"
+#include "framework/displayobj/scene3d/CPerspectiveImage.h"
 #include "framework/render/ColorFormat.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/render/GPUProgramNames.h"
@@ -24,7 +24,7 @@
 namespace {
 
 using libzarn::C3DSceneDisplayObject;
-using libzarn::CImage3D;
+using libzarn::CPerspectiveImage;
 using libzarn::CRenderSupport;
 using libzarn::CStage;
 using libzarn::test::CRecordingGPUProgram;
@@ -38,14 +38,14 @@ CKtvVariant Parse(const char* text)
     return out;
 }
 
-class Image3DTest : public ::testing::Test {
+class PerspectiveImageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_pProgram = m_driver.AddProgram(libzarn::LIBZARNELO_SHADER_NAME_SPRITE2D_1TX_MVP);
         m_upSupport = std::make_unique<CRenderSupport>(&m_driver);
         m_spStage = std::make_shared<CStage>(&m_window);
-        m_spImage = CImage3D::Create();
+        m_spImage = CPerspectiveImage::Create();
         m_spTexture = m_driver.MakeTexture(8, 8);
         m_spImage->SetTexture(m_spTexture);
         m_spStage->AddChild(m_spImage, false);
@@ -64,12 +64,12 @@ protected:
     CRecordingGPUProgram* m_pProgram = nullptr;
     std::unique_ptr<CRenderSupport> m_upSupport;
     std::shared_ptr<CStage> m_spStage;
-    std::shared_ptr<CImage3D> m_spImage;
+    std::shared_ptr<CPerspectiveImage> m_spImage;
     // Images hold their textures weakly.
     std::shared_ptr<libzarn::ITexture> m_spTexture;
 };
 
-TEST_F(Image3DTest, SizeIn3dGivesTheCornersAroundTheOrigin)
+TEST_F(PerspectiveImageTest, SizeIn3dGivesTheCornersAroundTheOrigin)
 {
     EXPECT_EQ(m_spImage->GetGPUPorgram(), libzarn::LIBZARNELO_SHADER_NAME_SPRITE2D_1TX_MVP);
     EXPECT_FALSE(m_spImage->GetDepthTestEnabled());
@@ -102,7 +102,7 @@ TEST_F(Image3DTest, SizeIn3dGivesTheCornersAroundTheOrigin)
     EXPECT_EQ(m_pProgram->GetFloatUniforms().at("ZRC_MMatrix"), std::vector<float>(&model[0][0], &model[0][0] + 16));
 }
 
-TEST_F(Image3DTest, TheBufferIsRebuiltOnlyWhenTheEffectiveAlphaOrTheDataChanges)
+TEST_F(PerspectiveImageTest, TheBufferIsRebuiltOnlyWhenTheEffectiveAlphaOrTheDataChanges)
 {
     m_spImage->SetSizeIn3D(10, 10);
     Draw(1.0f);
@@ -121,7 +121,7 @@ TEST_F(Image3DTest, TheBufferIsRebuiltOnlyWhenTheEffectiveAlphaOrTheDataChanges)
     EXPECT_EQ(VertexBuffers(), first + 4) << "a new colour is new vertex data";
 }
 
-TEST_F(Image3DTest, TheDepthTestIsSetForTheDrawAndSetBack)
+TEST_F(PerspectiveImageTest, TheDepthTestIsSetForTheDrawAndSetBack)
 {
     m_spImage->SetSizeIn3D(10, 10);
     m_spImage->SetDepthTestEnabled(true);
@@ -132,10 +132,10 @@ TEST_F(Image3DTest, TheDepthTestIsSetForTheDrawAndSetBack)
     EXPECT_FALSE(m_driver.IsDepthTestEnabled());
 }
 
-TEST_F(Image3DTest, OffStageWithoutTextureOrProgramNothingIsDrawn)
+TEST_F(PerspectiveImageTest, OffStageWithoutTextureOrProgramNothingIsDrawn)
 {
     m_spImage->SetSizeIn3D(10, 10);
-    auto loose = CImage3D::Create();
+    auto loose = CPerspectiveImage::Create();
     loose->SetTexture(m_spTexture);
     loose->SetSizeIn3D(10, 10);
     loose->Render(m_upSupport.get(), 1.0f);
@@ -145,7 +145,7 @@ TEST_F(Image3DTest, OffStageWithoutTextureOrProgramNothingIsDrawn)
 
     CRecordingVideoDriver bare;
     CRenderSupport support(&bare);
-    auto image = CImage3D::Create();
+    auto image = CPerspectiveImage::Create();
     const auto texture = bare.MakeTexture(4, 4);
     image->SetTexture(texture);
     m_spStage->AddChild(image, false);
@@ -153,17 +153,17 @@ TEST_F(Image3DTest, OffStageWithoutTextureOrProgramNothingIsDrawn)
     EXPECT_TRUE(bare.GetDraws().empty());
 }
 
-TEST_F(Image3DTest, TheCreatorBuildsPerspectiveImages)
+TEST_F(PerspectiveImageTest, TheCreatorBuildsPerspectiveImages)
 {
     libzarn::CDisplayObjectsCreator creator;
     auto object = creator.CreateDisplayObject("imagePerspective", Parse(R"({"sizeIn3d": [3, 4]})"));
-    auto* image = dynamic_cast<CImage3D*>(object.get());
+    auto* image = dynamic_cast<CPerspectiveImage*>(object.get());
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetWidthIn3D(), 3.0f);
     EXPECT_EQ(image->GetHeightIn3D(), 4.0f);
 }
 
-class Image3DRenderTest : public libzarn::metaltest::MetalDriverTest {
+class PerspectiveImageRenderTest : public libzarn::metaltest::MetalDriverTest {
 protected:
     void SetUp() override
     {
@@ -193,7 +193,7 @@ protected:
     std::shared_ptr<CStage> m_spStage;
 };
 
-TEST_F(Image3DRenderTest, TheRectangleShrinksAsTheCameraMovesAway)
+TEST_F(PerspectiveImageRenderTest, TheRectangleShrinksAsTheCameraMovesAway)
 {
     // A 48-unit square seen from 24 units with a 90 degree field of view spans the window's height.
     const std::vector<unsigned char> red{255, 0, 0, 255};
@@ -203,7 +203,7 @@ TEST_F(Image3DRenderTest, TheRectangleShrinksAsTheCameraMovesAway)
     scene->SetSize(64, 48);
     scene->SetFOVDegrees(90.0f);
     scene->SetDepthTestEnabled(false);
-    auto image = CImage3D::Create();
+    auto image = CPerspectiveImage::Create();
     image->SetTexture(texture);
     image->SetColor(libzarn::SColor(0xFFFFFFFFu));
     image->SetSizeIn3D(24, 24);

@@ -4,11 +4,11 @@
 
 #include <mutex>
 
-#include "pokerlib/db/tables/promotions/IKtvPokerDBDailyEventsPromo.h"
+#include "pokerlib/db/tables/promotions/IKtvPokerDBDailySpecialsPromo.h"
 
 namespace ktvpokerlib {
 
-class CKtvPokerDBDailyEventsPromo : public IKtvPokerDBDailyEventsPromo {
+class CKtvPokerDBDailySpecialsPromo : public IKtvPokerDBDailySpecialsPromo {
 public:
     static constexpr int ZRM_KTVPOKERLIB_DAILY_SPECIALS_PROMO_UPDATED = 108736;
 

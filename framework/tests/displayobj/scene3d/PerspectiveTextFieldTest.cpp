@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/app/CDisplayObjectsCreator.h"
-#include "framework/displayobj/scene3d/CTextField3D.h"
+#include "framework/displayobj/scene3d/CPerspectiveTextField.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/render/GPUProgramNames.h"
 #include "framework/render/ITexture.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using libzarn::CTextField3D;
+using libzarn::CPerspectiveTextField;
 using libzarn::CRenderSupport;
 using libzarn::CStage;
 using libzarn::CTextField;
@@ -67,7 +67,7 @@ public:
     int textures = 0;
 };
 
-class TextField3DTest : public ::testing::Test {
+class PerspectiveTextFieldTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -76,7 +76,7 @@ protected:
         m_driver.AddProgram(libzarn::LIBZARNELO_SHADER_NAME_SPRITE2D_1TX_MVP);
         m_upSupport = std::make_unique<CRenderSupport>(&m_driver);
         m_spStage = std::make_shared<CStage>(&m_window);
-        m_spField = CTextField3D::Create();
+        m_spField = CPerspectiveTextField::Create();
         m_spField->SetSize(200, 40);
         m_spStage->AddChild(m_spField, false);
         m_spField->SetFont("fake");
@@ -96,12 +96,12 @@ protected:
     CTextDriver m_driver;
     std::unique_ptr<CRenderSupport> m_upSupport;
     std::shared_ptr<CStage> m_spStage;
-    std::shared_ptr<CTextField3D> m_spField;
+    std::shared_ptr<CPerspectiveTextField> m_spField;
 };
 
-TEST_F(TextField3DTest, BeforeAnyTextureTheRectangleHasItsInitialCorners)
+TEST_F(PerspectiveTextFieldTest, BeforeAnyTextureTheRectangleHasItsInitialCorners)
 {
-    auto field = CTextField3D::Create();
+    auto field = CPerspectiveTextField::Create();
     const float corners[4][4] = {{-150, -220, 0, 1}, {150, -220, 1, 1}, {-150, 220, 0, 0}, {150, 220, 1, 0}};
     for (int i = 0; i < 4; ++i) {
         const auto& v = field->GetRenderVertices()[i];
@@ -115,7 +115,7 @@ TEST_F(TextField3DTest, BeforeAnyTextureTheRectangleHasItsInitialCorners)
     EXPECT_FALSE(field->GetDepthTestEnabled());
 }
 
-TEST_F(TextField3DTest, TheRectangleFollowsTheTextAspectAndItsUsedPart)
+TEST_F(PerspectiveTextFieldTest, TheRectangleFollowsTheTextAspectAndItsUsedPart)
 {
     struct SCase {
         TSize<int> allocated, content;
@@ -145,7 +145,7 @@ TEST_F(TextField3DTest, TheRectangleFollowsTheTextAspectAndItsUsedPart)
     }
 }
 
-TEST_F(TextField3DTest, ATextureOfNoSizeLeavesTheRectangleAlone)
+TEST_F(PerspectiveTextFieldTest, ATextureOfNoSizeLeavesTheRectangleAlone)
 {
     m_driver.allocated = {0, 0};
     m_driver.content = {0, 0};
@@ -154,7 +154,7 @@ TEST_F(TextField3DTest, ATextureOfNoSizeLeavesTheRectangleAlone)
     EXPECT_EQ(m_spField->GetRenderVertices()[0].x, -150.0f);
 }
 
-TEST_F(TextField3DTest, PremultipliedColoursAndTheColourSetter)
+TEST_F(PerspectiveTextFieldTest, PremultipliedColoursAndTheColourSetter)
 {
     m_spField->SetColor(SColor(0xFFFF0000u));
     m_spField->SetPremultipliedAlpha(true);
@@ -171,7 +171,7 @@ TEST_F(TextField3DTest, PremultipliedColoursAndTheColourSetter)
     EXPECT_FLOAT_EQ(m_spField->GetAlpha(), 128.0f / 255.0f);
 }
 
-TEST_F(TextField3DTest, TheBufferIsRebuiltOnlyAfterAChange)
+TEST_F(PerspectiveTextFieldTest, TheBufferIsRebuiltOnlyAfterAChange)
 {
     Draw();
     const size_t first = VertexBuffers();
@@ -187,25 +187,25 @@ TEST_F(TextField3DTest, TheBufferIsRebuiltOnlyAfterAChange)
     EXPECT_EQ(VertexBuffers(), first + 2) << "an unchanged flag does nothing";
 }
 
-TEST_F(TextField3DTest, WithoutStageOrFontNothingIsDrawn)
+TEST_F(PerspectiveTextFieldTest, WithoutStageOrFontNothingIsDrawn)
 {
-    auto loose = CTextField3D::Create();
+    auto loose = CPerspectiveTextField::Create();
     loose->SetFont("fake");
     loose->SetText("x");
     loose->Render(m_upSupport.get(), 1.0f);
     EXPECT_TRUE(m_driver.GetDraws().empty());
     CTextField::SetFontResolver({});
-    auto fontless = CTextField3D::Create();
+    auto fontless = CPerspectiveTextField::Create();
     m_spStage->AddChild(fontless, false);
     fontless->Render(m_upSupport.get(), 1.0f);
     EXPECT_TRUE(m_driver.GetDraws().empty());
 }
 
-TEST_F(TextField3DTest, TheCreatorBuildsPerspectiveTextFields)
+TEST_F(PerspectiveTextFieldTest, TheCreatorBuildsPerspectiveTextFields)
 {
     libzarn::CDisplayObjectsCreator creator;
     auto object = creator.CreateDisplayObject("text_perspective", Parse(R"({"width3d": 120, "premultipliedAlpha": true})"));
-    auto* field = dynamic_cast<CTextField3D*>(object.get());
+    auto* field = dynamic_cast<CPerspectiveTextField*>(object.get());
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->GetWidthIn3D(), 120.0f);
     EXPECT_TRUE(field->GetPremultipliedAlpha());

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pokerlib/db/tables/promotions/CKtvPokerDBDailyEventsPromo.h"
+#include "pokerlib/db/tables/promotions/CKtvPokerDBDailySpecialsPromo.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
@@ -11,7 +11,7 @@
 using namespace ktvpokerlib;
 using ktvpokertest::CBroadcastWitness;
 using ktvpokertest::Json;
-using Daily = CKtvPokerDBDailyEventsPromo;
+using Daily = CKtvPokerDBDailySpecialsPromo;
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr const char* CALENDAR = R"({"events":[
       "gameTags":["spins"],"backgrounds":{"6":12,"9":15,"x":3,"-2z":4}},{},{"tableType":1},{"id":6},{"id":7}],
     [{"id":8},{"id":0},{"id":-3}]]})";
 
-class DailyEventsPromoTableTest : public ktvpokertest::CFrameworkSuite {
+class DailySpecialsPromoTableTest : public ktvpokertest::CFrameworkSuite {
 protected:
     void SetUp() override
     {
@@ -45,7 +45,7 @@ protected:
     CBroadcastWitness m_witness;
 };
 
-TEST_F(DailyEventsPromoTableTest, TodayAndTomorrowPerUtcWeekday)
+TEST_F(DailySpecialsPromoTableTest, TodayAndTomorrowPerUtcWeekday)
 {
     Daily::EventRecord record;
     EXPECT_FALSE(m_table.GetTodayEventRecord(record)) << "empty calendar";
@@ -81,7 +81,7 @@ TEST_F(DailyEventsPromoTableTest, TodayAndTomorrowPerUtcWeekday)
     EXPECT_FALSE(m_table.GetTomorrowEventRecord(record)) << "Sunday with one week";
 }
 
-TEST_F(DailyEventsPromoTableTest, EventFieldsAndPlaceholders)
+TEST_F(DailySpecialsPromoTableTest, EventFieldsAndPlaceholders)
 {
     m_table.Update(Json(CALENDAR));
     std::vector<Daily::EventRecord> vecWeek;
@@ -109,7 +109,7 @@ TEST_F(DailyEventsPromoTableTest, EventFieldsAndPlaceholders)
     }
 }
 
-TEST_F(DailyEventsPromoTableTest, PayloadsOfOtherKinds)
+TEST_F(DailySpecialsPromoTableTest, PayloadsOfOtherKinds)
 {
     m_table.Update(Json(CALENDAR));
     m_witness.Collect();

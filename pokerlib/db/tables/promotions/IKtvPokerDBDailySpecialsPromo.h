@@ -12,11 +12,11 @@
 
 namespace ktvpokerlib {
 
-class IKtvPokerDBDailyEventsPromo {
+class IKtvPokerDBDailySpecialsPromo {
 public:
     static constexpr const char* IID = "bd5a31c0-73d7-447b-bc3b-e9b44ea0d76b";
 
-    struct SKtvPokerDBDailyEventsPromoEventRecord {
+    struct SKtvPokerDBDailySpecialsPromoEventRecord {
         // 0 or less: a day without an event.
         int32_t nId = 0;
         uint64_t ullStart = 0;
@@ -30,17 +30,17 @@ public:
         std::vector<TKtvString<char>> vecTags;
         std::map<int32_t, int32_t> mapBackgrounds;
     };
-    using EventRecord = SKtvPokerDBDailyEventsPromoEventRecord;
+    using EventRecord = SKtvPokerDBDailySpecialsPromoEventRecord;
 
-    virtual ~IKtvPokerDBDailyEventsPromo() = default;
+    virtual ~IKtvPokerDBDailySpecialsPromo() = default;
 
     // True and today's event when today has one; false, the record untouched, otherwise.
-    virtual bool GetTodayEventRecord(SKtvPokerDBDailyEventsPromoEventRecord& record) = 0;
+    virtual bool GetTodayEventRecord(SKtvPokerDBDailySpecialsPromoEventRecord& record) = 0;
     // As today's, for tomorrow (Sunday's tomorrow is the first day of week 1).
-    virtual bool GetTomorrowEventRecord(SKtvPokerDBDailyEventsPromoEventRecord& record) = 0;
+    virtual bool GetTomorrowEventRecord(SKtvPokerDBDailySpecialsPromoEventRecord& record) = 0;
     // True and every day of the week (days without an event included); false, the vector untouched, for a week
     // that is not stored.
-    virtual bool GetWeekEvents(int nWeek, std::vector<SKtvPokerDBDailyEventsPromoEventRecord>& vecOut) = 0;
+    virtual bool GetWeekEvents(int nWeek, std::vector<SKtvPokerDBDailySpecialsPromoEventRecord>& vecOut) = 0;
     virtual void Reset() = 0;
     // The "getdailyspecials" payload: without "events" nothing happens; otherwise the calendar is rebuilt from it.
     virtual void Update(const CKtvVariant& payload) = 0;

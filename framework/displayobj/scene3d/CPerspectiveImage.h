@@ -15,13 +15,13 @@ class IGPUBufferObject;
 class IGPUProgram;
 class IVideoDriver;
 
-class CImage3D : public CImage {
+class CPerspectiveImage : public CImage {
 public:
-    static std::shared_ptr<CImage3D> Create();
+    static std::shared_ptr<CPerspectiveImage> Create();
     static std::shared_ptr<IDisplayObject> CreateWithInit(const CKtvVariant& definition);
 
     // Hands the vertex buffer to the driver's deferred release when a driver was taken.
-    ~CImage3D() override;
+    ~CPerspectiveImage() override;
 
     // "sizeIn3d" after the image's keys.
     void SetPropertiesAsVariant(const CKtvVariant& definition) override;
@@ -34,7 +34,7 @@ public:
     void SetSizeIn3D(float width, float height);
 
 protected:
-    CImage3D();
+    CPerspectiveImage();
 
 private:
     // Refits the four vertices to the image's data and the alpha; true when they changed.

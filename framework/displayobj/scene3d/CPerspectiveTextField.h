@@ -13,13 +13,13 @@ class CVideoDriverHandle;
 class IGPUBufferObject;
 class IGPUProgram;
 
-class CTextField3D : public CTextField {
+class CPerspectiveTextField : public CTextField {
 public:
-    static std::shared_ptr<CTextField3D> Create();
+    static std::shared_ptr<CPerspectiveTextField> Create();
     static std::shared_ptr<IDisplayObject> CreateWithInit(const CKtvVariant& definition);
 
     // Hands the vertex buffer to the driver's deferred release when a driver was taken.
-    ~CTextField3D() override;
+    ~CPerspectiveTextField() override;
 
     void SetAlpha(float alpha) override;
     // Also sets the alpha from the colour's alpha byte and recolours the four vertices.
@@ -39,7 +39,7 @@ public:
     float GetWidthIn3D() const { return m_fWidth3D; }
 
 protected:
-    CTextField3D();
+    CPerspectiveTextField();
 
 private:
     void ApplyAlpha(float alpha);

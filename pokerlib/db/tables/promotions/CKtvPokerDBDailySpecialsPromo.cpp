@@ -1,4 +1,4 @@
-#include "pokerlib/db/tables/promotions/CKtvPokerDBDailyEventsPromo.h"
+#include "pokerlib/db/tables/promotions/CKtvPokerDBDailySpecialsPromo.h"
 
 #include <algorithm>
 #include <climits>
@@ -23,13 +23,13 @@ int64_t Signed(uint64_t ullValue) { return static_cast<int64_t>(std::min<uint64_
 
 } // namespace
 
-int32_t CKtvPokerDBDailyEventsPromo::ParseBackgroundKey(const TKtvString<char>& strKey)
+int32_t CKtvPokerDBDailySpecialsPromo::ParseBackgroundKey(const TKtvString<char>& strKey)
 {
     const long long llValue = std::strtoll(strKey.c_str(), nullptr, 10);
     return static_cast<int32_t>(std::clamp<long long>(llValue, INT32_MIN, INT32_MAX));
 }
 
-CKtvPokerDBDailyEventsPromo::EventRecord CKtvPokerDBDailyEventsPromo::ReadDay(const CKtvVariant* pDay)
+CKtvPokerDBDailySpecialsPromo::EventRecord CKtvPokerDBDailySpecialsPromo::ReadDay(const CKtvVariant* pDay)
 {
     EventRecord record;
     if (!dbread::IsMap(pDay) || pDay->AsMap().empty() || !dbread::Find(*pDay, "id"))
@@ -60,7 +60,7 @@ CKtvPokerDBDailyEventsPromo::EventRecord CKtvPokerDBDailyEventsPromo::ReadDay(co
     return record;
 }
 
-void CKtvPokerDBDailyEventsPromo::Update(const CKtvVariant& payload)
+void CKtvPokerDBDailySpecialsPromo::Update(const CKtvVariant& payload)
 {
     const CKtvVariant* pEvents = dbread::Find(payload, "events");
     if (!pEvents)
@@ -81,7 +81,7 @@ void CKtvPokerDBDailyEventsPromo::Update(const CKtvVariant& payload)
     CKtvPokerDBAnnouncer::Broadcast(ZRM_KTVPOKERLIB_DAILY_SPECIALS_PROMO_UPDATED);
 }
 
-bool CKtvPokerDBDailyEventsPromo::CopyEvent(size_t nWeek, size_t nDay, EventRecord& record)
+bool CKtvPokerDBDailySpecialsPromo::CopyEvent(size_t nWeek, size_t nDay, EventRecord& record)
 {
     if (nWeek >= m_vecWeeks.size() || nDay >= m_vecWeeks[nWeek].size() || m_vecWeeks[nWeek][nDay].nId <= 0)
         return false;
@@ -89,7 +89,7 @@ bool CKtvPokerDBDailyEventsPromo::CopyEvent(size_t nWeek, size_t nDay, EventReco
     return true;
 }
 
-bool CKtvPokerDBDailyEventsPromo::GetTodayEventRecord(EventRecord& record)
+bool CKtvPokerDBDailySpecialsPromo::GetTodayEventRecord(EventRecord& record)
 {
     const int nWeekday = CDateTimeUtil::GetTodayDayOfTheWeek();
     Lock lock(m_mutex);
@@ -98,7 +98,7 @@ bool CKtvPokerDBDailyEventsPromo::GetTodayEventRecord(EventRecord& record)
     return CopyEvent(0, nDay, record);
 }
 
-bool CKtvPokerDBDailyEventsPromo::GetTomorrowEventRecord(EventRecord& record)
+bool CKtvPokerDBDailySpecialsPromo::GetTomorrowEventRecord(EventRecord& record)
 {
     const int nWeekday = CDateTimeUtil::GetTodayDayOfTheWeek();
     Lock lock(m_mutex);
@@ -107,7 +107,7 @@ bool CKtvPokerDBDailyEventsPromo::GetTomorrowEventRecord(EventRecord& record)
     return CopyEvent(0, static_cast<size_t>(nWeekday), record);
 }
 
-bool CKtvPokerDBDailyEventsPromo::GetWeekEvents(int nWeek, std::vector<EventRecord>& vecOut)
+bool CKtvPokerDBDailySpecialsPromo::GetWeekEvents(int nWeek, std::vector<EventRecord>& vecOut)
 {
     Lock lock(m_mutex);
     if (nWeek < 0 || static_cast<size_t>(nWeek) >= m_vecWeeks.size())
@@ -116,7 +116,7 @@ bool CKtvPokerDBDailyEventsPromo::GetWeekEvents(int nWeek, std::vector<EventReco
     return true;
 }
 
-void CKtvPokerDBDailyEventsPromo::Reset()
+void CKtvPokerDBDailySpecialsPromo::Reset()
 {
     std::vector<std::vector<EventRecord>> vecDropped;
     Lock lock(m_mutex);
