@@ -31,7 +31,7 @@ bool CDevice::GetOperationSystemInfo(TKtvString<char>& out)
 {
     std::lock_guard<std::mutex> lock(m_mtxCaches);
     if (m_strOperationSystemInfo.empty())
-        m_strOperationSystemInfo = "OS X " + standin::sys::OperatingSystemVersionString();
+        m_strOperationSystemInfo = standin::sys::OperatingSystemVersionString();
     out = m_strOperationSystemInfo;
     return true;
 }

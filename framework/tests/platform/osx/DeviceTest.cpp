@@ -74,19 +74,19 @@ TEST_F(DeviceTest, SingleInstanceWithDesktopAnswers)
 TEST_F(DeviceTest, IdentifierAndSystemTextAreReadOnceAndKept)
 {
     standin::sys::headless::SetSerial(std::string("C02XY12ZAB34"));
-    standin::sys::headless::SetOperatingSystemVersion("Version 12.6 (Build 21G115)");
+    standin::sys::headless::SetOperatingSystemVersion("Debian GNU/Linux 12 (bookworm) (kernel 6.1.0)");
     TKtvString<char> text;
     EXPECT_TRUE(Device().GetDeviceUDID(text));
     EXPECT_EQ(text, "C02XY12ZAB34");
     EXPECT_TRUE(Device().GetOperationSystemInfo(text));
-    EXPECT_EQ(text, "OS X Version 12.6 (Build 21G115)");
+    EXPECT_EQ(text, "Debian GNU/Linux 12 (bookworm) (kernel 6.1.0)");
 
     standin::sys::headless::SetSerial(std::string("CHANGED"));
     standin::sys::headless::SetOperatingSystemVersion("other");
     EXPECT_TRUE(Device().GetDeviceUDID(text));
     EXPECT_EQ(text, "C02XY12ZAB34");
     EXPECT_TRUE(Device().GetOperationSystemInfo(text));
-    EXPECT_EQ(text, "OS X Version 12.6 (Build 21G115)");
+    EXPECT_EQ(text, "Debian GNU/Linux 12 (bookworm) (kernel 6.1.0)");
 }
 
 TEST_F(DeviceTest, Reachability)
