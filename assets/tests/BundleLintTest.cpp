@@ -76,6 +76,29 @@ std::set<std::string> LanguageLabels(const char* pszFile)
     return {vecLabels.begin(), vecLabels.end()};
 }
 
+// The text of one dotted label of a language file, empty when there is none.
+std::string LanguageText(const char* pszFile, const std::string& strLabel)
+{
+    CKtvObject object;
+    std::string strError;
+    if (!CJsonTextCheck::Check(ReadText(CBundleDefinitions::PathOf(pszFile)), object, strError))
+        return {};
+    const CKtvVariant::VariantMap* pMap = &object.GetParameters();
+    std::stringstream parts(strLabel);
+    std::string strPart;
+    while (std::getline(parts, strPart, '.')) {
+        const auto it = pMap->find(TKtvString<char>(strPart.c_str()));
+        if (it == pMap->end() || !it->second)
+            return {};
+        if (it->second->GetType() == CKtvVariant::Type::STRING)
+            return parts.eof() ? std::string(it->second->AsString().c_str()) : std::string();
+        if (it->second->GetType() != CKtvVariant::Type::MAP)
+            return {};
+        pMap = &it->second->AsMap();
+    }
+    return {};
+}
+
 CKtvVariant Get(const CKtvObject& object, const char* pszKey)
 {
     CKtvVariant value;
@@ -414,3 +437,25 @@ TEST(BundleLint, TheBundleRootHasItsMenuAndDesktopEntry)
 }
 
 } // namespace
+
+// A start-up box's OK retries its step and Cancel quits or goes on: the question must ask for the retry, never for
+// what Cancel does.
+TEST(BundleLint, StartupQuestionsAskWhatTheirOkButtonDoes)
+{
+    const struct {
+        const char* pszLabel;
+        const char* pszWrongQuestion;
+    } cases[] = {
+        {"startup.message.geo_declined", "Quit"},
+        {"startup.message.remoteAssets.downloadFailedWarning", "Continue anyway"},
+        {"startup.message.lobbyCreateFailed", "Quit"},
+        {"startup.message.geo_unable_identify", "Quit"},
+        {"startup.message.remoteAssets.mandatoryFailed", "Continue"},
+    };
+    for (const auto& c : cases) {
+        const std::string strText = LanguageText("assets/language/en_US.txt", c.pszLabel);
+        ASSERT_FALSE(strText.empty()) << c.pszLabel;
+        EXPECT_EQ(strText.find(c.pszWrongQuestion), std::string::npos) << c.pszLabel << ": " << strText;
+        EXPECT_NE(strText.find("?"), std::string::npos) << c.pszLabel << ": " << strText;
+    }
+}

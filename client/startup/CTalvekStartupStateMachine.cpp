@@ -295,7 +295,11 @@ CTalvekStartupStateMachine::SBoxAction CTalvekStartupStateMachine::ResultForStat
         finish();
         break;
     case eStartupStateLobbyFlow:
-        action.bExit = nButton == 1;
+        // The first button tries to open the lobby again, the second quits.
+        if (bFirst)
+            action.nPostMessage = ZRM_TALVEK_STARTUP_LOBBY_FLOW;
+        else
+            action.bExit = nButton == 1;
         break;
     // A step whose answer was still awaited when the exit question came: the step starts again.
     case eStartupStateSysNotifications:

@@ -158,7 +158,7 @@ TEST_F(StartupStateMachineTest, EveryButtonOfEveryBoxDoesWhatItsStateSays)
         {Machine::eStartupStateRemoteAssetsMandatoryFailed, 1, false, true, 0, Machine::eStartupStateFinished},
         {Machine::eStartupStateRemoteAssetsWarning, 1, false, false, ZRM_TALVEK_STARTUP_CONTENT_VALIDATION, BOX},
         {Machine::eStartupStateContentValidationCheck, 0, false, true, 0, Machine::eStartupStateFinished},
-        {Machine::eStartupStateLobbyFlow, 0, false, false, 0, BOX},
+        {Machine::eStartupStateLobbyFlow, 0, false, false, ZRM_TALVEK_STARTUP_LOBBY_FLOW, BOX},
         {Machine::eStartupStateLobbyFlow, 1, false, true, 0, BOX},
     };
     for (const auto& c : cases) {
