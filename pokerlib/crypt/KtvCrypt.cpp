@@ -269,8 +269,13 @@ bool IsSecurityStorageAvailable()
 
 bool GetDataFromSecurityStorage(const TKtvString<char>& strBundleId, const TKtvString<char>& strKey, CKtvBlob& blob)
 {
+    const TKtvString<char> strAccount = MakeAccount(strBundleId, strKey);
     std::vector<unsigned char> vecData;
-    if (!CSecretServiceStore::Lookup(MakeAccount(strBundleId, strKey), vecData))
+    // A keyring too slow for the first probe (or started later) is asked again before the answer is "none".
+    const bool bFound = CSecretServiceStore::Lookup(strAccount, vecData) ||
+                        (!CSecretServiceStore::IsAvailable() && CSecretServiceStore::ProbeAgain() &&
+                         CSecretServiceStore::Lookup(strAccount, vecData));
+    if (!bFound)
         return false;
     blob.m_vecData.swap(vecData);
     return true;

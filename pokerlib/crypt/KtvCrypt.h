@@ -7,9 +7,12 @@
 
 namespace ktvpokerlib::crypt {
 
-// Whether the secure storage answers (probed once, at most two seconds).
+// Whether the secure storage answers (probed at first use, at most two seconds; a late answer still counts).
 bool IsSecurityStorageAvailable();
-// True and the blob stored under the key; false, out blob untouched, when there is none.
+// True and the blob stored under the key; false, out blob untouched, when there is none. A run that found no
+// secure storage probes again before answering false, so a keyring that was slow at start is still read. A caller
+// that also keeps software-protected copies looks there as well on false, whatever the storage answers now: items
+// stored while it was not available are there.
 bool GetDataFromSecurityStorage(const TKtvString<char>& strKey, CKtvBlob& blob);
 // Stores or replaces the blob under the key; false, and a line in the application's log, when it was not stored.
 bool StoreDataInSecurityStorage(const TKtvString<char>& strKey, const CKtvBlob& blob);
