@@ -154,7 +154,10 @@ size_t CLogSecretMasker::MaskElementContent(size_t nNameEnd)
     const char c = m_text[nNameEnd];
     if (c != '>' && c != '/' && c != ' ' && c != '\t' && c != '\r' && c != '\n')
         return npos;
-    const size_t nTagEnd = m_text.find('>', nNameEnd);
+    // Elements are met in order: the '>' found for one is reused while it lies ahead (no rescans of a long line).
+    if (m_nTagEnd != npos && m_nTagEnd < nNameEnd)
+        m_nTagEnd = m_text.find('>', nNameEnd);
+    const size_t nTagEnd = m_nTagEnd;
     if (nTagEnd == npos || nTagEnd >= m_nLimit)
         return npos;
     // The start tag's attributes are scanned as any text (without elements inside, so this nests once only).

@@ -42,4 +42,5 @@ private:
     size_t m_nLimit; // the end of the range being scanned
     std::string m_out;
     size_t m_nCopied = 0; // the input up to here is in m_out
+    size_t m_nTagEnd = 0; // the first '>' at or after the last element start looked at (npos: none)
 };

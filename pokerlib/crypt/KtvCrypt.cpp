@@ -124,10 +124,10 @@ bool PlaceNewKey(const std::string& strFile, bool bReplace, unsigned char (&key)
     bool bOk = fchmod(fd, 0600) == 0 && RAND_bytes(key, kKeyBytes) == 1 && WriteAll(fd, key, kKeyBytes) &&
                fsync(fd) == 0;
     bOk = close(fd) == 0 && bOk;
-    int nError = 0;
+    int nError = bOk ? 0 : errno;
     if (bOk) {
         bOk = bReplace ? rename(strTemp.c_str(), strFile.c_str()) == 0 : link(strTemp.c_str(), strFile.c_str()) == 0;
-        nError = errno;
+        nError = bOk ? 0 : errno;
     }
     unlink(strTemp.c_str());
     if (bOk)

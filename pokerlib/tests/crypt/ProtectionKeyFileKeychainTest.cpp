@@ -146,7 +146,7 @@ TEST(ProtectionKeyFileTest, ProcessesAtFirstUseAllSucceedWithOneKey)
     }
 }
 
-TEST(ProtectionKeyFileTest, AKeyFileOfSomeoneElsesModeIsNotReplaced)
+TEST(ProtectionKeyFileTest, AKeyFileReadableByOthersIsNeitherUsedNorReplaced)
 {
     const fs::path folder = ScratchRoot() / "open-mode";
     fs::remove_all(folder);
