@@ -5,13 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
 
+#include "client/log/CLogSecretMasker.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "shared/files/CKtvPathResolver.h"
 
@@ -44,27 +43,14 @@ bool WriteAll(int fd, std::string_view data)
     return true;
 }
 
-bool StartsWithKeyword(std::string_view text, size_t nAt, size_t& nLength)
+// The log is the user's alone: created 0600, and a file left readable by others (by an older version) is tightened.
+int OpenPrivateForAppend(const std::string& strPath)
 {
-    static constexpr std::array<std::string_view, 6> kKeys = {"password", "passwd", "token", "ticket", "secret",
-                                                              "authorization"};
-    for (std::string_view key : kKeys) {
-        if (text.size() - nAt < key.size())
-            continue;
-        bool bMatch = true;
-        for (size_t i = 0; i < key.size() && bMatch; ++i)
-            bMatch = std::tolower(static_cast<unsigned char>(text[nAt + i])) == key[i];
-        if (bMatch) {
-            nLength = key.size();
-            return true;
-        }
-    }
-    return false;
-}
-
-bool IsNameChar(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    const int fd = ::open(strPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+        ::fchmod(fd, st.st_mode & 0700);
+    return fd;
 }
 
 } // namespace
@@ -234,16 +220,16 @@ void CClientLog::WriteToFile(const TKtvString<char>& strText)
     if (strPath.empty())
         return;
     std::string strLine = FormatLine(strText);
-    FILE* pFile = std::fopen(strPath.c_str(), "a");
-    if (!pFile) {
+    int fd = OpenPrivateForAppend(strPath);
+    if (fd < 0) {
         std::error_code error;
         std::filesystem::create_directories(std::filesystem::path(strPath).parent_path(), error);
-        pFile = std::fopen(strPath.c_str(), "a");
+        fd = OpenPrivateForAppend(strPath);
     }
-    if (!pFile)
+    if (fd < 0)
         return;
-    std::fwrite(strLine.data(), 1, strLine.size(), pFile);
-    std::fclose(pFile);
+    WriteAll(fd, strLine);
+    ::close(fd);
 }
 
 bool CClientLog::TrimRuns(std::string_view content, bool bWhole, std::string& strOut)
@@ -298,10 +284,10 @@ bool CClientLog::PreprocessLogFile(const std::string& strPath, uint64_t nReadCap
     strContent.shrink_to_fit();
 
     std::string strTemp = strPath + ".tmp";
-    int out = ::open(strTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int out = ::open(strTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (out < 0)
         return false;
-    bool bOk = WriteAll(out, strKept) && ::fsync(out) == 0;
+    bool bOk = ::fchmod(out, 0600) == 0 && WriteAll(out, strKept) && ::fsync(out) == 0;
     bOk = (::close(out) == 0) && bOk;
     if (!bOk || std::rename(strTemp.c_str(), strPath.c_str()) != 0) {
         ::unlink(strTemp.c_str());
@@ -312,47 +298,5 @@ bool CClientLog::PreprocessLogFile(const std::string& strPath, uint64_t nReadCap
 
 std::string CClientLog::MaskSecrets(std::string_view text)
 {
-    std::string strOut;
-    strOut.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t nKey = 0;
-        if (!StartsWithKeyword(text, i, nKey)) {
-            strOut += text[i++];
-            continue;
-        }
-        // The rest of the name ("token_id", "ketratoken"), an optional closing quote, blanks, '=' or ':'.
-        size_t j = i + nKey;
-        while (j < text.size() && IsNameChar(text[j]))
-            ++j;
-        size_t nName = j;
-        if (j < text.size() && (text[j] == '"' || text[j] == '\''))
-            ++j;
-        while (j < text.size() && text[j] == ' ')
-            ++j;
-        if (j >= text.size() || (text[j] != '=' && text[j] != ':')) {
-            strOut.append(text.substr(i, nName - i));
-            i = nName;
-            continue;
-        }
-        ++j;
-        while (j < text.size() && text[j] == ' ')
-            ++j;
-        char cQuote = 0;
-        if (j < text.size() && (text[j] == '"' || text[j] == '\''))
-            cQuote = text[j++];
-        size_t nValue = j;
-        while (j < text.size()) {
-            char c = text[j];
-            if (cQuote ? c == cQuote : (c == ' ' || c == '&' || c == ',' || c == ';' || c == '}' || c == '\r' ||
-                                        c == '\n' || c == '"'))
-                break;
-            ++j;
-        }
-        strOut.append(text.substr(i, nValue - i));
-        if (j > nValue)
-            strOut += "***";
-        i = j;
-    }
-    return strOut;
+    return CLogSecretMasker::Mask(text);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The client's own log "doc:/Poker_log.txt": any thread queues lines, one writer thread appends them with a server
-// time stamp and CR LF; each run starts with a header line, and at start the file keeps only the last four runs.
+// The client's own log "doc:/Poker_log.txt", the user's alone (0600) and with secrets masked: any thread queues lines,
+// one writer thread appends them with a time stamp and CR LF; each run starts with a header; the last four runs stay.
 
 #include <condition_variable>
 #include <cstdint>
@@ -47,7 +47,7 @@ public:
     static bool TrimRuns(std::string_view content, bool bWhole, std::string& strOut);
     // The line as written to the file: time stamp (not for the header), the text with secrets masked, CR LF.
     static std::string FormatLine(const TKtvString<char>& strText);
-    // Masks the values of password, token, ticket and secret keys ("key=value", "key: value", "\"key\":\"value\"").
+    // Masks the values of secret keys (passwords, tokens, tickets, session cookies: see CLogSecretMasker).
     static std::string MaskSecrets(std::string_view text);
 
     ~CClientLog();

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
+#include "framework/app/CBoss.h"
 #include "framework/platform/osx/CApp.h"
 #include "pokerlib/platform/secretservice/CSecretServiceStore.h"
 
@@ -21,6 +26,9 @@ namespace {
 constexpr size_t kKeyBytes = 32;
 constexpr size_t kNonceBytes = 12;
 constexpr size_t kTagBytes = 16;
+// How long a short key file is given to be written whole before it is taken for a leftover.
+constexpr int kShortFileWaits = 20;
+constexpr auto kShortFileWait = std::chrono::milliseconds(10);
 
 TKtvString<char> AppBundleId()
 {
@@ -28,6 +36,12 @@ TKtvString<char> AppBundleId()
     if (libzarn::CApp* pApp = libzarn::CApp::TryGetInstance())
         pApp->GetAppBundleName(strBundle);
     return strBundle;
+}
+
+void LogLine(const std::string& strLine)
+{
+    if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
+        pBoss->WriteToExternalLog(strLine.c_str());
 }
 
 bool ReadAll(int fd, unsigned char* p, size_t n)
@@ -67,34 +81,153 @@ bool MakeFolders(const std::string& strPath)
     return true;
 }
 
-// The user's key: read from its file, or created once with mode 0600 (exclusively, so two runs agree on one key).
+enum class EKeyFile { Read, Missing, Short, Refused };
+
+// Reads the key file when it is the user's own private regular file of the key's size. A shorter one is what a
+// writer that created it in place and died (or is still writing) leaves.
+EKeyFile ReadKeyFile(const std::string& strFile, unsigned char (&key)[kKeyBytes])
+{
+    const int fd = open(strFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return errno == ENOENT ? EKeyFile::Missing : EKeyFile::Refused;
+    struct stat st {};
+    EKeyFile eResult = EKeyFile::Refused;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0) {
+        if (st.st_size < static_cast<off_t>(kKeyBytes))
+            eResult = EKeyFile::Short;
+        else if (st.st_size == static_cast<off_t>(kKeyBytes) && ReadAll(fd, key, kKeyBytes))
+            eResult = EKeyFile::Read;
+    }
+    close(fd);
+    if (eResult == EKeyFile::Refused)
+        errno = EPERM; // not the user's own private key file: never used, never replaced
+    return eResult;
+}
+
+void SyncFolder(const std::string& strFile)
+{
+    const int fd = open(strFile.substr(0, strFile.rfind('/')).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+// Writes a new random key whole into a private temporary file beside the key file and puts it in place: linked
+// (never over a key another run made first; false with EEXIST then) or, with bReplace, renamed over the file.
+bool PlaceNewKey(const std::string& strFile, bool bReplace, unsigned char (&key)[kKeyBytes])
+{
+    std::string strTemp = strFile + ".XXXXXX";
+    const int fd = mkostemp(strTemp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool bOk = fchmod(fd, 0600) == 0 && RAND_bytes(key, kKeyBytes) == 1 && WriteAll(fd, key, kKeyBytes) &&
+               fsync(fd) == 0;
+    bOk = close(fd) == 0 && bOk;
+    int nError = bOk ? 0 : errno;
+    if (bOk) {
+        bOk = bReplace ? rename(strTemp.c_str(), strFile.c_str()) == 0 : link(strTemp.c_str(), strFile.c_str()) == 0;
+        nError = bOk ? 0 : errno;
+    }
+    unlink(strTemp.c_str());
+    if (bOk)
+        SyncFolder(strFile);
+    else
+        OPENSSL_cleanse(key, kKeyBytes);
+    errno = nError;
+    return bOk;
+}
+
+// Holds an exclusive lock on "<key file>.lock" for replacing a short key file, one run at a time.
+class CKeyFileLock {
+public:
+    explicit CKeyFileLock(const std::string& strFile)
+        : m_fd(open((strFile + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
+    {
+        while (m_fd >= 0 && flock(m_fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                close(m_fd);
+                m_fd = -1;
+            }
+        }
+    }
+    ~CKeyFileLock()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    CKeyFileLock(const CKeyFileLock&) = delete;
+    CKeyFileLock& operator=(const CKeyFileLock&) = delete;
+    bool IsHeld() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+// A short key file may still be being written by a run that creates it in place: it gets a moment to finish.
+EKeyFile WaitWhileShort(const std::string& strFile, unsigned char (&key)[kKeyBytes])
+{
+    EKeyFile eState = ReadKeyFile(strFile, key);
+    for (int nWait = 0; eState == EKeyFile::Short && nWait < kShortFileWaits; ++nWait) {
+        std::this_thread::sleep_for(kShortFileWait);
+        eState = ReadKeyFile(strFile, key);
+    }
+    return eState;
+}
+
+// The key file stayed short: under the lock (so two runs never both replace it), once more read, then replaced.
+bool ReplaceShortKeyFile(const std::string& strFile, unsigned char (&key)[kKeyBytes])
+{
+    CKeyFileLock lock(strFile);
+    if (!lock.IsHeld())
+        return false;
+    switch (ReadKeyFile(strFile, key)) {
+    case EKeyFile::Read:
+        return true;
+    case EKeyFile::Short:
+        return PlaceNewKey(strFile, true, key);
+    case EKeyFile::Missing:
+        return PlaceNewKey(strFile, false, key) || (errno == EEXIST && ReadKeyFile(strFile, key) == EKeyFile::Read);
+    case EKeyFile::Refused:
+        break;
+    }
+    return false;
+}
+
+// The user's key: read from its file, or made once. Every run uses the key that is first in place: a new key is
+// linked in whole and never over another's; a file left short is replaced (see above).
+bool ObtainKey(const std::string& strFile, unsigned char (&key)[kKeyBytes])
+{
+    for (int nAttempt = 0; nAttempt < 3; ++nAttempt) {
+        switch (WaitWhileShort(strFile, key)) {
+        case EKeyFile::Read:
+            return true;
+        case EKeyFile::Refused:
+            return false;
+        case EKeyFile::Short:
+            return ReplaceShortKeyFile(strFile, key);
+        case EKeyFile::Missing:
+            if (PlaceNewKey(strFile, false, key))
+                return true;
+            if (errno != EEXIST)
+                return false;
+            break; // another run was first: read its key
+        }
+    }
+    return false;
+}
+
 bool LoadKey(unsigned char (&key)[kKeyBytes])
 {
     const std::string strFile = GetProtectionKeyFile();
-    if (strFile.empty() || !MakeFolders(strFile))
+    if (strFile.empty()) {
+        LogLine("Secure storage: no folder for the protection key file (neither XDG_DATA_HOME nor HOME is set)");
         return false;
-    for (int nAttempt = 0; nAttempt < 2; ++nAttempt) {
-        int fd = open(strFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0) {
-            const bool bOk = RAND_bytes(key, kKeyBytes) == 1 && WriteAll(fd, key, kKeyBytes) && fsync(fd) == 0;
-            close(fd);
-            if (!bOk)
-                unlink(strFile.c_str());
-            return bOk;
-        }
-        if (errno != EEXIST)
-            return false;
-        fd = open(strFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            return false;
-        struct stat st {};
-        const bool bOwned = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-                            (st.st_mode & 077) == 0 && st.st_size == static_cast<off_t>(kKeyBytes);
-        // A key file that is not the user's own private one is not used.
-        const bool bOk = bOwned && ReadAll(fd, key, kKeyBytes);
-        close(fd);
-        return bOk;
     }
+    if (MakeFolders(strFile) && ObtainKey(strFile, key))
+        return true;
+    LogLine("Secure storage: the protection key file \"" + strFile +
+            "\" cannot be used: " + std::error_code(errno, std::generic_category()).message());
     return false;
 }
 
@@ -136,17 +269,26 @@ bool IsSecurityStorageAvailable()
 
 bool GetDataFromSecurityStorage(const TKtvString<char>& strBundleId, const TKtvString<char>& strKey, CKtvBlob& blob)
 {
+    const TKtvString<char> strAccount = MakeAccount(strBundleId, strKey);
     std::vector<unsigned char> vecData;
-    if (!CSecretServiceStore::Lookup(MakeAccount(strBundleId, strKey), vecData))
+    // A keyring too slow for the first probe (or started later) is asked again before the answer is "none".
+    const bool bFound = CSecretServiceStore::Lookup(strAccount, vecData) ||
+                        (!CSecretServiceStore::IsAvailable() && CSecretServiceStore::ProbeAgain() &&
+                         CSecretServiceStore::Lookup(strAccount, vecData));
+    if (!bFound)
         return false;
     blob.m_vecData.swap(vecData);
     return true;
 }
 
-void StoreDataInSecurityStorage(const TKtvString<char>& strBundleId, const TKtvString<char>& strKey,
+bool StoreDataInSecurityStorage(const TKtvString<char>& strBundleId, const TKtvString<char>& strKey,
                                 const CKtvBlob& blob)
 {
-    CSecretServiceStore::Store(MakeAccount(strBundleId, strKey), blob.m_vecData);
+    const TKtvString<char> strAccount = MakeAccount(strBundleId, strKey);
+    if (CSecretServiceStore::Store(strAccount, blob.m_vecData))
+        return true;
+    LogLine("Secure storage: storing \"" + strAccount + "\" in the Secret Service failed");
+    return false;
 }
 
 bool GetDataFromSecurityStorage(const TKtvString<char>& strKey, CKtvBlob& blob)
@@ -154,9 +296,9 @@ bool GetDataFromSecurityStorage(const TKtvString<char>& strKey, CKtvBlob& blob)
     return GetDataFromSecurityStorage(AppBundleId(), strKey, blob);
 }
 
-void StoreDataInSecurityStorage(const TKtvString<char>& strKey, const CKtvBlob& blob)
+bool StoreDataInSecurityStorage(const TKtvString<char>& strKey, const CKtvBlob& blob)
 {
-    StoreDataInSecurityStorage(AppBundleId(), strKey, blob);
+    return StoreDataInSecurityStorage(AppBundleId(), strKey, blob);
 }
 
 TKtvString<char> GetProtectionKeyFile()

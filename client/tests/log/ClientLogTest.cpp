@@ -197,6 +197,29 @@ TEST_F(ClientLogWriterTest, AStartTrimsEarlierRunsOnceAndAppendsTheNewRun)
     EXPECT_TRUE(content.ends_with("] now\r\n*** Logging started\r\n")) << content;
 }
 
+// The log is the user's alone: a new file, a trimmed one, and one an older version left readable by others.
+TEST_F(ClientLogWriterTest, TheFileIsReadableByTheUserAlone)
+{
+    struct SModeCase {
+        const char* pszName;
+        std::string strBefore; // empty: no file before the run
+    };
+    const SModeCase cases[] = {{"fresh", ""}, {"kept as it is", Runs(1, 2)}, {"trimmed", Runs(1, 6)}};
+    for (const SModeCase& c : cases) {
+        fs::remove(m_file);
+        if (!c.strBefore.empty()) {
+            WriteFile(m_file, c.strBefore);
+            fs::permissions(m_file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                        fs::perms::others_read);
+        }
+        CClientLog::GetInstance().Write("a line");
+        ASSERT_TRUE(CClientLog::GetInstance().Flush()) << c.pszName;
+        EXPECT_EQ(fs::status(m_file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+            << c.pszName;
+        CClientLog::GetInstance().Destroy();
+    }
+}
+
 TEST_F(ClientLogWriterTest, LinesFromManyThreadsAreWholeAndKeepEachThreadsOrder)
 {
     constexpr int kThreads = 8;

@@ -1,7 +1,8 @@
 #include "pokerlib/platform/secretservice/CSecretServiceStore.h"
 
+#include <algorithm>
 #include <chrono>
-#include <future>
+#include <condition_variable>
 #include <libsecret/secret.h>
 #include <mutex>
 #include <thread>
@@ -21,33 +22,78 @@ const SecretSchema* Schema()
     return &schema;
 }
 
-bool ProbeOnce()
+// Whether a service answers, asked once (it may wait on a bus that never answers).
+bool AskService()
 {
-    // The first contact may wait on a bus that never answers: ask on a thread and give up after the bound.
-    auto spPromise = std::make_shared<std::promise<bool>>();
-    std::future<bool> future = spPromise->get_future();
-    std::thread([spPromise] {
-        GError* pError = nullptr;
-        // Loading the collections makes the service answer; a bus without one fails here.
-        SecretService* pService = secret_service_get_sync(SECRET_SERVICE_LOAD_COLLECTIONS, nullptr, &pError);
-        const bool bOk = pService != nullptr && pError == nullptr;
-        if (pError)
-            g_error_free(pError);
-        if (pService)
-            g_object_unref(pService);
-        spPromise->set_value(bOk);
-    }).detach();
-    return future.wait_for(kProbeTimeout) == std::future_status::ready && future.get();
+    GError* pError = nullptr;
+    // Opening a session makes the service answer (a bus without one fails here), and loading the collections
+    // shows that it serves them.
+    SecretService* pService = secret_service_get_sync(
+        static_cast<SecretServiceFlags>(SECRET_SERVICE_OPEN_SESSION | SECRET_SERVICE_LOAD_COLLECTIONS), nullptr, &pError);
+    const bool bOk = pService != nullptr && pError == nullptr;
+    if (pError)
+        g_error_free(pError);
+    if (pService)
+        g_object_unref(pService);
+    return bOk;
 }
+
+// The answer of the last probe. A probe runs on a thread of its own and records its answer whenever it comes, so a
+// service that answers after the bound is still found by the next call.
+class CProbeState {
+public:
+    enum class EState { Unknown, Probing, Available, Absent };
+
+    static CProbeState& Get()
+    {
+        static CProbeState* s_pState = new CProbeState(); // never destroyed: a late probe may still report
+        return *s_pState;
+    }
+
+    // Waits for a running probe until its bound has passed. bAgain: a probe that found no service is repeated, and
+    // one still running past its bound is waited for once more as long.
+    bool Query(bool bAgain)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_eState == EState::Unknown || (bAgain && m_eState == EState::Absent))
+            Start();
+        else if (bAgain && m_eState == EState::Probing)
+            m_deadline = std::max(m_deadline, std::chrono::steady_clock::now() + kProbeTimeout);
+        m_cvAnswered.wait_until(lock, m_deadline, [this] { return m_eState != EState::Probing; });
+        return m_eState == EState::Available;
+    }
+
+private:
+    void Start()
+    {
+        m_eState = EState::Probing;
+        m_deadline = std::chrono::steady_clock::now() + kProbeTimeout;
+        std::thread([this] {
+            const bool bOk = AskService();
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_eState = bOk ? EState::Available : EState::Absent;
+            m_cvAnswered.notify_all();
+        }).detach();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_cvAnswered;
+    EState m_eState = EState::Unknown;
+    std::chrono::steady_clock::time_point m_deadline;
+};
 
 } // namespace
 
 bool CSecretServiceStore::IsAvailable()
 {
-    static std::once_flag once;
-    static bool bAvailable = false;
-    std::call_once(once, [] { bAvailable = ProbeOnce(); });
-    return bAvailable;
+    // Calls within the first probe's bound wait for it; later ones take the last answer (a probe still running
+    // past its bound counts as no service).
+    return CProbeState::Get().Query(false);
+}
+
+bool CSecretServiceStore::ProbeAgain()
+{
+    return CProbeState::Get().Query(true);
 }
 
 bool CSecretServiceStore::Lookup(const TKtvString<char>& strAccount, std::vector<unsigned char>& vecOut)
