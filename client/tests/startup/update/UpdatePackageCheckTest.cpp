@@ -54,7 +54,8 @@ TEST_F(UpdatePackageCheckTest, MdFiveThenSignature)
 {
     std::string otherSig = m_sig;
     otherSig[0] = otherSig[0] == 'A' ? 'B' : 'A';
-    const CUpdatePackageSignature::PublicKey key = *CUpdatePackageSignature::BuiltInKey();
+    std::string strWhy;
+    const CUpdatePackageSignature::PublicKey key = *CUpdatePackageSignature::SelectKey("", true, strWhy);
     CUpdatePackageSignature::PublicKey otherKey = key;
     otherKey[0] ^= 1;
     const std::string renamed = (m_root / "cache" / "ketrapoker-9.9.10.tar.gz").string();
