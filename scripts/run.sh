@@ -51,10 +51,14 @@ elif [ "$ticket_given" -eq 0 ]; then
   ticket=T1
 fi
 
+# A sandbox run builds a test build: the only kind that trusts the sandbox's update-signing test key.
+test_build=()
+[ -n "$operator" ] || test_build=(-DKTV_TEST_BUILD=ON)
 if [ "$build" -eq 1 ]; then
   if [ "$build_dir_given" -eq 0 ]; then
-    (cd "$root" && cmake --preset default >/dev/null && cmake --build --preset default -j "$(nproc)")
+    (cd "$root" && cmake --preset default "${test_build[@]}" >/dev/null && cmake --build --preset default -j "$(nproc)")
   else
+    [ ${#test_build[@]} -eq 0 ] || cmake "${test_build[@]}" "$build_dir" >/dev/null
     cmake --build "$build_dir" -j "$(nproc)"
   fi
 fi

@@ -5,9 +5,16 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "client/platform/CTestBuild.h"
+
 std::string CExecutableFolder::Find()
 {
-    if (const char* pszBundle = std::getenv("STANDIN_BUNDLE_DIR"); pszBundle && *pszBundle)
+    return Find(CTestBuild::IsTestBuild());
+}
+
+std::string CExecutableFolder::Find(bool bHonourOverride)
+{
+    if (const char* pszBundle = std::getenv(OVERRIDE_VARIABLE); bHonourOverride && pszBundle && *pszBundle)
         return pszBundle;
     std::error_code error;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);

@@ -15,9 +15,10 @@ public:
     // bundleDir: the folder of the running client (empty: the executable's folder).
     explicit CLinuxAppUpdateInstaller(std::string bundleDir = std::string());
 
-    // False when the helper is missing or not executable, the folder beside the bundle is not writable, the
-    // package is not a regular file, or the helper cannot be started.
-    bool Launch(const std::string& verifiedPath) override;
+    // False when the helper is missing or not executable, the bundle is not the one the install's "current" link
+    // points at (CInstallLayout), the folder beside the bundle is not writable, the package is not a regular file,
+    // or the helper cannot be started. The helper starts with no blocked signals and default signal actions.
+    bool Launch(const std::string& verifiedPath, std::string& strWhy) override;
 
     // The helper's process id after a successful Launch, else -1.
     pid_t HelperPid() const { return m_helperPid; }

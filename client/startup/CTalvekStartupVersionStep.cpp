@@ -238,7 +238,8 @@ void CTalvekStartupVersionStep::OnVersionUpdateFileDownloaded(const CKtvVariant&
     Log("New version downloaded, starting update ...");
     if (m_host.fnShowProgress)
         m_host.fnShowProgress(-1.0f);
-    switch (CUpdateDownload::VerifyForLaunch(m_strLocalPath, m_record.md5, m_record.sig)) {
+    switch (CUpdateDownload::VerifyForLaunch(m_strLocalPath, m_record.md5, m_record.version, m_record.sig,
+                                             m_host.signingKey)) {
     case CUpdateDownload::eVerified: break;
     case CUpdateDownload::eUnreadable:
         Log(TKtvString<char>().Format("[App Updater Failed] Can't open update file: %s", m_strLocalPath.c_str()));
@@ -262,6 +263,10 @@ void CTalvekStartupVersionStep::OnVersionUpdateFileDownloaded(const CKtvVariant&
         RemoveFile(m_strLocalPath);
         ShowFailure(State::eStartupStateUpdateCorrupt);
         return;
+    case CUpdateDownload::eNoKey:
+        // The package may be fine: this build cannot tell, so it installs nothing.
+        RefuseHandOver(m_host.strNoKeyReason);
+        return;
     }
     if (m_host.pLocalSettings)
         m_host.pLocalSettings->SetValue(VERSION_UPDATE_PATH_KEY, CKtvVariant(TKtvString<char>(m_strLocalPath.c_str())));
@@ -271,13 +276,21 @@ void CTalvekStartupVersionStep::OnVersionUpdateFileDownloaded(const CKtvVariant&
 void CTalvekStartupVersionStep::StartApplicationFileUpdate()
 {
     m_spDownload.reset();
-    if (m_host.spInstaller && m_host.spInstaller->Launch(m_strLocalPath)) {
+    std::string strWhy;
+    if (m_host.spInstaller && m_host.spInstaller->Launch(m_strLocalPath, strWhy)) {
         Log(TKtvString<char>().Format("[App Updater Info] installer started for %s", m_strLocalPath.c_str()));
         m_machine.SetCloseRequested();
         m_host.fnPost(ZRM_TALVEK_STARTUP_EXIT_REQUEST, CKtvVariant());
         return;
     }
-    Log("[App Updater Failed] the installer could not be started");
+    RefuseHandOver(strWhy.empty() ? std::string("the installer could not be started") : strWhy);
+}
+
+void CTalvekStartupVersionStep::RefuseHandOver(const std::string& strWhy)
+{
+    m_spDownload.reset();
+    Log(TKtvString<char>().Format("[App Updater Failed] The update to %s is not installed: %s",
+                                  m_record.version.c_str(), strWhy.c_str()));
     if (State::IsHttpsLink(m_record.url.c_str())) {
         // The version's own page installs it by hand.
         m_host.fnOpenUrl(m_record.url.c_str());

@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "client/startup/CTalvekStartupStateMachine.h"
+#include "client/startup/update/CUpdatePackageSignature.h"
 #include "client/startup/update/CUpdateVersionDecision.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
@@ -54,6 +56,9 @@ public:
         std::shared_ptr<CKtvHttpListener2> spListener;
         ktvpokerlib::IKtvCommonDBUserSettingsTable* pLocalSettings = nullptr;
         std::shared_ptr<IAppUpdateInstaller> spInstaller;
+        // The key packages must be signed with (none: nothing is handed over) and why there is none.
+        std::optional<CUpdatePackageSignature::PublicKey> signingKey = CUpdatePackageSignature::BuiltInKey();
+        std::string strNoKeyReason = CUpdatePackageSignature::BuiltInKeyProblem();
         std::string strCacheFolder;
     };
 
@@ -82,6 +87,9 @@ public:
 private:
     void StartVersionUpdateCleanDownload();
     void StartApplicationFileUpdate();
+    // The package is not handed over (no signing key, an install outside its layout): the line in the log, then
+    // the version's web page when it has one, else the update-failed box.
+    void RefuseHandOver(const std::string& strWhy);
     void ShowFailure(CTalvekStartupStateMachine::eGameState eState);
     void RemoveStoredPackage();
     bool InDownloadState() const;

@@ -1,22 +1,31 @@
 #include "client/updater/CUpdaterHelper.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include <cjson/cJSON.h>
+
+#include "client/platform/CInstallLayout.h"
+#include "client/platform/CSpawnAttributes.h"
+#include "client/startup/update/CUpdateDownload.h"
 #include "client/startup/update/CUpdatePackageSignature.h"
+#include "framework/tools/VersionStrings.h"
 
 extern char** environ;
 
@@ -27,16 +36,49 @@ namespace {
 // The old client gets this long to end before the helper gives up.
 constexpr auto kWaitLimit = std::chrono::minutes(10);
 
-pid_t Spawn(std::vector<std::string> args)
+// No shell, no blocked or ignored signal; stdinFd (when not -1) becomes the program's standard input.
+pid_t Spawn(std::vector<std::string> args, int stdinFd = -1)
 {
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    pid_t child = -1;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    const CSpawnAttributes attributes;
+    posix_spawn_file_actions_t actions;
+    if (!attributes.Get() || posix_spawn_file_actions_init(&actions) != 0)
         return -1;
-    return child;
+    pid_t child = -1;
+    const bool bStarted = (stdinFd < 0 || posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO) == 0) &&
+                          posix_spawn(&child, argv[0], &actions, attributes.Get(), argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return bStarted ? child : -1;
+}
+
+std::string ReadSmallFile(std::string const& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    char buffer[4096];
+    while (in.read(buffer, sizeof(buffer)) || in.gcount() > 0) {
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+        if (text.size() > 1 << 16)
+            return std::string();
+    }
+    return text;
+}
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
 }
 
 std::string TarProgram()
@@ -77,13 +119,14 @@ bool CUpdaterHelper::ParseArguments(int argc, char** argv, SOptions& options)
     return options.bDryRun || (!options.target.empty() && options.waitPid > 0);
 }
 
-bool CUpdaterHelper::Unpack(std::string const& package, std::string const& folder)
+bool CUpdaterHelper::Unpack(int packageFd, std::string const& folder)
 {
     const std::string tar = TarProgram();
-    if (tar.empty())
+    if (tar.empty() || packageFd < 0 || lseek(packageFd, 0, SEEK_SET) != 0)
         return false;
     // Members are kept below the folder: the archiver drops leading "/" and refuses "..".
-    const pid_t child = Spawn({tar, "-xzf", package, "-C", folder, "--no-same-owner", "--no-overwrite-dir"});
+    const pid_t child =
+        Spawn({tar, "-xzf", "-", "-C", folder, "--no-same-owner", "--no-overwrite-dir"}, packageFd);
     if (child < 0)
         return false;
     int status = 0;
@@ -92,6 +135,48 @@ bool CUpdaterHelper::Unpack(std::string const& package, std::string const& folde
             return false;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int CUpdaterHelper::PrivateCopy(std::string const& package, std::string const& folder)
+{
+    const int source = open(package.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (source < 0)
+        return -1;
+    struct stat info {};
+    std::string pattern = (fs::path(folder) / ".ketrapoker-package-XXXXXX").string();
+    const int copy = fstat(source, &info) == 0 && S_ISREG(info.st_mode) ? mkostemp(pattern.data(), O_CLOEXEC) : -1;
+    if (copy < 0) {
+        close(source);
+        return -1;
+    }
+    // Gone from the folder at once: only this descriptor reaches the bytes.
+    unlink(pattern.c_str());
+    bool bOk = fchmod(copy, S_IRUSR | S_IWUSR) == 0;
+    char buffer[1 << 16];
+    while (bOk) {
+        const ssize_t n = read(source, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            bOk = n == 0;
+            break;
+        }
+        bOk = WriteAll(copy, buffer, static_cast<size_t>(n));
+    }
+    close(source);
+    if (!bOk) {
+        close(copy);
+        return -1;
+    }
+    return copy;
+}
+
+std::string CUpdaterHelper::BundleVersion(std::string const& bundle)
+{
+    const std::string text = ReadSmallFile((fs::path(bundle) / "Info.json").string());
+    std::unique_ptr<cJSON, decltype(&cJSON_Delete)> spInfo(cJSON_Parse(text.c_str()), &cJSON_Delete);
+    const cJSON* pVersion = cJSON_GetObjectItemCaseSensitive(spInfo.get(), "CFBundleShortVersionString");
+    return cJSON_IsString(pVersion) && pVersion->valuestring ? std::string(pVersion->valuestring) : std::string();
 }
 
 bool CUpdaterHelper::WaitForExit(pid_t pid)
@@ -115,7 +200,7 @@ std::string CUpdaterHelper::NewBundleFolder(std::string const& parent, std::stri
             break;
         }
     }
-    if (stem.empty() || stem == kCurrentLink)
+    if (stem.empty() || stem == CInstallLayout::CURRENT_LINK)
         stem = "update";
     std::error_code ec;
     for (int i = 0; i < 1000; ++i) {
@@ -129,11 +214,11 @@ std::string CUpdaterHelper::NewBundleFolder(std::string const& parent, std::stri
 bool CUpdaterHelper::SwitchCurrent(std::string const& parent, std::string const& folderName)
 {
     std::error_code ec;
-    const fs::path link = fs::path(parent) / kCurrentLink;
+    const fs::path link = fs::path(parent) / CInstallLayout::CURRENT_LINK;
     // Only a link is replaced: a real folder of that name is left alone.
     if (fs::exists(fs::symlink_status(link, ec)) && !fs::is_symlink(fs::symlink_status(link, ec)))
         return false;
-    const fs::path temporary = fs::path(parent) / (std::string(".") + kCurrentLink + ".new");
+    const fs::path temporary = fs::path(parent) / (std::string(".") + CInstallLayout::CURRENT_LINK + ".new");
     fs::remove(temporary, ec);
     fs::create_directory_symlink(folderName, temporary, ec);
     if (ec)
@@ -147,33 +232,80 @@ bool CUpdaterHelper::StartClient(std::string const& executable)
     return Spawn({executable}) > 0;
 }
 
+CUpdaterHelper::eResult CUpdaterHelper::CheckCopy(SOptions const& options, int fd)
+{
+    std::string version;
+    std::string signature;
+    const std::string signatureFile = ReadSmallFile(CUpdateDownload::SignaturePathOf(options.package));
+    CUpdatePackageSignature::Digest digest{};
+    if (!CUpdateDownload::ParseSignatureFile(signatureFile, version, signature) ||
+        !CUpdatePackageSignature::DescriptorDigest(fd, digest) ||
+        !CUpdatePackageSignature::VerifyDigest(digest, fs::path(options.package).filename().string(), version,
+                                               signature, *CUpdatePackageSignature::BuiltInKey())) {
+        fprintf(stderr, "ketrapoker-updater: %s is not signed with this build's key\n", options.package.c_str());
+        return eBadSignature;
+    }
+    if (options.bDryRun)
+        return eOk;
+    const std::string running = BundleVersion(options.target);
+    if (!libzarn::IsLegalVersionString(running.c_str()) ||
+        libzarn::CompareVersions(running.c_str(), version.c_str()) != 1) {
+        fprintf(stderr, "ketrapoker-updater: the package's signed version %s is not newer than %s's version '%s'\n",
+                version.c_str(), options.target.c_str(), running.c_str());
+        return eNotNewer;
+    }
+    return eOk;
+}
+
 CUpdaterHelper::eResult CUpdaterHelper::Run(SOptions const& options, std::string& unpackedTo)
 {
     unpackedTo.clear();
-    std::ifstream sigFile(options.package + ".sig", std::ios::binary);
-    const std::string signature((std::istreambuf_iterator<char>(sigFile)), std::istreambuf_iterator<char>());
-    if (!CUpdatePackageSignature::Verify(options.package, signature))
-        return eBadSignature;
-
+    if (!CUpdatePackageSignature::BuiltInKey()) {
+        fprintf(stderr, "ketrapoker-updater: no update is installed: %s\n",
+                CUpdatePackageSignature::BuiltInKeyProblem().c_str());
+        return eNoKey;
+    }
     std::error_code ec;
+    std::string parent;
+    if (!options.bDryRun) {
+        std::string strWhy;
+        if (!CInstallLayout::Check(options.target, strWhy)) {
+            fprintf(stderr, "ketrapoker-updater: no update is installed: %s\n", strWhy.c_str());
+            return eOutsideLayout;
+        }
+        parent = fs::canonical(options.target, ec).parent_path().string();
+    }
+    // The package is read once: the copy is checked, and exactly the copy is unpacked.
+    const int fd = PrivateCopy(options.package, options.bDryRun ? fs::temp_directory_path(ec).string() : parent);
+    if (fd < 0) {
+        fprintf(stderr, "ketrapoker-updater: %s cannot be read\n", options.package.c_str());
+        return eBadSignature;
+    }
+    struct SCloser {
+        int fd;
+        ~SCloser() { close(fd); }
+    } const closer{fd};
+    if (const eResult checked = CheckCopy(options, fd); checked != eOk)
+        return checked;
+
     if (options.bDryRun) {
         std::string pattern = (fs::temp_directory_path(ec) / "ketrapoker-update-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
             return eUnpackFailed;
         unpackedTo = pattern;
-        return Unpack(options.package, unpackedTo) ? eOk : eUnpackFailed;
+        return Unpack(fd, unpackedTo) ? eOk : eUnpackFailed;
     }
 
+    printf("waiting for %d\n", static_cast<int>(options.waitPid));
+    fflush(stdout);
     if (!WaitForExit(options.waitPid))
         return eWaitFailed;
-    const std::string parent = fs::path(options.target).parent_path().string();
     const std::string name = NewBundleFolder(parent, options.package);
     if (name.empty())
         return eUnpackFailed;
     unpackedTo = (fs::path(parent) / name).string();
     const std::string client = unpackedTo + "/" + kClientName;
-    if (!Unpack(options.package, unpackedTo) || !fs::is_regular_file(client, ec) ||
-        access(client.c_str(), X_OK) != 0) {
+    if (!Unpack(fd, unpackedTo) || !fs::is_regular_file(client, ec) || access(client.c_str(), X_OK) != 0) {
         fs::remove_all(unpackedTo, ec);
         return eUnpackFailed;
     }
@@ -181,5 +313,6 @@ CUpdaterHelper::eResult CUpdaterHelper::Run(SOptions const& options, std::string
         fs::remove_all(unpackedTo, ec);
         return eSwitchFailed;
     }
-    return StartClient((fs::path(parent) / kCurrentLink / kClientName).string()) ? eOk : eStartFailed;
+    return StartClient((fs::path(parent) / CInstallLayout::CURRENT_LINK / kClientName).string()) ? eOk
+                                                                                                   : eStartFailed;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -261,25 +262,55 @@ bool CUpdateDownload::TakeProgress(double& fraction)
 }
 
 CUpdateDownload::eVerify CUpdateDownload::Verify(std::string const& path, std::string const& md5,
-                                                 std::string const& signatureBase64,
-                                                 CUpdatePackageSignature::PublicKey const& key)
+                                                 std::string const& version, std::string const& signatureBase64,
+                                                 std::optional<CUpdatePackageSignature::PublicKey> const& key)
 {
     TKtvString<char> strDigest;
     if (!CKtvFile::GetFileMD5(path.c_str(), strDigest))
         return eUnreadable;
     if (md5.empty() || std::string(strDigest.c_str()) != md5)
         return eCorrupt;
-    return CUpdatePackageSignature::Verify(path, signatureBase64, key) ? eVerified : eBadSignature;
+    if (!key)
+        return eNoKey;
+    return CUpdatePackageSignature::Verify(path, version, signatureBase64, *key) ? eVerified : eBadSignature;
 }
 
 CUpdateDownload::eVerify CUpdateDownload::VerifyForLaunch(std::string const& path, std::string const& md5,
-                                                          std::string const& signatureBase64)
+                                                          std::string const& version,
+                                                          std::string const& signatureBase64,
+                                                          std::optional<CUpdatePackageSignature::PublicKey> const& key)
 {
-    const eVerify result = Verify(path, md5, signatureBase64);
+    const eVerify result = Verify(path, md5, version, signatureBase64, key);
     if (result != eVerified)
         return result;
     std::ofstream out(SignaturePathOf(path), std::ios::binary | std::ios::trunc);
-    out << signatureBase64;
+    out << SignatureFileText(version, signatureBase64);
     out.close();
     return out ? eVerified : eUnreadable;
+}
+
+std::string CUpdateDownload::SignatureFileText(std::string const& version, std::string const& signatureBase64)
+{
+    return "version " + version + "\nsignature " + signatureBase64 + "\n";
+}
+
+bool CUpdateDownload::ParseSignatureFile(std::string const& text, std::string& version, std::string& signatureBase64)
+{
+    version.clear();
+    signatureBase64.clear();
+    static constexpr const char* kVersion = "version ";
+    static constexpr const char* kSignature = "\nsignature ";
+    const size_t nSignature = text.find(kSignature);
+    if (text.rfind(kVersion, 0) != 0 || nSignature == std::string::npos || text.empty() || text.back() != '\n')
+        return false;
+    version = text.substr(strlen(kVersion), nSignature - strlen(kVersion));
+    signatureBase64 = text.substr(nSignature + strlen(kSignature));
+    signatureBase64.pop_back();
+    const bool bOk = !version.empty() && !signatureBase64.empty() &&
+                     version.find('\n') == std::string::npos && signatureBase64.find('\n') == std::string::npos;
+    if (!bOk) {
+        version.clear();
+        signatureBase64.clear();
+    }
+    return bOk;
 }

@@ -11,6 +11,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "client/startup/update/CUpdatePackageSignature.h"
@@ -28,7 +29,8 @@ public:
         eVerified = 0,
         eUnreadable = 1,
         eCorrupt = 2,       // the MD5 differs (exact comparison with the expected text)
-        eBadSignature = 3,  // missing or wrong signature
+        eBadSignature = 3,  // missing or wrong signature (also one made for another name or version)
+        eNoKey = 4,         // this build trusts no update-signing key: it installs no update
     };
     struct SFinished {
         bool bComplete = false;  // 2xx, 304, or 416 on a resumed download (the file was already whole)
@@ -76,13 +78,23 @@ public:
     // next 0.5 % step.
     void OnHttpProgress(long long llTotal, long long llCurrent);
 
-    static eVerify Verify(std::string const& path, std::string const& md5, std::string const& signatureBase64,
-                          CUpdatePackageSignature::PublicKey const& key = CUpdatePackageSignature::BuiltInKey());
+    // version: the version file's version, which the signature covers with the package's name and digest.
+    static eVerify Verify(std::string const& path, std::string const& md5, std::string const& version,
+                          std::string const& signatureBase64,
+                          std::optional<CUpdatePackageSignature::PublicKey> const& key =
+                              CUpdatePackageSignature::BuiltInKey());
 
-    // Verify, and on success keep the signature beside the package ("<path>.sig") for the installer's own check.
-    static eVerify VerifyForLaunch(std::string const& path, std::string const& md5,
-                                   std::string const& signatureBase64);
+    // Verify, and on success keep the signed version and the signature beside the package ("<path>.sig") for the
+    // installer's own check.
+    static eVerify VerifyForLaunch(std::string const& path, std::string const& md5, std::string const& version,
+                                   std::string const& signatureBase64,
+                                   std::optional<CUpdatePackageSignature::PublicKey> const& key =
+                                       CUpdatePackageSignature::BuiltInKey());
     static std::string SignaturePathOf(std::string const& packagePath) { return packagePath + ".sig"; }
+    // That file's text, "version <version>" and "signature <base64>" on a line each, and its reading back (false
+    // for anything else).
+    static std::string SignatureFileText(std::string const& version, std::string const& signatureBase64);
+    static bool ParseSignatureFile(std::string const& text, std::string& version, std::string& signatureBase64);
 
     // The MD5 of the file's first nBytes as 32 lower-case hex digits; empty when the file is shorter, does not
     // open, or bCancel turns true meanwhile.

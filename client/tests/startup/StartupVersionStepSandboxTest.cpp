@@ -64,9 +64,10 @@ public:
 
 class CRecordingInstaller : public IAppUpdateInstaller {
 public:
-    bool Launch(const std::string& verifiedPath) override
+    bool Launch(const std::string& verifiedPath, std::string& strWhy) override
     {
         m_vecLaunched.push_back(verifiedPath);
+        strWhy = m_bStarts ? "" : "refused by the test";
         return m_bStarts;
     }
     bool m_bStarts = true;
@@ -111,6 +112,7 @@ protected:
         host.pLocalSettings = &m_settings;
         host.spInstaller = m_spInstaller;
         host.strCacheFolder = (m_root / "cache").string() + "/";
+        m_host = host;
         m_spStep = std::make_unique<Step>(m_machine, std::move(host));
         m_machine.EnterState(State::eStartupStateVersionCheck);
     }
@@ -129,7 +131,7 @@ protected:
     }
     std::string NewerFile(bool bMandatory = false, const std::string& url = "") const
     {
-        return VersionFile("1.1.0", bMandatory, Url("/update/ketrapoker-9.9.9.tar.gz"), m_md5, m_sig, url);
+        return VersionFile(kPackageVersion, bMandatory, Url("/update/ketrapoker-9.9.9.tar.gz"), m_md5, m_sig, url);
     }
 
     void Post(int nId)
@@ -199,6 +201,7 @@ protected:
     std::shared_ptr<CRecordingInstaller> m_spInstaller = std::make_shared<CRecordingInstaller>();
     CMapSettings m_settings;
     State m_machine{[](const char* pszKey) { return TKtvString<char>(pszKey); }};
+    Step::SHost m_host;
     std::unique_ptr<Step> m_spStep;
     std::mutex m_mutex;
     std::condition_variable m_cond;
@@ -300,7 +303,8 @@ TEST_F(StartupVersionStepSandboxTest, ARefusedResumeFallsBackToACleanDownloadWit
     const std::string whole = Bytes(m_served);
     const std::string local = (m_root / "cache" / "norange.tar.gz").string();
     std::ofstream(local, std::ios::binary) << whole.substr(0, whole.size() / 3);
-    ASSERT_EQ(Receive(VersionFile("2", true, Url("/update/norange.tar.gz"), m_md5, m_sig)), BOX);
+    ASSERT_EQ(Receive(VersionFile("2", true, Url("/update/norange.tar.gz"), m_md5,
+                                  ktvupdatetest::Sign(m_served, "2", "norange.tar.gz"))), BOX);
     EXPECT_EQ(Press(0), ZRM_TALVEK_STARTUP_EXIT_REQUEST);
     EXPECT_EQ(m_vecBoxes.size(), 1u) << "only the offer";
     ASSERT_EQ(m_spInstaller->m_vecLaunched.size(), 1u);
@@ -322,6 +326,7 @@ struct SBadPackage {
     bool bUpperCaseMd5;
     bool bForeignSignature;
     bool bCorruptServed;
+    const char* pszSignedVersion; // the version the package's signature names (null: the offered one)
 };
 
 class StartupVersionStepBadPackages : public StartupVersionStepSandboxTest,
@@ -339,8 +344,10 @@ TEST_P(StartupVersionStepBadPackages, ShowTheCorruptBoxLaunchNothingAndRetryOnTh
     if (c.bForeignSignature) {
         const std::string other = (m_root / "served" / "other.tar.gz").string();
         ASSERT_TRUE(ktvupdatetest::MakePackage(m_root / "work2", other, "9.9.8"));
-        sig = ktvupdatetest::Sign(other);
+        sig = ktvupdatetest::Sign(other, kPackageVersion);
     }
+    if (c.pszSignedVersion)
+        sig = ktvupdatetest::Sign(m_served, c.pszSignedVersion);
     if (c.bCorruptServed) {
         served = (m_root / "served" / "corrupt.tar.gz").string();
         std::string bytes = Bytes(m_served);
@@ -348,7 +355,7 @@ TEST_P(StartupVersionStepBadPackages, ShowTheCorruptBoxLaunchNothingAndRetryOnTh
         std::ofstream(served, std::ios::binary) << bytes;
         Serve("/update/ketrapoker-9.9.9.tar.gz", served);
     }
-    ASSERT_EQ(Receive(VersionFile("1.0.1", false, Url("/update/ketrapoker-9.9.9.tar.gz"), md5, sig)), BOX);
+    ASSERT_EQ(Receive(VersionFile(kPackageVersion, false, Url("/update/ketrapoker-9.9.9.tar.gz"), md5, sig)), BOX);
     ASSERT_EQ(Press(0), BOX) << c.pszName;
     EXPECT_EQ(m_vecBoxes.back().nState, static_cast<int>(State::eStartupStateUpdateCorrupt)) << c.pszName;
     EXPECT_EQ(m_vecBoxes.back().nButtons, 2);
@@ -365,9 +372,11 @@ TEST_P(StartupVersionStepBadPackages, ShowTheCorruptBoxLaunchNothingAndRetryOnTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Packages, StartupVersionStepBadPackages,
-                         ::testing::Values(SBadPackage{"corrupt bytes", false, false, true},
-                                           SBadPackage{"upper-case md5", true, false, false},
-                                           SBadPackage{"another package's signature", false, true, false}),
+                         ::testing::Values(SBadPackage{"corrupt bytes", false, false, true, nullptr},
+                                           SBadPackage{"upper-case md5", true, false, false, nullptr},
+                                           SBadPackage{"another package's signature", false, true, false, nullptr},
+                                           // An older release's signed package offered as the newer version.
+                                           SBadPackage{"signed as an older version", false, false, false, "0.9.0"}),
                          [](const ::testing::TestParamInfo<SBadPackage>& info) {
                              std::string name = info.param.pszName;
                              for (char& ch : name)
@@ -416,10 +425,27 @@ TEST_F(StartupVersionStepSandboxTest, AnInstallerThatCannotStartOpensTheVersions
     EXPECT_EQ(m_spInstaller->m_vecLaunched.size(), 2u);
 }
 
+TEST_F(StartupVersionStepSandboxTest, ABuildWithoutASigningKeyDownloadsTheOfferButHandsNothingOver)
+{
+    Step::SHost host = m_host;
+    host.signingKey.reset();
+    host.strNoKeyReason = "no key in this test";
+    m_spStep = std::make_unique<Step>(m_machine, std::move(host));
+    ASSERT_EQ(Receive(NewerFile(true)), BOX);
+    ASSERT_EQ(Press(0), BOX);
+    EXPECT_EQ(m_vecBoxes.back().nState, static_cast<int>(State::eStartupStateUpdateFailed));
+    EXPECT_EQ(PackageRequests(), 1u) << "the offer and the download still run";
+    EXPECT_TRUE(m_spInstaller->m_vecLaunched.empty());
+    EXPECT_FALSE(fs::exists(m_local + ".sig")) << "nothing is kept for the helper";
+    EXPECT_EQ(m_settings.m_values.count(Step::VERSION_UPDATE_PATH_KEY), 0u);
+}
+
 TEST_F(StartupVersionStepSandboxTest, AnExitQuestionDuringTheDownloadStopsItAndDecliningItDownloadsAgain)
 {
     Serve("/update/slow.tar.gz", m_served, ",\"delayMs\":300");
-    ASSERT_EQ(Receive(VersionFile("2", true, Url("/update/slow.tar.gz"), m_md5, m_sig)), BOX);
+    ASSERT_EQ(Receive(VersionFile("2", true, Url("/update/slow.tar.gz"), m_md5,
+                                  ktvupdatetest::Sign(m_served, "2", "slow.tar.gz"))),
+              BOX);
     ASSERT_EQ(m_machine.OnBoxResult(0).nPostMessage, ZRM_TALVEK_STARTUP_START_VERSION_UPDATE);
     m_spStep->StartVersionUpdateProcess();
     ASSERT_EQ(m_machine.GetState(), State::eStartupStateUpdateDownload);
@@ -444,7 +470,9 @@ TEST_F(StartupVersionStepSandboxTest, AnExitQuestionDuringTheDownloadStopsItAndD
 TEST_F(StartupVersionStepSandboxTest, APauseDuringTheDownloadStopsItAndTheResumeContinues)
 {
     Serve("/update/slow.tar.gz", m_served, ",\"delayMs\":300");
-    ASSERT_EQ(Receive(VersionFile("2", true, Url("/update/slow.tar.gz"), m_md5, m_sig)), BOX);
+    ASSERT_EQ(Receive(VersionFile("2", true, Url("/update/slow.tar.gz"), m_md5,
+                                  ktvupdatetest::Sign(m_served, "2", "slow.tar.gz"))),
+              BOX);
     m_machine.OnBoxResult(0);
     m_spStep->StartVersionUpdateProcess();
     const State::SPauseAction pause = m_machine.OnPause();

@@ -24,7 +24,7 @@ void CSandboxUpdateTest::ServePackage(const std::string& strName)
     m_served = (m_root / "served" / "ketrapoker-9.9.9.tar.gz").string();
     ASSERT_TRUE(ktvupdatetest::MakePackage(m_root / "work", m_served, "9.9.9", 1 << 20));
     m_md5 = ktvupdatetest::Md5(m_served);
-    m_sig = ktvupdatetest::Sign(m_served);
+    m_sig = ktvupdatetest::Sign(m_served, kPackageVersion);
     ASSERT_FALSE(m_sig.empty());
     m_local = (m_root / "cache" / "ketrapoker-9.9.9.tar.gz").string();
     Serve("/update/ketrapoker-9.9.9.tar.gz", m_served);

@@ -15,6 +15,9 @@
 namespace ktvclienttest {
 
 class CSandboxUpdateTest : public ::testing::Test {
+public:
+    static constexpr const char* kPackageVersion = "9.9.9";
+
 protected:
     // Makes and serves the package, its routes and folders named after strName and this process.
     void ServePackage(const std::string& strName);
@@ -35,7 +38,7 @@ protected:
     std::string m_served; // the package as served
     std::string m_local;  // where the download keeps it
     std::string m_md5;
-    std::string m_sig;
+    std::string m_sig; // signed as the served name and kPackageVersion
 };
 
 } // namespace ktvclienttest

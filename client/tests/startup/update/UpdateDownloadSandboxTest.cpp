@@ -63,7 +63,7 @@ TEST_F(UpdateDownloadSandboxTest, CleanDownloadVerifies)
     EXPECT_FALSE(finished.bResumed);
     EXPECT_EQ(finished.nHttpStatus, 200);
     EXPECT_DOUBLE_EQ(download.Progress(), 1.0);
-    EXPECT_EQ(CUpdateDownload::VerifyForLaunch(m_local, m_md5, m_sig), CUpdateDownload::eVerified);
+    EXPECT_EQ(CUpdateDownload::VerifyForLaunch(m_local, m_md5, kPackageVersion, m_sig), CUpdateDownload::eVerified);
 }
 
 TEST_F(UpdateDownloadSandboxTest, HalfOnDiskIsResumedWithARange)
@@ -78,7 +78,7 @@ TEST_F(UpdateDownloadSandboxTest, HalfOnDiskIsResumedWithARange)
     EXPECT_EQ(finished.nHttpStatus, 206);
     EXPECT_EQ(download.ResumeOffset(), static_cast<long long>(half));
     EXPECT_GE(download.FirstProgress(), 0.495) << "the bytes already there count";
-    EXPECT_EQ(CUpdateDownload::Verify(m_local, m_md5, m_sig), CUpdateDownload::eVerified);
+    EXPECT_EQ(CUpdateDownload::Verify(m_local, m_md5, kPackageVersion, m_sig), CUpdateDownload::eVerified);
     const auto requests = m_control.HttpRequests(
         {{"method", "GET"}, {"path", m_prefix + "/update/ketrapoker-9.9.9.tar.gz"}}, 1, 5000ms);
     ASSERT_EQ(requests.size(), 1u);
@@ -126,8 +126,8 @@ TEST_F(UpdateDownloadSandboxTest, CorruptAndMissingPackages)
     {
         CUpdateDownload download(m_spListener, Url("/update/corrupt.tar.gz"), m_local, m_md5);
         EXPECT_TRUE(Run(download, CUpdateDownload::eCleanQueued).bComplete);
-        EXPECT_EQ(CUpdateDownload::Verify(m_local, m_md5, m_sig), CUpdateDownload::eCorrupt);
-        EXPECT_EQ(CUpdateDownload::Verify(m_local, ktvupdatetest::Md5(m_local), m_sig),
+        EXPECT_EQ(CUpdateDownload::Verify(m_local, m_md5, kPackageVersion, m_sig), CUpdateDownload::eCorrupt);
+        EXPECT_EQ(CUpdateDownload::Verify(m_local, ktvupdatetest::Md5(m_local), kPackageVersion, m_sig),
                   CUpdateDownload::eBadSignature)
             << "a package matching the document's MD5 still needs the release signature";
     }

@@ -1,5 +1,6 @@
 // The package checks before anything runs: MD5 first (exact, lower-case), then the Ed25519 signature over the
-// SHA-256 with the built-in key; the cache folder's stored-package removal; and progress published in 0.5 % steps.
+// manifest of name, version and SHA-256 with the built-in key; which key a build trusts; the cache folder's
+// stored-package removal; and progress published in 0.5 % steps.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "client/startup/update/CUpdateCacheFolder.h"
@@ -28,11 +31,12 @@ protected:
         m_package = (m_root / "cache" / "ketrapoker-9.9.9.tar.gz").string();
         ASSERT_TRUE(ktvupdatetest::MakePackage(m_root / "work", m_package));
         m_md5 = ktvupdatetest::Md5(m_package);
-        m_sig = ktvupdatetest::Sign(m_package);
+        m_sig = ktvupdatetest::Sign(m_package, kVersion);
         ASSERT_FALSE(m_sig.empty());
     }
     void TearDown() override { fs::remove_all(m_root); }
 
+    static constexpr const char* kVersion = "9.9.9";
     fs::path m_root;
     std::string m_package;
     std::string m_md5;
@@ -50,33 +54,35 @@ TEST_F(UpdatePackageCheckTest, MdFiveThenSignature)
 {
     std::string otherSig = m_sig;
     otherSig[0] = otherSig[0] == 'A' ? 'B' : 'A';
-    CUpdatePackageSignature::PublicKey otherKey = CUpdatePackageSignature::BuiltInKey();
+    std::string strWhy;
+    const CUpdatePackageSignature::PublicKey key = *CUpdatePackageSignature::SelectKey("", true, strWhy);
+    CUpdatePackageSignature::PublicKey otherKey = key;
     otherKey[0] ^= 1;
+    const std::string renamed = (m_root / "cache" / "ketrapoker-9.9.10.tar.gz").string();
+    fs::copy_file(m_package, renamed);
     struct SCase {
         const char* name;
-        std::string path, md5, sig;
-        CUpdatePackageSignature::PublicKey key;
+        std::string path, md5, version, sig;
+        std::optional<CUpdatePackageSignature::PublicKey> key;
         CUpdateDownload::eVerify result;
     };
     const SCase cases[] = {
-        {"signed package", m_package, m_md5, m_sig, CUpdatePackageSignature::BuiltInKey(), CUpdateDownload::eVerified},
-        {"upper-case md5", m_package, Upper(m_md5), m_sig, CUpdatePackageSignature::BuiltInKey(),
-         CUpdateDownload::eCorrupt},
-        {"empty md5", m_package, "", m_sig, CUpdatePackageSignature::BuiltInKey(), CUpdateDownload::eCorrupt},
-        {"missing signature", m_package, m_md5, "", CUpdatePackageSignature::BuiltInKey(),
-         CUpdateDownload::eBadSignature},
-        {"altered signature", m_package, m_md5, otherSig, CUpdatePackageSignature::BuiltInKey(),
-         CUpdateDownload::eBadSignature},
-        {"not base64", m_package, m_md5, "!!!!", CUpdatePackageSignature::BuiltInKey(),
-         CUpdateDownload::eBadSignature},
-        {"short signature", m_package, m_md5, "c2ln", CUpdatePackageSignature::BuiltInKey(),
-         CUpdateDownload::eBadSignature},
-        {"another key", m_package, m_md5, m_sig, otherKey, CUpdateDownload::eBadSignature},
-        {"no file", m_package + ".missing", m_md5, m_sig, CUpdatePackageSignature::BuiltInKey(),
-         CUpdateDownload::eUnreadable},
+        {"signed package", m_package, m_md5, kVersion, m_sig, key, CUpdateDownload::eVerified},
+        {"upper-case md5", m_package, Upper(m_md5), kVersion, m_sig, key, CUpdateDownload::eCorrupt},
+        {"empty md5", m_package, "", kVersion, m_sig, key, CUpdateDownload::eCorrupt},
+        {"missing signature", m_package, m_md5, kVersion, "", key, CUpdateDownload::eBadSignature},
+        {"altered signature", m_package, m_md5, kVersion, otherSig, key, CUpdateDownload::eBadSignature},
+        {"not base64", m_package, m_md5, kVersion, "!!!!", key, CUpdateDownload::eBadSignature},
+        {"short signature", m_package, m_md5, kVersion, "c2ln", key, CUpdateDownload::eBadSignature},
+        {"another key", m_package, m_md5, kVersion, m_sig, otherKey, CUpdateDownload::eBadSignature},
+        {"offered as another version", m_package, m_md5, "10.0.0", m_sig, key, CUpdateDownload::eBadSignature},
+        {"offered as an illegal version", m_package, m_md5, "9.9.9\nx", m_sig, key, CUpdateDownload::eBadSignature},
+        {"offered under another name", renamed, m_md5, kVersion, m_sig, key, CUpdateDownload::eBadSignature},
+        {"no key in this build", m_package, m_md5, kVersion, m_sig, std::nullopt, CUpdateDownload::eNoKey},
+        {"no file", m_package + ".missing", m_md5, kVersion, m_sig, key, CUpdateDownload::eUnreadable},
     };
     for (const SCase& c : cases)
-        EXPECT_EQ(CUpdateDownload::Verify(c.path, c.md5, c.sig, c.key), c.result) << c.name;
+        EXPECT_EQ(CUpdateDownload::Verify(c.path, c.md5, c.version, c.sig, c.key), c.result) << c.name;
 }
 
 TEST_F(UpdatePackageCheckTest, AlteredPackageFailsTheSignatureEvenWithItsOwnMdFive)
@@ -86,19 +92,63 @@ TEST_F(UpdatePackageCheckTest, AlteredPackageFailsTheSignatureEvenWithItsOwnMdFi
         file.seekp(20);
         file.put('\x5a');
     }
-    EXPECT_EQ(CUpdateDownload::Verify(m_package, ktvupdatetest::Md5(m_package), m_sig),
+    EXPECT_EQ(CUpdateDownload::Verify(m_package, ktvupdatetest::Md5(m_package), kVersion, m_sig),
               CUpdateDownload::eBadSignature);
 }
 
-TEST_F(UpdatePackageCheckTest, VerifyForLaunchKeepsTheSignatureBesideThePackage)
+TEST_F(UpdatePackageCheckTest, VerifyForLaunchKeepsTheSignedVersionAndSignatureBesideThePackage)
 {
-    EXPECT_EQ(CUpdateDownload::VerifyForLaunch(m_package, m_md5, "c2ln"), CUpdateDownload::eBadSignature);
+    EXPECT_EQ(CUpdateDownload::VerifyForLaunch(m_package, m_md5, kVersion, "c2ln"), CUpdateDownload::eBadSignature);
     EXPECT_FALSE(fs::exists(CUpdateDownload::SignaturePathOf(m_package)));
-    ASSERT_EQ(CUpdateDownload::VerifyForLaunch(m_package, m_md5, m_sig), CUpdateDownload::eVerified);
+    ASSERT_EQ(CUpdateDownload::VerifyForLaunch(m_package, m_md5, kVersion, m_sig), CUpdateDownload::eVerified);
     std::ifstream in(CUpdateDownload::SignaturePathOf(m_package));
-    std::string stored;
-    in >> stored;
-    EXPECT_EQ(stored, m_sig);
+    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string version;
+    std::string sig;
+    ASSERT_TRUE(CUpdateDownload::ParseSignatureFile(stored, version, sig)) << stored;
+    EXPECT_EQ(version, kVersion);
+    EXPECT_EQ(sig, m_sig);
+    for (const char* bad : {"", "version 1\n", "signature x\nversion 1\n", "version \nsignature x\n",
+                            "version 1\nsignature x"})
+        EXPECT_FALSE(CUpdateDownload::ParseSignatureFile(bad, version, sig)) << bad;
+}
+
+TEST(UpdateSigningKeyTest, OnlyATestBuildTrustsTheSandboxKeyAndNoSettingMeansNoKey)
+{
+    const std::string sandbox = CUpdatePackageSignature::SANDBOX_TEST_KEY_HEX;
+    EXPECT_EQ(sandbox, ktvupdatetest::SandboxPublicKeyHex()) << "the public half of sandbox/update's key";
+    const std::string operatorKey(64, 'a');
+    struct SCase {
+        const char* name;
+        std::string configured;
+        bool bTestBuild;
+        std::string expected; // hex; empty: no key
+    };
+    const SCase cases[] = {
+        {"no setting", "", false, ""},
+        {"the operator's key", operatorKey, false, operatorKey},
+        {"the sandbox key named in a release build", sandbox, false, ""},
+        {"the sandbox key in upper case", "2AE9BCBD65D151FCDE92118D756AFA2573397BEF473A49582E07F56C042E71BD", false, ""},
+        {"too short", "abcd", false, ""},
+        {"not hex", std::string(63, 'a') + "g", false, ""},
+        {"a test build", "", true, sandbox},
+        {"a test build ignores the setting", operatorKey, true, sandbox},
+    };
+    for (const SCase& c : cases) {
+        std::string strWhy;
+        const std::optional<CUpdatePackageSignature::PublicKey> key =
+            CUpdatePackageSignature::SelectKey(c.configured, c.bTestBuild, strWhy);
+        std::string hex;
+        if (key)
+            for (unsigned char byte : *key) {
+                static constexpr char kHex[] = "0123456789abcdef";
+                hex += kHex[byte >> 4];
+                hex += kHex[byte & 0xf];
+            }
+        EXPECT_EQ(hex, c.expected) << c.name;
+        EXPECT_EQ(strWhy.empty(), key.has_value()) << c.name << ": " << strWhy;
+    }
+    EXPECT_TRUE(CUpdatePackageSignature::BuiltInKey().has_value()) << "the tests run in a test build";
 }
 
 TEST_F(UpdatePackageCheckTest, StoredPackageIsRemovedOnlyInsideTheCacheFolder)

@@ -1,16 +1,13 @@
 #include "backend/sdl2/Sdl2Backend.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include "backend/sdl2/SdlNativeWindow.h"
 #include "core/Context.h"
+#include "core/DetachedSpawn.h"
 #include "core/GeometryOps.h"
 #include "core/MainThread.h"
 #include "core/SizeConstraints.h"
@@ -19,8 +16,6 @@
 #include "standin/ui/SysLog.h"
 #include "standin/ui/Window.h"
 #include "vsync/Ticker.h"
-
-extern char** environ;
 
 namespace standin::ui::detail {
 
@@ -309,16 +304,9 @@ void Sdl2Backend::ClipboardChanged() {
 }
 
 bool Sdl2Backend::OpenURL(const std::string& url) {
-  // No shell: the URL is one argument of the desktop's opener.
-  const std::string program = "xdg-open";
-  std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(url.c_str()), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
-  return true;
+  // No shell: the URL is one argument of the desktop's opener, which (with the browser it starts) gets none of
+  // this process's blocked or ignored signals.
+  return detail::SpawnDetached("xdg-open", {url});
 }
 
 void Sdl2Backend::UpdateBorders(Window& window) {

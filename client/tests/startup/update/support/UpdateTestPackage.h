@@ -1,6 +1,7 @@
 #pragma once
 // Test update packages: a .tar.gz bundle holding a client program, signed with the sandbox's release test key
-// (the private half of the key the client has built in), as the release build would sign a real one.
+// (the private half of the key a test build trusts), as a release would sign a real one: over the manifest of the
+// package's file name, its version and its digest.
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -36,8 +38,8 @@ inline int RunProgram(std::vector<std::string> args)
     return WEXITSTATUS(status);
 }
 
-// A bundle folder with an executable "ketrapoker" (a script that writes "started" beside itself), packed to
-// package; true on success.
+// A bundle folder with an executable "ketrapoker" (a script that writes "started" beside itself, holding its blocked
+// and ignored signals from /proc), packed to package; true on success.
 inline bool MakePackage(const std::filesystem::path& work, const std::filesystem::path& package,
                         const std::string& version = "9.9.9", size_t paddingBytes = 0)
 {
@@ -45,7 +47,8 @@ inline bool MakePackage(const std::filesystem::path& work, const std::filesystem
     std::filesystem::create_directories(content / "assets");
     {
         std::ofstream client(content / "ketrapoker");
-        client << "#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\n";
+        client << "#!/bin/sh\ngrep -E '^Sig(Blk|Ign):' /proc/self/status > \"$(dirname \"$0\")/started.new\"\n"
+                  "mv \"$(dirname \"$0\")/started.new\" \"$(dirname \"$0\")/started\"\n";
     }
     std::filesystem::permissions(content / "ketrapoker", std::filesystem::perms::owner_all);
     std::ofstream(content / "Info.json") << "{\"CFBundleShortVersionString\":\"" << version << "\"}\n";
@@ -64,14 +67,18 @@ inline bool MakePackage(const std::filesystem::path& work, const std::filesystem
     return RunProgram({"tar", "-czf", package.string(), "-C", content.string(), "."}) == 0;
 }
 
-// The detached signature of the file: Ed25519 over its SHA-256, base64.
-inline std::string Sign(const std::string& path)
+// The detached signature of the file as the version offers it: Ed25519 over the manifest of name (by default the
+// file's own), version and the file's SHA-256, base64.
+inline std::string Sign(const std::string& path, const std::string& version, std::string name = std::string())
 {
-    std::array<unsigned char, 32> digest{};
+    CUpdatePackageSignature::Digest digest{};
     if (!CUpdatePackageSignature::FileDigest(path, digest))
         return std::string();
+    if (name.empty())
+        name = std::filesystem::path(path).filename().string();
+    const std::string manifest = CUpdatePackageSignature::Manifest(name, version, digest);
     std::unique_ptr<FILE, decltype(&fclose)> spKeyFile(fopen(KTV_UPDATE_SIGNING_KEY, "r"), &fclose);
-    if (!spKeyFile)
+    if (manifest.empty() || !spKeyFile)
         return std::string();
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> spKey(
         PEM_read_PrivateKey(spKeyFile.get(), nullptr, nullptr, nullptr), &EVP_PKEY_free);
@@ -80,12 +87,48 @@ inline std::string Sign(const std::string& path)
         return std::string();
     unsigned char signature[64];
     size_t nLength = sizeof(signature);
-    if (EVP_DigestSign(spCtx.get(), signature, &nLength, digest.data(), digest.size()) != 1)
+    if (EVP_DigestSign(spCtx.get(), signature, &nLength, reinterpret_cast<const unsigned char*>(manifest.data()),
+                       manifest.size()) != 1)
         return std::string();
     std::string text(4 * ((nLength + 2) / 3) + 1, '\0');
     const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), signature, static_cast<int>(nLength));
     text.resize(static_cast<size_t>(n));
     return text;
+}
+
+// The public half of the sandbox's test key, as 64 hex digits.
+inline std::string SandboxPublicKeyHex()
+{
+    std::unique_ptr<FILE, decltype(&fclose)> spKeyFile(fopen(KTV_UPDATE_SIGNING_KEY, "r"), &fclose);
+    if (!spKeyFile)
+        return std::string();
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> spKey(
+        PEM_read_PrivateKey(spKeyFile.get(), nullptr, nullptr, nullptr), &EVP_PKEY_free);
+    unsigned char key[32];
+    size_t nLength = sizeof(key);
+    if (!spKey || EVP_PKEY_get_raw_public_key(spKey.get(), key, &nLength) != 1 || nLength != sizeof(key))
+        return std::string();
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char byte : key) {
+        hex += kHex[byte >> 4];
+        hex += kHex[byte & 0xf];
+    }
+    return hex;
+}
+
+// "blocked B ignored I" with the masks of the standard signals (1 to 31) from a process's "SigBlk:" and "SigIgn:"
+// lines of /proc/<pid>/status; the C library's own real-time signals are left out.
+inline std::string StandardSignalsOf(const std::string& statusLines)
+{
+    auto mask = [&](const char* pszName) -> std::string {
+        const size_t n = statusLines.find(pszName);
+        if (n == std::string::npos)
+            return "?";
+        const unsigned long long value = std::stoull(statusLines.substr(n + strlen(pszName)), nullptr, 16);
+        return std::to_string(value & 0x7fffffffULL);
+    };
+    return "blocked " + mask("SigBlk:") + " ignored " + mask("SigIgn:");
 }
 
 inline std::string Md5(const std::string& path)
