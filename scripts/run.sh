@@ -2,8 +2,7 @@
 # Builds everything and runs the client against a private local sandbox, logged in with a test ticket: headless
 # without a display, in a window with one. The client's folders (configuration, data, cache, runtime) are kept
 # under the build folder, apart from the user's. --operator FILE runs it against another operator and starts no
-# sandbox. --smoke runs it until it has logged in, ends it with SIGTERM and succeeds only on a clean end. A second
-# run while one runs hands its client arguments (a link) to the running client and ends with the client's status.
+# sandbox. --smoke runs it until it has logged in, ends it with SIGTERM and succeeds only on a clean end.
 # The exit status is the client's (with --smoke, 0 only when every step passed).
 set -euo pipefail
 
