@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr const char* SENDER = "table42@tables.game.example/hand7";
+constexpr const char* SENDER = "table42@game.example/hand7";
 
 class CToken : public ktvpokertest::CStubTokenData {
 public:

@@ -17,7 +17,8 @@ usage: scripts/run.sh [options] [--] [client arguments...]
   --no-build        run what the build folder holds, without building
   --build-dir DIR   the build folder (default build/default)
   -h, --help        this text
-Client arguments (a "ketrapoker:" link, for instance) are handed to the client after the ticket.
+Client arguments (a "ketrapoker:" link, for instance) are handed to the client after the ticket. While another
+run.sh uses the same folder, the arguments are handed to its running client instead.
 EOF
 }
 
@@ -73,9 +74,20 @@ run_dir="$build_dir/run"
 [ "$smoke" -eq 0 ] || run_dir="$run_dir-smoke"
 mkdir -p "$run_dir"
 chmod 700 "$run_dir"
-# One run per folder: a second would stop this one's sandbox and share its files.
+# One run per folder: a second would stop this one's sandbox and share its files. A second run with client
+# arguments (a link) hands them to the first run's client instead, through the client's single-instance lock.
 exec {lock_fd}>"$run_dir/lock"
-flock -n "$lock_fd" || die "another run.sh uses $run_dir"
+if ! flock -n "$lock_fd"; then
+  [ "$smoke" -eq 0 ] && [ ${#client_args[@]} -gt 0 ] || die "another run.sh uses $run_dir"
+  forward_runtime=$(cat "$run_dir/runtime-dir" 2>/dev/null) || die "another run.sh uses $run_dir and has no client yet"
+  # A client that takes the instance lock here would run beside the other run's sandbox: only a running one is used.
+  forward_lock="$forward_runtime/ketrapoker/instance.lock"
+  if [ ! -f "$forward_lock" ] || flock -n "$forward_lock" true 2>/dev/null; then
+    die "another run.sh uses $run_dir and its client does not run"
+  fi
+  exec env XDG_CONFIG_HOME="$run_dir/home/config" XDG_DATA_HOME="$run_dir/home/data" \
+    XDG_CACHE_HOME="$run_dir/home/cache" XDG_RUNTIME_DIR="$forward_runtime" "$client" "${client_args[@]}"
+fi
 
 home="$run_dir/home"
 if [ "$smoke" -eq 1 ]; then rm -rf "$home"; fi # each smoke run starts from nothing and reads only its own log
@@ -89,6 +101,8 @@ if [ $((${#runtime} + ${#socket_tail})) -gt 107 ]; then
 fi
 mkdir -p "$runtime"
 chmod 700 "$runtime"
+# Where a second run with a link finds this run's client.
+printf '%s\n' "$runtime" >"$run_dir/runtime-dir"
 
 sandbox_dir="$run_dir/sandbox"
 sandbox_started=0

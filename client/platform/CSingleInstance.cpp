@@ -43,8 +43,10 @@ int RemainingMs(std::chrono::steady_clock::time_point deadline)
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// Moves exactly the bytes given, or fails at the deadline or on an error.
-bool Transfer(int fd, char* pData, size_t nSize, bool bWrite, std::chrono::steady_clock::time_point deadline)
+// Moves exactly the bytes given, or fails at the deadline or on an error; *pbClosed tells a peer that went away
+// (end of stream, reset) from a deadline that passed.
+bool Transfer(int fd, char* pData, size_t nSize, bool bWrite, std::chrono::steady_clock::time_point deadline,
+              bool* pbClosed = nullptr)
 {
     size_t nDone = 0;
     while (nDone < nSize) {
@@ -58,8 +60,11 @@ bool Transfer(int fd, char* pData, size_t nSize, bool bWrite, std::chrono::stead
                                  : ::recv(fd, pData + nDone, nSize - nDone, 0);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            if (pbClosed)
+                *pbClosed = n == 0 || errno == ECONNRESET || errno == EPIPE;
             return false;
+        }
         nDone += static_cast<size_t>(n);
     }
     return true;
@@ -94,19 +99,28 @@ CSingleInstance::CSingleInstance(std::string strAppName) : m_strAppName(std::mov
 
 CSingleInstance::~CSingleInstance()
 {
+    StopListening();
+    if (m_fdLock >= 0)
+        ::close(m_fdLock); // lets the lock go
+}
+
+std::size_t CSingleInstance::StopListening()
+{
+    if (m_fdListen < 0)
+        return 0;
     if (m_listener.joinable()) {
         const uint64_t nOne = 1;
         [[maybe_unused]] ssize_t n = ::write(m_fdWake, &nOne, sizeof(nOne));
         m_listener.join();
     }
-    if (m_fdListen >= 0) {
-        ::close(m_fdListen);
-        ::unlink((m_folder / SOCKET_FILE).c_str());
-    }
+    // Starts waiting in the backlog are closed unanswered: they try again.
+    ::close(m_fdListen);
+    m_fdListen = -1;
+    ::unlink((m_folder / SOCKET_FILE).c_str());
     if (m_fdWake >= 0)
         ::close(m_fdWake);
-    if (m_fdLock >= 0)
-        ::close(m_fdLock); // lets the lock go
+    m_fdWake = -1;
+    return TakePending().size();
 }
 
 std::filesystem::path CSingleInstance::RuntimeFolder(const std::string& strAppName)
@@ -151,65 +165,93 @@ CSingleInstance::EResult CSingleInstance::Acquire(const std::string& strForward,
         return EResult::PRIMARY;
     if (!PrepareFolder(strError))
         return EResult::FAILED;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(FORWARD_TIMEOUT_MS);
+    // The holder may be between taking the lock and listening, or past listening and about to let the lock go:
+    // both the lock and the hand-over are tried again until the deadline.
+    for (;;) {
+        switch (TryLock(strError)) {
+        case ELock::TAKEN:
+            return EResult::PRIMARY;
+        case ELock::FAILED:
+            return EResult::FAILED;
+        case ELock::HELD:
+            break;
+        }
+        switch (Forward(strForward, deadline, strError)) {
+        case EForward::TAKEN:
+            return EResult::FORWARDED;
+        case EForward::REFUSED:
+            return EResult::REFUSED;
+        case EForward::NOBODY:
+            break;
+        }
+        if (RemainingMs(deadline) == 0)
+            return EResult::REFUSED;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+CSingleInstance::ELock CSingleInstance::TryLock(std::string& strError)
+{
     const std::filesystem::path lock = m_folder / LOCK_FILE;
     const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         strError = Reason("cannot open", lock);
-        return EResult::FAILED;
+        return ELock::FAILED;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         m_fdLock = fd;
-        return EResult::PRIMARY;
+        return ELock::TAKEN;
     }
     const bool bHeld = errno == EWOULDBLOCK;
-    ::close(fd);
-    if (!bHeld) {
+    if (!bHeld)
         strError = Reason("cannot lock", lock);
-        return EResult::FAILED;
-    }
-    return Forward(strForward, strError) ? EResult::FORWARDED : EResult::REFUSED;
+    ::close(fd);
+    return bHeld ? ELock::HELD : ELock::FAILED;
 }
 
-bool CSingleInstance::Forward(const std::string& strText, std::string& strError)
+CSingleInstance::EForward CSingleInstance::Forward(const std::string& strText,
+                                                   std::chrono::steady_clock::time_point deadline,
+                                                   std::string& strError)
 {
     if (strText.size() > MAX_MESSAGE_BYTES) {
         strError = "the arguments are longer than " + std::to_string(MAX_MESSAGE_BYTES) + " bytes";
-        return false;
+        return EForward::REFUSED;
     }
     sockaddr_un address{};
     if (!SocketAddress(m_folder / SOCKET_FILE, address)) {
         strError = "the runtime folder's path is too long for a local socket";
-        return false;
+        return EForward::REFUSED;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(FORWARD_TIMEOUT_MS);
-    // The first process may be between taking the lock and listening: try again until the deadline.
-    for (;;) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) {
-            strError = std::string("no socket: ") + std::strerror(errno);
-            return false;
-        }
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
-            bool bDone = SameUserPeer(fd);
-            uint32_t nLength = htonl(static_cast<uint32_t>(strText.size()));
-            std::string message(reinterpret_cast<const char*>(&nLength), sizeof(nLength));
-            message += strText;
-            char cAnswer = 0;
-            bDone = bDone && Transfer(fd, message.data(), message.size(), true, deadline) &&
-                    Transfer(fd, &cAnswer, 1, false, deadline) && cAnswer == ACK;
-            ::close(fd);
-            if (!bDone)
-                strError = "the running client did not take the arguments";
-            return bDone;
-        }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        strError = std::string("no socket: ") + std::strerror(errno);
+        return EForward::REFUSED;
+    }
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
         const int nError = errno;
         ::close(fd);
-        if ((nError != ECONNREFUSED && nError != ENOENT) || RemainingMs(deadline) == 0) {
-            strError = std::string("the running client does not listen: ") + std::strerror(nError);
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        strError = std::string("the running client does not listen: ") + std::strerror(nError);
+        return nError == ECONNREFUSED || nError == ENOENT ? EForward::NOBODY : EForward::REFUSED;
     }
+    if (!SameUserPeer(fd)) {
+        ::close(fd);
+        strError = "the running client did not take the arguments";
+        return EForward::REFUSED;
+    }
+    uint32_t nLength = htonl(static_cast<uint32_t>(strText.size()));
+    std::string message(reinterpret_cast<const char*>(&nLength), sizeof(nLength));
+    message += strText;
+    char cAnswer = 0;
+    bool bClosed = false;
+    const bool bDone = Transfer(fd, message.data(), message.size(), true, deadline, &bClosed) &&
+                       Transfer(fd, &cAnswer, 1, false, deadline, &bClosed) && cAnswer == ACK;
+    ::close(fd);
+    if (bDone)
+        return EForward::TAKEN;
+    // A listener that stopped with this start still in its queue went away without an answer: nobody took it.
+    strError = bClosed ? "the running client stopped taking arguments" : "the running client did not take the arguments";
+    return bClosed ? EForward::NOBODY : EForward::REFUSED;
 }
 
 bool CSingleInstance::Listen(std::string& strError)

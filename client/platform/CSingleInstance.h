@@ -1,9 +1,11 @@
 #pragma once
 // One client per user: the first start holds a lock in the runtime folder and listens on a local socket there; a
 // later start hands its arguments (links) to the first over that socket and ends. The first delivers them on its
-// main thread as links opened from outside.
+// main thread as links opened from outside until it stops listening (when its main loop ends): a later start then
+// retries until the lock is free or the wait is over.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -31,11 +33,14 @@ public:
     // $XDG_RUNTIME_DIR/<name>, or the user's cache folder's <name>/runtime without one.
     static std::filesystem::path RuntimeFolder(const std::string& strAppName);
 
-    // Takes the lock, or hands the text to the process that holds it (waiting at most FORWARD_TIMEOUT_MS for it to
-    // listen and answer).
+    // Takes the lock, or hands the text to the process that holds it. While the holder does not listen, the lock
+    // and the hand-over are tried again until FORWARD_TIMEOUT_MS have passed.
     EResult Acquire(const std::string& strForward, std::string& strError);
     // The lock's holder only: a thread takes the texts of later starts and queues them for DeliverPending.
     bool Listen(std::string& strError);
+    // Takes no more texts (the socket goes; the lock stays until destruction) and returns how many taken texts were
+    // never delivered.
+    std::size_t StopListening();
     bool IsPrimary() const { return m_fdLock >= 0; }
 
     // Main thread: hands every queued text to the application as a link opened from outside (an empty one brings
@@ -47,8 +52,14 @@ public:
     static constexpr int FORWARD_TIMEOUT_MS = 2000;
 
 private:
+    enum class ELock { TAKEN, HELD, FAILED };
+    enum class EForward { TAKEN, REFUSED, NOBODY };
+
     bool PrepareFolder(std::string& strError);
-    bool Forward(const std::string& strText, std::string& strError);
+    ELock TryLock(std::string& strError);
+    // One hand-over; NOBODY when no one listens or the listener went away without an answer.
+    EForward Forward(const std::string& strText, std::chrono::steady_clock::time_point deadline,
+                     std::string& strError);
     void ListenThread();
     void Serve(int fdClient);
 

@@ -1,7 +1,9 @@
 // The client's process entry: into the executable's folder, one client per user (a later start hands its links to
-// the running one and ends with 0), the HTTPS trust store built ahead, the application object, the web view
-// service, the framework's run, then the client log flushed so that the last lines of the run reach the file.
+// the running one and ends with 0; once the main loop has ended it takes none), the HTTPS trust store built ahead,
+// the application object, the web view service, the framework's run, then the client log flushed so that the last
+// lines of the run reach the file.
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -56,6 +58,11 @@ int main(int argc, char** argv)
         CTalvekApp app;
         ktvpokerlib::CKetraWebViewService::GetInstance()->Initialize();
         nResult = libzarn::CApp::GetInstance()->Run();
+        // Nothing delivers links once the main loop has ended: later starts wait for the lock instead of handing
+        // their links to a client that would never open them.
+        if (const std::size_t nUndelivered = instance.StopListening())
+            CClientLog::GetInstance().Write(TKtvString<char>().Format(
+                "%zu link(s) from later starts arrived as the main loop ended and were not opened", nUndelivered));
     }
     // The run's last line: a log that ends with it lost nothing of the shut-down.
     CClientLog::GetInstance().Write(TKtvString<char>().Format("Client exiting with status %d", nResult));

@@ -1,13 +1,16 @@
 // One client per user: the runtime folder's rules (closed to others, a real folder, a stale socket taken over, the
 // fallback without XDG_RUNTIME_DIR), and a second client executable started while this process holds the lock:
 // it hands its joined arguments over and exits 0 without touching the first's files, an oversized text is refused,
-// and a holder that does not listen makes the second end with 1 instead of running beside it.
+// and a holder that does not listen makes the second end with 1 instead of running beside it. A start that meets
+// the lock held by nobody listening (a holder before listening, or one that stopped at the end of its main loop)
+// tries again and takes the lock once it is free.
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -172,6 +175,64 @@ TEST_F(SingleInstanceTest, AHolderThatDoesNotListenMakesTheSecondEndWithOneWithi
     EXPECT_GE(second.elapsed, std::chrono::milliseconds(CSingleInstance::FORWARD_TIMEOUT_MS));
     EXPECT_LT(second.elapsed, 10s);
     EXPECT_FALSE(fs::exists(m_root / "data2"));
+}
+
+// The holder lets the lock go shortly after a later start met it; with nobody listening meanwhile, the later start
+// keeps trying and becomes the holder itself (a start that tried once gave up with REFUSED).
+TEST_F(SingleInstanceTest, AStartThatMeetsAHeldLockWithNobodyListeningTakesItOnceItIsFree)
+{
+    auto spHolder = std::make_unique<CSingleInstance>("ketrapoker");
+    std::string strError;
+    ASSERT_EQ(CSingleInstance::EResult::PRIMARY, spHolder->Acquire("", strError)) << strError;
+    std::atomic<bool> bStarted{false};
+    std::thread releaser([&] {
+        while (!bStarted)
+            std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(150ms);
+        spHolder.reset();
+    });
+    CSingleInstance later("ketrapoker");
+    bStarted = true;
+    const CSingleInstance::EResult eResult = later.Acquire("ketrapoker://lobby", strError);
+    releaser.join();
+    EXPECT_EQ(CSingleInstance::EResult::PRIMARY, eResult) << strError;
+    EXPECT_TRUE(later.IsPrimary());
+}
+
+// A holder whose main loop ended stops listening but still holds the lock while it tears down: a later start is not
+// taken (nothing would open its link), keeps trying, and takes the lock when the holder ends. Before the stop, the
+// same start was taken.
+TEST_F(SingleInstanceTest, AHolderThatStoppedListeningTakesNoLinkAndTheLaterStartTakesTheLockAfterIt)
+{
+    const fs::path socket = m_root / "run" / "ketrapoker" / CSingleInstance::SOCKET_FILE;
+    auto spHolder = std::make_unique<CSingleInstance>("ketrapoker");
+    std::string strError;
+    ASSERT_EQ(CSingleInstance::EResult::PRIMARY, spHolder->Acquire("", strError)) << strError;
+    ASSERT_TRUE(spHolder->Listen(strError)) << strError;
+    {
+        CSingleInstance early("ketrapoker");
+        EXPECT_EQ(CSingleInstance::EResult::FORWARDED, early.Acquire("ketrapoker://early", strError)) << strError;
+    }
+    EXPECT_EQ(1u, spHolder->StopListening()) << "the taken link was never delivered";
+    EXPECT_FALSE(fs::exists(socket));
+    EXPECT_EQ(0u, spHolder->StopListening());
+
+    std::atomic<bool> bAnswered{false};
+    CSingleInstance::EResult eResult = CSingleInstance::EResult::FAILED;
+    CSingleInstance later("ketrapoker");
+    std::thread starter([&] {
+        std::string strLaterError;
+        eResult = later.Acquire("ketrapoker://late", strLaterError);
+        bAnswered = true;
+    });
+    // The later start waits while the holder tears down; then the holder ends.
+    std::this_thread::sleep_for(200ms);
+    const bool bAnsweredEarly = bAnswered;
+    spHolder.reset();
+    starter.join();
+    EXPECT_FALSE(bAnsweredEarly) << "the later start gave up or was taken by a holder that no longer listens";
+    EXPECT_EQ(CSingleInstance::EResult::PRIMARY, eResult);
+    EXPECT_TRUE(CSingleInstance::TakePending().empty());
 }
 
 // The whole client as the first: the link a second start hands over reaches the application on its main thread as a

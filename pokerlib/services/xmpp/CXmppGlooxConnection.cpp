@@ -32,6 +32,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+std::atomic<int> s_nLoginTimeoutMs{CXmppGlooxConnection::LOGIN_TIMEOUT_MS};
+
 void Broadcast(int nId, const CKtvVariant& payload)
 {
     if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
@@ -67,6 +69,16 @@ void CXmppGlooxConnection::Log(const char* pszFormat, ...) const
     WriteLog(szLine);
 }
 
+void CXmppGlooxConnection::SetLoginTimeoutMs(int nTimeoutMs)
+{
+    s_nLoginTimeoutMs = nTimeoutMs > 0 ? nTimeoutMs : LOGIN_TIMEOUT_MS;
+}
+
+int CXmppGlooxConnection::GetLoginTimeoutMs()
+{
+    return s_nLoginTimeoutMs.load();
+}
+
 std::shared_ptr<gloox::Client> CXmppGlooxConnection::GetClient() const
 {
     std::lock_guard<std::mutex> lock(m_mtxClient);
@@ -86,6 +98,7 @@ bool CXmppGlooxConnection::Connect()
     std::shared_ptr<gloox::Client> spClient = CreateGlooxInstance();
     m_bCloseRequested = false;
     m_bDisconnectReported = false;
+    m_bLoggedIn = false;
     m_bPingTimeoutDisconnect = false;
     std::lock_guard<std::mutex> lock(m_mtxThreads);
     m_connectThread = std::thread(&CXmppGlooxConnection::ConnectThreadFunc, this, std::move(spClient));
@@ -163,6 +176,9 @@ void CXmppGlooxConnection::ConnectThreadFunc(std::shared_ptr<gloox::Client> spCl
     }
     m_bUserDisconnect = false;
     spClient->disableRoster();
+    // A server (or anything on the path) that accepts and then stays silent must not hold the attempt for ever.
+    const int nLoginTimeoutMs = GetLoginTimeoutMs();
+    const Clock::time_point tpLoginDeadline = Clock::now() + std::chrono::milliseconds(nLoginTimeoutMs);
     bool bConnected = false;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mtxGloox);
@@ -185,6 +201,10 @@ void CXmppGlooxConnection::ConnectThreadFunc(std::shared_ptr<gloox::Client> spCl
                 spClient->disconnect();
             break;
         }
+        if (!m_bLoggedIn && Clock::now() >= tpLoginDeadline) {
+            EndAttemptWithoutLogin(*spClient, nLoginTimeoutMs);
+            break;
+        }
         const int nSocket = pTransport ? pTransport->socket() : -1;
         if (nSocket >= 0) {
             pollfd fd{nSocket, POLLIN, 0};
@@ -205,6 +225,19 @@ void CXmppGlooxConnection::ConnectThreadFunc(std::shared_ptr<gloox::Client> spCl
     // A send thread told to stop from inside the library is joined here, outside the stream lock.
     if (!IsPaused())
         JoinThread(m_sendThread);
+}
+
+void CXmppGlooxConnection::EndAttemptWithoutLogin(gloox::Client& client, int nTimeoutMs)
+{
+    if (m_bDisconnectReported.exchange(true))
+        return;
+    Log("No login within %d ms, closing the stream", nTimeoutMs);
+    {
+        // The library reports this close as a user disconnect, which is ignored: the attempt failed.
+        std::lock_guard<std::recursive_mutex> lock(m_mtxGloox);
+        client.disconnect();
+    }
+    HandleDisconnect(gloox::ConnIoError, client);
 }
 
 gloox::ConnectionState CXmppGlooxConnection::StreamState(gloox::Client& client, bool* pbAuthed)
@@ -248,6 +281,7 @@ void CXmppGlooxConnection::onConnect()
 {
     std::shared_ptr<gloox::Client> spClient = GetClient();
     if (spClient && StreamState(*spClient) == gloox::StateConnected) {
+        m_bLoggedIn = true;
         StartSendThread();
         CXmppConnectionBase::OnConnect();
         Ping(CKtvVariant::ms_varEmpty);

@@ -40,6 +40,8 @@ public:
     static constexpr size_t SEND_BATCH = 32;
     // Longest single receive of the connect thread, so that a close request is seen promptly.
     static constexpr int RECEIVE_STEP_US = 50000;
+    // How long an attempt may take from the TCP connect to the login before it ends as an I/O error.
+    static constexpr int LOGIN_TIMEOUT_MS = 20000;
 
     struct SSendMessageQueueData {
         std::string strBody;
@@ -71,6 +73,10 @@ public:
     void UpdateState(connection::eDisconnectionReason eReason);
     void ClientLog(const char* pszText) const { WriteLog(pszText); }
 
+    // The login time limit of later attempts, for all connections (tests shorten it); 0 or less restores the default.
+    static void SetLoginTimeoutMs(int nTimeoutMs);
+    static int GetLoginTimeoutMs();
+
     bool IsCheckingCertificate() const { return m_bCheckCertificate.load(); }
     bool IsReconnectionPending() const { return m_bReconnectionPending.load(); }
     // A ping went out (or is about to) and its answer is awaited: the time-out call is due.
@@ -97,6 +103,8 @@ private:
     void JoinConnectThread();
     void JoinThread(std::thread& thread);
     void HandleDisconnect(gloox::ConnectionError eError, gloox::Client& client);
+    // Closes a stream that did not reach the login in time and reports it as an I/O error.
+    void EndAttemptWithoutLogin(gloox::Client& client, int nTimeoutMs);
     std::shared_ptr<gloox::Client> GetClient() const;
     // The stream's state read under the stream lock.
     gloox::ConnectionState StreamState(gloox::Client& client, bool* pbAuthed = nullptr);
@@ -109,6 +117,7 @@ private:
     std::atomic<bool> m_bReconnectionPending{false};
     std::atomic<bool> m_bCloseRequested{false};
     std::atomic<bool> m_bDisconnectReported{false};
+    std::atomic<bool> m_bLoggedIn{false}; // the current attempt reached the login
     std::atomic<std::chrono::steady_clock::time_point> m_tpPingSent{};
 
     // Every use of the library's client is under this lock: receive steps, sends, pings, presences, the close.

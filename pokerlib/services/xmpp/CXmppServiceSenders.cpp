@@ -7,9 +7,38 @@
 
 namespace ktvpokerlib {
 
+namespace {
+
+void AddOnce(std::vector<std::string>& vec, std::string strValue)
+{
+    if (!strValue.empty() && std::find(vec.begin(), vec.end(), strValue) == vec.end())
+        vec.push_back(std::move(strValue));
+}
+
+bool Contains(const std::vector<std::string>& vec, const std::string& strValue)
+{
+    return std::find(vec.begin(), vec.end(), strValue) != vec.end();
+}
+
+void LowerAscii(std::string& str)
+{
+    for (char& c : str) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+}
+
+} // namespace
+
 CXmppServiceSenders::CXmppServiceSenders(const CKtvObject& token)
 {
     CKtvVariant value;
+    if (CKtvObject xmpp; token.GetChild("xmpp", xmpp)) {
+        for (const char* pszKey : {"domain", "mdomain"}) {
+            if (xmpp.GetParameter(pszKey, value) && value.GetType() == CKtvVariant::Type::STRING)
+                AddAccountDomain(value.AsString());
+        }
+    }
     for (const char* pszKey : pokerapi::JID::ALL) {
         if (token.GetParameter(pszKey, value) && value.GetType() == CKtvVariant::Type::STRING)
             AddServiceJID(value.AsString());
@@ -26,43 +55,53 @@ CXmppServiceSenders::CXmppServiceSenders(const CKtvObject& token)
 
 void CXmppServiceSenders::AddServiceJID(std::string_view jid)
 {
-    std::string strDomain = DomainOf(jid);
-    if (!strDomain.empty() && std::find(m_vecDomains.begin(), m_vecDomains.end(), strDomain) == m_vecDomains.end())
-        m_vecDomains.push_back(std::move(strDomain));
+    std::string strBare = BareOf(jid);
+    if (strBare.empty())
+        return;
+    AddOnce(m_vecDomains, DomainOf(jid));
+    AddOnce(m_vecBareJids, std::move(strBare));
+}
+
+void CXmppServiceSenders::AddAccountDomain(std::string_view domain)
+{
+    AddOnce(m_vecAccountDomains, DomainOf(domain));
+}
+
+bool CXmppServiceSenders::IsAccountDomain(const std::string& strDomain) const
+{
+    return Contains(m_vecAccountDomains, strDomain);
 }
 
 bool CXmppServiceSenders::IsServiceSender(std::string_view senderJid) const
 {
-    const std::string strSender = DomainOf(senderJid);
-    if (strSender.empty())
+    const std::string strBare = BareOf(senderJid);
+    if (strBare.empty())
         return false;
-    for (const std::string& strDomain : m_vecDomains) {
-        if (strSender == strDomain)
-            return true;
-        if (strSender.size() > strDomain.size() &&
-            strSender.compare(strSender.size() - strDomain.size(), strDomain.size(), strDomain) == 0 &&
-            strSender[strSender.size() - strDomain.size() - 1] == '.')
-            return true;
-    }
-    return false;
+    const std::string strDomain = DomainOf(senderJid);
+    // Players live on the account domains: a whole domain of services is trusted only where no player can be.
+    if (!IsAccountDomain(strDomain) && Contains(m_vecDomains, strDomain))
+        return true;
+    return Contains(m_vecBareJids, strBare);
+}
+
+std::string CXmppServiceSenders::BareOf(std::string_view jid)
+{
+    // The resource starts at the first "/" and may hold any character; the node ends at the first "@" before it.
+    std::string strBare(jid.substr(0, jid.find('/')));
+    const size_t nAt = strBare.find('@');
+    if (strBare.find('@', nAt == std::string::npos ? 0 : nAt + 1) != std::string::npos)
+        return {};
+    if (strBare.size() == (nAt == std::string::npos ? 0 : nAt + 1))
+        return {};
+    LowerAscii(strBare);
+    return strBare;
 }
 
 std::string CXmppServiceSenders::DomainOf(std::string_view jid)
 {
-    // The resource starts at the first "/" and may hold any character; the node ends at the first "@" before it.
-    const size_t nSlash = jid.find('/');
-    std::string_view bare = jid.substr(0, nSlash);
-    const size_t nAt = bare.find('@');
-    if (nAt != std::string_view::npos)
-        bare.remove_prefix(nAt + 1);
-    if (bare.find('@') != std::string_view::npos)
-        return {};
-    std::string strDomain(bare);
-    for (char& c : strDomain) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return strDomain;
+    std::string strBare = BareOf(jid);
+    const size_t nAt = strBare.find('@');
+    return nAt == std::string::npos ? strBare : strBare.substr(nAt + 1);
 }
 
 } // namespace ktvpokerlib

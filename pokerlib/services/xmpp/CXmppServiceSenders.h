@@ -1,7 +1,7 @@
 #pragma once
-// The domains of the poker services named by a login token (the fifteen logical addresses, every entry of
-// "tourctrljids" and "cgctrljids"): a sender is a service when its domain is one of them or a subdomain of one.
-// Players' own domain is not among them, so messages of other players are no service messages.
+// The poker services named by a login token (the fifteen logical addresses, every entry of "tourctrljids" and
+// "cgctrljids"): a sender is a service when its domain is exactly a service domain, or, on the players' own domains
+// (the token's "domain" and "mdomain"), when its bare JID is exactly a service's. Every other player is no service.
 
 #include <string>
 #include <string_view>
@@ -14,20 +14,29 @@ namespace ktvpokerlib {
 class CXmppServiceSenders {
 public:
     CXmppServiceSenders() = default;
-    // The domains of the token object's service addresses (values that are no strings are skipped).
+    // The token object's service addresses (values that are no strings are skipped) and the players' domains of
+    // its "xmpp" object.
     explicit CXmppServiceSenders(const CKtvObject& token);
 
-    // Adds the domain of one service JID; a JID without a domain adds nothing.
+    // Adds one service JID; a JID without a domain adds nothing.
     void AddServiceJID(std::string_view jid);
-    // True when the sender's domain equals a service domain or ends with "." and one (ASCII case ignored).
+    // Adds a domain the players' accounts live on: there only the services' own bare JIDs are services.
+    void AddAccountDomain(std::string_view domain);
+    // True when the sender's domain equals a service domain that is no account domain, or when its bare JID equals
+    // a service's (ASCII case ignored; the resource does not count).
     bool IsServiceSender(std::string_view senderJid) const;
-    const std::vector<std::string>& GetDomains() const { return m_vecDomains; }
 
     // The domain part of a JID ([node@]domain[/resource]), lower-cased; empty when there is none.
     static std::string DomainOf(std::string_view jid);
+    // The bare JID ([node@]domain), lower-cased; empty when the JID has no domain or more than one "@".
+    static std::string BareOf(std::string_view jid);
 
 private:
+    bool IsAccountDomain(const std::string& strDomain) const;
+
     std::vector<std::string> m_vecDomains;
+    std::vector<std::string> m_vecBareJids;
+    std::vector<std::string> m_vecAccountDomains;
 };
 
 } // namespace ktvpokerlib

@@ -43,8 +43,9 @@ public:
     // JID's length; empty stored JIDs never match); false when none are stored.
     virtual bool IsPromoGamesJID(const char* pszJID) = 0;
     virtual bool IsPromoGamesJID(const TKtvString<char>& strJID) = 0;
-    // True when the sender's domain is the domain of one of the token's service addresses or a subdomain of one
-    // (CXmppServiceSenders over the stored token); false for anything else, other players included.
+    // True when the sender is one of the token's services: its domain is exactly a service address's domain, or, on
+    // the players' own domains, its bare JID is a service's (CXmppServiceSenders over the stored token); false for
+    // anything else, other players included.
     virtual bool IsServiceSenderJID(const char* pszJID) = 0;
     // The parameters of the master (false) or monitor (true) connection; empty texts, port -1 and ping false when
     // the token has no "xmpp" object or no "sessionid".

@@ -24,7 +24,7 @@ constexpr const char* TOKEN = R"({"statusjid":"status@game.example","notifyjid":
                               R"("tourctrljids":["tour1@tourney.example","tour2@tourney.example"],)"
                               R"("cgctrljid":"cg@game.example","promogamejid":"promo@promo.example",)"
                               R"("slotjid":"slot@slots.example","hhjid":"hh@hands.example"})";
-constexpr const char* TABLE_JID = "table42@tables.game.example/hand7";
+constexpr const char* TABLE_JID = "table42@game.example/hand7";
 constexpr const char* SENTINEL = R"({"tags":["sentinel"]})";
 
 // The framework once per suite (its main thread is the test thread), a fresh database and recorder per test.
@@ -224,7 +224,7 @@ TEST_F(XmppMessageHandlerTest, DropsAndCountsMessagesOfSendersThatAreNoService)
         {"STATUS@Game.Example/1", true},
         {"game.example", true},
         {"tour2@tourney.example/x", true},
-        {"anything@sub.tables.game.example/r", true},
+        {"anything@sub.tables.game.example/r", false},
         {"hh@hands.example", true},
         {"player2@localhost/res", false},
         {"status@game.example.attacker.net/1", false},

@@ -94,7 +94,7 @@ TEST_F(TokenDataTest, MatchesPromoGameAndServiceSenders)
     }
     EXPECT_FALSE(m_token.IsPromoGamesJID(static_cast<const char*>(nullptr)));
     const std::pair<const char*, bool> senders[] = {
-        {"status@game.example/1", true}, {"x@b.tour.example", true}, {"player2@players.example/r", false},
+        {"status@game.example/1", true}, {"x@b.tour.example", false}, {"player2@players.example/r", false},
         {"evilgame.example", false},     {"", false},
     };
     for (const auto& [pszJID, bService] : senders)
