@@ -15,6 +15,7 @@
 #include "framework/events/CEvent.h"
 #include "framework/events/CEventListener.h"
 #include "framework/render/IVideoDriver.h"
+#include "framework/sounds/OpenAL/CSoundOutputProbe.h"
 #include "framework/window/CWindowsManager.h"
 #include "framework/window/IWindow.h"
 #include "shared/files/CKtvPathResolver.h"
@@ -132,6 +133,8 @@ bool CTalvekApp::applicationDidFinishLaunching()
     GetAppName(strName);
     CKtvPathResolver::Instance().SetAppName(strName);
     CClientLog::GetInstance().Write(BuildStartRecord());
+    if (libzarn::CSoundOutputProbe::ChoseSilentOutput())
+        CClientLog::GetInstance().Write("No sound output was found: sounds play on the silent output");
 
     CTalvekLibraryFactory::RegisterDisplayObjects();
     libzarn::CGameModulesManager* pModules = pBoss->GetGameModulesManager();

@@ -16,11 +16,14 @@
 #include "client/platform/CTerminationSignals.h"
 #include "client/startup/CTalvekModuleFactories.h"
 #include "client/web/CKetraWebViewService.h"
+#include "framework/sounds/OpenAL/CSoundOutputProbe.h"
 #include "shared/files/CKtvPathResolver.h"
 #include "shared/http/CKtvTrustStoreCache.h"
 
 int main(int argc, char** argv)
 {
+    // Before any thread: a machine without a sound output plays on OpenAL's silent one instead of probing cards.
+    libzarn::CSoundOutputProbe::ChooseSilentOutputWhereNone();
     CTerminationSignals::Install();
     CExecutableFolder::Enter();
     // The log's writer thread resolves its folder from the name: set it before the first line; the application

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "client/tests/support/CClientProcess.h"
+#include "framework/sounds/OpenAL/CSoundOutputProbe.h"
 
 namespace {
 
@@ -58,6 +59,29 @@ TEST(ClientProgram, WithoutAnOperatorItLogsItsRecordShowsTheConfigurationBoxAndE
     EXPECT_NE(std::string::npos, run.find("] message box for state 6, 2 button(s)\r\n")) << run;
     EXPECT_NE(std::string::npos, run.find("] Application terminating\r\n")) << run;
     EXPECT_TRUE(run.ends_with("] Client exiting with status 0\r\n")) << run;
+    fs::remove_all(root);
+}
+
+// With no driver named, a machine without a sound output gets OpenAL's silent output chosen before anything probes
+// the hardware: nothing about missing cards reaches standard error, and the log says so in one line.
+TEST(ClientProgram, WithoutASoundOutputItPlaysSilentlyWithoutComplaints)
+{
+    fs::path root = fs::current_path() / ("ktv-client-sound-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "run");
+    ktvclienttest::CClientProcess client(root);
+    client.CaptureErrorOutput();
+    ASSERT_TRUE(client.Start(KTV_CLIENT_EXECUTABLE, {},
+                             {{"KTV_OPERATOR_FILE", (root / "no-such-operator.json").string()}, {"ALSOFT_DRIVERS", ""}}));
+    client.WaitForLog("message box for state 6");
+    EXPECT_EQ(0, client.Stop());
+    const std::string strErrors = ktvclienttest::CClientProcess::ReadFile(client.ErrorOutputFile());
+    EXPECT_EQ(std::string::npos, strErrors.find("ALSA lib")) << strErrors;
+    EXPECT_EQ(std::string::npos, strErrors.find("AL lib")) << strErrors;
+    libzarn::CSoundOutputProbe::SPlaces places = libzarn::CSoundOutputProbe::FromEnvironment();
+    places.strRuntimeFolder = (root / "run").string();
+    const size_t uLines = ktvclienttest::CClientProcess::Occurrences(client.Log(), "sounds play on the silent output");
+    EXPECT_EQ(uLines, libzarn::CSoundOutputProbe::HasOutput(places) ? 0u : 1u) << client.Log();
     fs::remove_all(root);
 }
 

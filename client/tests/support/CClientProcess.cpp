@@ -1,5 +1,6 @@
 #include "client/tests/support/CClientProcess.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,14 +53,22 @@ bool CClientProcess::Start(const std::string& strExecutable, const std::vector<s
     pEnv.push_back(nullptr);
     const std::string strFolder = workingFolder.string();
 
+    const std::string strErrors = ErrorOutputFile().string();
+    const int fdErrors = m_bCaptureErrors ? open(strErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600) : -1;
+    if (m_bCaptureErrors && fdErrors < 0)
+        return false;
     m_nExit = NOT_ENDED;
     m_pid = fork();
     if (m_pid == 0) {
+        if (fdErrors >= 0 && dup2(fdErrors, STDERR_FILENO) < 0)
+            _exit(96);
         if (!strFolder.empty() && chdir(strFolder.c_str()) != 0)
             _exit(97);
         execve(strExecutable.c_str(), pArgv.data(), pEnv.data());
         _exit(98);
     }
+    if (fdErrors >= 0)
+        close(fdErrors);
     return m_pid > 0;
 }
 

@@ -30,6 +30,10 @@ public:
                const std::map<std::string, std::string>& environment = {},
                const std::filesystem::path& workingFolder = {});
 
+    // From the next Start on, the program's standard error goes to ErrorOutputFile() instead of this process's.
+    void CaptureErrorOutput() { m_bCaptureErrors = true; }
+    std::filesystem::path ErrorOutputFile() const { return m_root / "stderr.txt"; }
+
     const std::filesystem::path& Root() const { return m_root; }
     std::filesystem::path LogFile() const;
     std::string Log() const;
@@ -53,6 +57,7 @@ private:
     std::filesystem::path m_root;
     pid_t m_pid = -1;
     int m_nExit = NOT_ENDED;
+    bool m_bCaptureErrors = false;
 };
 
 } // namespace ktvclienttest
