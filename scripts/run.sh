@@ -55,12 +55,15 @@ fi
 # A sandbox run builds a test build: the only kind that trusts the sandbox's update-signing test key.
 test_build=()
 [ -n "$operator" ] || test_build=(-DKTV_TEST_BUILD=ON)
+# What a run needs: the client with its bundle (a dependency of the client) and the updater it hands updates to.
+run_targets=(ketrapoker ketrapoker-updater)
 if [ "$build" -eq 1 ]; then
   if [ "$build_dir_given" -eq 0 ]; then
-    (cd "$root" && cmake --preset default "${test_build[@]}" >/dev/null && cmake --build --preset default -j "$(nproc)")
+    (cd "$root" && cmake --preset default "${test_build[@]}" >/dev/null &&
+      cmake --build --preset default -j "$(nproc)" --target "${run_targets[@]}")
   else
     [ ${#test_build[@]} -eq 0 ] || cmake "${test_build[@]}" "$build_dir" >/dev/null
-    cmake --build "$build_dir" -j "$(nproc)"
+    cmake --build "$build_dir" -j "$(nproc)" --target "${run_targets[@]}"
   fi
 fi
 build_dir=$(cd "$build_dir" 2>/dev/null && pwd) || die "no build folder $build_dir"
@@ -133,7 +136,8 @@ trap 'hand_on TERM 15' TERM
 if [ -z "$operator" ]; then
   sandbox_started=1
   # In the background, so that a signal meanwhile ends the script at once (its stop waits for the start's lock).
-  "$root/sandbox/start" --state-dir "$sandbox_dir" &
+  # The bundle's content-validation manifests are served, so the start-up checks the bundle as it would live.
+  "$root/sandbox/start" --state-dir "$sandbox_dir" --content-dir "$build_dir/client/contentval" &
   wait $! || exit 1
   operator="$run_dir/operator.json"
   # The profile names the sandbox's CA, which this client trusts besides the system store (which stays as it is),
@@ -227,6 +231,8 @@ until grep -q "\] User logged in" "$log" 2>/dev/null && grep -q "\] Start-up fin
   sleep 0.1
 done
 echo "run.sh --smoke: logged in $((($(date +%s%N) - started) / 1000000)) ms after the start"
+# Every start-up request of the default sandbox is answered: a 404 means the run lacks something it serves.
+! grep -q "HTTP 404" "$log" || fail "a start-up request was answered 404"
 stop_client "${KTV_SMOKE_END_SECONDS:-60}"
 [ "$client_status" -eq 0 ] || fail "the client ended with status $client_status after SIGTERM"
 last=$(tr -d '\r' <"$log" | sed '/^$/d' | tail -n 1)
