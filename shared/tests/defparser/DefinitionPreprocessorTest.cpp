@@ -206,7 +206,7 @@ TEST(DefinitionPreprocessorTest, DeepExpressionsFailCleanly)
 TEST(DefinitionPreprocessorTest, ScannerAccess)
 {
     std::string const strText = "ab\ncd";
-    CKtvDefinitionParser2 parser(strText.c_str(), 0, {}, {});
+    CKtvDefinitionParser2 parser(strText.c_str(), static_cast<int>(strText.size()), {}, {});
     EXPECT_EQ(parser.GetCurrentTag(), 1);
     EXPECT_EQ(parser.ReadChar(false), 'a');
     EXPECT_EQ(parser.ReadChar(true), 'a');
@@ -250,7 +250,7 @@ TEST_F(DefinitionIncludeTest, IncludesResolveAgainstTheBaseFolder)
     EXPECT_EQ(Outcome("#include \"app:/defs/a.def\"\n#ifdef FROM_B\nd: 4\n#endif"), "a=1;b=2;c=3;d=4;");
 
     std::string const strText = "#include \"app:/defs/a.def\"";
-    CKtvDefinitionParser2 named(strText.c_str(), 0, {}, {});
+    CKtvDefinitionParser2 named(strText.c_str(), static_cast<int>(strText.size()), {}, {});
     CKtvVariant value;
     named.ParseString(value);
     EXPECT_EQ(named.GetBaseFolder(), "app:/defs/");
