@@ -151,6 +151,12 @@ TEST(DefinitionParserTest, JsonExtensions)
     EXPECT_EQ(At(v, "k").GetType(), Type::NONE);
     EXPECT_EQ(ParseJsonText("[true]").GetSize(), 1u);
     EXPECT_EQ(At(ParseJsonText("[null,false]"), 1).GetType(), Type::BOOL);
+    // A bare word ends before the bracket that closes its vector.
+    CKtvVariant const words = ParseJsonText("{list: [one, two], nested: [[x]], key[0]: y}");
+    ASSERT_EQ(At(words, "list").GetSize(), 2u);
+    EXPECT_EQ(At(At(words, "list"), 1).AsString(), "two");
+    EXPECT_EQ(At(At(At(words, "nested"), 0), 0).AsString(), "x");
+    EXPECT_EQ(At(words, "key[0]").AsString(), "y");
 }
 
 TEST(DefinitionParserTest, TheTextLengthIsAlwaysHonoured)
