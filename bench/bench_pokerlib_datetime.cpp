@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <string>
 
 #include "bench/PairedRatio.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
@@ -21,7 +22,7 @@ constexpr const char* ZONES =
 void FormatInZone(benchmark::State& state)
 {
     CKtvVariant zones;
-    ktvdefparser::CKtvDefinitionParser2 parser(ZONES, 0, {}, {});
+    ktvdefparser::CKtvDefinitionParser2 parser(ZONES, static_cast<int>(std::char_traits<char>::length(ZONES)), {}, {});
     parser.ParseJson(zones);
     ktvpokerlib::CDateTimeUtil::InitializeTimeZoneDB(zones);
     // A lobby list's start times: consecutive rows a few minutes apart.

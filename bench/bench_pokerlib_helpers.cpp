@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -26,7 +27,7 @@ using ktvpokerlib::CKtvPokerLibHelpersCollection;
 CKtvVariant Parse(const char* pszText)
 {
     CKtvVariant value;
-    ktvdefparser::CKtvDefinitionParser2 parser(pszText, 0, {}, {});
+    ktvdefparser::CKtvDefinitionParser2 parser(pszText, static_cast<int>(std::strlen(pszText)), {}, {});
     parser.ParseJson(value);
     return value;
 }

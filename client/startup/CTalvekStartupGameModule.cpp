@@ -403,14 +403,16 @@ void CTalvekStartupGameModule::OnStageResize(libzarn::IEvent* pEvent)
     }
     if (size.width <= 0 || size.height <= 0)
         return;
+    // The designed aspect ratios keep the stages to a centred part of a window too wide or too tall for them.
     libzarn::TRect<int> rcViewport(0, 0, size.width, size.height);
     CalculateValidLayoutStageSizeAndViewport(libzarn::TRect<int>(0, 0, size.width, size.height), rcViewport);
+    const libzarn::TSize<int> stageSize(rcViewport.GetWidth(), rcViewport.GetHeight());
     for (libzarn::CStage* pStage : {m_pMainStage, m_pSecondaryStage}) {
         if (!pStage)
             continue;
         pStage->Lock();
-        pStage->SetSize(size);
-        pStage->SetViewport(libzarn::TRect<int>(0, 0, size.width, size.height));
+        pStage->SetSize(stageSize);
+        pStage->SetViewport(rcViewport);
         pStage->RequestLayout();
         pStage->Unlock();
     }

@@ -26,6 +26,18 @@ int SaturatedSum(int a, int b)
     return static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX));
 }
 
+// The rectangle of this corner and size, when it lies inside the texture (a region of no width or height names the
+// whole texture).
+bool RegionInside(int x, int y, int width, int height, const TSize<int>& texture, TRect<int>& region)
+{
+    const long long right = static_cast<long long>(x) + width;
+    const long long bottom = static_cast<long long>(y) + height;
+    if (x < 0 || y < 0 || width < 0 || height < 0 || right > texture.width || bottom > texture.height)
+        return false;
+    region = TRect<int>(x, y, int(right), int(bottom));
+    return true;
+}
+
 // The two integers of a VECTOR of exactly two elements.
 bool ReadPair(const CKtvVariant& entry, const char* pszKey, int& first, int& second)
 {
@@ -168,11 +180,12 @@ bool CTextureAtlas::IsInUse() const
 
 void CTextureAtlas::ParseAtlasXML(tinyxml2::XMLDocument* pDocument)
 {
-    if (!pDocument)
+    if (!pDocument || !m_spAtlasTexture)
         return;
     const tinyxml2::XMLElement* pAtlas = pDocument->FirstChildElement("TextureAtlas");
     if (!pAtlas)
         return;
+    const TSize<int> size = m_spAtlasTexture->GetSize();
     for (const tinyxml2::XMLElement* pElement = pAtlas->FirstChildElement("SubTexture"); pElement;
          pElement = pElement->NextSiblingElement()) {
         const char* pszName = pElement->Attribute("name");
@@ -184,8 +197,9 @@ void CTextureAtlas::ParseAtlasXML(tinyxml2::XMLDocument* pDocument)
         const int frameY = IntAttribute(pElement, "frameY");
         bool bRotated = false;
         pElement->QueryBoolAttribute("rotated", &bRotated);
-        const TRect<int> region(x, y, SaturatedSum(x, IntAttribute(pElement, "width")),
-                                SaturatedSum(y, IntAttribute(pElement, "height")));
+        TRect<int> region;
+        if (!RegionInside(x, y, IntAttribute(pElement, "width"), IntAttribute(pElement, "height"), size, region))
+            continue;
         const TRect<int> frame(frameX, frameY, SaturatedSum(frameX, IntAttribute(pElement, "frameWidth")),
                                SaturatedSum(frameY, IntAttribute(pElement, "frameHeight")));
         AddRegion(pszName, region, frame, bRotated);
@@ -206,12 +220,9 @@ void CTextureAtlas::ParseAtlasSlices(const CKtvVariant& slices)
         int x = 0, y = 0, w = 0, h = 0;
         if (!ReadPair(*spEntry, "pos", x, y) || !ReadPair(*spEntry, "size", w, h))
             continue;
-        const long long right = static_cast<long long>(x) + w;
-        const long long bottom = static_cast<long long>(y) + h;
-        if (x < 0 || x > size.width || y < 0 || y > size.height || w < 0 || h < 0 || right > size.width ||
-            bottom > size.height)
-            continue;
-        AddRegion(pId->AsString(), TRect<int>(x, y, int(right), int(bottom)), TRect<int>(), false);
+        TRect<int> region;
+        if (RegionInside(x, y, w, h, size, region))
+            AddRegion(pId->AsString(), region, TRect<int>(), false);
     }
 }
 

@@ -27,7 +27,8 @@ public:
     // What lookups of unknown names return.
     static const std::shared_ptr<ITexture> ms_ptrTextureNULL;
 
-    // Regions from the XML text of the blob (the first "TextureAtlas" element's "SubTexture" list).
+    // Regions from the XML text of the blob (the first "TextureAtlas" element's "SubTexture" list); a region that
+    // does not lie inside the texture is skipped, here and in the other forms.
     CTextureAtlas(const std::shared_ptr<ITexture>& spTexture, const CKtvBlob& xml);
     // Regions from a parsed document.
     CTextureAtlas(const std::shared_ptr<ITexture>& spTexture, tinyxml2::XMLDocument* pDocument);

@@ -28,7 +28,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
-    if (nSize <= 17 || nSize > 4096) // a text length of 0 would mean "up to a zero byte"
+    if (nSize <= 17 || nSize > 4096) // an empty text holds no viewport
         return 0;
     int32_t edges[4];
     std::memcpy(edges, pData, sizeof edges);

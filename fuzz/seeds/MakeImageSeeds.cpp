@@ -82,6 +82,9 @@ Seeds BmpSeeds()
         {"rle8.bmp", CImageFixtures::MakeBmp(4, 3, 8, 1, {3, 1, 0, 0, 0, 2, 1, 1, 0, 3, 1, 2, 3, 0, 0, 1}, palette)},
         {"rle4.bmp", CImageFixtures::MakeBmp(8, 2, 4, 2, {0, 5, 0x12, 0x30, 0x10, 0, 3, 0x21, 0, 0, 8, 0x33, 0, 1},
                                              palette)},
+        // Runs that go past the end of a padded line, and a header far larger than its runs could cover.
+        {"rle8_padded.bmp", CImageFixtures::MakeBmp(3, 3, 8, 1, {5, 2, 0, 2, 1, 1, 0, 3, 1, 2, 3, 0, 0, 1}, palette)},
+        {"rle8_oversized.bmp", CImageFixtures::MakeBmp(16384, 8192, 8, 1, {0, 0, 0, 1})},
     };
 }
 

@@ -46,7 +46,6 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t nSize)
 {
-    // The parser reads a length of 0 as "up to the first zero byte", so the text is kept NUL-terminated.
     std::string const strText(reinterpret_cast<char const*>(pData), nSize);
     CMemoryIncludeParser parser(strText.c_str(), static_cast<int>(strText.size()), {"DESKTOP"}, {});
     CKtvObject object;

@@ -60,7 +60,7 @@ bool ParseHex(const TKtvString<char>& strText, uint64_t& nOut)
 
 void ParseJsonText(const TKtvString<char>& strText, CKtvVariant& value)
 {
-    // The reader takes a length of 0 as "up to the first zero byte": an empty text is not given to it.
+    // An empty text holds no value.
     if (strText.empty() || strText.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
         return;
     try {

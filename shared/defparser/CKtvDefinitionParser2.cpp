@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 #include "shared/files/KtvPathFunctions.h"
@@ -42,8 +41,8 @@ CKtvDefinitionParser2::CKtvDefinitionParser2(char const* pText, int nLength,
 
     SParserFile source;
     source.m_pData = pText;
-    if (pText)
-        source.m_nLength = nLength > 0 ? nLength : static_cast<int32_t>(std::strlen(pText));
+    if (pText && nLength > 0)
+        source.m_nLength = nLength;
     source.m_nSourceIndex = 0;
     m_dqSources.push_back(std::move(source));
     m_pTopSource = &m_dqSources.back();

@@ -42,7 +42,8 @@ public:
                           TKtvString<char> const& strIncludeFolders);
     CKtvDefinitionParser2(TKtvString<char> const& strFileName, std::vector<TKtvString<char>> const& vecDefines,
                           std::vector<TKtvString<char>> const& vecIncludeFolders);
-    // A text in memory (not copied: it must outlive the parser); a length of 0 means up to the first zero byte.
+    // A text in memory of exactly nLength bytes (not copied: it must outlive the parser); a length of 0 or less, or
+    // no text, is an empty text. Zero bytes inside the length are read like any other character.
     CKtvDefinitionParser2(char const* pText, int nLength, std::set<TKtvString<char>> const& setDefines,
                           std::vector<TKtvString<char>> const& vecIncludeFolders);
     virtual ~CKtvDefinitionParser2();

@@ -37,16 +37,6 @@ int32_t CountLineFeeds(char const* p, int32_t n)
     return nLines;
 }
 
-// True for a non-empty word that begins one of the keywords, so that "[true]" ends at the bracket.
-bool IsKeywordPrefix(char const* p, size_t n)
-{
-    static constexpr char const* s_apszKeywords[] = {"true", "false", "null"};
-    for (char const* pszKeyword : s_apszKeywords)
-        if (n <= std::strlen(pszKeyword) && std::memcmp(p, pszKeyword, n) == 0)
-            return true;
-    return false;
-}
-
 void AppendUtf8(TKtvString<char>& str, uint32_t nCode)
 {
     if (nCode < 0x80) {
@@ -230,12 +220,13 @@ void CKtvDefinitionParser2::ScanIdentifier(SParserFile& source, SParserToken& to
     int32_t const nLength = source.m_nLength;
     int32_t const nStart = source.m_nReadPos;
     int32_t nPos = nStart + 1;
+    // A word holds "]" only to close a "[" of its own ("a[1]"); any other "]" closes a vector after the word.
+    int32_t nOpenBrackets = 0;
     while (nPos < nLength) {
         char const c = pData[nPos];
-        if (c == ']' && IsKeywordPrefix(pData + nStart, static_cast<size_t>(nPos - nStart)))
+        if (!IsIdentifier(c, 1) || (c == ']' && nOpenBrackets == 0))
             break;
-        if (!IsIdentifier(c, 1))
-            break;
+        nOpenBrackets += (c == '[') - (c == ']');
         ++nPos;
     }
     source.m_nReadPos = nPos;

@@ -289,14 +289,16 @@ bool CKtvHttpListener2::AbortOperation()
     Lock lock(m_mutex);
     if (!m_pCurl)
         return false;
-    // The queue as it stands now is dropped (all but the transfer in progress, which the mark stops); whatever is
-    // queued after this call runs.
+    // The queue as it stands now is dropped: the mark stops the transfer in progress, and every request not yet
+    // started is only reported, in its turn on the worker, with the abort's result. Whatever is queued after this
+    // call runs.
+    auto itFirstWaiting = m_dequeRequests.begin();
     if (m_bTransferring && !m_dequeRequests.empty()) {
-        m_dequeRequests.erase(m_dequeRequests.begin() + 1, m_dequeRequests.end());
+        ++itFirstWaiting;
         m_bAbort = true;
-    } else {
-        m_dequeRequests.clear();
     }
+    for (auto it = itFirstWaiting; it != m_dequeRequests.end(); ++it)
+        it->bAborted = true;
     return true;
 }
 

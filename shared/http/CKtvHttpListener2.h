@@ -78,8 +78,9 @@ public:
     // Appends the rest of a partly downloaded file; false when the file is missing, unreadable or empty.
     virtual bool ResumeDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile);
 
-    // Stops the running transfer at its next progress report (result 42) and drops the requests queued so far;
-    // requests queued afterwards run. False without handle.
+    // Stops the running transfer at its next progress report (result 42) and drops the requests queued so far:
+    // each of those reaches the error callback in its turn with result 42 and status 0, without being sent.
+    // Requests queued afterwards run. False without handle.
     virtual bool AbortOperation();
     // The current request's response header lines and body; read them inside the callbacks.
     virtual std::vector<unsigned char> const& GetHeaderData() const;

@@ -25,7 +25,8 @@ void CKtvHttpListener2::WorkerRun()
 {
     std::unique_lock<std::recursive_mutex> lock(m_mutex);
     // The stop mark is tested under the same lock that hands out the next request, so a stop asked for between
-    // two requests is never lost. An abort empties the queue itself, keeping only the transfer it stops.
+    // two requests is never lost. An abort marks the requests waiting behind the transfer it stops; they are
+    // reported here, not performed.
     while (!m_bStop && !m_dequeRequests.empty()) {
         m_bBusy = true;
         m_bTransferring = true;
@@ -34,12 +35,19 @@ void CKtvHttpListener2::WorkerRun()
             m_pCurl = CreateEasyHandle();
         __SHttpRequestParams__ const request = m_dequeRequests.front();
         CURL* const pCurl = m_pCurl;
-        if (pCurl)
+        if (request.bAborted) {
+            m_vecHeaderData.clear();
+            m_vecResponseData.clear();
+            m_llOperationRequestId = request.llRequestId;
+        } else if (pCurl) {
             PrepareTransfer();
+        }
         lock.unlock();
 
         long lHttpStatus = 0;
-        int const nResult = pCurl ? PerformRequest(pCurl, request, lHttpStatus) : CURLE_FAILED_INIT;
+        int nResult = CURLE_ABORTED_BY_CALLBACK;
+        if (!request.bAborted)
+            nResult = pCurl ? PerformRequest(pCurl, request, lHttpStatus) : CURLE_FAILED_INIT;
         if (nResult == CURLE_OK) {
             if (m_fnComplete)
                 m_fnComplete(this, static_cast<int>(lHttpStatus));

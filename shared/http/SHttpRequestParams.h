@@ -1,6 +1,7 @@
 #pragma once
 // __SHttpRequestParams__: one queued HTTP request: the libcurl options to apply in order, the body, extra header
-// lines, the target file (empty for transfers into memory), whether to append to it, and the id stamped at queuing.
+// lines, the target file (empty for transfers into memory), whether to append to it, the id stamped at queuing and
+// whether an abort dropped it.
 
 #include <utility>
 #include <vector>
@@ -19,4 +20,6 @@ struct __SHttpRequestParams__
     TKtvString<char> strFileName;
     bool bAppend = false;
     long long llRequestId = 0;
+    // Dropped by an abort before it started: the worker does not perform it, it only reports the abort.
+    bool bAborted = false;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/db/CTalvekDB.h"
+#include "client/tests/support/CScratchUserFolders.h"
 #include "framework/animation/CJuggler.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/CKtvPokerDBScheduler.h"
@@ -42,6 +43,7 @@ protected:
     void SetUp() override
     {
         CFrameworkSuite::SetUp();
+        m_upFolders = std::make_unique<ktvclienttest::CScratchUserFolders>();
         m_spDb = std::make_shared<CTalvekDB>();
         CKtvPokerDBServerRequests::SetSender([this](const TKtvString<char>& strAction, const TKtvString<char>&) {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -56,6 +58,7 @@ protected:
         m_spDb.reset();
         CKtvPokerDBServerRequests::SetSender(nullptr);
         CKtvPokerDBScheduler::SetJuggler(nullptr);
+        m_upFolders.reset();
     }
     void Post(const char* pszMessage, bool bPromo = false, bool bHand = false)
     {
@@ -80,6 +83,7 @@ protected:
         return QueryAppDBTable<T>(*m_spDb);
     }
 
+    std::unique_ptr<ktvclienttest::CScratchUserFolders> m_upFolders;
     std::shared_ptr<CTalvekDB> m_spDb;
     std::shared_ptr<libzarn::CJuggler> m_spJuggler;
     CBroadcastWitness m_witness;

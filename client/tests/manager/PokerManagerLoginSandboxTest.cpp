@@ -16,6 +16,7 @@
 #include "client/manager/CTalvekPokerManager.h"
 #include "client/manager/CTalvekServiceFactories.h"
 #include "client/tests/support/CSandboxPlayerLogin.h"
+#include "client/tests/support/CScratchUserFolders.h"
 #include "framework/animation/CJuggler.h"
 #include "framework/app/CBoss.h"
 #include "framework/window/IWindow.h"
@@ -50,6 +51,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_framework.IsUp());
+        m_upFolders = std::make_unique<ktvclienttest::CScratchUserFolders>();
         static std::atomic<unsigned> s_nSession{0};
         const unsigned nSessionId =
             (static_cast<unsigned>(getpid()) % 40000u) * 100000u + 70000u + (++s_nSession % 10000u);
@@ -76,6 +78,7 @@ protected:
             pRoot->UnregisterWindowMessageCallback(m_spRecorder);
         Manager::Destroy();
         m_spLogin.reset();
+        m_upFolders.reset();
     }
     // The configuration arrives (the URI-scheme service starts with it), then the token.
     void Configure(const char* pszConfig)
@@ -103,6 +106,7 @@ protected:
     std::atomic<uint64_t> m_nNow{1000000};
     std::unique_ptr<ktvclienttest::CSandboxPlayerLogin> m_spLogin;
     std::string m_strJid;
+    std::unique_ptr<ktvclienttest::CScratchUserFolders> m_upFolders;
 };
 
 TEST_F(PokerManagerLoginSandboxTest, LogsInPostsTheHeldLinkPollsTheBalanceLogsOutWhenIdleAndLogsInAgain)

@@ -14,6 +14,7 @@
 
 #include "client/db/CTalvekDB.h"
 #include "client/manager/CTalvekPokerManager.h"
+#include "client/tests/support/CScratchUserFolders.h"
 #include "framework/animation/CJuggler.h"
 #include "framework/events/CEventListener.h"
 #include "framework/window/IWindow.h"
@@ -75,6 +76,7 @@ protected:
     void SetUp() override
     {
         ktvpokertest::CFrameworkSuite::SetUp();
+        m_upFolders = std::make_unique<ktvclienttest::CScratchUserFolders>();
         for (int i = 0; i < Manager::SERVICE_COUNT; ++i) {
             auto spJournal = m_spJournal;
             Manager::SetServiceFactory(static_cast<Manager::EService>(i), [i, spJournal](bool) {
@@ -100,6 +102,7 @@ protected:
         Manager::Destroy();
         for (int i = 0; i < Manager::SERVICE_COUNT; ++i)
             Manager::SetServiceFactory(static_cast<Manager::EService>(i), nullptr);
+        m_upFolders.reset();
     }
     int Count(std::map<int, int>& counts, Manager::EService row)
     {
@@ -123,6 +126,7 @@ protected:
     std::mutex m_mtxOpened;
     std::vector<std::string> m_opened;
     std::shared_ptr<ktvpokertest::CMessageRecorder> m_spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();
+    std::unique_ptr<ktvclienttest::CScratchUserFolders> m_upFolders;
 };
 
 TEST_F(TalvekPokerManagerMessagesTest, WithASenderOnlyTheLanguageFileMessageActsButEveryMessageIsHandedOn)

@@ -17,6 +17,7 @@
 
 #include "client/db/CTalvekDB.h"
 #include "client/manager/CTalvekPokerManager.h"
+#include "client/tests/support/CScratchUserFolders.h"
 #include "framework/app/CBoss.h"
 #include "framework/assets/CAssetsManager.h"
 #include "framework/assets/CLangLocalizer.h"
@@ -78,6 +79,7 @@ protected:
     void SetUp() override
     {
         ktvpokertest::CFrameworkSuite::SetUp();
+        m_upFolders = std::make_unique<ktvclienttest::CScratchUserFolders>();
         m_spJournal = std::make_shared<SJournal>();
         for (int i = 0; i < Manager::SERVICE_COUNT; ++i)
             Plug(static_cast<Manager::EService>(i), true);
@@ -87,6 +89,7 @@ protected:
         Manager::Destroy();
         for (int i = 0; i < Manager::SERVICE_COUNT; ++i)
             Manager::SetServiceFactory(static_cast<Manager::EService>(i), nullptr);
+        m_upFolders.reset();
     }
 
     void Plug(Manager::EService service, bool bInit)
@@ -111,6 +114,7 @@ protected:
     }
 
     std::shared_ptr<SJournal> m_spJournal;
+    std::unique_ptr<ktvclienttest::CScratchUserFolders> m_upFolders;
 };
 
 TEST_F(TalvekPokerManagerTest, EveryInterfaceIdAnswersOnlyOnceItsGroupExists)

@@ -8,6 +8,7 @@
 #include "client/popups/CTalvekLoginInProgressPopup.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/window/IWindow.h"
+#include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
 #include "pokerlib/tests/ui/support/CViewStage.h"
@@ -37,6 +38,8 @@ protected:
         ktvpokertest::CHeadlessFramework::RootWindow()->UnregisterWindowMessageCallback(m_spRecorder);
         m_spContainer.reset();
         m_upStage.reset();
+        // What this test's popups posted is delivered now, not to a later test's recorder.
+        ktvpokertest::CBroadcastWitness().Collect();
     }
 
     CKtvObject m_definitions;

@@ -1,5 +1,6 @@
-// The start-up module's stages take the window's size on "resize": the event's size at once, both stages; while
-// an orientation change holds the stages, once on the next rendered frame with the window's size then.
+// The start-up module's stages take the window's size on "resize", kept within the designed aspect ratios: the
+// event's size at once, both stages; while an orientation change holds the stages, once on the next rendered frame
+// with the window's size then.
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,19 @@ TEST_F(StartupStageResizeTest, TheEventsSizeGoesToBothStagesAtOnce)
     EXPECT_EQ(m_pStage->GetViewport(), (libzarn::TRect<int>(0, 0, 640, 360)));
     ASSERT_NE(m_spModule->Secondary(), nullptr);
     EXPECT_EQ(SizeOf(m_spModule->Secondary()), size);
+}
+
+TEST_F(StartupStageResizeTest, AWindowWiderThanTheDesignGetsTheCentredDesignedViewport)
+{
+    // 1200 x 450 is wider than the widest designed landscape ratio (20 : 9): the stages get 1000 x 450, centred.
+    TSize<int> size(1200, 450);
+    libzarn::CEvent event(libzarn::CEvent::EVENT_RESIZE, false, &size);
+    m_spModule->Resize(&event);
+    for (libzarn::CStage* pStage : {m_pStage, m_spModule->Secondary()}) {
+        ASSERT_NE(pStage, nullptr);
+        EXPECT_EQ(SizeOf(pStage), TSize<int>(1000, 450));
+        EXPECT_EQ(pStage->GetViewport(), (libzarn::TRect<int>(100, 0, 1100, 450)));
+    }
 }
 
 TEST_F(StartupStageResizeTest, WhileAnOrientationChangeHoldsTheStagesTheResizeWaitsForTheNextFrame)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/db/CTalvekDB.h"
+#include "client/tests/support/CScratchUserFolders.h"
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
@@ -46,6 +47,7 @@ protected:
     ktvpokertest::CHeadlessFramework m_framework;
     ktvsandbox::CSandboxState m_state = ktvsandbox::CSandboxState::Load();
     ktvsandbox::CSandboxControl m_control{m_state};
+    CScratchUserFolders m_folders;
     std::shared_ptr<CTalvekDB> m_spDb = std::make_shared<CTalvekDB>();
     std::shared_ptr<ktvpokertest::CMessageRecorder> m_spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();
     std::shared_ptr<ktvpokerlib::CXmppConnectionManager> m_spManager =

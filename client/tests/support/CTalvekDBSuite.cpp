@@ -10,10 +10,15 @@ namespace ktvclienttest {
 void CTalvekDBSuite::SetUp()
 {
     CFrameworkSuite::SetUp();
+    m_upFolders = std::make_unique<CScratchUserFolders>();
     m_spDb = std::make_shared<CTalvekDB>();
 }
 
-void CTalvekDBSuite::TearDown() { m_spDb.reset(); }
+void CTalvekDBSuite::TearDown()
+{
+    m_spDb.reset();
+    m_upFolders.reset();
+}
 
 void CTalvekDBSuite::Post(const char* pszMessage)
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/db/CTalvekDB.h"
+#include "client/tests/support/CScratchUserFolders.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 
@@ -28,6 +29,7 @@ protected:
         return ktvpokerlib::QueryAppDBTable<T>(*m_spDb);
     }
 
+    std::unique_ptr<CScratchUserFolders> m_upFolders;
     std::shared_ptr<CTalvekDB> m_spDb;
     ktvpokertest::CBroadcastWitness m_witness;
 };

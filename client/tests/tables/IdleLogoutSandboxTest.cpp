@@ -21,6 +21,7 @@
 #include "client/manager/CTalvekServiceFactories.h"
 #include "client/tables/CTalvekTablesManager.h"
 #include "client/tests/support/CSandboxPlayerLogin.h"
+#include "client/tests/support/CScratchUserFolders.h"
 #include "framework/animation/CJuggler.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
@@ -113,6 +114,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_framework.IsUp());
+        m_upFolders = std::make_unique<ktvclienttest::CScratchUserFolders>();
         // A resource of this test's own for player 1, whom other tests log in as too.
         const unsigned nSessionId = (static_cast<unsigned>(getpid()) % 40000u) * 100000u + 90000u;
         m_spLogin = std::make_unique<ktvclienttest::CSandboxPlayerLogin>(m_state, "idle-logout", nSessionId);
@@ -146,6 +148,7 @@ protected:
         Manager::Destroy();
         CTalvekServiceFactories::RegisterBuiltServices();
         m_spLogin.reset();
+        m_upFolders.reset();
     }
     CKtvVariant Token(const char* pszTicket) { return m_spLogin->Token(pszTicket); }
 
@@ -160,6 +163,7 @@ protected:
     std::atomic<uint64_t> m_nNow{2000000};
     std::unique_ptr<ktvclienttest::CSandboxPlayerLogin> m_spLogin;
     std::string m_strJid;
+    std::unique_ptr<ktvclienttest::CScratchUserFolders> m_upFolders;
 };
 
 TEST_F(IdleLogoutSandboxTest, TheQueuedTablesCloseBeforeTheLogoutRequestReachesTheServer)

@@ -1,7 +1,9 @@
 #include "framework/assets/loaders/CBitmapLoaderBMP.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 #include "framework/assets/CBitmap.h"
@@ -98,148 +100,66 @@ bool ReadHeader(const uint8_t* pData, size_t nSize, SBmpHeader& header)
     return true;
 }
 
-} // namespace
+// One run of a single value covers at most 255 pixels for its two bytes: run-length data shorter than that share
+// of the image cannot describe it, so such a header is refused before the bitmap is allocated.
+constexpr uint64_t kMaxPixelsPerRunPair = 255;
 
-void CBitmapLoaderBMP::DecodeRle8(const uint8_t* pIn, size_t nIn, uint8_t* pOut, size_t nStride, size_t nLines)
+bool RunsCanDescribe(const SBmpHeader& header)
 {
-    const size_t total = nStride * nLines;
-    size_t in = 0;
-    size_t line = 0;
-    size_t x = 0;
-    while (in + 2 <= nIn && line < nLines) {
-        const uint8_t count = pIn[in];
-        const uint8_t value = pIn[in + 1];
-        in += 2;
-        if (count > 0) {
-            for (size_t i = 0, at = line * nStride + x; i < count && at < total; ++i, ++at)
-                pOut[at] = value;
-            x += count;
+    return uint64_t(header.width) * uint64_t(header.height) <= uint64_t(header.dataBytes / 2) * kMaxPixelsPerRunPair;
+}
+
+// The data's lines run bottom-up.
+uint16_t* LinePixels(const CBitmapLoaderBMP::SRleImage& image, size_t line)
+{
+    return image.pPixels + (image.nLines - 1 - line) * image.nWidth;
+}
+
+// Writes count pixels from pixel x of the line, the i-th of palette index indexAt(i). Positions count pixels from
+// the start of the data's first line, row padding included: pixels in the padding are not stored, and nothing is
+// written from the end of the last line on.
+template <typename IndexAt>
+void PaintRun(const CBitmapLoaderBMP::SRleImage& image, size_t line, size_t x, size_t count, IndexAt indexAt)
+{
+    const size_t position = line * image.nStride + x;
+    if (line >= image.nLines || position >= image.nStride * image.nLines)
+        return;
+    size_t row = position / image.nStride;
+    size_t column = position % image.nStride;
+    uint16_t* pRow = LinePixels(image, row);
+    for (size_t i = 0; i < count; ++i) {
+        if (column < image.nWidth)
+            pRow[column] = image.pColours[indexAt(i)];
+        if (++column < image.nStride)
             continue;
-        }
-        if (value == 0) {
-            ++line;
-            x = 0;
-        } else if (value == 1) {
+        column = 0;
+        if (++row == image.nLines)
             return;
-        } else if (value == 2) {
-            if (in + 2 > nIn)
-                return;
-            x += pIn[in];
-            line += pIn[in + 1];
-            in += 2;
-        } else {
-            const size_t literal = value;
-            for (size_t i = 0, at = line * nStride + x; i < literal && in + i < nIn && at < total; ++i, ++at)
-                pOut[at] = pIn[in + i];
-            x += literal;
-            in += literal + (literal & 1);
-        }
+        pRow = LinePixels(image, row);
     }
 }
 
-void CBitmapLoaderBMP::DecodeRle4(const uint8_t* pIn, size_t nIn, uint8_t* pOut, size_t nStride, size_t nLines)
+// The palette as 32-bit entries, only as many as the file holds.
+std::vector<int32_t> ReadPalette(const CKtvBlob& data, const SBmpHeader& header)
 {
-    const size_t total = nStride * nLines;
-    // x counts pixels along the line; pixel x is in byte x / 2, the high nibble for even x.
-    auto put = [&](size_t line, size_t x, uint8_t nibble) {
-        const size_t at = line * nStride + x / 2;
-        if (at >= total)
-            return false;
-        pOut[at] = (x & 1) ? uint8_t((pOut[at] & 0xF0) | nibble) : uint8_t((pOut[at] & 0x0F) | (nibble << 4));
-        return true;
-    };
-    size_t in = 0;
-    size_t line = 0;
-    size_t x = 0;
-    while (in + 2 <= nIn && line < nLines) {
-        const uint8_t count = pIn[in];
-        const uint8_t value = pIn[in + 1];
-        in += 2;
-        if (count > 0) {
-            // The run alternates the byte's two nibbles, starting with the high one.
-            for (size_t i = 0; i < count; ++i)
-                if (!put(line, x + i, (i & 1) ? (value & 0x0F) : (value >> 4)))
-                    break;
-            x += count;
-            continue;
-        }
-        if (value == 0) {
-            ++line;
-            x = 0;
-        } else if (value == 1) {
-            return;
-        } else if (value == 2) {
-            if (in + 2 > nIn)
-                return;
-            x += pIn[in];
-            line += pIn[in + 1];
-            in += 2;
-        } else {
-            const size_t pixels = value;
-            const size_t bytes = (pixels + 1) / 2;
-            for (size_t i = 0; i < pixels && in + i / 2 < nIn; ++i) {
-                const uint8_t byte = pIn[in + i / 2];
-                if (!put(line, x + i, (i & 1) ? (byte & 0x0F) : (byte >> 4)))
-                    break;
-            }
-            x += pixels;
-            in += bytes + (bytes & 1);
-        }
-    }
+    const size_t room = header.paletteOffset < data.GetSize() ? (data.GetSize() - header.paletteOffset) / 4 : 0;
+    std::vector<int32_t> vecPalette(std::min<size_t>(size_t(header.paletteEntries), room));
+    if (!vecPalette.empty())
+        std::memcpy(vecPalette.data(), data.GetData() + header.paletteOffset, vecPalette.size() * 4);
+    return vecPalette;
 }
 
-bool CBitmapLoaderBMP::IsALoadableFileExtension(const TKtvString<char>& strPath) const
+// Uncompressed rows, converted whole.
+IBitmap* DecodeRows(const uint8_t* pPixels, const SBmpHeader& header, const std::vector<int32_t>& vecPalette)
 {
-    return HasExtension(strPath, "bmp");
-}
-
-bool CBitmapLoaderBMP::IsALoadableFileFormat(CKtvFile* pFile) const
-{
-    char signature[2] = {};
-    return pFile && pFile->Read(signature, 2) == 2 && signature[0] == 'B' && signature[1] == 'M';
-}
-
-bool CBitmapLoaderBMP::IsALoadableDataFormat(const CKtvBlob& data) const
-{
-    return data.GetSize() >= 3 && data.GetData()[0] == 'B' && data.GetData()[1] == 'M';
-}
-
-IBitmap* CBitmapLoaderBMP::LoadImage(const CKtvBlob& data) const
-{
-    SBmpHeader header;
-    if (!ReadHeader(data.GetData(), data.GetSize(), header))
-        return nullptr;
-    const uint8_t* pFile = data.GetData();
     const int bits = header.bitsPerPixel;
     const size_t rowBytes = (size_t(header.width) * size_t(bits) + 7) / 8;
     const int padding = int((4 - rowBytes % 4) % 4);
-    const uint8_t* pPixels = pFile + header.dataOffset;
-    std::vector<uint8_t> vecDecoded;
-    if (header.compression == 0) {
-        // Every row must be in the data (the last one may lack its padding).
-        const size_t needed = (size_t(header.height) - 1) * (rowBytes + size_t(padding)) + rowBytes;
-        if (header.dataBytes < needed)
-            return nullptr;
-    } else {
-        const size_t stride = (header.compression == 1 ? size_t(header.width) : (size_t(header.width) + 1) / 2) +
-                              size_t(padding);
-        vecDecoded.assign(stride * size_t(header.height), 0);
-        if (header.compression == 1)
-            DecodeRle8(pPixels, header.dataBytes, vecDecoded.data(), stride, size_t(header.height));
-        else
-            DecodeRle4(pPixels, header.dataBytes, vecDecoded.data(), stride, size_t(header.height));
-        pPixels = vecDecoded.data();
-    }
-
-    // The palette as 32-bit entries, only as many as the file holds.
-    std::vector<int32_t> vecPalette;
-    const size_t paletteRoom = header.paletteOffset < data.GetSize() ? (data.GetSize() - header.paletteOffset) / 4 : 0;
-    const int entries = int(std::min<size_t>(size_t(header.paletteEntries), paletteRoom));
-    vecPalette.resize(size_t(entries));
-    if (entries > 0)
-        std::memcpy(vecPalette.data(), pFile + header.paletteOffset, size_t(entries) * 4);
-    const int32_t* pPalette = entries > 0 ? vecPalette.data() : nullptr;
-
+    // Every row must be in the data (the last one may lack its padding).
+    if (header.dataBytes < (size_t(header.height) - 1) * (rowBytes + size_t(padding)) + rowBytes)
+        return nullptr;
+    const int32_t* pPalette = vecPalette.empty() ? nullptr : vecPalette.data();
+    const int entries = int(vecPalette.size());
     auto upBitmap = std::make_unique<CBitmap>(FormatForBits(bits), TSize<int>(header.width, header.height));
     void* pOut = upBitmap->Lock();
     const int w = header.width;
@@ -267,6 +187,140 @@ IBitmap* CBitmapLoaderBMP::LoadImage(const CKtvBlob& data) const
     }
     upBitmap->Unlock();
     return upBitmap.release();
+}
+
+// Run-length data, decoded straight into the bitmap through the palette's colours; pixels the runs never reach
+// take index 0.
+IBitmap* DecodeRuns(const uint8_t* pPixels, const SBmpHeader& header, const std::vector<int32_t>& vecPalette)
+{
+    if (!RunsCanDescribe(header))
+        return nullptr;
+    std::array<uint8_t, 256> indexes{};
+    std::iota(indexes.begin(), indexes.end(), uint8_t(0));
+    std::array<uint16_t, 256> colours{};
+    if (!vecPalette.empty())
+        CColorConverter::convert8BitTo16Bit(indexes.data(), colours.data(), int(indexes.size()), 1, vecPalette.data(),
+                                            0, false, int(vecPalette.size()));
+    auto upBitmap = std::make_unique<CBitmap>(ECF_A1R5G5B5, TSize<int>(header.width, header.height));
+    CBitmapLoaderBMP::SRleImage image;
+    image.pPixels = static_cast<uint16_t*>(upBitmap->Lock());
+    image.nWidth = size_t(header.width);
+    image.nLines = size_t(header.height);
+    image.pColours = colours.data();
+    std::fill_n(image.pPixels, image.nWidth * image.nLines, colours[0]);
+    // File lines are padded to 4 bytes.
+    if (header.compression == 1) {
+        image.nStride = (image.nWidth + 3) & ~size_t(3);
+        CBitmapLoaderBMP::DecodeRle8(pPixels, header.dataBytes, image);
+    } else {
+        image.nStride = 2 * (((image.nWidth + 1) / 2 + 3) & ~size_t(3));
+        CBitmapLoaderBMP::DecodeRle4(pPixels, header.dataBytes, image);
+    }
+    upBitmap->Unlock();
+    return upBitmap.release();
+}
+
+} // namespace
+
+void CBitmapLoaderBMP::DecodeRle8(const uint8_t* pIn, size_t nIn, const SRleImage& image)
+{
+    size_t in = 0;
+    size_t line = 0;
+    size_t x = 0;
+    while (in + 2 <= nIn && line < image.nLines) {
+        const uint8_t count = pIn[in];
+        const uint8_t value = pIn[in + 1];
+        in += 2;
+        if (count > 0) {
+            PaintRun(image, line, x, count, [value](size_t) { return value; });
+            x += count;
+            continue;
+        }
+        if (value == 0) {
+            ++line;
+            x = 0;
+        } else if (value == 1) {
+            return;
+        } else if (value == 2) {
+            if (in + 2 > nIn)
+                return;
+            x += pIn[in];
+            line += pIn[in + 1];
+            in += 2;
+        } else {
+            const size_t literal = value;
+            const uint8_t* pLiteral = pIn + in;
+            PaintRun(image, line, x, std::min(literal, nIn - in), [pLiteral](size_t i) { return pLiteral[i]; });
+            x += literal;
+            in += literal + (literal & 1);
+        }
+    }
+}
+
+void CBitmapLoaderBMP::DecodeRle4(const uint8_t* pIn, size_t nIn, const SRleImage& image)
+{
+    size_t in = 0;
+    size_t line = 0;
+    size_t x = 0;
+    while (in + 2 <= nIn && line < image.nLines) {
+        const uint8_t count = pIn[in];
+        const uint8_t value = pIn[in + 1];
+        in += 2;
+        if (count > 0) {
+            // The run alternates the byte's two nibbles, starting with the high one.
+            PaintRun(image, line, x, count,
+                     [value](size_t i) { return (i & 1) ? uint8_t(value & 0x0F) : uint8_t(value >> 4); });
+            x += count;
+            continue;
+        }
+        if (value == 0) {
+            ++line;
+            x = 0;
+        } else if (value == 1) {
+            return;
+        } else if (value == 2) {
+            if (in + 2 > nIn)
+                return;
+            x += pIn[in];
+            line += pIn[in + 1];
+            in += 2;
+        } else {
+            const size_t pixels = value;
+            const size_t bytes = (pixels + 1) / 2;
+            const uint8_t* pLiteral = pIn + in;
+            PaintRun(image, line, x, std::min(pixels, 2 * (nIn - in)), [pLiteral](size_t i) {
+                return (i & 1) ? uint8_t(pLiteral[i / 2] & 0x0F) : uint8_t(pLiteral[i / 2] >> 4);
+            });
+            x += pixels;
+            in += bytes + (bytes & 1);
+        }
+    }
+}
+
+bool CBitmapLoaderBMP::IsALoadableFileExtension(const TKtvString<char>& strPath) const
+{
+    return HasExtension(strPath, "bmp");
+}
+
+bool CBitmapLoaderBMP::IsALoadableFileFormat(CKtvFile* pFile) const
+{
+    char signature[2] = {};
+    return pFile && pFile->Read(signature, 2) == 2 && signature[0] == 'B' && signature[1] == 'M';
+}
+
+bool CBitmapLoaderBMP::IsALoadableDataFormat(const CKtvBlob& data) const
+{
+    return data.GetSize() >= 3 && data.GetData()[0] == 'B' && data.GetData()[1] == 'M';
+}
+
+IBitmap* CBitmapLoaderBMP::LoadImage(const CKtvBlob& data) const
+{
+    SBmpHeader header;
+    if (!ReadHeader(data.GetData(), data.GetSize(), header))
+        return nullptr;
+    const uint8_t* pPixels = data.GetData() + header.dataOffset;
+    const std::vector<int32_t> vecPalette = ReadPalette(data, header);
+    return header.compression == 0 ? DecodeRows(pPixels, header, vecPalette) : DecodeRuns(pPixels, header, vecPalette);
 }
 
 std::unique_ptr<IBitmapLoader> CreateBitmapLoaderBMP()

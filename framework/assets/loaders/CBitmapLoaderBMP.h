@@ -1,6 +1,6 @@
 #pragma once
 // The Windows bitmap decoder (1 bit to L8; 4, 8 and 16 bits, run-length coded too, to A1R5G5B5; 24 to R8G8B8; 32 to
-// A8R8G8B8 unchanged). Every read stays inside the data; a header that does not fit it answers null. No lock.
+// A8R8G8B8 unchanged). Every read stays inside the data; a header the data cannot fill answers null. No lock.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,11 +22,22 @@ public:
     IBitmap* LoadImage(const CKtvBlob& data) const override;
     using CBitmapLoaderBase::LoadImage;
 
-    // Run-length decoding into a zeroed buffer of lines of nStride bytes (nLines of them). Runs, deltas and
-    // literal runs stop at the end of either buffer; an end-of-bitmap escape stops early.
-    static void DecodeRle8(const uint8_t* pIn, size_t nIn, uint8_t* pOut, size_t nStride, size_t nLines);
-    // The same for 4-bit pixels, two per byte, the high nibble on the left.
-    static void DecodeRle4(const uint8_t* pIn, size_t nIn, uint8_t* pOut, size_t nStride, size_t nLines);
+    // Where run-length data is decoded to: nWidth x nLines packed 16-bit pixels, the data's first line at the bottom.
+    // The file's lines are nStride pixels long (the pixels past nWidth are its row padding and are not stored), and
+    // a pixel of palette index i takes pColours[i] (256 entries).
+    struct SRleImage {
+        uint16_t* pPixels = nullptr;
+        size_t nWidth = 0;
+        size_t nLines = 0;
+        size_t nStride = 0;
+        const uint16_t* pColours = nullptr;
+    };
+    // Run-length decoding of 8-bit indexes straight into the image; pixels the data never reaches are left as they
+    // are. Positions run along the file's lines, so a run past the end of a line goes on at the start of the next;
+    // runs, deltas and literal runs stop at the end of the data or of the last line, an end-of-bitmap escape early.
+    static void DecodeRle8(const uint8_t* pIn, size_t nIn, const SRleImage& image);
+    // The same for 4-bit indexes, two per byte, the high nibble on the left (nStride counts pixels, not bytes).
+    static void DecodeRle4(const uint8_t* pIn, size_t nIn, const SRleImage& image);
 };
 
 std::unique_ptr<IBitmapLoader> CreateBitmapLoaderBMP();

@@ -97,6 +97,34 @@ TEST(TextureAtlasTest, XmlAttributesGiveRegionFrameAndRotation)
     EXPECT_EQ(pSub->GetParentTexture(), atlas.GetAtlasTexture());
 }
 
+TEST(TextureAtlasTest, XmlRegionsOutsideTheTextureAreSkipped)
+{
+    // The texture is 100 x 50.
+    const std::vector<SXmlCase> cases = {
+        {"the whole texture", R"(<SubTexture name="s" x="0" y="0" width="100" height="50"/>)", {"s"}},
+        {"no size names the whole texture", R"(<SubTexture name="s"/>)", {"s"}},
+        {"negative x", R"(<SubTexture name="s" x="-1" y="0" width="10" height="10"/>)", {}},
+        {"negative y", R"(<SubTexture name="s" x="0" y="-1" width="10" height="10"/>)", {}},
+        {"right edge past the width", R"(<SubTexture name="s" x="91" y="0" width="10" height="10"/>)", {}},
+        {"bottom edge past the height", R"(<SubTexture name="s" x="0" y="45" width="10" height="6"/>)", {}},
+        {"corner past the texture", R"(<SubTexture name="s" x="200" y="200"/>)", {}},
+        {"negative width with a right edge inside", R"(<SubTexture name="s" x="50" y="0" width="-10" height="10"/>)",
+         {}},
+        {"a sum past the int range", R"(<SubTexture name="s" x="90" y="0" width="2147483647" height="10"/>)", {}},
+        {"a rotated region is checked as stored", R"(<SubTexture name="s" width="100" height="50" rotated="true"/>)",
+         {"s"}},
+        {"only the region outside is skipped",
+         R"(<SubTexture name="a" width="10" height="10"/><SubTexture name="b" x="95" width="10" height="10"/>)",
+         {"a"}},
+    };
+    const auto spTexture = MakeTexture(100, 50);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTextureAtlas atlas(spTexture, Blob("<TextureAtlas>" + c.body + "</TextureAtlas>"));
+        EXPECT_EQ(Names(atlas), c.names);
+    }
+}
+
 TEST(TextureAtlasTest, BrokenOrOversizedXmlGivesNoRegions)
 {
     const auto spTexture = MakeTexture(64, 64);

@@ -1,6 +1,7 @@
 #pragma once
 // Collects the framework broadcasts that reach the root window: Collect broadcasts a sentinel after what the test
 // did and answers everything that came before it, so "nothing was broadcast" is checked without waiting blindly.
+// The witness drains the broadcasts still on their way when it goes, so that none reaches a later test.
 
 #include <cstring>
 #include <memory>
@@ -23,10 +24,13 @@ public:
         if (libzarn::IWindow* pRoot = CHeadlessFramework::RootWindow())
             pRoot->RegisterWindowMessageCallback(m_spRecorder);
     }
+    // Drains first: what the test broadcast has reached the root window before the next test's witness listens.
     ~CBroadcastWitness()
     {
-        if (libzarn::IWindow* pRoot = CHeadlessFramework::RootWindow())
+        if (libzarn::IWindow* pRoot = CHeadlessFramework::RootWindow()) {
+            Collect();
             pRoot->UnregisterWindowMessageCallback(m_spRecorder);
+        }
     }
     CBroadcastWitness(const CBroadcastWitness&) = delete;
     CBroadcastWitness& operator=(const CBroadcastWitness&) = delete;

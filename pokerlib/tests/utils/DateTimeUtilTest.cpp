@@ -27,7 +27,7 @@ constexpr const char* ZONES =
 CKtvVariant Zones()
 {
     CKtvVariant value;
-    ktvdefparser::CKtvDefinitionParser2 parser(ZONES, 0, {}, {});
+    ktvdefparser::CKtvDefinitionParser2 parser(ZONES, static_cast<int>(std::char_traits<char>::length(ZONES)), {}, {});
     parser.ParseJson(value);
     return value;
 }

@@ -151,6 +151,39 @@ TEST(DefinitionParserTest, JsonExtensions)
     EXPECT_EQ(At(v, "k").GetType(), Type::NONE);
     EXPECT_EQ(ParseJsonText("[true]").GetSize(), 1u);
     EXPECT_EQ(At(ParseJsonText("[null,false]"), 1).GetType(), Type::BOOL);
+    // A bare word ends before the bracket that closes its vector.
+    CKtvVariant const words = ParseJsonText("{list: [one, two], nested: [[x]], key[0]: y}");
+    ASSERT_EQ(At(words, "list").GetSize(), 2u);
+    EXPECT_EQ(At(At(words, "list"), 1).AsString(), "two");
+    EXPECT_EQ(At(At(At(words, "nested"), 0), 0).AsString(), "x");
+    EXPECT_EQ(At(words, "key[0]").AsString(), "y");
+}
+
+TEST(DefinitionParserTest, TheTextLengthIsAlwaysHonoured)
+{
+    // Buffers without a terminating zero, sized exactly, so that a read past the length is a fault under ASan.
+    auto const Buffer = [](std::string const& strText) { return std::vector<char>(strText.begin(), strText.end()); };
+    std::vector<char> const json = Buffer("[1, 2] tail");
+    CKtvDefinitionParser2 prefix(json.data(), 6, {}, {});
+    CKtvVariant value;
+    ASSERT_TRUE(prefix.ParseJson(value));
+    EXPECT_EQ(value.GetSize(), 2u);
+
+    // A length of 0 is an empty text, whatever follows it in memory.
+    std::vector<char> const one = Buffer("1");
+    CKtvDefinitionParser2 empty(one.data(), 0, {}, {});
+    EXPECT_THROW(empty.ParseJson(value), CKtvDefParserException);
+    std::string const strRoot = "a: 1";
+    CKtvDefinitionParser2 emptyRoot(strRoot.c_str(), 0, {}, {});
+    CKtvVariant root;
+    ASSERT_TRUE(emptyRoot.ParseString(root));
+    EXPECT_EQ(root.GetSize(), 0u);
+    EXPECT_TRUE(emptyRoot.IsCompleted());
+
+    // A zero byte inside the length is read like any other character.
+    std::string const strWithZero("a: 1\0b: 2", 10);
+    CKtvDefinitionParser2 zero(strWithZero.c_str(), static_cast<int>(strWithZero.size()), {}, {});
+    EXPECT_THROW(zero.ParseString(root), CKtvDefParserException);
 }
 
 TEST(DefinitionParserTest, TemplatesAreDeepCopies)
@@ -325,7 +358,7 @@ TEST(DefinitionParserTest, ErrorsOfTheText)
 TEST(DefinitionParserTest, ErrorNamesSourceAndLine)
 {
     std::string const strText = "a: 1\nb: [1,\n  2}\n";
-    CKtvDefinitionParser2 parser(strText.c_str(), 0, {}, {});
+    CKtvDefinitionParser2 parser(strText.c_str(), static_cast<int>(strText.size()), {}, {});
     CKtvVariant value;
     try {
         parser.ParseString(value);
@@ -433,7 +466,7 @@ TEST(DefinitionParserTest, ParseIntoObjects)
     EXPECT_FALSE(fileParser.ParseString(value));
 
     std::string const strText = "x: 1, y: {z: 2}";
-    CKtvDefinitionParser2 textParser(strText.c_str(), 0, {}, {});
+    CKtvDefinitionParser2 textParser(strText.c_str(), static_cast<int>(strText.size()), {}, {});
     CKtvObject fromText;
     fromText.SetParameter("old", 1);
     ASSERT_TRUE(textParser.ParseString(fromText));

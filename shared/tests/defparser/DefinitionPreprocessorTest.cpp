@@ -77,7 +77,9 @@ TEST(DefinitionPreprocessorTest, TokenKinds)
     Case const cases[] = {
         {"1e+5 1E-2 0x1F -.5 .5 10 10.0", {{R, "1e+5"}, {R, "1E-2"}, {I, "0x1F"}, {I, "-.5"}, {I, ".5"}, {I, "10"}, {R, "10.0"}}},
         {"tru t nullx null true false", {{W, "tru"}, {W, "t"}, {W, "nullx"}, {N, "null"}, {B, "true"}, {B, "false"}}},
-        {"[true] [null] [abc]", {{S, "["}, {B, "true"}, {S, "]"}, {S, "["}, {N, "null"}, {S, "]"}, {S, "["}, {W, "abc]"}}},
+        {"[true] [null] [abc]", {{S, "["}, {B, "true"}, {S, "]"}, {S, "["}, {N, "null"}, {S, "]"}, {S, "["}, {W, "abc"},
+                                 {S, "]"}}},
+        {"[a[1]] b]] c[[d]", {{S, "["}, {W, "a[1]"}, {S, "]"}, {W, "b"}, {S, "]"}, {S, "]"}, {W, "c[[d]"}}},
         {"[t] [fa]", {{S, "["}, {W, "t"}, {S, "]"}, {S, "["}, {W, "fa"}, {S, "]"}}},
         {"a . b - c -d", {{W, "a"}, {S, "."}, {W, "b"}, {S, "-"}, {W, "c"}, {S, "-"}, {W, "d"}}},
         {"<= >= != == && || < > ! & |", {{S, "<="}, {S, ">="}, {S, "!="}, {S, "=="}, {S, "&&"}, {S, "||"}, {S, "<"},
@@ -206,7 +208,7 @@ TEST(DefinitionPreprocessorTest, DeepExpressionsFailCleanly)
 TEST(DefinitionPreprocessorTest, ScannerAccess)
 {
     std::string const strText = "ab\ncd";
-    CKtvDefinitionParser2 parser(strText.c_str(), 0, {}, {});
+    CKtvDefinitionParser2 parser(strText.c_str(), static_cast<int>(strText.size()), {}, {});
     EXPECT_EQ(parser.GetCurrentTag(), 1);
     EXPECT_EQ(parser.ReadChar(false), 'a');
     EXPECT_EQ(parser.ReadChar(true), 'a');
@@ -250,7 +252,7 @@ TEST_F(DefinitionIncludeTest, IncludesResolveAgainstTheBaseFolder)
     EXPECT_EQ(Outcome("#include \"app:/defs/a.def\"\n#ifdef FROM_B\nd: 4\n#endif"), "a=1;b=2;c=3;d=4;");
 
     std::string const strText = "#include \"app:/defs/a.def\"";
-    CKtvDefinitionParser2 named(strText.c_str(), 0, {}, {});
+    CKtvDefinitionParser2 named(strText.c_str(), static_cast<int>(strText.size()), {}, {});
     CKtvVariant value;
     named.ParseString(value);
     EXPECT_EQ(named.GetBaseFolder(), "app:/defs/");

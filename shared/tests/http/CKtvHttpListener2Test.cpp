@@ -482,30 +482,77 @@ TEST_F(CKtvHttpListener2Test, CallbacksMayQueueMoreRequests)
     EXPECT_THAT(bodies[1], StartsWith("GET /echo/chained\n"));
 }
 
-TEST_F(CKtvHttpListener2Test, AbortStopsTheTransferAndDropsTheQueue)
+TEST_F(CKtvHttpListener2Test, AbortStopsTheTransferAndReportsTheDroppedQueue)
 {
     ReceivingLatch receiving;
     Recorder recorder;
     CKtvHttpListener2 listener;
     recorder.Attach(listener);
     receiving.Attach(listener);
+    long long const llRunning = listener.GenerateNextHttpRequestId();
     ASSERT_TRUE(listener.HttpGet(Url("/slow/500")));
+    long long const llFirstDropped = listener.GenerateNextHttpRequestId();
     ASSERT_TRUE(listener.HttpGet(Url("/echo/never")));
+    long long const llSecondDropped = listener.GenerateNextHttpRequestId();
+    ASSERT_TRUE(listener.HttpDownloadBuffer(Url("/echo/never-either")));
     ASSERT_TRUE(receiving.Wait());
     EXPECT_TRUE(listener.AbortOperation());
-    Outcome const o = recorder.WaitForOne();
-    EXPECT_FALSE(o.bComplete);
-    EXPECT_EQ(o.nResult, 42);
-    EXPECT_EQ(o.nStatus, 200);
+    auto const outcomes = recorder.WaitFor(3);
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_FALSE(outcomes[0].bComplete);
+    EXPECT_EQ(outcomes[0].nResult, 42);
+    EXPECT_EQ(outcomes[0].nStatus, 200);
+    EXPECT_EQ(outcomes[0].llOperationId, llRunning);
+    // The requests that had not started are reported in order, on the worker, without having been sent.
+    long long const llDropped[] = {llFirstDropped, llSecondDropped};
+    for (size_t i = 1; i < 3; ++i) {
+        EXPECT_FALSE(outcomes[i].bComplete);
+        EXPECT_EQ(outcomes[i].nResult, 42);
+        EXPECT_EQ(outcomes[i].nStatus, 0);
+        EXPECT_EQ(outcomes[i].llOperationId, llDropped[i - 1]);
+        EXPECT_EQ(outcomes[i].strBody, "");
+        EXPECT_EQ(outcomes[i].strHeaders, "");
+        EXPECT_EQ(outcomes[i].thread, outcomes[0].thread);
+    }
     ASSERT_TRUE(WaitUntilIdle(listener));
-    EXPECT_EQ(recorder.Count(), 1u);
+    EXPECT_EQ(recorder.Count(), 3u);
     EXPECT_FALSE(listener.AbortOperation());
 
     // The mark ends with the run: the next request runs normally.
     ASSERT_TRUE(listener.HttpGet(Url("/echo/after")));
-    auto const outcomes = recorder.WaitFor(2);
-    ASSERT_EQ(outcomes.size(), 2u);
-    EXPECT_TRUE(outcomes[1].bComplete);
+    EXPECT_TRUE(recorder.WaitFor(4).back().bComplete);
+}
+
+TEST_F(CKtvHttpListener2Test, AnAbortFromACallbackReportsTheRequestsBehindIt)
+{
+    // Declared before the listener, which may still report while it is destroyed.
+    std::mutex mutex;
+    std::vector<std::pair<int, std::string>> outcomes;
+    std::condition_variable cv;
+    auto const Add = [&](int nResult, CKtvHttpListener2* p) {
+        auto const& body = p->GetResponseData();
+        std::lock_guard<std::mutex> lock(mutex);
+        outcomes.emplace_back(nResult, std::string(body.begin(), body.end()));
+        cv.notify_all();
+    };
+    CKtvHttpListener2 listener;
+    listener.SetHttpRequestCompleteCallback([&](CKtvHttpListener2* p, int) {
+        Add(0, p);
+        EXPECT_TRUE(p->AbortOperation());
+    });
+    listener.SetHttpRequestErrorCallback([&](CKtvHttpListener2* p, int nResult, int) { Add(nResult, p); });
+    ASSERT_TRUE(listener.HttpGet(Url("/echo/first")));
+    ASSERT_TRUE(listener.HttpGet(Url("/echo/second")));
+    ASSERT_TRUE(listener.HttpGet(Url("/echo/third")));
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(cv.wait_for(lock, kWait, [&] { return outcomes.size() >= 3; }));
+    EXPECT_THAT(outcomes[0].second, StartsWith("GET /echo/first\n"));
+    EXPECT_EQ(outcomes[1], std::make_pair(42, std::string()));
+    EXPECT_EQ(outcomes[2], std::make_pair(42, std::string()));
+    lock.unlock();
+    ASSERT_TRUE(WaitUntilIdle(listener));
+    lock.lock();
+    EXPECT_EQ(outcomes.size(), 3u);
 }
 
 TEST_F(CKtvHttpListener2Test, ResetAndDestructionAbortARunningTransfer)
@@ -769,13 +816,15 @@ TEST_F(CKtvHttpListener2Test, RequestsQueuedAfterAnAbortRun)
     ASSERT_TRUE(receiving.Wait());
     EXPECT_TRUE(listener.AbortOperation());
     ASSERT_TRUE(listener.HttpGet(Url("/echo/after-abort")));
-    auto const outcomes = recorder.WaitFor(2);
-    ASSERT_EQ(outcomes.size(), 2u);
+    auto const outcomes = recorder.WaitFor(3);
+    ASSERT_EQ(outcomes.size(), 3u);
     EXPECT_EQ(outcomes[0].nResult, 42);
-    EXPECT_TRUE(outcomes[1].bComplete);
-    EXPECT_THAT(outcomes[1].strBody, StartsWith("GET /echo/after-abort"));
+    EXPECT_EQ(outcomes[1].nResult, 42);
+    EXPECT_EQ(outcomes[1].nStatus, 0);
+    EXPECT_TRUE(outcomes[2].bComplete);
+    EXPECT_THAT(outcomes[2].strBody, StartsWith("GET /echo/after-abort"));
     ASSERT_TRUE(WaitUntilIdle(listener));
-    EXPECT_EQ(recorder.Count(), 2u);
+    EXPECT_EQ(recorder.Count(), 3u);
 }
 
 TEST_F(CKtvHttpListener2Test, AFailedDownloadKeepsTheOldFile)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "framework/assets/loaders/CBitmapLoaderBMP.h"
@@ -120,26 +122,64 @@ TEST(BitmapLoaderBMPTest, RefusedHeaders)
         EXPECT_FALSE(Load(c.bmp)) << c.name;
 }
 
+using RleDecoder = void (*)(const uint8_t*, size_t, const CBitmapLoaderBMP::SRleImage&);
+
+// Decodes into width x lines pixels whose colour is their palette index, listed from the data's first line (the
+// bottom row) on; the pixels start as 0xFFFF so that unreached ones show.
+std::vector<uint16_t> DecodeIndexes(RleDecoder pfnDecode, const Bytes& codes, size_t width, size_t lines,
+                                    size_t stride)
+{
+    std::array<uint16_t, 256> colours{};
+    std::iota(colours.begin(), colours.end(), uint16_t(0));
+    std::vector<uint16_t> pixels(width * lines, 0xFFFF);
+    CBitmapLoaderBMP::SRleImage image;
+    image.pPixels = pixels.data();
+    image.nWidth = width;
+    image.nLines = lines;
+    image.nStride = stride;
+    image.pColours = colours.data();
+    pfnDecode(codes.data(), codes.size(), image);
+    std::vector<uint16_t> inDataOrder;
+    for (size_t line = 0; line < lines; ++line) {
+        const auto row = pixels.begin() + std::ptrdiff_t((lines - 1 - line) * width);
+        inDataOrder.insert(inDataOrder.end(), row, row + std::ptrdiff_t(width));
+    }
+    return inDataOrder;
+}
+
+constexpr uint16_t kUnreached = 0xFFFF;
+
 TEST(BitmapLoaderBMPTest, RunLength8RunsEscapesAndBounds)
 {
-    // Lines of 4 bytes, 3 lines: a run, end of line, a delta, an odd literal run with its skip byte, then a run
-    // that would start past the end and must write nothing.
-    const Bytes codes = {3, 0x11, 0, 0, 0, 2, 1, 1, 0, 3, 0xA, 0xB, 0xC, 0xEE, 2, 0x77, 0, 1, 5, 0x99};
-    Bytes out(12, 0);
-    CBitmapLoaderBMP::DecodeRle8(codes.data(), codes.size(), out.data(), 4, 3);
-    EXPECT_EQ(out, (Bytes{0x11, 0x11, 0x11, 0, 0, 0, 0, 0, 0, 0xA, 0xB, 0xC}));
-
-    // No end-of-bitmap escape: decoding stops at the end of the data; a run past the last line stops there.
-    Bytes noEnd(8, 0);
-    const Bytes open = {2, 0x55, 0, 0, 200, 0x66, 0, 2};
-    CBitmapLoaderBMP::DecodeRle8(open.data(), open.size(), noEnd.data(), 4, 2);
-    EXPECT_EQ(noEnd, (Bytes{0x55, 0x55, 0, 0, 0x66, 0x66, 0x66, 0x66}));
-
-    // A literal run longer than the data left copies only what is there.
-    Bytes literal(8, 0);
-    const Bytes cut = {0, 6, 1, 2, 3};
-    CBitmapLoaderBMP::DecodeRle8(cut.data(), cut.size(), literal.data(), 8, 1);
-    EXPECT_EQ(literal, (Bytes{1, 2, 3, 0, 0, 0, 0, 0}));
+    constexpr uint16_t u = kUnreached;
+    struct SCase {
+        const char* name;
+        Bytes codes;
+        size_t width;
+        size_t lines;
+        size_t stride;
+        std::vector<uint16_t> indexes;
+    } const cases[] = {
+        // A run, end of line, a delta, an odd literal run with its skip byte, then a run that would start past
+        // the end and must write nothing.
+        {"runs and escapes",
+         {3, 0x11, 0, 0, 0, 2, 1, 1, 0, 3, 0xA, 0xB, 0xC, 0xEE, 2, 0x77, 0, 1, 5, 0x99},
+         4,
+         3,
+         4,
+         {0x11, 0x11, 0x11, u, u, u, u, u, u, 0xA, 0xB, 0xC}},
+        {"no end-of-bitmap escape: stops at the end of the data and of the last line",
+         {2, 0x55, 0, 0, 200, 0x66, 0, 2},
+         4,
+         2,
+         4,
+         {0x55, 0x55, u, u, 0x66, 0x66, 0x66, 0x66}},
+        {"a literal run longer than the data copies what is there", {0, 6, 1, 2, 3}, 8, 1, 8, {1, 2, 3, u, u, u, u, u}},
+        {"a run past the line's end goes on after its padding", {5, 7, 0, 1}, 3, 2, 4, {7, 7, 7, 7, u, u}},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(DecodeIndexes(&CBitmapLoaderBMP::DecodeRle8, c.codes, c.width, c.lines, c.stride), c.indexes)
+            << c.name;
 
     // Through the loader: 4 x 2 with a palette, bottom-up.
     const std::vector<uint32_t> palette = {0, 0x00FF0000};
@@ -147,26 +187,47 @@ TEST(BitmapLoaderBMPTest, RunLength8RunsEscapesAndBounds)
     ASSERT_TRUE(upBitmap);
     EXPECT_EQ(Words(*upBitmap), (std::vector<uint16_t>{0x8000, 0x8000, 0x8000, 0x8000, 0xFC00, 0xFC00, 0xFC00, 0xFC00}))
         << "pixels the runs never reach are index 0";
+    // Padded lines: 3 pixels wide, a run of 5 reaches the second line after one padding pixel.
+    upBitmap = Load(CImageFixtures::MakeBmp(3, 2, 8, 1, {5, 1, 0, 1}, palette));
+    ASSERT_TRUE(upBitmap);
+    EXPECT_EQ(Words(*upBitmap), (std::vector<uint16_t>{0xFC00, 0x8000, 0x8000, 0xFC00, 0xFC00, 0xFC00}));
 }
 
 TEST(BitmapLoaderBMPTest, RunLength4NibblesLiteralSkipAndBounds)
 {
+    constexpr uint16_t u = kUnreached;
     // A literal run of 5 pixels in 3 bytes and one skip byte, then a run of 3 that starts on a low nibble and
     // alternates the run byte's nibbles from its high one.
     const Bytes codes = {0, 5, 0x12, 0x34, 0x50, 0xEE, 3, 0xAB, 0, 0, 2, 0xCD, 0, 1};
-    Bytes out(8, 0);
-    CBitmapLoaderBMP::DecodeRle4(codes.data(), codes.size(), out.data(), 4, 2);
-    EXPECT_EQ(out, (Bytes{0x12, 0x34, 0x5A, 0xBA, 0xCD, 0, 0, 0}));
+    EXPECT_EQ(DecodeIndexes(&CBitmapLoaderBMP::DecodeRle4, codes, 8, 2, 8),
+              (std::vector<uint16_t>{1, 2, 3, 4, 5, 0xA, 0xB, 0xA, 0xC, 0xD, u, u, u, u, u, u}));
 
-    // A delta of 3 pixels lands on a low nibble; runs stop at the end of the buffer.
+    // A delta of 3 pixels lands on a low nibble; runs stop at the end of the last line.
     const Bytes delta = {0, 2, 3, 0, 2, 0x9F, 255, 0x11};
-    Bytes moved(2, 0);
-    CBitmapLoaderBMP::DecodeRle4(delta.data(), delta.size(), moved.data(), 2, 1);
-    EXPECT_EQ(moved, (Bytes{0x00, 0x09}));
+    EXPECT_EQ(DecodeIndexes(&CBitmapLoaderBMP::DecodeRle4, delta, 4, 1, 4), (std::vector<uint16_t>{u, u, u, 9}));
 
     auto upBitmap = Load(CImageFixtures::MakeBmp(2, 1, 4, 2, {2, 0x10, 0, 1}, {0, 0x000000FF}));
     ASSERT_TRUE(upBitmap);
     EXPECT_EQ(Words(*upBitmap), (std::vector<uint16_t>{0x801F, 0x8000}));
+}
+
+TEST(BitmapLoaderBMPTest, RunLengthImagesLargerThanTheirRunsCanCoverAreRefused)
+{
+    // A run covers at most 255 pixels for its 2 bytes: 4 bytes describe up to 510 pixels.
+    const std::vector<uint32_t> palette = {0, 0x00FF0000};
+    const Bytes runs8 = {255, 1, 255, 1};
+    const Bytes runs4 = {255, 0x11, 255, 0x11};
+    EXPECT_TRUE(Load(CImageFixtures::MakeBmp(510, 1, 8, 1, runs8, palette)));
+    EXPECT_TRUE(Load(CImageFixtures::MakeBmp(255, 2, 4, 2, runs4, palette)));
+    EXPECT_FALSE(Load(CImageFixtures::MakeBmp(511, 1, 8, 1, runs8, palette)));
+    EXPECT_FALSE(Load(CImageFixtures::MakeBmp(511, 1, 4, 2, runs4, palette)));
+    // The declared image data size counts, not the bytes that happen to follow it.
+    Bytes trailing = runs8;
+    trailing.resize(64, 0);
+    Bytes declaredShort = CImageFixtures::MakeBmp(511, 1, 8, 1, trailing, palette);
+    EXPECT_TRUE(Load(declaredShort));
+    declaredShort[34] = 4;
+    EXPECT_FALSE(Load(declaredShort));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -156,9 +158,17 @@ TEST(HttpListenerPoolServiceTest, BorrowersOnManyThreadsNeverShareAListener)
     CHttpListenerPoolService pool;
     ASSERT_TRUE(pool.InitializeService(CKtvVariant()));
     std::atomic<int> nShared{0};
-    std::vector<std::atomic<int>> vecUse(256);
-    auto fnSlot = [&](CKtvHttpListener2* p) -> std::atomic<int>& {
-        return vecUse[(reinterpret_cast<uintptr_t>(p) >> 4) % vecUse.size()];
+    // The listeners lent out at this moment, by address: a listener lent twice at once is found here.
+    std::mutex mutexLent;
+    std::multiset<const CKtvHttpListener2*> setLent;
+    auto fnLend = [&](const CKtvHttpListener2* p) {
+        std::lock_guard<std::mutex> lock(mutexLent);
+        setLent.insert(p);
+        return setLent.count(p) == 1;
+    };
+    auto fnGiveBack = [&](const CKtvHttpListener2* p) {
+        std::lock_guard<std::mutex> lock(mutexLent);
+        setLent.erase(setLent.find(p));
     };
     std::vector<std::thread> vecThreads;
     for (int t = 0; t < 8; ++t) {
@@ -169,10 +179,10 @@ TEST(HttpListenerPoolServiceTest, BorrowersOnManyThreadsNeverShareAListener)
                     ++nShared;
                     continue;
                 }
-                if (fnSlot(sp.get()).fetch_add(1) != 0)
+                if (!fnLend(sp.get()))
                     ++nShared;
                 sp->SetUserAgent("t");
-                fnSlot(sp.get()).fetch_sub(1);
+                fnGiveBack(sp.get());
             }
         });
     }

@@ -108,6 +108,13 @@ TEST_P(XmppStreamEndSandboxTest, EachEndGivesItsReasonOrAReconnection)
     CSandboxSession session;
     session.Login();
     ASSERT_TRUE(session.WaitForState(false, connection::STATE_LOGGED_IN));
+    // The master's login traffic (its presences and the heartbeat) must have arrived before the server hangs up:
+    // a stanza reaching the closed socket makes the server's side reset the connection, and a reset discards the
+    // stream error the client has not read yet, so the client would see a plain I/O error and reconnect.
+    ASSERT_GE(session.m_control.GameRequests({{"from", session.MasterJid()}, {"kind", "presence"}}, 4, 10s).size(), 4u)
+        << "a presence to each of the status, cash, hand-history and HUD services";
+    ASSERT_GE(session.m_control.GameRequests({{"from", session.MasterJid()}, {"action", "heartbeat"}}, 1, 10s).size(),
+              1u);
     session.m_control.DropStream(session.MasterJid(), GetParam().pszCondition);
     if (GetParam().nLobbyReason >= 0) {
         EXPECT_EQ(session.WaitForDisconnected(), GetParam().nLobbyReason);
