@@ -136,8 +136,11 @@ trap 'hand_on TERM 15' TERM
 if [ -z "$operator" ]; then
   sandbox_started=1
   # In the background, so that a signal meanwhile ends the script at once (its stop waits for the start's lock).
-  # The bundle's content-validation manifests are served, so the start-up checks the bundle as it would live.
-  "$root/sandbox/start" --state-dir "$sandbox_dir" --content-dir "$build_dir/client/contentval" &
+  # The bundle's content-validation manifests (where the build made them) are served, so the start-up checks the
+  # bundle as it would live.
+  content=()
+  [ ! -d "$build_dir/client/contentval" ] || content=(--content-dir "$build_dir/client/contentval")
+  "$root/sandbox/start" --state-dir "$sandbox_dir" "${content[@]}" &
   wait $! || exit 1
   operator="$run_dir/operator.json"
   # The profile names the sandbox's CA, which this client trusts besides the system store (which stays as it is),
