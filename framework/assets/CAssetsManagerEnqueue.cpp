@@ -394,10 +394,11 @@ uint32_t CAssetsManager::EnqueueTTFont(int64_t llTransactionID, CKtvBlob& blobDa
         return AR_UNUSABLE;
     STTFontQueueData record{String(), strID, strGroup, bDuplicate, {}};
     bool bRestart = false;
-    const uint32_t nResult = Decide(m_mutexTTFonts, m_mapTTFonts, m_mapTTFontIDToFile, m_mapTTFontFileToGroup, m_mutexQueueTTFonts,
-                  m_queueTTFonts, m_keysTTFonts, std::move(record), strID,
+    const uint32_t nResult = Decide(m_mutexTTFonts, m_mapTTFonts, m_mapTTFontIDToFile, m_mapTTFontFileToGroup,
+                                    m_mutexQueueTTFonts, m_queueTTFonts, m_keysTTFonts, std::move(record), strID,
         [&](STTFontQueueData& queued) -> uint32_t {
-            if (const uint32_t nRefused = AdmitLateRecord(llTransactionID, m_bTTFontsLoading, m_llTTFontsTotal, bRestart))
+            if (const uint32_t nRefused =
+                    AdmitLateRecord(llTransactionID, m_bTTFontsLoading, m_llTTFontsTotal, bRestart))
                 return nRefused;
             queued.m_blobData = std::move(blobData);
             blobData.Clear();
@@ -462,10 +463,11 @@ uint32_t CAssetsManager::EnqueueSound(int64_t llTransactionID, const CKtvBlob& b
     record.m_fVolume = ReadFloat(varDescription, "volume", 1.0f);
     const String strID = record.m_strID;
     bool bRestart = false;
-    const uint32_t nResult = Decide(m_mutexSounds, m_mapSounds, m_mapSoundIDToFile, m_mapSoundFileToGroup, m_mutexQueueSounds,
-                  m_queueSounds, m_keysSounds, std::move(record), strID,
+    const uint32_t nResult = Decide(m_mutexSounds, m_mapSounds, m_mapSoundIDToFile, m_mapSoundFileToGroup,
+                                    m_mutexQueueSounds, m_queueSounds, m_keysSounds, std::move(record), strID,
         [&](SSoundQueueData& queued) -> uint32_t {
-            if (const uint32_t nRefused = AdmitLateRecord(llTransactionID, m_bSoundsLoading, m_llSoundsTotal, bRestart))
+            if (const uint32_t nRefused =
+                    AdmitLateRecord(llTransactionID, m_bSoundsLoading, m_llSoundsTotal, bRestart))
                 return nRefused;
             queued.m_blobData = blobData;
             return 0;
@@ -503,10 +505,11 @@ uint32_t CAssetsManager::EnqueueBitmap(int64_t llTransactionID, CKtvBlob& blobDa
         return AR_UNUSABLE;
     SBitmapQueueData record{String(), strID, strGroup, bDuplicate, {}};
     bool bRestart = false;
-    const uint32_t nResult = Decide(m_mutexBitmaps, m_mapBitmaps, m_mapBitmapIDToFile, m_mapBitmapFileToGroup, m_mutexQueueBitmaps,
-                  m_queueBitmaps, m_keysBitmaps, std::move(record), strID,
+    const uint32_t nResult = Decide(m_mutexBitmaps, m_mapBitmaps, m_mapBitmapIDToFile, m_mapBitmapFileToGroup,
+                                    m_mutexQueueBitmaps, m_queueBitmaps, m_keysBitmaps, std::move(record), strID,
         [&](SBitmapQueueData& queued) -> uint32_t {
-            if (const uint32_t nRefused = AdmitLateRecord(llTransactionID, m_bBitmapsLoading, m_llBitmapsTotal, bRestart))
+            if (const uint32_t nRefused =
+                    AdmitLateRecord(llTransactionID, m_bBitmapsLoading, m_llBitmapsTotal, bRestart))
                 return nRefused;
             queued.m_blobData = std::move(blobData);
             blobData.Clear();
@@ -554,10 +557,12 @@ uint32_t CAssetsManager::EnqueueMemoryFile(int64_t llTransactionID, CKtvBlob& bl
         return AR_UNUSABLE;
     SMemoryFileQueueData record{String(), strID, strGroup, {}, bDuplicate};
     bool bRestart = false;
-    const uint32_t nResult = Decide(m_mutexMemoryFiles, m_mapMemoryFiles, m_mapMemoryFileIDToFile, m_mapMemoryFileFileToGroup,
-                  m_mutexQueueMemoryFiles, m_queueMemoryFiles, m_keysMemoryFiles, std::move(record), strID,
+    const uint32_t nResult = Decide(m_mutexMemoryFiles, m_mapMemoryFiles, m_mapMemoryFileIDToFile,
+                                    m_mapMemoryFileFileToGroup, m_mutexQueueMemoryFiles, m_queueMemoryFiles,
+                                    m_keysMemoryFiles, std::move(record), strID,
         [&](SMemoryFileQueueData& queued) -> uint32_t {
-            if (const uint32_t nRefused = AdmitLateRecord(llTransactionID, m_bMemoryFilesLoading, m_llMemoryFilesTotal, bRestart))
+            if (const uint32_t nRefused =
+                    AdmitLateRecord(llTransactionID, m_bMemoryFilesLoading, m_llMemoryFilesTotal, bRestart))
                 return nRefused;
             queued.m_blobData = std::move(blobData);
             blobData.Clear();

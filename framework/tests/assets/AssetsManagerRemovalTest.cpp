@@ -558,7 +558,9 @@ TEST_F(AssetsManagerRemovalTest, AKeyFiledUnderAnotherGroupLeavesTheFirst)
             ASSERT_TRUE(m_manager.AddTexture("n", Texture(), "a"));
         }
         ASSERT_TRUE(add(c.pszSecond));
-        EXPECT_EQ(m_manager.TextureGroup("a"), c.bNeighbour ? std::vector<std::string>{"n"} : std::vector<std::string>{});
+        const std::vector<std::string> vecLeft =
+            c.bNeighbour ? std::vector<std::string>{"n"} : std::vector<std::string>{};
+        EXPECT_EQ(m_manager.TextureGroup("a"), vecLeft);
         EXPECT_EQ(m_manager.IsAssetsGroupExist("a"), c.bNeighbour);
         if (*c.pszSecond) {
             EXPECT_EQ(m_manager.TextureGroup(c.pszSecond), std::vector<std::string>{"k"});
