@@ -187,13 +187,14 @@ void CAssetsManager::OnNextFrameEvent(IEvent*)
 void CAssetsManager::OnDestroyVideoDriver(IEvent* pEvent)
 {
     Abort();
+    // Every texture goes now, whatever transaction is open, while the driver can still take its garbage.
     DiscardDelayedRemovals();
+    RemoveAllResources(true);
     {
         // A delayed-removal run hands textures to the driver outside the map locks: the driver goes only once no
-        // run is inside it, and a later run finds it gone and makes no driver call.
+        // run is inside it, and a later run finds it gone and makes no driver call. Nothing else is done under
+        // this lock, so the run's own driver calls cannot wait for it.
         std::lock_guard<std::mutex> run(m_mutexRemovalRun);
-        // Every texture goes now, whatever transaction is open, while the driver can still take its garbage.
-        RemoveAllResources(true);
         m_pVideoDriver = nullptr;
     }
     if (CEventDispatcher* pTarget = pEvent ? pEvent->GetTarget() : nullptr)
