@@ -306,7 +306,10 @@ TEST_F(SoundsManagerPlaysTest, TheAudioStepHearsTheStageAsTheLastFrameHandedItOv
         libzarn::CEvent::EVENT_DESTROY, [&](libzarn::IEvent*) { destroyedOn = std::this_thread::get_id(); });
     spStage->AddEventListener(spDestroyListener);
     spStage->SetVisible(true);
-    ASSERT_GT(m_upManager->Playsound(spSound, true, -1, &nWindow, 0.5f, spStage.get()), 0);
+    const long long llPlay = m_upManager->Playsound(spSound, true, -1, &nWindow, 0.5f, spStage.get());
+    ASSERT_GT(llPlay, 0);
+    // Paused, the play keeps its gain settings while the mixer takes nothing more from it.
+    ASSERT_TRUE(m_upManager->PauseSound(llPlay));
     auto audioStep = [&] {
         std::thread audio([&] { m_upManager->UpdateSounds(&nWindow); });
         audio.join();
