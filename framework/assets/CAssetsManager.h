@@ -340,6 +340,11 @@ protected:
     // With llExpected set, only that transaction's end is announced (a late word of an earlier load is dropped).
     // Completion first calls the load's progress callback with 1.0.
     bool NotifyTransactionEnd(int nMessageID, const char* pszEvent, int64_t llExpected = 0);
+    // The first half: closes the open transaction (that one, when llExpected is set) and gives its id, 0 when none
+    // was open; a completion is not taken while some kind still loads.
+    int64_t TakeTransaction(int nMessageID, int64_t llExpected);
+    // The second half, under no lock of the manager: callback, broadcast and event.
+    void AnnounceTransactionEnd(int nMessageID, const char* pszEvent, int64_t llTransaction);
     // Hands the garbage textures to the driver; the driver must be current.
     void FlushGarbageTextures();
     // Client-log lines of texture and atlas outcomes; to the boss's external log.
@@ -367,9 +372,19 @@ protected:
     int64_t CurrentTransaction();
     bool IsAborting() const;
     bool IsPausing() const;
-    // Starts the loaders of the kinds whose flags are set (after joining their old threads).
-    void StartLoaderThreads();
+    // Starts the notification thread unless one runs, and the loaders of the kinds whose flags are set (after
+    // joining their old threads); bIdleKindsOnly leaves a kind whose thread is there alone.
+    void StartLoaderThreads(bool bIdleKindsOnly = false);
+    void StartNotificationThread();
+    // Starts the thread of a single-stage kind (its flag) again, in threaded mode.
+    void RestartLoader(std::atomic<bool>& bLoading);
+    std::pair<std::thread*, void (CAssetsManager::*)()> LoaderOf(std::atomic<bool>& bLoading);
     void JoinLoaderThreads();
+    // The loader thread objects moved out, to be joined without the operation lock.
+    std::vector<std::thread> TakeLoaderThreads();
+    static void JoinThread(std::thread& thread);
+    // A load is running, or the open transaction's load has started and not yet been announced.
+    bool IsLoadStarted();
     void StopNotificationThread();
     // One record of the load per frame in non-threaded mode; true when it did something.
     bool StepOneRecord();
@@ -422,8 +437,10 @@ protected:
     GroupMap m_mapMemoryFileGroups;
     KeyMap m_mapMemoryFileFileToID;
 
-    // The open transaction; 0 or less: none.
+    // The open transaction; 0 or less: none. The transaction whose load LoadQueue started (both under
+    // m_mutexTransaction).
     int64_t m_llCurrentTransactionID = 0;
+    int64_t m_llLoadTransactionID = 0;
     static std::atomic<int64_t> ms_llTransactionIDGenerator;
 
     ResourceMap<CTextureAtlas> m_mapTextureAtlases;
@@ -494,9 +511,10 @@ protected:
     // Held by the calls that queue records, by the load's start, by the per-frame step and by Abort.
     std::recursive_mutex m_mutexOperation;
     std::recursive_mutex m_mutexGarbage;
-    // Loader threads run only while both are clear. Flags rather than events: every loader polls them between
-    // records, and a poll must never take a state that another poller happens to be reading for "running".
-    std::atomic<bool> m_bAbortRequested{false};
+    // Loader threads run only while both are clear (the aborts under way counted, so that one ending does not end
+    // another's). Flags rather than events: every loader polls them between records, and a poll must never take a
+    // state that another poller happens to be reading for "running".
+    std::atomic<int> m_nAbortRequests{0};
     std::atomic<bool> m_bPauseRequested{false};
     std::shared_ptr<CEventListener> m_spDestroyListener;
     std::shared_ptr<CEventListener> m_spNextFrameListener;
@@ -523,7 +541,11 @@ private:
     uint32_t EnqueueTextureListRecord(int64_t llTransactionID, const CKtvVariant& varRecord,
                                       const TKtvString<char>& strGroup);
     bool IsSoundsManagerReady() const;
-    void CountLateRecord(const std::atomic<bool>& bLoading, std::atomic<uint64_t>& llKindTotal);
+    // A buffer record about to be queued into a load that has started: counted in it, its kind's loader restarted
+    // (bRestart) when that kind had finished; AR_WRONG_TRANSACTION when the transaction has ended meanwhile. The
+    // caller holds the kind's queue lock.
+    uint32_t AdmitLateRecord(int64_t llTransactionID, std::atomic<bool>& bLoading, std::atomic<uint64_t>& llKindTotal,
+                             bool& bRestart);
 
     int TakeTextureToGarbage(const TKtvString<char>& strName, bool bForce);
     int TakeTextureAtlasToGarbage(const TKtvString<char>& strName, bool bForce);

@@ -92,14 +92,16 @@ uint32_t AlreadyLoaded(Map& resources, const KeyMap& idToFile, const KeyMap& fil
     return CAssetsManager::AR_USE_COUNTED;
 }
 
-// Appends the record unless one with the same key waits already; fill runs only for a record that is queued.
+// Appends the record unless one with the same key waits already; fill runs only for a record that may be queued and
+// may still refuse it (its answer), leaving the caller's data untouched then.
 template <typename Record, typename Fill>
 uint32_t Append(std::mutex& mutexQueue, std::deque<Record>& queue, CQueuedKeys& keys, Record record, Fill fill)
 {
     std::lock_guard<std::mutex> lock(mutexQueue);
     if (keys.Contains(FileKey(record)))
         return CAssetsManager::AR_ALREADY_QUEUED;
-    fill(record);
+    if (const uint32_t nRefused = fill(record))
+        return nRefused;
     keys.Add(FileKey(record));
     queue.push_back(std::move(record));
     return CAssetsManager::AR_QUEUED;
@@ -120,7 +122,7 @@ uint32_t Decide(Mutex& mutexMap, Map& resources, const KeyMap& idToFile, const K
     return Append(mutexQueue, queue, keys, std::move(record), fill);
 }
 
-constexpr auto kNoFill = [](auto&) {};
+constexpr auto kNoFill = [](auto&) -> uint32_t { return 0; };
 
 int32_t SoundFormatOf(const String& strFile)
 {
@@ -137,13 +139,26 @@ int32_t SoundFormatOf(const String& strFile)
 
 } // namespace
 
-void CAssetsManager::CountLateRecord(const std::atomic<bool>& bLoading, std::atomic<uint64_t>& llKindTotal)
+uint32_t CAssetsManager::AdmitLateRecord(int64_t llTransactionID, std::atomic<bool>& bLoading,
+                                         std::atomic<uint64_t>& llKindTotal, bool& bRestart)
 {
-    // A record joining a running load counts in it, so that done still reaches the total.
-    if (!bLoading)
-        return;
+    bRestart = false;
+    // Decided under the transaction lock, where the completion is taken: either the record's kind loads again
+    // before the completion can be taken, or the transaction has ended and the record is refused.
+    std::lock_guard<std::recursive_mutex> lock(m_mutexTransaction);
+    if (m_llCurrentTransactionID != llTransactionID)
+        return AR_WRONG_TRANSACTION;
+    if (m_llLoadTransactionID != llTransactionID)
+        return 0; // LoadQueue has not run yet; it counts the record
+    // A record joining a running load counts in it, so that done still reaches the total. Its kind's loader cleared
+    // the flag (under the queue lock the caller holds) once it found its queue empty, and has to run again.
+    if (!bLoading) {
+        bLoading = true;
+        bRestart = true;
+    }
     ++llKindTotal;
     ++m_llItemsTotal;
+    return 0;
 }
 
 bool CAssetsManager::IsSoundsManagerReady() const
@@ -190,7 +205,7 @@ uint32_t CAssetsManager::EnqueueTextureAtlas(int64_t llTransactionID,
     // The atlas's own preconditions come after the image's, so check the image's first without queueing.
     if (!m_pVideoDriver)
         return AR_NOT_INITIALIZED;
-    if (IsInProgress())
+    if (IsLoadStarted())
         return AR_BUSY;
     if (vecImagePaths.empty())
         return AR_NO_FILE_NAME;
@@ -214,7 +229,7 @@ uint32_t CAssetsManager::EnqueueTextureRecord(int64_t llTransactionID, const std
     std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
     if (!m_pVideoDriver)
         return AR_NOT_INITIALIZED;
-    if (IsInProgress())
+    if (IsLoadStarted())
         return AR_BUSY;
     if (vecPaths.empty() || vecPaths.front().empty())
         return AR_NO_FILE_NAME;
@@ -258,7 +273,7 @@ uint32_t CAssetsManager::EnqueueTexture(int64_t llTransactionID, const CKtvBlob&
     std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
     if (!m_pVideoDriver)
         return AR_NOT_INITIALIZED;
-    if (IsInProgress())
+    if (IsLoadStarted())
         return AR_BUSY;
     if (strID.empty())
         return AR_NO_FILE_NAME;
@@ -280,7 +295,10 @@ uint32_t CAssetsManager::EnqueueTexture(int64_t llTransactionID, const CKtvBlob&
     record.m_bSmoothing = bSmoothing;
     record.m_bMipmaps = bMipmaps;
     return Append(m_mutexQueueTexturesLoad, m_queueTexturesLoad, m_keysTexturesLoad, std::move(record),
-                  [&blobImage](STextureQueueData& queued) { queued.m_blobImage = blobImage; });
+                  [&blobImage](STextureQueueData& queued) -> uint32_t {
+                      queued.m_blobImage = blobImage;
+                      return 0;
+                  });
 }
 
 uint32_t CAssetsManager::EnqueueTexture(int64_t llTransactionID, const CKtvBlob& blobImage,
@@ -311,7 +329,7 @@ uint32_t CAssetsManager::EnqueueTextureAtlas(int64_t llTransactionID, std::vecto
     std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
     if (!m_pVideoDriver)
         return AR_NOT_INITIALIZED;
-    if (IsInProgress())
+    if (IsLoadStarted())
         return AR_BUSY;
     if (vecImages.empty() || vecImages.front().IsEmpty() || blobAtlas.IsEmpty())
         return AR_FILE_MISSING;
@@ -333,13 +351,14 @@ uint32_t CAssetsManager::EnqueueTextureAtlas(int64_t llTransactionID, std::vecto
             return nLoaded;
     }
     return Append(m_mutexQueueTexturesLoad, m_queueTexturesLoad, m_keysTexturesLoad, std::move(record),
-                  [&](STextureQueueData& queued) {
+                  [&](STextureQueueData& queued) -> uint32_t {
                       if (vecImages.size() == 1)
                           queued.m_blobImage = std::move(vecImages.front());
                       else
                           queued.m_vecImageBlobs = std::move(vecImages);
                       vecImages.clear();
                       queued.m_blobAtlas = blobAtlas;
+                      return 0;
                   });
 }
 
@@ -352,7 +371,7 @@ uint32_t CAssetsManager::EnqueueTTFont(int64_t llTransactionID, const TKtvString
     std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
     if (!m_pVideoDriver)
         return AR_NOT_INITIALIZED;
-    if (IsInProgress())
+    if (IsLoadStarted())
         return AR_BUSY;
     if (strID.empty())
         return AR_BAD_DESCRIPTION;
@@ -374,13 +393,20 @@ uint32_t CAssetsManager::EnqueueTTFont(int64_t llTransactionID, CKtvBlob& blobDa
     if (blobData.IsEmpty() || strID.empty())
         return AR_UNUSABLE;
     STTFontQueueData record{String(), strID, strGroup, bDuplicate, {}};
-    return Decide(m_mutexTTFonts, m_mapTTFonts, m_mapTTFontIDToFile, m_mapTTFontFileToGroup, m_mutexQueueTTFonts,
-                  m_queueTTFonts, m_keysTTFonts, std::move(record), strID,
-                  [&](STTFontQueueData& queued) {
-                      queued.m_blobData = std::move(blobData);
-                      blobData.Clear();
-                      CountLateRecord(m_bTTFontsLoading, m_llTTFontsTotal);
-                  });
+    bool bRestart = false;
+    const uint32_t nResult = Decide(m_mutexTTFonts, m_mapTTFonts, m_mapTTFontIDToFile, m_mapTTFontFileToGroup,
+                                    m_mutexQueueTTFonts, m_queueTTFonts, m_keysTTFonts, std::move(record), strID,
+        [&](STTFontQueueData& queued) -> uint32_t {
+            if (const uint32_t nRefused =
+                    AdmitLateRecord(llTransactionID, m_bTTFontsLoading, m_llTTFontsTotal, bRestart))
+                return nRefused;
+            queued.m_blobData = std::move(blobData);
+            blobData.Clear();
+            return 0;
+        });
+    if (bRestart)
+        RestartLoader(m_bTTFontsLoading);
+    return nResult;
 }
 
 uint32_t CAssetsManager::EnqueueTTFont(int64_t llTransactionID, CKtvBlob& blobData, const CKtvVariant& varDescription)
@@ -398,7 +424,7 @@ uint32_t CAssetsManager::EnqueueSound(int64_t llTransactionID, const TKtvString<
     if (!IsValidTransactionIDForOperation(llTransactionID))
         return AR_WRONG_TRANSACTION;
     std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
-    if (IsInProgress())
+    if (IsLoadStarted())
         return AR_BUSY;
     if (!IsSoundsManagerReady())
         return AR_NOT_INITIALIZED;
@@ -436,12 +462,19 @@ uint32_t CAssetsManager::EnqueueSound(int64_t llTransactionID, const CKtvBlob& b
     record.m_bFileStream = ReadBool(varDescription, "filestream", false);
     record.m_fVolume = ReadFloat(varDescription, "volume", 1.0f);
     const String strID = record.m_strID;
-    return Decide(m_mutexSounds, m_mapSounds, m_mapSoundIDToFile, m_mapSoundFileToGroup, m_mutexQueueSounds,
-                  m_queueSounds, m_keysSounds, std::move(record), strID,
-                  [&](SSoundQueueData& queued) {
-                      queued.m_blobData = blobData;
-                      CountLateRecord(m_bSoundsLoading, m_llSoundsTotal);
-                  });
+    bool bRestart = false;
+    const uint32_t nResult = Decide(m_mutexSounds, m_mapSounds, m_mapSoundIDToFile, m_mapSoundFileToGroup,
+                                    m_mutexQueueSounds, m_queueSounds, m_keysSounds, std::move(record), strID,
+        [&](SSoundQueueData& queued) -> uint32_t {
+            if (const uint32_t nRefused =
+                    AdmitLateRecord(llTransactionID, m_bSoundsLoading, m_llSoundsTotal, bRestart))
+                return nRefused;
+            queued.m_blobData = blobData;
+            return 0;
+        });
+    if (bRestart)
+        RestartLoader(m_bSoundsLoading);
+    return nResult;
 }
 
 uint32_t CAssetsManager::EnqueueBitmap(int64_t llTransactionID, const TKtvString<char>& strPath,
@@ -451,7 +484,7 @@ uint32_t CAssetsManager::EnqueueBitmap(int64_t llTransactionID, const TKtvString
     if (!IsValidTransactionIDForOperation(llTransactionID))
         return AR_WRONG_TRANSACTION;
     std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
-    if (IsInProgress())
+    if (IsLoadStarted())
         return AR_BUSY;
     if (strPath.empty())
         return AR_NO_FILE_NAME;
@@ -471,12 +504,20 @@ uint32_t CAssetsManager::EnqueueBitmap(int64_t llTransactionID, CKtvBlob& blobDa
     if (blobData.IsEmpty() || strID.empty())
         return AR_UNUSABLE;
     SBitmapQueueData record{String(), strID, strGroup, bDuplicate, {}};
-    return Decide(m_mutexBitmaps, m_mapBitmaps, m_mapBitmapIDToFile, m_mapBitmapFileToGroup, m_mutexQueueBitmaps,
-                  m_queueBitmaps, m_keysBitmaps, std::move(record), strID, [&](SBitmapQueueData& queued) {
-                      queued.m_blobData = std::move(blobData);
-                      blobData.Clear();
-                      CountLateRecord(m_bBitmapsLoading, m_llBitmapsTotal);
-                  });
+    bool bRestart = false;
+    const uint32_t nResult = Decide(m_mutexBitmaps, m_mapBitmaps, m_mapBitmapIDToFile, m_mapBitmapFileToGroup,
+                                    m_mutexQueueBitmaps, m_queueBitmaps, m_keysBitmaps, std::move(record), strID,
+        [&](SBitmapQueueData& queued) -> uint32_t {
+            if (const uint32_t nRefused =
+                    AdmitLateRecord(llTransactionID, m_bBitmapsLoading, m_llBitmapsTotal, bRestart))
+                return nRefused;
+            queued.m_blobData = std::move(blobData);
+            blobData.Clear();
+            return 0;
+        });
+    if (bRestart)
+        RestartLoader(m_bBitmapsLoading);
+    return nResult;
 }
 
 uint32_t CAssetsManager::EnqueueBitmap(int64_t llTransactionID, CKtvBlob& blobData, const CKtvVariant& varDescription)
@@ -494,7 +535,7 @@ uint32_t CAssetsManager::EnqueueMemoryFile(int64_t llTransactionID, const TKtvSt
     if (!IsValidTransactionIDForOperation(llTransactionID))
         return AR_WRONG_TRANSACTION;
     std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
-    if (IsInProgress())
+    if (IsLoadStarted())
         return AR_BUSY;
     if (strPath.empty())
         return AR_NO_FILE_NAME;
@@ -515,13 +556,21 @@ uint32_t CAssetsManager::EnqueueMemoryFile(int64_t llTransactionID, CKtvBlob& bl
     if (blobData.IsEmpty() || strID.empty())
         return AR_UNUSABLE;
     SMemoryFileQueueData record{String(), strID, strGroup, {}, bDuplicate};
-    return Decide(m_mutexMemoryFiles, m_mapMemoryFiles, m_mapMemoryFileIDToFile, m_mapMemoryFileFileToGroup,
-                  m_mutexQueueMemoryFiles, m_queueMemoryFiles, m_keysMemoryFiles, std::move(record), strID,
-                  [&](SMemoryFileQueueData& queued) {
-                      queued.m_blobData = std::move(blobData);
-                      blobData.Clear();
-                      CountLateRecord(m_bMemoryFilesLoading, m_llMemoryFilesTotal);
-                  });
+    bool bRestart = false;
+    const uint32_t nResult = Decide(m_mutexMemoryFiles, m_mapMemoryFiles, m_mapMemoryFileIDToFile,
+                                    m_mapMemoryFileFileToGroup, m_mutexQueueMemoryFiles, m_queueMemoryFiles,
+                                    m_keysMemoryFiles, std::move(record), strID,
+        [&](SMemoryFileQueueData& queued) -> uint32_t {
+            if (const uint32_t nRefused =
+                    AdmitLateRecord(llTransactionID, m_bMemoryFilesLoading, m_llMemoryFilesTotal, bRestart))
+                return nRefused;
+            queued.m_blobData = std::move(blobData);
+            blobData.Clear();
+            return 0;
+        });
+    if (bRestart)
+        RestartLoader(m_bMemoryFilesLoading);
+    return nResult;
 }
 
 uint32_t CAssetsManager::EnqueueMemoryFile(int64_t llTransactionID, CKtvBlob& blobData,
@@ -611,7 +660,7 @@ uint32_t CAssetsManager::EnqueueTextures(int64_t llTransactionID, const CKtvVari
     const uint32_t nRefused = ListPreconditions(*this, llTransactionID, varList, [this]() -> uint32_t {
         if (!m_pVideoDriver)
             return AR_NOT_INITIALIZED;
-        return IsInProgress() ? AR_BUSY : 0;
+        return IsLoadStarted() ? AR_BUSY : 0;
     });
     if (nRefused)
         return nRefused;
@@ -626,7 +675,7 @@ uint32_t CAssetsManager::EnqueueTTFonts(int64_t llTransactionID, const CKtvVaria
                                         const TKtvString<char>& strGroup)
 {
     return EnqueueEachRecord(
-        *this, llTransactionID, varList, [this]() -> uint32_t { return IsInProgress() ? AR_BUSY : 0; },
+        *this, llTransactionID, varList, [this]() -> uint32_t { return IsLoadStarted() ? AR_BUSY : 0; },
         [&](const CKtvVariant& record) {
             return EnqueueTTFont(llTransactionID, ReadString(record, "file"), ReadString(record, "id"),
                                  ReadString(record, "group", strGroup), ReadBool(record, "duplicate", true));
@@ -639,7 +688,7 @@ uint32_t CAssetsManager::EnqueueSounds(int64_t llTransactionID, const CKtvVarian
     return EnqueueEachRecord(
         *this, llTransactionID, varList,
         [this]() -> uint32_t {
-            if (IsInProgress())
+            if (IsLoadStarted())
                 return AR_BUSY;
             return IsSoundsManagerReady() ? 0 : AR_NOT_INITIALIZED;
         },
@@ -654,7 +703,7 @@ uint32_t CAssetsManager::EnqueueBitmaps(int64_t llTransactionID, const CKtvVaria
                                         const TKtvString<char>& strGroup)
 {
     return EnqueueEachRecord(
-        *this, llTransactionID, varList, [this]() -> uint32_t { return IsInProgress() ? AR_BUSY : 0; },
+        *this, llTransactionID, varList, [this]() -> uint32_t { return IsLoadStarted() ? AR_BUSY : 0; },
         [&](const CKtvVariant& record) {
             return EnqueueBitmap(llTransactionID, ReadString(record, "file"), ReadString(record, "id"),
                                  ReadString(record, "group", strGroup), ReadBool(record, "duplicate", true));
@@ -665,7 +714,7 @@ uint32_t CAssetsManager::EnqueueMemoryFiles(int64_t llTransactionID, const CKtvV
                                             const TKtvString<char>& strGroup)
 {
     return EnqueueEachRecord(
-        *this, llTransactionID, varList, [this]() -> uint32_t { return IsInProgress() ? AR_BUSY : 0; },
+        *this, llTransactionID, varList, [this]() -> uint32_t { return IsLoadStarted() ? AR_BUSY : 0; },
         [&](const CKtvVariant& record) {
             return EnqueueMemoryFile(llTransactionID, ReadString(record, "file"), ReadString(record, "id"),
                                      ReadString(record, "group", strGroup), ReadBool(record, "duplicate", true));
@@ -679,10 +728,7 @@ bool CAssetsManager::AddTextureAtlas(const TKtvString<char>& strID, const std::s
     m_mapTextureAtlases[strID] = {spAtlas, 1};
     m_mapTextureIDToFile[strID] = strID;
     m_mapTextureFileToID[strID] = strID;
-    if (!strGroup.empty()) {
-        m_mapTextureFileToGroup[strID] = strGroup;
-        m_mapTextureGroups[strGroup].Add(strID);
-    }
+    CGroupKeys::Place(m_mapTextureGroups, m_mapTextureFileToGroup, strID, strGroup);
     return true;
 }
 

@@ -16,6 +16,8 @@
 #include "shared/variant/CKtvVariant.h"
 
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 namespace libzarn {
 
@@ -47,7 +49,10 @@ bool CAssetsManager::Init(IVideoDriver* pVideoDriver)
 {
     if (m_pVideoDriver || !pVideoDriver)
         return false;
-    m_pVideoDriver = pVideoDriver;
+    {
+        std::lock_guard<std::mutex> run(m_mutexRemovalRun);
+        m_pVideoDriver = pVideoDriver;
+    }
     CreateBitmapLoaders();
     m_spNextFrameListener =
         CEventListener::Create(CEvent::EVENT_NEXT_FRAME, [this](IEvent* pEvent) { OnNextFrameEvent(pEvent); });
@@ -76,18 +81,29 @@ bool CAssetsManager::IsInProgress()
 
 bool CAssetsManager::NotifyTransactionEnd(int nMessageID, const char* pszEvent, int64_t llExpected)
 {
-    // Taking the id closes the transaction, so whoever comes second (a cancel racing the completion, a second
-    // "complete") finds none and says nothing, and a window that starts its next load on the news is not refused.
-    int64_t llTransaction = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutexTransaction);
-        if (llExpected > 0 && m_llCurrentTransactionID != llExpected)
-            return false;
-        llTransaction = m_llCurrentTransactionID;
-        m_llCurrentTransactionID = 0;
-    }
+    const int64_t llTransaction = TakeTransaction(nMessageID, llExpected);
     if (llTransaction <= 0)
         return false;
+    AnnounceTransactionEnd(nMessageID, pszEvent, llTransaction);
+    return true;
+}
+
+int64_t CAssetsManager::TakeTransaction(int nMessageID, int64_t llExpected)
+{
+    // Taking the id closes the transaction, so whoever comes second (a cancel racing the completion, a second
+    // "complete") finds none and says nothing, and a window that starts its next load on the news is not refused.
+    // A completion is not taken while a kind loads: a record that joined the load late restarted its kind's loader
+    // under this lock.
+    std::lock_guard<std::recursive_mutex> lock(m_mutexTransaction);
+    if (llExpected > 0 && m_llCurrentTransactionID != llExpected)
+        return 0;
+    if (nMessageID == ZRM_ASSETS_LOAD_COMPLETED && IsInProgress())
+        return 0;
+    return std::exchange(m_llCurrentTransactionID, 0);
+}
+
+void CAssetsManager::AnnounceTransactionEnd(int nMessageID, const char* pszEvent, int64_t llTransaction)
+{
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutexProgressCallback);
         ProgressCallback fnProgress = std::move(m_fnProgressCallback);
@@ -98,45 +114,60 @@ bool CAssetsManager::NotifyTransactionEnd(int nMessageID, const char* pszEvent, 
     if (IWindowsHost* pHost = IWindowsHost::Get())
         pHost->BroadcastFrameworkMessage(nMessageID, CKtvVariant(static_cast<long long>(llTransaction)));
     DispatchEventWith(pszEvent, false, &llTransaction);
-    return true;
 }
 
 void CAssetsManager::Abort()
 {
-    // The per-frame step of non-threaded mode holds the same lock while it works on a record.
-    std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
-    bool bTransaction = false;
+    // The kinds loading when the abort came; their threads clear their flags as they stop.
+    std::atomic<bool>* const flags[] = {&m_bTexturesLoading, &m_bSoundsLoading, &m_bBitmapsLoading,
+                                        &m_bTTFontsLoading, &m_bMemoryFilesLoading};
+    bool bWasLoading[std::size(flags)] = {};
+    std::vector<std::thread> vecLoaders;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_mutexTransaction);
-        bTransaction = m_llCurrentTransactionID > 0;
-    }
-    if (!IsInProgress() && !bTransaction)
-        return;
-    m_bAbortRequested = true;
-    {
-        std::lock_guard<std::mutex> lock(m_mutexQueueTexturesUpload);
-        m_condTexturesUpload.notify_all();
-    }
-    JoinLoaderThreads();
-    // Kinds that are not loading keep their queued records for the next load.
-    auto clear = [](std::atomic<bool>& bLoading, std::mutex& mutexQueue, auto& queue, CQueuedKeys& keys) {
-        std::lock_guard<std::mutex> lock(mutexQueue);
-        if (bLoading.exchange(false)) {
-            queue.clear();
-            keys.Clear();
+        // The per-frame step of non-threaded mode holds the same lock while it works on a record.
+        std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
+        if (!IsInProgress() && !HasOpenTransaction())
+            return;
+        for (size_t i = 0; i < std::size(flags); ++i)
+            bWasLoading[i] = *flags[i];
+        ++m_nAbortRequests;
+        {
+            std::lock_guard<std::mutex> lock(m_mutexQueueTexturesUpload);
+            m_condTexturesUpload.notify_all();
         }
-    };
-    if (m_bTexturesLoading) {
-        std::lock_guard<std::mutex> lock(m_mutexQueueTexturesUpload);
-        m_queueTexturesUpload.clear();
+        vecLoaders = TakeLoaderThreads();
     }
-    clear(m_bTexturesLoading, m_mutexQueueTexturesLoad, m_queueTexturesLoad, m_keysTexturesLoad);
-    clear(m_bSoundsLoading, m_mutexQueueSounds, m_queueSounds, m_keysSounds);
-    clear(m_bBitmapsLoading, m_mutexQueueBitmaps, m_queueBitmaps, m_keysBitmaps);
-    clear(m_bTTFontsLoading, m_mutexQueueTTFonts, m_queueTTFonts, m_keysTTFonts);
-    clear(m_bMemoryFilesLoading, m_mutexQueueMemoryFiles, m_queueMemoryFiles, m_keysMemoryFiles);
-    m_bAbortRequested = false;
-    NotifyTransactionEnd(ZRM_ASSETS_LOAD_CANCELED, CEvent::EVENT_CANCELED);
+    // Joined without the operation lock: a loader's progress callback may queue records or cancel, which take it.
+    for (std::thread& thread : vecLoaders)
+        JoinThread(thread);
+    int64_t llTransaction = 0;
+    {
+        std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
+        // Threads started meanwhile met the abort before their first record.
+        JoinLoaderThreads();
+        // Every queue of the aborted load is emptied; kinds that were not loading keep their records for the next.
+        auto clear = [](bool bWas, std::atomic<bool>& bLoading, std::mutex& mutexQueue, auto& queue,
+                        CQueuedKeys* pKeys) {
+            std::lock_guard<std::mutex> lock(mutexQueue);
+            if (bLoading.exchange(false) || bWas) {
+                queue.clear();
+                if (pKeys)
+                    pKeys->Clear();
+            }
+        };
+        const bool bTextures = bWasLoading[0] || m_bTexturesLoading;
+        clear(bTextures, m_bTexturesLoading, m_mutexQueueTexturesUpload, m_queueTexturesUpload, nullptr);
+        clear(bTextures, m_bTexturesLoading, m_mutexQueueTexturesLoad, m_queueTexturesLoad, &m_keysTexturesLoad);
+        clear(bWasLoading[1], m_bSoundsLoading, m_mutexQueueSounds, m_queueSounds, &m_keysSounds);
+        clear(bWasLoading[2], m_bBitmapsLoading, m_mutexQueueBitmaps, m_queueBitmaps, &m_keysBitmaps);
+        clear(bWasLoading[3], m_bTTFontsLoading, m_mutexQueueTTFonts, m_queueTTFonts, &m_keysTTFonts);
+        clear(bWasLoading[4], m_bMemoryFilesLoading, m_mutexQueueMemoryFiles, m_queueMemoryFiles, &m_keysMemoryFiles);
+        --m_nAbortRequests;
+        llTransaction = TakeTransaction(ZRM_ASSETS_LOAD_CANCELED, 0);
+    }
+    // Announced without the lock: a listener may start the next transaction from another thread and wait for it.
+    if (llTransaction > 0)
+        AnnounceTransactionEnd(ZRM_ASSETS_LOAD_CANCELED, CEvent::EVENT_CANCELED, llTransaction);
 }
 
 void CAssetsManager::OnNextFrameEvent(IEvent*)
@@ -159,9 +190,15 @@ void CAssetsManager::OnDestroyVideoDriver(IEvent* pEvent)
     // Every texture goes now, whatever transaction is open, while the driver can still take its garbage.
     DiscardDelayedRemovals();
     RemoveAllResources(true);
+    {
+        // A delayed-removal run hands textures to the driver outside the map locks: the driver goes only once no
+        // run is inside it, and a later run finds it gone and makes no driver call. Nothing else is done under
+        // this lock, so the run's own driver calls cannot wait for it.
+        std::lock_guard<std::mutex> run(m_mutexRemovalRun);
+        m_pVideoDriver = nullptr;
+    }
     if (CEventDispatcher* pTarget = pEvent ? pEvent->GetTarget() : nullptr)
         pTarget->RemoveEventListener(m_spDestroyListener);
-    m_pVideoDriver = nullptr;
 }
 
 bool CAssetsManager::AddTexture(const TKtvString<char>& strID, const std::shared_ptr<ITexture>& spTexture,
@@ -176,10 +213,7 @@ bool CAssetsManager::AddTexture(const TKtvString<char>& strID, const std::shared
     entry = {spTexture, 1};
     m_mapTextureIDToFile[strID] = strID;
     m_mapTextureFileToID[strID] = strID;
-    if (!strGroup.empty()) {
-        m_mapTextureFileToGroup[strID] = strGroup;
-        m_mapTextureGroups[strGroup].Add(strID);
-    }
+    CGroupKeys::Place(m_mapTextureGroups, m_mapTextureFileToGroup, strID, strGroup);
     return true;
 }
 

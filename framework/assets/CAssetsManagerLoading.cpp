@@ -11,11 +11,9 @@
 
 namespace libzarn {
 
-namespace {
-
-// A join that fails (the thread is the caller, or already gone) is ignored.
-void Join(std::thread& thread)
+void CAssetsManager::JoinThread(std::thread& thread)
 {
+    // A join that fails (the thread is the caller, or already gone) is ignored.
     if (!thread.joinable())
         return;
     try {
@@ -27,11 +25,9 @@ void Join(std::thread& thread)
     }
 }
 
-} // namespace
-
 bool CAssetsManager::IsAborting() const
 {
-    return m_bAbortRequested;
+    return m_nAbortRequests > 0;
 }
 
 bool CAssetsManager::IsPausing() const
@@ -107,7 +103,7 @@ void CAssetsManager::StopNotificationThread()
         m_bNotificationsQuit = true;
         m_condNotifications.notify_all();
     }
-    Join(m_pThreadNotifications);
+    JoinThread(m_pThreadNotifications);
     std::lock_guard<std::mutex> lock(m_mutexNotifications);
     m_bNotificationsQuit = false;
 }
@@ -128,16 +124,19 @@ void RunSingleStage(CAssetsManager& manager, std::mutex& mutexQueue, std::deque<
             return;
         Record record;
         {
+            // The flag drops with the queue's last record seen: a record queued later finds the kind idle and
+            // restarts it.
             std::lock_guard<std::mutex> lock(mutexQueue);
-            if (queue.empty())
+            if (queue.empty()) {
+                bLoading = false;
                 break;
+            }
             record = std::move(queue.front());
             queue.pop_front();
             keys.Remove(CQueuedKeys::KeyOf(record));
         }
         step(&record);
     }
-    bLoading = false;
     bFinished = true;
 }
 
@@ -231,37 +230,78 @@ void CAssetsManager::JoinLoaderThreads()
 {
     for (std::thread* pThread : {&m_pThreadLoadTextures, &m_pThreadUploadTextures, &m_pThreadLoadSounds,
                                  &m_pThreadLoadBitmaps, &m_pThreadLoadTTFonts, &m_pThreadLoadMemoryFiles})
-        Join(*pThread);
+        JoinThread(*pThread);
 }
 
-void CAssetsManager::StartLoaderThreads()
+std::vector<std::thread> CAssetsManager::TakeLoaderThreads()
 {
-    if (!m_pThreadNotifications.joinable()) {
-        {
-            std::lock_guard<std::mutex> lock(m_mutexNotifications);
-            m_bNotificationThreadRunning = true;
-        }
-        m_pThreadNotifications = std::thread(&CAssetsManager::ThreadFnNotitications, this);
+    std::vector<std::thread> vecThreads;
+    for (std::thread* pThread : {&m_pThreadLoadTextures, &m_pThreadUploadTextures, &m_pThreadLoadSounds,
+                                 &m_pThreadLoadBitmaps, &m_pThreadLoadTTFonts, &m_pThreadLoadMemoryFiles}) {
+        if (pThread->joinable())
+            vecThreads.push_back(std::move(*pThread));
     }
-    Join(m_pThreadLoadTextures);
-    Join(m_pThreadUploadTextures);
-    if (m_bTexturesLoading) {
+    return vecThreads;
+}
+
+void CAssetsManager::StartNotificationThread()
+{
+    {
+        // One notification thread at a time: a new one only once the last has left its loop. One that has left
+        // it (a pause ended it) has nothing more to say and is joined here.
+        std::lock_guard<std::mutex> lock(m_mutexNotifications);
+        if (m_bNotificationThreadRunning)
+            return;
+        m_bNotificationThreadRunning = true;
+    }
+    JoinThread(m_pThreadNotifications);
+    m_pThreadNotifications = std::thread(&CAssetsManager::ThreadFnNotitications, this);
+}
+
+std::pair<std::thread*, void (CAssetsManager::*)()> CAssetsManager::LoaderOf(std::atomic<bool>& bLoading)
+{
+    if (&bLoading == &m_bSoundsLoading)
+        return {&m_pThreadLoadSounds, &CAssetsManager::ThreadFnLoadSoundFiles};
+    if (&bLoading == &m_bBitmapsLoading)
+        return {&m_pThreadLoadBitmaps, &CAssetsManager::ThreadFnLoadBitmapFiles};
+    if (&bLoading == &m_bTTFontsLoading)
+        return {&m_pThreadLoadTTFonts, &CAssetsManager::ThreadFnLoadTTFontsFiles};
+    return {&m_pThreadLoadMemoryFiles, &CAssetsManager::ThreadFnLoadMemoryFilesQueue};
+}
+
+void CAssetsManager::StartLoaderThreads(bool bIdleKindsOnly)
+{
+    StartNotificationThread();
+    // bIdleKindsOnly: a kind whose thread is there was started since the pause ended and is running; it is left.
+    if (!bIdleKindsOnly) {
+        JoinThread(m_pThreadLoadTextures);
+        JoinThread(m_pThreadUploadTextures);
+    }
+    if (m_bTexturesLoading && !m_pThreadLoadTextures.joinable() && !m_pThreadUploadTextures.joinable()) {
         m_nTextureLoaderFinished = 0;
         m_pThreadLoadTextures = std::thread(&CAssetsManager::ThreadFnLoadTextureFiles, this);
         m_pThreadUploadTextures = std::thread(&CAssetsManager::ThreadFnUploadTexturesToGPU, this);
     }
-    const std::pair<std::atomic<bool>*, std::pair<std::thread*, void (CAssetsManager::*)()>> kinds[] = {
-        {&m_bSoundsLoading, {&m_pThreadLoadSounds, &CAssetsManager::ThreadFnLoadSoundFiles}},
-        {&m_bBitmapsLoading, {&m_pThreadLoadBitmaps, &CAssetsManager::ThreadFnLoadBitmapFiles}},
-        {&m_bTTFontsLoading, {&m_pThreadLoadTTFonts, &CAssetsManager::ThreadFnLoadTTFontsFiles}},
-        {&m_bMemoryFilesLoading, {&m_pThreadLoadMemoryFiles, &CAssetsManager::ThreadFnLoadMemoryFilesQueue}},
-    };
-    for (const auto& [pLoading, thread] : kinds) {
+    for (std::atomic<bool>* pLoading : {&m_bSoundsLoading, &m_bBitmapsLoading, &m_bTTFontsLoading,
+                                        &m_bMemoryFilesLoading}) {
         if (!*pLoading)
             continue;
-        Join(*thread.first);
-        *thread.first = std::thread(thread.second, this);
+        const auto [pThread, fnThread] = LoaderOf(*pLoading);
+        if (bIdleKindsOnly && pThread->joinable())
+            continue;
+        JoinThread(*pThread);
+        *pThread = std::thread(fnThread, this);
     }
+}
+
+void CAssetsManager::RestartLoader(std::atomic<bool>& bLoading)
+{
+    if (m_bNonThreadedMode)
+        return;
+    // The kind's last thread cleared its flag on its empty queue: all it still does is post its word.
+    const auto [pThread, fnThread] = LoaderOf(bLoading);
+    JoinThread(*pThread);
+    *pThread = std::thread(fnThread, this);
 }
 
 bool CAssetsManager::SetNonThreadedMode(bool bNonThreaded)
@@ -297,18 +337,40 @@ void CAssetsManager::ResumeActivities()
     }
     if (bPendingRemovals)
         StartItemRemoveDelayCall();
-    // Without a pause in force the threads are running: restarting them would mean waiting for them here.
+    // Without a pause in force the threads are running: restarting them would mean waiting for them here. With
+    // one, the pause ends even when its load was cancelled meanwhile.
     if (!IsPausing())
         return;
-    if (!IsInProgress() && CurrentTransaction() == 0)
-        return;
+    // The old threads are joined without the operation lock: the loaders' progress callbacks and the listeners on
+    // the notification thread queue records, load and cancel, which take it.
+    std::vector<std::thread> vecLoaders;
+    {
+        std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
+        vecLoaders = TakeLoaderThreads();
+    }
+    for (std::thread& thread : vecLoaders)
+        JoinThread(thread);
+    std::thread notifications;
+    {
+        std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
+        // Threads started meanwhile met the pause before their first record.
+        JoinLoaderThreads();
+        m_bPauseRequested = false;
+        notifications = std::move(m_pThreadNotifications);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutexNotifications);
+        m_bNotificationsQuit = true;
+        m_condNotifications.notify_all();
+    }
+    JoinThread(notifications);
+    {
+        std::lock_guard<std::mutex> lock(m_mutexNotifications);
+        m_bNotificationsQuit = false;
+    }
     std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
-    JoinLoaderThreads();
-    m_bPauseRequested = false;
-    StopNotificationThread();
-    if (m_bNonThreadedMode)
-        return;
-    StartLoaderThreads();
+    if (!m_bNonThreadedMode)
+        StartLoaderThreads(true);
 }
 
 bool CAssetsManager::StepOneRecord()

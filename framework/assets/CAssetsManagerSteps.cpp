@@ -48,10 +48,7 @@ std::shared_ptr<T> Register(Map& resources, KeyMap& idToFile, KeyMap& fileToID, 
         idToFile[record.m_strID] = strKey;
         fileToID[strKey] = record.m_strID;
     }
-    if (!record.m_strGroup.empty()) {
-        fileToGroup[strKey] = record.m_strGroup;
-        groups[record.m_strGroup].Add(strKey);
-    }
+    CGroupKeys::Place(groups, fileToGroup, strKey, record.m_strGroup);
     return spReplaced;
 }
 

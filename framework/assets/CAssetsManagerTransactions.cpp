@@ -21,6 +21,7 @@ uint32_t CAssetsManager::StartTransaction(int64_t& llTransactionID)
     if (llTransactionID <= 0)
         llTransactionID = GenerateNewTransactionID();
     m_llCurrentTransactionID = llTransactionID;
+    m_llLoadTransactionID = 0;
     return AR_OK;
 }
 
@@ -45,6 +46,14 @@ bool CAssetsManager::IsActiveTransaction(int64_t llTransactionID)
     return llTransactionID > 0 && llTransactionID == m_llCurrentTransactionID;
 }
 
+bool CAssetsManager::IsLoadStarted()
+{
+    if (IsInProgress())
+        return true;
+    std::lock_guard<std::recursive_mutex> lock(m_mutexTransaction);
+    return m_llCurrentTransactionID > 0 && m_llLoadTransactionID == m_llCurrentTransactionID;
+}
+
 bool CAssetsManager::IsValidTransactionIDForOperation(int64_t llTransactionID)
 {
     return IsActiveTransaction(llTransactionID);
@@ -57,7 +66,7 @@ uint32_t CAssetsManager::LoadQueue(int64_t llTransactionID, ProgressCallback fnP
     std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
     if (!m_pVideoDriver)
         return AR_NOT_INITIALIZED;
-    if (IsInProgress())
+    if (IsLoadStarted())
         return AR_BUSY;
     m_llItemsDone = 0;
     m_llItemsTotal = 0;
@@ -85,6 +94,10 @@ uint32_t CAssetsManager::LoadQueue(int64_t llTransactionID, ProgressCallback fnP
     m_bBitmapsLoading = m_llBitmapsTotal != 0;
     m_bTTFontsLoading = m_llTTFontsTotal != 0;
     m_bMemoryFilesLoading = m_llMemoryFilesTotal != 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexTransaction);
+        m_llLoadTransactionID = llTransactionID;
+    }
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutexProgressCallback);
         m_fnProgressCallback = std::move(fnProgress);

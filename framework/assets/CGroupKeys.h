@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <list>
+#include <map>
 #include <unordered_map>
 
 #include "shared/text/TKtvString.h"
@@ -42,6 +43,25 @@ public:
         return m_listKeys.erase(it);
     }
     bool Contains(const TKtvString<char>& strKey) const { return m_mapIndex.count(strKey) != 0; }
+    // Files the key under the group (the empty name: the global group, which has no list) in a kind's group maps,
+    // taking it out of the group it was in before; a group left without keys goes.
+    static void Place(std::map<TKtvString<char>, CGroupKeys>& groups,
+                      std::unordered_map<TKtvString<char>, TKtvString<char>>& fileToGroup,
+                      const TKtvString<char>& strKey, const TKtvString<char>& strGroup)
+    {
+        if (const auto itOld = fileToGroup.find(strKey); itOld != fileToGroup.end() && itOld->second != strGroup) {
+            if (const auto itList = groups.find(itOld->second); itList != groups.end()) {
+                itList->second.Remove(strKey);
+                if (itList->second.Empty())
+                    groups.erase(itList);
+            }
+            fileToGroup.erase(itOld);
+        }
+        if (strGroup.empty())
+            return;
+        fileToGroup[strKey] = strGroup;
+        groups[strGroup].Add(strKey);
+    }
     size_t Size() const { return m_listKeys.size(); }
     bool Empty() const { return m_listKeys.empty(); }
 

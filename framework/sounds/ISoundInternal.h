@@ -41,14 +41,19 @@ public:
     virtual float GetPlayingRealVolume() = 0;
     // True when no play is sounding any more (the data ran out, or nothing was started).
     virtual bool IsFinished() = 0;
-    // The audio thread's step: muting by window and stage, then refilling the stream.
+    // The audio thread's step: muting by window and by the stage's visibility last handed over, then refilling the
+    // stream. It reads nothing of the display tree.
     virtual void ProcessPlay(void* pForegroundWindow) = 0;
     virtual int64_t GetSystemInternalID() = 0;
     virtual void SetSystemInternalID(int64_t llID) = 0;
     virtual int64_t GetPlayAfterSoundID() = 0;
     virtual void* GetPlayWindow() = 0;
     virtual void SetPlayWindow(void* pWindow) = 0;
+    // Keeps the stage weakly and takes its visibility at once.
     virtual void SetPlayStage(const std::shared_ptr<IStage>& spStage) = 0;
+    // The main thread's step, once a frame: hands the stage's visibility over to the audio thread (a stage that is
+    // gone counts as visible). Returns the stage it looked at, for the caller to let go of outside its locks.
+    virtual std::shared_ptr<IStage> UpdateStageVisibility() = 0;
     // A new sound on the same data, with the same own volume; null when it cannot be made.
     virtual std::shared_ptr<ISound> Clone() = 0;
 };

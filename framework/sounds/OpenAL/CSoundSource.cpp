@@ -244,11 +244,7 @@ void CSoundSource::ProcessPlay(void* pForegroundWindow)
 {
     if (!m_spDataProvider || m_uSource == 0)
         return;
-    bool bAudible = m_pPlayWindow == nullptr;
-    if (!bAudible) {
-        const std::shared_ptr<IStage> spStage = m_wpPlayStage.lock();
-        bAudible = (!spStage || spStage->GetVisible()) && m_pPlayWindow == pForegroundWindow;
-    }
+    const bool bAudible = m_pPlayWindow == nullptr || (m_bStageVisible && m_pPlayWindow == pForegroundWindow);
     if (bAudible) {
         const float fGain = GetPlayingRealVolume();
         if (fGain != m_fAppliedGain)
@@ -264,6 +260,19 @@ void CSoundSource::ProcessPlay(void* pForegroundWindow)
         RefillProcessedBuffer();
     if (nProcessed >= 1)
         RefillProcessedBuffer();
+}
+
+void CSoundSource::SetPlayStage(const std::shared_ptr<IStage>& spStage)
+{
+    m_wpPlayStage = spStage;
+    m_bStageVisible = !spStage || spStage->GetVisible();
+}
+
+std::shared_ptr<IStage> CSoundSource::UpdateStageVisibility()
+{
+    std::shared_ptr<IStage> spStage = m_wpPlayStage.lock();
+    m_bStageVisible = !spStage || spStage->GetVisible();
+    return spStage;
 }
 
 void CSoundSource::RefillProcessedBuffer()

@@ -1,7 +1,8 @@
 #pragma once
 // One playable sound over OpenAL: encoded data with its decoder, an OpenAL source made on the first play, one whole
 // buffer or two streaming buffers refilled in turn, and the settings of the current play. Connected once, played
-// any number of times; every call but SetVolume runs under the sounds manager's lock.
+// any number of times; every call but SetVolume runs under the sounds manager's lock. The audio thread never reads
+// or owns the play's stage: the main thread hands its visibility over once a frame.
 
 #include <AL/al.h>
 
@@ -59,7 +60,8 @@ public:
     int64_t GetPlayAfterSoundID() override { return m_llPlayAfterSoundID; }
     void* GetPlayWindow() override { return m_pPlayWindow; }
     void SetPlayWindow(void* pWindow) override { m_pPlayWindow = pWindow; }
-    void SetPlayStage(const std::shared_ptr<IStage>& spStage) override { m_wpPlayStage = spStage; }
+    void SetPlayStage(const std::shared_ptr<IStage>& spStage) override;
+    std::shared_ptr<IStage> UpdateStageVisibility() override;
     std::shared_ptr<ISound> Clone() override;
 
     // For tests and diagnostics.
@@ -97,7 +99,9 @@ private:
     int64_t m_llSystemInternalID = -1;
     int64_t m_llPlayAfterSoundID = -1;
     void* m_pPlayWindow = nullptr;
+    // Read and locked by the main thread only; the audio thread reads the visibility handed over.
     std::weak_ptr<IStage> m_wpPlayStage;
+    std::atomic<bool> m_bStageVisible{true};
     std::shared_ptr<CKtvBlob> m_spSoundData;
     std::shared_ptr<CKtvFile> m_spFile;
     std::shared_ptr<ISoundDataProvider> m_spDataProvider;

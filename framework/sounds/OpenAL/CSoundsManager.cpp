@@ -5,6 +5,9 @@
 #include <new>
 
 #include "framework/assets/CAssetsManager.h"
+#include "framework/events/CEvent.h"
+#include "framework/events/CEventListener.h"
+#include "framework/events/IEventDispatcher.h"
 #include "framework/sounds/OpenAL/CSoundSource.h"
 #include "framework/stage/IStage.h"
 #include "framework/window/IWindowsHost.h"
@@ -28,6 +31,8 @@ ISoundsManager* CSoundsManager::CreateSoundsManager()
 
 CSoundsManager::~CSoundsManager()
 {
+    // Dispatchers hold their listeners weakly: releasing it ends the per-frame calls.
+    m_spNextFrameListener.reset();
     Stop();
 }
 
@@ -46,6 +51,13 @@ void CSoundsManager::Start()
     // A second Start would lose the open device.
     if (m_pDevice)
         return;
+    IWindowsHost* pHost = IWindowsHost::Get();
+    IEventDispatcher* pFrames = pHost ? pHost->GetFrameEventDispatcher() : nullptr;
+    if (pFrames && !m_spNextFrameListener) {
+        m_spNextFrameListener =
+            CEventListener::Create(CEvent::EVENT_NEXT_FRAME, [this](IEvent*) { UpdatePlaysStageVisibility(); });
+        pFrames->AddEventListener(m_spNextFrameListener);
+    }
     ALCdevice* pDevice = alcOpenDevice(nullptr);
     if (!pDevice)
         return;
@@ -322,6 +334,19 @@ size_t CSoundsManager::GetPlayingCount()
     for (const std::shared_ptr<ISound>& spSound : m_vecPlayingSounds)
         nCount += spSound ? 1 : 0;
     return nCount;
+}
+
+void CSoundsManager::UpdatePlaysStageVisibility()
+{
+    // Let go of after the lock: a stage whose last other owner went meanwhile is destroyed here, on the main thread.
+    std::vector<std::shared_ptr<IStage>> vecLookedAt;
+    std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
+    for (const std::shared_ptr<ISound>& spSound : m_vecPlayingSounds) {
+        if (auto* pSound = dynamic_cast<ISoundInternal*>(spSound.get())) {
+            if (std::shared_ptr<IStage> spStage = pSound->UpdateStageVisibility())
+                vecLookedAt.push_back(std::move(spStage));
+        }
+    }
 }
 
 bool CSoundsManager::IsAwaitedPlayListed(int64_t llPlayID)

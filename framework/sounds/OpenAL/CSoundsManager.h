@@ -1,7 +1,8 @@
 #pragma once
 // The framework's sounds manager over OpenAL: owns the device and the context, lists the plays, and runs the audio
-// thread that updates them every 50 ms. The main thread drives its lifecycle; the plays work from any thread, all
-// under one recursive lock that also covers every call into a listed sound and the whole update.
+// thread that updates them every 50 ms. The main thread drives its lifecycle and hands the plays' stage visibility
+// over once a frame; the plays work from any thread, all under one recursive lock that also covers every call into
+// a listed sound and the whole update.
 
 #include <AL/alc.h>
 
@@ -20,6 +21,8 @@
 struct KtvEventT;
 
 namespace libzarn {
+
+class CEventListener;
 
 class CSoundsManager : public ISoundsManager, public ISoundsManagerInternal {
 public:
@@ -58,6 +61,9 @@ public:
     // One pass of the audio thread with the given foreground window: starts plays whose awaited play has gone,
     // applies muting, feeds the streams and drops finished plays. Public for tests and benchmarks.
     void UpdateSounds(void* pForegroundWindow);
+    // The main thread's step, once a frame ("next_frame" from the windows host, listened to from Start): hands each
+    // play's stage visibility over to the audio thread, which reads no display-tree state. Public for tests.
+    void UpdatePlaysStageVisibility();
     // Listed plays, for tests.
     size_t GetPlayingCount();
 
@@ -86,6 +92,7 @@ private:
     std::recursive_mutex m_mutexPlaying;
     std::unique_ptr<std::thread> m_pAudioThread;
     KtvEventT* m_pAudioThreadEvent = nullptr;
+    std::shared_ptr<CEventListener> m_spNextFrameListener;
 
     // The last play id given out; ids rise for the life of the process, shared by every manager.
     static std::atomic<int64_t> ms_llInternalIDCounter;

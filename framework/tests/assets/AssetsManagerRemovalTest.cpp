@@ -530,3 +530,51 @@ TEST_F(AssetsManagerRemovalTest, RemovingFromTheMiddleOfAGroupKeepsTheRestListed
     ASSERT_TRUE(m_manager.AddTexture("b", Texture(), "screen"));
     EXPECT_EQ(m_manager.TextureGroup("screen"), (std::vector<std::string>{"b"})) << "a new group starts empty";
 }
+
+// A key lives in one group: filed again under another (the global group too), it leaves the first, which goes when
+// nothing else is left in it, and releasing the first group no longer touches it.
+TEST_F(AssetsManagerRemovalTest, AKeyFiledUnderAnotherGroupLeavesTheFirst)
+{
+    const struct {
+        const char* pszName;
+        bool bAtlas;
+        const char* pszSecond;
+        bool bNeighbour;
+    } cases[] = {
+        {"texture to another group", false, "b", true},
+        {"texture to the global group", false, "", true},
+        {"texture leaving its group empty", false, "b", false},
+        {"atlas to another group", true, "b", true},
+        {"atlas to the global group", true, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        auto add = [&](const char* pszGroup) {
+            return c.bAtlas ? m_manager.AddTextureAtlas("k", Atlas(), pszGroup)
+                            : m_manager.AddTexture("k", Texture(), pszGroup);
+        };
+        ASSERT_TRUE(add("a"));
+        if (c.bNeighbour) {
+            ASSERT_TRUE(m_manager.AddTexture("n", Texture(), "a"));
+        }
+        ASSERT_TRUE(add(c.pszSecond));
+        const std::vector<std::string> vecLeft =
+            c.bNeighbour ? std::vector<std::string>{"n"} : std::vector<std::string>{};
+        EXPECT_EQ(m_manager.TextureGroup("a"), vecLeft);
+        EXPECT_EQ(m_manager.IsAssetsGroupExist("a"), c.bNeighbour);
+        if (*c.pszSecond) {
+            EXPECT_EQ(m_manager.TextureGroup(c.pszSecond), std::vector<std::string>{"k"});
+        }
+        m_manager.RemoveGroupResources("a", false);
+        Advance(350);
+        EXPECT_EQ(c.bAtlas ? m_manager.GetTextureAtlas("k") != nullptr : m_manager.GetTexture("k") != nullptr, true)
+            << "released with the group it left";
+        EXPECT_EQ(m_manager.GetTexture("n"), nullptr);
+        if (c.bAtlas)
+            m_manager.RemoveTextureAtlas("k", true);
+        else
+            m_manager.RemoveTexture("k", true);
+        Advance(350);
+        EXPECT_FALSE(m_manager.IsAssetsGroupExist("b"));
+    }
+}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <AL/al.h>
+
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -16,9 +18,13 @@
 #include <vector>
 
 #include "framework/assets/CAssetsManager.h"
+#include "framework/events/CEvent.h"
+#include "framework/events/CEventListener.h"
+#include "framework/events/IEvent.h"
 #include "framework/sounds/OpenAL/CSoundSource.h"
 #include "framework/sounds/OpenAL/CSoundsManager.h"
 #include "framework/stage/CStage.h"
+#include "framework/tests/assets/support/CRecordingWindowsHost.h"
 #include "framework/tests/sounds/support/COpenALTestEnvironment.h"
 #include "framework/tests/sounds/support/SoundFixtures.h"
 #include "framework/window/IWindowsHost.h"
@@ -277,6 +283,80 @@ TEST_F(SoundsManagerPlaysTest, PlayingByAssetIdUsesTheSharedAssetsManager)
     EXPECT_EQ(llUnknown, -1) << "ids compare with their letter case";
     EXPECT_EQ(llDuration, spSound->GetDuration());
     EXPECT_EQ(llUnknownDuration, 0);
+}
+
+// The audio step hears the stage as the main thread last handed it over, once a frame, and never reads the tree
+// itself: a stage hidden between frames stays heard until the next frame. The stage is released, and destroyed,
+// on the main thread while audio steps run on their own thread.
+TEST_F(SoundsManagerPlaysTest, TheAudioStepHearsTheStageAsTheLastFrameHandedItOver)
+{
+    if (libzarn::IWindowsHost::Get() != nullptr)
+        GTEST_SKIP() << "another windows host is installed";
+    libzarn::test::CRecordingWindowsHost host;
+    // Started again with the host there, so that it listens for frames; the test runs the audio steps itself.
+    m_upManager->Stop();
+    m_upManager->Start();
+    m_upManager->Suspend(true);
+    alcProcessContext(m_upManager->GetContext());
+    int nWindow = 0;
+    auto spSound = MakeSource(LongOgg(), CSoundSource::FORMAT_OGG);
+    auto spStage = std::make_shared<libzarn::CStage>(nullptr);
+    std::atomic<std::thread::id> destroyedOn{};
+    auto spDestroyListener = libzarn::CEventListener::Create(
+        libzarn::CEvent::EVENT_DESTROY, [&](libzarn::IEvent*) { destroyedOn = std::this_thread::get_id(); });
+    spStage->AddEventListener(spDestroyListener);
+    spStage->SetVisible(true);
+    const long long llPlay = m_upManager->Playsound(spSound, true, -1, &nWindow, 0.5f, spStage.get());
+    ASSERT_GT(llPlay, 0);
+    // Paused, the play keeps its gain settings while the mixer takes nothing more from it.
+    ASSERT_TRUE(m_upManager->PauseSound(llPlay));
+    auto audioStep = [&] {
+        std::thread audio([&] { m_upManager->UpdateSounds(&nWindow); });
+        audio.join();
+        float fGain = -1.0f;
+        alGetSourcef(spSound->GetOpenALSource(), AL_GAIN, &fGain);
+        return fGain;
+    };
+    auto frame = [&] { host.GetFrameEventDispatcher()->DispatchEventWith(libzarn::CEvent::EVENT_NEXT_FRAME, false,
+                                                                         nullptr); };
+    const struct {
+        const char* pszStep;
+        bool bVisible;
+        bool bFrame;
+        float fGain;
+    } steps[] = {
+        {"visible from the start", true, false, 0.5f},
+        {"hidden, no frame yet", false, false, 0.5f},
+        {"hidden, handed over", false, true, 0.0f},
+        {"shown, no frame yet", true, false, 0.0f},
+        {"shown, handed over", true, true, 0.5f},
+    };
+    for (const auto& step : steps) {
+        spStage->SetVisible(step.bVisible);
+        if (step.bFrame)
+            frame();
+        EXPECT_FLOAT_EQ(audioStep(), step.fGain) << step.pszStep;
+    }
+    spStage->SetVisible(false);
+    frame();
+    EXPECT_FLOAT_EQ(audioStep(), 0.0f);
+    // Audio steps and frames go on while the main thread lets go of the stage.
+    std::atomic<bool> bStop{false};
+    std::thread audio([&] {
+        while (!bStop)
+            m_upManager->UpdateSounds(&nWindow);
+    });
+    for (int i = 0; i < 50; ++i) {
+        spStage->SetVisible(i % 2 == 0);
+        frame();
+    }
+    spStage.reset();
+    bStop = true;
+    audio.join();
+    EXPECT_EQ(destroyedOn.load(), std::this_thread::get_id()) << "the stage goes on the main thread";
+    frame();
+    EXPECT_FLOAT_EQ(audioStep(), 0.5f) << "a stage that is gone counts as visible";
+    m_upManager->StopAll();
 }
 
 // Two threads play one sound while the audio thread updates and a third thread stops what they started.
