@@ -314,6 +314,8 @@ TEST_F(TalvekPokerManagerMessagesTest, TheLanguageSwitchTakesTheLocalesOfTheStar
     AppConfig()->AddCustomParameter("appSupportedLanguagesList", supported);
     auto* pSettings = ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvCommonDBUserSettingsTable>(*m_pManager->GetDatabase());
     ASSERT_NE(nullptr, pSettings);
+    // Two values, so that one of them is a change whatever an earlier run left in the settings.
+    pSettings->SetValue("language", CKtvVariant("de_AT"));
     pSettings->SetValue("language", CKtvVariant("de_DE"));
     ASSERT_FALSE(m_spRecorder->WaitFor(108694, 1, 5s).empty());
     m_pManager->OnWindowMessageCallback(nullptr, 108199, CKtvVariant());
