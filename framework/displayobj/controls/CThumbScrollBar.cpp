@@ -385,8 +385,9 @@ int CThumbScrollBar::CalculateNewScrollPosByCoordinates(int x, int y, bool fire)
     const long long free = barLength - (vertical ? m_spThumb->GetHeight() : m_spThumb->GetWidth());
     const long long travel = static_cast<long long>(m_nMaximumPosition) - m_nMinimumPosition - m_nPageValue;
     long long position = m_nMinimumPosition;
+    // Spans reach past the int range (up to 2^32 - 1): the offset is added in 64 bits, the sum clamped below.
     if (free > 0 && travel > 0)
-        position += RoundToInt(static_cast<double>(start) * static_cast<double>(travel) / static_cast<double>(free));
+        position += std::llround(static_cast<double>(start) * static_cast<double>(travel) / static_cast<double>(free));
     position = std::clamp<long long>(position, std::min(m_nMinimumPosition, m_nMaximumPosition),
                                      std::max(m_nMinimumPosition, m_nMaximumPosition));
     const int result = static_cast<int>(position);
