@@ -9,6 +9,7 @@
 #include "client/db/CTalvekDB.h"
 #include "client/log/CClientLog.h"
 #include "client/platform/COperatorProfile.h"
+#include "client/startup/CTalvekStartupAnswers.h"
 #include "client/tables/CTalvekOneWindowModeSlot.h"
 #include "framework/animation/IAnimateable.h"
 #include "framework/animation/IJuggler.h"
@@ -1112,14 +1113,11 @@ void CTalvekPokerManager::SwitchLanguage(const TKtvString<char>& strLanguage)
         return;
     auto spConfig = ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBTableAppConfig();
     CKtvVariant supported;
+    // The start-up stores the list as [name, locale] entries: the locale is what a language is matched with.
     if (spConfig && spConfig->GetValue("appSupportedLanguagesList", supported) &&
-        supported.GetType() == CKtvVariant::Type::VECTOR) {
-        bool bListed = false;
-        for (const auto& spItem : supported.AsVector())
-            bListed = bListed || (spItem && spItem->GetType() == CKtvVariant::Type::STRING && spItem->AsString() == strLanguage);
-        if (!bListed)
-            return;
-    }
+        supported.GetType() == CKtvVariant::Type::VECTOR &&
+        !CTalvekStartupAnswers::IsLocaleAvailable(&supported, strLanguage))
+        return;
     bool bExpected = false;
     if (!m_bLanguagePending.compare_exchange_strong(bExpected, true))
         return; // a change while one is pending is ignored

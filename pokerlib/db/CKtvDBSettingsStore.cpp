@@ -1,5 +1,6 @@
 #include "pokerlib/db/CKtvDBSettingsStore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -118,6 +119,7 @@ bool CKtvDBSettingsStore::Load(const CKtvVariant& defaults, const TKtvString<cha
     Lock lock(m_mutex);
     m_strPath = strPath;
     m_settings = std::move(settings);
+    m_nSavedVersion = m_nVersion;
     return !bMovedAside;
 }
 
@@ -153,13 +155,17 @@ bool CKtvDBSettingsStore::Set(const TKtvString<char>& strKey, const CKtvVariant&
     if (pOld && *pOld == value && !(bAlwaysContainers && bContainer))
         return false;
     m_settings.AddToMap(strKey.c_str(), spValue);
+    ++m_nVersion;
     return true;
 }
 
 bool CKtvDBSettingsStore::Remove(const TKtvString<char>& strKey)
 {
     Lock lock(m_mutex);
-    return m_settings.AsMap().erase(strKey) > 0;
+    if (m_settings.AsMap().erase(strKey) == 0)
+        return false;
+    ++m_nVersion;
+    return true;
 }
 
 bool CKtvDBSettingsStore::Merge(const CKtvVariant& changes)
@@ -167,7 +173,10 @@ bool CKtvDBSettingsStore::Merge(const CKtvVariant& changes)
     if (!dbread::IsMap(&changes))
         return false;
     Lock lock(m_mutex);
-    return UpdateMap(changes, m_settings);
+    if (!UpdateMap(changes, m_settings))
+        return false;
+    ++m_nVersion;
+    return true;
 }
 
 CKtvVariant CKtvDBSettingsStore::Snapshot()
@@ -205,6 +214,7 @@ bool CKtvDBSettingsStore::Save()
 {
     KtvMemoryBuffer::KtvOMemoryStream stream;
     TKtvString<char> strPath;
+    uint64_t nVersion = 0;
     std::unique_lock<std::mutex> saving(m_mtxSave, std::defer_lock);
     {
         Lock lock(m_mutex);
@@ -212,14 +222,40 @@ bool CKtvDBSettingsStore::Save()
         if (m_strPath.empty())
             return true;
         strPath = m_strPath;
+        nVersion = m_nVersion;
         m_settings.Serialize(stream);
         // Taken before the map's lock is let go: saves reach the file in the order they read the map.
         saving.lock();
         m_nLastLockNs.store(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
                                                                                  tpLocked).count());
     }
-    CKtvAtomicFileWriter writer(strPath);
-    return writer.IsOpen() && writer.Write(stream.GetData(), stream.GetBuffer().size()) && writer.Commit();
+    bool bWritten = false;
+    {
+        CKtvAtomicFileWriter writer(strPath);
+        bWritten = writer.IsOpen() && writer.Write(stream.GetData(), stream.GetBuffer().size()) && writer.Commit();
+    }
+    // Let go before the map's lock is taken again: that lock is always taken first.
+    saving.unlock();
+    if (!bWritten) {
+        Log(TKtvString<char>("Settings file ") + ResolvePath(strPath) +
+            " could not be written; the changes are kept for the next save");
+        return false;
+    }
+    Lock lock(m_mutex);
+    // A save that finished later may have recorded a later version already.
+    m_nSavedVersion = std::max(m_nSavedVersion, nVersion);
+    return true;
+}
+
+bool CKtvDBSettingsStore::HasUnsavedChanges()
+{
+    Lock lock(m_mutex);
+    return !m_strPath.empty() && m_nVersion != m_nSavedVersion;
+}
+
+bool CKtvDBSettingsStore::SaveIfUnsaved()
+{
+    return !HasUnsavedChanges() || Save();
 }
 
 } // namespace ktvpokerlib

@@ -2,7 +2,8 @@
 // The settings map of a settings table and its file: loading (a file that exists but does not read as a map is
 // moved aside once, with one log line, before the defaults are used), the merge rule of changes, copies handed
 // out, and saving (the map serialised under the lock, the file written after it under a save lock that keeps saves
-// in order). Nested maps are never changed in place: a merge builds a new nested map and stores it. Any thread.
+// in order). Changes not yet in the file are remembered until a save of them succeeds; a failed save is logged.
+// Nested maps are never changed in place: a merge builds a new nested map and stores it. Any thread.
 
 #include <atomic>
 #include <cstdint>
@@ -35,8 +36,12 @@ public:
     bool Merge(const CKtvVariant& changes);
     // A copy of the whole map (sharing elements, which are never changed in place).
     CKtvVariant Snapshot();
-    // Writes the file when the path is set; false on a write error.
+    // Writes the file when the path is set; false on a write error, which is logged and leaves the changes unsaved.
     bool Save();
+    // Whether changes are waiting for a successful save (never with no path).
+    bool HasUnsavedChanges();
+    // Saves when changes are waiting; true when nothing is left unsaved.
+    bool SaveIfUnsaved();
     const TKtvString<char>& GetPath() const { return m_strPath; }
     // How long the last save held the map's lock, in nanoseconds (benchmarks).
     int64_t GetLastSaveLockNanoseconds() const { return m_nLastLockNs.load(); }
@@ -59,6 +64,9 @@ private:
     CKtvVariant m_settings{CKtvVariant::VariantMap()};
     TKtvString<char> m_strPath;
     std::atomic<int64_t> m_nLastLockNs{0};
+    // Counts the changes; the file holds the map as of m_nSavedVersion.
+    uint64_t m_nVersion = 0;
+    uint64_t m_nSavedVersion = 0;
 };
 
 } // namespace ktvpokerlib

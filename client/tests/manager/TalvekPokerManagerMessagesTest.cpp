@@ -1,10 +1,12 @@
 // The poker manager's own reaction to messages: which ids act with and without a sender, the login and logout
-// sequences over the service rows, the idle logout on a manual clock and juggler, and which links may be opened.
+// sequences over the service rows, the idle logout on a manual clock and juggler, which links may be opened, and
+// which languages may be switched to.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -301,6 +303,42 @@ TEST_F(TalvekPokerManagerMessagesTest, ASynchronisedLanguageIsTakenOnlyAsALocale
     EXPECT_EQ("en_US", Language());
     // The fall-back is announced too; the manager has handled it before the localizer goes.
     EXPECT_EQ(2u, m_spRecorder->WaitFor(108694, 2, 5s).size());
+}
+
+// With the supported languages as the start-up stores them (the bundle's own list of [name, locale] entries), a
+// listed locale is switched to and one the list lacks is refused.
+TEST_F(TalvekPokerManagerMessagesTest, TheLanguageSwitchTakesTheLocalesOfTheStartupsList)
+{
+    ktvpokertest::CScopedDefaultLocalizer localizer;
+    CKtvObject startup;
+    startup.Deserialize((std::filesystem::path(KTV_CLIENT_EXECUTABLE).parent_path() / "assets/startup/startup.rdf.bin").c_str());
+    CKtvVariant supported;
+    ASSERT_TRUE(startup.GetParameter("appSupportedLanguagesList", supported));
+    ASSERT_EQ(CKtvVariant::Type::VECTOR, supported.GetType());
+    AppConfig()->AddCustomParameter("appSupportedLanguagesList", supported);
+    auto* pSettings = ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvCommonDBUserSettingsTable>(*m_pManager->GetDatabase());
+    ASSERT_NE(nullptr, pSettings);
+    // Two values, so that one of them is a change whatever an earlier run left in the settings.
+    pSettings->SetValue("language", CKtvVariant("de_AT"));
+    pSettings->SetValue("language", CKtvVariant("de_DE"));
+    ASSERT_FALSE(m_spRecorder->WaitFor(108694, 1, 5s).empty());
+    m_pManager->OnWindowMessageCallback(nullptr, 108199, CKtvVariant());
+    auto Switch = [&](const char* pszLanguage) {
+        CKtvVariant payload;
+        payload.AddToMap("language", pszLanguage);
+        m_pManager->OnWindowMessageCallback(nullptr, 108694, payload);
+    };
+    auto Language = [&] {
+        CKtvVariant value;
+        return pSettings->GetValue("language", value) ? std::string(value.AsString().c_str()) : std::string();
+    };
+    auto Loaded = [&] { return std::string(localizer.Get()->GetLoadedLanguage().c_str()); };
+    Switch("fr_FR");
+    EXPECT_EQ("", Loaded()) << "not in the list";
+    EXPECT_EQ("de_DE", Language()) << "a refused switch changes no setting";
+    // Taken: its file is loaded, or, where no file is found, the setting falls back to en_US.
+    Switch("en_US");
+    EXPECT_TRUE(Loaded() == "en_US" || Language() == "en_US") << Loaded() << " " << Language();
 }
 
 } // namespace

@@ -374,26 +374,37 @@ TEST_F(StartupDriven, BroadcastsForOthersPassByAndTheResizedWindowResizesTheStag
 struct SLanguageCase {
     const char* pszName;
     const char* pszLang;
-    bool bUnsupportedSetting;
+    const char* pszStored; // the language in the stored settings; null for a first start (no settings file)
     const char* pszLine;
 };
 
+// The "language" of a settings file, or "".
+std::string StoredLanguage(const fs::path& file)
+{
+    if (!fs::exists(file))
+        return {};
+    CKtvVariant stored;
+    stored.Deserialize(file.string().c_str());
+    const CKtvVariant* pLanguage = stored.GetType() == CKtvVariant::Type::MAP ? stored.GetFromMap("language") : nullptr;
+    return pLanguage && pLanguage->GetType() == CKtvVariant::Type::STRING ? std::string(pLanguage->AsString().c_str())
+                                                                           : std::string();
+}
+
 class StartupDrivenLanguage : public StartupDriven, public ::testing::WithParamInterface<SLanguageCase> {};
 
-// The language comes from the first rule that gives a supported one: the user setting (the bundle's default
-// setting on a first start), the device locale exactly or by its language, else the default. Without a
-// cached-files service the main language file is resolved locally.
-TEST_P(StartupDrivenLanguage, TheFirstRuleThatGivesASupportedOneWinsAndTheFileIsFoundLocally)
+// The language comes from the first rule that gives a supported one: the stored user setting, the device locale
+// exactly or by its language (also on a first start, whose settings hold no language yet), else the default; the
+// choice is stored. Without a cached-files service the main language file is resolved locally.
+TEST_P(StartupDrivenLanguage, TheFirstRuleThatGivesASupportedOneWinsIsStoredAndTheFileIsFoundLocally)
 {
     const SLanguageCase& c = GetParam();
     AddRoutes({DefaultConfigRoute()});
     // The client's cache folder ("cache:").
     const fs::path cache = m_root / "cache" / "ketrapoker";
     fs::create_directories(cache);
-    if (c.bUnsupportedSetting) {
-        // Stored settings naming a language the bundle does not have.
+    if (c.pszStored) {
         CKtvVariant stored{CKtvVariant::VariantMap()};
-        stored.AddToMap("language", CKtvVariant("xx_XX"));
+        stored.AddToMap("language", CKtvVariant(c.pszStored));
         KtvMemoryBuffer::KtvOMemoryStream stream;
         stored.Serialize(stream);
         std::ofstream(cache / "settings.dat", std::ios::binary | std::ios::trunc)
@@ -403,13 +414,11 @@ TEST_P(StartupDrivenLanguage, TheFirstRuleThatGivesASupportedOneWinsAndTheFileIs
     ASSERT_TRUE(WaitForLog("Lobby stand-in shown")) << Log();
     // No cached-files service and no file stored under cache:/assets/language/: the bundle's own file.
     EXPECT_TRUE(WaitForLog("[Startup] main language file app:/assets/language/en_US.txt")) << Log();
-    if (c.bUnsupportedSetting) {
-        // The chosen language is stored (a delayed save); the run ends after it, not in the middle of it.
-        const auto deadline = Clock::now() + WAIT;
-        while (ReadFile(cache / "settings.dat").find("xx_XX") != std::string::npos && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_EQ(std::string::npos, ReadFile(cache / "settings.dat").find("xx_XX"));
-    }
+    // The chosen language is stored (a delayed save); the run ends after it, not in the middle of it.
+    const auto deadline = Clock::now() + WAIT;
+    while (StoredLanguage(cache / "settings.dat") != "en_US" && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ("en_US", StoredLanguage(cache / "settings.dat"));
     ASSERT_EQ(0, Stop());
     EXPECT_NE(std::string::npos, Log().find(c.pszLine)) << Log();
 }
@@ -417,10 +426,12 @@ TEST_P(StartupDrivenLanguage, TheFirstRuleThatGivesASupportedOneWinsAndTheFileIs
 INSTANTIATE_TEST_SUITE_P(
     Rules, StartupDrivenLanguage,
     ::testing::Values(
-        SLanguageCase{"setting", "fi_FI.UTF-8", false, "[Startup] language en_US, from the user setting"},
-        SLanguageCase{"exactlocale", "en_US.UTF-8", true, "[Startup] language en_US, from the device locale"},
-        SLanguageCase{"samelanguage", "en_GB.UTF-8", true, "[Startup] language en_US, from the device locale"},
-        SLanguageCase{"unsupported", "fi_FI.UTF-8", true, "[Startup] language en_US, from the default"}),
+        SLanguageCase{"setting", "fi_FI.UTF-8", "en_US", "[Startup] language en_US, from the user setting"},
+        SLanguageCase{"firststart", "en_GB.UTF-8", nullptr, "[Startup] language en_US, from the device locale"},
+        SLanguageCase{"firststartunsupported", "fi_FI.UTF-8", nullptr, "[Startup] language en_US, from the default"},
+        SLanguageCase{"exactlocale", "en_US.UTF-8", "xx_XX", "[Startup] language en_US, from the device locale"},
+        SLanguageCase{"samelanguage", "en_GB.UTF-8", "xx_XX", "[Startup] language en_US, from the device locale"},
+        SLanguageCase{"unsupported", "fi_FI.UTF-8", "xx_XX", "[Startup] language en_US, from the default"}),
     [](const ::testing::TestParamInfo<SLanguageCase>& info) { return std::string(info.param.pszName); });
 
 // Content validation against a sandbox of its own whose --content-dir holds the bundle's manifest: the bundle

@@ -226,6 +226,16 @@ void CThumbScrollBar::OnMeasure(int widthSpec, int heightSpec)
         childState = m_spTrack->GetMeasuredState();
     }
     MeasureThumb(CMeasureConstraint::GetSize(widthSpec), CMeasureConstraint::GetSize(heightSpec));
+    // A side that matches the parent takes all the parent offers (a list measures its own bar at most its size):
+    // the track and thumb have no content to measure it by.
+    const CLayoutParams* own = GetLayoutParams();
+    auto filled = [own](int extent, int spec, int code) {
+        const bool bBounded = CMeasureConstraint::GetMode(spec) != CMeasureConstraint::UNSPECIFIED;
+        return own && code == CLayoutParams::MATCH_PARENT && bBounded ? std::max(extent, CMeasureConstraint::GetSize(spec))
+                                                                       : extent;
+    };
+    extentW = filled(extentW, widthSpec, own ? own->m_nWidth : 0);
+    extentH = filled(extentH, heightSpec, own ? own->m_nHeight : 0);
     const int width = std::max(extentW, m_sizeMinimum.width);
     const int height = std::max(extentH, m_sizeMinimum.height);
     int measuredW = m_sizeMaximum.width < 1 ? ResolveSizeAndState(width, widthSpec, childState)
@@ -385,8 +395,9 @@ int CThumbScrollBar::CalculateNewScrollPosByCoordinates(int x, int y, bool fire)
     const long long free = barLength - (vertical ? m_spThumb->GetHeight() : m_spThumb->GetWidth());
     const long long travel = static_cast<long long>(m_nMaximumPosition) - m_nMinimumPosition - m_nPageValue;
     long long position = m_nMinimumPosition;
+    // Spans reach past the int range (up to 2^32 - 1): the offset is added in 64 bits, the sum clamped below.
     if (free > 0 && travel > 0)
-        position += RoundToInt(static_cast<double>(start) * static_cast<double>(travel) / static_cast<double>(free));
+        position += std::llround(static_cast<double>(start) * static_cast<double>(travel) / static_cast<double>(free));
     position = std::clamp<long long>(position, std::min(m_nMinimumPosition, m_nMaximumPosition),
                                      std::max(m_nMinimumPosition, m_nMaximumPosition));
     const int result = static_cast<int>(position);

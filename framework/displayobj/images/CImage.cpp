@@ -106,15 +106,25 @@ void CImage::GetTextureName(std::string& name) const
 
 void CImage::SetTexture(const std::shared_ptr<ITexture>& texture)
 {
-    if (std::shared_ptr<ITexture> current = m_wpTexture.lock(); current && current == texture)
+    AssignTexture(texture, true);
+}
+
+void CImage::AssignTexture(const std::shared_ptr<ITexture>& texture, bool bGiven)
+{
+    if (std::shared_ptr<ITexture> current = m_wpTexture.lock(); current && current == texture) {
+        if (bGiven && !m_bTextureGiven) {
+            m_bTextureGiven = true;
+            m_spStrongTexture = texture;
+        }
         return;
+    }
     if (!m_bAutoRefresh)
         m_strTextureName.clear();
     m_wpTexture = texture;
-    if (m_bKeepTextureStrongRef) {
-        ReleaseStrongTexture();
+    ReleaseStrongTexture();
+    m_bTextureGiven = bGiven && texture;
+    if (m_bKeepTextureStrongRef || m_bTextureGiven)
         m_spStrongTexture = texture;
-    }
     if (!texture) {
         ClearTexture();
         return;
@@ -158,7 +168,7 @@ void CImage::SetTexture(const std::string& name)
     if (CAssetsManager* assets = SharedAssetsManager()) {
         std::shared_ptr<ITexture> texture = assets->GetTexture(TKtvString<char>(name.c_str()));
         const bool found = texture != nullptr;
-        SetTexture(texture);
+        AssignTexture(texture, false);
         if (!found && m_bAutoRefresh)
             AwaitAssets(*assets);
     }
@@ -203,7 +213,7 @@ void CImage::OnAssetsLoadingCompleted(IEvent*)
                    assets->GetTexture(TKtvString<char>(m_strTextureName.c_str()))) {
         if (stage && !stage->IsDisabledStageLayoutMode())
             m_size.width = 0;
-        SetTexture(texture);
+        AssignTexture(texture, false);
         StopAwaitingAssets();
     }
     if (stage)
@@ -216,6 +226,7 @@ void CImage::ClearTexture()
     m_strTextureName.clear();
     m_wpTexture.reset();
     ReleaseStrongTexture();
+    m_bTextureGiven = false;
     m_sizeNatural = TSize<int>(-1, -1);
     m_rcScaleArea = TRect<int>();
     m_vec25PatchColumns.clear();
@@ -255,7 +266,7 @@ bool CImage::GetKeepTextureStrongRef() const
 void CImage::SetKeepTextureStrongRef(bool keep)
 {
     m_bKeepTextureStrongRef = keep;
-    if (!keep)
+    if (!keep && !m_bTextureGiven)
         ReleaseStrongTexture();
 }
 
@@ -511,7 +522,7 @@ std::shared_ptr<ITexture> CImage::RefreshNamedTexture()
         return {};
     std::shared_ptr<ITexture> texture = assets->GetTexture(TKtvString<char>(m_strTextureName.c_str()));
     if (texture)
-        SetTexture(texture);
+        AssignTexture(texture, false);
     else
         AwaitAssets(*assets);
     return m_wpTexture.lock();

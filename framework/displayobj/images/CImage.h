@@ -1,6 +1,7 @@
 #pragma once
 // The layout container that draws a texture fitted into its content rectangle by a scale type, flipped or turned,
-// optionally in grey. The texture is held weakly unless the image is told to keep it; children are placed by gravity.
+// optionally in grey. A texture given as an object is kept; one found by name is held weakly unless the image is told
+// to keep it. Children are placed by gravity.
 
 #include <memory>
 #include <string>
@@ -140,6 +141,8 @@ protected:
     const CVertexData2D& GetRenderCopy() const { return m_renderCopy; }
 
 private:
+    // The assignment of SetTexture; bGiven: the caller handed the texture over (kept), else it was found by name.
+    void AssignTexture(const std::shared_ptr<ITexture>& texture, bool bGiven);
     // Hands the strong texture to the driver when no one else holds it, then drops it.
     void ReleaseStrongTexture();
     // True when the area lies inside the texture's untrimmed size.
@@ -190,6 +193,8 @@ private:
     bool m_bRotateCW = false;
     bool m_bRotateCCW = false;
     bool m_bKeepTextureStrongRef = false;
+    // The texture was given as an object: held whatever the keep flag says.
+    bool m_bTextureGiven = false;
     int m_nWrapContentDesignWidth = 0;
     int m_nWrapContentDesignHeight = 0;
     bool m_bAutoRefresh = false;

@@ -33,9 +33,11 @@ public:
     virtual std::shared_ptr<ITexture> GetTexture() const = 0;
     // The asset name the texture was asked for (kept even when the texture is missing).
     virtual void GetTextureName(std::string& name) const = 0;
-    // Assigns the texture (an empty one clears it); an image of size 0 x 0 takes the texture's natural size.
+    // Assigns the texture (an empty one clears it) and keeps it until another is assigned or it is cleared; an image
+    // of size 0 x 0 takes the texture's natural size.
     virtual void SetTexture(const std::shared_ptr<ITexture>& texture) = 0;
-    // Looks the name up in the shared assets manager; an empty name clears the texture.
+    // Looks the name up in the shared assets manager, which keeps the texture (the image holds it weakly unless told
+    // to keep it); an empty name clears the texture.
     virtual void SetTexture(const std::string& name) = 0;
     virtual void ClearTexture() = 0;
     // One vertex's texture coordinates (0 bottom-left, 1 bottom-right, 2 top-left, 3 top-right), corrected for a
@@ -68,7 +70,8 @@ public:
     virtual void SetRotateTextureCW(bool rotate) = 0;
     virtual void SetRotateTextureCCW(bool rotate) = 0;
     virtual bool GetKeepTextureStrongRef() const = 0;
-    // On: the next assigned texture is held by the image too. Off: a held texture is released at once.
+    // On: the next texture found by name is held by the image too. Off: such a texture is released at once (a
+    // texture given as an object stays held).
     virtual void SetKeepTextureStrongRef(bool keep) = 0;
     virtual bool GetBlackWhiteState() const = 0;
     // Drawn with the grey program while on.

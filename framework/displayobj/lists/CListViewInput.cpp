@@ -393,7 +393,7 @@ bool CListView::OnLDblClick(const CKtvVariant& message)
 int CListView::ItemStepForKeys() const
 {
     IDisplayObject* first = ChildAt(0);
-    return first ? first->GetHeight() + m_nDividerHeight : 0;
+    return first ? ExtentOf(first) + DividerExtent() : 0;
 }
 
 bool CListView::OnMouseWheel(const CKtvVariant& message)

@@ -7,20 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "pokerlib/db/PokerTableTypes.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBHandHistoryTable.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvObject.h"
 #include "shared/variant/CKtvVariant.h"
 
 namespace ktvpokerlib {
-
-enum ePokerTableTypes : int32_t {
-    POKER_TABLE_TYPE_NONE = -1,
-    POKER_TABLE_TYPE_CASH = 0,
-    POKER_TABLE_TYPE_MTT = 1,
-    POKER_TABLE_TYPE_SNG = 2,
-    POKER_TABLE_TYPE_ZENTRIX = 3,
-};
 
 class CKtvPokerHandHistorySerializedJsonParser {
 public:

@@ -1,8 +1,9 @@
 // The thumb scroll bar: the thumb's length and offset for the page and position (with the length floor, a
 // non-zero minimum, a page covering the range), dragging with one step per frame, track paging, the extended
-// touch area, silent clamping and a thumb without a track.
+// touch area, silent clamping, spans beyond the int range and a thumb without a track.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -137,6 +138,31 @@ TEST_F(ThumbScrollBarTest, DraggingStepsOncePerFrame)
     m_spStage->UpdateFrame(16);
     EXPECT_EQ(m_spBar->GetCurrentPosition(), 800);
     EXPECT_EQ(ThumbTop(), 160);
+}
+
+TEST_F(ThumbScrollBarTest, DraggingReachesBothEndsOfSpansBeyondTheIntRange)
+{
+    struct SCase {
+        int min, max, page;
+        int end; // the position at the end of the track: max - page
+    };
+    const SCase cases[] = {
+        {0, 1000, 200, 800},
+        {-2000000000, 2000000000, 1, 1999999999},
+        {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 1, std::numeric_limits<int>::max() - 1},
+    };
+    for (const SCase& c : cases) {
+        Place(10, 200, c.min, c.max, c.page);
+        m_spBar->SetCurrentPosition(c.min);
+        m_spBar->OnLClick(Point(5, ThumbTop() + 1));
+        m_spBar->OnMouseMove(Point(5, 1000));
+        m_spStage->UpdateFrame(16);
+        EXPECT_EQ(m_spBar->GetCurrentPosition(), c.end) << c.min << ".." << c.max;
+        m_spBar->OnMouseMove(Point(5, -1000));
+        m_spStage->UpdateFrame(16);
+        EXPECT_EQ(m_spBar->GetCurrentPosition(), c.min) << c.min << ".." << c.max;
+        m_spBar->OnLClickEnd(Point(5, -1000));
+    }
 }
 
 TEST_F(ThumbScrollBarTest, DraggingWithANonZeroMinimumStartsAtTheMinimum)

@@ -1,5 +1,5 @@
-// The image's texture as filters use it: the natural size taken by an image without size, the weak hold that lets
-// the owner release a texture, and the strong hold that keeps a filter's result alive.
+// The image's texture as filters use it: the natural size taken by an image without size, and the hold on a texture
+// given as an object, which lasts until it is replaced or cleared (textures found by name: ImageAssetsTest).
 
 #include <gtest/gtest.h>
 
@@ -41,32 +41,35 @@ TEST(ImageTexture, AnImageWithoutSizeTakesTheTexturesSize)
     EXPECT_EQ(v, 1.0f);
 }
 
-TEST(ImageTexture, TheTextureIsHeldWeaklyUnlessTheImageIsToldToKeepIt)
+TEST(ImageTexture, AGivenTextureIsKeptUntilItIsReplacedOrCleared)
 {
     auto spImage = CImage::Create();
     auto* pImage = static_cast<IImage*>(spImage->QueryInterface(DISPLAY_OBJECT_INTERFACE_IMAGE));
     ASSERT_EQ(pImage, static_cast<IImage*>(spImage.get()));
 
+    // Passed straight from its maker: the image is the texture's only owner.
+    pImage->SetTexture(MakeTexture(8, 8));
+    std::weak_ptr<ITexture> wpTexture = pImage->GetTexture();
+    EXPECT_TRUE(pImage->GetTexture()) << "kept by the image";
+    pImage->SetKeepTextureStrongRef(true);
+    pImage->SetKeepTextureStrongRef(false);
+    EXPECT_TRUE(pImage->GetTexture()) << "the keep flag concerns textures found by name";
+
+    // A new texture replaces it: the old one is let go.
     auto spTexture = MakeTexture(8, 8);
     pImage->SetTexture(spTexture);
-    spTexture.reset();
-    EXPECT_FALSE(pImage->GetTexture()) << "released by its owner";
+    EXPECT_TRUE(wpTexture.expired());
+    EXPECT_EQ(spTexture.use_count(), 2);
 
-    pImage->SetKeepTextureStrongRef(true);
-    spTexture = MakeTexture(8, 8);
-    std::weak_ptr<ITexture> wpTexture = spTexture;
-    pImage->SetTexture(spTexture);
-    spTexture.reset();
-    EXPECT_TRUE(pImage->GetTexture()) << "kept by the image";
-    pImage->SetKeepTextureStrongRef(false);
-    EXPECT_TRUE(wpTexture.expired()) << "switching it off lets go at once";
-
-    pImage->SetKeepTextureStrongRef(true);
-    spTexture = MakeTexture(8, 8);
-    pImage->SetTexture(spTexture);
     pImage->ClearTexture();
     EXPECT_FALSE(pImage->GetTexture());
     EXPECT_EQ(spTexture.use_count(), 1) << "cleared from both holds";
+
+    pImage->SetKeepTextureStrongRef(true);
+    pImage->SetTexture(spTexture);
+    pImage->SetTexture(std::shared_ptr<ITexture>());
+    EXPECT_FALSE(pImage->GetTexture());
+    EXPECT_EQ(spTexture.use_count(), 1) << "an empty texture clears";
 }
 
 } // namespace

@@ -218,6 +218,32 @@ public:
 };
 CCountingBar* CCountingBar::s_pLast = nullptr;
 
+TEST_F(ListViewScrollBarTest, AnOwnBarOfMatchParentLengthIsAsLongAsTheList)
+{
+    libzarn::CBoss* boss = libzarn::CBoss::GetInstance();
+    auto* creator = new libzarn::CDisplayObjectsCreator();
+    creator->Register("countingbar", &CCountingBar::Make);
+    boss->SetDisplayObjectsCreator(creator);
+    Build(5000);
+    CKtvVariant part;
+    part.Reset(CKtvVariant::Type::MAP);
+    part.AddToMap("type", CKtvVariant("countingbar"));
+    part.AddToMap("layout_width", CKtvVariant(10));
+    part.AddToMap("layout_height", CKtvVariant("match_parent"));
+    CKtvVariant definition;
+    definition.Reset(CKtvVariant::Type::MAP);
+    definition.AddToMap("scrollbar", part);
+    m_spList->SetPropertiesAsVariant(definition);
+    boss->SetDisplayObjectsCreator(nullptr);
+    m_spList->SetStage(m_spStage.get());
+    Lay();
+    CCountingBar* bar = CCountingBar::s_pLast;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(m_spList->GetOwnScrollBar().get(), bar);
+    EXPECT_EQ(bar->GetWidth(), 10);
+    EXPECT_EQ(bar->GetHeight(), kHeight);
+}
+
 TEST_F(ListViewScrollBarTest, TheOwnBarGetsOneMovePerFrameAndShowsWhileScrolling)
 {
     libzarn::CBoss* boss = libzarn::CBoss::GetInstance();

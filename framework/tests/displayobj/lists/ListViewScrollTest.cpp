@@ -1,6 +1,6 @@
 // The list view's scroll routine with a counting provider: small steps recycle without building, far jumps land
 // on the computed item without building those in between, edge stops, the wheel's alignment, the keys and the
-// horizontal twin.
+// horizontal twin with its key step along x.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -158,6 +158,16 @@ TEST_F(ListViewScrollTest, HorizontalListsScrollAlongX)
         EXPECT_EQ(PositionOf(i), First() + i);
     // The page value counts the width: 9 children less the hidden halves.
     EXPECT_EQ(m_spList->ComputeScrollPageValue(), 9 * 100 - 50 - (425 - 420) * 100 / 50);
+    // The arrow keys step by one item's width (the items are twice as high as wide): item 0 leaves, and the last
+    // item, now straddling the right edge, is lined up with it (30 pixels more).
+    m_spList->ScrollListViewItemsBy(100000, false, true);
+    ASSERT_EQ(First(), 0);
+    EXPECT_TRUE(m_spList->OnKeyDown(Key(39)));
+    EXPECT_EQ(First(), 1);
+    EXPECT_EQ(m_spList->GetChildAt(0)->GetPosX(), -30);
+    EXPECT_TRUE(m_spList->OnKeyDown(Key(37)));
+    EXPECT_EQ(First(), 0);
+    EXPECT_EQ(m_spList->GetChildAt(0)->GetPosX(), 0);
 }
 
 TEST_F(ListViewScrollTest, ShorterReboundItemsLeaveNoGapAtTheTop)

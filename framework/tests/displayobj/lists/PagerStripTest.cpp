@@ -192,12 +192,13 @@ TEST_F(PagerStripTest, KeyStepAlignsTheFirstItemAndADragStepDoesNot)
     EXPECT_EQ(Lefts().front(), -20);
     m_spStrip->ScrollListViewItemsBy(-50, false, true);
     ASSERT_EQ(Lefts().front(), -70);
-    // The list's key step is the first item's height (50) plus the divider.
+    // The list's key step is the first item's width (100) plus the divider: item 0 comes in straddling the
+    // left limit (half the items offset, 5) and is lined up with it.
     CKtvVariant key = Map();
     key.AddToMap("key", CKtvVariant(37));
     EXPECT_TRUE(m_spStrip->OnKeyDown(key));
-    EXPECT_EQ(m_spStrip->GetTopVisibleItemPosition(), 1);
-    EXPECT_EQ(Lefts().front(), 0);
+    EXPECT_EQ(m_spStrip->GetTopVisibleItemPosition(), 0);
+    EXPECT_EQ(Lefts().front(), 5);
 }
 
 TEST_F(PagerStripTest, NavigationObjectsShowHiddenEndsAndPageTheRow)

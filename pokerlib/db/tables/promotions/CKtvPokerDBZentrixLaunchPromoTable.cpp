@@ -197,9 +197,10 @@ void CKtvPokerDBZentrixLaunchPromoTable::Update(const CKtvVariant& payload)
         IsActive(); // only so that the base works out its status
         IKtvPokerPromoEligibilityTable* pRules =
             m_pOwner ? QueryAppDBTable<IKtvPokerPromoEligibilityTable>(*m_pOwner) : nullptr;
-        const CKtvVariant* pRecord =
-            !IsMystery() && pRules ? pRules->GetPromotionOriginalRecordPointer(GetPromoServerId()) : nullptr;
-        if (const CKtvVariant* pTimeBased = pRecord ? dbread::Find(*pRecord, "timebased") : nullptr)
+        // Shared: a parse of new rules on another thread may replace the record while it is read here.
+        const std::shared_ptr<const CKtvVariant> spRecord =
+            !IsMystery() && pRules ? pRules->GetPromotionOriginalRecord(GetPromoServerId()) : nullptr;
+        if (const CKtvVariant* pTimeBased = spRecord ? dbread::Find(*spRecord, "timebased") : nullptr)
             m_bTimeBased.store(dbread::Bool(pTimeBased), std::memory_order_release);
     }
 

@@ -10,15 +10,15 @@ namespace ktvpokerlib {
 
 CKtvCommonDBUserLocalSettingsTable::~CKtvCommonDBUserLocalSettingsTable()
 {
-    // A delayed save running now finishes first and none starts afterwards; then changes not saved yet are written.
+    // A delayed save running now finishes first and none starts afterwards; then changes not saved yet (waiting for
+    // their delay, or after a failed save) are written.
     m_life.End();
-    std::shared_ptr<libzarn::IAnimateable> spPending;
     {
+        std::shared_ptr<libzarn::IAnimateable> spPending;
         std::lock_guard<std::mutex> lock(m_mtxPending);
         spPending = std::move(m_spPendingSave);
     }
-    if (spPending)
-        m_store.Save();
+    m_store.SaveIfUnsaved();
 }
 
 bool CKtvCommonDBUserLocalSettingsTable::QueryInterface(const char* pszIID, void** ppOut)
@@ -110,6 +110,11 @@ void CKtvCommonDBUserLocalSettingsTable::ActivateDelayedSave()
             });
         },
         SAVE_DELAY_MS);
+    if (!spCall) {
+        // No juggler takes the delay (no root window yet, or none any more): saved at once instead.
+        Save();
+        return;
+    }
     std::shared_ptr<libzarn::IAnimateable> spReplaced;
     std::lock_guard<std::mutex> lock(m_mtxPending);
     // Replacing the handle cancels the earlier call: the save comes after the last change of a burst.

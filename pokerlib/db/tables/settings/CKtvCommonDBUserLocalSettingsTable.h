@@ -1,7 +1,7 @@
 #pragma once
 // This computer's settings in "cache:/local.dat": the user settings' behaviour without server, event or first-sync
-// notice; an equal value of any kind is no change. A change is saved 5000 ms after the last one of a burst (or at
-// once on request), and when the table goes with a save pending, never while a delayed save runs.
+// notice; an equal value of any kind is no change. A change is saved 5000 ms after the last one of a burst (at once
+// on request or when no juggler takes the delay); whatever is unsaved when the table goes is written then.
 
 #include <memory>
 #include <mutex>

@@ -30,14 +30,10 @@ CKtvCommonDBUserSettingsTable::~CKtvCommonDBUserSettingsTable()
 {
     // No callback or delayed save runs from here on (one running is waited for).
     m_life.End();
-    std::shared_ptr<libzarn::IAnimateable> spPending;
-    {
-        std::lock_guard<std::mutex> lock(m_mtxPending);
-        spPending = std::move(m_spPendingSave);
-    }
-    // A change still waiting for its save is written to the file (not uploaded): nothing is lost at shut-down.
-    if (spPending)
-        m_store.Save();
+    CancelPendingSave();
+    // Changes not in the file yet (waiting for their delay, or after a failed save) are written to it, not uploaded:
+    // nothing is lost at shut-down.
+    m_store.SaveIfUnsaved();
     std::shared_ptr<CKtvHttpListener2> spDownload;
     std::shared_ptr<CKtvHttpListener2> spUpload;
     ServerLock lock(m_mtxServer);
@@ -141,6 +137,11 @@ void CKtvCommonDBUserSettingsTable::ActivateDelayedSave()
             });
         },
         SAVE_DELAY_MS);
+    if (!spCall) {
+        // No juggler takes the delay (no root window yet, or none any more): saved at once instead.
+        Save();
+        return;
+    }
     std::shared_ptr<libzarn::IAnimateable> spReplaced;
     std::lock_guard<std::mutex> lock(m_mtxPending);
     // Replacing the handle cancels the earlier call: one save after the last change of a burst.

@@ -2,8 +2,9 @@
 // The player's settings in "cache:/settings.dat", synchronised with the operator's settings service once a player
 // logged in: downloaded and merged at each new platform token, uploaded with every save only after a download
 // succeeded (so defaults never overwrite the server's copy), the platform token sent to https addresses only.
-// Changes are announced (broadcast and event, outside the lock) and saved 5000 ms after the last of a burst; only
-// the answer of the current request acts; no callback runs once the table is gone.
+// Changes are announced (broadcast and event, outside the lock) and saved 5000 ms after the last of a burst (at once
+// when no juggler takes the delay; what is unsaved when the table goes is written to the file then); only the answer
+// of the current request acts; no callback runs once the table is gone.
 
 #include <atomic>
 #include <memory>

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+// The table kinds' own header beside the parser's: the parser reports the kinds the rest of the library takes.
+#include "pokerlib/db/PokerTableTypes.h"
 #include "pokerlib/utils/handhistory/CKtvPokerHandHistorySerializedJsonParser.h"
 #include "shared/defparser/CKtvDefParserException.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
@@ -368,6 +370,8 @@ TEST(HandHistoryParser, TournamentKindsAndTournamentData)
     auto spRecord = ParseOk(parser, Answer(strMtt, kThreeSeats, R"([{"action":"check","screenName":"bob"}])"));
     ASSERT_TRUE(spRecord);
     EXPECT_EQ(parser.GetPokerTableType(), ktvpokerlib::POKER_TABLE_TYPE_MTT);
+    const ktvpokerlib::ePokerTableTypes eKind = static_cast<ktvpokerlib::ePokerTableTypes>(parser.GetPokerTableType());
+    EXPECT_EQ(eKind, ktvpokerlib::POKER_TABLE_TYPE_MTT);
     EXPECT_EQ(spRecord->m_iBackgroundId, 8);
     EXPECT_TRUE(spRecord->m_bMysteryProgressive);
     EXPECT_EQ(spRecord->m_varBounties.GetType(), CKtvVariant::Type::MAP);

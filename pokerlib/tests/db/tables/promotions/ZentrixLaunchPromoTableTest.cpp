@@ -1,8 +1,11 @@
 // The launch promotion's rounds on a frozen server clock: step counts and activity, merging of one template's
-// entries, time-based and mystery modes, the "updated" rule, and the queue data supplied late exactly once.
+// entries, time-based and mystery modes (also from an eligibility record replaced while it is read), the "updated"
+// rule, and the queue data supplied late exactly once.
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <thread>
 
 #include "pokerlib/db/DBValueReaders.h"
@@ -163,6 +166,51 @@ TEST_F(ZentrixLaunchPromoTableTest, TheEligibilityRecordCanMakeTheRunTimeBased)
     m_table.Update(Json(R"({"phases":[{"sngId":1}]})"));
     EXPECT_TRUE(m_table.IsTimeBased());
     EXPECT_FALSE(m_table.GetPromotionDataBySngId(1)) << "step entries are skipped in a time-based run";
+}
+
+// Rules whose every lookup is followed at once by a parse replacing them, as one on another thread may: a reader
+// that holds only a plain pointer is left with freed memory.
+class CReplacedRules : public CKtvPokerPromoEligibilityTable {
+public:
+    CReplacedRules() : CKtvPokerPromoEligibilityTable("desktop") { Replace(); }
+    const CKtvVariant* GetPromotionOriginalRecordPointer(const TKtvString<char>& strPromoId) override
+    {
+        const CKtvVariant* pRecord = CKtvPokerPromoEligibilityTable::GetPromotionOriginalRecordPointer(strPromoId);
+        Replace();
+        return pRecord;
+    }
+    std::shared_ptr<const CKtvVariant> GetPromotionOriginalRecord(const TKtvString<char>& strPromoId) override
+    {
+        std::shared_ptr<const CKtvVariant> spRecord = CKtvPokerPromoEligibilityTable::GetPromotionOriginalRecord(strPromoId);
+        Replace();
+        return spRecord;
+    }
+
+private:
+    void Replace() { Parse(Json(R"({"zentrixpromo":{"start":1799990000,"stop":1800090000,"timebased":true}})")); }
+};
+
+class CReplacedRulesDatabase : public CLaunchPromoDatabase {
+public:
+    using CLaunchPromoDatabase::CLaunchPromoDatabase;
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        if (std::strcmp(pszIID, IKtvPokerPromoEligibilityTable::IID) == 0) {
+            *ppTable = static_cast<IKtvPokerPromoEligibilityTable*>(&m_rules);
+            return true;
+        }
+        return CLaunchPromoDatabase::QueryAppDBTable(pszIID, ppTable);
+    }
+    CReplacedRules m_rules;
+};
+
+TEST_F(ZentrixLaunchPromoTableTest, TheEligibilityRecordStaysReadableWhenNewRulesReplaceIt)
+{
+    CReplacedRulesDatabase db{NOW};
+    db.SetToken(R"({"jurisdiction":"SE","promopriority":{"zentrixpromo":4}})");
+    Table table{&db};
+    table.Update(Json(R"({"phases":[{"sngId":1}]})"));
+    EXPECT_TRUE(table.IsTimeBased());
 }
 
 TEST_F(ZentrixLaunchPromoTableTest, MysteryTemplatesGetBareRecordsAndPayloadsWithoutPhasesBroadcastNothing)

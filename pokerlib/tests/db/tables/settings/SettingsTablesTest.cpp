@@ -1,14 +1,18 @@
 // The user and local settings tables: the merge rule, persistence of every storable kind through the file, short
-// keys across a restart, corrupt files moved aside, the save after a burst on a test juggler, announcements and
-// events, the server answer's merge, and readers on other threads while answers merge.
+// keys across a restart, corrupt files moved aside, the save after a burst on a test juggler, changes saved without
+// a juggler and after a failed save, announcements and events, the server answer's merge, and readers on other
+// threads while answers merge.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -213,6 +217,63 @@ TEST_F(SettingsTablesTest, LocalTableWritesItsFileWhenItGoesWhileASaveIsPending)
     file.Deserialize(File("local.dat"));
     ASSERT_TRUE(file.GetFromMap("window"));
     EXPECT_EQ(file.GetFromMap("window")->AsInt(), 3);
+}
+
+// A juggler that takes no delayed call, as when there is no root window.
+class CRefusingJuggler : public libzarn::CJuggler {
+public:
+    std::shared_ptr<libzarn::IAnimateable> DelayCall(const libzarn::AnimationCallback&, long long,
+                                                     const CKtvVariant&) override
+    {
+        return {};
+    }
+};
+
+// Both tables keep what they could not save yet: without a juggler a change is saved at once, and a save that
+// failed (the file's place taken by a folder) is logged and made again when the table goes.
+TEST_F(SettingsTablesTest, ChangesNotSavedYetReachTheFileWithoutAJugglerAndAfterAFailedSave)
+{
+    using Make = std::function<std::unique_ptr<IKtvCommonDBUserSettingsTable>()>;
+    const std::pair<const char*, Make> tables[] = {
+        {"user", [] { return std::make_unique<CKtvCommonDBUserSettingsTable>(); }},
+        {"local", [] { return std::make_unique<CKtvCommonDBUserLocalSettingsTable>(); }},
+    };
+    for (const auto& [pszTable, make] : tables) {
+        for (const bool bFailFirst : {false, true}) {
+            SCOPED_TRACE(std::string(pszTable) + (bFailFirst ? ", first save fails" : ", no juggler"));
+            const std::filesystem::path path = m_dir / (std::string(pszTable) + (bFailFirst ? "-fail" : "-none"));
+            const auto refusing = std::make_shared<CRefusingJuggler>();
+            if (!bFailFirst)
+                CKtvPokerDBScheduler::SetJuggler(refusing);
+            const size_t nLinesBefore = Log().size();
+            {
+                std::unique_ptr<IKtvCommonDBUserSettingsTable> table = make();
+                table->Initialize(CKtvVariant(), path.string());
+                if (bFailFirst)
+                    std::filesystem::create_directories(path);
+                table->SetValue("window", CKtvVariant(3));
+                if (bFailFirst) {
+                    m_spJuggler->AdvanceTime(CKtvCommonDBUserSettingsTable::SAVE_DELAY_MS);
+                    ASSERT_EQ(Log().size(), nLinesBefore + 1);
+                    EXPECT_NE(Log().back().find("could not be written"), std::string::npos) << Log().back();
+                    std::filesystem::remove_all(path);
+                } else {
+                    CKtvVariant file;
+                    file.Deserialize(path.string());
+                    ASSERT_TRUE(file.GetFromMap("window")) << "saved at once";
+                }
+                table->SetValue("window", CKtvVariant(4));
+                if (bFailFirst) {
+                    EXPECT_FALSE(std::filesystem::exists(path)) << "the second change waits for its delay";
+                }
+            }
+            CKtvPokerDBScheduler::SetJuggler(m_spJuggler);
+            CKtvVariant file;
+            file.Deserialize(path.string());
+            ASSERT_TRUE(file.GetFromMap("window"));
+            EXPECT_EQ(file.GetFromMap("window")->AsInt(), 4);
+        }
+    }
 }
 
 TEST_F(SettingsTablesTest, AnnouncementsOfEqualValuesAndEvents)
