@@ -318,8 +318,8 @@ TEST_F(TalvekPokerManagerMessagesTest, TheLanguageSwitchTakesTheLocalesOfTheStar
     AppConfig()->AddCustomParameter("appSupportedLanguagesList", supported);
     auto* pSettings = ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvCommonDBUserSettingsTable>(*m_pManager->GetDatabase());
     ASSERT_NE(nullptr, pSettings);
-    // Two values, so that one of them is a change whatever an earlier run left in the settings.
-    pSettings->SetValue("language", CKtvVariant("de_AT"));
+    // The settings start empty (the fixture's own folders): the change is announced, and once the recorder
+    // (registered after the manager) has it, so has the manager, before the lobby was loaded.
     pSettings->SetValue("language", CKtvVariant("de_DE"));
     ASSERT_FALSE(m_spRecorder->WaitFor(108694, 1, 5s).empty());
     m_pManager->OnWindowMessageCallback(nullptr, 108199, CKtvVariant());
@@ -339,6 +339,9 @@ TEST_F(TalvekPokerManagerMessagesTest, TheLanguageSwitchTakesTheLocalesOfTheStar
     // Taken: its file is loaded, or, where no file is found, the setting falls back to en_US.
     Switch("en_US");
     EXPECT_TRUE(Loaded() == "en_US" || Language() == "en_US") << Loaded() << " " << Language();
+    // A fall-back is announced too: the manager has handled it before the localizer goes.
+    if (Loaded() != "en_US")
+        EXPECT_EQ(2u, m_spRecorder->WaitFor(108694, 2, 5s).size());
 }
 
 } // namespace
