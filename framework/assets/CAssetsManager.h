@@ -212,6 +212,17 @@ public:
     // Restarts the loaders of the kinds still loading after a pause; nothing without a pause in force.
     void ResumeActivities();
 
+    // Direct font loading on the calling thread, outside any transaction and its progress. AR_QUEUED when the font
+    // was loaded (or its file tried: a file that is no font leaves nothing behind); for a file already loaded:
+    // AR_LOADED_OTHER_GROUP in another group, AR_USE_COUNTED when the id already names it and duplicates are allowed
+    // (one more use), AR_LOADED_ID_REFUSED otherwise. No id, no path, no file: AR_BAD_DESCRIPTION, AR_NO_FILE_NAME,
+    // AR_FILE_MISSING.
+    virtual uint32_t LoadTTFontDirect(const TKtvString<char>& strPath, const TKtvString<char>& strID,
+                                      TKtvString<char> strGroup, bool bDuplicate);
+    // Each map with "id" and "file" of a non-empty list, in the global group with duplicates allowed: the OR of the
+    // results, AR_UNUSABLE for each other element; AR_BAD_DESCRIPTION for what is not a non-empty list.
+    virtual uint32_t LoadTTFontsDirect(const CKtvVariant& varList);
+
     // Lookups (any thread); a lookup never changes a use count. GetTexture takes a file key, an id or the name of
     // a region of a loaded atlas, in that order; the others take ids only.
     std::shared_ptr<ITexture> GetTexture(const TKtvString<char>& strName);
