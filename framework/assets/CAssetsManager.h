@@ -245,8 +245,9 @@ public:
     // Per-language lists: a map from language name to a vector of [font id, substitute id] pairs; malformed entries
     // are skipped and a language without a valid pair keeps its earlier list. The current language is applied.
     virtual void ConfigureFontsSubstitutionData(const CKtvVariant* pData);
-    // Font substitutions follow the default localizer's language: on a language with a list, what the previous
-    // language applied is withdrawn and the list applied; on one without, every substitution goes (once applied).
+    // Font substitutions follow the default localizer's language: on a language with a list, the list is added to
+    // what is in force (a font already substituted keeps its substitute); on one without, every substitution goes
+    // (once a list was applied).
     virtual void OnLangLocalizerLanguageLoadedEventHandler(IEvent* pEvent);
 
     // Atlas description files larger than this are refused unread.
@@ -449,8 +450,6 @@ protected:
     std::map<TKtvString<char>, std::vector<std::pair<TKtvString<char>, TKtvString<char>>>> m_mapFontsSubstitutionData;
     TKtvString<char> m_strFontsSubstitutionLanguage;
     bool m_bFontsSubstitutionApplied = false;
-    // The fonts the current language's list substituted, withdrawn before the next language's list applies.
-    std::vector<TKtvString<char>> m_vecFontsAppliedByLanguage;
 
     // Each load queue with the keys waiting in it, both under the queue's lock.
     std::deque<STextureQueueData> m_queueTexturesLoad;
