@@ -9,6 +9,7 @@
 #include "client/db/CTalvekDB.h"
 #include "client/log/CClientLog.h"
 #include "client/platform/COperatorProfile.h"
+#include "client/tables/CTalvekAppOneWindowModeManager.h"
 #include "client/tables/CTalvekOneWindowModeSlot.h"
 #include "framework/animation/IAnimateable.h"
 #include "framework/animation/IJuggler.h"
@@ -16,7 +17,9 @@
 #include "framework/app/CGameModulesManager.h"
 #include "framework/assets/CAssetsManager.h"
 #include "framework/assets/CLangLocalizer.h"
+#include "framework/displayobj/IDisplayObject.h"
 #include "framework/events/CEvent.h"
+#include "framework/events/CEventListener.h"
 #include "framework/window/CWindowsManager.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
@@ -27,6 +30,7 @@
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserLocalSettingsTable.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
+#include "pokerlib/db/tables/account/IKtvPokerDBServerNotificationHelperTable.h"
 #include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
 #include "pokerlib/services/http/CHttpListenerPoolService.h"
@@ -262,10 +266,28 @@ bool CTalvekPokerManager::Initialize(const CKtvObject& definition)
     });
     m_spWindowCallback = std::make_shared<CWindowCallback>(this);
     m_pRootWindow->RegisterWindowMessageCallback(m_spWindowCallback);
+    // Views keep the listener on their buttons: it reaches whatever manager exists when the touch ends.
+    m_spLinkTouchListener =
+        libzarn::CEventListener::Create(libzarn::IDisplayObject::EVENT_TOUCH_END, [](libzarn::IEvent* pEvent) {
+            if (CTalvekPokerManager* pManager = TryGetInstance())
+                pManager->OnTouchEndForOpenLinkEventHandler(pEvent);
+        });
+    CKtvPokerLibApplicationFactory::SetAppTounchEndForLinkOpenEventListener(m_spLinkTouchListener);
+    CKtvPokerLibApplicationFactory::SetAppLinkOpener([](const TKtvString<char>& strLink, bool bDeepLink) {
+        if (CTalvekPokerManager* pManager = TryGetInstance())
+            pManager->OpenLink(strLink, bDeepLink);
+    });
+    CKtvPokerLibApplicationFactory::SetAppOneWindowModeManagerQuery(
+        []() -> std::shared_ptr<ktvpokerlib::IKtvPokerAppOneWindowModeManager> {
+            return CTalvekOneWindowModeSlot::Get();
+        });
 
     CKtvVariant varZones;
     if (definition.GetParameter("ktvPokerAppTimeZonesDB", varZones))
         ktvpokerlib::CDateTimeUtil::InitializeTimeZoneDB(varZones);
+    if (auto* pNotifications =
+            ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvPokerDBServerNotificationHelperTable>(*m_spDatabase))
+        pNotifications->Inititalize(definition);
 
     m_bInitialized = true;
     return true;
@@ -993,6 +1015,17 @@ void CTalvekPokerManager::OpenUrl(const TKtvString<char>& strUrl, const TKtvStri
     if (!strTitle.empty())
         payload.AddToMap("title", strTitle);
     Broadcast(OPEN_URL, payload);
+}
+
+void CTalvekPokerManager::OnTouchEndForOpenLinkEventHandler(libzarn::IEvent* pEvent)
+{
+    auto* pTarget = pEvent ? dynamic_cast<libzarn::IDisplayObject*>(pEvent->GetTarget()) : nullptr;
+    if (!pTarget)
+        return;
+    const CKtvVariant& tag = pTarget->GetTag();
+    const Str* pLink = Entry(&tag, "linkId") ? TextEntry(&tag, "linkId") : TextEntry(&tag, "link");
+    if (pLink && !pLink->empty())
+        OpenLink(*pLink, false);
 }
 
 void CTalvekPokerManager::OpenLink(const TKtvString<char>& strId, bool bDeepLink)

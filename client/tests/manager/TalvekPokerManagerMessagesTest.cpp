@@ -1,5 +1,6 @@
 // The poker manager's own reaction to messages: which ids act with and without a sender, the login and logout
-// sequences over the service rows, the idle logout on a manual clock and juggler, and which links may be opened.
+// sequences over the service rows, the idle logout on a manual clock and juggler, which links may be opened and
+// how the library opens them, and what initialisation hands the database's tables.
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,12 @@
 #include "client/db/CTalvekDB.h"
 #include "client/manager/CTalvekPokerManager.h"
 #include "framework/animation/CJuggler.h"
+#include "framework/displayobj/CDisplayObject.h"
 #include "framework/events/CEventListener.h"
 #include "framework/window/IWindow.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/account/IKtvPokerDBServerNotificationHelperTable.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
@@ -263,6 +267,84 @@ TEST_F(TalvekPokerManagerMessagesTest, OnlyHttpsLinksReachTheOpenerOrTheInAppBro
     EXPECT_EQ(0u, m_pManager->GetPendingDeeplinkRequestCount());
     EXPECT_EQ("https://c.example/two", Opened().back()) << "the http one is dropped";
     EXPECT_EQ(5u, Opened().size());
+}
+
+// The library's way to links: the touch-end listener of link buttons and the link opener reach this manager.
+TEST_F(TalvekPokerManagerMessagesTest, LinkButtonsAndTheLibrarysLinkOpenerOpenThroughTheManager)
+{
+    ASSERT_TRUE(AppConfig()->Update(R"J({"plain":"https://a.example/plain"})J"));
+    std::shared_ptr<libzarn::CEventListener> spListener =
+        CKtvPokerLibApplicationFactory::GetAppTounchEndForLinkOpenEventListener();
+    ASSERT_TRUE(spListener);
+    EXPECT_EQ(spListener, m_pManager->GetTounchEndForLinkOpenEventListener());
+    std::shared_ptr<libzarn::CDisplayObject> spButton = libzarn::CDisplayObject::Create();
+    spButton->AddEventListener(spListener);
+    struct SCase {
+        const char* pszKey; // null: a tag that is no map
+        const char* pszValue;
+        const char* pszOpened; // null: nothing opens
+    };
+    const SCase cases[] = {
+        {"linkId", "plain", "https://a.example/plain"},
+        {"link", "https://b.example/direct", "https://b.example/direct"},
+        {"linkId", "", nullptr},
+        {"other", "https://c.example/", nullptr},
+        {nullptr, nullptr, nullptr},
+    };
+    for (const SCase& c : cases) {
+        CKtvVariant tag(5);
+        if (c.pszKey) {
+            tag = CKtvVariant(CKtvVariant::VariantMap());
+            tag.AddToMap(c.pszKey, c.pszValue);
+        }
+        spButton->SetTag(tag);
+        const size_t nBefore = Opened().size();
+        spButton->DispatchEventWith(libzarn::IDisplayObject::EVENT_TOUCH_END, false, nullptr);
+        if (c.pszOpened) {
+            ASSERT_EQ(Opened().size(), nBefore + 1) << c.pszValue;
+            EXPECT_EQ(Opened().back(), c.pszOpened);
+        } else {
+            EXPECT_EQ(Opened().size(), nBefore) << (c.pszKey ? c.pszKey : "no map");
+        }
+    }
+    // "linkId" wins over "link".
+    CKtvVariant both{CKtvVariant::VariantMap()};
+    both.AddToMap("link", "https://b.example/ignored");
+    both.AddToMap("linkId", "plain");
+    spButton->SetTag(both);
+    spButton->DispatchEventWith(libzarn::IDisplayObject::EVENT_TOUCH_END, false, nullptr);
+    EXPECT_EQ(Opened().back(), "https://a.example/plain");
+
+    CKtvPokerLibApplicationFactory::OpenAppLink("https://d.example/from-library", false);
+    EXPECT_EQ(Opened().back(), "https://d.example/from-library");
+    EXPECT_FALSE(CKtvPokerLibApplicationFactory::GetAppOneWindowModeManager()) << "multi-window mode";
+
+    // After the manager has gone, the listener a button still holds and the opener do nothing.
+    const size_t nOpened = Opened().size();
+    Manager::Destroy();
+    spButton->DispatchEventWith(libzarn::IDisplayObject::EVENT_TOUCH_END, false, nullptr);
+    CKtvPokerLibApplicationFactory::OpenAppLink("https://d.example/late", false);
+    EXPECT_EQ(Opened().size(), nOpened);
+    EXPECT_FALSE(CKtvPokerLibApplicationFactory::GetAppTounchEndForLinkOpenEventListener());
+}
+
+// The server-notification presentation of the start-up definition reaches its table at initialisation.
+TEST_F(TalvekPokerManagerMessagesTest, TheDefinitionsNotificationVariablesReachTheirTable)
+{
+    Manager::Destroy();
+    CKtvVariant variables;
+    variables.AddToMap("serverNotificationsFilterActive", true);
+    CKtvVariant::VariantVector allowed;
+    allowed.push_back(std::make_shared<CKtvVariant>(7));
+    variables.AddToMap("serverNotificationsFilterAllowedSubjectIds", CKtvVariant(std::move(allowed)));
+    CKtvObject definition;
+    definition.AddParameter("serverNotificationsVariables", variables);
+    ASSERT_TRUE(Manager::GetInstance()->Initialize(definition));
+    auto* pTable = ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvPokerDBServerNotificationHelperTable>(
+        *Manager::GetInstance()->GetDatabase());
+    ASSERT_NE(pTable, nullptr);
+    EXPECT_TRUE(pTable->IsAllowedSubjectIdByFilter(7));
+    EXPECT_FALSE(pTable->IsAllowedSubjectIdByFilter(8));
 }
 
 TEST_F(TalvekPokerManagerMessagesTest, ASynchronisedLanguageIsTakenOnlyAsALocaleName)
