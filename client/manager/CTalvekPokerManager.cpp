@@ -34,6 +34,7 @@
 #include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
 #include "pokerlib/services/http/CHttpListenerPoolService.h"
+#include "pokerlib/services/startup/IKtvPokerValidUserStartupService.h"
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
@@ -770,10 +771,41 @@ bool CTalvekPokerManager::HandleScopedNotifyEvent(const CKtvVariant& payLoad, co
 {
     if (strSubKind != "system")
         return false;
-    // Only the one-window mode shows these itself, through its manager's modal box; that showing is not wired
-    // here yet, so every notification goes on to the database.
-    (void)payLoad;
-    return false;
+    std::shared_ptr<CTalvekAppOneWindowModeManager> spOneWindow = CTalvekOneWindowModeSlot::Get();
+    const CKtvVariant* pPopup = Entry(&payLoad, "popup");
+    const Str* pType = TextEntry(pPopup, "type");
+    const CKtvVariant* pScope = Entry(pPopup, "scope");
+    const CKtvVariant* pMsg = Entry(&payLoad, "msg");
+    if (!spOneWindow || !pType || *pType != "modal" || !pScope || pScope->GetType() != CKtvVariant::Type::VECTOR ||
+        pScope->GetSize() == 0 || !pMsg || pMsg->GetType() != CKtvVariant::Type::VECTOR || pMsg->GetSize() == 0)
+        return false;
+    const CKtvVariant* pFirstScope = pScope->VectorAt(0);
+    if (!pFirstScope || pFirstScope->GetType() != CKtvVariant::Type::STRING ||
+        (pFirstScope->AsString() != "all" && pFirstScope->AsString() != "lobby"))
+        return false;
+
+    libzarn::CLangLocalizer* pLocalizer =
+        m_pBoss ? m_pBoss->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID) : nullptr;
+    auto Localised = [pLocalizer](const char* pszFormat, int nId) {
+        const Str strLabel = Str().Format(pszFormat, nId);
+        return pLocalizer ? pLocalizer->GetText(strLabel, true) : strLabel;
+    };
+    ktvpokerlib::IKtvPokerAppOneWindowModeManager::SModalMessageBoxShowData request;
+    // The body's text, when there is one, replaces the subject's.
+    const CKtvVariant* pSubject = pMsg->VectorAt(0);
+    if (IsNumber(pSubject) && pSubject->AsInt() > 0)
+        request.strText = Localised("srv.notify.subject.%d", pSubject->AsInt());
+    const CKtvVariant* pBody = pMsg->GetSize() > 1 ? pMsg->VectorAt(1) : nullptr;
+    if (IsNumber(pBody) && pBody->AsInt() > 0)
+        request.strText = Localised("srv.notify.body.%d", pBody->AsInt());
+    const CKtvVariant* pPlaceholders = Entry(Entry(&payLoad, "props"), "ph");
+    if (pPlaceholders && pPlaceholders->GetType() == CKtvVariant::Type::VECTOR && pPlaceholders->GetSize() > 0)
+        request.strText = FormatStringWithTags(request.strText.c_str(), pPlaceholders->AsVector());
+    // The queue owns the close callback from here on; closing the box asks nothing more.
+    request.pResultFunc = new ktvpokerlib::IKtvPokerAppOneWindowModeManager::ModalResultFunction(
+        [](int, const CKtvVariant&) {});
+    spOneWindow->ShowModalMessageBox(request);
+    return true;
 }
 
 void CTalvekPokerManager::StartRows(std::initializer_list<EService> rows)
@@ -829,7 +861,8 @@ void CTalvekPokerManager::OnUserLoggedIn()
 {
     m_bLoggedIn = true;
     CClientLog::GetInstance().Write("User logged in");
-    if (!HasService(SERVICE_USER_STARTUP))
+    // A running start-up messages service asks for the count itself when it is done (109031).
+    if (!IsUserStartupActivated())
         pokerapi::GetNotisCount();
     std::shared_ptr<ktvpokerlib::IKtvPokerTokenData> spToken = ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBTableToken();
     if (spToken) {
@@ -854,6 +887,17 @@ void CTalvekPokerManager::OnUserLoggedIn()
     EnableInactivityTimer(true);
     if (m_nBalancePollingInterval.load() != 0)
         EnableGetBalancePollingTimer(true);
+}
+
+bool CTalvekPokerManager::IsUserStartupActivated()
+{
+    std::shared_ptr<ktvpokerlib::IKtvPokerLibService> spService;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
+        spService = m_services[SERVICE_USER_STARTUP].spService;
+    }
+    auto* pStartup = dynamic_cast<ktvpokerlib::IKtvPokerValidUserStartupService*>(spService.get());
+    return pStartup && pStartup->IsActivated();
 }
 
 void CTalvekPokerManager::OnUserDisconnected()

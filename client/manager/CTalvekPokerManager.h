@@ -178,6 +178,8 @@ private:
     void OnPlatformTokenReceived();
     void OnUserLoggedIn();
     void OnUserDisconnected();
+    // Whether the start-up messages service exists and runs the messages shown after a login.
+    bool IsUserStartupActivated();
     void ReadBalancePollingInterval();
     void SwitchLanguage(const TKtvString<char>& strLanguage);
     void StartRows(std::initializer_list<EService> rows);

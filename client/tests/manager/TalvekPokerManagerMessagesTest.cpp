@@ -15,6 +15,8 @@
 
 #include "client/db/CTalvekDB.h"
 #include "client/manager/CTalvekPokerManager.h"
+#include "client/tables/CTalvekAppOneWindowModeManager.h"
+#include "client/tables/CTalvekOneWindowModeSlot.h"
 #include "framework/animation/CJuggler.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/events/CEventListener.h"
@@ -23,7 +25,10 @@
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/account/IKtvPokerDBServerNotificationHelperTable.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
+#include "pokerlib/services/startup/IKtvPokerValidUserStartupService.h"
+#include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
@@ -345,6 +350,114 @@ TEST_F(TalvekPokerManagerMessagesTest, TheDefinitionsNotificationVariablesReachT
     ASSERT_NE(pTable, nullptr);
     EXPECT_TRUE(pTable->IsAllowedSubjectIdByFilter(7));
     EXPECT_FALSE(pTable->IsAllowedSubjectIdByFilter(8));
+}
+
+// A start-up messages service that says whether it runs.
+class CStartupRow : public CRowService, public ktvpokerlib::IKtvPokerValidUserStartupService {
+public:
+    CStartupRow(std::shared_ptr<SRowJournal> spJournal, bool bActivated)
+        : CRowService(Manager::SERVICE_USER_STARTUP, std::move(spJournal)), m_bActivated(bActivated)
+    {
+    }
+    bool IsActivated() override { return m_bActivated; }
+
+private:
+    bool m_bActivated;
+};
+
+// The login asks for the notifications count only when no start-up messages service runs; one that runs asks
+// for it itself when it is done.
+TEST_F(TalvekPokerManagerMessagesTest, TheLoginAsksForTheNotificationsCountUnlessTheStartupMessagesRun)
+{
+    std::mutex mutex;
+    int nRequests = 0;
+    pokerapi::helpers::SetRequestSink([&](const CKtvObject&, const TKtvString<char>&, bool) {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++nRequests;
+        return true;
+    });
+    for (const bool bActivated : {true, false}) {
+        Manager::Destroy();
+        auto spJournal = m_spJournal;
+        Manager::SetServiceFactory(Manager::SERVICE_USER_STARTUP, [spJournal, bActivated](bool) {
+            auto sp = std::make_shared<CStartupRow>(spJournal, bActivated);
+            return Manager::SServiceObject{sp, static_cast<ktvpokerlib::IKtvPokerValidUserStartupService*>(sp.get())};
+        });
+        ASSERT_TRUE(Manager::GetInstance()->Initialize(CKtvObject()));
+        ASSERT_TRUE(Manager::GetInstance()->QueryService(ktvpokerlib::IKtvPokerValidUserStartupService::IID,
+                                                         std::make_unique<void*>().get()));
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            nRequests = 0;
+        }
+        Manager::GetInstance()->OnWindowMessageCallback(nullptr, 108993, CKtvVariant());
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(nRequests, bActivated ? 0 : 1) << (bActivated ? "activated" : "not activated");
+    }
+    pokerapi::helpers::SetRequestSink(nullptr);
+}
+
+// A one-window mode manager that only records the boxes it is asked to show.
+class CRecordingOneWindow : public CTalvekAppOneWindowModeManager {
+public:
+    bool Initialize(CKtvObject*) override { return true; }
+    void ShowModalMessageBox(const SModalMessageBoxShowData& data) override
+    {
+        m_vecTexts.emplace_back(data.strText.c_str());
+        if (data.pResultFunc)
+            (*data.pResultFunc)(0, CKtvVariant());
+        delete data.pResultFunc;
+    }
+    std::vector<std::string> m_vecTexts;
+};
+
+TEST_F(TalvekPokerManagerMessagesTest, ASystemNotificationForTheLobbyIsShownByTheOneWindowItself)
+{
+    ktvpokertest::CScopedDefaultLocalizer localizer;
+    localizer.Labels({{"srv.notify.subject.3", "Subject three"}, {"srv.notify.body.4", "Body {0} of {1}"}});
+    auto Notify = [this](const char* pszSubKind, const char* pszPayLoad) {
+        auto spRecord = std::make_shared<CKtvVariant>();
+        CKtvVariant data;
+        CKtvVariant::VariantVector tags{std::make_shared<CKtvVariant>("notify"),
+                                        std::make_shared<CKtvVariant>(pszSubKind)};
+        data.AddToMap("tags", CKtvVariant(std::move(tags)));
+        data.AddToMap("payLoad", ktvpokertest::Json(pszPayLoad));
+        spRecord->AddToMap("data", data);
+        return m_pManager->OnWindowMessageCallback(nullptr, 108996, CKtvVariant(spRecord));
+    };
+    const char* pszLobby = R"({"popup":{"type":"modal","scope":["lobby"]},"msg":[3,4],"props":{"ph":["1","2"]}})";
+    EXPECT_EQ(-1, Notify("system", pszLobby)) << "multi-window mode: handed on";
+
+    std::shared_ptr<CRecordingOneWindow> spOneWindow = std::make_shared<CRecordingOneWindow>();
+    CTalvekOneWindowModeSlot::SetManagerFactory([spOneWindow] { return spOneWindow; });
+    ASSERT_TRUE(CTalvekOneWindowModeSlot::Create());
+    struct SCase {
+        const char* pszSubKind;
+        const char* pszPayLoad;
+        const char* pszShown; // null: handed on
+    };
+    const SCase cases[] = {
+        {"system", pszLobby, "Body 1 of 2"},
+        {"system", R"({"popup":{"type":"modal","scope":["all"]},"msg":[3]})", "Subject three"},
+        {"system", R"({"popup":{"type":"modal","scope":["tables"]},"msg":[3]})", nullptr},
+        {"system", R"({"popup":{"type":"flash","scope":["lobby"]},"msg":[3]})", nullptr},
+        {"system", R"({"popup":{"type":"modal","scope":[]},"msg":[3]})", nullptr},
+        {"system", R"({"popup":{"type":"modal","scope":["lobby"]},"msg":[]})", nullptr},
+        {"system", R"({"msg":[3]})", nullptr},
+        {"balance", pszLobby, nullptr},
+    };
+    for (const SCase& c : cases) {
+        const size_t nBefore = spOneWindow->m_vecTexts.size();
+        EXPECT_EQ(c.pszShown ? 0 : -1, Notify(c.pszSubKind, c.pszPayLoad)) << c.pszPayLoad;
+        if (c.pszShown) {
+            ASSERT_EQ(spOneWindow->m_vecTexts.size(), nBefore + 1) << c.pszPayLoad;
+            EXPECT_EQ(spOneWindow->m_vecTexts.back(), c.pszShown);
+        } else {
+            EXPECT_EQ(spOneWindow->m_vecTexts.size(), nBefore) << c.pszPayLoad;
+        }
+    }
+    CTalvekOneWindowModeSlot::Release();
+    CTalvekOneWindowModeSlot::SetManagerFactory(nullptr);
 }
 
 TEST_F(TalvekPokerManagerMessagesTest, ASynchronisedLanguageIsTakenOnlyAsALocaleName)
