@@ -871,12 +871,11 @@ void CTalvekPokerManager::OnUserLoggedIn()
             varJurisdiction.GetType() == CKtvVariant::Type::STRING) {
             if (m_spFormatter)
                 m_spFormatter->SetupJurisdiction(varJurisdiction.AsString());
+            // The bundle's per-jurisdiction limits, in minutes, from the definition's services block.
             uint64_t nTimeout = 3600;
-            auto spConfig = ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBTableAppConfig();
-            CKtvVariant block; // a copy: the configuration may be replaced meanwhile
             uint64_t nMinutes = 0;
-            if (spConfig && spConfig->GetValue("appIdleTimeoutValue", block) &&
-                UnsignedOf(Entry(&block, varJurisdiction.AsString().c_str()), nMinutes))
+            const CKtvVariant* pLimits = Entry(&m_varServicesConfig, "appIdleTimeoutValue");
+            if (UnsignedOf(Entry(pLimits, varJurisdiction.AsString().c_str()), nMinutes))
                 nTimeout = nMinutes > MAX_INACTIVITY_TIMEOUT_S / 60 ? MAX_INACTIVITY_TIMEOUT_S : nMinutes * 60;
             m_nInactivityTimeout = nTimeout;
         }
