@@ -14,6 +14,7 @@
 #include "framework/animation/IAnimateable.h"
 #include "framework/animation/IJuggler.h"
 #include "framework/app/CBoss.h"
+#include "framework/app/CDevice.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/assets/CAssetsManager.h"
 #include "framework/assets/CLangLocalizer.h"
@@ -33,6 +34,7 @@
 #include "pokerlib/db/tables/account/IKtvPokerDBServerNotificationHelperTable.h"
 #include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
+#include "pokerlib/services/browser/IKtvPokerInAppWebBrowserService.h"
 #include "pokerlib/services/http/CHttpListenerPoolService.h"
 #include "pokerlib/services/startup/IKtvPokerValidUserStartupService.h"
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
@@ -741,7 +743,7 @@ bool CTalvekPokerManager::HandleOwnMessage(libzarn::IDisplayObject* pSender, int
             OpenLink(*pId, true);
         break;
     case OPEN_URL:
-        // Shown by the in-app browser, which this build does not have; nothing else opens it.
+        ShowInAppWebView(data);
         break;
     default:
         break;
@@ -886,6 +888,26 @@ void CTalvekPokerManager::OnUserLoggedIn()
     EnableInactivityTimer(true);
     if (m_nBalancePollingInterval.load() != 0)
         EnableGetBalancePollingTimer(true);
+}
+
+void CTalvekPokerManager::ShowInAppWebView(const CKtvVariant& data)
+{
+    // The in-app browser is a desktop one; the page needs a "url" (https only, as every link), the title is
+    // optional.
+    libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance();
+    const Str* pUrl = TextEntry(&data, "url");
+    if (!pDevice || pDevice->GetDeviceType() != 1 || !pUrl || !IsOpenableUrl(*pUrl))
+        return;
+    std::shared_ptr<ktvpokerlib::IKtvPokerLibService> spService;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
+        spService = m_services[SERVICE_IN_APP_BROWSER].spService;
+    }
+    auto* pBrowser = dynamic_cast<ktvpokerlib::IKtvPokerInAppWebBrowserService*>(spService.get());
+    if (!pBrowser)
+        return;
+    const Str* pTitle = TextEntry(&data, "title");
+    pBrowser->ShowWebView(*pUrl, pTitle ? *pTitle : Str());
 }
 
 bool CTalvekPokerManager::IsUserStartupActivated()

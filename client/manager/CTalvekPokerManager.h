@@ -178,6 +178,8 @@ private:
     void OnPlatformTokenReceived();
     void OnUserLoggedIn();
     void OnUserDisconnected();
+    // 210343 {"url", "title"}: the page in the in-app browser, on a desktop and when that service exists.
+    void ShowInAppWebView(const CKtvVariant& data);
     // Whether the start-up messages service exists and runs the messages shown after a login.
     bool IsUserStartupActivated();
     void ReadBalancePollingInterval();

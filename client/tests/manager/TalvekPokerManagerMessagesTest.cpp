@@ -18,6 +18,7 @@
 #include "client/tables/CTalvekAppOneWindowModeManager.h"
 #include "client/tables/CTalvekOneWindowModeSlot.h"
 #include "framework/animation/CJuggler.h"
+#include "framework/app/CDevice.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/events/CEventListener.h"
 #include "framework/window/IWindow.h"
@@ -27,6 +28,7 @@
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
+#include "pokerlib/services/browser/IKtvPokerInAppWebBrowserService.h"
 #include "pokerlib/services/startup/IKtvPokerValidUserStartupService.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
@@ -395,6 +397,53 @@ TEST_F(TalvekPokerManagerMessagesTest, TheLoginAsksForTheNotificationsCountUnles
         EXPECT_EQ(nRequests, bActivated ? 0 : 1) << (bActivated ? "activated" : "not activated");
     }
     pokerapi::helpers::SetRequestSink(nullptr);
+}
+
+// An in-app browser that records the pages it is asked to show.
+class CBrowserRow : public CRowService, public ktvpokerlib::IKtvPokerInAppWebBrowserService {
+public:
+    explicit CBrowserRow(std::shared_ptr<SRowJournal> spJournal)
+        : CRowService(Manager::SERVICE_IN_APP_BROWSER, std::move(spJournal))
+    {
+    }
+    void ShowWebView(const TKtvString<char>& strUrl, const TKtvString<char>& strTitle) override
+    {
+        m_vecShown.push_back(std::string(strUrl.c_str()) + "|" + strTitle.c_str());
+    }
+    std::vector<std::string> m_vecShown;
+};
+
+TEST_F(TalvekPokerManagerMessagesTest, AnInAppPageIsShownByTheBrowserOnADesktop)
+{
+    std::shared_ptr<CBrowserRow> spBrowser;
+    Manager::Destroy();
+    auto spJournal = m_spJournal;
+    Manager::SetServiceFactory(Manager::SERVICE_IN_APP_BROWSER, [spJournal, &spBrowser](bool) {
+        spBrowser = std::make_shared<CBrowserRow>(spJournal);
+        return Manager::SServiceObject{spBrowser,
+                                       static_cast<ktvpokerlib::IKtvPokerInAppWebBrowserService*>(spBrowser.get())};
+    });
+    ASSERT_TRUE(Manager::GetInstance()->Initialize(CKtvObject()));
+    Manager* pManager = Manager::GetInstance();
+    auto Open = [pManager](const char* pszPayload) {
+        pManager->OnWindowMessageCallback(nullptr, 210343, ktvpokertest::Json(pszPayload));
+    };
+    Open(R"({"url": "https://a.example/before"})");
+    pManager->OnWindowMessageCallback(nullptr, 108199, CKtvVariant());
+    ASSERT_TRUE(spBrowser) << "the browser comes with the lobby";
+    EXPECT_TRUE(spBrowser->m_vecShown.empty()) << "no browser yet";
+
+    Open(R"({"url": "https://a.example/page", "title": "Cashier"})");
+    Open(R"({"url": "https://a.example/untitled"})");
+    Open(R"({"title": "no url"})");
+    Open(R"({"url": "http://a.example/plain"})");
+    libzarn::CDevice::SetDeviceTypeForTesting(2);
+    Open(R"({"url": "https://a.example/touch"})");
+    libzarn::CDevice::SetDeviceTypeForTesting(0);
+    EXPECT_EQ(spBrowser->m_vecShown,
+              (std::vector<std::string>{"https://a.example/page|Cashier", "https://a.example/untitled|"}));
+    Manager::Destroy();
+    Manager::SetServiceFactory(Manager::SERVICE_IN_APP_BROWSER, nullptr);
 }
 
 // A one-window mode manager that only records the boxes it is asked to show.
