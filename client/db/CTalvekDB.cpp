@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "client/app/CTalvekApp.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/CKtvPokerDBAnnouncer.h"
 #include "pokerlib/db/CKtvPokerDBScheduler.h"
@@ -117,6 +118,9 @@ CTalvekDB::CTalvekDB()
     m_spMissions->SetBroadcastUpdateMessageId(ZRM_KTVPOKERLIB_MISSIONS_UPDATED);
     BuildRegistry();
     CreatePromotionTables();
+    // A broken or missing package file leaves its line in the client's log.
+    if (auto* pApp = dynamic_cast<CTalvekApp*>(libzarn::CApp::TryGetInstance()))
+        m_contentValidation.SetExternalLogger(pApp->GetLogger());
     // Six hex digits from the first id on: a draw from 0x100000 to 0xAFFFFF.
     std::mt19937 generator(static_cast<uint32_t>(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count()));

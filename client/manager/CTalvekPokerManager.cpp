@@ -10,14 +10,18 @@
 #include "client/log/CClientLog.h"
 #include "client/platform/COperatorProfile.h"
 #include "client/startup/CTalvekStartupAnswers.h"
+#include "client/tables/CTalvekAppOneWindowModeManager.h"
 #include "client/tables/CTalvekOneWindowModeSlot.h"
 #include "framework/animation/IAnimateable.h"
 #include "framework/animation/IJuggler.h"
 #include "framework/app/CBoss.h"
+#include "framework/app/CDevice.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/assets/CAssetsManager.h"
 #include "framework/assets/CLangLocalizer.h"
+#include "framework/displayobj/IDisplayObject.h"
 #include "framework/events/CEvent.h"
+#include "framework/events/CEventListener.h"
 #include "framework/window/CWindowsManager.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
@@ -28,9 +32,12 @@
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserLocalSettingsTable.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
+#include "pokerlib/db/tables/account/IKtvPokerDBServerNotificationHelperTable.h"
 #include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
+#include "pokerlib/services/browser/IKtvPokerInAppWebBrowserService.h"
 #include "pokerlib/services/http/CHttpListenerPoolService.h"
+#include "pokerlib/services/startup/IKtvPokerValidUserStartupService.h"
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
@@ -263,10 +270,28 @@ bool CTalvekPokerManager::Initialize(const CKtvObject& definition)
     });
     m_spWindowCallback = std::make_shared<CWindowCallback>(this);
     m_pRootWindow->RegisterWindowMessageCallback(m_spWindowCallback);
+    // Views keep the listener on their buttons: it reaches whatever manager exists when the touch ends.
+    m_spLinkTouchListener =
+        libzarn::CEventListener::Create(libzarn::IDisplayObject::EVENT_TOUCH_END, [](libzarn::IEvent* pEvent) {
+            if (CTalvekPokerManager* pManager = TryGetInstance())
+                pManager->OnTouchEndForOpenLinkEventHandler(pEvent);
+        });
+    CKtvPokerLibApplicationFactory::SetAppTounchEndForLinkOpenEventListener(m_spLinkTouchListener);
+    CKtvPokerLibApplicationFactory::SetAppLinkOpener([](const TKtvString<char>& strLink, bool bDeepLink) {
+        if (CTalvekPokerManager* pManager = TryGetInstance())
+            pManager->OpenLink(strLink, bDeepLink);
+    });
+    CKtvPokerLibApplicationFactory::SetAppOneWindowModeManagerQuery(
+        []() -> std::shared_ptr<ktvpokerlib::IKtvPokerAppOneWindowModeManager> {
+            return CTalvekOneWindowModeSlot::Get();
+        });
 
     CKtvVariant varZones;
     if (definition.GetParameter("ktvPokerAppTimeZonesDB", varZones))
         ktvpokerlib::CDateTimeUtil::InitializeTimeZoneDB(varZones);
+    if (auto* pNotifications =
+            ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvPokerDBServerNotificationHelperTable>(*m_spDatabase))
+        pNotifications->Inititalize(definition);
 
     m_bInitialized = true;
     return true;
@@ -719,7 +744,7 @@ bool CTalvekPokerManager::HandleOwnMessage(libzarn::IDisplayObject* pSender, int
             OpenLink(*pId, true);
         break;
     case OPEN_URL:
-        // Shown by the in-app browser, which this build does not have; nothing else opens it.
+        ShowInAppWebView(data);
         break;
     default:
         break;
@@ -749,10 +774,41 @@ bool CTalvekPokerManager::HandleScopedNotifyEvent(const CKtvVariant& payLoad, co
 {
     if (strSubKind != "system")
         return false;
-    // Only the one-window mode shows these itself, through its manager's modal box; that showing is not wired
-    // here yet, so every notification goes on to the database.
-    (void)payLoad;
-    return false;
+    std::shared_ptr<CTalvekAppOneWindowModeManager> spOneWindow = CTalvekOneWindowModeSlot::Get();
+    const CKtvVariant* pPopup = Entry(&payLoad, "popup");
+    const Str* pType = TextEntry(pPopup, "type");
+    const CKtvVariant* pScope = Entry(pPopup, "scope");
+    const CKtvVariant* pMsg = Entry(&payLoad, "msg");
+    if (!spOneWindow || !pType || *pType != "modal" || !pScope || pScope->GetType() != CKtvVariant::Type::VECTOR ||
+        pScope->GetSize() == 0 || !pMsg || pMsg->GetType() != CKtvVariant::Type::VECTOR || pMsg->GetSize() == 0)
+        return false;
+    const CKtvVariant* pFirstScope = pScope->VectorAt(0);
+    if (!pFirstScope || pFirstScope->GetType() != CKtvVariant::Type::STRING ||
+        (pFirstScope->AsString() != "all" && pFirstScope->AsString() != "lobby"))
+        return false;
+
+    libzarn::CLangLocalizer* pLocalizer =
+        m_pBoss ? m_pBoss->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID) : nullptr;
+    auto Localised = [pLocalizer](const char* pszFormat, int nId) {
+        const Str strLabel = Str().Format(pszFormat, nId);
+        return pLocalizer ? pLocalizer->GetText(strLabel, true) : strLabel;
+    };
+    ktvpokerlib::IKtvPokerAppOneWindowModeManager::SModalMessageBoxShowData request;
+    // The body's text, when there is one, replaces the subject's.
+    const CKtvVariant* pSubject = pMsg->VectorAt(0);
+    if (IsNumber(pSubject) && pSubject->AsInt() > 0)
+        request.strText = Localised("srv.notify.subject.%d", pSubject->AsInt());
+    const CKtvVariant* pBody = pMsg->GetSize() > 1 ? pMsg->VectorAt(1) : nullptr;
+    if (IsNumber(pBody) && pBody->AsInt() > 0)
+        request.strText = Localised("srv.notify.body.%d", pBody->AsInt());
+    const CKtvVariant* pPlaceholders = Entry(Entry(&payLoad, "props"), "ph");
+    if (pPlaceholders && pPlaceholders->GetType() == CKtvVariant::Type::VECTOR && pPlaceholders->GetSize() > 0)
+        request.strText = FormatStringWithTags(request.strText.c_str(), pPlaceholders->AsVector());
+    // The queue owns the close callback from here on; closing the box asks nothing more.
+    request.pResultFunc = new ktvpokerlib::IKtvPokerAppOneWindowModeManager::ModalResultFunction(
+        [](int, const CKtvVariant&) {});
+    spOneWindow->ShowModalMessageBox(request);
+    return true;
 }
 
 void CTalvekPokerManager::StartRows(std::initializer_list<EService> rows)
@@ -808,7 +864,8 @@ void CTalvekPokerManager::OnUserLoggedIn()
 {
     m_bLoggedIn = true;
     CClientLog::GetInstance().Write("User logged in");
-    if (!HasService(SERVICE_USER_STARTUP))
+    // A running start-up messages service asks for the count itself when it is done (109031).
+    if (!IsUserStartupActivated())
         pokerapi::GetNotisCount();
     std::shared_ptr<ktvpokerlib::IKtvPokerTokenData> spToken = ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBTableToken();
     if (spToken) {
@@ -817,12 +874,11 @@ void CTalvekPokerManager::OnUserLoggedIn()
             varJurisdiction.GetType() == CKtvVariant::Type::STRING) {
             if (m_spFormatter)
                 m_spFormatter->SetupJurisdiction(varJurisdiction.AsString());
+            // The bundle's per-jurisdiction limits, in minutes, from the definition's services block.
             uint64_t nTimeout = 3600;
-            auto spConfig = ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBTableAppConfig();
-            CKtvVariant block; // a copy: the configuration may be replaced meanwhile
             uint64_t nMinutes = 0;
-            if (spConfig && spConfig->GetValue("appIdleTimeoutValue", block) &&
-                UnsignedOf(Entry(&block, varJurisdiction.AsString().c_str()), nMinutes))
+            const CKtvVariant* pLimits = Entry(&m_varServicesConfig, "appIdleTimeoutValue");
+            if (UnsignedOf(Entry(pLimits, varJurisdiction.AsString().c_str()), nMinutes))
                 nTimeout = nMinutes > MAX_INACTIVITY_TIMEOUT_S / 60 ? MAX_INACTIVITY_TIMEOUT_S : nMinutes * 60;
             m_nInactivityTimeout = nTimeout;
         }
@@ -833,6 +889,37 @@ void CTalvekPokerManager::OnUserLoggedIn()
     EnableInactivityTimer(true);
     if (m_nBalancePollingInterval.load() != 0)
         EnableGetBalancePollingTimer(true);
+}
+
+void CTalvekPokerManager::ShowInAppWebView(const CKtvVariant& data)
+{
+    // The in-app browser is a desktop one; the page needs a "url" (https only, as every link), the title is
+    // optional.
+    libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance();
+    const Str* pUrl = TextEntry(&data, "url");
+    if (!pDevice || pDevice->GetDeviceType() != 1 || !pUrl || !IsOpenableUrl(*pUrl))
+        return;
+    std::shared_ptr<ktvpokerlib::IKtvPokerLibService> spService;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
+        spService = m_services[SERVICE_IN_APP_BROWSER].spService;
+    }
+    auto* pBrowser = dynamic_cast<ktvpokerlib::IKtvPokerInAppWebBrowserService*>(spService.get());
+    if (!pBrowser)
+        return;
+    const Str* pTitle = TextEntry(&data, "title");
+    pBrowser->ShowWebView(*pUrl, pTitle ? *pTitle : Str());
+}
+
+bool CTalvekPokerManager::IsUserStartupActivated()
+{
+    std::shared_ptr<ktvpokerlib::IKtvPokerLibService> spService;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
+        spService = m_services[SERVICE_USER_STARTUP].spService;
+    }
+    auto* pStartup = dynamic_cast<ktvpokerlib::IKtvPokerValidUserStartupService*>(spService.get());
+    return pStartup && pStartup->IsActivated();
 }
 
 void CTalvekPokerManager::OnUserDisconnected()
@@ -994,6 +1081,17 @@ void CTalvekPokerManager::OpenUrl(const TKtvString<char>& strUrl, const TKtvStri
     if (!strTitle.empty())
         payload.AddToMap("title", strTitle);
     Broadcast(OPEN_URL, payload);
+}
+
+void CTalvekPokerManager::OnTouchEndForOpenLinkEventHandler(libzarn::IEvent* pEvent)
+{
+    auto* pTarget = pEvent ? dynamic_cast<libzarn::IDisplayObject*>(pEvent->GetTarget()) : nullptr;
+    if (!pTarget)
+        return;
+    const CKtvVariant& tag = pTarget->GetTag();
+    const Str* pLink = Entry(&tag, "linkId") ? TextEntry(&tag, "linkId") : TextEntry(&tag, "link");
+    if (pLink && !pLink->empty())
+        OpenLink(*pLink, false);
 }
 
 void CTalvekPokerManager::OpenLink(const TKtvString<char>& strId, bool bDeepLink)

@@ -23,8 +23,10 @@ class CTalvekDB;
 
 namespace libzarn {
 class CBoss;
+class CEventListener;
 class CWindowsManager;
 class IAnimateable;
+class IEvent;
 class IJuggler;
 class IWindow;
 } // namespace libzarn
@@ -111,6 +113,13 @@ public:
     bool HandleScopedNotifyEvent(const CKtvVariant& payLoad, const TKtvString<char>& strSubKind);
     // Opens a configured link id or a URL; with bDeepLink the server is asked for the link's data.
     void OpenLink(const TKtvString<char>& strId, bool bDeepLink);
+    // The listener that link buttons get: a touch end opens the link its target's tag names ("linkId", else
+    // "link"), as a link id or URL without deep link. Made by Initialize.
+    std::shared_ptr<libzarn::CEventListener> GetTounchEndForLinkOpenEventListener() const
+    {
+        return m_spLinkTouchListener;
+    }
+    void OnTouchEndForOpenLinkEventHandler(libzarn::IEvent* pEvent);
     // A server deep-link record {"link", "view"}: opened in the system or the in-app browser.
     void HandleXMPP_DeepLink(const CKtvVariant& record);
     // The deep-link service's answer {"id", "deeplink"}: handled only when its id is the oldest pending request.
@@ -169,6 +178,10 @@ private:
     void OnPlatformTokenReceived();
     void OnUserLoggedIn();
     void OnUserDisconnected();
+    // 210343 {"url", "title"}: the page in the in-app browser, on a desktop and when that service exists.
+    void ShowInAppWebView(const CKtvVariant& data);
+    // Whether the start-up messages service exists and runs the messages shown after a login.
+    bool IsUserStartupActivated();
     void ReadBalancePollingInterval();
     void SwitchLanguage(const TKtvString<char>& strLanguage);
     void StartRows(std::initializer_list<EService> rows);
@@ -189,6 +202,7 @@ private:
     CKtvVariant m_varServicesConfig;
     bool m_bOpenLinksExternal = true;
     std::shared_ptr<CWindowCallback> m_spWindowCallback;
+    std::shared_ptr<libzarn::CEventListener> m_spLinkTouchListener;
 
     std::shared_ptr<ktvpokerlib::CHttpListenerPoolService> m_spHttpPool;
     std::shared_ptr<CTalvekDB> m_spDatabase;

@@ -9,6 +9,7 @@
 #include "client/log/CClientLog.h"
 #include "client/manager/CTalvekPokerManager.h"
 #include "client/startup/CTalvekStartupAnswers.h"
+#include "client/startup/CTalvekStartupDirectTextures.h"
 #include "client/startup/CTalvekStartupVersionStep.h"
 #include "client/startup/TalvekStartupMessageIds.h"
 #include "framework/app/CBoss.h"
@@ -20,6 +21,7 @@
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/events/CEvent.h"
 #include "framework/events/CEventListener.h"
+#include "framework/render/IVideoDriver.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
@@ -190,9 +192,9 @@ bool CTalvekStartupGameModule::Initialize(libzarn::CStage* pStage, void* pData)
     if (m_pAssetsManager->StartTransaction(llTransaction) != libzarn::CAssetsManager::AR_OK)
         return false;
     m_llTransactionId = llTransaction;
-    // The splash's own textures go first in the same transaction: the splash has no text, so it needs nothing else.
-    if (m_objModuleDef.GetParameter("startup_textures", list) && list.GetType() == CKtvVariant::Type::VECTOR)
-        m_pAssetsManager->EnqueueTextures(m_llTransactionId, list, GAMEMODULE_MAIN_ASSETS_GROUP);
+    // The splash's own textures are made at once: the splash shows them before the transaction's load completes.
+    if (m_objModuleDef.GetParameter("startup_textures", list))
+        CTalvekStartupDirectTextures::Load(list, *m_pAssetsManager, pBoss->GetSharedVideoDriver());
     if (m_objModuleDef.GetParameter("textures", list) && list.GetType() == CKtvVariant::Type::VECTOR)
         m_pAssetsManager->EnqueueTextures(m_llTransactionId, list, GAMEMODULE_MAIN_ASSETS_GROUP);
     if (m_objModuleDef.GetParameter("fonts", list) && list.GetType() == CKtvVariant::Type::VECTOR)
@@ -270,6 +272,8 @@ void CTalvekStartupGameModule::SetupAppWindowParams()
         return;
     if (m_objModuleDef.GetParameter("window", window) && window.GetType() == CKtvVariant::Type::MAP) {
         int a = 0, b = 0;
+        if (ReadPair(window.GetFromMap("pos"), a, b))
+            pWindow->SetPos(a, b);
         if (ReadPair(window.GetFromMap("size"), a, b) && a > 0 && b > 0)
             pWindow->SetWindowSize(a, b);
         if (ReadPair(window.GetFromMap("min_size"), a, b))
@@ -285,6 +289,14 @@ void CTalvekStartupGameModule::SetupAppWindowParams()
         pApp->GetAppVersion(strVersion);
     }
     pWindow->SetTitle(TKtvString<char>().Format("%s v%s", strName.c_str(), strVersion.c_str()).c_str());
+    // A flat scene in drawing order: no depth or stencil comparisons. Under the stage's lock, which its drawing
+    // holds.
+    if (libzarn::IVideoDriver* pDriver = pWindow->GetVideoDriver()) {
+        m_pMainStage->Lock();
+        pDriver->EnableDepthTest(false);
+        pDriver->EnableStencilTest(false);
+        m_pMainStage->Unlock();
+    }
 }
 
 namespace {

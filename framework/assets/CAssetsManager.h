@@ -212,6 +212,17 @@ public:
     // Restarts the loaders of the kinds still loading after a pause; nothing without a pause in force.
     void ResumeActivities();
 
+    // Direct font loading on the calling thread, outside any transaction and its progress. AR_QUEUED when the font
+    // was loaded (or its file tried: a file that is no font leaves nothing behind); for a file already loaded:
+    // AR_LOADED_OTHER_GROUP in another group, AR_USE_COUNTED when the id already names it and duplicates are allowed
+    // (one more use), AR_LOADED_ID_REFUSED otherwise. No id, no path, no file: AR_BAD_DESCRIPTION, AR_NO_FILE_NAME,
+    // AR_FILE_MISSING.
+    virtual uint32_t LoadTTFontDirect(const TKtvString<char>& strPath, const TKtvString<char>& strID,
+                                      TKtvString<char> strGroup, bool bDuplicate);
+    // Each map with "id" and "file" of a non-empty list, in the global group with duplicates allowed: the OR of the
+    // results, AR_UNUSABLE for each other element; AR_BAD_DESCRIPTION for what is not a non-empty list.
+    virtual uint32_t LoadTTFontsDirect(const CKtvVariant& varList);
+
     // Lookups (any thread); a lookup never changes a use count. GetTexture takes a file key, an id or the name of
     // a region of a loaded atlas, in that order; the others take ids only.
     std::shared_ptr<ITexture> GetTexture(const TKtvString<char>& strName);
@@ -234,8 +245,9 @@ public:
     // Per-language lists: a map from language name to a vector of [font id, substitute id] pairs; malformed entries
     // are skipped and a language without a valid pair keeps its earlier list. The current language is applied.
     virtual void ConfigureFontsSubstitutionData(const CKtvVariant* pData);
-    // Font substitutions follow the default localizer's language: on a language with a list, what the previous
-    // language applied is withdrawn and the list applied; on one without, every substitution goes (once applied).
+    // Font substitutions follow the default localizer's language: on a language with a list, the list is added to
+    // what is in force (a font already substituted keeps its substitute); on one without, every substitution goes
+    // (once a list was applied).
     virtual void OnLangLocalizerLanguageLoadedEventHandler(IEvent* pEvent);
 
     // Atlas description files larger than this are refused unread.
@@ -455,8 +467,6 @@ protected:
     std::map<TKtvString<char>, std::vector<std::pair<TKtvString<char>, TKtvString<char>>>> m_mapFontsSubstitutionData;
     TKtvString<char> m_strFontsSubstitutionLanguage;
     bool m_bFontsSubstitutionApplied = false;
-    // The fonts the current language's list substituted, withdrawn before the next language's list applies.
-    std::vector<TKtvString<char>> m_vecFontsAppliedByLanguage;
 
     // Each load queue with the keys waiting in it, both under the queue's lock.
     std::deque<STextureQueueData> m_queueTexturesLoad;

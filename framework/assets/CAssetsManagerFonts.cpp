@@ -71,7 +71,6 @@ bool CAssetsManager::RemoveFontSubstitutionLocked(const String& strFontID, std::
 
 bool CAssetsManager::RemoveAllFontsSubstitutionsLocked(std::vector<SFontChange>& vecChanges)
 {
-    m_vecFontsAppliedByLanguage.clear();
     if (m_mapFontSubstitutions.empty())
         return false;
     m_mapFontSubstitutions.clear();
@@ -171,13 +170,9 @@ void CAssetsManager::OnLangLocalizerLanguageLoadedEventHandler(IEvent*)
         m_strFontsSubstitutionLanguage = strLanguage;
         const auto it = m_mapFontsSubstitutionData.find(strLanguage);
         if (it != m_mapFontsSubstitutionData.end()) {
-            // What the previous language substituted goes first, so that a font both lists name takes this one's.
-            for (const String& strFontID : std::exchange(m_vecFontsAppliedByLanguage, {}))
-                RemoveFontSubstitutionLocked(strFontID, vecChanges);
-            for (const auto& [strFontID, strSubstituteID] : it->second) {
-                if (AddFontSubstitutionLocked(strFontID, strSubstituteID, vecChanges))
-                    m_vecFontsAppliedByLanguage.push_back(strFontID);
-            }
+            // Added over what is in force: a font an earlier language substituted keeps that substitute.
+            for (const auto& [strFontID, strSubstituteID] : it->second)
+                AddFontSubstitutionLocked(strFontID, strSubstituteID, vecChanges);
             m_bFontsSubstitutionApplied = true;
         } else if (m_bFontsSubstitutionApplied) {
             RemoveAllFontsSubstitutionsLocked(vecChanges);

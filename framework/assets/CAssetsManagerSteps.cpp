@@ -235,6 +235,52 @@ void CAssetsManager::LoadTTFontFile(STTFontQueueData* pRecord, bool bCount)
     ReportProgress();
 }
 
+uint32_t CAssetsManager::LoadTTFontDirect(const TKtvString<char>& strPath, const TKtvString<char>& strID,
+                                          TKtvString<char> strGroup, bool bDuplicate)
+{
+    if (strID.empty())
+        return AR_BAD_DESCRIPTION;
+    if (strPath.empty())
+        return AR_NO_FILE_NAME;
+    if (!KtvFileExists(strPath))
+        return AR_FILE_MISSING;
+    std::lock_guard<std::recursive_mutex> lock(m_mutexTTFonts);
+    if (const auto itFont = m_mapTTFonts.find(strPath); itFont != m_mapTTFonts.end()) {
+        const auto itGroup = m_mapTTFontFileToGroup.find(strPath);
+        const TKtvString<char> strLoadedGroup = itGroup != m_mapTTFontFileToGroup.end() ? itGroup->second : "";
+        if (strLoadedGroup != strGroup)
+            return AR_LOADED_OTHER_GROUP;
+        const auto itID = m_mapTTFontIDToFile.find(strID);
+        if (itID != m_mapTTFontIDToFile.end() && itID->second == strPath && bDuplicate) {
+            ++itFont->second.second;
+            return AR_USE_COUNTED;
+        }
+        return AR_LOADED_ID_REFUSED;
+    }
+    STTFontQueueData record{strPath, strID, std::move(strGroup), bDuplicate, {}};
+    LoadTTFontFile(&record, false);
+    return AR_QUEUED;
+}
+
+uint32_t CAssetsManager::LoadTTFontsDirect(const CKtvVariant& varList)
+{
+    if (varList.GetType() != CKtvVariant::Type::VECTOR || varList.GetSize() == 0)
+        return AR_BAD_DESCRIPTION;
+    uint32_t nResult = 0;
+    for (size_t i = 0; i < varList.GetSize(); ++i) {
+        const CKtvVariant* pRecord = varList.VectorAt(static_cast<int>(i));
+        const CKtvVariant* pID = pRecord && pRecord->GetType() == CKtvVariant::Type::MAP ? pRecord->GetFromMap("id")
+                                                                                           : nullptr;
+        const CKtvVariant* pFile = pID ? pRecord->GetFromMap("file") : nullptr;
+        if (!pFile) {
+            nResult |= AR_UNUSABLE;
+            continue;
+        }
+        nResult |= LoadTTFontDirect(pFile->AsString(), pID->AsString(), TKtvString<char>(), true);
+    }
+    return nResult;
+}
+
 void CAssetsManager::LoadMemoryFileByQueueRecord(SMemoryFileQueueData* pRecord)
 {
     auto spFile = std::make_shared<CKtvMemoryMappedFile>();

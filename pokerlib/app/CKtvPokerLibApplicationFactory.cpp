@@ -14,6 +14,9 @@ struct SRegistry {
     std::shared_ptr<CKtvPokerLibApplicationFactory::ServiceQuery> spQuery;
     std::weak_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> wpFormatter;
     std::shared_ptr<std::function<void()>> spInactivityReset;
+    std::shared_ptr<CKtvPokerLibApplicationFactory::OneWindowModeManagerQuery> spOneWindowQuery;
+    std::weak_ptr<libzarn::CEventListener> wpLinkListener;
+    std::shared_ptr<CKtvPokerLibApplicationFactory::LinkOpener> spLinkOpener;
 };
 
 SRegistry& Registry()
@@ -99,6 +102,9 @@ void CKtvPokerLibApplicationFactory::Reset()
     registry.wpManager.reset();
     registry.wpFormatter.reset();
     registry.spInactivityReset.reset();
+    registry.spOneWindowQuery.reset();
+    registry.wpLinkListener.reset();
+    registry.spLinkOpener.reset();
 }
 
 void CKtvPokerLibApplicationFactory::ResetInactivityTimeout()
@@ -119,4 +125,60 @@ void CKtvPokerLibApplicationFactory::SetInactivityTimeoutReset(std::function<voi
     SRegistry& registry = Registry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     registry.spInactivityReset = std::move(spReset);
+}
+
+std::shared_ptr<ktvpokerlib::IKtvPokerAppOneWindowModeManager>
+CKtvPokerLibApplicationFactory::GetAppOneWindowModeManager()
+{
+    std::shared_ptr<OneWindowModeManagerQuery> spQuery;
+    {
+        SRegistry& registry = Registry();
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        spQuery = registry.spOneWindowQuery;
+    }
+    return spQuery ? (*spQuery)() : nullptr;
+}
+
+void CKtvPokerLibApplicationFactory::SetAppOneWindowModeManagerQuery(OneWindowModeManagerQuery fnQuery)
+{
+    auto spQuery = fnQuery ? std::make_shared<OneWindowModeManagerQuery>(std::move(fnQuery)) : nullptr;
+    SRegistry& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.spOneWindowQuery = std::move(spQuery);
+}
+
+std::shared_ptr<libzarn::CEventListener> CKtvPokerLibApplicationFactory::GetAppTounchEndForLinkOpenEventListener()
+{
+    SRegistry& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    return registry.wpLinkListener.lock();
+}
+
+void CKtvPokerLibApplicationFactory::SetAppTounchEndForLinkOpenEventListener(
+    const std::shared_ptr<libzarn::CEventListener>& spListener)
+{
+    SRegistry& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.wpLinkListener = spListener;
+}
+
+void CKtvPokerLibApplicationFactory::OpenAppLink(const TKtvString<char>& strLink, bool bDeepLink)
+{
+    std::shared_ptr<LinkOpener> spOpen;
+    {
+        SRegistry& registry = Registry();
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        spOpen = registry.spLinkOpener;
+    }
+    // Called outside the lock: opening a link may post messages and look services up.
+    if (spOpen)
+        (*spOpen)(strLink, bDeepLink);
+}
+
+void CKtvPokerLibApplicationFactory::SetAppLinkOpener(LinkOpener fnOpen)
+{
+    auto spOpen = fnOpen ? std::make_shared<LinkOpener>(std::move(fnOpen)) : nullptr;
+    SRegistry& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.spLinkOpener = std::move(spOpen);
 }

@@ -1,14 +1,22 @@
 #pragma once
-// The poker library's way to what the application owns: the database and the services by interface id. The
-// application (and tests) fill this registry; the library looks up on every use and keeps nothing.
+// The poker library's way to what the application owns: the database, the services by interface id, the
+// one-window mode manager and link opening. The application (and tests) fill this registry; the library looks up
+// on every use and keeps nothing.
 
 #include <functional>
 #include <memory>
+
+#include "shared/text/TKtvString.h"
+
+namespace libzarn {
+class CEventListener;
+}
 
 namespace ktvpokerlib {
 class CKtvPokerCurrencyFormatter;
 class CXmppConnectionManager;
 class IKtvPokerAppDB;
+class IKtvPokerAppOneWindowModeManager;
 } // namespace ktvpokerlib
 
 class CKtvPokerLibApplicationFactory {
@@ -33,6 +41,20 @@ public:
     // Restarts the idle-logout timer through the function the application registered; nothing without one.
     static void ResetInactivityTimeout();
     static void SetInactivityTimeoutReset(std::function<void()> fnReset);
+    // The one-window mode manager through the application's lookup: null in multi-window mode, before the lobby
+    // has loaded and without a lookup. The copy keeps the manager alive while it is used.
+    using OneWindowModeManagerQuery = std::function<std::shared_ptr<ktvpokerlib::IKtvPokerAppOneWindowModeManager>()>;
+    static std::shared_ptr<ktvpokerlib::IKtvPokerAppOneWindowModeManager> GetAppOneWindowModeManager();
+    static void SetAppOneWindowModeManagerQuery(OneWindowModeManagerQuery fnQuery);
+    // The application's touch-end listener of link buttons (held weakly here), or null: added to a button, a touch
+    // end opens the link its tag names ("linkId", else "link").
+    static std::shared_ptr<libzarn::CEventListener> GetAppTounchEndForLinkOpenEventListener();
+    static void SetAppTounchEndForLinkOpenEventListener(const std::shared_ptr<libzarn::CEventListener>& spListener);
+    // Opens a configured link id or a URL (with bDeepLink, asks the server for the link's data) through the
+    // function the application registered; nothing without one.
+    using LinkOpener = std::function<void(const TKtvString<char>& strLink, bool bDeepLink)>;
+    static void OpenAppLink(const TKtvString<char>& strLink, bool bDeepLink);
+    static void SetAppLinkOpener(LinkOpener fnOpen);
     // Forgets every registration (tests, and the application's shut-down).
     static void Reset();
 

@@ -1,4 +1,5 @@
-// One reference frame per screen of the bundle (splash, loading screen, message box, lobby, about popup), each
+// One reference frame per screen of the bundle (splash, loading screen, message box with a short and a long
+// text, lobby, about popup), each
 // built from its definition through the display-object creator on the headless backend, read back and compared
 // with the committed image within 2 per channel. Every frame is also written to the build folder for review;
 // KTV_UPDATE_REFERENCE_FRAMES=1 writes it over the committed image instead of comparing.
@@ -7,6 +8,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "assets/tests/platform/support/CScreenRun.h"
 #include "assets/tests/support/CReferenceImage.h"
@@ -112,16 +115,67 @@ TEST(ReferenceFrames, MessageBox)
     screen.fnPrepare = [](IStage& stage) {
         IDisplayObject& box = Find(stage, "appFullScreenMsgBox");
         box.SetVisible(true);
-        // The children the box's code reaches by index path: text "1/0" and footer "1/1".
+        // The children the box's code reaches by index path: text "1/0/0" and footer "1/1".
         auto spPanel = box.GetChildAt(1);
         ASSERT_TRUE(spPanel);
-        SetText(*spPanel->GetChildAt(0), Label("startup.message.noInternet"));
+        SetText(*spPanel->GetChildAt(0)->GetChildAt(0), Label("startup.message.noInternet"));
         SetText(*spPanel->GetChildAt(1), "Error -2/0");
     };
     // Over the OK button, so that its hover look is in the frame.
     screen.nHoverX = 520;
     screen.nHoverY = 456;
     Check("message-box", screen);
+}
+
+// The rows of the frame, top down, that hold a bright (text) pixel between the columns, as runs [first, last].
+std::vector<std::pair<int, int>> BrightRowRuns(const SRgbaFrame& frame, int nLeft, int nRight)
+{
+    std::vector<std::pair<int, int>> vecRuns;
+    for (int y = 0; y < frame.height; ++y) {
+        bool bBright = false;
+        for (int x = nLeft; x < nRight && !bBright; ++x) {
+            const uint8_t* p = &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
+            bBright = p[0] > 200 && p[1] > 200 && p[2] > 200;
+        }
+        if (!bBright)
+            continue;
+        if (!vecRuns.empty() && vecRuns.back().second == y - 1)
+            vecRuns.back().second = y;
+        else
+            vecRuns.emplace_back(y, y);
+    }
+    return vecRuns;
+}
+
+TEST(ReferenceFrames, MessageBoxWithALongNotification)
+{
+    // Eight lines of the same height (capitals, digits and descenders in each): more than the short box holds.
+    constexpr int LINES = 8;
+    std::string strText;
+    for (int i = 1; i <= LINES; ++i)
+        strText += (i > 1 ? "\n" : "") + std::string("Maintenance notice, line ") + std::to_string(i) + " (gy)";
+    CScreenRun::SScreen screen;
+    screen.strDefinition = STARTUP;
+    screen.vecLayoutKeys = {"layout"};
+    screen.fnPrepare = [&strText](IStage& stage) {
+        IDisplayObject& box = Find(stage, "appFullScreenMsgBox");
+        box.SetVisible(true);
+        auto spPanel = box.GetChildAt(1);
+        ASSERT_TRUE(spPanel);
+        SetText(*spPanel->GetChildAt(0)->GetChildAt(0), strText);
+    };
+    Check("message-box-long", screen);
+
+    // Every line is drawn whole: one run of text rows per line, all of the first line's height, then the
+    // buttons' labels below them.
+    SRgbaFrame frame;
+    std::string strError;
+    ASSERT_TRUE(CScreenRun::Run(screen, frame, strError)) << strError;
+    const std::vector<std::pair<int, int>> vecRuns = BrightRowRuns(frame, 360, 920);
+    ASSERT_EQ(vecRuns.size(), static_cast<size_t>(LINES + 1));
+    const int nLineHeight = vecRuns[0].second - vecRuns[0].first;
+    for (int i = 1; i < LINES; ++i)
+        EXPECT_NEAR(vecRuns[i].second - vecRuns[i].first, nLineHeight, 1) << "line " << i + 1;
 }
 
 TEST(ReferenceFrames, Lobby)

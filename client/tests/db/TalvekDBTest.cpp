@@ -11,12 +11,15 @@
 #include <thread>
 #include <vector>
 
+#include "client/app/CTalvekApp.h"
 #include "client/db/CTalvekDB.h"
 #include "client/tests/support/CScratchUserFolders.h"
+#include "framework/base/ILibZarneloExternalLog.h"
 #include "framework/animation/CJuggler.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/CKtvPokerDBScheduler.h"
 #include "pokerlib/db/CKtvPokerDBServerRequests.h"
+#include "pokerlib/db/tables/settings/IKtvPokerContentValidationHelperTable.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 
@@ -442,6 +445,44 @@ TEST_F(TalvekDBTest, ConfigurationTablesFollowTheConfigurationAndTheLogin)
     EXPECT_TRUE(pExclusion->IsGameTypeActive(POKER_TABLE_TYPE_CASH));
     EXPECT_FALSE(pExclusion->IsGameTypeActive(POKER_TABLE_TYPE_ZENTRIX));
     EXPECT_FALSE(m_spDb->IsSngTypeEnabled("5seat"));
+}
+
+// The application whose logger the owner hands to its tables: every line it is given is kept.
+class CLoggingApp : public CTalvekApp {
+public:
+    class CLines : public libzarn::ILibZarneloExternalLog {
+    public:
+        void WriteToLog(const char* pszText) override
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_vecLines.emplace_back(pszText);
+        }
+        std::vector<std::string> Lines()
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            return m_vecLines;
+        }
+
+    private:
+        std::mutex m_mutex;
+        std::vector<std::string> m_vecLines;
+    };
+    libzarn::ILibZarneloExternalLog* GetLogger() override { return &m_lines; }
+    CLines m_lines;
+};
+
+TEST_F(TalvekDBTest, PackageCheckFailuresReachTheApplicationsLog)
+{
+    CLoggingApp app;
+    CTalvekDB db;
+    auto* pCheck = QueryAppDBTable<IKtvPokerContentValidationHelperTable>(db);
+    ASSERT_NE(pCheck, nullptr);
+    ASSERT_TRUE(pCheck->Initialize(R"({"pkg":{"src":"/nonexistent-ktv-package","files":[)"
+                                   R"({"file":"gone.txt","csum":"0","mandatory":true}]}})"));
+    EXPECT_FALSE(pCheck->MakeContentValidation("", false));
+    const std::vector<std::string> lines = app.m_lines.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Package broken, file does not exist: /nonexistent-ktv-package/gone.txt");
 }
 
 } // namespace

@@ -62,8 +62,9 @@ protected:
 
         CTalvekServiceFactories::RegisterBuiltServices();
         CKtvObject definition;
-        definition.SetParameter("appServices", ktvpokertest::Json(
-            R"({"appUriSchemeDeeplinkService":{"paths":{"cashier":{"messageId":5001}}}})"));
+        definition.SetParameter("appServices",
+                                ktvpokertest::Json(R"({"appUriSchemeDeeplinkService":{"paths":{"cashier":{"messageId":5001}}},
+                                                       "appIdleTimeoutValue":{"ZZ":15}})"));
         ASSERT_TRUE(Manager::GetInstance()->Initialize(definition));
         m_pManager = Manager::GetInstance();
         m_pManager->SetTimerJuggler(&m_juggler);
@@ -111,7 +112,8 @@ protected:
 
 TEST_F(PokerManagerLoginSandboxTest, LogsInPostsTheHeldLinkPollsTheBalanceLogsOutWhenIdleAndLogsInAgain)
 {
-    Configure(R"({"getBalancePollingTimeInterval":30,"appIdleTimeoutValue":{"ZZ":15}})");
+    // The downloaded configuration's idle limit is not the one that counts: the definition's is.
+    Configure(R"({"getBalancePollingTimeInterval":30,"appIdleTimeoutValue":{"ZZ":1}})");
     ASSERT_EQ(30u, m_pManager->GetBalancePollingInterval());
     // A link from a second start, before login: held.
     TKtvString<char> strLink("ketrapoker://cashier");

@@ -1,6 +1,7 @@
 // The poker manager's own reaction to messages: which ids act with and without a sender, the login and logout
-// sequences over the service rows, the idle logout on a manual clock and juggler, which links may be opened, and
-// which languages may be switched to.
+// sequences over the service rows, the idle logout on a manual clock and juggler, which links may be opened and
+// how the library opens them, which languages may be switched to, and what initialisation hands the database's
+// tables.
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,22 @@
 #include "client/db/CTalvekDB.h"
 #include "client/manager/CTalvekPokerManager.h"
 #include "client/tests/support/CScratchUserFolders.h"
+#include "client/tables/CTalvekAppOneWindowModeManager.h"
+#include "client/tables/CTalvekOneWindowModeSlot.h"
 #include "framework/animation/CJuggler.h"
+#include "framework/app/CDevice.h"
+#include "framework/displayobj/CDisplayObject.h"
 #include "framework/events/CEventListener.h"
 #include "framework/window/IWindow.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/account/IKtvPokerDBServerNotificationHelperTable.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
+#include "pokerlib/services/browser/IKtvPokerInAppWebBrowserService.h"
+#include "pokerlib/services/startup/IKtvPokerValidUserStartupService.h"
+#include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
@@ -269,6 +280,239 @@ TEST_F(TalvekPokerManagerMessagesTest, OnlyHttpsLinksReachTheOpenerOrTheInAppBro
     EXPECT_EQ(0u, m_pManager->GetPendingDeeplinkRequestCount());
     EXPECT_EQ("https://c.example/two", Opened().back()) << "the http one is dropped";
     EXPECT_EQ(5u, Opened().size());
+}
+
+// The library's way to links: the touch-end listener of link buttons and the link opener reach this manager.
+TEST_F(TalvekPokerManagerMessagesTest, LinkButtonsAndTheLibrarysLinkOpenerOpenThroughTheManager)
+{
+    ASSERT_TRUE(AppConfig()->Update(R"J({"plain":"https://a.example/plain"})J"));
+    std::shared_ptr<libzarn::CEventListener> spListener =
+        CKtvPokerLibApplicationFactory::GetAppTounchEndForLinkOpenEventListener();
+    ASSERT_TRUE(spListener);
+    EXPECT_EQ(spListener, m_pManager->GetTounchEndForLinkOpenEventListener());
+    std::shared_ptr<libzarn::CDisplayObject> spButton = libzarn::CDisplayObject::Create();
+    spButton->AddEventListener(spListener);
+    struct SCase {
+        const char* pszKey; // null: a tag that is no map
+        const char* pszValue;
+        const char* pszOpened; // null: nothing opens
+    };
+    const SCase cases[] = {
+        {"linkId", "plain", "https://a.example/plain"},
+        {"link", "https://b.example/direct", "https://b.example/direct"},
+        {"linkId", "", nullptr},
+        {"other", "https://c.example/", nullptr},
+        {nullptr, nullptr, nullptr},
+    };
+    for (const SCase& c : cases) {
+        CKtvVariant tag(5);
+        if (c.pszKey) {
+            tag = CKtvVariant(CKtvVariant::VariantMap());
+            tag.AddToMap(c.pszKey, c.pszValue);
+        }
+        spButton->SetTag(tag);
+        const size_t nBefore = Opened().size();
+        spButton->DispatchEventWith(libzarn::IDisplayObject::EVENT_TOUCH_END, false, nullptr);
+        if (c.pszOpened) {
+            ASSERT_EQ(Opened().size(), nBefore + 1) << c.pszValue;
+            EXPECT_EQ(Opened().back(), c.pszOpened);
+        } else {
+            EXPECT_EQ(Opened().size(), nBefore) << (c.pszKey ? c.pszKey : "no map");
+        }
+    }
+    // "linkId" wins over "link".
+    CKtvVariant both{CKtvVariant::VariantMap()};
+    both.AddToMap("link", "https://b.example/ignored");
+    both.AddToMap("linkId", "plain");
+    spButton->SetTag(both);
+    spButton->DispatchEventWith(libzarn::IDisplayObject::EVENT_TOUCH_END, false, nullptr);
+    EXPECT_EQ(Opened().back(), "https://a.example/plain");
+
+    CKtvPokerLibApplicationFactory::OpenAppLink("https://d.example/from-library", false);
+    EXPECT_EQ(Opened().back(), "https://d.example/from-library");
+    EXPECT_FALSE(CKtvPokerLibApplicationFactory::GetAppOneWindowModeManager()) << "multi-window mode";
+
+    // After the manager has gone, the listener a button still holds and the opener do nothing.
+    const size_t nOpened = Opened().size();
+    Manager::Destroy();
+    spButton->DispatchEventWith(libzarn::IDisplayObject::EVENT_TOUCH_END, false, nullptr);
+    CKtvPokerLibApplicationFactory::OpenAppLink("https://d.example/late", false);
+    EXPECT_EQ(Opened().size(), nOpened);
+    EXPECT_FALSE(CKtvPokerLibApplicationFactory::GetAppTounchEndForLinkOpenEventListener());
+}
+
+// The server-notification presentation of the start-up definition reaches its table at initialisation.
+TEST_F(TalvekPokerManagerMessagesTest, TheDefinitionsNotificationVariablesReachTheirTable)
+{
+    Manager::Destroy();
+    CKtvVariant variables;
+    variables.AddToMap("serverNotificationsFilterActive", true);
+    CKtvVariant::VariantVector allowed;
+    allowed.push_back(std::make_shared<CKtvVariant>(7));
+    variables.AddToMap("serverNotificationsFilterAllowedSubjectIds", CKtvVariant(std::move(allowed)));
+    CKtvObject definition;
+    definition.AddParameter("serverNotificationsVariables", variables);
+    ASSERT_TRUE(Manager::GetInstance()->Initialize(definition));
+    auto* pTable = ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvPokerDBServerNotificationHelperTable>(
+        *Manager::GetInstance()->GetDatabase());
+    ASSERT_NE(pTable, nullptr);
+    EXPECT_TRUE(pTable->IsAllowedSubjectIdByFilter(7));
+    EXPECT_FALSE(pTable->IsAllowedSubjectIdByFilter(8));
+}
+
+// A start-up messages service that says whether it runs.
+class CStartupRow : public CRowService, public ktvpokerlib::IKtvPokerValidUserStartupService {
+public:
+    CStartupRow(std::shared_ptr<SRowJournal> spJournal, bool bActivated)
+        : CRowService(Manager::SERVICE_USER_STARTUP, std::move(spJournal)), m_bActivated(bActivated)
+    {
+    }
+    bool IsActivated() override { return m_bActivated; }
+
+private:
+    bool m_bActivated;
+};
+
+// The login asks for the notifications count only when no start-up messages service runs; one that runs asks
+// for it itself when it is done.
+TEST_F(TalvekPokerManagerMessagesTest, TheLoginAsksForTheNotificationsCountUnlessTheStartupMessagesRun)
+{
+    std::mutex mutex;
+    int nRequests = 0;
+    pokerapi::helpers::SetRequestSink([&](const CKtvObject&, const TKtvString<char>&, bool) {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++nRequests;
+        return true;
+    });
+    for (const bool bActivated : {true, false}) {
+        Manager::Destroy();
+        auto spJournal = m_spJournal;
+        Manager::SetServiceFactory(Manager::SERVICE_USER_STARTUP, [spJournal, bActivated](bool) {
+            auto sp = std::make_shared<CStartupRow>(spJournal, bActivated);
+            return Manager::SServiceObject{sp, static_cast<ktvpokerlib::IKtvPokerValidUserStartupService*>(sp.get())};
+        });
+        ASSERT_TRUE(Manager::GetInstance()->Initialize(CKtvObject()));
+        ASSERT_TRUE(Manager::GetInstance()->QueryService(ktvpokerlib::IKtvPokerValidUserStartupService::IID,
+                                                         std::make_unique<void*>().get()));
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            nRequests = 0;
+        }
+        Manager::GetInstance()->OnWindowMessageCallback(nullptr, 108993, CKtvVariant());
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(nRequests, bActivated ? 0 : 1) << (bActivated ? "activated" : "not activated");
+    }
+    pokerapi::helpers::SetRequestSink(nullptr);
+}
+
+// An in-app browser that records the pages it is asked to show.
+class CBrowserRow : public CRowService, public ktvpokerlib::IKtvPokerInAppWebBrowserService {
+public:
+    explicit CBrowserRow(std::shared_ptr<SRowJournal> spJournal)
+        : CRowService(Manager::SERVICE_IN_APP_BROWSER, std::move(spJournal))
+    {
+    }
+    void ShowWebView(const TKtvString<char>& strUrl, const TKtvString<char>& strTitle) override
+    {
+        m_vecShown.push_back(std::string(strUrl.c_str()) + "|" + strTitle.c_str());
+    }
+    std::vector<std::string> m_vecShown;
+};
+
+TEST_F(TalvekPokerManagerMessagesTest, AnInAppPageIsShownByTheBrowserOnADesktop)
+{
+    std::shared_ptr<CBrowserRow> spBrowser;
+    Manager::Destroy();
+    auto spJournal = m_spJournal;
+    Manager::SetServiceFactory(Manager::SERVICE_IN_APP_BROWSER, [spJournal, &spBrowser](bool) {
+        spBrowser = std::make_shared<CBrowserRow>(spJournal);
+        return Manager::SServiceObject{spBrowser,
+                                       static_cast<ktvpokerlib::IKtvPokerInAppWebBrowserService*>(spBrowser.get())};
+    });
+    ASSERT_TRUE(Manager::GetInstance()->Initialize(CKtvObject()));
+    Manager* pManager = Manager::GetInstance();
+    auto Open = [pManager](const char* pszPayload) {
+        pManager->OnWindowMessageCallback(nullptr, 210343, ktvpokertest::Json(pszPayload));
+    };
+    Open(R"({"url": "https://a.example/before"})");
+    pManager->OnWindowMessageCallback(nullptr, 108199, CKtvVariant());
+    ASSERT_TRUE(spBrowser) << "the browser comes with the lobby";
+    EXPECT_TRUE(spBrowser->m_vecShown.empty()) << "no browser yet";
+
+    Open(R"({"url": "https://a.example/page", "title": "Cashier"})");
+    Open(R"({"url": "https://a.example/untitled"})");
+    Open(R"({"title": "no url"})");
+    Open(R"({"url": "http://a.example/plain"})");
+    libzarn::CDevice::SetDeviceTypeForTesting(2);
+    Open(R"({"url": "https://a.example/touch"})");
+    libzarn::CDevice::SetDeviceTypeForTesting(0);
+    EXPECT_EQ(spBrowser->m_vecShown,
+              (std::vector<std::string>{"https://a.example/page|Cashier", "https://a.example/untitled|"}));
+    Manager::Destroy();
+    Manager::SetServiceFactory(Manager::SERVICE_IN_APP_BROWSER, nullptr);
+}
+
+// A one-window mode manager that only records the boxes it is asked to show.
+class CRecordingOneWindow : public CTalvekAppOneWindowModeManager {
+public:
+    bool Initialize(CKtvObject*) override { return true; }
+    void ShowModalMessageBox(const SModalMessageBoxShowData& data) override
+    {
+        m_vecTexts.emplace_back(data.strText.c_str());
+        if (data.pResultFunc)
+            (*data.pResultFunc)(0, CKtvVariant());
+        delete data.pResultFunc;
+    }
+    std::vector<std::string> m_vecTexts;
+};
+
+TEST_F(TalvekPokerManagerMessagesTest, ASystemNotificationForTheLobbyIsShownByTheOneWindowItself)
+{
+    ktvpokertest::CScopedDefaultLocalizer localizer;
+    localizer.Labels({{"srv.notify.subject.3", "Subject three"}, {"srv.notify.body.4", "Body {0} of {1}"}});
+    auto Notify = [this](const char* pszSubKind, const char* pszPayLoad) {
+        auto spRecord = std::make_shared<CKtvVariant>();
+        CKtvVariant data;
+        CKtvVariant::VariantVector tags{std::make_shared<CKtvVariant>("notify"),
+                                        std::make_shared<CKtvVariant>(pszSubKind)};
+        data.AddToMap("tags", CKtvVariant(std::move(tags)));
+        data.AddToMap("payLoad", ktvpokertest::Json(pszPayLoad));
+        spRecord->AddToMap("data", data);
+        return m_pManager->OnWindowMessageCallback(nullptr, 108996, CKtvVariant(spRecord));
+    };
+    const char* pszLobby = R"({"popup":{"type":"modal","scope":["lobby"]},"msg":[3,4],"props":{"ph":["1","2"]}})";
+    EXPECT_EQ(-1, Notify("system", pszLobby)) << "multi-window mode: handed on";
+
+    std::shared_ptr<CRecordingOneWindow> spOneWindow = std::make_shared<CRecordingOneWindow>();
+    CTalvekOneWindowModeSlot::SetManagerFactory([spOneWindow] { return spOneWindow; });
+    ASSERT_TRUE(CTalvekOneWindowModeSlot::Create());
+    struct SCase {
+        const char* pszSubKind;
+        const char* pszPayLoad;
+        const char* pszShown; // null: handed on
+    };
+    const SCase cases[] = {
+        {"system", pszLobby, "Body 1 of 2"},
+        {"system", R"({"popup":{"type":"modal","scope":["all"]},"msg":[3]})", "Subject three"},
+        {"system", R"({"popup":{"type":"modal","scope":["tables"]},"msg":[3]})", nullptr},
+        {"system", R"({"popup":{"type":"flash","scope":["lobby"]},"msg":[3]})", nullptr},
+        {"system", R"({"popup":{"type":"modal","scope":[]},"msg":[3]})", nullptr},
+        {"system", R"({"popup":{"type":"modal","scope":["lobby"]},"msg":[]})", nullptr},
+        {"system", R"({"msg":[3]})", nullptr},
+        {"balance", pszLobby, nullptr},
+    };
+    for (const SCase& c : cases) {
+        const size_t nBefore = spOneWindow->m_vecTexts.size();
+        EXPECT_EQ(c.pszShown ? 0 : -1, Notify(c.pszSubKind, c.pszPayLoad)) << c.pszPayLoad;
+        if (c.pszShown) {
+            ASSERT_EQ(spOneWindow->m_vecTexts.size(), nBefore + 1) << c.pszPayLoad;
+            EXPECT_EQ(spOneWindow->m_vecTexts.back(), c.pszShown);
+        } else {
+            EXPECT_EQ(spOneWindow->m_vecTexts.size(), nBefore) << c.pszPayLoad;
+        }
+    }
+    CTalvekOneWindowModeSlot::Release();
+    CTalvekOneWindowModeSlot::SetManagerFactory(nullptr);
 }
 
 TEST_F(TalvekPokerManagerMessagesTest, ASynchronisedLanguageIsTakenOnlyAsALocaleName)

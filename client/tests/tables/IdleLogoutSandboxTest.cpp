@@ -129,7 +129,9 @@ protected:
             m_wpTables = spTables;
             return Manager::SServiceObject{spTables, static_cast<ktvpokerlib::IKtvPokerTablesManager*>(spTables.get())};
         });
-        ASSERT_TRUE(Manager::GetInstance()->Initialize(CKtvObject()));
+        CKtvObject definition;
+        definition.SetParameter("appServices", ktvpokertest::Json(R"({"appIdleTimeoutValue":{"ZZ":2}})"));
+        ASSERT_TRUE(Manager::GetInstance()->Initialize(definition));
         m_pManager = Manager::GetInstance();
         m_pManager->SetTimerJuggler(&m_juggler);
         m_pManager->SetMonotonicClock([this] { return m_nNow.load(); });
@@ -172,7 +174,7 @@ TEST_F(IdleLogoutSandboxTest, TheQueuedTablesCloseBeforeTheLogoutRequestReachesT
     ASSERT_NE(nullptr, spTables) << "the poker manager's tables manager";
     auto* pConfig = ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvCommonDBAppConfigTable>(*m_pManager->GetDatabase());
     ASSERT_NE(nullptr, pConfig);
-    ASSERT_TRUE(pConfig->Update(R"({"getBalancePollingTimeInterval":0,"appIdleTimeoutValue":{"ZZ":2}})"));
+    ASSERT_TRUE(pConfig->Update(R"({"getBalancePollingTimeInterval":0})"));
 
     m_pManager->GetDatabase()->OnMessage(nullptr, 108998, Token("T1"));
     ASSERT_FALSE(m_spRecorder->WaitFor(108993, 1, 30s).empty()) << "logged in";

@@ -147,12 +147,13 @@ TEST_F(AssetsManagerFontsTest, SubstitutionsFollowTheLanguage)
     EXPECT_EQ(Seen(), (std::vector<SSeen>{{"f1", true}, {"f3", true}}));
     EXPECT_EQ(m_manager.GetFontSubstitute("f1"), "b1");
 
-    // B's substitutions are withdrawn first, so the font both lists name takes A's substitute.
+    // Straight from B to A: A's list is added to what is in force, so the font both lists name keeps B's
+    // substitute and only A's other font is added.
     Language("A");
-    EXPECT_EQ(Seen(), (std::vector<SSeen>{{"f1", false}, {"f3", false}, {"f1", true}, {"f2", true}}));
-    EXPECT_EQ(m_manager.GetFontSubstitute("f1"), "a1");
+    EXPECT_EQ(Seen(), (std::vector<SSeen>{{"f2", true}}));
+    EXPECT_EQ(m_manager.GetFontSubstitute("f1"), "b1");
     EXPECT_EQ(m_manager.GetFontSubstitute("f2"), "a2");
-    EXPECT_FALSE(m_manager.IsFontSubstituted("f3"));
+    EXPECT_EQ(m_manager.GetFontSubstitute("f3"), "b3");
 
     Language("third");
     EXPECT_EQ(Seen(), (std::vector<SSeen>{{"*", false}}));
@@ -173,7 +174,7 @@ TEST_F(AssetsManagerFontsTest, ASubstitutionMadeByHandIsNotWithdrawnByALanguageS
     EXPECT_EQ(m_manager.GetFontSubstitute("f1"), "hand") << "a font that already has a substitute keeps it";
     Language("B");
     EXPECT_EQ(m_manager.GetFontSubstitute("f1"), "hand");
-    EXPECT_EQ(m_manager.GetFontSubstitute("f2"), "b2");
+    EXPECT_EQ(m_manager.GetFontSubstitute("f2"), "a2") << "the earlier language's substitute stays";
 }
 
 TEST_F(AssetsManagerFontsTest, MalformedConfigurationIsSkipped)
@@ -204,9 +205,11 @@ TEST_F(AssetsManagerFontsTest, MalformedConfigurationIsSkipped)
     EXPECT_EQ(Seen(), (std::vector<SSeen>{{"f1", true}}));
     Language("D");
     EXPECT_FALSE(m_manager.IsFontSubstituted("n"));
-    EXPECT_EQ(Seen(), (std::vector<SSeen>{{"f1", false}})) << "A's substitution withdrawn, D's refused";
+    EXPECT_TRUE(Seen().empty()) << "D's pair refused, A's substitution stays";
+    EXPECT_EQ(m_manager.GetFontSubstitute("f1"), "a1");
     Language("B");
-    EXPECT_TRUE(Seen().empty()) << "B has no list, and nothing is left to remove";
+    EXPECT_EQ(Seen(), (std::vector<SSeen>{{"*", false}})) << "B has no list: everything goes";
+    EXPECT_FALSE(m_manager.IsFontSubstituted("f1"));
 }
 
 TEST_F(AssetsManagerFontsTest, TheSubstituteFontIsLookedUp)
@@ -261,7 +264,8 @@ TEST_F(AssetsManagerFontsTest, ALanguageSwitchRacingALoadCompletionDoesNotDeadlo
         std::_Exit(1);
     }
     run.get();
-    EXPECT_EQ(m_manager.GetFontSubstitute("f1"), "a1") << "the last language loaded was A";
+    EXPECT_EQ(m_manager.GetFontSubstitute("f1"), "b1") << "B, loaded first, substituted f1 first";
+    EXPECT_EQ(m_manager.GetFontSubstitute("f2"), "a2") << "the last language loaded was A";
 }
 
 } // namespace
