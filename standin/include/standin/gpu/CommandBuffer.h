@@ -1,6 +1,7 @@
 #pragma once
-// A command buffer. Work encoded into it runs at once on the calling thread, so by Commit everything is done:
-// Commit only hands the drawables to present to their layers, and WaitUntilCompleted returns at once.
+// A command buffer. Work encoded into it runs on the calling thread by the time each pass ends, so by Commit
+// everything is done: Commit runs any pass still open and hands the drawables to present to their layers, and
+// WaitUntilCompleted returns at once.
 // Used by one thread at a time.
 #include <memory>
 #include <vector>
@@ -20,7 +21,7 @@ class CommandBuffer {
  public:
   explicit CommandBuffer(const detail::PassKey&) {}
 
-  // Starts a render pass and performs its load actions at once. Null after Commit, or for a pass without any
+  // Starts a render pass; its load actions run with its draws. Null after Commit, or for a pass without any
   // attachment texture.
   std::shared_ptr<gpu::RenderCommandEncoder> RenderCommandEncoder(const RenderPassDescriptor& pass);
   // Null after Commit.
