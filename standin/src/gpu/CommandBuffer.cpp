@@ -14,7 +14,7 @@ namespace standin::gpu {
 
 std::shared_ptr<gpu::RenderCommandEncoder> CommandBuffer::RenderCommandEncoder(const RenderPassDescriptor& pass) {
   if (m_committed) return nullptr;
-  auto state = std::make_unique<detail::EncoderState>();
+  auto state = std::make_shared<detail::EncoderState>();
   state->pass = pass;
   // Attachments of the wrong kind take no part in the pass.
   if (state->pass.color0.texture && !detail::IsColorFormat(state->pass.color0.texture->Format())) {
@@ -39,8 +39,8 @@ std::shared_ptr<gpu::RenderCommandEncoder> CommandBuffer::RenderCommandEncoder(c
   state->height = h;
   state->current->viewport = {0, 0, static_cast<double>(w), static_cast<double>(h), 0, 1};
   state->current->scissor = {0, 0, w, h};
-  state->commands = this;
   detail::PassRunner::Describe(*state);
+  m_passes.push_back(state);
   return std::make_shared<gpu::RenderCommandEncoder>(detail::PassKey{}, std::move(state));
 }
 
@@ -54,11 +54,18 @@ void CommandBuffer::PresentDrawable(std::shared_ptr<Drawable> drawable) {
   m_presents.push_back(std::move(drawable));
 }
 
+CommandBuffer::~CommandBuffer() { RunPasses(); }
+
+void CommandBuffer::RunPasses() {
+  for (const auto& pass : m_passes) detail::PendingPasses::RunThrough(*pass);
+  m_passes.clear();
+}
+
 void CommandBuffer::Commit() {
   if (m_committed) return;
   m_committed = true;
-  // Passes still open run now, before their drawables go to the layers.
-  detail::PendingPasses::RunOf(this);
+  // The passes run now, in order, before their drawables go to the layers.
+  RunPasses();
   for (auto& d : m_presents) d->Present();
   m_presents.clear();
 }

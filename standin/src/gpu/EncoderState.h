@@ -65,7 +65,6 @@ struct EncoderState {
   ContentDigest recorded;             // the pass and every draw, as recorded
   std::vector<const Texture*> used;   // attachments and every texture a draw binds
   std::shared_ptr<PendingPasses> owner;  // the recording thread's list of passes not yet run
-  const void* commands = nullptr;        // the command buffer that made the pass
   std::atomic<bool> claimed{false};   // set by whoever runs the pass
   bool ended = false;
   DrawStatistics stats;

@@ -66,20 +66,4 @@ void PendingPasses::RunFor(const Texture* texture) {
   RunEach(run);
 }
 
-void PendingPasses::RunOf(const void* commands) {
-  const auto& self = Current();
-  std::vector<EncoderState*> run;
-  {
-    std::lock_guard lock(self->m_mutex);
-    auto& v = self->m_passes;
-    for (size_t i = v.size(); i-- > 0;) {
-      if (v[i]->commands == commands) {
-        run = self->TakeThrough(i);
-        break;
-      }
-    }
-  }
-  RunEach(run);
-}
-
 }  // namespace standin::gpu::detail

@@ -1,7 +1,7 @@
 #pragma once
-// The render passes a thread has recorded and not yet run, in the order they began. A pass runs when it ends, when
-// its command buffer commits, or earlier when something on the same thread touches a texture it uses (an upload,
-// mipmaps, a read-back), so that every operation sees the texels it would have seen had each draw run at once.
+// The render passes a thread has recorded and not yet run, in the order they began. A pass runs when its command
+// buffer commits, or earlier when something on the same thread touches a texture it uses (an upload, mipmaps, a
+// read-back), so that every operation sees the texels it would have seen had each draw run at once.
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -24,8 +24,6 @@ class PendingPasses {
   static void RunThrough(EncoderState& pass);
   // Runs this thread's passes up to the last one that uses `texture`.
   static void RunFor(const Texture* texture);
-  // Runs this thread's passes of one command buffer, and those that began before them.
-  static void RunOf(const void* commands);
 
  private:
   std::vector<EncoderState*> TakeThrough(size_t last);

@@ -44,7 +44,7 @@ void NoteUse(detail::EncoderState& st, const Texture* t) {
 
 void SetDrawsRunAtOnce(bool enabled) { g_drawsRunAtOnce.store(enabled); }
 
-RenderCommandEncoder::RenderCommandEncoder(const detail::PassKey&, std::unique_ptr<detail::EncoderState> state)
+RenderCommandEncoder::RenderCommandEncoder(const detail::PassKey&, std::shared_ptr<detail::EncoderState> state)
     : m_state(std::move(state)) {
   auto& st = *m_state;
   NoteUse(st, st.pass.color0.texture.get());
@@ -56,7 +56,8 @@ RenderCommandEncoder::RenderCommandEncoder(const detail::PassKey&, std::unique_p
 
 RenderCommandEncoder::~RenderCommandEncoder() {
   m_state->ended = true;
-  detail::PendingPasses::RunThrough(*m_state);
+  // Left to the command buffer while it still holds the pass.
+  if (m_state.use_count() == 1) detail::PendingPasses::RunThrough(*m_state);
 }
 
 void RenderCommandEncoder::SetRenderPipelineState(std::shared_ptr<RenderPipelineState> pipeline) {
@@ -175,11 +176,7 @@ void RenderCommandEncoder::DrawIndexedPrimitives(Primitive primitive, uint32_t i
   if (g_drawsRunAtOnce.load(std::memory_order_relaxed)) detail::PendingPasses::RunThrough(st);
 }
 
-void RenderCommandEncoder::EndEncoding() {
-  if (m_state->ended) return;
-  m_state->ended = true;
-  detail::PendingPasses::RunThrough(*m_state);
-}
+void RenderCommandEncoder::EndEncoding() { m_state->ended = true; }
 
 bool RenderCommandEncoder::IsEnded() const { return m_state->ended; }
 

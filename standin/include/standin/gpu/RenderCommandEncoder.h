@@ -1,8 +1,8 @@
 #pragma once
-// A render pass encoder. State calls and draws record; the pass runs on the calling thread when it ends (or when
-// its command buffer commits, or something on that thread first touches a texture it uses), each draw holding the
-// write locks of the pass's attachments and the read locks of its bound textures while it rasterises. Used by one
-// thread at a time. Calls after EndEncoding are ignored.
+// A render pass encoder. State calls and draws record; the pass runs on the calling thread when its command buffer
+// commits (or earlier, when something on that thread first touches a texture it uses or asks for its statistics),
+// each draw holding the write locks of the pass's attachments and the read locks of its bound textures while it
+// rasterises. Used by one thread at a time. Calls after EndEncoding are ignored.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -39,7 +39,7 @@ void SetDrawsRunAtOnce(bool enabled);
 
 class RenderCommandEncoder {
  public:
-  RenderCommandEncoder(const detail::PassKey&, std::unique_ptr<detail::EncoderState> state);
+  RenderCommandEncoder(const detail::PassKey&, std::shared_ptr<detail::EncoderState> state);
   ~RenderCommandEncoder();
 
   void SetRenderPipelineState(std::shared_ptr<RenderPipelineState> pipeline);
@@ -70,14 +70,13 @@ class RenderCommandEncoder {
   void DrawIndexedPrimitives(Primitive primitive, uint32_t indexCount, IndexType indexType, const Buffer& indexBuffer,
                              size_t indexBufferOffset);
 
-  // Runs the pass.
   void EndEncoding();
   bool IsEnded() const;
   // Runs the pass first if it has not run.
   const DrawStatistics& Statistics() const;
 
  private:
-  std::unique_ptr<detail::EncoderState> m_state;
+  std::shared_ptr<detail::EncoderState> m_state;  // shared with the command buffer, which runs it at Commit
 };
 
 }  // namespace standin::gpu
