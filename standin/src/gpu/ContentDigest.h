@@ -5,8 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
-#include <string_view>
 
 namespace standin::gpu::detail {
 
@@ -28,10 +26,9 @@ class ContentDigest {
   }
   uint64_t Value() const { return m_state; }
 
-  static uint64_t HashBytes(const void* bytes, size_t length) {
-    if (!bytes || length == 0) return 0;
-    return std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(bytes), length));
-  }
+  // A 64-bit hash of the bytes in four independent lanes of multiply-rotate rounds (the widely used xxh64
+  // construction), fast enough to digest a frame's vertex data as it is recorded.
+  static uint64_t HashBytes(const void* bytes, size_t length);
   // A key no work and no earlier call produced: for a write whose result cannot be named by its inputs.
   static uint64_t FreshKey();
 

@@ -17,9 +17,9 @@ std::atomic<bool> g_drawsRunAtOnce{false};
 
 void SetBytes(detail::StageResources& r, const void* bytes, size_t length, uint32_t index) {
   if (index >= static_cast<uint32_t>(kMaxBufferBindings)) return;
-  const size_t n = bytes ? length : 0;
-  auto v = std::make_shared<std::vector<std::byte>>(n);
-  if (n) std::memcpy(v->data(), bytes, n);
+  const auto* first = static_cast<const std::byte*>(bytes);
+  auto v = std::make_shared<std::vector<std::byte>>(first, bytes ? first + length : first);
+  const size_t n = v->size();
   r.bytesHash[index] = detail::ContentDigest::HashBytes(v->data(), n);
   r.bytes[index] = std::move(v);
   r.isBytes[index] = true;
