@@ -19,13 +19,19 @@ namespace standin::gpu::detail {
 
 class PendingPasses;
 
+// Bytes set inline, shared by every state that binds them; digested once, when the pass runs.
+struct InlineBytes {
+  std::vector<std::byte> data;
+  uint64_t hash = 0;
+  bool hashed = false;
+};
+
 struct StageResources {
-  std::array<std::shared_ptr<const std::vector<std::byte>>, kMaxBufferBindings> bytes;  // inline bytes, when isBytes
-  std::array<uint64_t, kMaxBufferBindings> bytesHash{};
+  std::array<std::shared_ptr<InlineBytes>, kMaxBufferBindings> bytes;  // when isBytes
   std::array<bool, kMaxBufferBindings> isBytes{};
   std::array<std::shared_ptr<Buffer>, kMaxBufferBindings> buffers;
   std::array<size_t, kMaxBufferBindings> offsets{};
-  // A bound buffer's bytes are digested by the first draw that reads them after the binding.
+  // A bound buffer's bytes are digested, when the pass runs, as the first draw after the binding saw them.
   std::array<uint64_t, kMaxBufferBindings> bufferHash{};
   std::array<bool, kMaxBufferBindings> bufferHashed{};
   std::array<std::shared_ptr<Texture>, kMaxTextureBindings> textures;

@@ -56,8 +56,8 @@ void FillBindings(const detail::StageResources& r, shader::Bindings& b, detail::
   for (int i = 0; i < kMaxBufferBindings; ++i) {
     if (r.isBytes[i]) {
       const auto& bytes = r.bytes[i];
-      b.buffer[i] = !bytes || bytes->empty() ? nullptr : bytes->data();
-      b.length[i] = bytes ? bytes->size() : 0;
+      b.buffer[i] = !bytes || bytes->data.empty() ? nullptr : bytes->data.data();
+      b.length[i] = bytes ? bytes->data.size() : 0;
     } else if (const auto& buf = r.buffers[i]) {
       const size_t off = std::min(r.offsets[i], buf->Length());
       b.buffer[i] = static_cast<const std::byte*>(buf->Contents()) + off;
@@ -157,7 +157,12 @@ bool Prepare(detail::EncoderState& pass, const detail::DrawState& st, detail::Dr
 void DigestStage(detail::StageResources& r, detail::ContentDigest& d) {
   for (int i = 0; i < kMaxBufferBindings; ++i) {
     if (r.isBytes[i]) {
-      d.Add(1).Add(i).Add(r.bytesHash[i]);
+      detail::InlineBytes* bytes = r.bytes[i].get();
+      if (bytes && !bytes->hashed) {
+        bytes->hash = detail::ContentDigest::HashBytes(bytes->data.data(), bytes->data.size());
+        bytes->hashed = true;
+      }
+      d.Add(1).Add(i).Add(bytes ? bytes->hash : 0);
     } else if (const auto& buf = r.buffers[i]) {
       if (!r.bufferHashed[i]) {
         const size_t off = std::min(r.offsets[i], buf->Length());
@@ -295,6 +300,7 @@ void PassRunner::Run(EncoderState& pass) {
   if (pass.draws.empty() && keepsAll) return;
   const AttachmentKeys attachments{pass.pass.color0.texture.get(), pass.pass.depth.texture.get(),
                                    pass.pass.stencil.texture.get()};
+  for (auto& draw : pass.draws) Digest(pass, draw);
   const uint64_t sampled = DigestSampled(pass);
   const uint64_t key = ContentDigest(pass.recorded.Value()).Add(DigestKept(pass)).Add(sampled).Value();
   if (g_reuseEnabled.load(std::memory_order_relaxed) && attachments.color &&

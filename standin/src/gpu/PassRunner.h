@@ -13,9 +13,11 @@ struct RecordedDraw;
 class PassRunner {
  public:
   static void Run(EncoderState& pass);
-  // Starts the pass's running digest with the pass itself (at its start).
+  // Starts the pass's digest with the pass itself (at its start; the draws are added when it runs).
   static uint64_t Describe(EncoderState& pass);
-  // Adds one draw to the pass's running digest (at recording).
+
+ private:
+  // Adds one draw to the pass's digest.
   static void Digest(EncoderState& pass, RecordedDraw& draw);
 };
 

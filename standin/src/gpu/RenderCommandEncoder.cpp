@@ -18,9 +18,8 @@ std::atomic<bool> g_drawsRunAtOnce{false};
 void SetBytes(detail::StageResources& r, const void* bytes, size_t length, uint32_t index) {
   if (index >= static_cast<uint32_t>(kMaxBufferBindings)) return;
   const auto* first = static_cast<const std::byte*>(bytes);
-  auto v = std::make_shared<std::vector<std::byte>>(first, bytes ? first + length : first);
-  const size_t n = v->size();
-  r.bytesHash[index] = detail::ContentDigest::HashBytes(v->data(), n);
+  auto v = std::make_shared<detail::InlineBytes>();
+  v->data.assign(first, bytes ? first + length : first);
   r.bytes[index] = std::move(v);
   r.isBytes[index] = true;
   r.buffers[index].reset();
@@ -149,7 +148,6 @@ void RenderCommandEncoder::DrawPrimitives(Primitive primitive, uint32_t vertexSt
   draw.primitive = primitive;
   draw.start = vertexStart;
   draw.count = vertexCount;
-  detail::PassRunner::Digest(st, draw);
   st.draws.push_back(std::move(draw));
   if (g_drawsRunAtOnce.load(std::memory_order_relaxed)) detail::PendingPasses::RunThrough(st);
 }
@@ -171,7 +169,6 @@ void RenderCommandEncoder::DrawIndexedPrimitives(Primitive primitive, uint32_t i
   draw.indexType = indexType;
   const auto* indices = static_cast<const uint8_t*>(indexBuffer.Contents()) + indexBufferOffset;
   draw.indices.assign(indices, indices + count * size);
-  detail::PassRunner::Digest(st, draw);
   st.draws.push_back(std::move(draw));
   if (g_drawsRunAtOnce.load(std::memory_order_relaxed)) detail::PendingPasses::RunThrough(st);
 }
