@@ -584,8 +584,9 @@ TEST_F(TalvekPokerManagerMessagesTest, TheLanguageSwitchTakesTheLocalesOfTheStar
     Switch("en_US");
     EXPECT_TRUE(Loaded() == "en_US" || Language() == "en_US") << Loaded() << " " << Language();
     // A fall-back is announced too: the manager has handled it before the localizer goes.
-    if (Loaded() != "en_US")
+    if (Loaded() != "en_US") {
         EXPECT_EQ(2u, m_spRecorder->WaitFor(108694, 2, 5s).size());
+    }
 }
 
 } // namespace
