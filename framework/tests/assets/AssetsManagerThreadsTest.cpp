@@ -397,9 +397,11 @@ TEST_F(AssetsManagerThreadsTest, ARecordJoiningTheLoadLateIsLoadedBeforeTheCompl
         SCOPED_TRACE(bThreaded ? "threaded" : "non-threaded");
         ASSERT_TRUE(m_manager.SetNonThreadedMode(!bThreaded));
         const std::string strLate = bThreaded ? "late_t" : "late_n";
-        std::atomic<bool> bLateAtCompletion{false};
-        auto spListener = CEventListener::Create(
-            CEvent::EVENT_COMPLETE, [&](IEvent*) { bLateAtCompletion = m_manager.IsBitmapExist(strLate.c_str()); });
+        std::atomic<bool> bLateAtCompletion{false}, bCompletionHeard{false};
+        auto spListener = CEventListener::Create(CEvent::EVENT_COMPLETE, [&](IEvent*) {
+            bLateAtCompletion = m_manager.IsBitmapExist(strLate.c_str());
+            bCompletionHeard = true;
+        });
         m_manager.AddEventListener(spListener);
         const int64_t llID = Start();
         const std::string strSuffix = bThreaded ? "t" : "n";
@@ -427,6 +429,8 @@ TEST_F(AssetsManagerThreadsTest, ARecordJoiningTheLoadLateIsLoadedBeforeTheCompl
                 m_manager.OnNextFrameEvent(nullptr);
         }
         ASSERT_TRUE(WaitForAnnouncement(libzarn::ZRM_ASSETS_LOAD_COMPLETED, llID));
+        // The event follows the broadcast: its listener has run once it says so.
+        ASSERT_TRUE(WaitUntil([&] { return bCompletionHeard.load(); }));
         EXPECT_TRUE(bLateAtCompletion);
         const int64_t llNext = Start();
         CKtvBlob again = PngBlob();
