@@ -205,9 +205,11 @@ std::string CStartupDriver::Execute(const std::string& strCommand)
         if (bounds.right <= bounds.left || bounds.bottom <= bounds.top || stageSize.width <= 0 ||
             stageSize.height <= 0)
             return {}; // not shown, or not laid out yet
-        const int anBounds[4] = {bounds.left, bounds.top, bounds.right, bounds.bottom};
-        if (!std::equal(anBounds, anBounds + 4, m_anLastBounds)) {
-            std::copy(anBounds, anBounds + 4, m_anLastBounds);
+        // A resize sets the stage's size and viewport apart from the layout: the click waits for all of them.
+        const int anPlace[10] = {bounds.left,   bounds.top,    bounds.right,    bounds.bottom,    stageSize.width,
+                                 stageSize.height, viewport.left, viewport.top, viewport.right, viewport.bottom};
+        if (!std::equal(anPlace, anPlace + 10, m_anLastPlace)) {
+            std::copy(anPlace, anPlace + 10, m_anLastPlace);
             m_nStablePasses = 0;
         }
         if (++m_nStablePasses < STABLE_PASSES)

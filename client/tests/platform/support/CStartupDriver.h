@@ -34,6 +34,7 @@ private:
     std::string m_strPending;
     std::chrono::steady_clock::time_point m_pendingSince;
     // A button is pressed once it has kept its place for a few passes (the box has been laid out).
-    int m_anLastBounds[4] = {0, 0, 0, 0};
+    // The button's bounds, the stage's size and its viewport at the last pass: a click waits until all hold still.
+    int m_anLastPlace[10] = {};
     int m_nStablePasses = 0;
 };
