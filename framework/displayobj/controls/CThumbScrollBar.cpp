@@ -229,10 +229,11 @@ void CThumbScrollBar::OnMeasure(int widthSpec, int heightSpec)
     // A side that matches the parent takes all the parent offers (a list measures its own bar at most its size):
     // the track and thumb have no content to measure it by.
     const CLayoutParams* own = GetLayoutParams();
-    auto filled = [own](int extent, int spec, int code) {
-        const bool bBounded = CMeasureConstraint::GetMode(spec) != CMeasureConstraint::UNSPECIFIED;
-        return own && code == CLayoutParams::MATCH_PARENT && bBounded ? std::max(extent, CMeasureConstraint::GetSize(spec))
-                                                                       : extent;
+    auto filled = [own](int extent, int constraint, int code) {
+        const bool bBounded = CMeasureConstraint::GetMode(constraint) != CMeasureConstraint::UNSPECIFIED;
+        return own && code == CLayoutParams::MATCH_PARENT && bBounded
+                   ? std::max(extent, CMeasureConstraint::GetSize(constraint))
+                   : extent;
     };
     extentW = filled(extentW, widthSpec, own ? own->m_nWidth : 0);
     extentH = filled(extentH, heightSpec, own ? own->m_nHeight : 0);
