@@ -12,6 +12,7 @@
 
 #include <standin/headless.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -288,6 +289,13 @@ TEST_F(LobbyStandInSandbox, ShowsThePlayerAndTheBalanceAndTheAboutPopupFromItsBu
         // The sandbox's 1,500.00 in the formatter's default pattern.
         EXPECT_TRUE(WaitUntil([&] { return std::string(spLobby->GetBalanceText()) == "Balance: $1,500"; }))
             << std::string(spLobby->GetBalanceText());
+
+        // The logo in the top bar, drawn although the start-up showed the same picture under its own id.
+        const auto logo = FreshPixel(client.pNative, 48, 36);
+        const auto bar = FreshPixel(client.pNative, 80, 36);
+        ASSERT_TRUE(logo.has_value() && bar.has_value());
+        EXPECT_GT(std::max({(*logo)[0], (*logo)[1], (*logo)[2]}), 100) << "the logo's middle is drawn";
+        EXPECT_LT(std::max({(*bar)[0], (*bar)[1], (*bar)[2]}), 60) << "the bar beside it is dark";
 
         libzarn::IStage* pModal = client.pModalStage;
         const auto before = FreshPixel(client.pNative, 20, 400);
