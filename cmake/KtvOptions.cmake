@@ -44,10 +44,19 @@ function(ktv_add_benchmark target)
   target_link_libraries(${target} PRIVATE benchmark::benchmark ktvshared)
 endfunction()
 
+# ktv_test_options(<target>): test code is built without optimisation and with the test framework and the standard
+# headers most tests include precompiled once per program; the code under test keeps its build type's flags.
+function(ktv_test_options target)
+  target_compile_options(${target} PRIVATE -O0)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <memory> <vector> <string> <mutex> <algorithm> <atomic>
+                            <thread> <functional> <chrono> <map> <filesystem> <fstream>)
+endfunction()
+
 # ktv_add_gtest(<target> SOURCES...): a GoogleTest program registered with CTest, one test per case.
 function(ktv_add_gtest target)
   ktv_add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  ktv_test_options(${target})
   # Tests never read the user's own configuration (such as an operator profile): tests that need one set their own.
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
                        ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config")
