@@ -17,6 +17,7 @@ log = logging.getLogger('tables')
 
 MAX_WAIT_SECONDS = 60
 HAND_VERBS = ('fold', 'check', 'call', 'bet', 'all-in')
+LOBBY_ACTIONS = ('getcashgames', 'getsngs', 'refreshSNGQueues')
 _INT64 = (-(1 << 63), (1 << 63) - 1)
 
 
@@ -53,6 +54,7 @@ class Scenario:
         self.pause = None
         self.subscribed = False
         self.level = 0
+        self.queued = 0
         hand_jid = self.table['handJid']
         self._hand_bare = re.compile('^%s$' % re.escape(_bare(hand_jid)).replace(re.escape('{hid}'), r'(\d{1,19})'))
         loop = asyncio.get_event_loop()
@@ -171,8 +173,8 @@ class Scenario:
         join = self.script['join']
         for queued in join.get('queueFill', []):
             await asyncio.sleep(join['fillStepMs'] / 1000.0)
-            self.send('tourctrl', {'tags': ['sngupdate', 'players'],
-                                   'payLoad': {'sngid': join['sngId'], 'queued': queued}})
+            self.queued = queued
+            self.send('tourctrl', self.queue_update())
         self.phase = 'seated'
         self.event(['hello', 'init'], tid=self.table['tableId'])
         await self.greeted
@@ -248,6 +250,23 @@ class Scenario:
             self.turn = self.turn_pturn = None
             self.waiting = 'none'
             self._changed()
+
+    def cash_game(self):
+        sb, bb = self.table['blinds']
+        return [self.script['join']['cashGameId'], self.table['name'], 'trad', 'Texas', 'NL', sb, bb, 20 * bb,
+                100 * bb, 0, '', 0]
+
+    def sng_queue(self):
+        t = self.script['tournament']
+        return {'sngId': self.script['join']['sngId'], 'playing': t['seats'] if self.phase != 'queued' else 0,
+                'queued': self.queued, 'rules': {
+                    'type': 'SNG', 'game': 'HoldEm', 'buyIn': t['buyIn'], 'minimumPlayers': t['seats'],
+                    'stack': t['startStack'], 'tname': t['name'], 'tournamentType': 'sng',
+                    'ctrljid': 'tourctrl@' + self.engine.domain}}
+
+    def queue_update(self):
+        return {'tags': ['sngupdate', 'players'], 'payLoad': {'sngid': self.script['join']['sngId'],
+                                                               'queued': self.queued}}
 
     def trnupdate(self):
         t = self.script['tournament']
@@ -458,6 +477,11 @@ class TableEngine:
         if not isinstance(request, dict) or not isinstance(request.get('action'), str):
             request = None
         sender_bare = _bare(record['from'])
+        if request is not None and request['action'] in LOBBY_ACTIONS and _domain(record['to']) == self.domain:
+            mine = [s for s in self.scenarios.values() if s.hero == sender_bare and s.phase != 'ended']
+            if mine:
+                self._answer_lobby(record, request['action'], mine)
+                return True
         for scenario in list(self.scenarios.values()):
             try:
                 if self._offer_to(scenario, record, request, sender_bare):
@@ -468,6 +492,25 @@ class TableEngine:
                 scenario.stop('an error in the engine')
                 return True
         return False
+
+    def _answer_lobby(self, record, action, mine):
+        """The lobby lists of the hero's running scenarios, in the formats the lobby tables read."""
+        if action == 'refreshSNGQueues':
+            for scenario in mine:
+                if scenario.script['kind'] == 'sng':
+                    scenario.send('tourctrl', scenario.queue_update(), to=record['from'])
+            return
+        if action == 'getcashgames':
+            body = {'tags': ['getcashgames', 'ok'], 'payLoad': {'cashgames': [
+                s.cash_game() for s in mine if s.script['kind'] == 'cash']}}
+        else:
+            body = {'tags': ['getsngs', 'ok'], 'payLoad': {'games': [
+                s.sng_queue() for s in mine if s.script['kind'] == 'sng']}}
+        text = _compact(body)
+        sender = _bare(record['to'])
+        self.service.send_body(record['from'], sender, text)
+        for scenario in mine:
+            scenario.note({'kind': 'sent', 'from': sender, 'to': record['from'], 'body': text})
 
     def _offer_to(self, scenario, record, request, sender_bare):
         to = record['to']

@@ -13,10 +13,6 @@ EMPTY, IN_PLAY, ALL_IN, FOLDED, SITTING_OUT = 0, 1, 2, 3, 4
 VERBS = ('fold', 'check', 'call', 'bet', 'raise', 'allin')
 
 
-class ScriptMismatch(ValueError):
-    """The script's action list does not fit the hand as it is played."""
-
-
 def next_seat(seats, start, wanted):
     """The first seat after start (clockwise) for which wanted(seat) holds, or None."""
     count = len(seats)
@@ -213,7 +209,9 @@ class Hand:
         if verb == 'check':
             return ('check', 0, None) if to_call == 0 else ('call', options[CALL][1], 'check facing a bet -> call')
         if verb == 'call':
-            return ('call', options[CALL][1], None) if to_call > 0 else ('check', 0, 'call with nothing to call -> check')
+            if to_call == 0:
+                return 'check', 0, 'call with nothing to call -> check'
+            return 'call', options[CALL][1], None
         if BET not in options:
             if to_call == 0:
                 return 'check', 0, '%s when no raise is possible -> check' % verb

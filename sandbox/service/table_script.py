@@ -7,7 +7,7 @@ import re
 
 import poker_hands
 from game_service import ScriptError, _text
-from table_hand import STREETS, VERBS, Hand, Seat, ScriptMismatch
+from table_hand import STREETS, VERBS, Hand, Seat
 
 INT64_MAX = (1 << 63) - 1
 MAX_SEATS = 10
@@ -76,6 +76,7 @@ def _table(item, kind):
            'gameType': _int(t.get('gameType', 0), 'table.gameType', 0, 0),
            'variant': _int(t.get('variant', 0), 'table.variant', 0, 1 << 31),
            'seats': _int(t.get('seats', 0), 'table.seats', 0, 1 << 31),
+           'name': _text(t.get('name', 'Sandbox table'), 'table.name'),
            'tableType': TABLE_TYPES[kind]}
     if out['handJid'].count('{hid}') != 1 or '@' not in out['handJid']:
         raise ScriptError('table.handJid must hold "{hid}" once, as in "h{hid}@game.localhost/1001"')
@@ -355,8 +356,6 @@ def dry_run(script):
                 return
     except StopIteration:
         return
-    except ScriptMismatch as error:
-        raise ScriptError(str(error))
 
 
 def _shown(entry):

@@ -99,9 +99,13 @@ class SandboxTableEngineTest : public ::testing::Test {
 
   std::string Script(int tid, const std::string& hands, const std::string& pacing = R"({"stepMs":0,"handEndMs":0})",
                      const std::string& after = "end", int seed = 0, size_t user = 0) const {
-    return Replace(kThreeSeats, {{"@HERO@", state.users[user].jid}, {"@TID@", std::to_string(tid)},
-                                 {"@HID@", std::to_string(tid * 1000 + 1)}, {"@SNG@", std::to_string(tid)},
-                                 {"@PACING@", pacing}, {"@HANDS@", hands}, {"@AFTER@", after},
+    return Replace(kThreeSeats, {{"@HERO@", state.users[user].jid},
+                                 {"@TID@", std::to_string(tid)},
+                                 {"@HID@", std::to_string(tid * 1000 + 1)},
+                                 {"@SNG@", std::to_string(tid)},
+                                 {"@PACING@", pacing},
+                                 {"@HANDS@", hands},
+                                 {"@AFTER@", after},
                                  {"@SEED@", std::to_string(seed)}});
   }
 
@@ -144,7 +148,7 @@ class SandboxTableEngineTest : public ::testing::Test {
 
   // Reads messages until one of the kind arrives (earlier ones are returned in skipped).
   SSandboxMessage NextOfKind(CSandboxXmppClient& client, const std::string& kind,
-                                    std::vector<SSandboxMessage>* skipped = nullptr) {
+                             std::vector<SSandboxMessage>* skipped = nullptr) {
     for (;;) {
       SSandboxMessage message = Next(client);
       Json body = Parse(message.body);
@@ -158,8 +162,8 @@ class SandboxTableEngineTest : public ::testing::Test {
   void PlayHero(CSandboxXmppClient& client, const std::vector<std::string>& verbs, std::vector<std::string>* kinds);
 
   static std::string Action(const std::string& verb, long long hid, long aid, long long cost) {
-    return "{\"action\":\"" + verb + "\",\"params\":{\"aid\":" + std::to_string(aid) + ",\"cost\":" +
-           std::to_string(cost) + ",\"hid\":" + std::to_string(hid) + "}}";
+    return "{\"action\":\"" + verb + "\",\"params\":{\"aid\":" + std::to_string(aid) +
+           ",\"cost\":" + std::to_string(cost) + ",\"hid\":" + std::to_string(hid) + "}}";
   }
 
   CSandboxState state;
@@ -185,8 +189,8 @@ struct SRow {
 const char* const kHeroTurnLater = "[1,15,0,[[0],[1],[3,2000,137000,[2000,14000,28000,137000]]]]";
 const SRow kCanonical[] = {
     {"init", "[1,1,1]", "[150000,150000,150000]", "[0,0,0]", "[]", "", "", nullptr, nullptr},
-    {"blinds", nullptr, "[150000,149000,148000]", "[0,1000,2000]", nullptr, nullptr, nullptr,
-     "[[[0,1000,2000]],1,2]", nullptr},
+    {"blinds", nullptr, "[150000,149000,148000]", "[0,1000,2000]", nullptr, nullptr, nullptr, "[[[0,1000,2000]],1,2]",
+     nullptr},
     {"deal", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     {"pturn", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "[0,15,0]", nullptr},
     {"act", nullptr, "[148000,149000,148000]", "[2000,1000,2000]", nullptr, nullptr, nullptr, "[0,2,2000]", nullptr},
@@ -225,8 +229,8 @@ const SRow kCanonical[] = {
 std::string CanonicalBody(const SRow& row, const SRow& carried, int aid, int street) {
   const bool cards = std::string(row.kind) != "init" && std::string(row.kind) != "blinds";
   std::string c = std::string("[\"Alva|player1|Bruno\",") + carried.statuses + "," + carried.balances + "," +
-                  carried.mots + "," + carried.pots + ",\"" + carried.shown + "\",\"\",\"" + carried.board +
-                  "\",0," + std::to_string(aid) + ",2,0,0," + std::to_string(street) + ",[3,0,7],2000,0,1000,0]";
+                  carried.mots + "," + carried.pots + ",\"" + carried.shown + "\",\"\",\"" + carried.board + "\",0," +
+                  std::to_string(aid) + ",2,0,0," + std::to_string(street) + ",[3,0,7],2000,0,1000,0]";
   std::string payload = std::string("{\"p\":[\"sg000001\",1,0") + (cards ? ",\"AhKh\"" : "") + "],\"c\":" + c;
   if (row.d) payload += std::string(",\"d\":") + row.d;
   return "{\"tags\":[\"" + std::string(row.kind) + "\"],\"payLoad\":" + payload + ",\"hid\":700001,\"tid\":1001}}";
@@ -234,7 +238,7 @@ std::string CanonicalBody(const SRow& row, const SRow& carried, int aid, int str
 
 TEST_F(SandboxTableEngineTest, CanonicalHandMessageForMessage) {
   const std::string id = Start(Replace(Script(1001, kCanonicalHands), {{"\"firstHid\":1001001", "\"firstHid\":700001"},
-                                                                        {"\"sngId\":1001", "\"sngId\":501"}}));
+                                                                       {"\"sngId\":1001", "\"sngId\":501"}}));
   EXPECT_EQ(control->TableState(id).phase, "queued");
   JoinAndHello(*hero, 501, "sg000001", 1001);
 
@@ -243,8 +247,11 @@ TEST_F(SandboxTableEngineTest, CanonicalHandMessageForMessage) {
   for (size_t i = 0; i < std::size(kCanonical); ++i) {
     const SRow& row = kCanonical[i];
     SCOPED_TRACE("message " + std::to_string(i + 1) + " " + row.kind);
-    for (auto [field, value] : {std::pair{&carried.statuses, row.statuses}, {&carried.balances, row.balances},
-                                {&carried.mots, row.mots}, {&carried.pots, row.pots}, {&carried.board, row.board},
+    for (auto [field, value] : {std::pair{&carried.statuses, row.statuses},
+                                {&carried.balances, row.balances},
+                                {&carried.mots, row.mots},
+                                {&carried.pots, row.pots},
+                                {&carried.board, row.board},
                                 {&carried.shown, row.shown}}) {
       if (value) *field = value;
     }
@@ -398,7 +405,8 @@ TEST_F(SandboxTableEngineTest, TimeOutFoldsTheHeroAndALateRequestIsRefused) {
   EXPECT_EQ(cJSON_GetArrayItem(cJSON_GetArrayItem(At(body.get(), {"payLoad", "c"}), 1), 1)->valueint, 4);
   hero->Send(handJid, Action("fold", hid, aid, 0));
   SSandboxTableState state = control->TableState(id);
-  for (int i = 0; i < 100 && state.errorKinds.empty(); ++i) state = control->TableState(id, "hand:99", milliseconds(100));
+  for (int i = 0; i < 100 && state.errorKinds.empty(); ++i)
+    state = control->TableState(id, "hand:99", milliseconds(100));
   EXPECT_EQ(state.errorKinds, std::vector<std::string>{"late"}) << state.json;
 }
 
@@ -468,8 +476,8 @@ void SandboxTableEngineTest::PlayHero(CSandboxXmppClient& client, const std::vec
 }
 
 TEST_F(SandboxTableEngineTest, NinePlayerSitAndGoToTourwin) {
-  const std::string script = Replace(kNineToTourwin, {{"@HERO@", state.users[0].jid}, {"@TID@", "2008"},
-                                                      {"@HID@", "2008001"}});
+  const std::string script =
+      Replace(kNineToTourwin, {{"@HERO@", state.users[0].jid}, {"@TID@", "2008"}, {"@HID@", "2008001"}});
   const std::string id = Start(script);
   instances.insert("sg002008");
   hero->Send(state.jids.at("tourctrljid"),
@@ -521,8 +529,8 @@ TEST_F(SandboxTableEngineTest, FourScenariosAtOnceStayApart) {
   for (int i = 0; i < 4; ++i) {
     const int tid = 2010 + i;
     heroes.push_back(Client(static_cast<size_t>(i), owner + "-" + std::to_string(i)));
-    ids.push_back(Start(Script(tid, kPolicyHands, R"({"stepMs":0,"handEndMs":0})", "policy:checkfold", i,
-                               static_cast<size_t>(i))));
+    ids.push_back(Start(
+        Script(tid, kPolicyHands, R"({"stepMs":0,"handEndMs":0})", "policy:checkfold", i, static_cast<size_t>(i))));
   }
   for (int i = 0; i < 4; ++i) JoinAndHello(*heroes[i], 2010 + i, "sg00201" + std::to_string(i));
   // Every hero folds its first turn; all messages it gets are its own table's.
@@ -538,8 +546,9 @@ TEST_F(SandboxTableEngineTest, FourScenariosAtOnceStayApart) {
       const cJSON* d = At(body.get(), {"payLoad", "d"});
       if (std::string(cJSON_GetArrayItem(At(body.get(), {"tags"}), 0)->valuestring) == "pturn" &&
           cJSON_GetArraySize(d) == 4) {
-        heroes[i]->Send(message.from, Action("fold", static_cast<long long>(At(body.get(), {"payLoad", "hid"})->valuedouble),
-                                             cJSON_GetArrayItem(At(body.get(), {"payLoad", "c"}), 9)->valueint, 0));
+        heroes[i]->Send(message.from,
+                        Action("fold", static_cast<long long>(At(body.get(), {"payLoad", "hid"})->valuedouble),
+                               cJSON_GetArrayItem(At(body.get(), {"payLoad", "c"}), 9)->valueint, 0));
         break;
       }
     }
@@ -550,8 +559,9 @@ TEST_F(SandboxTableEngineTest, FourScenariosAtOnceStayApart) {
 
 TEST_F(SandboxTableEngineTest, DeleteStopsOnlyItsOwnersScenarios) {
   const std::string mine = Start(Script(2014, kPolicyHands, R"({"stepMs":0,"handEndMs":0})", "policy:checkfold"));
-  const std::string other = control->StartTable("{\"owner\":\"" + owner + "-other\",\"script\":" +
-                                                Script(2015, kPolicyHands, R"({"stepMs":0})", "policy:checkfold") + "}");
+  const std::string other =
+      control->StartTable("{\"owner\":\"" + owner + "-other\",\"script\":" +
+                          Script(2015, kPolicyHands, R"({"stepMs":0})", "policy:checkfold") + "}");
   EXPECT_EQ(control->StopTables(owner), 1);
   EXPECT_THROW(control->TableState(mine), std::runtime_error) << "forgotten";
   EXPECT_EQ(control->TableState(other).phase, "queued");
@@ -585,15 +595,15 @@ TEST_F(SandboxTableEngineTest, TableRequestsAreAnswered) {
   EXPECT_EQ(Print(At(Parse(Next(*hero).body).get(), {"tags"})), "[\"tupdate\"]");
   EXPECT_EQ(Next(*hero).body, last.body);
   hero->Send(table, "{\"action\":\"sitout\"," + tableParams + ",\"sitoutmode\":2}}");
-  EXPECT_TRUE(SameJson(Next(*hero).body,
-                       R"({"tags":["sitout","ok"],"payLoad":{"instance":"sg002016","sitoutmode":2}})"));
+  EXPECT_TRUE(
+      SameJson(Next(*hero).body, R"({"tags":["sitout","ok"],"payLoad":{"instance":"sg002016","sitoutmode":2}})"));
   hero->Send(table, "{\"action\":\"sitin\"," + tableParams + "}}");
-  EXPECT_TRUE(SameJson(Next(*hero).body,
-                       R"({"tags":["sitin","ok"],"payLoad":{"instance":"sg002016","sitoutmode":0}})"));
+  EXPECT_TRUE(
+      SameJson(Next(*hero).body, R"({"tags":["sitin","ok"],"payLoad":{"instance":"sg002016","sitoutmode":0}})"));
   hero->Send(state.jids.at("tourctrljid"),
              R"({"action":"joinSNGQueues","params":{"sngids":[],"instance":"sg002016"}})");
-  EXPECT_TRUE(SameJson(Next(*hero).body,
-                       R"({"tags":["notify","sngqueue"],"payLoad":{"instance":"sg002016","queues":[]}})"));
+  EXPECT_TRUE(
+      SameJson(Next(*hero).body, R"({"tags":["notify","sngqueue"],"payLoad":{"instance":"sg002016","queues":[]}})"));
 
   // The tournament's details on the monitor connection.
   SSandboxXmppOptions options = CSandboxXmppClient::UserOptions(state, 0, owner);
@@ -619,8 +629,8 @@ TEST_F(SandboxTableEngineTest, AnotherUsersRequestIsRefusedAndLeftToTheRules) {
   const std::string id = Start(Script(2017, kPolicyHands, R"({"stepMs":0,"handEndMs":0})", "policy:checkfold"));
   auto stranger = Client(1, owner);
   const std::string table = "t2017@game.localhost/1";
-  control->AddGameRules("[{\"owner\":" + CSandboxControl::Quote(owner) + ",\"action\":\"hello\",\"from\":" +
-                        CSandboxControl::Quote(stranger->FullJid()) +
+  control->AddGameRules("[{\"owner\":" + CSandboxControl::Quote(owner) +
+                        ",\"action\":\"hello\",\"from\":" + CSandboxControl::Quote(stranger->FullJid()) +
                         ",\"answers\":[{\"json\":{\"tags\":[\"hello\",\"error\"],\"payLoad\":{}}}]}]");
   stranger->Send(table, R"({"action":"hello","params":{"tid":2017}})");
   const SSandboxMessage answer = Next(*stranger);
@@ -628,6 +638,60 @@ TEST_F(SandboxTableEngineTest, AnotherUsersRequestIsRefusedAndLeftToTheRules) {
   EXPECT_EQ(control->TableState(id).errorKinds, std::vector<std::string>{"foreignSender"});
   EXPECT_EQ(control->TableState(id).phase, "queued");
   control->RemoveGameRules(owner);
+}
+
+TEST_F(SandboxTableEngineTest, LobbyListsAnswerOnlyARunningScenariosHero) {
+  auto lobbyHero = Client(2, owner);
+  const std::string cash = Replace(R"({"hero":"@HERO@","kind":"cash","instance":null,
+    "join":{"cashGameId":2018,"autoSeat":true},
+    "table":{"tableId":2018,"jid":"t2018@game.localhost/1","handJid":"h{hid}@game.localhost/2018",
+             "firstHid":2018001,"heroSeat":1,"blinds":[5,10],"name":"Bellatrix"},
+    "players":[{"seat":0,"name":"Alva","stack":1000},{"seat":1,"hero":true,"stack":1000}],
+    "hands":[],"afterScript":"policy:checkfold"})",
+                                   {{"@HERO@", state.users[2].jid}});
+  const std::string cashId = Start(cash);
+  Start(Replace(Script(2019, kPolicyHands, R"({"stepMs":0,"handEndMs":0})", "policy:checkfold", 0, 2),
+                {{"\"sngId\":2019", "\"sngId\":2019,\"queueFill\":[2,3]"}}));
+  const std::string status = state.jids.at("statusjid");
+
+  lobbyHero->Send(status, R"({"action":"getcashgames","params":{}})");
+  EXPECT_TRUE(SameJson(Next(*lobbyHero).body, R"({"tags":["getcashgames","ok"],"payLoad":{"cashgames":[
+      [2018,"Bellatrix","trad","Texas","NL",5,10,200,1000,0,"",0]]}})"));
+  lobbyHero->Send(status, R"({"action":"getsngs","params":{}})");
+  const std::string sngs = R"({"tags":["getsngs","ok"],"payLoad":{"games":[{"sngId":2019,"playing":0,"queued":@Q@,
+      "rules":{"type":"SNG","game":"HoldEm","buyIn":500,"minimumPlayers":3,"stack":150000,"tname":"Sandbox Turbo",
+      "tournamentType":"sng","ctrljid":"tourctrl@game.localhost"}}]}})";
+  EXPECT_TRUE(SameJson(Next(*lobbyHero).body, Replace(sngs, {{"@Q@", "0"}})));
+
+  // The queue fills after the join; a refresh tells the count again, and the list agrees.
+  lobbyHero->Send(state.jids.at("tourctrljid"),
+                  R"({"action":"joinSNGQueues","params":{"sngids":[2019],"instance":"sg002019"}})");
+  instances.insert("sg002019");
+  EXPECT_TRUE(
+      SameJson(Next(*lobbyHero).body, R"({"tags":["sngupdate","players"],"payLoad":{"sngid":2019,"queued":2}})"));
+  EXPECT_TRUE(
+      SameJson(Next(*lobbyHero).body, R"({"tags":["sngupdate","players"],"payLoad":{"sngid":2019,"queued":3}})"));
+  NextOfKind(*lobbyHero, "hello");
+  lobbyHero->Send(state.jids.at("tourctrljid"), R"({"action":"refreshSNGQueues","params":{}})");
+  EXPECT_TRUE(
+      SameJson(Next(*lobbyHero).body, R"({"tags":["sngupdate","players"],"payLoad":{"sngid":2019,"queued":3}})"));
+
+  // The cash hero joins its table and is seated without a buy-in.
+  lobbyHero->Send(state.jids.at("cgctrljid"),
+                  R"({"action":"jointables","params":{"games":[2018],"instance":"cg2018"}})");
+  instances.insert("cg2018");
+  const SSandboxMessage init = NextOfKind(*lobbyHero, "hello");
+  EXPECT_TRUE(SameJson(init.body, R"({"tags":["hello","init"],"payLoad":{"instance":"cg2018","tid":2018}})"));
+  EXPECT_EQ(control->TableState(cashId).phase, "seated");
+
+  // Another user's list request is left to the rules, which have none for it here.
+  auto stranger = Client(3, owner);
+  stranger->Send(status, R"({"action":"getsngs","params":{}})");
+  EXPECT_EQ(control->GameRequests({{"from", stranger->FullJid()}, {"action", "getsngs"}}, 1, kWait).size(), 1u);
+  EXPECT_FALSE(stranger->WaitForMessage(milliseconds(300)).has_value());
+  control->StopTables(owner);
+  while (lobbyHero->WaitForMessage(milliseconds(200))) {
+  }
 }
 
 }  // namespace
