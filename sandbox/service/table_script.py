@@ -262,6 +262,9 @@ def play(script, instance, scripted_only=False):
     level, in_level, dealer = 0, 0, None
     hid = table['firstHid']
     for number, plan in _plans(script, scripted_only):
+        if sum(1 for s in seats if s is not None and s.stack > 0) < 2:
+            yield ('end', 'fewer than two players are left')
+            return
         if plan['dealer'] is not None and seats[plan['dealer']] is not None:
             dealer = plan['dealer']
         else:

@@ -528,9 +528,10 @@ TEST_F(SandboxTableEngineTest, FourScenariosAtOnceStayApart) {
   std::vector<std::string> ids;
   for (int i = 0; i < 4; ++i) {
     const int tid = 2010 + i;
-    heroes.push_back(Client(static_cast<size_t>(i), owner + "-" + std::to_string(i)));
-    ids.push_back(Start(
-        Script(tid, kPolicyHands, R"({"stepMs":0,"handEndMs":0})", "policy:checkfold", i, static_cast<size_t>(i))));
+    // Two users, two resources each: the lobby test below needs users 2 and 3 to have no scenario of another test.
+    const auto user = static_cast<size_t>(i % 2);
+    heroes.push_back(Client(user, owner + "-" + std::to_string(i)));
+    ids.push_back(Start(Script(tid, kPolicyHands, R"({"stepMs":0,"handEndMs":0})", "policy:checkfold", i, user)));
   }
   for (int i = 0; i < 4; ++i) JoinAndHello(*heroes[i], 2010 + i, "sg00201" + std::to_string(i));
   // Every hero folds its first turn; all messages it gets are its own table's.
@@ -641,6 +642,7 @@ TEST_F(SandboxTableEngineTest, AnotherUsersRequestIsRefusedAndLeftToTheRules) {
 }
 
 TEST_F(SandboxTableEngineTest, LobbyListsAnswerOnlyARunningScenariosHero) {
+  // Users 2 and 3 belong to this test alone: the lists name every running scenario of the user.
   auto lobbyHero = Client(2, owner);
   const std::string cash = Replace(R"({"hero":"@HERO@","kind":"cash","instance":null,
     "join":{"cashGameId":2018,"autoSeat":true},
