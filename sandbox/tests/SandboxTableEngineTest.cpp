@@ -523,6 +523,42 @@ TEST_F(SandboxTableEngineTest, SitAndGoToEliminatedInThirdPlace) {
       << ended.json;
 }
 
+TEST_F(SandboxTableEngineTest, BotVerbsThatAreNotLegalAreCoercedAndLogged) {
+  const std::string hands = R"([{"dealer":0,"pre":["0:check","1:hero","2:call"],
+    "flop":["1:hero","2:bet:100","0:raise:99999999","1:hero","2:call"],"expectHero":["call","check","fold"]}])";
+  const std::string id = Start(Script(2020, hands));
+  JoinAndHello(*hero, 2020, "sg002020");
+  const std::vector<std::string> verbs = {"call", "check", "fold"};
+  std::vector<std::string> acts;  // the bots' "d"
+  size_t next = 0;
+  for (;;) {
+    const SSandboxMessage message = Next(*hero);
+    Json body = Parse(message.body);
+    const std::string kind = cJSON_GetArrayItem(At(body.get(), {"tags"}), 0)->valuestring;
+    const cJSON* d = At(body.get(), {"payLoad", "d"});
+    if (kind == "finished") break;
+    if (kind == "act" && cJSON_GetArrayItem(d, 0)->valueint != 1) acts.push_back(Print(d));
+    if (kind != "pturn" || cJSON_GetArraySize(d) != 4) continue;
+    ASSERT_LT(next, verbs.size());
+    const long long cost = verbs[next] == "call" ? 1000 : 0;
+    hero->Send(message.from,
+               Action(verbs[next++], static_cast<long long>(At(body.get(), {"payLoad", "hid"})->valuedouble),
+                      cJSON_GetArrayItem(At(body.get(), {"payLoad", "c"}), 9)->valueint, cost));
+  }
+  EXPECT_EQ(acts, (std::vector<std::string>{"[0,2,2000]", "[2,1,0]", "[2,3,2000]", "[0,4,148000]", "[2,4,146000]"}));
+  const SSandboxTableState ended = control->TableState(id, "ended", kWait);
+  EXPECT_TRUE(ended.errorKinds.empty()) << ended.json;
+  Json root = Parse(ended.json);
+  std::vector<std::string> coerced;
+  const cJSON* entry = nullptr;
+  cJSON_ArrayForEach(entry, At(root.get(), {"log"})) {
+    if (Print(At(entry, {"kind"})) == "\"coerced\"") coerced.push_back(At(entry, {"what"})->valuestring);
+  }
+  EXPECT_EQ(coerced,
+            (std::vector<std::string>{"check facing a bet -> call", "call with nothing to call -> check",
+                                      "bet below the minimum -> the minimum 2000", "raise above the stack -> all-in"}));
+}
+
 TEST_F(SandboxTableEngineTest, FourScenariosAtOnceStayApart) {
   std::vector<std::unique_ptr<CSandboxXmppClient>> heroes;
   std::vector<std::string> ids;
