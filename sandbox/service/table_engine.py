@@ -470,6 +470,8 @@ class TableEngine:
 
     def offer(self, record):
         """True when a scenario took the stanza; False leaves it to the rules."""
+        if not self.scenarios:
+            return False
         try:
             request = json.loads(record['body']) if record['body'] else None
         except ValueError:
