@@ -56,7 +56,7 @@ class Scenario:
         self.level = 0
         self.queued = 0
         hand_jid = self.table['handJid']
-        self._hand_bare = re.compile('^%s$' % re.escape(_bare(hand_jid)).replace(re.escape('{hid}'), r'(\d{1,19})'))
+        self.hand_address = re.compile('^%s$' % re.escape(_bare(hand_jid)).replace(re.escape('{hid}'), r'(\d{1,19})'))
         loop = asyncio.get_event_loop()
         self.joined, self.greeted = loop.create_future(), loop.create_future()
         self._waiters = []
@@ -550,7 +550,7 @@ class TableEngine:
         bare = _bare(to)
         if jid_matches(_bare(scenario.table['jid']), bare):
             return 'table'
-        match = scenario._hand_bare.match(bare)
+        match = scenario.hand_address.match(bare)
         if match and int(match.group(1)) in scenario.hids:
             return int(match.group(1))
         return None
