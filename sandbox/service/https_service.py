@@ -189,6 +189,8 @@ class HttpsServices:
         if not hmac.compare_digest(given.encode(), self.token.encode()):
             return web.json_response({'error': 'missing or wrong X-Sandbox-Token'}, status=403)
         command = (request.method, request.match_info['command'])
+        if command[1].startswith('game/tables/'):
+            command = (command[0], 'game/tables/{id}')
         handler = {
             ('GET', 'status'): self._status,
             ('POST', 'game/rules'): self._add_rules,
@@ -197,6 +199,10 @@ class HttpsServices:
             ('POST', 'game/drop'): self._drop,
             ('POST', 'game/ping'): self._ping,
             ('GET', 'game/requests'): self._game_requests,
+            ('POST', 'game/tables'): self._start_table,
+            ('GET', 'game/tables/{id}'): self._table_state,
+            ('POST', 'game/tables/{id}'): self._continue_table,
+            ('DELETE', 'game/tables'): self._stop_tables,
             ('DELETE', 'game/requests'): self._clear_game_requests,
             ('POST', 'http/routes'): self._add_routes,
             ('DELETE', 'http/routes'): self._remove_routes,
@@ -271,6 +277,26 @@ class HttpsServices:
 
     async def _clear_game_requests(self, request):
         return {'removed': self.game_records.clear(self._filters(request))}
+
+    async def _start_table(self, request):
+        return {'id': self.game.tables.start(await self._json(request))}
+
+    async def _table_state(self, request):
+        sid = request.match_info['command'][len('game/tables/'):]
+        return await self.game.tables.state(sid, request.query.get('waitFor', ''), request.query.get('timeoutMs', 0))
+
+    async def _continue_table(self, request):
+        sid, _, verb = request.match_info['command'][len('game/tables/'):].partition('/')
+        point = (await self._json(request)).get('point')
+        if verb != 'continue' or not isinstance(point, str):
+            raise ScriptError('continue a scenario with POST .../{id}/continue {"point"}')
+        self.game.tables.get(sid).release(point)
+        return {'ok': True}
+
+    async def _stop_tables(self, request):
+        if not request.query.get('owner'):
+            raise ScriptError('stopping table scenarios needs ?owner=')
+        return {'stopped': self.game.tables.stop(request.query['owner'])}
 
     async def _add_routes(self, request):
         routes = [Route(item, allow_handler=False) for item in self._list(await self._json(request), 'routes')]

@@ -146,6 +146,50 @@ std::vector<SSandboxHttpRecord> CSandboxControl::HttpRequests(const Filters& fil
   return records;
 }
 
+std::string CSandboxControl::StartTable(const std::string& requestJson) {
+  const std::string text = Call("POST", "/_sandbox/game/tables", requestJson);
+  JsonPtr root(cJSON_Parse(text.c_str()), &cJSON_Delete);
+  const std::string id = Field(root.get(), "id");
+  if (id.empty()) throw std::runtime_error("sandbox control: unexpected answer " + text);
+  return id;
+}
+
+SSandboxTableState CSandboxControl::TableState(const std::string& id, const std::string& waitFor,
+                                               std::chrono::milliseconds timeout) {
+  SSandboxTableState state;
+  state.json = Call("GET", "/_sandbox/game/tables/" + id +
+                               Query({{"waitFor", waitFor}, {"timeoutMs", std::to_string(timeout.count())}}));
+  JsonPtr root(cJSON_Parse(state.json.c_str()), &cJSON_Delete);
+  if (!cJSON_IsObject(root.get())) throw std::runtime_error("sandbox control: unexpected answer " + state.json);
+  const auto number = [&](const char* key) {
+    const cJSON* item = cJSON_GetObjectItemCaseSensitive(root.get(), key);
+    return cJSON_IsNumber(item) ? item->valuedouble : 0.0;
+  };
+  state.phase = Field(root.get(), "phase");
+  state.waiting = Field(root.get(), "waiting");
+  state.hand = static_cast<long>(number("hand"));
+  state.hid = static_cast<long long>(number("hid"));
+  state.aid = static_cast<long>(number("aid"));
+  state.street = static_cast<long>(number("street"));
+  const cJSON* error = nullptr;
+  cJSON_ArrayForEach(error, cJSON_GetObjectItemCaseSensitive(root.get(), "errors")) {
+    state.errorKinds.push_back(Field(error, "kind"));
+  }
+  return state;
+}
+
+void CSandboxControl::ContinueTable(const std::string& id, const std::string& point) {
+  Call("POST", "/_sandbox/game/tables/" + id + "/continue", "{\"point\":" + Quote(point) + "}");
+}
+
+int CSandboxControl::StopTables(const std::string& owner) {
+  const std::string text = Call("DELETE", "/_sandbox/game/tables" + Query({{"owner", owner}}));
+  JsonPtr root(cJSON_Parse(text.c_str()), &cJSON_Delete);
+  const cJSON* stopped = root ? cJSON_GetObjectItemCaseSensitive(root.get(), "stopped") : nullptr;
+  if (!cJSON_IsNumber(stopped)) throw std::runtime_error("sandbox control: unexpected answer " + text);
+  return stopped->valueint;
+}
+
 std::string CSandboxControl::Quote(const std::string& text) {
   JsonPtr value(cJSON_CreateString(text.c_str()), &cJSON_Delete);
   std::unique_ptr<char, decltype(&cJSON_free)> printed(cJSON_PrintUnformatted(value.get()), &cJSON_free);

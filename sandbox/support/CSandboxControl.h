@@ -32,6 +32,18 @@ struct SSandboxHttpRecord {
   std::map<std::string, std::string> headers;  // names as the client sent them
 };
 
+// What GET /_sandbox/game/tables/{id} answered: the main fields, and the whole answer as JSON text.
+struct SSandboxTableState {
+  std::string phase;    // "queued", "seated", "hand", "paused" or "ended"
+  std::string waiting;  // "hero", "pause:<name>" or "none"
+  long hand = 0;        // number of the current hand, 0 before the first
+  long long hid = 0;
+  long aid = 0;
+  long street = 0;
+  std::vector<std::string> errorKinds;  // "kind" of every entry of "errors", in order
+  std::string json;
+};
+
 class CSandboxControl {
  public:
   using Filters = std::map<std::string, std::string>;
@@ -61,6 +73,15 @@ class CSandboxControl {
   // Filters: method, path (exact), after. Waits up to timeout for at least atLeast matches.
   std::vector<SSandboxHttpRecord> HttpRequests(const Filters& filters, size_t atLeast = 0,
                                                std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
+
+  // Table scenarios of the game service's table engine. requestJson: {"owner", "script"}; returns the id.
+  std::string StartTable(const std::string& requestJson);
+  // waitFor: "", "hero", "pause:<name>", "ended" or "hand:<n>"; waits up to timeout for it.
+  SSandboxTableState TableState(const std::string& id, const std::string& waitFor = "",
+                                std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
+  void ContinueTable(const std::string& id, const std::string& point);
+  // Stops and forgets every scenario of the owner; returns how many.
+  int StopTables(const std::string& owner);
 
   // The text as a JSON string literal (quotes included).
   static std::string Quote(const std::string& text);

@@ -1,0 +1,566 @@
+"""The game service's table engine: scripted table scenarios, one per table address, each with an owner. A
+scenario waits for its hero's join, opens the table, plays its hands from the script and the hero's requests
+(checked as a real server would), and keeps a log of everything it sent, coerced, refused or paused at. The
+engine takes only stanzas from a scenario's hero to that scenario's addresses; every other stanza goes on to
+the game service's rules."""
+
+import asyncio
+import json
+import logging
+import re
+import traceback
+
+import table_script
+from game_service import ScriptError, jid_matches
+
+log = logging.getLogger('tables')
+
+MAX_WAIT_SECONDS = 60
+HAND_VERBS = ('fold', 'check', 'call', 'bet', 'all-in')
+LOBBY_ACTIONS = ('getcashgames', 'getsngs', 'refreshSNGQueues')
+_INT64 = (-(1 << 63), (1 << 63) - 1)
+
+
+def _compact(value):
+    return json.dumps(value, ensure_ascii=False, separators=(',', ':'))
+
+
+def _whole(value, low=0):
+    return isinstance(value, int) and not isinstance(value, bool) and low <= value <= _INT64[1]
+
+
+def _bare(jid):
+    return jid.split('/', 1)[0]
+
+
+class Scenario:
+    """One scripted table: its state, its log and the task that plays it."""
+
+    def __init__(self, engine, sid, owner, script):
+        self.engine, self.id, self.owner, self.script = engine, sid, owner, script
+        self.table = script['table']
+        self.hero = script['hero']
+        self.instance = script['instance']
+        self.phase, self.waiting = 'queued', 'none'
+        self.log, self.errors = [], []
+        self.hero_jid = self.monitor_jid = None
+        self.hand, self.hand_no = None, 0
+        self.turn = None  # the hero's open turn: {"aid", "seat", "future"}
+        self.turn_pturn = None
+        self.last_hand_message = None
+        self.acted, self.late = set(), set()
+        self.expected = []
+        self.hids = set()
+        self.pause = None
+        self.subscribed = False
+        self.level = 0
+        self.queued = 0
+        hand_jid = self.table['handJid']
+        self.hand_address = re.compile('^%s$' % re.escape(_bare(hand_jid)).replace(re.escape('{hid}'), r'(\d{1,19})'))
+        loop = asyncio.get_event_loop()
+        self.joined, self.greeted = loop.create_future(), loop.create_future()
+        self._waiters = []
+        self.task = asyncio.ensure_future(self._run())
+
+    # State for the control interface.
+
+    def snapshot(self):
+        hand = self.hand
+        return {'id': self.id, 'owner': self.owner, 'phase': self.phase, 'hand': self.hand_no,
+                'hid': hand.hid if hand else None, 'street': hand.street if hand else None,
+                'aid': hand.aid if hand else None, 'waiting': self.waiting, 'heroSeat': self.table['heroSeat'],
+                'instance': self.instance,
+                'stacks': list(hand.balance) if hand else [p['stack'] if p else 0 for p in self.script['players']],
+                'errors': list(self.errors), 'log': list(self.log)}
+
+    def reached(self, wait_for):
+        if not wait_for:
+            return True
+        if self.phase == 'ended':
+            return True
+        if wait_for == 'hero' or wait_for.startswith('pause:'):
+            return self.waiting == wait_for
+        if wait_for.startswith('hand:') and wait_for[5:].isdigit():
+            return self.hand_no >= int(wait_for[5:])
+        return False
+
+    async def wait(self, wait_for, timeout):
+        loop = asyncio.get_event_loop()
+        deadline = loop.time() + timeout
+        while not self.reached(wait_for) and loop.time() < deadline:
+            waiter = loop.create_future()
+            self._waiters.append(waiter)
+            try:
+                await asyncio.wait_for(waiter, deadline - loop.time())
+            except asyncio.TimeoutError:
+                break
+        return self.snapshot()
+
+    def _changed(self):
+        waiters, self._waiters = self._waiters, []
+        for waiter in waiters:
+            if not waiter.done():
+                waiter.set_result(None)
+
+    def note(self, entry):
+        self.log.append(entry)
+        self._changed()
+
+    def error(self, kind, body, why=None):
+        entry = {'kind': kind, 'body': body}
+        if why:
+            entry['why'] = why
+        self.errors.append(entry)
+        self.note(dict(entry, kind='refused', error=kind))
+
+    def release(self, point):
+        name = point[6:] if point.startswith('pause:') else point
+        if self.pause is None or self.pause[0] != name:
+            raise ScriptError('scenario %s is not paused at %s (waiting: %s)' % (self.id, point, self.waiting))
+        self.pause[1].set_result(None)
+
+    def stop(self, why):
+        if self.phase != 'ended':
+            self.task.cancel()
+            self._end(why)
+
+    def _end(self, why):
+        if self.phase != 'ended':
+            self.phase, self.waiting = 'ended', 'none'
+            self.turn = self.pause = None
+            self.note({'kind': 'ended', 'why': why})
+
+    # Sending.
+
+    def hand_jid(self, hid):
+        return self.table['handJid'].replace('{hid}', str(hid))
+
+    def send(self, kind, body, to=None):
+        sender = {'hand': lambda: self.hand_jid(self.hand.hid), 'table': lambda: self.table['jid'],
+                  'monitor': lambda: 'monitor@' + self.engine.domain,
+                  'tourctrl': lambda: 'tourctrl@' + self.engine.domain}[kind]()
+        to = to or self.hero_jid or self.hero
+        text = _compact(body)
+        self.engine.service.send_body(to, sender, text)
+        self.note({'kind': 'sent', 'from': sender, 'to': to, 'body': text})
+
+    def event(self, tags, **payload):
+        self.send('table', {'tags': tags, 'payLoad': dict({'instance': self.instance}, **payload)})
+
+    # Playing.
+
+    async def _run(self):
+        try:
+            await self._open()
+            steps = table_script.play(self.script, self.instance)
+            answer = None
+            while True:
+                try:
+                    step = steps.send(answer)
+                except StopIteration:
+                    break
+                answer = await self._do(step)
+            self._end('the script has ended')
+        except asyncio.CancelledError:
+            raise
+        except Exception as error:  # one scenario's fault ends that scenario only
+            self.note({'kind': 'error', 'text': '%s: %s' % (type(error).__name__, error),
+                       'trace': traceback.format_exc(limit=6)})
+            self._end('an error in the engine')
+
+    async def _open(self):
+        await self.joined
+        join = self.script['join']
+        for queued in join.get('queueFill', []):
+            await asyncio.sleep(join['fillStepMs'] / 1000.0)
+            self.queued = queued
+            self.send('tourctrl', self.queue_update())
+        self.phase = 'seated'
+        self.event(['hello', 'init'], tid=self.table['tableId'])
+        await self.greeted
+
+    async def _do(self, step):
+        kind = step[0]
+        pacing = self.script['pacing']
+        if kind == 'hand':
+            self.hand_no, self.hand = step[1], step[2]
+            self.hids.add(self.hand.hid)
+            self.expected = list(self.hand.plan['expectHero'])
+            self.phase = 'hand'
+            self._changed()
+        elif kind == 'send':
+            self._send_step(step[1], step[2])
+        elif kind == 'step':
+            await asyncio.sleep(pacing['stepMs'] / 1000.0)
+        elif kind == 'handEnd':
+            await asyncio.sleep(pacing['handEndMs'] / 1000.0)
+        elif kind == 'pause':
+            if step[1] in self.hand.plan['pause']:
+                await self._pause(step[1])
+        elif kind == 'hero':
+            return await self._hero_turn()
+        elif kind == 'log':
+            self.note(step[1])
+        elif kind in ('mismatch', 'leftover'):
+            self.note({'kind': 'scriptMismatch', 'hid': self.hand.hid, 'street': step[2] if kind == 'mismatch'
+                       else step[1], 'seat': step[1] if kind == 'mismatch' else None})
+        elif kind == 'level':
+            self.level = step[1]
+            if self.subscribed:
+                self.send('monitor', self.trnupdate(), to=self.monitor_jid)
+        elif kind == 'end':
+            self._end(step[1])
+        return None
+
+    def _send_step(self, kind, body):
+        if kind == 'hand':
+            if body['tags'][0] == 'pturn':
+                d = body['payLoad']['d']
+                if len(d) > 3:  # the hero's turn opens when its pturn goes out
+                    self.turn = {'aid': self.hand.aid, 'seat': d[0], 'future': asyncio.get_event_loop().create_future()}
+                    self.turn_pturn = body
+            else:
+                self.last_hand_message = body
+        self.send(kind, body)
+
+    async def _pause(self, name):
+        before = self.phase
+        self.pause = (name, asyncio.get_event_loop().create_future())
+        self.phase, self.waiting = 'paused', 'pause:' + name
+        self.note({'kind': 'pause', 'point': name})
+        try:
+            await self.pause[1]
+        finally:
+            self.pause = None
+            self.phase, self.waiting = before, 'none'
+            self._changed()
+
+    async def _hero_turn(self):
+        turn = self.turn
+        self.waiting = 'hero'
+        self._changed()
+        try:
+            return await asyncio.wait_for(asyncio.shield(turn['future']),
+                                          self.script['pacing']['heroTimeoutMs'] / 1000.0)
+        except asyncio.TimeoutError:
+            self.late.add((self.hand.hid, turn['aid']))
+            self.note({'kind': 'timeout', 'hid': self.hand.hid, 'aid': turn['aid']})
+            return None
+        finally:
+            self.turn = self.turn_pturn = None
+            self.waiting = 'none'
+            self._changed()
+
+    def cash_game(self):
+        sb, bb = self.table['blinds']
+        return [self.script['join']['cashGameId'], self.table['name'], 'trad', 'Texas', 'NL', sb, bb, 20 * bb,
+                100 * bb, 0, '', 0]
+
+    def sng_queue(self):
+        t = self.script['tournament']
+        return {'sngId': self.script['join']['sngId'], 'playing': t['seats'] if self.phase != 'queued' else 0,
+                'queued': self.queued, 'rules': {
+                    'type': 'SNG', 'game': 'HoldEm', 'buyIn': t['buyIn'], 'minimumPlayers': t['seats'],
+                    'stack': t['startStack'], 'tname': t['name'], 'tournamentType': 'sng',
+                    'ctrljid': 'tourctrl@' + self.engine.domain}}
+
+    def queue_update(self):
+        return {'tags': ['sngupdate', 'players'], 'payLoad': {'sngid': self.script['join']['sngId'],
+                                                               'queued': self.queued}}
+
+    def trnupdate(self):
+        t = self.script['tournament']
+        sb, bb, ante, _ = t['levels'][self.level]
+        return {'tags': ['trnupdate'], 'payLoad': {
+            'trid': t['id'], 'buyIn': t['buyIn'], 'sb': sb, 'bb': bb, 'ante': ante, 'seats': t['seats'],
+            'tname': t['name'], 'tournamentType': 'SNG' if self.script['kind'] == 'sng' else 'MTT', 'running': True}}
+
+    # Requests from the hero.
+
+    def subscribe(self, sender, params):
+        """A "details_subscribe" of this scenario's tournament from the hero's monitor connection."""
+        t = self.script['tournament']
+        if t is None or not isinstance(params, dict) or params.get('id') != t['id']:
+            return False
+        self.monitor_jid, self.subscribed = sender, True
+        self.send('monitor', self.trnupdate(), to=sender)
+        return True
+
+    def take_join(self, action, params, sender):
+        """True when this is the hero's join of this queued scenario (the instance is learned from it)."""
+        kind, join = self.script['kind'], self.script['join']
+        if self.joined.done() or not isinstance(params, dict):
+            return False
+        if kind == 'sng':
+            ok = action == 'joinSNGQueues' and isinstance(params.get('sngids'), list) and \
+                join['sngId'] in params['sngids']
+        elif kind == 'cash':
+            ok = action == 'jointables' and isinstance(params.get('games'), list) and \
+                join['cashGameId'] in params['games']
+        else:
+            ok = action == 'addPlayer' and params.get('trid') == self.script['tournament']['id']
+        if not ok:
+            return False
+        if self.instance is None:
+            learned = params.get('instance')
+            if kind == 'mtt' and not isinstance(learned, str):
+                learned = 'tt%d' % self.script['tournament']['id']
+            if not isinstance(learned, str) or not learned:
+                self.error('malformed', None, 'the join carries no "instance"')
+                return True
+            self.instance = learned
+        self.hero_jid = sender
+        self.note({'kind': 'joined', 'instance': self.instance, 'from': sender})
+        self.joined.set_result(None)
+        return True
+
+    def table_request(self, record, request):
+        action, params = request['action'], request.get('params')
+        self.hero_jid = record['from']
+        if self.phase == 'ended':
+            self.note({'kind': 'ignored', 'action': action, 'why': 'the scenario has ended'})
+            return
+        if action == 'hello':
+            self.event(['hello', 'ok'], tid=self.table['tableId'])
+            if self.joined.done() and not self.greeted.done():
+                self.greeted.set_result(None)
+        elif action == 'leave':
+            self.event(['leave'])
+            self.stop('the hero left the table')
+        elif action == 'sitout':
+            mode = params.get('sitoutmode') if isinstance(params, dict) else None
+            self.event(['sitout', 'ok'], sitoutmode=mode if _whole(mode) else 0)
+        elif action == 'sitin':
+            self.event(['sitin', 'ok'], sitoutmode=0)
+        elif action == 'imback':
+            self.send('table', table_script.tupdate(dict(self.table, instance=self.instance), self._seats()))
+            self._resend_hand(with_turn=False)
+        elif action == 'status':
+            self._resend_hand(with_turn=True)
+        else:
+            self.note({'kind': 'ignored', 'action': action, 'why': 'the engine does not answer it'})
+
+    def _seats(self):
+        if self.hand is None:
+            return [_Standing(p['name'], p['avatar'], p['stack']) if p else None for p in self.script['players']]
+        return [_Standing(s.name, s.avatar, self.hand.balance[i]) if s else None for i, s in enumerate(self.hand.seats)]
+
+    def _resend_hand(self, with_turn):
+        if self.hand is None or self.last_hand_message is None:
+            return
+        body = json.loads(_compact(self.last_hand_message))
+        body['payLoad']['c'] = self.hand.c_block()
+        self.send('hand', body)
+        if with_turn and self.turn is not None and self.turn_pturn is not None:
+            self.send('hand', self.turn_pturn)
+
+    def hand_request(self, record, request, hid_of_address):
+        self.hero_jid = record['from']
+        action, body = request['action'], record['body']
+        if action == 'ping':
+            return
+        if action == 'status':
+            self._resend_hand(with_turn=True)
+            return
+        if action not in HAND_VERBS:
+            self.error('malformed', body, 'unknown hand action')
+            return
+        params = request.get('params')
+        if not isinstance(params, dict) or not all(_whole(params.get(k)) for k in ('hid', 'aid')) or \
+                not _whole(params.get('cost', 0)):
+            self.error('malformed', body, 'params need whole numbers "hid", "aid" and "cost" in int64')
+            return
+        hid, aid, cost = params['hid'], params['aid'], params.get('cost', 0)
+        hand = self.hand
+        if (hid, aid) in self.late:
+            self.error('late', body)
+        elif (hid, aid) in self.acted:
+            self.error('twice', body)
+        elif hand is None or hid != hand.hid or hid_of_address != hand.hid:
+            self.error('wrongHand', body)
+        elif self.turn is None or self.turn['future'].done():
+            self.error('notTurn', body)
+        elif aid != self.turn['aid']:
+            self.error('wrongAid', body)
+        else:
+            verb = 'bet' if action == 'all-in' else action
+            cost = hand.balance[self.turn['seat']] if action == 'all-in' else cost
+            why = hand.hero_check(self.turn['seat'], verb, cost)
+            if why:
+                self.error('illegal', body, why)
+                return
+            self.acted.add((hid, aid))
+            self._compare_expected(body, verb, cost)
+            self.turn['future'].set_result((verb, cost))
+
+    def _compare_expected(self, body, verb, cost):
+        if not self.expected:
+            return
+        want, total = self.expected.pop(0)
+        seat = self.turn['seat']
+        if verb == 'bet':
+            hand = self.hand
+            same = (want == 'allin' and cost == hand.balance[seat]) or \
+                (want in ('bet', 'raise') and (total is None or total == hand.mot[seat] + cost))
+        else:
+            same = want == verb
+        if not same:
+            self.error('unexpectedHeroAction', body, 'the script expected %s' % ':'.join(
+                str(x) for x in (want, total) if x is not None))
+
+
+class _Standing:
+    """A seat as a table update shows it: name, avatar and the current balance as the stack."""
+
+    def __init__(self, name, avatar, stack):
+        self.name, self.avatar, self.stack = name, avatar, stack
+
+
+class TableEngine:
+    def __init__(self, service):
+        self.service = service
+        self.domain = service.domain
+        self.scenarios = {}
+        self._next_id = 0
+
+    # The control interface.
+
+    def start(self, item):
+        if not isinstance(item, dict):
+            raise ScriptError('the request body must be {"owner", "script"}')
+        owner = item.get('owner')
+        if not isinstance(owner, str) or not owner:
+            raise ScriptError('"owner" must be a text')
+        script = table_script.validate(item.get('script'))
+        for other in self.scenarios.values():
+            if other.phase != 'ended' and (_bare(other.table['jid']) == _bare(script['table']['jid']) or
+                                           other.table['tableId'] == script['table']['tableId']):
+                raise ScriptError('scenario %s already runs table %s' % (other.id, script['table']['jid']))
+        self._next_id += 1
+        sid = str(self._next_id)
+        self.scenarios[sid] = Scenario(self, sid, owner, script)
+        log.info('table scenario %s of %s started', sid, owner)
+        return sid
+
+    def get(self, sid):
+        scenario = self.scenarios.get(sid)
+        if scenario is None:
+            raise ScriptError('no table scenario %s' % sid)
+        return scenario
+
+    async def state(self, sid, wait_for, timeout_ms):
+        scenario = self.get(sid)
+        if wait_for and not (wait_for in ('hero', 'ended') or wait_for.startswith('pause:') or
+                             (wait_for.startswith('hand:') and wait_for[5:].isdigit())):
+            raise ScriptError('waitFor must be hero, pause:<name>, ended or hand:<n>')
+        try:
+            timeout = min(max(float(timeout_ms or 0), 0.0) / 1000.0, MAX_WAIT_SECONDS)
+        except ValueError:
+            raise ScriptError('timeoutMs must be a number')
+        return await scenario.wait(wait_for, timeout)
+
+    def stop(self, owner):
+        doomed = [s for s in self.scenarios.values() if s.owner == owner]
+        for scenario in doomed:
+            scenario.stop('stopped by its owner')
+            del self.scenarios[scenario.id]
+        return len(doomed)
+
+    # Stanzas.
+
+    def offer(self, record):
+        """True when a scenario took the stanza; False leaves it to the rules."""
+        if not self.scenarios:
+            return False
+        try:
+            request = json.loads(record['body']) if record['body'] else None
+        except ValueError:
+            request = None
+        if not isinstance(request, dict) or not isinstance(request.get('action'), str):
+            request = None
+        sender_bare = _bare(record['from'])
+        if request is not None and request['action'] in LOBBY_ACTIONS and _domain(record['to']) == self.domain:
+            mine = [s for s in self.scenarios.values() if s.hero == sender_bare and s.phase != 'ended']
+            if mine:
+                self._answer_lobby(record, request['action'], mine)
+                return True
+        for scenario in list(self.scenarios.values()):
+            try:
+                if self._offer_to(scenario, record, request, sender_bare):
+                    return True
+            except Exception as error:  # a fault in one scenario ends that scenario only
+                scenario.note({'kind': 'error', 'text': '%s: %s' % (type(error).__name__, error),
+                               'trace': traceback.format_exc(limit=6)})
+                scenario.stop('an error in the engine')
+                return True
+        return False
+
+    def _answer_lobby(self, record, action, mine):
+        """The lobby lists of the hero's running scenarios, in the formats the lobby tables read."""
+        if action == 'refreshSNGQueues':
+            for scenario in mine:
+                if scenario.script['kind'] == 'sng':
+                    scenario.send('tourctrl', scenario.queue_update(), to=record['from'])
+            return
+        if action == 'getcashgames':
+            body = {'tags': ['getcashgames', 'ok'], 'payLoad': {'cashgames': [
+                s.cash_game() for s in mine if s.script['kind'] == 'cash']}}
+        else:
+            body = {'tags': ['getsngs', 'ok'], 'payLoad': {'games': [
+                s.sng_queue() for s in mine if s.script['kind'] == 'sng']}}
+        text = _compact(body)
+        sender = _bare(record['to'])
+        self.service.send_body(record['from'], sender, text)
+        for scenario in mine:
+            scenario.note({'kind': 'sent', 'from': sender, 'to': record['from'], 'body': text})
+
+    def _offer_to(self, scenario, record, request, sender_bare):
+        to = record['to']
+        where = self._address(scenario, to)
+        if where is not None:
+            if sender_bare != scenario.hero:
+                scenario.error('foreignSender', record['body'], 'from %s' % record['from'])
+                return False
+            if request is None:
+                scenario.error('malformed', record['body'], 'not a JSON request with an "action"')
+            elif where == 'table':
+                scenario.table_request(record, request)
+            else:
+                scenario.hand_request(record, request, where)
+            return True
+        if request is None or scenario.phase == 'ended' or _domain(to) != self.domain:
+            return False
+        action, params = request['action'], request.get('params')
+        if sender_bare == _monitor_of(scenario.hero):
+            return action == 'details_subscribe' and scenario.subscribe(record['from'], params)
+        if sender_bare != scenario.hero:
+            return False
+        if scenario.take_join(action, params, record['from']):
+            return True
+        if action == 'joinSNGQueues' and isinstance(params, dict) and params.get('sngids') == [] and \
+                scenario.instance is not None and params.get('instance') == scenario.instance:
+            scenario.send('tourctrl', {'tags': ['notify', 'sngqueue'],
+                                       'payLoad': {'instance': scenario.instance, 'queues': []}})
+            return True
+        return False
+
+    @staticmethod
+    def _address(scenario, to):
+        """'table', a hand id, or None when the address is not one of the scenario's."""
+        bare = _bare(to)
+        if jid_matches(_bare(scenario.table['jid']), bare):
+            return 'table'
+        match = scenario.hand_address.match(bare)
+        if match and int(match.group(1)) in scenario.hids:
+            return int(match.group(1))
+        return None
+
+
+def _domain(jid):
+    return _bare(jid).split('@', 1)[-1]
+
+
+def _monitor_of(hero):
+    """The bare JID of the hero's monitor connection: player1@localhost -> player1@monitor.localhost."""
+    local, domain = hero.split('@', 1)
+    return '%s@monitor.%s' % (local, domain)
