@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -299,6 +300,32 @@ TEST_F(CircleProgressBarsPixelTest, TheGradientArcGrowsFromTheStartAngleEitherWa
             EXPECT_GT(std::max(rgb[0], rgb[2]), 200) << c.pszAngles << " at " << c.turns;
         }
     }
+}
+
+TEST_F(CircleProgressBarsPixelTest, AGradientBarWithATextureIsTintedByIt)
+{
+    libzarn::IVideoDriver* pDriver = libzarn::CBoss::GetInstance()->GetSharedVideoDriver();
+    ASSERT_NE(pDriver, nullptr);
+    // Opaque white on the left half, fully transparent on the right.
+    std::vector<unsigned char> pixels(SIZE * SIZE * 4, 0);
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE / 2; ++x)
+            std::fill_n(pixels.begin() + (y * SIZE + x) * 4, 4, 0xFF);
+    std::shared_ptr<libzarn::ITexture> spTexture =
+        pDriver->AddTexture(pixels.data(), SIZE, SIZE, libzarn::ECF_A8R8G8B8, false, false, false, false);
+    ASSERT_NE(spTexture, nullptr);
+    ASSERT_NE(AddBar("circlefreeshapegradientprogressbar",
+                     R"("ratio": 1.0, "color": 4278190335, "colorGradient": [0, 0, 255], "angleStart": 0.0, )"
+                     R"("angleEnd": 360.0)"),
+              nullptr);
+    m_stage.Stage()->Lock();
+    static_cast<libzarn::IImage*>(m_stage.Find("bar")->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
+        ->SetTexture(spTexture);
+    m_stage.Stage()->Unlock();
+    std::optional<ktvpokertest::SPresentedFrame> frame = ktvpokertest::PresentRootWindow();
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_GT(At(*frame, 0.75f)[2], 200) << "over the opaque half";
+    EXPECT_LT(At(*frame, 0.25f)[2], 50) << "over the transparent half";
 }
 
 TEST_F(CircleProgressBarsPixelTest, TheGradientBarsDefaultAnglesDrawNothing)
