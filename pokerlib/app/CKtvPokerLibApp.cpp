@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "framework/app/CDevice.h"
-#include "framework/platform/metal/shaders/ApplicationShaderLibraries.h"
+#include "pokerlib/platform/metal/shaders/PokerLibShaders.h"
 
 namespace ktvpokerlib {
 
@@ -46,7 +46,7 @@ const char* OSSuffix(int nOSType)
 CKtvPokerLibApp::CKtvPokerLibApp()
 {
     // Before the first video driver exists, which loads the extra libraries once when it initialises.
-    libzarn::metalshaders::RegisterApplicationShaderLibrary(SHADER_LIBRARY_NAME);
+    metalshaders::RegisterPokerLibShaderLibrary(SHADER_LIBRARY_NAME);
 }
 
 CKtvPokerLibApp::~CKtvPokerLibApp() = default;

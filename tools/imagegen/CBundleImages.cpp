@@ -115,6 +115,25 @@ CCanvas CBundleImages::Dot()
     return canvas;
 }
 
+CCanvas CBundleImages::TimerBar()
+{
+    CCanvas canvas(256, 24);
+    canvas.Paint([](double x, double y) {
+        return CCanvas::InRoundedRect(x, y, 0, 0, 256, 24, 12) ? CCanvas::Color(0xFFFFFFFF) : CLEAR;
+    });
+    return canvas;
+}
+
+CCanvas CBundleImages::Ring()
+{
+    CCanvas canvas(128, 128);
+    canvas.Paint([](double x, double y) {
+        const double r = std::hypot(x - 64.0, y - 64.0);
+        return r <= 64.0 && r >= 50.0 ? CCanvas::Color(0xFFFFFFFF) : CLEAR;
+    });
+    return canvas;
+}
+
 std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
 {
     std::vector<SImage> vec;
@@ -127,5 +146,7 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     vec.push_back({"assets/common/images/bar_track.png", Bar(false)});
     vec.push_back({"assets/common/images/bar_fill.png", Bar(true)});
     vec.push_back({"assets/common/images/dot.png", Dot()});
+    vec.push_back({"assets/common/images/timer_bar.png", TimerBar()});
+    vec.push_back({"assets/common/images/ring.png", Ring()});
     return vec;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // CBundleImages: the client's drawn images, each a canvas made from shapes: the chip logo, the nine-slice panel,
-// the four button states, the progress bar's track and fill, and the spinner's dot.
+// the four button states, the progress bar's track and fill, the spinner's dot,
+// and the turn timer's bar and the circle progress bar's ring.
 
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ public:
     static CCanvas Button(int nState);
     static CCanvas Bar(bool bFill);
     static CCanvas Dot();
+    // The turn timer's 256 x 24 white bar with round ends, tinted by its colour stops.
+    static CCanvas TimerBar();
+    // The circle progress bar's 128 x 128 white ring, 14 pixels wide.
+    static CCanvas Ring();
 
     CBundleImages() = delete;
 };

@@ -11,6 +11,8 @@
 #include "framework/render/BuiltInGPUPrograms.h"
 #include "framework/window/IWindow.h"
 #include "framework/window/IWindowsManager.h"
+#include "pokerlib/app/CKtvPokerLibApp.h"
+#include "pokerlib/platform/metal/shaders/PokerLibShaders.h"
 
 namespace ktvpokertest {
 
@@ -23,6 +25,8 @@ CHeadlessFramework::CHeadlessFramework()
     g_idLibzarneloMainAppThread = std::this_thread::get_id();
     // As the application does before the first window: frames of the root window can then be read back.
     libzarn::RegisterBuiltInGPUProgramDefinitions();
+    // The library's shader functions, which the application object registers before its first window.
+    ktvpokerlib::metalshaders::RegisterPokerLibShaderLibrary(ktvpokerlib::CKtvPokerLibApp::SHADER_LIBRARY_NAME);
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     m_bUp = pBoss && pBoss->Initialize();
 }

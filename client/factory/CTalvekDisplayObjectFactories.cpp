@@ -1,0 +1,35 @@
+#include "client/factory/CTalvekDisplayObjectFactories.h"
+
+#include <mutex>
+
+#include "client/factory/CTalvekLibraryFactory.h"
+#include "pokerlib/displayobject/CCircleFreeShapeGradientProgressBar.h"
+#include "pokerlib/displayobject/CCircleProgressBar.h"
+#include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
+
+namespace {
+
+// The registry of program definitions lives as long as the process: each program is registered once in it, however
+// often the application object is made.
+template <typename TObject>
+void RegisterProgramOnce()
+{
+    static std::once_flag s_once;
+    std::call_once(s_once, [] { TObject::RegisterGPUProgram(); });
+}
+
+} // namespace
+
+void CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects()
+{
+    // Table objects: the turn timer and the two circle progress bars with their programs.
+    CTalvekLibraryFactory::SetDisplayObjectFactory(CKtvPokerPlayerTurnTimer::TYPE_NAME,
+                                                   CKtvPokerPlayerTurnTimer::CreateWithInit);
+    CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CCircleProgressBar::TYPE_NAME,
+                                                   ktvpokerlib::CCircleProgressBar::CreateWithInit);
+    CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CCircleFreeShapeGradientProgressBar::TYPE_NAME,
+                                                   ktvpokerlib::CCircleFreeShapeGradientProgressBar::CreateWithInit);
+    CTalvekLibraryFactory::AddGPUProgramRegistration(RegisterProgramOnce<ktvpokerlib::CCircleProgressBar>);
+    CTalvekLibraryFactory::AddGPUProgramRegistration(
+        RegisterProgramOnce<ktvpokerlib::CCircleFreeShapeGradientProgressBar>);
+}

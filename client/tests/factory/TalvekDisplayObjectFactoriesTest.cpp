@@ -1,0 +1,62 @@
+// The library's built display-object types and GPU programs as the application hands them to the framework.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "client/factory/CTalvekDisplayObjectFactories.h"
+#include "client/factory/CTalvekLibraryFactory.h"
+#include "framework/app/CBoss.h"
+#include "framework/render/CGPUProgramDefinitionsRegistrator.h"
+#include "pokerlib/displayobject/CCircleFreeShapeGradientProgressBar.h"
+#include "pokerlib/displayobject/CCircleProgressBar.h"
+#include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
+#include "pokerlib/tests/support/CFrameworkSuite.h"
+
+namespace {
+
+class TalvekDisplayObjectFactoriesTest : public ktvpokertest::CFrameworkSuite {
+protected:
+    void TearDown() override { CTalvekLibraryFactory::ResetForTesting(); }
+};
+
+TEST_F(TalvekDisplayObjectFactoriesTest, TheTableObjectsAndTheirProgramsAreRegistered)
+{
+    CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects();
+    CTalvekLibraryFactory::RegisterDisplayObjects();
+    libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
+    ASSERT_NE(pCreator, nullptr);
+    CKtvVariant definition;
+    definition.Reset(CKtvVariant::Type::MAP, true);
+    definition.AddToMap("type", CKtvVariant(TKtvString<char>("playerturntimer")));
+    EXPECT_NE(std::dynamic_pointer_cast<CKtvPokerPlayerTurnTimer>(
+                  pCreator->CreateDisplayObjectFromDefWithChildren(definition)),
+              nullptr);
+    definition.AddToMap("type", CKtvVariant(TKtvString<char>("circleprogressbar")));
+    EXPECT_NE(std::dynamic_pointer_cast<ktvpokerlib::CCircleProgressBar>(
+                  pCreator->CreateDisplayObjectFromDefWithChildren(definition)),
+              nullptr);
+    definition.AddToMap("type", CKtvVariant(TKtvString<char>("circlefreeshapegradientprogressbar")));
+    EXPECT_NE(std::dynamic_pointer_cast<ktvpokerlib::CCircleFreeShapeGradientProgressBar>(
+                  pCreator->CreateDisplayObjectFromDefWithChildren(definition)),
+              nullptr);
+
+    // Twice, as two application objects would: each program's definitions enter the registry once.
+    EXPECT_GE(CTalvekLibraryFactory::RegisterGPUPrograms(), 2);
+    EXPECT_GE(CTalvekLibraryFactory::RegisterGPUPrograms(), 2);
+    libzarn::CGPUProgramDefinition::SGPUProgramDefinitionBuildParams metal;
+    metal.m_nDriverTypeBit = libzarn::CGPUProgramDefinition::SUPPORTED_DRIVER_METAL;
+    metal.m_strDriverVersion = "1";
+    metal.m_nMaxSamplers = 16;
+    libzarn::CGPUProgramDefinitionsRegistrator::DefinitionList built;
+    libzarn::CGPUProgramDefinitionsRegistrator::GetInstance()->BuildDefinitions(metal, built);
+    for (const char* pszName : {ktvpokerlib::CCircleProgressBar::GPU_PROGRAM_NAME,
+                                ktvpokerlib::CCircleFreeShapeGradientProgressBar::GPU_PROGRAM_NAME}) {
+        const auto count = std::count_if(built.begin(), built.end(),
+                                         [&](const auto& d) { return d->GetGPUProgramName() == pszName; });
+        EXPECT_EQ(count, 1) << pszName;
+    }
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+// Fuzzes the poker display objects' definitions as layouts (some downloaded) give them: JSON text through the
+// definition parser, the creator with the library's types registered, a stage of any size (0 x 0 included, designed
+// aspect on or off, layout mode disabled as 3D tables have it), one measure and layout pass, renders on the in-memory
+// test driver, pointer messages and a script of frame steps on a manual clock. Wrong kinds must be ignored: no
+// crash, no undefined behaviour, no hang, a bounded number of colour stops.
+//
+// Optional first lines: "#stage WIDTH HEIGHT ASPECT DISABLED" (sizes up to 4096, ASPECT 0 for none, DISABLED 1 for
+// a stage without layout mode) and "#steps MS MS ..." (up to 16 frame steps of 0 to 1000 ms; the turn timers found
+// are started with a time-out of the first step times ten). Without them: 640 x 480 and three steps of 16 ms.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/app/CBoss.h"
+#include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/displayobj/CDisplayObject.h"
+#include "framework/render/CRenderSupport.h"
+#include "framework/stage/CStage.h"
+#include "framework/tests/displayobj/support/CRecordingWindow.h"
+#include "framework/tests/render/support/CTestVideoDriver.h"
+#include "framework/tests/support/CManualClock.h"
+#include "pokerlib/displayobject/CCircleFreeShapeGradientProgressBar.h"
+#include "pokerlib/displayobject/CCircleProgressBar.h"
+#include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
+#include "shared/defparser/CKtvDefinitionParser2.h"
+#include "shared/variant/CKtvVariant.h"
+
+namespace {
+
+struct SChoice {
+    int width = 640;
+    int height = 480;
+    float aspect = 0.0f;
+    bool layoutDisabled = false;
+    std::vector<long> steps{16, 16, 16};
+};
+
+std::vector<long> Numbers(const std::string& line, size_t skip)
+{
+    std::vector<long> values;
+    const char* cursor = line.c_str() + skip;
+    while (values.size() < 16) {
+        char* next = nullptr;
+        const long parsed = std::strtol(cursor, &next, 10);
+        if (next == cursor)
+            break;
+        values.push_back(parsed);
+        cursor = next;
+    }
+    return values;
+}
+
+// Splits off the option lines; the rest is the definition text.
+std::string ReadOptions(std::string input, SChoice& choice)
+{
+    for (int i = 0; i < 2; ++i) {
+        const bool stage = input.rfind("#stage", 0) == 0;
+        const bool steps = input.rfind("#steps", 0) == 0;
+        if (!stage && !steps)
+            break;
+        const size_t end = input.find('\n');
+        const std::vector<long> values = Numbers(input.substr(0, end), 6);
+        if (stage) {
+            auto at = [&](size_t k, long fallback) { return k < values.size() ? values[k] : fallback; };
+            choice.width = static_cast<int>(std::labs(at(0, 640) % 4097));
+            choice.height = static_cast<int>(std::labs(at(1, 480) % 4097));
+            choice.aspect = static_cast<float>(std::labs(at(2, 0) % 5)) * 0.5f;
+            choice.layoutDisabled = at(3, 0) != 0;
+        } else {
+            choice.steps.clear();
+            for (long value : values)
+                choice.steps.push_back(std::labs(value % 1001));
+        }
+        input = end == std::string::npos ? std::string() : input.substr(end + 1);
+    }
+    return input;
+}
+
+CKtvVariant Pointer(int x, int y)
+{
+    CKtvVariant message;
+    message.Reset(CKtvVariant::Type::MAP);
+    message.AddToMap("x", CKtvVariant(x));
+    message.AddToMap("y", CKtvVariant(y));
+    message.AddToMap("xstage", CKtvVariant(x));
+    message.AddToMap("ystage", CKtvVariant(y));
+    return message;
+}
+
+void SendPointer(libzarn::CStage& stage, const SChoice& choice)
+{
+    const int points[][2] = {{choice.width / 2, choice.height / 2}, {1, 1}};
+    for (const auto& point : points) {
+        const CKtvVariant message = Pointer(point[0], point[1]);
+        stage.Lock();
+        auto* object = dynamic_cast<libzarn::CDisplayObject*>(
+            stage.FindTopTouchableDisplayObject(&stage, libzarn::TPoint<int>(point[0], point[1]), nullptr));
+        if (object) {
+            object->OnMouseOver(message);
+            object->OnLClick(message);
+            object->OnMouseMove(Pointer(point[0] + 20, point[1] + 20));
+            object->OnLClickEnd(message);
+            object->OnMouseLeave(message);
+        }
+        stage.Unlock();
+    }
+}
+
+// Every turn timer on the stage runs on the manual clock, started with the time-out.
+void StartTimers(libzarn::CStage& stage, const std::shared_ptr<ktvtest::CManualClock>& clock, long long timeoutMs)
+{
+    auto start = [&](libzarn::CDisplayObject& node) {
+        if (auto* timer = dynamic_cast<CKtvPokerPlayerTurnTimer*>(&node)) {
+            timer->SetClock(clock);
+            timer->SetTimeout(timeoutMs);
+            timer->StartTimer();
+            timer->SetStartedTime(1);
+        }
+        return true;
+    };
+    for (int i = 0; i < stage.GetChildrenCount(); ++i) {
+        auto* object = dynamic_cast<libzarn::CDisplayObject*>(stage.GetChildAt(i).get());
+        if (object) {
+            start(*object);
+            object->VisitDescendants(start);
+        }
+    }
+}
+
+void RenderOnce(libzarn::CStage& stage, libzarn::CRenderSupport& support, long step)
+{
+    stage.Lock();
+    stage.UpdateFrame(step);
+    support.StartRender();
+    stage.Render(&support, 1.0f);
+    support.FinishQuadBatch();
+    stage.Unlock();
+}
+
+} // namespace
+
+// Undefined behaviour ends the run like a crash, so that it cannot pass unnoticed.
+extern "C" const char* __ubsan_default_options()
+{
+    return "halt_on_error=1:print_stacktrace=1";
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    libzarn::CBoss* boss = libzarn::CBoss::GetInstance();
+    if (boss && !boss->GetDisplayObjectsCreator())
+        boss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
+    libzarn::CDisplayObjectsCreator* creator = boss ? boss->GetDisplayObjectsCreator() : nullptr;
+    if (creator) {
+        creator->Register(CKtvPokerPlayerTurnTimer::TYPE_NAME, CKtvPokerPlayerTurnTimer::CreateWithInit);
+        creator->Register(ktvpokerlib::CCircleProgressBar::TYPE_NAME, ktvpokerlib::CCircleProgressBar::CreateWithInit);
+        creator->Register(ktvpokerlib::CCircleFreeShapeGradientProgressBar::TYPE_NAME,
+                          ktvpokerlib::CCircleFreeShapeGradientProgressBar::CreateWithInit);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    SChoice choice;
+    const std::string text = ReadOptions(std::string(reinterpret_cast<const char*>(data), size), choice);
+    CKtvVariant definition;
+    try {
+        ktvdefparser::CKtvDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()), {}, {});
+        parser.ParseJson(definition);
+    } catch (const ktvdefparser::CKtvDefParserException&) {
+        return 0;
+    }
+
+    libzarn::CDisplayObjectsCreator* creator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
+    ktvtest::CRecordingWindow window(libzarn::TSize<int>(choice.width, choice.height));
+    auto stage = std::make_shared<libzarn::CStage>(&window);
+    stage->SetSize(choice.width, choice.height);
+    stage->DisableStageLayoutMode(choice.layoutDisabled);
+    if (choice.aspect > 0.0f) {
+        stage->SetLayoutDesignedSize(1280, 800);
+        stage->SetLayoutDesignedAspectRatio(choice.aspect);
+    }
+    if (definition.GetType() == CKtvVariant::Type::VECTOR) {
+        creator->CreateStuctureFromDefFile(stage.get(), definition);
+    } else if (std::shared_ptr<libzarn::IDisplayObject> object =
+                   creator->CreateDisplayObjectFromDefWithChildren(definition)) {
+        stage->AddChild(object, true);
+    }
+
+    auto clock = std::make_shared<ktvtest::CManualClock>();
+    stage->Lock();
+    StartTimers(*stage, clock, choice.steps.empty() ? 0 : choice.steps.front() * 10);
+    stage->Unlock();
+
+    libzarn::test::CTestVideoDriver driver;
+    libzarn::CRenderSupport support(&driver);
+    RenderOnce(*stage, support, 0);
+    SendPointer(*stage, choice);
+    for (long step : choice.steps) {
+        clock->AdvanceMs(step);
+        RenderOnce(*stage, support, step);
+    }
+    stage->RemoveChildren(0, -1, false);
+    return 0;
+}
