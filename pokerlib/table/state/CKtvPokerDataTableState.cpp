@@ -29,12 +29,12 @@ int64_t SaturatingAdd(int64_t a, int64_t b)
     return nSum;
 }
 
-std::vector<Str> SplitText(const CKtvVariant* pValue)
+// The tokens of a text split at "|" into the list (emptied first, its storage kept); none for "" or a non-text.
+void SplitText(const CKtvVariant* pValue, std::vector<Str>& vecTokens)
 {
-    std::vector<Str> vecTokens;
+    vecTokens.clear();
     if (pValue && pValue->GetType() == CKtvVariant::Type::STRING && !pValue->AsString().empty())
         pValue->AsString().Tokenize(vecTokens, '|');
-    return vecTokens;
 }
 
 std::vector<Str> Cards(const Str& strCards)
@@ -75,8 +75,6 @@ struct CKtvPokerDataTableState::SUpdate {
     CKtvPokerTableCommonData data;
     bool bFromCommonBlock = false;
     int32_t nSeats = 0;
-    std::vector<Str> vecNames;
-    std::vector<std::vector<Str>> vecCards;
     std::vector<std::optional<double>> vecEquity;
 };
 
@@ -160,10 +158,14 @@ bool CKtvPokerDataTableState::UpdateFromMessageData(const CKtvObject& message, c
         return false;
 
     ApplyHand(payload);
-    update.vecNames = SplitText(update.data.Get(POKER_TABLE_CBLOCK_NAMES));
-    for (const Str& strToken : SplitText(update.data.Get(POKER_TABLE_CBLOCK_CARDS)))
-        update.vecCards.push_back(Cards(strToken));
-    m_bAllActionsFinished = !update.vecCards.empty();
+    SplitText(update.data.Get(POKER_TABLE_CBLOCK_NAMES), m_vecNames);
+    SplitText(update.data.Get(POKER_TABLE_CBLOCK_CARDS), m_vecCardTokens);
+    m_vecSeatCards.resize(m_vecCardTokens.size());
+    for (size_t i = 0; i < m_vecCardTokens.size(); ++i) {
+        m_vecSeatCards[i].clear();
+        CKtvPokerLibHelpersCollection::VectorizeCards(m_vecCardTokens[i], m_vecSeatCards[i]);
+    }
+    m_bAllActionsFinished = !m_vecCardTokens.empty();
     const CKtvVariant* pPots = update.data.Get(POKER_TABLE_CBLOCK_POTS);
     m_vecPots = dbread::IsVector(pPots) ? pPots->AsVector() : Vec();
     ApplyBoard(update.data);
@@ -176,9 +178,11 @@ bool CKtvPokerDataTableState::UpdateFromMessageData(const CKtvObject& message, c
     CompleteTagData(payload);
     for (const SeatPtr& spSeat : m_vecSeats)
         spSeat->UpdateMessageSpecificData(m_spTagData);
-    DispatchEventWith(EVENT_PLAYER_TURN, false, nullptr);
+    static const Str s_strPlayerTurn(EVENT_PLAYER_TURN);
+    static const Str s_strHandChanged(EVENT_HAND_CHANGED);
+    DispatchEventWith(s_strPlayerTurn, false, nullptr);
     if (m_bNewHand)
-        DispatchEventWith(EVENT_HAND_CHANGED, false, nullptr);
+        DispatchEventWith(s_strHandChanged, false, nullptr);
     m_nSeats = update.nSeats;
     return true;
 }
@@ -278,19 +282,16 @@ void CKtvPokerDataTableState::UpdateSeats(const SUpdate& update, const Str& strK
     const double dLeadingRounded = std::round(dLeading);
     CKtvPokerTableTagAct* pAct = m_spTagData ? m_spTagData->GetActData() : nullptr;
     static const std::vector<Str> s_vecNoCards;
+    static const Str s_strNoName;
     m_nTotalMot = 0;
     for (int32_t i = 0; i < update.nSeats; ++i) {
-        const SeatPtr spSeat = GetPlayerData(i);
+        CKtvPokerTableDataPlayerState& seat = *GetPlayerData(i);
         const int32_t nSeat = (i + update.nRotation + update.nSeats) % update.nSeats;
         const size_t uSeat = static_cast<size_t>(nSeat);
-        spSeat->SetLocalPlayer(nSeat == update.nRotation && m_nHeroSeat >= 0);
-        spSeat->UpdateCommonData(strKind, update.data, nSeat, uSeat < update.vecNames.size() ? update.vecNames[uSeat] : Str(),
-                                 m_bNewHand);
-        spSeat->UpdateCards(uSeat < update.vecCards.size() ? update.vecCards[uSeat] : s_vecNoCards);
-        if (m_bNewHand)
-            spSeat->ClearHandStrength();
-        spSeat->UpdateHandStrengthText(Str(), POKER_TABLE_STREET_NONE);
-        const int64_t nMot = spSeat->GetMot();
+        const int64_t nMot = seat.UpdateFromTable(strKind, update.data, nSeat,
+                                                  uSeat < m_vecNames.size() ? m_vecNames[uSeat] : s_strNoName,
+                                                  m_bNewHand, nSeat == update.nRotation && m_nHeroSeat >= 0,
+                                                  uSeat < m_vecSeatCards.size() ? m_vecSeatCards[uSeat] : s_vecNoCards);
         // Kept as the server protocol has it: the flag ends with the value of the last seat walked, not
         // necessarily the acting one's (only the choice of the call sound depends on it).
         if (pAct)
@@ -298,7 +299,7 @@ void CKtvPokerDataTableState::UpdateSeats(const SUpdate& update, const Str& strK
         m_nTotalMot = SaturatingAdd(m_nTotalMot, nMot);
         if (uSeat < update.vecEquity.size() && update.vecEquity[uSeat]) {
             const double dEquity = *update.vecEquity[uSeat];
-            spSeat->UpdateAllInEquityData(m_nStreet, static_cast<float>(std::clamp(dEquity, -double(FLT_MAX), double(FLT_MAX))),
+            seat.UpdateAllInEquityData(m_nStreet, static_cast<float>(std::clamp(dEquity, -double(FLT_MAX), double(FLT_MAX))),
                                           std::round(dEquity) == dLeadingRounded
                                               ? CKtvPokerTableDataPlayerState::EQUITY_COLOR_WINNING
                                               : CKtvPokerTableDataPlayerState::EQUITY_COLOR_LOSING);
@@ -327,19 +328,21 @@ void CKtvPokerDataTableState::CompleteTagData(const CKtvVariant& payload)
     else if (CKtvPokerTableTagBlinds* pBlinds = m_spTagData->GetBlindsData())
         pBlinds->SetBlindsAmount(m_nSmallBlind, m_nBigBlind);
     CKtvPokerTableTagFinishedWinner* pFinished = m_spTagData->GetFinishedWinnerData();
-    const CKtvVariant* pRabbitHunt = Key(payload, "rabbithunt");
-    if (pFinished && pRabbitHunt)
+    const CKtvVariant* pRabbitHunt = pFinished ? Key(payload, "rabbithunt") : nullptr;
+    if (pRabbitHunt)
         pFinished->UpdateRabbitHuntData(*pRabbitHunt);
 }
 
 void CKtvPokerDataTableState::DispatchChanges()
 {
+    static const Str s_strCardsChanged(EVENT_TABLE_CARDS_CHANGED);
+    static const Str s_strBackgroundChanged(EVENT_TABLE_BACKGROUND_CHANGED);
     if (m_bCardsChanged || m_bNewHand) {
-        DispatchEventWith(EVENT_TABLE_CARDS_CHANGED, false, nullptr);
+        DispatchEventWith(s_strCardsChanged, false, nullptr);
         m_bCardsChanged = false;
     }
     if (m_bBackgroundChanged) {
-        DispatchEventWith(EVENT_TABLE_BACKGROUND_CHANGED, false, nullptr);
+        DispatchEventWith(s_strBackgroundChanged, false, nullptr);
         m_bBackgroundChanged = false;
     }
 }

@@ -136,6 +136,10 @@ private:
     bool m_bBackgroundChanged = false;
     bool m_bPlayVortanSoundOnAllIn = false;
     bool m_bAllActionsFinished = false;
+    // The names and shown cards of the update being applied; kept to reuse their storage.
+    std::vector<Str> m_vecNames;
+    std::vector<Str> m_vecCardTokens;
+    std::vector<std::vector<Str>> m_vecSeatCards;
 };
 
 } // namespace ktvpokerlib

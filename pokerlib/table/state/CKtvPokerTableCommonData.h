@@ -25,13 +25,23 @@ public:
     bool Has(int32_t nIndex) const { return Get(nIndex) != nullptr; }
     bool IsEmpty() const;
 
+    bool HoldsNumber(int32_t nIndex) const { return nIndex >= 0 && nIndex < POKER_TABLE_CBLOCK_COUNT && m_views[static_cast<size_t>(nIndex)].bNumber; }
     // A number slot as an integer, the default when it holds no number.
     int64_t GetNumber(int32_t nIndex, int64_t nDefault) const;
     // The element at a server seat of an array slot, when it is a number; the default otherwise.
     int64_t GetSeatNumber(int32_t nIndex, int32_t nSeat, int64_t nDefault) const;
 
 private:
+    // What each slot holds, read once when it is stored: seats read the same slots many times per message.
+    struct SSlotView {
+        bool bNumber = false;
+        int64_t nNumber = 0;
+        const CKtvVariant::VariantVector* pArray = nullptr;
+    };
+    void ReadSlot(size_t nSlot);
+
     std::array<std::shared_ptr<CKtvVariant>, POKER_TABLE_CBLOCK_COUNT> m_slots;
+    std::array<SSlotView, POKER_TABLE_CBLOCK_COUNT> m_views;
 };
 
 } // namespace ktvpokerlib

@@ -212,6 +212,11 @@ void CKtvPokerTableDataPlayerState::SetLocalPlayer(bool bLocal) { Lock lock(m_mu
 void CKtvPokerTableDataPlayerState::UpdateCards(const std::vector<Str>& vecCards)
 {
     Lock lock(m_mutex);
+    ApplyCards(vecCards);
+}
+
+void CKtvPokerTableDataPlayerState::ApplyCards(const std::vector<Str>& vecCards)
+{
     m_bChanged = true;
     m_vecReceivedCards = vecCards;
     if (!vecCards.empty())
@@ -221,6 +226,11 @@ void CKtvPokerTableDataPlayerState::UpdateCards(const std::vector<Str>& vecCards
 void CKtvPokerTableDataPlayerState::UpdateHandStrengthText(const Str& strText, int32_t nStreet)
 {
     Lock lock(m_mutex);
+    ApplyHandStrengthText(strText, nStreet);
+}
+
+void CKtvPokerTableDataPlayerState::ApplyHandStrengthText(const Str& strText, int32_t nStreet)
+{
     m_mapHandStrength[nStreet] = strText;
     m_strHandStrength = strText;
 }
@@ -266,27 +276,55 @@ void CKtvPokerTableDataPlayerState::UpdateCommonData(const Str& strKind, const C
         Lock lock(m_mutex);
         ApplyCommonData(strKind, data, nServerSeat, strName, bNewHand);
     }
+    DispatchChanged();
+}
+
+void CKtvPokerTableDataPlayerState::DispatchChanged()
+{
+    static const Str s_strEvent(EVENT_PLAYER_CHANGED);
     // Outside the lock: listeners read this seat, and may do so while waiting on a reader elsewhere.
-    DispatchEventWith(EVENT_PLAYER_CHANGED, false, this);
+    if (MayHaveListeners())
+        DispatchEventWith(s_strEvent, false, this);
+}
+
+int64_t CKtvPokerTableDataPlayerState::UpdateFromTable(const Str& strKind, const CKtvPokerTableCommonData& data,
+                                                       int32_t nServerSeat, const Str& strName, bool bNewHand,
+                                                       bool bLocal, const std::vector<Str>& vecCards)
+{
+    {
+        Lock lock(m_mutex);
+        m_bHero = bLocal;
+        ApplyCommonData(strKind, data, nServerSeat, strName, bNewHand);
+    }
+    DispatchChanged();
+    Lock lock(m_mutex);
+    ApplyCards(vecCards);
+    if (bNewHand) {
+        m_mapHandStrength.clear();
+        m_strHandStrength.clear();
+    }
+    ApplyHandStrengthText(Str(), POKER_TABLE_STREET_NONE);
+    return m_nMot;
 }
 
 void CKtvPokerTableDataPlayerState::ApplyCommonData(const Str& strKind, const CKtvPokerTableCommonData& data,
                                                     int32_t nServerSeat, const Str& strName, bool bNewHand)
 {
     m_bChanged = true;
-    m_strLastMessageKind = strKind;
+    if (m_strLastMessageKind != strKind)
+        m_strLastMessageKind = strKind;
     if (strName != m_strScreenName) {
         m_vecHandCards.clear();
         m_vecPreviousHandCards.clear();
         m_vecPreviousPages.clear();
         m_vecCurrentPages.clear();
         m_mapHandStrength.clear();
+        m_strScreenName = strName;
     }
     if (bNewHand) {
         MovePagesToPreviousHand();
         m_mapEquity.clear();
     }
-    m_strScreenName = strName;
     m_nServerSeat = nServerSeat;
     m_nStatus = static_cast<int32_t>(data.GetSeatNumber(POKER_TABLE_CBLOCK_STATUSES, nServerSeat, 0));
     m_nBalance = data.GetSeatNumber(POKER_TABLE_CBLOCK_BALANCES, nServerSeat, 0);
@@ -295,10 +333,10 @@ void CKtvPokerTableDataPlayerState::ApplyCommonData(const Str& strKind, const CK
     const int64_t nTableType = data.GetNumber(POKER_TABLE_CBLOCK_TABLE_TYPE, 0);
     if (nTableType >= 1 && nTableType <= 3)
         m_bTournamentSeat = true;
-    if (dbread::IsNumber(data.Get(POKER_TABLE_CBLOCK_GAME_TYPE)))
+    if (data.HoldsNumber(POKER_TABLE_CBLOCK_GAME_TYPE))
         m_nActiveGameType = static_cast<int32_t>(data.GetNumber(POKER_TABLE_CBLOCK_GAME_TYPE, 0));
-    const CKtvVariant* pStreet = data.Get(POKER_TABLE_CBLOCK_STREET);
-    if (dbread::IsNumber(pStreet) && dbread::Int64(pStreet) >= static_cast<int64_t>(m_vecCurrentPages.size()))
+    if (data.HoldsNumber(POKER_TABLE_CBLOCK_STREET) &&
+        data.GetNumber(POKER_TABLE_CBLOCK_STREET, 0) >= static_cast<int64_t>(m_vecCurrentPages.size()))
         m_vecCurrentPages.emplace_back();
     m_nAvatarId = static_cast<int32_t>(data.GetSeatNumber(POKER_TABLE_CBLOCK_AVATARS, nServerSeat, 0));
 }

@@ -91,10 +91,17 @@ public:
     void UpdateCommonData(const Str& strKind, const CKtvPokerTableCommonData& data, int32_t nServerSeat,
                           const Str& strName, bool bNewHand);
     void UpdateMessageSpecificData(const TagPtr& spTag);
+    // The table state's walk over its seats in one go, as SetLocalPlayer, UpdateCommonData (with its event),
+    // UpdateCards, ClearHandStrength on a new hand and an emptied current hand-strength text would; answers the mot.
+    int64_t UpdateFromTable(const Str& strKind, const CKtvPokerTableCommonData& data, int32_t nServerSeat,
+                            const Str& strName, bool bNewHand, bool bLocal, const std::vector<Str>& vecCards);
 
 private:
     using Lock = std::lock_guard<std::recursive_mutex>;
 
+    void DispatchChanged();
+    void ApplyCards(const std::vector<Str>& vecCards);
+    void ApplyHandStrengthText(const Str& strText, int32_t nStreet);
     void ApplyCommonData(const Str& strKind, const CKtvPokerTableCommonData& data, int32_t nServerSeat,
                          const Str& strName, bool bNewHand);
     void MovePagesToPreviousHand();
