@@ -157,6 +157,7 @@ bool CKtvPokerDataTableState::UpdateFromMessageData(const CKtvObject& message, c
     if (update.data.IsEmpty())
         return false;
 
+    m_nSeatsInUpdate = update.nSeats;
     ApplyHand(payload);
     SplitText(update.data.Get(POKER_TABLE_CBLOCK_NAMES), m_vecNames);
     SplitText(update.data.Get(POKER_TABLE_CBLOCK_CARDS), m_vecCardTokens);
@@ -356,7 +357,7 @@ void CKtvPokerDataTableState::UpdateTableType(const CKtvVariant& value)
 
 CKtvPokerDataTableState::SeatPtr CKtvPokerDataTableState::GetLocalPlayerData() const
 {
-    if (m_nHeroSeat < 0 || m_nHeroSeat >= m_nSeats || m_vecSeats.empty())
+    if (m_nHeroSeat < 0 || m_nHeroSeat >= m_nSeatsInUpdate || m_vecSeats.empty())
         return nullptr;
     return m_vecSeats.front();
 }

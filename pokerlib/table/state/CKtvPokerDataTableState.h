@@ -121,6 +121,9 @@ private:
     int32_t m_nHeroSeat = -1;
     int32_t m_nActionId = 0;
     int32_t m_nSeats = 0;
+    // The seat count of the last update applied, set before its seats are walked (the seats count follows only
+    // after its events): the hero's seat must lie below it.
+    int32_t m_nSeatsInUpdate = 0;
     int32_t m_nLocalDealer = -1;
     bool m_bNewHand = false;
     bool m_bEarlyBird = false;

@@ -95,6 +95,20 @@ TEST_F(TableDataStateTest, SeatsRotateSoThatTheHeroComesFirst)
     EXPECT_EQ(m_state.GetPlayerData(3)->IsDealer(), true);
 }
 
+TEST_F(TableDataStateTest, ListenersOfTheFirstUpdateAlreadySeeTheHerosSeat)
+{
+    bool bHeroSeen = false;
+    auto spListener = libzarn::CEventListener::Create(CKtvPokerDataTableState::EVENT_PLAYER_TURN, [&](libzarn::IEvent*) {
+        bHeroSeen = m_state.GetLocalPlayerData() != nullptr;
+    });
+    m_state.AddEventListener(spListener);
+    ASSERT_TRUE(Update("init", R"({"p":["sg1",2,0],"hid":1,"c":)" + ThreeSeats() + "}"));
+    EXPECT_TRUE(bHeroSeen);
+    // A table that shrinks below the hero's stored seat (a message without a hero block) has no hero seat.
+    ASSERT_TRUE(Update("tupdate", R"({"c":)" + Common("a|b", "[1,1]", "[1,1]", "[0,0]") + "}"));
+    EXPECT_EQ(m_state.GetLocalPlayerData(), nullptr);
+}
+
 TEST_F(TableDataStateTest, AHeroBlockWithoutANumberSeatsNoHero)
 {
     ASSERT_TRUE(Update("deal", R"({"p":["sg1","x",2,"AhKh","Pair"],"hid":1,"c":)" + ThreeSeats() + "}"));
