@@ -30,6 +30,16 @@ inline bool IsScalar(const CKtvVariant* pValue)
     return nKind >= static_cast<int32_t>(CKtvVariant::Type::BYTE) &&
            nKind <= static_cast<int32_t>(CKtvVariant::Type::STRING);
 }
+// True for the number kinds only (byte to double): a JSON number arrives as an integer or a real; bools and texts
+// are not numbers.
+inline bool IsNumber(const CKtvVariant* pValue)
+{
+    if (!pValue)
+        return false;
+    const int32_t nKind = static_cast<int32_t>(pValue->GetType());
+    return nKind >= static_cast<int32_t>(CKtvVariant::Type::BYTE) &&
+           nKind <= static_cast<int32_t>(CKtvVariant::Type::DOUBLE);
+}
 inline bool IsMap(const CKtvVariant* pValue) { return pValue && pValue->GetType() == CKtvVariant::Type::MAP; }
 inline bool IsVector(const CKtvVariant* pValue) { return pValue && pValue->GetType() == CKtvVariant::Type::VECTOR; }
 // The element count of a vector, 0 for anything else (null included).
