@@ -158,6 +158,7 @@ TEST_F(PromoViewTabControlTest, NavigationItemsSelectTheNeighbouringPagesFirstIt
     EXPECT_EQ(m_vecEvents, Announced());
     EXPECT_EQ(m_spProvider->m_nNextAsked, 1);
     EXPECT_EQ(m_spProvider->m_nPrevAsked, 1);
+    EXPECT_EQ(m_spProvider->m_nOutOfRange, 0);
 }
 
 TEST_F(PromoViewTabControlTest, ItemsAdvanceByTheDividerAlsoAfterTheLast)
@@ -223,8 +224,7 @@ TEST_F(PromoViewTabControlTest, UnusableItemSizesAndShortStripsStayBounded)
         Build(c.keys, c.count, c.length);
         Select(c.selected);
         EXPECT_EQ(Row(), c.row) << c.keys << " " << c.length;
-        for (int index : m_spProvider->m_vecAsked)
-            EXPECT_TRUE(index >= 0 && index < c.count) << index;
+        EXPECT_EQ(m_spProvider->m_nOutOfRange, 0) << c.keys << " " << c.length;
         m_spStage->RemoveChild(m_spControl, false);
     }
 }

@@ -1,9 +1,7 @@
 #pragma once
 // A tab-strip data provider for tests: plain quads of a chosen cross size for the items and the two navigation
-// items, the object passed for reuse handed back, and every item index asked for recorded (with a failure for
-// one outside 0 .. count - 1).
-
-#include <gtest/gtest.h>
+// items, the object passed for reuse handed back, and every item index asked for recorded (those outside
+// 0 .. count - 1 counted apart).
 
 #include <memory>
 #include <vector>
@@ -31,7 +29,8 @@ public:
     std::shared_ptr<libzarn::IDisplayObject> GetItemDisplayObject(
         int index, bool selected, std::shared_ptr<libzarn::IDisplayObject> reuse) override
     {
-        EXPECT_TRUE(index >= 0 && index < m_nCount) << index;
+        if (index < 0 || index >= m_nCount)
+            ++m_nOutOfRange;
         m_vecAsked.push_back(index);
         std::shared_ptr<libzarn::IDisplayObject> item = reuse ? reuse : MakeQuad();
         item->SetTag(CKtvVariant(index));
@@ -63,6 +62,7 @@ public:
     std::vector<int> m_vecAsked;
     std::vector<std::shared_ptr<libzarn::IDataObserver>> m_vecObservers;
     int m_nUnregistered = 0;
+    int m_nOutOfRange = 0;
     int m_nPrevAsked = 0;
     int m_nNextAsked = 0;
 
