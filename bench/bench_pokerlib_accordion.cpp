@@ -2,7 +2,7 @@
 // First: ten accordion pages (200 x 100 page containers, 100 x 40 bookmarks) changing page by bookmark touch from
 // page 0 to page 9 with four channels running over the whole animation; one turn is one animation frame
 // (UpdateFrame of 16 ms and a Render on the in-memory test driver). Beside it, a bare loop places the same ten
-// objects once with Layout, scale and rotation as a layout pass would (goal 2x).
+// objects once, measuring and laying each out with its scale and rotation as a layout pass would (goal 2x).
 // Second: a 520-pixel tab strip of 60 items of 100 pixels relaid out on a new selection (SetSelectedItemPosition,
 // which lays the strip out at once), against a bare loop measuring and placing the same five items (goal 1.5x).
 #include <benchmark/benchmark.h>
@@ -88,7 +88,8 @@ struct SAccordion {
             object->SetPivot(50, 20);
             object->SetScale(scale);
             object->SetRotation(-90.0f);
-            object->Layout(x, 50, x + 100, 90);
+            object->Measure(MC::Make(100, MC::EXACTLY), MC::Make(40, MC::EXACTLY));
+            object->Layout(x, 50, x + object->GetMeasuredWidth(), 50 + object->GetMeasuredHeight());
             x += 40;
             scale *= 0.95f;
         }

@@ -137,11 +137,10 @@ private:
     // The bookmark standing for a page: the current page's own bookmark object, else the cached object.
     libzarn::IDisplayObject* BookmarkObject(int page) const;
     int Half(libzarn::IDisplayObject* object, float scale) const;
-    // Pages from first on in steps of step while they exist.
-    std::vector<int> PagesFrom(int first, int step) const;
-    // Re-flows the bookmarks in order from an edge (towards higher x when up) from the starting scale, each next
-    // one f times smaller; the alpha is set too when it is not negative.
-    void Reflow(const std::vector<int>& pages, int edge, bool up, float scale, float alpha);
+    // Re-flows the bookmarks of the pages from first on in steps of step (while they exist) from an edge (towards
+    // higher x when up) from the starting scale, each next one f times smaller; the alpha is set too when it is
+    // not negative.
+    void Reflow(int first, int step, int edge, bool up, float scale, float alpha);
     void PlaceReentering(libzarn::IDisplayObject* object, bool forward, int outgoingWidth);
     void ChannelTouchNeighbour(float r, bool slideUnder);
     void ChannelTouchBeyondNeighbour(float r);

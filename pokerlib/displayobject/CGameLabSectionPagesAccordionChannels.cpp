@@ -2,7 +2,6 @@
 // running change as a function of its own ratio, working from the snapshot taken when the change started.
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 
 #include "pokerlib/displayobject/AccordionMath.h"
 #include "pokerlib/displayobject/CGameLabSectionPagesAccordion.h"
@@ -54,18 +53,10 @@ int CGameLabSectionPagesAccordion::Half(IDisplayObject* object, float scale) con
     return object ? am::Round(static_cast<double>(object->GetMeasuredHeight() / 2) * scale) : 0;
 }
 
-std::vector<int> CGameLabSectionPagesAccordion::PagesFrom(int first, int step) const
-{
-    std::vector<int> pages;
-    for (int i = first; i >= 0 && i < m_nPagesCount; i += step)
-        pages.push_back(i);
-    return pages;
-}
-
-void CGameLabSectionPagesAccordion::Reflow(const std::vector<int>& pages, int edge, bool up, float scale, float alpha)
+void CGameLabSectionPagesAccordion::Reflow(int first, int step, int edge, bool up, float scale, float alpha)
 {
     float q = scale;
-    for (int page : pages) {
+    for (int page = first; page >= 0 && page < m_nPagesCount; page += step) {
         IDisplayObject* object = BookmarkObject(page);
         if (!object)
             continue;
@@ -138,7 +129,7 @@ void CGameLabSectionPagesAccordion::ChannelTouchBeyondNeighbour(float r)
     const float first = m_fSecondNeighbourScale + r * (f - m_fSecondNeighbourScale);
     const int edge = forward ? am::Sum(static_cast<long long>(m_ptStartPosition.x) + Width(m_spOutgoingPage))
                              : m_ptStartPosition.x;
-    Reflow(PagesFrom(m_nStepPageIndex + (forward ? 2 : -2), forward ? 1 : -1), edge, forward, first, -1.0f);
+    Reflow(m_nStepPageIndex + (forward ? 2 : -2), forward ? 1 : -1, edge, forward, first, -1.0f);
 }
 
 void CGameLabSectionPagesAccordion::ChannelTarget(float r, bool reflowBehind)
@@ -152,17 +143,17 @@ void CGameLabSectionPagesAccordion::ChannelTarget(float r, bool reflowBehind)
                                                     r * (static_cast<double>(m_ptStartPosition.x) - m_ptDestination.x))));
     m_spTargetPage->SetPosX(x);
     const int right = am::Sum(static_cast<long long>(x) + m_spTargetPage->GetWidth());
-    Reflow(PagesFrom(t + (forward ? 1 : -1), forward ? 1 : -1), forward ? right : x, forward, f, -1.0f);
+    Reflow(t + (forward ? 1 : -1), forward ? 1 : -1, forward ? right : x, forward, f, -1.0f);
     if (!reflowBehind)
         return;
     if (forward) {
         IDisplayObject* before = BookmarkObject(t - 1);
         if (before && x < static_cast<long long>(before->GetPosX()) + Half(before, f) + m_nBookmarkMargin)
-            Reflow(PagesFrom(t - 1, -1), x, false, f, -1.0f);
+            Reflow(t - 1, -1, x, false, f, -1.0f);
     } else {
         IDisplayObject* after = BookmarkObject(t + 1);
         if (after && right > static_cast<long long>(after->GetPosX()) - (Half(after, f) + m_nBookmarkMargin))
-            Reflow(PagesFrom(t + 1, 1), right, true, f, -1.0f);
+            Reflow(t + 1, 1, right, true, f, -1.0f);
     }
 }
 
@@ -193,9 +184,9 @@ void CGameLabSectionPagesAccordion::ChannelTouchReentering(float r)
     }
     const int px = m_ptPagePosition.x;
     if (forward)
-        Reflow(PagesFrom(k - 1, -1), am::Sum(static_cast<long long>(px) - m), false, scale, -1.0f);
+        Reflow(k - 1, -1, am::Sum(static_cast<long long>(px) - m), false, scale, -1.0f);
     else
-        Reflow(PagesFrom(k + 1, 1), am::Sum(static_cast<long long>(px) + width + m), true, scale, 1.0f);
+        Reflow(k + 1, 1, am::Sum(static_cast<long long>(px) + width + m), true, scale, 1.0f);
 }
 
 void CGameLabSectionPagesAccordion::AnimateChannelByRatioPageChangeByBookmarkTouch(int channel, float ratio)
@@ -307,7 +298,7 @@ void CGameLabSectionPagesAccordion::ChannelSwipeBehind(float r)
         const double overlap = forward ? static_cast<double>(ex) - (x - h) : static_cast<double>(x) + h - pageRight;
         const float a = FadeFraction(overlap, Room(bookmark));
         SetAlphaSafe(bookmark, a);
-        Reflow(PagesFrom(i + step, step), am::Sum(forward ? static_cast<long long>(x) - h : static_cast<long long>(x) + h),
+        Reflow(i + step, step, am::Sum(forward ? static_cast<long long>(x) - h : static_cast<long long>(x) + h),
                !forward, f * ((1.0f - a) * (1.0f - f) + f), 1.0f);
         return;
     }
@@ -331,7 +322,7 @@ void CGameLabSectionPagesAccordion::AnimateChannelByRatioPageChangeBySwipe(int c
         const float f = m_fBookmarkScaleFactor;
         const int edge = forward ? am::Sum(static_cast<long long>(m_ptStartPosition.x) + Width(m_spTargetPage))
                                  : m_ptStartPosition.x;
-        Reflow(PagesFrom(m_nAnimTarget + (forward ? 1 : -1), forward ? 1 : -1), edge, forward,
+        Reflow(m_nAnimTarget + (forward ? 1 : -1), forward ? 1 : -1, edge, forward,
                m_fSecondNeighbourScale + r * (f - m_fSecondNeighbourScale), -1.0f);
         break;
     }
