@@ -6,6 +6,7 @@
 #include "client/app/CLibZarneloLogger.h"
 #include "client/factory/CTalvekDisplayObjectFactories.h"
 #include "client/factory/CTalvekLibraryFactory.h"
+#include "client/factory/CTalvekPagedNavigationFactories.h"
 #include "client/log/CClientLog.h"
 #include "client/manager/CTalvekPokerManager.h"
 #include "client/manager/CTalvekServiceFactories.h"
@@ -138,6 +139,7 @@ bool CTalvekApp::applicationDidFinishLaunching()
     if (libzarn::CSoundOutputProbe::ChoseSilentOutput())
         CClientLog::GetInstance().Write("No sound output was found: sounds play on the silent output");
 
+    CTalvekPagedNavigationFactories::Install();
     CTalvekLibraryFactory::RegisterDisplayObjects();
     libzarn::CGameModulesManager* pModules = pBoss->GetGameModulesManager();
     if (!pModules)
