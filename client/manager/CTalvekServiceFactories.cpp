@@ -6,9 +6,15 @@
 #include "client/login/CTalvekLoginManager.h"
 #include "client/manager/CTalvekPokerManager.h"
 #include "client/tables/CTalvekTablesManager.h"
+#include "pokerlib/services/cachedfiles/CKtvCachedFilesService.h"
 
 void CTalvekServiceFactories::RegisterBuiltServices()
 {
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_CACHED_FILES, [](bool) {
+        auto spFiles = std::make_shared<ktvpokerlib::CKtvCachedFilesService>();
+        return CTalvekPokerManager::SServiceObject{
+            spFiles, static_cast<ktvpokerlib::IKtvCachedFilesService*>(spFiles.get())};
+    });
     CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_LOGIN_MANAGER, [](bool) {
         auto spLogin = std::make_shared<CTalvekLoginManager>();
         return CTalvekPokerManager::SServiceObject{spLogin, static_cast<ktvpokerlib::IKtvPokerLoginService*>(spLogin.get())};
