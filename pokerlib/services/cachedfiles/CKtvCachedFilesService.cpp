@@ -120,6 +120,7 @@ bool CKtvCachedFilesService::StartService()
     varIndex.Deserialize(strIndexFile);
     if (varIndex.GetType() != CKtvVariant::Type::MAP)
         varIndex = CKtvVariant(CKtvVariant::VariantMap{});
+    DropUnusableEntries(varIndex);
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_strBaseUrl = strBaseUrl;
     m_varIndex = std::move(varIndex);
@@ -177,6 +178,9 @@ bool CKtvCachedFilesService::AnswerFromDisk(const __SRequestedCachedFileDataRequ
 {
     std::vector<TKtvString<char>> vecTokens;
     request.strFile.Tokenize(vecTokens, ':');
+    // A scheme name must name a file, not a scheme's folder.
+    if (vecTokens.size() >= 2 && vecTokens.back().find_first_not_of('/') == TKtvString<char>::npos)
+        return false;
     TKtvString<char> strAnswer;
     bAnswered = true;
     if (vecTokens.size() < 2) {
@@ -472,9 +476,27 @@ void CKtvCachedFilesService::OnErrorAlive(CKtvHttpListener2* pListener, int nHtt
     }
 }
 
+void CKtvCachedFilesService::DropUnusableEntries(CKtvVariant& varIndex)
+{
+    CKtvVariant::VariantMap& mapIndex = varIndex.AsMap();
+    for (auto it = mapIndex.begin(); it != mapIndex.end();) {
+        SIndexEntry entry;
+        if (it->second && ReadEntry(*it->second, entry) && entry.bHasSize)
+            ++it;
+        else
+            it = mapIndex.erase(it);
+    }
+}
+
 bool CKtvCachedFilesService::FindIndexEntry(const TKtvString<char>& strCacheName, SIndexEntry& entry) const
 {
     const CKtvVariant* pEntry = dbread::Find(m_varIndex, strCacheName.c_str());
+    return pEntry && ReadEntry(*pEntry, entry);
+}
+
+bool CKtvCachedFilesService::ReadEntry(const CKtvVariant& varEntry, SIndexEntry& entry)
+{
+    const CKtvVariant* pEntry = &varEntry;
     if (!dbread::IsMap(pEntry))
         return false;
     const CKtvVariant* pETag = dbread::Find(*pEntry, "etag");

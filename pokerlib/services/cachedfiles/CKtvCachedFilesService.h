@@ -89,6 +89,10 @@ private:
     // Sends the request once more without If-None-Match under a new id; false when that could not be queued.
     bool RepeatUnconditionally(SPending& pending);
     bool FindIndexEntry(const TKtvString<char>& strCacheName, SIndexEntry& entry) const;
+    // False for an entry that counts as absent (not a map, or an "etag" that is not a string).
+    static bool ReadEntry(const CKtvVariant& varEntry, SIndexEntry& entry);
+    // Keeps the entries with a string "etag" and an integer "size" of at least 0.
+    static void DropUnusableEntries(CKtvVariant& varIndex);
     TKtvString<char> LocalPath(const TKtvString<char>& strCacheName, const TKtvString<char>& strWebName) const;
     TKtvString<char> NewWebLocalFilename(const TKtvString<char>& strUrl) const;
     // Writes the index from snapshots, one write at a time; a change during a write is written right after it.
