@@ -7,6 +7,7 @@
 #include "client/manager/CTalvekPokerManager.h"
 #include "client/tables/CTalvekTablesManager.h"
 #include "pokerlib/services/cachedfiles/CKtvCachedFilesService.h"
+#include "pokerlib/services/sounds/CKtvPokerSoundsManager.h"
 
 void CTalvekServiceFactories::RegisterBuiltServices()
 {
@@ -14,6 +15,11 @@ void CTalvekServiceFactories::RegisterBuiltServices()
         auto spFiles = std::make_shared<ktvpokerlib::CKtvCachedFilesService>();
         return CTalvekPokerManager::SServiceObject{
             spFiles, static_cast<ktvpokerlib::IKtvCachedFilesService*>(spFiles.get())};
+    });
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_SOUNDS, [](bool) {
+        auto spSounds = std::make_shared<ktvpokerlib::CKtvPokerSoundsManager>();
+        return CTalvekPokerManager::SServiceObject{
+            spSounds, static_cast<ktvpokerlib::IKtvPokerSoundsManager*>(spSounds.get())};
     });
     CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_LOGIN_MANAGER, [](bool) {
         auto spLogin = std::make_shared<CTalvekLoginManager>();
