@@ -8,6 +8,7 @@
 #include "client/tables/CTalvekTablesManager.h"
 #include "pokerlib/services/cachedfiles/CKtvCachedFilesService.h"
 #include "pokerlib/services/sounds/CKtvPokerSoundsManager.h"
+#include "pokerlib/services/themes/CKtvAppGlobalThemeService.h"
 
 void CTalvekServiceFactories::RegisterBuiltServices()
 {
@@ -20,6 +21,11 @@ void CTalvekServiceFactories::RegisterBuiltServices()
         auto spSounds = std::make_shared<ktvpokerlib::CKtvPokerSoundsManager>();
         return CTalvekPokerManager::SServiceObject{
             spSounds, static_cast<ktvpokerlib::IKtvPokerSoundsManager*>(spSounds.get())};
+    });
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_GLOBAL_THEME, [](bool) {
+        auto spThemes = std::make_shared<ktvpokerlib::CKtvAppGlobalThemeService>();
+        return CTalvekPokerManager::SServiceObject{
+            spThemes, static_cast<ktvpokerlib::IKtvAppGlobalThemeService*>(spThemes.get())};
     });
     CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_LOGIN_MANAGER, [](bool) {
         auto spLogin = std::make_shared<CTalvekLoginManager>();
