@@ -12,10 +12,14 @@
 #include "framework/animation/CJuggler.h"
 #include "pokerlib/db/CKtvPokerDBClock.h"
 #include "pokerlib/db/CKtvPokerDBScheduler.h"
+#include "framework/stage/IStage.h"
+#include "framework/window/IWindow.h"
+#include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/services/themes/CKtvAppGlobalThemeService.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/CMessageRecorder.h"
 
 namespace ktvpokerlib {
 namespace {
@@ -187,6 +191,36 @@ TEST_F(AppGlobalThemeServiceTest, PropertiesAreTheStoredValuesServerFirst)
     EXPECT_FALSE(spService->GetThemeCustomProperty("z", "banner", pValue));
     EXPECT_FALSE(spService->GetThemeCustomProperty("", "banner", pValue));
     EXPECT_FALSE(spService->GetThemeCustomProperty(250, "banner", pValue));
+}
+
+// The theme's textures load into its group through a loader owned by the root window's stage; the loader's end,
+// as the root window hands it to the services, announces 109039, even when the files are missing.
+TEST_F(AppGlobalThemeServiceTest, TheEndOfTheTexturesIsAnnouncedFromTheRootStage)
+{
+    libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow();
+    ASSERT_NE(pRoot, nullptr);
+    libzarn::IStage* pRootStage = pRoot->GetPrimaryStage();
+    ASSERT_NE(pRootStage, nullptr);
+    auto spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();
+    pRoot->RegisterWindowMessageCallback(spRecorder);
+    ASSERT_TRUE(Initialize(R"([{"id": "w", "start": 100, "end": 200}])",
+                           R"({"w": {"assets": {"textures": [{"id": "themeTestMissing", "file": "app:/no/such.png"}]}}})"));
+    ASSERT_TRUE(spService->StartService());
+    const auto vecEnd = spRecorder->WaitUntil([](const ktvpokertest::CMessageRecorder::SMessage& m) {
+        return m.id == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_RESOURCES_READY ||
+               m.id == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_TRANSACTION_CANCELED;
+    });
+    pRoot->UnregisterWindowMessageCallback(spRecorder);
+    ASSERT_FALSE(vecEnd.empty());
+    const int nEnd = vecEnd.back().id;
+    // Another stage's notice is not the loader's.
+    libzarn::IStage* pOther = pRoot->CreateWindowStage();
+    EXPECT_EQ(spService->OnMessage(pOther, nEnd, CKtvVariant()), -1);
+    pRoot->RemoveStage(pOther);
+    EXPECT_EQ(spService->OnMessage(pRootStage, nEnd, CKtvVariant()), 0);
+    EXPECT_EQ(Theme(), (Announced{{ACTIVATED, "w"}, {Service::ZRM_KTVPOKERLIB_APP_THEME_ASSETS_LOADED, "w"}}));
+    // The loader is gone: a second notice is passed on.
+    EXPECT_EQ(spService->OnMessage(pRootStage, nEnd, CKtvVariant()), -1);
 }
 
 } // namespace
