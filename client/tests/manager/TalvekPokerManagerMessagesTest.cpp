@@ -23,6 +23,7 @@
 #include "client/tables/CTalvekOneWindowModeSlot.h"
 #include "framework/animation/CJuggler.h"
 #include "framework/app/CDevice.h"
+#include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/events/CEventListener.h"
 #include "framework/window/IWindow.h"
@@ -633,8 +634,8 @@ TEST_F(TalvekPokerManagerMessagesTest, TheLanguageSwitchTakesTheLocalesOfTheStar
     }
 }
 
-// With a cached files service the switch asks it for the cache name of the language file and loads its answer;
-// a refused request reads the copies directly as before.
+// With a cached files service the switch asks it for the cache name of the language file and loads its answer (a
+// refused request reads the copies directly as before: the other language tests run that way).
 TEST_F(TalvekPokerManagerMessagesTest, TheLanguageSwitchAsksTheCachedFilesService)
 {
     ktvpokertest::CScopedDefaultLocalizer localizer;
@@ -655,20 +656,9 @@ TEST_F(TalvekPokerManagerMessagesTest, TheLanguageSwitchAsksTheCachedFilesServic
         EXPECT_EQ(m_spFileAnswers->requested, (std::vector<std::string>{"cache:/assets/language/de_DE.txt"}));
     }
     EXPECT_EQ("de_DE", std::string(localizer.Get()->GetLoadedLanguage().c_str()));
-
-    // Refused: the direct read finds no file for the locale, and the setting falls back.
-    {
-        std::lock_guard<std::mutex> lock(m_spFileAnswers->mutex);
-        m_spFileAnswers->strAnswer.clear();
-    }
-    CKtvVariant other;
-    other.AddToMap("language", "xx_YY");
-    m_pManager->OnWindowMessageCallback(nullptr, 108694, other);
-    CKtvVariant value;
-    EXPECT_TRUE(pSettings->GetValue("language", value));
-    EXPECT_EQ("en_US", std::string(value.AsString().c_str()));
-    std::lock_guard<std::mutex> lock(m_spFileAnswers->mutex);
-    EXPECT_EQ(m_spFileAnswers->requested.size(), 2u);
+    // The load announces the language; the manager (registered before the recorder) has handled it once the
+    // recorder has it, so before the localizer goes.
+    EXPECT_FALSE(m_spRecorder->WaitFor(libzarn::ZRM_LANGUAGE_CHANGED, 1, 5s).empty());
 }
 
 } // namespace
