@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -206,13 +207,16 @@ TEST_F(AppGlobalThemeServiceTest, TheEndOfTheTexturesIsAnnouncedFromTheRootStage
     ASSERT_TRUE(Initialize(R"([{"id": "w", "start": 100, "end": 200}])",
                            R"({"w": {"assets": {"textures": [{"id": "themeTestMissing", "file": "app:/no/such.png"}]}}})"));
     ASSERT_TRUE(spService->StartService());
-    const auto vecEnd = spRecorder->WaitUntil([](const ktvpokertest::CMessageRecorder::SMessage& m) {
+    auto IsEnd = [](const ktvpokertest::CMessageRecorder::SMessage& m) {
         return m.id == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_RESOURCES_READY ||
                m.id == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_TRANSACTION_CANCELED;
-    });
+    };
+    const auto vecSeen = spRecorder->WaitUntil(IsEnd);
     pRoot->UnregisterWindowMessageCallback(spRecorder);
-    ASSERT_FALSE(vecEnd.empty());
-    const int nEnd = vecEnd.back().id;
+    // Other messages (the theme's own broadcast among them) may come before or after the loader's end.
+    const auto itEnd = std::find_if(vecSeen.begin(), vecSeen.end(), IsEnd);
+    ASSERT_NE(itEnd, vecSeen.end());
+    const int nEnd = itEnd->id;
     // Another stage's notice is not the loader's.
     libzarn::IStage* pOther = pRoot->CreateWindowStage();
     EXPECT_EQ(spService->OnMessage(pOther, nEnd, CKtvVariant()), -1);
