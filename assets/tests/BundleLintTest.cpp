@@ -185,6 +185,12 @@ TEST(BundleLint, TheStartupHasItsMandatoryKeys)
     // The cached files live in their own sub-folder, so the start-up's clean-up of cache:/assets/ spares them.
     ASSERT_NE(services.GetFromMap("cachedFilesService"), nullptr);
     EXPECT_EQ(CBundleDefinitions::Text(*services.GetFromMap("cachedFilesService"), "cachedFilesSubFolder"), "cached");
+    // Scheme names ("cache:app:/...") are answered from the bundle or downloaded under their cache name only in
+    // remote-assets mode; without it they would be asked of the server literally.
+    const CKtvVariant* pRemote = services.GetFromMap("cachedFilesService")->GetFromMap("appUsesRemoteAssets");
+    ASSERT_NE(pRemote, nullptr);
+    EXPECT_EQ(pRemote->GetType(), CKtvVariant::Type::BOOL);
+    EXPECT_TRUE(pRemote->AsBool());
     EXPECT_EQ(Get(startup, "window").GetFromMap("size")->GetSize(), 2u);
     EXPECT_EQ(Get(startup, "layout").GetSize() > 0, true);
 }

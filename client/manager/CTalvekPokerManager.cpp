@@ -41,6 +41,7 @@
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
+#include "pokerlib/services/cachedfiles/IKtvCachedFilesService.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 #include "pokerlib/utils/CKtvPokerTicketHelper.h"
 #include "shared/http/CKtvHttpListener2.h"
@@ -1219,7 +1220,52 @@ void CTalvekPokerManager::SwitchLanguage(const TKtvString<char>& strLanguage)
     bool bExpected = false;
     if (!m_bLanguagePending.compare_exchange_strong(bExpected, true))
         return; // a change while one is pending is ignored
-    // This client has no cached-files service: the cached copy is read first, then the bundle's.
+    void* pService = nullptr;
+    if (QueryService(ktvpokerlib::IKtvCachedFilesService::IID, &pService) && pService) {
+        // The answer comes on the service's thread (or at once); the localizer locks for itself.
+        auto spCallback = std::make_shared<ktvpokerlib::IKtvCachedFilesService::RequestedCachedFileCallback>(
+            [this, pLocalizer, strLanguage](ktvpokerlib::IKtvCachedFilesService::__SRequestedCachedFileDataResponse__* pResponse) {
+                OnCachedLanguageFileDataResponse(pLocalizer, strLanguage, pResponse);
+            });
+        {
+            std::lock_guard<std::mutex> lock(m_mtxLanguage);
+            m_spLanguageCallback = spCallback;
+        }
+        auto* pFiles = static_cast<ktvpokerlib::IKtvCachedFilesService*>(pService);
+        if (pFiles->RequestFile({"cache:/assets/language/" + strLanguage + ".txt", nullptr}, spCallback))
+            return;
+        std::lock_guard<std::mutex> lock(m_mtxLanguage);
+        m_spLanguageCallback.reset();
+    }
+    LoadLanguageDirectly(pLocalizer, strLanguage);
+    m_bLanguagePending = false;
+}
+
+void CTalvekPokerManager::OnCachedLanguageFileDataResponse(
+    libzarn::CLangLocalizer* pLocalizer, const TKtvString<char>& strLanguage,
+    const ktvpokerlib::IKtvCachedFilesService::__SRequestedCachedFileDataResponse__* pResponse)
+{
+    // The pending request is dropped once answered; the service holds the callback only weakly.
+    std::shared_ptr<ktvpokerlib::IKtvCachedFilesService::RequestedCachedFileCallback> spKeep;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxLanguage);
+        spKeep.swap(m_spLanguageCallback);
+    }
+    bool bLoaded = false;
+    if (pResponse && !pResponse->strFile.empty())
+        bLoaded = pLocalizer->Load(pResponse->strFile, strLanguage, true);
+    else if (pResponse && pResponse->pData && pResponse->nDataSize > 0)
+        bLoaded = pLocalizer->LoadBuffer(
+            Str(reinterpret_cast<const char*>(pResponse->pData), static_cast<size_t>(pResponse->nDataSize)), strLanguage,
+            true);
+    if (!bLoaded)
+        LoadLanguageDirectly(pLocalizer, strLanguage);
+    m_bLanguagePending = false;
+}
+
+void CTalvekPokerManager::LoadLanguageDirectly(libzarn::CLangLocalizer* pLocalizer, const TKtvString<char>& strLanguage)
+{
+    // The cached copy is read first, then the bundle's.
     bool bLoaded = false;
     for (const char* pszRoot : {"cache:/assets/language/", "app:/assets/language/"}) {
         if (!bLoaded)
@@ -1229,5 +1275,4 @@ void CTalvekPokerManager::SwitchLanguage(const TKtvString<char>& strLanguage)
         if (auto spSettings = ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBTableUserSettings())
             spSettings->SetValue("language", CKtvVariant("en_US"));
     }
-    m_bLanguagePending = false;
 }

@@ -16,6 +16,7 @@
 
 #include "framework/events/CEventDispatcher.h"
 #include "framework/window/IWindowMessageCallback.h"
+#include "pokerlib/services/cachedfiles/IKtvCachedFilesService.h"
 #include "shared/variant/CKtvVariant.h"
 
 class CKtvObject;
@@ -24,6 +25,7 @@ class CTalvekDB;
 namespace libzarn {
 class CBoss;
 class CEventListener;
+class CLangLocalizer;
 class CWindowsManager;
 class IAnimateable;
 class IEvent;
@@ -184,6 +186,11 @@ private:
     bool IsUserStartupActivated();
     void ReadBalancePollingInterval();
     void SwitchLanguage(const TKtvString<char>& strLanguage);
+    void OnCachedLanguageFileDataResponse(
+        libzarn::CLangLocalizer* pLocalizer, const TKtvString<char>& strLanguage,
+        const ktvpokerlib::IKtvCachedFilesService::__SRequestedCachedFileDataResponse__* pResponse);
+    // The language's file from the cache when stored there, else from the bundle; "en_US" is stored when neither.
+    void LoadLanguageDirectly(libzarn::CLangLocalizer* pLocalizer, const TKtvString<char>& strLanguage);
     void StartRows(std::initializer_list<EService> rows);
     void StopRows(std::initializer_list<EService> rows);
     void OpenUrl(const TKtvString<char>& strUrl, const TKtvString<char>& strTitle, bool bExternal);
@@ -219,6 +226,9 @@ private:
     std::atomic<bool> m_bLobbyLoaded{false};
     std::atomic<bool> m_bLoggedIn{false};
     std::atomic<bool> m_bLanguagePending{false};
+    // The callback of the pending language request (the service holds it weakly).
+    std::mutex m_mtxLanguage;
+    std::shared_ptr<ktvpokerlib::IKtvCachedFilesService::RequestedCachedFileCallback> m_spLanguageCallback;
     std::recursive_mutex m_mtxDeepLinks;
     std::deque<int64_t> m_pendingDeepLinks;
     // Timers: set on the message thread, fired on the juggler's thread.

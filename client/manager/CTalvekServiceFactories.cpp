@@ -6,9 +6,27 @@
 #include "client/login/CTalvekLoginManager.h"
 #include "client/manager/CTalvekPokerManager.h"
 #include "client/tables/CTalvekTablesManager.h"
+#include "pokerlib/services/cachedfiles/CKtvCachedFilesService.h"
+#include "pokerlib/services/sounds/CKtvPokerSoundsManager.h"
+#include "pokerlib/services/themes/CKtvAppGlobalThemeService.h"
 
 void CTalvekServiceFactories::RegisterBuiltServices()
 {
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_CACHED_FILES, [](bool) {
+        auto spFiles = std::make_shared<ktvpokerlib::CKtvCachedFilesService>();
+        return CTalvekPokerManager::SServiceObject{
+            spFiles, static_cast<ktvpokerlib::IKtvCachedFilesService*>(spFiles.get())};
+    });
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_SOUNDS, [](bool) {
+        auto spSounds = std::make_shared<ktvpokerlib::CKtvPokerSoundsManager>();
+        return CTalvekPokerManager::SServiceObject{
+            spSounds, static_cast<ktvpokerlib::IKtvPokerSoundsManager*>(spSounds.get())};
+    });
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_GLOBAL_THEME, [](bool) {
+        auto spThemes = std::make_shared<ktvpokerlib::CKtvAppGlobalThemeService>();
+        return CTalvekPokerManager::SServiceObject{
+            spThemes, static_cast<ktvpokerlib::IKtvAppGlobalThemeService*>(spThemes.get())};
+    });
     CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_LOGIN_MANAGER, [](bool) {
         auto spLogin = std::make_shared<CTalvekLoginManager>();
         return CTalvekPokerManager::SServiceObject{spLogin, static_cast<ktvpokerlib::IKtvPokerLoginService*>(spLogin.get())};

@@ -836,7 +836,7 @@ int CTalvekStartupGameModule::Dispatch(libzarn::IDisplayObject* pSender, int nMe
     case ZRM_TALVEK_STARTUP_CONFIG_FILE_DOWNLOAD_ERROR: return OnConfigFileDownloadError();
     case ZRM_TALVEK_STARTUP_INTERNET_AVAILABILITY: return OnInternetAvailabilityStatusReceived(payload);
     case ZRM_TALVEK_STARTUP_LOBBY_FLOW: return OnStartLobbyFlow();
-    case ZRM_TALVEK_STARTUP_LOAD_MAIN_LANGUAGE_FILE: return OnStartLoadMainLanguageFile();
+    case ZRM_TALVEK_STARTUP_LOAD_MAIN_LANGUAGE_FILE: return OnStartLoadMainLanguageFile(payload);
     case ZRM_TALVEK_STARTUP_CHECK_SYSTEM_NOTIFICATIONS: return OnCheckSystemNotifications();
     case ZRM_TALVEK_STARTUP_VERSION_CHECK: return OnStartVersionCheck();
     case ZRM_TALVEK_STARTUP_SYSTEM_NOTIFICATION_DATA: return OnSysNotificationDataReceived(strBody);

@@ -11,6 +11,7 @@
 
 #include "client/startup/CTalvekStartupStateMachine.h"
 #include "pokerlib/game/CKtvAppGameModuleBase.h"
+#include "pokerlib/services/cachedfiles/IKtvCachedFilesService.h"
 #include "shared/text/TKtvString.h"
 
 class CKtvHttpListener2;
@@ -87,7 +88,9 @@ protected:
     int OnCheckRemoteAssets();
     int OnStartContentValidationProcedure();
     int OnContentValidationDataDownloaded(const TKtvString<char>& strBody);
-    int OnStartLoadMainLanguageFile();
+    // 208200: without payload the step starts; with the cached files service's answer (a map with "answered") the
+    // language it names is loaded and the lobby flow starts.
+    int OnStartLoadMainLanguageFile(const CKtvVariant& payload = CKtvVariant());
     int OnStartLobbyFlow();
     int OnLobbyLoadingCompleted(int64_t llModuleId);
     int OnGameExitRequest();
@@ -95,6 +98,9 @@ protected:
     int OnStartupAssetsLoaded();
 
 private:
+    int OnCachedLanguageFileDataResponse(const CKtvVariant& answer);
+    // The main language file from the cache when one was stored there, else from the bundle.
+    void LoadMainLanguageFileDirectly(const TKtvString<char>& strLanguage);
     // What the listener's worker thread may touch: the stage to post to (null once the module goes) and the
     // state the callbacks route by. Shared with the callbacks, so a late callback finds the stage gone.
     struct SAnchor {
@@ -137,6 +143,9 @@ private:
     std::vector<std::function<void()>> m_vecAfterUnlock;
     CTalvekStartupStateMachine m_machine;
     std::shared_ptr<SAnchor> m_spAnchor;
+    // The answer callback of the main language request, held while it is pending (the service holds it weakly).
+    std::shared_ptr<std::function<void(ktvpokerlib::IKtvCachedFilesService::__SRequestedCachedFileDataResponse__*)>>
+        m_spLanguageCallback;
     std::shared_ptr<CKtvHttpListener2> m_spListener;
     std::shared_ptr<ktvpokerlib::CKtvLoadingScreen> m_spLoadingScreen;
     ktvpokerlib::IKtvCommonDBAppConfigTable* m_pAppConfig = nullptr;

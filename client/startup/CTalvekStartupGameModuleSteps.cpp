@@ -14,7 +14,10 @@
 #include "framework/app/CDevice.h"
 #include "framework/assets/CLangLocalizer.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/services/cachedfiles/IKtvCachedFilesService.h"
+#include "shared/files/CKtvBlob.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserLocalSettingsTable.h"
 #include "pokerlib/db/tables/settings/IKtvPokerContentValidationHelperTable.h"
@@ -280,29 +283,92 @@ int CTalvekStartupGameModule::OnContentValidationDataDownloaded(const TKtvString
     return 0;
 }
 
-int CTalvekStartupGameModule::OnStartLoadMainLanguageFile()
+int CTalvekStartupGameModule::OnStartLoadMainLanguageFile(const CKtvVariant& payload)
 {
+    if (payload.GetType() == CKtvVariant::Type::MAP)
+        return OnCachedLanguageFileDataResponse(payload);
     Enter(State::eStartupStateMainLanguage);
-    // Without a cached-files service the main language file is taken from the cache when one was stored there,
-    // else from the bundle; a file that does not load keeps the start-up language.
     TKtvString<char> strLanguage = m_pLangLocalizer ? m_pLangLocalizer->GetLoadedLanguage() : TKtvString<char>();
     if (strLanguage.empty())
         strLanguage = "en_US";
-    if (m_pLangLocalizer) {
-        const TKtvString<char> strName = TKtvString<char>("/assets/language/") + strLanguage + ".txt";
-        std::error_code error;
-        const std::string strCacheFolder = CKtvPathResolver::Instance().GetCacheFolder().c_str();
-        const bool bCached = !strCacheFolder.empty() &&
-                             std::filesystem::is_regular_file(
-                                 std::filesystem::path(strCacheFolder) / (std::string(strName.c_str()).substr(1)), error);
-        const char* pszFrom = "cache:";
-        if (!(bCached && m_pLangLocalizer->Load(TKtvString<char>(pszFrom) + strName, strLanguage, true)) &&
-            !m_pLangLocalizer->Load(TKtvString<char>(pszFrom = "app:") + strName, strLanguage, true))
-            CClientLog::GetInstance().Write("The main language file could not be loaded");
-        else
-            CClientLog::GetInstance().Write(
-                TKtvString<char>().Format("[Startup] main language file %s%s", pszFrom, strName.c_str()));
+    void* pService = nullptr;
+    if (m_pLangLocalizer &&
+        CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(ktvpokerlib::IKtvCachedFilesService::IID, &pService)) {
+        // The answer may come on the service's thread: it is handed to this window as 208200 with the answer.
+        std::weak_ptr<SAnchor> wpAnchor = m_spAnchor;
+        m_spLanguageCallback = std::make_shared<ktvpokerlib::IKtvCachedFilesService::RequestedCachedFileCallback>(
+            [wpAnchor](ktvpokerlib::IKtvCachedFilesService::__SRequestedCachedFileDataResponse__* pResponse) {
+                std::shared_ptr<SAnchor> spAnchor = wpAnchor.lock();
+                if (!spAnchor || !pResponse)
+                    return;
+                CKtvVariant::VariantMap answer;
+                answer["answered"] = std::make_shared<CKtvVariant>(true);
+                answer["file"] = std::make_shared<CKtvVariant>(pResponse->strFile);
+                TKtvString<char> strData;
+                if (pResponse->pData && pResponse->nDataSize > 0)
+                    strData.assign(reinterpret_cast<const char*>(pResponse->pData),
+                                   static_cast<size_t>(pResponse->nDataSize));
+                else if (pResponse->pDataBlob && pResponse->pDataBlob->GetSize() > 0)
+                    strData.assign(reinterpret_cast<const char*>(pResponse->pDataBlob->GetData()),
+                                   static_cast<size_t>(pResponse->pDataBlob->GetSize()));
+                answer["data"] = std::make_shared<CKtvVariant>(strData);
+                spAnchor->Post(ZRM_TALVEK_STARTUP_LOAD_MAIN_LANGUAGE_FILE, CKtvVariant(std::move(answer)));
+            });
+        auto* pFiles = static_cast<ktvpokerlib::IKtvCachedFilesService*>(pService);
+        if (pFiles->RequestFile({"cache:app:/assets/language/" + strLanguage + ".txt", nullptr}, m_spLanguageCallback))
+            return 0;
+        m_spLanguageCallback.reset();
     }
+    LoadMainLanguageFileDirectly(strLanguage);
     Post(ZRM_TALVEK_STARTUP_LOBBY_FLOW);
     return 0;
+}
+
+int CTalvekStartupGameModule::OnCachedLanguageFileDataResponse(const CKtvVariant& answer)
+{
+    // Only the answer of the request this step keeps; a step that was left has dropped it.
+    if (!m_spLanguageCallback || m_machine.GetState() != State::eStartupStateMainLanguage)
+        return 0;
+    m_spLanguageCallback.reset();
+    TKtvString<char> strLanguage = m_pLangLocalizer ? m_pLangLocalizer->GetLoadedLanguage() : TKtvString<char>();
+    if (strLanguage.empty())
+        strLanguage = "en_US";
+    const CKtvVariant* pFile = answer.GetFromMap("file");
+    const CKtvVariant* pData = answer.GetFromMap("data");
+    const TKtvString<char> strFile =
+        pFile && pFile->GetType() == CKtvVariant::Type::STRING ? pFile->AsString() : TKtvString<char>();
+    const TKtvString<char> strData =
+        pData && pData->GetType() == CKtvVariant::Type::STRING ? pData->AsString() : TKtvString<char>();
+    bool bLoaded = false;
+    if (m_pLangLocalizer && !strFile.empty())
+        bLoaded = m_pLangLocalizer->Load(strFile, strLanguage, true);
+    else if (m_pLangLocalizer && !strData.empty())
+        bLoaded = m_pLangLocalizer->LoadBuffer(strData, strLanguage, true);
+    if (bLoaded)
+        CClientLog::GetInstance().Write(
+            TKtvString<char>().Format("[Startup] main language file %s", strFile.empty() ? "in memory" : strFile.c_str()));
+    else
+        LoadMainLanguageFileDirectly(strLanguage);
+    Post(ZRM_TALVEK_STARTUP_LOBBY_FLOW);
+    return 0;
+}
+
+void CTalvekStartupGameModule::LoadMainLanguageFileDirectly(const TKtvString<char>& strLanguage)
+{
+    // A file that does not load keeps the start-up language.
+    if (!m_pLangLocalizer)
+        return;
+    const TKtvString<char> strName = TKtvString<char>("/assets/language/") + strLanguage + ".txt";
+    std::error_code error;
+    const std::string strCacheFolder = CKtvPathResolver::Instance().GetCacheFolder().c_str();
+    const bool bCached = !strCacheFolder.empty() &&
+                         std::filesystem::is_regular_file(
+                             std::filesystem::path(strCacheFolder) / (std::string(strName.c_str()).substr(1)), error);
+    const char* pszFrom = "cache:";
+    if (!(bCached && m_pLangLocalizer->Load(TKtvString<char>(pszFrom) + strName, strLanguage, true)) &&
+        !m_pLangLocalizer->Load(TKtvString<char>(pszFrom = "app:") + strName, strLanguage, true))
+        CClientLog::GetInstance().Write("The main language file could not be loaded");
+    else
+        CClientLog::GetInstance().Write(
+            TKtvString<char>().Format("[Startup] main language file %s%s", pszFrom, strName.c_str()));
 }

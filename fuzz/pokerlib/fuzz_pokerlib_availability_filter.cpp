@@ -13,6 +13,7 @@
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
+#include "pokerlib/tests/support/CFakeThemeService.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
@@ -39,18 +40,9 @@ public:
     void GetAppVersion(TKtvString<char>& out) override { out = "1.0.0"; }
 };
 
-class CTheme : public ktvpokerlib::IKtvAppGlobalThemeService {
+class CTheme : public ktvpokertest::CFakeThemeService {
 public:
-    bool GetActiveThemeCustomProperty(const TKtvString<char>& strName, CKtvVariant* pValue) override
-    {
-        CKtvVariant* pFound = nullptr;
-        if (!m_properties.GetExistingValueRaw(strName, pFound))
-            return false;
-        if (pValue)
-            *pValue = *pFound;
-        return true;
-    }
-    CKtvVariant m_properties = Parse(R"({"snow": true, "name": "winter", "level": 4, "list": [1, "a"]})");
+    CTheme() { m_properties = Parse(R"({"snow": true, "name": "winter", "level": 4, "list": [1, "a"]})"); }
 };
 
 struct SFixture {

@@ -315,8 +315,12 @@ private:
                 bFound = pConfig->GetValue(strKey, value);
             break;
         case STORAGE_THEME:
-            if (IKtvAppGlobalThemeService* pTheme = m_context.Theme())
-                bFound = pTheme->GetActiveThemeCustomProperty(strKey, &value);
+            if (IKtvAppGlobalThemeService* pTheme = m_context.Theme()) {
+                CKtvVariant* pStored = nullptr;
+                bFound = pTheme->GetActiveThemeCustomProperty(strKey, pStored) && pStored;
+                if (bFound)
+                    value = *pStored;
+            }
             break;
         case STORAGE_APP:
             if (CKtvPokerLibApp* pApp = CKtvPokerLibApp::GetPokerLibApp(); pApp && strKey == "partner")

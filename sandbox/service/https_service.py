@@ -64,13 +64,21 @@ class Route:
                 raise ScriptError('"file" must be an absolute path')
             if self.short_by:
                 raise ScriptError('"shortBy" needs a "json" or "body" route')
+        # "dir": with a "prefix", an absolute folder whose file below it (the rest of the path) is the body, with the
+        # same rules as "file"; a rest holding a ".." part, a "\\" or starting with "/" answers 400.
+        self.dir = item.get('dir')
+        if self.dir is not None:
+            if not isinstance(self.dir, str) or not os.path.isabs(self.dir) or self.prefix is None:
+                raise ScriptError('"dir" must be an absolute folder on a "prefix" route')
+            if self.file is not None or self.short_by:
+                raise ScriptError('"dir" goes without "file" and "shortBy"')
         # "rangeStatus": a file route's answer, without a body, to a request that asks for a range.
         self.range_status = item.get('rangeStatus')
         if self.range_status is not None and (
                 self.file is None or not isinstance(self.range_status, int) or isinstance(self.range_status, bool)
                 or not 100 <= self.range_status <= 599):
             raise ScriptError('"rangeStatus" must be a status from 100 to 599 on a "file" route')
-        if self.handler is None and (self.reset or self.file is not None):
+        if self.handler is None and (self.reset or self.file is not None or self.dir is not None):
             self.body, self.content_type = '', 'application/octet-stream'
         elif self.handler is None:
             if 'json' in item:
@@ -126,6 +134,20 @@ def _file_response(status, headers, file):
     return web.FileResponse(file, status=status, headers=headers)
 
 
+def _dir_response(route, path):
+    rest = path[len(route.prefix):]
+    if rest.startswith('/') or '\\' in rest or '\0' in rest or '..' in rest.split('/'):
+        return _respond(400, {}, _compact({'error': 'bad path %s' % path}), 'application/json')
+    return _file_response(route.status, route.headers, os.path.join(route.dir, rest))
+
+
+async def _etag_as_written(request, response):
+    # The file responses name the entity tag "Etag"; clients that read only "ETag" get the usual spelling.
+    etag = response.headers.pop('Etag', None) if isinstance(response, web.FileResponse) else None
+    if etag is not None:
+        response.headers['ETag'] = etag
+
+
 def _handler_response(result):
     if isinstance(result.get('file'), str) and os.path.isabs(result['file']):
         return _file_response(result.get('status', 200), result.get('headers', {}), result['file'])
@@ -152,6 +174,7 @@ class HttpsServices:
 
     def make_app(self):
         app = web.Application(client_max_size=16 * 1024 * 1024)
+        app.on_response_prepare.append(_etag_as_written)
         app.router.add_route('*', CONTROL_PREFIX + '{command:.*}', self._control)
         app.router.add_route('*', '/{tail:.*}', self._serve)
         return app
@@ -174,6 +197,8 @@ class HttpsServices:
             return await _close_unanswered(request)
         if route.handler is not None:
             return _handler_response(route.handler(record, self.sandbox))
+        if route.dir is not None:
+            return _dir_response(route, request.path)
         if route.file is not None:
             if route.range_status is not None and 'Range' in request.headers:
                 return _respond(route.range_status, {}, '', 'text/plain')

@@ -238,9 +238,10 @@ def stop_recorded(state_dir):
 class Launch:
     """One start: chooses ports, writes the configuration, starts and watches the processes."""
 
-    def __init__(self, state_dir, users, monitor_password, content_dir=None):
+    def __init__(self, state_dir, users, monitor_password, content_dir=None, cdn_dir=None):
         self.state_dir = os.path.abspath(state_dir)
         self.content_dir = os.path.abspath(content_dir) if content_dir else None
+        self.cdn_dir = os.path.abspath(cdn_dir) if cdn_dir else None
         self.run_dir = os.path.join(self.state_dir, 'run')
         self.certs = os.path.join(self.run_dir, 'certs')
         self.config_file = os.path.join(self.run_dir, 'prosody.cfg.lua')
@@ -328,6 +329,8 @@ class Launch:
     def description(self):
         certs = lambda name: os.path.join(self.certs, name)
         extra = {'contentDir': self.content_dir} if self.content_dir else {}
+        if self.cdn_dir:
+            extra['cdnDir'] = self.cdn_dir
         return dict(extra, **{
             'host': '127.0.0.1',
             'xmppPort': self.ports.get('xmpp'), 'componentPort': self.ports.get('component'),
@@ -373,11 +376,11 @@ def component_connected(state):
         raise SandboxError('the services do not answer: %s' % error)
 
 
-def start(state_dir, users, monitor_password, content_dir=None):
+def start(state_dir, users, monitor_password, content_dir=None, cdn_dir=None):
     with locked(state_dir):
         if stop_recorded(state_dir):
             say('stopped the previous sandbox of %s' % state_dir)
-        return Launch(state_dir, users, monitor_password, content_dir).run()
+        return Launch(state_dir, users, monitor_password, content_dir, cdn_dir).run()
 
 
 def _running_state(state_dir):

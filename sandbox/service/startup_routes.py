@@ -65,10 +65,22 @@ def get_content_manifest(request, sandbox):
     return {'file': os.path.abspath(path)}
 
 
+def get_cdn_file(request, sandbox):
+    folder = sandbox.get('cdnDir')
+    rest = request['path'][len('/cdn/'):]
+    if rest.startswith('/') or '\\' in rest or '\0' in rest or '..' in rest.split('/'):
+        return {'status': 400, 'json': {'error': 'bad path'}}
+    path = os.path.join(folder, rest) if folder else ''
+    if not folder or not os.path.isfile(path):
+        return {'status': 404, 'json': {'error': 'no such file'}}
+    return {'file': os.path.abspath(path)}
+
+
 ROUTES = [
     {'path': CONFIG_PATH, 'handler': get_config},
     {'path': '/emapi/status', 'json': {'active': False}},
     {'path': '/update/versionfile2.json', 'handler': get_version_file},
     {'path': '/geoip', 'json': {'status': 'ok', 'geoiploc': 'se'}},
     {'prefix': '/contentval/', 'handler': get_content_manifest},
+    {'prefix': '/cdn/', 'handler': get_cdn_file},
 ]

@@ -79,6 +79,7 @@ class SandboxRouteOptionsTest : public ::testing::Test {
     const std::filesystem::path folder = std::filesystem::path(KTV_SANDBOX_SCRATCH_DIR) / owner;
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / name;
+    std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary);
     for (size_t i = 0; i < n; ++i) out.put(static_cast<char>(i % 251));
     return file.string();
@@ -183,6 +184,29 @@ TEST_F(SandboxRouteOptionsTest, AFileBodyServesItsBytesAndRanges) {
   EXPECT_EQ(Fetch("GET", prefix + "/update/missing").status, 404);
 }
 
+TEST_F(SandboxRouteOptionsTest, AFolderRouteServesTheFilesBelowItAndRefusesParentParts) {
+  const std::string file = MakeFile("sub/inner.bin", 300);
+  const std::string folder = std::filesystem::path(file).parent_path().parent_path().string();
+  AddRoute("\"prefix\":" + CSandboxControl::Quote(prefix + "/cdn/") + ",\"dir\":" + CSandboxControl::Quote(folder));
+  struct SCase {
+    std::string path;
+    long status;
+  };
+  const SCase cases[] = {{prefix + "/cdn/sub/inner.bin", 200},
+                         {prefix + "/cdn/sub/missing.bin", 404},
+                         {prefix + "/cdn/sub", 404},
+                         {prefix + "/cdn/%2e%2e/" + owner + "/sub/inner.bin", 400},
+                         {prefix + "/cdn/sub/%5cinner.bin", 400}};
+  for (const SCase& c : cases) {
+    const SAnswer answer = Fetch("GET", c.path);
+    EXPECT_EQ(answer.status, c.status) << c.path;
+    if (c.status == 200) {
+      EXPECT_TRUE(answer.body == Bytes(0, 300));
+      EXPECT_NE(answer.headers.find("etag: \""), std::string::npos) << answer.headers;
+    }
+  }
+}
+
 TEST_F(SandboxRouteOptionsTest, AFileRouteWithARangeStatusRefusesOnlyRanges) {
   const std::string file = MakeFile("norange.tar.gz", 1000);
   const std::string path = prefix + "/update/norange.tar.gz";
@@ -215,7 +239,10 @@ TEST_F(SandboxRouteOptionsTest, TheControlInterfaceRefusesMalformedRouteOptions)
                          {"\"path\":" + path + ",\"file\":\"relative/file\"", "a relative file"},
                          {"\"path\":" + path + ",\"file\":\"/tmp/f\",\"shortBy\":3", "a short file"},
                          {"\"path\":" + path + ",\"body\":\"\",\"rangeStatus\":500", "a range status without a file"},
-                         {"\"path\":" + path + ",\"file\":\"/tmp/f\",\"rangeStatus\":7", "a range status out of range"}};
+                         {"\"path\":" + path + ",\"file\":\"/tmp/f\",\"rangeStatus\":7", "a range status out of range"},
+                         {"\"path\":" + path + ",\"dir\":\"/tmp\"", "a folder on an exact path"},
+                         {"\"prefix\":" + path + ",\"dir\":\"relative\"", "a relative folder"},
+                         {"\"prefix\":" + path + ",\"dir\":\"/tmp\",\"file\":\"/tmp/f\"", "a folder and a file"}};
   for (const SCase& c : cases)
     EXPECT_NE(TryAddRoute(c.members).find("HTTP 400"), std::string::npos) << c.why;
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,7 @@
 #include "client/tables/CTalvekOneWindowModeSlot.h"
 #include "framework/animation/CJuggler.h"
 #include "framework/app/CDevice.h"
+#include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/events/CEventListener.h"
 #include "framework/window/IWindow.h"
@@ -84,6 +86,44 @@ private:
     std::shared_ptr<SRowJournal> m_spJournal;
 };
 
+// The cached files row: records the names asked for and answers at once with the set path, or refuses without one.
+struct SFileAnswers {
+    std::mutex mutex;
+    std::vector<std::string> requested;
+    std::string strAnswer;
+};
+
+class CFileRowService : public ktvpokerlib::IKtvCachedFilesService {
+public:
+    explicit CFileRowService(std::shared_ptr<SFileAnswers> spAnswers) : m_spAnswers(std::move(spAnswers)) {}
+    int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) override { return -1; }
+    bool InitializeService(const CKtvVariant&) override { return true; }
+    void DestroyService() override {}
+    bool StartService() override { return true; }
+    bool StopService() override { return true; }
+    bool RequestFile(const __SRequestedCachedFileDataRequest__& request,
+                     const std::shared_ptr<RequestedCachedFileCallback>& spCallback) override
+    {
+        std::string strAnswer;
+        {
+            std::lock_guard<std::mutex> lock(m_spAnswers->mutex);
+            m_spAnswers->requested.push_back(request.strFile);
+            strAnswer = m_spAnswers->strAnswer;
+        }
+        if (strAnswer.empty())
+            return false;
+        __SRequestedCachedFileDataResponse__ response;
+        response.strFile = strAnswer;
+        response.pUserData = request.pUserData;
+        if (spCallback && *spCallback)
+            (*spCallback)(&response);
+        return true;
+    }
+
+private:
+    std::shared_ptr<SFileAnswers> m_spAnswers;
+};
+
 class TalvekPokerManagerMessagesTest : public ktvpokertest::CFrameworkSuite {
 protected:
     void SetUp() override
@@ -97,6 +137,10 @@ protected:
                 return Manager::SServiceObject{sp, sp.get()};
             });
         }
+        Manager::SetServiceFactory(Manager::SERVICE_CACHED_FILES, [spAnswers = m_spFileAnswers](bool) {
+            auto sp = std::make_shared<CFileRowService>(spAnswers);
+            return Manager::SServiceObject{sp, static_cast<ktvpokerlib::IKtvCachedFilesService*>(sp.get())};
+        });
         CKtvObject definition;
         ASSERT_TRUE(Manager::GetInstance()->Initialize(definition));
         m_pManager = Manager::GetInstance();
@@ -133,6 +177,7 @@ protected:
     }
 
     std::shared_ptr<SRowJournal> m_spJournal = std::make_shared<SRowJournal>();
+    std::shared_ptr<SFileAnswers> m_spFileAnswers = std::make_shared<SFileAnswers>();
     Manager* m_pManager = nullptr;
     libzarn::CJuggler m_juggler;
     std::atomic<uint64_t> m_nNow{100000};
@@ -587,6 +632,33 @@ TEST_F(TalvekPokerManagerMessagesTest, TheLanguageSwitchTakesTheLocalesOfTheStar
     if (Loaded() != "en_US") {
         EXPECT_EQ(2u, m_spRecorder->WaitFor(108694, 2, 5s).size());
     }
+}
+
+// With a cached files service the switch asks it for the cache name of the language file and loads its answer (a
+// refused request reads the copies directly as before: the other language tests run that way).
+TEST_F(TalvekPokerManagerMessagesTest, TheLanguageSwitchAsksTheCachedFilesService)
+{
+    ktvpokertest::CScopedDefaultLocalizer localizer;
+    auto* pSettings = ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvCommonDBUserSettingsTable>(*m_pManager->GetDatabase());
+    ASSERT_NE(nullptr, pSettings);
+    m_pManager->OnWindowMessageCallback(nullptr, 108199, CKtvVariant());
+    const std::string strFile = m_upFolders->Root() + "/de_DE.txt";
+    std::ofstream(strFile) << "{\"lang.test\": \"Sprache\"}";
+    {
+        std::lock_guard<std::mutex> lock(m_spFileAnswers->mutex);
+        m_spFileAnswers->strAnswer = strFile;
+    }
+    CKtvVariant payload;
+    payload.AddToMap("language", "de_DE");
+    m_pManager->OnWindowMessageCallback(nullptr, 108694, payload);
+    {
+        std::lock_guard<std::mutex> lock(m_spFileAnswers->mutex);
+        EXPECT_EQ(m_spFileAnswers->requested, (std::vector<std::string>{"cache:/assets/language/de_DE.txt"}));
+    }
+    EXPECT_EQ("de_DE", std::string(localizer.Get()->GetLoadedLanguage().c_str()));
+    // The load announces the language; the manager (registered before the recorder) has handled it once the
+    // recorder has it, so before the localizer goes.
+    EXPECT_FALSE(m_spRecorder->WaitFor(libzarn::ZRM_LANGUAGE_CHANGED, 1, 5s).empty());
 }
 
 } // namespace

@@ -94,6 +94,26 @@ TEST_F(StartupSandbox, TheDefaultDocumentsLeadToTheLobbyStandInAndTheStartupModu
         EXPECT_NE(std::string::npos, query.find(pszPair)) << query;
 }
 
+// With a base URL of remote files in the configuration the file cache runs, and the main language file is asked
+// of it under its scheme name: the bundle's copy is the answer, without a download.
+TEST_F(StartupSandbox, TheMainLanguageFileIsAskedOfTheFileCache)
+{
+    const std::string strPrefix = "/t/startup-cdn-" + std::to_string(getpid());
+    const std::string strBase = m_state.httpsBase;
+    CSandboxControl control(m_state);
+    control.AddHttpRoutes("[{\"owner\":" + CSandboxControl::Quote(strPrefix) + ",\"path\":\"" + strPrefix +
+                          "/capi/1.0/poker/clientconfig/getconfig\",\"json\":{\"emapi\":\"" + strBase +
+                          "/emapi/status\",\"versionfile2\":\"" + strBase + "/update/versionfile2.json\",\"geoip\":\"" +
+                          strBase + "/geoip\",\"countryblocks\":{\"osx\":[\"KP\"]},\"cdnassets\":\"" + strBase +
+                          strPrefix + "/cdn/\"}}]");
+    const SRun run = Run(WriteOperator(strPrefix), "Start-up finished, the lobby is ready");
+    control.RemoveHttpRoutes(strPrefix);
+    ASSERT_TRUE(run.bSawLine) << run.strLog;
+    EXPECT_EQ(0, run.nExit);
+    EXPECT_NE(std::string::npos, run.strLog.find("[Startup] main language file cache:app:/assets/language/"))
+        << run.strLog;
+}
+
 struct SFailingStep {
     const char* pszName;
     // Extra routes (besides a configuration document under the prefix), members after "path"/"prefix".

@@ -1,10 +1,12 @@
 #pragma once
 // A sounds manager that plays nothing and records every Playsound call, to put behind the boss in tests of the
-// objects that play sounds (CBoss::SetSoundsManager). Answers ascending play ids, or -1 for ids it was told fail.
+// objects that play sounds (CBoss::SetSoundsManager). Answers ascending play ids, or -1 for ids it was told fail;
+// also records stops, volume changes and the master volume.
 
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/sounds/ISoundsManager.h"
@@ -38,6 +40,34 @@ public:
         return ++m_llLastPlayId;
     }
 
+    bool StopSound(long long playId) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_vecStops.push_back(playId);
+        return true;
+    }
+    bool SetPlayingVolume(long long playId, float volume) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_vecVolumes.emplace_back(playId, volume);
+        return true;
+    }
+    std::vector<long long> Stops() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_vecStops;
+    }
+    std::vector<std::pair<long long, float>> Volumes() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_vecVolumes;
+    }
+    float MasterVolume() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_fMasterVolume;
+    }
+
     // Playsound of this id answers -1 from now on.
     void FailFor(const std::string& assetId)
     {
@@ -54,6 +84,8 @@ private:
     mutable std::mutex m_mutex;
     std::vector<SPlay> m_vecPlays;
     std::set<std::string> m_setFailing;
+    std::vector<long long> m_vecStops;
+    std::vector<std::pair<long long, float>> m_vecVolumes;
     long long m_llLastPlayId = 0;
     float m_fMasterVolume = 1.0f;
 };

@@ -2,6 +2,7 @@
 
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -19,6 +20,10 @@ namespace ktvpokerlib {
 namespace {
 
 enum EKind { KIND_TEXTURES, KIND_SOUNDS, KIND_FONTS, KIND_BITMAPS, KIND_MEMORY_FILES, KIND_COUNT };
+
+using Request = IKtvCachedFilesService::__SRequestedCachedFileDataRequest__;
+using Response = IKtvCachedFilesService::__SRequestedCachedFileDataResponse__;
+using Callback = IKtvCachedFilesService::RequestedCachedFileCallback;
 
 bool IsHttpAddress(const TKtvString<char>& strFile)
 {
@@ -45,7 +50,10 @@ struct CCachedAssetsLoadingHelper::SState : std::enable_shared_from_this<SState>
     std::array<AssetList, KIND_COUNT> lists;
     // The records of the load in progress, each a copy whose "file" becomes the cached copy's path.
     std::array<AssetList, KIND_COUNT> loading;
-    std::vector<uint64_t> vecRequests;
+    // One callback for every request of the helper, told apart by the record it names; dropped with the helper,
+    // so answers that come later reach nobody.
+    std::shared_ptr<Callback> spCallback;
+    std::vector<std::shared_ptr<CKtvVariant>> vecRequested;
     size_t nOutstanding = 0;
     bool bLoading = false;
     bool bFetchFailed = false;
@@ -73,7 +81,7 @@ struct CCachedAssetsLoadingHelper::SState : std::enable_shared_from_this<SState>
         End(nSecond ? nSecond : nFirst);
     }
     void Fetch(const std::shared_ptr<CKtvVariant>& spRecord, const TKtvString<char>& strUrl);
-    void OnFetched(const std::shared_ptr<CKtvVariant>& spRecord, bool bReady, const TKtvString<char>& strFile);
+    void OnFetched(CKtvVariant* pRecord, bool bReady, const TKtvString<char>& strFile);
     // Never with the lock held: the manager announces a load that ends at once on this thread, under its
     // dispatch lock, and its notice takes the lock.
     void HandToManager(const std::array<AssetList, KIND_COUNT>& lists, bool bFailed);
@@ -87,22 +95,27 @@ void CCachedAssetsLoadingHelper::SState::Fetch(const std::shared_ptr<CKtvVariant
         bFetchFailed = true;
         return;
     }
-    std::weak_ptr<SState> wpState = weak_from_this();
-    const uint64_t ullId = pFilesService->RequestCachedFile(
-        strUrl, [wpState, spRecord](bool bReady, const TKtvString<char>& strFile) {
-            if (std::shared_ptr<SState> spState = wpState.lock())
-                spState->OnFetched(spRecord, bReady, strFile);
+    if (!spCallback) {
+        std::weak_ptr<SState> wpState = weak_from_this();
+        spCallback = std::make_shared<Callback>([wpState](Response* pResponse) {
+            std::shared_ptr<SState> spState = wpState.lock();
+            if (!spState || !pResponse)
+                return;
+            const bool bReady = !pResponse->strFile.empty();
+            spState->OnFetched(static_cast<CKtvVariant*>(pResponse->pUserData), bReady, pResponse->strFile);
         });
-    if (ullId == 0) {
-        bFetchFailed = true;
-        return;
     }
+    // Counted first: the answer may come before the request returns.
     ++nOutstanding;
-    vecRequests.push_back(ullId);
+    vecRequested.push_back(spRecord);
+    if (!pFilesService->RequestFile(Request{strUrl, spRecord.get()}, spCallback)) {
+        --nOutstanding;
+        vecRequested.pop_back();
+        bFetchFailed = true;
+    }
 }
 
-void CCachedAssetsLoadingHelper::SState::OnFetched(const std::shared_ptr<CKtvVariant>& spRecord, bool bReady,
-                                                   const TKtvString<char>& strFile)
+void CCachedAssetsLoadingHelper::SState::OnFetched(CKtvVariant* pRecord, bool bReady, const TKtvString<char>& strFile)
 {
     std::array<AssetList, KIND_COUNT> lists;
     bool bFailed = false;
@@ -110,13 +123,18 @@ void CCachedAssetsLoadingHelper::SState::OnFetched(const std::shared_ptr<CKtvVar
         std::lock_guard<std::recursive_mutex> lock(mutex);
         if (bGone || nOutstanding == 0)
             return;
+        // Only records of the load in progress; the answer of an earlier load names none of them.
+        auto it = std::find_if(vecRequested.begin(), vecRequested.end(),
+                               [pRecord](const auto& spRecord) { return spRecord.get() == pRecord; });
+        if (it == vecRequested.end())
+            return;
+        vecRequested.erase(it);
         if (bReady)
-            spRecord->AsMap()["file"] = std::make_shared<CKtvVariant>(strFile);
+            pRecord->AsMap()["file"] = std::make_shared<CKtvVariant>(strFile);
         else
             bFetchFailed = true;
         if (--nOutstanding != 0)
             return;
-        vecRequests.clear();
         lists = loading;
         bFailed = bFetchFailed;
     }
@@ -189,17 +207,13 @@ CCachedAssetsLoadingHelper::CCachedAssetsLoadingHelper(libzarn::CAssetsManager* 
 
 CCachedAssetsLoadingHelper::~CCachedAssetsLoadingHelper()
 {
-    std::vector<uint64_t> vecRequests;
     {
         std::lock_guard<std::recursive_mutex> lock(m_spState->mutex);
         m_spState->bGone = true;
         m_spState->pOwner = nullptr;
-        vecRequests.swap(m_spState->vecRequests);
-    }
-    // Not under the lock: a cancel waits for a fetch's function, which takes it.
-    if (m_spState->pFilesService) {
-        for (uint64_t ullId : vecRequests)
-            m_spState->pFilesService->CancelRequest(ullId);
+        // The service holds the callback weakly: without it no later answer reaches the helper.
+        m_spState->spCallback.reset();
+        m_spState->vecRequested.clear();
     }
     if (m_pAssetsManager) {
         m_pAssetsManager->RemoveEventListener(m_spCompleteListener);
@@ -243,6 +257,8 @@ bool CCachedAssetsLoadingHelper::StartEnqueueAssetsByCachedFileService()
     }
     state.bLoading = true;
     state.bFetchFailed = false;
+    // Held until every record was asked for, so an answer given inside a request cannot end the load early.
+    state.nOutstanding = 1;
     for (size_t i = 0; i < KIND_COUNT; ++i) {
         for (const std::shared_ptr<CKtvVariant>& spRecord : state.lists[i]) {
             // Records the manager could not read stay out; it would skip them anyway.
@@ -256,7 +272,7 @@ bool CCachedAssetsLoadingHelper::StartEnqueueAssetsByCachedFileService()
                 state.Fetch(spCopy, strFile);
         }
     }
-    if (state.nOutstanding != 0)
+    if (--state.nOutstanding != 0)
         return true;
     const std::array<AssetList, KIND_COUNT> lists = state.loading;
     const bool bFailed = state.bFetchFailed;

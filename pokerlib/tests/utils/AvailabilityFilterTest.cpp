@@ -7,6 +7,7 @@
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
+#include "pokerlib/tests/support/CFakeThemeService.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 
@@ -22,18 +23,9 @@ public:
     void GetAppVersion(TKtvString<char>& out) override { out = "1.0.0"; }
 };
 
-class CTheme : public IKtvAppGlobalThemeService {
+class CTheme : public ktvpokertest::CFakeThemeService {
 public:
-    bool GetActiveThemeCustomProperty(const TKtvString<char>& strName, CKtvVariant* pValue) override
-    {
-        CKtvVariant* pFound = nullptr;
-        if (!m_properties.GetExistingValueRaw(strName, pFound))
-            return false;
-        if (pValue)
-            *pValue = *pFound;
-        return true;
-    }
-    CKtvVariant m_properties = Json(R"({"snow": true, "name": "winter"})");
+    CTheme() { m_properties = Json(R"({"snow": true, "name": "winter"})"); }
 };
 
 struct SFilterCase {

@@ -1,12 +1,13 @@
-// The file cache and the cached-assets loading against the sandbox's HTTPS service: files fetched into the cache and
-// loaded into the assets manager in one transaction, the notices the owner gets, failed fetches, the old copy served
-// when a fetch fails, and the game-module base starting a load of its lists.
+// The cached-assets loading against the file cache on the sandbox's HTTPS service: files fetched into the cache and
+// loaded into the assets manager in one transaction, the notices the owner gets, failed fetches, and the game-module
+// base starting a load of its lists.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,7 @@
 #include "pokerlib/game/CKtvAppGameModuleBase.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/services/cachedfiles/CKtvCachedFilesService.h"
+#include "pokerlib/tests/services/cachedfiles/support/CCachedFilesSandboxFixture.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
 #include "sandbox/support/CSandboxControl.h"
@@ -35,14 +37,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Helper = CCachedAssetsLoadingHelper;
-
-std::string ReadWholeFile(const std::string& strFile)
-{
-    std::ifstream in(strFile, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 std::shared_ptr<CKtvVariant> Record(const std::string& strFile, const std::string& strId)
 {
@@ -68,16 +62,13 @@ public:
     std::vector<std::shared_ptr<CKtvVariant>>& MemoryFiles() { return m_vecMemoryFiles; }
 };
 
-class CachedAssetsLoadingSandboxTest : public ktvpokertest::CFrameworkSuite {
+class CachedAssetsLoadingSandboxTest : public ktvpokertest::CCachedFilesSandboxFixture {
 protected:
     void SetUp() override
     {
-        CFrameworkSuite::SetUp();
-        CKtvHttpListener2::SetGlobalCABundleFile(state.caFile);
-        const std::string strTest = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        owner = "cached-" + std::to_string(getpid()) + "-" + strTest;
-        base = "https://localhost:" + std::to_string(state.httpsPort) + "/cdn/" + owner + "/";
-        folder = std::string(KTV_SANDBOX_SCRATCH_DIR) + "/" + owner;
+        CCachedFilesSandboxFixture::SetUp();
+        folder = scratch + "/local";
+        std::filesystem::create_directories(folder);
         pWindow = ktvpokertest::CHeadlessFramework::RootWindow();
         ASSERT_NE(pWindow, nullptr);
         pStage = dynamic_cast<libzarn::CStage*>(pWindow->CreateWindowStage());
@@ -96,41 +87,15 @@ protected:
         }
         if (pAssets)
             pAssets->RemoveGroupResources("cachedAssetsTest", true);
-        control.Call("DELETE", "/_sandbox/http/routes?owner=" + owner);
-        CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr);
+        CCachedFilesSandboxFixture::TearDown();
     }
     void Serve(const std::string& strName, const std::string& strBody)
     {
-        control.Call("POST", "/_sandbox/http/routes",
-                     "{\"routes\":[{\"owner\":" + ktvsandbox::CSandboxControl::Quote(owner) +
-                         ",\"method\":\"GET\",\"path\":" +
-                         ktvsandbox::CSandboxControl::Quote("/cdn/" + owner + "/" + strName) +
-                         ",\"body\":" + ktvsandbox::CSandboxControl::Quote(strBody) + "}]}");
-    }
-    // Fetches through the service and waits for the answer: (ready, local file).
-    std::pair<bool, std::string> Fetch(CKtvCachedFilesService& service, const std::string& strUrl)
-    {
-        std::mutex mutex;
-        std::condition_variable cond;
-        bool bAnswered = false;
-        std::pair<bool, std::string> answer{false, "<no answer>"};
-        const uint64_t ullId = service.RequestCachedFile(strUrl, [&](bool bReady, const TKtvString<char>& strFile) {
-            std::lock_guard lock(mutex);
-            answer = {bReady, strFile};
-            bAnswered = true;
-            cond.notify_all();
-        });
-        EXPECT_NE(ullId, 0u);
-        std::unique_lock lock(mutex);
-        cond.wait_for(lock, 10s, [&] { return bAnswered; });
-        return answer;
+        Route({"{\"method\":\"GET\",\"path\":" + ktvsandbox::CSandboxControl::Quote(CdnPath(strName)) +
+               ",\"body\":" + ktvsandbox::CSandboxControl::Quote(strBody) + "}"});
     }
     size_t Count(int nId) { return spRecorder->WaitFor(nId, 0, 0ms).size(); }
 
-    ktvsandbox::CSandboxState state = ktvsandbox::CSandboxState::Load();
-    ktvsandbox::CSandboxControl control{state};
-    std::string owner;
-    std::string base;
     std::string folder;
     libzarn::IWindow* pWindow = nullptr;
     libzarn::CStage* pStage = nullptr;
@@ -138,61 +103,9 @@ protected:
     std::shared_ptr<ktvpokertest::CMessageRecorder> spRecorder;
 };
 
-TEST_F(CachedAssetsLoadingSandboxTest, FetchFillsTheCacheAndAFailedFetchServesTheOldCopy)
-{
-    CKtvCachedFilesService service(folder);
-    Serve("table.json", "{\"felt\":1}");
-    const std::string strUrl = base + "table.json?v=3";
-    const auto [bReady, strFile] = Fetch(service, strUrl);
-    ASSERT_TRUE(bReady);
-    EXPECT_EQ(strFile, service.GetCacheFileName(strUrl));
-    EXPECT_EQ(strFile.rfind(folder + "/", 0), 0u);
-    EXPECT_EQ(strFile.substr(strFile.size() - 5), ".json");
-    EXPECT_EQ(ReadWholeFile(strFile), "{\"felt\":1}");
-
-    // The file is no longer served (404): the old copy stays and is what the cache answers.
-    control.Call("DELETE", "/_sandbox/http/routes?owner=" + owner);
-    const auto again = Fetch(service, strUrl);
-    EXPECT_TRUE(again.first);
-    EXPECT_EQ(ReadWholeFile(again.second), "{\"felt\":1}");
-
-    // Never fetched and not found: no file, and the error page is not kept.
-    const auto missing = Fetch(service, base + "missing.png");
-    EXPECT_FALSE(missing.first);
-    EXPECT_EQ(missing.second, "");
-    EXPECT_FALSE(KtvFileExists(service.GetCacheFileName(base + "missing.png")));
-}
-
-TEST_F(CachedAssetsLoadingSandboxTest, RefusedAddressesAndCancelledRequestsNeverAnswer)
-{
-    CKtvCachedFilesService service(folder);
-    int nCalls = 0;
-    auto fnCount = [&](bool, const TKtvString<char>&) { ++nCalls; };
-    for (const char* pszUrl : {"", "ftp://localhost/a.png", "file:///etc/passwd", "/etc/passwd", "localhost/a"})
-        EXPECT_EQ(service.RequestCachedFile(pszUrl, fnCount), 0u) << pszUrl;
-    EXPECT_EQ(service.RequestCachedFile(base + "a.png", nullptr), 0u);
-
-    // Names come from the hash alone: nothing of a hostile path or extension reaches the file name.
-    for (const char* pszTail : {"../../x.sh", "a.png/../../b", "x.ph%2Fp", "a.verylongextension", "q?x=../y.png"}) {
-        const std::string strName = service.GetCacheFileName(base + pszTail);
-        EXPECT_EQ(strName.find("..", folder.size()), std::string::npos) << strName;
-        EXPECT_EQ(strName.find('/', folder.size() + 1), std::string::npos) << strName;
-    }
-
-    Serve("c.txt", "c");
-    const uint64_t ullId = service.RequestCachedFile(base + "c.txt", fnCount);
-    ASSERT_NE(ullId, 0u);
-    service.CancelRequest(ullId);
-    const int nAfterCancel = nCalls;
-    // A later request on the same queue answers, and the cancelled one still has not.
-    EXPECT_TRUE(Fetch(service, base + "c.txt").first);
-    EXPECT_EQ(nCalls, nAfterCancel);
-    EXPECT_LE(nCalls, 1);
-}
-
 TEST_F(CachedAssetsLoadingSandboxTest, ListsLoadInOneTransactionAndTheOwnerHearsIt)
 {
-    CKtvCachedFilesService service(folder);
+    CKtvCachedFilesService& service = Start();
     Serve("strings.txt", "remote one");
     Serve("rules.bin", "remote two");
     const std::string strLocal = folder + "-local.txt";
@@ -238,7 +151,7 @@ TEST_F(CachedAssetsLoadingSandboxTest, ListsLoadInOneTransactionAndTheOwnerHears
 
 TEST_F(CachedAssetsLoadingSandboxTest, NothingListedIsReadyAtOnceAndAFailedFetchCancels)
 {
-    CKtvCachedFilesService service(folder);
+    CKtvCachedFilesService& service = Start();
     Helper empty(pAssets, &service);
     empty.SetMessageOwnerObject(pStage);
     EXPECT_TRUE(empty.StartEnqueueAssetsByCachedFileService());
@@ -267,7 +180,7 @@ TEST_F(CachedAssetsLoadingSandboxTest, NothingListedIsReadyAtOnceAndAFailedFetch
 
 TEST_F(CachedAssetsLoadingSandboxTest, HelperDestroyedWhileFetchingPostsNothing)
 {
-    CKtvCachedFilesService service(folder);
+    CKtvCachedFilesService& service = Start();
     Serve("late.txt", "late");
     for (int i = 0; i < 20; ++i) {
         auto spHelper = std::make_unique<Helper>(pAssets, &service);
@@ -278,21 +191,15 @@ TEST_F(CachedAssetsLoadingSandboxTest, HelperDestroyedWhileFetchingPostsNothing)
             std::this_thread::sleep_for(1ms);
         spHelper.reset();
     }
-    // The queue still works, and no helper that went announced anything after going.
-    EXPECT_TRUE(Fetch(service, base + "late.txt").first);
+    // The service still works, and no helper that went announced anything after going.
+    EXPECT_EQ(Fetch(base + "late.txt").strFile.rfind("cache:/cached/webcache/", 0), 0u);
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(Count(Helper::ZRM_KTVPOKERLIB_CACHED_TRANSACTION_CANCELED), 0u);
 }
 
 TEST_F(CachedAssetsLoadingSandboxTest, ModuleHandsItsListsOnTheFirstStart)
 {
-    CKtvCachedFilesService service(folder);
-    CKtvPokerLibApplicationFactory::SetServiceQuery([&](const char* pszIID, void** ppService) {
-        if (std::string(pszIID) != IKtvCachedFilesService::IID)
-            return false;
-        *ppService = static_cast<IKtvCachedFilesService*>(&service);
-        return true;
-    });
+    Start();
     Serve("lobby.txt", "lobby");
     CListModule module;
     int64_t nId = 77;
