@@ -135,6 +135,7 @@ private:
         int64_t nGameModuleId = 0;
         TKtvString<char> strInstance;
         ePokerTableTypes eKind = POKER_TABLE_TYPE_NONE;
+        bool bCreated = false; // CreateGameModule has answered
     };
     // Server messages that came for a table before it was ready.
     struct SMissedTableMessages {
@@ -151,6 +152,10 @@ private:
                                std::shared_ptr<IKtvPokerTable>& spExisting);
     bool IsWithinSpecificLimit(int32_t nCount, const std::vector<TKtvString<char>>& vecSpectating);
     void RemoveLoadingTable(int64_t nGameModuleId);
+    void MarkLoadingTableCreated(int64_t nGameModuleId);
+    // Forgets loading entries whose module is gone and tables whose module no longer exists: a destruction of
+    // every module is announced without the ids.
+    void ForgetGoneModules(libzarn::CGameModulesManager* pModules);
     // The live tables in instance order, taken under the lock and used after it.
     std::vector<TableRef> SnapshotTables();
     std::vector<TKtvString<char>> SpectatingInstances();

@@ -2,6 +2,7 @@
 // loading of the table's game module.
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "framework/app/CBoss.h"
@@ -261,6 +262,31 @@ int32_t CKtvPokerTablesManager::ReserveLoadingSlot(const IKtvPokerTable::CPokerT
     return SLOT_RESERVED;
 }
 
+void CKtvPokerTablesManager::MarkLoadingTableCreated(int64_t nGameModuleId)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexLoadingTables);
+    for (SLoadingTable& loading : m_vecLoadingTables)
+        loading.bCreated = loading.bCreated || loading.nGameModuleId == nGameModuleId;
+}
+
+void CKtvPokerTablesManager::ForgetGoneModules(libzarn::CGameModulesManager* pModules)
+{
+    std::vector<int64_t> vecCreated;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexLoadingTables);
+        for (const SLoadingTable& loading : m_vecLoadingTables)
+            if (loading.bCreated)
+                vecCreated.push_back(loading.nGameModuleId);
+    }
+    // The modules manager is asked with no table lock held.
+    for (int64_t nId : vecCreated)
+        if (!pModules->GetGameModuleInstance(nId))
+            RemoveLoadingTable(nId);
+    std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
+    for (auto it = m_mapTables.begin(); it != m_mapTables.end();)
+        it = it->second->pTable.expired() ? m_mapTables.erase(it) : std::next(it);
+}
+
 void CKtvPokerTablesManager::RemoveLoadingTable(int64_t nGameModuleId)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutexLoadingTables);
@@ -285,6 +311,7 @@ int32_t CKtvPokerTablesManager::StartNewTable(const TKtvString<char>& strModuleN
     const std::vector<TKtvString<char>> vecSpectating =
         eKind != POKER_TABLE_TYPE_NONE && m_nSpecificTablesLimit >= 0 ? SpectatingInstances()
                                                                        : std::vector<TKtvString<char>>();
+    ForgetGoneModules(pModules);
     const bool bOneWindowFull =
         spOneWindow && spOneWindow->GetMaxAllowedOpenedGamesLimit() < spOneWindow->GetOpenedGamesCount() + 1;
     tableParams.m_nGameModuleId = pModules->GenerateNextGameId();
@@ -318,6 +345,7 @@ int32_t CKtvPokerTablesManager::StartNewTable(const TKtvString<char>& strModuleN
         pModules->DestroyGameModule(llId, true, true);
         return OPEN_TABLE_FAILED;
     }
+    MarkLoadingTableCreated(tableParams.m_nGameModuleId);
     if (pModules->LoadGameModule(llId, nullptr, nullptr) != 0) {
         RemoveLoadingTable(tableParams.m_nGameModuleId);
         pModules->DestroyGameModule(llId, true, true);
