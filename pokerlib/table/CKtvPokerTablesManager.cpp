@@ -182,22 +182,17 @@ std::vector<CKtvPokerTablesManager::TableRef> CKtvPokerTablesManager::SnapshotTa
 
 uint32_t CKtvPokerTablesManager::GetOpenedTablesCount(bool bWithoutReplayers, bool bWithoutRailing)
 {
-    size_t nCount = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
-        nCount = m_mapTables.size();
-    }
-    if (!bWithoutReplayers && !bWithoutRailing)
-        return static_cast<uint32_t>(nCount);
-    // The tables are asked after the lock is released; a table that left meanwhile is not subtracted twice.
+    // Tables whose module is gone are not counted (a destruction of every module names none of them). The tables
+    // are asked after the lock is released.
+    const std::vector<TableRef> vecTables = SnapshotTables();
     size_t nLeftOut = 0;
-    for (const TableRef& table : SnapshotTables()) {
+    for (const TableRef& table : vecTables) {
         if (bWithoutRailing && table.second->GetTableParameters().m_bRailing)
             ++nLeftOut;
         else if (bWithoutReplayers && table.second->IsReplayerTable())
             ++nLeftOut;
     }
-    return static_cast<uint32_t>(nCount - std::min(nCount, nLeftOut));
+    return static_cast<uint32_t>(vecTables.size() - nLeftOut);
 }
 
 uint32_t CKtvPokerTablesManager::GetOpenedTablesCountByTableType(ePokerTableTypes eKind)
