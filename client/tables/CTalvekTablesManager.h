@@ -21,8 +21,8 @@ public:
     // Stops listening, then the base's.
     void DestroyService() override;
     uint32_t GetMaxAllowedOpenedTablesLimit() override;
-    TKtvString<char> GetTableGameModuleNameByType(eTableType eType,
-                                                  const ktvpokerlib::IKtvPokerTable::CPokerTableParameters& params) override;
+    TKtvString<char> GetTableGameModuleNameByType(
+        eTableType eType, const ktvpokerlib::IKtvPokerTable::CPokerTableParameters& params) override;
 
 protected:
     // Leaves and closes the queued tables before the logout request goes out.

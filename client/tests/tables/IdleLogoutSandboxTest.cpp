@@ -188,11 +188,11 @@ TEST_F(IdleLogoutSandboxTest, TheQueuedTablesCloseBeforeTheLogoutRequestReachesT
     modules.SetConfigure([](ktvpokertest::CFakeTableModule& module) { module.m_bQueued = true; });
     using Tables = ktvpokerlib::IKtvPokerTablesManager;
     using ktvpokertest::Json;
-    ASSERT_EQ(0, spTables->OpenNewTable(Tables::TABLE_TYPE_CASH_GAME, Json(R"({"cashGameId":7,"instance":"cg000001"})")));
-    ASSERT_EQ(0, spTables->OpenNewTable(Tables::TABLE_TYPE_SNG, Json(R"({"sngId":3,"instance":"sg000002"})")));
+    ASSERT_EQ(0, spTables->OpenNewTable(Tables::TABLE_TYPE_CASH_GAME, Json(R"({"cashGameId":7,"instance":"cg1"})")));
+    ASSERT_EQ(0, spTables->OpenNewTable(Tables::TABLE_TYPE_SNG, Json(R"({"sngId":3,"instance":"sg2"})")));
     modules.SetConfigure(nullptr);
-    ASSERT_EQ(0, spTables->OpenNewTable(Tables::TABLE_TYPE_CASH_GAME, Json(R"({"cashGameId":8,"instance":"cg000003"})")));
-    for (const char* pszInstance : {"cg000001", "sg000002", "cg000003"})
+    ASSERT_EQ(0, spTables->OpenNewTable(Tables::TABLE_TYPE_CASH_GAME, Json(R"({"cashGameId":8,"instance":"cg3"})")));
+    for (const char* pszInstance : {"cg1", "sg2", "cg3"})
         ASSERT_TRUE(modules.Find(pszInstance) && modules.Find(pszInstance)->MakeReady()) << pszInstance;
 
     // Just the time-out idle: nothing yet.

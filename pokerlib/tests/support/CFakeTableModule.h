@@ -78,7 +78,10 @@ public:
     ktvpokerlib::CKtvPokerDataTableState* GetCurrentTableState() override { return nullptr; }
     ktvpokerlib::ePokerTableTypes GetCurrentTableType() override { return m_eTableType; }
     // Unless the test says otherwise, a railing table spectates and a table with a replayed hand replays.
-    bool IsSpectatingTable() override { return m_nSpectating < 0 ? GetTableParameters().m_bRailing : m_nSpectating > 0; }
+    bool IsSpectatingTable() override
+    {
+        return m_nSpectating < 0 ? GetTableParameters().m_bRailing : m_nSpectating > 0;
+    }
     bool IsReplayerTable() override { return GetTableParameters().m_uReplayedHandId != 0; }
     libzarn::CStage* GetTableGameStage() override
     {
