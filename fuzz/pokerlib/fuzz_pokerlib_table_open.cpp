@@ -80,34 +80,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     ktvpokerlib::dbread::ParseJsonText(std::string(reinterpret_cast<const char*>(pData + 2), nSize - 2).c_str(),
                                        params);
 
-    ktvpokertest::CFakeTableModules modules;
-    ktvpokerlib::CKtvPokerTablesManager manager;
-    Check(manager.InitializeService(CKtvVariant()), "initialised");
-    for (int i = 0; i < nOpen; ++i) {
-        const std::string strInstance = "open" + std::to_string(i);
-        CKtvVariant open;
-        open.AddToMap("cashGameId", CKtvVariant(1));
-        open.AddToMap("instance", CKtvVariant(strInstance.c_str()));
-        Check(manager.OpenNewTable(Tables::TABLE_TYPE_CASH_GAME, open) == 0, "a fake table opens");
-        Check(modules.Find(strInstance.c_str())->MakeReady(), "a fake table is ready");
-    }
-    CKtvVariant loading;
-    loading.AddToMap("sngId", CKtvVariant(2));
-    loading.AddToMap("instance", CKtvVariant("loading"));
-    manager.OpenNewTable(Tables::TABLE_TYPE_SNG, loading);
+    {
+        ktvpokertest::CFakeTableModules modules;
+        ktvpokerlib::CKtvPokerTablesManager manager;
+        Check(manager.InitializeService(CKtvVariant()), "initialised");
+        for (int i = 0; i < nOpen; ++i) {
+            const std::string strInstance = "open" + std::to_string(i);
+            CKtvVariant open;
+            open.AddToMap("cashGameId", CKtvVariant(1));
+            open.AddToMap("instance", CKtvVariant(strInstance.c_str()));
+            Check(manager.OpenNewTable(Tables::TABLE_TYPE_CASH_GAME, open) == 0, "a fake table opens");
+            Check(modules.Find(strInstance.c_str())->MakeReady(), "a fake table is ready");
+        }
+        CKtvVariant loading;
+        loading.AddToMap("sngId", CKtvVariant(2));
+        loading.AddToMap("instance", CKtvVariant("loading"));
+        manager.OpenNewTable(Tables::TABLE_TYPE_SNG, loading);
 
-    const size_t nMadeBefore = modules.MadeCount();
-    const size_t nLiveBefore = LiveModules(modules);
-    const int32_t nResult = manager.OpenNewTable(static_cast<Tables::eTableType>(nType), params);
-    const size_t nLiveAfter = LiveModules(modules);
-    Check(nResult == -1 || nResult == 0 || nResult == 1 || nResult == 3 || nResult == 4, "an open code");
-    Check(modules.MadeCount() <= nMadeBefore + 1, "one module at most");
-    Check(nLiveAfter <= manager.GetMaxAllowedOpenedTablesLimit(), "never more modules than the limit");
-    Check(nResult == 0 ? nLiveAfter <= nLiveBefore + 1 : nLiveAfter == nLiveBefore,
-          "only a loading answer adds a module");
-    if (!HasRequiredKeys(nType, params))
-        Check(nResult == -1 && modules.MadeCount() == nMadeBefore,
-              "a request without its key answers -1 and creates nothing");
-    manager.DestroyService();
+        const size_t nMadeBefore = modules.MadeCount();
+        const size_t nLiveBefore = LiveModules(modules);
+        const int32_t nResult = manager.OpenNewTable(static_cast<Tables::eTableType>(nType), params);
+        const size_t nLiveAfter = LiveModules(modules);
+        Check(nResult == -1 || nResult == 0 || nResult == 1 || nResult == 3 || nResult == 4, "an open code");
+        Check(modules.MadeCount() <= nMadeBefore + 1, "one module at most");
+        Check(nLiveAfter <= manager.GetMaxAllowedOpenedTablesLimit(), "never more modules than the limit");
+        Check(nResult == 0 ? nLiveAfter <= nLiveBefore + 1 : nLiveAfter == nLiveBefore,
+              "only a loading answer adds a module");
+        if (!HasRequiredKeys(nType, params))
+            Check(nResult == -1 && modules.MadeCount() == nMadeBefore,
+                  "a request without its key answers -1 and creates nothing");
+        manager.DestroyService();
+    }
+    // The main loop's pass that finishes the windows of the destroyed modules.
+    libzarn::CBoss::GetInstance()->UpdateOnNextFrame();
     return 0;
 }
