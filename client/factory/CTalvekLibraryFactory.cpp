@@ -100,7 +100,7 @@ int CTalvekLibraryFactory::RegisterGPUPrograms()
 int CTalvekLibraryFactory::GetMaximumOpenedGameModulesCount()
 {
     std::shared_ptr<CTalvekAppOneWindowModeManager> spManager = CTalvekOneWindowModeSlot::Get();
-    return spManager ? spManager->GetMaxAllowedOpenedGamesLimit() : MULTI_WINDOW_MODULES_LIMIT;
+    return spManager ? static_cast<int>(spManager->GetMaxAllowedOpenedGamesLimit()) : MULTI_WINDOW_MODULES_LIMIT;
 }
 
 void CTalvekLibraryFactory::ResetForTesting()

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "client/tables/CTalvekAppOneWindowModeManager.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 
 namespace {
 
@@ -35,9 +36,14 @@ bool CTalvekOneWindowModeSlot::Create()
     // Initialised outside the lock: it builds stages and views.
     if (!spManager || !spManager->Initialize(nullptr))
         return false;
-    std::lock_guard<std::mutex> lock(slot.mutex);
-    if (!slot.spManager)
-        slot.spManager = std::move(spManager);
+    {
+        std::lock_guard<std::mutex> lock(slot.mutex);
+        if (!slot.spManager)
+            slot.spManager = std::move(spManager);
+    }
+    // The library reaches the manager through its factory, which asks this slot on every use.
+    CKtvPokerLibApplicationFactory::SetAppOneWindowModeManagerQuery(
+        []() -> std::shared_ptr<ktvpokerlib::IKtvPokerAppOneWindowModeManager> { return Get(); });
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "client/tables/CTalvekTablesManager.h"
 
+#include <algorithm>
+
 #include "client/factory/CTalvekLibraryFactory.h"
 #include "client/manager/CTalvekPokerManager.h"
 #include "framework/events/CEventListener.h"
@@ -14,7 +16,7 @@ CTalvekTablesManager::~CTalvekTablesManager()
 bool CTalvekTablesManager::InitializeService(const CKtvVariant& config)
 {
     if (!CKtvPokerTablesManager::InitializeService(config))
-        return false;
+        return IsServiceInitialized();
     if (!m_spLogoutListener) {
         m_spLogoutListener = libzarn::CEventListener::Create(
             CTalvekPokerManager::EVENT_USER_LOGOUT_INITIATED, [this](libzarn::IEvent* pEvent) {
@@ -41,9 +43,9 @@ void CTalvekTablesManager::StopListening()
     m_spLogoutListener.reset();
 }
 
-int CTalvekTablesManager::GetMaxAllowedOpenedTablesLimit()
+uint32_t CTalvekTablesManager::GetMaxAllowedOpenedTablesLimit()
 {
-    return CTalvekLibraryFactory::GetMaximumOpenedGameModulesCount();
+    return static_cast<uint32_t>(std::max(0, CTalvekLibraryFactory::GetMaximumOpenedGameModulesCount()));
 }
 
 TKtvString<char> CTalvekTablesManager::GetTableGameModuleNameByType(
@@ -54,17 +56,18 @@ TKtvString<char> CTalvekTablesManager::GetTableGameModuleNameByType(
         std::shared_ptr<ktvpokerlib::IKtvPokerDBCashGamesTable> spCashGames =
             ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBCashGamesTable();
         ktvpokerlib::__SCashGameDBTableRecord__ record;
-        if (spCashGames && spCashGames->GetCashGameRecord(params.m_uCashGameId, record) &&
+        if (spCashGames && params.m_nCashGameId > 0 &&
+            spCashGames->GetCashGameRecord(static_cast<uint32_t>(params.m_nCashGameId), record) &&
             (record.m_uFlags & ktvpokerlib::__SCashGameDBTableRecord__::CASH_GAME_FLAG_VORTAN) != 0)
             return "vortan20CashGamesTable";
         return "cashGamesTable";
     }
-    case TABLE_TYPE_SIT_AND_GO:
+    case TABLE_TYPE_SNG:
         return "sngPokerTable";
-    case TABLE_TYPE_TOURNAMENT:
+    case TABLE_TYPE_MTT:
     case TABLE_TYPE_RAILING:
         return "mttPokerTable";
-    case TABLE_TYPE_MULTIPLIER_SIT_AND_GO:
+    case TABLE_TYPE_ZENTRIX_SNG:
         return "zentrixTable";
     case TABLE_TYPE_REPLAYER:
         return "replayerTable";
@@ -72,7 +75,7 @@ TKtvString<char> CTalvekTablesManager::GetTableGameModuleNameByType(
     return TKtvString<char>();
 }
 
-void CTalvekTablesManager::OnUserLogoutInitiatedEvent(libzarn::IEvent*)
+void CTalvekTablesManager::OnUserLogoutInitiatedEvent(libzarn::IEvent* pEvent)
 {
-    CloseQueuedTablesWithLeave();
+    CKtvPokerTablesManager::OnUserLogoutInitiatedEvent(pEvent);
 }

@@ -20,13 +20,13 @@ public:
     bool InitializeService(const CKtvVariant& config) override;
     // Stops listening, then the base's.
     void DestroyService() override;
-    int GetMaxAllowedOpenedTablesLimit() override;
-    TKtvString<char> GetTableGameModuleNameByType(eTableType eType,
-                                                  const ktvpokerlib::IKtvPokerTable::CPokerTableParameters& params) override;
+    uint32_t GetMaxAllowedOpenedTablesLimit() override;
+    TKtvString<char> GetTableGameModuleNameByType(
+        eTableType eType, const ktvpokerlib::IKtvPokerTable::CPokerTableParameters& params) override;
 
 protected:
     // Leaves and closes the queued tables before the logout request goes out.
-    virtual void OnUserLogoutInitiatedEvent(libzarn::IEvent* pEvent);
+    void OnUserLogoutInitiatedEvent(libzarn::IEvent* pEvent) override;
 
 private:
     void StopListening();

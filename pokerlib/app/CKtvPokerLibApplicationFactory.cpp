@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
 
 namespace {
 
@@ -137,6 +138,12 @@ CKtvPokerLibApplicationFactory::GetAppOneWindowModeManager()
         spQuery = registry.spOneWindowQuery;
     }
     return spQuery ? (*spQuery)() : nullptr;
+}
+
+int64_t CKtvPokerLibApplicationFactory::GetMaximumOpenedGameModulesCount()
+{
+    std::shared_ptr<ktvpokerlib::IKtvPokerAppOneWindowModeManager> spManager = GetAppOneWindowModeManager();
+    return spManager ? spManager->GetMaxAllowedOpenedGamesLimit() : MULTI_WINDOW_MODULES_LIMIT;
 }
 
 void CKtvPokerLibApplicationFactory::SetAppOneWindowModeManagerQuery(OneWindowModeManagerQuery fnQuery)

@@ -3,6 +3,7 @@
 // one-window mode manager and link opening. The application (and tests) fill this registry; the library looks up
 // on every use and keeps nothing.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -46,6 +47,10 @@ public:
     using OneWindowModeManagerQuery = std::function<std::shared_ptr<ktvpokerlib::IKtvPokerAppOneWindowModeManager>()>;
     static std::shared_ptr<ktvpokerlib::IKtvPokerAppOneWindowModeManager> GetAppOneWindowModeManager();
     static void SetAppOneWindowModeManagerQuery(OneWindowModeManagerQuery fnQuery);
+    // Game modules that may be open at once: the one-window mode manager's games limit while there is one,
+    // otherwise MULTI_WINDOW_MODULES_LIMIT.
+    static constexpr int64_t MULTI_WINDOW_MODULES_LIMIT = 21;
+    static int64_t GetMaximumOpenedGameModulesCount();
     // The application's touch-end listener of link buttons (held weakly here), or null: added to a button, a touch
     // end opens the link its tag names ("linkId", else "link").
     static std::shared_ptr<libzarn::CEventListener> GetAppTounchEndForLinkOpenEventListener();

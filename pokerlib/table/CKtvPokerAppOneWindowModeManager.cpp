@@ -79,10 +79,33 @@ void CKtvPokerAppOneWindowModeManager::RegisterMessageHandlerUIElement(
     m_handlers.push_back(spElement);
 }
 
-void CKtvPokerAppOneWindowModeManager::ShowModalMessageBox(const SModalMessageBoxShowData& data)
+bool CKtvPokerAppOneWindowModeManager::ShowModalMessageBox(const SModalMessageBoxShowData& data)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_modalBoxes.push_back(data);
+    return true;
+}
+
+int64_t CKtvPokerAppOneWindowModeManager::GetOpenedGamesCount() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return static_cast<int64_t>(m_mapActiveTables.size());
+}
+
+bool CKtvPokerAppOneWindowModeManager::AddNewActiveTable(const TKtvString<char>& strInstance, int64_t nGameModuleId,
+                                                         const std::shared_ptr<IKtvPokerTable>&)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_bInitialized || static_cast<int64_t>(m_mapActiveTables.size()) >= m_nMaxOpenedGames)
+        return false;
+    m_mapActiveTables[strInstance] = nGameModuleId;
+    return true;
+}
+
+bool CKtvPokerAppOneWindowModeManager::RemoveActiveTable(const TKtvString<char>& strInstance)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_mapActiveTables.erase(strInstance) > 0;
 }
 
 size_t CKtvPokerAppOneWindowModeManager::GetQueuedModalMessageBoxCount() const
@@ -91,7 +114,7 @@ size_t CKtvPokerAppOneWindowModeManager::GetQueuedModalMessageBoxCount() const
     return m_modalBoxes.size();
 }
 
-int CKtvPokerAppOneWindowModeManager::GetMaxAllowedOpenedGamesLimit() const
+int64_t CKtvPokerAppOneWindowModeManager::GetMaxAllowedOpenedGamesLimit() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_nMaxOpenedGames;

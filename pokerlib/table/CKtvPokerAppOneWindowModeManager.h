@@ -41,7 +41,7 @@ public:
     // stages, then its objects on the modal stage and on the work stage; true. A second call answers the first.
     virtual bool Initialize(CKtvObject* pDefinitions);
     // Offers the message to the registered message-handler elements in order; 0 once one consumed it, else -1.
-    virtual int OnWindowMessageCallback(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data);
+    int OnWindowMessageCallback(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data) override;
     // Window-client coordinates of the one window's view (left, top, right, bottom); nothing to lay out here.
     virtual void UpdateStageLayoutWithWindowViewport(const libzarn::TRect<int>& viewport);
     virtual const char* GetAppBrandName() const { return ""; }
@@ -50,13 +50,26 @@ public:
     void RegisterCommonUIView(const std::shared_ptr<IKtvAppCommonUIView>& spView, bool bOwned);
     void RegisterMessageHandlerUIElement(const std::shared_ptr<libzarn::IWindowMessageCallback>& spElement);
     // Takes over the request's result function; the requests wait in arrival order.
-    void ShowModalMessageBox(const SModalMessageBoxShowData& data) override;
+    bool ShowModalMessageBox(const SModalMessageBoxShowData& data) override;
     size_t GetQueuedModalMessageBoxCount() const;
 
-    int GetMaxAllowedOpenedGamesLimit() const override;
-    bool IsTilingAllowed() const;
-    bool IsTilingActivated() const;
+    int64_t GetMaxAllowedOpenedGamesLimit() const override;
+    // The launched tables (the lobby and other modules are the application's to count).
+    int64_t GetOpenedGamesCount() const override;
+    int32_t GetWorkStageZOrder() const override { return -1; }
+    bool IsTilingAllowed() const override;
+    bool IsTilingActivated() const override;
     bool IsInitialized() const;
+    void ShowTabbedControl(bool, bool) override {}
+    bool AddNewActiveTable(const TKtvString<char>& strInstance, int64_t nGameModuleId,
+                           const std::shared_ptr<IKtvPokerTable>& spTable) override;
+    bool RemoveActiveTable(const TKtvString<char>& strInstance) override;
+    // Launched tables keep the instance they were launched with: false.
+    bool ChangeTableInstance(const TKtvString<char>&, const TKtvString<char>&) override { return false; }
+    bool GetComplianceBarVisible() const override { return false; }
+    void SwitchToTable(const TKtvString<char>&) override {}
+    bool SwitchToNonPokerTableGameModule(int64_t) override { return false; }
+    void HandleTablePrioritisationNotify(const TKtvString<char>& strInstance) override { SwitchToTable(strInstance); }
 
     libzarn::IWindow* GetOneWindow() const;
     // The modal stage shown in the orientation, or null.
@@ -90,6 +103,7 @@ private:
     std::vector<std::weak_ptr<IKtvAppCommonUIView>> m_views;
     std::vector<std::weak_ptr<libzarn::IWindowMessageCallback>> m_handlers;
     std::deque<SModalMessageBoxShowData> m_modalBoxes;
+    std::map<TKtvString<char>, int64_t> m_mapActiveTables;
 };
 
 } // namespace ktvpokerlib

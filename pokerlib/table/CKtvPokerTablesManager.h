@@ -1,54 +1,191 @@
 #pragma once
-// The base of the application's tables manager: a service with its own "pokerTablesManager" entry, the configured
-// limit of separate tables and the queue of tables waiting to open. The application decides the module of each
-// table type, the opened-tables limit and what a logout does to the waiting tables.
+// The service that owns the player's poker tables as game modules: it opens them by type within the opened-tables
+// limits, keeps one record per ready table and per table the server reports the player in, answers lookups and
+// counts, and owns the queue of tables that need the player. The application names the game modules.
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
-#include <deque>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "pokerlib/services/IKtvPokerLibService.h"
+#include "pokerlib/table/CPokerTablesPriorityQueue.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
+#include "shared/variant/CKtvObject.h"
+
+namespace libzarn {
+class CEventListener;
+class CGameModulesManager;
+class IEvent;
+class IWindow;
+} // namespace libzarn
 
 namespace ktvpokerlib {
 
+class IKtvPokerAppOneWindowModeManager;
+
 class CKtvPokerTablesManager : public IKtvPokerLibService, public IKtvPokerTablesManager {
 public:
-    // A table waiting for its game module to open.
-    struct SQueuedTable {
-        eTableType eType = TABLE_TYPE_CASH_GAME;
-        IKtvPokerTable::CPokerTableParameters params;
+    // A table the server reports the player in: a seat, a waiting-list or queue seat, or a railed table.
+    struct __SActiveTableRecord__ {
+        bool bWasOpened = false;
+        bool bQueueSeat = false;
+        int32_t nTableKind = -1; // an ePokerTableTypes value, 4 for a railed table
+        TKtvString<char> strInstance;
+        uint64_t nGameId = 0;       // the cash game or the sit-and-go
+        uint64_t nTournamentId = 0; // the tournament or the sit-and-go's tournament
+        uint64_t nTableId = 0;
+        uint64_t nHandId = 0;
+        TKtvString<char> strTableJid;
+        TKtvString<char> strHandJid;
+        bool bMysteryProgressive = false;
     };
+    // The kind of a railed table in an active record.
+    static constexpr int32_t ACTIVE_RECORD_KIND_RAILED = 4;
+    // The first text GetNewUniqueInstanceId gives.
+    static constexpr int32_t FIRST_UNIQUE_INSTANCE_ID = 1000;
 
     CKtvPokerTablesManager() = default;
-    ~CKtvPokerTablesManager() override = default;
+    ~CKtvPokerTablesManager() override;
     CKtvPokerTablesManager(const CKtvPokerTablesManager&) = delete;
     CKtvPokerTablesManager& operator=(const CKtvPokerTablesManager&) = delete;
 
-    // Reads "separateTablesLimit" (an integer of 0 or more) of the "pokerTablesManager" entry; true.
+    // Service lifecycle. InitializeService reads the "pokerTablesManager" block; false when already initialised.
     bool InitializeService(const CKtvVariant& config) override;
     void DestroyService() override;
-    bool StartService() override { return true; }
-    bool StopService() override { return true; }
-    // Passes every message on; what is not the manager's own goes to HandleOtherUnhandledMessage.
+    // Picks the specific tables limit of the first configured entry whose filter passes; true.
+    bool StartService() override;
+    // Forgets the specific tables limit; true.
+    bool StopService() override;
+    // Passes every message on; what is not the manager's own goes to HandleOtherUnhandledMessage; -1.
     int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data) override;
 
-    // Empties the queue of waiting tables; the number left.
-    int CloseQueuedTablesWithLeave() override;
-    int GetSeparateTablesLimitValue() const;
-    // A copy of the tables waiting to open, first to open first.
-    std::deque<SQueuedTable> GetPriorityQueue() const;
-    // Puts a table at the end of the queue.
-    void QueueTable(const SQueuedTable& table);
+    // Limits, counts and lookups.
+    uint32_t GetMaxAllowedOpenedTablesLimit() override;
+    uint32_t GetOpenedTablesCount(bool bWithoutReplayers, bool bWithoutRailing) override;
+    uint32_t GetOpenedTablesCountByTableType(ePokerTableTypes eKind) override;
+    uint32_t GetUnopenedTablesCount() override;
+    TKtvString<char> GetNewUniqueInstanceId() override;
+    bool IsAllowedToOpenNewTablesBySpecificTablesLimit(int32_t nCount) override;
+    int32_t GetSpecificTablesLimitValue() override;
+    int32_t OpenNewTable(eTableType eType, const CKtvVariant& params) override;
+    std::shared_ptr<IKtvPokerTable> GetTable(const TKtvString<char>& strInstance) override;
+    std::shared_ptr<IKtvPokerTable> GetTable(const uint64_t& uTableId) override;
+    CPokerTablesPriorityQueue* GetPriorityQueue() override;
+    bool IsPriorityQueueActionBlocked() override;
+    bool ChangeTableInstance(const TKtvString<char>& strOld, const TKtvString<char>& strNew) override;
+    // The library's own module names: "ktvpokerplaytable", "zentrixTable", "ktvpokerrailtable", "replayerTable".
+    TKtvString<char> GetTableGameModuleNameByType(eTableType eType,
+                                                  const IKtvPokerTable::CPokerTableParameters& params) override;
+    bool CloseQueuedTablesWithLeave() override;
+
+    bool IsServiceInitialized() const { return m_bServiceInitialized; }
+    // The open table or a table still loading has the instance.
+    bool IsTableExistsByInstance(const TKtvString<char>& strInstance);
+    // Blocks or frees calling tables for priority (the operator's web view asks for it).
+    void SetPriorityQueueBlocked(bool bBlocked);
+
+    // Active table records; an existing record is never replaced.
+    bool AddActivatedTableRecord(const TKtvString<char>& strInstance, const __SActiveTableRecord__& record);
+    bool AddActivatedTableRecordByInstance(const TKtvString<char>& strInstance, bool bQueueSeat);
+    bool AddActivatedTableRecordByInstanceFromPayload(const CKtvObject& message, bool bQueueSeat);
+    bool RemoveActivatedTableRecordByInstance(const TKtvString<char>& strInstance);
+    bool RemoveActivatedTableRecordByInstanceFromPayload(const CKtvObject& message);
+    // A copy of the record of the instance; false when there is none.
+    bool GetActivatedTableRecord(const TKtvString<char>& strInstance, __SActiveTableRecord__& record);
+    // Broadcasts whether tables the server reports have no open module (111199).
+    void SendMessageToUpdateVisibilityOfOpenActivatedTablesButton();
+    // Broadcasts the open request of the record's kind; false for a kind without one.
+    bool OpenTableByActiveRecordData(const __SActiveTableRecord__& record);
 
 protected:
     // Does nothing; 0.
     virtual int HandleOtherUnhandledMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data);
 
+    // The open operation of each table type; the answers of OpenNewTable.
+    virtual int32_t OpenNewCashGameTable(const CKtvVariant& params);
+    virtual int32_t OpenNewMttTable(const CKtvVariant& params);
+    virtual int32_t OpenNewSngTable(const CKtvVariant& params);
+    virtual int32_t OpenNewZenTrixTable(const CKtvVariant& params);
+    virtual int32_t OpenNewRailingTable(const CKtvVariant& params);
+    virtual int32_t OpenNewReplayerTable(const CKtvVariant& params);
+    // Copies the resume keys present in the request.
+    virtual void AddResumeParams(const CKtvVariant& params, IKtvPokerTable::CPokerTableParameters& tableParams);
+    // Checks the limits, then creates and loads the module; eKind -1 (railing, replayer) is outside the specific
+    // limit.
+    virtual int32_t StartNewTable(const TKtvString<char>& strModuleName,
+                                  IKtvPokerTable::CPokerTableParameters& tableParams, ePokerTableTypes eKind);
+
+    // Module events of the game modules manager.
+    virtual void OnTableModuleReady(int64_t nGameModuleId);
+    virtual void OnGameDestroyed(int64_t nGameModuleId);
+    // The boss's pause and resume.
+    virtual void OnAppPauseEvent(libzarn::IEvent* pEvent);
+    virtual void OnAppRestoreEvent(libzarn::IEvent* pEvent);
+    virtual void OnUserLogoutInitiatedEvent(libzarn::IEvent* pEvent);
+
+    static libzarn::CGameModulesManager* GetGameModulesManager();
+
 private:
-    mutable std::mutex m_mutex;
-    int m_nSeparateTablesLimit = 0;
-    std::deque<SQueuedTable> m_queue;
+    // A module created and not yet ready; eKind -1 is a railing or replayer table.
+    struct SLoadingTable {
+        int64_t nGameModuleId = 0;
+        TKtvString<char> strInstance;
+        ePokerTableTypes eKind = POKER_TABLE_TYPE_NONE;
+        bool bCreated = false; // CreateGameModule has answered
+    };
+    // Server messages that came for a table before it was ready.
+    struct SMissedTableMessages {
+        std::chrono::steady_clock::time_point tLastMessage;
+        std::vector<CKtvObject> vecMessages;
+    };
+    using TableRef = std::pair<TKtvString<char>, std::shared_ptr<IKtvPokerTable>>;
+
+    // Shared by the open operations of the cash, sit-and-go and multiplier tables.
+    int32_t OpenNewQueueTable(const CKtvVariant& params, eTableType eType, ePokerTableTypes eKind);
+    // The reservation step of StartNewTable, under both table locks; an eOpenTableResult, or -2 when reserved.
+    int32_t ReserveLoadingSlot(const IKtvPokerTable::CPokerTableParameters& tableParams, ePokerTableTypes eKind,
+                               uint32_t uLimit, const std::vector<TKtvString<char>>& vecSpectating,
+                               std::shared_ptr<IKtvPokerTable>& spExisting);
+    bool IsWithinSpecificLimit(int32_t nCount, const std::vector<TKtvString<char>>& vecSpectating);
+    void RemoveLoadingTable(int64_t nGameModuleId);
+    void MarkLoadingTableCreated(int64_t nGameModuleId);
+    // Forgets loading entries whose module is gone and tables whose module no longer exists: a destruction of
+    // every module is announced without the ids.
+    void ForgetGoneModules(libzarn::CGameModulesManager* pModules);
+    // The live tables in instance order, taken under the lock and used after it.
+    std::vector<TableRef> SnapshotTables();
+    std::vector<TKtvString<char>> SpectatingInstances();
+    void CreateModuleListeners();
+    void RemoveModuleListeners();
+    void RemoveServiceListeners();
+
+    std::atomic<bool> m_bServiceInitialized{false};
+    std::atomic<bool> m_bAppRestored{false};
+    std::atomic<bool> m_bQueuedTablesClosedOnPause{false};
+    std::recursive_mutex m_mutexTables;
+    std::recursive_mutex m_mutexLoadingTables;
+    std::map<TKtvString<char>, std::unique_ptr<SPokerTableData>> m_mapTables;
+    std::map<TKtvString<char>, __SActiveTableRecord__> m_mapActiveTableRecords;
+    std::map<TKtvString<char>, SMissedTableMessages> m_mapMissedTableMessages;
+    std::vector<SLoadingTable> m_vecLoadingTables;
+    std::unique_ptr<CPokerTablesPriorityQueue> m_pPriorityQueue;
+    std::atomic<bool> m_bPriorityQueueBlocked{false};
+    std::mutex m_mutexListeners;
+    std::shared_ptr<libzarn::CEventListener> m_spAppPauseListener;
+    std::shared_ptr<libzarn::CEventListener> m_spAppResumeListener;
+    std::shared_ptr<libzarn::CEventListener> m_spGameReadyListener;
+    std::shared_ptr<libzarn::CEventListener> m_spGameDestroyListener;
+    libzarn::CGameModulesManager* m_pListenedModulesManager = nullptr;
+    std::recursive_mutex m_mutexConfig;
+    std::vector<std::shared_ptr<CKtvVariant>> m_vecSpecificTablesLimits;
+    std::atomic<int32_t> m_nSpecificTablesLimit{-1};
+    uint64_t m_nTopScoresRequestRepeatTime = 60;
+
+    static std::atomic<int32_t> ms_lNextInstanceId;
 };
 
 } // namespace ktvpokerlib

@@ -1,35 +1,81 @@
 #pragma once
-// The tables manager as the rest of the library sees it: which game module plays a table of a given type, how many
-// game modules may be open at once, and the leaving of the tables still waiting in queues.
+// The tables manager as tables, views and other services see it: the opened-tables limits and counts, opening a
+// table by type and parameters, the lookups of open tables, the priority queue of tables that need the player,
+// renaming a table's instance and the leaving of tables still waiting in queues.
 
+#include <cstdint>
+#include <memory>
+
+#include "pokerlib/db/PokerTableTypes.h"
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "shared/text/TKtvString.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace ktvpokerlib {
+
+class CPokerTablesPriorityQueue;
 
 class IKtvPokerTablesManager {
 public:
     static constexpr const char* IID = "c798481a-bf6a-435e-849d-9718e79dec99";
 
-    // The kinds of table a game module is opened for.
+    // The kinds of table an open request names.
     enum eTableType : int {
         TABLE_TYPE_CASH_GAME = 0,
-        TABLE_TYPE_SIT_AND_GO = 1,
-        TABLE_TYPE_TOURNAMENT = 2,
-        TABLE_TYPE_MULTIPLIER_SIT_AND_GO = 3,
+        TABLE_TYPE_SNG = 1,
+        TABLE_TYPE_MTT = 2,
+        TABLE_TYPE_ZENTRIX_SNG = 3,
         TABLE_TYPE_RAILING = 100,
         TABLE_TYPE_REPLAYER = 101,
     };
 
+    // Answers of opening a table.
+    enum eOpenTableResult : int32_t {
+        OPEN_TABLE_FAILED = -1,          // unknown type, no module, a missing key, or creating or loading failed
+        OPEN_TABLE_LOADING = 0,          // the module is loading (or a replayer refused the hand: nothing made)
+        OPEN_TABLE_LIMIT_REACHED = 1,    // the opened-tables or the one window's games limit
+        OPEN_TABLE_ALREADY_OPEN = 3,     // the instance is open (and was brought forward) or loading
+        OPEN_TABLE_SPECIFIC_LIMIT = 4,   // the specific tables limit
+    };
+
+    // One open table module. The manager never keeps a table alive.
+    struct SPokerTableData {
+        int64_t nGameModuleId = 0;
+        TKtvString<char> strInstance;
+        std::weak_ptr<IKtvPokerTable> pTable;
+    };
+
     virtual ~IKtvPokerTablesManager() = default;
+
+    // Game modules that may be open at once.
+    virtual uint32_t GetMaxAllowedOpenedTablesLimit() = 0;
+    // Open tables, optionally without the replayers and without the railing tables.
+    virtual uint32_t GetOpenedTablesCount(bool bWithoutReplayers, bool bWithoutRailing) = 0;
+    virtual uint32_t GetOpenedTablesCountByTableType(ePokerTableTypes eKind) = 0;
+    // Tables the server reports the player in that have no open module.
+    virtual uint32_t GetUnopenedTablesCount() = 0;
+    // "1000", "1001", ...: a text unique for the run.
+    virtual TKtvString<char> GetNewUniqueInstanceId() = 0;
+    // Whether nCount more playing tables fit the specific tables limit.
+    virtual bool IsAllowedToOpenNewTablesBySpecificTablesLimit(int32_t nCount) = 0;
+    // The specific tables limit, -1 for none.
+    virtual int32_t GetSpecificTablesLimitValue() = 0;
+    // Opens a table of the type from a map of parameters; an eOpenTableResult.
+    virtual int32_t OpenNewTable(eTableType eType, const CKtvVariant& params) = 0;
+    virtual std::shared_ptr<IKtvPokerTable> GetTable(const TKtvString<char>& strInstance) = 0;
+    // The open table of the server table id; empty for 0.
+    virtual std::shared_ptr<IKtvPokerTable> GetTable(const uint64_t& uTableId) = 0;
+    // The queue of tables that need the player; null before the service is initialised and after it is destroyed.
+    virtual CPokerTablesPriorityQueue* GetPriorityQueue() = 0;
+    virtual bool IsPriorityQueueActionBlocked() = 0;
+    // Renames an open table; false when the old one is not open or the new one is.
+    virtual bool ChangeTableInstance(const TKtvString<char>& strOld, const TKtvString<char>& strNew) = 0;
 
     // The registered game module that plays the table; empty when none does (the table does not open).
     virtual TKtvString<char> GetTableGameModuleNameByType(eTableType eType,
                                                           const IKtvPokerTable::CPokerTableParameters& params) = 0;
-    // Game modules that may be open at once.
-    virtual int GetMaxAllowedOpenedTablesLimit() = 0;
-    // Leaves and closes the tables still waiting in queues; the number closed.
-    virtual int CloseQueuedTablesWithLeave() = 0;
+    // Leaves and closes the open tables still waiting in queues; whether any was closed.
+    virtual bool CloseQueuedTablesWithLeave() = 0;
 };
 
 } // namespace ktvpokerlib

@@ -501,12 +501,13 @@ TEST_F(TalvekPokerManagerMessagesTest, AnInAppPageIsShownByTheBrowserOnADesktop)
 class CRecordingOneWindow : public CTalvekAppOneWindowModeManager {
 public:
     bool Initialize(CKtvObject*) override { return true; }
-    void ShowModalMessageBox(const SModalMessageBoxShowData& data) override
+    bool ShowModalMessageBox(const SModalMessageBoxShowData& data) override
     {
         m_vecTexts.emplace_back(data.strText.c_str());
         if (data.pResultFunc)
             (*data.pResultFunc)(0, CKtvVariant());
         delete data.pResultFunc;
+        return true;
     }
     std::vector<std::string> m_vecTexts;
 };

@@ -28,6 +28,7 @@
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
+#include "pokerlib/tests/support/CFakeTableModules.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
@@ -63,16 +64,18 @@ public:
         : m_control(state), m_strJid(std::move(strJid))
     {
     }
-    int CloseQueuedTablesWithLeave() override
+    bool CloseQueuedTablesWithLeave() override
     {
         SCloseProbe probe;
         probe.thread = std::this_thread::get_id();
         probe.nLogoutsBefore = m_control.GameRequests({{"from", m_strJid}, {"action", "logout"}}).size();
         probe.nLastSeqBefore = LastSeq(m_control.GameRequests({{"from", m_strJid}}));
-        probe.nClosed = CTalvekTablesManager::CloseQueuedTablesWithLeave();
+        const uint32_t nOpenBefore = GetOpenedTablesCount(false, false);
+        const bool bClosed = CTalvekTablesManager::CloseQueuedTablesWithLeave();
+        probe.nClosed = static_cast<int>(nOpenBefore - GetOpenedTablesCount(false, false));
         std::lock_guard<std::mutex> lock(m_mutex);
         m_probe = probe;
-        return probe.nClosed;
+        return bClosed;
     }
     std::optional<SCloseProbe> Probe()
     {
@@ -180,19 +183,23 @@ TEST_F(IdleLogoutSandboxTest, TheQueuedTablesCloseBeforeTheLogoutRequestReachesT
     ASSERT_FALSE(m_spRecorder->WaitFor(108993, 1, 30s).empty()) << "logged in";
     ASSERT_EQ(120u, m_pManager->GetInactivityTimeout());
 
-    // Two tables wait to open: a cash game and a tournament.
-    ktvpokerlib::CKtvPokerTablesManager::SQueuedTable cash;
-    cash.params.m_uCashGameId = 7;
-    ktvpokerlib::CKtvPokerTablesManager::SQueuedTable tournament;
-    tournament.eType = ktvpokerlib::IKtvPokerTablesManager::TABLE_TYPE_TOURNAMENT;
-    spTables->QueueTable(cash);
-    spTables->QueueTable(tournament);
+    // Two tables still wait in their queues (a cash game's waiting list, a sit-and-go queue); one plays.
+    ktvpokertest::CFakeTableModules modules;
+    modules.SetConfigure([](ktvpokertest::CFakeTableModule& module) { module.m_bQueued = true; });
+    using Tables = ktvpokerlib::IKtvPokerTablesManager;
+    using ktvpokertest::Json;
+    ASSERT_EQ(0, spTables->OpenNewTable(Tables::TABLE_TYPE_CASH_GAME, Json(R"({"cashGameId":7,"instance":"cg1"})")));
+    ASSERT_EQ(0, spTables->OpenNewTable(Tables::TABLE_TYPE_SNG, Json(R"({"sngId":3,"instance":"sg2"})")));
+    modules.SetConfigure(nullptr);
+    ASSERT_EQ(0, spTables->OpenNewTable(Tables::TABLE_TYPE_CASH_GAME, Json(R"({"cashGameId":8,"instance":"cg3"})")));
+    for (const char* pszInstance : {"cg1", "sg2", "cg3"})
+        ASSERT_TRUE(modules.Find(pszInstance) && modules.Find(pszInstance)->MakeReady()) << pszInstance;
 
     // Just the time-out idle: nothing yet.
     m_nNow += 120;
     m_juggler.AdvanceTime(Manager::INACTIVITY_CHECK_MS);
     EXPECT_TRUE(m_spRecorder->WaitFor(LOGOUT_REQUEST, 1, 500ms).empty());
-    EXPECT_EQ(2u, spTables->GetPriorityQueue().size());
+    EXPECT_EQ(3u, spTables->GetOpenedTablesCount(false, false));
 
     // A second more, at the next check: the logout.
     m_nNow += 1;
@@ -203,7 +210,7 @@ TEST_F(IdleLogoutSandboxTest, TheQueuedTablesCloseBeforeTheLogoutRequestReachesT
     const std::optional<SCloseProbe> probe = spTables->Probe();
     ASSERT_TRUE(probe.has_value()) << "the queued tables were closed";
     EXPECT_EQ(2, probe->nClosed);
-    EXPECT_TRUE(spTables->GetPriorityQueue().empty());
+    EXPECT_EQ(1u, spTables->GetOpenedTablesCount(false, false)) << "the playing table stays";
     EXPECT_EQ(0u, probe->nLogoutsBefore) << "no logout request before the tables closed";
     const auto logouts = m_control.GameRequests({{"from", m_strJid}, {"action", "logout"}}, 1, 10s);
     ASSERT_EQ(1u, logouts.size());

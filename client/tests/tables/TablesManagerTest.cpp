@@ -1,12 +1,14 @@
 // The application's tables manager: the game module of each table kind (the levelled cash flag with and without
 // the cash game's record, tournaments, railing, the replayer, an unknown kind), the opened-tables limit in both
-// window modes, and the queued tables left when the poker manager's logout event is dispatched.
+// window modes and through the library's factory, the tables opened with the application's names and database,
+// and the waiting tables left when the poker manager's logout event is dispatched.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "client/db/CTalvekDB.h"
 #include "client/factory/CTalvekLibraryFactory.h"
 #include "client/manager/CTalvekPokerManager.h"
 #include "client/tables/CTalvekAppOneWindowModeManager.h"
@@ -15,6 +17,8 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTable.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
+#include "pokerlib/tests/support/CFakeTableModules.h"
+#include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
 
 namespace {
@@ -34,14 +38,16 @@ public:
     ktvpokerlib::CKtvPokerDBCashGamesTable m_cashGames;
 };
 
-// Counts the closings of the queue, and what was queued when they ran.
+// Counts the closings of the waiting tables, and how many tables each closing made leave.
 class CCountingTablesManager : public CTalvekTablesManager {
 public:
-    int CloseQueuedTablesWithLeave() override
+    bool CloseQueuedTablesWithLeave() override
     {
         ++m_nCloses;
-        m_nClosedTables += CTalvekTablesManager::CloseQueuedTablesWithLeave();
-        return m_nClosedTables;
+        const uint32_t nBefore = GetOpenedTablesCount(false, false);
+        const bool bClosed = CTalvekTablesManager::CloseQueuedTablesWithLeave();
+        m_nClosedTables += static_cast<int>(nBefore - GetOpenedTablesCount(false, false));
+        return bClosed;
     }
     int m_nCloses = 0;
     int m_nClosedTables = 0;
@@ -57,21 +63,29 @@ protected:
     }
 };
 
-ktvpokerlib::IKtvPokerTable::CPokerTableParameters Cash(uint32_t uId)
+ktvpokerlib::IKtvPokerTable::CPokerTableParameters Cash(int32_t nId)
 {
     ktvpokerlib::IKtvPokerTable::CPokerTableParameters params;
-    params.m_uCashGameId = uId;
+    params.m_nCashGameId = nId;
     return params;
 }
 
-class TablesManagerTest : public ::testing::Test {
+class TablesManagerTest : public ktvpokertest::CFrameworkSuite {
 protected:
+    void SetUp() override
+    {
+        CFrameworkSuite::SetUp();
+        m_spDatabase->SeedInstanceCounter(0xff);
+        CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
+    }
     void TearDown() override
     {
         CKtvPokerLibApplicationFactory::Reset();
         CTalvekOneWindowModeSlot::Release();
         CTalvekOneWindowModeSlot::SetManagerFactory(nullptr);
     }
+
+    std::shared_ptr<CTalvekDB> m_spDatabase = std::make_shared<CTalvekDB>();
 };
 
 TEST_F(TablesManagerTest, EachTableKindOpensInItsGameModule)
@@ -85,7 +99,7 @@ TEST_F(TablesManagerTest, EachTableKindOpensInItsGameModule)
 
     struct SCase {
         int nType;
-        uint32_t uCashGame;
+        int32_t nCashGame;
         const char* pszModule;
     };
     const SCase cases[] = {
@@ -93,9 +107,10 @@ TEST_F(TablesManagerTest, EachTableKindOpensInItsGameModule)
         {Tables::TABLE_TYPE_CASH_GAME, 10, "vortan20CashGamesTable"},
         {Tables::TABLE_TYPE_CASH_GAME, 8, "cashGamesTable"},
         {Tables::TABLE_TYPE_CASH_GAME, 9, "cashGamesTable"},
-        {Tables::TABLE_TYPE_SIT_AND_GO, 7, "sngPokerTable"},
-        {Tables::TABLE_TYPE_TOURNAMENT, 0, "mttPokerTable"},
-        {Tables::TABLE_TYPE_MULTIPLIER_SIT_AND_GO, 0, "zentrixTable"},
+        {Tables::TABLE_TYPE_CASH_GAME, -7, "cashGamesTable"},
+        {Tables::TABLE_TYPE_SNG, 7, "sngPokerTable"},
+        {Tables::TABLE_TYPE_MTT, 0, "mttPokerTable"},
+        {Tables::TABLE_TYPE_ZENTRIX_SNG, 0, "zentrixTable"},
         {Tables::TABLE_TYPE_RAILING, 0, "mttPokerTable"},
         {Tables::TABLE_TYPE_REPLAYER, 0, "replayerTable"},
         {4, 7, ""},
@@ -104,9 +119,9 @@ TEST_F(TablesManagerTest, EachTableKindOpensInItsGameModule)
     };
     CTalvekTablesManager manager;
     for (const SCase& c : cases) {
-        EXPECT_EQ(manager.GetTableGameModuleNameByType(static_cast<Tables::eTableType>(c.nType), Cash(c.uCashGame)),
+        EXPECT_EQ(manager.GetTableGameModuleNameByType(static_cast<Tables::eTableType>(c.nType), Cash(c.nCashGame)),
                   c.pszModule)
-            << "type " << c.nType << ", cash game " << c.uCashGame;
+            << "type " << c.nType << ", cash game " << c.nCashGame;
     }
 
     // Without a database the levelled flag cannot be known: the plain cash table.
@@ -117,40 +132,63 @@ TEST_F(TablesManagerTest, EachTableKindOpensInItsGameModule)
 TEST_F(TablesManagerTest, TheLimitIsTheOneWindowManagersWhileItExists)
 {
     CTalvekTablesManager manager;
-    EXPECT_EQ(manager.GetMaxAllowedOpenedTablesLimit(), 21);
+    EXPECT_EQ(manager.GetMaxAllowedOpenedTablesLimit(), 21u);
     // The plain manager finds no one window on this platform: multi-window mode.
     EXPECT_FALSE(CTalvekOneWindowModeSlot::Create());
-    EXPECT_EQ(manager.GetMaxAllowedOpenedTablesLimit(), 21);
+    EXPECT_EQ(manager.GetMaxAllowedOpenedTablesLimit(), 21u);
+    EXPECT_FALSE(CKtvPokerLibApplicationFactory::GetAppOneWindowModeManager());
+    EXPECT_EQ(CKtvPokerLibApplicationFactory::GetMaximumOpenedGameModulesCount(), 21);
 
     CTalvekOneWindowModeSlot::SetManagerFactory([] { return std::make_shared<CSixModulesManager>(); });
     ASSERT_TRUE(CTalvekOneWindowModeSlot::Create());
-    EXPECT_EQ(manager.GetMaxAllowedOpenedTablesLimit(), 6);
+    EXPECT_EQ(manager.GetMaxAllowedOpenedTablesLimit(), 6u);
     EXPECT_EQ(CTalvekLibraryFactory::GetMaximumOpenedGameModulesCount(), 6);
+    // The library reaches the same manager through its factory.
+    EXPECT_EQ(CKtvPokerLibApplicationFactory::GetAppOneWindowModeManager(), CTalvekOneWindowModeSlot::Get());
+    EXPECT_EQ(CKtvPokerLibApplicationFactory::GetMaximumOpenedGameModulesCount(), 6);
     CTalvekOneWindowModeSlot::Release();
-    EXPECT_EQ(manager.GetMaxAllowedOpenedTablesLimit(), 21);
+    EXPECT_EQ(manager.GetMaxAllowedOpenedTablesLimit(), 21u);
+    EXPECT_FALSE(CKtvPokerLibApplicationFactory::GetAppOneWindowModeManager());
+    EXPECT_EQ(CKtvPokerLibApplicationFactory::GetMaximumOpenedGameModulesCount(), 21);
 }
 
 TEST_F(TablesManagerTest, TheLogoutEventLeavesTheQueuedTablesBeforeItReturns)
 {
     CTalvekPokerManager* pPoker = CTalvekPokerManager::GetInstance();
     auto spManager = std::make_shared<CCountingTablesManager>();
-    ASSERT_TRUE(spManager->InitializeService(ktvpokertest::Json(R"({"pokerTablesManager":{"separateTablesLimit":3}})")));
-    EXPECT_EQ(spManager->GetSeparateTablesLimitValue(), 3);
-    spManager->QueueTable({Tables::TABLE_TYPE_CASH_GAME, Cash(7)});
-    spManager->QueueTable({Tables::TABLE_TYPE_TOURNAMENT, Cash(0)});
+    ASSERT_TRUE(spManager->InitializeService(ktvpokertest::Json(
+        R"({"pokerTablesManager":{"specificTablesLimit":[{"filter":[{"available":true}],"limit":3}]}})")));
+    ASSERT_TRUE(spManager->StartService());
+    EXPECT_EQ(spManager->GetSpecificTablesLimitValue(), 3);
+    // Two tables wait in queues (a waiting list, a sit-and-go queue); a tournament table plays.
+    ktvpokertest::CFakeTableModules modules;
+    modules.SetConfigure([](ktvpokertest::CFakeTableModule& module) { module.m_bQueued = true; });
+    ASSERT_EQ(spManager->OpenNewTable(Tables::TABLE_TYPE_CASH_GAME, ktvpokertest::Json(R"({"cashGameId":7})")), 0);
+    ASSERT_EQ(spManager->OpenNewTable(Tables::TABLE_TYPE_SNG, ktvpokertest::Json(R"({"sngId":4})")), 0);
+    modules.SetConfigure(nullptr);
+    ASSERT_EQ(spManager->OpenNewTable(Tables::TABLE_TYPE_MTT, ktvpokertest::Json(R"({"mttTournamentId":9})")), 0);
+    EXPECT_EQ(spManager->OpenNewTable(Tables::TABLE_TYPE_CASH_GAME, ktvpokertest::Json(R"({"cashGameId":8})")),
+              Tables::OPEN_TABLE_SPECIFIC_LIMIT);
+    ASSERT_EQ(modules.MadeCount(), 3u);
+    // The application's names, and the seeded instance counter of its database.
+    EXPECT_EQ(modules.Find("cg000100")->ModuleName(), "cashGamesTable");
+    EXPECT_EQ(modules.Find("sg000101")->ModuleName(), "sngPokerTable");
+    EXPECT_EQ(modules.Find("tt9")->ModuleName(), "mttPokerTable");
+    for (const char* pszInstance : {"cg000100", "sg000101", "tt9"})
+        ASSERT_TRUE(modules.Find(pszInstance)->MakeReady()) << pszInstance;
 
     // A second initialisation adds no second listener.
-    ASSERT_TRUE(spManager->InitializeService(CKtvVariant()));
-    EXPECT_EQ(spManager->GetSeparateTablesLimitValue(), 0);
+    EXPECT_TRUE(spManager->InitializeService(CKtvVariant())) << "initialised";
     pPoker->DispatchEventWith(CTalvekPokerManager::EVENT_USER_LOGOUT_INITIATED, false, nullptr);
     EXPECT_EQ(spManager->m_nCloses, 1);
     EXPECT_EQ(spManager->m_nClosedTables, 2) << "closed while the event ran, before the logout is sent";
-    EXPECT_TRUE(spManager->GetPriorityQueue().empty());
+    EXPECT_EQ(spManager->GetOpenedTablesCount(false, false), 1u);
 
     // Other events do nothing; after DestroyService the event no longer reaches the manager.
     pPoker->DispatchEventWith("someOtherEvent", false, nullptr);
     EXPECT_EQ(spManager->m_nCloses, 1);
     spManager->DestroyService();
+    EXPECT_EQ(spManager->GetSpecificTablesLimitValue(), -1);
     pPoker->DispatchEventWith(CTalvekPokerManager::EVENT_USER_LOGOUT_INITIATED, false, nullptr);
     EXPECT_EQ(spManager->m_nCloses, 1);
 }
@@ -166,16 +204,18 @@ TEST_F(TablesManagerTest, ADroppedManagerIsNotReachedByALaterLogout)
     EXPECT_FALSE(pPoker->HasEventListener(CTalvekPokerManager::EVENT_USER_LOGOUT_INITIATED));
 }
 
-TEST_F(TablesManagerTest, TheLimitOfSeparateTablesIgnoresWhatIsNotACount)
+TEST_F(TablesManagerTest, TheSpecificTablesLimitIgnoresWhatIsNotALimit)
 {
-    const char* const configs[] = {R"({"pokerTablesManager":{"separateTablesLimit":-2}})",
-                                   R"({"pokerTablesManager":{"separateTablesLimit":"5"}})",
-                                   R"({"pokerTablesManager":{"separateTablesLimit":1e12}})",
+    const char* const configs[] = {R"({"pokerTablesManager":{"specificTablesLimit":[{"limit":2}]}})",
+                                   R"({"pokerTablesManager":{"specificTablesLimit":[{"filter":[],"limit":"5"}]}})",
+                                   R"({"pokerTablesManager":{"specificTablesLimit":{"filter":[],"limit":5}}})",
+                                   R"({"pokerTablesManager":{"separateTablesLimit":3}})",
                                    R"({"pokerTablesManager":7})", R"([1,2])"};
     for (const char* pszConfig : configs) {
         CTalvekTablesManager manager;
         EXPECT_TRUE(manager.InitializeService(ktvpokertest::Json(pszConfig))) << pszConfig;
-        EXPECT_EQ(manager.GetSeparateTablesLimitValue(), 0) << pszConfig;
+        EXPECT_TRUE(manager.StartService());
+        EXPECT_EQ(manager.GetSpecificTablesLimitValue(), -1) << pszConfig;
         manager.DestroyService();
     }
 }
