@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "client/app/CLibZarneloLogger.h"
+#include "client/factory/CTalvekDisplayObjectFactories.h"
 #include "client/factory/CTalvekLibraryFactory.h"
 #include "client/log/CClientLog.h"
 #include "client/manager/CTalvekPokerManager.h"
@@ -40,6 +41,7 @@ CTalvekApp::CTalvekApp()
     m_strPartnerId = PARTNER;
     m_strPartnerBrand = PARTNER;
     CTalvekServiceFactories::RegisterBuiltServices();
+    CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects();
 }
 
 CTalvekApp::~CTalvekApp() = default;
