@@ -115,6 +115,16 @@ CCanvas CBundleImages::Dot()
     return canvas;
 }
 
+CCanvas CBundleImages::Stick()
+{
+    // An upright white bar with fully rounded ends: one segment of the digit cell, tinted by its colour.
+    CCanvas canvas(10, 40);
+    canvas.Paint([](double x, double y) {
+        return CCanvas::InRoundedRect(x, y, 0, 0, 10, 40, 5) ? CCanvas::Color(0xFFFFFFFF) : CLEAR;
+    });
+    return canvas;
+}
+
 std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
 {
     std::vector<SImage> vec;
@@ -127,5 +137,6 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     vec.push_back({"assets/common/images/bar_track.png", Bar(false)});
     vec.push_back({"assets/common/images/bar_fill.png", Bar(true)});
     vec.push_back({"assets/common/images/dot.png", Dot()});
+    vec.push_back({"assets/common/images/stick.png", Stick()});
     return vec;
 }

@@ -22,6 +22,7 @@ public:
     static CCanvas Button(int nState);
     static CCanvas Bar(bool bFill);
     static CCanvas Dot();
+    static CCanvas Stick();
 
     CBundleImages() = delete;
 };
