@@ -9,6 +9,7 @@
 #include "framework/app/CBoss.h"
 #include "pokerlib/displayobject/CDigitalDigitCell.h"
 #include "pokerlib/displayobject/CRepeatedObjectLayout.h"
+#include "pokerlib/displayobject/CSpineAnimation.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 
 namespace {
@@ -30,6 +31,9 @@ TEST_F(TalvekDisplayObjectFactoriesTest, BuiltTypesAreCreatedByTheirNames)
         pCreator->CreateDisplayObjectFromDef(definition)));
     definition.AddToMap("type", "repeatedobjectlayout");
     EXPECT_TRUE(std::dynamic_pointer_cast<ktvpokerlib::CRepeatedObjectLayout>(
+        pCreator->CreateDisplayObjectFromDef(definition)));
+    definition.AddToMap("type", "spineanimation");
+    EXPECT_TRUE(std::dynamic_pointer_cast<ktvpokerlib::CSpineAnimation>(
         pCreator->CreateDisplayObjectFromDef(definition)));
 }
 
