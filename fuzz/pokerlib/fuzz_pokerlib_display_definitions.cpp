@@ -28,6 +28,7 @@
 #include "framework/tests/support/CFakeTTFont.h"
 #include "pokerlib/displayobject/CDigitalDigitCell.h"
 #include "pokerlib/displayobject/CRepeatedObjectLayout.h"
+#include "pokerlib/displayobject/CSpineAnimation.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/variant/CKtvVariant.h"
 
@@ -135,6 +136,7 @@ void RegisterLibraryTypes(libzarn::CDisplayObjectsCreator& creator)
 {
     creator.Register("digitaldigit", &ktvpokerlib::CDigitalDigitCell::CreateWithInit);
     creator.Register("repeatedobjectlayout", &ktvpokerlib::CRepeatedObjectLayout::CreateWithInit);
+    creator.Register("spineanimation", &ktvpokerlib::CSpineAnimation::CreateWithInit);
 }
 
 } // namespace
