@@ -3,6 +3,7 @@
 // an animation whose frames are milliseconds, lays the skeleton into its rectangle and draws its attachments as
 // textured triangles in batches by texture and blend. Runtime objects are guarded by the instance lock.
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -145,7 +146,8 @@ private:
     std::string m_strCurrentAnimationId;
     int m_nRepeat = 1;
     int m_nRemainingRepeats = 1;
-    bool m_bPlaying = false;
+    // Read by the message thread while frame updates on the render thread may stop the play.
+    std::atomic<bool> m_bPlaying{false};
     int m_nStopFrame = -1;
     float m_fStopTime = -1.0f;
     float m_fSpeed = 1.0f;

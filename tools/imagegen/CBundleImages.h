@@ -23,6 +23,7 @@ public:
     static CCanvas Bar(bool bFill);
     static CCanvas Dot();
     static CCanvas Stick();
+    static CCanvas Chips();
 
     CBundleImages() = delete;
 };

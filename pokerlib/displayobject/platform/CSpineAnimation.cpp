@@ -186,6 +186,7 @@ void CSpineAnimation::SetSpineAtlasFile(const TKtvString<char>& path)
         return;
     std::lock_guard<std::recursive_mutex> lock(m_mtxInstance);
     m_pAtlas = spAtlas_create(data.data(), static_cast<int>(data.size()), "", this);
+    m_bPremultipliedAlpha = false;
     if (!m_pAtlas)
         return;
     m_strAtlasFile = strPath;

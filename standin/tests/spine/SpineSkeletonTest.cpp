@@ -300,3 +300,40 @@ TEST_F(SpineSkeletonTest, DataThatBreaksARuleIsRefusedWithAReason)
 }
 
 } // namespace
+
+namespace {
+
+// The bundle's hand-made chips skeleton reads with its atlas, with the bounds centred on the origin.
+TEST(SpineBundleSkeleton, TheChipsSkeletonReads)
+{
+    auto load = [](const char* name) {
+        std::ifstream in(std::string(KTV_TEST_DATA_DIR) + "/../../../assets/spine/chips/" + name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::string atlasText = load("chips.atlas");
+    spAtlas* atlas = spAtlas_create(atlasText.data(), static_cast<int>(atlasText.size()), "", nullptr);
+    ASSERT_NE(atlas, nullptr);
+    spSkeletonJson* json = spSkeletonJson_create(atlas);
+    spSkeletonData* data = spSkeletonJson_readSkeletonData(json, load("chips.json").c_str());
+    ASSERT_NE(data, nullptr) << (json->error ? json->error : "");
+    for (const char* name : {"toss", "fade", "idle"})
+        EXPECT_NE(spSkeletonData_findAnimation(data, name), nullptr) << name;
+    EXPECT_EQ(data->x + data->width / 2, 0.0f);
+    EXPECT_EQ(data->y + data->height / 2, 0.0f);
+    spSkeleton* skeleton = spSkeleton_create(data);
+    spSlot* bounds = spSkeleton_findSlot(skeleton, "bounds");
+    ASSERT_TRUE(bounds && bounds->attachment && bounds->attachment->type == SP_ATTACHMENT_BOUNDING_BOX);
+    float sumX = 0;
+    const auto* box = reinterpret_cast<spVertexAttachment*>(bounds->attachment);
+    for (int i = 0; i < box->verticesCount; i += 2)
+        sumX += box->vertices[i];
+    EXPECT_EQ(sumX, 0.0f);
+    spSkeleton_dispose(skeleton);
+    spSkeletonData_dispose(data);
+    spSkeletonJson_dispose(json);
+    spAtlas_dispose(atlas);
+}
+
+} // namespace
