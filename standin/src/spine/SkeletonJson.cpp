@@ -97,7 +97,8 @@ spColor Color(const char* text, spColor fallback)
 std::vector<float> Floats(const cJSON* array)
 {
     std::vector<float> out;
-    const int count = Count(array);
+    // Weighted vertices take up to 1 + 4 x bones values each: the list may be longer than other lists.
+    const int count = array ? cJSON_GetArraySize(array) : 0;
     if (count > SP_MESH_MAX_VERTICES * 10)
         throw CReadError("vertex list too long");
     out.reserve(static_cast<size_t>(count));

@@ -287,6 +287,16 @@ TEST_F(SpineSkeletonTest, DataThatBreaksARuleIsRefusedWithAReason)
         EXPECT_EQ(Read(c.text), nullptr) << c.name;
         EXPECT_FALSE(m_strError.empty()) << c.name;
     }
+    // A mesh of 65,536 vertices is refused, one of 65,535 is read.
+    for (int count : {65536, 65535}) {
+        std::string uvs, triangles = "0, 1, 2";
+        for (int i = 0; i < count; ++i)
+            uvs += i ? ", 0, 0" : "0, 0";
+        spSkeletonData* mesh = Read("{" + bones + meshSlot + R"("uvs": [)" + uvs + R"(], "vertices": [)" + uvs +
+                                    R"(], "triangles": [)" + triangles + "]}}}}]}");
+        EXPECT_EQ(mesh != nullptr, count == 65535) << count << " " << m_strError;
+        spSkeletonData_dispose(mesh);
+    }
     spSkeletonData* empty = Read("{}");
     ASSERT_NE(empty, nullptr) << "an empty skeleton is no error";
     EXPECT_EQ(empty->bonesCount, 0);

@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -193,6 +196,26 @@ TEST_F(SpineAnimationTest, RepeatCountsPlaysAndStopsOnceAfterTheLast)
     ASSERT_TRUE(spForever->IsPlaying());
     EXPECT_EQ(RunUntilStopped(*spForever, 100, 100), 100);
     EXPECT_EQ(m_nStops, 0) << "repeat 0 plays on";
+}
+
+TEST_F(SpineAnimationTest, TheStopNoticeOfAFrameUpdateComesAfterTheInstanceLockIsReleased)
+{
+    auto spObject = Make(R"(, "defaultAnimation": "spin")");
+    bool bAnswered = false;
+    std::promise<int> answer;
+    std::thread asker;
+    auto spListener = libzarn::CEventListener::Create(libzarn::CEvent::EVENT_ANIMATION_STOP, [&](libzarn::IEvent*) {
+        // Another thread takes the instance lock, as a message thread asking for the frame count would; it is
+        // joined only after the frame update returned, so a lock still held fails the test instead of hanging it.
+        asker = std::thread([&] { answer.set_value(spObject->GetFrameCount()); });
+        bAnswered = answer.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    });
+    spObject->AddEventListener(spListener);
+    ASSERT_TRUE(spObject->Play(true));
+    RunUntilStopped(*spObject, 250, 100);
+    if (asker.joinable())
+        asker.join();
+    EXPECT_TRUE(bAnswered) << "the notice came while the frame update held the lock";
 }
 
 TEST_F(SpineAnimationTest, PlayAtTheEndStartsNothingAndStartingTheIdPlaysFromZero)
