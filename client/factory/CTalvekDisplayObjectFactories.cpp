@@ -5,7 +5,10 @@
 #include "client/factory/CTalvekLibraryFactory.h"
 #include "pokerlib/displayobject/CCircleFreeShapeGradientProgressBar.h"
 #include "pokerlib/displayobject/CCircleProgressBar.h"
+#include "pokerlib/displayobject/CDigitalDigitCell.h"
 #include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
+#include "pokerlib/displayobject/CRepeatedObjectLayout.h"
+#include "pokerlib/displayobject/CSpineAnimation.h"
 
 namespace {
 
@@ -32,4 +35,10 @@ void CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects()
     CTalvekLibraryFactory::AddGPUProgramRegistration(RegisterProgramOnce<ktvpokerlib::CCircleProgressBar>);
     CTalvekLibraryFactory::AddGPUProgramRegistration(
         RegisterProgramOnce<ktvpokerlib::CCircleFreeShapeGradientProgressBar>);
+
+    // Animation and layout helpers: the skeletal animation, the repeated-object layout and the digit cell.
+    CTalvekLibraryFactory::SetDisplayObjectFactory("digitaldigit", &ktvpokerlib::CDigitalDigitCell::CreateWithInit);
+    CTalvekLibraryFactory::SetDisplayObjectFactory("repeatedobjectlayout",
+                                                   &ktvpokerlib::CRepeatedObjectLayout::CreateWithInit);
+    CTalvekLibraryFactory::SetDisplayObjectFactory("spineanimation", &ktvpokerlib::CSpineAnimation::CreateWithInit);
 }

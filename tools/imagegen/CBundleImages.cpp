@@ -134,6 +134,39 @@ CCanvas CBundleImages::Ring()
     return canvas;
 }
 
+CCanvas CBundleImages::Stick()
+{
+    // An upright white bar with fully rounded ends: one segment of the digit cell, tinted by its colour.
+    CCanvas canvas(10, 40);
+    canvas.Paint([](double x, double y) {
+        return CCanvas::InRoundedRect(x, y, 0, 0, 10, 40, 5) ? CCanvas::Color(0xFFFFFFFF) : CLEAR;
+    });
+    return canvas;
+}
+
+CCanvas CBundleImages::Chips()
+{
+    // Three 40 x 40 chips side by side (at x 0, 42 and 84): a coloured disc, a white ring of six notches and a
+    // darker centre, for the hand-made chips skeleton's atlas.
+    static const uint32_t s_colours[3][2] = {{0xFFC62828, 0xFF8E1B1B}, {0xFF1565C0, 0xFF0D3F7A}, {0xFF2E7D32, 0xFF1B4D1E}};
+    CCanvas canvas(128, 64);
+    canvas.Paint([](double x, double y) {
+        const int chip = static_cast<int>(x) / 42;
+        if (chip > 2 || y >= 40.0)
+            return CLEAR;
+        const double dx = x - (chip * 42 + 20.0), dy = y - 20.0;
+        const double r = std::hypot(dx, dy);
+        if (r > 19.5)
+            return CLEAR;
+        const double angle = std::atan2(dy, dx) + 3.14159265358979;
+        const bool notch = r > 14.0 && r < 18.5 && std::fmod(angle * 6.0 / (2 * 3.14159265358979), 1.0) < 0.35;
+        if (notch)
+            return CCanvas::Color(0xFFFFFFFF);
+        return CCanvas::Color(r < 11.0 ? s_colours[chip][1] : s_colours[chip][0]);
+    });
+    return canvas;
+}
+
 std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
 {
     std::vector<SImage> vec;
@@ -148,5 +181,7 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     vec.push_back({"assets/common/images/dot.png", Dot()});
     vec.push_back({"assets/common/images/timer_bar.png", TimerBar()});
     vec.push_back({"assets/common/images/ring.png", Ring()});
+    vec.push_back({"assets/common/images/stick.png", Stick()});
+    vec.push_back({"assets/spine/chips/chips.png", Chips()});
     return vec;
 }

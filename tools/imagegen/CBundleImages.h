@@ -27,6 +27,10 @@ public:
     static CCanvas TimerBar();
     // The circle progress bar's 128 x 128 white ring, 14 pixels wide.
     static CCanvas Ring();
+    // The digit cell's 10 x 40 upright stick with round ends, tinted by its colour.
+    static CCanvas Stick();
+    // The hand-made chips skeleton's atlas page: three chips side by side.
+    static CCanvas Chips();
 
     CBundleImages() = delete;
 };

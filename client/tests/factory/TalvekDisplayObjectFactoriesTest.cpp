@@ -11,7 +11,10 @@
 #include "framework/render/CGPUProgramDefinitionsRegistrator.h"
 #include "pokerlib/displayobject/CCircleFreeShapeGradientProgressBar.h"
 #include "pokerlib/displayobject/CCircleProgressBar.h"
+#include "pokerlib/displayobject/CDigitalDigitCell.h"
 #include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
+#include "pokerlib/displayobject/CRepeatedObjectLayout.h"
+#include "pokerlib/displayobject/CSpineAnimation.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 
 namespace {
@@ -57,6 +60,24 @@ TEST_F(TalvekDisplayObjectFactoriesTest, TheTableObjectsAndTheirProgramsAreRegis
                                          [&](const auto& d) { return d->GetGPUProgramName() == pszName; });
         EXPECT_EQ(count, 1) << pszName;
     }
+}
+
+TEST_F(TalvekDisplayObjectFactoriesTest, TheAnimationAndLayoutHelpersAreCreatedByTheirNames)
+{
+    CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects();
+    CTalvekLibraryFactory::RegisterDisplayObjects();
+    libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
+    ASSERT_NE(pCreator, nullptr);
+    CKtvVariant definition;
+    definition.AddToMap("type", "digitaldigit");
+    EXPECT_TRUE(std::dynamic_pointer_cast<ktvpokerlib::CDigitalDigitCell>(
+        pCreator->CreateDisplayObjectFromDef(definition)));
+    definition.AddToMap("type", "repeatedobjectlayout");
+    EXPECT_TRUE(std::dynamic_pointer_cast<ktvpokerlib::CRepeatedObjectLayout>(
+        pCreator->CreateDisplayObjectFromDef(definition)));
+    definition.AddToMap("type", "spineanimation");
+    EXPECT_TRUE(std::dynamic_pointer_cast<ktvpokerlib::CSpineAnimation>(
+        pCreator->CreateDisplayObjectFromDef(definition)));
 }
 
 } // namespace
