@@ -106,6 +106,48 @@ public:
         m_vecServerMessages.push_back(message);
     }
 
+    // Table answers the fake keeps neutral.
+    bool IsPotLimitGameType() override { return GetTableParameters().m_strGameType == "PL"; }
+    bool IsTableActionSkipped() override { return false; }
+    int64_t GetCachedHandBigBlindValue() override { return 0; }
+    bool IsShowValuesInBBUnits(bool) override { return false; }
+    ktvpokerlib::CKtvPokerTableSettingsCache* GetCachedSettings() override { return nullptr; }
+    int32_t GetTableBackgroundId(const CKtvVariant&) override { return 0; }
+    bool GetPlayerContainer(int, std::shared_ptr<ktvpokerlib::CKtvPokerTablePlayerContainer>&) override
+    {
+        return false;
+    }
+    bool GetPlayerContainer(const TKtvString<char>&,
+                            std::shared_ptr<ktvpokerlib::CKtvPokerTablePlayerContainer>&) override
+    {
+        return false;
+    }
+    const libzarn::TPoint<int>& GetDealFromPos() override { return m_dealFrom; }
+    int32_t GetUsedSeatsCountConfiguration() override { return -1; }
+    TKtvString<char> FormatMoney(int64_t, ktvpokerlib::eMoneyFormat, eSpecialChipsFormat) override { return {}; }
+    void SetLocalPlayerAlertSoundAllowability(bool) override {}
+    bool CheckChipsSoundAllowability() override { return false; }
+    bool CheckCardsSoundAllowability() override { return false; }
+    void UpdateWindowTitle() override {}
+    ktvpokerlib::CKtvOneTouchCloseUILayer* GetOneTouchCloseLayer() override { return nullptr; }
+    void ShowModalMessageBox(const SMessageBoxParameters&) override {}
+    void CloseModalMessageBox() override {}
+    bool IsMttRebuyAvailable() override { return false; }
+    bool IsMttAddonAvailable() override { return false; }
+    bool GetMttRebuyData(ktvpokerlib::SMttTableRebuyAddonData**) override { return false; }
+    bool GetMttAddonData(ktvpokerlib::SMttTableRebuyAddonData**) override { return false; }
+    bool IsMttJpPkoTable() override { return GetTableParameters().m_bMysteryProgressive; }
+    bool IsCashGameRebuyAvailableByPlayerStack() override { return false; }
+    bool GetCashGameAutoTopUpEnabled() override { return false; }
+    void SetCashGameAutoTopUpEnabled(bool) override {}
+    int32_t GetDealHeroHandCardsFaceDownMode() override { return -1; }
+    bool IsHeroPlayerHandCardDealtFaceDown() override { return false; }
+    bool IsFlopCardsDealt() override { return false; }
+    bool IsTurnCardDealt() override { return false; }
+    bool IsRiverCardDealt() override { return false; }
+    bool IsAvatarVisible() override { return false; }
+    ktvpokerlib::ePokerTableTypes GetPokerTableType() override { return m_eTableType; }
+
     // Replayer.
     bool GoToHand(uint64_t uHandId) override
     {
@@ -162,6 +204,7 @@ private:
     std::vector<CKtvObject> m_vecServerMessages;
     std::vector<bool> m_vecShows;
     std::vector<uint64_t> m_vecHands;
+    const libzarn::TPoint<int> m_dealFrom{};
 };
 
 } // namespace ktvpokertest

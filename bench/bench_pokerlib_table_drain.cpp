@@ -1,0 +1,279 @@
+// A table's burst of one hand: 60 server messages of a nine-seat table pushed from a second thread into the
+// table's queue and drained by one drain through the state feed, followed by one stage update that reads every
+// seat, against the table state fed the same messages directly (dispatching after each). Also the push on the
+// pushing thread against a bare mutex and deque push of the same message (the queue's copy must stay shallow),
+// and the longest hold of the game-stage lock per drain. Goals: 1.3x, 1.5x, and a hold under 1/8 of a 33 ms frame.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/PairedRatio.h"
+#include "framework/events/CEventListener.h"
+#include "framework/events/IEvent.h"
+#include "pokerlib/table/module/CKtvPokerTableServerMessageQueue.h"
+#include "pokerlib/table/module/CKtvPokerTableStateFeed.h"
+#include "pokerlib/table/state/CKtvPokerDataTableState.h"
+#include "shared/defparser/CKtvDefinitionParser2.h"
+#include "shared/variant/CKtvObject.h"
+
+namespace {
+
+using namespace ktvpokerlib;
+using Clock = std::chrono::steady_clock;
+constexpr int SEATS = 9;
+constexpr int MESSAGES = 60;
+constexpr double LOCK_GOAL_US = 33000.0 / 8;
+
+std::string Array(const std::vector<long long>& values)
+{
+    std::string strOut = "[";
+    for (size_t i = 0; i < values.size(); ++i)
+        strOut += (i ? "," : "") + std::to_string(values[i]);
+    return strOut + "]";
+}
+
+// Message n of a hand (the table state benchmark's hand): init, blinds, deal, turns and actions, the board.
+std::string Payload(int n, uint64_t uHand, std::string& strKind)
+{
+    static const char* const s_apszBoards[] = {"", "Kd8s2h", "Kd8s2hQc", "Kd8s2hQc3s"};
+    const int nStreet = n < 18 ? 0 : n < 32 ? 1 : n < 46 ? 2 : 3;
+    std::vector<long long> vecMots(SEATS, static_cast<long long>(n % 7) * 100);
+    std::vector<long long> vecBalances(SEATS, 500000 - n * 100);
+    std::string strData;
+    if (n == 0)
+        strKind = "init";
+    else if (n == 1)
+        strKind = "blinds", strData = "[[" + Array(vecMots) + "],1,2]";
+    else if (n == 2)
+        strKind = "deal";
+    else if (n == 18 || n == 32 || n == 46)
+        strKind = n == 18 ? "flop" : n == 32 ? "turn" : "river", strData = "[[" + Array(vecMots) + "],-1,1000]";
+    else if (n % 2)
+        strKind = "pturn", strData = "[" + std::to_string(n % SEATS) + ",15,0,[[0],[2,100],[3,200,5000,[1,2,3,4]]]]";
+    else
+        strKind = "act", strData = "[" + std::to_string(n % SEATS) + ",3,200]";
+    std::string strCommon = "[\"s0|s1|s2|s3|s4|s5|s6|s7|s8\"," + Array(std::vector<long long>(SEATS, 1)) + "," +
+                            Array(vecBalances) + "," + Array(vecMots) + ",[[9000],[300]],\"\",\"\",\"" +
+                            s_apszBoards[nStreet] + "\",3," + std::to_string(n + 1) + ",1,0,0," +
+                            std::to_string(nStreet) + "," + Array(std::vector<long long>(SEATS, 4)) +
+                            ",20000,0,10000,0]";
+    std::string strPayload = "{\"p\":[\"mt1\",4,0,\"AsAd\"],\"hid\":" + std::to_string(uHand) + ",\"tid\":7,\"c\":" +
+                             strCommon;
+    if (!strData.empty())
+        strPayload += ",\"d\":" + strData;
+    return strPayload + "}";
+}
+
+std::vector<CKtvObject> Hand(uint64_t uHand)
+{
+    std::vector<CKtvObject> vecHand(MESSAGES);
+    for (int n = 0; n < MESSAGES; ++n) {
+        std::string strKind;
+        const std::string strPayload = Payload(n, uHand, strKind);
+        CKtvVariant payload;
+        ktvdefparser::CKtvDefinitionParser2 json(strPayload.c_str(), static_cast<int>(strPayload.size()), {}, {});
+        json.ParseJson(payload);
+        CKtvVariant tags;
+        tags.AddToVector(strKind.c_str());
+        vecHand[n].SetParameter("tags", tags);
+        vecHand[n].SetParameter("payLoad", payload);
+        vecHand[n].SetParameter("hjid", "h1@game.localhost/7");
+    }
+    return vecHand;
+}
+
+const char* KindOf(const CKtvObject& message)
+{
+    return message.GetParameters().find("tags")->second->VectorAt(0)->AsString().c_str();
+}
+
+// Listeners on every seat that read its status and balance, as the least seats do.
+struct SSeatReaders {
+    explicit SSeatReaders(CKtvPokerDataTableState& state)
+    {
+        for (int i = 0; i < SEATS; ++i) {
+            vecListeners.push_back(libzarn::CEventListener::Create(
+                CKtvPokerTableDataPlayerState::EVENT_PLAYER_CHANGED, [this](libzarn::IEvent* pEvent) {
+                    auto* pSeat = static_cast<CKtvPokerTableDataPlayerState*>(pEvent->GetUserData());
+                    nRead += pSeat->GetStatus() + pSeat->GetBalance();
+                }));
+            state.GetPlayerData(i)->AddEventListener(vecListeners.back());
+        }
+    }
+    int64_t nRead = 0;
+    std::vector<std::shared_ptr<libzarn::CEventListener>> vecListeners;
+};
+
+// The table's side of the feed: a timed game-stage lock, and a stage update that dispatches and reads the seats
+// and pots.
+class CDrainHooks : public CKtvPokerTableStateFeed::IHooks {
+public:
+    void LockGameStage() override { m_tLocked = Clock::now(); }
+    void UnlockGameStage() override { Hold(); }
+    void UpdateStageState() override
+    {
+        LockGameStage();
+        m_pFeed->GetState()->DispatchChanges();
+        for (int i = 0; i < SEATS; ++i)
+            m_nRead += m_pFeed->GetState()->GetPlayerMot(i);
+        m_nRead += static_cast<int64_t>(m_pFeed->GetState()->GetPots().size());
+        Hold();
+    }
+    void Hold()
+    {
+        const double dUs = std::chrono::duration<double, std::micro>(Clock::now() - m_tLocked).count();
+        m_dLongestUs = std::max(m_dLongestUs, dUs);
+    }
+
+    CKtvPokerTableStateFeed* m_pFeed = nullptr;
+    Clock::time_point m_tLocked;
+    double m_dLongestUs = 0;
+    int64_t m_nRead = 0;
+};
+
+// The longest hold of every drain; the median is held against the goal (a preempted hold shows in the maximum).
+std::vector<double> g_vecLongestLockUs;
+
+// Pushes one hand into the queue each time it is asked.
+class CPusher {
+public:
+    explicit CPusher(CKtvPokerTableServerMessageQueue& queue) : m_queue(queue), m_thread([this] { Run(); }) {}
+    ~CPusher()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bStop = true;
+        }
+        m_cv.notify_one();
+        m_thread.join();
+    }
+    void Push(const std::vector<CKtvObject>* pHand)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_pHand = pHand;
+        }
+        m_cv.notify_one();
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_cv.wait(lock, [this] { return m_bStop || m_pHand; });
+            if (m_bStop)
+                return;
+            const std::vector<CKtvObject>* pHand = m_pHand;
+            m_pHand = nullptr;
+            lock.unlock();
+            for (const CKtvObject& message : *pHand)
+                m_queue.Push(message);
+            lock.lock();
+        }
+    }
+
+    CKtvPokerTableServerMessageQueue& m_queue;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    const std::vector<CKtvObject>* m_pHand = nullptr;
+    bool m_bStop = false;
+    std::thread m_thread;
+};
+
+void DrainHand(benchmark::State& state)
+{
+    const std::vector<CKtvObject> aHands[2] = {Hand(1), Hand(2)};
+    std::atomic<int> nDrainRequests{0};
+    CKtvPokerTableServerMessageQueue queue([&] { nDrainRequests.fetch_add(1, std::memory_order_relaxed); });
+    queue.SetPreloading(false);
+    CDrainHooks hooks;
+    CKtvPokerTableStateFeed feed(hooks);
+    hooks.m_pFeed = &feed;
+    IKtvPokerTable::CPokerTableParameters params;
+    params.m_nCashGameId = 1;
+    feed.CreateCurrentTableState(params);
+    SSeatReaders feedSeats(*feed.GetState());
+    CKtvPokerDataTableState direct;
+    SSeatReaders directSeats(direct);
+    CPusher pusher(queue);
+    int nTurn = 0;
+    int nDirectTurn = 0;
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            hooks.m_dLongestUs = 0;
+            pusher.Push(&aHands[nTurn & 1]);
+            size_t nApplied = 0;
+            while (nApplied < static_cast<size_t>(MESSAGES))
+                nApplied += queue.Drain([&](const CKtvObject& message) { feed.UpdateGameState(message); });
+            feed.OnStageUpdateRequested();
+            g_vecLongestLockUs.push_back(hooks.m_dLongestUs);
+            ++nTurn;
+            benchmark::DoNotOptimize(hooks.m_nRead);
+        },
+        [&] {
+            for (const CKtvObject& message : aHands[nDirectTurn & 1]) {
+                direct.UpdateFromMessageData(message, KindOf(message));
+                direct.DispatchChanges();
+            }
+            ++nDirectTurn;
+            benchmark::DoNotOptimize(directSeats.nRead);
+        });
+    state.counters["lock_us"] = hooks.m_dLongestUs;
+}
+
+void PushHand(benchmark::State& state)
+{
+    const std::vector<CKtvObject> vecHand = Hand(1);
+    CKtvPokerTableServerMessageQueue queue([] {});
+    queue.SetPreloading(false);
+    std::mutex mutex;
+    std::deque<CKtvObject> bare;
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            for (const CKtvObject& message : vecHand)
+                queue.Push(message);
+        },
+        [&] {
+            for (const CKtvObject& message : vecHand) {
+                std::lock_guard<std::mutex> lock(mutex);
+                bare.push_back(message);
+            }
+        },
+        [&] {
+            queue.Drain({});
+            bare.clear();
+        });
+}
+
+} // namespace
+
+BENCHMARK(DrainHand)->Name("table_drain_hand")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(PushHand)->Name("table_push_hand")->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    const int nResult = ktvbench::RunAndReport(argc, argv, {{"table_drain_hand", 1.3}, {"table_push_hand", 1.5}});
+    std::vector<double>& vecHolds = g_vecLongestLockUs;
+    if (!vecHolds.empty()) {
+        std::sort(vecHolds.begin(), vecHolds.end());
+        const double dMedian = vecHolds[vecHolds.size() / 2];
+        std::printf("stage lock longest hold per drain: median %.1f us, max %.1f us over %zu drains (goal %.1f us) %s\n",
+                    dMedian, vecHolds.back(), vecHolds.size(), LOCK_GOAL_US, dMedian <= LOCK_GOAL_US ? "met" : "MISSED");
+    }
+    return nResult;
+}

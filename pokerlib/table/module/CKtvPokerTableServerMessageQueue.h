@@ -1,0 +1,42 @@
+#pragma once
+// The server messages waiting for a table, oldest first. Any thread may push; the table's message thread drains,
+// applying each message with no lock held. While the table loads a push only queues; afterwards every push asks
+// for a drain through the callback, and ending the loading asks once for what was queued meanwhile.
+
+#include <atomic>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+#include "shared/variant/CKtvObject.h"
+
+namespace ktvpokerlib {
+
+class CKtvPokerTableServerMessageQueue {
+public:
+    using RequestDrain = std::function<void()>;
+    using Apply = std::function<void(const CKtvObject& message)>;
+
+    explicit CKtvPokerTableServerMessageQueue(RequestDrain fnRequestDrain);
+
+    CKtvPokerTableServerMessageQueue(const CKtvPokerTableServerMessageQueue&) = delete;
+    CKtvPokerTableServerMessageQueue& operator=(const CKtvPokerTableServerMessageQueue&) = delete;
+
+    // Appends a shallow copy (the message's containers are shared); asks for a drain unless loading.
+    void Push(const CKtvObject& message);
+    // Applies every message queued before or during the call, in arrival order; the count applied.
+    size_t Drain(const Apply& fnApply);
+    // Ending the loading asks for one drain.
+    void SetPreloading(bool bPreloading);
+    bool IsPreloading() const { return m_bPreloading.load(std::memory_order_acquire); }
+    size_t Size() const;
+
+private:
+    const RequestDrain m_fnRequestDrain;
+    std::atomic<bool> m_bPreloading{true};
+    mutable std::mutex m_mutex;
+    std::deque<CKtvObject> m_queue;
+};
+
+} // namespace ktvpokerlib

@@ -1,0 +1,133 @@
+#include "pokerlib/table/module/CKtvPokerTableStateFeed.h"
+
+#include "pokerlib/table/module/CKtvPokerTableRules.h"
+#include "pokerlib/table/state/CKtvPokerTableTagAct.h"
+#include "pokerlib/table/state/CKtvPokerTableTagData.h"
+
+namespace ktvpokerlib {
+
+CKtvPokerTableStateFeed::CKtvPokerTableStateFeed(IHooks& hooks)
+    : m_hooks(hooks), m_upState(std::make_unique<CKtvPokerDataTableState>())
+{
+}
+
+void CKtvPokerTableStateFeed::CreateCurrentTableState(const Parameters& params)
+{
+    auto upState = std::make_unique<CKtvPokerDataTableState>();
+    if (const auto eType = CKtvPokerTableRules::StateTableType(params))
+        upState->UpdateTableType(*eType);
+    m_upState = std::move(upState);
+    m_strHandJid = params.m_strHandJid;
+    m_uTableId = params.m_uTableId;
+    m_bChipCountTable = CKtvPokerTableRules::IsChipCountTable(params);
+}
+
+CKtvPokerTableStateFeed::Str CKtvPokerTableStateFeed::TagAt(const CKtvObject& message, size_t nIndex)
+{
+    const auto it = message.GetParameters().find("tags");
+    if (it == message.GetParameters().end() || !it->second || it->second->GetType() != CKtvVariant::Type::VECTOR ||
+        it->second->GetSize() <= nIndex)
+        return {};
+    const CKtvVariant* pTag = it->second->VectorAt(static_cast<int>(nIndex));
+    return pTag && pTag->GetType() == CKtvVariant::Type::STRING ? pTag->AsString() : Str();
+}
+
+void CKtvPokerTableStateFeed::UpdateGameState(const CKtvObject& message)
+{
+    const auto& parameters = message.GetParameters();
+    if (parameters.empty())
+        return;
+    const Str strKind = TagAt(message, 0);
+    const Str strSubKind = TagAt(message, 1);
+    if (strKind == "manualtb") {
+        m_hooks.OnManualTimeBank();
+        return;
+    }
+    if (strKind == "emote") {
+        const auto it = parameters.find("payLoad");
+        if (it != parameters.end() && it->second)
+            m_hooks.OnEmote(*it->second);
+        return;
+    }
+    if (const auto spTag = m_upState->GetTagData())
+        if (const CKtvPokerTableTagAct* pAct = spTag->GetActData(); pAct && pAct->IsHero())
+            m_hooks.OnHeroActionApplied();
+    const auto itJid = parameters.find("hjid");
+    const bool bHasHandJid = itJid != parameters.end() && itJid->second;
+    if (bHasHandJid && itJid->second->GetType() == CKtvVariant::Type::STRING &&
+        itJid->second->AsString() != m_strHandJid) {
+        m_strHandJid = itJid->second->AsString();
+        m_hooks.OnHandJidChanged(m_strHandJid);
+    }
+    m_hooks.LockGameStage();
+    const bool bApplied = ApplyToState(message, strKind, bHasHandJid);
+    if (!bApplied || strKind == "tupdate")
+        m_hooks.HandleEvent(message, strKind, strSubKind);
+    if (!bApplied && strKind != "tupdate") {
+        m_hooks.UnlockGameStage();
+        return;
+    }
+    m_hooks.AddToHandHistory(message);
+    CacheBigBlind();
+    FollowDealer();
+    m_hooks.UnlockGameStage();
+    if (strKind == "blinds") {
+        RunStageUpdate();
+    } else if (!m_bStageUpdatePosted) {
+        m_bStageUpdatePosted = true;
+        m_hooks.PostStageUpdate();
+    }
+}
+
+bool CKtvPokerTableStateFeed::ApplyToState(const CKtvObject& message, const Str& strKind, bool bHasHandJid)
+{
+    const int32_t nAidBefore = m_upState->GetAId();
+    const int32_t nStreetBefore = m_upState->GetStreet();
+    if (!bHasHandJid && strKind != "tupdate")
+        return false;
+    if (!m_upState->UpdateFromMessageData(message, strKind))
+        return false;
+    const bool bSkipped = m_upState->IsNewHand() || m_upState->GetStreet() - nStreetBefore >= 2 ||
+                          m_upState->GetAId() < nAidBefore;
+    m_bActionSkipped.store(bSkipped, std::memory_order_relaxed);
+    if (m_uTableId == 0 && m_upState->GetTableID() != 0) {
+        m_uTableId = m_upState->GetTableID();
+        m_hooks.OnTableIdKnown(m_uTableId);
+    }
+    return true;
+}
+
+void CKtvPokerTableStateFeed::CacheBigBlind()
+{
+    const int64_t nBigBlind = m_bChipCountTable ? m_upState->GetBigBlind() / 100 : m_upState->GetBigBlind();
+    if (m_upState->IsNewHand()) {
+        m_nCachedBigBlind.store(nBigBlind, std::memory_order_relaxed);
+        m_nWinningsBase = 0;
+        m_hooks.OnNewHand();
+    } else if (m_nCachedBigBlind.load(std::memory_order_relaxed) == 0) {
+        m_nCachedBigBlind.store(nBigBlind, std::memory_order_relaxed);
+    }
+}
+
+void CKtvPokerTableStateFeed::FollowDealer()
+{
+    const int32_t nDealer = m_upState->GetLocalDealerPosition();
+    if (nDealer == -1 || nDealer == m_nDealerSeat)
+        return;
+    if (m_hooks.OnDealerSeat(nDealer))
+        m_nDealerSeat = nDealer;
+}
+
+void CKtvPokerTableStateFeed::OnStageUpdateRequested()
+{
+    if (m_bStageUpdatePosted)
+        RunStageUpdate();
+}
+
+void CKtvPokerTableStateFeed::RunStageUpdate()
+{
+    m_bStageUpdatePosted = false;
+    m_hooks.UpdateStageState();
+}
+
+} // namespace ktvpokerlib

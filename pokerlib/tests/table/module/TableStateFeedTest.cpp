@@ -1,0 +1,216 @@
+// How a table applies its server messages to its state: one stage update per batch and "blinds" at once (a
+// request already served does nothing), "manualtb" and "emote" never reach the state, a new hand address, the
+// table id, the cached big blind (in big-blind units at chip-count tables), the skipped-action flag, the dealer
+// seat, and messages applied while the table has no seats.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "pokerlib/table/module/CKtvPokerTableStateFeed.h"
+#include "pokerlib/tests/table/module/support/TableHandMessages.h"
+
+using namespace ktvpokerlib;
+using ktvpokertest::HandMessage;
+using ktvpokertest::SHandMessage;
+using Feed = CKtvPokerTableStateFeed;
+
+namespace {
+
+// Records what the feed tells the table; a table with seats remembers dealer seats.
+class CRecordingHooks : public Feed::IHooks {
+public:
+    void OnManualTimeBank() override { m_vecCalls.push_back("manualtb"); }
+    void OnEmote(const CKtvVariant&) override { m_vecCalls.push_back("emote"); }
+    void OnHandJidChanged(const TKtvString<char>& strJid) override { m_vecJids.push_back(strJid.c_str()); }
+    void LockGameStage() override { ++m_nLocks; }
+    void UnlockGameStage() override { --m_nLocks; }
+    void OnTableIdKnown(uint64_t uTableId) override { m_vecTableIds.push_back(uTableId); }
+    void HandleEvent(const CKtvObject&, const TKtvString<char>& strKind, const TKtvString<char>&) override
+    {
+        m_vecCalls.push_back("event " + std::string(strKind.c_str()));
+    }
+    void AddToHandHistory(const CKtvObject&) override { ++m_nHistory; }
+    void OnNewHand() override { ++m_nNewHands; }
+    bool OnDealerSeat(int32_t nSeat) override
+    {
+        m_vecDealers.push_back(nSeat);
+        return m_bHasSeats;
+    }
+    void PostStageUpdate() override { ++m_nPosted; }
+    void UpdateStageState() override { ++m_nStageUpdates; }
+
+    std::vector<std::string> m_vecCalls;
+    std::vector<std::string> m_vecJids;
+    std::vector<uint64_t> m_vecTableIds;
+    std::vector<int32_t> m_vecDealers;
+    int m_nLocks = 0, m_nHistory = 0, m_nNewHands = 0, m_nPosted = 0, m_nStageUpdates = 0;
+    bool m_bHasSeats = true;
+};
+
+class TableStateFeedTest : public ::testing::Test {
+protected:
+    void Open(IKtvPokerTable::CPokerTableParameters params = {})
+    {
+        params.m_strHandJid = "h700001@game.localhost/1001";
+        m_feed.CreateCurrentTableState(params);
+    }
+    void Apply(const SHandMessage& m) { m_feed.UpdateGameState(HandMessage(m)); }
+    // A batch of acts after the hand's first message, with "blinds" at the given place (-1 none).
+    void Batch(int nActs, int nBlindsAt)
+    {
+        Apply({.strKind = "init", .nAid = 1});
+        m_feed.OnStageUpdateRequested();
+        m_hooks = CRecordingHooks();
+        for (int n = 0; n < nActs; ++n)
+            Apply({.strKind = n == nBlindsAt ? "blinds" : "act", .nAid = 2 + n});
+        // The posted request is handled after the drain.
+        for (int n = 0; n < m_hooks.m_nPosted; ++n)
+            m_feed.OnStageUpdateRequested();
+    }
+
+    CRecordingHooks m_hooks;
+    Feed m_feed{m_hooks};
+};
+
+TEST_F(TableStateFeedTest, OneStageUpdatePerBatchAndBlindsAtOnce)
+{
+    struct SCase {
+        const char* pszName;
+        int nBlindsAt;
+        int nPosted, nUpdates;
+    };
+    const SCase aCases[] = {
+        {"ten acts", -1, 1, 1},
+        {"blinds first", 0, 1, 2},
+        // The immediate update covered the batch: the request posted before it is stale.
+        {"blinds last", 9, 1, 1},
+        {"blinds in the middle", 4, 2, 2},
+    };
+    for (const SCase& c : aCases) {
+        Open();
+        Batch(10, c.nBlindsAt);
+        EXPECT_EQ(m_hooks.m_nPosted, c.nPosted) << c.pszName;
+        EXPECT_EQ(m_hooks.m_nStageUpdates, c.nUpdates) << c.pszName;
+        EXPECT_EQ(m_feed.GetState()->GetAId(), 11) << c.pszName;
+        EXPECT_EQ(m_hooks.m_nHistory, 10) << c.pszName;
+        EXPECT_EQ(m_hooks.m_nLocks, 0) << c.pszName;
+        EXPECT_FALSE(m_feed.IsStageUpdatePosted()) << c.pszName;
+    }
+}
+
+TEST_F(TableStateFeedTest, TimeBankAndEmoteMessagesNeverReachTheState)
+{
+    Open();
+    Apply({.strKind = "init", .nAid = 4});
+    Apply({.strKind = "manualtb", .nAid = 9});
+    Apply({.strKind = "emote", .nAid = 9});
+    EXPECT_EQ(m_feed.GetState()->GetAId(), 4);
+    EXPECT_EQ(m_hooks.m_vecCalls, (std::vector<std::string>{"manualtb", "emote"}));
+    EXPECT_EQ(m_hooks.m_nHistory, 1);
+}
+
+TEST_F(TableStateFeedTest, AMessageTheStateDoesNotTakeGoesToTheEventsOnly)
+{
+    Open();
+    Apply({.strKind = "act", .nAid = 3, .bHandMessage = false});
+    EXPECT_EQ(m_hooks.m_vecCalls, (std::vector<std::string>{"event act"}));
+    EXPECT_EQ(m_hooks.m_nHistory, 0);
+    EXPECT_EQ(m_hooks.m_nPosted, 0);
+    EXPECT_EQ(m_hooks.m_nLocks, 0);
+
+    Apply({.strKind = "act", .nAid = 3});
+    EXPECT_EQ(m_hooks.m_vecCalls.size(), 1u);
+    EXPECT_EQ(m_hooks.m_nHistory, 1);
+}
+
+TEST_F(TableStateFeedTest, ANewHandAddressIsTakenForLaterRequests)
+{
+    Open();
+    Apply({.strKind = "init"});
+    EXPECT_TRUE(m_hooks.m_vecJids.empty());
+    CKtvObject moved = HandMessage({.strKind = "act", .nAid = 2});
+    moved.SetParameter("hjid", "h700002@game.localhost/1001");
+    m_feed.UpdateGameState(moved);
+    EXPECT_EQ(m_hooks.m_vecJids, (std::vector<std::string>{"h700002@game.localhost/1001"}));
+    EXPECT_EQ(m_feed.GetHandJid(), "h700002@game.localhost/1001");
+}
+
+TEST_F(TableStateFeedTest, TheBigBlindIsCachedPerHandInTheTablesUnits)
+{
+    struct SCase {
+        const char* pszName;
+        int nSngId;
+        int nCashGameId;
+        int64_t nCached;
+    };
+    const SCase aCases[] = {{"chip-count", 501, 0, 20}, {"cash", 0, 11, 2000}};
+    for (const SCase& c : aCases) {
+        CRecordingHooks hooks;
+        Feed feed(hooks);
+        IKtvPokerTable::CPokerTableParameters params;
+        params.m_nSngId = c.nSngId;
+        params.m_nCashGameId = c.nCashGameId;
+        feed.CreateCurrentTableState(params);
+        EXPECT_EQ(feed.GetCachedHandBigBlindValue(), 0) << c.pszName;
+        feed.UpdateGameState(HandMessage({.strKind = "init", .uHand = 1}));
+        EXPECT_EQ(feed.GetCachedHandBigBlindValue(), c.nCached) << c.pszName;
+        EXPECT_EQ(hooks.m_nNewHands, 1) << c.pszName;
+        // The blinds go up within the hand: the cached value stays until the next hand.
+        feed.UpdateGameState(HandMessage({.strKind = "act", .nAid = 2, .uHand = 1, .nBigBlind = 4000}));
+        EXPECT_EQ(feed.GetCachedHandBigBlindValue(), c.nCached) << c.pszName;
+        feed.UpdateGameState(HandMessage({.strKind = "init", .nAid = 1, .uHand = 2, .nBigBlind = 4000}));
+        EXPECT_EQ(feed.GetCachedHandBigBlindValue(), 2 * c.nCached) << c.pszName;
+        EXPECT_EQ(hooks.m_nNewHands, 2) << c.pszName;
+    }
+}
+
+TEST_F(TableStateFeedTest, TheActionIsSkippedOnANewHandAJumpOfStreetsOrAnActionIdGoingBack)
+{
+    Open();
+    Apply({.strKind = "init", .nAid = 5, .uHand = 1});
+    EXPECT_TRUE(m_feed.IsTableActionSkipped());
+    Apply({.strKind = "act", .nAid = 6, .uHand = 1});
+    EXPECT_FALSE(m_feed.IsTableActionSkipped());
+    Apply({.strKind = "act", .nAid = 7, .uHand = 1, .nStreet = 1});
+    EXPECT_FALSE(m_feed.IsTableActionSkipped());
+    Apply({.strKind = "act", .nAid = 8, .uHand = 1, .nStreet = 3});
+    EXPECT_TRUE(m_feed.IsTableActionSkipped());
+    Apply({.strKind = "act", .nAid = 4, .uHand = 1, .nStreet = 3});
+    EXPECT_TRUE(m_feed.IsTableActionSkipped());
+}
+
+TEST_F(TableStateFeedTest, TheTableIdIsReportedOnceWhenTheTableHadNone)
+{
+    Open();
+    Apply({.strKind = "init", .uTable = 1001});
+    Apply({.strKind = "act", .nAid = 2, .uTable = 1001});
+    EXPECT_EQ(m_hooks.m_vecTableIds, (std::vector<uint64_t>{1001}));
+
+    IKtvPokerTable::CPokerTableParameters seated;
+    seated.m_uTableId = 77;
+    Open(seated);
+    m_hooks = CRecordingHooks();
+    Apply({.strKind = "init", .uTable = 1001});
+    EXPECT_TRUE(m_hooks.m_vecTableIds.empty());
+}
+
+TEST_F(TableStateFeedTest, WithoutSeatsTheStateStillMovesAndTheDealerIsAskedAgain)
+{
+    Open();
+    m_hooks.m_bHasSeats = false;
+    Apply({.strKind = "init", .nAid = 1, .nDealer = 2});
+    Apply({.strKind = "act", .nAid = 2, .nDealer = 2});
+    EXPECT_EQ(m_feed.GetState()->GetAId(), 2);
+    EXPECT_EQ(m_feed.GetDealerSeat(), -1);
+    EXPECT_EQ(m_hooks.m_vecDealers.size(), 2u);
+
+    m_hooks.m_bHasSeats = true;
+    Apply({.strKind = "act", .nAid = 3, .nDealer = 2});
+    Apply({.strKind = "act", .nAid = 4, .nDealer = 2});
+    EXPECT_EQ(m_hooks.m_vecDealers.size(), 3u);
+    EXPECT_EQ(m_feed.GetDealerSeat(), m_hooks.m_vecDealers.back());
+}
+
+} // namespace
