@@ -252,6 +252,11 @@ TEST_F(CachedAssetsLoadingHelperTest, BusyManagerIsRetriedEvery300Ms)
     ASSERT_TRUE(helper.StartEnqueueAssetsByCachedFileService());
     EXPECT_TRUE(helper.IsLoadingInProgress());
     EXPECT_FALSE(helper.StartEnqueueAssetsByCachedFileService());
+    // Another helper waiting the same way gives up on an abort: its retry is gone.
+    Helper aborted(pAssets, &fake);
+    aborted.SetMemoryFilesList({MemoryFile("helperBusyAborted", "busy.bin")});
+    ASSERT_TRUE(aborted.StartEnqueueAssetsByCachedFileService());
+    EXPECT_TRUE(aborted.AbortLoadingProcess());
     spJuggler->AdvanceTime(300);
     EXPECT_LE(helper.GetTransactionId(), 0) << "still busy at the first retry";
     pAssets->CancelTransaction(llOther);
@@ -262,6 +267,9 @@ TEST_F(CachedAssetsLoadingHelperTest, BusyManagerIsRetriedEvery300Ms)
     ASSERT_GT(llTransaction, 0);
     EXPECT_TRUE(WaitTransactionEnd(llTransaction));
     EXPECT_EQ(MemoryText("helperBusy"), "after the wait");
+    spJuggler->AdvanceTime(600);
+    EXPECT_EQ(aborted.GetTransactionId(), -1);
+    EXPECT_EQ(MemoryText("helperBusyAborted"), "<missing>");
 }
 
 // Auto-confirm: after the manager's end of the helper's transaction the id is 0, 108207 is sent, and "complete" is
