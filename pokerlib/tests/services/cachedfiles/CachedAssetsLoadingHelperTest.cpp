@@ -317,12 +317,17 @@ TEST_F(CachedAssetsLoadingHelperTest, AbortDropsALateAnswerOfThePass)
     std::vector<Fake::SRequest> vecNew = fake.TakeHeld();
     ASSERT_EQ(vecNew.size(), 2u);
     fake.Answer(vecOld[0]);
+    // The same late answer naming a key where a key of the new pass now lies (an address used again).
+    Fake::SRequest reused = vecOld[0];
+    reused.pUserData = vecNew[0].pUserData;
+    fake.Answer(reused);
     fake.Answer(vecNew[0]);
     EXPECT_LE(helper.GetTransactionId(), 0) << "the old answer counted in the new pass";
     fake.Answer(vecNew[1]);
     const int64_t llTransaction = helper.GetTransactionId();
     ASSERT_GT(llTransaction, 0);
     EXPECT_TRUE(WaitTransactionEnd(llTransaction));
+    EXPECT_EQ(MemoryText("helperNew"), "new");
     EXPECT_EQ(MemoryText("helperNew2"), "new");
     EXPECT_EQ(MemoryText("helperOld"), "<missing>");
 }
