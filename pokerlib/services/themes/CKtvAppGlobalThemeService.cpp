@@ -8,6 +8,7 @@
 
 #include "framework/animation/IAnimateable.h"
 #include "framework/app/CBoss.h"
+#include "framework/app/FrameworkMessageIds.h"
 #include "framework/assets/CAssetsManager.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/IStage.h"
@@ -305,18 +306,29 @@ void CKtvAppGlobalThemeService::UnloadAppThemeAssets(const TKtvString<char>& str
         pAssets->RemoveGroupResources(GroupName(strThemeId), false);
 }
 
-int CKtvAppGlobalThemeService::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant&)
+int CKtvAppGlobalThemeService::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data)
 {
-    if (nId != CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_RESOURCES_READY &&
-        nId != CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_TRANSACTION_CANCELED)
+    if (nId != CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE &&
+        nId != libzarn::ZRM_ASSETS_LOAD_COMPLETED && nId != libzarn::ZRM_ASSETS_LOAD_CANCELED)
         return -1;
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (!m_bStarted || !m_spLoader || !pSender || !m_pOwnerStage || m_spLoader->IsLoading())
+    if (!m_bStarted || !m_spLoader)
         return -1;
-    if (pSender != m_pOwnerStage && pSender->GetStage() != m_pOwnerStage)
-        return -1;
-    OnAssetsLoadedHandler();
-    return 0;
+    if (pSender) {
+        // The loader's own notice: from the owner stage (or an object on it), naming this loader.
+        if (nId != CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE || !m_pOwnerStage ||
+            (pSender != m_pOwnerStage && pSender->GetStage() != m_pOwnerStage) ||
+            data.GetType() != CKtvVariant::Type::VOID_P || data.AsVoidP() != m_spLoader.get())
+            return -1;
+        OnAssetsLoadedHandler();
+        return 0;
+    }
+    // The assets manager's word on the loader's transaction goes on to the other listeners as well.
+    const int64_t llTransaction = m_spLoader->GetTransactionId();
+    if (nId != CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE && llTransaction > 0 &&
+        dbread::IsNumber(&data) && dbread::Int64(&data) == llTransaction)
+        OnAssetsLoadedHandler();
+    return -1;
 }
 
 void CKtvAppGlobalThemeService::OnAssetsLoadedHandler()

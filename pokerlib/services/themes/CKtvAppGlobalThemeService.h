@@ -45,8 +45,9 @@ public:
     CKtvAppGlobalThemeService(const CKtvAppGlobalThemeService&) = delete;
     CKtvAppGlobalThemeService& operator=(const CKtvAppGlobalThemeService&) = delete;
 
-    // The end of the active theme's textures (108193 or 108208 of its loader, from the loader's stage) broadcasts
-    // 109039. Everything is passed on except that notice.
+    // The end of the active theme's textures broadcasts 109039: the loader's 108193 from its stage naming the loader
+    // (consumed), or the assets manager's 4099/4100 with the loader's transaction id (passed on). Everything else is
+    // passed on.
     int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data) override;
     // Reads "appGlobalThemes" from the application configuration and the "appGlobalThemeService" block; false when
     // themes are known already or none is valid.

@@ -1,10 +1,11 @@
 // The cached-assets loading against the file cache on the sandbox's HTTPS service: files fetched into the cache and
-// loaded into the assets manager in one transaction, the notices the owner gets, failed fetches, and the game-module
-// base starting a load of its lists.
+// loaded into the assets manager in one transaction, how the owner learns the end, files that never arrive, and the
+// game-module base starting a load of its lists.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "framework/app/CBoss.h"
+#include "framework/app/FrameworkMessageIds.h"
 #include "framework/assets/CAssetsManager.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
@@ -55,11 +57,12 @@ std::string MemoryFileText(libzarn::CAssetsManager& assets, const std::string& s
     return std::string(reinterpret_cast<const char*>(spFile->GetMemoryBuffer()), spFile->GetSize());
 }
 
-// A module exposing its asset lists.
+// A module exposing its asset lists and its helper.
 class CListModule : public CKtvAppGameModuleBase {
 public:
     bool Load(const ProgressFunction&, void*) override { return true; }
     std::vector<std::shared_ptr<CKtvVariant>>& MemoryFiles() { return m_vecMemoryFiles; }
+    Helper* LoadingHelper() { return m_pCachedAssetsLoadingHelper.get(); }
 };
 
 class CachedAssetsLoadingSandboxTest : public ktvpokertest::CCachedFilesSandboxFixture {
@@ -67,8 +70,6 @@ protected:
     void SetUp() override
     {
         CCachedFilesSandboxFixture::SetUp();
-        folder = scratch + "/local";
-        std::filesystem::create_directories(folder);
         pWindow = ktvpokertest::CHeadlessFramework::RootWindow();
         ASSERT_NE(pWindow, nullptr);
         pStage = dynamic_cast<libzarn::CStage*>(pWindow->CreateWindowStage());
@@ -94,87 +95,93 @@ protected:
         Route({"{\"method\":\"GET\",\"path\":" + ktvsandbox::CSandboxControl::Quote(CdnPath(strName)) +
                ",\"body\":" + ktvsandbox::CSandboxControl::Quote(strBody) + "}"});
     }
+    // The helper's own notice (payload its address).
+    bool WaitNotice(const void* pHelper, int nId)
+    {
+        auto is = [&](const ktvpokertest::CMessageRecorder::SMessage& m) {
+            return m.id == nId && m.payload.GetType() == CKtvVariant::Type::VOID_P && m.payload.AsVoidP() == pHelper;
+        };
+        const auto vec = spRecorder->WaitUntil(is);
+        return std::any_of(vec.begin(), vec.end(), is);
+    }
+    // The assets manager's end of a transaction (payload its id).
+    bool WaitTransactionEnd(int64_t llTransaction)
+    {
+        auto is = [&](const ktvpokertest::CMessageRecorder::SMessage& m) {
+            return m.id == libzarn::ZRM_ASSETS_LOAD_COMPLETED && m.payload.GetType() == CKtvVariant::Type::INT64 &&
+                   m.payload.AsInt64() == llTransaction;
+        };
+        const auto vec = spRecorder->WaitUntil(is);
+        return std::any_of(vec.begin(), vec.end(), is);
+    }
     size_t Count(int nId) { return spRecorder->WaitFor(nId, 0, 0ms).size(); }
 
-    std::string folder;
     libzarn::IWindow* pWindow = nullptr;
     libzarn::CStage* pStage = nullptr;
     libzarn::CAssetsManager* pAssets = nullptr;
     std::shared_ptr<ktvpokertest::CMessageRecorder> spRecorder;
 };
 
+// The files that arrived load in one transaction whose end the manager announces with its id; a file no source
+// could deliver is left out.
 TEST_F(CachedAssetsLoadingSandboxTest, ListsLoadInOneTransactionAndTheOwnerHearsIt)
 {
     CKtvCachedFilesService& service = Start();
     Serve("strings.txt", "remote one");
     Serve("rules.bin", "remote two");
-    const std::string strLocal = folder + "-local.txt";
-    std::ofstream(strLocal) << "local three";
 
     auto spRemote = Record(base + "strings.txt", owner + "-one");
+    auto list = Helper::AssetList{spRemote, Record(base + "rules.bin", owner + "-two"),
+                                  Record(base + "gone.txt", owner + "-gone"), nullptr};
     Helper helper(pAssets, &service);
     helper.SetMessageOwnerObject(pStage);
-    helper.SetMemoryFilesList({spRemote, Record(base + "rules.bin", owner + "-two"), Record(strLocal, owner + "-three"),
-                               nullptr});
+    helper.SetMemoryFilesList(list);
     ASSERT_TRUE(helper.StartEnqueueAssetsByCachedFileService());
     // While the fetches run a second start is refused and the setters are ignored.
     EXPECT_FALSE(helper.StartEnqueueAssetsByCachedFileService());
     helper.SetMemoryFilesList({});
 
-    ASSERT_EQ(spRecorder->WaitFor(Helper::ZRM_KTVPOKERLIB_CACHED_RESOURCES_READY, 1).size(), 1u);
-    EXPECT_EQ(Count(Helper::ZRM_KTVPOKERLIB_CACHED_TRANSACTION_COMPLETED), 1u);
-    EXPECT_EQ(Count(Helper::ZRM_KTVPOKERLIB_CACHED_TRANSACTION_CANCELED), 0u);
-    EXPECT_FALSE(helper.IsLoading());
+    for (int i = 0; i < 2000 && helper.GetTransactionId() <= 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    const int64_t llTransaction = helper.GetTransactionId();
+    ASSERT_GT(llTransaction, 0);
+    ASSERT_TRUE(WaitTransactionEnd(llTransaction));
     EXPECT_EQ(MemoryFileText(*pAssets, owner + "-one"), "remote one");
     EXPECT_EQ(MemoryFileText(*pAssets, owner + "-two"), "remote two");
-    EXPECT_EQ(MemoryFileText(*pAssets, owner + "-three"), "local three");
-    // The listed record itself still names the remote address.
+    EXPECT_EQ(MemoryFileText(*pAssets, owner + "-gone"), "<missing>");
+    // The listed record itself still names the remote address; no notice of the helper's own without auto-confirm.
     EXPECT_EQ(spRemote->AsMap()["file"]->AsString(), base + "strings.txt");
-    // Completion comes before readiness.
-    std::vector<int> vecOrder;
-    for (const auto& message : spRecorder->WaitUntil([](const auto&) { return true; }, 0ms)) {
-        if (message.id == Helper::ZRM_KTVPOKERLIB_CACHED_TRANSACTION_COMPLETED ||
-            message.id == Helper::ZRM_KTVPOKERLIB_CACHED_RESOURCES_READY)
-            vecOrder.push_back(message.id);
-    }
-    EXPECT_EQ(vecOrder, (std::vector<int>{Helper::ZRM_KTVPOKERLIB_CACHED_TRANSACTION_COMPLETED,
-                                          Helper::ZRM_KTVPOKERLIB_CACHED_RESOURCES_READY}));
+    EXPECT_EQ(Count(Helper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE), 0u);
+    EXPECT_EQ(Count(Helper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOAD_COMPLETED), 0u);
+    EXPECT_TRUE(helper.IsLoadingInProgress());
+    EXPECT_TRUE(helper.ConfirmLoadingTransactionCompletion());
 
-    // The same lists again: everything is loaded already, so the manager completes at once, and the notices follow.
+    // The same lists again: what is loaded is not asked for, the missing file still does not arrive.
     spRecorder->Clear();
+    helper.SetMemoryFilesList(list);
     ASSERT_TRUE(helper.StartEnqueueAssetsByCachedFileService());
-    EXPECT_EQ(spRecorder->WaitFor(Helper::ZRM_KTVPOKERLIB_CACHED_RESOURCES_READY, 1).size(), 1u);
-    EXPECT_EQ(Count(Helper::ZRM_KTVPOKERLIB_CACHED_TRANSACTION_COMPLETED), 1u);
+    EXPECT_TRUE(WaitNotice(&helper, Helper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE));
+    EXPECT_FALSE(helper.IsLoadingInProgress());
     EXPECT_EQ(MemoryFileText(*pAssets, owner + "-one"), "remote one");
-    KtvDeleteFile(strLocal);
 }
 
-TEST_F(CachedAssetsLoadingSandboxTest, NothingListedIsReadyAtOnceAndAFailedFetchCancels)
+// Nothing listed, or no file cache at all: nothing to load, said at once.
+TEST_F(CachedAssetsLoadingSandboxTest, NothingListedOrNoServiceIsDoneAtOnce)
 {
     CKtvCachedFilesService& service = Start();
     Helper empty(pAssets, &service);
     empty.SetMessageOwnerObject(pStage);
     EXPECT_TRUE(empty.StartEnqueueAssetsByCachedFileService());
-    EXPECT_EQ(spRecorder->WaitFor(Helper::ZRM_KTVPOKERLIB_CACHED_RESOURCES_READY, 1).size(), 1u);
-    spRecorder->Clear();
+    EXPECT_TRUE(WaitNotice(&empty, Helper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE));
 
     Serve("good.txt", "good");
-    Helper helper(pAssets, &service);
-    helper.SetMessageOwnerObject(pStage);
-    helper.SetMemoryFilesList({Record(base + "good.txt", owner + "-good"), Record(base + "gone.txt", owner + "-gone")});
-    ASSERT_TRUE(helper.StartEnqueueAssetsByCachedFileService());
-    EXPECT_EQ(spRecorder->WaitFor(Helper::ZRM_KTVPOKERLIB_CACHED_TRANSACTION_CANCELED, 1).size(), 1u);
-    EXPECT_EQ(Count(Helper::ZRM_KTVPOKERLIB_CACHED_RESOURCES_READY), 0u);
-    EXPECT_EQ(MemoryFileText(*pAssets, owner + "-good"), "<missing>");
-    EXPECT_FALSE(helper.IsLoading());
-
-    // Without a service a remote file cannot be fetched either; the helper can be started again.
     Helper alone(pAssets, nullptr);
     alone.SetMessageOwnerObject(pStage);
     alone.SetMemoryFilesList({Record(base + "good.txt", owner + "-good")});
-    spRecorder->Clear();
     ASSERT_TRUE(alone.StartEnqueueAssetsByCachedFileService());
-    EXPECT_EQ(spRecorder->WaitFor(Helper::ZRM_KTVPOKERLIB_CACHED_TRANSACTION_CANCELED, 1).size(), 1u);
+    EXPECT_TRUE(WaitNotice(&alone, Helper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE));
+    EXPECT_FALSE(alone.IsLoadingInProgress());
+    EXPECT_EQ(MemoryFileText(*pAssets, owner + "-good"), "<missing>");
     EXPECT_TRUE(alone.StartEnqueueAssetsByCachedFileService());
 }
 
@@ -194,7 +201,8 @@ TEST_F(CachedAssetsLoadingSandboxTest, HelperDestroyedWhileFetchingPostsNothing)
     // The service still works, and no helper that went announced anything after going.
     EXPECT_EQ(Fetch(base + "late.txt").strFile.rfind("cache:/cached/webcache/", 0), 0u);
     std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(Count(Helper::ZRM_KTVPOKERLIB_CACHED_TRANSACTION_CANCELED), 0u);
+    EXPECT_EQ(Count(Helper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE), 0u);
+    EXPECT_EQ(Count(Helper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOAD_CANCELED), 0u);
 }
 
 TEST_F(CachedAssetsLoadingSandboxTest, ModuleHandsItsListsOnTheFirstStart)
@@ -206,13 +214,20 @@ TEST_F(CachedAssetsLoadingSandboxTest, ModuleHandsItsListsOnTheFirstStart)
     ASSERT_TRUE(module.Initialize(pStage, &nId));
     module.MemoryFiles().push_back(Record(base + "lobby.txt", owner + "-lobby"));
     ASSERT_TRUE(module.StartEnqueueAssetsByCachedFileService());
-    ASSERT_EQ(spRecorder->WaitFor(Helper::ZRM_KTVPOKERLIB_CACHED_RESOURCES_READY, 1).size(), 1u);
+    Helper* pHelper = module.LoadingHelper();
+    ASSERT_NE(pHelper, nullptr);
+    for (int i = 0; i < 2000 && pHelper->GetTransactionId() <= 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(WaitTransactionEnd(pHelper->GetTransactionId()));
     EXPECT_EQ(MemoryFileText(*pAssets, owner + "-lobby"), "lobby");
+    // Until its end is confirmed the module's helper counts as loading.
+    EXPECT_FALSE(module.StartEnqueueAssetsByCachedFileService());
+    ASSERT_TRUE(pHelper->ConfirmLoadingTransactionCompletion());
 
     // The helper copied the lists at the first start: a record added later is not loaded.
     module.MemoryFiles().push_back(Record(base + "lobby.txt", owner + "-later"));
     ASSERT_TRUE(module.StartEnqueueAssetsByCachedFileService());
-    ASSERT_EQ(spRecorder->WaitFor(Helper::ZRM_KTVPOKERLIB_CACHED_RESOURCES_READY, 2).size(), 2u);
+    EXPECT_TRUE(WaitNotice(pHelper, Helper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE));
     EXPECT_EQ(MemoryFileText(*pAssets, owner + "-later"), "<missing>");
 }
 

@@ -5,12 +5,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "framework/animation/CJuggler.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/assets/CAssetsManager.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/services/cachedfiles/IKtvCachedFilesService.h"
 #include "pokerlib/db/CKtvPokerDBClock.h"
 #include "pokerlib/db/CKtvPokerDBScheduler.h"
 #include "framework/stage/IStage.h"
@@ -20,6 +26,7 @@
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/CFakeCachedFilesService.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
 
 namespace ktvpokerlib {
@@ -194,9 +201,9 @@ TEST_F(AppGlobalThemeServiceTest, PropertiesAreTheStoredValuesServerFirst)
     EXPECT_FALSE(spService->GetThemeCustomProperty(250, "banner", pValue));
 }
 
-// The theme's textures load into its group through a loader owned by the root window's stage; the loader's end,
-// as the root window hands it to the services, announces 109039, even when the files are missing.
-TEST_F(AppGlobalThemeServiceTest, TheEndOfTheTexturesIsAnnouncedFromTheRootStage)
+// The theme's textures load into its group through a loader owned by the root window's stage. Without a file
+// cache nothing arrives: the loader's 108193 from that stage, naming the loader, announces 109039.
+TEST_F(AppGlobalThemeServiceTest, TheLoadersNoticeFromTheRootStageEndsTheTextures)
 {
     libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow();
     ASSERT_NE(pRoot, nullptr);
@@ -207,24 +214,59 @@ TEST_F(AppGlobalThemeServiceTest, TheEndOfTheTexturesIsAnnouncedFromTheRootStage
     ASSERT_TRUE(Initialize(R"([{"id": "w", "start": 100, "end": 200}])",
                            R"({"w": {"assets": {"textures": [{"id": "themeTestMissing", "file": "app:/no/such.png"}]}}})"));
     ASSERT_TRUE(spService->StartService());
-    auto IsEnd = [](const ktvpokertest::CMessageRecorder::SMessage& m) {
-        return m.id == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_RESOURCES_READY ||
-               m.id == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_TRANSACTION_CANCELED;
-    };
-    const auto vecSeen = spRecorder->WaitUntil(IsEnd);
+    constexpr int DONE = CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE;
+    const auto vecDone = spRecorder->WaitFor(DONE, 1);
     pRoot->UnregisterWindowMessageCallback(spRecorder);
-    // Other messages (the theme's own broadcast among them) may come before or after the loader's end.
-    const auto itEnd = std::find_if(vecSeen.begin(), vecSeen.end(), IsEnd);
-    ASSERT_NE(itEnd, vecSeen.end());
-    const int nEnd = itEnd->id;
-    // Another stage's notice is not the loader's.
+    ASSERT_EQ(vecDone.size(), 1u);
+    const CKtvVariant loader = vecDone[0].payload;
+    ASSERT_EQ(loader.GetType(), CKtvVariant::Type::VOID_P);
+    // Another stage's notice, another helper's, or one without a sender is not the loader's.
     libzarn::IStage* pOther = pRoot->CreateWindowStage();
-    EXPECT_EQ(spService->OnMessage(pOther, nEnd, CKtvVariant()), -1);
+    EXPECT_EQ(spService->OnMessage(pOther, DONE, loader), -1);
     pRoot->RemoveStage(pOther);
-    EXPECT_EQ(spService->OnMessage(pRootStage, nEnd, CKtvVariant()), 0);
-    EXPECT_EQ(Theme(), (Announced{{ACTIVATED, "w"}, {Service::ZRM_KTVPOKERLIB_APP_THEME_ASSETS_LOADED, "w"}}));
+    int nOtherHelper = 0;
+    EXPECT_EQ(spService->OnMessage(pRootStage, DONE, CKtvVariant(static_cast<void*>(&nOtherHelper))), -1);
+    EXPECT_EQ(spService->OnMessage(nullptr, DONE, loader), -1);
+    EXPECT_EQ(Theme(), (Announced{{ACTIVATED, "w"}}));
+    EXPECT_EQ(spService->OnMessage(pRootStage, DONE, loader), 0);
+    EXPECT_EQ(Theme(), (Announced{{Service::ZRM_KTVPOKERLIB_APP_THEME_ASSETS_LOADED, "w"}}));
     // The loader is gone: a second notice is passed on.
-    EXPECT_EQ(spService->OnMessage(pRootStage, nEnd, CKtvVariant()), -1);
+    EXPECT_EQ(spService->OnMessage(pRootStage, DONE, loader), -1);
+}
+
+// With a file cache the textures go into a transaction: the assets manager's end of the loader's transaction
+// (4099 without a sender, its id as payload) announces 109039 and is still passed on.
+TEST_F(AppGlobalThemeServiceTest, TheManagersEndOfTheLoadersTransactionEndsTheTextures)
+{
+    ktvpokertest::CFakeCachedFilesService files;
+    files.SetAnswer("winter/banner.png", {"", "not an image", true});
+    CKtvPokerLibApplicationFactory::SetServiceQuery([&files](const char* pszIID, void** ppService) {
+        if (std::strcmp(pszIID, IKtvCachedFilesService::IID) != 0)
+            return false;
+        *ppService = static_cast<IKtvCachedFilesService*>(&files);
+        return true;
+    });
+    ASSERT_TRUE(Initialize(R"([{"id": "w", "start": 100, "end": 200}])",
+                           R"({"w": {"assets": {"textures": [{"id": "themeTestBanner", "file": "winter/banner.png"}]}}})"));
+    ASSERT_TRUE(spService->StartService());
+    CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr);
+    EXPECT_EQ(files.Requested(), std::vector<std::string>{"winter/banner.png"});
+    // The transaction was started inside the loader's start; its end reaches the root window without a sender.
+    const auto vecEnd = witness.Recorder().WaitUntil([](const ktvpokertest::CMessageRecorder::SMessage& m) {
+        return m.id == libzarn::ZRM_ASSETS_LOAD_COMPLETED || m.id == libzarn::ZRM_ASSETS_LOAD_CANCELED;
+    });
+    auto itEnd = std::find_if(vecEnd.begin(), vecEnd.end(), [](const ktvpokertest::CMessageRecorder::SMessage& m) {
+        return m.id == libzarn::ZRM_ASSETS_LOAD_COMPLETED || m.id == libzarn::ZRM_ASSETS_LOAD_CANCELED;
+    });
+    ASSERT_NE(itEnd, vecEnd.end());
+    const int nEnd = itEnd->id;
+    const int64_t llTransaction = itEnd->payload.AsInt64();
+    ASSERT_GT(llTransaction, 0);
+    EXPECT_EQ(spService->OnMessage(nullptr, nEnd, CKtvVariant(static_cast<long long>(llTransaction + 1))), -1);
+    EXPECT_EQ(Theme(), (Announced{{ACTIVATED, "w"}}));
+    EXPECT_EQ(spService->OnMessage(nullptr, nEnd, CKtvVariant(static_cast<long long>(llTransaction))), -1);
+    EXPECT_EQ(Theme(), (Announced{{Service::ZRM_KTVPOKERLIB_APP_THEME_ASSETS_LOADED, "w"}}));
+    libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveGroupResources(Service::GroupName("w"), true);
 }
 
 } // namespace
