@@ -66,7 +66,7 @@ bool CKtvPokerTablesManager::InitializeService(const CKtvVariant& config)
         m_vecSpecificTablesLimits = pLimits->AsVector();
     const CKtvVariant* pRepeat =
         dbread::Find(pBlock ? *pBlock : CKtvVariant::ms_varEmpty, "timeCashGamesTopScoresUpdateRequestRepeatTime");
-    m_nTopScoresRequestRepeatTime = dbread::UInt64(pRepeat, 60);
+    m_nTopScoresRequestRepeatTime = ClampTopScoresRepeatTime(dbread::IsNumber(pRepeat) ? pRepeat->AsUInt64() : 60);
     return true;
 }
 
@@ -101,18 +101,8 @@ bool CKtvPokerTablesManager::StartService()
 bool CKtvPokerTablesManager::StopService()
 {
     m_nSpecificTablesLimit = -1;
+    StopTopScores();
     return true;
-}
-
-int CKtvPokerTablesManager::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data)
-{
-    HandleOtherUnhandledMessage(pSender, nId, data);
-    return -1;
-}
-
-int CKtvPokerTablesManager::HandleOtherUnhandledMessage(libzarn::IDisplayObject*, int, const CKtvVariant&)
-{
-    return 0;
 }
 
 libzarn::CGameModulesManager* CKtvPokerTablesManager::GetGameModulesManager()
@@ -347,21 +337,6 @@ bool CKtvPokerTablesManager::CloseQueuedTablesWithLeave()
     for (const std::shared_ptr<IKtvPokerTable>& spTable : vecQueued)
         spTable->OnConfirmedGameExitRequest(true);
     return !vecQueued.empty();
-}
-
-void CKtvPokerTablesManager::OnAppPauseEvent(libzarn::IEvent*)
-{
-    m_bQueuedTablesClosedOnPause = CloseQueuedTablesWithLeave();
-}
-
-void CKtvPokerTablesManager::OnAppRestoreEvent(libzarn::IEvent*)
-{
-    m_bAppRestored = true;
-}
-
-void CKtvPokerTablesManager::OnUserLogoutInitiatedEvent(libzarn::IEvent*)
-{
-    CloseQueuedTablesWithLeave();
 }
 
 bool CKtvPokerTablesManager::AddActivatedTableRecord(const TKtvString<char>& strInstance,

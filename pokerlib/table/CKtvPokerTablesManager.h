@@ -11,6 +11,8 @@
 #include <mutex>
 #include <vector>
 
+#include "framework/animation/IAnimateable.h"
+#include "framework/tools/IMonotonicClock.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
 #include "pokerlib/table/CPokerTablesPriorityQueue.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
@@ -60,7 +62,8 @@ public:
     bool StartService() override;
     // Forgets the specific tables limit; true.
     bool StopService() override;
-    // Passes every message on; what is not the manager's own goes to HandleOtherUnhandledMessage; -1.
+    // Reacts to the connection, login, start-up, block and server messages sent with no sender; always -1, so that
+    // every message goes on to the other receivers.
     int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data) override;
 
     // Limits, counts and lookups.
@@ -81,6 +84,19 @@ public:
     TKtvString<char> GetTableGameModuleNameByType(eTableType eType,
                                                   const IKtvPokerTable::CPokerTableParameters& params) override;
     bool CloseQueuedTablesWithLeave() override;
+    bool SubscribeCashGamesTopScoresUpdate(const TKtvString<char>& strSubscriberId) override;
+    bool UnsubscribeCashGamesTopScoresUpdate(const TKtvString<char>& strSubscriberId) override;
+    bool GetCashGameTopScores(uint32_t nKey, std::vector<int64_t>& vecScores) override;
+    // Asks the server again for the tables and queues the player is in; the result of the last request.
+    bool OpenClosedActiveTables();
+    // Temporary initial buy-ins of cash tables, per instance in the user settings; no-ops without them.
+    void StoreTempCashGameInitialBuyInValue(const TKtvString<char>& strInstance, int64_t nValue);
+    int64_t GetStoredTempCashGameInitialBuyInValueByInstance(const TKtvString<char>& strInstance);
+    // Forgets the buy-ins of instances the server no longer reports and that have no table open or loading.
+    void RemoveExpiredInstancesFromStoredTempCashGameInitialBuyIns();
+    // The seconds between two top-score requests, bounded to 1 .. 86,400 (0 reads as 60).
+    static uint64_t ClampTopScoresRepeatTime(uint64_t nSeconds);
+    uint64_t GetTopScoresRequestRepeatTime() const { return m_nTopScoresRequestRepeatTime; }
 
     bool IsServiceInitialized() const { return m_bServiceInitialized; }
     // The open table or a table still loading has the instance.
@@ -101,9 +117,53 @@ public:
     // Broadcasts the open request of the record's kind; false for a kind without one.
     bool OpenTableByActiveRecordData(const __SActiveTableRecord__& record);
 
+    // Missed server messages kept for an instance that has no open table, and queue notices held until the
+    // buy-ins answer.
+    size_t GetMissedTableMessagesCount(const TKtvString<char>& strInstance);
+    size_t GetHeldQueueNoticesCount();
+    // Where the ages of missed messages are read; null goes back to the steady clock. Set before messages come.
+    void SetMonotonicClock(std::shared_ptr<const libzarn::IMonotonicClock> spClock);
+
+    // The longest the unopened-tables check waits for the queue notices after a buy-ins answer.
+    static constexpr long long UNOPENED_TABLES_CHECK_DELAY_MS = 2000;
+    static constexpr long long UNOPENED_TABLES_CHECK_MAX_WAIT_MS = 10000;
+    // Missed messages kept per instance, and their longest life.
+    static constexpr size_t MISSED_MESSAGES_PER_INSTANCE = 5;
+    static constexpr int64_t MISSED_MESSAGES_MAX_AGE_S = 301;
+
 protected:
-    // Does nothing; 0.
-    virtual int HandleOtherUnhandledMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data);
+    // Server messages (the "data" map of a 108996 record) by kind.
+    virtual int OnMessageXmppMessageHandler(const CKtvVariant& payload);
+    virtual void HandleHandMessage(const CKtvObject& message, const TKtvString<char>& strTag);
+    virtual void HandleEventMessage(const CKtvObject& message);
+    virtual bool HandleServerGetBuyInsMsg(const CKtvVariant& message);
+    virtual bool HandleServerHelloInitMsg(const CKtvVariant& message, const TKtvString<char>& strSender);
+    virtual bool HandleServerLeaveMsg(const CKtvVariant& message);
+    virtual bool HandleServerNotifyQueueMsg(const CKtvVariant& message, bool bReplayed);
+    virtual bool HandleServerNotifySNGQueueMsg(const CKtvVariant& message, bool bReplayed);
+    virtual bool HandleServerRailMsg(const CKtvVariant& message);
+    virtual bool HandleServerUnrailMsg(const CKtvVariant& message);
+    virtual bool HandleServerGetRailInfoMsg(const CKtvVariant& message);
+    virtual void HandleServerTopStackListMsg(const CKtvVariant& message);
+    // Asks the server for the top stack list and notes when.
+    virtual bool SendTopScoresRequest();
+    // A hook for server messages of other kinds; false, does nothing here.
+    virtual bool HandleOtherUnhandledMessage(const TKtvString<char>& strTag, const CKtvVariant& message);
+    // Called with m_mutexTables held.
+    void AddMessageIntoMissedTableMessagesMap(const TKtvString<char>& strInstance, const CKtvObject& message);
+    void CheckAndCleanMissedTableMessagesMap();
+
+    // Login, connection and resuming.
+    virtual int OnMessageXmppUserLoggedInHandler(const CKtvVariant& payload);
+    virtual int OnMessageXmppUserDisconnectedHandler(const CKtvVariant& payload);
+    virtual int OnMessageXmppMasterConnectionStateHandler(const CKtvVariant& payload);
+    bool SendServerRequestsOnLogin();
+    bool RequestUnfinishedGamesLists();
+    // The check after a buy-ins answer: closes the tables the server no longer reports after a restore or a
+    // reconnection, trims the stored buy-ins and clears the flags.
+    virtual void OnUnopenedTablesCheckTimerFired(const CKtvVariant& payload);
+    void CheckForFinishedOpenedTables();
+    void CheckForUnopenedTablesInWaiting();
 
     // The open operation of each table type; the answers of OpenNewTable.
     virtual int32_t OpenNewCashGameTable(const CKtvVariant& params);
@@ -139,7 +199,7 @@ private:
     };
     // Server messages that came for a table before it was ready.
     struct SMissedTableMessages {
-        std::chrono::steady_clock::time_point tLastMessage;
+        int64_t tLastMessage = 0; // monotonic nanoseconds
         std::vector<CKtvObject> vecMessages;
     };
     using TableRef = std::pair<TKtvString<char>, std::shared_ptr<IKtvPokerTable>>;
@@ -163,6 +223,29 @@ private:
     void RemoveModuleListeners();
     void RemoveServiceListeners();
 
+    int64_t NowNanoseconds() const;
+    bool IsMasterConnectionLoggedIn();
+    void StopTopScores();
+    void RemoveStoredTempCashGameInitialBuyIn(const TKtvString<char>& strInstance);
+    template <typename Keep>
+    void TrimStoredTempCashGameInitialBuyIns(const Keep& fnKeep);
+    // Under m_mutexTables: one open per instance and round; true when the open request was broadcast.
+    bool OpenRecordOnce(const __SActiveTableRecord__& record, std::vector<TKtvString<char>>& vecOpened);
+    void HoldQueueNotice(const CKtvVariant& message, const TKtvString<char>& strKind);
+    void ReplayHeldQueueNotices();
+    void ResumeBuyInEntry(const __SActiveTableRecord__& record);
+    bool ReadBuyInEntry(const CKtvVariant& entry, __SActiveTableRecord__& record);
+    bool OpenRailedTableFromEvent(const CKtvObject& message, const TKtvString<char>& strInstance);
+    void DeliverToTable(const TKtvString<char>& strInstance, const CKtvObject& message);
+    // The check's schedule: armed by a buy-ins answer, run early once every answer of the round has come.
+    void ArmUnopenedTablesCheck(long long nDelayMs);
+    void RunUnopenedTablesCheckIfComplete();
+    void DisarmUnopenedTablesCheck();
+    // The table-side work of readiness and destruction.
+    void SubscribeTournamentOfTable(const IKtvPokerTable::CPokerTableParameters& params, bool bSubscribe);
+    void DeliverMissedMessages(const TKtvString<char>& strInstance, const std::shared_ptr<IKtvPokerTable>& spTable);
+    void StartTopScoresRepeat();
+
     std::atomic<bool> m_bServiceInitialized{false};
     std::atomic<bool> m_bAppRestored{false};
     std::atomic<bool> m_bQueuedTablesClosedOnPause{false};
@@ -183,7 +266,26 @@ private:
     std::recursive_mutex m_mutexConfig;
     std::vector<std::shared_ptr<CKtvVariant>> m_vecSpecificTablesLimits;
     std::atomic<int32_t> m_nSpecificTablesLimit{-1};
-    uint64_t m_nTopScoresRequestRepeatTime = 60;
+    std::atomic<uint64_t> m_nTopScoresRequestRepeatTime{60};
+
+    std::atomic<bool> m_bBuyInsReceived{false};
+    std::atomic<bool> m_bReconnected{false};
+    std::vector<TKtvString<char>> m_vecServerTableInstances;
+    // The latest "data" map of each instance and kind ("queue", "sngqueue"), in arrival order.
+    std::vector<std::pair<TKtvString<char>, CKtvVariant>> m_vecHeldQueueNotices;
+    std::shared_ptr<libzarn::IAnimateable> m_pUnopenedTablesCheckCall;
+    // Answers of the current round of unfinished-games requests, and when the check was armed.
+    bool m_bQueueNoticeArrived = false;
+    bool m_bSngQueueNoticeArrived = false;
+    long long m_nUnopenedCheckWaitedMs = 0;
+    std::shared_ptr<const libzarn::IMonotonicClock> m_spClock;
+
+    std::recursive_mutex m_mutexTempBuyIns;
+    std::recursive_mutex m_mutexTopScores;
+    std::vector<TKtvString<char>> m_vecTopScoresSubscribers;
+    std::map<uint32_t, std::vector<int64_t>> m_mapCashGamesTopScores;
+    std::atomic<uint64_t> m_nLastTopScoresRequestTime{0};
+    std::shared_ptr<libzarn::IAnimateable> m_pTopScoresRequestCall;
 
     static std::atomic<int32_t> ms_lNextInstanceId;
 };

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "pokerlib/db/PokerTableTypes.h"
 #include "pokerlib/table/IKtvPokerTable.h"
@@ -76,6 +77,14 @@ public:
                                                           const IKtvPokerTable::CPokerTableParameters& params) = 0;
     // Leaves and closes the open tables still waiting in queues; whether any was closed.
     virtual bool CloseQueuedTablesWithLeave() = 0;
+
+    // Cash-game top scores: while a subscriber exists the server is asked for them once per period; 109040
+    // announces each answer. Subscribing twice keeps one entry.
+    virtual bool SubscribeCashGamesTopScoresUpdate(const TKtvString<char>& strSubscriberId) = 0;
+    // False when the id was not subscribed.
+    virtual bool UnsubscribeCashGamesTopScoresUpdate(const TKtvString<char>& strSubscriberId) = 0;
+    // A copy of the scores of the cash-game key; false (the vector untouched) when it has none.
+    virtual bool GetCashGameTopScores(uint32_t nKey, std::vector<int64_t>& vecScores) = 0;
 };
 
 } // namespace ktvpokerlib
