@@ -65,10 +65,20 @@ bool ReadString(const CKtvVariant& map, const char* pszKey, TKtvString<char>& st
 
 } // namespace
 
-CKtvPokerTextureServices::CKtvPokerTextureServices()
+namespace {
+
+libzarn::CAssetsManager* SharedAssetsManager()
 {
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    m_pAssets = pBoss ? pBoss->GetSharedAssetsManager() : nullptr;
+    return pBoss ? pBoss->GetSharedAssetsManager() : nullptr;
+}
+
+} // namespace
+
+CKtvPokerTextureServices::CKtvPokerTextureServices() : CKtvPokerTextureServices(SharedAssetsManager()) {}
+
+CKtvPokerTextureServices::CKtvPokerTextureServices(libzarn::CAssetsManager* pAssets) : m_pAssets(pAssets)
+{
     m_pCachedFiles = LookUpCachedFiles();
     m_spDatabase = CKtvPokerLibApplicationFactory::GetAppDatabase();
     m_pUserSettings = m_spDatabase ? QueryAppDBTable<IKtvCommonDBUserSettingsTable>(*m_spDatabase) : nullptr;
@@ -241,9 +251,10 @@ void CKtvPokerTextureServices::RequestOneFile(std::unique_ptr<SFileKey> spKey)
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         spCallback = m_spFileCallback;
+        m_mapFileKeys[spKey.get()] = std::move(spKey);
+        // Stopped meanwhile: the record waits for the next start, which asks again.
         if (!spCallback || !m_pCachedFiles)
             return;
-        m_mapFileKeys[spKey.get()] = std::move(spKey);
     }
     if (m_pCachedFiles->RequestFile(request, spCallback))
         return;

@@ -60,6 +60,8 @@ public:
 
     // Looks up the assets manager, the file cache and the user settings table.
     CKtvPokerTextureServices();
+    // The same on the given assets manager (for hosts without a boss).
+    explicit CKtvPokerTextureServices(libzarn::CAssetsManager* pAssets);
     ~CKtvPokerTextureServices() override;
     CKtvPokerTextureServices(const CKtvPokerTextureServices&) = delete;
     CKtvPokerTextureServices& operator=(const CKtvPokerTextureServices&) = delete;
