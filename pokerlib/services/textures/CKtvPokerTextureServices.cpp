@@ -768,7 +768,8 @@ void CKtvPokerTextureServices::FinishDeck(Request& request, int64_t llRequestId)
 {
     const TKtvString<char> strDeck = request.m_vecResourceIds[0];
     const TKtvString<char> strPrevious = request.m_vecResourceIds.size() > 1 ? request.m_vecResourceIds[1] : "";
-    std::shared_ptr<libzarn::CTextureAtlas> spAtlas = m_pAssets ? m_pAssets->GetTextureAtlas(AtlasId(strDeck)) : nullptr;
+    std::shared_ptr<libzarn::CTextureAtlas> spAtlas =
+        m_pAssets ? m_pAssets->GetTextureAtlas(AtlasId(strDeck)) : nullptr;
     {
         std::unique_lock<std::recursive_mutex> lock(m_mutex);
         if (llRequestId != m_llLatestDeckRequest) {
@@ -814,8 +815,9 @@ bool CKtvPokerTextureServices::GetAvailableCardDeckIds(const TKtvString<char>& s
         }
         const size_t nDash = strDeck.rfind('-');
         const bool bLocalized = nDash != TKtvString<char>::npos && nDash + 1 < strDeck.size();
-        if (strLanguage.empty() ? !bLocalized
-                                : bLocalized && TKtvString<char>(strDeck.substr(nDash + 1)).CompareNoCase(strLanguage) == 0)
+        const bool bForLanguage =
+            bLocalized && TKtvString<char>(strDeck.substr(nDash + 1)).CompareNoCase(strLanguage) == 0;
+        if (strLanguage.empty() ? !bLocalized : bForLanguage)
             vecIds.push_back(strDeck);
     }
     return true;

@@ -18,7 +18,10 @@ constexpr int BACK = Service::ZRM_KTVPOKERLIB_CARD_BACK_CHANGED;
 
 class CardDecksTest : public CTextureServicesFixture {
 protected:
-    bool Atlas(const char* pszDeck) { return pAssets->GetTextureAtlas(std::string("atlas_cards_") + pszDeck) != nullptr; }
+    bool Atlas(const char* pszDeck)
+    {
+        return pAssets->GetTextureAtlas(std::string("atlas_cards_") + pszDeck) != nullptr;
+    }
     // Started with the classic deck stored and loaded.
     void StartWithClassic(const std::string& strExtra = "")
     {

@@ -114,8 +114,8 @@ TEST_F(TextureRequestPipelineTest, ACancelledTransactionPutsItsRequestsBackAndLo
     ASSERT_GT(llFirst, 0);
     DrainTransaction();
     // The load ended, but the service hears that it was cancelled: its request is loaded again at once.
-    EXPECT_EQ(spService->OnMessage(nullptr, Service::ZRM_ASSETS_LOAD_CANCELED, CKtvVariant(static_cast<long long>(llFirst))),
-              0);
+    const CKtvVariant cancelled(static_cast<long long>(llFirst));
+    EXPECT_EQ(spService->OnMessage(nullptr, Service::ZRM_ASSETS_LOAD_CANCELED, cancelled), 0);
     EXPECT_NE(spService->GetCurrentTransactionId(), llFirst);
     EXPECT_EQ(spService->GetLoadingRequestCount(), 1u);
     Settle();
