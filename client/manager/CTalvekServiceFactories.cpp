@@ -8,6 +8,7 @@
 #include "client/tables/CTalvekTablesManager.h"
 #include "pokerlib/services/cachedfiles/CKtvCachedFilesService.h"
 #include "pokerlib/services/sounds/CKtvPokerSoundsManager.h"
+#include "pokerlib/services/textures/CKtvPokerTextureServices.h"
 #include "pokerlib/services/themes/CKtvAppGlobalThemeService.h"
 
 void CTalvekServiceFactories::RegisterBuiltServices()
@@ -16,6 +17,11 @@ void CTalvekServiceFactories::RegisterBuiltServices()
         auto spFiles = std::make_shared<ktvpokerlib::CKtvCachedFilesService>();
         return CTalvekPokerManager::SServiceObject{
             spFiles, static_cast<ktvpokerlib::IKtvCachedFilesService*>(spFiles.get())};
+    });
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_TEXTURES, [](bool) {
+        auto spTextures = std::make_shared<ktvpokerlib::CKtvPokerTextureServices>();
+        return CTalvekPokerManager::SServiceObject{
+            spTextures, static_cast<ktvpokerlib::IKtvPokerTextureServices*>(spTextures.get())};
     });
     CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_SOUNDS, [](bool) {
         auto spSounds = std::make_shared<ktvpokerlib::CKtvPokerSoundsManager>();
