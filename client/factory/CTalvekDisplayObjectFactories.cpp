@@ -6,6 +6,8 @@
 #include "pokerlib/displayobject/CCircleFreeShapeGradientProgressBar.h"
 #include "pokerlib/displayobject/CCircleProgressBar.h"
 #include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
+#include "pokerlib/displayobject/CSlider.h"
+#include "pokerlib/displayobject/CToggle.h"
 
 namespace {
 
@@ -32,4 +34,8 @@ void CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects()
     CTalvekLibraryFactory::AddGPUProgramRegistration(RegisterProgramOnce<ktvpokerlib::CCircleProgressBar>);
     CTalvekLibraryFactory::AddGPUProgramRegistration(
         RegisterProgramOnce<ktvpokerlib::CCircleFreeShapeGradientProgressBar>);
+
+    // Input controls.
+    CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CSlider::TYPE_NAME, ktvpokerlib::CSlider::CreateWithInit);
+    CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CToggle::TYPE_NAME, ktvpokerlib::CToggle::CreateWithInit);
 }
