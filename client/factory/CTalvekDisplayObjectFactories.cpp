@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "client/factory/CTalvekLibraryFactory.h"
+#include "pokerlib/displayobject/CCheckBox2.h"
 #include "pokerlib/displayobject/CCircleFreeShapeGradientProgressBar.h"
 #include "pokerlib/displayobject/CCircleProgressBar.h"
 #include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
@@ -37,5 +38,7 @@ void CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects()
 
     // Input controls.
     CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CSlider::TYPE_NAME, ktvpokerlib::CSlider::CreateWithInit);
+    CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CCheckBox2::TYPE_NAME,
+                                                   ktvpokerlib::CCheckBox2::CreateWithInit);
     CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CToggle::TYPE_NAME, ktvpokerlib::CToggle::CreateWithInit);
 }
