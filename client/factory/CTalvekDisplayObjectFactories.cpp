@@ -4,6 +4,7 @@
 
 #include "client/factory/CTalvekLibraryFactory.h"
 #include "pokerlib/displayobject/CCheckBox2.h"
+#include "pokerlib/displayobject/CCheckBox2Frame.h"
 #include "pokerlib/displayobject/CCircleFreeShapeGradientProgressBar.h"
 #include "pokerlib/displayobject/CCircleProgressBar.h"
 #include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
@@ -40,5 +41,7 @@ void CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects()
     CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CSlider::TYPE_NAME, ktvpokerlib::CSlider::CreateWithInit);
     CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CCheckBox2::TYPE_NAME,
                                                    ktvpokerlib::CCheckBox2::CreateWithInit);
+    CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CCheckBox2Frame::TYPE_NAME,
+                                                   ktvpokerlib::CCheckBox2Frame::CreateWithInit);
     CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CToggle::TYPE_NAME, ktvpokerlib::CToggle::CreateWithInit);
 }
