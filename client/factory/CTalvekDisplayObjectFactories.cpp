@@ -9,6 +9,7 @@
 #include "pokerlib/displayobject/CCircleProgressBar.h"
 #include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
 #include "pokerlib/displayobject/CSlider.h"
+#include "pokerlib/displayobject/CStepsBetSlider2.h"
 #include "pokerlib/displayobject/CToggle.h"
 
 namespace {
@@ -43,5 +44,7 @@ void CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects()
                                                    ktvpokerlib::CCheckBox2::CreateWithInit);
     CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CCheckBox2Frame::TYPE_NAME,
                                                    ktvpokerlib::CCheckBox2Frame::CreateWithInit);
+    CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CStepsBetSlider2::TYPE_NAME,
+                                                   ktvpokerlib::CStepsBetSlider2::CreateWithInit);
     CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CToggle::TYPE_NAME, ktvpokerlib::CToggle::CreateWithInit);
 }

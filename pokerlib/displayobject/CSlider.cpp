@@ -30,19 +30,11 @@ using libzarn::IDisplayObject;
 using libzarn::TPoint;
 using libzarn::TRect;
 using slidermath::Int128;
+using slidermath::TruncToInt;
 
 bool Inside(const TRect<int>& r, const TPoint<int>& p)
 {
     return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
-}
-
-// trunc(value), saturated to the int range; 0 for NaN.
-int TruncToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int>(std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
-                                       static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 } // namespace
@@ -206,12 +198,17 @@ void CSlider::CalculateFilledPartSize()
 
 TRect<int> CSlider::GetImageBounds(const std::shared_ptr<IDisplayObject>& part) const
 {
+    return PartBounds(part, GetScaleX(), GetScaleY());
+}
+
+TRect<int> CSlider::PartBounds(const std::shared_ptr<IDisplayObject>& part, float ownerScaleX, float ownerScaleY)
+{
     if (!part)
         return {};
     const int left = part->GetPosX() - TruncToInt(part->GetPivotX() * static_cast<double>(part->GetScaleX()));
     const int top = part->GetPosY() - TruncToInt(part->GetPivotY() * static_cast<double>(part->GetScaleY()));
-    TRect<int> r(left, top, left + TruncToInt(part->GetWidth() * static_cast<double>(GetScaleX())),
-                 top + TruncToInt(part->GetHeight() * static_cast<double>(GetScaleY())));
+    TRect<int> r(left, top, left + TruncToInt(part->GetWidth() * static_cast<double>(ownerScaleX)),
+                 top + TruncToInt(part->GetHeight() * static_cast<double>(ownerScaleY)));
     auto* image = static_cast<libzarn::IImage*>(part->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE));
     if (!image)
         return r;
@@ -246,13 +243,18 @@ TRect<int> CSlider::PressBounds(const std::shared_ptr<IDisplayObject>& part) con
 
 TRect<int> CSlider::GetInflatedButtonRect(const std::shared_ptr<IDisplayObject>& button) const
 {
+    return InflatedRect(button, m_fButtonInflateRatio);
+}
+
+TRect<int> CSlider::InflatedRect(const std::shared_ptr<IDisplayObject>& button, float ratio)
+{
     if (!button)
         return TRect<int>(1, 1, 0, 0);
     const int x = button->GetPosX();
     const int y = button->GetPosY();
     const int w = button->GetWidth();
     const int h = button->GetHeight();
-    const double grow = static_cast<double>(m_fButtonInflateRatio) - 1.0;
+    const double grow = static_cast<double>(ratio) - 1.0;
     // Limited so that the edges below stay within the int range.
     const int ix = std::clamp(TruncToInt(w * grow), -(1 << 29), 1 << 29) >> 1;
     const int iy = std::clamp(TruncToInt(h * grow), -(1 << 29), 1 << 29) >> 1;

@@ -79,6 +79,13 @@ public:
     // The button's hover and hold rectangle: its own grown by the inflate ratio around its centre.
     libzarn::TRect<int> GetInflatedButtonRect(const std::shared_ptr<libzarn::IDisplayObject>& button) const;
 
+    // A part's bounds in its owner's pixels: pivot and own scale, size times the owner's scale, inset by an image's
+    // active area (not for a texture without size).
+    static libzarn::TRect<int> PartBounds(const std::shared_ptr<libzarn::IDisplayObject>& part, float ownerScaleX,
+                                          float ownerScaleY);
+    // The button's rectangle grown by (ratio - 1) of its size around its centre, edges limited to the int range.
+    static libzarn::TRect<int> InflatedRect(const std::shared_ptr<libzarn::IDisplayObject>& button, float ratio);
+
 protected:
     CSlider();
 

@@ -2,12 +2,23 @@
 // Overflow-free grid arithmetic of the bet sliders: differences and grid points of 64-bit amounts are computed in
 // 128 bits and saturated back, so limits near the ends of the int64 range stay exact.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
 namespace ktvpokerlib::slidermath {
 
 using Int128 = __int128;
+
+// trunc(value), saturated to the int range; 0 for NaN.
+inline int TruncToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
+}
 
 inline int64_t Saturate(Int128 value)
 {
