@@ -9,7 +9,8 @@
 // are started with a time-out of the first step times ten). Without them: 640 x 480 and three steps of 16 ms.
 // "#limits MIN MAX STEP" (64-bit) gives the limits every bet slider found is set to, after a fixed table of extreme
 // limits; each slider then gets a pointer script (press, moves, a long hold, release, leave) and its value must stay
-// within its limits throughout. Toggles and check boxes are clicked as well.
+// within its limits throughout (the stepped slider also gets step values at indexes 0 to 7). Toggles and check
+// boxes are clicked as well.
 
 #include <algorithm>
 #include <cstddef>
@@ -18,11 +19,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
@@ -34,6 +37,8 @@
 #include "pokerlib/displayobject/CCircleProgressBar.h"
 #include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
 #include "pokerlib/displayobject/CSlider.h"
+#include "pokerlib/displayobject/CStepsBetSlider2.h"
+#include "pokerlib/displayobject/SliderMath.h"
 #include "pokerlib/displayobject/CToggle.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/variant/CKtvVariant.h"
@@ -160,14 +165,16 @@ void StartTimers(libzarn::CStage& stage, const std::shared_ptr<ktvtest::CManualC
     }
 }
 
-void CheckWithinLimits(const ktvpokerlib::CSlider& slider)
+template <typename TSlider>
+void CheckWithinLimits(const TSlider& slider)
 {
     if (slider.GetValue() < slider.GetMin() || slider.GetValue() > slider.GetMax())
         std::abort();
 }
 
 // Press at the point, move along the slider, hold for a long time, release and leave, checking the value.
-void DriveSlider(ktvpokerlib::CSlider& slider, int x, int y)
+template <typename TSlider>
+void DriveSlider(TSlider& slider, int x, int y)
 {
     const int width = slider.GetWidth();
     slider.OnLClick(Pointer(x, y));
@@ -182,7 +189,16 @@ void DriveSlider(ktvpokerlib::CSlider& slider, int x, int y)
     CheckWithinLimits(slider);
 }
 
-void ExerciseSlider(ktvpokerlib::CSlider& slider, const SChoice& choice)
+void CheckValue(const ktvpokerlib::CSlider& slider, int64_t value)
+{
+    if (value < slider.GetMin() || value > slider.GetMax())
+        std::abort();
+}
+
+void CheckValue(const ktvpokerlib::CStepsBetSlider2&, int64_t) {}
+
+template <typename TSlider>
+void ExerciseSlider(TSlider& slider, const SChoice& choice)
 {
     constexpr int64_t kLow = INT64_MIN;
     constexpr int64_t kHigh = INT64_MAX;
@@ -191,15 +207,24 @@ void ExerciseSlider(ktvpokerlib::CSlider& slider, const SChoice& choice)
     auto apply = [&slider](const int64_t* limits) {
         slider.SetLimits(limits[0], limits[1], limits[2]);
         CheckWithinLimits(slider);
-        for (int64_t value : {kLow, kHigh, int64_t{0}, limits[0] + 1})
+        for (int64_t value : {kLow, kHigh, int64_t{0}, ktvpokerlib::slidermath::SaturatingAdd(limits[0], 1)})
             slider.SetValue(value);
         for (int n : {1, -1, INT32_MAX, INT32_MIN, 0})
             slider.MoveSteps(n);
         CheckWithinLimits(slider);
-        const ktvpokerlib::CSlider& reader = slider;
-        for (float f : {-1.0f, 0.0f, 0.5f, 0.999f, 1.0f, 1e30f})
-            if (const int64_t v = reader.CalculateSliderValue(f); v < reader.GetMin() || v > reader.GetMax())
-                std::abort();
+        if constexpr (std::is_same_v<TSlider, ktvpokerlib::CSlider>) {
+            for (float f : {-1.0f, 0.0f, 0.5f, 0.999f, 1.0f, 1e30f})
+                CheckValue(slider, slider.CalculateSliderValue(f));
+        } else {
+            for (unsigned index = 0; index < 8; ++index)
+                slider.SetStepValue(index, ktvpokerlib::slidermath::SaturatingAdd(limits[0], index), "table.buttons.quickBet.half");
+            using MC = libzarn::CMeasureConstraint;
+            slider.Measure(MC::Make(std::max(slider.GetWidth(), 0), MC::EXACTLY),
+                           MC::Make(std::max(slider.GetHeight(), 0), MC::EXACTLY));
+            slider.Layout(slider.GetPosX(), slider.GetPosY(), slider.GetPosX() + slider.GetWidth(),
+                          slider.GetPosY() + slider.GetHeight());
+            CheckWithinLimits(slider);
+        }
     };
     for (const auto& limits : table)
         apply(limits);
@@ -217,6 +242,8 @@ void ExerciseInputControls(libzarn::CStage& stage, const SChoice& choice)
     auto visit = [&](libzarn::CDisplayObject& node) {
         if (auto* slider = dynamic_cast<ktvpokerlib::CSlider*>(&node))
             ExerciseSlider(*slider, choice);
+        if (auto* stepped = dynamic_cast<ktvpokerlib::CStepsBetSlider2*>(&node))
+            ExerciseSlider(*stepped, choice);
         if (dynamic_cast<ktvpokerlib::CToggle*>(&node) || dynamic_cast<ktvpokerlib::CCheckBox2*>(&node) ||
             dynamic_cast<ktvpokerlib::CCheckBox2Frame*>(&node)) {
             const CKtvVariant message = Pointer(1, 1);
@@ -268,6 +295,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         creator->Register(ktvpokerlib::CCircleFreeShapeGradientProgressBar::TYPE_NAME,
                           ktvpokerlib::CCircleFreeShapeGradientProgressBar::CreateWithInit);
         creator->Register(ktvpokerlib::CSlider::TYPE_NAME, ktvpokerlib::CSlider::CreateWithInit);
+        creator->Register(ktvpokerlib::CStepsBetSlider2::TYPE_NAME, ktvpokerlib::CStepsBetSlider2::CreateWithInit);
         creator->Register(ktvpokerlib::CToggle::TYPE_NAME, ktvpokerlib::CToggle::CreateWithInit);
         creator->Register(ktvpokerlib::CCheckBox2::TYPE_NAME, ktvpokerlib::CCheckBox2::CreateWithInit);
         creator->Register(ktvpokerlib::CCheckBox2Frame::TYPE_NAME, ktvpokerlib::CCheckBox2Frame::CreateWithInit);
