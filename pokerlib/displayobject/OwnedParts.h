@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the controls that own their parts instead of holding them as children: the boss's creator,
-// kind-checked definition reads and the measure spec a part gets from its owner's spec.
+// kind-checked definition reads and the measure constraint a part gets from its owner's.
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +45,7 @@ inline bool ReadInt(const CKtvVariant& definition, const char* key, int low, int
     return true;
 }
 
-// The owner's spec size for one dimension of a part: exact for a match-parent part, at most otherwise.
+// The owner's constraint size for one dimension of a part: exact for a match-parent part, at most otherwise.
 inline int PartSpec(libzarn::IDisplayObject* part, int ownerSpec, bool width)
 {
     const libzarn::CLayoutParams* params = part->GetLayoutParams();
