@@ -3,12 +3,17 @@
 #include <mutex>
 
 #include "client/factory/CTalvekLibraryFactory.h"
+#include "pokerlib/displayobject/CCheckBox2.h"
+#include "pokerlib/displayobject/CCheckBox2Frame.h"
 #include "pokerlib/displayobject/CCircleFreeShapeGradientProgressBar.h"
 #include "pokerlib/displayobject/CCircleProgressBar.h"
 #include "pokerlib/displayobject/CDigitalDigitCell.h"
 #include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
 #include "pokerlib/displayobject/CRepeatedObjectLayout.h"
 #include "pokerlib/displayobject/CSpineAnimation.h"
+#include "pokerlib/displayobject/CSlider.h"
+#include "pokerlib/displayobject/CStepsBetSlider2.h"
+#include "pokerlib/displayobject/CToggle.h"
 
 namespace {
 
@@ -41,4 +46,13 @@ void CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects()
     CTalvekLibraryFactory::SetDisplayObjectFactory("repeatedobjectlayout",
                                                    &ktvpokerlib::CRepeatedObjectLayout::CreateWithInit);
     CTalvekLibraryFactory::SetDisplayObjectFactory("spineanimation", &ktvpokerlib::CSpineAnimation::CreateWithInit);
+    // Input controls.
+    CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CSlider::TYPE_NAME, ktvpokerlib::CSlider::CreateWithInit);
+    CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CCheckBox2::TYPE_NAME,
+                                                   ktvpokerlib::CCheckBox2::CreateWithInit);
+    CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CCheckBox2Frame::TYPE_NAME,
+                                                   ktvpokerlib::CCheckBox2Frame::CreateWithInit);
+    CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CStepsBetSlider2::TYPE_NAME,
+                                                   ktvpokerlib::CStepsBetSlider2::CreateWithInit);
+    CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CToggle::TYPE_NAME, ktvpokerlib::CToggle::CreateWithInit);
 }

@@ -7,26 +7,39 @@
 // Optional first lines: "#stage WIDTH HEIGHT ASPECT DISABLED" (sizes up to 4096, ASPECT 0 for none, DISABLED 1 for
 // a stage without layout mode) and "#steps MS MS ..." (up to 16 frame steps of 0 to 1000 ms; the turn timers found
 // are started with a time-out of the first step times ten). Without them: 640 x 480 and three steps of 16 ms.
+// "#limits MIN MAX STEP" (64-bit) gives the limits every bet slider found is set to, after a fixed table of extreme
+// limits; each slider then gets a pointer script (press, moves, a long hold, release, leave) and its value must stay
+// within its limits throughout (the stepped slider also gets step values at indexes 0 to 7). Toggles and check
+// boxes are clicked as well.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "framework/tests/render/support/CTestVideoDriver.h"
 #include "framework/tests/support/CManualClock.h"
+#include "pokerlib/displayobject/CCheckBox2.h"
+#include "pokerlib/displayobject/CCheckBox2Frame.h"
 #include "pokerlib/displayobject/CCircleFreeShapeGradientProgressBar.h"
 #include "pokerlib/displayobject/CCircleProgressBar.h"
 #include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
+#include "pokerlib/displayobject/CSlider.h"
+#include "pokerlib/displayobject/CStepsBetSlider2.h"
+#include "pokerlib/displayobject/SliderMath.h"
+#include "pokerlib/displayobject/CToggle.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/variant/CKtvVariant.h"
 
@@ -38,7 +51,24 @@ struct SChoice {
     float aspect = 0.0f;
     bool layoutDisabled = false;
     std::vector<long> steps{16, 16, 16};
+    bool hasLimits = false;
+    int64_t limits[3] = {0, 0, 0};
 };
+
+// Up to three signed 64-bit numbers of the line after the first skip characters.
+void LimitsOf(const std::string& line, size_t skip, SChoice& choice)
+{
+    const char* cursor = line.c_str() + skip;
+    for (int k = 0; k < 3; ++k) {
+        char* next = nullptr;
+        const long long parsed = std::strtoll(cursor, &next, 10);
+        if (next == cursor)
+            return;
+        choice.limits[k] = parsed;
+        cursor = next;
+    }
+    choice.hasLimits = true;
+}
 
 std::vector<long> Numbers(const std::string& line, size_t skip)
 {
@@ -58,14 +88,17 @@ std::vector<long> Numbers(const std::string& line, size_t skip)
 // Splits off the option lines; the rest is the definition text.
 std::string ReadOptions(std::string input, SChoice& choice)
 {
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         const bool stage = input.rfind("#stage", 0) == 0;
         const bool steps = input.rfind("#steps", 0) == 0;
-        if (!stage && !steps)
+        const bool limits = input.rfind("#limits", 0) == 0;
+        if (!stage && !steps && !limits)
             break;
         const size_t end = input.find('\n');
         const std::vector<long> values = Numbers(input.substr(0, end), 6);
-        if (stage) {
+        if (limits) {
+            LimitsOf(input.substr(0, end), 7, choice);
+        } else if (stage) {
             auto at = [&](size_t k, long fallback) { return k < values.size() ? values[k] : fallback; };
             choice.width = static_cast<int>(std::labs(at(0, 640) % 4097));
             choice.height = static_cast<int>(std::labs(at(1, 480) % 4097));
@@ -132,6 +165,106 @@ void StartTimers(libzarn::CStage& stage, const std::shared_ptr<ktvtest::CManualC
     }
 }
 
+template <typename TSlider>
+void CheckWithinLimits(const TSlider& slider)
+{
+    if (slider.GetValue() < slider.GetMin() || slider.GetValue() > slider.GetMax())
+        std::abort();
+}
+
+// Press at the point, move along the slider, hold for a long time, release and leave, checking the value.
+template <typename TSlider>
+void DriveSlider(TSlider& slider, int x, int y)
+{
+    const int width = slider.GetWidth();
+    slider.OnLClick(Pointer(x, y));
+    CheckWithinLimits(slider);
+    for (long long dx : {-static_cast<long long>(width), -1LL, 1LL, width / 2LL, width * 2LL})
+        slider.OnMouseMove(Pointer(static_cast<int>(std::clamp<long long>(x + dx, INT32_MIN, INT32_MAX)), y));
+    for (long long hold : {0LL, 1LL, 2000LL, 1000LL * 1000 * 1000 * 1000})
+        slider.UpdateFrame(hold);
+    CheckWithinLimits(slider);
+    slider.OnLClickEnd(Pointer(x, y));
+    slider.OnMouseLeave(Pointer(-1, -1));
+    CheckWithinLimits(slider);
+}
+
+void CheckValue(const ktvpokerlib::CSlider& slider, int64_t value)
+{
+    if (value < slider.GetMin() || value > slider.GetMax())
+        std::abort();
+}
+
+void CheckValue(const ktvpokerlib::CStepsBetSlider2&, int64_t) {}
+
+template <typename TSlider>
+void ExerciseSlider(TSlider& slider, const SChoice& choice)
+{
+    constexpr int64_t kLow = INT64_MIN;
+    constexpr int64_t kHigh = INT64_MAX;
+    const int64_t table[][3] = {{kLow, kHigh, 1}, {kLow, kHigh, kHigh}, {0, 0, 0}, {10, 5, 1}, {-5, -5, 3},
+                                {0, 100, 4},     {kHigh - 1, kHigh, 1}, {kLow, kLow + 3, 2}};
+    auto apply = [&slider](const int64_t* limits) {
+        slider.SetLimits(limits[0], limits[1], limits[2]);
+        CheckWithinLimits(slider);
+        for (int64_t value : {kLow, kHigh, int64_t{0}, ktvpokerlib::slidermath::SaturatingAdd(limits[0], 1)})
+            slider.SetValue(value);
+        for (int n : {1, -1, INT32_MAX, INT32_MIN, 0})
+            slider.MoveSteps(n);
+        CheckWithinLimits(slider);
+        if constexpr (std::is_same_v<TSlider, ktvpokerlib::CSlider>) {
+            for (float f : {-1.0f, 0.0f, 0.5f, 0.999f, 1.0f, 1e30f})
+                CheckValue(slider, slider.CalculateSliderValue(f));
+        } else {
+            for (unsigned index = 0; index < 8; ++index)
+                slider.SetStepValue(index, ktvpokerlib::slidermath::SaturatingAdd(limits[0], index), "table.buttons.quickBet.half");
+            using MC = libzarn::CMeasureConstraint;
+            slider.Measure(MC::Make(std::max(slider.GetWidth(), 0), MC::EXACTLY),
+                           MC::Make(std::max(slider.GetHeight(), 0), MC::EXACTLY));
+            slider.Layout(slider.GetPosX(), slider.GetPosY(), slider.GetPosX() + slider.GetWidth(),
+                          slider.GetPosY() + slider.GetHeight());
+            CheckWithinLimits(slider);
+        }
+    };
+    for (const auto& limits : table)
+        apply(limits);
+    if (choice.hasLimits)
+        apply(choice.limits);
+    const libzarn::TPoint<int> origin = slider.LocalCoordinatesToGlobal(libzarn::TPoint<int>(0, 0));
+    for (const auto& point : {libzarn::TPoint<int>(1, 1), libzarn::TPoint<int>(slider.GetWidth() - 1, slider.GetHeight() - 1),
+                              libzarn::TPoint<int>(slider.GetWidth() / 2, slider.GetHeight() / 2)})
+        DriveSlider(slider, origin.x + point.x, origin.y + point.y);
+}
+
+// The bet sliders' limits and pointer scripts, and a click on every toggle and check box.
+void ExerciseInputControls(libzarn::CStage& stage, const SChoice& choice)
+{
+    auto visit = [&](libzarn::CDisplayObject& node) {
+        if (auto* slider = dynamic_cast<ktvpokerlib::CSlider*>(&node))
+            ExerciseSlider(*slider, choice);
+        if (auto* stepped = dynamic_cast<ktvpokerlib::CStepsBetSlider2*>(&node))
+            ExerciseSlider(*stepped, choice);
+        if (dynamic_cast<ktvpokerlib::CToggle*>(&node) || dynamic_cast<ktvpokerlib::CCheckBox2*>(&node) ||
+            dynamic_cast<ktvpokerlib::CCheckBox2Frame*>(&node)) {
+            const CKtvVariant message = Pointer(1, 1);
+            node.OnMouseOver(message);
+            node.OnLClick(message);
+            node.OnLClickEnd(message);
+            node.OnMouseLeave(message);
+        }
+        return true;
+    };
+    std::vector<std::shared_ptr<libzarn::IDisplayObject>> children;
+    for (int i = 0; i < stage.GetChildrenCount(); ++i)
+        children.push_back(stage.GetChildAt(i));
+    for (const std::shared_ptr<libzarn::IDisplayObject>& child : children) {
+        if (auto* object = dynamic_cast<libzarn::CDisplayObject*>(child.get())) {
+            visit(*object);
+            object->VisitDescendants(visit);
+        }
+    }
+}
+
 void RenderOnce(libzarn::CStage& stage, libzarn::CRenderSupport& support, long step)
 {
     stage.Lock();
@@ -161,6 +294,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         creator->Register(ktvpokerlib::CCircleProgressBar::TYPE_NAME, ktvpokerlib::CCircleProgressBar::CreateWithInit);
         creator->Register(ktvpokerlib::CCircleFreeShapeGradientProgressBar::TYPE_NAME,
                           ktvpokerlib::CCircleFreeShapeGradientProgressBar::CreateWithInit);
+        creator->Register(ktvpokerlib::CSlider::TYPE_NAME, ktvpokerlib::CSlider::CreateWithInit);
+        creator->Register(ktvpokerlib::CStepsBetSlider2::TYPE_NAME, ktvpokerlib::CStepsBetSlider2::CreateWithInit);
+        creator->Register(ktvpokerlib::CToggle::TYPE_NAME, ktvpokerlib::CToggle::CreateWithInit);
+        creator->Register(ktvpokerlib::CCheckBox2::TYPE_NAME, ktvpokerlib::CCheckBox2::CreateWithInit);
+        creator->Register(ktvpokerlib::CCheckBox2Frame::TYPE_NAME, ktvpokerlib::CCheckBox2Frame::CreateWithInit);
     }
     return 0;
 }
@@ -202,6 +340,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     libzarn::CRenderSupport support(&driver);
     RenderOnce(*stage, support, 0);
     SendPointer(*stage, choice);
+    stage->Lock();
+    ExerciseInputControls(*stage, choice);
+    stage->Unlock();
     for (long step : choice.steps) {
         clock->AdvanceMs(step);
         RenderOnce(*stage, support, step);

@@ -1,6 +1,7 @@
 #include "tools/imagegen/CBundleImages.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace {
@@ -167,6 +168,112 @@ CCanvas CBundleImages::Chips()
     return canvas;
 }
 
+CCanvas CBundleImages::SliderTrack()
+{
+    CCanvas canvas(64, 8);
+    canvas.Paint([](double x, double y) {
+        // White, so that the slider's background and fill colours tint it.
+        return CCanvas::InRoundedRect(x, y, 0, 0, 64, 8, 4) ? CCanvas::Color(0xFFFFFFFF) : CLEAR;
+    });
+    return canvas;
+}
+
+CCanvas CBundleImages::SliderThumb()
+{
+    CCanvas canvas(20, 20);
+    canvas.Paint([](double x, double y) {
+        if (CCanvas::InCircle(x, y, 10, 10, 8.5))
+            return CCanvas::Mix(CCanvas::Color(0xFFFFFFFF), CCanvas::Color(0xFFD8DDE0), y / 20.0);
+        if (CCanvas::InCircle(x, y, 10, 10, 10))
+            return CCanvas::Color(0xFF5A6166);
+        return CLEAR;
+    });
+    return canvas;
+}
+
+CCanvas CBundleImages::SliderButton(bool bPlus)
+{
+    CCanvas canvas(20, 20);
+    canvas.Paint([bPlus](double x, double y) {
+        const bool bar = x >= 5 && x < 15 && y >= 9 && y < 11;
+        const bool stem = bPlus && x >= 9 && x < 11 && y >= 5 && y < 15;
+        if (bar || stem)
+            return CCanvas::Color(0xFFFFFFFF);
+        return CCanvas::InCircle(x, y, 10, 10, 10) ? CCanvas::Color(0xFF2E7D5B) : CLEAR;
+    });
+    return canvas;
+}
+
+CCanvas CBundleImages::CheckBox(bool bOn)
+{
+    CCanvas canvas(18, 18);
+    canvas.Paint([bOn](double x, double y) {
+        // A tick from (4, 9) down to (7.5, 13) and up to (14, 5), two pixels thick.
+        if (bOn && (CCanvas::InTriangle(x, y, 3.5, 9.5, 5, 8, 8, 13.5) || CCanvas::InTriangle(x, y, 5, 8, 7.5, 11, 8, 13.5) ||
+                    CCanvas::InTriangle(x, y, 7.5, 11, 13, 4, 14.5, 5.5) ||
+                    CCanvas::InTriangle(x, y, 7.5, 11, 14.5, 5.5, 8, 13.5)))
+            return CCanvas::Color(0xFFFFFFFF);
+        if (CCanvas::InRoundedRect(x, y, 1.5, 1.5, 16.5, 16.5, 2.5))
+            return CCanvas::Color(bOn ? 0xFF2FA36B : 0xFF1B2126);
+        if (CCanvas::InRoundedRect(x, y, 0, 0, 18, 18, 4))
+            return CCanvas::Color(bOn ? 0xFF1E7A4E : 0xFF8A9398);
+        return CLEAR;
+    });
+    return canvas;
+}
+
+CCanvas CBundleImages::Radio(bool bOn)
+{
+    CCanvas canvas(18, 18);
+    canvas.Paint([bOn](double x, double y) {
+        if (bOn && CCanvas::InCircle(x, y, 9, 9, 4))
+            return CCanvas::Color(0xFF2FA36B);
+        if (CCanvas::InCircle(x, y, 9, 9, 7.5))
+            return CCanvas::Color(0xFF1B2126);
+        if (CCanvas::InCircle(x, y, 9, 9, 9))
+            return CCanvas::Color(bOn ? 0xFF2FA36B : 0xFF8A9398);
+        return CLEAR;
+    });
+    return canvas;
+}
+
+CCanvas CBundleImages::ToggleBack(int nState)
+{
+    static const uint32_t s_fills[] = {0xFF4A5256, 0xFF2FA36B, 0xFF33393C};
+    const uint32_t fill = s_fills[std::abs(nState) % 3];
+    CCanvas canvas(48, 24);
+    canvas.Paint([fill](double x, double y) {
+        return CCanvas::InRoundedRect(x, y, 0, 0, 48, 24, 12) ? CCanvas::Color(fill) : CLEAR;
+    });
+    return canvas;
+}
+
+CCanvas CBundleImages::ToggleThumb()
+{
+    CCanvas canvas(18, 18);
+    canvas.Paint([](double x, double y) {
+        return CCanvas::InCircle(x, y, 9, 9, 9) ? CCanvas::Mix(CCanvas::Color(0xFFFFFFFF), CCanvas::Color(0xFFE4E8EA), y / 18.0)
+                                                 : CLEAR;
+    });
+    return canvas;
+}
+
+void CBundleImages::AddInputControlImages(std::vector<SImage>& vec)
+{
+    vec.push_back({"assets/common/images/slider_track.png", SliderTrack()});
+    vec.push_back({"assets/common/images/slider_thumb.png", SliderThumb()});
+    vec.push_back({"assets/common/images/slider_minus.png", SliderButton(false)});
+    vec.push_back({"assets/common/images/slider_plus.png", SliderButton(true)});
+    vec.push_back({"assets/common/images/checkbox_off.png", CheckBox(false)});
+    vec.push_back({"assets/common/images/checkbox_on.png", CheckBox(true)});
+    vec.push_back({"assets/common/images/radio_off.png", Radio(false)});
+    vec.push_back({"assets/common/images/radio_on.png", Radio(true)});
+    vec.push_back({"assets/common/images/toggle_off.png", ToggleBack(0)});
+    vec.push_back({"assets/common/images/toggle_on.png", ToggleBack(1)});
+    vec.push_back({"assets/common/images/toggle_disabled.png", ToggleBack(2)});
+    vec.push_back({"assets/common/images/toggle_thumb.png", ToggleThumb()});
+}
+
 std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
 {
     std::vector<SImage> vec;
@@ -183,5 +290,6 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     vec.push_back({"assets/common/images/ring.png", Ring()});
     vec.push_back({"assets/common/images/stick.png", Stick()});
     vec.push_back({"assets/spine/chips/chips.png", Chips()});
+    AddInputControlImages(vec);
     return vec;
 }

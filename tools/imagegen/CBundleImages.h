@@ -1,7 +1,7 @@
 #pragma once
 // CBundleImages: the client's drawn images, each a canvas made from shapes: the chip logo, the nine-slice panel,
 // the four button states, the progress bar's track and fill, the spinner's dot,
-// and the turn timer's bar and the circle progress bar's ring.
+// the turn timer's bar and the circle progress bar's ring, and the input controls' tracks, thumbs, boxes and toggles.
 
 #include <string>
 #include <vector>
@@ -31,6 +31,19 @@ public:
     static CCanvas Stick();
     // The hand-made chips skeleton's atlas page: three chips side by side.
     static CCanvas Chips();
+
+    // Input controls: the slider's 64 x 8 track and 20 x 20 thumb, its 20 x 20 minus and plus buttons, the check
+    // box's and radio button's 18 x 18 boxes off and on, and the toggle's 48 x 24 off, on and disabled pictures
+    // and 18 x 18 thumb.
+    static void AddInputControlImages(std::vector<SImage>& vecImages);
+    static CCanvas SliderTrack();
+    static CCanvas SliderThumb();
+    static CCanvas SliderButton(bool bPlus);
+    static CCanvas CheckBox(bool bOn);
+    static CCanvas Radio(bool bOn);
+    // 0 off, 1 on, 2 disabled.
+    static CCanvas ToggleBack(int nState);
+    static CCanvas ToggleThumb();
 
     CBundleImages() = delete;
 };

@@ -15,6 +15,11 @@
 #include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
 #include "pokerlib/displayobject/CRepeatedObjectLayout.h"
 #include "pokerlib/displayobject/CSpineAnimation.h"
+#include "pokerlib/displayobject/CCheckBox2.h"
+#include "pokerlib/displayobject/CCheckBox2Frame.h"
+#include "pokerlib/displayobject/CSlider.h"
+#include "pokerlib/displayobject/CStepsBetSlider2.h"
+#include "pokerlib/displayobject/CToggle.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 
 namespace {
@@ -78,6 +83,27 @@ TEST_F(TalvekDisplayObjectFactoriesTest, TheAnimationAndLayoutHelpersAreCreatedB
     definition.AddToMap("type", "spineanimation");
     EXPECT_TRUE(std::dynamic_pointer_cast<ktvpokerlib::CSpineAnimation>(
         pCreator->CreateDisplayObjectFromDef(definition)));
+}
+
+TEST_F(TalvekDisplayObjectFactoriesTest, TheInputControlsAreRegistered)
+{
+    CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects();
+    CTalvekLibraryFactory::RegisterDisplayObjects();
+    libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
+    ASSERT_NE(pCreator, nullptr);
+    auto make = [pCreator](const char* pszType) {
+        CKtvVariant definition;
+        definition.Reset(CKtvVariant::Type::MAP, true);
+        definition.AddToMap("type", CKtvVariant(TKtvString<char>(pszType)));
+        return pCreator->CreateDisplayObjectFromDefWithChildren(definition);
+    };
+    // The users reach the bet-slider interfaces by a cast of the display object.
+    EXPECT_NE(dynamic_cast<ktvpokerlib::IKtvBetSlider*>(make("slider").get()), nullptr);
+    EXPECT_NE(dynamic_cast<ktvpokerlib::IKtvStepsBetSlider*>(make("stepsbetslider2").get()), nullptr);
+    EXPECT_NE(dynamic_cast<ktvpokerlib::IKtvBetSlider*>(make("stepsbetslider2").get()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<ktvpokerlib::CCheckBox2>(make("checkbox2")), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<ktvpokerlib::CCheckBox2Frame>(make("checkbox2frame")), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<ktvpokerlib::CToggle>(make("toggle")), nullptr);
 }
 
 } // namespace
