@@ -111,8 +111,9 @@ TEST_F(SliderTest, GridMoves)
         Build();
         ASSERT_TRUE(m_spSlider->SetLimits(c.min, c.max, c.step));
         m_spSlider->SetValue(c.value);
-        if (c.delta != kMin)
+        if (c.delta != kMin) {
             EXPECT_EQ(m_spSlider->GetStepDelta(c.n), c.delta) << c.value << " by " << c.n;
+        }
         m_spSlider->MoveSteps(c.n);
         EXPECT_EQ(m_spSlider->GetValue(), c.moved) << c.value << " by " << c.n;
     }

@@ -154,9 +154,11 @@ TEST_F(StepsBetSliderTest, HiddenInnerStepsShareTheScale)
         EXPECT_EQ(shown, c.shown);
         // The shown steps are spaced equally from the increase end.
         const int seg = 560 / (count + 1);
-        for (int k = 3, j = 1; k >= 1; --k)
-            if (m_spSlider->IsStepShown(k))
+        for (int k = 3, j = 1; k >= 1; --k) {
+            if (m_spSlider->IsStepShown(k)) {
                 EXPECT_EQ(m_spSlider->GetStepCentre(k), 20 + j++ * seg);
+            }
+        }
     }
 }
 

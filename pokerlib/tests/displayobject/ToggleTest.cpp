@@ -162,7 +162,7 @@ TEST_F(ToggleTest, LayoutNoticeOnce)
 
 TEST_F(ToggleTest, WithoutAnimationOrThumbAClickOnStageChangesNothing)
 {
-    for (const std::string keys : {std::string(kParts) + R"(, "animate": false)",
+    for (const std::string& keys : {std::string(kParts) + R"(, "animate": false)",
                                    std::string(R"("toggle_off": {"type": "quad"}, "thumb": [])")}) {
         Build(keys);
         Click();
