@@ -24,7 +24,7 @@ namespace libzarn {
 
 namespace ui = standin::ui;
 
-CApp* CApp::m_spApplicationSingleton = nullptr;
+std::atomic<CApp*> CApp::m_spApplicationSingleton{nullptr};
 
 namespace {
 

@@ -87,7 +87,8 @@ private:
     // One pass: events, the quit check, "next_frame", the key window. False when the loop is to end.
     bool RunPass(standin::ui::Application* app);
 
-    static CApp* m_spApplicationSingleton;
+    // Atomic: threads such as the audio thread ask for the application while the main thread makes or ends it.
+    static std::atomic<CApp*> m_spApplicationSingleton;
 
     // Set from any thread (a module ending the program from its message thread), read by the main loop.
     std::atomic<bool> m_bQuit{false};
