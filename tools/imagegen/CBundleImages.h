@@ -1,7 +1,7 @@
 #pragma once
 // CBundleImages: the client's drawn images, each a canvas made from shapes: the chip logo, the nine-slice panel,
 // the four button states, the progress bar's track and fill, the spinner's dot,
-// and the turn timer's bar and the circle progress bar's ring.
+// the turn timer's bar, the circle progress bar's ring and the table emotes.
 
 #include <string>
 #include <vector>
@@ -27,6 +27,8 @@ public:
     static CCanvas TimerBar();
     // The circle progress bar's 128 x 128 white ring, 14 pixels wide.
     static CCanvas Ring();
+    // The table emotes: eight 64 x 64 faces in one 512 x 64 row, the regions of assets/table/chat/emotes.xml.
+    static CCanvas Emotes();
 
     CBundleImages() = delete;
 };

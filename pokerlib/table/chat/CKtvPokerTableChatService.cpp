@@ -72,6 +72,11 @@ bool CKtvPokerTableChatService::InitializeService(const CKtvVariant& config)
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_bInitialized)
         return false;
+    // What an earlier refused attempt read is not part of this catalogue.
+    m_vecGroups.clear();
+    m_mapAssets.clear();
+    m_mapGroupLists.clear();
+    m_definition.Clear();
     void* pService = nullptr;
     if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerTablesManager::IID, &pService) || !pService)
         return false;
