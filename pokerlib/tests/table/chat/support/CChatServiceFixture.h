@@ -124,8 +124,10 @@ public:
         }
 #if defined(KTV_SANDBOX_SCRATCH_DIR)
         const std::filesystem::path base(KTV_SANDBOX_SCRATCH_DIR);
-#else
+#elif defined(KTV_POKERLIB_TZ_DB)
         const std::filesystem::path base = std::filesystem::path(KTV_POKERLIB_TZ_DB).parent_path();
+#else
+        const std::filesystem::path base = std::filesystem::current_path();
 #endif
         m_path = base / "chat-scratch" / strName;
         std::filesystem::remove_all(m_path);
