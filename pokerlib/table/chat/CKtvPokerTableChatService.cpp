@@ -14,6 +14,7 @@
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
+#include "pokerlib/services/cachedfiles/IKtvCachedFilesService.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
@@ -69,6 +70,14 @@ CKtvPokerTableChatService::~CKtvPokerTableChatService()
 
 bool CKtvPokerTableChatService::InitializeService(const CKtvVariant& config)
 {
+    // Other services are looked up before the service lock is taken: the lookup takes the application's lock
+    // of the services, which is held while messages are offered to this service.
+    void* pService = nullptr;
+    if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerTablesManager::IID, &pService) || !pService)
+        return false;
+    void* pFiles = nullptr;
+    if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvCachedFilesService::IID, &pFiles))
+        pFiles = nullptr;
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_bInitialized)
         return false;
@@ -77,10 +86,8 @@ bool CKtvPokerTableChatService::InitializeService(const CKtvVariant& config)
     m_mapAssets.clear();
     m_mapGroupLists.clear();
     m_definition.Clear();
-    void* pService = nullptr;
-    if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerTablesManager::IID, &pService) || !pService)
-        return false;
     m_pTablesManager = static_cast<IKtvPokerTablesManager*>(pService);
+    m_pCachedFiles = static_cast<IKtvCachedFilesService*>(pFiles);
     if (!ReadDatabaseTables())
         return false;
     const CKtvVariant* pBlock = dbread::Find(config, "pokerTableChatService");
@@ -339,6 +346,7 @@ void CKtvPokerTableChatService::DestroyService()
     m_pTextures = nullptr;
     m_config = CKtvVariant();
     m_pTablesManager = nullptr;
+    m_pCachedFiles = nullptr;
     m_strAssetsManagerGroupName.clear();
     m_nItemVisibilityTime = 5;
     m_nMaxItemsToRequest = 5;

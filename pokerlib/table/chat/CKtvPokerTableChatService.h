@@ -21,6 +21,7 @@ class IStage;
 namespace ktvpokerlib {
 
 class CCachedAssetsLoadingHelper;
+class IKtvCachedFilesService;
 class IKtvCommonDBUserSettingsTable;
 class IKtvPokerTablesManager;
 
@@ -141,6 +142,8 @@ private:
     std::map<int32_t, AssetList> m_mapGroupLists;
     SAssetsGroup* m_pRecentGroup = nullptr;
     IKtvPokerTablesManager* m_pTablesManager = nullptr;
+    // Looked up once at initialisation; the application's services live until it ends.
+    IKtvCachedFilesService* m_pCachedFiles = nullptr;
     std::shared_ptr<IKtvCommonDBUserSettingsTable> m_spUserSettings;
     Records m_mapTables;
     std::shared_ptr<libzarn::IAnimateable> m_spUpdateCall;

@@ -11,14 +11,12 @@
 #include "framework/stage/IStage.h"
 #include "framework/window/IWindow.h"
 #include "framework/window/IWindowsManager.h"
-#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/CKtvPokerDBScheduler.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
-#include "pokerlib/services/cachedfiles/IKtvCachedFilesService.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/table/chat/CKtvPokerTableChatService.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
@@ -431,12 +429,8 @@ void CKtvPokerTableChatService::CheckAndLoadServiceRelatedTextures()
             spCopy->AddToMap("group", m_strAssetsManagerGroupName);
         vecTextures.push_back(spCopy);
     }
-    void* pService = nullptr;
-    IKtvCachedFilesService* pFiles = nullptr;
-    if (CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvCachedFilesService::IID, &pService))
-        pFiles = static_cast<IKtvCachedFilesService*>(pService);
     m_pLoaderStage = RootStage();
-    m_spAssetsLoader = std::make_unique<CCachedAssetsLoadingHelper>(pAssets, pFiles);
+    m_spAssetsLoader = std::make_unique<CCachedAssetsLoadingHelper>(pAssets, m_pCachedFiles);
     m_spAssetsLoader->SetMessageOwnerObject(m_pLoaderStage);
     m_spAssetsLoader->SetTexturesList(vecTextures);
     m_spAssetsLoader->StartEnqueueAssetsByCachedFileService();
