@@ -465,3 +465,37 @@ TEST(BundleLint, StartupQuestionsAskWhatTheirOkButtonDoes)
         EXPECT_NE(strText.find("?"), std::string::npos) << c.pszLabel << ": " << strText;
     }
 }
+
+// The table emotes: every asset's "resourceId" is a region of the atlas the chat service's texture record names,
+// every group title is in the language file, and the service's texture records name files of the bundle.
+TEST(BundleLint, TheTableEmotesAreRegionsOfTheirAtlas)
+{
+    const CKtvObject startup = CBundleDefinitions::Load(STARTUP);
+    const CKtvVariant services = Get(startup, "appServices");
+    const CKtvVariant* pChat = services.GetFromMap("pokerTableChatService");
+    ASSERT_NE(pChat, nullptr);
+    const std::string strDefinition =
+        CBundleDefinitions::Text(*pChat, "defFilename") + CBundleDefinitions::Text(*pChat, "binaryDefFileExtension");
+    const CKtvObject chat = CBundleDefinitions::Load(strDefinition);
+    ASSERT_FALSE(chat.GetParameters().empty()) << strDefinition;
+    const CKtvVariant* pTextures = pChat->GetFromMap("textures");
+    ASSERT_TRUE(pTextures && pTextures->GetType() == CKtvVariant::Type::VECTOR && pTextures->GetSize() > 0);
+    const CKtvVariant& texture = *pTextures->VectorAt(0);
+    EXPECT_TRUE(fs::is_regular_file(CBundleDefinitions::PathOf(CBundleDefinitions::Text(texture, "file"))));
+    std::ifstream atlas(CBundleDefinitions::PathOf(CBundleDefinitions::Text(texture, "atlas")));
+    ASSERT_TRUE(atlas.good());
+    const std::string strAtlas((std::istreambuf_iterator<char>(atlas)), std::istreambuf_iterator<char>());
+    const CKtvVariant assets = Get(chat, "defPokerTableChatAssets");
+    ASSERT_EQ(assets.GetType(), CKtvVariant::Type::VECTOR);
+    for (const auto& spAsset : assets.AsVector()) {
+        const std::string strRegion = CBundleDefinitions::Text(*spAsset, "resourceId");
+        EXPECT_NE(strAtlas.find("name=\"" + strRegion + "\""), std::string::npos) << strRegion;
+    }
+    const std::set<std::string> setLabels = LanguageLabels("assets/language/en_US.txt");
+    const CKtvVariant groups = Get(chat, "defPokerTableChatGroups");
+    ASSERT_EQ(groups.GetType(), CKtvVariant::Type::VECTOR);
+    for (const auto& spGroup : groups.AsVector()) {
+        const std::string strLabel = CBundleDefinitions::Text(*spGroup, "nameLangId");
+        EXPECT_EQ(setLabels.count(strLabel), 1u) << strLabel;
+    }
+}

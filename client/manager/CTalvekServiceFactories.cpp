@@ -10,6 +10,7 @@
 #include "pokerlib/services/sounds/CKtvPokerSoundsManager.h"
 #include "pokerlib/services/textures/CKtvPokerTextureServices.h"
 #include "pokerlib/services/themes/CKtvAppGlobalThemeService.h"
+#include "pokerlib/table/chat/CKtvPokerTableChatService.h"
 
 void CTalvekServiceFactories::RegisterBuiltServices()
 {
@@ -41,6 +42,11 @@ void CTalvekServiceFactories::RegisterBuiltServices()
         auto spTables = std::make_shared<CTalvekTablesManager>();
         return CTalvekPokerManager::SServiceObject{
             spTables, static_cast<ktvpokerlib::IKtvPokerTablesManager*>(spTables.get())};
+    });
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_TABLE_CHAT, [](bool) {
+        auto spChat = std::make_shared<ktvpokerlib::CKtvPokerTableChatService>();
+        return CTalvekPokerManager::SServiceObject{
+            spChat, static_cast<ktvpokerlib::IKtvPokerTableChatService*>(spChat.get())};
     });
     CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_URI_SCHEME_DEEPLINK, [](bool) {
         auto spUri = std::make_shared<CAppUriSchemeDeeplinkService>();

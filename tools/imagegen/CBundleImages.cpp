@@ -1,7 +1,9 @@
 #include "tools/imagegen/CBundleImages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <numbers>
 
 namespace {
@@ -168,6 +170,29 @@ CCanvas CBundleImages::Chips()
     return canvas;
 }
 
+CCanvas CBundleImages::Emotes()
+{
+    // Eight 64 x 64 faces in a row: a coloured disc, two eyes and a mouth whose curve differs from face to face.
+    static const uint32_t s_colors[] = {0xFFF2C230, 0xFFE8783A, 0xFF4FB3D9, 0xFF7AC05A,
+                                        0xFFD95A8C, 0xFF9A7BD6, 0xFFE0E0E0, 0xFFD94A3A};
+    CCanvas canvas(64 * 8, 64);
+    canvas.Paint([](double x, double y) {
+        const int nFace = std::min(7, static_cast<int>(x / 64.0));
+        const double u = x - nFace * 64.0;
+        if (!CCanvas::InCircle(u, y, 32.0, 32.0, 28.0))
+            return CLEAR;
+        if (CCanvas::InCircle(u, y, 22.0, 25.0, 4.0) || CCanvas::InCircle(u, y, 42.0, 25.0, 4.0))
+            return CCanvas::Color(0xFF202020);
+        // The mouth: a band along a parabola that bends from a frown (face 0) to a smile (face 7).
+        const double dBend = 0.04 - 0.0114 * nFace;
+        const double dMouth = 43.0 + dBend * (u - 32.0) * (u - 32.0) - dBend * 100.0;
+        if (u > 20.0 && u < 44.0 && std::fabs(y - dMouth) < 2.5)
+            return CCanvas::Color(0xFF202020);
+        return CCanvas::Color(s_colors[nFace]);
+    });
+    return canvas;
+}
+
 CCanvas CBundleImages::SliderTrack()
 {
     CCanvas canvas(64, 8);
@@ -291,5 +316,6 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     vec.push_back({"assets/common/images/stick.png", Stick()});
     vec.push_back({"assets/spine/chips/chips.png", Chips()});
     AddInputControlImages(vec);
+    vec.push_back({"assets/table/chat/emotes.png", Emotes()});
     return vec;
 }

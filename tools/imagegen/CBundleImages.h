@@ -1,7 +1,8 @@
 #pragma once
 // CBundleImages: the client's drawn images, each a canvas made from shapes: the chip logo, the nine-slice panel,
 // the four button states, the progress bar's track and fill, the spinner's dot,
-// the turn timer's bar and the circle progress bar's ring, and the input controls' tracks, thumbs, boxes and toggles.
+// the turn timer's bar, the circle progress bar's ring, the table emotes, and the input controls' tracks, thumbs,
+// boxes and toggles.
 
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ public:
     // 0 off, 1 on, 2 disabled.
     static CCanvas ToggleBack(int nState);
     static CCanvas ToggleThumb();
+    // The table emotes: eight 64 x 64 faces in one 512 x 64 row, the regions of assets/table/chat/emotes.xml.
+    static CCanvas Emotes();
 
     CBundleImages() = delete;
 };
