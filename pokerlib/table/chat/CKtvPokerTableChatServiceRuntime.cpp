@@ -144,8 +144,8 @@ uint64_t CKtvPokerTableChatService::GetPendingUpdateCallTime()
 
 int CKtvPokerTableChatService::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data)
 {
-    if (nId == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_RESOURCES_READY ||
-        nId == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_TRANSACTION_CANCELED)
+    if (nId == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE ||
+        nId == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOAD_CANCELED)
         return OnAssetsLoadEnded(pSender, nId, data);
     if (pSender || !IsStarted())
         return -1;
@@ -179,7 +179,7 @@ int CKtvPokerTableChatService::OnAssetsLoadEnded(libzarn::IDisplayObject* pSende
             return -1;
     } else {
         // The loader's own end notice, posted to the stage it was given.
-        if (!pSender || !m_pLoaderStage || m_spAssetsLoader->IsLoading() ||
+        if (!pSender || !m_pLoaderStage || m_spAssetsLoader->IsLoadingInProgress() ||
             (pSender != m_pLoaderStage && pSender->GetStage() != m_pLoaderStage))
             return -1;
     }

@@ -264,7 +264,7 @@ TEST_F(TableChatRuntimeTest, TheServiceTexturesLoadThroughOneLoader)
     EXPECT_TRUE(m_chat.HasAssetsLoader());
     using Loader = ktvpokerlib::CCachedAssetsLoadingHelper;
     libzarn::IStage* pOther = pRoot->CreateWindowStage();
-    EXPECT_EQ(m_chat.OnMessage(pOther, Loader::ZRM_KTVPOKERLIB_CACHED_RESOURCES_READY, CKtvVariant()), -1);
+    EXPECT_EQ(m_chat.OnMessage(pOther, Loader::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE, CKtvVariant()), -1);
     pRoot->RemoveStage(pOther);
     EXPECT_EQ(m_chat.OnMessage(nullptr, CKtvPokerTableChatService::ZRM_ASSETS_LOAD_COMPLETED, CKtvVariant(-1LL)), -1);
     EXPECT_EQ(m_chat.OnMessage(nullptr, CKtvPokerTableChatService::ZRM_ASSETS_LOAD_CANCELED, CKtvVariant("x")), -1);
