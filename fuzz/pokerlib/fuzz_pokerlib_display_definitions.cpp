@@ -195,8 +195,6 @@ void CheckValue(const ktvpokerlib::CSlider& slider, int64_t value)
         std::abort();
 }
 
-void CheckValue(const ktvpokerlib::CStepsBetSlider2&, int64_t) {}
-
 template <typename TSlider>
 void ExerciseSlider(TSlider& slider, const SChoice& choice)
 {
