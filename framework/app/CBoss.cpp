@@ -299,8 +299,8 @@ void CBoss::ApplicationInvokedFire(const TKtvString<char>& url)
 
 void* CBoss::GetSystemForegroundWindow()
 {
-    CApp* pApp = CApp::TryGetInstance();
-    return pApp ? pApp->GetSystemForegroundWindow() : nullptr;
+    // The audio thread asks while the application may be being made or ended on the main thread.
+    return CApp::TryGetSystemForegroundWindow();
 }
 
 void CBoss::SetQuitFlag()

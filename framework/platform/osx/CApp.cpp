@@ -25,6 +25,7 @@ namespace libzarn {
 namespace ui = standin::ui;
 
 std::atomic<CApp*> CApp::m_spApplicationSingleton{nullptr};
+std::mutex CApp::ms_mutexSingleton;
 
 namespace {
 
@@ -59,8 +60,11 @@ ui::CursorKind SystemCursorOf(int cursor)
 
 CApp::CApp()
 {
-    assert(!m_spApplicationSingleton);
-    m_spApplicationSingleton = this;
+    {
+        std::lock_guard<std::mutex> lock(ms_mutexSingleton);
+        assert(!m_spApplicationSingleton);
+        m_spApplicationSingleton = this;
+    }
     m_strVersion = BundleValue("CFBundleShortVersionString");
     m_strBuildNo = BundleValue("CFBundleVersion");
     if (const std::optional<std::string> name = ui::Bundle::Main().InfoValue("CFBundleDisplayName")) {
@@ -72,6 +76,7 @@ CApp::CApp()
 
 CApp::~CApp()
 {
+    std::lock_guard<std::mutex> lock(ms_mutexSingleton);
     assert(m_spApplicationSingleton == this);
     m_spApplicationSingleton = nullptr;
 }
@@ -85,6 +90,13 @@ CApp* CApp::GetInstance()
 CApp* CApp::TryGetInstance()
 {
     return m_spApplicationSingleton;
+}
+
+void* CApp::TryGetSystemForegroundWindow()
+{
+    std::lock_guard<std::mutex> lock(ms_mutexSingleton);
+    CApp* pApp = m_spApplicationSingleton;
+    return pApp ? pApp->m_pSystemForegroundWindow.load() : nullptr;
 }
 
 // ---- Run ------------------------------------------------------------------------------------------------------

@@ -35,6 +35,9 @@ public:
     static CApp* GetInstance();
     // The application object, or null when there is none.
     static CApp* TryGetInstance();
+    // Any thread: the application's foreground window, or null when there is no application; safe against an
+    // application being made or ended meanwhile.
+    static void* TryGetSystemForegroundWindow();
 
     // Main thread, once: the whole life of the program. 0 after a normal end; -1 when a desktop application already
     // exists or the launch step answers false (the boss then stays initialised).
@@ -89,6 +92,8 @@ private:
 
     // Atomic: threads such as the audio thread ask for the application while the main thread makes or ends it.
     static std::atomic<CApp*> m_spApplicationSingleton;
+    // Held while the singleton is set or cleared and while another thread reads through it.
+    static std::mutex ms_mutexSingleton;
 
     // Set from any thread (a module ending the program from its message thread), read by the main loop.
     std::atomic<bool> m_bQuit{false};
