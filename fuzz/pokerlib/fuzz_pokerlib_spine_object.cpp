@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!object)
             return 0;
         stage->AddChild(object, false);
-        const int spec = libzarn::CMeasureConstraint::Make(320, libzarn::CMeasureConstraint::EXACTLY);
-        object->Measure(spec, spec);
+        const int nExact = libzarn::CMeasureConstraint::Make(320, libzarn::CMeasureConstraint::EXACTLY);
+        object->Measure(nExact, nExact);
         object->Layout(0, 0, 320, 320);
         libzarn::CRenderSupport support(&driver);
         const int frames = object->GetFrameCount();
