@@ -46,6 +46,15 @@ float Number(const cJSON* object, const char* key, float fallback)
     return static_cast<float>(item->valuedouble);
 }
 
+// A whole count in [0, limit]: anything else in the file is refused rather than cast.
+int Count(const cJSON* object, const char* key, int limit)
+{
+    const float value = Number(object, key, 0);
+    if (value < 0 || value > static_cast<float>(limit) || value != std::floor(value))
+        throw CReadError(std::string("count out of range: ") + key);
+    return static_cast<int>(value);
+}
+
 const char* Text(const cJSON* object, const char* key)
 {
     const cJSON* item = cJSON_GetObjectItemCaseSensitive(object, key);
@@ -254,13 +263,13 @@ private:
         if (std::strcmp(type, "boundingbox") == 0) {
             SBox& box = m_data.boxes.emplace_back();
             box.super.super = spAttachment{m_data.Keep(name), SP_ATTACHMENT_BOUNDING_BOX};
-            ReadVertices(item, static_cast<int>(Number(item, "vertexCount", 0)), box.super, box.store);
+            ReadVertices(item, Count(item, "vertexCount", SP_MESH_MAX_VERTICES), box.super, box.store);
             return &box.super.super;
         }
         if (std::strcmp(type, "clipping") == 0) {
             SClip& clip = m_data.clips.emplace_back();
             clip.super.super = spAttachment{m_data.Keep(name), SP_ATTACHMENT_CLIPPING};
-            ReadVertices(item, static_cast<int>(Number(item, "vertexCount", 0)), clip.super, clip.store);
+            ReadVertices(item, Count(item, "vertexCount", SP_MESH_MAX_VERTICES), clip.super, clip.store);
             const int end = SlotIndex(Text(item, "end"));
             clip.endSlot = end >= 0 ? m_data.slotPointers[static_cast<size_t>(end)] : nullptr;
             (void)slotIndex;
@@ -374,7 +383,7 @@ private:
         m.super.super = spAttachment{m_data.Keep(name), SP_ATTACHMENT_MESH};
         m.path = m_data.Keep(path);
         m.color = Color(Text(item, "color"), spColor{1, 1, 1, 1});
-        m.hullLength = static_cast<int>(Number(item, "hull", 0)) * 2;
+        m.hullLength = Count(item, "hull", SP_MESH_MAX_VERTICES) * 2;
         m.regionUVStore = Floats(Array(item, "uvs"));
         if (m.regionUVStore.size() % 2 != 0 || m.regionUVStore.size() / 2 > SP_MESH_MAX_VERTICES)
             throw CReadError("mesh uvs of an odd length or too many vertices");

@@ -281,6 +281,9 @@ TEST_F(SpineSkeletonTest, DataThatBreaksARuleIsRefusedWithAReason)
         {"an animation of an unknown bone", "{" + bones + R"("animations": {"a": {"bones": {"leg": {"rotate": [{"time": 0}]}}}}})"},
         {"a key before time 0", "{" + bones + R"("animations": {"a": {"bones": {"root": {"rotate": [{"time": -1}]}}}}})"},
         {"a number out of range", "{" + bones + R"("animations": {"a": {"bones": {"root": {"rotate": [{"time": 1e39}]}}}}})"},
+        {"a clipping vertex count past an int", "{" + bones + R"("slots": [{"name": "s", "bone": "root"}], "skins": [{"name": "default", "attachments": {"s": {"c": {"type": "clipping", "vertexCount": 1.02e19, "vertices": []}}}}]})"},
+        {"a fractional box vertex count", "{" + bones + R"("slots": [{"name": "s", "bone": "root"}], "skins": [{"name": "default", "attachments": {"s": {"b": {"type": "boundingbox", "vertexCount": 1.5, "vertices": [0, 0, 1, 1]}}}}]})"},
+        {"a negative hull", "{" + bones + meshSlot + R"("hull": -3e12, "uvs": [0,0,1,0,1,1], "vertices": [0,0,1,0,1,1], "triangles": [0,1,2]}}}}]})"},
         {"a curve of the wrong length", "{" + bones + R"("animations": {"a": {"bones": {"root": {"rotate": [{"curve": [1, 2]}]}}}}})"},
     };
     for (const auto& c : cases) {
