@@ -580,6 +580,7 @@ using Str = TKtvString<char>;
 constexpr int LANGUAGE_CHANGED = 4108;
 constexpr int APP_EXIT_REQUEST = 108197;
 constexpr int LOBBY_ASSETS_LOADED = 108199;
+constexpr int PROMOTION_GAMES_MANAGER_INITIALIZED = 108204;
 constexpr int BALANCE_UPDATED = 108692;
 constexpr int GLOBAL_USER_SETTINGS_UPDATED = 108694;
 constexpr int PLATFORM_TOKEN_RECEIVED = 108701;
@@ -700,6 +701,9 @@ bool CTalvekPokerManager::HandleOwnMessage(libzarn::IDisplayObject* pSender, int
         m_bLobbyLoaded = true;
         TryInitializeAppOneWindowModeTiling();
         break;
+    case PROMOTION_GAMES_MANAGER_INITIALIZED:
+        RegisterPromotionGames();
+        break;
     case BALANCE_UPDATED:
         if (m_nBalancePollingInterval.load() != 0)
             EnableGetBalancePollingTimer(true);
@@ -751,6 +755,11 @@ bool CTalvekPokerManager::HandleOwnMessage(libzarn::IDisplayObject* pSender, int
         break;
     }
     return false;
+}
+
+bool CTalvekPokerManager::RegisterPromotionGames()
+{
+    return HasService(SERVICE_PROMOTION_GAMES);
 }
 
 int CTalvekPokerManager::HandleXMPPMessage(const CKtvVariant& data)

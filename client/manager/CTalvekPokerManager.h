@@ -136,6 +136,10 @@ public:
     void OnInactivityTimerCheck(const CKtvVariant& payload);
     uint64_t GetInactivityTimeout() const { return m_nInactivityTimeout.load(); }
     void EnableGetBalancePollingTimer(bool bEnable);
+    // On 108204: registers the promotion mini-games with the promotion games manager when there is one. No
+    // factory makes that manager yet (nor the mini-game modules it would launch), so today nothing is registered.
+    // Answers whether the manager was there.
+    bool RegisterPromotionGames();
     uint32_t GetBalancePollingInterval() const { return m_nBalancePollingInterval.load(); }
     bool IsLoggedIn() const { return m_bLoggedIn.load(); }
 

@@ -257,6 +257,22 @@ TEST_F(TalvekPokerManagerTest, MessagesReachTheRegisteredServicesAndStopAtDestro
         th.join();
 }
 
+// 108204 asks for the promotion mini-games to be registered: only with a promotion games manager, and the message
+// still goes on to every service.
+TEST_F(TalvekPokerManagerTest, PromotionGamesAreRegisteredOnlyWithTheirManager)
+{
+    constexpr int PROMOTION_GAMES_MANAGER_INITIALIZED = 108204;
+    Start();
+    auto* pManager = Manager::GetInstance();
+    const size_t nServices = pManager->GetRegisteredServices().size();
+    const int nBefore = m_spJournal->nMessages.load();
+    EXPECT_EQ(-1, pManager->OnWindowMessageCallback(nullptr, PROMOTION_GAMES_MANAGER_INITIALIZED, CKtvVariant()));
+    EXPECT_EQ(nBefore + static_cast<int>(nServices), m_spJournal->nMessages.load());
+    EXPECT_FALSE(pManager->RegisterPromotionGames());
+    pManager->CreatePromotionServices();
+    EXPECT_TRUE(pManager->RegisterPromotionGames());
+}
+
 // The definition's font substitutions reach the assets manager for the loaded language, and the configuration's
 // arrival gives the library's ticket helper its five texts from the default localizer.
 TEST_F(TalvekPokerManagerTest, FontSubstitutionsAndTheTicketTextsAreSetUp)
