@@ -89,7 +89,9 @@ bool CKtvPokerTableHUDService::InitializeService(const CKtvVariant& config)
     CKtvLifeToken::Weak life = m_life.GetWeak();
     m_spAppResumeListener = libzarn::CEventListener::Create(
         libzarn::CEvent::EVENT_APP_RESUME,
-        [this, life](libzarn::IEvent* pEvent) { life.RunIfAlive([this, pEvent] { OnAppResumeEventHandler(pEvent); }); });
+        [this, life](libzarn::IEvent* pEvent) {
+            life.RunIfAlive([this, pEvent] { OnAppResumeEventHandler(pEvent); });
+        });
     m_bInitialized = true;
     return true;
 }

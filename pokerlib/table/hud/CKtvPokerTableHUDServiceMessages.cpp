@@ -48,7 +48,8 @@ float Ratio(const CKtvVariant& entry, const char* pszKey)
     const double dValue = dbread::Double(pValue);
     if (std::isnan(dValue))
         return -1.0f;
-    return static_cast<float>(std::fmax(-static_cast<double>(FLT_MAX), std::fmin(dValue, static_cast<double>(FLT_MAX))));
+    const double dLimit = static_cast<double>(FLT_MAX);
+    return static_cast<float>(std::fmax(-dLimit, std::fmin(dValue, dLimit)));
 }
 
 bool IsOwnTag(const Str& strTag)

@@ -196,7 +196,8 @@ TEST_F(TableHUDSandboxTest, TournamentSubscriptionsAreSentOnce)
     EXPECT_LT(vecSubscribed[0].seq, vecUnsubscribed[0].seq);
 }
 
-// Back in the foreground (the event alone: going to the background would end the connection), every table with statistics is subscribed again with the aliases held for it.
+// Back in the foreground, every table with statistics is subscribed again with the aliases held for it (the event
+// alone: going to the background would end the connection).
 TEST_F(TableHUDSandboxTest, ResumingSubscribesAgain)
 {
     OpenTable("cg00d001", 9101);

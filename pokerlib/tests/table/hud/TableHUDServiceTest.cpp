@@ -60,6 +60,12 @@ protected:
         return m_hud.OnMessage(nullptr, ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED,
                                HudRecord(pszFrom, strData));
     }
+    // A "hudStatsUpdate" message of the table with the entries (JSON).
+    static std::string Stats(uint64_t uTableId, const std::string& strEntries)
+    {
+        return R"({"tags": ["hudStatsUpdate"], "payLoad": {"tid": )" + std::to_string(uTableId) +
+               R"(, "hudUpdates": )" + strEntries + "}}";
+    }
     static std::vector<TKtvString<char>> Aliases(const CKtvVariant& payload)
     {
         std::vector<TKtvString<char>> vecAliases;
@@ -147,7 +153,8 @@ TEST_F(TableHUDServiceTest, SettingTheModeWritesOneChangeSet)
         const CKtvVariant expected = Json(c.pszWritten);
         ASSERT_EQ(vecUpdates.back().AsMap().size(), expected.AsMap().size()) << strCase;
         for (const auto& [strKey, spValue] : expected.AsMap())
-            EXPECT_EQ(ktvpokerlib::dbread::Int64(ktvpokerlib::dbread::Find(vecUpdates.back(), strKey.c_str()), -99), spValue->AsInt64())
+            EXPECT_EQ(ktvpokerlib::dbread::Int64(ktvpokerlib::dbread::Find(vecUpdates.back(), strKey.c_str()), -99),
+                      spValue->AsInt64())
                 << strCase << " " << strKey.c_str();
     }
 }
@@ -171,8 +178,8 @@ TEST_F(TableHUDServiceTest, TheSetModeRequestSwitchesBackOn)
         EXPECT_EQ(m_hud.OnMessage(nullptr, Hud::ZRM_KTVPOKERLIB_HUD_SET_MODE_REQUEST,
                                   c.pszPayload ? Json(c.pszPayload) : CKtvVariant()),
                   -1);
-        EXPECT_EQ(m_hud.GetHUDUIMode(), c.eAfter)
-            << c.nCurrent << " " << (c.pszLastKnown ? c.pszLastKnown : "-") << " " << (c.pszPayload ? c.pszPayload : "-");
+        EXPECT_EQ(m_hud.GetHUDUIMode(), c.eAfter) << c.nCurrent << " " << (c.pszLastKnown ? c.pszLastKnown : "-")
+                                                  << " " << (c.pszPayload ? c.pszPayload : "-");
     }
 }
 
@@ -245,9 +252,9 @@ TEST_F(TableHUDServiceTest, StatisticsOfOpenTablesAreStoredAndAnnounced)
     EXPECT_FALSE(m_hud.GetPlayerStats(0, "ann", false, stats));
     EXPECT_FALSE(m_hud.GetPlayerStats(9101, "bob", false, stats));
     // An unknown table, a missing id or list: nothing stored, nothing announced.
-    EXPECT_EQ(Feed(FROM_HUD, R"({"tags": ["hudStatsUpdate"], "payLoad": {"tid": 9999, "hudUpdates": [{"alias": "bob"}]}})"), -1);
+    EXPECT_EQ(Feed(FROM_HUD, Stats(9999, R"([{"alias": "bob"}])")), -1);
     EXPECT_EQ(Feed(FROM_HUD, R"({"tags": ["hudStatsUpdate"], "payLoad": {"hudUpdates": [{"alias": "bob"}]}})"), -1);
-    EXPECT_EQ(Feed(FROM_HUD, R"({"tags": ["hudStatsUpdate"], "payLoad": {"tid": 9101, "hudUpdates": {"alias": "bob"}}})"), -1);
+    EXPECT_EQ(Feed(FROM_HUD, Stats(9101, R"({"alias": "bob"})")), -1);
     EXPECT_FALSE(m_hud.IsSubscribedToTable(9999));
     EXPECT_FALSE(m_hud.IsSubscribedToTable(0));
     EXPECT_TRUE(Broadcasts(Hud::ZRM_KTVPOKERLIB_HUD_STATS_UPDATED).empty());
@@ -264,7 +271,7 @@ TEST_F(TableHUDServiceTest, StatisticsOfOpenTablesAreStoredAndAnnounced)
     ASSERT_EQ(vecUpdates.size(), 1u);
     EXPECT_EQ(Aliases(vecUpdates[0]), (std::vector<TKtvString<char>>{"ann"}));
     // A late level-2 answer for a table that is not open does not make it look subscribed.
-    EXPECT_EQ(Feed(FROM_HUD, R"({"tags": ["getLevel2Stats"], "payLoad": {"tid": 9102, "alias": "bob", "ats": 1}})"), -1);
+    EXPECT_EQ(Feed(FROM_HUD, R"({"tags": ["getLevel2Stats"], "payLoad": {"tid": 9102, "alias": "bob"}})"), -1);
     EXPECT_FALSE(m_hud.IsSubscribedToTable(9102));
 }
 
@@ -273,13 +280,13 @@ TEST_F(TableHUDServiceTest, OnlyTheHudAddressIsHeard)
 {
     Start();
     OpenTable("cg00d001", 9101);
-    const char* const pszUpdate = R"({"tags": ["hudStatsUpdate"], "payLoad": {"tid": 9101, "hudUpdates": [{"alias": "eve"}]}})";
+    const std::string strUpdate = Stats(9101, R"([{"alias": "eve"}])");
     for (const char* pszFrom : {"hud@game.localhost.evil/1", "hud@game.localhostx/hud", "hud@game.localhost.evil",
                                 "t9101@game.localhost/1", "HUD@game.localhost/1", ""})
-        EXPECT_EQ(Feed(pszFrom, pszUpdate), -1) << pszFrom;
+        EXPECT_EQ(Feed(pszFrom, strUpdate), -1) << pszFrom;
     EXPECT_FALSE(m_hud.IsSubscribedToTable(9101));
-    EXPECT_EQ(Feed("hud@game.localhost", pszUpdate), 0);
-    EXPECT_EQ(Feed("hud@game.localhost/other", pszUpdate), 0);
+    EXPECT_EQ(Feed("hud@game.localhost", strUpdate), 0);
+    EXPECT_EQ(Feed("hud@game.localhost/other", strUpdate), 0);
     EXPECT_TRUE(m_hud.IsSubscribedToTable(9101));
     // No payload, an unknown tag: passed on.
     EXPECT_EQ(Feed(FROM_HUD, R"({"tags": ["getNotes"]})"), -1);
@@ -333,9 +340,7 @@ TEST_F(TableHUDServiceTest, ALeftTableIsForgotten)
     OpenTable("cg00d001", 9101);
     OpenTable("cg00d002", 9102);
     for (int nTable : {9101, 9102})
-        ASSERT_EQ(Feed(FROM_HUD, R"({"tags": ["hudStatsUpdate"], "payLoad": {"tid": )" + std::to_string(nTable) +
-                                     R"(, "hudUpdates": [{"alias": "ann"}]}})"),
-                  0);
+        ASSERT_EQ(Feed(FROM_HUD, Stats(nTable, R"([{"alias": "ann"}])")), 0);
     EXPECT_EQ(Feed("t9101@game.localhost/1", R"({"tags": ["leave"], "payLoad": {"instance": "cg00d001"}})"), -1);
     EXPECT_FALSE(m_hud.IsSubscribedToTable(9101));
     EXPECT_TRUE(m_hud.IsSubscribedToTable(9102));
@@ -348,7 +353,7 @@ TEST_F(TableHUDServiceTest, StoppingForgetsEverythingAndStopsListening)
 {
     Start();
     OpenTable("cg00d001", 9101);
-    ASSERT_EQ(Feed(FROM_HUD, R"({"tags": ["hudStatsUpdate"], "payLoad": {"tid": 9101, "hudUpdates": [{"alias": "ann"}]}})"), 0);
+    ASSERT_EQ(Feed(FROM_HUD, Stats(9101, R"([{"alias": "ann"}])")), 0);
     ASSERT_EQ(Feed(FROM_HUD, R"({"tags": ["getNotes"], "payLoad": {"notes": [{"alias": "ann"}]}})"), 0);
     m_hud.SubscribeToMTT(77, false);
     EXPECT_EQ(m_hud.GetMTTSubscriptionCount(77), 1u);
@@ -415,9 +420,9 @@ TEST_F(TableHUDServiceTest, TableThreadsReadWhileMessagesArrive)
     }
     for (int n = 1; n <= 300; ++n) {
         const std::string strN = std::to_string(n);
-        Feed(FROM_HUD, R"({"tags": ["hudStatsUpdate"], "payLoad": {"tid": 9101, "hudUpdates": [{"alias": "ann", "hands": )" +
-                           strN + R"(, "vpip": )" + strN + "}]}}");
-        Feed(FROM_HUD, R"({"tags": ["getNotes"], "payLoad": {"notes": [{"alias": "ann", "note": "n)" + strN + R"("}]}})");
+        Feed(FROM_HUD, Stats(9101, R"([{"alias": "ann", "hands": )" + strN + R"(, "vpip": )" + strN + "}]"));
+        Feed(FROM_HUD, R"({"tags": ["getNotes"], "payLoad": {"notes": [{"alias": "ann", "note": ")" + strN +
+                           R"("}]}})");
         if (n % 50 == 0)
             Feed(FROM_HUD, R"({"tags": ["leave"], "payLoad": {"tid": 9101}})");
     }
