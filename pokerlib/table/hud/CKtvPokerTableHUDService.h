@@ -88,8 +88,8 @@ public:
 private:
     // The part of a JID before its resource.
     static TKtvString<char> BareJID(const TKtvString<char>& strJID);
-    // The entries of a notes list (or a single entry) stored under the lock; the aliases stored.
-    AliasList StoreNotes(const CKtvVariant* pEntries, const CKtvVariant* pSingle);
+    // Stores the entries of a notes list (or a single entry) under the lock and announces their aliases.
+    void StoreNotes(const CKtvVariant* pEntries, const CKtvVariant* pSingle);
     int32_t StoreStats(uint64_t uTableId, const CKtvVariant& entries, bool bLevel2);
     int32_t HandleLeave(const CKtvVariant& payLoad);
     // Whether the tables manager (when there is one) has the table open.
@@ -99,13 +99,14 @@ private:
     void OnSettingsUpdated(const CKtvVariant& changes);
     void OnSetModeRequest(const CKtvVariant& data);
 
-    std::recursive_mutex m_mutex;
     TKtvString<char> m_strHUDAddress;
     std::atomic<IKtvPokerTablesManager*> m_pTablesManager{nullptr};
     std::vector<uint32_t> m_vecTagColors;
     std::map<uint64_t, PlayersStats> m_mapTableStats;
     std::map<TKtvString<char>, SPlayerNote> m_mapNotes;
     std::map<uint64_t, uint32_t> m_mapMTTSubscriptions;
+    // Guards the fields above and the flag.
+    std::recursive_mutex m_mutex;
     bool m_bInitialized = false;
     std::shared_ptr<libzarn::CEventListener> m_spAppResumeListener;
     CKtvLifeToken m_life;

@@ -214,8 +214,7 @@ int32_t CKtvPokerTableHUDService::HandleSetNoteServerResponse(const CKtvVariant&
     return 0;
 }
 
-IKtvPokerTableHUDService::AliasList CKtvPokerTableHUDService::StoreNotes(const CKtvVariant* pEntries,
-                                                                        const CKtvVariant* pSingle)
+void CKtvPokerTableHUDService::StoreNotes(const CKtvVariant* pEntries, const CKtvVariant* pSingle)
 {
     AliasList vecAliases;
     auto store = [this, &vecAliases](const CKtvVariant& entry) {
@@ -229,7 +228,7 @@ IKtvPokerTableHUDService::AliasList CKtvPokerTableHUDService::StoreNotes(const C
     {
         Lock lock(m_mutex);
         if (m_strHUDAddress.empty())
-            return {};
+            return;
         if (pSingle)
             store(*pSingle);
         for (size_t i = 0; pEntries && i < pEntries->AsVector().size(); ++i) {
@@ -242,7 +241,6 @@ IKtvPokerTableHUDService::AliasList CKtvPokerTableHUDService::StoreNotes(const C
         payload.AddToMap("aliases", AliasesVariant(vecAliases));
         Broadcast(ZRM_KTVPOKERLIB_HUD_NOTES_UPDATED, payload);
     }
-    return vecAliases;
 }
 
 int32_t CKtvPokerTableHUDService::HandleLeave(const CKtvVariant& payLoad)
