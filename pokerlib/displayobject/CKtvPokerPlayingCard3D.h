@@ -78,6 +78,10 @@ public:
     // The box (36 or 48 indices) and the highlight, on stages whose layout mode is disabled; no children.
     void Render(libzarn::CRenderSupport* support, float parentAlpha) override;
 
+    // The assets manager the pictures are looked up in: the boss's shared one unless another is handed in (tools
+    // and benchmarks without a running framework).
+    void SetAssetsManager(libzarn::CAssetsManager* pAssets) { m_pAssets = pAssets; }
+
     const std::vector<libzarn::SRenderVertexData>& GetCardModel() const { return m_vecCardModel; }
     const std::vector<libzarn::SRenderVertexData>& GetHighlightModel() const { return m_vecHighlightModel; }
     bool IsRabbitShown() const { return m_bShowRabbit; }
