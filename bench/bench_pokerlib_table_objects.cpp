@@ -313,7 +313,7 @@ struct SDeck {
         spAtlas->AddRegion("bench/card-as", libzarn::TRect<int>(64, 0, 128, 90), {}, false);
         assets.AddTextureAtlas("atlas_cards_bench", spAtlas, "bench");
     }
-    std::shared_ptr<CKtvPokerPlayingCard3D> Card(float x, float y) 
+    std::shared_ptr<CKtvPokerPlayingCard3D> Card(float x, float y)
     {
         auto spCard = CKtvPokerPlayingCard3D::Create();
         spCard->SetAssetsManager(&assets);
@@ -335,10 +335,13 @@ struct SFullTable {
         if (!bReady)
             return;
         std::vector<unsigned char> white(256 * 256 * 4, 0xFF);
-        auto picture = drivers.shared->AddTexture(white.data(), 96, 96, libzarn::ECF_A8R8G8B8, true, false, false, false);
-        auto bar = drivers.shared->AddTexture(white.data(), 256, 24, libzarn::ECF_A8R8G8B8, true, false, false, false);
-        auto ring = drivers.shared->AddTexture(white.data(), 128, 128, libzarn::ECF_A8R8G8B8, true, false, false, false);
-        auto atlas = drivers.shared->AddTexture(white.data(), 256, 128, libzarn::ECF_A8R8G8B8, true, false, false, false);
+        auto make = [&](int w, int h) {
+            return drivers.shared->AddTexture(white.data(), w, h, libzarn::ECF_A8R8G8B8, true, false, false, false);
+        };
+        auto picture = make(96, 96);
+        auto bar = make(256, 24);
+        auto ring = make(128, 128);
+        auto atlas = make(256, 128);
         bReady = picture && bar && ring && atlas;
         if (!bReady)
             return;
@@ -525,8 +528,8 @@ void TableSeats(benchmark::State& state)
         state.SkipWithError("no driver");
         return;
     }
-    ktvbench::RunPaired(state, [&] { table.SeatsFrame(); },
-                        [&] { table.Frame([&](libzarn::CRenderSupport& s) { SFullTable::DrawEach(s, table.seatSprites); }); });
+    auto bare = [&] { table.Frame([&](libzarn::CRenderSupport& s) { SFullTable::DrawEach(s, table.seatSprites); }); };
+    ktvbench::RunPaired(state, [&] { table.SeatsFrame(); }, bare);
 }
 
 void TableFull(benchmark::State& state)
@@ -536,8 +539,8 @@ void TableFull(benchmark::State& state)
         state.SkipWithError("no driver");
         return;
     }
-    ktvbench::RunPaired(state, [&] { table.FullFrame(); },
-                        [&] { table.Frame([&](libzarn::CRenderSupport& s) { SFullTable::DrawEach(s, table.tableSprites); }); });
+    auto bare = [&] { table.Frame([&](libzarn::CRenderSupport& s) { SFullTable::DrawEach(s, table.tableSprites); }); };
+    ktvbench::RunPaired(state, [&] { table.FullFrame(); }, bare);
 }
 
 // The vertex buffers 18 tweening cards make after their first frame on the recording driver.

@@ -1,6 +1,7 @@
 #pragma once
-// One playing card drawn as a thin box in a table's 3D scene: the face, the deck's back, four sides, a rabbit overlay
-// on both faces and a highlight frame, all sub-textures of the current deck atlas. Drawn only on disabled-layout stages.
+// One playing card drawn as a thin box in a table's 3D scene: the face, the deck's back, four sides, a rabbit
+// overlay on both faces and a highlight frame, all sub-textures of the current deck atlas; drawn only on stages whose
+// layout mode is disabled.
 
 #include <cstdint>
 #include <memory>

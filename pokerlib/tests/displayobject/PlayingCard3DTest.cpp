@@ -142,7 +142,8 @@ protected:
     }
 
     libzarn::test::CRecordingVideoDriver m_driver;
-    libzarn::test::CRecordingGPUProgram* m_pProgram = m_driver.AddProgram(libzarn::LIBZARNELO_SHADER_NAME_SPRITE2D_1TX_MVP);
+    libzarn::test::CRecordingGPUProgram* m_pProgram =
+        m_driver.AddProgram(libzarn::LIBZARNELO_SHADER_NAME_SPRITE2D_1TX_MVP);
     std::unique_ptr<libzarn::CRenderSupport> m_upSupport = std::make_unique<libzarn::CRenderSupport>(&m_driver);
     ktvtest::CRecordingWindow m_window;
     std::shared_ptr<libzarn::CStage> m_spStage = std::make_shared<libzarn::CStage>(&m_window);
@@ -198,7 +199,8 @@ TEST_F(PlayingCard3DTest, TheIndexListWindsTheBackQuadsTheOtherWay)
                                                      uint16_t(a + 3), uint16_t(a + 2)};
         expected.insert(expected.end(), quad.begin(), quad.end());
     }
-    EXPECT_EQ(std::vector<uint16_t>(std::begin(Card::ms_vecCardIndicies), std::end(Card::ms_vecCardIndicies)), expected);
+    EXPECT_EQ(std::vector<uint16_t>(std::begin(Card::ms_vecCardIndicies), std::end(Card::ms_vecCardIndicies)),
+              expected);
 }
 
 TEST_F(PlayingCard3DTest, FaceBackAndRabbitAreLookedUpByName)
@@ -384,7 +386,8 @@ TEST_F(PlayingCard3DTest, DeckPlacesAreNamedPropertiesThatDoNotMoveTheCard)
     EXPECT_EQ(card->GetPos3DInDeck(), libzarn::TPoint3D<float>(4, 5, 6));
     EXPECT_EQ(card->GetPos3D(), libzarn::TPoint3D<float>(0, 0, 0));
     card->SetScale3DInDeck(libzarn::TPoint3D<float>(2, 2, 2), false);
-    for (const char* pszName : {"x3dInDeck", "y3dInDeck", "z3dInDeck", "xScaleInDeck", "yScaleInDeck", "zScaleInDeck"}) {
+    for (const char* pszName :
+         {"x3dInDeck", "y3dInDeck", "z3dInDeck", "xScaleInDeck", "yScaleInDeck", "zScaleInDeck"}) {
         CKtvVariant value;
         ASSERT_TRUE(card->GetPropertyValue(pszName, value)) << pszName;
         const float expected = pszName[1] == 'S' ? 2.0f : float(pszName[0] - 'x' + 4);
