@@ -99,9 +99,9 @@ std::shared_ptr<libzarn::CGPUProgramDefinition> Definition(const char* pszName, 
 
 } // namespace
 
-bool RegisterPrograms(libzarn::CGPUProgramDefinitionsRegistrator& registrator, const char* pszProgramName)
+std::vector<std::shared_ptr<libzarn::CGPUProgramDefinition>> Definitions(const char* pszProgramName)
 {
-    const auto definitions = {
+    return {
         Definition(pszProgramName, circlebar::METAL_DRIVER_MASK, circlebar::METAL_MINIMUM_VERSION, VERTEX_FUNCTION,
                    FRAGMENT_FUNCTION, EXTRA_DATA),
         Definition(pszProgramName, circlebar::GL32_DRIVER_MASK, circlebar::GL32_MINIMUM_VERSION, GL32_VERTEX,
@@ -109,8 +109,12 @@ bool RegisterPrograms(libzarn::CGPUProgramDefinitionsRegistrator& registrator, c
         Definition(pszProgramName, circlebar::LEGACY_GL_DRIVER_MASK, nullptr, LEGACY_VERTEX, LEGACY_FRAGMENT,
                    nullptr),
     };
+}
+
+bool RegisterPrograms(libzarn::CGPUProgramDefinitionsRegistrator& registrator, const char* pszProgramName)
+{
     bool bAll = true;
-    for (const auto& spDefinition : definitions)
+    for (const auto& spDefinition : Definitions(pszProgramName))
         bAll = registrator.RegisterDefinition(spDefinition) && bAll;
     return bAll;
 }

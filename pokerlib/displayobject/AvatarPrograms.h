@@ -2,15 +2,21 @@
 // The GPU program definitions of the poker avatar: one for the Metal driver (the entry points of the library's
 // compiled shader library and the fragment constants' layout) and two GLSL texts computing the same.
 
+#include <memory>
+#include <vector>
+
 namespace libzarn {
+class CGPUProgramDefinition;
 class CGPUProgramDefinitionsRegistrator;
-}
+} // namespace libzarn
 
 namespace ktvpokerlib::avatarprogram {
 
 // Registers the three definitions (Metal, OpenGL 3.2, legacy OpenGL) under the program name; false when one was
 // refused.
 bool RegisterPrograms(libzarn::CGPUProgramDefinitionsRegistrator& registrator, const char* pszProgramName);
+// The three definitions under the program name, in that order.
+std::vector<std::shared_ptr<libzarn::CGPUProgramDefinition>> Definitions(const char* pszProgramName);
 
 // The Metal entry points, as the compiled shader library names them.
 inline constexpr const char* VERTEX_FUNCTION = "TableAvatar_vertex_main";

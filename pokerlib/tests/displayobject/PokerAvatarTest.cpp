@@ -17,7 +17,6 @@
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/filters/CBlurFilter.h"
 #include "framework/render/CGPUProgramDefinition.h"
-#include "framework/render/CGPUProgramDefinitionsRegistrator.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/render/GPUProgramNames.h"
 #include "framework/render/ITexture.h"
@@ -25,6 +24,7 @@
 #include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "framework/tests/render/support/CRecordingVideoDriver.h"
+#include "pokerlib/displayobject/AvatarPrograms.h"
 #include "pokerlib/displayobject/CKtvPokerAvatar.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/support/CFakeTextureServices.h"
@@ -45,31 +45,21 @@ CKtvVariant Parse(const char* pszJson)
     return value;
 }
 
-class CRecordingRegistrator : public libzarn::CGPUProgramDefinitionsRegistrator {
-public:
-    bool RegisterDefinition(const std::shared_ptr<libzarn::CGPUProgramDefinition>& spDefinition) override
-    {
-        m_vecDefinitions.push_back(spDefinition);
-        return true;
-    }
-    std::vector<std::shared_ptr<libzarn::CGPUProgramDefinition>> m_vecDefinitions;
-};
-
 TEST(PokerAvatarTest, TheProgramHasThreeDefinitionsAndTheMetalOneItsConstant)
 {
-    CRecordingRegistrator registrator;
-    ASSERT_TRUE(CKtvPokerAvatar::RegisterGPUProgram(registrator));
-    ASSERT_EQ(registrator.m_vecDefinitions.size(), 3u);
+    // The definitions the registration hands to the registry (which is one per process, so not made here).
+    const auto definitions = ktvpokerlib::avatarprogram::Definitions(CKtvPokerAvatar::GPU_PROGRAM_NAME);
+    ASSERT_EQ(definitions.size(), 3u);
     const int masks[3] = {24, 2, 6};
     const char* versions[3] = {"1", "3.2", ""};
     for (int i = 0; i < 3; ++i) {
-        const auto& d = *registrator.m_vecDefinitions[static_cast<size_t>(i)];
+        const auto& d = *definitions[static_cast<size_t>(i)];
         EXPECT_EQ(d.GetGPUProgramName(), "TableAvatarShader");
         EXPECT_EQ(d.GetSupportedDriverType(), masks[i]) << i;
         EXPECT_EQ(d.GetSupportedDriverMinimumVersion(), versions[i]) << i;
         EXPECT_EQ(d.GetMaxSamplersCount(), 1);
     }
-    const auto& metal = *registrator.m_vecDefinitions[0];
+    const auto& metal = *definitions[0];
     EXPECT_EQ(metal.GetOriginalVertexProgramSources(), "TableAvatar_vertex_main");
     EXPECT_EQ(metal.GetOriginalFragmentProgramSources(), "TableAvatar_fragment_main");
     CKtvVariant extra = Parse(metal.GetGPUProgramExtraData().c_str());
@@ -82,10 +72,10 @@ TEST(PokerAvatarTest, TheProgramHasThreeDefinitionsAndTheMetalOneItsConstant)
     EXPECT_EQ(entry->VectorAt(1)->AsInt(), 4);
     EXPECT_EQ(entry->VectorAt(2)->AsInt(), 1);
 
-    const auto& gl32 = *registrator.m_vecDefinitions[1];
+    const auto& gl32 = *definitions[1];
     EXPECT_EQ(gl32.GetOriginalVertexProgramSources().rfind("#version 150", 0), 0u);
     EXPECT_NE(gl32.GetOriginalFragmentProgramSources().find("texel.a *="), std::string::npos);
-    const auto& legacy = *registrator.m_vecDefinitions[2];
+    const auto& legacy = *definitions[2];
     EXPECT_NE(legacy.GetOriginalVertexProgramSources().find("attribute vec2 a_txHelperPoint"), std::string::npos);
     EXPECT_NE(legacy.GetOriginalFragmentProgramSources().find("texel.a *="), std::string::npos);
 }
