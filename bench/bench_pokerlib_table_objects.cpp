@@ -4,7 +4,14 @@
 //   against a bare loop of the same integer and float arithmetic writing the same four vertices (goal 3x);
 // - four tables' running turn timer and two circle progress bars (plain 96 x 96 at ratio 0.6, gradient 96 x 96
 //   without texture) drawn on the headless Metal driver into 1024 x 768, against the same twelve rectangles drawn as
-//   images through the render support's batch (goal 1.5x: each bar flushes the batch and draws once).
+//   images through the render support's batch (goal 1.5x: each bar flushes the batch and draws once);
+// - four tables of nine avatars 96 x 96 (faded from 0.6, no blur) and a running turn timer, against the same
+//   rectangles as images through the batch (goal 1.2x);
+// - the full table frame (those, 23 cards 65 x 90 in a 3D scene and two circle bars per table) against the same
+//   rectangles as images (goal 1.5x);
+// - 18 cards whose deck place and alpha tween every frame, against the same frame standing still (goal 1.15x), with
+//   the vertex buffers made after the first frame counted on the recording driver (must be none);
+// - nine avatars blurred against the same avatars unblurred (reported, no goal).
 
 #include <benchmark/benchmark.h>
 
@@ -18,12 +25,19 @@
 #include "bench/support/CBenchHeadlessDrivers.h"
 #include <standin/gpu/MetalLayer.h>
 
+#include "framework/assets/CAssetsManager.h"
+#include "framework/assets/CTextureAtlas.h"
 #include "framework/displayobj/images/CImage.h"
+#include "framework/displayobj/scene3d/C3DSceneDisplayObject.h"
+#include "framework/stage/CStage.h"
+#include "framework/tests/render/support/CRecordingVideoDriver.h"
 #include "framework/platform/metal/LibZarneloMetalView.h"
 #include "framework/render/CRenderSupport.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/displayobject/CCircleFreeShapeGradientProgressBar.h"
 #include "pokerlib/displayobject/CCircleProgressBar.h"
+#include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/displayobject/CKtvPokerPlayingCard3D.h"
 #include "pokerlib/platform/metal/shaders/PokerLibShaders.h"
 #include "framework/tests/render/support/CTestTexture.h"
 #include "framework/tests/support/CManualClock.h"
@@ -168,8 +182,10 @@ constexpr int kScreenHeight = 768;
 bool RegisterPrograms()
 {
     ktvpokerlib::metalshaders::RegisterPokerLibShaderLibrary(ktvpokerlib::CKtvPokerLibApp::SHADER_LIBRARY_NAME);
-    return ktvpokerlib::CCircleProgressBar::RegisterGPUProgram() &&
-           ktvpokerlib::CCircleFreeShapeGradientProgressBar::RegisterGPUProgram();
+    static const bool s_bRegistered = ktvpokerlib::CCircleProgressBar::RegisterGPUProgram() &&
+                                      ktvpokerlib::CCircleFreeShapeGradientProgressBar::RegisterGPUProgram() &&
+                                      ktvpokerlib::CKtvPokerAvatar::RegisterGPUProgram();
+    return s_bRegistered;
 }
 
 struct STableFrame {
@@ -278,13 +294,348 @@ void TableBars(benchmark::State& state)
     ktvbench::RunPaired(state, [&] { frame.TableFrame(); }, [&] { frame.Draw(frame.sprites); });
 }
 
+
+constexpr int kAvatarsPerTable = 9;
+constexpr int kAvatarSize = 96;
+constexpr int kCardsPerTable = 23;
+constexpr int kTweeningCards = 18;
+constexpr int kCardWidth = 65;
+constexpr int kCardHeight = 90;
+
+// A deck atlas of one back and one face in an assets manager of its own.
+struct SDeck {
+    explicit SDeck(const std::shared_ptr<libzarn::ITexture>& spTexture)
+    {
+        CKtvVariant none;
+        none.Reset(CKtvVariant::Type::VECTOR);
+        auto spAtlas = std::make_shared<libzarn::CTextureAtlas>(spTexture, none);
+        spAtlas->AddRegion("bench/card-back", libzarn::TRect<int>(0, 0, 64, 90), {}, false);
+        spAtlas->AddRegion("bench/card-as", libzarn::TRect<int>(64, 0, 128, 90), {}, false);
+        assets.AddTextureAtlas("atlas_cards_bench", spAtlas, "bench");
+    }
+    std::shared_ptr<CKtvPokerPlayingCard3D> Card(float x, float y)
+    {
+        auto spCard = CKtvPokerPlayingCard3D::Create();
+        spCard->SetAssetsManager(&assets);
+        spCard->SetSizeIn3DSpace(kCardWidth / 2.0f, kCardHeight / 2.0f, 0.35f);
+        spCard->SetDeckId("bench");
+        spCard->SetFaceId("as");
+        spCard->SetPos3DInDeck(libzarn::TPoint3D<float>(x, y, 0.0f), true);
+        return spCard;
+    }
+    libzarn::CAssetsManager assets;
+};
+
+// Four tables on one 1024 x 768 window: per table nine avatars, a running turn timer, two circle bars and 23 cards
+// in a 3D scene whose camera shows one unit as one pixel; beside them the same rectangles as images.
+struct SFullTable {
+    SFullTable()
+    {
+        bReady = drivers.bReady && bRegistered;
+        if (!bReady)
+            return;
+        std::vector<unsigned char> white(256 * 256 * 4, 0xFF);
+        auto make = [&](int w, int h) {
+            return drivers.shared->AddTexture(white.data(), w, h, libzarn::ECF_A8R8G8B8, true, false, false, false);
+        };
+        auto picture = make(96, 96);
+        auto bar = make(256, 24);
+        auto ring = make(128, 128);
+        auto atlas = make(256, 128);
+        bReady = picture && bar && ring && atlas;
+        if (!bReady)
+            return;
+        textures = {picture, bar, ring, atlas};
+        upDeck = std::make_unique<SDeck>(atlas);
+        stage = std::make_shared<libzarn::CStage>(drivers.window.get());
+        stage->SetSize(kScreenWidth, kScreenHeight);
+        stage->DisableStageLayoutMode(true);
+        const CKtvVariant definition = Definition();
+        for (int table = 0; table < 4; ++table) {
+            const int ox = (table % 2) * 512, oy = (table / 2) * 384;
+            for (int seat = 0; seat < kAvatarsPerTable; ++seat) {
+                auto spAvatar = ktvpokerlib::CKtvPokerAvatar::Create();
+                spAvatar->SetTexture(picture);
+                spAvatar->SetColor(libzarn::SColor(0xFFFFFFFFu));
+                spAvatar->SetFadedBottomPart(0.6f);
+                spAvatar->SetPos(ox + (seat % 5) * 100, oy + (seat / 5) * 110);
+                spAvatar->SetSize(kAvatarSize, kAvatarSize);
+                avatars.push_back(spAvatar);
+                seats.push_back(spAvatar);
+                AddSprite(picture, spAvatar->GetPosX(), spAvatar->GetPosY(), kAvatarSize, kAvatarSize, seatSprites);
+            }
+            auto spTimer = CKtvPokerPlayerTurnTimer::Create();
+            spTimer->SetPropertiesAsVariant(definition);
+            spTimer->SetTexture(bar);
+            spTimer->SetPos(ox + 100, oy + 300);
+            spTimer->SetSize(kWidth, kHeight);
+            spTimer->SetClock(spClock);
+            spTimer->SetTimeout(kTimeoutMs);
+            spTimer->StartTimer();
+            timers.push_back(spTimer);
+            seats.push_back(spTimer);
+            AddSprite(bar, ox + 100, oy + 300, kWidth, kHeight, seatSprites);
+            auto spPlain = ktvpokerlib::CCircleProgressBar::Create();
+            spPlain->SetTexture(ring);
+            spPlain->SetPos(ox + 20, oy + 240);
+            spPlain->SetSize(96, 96);
+            spPlain->SetProgressRatio(0.6f);
+            auto spGradient = ktvpokerlib::CCircleFreeShapeGradientProgressBar::Create();
+            spGradient->SetPos(ox + 400, oy + 240);
+            spGradient->SetSize(96, 96);
+            spGradient->SetGradientColor(0xFFFF0000u);
+            spGradient->SetEndAngle(270.0f);
+            spGradient->SetProgressRatio(0.75f);
+            bars.insert(bars.end(), {spPlain, spGradient});
+            AddSprite(ring, ox + 20, oy + 240, 96, 96, tableSprites);
+            AddSprite(ring, ox + 400, oy + 240, 96, 96, tableSprites);
+            for (int c = 0; c < kCardsPerTable; ++c) {
+                const int x = ox + 10 + (c % 7) * 70, y = oy + 120 + (c / 7) * 40;
+                // Scene units from the window's centre, y up.
+                auto spCard = upDeck->Card(float(x + kCardWidth / 2 - kScreenWidth / 2),
+                                           float(kScreenHeight / 2 - y - kCardHeight / 2));
+                cards.push_back(spCard);
+                AddSprite(atlas, x, y, kCardWidth, kCardHeight, tableSprites);
+            }
+        }
+        scene = libzarn::C3DSceneDisplayObject::Create();
+        scene->SetSize(kScreenWidth, kScreenHeight);
+        scene->SetFOVDegrees(90.0f);
+        scene->GetCamera().SetPosition(0, 0, kScreenHeight / 2.0f);
+        for (const auto& spCard : cards)
+            scene->AddChild(spCard, false);
+        stage->AddChild(scene, false);
+        for (const auto& spAvatar : avatars)
+            stage->AddChild(spAvatar, false);
+        tableSprites.insert(tableSprites.begin(), seatSprites.begin(), seatSprites.end());
+        support = std::make_unique<libzarn::CRenderSupport>(drivers.driver.get());
+    }
+    ~SFullTable()
+    {
+        support.reset();
+        if (stage)
+            stage->RemoveChildren(0, -1, false);
+        scene.reset();
+        stage.reset();
+        cards.clear();
+        avatars.clear();
+    }
+    void AddSprite(const std::shared_ptr<libzarn::ITexture>& spTexture, int x, int y, int w, int h,
+                   std::vector<std::shared_ptr<libzarn::IDisplayObject>>& out)
+    {
+        auto spImage = libzarn::CImage::Create();
+        spImage->SetTexture(spTexture);
+        spImage->SetPos(x, y);
+        spImage->SetSize(w, h);
+        out.push_back(spImage);
+    }
+
+    template <typename Draw>
+    void Frame(Draw fnDraw)
+    {
+        libzarn::CVideoDriverMetal& driver = *drivers.driver;
+        if (!driver.BeginScene(false, false, false))
+            return;
+        libzarn::CRenderSupport& s = *support;
+        s.StartRender();
+        s.UpdateViewPort(libzarn::TRect<int>(0, 0, kScreenWidth, kScreenHeight), true);
+        s.SetOrtho(0, 0, kScreenWidth, kScreenHeight);
+        fnDraw(s);
+        s.FinishQuadBatch();
+        driver.EndScene();
+        driver.GetView()->GetMetalLayer()->LatchPendingFrame();
+    }
+    template <typename Objects>
+    static void DrawEach(libzarn::CRenderSupport& s, const Objects& list)
+    {
+        for (const auto& object : list) {
+            s.PushMatrix();
+            s.TransformMatrix(object.get());
+            object->Render(&s, 1.0f);
+            s.PopMatrix();
+        }
+    }
+    void StepTimers()
+    {
+        spClock->AdvanceMs(kFrameMs);
+        for (const auto& spTimer : timers) {
+            if (!spTimer->IsRunning())
+                spTimer->StartTimer();
+            spTimer->UpdateFrame(kFrameMs);
+        }
+    }
+    void SeatsFrame()
+    {
+        StepTimers();
+        Frame([&](libzarn::CRenderSupport& s) { DrawEach(s, seats); });
+    }
+    void FullFrame()
+    {
+        StepTimers();
+        Frame([&](libzarn::CRenderSupport& s) {
+            DrawEach(s, seats);
+            DrawEach(s, bars);
+            s.PushMatrix();
+            s.TransformMatrix(scene.get());
+            scene->Render(&s, 1.0f);
+            s.PopMatrix();
+        });
+    }
+    // The cards alone; with bTween the first 18 move along x and fade every frame.
+    void CardsFrame(bool bTween)
+    {
+        ++nFrame;
+        if (bTween) {
+            for (int i = 0; i < kTweeningCards; ++i) {
+                const auto& spCard = cards[static_cast<size_t>(i)];
+                libzarn::TPoint3D<float> place = spCard->GetPos3DInDeck();
+                place.x += (nFrame % 2 ? 1.0f : -1.0f);
+                spCard->SetPos3DInDeck(place, true);
+                spCard->SetAlpha(0.5f + 0.5f * float(nFrame % 10) / 10.0f);
+            }
+        }
+        Frame([&](libzarn::CRenderSupport& s) {
+            s.PushMatrix();
+            s.TransformMatrix(scene.get());
+            scene->Render(&s, 1.0f);
+            s.PopMatrix();
+        });
+    }
+
+    bool bRegistered = RegisterPrograms();
+    ktvbench::CBenchHeadlessDrivers drivers{kScreenWidth, kScreenHeight};
+    std::shared_ptr<ktvtest::CManualClock> spClock = std::make_shared<ktvtest::CManualClock>();
+    std::vector<std::shared_ptr<libzarn::ITexture>> textures;
+    std::unique_ptr<SDeck> upDeck;
+    std::shared_ptr<libzarn::CStage> stage;
+    std::shared_ptr<libzarn::C3DSceneDisplayObject> scene;
+    std::vector<std::shared_ptr<ktvpokerlib::CKtvPokerAvatar>> avatars;
+    std::vector<std::shared_ptr<CKtvPokerPlayerTurnTimer>> timers;
+    std::vector<std::shared_ptr<CKtvPokerPlayingCard3D>> cards;
+    std::vector<std::shared_ptr<libzarn::IDisplayObject>> seats;
+    std::vector<std::shared_ptr<libzarn::IDisplayObject>> bars;
+    std::vector<std::shared_ptr<libzarn::IDisplayObject>> seatSprites;
+    std::vector<std::shared_ptr<libzarn::IDisplayObject>> tableSprites;
+    std::unique_ptr<libzarn::CRenderSupport> support;
+    long long nFrame = 0;
+    bool bReady = false;
+};
+
+void TableSeats(benchmark::State& state)
+{
+    SFullTable table;
+    if (!table.bReady) {
+        state.SkipWithError("no driver");
+        return;
+    }
+    auto bare = [&] { table.Frame([&](libzarn::CRenderSupport& s) { SFullTable::DrawEach(s, table.seatSprites); }); };
+    ktvbench::RunPaired(state, [&] { table.SeatsFrame(); }, bare);
+}
+
+void TableFull(benchmark::State& state)
+{
+    SFullTable table;
+    if (!table.bReady) {
+        state.SkipWithError("no driver");
+        return;
+    }
+    auto bare = [&] { table.Frame([&](libzarn::CRenderSupport& s) { SFullTable::DrawEach(s, table.tableSprites); }); };
+    ktvbench::RunPaired(state, [&] { table.FullFrame(); }, bare);
+}
+
+// The vertex buffers 18 tweening cards make after their first frame on the recording driver.
+long long BuffersMadeWhileTweening()
+{
+    libzarn::test::CRecordingVideoDriver driver;
+    driver.AddProgram(libzarn::LIBZARNELO_SHADER_NAME_SPRITE2D_1TX_MVP);
+    libzarn::CRenderSupport support(&driver);
+    const std::shared_ptr<libzarn::ITexture> atlas = driver.MakeTexture(256, 128);
+    SDeck deck(atlas);
+    ktvbench::CBenchWindow window(64, 64);
+    auto stage = std::make_shared<libzarn::CStage>(&window);
+    stage->DisableStageLayoutMode(true);
+    std::vector<std::shared_ptr<CKtvPokerPlayingCard3D>> cards;
+    for (int i = 0; i < kTweeningCards; ++i) {
+        cards.push_back(deck.Card(float(i), 0.0f));
+        stage->AddChild(cards.back(), false);
+    }
+    size_t warm = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        for (const auto& spCard : cards) {
+            spCard->SetPos3DInDeck(libzarn::TPoint3D<float>(float(frame), 0.0f, 0.0f), true);
+            spCard->SetAlpha(0.5f + 0.01f * float(frame));
+            spCard->Render(&support, 1.0f);
+        }
+        if (frame == 0)
+            warm = driver.GetCreatedBuffers().size();
+    }
+    const long long made = static_cast<long long>(driver.GetCreatedBuffers().size() - warm);
+    stage->RemoveChildren(0, -1, false);
+    return made;
+}
+
+void CardsTweening(benchmark::State& state)
+{
+    const long long made = BuffersMadeWhileTweening();
+    SFullTable table;
+    if (!table.bReady) {
+        state.SkipWithError("no driver");
+        return;
+    }
+    ktvbench::RunPaired(state, [&] { table.CardsFrame(true); }, [&] { table.CardsFrame(false); });
+    state.counters["buffers_after_warmup"] = double(made);
+    if (made != 0)
+        state.SkipWithError("vertex buffers were made after the first frame");
+}
+
+void AvatarsBlurred(benchmark::State& state)
+{
+    SFullTable table;
+    if (!table.bReady) {
+        state.SkipWithError("no driver");
+        return;
+    }
+    // Each set in a group of its own, which draws them as parents do, through their filters where they have one.
+    const std::shared_ptr<libzarn::IDisplayObject> groups[2] = {libzarn::CDisplayObject::Create(),
+                                                               libzarn::CDisplayObject::Create()};
+    for (int i = 0; i < kAvatarsPerTable; ++i) {
+        const auto& spSource = table.avatars[static_cast<size_t>(i)];
+        for (int k = 0; k < 2; ++k) {
+            auto spAvatar = ktvpokerlib::CKtvPokerAvatar::Create();
+            spAvatar->SetTexture(table.textures[0]);
+            spAvatar->SetColor(libzarn::SColor(0xFFFFFFFFu));
+            spAvatar->SetFadedBottomPart(0.6f);
+            spAvatar->SetPos(spSource->GetPosX(), spSource->GetPosY());
+            spAvatar->SetSize(kAvatarSize, kAvatarSize);
+            if (k == 1)
+                spAvatar->SetBlurValue(2.0f);
+            groups[k]->AddChild(spAvatar, false);
+        }
+    }
+    for (const auto& spGroup : groups)
+        table.stage->AddChild(spGroup, false);
+    auto draw = [&](const std::shared_ptr<libzarn::IDisplayObject>& spGroup) {
+        table.Frame([&](libzarn::CRenderSupport& s) { SFullTable::DrawEach(s, std::vector{spGroup}); });
+    };
+    ktvbench::RunPaired(state, [&] { draw(groups[1]); }, [&] { draw(groups[0]); });
+}
+
 } // namespace
 
+BENCHMARK(TableSeats)->Name("table_avatars_and_timer_frame")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(TableFull)->Name("table_full_frame")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(CardsTweening)->Name("cards_18_tweening_frame")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(AvatarsBlurred)->Name("avatars_9_blurred_frame")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(TableBars)->Name("table_timer_and_circle_bars_frame")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(TurnTimers)->Name("turn_timers_36_frame")->UseManualTime()->Unit(benchmark::kNanosecond);
 
 int main(int argc, char** argv)
 {
     return ktvbench::RunAndReport(argc, argv,
-                                  {{"turn_timers_36_frame", 3.0}, {"table_timer_and_circle_bars_frame", 1.5}});
+                                  {{"turn_timers_36_frame", 3.0},
+                                   {"table_timer_and_circle_bars_frame", 1.5},
+                                   {"table_avatars_and_timer_frame", 1.2},
+                                   {"table_full_frame", 1.5},
+                                   {"cards_18_tweening_frame", 1.15},
+                                   {"avatars_9_blurred_frame", 0.0}});
 }

@@ -8,6 +8,8 @@
 #include "pokerlib/displayobject/CCircleFreeShapeGradientProgressBar.h"
 #include "pokerlib/displayobject/CCircleProgressBar.h"
 #include "pokerlib/displayobject/CDigitalDigitCell.h"
+#include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/displayobject/CKtvPokerPlayingCard3D.h"
 #include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
 #include "pokerlib/displayobject/CRepeatedObjectLayout.h"
 #include "pokerlib/displayobject/CSpineAnimation.h"
@@ -40,6 +42,12 @@ void CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects()
     CTalvekLibraryFactory::AddGPUProgramRegistration(RegisterProgramOnce<ktvpokerlib::CCircleProgressBar>);
     CTalvekLibraryFactory::AddGPUProgramRegistration(
         RegisterProgramOnce<ktvpokerlib::CCircleFreeShapeGradientProgressBar>);
+    // The avatar with its program and the 3D playing card.
+    CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CKtvPokerAvatar::TYPE_NAME,
+                                                   ktvpokerlib::CKtvPokerAvatar::CreateWithInit);
+    CTalvekLibraryFactory::AddGPUProgramRegistration(RegisterProgramOnce<ktvpokerlib::CKtvPokerAvatar>);
+    CTalvekLibraryFactory::SetDisplayObjectFactory(CKtvPokerPlayingCard3D::TYPE_NAME,
+                                                   CKtvPokerPlayingCard3D::CreateWithInit);
 
     // Animation and layout helpers: the skeletal animation, the repeated-object layout and the digit cell.
     CTalvekLibraryFactory::SetDisplayObjectFactory("digitaldigit", &ktvpokerlib::CDigitalDigitCell::CreateWithInit);

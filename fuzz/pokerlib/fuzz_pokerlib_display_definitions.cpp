@@ -10,7 +10,7 @@
 // "#limits MIN MAX STEP" (64-bit) gives the limits every bet slider found is set to, after a fixed table of extreme
 // limits; each slider then gets a pointer script (press, moves, a long hold, release, leave) and its value must stay
 // within its limits throughout (the stepped slider also gets step values at indexes 0 to 7). Toggles and check
-// boxes are clicked as well.
+// boxes are clicked as well; avatars and 3D cards go through their id, blur, deck, face and highlight setters.
 
 #include <algorithm>
 #include <cstddef>
@@ -35,7 +35,9 @@
 #include "pokerlib/displayobject/CCheckBox2Frame.h"
 #include "pokerlib/displayobject/CCircleFreeShapeGradientProgressBar.h"
 #include "pokerlib/displayobject/CCircleProgressBar.h"
+#include "pokerlib/displayobject/CKtvPokerAvatar.h"
 #include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
+#include "pokerlib/displayobject/CKtvPokerPlayingCard3D.h"
 #include "pokerlib/displayobject/CSlider.h"
 #include "pokerlib/displayobject/CStepsBetSlider2.h"
 #include "pokerlib/displayobject/SliderMath.h"
@@ -234,6 +236,40 @@ void ExerciseSlider(TSlider& slider, const SChoice& choice)
         DriveSlider(slider, origin.x + point.x, origin.y + point.y);
 }
 
+// Avatars asked for pictures no service answers, blurred and faded; cards turned, highlighted and given decks.
+void ExerciseTableObjects(libzarn::CStage& stage)
+{
+    auto visit = [](libzarn::CDisplayObject& node) {
+        if (auto* avatar = dynamic_cast<ktvpokerlib::CKtvPokerAvatar*>(&node)) {
+            for (int id : {1, 2, 2, 0, -1})
+                avatar->SetAvatarId(id);
+            avatar->DelayedTextureLoadReady({});
+            for (float value : {3.0f, -1.0f, 1e30f})
+                avatar->SetBlurValue(value);
+            avatar->SetFadedBottomPart(-5.0f);
+            avatar->SetBlurEnabled(false);
+            avatar->ResetAvatar();
+        }
+        if (auto* card = dynamic_cast<CKtvPokerPlayingCard3D*>(&node)) {
+            card->SetFaceId("as", true);
+            card->SetDeckId("classic");
+            card->SetCardBackId("");
+            card->ShowRabbit(true);
+            card->ShowCardHighlight(true);
+            card->SetPropertyValue("x3dInDeck", CKtvVariant(1e30));
+            card->GetTransformationMatrix();
+            card->ShowCardHighlight(false);
+        }
+        return true;
+    };
+    for (int i = 0; i < stage.GetChildrenCount(); ++i) {
+        if (auto* object = dynamic_cast<libzarn::CDisplayObject*>(stage.GetChildAt(i).get())) {
+            visit(*object);
+            object->VisitDescendants(visit);
+        }
+    }
+}
+
 // The bet sliders' limits and pointer scripts, and a click on every toggle and check box.
 void ExerciseInputControls(libzarn::CStage& stage, const SChoice& choice)
 {
@@ -297,6 +333,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         creator->Register(ktvpokerlib::CToggle::TYPE_NAME, ktvpokerlib::CToggle::CreateWithInit);
         creator->Register(ktvpokerlib::CCheckBox2::TYPE_NAME, ktvpokerlib::CCheckBox2::CreateWithInit);
         creator->Register(ktvpokerlib::CCheckBox2Frame::TYPE_NAME, ktvpokerlib::CCheckBox2Frame::CreateWithInit);
+        creator->Register(ktvpokerlib::CKtvPokerAvatar::TYPE_NAME, ktvpokerlib::CKtvPokerAvatar::CreateWithInit);
+        creator->Register(CKtvPokerPlayingCard3D::TYPE_NAME, CKtvPokerPlayingCard3D::CreateWithInit);
     }
     return 0;
 }
@@ -340,6 +378,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SendPointer(*stage, choice);
     stage->Lock();
     ExerciseInputControls(*stage, choice);
+    ExerciseTableObjects(*stage);
     stage->Unlock();
     for (long step : choice.steps) {
         clock->AdvanceMs(step);

@@ -13,6 +13,8 @@
 #include "pokerlib/displayobject/CCircleProgressBar.h"
 #include "pokerlib/displayobject/CDigitalDigitCell.h"
 #include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
+#include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/displayobject/CKtvPokerPlayingCard3D.h"
 #include "pokerlib/displayobject/CRepeatedObjectLayout.h"
 #include "pokerlib/displayobject/CSpineAnimation.h"
 #include "pokerlib/displayobject/CCheckBox2.h"
@@ -49,10 +51,18 @@ TEST_F(TalvekDisplayObjectFactoriesTest, TheTableObjectsAndTheirProgramsAreRegis
     EXPECT_NE(std::dynamic_pointer_cast<ktvpokerlib::CCircleFreeShapeGradientProgressBar>(
                   pCreator->CreateDisplayObjectFromDefWithChildren(definition)),
               nullptr);
+    definition.AddToMap("type", CKtvVariant(TKtvString<char>("ktvpokeravatar")));
+    EXPECT_NE(std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerAvatar>(
+                  pCreator->CreateDisplayObjectFromDefWithChildren(definition)),
+              nullptr);
+    definition.AddToMap("type", CKtvVariant(TKtvString<char>("ktvpokerplayingcard3d")));
+    EXPECT_NE(std::dynamic_pointer_cast<CKtvPokerPlayingCard3D>(
+                  pCreator->CreateDisplayObjectFromDefWithChildren(definition)),
+              nullptr);
 
     // Twice, as two application objects would: each program's definitions enter the registry once.
-    EXPECT_GE(CTalvekLibraryFactory::RegisterGPUPrograms(), 2);
-    EXPECT_GE(CTalvekLibraryFactory::RegisterGPUPrograms(), 2);
+    EXPECT_GE(CTalvekLibraryFactory::RegisterGPUPrograms(), 3);
+    EXPECT_GE(CTalvekLibraryFactory::RegisterGPUPrograms(), 3);
     libzarn::CGPUProgramDefinition::SGPUProgramDefinitionBuildParams metal;
     metal.m_nDriverTypeBit = libzarn::CGPUProgramDefinition::SUPPORTED_DRIVER_METAL;
     metal.m_strDriverVersion = "1";
@@ -60,7 +70,8 @@ TEST_F(TalvekDisplayObjectFactoriesTest, TheTableObjectsAndTheirProgramsAreRegis
     libzarn::CGPUProgramDefinitionsRegistrator::DefinitionList built;
     libzarn::CGPUProgramDefinitionsRegistrator::GetInstance()->BuildDefinitions(metal, built);
     for (const char* pszName : {ktvpokerlib::CCircleProgressBar::GPU_PROGRAM_NAME,
-                                ktvpokerlib::CCircleFreeShapeGradientProgressBar::GPU_PROGRAM_NAME}) {
+                                ktvpokerlib::CCircleFreeShapeGradientProgressBar::GPU_PROGRAM_NAME,
+                                ktvpokerlib::CKtvPokerAvatar::GPU_PROGRAM_NAME}) {
         const auto count = std::count_if(built.begin(), built.end(),
                                          [&](const auto& d) { return d->GetGPUProgramName() == pszName; });
         EXPECT_EQ(count, 1) << pszName;

@@ -9,6 +9,7 @@
 
 #include "framework/platform/metal/shaders/ApplicationShaderLibraries.h"
 #include "framework/platform/metal/shaders/ShaderSupport.h"
+#include "pokerlib/displayobject/AvatarPrograms.h"
 #include "pokerlib/displayobject/CircleBarPrograms.h"
 
 namespace ktvpokerlib::metalshaders {
@@ -114,6 +115,21 @@ bool GradientFragment(const sh::FragmentIn& in, const sh::Bindings& b, glm::vec4
     return true;
 }
 
+// The avatar: the texel's alpha multiplied by the band below the faded bottom part (helper y 0 at the top edge, 1 at
+// the bottom), so that soft edges of round pictures fade instead of turning opaque.
+bool AvatarFragment(const sh::FragmentIn& in, const sh::Bindings& b, glm::vec4& out)
+{
+    const float f = zs::ValueAt<float>(b, zs::FRAGMENT_UNIFORMS_INDEX, 0, 0.0f);
+    glm::vec4 texel = zs::Sample2D(in, b);
+    const float y = in.v[HELPER_VARYING + 1];
+    if (f < 1.0f && texel.a > avatarprogram::BAND_MIN_TEXEL_ALPHA && y >= f)
+        texel.a *= 1.0f - (y - f) / (1.0f - f);
+    if (!(texel.a >= avatarprogram::DISCARD_ALPHA))
+        return false;
+    out = zs::Colour2D(in) * texel;
+    return true;
+}
+
 std::vector<sh::ArgumentDecl> FragmentArguments()
 {
     std::vector<sh::ArgumentDecl> arguments = zs::TextureArguments();
@@ -130,6 +146,8 @@ std::vector<sh::FunctionDecl> Functions()
         zs::VertexFunction(circlebar::GRADIENT_VERTEX_FUNCTION, CircleVertex, CircleAttributes(), CIRCLE_VARYINGS),
         zs::FragmentFunction(circlebar::GRADIENT_FRAGMENT_FUNCTION, GradientFragment, CIRCLE_VARYINGS,
                              FragmentArguments()),
+        zs::VertexFunction(avatarprogram::VERTEX_FUNCTION, CircleVertex, CircleAttributes(), CIRCLE_VARYINGS),
+        zs::FragmentFunction(avatarprogram::FRAGMENT_FUNCTION, AvatarFragment, CIRCLE_VARYINGS, FragmentArguments()),
     };
 }
 

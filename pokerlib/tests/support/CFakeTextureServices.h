@@ -1,0 +1,160 @@
+#pragma once
+// Texture services for display-object tests: avatars the test marks loaded answer at once, the others are awaited
+// (their callbacks held weakly, as the real services hold them) until the test delivers them. Releases are recorded.
+// Offered to the library's service lookup for the fake's lifetime.
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/services/textures/IKtvPokerTextureServices.h"
+#include "shared/variant/CKtvVariant.h"
+
+namespace ktvpokertest {
+
+class CFakeTextureServices : public ktvpokerlib::IKtvPokerTextureServices {
+public:
+    CFakeTextureServices()
+    {
+        CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
+            if (TKtvString<char>(pszIID) != IID)
+                return false;
+            *ppService = static_cast<ktvpokerlib::IKtvPokerTextureServices*>(this);
+            return true;
+        });
+    }
+    ~CFakeTextureServices() override { CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr); }
+    CFakeTextureServices(const CFakeTextureServices&) = delete;
+    CFakeTextureServices& operator=(const CFakeTextureServices&) = delete;
+
+    // Test side.
+    void SetLoaded(int nId, const TexturePtr& spTexture)
+    {
+        std::lock_guard lock(m_mutex);
+        m_mapLoaded[nId] = spTexture;
+    }
+    void SetDefaultAvatar(int nId, const TexturePtr& spTexture)
+    {
+        std::lock_guard lock(m_mutex);
+        m_nDefaultId = nId;
+        m_spDefault = spTexture;
+    }
+    // Calls the live callbacks waiting for the id with the textures (outside the fake's lock); how many were live.
+    int Deliver(int nId, const std::vector<TexturePtr>& vecTextures)
+    {
+        std::vector<TextureCallbackPtr> live;
+        {
+            std::lock_guard lock(m_mutex);
+            auto it = m_mapWaiting.find(nId);
+            if (it == m_mapWaiting.end())
+                return 0;
+            for (const auto& wpCallback : it->second)
+                if (TextureCallbackPtr sp = wpCallback.lock())
+                    live.push_back(sp);
+            m_mapWaiting.erase(it);
+        }
+        for (const auto& sp : live)
+            (*sp)(vecTextures);
+        return static_cast<int>(live.size());
+    }
+    // The callbacks of the id's requests still alive, without calling them.
+    std::vector<TextureCallbackPtr> Waiting(int nId)
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<TextureCallbackPtr> live;
+        for (const auto& wpCallback : m_mapWaiting[nId])
+            if (TextureCallbackPtr sp = wpCallback.lock())
+                live.push_back(sp);
+        return live;
+    }
+    std::vector<std::pair<int, bool>> Removed()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_vecRemoved;
+    }
+    int Requests()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_nRequests;
+    }
+
+    // IKtvPokerLibService
+    int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) override { return -1; }
+    bool InitializeService(const CKtvVariant&) override { return true; }
+    void DestroyService() override {}
+    bool StartService() override { return true; }
+    bool StopService() override { return true; }
+
+    // IKtvPokerTextureServices: avatars.
+    TexturePtr RequestAvatar(int nAvatarId, const TextureCallbackPtr& spCallback) override
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_nRequests;
+        if (auto it = m_mapLoaded.find(nAvatarId); it != m_mapLoaded.end())
+            return it->second;
+        if (spCallback)
+            m_mapWaiting[nAvatarId].push_back(spCallback);
+        return {};
+    }
+    // Records the id and whether a callback came with it.
+    bool RemoveAvatar(int nAvatarId, const TextureCallbackPtr& spCallback) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_vecRemoved.emplace_back(nAvatarId, spCallback != nullptr);
+        return true;
+    }
+    int GetDefaultAvatarId() override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_nDefaultId;
+    }
+    TexturePtr GetDefaultAvatarTexture() override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_spDefault;
+    }
+    bool GetKeepNonUsedAvatarsFlagValue() override { return false; }
+    void SetKeepNonUsedAvatars(bool) override {}
+
+    // The rest answers nothing.
+    bool IsCardsDeckLoading() override { return false; }
+    TKtvString<char> GetCurrentCardsDeckId() override { return {}; }
+    int SetCurrentCardsDeckId(const TKtvString<char>&) override { return -1; }
+    bool GetAvailableCardDeckIds(const TKtvString<char>&, std::vector<TKtvString<char>>&) override { return false; }
+    TKtvString<char> GetCurrentDeckCardBackId() override { return {}; }
+    int SetCurrentDeckCardBackId(const TKtvString<char>&) override { return -1; }
+    bool GetAvailableCardBackIdsForTheCurrentDeck(std::vector<std::pair<TKtvString<char>, TKtvString<char>>>&) override
+    {
+        return false;
+    }
+    bool GetCardBackUsePerDeck() override { return false; }
+    void SetCardBackUsePerDeck(bool) override {}
+    int GetDefaultBackgroundId() override { return 0; }
+    int GetUserSelectedBackgroundId() override { return 0; }
+    bool RemoveBackground(int) override { return false; }
+    std::vector<TexturePtr> RequestBackground(int, const TextureCallbackPtr&) override { return {}; }
+    bool GetCombinedBackgroundIds(int, std::vector<int>&) override { return false; }
+    int64_t GenerateUserTextureRequestSubscriberId() override { return 1; }
+    TexturePtr RequestUserTexture(const TKtvString<char>&, const CKtvVariant&, const TextureCallbackPtr&,
+                                  int64_t&) override
+    {
+        return {};
+    }
+    TexturePtr RequestUserTexture(const CKtvVariant&, const TextureCallbackPtr&, int64_t&) override { return {}; }
+    bool RemoveUserTexture(const TKtvString<char>&, int64_t, bool) override { return false; }
+    bool RemoveUserTexturesBySubscriberId(int64_t, bool) override { return false; }
+
+private:
+    std::mutex m_mutex;
+    std::map<int, TexturePtr> m_mapLoaded;
+    std::map<int, std::vector<std::weak_ptr<TextureCallback>>> m_mapWaiting;
+    std::vector<std::pair<int, bool>> m_vecRemoved;
+    int m_nDefaultId = 0;
+    TexturePtr m_spDefault;
+    int m_nRequests = 0;
+};
+
+} // namespace ktvpokertest
