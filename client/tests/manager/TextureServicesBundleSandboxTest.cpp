@@ -223,6 +223,16 @@ TEST_F(TextureServicesBundleSandboxTest, DeckAvatarAndBackgroundComeFromTheCdnOn
             }
         }
         EXPECT_TRUE(Gets("assets/cards/fourcolor.png", 0).empty()) << "only the current deck is fetched";
+        // The next run finds every entity tag in the index on disk.
+        EXPECT_TRUE(WaitStepping([&] {
+            CKtvVariant index;
+            index.Deserialize(TKtvString<char>("cache:/cachedfiles.dat"));
+            for (const std::vector<std::string>* pFiles : {&vecFiles, &vecBackground})
+                for (const std::string& strFile : *pFiles)
+                    if (index.GetType() != CKtvVariant::Type::MAP || !index.GetFromMap(strFile.c_str()))
+                        return false;
+            return true;
+        }));
         spAtlas.reset();
         spAvatar.reset();
         vecLayers.clear();
