@@ -2,7 +2,7 @@
 // well-formed texture and font records naming files that exist; every display-object type known to the creator;
 // every texture and font a layout names defined in the same file; every label of the layouts and of the code in the
 // language file; the objects the code finds by id present with the right types; a splash without text; the
-// manifest matching the files.
+// manifest matching the files; the texture services' decks, avatars and backgrounds.
 
 #include <gtest/gtest.h>
 
