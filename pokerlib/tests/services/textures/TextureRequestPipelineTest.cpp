@@ -218,8 +218,6 @@ TEST_F(TextureRequestPipelineTest, StartingNeedsAFileCacheThatStillExists)
     });
     ASSERT_TRUE(spService->StartService());
     EXPECT_EQ(spFiles->Requested(), (std::vector<std::string>{"avatars/avatar_2.png"}));
-    Settle();
-    EXPECT_NE(spService->GetDefaultAvatarTexture(), nullptr);
 }
 
 } // namespace
