@@ -2,16 +2,18 @@
 // well-formed texture and font records naming files that exist; every display-object type known to the creator;
 // every texture and font a layout names defined in the same file; every label of the layouts and of the code in the
 // language file; the objects the code finds by id present with the right types; a splash without text; the
-// manifest matching the files.
+// manifest matching the files; the texture services' decks, avatars and backgrounds.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/tests/support/CBundleDefinitions.h"
@@ -498,4 +500,93 @@ TEST(BundleLint, TheTableEmotesAreRegionsOfTheirAtlas)
         const std::string strLabel = CBundleDefinitions::Text(*spGroup, "nameLangId");
         EXPECT_EQ(setLabels.count(strLabel), 1u) << strLabel;
     }
+}
+
+namespace {
+
+// The width and height a PNG file's header gives, or (0, 0).
+std::pair<unsigned, unsigned> PngSize(const std::string& strFile)
+{
+    std::ifstream in(strFile, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || header[1] != 'P' || header[2] != 'N')
+        return {0, 0};
+    auto word = [&](int n) {
+        return static_cast<unsigned>(header[n]) << 24 | static_cast<unsigned>(header[n + 1]) << 16 |
+               static_cast<unsigned>(header[n + 2]) << 8 | header[n + 3];
+    };
+    return {word(16), word(20)};
+}
+
+bool IsJpeg(const std::string& strFile)
+{
+    std::ifstream in(strFile, std::ios::binary);
+    unsigned char magic[3] = {};
+    return in.read(reinterpret_cast<char*>(magic), sizeof magic) && magic[0] == 0xFF && magic[1] == 0xD8 &&
+           magic[2] == 0xFF;
+}
+
+} // namespace
+
+// The texture services' block: every deck's image, description and mipmaps are files of the bundle, each level half
+// the one before, the description names every face, the plain, partner and custom backs and the rabbit; the user
+// setting's default deck is one of the decks; the avatars and the default background's images are there too.
+TEST(BundleLint, TheTextureServicesFindTheirDecksAvatarsAndBackgrounds)
+{
+    const CKtvObject startup = CBundleDefinitions::Load(STARTUP);
+    const CKtvVariant services = Get(startup, "appServices");
+    const CKtvVariant* pBlock = services.GetFromMap("texturesService");
+    ASSERT_NE(pBlock, nullptr);
+    const CKtvVariant* pDecks = pBlock->GetFromMap("defCardsAtlases");
+    ASSERT_TRUE(pDecks && pDecks->GetType() == CKtvVariant::Type::VECTOR);
+    std::set<std::string> setDecks;
+    for (const auto& spDeck : pDecks->AsVector()) {
+        const std::string strId = CBundleDefinitions::Text(*spDeck, "id");
+        ASSERT_EQ(strId.rfind("atlas_cards_", 0), 0u) << strId;
+        const std::string strDeck = strId.substr(std::strlen("atlas_cards_"));
+        setDecks.insert(strDeck);
+        std::pair<unsigned, unsigned> size = PngSize(CBundleDefinitions::PathOf(CBundleDefinitions::Text(*spDeck, "file")));
+        EXPECT_EQ(size, std::make_pair(1024u, 512u)) << strDeck;
+        const CKtvVariant* pMipmaps = spDeck->GetFromMap("mipmaps");
+        ASSERT_TRUE(pMipmaps && pMipmaps->GetType() == CKtvVariant::Type::VECTOR) << strDeck;
+        EXPECT_EQ(pMipmaps->GetSize(), 2u) << strDeck;
+        for (const auto& spLevel : pMipmaps->AsVector()) {
+            size = {size.first / 2, size.second / 2};
+            EXPECT_EQ(PngSize(CBundleDefinitions::PathOf(spLevel->AsString().c_str())), size) << strDeck;
+        }
+        std::ifstream atlas(CBundleDefinitions::PathOf(CBundleDefinitions::Text(*spDeck, "atlas")));
+        const std::string strAtlas((std::istreambuf_iterator<char>(atlas)), std::istreambuf_iterator<char>());
+        std::vector<std::string> vecNames;
+        for (char rank : std::string("a23456789tjqk"))
+            for (char suit : std::string("cdhs"))
+                vecNames.push_back(strDeck + "/card-" + rank + suit);
+        for (const char* pszName : {"card-back", "card-back-pellor", "card-back-pellor-ccb-gold", "card-back-ccb-red",
+                                    "rabbit"})
+            vecNames.push_back(strDeck + "/" + pszName);
+        for (const std::string& strName : vecNames)
+            EXPECT_NE(strAtlas.find("name=\"" + strName + "\""), std::string::npos) << strName;
+    }
+    EXPECT_EQ(setDecks, (std::set<std::string>{"classic", "fourcolor", "classic-de"}));
+
+    const CKtvVariant* pUserSettings =
+        Get(startup, "databaseConfiguration").GetFromMap("tablesConfiguration")->GetFromMap("userSettings");
+    ASSERT_NE(pUserSettings, nullptr);
+    EXPECT_EQ(setDecks.count(CBundleDefinitions::Text(*pUserSettings, "userCardDeckId")), 1u);
+
+    const CKtvVariant* pInit = pBlock->GetFromMap("serviceInitData");
+    ASSERT_NE(pInit, nullptr);
+    const std::string strAvatars = CBundleDefinitions::Text(*pInit, "avatarsLoadPath");
+    for (int n = 1; n <= 24; ++n)
+        EXPECT_EQ(PngSize(CBundleDefinitions::PathOf(strAvatars + "avatar_" + std::to_string(n) + ".png")),
+                  std::make_pair(128u, 128u))
+            << n;
+    const std::string strBackgrounds = CBundleDefinitions::Text(*pInit, "backgroundsLoadPath");
+    for (int nId : {13, 14}) {
+        const std::string strBase = CBundleDefinitions::PathOf(strBackgrounds + std::to_string(nId));
+        EXPECT_TRUE(IsJpeg(strBase + "-0.jpg")) << nId;
+        EXPECT_NE(PngSize(strBase + "-1.png").first, 0u) << nId;
+        EXPECT_NE(PngSize(strBase + "-2.png").first, 0u) << nId;
+    }
+    EXPECT_EQ(pInit->GetFromMap("defaultBackgroundId")->AsInt(), 13);
+    EXPECT_EQ(pInit->GetFromMap("defaultAvatarId")->AsInt(), 1);
 }

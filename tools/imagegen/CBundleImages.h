@@ -14,6 +14,7 @@ public:
     struct SImage {
         std::string strPath; // relative to the bundle's folder
         CCanvas canvas;
+        int nPngLevel = 9; // the zlib level of a PNG: large pictures take a quicker one
     };
 
     static std::vector<SImage> DrawAll();

@@ -3,40 +3,95 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr int SAMPLES = 4;
-
-} // namespace
-
 CCanvas::CCanvas(int nWidth, int nHeight)
     : m_nWidth(nWidth), m_nHeight(nHeight), m_vecPixels(static_cast<size_t>(nWidth) * nHeight * 4, 0)
 {
 }
 
-void CCanvas::Paint(const PaintFunction& fnPaint)
+void CCanvas::Paint(const PaintFunction& fnPaint, int nSamples)
 {
+    const int n = std::max(1, nSamples);
     for (int y = 0; y < m_nHeight; ++y) {
         for (int x = 0; x < m_nWidth; ++x) {
             Rgba sum{0, 0, 0, 0};
-            for (int sy = 0; sy < SAMPLES; ++sy) {
-                for (int sx = 0; sx < SAMPLES; ++sx) {
-                    const Rgba c = fnPaint(x + (sx + 0.5) / SAMPLES, y + (sy + 0.5) / SAMPLES);
+            for (int sy = 0; sy < n; ++sy) {
+                for (int sx = 0; sx < n; ++sx) {
+                    const Rgba c = fnPaint(x + (sx + 0.5) / n, y + (sy + 0.5) / n);
                     for (int i = 0; i < 4; ++i)
                         sum[i] += c[i];
                 }
             }
             for (double& v : sum)
-                v /= SAMPLES * SAMPLES;
-            uint8_t* p = &m_vecPixels[(static_cast<size_t>(y) * m_nWidth + x) * 4];
-            const double a = std::clamp(sum[3], 0.0, 1.0);
-            for (int i = 0; i < 3; ++i) {
-                const double straight = a > 0 ? sum[i] / a : 0.0;
-                p[i] = static_cast<uint8_t>(std::lround(std::clamp(straight, 0.0, 1.0) * 255.0));
-            }
-            p[3] = static_cast<uint8_t>(std::lround(a * 255.0));
+                v /= n * n;
+            StorePremultiplied(x, y, sum);
         }
     }
+}
+
+CCanvas::Rgba CCanvas::PremultipliedAt(int x, int y) const
+{
+    const uint8_t* p = &m_vecPixels[(static_cast<size_t>(y) * m_nWidth + x) * 4];
+    const double a = p[3] / 255.0;
+    return {p[0] / 255.0 * a, p[1] / 255.0 * a, p[2] / 255.0 * a, a};
+}
+
+void CCanvas::StorePremultiplied(int x, int y, const Rgba& color)
+{
+    uint8_t* p = &m_vecPixels[(static_cast<size_t>(y) * m_nWidth + x) * 4];
+    const double a = std::clamp(color[3], 0.0, 1.0);
+    for (int i = 0; i < 3; ++i) {
+        const double straight = a > 0 ? color[i] / a : 0.0;
+        p[i] = static_cast<uint8_t>(std::lround(std::clamp(straight, 0.0, 1.0) * 255.0));
+    }
+    p[3] = static_cast<uint8_t>(std::lround(a * 255.0));
+}
+
+void CCanvas::Place(const CCanvas& source, int x, int y)
+{
+    for (int sy = 0; sy < source.m_nHeight; ++sy) {
+        for (int sx = 0; sx < source.m_nWidth; ++sx) {
+            const int tx = x + sx, ty = y + sy;
+            if (tx < 0 || ty < 0 || tx >= m_nWidth || ty >= m_nHeight)
+                continue;
+            StorePremultiplied(tx, ty, Over(PremultipliedAt(tx, ty), source.PremultipliedAt(sx, sy)));
+        }
+    }
+}
+
+void CCanvas::Blend(int x, int y, const Rgba& color, double dCoverage)
+{
+    if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight || dCoverage <= 0)
+        return;
+    const double k = std::min(1.0, dCoverage);
+    StorePremultiplied(x, y, Over(PremultipliedAt(x, y), {color[0] * k, color[1] * k, color[2] * k, color[3] * k}));
+}
+
+CCanvas CCanvas::Turned() const
+{
+    CCanvas turned(m_nWidth, m_nHeight);
+    const size_t nPixels = static_cast<size_t>(m_nWidth) * m_nHeight;
+    for (size_t i = 0; i < nPixels; ++i)
+        std::copy_n(&m_vecPixels[(nPixels - 1 - i) * 4], 4, &turned.m_vecPixels[i * 4]);
+    return turned;
+}
+
+CCanvas CCanvas::Halved() const
+{
+    CCanvas half(std::max(1, m_nWidth / 2), std::max(1, m_nHeight / 2));
+    for (int y = 0; y < half.m_nHeight; ++y) {
+        for (int x = 0; x < half.m_nWidth; ++x) {
+            Rgba sum{0, 0, 0, 0};
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    const Rgba c = PremultipliedAt(std::min(2 * x + dx, m_nWidth - 1), std::min(2 * y + dy, m_nHeight - 1));
+                    for (int i = 0; i < 4; ++i)
+                        sum[i] += c[i] / 4.0;
+                }
+            }
+            half.StorePremultiplied(x, y, sum);
+        }
+    }
+    return half;
 }
 
 CCanvas::Rgba CCanvas::Color(uint32_t argb)

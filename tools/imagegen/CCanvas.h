@@ -16,7 +16,16 @@ public:
 
     CCanvas(int nWidth, int nHeight);
 
-    void Paint(const PaintFunction& fnPaint);
+    // Samples the paint function n x n times per pixel (4 gives smooth edges; 1 suits smooth gradients).
+    void Paint(const PaintFunction& fnPaint, int nSamples = 4);
+    // Draws another canvas over this one with its top-left corner at (x, y), clipped to this canvas.
+    void Place(const CCanvas& source, int x, int y);
+    // Draws a colour over one pixel with a coverage of 0..1 (outside the canvas nothing happens).
+    void Blend(int x, int y, const Rgba& color, double dCoverage);
+    // The canvas turned by 180 degrees.
+    CCanvas Turned() const;
+    // Half the width and height (rounded down), each pixel the mean of a 2 x 2 block: the next mipmap level.
+    CCanvas Halved() const;
 
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
@@ -35,6 +44,9 @@ public:
     static bool InTriangle(double x, double y, double ax, double ay, double bx, double by, double cx, double cy);
 
 private:
+    Rgba PremultipliedAt(int x, int y) const;
+    void StorePremultiplied(int x, int y, const Rgba& color);
+
     int m_nWidth;
     int m_nHeight;
     std::vector<uint8_t> m_vecPixels;

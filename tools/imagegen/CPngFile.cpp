@@ -8,7 +8,7 @@
 
 #include "tools/imagegen/CCanvas.h"
 
-bool CPngFile::Write(const CCanvas& canvas, const std::string& strPath, std::string& strError)
+bool CPngFile::Write(const CCanvas& canvas, const std::string& strPath, std::string& strError, int nLevel)
 {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(strPath).parent_path(), ec);
@@ -28,7 +28,7 @@ bool CPngFile::Write(const CCanvas& canvas, const std::string& strPath, std::str
         return false;
     }
     png_init_io(png, pFile);
-    png_set_compression_level(png, 9);
+    png_set_compression_level(png, nLevel);
     png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.GetWidth()), static_cast<png_uint_32>(canvas.GetHeight()),
                  8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);

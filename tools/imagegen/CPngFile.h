@@ -9,7 +9,7 @@ class CCanvas;
 class CPngFile {
 public:
     // False with the reason in strError when the file cannot be written.
-    static bool Write(const CCanvas& canvas, const std::string& strPath, std::string& strError);
+    static bool Write(const CCanvas& canvas, const std::string& strPath, std::string& strError, int nLevel = 9);
 
     CPngFile() = delete;
 };

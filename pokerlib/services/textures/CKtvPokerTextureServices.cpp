@@ -153,6 +153,11 @@ bool CKtvPokerTextureServices::StartService()
 {
     if (!m_bInitialized || m_bStarted)
         return false;
+    // The file cache is asked for again: the one found at initialisation may be gone since (the poker manager drops
+    // a cache that cannot start), and without one nothing can be fetched.
+    IKtvCachedFilesService* pCachedFiles = LookUpCachedFiles();
+    if (!pCachedFiles)
+        return false;
     if (m_nDefaultBackgroundId != m_nZentrixBackgroundId && m_pUserSettings) {
         CKtvVariant value;
         if (m_pUserSettings->GetValue("tableBackground", value) && dbread::IsNumber(&value))
@@ -162,6 +167,7 @@ bool CKtvPokerTextureServices::StartService()
     TKtvString<char> strDeck;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        m_pCachedFiles = pCachedFiles;
         const CKtvLifeToken::Weak weak = m_life.GetWeak();
         m_spFileCallback = std::make_shared<IKtvCachedFilesService::RequestedCachedFileCallback>(
             [this, weak](Answer* pAnswer) { weak.RunIfAlive([&] { OnCachedFileDataResponse(pAnswer); }); });
@@ -248,15 +254,17 @@ void CKtvPokerTextureServices::RequestOneFile(std::unique_ptr<SFileKey> spKey)
     request.pUserData = spKey.get();
     const SFileKey key = *spKey;
     std::shared_ptr<IKtvCachedFilesService::RequestedCachedFileCallback> spCallback;
+    IKtvCachedFilesService* pCachedFiles = nullptr;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         spCallback = m_spFileCallback;
+        pCachedFiles = m_pCachedFiles;
         m_mapFileKeys[spKey.get()] = std::move(spKey);
         // Stopped meanwhile: the record waits for the next start, which asks again.
-        if (!spCallback || !m_pCachedFiles)
+        if (!spCallback || !pCachedFiles)
             return;
     }
-    if (m_pCachedFiles->RequestFile(request, spCallback))
+    if (pCachedFiles->RequestFile(request, spCallback))
         return;
     // Refused: the file counts as answered without data.
     std::lock_guard<std::recursive_mutex> lock(m_mutex);

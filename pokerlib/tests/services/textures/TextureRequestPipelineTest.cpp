@@ -201,5 +201,24 @@ TEST_F(TextureRequestPipelineTest, InitializationNeedsTheCacheAndTheConfiguratio
     EXPECT_FALSE(Initialize());
 }
 
+// A file cache that is gone after the initialisation (the manager drops one that cannot start) leaves the service
+// unstarted; once there is one again, the start asks it for the default avatar.
+TEST_F(TextureRequestPipelineTest, StartingNeedsAFileCacheThatStillExists)
+{
+    ASSERT_TRUE(Initialize(R"("defaultAvatarId": 2)"));
+    ::CKtvPokerLibApplicationFactory::SetServiceQuery([](const char*, void**) { return false; });
+    EXPECT_FALSE(spService->StartService());
+    EXPECT_EQ(spService->RequestAvatar(3, Kept("refused")), nullptr);
+    EXPECT_TRUE(spFiles->Requested().empty());
+    ::CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
+        if (std::string(pszIID) != ktvpokerlib::IKtvCachedFilesService::IID)
+            return false;
+        *ppService = static_cast<ktvpokerlib::IKtvCachedFilesService*>(spFiles.get());
+        return true;
+    });
+    ASSERT_TRUE(spService->StartService());
+    EXPECT_EQ(spFiles->Requested(), (std::vector<std::string>{"avatars/avatar_2.png"}));
+}
+
 } // namespace
 } // namespace ktvpokertest
