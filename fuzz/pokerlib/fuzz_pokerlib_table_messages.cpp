@@ -359,13 +359,19 @@ public:
             return;
         const CKtvVariant record = Wrap(message, strTag);
         const Strings setBefore = RecordInstances(m_manager);
-        m_manager.OnMessage(nullptr, ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED, record);
-        m_chat.OnMessage(nullptr, ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED, record);
-        // The HUD service takes the same records once it exists.
+        OfferToServices(record);
         CheckAfter(message, strTag, setBefore);
     }
 
 private:
+    // Every table service the poker manager offers server messages to, in its order.
+    void OfferToServices(const CKtvVariant& record)
+    {
+        m_manager.OnMessage(nullptr, ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED, record);
+        m_chat.OnMessage(nullptr, ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED, record);
+        // The table HUD service is offered the same record here once the library has one.
+    }
+
     void FeedSettings(const std::string& strJson)
     {
         const CKtvVariant changes = ParseJson(strJson);

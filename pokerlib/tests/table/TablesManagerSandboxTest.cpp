@@ -17,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "framework/app/CBoss.h"
+#include "framework/app/CGameModulesManager.h"
+#include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -28,6 +31,7 @@
 #include "pokerlib/tests/services/xmpp/support/CTestJuggler.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeTableModules.h"
+#include "pokerlib/tests/support/CMessageRecorder.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 
 using namespace std::chrono_literals;
@@ -120,6 +124,9 @@ protected:
     {
         if (libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow())
             pRoot->UnregisterWindowMessageCallback(m_spTables);
+        for (const auto& [pWindow, spRecorder] : m_vecWatched)
+            pWindow->UnregisterWindowMessageCallback(spRecorder);
+        m_vecWatched.clear();
         m_spModules.reset();
         m_spTables->DestroyService();
         m_spSession->m_control.RemoveGameRules(m_strOwner);
@@ -214,6 +221,35 @@ protected:
                 vecActions.push_back(record.action);
         return vecActions;
     }
+    // A recorder of what reaches the window of the table's module (its stage's messages, 108196 among them).
+    std::shared_ptr<ktvpokertest::CMessageRecorder> Watch(const std::shared_ptr<CFakeTableModule>& spModule)
+    {
+        auto spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();
+        libzarn::IWindow* pWindow = libzarn::CBoss::GetInstance()->GetGameModulesManager()->GetGameModuleMainWindow(
+            spModule->GetTableParameters().m_nGameModuleId);
+        EXPECT_TRUE(pWindow);
+        if (pWindow) {
+            pWindow->RegisterWindowMessageCallback(spRecorder);
+            m_vecWatched.emplace_back(pWindow, spRecorder);
+        }
+        return spRecorder;
+    }
+    // The close requests that reached the table's window before a message posted to its stage now.
+    static size_t CloseRequests(const std::shared_ptr<CFakeTableModule>& spModule,
+                                ktvpokertest::CMessageRecorder& recorder)
+    {
+        constexpr int SENTINEL_ID = 999003;
+        spModule->GetTableGameStage()->PostFrameworkMessage(SENTINEL_ID, CKtvVariant());
+        recorder.WaitFor(SENTINEL_ID, 1, 20s);
+        size_t nRequests = 0;
+        for (const auto& message : recorder.WaitUntil([](const auto&) { return true; }, 0ms)) {
+            if (message.id == SENTINEL_ID)
+                break;
+            nRequests += message.id == ids::ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST ? 1 : 0;
+        }
+        recorder.Clear();
+        return nRequests;
+    }
     static std::vector<std::string> Tags(const CKtvObject& message)
     {
         CKtvVariant tags;
@@ -237,6 +273,7 @@ protected:
     std::shared_ptr<CAppNamedTablesManager> m_spTables = std::make_shared<CAppNamedTablesManager>();
     std::string m_strOwner;
     int m_nBarrier = 0;
+    std::vector<std::pair<libzarn::IWindow*, std::shared_ptr<ktvpokertest::CMessageRecorder>>> m_vecWatched;
 };
 
 // At login: the lobby lists, then the three requests for the unfinished games; the answers make a record of every
@@ -385,6 +422,8 @@ TEST_F(TablesManagerSandboxTest, AfterAReconnectionTheTablesTheServerNoLongerRep
     std::shared_ptr<CFakeTableModule> spZentrix =
         Open(Tables::TABLE_TYPE_ZENTRIX_SNG, R"({"sngId": 301, "instance": "zz0a0b0c"})");
     ASSERT_TRUE(spCash && spWaiting && spSng && spZentrix);
+    auto spCashWindow = Watch(spCash);
+    auto spWaitingWindow = Watch(spWaiting);
     // The first round's check, on the juggler, once the login's ping has been answered.
     auto spMaster = std::dynamic_pointer_cast<ktvpokerlib::CXmppGlooxConnection>(m_spSession->m_manager.GetConnection(false));
     ASSERT_TRUE(spMaster);
@@ -413,10 +452,12 @@ TEST_F(TablesManagerSandboxTest, AfterAReconnectionTheTablesTheServerNoLongerRep
 
     m_spJuggler->Advance(1999);
     EXPECT_TRUE(HasRecord("cg0a0b0c")) << "not before two seconds";
+    EXPECT_EQ(CloseRequests(spCash, *spCashWindow), 0u);
     m_spJuggler->Advance(1);
     EXPECT_FALSE(HasRecord("cg0a0b0c")) << "no longer reported: asked to close";
+    EXPECT_EQ(CloseRequests(spCash, *spCashWindow), 1u);
     EXPECT_TRUE(HasRecord("cg0ffff1")) << "the waiting-list table is reported by its notice";
-    EXPECT_TRUE(m_spTables->GetTable(TKtvString<char>("cg0ffff1")));
+    EXPECT_EQ(CloseRequests(spWaiting, *spWaitingWindow), 0u);
 
     bool bHello = false;
     for (const CKtvObject& message : spSng->ServerMessages())
@@ -432,6 +473,45 @@ TEST_F(TablesManagerSandboxTest, AfterAReconnectionTheTablesTheServerNoLongerRep
     ASSERT_TRUE(pParams);
     EXPECT_EQ(ids::dbread::Find(*pParams, "tid")->AsInt64(), 9004);
     EXPECT_EQ(ids::dbread::Find(*pParams, "instance")->AsString(), "zz0a0b0c");
+}
+
+// After a reconnection the answers come as buy-ins, sit-and-go queues, then (late) the cash waiting lists: the check
+// waits for the last of them, so the table that only waits in a list is not asked to close, and the table nothing
+// reports is.
+TEST_F(TablesManagerSandboxTest, TheCheckWaitsForTheWaitingListsThatAnswerLast)
+{
+    Login();
+    ASSERT_TRUE(WaitForCount(ids::ZRM_KTVPOKERLIB_GET_BUYINS_PROCESSED, 1));
+    Barrier();
+    std::shared_ptr<CFakeTableModule> spWaiting =
+        Open(Tables::TABLE_TYPE_CASH_GAME, R"({"cashGameId": 102, "instance": "cg0ffff1"})");
+    std::shared_ptr<CFakeTableModule> spGone =
+        Open(Tables::TABLE_TYPE_CASH_GAME, R"({"cashGameId": 103, "instance": "cg0e0e0e"})");
+    ASSERT_TRUE(spWaiting && spGone);
+    auto spWaitingWindow = Watch(spWaiting);
+    auto spGoneWindow = Watch(spGone);
+    auto spMaster = std::dynamic_pointer_cast<ktvpokerlib::CXmppGlooxConnection>(m_spSession->m_manager.GetConnection(false));
+    ASSERT_TRUE(spMaster);
+    ASSERT_TRUE(WaitUntil([&] { return !spMaster->GetRoundTrips().empty(); }));
+    m_spJuggler->Advance(2000);
+
+    AddRules(BuyInsRule(m_strOwner, Jid(), "", 200) + "," +
+             Rule("refreshSNGQueues", "tourctrl",
+                  R"({"tags":["notify","sngqueue"],"payLoad":{"instance":"sg0ffff2","queues":[]}})", 600) +
+             "," +
+             Rule("refreshQueues", "cgctrl",
+                  R"({"tags":["notify","queue"],"payLoad":{"instance":"cg0ffff1","games":[[102]]}})", 1500));
+    Forget();
+    m_spSession->m_control.DropStream(Jid(), "");
+    ASSERT_TRUE(WaitUntil([&] { return spMaster->IsReconnectionPending(); }));
+    m_spJuggler->Advance(15000);
+    ASSERT_TRUE(WaitForCount(ids::ZRM_KTVPOKERLIB_GET_BUYINS_PROCESSED, 1));
+    // The timer finds the waiting lists unanswered and waits on.
+    m_spJuggler->Advance(2000);
+    ASSERT_TRUE(WaitUntil([&] { return HasRecord("cg0ffff1"); })) << "the waiting-list notice";
+    Barrier();
+    EXPECT_EQ(CloseRequests(spWaiting, *spWaitingWindow), 0u) << "it waits in a list";
+    EXPECT_EQ(CloseRequests(spGone, *spGoneWindow), 1u) << "nothing reports it";
 }
 
 // While a view is subscribed the top stack list is asked at once and then every period; the answer is kept by
