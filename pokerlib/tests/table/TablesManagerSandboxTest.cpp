@@ -32,6 +32,7 @@
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeTableModules.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
+#include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 
 using namespace std::chrono_literals;
@@ -549,6 +550,15 @@ TEST_F(TablesManagerSandboxTest, TopScoresAreAskedWhileSubscribedAndKept)
 // next buy-ins answer (the profile's empty one) closes the open table the server no longer reports.
 TEST_F(TablesManagerSandboxTest, PauseAndResumeCloseQueuedTablesAndThenUnreportedOnes)
 {
+    // The bundle's English text of the queued tables, as the default localizer gives it.
+    std::ifstream in(std::string(KTV_SOURCE_DIR) + "/assets/language/en_US.json");
+    std::stringstream language;
+    language << in.rdbuf();
+    const CKtvVariant labels = Json(language.str().c_str());
+    const CKtvVariant* pText = ids::dbread::Find(*ids::dbread::Find(*ids::dbread::Find(labels, "common"), "text"), "queueS");
+    ASSERT_TRUE(pText && pText->GetType() == CKtvVariant::Type::STRING);
+    ktvpokertest::CScopedDefaultLocalizer localizer;
+    localizer.Labels({{"common.text.queueS", pText->AsString().c_str()}});
     Login();
     ASSERT_TRUE(WaitForCount(ids::ZRM_KTVPOKERLIB_GET_BUYINS_PROCESSED, 1));
     auto spMaster = std::dynamic_pointer_cast<ktvpokerlib::CXmppGlooxConnection>(m_spSession->m_manager.GetConnection(false));
@@ -573,6 +583,9 @@ TEST_F(TablesManagerSandboxTest, PauseAndResumeCloseQueuedTablesAndThenUnreporte
     ASSERT_EQ(vecShown.size(), 1u);
     EXPECT_EQ(ids::dbread::Find(vecShown[0], "idBody")->AsInt(), 6);
     EXPECT_EQ(ids::dbread::Find(vecShown[0], "idSubject")->AsInt(), 55);
+    const CKtvVariant* pPlaceHolders = ids::dbread::Find(vecShown[0], "placeHolders");
+    ASSERT_EQ(ids::dbread::VectorSize(pPlaceHolders), 1u);
+    EXPECT_EQ(ids::dbread::At(*pPlaceHolders, 0)->AsString(), pText->AsString());
 
     ASSERT_TRUE(m_spTables->OpenClosedActiveTables());
     ASSERT_TRUE(WaitForCount(ids::ZRM_KTVPOKERLIB_GET_BUYINS_PROCESSED, 1));
