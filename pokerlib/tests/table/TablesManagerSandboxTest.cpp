@@ -494,7 +494,14 @@ TEST_F(TablesManagerSandboxTest, TheCheckWaitsForTheWaitingListsThatAnswerLast)
     auto spMaster = std::dynamic_pointer_cast<ktvpokerlib::CXmppGlooxConnection>(m_spSession->m_manager.GetConnection(false));
     ASSERT_TRUE(spMaster);
     ASSERT_TRUE(WaitUntil([&] { return !spMaster->GetRoundTrips().empty(); }));
+    // Without a reconnection (or a resume) a round that reports neither table closes nothing.
+    Forget();
+    ASSERT_TRUE(m_spTables->OpenClosedActiveTables());
+    ASSERT_TRUE(WaitForCount(ids::ZRM_KTVPOKERLIB_GET_BUYINS_PROCESSED, 1));
+    Barrier();
     m_spJuggler->Advance(2000);
+    EXPECT_EQ(CloseRequests(spWaiting, *spWaitingWindow), 0u);
+    EXPECT_EQ(CloseRequests(spGone, *spGoneWindow), 0u) << "nothing closes without a reconnection";
 
     AddRules(BuyInsRule(m_strOwner, Jid(), "", 200) + "," +
              Rule("refreshSNGQueues", "tourctrl",
