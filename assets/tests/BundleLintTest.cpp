@@ -58,7 +58,8 @@ const char* const CODE_LABELS[] = {
     "common.text.monthAbbrev.month9", "common.text.monthAbbrev.month10", "common.text.monthAbbrev.month11",
     "common.text.monthAbbrev.month12", "info.version", "common.buttons.ok", "common.buttons.cancel",
     "shell.status.connecting", "shell.status.loggedIn", "shell.status.loggedOut", "shell.status.noTicket",
-    "shell.balance", "shell.buttons.about", "shell.buttons.quit", "common.questions.exit_from_app_active"};
+    "shell.balance", "shell.buttons.about", "shell.buttons.quit", "common.questions.exit_from_app_active",
+    "common.text.queueS"};
 
 std::string ReadText(const fs::path& path)
 {

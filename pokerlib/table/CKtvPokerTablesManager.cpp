@@ -383,6 +383,16 @@ bool CKtvPokerTablesManager::GetActivatedTableRecord(const TKtvString<char>& str
     return true;
 }
 
+std::vector<TKtvString<char>> CKtvPokerTablesManager::GetActivatedTableRecordInstances()
+{
+    std::vector<TKtvString<char>> vecInstances;
+    std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
+    vecInstances.reserve(m_mapActiveTableRecords.size());
+    for (const auto& entry : m_mapActiveTableRecords)
+        vecInstances.push_back(entry.first);
+    return vecInstances;
+}
+
 void CKtvPokerTablesManager::SendMessageToUpdateVisibilityOfOpenActivatedTablesButton()
 {
     const bool bVisible = GetUnopenedTablesCount() != 0;

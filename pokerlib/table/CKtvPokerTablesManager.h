@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -112,6 +113,8 @@ public:
     bool RemoveActivatedTableRecordByInstanceFromPayload(const CKtvObject& message);
     // A copy of the record of the instance; false when there is none.
     bool GetActivatedTableRecord(const TKtvString<char>& strInstance, __SActiveTableRecord__& record);
+    // The instances that have a record, in order.
+    std::vector<TKtvString<char>> GetActivatedTableRecordInstances();
     // Broadcasts whether tables the server reports have no open module (111199).
     void SendMessageToUpdateVisibilityOfOpenActivatedTablesButton();
     // Broadcasts the open request of the record's kind; false for a kind without one.
@@ -130,6 +133,7 @@ public:
     // Missed messages kept per instance, and their longest life.
     static constexpr size_t MISSED_MESSAGES_PER_INSTANCE = 5;
     static constexpr int64_t MISSED_MESSAGES_MAX_AGE_S = 301;
+    static constexpr int64_t MISSED_MESSAGES_MAX_AGE_NS = MISSED_MESSAGES_MAX_AGE_S * 1'000'000'000;
 
 protected:
     // Server messages (the "data" map of a 108996 record) by kind.
@@ -254,6 +258,8 @@ private:
     std::map<TKtvString<char>, std::unique_ptr<SPokerTableData>> m_mapTables;
     std::map<TKtvString<char>, __SActiveTableRecord__> m_mapActiveTableRecords;
     std::map<TKtvString<char>, SMissedTableMessages> m_mapMissedTableMessages;
+    // No entry of the map is due before this monotonic time (nanoseconds); under m_mutexTables.
+    int64_t m_nMissedMessagesDueNs = INT64_MAX;
     std::vector<SLoadingTable> m_vecLoadingTables;
     std::unique_ptr<CPokerTablesPriorityQueue> m_pPriorityQueue;
     std::atomic<bool> m_bPriorityQueueBlocked{false};

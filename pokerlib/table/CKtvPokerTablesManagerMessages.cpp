@@ -3,6 +3,7 @@
 // active table records and open requests.
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -260,6 +261,7 @@ void CKtvPokerTablesManager::AddMessageIntoMissedTableMessagesMap(const TKtvStri
     std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
     SMissedTableMessages& entry = m_mapMissedTableMessages[strInstance];
     entry.tLastMessage = NowNanoseconds();
+    m_nMissedMessagesDueNs = std::min(m_nMissedMessagesDueNs, entry.tLastMessage + MISSED_MESSAGES_MAX_AGE_NS);
     if (entry.vecMessages.size() >= MISSED_MESSAGES_PER_INSTANCE)
         entry.vecMessages.erase(entry.vecMessages.begin(),
                                 entry.vecMessages.end() - static_cast<std::ptrdiff_t>(MISSED_MESSAGES_PER_INSTANCE - 1));
@@ -269,9 +271,18 @@ void CKtvPokerTablesManager::AddMessageIntoMissedTableMessagesMap(const TKtvStri
 void CKtvPokerTablesManager::CheckAndCleanMissedTableMessagesMap()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
+    // Every routed message comes here: the map is walked only once its earliest entry may be due (the bound is
+    // never later than the true one; entries refreshed or handed over since only make a walk come early).
     const int64_t nNow = NowNanoseconds();
-    constexpr int64_t nMaxAge = MISSED_MESSAGES_MAX_AGE_S * 1'000'000'000;
-    std::erase_if(m_mapMissedTableMessages, [&](const auto& entry) { return nNow - entry.second.tLastMessage >= nMaxAge; });
+    if (nNow < m_nMissedMessagesDueNs)
+        return;
+    std::erase_if(m_mapMissedTableMessages, [&](const auto& entry) {
+        return nNow - entry.second.tLastMessage >= MISSED_MESSAGES_MAX_AGE_NS;
+    });
+    m_nMissedMessagesDueNs = INT64_MAX;
+    for (const auto& entry : m_mapMissedTableMessages)
+        m_nMissedMessagesDueNs =
+            std::min(m_nMissedMessagesDueNs, entry.second.tLastMessage + MISSED_MESSAGES_MAX_AGE_NS);
 }
 
 size_t CKtvPokerTablesManager::GetMissedTableMessagesCount(const TKtvString<char>& strInstance)
@@ -291,6 +302,8 @@ void CKtvPokerTablesManager::SetMonotonicClock(std::shared_ptr<const libzarn::IM
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
     m_spClock = std::move(spClock);
+    // Times read from another clock: the next clean-up walks the map and finds the bound again.
+    m_nMissedMessagesDueNs = INT64_MIN;
 }
 
 int64_t CKtvPokerTablesManager::NowNanoseconds() const

@@ -164,6 +164,11 @@ public:
     }
 
     const TKtvString<char>& ModuleName() const { return m_strModuleName; }
+    void ClearServerMessages()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_vecServerMessages.clear();
+    }
     std::vector<CKtvObject> ServerMessages() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);

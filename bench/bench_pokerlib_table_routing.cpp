@@ -1,0 +1,292 @@
+// Server table messages routed by the tables manager, against the bare work of a router in the same run:
+// - four_tables: 10,000 pre-built 108996 records ("act" hand messages with "p", an 18-entry "c" and a "d" list,
+//   cycling over 4 open fake tables; every tenth an event without instance, for every table) with 20 missed-message
+//   entries kept, against reading data, payLoad and p[0] with direct finds, a lookup in a map of the tables and a
+//   push of the shared record into the table's vector under one recursive mutex (4 pushes for an event). Goal 2.5.
+// - twenty_one_tables: the same over 21 open tables with 100 missed entries. Goal 2.5.
+// - cash_games_fan_out: a 2,000-entry "getcashgames" answer handed to 21 open tables, against 21 bare pushes of the
+//   shared record (the answer's values are shared, never copied deep). Goal 1.5. Beside it, without a goal, the
+//   same against 21 copies of the message object, the least a table's PushServerMessage takes.
+// The tables' received messages are dropped untimed between turns.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <standin/app.h>
+#include <standin/headless.h>
+
+#include "bench/PairedRatio.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/MainAppThread.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/app/PokerLibMessageIds.h"
+#include "pokerlib/table/CKtvPokerTablesManager.h"
+#include "pokerlib/tests/support/CFakeTableModules.h"
+#include "pokerlib/tests/table/support/CInstanceCounterDatabase.h"
+#include "shared/defparser/CKtvDefinitionParser2.h"
+
+namespace {
+
+using Tables = ktvpokerlib::IKtvPokerTablesManager;
+using Record = std::shared_ptr<CKtvVariant>;
+constexpr int kRecords = 10000;
+
+CKtvVariant Json(const std::string& strText)
+{
+    CKtvVariant value;
+    ktvdefparser::CKtvDefinitionParser2 parser(strText.c_str(), static_cast<int>(strText.size()), {}, {});
+    parser.ParseJson(value);
+    return value;
+}
+
+std::string Instance(int nTable) { return "cg" + std::to_string(100000 + nTable); }
+
+// A 108996 record as the XMPP message handler makes it.
+Record MakeRecord(const std::string& strData, const char* pszTag, bool bHand)
+{
+    CKtvVariant data = Json(strData);
+    data.AddToMap("fromjid", bHand ? "h9001@game.localhost" : "t9001@game.localhost");
+    if (bHand)
+        data.AddToMap("hjid", "h9001@game.localhost");
+    auto spRecord = std::make_shared<CKtvVariant>();
+    spRecord->AddToMap("data", std::move(data));
+    spRecord->AddToMap("tag", pszTag);
+    spRecord->AddToMap("handMsg", bHand);
+    return spRecord;
+}
+
+std::vector<Record> HandRecords(int nTables)
+{
+    std::vector<Record> vecRecords;
+    vecRecords.reserve(kRecords);
+    for (int i = 0; i < kRecords; ++i) {
+        if (i % 10 == 9) {
+            vecRecords.push_back(MakeRecord(R"({"tags":["notify","sitouttime"],"payLoad":{"seconds":30}})", "notify",
+                                            false));
+            continue;
+        }
+        const std::string strData = R"({"tags":["act"],"payLoad":{"p":[")" + Instance(i % nTables) +
+                                    R"(",3,0,"AsKd"],"c":["a|b",[1,1],[100,100],[0,0],[[0]],"",0,"",0,1,0,0,0,0,5,6,7,)" +
+                                    std::to_string(i) + R"(],"d":[[1,2,300],[2,1,0],[3,0,150]]}})";
+        vecRecords.push_back(MakeRecord(strData, "act", true));
+    }
+    return vecRecords;
+}
+
+// The bare router's side of one table.
+struct SBareTable {
+    std::vector<Record> vecMessages;
+};
+
+class CBareRouter {
+public:
+    explicit CBareRouter(int nTables)
+    {
+        m_vecTables.resize(static_cast<size_t>(nTables));
+        for (int i = 0; i < nTables; ++i)
+            m_mapTables[Instance(i)] = &m_vecTables[static_cast<size_t>(i)];
+    }
+    void Route(const Record& spRecord)
+    {
+        const CKtvVariant* pData = spRecord->GetFromMap("data");
+        const CKtvVariant* pPayLoad = pData ? pData->GetFromMap("payLoad") : nullptr;
+        const CKtvVariant* pP = pPayLoad ? pPayLoad->GetFromMap("p") : nullptr;
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (!pP) {
+            for (SBareTable& table : m_vecTables)
+                table.vecMessages.push_back(spRecord);
+            return;
+        }
+        const auto it = m_mapTables.find(pP->VectorAt(0)->AsString().c_str());
+        if (it != m_mapTables.end())
+            it->second->vecMessages.push_back(spRecord);
+    }
+    void Clear()
+    {
+        for (SBareTable& table : m_vecTables)
+            table.vecMessages.clear();
+    }
+
+private:
+    std::recursive_mutex m_mutex;
+    std::vector<SBareTable> m_vecTables;
+    std::map<std::string, SBareTable*> m_mapTables;
+};
+
+// The tables manager with open fake tables and missed-message entries of instances without a table.
+class CRoutingSetUp {
+public:
+    CRoutingSetUp(int nTables, int nMissed)
+    {
+        m_manager.InitializeService(CKtvVariant());
+        for (int i = 0; i < nTables; ++i) {
+            CKtvVariant open;
+            open.AddToMap("cashGameId", CKtvVariant(7));
+            open.AddToMap("instance", CKtvVariant(Instance(i).c_str()));
+            m_manager.OpenNewTable(Tables::TABLE_TYPE_CASH_GAME, open);
+            if (std::shared_ptr<ktvpokertest::CFakeTableModule> spModule = m_modules.Find(Instance(i).c_str())) {
+                spModule->MakeReady();
+                m_vecModules.push_back(spModule);
+            }
+        }
+        for (int i = 0; i < nMissed; ++i)
+            Offer(MakeRecord(R"({"tags":["deal"],"payLoad":{"p":["sg)" + std::to_string(200000 + i) + R"(",1]}})",
+                             "deal", true));
+    }
+    ~CRoutingSetUp()
+    {
+        m_vecModules.clear();
+        m_manager.DestroyService();
+    }
+    void Offer(const Record& spRecord)
+    {
+        m_manager.OnMessage(nullptr, ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED, CKtvVariant(spRecord));
+    }
+    bool IsReady(int nTables, int nMissed)
+    {
+        return m_manager.GetOpenedTablesCount(false, false) == static_cast<uint32_t>(nTables) &&
+               (nMissed == 0 || m_manager.GetMissedTableMessagesCount(("sg" + std::to_string(200000)).c_str()) == 1);
+    }
+    void Clear()
+    {
+        for (const auto& spModule : m_vecModules)
+            spModule->ClearServerMessages();
+    }
+    size_t Received()
+    {
+        size_t n = 0;
+        for (const auto& spModule : m_vecModules)
+            n += spModule->ServerMessages().size();
+        return n;
+    }
+
+private:
+    ktvpokertest::CFakeTableModules m_modules;
+    ktvpokerlib::CKtvPokerTablesManager m_manager;
+    std::vector<std::shared_ptr<ktvpokertest::CFakeTableModule>> m_vecModules;
+};
+
+void RouteHandMessages(benchmark::State& state, int nTables, int nMissed)
+{
+    const std::vector<Record> vecRecords = HandRecords(nTables);
+    CRoutingSetUp setUp(nTables, nMissed);
+    if (!setUp.IsReady(nTables, nMissed)) {
+        state.SkipWithError("the tables did not open");
+        return;
+    }
+    CBareRouter bare(nTables);
+    const size_t nExpected = static_cast<size_t>(kRecords / 10 * 9 + kRecords / 10 * nTables);
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            for (const Record& spRecord : vecRecords)
+                setUp.Offer(spRecord);
+        },
+        [&] {
+            for (const Record& spRecord : vecRecords)
+                bare.Route(spRecord);
+        },
+        [&] {
+            if (setUp.Received() != 0 && setUp.Received() != nExpected)
+                state.SkipWithError("a message went astray");
+            setUp.Clear();
+            bare.Clear();
+        });
+}
+
+void FourTables(benchmark::State& state) { RouteHandMessages(state, 4, 20); }
+void TwentyOneTables(benchmark::State& state) { RouteHandMessages(state, 21, 100); }
+
+// bObjectCopies: the bare side copies the message object per table, as PushServerMessage's callee must (the
+// object's map is copied, its values shared), instead of pushing the shared record.
+void FanOutCashGames(benchmark::State& state, bool bObjectCopies)
+{
+    constexpr int kTables = 21;
+    constexpr int kAnswers = 200;
+    std::string strGames;
+    for (int i = 0; i < 2000; ++i)
+        strGames += (i ? "," : "") + std::string("[") + std::to_string(1000 + i) +
+                    R"(,"Table","trad","Texas","NL",50,100,2000,10000,0,"",0])";
+    const Record spAnswer =
+        MakeRecord(R"({"tags":["getcashgames","ok"],"payLoad":{"cashgames":[)" + strGames + "]}}", "getcashgames", false);
+    CRoutingSetUp setUp(kTables, 0);
+    if (!setUp.IsReady(kTables, 0)) {
+        state.SkipWithError("the tables did not open");
+        return;
+    }
+    std::vector<std::vector<Record>> vecBare(kTables);
+    std::vector<std::vector<CKtvObject>> vecBareObjects(kTables);
+    const CKtvObject message(&spAnswer->GetFromMap("data")->AsMap());
+    std::mutex mutexBare;
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            for (int i = 0; i < kAnswers; ++i)
+                setUp.Offer(spAnswer);
+        },
+        [&] {
+            for (int i = 0; i < kAnswers; ++i) {
+                std::lock_guard<std::mutex> lock(mutexBare);
+                if (bObjectCopies) {
+                    for (std::vector<CKtvObject>& vecTable : vecBareObjects)
+                        vecTable.push_back(message);
+                    continue;
+                }
+                for (std::vector<Record>& vecTable : vecBare)
+                    vecTable.push_back(spAnswer);
+            }
+        },
+        [&] {
+            if (setUp.Received() != 0 && setUp.Received() != static_cast<size_t>(kTables * kAnswers))
+                state.SkipWithError("an answer went astray");
+            setUp.Clear();
+            for (std::vector<Record>& vecTable : vecBare)
+                vecTable.clear();
+            for (std::vector<CKtvObject>& vecTable : vecBareObjects)
+                vecTable.clear();
+        });
+}
+
+void CashGamesFanOut(benchmark::State& state) { FanOutCashGames(state, false); }
+void CashGamesFanOutAgainstObjectCopies(benchmark::State& state) { FanOutCashGames(state, true); }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    standin::headless::Reset();
+    standin::ui::Application::CreateShared(standin::Backend::Headless);
+    g_idLibzarneloMainAppThread = std::this_thread::get_id();
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    if (!pBoss->Initialize())
+        return 1;
+    CKtvPokerLibApplicationFactory::SetAppDatabase(std::make_shared<ktvpokertest::CInstanceCounterDatabase>());
+    benchmark::RegisterBenchmark("table_routing/four_tables", FourTables)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("table_routing/twenty_one_tables", TwentyOneTables)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("table_routing/cash_games_fan_out", CashGamesFanOut)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("table_routing/cash_games_fan_out_object_copies", CashGamesFanOutAgainstObjectCopies)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    const int nResult = ktvbench::RunAndReport(argc, argv,
+                                               {{"table_routing/four_tables", 2.5},
+                                                {"table_routing/twenty_one_tables", 2.5},
+                                                {"table_routing/cash_games_fan_out", 1.5},
+                                                {"table_routing/cash_games_fan_out_object_copies", 0}});
+    CKtvPokerLibApplicationFactory::Reset();
+    pBoss->Destroy();
+    standin::ui::Application::DestroyShared();
+    return nResult;
+}
