@@ -104,6 +104,11 @@ TEST_F(TalvekDBSandboxTest, DisconnectionResetsThePlayersTables)
     Push(R"({"tags":["notify","bonuspoints"],"payLoad":{"balance":44}})");
     auto* pBalance = Table<IKtvPokerDBBalanceTable>();
     ASSERT_TRUE(WaitUntil([&] { return pBalance->GetBonusPoints() == 44; }));
+    // The login's own traffic (a presence to each service and the heartbeat) must have reached the server before
+    // it hangs up: a stanza arriving at the closed socket resets the connection, the reset discards the stream
+    // error, and the client then reconnects instead of ending the session.
+    ASSERT_GE(m_control.GameRequests({{"from", m_strJid}, {"kind", "presence"}}, 4, 10s).size(), 4u);
+    ASSERT_GE(m_control.GameRequests({{"from", m_strJid}, {"action", "heartbeat"}}, 1, 10s).size(), 1u);
     // Another login of the player takes the stream over: the session ends for good.
     m_control.DropStream(m_strJid, "conflict");
     ASSERT_FALSE(m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED, 1, 15s).empty());
