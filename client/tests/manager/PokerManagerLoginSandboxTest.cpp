@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "client/db/CTalvekDB.h"
 #include "client/manager/CTalvekPokerManager.h"
@@ -62,9 +64,7 @@ protected:
 
         CTalvekServiceFactories::RegisterBuiltServices();
         CKtvObject definition;
-        definition.SetParameter("appServices",
-                                ktvpokertest::Json(R"({"appUriSchemeDeeplinkService":{"paths":{"cashier":{"messageId":5001}}},
-                                                       "appIdleTimeoutValue":{"ZZ":15}})"));
+        definition.SetParameter("appServices", ktvpokertest::Json(AppServices().c_str()));
         ASSERT_TRUE(Manager::GetInstance()->Initialize(definition));
         m_pManager = Manager::GetInstance();
         m_pManager->SetTimerJuggler(&m_juggler);
@@ -80,6 +80,11 @@ protected:
         Manager::Destroy();
         m_spLogin.reset();
         m_upFolders.reset();
+    }
+    // The definition's "appServices".
+    virtual std::string AppServices() const
+    {
+        return R"({"appUriSchemeDeeplinkService":{"paths":{"cashier":{"messageId":5001}}},"appIdleTimeoutValue":{"ZZ":15}})";
     }
     // The configuration arrives (the URI-scheme service starts with it), then the token.
     void Configure(const char* pszConfig)
@@ -180,6 +185,56 @@ TEST_F(PokerManagerLoginSandboxTest, TokenErrorsStartNoLogin)
     EXPECT_EQ("INVALID_TOKEN", std::string(pCode->AsString().c_str()));
     EXPECT_TRUE(m_spRecorder->WaitFor(108993, 1, 2s).empty());
     EXPECT_NE(STATE_LOGGED_IN, Xmpp()->GetConnectionState(false));
+}
+
+// The file cache and a theme whose window holds now: the accepted token activates the theme (109037), its texture
+// is downloaded from the configuration's base URL of remote files, and its end is announced (109039).
+class PokerManagerThemeSandboxTest : public PokerManagerLoginSandboxTest {
+protected:
+    std::string AppServices() const override
+    {
+        return R"({"cachedFilesService":{"localCacheFile":"cache:/cachedfiles.dat","keyInConfigDBTable":"cdnassets",
+                                         "cachedFilesSubFolder":"cached"},
+                   "appGlobalThemeService":{"w":{"assets":{"textures":[{"id":"themeSandboxBanner",
+                                                                        "file":"theme/banner.png"}]}}}})";
+    }
+    void TearDown() override
+    {
+        m_control.RemoveHttpRoutes(m_strPrefix);
+        PokerManagerLoginSandboxTest::TearDown();
+    }
+    // The themes announced so far, in order, with their ids.
+    std::vector<std::pair<int, std::string>> Themes()
+    {
+        std::vector<std::pair<int, std::string>> vecThemes;
+        for (const auto& message : m_spRecorder->WaitUntil([](const auto&) { return true; }, 0ms)) {
+            if (message.id == 109037 || message.id == 109039)
+                vecThemes.emplace_back(message.id, message.payload.GetType() == CKtvVariant::Type::STRING
+                                                       ? std::string(message.payload.AsString().c_str())
+                                                       : std::string("<not a string>"));
+        }
+        return vecThemes;
+    }
+
+    std::string m_strPrefix = "/t/pm-theme-" + std::to_string(getpid());
+};
+
+TEST_F(PokerManagerThemeSandboxTest, TheActiveThemeIsAnnouncedAndItsTextureArrivesThroughTheFileCache)
+{
+    const std::string strFile = std::string(KTV_SOURCE_DIR) + "/assets/tests/reference/splash.png";
+    m_control.AddHttpRoutes("[{\"owner\":" + ktvsandbox::CSandboxControl::Quote(m_strPrefix) + ",\"path\":" +
+                            ktvsandbox::CSandboxControl::Quote(m_strPrefix + "/cdn/theme/banner.png") +
+                            ",\"file\":" + ktvsandbox::CSandboxControl::Quote(strFile) + "}]");
+    Configure(("{\"getBalancePollingTimeInterval\":0,\"cdnassets\":" +
+               ktvsandbox::CSandboxControl::Quote(m_state.httpsBase + m_strPrefix + "/cdn/") +
+               ",\"appGlobalThemes\":[{\"id\":\"w\",\"start\":1000,\"end\":4102444800}]}")
+                  .c_str());
+    EXPECT_TRUE(Themes().empty()) << "no theme before the token";
+    GiveToken(Token("T1"));
+    ASSERT_FALSE(m_spRecorder->WaitFor(109039, 1, 30s).empty()) << "the theme's textures ended";
+    EXPECT_EQ(Themes(), (std::vector<std::pair<int, std::string>>{{109037, "w"}, {109039, "w"}}));
+    EXPECT_EQ(1u, m_control.HttpRequests({{"method", "GET"}, {"path", m_strPrefix + "/cdn/theme/banner.png"}}, 1,
+                                         10s).size());
 }
 
 } // namespace
