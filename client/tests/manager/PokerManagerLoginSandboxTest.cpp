@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
+#include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
 #include "shared/variant/CKtvObject.h"
@@ -187,14 +189,15 @@ TEST_F(PokerManagerLoginSandboxTest, TokenErrorsStartNoLogin)
     EXPECT_NE(STATE_LOGGED_IN, Xmpp()->GetConnectionState(false));
 }
 
-// The file cache and a theme whose window holds now: the accepted token activates the theme (109037), its texture
-// is downloaded from the configuration's base URL of remote files, and its end is announced (109039).
+// The file cache in remote-assets mode, as the bundle configures it, with the configuration's base URL of remote
+// files: a theme whose window holds now is activated by the accepted token (109037), its texture is downloaded and
+// its end announced (109039); a language switch downloads its language file and loads it.
 class PokerManagerThemeSandboxTest : public PokerManagerLoginSandboxTest {
 protected:
     std::string AppServices() const override
     {
         return R"({"cachedFilesService":{"localCacheFile":"cache:/cachedfiles.dat","keyInConfigDBTable":"cdnassets",
-                                         "cachedFilesSubFolder":"cached"},
+                                         "cachedFilesSubFolder":"cached","appUsesRemoteAssets":true},
                    "appGlobalThemeService":{"w":{"assets":{"textures":[{"id":"themeSandboxBanner",
                                                                         "file":"theme/banner.png"}]}}}})";
     }
@@ -216,25 +219,53 @@ protected:
         return vecThemes;
     }
 
+    // Serves the file under the base URL of remote files.
+    void Serve(const std::string& strName, const std::string& strFile)
+    {
+        m_control.AddHttpRoutes("[{\"owner\":" + ktvsandbox::CSandboxControl::Quote(m_strPrefix) + ",\"path\":" +
+                                ktvsandbox::CSandboxControl::Quote(m_strPrefix + "/cdn/" + strName) + ",\"file\":" +
+                                ktvsandbox::CSandboxControl::Quote(strFile) + "}]");
+    }
+    std::string CdnBase() const { return ktvsandbox::CSandboxControl::Quote(m_state.httpsBase + m_strPrefix + "/cdn/"); }
+    size_t Gets(const std::string& strName)
+    {
+        return m_control.HttpRequests({{"method", "GET"}, {"path", m_strPrefix + "/cdn/" + strName}}, 1, 10s).size();
+    }
+
     std::string m_strPrefix = "/t/pm-theme-" + std::to_string(getpid());
 };
 
 TEST_F(PokerManagerThemeSandboxTest, TheActiveThemeIsAnnouncedAndItsTextureArrivesThroughTheFileCache)
 {
-    const std::string strFile = std::string(KTV_SOURCE_DIR) + "/assets/tests/reference/splash.png";
-    m_control.AddHttpRoutes("[{\"owner\":" + ktvsandbox::CSandboxControl::Quote(m_strPrefix) + ",\"path\":" +
-                            ktvsandbox::CSandboxControl::Quote(m_strPrefix + "/cdn/theme/banner.png") +
-                            ",\"file\":" + ktvsandbox::CSandboxControl::Quote(strFile) + "}]");
-    Configure(("{\"getBalancePollingTimeInterval\":0,\"cdnassets\":" +
-               ktvsandbox::CSandboxControl::Quote(m_state.httpsBase + m_strPrefix + "/cdn/") +
+    Serve("theme/banner.png", std::string(KTV_SOURCE_DIR) + "/assets/tests/reference/splash.png");
+    Configure(("{\"getBalancePollingTimeInterval\":0,\"cdnassets\":" + CdnBase() +
                ",\"appGlobalThemes\":[{\"id\":\"w\",\"start\":1000,\"end\":4102444800}]}")
                   .c_str());
     EXPECT_TRUE(Themes().empty()) << "no theme before the token";
     GiveToken(Token("T1"));
     ASSERT_FALSE(m_spRecorder->WaitFor(109039, 1, 30s).empty()) << "the theme's textures ended";
     EXPECT_EQ(Themes(), (std::vector<std::pair<int, std::string>>{{109037, "w"}, {109039, "w"}}));
-    EXPECT_EQ(1u, m_control.HttpRequests({{"method", "GET"}, {"path", m_strPrefix + "/cdn/theme/banner.png"}}, 1,
-                                         10s).size());
+    EXPECT_EQ(1u, Gets("theme/banner.png"));
+}
+
+TEST_F(PokerManagerThemeSandboxTest, ALanguageSwitchDownloadsItsFileThroughTheFileCache)
+{
+    ktvpokertest::CScopedDefaultLocalizer localizer;
+    const std::string strFile = m_upFolders->Root() + "/served-de_DE.txt";
+    std::ofstream(strFile) << "{\"lang.sandbox\": \"Sprache\"}";
+    Serve("assets/language/de_DE.txt", strFile);
+    // A theme of no assets of its own: the configuration's services include the theme service.
+    Configure(("{\"getBalancePollingTimeInterval\":0,\"cdnassets\":" + CdnBase() +
+               ",\"appGlobalThemes\":[{\"id\":\"plain\",\"start\":1000,\"end\":4102444800}]}")
+                  .c_str());
+    // The lobby is loaded, then the synchronised settings name another language.
+    m_pManager->OnWindowMessageCallback(nullptr, 108199, CKtvVariant());
+    CKtvVariant payload;
+    payload.AddToMap("language", "de_DE");
+    m_pManager->OnWindowMessageCallback(nullptr, 108694, payload);
+    EXPECT_TRUE(WaitUntil([&] { return localizer.Get()->GetLoadedLanguage() == "de_DE"; }));
+    EXPECT_EQ("Sprache", std::string(localizer.Get()->GetText("lang.sandbox", true).c_str()));
+    EXPECT_EQ(1u, Gets("assets/language/de_DE.txt"));
 }
 
 } // namespace
