@@ -22,6 +22,7 @@
 #include "client/tests/support/CScratchUserFolders.h"
 #include "framework/animation/CJuggler.h"
 #include "framework/app/CBoss.h"
+#include "framework/app/FrameworkMessageIds.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
@@ -266,6 +267,9 @@ TEST_F(PokerManagerThemeSandboxTest, ALanguageSwitchDownloadsItsFileThroughTheFi
     EXPECT_TRUE(WaitUntil([&] { return localizer.Get()->GetLoadedLanguage() == "de_DE"; }));
     EXPECT_EQ("Sprache", std::string(localizer.Get()->GetText("lang.sandbox", true).c_str()));
     EXPECT_EQ(1u, Gets("assets/language/de_DE.txt"));
+    // The load announces the language; the manager (registered before the recorder) has handled it once the
+    // recorder has it, so before the localizer goes.
+    EXPECT_FALSE(m_spRecorder->WaitFor(libzarn::ZRM_LANGUAGE_CHANGED, 1, 10s).empty());
 }
 
 } // namespace
