@@ -7,10 +7,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "client/db/CTalvekDB.h"
 #include "client/manager/CTalvekPokerManager.h"
@@ -19,6 +22,7 @@
 #include "client/tests/support/CScratchUserFolders.h"
 #include "framework/animation/CJuggler.h"
 #include "framework/app/CBoss.h"
+#include "framework/app/FrameworkMessageIds.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
@@ -26,6 +30,7 @@
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
+#include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
 #include "shared/variant/CKtvObject.h"
@@ -62,9 +67,7 @@ protected:
 
         CTalvekServiceFactories::RegisterBuiltServices();
         CKtvObject definition;
-        definition.SetParameter("appServices",
-                                ktvpokertest::Json(R"({"appUriSchemeDeeplinkService":{"paths":{"cashier":{"messageId":5001}}},
-                                                       "appIdleTimeoutValue":{"ZZ":15}})"));
+        definition.SetParameter("appServices", ktvpokertest::Json(AppServices().c_str()));
         ASSERT_TRUE(Manager::GetInstance()->Initialize(definition));
         m_pManager = Manager::GetInstance();
         m_pManager->SetTimerJuggler(&m_juggler);
@@ -80,6 +83,11 @@ protected:
         Manager::Destroy();
         m_spLogin.reset();
         m_upFolders.reset();
+    }
+    // The definition's "appServices".
+    virtual std::string AppServices() const
+    {
+        return R"({"appUriSchemeDeeplinkService":{"paths":{"cashier":{"messageId":5001}}},"appIdleTimeoutValue":{"ZZ":15}})";
     }
     // The configuration arrives (the URI-scheme service starts with it), then the token.
     void Configure(const char* pszConfig)
@@ -180,6 +188,88 @@ TEST_F(PokerManagerLoginSandboxTest, TokenErrorsStartNoLogin)
     EXPECT_EQ("INVALID_TOKEN", std::string(pCode->AsString().c_str()));
     EXPECT_TRUE(m_spRecorder->WaitFor(108993, 1, 2s).empty());
     EXPECT_NE(STATE_LOGGED_IN, Xmpp()->GetConnectionState(false));
+}
+
+// The file cache in remote-assets mode, as the bundle configures it, with the configuration's base URL of remote
+// files: a theme whose window holds now is activated by the accepted token (109037), its texture is downloaded and
+// its end announced (109039); a language switch downloads its language file and loads it.
+class PokerManagerThemeSandboxTest : public PokerManagerLoginSandboxTest {
+protected:
+    std::string AppServices() const override
+    {
+        return R"({"cachedFilesService":{"localCacheFile":"cache:/cachedfiles.dat","keyInConfigDBTable":"cdnassets",
+                                         "cachedFilesSubFolder":"cached","appUsesRemoteAssets":true},
+                   "appGlobalThemeService":{"w":{"assets":{"textures":[{"id":"themeSandboxBanner",
+                                                                        "file":"theme/banner.png"}]}}}})";
+    }
+    void TearDown() override
+    {
+        m_control.RemoveHttpRoutes(m_strPrefix);
+        PokerManagerLoginSandboxTest::TearDown();
+    }
+    // The themes announced so far, in order, with their ids.
+    std::vector<std::pair<int, std::string>> Themes()
+    {
+        std::vector<std::pair<int, std::string>> vecThemes;
+        for (const auto& message : m_spRecorder->WaitUntil([](const auto&) { return true; }, 0ms)) {
+            if (message.id == 109037 || message.id == 109039)
+                vecThemes.emplace_back(message.id, message.payload.GetType() == CKtvVariant::Type::STRING
+                                                       ? std::string(message.payload.AsString().c_str())
+                                                       : std::string("<not a string>"));
+        }
+        return vecThemes;
+    }
+
+    // Serves the file under the base URL of remote files.
+    void Serve(const std::string& strName, const std::string& strFile)
+    {
+        m_control.AddHttpRoutes("[{\"owner\":" + ktvsandbox::CSandboxControl::Quote(m_strPrefix) + ",\"path\":" +
+                                ktvsandbox::CSandboxControl::Quote(m_strPrefix + "/cdn/" + strName) + ",\"file\":" +
+                                ktvsandbox::CSandboxControl::Quote(strFile) + "}]");
+    }
+    std::string CdnBase() const { return ktvsandbox::CSandboxControl::Quote(m_state.httpsBase + m_strPrefix + "/cdn/"); }
+    size_t Gets(const std::string& strName)
+    {
+        return m_control.HttpRequests({{"method", "GET"}, {"path", m_strPrefix + "/cdn/" + strName}}, 1, 10s).size();
+    }
+
+    std::string m_strPrefix = "/t/pm-theme-" + std::to_string(getpid());
+};
+
+TEST_F(PokerManagerThemeSandboxTest, TheActiveThemeIsAnnouncedAndItsTextureArrivesThroughTheFileCache)
+{
+    Serve("theme/banner.png", std::string(KTV_SOURCE_DIR) + "/assets/tests/reference/splash.png");
+    Configure(("{\"getBalancePollingTimeInterval\":0,\"cdnassets\":" + CdnBase() +
+               ",\"appGlobalThemes\":[{\"id\":\"w\",\"start\":1000,\"end\":4102444800}]}")
+                  .c_str());
+    EXPECT_TRUE(Themes().empty()) << "no theme before the token";
+    GiveToken(Token("T1"));
+    ASSERT_FALSE(m_spRecorder->WaitFor(109039, 1, 30s).empty()) << "the theme's textures ended";
+    EXPECT_EQ(Themes(), (std::vector<std::pair<int, std::string>>{{109037, "w"}, {109039, "w"}}));
+    EXPECT_EQ(1u, Gets("theme/banner.png"));
+}
+
+TEST_F(PokerManagerThemeSandboxTest, ALanguageSwitchDownloadsItsFileThroughTheFileCache)
+{
+    ktvpokertest::CScopedDefaultLocalizer localizer;
+    const std::string strFile = m_upFolders->Root() + "/served-de_DE.txt";
+    std::ofstream(strFile) << "{\"lang.sandbox\": \"Sprache\"}";
+    Serve("assets/language/de_DE.txt", strFile);
+    // A theme of no assets of its own: the configuration's services include the theme service.
+    Configure(("{\"getBalancePollingTimeInterval\":0,\"cdnassets\":" + CdnBase() +
+               ",\"appGlobalThemes\":[{\"id\":\"plain\",\"start\":1000,\"end\":4102444800}]}")
+                  .c_str());
+    // The lobby is loaded, then the synchronised settings name another language.
+    m_pManager->OnWindowMessageCallback(nullptr, 108199, CKtvVariant());
+    CKtvVariant payload;
+    payload.AddToMap("language", "de_DE");
+    m_pManager->OnWindowMessageCallback(nullptr, 108694, payload);
+    EXPECT_TRUE(WaitUntil([&] { return localizer.Get()->GetLoadedLanguage() == "de_DE"; }));
+    EXPECT_EQ("Sprache", std::string(localizer.Get()->GetText("lang.sandbox", true).c_str()));
+    EXPECT_EQ(1u, Gets("assets/language/de_DE.txt"));
+    // The load announces the language; the manager (registered before the recorder) has handled it once the
+    // recorder has it, so before the localizer goes.
+    EXPECT_FALSE(m_spRecorder->WaitFor(libzarn::ZRM_LANGUAGE_CHANGED, 1, 10s).empty());
 }
 
 } // namespace

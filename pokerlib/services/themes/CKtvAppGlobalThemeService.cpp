@@ -139,6 +139,7 @@ void CKtvAppGlobalThemeService::DestroyService()
 
 bool CKtvAppGlobalThemeService::StartService()
 {
+    LookUpCachedFilesService();
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_bStarted || m_mapThemes.empty())
         return false;
@@ -242,8 +243,16 @@ void CKtvAppGlobalThemeService::ArmTimer(uint64_t ullNow, uint64_t ullNext)
         static_cast<long long>(ullSeconds * 1000));
 }
 
+void CKtvAppGlobalThemeService::LookUpCachedFilesService()
+{
+    void* pService = nullptr;
+    const bool bFound = CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvCachedFilesService::IID, &pService);
+    m_pCachedFiles = bFound ? static_cast<IKtvCachedFilesService*>(pService) : nullptr;
+}
+
 void CKtvAppGlobalThemeService::OnThemeRestartDelayCallFunc()
 {
+    LookUpCachedFilesService();
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_bStarted)
         return;
@@ -285,10 +294,7 @@ void CKtvAppGlobalThemeService::LoadAppThemeAssets(const TKtvString<char>& strTh
         return;
     if (!m_spLoader) {
         libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-        void* pService = nullptr;
-        IKtvCachedFilesService* pFiles = nullptr;
-        if (CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvCachedFilesService::IID, &pService))
-            pFiles = static_cast<IKtvCachedFilesService*>(pService);
+        IKtvCachedFilesService* pFiles = m_pCachedFiles.load();
         // The root window's stage: its messages reach the services, whichever window is in front.
         m_pOwnerStage = RootStage();
         m_spLoader = std::make_unique<CCachedAssetsLoadingHelper>(pBoss ? pBoss->GetSharedAssetsManager() : nullptr,

@@ -2,6 +2,7 @@
 // CKtvAppGlobalThemeService: switches the client between server-scheduled themes. At most one theme is active (the
 // smallest id whose window holds now and that the user is not excluded from); its textures load into their group.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@ class IStage;
 namespace ktvpokerlib {
 
 class CCachedAssetsLoadingHelper;
+class IKtvCachedFilesService;
 class IKtvPokerTokenData;
 
 class CKtvAppGlobalThemeService : public IKtvAppGlobalThemeService {
@@ -84,6 +86,9 @@ private:
     bool StopLocked();
     static bool LookUp(const __SAppThemeData__& theme, const TKtvString<char>& strKey, CKtvVariant*& pValue);
     static uint64_t Now();
+    // Looked up before the lock is taken: the lookup takes the lock of the services' owner, who holds it while it
+    // offers this service its messages.
+    void LookUpCachedFilesService();
 
     // One lock over the ids, the loader and the timer; the themes change only in Initialize and Destroy.
     mutable std::recursive_mutex m_mutex;
@@ -95,6 +100,7 @@ private:
     std::map<TKtvString<char>, __SAppThemeData__> m_mapThemes;
     TKtvString<char> m_strActiveId;
     TKtvString<char> m_strRetainedId;
+    std::atomic<IKtvCachedFilesService*> m_pCachedFiles{nullptr};
     CKtvLifeToken m_life;
 };
 

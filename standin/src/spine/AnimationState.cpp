@@ -4,7 +4,7 @@
 #include "spine/SpineModel.h"
 
 #include <cmath>
-#include <deque>
+#include <vector>
 #include <utility>
 
 namespace standin::spine {
@@ -103,7 +103,8 @@ struct STrackEntry : spTrackEntry {
 
 struct SState : spAnimationState {
     STrackEntry* current = nullptr;
-    std::deque<std::pair<spEventType, STrackEntry*>> queue;
+    // A vector drained front to back and then cleared: its room is kept, so queuing allocates nothing once warm.
+    std::vector<std::pair<spEventType, STrackEntry*>> queue;
     bool draining = false;
 
     void Queue(spEventType type, STrackEntry* entry) { queue.emplace_back(type, entry); }
@@ -113,14 +114,14 @@ struct SState : spAnimationState {
         if (draining)
             return;
         draining = true;
-        while (!queue.empty()) {
-            const auto [type, entry] = queue.front();
-            queue.pop_front();
+        for (size_t i = 0; i < queue.size(); ++i) {
+            const auto [type, entry] = queue[i];
             if (listener)
                 listener(this, type, entry, nullptr);
             if (type == SP_ANIMATION_DISPOSE)
                 delete entry;
         }
+        queue.clear();
         draining = false;
     }
 };

@@ -3,6 +3,7 @@
 
 #include <standin/spine.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -27,6 +28,9 @@ struct SClipping : spSkeletonClipping {
     const spClippingAttachment* clip = nullptr;
     // Counter-clockwise triangles of the clip polygon, three points each.
     std::vector<SPoint> pieces;
+    // Scratch kept between calls, so that clipping a frame allocates nothing once the buffers are large enough.
+    std::vector<float> worldScratch;
+    std::vector<SPoint> outlineScratch, clipIn, clipOut;
 
     void Publish()
     {
@@ -38,8 +42,9 @@ struct SClipping : spSkeletonClipping {
     }
 };
 
-// Ear clipping of a simple polygon; what is left when no ear is found (a self-crossing outline) is cut as a fan.
-std::vector<SPoint> Triangulate(std::vector<SPoint> polygon)
+// Ear clipping of a simple polygon (consumed) into out; what is left when no ear is found (a self-crossing outline)
+// is cut as a fan.
+void Triangulate(std::vector<SPoint>& polygon, std::vector<SPoint>& out)
 {
     double area = 0;
     for (size_t i = 0; i < polygon.size(); ++i) {
@@ -47,8 +52,8 @@ std::vector<SPoint> Triangulate(std::vector<SPoint> polygon)
         area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
     }
     if (area < 0)
-        std::vector<SPoint>(polygon.rbegin(), polygon.rend()).swap(polygon);
-    std::vector<SPoint> out;
+        std::reverse(polygon.begin(), polygon.end());
+    out.clear();
     while (polygon.size() > 3) {
         bool cut = false;
         const size_t n = polygon.size();
@@ -79,13 +84,12 @@ std::vector<SPoint> Triangulate(std::vector<SPoint> polygon)
         if (Cross(out[i], out[i + 1], out[i + 2]) < 0)
             std::swap(out[i + 1], out[i + 2]);
     }
-    return out;
 }
 
-// The part of the polygon on the inner side of the edge a -> b (counter-clockwise piece).
-std::vector<SPoint> ClipByEdge(const std::vector<SPoint>& polygon, SPoint a, SPoint b)
+// The part of the polygon on the inner side of the edge a -> b (counter-clockwise piece), into out.
+void ClipByEdge(const std::vector<SPoint>& polygon, SPoint a, SPoint b, std::vector<SPoint>& out)
 {
-    std::vector<SPoint> out;
+    out.clear();
     for (size_t i = 0; i < polygon.size(); ++i) {
         const SPoint p = polygon[i], q = polygon[(i + 1) % polygon.size()];
         const float sp = Cross(a, b, p), sq = Cross(a, b, q);
@@ -96,7 +100,6 @@ std::vector<SPoint> ClipByEdge(const std::vector<SPoint>& polygon, SPoint a, SPo
             out.push_back(SPoint{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t});
         }
     }
-    return out;
 }
 
 } // namespace
@@ -123,12 +126,14 @@ extern "C" int spSkeletonClipping_clipStart(spSkeletonClipping* clipping, spSlot
     const int count = clip->super.worldVerticesLength / 2;
     if (count < 3 || count > SP_CLIPPING_MAX_POLYGON_VERTICES)
         return 0;
-    std::vector<float> world(static_cast<size_t>(count) * 2);
+    std::vector<float>& world = owned->worldScratch;
+    world.resize(static_cast<size_t>(count) * 2);
     spVertexAttachment_computeWorldVertices(&clip->super, slot, 0, count * 2, world.data(), 0, 2);
-    std::vector<SPoint> polygon(static_cast<size_t>(count));
+    std::vector<SPoint>& polygon = owned->outlineScratch;
+    polygon.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         polygon[static_cast<size_t>(i)] = SPoint{world[static_cast<size_t>(2 * i)], world[static_cast<size_t>(2 * i + 1)]};
-    owned->pieces = Triangulate(std::move(polygon));
+    Triangulate(polygon, owned->pieces);
     owned->clip = clip;
     return count;
 }
@@ -192,10 +197,13 @@ extern "C" void spSkeletonClipping_clipTriangles(spSkeletonClipping* clipping, f
         if (area == 0 || !std::isfinite(area))
             continue;
         for (size_t piece = 0; piece + 2 < owned->pieces.size(); piece += 3) {
-            std::vector<SPoint> polygon(p, p + 3);
-            for (int e = 0; e < 3 && polygon.size() >= 3; ++e)
-                polygon = ClipByEdge(polygon, owned->pieces[piece + static_cast<size_t>(e)],
-                                     owned->pieces[piece + static_cast<size_t>((e + 1) % 3)]);
+            std::vector<SPoint>& polygon = owned->clipIn;
+            polygon.assign(p, p + 3);
+            for (int e = 0; e < 3 && polygon.size() >= 3; ++e) {
+                ClipByEdge(polygon, owned->pieces[piece + static_cast<size_t>(e)],
+                           owned->pieces[piece + static_cast<size_t>((e + 1) % 3)], owned->clipOut);
+                polygon.swap(owned->clipOut);
+            }
             if (polygon.size() < 3)
                 continue;
             const size_t first = owned->vertexStore.size() / 2;

@@ -16,6 +16,8 @@
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserLocalSettingsTable.h"
 #include "pokerlib/services/sounds/CKtvPokerSoundsManager.h"
+#include "pokerlib/tests/platform/support/CForegroundAppRun.h"
+#include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
@@ -286,6 +288,67 @@ TEST_F(PokerSoundsManagerTest, ShortSoundsOfABackgroundStageAreNotHeard)
     EXPECT_EQ(plays[1].playAfterId, 7);
     EXPECT_TRUE(plays[1].loop);
     pRoot->RemoveStage(pStage);
+}
+
+// The application's own loop with the root window as the key window, instead of the suite's framework: short
+// sounds of a visible stage of that window are heard while it is the foreground window, and no longer once it is
+// not; a hidden stage of the foreground window is never heard.
+class PokerSoundsManagerForegroundTest : public PokerSoundsManagerTest {
+protected:
+    static void SetUpTestSuite() {}
+    static void TearDownTestSuite() {}
+    void SetUp() override { CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase); }
+    void TearDown() override { CKtvPokerLibApplicationFactory::Reset(); }
+
+    // Plays the short sounds of the stage; the ids that played.
+    std::vector<std::string> PlayShortSounds(libzarn::IStage* pStage)
+    {
+        const size_t nBefore = sounds.Plays().size();
+        spManager->PlayNotificationsSound(pStage);
+        spManager->PlayChipsMoveSound(pStage);
+        spManager->PlayShortSoundInVisibleStage("deal", pStage);
+        std::vector<std::string> vec = PlayedIds();
+        return std::vector<std::string>(vec.begin() + static_cast<long>(nBefore), vec.end());
+    }
+};
+
+TEST_F(PokerSoundsManagerForegroundTest, ShortSoundsOfTheForegroundWindowAreHeardOnlyWhileItIsInFront)
+{
+    const std::vector<std::string> vecAll = {"notification", "chipsmove", "deal"};
+    std::vector<std::string> vecFront;
+    std::vector<std::string> vecHidden;
+    std::vector<std::string> vecBack;
+    bool bInitialized = false;
+    libzarn::IStage* pStage = nullptr;
+    const bool bRan = ktvpokertest::CForegroundAppRun::Run(
+        [&] {
+            // The running boss's own sounds manager gives way to the recording one (which the boss does not own).
+            libzarn::CBoss::GetInstance()->SetSoundsManager(&sounds);
+            bInitialized = spManager->InitializeService(Config(true));
+            libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow();
+            pStage = pRoot ? pRoot->CreateWindowStage() : nullptr;
+            if (!pStage)
+                return;
+            pStage->SetVisible(true);
+            vecFront = PlayShortSounds(pStage);
+            pStage->SetVisible(false);
+            vecHidden = PlayShortSounds(pStage);
+            pStage->SetVisible(true);
+        },
+        [&] {
+            if (pStage)
+                vecBack = PlayShortSounds(pStage);
+            spManager->DestroyService();
+            if (pStage)
+                ktvpokertest::CHeadlessFramework::RootWindow()->RemoveStage(pStage);
+            libzarn::CBoss::GetInstance()->SetSoundsManager(nullptr);
+        });
+    ASSERT_TRUE(bRan);
+    ASSERT_TRUE(bInitialized);
+    ASSERT_NE(pStage, nullptr);
+    EXPECT_EQ(vecFront, vecAll);
+    EXPECT_TRUE(vecHidden.empty());
+    EXPECT_TRUE(vecBack.empty());
 }
 
 } // namespace

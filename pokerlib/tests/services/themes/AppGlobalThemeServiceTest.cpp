@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <thread>
 #include <memory>
 #include <string>
 #include <utility>
@@ -266,6 +269,47 @@ TEST_F(AppGlobalThemeServiceTest, TheManagersEndOfTheLoadersTransactionEndsTheTe
     EXPECT_EQ(Theme(), (Announced{{ACTIVATED, "w"}}));
     EXPECT_EQ(spService->OnMessage(nullptr, nEnd, CKtvVariant(static_cast<long long>(llTransaction))), -1);
     EXPECT_EQ(Theme(), (Announced{{Service::ZRM_KTVPOKERLIB_APP_THEME_ASSETS_LOADED, "w"}}));
+    libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveGroupResources(Service::GroupName("w"), true);
+}
+
+// The services' owner holds its own lock while it offers this service its messages, and takes it again to answer
+// lookups: the file cache is looked up before the theme's lock is taken, so another thread offering a message
+// meanwhile is never kept waiting by the lookup (the two locks in opposite orders could deadlock).
+TEST_F(AppGlobalThemeServiceTest, TheFileCacheIsLookedUpOutsideTheThemesLock)
+{
+    ktvpokertest::CFakeCachedFilesService files;
+    files.SetAnswer("winter/banner.png", {"", "not an image", true});
+    int nLookups = 0;
+    bool bMessageWaited = false;
+    std::vector<std::thread> vecOffers;
+    CKtvPokerLibApplicationFactory::SetServiceQuery([&](const char* pszIID, void** ppService) {
+        if (std::strcmp(pszIID, IKtvCachedFilesService::IID) != 0)
+            return false;
+        ++nLookups;
+        // A message offered from another thread during the lookup takes the theme's lock; it is waited for
+        // generously, and joined once the start is over (whichever way it went).
+        auto spOffered = std::make_shared<std::promise<void>>();
+        std::future<void> offered = spOffered->get_future();
+        vecOffers.emplace_back([this, spOffered] {
+            spService->OnMessage(nullptr, libzarn::ZRM_ASSETS_LOAD_COMPLETED, CKtvVariant(int64_t(-1)));
+            spOffered->set_value();
+        });
+        bMessageWaited = bMessageWaited || offered.wait_for(std::chrono::seconds(5)) != std::future_status::ready;
+        *ppService = static_cast<IKtvCachedFilesService*>(&files);
+        return true;
+    });
+    ASSERT_TRUE(Initialize(R"([{"id": "w", "start": 100, "end": 200}])",
+                           R"({"w": {"assets": {"textures": [{"id": "themeTestBanner", "file": "winter/banner.png"}]}}})"));
+    llNow = 150;
+    const bool bStarted = spService->StartService();
+    for (std::thread& offer : vecOffers)
+        offer.join();
+    CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr);
+    ASSERT_TRUE(bStarted);
+    EXPECT_GE(nLookups, 1);
+    EXPECT_FALSE(bMessageWaited) << "the lookup ran under the theme's lock";
+    EXPECT_EQ(files.Requested(), std::vector<std::string>{"winter/banner.png"});
+    spService->StopService();
     libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveGroupResources(Service::GroupName("w"), true);
 }
 
