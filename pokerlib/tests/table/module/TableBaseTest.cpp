@@ -44,6 +44,20 @@ auto Handled(int nId, size_t n = 1)
     };
 }
 
+// Returns once the table handled everything posted to it before: its window handles its messages in order, and
+// only this posts the marker (which no row names).
+constexpr int kSettleMarker = 424243;
+::testing::AssertionResult Settle(CTableTestHarness& harness, CTestPokerTable& table)
+{
+    size_t nBefore = 0;
+    for (const auto& h : table.Record().vecHandled)
+        nBefore += h.nId == kSettleMarker ? 1 : 0;
+    harness.Post(kSettleMarker);
+    if (table.WaitUntil(Handled(kSettleMarker, nBefore + 1)))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the table did not handle its messages";
+}
+
 class TableBaseTest : public ktvpokertest::CFrameworkSuite {};
 
 TEST_F(TableBaseTest, LoadingReachesTheLoadedTableWithOrWithoutABackgroundToWaitFor)
@@ -74,8 +88,7 @@ TEST_F(TableBaseTest, LoadingReachesTheLoadedTableWithOrWithoutABackgroundToWait
         EXPECT_EQ(spTable->GetPlayerContainersCount(), 9u) << c.pszName;
         // A later notice of the background does not load the table again.
         harness.Post(ZRM_KTVPOKERLIB_TABLE_BACKGROUND_TEXTURES_READY);
-        harness.Post(ZRM_KTVPOKERLIB_TABLE_SERVER_MESSAGES_QUEUED);
-        ASSERT_TRUE(spTable->WaitUntil(Handled(ZRM_KTVPOKERLIB_TABLE_SERVER_MESSAGES_QUEUED, 2))) << c.pszName;
+        ASSERT_TRUE(Settle(harness, *spTable)) << c.pszName;
         EXPECT_EQ(spTable->Record().nLoadedAndReady, 1) << c.pszName;
     }
 }
@@ -134,8 +147,7 @@ TEST_F(TableBaseTest, MessagesPushedBeforeAndAfterLoadingAreAppliedInPushOrder)
     for (int n = 0; n < 5; ++n)
         harness.Push(HandMessage({.strKind = n == 0 ? "init" : "act", .nAid = 1 + n}));
     // Nothing is applied while the table loads.
-    harness.Post(ZRM_KTVPOKERLIB_TABLE_SERVER_MESSAGES_QUEUED);
-    ASSERT_TRUE(spTable->WaitUntil(Handled(ZRM_KTVPOKERLIB_TABLE_SERVER_MESSAGES_QUEUED)));
+    ASSERT_TRUE(Settle(harness, *spTable));
     EXPECT_TRUE(spTable->IsPreloading());
     spTable->ReleaseLoading();
     ASSERT_TRUE(harness.WaitLoaded());
@@ -174,8 +186,7 @@ TEST_F(TableBaseTest, OneStageUpdatePerBatchAndBlindsAtOnce)
         ASSERT_TRUE(harness.WaitLoaded()) << c.pszName;
         ASSERT_TRUE(spTable->WaitUntil([](const auto& r) { return r.vecApplied.size() >= 11; })) << c.pszName;
         // Everything the drain posted is handled before this.
-        harness.Post(ZRM_KTVPOKERLIB_TABLE_SERVER_MESSAGES_QUEUED);
-        ASSERT_TRUE(spTable->WaitUntil(Handled(ZRM_KTVPOKERLIB_TABLE_SERVER_MESSAGES_QUEUED, 2))) << c.pszName;
+        ASSERT_TRUE(Settle(harness, *spTable)) << c.pszName;
         EXPECT_EQ(spTable->Record().nStageUpdates, c.nUpdates) << c.pszName;
         EXPECT_EQ(spTable->GetUsedSeatsCountConfiguration(), 3) << c.pszName;
     }
@@ -217,8 +228,7 @@ TEST_F(TableBaseTest, MessageFrameClosingForeignStagesAndTheTwoExitRequests)
     EXPECT_EQ(spTable->OnMessage(spForeign.get(), ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CKtvVariant()), -1);
     // The close request counts only posted to the table's own stage.
     harness.Broadcast(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST);
-    harness.Post(ZRM_KTVPOKERLIB_TABLE_SERVER_MESSAGES_QUEUED);
-    ASSERT_TRUE(spTable->WaitUntil(Handled(ZRM_KTVPOKERLIB_TABLE_SERVER_MESSAGES_QUEUED, 2)));
+    ASSERT_TRUE(Settle(harness, *spTable));
     EXPECT_TRUE(spTable->Record().vecExits.empty());
     EXPECT_FALSE(spTable->IsClosing());
     harness.Post(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST);
@@ -286,6 +296,59 @@ TEST_F(TableBaseTest, TheLandscapeRatioOfTheDefinitionsIsReadOnlyFromTwoPositive
         EXPECT_FLOAT_EQ(table.MinLandscapeRatio(), c.fLandscape) << c.pszRatio;
         EXPECT_FLOAT_EQ(table.MinPortraitRatio(), c.fPortrait) << c.pszRatio;
     }
+}
+
+// The hand's end with its winnings (the common block of the small table, and the winner record).
+CKtvObject Finished(int nAid)
+{
+    std::string strPayload = ktvpokertest::HandPayload({.strKind = "finished", .nAid = nAid, .nStreet = 3});
+    strPayload.insert(strPayload.size() - 1, R"(,"d":[0,0,[[28000]],[0,0,0],[]])");
+    return ktvpokertest::TableMessage("finished", strPayload);
+}
+
+TEST_F(TableBaseTest, TheWinningsOfAHandArePaidWhenDueOrAtTheLatestWithTheNextUpdate)
+{
+    struct SCase {
+        const char* pszName;
+        int64_t nDelayMs;
+        bool bNextHand;
+    };
+    // Without the next hand the delay pays; with a delay that never ends the next update pays, rather than
+    // dropping the winnings under the new hand.
+    const SCase aCases[] = {{"delay ends", 50, false}, {"next hand first", 3600 * 1000, true}};
+    for (const SCase& c : aCases) {
+        CTableTestHarness harness;
+        ASSERT_EQ(harness.Open(CashTable()), 0) << c.pszName;
+        ASSERT_TRUE(harness.WaitLoaded()) << c.pszName;
+        auto spTable = harness.Table();
+        spTable->SetWinningsDelayMs(c.nDelayMs);
+        harness.Push(HandMessage({.strKind = "init", .nAid = 1}));
+        harness.Push(Finished(2));
+        ASSERT_TRUE(spTable->WaitUntil([](const auto& r) { return r.vecApplied.size() >= 2; })) << c.pszName;
+        if (c.bNextHand) {
+            ASSERT_TRUE(Settle(harness, *spTable)) << c.pszName;
+            EXPECT_EQ(spTable->Record().nWinnings, 0) << c.pszName;
+            harness.Push(HandMessage({.strKind = "init", .nAid = 1, .uHand = 700002}));
+        }
+        ASSERT_TRUE(spTable->WaitUntil([](const auto& r) { return r.nWinnings >= 1; })) << c.pszName;
+        ASSERT_TRUE(Settle(harness, *spTable)) << c.pszName;
+        EXPECT_EQ(spTable->Record().nWinnings, 1) << c.pszName;
+    }
+}
+
+TEST_F(TableBaseTest, ASecondTableOfTheSameKindReusesTheParsedDefinitions)
+{
+    CTableTestHarness harness;
+    ASSERT_EQ(harness.Open(CashTable()), 0);
+    ASSERT_TRUE(harness.WaitLoaded());
+    harness.Close();
+    // Without its files the next table can only load from what the first one parsed.
+    std::filesystem::remove(harness.PreloaderPath());
+    std::filesystem::remove(harness.TablePath());
+    Parameters params = CashTable();
+    params.m_strInstance = "cg000002";
+    ASSERT_EQ(harness.Open(params), 0);
+    EXPECT_TRUE(harness.WaitLoaded());
 }
 
 TEST_F(TableBaseTest, PushesFromAnotherThreadWhileTheTableDrainsKeepTheirOrder)
