@@ -77,6 +77,7 @@ CKtvPokerTableBase::~CKtvPokerTableBase()
         std::lock_guard<std::mutex> lock(m_mutexDelays);
         m_spWinningsDelay.reset();
         m_spPlayAgainDelay.reset();
+        m_spLoadingWatchdog.reset();
     }
     // The window holds its listeners weakly (and may be gone already): releasing the resize listener ends it.
     m_spResizeListener.reset();

@@ -158,6 +158,20 @@ TEST_F(TableBaseTest, MessagesPushedBeforeAndAfterLoadingAreAppliedInPushOrder)
     EXPECT_EQ(spTable->GetCurrentTableState()->GetAId(), 8);
 }
 
+TEST_F(TableBaseTest, ATableWithoutSeatsStillAppliesItsMessages)
+{
+    CTableTestHarness harness(CTableTestHarness::DEFAULT_PRELOADER,
+                              R"({"stageGameLandscape": [{"type": "group", "id": "gameGroup"}]})");
+    ASSERT_EQ(harness.Open(CashTable()), 0);
+    ASSERT_TRUE(harness.WaitLoaded());
+    auto spTable = harness.Table();
+    EXPECT_EQ(spTable->GetPlayerContainersCount(), 0u);
+    harness.Push(HandMessage({.strKind = "init", .nAid = 4}));
+    ASSERT_TRUE(spTable->WaitUntil([](const auto& r) { return r.nStageUpdates >= 1; }));
+    EXPECT_EQ(spTable->GetCurrentTableState()->GetAId(), 4);
+    EXPECT_EQ(spTable->GetCurrentTableState()->GetHandID(), 700001u);
+}
+
 TEST_F(TableBaseTest, OneStageUpdatePerBatchAndBlindsAtOnce)
 {
     struct SCase {
