@@ -53,6 +53,9 @@ public:
             m_pMainStage->PostFrameworkMessage(ktvpokerlib::ZRM_KTVPOKERLIB_TABLE_BACKGROUND_TEXTURES_READY,
                                                CKtvVariant());
     }
+    // A replay table of the base's behaviour: the replayer kind answers true here.
+    void SetReplayer(bool bReplayer) { m_bReplayer.store(bReplayer); }
+    bool IsReplayerTable() override { return m_bReplayer.load(); }
     void OnGameLoadedAndReady() override
     {
         if (m_bHoldLoading.load()) {
@@ -146,6 +149,7 @@ private:
     }
 
     std::atomic<bool> m_bHoldLoading{false};
+    std::atomic<bool> m_bReplayer{false};
     std::mutex m_mutexRecord;
     std::condition_variable m_cv;
     int m_nLoadedAndReady = 0;
@@ -200,10 +204,12 @@ public:
         m_strModuleName = "testPokerTable" + std::to_string(nHarness);
         const std::string strPreloader = m_strPreloaderPath, strTable = m_strTablePath;
         std::atomic<bool>* pHold = &m_bHoldLoading;
-        Modules()->RegisterGameModule(m_strModuleName.c_str(), [strPreloader, strTable, pHold] {
+        std::atomic<bool>* pReplayer = &m_bReplayer;
+        Modules()->RegisterGameModule(m_strModuleName.c_str(), [strPreloader, strTable, pHold, pReplayer] {
             auto spTable = std::make_shared<CTestPokerTable>(strPreloader, strTable);
             if (pHold->load())
                 spTable->HoldLoading();
+            spTable->SetReplayer(pReplayer->load());
             return spTable;
         });
         if (!m_bReadRequests)
@@ -249,6 +255,8 @@ public:
     std::shared_ptr<CTestPokerTable> Table() const { return m_wpTable.lock(); }
     // Tables opened from now on stay on their loading screen until their ReleaseLoading.
     void HoldLoading() { m_bHoldLoading.store(true); }
+    // Tables opened from now on are replay tables.
+    void MakeReplayers() { m_bReplayer.store(true); }
     bool WaitLoaded(std::chrono::milliseconds timeout = std::chrono::seconds(10))
     {
         auto spTable = Table();
@@ -330,6 +338,7 @@ private:
 
     const bool m_bReadRequests;
     std::atomic<bool> m_bHoldLoading{false};
+    std::atomic<bool> m_bReplayer{false};
     std::filesystem::path m_dir;
     std::string m_strPreloaderPath;
     std::string m_strTablePath;

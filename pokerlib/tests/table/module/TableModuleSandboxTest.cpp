@@ -118,4 +118,24 @@ TEST_F(TableModuleSandboxTest, AReconnectionDuringAHandAsksOnceForItsStatus)
     EXPECT_EQ(Sent("status", 2, 2s).size(), 1u);
 }
 
+TEST_F(TableModuleSandboxTest, AReplayNeverJoinsPingsOrAsksForItsHand)
+{
+    m_harness.MakeReplayers();
+    Parameters params = CashTable();
+    params.m_uReplayedHandId = 700001;
+    ASSERT_EQ(m_harness.Open(params), 0);
+    ASSERT_TRUE(m_harness.WaitLoaded());
+    m_harness.Push(HandMessage({.strKind = "init", .nAid = 1}));
+    auto spTable = m_harness.Table();
+    ASSERT_TRUE(spTable->WaitUntil([](const auto& r) { return r.nStageUpdates >= 1; }));
+    spTable.reset();
+    // A reconnection during the replayed hand asks the servers nothing either.
+    m_session.m_control.DropStream(m_session.MasterJid(), "");
+    ASSERT_TRUE(m_session.m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN, 2, 30s).size() >= 2);
+    // Longer than a ping interval after the hand started.
+    EXPECT_TRUE(Sent("ping", 1, 7s).empty());
+    EXPECT_TRUE(Sent("status", 1, 1s).empty());
+    EXPECT_TRUE(Sent("jointables", 1, 1s).empty());
+}
+
 } // namespace
