@@ -271,11 +271,13 @@ TEST_F(TableBaseTest, ATableDefinitionThatParsesToNothingClosesTheTable)
 {
     CTableTestHarness harness(CTableTestHarness::DEFAULT_PRELOADER, "{}");
     ASSERT_EQ(harness.Open(CashTable()), 0);
-    auto spTable = harness.Table();
-    ASSERT_TRUE(spTable);
-    ASSERT_TRUE(spTable->WaitUntil([](const auto& r) { return !r.vecExits.empty(); }));
-    EXPECT_EQ(spTable->Record().vecExits, (std::vector<bool>{false}));
-    EXPECT_EQ(spTable->Record().nLoadedAndReady, 0);
+    // The table closes itself on its own thread, possibly before this looks at it: wait for it to be gone.
+    const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (harness.Table() && std::chrono::steady_clock::now() < tpEnd)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(harness.Table());
+    // It never loaded: a loaded cash table would have joined.
+    EXPECT_TRUE(harness.Requests("jointables").empty());
 }
 
 TEST_F(TableBaseTest, APreloaderWithoutItsLandscapeStageIsNotLoaded)
@@ -312,14 +314,6 @@ TEST_F(TableBaseTest, TheLandscapeRatioOfTheDefinitionsIsReadOnlyFromTwoPositive
     }
 }
 
-// The hand's end with its winnings (the common block of the small table, and the winner record).
-CKtvObject Finished(int nAid)
-{
-    std::string strPayload = ktvpokertest::HandPayload({.strKind = "finished", .nAid = nAid, .nStreet = 3});
-    strPayload.insert(strPayload.size() - 1, R"(,"d":[0,0,[[28000]],[0,0,0],[]])");
-    return ktvpokertest::TableMessage("finished", strPayload);
-}
-
 TEST_F(TableBaseTest, TheWinningsOfAHandArePaidWhenDueOrAtTheLatestWithTheNextUpdate)
 {
     struct SCase {
@@ -337,7 +331,7 @@ TEST_F(TableBaseTest, TheWinningsOfAHandArePaidWhenDueOrAtTheLatestWithTheNextUp
         auto spTable = harness.Table();
         spTable->SetWinningsDelayMs(c.nDelayMs);
         harness.Push(HandMessage({.strKind = "init", .nAid = 1}));
-        harness.Push(Finished(2));
+        harness.Push(ktvpokertest::FinishedMessage(2));
         ASSERT_TRUE(spTable->WaitUntil([](const auto& r) { return r.vecApplied.size() >= 2; })) << c.pszName;
         if (c.bNextHand) {
             ASSERT_TRUE(Settle(harness, *spTable)) << c.pszName;

@@ -100,6 +100,22 @@ TEST_F(TableModuleSandboxTest, TheRunningHandIsPingedAtItsAddressAndAtTheNewOneW
         {{"from", m_session.MasterJid()}, {"action", "ping"}, {"to", "h700001@game.localhost/2002"}}, 1, 12s);
     ASSERT_GE(vecMoved.size(), 1u);
     EXPECT_EQ(vecMoved[0].body, R"({"action":"ping","params":{"hid":700001}})");
+    // Between hands nothing is pinged; the next hand pings again.
+    CKtvObject finished = ktvpokertest::FinishedMessage(3);
+    finished.SetParameter("hjid", "h700001@game.localhost/2002");
+    m_harness.Push(finished);
+    auto spTable = m_harness.Table();
+    ASSERT_TRUE(spTable->WaitUntil([](const auto& r) { return r.vecApplied.size() >= 3 && r.nStageUpdates >= 3; }));
+    spTable.reset();
+    const long nAfterFinished = vecMoved.back().seq;
+    const auto vecQuiet = Sent("ping", 2, 7s, nAfterFinished);
+    EXPECT_LE(vecQuiet.size(), 1u) << "at most the ping that was on its way";
+    const long nQuietFrom = vecQuiet.empty() ? nAfterFinished : vecQuiet.back().seq;
+    EXPECT_TRUE(Sent("ping", 1, 6s, nQuietFrom).empty());
+    m_harness.Push(HandMessage({.strKind = "init", .nAid = 1, .uHand = 700002}));
+    const auto vecNext = Sent("ping", 1, 7s, nQuietFrom);
+    ASSERT_GE(vecNext.size(), 1u);
+    EXPECT_EQ(vecNext[0].body, R"({"action":"ping","params":{"hid":700002}})");
 }
 
 TEST_F(TableModuleSandboxTest, AReconnectionDuringAHandAsksOnceForItsStatus)
@@ -110,6 +126,13 @@ TEST_F(TableModuleSandboxTest, AReconnectionDuringAHandAsksOnceForItsStatus)
     auto spTable = m_harness.Table();
     ASSERT_TRUE(spTable->WaitUntil([](const auto& r) { return r.nStageUpdates >= 1; }));
     spTable.reset();
+    // Disconnected and reconnecting: nothing to ask yet.
+    for (int nState : {0, 4}) {
+        CKtvVariant::VariantMap map;
+        map["state"] = std::make_shared<CKtvVariant>(nState);
+        m_harness.Broadcast(ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE, CKtvVariant(std::move(map)));
+    }
+    EXPECT_TRUE(Sent("status", 1, 2s).empty());
     m_session.m_control.DropStream(m_session.MasterJid(), "");
     const auto vecStatus = Sent("status", 1, 30s);
     ASSERT_EQ(vecStatus.size(), 1u);
