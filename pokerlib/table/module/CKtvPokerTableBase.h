@@ -232,6 +232,7 @@ protected:
 
     void OnTableLoaded();
     void OnTableReadyToUse();
+    void ReportReadyToUseIfDue();
     void RetryEnqueueAssets();
     void ArmLoadingWatchdog();
     void OnLoadingWatchdog(const CKtvVariant& payload);
@@ -259,6 +260,7 @@ protected:
     bool m_bLeftServer = false;
     bool m_bGameLoadedAndReady = false;
     bool m_bLayoutCreated = false;
+    bool m_bReadyToReport = false; // message thread only
     bool m_bTiled = false;
     bool m_bBigBlindToggle = true;
     std::atomic<bool> m_bActionRequired{false};

@@ -3,6 +3,7 @@
 // resume, and the master connection.
 
 #include <chrono>
+#include <utility>
 
 #include "framework/animation/IJuggler.h"
 #include "framework/app/CBoss.h"
@@ -238,6 +239,14 @@ void CKtvPokerTableBase::OnTableReadyToUse()
     if (!m_spOneWindowModeManager)
         if (libzarn::IWindow* pWindow = m_pMainStage->GetWindowDevice())
             pWindow->Show(true);
+    // Reported once the module mutex is released: the manager destroys modules under its own lock.
+    m_bReadyToReport = true;
+}
+
+void CKtvPokerTableBase::ReportReadyToUseIfDue()
+{
+    if (!std::exchange(m_bReadyToReport, false))
+        return;
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     if (libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr)
         pModules->GameReadyToUse(m_nGameModuleId);

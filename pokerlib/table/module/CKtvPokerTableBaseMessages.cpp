@@ -42,8 +42,11 @@ int CKtvPokerTableBase::OnMessage(libzarn::IDisplayObject* pSender, int nMessage
         return 0;
     const int nResult = pSender ? HandleSenderMessage(pSender, nMessageId, payload)
                                 : HandleBroadcastMessage(nMessageId, payload);
-    if (nResult == 0)
+    if (nResult == 0) {
+        lock.unlock();
+        ReportReadyToUseIfDue();
         return 0;
+    }
     if (m_spFullScreenMsgBox && m_spFullScreenMsgBox->OnMessage(pSender, nMessageId, payload) == 0) {
         CheckShowMessageBoxQueue();
         return 0;
