@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -262,11 +263,19 @@ public:
         auto spTable = Table();
         return spTable && spTable->WaitUntil([](const auto& r) { return r.nLoadedAndReady > 0; }, timeout);
     }
+    // Destroys the table and returns once it has ended. The window's thread may still hold it for the message it
+    // was handing over: the table then ends here, on this thread, once that thread let go, so that what the next
+    // table of the test does with the window never meets the end of this one.
     void Close()
     {
+        std::shared_ptr<CTestPokerTable> spTable = Table();
         if (m_llModuleId != 0)
             Modules()->DestroyGameModule(m_llModuleId, true, true);
         m_llModuleId = 0;
+        const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (spTable && spTable.use_count() > 1 && std::chrono::steady_clock::now() < tpEnd)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        spTable.reset();
     }
 
     // Pushes the message with its push number as "testSeq" (the table records the numbers it applies).
