@@ -1,8 +1,10 @@
 // A table's burst of one hand: 60 server messages of a nine-seat table pushed from a second thread into the
 // table's queue and drained by one drain through the state feed, followed by one stage update that reads every
-// seat, against the table state fed the same messages directly (dispatching after each). Also the push on the
-// pushing thread against a bare mutex and deque push of the same message (the queue's copy must stay shallow),
-// and the longest hold of the game-stage lock per drain. Goals: 1.3x, 1.5x, and a hold under 1/8 of a 33 ms frame.
+// seat, against the table state fed the same messages directly (dispatching after each). The same through the
+// table module itself: pushed with PushServerMessage, drained as its 109212 handler drains, and one stage update
+// over its nine seats and its pot. Also the push on the pushing thread (the queue's and the table's) against a
+// bare mutex and deque push of the same message (the copy must stay shallow), and the longest hold of the
+// game-stage lock per drain. Goals: 1.3x, 1.5x, and a hold under 1/8 of a 33 ms frame.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,8 @@
 #include "bench/PairedRatio.h"
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
+#include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/CKtvPokerTableServerMessageQueue.h"
 #include "pokerlib/table/module/CKtvPokerTableStateFeed.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
@@ -260,14 +264,126 @@ void PushHand(benchmark::State& state)
         });
 }
 
+// A cash table module without a window: nine seats, a pot, loaded. Its drain and stage update are the module's.
+class CBenchTable : public CKtvPokerTableBase {
+public:
+    CBenchTable()
+    {
+        m_spParameters = std::make_shared<Parameters>();
+        m_spParameters->m_nCashGameId = 1;
+        m_spParameters->m_strInstance = "cg000001";
+        CreateCurrentTableState();
+        for (int i = 0; i < SEATS; ++i) {
+            m_vecPlayerContainers.push_back(std::make_shared<CKtvPokerTablePlayerContainer>(this));
+            m_vecPlayerContainers.back()->SetLocalIndex(i);
+        }
+        m_serverMessages.SetPreloading(false);
+    }
+    bool Load(const ProgressFunction&, void*) override { return true; }
+    // What the module does for 109212 and then for the 109192 the drain posted.
+    void DrainAndUpdate()
+    {
+        HandleServerMessages();
+        OnHandlerMessageTableStateChanged(CKtvVariant());
+    }
+    size_t Queued() const { return m_serverMessages.Size(); }
+};
+
+void DrainHandThroughTable(benchmark::State& state)
+{
+    const std::vector<CKtvObject> aHands[2] = {Hand(1), Hand(2)};
+    CBenchTable table;
+    CKtvPokerDataTableState direct;
+    SSeatReaders directSeats(direct);
+    std::mutex mutex;
+    std::condition_variable cv;
+    const std::vector<CKtvObject>* pHand = nullptr;
+    std::atomic<int> nPushed{0};
+    bool bStop = false;
+    std::thread pusher([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            cv.wait(lock, [&] { return bStop || pHand; });
+            if (bStop)
+                return;
+            const std::vector<CKtvObject>* pTurn = std::exchange(pHand, nullptr);
+            lock.unlock();
+            for (const CKtvObject& message : *pTurn) {
+                table.PushServerMessage(message);
+                nPushed.fetch_add(1, std::memory_order_release);
+            }
+            lock.lock();
+        }
+    });
+    int nTurn = 0;
+    int nDirectTurn = 0;
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            nPushed.store(0);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                pHand = &aHands[nTurn & 1];
+            }
+            cv.notify_one();
+            // The burst is drained as it arrives; the stage update follows the last message.
+            while (nPushed.load(std::memory_order_acquire) < MESSAGES || table.Queued() != 0)
+                table.DrainAndUpdate();
+            ++nTurn;
+        },
+        [&] {
+            for (const CKtvObject& message : aHands[nDirectTurn & 1]) {
+                direct.UpdateFromMessageData(message, KindOf(message));
+                direct.DispatchChanges();
+            }
+            ++nDirectTurn;
+            benchmark::DoNotOptimize(directSeats.nRead);
+        });
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        bStop = true;
+    }
+    cv.notify_one();
+    pusher.join();
+}
+
+void PushHandIntoTable(benchmark::State& state)
+{
+    const std::vector<CKtvObject> vecHand = Hand(1);
+    CBenchTable table;
+    std::mutex mutex;
+    std::deque<CKtvObject> bare;
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            for (const CKtvObject& message : vecHand)
+                table.PushServerMessage(message);
+        },
+        [&] {
+            for (const CKtvObject& message : vecHand) {
+                std::lock_guard<std::mutex> lock(mutex);
+                bare.push_back(message);
+            }
+        },
+        [&] {
+            table.DrainAndUpdate();
+            bare.clear();
+        });
+}
+
 } // namespace
 
+BENCHMARK(DrainHandThroughTable)->Name("table_module_drain_hand")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(PushHandIntoTable)->Name("table_module_push_hand")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrainHand)->Name("table_drain_hand")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(PushHand)->Name("table_push_hand")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    const int nResult = ktvbench::RunAndReport(argc, argv, {{"table_drain_hand", 1.3}, {"table_push_hand", 1.5}});
+    const int nResult = ktvbench::RunAndReport(argc, argv, {{"table_drain_hand", 1.3},
+                                                                  {"table_push_hand", 1.5},
+                                                                  {"table_module_drain_hand", 1.3},
+                                                                  {"table_module_push_hand", 1.5}});
     std::vector<double>& vecHolds = g_vecLongestLockUs;
     if (!vecHolds.empty()) {
         std::sort(vecHolds.begin(), vecHolds.end());

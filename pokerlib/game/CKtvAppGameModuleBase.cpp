@@ -29,8 +29,19 @@ namespace ktvpokerlib {
 
 namespace {
 
-// [a, b] with two positive numbers: true and a / b and b / a; anything else is ignored.
-bool ReadRatioPair(const CKtvVariant* pValue, float& fRatio, float& fInverse)
+// Truncation of a single-precision size that saturates to the int range.
+int32_t TruncToInt(float f)
+{
+    if (!(f > -2147483648.0f))
+        return f != f ? 0 : INT32_MIN;
+    if (f >= 2147483648.0f)
+        return INT32_MAX;
+    return static_cast<int32_t>(f);
+}
+
+} // namespace
+
+bool CKtvAppGameModuleBase::ReadRatioPair(const CKtvVariant* pValue, float& fRatio, float& fInverse)
 {
     if (!pValue || pValue->GetType() != CKtvVariant::Type::VECTOR || pValue->GetSize() != 2)
         return false;
@@ -50,18 +61,6 @@ bool ReadRatioPair(const CKtvVariant* pValue, float& fRatio, float& fInverse)
     fInverse = b / a;
     return true;
 }
-
-// Truncation of a single-precision size that saturates to the int range.
-int32_t TruncToInt(float f)
-{
-    if (!(f > -2147483648.0f))
-        return f != f ? 0 : INT32_MIN;
-    if (f >= 2147483648.0f)
-        return INT32_MAX;
-    return static_cast<int32_t>(f);
-}
-
-} // namespace
 
 CKtvAppGameModuleBase::CKtvAppGameModuleBase()
 {

@@ -142,6 +142,9 @@ protected:
 
     // The stage that shows the module in its current orientation.
     libzarn::CStage* CurrentOrientationStage() const;
+    // [a, b] with two positive numbers: true and a / b and b / a; anything else (a zero, one number, a text) is
+    // ignored and leaves both untouched.
+    static bool ReadRatioPair(const CKtvVariant* pValue, float& fRatio, float& fInverse);
 };
 
 } // namespace ktvpokerlib

@@ -62,4 +62,12 @@ inline CKtvObject HandMessage(const SHandMessage& m)
     return TableMessage(m.strKind, HandPayload(m), m.bHandMessage);
 }
 
+// The hand's end on the river, with the winner record (one pot of 28000).
+inline CKtvObject FinishedMessage(int nAid)
+{
+    std::string strPayload = HandPayload({.strKind = "finished", .nAid = nAid, .nStreet = 3});
+    strPayload.insert(strPayload.size() - 1, R"(,"d":[0,0,[[28000]],[0,0,0],[]])");
+    return TableMessage("finished", strPayload);
+}
+
 } // namespace ktvpokertest

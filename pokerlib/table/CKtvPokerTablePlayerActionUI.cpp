@@ -1,0 +1,10 @@
+#include "pokerlib/table/CKtvPokerTablePlayerActionUI.h"
+
+namespace ktvpokerlib {
+
+void CKtvPokerTablePlayerActionUI::ClearTurn()
+{
+    ++m_nTurnsCleared;
+}
+
+} // namespace ktvpokerlib

@@ -1,0 +1,437 @@
+// The table module: construction, the table interface's answers and destruction. The loading chain, pings and
+// connection are in CKtvPokerTableBaseLoading.cpp, the framework messages in CKtvPokerTableBaseMessages.cpp and
+// the server messages in CKtvPokerTableBaseState.cpp.
+
+#include "pokerlib/table/module/CKtvPokerTableBase.h"
+
+#include <cstring>
+
+#include "framework/app/CBoss.h"
+#include "framework/app/CDevice.h"
+#include "framework/app/CGameModulesManager.h"
+#include "framework/stage/CStage.h"
+#include "framework/window/IWindow.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
+#include "pokerlib/db/tables/achievements/IKtvPokerDBLoyaltyFrTable.h"
+#include "pokerlib/db/tables/tournaments/IKtvPokerDBHandHistoryTable.h"
+#include "pokerlib/services/promotions/IPromotionsHelperService.h"
+#include "pokerlib/services/sounds/IKtvPokerSoundsManager.h"
+#include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
+#include "pokerlib/table/CKtvPokerTableCardsContainer.h"
+#include "pokerlib/table/CKtvPokerTableChipStackPotBase.h"
+#include "pokerlib/table/CKtvPokerTablePlayerActionUI.h"
+#include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
+#include "pokerlib/table/IKtvPokerTablesManager.h"
+#include "pokerlib/table/chat/IKtvPokerTableChatService.h"
+#include "pokerlib/table/module/CKtvPokerTableRules.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/ui/loadingscreen/CKtvLoadingScreen.h"
+
+namespace ktvpokerlib {
+
+namespace {
+
+template <typename T>
+T* LookUpService()
+{
+    void* pService = nullptr;
+    return CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(T::IID, &pService) ? static_cast<T*>(pService)
+                                                                                    : nullptr;
+}
+
+} // namespace
+
+CKtvPokerTableBase::CKtvPokerTableBase()
+    : m_serverMessages([this] { PostToMainStage(ZRM_KTVPOKERLIB_TABLE_SERVER_MESSAGES_QUEUED, CKtvVariant()); }),
+      m_spFeedHooks(MakeFeedHooks(*this)),
+      m_stateFeed(AsHooks(*m_spFeedHooks))
+{
+    libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance();
+    m_bDesktop = !pDevice || pDevice->GetDeviceType() == 1;
+    m_strPreloaderDefPath = m_bDesktop ? "app:/assets/table/tablePreloader-Desktop.rdf.bin"
+                                       : "app:/assets/table/tablePreloader.rdf.bin";
+    m_pTablesManager = LookUpService<IKtvPokerTablesManager>();
+    m_pSoundsManager = LookUpService<IKtvPokerSoundsManager>();
+    m_pPromotionsService = LookUpService<IPromotionsHelperService>();
+    m_pChatService = LookUpService<IKtvPokerTableChatService>();
+    m_pThemeService = LookUpService<IKtvAppGlobalThemeService>();
+    m_spOneWindowModeManager = CKtvPokerLibApplicationFactory::GetAppOneWindowModeManager();
+    m_spCurrencyFormatter = CKtvPokerLibApplicationFactory::GetPokerCurrencyFormatter();
+    if (m_pAppDB) {
+        m_pTokenData = QueryAppDBTable<IKtvPokerTokenData>(*m_pAppDB);
+        m_pHandHistoryTable = QueryAppDBTable<IKtvPokerDBHandHistoryTable>(*m_pAppDB);
+        m_pLoyaltyTable = QueryAppDBTable<IKtvPokerDBLoyaltyFrTable>(*m_pAppDB);
+        if (m_pLoyaltyTable && !m_pLoyaltyTable->IsActive())
+            m_pLoyaltyTable = nullptr;
+    }
+}
+
+CKtvPokerTableBase::~CKtvPokerTableBase()
+{
+    // Delayed calls first: a call running now finishes before the table goes, later ones do nothing.
+    m_lifeToken.End();
+    {
+        std::lock_guard<std::mutex> lock(m_mutexDelays);
+        m_spWinningsDelay.reset();
+        m_spPlayAgainDelay.reset();
+        m_spLoadingWatchdog.reset();
+    }
+    // The window holds its listeners weakly (and may be gone already): releasing the resize listener ends it.
+    m_spResizeListener.reset();
+    StopPinging();
+    DestroyUIComponents();
+    // A secondary stage only this table still holds has left its window, which may be gone: the base must not ask
+    // it for its window.
+    if (spSecondaryStageHold && spSecondaryStageHold.use_count() == 1)
+        m_pSecondaryStage = nullptr;
+}
+
+bool CKtvPokerTableBase::QueryInterface(const char* pszIID, void** ppOut)
+{
+    if (pszIID && ppOut && std::strcmp(pszIID, IKtvPokerTable::IID) == 0) {
+        *ppOut = static_cast<IKtvPokerTable*>(this);
+        return true;
+    }
+    return CKtvAppGameModuleBase::QueryInterface(pszIID, ppOut);
+}
+
+libzarn::CStage* CKtvPokerTableBase::GetValidGameModuleMainStage()
+{
+    return GetTableGameStage();
+}
+
+IKtvPokerTable::CPokerTableParameters CKtvPokerTableBase::GetTableParameters() const
+{
+    return m_spParameters ? *m_spParameters : Parameters();
+}
+
+TKtvString<char> CKtvPokerTableBase::GetTableInstance() const
+{
+    return m_spParameters ? m_spParameters->m_strInstance : Str();
+}
+
+CKtvPokerDataTableState* CKtvPokerTableBase::GetCurrentTableState()
+{
+    return m_spParameters ? m_stateFeed.GetState() : nullptr;
+}
+
+ePokerTableTypes CKtvPokerTableBase::GetCurrentTableType()
+{
+    CKtvPokerDataTableState* pState = GetCurrentTableState();
+    return pState ? static_cast<ePokerTableTypes>(pState->GetTableType()) : POKER_TABLE_TYPE_NONE;
+}
+
+bool CKtvPokerTableBase::IsSpectatingTable()
+{
+    return m_spParameters && CKtvPokerTableRules::IsSpectatingTable(*m_spParameters);
+}
+
+bool CKtvPokerTableBase::IsReplayerTable()
+{
+    return false;
+}
+
+bool CKtvPokerTableBase::IsPotLimitGameType()
+{
+    return m_spParameters && CKtvPokerTableRules::IsPotLimitGameType(*m_spParameters);
+}
+
+bool CKtvPokerTableBase::IsTableActionSkipped()
+{
+    return m_stateFeed.IsTableActionSkipped();
+}
+
+int64_t CKtvPokerTableBase::GetCachedHandBigBlindValue()
+{
+    return m_stateFeed.GetCachedHandBigBlindValue();
+}
+
+bool CKtvPokerTableBase::IsChipCountTable() const
+{
+    return m_spParameters && CKtvPokerTableRules::IsChipCountTable(*m_spParameters);
+}
+
+bool CKtvPokerTableBase::IsShowValuesInBBUnits(bool bIgnoreToggle)
+{
+    return CKtvPokerTableRules::IsShowValuesInBBUnits(&m_settingsCache, IsChipCountTable(), m_bBigBlindToggle,
+                                                      bIgnoreToggle);
+}
+
+CKtvPokerTableSettingsCache* CKtvPokerTableBase::GetCachedSettings()
+{
+    return &m_settingsCache;
+}
+
+int32_t CKtvPokerTableBase::GetTableBackgroundId(const CKtvVariant& /*data*/)
+{
+    return m_spParameters ? m_spParameters->m_nTournamentBackgroundId : 0;
+}
+
+bool CKtvPokerTableBase::GetPlayerContainer(int nSeat, std::shared_ptr<CKtvPokerTablePlayerContainer>& spOut)
+{
+    if (nSeat < 0 || static_cast<size_t>(nSeat) >= m_vecPlayerContainers.size())
+        return false;
+    spOut = m_vecPlayerContainers[static_cast<size_t>(nSeat)];
+    return true;
+}
+
+bool CKtvPokerTableBase::GetPlayerContainer(const TKtvString<char>& strAlias,
+                                            std::shared_ptr<CKtvPokerTablePlayerContainer>& spOut)
+{
+    if (strAlias.empty())
+        return false;
+    for (const auto& spContainer : m_vecPlayerContainers) {
+        if (spContainer && spContainer->GetPlayerAlias() == strAlias) {
+            spOut = spContainer;
+            return true;
+        }
+    }
+    return false;
+}
+
+libzarn::CStage* CKtvPokerTableBase::GetTableGameStage()
+{
+    return ActiveGameStage();
+}
+
+libzarn::CStage* CKtvPokerTableBase::ActiveGameStage() const
+{
+    return CurrentOrientationStage();
+}
+
+void CKtvPokerTableBase::CallForPriorityAction()
+{
+    if (m_spOneWindowModeManager)
+        PostToMainStage(ZRM_KTVPOKERLIB_TABLE_PRIORITY_ACTION, CKtvVariant(GetTableInstance()));
+    if (libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr)
+        pWindow->BringToTop(true);
+}
+
+bool CKtvPokerTableBase::IsActionRequired()
+{
+    return m_bActionRequired.load(std::memory_order_relaxed);
+}
+
+const libzarn::TPoint<int>& CKtvPokerTableBase::GetDealFromPos()
+{
+    return m_ptDealFrom;
+}
+
+int32_t CKtvPokerTableBase::GetUsedSeatsCountConfiguration()
+{
+    return m_nSeatConfiguration;
+}
+
+TKtvString<char> CKtvPokerTableBase::FormatMoney(int64_t nAmount, eMoneyFormat eFormat, eSpecialChipsFormat eSpecial)
+{
+    CKtvPokerTableRules::SMoneyContext context;
+    context.bChipCountTable = IsChipCountTable();
+    CKtvPokerDataTableState* pState = GetCurrentTableState();
+    context.bStateTournament = pState && pState->IsTournamentTable();
+    context.bRailing = m_spParameters && m_spParameters->m_bRailing;
+    context.bShowInBB = IsShowValuesInBBUnits(false);
+    context.nCachedBigBlind = GetCachedHandBigBlindValue();
+    context.pFormatter = m_spCurrencyFormatter.get();
+    return CKtvPokerTableRules::FormatMoney(context, nAmount, eFormat, eSpecial);
+}
+
+void CKtvPokerTableBase::SetLocalPlayerAlertSoundAllowability(bool bAllowed)
+{
+    m_bLocalPlayerAlertSoundAllowed = bAllowed;
+}
+
+bool CKtvPokerTableBase::CheckChipsSoundAllowability()
+{
+    return m_bChipsSoundAllowed.exchange(false);
+}
+
+bool CKtvPokerTableBase::CheckCardsSoundAllowability()
+{
+    return m_bCardsSoundAllowed.exchange(false);
+}
+
+void CKtvPokerTableBase::SetChipsSoundAllowability()
+{
+    m_bChipsSoundAllowed.store(true);
+}
+
+void CKtvPokerTableBase::SetCardsSoundAllowability()
+{
+    m_bCardsSoundAllowed.store(true);
+}
+
+void CKtvPokerTableBase::OnConfirmedGameExitRequest(bool /*bExiting*/)
+{
+    // Set first: from now on every message is ignored, so nothing of the closing table runs twice.
+    if (m_bClosing.exchange(true))
+        return;
+    StopPinging();
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    if (libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr)
+        pModules->DestroyGameModule(m_nGameModuleId, true, true);
+}
+
+bool CKtvPokerTableBase::OnGameExitAttempt(bool /*bExiting*/)
+{
+    return true;
+}
+
+void CKtvPokerTableBase::UpdateWindowTitle() {}
+
+CKtvOneTouchCloseUILayer* CKtvPokerTableBase::GetOneTouchCloseLayer()
+{
+    return &m_oneTouchCloseLayer;
+}
+
+void CKtvPokerTableBase::ShowModalMessageBox(const SMessageBoxParameters& /*params*/) {}
+
+void CKtvPokerTableBase::CloseModalMessageBox() {}
+
+bool CKtvPokerTableBase::IsMttRebuyAvailable()
+{
+    return false;
+}
+
+bool CKtvPokerTableBase::IsMttAddonAvailable()
+{
+    return false;
+}
+
+bool CKtvPokerTableBase::GetMttRebuyData(SMttTableRebuyAddonData** /*ppOut*/)
+{
+    return false;
+}
+
+bool CKtvPokerTableBase::GetMttAddonData(SMttTableRebuyAddonData** /*ppOut*/)
+{
+    return false;
+}
+
+bool CKtvPokerTableBase::IsMttJpPkoTable()
+{
+    return m_spParameters && m_spParameters->m_bMysteryProgressive;
+}
+
+bool CKtvPokerTableBase::IsCashGameRebuyAvailableByPlayerStack()
+{
+    return false;
+}
+
+bool CKtvPokerTableBase::GetCashGameAutoTopUpEnabled()
+{
+    return false;
+}
+
+void CKtvPokerTableBase::SetCashGameAutoTopUpEnabled(bool /*bEnabled*/) {}
+
+int32_t CKtvPokerTableBase::GetDealHeroHandCardsFaceDownMode()
+{
+    return m_nHeroFaceDownMode;
+}
+
+bool CKtvPokerTableBase::IsHeroPlayerHandCardDealtFaceDown()
+{
+    if (IsSpectatingTable() || m_vecPlayerContainers.empty() || !m_vecPlayerContainers.front())
+        return false;
+    return m_vecPlayerContainers.front()->IsPlayerHandCardDealtFaceDown();
+}
+
+bool CKtvPokerTableBase::IsFlopCardsDealt()
+{
+    return m_spBoardCards && m_spBoardCards->IsFlopCardsDealt();
+}
+
+bool CKtvPokerTableBase::IsTurnCardDealt()
+{
+    return m_spBoardCards && m_spBoardCards->IsTurnCardDealt();
+}
+
+bool CKtvPokerTableBase::IsRiverCardDealt()
+{
+    return m_spBoardCards && m_spBoardCards->IsRiverCardDealt();
+}
+
+bool CKtvPokerTableBase::IsAvatarVisible()
+{
+    const CKtvVariant* pAlways = m_varAdditionalCommonConfig.GetType() == CKtvVariant::Type::MAP
+                                     ? m_varAdditionalCommonConfig.GetFromMap("avatarAlwaysVisible")
+                                     : nullptr;
+    return (pAlways && pAlways->GetType() == CKtvVariant::Type::BOOL && pAlways->AsBool()) ||
+           m_settingsCache.GetShowAvatarsEnabled() || IsMttJpPkoTable();
+}
+
+ePokerTableTypes CKtvPokerTableBase::GetPokerTableType()
+{
+    return POKER_TABLE_TYPE_NONE;
+}
+
+bool CKtvPokerTableBase::IsPriorityQueueActionBlocked()
+{
+    return false;
+}
+
+bool CKtvPokerTableBase::CanCloseQueuedTable()
+{
+    if (!m_spParameters)
+        return false;
+    Parameters params = *m_spParameters;
+    params.m_uTableId = m_uTableId;
+    return CKtvPokerTableRules::CanCloseQueuedTable(params);
+}
+
+bool CKtvPokerTableBase::CanCloseOpenedNotInQueueTable()
+{
+    return true;
+}
+
+bool CKtvPokerTableBase::GetPromotionServiceFilter(SPromotionServiceFilter& filter)
+{
+    CKtvPokerDataTableState* pState = GetCurrentTableState();
+    return CKtvPokerTableRules::FillPromotionServiceFilter(m_spParameters.get(), pState ? pState->GetTableType() : -1,
+                                                           filter);
+}
+
+void CKtvPokerTableBase::SetTableID(uint64_t uTableId)
+{
+    if (uTableId == 0 || uTableId == m_uTableId)
+        return;
+    m_uTableId = uTableId;
+    PostToMainStage(ZRM_KTVPOKERLIB_TABLE_ID_SET, CKtvVariant(static_cast<unsigned long long>(uTableId)));
+}
+
+bool CKtvPokerTableBase::CanTableHandleAllScopedNotifyEvents()
+{
+    return m_settingsCache.GetTableShowAllNotifications();
+}
+
+bool CKtvPokerTableBase::CanDestroy()
+{
+    return OnGameExitAttempt(true);
+}
+
+void CKtvPokerTableBase::DestroyUIComponents()
+{
+    m_spLoadingScreen.reset();
+    m_spBackgroundCtrl.reset();
+    m_spActionUI.reset();
+    m_spBoardCards.reset();
+    m_vecPots.clear();
+    m_vecPlayerContainers.clear();
+}
+
+void CKtvPokerTableBase::PostToMainStage(int nMessageId, const CKtvVariant& payload)
+{
+    if (m_pMainStage)
+        m_pMainStage->PostFrameworkMessage(nMessageId, payload);
+}
+
+void CKtvPokerTableBase::Broadcast(int nMessageId, const CKtvVariant& payload)
+{
+    if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
+        pBoss->BroadcastFrameworkMessage(nMessageId, payload);
+}
+
+} // namespace ktvpokerlib

@@ -1,0 +1,328 @@
+#pragma once
+// The game module behind every poker table window: loads its definitions and layout one framework message at a
+// time (never staying on its loading screen), joins or resumes its table, queues server messages from any thread
+// and applies them on its window's message thread, pings the running hand, and closes on request.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "framework/base/TPoint.h"
+#include "pokerlib/db/CKtvLifeToken.h"
+#include "pokerlib/game/CKtvAppGameModuleBase.h"
+#include "pokerlib/services/promotions/SPromotionServiceFilter.h"
+#include "pokerlib/services/xmpp/XmppConnectionStates.h"
+#include "pokerlib/table/IKtvPokerTable.h"
+#include "pokerlib/table/module/CKtvPokerTableServerMessageQueue.h"
+#include "pokerlib/table/module/CKtvPokerTableStateFeed.h"
+#include "pokerlib/table/state/CKtvPokerTableSettingsCache.h"
+#include "shared/text/TKtvString.h"
+#include "shared/variant/CKtvObject.h"
+
+namespace libzarn {
+class CEventListener;
+class IAnimateable;
+class IStage;
+} // namespace libzarn
+
+namespace ktvpokerlib {
+
+class CKtvLoadingScreen;
+class CKtvPokerCurrencyFormatter;
+class CKtvPokerTableCardsContainer;
+class CKtvPokerTableChipStackPotBase;
+class CKtvPokerTablePlayerActionUI;
+class IKtvAppGlobalThemeService;
+class IKtvPokerAppOneWindowModeManager;
+class IKtvPokerDBHandHistoryTable;
+class IKtvPokerDBLoyaltyFrTable;
+class IKtvPokerSoundsManager;
+class IKtvPokerTableChatService;
+class IKtvPokerTablesManager;
+class IKtvPokerTokenData;
+class IPromotionsHelperService;
+
+// The table's stages held from Initialize until after the game-module base's destructor: a table ends after its
+// window let them go (it closes itself from its own message handler), and the base still clears its main stage.
+struct SKtvPokerTableStageHold {
+    std::shared_ptr<libzarn::IStage> spMainStageHold;
+    std::shared_ptr<libzarn::IStage> spSecondaryStageHold;
+};
+
+class CKtvPokerTableBase : private SKtvPokerTableStageHold, public CKtvAppGameModuleBase, public IKtvPokerTable {
+public:
+    using Str = TKtvString<char>;
+    using Parameters = IKtvPokerTable::CPokerTableParameters;
+
+    // A table goes on without its background's notice this long after its assets are ready.
+    static constexpr long long kLoadingWatchdogMs = 5000;
+    // The busy cached-files service is asked again after this, and no longer after kAssetRetryLimitMs.
+    static constexpr long long kAssetRetryMs = 300;
+    static constexpr long long kAssetRetryLimitMs = 30000;
+    static constexpr long long kPingIntervalMs = 5000;
+
+    CKtvPokerTableBase();
+    ~CKtvPokerTableBase() override;
+    CKtvPokerTableBase(const CKtvPokerTableBase&) = delete;
+    CKtvPokerTableBase& operator=(const CKtvPokerTableBase&) = delete;
+
+    // Game module.
+    bool QueryInterface(const char* pszIID, void** ppOut) override;
+    bool Initialize(libzarn::CStage* pStage, void* pData) override;
+    bool Load(const ProgressFunction& progress, void* pData) override;
+    bool CanDestroy() override;
+    void ShowGameModuleStages(bool bShow) override;
+    void GetModuleStages(std::vector<libzarn::CStage*>& vecStages) override;
+    libzarn::CStage* GetValidGameModuleMainStage() override;
+    bool IsValidStageInFrameworkMessageForHandling(libzarn::IDisplayObject* pSender) override;
+    void OnAppPauseEventHandler(libzarn::IEvent* pEvent) override;
+    void OnAppResumeEventHandler(libzarn::IEvent* pEvent) override;
+    bool ReadDesignedVariablesFromDef(const CKtvObject& def) override;
+    int OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload) override;
+
+    // Table interface, in its slot order.
+    CPokerTableParameters GetTableParameters() const override;
+    TKtvString<char> GetTableInstance() const override;
+    CKtvPokerDataTableState* GetCurrentTableState() override;
+    ePokerTableTypes GetCurrentTableType() override;
+    bool IsSpectatingTable() override;
+    bool IsReplayerTable() override;
+    bool IsPotLimitGameType() override;
+    bool IsTableActionSkipped() override;
+    int64_t GetCachedHandBigBlindValue() override;
+    bool IsShowValuesInBBUnits(bool bIgnoreToggle) override;
+    CKtvPokerTableSettingsCache* GetCachedSettings() override;
+    int32_t GetTableBackgroundId(const CKtvVariant& data) override;
+    bool GetPlayerContainer(int nSeat, std::shared_ptr<CKtvPokerTablePlayerContainer>& spOut) override;
+    bool GetPlayerContainer(const TKtvString<char>& strAlias,
+                            std::shared_ptr<CKtvPokerTablePlayerContainer>& spOut) override;
+    libzarn::CStage* GetTableGameStage() override;
+    void CallForPriorityAction() override;
+    bool IsActionRequired() override;
+    void PushServerMessage(const CKtvObject& message) override;
+    const libzarn::TPoint<int>& GetDealFromPos() override;
+    int32_t GetUsedSeatsCountConfiguration() override;
+    TKtvString<char> FormatMoney(int64_t nAmount, eMoneyFormat eFormat, eSpecialChipsFormat eSpecial) override;
+    void SetLocalPlayerAlertSoundAllowability(bool bAllowed) override;
+    bool CheckChipsSoundAllowability() override;
+    bool CheckCardsSoundAllowability() override;
+    void OnConfirmedGameExitRequest(bool bExiting) override;
+    void UpdateWindowTitle() override;
+    CKtvOneTouchCloseUILayer* GetOneTouchCloseLayer() override;
+    void ShowModalMessageBox(const SMessageBoxParameters& params) override;
+    void CloseModalMessageBox() override;
+    bool IsMttRebuyAvailable() override;
+    bool IsMttAddonAvailable() override;
+    bool GetMttRebuyData(SMttTableRebuyAddonData** ppOut) override;
+    bool GetMttAddonData(SMttTableRebuyAddonData** ppOut) override;
+    bool IsMttJpPkoTable() override;
+    bool IsCashGameRebuyAvailableByPlayerStack() override;
+    bool GetCashGameAutoTopUpEnabled() override;
+    void SetCashGameAutoTopUpEnabled(bool bEnabled) override;
+    int32_t GetDealHeroHandCardsFaceDownMode() override;
+    bool IsHeroPlayerHandCardDealtFaceDown() override;
+    bool IsFlopCardsDealt() override;
+    bool IsTurnCardDealt() override;
+    bool IsRiverCardDealt() override;
+    bool IsAvatarVisible() override;
+    ePokerTableTypes GetPokerTableType() override;
+    bool IsPriorityQueueActionBlocked() override;
+    bool CanCloseQueuedTable() override;
+    bool CanCloseOpenedNotInQueueTable() override;
+
+    // Lifecycle and loading chain.
+    virtual bool ParseTablePreloaderDefFile();
+    virtual bool ParseTableDataDefFile();
+    virtual void EnqueueAdditionalAssets() {}
+    virtual void OnStartTableDataLoading();
+    virtual void OnCreateTableLayout();
+    // Runs once: a second notice of the background while loaded does nothing.
+    virtual void OnGameLoadedAndReady();
+    virtual void OnMasterConnectionStateChange(connection::eState eState);
+    virtual void StartPinging();
+    virtual void StopPinging();
+    // The send result; 0 without a hand address or a hand.
+    virtual int32_t OnTimerFiredForPing(libzarn::IEvent* pEvent);
+
+    // Server messages: the drain, one message, the batch's stage update and a fresh state.
+    virtual void HandleServerMessages();
+    virtual void UpdateGameState(const CKtvObject& message);
+    virtual void UpdateStageState();
+    virtual void CreateCurrentTableState();
+
+    // Events of the hand and the table as a whole.
+    virtual bool HandleEvent(const CKtvObject& message, const Str& strKind, const Str& strSubKind);
+    virtual bool HandleTableEvent(const CKtvVariant& payload, const Str& strKind, const Str& strSubKind,
+                                  const Str& strSenderJid);
+    virtual bool HandleScopedNotifyEvent(const CKtvVariant& payload, const Str& strSubKind);
+    virtual void HandleServerMsgTUpdate(const CKtvVariant& payload);
+    virtual bool HandleEmoteServerMessage(const CKtvVariant& payload);
+    virtual int OnHandlerMessageTableStateChanged(const CKtvVariant& payload);
+    virtual void AddToHandHistory(const CKtvObject& message);
+
+    // The rest of the table's work that the lifecycle and the server messages reach.
+    virtual bool GetPromotionServiceFilter(SPromotionServiceFilter& filter);
+    virtual void SetTableID(uint64_t uTableId);
+    virtual void ReconfigurePlayers(int32_t nSeatsCount);
+    virtual void UpdatePlayerContainersByCurrentState();
+    virtual void UpdateTablePotsByCurrentState(int64_t nWinningsBase);
+    virtual void OnDistributeWinningsRequest();
+    virtual void DistributeWinnings() {}
+    virtual void HighlightWinningCards(CKtvPokerTablePlayerContainer* /*pContainer*/) {}
+    virtual void UpdateEquityGraph() {}
+    virtual void SetChipsSoundAllowability();
+    virtual void SetCardsSoundAllowability();
+    virtual void PlayTableActionSound() {}
+    virtual void RefreshPlayersMonetaryValues();
+    virtual void RefreshPotValues();
+    virtual void OnStageResize(libzarn::IEvent* /*pEvent*/) {}
+    virtual void CreateTableModalStages() {}
+    virtual void CreateTableAdditionalTypeStages() {}
+    virtual void CreateGameStageUIElements(libzarn::CStage* pStage);
+    virtual void CreateLayoutStageUIElements(libzarn::CStage* /*pStage*/) {}
+    virtual void CreateAdditionalTypeStageUIElements(libzarn::CStage* /*pStage*/) {}
+    virtual void CreateModalStageUIElements(libzarn::CStage* /*pStage*/) {}
+    virtual void DestroyUIComponents();
+    virtual void ReadAdditionalCommonConfigValues(const CKtvVariant& /*config*/) {}
+    virtual void UpdateTableGameTypeConfigurations() {}
+    virtual bool OnGameExitAttempt(bool bExiting);
+    virtual bool CreateSettingsPopupInstance() { return false; }
+    virtual bool CanTableHandleAllScopedNotifyEvents();
+    virtual bool IsDefaultTotalPotDisplayAllowed() { return true; }
+    virtual void RefreshAdditionalTypeStageInGameModeObjectsPositions(float /*fScale*/) {}
+    virtual void ShowSNGBuyInPopup(bool /*bShow*/) {}
+    // The hero's actions to the server.
+    virtual void SubmitFoldAction(int32_t /*nH*/, int32_t /*nV*/) {}
+    virtual void SubmitCheckAction() {}
+    virtual void SubmitCallAction(int64_t /*nCost*/) {}
+    virtual void SubmitBetAction(int64_t /*nCost*/) {}
+
+    // Read by tests and the table kinds.
+    bool IsPreloading() const { return m_serverMessages.IsPreloading(); }
+    bool IsClosing() const { return m_bClosing.load(std::memory_order_acquire); }
+    const Str& GetHandJid() const { return m_stateFeed.GetHandJid(); }
+    size_t GetPlayerContainersCount() const { return m_vecPlayerContainers.size(); }
+
+protected:
+    // What follows a server message, as the state feed reports it.
+    class CFeedHooks;
+    static std::shared_ptr<CFeedHooks> MakeFeedHooks(CKtvPokerTableBase& table);
+    static CKtvPokerTableStateFeed::IHooks& AsHooks(CFeedHooks& hooks);
+    void OnHeroActionApplied();
+    void LockGameStage();
+    void UnlockGameStage();
+    void OnNewHand();
+    bool OnDealerSeat(int32_t nLocalSeat);
+    void PostStageUpdate();
+    void OnAttentionRequired();
+
+    // The framework message rows; -2 when the id is not one of the list's.
+    int HandleBroadcastMessage(int nMessageId, const CKtvVariant& payload);
+    int HandleSenderMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
+    int HandleTimerMessage(libzarn::IDisplayObject* pSender);
+    void HandleSettingsUpdate(const CKtvVariant& payload);
+    void HandleHandStrengthMessage(int nMessageId);
+    void PostToMainStage(int nMessageId, const CKtvVariant& payload);
+    void Broadcast(int nMessageId, const CKtvVariant& payload);
+    // The stage the table's seats live on in the current orientation.
+    libzarn::CStage* ActiveGameStage() const;
+    bool IsChipCountTable() const;
+
+    void OnTableLoaded();
+    void OnTableReadyToUse();
+    void ReportReadyToUseIfDue();
+    void RetryEnqueueAssets();
+    void ArmLoadingWatchdog();
+    void OnLoadingWatchdog(const CKtvVariant& payload);
+    void BuildPreloaderStages(libzarn::CStage* pActiveStage);
+    void ApplyPreloaderWindowBlock();
+    void CreateLoadingScreen(libzarn::CStage* pActiveStage);
+    void SendResumeAndJoinRequests();
+    void ScheduleWinnings();
+    void CompletePendingWinnings();
+    void OnWinningsDue(const CKtvVariant& payload);
+    void ReadTableVariables();
+    bool HasBackgroundToWaitFor();
+
+    // Definition files and their parsed objects.
+    bool m_bDesktop = true;
+    Str m_strPreloaderDefPath;
+    Str m_strPreloaderStageLandscape = "stageTablePreloaderLandscape";
+    Str m_strPreloaderStagePortrait = "stageTablePreloaderPortrait";
+    CKtvObject m_objPreloaderDef;
+    Str m_strTableDefPath;
+
+    // The open parameters; the flags the lifecycle keeps.
+    std::shared_ptr<Parameters> m_spParameters;
+    std::atomic<bool> m_bClosing{false};
+    bool m_bLeftServer = false;
+    bool m_bGameLoadedAndReady = false;
+    bool m_bLayoutCreated = false;
+    bool m_bReadyToReport = false; // message thread only
+    bool m_bTiled = false;
+    bool m_bBigBlindToggle = true;
+    std::atomic<bool> m_bActionRequired{false};
+    bool m_bLocalPlayerAlertSoundAllowed = false;
+    std::atomic<bool> m_bChipsSoundAllowed{false};
+    std::atomic<bool> m_bCardsSoundAllowed{false};
+    int32_t m_nSeatConfiguration = -1;
+    int32_t m_nHeroFaceDownMode = -1;
+    int64_t m_nWinningsDelayMs = 1000;
+    int64_t m_nManualRabbitHuntActivationMs = 2000;
+    int64_t m_nRabbitHuntDisplayMs = 5000;
+    uint32_t m_uTimeLimitWarningThreshold = 10;
+    bool m_bTimeLimitWarningEnabled = true;
+    bool m_bTimeLimitWarningPending = false;
+    int32_t m_nPlayAgainDelaySeconds = 5;
+    bool m_bPlayVortanAllInSound = true;
+    CKtvVariant m_varAdditionalCommonConfig;
+    uint64_t m_uTableId = 0;
+    uint64_t m_uResumeHandId = 0;
+    int32_t m_nHeroStatus = 0;
+    int32_t m_nConfiguredSeatCount = 0;
+    libzarn::TPoint<int> m_ptDealFrom;
+    CKtvVariant m_varDealerDeckData;
+
+    // Services and tables found at construction (each may be null).
+    IKtvPokerTablesManager* m_pTablesManager = nullptr;
+    IKtvPokerSoundsManager* m_pSoundsManager = nullptr;
+    IPromotionsHelperService* m_pPromotionsService = nullptr;
+    IKtvPokerTableChatService* m_pChatService = nullptr;
+    IKtvAppGlobalThemeService* m_pThemeService = nullptr;
+    std::shared_ptr<IKtvPokerAppOneWindowModeManager> m_spOneWindowModeManager;
+    std::shared_ptr<CKtvPokerCurrencyFormatter> m_spCurrencyFormatter;
+    IKtvPokerTokenData* m_pTokenData = nullptr;
+    IKtvPokerDBHandHistoryTable* m_pHandHistoryTable = nullptr;
+    IKtvPokerDBLoyaltyFrTable* m_pLoyaltyTable = nullptr;
+
+    // Display and loading.
+    CKtvPokerTableSettingsCache m_settingsCache;
+    std::shared_ptr<CKtvLoadingScreen> m_spLoadingScreen;
+    std::shared_ptr<libzarn::CEventListener> m_spResizeListener;
+    std::vector<std::shared_ptr<CKtvPokerTablePlayerContainer>> m_vecPlayerContainers;
+    std::vector<std::shared_ptr<CKtvPokerTableChipStackPotBase>> m_vecPots;
+    std::shared_ptr<CKtvPokerTableCardsContainer> m_spBoardCards;
+    std::shared_ptr<CKtvPokerTablePlayerActionUI> m_spActionUI;
+    std::shared_ptr<libzarn::IDisplayObject> m_spBackgroundCtrl;
+    long long m_llAssetRetryStartMs = -1;
+    bool m_bAssetRetryGaveUp = false;
+    std::atomic<uint64_t> m_uWatchdogGeneration{0};
+
+    // Delayed calls: each only posts a private message; a destroyed table's token stops them first.
+    CKtvLifeToken m_lifeToken;
+    std::mutex m_mutexDelays;
+    std::shared_ptr<libzarn::IAnimateable> m_spWinningsDelay;
+    uint64_t m_uWinningsGeneration = 0;
+    bool m_bWinningsPending = false;
+    std::shared_ptr<libzarn::IAnimateable> m_spPlayAgainDelay;
+    std::shared_ptr<libzarn::IAnimateable> m_spLoadingWatchdog;
+
+    // Server messages: queued from any thread, applied on the message thread.
+    CKtvPokerTableServerMessageQueue m_serverMessages;
+    std::shared_ptr<CFeedHooks> m_spFeedHooks;
+    CKtvPokerTableStateFeed m_stateFeed;
+};
+
+} // namespace ktvpokerlib

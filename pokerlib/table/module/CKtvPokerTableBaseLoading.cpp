@@ -1,0 +1,531 @@
+// The table module's lifecycle: Initialize and Load, the loading chain from the preloader to a joined table (with
+// its two stops against hanging: the loading watchdog and the end of asset retries), the hand ping, pause and
+// resume, and the master connection.
+
+#include <chrono>
+#include <utility>
+
+#include "framework/animation/IJuggler.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/app/CGameModulesManager.h"
+#include "framework/events/CEvent.h"
+#include "framework/events/CEventListener.h"
+#include "framework/stage/CStage.h"
+#include "framework/window/IWindow.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/connection/PokerApiHandRequests.h"
+#include "pokerlib/connection/PokerApiRequests.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/db/tables/achievements/IKtvPokerDBLoyaltyFrTable.h"
+#include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
+#include "pokerlib/services/xmpp/CXmppConnectionManager.h"
+#include "pokerlib/table/CKtvPokerTableCardsContainer.h"
+#include "pokerlib/table/CKtvPokerTableChipStackPotBase.h"
+#include "pokerlib/table/CKtvPokerTablePlayerActionUI.h"
+#include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/table/module/CKtvPokerTableDefinitionCache.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/ui/loadingscreen/CKtvLoadingScreen.h"
+
+namespace ktvpokerlib {
+
+namespace {
+
+constexpr int kMaxSeats = 10;
+
+long long NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool IsNonEmptyList(const CKtvObject& def, const TKtvString<char>& strKey)
+{
+    CKtvVariant value;
+    return def.GetParameter(strKey, value) && value.GetType() == CKtvVariant::Type::VECTOR && value.GetSize() > 0;
+}
+
+// [w, h] of two numbers.
+bool ReadSize(const CKtvVariant* pValue, int& w, int& h)
+{
+    if (!pValue || !dbread::IsNumber(dbread::At(*pValue, 0)) || !dbread::IsNumber(dbread::At(*pValue, 1)))
+        return false;
+    w = dbread::Int(dbread::At(*pValue, 0));
+    h = dbread::Int(dbread::At(*pValue, 1));
+    return true;
+}
+
+void BuildIntoStage(libzarn::CStage* pStage, const CKtvObject& def, const TKtvString<char>& strKey)
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::CDisplayObjectsCreator* pCreator = pBoss ? pBoss->GetDisplayObjectsCreator() : nullptr;
+    CKtvVariant structure;
+    if (!pStage || !pCreator || !def.GetParameter(strKey, structure) ||
+        structure.GetType() != CKtvVariant::Type::VECTOR)
+        return;
+    pStage->Lock();
+    pCreator->CreateStuctureFromDefFile(pStage, structure);
+    pStage->Unlock();
+}
+
+void CopyVariables(const CKtvObject& def, CKtvVariant& moduleData)
+{
+    CKtvVariant variables;
+    if (!def.GetParameter("variables", variables) || variables.GetType() != CKtvVariant::Type::MAP)
+        return;
+    // Deep: the definitions are shared by every table, and the module's variables are its own to change.
+    moduleData.CopyFrom(variables);
+}
+
+// The cached parse of the file into the table's own copy; false when it does not parse or parses to nothing.
+bool ParseThroughCache(CKtvPokerTableDefinitionCache& cache, const TKtvString<char>& strPath, CKtvObject& out)
+{
+    std::shared_ptr<const CKtvObject> spParsed = cache.Get(strPath);
+    if (!spParsed)
+        return false;
+    // Shallow: the table reads its definitions; a writer copies with CopyForWriting first.
+    out = *spParsed;
+    return true;
+}
+
+} // namespace
+
+bool CKtvPokerTableBase::Initialize(libzarn::CStage* pStage, void* pData)
+{
+    if (!CKtvAppGameModuleBase::Initialize(pStage, nullptr))
+        return false;
+    spMainStageHold = m_pMainStage->shared_from_this();
+    if (m_pSecondaryStage)
+        spSecondaryStageHold = m_pSecondaryStage->shared_from_this();
+    if (!ParseTablePreloaderDefFile() || !pData)
+        return false;
+    m_spParameters = std::make_shared<Parameters>(*static_cast<const Parameters*>(pData));
+    m_nGameModuleId = m_spParameters->m_nGameModuleId;
+    if (m_nGameModuleId == 0)
+        return false;
+    m_uTableId = m_spParameters->m_uTableId;
+    m_uResumeHandId = m_spParameters->m_uResumeHandId;
+    ReadDesignedVariablesFromDef(m_objPreloaderDef);
+    CopyVariables(m_objPreloaderDef, m_varModuleData);
+    m_pMainStage->Lock();
+    m_pMainStage->SetLayoutDesignedSize(m_layoutLandscape.nLong, m_layoutLandscape.nShort);
+    m_pMainStage->SetLayoutDesignedAspectRatio(m_fDesignedAspectRatioLandscape);
+    m_pMainStage->Unlock();
+    if (m_pSecondaryStage) {
+        m_pSecondaryStage->Lock();
+        m_pSecondaryStage->SetLayoutDesignedSize(m_layoutPortrait.nShort, m_layoutPortrait.nLong);
+        m_pSecondaryStage->SetLayoutDesignedAspectRatio(m_fDesignedAspectRatioPortrait);
+        m_pSecondaryStage->Unlock();
+    }
+    CreateCurrentTableState();
+    return true;
+}
+
+bool CKtvPokerTableBase::ReadDesignedVariablesFromDef(const CKtvObject& def)
+{
+    if (!CKtvAppGameModuleBase::ReadDesignedVariablesFromDef(def))
+        return false;
+    CKtvVariant vars;
+    if (!def.GetParameter("designedViewportVars", vars) || vars.GetType() != CKtvVariant::Type::MAP)
+        return true;
+    float fRatio = 0.0f, fInverse = 0.0f;
+    if (ReadRatioPair(vars.GetFromMap("minSupportedAspectRatioTableLandscape"), fRatio, fInverse)) {
+        m_fMinAspectRatioLandscape = fRatio;
+        m_fMinAspectRatioPortrait = fInverse;
+    }
+    return true;
+}
+
+bool CKtvPokerTableBase::ParseTablePreloaderDefFile()
+{
+    return ParseThroughCache(CKtvPokerTableDefinitionCache::Preloaders(), m_strPreloaderDefPath, m_objPreloaderDef);
+}
+
+bool CKtvPokerTableBase::ParseTableDataDefFile()
+{
+    return ParseThroughCache(CKtvPokerTableDefinitionCache::Tables(), m_strTableDefPath, m_objModuleDef);
+}
+
+bool CKtvPokerTableBase::Load(const ProgressFunction& /*progress*/, void* /*pData*/)
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    if (!pBoss || !pBoss->GetDisplayObjectsCreator() || !IsNonEmptyList(m_objPreloaderDef, m_strPreloaderStageLandscape))
+        return false;
+    if (!m_bDesktop && !IsNonEmptyList(m_objPreloaderDef, m_strPreloaderStagePortrait))
+        return false;
+    libzarn::CStage* pActive = CurrentOrientationStage();
+    if (!m_spOneWindowModeManager)
+        ApplyPreloaderWindowBlock();
+    BuildPreloaderStages(pActive);
+    CreateLoadingScreen(pActive);
+    ActivateOrientationChangeEventListener();
+    PostToMainStage(ZRM_KTVPOKERLIB_TABLE_LOADED, CKtvVariant());
+    return true;
+}
+
+void CKtvPokerTableBase::ApplyPreloaderWindowBlock()
+{
+    libzarn::IWindow* pWindow = m_pMainStage->GetWindowDevice();
+    CKtvVariant window;
+    if (!pWindow || !m_objPreloaderDef.GetParameter("window", window) || window.GetType() != CKtvVariant::Type::MAP)
+        return;
+    int w = 0, h = 0;
+    if (ReadSize(window.GetFromMap("min_size"), w, h))
+        pWindow->SetWindowContentMinSize(w, h);
+    if (ReadSize(window.GetFromMap("max_size"), w, h))
+        pWindow->SetWindowContentMaxSize(w, h);
+    if (ReadSize(window.GetFromMap("aspect_ratio"), w, h))
+        pWindow->SetWindowContentAspectRatio(w, h);
+    if (ReadSize(window.GetFromMap("size"), w, h))
+        pWindow->SetSize(w, h);
+}
+
+void CKtvPokerTableBase::BuildPreloaderStages(libzarn::CStage* /*pActiveStage*/)
+{
+    libzarn::IWindow* pWindow = m_pMainStage->GetWindowDevice();
+    const int nZOrder = m_spOneWindowModeManager ? 1 : 0;
+    auto build = [&](libzarn::CStage* pStage, const Str& strKey) {
+        BuildIntoStage(pStage, m_objPreloaderDef, strKey);
+        pStage->Lock();
+        pStage->SetLocalZOrder(nZOrder);
+        if (pWindow) {
+            pStage->SetSize(pWindow->GetSize());
+            pStage->SetViewport(libzarn::TRect<int>(0, 0, pWindow->GetWidth(), pWindow->GetHeight()));
+        }
+        pStage->Unlock();
+    };
+    if (pWindow)
+        pWindow->LockRead();
+    build(m_pMainStage, m_strPreloaderStageLandscape);
+    if (m_pSecondaryStage && IsNonEmptyList(m_objPreloaderDef, m_strPreloaderStagePortrait))
+        build(m_pSecondaryStage, m_strPreloaderStagePortrait);
+    if (pWindow)
+        pWindow->UnlockRead();
+}
+
+void CKtvPokerTableBase::CreateLoadingScreen(libzarn::CStage* pActiveStage)
+{
+    pActiveStage->Lock();
+    std::shared_ptr<libzarn::IDisplayObject> spContainer = pActiveStage->GetDisplayObjectPtr("appLoadingScreen");
+    pActiveStage->Unlock();
+    auto spScreen = std::make_shared<CKtvLoadingScreen>();
+    if (spContainer && spScreen->Create(spContainer, &m_objPreloaderDef)) {
+        m_spLoadingScreen = spScreen;
+        RegisterCommonUIView(spScreen);
+        spScreen->Show(true);
+    }
+}
+
+void CKtvPokerTableBase::OnTableLoaded()
+{
+    if (!IsPreloading())
+        return;
+    m_spResizeListener = libzarn::CEventListener::Create(libzarn::CEvent::EVENT_RESIZE,
+                                                         [this](libzarn::IEvent* pEvent) { OnStageResize(pEvent); });
+    if (libzarn::IWindow* pWindow = m_pMainStage->GetWindowDevice())
+        pWindow->AddEventListener(m_spResizeListener);
+    if (!m_bTiled)
+        OnStageResize(nullptr);
+    ShowStagesByDeviceOrientation(m_eDeviceOrientation);
+    PostToMainStage(ZRM_KTVPOKERLIB_TABLE_READY_TO_USE, CKtvVariant());
+}
+
+void CKtvPokerTableBase::OnTableReadyToUse()
+{
+    if (!IsPreloading())
+        return;
+    if (!m_spOneWindowModeManager)
+        if (libzarn::IWindow* pWindow = m_pMainStage->GetWindowDevice())
+            pWindow->Show(true);
+    // Reported once the module mutex is released: the manager destroys modules under its own lock.
+    m_bReadyToReport = true;
+}
+
+void CKtvPokerTableBase::ReportReadyToUseIfDue()
+{
+    if (!std::exchange(m_bReadyToReport, false))
+        return;
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    if (libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr)
+        pModules->GameReadyToUse(m_nGameModuleId);
+    PostToMainStage(ZRM_KTVPOKERLIB_TABLE_START_DATA_LOADING, CKtvVariant());
+}
+
+void CKtvPokerTableBase::OnStartTableDataLoading()
+{
+    if (!IsPreloading())
+        return;
+    m_objModuleDef = CKtvObject();
+    if (!ParseTableDataDefFile()) {
+        PostToMainStage(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CKtvVariant());
+        return;
+    }
+    ReadDesignedVariablesFromDef(m_objModuleDef);
+    CopyVariables(m_objModuleDef, m_varModuleData);
+    auto add = [this](const char* pszKey, std::vector<std::shared_ptr<CKtvVariant>>& out) {
+        CKtvVariant list;
+        if (m_objModuleDef.GetParameter(pszKey, list) && list.GetType() == CKtvVariant::Type::VECTOR)
+            AddAssetsForEnqueueWithFiltering(list, out);
+    };
+    add("textures", m_vecTextures);
+    add("sounds", m_vecSounds);
+    add("shared_memory_files", m_vecMemoryFiles);
+    if (IsMttJpPkoTable()) {
+        add("texturesJPPKO", m_vecTextures);
+        add("sharedMemoryFilesJPPKO", m_vecMemoryFiles);
+    }
+    EnqueueAdditionalAssets();
+    if (!StartEnqueueAssetsByCachedFileService()) {
+        m_llAssetRetryStartMs = NowMs();
+        if (m_pTimerObject)
+            m_pTimerObject->SetTimer(kAssetRetryMs, false);
+    }
+}
+
+void CKtvPokerTableBase::RetryEnqueueAssets()
+{
+    if (!IsPreloading() || m_bAssetRetryGaveUp)
+        return;
+    if (StartEnqueueAssetsByCachedFileService())
+        return;
+    if (m_llAssetRetryStartMs >= 0 && NowMs() - m_llAssetRetryStartMs >= kAssetRetryLimitMs) {
+        // The table goes on with what has loaded rather than wait for ever on its loading screen.
+        m_bAssetRetryGaveUp = true;
+        if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
+            pBoss->WriteToExternalLog("Table assets still not queued after 30 s; the table goes on without them");
+        PostToMainStage(ZRM_KTVPOKERLIB_TABLE_ASSETS_READY, CKtvVariant());
+        return;
+    }
+    if (m_pTimerObject)
+        m_pTimerObject->SetTimer(kAssetRetryMs, false);
+}
+
+void CKtvPokerTableBase::OnCreateTableLayout()
+{
+    if (!IsPreloading())
+        return;
+    m_settingsCache.Update(nullptr);
+    BuildIntoStage(m_pMainStage, m_objModuleDef, "stageGameLandscape");
+    if (m_pSecondaryStage)
+        BuildIntoStage(m_pSecondaryStage, m_objModuleDef, "stageGamePortrait");
+    CreateTableModalStages();
+    CreateTableAdditionalTypeStages();
+    ReadTableVariables();
+    libzarn::CStage* pGameStage = ActiveGameStage();
+    pGameStage->Lock();
+    CreateGameStageUIElements(pGameStage);
+    CreateLayoutStageUIElements(nullptr);
+    CreateModalStageUIElements(nullptr);
+    pGameStage->Unlock();
+    m_bLayoutCreated = true;
+    ActivateOrientationChangeEventListener();
+    ArmLoadingWatchdog();
+    // Without a background to wait for, nothing would ever announce the textures: the table announces them itself.
+    if (!HasBackgroundToWaitFor())
+        PostToMainStage(ZRM_KTVPOKERLIB_TABLE_BACKGROUND_TEXTURES_READY, CKtvVariant());
+}
+
+void CKtvPokerTableBase::ReadTableVariables()
+{
+    if (m_varModuleData.GetType() != CKtvVariant::Type::MAP)
+        return;
+    if (const CKtvVariant* pConfig = m_varModuleData.GetFromMap("additionalCommonConfig")) {
+        m_varAdditionalCommonConfig = *pConfig;
+        ReadAdditionalCommonConfigValues(*pConfig);
+    }
+    if (const CKtvVariant* pDelay = m_varModuleData.GetFromMap("delayBonusTimeDisplayPlayAgainScreen");
+        dbread::IsNumber(pDelay))
+        m_nPlayAgainDelaySeconds = dbread::Int(pDelay);
+    if (const CKtvVariant* pSound = m_varModuleData.GetFromMap("shouldPlayVortanAllInSound");
+        pSound && pSound->GetType() == CKtvVariant::Type::BOOL)
+        m_bPlayVortanAllInSound = pSound->AsBool();
+}
+
+bool CKtvPokerTableBase::HasBackgroundToWaitFor()
+{
+    return m_spBackgroundCtrl && GetTableBackgroundId(CKtvVariant()) > 0;
+}
+
+void CKtvPokerTableBase::CreateGameStageUIElements(libzarn::CStage* pStage)
+{
+    if (!pStage)
+        return;
+    const CKtvVariant* pCommon = m_varModuleData.GetType() == CKtvVariant::Type::MAP
+                                     ? m_varModuleData.GetFromMap("playerCommonConfig")
+                                     : nullptr;
+    m_vecPlayerContainers.clear();
+    for (int i = 0; i < kMaxSeats; ++i) {
+        std::shared_ptr<libzarn::IDisplayObject> spPos = pStage->GetDisplayObjectPtr("tablePlayerPos" + std::to_string(i));
+        if (!spPos)
+            break;
+        auto spSeat = std::make_shared<CKtvPokerTablePlayerContainer>(this);
+        if (pCommon)
+            spSeat->SetCommonConfig(*pCommon);
+        if (!spSeat->Create(spPos, &m_objModuleDef))
+            break;
+        spSeat->SetLocalIndex(i);
+        m_vecPlayerContainers.push_back(spSeat);
+    }
+    m_vecPots.clear();
+    m_vecPots.push_back(std::make_shared<CKtvPokerTableChipStackPotBase>());
+    m_spBoardCards = std::make_shared<CKtvPokerTableCardsContainer>();
+    m_spActionUI = std::make_shared<CKtvPokerTablePlayerActionUI>();
+    m_spBackgroundCtrl = pStage->GetDisplayObjectPtr("tableBackground");
+}
+
+void CKtvPokerTableBase::ArmLoadingWatchdog()
+{
+    const uint64_t uGeneration = ++m_uWatchdogGeneration;
+    libzarn::IWindow* pWindow = m_pMainStage->GetWindowDevice();
+    libzarn::IJuggler* pJuggler = pWindow ? pWindow->GetJuggler() : nullptr;
+    if (!pJuggler) {
+        PostToMainStage(ZRM_KTVPOKERLIB_TABLE_INTERNAL_LOADING_WATCHDOG,
+                        CKtvVariant(static_cast<unsigned long long>(uGeneration)));
+        return;
+    }
+    CKtvLifeToken::Weak wpToken = m_lifeToken.GetWeak();
+    auto fnDue = [this, wpToken](const CKtvVariant& generation) {
+        wpToken.RunIfAlive([&] { PostToMainStage(ZRM_KTVPOKERLIB_TABLE_INTERNAL_LOADING_WATCHDOG, generation); });
+    };
+    std::lock_guard<std::mutex> lock(m_mutexDelays);
+    m_spLoadingWatchdog = pJuggler->DelayCall(fnDue, kLoadingWatchdogMs,
+                                              CKtvVariant(static_cast<unsigned long long>(uGeneration)));
+}
+
+void CKtvPokerTableBase::OnLoadingWatchdog(const CKtvVariant& payload)
+{
+    if (!IsPreloading() || dbread::UInt64(&payload) != m_uWatchdogGeneration.load())
+        return;
+    PostToMainStage(ZRM_KTVPOKERLIB_TABLE_BACKGROUND_TEXTURES_READY, CKtvVariant());
+}
+
+void CKtvPokerTableBase::OnGameLoadedAndReady()
+{
+    if (m_bGameLoadedAndReady)
+        return;
+    m_bGameLoadedAndReady = true;
+    libzarn::IWindow* pWindow = m_pMainStage->GetWindowDevice();
+    if (pWindow)
+        pWindow->LockRead();
+    if (m_spLoadingScreen)
+        m_spLoadingScreen->Show(false);
+    for (libzarn::CStage* pStage : {m_pMainStage, m_pSecondaryStage}) {
+        if (!pStage)
+            continue;
+        pStage->Lock();
+        pStage->SetLocalZOrder(1);
+        pStage->DisableStageLayoutMode(true);
+        if (auto spMain = pStage->GetDisplayObjectPtr("pokerTableGameStageMainContainer"))
+            spMain->SetVisible(true);
+        pStage->Unlock();
+    }
+    if (pWindow)
+        pWindow->UnlockRead();
+    if (!m_bTiled)
+        OnStageResize(nullptr);
+    ShowStagesByDeviceOrientation(m_eDeviceOrientation);
+    UpdateWindowTitle();
+    SendResumeAndJoinRequests();
+    UpdateWindowTitle();
+    m_uResumeHandId = 0;
+    // Clearing the flag asks for one drain of what was queued while loading.
+    m_serverMessages.SetPreloading(false);
+    if (m_settingsCache.Update(nullptr))
+        PostToMainStage(ZRM_KTVPOKERLIB_TABLE_GAME_READY, CKtvVariant());
+    if (m_pLoyaltyTable)
+        m_pLoyaltyTable->RequestUpdate(false);
+    Broadcast(ZRM_KTVPOKERLIB_TABLE_GAME_LOADED_AND_READY, CKtvVariant(GetTableInstance()));
+}
+
+void CKtvPokerTableBase::SendResumeAndJoinRequests()
+{
+    const Parameters& params = *m_spParameters;
+    const Str& strHandJid = GetHandJid();
+    if (!strHandJid.empty() && m_uResumeHandId != 0)
+        pokerapi::hand::Status(m_uResumeHandId, strHandJid);
+    if (!params.m_strTableJid.empty() && m_uTableId != 0 && !params.m_bRailing)
+        pokerapi::ImBack(m_uTableId, params.m_strInstance, params.m_strTableJid, {});
+    StartPinging();
+    UpdateTableGameTypeConfigurations();
+    if (params.m_nCashGameId != 0 && params.m_strResumeInstance.empty() && !params.m_strInstance.empty() &&
+        !m_bLeftServer && !IsReplayerTable()) {
+        CKtvVariant::VariantVector games;
+        games.push_back(std::make_shared<CKtvVariant>(static_cast<int>(params.m_nCashGameId)));
+        pokerapi::JoinTables(games, params.m_strInstance);
+    }
+}
+
+void CKtvPokerTableBase::StartPinging()
+{
+    if (IsReplayerTable() || !m_pMainStage)
+        return;
+    m_pMainStage->Lock();
+    m_pMainStage->SetTimer(kPingIntervalMs, true);
+    m_pMainStage->Unlock();
+}
+
+void CKtvPokerTableBase::StopPinging()
+{
+    if (!m_pMainStage)
+        return;
+    m_pMainStage->Lock();
+    m_pMainStage->SetTimer(0, false);
+    m_pMainStage->Unlock();
+}
+
+int32_t CKtvPokerTableBase::OnTimerFiredForPing(libzarn::IEvent* /*pEvent*/)
+{
+    CKtvPokerDataTableState* pState = GetCurrentTableState();
+    const Str& strHandJid = GetHandJid();
+    if (strHandJid.empty() || !pState || pState->GetHandID() == 0)
+        return 0;
+    return pokerapi::hand::Ping(pState->GetHandID(), strHandJid) ? 1 : 0;
+}
+
+void CKtvPokerTableBase::OnMasterConnectionStateChange(connection::eState eState)
+{
+    CKtvPokerDataTableState* pState = GetCurrentTableState();
+    // A replay shows a stored hand: asking its servers about it would answer a live table of the same instance.
+    if (eState != 0 && eState != 4 && pState && pState->GetHandID() != 0 && !IsReplayerTable())
+        pokerapi::hand::Status(pState->GetHandID(), GetHandJid());
+    libzarn::CStage* pStage = ActiveGameStage();
+    if (!pStage)
+        return;
+    pStage->Lock();
+    if (!m_vecPlayerContainers.empty() && m_vecPlayerContainers.front())
+        m_vecPlayerContainers.front()->OnMasterConnectionStateChangeNotify(static_cast<uint8_t>(eState));
+    pStage->Unlock();
+}
+
+void CKtvPokerTableBase::OnAppPauseEventHandler(libzarn::IEvent* pEvent)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutexDelays);
+        m_spPlayAgainDelay.reset();
+    }
+    CKtvAppGameModuleBase::OnAppPauseEventHandler(pEvent);
+}
+
+void CKtvPokerTableBase::OnAppResumeEventHandler(libzarn::IEvent* pEvent)
+{
+    CKtvAppGameModuleBase::OnAppResumeEventHandler(pEvent);
+}
+
+void CKtvPokerTableBase::ShowGameModuleStages(bool bShow)
+{
+    CKtvAppGameModuleBase::ShowGameModuleStages(bShow);
+}
+
+void CKtvPokerTableBase::GetModuleStages(std::vector<libzarn::CStage*>& vecStages)
+{
+    CKtvAppGameModuleBase::GetModuleStages(vecStages);
+}
+
+bool CKtvPokerTableBase::IsValidStageInFrameworkMessageForHandling(libzarn::IDisplayObject* pSender)
+{
+    return CKtvAppGameModuleBase::IsValidStageInFrameworkMessageForHandling(pSender);
+}
+
+} // namespace ktvpokerlib

@@ -1,0 +1,278 @@
+// The table module's framework messages: the dispatch frame (closing, the module mutex, foreign stages, the base,
+// the rows, the message box and the two exit requests), the broadcasts it answers and its own stages' messages.
+
+#include "framework/app/CBoss.h"
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/stage/CStage.h"
+#include "framework/window/IWindow.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/db/tables/achievements/IKtvPokerDBLoyaltyFrTable.h"
+#include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
+#include "pokerlib/table/CKtvPokerTableChipStackPotBase.h"
+#include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/CPokerTablesPriorityQueue.h"
+#include "pokerlib/table/IKtvPokerTablesManager.h"
+#include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
+
+namespace ktvpokerlib {
+
+namespace {
+
+constexpr int kNotListed = -2;
+constexpr int kTimerMessage = 275;
+
+bool HasKey(const CKtvVariant& map, const char* pszKey)
+{
+    return dbread::Find(map, pszKey) != nullptr;
+}
+
+} // namespace
+
+int CKtvPokerTableBase::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
+{
+    if (IsClosing())
+        return 0;
+    std::unique_lock<std::recursive_mutex> lock(m_mutexMessageHandlers);
+    if (!IsValidStageInFrameworkMessageForHandling(pSender))
+        return -1;
+    if (CKtvAppGameModuleBase::OnMessage(pSender, nMessageId, payload) == 0)
+        return 0;
+    const int nResult = pSender ? HandleSenderMessage(pSender, nMessageId, payload)
+                                : HandleBroadcastMessage(nMessageId, payload);
+    if (nResult == 0) {
+        lock.unlock();
+        ReportReadyToUseIfDue();
+        return 0;
+    }
+    if (m_spFullScreenMsgBox && m_spFullScreenMsgBox->OnMessage(pSender, nMessageId, payload) == 0) {
+        CheckShowMessageBoxQueue();
+        return 0;
+    }
+    lock.unlock();
+    if (!pSender && nMessageId == ZRM_KTVPOKERLIB_APP_EXIT_REQUEST) {
+        if (!IsClosing())
+            OnConfirmedGameExitRequest(true);
+        return 0;
+    }
+    if (pSender && nMessageId == ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST) {
+        OnConfirmedGameExitRequest(false);
+        return 0;
+    }
+    return -1;
+}
+
+int CKtvPokerTableBase::HandleBroadcastMessage(int nMessageId, const CKtvVariant& payload)
+{
+    switch (nMessageId) {
+    case libzarn::ZRM_ASSETS_LOAD_COMPLETED:
+    case libzarn::ZRM_ASSETS_LOAD_CANCELED:
+        if (!m_pCachedAssetsLoadingHelper || !dbread::IsNumber(&payload) ||
+            m_pCachedAssetsLoadingHelper->GetTransactionId() != dbread::Int64(&payload))
+            return -1;
+        PostToMainStage(ZRM_KTVPOKERLIB_TABLE_ASSETS_READY, CKtvVariant());
+        m_pCachedAssetsLoadingHelper.reset();
+        return 0;
+    case ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED:
+        HandleSettingsUpdate(payload);
+        return -1;
+    case ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE:
+        if (const CKtvVariant* pState = dbread::Find(payload, "state"))
+            OnMasterConnectionStateChange(static_cast<connection::eState>(static_cast<uint8_t>(dbread::Int(pState))));
+        return -1;
+    case ZRM_KTVPOKERLIB_REALITY_CHECK_CLOSE_TABLES:
+        if ((m_spParameters && m_spParameters->m_nCashGameId > 0) || IsSpectatingTable())
+            PostToMainStage(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CKtvVariant());
+        return -1;
+    case ZRM_KTVPOKERLIB_PRIORITY_ERRORS_BOX_HIDDEN:
+        PostToMainStage(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CKtvVariant());
+        return -1;
+    default:
+        return kNotListed;
+    }
+}
+
+void CKtvPokerTableBase::HandleSettingsUpdate(const CKtvVariant& payload)
+{
+    const bool bLowBBWarningBefore = m_settingsCache.GetShowLowBBWarningZentrix();
+    if (m_settingsCache.Update(&payload)) {
+        PostToMainStage(ZRM_KTVPOKERLIB_TABLE_GAME_READY, CKtvVariant());
+        if (HasKey(payload, "showLowBBWarningZentrix") && bLowBBWarningBefore &&
+            !m_settingsCache.GetShowLowBBWarningZentrix() && !m_vecPlayerContainers.empty())
+            m_vecPlayerContainers.front()->ShowLowBBWarning(false);
+    }
+    bool bRefresh = false;
+    if (!IsChipCountTable()) {
+        if (HasKey(payload, "playInBBCashGames")) {
+            m_bBigBlindToggle = true;
+            bRefresh = true;
+        } else if (HasKey(payload, "playInCents")) {
+            bRefresh = true;
+        }
+    } else if (HasKey(payload, "playInBB")) {
+        m_bBigBlindToggle = true;
+        bRefresh = true;
+    }
+    if (bRefresh) {
+        RefreshPlayersMonetaryValues();
+        RefreshPotValues();
+        PostToMainStage(ZRM_KTVPOKERLIB_TABLE_STREET_CHANGED, CKtvVariant());
+    }
+    if (HasKey(payload, "heroDealHandCardsFaceDownOnAceEnabled") && m_nHeroFaceDownMode >= 0) {
+        m_nHeroFaceDownMode = m_settingsCache.GetHeroDealHandCardsFaceDownMode();
+        PostToMainStage(ZRM_KTVPOKERLIB_TABLE_INTERNAL_109422, CKtvVariant(static_cast<int>(m_nHeroFaceDownMode)));
+    }
+}
+
+int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, int nMessageId,
+                                            const CKtvVariant& payload)
+{
+    switch (nMessageId) {
+    case CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE:
+        if (!IsPreloading() || !m_pCachedAssetsLoadingHelper || payload.GetType() != CKtvVariant::Type::VOID_P ||
+            payload.AsVoidP() != m_pCachedAssetsLoadingHelper.get())
+            return -1;
+        PostToMainStage(ZRM_KTVPOKERLIB_TABLE_ASSETS_READY, CKtvVariant());
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_LOADED:
+        OnTableLoaded();
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_READY_TO_USE:
+        OnTableReadyToUse();
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_START_DATA_LOADING:
+        OnStartTableDataLoading();
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_ASSETS_READY:
+        OnCreateTableLayout();
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_BACKGROUND_TEXTURES_READY:
+        // Only a table whose layout exists is ready; an earlier notice is not its background's.
+        if (IsPreloading() && m_bLayoutCreated)
+            OnGameLoadedAndReady();
+        return -1;
+    case ZRM_KTVPOKERLIB_TABLE_INTERNAL_LOADING_WATCHDOG:
+        OnLoadingWatchdog(payload);
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_INTERNAL_WINNINGS_DUE:
+        OnWinningsDue(payload);
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_SERVER_MESSAGES_QUEUED:
+        HandleServerMessages();
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_STATE_CHANGED:
+        return OnHandlerMessageTableStateChanged(payload);
+    case ZRM_KTVPOKERLIB_TABLE_ACTION_FOLD: {
+        const CKtvVariant* pH = dbread::Find(payload, "hPos");
+        const CKtvVariant* pV = dbread::Find(payload, "vPos");
+        const bool bBoth = pH && pV;
+        SubmitFoldAction(bBoth ? dbread::Int(pH) : 0, bBoth ? dbread::Int(pV) : 0);
+        return 0;
+    }
+    case ZRM_KTVPOKERLIB_TABLE_ACTION_CHECK:
+        SubmitCheckAction();
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_ACTION_CALL:
+        SubmitCallAction(dbread::Int64(&payload));
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_ACTION_BET:
+        SubmitBetAction(dbread::Int64(&payload));
+        return 0;
+    case ZRM_KTVPOKERLIB_KTVPOKER_TABLE_EXIT_REQUEST:
+        OnGameExitAttempt(false);
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_ATTENTION_REQUIRED:
+        OnAttentionRequired();
+        return -1;
+    case ZRM_KTVPOKERLIB_TABLE_ATTENTION_CLEARED:
+        m_bActionRequired.store(false);
+        if (CPokerTablesPriorityQueue* pQueue = m_pTablesManager ? m_pTablesManager->GetPriorityQueue() : nullptr)
+            pQueue->Check();
+        return -1;
+    case ZRM_KTVPOKERLIB_TABLE_NEW_HAND_STARTED:
+        StartPinging();
+        if (m_pLoyaltyTable && GetCurrentTableState() && GetCurrentTableState()->GetTableType() == 0)
+            m_pLoyaltyTable->RequestUpdate(false);
+        return -1;
+    case ZRM_KTVPOKERLIB_TABLE_ID_SET:
+    case ZRM_KTVPOKERLIB_MTT_REBUY_ADDON_POPUP_HIDDEN:
+        if (m_pLoyaltyTable)
+            m_pLoyaltyTable->RequestUpdate(false);
+        return -1;
+    case ZRM_KTVPOKERLIB_TABLE_CHIPS_ANIMATION_FINISHED: {
+        const int32_t nPot = dbread::Int(dbread::Find(payload, "potIndex"), -1);
+        if (nPot >= 0 && static_cast<size_t>(nPot) < m_vecPots.size() && m_vecPots[static_cast<size_t>(nPot)])
+            m_vecPots[static_cast<size_t>(nPot)]->AddToValue(
+                static_cast<int64_t>(dbread::UInt64(dbread::Find(payload, "addedValue"))));
+        return 0;
+    }
+    case ZRM_KTVPOKERLIB_TABLE_DISTRIBUTE_WINNINGS:
+        DistributeWinnings();
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_BB_UNITS_TOGGLED:
+        if (IsShowValuesInBBUnits(true)) {
+            m_bBigBlindToggle = !m_bBigBlindToggle;
+            RefreshPlayersMonetaryValues();
+            RefreshPotValues();
+            PostToMainStage(ZRM_KTVPOKERLIB_TABLE_STREET_CHANGED, CKtvVariant());
+        }
+        return -1;
+    case kTimerMessage:
+        return HandleTimerMessage(pSender);
+    default:
+        return kNotListed;
+    }
+}
+
+int CKtvPokerTableBase::HandleTimerMessage(libzarn::IDisplayObject* pSender)
+{
+    if (pSender && pSender == m_pTimerObject) {
+        RetryEnqueueAssets();
+        return 0;
+    }
+    // The main stage's repeating timer is the hand ping; handled here, on the message thread, not on the thread
+    // that advances the timer.
+    if (pSender && pSender == static_cast<libzarn::IDisplayObject*>(m_pMainStage)) {
+        OnTimerFiredForPing(nullptr);
+        return 0;
+    }
+    return -1;
+}
+
+void CKtvPokerTableBase::OnAttentionRequired()
+{
+    m_bActionRequired.store(true);
+    if (m_settingsCache.GetTablePrioritizationEnabled()) {
+        if (CPokerTablesPriorityQueue* pQueue = m_pTablesManager ? m_pTablesManager->GetPriorityQueue() : nullptr) {
+            pQueue->Add(GetTableInstance());
+            pQueue->Check();
+        }
+        return;
+    }
+    libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr;
+    if (pWindow && (!pWindow->IsFocused() || pWindow->IsWindowMinimized()))
+        pWindow->FlashWindow();
+}
+
+void CKtvPokerTableBase::RefreshPlayersMonetaryValues()
+{
+    for (const auto& spSeat : m_vecPlayerContainers)
+        if (spSeat)
+            spSeat->RefreshMonetaryValues();
+}
+
+void CKtvPokerTableBase::RefreshPotValues()
+{
+    libzarn::CStage* pStage = ActiveGameStage();
+    if (pStage)
+        pStage->Lock();
+    for (const auto& spPot : m_vecPots)
+        if (spPot)
+            spPot->AddToValue(0);
+    if (pStage)
+        pStage->Unlock();
+}
+
+} // namespace ktvpokerlib

@@ -1,0 +1,300 @@
+// The table module's server messages: the queue any thread pushes into, the drain on the message thread, one
+// message through the state feed, and the batch's stage update (seats, pots, the hand's end and its winnings).
+
+#include <algorithm>
+#include <string>
+
+#include "framework/animation/IJuggler.h"
+#include "framework/stage/CStage.h"
+#include "framework/window/IWindow.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/db/tables/tournaments/IKtvPokerDBHandHistoryTable.h"
+#include "pokerlib/table/CKtvPokerTableCardsContainer.h"
+#include "pokerlib/table/CKtvPokerTableChipStackPotBase.h"
+#include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
+#include "pokerlib/table/state/CKtvPokerTableTagData.h"
+#include "pokerlib/table/state/CKtvPokerTableTagFinishedWinner.h"
+
+namespace ktvpokerlib {
+
+// Forwards the state feed's reports to the table.
+class CKtvPokerTableBase::CFeedHooks : public CKtvPokerTableStateFeed::IHooks {
+public:
+    explicit CFeedHooks(CKtvPokerTableBase& table) : m_table(table) {}
+
+    void OnManualTimeBank() override
+    {
+        m_table.PostToMainStage(ZRM_KTVPOKERLIB_TABLE_ACTION_UI_UPDATE, CKtvVariant());
+    }
+    void OnEmote(const CKtvVariant& payload) override { m_table.HandleEmoteServerMessage(payload); }
+    void OnHeroActionApplied() override { m_table.OnHeroActionApplied(); }
+    void LockGameStage() override { m_table.LockGameStage(); }
+    void UnlockGameStage() override { m_table.UnlockGameStage(); }
+    void OnTableIdKnown(uint64_t uTableId) override { m_table.SetTableID(uTableId); }
+    void HandleEvent(const CKtvObject& message, const Str& strKind, const Str& strSubKind) override
+    {
+        m_table.HandleEvent(message, strKind, strSubKind);
+    }
+    void AddToHandHistory(const CKtvObject& message) override { m_table.AddToHandHistory(message); }
+    void OnNewHand() override { m_table.OnNewHand(); }
+    bool OnDealerSeat(int32_t nLocalSeat) override { return m_table.OnDealerSeat(nLocalSeat); }
+    void PostStageUpdate() override { m_table.PostStageUpdate(); }
+    void UpdateStageState() override { m_table.UpdateStageState(); }
+
+private:
+    CKtvPokerTableBase& m_table;
+};
+
+std::shared_ptr<CKtvPokerTableBase::CFeedHooks> CKtvPokerTableBase::MakeFeedHooks(CKtvPokerTableBase& table)
+{
+    return std::make_shared<CFeedHooks>(table);
+}
+
+CKtvPokerTableStateFeed::IHooks& CKtvPokerTableBase::AsHooks(CFeedHooks& hooks)
+{
+    return hooks;
+}
+
+void CKtvPokerTableBase::PushServerMessage(const CKtvObject& message)
+{
+    m_serverMessages.Push(message);
+}
+
+void CKtvPokerTableBase::HandleServerMessages()
+{
+    m_serverMessages.Drain([this](const CKtvObject& message) { UpdateGameState(message); });
+}
+
+void CKtvPokerTableBase::UpdateGameState(const CKtvObject& message)
+{
+    m_stateFeed.UpdateGameState(message);
+}
+
+void CKtvPokerTableBase::CreateCurrentTableState()
+{
+    if (m_spParameters)
+        m_stateFeed.CreateCurrentTableState(*m_spParameters);
+}
+
+void CKtvPokerTableBase::OnHeroActionApplied()
+{
+    PostToMainStage(ZRM_KTVPOKERLIB_TABLE_ATTENTION_CLEARED, CKtvVariant(GetTableInstance()));
+}
+
+void CKtvPokerTableBase::LockGameStage()
+{
+    if (libzarn::CStage* pStage = ActiveGameStage())
+        pStage->Lock();
+}
+
+void CKtvPokerTableBase::UnlockGameStage()
+{
+    if (libzarn::CStage* pStage = ActiveGameStage())
+        pStage->Unlock();
+}
+
+void CKtvPokerTableBase::OnNewHand()
+{
+    for (const auto& spSeat : m_vecPlayerContainers)
+        if (spSeat)
+            spSeat->StartNewHand();
+    if (libzarn::CStage* pStage = ActiveGameStage())
+        pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_TABLE_NEW_HAND_STARTED, CKtvVariant());
+}
+
+bool CKtvPokerTableBase::OnDealerSeat(int32_t nLocalSeat)
+{
+    if (m_vecPlayerContainers.empty())
+        return false;
+    if (nLocalSeat >= 0 && static_cast<size_t>(nLocalSeat) < m_vecPlayerContainers.size()) {
+        const auto& spSeat = m_vecPlayerContainers[static_cast<size_t>(nLocalSeat)];
+        if (spSeat && spSeat->IsConfigured()) {
+            m_ptDealFrom = spSeat->GetDealCoordinates();
+            m_varDealerDeckData = spSeat->GetCardsDeckData();
+        }
+    }
+    return true;
+}
+
+void CKtvPokerTableBase::PostStageUpdate()
+{
+    if (libzarn::CStage* pStage = ActiveGameStage())
+        pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_TABLE_STATE_CHANGED, CKtvVariant(GetTableInstance()));
+}
+
+int CKtvPokerTableBase::OnHandlerMessageTableStateChanged(const CKtvVariant& /*payload*/)
+{
+    // A request that "blinds" already served (the posted flag is clear) does nothing.
+    m_stateFeed.OnStageUpdateRequested();
+    return 0;
+}
+
+bool CKtvPokerTableBase::HandleEvent(const CKtvObject& /*message*/, const Str& /*strKind*/, const Str& /*strSubKind*/)
+{
+    return false;
+}
+
+bool CKtvPokerTableBase::HandleTableEvent(const CKtvVariant& /*payload*/, const Str& /*strKind*/,
+                                          const Str& /*strSubKind*/, const Str& /*strSenderJid*/)
+{
+    return false;
+}
+
+bool CKtvPokerTableBase::HandleScopedNotifyEvent(const CKtvVariant& /*payload*/, const Str& /*strSubKind*/)
+{
+    return false;
+}
+
+void CKtvPokerTableBase::HandleServerMsgTUpdate(const CKtvVariant& /*payload*/) {}
+
+bool CKtvPokerTableBase::HandleEmoteServerMessage(const CKtvVariant& /*payload*/)
+{
+    return false;
+}
+
+void CKtvPokerTableBase::AddToHandHistory(const CKtvObject& message)
+{
+    if (m_pHandHistoryTable)
+        m_pHandHistoryTable->OnHandMessage(message);
+}
+
+void CKtvPokerTableBase::UpdateStageState()
+{
+    // A hand's winnings still waiting are paid out now rather than lost under the next hand's state.
+    CompletePendingWinnings();
+    CKtvPokerDataTableState* pState = GetCurrentTableState();
+    if (!pState)
+        return;
+    LockGameStage();
+    if (pState->GetSeatsCount() != m_nConfiguredSeatCount)
+        ReconfigurePlayers(pState->GetSeatsCount());
+    pState->DispatchChanges();
+    if (const auto spTag = pState->GetTagData()) {
+        if (spTag->GetFinishedWinnerData()) {
+            ScheduleWinnings();
+            StopPinging();
+            if (pState->GetTableType() == POKER_TABLE_TYPE_CASH)
+                Broadcast(pState->GetGameType() == 1 ? ZRM_KTVPOKERLIB_CASH_OMAHA_HAND_COMPLETED
+                                                     : ZRM_KTVPOKERLIB_CASH_HAND_COMPLETED,
+                          CKtvVariant());
+            else if (pState->GetTableType() == 3)
+                Broadcast(ZRM_KTVPOKERLIB_TABLE_STAGE_STATE_BROADCAST, CKtvVariant());
+            if (!IsSpectatingTable()) {
+                CKtvVariant::VariantMap map;
+                map["instance"] = std::make_shared<CKtvVariant>(GetTableInstance());
+                map["hid"] = std::make_shared<CKtvVariant>(static_cast<unsigned long long>(pState->GetHandID()));
+                Broadcast(ZRM_KTVPOKERLIB_TABLE_STAGE_STATE_CHANGED, CKtvVariant(std::move(map)));
+            }
+        }
+        HighlightWinningCards(nullptr);
+        SetChipsSoundAllowability();
+        SetCardsSoundAllowability();
+        PlayTableActionSound();
+    }
+    UpdatePlayerContainersByCurrentState();
+    UpdateTablePotsByCurrentState(m_stateFeed.GetWinningsBase());
+    UnlockGameStage();
+    UpdateEquityGraph();
+    if (const auto spHero = pState->GetLocalPlayerData()) {
+        const int32_t nStatus = spHero->GetStatus();
+        if (nStatus != m_nHeroStatus) {
+            m_nHeroStatus = nStatus;
+            PostToMainStage(ZRM_KTVPOKERLIB_TABLE_SITOUT_STATE_CHANGED, CKtvVariant(static_cast<int>(nStatus)));
+        }
+    }
+}
+
+void CKtvPokerTableBase::ReconfigurePlayers(int32_t nSeatsCount)
+{
+    m_nConfiguredSeatCount = nSeatsCount;
+    if (nSeatsCount <= 0 || m_vecPlayerContainers.empty())
+        return;
+    const CKtvVariant* pAllConfigs = dbread::Find(m_varModuleData, "playerSeatConfig");
+    const CKtvVariant* pSeatConfig =
+        pAllConfigs ? dbread::Find(*pAllConfigs, std::to_string(nSeatsCount).c_str()) : nullptr;
+    const size_t nSeats = std::min(static_cast<size_t>(nSeatsCount), m_vecPlayerContainers.size());
+    for (size_t i = 0; i < nSeats; ++i) {
+        const CKtvVariant* pEntry = pSeatConfig ? dbread::At(*pSeatConfig, i) : nullptr;
+        if (m_vecPlayerContainers[i])
+            m_vecPlayerContainers[i]->Configure(nSeatsCount, pEntry ? *pEntry : CKtvVariant::ms_varEmpty);
+    }
+    m_nSeatConfiguration = nSeatsCount;
+}
+
+void CKtvPokerTableBase::UpdatePlayerContainersByCurrentState()
+{
+    CKtvPokerDataTableState* pState = GetCurrentTableState();
+    if (!pState)
+        return;
+    for (size_t i = 0; i < m_vecPlayerContainers.size(); ++i)
+        if (m_vecPlayerContainers[i])
+            m_vecPlayerContainers[i]->OnPlayerDataChangedNotify(pState->GetPlayerData(static_cast<int32_t>(i)));
+    if (m_spBoardCards)
+        m_spBoardCards->UpdateTableCards(pState->GetTableCards());
+}
+
+void CKtvPokerTableBase::UpdateTablePotsByCurrentState(int64_t /*nWinningsBase*/)
+{
+    CKtvPokerDataTableState* pState = GetCurrentTableState();
+    if (!pState)
+        return;
+    const auto& vecPots = pState->GetPots();
+    while (m_vecPots.size() < vecPots.size())
+        m_vecPots.push_back(std::make_shared<CKtvPokerTableChipStackPotBase>());
+    for (size_t i = 0; i < m_vecPots.size(); ++i)
+        if (m_vecPots[i])
+            m_vecPots[i]->SetValue(i < vecPots.size() ? dbread::Int64(vecPots[i].get()) : 0);
+}
+
+void CKtvPokerTableBase::ScheduleWinnings()
+{
+    libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr;
+    libzarn::IJuggler* pJuggler = pWindow ? pWindow->GetJuggler() : nullptr;
+    std::lock_guard<std::mutex> lock(m_mutexDelays);
+    const uint64_t uGeneration = ++m_uWinningsGeneration;
+    const CKtvVariant generation(static_cast<unsigned long long>(uGeneration));
+    m_bWinningsPending = true;
+    if (!pJuggler) {
+        PostToMainStage(ZRM_KTVPOKERLIB_TABLE_INTERNAL_WINNINGS_DUE, generation);
+        return;
+    }
+    // The delayed call only posts: the winnings are paid on the message thread, under the module mutex.
+    CKtvLifeToken::Weak wpToken = m_lifeToken.GetWeak();
+    m_spWinningsDelay = pJuggler->DelayCall(
+        [this, wpToken](const CKtvVariant& due) {
+            wpToken.RunIfAlive([&] { PostToMainStage(ZRM_KTVPOKERLIB_TABLE_INTERNAL_WINNINGS_DUE, due); });
+        },
+        m_nWinningsDelayMs, generation);
+}
+
+void CKtvPokerTableBase::CompletePendingWinnings()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutexDelays);
+        if (!m_bWinningsPending)
+            return;
+        m_bWinningsPending = false;
+        ++m_uWinningsGeneration;
+        m_spWinningsDelay.reset();
+    }
+    OnDistributeWinningsRequest();
+}
+
+void CKtvPokerTableBase::OnWinningsDue(const CKtvVariant& payload)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutexDelays);
+        if (!m_bWinningsPending || dbread::UInt64(&payload) != m_uWinningsGeneration)
+            return;
+        m_bWinningsPending = false;
+        m_spWinningsDelay.reset();
+    }
+    OnDistributeWinningsRequest();
+}
+
+void CKtvPokerTableBase::OnDistributeWinningsRequest() {}
+
+} // namespace ktvpokerlib

@@ -1,0 +1,56 @@
+#pragma once
+// Framework messages a table module posts to itself and broadcasts, and the broadcasts it answers. Their values
+// are read by other modules and the tables manager, so they never change.
+
+#include "pokerlib/app/PokerLibMessageIds.h"
+#include "pokerlib/table/TablesManagerNoticeIds.h"
+
+namespace ktvpokerlib {
+
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_BACKGROUND_TEXTURES_READY = 108194;
+inline constexpr int ZRM_KTVPOKERLIB_APP_EXIT_REQUEST = 108197;
+inline constexpr int ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED = 108694;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_STATE_CHANGED = 109192;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_HAND_STRENGTH_DESCRIPTION = 109193;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_ID_SET = 109196;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_SITOUT_STATE_CHANGED = 109197;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_ACTION_FOLD = 109198;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_ACTION_CHECK = 109199;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_ACTION_CALL = 109200;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_ACTION_BET = 109201;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_ATTENTION_REQUIRED = 109202;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_ATTENTION_CLEARED = 109203;
+inline constexpr int ZRM_KTVPOKERLIB_KTVPOKER_TABLE_EXIT_REQUEST = 109204;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_GAME_READY = 109206;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_PLAYER_DATA_CHANGED = 109207;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_START_DATA_LOADING = 109210;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_ASSETS_READY = 109211;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_SERVER_MESSAGES_QUEUED = 109212;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_ACTION_UI_UPDATE = 109213;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_CHIPS_ANIMATION_FINISHED = 109214;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_NEW_HAND_STARTED = 109215;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_DISTRIBUTE_WINNINGS = 109220;
+inline constexpr int ZRM_KTVPOKERLIB_CARDS_CONTAINER_EVENT_1 = 109224;
+inline constexpr int ZRM_KTVPOKERLIB_CARDS_CONTAINER_EVENT_3 = 109226;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_PRIORITY_ACTION = 109227;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_STREET_CHANGED = 109239;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_BB_UNITS_TOGGLED = 109240;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_LOADED = 109392;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_GAME_LOADED_AND_READY = 109403;
+inline constexpr int ZRM_KTVPOKERLIB_MTT_REBUY_ADDON_POPUP_HIDDEN = 109406;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_READY_TO_USE = 109411;
+inline constexpr int ZRM_KTVPOKERLIB_CASH_HAND_COMPLETED = 109414;
+inline constexpr int ZRM_KTVPOKERLIB_CASH_OMAHA_HAND_COMPLETED = 109415;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_STAGE_STATE_BROADCAST = 109416;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_STAGE_STATE_CHANGED = 109420;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_109422 = 109422;
+inline constexpr int ZRM_KTVPOKERLIB_REALITY_CHECK_CLOSE_TABLES = 110205;
+inline constexpr int ZRM_KTVPOKERLIB_PRIORITY_ERRORS_BOX_HIDDEN = 110348;
+
+// Private messages of a table to itself, posted by work that runs off its message thread (delayed calls, the
+// watchdog); the payload carries the generation the call was made with, and a stale one is ignored.
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_WINNINGS_DUE = 109960;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_PLAY_AGAIN_DUE = 109961;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_LOADING_WATCHDOG = 109962;
+
+} // namespace ktvpokerlib
