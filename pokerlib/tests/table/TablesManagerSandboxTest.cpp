@@ -440,10 +440,21 @@ TEST_F(TablesManagerSandboxTest, AfterAReconnectionTheTablesTheServerNoLongerRep
              Rule("refreshSNGQueues", "tourctrl",
                   R"({"tags":["notify","sngqueue"],"payLoad":{"instance":"sg0ffff2","queues":[]}})"));
     Forget();
+    long nSeqBeforeDrop = 0;
+    for (const auto& record : m_spSession->m_control.GameRequests({{"from", Jid()}}, 0, 0ms))
+        nSeqBeforeDrop = std::max(nSeqBeforeDrop, record.seq);
     m_spSession->m_control.DropStream(Jid(), "");
     ASSERT_TRUE(WaitUntil([&] { return spMaster->IsReconnectionPending(); }));
     m_spJuggler->Advance(15000);
     ASSERT_TRUE(WaitForCount(ids::ZRM_KTVPOKERLIB_GET_BUYINS_PROCESSED, 1));
+    // The check waits for both queue notices as well: once the server has the two requests it has sent their
+    // answers, and the barrier's message behind them shows the manager has read them.
+    for (const char* pszAction : {"refreshQueues", "refreshSNGQueues"})
+        ASSERT_FALSE(m_spSession->m_control
+                         .GameRequests({{"from", Jid()}, {"action", pszAction}, {"after", std::to_string(nSeqBeforeDrop)}},
+                                       1, 20s)
+                         .empty())
+            << pszAction;
     Barrier();
     bool bSawReconnecting = false;
     for (const CKtvVariant& state : Of(ids::ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE))
