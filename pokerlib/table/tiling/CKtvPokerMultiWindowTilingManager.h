@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "framework/animation/IAnimateable.h"
@@ -157,6 +158,9 @@ private:
     // The grid (in key order) with the first slot holding the window, or null.
     SGridConfigV2* SlotOwnerGrid(libzarn::IWindow* pWindow, STiledWindowInfo*& pSlotOut, const SMonitorKey** ppKey);
     void StoreWindowInSlot(libzarn::IWindow* pWindow, STiledWindowInfo& slot);
+    void HandleWindowMoved(libzarn::IWindow* pWindow);
+    void HandleWindowResized(libzarn::IWindow* pWindow);
+    void HandleLater(libzarn::IWindow* pWindow, bool bResize);
     // True when the event is to be ignored: the window is, or has just come back from, full screen.
     bool FollowFullScreen(libzarn::IWindow* pWindow, SGridConfigV2& grid, STiledWindowInfo& slot);
 
@@ -172,7 +176,11 @@ private:
     bool m_bFileHoldsGrids = false;
     // Tiled windows seen in full screen: their moves and resizes are ignored until they come back to the slot.
     std::set<libzarn::IWindow*> m_setFullScreen;
+    // The life of the delayed calls (saves and window events handled later) and those calls' handles.
     CKtvLifeToken m_saveLife;
+    std::mutex m_mutexLater;
+    std::vector<std::shared_ptr<libzarn::IAnimateable>> m_vecLaterCalls;
+    int m_nLaterPending = 0;
 };
 
 } // namespace ktvpokerlib

@@ -1,9 +1,12 @@
 // Placing windows in grid slots, overflowing to other monitors, and following the tiled windows' moves and resizes.
 #include <algorithm>
 
+#include "framework/animation/IJuggler.h"
 #include "framework/events/CEventDispatcher.h"
 #include "framework/events/IEvent.h"
 #include "framework/window/IWindow.h"
+#include "shared/variant/CKtvVariant.h"
+#include "pokerlib/services/xmpp/CXmppScheduler.h"
 #include "pokerlib/table/tiling/CKtvPokerMultiWindowTilingManager.h"
 
 namespace ktvpokerlib {
@@ -286,29 +289,19 @@ void CKtvPokerMultiWindowTilingManager::DetachWindowsFromGrid(SGridConfigV2* pGr
     }
 }
 
+// The window's dispatcher holds its lock while listeners run, and placements change windows (their listeners and,
+// on the main thread, their geometry with its events) under the tiler lock. So an event never waits for the tiler
+// lock: when another thread holds it, the event is handled again from a call of the scheduler.
 void CKtvPokerMultiWindowTilingManager::OnTiledWindowMoved(libzarn::IEvent* pEvent)
 {
     auto* pWindow = dynamic_cast<libzarn::IWindow*>(pEvent ? pEvent->GetTarget() : nullptr);
     if (!pWindow)
         return;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutexTiler);
-        STiledWindowInfo* pSlot = nullptr;
-        SGridConfigV2* pGrid = SlotOwnerGrid(pWindow, pSlot, nullptr);
-        if (!pGrid || FollowFullScreen(pWindow, *pGrid, *pSlot))
-            return;
-        // The slot position is never a user's move: it is the manager's own placement or its echo.
-        if (pWindow->GetPos() == libzarn::TPoint<int>(pSlot->m_nX, pSlot->m_nY)) {
-            pSlot->m_bPlaced = true;
-            return;
-        }
-        const bool bMinimized = pWindow->IsWindowMinimized();
-        if (bMinimized || bMinimized != pSlot->m_bMinimized) {
-            pSlot->m_bMinimized = bMinimized;
-            return;
-        }
-    }
-    RemoveWindowFromGrid(pWindow, false);
+    std::unique_lock<std::recursive_mutex> lock(m_mutexTiler, std::try_to_lock);
+    if (lock.owns_lock())
+        HandleWindowMoved(pWindow);
+    else
+        HandleLater(pWindow, false);
 }
 
 void CKtvPokerMultiWindowTilingManager::OnTiledWindowResized(libzarn::IEvent* pEvent)
@@ -316,7 +309,61 @@ void CKtvPokerMultiWindowTilingManager::OnTiledWindowResized(libzarn::IEvent* pE
     auto* pWindow = dynamic_cast<libzarn::IWindow*>(pEvent ? pEvent->GetTarget() : nullptr);
     if (!pWindow)
         return;
-    std::lock_guard<std::recursive_mutex> lock(m_mutexTiler);
+    std::unique_lock<std::recursive_mutex> lock(m_mutexTiler, std::try_to_lock);
+    if (lock.owns_lock())
+        HandleWindowResized(pWindow);
+    else
+        HandleLater(pWindow, true);
+}
+
+void CKtvPokerMultiWindowTilingManager::HandleLater(libzarn::IWindow* pWindow, bool bResize)
+{
+    std::shared_ptr<libzarn::IJuggler> spJuggler = CXmppScheduler::GetJuggler();
+    if (!spJuggler)
+        return;
+    const CKtvLifeToken::Weak life = m_saveLife.GetWeak();
+    // The window is only compared with the slots until it is found in one: a destroyed window has left them all.
+    std::shared_ptr<libzarn::IAnimateable> spCall = spJuggler->DelayCall(
+        [this, life, pWindow, bResize](const CKtvVariant&) {
+            life.RunIfAlive([&] {
+                std::lock_guard<std::recursive_mutex> lock(m_mutexTiler);
+                bResize ? HandleWindowResized(pWindow) : HandleWindowMoved(pWindow);
+                // The handles go once no call is pending.
+                std::lock_guard<std::mutex> lockLater(m_mutexLater);
+                if (--m_nLaterPending == 0)
+                    m_vecLaterCalls.clear();
+            });
+        },
+        0, CKtvVariant());
+    if (!spCall)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutexLater);
+    ++m_nLaterPending;
+    m_vecLaterCalls.push_back(std::move(spCall));
+}
+
+void CKtvPokerMultiWindowTilingManager::HandleWindowMoved(libzarn::IWindow* pWindow)
+{
+    STiledWindowInfo* pSlot = nullptr;
+    SGridConfigV2* pGrid = SlotOwnerGrid(pWindow, pSlot, nullptr);
+    if (!pGrid || FollowFullScreen(pWindow, *pGrid, *pSlot))
+        return;
+    // The slot position is never a user's move: it is the manager's own placement or its echo.
+    if (pWindow->GetPos() == libzarn::TPoint<int>(pSlot->m_nX, pSlot->m_nY)) {
+        pSlot->m_bPlaced = true;
+        return;
+    }
+    const bool bMinimized = pWindow->IsWindowMinimized();
+    if (bMinimized || bMinimized != pSlot->m_bMinimized) {
+        pSlot->m_bMinimized = bMinimized;
+        return;
+    }
+    // The user moved the window (the tiler lock is held on: it is recursive).
+    RemoveWindowFromGrid(pWindow, false);
+}
+
+void CKtvPokerMultiWindowTilingManager::HandleWindowResized(libzarn::IWindow* pWindow)
+{
     STiledWindowInfo* pSlot = nullptr;
     const SMonitorKey* pKey = nullptr;
     SGridConfigV2* pGrid = SlotOwnerGrid(pWindow, pSlot, &pKey);
