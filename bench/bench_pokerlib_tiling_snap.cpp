@@ -155,9 +155,10 @@ int main(int argc, char** argv)
         {{0, 0, 1920, 1080, 0, 0, 1920, 1080}, {1920, 0, 1920, 1080, 1920, 0, 1920, 1080}});
     ktvpokertest::CHeadlessWindows::SetDecorations(0, 28);
     CKtvPokerLibApplicationFactory::SetAppDatabase(std::make_shared<ktvpokertest::CInstanceCounterDatabase>());
-    // The tiling file lives in a cache folder of this run.
+    // The tiling file lives in a cache folder of this run, beside the program in the build folder.
     const std::string strCache =
-        (std::filesystem::current_path() / ("bench-tiling-" + std::to_string(getpid()))).string();
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / ("bench-tiling-" + std::to_string(getpid())))
+            .string();
     setenv("XDG_CACHE_HOME", strCache.c_str(), 1);
     CKtvPathResolver::Instance().SetAppName("bench_pokerlib_tiling_snap");
     std::filesystem::create_directories(CKtvPathResolver::Instance().GetCacheFolder().c_str());

@@ -3,7 +3,7 @@
 // of ready tables (0 to 6), the snap's columns and rows (0 included), its sizing type and window data, the mode the
 // switch goes to, and the user's drag of the first window; the rest is the file. The manager loads it, places the
 // tables, snaps, cascades, follows the drag, switches mode and saves; a second manager loads what was saved.
-// Never a crash or undefined behaviour; no window beyond the screens; a "key" of fewer than five numbers ends the
+// Never a crash or undefined behaviour; no tiled window beyond its work area; a "key" of fewer than five numbers ends the
 // walk; the second load gives the grids the first saved.
 
 #include <unistd.h>
@@ -87,14 +87,18 @@ std::vector<std::string> Saved(Manager& manager)
     return vecOut;
 }
 
-void CheckWindows(const std::vector<ktvpokertest::CTilingTableModules::STable>& tables, int nMaxWidth,
-                  int nMaxHeight)
+// Every window in a slot fits the work area of its grid (windows the manager never placed keep their own size).
+void CheckWindows(Manager& manager)
 {
-    for (const auto& table : tables) {
-        const libzarn::TSize<int> size = table.pWindow->GetWindowSize();
-        Check(size.width > 0 && size.height > 0, "a window keeps a size");
-        Check(size.width <= nMaxWidth && size.height <= nMaxHeight, "no window beyond the screens");
-    }
+    for (const auto& [key, grid] : manager.GetGrids())
+        for (const auto& slot : grid.m_vecSlots) {
+            if (!slot.m_pWindow)
+                continue;
+            const libzarn::TSize<int> size = slot.m_pWindow->GetWindowSize();
+            Check(size.width > 0 && size.height > 0, "a window keeps a size");
+            Check(size.width <= key.m_rcWorkArea.GetWidth() && size.height <= key.m_rcWorkArea.GetHeight(),
+                  "no tiled window beyond its work area");
+        }
 }
 
 } // namespace
@@ -102,8 +106,16 @@ void CheckWindows(const std::vector<ktvpokertest::CTilingTableModules::STable>& 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     setenv("ALSOFT_DRIVERS", "null", 1);
-    const std::string strCache = (std::filesystem::current_path() / ("fuzz-tiling-" + std::to_string(getpid()))).string();
+    // Beside the program, in the build folder; gone at exit.
+    static const std::string s_strCache =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / ("fuzz-tiling-" + std::to_string(getpid())))
+            .string();
+    const std::string& strCache = s_strCache;
     std::filesystem::create_directories(strCache);
+    std::atexit([] {
+        std::error_code error;
+        std::filesystem::remove_all(s_strCache, error);
+    });
     setenv("XDG_CACHE_HOME", strCache.c_str(), 1);
     CKtvPathResolver::Instance().SetAppName("fuzz_pokerlib_tiling_file");
     std::filesystem::create_directories(CKtvPathResolver::Instance().GetCacheFolder().c_str());
@@ -121,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         return 0;
     const int nScreens = 1 + pData[0] % 3;
     std::vector<ktvpokertest::SHeadlessScreen> vecScreens;
-    int nX = 0, nMaxWidth = 0, nMaxHeight = 0;
+    int nX = 0;
     for (int i = 0; i < nScreens; ++i) {
         const uint8_t* p = pData + 1 + 4 * i;
         const int nWidth = 640 + (p[0] | ((p[1] & 0x0f) << 8)) % 3201;
@@ -129,8 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         const int nPanel = p[3] >> 3;
         vecScreens.push_back({nX, 0, nWidth, nHeight, nX, 0, nWidth, nHeight - nPanel});
         nX += nWidth;
-        nMaxWidth = std::max(nMaxWidth, nWidth);
-        nMaxHeight = std::max(nMaxHeight, nHeight);
     }
     const uint8_t* pOptions = pData + 1 + 3 * 4;
     const bool bJson = pOptions[0] & 1;
@@ -153,8 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         std::ofstream(TilingFile(), std::ios::binary | std::ios::trunc).write(strFile.data(), strFile.size());
         root.Deserialize(TKtvString<char>(Manager::TILING_CONFIG_PATH));
     }
-    const int nLimitWidth = nMaxWidth + 64;
-    const int nLimitHeight = nMaxHeight + 64;
     std::vector<std::string> vecSaved;
     {
         ktvpokertest::CTilingTableModules modules;
@@ -167,22 +175,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             vecTables.push_back(modules.OpenReady(("cg00000" + std::to_string(i)).c_str(), i == 2));
             Check(vecTables.back().pWindow != nullptr, "a table has a window");
         }
-        CheckWindows(vecTables, nLimitWidth, nLimitHeight);
+        CheckWindows(manager);
         if (!vecTables.empty()) {
             manager.SnapAllWindowsOnDisplay(vecTables[0].nId, ptGrid, eSizing, bWindowData);
-            CheckWindows(vecTables, nLimitWidth, nLimitHeight);
+            CheckWindows(manager);
             ktvpokertest::CHeadlessWindows::UserMove(vecTables[0].pWindow, ptDrag);
             manager.GetTilingGrid(vecTables.back().nId);
         }
         CKtvVariant update(CKtvVariant::VariantMap{});
         update.AddToMap(Manager::SETTING_TILING_MODE, bMode1);
         manager.OnMessage(nullptr, Manager::ZRM_GLOBAL_USER_SETTINGS_UPDATED, update);
-        CheckWindows(vecTables, nLimitWidth, nLimitHeight);
+        CheckWindows(manager);
         if (vecTables.size() > 1) {
             ktvpokertest::CTilingTableModules::Close(vecTables[1]);
             vecTables.erase(vecTables.begin() + 1);
             manager.CascadeWindows(vecTables.back().nId);
-            CheckWindows(vecTables, nLimitWidth, nLimitHeight);
+            CheckWindows(manager);
         }
         vecSaved = Saved(manager);
         manager.DestroyService();
