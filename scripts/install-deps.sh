@@ -22,6 +22,8 @@ packages=(
   tzdata
   # window tests under a virtual display
   xvfb x11-apps
+  # tiling under a virtual display with a window manager: the manager, the drag and the window positions
+  openbox xdotool x11-utils
   # the local operator sandbox (XMPP server, scripted game service)
   prosody python3-slixmpp python3-aiohttp
   # the secure storage (Secret Service), and a private bus with a throw-away keyring daemon for its tests

@@ -11,6 +11,7 @@
 #include "pokerlib/services/textures/CKtvPokerTextureServices.h"
 #include "pokerlib/services/themes/CKtvAppGlobalThemeService.h"
 #include "pokerlib/table/chat/CKtvPokerTableChatService.h"
+#include "pokerlib/table/tiling/CKtvPokerMultiWindowTilingManager.h"
 
 void CTalvekServiceFactories::RegisterBuiltServices()
 {
@@ -47,6 +48,14 @@ void CTalvekServiceFactories::RegisterBuiltServices()
         auto spChat = std::make_shared<ktvpokerlib::CKtvPokerTableChatService>();
         return CTalvekPokerManager::SServiceObject{
             spChat, static_cast<ktvpokerlib::IKtvPokerTableChatService*>(spChat.get())};
+    });
+    // Every table has a window of its own unless the one-window mode is on.
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_TILING, [](bool bOneWindowMode) {
+        if (bOneWindowMode)
+            return CTalvekPokerManager::SServiceObject{};
+        auto spTiling = std::make_shared<ktvpokerlib::CKtvPokerMultiWindowTilingManager>();
+        return CTalvekPokerManager::SServiceObject{
+            spTiling, static_cast<ktvpokerlib::IKtvPokerGameModulesTilingManager*>(spTiling.get())};
     });
     CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_URI_SCHEME_DEEPLINK, [](bool) {
         auto spUri = std::make_shared<CAppUriSchemeDeeplinkService>();

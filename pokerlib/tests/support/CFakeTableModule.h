@@ -1,7 +1,7 @@
 #pragma once
 // A table game module for tests of the table services: it keeps the parameters it was created with, answers the
 // table questions as the test sets them, becomes ready when the test says so (or while it loads) and records what
-// it is asked to do: server messages, calls for priority, shows and hides, exits. Safe across threads.
+// it is asked to do: server messages, calls for priority, shows and hides, tiling areas, exits. Safe across threads.
 
 #include <atomic>
 #include <cstring>
@@ -13,11 +13,14 @@
 #include "framework/app/CGameModulesManager.h"
 #include "pokerlib/table/IKtvPokerReplayerTable.h"
 #include "pokerlib/table/IKtvPokerTable.h"
+#include "pokerlib/table/tiling/IKtvTileableGameModule.h"
 #include "shared/variant/CKtvObject.h"
 
 namespace ktvpokertest {
 
-class CFakeTableModule : public ktvpokerlib::IKtvPokerTable, public ktvpokerlib::IKtvPokerReplayerTable {
+class CFakeTableModule : public ktvpokerlib::IKtvPokerTable,
+                         public ktvpokerlib::IKtvPokerReplayerTable,
+                         public ktvpokerlib::IKtvTileableGameModule {
 public:
     using Parameters = ktvpokerlib::IKtvPokerTable::CPokerTableParameters;
 
@@ -30,6 +33,10 @@ public:
             return false;
         if (std::strcmp(pszIID, libzarn::IGameModule::IID) == 0) {
             *ppOut = static_cast<libzarn::IGameModule*>(this);
+            return true;
+        }
+        if (m_bTileable && std::strcmp(pszIID, ktvpokerlib::IKtvTileableGameModule::IID) == 0) {
+            *ppOut = static_cast<ktvpokerlib::IKtvTileableGameModule*>(this);
             return true;
         }
         return false;
@@ -148,6 +155,13 @@ public:
     bool IsAvatarVisible() override { return false; }
     ktvpokerlib::ePokerTableTypes GetPokerTableType() override { return m_eTableType; }
 
+    // Tileable.
+    void SetTileableGameModuleArea(const libzarn::TRect<int>& rcArea) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_vecAreas.push_back(rcArea);
+    }
+
     // Replayer.
     bool GoToHand(uint64_t uHandId) override
     {
@@ -179,6 +193,11 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_vecShows;
     }
+    std::vector<libzarn::TRect<int>> Areas() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_vecAreas;
+    }
     std::vector<uint64_t> Hands() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -193,6 +212,7 @@ public:
     std::atomic<bool> m_bPriorityBlocked{false};
     std::atomic<bool> m_bQueued{false};
     std::atomic<bool> m_bAcceptHands{true};
+    std::atomic<bool> m_bTileable{true};
     std::atomic<int> m_nSpectating{-1}; // -1: as the railing flag, 0 no, 1 yes
     std::atomic<ktvpokerlib::ePokerTableTypes> m_eTableType{ktvpokerlib::POKER_TABLE_TYPE_NONE};
     // Run inside Load (set before the module is created).
@@ -209,6 +229,7 @@ private:
     std::vector<CKtvObject> m_vecServerMessages;
     std::vector<bool> m_vecShows;
     std::vector<uint64_t> m_vecHands;
+    std::vector<libzarn::TRect<int>> m_vecAreas;
     const libzarn::TPoint<int> m_dealFrom{};
 };
 

@@ -44,7 +44,16 @@ std::unique_ptr<Sdl2Backend> Sdl2Backend::TryCreate() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Frames are composed on the CPU: a plain window surface, not one behind an OpenGL texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  // Table windows are placed by position, which Wayland clients cannot do: with an X display (XWayland under a
+  // Wayland desktop) the x11 driver is tried first; SDL_VIDEODRIVER in the environment still chooses otherwise.
+  bool video = false;
+  if (std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    // An X display that does not answer: SDL's own order of drivers, as before.
+    if (!video) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
+  if (!video && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     SysLog("no display for the SDL2 backend: %s", SDL_GetError());
     return nullptr;
   }
