@@ -65,13 +65,13 @@ public:
         m_cv.notify_all();
         return MESSAGE_PASSED_ON;
     }
-    // The messages of the id on the target once the marker message arrived (or after a generous wait).
-    std::vector<SMessage> WaitForMarker(libzarn::IDisplayObject* pMarker, int nMarkerId)
+    // Every message once the marker (target, id and payload) arrived, or after a generous wait.
+    std::vector<SMessage> WaitForMarker(libzarn::IDisplayObject* pMarker, int nMarkerId, const CKtvVariant& payload)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_cv.wait_for(lock, std::chrono::seconds(10), [&] {
             for (const SMessage& m : m_vecMessages)
-                if (m.pTarget == pMarker && m.nId == nMarkerId)
+                if (m.pTarget == pMarker && m.nId == nMarkerId && m.payload == payload)
                     return true;
             return false;
         });
@@ -240,11 +240,12 @@ TEST_F(ComboBoxHelperTest, AnItemClickClosesTheDropDownAndTheOwnerGetsExactlyOne
     CKtvVariant payload;
     payload.AddToMap("position", 2);
     Obj("comboList")->PostFrameworkMessage(libzarn::ZRM_ITEM_SELECTED_CLICKED, payload);
-    // A marker posted after the forwarded message: once it arrived, everything before it has been offered.
+    // The forwarded message is posted while the click is handled, so after the first marker; the second marker,
+    // posted once the first arrived, comes after it: once that arrived, everything before it has been offered.
     std::vector<CTargetRecorder::SMessage> messages;
     for (int nRound = 0; nRound < 2; ++nRound) {
         Obj("comboRoot")->PostFrameworkMessage(libzarn::ZRM_LCLICK, CKtvVariant(nRound));
-        messages = spRecorder->WaitForMarker(Obj("comboRoot"), libzarn::ZRM_LCLICK);
+        messages = spRecorder->WaitForMarker(Obj("comboRoot"), libzarn::ZRM_LCLICK, CKtvVariant(nRound));
     }
     pWindow->UnregisterWindowMessageCallback(m_spCombo);
     pWindow->UnregisterWindowMessageCallback(spRecorder);
