@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "framework/window/IWindowMessageCallback.h"
+#include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "pokerlib/ui/controls/TKtvStageRecords.h"
 #include "shared/text/TKtvString.h"
@@ -41,7 +42,8 @@ public:
     // The attempts left of a reconnection payload: max - current + 1, 0 when either is missing or current > max.
     static int AttemptsLeftOf(const CKtvVariant& data);
 
-    static constexpr int ZRM_KTVPOKERLIB_XMPP_RECONNECTION_ATTEMPT = 109021;
+    static constexpr int ZRM_KTVPOKERLIB_XMPP_RECONNECTION_ATTEMPT =
+        ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_RECONNECTION_ATTEMPT;
     static constexpr const char* TEXT_MESSAGE = "TextMessage";
     static constexpr const char* GENERIC_ANIMATION = "GenericAnimation";
     static constexpr const char* TEXT_ATTEMPTS_LEFT = "TextAttemptsLeft";
