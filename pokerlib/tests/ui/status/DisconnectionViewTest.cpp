@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <optional>
 #include <climits>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "framework/displayobj/animations/IAnimation.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/window/IWindow.h"
+#include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
@@ -28,6 +31,8 @@ constexpr auto kPortrait = static_cast<libzarn::IDevice::eDeviceOrientation>(1);
 constexpr const char* VIEW_DEFINITION = R"({
     "type": "group", "id": "disc", "width": 320, "height": 240, "visible": false,
     "children": [
+        {"type": "group", "x": 200, "y": 150, "width": 60, "height": 40, "objectFill": true,
+         "objectFillColor": [0, 200, 0], "objectFillBlendFunc": [1, 0], "objectFillColorWriteMask": 15},
         {"type": "text", "id": "discTextMessage", "width": 300, "height": 20},
         {"type": "animation", "id": "discGenericAnimation", "y": 30, "width": 40, "height": 40,
          "delays": [100, 100], "children": [
@@ -209,6 +214,17 @@ TEST_F(DisconnectionViewTest, AnAttemptPostedThroughTheWindowReachesTheView)
     pWindow->UnregisterWindowMessageCallback(m_spView);
     EXPECT_EQ(m_spView->GetAttemptsLeft(), 5);
     EXPECT_TRUE(AttemptsShown());
+}
+
+TEST_F(DisconnectionViewTest, TheWindowDrawsTheViewExactlyWhileItIsShown)
+{
+    const std::array<uint8_t, 3> green{0, 200, 0};
+    for (const bool bShown : {true, false, true}) {
+        ASSERT_TRUE(m_spView->Show(bShown));
+        std::optional<ktvpokertest::SPresentedFrame> frame = ktvpokertest::PresentRootWindow();
+        ASSERT_TRUE(frame.has_value()) << "no frame was presented";
+        EXPECT_EQ(frame->Rgb(230, 170) == green, bShown) << (bShown ? "shown" : "hidden");
+    }
 }
 
 } // namespace
