@@ -56,8 +56,17 @@ bool Is(const std::weak_ptr<libzarn::IDisplayObject>& wpObject, const libzarn::I
 
 } // namespace
 
+CKtvComboBoxHelper::CKtvComboBoxHelper()
+{
+    m_spLifeline->pHelper = this;
+}
+
 CKtvComboBoxHelper::~CKtvComboBoxHelper()
 {
+    {
+        std::lock_guard<std::mutex> lifelineLock(m_spLifeline->mutex);
+        m_spLifeline->pHelper = nullptr;
+    }
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_records.ForEach([](__SDisplayObjectsSet__& set) { set.spLayoutListener.reset(); });
 }
@@ -211,7 +220,11 @@ void CKtvComboBoxHelper::AddLayoutListenerLocked(libzarn::IStage* pStage)
         return;
     pSet->spLayoutListener = libzarn::CEventListener::Create(
         libzarn::CEvent::EVENT_STAGE_LAYOUT_RECALCULATED,
-        [this](libzarn::IEvent* pEvent) { OnLayoutCalculatedEventHandler(pEvent); });
+        [spLifeline = m_spLifeline](libzarn::IEvent* pEvent) {
+            std::lock_guard<std::mutex> lifelineLock(spLifeline->mutex);
+            if (spLifeline->pHelper)
+                spLifeline->pHelper->OnLayoutCalculatedEventHandler(pEvent);
+        });
     pStage->AddEventListener(pSet->spLayoutListener);
 }
 

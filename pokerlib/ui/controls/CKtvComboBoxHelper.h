@@ -22,7 +22,7 @@ namespace ktvpokerlib {
 
 class CKtvComboBoxHelper : public libzarn::IWindowMessageCallback, public IKtvAppCommonUIView {
 public:
-    CKtvComboBoxHelper() = default;
+    CKtvComboBoxHelper();
     ~CKtvComboBoxHelper() override;
     CKtvComboBoxHelper(const CKtvComboBoxHelper&) = delete;
     CKtvComboBoxHelper& operator=(const CKtvComboBoxHelper&) = delete;
@@ -78,6 +78,13 @@ private:
         std::shared_ptr<libzarn::CEventListener> spLayoutListener;
     };
 
+    // What the layout listeners reach the helper through: emptied by the destructor, so that a layout event
+    // dispatched on the render thread meanwhile finds no helper instead of a destroyed one.
+    struct SLifeline {
+        std::mutex mutex;
+        CKtvComboBoxHelper* pHelper = nullptr;
+    };
+
     void ApplyEnabledLocked();
     void AddLayoutListenerLocked(libzarn::IStage* pStage);
     void ShowMainTextLocked();
@@ -93,6 +100,7 @@ private:
     bool m_bSavedDropDownVisible = false;
     int m_nSavedSelectedPosition = -1;
     std::shared_ptr<libzarn::IListDataProvider> m_spSavedDataProvider;
+    std::shared_ptr<SLifeline> m_spLifeline = std::make_shared<SLifeline>();
 };
 
 } // namespace ktvpokerlib
