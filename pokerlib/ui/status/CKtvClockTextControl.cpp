@@ -34,7 +34,8 @@ bool TagFlag(const CKtvVariant& tag, const char* pszKey, bool bFallback)
 
 CKtvClockTextControl::~CKtvClockTextControl()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    // Without the clock's own lock: the timer takes the stage lock, which is never taken after the clock's. Nobody
+    // else calls a clock that is being destroyed (the window holds its callbacks weakly and locks them per call).
     if (const auto spContainer = m_wpContainer.lock())
         spContainer->SetTimer(0, false);
 }
