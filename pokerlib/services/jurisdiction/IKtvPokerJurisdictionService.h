@@ -1,6 +1,8 @@
 #pragma once
-// The jurisdiction service as the library sees it so far: looked up by interface id; game modules keep the
-// pointer for their subclasses. The compliance services implement it.
+// The jurisdiction service as the library sees it: looked up by interface id; game modules keep the pointer for
+// their subclasses. It answers whether a buy-in is allowed now and runs the reality-check requests before one.
+
+#include <cstdint>
 
 namespace ktvpokerlib {
 
@@ -8,7 +10,26 @@ class IKtvPokerJurisdictionService {
 public:
     static constexpr const char* IID = "5e0b7d64-2f0e-4c1b-9d8e-3a7c51f2b6a9";
 
+    // Broadcast with the allowance request id (int64) as payload: the request's reality-check data arrived, the
+    // request failed, the request was marked complied.
+    static constexpr int ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_STARTED = 109100;
+    static constexpr int ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_FAILED = 109101;
+    static constexpr int ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_COMPLETED = 109102;
+    // Posted to the root window with a request id by a buy-in that no longer waits for it: the service forgets it.
+    static constexpr int ZRM_KTVPOKERLIB_BUYIN_COMPLIANCE_REQUEST_DROPPED = 109103;
+
+    // Answers of IsBuyInAllowed.
+    static constexpr int BUYIN_ALLOWED = 0;
+    static constexpr int BUYIN_SERVICE_NOT_READY = -1;
+    static constexpr int BUYIN_ALLOWANCE_NEEDED = 1;
+
     virtual ~IKtvPokerJurisdictionService() = default;
+
+    // 0 when the check is off or the service holds the reality-check data of the request; -1 while the service is
+    // not ready; 1 otherwise (a request is needed or still running; always 1 for an id of 0 or less once ready).
+    virtual int IsBuyInAllowed(int64_t nAllowanceRequestId) = 0;
+    // Starts a reality-check data request: its id (above 0), or 0 when the check is off.
+    virtual int64_t RequestBuyInAllowance() = 0;
 };
 
 } // namespace ktvpokerlib
