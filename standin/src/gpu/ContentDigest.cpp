@@ -16,13 +16,12 @@ uint64_t NextObjectSerial() { return g_serial.fetch_add(1, std::memory_order_rel
 
 namespace {
 
-constexpr uint64_t kP1 = 0x9E3779B185EBCA87ull;
-constexpr uint64_t kP2 = 0xC2B2AE3D27D4EB4Full;
-constexpr uint64_t kP3 = 0x165667B19E3779F9ull;
-constexpr uint64_t kP4 = 0x85EBCA77C2B2AE63ull;
-constexpr uint64_t kP5 = 0x27D4EB2F165667C5ull;
-
-uint64_t Rotl(uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+// Odd constants with well-mixed bits, one per role.
+constexpr uint64_t kK0 = 0xa0761d6478bd642full;
+constexpr uint64_t kK1 = 0xe7037ed1a0b428dbull;
+constexpr uint64_t kK2 = 0x8ebc6af09c88c6e3ull;
+constexpr uint64_t kK3 = 0x589965cc75374cc3ull;
+constexpr uint64_t kK4 = 0x1d8e4e27c47d124full;
 
 uint64_t Load64(const uint8_t* p) {
   uint64_t v;
@@ -30,48 +29,44 @@ uint64_t Load64(const uint8_t* p) {
   return v;
 }
 
-uint32_t Load32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
+// The full 128-bit product of two words, its halves folded together.
+uint64_t MulFold(uint64_t a, uint64_t b) {
+  __extension__ using Wide = unsigned __int128;
+  const Wide product = static_cast<Wide>(a) * b;
+  return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
 }
 
-uint64_t Round(uint64_t acc, uint64_t input) { return Rotl(acc + input * kP2, 31) * kP1; }
-
-uint64_t Merge(uint64_t acc, uint64_t lane) { return (acc ^ Round(0, lane)) * kP1 + kP4; }
+// Sixteen bytes into a lane: the lane's state is one factor, so the order of the blocks counts.
+uint64_t Absorb(uint64_t state, const uint8_t* p, uint64_t key) {
+  return MulFold(Load64(p) ^ key, Load64(p + 8) ^ state);
+}
 
 }  // namespace
 
+// Four lanes of 16-byte multiply-fold rounds over 64-byte blocks (the construction of the wyhash family), whose
+// chains are independent so that the multiplier stays busy; the rest in single rounds, the last bytes zero-padded.
 uint64_t ContentDigest::HashBytes(const void* bytes, size_t length) {
   if (!bytes || length == 0) return 0;
   const auto* p = static_cast<const uint8_t*>(bytes);
   const uint8_t* const end = p + length;
-  uint64_t h;
-  if (length >= 32) {
-    uint64_t v1 = kP1 + kP2, v2 = kP2, v3 = 0, v4 = 0 - kP1;
-    for (; p + 32 <= end; p += 32) {
-      v1 = Round(v1, Load64(p));
-      v2 = Round(v2, Load64(p + 8));
-      v3 = Round(v3, Load64(p + 16));
-      v4 = Round(v4, Load64(p + 24));
+  uint64_t h = MulFold(length ^ kK0, kK1);
+  if (length >= 64) {
+    uint64_t s0 = h, s1 = h ^ kK1, s2 = h ^ kK2, s3 = h ^ kK3;
+    for (; p + 64 <= end; p += 64) {
+      s0 = Absorb(s0, p, kK0);
+      s1 = Absorb(s1, p + 16, kK1);
+      s2 = Absorb(s2, p + 32, kK2);
+      s3 = Absorb(s3, p + 48, kK3);
     }
-    h = Rotl(v1, 1) + Rotl(v2, 7) + Rotl(v3, 12) + Rotl(v4, 18);
-    h = Merge(Merge(Merge(Merge(h, v1), v2), v3), v4);
-  } else {
-    h = kP5;
+    h = MulFold(s0 ^ kK1, s1 ^ kK4) ^ MulFold(s2 ^ kK3, s3 ^ kK0);
   }
-  h += static_cast<uint64_t>(length);
-  for (; p + 8 <= end; p += 8) h = Rotl(h ^ Round(0, Load64(p)), 27) * kP1 + kP4;
-  if (p + 4 <= end) {
-    h = Rotl(h ^ (static_cast<uint64_t>(Load32(p)) * kP1), 23) * kP2 + kP3;
-    p += 4;
+  for (; p + 16 <= end; p += 16) h = Absorb(h, p, kK2);
+  if (p < end) {
+    uint8_t last[16] = {};
+    std::memcpy(last, p, static_cast<size_t>(end - p));
+    h = Absorb(h, last, kK3);
   }
-  for (; p < end; ++p) h = Rotl(h ^ (*p * kP5), 11) * kP1;
-  h ^= h >> 33;
-  h *= kP2;
-  h ^= h >> 29;
-  h *= kP3;
-  return h ^ (h >> 32);
+  return MulFold(h ^ kK4, length ^ kK1);
 }
 
 uint64_t ContentDigest::FreshKey() {

@@ -26,7 +26,7 @@ class ContentDigest {
   }
   uint64_t Value() const { return m_state; }
 
-  // A 64-bit hash of the bytes in four independent lanes of multiply-rotate rounds (the widely used xxh64
+  // A 64-bit hash of the bytes in four independent lanes of 128-bit multiply-fold rounds (the widely used wyhash
   // construction), fast enough to digest a frame's vertex data as it is recorded.
   static uint64_t HashBytes(const void* bytes, size_t length);
   // A key no work and no earlier call produced: for a write whose result cannot be named by its inputs.
