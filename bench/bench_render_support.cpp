@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -458,8 +459,18 @@ void BM_BareBlendLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 
+// The CPU time the process has used, in seconds: the frame's work runs on this thread alone, and a busy machine's
+// other programs do not count against it as they do against the time on the clock.
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // An idle window's frame, the scene unchanged since the last one, against a frame with one sprite moved (both with
-// the stand-in's frame reuse on, as the client runs): x_bare is the unchanged frame's time over the moving one's.
+// the stand-in's frame reuse on, as the client runs), in CPU time on alternate turns: x_bare is the unchanged
+// frame's time over the moving one's.
 void BM_UnchangedLobbyFrame(benchmark::State& state)
 {
     SFrameworkScene& scene = FrameworkScene();
@@ -482,14 +493,29 @@ void BM_UnchangedLobbyFrame(benchmark::State& state)
     };
     settle();
     int step = 0;
-    ktvbench::RunPaired(
-        state, frame,
-        [&] {
-            // A place not drawn before, so that no drawable already holds the frame.
-            scene.PlaceFirstSprite(1 + step++ % 512);
-            frame();
-        },
-        settle);
+    auto moved = [&] {
+        // A place not drawn before, so that no drawable already holds the frame.
+        scene.PlaceFirstSprite(1 + step++ % 512);
+        frame();
+    };
+    double dUnchanged = 0;
+    double dMoved = 0;
+    bool bMovedFirst = true;
+    for (auto _ : state) {
+        const double t0 = ProcessCpuSeconds();
+        bMovedFirst ? moved() : frame();
+        const double t1 = ProcessCpuSeconds();
+        settle();
+        const double t2 = ProcessCpuSeconds();
+        bMovedFirst ? frame() : moved();
+        const double t3 = ProcessCpuSeconds();
+        settle();
+        dMoved += bMovedFirst ? t1 - t0 : t3 - t2;
+        dUnchanged += bMovedFirst ? t3 - t2 : t1 - t0;
+        state.SetIterationTime(bMovedFirst ? t3 - t2 : t1 - t0);
+        bMovedFirst = !bMovedFirst;
+    }
+    state.counters["x_bare"] = dMoved > 0 ? dUnchanged / dMoved : 0;
     standin::gpu::SetFrameReuseEnabled(false);
     if (!bOk)
         state.SkipWithError("no frame");
