@@ -3,7 +3,8 @@
 // manager's first request on it ("getnotiscount") arriving at the sandbox's game service. The bare side fetches,
 // one after another with plain libcurl, the requests a warm-up start made up to and including the token (the later
 // ones run beside the XMPP login), then logs the same player in with the sandbox's bare gloox client. Stopping the
-// client and the bare logout are not timed. Starts and stops a sandbox of its own.
+// client and the bare logout are not timed. Then the client's share of a core while it sits logged in in the lobby
+// stand-in with nothing changing, over 20 s (goal under 1%). Starts and stops a sandbox of its own.
 
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "bench/PairedRatio.h"
 #include "bench/support/CBenchBareHttps.h"
@@ -131,6 +133,36 @@ void StartToLoggedIn(benchmark::State& state)
     state.counters["trips"] = static_cast<double>(g_upBare->Count());
 }
 
+// The client's share of one core while it sits logged in in the lobby stand-in with nothing changing: its CPU time
+// over 20 s, after a few seconds in which the start's own work settles.
+void PrintIdleCpuShare()
+{
+    constexpr auto SETTLE = 3s;
+    constexpr auto MEASURED = 20s;
+    const long nGameSeq = LastGameSeq();
+    if (!g_upClient->Start({TICKET_ARGUMENT}) || !g_upClient->WaitForLogLine(LOBBY_LINE, 60s) ||
+        !WaitForLoggedIn(nGameSeq)) {
+        g_upClient->Stop();
+        std::printf("idle client in the lobby stand-in: not measured, the client did not log in\n");
+        return;
+    }
+    std::this_thread::sleep_for(SETTLE);
+    using Clock = std::chrono::steady_clock;
+    const double dCpu0 = g_upClient->CpuSeconds();
+    const Clock::time_point t0 = Clock::now();
+    std::this_thread::sleep_for(MEASURED);
+    const double dCpu1 = g_upClient->CpuSeconds();
+    const double dWall = std::chrono::duration<double>(Clock::now() - t0).count();
+    g_upClient->Stop();
+    if (dCpu0 < 0 || dCpu1 < 0) {
+        std::printf("idle client in the lobby stand-in: not measured, its CPU time could not be read\n");
+        return;
+    }
+    const double dShare = (dCpu1 - dCpu0) / dWall * 100.0;
+    std::printf("idle client in the lobby stand-in: %.2f s of CPU over %.1f s, %.2f%% of a core (goal: under 1%%, %s)\n",
+                dCpu1 - dCpu0, dWall, dShare, dShare < 1.0 ? "met" : "missed");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -157,6 +189,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("client_start_to_logged_in", StartToLoggedIn)
             ->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
         nResult = ktvbench::RunAndReport(argc, argv, {{"client_start_to_logged_in", 4.0}});
+        PrintIdleCpuShare();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
     }

@@ -28,6 +28,29 @@ CBenchClientProcess::~CBenchClientProcess()
     Stop();
 }
 
+double CBenchClientProcess::CpuSeconds() const
+{
+    if (m_pid <= 0)
+        return -1;
+    std::ifstream in("/proc/" + std::to_string(m_pid) + "/stat");
+    std::string strStat;
+    if (!std::getline(in, strStat))
+        return -1;
+    // The command name (field 2) is in parentheses and may hold spaces; utime and stime are fields 14 and 15.
+    const size_t close = strStat.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(strStat.substr(close + 1));
+    std::string strField;
+    for (int i = 3; i < 14 && fields >> strField; ++i) {
+    }
+    unsigned long long ullUser = 0;
+    unsigned long long ullSystem = 0;
+    if (!(fields >> ullUser >> ullSystem))
+        return -1;
+    return static_cast<double>(ullUser + ullSystem) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 fs::path CBenchClientProcess::WriteOperatorProfile(const ktvsandbox::CSandboxState& state, const fs::path& file)
 {
     using ktvsandbox::CSandboxControl;

@@ -39,6 +39,8 @@ public:
     // SIGTERM, then SIGKILL after 10 s; the exit status (-1 when it did not exit by itself or never ran).
     int Stop();
     bool Running() const { return m_pid > 0; }
+    // The CPU time (user and system, all threads) the running client has used so far, in seconds; -1 without one.
+    double CpuSeconds() const;
 
     std::filesystem::path LogPath() const;
     // The whole log of the last run.

@@ -12,6 +12,7 @@
 #include "framework/app/CBoss.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
+#include "framework/events/CEventListener.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/stage/IStage.h"
@@ -24,8 +25,9 @@ namespace hl = standin::headless;
 // Time a command may wait for its object: generous, as sanitizer builds on a loaded machine are many times slower,
 // and under the minute the test waits for an answer.
 constexpr std::chrono::seconds MAX_PENDING_TIME{50};
-// Passes a button must keep its place before it is pressed.
-constexpr int STABLE_PASSES = 3;
+// Render frames finished after the place was read before a button is pressed: the one that may be drawing at the
+// reading, then a whole one begun after it.
+constexpr std::uint64_t SETTLED_FRAMES = 2;
 
 libzarn::CWindow* RootWindow()
 {
@@ -201,20 +203,26 @@ std::string CStartupDriver::Execute(const std::string& strCommand)
             box.vecVisibleButtons[uButton]->GetBounds(nullptr, bounds);
         const libzarn::TSize<int> stageSize = pStage->GetSize();
         const libzarn::TRect<int> viewport = pStage->GetViewport();
+        // A change to the tree asks the stage for a layout, which the next render frame carries out: until then
+        // the bounds are those of the box before the change.
+        const bool bLayoutPending = pStage->IsLayoutRequested();
         pStage->Unlock();
-        if (bounds.right <= bounds.left || bounds.bottom <= bounds.top || stageSize.width <= 0 ||
+        if (bLayoutPending || bounds.right <= bounds.left || bounds.bottom <= bounds.top || stageSize.width <= 0 ||
             stageSize.height <= 0)
             return {}; // not shown, or not laid out yet
-        // A resize sets the stage's size and viewport apart from the layout: the click waits for all of them.
+        // A resize sets the stage's size and viewport apart from the layout: the click waits for all of them to
+        // hold through a frame that updated and laid the stage out after they were read.
+        const std::uint64_t uFrames = FinishedFrames(*pWindow);
         const int anPlace[10] = {bounds.left,   bounds.top,    bounds.right,    bounds.bottom,    stageSize.width,
                                  stageSize.height, viewport.left, viewport.top, viewport.right, viewport.bottom};
         if (!std::equal(anPlace, anPlace + 10, m_anLastPlace)) {
             std::copy(anPlace, anPlace + 10, m_anLastPlace);
-            m_nStablePasses = 0;
-        }
-        if (++m_nStablePasses < STABLE_PASSES)
+            m_uPlaceSeenAtFrame = uFrames;
             return {};
-        m_nStablePasses = 0;
+        }
+        if (uFrames < m_uPlaceSeenAtFrame + SETTLED_FRAMES)
+            return {};
+        std::fill(m_anLastPlace, m_anLastPlace + 10, 0);
         // Stage coordinates into the window's content pixels through the viewport.
         const int x = viewport.left + (bounds.left + bounds.right) / 2 * (viewport.right - viewport.left) / stageSize.width;
         const int y = viewport.top + (bounds.top + bounds.bottom) / 2 * (viewport.bottom - viewport.top) / stageSize.height;
@@ -225,6 +233,20 @@ std::string CStartupDriver::Execute(const std::string& strCommand)
     }
     pStage->Unlock();
     return "error unknown command: " + strCommand;
+}
+
+std::uint64_t CStartupDriver::FinishedFrames(libzarn::CWindow& window)
+{
+    if (m_pCountedWindow != &window) {
+        // Shared with the listener, which the render thread may be calling while the driver lets it go.
+        auto spFrames = std::make_shared<std::atomic<std::uint64_t>>(0);
+        m_spFrameListener = libzarn::CEventListener::Create(libzarn::IWindow::EVENT_RENDER_FRAME_FINISHES,
+                                                            [spFrames](libzarn::IEvent*) { ++*spFrames; });
+        window.AddEventListener(m_spFrameListener);
+        m_spFinishedFrames = std::move(spFrames);
+        m_pCountedWindow = &window;
+    }
+    return m_spFinishedFrames->load();
 }
 
 namespace {

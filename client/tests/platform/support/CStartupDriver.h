@@ -5,7 +5,8 @@
 //
 // Linked into a test copy of the client program; it does nothing unless KTV_DRIVER_DIR names a folder, which
 // holds "commands" (written by the test) and "answers" (written here). Commands, one a line:
-//   click N          press and release the N-th button (0 the first) of the shown message box
+//   click N          press and release the N-th button (0 the first) of the shown message box, once the stage
+//                    has laid it out
 //   box              "shown <0|1> buttons <visible buttons> text <the box text, line breaks as \n>"
 //   close            the user closes the root window
 //   resize W H       the user drags the root window to this content size
@@ -16,9 +17,17 @@
 //   urls             the links opened so far, separated by spaces
 // An answer begins with the command's line number (from 1), then "ok" or "error".
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
+
+namespace libzarn {
+class CEventListener;
+class CWindow;
+} // namespace libzarn
 
 class CStartupDriver {
 public:
@@ -33,8 +42,14 @@ private:
     int m_nLine = 0;
     std::string m_strPending;
     std::chrono::steady_clock::time_point m_pendingSince;
-    // A button is pressed once it has kept its place for a few passes (the box has been laid out).
-    // The button's bounds, the stage's size and its viewport at the last pass: a click waits until all hold still.
+    // The render frames the window has finished, counted from the first call for it.
+    std::uint64_t FinishedFrames(libzarn::CWindow& window);
+
+    // A button is pressed once the stage has no layout pending and the button's bounds, the stage's size and its
+    // viewport held through a whole render frame begun after they were read (its update and layout step ran).
     int m_anLastPlace[10] = {};
-    int m_nStablePasses = 0;
+    std::uint64_t m_uPlaceSeenAtFrame = 0;
+    libzarn::CWindow* m_pCountedWindow = nullptr;
+    std::shared_ptr<std::atomic<std::uint64_t>> m_spFinishedFrames;
+    std::shared_ptr<libzarn::CEventListener> m_spFrameListener;
 };
