@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -96,7 +97,12 @@ void CheckWindows(Manager& manager)
                 continue;
             const libzarn::TSize<int> size = slot.m_pWindow->GetWindowSize();
             Check(size.width > 0 && size.height > 0, "a window keeps a size");
-            Check(size.width <= key.m_rcWorkArea.GetWidth() && size.height <= key.m_rcWorkArea.GetHeight(),
+            // Only a window whose smallest size is larger than the area may stand out of it.
+            libzarn::TSize<int> sizeMin(1, 1);
+            if (!slot.m_pWindow->CalculateValidWindowSize({1, 1}, sizeMin))
+                sizeMin = {1, 1};
+            Check(size.width <= std::max(key.m_rcWorkArea.GetWidth(), sizeMin.width) &&
+                      size.height <= std::max(key.m_rcWorkArea.GetHeight(), sizeMin.height),
                   "no tiled window beyond its work area");
         }
 }

@@ -46,9 +46,27 @@ libzarn::TSize<int> ValidSize(libzarn::IWindow* pWindow, libzarn::TSize<int> siz
     size.width = std::max(size.width, 1);
     size.height = std::max(size.height, 1);
     libzarn::TSize<int> sizeValid;
-    return pWindow->CalculateValidWindowSize(size, sizeValid) && sizeValid.width > 0 && sizeValid.height > 0
-               ? sizeValid
-               : size;
+    if (!pWindow->CalculateValidWindowSize(size, sizeValid) || sizeValid.width <= 0 || sizeValid.height <= 0)
+        return size;
+    // Keeping the window's aspect ratio may grow one side past the area again: shrink both sides by the overshoot
+    // and ask again, a few times for rounding. Only a window whose smallest size exceeds the area stays larger.
+    for (int nPass = 0; nPass < 4; ++nPass) {
+        const double dWidth = rcArea.GetWidth() > 0 ? static_cast<double>(rcArea.GetWidth()) / sizeValid.width : 1.0;
+        const double dHeight =
+            rcArea.GetHeight() > 0 ? static_cast<double>(rcArea.GetHeight()) / sizeValid.height : 1.0;
+        const double dScale = std::min(dWidth, dHeight);
+        if (dScale >= 1.0)
+            break;
+        const libzarn::TSize<int> sizeSmaller(std::max(1, static_cast<int>(size.width * dScale) - nPass),
+                                              std::max(1, static_cast<int>(size.height * dScale) - nPass));
+        libzarn::TSize<int> sizeAgain;
+        if (!pWindow->CalculateValidWindowSize(sizeSmaller, sizeAgain) || sizeAgain.width <= 0 ||
+            sizeAgain.height <= 0 || (sizeAgain.width >= sizeValid.width && sizeAgain.height >= sizeValid.height))
+            break;
+        size = sizeSmaller;
+        sizeValid = sizeAgain;
+    }
+    return sizeValid;
 }
 
 } // namespace

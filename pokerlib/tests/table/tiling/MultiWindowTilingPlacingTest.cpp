@@ -179,6 +179,21 @@ TEST_F(MultiWindowTilingPlacingTest, CascadingStepsByTheTitleBarAndRemovesTheGri
     EXPECT_FALSE(Start().IsTilingModeActivated());
 }
 
+// A work area narrower than the window: the window is made to fit it, its aspect ratio kept, although keeping the
+// ratio of the height alone would push the width out of the area again.
+TEST_F(MultiWindowTilingPlacingTest, AWindowKeepingItsRatioIsSizedInsideANarrowWorkArea)
+{
+    CHeadlessWindows::SetScreens({{0, 0, 683, 502, 0, 0, 683, 474}});
+    Manager& manager = Start();
+    const Table a = m_upTables->OpenReady("cg000001");
+    ASSERT_TRUE(manager.SnapAllWindowsOnDisplay(a.nId, {1, 1}, Manager::SIZING_TYPE_WINDOW_SIZE, false));
+    const TSize<int> size = a.pWindow->GetWindowSize();
+    EXPECT_LE(size.width, 683);
+    EXPECT_LE(size.height, 474);
+    EXPECT_GT(size.width, 0);
+    manager.DestroyService();
+}
+
 TEST_F(MultiWindowTilingPlacingTest, AWindowLeavesEveryGridWhenItsModuleGoes)
 {
     Manager& manager = Start();
