@@ -1,7 +1,6 @@
 #pragma once
-// A private X desktop for one test: Xvfb on a display number of its own, openbox managing its windows, and the
-// framework up on the SDL2 backend; windows are found by title, read with xwininfo and moved with xdotool.
-// Everything it started is stopped, and the environment put back, when it goes. Only this folder reaches the stand-ins.
+// A private X desktop for one test (Xvfb on a display number of its own, openbox, the framework on the SDL2 backend),
+// its windows found by title, read with xwininfo and moved with xdotool; all it started is stopped when it goes.
 
 #include <sys/types.h>
 

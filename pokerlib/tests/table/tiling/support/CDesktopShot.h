@@ -31,10 +31,10 @@ public:
         Fill(rcScreen, {40, 40, 48});
         Fill(rcWorkArea, {128, 128, 128});
     }
-    // False when the window presented no frame.
+    // False when the window presented no frame within a generous time.
     bool AddWindow(libzarn::IWindow* pWindow, const Rgb& rgbTitle)
     {
-        const std::optional<SPresentedFrame> frame = PresentWindow(pWindow);
+        const std::optional<SPresentedFrame> frame = PresentWindow(pWindow, 30000);
         if (!frame || frame->width <= 0 || frame->height <= 0)
             return false;
         const libzarn::TPoint<int> ptPos = pWindow->GetPos();
