@@ -1,9 +1,10 @@
 // Snapping: the multi-window tiling manager snapping 21 headless table windows of two screens into a 4 by 3 grid
 // (twelve on the first screen, nine overflowing to a copy of the grid on the second), against setting the same 21
-// computed rectangles on the windows directly (once as sizes and positions only, once also bringing each window to
-// the top as every placement in a slot does). Goal: 3 times the bare calls; the file's save is put off and
-// measured apart. And four cash tables opened through the tables manager with the tiling manager placing them in
-// a loaded 2 by 2 grid, against the same without a tiling manager. Goal: 1.2 times.
+// computed rectangles on the windows directly and bringing each window to the top, as every placement in a slot
+// does. Goal: 3 times the bare calls; the file's save is put off and measured apart. A second row, with no goal,
+// leaves the raise out of the bare calls: raising costs far more than sizing and moving, so that row mostly
+// measures the raise. And four cash tables opened through the tables manager with the tiling manager placing them
+// in a loaded 2 by 2 grid, against the same without a tiling manager. Goal: 1.2 times.
 
 #include <benchmark/benchmark.h>
 
@@ -164,10 +165,10 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(CKtvPathResolver::Instance().GetCacheFolder().c_str());
     auto spJuggler = std::make_shared<libzarn::CJuggler>();
     ktvpokerlib::CXmppScheduler::SetJuggler(spJuggler);
-    benchmark::RegisterBenchmark("tiling/snap_21_windows", Snap, false)
+    benchmark::RegisterBenchmark("tiling/snap_21_windows", Snap, true)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("tiling/snap_21_windows_against_raised", Snap, true)
+    benchmark::RegisterBenchmark("tiling/snap_21_windows_against_unraised", Snap, false)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("tiling/open_four_tables_in_a_grid", OpenFourTables)
@@ -175,7 +176,7 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond);
     const int nResult = ktvbench::RunAndReport(
         argc, argv, {{"tiling/snap_21_windows", 3.0},
-                     {"tiling/snap_21_windows_against_raised", 3.0},
+                     {"tiling/snap_21_windows_against_unraised", 0.0},
                      {"tiling/open_four_tables_in_a_grid", 1.2}});
     ktvpokerlib::CXmppScheduler::SetJuggler(nullptr);
     spJuggler->Purge();

@@ -45,6 +45,9 @@ public:
     bool GetMonitorWorkspaceByWindowPlacement(IWindow* window, TRect<int>& out) override;
     bool GetMonitorWorkspaceByRect(const TRect<int>& rect, TRect<int>& out) override;
     bool GetAvailableMonitorsInfo(std::vector<SDeviceMonitorsInfo>& list) override;
+    // Whether windows go where the program puts them: false on a Wayland display, whose compositor alone places
+    // windows (under XWayland, with an X display, they are placed as on X11).
+    bool CanPlaceWindows();
     unsigned int GetMainScreenDPI() override;
     void GetDeviceLocale(TKtvString<char>& out) override;
     void SetKeepScreenOn(bool keepOn) override;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include <standin/backend.h>
 #include <standin/sys.h>
 #include <standin/ui/Screen.h>
 #include <standin/ui/Window.h>
@@ -15,6 +16,11 @@
 #include "shared/text/KtvStringUtils.h"
 
 namespace libzarn {
+
+bool CDevice::CanPlaceWindows()
+{
+    return standin::ActiveBackendPlacesWindows();
+}
 
 bool CDevice::GetDeviceUDID(TKtvString<char>& out)
 {

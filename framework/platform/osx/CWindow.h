@@ -62,6 +62,8 @@ public:
     bool SetFocus() override;
     bool IsWindowMinimized() const override;
     bool IsWindowMaximized() const override;
+    // The native window's state, which changes before its frame does: the moves and resizes of a transition see it.
+    bool IsFullscreenMode() const override;
     // Asynchronous: -1, and the delegate reports the end of the transition.
     int EnterToFullScreenMode() override;
     int ExitFromFullScreenMode() override;

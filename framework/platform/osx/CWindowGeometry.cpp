@@ -523,6 +523,12 @@ bool CWindow::IsWindowMaximized() const
     return pNative && pNative->IsZoomed();
 }
 
+bool CWindow::IsFullscreenMode() const
+{
+    ZarneloWindow* pNative = m_pNativeHandle.load();
+    return pNative ? (pNative->GetStyleMask() & NATIVE_FULL_SCREEN_BIT) != 0 : CWindowStub::IsFullscreenMode();
+}
+
 void CWindow::ApplyFullScreen(bool enter)
 {
     if (!m_spNativeWindow)

@@ -161,9 +161,10 @@ void CKtvPokerMultiWindowTilingManager::DestroyService()
     m_currentTileModeInfo = STileModeInfo{};
 }
 
+// Tiling places windows by position, which a pure Wayland session does not let a program do.
 bool CKtvPokerMultiWindowTilingManager::IsTilingModeAllowed()
 {
-    return true;
+    return m_pDevice && m_pDevice->CanPlaceWindows();
 }
 
 bool CKtvPokerMultiWindowTilingManager::IsTilingModeActivated()

@@ -10,5 +10,8 @@ enum class Backend { Auto, Headless, SDL2 };
 Backend RequestedBackend();
 // The backend of the shared application; Auto while none exists.
 Backend ActiveBackend();
+// Whether the shared application's windows go where the program puts them: false on a Wayland display, whose
+// compositor alone places windows; true on X11, headless, and while no application exists.
+bool ActiveBackendPlacesWindows();
 
 }  // namespace standin

@@ -44,6 +44,8 @@ class Backend {
 
   virtual std::unique_ptr<Event> PollEvent() = 0;
   virtual std::vector<ScreenConfig> QueryScreens() = 0;
+  // Whether windows go where the program puts them (false where the window system alone places them).
+  virtual bool PlacesWindows() const { return true; }
   // The decorations of the window with this style (the window system's own once the window exists).
   virtual Insets Decorations(const Window& window, uint64_t style) = 0;
 

@@ -19,4 +19,9 @@ Backend ActiveBackend() {
   return ctx ? ctx->GetBackend().Kind() : Backend::Auto;
 }
 
+bool ActiveBackendPlacesWindows() {
+  auto ctx = ui::detail::Context::Acquire();
+  return !ctx || ctx->GetBackend().PlacesWindows();
+}
+
 }  // namespace standin

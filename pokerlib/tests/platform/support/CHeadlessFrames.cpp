@@ -20,11 +20,16 @@ std::array<uint8_t, 3> SPresentedFrame::Rgb(int x, int y) const
 
 std::optional<SPresentedFrame> PresentRootWindow(int nTimeoutMs)
 {
-    auto* pRoot = dynamic_cast<libzarn::CWindow*>(CHeadlessFramework::RootWindow());
-    if (!pRoot)
+    return PresentWindow(CHeadlessFramework::RootWindow(), nTimeoutMs);
+}
+
+std::optional<SPresentedFrame> PresentWindow(libzarn::IWindow* pWindow, int nTimeoutMs)
+{
+    auto* pFramework = dynamic_cast<libzarn::CWindow*>(pWindow);
+    if (!pFramework)
         return std::nullopt;
-    pRoot->Show(true);
-    libzarn::ZarneloWindow* pNative = pRoot->GetNativeWindow().get();
+    pFramework->Show(true);
+    libzarn::ZarneloWindow* pNative = pFramework->GetNativeWindow().get();
     if (!pNative)
         return std::nullopt;
     for (int i = 0; i < 2; ++i) {

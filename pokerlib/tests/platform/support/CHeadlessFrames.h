@@ -1,11 +1,15 @@
 #pragma once
-// Frames of the headless root window read back as pixels: shows the window and waits until it has presented a
-// frame drawn after the call. Only this folder reaches the stand-ins.
+// Frames of headless framework windows (the root window and any other) read back as pixels: shows the window and
+// waits until it has presented a frame drawn after the call. Only this folder reaches the stand-ins.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+namespace libzarn {
+class IWindow;
+}
 
 namespace ktvpokertest {
 
@@ -22,5 +26,7 @@ struct SPresentedFrame {
 // The first frame the root window presents after this call (two presents later, so the frame was begun after
 // it), or nothing when none came within the time.
 std::optional<SPresentedFrame> PresentRootWindow(int nTimeoutMs = 5000);
+// The same for any framework window (shown first).
+std::optional<SPresentedFrame> PresentWindow(libzarn::IWindow* pWindow, int nTimeoutMs = 5000);
 
 } // namespace ktvpokertest

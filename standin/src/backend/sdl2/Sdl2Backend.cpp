@@ -77,6 +77,8 @@ Sdl2Backend::~Sdl2Backend() = default;
 
 bool Sdl2Backend::OnMain(const char* what) { return MainThread::Require(what); }
 
+bool Sdl2Backend::DriverPlacesWindows(const char* driver) { return !driver || std::strcmp(driver, "wayland") != 0; }
+
 void Sdl2Backend::Start(Context& context) {
   m_context = &context;
   SDL_StartTextInput();
@@ -170,6 +172,7 @@ void Sdl2Backend::DisposeNative(std::unique_ptr<NativeWindow> native) {
   if (!native || !OnMain("Sdl2Backend::DisposeNative")) return;
   auto* n = static_cast<SdlNativeWindow*>(native.get());
   m_windows.erase(n->id);
+  m_moveEchoes.Forget(n->id);
   if (n->window) SDL_DestroyWindow(n->window);
   n->window = nullptr;
 }
@@ -179,14 +182,21 @@ void Sdl2Backend::ApplyFrame(Window& window) {
   if (!n || !OnMain("Sdl2Backend::ApplyFrame")) return;
   if (SDL_GetWindowFlags(n->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) return;
   const IRect r = m_coordinates.ToTopLeftPixels(window.ContentRect());
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(n->window, &x, &y);
   SDL_SetWindowSize(n->window, std::max(1, r.width), std::max(1, r.height));
   SDL_SetWindowPosition(n->window, r.x, r.y);
+  // The model already holds the position; the window manager's answer is not to come back as a move.
+  if (x != r.x || y != r.y) m_moveEchoes.Placed(n->id, r.x, r.y, SDL_GetTicks());
 }
 
 void Sdl2Backend::ApplyVisible(Window& window, bool visible) {
   auto* n = NativeOf(window);
   if (!n || !OnMain("Sdl2Backend::ApplyVisible")) return;
   if (visible) {
+    // Mapping lets the window manager place (and answer for) the window where the model has it.
+    const IRect r = m_coordinates.ToTopLeftPixels(window.ContentRect());
+    m_moveEchoes.Placed(n->id, r.x, r.y, SDL_GetTicks());
     SDL_ShowWindow(n->window);
     n->shown = true;
     UpdateBorders(window);
@@ -321,6 +331,8 @@ bool Sdl2Backend::OpenURL(const std::string& url) {
 void Sdl2Backend::UpdateBorders(Window& window) {
   auto* n = NativeOf(window);
   if (!n) return;
+  // A full-screen window has no borders; the windowed ones are kept for its return.
+  if (SDL_GetWindowFlags(n->window) & SDL_WINDOW_FULLSCREEN) return;
   int top = 0, left = 0, bottom = 0, right = 0;
   Insets b;
   if (SDL_GetWindowBordersSize(n->window, &top, &left, &bottom, &right) == 0) {
@@ -380,6 +392,10 @@ std::unique_ptr<Event> Sdl2Backend::PollEvent() {
       ClipboardChanged();
     } else if (e.type == SDL_WINDOWEVENT) {
       if (auto w = FindById(e.window.windowID)) UpdateBorders(*w);
+      if (e.window.event == SDL_WINDOWEVENT_MOVED &&
+          m_moveEchoes.IsEcho(e.window.windowID, e.window.data1, e.window.data2, SDL_GetTicks())) {
+        continue;
+      }
     }
     if (auto out = m_translator.Translate(e, takeText)) return out;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The SDL2 backend: real windows and input on X11 or Wayland. Every SDL call happens on the main thread; the
 // model's desktop coordinates are converted to SDL's top-left space only through Coordinates. Window-system echoes
-// of programmatic changes are recognised by equality with the model and dropped by the core.
+// of programmatic changes are recognised by equality with the model and dropped by the core; a window manager's
+// first answer to a placement, which may be a few pixels off, is dropped here.
 #include <SDL.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "backend/sdl2/SdlEventTranslator.h"
+#include "backend/sdl2/SdlMoveEchoFilter.h"
 #include "core/Backend.h"
 #include "core/Coordinates.h"
 
@@ -30,6 +32,9 @@ class Sdl2Backend final : public Backend {
   void Shutdown() override;
   std::unique_ptr<Event> PollEvent() override;
   std::vector<ScreenConfig> QueryScreens() override;
+  bool PlacesWindows() const override { return DriverPlacesWindows(SDL_GetCurrentVideoDriver()); }
+  // False for SDL's Wayland driver, whose windows the compositor places (a null driver name counts as X11).
+  static bool DriverPlacesWindows(const char* driver);
   Insets Decorations(const Window& window, uint64_t style) override;
   std::unique_ptr<NativeWindow> CreateNative(Window& window) override;
   void DisposeNative(std::unique_ptr<NativeWindow> native) override;
@@ -62,6 +67,7 @@ class Sdl2Backend final : public Backend {
   Context* m_context = nullptr;
   Coordinates m_coordinates;
   SdlEventTranslator m_translator;
+  SdlMoveEchoFilter m_moveEchoes;
   std::map<uint32_t, std::weak_ptr<Window>> m_windows;  // by SDL window id
   std::deque<std::unique_ptr<Event>> m_pending;
   std::array<SDL_Cursor*, 4> m_cursors{};
