@@ -325,12 +325,15 @@ void CKtvPokerCashGameBuyInPopup::OnOrientationChanged(libzarn::IDevice::eDevice
 void CKtvPokerCashGameBuyInPopup::SetMoveableAreaOffset(bool bWithAvatar)
 {
     __SDisplayObjectsSet__* pSet = m_pDisplayObjectsSet;
-    if (!pSet || !pSet->pMainMoveableArea)
+    // The entry's properties stay applied: only a change of entry (or of stage, a new set) applies them again.
+    const int nApplied = bWithAvatar ? 1 : 0;
+    if (!pSet || !pSet->pMainMoveableArea || pSet->nMoveableAreaOffset == nApplied)
         return;
     const CKtvVariant* pEntry =
         dbread::Find(pSet->pMainMoveableArea->GetTag(), bWithAvatar ? "withAvatarSelection" : "withoutAvatarSelection");
     if (pEntry)
         pSet->pMainMoveableArea->SetPropertiesAsVariant(*pEntry);
+    pSet->nMoveableAreaOffset = nApplied;
 }
 
 } // namespace ktvpokerlib

@@ -96,6 +96,8 @@ public:
         CToggle* pAutoTopUpToggle = nullptr;
         libzarn::ITextField* pAutoTopUpStatusText = nullptr;
         libzarn::ITextField* pBottomInfoText = nullptr;
+        // The MainMoveableArea entry applied last: 1 with avatar selection, 0 without, -1 none yet.
+        int nMoveableAreaOffset = -1;
     };
 
     explicit CKtvPokerCashGameBuyInPopup(IKtvPokerTable* pTable);
