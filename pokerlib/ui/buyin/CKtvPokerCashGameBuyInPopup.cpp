@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/app/CBoss.h"
+#include "framework/app/CDevice.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/IEditBox.h"
 #include "framework/displayobj/text/ITextField.h"
@@ -22,6 +23,7 @@
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
+#include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopupTicketsListDataProvider.h"
 #include "pokerlib/ui/controls/CKtvComboBoxHelper.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
@@ -128,14 +130,19 @@ bool CKtvPokerCashGameBuyInPopup::ReadPopupConfigurationData(const CKtvObject& c
     TKtvString<char> strPrefix;
     if (!configuration.GetParameter("ticketsListProviderPrefix", strPrefix))
         return false;
-    // The ticket list's item definitions: the landscape one is required, the portrait one optional.
-    CKtvVariant item;
-    if (definitions.GetParameters().empty())
+    auto spProvider = std::make_shared<CKtvPokerCashGameBuyInPopupTicketsListDataProvider>(this);
+    if (!spProvider->Initialize(definitions, strPrefix))
         return false;
-    if (!definitions.GetParameter(strPrefix + "ItemObjLandscape", item) || item.GetType() != CKtvVariant::Type::MAP)
-        return false;
-    if (definitions.GetParameter(strPrefix + "ItemObjPortrait", item) && item.GetType() != CKtvVariant::Type::MAP)
-        return false;
+    CKtvVariant color;
+    if (configuration.GetParameter("colorTicketListItemNormal", color) && dbread::IsNumber(&color)) {
+        libzarn::SColor normal(dbread::UInt(&color));
+        spProvider->SetListItemNormalColor(normal);
+    }
+    if (configuration.GetParameter("colorTicketListItemSelected", color) && dbread::IsNumber(&color)) {
+        libzarn::SColor selected(dbread::UInt(&color));
+        spProvider->SetListItemSelectedColor(selected);
+    }
+    m_spTicketsProvider = std::move(spProvider);
     return true;
 }
 
@@ -255,6 +262,16 @@ void CKtvPokerCashGameBuyInPopup::OpenLocked()
     RefreshLimits();
     SetDefaultBuyInValueRatio(GetBuyInDefaultValueRatioFromSettings(), false);
     UpdateLayoutAndValues();
+    if (m_spTicketsProvider) {
+        if (m_nSelectedTicketId != 0)
+            m_spTicketsProvider->SetSelectedTicketId(m_nSelectedTicketId);
+        libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance();
+        if (!m_spTicketsProvider->NotifyOrientationChanged(
+                pDevice ? pDevice->GetDeviceOrientation() : libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE))
+            m_spTicketsProvider->NotifyObserversOnChanged();
+        if (m_pTicketsComboBox)
+            m_pTicketsComboBox->SetDataProvider(m_spTicketsProvider);
+    }
     __SDisplayObjectsSet__* pSet = m_pDisplayObjectsSet;
     if (m_bAutoTopUpAllowed)
         UpdateAutoTopUpToggleState();
@@ -313,6 +330,11 @@ void CKtvPokerCashGameBuyInPopup::OnOrientationChanged(libzarn::IDevice::eDevice
     SetupBottomInfoText();
     RefreshLimits();
     UpdateLayoutAndValues();
+    if (m_spTicketsProvider) {
+        if (m_nSelectedTicketId != 0)
+            m_spTicketsProvider->SetSelectedTicketId(m_nSelectedTicketId);
+        m_spTicketsProvider->NotifyOrientationChanged(eOrientation);
+    }
     __SDisplayObjectsSet__* pSet = m_pDisplayObjectsSet;
     if (pSet->pSlider)
         pSet->pSlider->SetValue(m_nSavedSliderValue);

@@ -27,6 +27,7 @@ namespace ktvpokerlib {
 
 class CCheckBox2;
 class CKtvComboBoxHelper;
+class CKtvPokerCashGameBuyInPopupTicketsListDataProvider;
 class CKtvPokerCurrencyFormatter;
 class CSlider;
 class CToggle;
@@ -123,6 +124,8 @@ public:
     virtual void RefreshLimits();
     virtual bool IsInitialBuyInMode() const;
 
+    // The tickets the server offered, in its order (the ticket list shows them).
+    const std::vector<std::shared_ptr<CKtvVariant>>& GetTickets() const { return m_vecTickets; }
     // State a table or a test reads.
     bool IsRequestPending() const { return m_bRequestPending; }
     bool IsPayingWithCash() const { return m_bPayWithCash; }
@@ -204,6 +207,7 @@ private:
     __SCashGameDBTableRecord__ m_recCashGame;
     TKtvStageRecords<std::unique_ptr<__SDisplayObjectsSet__>> m_mapDisplayObjectsSets;
     __SDisplayObjectsSet__* m_pDisplayObjectsSet = nullptr;
+    std::shared_ptr<CKtvPokerCashGameBuyInPopupTicketsListDataProvider> m_spTicketsProvider;
     std::unique_ptr<CKtvComboBoxHelper> m_pTicketsComboBox;
     std::shared_ptr<CKtvPokerCurrencyFormatter> m_pCurrencyFormatter;
     libzarn::CLangLocalizer* m_pLangLocalizer = nullptr;

@@ -22,6 +22,7 @@
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/ui/buyin/CKtvBuyInAmountText.h"
+#include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopupTicketsListDataProvider.h"
 #include "pokerlib/ui/controls/CKtvComboBoxHelper.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
@@ -299,6 +300,8 @@ void CKtvPokerCashGameBuyInPopup::UpdateCashTicketBalance(uint64_t nTicketId)
             *pValue = CKtvVariant(static_cast<long long>(nValue));
         else
             spEntry->AddToMap("currentvalue", static_cast<long long>(nValue));
+        if (m_spTicketsProvider)
+            m_spTicketsProvider->NotifyObserversOnChanged();
         if (nTicketId == m_nSelectedTicketId) {
             m_nTicketBalance = nValue;
             m_nSeatTicketValue = nValue;

@@ -15,6 +15,7 @@
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/table/IKtvPokerTable.h"
+#include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopupTicketsListDataProvider.h"
 #include "pokerlib/ui/controls/CKtvComboBoxHelper.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 
@@ -179,7 +180,7 @@ int CKtvPokerCashGameBuyInPopup::OnClick(libzarn::IDisplayObject* pTarget)
 void CKtvPokerCashGameBuyInPopup::OnTicketSelected(const CKtvVariant& data)
 {
     const int64_t nIndex = dbread::Int64(dbread::Find(data, "selection"), -1);
-    if (nIndex < 0)
+    if (nIndex < 0 || !m_spTicketsProvider)
         return;
     CKtvStageLock lock(m_pStage);
     if (static_cast<uint64_t>(nIndex) < m_vecTickets.size()) {
@@ -187,6 +188,8 @@ void CKtvPokerCashGameBuyInPopup::OnTicketSelected(const CKtvVariant& data)
         m_nSelectedTicketId = dbread::UInt64(dbread::Find(entry, "ticketid"));
         if (const CKtvVariant* pValue = dbread::Find(entry, "currentvalue"); dbread::IsNumber(pValue))
             m_nTicketBalance = dbread::Int64(pValue);
+        m_spTicketsProvider->SetSelectedTicketId(m_nSelectedTicketId);
+        m_spTicketsProvider->NotifyObserversOnChanged();
     }
     RefreshLimits();
     UpdateLayoutAndValues();

@@ -9,6 +9,7 @@
 
 #include "pokerlib/tests/ui/buyin/support/CCashBuyInPopupFixture.h"
 #include "pokerlib/ui/buyin/CKtvBuyInAmountText.h"
+#include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopupTicketsListDataProvider.h"
 
 using ktvpokerlib::CKtvBuyInAmountText;
 using ktvpokertest::Json;
@@ -356,6 +357,49 @@ TEST_F(CashGameBuyInPopupTest, HiddenPopupAndForeignTargetsPassMessagesOn)
     EXPECT_EQ(m_spPopup->OnMessage(spForeign.get(), 514, CKtvVariant()), -1);
     EXPECT_EQ(Deliver("TextStakesValue", 514), -1);
     EXPECT_EQ(Deliver("", Popup::ZRM_KTVPOKERLIB_BALANCE_UPDATED), -1) << "acted on, passed on";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CashGameBuyInPopupTest, TicketListRowsShowNameExpiryAndTheSelection)
+{
+    using Provider = ktvpokerlib::CKtvPokerCashGameBuyInPopupTicketsListDataProvider;
+    MakePopup();
+    m_spPopup->ShowOneStepBuyin(Json(R"({"tickets":[{"ticketid":5,"name":"Five","expires":86400},
+                                                    {"ticketid":7,"name":"Seven","campaigndesc":"Spring"}]})"),
+                                0);
+    Provider provider(m_spPopup.get());
+    EXPECT_FALSE(provider.Initialize(CKtvObject(), "cg")) << "no definitions";
+    CKtvObject noLandscape = ktvpokertest::CViewHarnessModule::Definitions(R"({"cgItemObjPortrait": {}})");
+    EXPECT_FALSE(provider.Initialize(noLandscape, "cg"));
+    CKtvObject definitions = ktvpokertest::CViewHarnessModule::Definitions(R"({"cgItemObjLandscape":
+        {"type": "group", "tag": {"patternName": "0", "patterExpired": "1"},
+         "children": [{"type": "text"}, {"type": "text"}]}})");
+    ASSERT_TRUE(provider.Initialize(definitions, "cg"));
+    EXPECT_EQ(provider.GetCount(), 2);
+    EXPECT_EQ(provider.GetDisplayObject(2, nullptr), nullptr);
+    EXPECT_EQ(provider.GetDisplayObject(-1, nullptr), nullptr);
+    provider.SetSelectedTicketId(7);
+    libzarn::SColor normal(0xFF102030u), selected(0xFFA0B0C0u);
+    provider.SetListItemNormalColor(normal);
+    provider.SetListItemSelectedColor(selected);
+    const auto Field = [](const std::shared_ptr<libzarn::IDisplayObject>& spRow, int n) {
+        return static_cast<libzarn::ITextField*>(
+            spRow->GetChildAt(n)->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
+    };
+    auto spFirst = provider.GetDisplayObject(0, nullptr);
+    ASSERT_NE(spFirst, nullptr);
+    EXPECT_EQ(std::string(Field(spFirst, 0)->GetText().c_str()), "Five");
+    EXPECT_EQ(Field(spFirst, 0)->GetFontColor().m_uARGB, 0xFF102030u);
+    EXPECT_EQ(std::string(Field(spFirst, 1)->GetText().c_str()).rfind("exp. 1970-01-0", 0), 0u);
+    // A recycled row is filled again: the campaign text wins over the name, and the selection is highlighted.
+    auto spSecond = provider.GetDisplayObject(1, spFirst);
+    EXPECT_EQ(spSecond, spFirst);
+    EXPECT_EQ(std::string(Field(spSecond, 0)->GetText().c_str()), "Spring");
+    EXPECT_EQ(Field(spSecond, 0)->GetFontColor().m_uARGB, 0xFFA0B0C0u);
+    EXPECT_FALSE(provider.NotifyOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE));
 }
 
 } // namespace
