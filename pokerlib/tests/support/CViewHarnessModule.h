@@ -62,6 +62,10 @@ public:
     }
     ~CViewHarnessModule() override
     {
+        // What the views posted is handed out while the stage lives: a message whose target is gone would reach
+        // the next test's harness as one without target.
+        if (m_spRouter && m_bUp)
+            Pump();
         if (m_spRouter) {
             m_pWindow->UnregisterWindowMessageCallback(m_spRouter);
             m_spRouter->Detach();

@@ -24,6 +24,7 @@
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopupTicketsListDataProvider.h"
+#include "pokerlib/ui/buyin/CPopupAvatarSelector.h"
 #include "pokerlib/ui/controls/CKtvComboBoxHelper.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
@@ -83,6 +84,7 @@ CKtvPokerCashGameBuyInPopup::CKtvPokerCashGameBuyInPopup(IKtvPokerTable* pTable)
 CKtvPokerCashGameBuyInPopup::~CKtvPokerCashGameBuyInPopup()
 {
     CKtvStageLock lock(m_pStage);
+    m_pAvatarSelector.reset();
     m_pTicketsComboBox.reset();
     m_mapDisplayObjectsSets.ForEach([](std::unique_ptr<__SDisplayObjectsSet__>& upSet) {
         if (upSet && upSet->pSlider && upSet->spSliderListener)
@@ -120,6 +122,12 @@ bool CKtvPokerCashGameBuyInPopup::Create(const std::shared_ptr<libzarn::IDisplay
         "cashGamesAutoTopUpExcludedJurisdictions");
     CKtvStageLock lock(pStage);
     AssignObjects(pStage);
+    auto spSelector = std::make_shared<CPopupAvatarSelector>();
+    CKtvObject selectorDefinitions = definitions;
+    if (spSelector->Create(pStage->GetDisplayObjectPtr(m_strContainerId + "AvatarSelector"), &selectorDefinitions)) {
+        spSelector->Show(false);
+        m_pAvatarSelector = std::move(spSelector);
+    }
     m_pStage = pStage;
     return true;
 }
@@ -272,6 +280,11 @@ void CKtvPokerCashGameBuyInPopup::OpenLocked()
         if (m_pTicketsComboBox)
             m_pTicketsComboBox->SetDataProvider(m_spTicketsProvider);
     }
+    if (m_pAvatarSelector) {
+        m_pAvatarSelector->SetReadOnly(!IsInitialBuyInMode());
+        m_pAvatarSelector->SetEnabled(IsInitialBuyInMode());
+        m_pAvatarSelector->Show(true);
+    }
     __SDisplayObjectsSet__* pSet = m_pDisplayObjectsSet;
     if (m_bAutoTopUpAllowed)
         UpdateAutoTopUpToggleState();
@@ -288,6 +301,8 @@ void CKtvPokerCashGameBuyInPopup::CloseLocked()
         pSet->pContainer->SetVisible(false);
     if (m_pTicketsComboBox)
         m_pTicketsComboBox->CloseDropDownView();
+    if (m_pAvatarSelector)
+        m_pAvatarSelector->Show(false);
     if (m_bLowStackWarning || IsInitialBuyInMode())
         m_pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_TABLE_ATTENTION_CLEARED,
                                        CKtvVariant(m_pTable ? m_pTable->GetTableInstance() : TKtvString<char>()));
@@ -303,6 +318,8 @@ void CKtvPokerCashGameBuyInPopup::CloseLocked()
 
 void CKtvPokerCashGameBuyInPopup::OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation)
 {
+    if (m_pAvatarSelector)
+        m_pAvatarSelector->OnBeforeOrientationChanged(eOrientation);
     if (m_pTicketsComboBox)
         m_pTicketsComboBox->OnBeforeOrientationChanged(eOrientation);
     if (!m_bVisible || !m_pDisplayObjectsSet)
@@ -319,6 +336,8 @@ void CKtvPokerCashGameBuyInPopup::OnOrientationChanged(libzarn::IDevice::eDevice
     if (!pStage)
         return;
     m_pStage = pStage;
+    if (m_pAvatarSelector)
+        m_pAvatarSelector->OnOrientationChanged(eOrientation, pStage);
     if (m_pTicketsComboBox)
         m_pTicketsComboBox->OnOrientationChanged(eOrientation, pStage);
     if (!m_bVisible)

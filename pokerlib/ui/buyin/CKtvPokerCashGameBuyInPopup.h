@@ -27,6 +27,7 @@ namespace ktvpokerlib {
 
 class CCheckBox2;
 class CKtvComboBoxHelper;
+class CPopupAvatarSelector;
 class CKtvPokerCashGameBuyInPopupTicketsListDataProvider;
 class CKtvPokerCurrencyFormatter;
 class CSlider;
@@ -132,6 +133,8 @@ public:
     uint64_t GetSelectedTicketId() const { return m_nSelectedTicketId; }
     int64_t GetTicketBalance() const { return m_nTicketBalance; }
     int64_t GetComplianceRequestId() const { return m_nComplianceRequestId; }
+    // The identity picker bound to the container's "AvatarSelector" child; null when the layout has none.
+    CPopupAvatarSelector* GetAvatarSelector() const { return m_pAvatarSelector.get(); }
     virtual int64_t GetCentsMinAllowed() const;
     virtual int64_t GetCentsValueToProceedWithBuyIn() const;
 
@@ -208,6 +211,7 @@ private:
     TKtvStageRecords<std::unique_ptr<__SDisplayObjectsSet__>> m_mapDisplayObjectsSets;
     __SDisplayObjectsSet__* m_pDisplayObjectsSet = nullptr;
     std::shared_ptr<CKtvPokerCashGameBuyInPopupTicketsListDataProvider> m_spTicketsProvider;
+    std::shared_ptr<CPopupAvatarSelector> m_pAvatarSelector;
     std::unique_ptr<CKtvComboBoxHelper> m_pTicketsComboBox;
     std::shared_ptr<CKtvPokerCurrencyFormatter> m_pCurrencyFormatter;
     libzarn::CLangLocalizer* m_pLangLocalizer = nullptr;

@@ -23,6 +23,7 @@
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/ui/buyin/CKtvBuyInAmountText.h"
 #include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopupTicketsListDataProvider.h"
+#include "pokerlib/ui/buyin/CPopupAvatarSelector.h"
 #include "pokerlib/ui/controls/CKtvComboBoxHelper.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
@@ -333,6 +334,8 @@ void CKtvPokerCashGameBuyInPopup::OnSliderChange(int64_t nValue)
     Text(pSet->pInputValueText, strText);
     if (pSet->pInputValue)
         pSet->pInputValue->SetText(strText);
+    if (m_pAvatarSelector)
+        m_pAvatarSelector->CloseAvatarsList();
 }
 
 void CKtvPokerCashGameBuyInPopup::SetInputValueEditBoxText(int64_t nCents)
@@ -396,8 +399,12 @@ void CKtvPokerCashGameBuyInPopup::ProceedWithBuyIn()
                                       static_cast<double>(m_nTableMaxBuyIn - m_nTableMinBuyIn)));
     CKtvStageLock lock(m_pStage);
     SetBuyInButtonEnabled(false);
+    if (m_pAvatarSelector)
+        m_pAvatarSelector->SetEnabled(false);
     if (!SendBuyInRequest(nAmount, bTicket ? m_nSelectedTicketId : 0)) {
         SetBuyInButtonEnabled(true);
+        if (m_pAvatarSelector)
+            m_pAvatarSelector->SetEnabled(true);
         return;
     }
     m_bRequestPending = true;

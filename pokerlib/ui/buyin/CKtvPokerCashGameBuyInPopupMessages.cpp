@@ -16,6 +16,7 @@
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopupTicketsListDataProvider.h"
+#include "pokerlib/ui/buyin/CPopupAvatarSelector.h"
 #include "pokerlib/ui/controls/CKtvComboBoxHelper.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 
@@ -30,6 +31,8 @@ int CKtvPokerCashGameBuyInPopup::OnMessage(libzarn::IDisplayObject* pTarget, int
 {
     if (!m_bVisible || !m_pDisplayObjectsSet)
         return MESSAGE_PASSED_ON;
+    if (m_pAvatarSelector && m_pAvatarSelector->OnMessage(pTarget, nId, data) == MESSAGE_CONSUMED)
+        return MESSAGE_CONSUMED;
     if (m_pTicketsComboBox && m_pTicketsComboBox->OnMessage(pTarget, nId, data) == MESSAGE_CONSUMED)
         return MESSAGE_CONSUMED;
     if (pTarget && !IsOnStage(pTarget))
@@ -125,6 +128,8 @@ int CKtvPokerCashGameBuyInPopup::OnMessage(libzarn::IDisplayObject* pTarget, int
 int CKtvPokerCashGameBuyInPopup::OnClick(libzarn::IDisplayObject* pTarget)
 {
     __SDisplayObjectsSet__* pSet = m_pDisplayObjectsSet;
+    if (m_pAvatarSelector)
+        m_pAvatarSelector->CloseAvatarsList();
     if (m_pTicketsComboBox)
         m_pTicketsComboBox->CloseDropDownView();
     if (pTarget == pSet->pButtonClose || pTarget == pSet->pOutsideTouchArea) {

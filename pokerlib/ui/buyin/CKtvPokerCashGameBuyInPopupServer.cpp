@@ -8,6 +8,7 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
+#include "pokerlib/ui/buyin/CPopupAvatarSelector.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 
 namespace ktvpokerlib {
@@ -151,6 +152,8 @@ void CKtvPokerCashGameBuyInPopup::ApplyBuyInOkResult(const CKtvVariant* pResult)
         m_bPayWithCash = true;
     }
     SetBuyInButtonEnabled(true);
+    if (IsInitialBuyInMode() && m_pAvatarSelector)
+        m_pAvatarSelector->SetReadOnly(true);
     if (IsInitialBuyInMode() && m_pDisplayObjectsSet && m_pDisplayObjectsSet->pButtonBuyIn) {
         if (auto* pText = static_cast<libzarn::ITextField*>(
                 m_pDisplayObjectsSet->pButtonBuyIn->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD)))
@@ -164,6 +167,8 @@ void CKtvPokerCashGameBuyInPopup::HandleBuyInError(const CKtvVariant&)
     m_bRequestPending = false;
     m_nPendingRebuyAmount = 0;
     SetBuyInButtonEnabled(true);
+    if (IsInitialBuyInMode() && m_pAvatarSelector)
+        m_pAvatarSelector->SetEnabled(true);
     if (m_bVisible)
         RefreshLimits();
 }

@@ -10,6 +10,7 @@
 #include "pokerlib/tests/ui/buyin/support/CCashBuyInPopupFixture.h"
 #include "pokerlib/ui/buyin/CKtvBuyInAmountText.h"
 #include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopupTicketsListDataProvider.h"
+#include "pokerlib/ui/buyin/CPopupAvatarSelector.h"
 
 using ktvpokerlib::CKtvBuyInAmountText;
 using ktvpokertest::Json;
@@ -247,6 +248,9 @@ TEST_F(CashGameBuyInPopupTest, CloseLeavesTheTableInTheFirstBuyInAndHidesARebuy)
 {
     MakePopup();
     m_spPopup->ShowOneStepBuyin(Json("{}"), 0);
+    ASSERT_NE(m_spPopup->GetAvatarSelector(), nullptr);
+    EXPECT_TRUE(m_spPopup->GetAvatarSelector()->GetVisible());
+    EXPECT_FALSE(m_spPopup->GetAvatarSelector()->IsReadOnly()) << "the identity is chosen with the first buy-in";
     Click("ButtonClose");
     EXPECT_EQ(PostedCount(Popup::ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST), 1u);
     EXPECT_EQ(PostedCount(Popup::ZRM_KTVPOKERLIB_CASH_BUYIN_POPUP_RESULT), 0u);
@@ -255,6 +259,8 @@ TEST_F(CashGameBuyInPopupTest, CloseLeavesTheTableInTheFirstBuyInAndHidesARebuy)
     // Accepted without "result": a cash buy-in, the popup closes and rebuys from now on.
     m_spPopup->HandleBuyInOk(Json("{}"));
     EXPECT_FALSE(m_spPopup->GetVisible());
+    EXPECT_FALSE(m_spPopup->GetAvatarSelector()->GetVisible());
+    EXPECT_TRUE(m_spPopup->GetAvatarSelector()->IsReadOnly()) << "seated: the identity is fixed";
     EXPECT_FALSE(m_spPopup->IsInitialBuyInMode());
     EXPECT_EQ(PostedCount(Popup::ZRM_KTVPOKERLIB_TABLE_ATTENTION_CLEARED), 1u);
     EXPECT_EQ(m_upHarness->Posted(Popup::ZRM_KTVPOKERLIB_TABLE_ATTENTION_CLEARED)[0].payload.AsString(),

@@ -44,7 +44,8 @@ inline std::string CashBuyInDefinition(const std::string& strId)
                               "," + group("AutoTopUpContainer", 10, 210, 100, 10) + "," +
                               R"({"type": "toggle", "id": ")" + strId +
                               R"(AutoTopUpToggle", "x": 10, "y": 210, "width": 30, "height": 10},)" +
-                              text("AutoTopUpStatusText", 220) + "," + text("BottomInfoText", 230);
+                              text("AutoTopUpStatusText", 220) + "," + text("BottomInfoText", 230) + "," +
+                              group("AvatarSelector", 10, 10, 100, 20);
     return R"({"type": "group", "id": ")" + strId +
            R"(", "width": 320, "height": 240, "visible": false,
                "tag": {"ticketsListProviderPrefix": "cgTickets"}, "children": [)" +
