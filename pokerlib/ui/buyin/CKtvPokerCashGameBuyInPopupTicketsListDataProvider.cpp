@@ -123,9 +123,10 @@ void CKtvPokerCashGameBuyInPopupTicketsListDataProvider::FillName(libzarn::IDisp
 void CKtvPokerCashGameBuyInPopupTicketsListDataProvider::FillExpiry(libzarn::IDisplayObject* pItem,
                                                                     const CKtvVariant& entry)
 {
-    libzarn::ITextField* pText = m_strExpiryPattern.empty()
-                                     ? nullptr
-                                     : TextOf(libzarn::CDisplayObject::GetChildByIndexPattern(pItem, m_strExpiryPattern));
+    libzarn::ITextField* pText =
+        m_strExpiryPattern.empty()
+            ? nullptr
+            : TextOf(libzarn::CDisplayObject::GetChildByIndexPattern(pItem, m_strExpiryPattern));
     if (!pText)
         return;
     const int64_t nExpires = dbread::Int64(dbread::Find(entry, "expires"));
