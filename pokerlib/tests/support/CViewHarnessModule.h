@@ -70,8 +70,11 @@ public:
             m_pWindow->UnregisterWindowMessageCallback(m_spRouter);
             m_spRouter->Detach();
         }
-        if (m_pWindow && m_pStage)
+        if (m_pWindow && m_pStage) {
             m_pWindow->RemoveStage(m_pStage);
+            // The base would empty its main stage later; that stage is gone with the removal.
+            m_pMainStage = nullptr;
+        }
     }
     CViewHarnessModule(const CViewHarnessModule&) = delete;
     CViewHarnessModule& operator=(const CViewHarnessModule&) = delete;
