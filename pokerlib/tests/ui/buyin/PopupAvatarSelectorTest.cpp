@@ -14,12 +14,10 @@
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
-#include "pokerlib/db/tables/account/CKtvPokerDBPlayerProfileTable.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
-#include "pokerlib/tests/support/CFakeTokenData.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
-#include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/tests/ui/buyin/support/CProfileDatabase.h"
 #include "pokerlib/ui/buyin/CPopupAvatarSelector.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 
@@ -43,43 +41,6 @@ constexpr const char* SELECTOR_DEFINITION = R"({
              "children": [{"type": "text", "width": 150, "height": 30}]}]}
     ]
 })";
-
-class CLimitedTokenData : public ktvpokertest::CFakeTokenData {
-public:
-    uint32_t GetMaxIdentitiesAllowed() override { return m_nMax; }
-    uint32_t m_nMax = 10;
-};
-
-class CProfileDatabase : public ktvpokertest::CStubAppDatabase {
-public:
-    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
-    {
-        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBPlayerProfileTable::IID) == 0) {
-            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBPlayerProfileTable*>(&m_profile);
-            return true;
-        }
-        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerTokenData::IID) == 0) {
-            *ppTable = static_cast<ktvpokerlib::IKtvPokerTokenData*>(&m_token);
-            return true;
-        }
-        return false;
-    }
-    ktvpokerlib::CKtvPokerDBPlayerProfileTable m_profile;
-    CLimitedTokenData m_token;
-};
-
-// A profile of the current identity and the aliases, as the server sends "getplayerprofile".
-CKtvVariant Profile(const char* pszCurrent, const std::vector<const char*>& vecAliases)
-{
-    std::string strAliases;
-    int nAvatar = 500;
-    for (const char* pszAlias : vecAliases)
-        strAliases += std::string(strAliases.empty() ? "" : ",") + "[\"" + pszAlias + "\"," +
-                      std::to_string(++nAvatar) + "]";
-    return Json(("{\"profile\":[[\"" + std::string(pszCurrent) + "\",501],[" + strAliases +
-                 "],0,14,[[],[],[]],[[],[],[],[]],[[],[],[]],[3,0]]}")
-                    .c_str());
-}
 
 class PopupAvatarSelectorTest : public ktvpokertest::CFrameworkSuite {
 protected:
@@ -136,7 +97,7 @@ protected:
         return false;
     }
 
-    std::shared_ptr<CProfileDatabase> m_spDatabase = std::make_shared<CProfileDatabase>();
+    std::shared_ptr<ktvpokertest::CProfileDatabase> m_spDatabase = std::make_shared<ktvpokertest::CProfileDatabase>();
     std::unique_ptr<ktvpokertest::CViewHarnessModule> m_upHarness;
     std::shared_ptr<libzarn::IDisplayObject> m_spTree;
     std::shared_ptr<CPopupAvatarSelector> m_spSelector;
@@ -163,7 +124,7 @@ TEST_F(PopupAvatarSelectorTest, PlateAndSlotsFollowIdentitiesTokenLimitAndSlots)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszWhat);
         m_spDatabase->m_token.m_nMax = c.nMax;
-        m_spDatabase->m_profile.Update(Profile(c.pszCurrent, c.vecAliases), "getplayerprofile");
+        m_spDatabase->m_profile.Update(ktvpokertest::ProfilePayload(c.pszCurrent, c.vecAliases), "getplayerprofile");
         MakeSelector();
         EXPECT_EQ(Text("2"), c.pszCurrent);
         EXPECT_EQ(Slots(), c.vecSlots);
@@ -175,7 +136,7 @@ TEST_F(PopupAvatarSelectorTest, PlateAndSlotsFollowIdentitiesTokenLimitAndSlots)
 
 TEST_F(PopupAvatarSelectorTest, TheListAnimatesAndAnOfflineSelectionSwapsIdentities)
 {
-    m_spDatabase->m_profile.Update(Profile("ann", {"ann", "bob", "cat"}), "getplayerprofile");
+    m_spDatabase->m_profile.Update(ktvpokertest::ProfilePayload("ann", {"ann", "bob", "cat"}), "getplayerprofile");
     MakeSelector();
     EXPECT_EQ(Touch("0"), 0);
     {
@@ -197,7 +158,7 @@ TEST_F(PopupAvatarSelectorTest, TheListAnimatesAndAnOfflineSelectionSwapsIdentit
 TEST_F(PopupAvatarSelectorTest, AnEmptySlotIsNoChoice)
 {
     m_spDatabase->m_token.m_nMax = 2;
-    m_spDatabase->m_profile.Update(Profile("ann", {"ann", "bob", "cat"}), "getplayerprofile");
+    m_spDatabase->m_profile.Update(ktvpokertest::ProfilePayload("ann", {"ann", "bob", "cat"}), "getplayerprofile");
     MakeSelector();
     ASSERT_EQ(Slots(), (std::vector<std::string>{"bob", "-"}));
     EXPECT_EQ(Touch("3/1"), 0);
@@ -206,7 +167,7 @@ TEST_F(PopupAvatarSelectorTest, AnEmptySlotIsNoChoice)
 
 TEST_F(PopupAvatarSelectorTest, ReadOnlyShowsAFixedIdentityAndRefusesTouches)
 {
-    m_spDatabase->m_profile.Update(Profile("ann", {"ann", "bob"}), "getplayerprofile");
+    m_spDatabase->m_profile.Update(ktvpokertest::ProfilePayload("ann", {"ann", "bob"}), "getplayerprofile");
     MakeSelector();
     m_spSelector->SetReadOnly(true);
     EXPECT_FALSE(Child("0")->GetTouchable());
@@ -215,7 +176,7 @@ TEST_F(PopupAvatarSelectorTest, ReadOnlyShowsAFixedIdentityAndRefusesTouches)
     EXPECT_EQ(Touch("3/0"), -1);
     m_spSelector->SetReadOnlyModeIdentity("zed", 0);
     EXPECT_EQ(Text("2"), "ann") << "an avatar id of 0 is ignored";
-    m_spDatabase->m_profile.Update(Profile("bob", {"ann", "bob"}), "getplayerprofile");
+    m_spDatabase->m_profile.Update(ktvpokertest::ProfilePayload("bob", {"ann", "bob"}), "getplayerprofile");
     EXPECT_EQ(m_spSelector->OnMessage(nullptr, CPopupAvatarSelector::ZRM_KTVPOKERLIB_PLAYER_PROFILE_UPDATED,
                                       CKtvVariant()),
               -1);
