@@ -1,8 +1,8 @@
 // The built bundle checked as the client will read it: every definition loads; the start-up's mandatory keys;
 // well-formed texture and font records naming files that exist; every display-object type known to the creator;
-// every texture and font a layout names defined in the same file; every label of the layouts and of the code in the
-// language file; the objects the code finds by id present with the right types; a splash without text; the
-// manifest matching the files; the texture services' decks, avatars and backgrounds.
+// every texture and font a layout names defined in the same file; ids unique per stage; every label of the layouts
+// and of the code in the language file; the objects the code finds by id present with the right types; a splash
+// without text; the manifest matching the files; the texture services' decks, avatars and backgrounds.
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,8 @@ const char* const TEXTURE_KEYS[] = {"texture",          "texture_over",         
                                     "texture_disabled", "texture_selected",      "texture_selected_over",
                                     "mask_texture",     "hotzone"};
 
-// Labels the client's code asks for (messages, loading screen, login, tickets, about, the lobby stand-in).
+// Labels the client's code asks for (messages, loading screen, login, tickets, about, the lobby stand-in, the
+// cash-game buy-in popup).
 const char* const CODE_LABELS[] = {
     "startup.message.noconnection", "startup.message.config_error_1", "startup.message.getConfigFileFailed",
     "startup.message.noInternet", "startup.message.config_error_2", "startup.message.update_version",
@@ -59,7 +60,10 @@ const char* const CODE_LABELS[] = {
     "common.text.monthAbbrev.month12", "info.version", "common.buttons.ok", "common.buttons.cancel",
     "shell.status.connecting", "shell.status.loggedIn", "shell.status.loggedOut", "shell.status.noTicket",
     "shell.balance", "shell.buttons.about", "shell.buttons.quit", "common.questions.exit_from_app_active",
-    "common.text.queueS"};
+    "common.text.queueS", "table.buyin.buttons.ticket", "table.buyin.buttons.buyIn", "table.buyin.buttons.rebuy",
+    "table.buyin.footer", "table.buyin.autoTopUpInfo", "table.buyin.autoTopUpToggle.enabled",
+    "table.buyin.autoTopUpToggle.disabled", "common.variant.vortanOmaha", "common.variant.vortanTexas",
+    "common.gameType.omaha", "common.gameType.texas", "realityCheck.message.genericError"};
 
 std::string ReadText(const fs::path& path)
 {
@@ -265,6 +269,27 @@ TEST(BundleLint, EveryLabelOfTheLayoutsAndTheCodeIsInTheLanguageFile)
                             << pszFile << " " << strPath << ": " << CBundleDefinitions::Text(o, pszKey);
                     }
                 }
+            });
+        }
+    }
+}
+
+// Stage lookups find the first live object of an id one way and the last another, so the layouts of one stage
+// (one layout key of a definition file) must not repeat an id.
+TEST(BundleLint, EveryIdIsUniqueOnItsStage)
+{
+    for (const char* pszFile : DEFINITIONS) {
+        const CKtvObject definition = CBundleDefinitions::Load(pszFile);
+        for (const char* pszLayout : LAYOUT_KEYS) {
+            std::map<std::string, std::string> mapFirstPath;
+            CBundleDefinitions::ForEachObject(Get(definition, pszLayout), [&](const CKtvVariant& o,
+                                                                                const std::string& strPath) {
+                const std::string strId = CBundleDefinitions::Text(o, "id");
+                if (strId.empty())
+                    return;
+                const auto [it, bNew] = mapFirstPath.emplace(strId, strPath);
+                EXPECT_TRUE(bNew) << pszFile << " " << pszLayout << ": id \"" << strId << "\" at " << it->second
+                                  << " and " << strPath;
             });
         }
     }

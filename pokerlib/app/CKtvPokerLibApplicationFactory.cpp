@@ -1,5 +1,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 
+#include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <utility>
 
@@ -178,8 +180,13 @@ void CKtvPokerLibApplicationFactory::OpenAppLink(const TKtvString<char>& strLink
         spOpen = registry.spLinkOpener;
     }
     // Called outside the lock: opening a link may post messages and look services up.
-    if (spOpen)
+    if (spOpen) {
         (*spOpen)(strLink, bDeepLink);
+        return;
+    }
+    static std::atomic<bool> s_bLogged{false};
+    if (!s_bLogged.exchange(true))
+        std::fprintf(stderr, "No link opener is registered; links are not opened (logged once)\n");
 }
 
 void CKtvPokerLibApplicationFactory::SetAppLinkOpener(LinkOpener fnOpen)

@@ -56,7 +56,7 @@ public:
     static std::shared_ptr<libzarn::CEventListener> GetAppTounchEndForLinkOpenEventListener();
     static void SetAppTounchEndForLinkOpenEventListener(const std::shared_ptr<libzarn::CEventListener>& spListener);
     // Opens a configured link id or a URL (with bDeepLink, asks the server for the link's data) through the
-    // function the application registered; nothing without one.
+    // function the application registered; without one nothing opens and the first such call is logged.
     using LinkOpener = std::function<void(const TKtvString<char>& strLink, bool bDeepLink)>;
     static void OpenAppLink(const TKtvString<char>& strLink, bool bDeepLink);
     static void SetAppLinkOpener(LinkOpener fnOpen);

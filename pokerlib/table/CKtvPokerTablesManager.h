@@ -91,7 +91,7 @@ public:
     // Asks the server again for the tables and queues the player is in; the result of the last request.
     bool OpenClosedActiveTables();
     // Temporary initial buy-ins of cash tables, per instance in the user settings; no-ops without them.
-    void StoreTempCashGameInitialBuyInValue(const TKtvString<char>& strInstance, int64_t nValue);
+    void StoreTempCashGameInitialBuyInValue(const TKtvString<char>& strInstance, int64_t nValue) override;
     int64_t GetStoredTempCashGameInitialBuyInValueByInstance(const TKtvString<char>& strInstance);
     // Forgets the buy-ins of instances the server no longer reports and that have no table open or loading.
     void RemoveExpiredInstancesFromStoredTempCashGameInitialBuyIns();

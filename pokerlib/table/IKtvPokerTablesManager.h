@@ -85,6 +85,8 @@ public:
     virtual bool UnsubscribeCashGamesTopScoresUpdate(const TKtvString<char>& strSubscriberId) = 0;
     // A copy of the scores of the cash-game key; false (the vector untouched) when it has none.
     virtual bool GetCashGameTopScores(uint32_t nKey, std::vector<int64_t>& vecScores) = 0;
+    // Keeps a cash table's accepted first buy-in for the instance (the auto top-up target after a restart).
+    virtual void StoreTempCashGameInitialBuyInValue(const TKtvString<char>& strInstance, int64_t nValue) = 0;
 };
 
 } // namespace ktvpokerlib

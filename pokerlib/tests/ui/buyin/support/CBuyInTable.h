@@ -1,0 +1,36 @@
+#pragma once
+// A cash table for buy-in views: table 77, instance "cg000123" at cg000123@game.localhost, cash game 101;
+// money texts show the amount and the format asked for, and it keeps the auto top-up flag it is given.
+
+#include <atomic>
+#include <string>
+
+#include "pokerlib/tests/support/CFakeTableModule.h"
+
+namespace ktvpokertest {
+
+// Money texts that show the amount and the format asked for; format 5 (native) is empty, as for euro players.
+class CBuyInTable : public CFakeTableModule {
+public:
+    CBuyInTable() : CFakeTableModule("cashTable")
+    {
+        Parameters params;
+        params.m_uTableId = 77;
+        params.m_strInstance = "cg000123";
+        params.m_strTableJid = "cg000123@game.localhost";
+        params.m_nCashGameId = 101;
+        Initialize(nullptr, &params);
+    }
+    TKtvString<char> FormatMoney(int64_t nAmount, ktvpokerlib::eMoneyFormat eFormat, eSpecialChipsFormat) override
+    {
+        if (eFormat == ktvpokerlib::MONEY_FORMAT_NATIVE)
+            return {};
+        return (std::to_string(nAmount) + "#" + std::to_string(static_cast<int>(eFormat))).c_str();
+    }
+    bool GetCashGameAutoTopUpEnabled() override { return m_bAutoTopUp; }
+    void SetCashGameAutoTopUpEnabled(bool bEnabled) override { m_bAutoTopUp = bEnabled; }
+
+    std::atomic<bool> m_bAutoTopUp{false};
+};
+
+} // namespace ktvpokertest
