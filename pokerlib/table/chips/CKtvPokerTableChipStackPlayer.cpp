@@ -347,6 +347,8 @@ std::shared_ptr<CKtvPokerTableChipStackRenderer> CKtvPokerTableChipStackPlayer::
 int64_t CKtvPokerTableChipStackPlayer::MoveChipsToPots(const std::vector<int64_t>& contributions,
                                                       const std::vector<int64_t>& winnings)
 {
+    // The towers' flights end on the thread that steps the stage: they are started and cleared under its lock.
+    CStageLock lock(m_pStage);
     m_vecPotWinnings = winnings;
     bool any = false;
     for (int64_t contribution : contributions)
@@ -386,6 +388,7 @@ int64_t CKtvPokerTableChipStackPlayer::MoveChipsToPots(const std::vector<int64_t
 
 int64_t CKtvPokerTableChipStackPlayer::GetWinningsFromPots()
 {
+    CStageLock lock(m_pStage);
     m_vecMovedContributions.clear();
     if (m_vecPotWinnings.empty())
         return 0;
@@ -420,6 +423,7 @@ int64_t CKtvPokerTableChipStackPlayer::GetWinningsFromPots()
 
 void CKtvPokerTableChipStackPlayer::Collect(int64_t amount)
 {
+    CStageLock lock(m_pStage);
     CKtvPokerTableChipStackRenderer* tower = GetRenderer();
     if (!tower || !m_pCurrentSet || !m_pCurrentSet->m_spContainer)
         return;

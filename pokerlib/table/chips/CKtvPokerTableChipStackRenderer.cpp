@@ -15,7 +15,8 @@
 #include "framework/app/CBoss.h"
 #include "framework/assets/CAssetsManager.h"
 #include "framework/displayobj/images/CImage.h"
-#include "framework/displayobj/layouts/CFrameLayout.h"
+#include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/CLayoutParams.h"
 #include "framework/render/ITexture.h"
 #include "framework/stage/IStage.h"
 #include "framework/window/IWindow.h"
@@ -89,7 +90,8 @@ bool IsList(const CKtvVariant* value)
 
 CKtvPokerTableChipStackRenderer::CKtvPokerTableChipStackRenderer() : m_random(NextRendererSeed())
 {
-    std::shared_ptr<libzarn::CFrameLayout> group = libzarn::CFrameLayout::Create();
+    // A plain group: a layout would stack the chips at its gravity instead of 7 pixels apart.
+    std::shared_ptr<libzarn::CDisplayObject> group = libzarn::CDisplayObject::Create();
     if (group)
         AddChild(group, false);
     m_wpChipsGroup = group;
@@ -245,6 +247,8 @@ bool CKtvPokerTableChipStackRenderer::SetChildObjPropertyValue(int channel, libz
 
 void CKtvPokerTableChipStackRenderer::SetValue(int64_t value, bool immediate)
 {
+    // Under the stage lock: a flight ends on the thread that steps the stage.
+    CStageLock lock(m_pStage);
     if (value == m_nValue) {
         SetVisible(value > 0);
         return;
@@ -296,6 +300,11 @@ std::shared_ptr<libzarn::CImage> CKtvPokerTableChipStackRenderer::GetChip(
         std::shared_ptr<libzarn::CImage> chip = libzarn::CImage::Create();
         if (!chip)
             return {};
+        // Laid out at the size of its picture, wherever a layout pass meets it.
+        libzarn::CLayoutParams params;
+        params.m_nWidth = libzarn::CLayoutParams::WRAP_CONTENT;
+        params.m_nHeight = libzarn::CLayoutParams::WRAP_CONTENT;
+        chip->SetLayoutParams(params);
         auto drop = std::make_shared<libzarn::CTween>(chip, static_cast<long long>(15 * i + 400),
                                                       libzarn::CTweenTransitions::EASE_OUT_BACK);
         auto move = std::make_shared<libzarn::CTween>(chip, static_cast<long long>(NextRandom() % 400 + i + 600),
@@ -351,6 +360,7 @@ void CKtvPokerTableChipStackRenderer::StartFlight(const CKtvVariant& timeline)
 
 void CKtvPokerTableChipStackRenderer::AnimateToPot(int x, int y, int potIndex)
 {
+    CStageLock lock(m_pStage);
     Clear();
     m_nPotIndex = potIndex;
     SetPos(0, 0);
@@ -362,6 +372,7 @@ void CKtvPokerTableChipStackRenderer::AnimateToPot(int x, int y, int potIndex)
 
 void CKtvPokerTableChipStackRenderer::AnimateWinningsFrom(int x, int y, libzarn::TPoint<int> scatterPoint)
 {
+    CStageLock lock(m_pStage);
     Clear();
     m_nPotIndex = -1;
     m_source = {x, y};
@@ -408,6 +419,7 @@ void CKtvPokerTableChipStackRenderer::StopPlaying()
 
 void CKtvPokerTableChipStackRenderer::Clear()
 {
+    CStageLock lock(m_pStage);
     // An interrupted flight into a pot completes first, so that its chips still reach the pot.
     m_ptScatter = libzarn::TPoint<int>(0, 0);
     StopPlaying();
@@ -416,6 +428,7 @@ void CKtvPokerTableChipStackRenderer::Clear()
 
 void CKtvPokerTableChipStackRenderer::CollectChipsTo(int64_t value, libzarn::TPoint<int> point)
 {
+    CStageLock lock(m_pStage);
     if (m_vecMoveTweens.size() < m_uTopChipIndex) {
         SetValue(0, false);
         return;

@@ -86,6 +86,8 @@ public:
     void SetAnimationTimeLines(const std::shared_ptr<const STimeLines>& timeLines) { m_spTimeLines = timeLines; }
     // The timelines given with SetAnimationTimeLines, null when the flights use the latest published ones.
     std::shared_ptr<const STimeLines> GetOwnAnimationTimeLines() const { return m_spTimeLines; }
+    // Restarts the renderer's generator of chip offsets and durations (the same seed draws the same towers).
+    void SeedRandom(uint32_t seed) { m_random.seed(seed % 2147483646u + 1u); }
     // The chip textures from the shared assets manager with the prefix (a missing one stays null).
     void LoadTextures();
 
