@@ -203,7 +203,18 @@ void CKtvPokerTableChipStackRenderer::SetTextures(const std::shared_ptr<Textures
 
 void CKtvPokerTableChipStackRenderer::SetMaxChipsToweHeight(unsigned height)
 {
-    m_uHeightLimit = height >= 1 && height <= MAX_CHIP_TOWER_HEIGHT ? height : MAX_CHIP_TOWER_HEIGHT;
+    const unsigned limit = height >= 1 && height <= MAX_CHIP_TOWER_HEIGHT ? height : MAX_CHIP_TOWER_HEIGHT;
+    if (limit == m_uHeightLimit)
+        return;
+    m_uHeightLimit = limit;
+    // A tower already shown is cut (or grown) to the new limit at once.
+    CStageLock lock(m_pStage);
+    if (m_nValue > 0) {
+        DrawChips(true);
+        return;
+    }
+    for (size_t i = limit; i < m_vecChips.size(); ++i)
+        m_vecChips[i]->SetVisible(false);
 }
 
 bool CKtvPokerTableChipStackRenderer::GetPropertyValue(const TKtvString<char>& name, CKtvVariant& value)

@@ -66,7 +66,7 @@ public:
     virtual void SetTextures(const std::shared_ptr<Textures>& textures);
     virtual std::shared_ptr<Textures> GetTextures() const { return m_spTextures; }
     virtual unsigned GetMaxChipsTowerHeight() const { return m_uHeightLimit; }
-    // 1 to 19 as given; anything else 19.
+    // 1 to 19 as given; anything else 19. A tower already shown is redrawn at once to the new limit.
     virtual void SetMaxChipsToweHeight(unsigned height);
 
     // "texturePrefix" and "chipsTowerHeightLimit", then the base's keys; the textures are looked up once.

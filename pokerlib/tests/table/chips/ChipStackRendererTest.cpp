@@ -58,10 +58,14 @@ TEST_F(ChipStackRendererTest, ASmallerTowerHidesEveryChipAboveIt)
     auto renderer = OnStage();
     renderer->SetValue(2000000000, true);
     ASSERT_EQ(renderer->GetVisibleChipsCount(), 19u);
-    // Lowering the limit cuts the tower at the new height, with nothing left above it.
+    // Lowering the limit cuts the shown tower at the new height at once, with nothing left above it.
     renderer->SetMaxChipsToweHeight(5);
+    EXPECT_EQ(renderer->GetVisibleChipsCount(), 5u);
     renderer->SetValue(1999999999, true);
     EXPECT_EQ(renderer->GetVisibleChipsCount(), 5u);
+    renderer->SetMaxChipsToweHeight(0);
+    EXPECT_EQ(renderer->GetVisibleChipsCount(), 19u) << "and raising it grows it back";
+    renderer->SetMaxChipsToweHeight(5);
     renderer->SetValue(25, true);
     EXPECT_EQ(Tower(*renderer), std::vector<int64_t>{25});
     EXPECT_EQ(renderer->GetChips().size(), 19u) << "chips are made once and kept";
