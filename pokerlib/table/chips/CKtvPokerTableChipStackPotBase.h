@@ -1,6 +1,6 @@
 #pragma once
-// One pot of a table drawn as a chip stack: the final value it is heading for while chips fly in, and additions
-// as the flights end, which never take it past that final value. Virtual so that the table keeps driving it.
+// One pot of a table drawn as a chip stack: the final value it heads for while chips fly in, and the additions of
+// the flights that end, which never take it past that final value.
 
 #include <cstdint>
 
