@@ -3,7 +3,9 @@
 // position calls on plain images (goal 2x, and no heap allocation once the towers are made). End of a street: a
 // nine-seat frame (9 towers of 19 chips flying into 3 pots, stage frame update, juggler step and drawing at
 // 1280 x 720 on the headless Metal driver) against drawing the same quads standing still (goal 1.3x, and a frame
-// under 33 ms).
+// under 33 ms). Four tables: the frame updates of four nine-seat tables (each its own stage, juggler and towers,
+// flights restarting) on four threads at once, against the same updates of one table alone (goal 1.15x: tables of
+// their own do not slow each other down; the drawing, one GPU stand-in's, is left out).
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include <standin/gpu/MetalLayer.h>
@@ -197,6 +200,44 @@ struct SScene {
     bool bReady = false;
 };
 
+// One table of the four-table run: its own window, juggler, stage and nine flying towers, no drawing.
+struct STable {
+    explicit STable(const std::shared_ptr<Renderer::Textures>& textures)
+    {
+        stage = std::make_shared<CStage>(&window);
+        stage->SetSize(kWidth, kHeight);
+        auto timeLines = std::make_shared<Renderer::STimeLines>();
+        timeLines->m_varToPot = Json(R"([{"time":0,"x":"from_x","y":"from_y"},{"time":600,"x":"target_x","y":"target_y"}])");
+        for (int i = 0; i < 9; ++i) {
+            auto tower = Renderer::Create();
+            tower->SetTextures(textures);
+            tower->SetAnimationTimeLines(timeLines);
+            tower->SetPos(80 + i * 130, 560);
+            stage->AddChild(tower, false);
+            towers.push_back(tower);
+        }
+    }
+    void Frames(int count)
+    {
+        for (int f = 0; f < count; ++f) {
+            for (int i = 0; i < 9; ++i) {
+                Renderer& tower = *towers[size_t(i)];
+                if (!tower.IsPlaying()) {
+                    tower.SetValue(1900000000 + i, false);
+                    tower.AnimateToPot(640 - tower.GetPosX(), 300 - tower.GetPosY(), i % 3);
+                }
+            }
+            window.m_juggler.AdvanceTime(33);
+            stage->Lock();
+            stage->UpdateFrame(33);
+            stage->Unlock();
+        }
+    }
+    CJugglerBenchWindow window{kWidth, kHeight};
+    std::shared_ptr<CStage> stage;
+    std::vector<std::shared_ptr<Renderer>> towers;
+};
+
 std::unique_ptr<SScene> g_upScene;
 
 SScene& Scene()
@@ -227,6 +268,30 @@ void BM_ChipsStreetEndFrame(benchmark::State& state)
     ktvbench::RunPaired(state, [&] { s.FlyingFrame(); }, [&] { s.StandingFrame(); });
 }
 BENCHMARK(BM_ChipsStreetEndFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ChipsFourTables(benchmark::State& state)
+{
+    SScene& s = Scene();
+    if (!s.bReady) {
+        state.SkipWithError("no driver");
+        return;
+    }
+    constexpr int kFrames = 600;
+    std::vector<std::unique_ptr<STable>> tables;
+    for (int t = 0; t < 4; ++t)
+        tables.push_back(std::make_unique<STable>(s.textures));
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            std::vector<std::thread> threads;
+            for (auto& table : tables)
+                threads.emplace_back([&table] { table->Frames(kFrames); });
+            for (std::thread& thread : threads)
+                thread.join();
+        },
+        [&] { tables[0]->Frames(kFrames); });
+}
+BENCHMARK(BM_ChipsFourTables)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PrintRedrawAllocations()
 {
@@ -280,7 +345,7 @@ void operator delete(void* p, std::size_t) noexcept
 int main(int argc, char** argv)
 {
     PrintRedrawAllocations();
-    const int result = ktvbench::RunAndReport(argc, argv, {{"BM_ChipsRedraw", 2.0}, {"BM_ChipsStreetEndFrame", 1.3}});
+    const int result = ktvbench::RunAndReport(argc, argv, {{"BM_ChipsRedraw", 2.0}, {"BM_ChipsStreetEndFrame", 1.3}, {"BM_ChipsFourTables", 1.15}});
     PrintFrameTime();
     g_upScene.reset();
     return result;
