@@ -341,7 +341,8 @@ std::shared_ptr<libzarn::CImage> CKtvPokerTableChipStackRenderer::GetChip(
         drop->ClearAnimates();
         chip->SetPosY(y);
     } else {
-        drop->Reset(chip, static_cast<long long>(15 * index + 400), libzarn::CTweenTransitions::EASE_OUT_BACK);
+        // Its time and easing stay as made: only the properties are cleared, with no look-up of the easing.
+        drop->ClearAnimates();
         chip->SetPosY(-static_cast<int>(index));
         drop->Animate("y", CKtvVariant(y));
         AddToJuggler(drop);

@@ -134,6 +134,12 @@ TEST_F(ChipStackRendererTest, AnAnimatedTowerDropsEachChipIntoPlace)
     Step(50, 20);
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(chips[i]->GetPosY(), -7 * static_cast<int>(i)) << i;
+    // The same tweens drop the next tower again.
+    renderer->SetValue(1234567, false);
+    EXPECT_EQ(chips[3]->GetPosY(), -3);
+    Step(50, 20);
+    for (size_t i = 0; i < 15; ++i)
+        EXPECT_EQ(chips[i]->GetPosY(), -7 * static_cast<int>(i)) << i;
     // Move tweens last 600 ms plus the index plus up to 399 ms.
     for (size_t i = 0; i < renderer->GetMoveTweens().size(); ++i) {
         const long long total = renderer->GetMoveTweens()[i]->GetTotalTime();
