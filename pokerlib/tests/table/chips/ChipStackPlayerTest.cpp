@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/displayobj/images/CImage.h"
+#include "pokerlib/table/chips/CKtvPokerTableChipStackMainPot.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPlayer.h"
 #include "pokerlib/tests/support/CFakePokerSoundsManager.h"
 #include "pokerlib/tests/table/chips/support/CChipsStageFixture.h"
@@ -125,6 +126,12 @@ TEST_F(ChipStackPlayerTest, TheNextStreetCompletesFlightsStillInTheAir)
     ASSERT_EQ(arrivals.size(), 2u);
     EXPECT_EQ(arrivals[0].GetFromMap("addedValue")->AsInt64(), 100);
     EXPECT_EQ(arrivals[1].GetFromMap("addedValue")->AsInt64(), 80);
+    // The table adds each arrival to the pot, which so reaches the sum of both streets.
+    ktvpokerlib::CKtvPokerTableChipStackMainPot pot(&m_table);
+    pot.SetFinalValue(180);
+    for (const auto& arrival : arrivals)
+        pot.AddToValue(arrival.GetFromMap("addedValue")->AsInt64());
+    EXPECT_EQ(pot.GetValue(), 180);
 }
 
 TEST_F(ChipStackPlayerTest, APotWithoutACoordinateIsCountedWithoutAFlight)
