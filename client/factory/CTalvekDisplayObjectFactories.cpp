@@ -16,6 +16,7 @@
 #include "pokerlib/displayobject/CSlider.h"
 #include "pokerlib/displayobject/CStepsBetSlider2.h"
 #include "pokerlib/displayobject/CToggle.h"
+#include "pokerlib/table/chips/CKtvPokerTableChipStackRenderer.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ void CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects()
     CTalvekLibraryFactory::AddGPUProgramRegistration(RegisterProgramOnce<ktvpokerlib::CKtvPokerAvatar>);
     CTalvekLibraryFactory::SetDisplayObjectFactory(CKtvPokerPlayingCard3D::TYPE_NAME,
                                                    CKtvPokerPlayingCard3D::CreateWithInit);
+    CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CKtvPokerTableChipStackRenderer::TYPE_NAME,
+                                                   ktvpokerlib::CKtvPokerTableChipStackRenderer::CreateWithInit);
 
     // Animation and layout helpers: the skeletal animation, the repeated-object layout and the digit cell.
     CTalvekLibraryFactory::SetDisplayObjectFactory("digitaldigit", &ktvpokerlib::CDigitalDigitCell::CreateWithInit);

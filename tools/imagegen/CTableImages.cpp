@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "tools/imagegen/CCardDeckImages.h"
+#include "tools/imagegen/CChipImages.h"
 #include "tools/imagegen/CTextPainter.h"
 
 namespace {
@@ -63,6 +64,8 @@ std::vector<std::string> CTableImages::Paths()
     }
     for (int n = 1; n <= AVATAR_COUNT; ++n)
         vec.push_back("assets/avatars/avatar_" + std::to_string(n) + ".png");
+    vec.push_back("assets/chips/chips.png");
+    vec.push_back("assets/chips/chips.xml");
     for (int nId : BACKGROUND_IDS)
         for (int nLayer = 0; nLayer < 3; ++nLayer)
             vec.push_back(BackgroundPath(nId, nLayer));
@@ -87,6 +90,8 @@ void CTableImages::DrawAll(const std::string& strFontFile, std::vector<CBundleIm
     }
     for (int n = 1; n <= AVATAR_COUNT; ++n)
         add("assets/avatars/avatar_" + std::to_string(n) + ".png", [n] { return Avatar(n); });
+    add("assets/chips/chips.png", [] { return CChipImages::DrawAtlas(); });
+    vecTexts.push_back({"assets/chips/chips.xml", CChipImages::Description()});
     for (int nId : BACKGROUND_IDS) {
         add(BackgroundPath(nId, 0), [nId] { return Room(nId); });
         add(BackgroundPath(nId, 1), [nId] { return Table(nId); });

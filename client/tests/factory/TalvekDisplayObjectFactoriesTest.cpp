@@ -22,6 +22,7 @@
 #include "pokerlib/displayobject/CSlider.h"
 #include "pokerlib/displayobject/CStepsBetSlider2.h"
 #include "pokerlib/displayobject/CToggle.h"
+#include "pokerlib/table/chips/CKtvPokerTableChipStackRenderer.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 
 namespace {
@@ -76,6 +77,22 @@ TEST_F(TalvekDisplayObjectFactoriesTest, TheTableObjectsAndTheirProgramsAreRegis
                                          [&](const auto& d) { return d->GetGPUProgramName() == pszName; });
         EXPECT_EQ(count, 1) << pszName;
     }
+}
+
+TEST_F(TalvekDisplayObjectFactoriesTest, TheChipTowerIsCreatedByItsNameWithItsDefinition)
+{
+    CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects();
+    CTalvekLibraryFactory::RegisterDisplayObjects();
+    libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
+    ASSERT_NE(pCreator, nullptr);
+    CKtvVariant definition;
+    definition.Reset(CKtvVariant::Type::MAP, true);
+    definition.AddToMap("type", CKtvVariant(TKtvString<char>("chipstackrenderer")));
+    definition.AddToMap("chipsTowerHeightLimit", CKtvVariant(6));
+    auto spTower = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableChipStackRenderer>(
+        pCreator->CreateDisplayObjectFromDefWithChildren(definition));
+    ASSERT_NE(spTower, nullptr);
+    EXPECT_EQ(spTower->GetMaxChipsTowerHeight(), 6u);
 }
 
 TEST_F(TalvekDisplayObjectFactoriesTest, TheAnimationAndLayoutHelpersAreCreatedByTheirNames)

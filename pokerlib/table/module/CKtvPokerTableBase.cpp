@@ -20,7 +20,7 @@
 #include "pokerlib/services/sounds/IKtvPokerSoundsManager.h"
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
 #include "pokerlib/table/CKtvPokerTableCardsContainer.h"
-#include "pokerlib/table/CKtvPokerTableChipStackPotBase.h"
+#include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
 #include "pokerlib/table/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"

@@ -21,7 +21,8 @@
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/table/CKtvPokerTableCardsContainer.h"
-#include "pokerlib/table/CKtvPokerTableChipStackPotBase.h"
+#include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
+#include "pokerlib/table/chips/CKtvPokerTableChipStackRenderer.h"
 #include "pokerlib/table/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
@@ -368,6 +369,8 @@ void CKtvPokerTableBase::CreateGameStageUIElements(libzarn::CStage* pStage)
         spSeat->SetLocalIndex(i);
         m_vecPlayerContainers.push_back(spSeat);
     }
+    if (const CKtvVariant* pChips = dbread::Find(m_varModuleData, "tableChipsAnimationsConfig"))
+        CKtvPokerTableChipStackRenderer::ConfigureAnimationTimeLines(*pChips);
     m_vecPots.clear();
     m_vecPots.push_back(std::make_shared<CKtvPokerTableChipStackPotBase>());
     m_spBoardCards = std::make_shared<CKtvPokerTableCardsContainer>();

@@ -9,7 +9,7 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/achievements/IKtvPokerDBLoyaltyFrTable.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
-#include "pokerlib/table/CKtvPokerTableChipStackPotBase.h"
+#include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
 #include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/CPokerTablesPriorityQueue.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"

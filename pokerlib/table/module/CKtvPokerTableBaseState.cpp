@@ -10,7 +10,7 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBHandHistoryTable.h"
 #include "pokerlib/table/CKtvPokerTableCardsContainer.h"
-#include "pokerlib/table/CKtvPokerTableChipStackPotBase.h"
+#include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
 #include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"

@@ -1,6 +1,6 @@
 #pragma once
-// A poker sounds manager that plays nothing and counts the click sounds asked of it; offered to the library's
-// service lookup for the lifetime of a CScopedPokerSounds.
+// A poker sounds manager that plays nothing and counts the click and chips-move sounds asked of it; offered to the
+// library's service lookup for the lifetime of a CScopedPokerSounds.
 
 #include <atomic>
 #include <cstring>
@@ -32,7 +32,7 @@ public:
     }
     int64_t PlayNotificationsSound(libzarn::IStage*) override { return -1; }
     int64_t PlayCardsMoveSound(libzarn::IStage*) override { return -1; }
-    int64_t PlayChipsMoveSound(libzarn::IStage*) override { return -1; }
+    int64_t PlayChipsMoveSound(libzarn::IStage*) override { return ++m_nChipsMoves; }
     int64_t PlayClickSound() override { return ++m_nClicks; }
     int64_t PlayAlertSound() override { return -1; }
     int64_t PlayTurnToActSound() override { return -1; }
@@ -46,9 +46,11 @@ public:
     int64_t PlayShortSoundInVisibleStage(const TKtvString<char>&, libzarn::IStage*) override { return -1; }
 
     int Clicks() const { return m_nClicks; }
+    int ChipsMoves() const { return m_nChipsMoves; }
 
 private:
     std::atomic<int> m_nClicks{0};
+    std::atomic<int> m_nChipsMoves{0};
 };
 
 // Answers the sounds manager's interface id with the fake while it lives; every other lookup fails.
