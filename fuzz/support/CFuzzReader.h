@@ -15,7 +15,9 @@ public:
     // A text of up to 23 bytes, its length taken from the byte before it.
     std::string Text()
     {
-        const size_t nLen = std::min<size_t>(Byte() % 24, m_n - std::min(m_i, m_n));
+        // The length byte is read first: what is left is counted after it.
+        const size_t nWanted = Byte() % 24;
+        const size_t nLen = std::min<size_t>(nWanted, m_n - std::min(m_i, m_n));
         std::string str(reinterpret_cast<const char*>(m_p + m_i), nLen);
         m_i += nLen;
         return str;
