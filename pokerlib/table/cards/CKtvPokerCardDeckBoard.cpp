@@ -2,7 +2,6 @@
 // dealt, and the snapshot kept across an orientation change.
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 #include "pokerlib/app/PokerLibMessageIds.h"
@@ -56,18 +55,20 @@ void CKtvPokerCardDeck::ClearTableCards(bool animate)
             for (const DisplayObjectPtr& wrapper : set.m_vecDealtHoleWrappers)
                 StartClearOf(wrapper, timeline, animated);
     }
-    const int board = (set.m_vecFlopWrappers.size() == 3 ? 3 : 0) + (set.m_spTurnWrapper ? 1 : 0) +
+    const int count = (set.m_vecFlopWrappers.size() == 3 ? 3 : 0) + (set.m_spTurnWrapper ? 1 : 0) +
                       (set.m_spRiverWrapper ? 1 : 0);
-    const char* name = board == 5 ? "river" : board == 4 ? "turn" : "flop";
+    const char* name = count == 5 ? "river" : count == 4 ? "turn" : "flop";
     const CKtvVariant* timelines = Member(Animation("clear_table_cards"), name);
-    if (board >= 3 && set.m_vecFlopWrappers.size() == 3 && timelines &&
-        timelines->GetType() == CKtvVariant::Type::VECTOR && timelines->GetSize() == static_cast<size_t>(board)) {
-        for (int j = 0; j < 3; ++j)
-            StartClearOf(set.m_vecFlopWrappers[static_cast<size_t>(j)], timelines->VectorAt(j), animated);
-        if (set.m_spTurnWrapper)
-            StartClearOf(set.m_spTurnWrapper, timelines->VectorAt(3), animated);
-        if (set.m_spRiverWrapper)
-            StartClearOf(set.m_spRiverWrapper, timelines->VectorAt(4), animated);
+    if (count >= 3 && set.m_vecFlopWrappers.size() == 3 && timelines &&
+        timelines->GetType() == CKtvVariant::Type::VECTOR && timelines->GetSize() == static_cast<size_t>(count)) {
+        // One timeline per card on the board, in the order flop 1-3, turn, river (a river without a turn takes
+        // the fourth).
+        std::vector<DisplayObjectPtr> board = set.m_vecFlopWrappers;
+        for (const DisplayObjectPtr& street : {set.m_spTurnWrapper, set.m_spRiverWrapper})
+            if (street)
+                board.push_back(street);
+        for (size_t j = 0; j < board.size(); ++j)
+            StartClearOf(board[j], timelines->VectorAt(static_cast<int>(j)), animated);
     }
     if (m_vecClearing.empty()) {
         SetupDeckInitialState();

@@ -376,6 +376,20 @@ TEST_F(CardDeckTest, ClearingResetsAtOnceUnlessEveryBoardCardHasItsTimeline)
     }
 }
 
+TEST_F(CardDeckTest, ARiverWithoutATurnClearsWithTheFourthTimeline)
+{
+    const std::string t = Timeline();
+    Deck& deck = MakeDeck(5, R"({"clear_table_cards":{"turn":[)" + t + "," + t + "," + t + "," + t + "]}}");
+    deck.DealFlop(Codes({"ah", "kd", "2c"}), "", false, 0, -1, false);
+    deck.DealRiver("3c", "", false, 0, -1, false);
+    deck.ClearTableCards(true);
+    EXPECT_EQ(deck.GetSituation(), Deck::SITUATION_CLEAR);
+    EXPECT_TRUE(Playing(Set().m_spRiverWrapper));
+    Step(TIMELINE_MS + 20);
+    EXPECT_EQ(m_window.Count(CLEAR_DONE), 1u);
+    EXPECT_FALSE(deck.IsRiverDealt(false));
+}
+
 TEST_F(CardDeckTest, ClearWithNothingDealtOnlyPostsTheClearedNotice)
 {
     Deck& deck = MakeDeck(5);
