@@ -299,11 +299,12 @@ bool CKtvPokerCardDeck::IsRiverDealt(bool finished) const
 
 namespace {
 
-int DealingTime(const std::shared_ptr<libzarn::IDisplayObject>& wrapper, bool running)
+int DealingTime(const std::shared_ptr<libzarn::IDisplayObject>& wrapper, bool running, libzarn::IStage* stage)
 {
     libzarn::IAnimation* animation = AnimationOf(wrapper.get());
     if (!wrapper)
         return -1;
+    CScopedStageLock lock(stage);
     return running && animation && animation->IsPlaying() ? animation->GetCurrentFrame() : -2;
 }
 
@@ -313,17 +314,21 @@ int CKtvPokerCardDeck::GetFlopCardsCurrentDealingTime() const
 {
     if (!m_pCurrentSet || m_pCurrentSet->m_vecFlopWrappers.size() != 3)
         return -1;
-    return DealingTime(m_pCurrentSet->m_vecFlopWrappers[2], m_nSituation == SITUATION_FLOP);
+    return DealingTime(m_pCurrentSet->m_vecFlopWrappers[2], m_nSituation == SITUATION_FLOP, m_pStage);
 }
 
 int CKtvPokerCardDeck::GetTurnCardCurrentDealingTime() const
 {
-    return m_pCurrentSet ? DealingTime(m_pCurrentSet->m_spTurnWrapper, m_nSituation == SITUATION_TURN) : -1;
+    if (!m_pCurrentSet)
+        return -1;
+    return DealingTime(m_pCurrentSet->m_spTurnWrapper, m_nSituation == SITUATION_TURN, m_pStage);
 }
 
 int CKtvPokerCardDeck::GetRiverCardCurrentDealingTime() const
 {
-    return m_pCurrentSet ? DealingTime(m_pCurrentSet->m_spRiverWrapper, m_nSituation == SITUATION_RIVER) : -1;
+    if (!m_pCurrentSet)
+        return -1;
+    return DealingTime(m_pCurrentSet->m_spRiverWrapper, m_nSituation == SITUATION_RIVER, m_pStage);
 }
 
 void CKtvPokerCardDeck::OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation)

@@ -63,6 +63,7 @@ long long CKtvPokerCardDeck::RemainingMs(const DisplayObjectPtr& wrapper) const
     libzarn::IAnimation* animation = AnimationOf(wrapper.get());
     if (!animation)
         return 0;
+    CScopedStageLock lock(m_pStage);
     const float speed = animation->GetSpeed();
     const long long left = std::max<long long>(animation->GetTimeLength() - animation->GetCurrentFrame(), 0);
     if (!(speed > 0.0f))
@@ -211,7 +212,8 @@ bool CKtvPokerCardDeck::DealOnePreFlopCard(bool animate, bool& played)
 void CKtvPokerCardDeck::OnPreFlopCardFinished(libzarn::IDisplayObject* object)
 {
     const auto& dealt = m_pCurrentSet->m_vecDealtHoleWrappers;
-    const bool ours = std::any_of(dealt.begin(), dealt.end(), [&](const DisplayObjectPtr& w) { return w.get() == object; });
+    const bool ours =
+        std::any_of(dealt.begin(), dealt.end(), [&](const DisplayObjectPtr& w) { return w.get() == object; });
     if (!ours || std::find(m_vecPreFlopFinished.begin(), m_vecPreFlopFinished.end(), object) !=
                      m_vecPreFlopFinished.end())
         return;
@@ -317,6 +319,7 @@ bool CKtvPokerCardDeck::HandleAnimationStopSituation(libzarn::IDisplayObject* ob
 {
     if (!m_pCurrentSet || !object)
         return false;
+    CScopedStageLock lock(m_pStage);
     SCardDeckDisplayObjectsSet& set = *m_pCurrentSet;
     switch (m_nSituation) {
     case SITUATION_PREFLOP:

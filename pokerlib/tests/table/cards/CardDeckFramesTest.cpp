@@ -101,7 +101,8 @@ protected:
                     const bool edge = x < 4 || y < 4 || x >= kRegionSize - 4 || y >= kRegionSize - 4;
                     if (r.frameOnly && !edge)
                         continue;
-                    unsigned char* p = &pixels[((r.row * kRegionSize + y) * kAtlasSize + r.column * kRegionSize + x) * 4];
+                    const int at = (r.row * kRegionSize + y) * kAtlasSize + r.column * kRegionSize + x;
+                    unsigned char* p = &pixels[static_cast<size_t>(at) * 4];
                     p[0] = (r.argb >> 16) & 0xFF;
                     p[1] = (r.argb >> 8) & 0xFF;
                     p[2] = r.argb & 0xFF;
@@ -128,8 +129,8 @@ protected:
     static CKtvObject Definitions()
     {
         CKtvObject definitions;
-        definitions.AddParameter("defTableCard3dObject",
-                                 Json(R"({"type":"tweenanimation_ltd","children":[{"type":"ktvpokerplayingcard3d"}]})"));
+        const char* cardObject = R"({"type":"tweenanimation_ltd","children":[{"type":"ktvpokerplayingcard3d"}]})";
+        definitions.AddParameter("defTableCard3dObject", Json(cardObject));
         definitions.AddParameter("defTable3dCardsAnimations",
                                  Json(R"({"flopCard0":)" + To(-60) + R"(,"flopCard1":)" + To(-30) +
                                       R"(,"flopCard2":)" + To(0) + R"(,"turn":)" + To(30) + R"(,"river":)" + To(60) +

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/app/FrameworkMessageIds.h"
@@ -217,7 +220,8 @@ TEST_F(CardDeckTest, DealsThatCannotAnimateArePlacedAtOnceWithTheirNotice)
         std::string animations;
     } cases[] = {
         {"card animations off", false, Animations()},
-        {"a flop card without a timeline", true, R"({"flopCard0":)" + Timeline() + R"(,"flopCard2":)" + Timeline() + "}"},
+        {"a flop card without a timeline", true,
+         R"({"flopCard0":)" + Timeline() + R"(,"flopCard2":)" + Timeline() + "}"},
         {"a timeline whose keys all lie at 0", true,
          R"({"flopCard0":[{"time":0,"x":5}],"flopCard1":[{"time":0,"x":5}],"flopCard2":[{"time":0,"x":5}]})"},
     };
@@ -428,6 +432,39 @@ TEST_F(CardDeckTest, AnOrientationChangeReplaysWhatWasDealtOnTheNewPile)
     EXPECT_TRUE(Set().m_vecCards[static_cast<size_t>(deck.GetFlopCardIndex(0))]->IsHighlightShown());
     EXPECT_EQ(Code(static_cast<size_t>(deck.GetTurnCardIndex())), "3c");
     portrait->RemoveChildren(0, -1, false);
+}
+
+// The stage stepped on a thread of its own under the stage's lock, as the render thread does, while the test's
+// thread deals and handles what the cards post: every flop ends, each with one notice.
+TEST_F(CardDeckTest, CardsStoppedOnTheRenderThreadEndTheirDealsOnTheMessageThread)
+{
+    Deck& deck = MakeDeck(5);
+    std::atomic<bool> stop{false};
+    std::thread render([&] {
+        while (!stop.load()) {
+            m_spStage->Lock();
+            m_spClock->AdvanceMs(10);
+            m_spStage->UpdateFrame(10);
+            m_spStage->Unlock();
+            std::this_thread::yield();
+        }
+    });
+    constexpr size_t kDeals = 5;
+    for (size_t i = 0; i < kDeals; ++i) {
+        deck.DealFlop(Codes({"ah", "kd", "2c"}), "", true, 0, -1, false);
+        deck.DealTurn("3c", "", true, 0, -1, false);
+        const auto budget = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (m_window.Count(TURN_DONE) <= i && std::chrono::steady_clock::now() < budget) {
+            Pump();
+            std::this_thread::yield();
+        }
+        ASSERT_EQ(m_window.Count(TURN_DONE), i + 1);
+        deck.ClearTableCards(false);
+    }
+    stop = true;
+    render.join();
+    EXPECT_EQ(m_window.Count(FLOP_DONE), kDeals);
+    EXPECT_EQ(deck.GetSituation(), Deck::SITUATION_IDLE);
 }
 
 TEST_F(CardDeckTest, MessagesCountOnlyForTheDecksOwnStageAndCards)

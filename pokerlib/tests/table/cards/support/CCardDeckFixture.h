@@ -89,8 +89,8 @@ protected:
     static CKtvObject Definitions(const std::string& animations = Animations())
     {
         CKtvObject definitions;
-        definitions.AddParameter("defTableCard3dObject",
-                                 Json(R"({"type":"tweenanimation_ltd","children":[{"type":"ktvpokerplayingcard3d"}]})"));
+        const char* cardObject = R"({"type":"tweenanimation_ltd","children":[{"type":"ktvpokerplayingcard3d"}]})";
+        definitions.AddParameter("defTableCard3dObject", Json(cardObject));
         definitions.AddParameter("defTable3dCardsAnimations", Json(animations));
         definitions.AddParameter("defTableCardDeckDefaultSetup", Json(R"({"x":10,"y":20,"z":5})"));
         definitions.AddParameter("defTableCard3DObjectPropertiesTableCard", Json(R"({"y":200})"));
