@@ -107,11 +107,14 @@ bool CKtvPokerCardDeck::DealPreFlop(const std::vector<Str>& holeCards, const std
 {
     if (!m_pCurrentSet || m_bDealingActive || seats.empty())
         return false;
-    // A deal never overlaps another: what still runs ends at its last frame first.
-    if (m_nSituation == SITUATION_CLEAR)
-        FinishClear();
-    else if (m_nSituation != SITUATION_IDLE)
-        FinishValidCardsAnimations(true);
+    // A deal never overlaps another: what still runs ends at its last frame first (a clear's end may start a
+    // deal that waited for it, which ends the same way).
+    for (int i = 0; i < 4 && m_nSituation != SITUATION_IDLE; ++i) {
+        if (m_nSituation == SITUATION_CLEAR)
+            FinishClear();
+        else
+            FinishValidCardsAnimations(true);
+    }
     m_vecHoleCards = holeCards;
     m_vecSeats = seats;
     m_snapshot.m_vecHoleCards = holeCards;
@@ -368,7 +371,8 @@ void CKtvPokerCardDeck::DealFlop(const std::vector<Str>& cards, const Str& situa
     std::vector<Str> codes;
     for (size_t j = 0; j < cards.size() && j < 3; ++j)
         codes.push_back(FaceOf(cards[j]));
-    if (set.m_vecFlopWrappers.size() == 3) {
+    // While the board is being cleared its cards belong to the hand that ended: a new flop waits for the reset.
+    if (set.m_vecFlopWrappers.size() == 3 && m_nSituation != SITUATION_CLEAR) {
         DealFlopAgain(codes, situation, animate, time, startFrame, rabbit);
         return;
     }
@@ -473,7 +477,7 @@ bool CKtvPokerCardDeck::DealBoardCard(int kind, const Str& card, const Str& situ
     const int streetSituation = turn ? SITUATION_TURN : SITUATION_RIVER;
     const char* key = turn ? "turn" : "river";
     const Str code = FaceOf(card);
-    if (wrapper) {
+    if (wrapper && m_nSituation != SITUATION_CLEAR) {
         const bool again = animate && rabbit && !situation.empty() && code != lastCode;
         if (again && m_nSituation != SITUATION_IDLE) {
             Enqueue({kind, {code}, situation, animate, time, rabbit});
@@ -545,8 +549,12 @@ void CKtvPokerCardDeck::FinishRunningDeal(bool notify)
         ShowLastAnimationFrame(wrapper);
         wrapper->SetVisible(true);
     }
-    if (situation == SITUATION_PREFLOP && m_pCurrentSet)
+    if (situation == SITUATION_PREFLOP && m_pCurrentSet) {
         m_pCurrentSet->m_spLastPreFlopWrapper.reset();
+        // Every card had left the pile: the deal is complete. Otherwise the rest stays until the deck is reset.
+        if (m_nCardsDealt >= m_nPreFlopTarget)
+            m_bDealingActive = false;
+    }
     if (!notify)
         return;
     const int kind = situation == SITUATION_PREFLOP ? MESSAGE_NOTIFY_PREFLOP_FINISHED

@@ -155,6 +155,25 @@ TEST_F(CardDeckTest, FinishingAPreFlopEarlyKeepsTheRestOnThePileUntilAReset)
     EXPECT_TRUE(deck.DealPreFlop(Codes({}), Codes({"0"}), false));
 }
 
+TEST_F(CardDeckTest, APreFlopDealEndsWhatStillRunsFirst)
+{
+    Deck& deck = MakeDeck(12);
+    deck.SetHandCardsCount(2);
+    deck.SetActivePlayersOnTable(2);
+    deck.DealFlop(Codes({"ah", "kd", "2c"}), "", false, 0, -1, false);
+    deck.ClearTableCards(true);
+    ASSERT_EQ(deck.GetSituation(), Deck::SITUATION_CLEAR);
+    deck.DealFlop(Codes({"3h", "4d", "5c"}), "", true, 0, -1, false);
+    ASSERT_TRUE(deck.DealPreFlop(Codes({}), Codes({"0", "4"}), false));
+    EXPECT_EQ(m_window.Count(CLEAR_DONE), 1u);
+    EXPECT_EQ(m_window.Count(FLOP_DONE), 2u) << "the flop that waited for the clear ended before the pre-flop";
+    for (const auto& wrapper : Set().m_vecFlopWrappers)
+        EXPECT_FALSE(Playing(wrapper));
+    EXPECT_EQ(m_window.Count(PREFLOP_DONE), 1u);
+    EXPECT_EQ(deck.GetSituation(), Deck::SITUATION_IDLE);
+    EXPECT_EQ(Set().m_vecDealtHoleWrappers.size(), 4u);
+}
+
 TEST_F(CardDeckTest, ATurnQueuedBehindARunningFlopStartsWhenTheThirdFlopCardStops)
 {
     Deck& deck = MakeDeck(5);
