@@ -19,6 +19,20 @@ inline constexpr int ZRM_KTVPOKERLIB_XMPP_RECONNECTION_ATTEMPT = 109021;
 // The server asked for the session to end (a session limit); empty payload.
 inline constexpr int ZRM_KTVPOKERLIB_USER_LOGOUT_REQUEST = 109041;
 
+// The board's card deck. A timeline key of a card's deal posts CARD_MOVED to its card (the deck then plays the
+// cards-move sound); the deck posts CARD_STOPPED to a card of its own whose animation stopped, with the deck's
+// situation serial, and the finished notices to its stage with the value the owner documents: EVENT_1 to 3 the
+// flop, turn and river, EVENT_4 the end of a pre-flop deal, EVENT_5 one pre-flop card ({"idxPlayer", "idxCard"}).
+// TABLE_CARDS_CLEARED follows every clear, with an empty value.
+inline constexpr int ZRM_KTVPOKERLIB_CARD_DECK_CARD_STOPPED = 109216;
+inline constexpr int ZRM_KTVPOKERLIB_CARD_DECK_CARD_MOVED = 109223;
+inline constexpr int ZRM_KTVPOKERLIB_CARDS_CONTAINER_EVENT_1 = 109224;
+inline constexpr int ZRM_KTVPOKERLIB_CARDS_CONTAINER_EVENT_2 = 109225;
+inline constexpr int ZRM_KTVPOKERLIB_CARDS_CONTAINER_EVENT_3 = 109226;
+inline constexpr int ZRM_KTVPOKERLIB_CARDS_CONTAINER_EVENT_4 = 109236;
+inline constexpr int ZRM_KTVPOKERLIB_CARDS_CONTAINER_EVENT_5 = 109237;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_CARDS_CLEARED = 109241;
+
 // Lobby selections that a daily-specials "join" posts; payload {"selectGameId"} or {"tags"}.
 inline constexpr int ZRM_KTVPOKERLIB_SELECT_CASH_GAME = 110239;
 inline constexpr int ZRM_KTVPOKERLIB_SELECT_VORTAN_GAME = 110303;
