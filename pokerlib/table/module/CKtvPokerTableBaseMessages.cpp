@@ -164,21 +164,11 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
         return 0;
     case ZRM_KTVPOKERLIB_TABLE_STATE_CHANGED:
         return OnHandlerMessageTableStateChanged(payload);
-    case ZRM_KTVPOKERLIB_TABLE_ACTION_FOLD: {
-        const CKtvVariant* pH = dbread::Find(payload, "hPos");
-        const CKtvVariant* pV = dbread::Find(payload, "vPos");
-        const bool bBoth = pH && pV;
-        SubmitFoldAction(bBoth ? dbread::Int(pH) : 0, bBoth ? dbread::Int(pV) : 0);
-        return 0;
-    }
+    case ZRM_KTVPOKERLIB_TABLE_ACTION_FOLD:
     case ZRM_KTVPOKERLIB_TABLE_ACTION_CHECK:
-        SubmitCheckAction();
-        return 0;
     case ZRM_KTVPOKERLIB_TABLE_ACTION_CALL:
-        SubmitCallAction(dbread::Int64(&payload));
-        return 0;
     case ZRM_KTVPOKERLIB_TABLE_ACTION_BET:
-        SubmitBetAction(dbread::Int64(&payload));
+        OnActionDecision(nMessageId, payload);
         return 0;
     case ZRM_KTVPOKERLIB_KTVPOKER_TABLE_EXIT_REQUEST:
         OnGameExitAttempt(false);
