@@ -11,11 +11,14 @@
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
 #include "pokerlib/tests/table/module/support/TableEventMessages.h"
+#include "pokerlib/tests/table/module/support/TableWaits.h"
 
 using namespace ktvpokerlib;
+using ktvpokertest::Applied;
 using ktvpokertest::CTableTestHarness;
 using ktvpokertest::CTestPokerTable;
 using ktvpokertest::HandMessage;
+using ktvpokertest::Settled;
 using ktvpokertest::HeroTurnMessage;
 using Parameters = IKtvPokerTable::CPokerTableParameters;
 
@@ -45,31 +48,6 @@ protected:
             return ::testing::AssertionFailure() << "the table did not load";
         harness.Push(HandMessage({.strKind = "init", .nAid = 5}));
         return Applied(harness);
-    }
-    // Waits until everything pushed so far is applied and what it posted is handled.
-    static ::testing::AssertionResult Applied(CTableTestHarness& harness)
-    {
-        auto spTable = harness.Table();
-        const size_t nPushed = static_cast<size_t>(harness.Pushed());
-        if (!spTable || !spTable->WaitUntil([nPushed](const auto& r) { return r.vecApplied.size() >= nPushed; }))
-            return ::testing::AssertionFailure() << "the pushes were not applied";
-        return Settled(harness);
-    }
-    static ::testing::AssertionResult Settled(CTableTestHarness& harness)
-    {
-        constexpr int kMarker = 424243;
-        auto spTable = harness.Table();
-        size_t nBefore = 0;
-        for (const auto& h : spTable->Record().vecHandled)
-            nBefore += h.nId == kMarker ? 1 : 0;
-        harness.Post(kMarker);
-        const bool bDone = spTable->WaitUntil([nBefore](const auto& r) {
-            size_t n = 0;
-            for (const auto& h : r.vecHandled)
-                n += h.nId == kMarker ? 1 : 0;
-            return n > nBefore;
-        });
-        return bDone ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "the table did not settle";
     }
 };
 

@@ -15,14 +15,16 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
-#include "pokerlib/tests/support/CFakeTokenData.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
-#include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
+#include "pokerlib/tests/table/module/support/CEventsAppDatabase.h"
 #include "pokerlib/tests/table/module/support/TableEventMessages.h"
+#include "pokerlib/tests/table/module/support/TableWaits.h"
 #include "shared/json/KtvJsonFunctions.h"
 
 using namespace ktvpokerlib;
+using ktvpokertest::CEventsAppDatabase;
+using ktvpokertest::Applied;
 using ktvpokertest::CTableTestHarness;
 using ktvpokertest::CTestPokerTable;
 using ktvpokertest::EventMessage;
@@ -32,42 +34,6 @@ using Parameters = IKtvPokerTable::CPokerTableParameters;
 namespace {
 
 constexpr const char* kTableJid = "t1001@game.localhost/1";
-
-// A token of the sandbox's shape (every service on one domain) whose user has a jurisdiction and a country.
-class CEventsTokenData : public ktvpokertest::CFakeTokenData {
-public:
-    CEventsTokenData()
-    {
-        SetTokenJson(R"({"notifyjid": "notify@game.localhost", "cgctrljid": "cgctrl@game.localhost",
-                         "monitorjid": "monitor@game.localhost",
-                         "tourctrljids": ["tourctrl1@game.localhost", "tourctrl2@game.localhost"]})");
-        m_lists = ktvpokertest::ParseTableJson(R"(["tourctrl1@game.localhost", "tourctrl2@game.localhost"])");
-    }
-    TKtvString<char> GetJurisdiction() override { return "XX"; }
-    TKtvString<char> GetCountry() override { return "YY"; }
-    bool GetParameterRaw(const TKtvString<char>& strName, const CKtvVariant*& pValueOut) override
-    {
-        if (strName != "tourctrljids")
-            return false;
-        pValueOut = &m_lists;
-        return true;
-    }
-
-private:
-    CKtvVariant m_lists;
-};
-
-class CEventsAppDatabase : public ktvpokertest::CStubAppDatabase {
-public:
-    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
-    {
-        if (std::strcmp(pszIID, IKtvPokerTokenData::IID) != 0)
-            return false;
-        *ppTable = static_cast<IKtvPokerTokenData*>(&m_token);
-        return true;
-    }
-    CEventsTokenData m_token;
-};
 
 struct SPost {
     int nId;
@@ -95,26 +61,6 @@ protected:
         params.m_nSngId = 501;
         params.m_strInstance = "sg000001";
         return params;
-    }
-    // Waits until everything pushed so far is applied and what it posted is handled.
-    static ::testing::AssertionResult Applied(CTableTestHarness& harness)
-    {
-        auto spTable = harness.Table();
-        const size_t nPushed = static_cast<size_t>(harness.Pushed());
-        if (!spTable || !spTable->WaitUntil([nPushed](const auto& r) { return r.vecApplied.size() >= nPushed; }))
-            return ::testing::AssertionFailure() << "the pushes were not applied";
-        constexpr int kMarker = 424243;
-        size_t nBefore = 0;
-        for (const auto& h : spTable->Record().vecHandled)
-            nBefore += h.nId == kMarker ? 1 : 0;
-        harness.Post(kMarker);
-        const bool bDone = spTable->WaitUntil([nBefore](const auto& r) {
-            size_t n = 0;
-            for (const auto& h : r.vecHandled)
-                n += h.nId == kMarker ? 1 : 0;
-            return n > nBefore;
-        });
-        return bDone ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "the table did not settle";
     }
     static std::string Text(const CKtvVariant& value)
     {
