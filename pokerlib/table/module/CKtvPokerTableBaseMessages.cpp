@@ -156,6 +156,13 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
     case ZRM_KTVPOKERLIB_TABLE_INTERNAL_LOADING_WATCHDOG:
         OnLoadingWatchdog(payload);
         return 0;
+    case ZRM_KTVPOKERLIB_TABLE_INTERNAL_TILE_AREA:
+        ApplyTileableArea(libzarn::TRect<int>(dbread::Int(dbread::Find(payload, "l")), dbread::Int(dbread::Find(payload, "t")),
+                                              dbread::Int(dbread::Find(payload, "r")), dbread::Int(dbread::Find(payload, "b"))));
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_INTERNAL_STAGES_RETRY:
+        OnStagesRetryDue(payload);
+        return 0;
     case ZRM_KTVPOKERLIB_TABLE_INTERNAL_WINNINGS_DUE:
         OnWinningsDue(payload);
         return 0;

@@ -188,6 +188,8 @@ public:
     int64_t WinningsBase() const { return m_stateFeed.GetWinningsBase(); }
     void SetWinningsDelayMs(int64_t nMs) { m_nWinningsDelayMs = nMs; }
     int32_t TurnsCleared() const { return m_spActionUI ? m_spActionUI->GetTurnsCleared() : -1; }
+    // Held by a test as an orientation change holds it.
+    std::recursive_mutex& OrientationLock() { return m_mutexOrientationChange; }
 
 private:
     template <typename Fn>
