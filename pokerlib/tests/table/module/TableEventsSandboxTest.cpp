@@ -34,6 +34,7 @@ protected:
     {
         m_session.Login();
         ASSERT_TRUE(m_session.WaitForState(false, connection::STATE_LOGGED_IN));
+        ASSERT_TRUE(m_session.WaitForState(true, connection::STATE_LOGGED_IN));
     }
     std::vector<ktvsandbox::SSandboxRecord> Sent(const std::string& strFrom, const char* pszAction, size_t nAtLeast,
                                                  std::chrono::milliseconds timeout)
@@ -73,7 +74,7 @@ TEST_F(TableEventsSandboxTest, TheGreetingIsAnsweredAndTheJoinSubscribesTheTourn
     ASSERT_EQ(vecSubscribe.size(), 1u);
     EXPECT_EQ(vecSubscribe[0].body,
               R"({"action":"details_subscribe","params":{"id":9001,"limitplayerupdates":true,"type":"SNG"}})");
-    EXPECT_EQ(vecSubscribe[0].to, "monitor@game.localhost");
+    EXPECT_EQ(vecSubscribe[0].to, m_session.m_state.jids.at("monitorjid"));
     ASSERT_TRUE(ktvpokertest::Applied(m_harness));
     EXPECT_EQ(m_harness.Table()->GetTableId(), 1001u);
 }
