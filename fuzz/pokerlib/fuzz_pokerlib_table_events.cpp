@@ -122,6 +122,8 @@ CKtvObject Message(const std::string& strKind, const std::string& strSubKind, co
 
 std::string Field(const std::string& strLine, size_t& nAt)
 {
+    if (nAt >= strLine.size())
+        return {};
     const size_t nEnd = std::min(strLine.find('\t', nAt), strLine.size());
     std::string strField = strLine.substr(nAt, nEnd - nAt);
     nAt = nEnd + 1;
