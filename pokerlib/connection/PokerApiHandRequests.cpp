@@ -4,9 +4,9 @@
 
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/connection/PokerApiHelpers.h"
+#include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
-#include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 
 namespace pokerapi::hand {
 
@@ -28,9 +28,7 @@ bool Send(const char* pszAction, const CKtvObject& params, const Str& strHandJID
 {
     if (!ResolvesToAnAddress(strHandJID))
         return false;
-    std::shared_ptr<ktvpokerlib::CXmppConnectionManager> spManager =
-        CKtvPokerLibApplicationFactory::GetXmppConnectionManager();
-    return spManager && spManager->SendMsg(pokerapi::helpers::CreateAction(pszAction, params), strHandJID, false);
+    return pokerapi::helpers::DeliverRequest(pokerapi::helpers::CreateAction(pszAction, params), strHandJID, false);
 }
 
 bool SendHandId(const char* pszAction, uint64_t nHandId, const Str& strHandJID)

@@ -123,6 +123,11 @@ void SetRequestSink(RequestSink fnSink)
     g_spSink = std::move(spSink);
 }
 
+bool DeliverRequest(const CKtvObject& request, const Str& strAddress, bool bMonitor)
+{
+    return Send(request, strAddress, bMonitor);
+}
+
 } // namespace helpers
 
 bool GetBonuses() { return SendAction("getbonuses", JID::STATUS); }

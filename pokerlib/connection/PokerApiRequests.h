@@ -97,6 +97,8 @@ bool IsTicketGiven(const CKtvVariant& ticket);
 // manager's SendMsg. For tests and fuzz targets that read the requests without a server; any thread.
 using RequestSink = std::function<bool(const CKtvObject&, const TKtvString<char>&, bool)>;
 void SetRequestSink(RequestSink fnSink);
+// Hands a built request to the sink when one is set, else to the connection manager's SendMsg.
+bool DeliverRequest(const CKtvObject& request, const TKtvString<char>& strAddress, bool bMonitor);
 } // namespace helpers
 
 } // namespace pokerapi

@@ -51,6 +51,8 @@ public:
     virtual void StartNewHand() { ++m_nHandsStarted; }
     virtual void CollectWinnings(int64_t /*nAmount*/) {}
     virtual void ShowLowBBWarning(bool bShow) { m_bLowBBWarning = bShow; }
+    // Shows a player's emote (the server's payload) on the seat.
+    virtual void ShowEmotion(const CKtvVariant& /*emote*/) { ++m_nEmotionsShown; }
     virtual void SetBounty(const CKtvVariant& /*bounty*/) {}
     virtual bool IsPlayerHandCardDealtFaceDown() const { return false; }
     virtual void RefreshMonetaryValues() {}
@@ -58,6 +60,8 @@ public:
 
     int32_t GetHandsStarted() const { return m_nHandsStarted; }
     uint8_t GetLastConnectionState() const { return m_uConnectionState; }
+    bool IsLowBBWarningShown() const { return m_bLowBBWarning; }
+    int32_t GetEmotionsShown() const { return m_nEmotionsShown; }
 
 protected:
     IKtvPokerTable* m_pTable = nullptr;
@@ -70,6 +74,7 @@ protected:
     int32_t m_nLocalIndex = -1;
     int32_t m_nServerSeat = -1;
     int32_t m_nHandsStarted = 0;
+    int32_t m_nEmotionsShown = 0;
     uint8_t m_uConnectionState = 0;
     bool m_bConfigured = false;
     bool m_bShown = false;

@@ -30,6 +30,11 @@ public:
     virtual int IsBuyInAllowed(int64_t nAllowanceRequestId) = 0;
     // Starts a reality-check data request: its id (above 0), or 0 when the check is off.
     virtual int64_t RequestBuyInAllowance() = 0;
+    // Whether the tables of the one window keep a compliance strip at their top; none unless the jurisdiction asks.
+    virtual bool IsComplianceBarRequiredOnTables() { return false; }
+    // The strip's height as a share of the table area's height in the orientation (1 portrait, 2 landscape), as
+    // the downloaded configuration gives it; the table bounds it.
+    virtual float GetComplianceRelatedHeight(int32_t /*nOrientation*/) { return 0.0f; }
 };
 
 } // namespace ktvpokerlib

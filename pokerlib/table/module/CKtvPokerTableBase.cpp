@@ -78,6 +78,7 @@ CKtvPokerTableBase::~CKtvPokerTableBase()
         m_spWinningsDelay.reset();
         m_spPlayAgainDelay.reset();
         m_spLoadingWatchdog.reset();
+        m_spDeferredResizeListener.reset();
     }
     // The window holds its listeners weakly (and may be gone already): releasing the resize listener ends it.
     m_spResizeListener.reset();
@@ -87,12 +88,21 @@ CKtvPokerTableBase::~CKtvPokerTableBase()
     // it for its window.
     if (spSecondaryStageHold && spSecondaryStageHold.use_count() == 1)
         m_pSecondaryStage = nullptr;
+    // The modal stage likewise: taken off its window only while the window still holds it.
+    if (m_spModalStageLandscape && m_spModalStageLandscape.use_count() > 1)
+        if (libzarn::IWindow* pWindow = m_spModalStageLandscape->GetWindowDevice())
+            pWindow->RemoveStage(m_spModalStageLandscape.get());
+    m_spModalStageLandscape.reset();
 }
 
 bool CKtvPokerTableBase::QueryInterface(const char* pszIID, void** ppOut)
 {
     if (pszIID && ppOut && std::strcmp(pszIID, IKtvPokerTable::IID) == 0) {
         *ppOut = static_cast<IKtvPokerTable*>(this);
+        return true;
+    }
+    if (pszIID && ppOut && std::strcmp(pszIID, IKtvTileableGameModule::IID) == 0) {
+        *ppOut = static_cast<IKtvTileableGameModule*>(this);
         return true;
     }
     return CKtvAppGameModuleBase::QueryInterface(pszIID, ppOut);

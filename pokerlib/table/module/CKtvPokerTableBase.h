@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/base/TPoint.h"
+#include "framework/base/TRect.h"
 #include "pokerlib/db/CKtvLifeToken.h"
 #include "pokerlib/game/CKtvAppGameModuleBase.h"
 #include "pokerlib/services/promotions/SPromotionServiceFilter.h"
@@ -17,6 +18,7 @@
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/table/module/CKtvPokerTableServerMessageQueue.h"
 #include "pokerlib/table/module/CKtvPokerTableStateFeed.h"
+#include "pokerlib/table/tiling/IKtvTileableGameModule.h"
 #include "pokerlib/table/state/CKtvPokerTableSettingsCache.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvObject.h"
@@ -51,7 +53,10 @@ struct SKtvPokerTableStageHold {
     std::shared_ptr<libzarn::IStage> spSecondaryStageHold;
 };
 
-class CKtvPokerTableBase : private SKtvPokerTableStageHold, public CKtvAppGameModuleBase, public IKtvPokerTable {
+class CKtvPokerTableBase : private SKtvPokerTableStageHold,
+                           public CKtvAppGameModuleBase,
+                           public IKtvPokerTable,
+                           public IKtvTileableGameModule {
 public:
     using Str = TKtvString<char>;
     using Parameters = IKtvPokerTable::CPokerTableParameters;
@@ -177,8 +182,8 @@ public:
     virtual void PlayTableActionSound() {}
     virtual void RefreshPlayersMonetaryValues();
     virtual void RefreshPotValues();
-    virtual void OnStageResize(libzarn::IEvent* /*pEvent*/) {}
-    virtual void CreateTableModalStages() {}
+    virtual void OnStageResize(libzarn::IEvent* pEvent);
+    virtual void CreateTableModalStages();
     virtual void CreateTableAdditionalTypeStages() {}
     virtual void CreateGameStageUIElements(libzarn::CStage* pStage);
     virtual void CreateLayoutStageUIElements(libzarn::CStage* /*pStage*/) {}
@@ -193,13 +198,47 @@ public:
     virtual bool IsDefaultTotalPotDisplayAllowed() { return true; }
     virtual void RefreshAdditionalTypeStageInGameModeObjectsPositions(float /*fScale*/) {}
     virtual void ShowSNGBuyInPopup(bool /*bShow*/) {}
-    // The hero's actions to the server.
-    virtual void SubmitFoldAction(int32_t /*nH*/, int32_t /*nV*/) {}
-    virtual void SubmitCheckAction() {}
-    virtual void SubmitCallAction(int64_t /*nCost*/) {}
-    virtual void SubmitBetAction(int64_t /*nCost*/) {}
+    // The hero's actions to the server: each sends what the state and the message hold, then clears the turn.
+    virtual void SubmitFoldAction(int32_t nH, int32_t nV);
+    virtual void SubmitCheckAction();
+    virtual void SubmitCallAction(int64_t nCost);
+    virtual void SubmitBetAction(int64_t nCost);
+
+    // Stages, viewport and tile (CKtvPokerTableBaseStages.cpp). The area of a tile may be given from any thread:
+    // it is applied on the message thread; a change that meets a held orientation lock is retried at the next
+    // frame start.
+    enum eTableStageType : int32_t {
+        TABLE_STAGE_GAME = 0,
+        TABLE_STAGE_LAYOUT = 1,
+        TABLE_STAGE_ADDITIONAL_TYPE = 2,
+        TABLE_STAGE_MODAL = 3,
+    };
+    void SetTileableGameModuleArea(const libzarn::TRect<int>& rcArea) override;
+    void CalculateValidLayoutStageSizeAndViewport(const libzarn::TRect<int>& rcArea,
+                                                  libzarn::TRect<int>& rcViewport) override;
+    virtual void SetupStagesSizeByViewport(const libzarn::TRect<int>& rcViewport, bool bIncludeModal);
+    void ShowStagesByDeviceOrientation(eDeviceOrientation eOrientation) override;
+    virtual libzarn::IStage* GetActiveGameStageByCurrentOrientation();
+    virtual libzarn::IStage* GetActiveModalStageByCurrentOrientation();
+    // The share of the area's height the compliance strip may take at most.
+    static constexpr float kMaxComplianceRatio = 0.5f;
+
+    // Reactions of the table events whose widgets come with the table kinds and popups; nothing here.
+    virtual void StartPrizeDropAnimation(int32_t /*nTier*/, int64_t /*nDurationMs*/, const Str& /*strText*/) {}
+    virtual void HidePlayersWaitingScreen() {}
+    virtual void HideEquityGraph() {}
+    virtual void CreateTimelimitFrWarningMessagePopup() {}
+    virtual void OnInsufficientFundsConfirmBoxResult(int /*nButton*/, const CKtvVariant& /*userValue*/) {}
+    virtual bool HandleLeaveEvent(const CKtvVariant& payload, const Str& strSubKind);
+    // Creates the system notifications popup once; the base has none.
+    virtual void CreateSystemNotificationPopupUIObject() {}
+    // Hands a toast record to the system notifications popup; false while the table has none.
+    virtual bool AddSystemNotification(const CKtvVariant& /*record*/) { return false; }
 
     // Read by tests and the table kinds.
+    uint64_t GetTableId() const { return m_uTableId; }
+    uint64_t GetSubscribedTournamentId() const { return m_uSubscribedTournamentId; }
+    uint64_t GetPrizeDropHandId() const { return m_uPrizeDropHandId; }
     bool IsPreloading() const { return m_serverMessages.IsPreloading(); }
     bool IsClosing() const { return m_bClosing.load(std::memory_order_acquire); }
     const Str& GetHandJid() const { return m_stateFeed.GetHandJid(); }
@@ -217,6 +256,32 @@ protected:
     bool OnDealerSeat(int32_t nLocalSeat);
     void PostStageUpdate();
     void OnAttentionRequired();
+
+    // Events of the table as a whole (CKtvPokerTableBaseEvents.cpp).
+    bool HandleLowBBEvent(const CKtvVariant& payload);
+    bool HandleHelloEvent(const CKtvVariant& payload, const Str& strSubKind, const Str& strSenderJid);
+    void OnHelloOk(const CKtvVariant& payload, const Str& strSenderJid);
+    bool HandleSitInEvent(const CKtvVariant& payload, const Str& strSubKind);
+    bool HandleQueueErrorEvent(const CKtvVariant& payload, const Str& strSubKind);
+    bool HandleNotifyEvent(const CKtvVariant& payload, const Str& strSubKind);
+    bool HandlePrizeDrop(const CKtvVariant& payload);
+    bool HandleLaunchPromoDrop(const CKtvVariant& payload);
+    // Absent or equal to the table's instance ("instance", else the hero block's first element).
+    bool IsForThisInstance(const CKtvVariant& payload) const;
+    bool IsExcludedUser(const CKtvVariant* pJurisdictions, const CKtvVariant* pCountries);
+    bool MayBecomeTableJid(const Str& strKind, const Str& strSubKind, const CKtvVariant& payload,
+                           const Str& strSenderJid);
+    // Scoped notifications (CKtvPokerTableBaseNotifications.cpp).
+    bool IsScopeForThisTable(const CKtvVariant& scope);
+    void ShowModalNotification(const CKtvVariant* pProps, int32_t nBodyId, const CKtvVariant::VariantVector& vecTags);
+    // The tile and resize work on the message thread; a deferral to the next frame start.
+    void ApplyTileableArea(const libzarn::TRect<int>& rcArea);
+    void OnStagesRetryDue(const CKtvVariant& payload);
+    bool DeferToNextFrame(bool bTileArea);
+    // The hero's decisions from the action panel (CKtvPokerTableBaseActions.cpp): the hero's turn is remembered
+    // as its "pturn" is applied, and a decision is submitted once, only during the turn it was made for.
+    void NoteHeroTurn();
+    void OnActionDecision(int nMessageId, const CKtvVariant& payload);
 
     // The framework message rows; -2 when the id is not one of the list's.
     int HandleBroadcastMessage(int nMessageId, const CKtvVariant& payload);
@@ -261,7 +326,7 @@ protected:
     bool m_bGameLoadedAndReady = false;
     bool m_bLayoutCreated = false;
     bool m_bReadyToReport = false; // message thread only
-    bool m_bTiled = false;
+    std::atomic<bool> m_bTiled{false};
     bool m_bBigBlindToggle = true;
     std::atomic<bool> m_bActionRequired{false};
     bool m_bLocalPlayerAlertSoundAllowed = false;
@@ -318,6 +383,23 @@ protected:
     bool m_bWinningsPending = false;
     std::shared_ptr<libzarn::IAnimateable> m_spPlayAgainDelay;
     std::shared_ptr<libzarn::IAnimateable> m_spLoadingWatchdog;
+
+    // Stages: the modal stage, the tile area and the deferred retry (slot and generation under m_mutexDelays).
+    std::shared_ptr<libzarn::IStage> m_spModalStageLandscape;
+    libzarn::TRect<int> m_rcTileableArea;
+    std::shared_ptr<libzarn::CEventListener> m_spDeferredResizeListener;
+    uint64_t m_uStagesRetryGeneration = 0;
+
+    // Events and decisions (message thread only).
+    uint64_t m_uSubscribedTournamentId = 0;
+    bool m_bTournamentDetailsPending = true;
+    uint64_t m_uPrizeDropHandId = 0;
+    int32_t m_nPrizeDropTier = 0;
+    uint64_t m_uHeroTurnHandId = 0;
+    int32_t m_nHeroTurnAid = 0;
+    uint64_t m_uLastSubmittedHandId = 0;
+    int32_t m_nLastSubmittedAid = 0;
+    bool m_bStaleDecisionLogged = false;
 
     // Server messages: queued from any thread, applied on the message thread.
     CKtvPokerTableServerMessageQueue m_serverMessages;

@@ -156,6 +156,13 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
     case ZRM_KTVPOKERLIB_TABLE_INTERNAL_LOADING_WATCHDOG:
         OnLoadingWatchdog(payload);
         return 0;
+    case ZRM_KTVPOKERLIB_TABLE_INTERNAL_TILE_AREA:
+        ApplyTileableArea(libzarn::TRect<int>(dbread::Int(dbread::Find(payload, "l")), dbread::Int(dbread::Find(payload, "t")),
+                                              dbread::Int(dbread::Find(payload, "r")), dbread::Int(dbread::Find(payload, "b"))));
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_INTERNAL_STAGES_RETRY:
+        OnStagesRetryDue(payload);
+        return 0;
     case ZRM_KTVPOKERLIB_TABLE_INTERNAL_WINNINGS_DUE:
         OnWinningsDue(payload);
         return 0;
@@ -164,21 +171,11 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
         return 0;
     case ZRM_KTVPOKERLIB_TABLE_STATE_CHANGED:
         return OnHandlerMessageTableStateChanged(payload);
-    case ZRM_KTVPOKERLIB_TABLE_ACTION_FOLD: {
-        const CKtvVariant* pH = dbread::Find(payload, "hPos");
-        const CKtvVariant* pV = dbread::Find(payload, "vPos");
-        const bool bBoth = pH && pV;
-        SubmitFoldAction(bBoth ? dbread::Int(pH) : 0, bBoth ? dbread::Int(pV) : 0);
-        return 0;
-    }
+    case ZRM_KTVPOKERLIB_TABLE_ACTION_FOLD:
     case ZRM_KTVPOKERLIB_TABLE_ACTION_CHECK:
-        SubmitCheckAction();
-        return 0;
     case ZRM_KTVPOKERLIB_TABLE_ACTION_CALL:
-        SubmitCallAction(dbread::Int64(&payload));
-        return 0;
     case ZRM_KTVPOKERLIB_TABLE_ACTION_BET:
-        SubmitBetAction(dbread::Int64(&payload));
+        OnActionDecision(nMessageId, payload);
         return 0;
     case ZRM_KTVPOKERLIB_KTVPOKER_TABLE_EXIT_REQUEST:
         OnGameExitAttempt(false);

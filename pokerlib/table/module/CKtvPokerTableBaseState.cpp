@@ -71,6 +71,10 @@ void CKtvPokerTableBase::HandleServerMessages()
 void CKtvPokerTableBase::UpdateGameState(const CKtvObject& message)
 {
     m_stateFeed.UpdateGameState(message);
+    CKtvVariant tags;
+    const CKtvVariant* pKind = message.GetParameter("tags", tags) ? dbread::At(tags, 0) : nullptr;
+    if (pKind && pKind->GetType() == CKtvVariant::Type::STRING && pKind->AsString() == "pturn")
+        NoteHeroTurn();
 }
 
 void CKtvPokerTableBase::CreateCurrentTableState()
@@ -123,42 +127,6 @@ void CKtvPokerTableBase::PostStageUpdate()
 {
     if (libzarn::CStage* pStage = ActiveGameStage())
         pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_TABLE_STATE_CHANGED, CKtvVariant(GetTableInstance()));
-}
-
-int CKtvPokerTableBase::OnHandlerMessageTableStateChanged(const CKtvVariant& /*payload*/)
-{
-    // A request that "blinds" already served (the posted flag is clear) does nothing.
-    m_stateFeed.OnStageUpdateRequested();
-    return 0;
-}
-
-bool CKtvPokerTableBase::HandleEvent(const CKtvObject& /*message*/, const Str& /*strKind*/, const Str& /*strSubKind*/)
-{
-    return false;
-}
-
-bool CKtvPokerTableBase::HandleTableEvent(const CKtvVariant& /*payload*/, const Str& /*strKind*/,
-                                          const Str& /*strSubKind*/, const Str& /*strSenderJid*/)
-{
-    return false;
-}
-
-bool CKtvPokerTableBase::HandleScopedNotifyEvent(const CKtvVariant& /*payload*/, const Str& /*strSubKind*/)
-{
-    return false;
-}
-
-void CKtvPokerTableBase::HandleServerMsgTUpdate(const CKtvVariant& /*payload*/) {}
-
-bool CKtvPokerTableBase::HandleEmoteServerMessage(const CKtvVariant& /*payload*/)
-{
-    return false;
-}
-
-void CKtvPokerTableBase::AddToHandHistory(const CKtvObject& message)
-{
-    if (m_pHandHistoryTable)
-        m_pHandHistoryTable->OnHandMessage(message);
 }
 
 void CKtvPokerTableBase::UpdateStageState()

@@ -50,5 +50,9 @@ inline constexpr int ZRM_KTVPOKERLIB_PRIORITY_ERRORS_BOX_HIDDEN = 110348;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_WINNINGS_DUE = 109960;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_PLAY_AGAIN_DUE = 109961;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_LOADING_WATCHDOG = 109962;
+// {"l", "t", "r", "b"}: a tile area given from another thread.
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_TILE_AREA = 109963;
+// {"generation", "tile"}: a tile change (true) or a resize (false) that met the orientation lock, at a frame start.
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_STAGES_RETRY = 109964;
 
 } // namespace ktvpokerlib

@@ -243,6 +243,15 @@ TEST_F(XmppMessageHandlerTest, DropsAndCountsMessagesOfSendersThatAreNoService)
     }
 }
 
+TEST_F(XmppMessageHandlerTest, ATableGreetingFromADomainThatIsNoServiceDomainNeverReachesATable)
+{
+    const uint64_t nDroppedBefore = CXmppMessageHandler::GetDroppedSenderCount();
+    const auto vecRecords =
+        Handle({R"({"tags":["hello","init"],"payLoad":{"instance":"sg000001","tid":1001}})"}, "t1001@tables.example/1");
+    EXPECT_TRUE(vecRecords.empty());
+    EXPECT_EQ(CXmppMessageHandler::GetDroppedSenderCount() - nDroppedBefore, 1u);
+}
+
 TEST_F(XmppMessageHandlerTest, WithoutTokenDataNoSenderIsRecognised)
 {
     m_db->m_bHasTokenData = false;

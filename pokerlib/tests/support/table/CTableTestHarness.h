@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "framework/app/CGameModulesManager.h"
 #include "framework/stage/CStage.h"
 #include "pokerlib/connection/PokerApiRequests.h"
+#include "pokerlib/table/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/CKtvPokerTableDefinitionCache.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
@@ -90,14 +92,62 @@ public:
     int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload) override
     {
         const int nResult = Base::OnMessage(pSender, nId, payload);
-        Note([&] { m_vecHandled.push_back({nId, pSender != nullptr, nResult}); });
+        Note([&] { m_vecHandled.push_back({nId, pSender != nullptr, nResult, payload}); });
         return nResult;
+    }
+
+    // What the table's events showed and answered, in order.
+    struct SEvents {
+        std::vector<std::string> vecEvents; // "kind/sub-kind=result"
+        std::vector<SMessageBoxParameters> vecTableBoxes;
+        std::vector<std::string> vecAppBoxes;
+        std::vector<CKtvVariant> vecToasts;
+        int nToastPopupAttempts = 0;
+        std::vector<std::pair<int32_t, int64_t>> vecPrizeDrops; // tier, duration in ms
+    };
+    bool HandleEvent(const CKtvObject& message, const Str& strKind, const Str& strSubKind) override
+    {
+        const bool bHandled = Base::HandleEvent(message, strKind, strSubKind);
+        NoteEvent([&](SEvents& e) {
+            e.vecEvents.push_back(std::string(strKind.c_str()) + "/" + strSubKind.c_str() + "=" +
+                                  (bHandled ? "true" : "false"));
+        });
+        return bHandled;
+    }
+    void ShowModalMessageBox(const SMessageBoxParameters& params) override
+    {
+        NoteEvent([&](SEvents& e) { e.vecTableBoxes.push_back(params); });
+    }
+    bool ShowAppModalMessageBox(const SModalMessageBoxShowData& data) override
+    {
+        NoteEvent([&](SEvents& e) { e.vecAppBoxes.push_back(data.strText.c_str()); });
+        return Base::ShowAppModalMessageBox(data);
+    }
+    void CreateSystemNotificationPopupUIObject() override
+    {
+        NoteEvent([&](SEvents& e) { ++e.nToastPopupAttempts; });
+    }
+    bool AddSystemNotification(const CKtvVariant& record) override
+    {
+        NoteEvent([&](SEvents& e) { e.vecToasts.push_back(record); });
+        return true;
+    }
+    void StartPrizeDropAnimation(int32_t nTier, int64_t nDurationMs, const Str& strText) override
+    {
+        Base::StartPrizeDropAnimation(nTier, nDurationMs, strText);
+        NoteEvent([&](SEvents& e) { e.vecPrizeDrops.emplace_back(nTier, nDurationMs); });
+    }
+    SEvents Events()
+    {
+        std::lock_guard<std::mutex> lock(m_mutexRecord);
+        return m_events;
     }
 
     struct SHandled {
         int nId;
         bool bSender;
         int nResult;
+        CKtvVariant payload;
     };
     struct SRecord {
         int nLoadedAndReady = 0;
@@ -137,8 +187,16 @@ public:
     float MinPortraitRatio() const { return m_fMinAspectRatioPortrait; }
     int64_t WinningsBase() const { return m_stateFeed.GetWinningsBase(); }
     void SetWinningsDelayMs(int64_t nMs) { m_nWinningsDelayMs = nMs; }
+    int32_t TurnsCleared() const { return m_spActionUI ? m_spActionUI->GetTurnsCleared() : -1; }
+    // Held by a test as an orientation change holds it.
+    std::recursive_mutex& OrientationLock() { return m_mutexOrientationChange; }
 
 private:
+    template <typename Fn>
+    void NoteEvent(Fn&& fn)
+    {
+        Note([&] { fn(m_events); });
+    }
     template <typename Fn>
     void Note(Fn&& fn)
     {
@@ -160,6 +218,7 @@ private:
     std::vector<int> m_vecApplied;
     std::vector<bool> m_vecExits;
     std::vector<SHandled> m_vecHandled;
+    SEvents m_events;
 };
 
 class CTableTestHarness {

@@ -1,0 +1,184 @@
+// Server events of a table as a whole fed to a table module's HandleEvent. Byte 0 chooses the table kind (0 and
+// every value the table kinds do not claim: the base table "sg000001" of a sit-and-go, three plain seats, a hand
+// of table 1001 applied first). The rest is up to 64 lines "kind TAB sub-kind TAB payload-JSON TAB sender-JID".
+// Invariants: no crash, abort or hang; every request the table sends is a map that survives a JSON round trip;
+// "hello" only answers an "init" of the table's own instance; a prize-drop animation lasts 0 to 24 h and an
+// automatic close is at most 24 h; the keys built from server text are the table's keys, never formats.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <standin/app.h>
+#include <standin/headless.h>
+
+#include "framework/app/CBoss.h"
+#include "framework/app/MainAppThread.h"
+#include "fuzz/support/CFuzzCheck.h"
+#include "pokerlib/connection/PokerApiRequests.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "shared/defparser/CKtvDefinitionParser2.h"
+#include "shared/json/KtvJsonFunctions.h"
+
+namespace {
+
+using namespace ktvpokerlib;
+using Str = TKtvString<char>;
+
+const CFuzzCheck Check("fuzz_pokerlib_table_events");
+constexpr size_t MAX_LINES = 64;
+constexpr int64_t DAY_MS = 24LL * 60 * 60 * 1000;
+constexpr const char* INSTANCE = "sg000001";
+
+CKtvVariant ParseJson(const std::string& strText)
+{
+    CKtvVariant value;
+    if (strText.empty() || strText.size() > static_cast<size_t>(INT32_MAX))
+        return value;
+    try {
+        ktvdefparser::CKtvDefinitionParser2 parser(strText.c_str(), static_cast<int>(strText.size()), {}, {});
+        parser.ParseJson(value);
+    } catch (...) {
+        value.Clear();
+    }
+    return value;
+}
+
+// The event being fed, for the request sink's checks.
+struct SCurrent {
+    std::string strKind;
+    std::string strSubKind;
+    CKtvVariant payload;
+};
+SCurrent g_current;
+
+// The base table without a window: its seats plain, its boxes and animations checked instead of shown.
+class CFuzzTable : public CKtvPokerTableBase {
+public:
+    CFuzzTable()
+    {
+        m_spParameters = std::make_shared<Parameters>();
+        m_spParameters->m_nSngId = 501;
+        m_spParameters->m_strInstance = INSTANCE;
+        m_spParameters->m_strHandJid = "h700001@game.localhost/1";
+        CreateCurrentTableState();
+        for (int i = 0; i < 3; ++i)
+            m_vecPlayerContainers.push_back(std::make_shared<CKtvPokerTablePlayerContainer>(this));
+    }
+    void ShowModalMessageBox(const SMessageBoxParameters& params) override
+    {
+        const std::string strText = params.m_strText.c_str();
+        Check(strText.rfind("message.", 0) == 0 || strText.rfind("promo.launchPromo.", 0) == 0,
+              "a table box shows one of the table's keys");
+        Check(params.m_uAutoCloseMs <= DAY_MS, "an automatic close is at most a day");
+    }
+    bool ShowAppModalMessageBox(const SModalMessageBoxShowData& data) override
+    {
+        delete data.pResultFunc;
+        return false;
+    }
+    void StartPrizeDropAnimation(int32_t, int64_t nDurationMs, const Str&) override
+    {
+        Check(nDurationMs >= 0 && nDurationMs <= DAY_MS, "a prize drop lasts 0 to 24 h");
+    }
+};
+
+bool OnRequest(const CKtvObject& request, const Str&, bool)
+{
+    CKtvVariant::VariantMap map;
+    for (const auto& [strName, spValue] : request.GetParameters())
+        map[strName] = spValue;
+    const Str strJson = KtvJsonStringify(CKtvVariant(map), false);
+    Check(ParseJson(strJson.c_str()).GetType() == CKtvVariant::Type::MAP, "a request is valid JSON");
+    CKtvVariant action;
+    if (request.GetParameter("action", action) && action.GetType() == CKtvVariant::Type::STRING &&
+        action.AsString() == "hello") {
+        const CKtvVariant* pInstance = dbread::Find(g_current.payload, "instance");
+        Check(g_current.strKind == "hello" && g_current.strSubKind == "init" && pInstance &&
+                  dbread::String(pInstance) == INSTANCE,
+              "hello answers only an init of the table's own instance");
+    }
+    return true;
+}
+
+CKtvObject Message(const std::string& strKind, const std::string& strSubKind, const CKtvVariant& payload,
+                   const std::string& strSender)
+{
+    CKtvObject message;
+    CKtvVariant tags;
+    tags.AddToVector(strKind.c_str());
+    if (!strSubKind.empty())
+        tags.AddToVector(strSubKind.c_str());
+    message.SetParameter("tags", tags);
+    message.SetParameter("payLoad", payload);
+    message.SetParameter("fromjid", strSender.c_str());
+    return message;
+}
+
+std::string Field(const std::string& strLine, size_t& nAt)
+{
+    if (nAt >= strLine.size())
+        return {};
+    const size_t nEnd = std::min(strLine.find('\t', nAt), strLine.size());
+    std::string strField = strLine.substr(nAt, nEnd - nAt);
+    nAt = nEnd + 1;
+    return strField;
+}
+
+// The hand the table learns its id from.
+void ApplyHand(CFuzzTable& table)
+{
+    CKtvObject hand = Message("init", "",
+                              ParseJson(R"({"p":["sg000001",1,0],"c":["a|b|c",[1,1,1],[150000,150000,150000],)"
+                                        R"([0,0,0],[],"","","",0,1,2,0,0,0,[3,0,7],2000,0,1000,0],)"
+                                        R"("hid":700001,"tid":1001})"),
+                              "h700001@game.localhost/1");
+    hand.SetParameter("hjid", "h700001@game.localhost/1");
+    table.UpdateGameState(hand);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    standin::headless::Reset();
+    standin::ui::Application::CreateShared(standin::Backend::Headless);
+    g_idLibzarneloMainAppThread = std::this_thread::get_id();
+    libzarn::CBoss::GetInstance()->Initialize();
+    pokerapi::helpers::SetRequestSink(OnRequest);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
+{
+    if (nSize < 1)
+        return 0;
+    // Byte 0: the table kinds add their tables here; every value is the base table today.
+    CFuzzTable table;
+    ApplyHand(table);
+    const std::string strInput(reinterpret_cast<const char*>(pData + 1), nSize - 1);
+    size_t nLines = 0;
+    for (size_t nAt = 0; nAt <= strInput.size() && nLines < MAX_LINES; ++nLines) {
+        const size_t nEnd = std::min(strInput.find('\n', nAt), strInput.size());
+        const std::string strLine = strInput.substr(nAt, nEnd - nAt);
+        nAt = nEnd + 1;
+        size_t nField = 0;
+        g_current.strKind = Field(strLine, nField);
+        g_current.strSubKind = Field(strLine, nField);
+        g_current.payload = ParseJson(Field(strLine, nField));
+        const std::string strSender = Field(strLine, nField);
+        const CKtvObject message = Message(g_current.strKind, g_current.strSubKind, g_current.payload, strSender);
+        if (g_current.strKind == "emote")
+            table.HandleEmoteServerMessage(g_current.payload);
+        else
+            table.HandleEvent(message, g_current.strKind.c_str(), g_current.strSubKind.c_str());
+    }
+    g_current = SCurrent();
+    return 0;
+}

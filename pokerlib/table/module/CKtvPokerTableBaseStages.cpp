@@ -1,0 +1,206 @@
+// The table's stages on its window: the modal stage, the viewport inside the window or the tile (the supported
+// ratios, the compliance strip of the one window), every stage sized to it, the tile area given from the tiling
+// managers' thread, window resizes, and the retry at the next frame start of a change that met the orientation lock.
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "framework/app/CBoss.h"
+#include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/events/CEventListener.h"
+#include "framework/events/IEvent.h"
+#include "framework/stage/CStage.h"
+#include "framework/window/IWindow.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
+#include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
+#include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
+
+namespace ktvpokerlib {
+
+namespace {
+
+constexpr int32_t kModalZOrderWithoutOneWindow = 100;
+
+void SizeStage(libzarn::IStage* pStage, const libzarn::TRect<int>& rcViewport)
+{
+    if (!pStage)
+        return;
+    pStage->Lock();
+    pStage->SetSize(rcViewport.right - rcViewport.left, rcViewport.bottom - rcViewport.top);
+    pStage->SetViewport(rcViewport);
+    pStage->RequestLayout();
+    pStage->Unlock();
+}
+
+} // namespace
+
+void CKtvPokerTableBase::CalculateValidLayoutStageSizeAndViewport(const libzarn::TRect<int>& rcArea,
+                                                                  libzarn::TRect<int>& rcViewport)
+{
+    CKtvAppGameModuleBase::CalculateValidLayoutStageSizeAndViewport(rcArea, rcViewport);
+    if (rcViewport.right < rcViewport.left || rcViewport.bottom < rcViewport.top)
+        return;
+    if (m_bTiled.load() || !m_spOneWindowModeManager || !m_pJurisdictionService ||
+        !m_pJurisdictionService->IsComplianceBarRequiredOnTables())
+        return;
+    // The ratio is downloaded configuration: outside [0, 0.5] (or not a number) it would turn the viewport over.
+    float fRatio = m_pJurisdictionService->GetComplianceRelatedHeight(static_cast<int32_t>(m_eDeviceOrientation));
+    fRatio = std::isnan(fRatio) ? 0.0f : std::clamp(fRatio, 0.0f, kMaxComplianceRatio);
+    const int64_t nAreaHeight = static_cast<int64_t>(rcArea.bottom) - rcArea.top;
+    const int64_t nStrip = static_cast<int64_t>(static_cast<float>(nAreaHeight) * fRatio);
+    rcViewport.top = static_cast<int>(std::min<int64_t>(rcViewport.top + nStrip, rcViewport.bottom));
+}
+
+void CKtvPokerTableBase::SetupStagesSizeByViewport(const libzarn::TRect<int>& rcViewport, bool bIncludeModal)
+{
+    SizeStage(m_pMainStage, rcViewport);
+    SizeStage(m_pSecondaryStage, rcViewport);
+    if (bIncludeModal)
+        SizeStage(m_spModalStageLandscape.get(), rcViewport);
+}
+
+void CKtvPokerTableBase::SetTileableGameModuleArea(const libzarn::TRect<int>& rcArea)
+{
+    // Called by the tiling managers on their thread: only the message thread changes the table.
+    CKtvVariant::VariantMap map;
+    map["l"] = std::make_shared<CKtvVariant>(rcArea.left);
+    map["t"] = std::make_shared<CKtvVariant>(rcArea.top);
+    map["r"] = std::make_shared<CKtvVariant>(rcArea.right);
+    map["b"] = std::make_shared<CKtvVariant>(rcArea.bottom);
+    PostToMainStage(ZRM_KTVPOKERLIB_TABLE_INTERNAL_TILE_AREA, CKtvVariant(std::move(map)));
+}
+
+void CKtvPokerTableBase::ApplyTileableArea(const libzarn::TRect<int>& rcArea)
+{
+    m_rcTileableArea = rcArea;
+    libzarn::TRect<int> rcUsed = rcArea;
+    if (rcArea.right == rcArea.left && rcArea.bottom == rcArea.top) {
+        libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr;
+        rcUsed = pWindow ? libzarn::TRect<int>(0, 0, pWindow->GetWidth(), pWindow->GetHeight()) : rcArea;
+    } else {
+        m_bTiled.store(true);
+        if (!CheckAndProceedWithOrientationChange()) {
+            DeferToNextFrame(true);
+            return;
+        }
+    }
+    libzarn::TRect<int> rcViewport;
+    CalculateValidLayoutStageSizeAndViewport(rcUsed, rcViewport);
+    SetupStagesSizeByViewport(rcViewport, true);
+}
+
+void CKtvPokerTableBase::OnStageResize(libzarn::IEvent* pEvent)
+{
+    if (!CheckAndProceedWithOrientationChange()) {
+        DeferToNextFrame(false);
+        return;
+    }
+    if (m_bTiled.load())
+        return;
+    libzarn::TSize<int> size;
+    if (pEvent) {
+        if (const auto* pSize = static_cast<const libzarn::TSize<int>*>(pEvent->GetUserData()))
+            size = *pSize;
+    } else if (libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr) {
+        size = pWindow->GetSize();
+    }
+    libzarn::TRect<int> rcViewport;
+    CalculateValidLayoutStageSizeAndViewport(libzarn::TRect<int>(0, 0, size.width, size.height), rcViewport);
+    SetupStagesSizeByViewport(rcViewport, true);
+}
+
+bool CKtvPokerTableBase::DeferToNextFrame(bool bTileArea)
+{
+    libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr;
+    if (!pWindow)
+        return false;
+    std::shared_ptr<libzarn::CEventListener> spOld;
+    std::lock_guard<std::mutex> lock(m_mutexDelays);
+    const uint64_t uGeneration = ++m_uStagesRetryGeneration;
+    CKtvLifeToken::Weak wpToken = m_lifeToken.GetWeak();
+    // The listener runs on the render thread: it leaves its slot (held here while it runs) and only posts.
+    auto spListener = libzarn::CEventListener::Create(
+        libzarn::IWindow::EVENT_RENDER_FRAME_STARTED, [this, wpToken, uGeneration, bTileArea](libzarn::IEvent*) {
+            wpToken.RunIfAlive([&] {
+                std::shared_ptr<libzarn::CEventListener> spSelf;
+                {
+                    std::lock_guard<std::mutex> slotLock(m_mutexDelays);
+                    if (uGeneration != m_uStagesRetryGeneration)
+                        return;
+                    spSelf = std::move(m_spDeferredResizeListener);
+                }
+                CKtvVariant::VariantMap map;
+                map["generation"] = std::make_shared<CKtvVariant>(static_cast<unsigned long long>(uGeneration));
+                map["tile"] = std::make_shared<CKtvVariant>(bTileArea);
+                PostToMainStage(ZRM_KTVPOKERLIB_TABLE_INTERNAL_STAGES_RETRY, CKtvVariant(std::move(map)));
+            });
+        });
+    spOld = std::move(m_spDeferredResizeListener);
+    m_spDeferredResizeListener = spListener;
+    pWindow->AddEventListener(spListener);
+    return true;
+}
+
+void CKtvPokerTableBase::OnStagesRetryDue(const CKtvVariant& payload)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutexDelays);
+        if (dbread::UInt64(dbread::Find(payload, "generation")) != m_uStagesRetryGeneration)
+            return;
+    }
+    if (dbread::Bool(dbread::Find(payload, "tile")))
+        ApplyTileableArea(m_rcTileableArea);
+    else
+        OnStageResize(nullptr);
+}
+
+void CKtvPokerTableBase::CreateTableModalStages()
+{
+    libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr;
+    libzarn::IStage* pStage = pWindow ? pWindow->CreateWindowStage() : nullptr;
+    auto* pCStage = dynamic_cast<libzarn::CStage*>(pStage);
+    if (!pCStage)
+        return;
+    m_spModalStageLandscape = pCStage->shared_from_this();
+    pStage->Lock();
+    pStage->SetVisible(false);
+    CKtvVariant structure;
+    libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
+    if (pCreator && m_objModuleDef.GetParameter("stageModalLandscape", structure) &&
+        structure.GetType() == CKtvVariant::Type::VECTOR)
+        pCreator->CreateStuctureFromDefFile(pCStage, structure);
+    pStage->SetInUse(true);
+    pStage->SetLayoutDesignedSize(m_layoutLandscape.nLong, m_layoutLandscape.nShort);
+    pStage->SetLayoutDesignedAspectRatio(m_fDesignedAspectRatioLandscape);
+    pStage->SetLocalZOrder(m_spOneWindowModeManager ? m_spOneWindowModeManager->GetWorkStageZOrder() + 1
+                                                    : kModalZOrderWithoutOneWindow);
+    pStage->Unlock();
+    // The desktop has no portrait modal stage.
+}
+
+libzarn::IStage* CKtvPokerTableBase::GetActiveGameStageByCurrentOrientation()
+{
+    return m_pSecondaryStage && m_eDeviceOrientation == ORIENTATION_PORTRAIT ? m_pSecondaryStage : m_pMainStage;
+}
+
+libzarn::IStage* CKtvPokerTableBase::GetActiveModalStageByCurrentOrientation()
+{
+    return m_spModalStageLandscape.get();
+}
+
+void CKtvPokerTableBase::ShowStagesByDeviceOrientation(eDeviceOrientation eOrientation)
+{
+    CKtvAppGameModuleBase::ShowStagesByDeviceOrientation(eOrientation);
+    if (!m_bStagesShown || !m_spModalStageLandscape)
+        return;
+    const bool bShow = eOrientation != ORIENTATION_PORTRAIT || !m_pSecondaryStage;
+    m_spModalStageLandscape->Lock();
+    m_spModalStageLandscape->SetInUse(true);
+    m_spModalStageLandscape->SetVisible(bShow);
+    m_spModalStageLandscape->Unlock();
+}
+
+} // namespace ktvpokerlib
