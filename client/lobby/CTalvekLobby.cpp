@@ -140,6 +140,11 @@ CTalvekLobby::CTalvekLobby()
 
 CTalvekLobby::~CTalvekLobby()
 {
+    // Closing destroys the lobby's window first: stages that went with it are not touched again.
+    if (m_wpMainStage.expired())
+        m_pMainStage = nullptr;
+    if (m_wpSecondaryStage.expired())
+        m_pSecondaryStage = nullptr;
     DestroyLoginWebView();
     m_spStopLoadingListener.reset();
     m_spAppInvokeListener.reset();
@@ -175,6 +180,9 @@ bool CTalvekLobby::Initialize(libzarn::CStage* pStage, void* pData)
 {
     if (!CKtvAppGameModuleBase::Initialize(pStage, pData))
         return false;
+    m_wpMainStage = m_pMainStage->shared_from_this();
+    if (m_pSecondaryStage)
+        m_wpSecondaryStage = m_pSecondaryStage->shared_from_this();
     try {
         m_objModuleDef.Deserialize(GetRdfFilePath().c_str());
     } catch (...) {
@@ -667,20 +675,37 @@ bool CTalvekLobby::CanDestroy()
                                           : (m_spOneWindow && m_spOneWindow->GetOpenedGamesCount() > 0);
     SetStageVisible(GetActiveModalStageByCurrentOrientation(), true);
     ShowBox(Text(bActive ? "common.questions.exit_from_app_active" : "common.questions.exit_from_app"), 2,
-            [this](int nButton) {
-                std::lock_guard<std::recursive_mutex> answerLock(m_mutexLobby);
-                if (nButton != 0) {
-                    m_bExitRequested = false;
-                    return;
-                }
-                if (CTalvekPokerManager* pManager = CTalvekPokerManager::TryGetInstance())
-                    pManager->InitiateUserLogout();
-                Broadcast(ZRM_KTVPOKERLIB_APP_EXIT_REQUEST, CKtvVariant());
-                CKtvAppGameModuleBase::ShowGameModuleStages(false);
-                SetStageVisible(m_spModalLandscape.get(), false);
-                SetStageVisible(m_spModalPortrait.get(), false);
-            });
+            BOX_EXIT_QUESTION);
     return false;
+}
+
+void CTalvekLobby::OnBoxAnswer(int nBox, int nButton)
+{
+    switch (nBox) {
+    case BOX_EXIT_QUESTION:
+        if (nButton != 0) {
+            m_bExitRequested = false;
+            return;
+        }
+        if (CTalvekPokerManager* pManager = CTalvekPokerManager::TryGetInstance())
+            pManager->InitiateUserLogout();
+        Broadcast(ZRM_KTVPOKERLIB_APP_EXIT_REQUEST, CKtvVariant());
+        CKtvAppGameModuleBase::ShowGameModuleStages(false);
+        SetStageVisible(m_spModalLandscape.get(), false);
+        SetStageVisible(m_spModalPortrait.get(), false);
+        return;
+    case BOX_LOGOUT_QUESTION:
+        OnUserLogoutMessageBoxConfirmation(nButton);
+        return;
+    case BOX_LOGGED_OUT:
+        OnUserLoggedOutMessageBoxClosed();
+        return;
+    case BOX_LOGIN_FAILED:
+        ShowLoginView(true);
+        return;
+    default:
+        return;
+    }
 }
 
 void CTalvekLobby::CheckCloseWhenLastModule()

@@ -90,6 +90,7 @@ public:
     virtual void ShowLoginView(bool bShow);
     virtual bool CreateLoginWebView(bool bVisible);
     virtual void DestroyLoginWebView();
+    using CKtvAppGameModuleBase::RegisterCommonUIView;
     virtual bool RegisterCommonUIView(const std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView>& spView, int nKind);
     virtual libzarn::CStage* GetActiveLayoutStageByCurrentOrientation();
     virtual libzarn::CStage* GetActiveModalStageByCurrentOrientation();
@@ -181,13 +182,23 @@ protected:
     // Messages out.
     void PostToMainStage(int nMessageId, const CKtvVariant& payload);
     void Broadcast(int nMessageId, const CKtvVariant& payload);
-    void ShowBox(const TKtvString<char>& strText, int nButtons, std::function<void(int)> fnResult = {});
+    // Boxes whose answer the lobby acts on, and the lobby's own message that brings the answer back.
+    static constexpr int BOX_EXIT_QUESTION = 1;
+    static constexpr int BOX_LOGOUT_QUESTION = 2;
+    static constexpr int BOX_LOGGED_OUT = 3;
+    static constexpr int BOX_LOGIN_FAILED = 4;
+    static constexpr int ZRM_TALVEK_LOBBY_BOX_ANSWER = 208299;
+    void ShowBox(const TKtvString<char>& strText, int nButtons, int nAnswerBox = 0);
+    void OnBoxAnswer(int nBox, int nButton);
     TKtvString<char> Text(const char* pszLabel) const;
     int32_t OpenTable(int nTableType, const CKtvVariant& params, int32_t nReportKind);
     uint32_t OpenedGamesCount();
     size_t ActiveModulesCount();
 
     mutable std::recursive_mutex m_mutexLobby;
+    // Whether the base's stages still exist (they go with the lobby's window).
+    std::weak_ptr<libzarn::IStage> m_wpMainStage;
+    std::weak_ptr<libzarn::IStage> m_wpSecondaryStage;
     std::shared_ptr<libzarn::IStage> m_spModalLandscape;
     std::shared_ptr<libzarn::IStage> m_spModalPortrait;
     std::shared_ptr<libzarn::IStage> m_spLoginStage;

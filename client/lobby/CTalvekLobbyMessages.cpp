@@ -75,6 +75,14 @@ int CTalvekLobby::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, co
     std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
     if (m_bClosing)
         return 0;
+    if (nMessageId == ZRM_TALVEK_LOBBY_BOX_ANSWER && pSender == m_pMainStage) {
+        const CKtvVariant* pBox = payload.GetType() == CKtvVariant::Type::MAP ? payload.GetFromMap("box") : nullptr;
+        const CKtvVariant* pButton = payload.GetType() == CKtvVariant::Type::MAP ? payload.GetFromMap("button") : nullptr;
+        if (pBox && pButton && pBox->GetType() == CKtvVariant::Type::INT && pButton->GetType() == CKtvVariant::Type::INT) {
+            OnBoxAnswer(pBox->AsInt(), pButton->AsInt());
+            return 0;
+        }
+    }
     bool bConsumed = HandleAssetsNotice(nMessageId, payload);
     if (!bConsumed)
         bConsumed = pSender ? HandleWithSender(pSender, nMessageId, payload) : HandleWithoutSender(nMessageId, payload);
@@ -165,7 +173,7 @@ bool CTalvekLobby::HandleWithSender(libzarn::IDisplayObject* pSender, int nMessa
     case ZRM_TALVEK_LOBBY_LOGOUT_QUESTION: {
         const bool bActive = m_pTablesManager && m_pTablesManager->GetOpenedTablesCount(false, false) > 0;
         ShowBox(Text(bActive ? "commom.questions.logout_table_active" : "commom.questions.logout_no_active_games"), 2,
-                [this](int nButton) { OnUserLogoutMessageBoxConfirmation(nButton); });
+                BOX_LOGOUT_QUESTION);
         return true;
     }
     case GM_KTVPOKER_CASH_TICKET_PLAY:

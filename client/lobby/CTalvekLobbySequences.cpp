@@ -108,14 +108,24 @@ TKtvString<char> CTalvekLobby::FormattedText(const char* pszLabel, std::initiali
     return Str(szOut);
 }
 
-void CTalvekLobby::ShowBox(const TKtvString<char>& strText, int nButtons, std::function<void(int)> fnResult)
+void CTalvekLobby::ShowBox(const TKtvString<char>& strText, int nButtons, int nAnswerBox)
 {
     SModalMessageBoxShowData data;
     data.strText = strText;
     data.nButtons = nButtons;
-    if (fnResult)
+    // The answer comes back as a message of the lobby's own: the box calls while it holds its stage's lock, and
+    // the lobby takes its own lock before any stage's.
+    if (nAnswerBox != 0) {
+        libzarn::CStage* pMain = m_pMainStage;
         data.pResultFunc = new ktvpokerlib::IKtvPokerAppOneWindowModeManager::ModalResultFunction(
-            [fn = std::move(fnResult)](int nResult, const CKtvVariant&) { fn(nResult); });
+            [pMain, nAnswerBox](int nResult, const CKtvVariant&) {
+                CKtvVariant answer;
+                answer.AddToMap("box", nAnswerBox);
+                answer.AddToMap("button", nResult);
+                if (pMain)
+                    pMain->PostFrameworkMessage(ZRM_TALVEK_LOBBY_BOX_ANSWER, answer);
+            });
+    }
     ShowAppModalMessageBox(data);
 }
 
@@ -264,10 +274,7 @@ void CTalvekLobby::OnDisconnected(const CKtvVariant& payload)
     }
     const bool bBox = nReason >= 2 && nReason <= 7;
     if (bBox)
-        ShowBox(Text(DISCONNECTION_TEXTS[nReason]), 1, [this](int) {
-            std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
-            OnUserLoggedOutMessageBoxClosed();
-        });
+        ShowBox(Text(DISCONNECTION_TEXTS[nReason]), 1, BOX_LOGGED_OUT);
     else if (!m_bExitRequested)
         ShowLoginView(true);
     if (std::shared_ptr<ktvpokerlib::CXmppConnectionManager> spXmpp = CKtvPokerLibApplicationFactory::GetXmppConnectionManager())
@@ -309,10 +316,7 @@ void CTalvekLobby::OnLoginFailed(const CKtvVariant& payload)
         m_strLastFailedTicket = spView->GetLastPostedTicket();
     ShowLoginView(false);
     const Str* pMessage = TextOf(Entry(Entry(&payload, "details"), "message"));
-    ShowBox(pMessage && !pMessage->empty() ? *pMessage : Str("Login failure!\n#UNSPECIFIED"), 1, [this](int) {
-        std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
-        ShowLoginView(true);
-    });
+    ShowBox(pMessage && !pMessage->empty() ? *pMessage : Str("Login failure!\n#UNSPECIFIED"), 1, BOX_LOGIN_FAILED);
     ReportGameModuleReadyToUse();
 }
 

@@ -174,10 +174,13 @@ protected:
             Modules()->DestroyGameModule(m_llLobby, true, false);
         if (m_llOther > 0)
             Modules()->DestroyGameModule(m_llOther, true, true);
-        Drain();
-        Root()->UnregisterWindowMessageCallback(m_spRecorder);
         CTalvekLobby::ResetViewCreators();
         CKtvPokerLibApplicationFactory::Reset();
+        // A lobby that closed took its window with it.
+        if (libzarn::IWindow* pRoot = Root()) {
+            Drain();
+            pRoot->UnregisterWindowMessageCallback(m_spRecorder);
+        }
     }
 
     static libzarn::IWindow* Root() { return ktvpokertest::CHeadlessFramework::RootWindow(); }
@@ -347,18 +350,33 @@ TEST_F(LobbyModuleTest, TheExitQuestionAndTheClosingAfterTheLastOtherModule)
     EXPECT_FALSE(m_spLobby->IsClosing()) << "another module is still active";
     EXPECT_TRUE(m_spLobby->CanDestroy()) << "confirmed: the window may close";
 
+    // The module goes with its stages: the test holds it no longer.
     const std::weak_ptr<CTalvekLobby> wpLobby = m_spLobby;
+    m_spLobby.reset();
+    ASSERT_FALSE(wpLobby.expired());
     Modules()->DestroyGameModule(m_llOther, true, true);
     m_llOther = 0;
-    ASSERT_TRUE(WaitUntil([&] { return m_spLobby->IsClosing(); })) << "the last other module's end closes it";
-    EXPECT_EQ(Modules()->GetGameModuleInstance(m_llLobby), nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return wpLobby.expired(); })) << "the last other module's end closes it";
     m_llLobby = 0;
-    // Once closing every message is refused without effect.
-    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED, CKtvVariant(3));
-    EXPECT_EQ(m_spLobby->OnMessage(nullptr, ids::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED, CKtvVariant(3)), 0);
-    EXPECT_TRUE(m_spLobby->IsLoggedIn());
-    m_spLobby.reset();
-    EXPECT_TRUE(wpLobby.expired());
+}
+
+// A lobby whose closing flag is set: the state a destroy request leaves it in until the manager destroys it.
+class CClosingLobby : public CTalvekLobby {
+public:
+    void MarkClosing() { m_bClosing = true; }
+};
+
+TEST_F(LobbyModuleTest, OnceClosingEveryMessageIsRefusedWithoutEffect)
+{
+    for (const bool bClosing : {false, true}) {
+        SCOPED_TRACE(bClosing);
+        CClosingLobby lobby;
+        if (bClosing)
+            lobby.MarkClosing();
+        EXPECT_EQ(lobby.OnMessage(nullptr, ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN, CKtvVariant()), bClosing ? 0 : -1);
+        EXPECT_EQ(lobby.IsLoggedIn(), !bClosing);
+        EXPECT_EQ(lobby.OnMessage(nullptr, 990777, CKtvVariant()), bClosing ? 0 : -1);
+    }
 }
 
 TEST_F(LobbyModuleTest, AMessageAViewConsumedIsNotHandledAgainAndTheCarouselGetsTheRest)
@@ -424,7 +442,7 @@ TEST_F(LobbyModuleTest, TableOpeningMessagesOpenTheirTypeWithTheirParameters)
         {ids::ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_DONE, CKtvVariant(7), -1, -1},
     };
     for (const auto& row : buyIns) {
-        SCOPED_TRACE(std::to_string(row.nId) + " " + std::string(row.payload.ToString()));
+        SCOPED_TRACE(std::to_string(row.nId) + " row " + std::to_string(&row - buyIns));
         m_tables.Clear();
         PostFromLobby(row.nId, row.payload);
         const auto opens = m_tables.Opens();
@@ -450,7 +468,7 @@ TEST_F(LobbyModuleTest, TableOpeningMessagesOpenTheirTypeWithTheirParameters)
         {CKtvVariant("12"), -1},
     };
     for (const auto& row : cash) {
-        SCOPED_TRACE(std::string(row.payload.ToString()));
+        SCOPED_TRACE("cash row " + std::to_string(&row - cash));
         m_tables.Clear();
         PostFromLobby(ids::GM_KTVPOKER_CASH_TICKET_PLAY, row.payload);
         Drain();
