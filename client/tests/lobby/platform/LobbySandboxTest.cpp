@@ -406,12 +406,20 @@ TEST_F(LobbySandbox, ALateRefusedTicketShowsTheBoxAndThenTheLoginPlaceholder)
         EXPECT_EQ(std::string(spBox->GetText()), "The login ticket is no longer valid. Please log in again.");
         EXPECT_TRUE(spLobby->IsReadyReported()) << "the lobby shows itself to tell";
         // Each box the failure brings is closed with its OK button; the login view comes back after the last.
+        // A click that lands while the box still comes in is clicked again; a box counts once per showing.
         std::vector<std::string> vecTexts;
-        for (int i = 0; i < 3 && spBox->IsShown(); ++i) {
-            vecTexts.push_back(std::string(spBox->GetText()));
+        bool bNewShowing = true;
+        for (int i = 0; i < 20 && (spBox->IsShown() || spLobby->GetLoginView() == nullptr); ++i) {
+            if (!spBox->IsShown()) {
+                bNewShowing = true;
+                WaitUntil([&] { return spBox->IsShown() || spLobby->GetLoginView() != nullptr; }, 5s);
+                continue;
+            }
+            if (bNewShowing)
+                vecTexts.push_back(std::string(spBox->GetText()));
+            bNewShowing = false;
             ASSERT_TRUE(WaitUntil([&] { return ClickBoxButton(client.pNative, client.pModalStage, 0); }));
-            WaitUntil([&] { return !spBox->IsShown() || std::string(spBox->GetText()) != vecTexts.back(); }, 20s);
-            WaitUntil([&] { return spBox->IsShown() || spLobby->GetLoginView() != nullptr; }, 20s);
+            WaitUntil([&] { return !spBox->IsShown(); }, 5s);
         }
         std::string strTexts;
         for (const std::string& strText : vecTexts)
