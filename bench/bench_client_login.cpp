@@ -4,7 +4,7 @@
 // one after another with plain libcurl, the requests a warm-up start made up to and including the token (the later
 // ones run beside the XMPP login), then logs the same player in with the sandbox's bare gloox client. Stopping the
 // client and the bare logout are not timed. Then the client's share of a core while it sits logged in in the lobby
-// stand-in with nothing changing, over 20 s (goal under 1%). Starts and stops a sandbox of its own.
+// lobby with nothing changing, over 20 s (goal under 1%). Starts and stops a sandbox of its own.
 
 #include <unistd.h>
 
@@ -37,7 +37,7 @@ using ktvsandbox::CSandboxState;
 using ktvsandbox::CSandboxXmppClient;
 
 const std::string STATE_DIR = KTV_CLIENT_BENCH_LOGIN_STATE_DIR;
-const char* const LOBBY_LINE = "Lobby stand-in shown";
+const char* const LOBBY_LINE = "Lobby shown";
 const char* const TICKET_ARGUMENT = "ticket=T1"; // player 1 of the sandbox
 const char* const TOKEN_PATH = "/platform/gettoken";
 
@@ -133,7 +133,7 @@ void StartToLoggedIn(benchmark::State& state)
     state.counters["trips"] = static_cast<double>(g_upBare->Count());
 }
 
-// The client's share of one core while it sits logged in in the lobby stand-in with nothing changing: its CPU time
+// The client's share of one core while it sits logged in in the lobby with nothing changing: its CPU time
 // over 20 s, after a few seconds in which the start's own work settles.
 void PrintIdleCpuShare()
 {
@@ -143,7 +143,7 @@ void PrintIdleCpuShare()
     if (!g_upClient->Start({TICKET_ARGUMENT}) || !g_upClient->WaitForLogLine(LOBBY_LINE, 60s) ||
         !WaitForLoggedIn(nGameSeq)) {
         g_upClient->Stop();
-        std::printf("idle client in the lobby stand-in: not measured, the client did not log in\n");
+        std::printf("idle client in the lobby: not measured, the client did not log in\n");
         return;
     }
     std::this_thread::sleep_for(SETTLE);
@@ -155,11 +155,11 @@ void PrintIdleCpuShare()
     const double dWall = std::chrono::duration<double>(Clock::now() - t0).count();
     g_upClient->Stop();
     if (dCpu0 < 0 || dCpu1 < 0) {
-        std::printf("idle client in the lobby stand-in: not measured, its CPU time could not be read\n");
+        std::printf("idle client in the lobby: not measured, its CPU time could not be read\n");
         return;
     }
     const double dShare = (dCpu1 - dCpu0) / dWall * 100.0;
-    std::printf("idle client in the lobby stand-in: %.2f s of CPU over %.1f s, %.2f%% of a core (goal: under 1%%, %s)\n",
+    std::printf("idle client in the lobby: %.2f s of CPU over %.1f s, %.2f%% of a core (goal: under 1%%, %s)\n",
                 dCpu1 - dCpu0, dWall, dShare, dShare < 1.0 ? "met" : "missed");
 }
 

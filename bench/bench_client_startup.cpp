@@ -1,4 +1,4 @@
-// A headless start of the real client until the lobby stand-in shows ("Lobby stand-in shown" in its log), against
+// A headless start of the real client until the lobby shows ("Lobby shown" in its log), against
 // the same HTTPS round trips made bare: the requests a warm-up start made, as the sandbox recorded them, fetched one
 // after another with plain libcurl (goal at most 4x, and at most 600 ms above the bare run); and, to tell the
 // listener's share apart, the same requests through the project's listener as the client uses it (no goal).
@@ -36,7 +36,7 @@ using ktvsandbox::CSandboxControl;
 using ktvsandbox::CSandboxState;
 
 const std::string STATE_DIR = KTV_CLIENT_BENCH_STARTUP_STATE_DIR;
-const char* const LOBBY_LINE = "Lobby stand-in shown";
+const char* const LOBBY_LINE = "Lobby shown";
 const char* const CURL_NAME = "client_start_to_lobby/bare_curl";
 const char* const LISTENER_NAME = "client_start_to_lobby/bare_listener";
 

@@ -227,13 +227,17 @@ fail() {
   exit 1
 }
 deadline=$(($(date +%s) + ${KTV_SMOKE_SECONDS:-120}))
-# Both the login and the start-up's end: a client ended while its start-up module still finishes is another test.
-until grep -q "\] User logged in" "$log" 2>/dev/null && grep -q "\] Start-up finished" "$log"; do
+# The login, the start-up's end and the lobby shown: a client ended while its start-up module still finishes is
+# another test.
+until grep -q "\] User logged in" "$log" 2>/dev/null && grep -q "\] Start-up finished" "$log" &&
+  grep -q "\] Lobby shown" "$log"; do
   kill -0 "$client_pid" 2>/dev/null || { wait_client; fail "the client ended (status $client_status) before logging in"; }
   [ "$(date +%s)" -lt "$deadline" ] || fail "no login within ${KTV_SMOKE_SECONDS:-120} s"
   sleep 0.1
 done
 echo "run.sh --smoke: logged in $((($(date +%s%N) - started) / 1000000)) ms after the start"
+# The real lobby shows, never the stand-in that came before it.
+! grep -q "Lobby stand-in shown" "$log" || fail "the lobby stand-in was shown instead of the lobby"
 # Every start-up request of the default sandbox is answered: a 404 means the run lacks something it serves.
 ! grep -q "HTTP 404" "$log" || fail "a start-up request was answered 404"
 stop_client "${KTV_SMOKE_END_SECONDS:-60}"

@@ -32,14 +32,14 @@ const char* const STARTUP = "app:/assets/startup/startup.rdf.bin";
 const char* const LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
 const char* const DEFINITIONS[] = {STARTUP, LOBBY};
 // The keys of a definition file that hold display-object trees.
-const char* const LAYOUT_KEYS[] = {"layout_startup", "layout", "stageModalLandscape"};
+const char* const LAYOUT_KEYS[] = {"layout_startup", "layout", "stageModalLandscape", "layoutLoginWebView"};
 // Keys of a display-object definition that name a texture or a font.
 const char* const TEXTURE_KEYS[] = {"texture",          "texture_over",          "texture_down",
                                     "texture_disabled", "texture_selected",      "texture_selected_over",
                                     "mask_texture",     "hotzone"};
 
-// Labels the client's code asks for (messages, loading screen, login, tickets, about, the lobby stand-in, the
-// cash-game buy-in popup).
+// Labels the client's code asks for (messages, loading screen, login, tickets, about, the lobby, the cash-game
+// buy-in popup).
 const char* const CODE_LABELS[] = {
     "startup.message.noconnection", "startup.message.config_error_1", "startup.message.getConfigFileFailed",
     "startup.message.noInternet", "startup.message.config_error_2", "startup.message.update_version",
@@ -58,12 +58,19 @@ const char* const CODE_LABELS[] = {
     "common.text.monthAbbrev.month6", "common.text.monthAbbrev.month7", "common.text.monthAbbrev.month8",
     "common.text.monthAbbrev.month9", "common.text.monthAbbrev.month10", "common.text.monthAbbrev.month11",
     "common.text.monthAbbrev.month12", "info.version", "common.buttons.ok", "common.buttons.cancel",
-    "shell.status.connecting", "shell.status.loggedIn", "shell.status.loggedOut", "shell.status.noTicket",
-    "shell.balance", "shell.buttons.about", "shell.buttons.quit", "common.questions.exit_from_app_active",
-    "common.text.queueS", "table.buyin.buttons.ticket", "table.buyin.buttons.buyIn", "table.buyin.buttons.rebuy",
-    "table.buyin.footer", "table.buyin.autoTopUpInfo", "table.buyin.autoTopUpToggle.enabled",
-    "table.buyin.autoTopUpToggle.disabled", "common.variant.vortanOmaha", "common.variant.vortanTexas",
-    "common.gameType.omaha", "common.gameType.texas", "realityCheck.message.genericError"};
+    "common.questions.exit_from_app_active", "common.text.queueS", "shell.login.inProgress",
+    "common.notification.cannotStartMttByTableLimit", "commom.questions.logout_table_active",
+    "commom.questions.logout_no_active_games", "commom.notification.max_table_reached", "cip.preloader.system_error",
+    "dialogs.connectionDialogs.sessionConflict.text", "dialogs.connectionDialogs.serverShutdown.text",
+    "message.NL_SESSIONLIMIT_EXCEEDED_DAILY", "message.NL_SESSIONLIMIT_EXCEEDED_WEEKLY",
+    "message.NL_SESSIONLIMIT_EXCEEDED_MONTHLY", "message.TOURCANCEL", "registerButton.registerSuccessMessage",
+    "registerButton.unregisterSuccessMessage", "registerButton.unregisterFailedMessage",
+    "lobby.navigationMenu.version", "lobby.login.noBrowser", "lobby.openTable.launchFailed",
+    "common.message.reconnectionAttemptsLeft", "table.buyin.buttons.ticket", "table.buyin.buttons.buyIn",
+    "table.buyin.buttons.rebuy", "table.buyin.footer", "table.buyin.autoTopUpInfo",
+    "table.buyin.autoTopUpToggle.enabled", "table.buyin.autoTopUpToggle.disabled", "common.variant.vortanOmaha",
+    "common.variant.vortanTexas", "common.gameType.omaha", "common.gameType.texas",
+    "realityCheck.message.genericError"};
 
 std::string ReadText(const fs::path& path)
 {
@@ -338,10 +345,19 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
         {STARTUP, "layout", "appLoadingScreenProgressDescriptionText", "text"},
         {STARTUP, "layout", "appLoadingScreenProgressBar", "progressbar"},
         {STARTUP, "layout", "appFullScreenMsgBox", "framelayout"},
-        {LOBBY, "layout", "lobbyStatusText", "text"},
-        {LOBBY, "layout", "lobbyBalanceText", "text"},
-        {LOBBY, "layout", "lobbyButtonAbout", "button"},
-        {LOBBY, "layout", "lobbyButtonQuit", "button"},
+        {LOBBY, "layout", "lobbyTopBarVersionText", "text"},
+        {LOBBY, "layout", "lobbyMainMenuButton", "button"},
+        {LOBBY, "layout", "lobbyTopbarLogotypeContainer", "container"},
+        {LOBBY, "layout", "genericClockControl", "text"},
+        {LOBBY, "layout", "lobbyMainSDIContainer", "container"},
+        {LOBBY, "layout", "lobbyBottomBarButtonsContainer", "container"},
+        {LOBBY, "layout", "lobbyOwnBannersCarouselContainer", "container"},
+        {LOBBY, "layoutLoginWebView", "lobbyWebLoginUIContainer", "container"},
+        {LOBBY, "layoutLoginWebView", "lobbyWebLoginUIPlaceholder", "container"},
+        {LOBBY, "stageModalLandscape", "disconnectedIndicator", "container"},
+        {LOBBY, "stageModalLandscape", "disconnectedIndicatorTextMessage", "text"},
+        {LOBBY, "stageModalLandscape", "disconnectedIndicatorTextAttemptsLeft", "text"},
+        {LOBBY, "stageModalLandscape", "disconnectedIndicatorGenericAnimation", "tweenanimation"},
         {LOBBY, "stageModalLandscape", "appAboutPopup", "framelayout"},
         {LOBBY, "stageModalLandscape", "appAboutPopupButtonClose", "button"},
         {LOBBY, "stageModalLandscape", "appAboutPopupOuterQuad", "quad"},
@@ -373,6 +389,9 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
     const CKtvVariant* pLink = FindObject(modal, "appAboutPopupLinkOpenSSLLicense");
     ASSERT_NE(pLink, nullptr);
     EXPECT_EQ(CBundleDefinitions::Text(*pLink->GetFromMap("tag"), "linkId"), "licenseOpenSSL");
+    // The login view is made from its own entry, as the lobby's display type.
+    const CKtvVariant login = Get(CBundleDefinitions::Load(LOBBY), "defWebLoginUI");
+    EXPECT_EQ(CBundleDefinitions::Text(login, "type"), "webloginui");
 }
 
 TEST(BundleLint, TheMessageBoxChildPatternsResolve)

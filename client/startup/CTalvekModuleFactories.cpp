@@ -1,13 +1,12 @@
 #include "client/startup/CTalvekModuleFactories.h"
 
 #include "client/app/CTalvekApp.h"
-#include "client/lobby/CShellLobbyStandIn.h"
+#include "client/lobby/CTalvekLobby.h"
 #include "client/startup/CTalvekStartupGameModule.h"
 
 void CTalvekModuleFactories::RegisterBuiltModules()
 {
     CTalvekApp::SetGameModuleFactory(CTalvekStartupGameModule::GetGameModuleName(),
                                      &CTalvekStartupGameModule::CreateKtvPokerStartupGameModule);
-    CTalvekApp::SetGameModuleFactory(CShellLobbyStandIn::GetGameModuleName(),
-                                     &CShellLobbyStandIn::CreateKtvPokerLobbyGameModule);
+    CTalvekApp::SetGameModuleFactory(CTalvekLobby::GetGameModuleName(), &CTalvekLobby::CreateKtvPokerLobbyGameModule);
 }

@@ -204,13 +204,21 @@ bool CKtvAppGameModuleBase::IsValidStageInFrameworkMessageForHandling(libzarn::I
 
 int CKtvAppGameModuleBase::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
 {
+    const int nResult = HandleBaseMessage(pSender, nMessageId, payload);
+    // The modal queue's own messages are consumed; whatever a registered element did, the rest passes on.
+    return nResult == BASE_MESSAGE_MODAL_QUEUE ? 0 : -1;
+}
+
+int CKtvAppGameModuleBase::HandleBaseMessage(libzarn::IDisplayObject* pSender, int nMessageId,
+                                             const CKtvVariant& payload)
+{
     if (!IsValidStageInFrameworkMessageForHandling(pSender))
-        return -1;
+        return BASE_MESSAGE_NOT_HANDLED;
     if (pSender) {
         m_oneTouchCloseLayer.CheckOneTouchCloseLayerItemForTouchMessage(pSender, nMessageId);
         if (nMessageId == ZRM_KTVPOKERLIB_MODAL_MESSAGE_BOX_CLOSED) {
             CheckShowMessageBoxQueue();
-            return 0;
+            return BASE_MESSAGE_MODAL_QUEUE;
         }
         if (nMessageId == ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX) {
             SModalMessageBoxShowData data;
@@ -229,7 +237,7 @@ int CKtvAppGameModuleBase::OnMessage(libzarn::IDisplayObject* pSender, int nMess
                         static_cast<IKtvPokerAppOneWindowModeManager::ModalResultFunction*>(pFunc->AsVoidP());
             }
             ShowAppModalMessageBox(data);
-            return 0;
+            return BASE_MESSAGE_MODAL_QUEUE;
         }
         if (nMessageId == libzarn::ZRM_LCLICK)
             CKtvPokerLibApplicationFactory::ResetInactivityTimeout();
@@ -240,9 +248,9 @@ int CKtvAppGameModuleBase::OnMessage(libzarn::IDisplayObject* pSender, int nMess
         // Copied: a handler may register another one, which reallocates the list.
         std::shared_ptr<libzarn::IWindowMessageCallback> spHandler = m_vecMessageHandlerUIElements[i].lock();
         if (spHandler && spHandler->OnMessage(pSender, nMessageId, payload) == 0)
-            break;
+            return BASE_MESSAGE_CONSUMED_BY_ELEMENT;
     }
-    return -1;
+    return BASE_MESSAGE_NOT_HANDLED;
 }
 
 void CKtvAppGameModuleBase::SetOneTouchLayerActiveUIComponent(IKtvOneTouchCloseLayerUIItem* pItem)

@@ -96,6 +96,14 @@ public:
     };
 
 protected:
+    // What the base's own routing did with a message.
+    static constexpr int BASE_MESSAGE_NOT_HANDLED = -1;
+    static constexpr int BASE_MESSAGE_MODAL_QUEUE = 0;         // a message of the modal queue, consumed
+    static constexpr int BASE_MESSAGE_CONSUMED_BY_ELEMENT = 1; // a registered element answered 0
+    // The routing of OnMessage (stage check, modal queue, one-touch layer, registered elements) with its outcome,
+    // so that a module can tell whether an element consumed the message; OnMessage itself answers -1 then.
+    int HandleBaseMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
+
     libzarn::CStage* m_pMainStage = nullptr;
     libzarn::CStage* m_pSecondaryStage = nullptr;
     int64_t m_nGameModuleId = 0;

@@ -1,5 +1,5 @@
 // One reference frame per screen of the bundle (splash, loading screen, message box with a short and a long
-// text, lobby, about popup), each
+// text, lobby, its login placeholder, exit question and session-conflict box, about popup), each
 // built from its definition through the display-object creator on the headless backend, read back and compared
 // with the committed image within 2 per channel. Every frame is also written to the build folder for review;
 // KTV_UPDATE_REFERENCE_FRAMES=1 writes it over the committed image instead of comparing.
@@ -178,16 +178,69 @@ TEST(ReferenceFrames, MessageBoxWithALongNotification)
         EXPECT_NEAR(vecRuns[i].second - vecRuns[i].first, nLineHeight, 1) << "line " << i + 1;
 }
 
+// The lobby as the player sees it once logged in: version and clock in the top bar, the content area and the
+// bottom bar shown (their views fill them as they land).
+void PrepareLoggedInLobby(IStage& stage)
+{
+    SetText(Find(stage, "lobbyTopBarVersionText"), Label("lobby.navigationMenu.version", "1.0.0 (1)"));
+    SetText(Find(stage, "genericClockControl"), "18:45");
+    Find(stage, "lobbyMainSDIContainer").SetVisible(true);
+    Find(stage, "lobbyBottomBarButtonsContainer").SetVisible(true);
+    Find(stage, "lobbyMainMenuButton").SetEnabled(true);
+}
+
+// The lobby's message box shown with a text and one or two buttons.
+void ShowLobbyBox(IStage& stage, const std::string& strText, bool bTwoButtons)
+{
+    IDisplayObject& box = Find(stage, "appFullScreenMsgBox");
+    box.SetVisible(true);
+    auto spPanel = box.GetChildAt(1);
+    ASSERT_TRUE(spPanel);
+    SetText(*spPanel->GetChildAt(0)->GetChildAt(0), strText);
+    SetText(*spPanel->GetChildAt(1), "");
+    auto spButtons = spPanel->GetChildAt(2);
+    ASSERT_TRUE(spButtons);
+    spButtons->GetChildAt(1)->SetVisible(bTwoButtons);
+}
+
 TEST(ReferenceFrames, Lobby)
 {
     CScreenRun::SScreen screen;
     screen.strDefinition = LOBBY;
     screen.vecLayoutKeys = {"layout"};
-    screen.fnPrepare = [](IStage& stage) {
-        SetText(Find(stage, "lobbyStatusText"), Label("shell.status.loggedIn", "player1"));
-        SetText(Find(stage, "lobbyBalanceText"), Label("shell.balance", "€ 1,250.00"));
-    };
+    screen.fnPrepare = &PrepareLoggedInLobby;
     Check("lobby", screen);
+}
+
+TEST(ReferenceFrames, LobbyLoginPlaceholder)
+{
+    CScreenRun::SScreen screen;
+    screen.strDefinition = LOBBY;
+    screen.vecLayoutKeys = {"layoutLoginWebView"};
+    Check("lobby-login-placeholder", screen);
+}
+
+TEST(ReferenceFrames, LobbyExitQuestionAndSessionConflict)
+{
+    const struct {
+        const char* pszName;
+        const char* pszLabel;
+        bool bTwoButtons;
+    } rows[] = {
+        {"lobby-exit-question", "common.questions.exit_from_app", true},
+        {"lobby-session-conflict", "dialogs.connectionDialogs.sessionConflict.text", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        CScreenRun::SScreen screen;
+        screen.strDefinition = LOBBY;
+        screen.vecLayoutKeys = {"layout", "stageModalLandscape"};
+        screen.fnPrepare = [&row](IStage& stage) {
+            PrepareLoggedInLobby(stage);
+            ShowLobbyBox(stage, Label(row.pszLabel), row.bTwoButtons);
+        };
+        Check(row.pszName, screen);
+    }
 }
 
 TEST(ReferenceFrames, AboutPopup)

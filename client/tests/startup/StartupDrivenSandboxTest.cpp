@@ -237,7 +237,7 @@ TEST_P(StartupDrivenExit, TheSecondButtonEndsTheProgramWithStatusZero)
     const std::string strLog = Log();
     EXPECT_NE(std::string::npos, strLog.find("Start-up ended by the player")) << strLog;
     EXPECT_NE(std::string::npos, strLog.find("Application terminating")) << strLog;
-    EXPECT_EQ(std::string::npos, strLog.find("Lobby stand-in shown")) << strLog;
+    EXPECT_EQ(std::string::npos, strLog.find("Lobby shown")) << strLog;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -270,7 +270,7 @@ TEST_F(StartupDriven, AnActiveNotificationHoldsTheStartupAndItsHttpsLinkOpens)
     EXPECT_EQ(0u, Do("click 0").rfind("ok", 0));
     ASSERT_TRUE(WaitForLog("message box for state 9, 2 button(s)", 2)) << Log();
     EXPECT_EQ("ok " + strLink, Do("urls"));
-    EXPECT_EQ(std::string::npos, Log().find("Lobby stand-in shown"));
+    EXPECT_EQ(std::string::npos, Log().find("Lobby shown"));
     // Once it is over, the second button (ask again) goes on to the lobby.
     ReplaceRoutes({ConfigRoute({{"emapi", "emapi"}, {"versionfile2", "/update/versionfile2.json"}, {"geoip", "/geoip"}}),
                    R"("path":"@/emapi","json":{"active":false})"});
@@ -292,7 +292,7 @@ TEST_F(StartupDriven, ANotificationLinkThatIsNotHttpsIsNeverOpened)
     EXPECT_EQ("ok", Do("urls"));
     EXPECT_EQ(0u, Do("click 1").rfind("ok", 0));
     EXPECT_EQ(0, WaitForExit()) << Log();
-    EXPECT_EQ(std::string::npos, Log().find("Lobby stand-in shown"));
+    EXPECT_EQ(std::string::npos, Log().find("Lobby shown"));
 }
 
 TEST_F(StartupDriven, TheExitQuestionDeclinedGivesTheBoxBackAndAcceptedEndsTheProgram)
@@ -411,7 +411,7 @@ TEST_P(StartupDrivenLanguage, TheFirstRuleThatGivesASupportedOneWinsIsStoredAndT
             .write(reinterpret_cast<const char*>(stream.GetData()), static_cast<std::streamsize>(stream.GetBuffer().size()));
     }
     Start({{"LANG", c.pszLang}});
-    ASSERT_TRUE(WaitForLog("Lobby stand-in shown")) << Log();
+    ASSERT_TRUE(WaitForLog("Lobby shown")) << Log();
     // No cached-files service and no file stored under cache:/assets/language/: the bundle's own file.
     EXPECT_TRUE(WaitForLog("[Startup] main language file app:/assets/language/en_US.txt")) << Log();
     // The chosen language is stored (a delayed save); the run ends after it, not in the middle of it.
@@ -482,7 +482,7 @@ TEST_F(StartupDriven, ContentValidationFromTheContentFolderPassesAndFails)
     EXPECT_EQ(0u, ShownBox().rfind("ok shown 1 buttons 1", 0));
     EXPECT_EQ(0u, Do("click 0").rfind("ok", 0));
     EXPECT_EQ(0, WaitForExit()) << Log();
-    EXPECT_EQ(std::string::npos, Log().find("Lobby stand-in shown"));
+    EXPECT_EQ(std::string::npos, Log().find("Lobby shown"));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The real client executable, headless, against the sandbox's HTTPS services: the whole start-up to the lobby
-// stand-in with the sandbox's default documents, and each failing step ending in its own box (then exit 0 on
+// lobby with the sandbox's default documents, and each failing step ending in its own box (then exit 0 on
 // SIGTERM). Every failing row owns the paths under its own prefix.
 
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ protected:
     fs::path m_root;
 };
 
-TEST_F(StartupSandbox, TheDefaultDocumentsLeadToTheLobbyStandInAndTheStartupModuleGoes)
+TEST_F(StartupSandbox, TheDefaultDocumentsLeadToTheLobbyAndTheStartupModuleGoes)
 {
     CSandboxControl control(m_state);
     const auto before = control.HttpRequests({{"path", "/capi/1.0/poker/clientconfig/getconfig"}});
@@ -78,7 +78,7 @@ TEST_F(StartupSandbox, TheDefaultDocumentsLeadToTheLobbyStandInAndTheStartupModu
     size_t pos = 0;
     for (const char* pszLine : {"[Startup] HTTP 200, state: 4", "[Startup] HTTP 200, state: 8",
                                 "[Startup] HTTP 200, state: 10", "[Startup] HTTP 200, state: 18",
-                                "Remote Assets procedure failed", "Lobby stand-in shown",
+                                "Remote Assets procedure failed", "Lobby shown",
                                 "Start-up finished, the lobby is ready", "Application terminating"}) {
         const size_t found = run.strLog.find(pszLine, pos);
         ASSERT_NE(std::string::npos, found) << pszLine << "\n" << run.strLog;
@@ -150,7 +150,7 @@ TEST_P(StartupSandboxFailingSteps, EndInTheStepsBoxAndTheClientStillEndsCleanly)
     control.RemoveHttpRoutes(strPrefix);
     EXPECT_TRUE(run.bSawLine) << run.strLog;
     EXPECT_EQ(0, run.nExit) << run.strLog;
-    EXPECT_EQ(std::string::npos, run.strLog.find("Lobby stand-in shown")) << run.strLog;
+    EXPECT_EQ(std::string::npos, run.strLog.find("Lobby shown")) << run.strLog;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,5 @@
 // The real client executable, headless, against the sandbox: what each kind of version file makes of the start-up
-// (an older version goes on to the lobby stand-in; a newer one holds it in the offer's box, with two buttons when
+// (an older version goes on to the lobby; a newer one holds it in the offer's box, with two buttons when
 // optional and one when mandatory; a web page only, no data, an http version file), and the cache leftovers
 // cleared at the version step. Every row owns the paths under its own prefix; SIGTERM ends the client with 0.
 
@@ -100,8 +100,8 @@ TEST_P(StartupVersionSandbox, TheVersionFileDecidesWhereTheStartupGoes)
     EXPECT_FALSE(fs::exists(cache / "localas.dat"));
     EXPECT_TRUE(fs::exists(cache / "cached" / "kept.bin"));
     EXPECT_TRUE(fs::exists(cache / "assets" / "language" / "en_US.txt"));
-    const bool bLobby = std::string(row.pszExpected) == "Lobby stand-in shown";
-    EXPECT_EQ(bLobby, strLog.find("Lobby stand-in shown") != std::string::npos) << strLog;
+    const bool bLobby = std::string(row.pszExpected) == "Lobby shown";
+    EXPECT_EQ(bLobby, strLog.find("Lobby shown") != std::string::npos) << strLog;
     // The language step found the stored file the version step left in place.
     EXPECT_EQ(bLobby, strLog.find("[Startup] main language file cache:/assets/language/en_US.txt") != std::string::npos)
         << strLog;
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     Versions, StartupVersionSandbox,
     ::testing::Values(
         SVersionRow{"older", R"("version":"0.0.1","md5":"0123","download":"@/p.tar.gz")", false,
-                    "Lobby stand-in shown"},
+                    "Lobby shown"},
         SVersionRow{"optional", R"("version":"99.0","md5":"0123","download":"@/p.tar.gz")", false,
                     "message box for state 12, 2 button(s)"},
         SVersionRow{"mandatory", R"("version":"99.0","mandatory":true,"md5":"0123","download":"@/p.tar.gz")", false,

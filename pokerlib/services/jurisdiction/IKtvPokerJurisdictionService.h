@@ -8,7 +8,7 @@ namespace ktvpokerlib {
 
 class IKtvPokerJurisdictionService {
 public:
-    static constexpr const char* IID = "5e0b7d64-2f0e-4c1b-9d8e-3a7c51f2b6a9";
+    static constexpr const char* IID = "07d4b863-184d-4c3d-a802-e506b9580a43";
 
     // Broadcast with the allowance request id (int64) as payload: the request's reality-check data arrived, the
     // request failed, the request was marked complied.
@@ -30,10 +30,12 @@ public:
     virtual int IsBuyInAllowed(int64_t nAllowanceRequestId) = 0;
     // Starts a reality-check data request: its id (above 0), or 0 when the check is off.
     virtual int64_t RequestBuyInAllowance() = 0;
+    // Whether the jurisdiction shows its compliance bar over the lobby; none unless the jurisdiction asks.
+    virtual bool IsComplianceBarRequired() { return false; }
     // Whether the tables of the one window keep a compliance strip at their top; none unless the jurisdiction asks.
     virtual bool IsComplianceBarRequiredOnTables() { return false; }
-    // The strip's height as a share of the table area's height in the orientation (1 portrait, 2 landscape), as
-    // the downloaded configuration gives it; the table bounds it.
+    // The bar's height as a share of the window's (or the table area's) height in the orientation (1 portrait,
+    // 2 landscape), as the downloaded configuration gives it; the caller bounds it.
     virtual float GetComplianceRelatedHeight(int32_t /*nOrientation*/) { return 0.0f; }
 };
 

@@ -1,9 +1,10 @@
 // The client run in this process, headless, against the sandbox, as a player starts it with a login ticket: the
-// start-up hands over to the lobby stand-in, whose status line says who is logged in and whose balance line shows
-// the sandbox's balance; the About button pressed with the mouse shows the about popup with the version (read back
-// as pixels and as text), its close button hides it, a second press shows the same popup again, its licence link
-// opens the configuration's https address, and a click on the shaded area (not on its body) closes it. A ticket the
-// token service refuses, answered late, shows "connecting" until the login error replaces it.
+// start-up hands over to the lobby once the ticket logged in (the lobby's stage shown, no login view, "Lobby shown"
+// once); the version text clicked with the mouse shows the about popup with the version (read back as pixels and as
+// text), its close button hides it, a second click shows the same popup again, its licence link opens the
+// configuration's https address, and a click on the shaded area (not on its body) closes it. A ticket the token
+// service refuses, answered late, shows the refusal in the lobby's box, and its OK button brings the login
+// placeholder, with the start-up handing over once.
 
 #include <gtest/gtest.h>
 
@@ -28,10 +29,12 @@
 #include <vector>
 
 #include "client/app/CTalvekApp.h"
-#include "client/lobby/CShellLobbyStandIn.h"
+#include "client/lobby/CTalvekLobby.h"
+#include "client/lobby/TalvekLobbyIds.h"
 #include "client/log/CClientLog.h"
 #include "client/platform/CTerminationSignals.h"
 #include "client/popups/CTalvekAppAboutPopup.h"
+#include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "client/startup/CTalvekModuleFactories.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
@@ -68,14 +71,14 @@ std::string ReadFile(const fs::path& path)
     return text.str();
 }
 
-std::shared_ptr<CShellLobbyStandIn> FindLobby()
+std::shared_ptr<CTalvekLobby> FindLobby()
 {
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
     if (!pModules)
         return nullptr;
     for (int i = 0; i < 16; ++i) {
-        if (auto spLobby = std::dynamic_pointer_cast<CShellLobbyStandIn>(pModules->GetGameModuleInstanceByIndex(i)))
+        if (auto spLobby = std::dynamic_pointer_cast<CTalvekLobby>(pModules->GetGameModuleInstanceByIndex(i)))
             return spLobby;
     }
     return nullptr;
@@ -87,6 +90,14 @@ libzarn::ZarneloWindow* NativeRootWindow()
     libzarn::CWindowsManager* pWindows = pBoss ? pBoss->GetWindowsManager() : nullptr;
     auto* pRoot = pWindows ? dynamic_cast<libzarn::CWindow*>(pWindows->GetRootWindow()) : nullptr;
     return pRoot ? pRoot->GetNativeWindow().get() : nullptr;
+}
+
+size_t Occurrences(const std::string& strText, const std::string& strPart)
+{
+    size_t n = 0;
+    for (size_t at = strText.find(strPart); at != std::string::npos; at = strText.find(strPart, at + 1))
+        ++n;
+    return n;
 }
 
 // The text of a text field of the stage, or a marker when there is none.
@@ -129,10 +140,10 @@ bool ClickOn(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const cha
     return true;
 }
 
-// What the test reaches of the running client: taken on the main thread once the lobby stand-in has its stages,
+// What the test reaches of the running client: taken on the main thread once the lobby has its stages,
 // and handed to the test's thread under the lock.
 struct SClient {
-    std::shared_ptr<CShellLobbyStandIn> spLobby;
+    std::shared_ptr<CTalvekLobby> spLobby;
     libzarn::ZarneloWindow* pNative = nullptr;
     libzarn::IStage* pMainStage = nullptr;
     libzarn::IStage* pModalStage = nullptr;
@@ -170,7 +181,7 @@ std::optional<std::array<int, 3>> PixelOnceShown(libzarn::ZarneloWindow* pNative
     return last;
 }
 
-class LobbyStandInSandbox : public ::testing::Test {
+class LobbySandbox : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -189,7 +200,7 @@ protected:
         // The game service's default answers for this player's connections, under this test's owner.
         std::string strRules = ReadFile(fs::path(KTV_SOURCE_DIR) / "sandbox/profiles/client-default.json");
         ASSERT_FALSE(strRules.empty());
-        m_strOwner = "lobby-standin-" + std::to_string(getpid());
+        m_strOwner = "lobby-" + std::to_string(getpid());
         for (size_t at = strRules.find("\"client-default\""); at != std::string::npos;
              at = strRules.find("\"client-default\"", at))
             strRules.replace(at, 16, "\"" + m_strOwner + "\",\"from\":\"" + m_user.jid + "\"");
@@ -229,7 +240,7 @@ protected:
             std::lock_guard<std::mutex> lock(mutex);
             if (published || bDone)
                 return;
-            std::shared_ptr<CShellLobbyStandIn> spLobby = FindLobby();
+            std::shared_ptr<CTalvekLobby> spLobby = FindLobby();
             libzarn::ZarneloWindow* pNative = NativeRootWindow();
             if (!spLobby || !spLobby->GetModalStage() || !pNative)
                 return;
@@ -249,7 +260,7 @@ protected:
             if (client)
                 fnDrive(*client);
             else
-                ADD_FAILURE() << "the lobby stand-in never showed";
+                ADD_FAILURE() << "the lobby never made its stages";
             // The lobby goes with the client, not with this thread.
             client.reset();
             {
@@ -279,19 +290,45 @@ protected:
     std::string m_strOwner;
 };
 
-TEST_F(LobbyStandInSandbox, ShowsThePlayerAndTheBalanceAndTheAboutPopupFromItsButton)
+// The about popup as the lobby holds it (made on the first request only).
+std::shared_ptr<CTalvekAppAboutPopup> AboutPopupOf(const CTalvekLobby& lobby)
+{
+    return std::dynamic_pointer_cast<CTalvekAppAboutPopup>(lobby.GetView(talveklobby::APP_ABOUT_POPUP));
+}
+
+// A left click in the middle of the message box's button of that index.
+bool ClickBoxButton(libzarn::ZarneloWindow* pNative, libzarn::IStage* pModal, int nButton)
+{
+    if (!pModal || !pNative)
+        return false;
+    libzarn::TRect<int> rect;
+    pModal->Lock();
+    std::shared_ptr<libzarn::IDisplayObject> spBox = pModal->GetDisplayObjectPtr(std::string("appFullScreenMsgBox"));
+    std::shared_ptr<libzarn::IDisplayObject> spPanel = spBox ? spBox->GetChildAt(1) : nullptr;
+    std::shared_ptr<libzarn::IDisplayObject> spRow = spPanel ? spPanel->GetChildAt(2) : nullptr;
+    std::shared_ptr<libzarn::IDisplayObject> spButton = spRow ? spRow->GetChildAt(nButton) : nullptr;
+    if (spButton)
+        spButton->GetBounds(pModal, rect);
+    pModal->Unlock();
+    if (!spButton || rect.right <= rect.left || rect.bottom <= rect.top)
+        return false;
+    ClickAt(pNative, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    return true;
+}
+
+TEST_F(LobbySandbox, LogsInWithTheTicketAndShowsTheAboutPopupFromTheVersionText)
 {
     const int nResult = RunClient("T3", [&](const SClient& client) {
-        const std::shared_ptr<CShellLobbyStandIn>& spLobby = client.spLobby;
-        const std::string strLoggedIn = "Logged in as " + m_user.username;
-        ASSERT_TRUE(WaitUntil([&] { return std::string(spLobby->GetStatusText()) == strLoggedIn; }))
-            << std::string(spLobby->GetStatusText());
-        // The sandbox's 1,500.00 in the formatter's default pattern.
-        EXPECT_TRUE(WaitUntil([&] { return std::string(spLobby->GetBalanceText()) == "Balance: $1,500"; }))
-            << std::string(spLobby->GetBalanceText());
+        const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
+        ASSERT_TRUE(WaitUntil([&] { return spLobby->IsLoggedIn() && spLobby->IsReadyReported(); }));
+        EXPECT_EQ(spLobby->GetLoginView(), nullptr) << "a ticket login has no login view";
+        ASSERT_TRUE(WaitUntil([&] { return client.pMainStage->GetVisible(); })) << "the lobby's stage is shown";
+        EXPECT_NE(TextOn(client.pMainStage, talveklobby::TOPBAR_VERSION_TEXT).find(client.strVersion),
+                  std::string::npos);
 
         // The logo in the top bar, drawn although the start-up showed the same picture under its own id.
-        const auto logo = FreshPixel(client.pNative, 48, 36);
+        const auto logo = PixelOnceShown(client.pNative, 48, 36,
+                                         [](const auto& rgb) { return std::max({rgb[0], rgb[1], rgb[2]}) > 100; });
         const auto bar = FreshPixel(client.pNative, 80, 36);
         ASSERT_TRUE(logo.has_value() && bar.has_value());
         EXPECT_GT(std::max({(*logo)[0], (*logo)[1], (*logo)[2]}), 100) << "the logo's middle is drawn";
@@ -300,12 +337,12 @@ TEST_F(LobbyStandInSandbox, ShowsThePlayerAndTheBalanceAndTheAboutPopupFromItsBu
         libzarn::IStage* pModal = client.pModalStage;
         const auto before = FreshPixel(client.pNative, 20, 400);
         ASSERT_TRUE(before.has_value());
-        EXPECT_EQ(spLobby->GetAboutPopup(), nullptr) << "made on the first request only";
+        EXPECT_EQ(AboutPopupOf(*spLobby), nullptr) << "made on the first request only";
 
-        ASSERT_TRUE(ClickOn(client.pNative, client.pMainStage, CShellLobbyStandIn::ABOUT_BUTTON_ID));
-        ASSERT_TRUE(WaitUntil([&] { return spLobby->GetAboutPopup() && spLobby->GetAboutPopup()->GetVisible(); }))
-            << "About shows the popup";
-        const std::shared_ptr<CTalvekAppAboutPopup> spPopup = spLobby->GetAboutPopup();
+        ASSERT_TRUE(ClickOn(client.pNative, client.pMainStage, talveklobby::TOPBAR_VERSION_TEXT));
+        ASSERT_TRUE(WaitUntil([&] { return AboutPopupOf(*spLobby) && AboutPopupOf(*spLobby)->GetVisible(); }))
+            << "the version text shows the popup";
+        const std::shared_ptr<CTalvekAppAboutPopup> spPopup = AboutPopupOf(*spLobby);
         ASSERT_FALSE(client.strVersion.empty());
         EXPECT_EQ(TextOn(pModal, "appAboutPopupTextVersion"), "Version " + client.strVersion);
         const auto shown =
@@ -319,9 +356,9 @@ TEST_F(LobbyStandInSandbox, ShowsThePlayerAndTheBalanceAndTheAboutPopupFromItsBu
         ASSERT_TRUE(hidden.has_value());
         EXPECT_EQ(*hidden, *before) << "the lobby again";
 
-        ASSERT_TRUE(ClickOn(client.pNative, client.pMainStage, CShellLobbyStandIn::ABOUT_BUTTON_ID));
+        ASSERT_TRUE(ClickOn(client.pNative, client.pMainStage, talveklobby::TOPBAR_VERSION_TEXT));
         ASSERT_TRUE(WaitUntil([&] { return spPopup->GetVisible(); })) << "shown again";
-        EXPECT_EQ(spLobby->GetAboutPopup(), spPopup) << "the same popup";
+        EXPECT_EQ(AboutPopupOf(*spLobby), spPopup) << "the same popup";
 
         // The licence link opens the configuration's https address, once; a click on the body leaves the popup
         // open, one on the shaded area around it closes it.
@@ -339,10 +376,13 @@ TEST_F(LobbyStandInSandbox, ShowsThePlayerAndTheBalanceAndTheAboutPopupFromItsBu
     });
     EXPECT_EQ(0, nResult);
     const std::string strLog = Log();
-    EXPECT_NE(std::string::npos, strLog.find("Lobby stand-in shown")) << strLog;
+    EXPECT_EQ(1u, Occurrences(strLog, "] Lobby shown")) << strLog;
+    EXPECT_EQ(1u, Occurrences(strLog, "Start-up finished, the lobby is ready")) << strLog;
+    EXPECT_LT(strLog.find("User logged in"), strLog.find("] Lobby shown")) << "shown once the ticket logged in";
+    EXPECT_EQ(std::string::npos, strLog.find("Lobby stand-in shown"));
 }
 
-TEST_F(LobbyStandInSandbox, ShowsConnectingUntilTheLoginErrorComes)
+TEST_F(LobbySandbox, ALateRefusedTicketShowsTheBoxAndThenTheLoginPlaceholder)
 {
     // The client's own configuration, whose token service answers a second and a half late with a refusal.
     const std::string strPrefix = "/t/lobby-error-" + std::to_string(getpid());
@@ -357,15 +397,47 @@ TEST_F(LobbyStandInSandbox, ShowsConnectingUntilTheLoginErrorComes)
         "\"delayMs\":1500,\"json\":{\"status\":\"error\",\"errorcode\":\"INVALID_TICKET\"}}]");
     WriteOperator(strBase);
     const int nResult = RunClient("T3", [&](const SClient& client) {
-        const std::shared_ptr<CShellLobbyStandIn>& spLobby = client.spLobby;
-        EXPECT_EQ(std::string(spLobby->GetStatusText()), "Connecting…");
-        EXPECT_TRUE(WaitUntil([&] {
-            return std::string(spLobby->GetStatusText()) == "The login ticket is no longer valid. Please log in again.";
-        })) << std::string(spLobby->GetStatusText());
-        EXPECT_EQ(std::string(spLobby->GetBalanceText()), "Balance: –");
+        const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
+        EXPECT_FALSE(spLobby->IsLoggedIn());
+        auto spBox = std::dynamic_pointer_cast<ktvpokerlib::CKtvFullScreenMsgBox>(
+            spLobby->GetView(talveklobby::APP_FULL_SCREEN_MSG_BOX));
+        ASSERT_NE(spBox, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return spBox->IsShown(); })) << "the refusal comes in the lobby's box";
+        EXPECT_EQ(std::string(spBox->GetText()), "The login ticket is no longer valid. Please log in again.");
+        EXPECT_TRUE(spLobby->IsReadyReported()) << "the lobby shows itself to tell";
+        // Each box the failure brings is closed with its OK button; the login view comes back after the last.
+        // A click that lands while the box still comes in is clicked again; a box counts once per showing.
+        std::vector<std::string> vecTexts;
+        bool bNewShowing = true;
+        for (int i = 0; i < 20 && (spBox->IsShown() || spLobby->GetLoginView() == nullptr); ++i) {
+            if (!spBox->IsShown()) {
+                bNewShowing = true;
+                WaitUntil([&] { return spBox->IsShown() || spLobby->GetLoginView() != nullptr; }, 5s);
+                continue;
+            }
+            if (bNewShowing)
+                vecTexts.push_back(std::string(spBox->GetText()));
+            bNewShowing = false;
+            ASSERT_TRUE(WaitUntil([&] { return ClickBoxButton(client.pNative, client.pModalStage, 0); }));
+            WaitUntil([&] { return !spBox->IsShown(); }, 5s);
+        }
+        std::string strTexts;
+        for (const std::string& strText : vecTexts)
+            strTexts += strText + " | ";
+        ASSERT_TRUE(WaitUntil([&] { return !spBox->IsShown() && spLobby->GetLoginView() != nullptr; }))
+            << "OK brings the login view back; boxes: " << strTexts;
+        EXPECT_EQ(vecTexts.size(), 1u) << "one box for one refusal: " << strTexts;
+        libzarn::IStage* pLogin = spLobby->GetLoginStage();
+        ASSERT_NE(pLogin, nullptr);
+        EXPECT_TRUE(WaitUntil([&] { return pLogin->GetVisible(); }));
+        EXPECT_EQ(TextOn(pLogin, "lobbyWebLoginUIPlaceholderText"),
+                  "The sign-in page needs the embedded browser. Start the client with a ticket.");
     });
     m_control.RemoveHttpRoutes(strPrefix);
     EXPECT_EQ(0, nResult);
+    const std::string strLog = Log();
+    EXPECT_EQ(1u, Occurrences(strLog, "] Lobby shown")) << strLog;
+    EXPECT_EQ(1u, Occurrences(strLog, "Start-up finished, the lobby is ready")) << strLog;
 }
 
 } // namespace

@@ -1,0 +1,868 @@
+// The lobby module's life: initialisation and its assets, the stages and the long-lived views, the login view,
+// the ready report, the exit question and the closing. The message handling is in CTalvekLobbyMessages.cpp and the
+// login, connection, table and notification sequences in CTalvekLobbySequences.cpp.
+
+#include "client/lobby/CTalvekLobby.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include "client/lobby/CWebLoginUI.h"
+#include "client/lobby/TalvekLobbyIds.h"
+#include "client/log/CClientLog.h"
+#include "client/manager/CTalvekPokerManager.h"
+#include "client/popups/CTalvekAppAboutPopup.h"
+#include "client/popups/CTalvekLoginInProgressPopup.h"
+#include "client/startup/CTalvekStartupAnswers.h"
+#include "framework/assets/CLangLocalizer.h"
+#include "framework/displayobj/DisplayObjectInterfaces.h"
+#include "framework/displayobj/text/ITextField.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/CDevice.h"
+#include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/app/CGameModulesManager.h"
+#include "framework/assets/CAssetsManager.h"
+#include "framework/events/CEvent.h"
+#include "framework/events/CEventListener.h"
+#include "framework/stage/CStage.h"
+#include "framework/window/IWindow.h"
+#include "pokerlib/app/CKtvPokerLibApp.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
+#include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
+#include "pokerlib/table/IKtvPokerTablesManager.h"
+#include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
+#include "pokerlib/ui/status/CKtvClockTextControl.h"
+#include "pokerlib/ui/status/CKtvDisconnectionView.h"
+#include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
+
+using namespace talveklobby;
+
+namespace {
+
+// The assets manager's answers that mean a load cannot happen (the low bits only describe records).
+constexpr uint32_t ERROR_BITS = 0xFF0000;
+
+using Str = TKtvString<char>;
+
+template <class T>
+CTalvekLobby::SCreatedView Make()
+{
+    auto spView = std::make_shared<T>();
+    CTalvekLobby::SCreatedView created;
+    created.spView = spView;
+    if constexpr (std::is_base_of_v<libzarn::IWindowMessageCallback, T>)
+        created.spHandler = spView;
+    return created;
+}
+
+struct SCreators {
+    std::mutex mutex;
+    std::map<std::string, CTalvekLobby::ViewCreator> map;
+};
+
+// The classes that exist for the rows of the view and popup tables; the other rows stay empty until they land.
+void FillDefaultCreators(std::map<std::string, CTalvekLobby::ViewCreator>& map)
+{
+    map.clear();
+    map[GENERIC_CLOCK_CONTROL] = &Make<ktvpokerlib::CKtvClockTextControl>;
+    map[APP_FULL_SCREEN_MSG_BOX] = &Make<ktvpokerlib::CKtvFullScreenMsgBox>;
+    map[LOGIN_IN_PROGRESS_POPUP] = &Make<CTalvekLoginInProgressPopup>;
+    map[DISCONNECTED_INDICATOR] = &Make<ktvpokerlib::CKtvDisconnectionView>;
+    map[APP_ABOUT_POPUP] = &Make<CTalvekAppAboutPopup>;
+}
+
+SCreators& Creators()
+{
+    static SCreators creators;
+    static std::once_flag once;
+    std::call_once(once, [] { FillDefaultCreators(creators.map); });
+    return creators;
+}
+
+CTalvekLobby::ViewCreator FindCreator(const std::string& strId)
+{
+    SCreators& creators = Creators();
+    std::lock_guard<std::mutex> lock(creators.mutex);
+    auto it = creators.map.find(strId);
+    return it == creators.map.end() ? CTalvekLobby::ViewCreator() : it->second;
+}
+
+libzarn::CDisplayObjectsCreator* Creator()
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    return pBoss ? pBoss->GetDisplayObjectsCreator() : nullptr;
+}
+
+libzarn::CGameModulesManager* Modules()
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    return pBoss ? pBoss->GetGameModulesManager() : nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<libzarn::IGameModule> CTalvekLobby::CreateKtvPokerLobbyGameModule()
+{
+    return std::make_shared<CTalvekLobby>();
+}
+
+void CTalvekLobby::SetViewCreator(const char* pszContainerId, ViewCreator fnCreator)
+{
+    if (!pszContainerId)
+        return;
+    SCreators& creators = Creators();
+    std::lock_guard<std::mutex> lock(creators.mutex);
+    if (fnCreator)
+        creators.map[pszContainerId] = std::move(fnCreator);
+    else
+        creators.map.erase(pszContainerId);
+}
+
+void CTalvekLobby::ResetViewCreators()
+{
+    SCreators& creators = Creators();
+    std::lock_guard<std::mutex> lock(creators.mutex);
+    FillDefaultCreators(creators.map);
+}
+
+CTalvekLobby::CTalvekLobby()
+{
+    m_spOneWindow = CKtvPokerLibApplicationFactory::GetAppOneWindowModeManager();
+    void* pService = nullptr;
+    if (CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(ktvpokerlib::IKtvPokerTablesManager::IID, &pService))
+        m_pTablesManager = static_cast<ktvpokerlib::IKtvPokerTablesManager*>(pService);
+}
+
+CTalvekLobby::~CTalvekLobby()
+{
+    // Closing destroys the lobby's window first: stages that went with it are not touched again.
+    if (m_wpMainStage.expired())
+        m_pMainStage = nullptr;
+    if (m_wpSecondaryStage.expired())
+        m_pSecondaryStage = nullptr;
+    DestroyLoginWebView();
+    m_spStopLoadingListener.reset();
+    m_spAppInvokeListener.reset();
+    if (m_spResizeListener && m_pResizeStage)
+        m_pResizeStage->RemoveEventListener(m_spResizeListener);
+    m_spResizeListener.reset();
+    DestroyUIComponents();
+    ReleaseStage(m_spLoginStage);
+    ReleaseStage(m_spModalLandscape);
+    ReleaseStage(m_spModalPortrait);
+    if (CTalvekPokerManager* pManager = CTalvekPokerManager::TryGetInstance())
+        pManager->PrepareForShutdown();
+}
+
+void CTalvekLobby::ReleaseStage(std::shared_ptr<libzarn::IStage>& spStage)
+{
+    if (!spStage)
+        return;
+    // Still in its window unless the window let it go first (then this is the last hold).
+    if (spStage.use_count() > 1) {
+        if (libzarn::IWindow* pWindow = spStage->GetWindowDevice())
+            pWindow->RemoveStage(spStage.get());
+    }
+    spStage.reset();
+}
+
+TKtvString<char> CTalvekLobby::GetRdfFilePath()
+{
+    return m_eDeviceType == 1 ? LOBBY_DEFINITION_DESKTOP : LOBBY_DEFINITION;
+}
+
+bool CTalvekLobby::Initialize(libzarn::CStage* pStage, void* pData)
+{
+    if (!CKtvAppGameModuleBase::Initialize(pStage, pData))
+        return false;
+    m_wpMainStage = m_pMainStage->shared_from_this();
+    if (m_pSecondaryStage)
+        m_wpSecondaryStage = m_pSecondaryStage->shared_from_this();
+    try {
+        m_objModuleDef.Deserialize(GetRdfFilePath().c_str());
+    } catch (...) {
+    }
+    if (m_objModuleDef.GetParameters().empty()) {
+        CClientLog::GetInstance().Write("The lobby definition cannot be read");
+        return false;
+    }
+    for (libzarn::CStage* p : {m_pMainStage, m_pSecondaryStage}) {
+        if (p)
+            SetStageVisible(p, false);
+    }
+    ReadDesignedVariablesFromDef(m_objModuleDef);
+    if (!m_objModuleDef.GetParameter("defWebLoginUI", m_varWebLoginDef))
+        m_varWebLoginDef = CKtvVariant();
+    if (libzarn::CDisplayObjectsCreator* pCreator = Creator();
+        pCreator && !pCreator->IsObjectRegisteredByType(CWebLoginUI::DISPLAY_TYPE))
+        pCreator->Register(CWebLoginUI::DISPLAY_TYPE, &CWebLoginUI::CreateWithInit);
+    if (auto spConfig = ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBTableAppConfig()) {
+        CKtvVariant value;
+        if (spConfig->GetValue("activateBioAuthByOperatorRequest", value) &&
+            value.GetType() == CKtvVariant::Type::BOOL)
+            m_bBioAuthByOperatorRequest = value.AsBool();
+    }
+    const std::pair<const char*, std::vector<std::shared_ptr<CKtvVariant>>*> lists[] = {
+        {"textures", &m_vecTextures}, {"sounds", &m_vecSounds}, {"fonts", &m_vecFonts},
+        {"bitmaps", &m_vecBitmaps}, {"shared_memory_files", &m_vecMemoryFiles}};
+    for (const auto& [pszList, pOut] : lists) {
+        CKtvVariant list;
+        if (m_objModuleDef.GetParameter(pszList, list))
+            AddAssetsForEnqueueWithFiltering(list, *pOut);
+    }
+    // Without the cached-files service the lobby's app: files load in a transaction of its own.
+    if (!m_pCachedFilesService) {
+        m_bDirectAssets = true;
+        LoadAssetsDirectly();
+        return true;
+    }
+    m_bAssetsRequested = StartEnqueueAssetsByCachedFileService();
+    if (!m_bAssetsRequested && m_pTimerObject)
+        m_pTimerObject->SetTimer(RETRY_DELAY_MS, false);
+    return true;
+}
+
+bool CTalvekLobby::Load(const ProgressFunction& /*fnProgress*/, void* /*pData*/)
+{
+    return true;
+}
+
+void CTalvekLobby::SetTileableGameModuleArea(const libzarn::TRect<int>& /*rcArea*/) {}
+
+bool CTalvekLobby::IsLoginUIAvailable()
+{
+    return true;
+}
+
+void CTalvekLobby::RetryEnqueue()
+{
+    if (m_bAssetsRequested)
+        return;
+    if (m_bDirectAssets) {
+        LoadAssetsDirectly();
+        return;
+    }
+    if (StartEnqueueAssetsByCachedFileService()) {
+        m_bAssetsRequested = true;
+        return;
+    }
+    if (++m_nEnqueueRetries >= MAX_ENQUEUE_RETRIES) {
+        CClientLog::GetInstance().Write("The lobby's assets could not be enqueued: they are loaded directly");
+        m_bDirectAssets = true;
+        m_nEnqueueRetries = 0;
+        LoadAssetsDirectly();
+        return;
+    }
+    if (m_pTimerObject)
+        m_pTimerObject->SetTimer(RETRY_DELAY_MS, false);
+}
+
+void CTalvekLobby::LoadAssetsDirectly()
+{
+    m_pCachedAssetsLoadingHelper.reset();
+    int64_t llTransaction = 0;
+    const uint32_t nStarted =
+        m_pAssetsManager ? m_pAssetsManager->StartTransaction(llTransaction) : libzarn::CAssetsManager::AR_NOT_INITIALIZED;
+    // Another transaction still loading: asked again 300 ms later, a bounded number of times.
+    if (nStarted == libzarn::CAssetsManager::AR_BUSY && ++m_nEnqueueRetries < MAX_ENQUEUE_RETRIES && m_pTimerObject) {
+        m_pTimerObject->SetTimer(RETRY_DELAY_MS, false);
+        return;
+    }
+    m_bAssetsRequested = true;
+    if (nStarted != libzarn::CAssetsManager::AR_OK) {
+        CClientLog::GetInstance().Write("The lobby's assets cannot be loaded");
+        OnAssetsLoadingCompleted();
+        return;
+    }
+    m_llDirectTransaction = llTransaction;
+    CKtvVariant list;
+    if (m_objModuleDef.GetParameter("textures", list) && list.GetType() == CKtvVariant::Type::VECTOR)
+        m_pAssetsManager->EnqueueTextures(llTransaction, list, ASSETS_GROUP);
+    if (m_objModuleDef.GetParameter("fonts", list) && list.GetType() == CKtvVariant::Type::VECTOR)
+        m_pAssetsManager->EnqueueTTFonts(llTransaction, list, ASSETS_GROUP);
+    // Only the error bits fail: queued, counted or skipped records end in the transaction's completion.
+    if ((m_pAssetsManager->LoadQueue(llTransaction, {}) & ERROR_BITS) != 0) {
+        CClientLog::GetInstance().Write("The lobby's assets cannot be loaded");
+        m_llDirectTransaction = -1;
+        OnAssetsLoadingCompleted();
+    }
+}
+
+void CTalvekLobby::OnAssetsLoadingCompleted()
+{
+    Broadcast(ZRM_KTVPOKERLIB_LOBBY_ASSETS_LOADED, CKtvVariant());
+}
+
+libzarn::CStage* CTalvekLobby::GetActiveLayoutStageByCurrentOrientation()
+{
+    if (m_eDeviceOrientation == ORIENTATION_PORTRAIT && m_pSecondaryStage)
+        return m_pSecondaryStage;
+    return m_pMainStage;
+}
+
+libzarn::CStage* CTalvekLobby::GetActiveModalStageByCurrentOrientation()
+{
+    if (m_eDeviceOrientation == ORIENTATION_PORTRAIT && m_spModalPortrait)
+        return dynamic_cast<libzarn::CStage*>(m_spModalPortrait.get());
+    return dynamic_cast<libzarn::CStage*>(m_spModalLandscape.get());
+}
+
+void CTalvekLobby::BuildSection(libzarn::CStage* pStage, const char* pszSection)
+{
+    CKtvVariant section;
+    libzarn::CDisplayObjectsCreator* pCreator = Creator();
+    if (!pStage || !pCreator || !m_objModuleDef.GetParameter(pszSection, section))
+        return;
+    const bool bFilled = (section.GetType() == CKtvVariant::Type::MAP || section.GetType() == CKtvVariant::Type::VECTOR) &&
+                         section.GetSize() > 0;
+    if (!bFilled)
+        return;
+    pStage->Lock();
+    pCreator->CreateStuctureFromDefFile(pStage, section);
+    pStage->Unlock();
+}
+
+libzarn::CStage* CTalvekLobby::CreateModalStage(const char* pszSection, const SLayoutSize& /*size*/)
+{
+    CKtvVariant section;
+    libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr;
+    if (!pWindow || !m_objModuleDef.GetParameter(pszSection, section))
+        return nullptr;
+    auto* pStage = dynamic_cast<libzarn::CStage*>(pWindow->CreateWindowStage());
+    if (!pStage)
+        return nullptr;
+    pStage->Lock();
+    pStage->SetVisible(false);
+    pStage->Unlock();
+    BuildSection(pStage, pszSection);
+    pStage->Lock();
+    pStage->SetInUse(true);
+    const int32_t nZ = m_spOneWindow ? m_spOneWindow->GetWorkStageZOrder() + 1 : MODAL_STAGE_Z_ORDER;
+    pStage->SetLocalZOrder(nZ);
+    pStage->Unlock();
+    pWindow->SetStagesNeedSorting();
+    return pStage;
+}
+
+void CTalvekLobby::CreateLoginStage()
+{
+    CKtvVariant section;
+    libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr;
+    if (!pWindow || !m_objModuleDef.GetParameter(LAYOUT_LOGIN_WEB_VIEW, section) ||
+        (section.GetType() != CKtvVariant::Type::MAP && section.GetType() != CKtvVariant::Type::VECTOR))
+        return;
+    auto* pStage = dynamic_cast<libzarn::CStage*>(pWindow->CreateWindowStage());
+    if (!pStage)
+        return;
+    m_spLoginStage = std::dynamic_pointer_cast<libzarn::IStage>(pStage->shared_from_this());
+    pStage->Lock();
+    pStage->SetVisible(false);
+    pStage->Unlock();
+    BuildSection(pStage, LAYOUT_LOGIN_WEB_VIEW);
+    pStage->Lock();
+    pStage->SetLocalZOrder(LOGIN_STAGE_Z_ORDER);
+    pStage->SetInUse(true);
+    m_wpLoginContainer = pStage->GetDisplayObjectPtr(LOGIN_CONTAINER);
+    pStage->Unlock();
+    pWindow->SetStagesNeedSorting();
+    CreateLoginWebView(false);
+}
+
+std::shared_ptr<libzarn::IDisplayObject> CTalvekLobby::FindOn(libzarn::IStage* pStage, const char* pszId) const
+{
+    if (!pStage || !pszId)
+        return nullptr;
+    pStage->Lock();
+    std::shared_ptr<libzarn::IDisplayObject> spObject = pStage->GetDisplayObjectPtr(std::string(pszId));
+    pStage->Unlock();
+    return spObject;
+}
+
+std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CTalvekLobby::CreateView(const std::string& strContainerId,
+                                                                           int nKind, bool bWithDefinition)
+{
+    auto itExisting = m_mapViews.find(strContainerId);
+    if (itExisting != m_mapViews.end())
+        return itExisting->second.created.spView;
+    ViewCreator fnCreator = FindCreator(strContainerId);
+    if (!fnCreator)
+        return nullptr;
+    libzarn::IStage* pStage = nKind == STAGE_KIND_LAYOUT ? static_cast<libzarn::IStage*>(GetActiveLayoutStageByCurrentOrientation())
+                                                         : static_cast<libzarn::IStage*>(GetActiveModalStageByCurrentOrientation());
+    std::shared_ptr<libzarn::IDisplayObject> spContainer;
+    if (strContainerId == JURISDICTION_UI_CONTAINER && pStage)
+        spContainer = static_cast<libzarn::CStage*>(pStage)->shared_from_this();
+    else
+        spContainer = FindOn(pStage, strContainerId.c_str());
+    SCreatedView created = fnCreator();
+    if (!created.spView || !spContainer ||
+        !created.spView->Create(spContainer, bWithDefinition ? &m_objModuleDef : nullptr)) {
+        CClientLog::GetInstance().Write(("The lobby view of \"" + strContainerId + "\" is not created").c_str());
+        return nullptr;
+    }
+    // The carousel is offered only what the lobby leaves, after its own handling.
+    if (created.spHandler && strContainerId != PROMO_BANNERS_CAROUSEL_CONTAINER)
+        RegisterMessageHandlerUIElement(created.spHandler);
+    RegisterCommonUIView(created.spView, nKind);
+    m_mapViews[strContainerId] = SViewEntry{created, nKind};
+    if (strContainerId == APP_FULL_SCREEN_MSG_BOX)
+        m_spFullScreenMsgBox = std::dynamic_pointer_cast<ktvpokerlib::CKtvFullScreenMsgBox>(created.spView);
+    return created.spView;
+}
+
+bool CTalvekLobby::RegisterCommonUIView(const std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView>& spView, int nKind)
+{
+    if (!spView || (nKind != STAGE_KIND_LAYOUT && nKind != STAGE_KIND_MODAL))
+        return false;
+    libzarn::CStage* pStage =
+        nKind == STAGE_KIND_LAYOUT ? GetActiveLayoutStageByCurrentOrientation() : GetActiveModalStageByCurrentOrientation();
+    if (pStage)
+        pStage->Lock();
+    m_vecViewsByKind[nKind].push_back(spView);
+    if (pStage)
+        pStage->Unlock();
+    return CKtvAppGameModuleBase::RegisterCommonUIView(spView);
+}
+
+void CTalvekLobby::CreateLayouts()
+{
+    if (m_bLayoutsCreated)
+        return;
+    m_bLayoutsCreated = true;
+    BuildSection(m_pMainStage, "layout");
+    if (m_pSecondaryStage)
+        BuildSection(m_pSecondaryStage, "layoutPortrait");
+    if (libzarn::CStage* pModal = CreateModalStage("stageModalLandscape", m_layoutLandscape))
+        m_spModalLandscape = std::dynamic_pointer_cast<libzarn::IStage>(pModal->shared_from_this());
+    CKtvVariant portrait;
+    if (m_objModuleDef.GetParameter("stageModalPortrait", portrait)) {
+        if (libzarn::CStage* pModal = CreateModalStage("stageModalPortrait", m_layoutPortrait))
+            m_spModalPortrait = std::dynamic_pointer_cast<libzarn::IStage>(pModal->shared_from_this());
+    }
+    CreateLoginStage();
+    if (libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance())
+        m_eDeviceOrientation = pDevice->GetDeviceOrientation();
+    ktvpokerlib::CKtvPokerLibApp* pApp = ktvpokerlib::CKtvPokerLibApp::GetPokerLibApp();
+    for (const SLobbyViewRow& row : LOBBY_VIEW_ROWS) {
+        if (row.bNotForUIViewType1 && pApp && pApp->GetAppUIViewType() == 1)
+            continue;
+        if (row.bComplianceBar && !(m_pJurisdictionService && m_pJurisdictionService->IsComplianceBarRequired()))
+            continue;
+        if (row.bComplianceBar && m_mapViews.count(row.pszContainerId))
+            continue;
+        CreateView(row.pszContainerId, row.nKind);
+    }
+    AssignObjectsLayoutStage(GetActiveLayoutStageByCurrentOrientation());
+    CreateBannersCarouselObjectSafe();
+    ShowView(COMPLIANCE_BAR_FR, true);
+    if (libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance(); pDevice &&
+                                                                      pDevice->GetDeviceOrientation() != m_eDeviceOrientation)
+        NotifyDeviceOrientationChanged(pDevice->GetDeviceOrientation());
+    ActivateOrientationChangeEventListener();
+    m_pResizeStage = m_spModalPortrait ? m_spModalPortrait.get() : m_spModalLandscape.get();
+    if (m_pResizeStage) {
+        m_spResizeListener =
+            libzarn::CEventListener::Create(libzarn::CEvent::EVENT_RESIZE, [this](libzarn::IEvent* pEvent) {
+                std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+                OnStageResize(pEvent);
+            });
+        m_pResizeStage->AddEventListener(m_spResizeListener);
+    }
+    OnStageResize(nullptr);
+    const CKtvVariant* pTicket = nullptr;
+    if (pApp && pApp->m_varAppStartupParameters.GetType() == CKtvVariant::Type::MAP)
+        pTicket = pApp->m_varAppStartupParameters.GetFromMap("ticket");
+    if (pTicket && pTicket->GetType() == CKtvVariant::Type::STRING && !pTicket->AsString().empty()) {
+        if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
+            pBoss->PostMessageRootWindow(nullptr, ZRM_KTVPOKERLIB_LOGIN_TICKET, CKtvVariant(pTicket->AsString()));
+    } else {
+        ShowLoginView(true);
+        ReportGameModuleReadyToUse();
+    }
+}
+
+void CTalvekLobby::AssignObjectsLayoutStage(libzarn::CStage* pStage)
+{
+    if (!pStage)
+        return;
+    SStageRecord& record = m_mapStageRecords[pStage];
+    record.wpMainMenuButton = FindOn(pStage, MAIN_MENU_BUTTON);
+    record.wpBottomBarButtons = FindOn(pStage, BOTTOM_BAR_BUTTONS_CONTAINER);
+    record.wpDepositButton = FindOn(pStage, DEPOSIT_QUICK_BUTTON);
+    record.wpLogotypeContainer = FindOn(pStage, TOPBAR_LOGOTYPE_CONTAINER);
+    record.wpOwnBannersContainer = FindOn(pStage, OWN_BANNERS_CAROUSEL_CONTAINER);
+    record.wpVersionText = FindOn(pStage, TOPBAR_VERSION_TEXT);
+    m_pCurrentRecord = &record;
+    std::shared_ptr<libzarn::IDisplayObject> spVersion = record.wpVersionText.lock();
+    auto* pField = spVersion ? static_cast<libzarn::ITextField*>(
+                                   spVersion->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                             : nullptr;
+    if (pField) {
+        Str strVersion;
+        if (ktvpokerlib::CKtvPokerLibApp* pApp = ktvpokerlib::CKtvPokerLibApp::GetPokerLibApp())
+            pApp->GetAppVersion(strVersion);
+        pStage->Lock();
+        pField->SetTextLangId("");
+        pField->SetText(CTalvekStartupAnswers::ReplaceTag(Text("lobby.navigationMenu.version"), strVersion));
+        pStage->Unlock();
+    }
+}
+
+void CTalvekLobby::CreateBannersCarouselObjectSafe()
+{
+    // The carousel needs the promotion banners service; its row stays empty until that exists.
+    if (!m_pCurrentRecord || m_pCurrentRecord->wpOwnBannersContainer.expired())
+        return;
+    CreateView(PROMO_BANNERS_CAROUSEL_CONTAINER, STAGE_KIND_LAYOUT);
+}
+
+void CTalvekLobby::SetStageVisible(libzarn::IStage* pStage, bool bVisible)
+{
+    if (!pStage)
+        return;
+    pStage->Lock();
+    pStage->SetVisible(bVisible);
+    pStage->Unlock();
+}
+
+void CTalvekLobby::OnStageResize(libzarn::IEvent* /*pEvent*/)
+{
+    CheckAndProceedWithOrientationChange();
+    libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr;
+    if (!pWindow)
+        return;
+    const libzarn::TSize<int> size = pWindow->GetSize();
+    libzarn::TRect<int> rcViewport(0, 0, size.width, size.height);
+    CalculateValidLayoutStageSizeAndViewport(libzarn::TRect<int>(0, 0, size.width, size.height), rcViewport);
+    for (libzarn::IStage* pStage : {static_cast<libzarn::IStage*>(m_pMainStage), static_cast<libzarn::IStage*>(m_pSecondaryStage),
+                                    m_spModalLandscape.get(), m_spModalPortrait.get(), m_spLoginStage.get()}) {
+        if (!pStage)
+            continue;
+        pStage->Lock();
+        pStage->SetSize(libzarn::TSize<int>(rcViewport.right - rcViewport.left, rcViewport.bottom - rcViewport.top));
+        pStage->SetViewport(rcViewport);
+        pStage->RequestLayout();
+        pStage->Unlock();
+    }
+}
+
+void CTalvekLobby::CalculateValidLayoutStageSizeAndViewport(const libzarn::TRect<int>& rcWindow,
+                                                            libzarn::TRect<int>& rcViewport)
+{
+    CKtvAppGameModuleBase::CalculateValidLayoutStageSizeAndViewport(rcWindow, rcViewport);
+    bool bBarVisible = false;
+    if (m_spOneWindow)
+        bBarVisible = m_spOneWindow->GetComplianceBarVisible();
+    else
+        bBarVisible = IsViewVisible(COMPLIANCE_BAR_FR);
+    if (!bBarVisible || !m_pJurisdictionService || rcViewport.right < rcViewport.left || rcViewport.bottom < rcViewport.top)
+        return;
+    float fFraction = m_pJurisdictionService->GetComplianceRelatedHeight(static_cast<int>(m_eDeviceOrientation));
+    // A fraction from outside is kept to a sane share of the window.
+    if (!(fFraction >= 0.0f))
+        fFraction = 0.0f;
+    fFraction = std::min(fFraction, MAX_COMPLIANCE_FRACTION);
+    const int64_t nHeight = static_cast<int64_t>(rcWindow.bottom) - rcWindow.top;
+    const int64_t nTop = rcViewport.top + static_cast<int64_t>(static_cast<double>(nHeight) * fFraction);
+    rcViewport.top = static_cast<int>(std::min<int64_t>(nTop, rcViewport.bottom));
+}
+
+void CTalvekLobby::ShowStagesByDeviceOrientation(eDeviceOrientation eOrientation)
+{
+    CKtvAppGameModuleBase::ShowStagesByDeviceOrientation(eOrientation);
+    if (!m_bStagesShown || m_bFirstTimeReady)
+        return;
+    const bool bPortrait = eOrientation == ORIENTATION_PORTRAIT && m_spModalPortrait;
+    SetStageVisible(m_spModalLandscape.get(), !bPortrait);
+    SetStageVisible(m_spModalPortrait.get(), bPortrait);
+}
+
+void CTalvekLobby::ReportGameModuleReadyToUse()
+{
+    if (!m_bFirstTimeReady)
+        return;
+    OnStageResize(nullptr);
+    libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance();
+    m_eDeviceOrientation = pDevice ? pDevice->GetDeviceOrientation() : ORIENTATION_LANDSCAPE;
+    m_bFirstTimeReady = false;
+    ShowStagesByDeviceOrientation(m_eDeviceOrientation);
+    if (libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr) {
+        // The window comes forward with the keyboard focus.
+        pWindow->Show(true);
+        pWindow->BringToTop(true);
+    }
+    CClientLog::GetInstance().Write(LOBBY_SHOWN_LOG_LINE);
+    if (libzarn::CGameModulesManager* pModules = Modules())
+        pModules->GameReadyToUse(m_nGameModuleId);
+}
+
+void CTalvekLobby::ShowGameModuleStages(bool bShow)
+{
+    CKtvAppGameModuleBase::ShowGameModuleStages(bShow);
+    if (!bShow) {
+        SetStageVisible(m_spModalLandscape.get(), false);
+        SetStageVisible(m_spModalPortrait.get(), false);
+    }
+    Broadcast(ZRM_KTVPOKERLIB_LOBBY_STAGES_SHOWN, CKtvVariant(bShow));
+}
+
+void CTalvekLobby::GetModuleStages(std::vector<libzarn::CStage*>& vecStages)
+{
+    CKtvAppGameModuleBase::GetModuleStages(vecStages);
+    for (const auto& spStage : {m_spModalLandscape, m_spModalPortrait}) {
+        if (auto* pStage = dynamic_cast<libzarn::CStage*>(spStage.get()))
+            vecStages.push_back(pStage);
+    }
+}
+
+bool CTalvekLobby::IsValidStageInFrameworkMessageForHandling(libzarn::IDisplayObject* pSender)
+{
+    if (!pSender)
+        return true;
+    libzarn::IStage* pStage = pSender->GetStage();
+    if (!pStage)
+        return true;
+    return pStage == m_pMainStage || (m_pSecondaryStage && pStage == m_pSecondaryStage) ||
+           pStage == m_spLoginStage.get() || pStage == m_spModalLandscape.get() || pStage == m_spModalPortrait.get();
+}
+
+void CTalvekLobby::OnAppPauseEventHandler(libzarn::IEvent* /*pEvent*/) {}
+
+void CTalvekLobby::OnAppResumeEventHandler(libzarn::IEvent* /*pEvent*/) {}
+
+void CTalvekLobby::OnBeforeOrientationChanged(eDeviceOrientation eOrientation)
+{
+    CKtvAppGameModuleBase::OnBeforeOrientationChanged(eOrientation);
+}
+
+void CTalvekLobby::OnOrientationChanged(eDeviceOrientation eOrientation)
+{
+    CKtvAppGameModuleBase::OnOrientationChanged(eOrientation);
+    AssignObjectsLayoutStage(GetActiveLayoutStageByCurrentOrientation());
+}
+
+bool CTalvekLobby::ShowAppModalMessageBox(const SModalMessageBoxShowData& data)
+{
+    if (m_spOneWindow)
+        return m_spOneWindow->ShowModalMessageBox(data);
+    return CKtvAppGameModuleBase::ShowAppModalMessageBox(data);
+}
+
+bool CTalvekLobby::CanDestroy()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    libzarn::CStage* pLayout = GetActiveLayoutStageByCurrentOrientation();
+    const bool bLayoutVisible = pLayout && pLayout->GetVisible();
+    if (m_bExitRequested) {
+        if (!m_bClosing && bLayoutVisible) {
+            if (CTalvekPokerManager* pManager = CTalvekPokerManager::TryGetInstance())
+                pManager->InitiateUserLogout();
+            Broadcast(ZRM_KTVPOKERLIB_APP_EXIT_REQUEST, CKtvVariant());
+            ShowGameModuleStages(false);
+        }
+        return true;
+    }
+    const bool bLoginVisible = m_spLoginStage && m_spLoginStage->GetVisible();
+    if (!bLayoutVisible && !bLoginVisible)
+        return true;
+    m_bExitRequested = true;
+    const bool bActive = m_pTablesManager ? m_pTablesManager->GetOpenedTablesCount(false, false) > 0
+                                          : (m_spOneWindow && m_spOneWindow->GetOpenedGamesCount() > 0);
+    SetStageVisible(GetActiveModalStageByCurrentOrientation(), true);
+    ShowBox(Text(bActive ? "common.questions.exit_from_app_active" : "common.questions.exit_from_app"), 2,
+            BOX_EXIT_QUESTION);
+    return false;
+}
+
+void CTalvekLobby::OnBoxAnswer(int nBox, int nButton)
+{
+    switch (nBox) {
+    case BOX_EXIT_QUESTION:
+        if (nButton != 0) {
+            m_bExitRequested = false;
+            return;
+        }
+        if (CTalvekPokerManager* pManager = CTalvekPokerManager::TryGetInstance())
+            pManager->InitiateUserLogout();
+        Broadcast(ZRM_KTVPOKERLIB_APP_EXIT_REQUEST, CKtvVariant());
+        CKtvAppGameModuleBase::ShowGameModuleStages(false);
+        SetStageVisible(m_spModalLandscape.get(), false);
+        SetStageVisible(m_spModalPortrait.get(), false);
+        return;
+    case BOX_LOGOUT_QUESTION:
+        OnUserLogoutMessageBoxConfirmation(nButton);
+        return;
+    case BOX_LOGGED_OUT:
+        OnUserLoggedOutMessageBoxClosed();
+        return;
+    case BOX_LOGIN_FAILED:
+        ShowLoginView(true);
+        return;
+    default:
+        return;
+    }
+}
+
+void CTalvekLobby::CheckCloseWhenLastModule()
+{
+    if (!m_bExitRequested)
+        return;
+    if (ActiveModulesCount() <= 1)
+        PostToMainStage(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CKtvVariant());
+    else if (m_pTimerObject)
+        m_pTimerObject->SetTimer(RETRY_DELAY_MS, false);
+}
+
+void CTalvekLobby::CloseModule()
+{
+    SetStageVisible(GetActiveLayoutStageByCurrentOrientation(), false);
+    m_bClosing = true;
+    if (libzarn::CGameModulesManager* pModules = Modules())
+        pModules->DestroyGameModule(m_nGameModuleId, false, true);
+}
+
+size_t CTalvekLobby::ActiveModulesCount()
+{
+    libzarn::CGameModulesManager* pModules = Modules();
+    return pModules ? pModules->GetActiveGameModulesCount() : 1;
+}
+
+void CTalvekLobby::OnTimer()
+{
+    if (m_bExitRequested)
+        CheckCloseWhenLastModule();
+    else
+        RetryEnqueue();
+}
+
+bool CTalvekLobby::CreateLoginWebView(bool bVisible)
+{
+    std::shared_ptr<libzarn::IDisplayObject> spContainer = m_wpLoginContainer.lock();
+    if (!spContainer)
+        return false;
+    if (std::shared_ptr<CWebLoginUI> spView = m_wpLoginView.lock()) {
+        spView->SetVisible(bVisible);
+        SetStageVisible(m_spLoginStage.get(), bVisible);
+        return true;
+    }
+    libzarn::CDisplayObjectsCreator* pCreator = Creator();
+    if (m_varWebLoginDef.GetType() != CKtvVariant::Type::MAP || !pCreator)
+        return false;
+    auto spView = std::dynamic_pointer_cast<CWebLoginUI>(pCreator->CreateDisplayObjectFromDefWithChildren(m_varWebLoginDef));
+    if (!spView)
+        return false;
+    spView->SetRefusedTicket(m_strLastFailedTicket);
+    if (m_spLoginStage)
+        m_spLoginStage->Lock();
+    spContainer->AddChild(spView, true);
+    if (m_spLoginStage)
+        m_spLoginStage->Unlock();
+    m_wpLoginView = spView;
+    if (!m_strLastLoadedUrl.empty()) {
+        spView->CallAsLogoutURL(m_strLastLoadedUrl);
+        m_strLastLoadedUrl = Str();
+    }
+    if (!spView->IsViewCreated())
+        spView->CreateView();
+    // Without a browser the login stage's own placeholder shows what to do.
+    if (std::shared_ptr<libzarn::IDisplayObject> spPlaceholder = FindOn(m_spLoginStage.get(), LOGIN_PLACEHOLDER)) {
+        m_spLoginStage->Lock();
+        spPlaceholder->SetVisible(!spView->IsViewCreated());
+        m_spLoginStage->Unlock();
+    }
+    m_spStopLoadingListener = libzarn::CEventListener::Create(
+        ktvpokerlib::CPokerWebView::EVENT_STOP_LOADING, [this](libzarn::IEvent* pEvent) {
+            OnWebLoginUIStopLoadingEventHandler(pEvent);
+        });
+    spView->AddEventListener(m_spStopLoadingListener);
+    spView->SetVisible(bVisible);
+    SetStageVisible(m_spLoginStage.get(), bVisible);
+    m_spAppInvokeListener = libzarn::CEventListener::Create(APP_INVOKE_EVENT, [this](libzarn::IEvent* pEvent) {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+        OnAppInvokeForWebLoginEvent(pEvent);
+    });
+    if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
+        pBoss->AddEventListener(m_spAppInvokeListener);
+    return true;
+}
+
+void CTalvekLobby::DestroyLoginWebView()
+{
+    std::shared_ptr<CWebLoginUI> spView = m_wpLoginView.lock();
+    if (spView && m_spStopLoadingListener)
+        spView->RemoveEventListener(m_spStopLoadingListener);
+    m_spStopLoadingListener.reset();
+    if (spView) {
+        m_strLastLoadedUrl = spView->GetLastLoadedPageURL();
+        spView->DestroyView();
+        if (m_spLoginStage)
+            m_spLoginStage->Lock();
+        spView->RemoveFromParent(true);
+        if (m_spLoginStage)
+            m_spLoginStage->Unlock();
+        SetStageVisible(m_spLoginStage.get(), false);
+    }
+    m_wpLoginView.reset();
+    if (m_spAppInvokeListener) {
+        if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
+            pBoss->RemoveEventListener(m_spAppInvokeListener);
+        m_spAppInvokeListener.reset();
+    }
+    if (!m_bFirstTimeReady)
+        ShowStagesByDeviceOrientation(m_eDeviceOrientation);
+}
+
+void CTalvekLobby::ShowLoginView(bool bShow)
+{
+    if (!bShow) {
+        DestroyLoginWebView();
+        return;
+    }
+    CreateLoginWebView(true);
+}
+
+void CTalvekLobby::OnUserLoggedOutMessageBoxClosed()
+{
+    ShowLoginView(true);
+    libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance();
+    ShowStagesByDeviceOrientation(pDevice ? pDevice->GetDeviceOrientation() : ORIENTATION_LANDSCAPE);
+}
+
+void CTalvekLobby::OnUserLogoutMessageBoxConfirmation(int nButton)
+{
+    if (nButton != 0)
+        return;
+    if (CTalvekPokerManager* pManager = CTalvekPokerManager::TryGetInstance())
+        pManager->InitiateUserLogout();
+}
+
+void CTalvekLobby::OnWebLoginUIStopLoadingEventHandler(libzarn::IEvent* /*pEvent*/)
+{
+    // Biometric sign-in is not part of this client: nothing to activate.
+}
+
+void CTalvekLobby::OnAppInvokeForWebLoginEvent(libzarn::IEvent* pEvent)
+{
+    std::shared_ptr<CWebLoginUI> spView = m_wpLoginView.lock();
+    const auto* pText = pEvent ? static_cast<const Str*>(pEvent->GetUserData()) : nullptr;
+    if (!spView || !pText)
+        return;
+    std::optional<Str> url = CWebLoginUI::AppInvokeUrl(spView->GetLastLoadedPageURL(), spView->GetLoginPageURL(), *pText);
+    if (url)
+        spView->SetUrl(*url);
+}
+
+void CTalvekLobby::DestroyUIComponents()
+{
+    m_spFullScreenMsgBox.reset();
+    m_mapViews.clear();
+    m_vecViewsByKind[0].clear();
+    m_vecViewsByKind[1].clear();
+    m_mapStageRecords.clear();
+    m_pCurrentRecord = nullptr;
+}

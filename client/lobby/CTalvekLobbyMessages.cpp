@@ -1,0 +1,645 @@
+// The lobby module's message handler: the order of the checks, the tables of messages with and without a sender,
+// the popups it owns and the one-touch close layer's bookkeeping.
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "client/lobby/CTalvekLobby.h"
+#include "client/lobby/CWebLoginUI.h"
+#include "client/lobby/TalvekLobbyIds.h"
+#include "client/log/CClientLog.h"
+#include "framework/app/CBoss.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/stage/CStage.h"
+#include "framework/window/IWindow.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
+#include "pokerlib/table/IKtvPokerTablesManager.h"
+#include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
+#include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/ui/status/CKtvDisconnectionView.h"
+
+using namespace talveklobby;
+
+namespace {
+
+using Str = TKtvString<char>;
+namespace dbread = ktvpokerlib::dbread;
+
+bool IsOneOf(int nId, std::initializer_list<int> ids)
+{
+    for (int n : ids) {
+        if (n == nId)
+            return true;
+    }
+    return false;
+}
+
+// An integer id of at most nMax: integer kinds only, never negative.
+std::optional<uint64_t> IntegerId(const CKtvVariant* pValue, uint64_t nMax)
+{
+    if (!pValue)
+        return std::nullopt;
+    const auto t = pValue->GetType();
+    if (t == CKtvVariant::Type::UINT64) {
+        const uint64_t n = pValue->AsUInt64();
+        return n <= nMax ? std::optional<uint64_t>(n) : std::nullopt;
+    }
+    if (t == CKtvVariant::Type::FLOAT || t == CKtvVariant::Type::DOUBLE) {
+        // JSON numbers are reals: a whole one is an id.
+        const double d = pValue->AsDouble();
+        if (!std::isfinite(d) || std::trunc(d) != d || d < 0 || d > static_cast<double>(nMax))
+            return std::nullopt;
+        return static_cast<uint64_t>(d);
+    }
+    if (t < CKtvVariant::Type::BYTE || t > CKtvVariant::Type::INT64)
+        return std::nullopt;
+    const int64_t n = pValue->AsInt64();
+    if (n < 0 || static_cast<uint64_t>(n) > nMax)
+        return std::nullopt;
+    return static_cast<uint64_t>(n);
+}
+
+} // namespace
+
+int CTalvekLobby::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
+{
+    if (m_bClosing)
+        return 0;
+    if (!IsValidStageInFrameworkMessageForHandling(pSender))
+        return -1;
+    if (HandleBaseMessage(pSender, nMessageId, payload) != BASE_MESSAGE_NOT_HANDLED)
+        return 0;
+    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    if (m_bClosing)
+        return 0;
+    if (nMessageId == ZRM_TALVEK_LOBBY_BOX_ANSWER && pSender == m_pMainStage) {
+        const CKtvVariant* pBox = payload.GetType() == CKtvVariant::Type::MAP ? payload.GetFromMap("box") : nullptr;
+        const CKtvVariant* pButton = payload.GetType() == CKtvVariant::Type::MAP ? payload.GetFromMap("button") : nullptr;
+        if (pBox && pButton && pBox->GetType() == CKtvVariant::Type::INT && pButton->GetType() == CKtvVariant::Type::INT) {
+            OnBoxAnswer(pBox->AsInt(), pButton->AsInt());
+            return 0;
+        }
+    }
+    bool bConsumed = HandleAssetsNotice(nMessageId, payload);
+    if (!bConsumed)
+        bConsumed = pSender ? HandleWithSender(pSender, nMessageId, payload) : HandleWithoutSender(nMessageId, payload);
+    if (!bConsumed) {
+        auto it = m_mapViews.find(PROMO_BANNERS_CAROUSEL_CONTAINER);
+        if (it != m_mapViews.end() && it->second.created.spHandler)
+            bConsumed = it->second.created.spHandler->OnMessage(pSender, nMessageId, payload) == 0;
+    }
+    if (bConsumed)
+        return 0;
+    if (pSender && nMessageId == ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST) {
+        CloseModule();
+        return 0;
+    }
+    if (pSender && nMessageId == ZRM_KTVPOKERLIB_LOBBY_LOGIN_VIEW_REQUEST) {
+        ShowView(FIRST_LOGIN_VIEW, false);
+        ShowLoginView(true);
+        return 0;
+    }
+    return -1;
+}
+
+bool CTalvekLobby::HandleAssetsNotice(int nMessageId, const CKtvVariant& payload)
+{
+    using Helper = ktvpokerlib::CCachedAssetsLoadingHelper;
+    if (nMessageId != Helper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOAD_COMPLETED &&
+        nMessageId != Helper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOAD_CANCELED &&
+        nMessageId != Helper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE)
+        return false;
+    // The loading helper's own end notice (posted to the main stage), the moment of the transaction's 4099.
+    if (!m_pCachedAssetsLoadingHelper || payload.GetType() != CKtvVariant::Type::VOID_P ||
+        payload.AsVoidP() != m_pCachedAssetsLoadingHelper.get())
+        return false;
+    if (nMessageId == Helper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOAD_CANCELED)
+        CClientLog::GetInstance().Write("Loading the lobby's assets was canceled");
+    OnAssetsLoadingCompleted();
+    return true;
+}
+
+bool CTalvekLobby::IsCurrentObject(libzarn::IDisplayObject* pSender,
+                                   std::weak_ptr<libzarn::IDisplayObject> SStageRecord::*pMember) const
+{
+    if (!m_pCurrentRecord || !pSender)
+        return false;
+    std::shared_ptr<libzarn::IDisplayObject> spObject = (m_pCurrentRecord->*pMember).lock();
+    return spObject && spObject.get() == pSender;
+}
+
+bool CTalvekLobby::HandleWithSender(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
+{
+    if (nMessageId == ZRM_STAGE_TIMER) {
+        if (pSender != m_pTimerObject)
+            return false;
+        OnTimer();
+        return true;
+    }
+    if (nMessageId == ZRM_LCLICK_END) {
+        if (IsCurrentObject(pSender, &SStageRecord::wpMainMenuButton)) {
+            ToggleView(MAIN_SLIDE_MENU);
+            return true;
+        }
+        if (IsCurrentObject(pSender, &SStageRecord::wpLogotypeContainer)) {
+            if (m_pMainStage && m_pMainStage->GetWindowDevice())
+                m_pMainStage->GetWindowDevice()->PostDisplayObjectMessage(nullptr, ZRM_KTVPOKERLIB_LOBBY_SHOW_CHILD_VIEW,
+                                                                          CKtvVariant());
+            return true;
+        }
+        if (IsCurrentObject(pSender, &SStageRecord::wpVersionText)) {
+            // The version text asks for the about popup the way any other part of the application would.
+            if (m_pMainStage && m_pMainStage->GetWindowDevice())
+                m_pMainStage->GetWindowDevice()->PostDisplayObjectMessage(m_pCurrentRecord->wpVersionText.lock(),
+                                                                          GM_KTVPOKER_ABOUT_POPUP_SHOW, CKtvVariant());
+            return true;
+        }
+        return false;
+    }
+    bool bConsumed = false;
+    if (HandlePopupMessage(nMessageId, payload, bConsumed))
+        return bConsumed;
+    switch (nMessageId) {
+    case ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_DONE:
+    case ZRM_KTVPOKERLIB_SNG_BUYIN_DONE:
+        HandleBuyInDone(nMessageId, payload);
+        return true;
+    case ZRM_TALVEK_LOBBY_CREATE_LAYOUTS:
+        CreateLayouts();
+        return true;
+    case ZRM_TALVEK_LOBBY_LOGOUT_QUESTION: {
+        const bool bActive = m_pTablesManager && m_pTablesManager->GetOpenedTablesCount(false, false) > 0;
+        ShowBox(Text(bActive ? "commom.questions.logout_table_active" : "commom.questions.logout_no_active_games"), 2,
+                BOX_LOGOUT_QUESTION);
+        return true;
+    }
+    case GM_KTVPOKER_CASH_TICKET_PLAY:
+        HandleCashTicketPlay(payload);
+        return true;
+    case GM_KTVPOKER_CASH_TICKET_REQUEST: {
+        CKtvVariant copy;
+        copy.CopyFrom(payload);
+        PostToMainStage(GM_KTVPOKER_CASH_TICKET_PLAY, copy);
+        return true;
+    }
+    case GM_KTVPOKER_SNG_TICKET_REQUEST: {
+        CKtvVariant out;
+        if (payload.GetType() == CKtvVariant::Type::MAP) {
+            if (const CKtvVariant* pId = payload.GetFromMap("id")) {
+                // A queue id wider than 32 bits would name another queue once cut: nothing is asked for it.
+                const std::optional<uint64_t> nId = IntegerId(pId, UINT32_MAX);
+                if (!nId)
+                    return true;
+                out = CKtvVariant(static_cast<uint32_t>(*nId));
+            }
+        } else {
+            out.CopyFrom(payload);
+        }
+        PostToMainStage(ZRM_KTVPOKERLIB_SNG_BUYIN_POPUP_SHOW, out);
+        return true;
+    }
+    case ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_REQUEST: {
+        CKtvVariant copy;
+        copy.CopyFrom(payload);
+        PostToMainStage(ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_POPUP_SHOW, copy);
+        return false;
+    }
+    case ZRM_KTVPOKERLIB_CASINO_WIDGET_EVENT:
+        return true;
+    case GM_KTVPOKER_DASHBOARD_TOGGLE:
+        if (auto spButton = GetView(DASHBOARD_BUTTON))
+            PostToMainStage(GM_KTVPOKER_DASHBOARD_VIEW_SHOW, CKtvVariant());
+        return false;
+    case GM_KTVPOKER_SETTINGS_TOGGLE:
+        if (auto spButton = GetView(SETTINGS_BUTTON))
+            PostToMainStage(ZRM_KTVPOKERLIB_SETTINGS_POPUP_SHOW, CKtvVariant());
+        return false;
+    case GM_KTVPOKER_SDI_CHILD_VIEW_SHOWN:
+        return false;
+    case GM_KTVPOKER_OPERATOR_WEB_VIEW_SHOWN:
+        return false;
+    case GM_KTVPOKER_OPERATOR_WEB_VIEW_HIDDEN:
+        m_oneTouchCloseLayer.SetShownOneTouchCloseLayerItem(nullptr, nullptr);
+        return false;
+    case ZRM_KTVPOKERLIB_IDENTITY_SELECTOR_SHOWN:
+        return false;
+    case ZRM_KTVPOKERLIB_COMPLIANCE_BAR_SHOWN:
+    case ZRM_KTVPOKERLIB_COMPLIANCE_BAR_HIDDEN:
+        OnStageResize(nullptr);
+        return true;
+    case ZRM_KTVPOKERLIB_BALANCE_POPUP_HIDDEN:
+    case ZRM_KTVPOKERLIB_LOBBY_SLIDE_MENU_HIDDEN:
+    case ZRM_KTVPOKERLIB_LOBBY_SLIDE_MENU_SHOWN:
+        return false;
+    case GM_KTVPOKER_WELCOME_SCREEN_HIDE:
+        ShowView(WELCOME_SCREEN, false);
+        return false;
+    case GM_KTVPOKER_LEGEND_POPUP_HIDDEN:
+        m_oneTouchCloseLayer.SetShownOneTouchCloseLayerItem(nullptr, nullptr);
+        return true;
+    default:
+        break;
+    }
+    if (IsOneOf(nMessageId, {110209, 110210, 110251, 110252, 110253, 110254, 110277, 110321, 110322, 110323})) {
+        ShowGameModuleStages(true);
+        if (!m_spOneWindow)
+            BringWindowToFront();
+        return false;
+    }
+    // Messages of views that are not part of this lobby yet (shown and hidden notices): consumed as their rows say.
+    if (IsOneOf(nMessageId, {110264, 110265, 110287, 110288, 210202, 210203, 210322, 210323}))
+        return true;
+    if (IsOneOf(nMessageId, {ZRM_KTVPOKERLIB_PLAYER_PROFILE_CHANGED, ZRM_KTVPOKERLIB_CASINO_GAMES_UPDATED}))
+        return HandleWithoutSender(nMessageId, payload);
+    return false;
+}
+
+bool CTalvekLobby::HandlePopupMessage(int nMessageId, const CKtvVariant& payload, bool& bConsumed)
+{
+    bConsumed = true;
+    switch (nMessageId) {
+    case ZRM_KTVPOKERLIB_NOTIFICATIONS_LIST_TOGGLE:
+        if (EnsurePopup(NOTIFICATIONS_LIST_POPUP))
+            ToggleView(NOTIFICATIONS_LIST_POPUP);
+        return true;
+    case ZRM_KTVPOKERLIB_TIME_LIMIT_POPUP_SHOW:
+        if (EnsurePopup(TIME_LIMIT_POPUP))
+            ShowView(TIME_LIMIT_POPUP, true);
+        bConsumed = false;
+        return true;
+    case ZRM_KTVPOKERLIB_INTERDICTION_POPUP_SHOW:
+        if (EnsurePopup(INTERDICTION_POPUP))
+            ShowView(INTERDICTION_POPUP, true);
+        bConsumed = false;
+        return true;
+    case ZRM_KTVPOKERLIB_REALITY_CHECK_NL:
+        if (!m_spOneWindow && dbread::Int64(&payload) > 0)
+            EnsurePopup(REALITY_CHECK_NL_POPUP);
+        bConsumed = false;
+        return true;
+    case ZRM_KTVPOKERLIB_BALANCE_POPUP_SHOW:
+        if (EnsurePopup(BALANCE_POPUP))
+            ShowView(BALANCE_POPUP, true);
+        return true;
+    case ZRM_KTVPOKERLIB_BALANCE_POPUP_HIDE:
+        ShowView(BALANCE_POPUP, false);
+        return true;
+    case ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_POPUP_SHOW:
+        EnsurePopup(ZENTRIX_BUYIN_POPUP);
+        return true;
+    case ZRM_KTVPOKERLIB_SNG_BUYIN_POPUP_SHOW:
+        EnsurePopup(SNG_BUYIN_POPUP);
+        return true;
+    case ZRM_KTVPOKERLIB_MTT_BUYIN_POPUP_SHOW:
+        EnsurePopup(MTT_BUYIN_POPUP);
+        return true;
+    case ZRM_KTVPOKERLIB_BUNDLE_POPUP_SHOW:
+        EnsurePopup(BUNDLE_POPUP);
+        return true;
+    case GM_KTVPOKER_CALENDAR_POPUP_SHOW:
+        if (EnsurePopup(CALENDAR_POPUP))
+            ShowView(CALENDAR_POPUP, true);
+        return true;
+    case GM_KTVPOKER_ABOUT_POPUP_SHOW:
+        if (EnsurePopup(APP_ABOUT_POPUP))
+            ShowView(APP_ABOUT_POPUP, true);
+        return true;
+    case GM_KTVPOKER_LEGEND_POPUP_SHOW:
+        if (EnsurePopup(LEGEND_POPUP)) {
+            ShowView(LEGEND_POPUP, true);
+            RecordShown(LEGEND_POPUP);
+        }
+        return true;
+    case GM_KTVPOKER_CONTEXT_MENU_TOGGLE:
+        ToggleView(BOTTOM_BAR_CONTEXT_MENU);
+        return true;
+    case GM_KTVPOKER_SLIDE_MENU_TOGGLE:
+        ToggleView(EMBEDDED_SLIDE_MENU);
+        return true;
+    case GM_KTVPOKER_TABLE_TYPE_POPUP_SHOW:
+        if (EnsurePopup(TABLE_TYPE_POPUP))
+            ShowView(TABLE_TYPE_POPUP, true);
+        return true;
+    default:
+        bConsumed = false;
+        return false;
+    }
+}
+
+bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payload)
+{
+    bool bConsumed = false;
+    if (HandleTableOpening(nMessageId, payload, bConsumed))
+        return bConsumed;
+    switch (nMessageId) {
+    case ZRM_ASSETS_LOAD_COMPLETED:
+        if (m_llDirectTransaction > 0 && IntegerId(&payload, INT64_MAX) == static_cast<uint64_t>(m_llDirectTransaction)) {
+            m_llDirectTransaction = -1;
+            OnAssetsLoadingCompleted();
+            return true;
+        }
+        if (m_pCachedAssetsLoadingHelper && payload.GetType() == CKtvVariant::Type::INT64 &&
+            payload.AsInt64() > 0 && payload.AsInt64() == m_pCachedAssetsLoadingHelper->GetTransactionId()) {
+            OnAssetsLoadingCompleted();
+            return true;
+        }
+        return false;
+    case ZRM_GAME_MODULE_DESTROYED:
+        CheckCloseWhenLastModule();
+        return false;
+    case ZRM_KTVPOKERLIB_APP_EXIT_REQUEST:
+        CheckCloseWhenLastModule();
+        return false;
+    case ZRM_KTVPOKERLIB_HIDE_LOGIN_VIEW:
+        ShowLoginView(false);
+        if (ActiveModulesCount() <= 1) {
+            PostToMainStage(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CKtvVariant());
+            m_bExitRequested = false;
+        }
+        return true;
+    case ZRM_KTVPOKERLIB_LOBBY_ASSETS_LOADED:
+        PostToMainStage(ZRM_TALVEK_LOBBY_CREATE_LAYOUTS, CKtvVariant());
+        return false;
+    case ZRM_KTVPOKERLIB_ONE_WINDOW_MODE_READY:
+        m_spOneWindow = CKtvPokerLibApplicationFactory::GetAppOneWindowModeManager();
+        if (m_spOneWindow) {
+            m_mapViews.erase(DISCONNECTED_INDICATOR);
+            for (const auto& spStage : {m_spModalLandscape, m_spModalPortrait}) {
+                if (!spStage)
+                    continue;
+                spStage->Lock();
+                spStage->SetLocalZOrder(m_spOneWindow->GetWorkStageZOrder() + 1);
+                spStage->Unlock();
+            }
+        }
+        return false;
+    case ZRM_KTVPOKERLIB_PLAYER_PROFILE_CHANGED:
+        return false;
+    case ZRM_KTVPOKERLIB_PLATFORM_TOKEN_RECEIVED:
+        return false;
+    case ZRM_KTVPOKERLIB_TOURNAMENT_REGISTERED:
+    case ZRM_KTVPOKERLIB_TOURNAMENT_UNREGISTERED:
+        ShowBox(Text(nMessageId == ZRM_KTVPOKERLIB_TOURNAMENT_REGISTERED ? "registerButton.registerSuccessMessage"
+                                                                         : "registerButton.unregisterSuccessMessage"),
+                1);
+        return false;
+    case ZRM_KTVPOKERLIB_TOURNAMENT_UNREGISTRATION_FAILED: {
+        const Str strCode = payload.GetType() == CKtvVariant::Type::MAP ? dbread::String(payload.GetFromMap("errorcode"))
+                                                                        : Str();
+        const Str strLabel = ("message." + std::string(strCode)).c_str();
+        bool bValidCode = !strCode.empty() && strCode.size() <= 64 && strCode != "UNHANDLED";
+        for (char c : std::string(strCode))
+            bValidCode = bValidCode && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_');
+        const bool bExists = bValidCode && m_pLangLocalizer && m_pLangLocalizer->IsLabelExists(strLabel);
+        ShowBox(bExists ? Text(strLabel.c_str()) : Text("registerButton.unregisterFailedMessage"), 1);
+        return false;
+    }
+    case ZRM_KTVPOKERLIB_TOURNAMENT_CANCELED:
+        ShowBox(Text("message.TOURCANCEL"), 1);
+        return false;
+    case ZRM_KTVPOKERLIB_TOURNAMENT_REGISTRATION_FAILED:
+    case ZRM_KTVPOKERLIB_PRIORITY_ERROR:
+        if (!m_spOneWindow)
+            EnsurePopup(PRIORITY_ERRORS_BOX);
+        return false;
+    case ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED:
+        OnDisconnected(payload);
+        return false;
+    case ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN:
+        OnLoggedIn();
+        return false;
+    case ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE:
+        if (auto spIndicator = GetView(DISCONNECTED_INDICATOR)) {
+            const CKtvVariant* pState = payload.GetType() == CKtvVariant::Type::MAP ? payload.GetFromMap("state") : nullptr;
+            const bool bReconnecting = pState && IntegerId(pState, INT32_MAX) == 4u;
+            libzarn::CStage* pModal = GetActiveModalStageByCurrentOrientation();
+            if (pModal)
+                pModal->Lock();
+            spIndicator->Show(bReconnecting);
+            if (pModal)
+                pModal->Unlock();
+        }
+        return false;
+    case ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED:
+        HandleXmppMessage(payload);
+        return false;
+    case ZRM_KTVPOKERLIB_LOGIN_ERROR:
+        OnLoginFailed(payload);
+        return true;
+    case ZRM_KTVPOKERLIB_REGISTRATION_NEEDED:
+        if (EnsurePopup(FIRST_LOGIN_VIEW))
+            ShowView(FIRST_LOGIN_VIEW, true);
+        ReportGameModuleReadyToUse();
+        ShowLoginView(false);
+        return false;
+    case ZRM_KTVPOKERLIB_CASINO_GAMES_UPDATED:
+        return false;
+    case ZRM_KTVPOKERLIB_APP_RATING_SHOW:
+        if (!m_spOneWindow && EnsurePopup(APP_RATING_VIEW))
+            ShowView(APP_RATING_VIEW, true);
+        return true;
+    case ZRM_KTVPOKERLIB_VALID_USER_STARTUP_DONE:
+        ShowView(LOGIN_IN_PROGRESS_POPUP, false);
+        if (m_bGiftScenePending && ShowView(GIFT_SCENE, true))
+            m_bGiftScenePending = false;
+        m_bAllSetAfterLogin = true;
+        return false;
+    case ZRM_KTVPOKERLIB_COMPLIANCE_BAR_UPDATE:
+        if (!m_spOneWindow) {
+            const bool bRequired = m_pJurisdictionService && m_pJurisdictionService->IsComplianceBarRequired();
+            if (bRequired)
+                CreateView(COMPLIANCE_BAR_FR, STAGE_KIND_MODAL);
+            ShowView(COMPLIANCE_BAR_FR, bRequired);
+            OnStageResize(nullptr);
+        }
+        return false;
+    case ZRM_KTVPOKERLIB_LOBBY_SHOW_CHILD_VIEW:
+        HideBuyInPopups();
+        ShowGameModuleStages(true);
+        if (!m_spOneWindow)
+            BringWindowToFront();
+        return false;
+    case ZRM_KTVPOKERLIB_HIDE_LOBBY_STAGES:
+        ShowGameModuleStages(false);
+        return false;
+    case ZRM_KTVPOKERLIB_SYSTEM_NOTIFICATION:
+        EnsurePopup(SYSTEM_NOTIFICATIONS_POPUP);
+        return true;
+    case ZRM_KTVPOKERLIB_LAUNCH_PROMO_GAME:
+        // The promotion games manager is not part of this client: a launch shows nothing.
+        return true;
+    case ZRM_KTVPOKERLIB_GIFT_SCENE_SHOW:
+        if (EnsurePopup(GIFT_SCENE)) {
+            if (m_bAllSetAfterLogin)
+                ShowView(GIFT_SCENE, true);
+            else
+                m_bGiftScenePending = true;
+        }
+        return false;
+    case ZRM_KTVPOKERLIB_REALITY_CHECK_NL_ORIGIN:
+        if (!m_spOneWindow && dbread::Int64(&payload) > 0)
+            EnsurePopup(REALITY_CHECK_NL_POPUP);
+        return false;
+    case ZRM_KTVPOKERLIB_ZENTRIX_BUY_SELECT: {
+        const std::optional<uint64_t> nId = IntegerId(&payload, UINT32_MAX);
+        if (nId) {
+            CKtvVariant out;
+            out.AddToMap("selectGameId", static_cast<uint32_t>(*nId));
+            Broadcast(ZRM_KTVPOKERLIB_SELECT_ZENTRIX_GAME, out);
+        }
+        return true;
+    }
+    case ZRM_KTVPOKERLIB_PROMOTIONS_ITEM_REQUEST: {
+        CKtvVariant out;
+        out.AddToMap("showProviderItem", dbread::String(&payload));
+        PostToMainStage(ZRM_KTVPOKERLIB_PROMOTIONS_VIEW_SHOW_ITEM, out);
+        return true;
+    }
+    case ZRM_TALVEK_RG_INTERVENTION:
+        if (!m_spOneWindow && EnsurePopup(RG_INTERVENTION_VIEW))
+            ShowView(RG_INTERVENTION_VIEW, true);
+        return true;
+    case GM_KTVPOKER_WELCOME_SCREEN_SHOW:
+        if (EnsurePopup(WELCOME_SCREEN))
+            ShowView(WELCOME_SCREEN, true);
+        return false;
+    case GM_KTVPOKER_OPEN_URL:
+        // The operator web view is not shown on the desktop.
+        return false;
+    default:
+        break;
+    }
+    if (IsOneOf(nMessageId, {110206, 110208, 110239, 110240, 110250, 110303})) {
+        HideBuyInPopups();
+        ShowView(MAIN_SDI_CONTAINER, m_bLoggedIn);
+        ShowGameModuleStages(true);
+        if (!m_spOneWindow)
+            BringWindowToFront();
+        return false;
+    }
+    if (IsOneOf(nMessageId, {110209, 110210, 110251, 110252, 110253, 110254, 110277, 110321, 110322, 110323})) {
+        ShowGameModuleStages(true);
+        if (!m_spOneWindow)
+            BringWindowToFront();
+        return false;
+    }
+    return false;
+}
+
+std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CTalvekLobby::EnsurePopup(const char* pszContainerId)
+{
+    return CreateView(pszContainerId, STAGE_KIND_MODAL, std::string(pszContainerId) != SNG_BUYIN_POPUP);
+}
+
+std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CTalvekLobby::GetView(const std::string& strContainerId) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    auto it = m_mapViews.find(strContainerId);
+    return it == m_mapViews.end() ? nullptr : it->second.created.spView;
+}
+
+bool CTalvekLobby::ShowView(const char* pszContainerId, bool bShow)
+{
+    std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> spView = GetView(pszContainerId);
+    return spView && spView->Show(bShow);
+}
+
+bool CTalvekLobby::IsViewVisible(const char* pszContainerId) const
+{
+    std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> spView = GetView(pszContainerId);
+    return spView && spView->GetVisible();
+}
+
+void CTalvekLobby::ToggleView(const char* pszContainerId)
+{
+    if (std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> spView = GetView(pszContainerId))
+        spView->Show(!spView->GetVisible());
+}
+
+void CTalvekLobby::RecordShown(const char* pszContainerId)
+{
+    auto* pItem = dynamic_cast<ktvpokerlib::IKtvOneTouchCloseLayerUIItem*>(GetView(pszContainerId).get());
+    if (pItem)
+        m_oneTouchCloseLayer.SetShownOneTouchCloseLayerItem(pItem, nullptr);
+}
+
+void CTalvekLobby::HideBuyInPopups()
+{
+    for (const char* pszId : {ZENTRIX_BUYIN_POPUP, SNG_BUYIN_POPUP, MTT_BUYIN_POPUP, BUNDLE_POPUP, APP_ABOUT_POPUP})
+        ShowView(pszId, false);
+}
+
+void CTalvekLobby::BringWindowToFront()
+{
+    if (libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr)
+        pWindow->BringToTop(true);
+}
+
+void CTalvekLobby::PostToMainStage(int nMessageId, const CKtvVariant& payload)
+{
+    if (m_pMainStage)
+        m_pMainStage->PostFrameworkMessage(nMessageId, payload);
+}
+
+void CTalvekLobby::Broadcast(int nMessageId, const CKtvVariant& payload)
+{
+    if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
+        pBoss->BroadcastFrameworkMessage(nMessageId, payload);
+}
+
+std::shared_ptr<CWebLoginUI> CTalvekLobby::GetLoginView() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    return m_wpLoginView.lock();
+}
+
+libzarn::IStage* CTalvekLobby::GetModalStage() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    return m_spModalLandscape.get();
+}
+
+libzarn::IStage* CTalvekLobby::GetLoginStage() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    return m_spLoginStage.get();
+}
+
+bool CTalvekLobby::IsLoggedIn() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    return m_bLoggedIn;
+}
+
+bool CTalvekLobby::IsExitRequested() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    return m_bExitRequested;
+}
+
+bool CTalvekLobby::IsClosing() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    return m_bClosing;
+}
+
+bool CTalvekLobby::IsAllSetAfterLogin() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    return m_bAllSetAfterLogin;
+}
+
+bool CTalvekLobby::IsReadyReported() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    return !m_bFirstTimeReady;
+}
+
+TKtvString<char> CTalvekLobby::GetLastLoadedLoginUrl() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    return m_strLastLoadedUrl;
+}

@@ -1,0 +1,557 @@
+// The lobby module made by the game modules manager on the headless root window from the bundle's own lobby
+// definition and language, with a recording tables manager: the start (login view or ticket, ready reported
+// once), the exit question and the closing after the last other module, the order in which a message is offered
+// (a view that consumes it, the carousel last, a foreign stage), opening tables and what their answers show, and
+// the disconnection reasons. The only lobby test folder that reaches the stand-ins (the bundle folder).
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <standin/headless.h>
+
+#include "client/lobby/CTalvekLobby.h"
+#include "client/lobby/CWebLoginUI.h"
+#include "client/lobby/TalvekLobbyIds.h"
+#include "client/tests/lobby/support/CRecordingTablesManager.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/CGameModulesManager.h"
+#include "framework/assets/CLangLocalizer.h"
+#include "framework/displayobj/CDisplayObject.h"
+#include "framework/window/IWindowMessageCallback.h"
+#include "framework/stage/CStage.h"
+#include "framework/window/IWindow.h"
+#include "pokerlib/app/CKtvPokerLibApp.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/game/CKtvAppGameModuleBase.h"
+#include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/CMessageRecorder.h"
+#include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ids = talveklobby;
+using namespace std::chrono_literals;
+using Str = TKtvString<char>;
+
+const fs::path BUNDLE = fs::path(KTV_CLIENT_EXECUTABLE).parent_path();
+constexpr int MARKER = 990001;
+constexpr int GAME_READY = 4101;
+
+bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 60s)
+{
+    const auto tpEnd = std::chrono::steady_clock::now() + timeout;
+    while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
+        std::this_thread::sleep_for(5ms);
+    return fnDone();
+}
+
+libzarn::CGameModulesManager* Modules()
+{
+    return libzarn::CBoss::GetInstance()->GetGameModulesManager();
+}
+
+libzarn::CLangLocalizer* Localizer()
+{
+    return libzarn::CBoss::GetInstance()->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
+}
+
+std::string Label(const char* pszLabel)
+{
+    return std::string(Localizer()->GetText(pszLabel, true));
+}
+
+CKtvVariant Map(std::initializer_list<std::pair<const char*, CKtvVariant>> entries)
+{
+    CKtvVariant map{CKtvVariant::VariantMap()};
+    for (const auto& [pszKey, value] : entries)
+        map.AddToMap(pszKey, value);
+    return map;
+}
+
+// The application object as far as the lobby uses it (version, start-up parameters), never run.
+class CBundleApp : public ktvpokerlib::CKtvPokerLibApp {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+};
+
+// Another game module: the lobby closes only once it is the last.
+class COtherModule : public ktvpokerlib::CKtvAppGameModuleBase {
+public:
+    bool Load(const ProgressFunction&, void*) override { return true; }
+};
+
+// A view that records what it is offered and consumes one message id.
+class CRecordingView : public libzarn::IWindowMessageCallback, public ktvpokerlib::IKtvAppCommonUIView {
+public:
+    explicit CRecordingView(int nConsumed) : m_nConsumed(nConsumed) {}
+    bool Create(const std::shared_ptr<libzarn::IDisplayObject>& container, CKtvObject*) override
+    {
+        return container != nullptr;
+    }
+    bool GetVisible() const override { return m_bVisible; }
+    bool Show(bool bShow) override
+    {
+        const bool bChanged = m_bVisible != bShow;
+        m_bVisible = bShow;
+        return bChanged;
+    }
+    void OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation) override {}
+    void OnOrientationChanged(libzarn::IDevice::eDeviceOrientation, libzarn::IStage*) override {}
+    int OnMessage(libzarn::IDisplayObject*, int nId, const CKtvVariant&) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_vecOffered.push_back(nId);
+        return nId == m_nConsumed ? 0 : -1;
+    }
+    bool WasOffered(int nId) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::find(m_vecOffered.begin(), m_vecOffered.end(), nId) != m_vecOffered.end();
+    }
+
+private:
+    const int m_nConsumed;
+    std::atomic<bool> m_bVisible{false};
+    mutable std::mutex m_mutex;
+    std::vector<int> m_vecOffered;
+};
+
+class LobbyModuleTest : public ktvpokertest::CFrameworkSuite {
+protected:
+    static void SetUpTestSuite()
+    {
+        ms_home = fs::temp_directory_path() / ("ktv-lobby-module-" + std::to_string(::getpid()));
+        setenv("XDG_DATA_HOME", (ms_home / "data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (ms_home / "cache").c_str(), 1);
+        standin::headless::SetMainBundleFolder(BUNDLE);
+        ms_previous = fs::current_path();
+        fs::current_path(BUNDLE);
+        ms_pApp = new CBundleApp();
+        CFrameworkSuite::SetUpTestSuite();
+    }
+    static void TearDownTestSuite()
+    {
+        CFrameworkSuite::TearDownTestSuite();
+        delete ms_pApp;
+        ms_pApp = nullptr;
+        fs::current_path(ms_previous);
+        std::error_code ec;
+        fs::remove_all(ms_home, ec);
+    }
+    void SetUp() override
+    {
+        CFrameworkSuite::SetUp();
+        ASSERT_TRUE(Localizer()->Load((BUNDLE / "assets/language/en_US.txt").c_str(), "en_US", true));
+        CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
+            if (std::string(pszIID) != ktvpokerlib::IKtvPokerTablesManager::IID)
+                return false;
+            *ppService = static_cast<ktvpokerlib::IKtvPokerTablesManager*>(&m_tables);
+            return true;
+        });
+        m_spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();
+        Root()->RegisterWindowMessageCallback(m_spRecorder);
+        if (!Modules()->IsGameModuleRegistered(CTalvekLobby::GAMEMODULE_NAME))
+            Modules()->RegisterGameModule(CTalvekLobby::GAMEMODULE_NAME, &CTalvekLobby::CreateKtvPokerLobbyGameModule);
+        if (!Modules()->IsGameModuleRegistered("lobbyTestOther"))
+            Modules()->RegisterGameModule("lobbyTestOther", [] { return std::make_shared<COtherModule>(); });
+    }
+    void TearDown() override
+    {
+        m_spLobby.reset();
+        if (m_llLobby > 0)
+            Modules()->DestroyGameModule(m_llLobby, true, false);
+        if (m_llOther > 0)
+            Modules()->DestroyGameModule(m_llOther, true, true);
+        CTalvekLobby::ResetViewCreators();
+        CKtvPokerLibApplicationFactory::Reset();
+        // A lobby that closed took its window with it.
+        if (libzarn::IWindow* pRoot = Root()) {
+            Drain();
+            pRoot->UnregisterWindowMessageCallback(m_spRecorder);
+        }
+    }
+
+    static libzarn::IWindow* Root() { return ktvpokertest::CHeadlessFramework::RootWindow(); }
+
+    // Makes and loads the lobby as the start-up does and waits for its layouts.
+    void StartLobby(const char* pszTicket)
+    {
+        ms_pApp->m_varAppStartupParameters = pszTicket ? Map({{"ticket", CKtvVariant(pszTicket)}}) : CKtvVariant();
+        long long llId = Modules()->GenerateNextGameId();
+        ASSERT_EQ(Modules()->CreateGameModule(llId, CTalvekLobby::GAMEMODULE_NAME, &llId, Root()), 0);
+        m_llLobby = llId;
+        m_spLobby = std::dynamic_pointer_cast<CTalvekLobby>(Modules()->GetGameModuleInstance(llId));
+        ASSERT_NE(m_spLobby, nullptr);
+        ASSERT_EQ(Modules()->LoadGameModule(llId, {}, nullptr), 0);
+        ASSERT_TRUE(WaitUntil([&] { return m_spLobby->GetView(ids::APP_FULL_SCREEN_MSG_BOX) != nullptr; }))
+            << "the layouts are made once the assets are in";
+        Drain();
+    }
+    // Every message posted before has been handled once the marker posted after them arrived.
+    void Drain()
+    {
+        static std::atomic<int> s_nMarker{0};
+        const int nMarker = ++s_nMarker;
+        Root()->PostDisplayObjectMessage(nullptr, MARKER, CKtvVariant(nMarker));
+        m_spRecorder->WaitUntil(
+            [nMarker](const auto& m) { return m.id == MARKER && m.payload.AsInt() == nMarker; }, 60s);
+    }
+    void Post(int nId, const CKtvVariant& payload = CKtvVariant())
+    {
+        Root()->PostDisplayObjectMessage(nullptr, nId, payload);
+        Drain();
+    }
+    // A message sent by an object of the lobby's own stage.
+    void PostFromLobby(int nId, const CKtvVariant& payload = CKtvVariant(), const char* pszSender = "lobby")
+    {
+        std::shared_ptr<libzarn::IDisplayObject> spSender = Find(m_spLobby->GetValidGameModuleMainStage(), pszSender);
+        ASSERT_NE(spSender, nullptr) << pszSender;
+        Root()->PostDisplayObjectMessage(spSender, nId, payload);
+        Drain();
+    }
+    static std::shared_ptr<libzarn::IDisplayObject> Find(libzarn::IStage* pStage, const char* pszId)
+    {
+        if (!pStage)
+            return nullptr;
+        pStage->Lock();
+        std::shared_ptr<libzarn::IDisplayObject> spObject = pStage->GetDisplayObjectPtr(std::string(pszId));
+        pStage->Unlock();
+        return spObject;
+    }
+    std::shared_ptr<ktvpokerlib::CKtvFullScreenMsgBox> Box() const
+    {
+        return std::dynamic_pointer_cast<ktvpokerlib::CKtvFullScreenMsgBox>(m_spLobby->GetView(ids::APP_FULL_SCREEN_MSG_BOX));
+    }
+    // The box's text while it is shown, else "<no box>".
+    std::string BoxText() const
+    {
+        auto spBox = Box();
+        return spBox && spBox->IsShown() ? std::string(spBox->GetText()) : std::string("<no box>");
+    }
+    // A click on the box's button as the pointer gives it (a button-up from the button).
+    void ClickBoxButton(int nButton)
+    {
+        libzarn::IStage* pModal = m_spLobby->GetModalStage();
+        std::shared_ptr<libzarn::IDisplayObject> spBox = Find(pModal, ids::APP_FULL_SCREEN_MSG_BOX);
+        ASSERT_NE(spBox, nullptr);
+        pModal->Lock();
+        std::shared_ptr<libzarn::IDisplayObject> spButton = spBox->GetChildAt(1)->GetChildAt(2)->GetChildAt(nButton);
+        pModal->Unlock();
+        ASSERT_NE(spButton, nullptr);
+        Root()->PostDisplayObjectMessage(spButton, ids::ZRM_LCLICK_END, CKtvVariant());
+        Drain();
+        Drain();
+    }
+    // How often the id came, once what was posted before has been handled (and what that posted in turn).
+    size_t Count(int nId)
+    {
+        Drain();
+        Drain();
+        return m_spRecorder->WaitFor(nId, 0, 0ms).size();
+    }
+
+    static inline fs::path ms_home;
+    static inline fs::path ms_previous;
+    static inline CBundleApp* ms_pApp = nullptr;
+    ktvclienttest::CRecordingTablesManager m_tables;
+    std::shared_ptr<ktvpokertest::CMessageRecorder> m_spRecorder;
+    std::shared_ptr<CTalvekLobby> m_spLobby;
+    long long m_llLobby = 0;
+    long long m_llOther = 0;
+};
+
+TEST_F(LobbyModuleTest, WithoutATicketTheLoginViewShowsAndReadyIsReportedOnce)
+{
+    StartLobby(nullptr);
+    ASSERT_TRUE(m_spLobby->IsReadyReported());
+    ASSERT_NE(m_spLobby->GetLoginView(), nullptr);
+    libzarn::IStage* pLogin = m_spLobby->GetLoginStage();
+    ASSERT_NE(pLogin, nullptr);
+    EXPECT_TRUE(pLogin->GetVisible());
+    EXPECT_TRUE(Find(pLogin, ids::LOGIN_PLACEHOLDER)->GetVisible()) << "no embedded browser: the placeholder";
+    EXPECT_EQ(Count(ids::ZRM_KTVPOKERLIB_LOGIN_TICKET), 0u);
+    // The views whose classes exist are all made from the bundle; the popups wait for their first request.
+    for (const char* pszId : {ids::GENERIC_CLOCK_CONTROL, ids::APP_FULL_SCREEN_MSG_BOX, ids::LOGIN_IN_PROGRESS_POPUP,
+                              ids::DISCONNECTED_INDICATOR})
+        EXPECT_NE(m_spLobby->GetView(pszId), nullptr) << pszId;
+    EXPECT_EQ(m_spLobby->GetView(ids::APP_ABOUT_POPUP), nullptr);
+
+    // A failed login reports ready again: the manager is still told once.
+    Post(ids::ZRM_KTVPOKERLIB_LOGIN_ERROR, CKtvVariant());
+    EXPECT_EQ(BoxText(), "Login failure!\n#UNSPECIFIED");
+    EXPECT_EQ(m_spLobby->GetLoginView(), nullptr) << "the login view goes while the box shows";
+    ClickBoxButton(0);
+    EXPECT_NE(m_spLobby->GetLoginView(), nullptr) << "and comes back when it closes";
+    Post(ids::ZRM_KTVPOKERLIB_LOGIN_ERROR, Map({{"details", Map({{"message", CKtvVariant("Ticket refused")}})}}));
+    EXPECT_EQ(BoxText(), "Ticket refused");
+    EXPECT_EQ(Count(GAME_READY), 1u);
+}
+
+TEST_F(LobbyModuleTest, ATicketLogsInWithoutTheLoginViewAndTheLobbyShowsOnceLoggedIn)
+{
+    StartLobby("T1");
+    const auto tickets = m_spRecorder->WaitFor(ids::ZRM_KTVPOKERLIB_LOGIN_TICKET, 1);
+    ASSERT_EQ(tickets.size(), 1u);
+    EXPECT_EQ(std::string(tickets[0].payload.AsString()), "T1");
+    ASSERT_NE(m_spLobby->GetLoginStage(), nullptr);
+    EXPECT_FALSE(m_spLobby->GetLoginStage()->GetVisible()) << "no login page for a ticket";
+    EXPECT_FALSE(m_spLobby->IsReadyReported()) << "the start-up screen covers the ticket login";
+    EXPECT_EQ(Count(GAME_READY), 0u);
+
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+    EXPECT_TRUE(m_spLobby->IsLoggedIn());
+    EXPECT_TRUE(m_spLobby->IsReadyReported());
+    EXPECT_TRUE(m_spLobby->IsAllSetAfterLogin()) << "no valid-user start-up service: all set at login";
+    EXPECT_EQ(m_spLobby->GetLoginView(), nullptr) << "the login view goes at login";
+    EXPECT_EQ(Count(GAME_READY), 1u);
+    libzarn::IStage* pMain = m_spLobby->GetValidGameModuleMainStage();
+    EXPECT_TRUE(pMain->GetVisible());
+    EXPECT_TRUE(Find(pMain, ids::BOTTOM_BAR_BUTTONS_CONTAINER)->GetVisible());
+    EXPECT_TRUE(Find(pMain, ids::MAIN_MENU_BUTTON)->GetEnabled());
+    EXPECT_TRUE(Find(pMain, ids::TOPBAR_LOGOTYPE_CONTAINER)->GetTouchable());
+}
+
+TEST_F(LobbyModuleTest, TheExitQuestionAndTheClosingAfterTheLastOtherModule)
+{
+    StartLobby(nullptr);
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+    const struct {
+        uint32_t nOpened;
+        const char* pszQuestion;
+    } rows[] = {{1, "common.questions.exit_from_app_active"}, {0, "common.questions.exit_from_app"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pszQuestion);
+        m_tables.Answer(0, row.nOpened);
+        EXPECT_FALSE(m_spLobby->CanDestroy());
+        EXPECT_TRUE(m_spLobby->IsExitRequested());
+        EXPECT_EQ(BoxText(), Label(row.pszQuestion));
+        ClickBoxButton(1);
+        EXPECT_FALSE(m_spLobby->IsExitRequested()) << "declined: the application goes on";
+    }
+
+    long long llOther = Modules()->GenerateNextGameId();
+    ASSERT_EQ(Modules()->CreateGameModule(llOther, "lobbyTestOther", &llOther, nullptr), 0);
+    m_llOther = llOther;
+    EXPECT_FALSE(m_spLobby->CanDestroy());
+    ClickBoxButton(0);
+    EXPECT_EQ(Count(ids::ZRM_KTVPOKERLIB_APP_EXIT_REQUEST), 1u);
+    EXPECT_FALSE(m_spLobby->IsClosing()) << "another module is still active";
+    EXPECT_TRUE(m_spLobby->CanDestroy()) << "confirmed: the window may close";
+
+    // The module goes with its stages: the test holds it no longer.
+    const std::weak_ptr<CTalvekLobby> wpLobby = m_spLobby;
+    m_spLobby.reset();
+    ASSERT_FALSE(wpLobby.expired());
+    Modules()->DestroyGameModule(m_llOther, true, true);
+    m_llOther = 0;
+    EXPECT_TRUE(WaitUntil([&] { return wpLobby.expired(); })) << "the last other module's end closes it";
+    m_llLobby = 0;
+}
+
+// A lobby whose closing flag is set: the state a destroy request leaves it in until the manager destroys it.
+class CClosingLobby : public CTalvekLobby {
+public:
+    void MarkClosing() { m_bClosing = true; }
+};
+
+TEST_F(LobbyModuleTest, OnceClosingEveryMessageIsRefusedWithoutEffect)
+{
+    for (const bool bClosing : {false, true}) {
+        SCOPED_TRACE(bClosing);
+        CClosingLobby lobby;
+        if (bClosing)
+            lobby.MarkClosing();
+        EXPECT_EQ(lobby.OnMessage(nullptr, ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN, CKtvVariant()), bClosing ? 0 : -1);
+        EXPECT_EQ(lobby.IsLoggedIn(), !bClosing);
+        EXPECT_EQ(lobby.OnMessage(nullptr, 990777, CKtvVariant()), bClosing ? 0 : -1);
+    }
+}
+
+TEST_F(LobbyModuleTest, AMessageAViewConsumedIsNotHandledAgainAndTheCarouselGetsTheRest)
+{
+    auto spConsumer = std::make_shared<CRecordingView>(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+    auto spCarousel = std::make_shared<CRecordingView>(-1);
+    CTalvekLobby::SetViewCreator(ids::BALANCE_WIDGET, [spConsumer] { return CTalvekLobby::SCreatedView{spConsumer, spConsumer}; });
+    CTalvekLobby::SetViewCreator(ids::PROMO_BANNERS_CAROUSEL_CONTAINER,
+                                 [spCarousel] { return CTalvekLobby::SCreatedView{spCarousel, spCarousel}; });
+    StartLobby("T1");
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+    EXPECT_TRUE(spConsumer->WasOffered(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN));
+    EXPECT_FALSE(m_spLobby->IsLoggedIn()) << "the view took it: the lobby's own switch never ran";
+    EXPECT_FALSE(spCarousel->WasOffered(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN));
+
+    constexpr int UNKNOWN = 990777;
+    Post(UNKNOWN);
+    EXPECT_TRUE(spCarousel->WasOffered(UNKNOWN)) << "nobody took it: the carousel is asked last";
+    PostFromLobby(ids::GM_KTVPOKER_ABOUT_POPUP_SHOW);
+    EXPECT_NE(m_spLobby->GetView(ids::APP_ABOUT_POPUP), nullptr);
+    EXPECT_FALSE(spCarousel->WasOffered(ids::GM_KTVPOKER_ABOUT_POPUP_SHOW)) << "the lobby took it";
+
+    // A sender on a stage of another module is not the lobby's.
+    libzarn::CStage* pForeign = dynamic_cast<libzarn::CStage*>(Root()->CreateWindowStage());
+    ASSERT_NE(pForeign, nullptr);
+    auto spForeign = libzarn::CDisplayObject::Create();
+    pForeign->Lock();
+    pForeign->AddChild(spForeign, false);
+    pForeign->Unlock();
+    EXPECT_EQ(m_spLobby->OnMessage(spForeign.get(), ids::GM_KTVPOKER_ABOUT_POPUP_SHOW, CKtvVariant()), -1);
+    Root()->RemoveStage(pForeign);
+
+    // The login-view request nobody takes brings the login view.
+    PostFromLobby(ids::ZRM_KTVPOKERLIB_LOBBY_LOGIN_VIEW_REQUEST);
+    EXPECT_NE(m_spLobby->GetLoginView(), nullptr);
+}
+
+TEST_F(LobbyModuleTest, TableOpeningMessagesOpenTheirTypeWithTheirParameters)
+{
+    StartLobby("T1");
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+    for (const ids::SOpenTableRow& row : ids::OPEN_TABLE_ROWS) {
+        m_tables.Clear();
+        Post(row.nMessageId, Map({{"tableId", CKtvVariant(42)}}));
+        const auto opens = m_tables.Opens();
+        ASSERT_EQ(opens.size(), 1u) << row.nMessageId;
+        EXPECT_EQ(opens[0].nType, row.nTableType) << row.nMessageId;
+        EXPECT_EQ(opens[0].params.GetFromMap("tableId")->AsInt(), 42) << "passed unchanged";
+    }
+
+    const struct {
+        int nId;
+        CKtvVariant payload;
+        int nType; // -1: nothing opened
+        int64_t nTicket; // -1: no ticket
+    } buyIns[] = {
+        {ids::ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_DONE, Map({{"id", CKtvVariant(7)}, {"ticket", CKtvVariant(3)}}), 3, 3},
+        {ids::ZRM_KTVPOKERLIB_SNG_BUYIN_DONE, Map({{"id", CKtvVariant(7)}}), 1, -1},
+        {ids::ZRM_KTVPOKERLIB_SNG_BUYIN_DONE, Map({{"id", CKtvVariant("7")}}), -1, -1},
+        {ids::ZRM_KTVPOKERLIB_SNG_BUYIN_DONE, Map({{"id", CKtvVariant(static_cast<long long>(1) << 32)}}), -1, -1},
+        {ids::ZRM_KTVPOKERLIB_SNG_BUYIN_DONE, Map({{"id", CKtvVariant(-7)}}), -1, -1},
+        {ids::ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_DONE, Map({{"id", CKtvVariant(7)}, {"ticket", CKtvVariant(2.5)}}), -1, -1},
+        {ids::ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_DONE, CKtvVariant(7), -1, -1},
+    };
+    for (const auto& row : buyIns) {
+        SCOPED_TRACE(std::to_string(row.nId) + " row " + std::to_string(&row - buyIns));
+        m_tables.Clear();
+        PostFromLobby(row.nId, row.payload);
+        const auto opens = m_tables.Opens();
+        ASSERT_EQ(opens.size(), row.nType < 0 ? 0u : 1u);
+        if (row.nType < 0)
+            continue;
+        EXPECT_EQ(opens[0].nType, row.nType);
+        EXPECT_EQ(opens[0].params.GetFromMap("sngId")->AsInt(), 7);
+        const CKtvVariant* pSpecific = opens[0].params.GetFromMap("specific");
+        ASSERT_NE(pSpecific, nullptr);
+        EXPECT_EQ(pSpecific->GetFromMap("skipbuyinpopup")->AsInt(), 1);
+        EXPECT_EQ(pSpecific->KeyExists("ticket") ? pSpecific->GetFromMap("ticket")->AsInt64() : -1, row.nTicket);
+    }
+
+    // A cash game from a ticket goes round the cash-table message, then opens as a cash game.
+    const struct {
+        CKtvVariant payload;
+        int nCashGameId; // -1: nothing opened
+    } cash[] = {
+        {Map({{"id", CKtvVariant(12)}, {"ticket", CKtvVariant(5)}}), 12},
+        {CKtvVariant(12), 12},
+        {Map({{"ticket", CKtvVariant(5)}}), -1},
+        {CKtvVariant("12"), -1},
+    };
+    for (const auto& row : cash) {
+        SCOPED_TRACE("cash row " + std::to_string(&row - cash));
+        m_tables.Clear();
+        PostFromLobby(ids::GM_KTVPOKER_CASH_TICKET_PLAY, row.payload);
+        Drain();
+        const auto opens = m_tables.Opens();
+        ASSERT_EQ(opens.size(), row.nCashGameId < 0 ? 0u : 1u);
+        if (row.nCashGameId < 0)
+            continue;
+        EXPECT_EQ(opens[0].nType, 0);
+        EXPECT_EQ(opens[0].params.GetFromMap("cashGameId")->AsInt(), row.nCashGameId);
+    }
+}
+
+TEST_F(LobbyModuleTest, AnOpenAnswerShowsItsText)
+{
+    StartLobby("T1");
+    const struct {
+        int32_t nCode;
+        int32_t nKind;
+        uint32_t nOpened;
+        int32_t nLimit;
+        const char* pszText; // null: no box
+    } rows[] = {
+        {0, ids::OPEN_KIND_CASH, 3, 2, nullptr},
+        {3, ids::OPEN_KIND_CASH, 3, 2, nullptr},
+        {5, ids::OPEN_KIND_CASH, 3, 2, nullptr},
+        {1, ids::OPEN_KIND_CASH, 3, 2, "You have 3 tables open: at most 3 may be open at once."},
+        {4, ids::OPEN_KIND_SNG, 3, 2, "You have 3 tables open: at most 2 may be open at once."},
+        {4, ids::OPEN_KIND_MTT, 3, 2, "No tournament can start now: at most 2 tournament tables may be open at once."},
+        {-1, ids::OPEN_KIND_NONE, 3, 2, "Something went wrong. Please try again later."},
+        {2, ids::OPEN_KIND_ZENTRIX, 3, 2, "The table could not be opened. Please try again."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.nCode);
+        m_tables.Answer(row.nCode, row.nOpened, row.nLimit);
+        const std::optional<Str> text = m_spLobby->OpenTableAnswerText(row.nCode, row.nKind);
+        EXPECT_EQ(text ? std::string(*text) : "<none>", row.pszText ? row.pszText : "<none>");
+    }
+    // The same through an open request, in the lobby's box.
+    m_tables.Answer(1, 3, 2);
+    Post(ids::ZRM_KTVPOKERLIB_OPEN_SNG_TABLE, Map({{"sngId", CKtvVariant(1)}}));
+    EXPECT_EQ(BoxText(), "You have 3 tables open: at most 3 may be open at once.");
+    ClickBoxButton(0);
+    // A language whose pattern does not fit the two numbers shows its text as it is.
+    ASSERT_TRUE(Localizer()->LoadBuffer(R"({"commom": {"notification": {"max_table_reached": "%s of %d %n"}}})",
+                                        "en_US", true));
+    EXPECT_EQ(std::string(*m_spLobby->OpenTableAnswerText(1, ids::OPEN_KIND_CASH)), "%s of %d %n");
+}
+
+TEST_F(LobbyModuleTest, EachDisconnectionReasonShowsItsBoxOrTheLoginView)
+{
+    StartLobby("T1");
+    const struct {
+        int nReason;
+        const char* pszBox; // null: no box, the login view at once
+    } rows[] = {
+        {0, nullptr},
+        {1, nullptr},
+        {2, "dialogs.connectionDialogs.loginFailed.text"},
+        {3, "dialogs.connectionDialogs.sessionConflict.text"},
+        {4, "dialogs.connectionDialogs.serverShutdown.text"},
+        {5, "message.NL_SESSIONLIMIT_EXCEEDED_DAILY"},
+        {6, "message.NL_SESSIONLIMIT_EXCEEDED_WEEKLY"},
+        {7, "message.NL_SESSIONLIMIT_EXCEEDED_MONTHLY"},
+        {8, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.nReason);
+        Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+        ASSERT_TRUE(m_spLobby->IsLoggedIn());
+        EXPECT_EQ(m_spLobby->GetLoginView(), nullptr);
+        Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED, CKtvVariant(row.nReason));
+        EXPECT_FALSE(m_spLobby->IsLoggedIn());
+        EXPECT_FALSE(Find(m_spLobby->GetValidGameModuleMainStage(), ids::BOTTOM_BAR_BUTTONS_CONTAINER)->GetVisible());
+        if (row.pszBox) {
+            EXPECT_EQ(BoxText(), Label(row.pszBox));
+            EXPECT_EQ(m_spLobby->GetLoginView(), nullptr) << "the login view waits for the box";
+            ClickBoxButton(0);
+        } else {
+            EXPECT_EQ(BoxText(), "<no box>");
+        }
+        EXPECT_NE(m_spLobby->GetLoginView(), nullptr);
+    }
+    EXPECT_EQ(Count(GAME_READY), 1u);
+}
+
+} // namespace
