@@ -1,6 +1,7 @@
 #pragma once
 // The jurisdiction service as the library sees it: looked up by interface id; game modules keep the pointer for
-// their subclasses. It answers whether a buy-in is allowed now and runs the reality-check requests before one.
+// their subclasses. It answers whether a buy-in is allowed now, runs the reality-check requests before one and
+// says where the compliance bar is needed.
 
 #include <cstdint>
 
@@ -8,7 +9,7 @@ namespace ktvpokerlib {
 
 class IKtvPokerJurisdictionService {
 public:
-    static constexpr const char* IID = "5e0b7d64-2f0e-4c1b-9d8e-3a7c51f2b6a9";
+    static constexpr const char* IID = "07d4b863-184d-4c3d-a802-e506b9580a43";
 
     // Broadcast with the allowance request id (int64) as payload: the request's reality-check data arrived, the
     // request failed, the request was marked complied.
@@ -30,6 +31,12 @@ public:
     virtual int IsBuyInAllowed(int64_t nAllowanceRequestId) = 0;
     // Starts a reality-check data request: its id (above 0), or 0 when the check is off.
     virtual int64_t RequestBuyInAllowance() = 0;
+
+    // The compliance bar: required in the lobby, required on tables, and its height as a fraction of the window
+    // height in the orientation (1 portrait, 2 landscape). Without a jurisdiction that asks for it: none.
+    virtual bool IsComplianceBarRequired() { return false; }
+    virtual bool IsComplianceBarRequiredOnTables() { return false; }
+    virtual float GetComplianceRelatedHeight(int /*nOrientation*/) { return 0.0f; }
 };
 
 } // namespace ktvpokerlib
