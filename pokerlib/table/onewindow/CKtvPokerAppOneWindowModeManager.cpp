@@ -55,18 +55,34 @@ CKtvPokerAppOneWindowModeManager::CKtvPokerAppOneWindowModeManager() : m_pBoss(l
 {
     if (libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance())
         m_eOrientation = pDevice->GetDeviceOrientation();
-    m_spPauseListener = libzarn::CEventListener::Create(
-        libzarn::CEvent::EVENT_APP_PAUSE, [this](libzarn::IEvent* pEvent) { OnAppPauseEventHandler(pEvent); });
-    m_spResumeListener = libzarn::CEventListener::Create(
-        libzarn::CEvent::EVENT_APP_RESUME, [this](libzarn::IEvent* pEvent) { OnAppResumeEventHandler(pEvent); });
+    m_spPauseListener = Listener(libzarn::CEvent::EVENT_APP_PAUSE,
+                                 [this](libzarn::IEvent* pEvent) { OnAppPauseEventHandler(pEvent); });
+    m_spResumeListener = Listener(libzarn::CEvent::EVENT_APP_RESUME,
+                                  [this](libzarn::IEvent* pEvent) { OnAppResumeEventHandler(pEvent); });
     if (m_pBoss) {
         m_pBoss->AddEventListener(m_spPauseListener);
         m_pBoss->AddEventListener(m_spResumeListener);
     }
 }
 
+std::shared_ptr<libzarn::CEventListener> CKtvPokerAppOneWindowModeManager::Listener(
+    const char* pszEvent, const std::function<void(libzarn::IEvent*)>& fnHandle)
+{
+    // No handler runs once the manager has begun to go (the dispatchers hold their listeners weakly).
+    const CKtvLifeToken::Weak life = m_life.GetWeak();
+    return libzarn::CEventListener::Create(
+        pszEvent, [life, fnHandle](libzarn::IEvent* pEvent) { life.RunIfAlive([&] { fnHandle(pEvent); }); });
+}
+
 CKtvPokerAppOneWindowModeManager::~CKtvPokerAppOneWindowModeManager()
 {
+    m_life.End();
+    // The root window may have gone with the framework before the manager.
+    libzarn::IWindowsManager* pWindows = m_pBoss && libzarn::CBoss::GetInstance() == m_pBoss
+                                             ? m_pBoss->GetWindowsManager()
+                                             : nullptr;
+    if (!pWindows || pWindows->GetRootWindow() != m_pRootWindow)
+        m_pRootWindow = nullptr;
     if (m_pBoss && libzarn::CBoss::GetInstance() == m_pBoss) {
         m_pBoss->RemoveEventListener(m_spPauseListener);
         m_pBoss->RemoveEventListener(m_spResumeListener);
@@ -110,9 +126,16 @@ bool CKtvPokerAppOneWindowModeManager::IsModeSupportedByCurrentApp()
 
 bool CKtvPokerAppOneWindowModeManager::Initialize(bool bForce)
 {
-    std::unique_lock<std::recursive_mutex> lockMessages(m_mutexMessages);
-    if (m_bInitialized || (!bForce && !IsModeSupportedByCurrentApp()))
+    if (!bForce && !IsModeSupportedByCurrentApp())
         return false;
+    {
+        // Set up without the message lock: the services are asked here, and their owner hands messages on with
+        // its own lock held. Messages are not handled until the set-up is done.
+        Lock state(m_mutexState);
+        if (m_bInitialized || m_bInitializeStarted)
+            return false;
+        m_bInitializeStarted = true;
+    }
     libzarn::IWindowsManager* pWindows = m_pBoss ? m_pBoss->GetWindowsManager() : nullptr;
     m_pRootWindow = pWindows ? pWindows->GetRootWindow() : nullptr;
     if (!m_pBoss || !m_pRootWindow || !ParseDefinition(GetDefinitionFilename(), m_definition))
@@ -130,14 +153,16 @@ bool CKtvPokerAppOneWindowModeManager::Initialize(bool bForce)
     CreateAdditionalStages(&m_definition);
     libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance();
     const eDeviceOrientation eDevice = pDevice ? pDevice->GetDeviceOrientation() : ORIENTATION_LANDSCAPE;
-    m_eOrientation = eDevice;
+    {
+        Lock state(m_mutexState);
+        m_eOrientation = eDevice;
+    }
     CreateUIObjectsOnWorkStage(GetWorkStage(m_eOrientation), &m_definition);
     CreateUIObjectsOnModalStage(GetModalStage(m_eOrientation), &m_definition);
     if (pDevice && pDevice->GetDeviceOrientation() != eDevice)
         OnOrientationChangedEventListener(nullptr);
-    m_spOrientationListener = libzarn::CEventListener::Create(
-        libzarn::CEvent::EVENT_DEVICE_ORIENTATION_CHANGED,
-        [this](libzarn::IEvent* pEvent) { OnOrientationChangedEventListener(pEvent); });
+    m_spOrientationListener = Listener(libzarn::CEvent::EVENT_DEVICE_ORIENTATION_CHANGED,
+                                       [this](libzarn::IEvent* pEvent) { OnOrientationChangedEventListener(pEvent); });
     m_pBoss->AddEventListener(m_spOrientationListener);
     ReadAppManagerVariablesFromDef();
     if (std::shared_ptr<IKtvPokerAppDB> spDb = CKtvPokerLibApplicationFactory::GetAppDatabase()) {
@@ -150,13 +175,27 @@ bool CKtvPokerAppOneWindowModeManager::Initialize(bool bForce)
         m_bTableSwitchAnimation = animation.AsBool();
     m_nSavedGamesLimit = m_nGamesLimit;
     // The stages do not report resizes of their window: the root window's resize lays them out.
-    m_spResizeListener = libzarn::CEventListener::Create(
-        libzarn::CEvent::EVENT_RESIZE, [this](libzarn::IEvent* pEvent) { OnStageResize(pEvent); });
+    m_spResizeListener =
+        Listener(libzarn::CEvent::EVENT_RESIZE, [this](libzarn::IEvent* pEvent) { OnStageResize(pEvent); });
+    // The frame listeners stay on the window and act only when asked: nothing is added to or taken from the
+    // window's listeners while the launched lock is held (the window dispatches frames with its own lock held).
+    m_spRenderFinishedListener = Listener(libzarn::IWindow::EVENT_RENDER_FRAME_FINISHES, [this](libzarn::IEvent*) {
+        if (m_bLayoutAfterFrame.exchange(false))
+            SetStageSizesByActiveTable();
+    });
+    m_spRenderStartedListener = Listener(libzarn::IWindow::EVENT_RENDER_FRAME_STARTED, [this](libzarn::IEvent*) {
+        if (m_bResizeAtFrameStart.exchange(false))
+            OnStageResize(nullptr);
+    });
     m_pRootWindow->LockRead();
     m_pRootWindow->AddEventListener(m_spResizeListener);
+    m_pRootWindow->AddEventListener(m_spRenderFinishedListener);
+    m_pRootWindow->AddEventListener(m_spRenderStartedListener);
     m_pRootWindow->UnlockRead();
-    m_bInitialized = true;
-    lockMessages.unlock();
+    {
+        Lock state(m_mutexState);
+        m_bInitialized = true;
+    }
     OnStageResize(nullptr);
     m_pRootWindow->LockRead();
     ShowStagesByDeviceOrientation(GetCurrentOrientation());
@@ -366,12 +405,9 @@ bool CKtvPokerAppOneWindowModeManager::RegisterCommonUIView(const std::shared_pt
 {
     if (!spView)
         return false;
-    libzarn::IStage* pStage =
-        bOnModalStage ? GetModalStage(GetCurrentOrientation()) : GetWorkStage(GetCurrentOrientation());
-    UnderStageLock(pStage, [&] {
-        Lock lock(m_mutexHandlers);
-        (bOnModalStage ? m_vecModalStageViews : m_vecWorkStageViews).push_back(spView);
-    });
+    // The view lists have the handlers lock of their own (never taken before a stage's lock).
+    Lock lock(m_mutexHandlers);
+    (bOnModalStage ? m_vecModalStageViews : m_vecWorkStageViews).push_back(spView);
     return true;
 }
 

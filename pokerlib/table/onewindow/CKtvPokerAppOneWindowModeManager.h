@@ -3,6 +3,7 @@
 // four stages of its own (work and modal, per orientation) laid out within the supported ratios; it keeps the
 // launched modules and switches between them, handles the window's messages last and shows modal boxes one at a time.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "framework/base/TRect.h"
 #include "framework/base/TSize.h"
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
+#include "pokerlib/db/CKtvLifeToken.h"
 #include "pokerlib/db/PokerTableTypes.h"
 #include "shared/variant/CKtvObject.h"
 
@@ -175,12 +177,16 @@ protected:
     virtual int32_t GetPriorityErrorCode(const TKtvString<char>& strErrorCode);
 
     CKtvObject* GetDefinition() { return &m_definition; }
+    // No event handler of the manager runs from here on (a subclass's destructor calls it first).
+    void StopListening() { m_life.End(); }
     // The application may change the games limit.
     void SetMaxAllowedOpenedGamesLimit(int64_t nLimit);
 
 private:
     using Lock = std::lock_guard<std::recursive_mutex>;
 
+    std::shared_ptr<libzarn::CEventListener> Listener(const char* pszEvent,
+                                                      const std::function<void(libzarn::IEvent*)>& fnHandle);
     bool CreateStages();
     void SetUpStage(libzarn::IStage* pStage, bool bPortrait, const char* pszStructureKey);
     std::shared_ptr<IKtvAppCommonUIView> CreateView(const std::shared_ptr<IKtvAppCommonUIView>& spView,
@@ -200,6 +206,7 @@ private:
     void Broadcast(int nId, const CKtvVariant& payload);
     void ListenForNextFrame();
     void DropRenderFinishedListener();
+    bool HasActiveModule() const;
     libzarn::TSize<int> WindowSize() const;
     bool IsComplianceRequired();
     bool IsComplianceRequiredOnTables();
@@ -224,6 +231,7 @@ private:
 
     const int64_t m_nDefaultGamesLimit = DEFAULT_MAX_OPENED_GAMES;
     bool m_bInitialized = false;
+    bool m_bInitializeStarted = false;
     CKtvObject m_definition;
     libzarn::IStage* m_pWorkLandscape = nullptr;
     libzarn::IStage* m_pWorkPortrait = nullptr;
@@ -286,6 +294,22 @@ private:
     libzarn::TSize<int> m_sizeDesigned{2048, 1152};
     std::shared_ptr<libzarn::CEventListener> m_spRenderFinishedListener;
     std::shared_ptr<libzarn::CEventListener> m_spRenderStartedListener;
+    // Whether the next frame's end lays the stages out again, and whether its start retries a busy resize.
+    std::atomic<bool> m_bLayoutAfterFrame{false};
+    std::atomic<bool> m_bResizeAtFrameStart{false};
+    CKtvLifeToken m_life;
+    // What the stages were last laid out for.
+    struct SLayoutKey {
+        libzarn::TRect<int> rcViewport;
+        libzarn::TSize<int> sizeWindow;
+        bool bActive = false;
+        bool bCompliance = false;
+        bool bComplianceOnTables = false;
+        eDeviceOrientation eOrientation = ORIENTATION_LANDSCAPE;
+        bool operator==(const SLayoutKey& other) const = default;
+    };
+    SLayoutKey m_lastLayout;
+    bool m_bLayoutApplied = false;
     // Guards the state read by the accessors and the flags changed from several threads.
     mutable std::recursive_mutex m_mutexState;
 };

@@ -51,22 +51,7 @@ void CKtvPokerAppOneWindowModeManager::OnStageResize(libzarn::IEvent*)
         return;
     if (!CheckAndProceedWithOrientationChange()) {
         // Busy with a message: tried again when the next frame starts.
-        libzarn::IWindow* pWindow = GetOneWindow();
-        Lock state(m_mutexState);
-        if (!pWindow || m_spRenderStartedListener)
-            return;
-        m_spRenderStartedListener = libzarn::CEventListener::Create(
-            libzarn::IWindow::EVENT_RENDER_FRAME_STARTED, [this, pWindow](libzarn::IEvent*) {
-                std::shared_ptr<libzarn::CEventListener> spSelf;
-                {
-                    Lock inner(m_mutexState);
-                    spSelf = std::move(m_spRenderStartedListener);
-                }
-                if (spSelf)
-                    pWindow->RemoveEventListener(spSelf);
-                OnStageResize(nullptr);
-            });
-        pWindow->AddEventListener(m_spRenderStartedListener);
+        m_bResizeAtFrameStart = true;
         return;
     }
     SetStageSizesByActiveTable();
@@ -78,25 +63,12 @@ void CKtvPokerAppOneWindowModeManager::OnStageResize(libzarn::IEvent*)
 
 void CKtvPokerAppOneWindowModeManager::ListenForNextFrame()
 {
-    libzarn::IWindow* pWindow = GetOneWindow();
-    Lock state(m_mutexState);
-    if (!pWindow || m_spRenderFinishedListener)
-        return;
-    // Dropped by the layout it runs (SetStageSizesByActiveTable).
-    m_spRenderFinishedListener = libzarn::CEventListener::Create(
-        libzarn::IWindow::EVENT_RENDER_FRAME_FINISHES, [this](libzarn::IEvent*) { SetStageSizesByActiveTable(); });
-    pWindow->AddEventListener(m_spRenderFinishedListener);
+    m_bLayoutAfterFrame = true;
 }
 
 void CKtvPokerAppOneWindowModeManager::DropRenderFinishedListener()
 {
-    std::shared_ptr<libzarn::CEventListener> spListener;
-    {
-        Lock state(m_mutexState);
-        spListener = std::move(m_spRenderFinishedListener);
-    }
-    if (spListener && GetOneWindow())
-        GetOneWindow()->RemoveEventListener(spListener);
+    m_bLayoutAfterFrame = false;
 }
 
 void CKtvPokerAppOneWindowModeManager::SetStageSizesByActiveTable()
@@ -124,7 +96,24 @@ void CKtvPokerAppOneWindowModeManager::SetStageSizesByActiveTable()
             viewport.top += static_cast<int>(static_cast<float>(size.height) * ComplianceHeight());
     }
     DropRenderFinishedListener();
+    // A switch between modules of the same viewport changes nothing of the stages' layout.
+    const SLayoutKey key{viewport,           WindowSize(),
+                         HasActiveModule(),  IsComplianceRequired(),
+                         IsComplianceRequiredOnTables(), GetCurrentOrientation()};
+    {
+        Lock state(m_mutexState);
+        if (m_bLayoutApplied && key == m_lastLayout)
+            return;
+        m_lastLayout = key;
+        m_bLayoutApplied = true;
+    }
     UpdateStageLayoutWithWindowViewport(viewport);
+}
+
+bool CKtvPokerAppOneWindowModeManager::HasActiveModule() const
+{
+    Lock lock(m_mutexLaunched);
+    return !m_wpActiveTable.expired() || m_nActiveModuleId > 0;
 }
 
 void CKtvPokerAppOneWindowModeManager::UpdateStageLayoutWithWindowViewport(const libzarn::TRect<int>& viewport)
@@ -141,11 +130,7 @@ void CKtvPokerAppOneWindowModeManager::UpdateStageLayoutWithWindowViewport(const
     layout(GetWorkStage(ORIENTATION_LANDSCAPE), viewport);
     layout(GetWorkStage(ORIENTATION_PORTRAIT), viewport);
     libzarn::TRect<int> modal = viewport;
-    bool bActive = false;
-    {
-        Lock lock(m_mutexLaunched);
-        bActive = !m_wpActiveTable.expired() || m_nActiveModuleId > 0;
-    }
+    const bool bActive = HasActiveModule();
     if ((IsComplianceRequired() && !bActive) || (IsComplianceRequiredOnTables() && bActive)) {
         const libzarn::TSize<int> size = WindowSize();
         modal = CalculateValidLayoutStageSizeAndViewport(libzarn::TRect<int>(0, 0, size.width, size.height));

@@ -113,6 +113,8 @@ bool CKtvPokerAppOneWindowModeManager::IsSwitchToLobbyMessage(int nId) const
 int CKtvPokerAppOneWindowModeManager::OnWindowMessageCallback(libzarn::IDisplayObject* pSender, int nId,
                                                               const CKtvVariant& data)
 {
+    if (!IsInitialized())
+        return -1;
     Lock lock(m_mutexMessages);
     int nResult = -1;
     if (pSender) {
