@@ -39,6 +39,7 @@
 #include "pokerlib/services/http/CHttpListenerPoolService.h"
 #include "pokerlib/services/startup/IKtvPokerValidUserStartupService.h"
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
+#include "pokerlib/table/tiling/IKtvPokerOneWindowTilingManager.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "pokerlib/services/cachedfiles/IKtvCachedFilesService.h"
@@ -311,9 +312,13 @@ bool CTalvekPokerManager::QueryService(const char* pszIID, void** ppOut)
     }
     if (std::strcmp(pszIID, ONE_WINDOW_TILING_IID) == 0) {
         // The tiling manager seen as its one-window kind: only in one-window mode.
-        if (!m_bOneWindowMode || !m_services[SERVICE_TILING].spService)
+        auto* pOneWindow =
+            m_bOneWindowMode ? dynamic_cast<ktvpokerlib::IKtvPokerOneWindowTilingManager*>(
+                                   m_services[SERVICE_TILING].spService.get())
+                             : nullptr;
+        if (!pOneWindow)
             return false;
-        *ppOut = m_services[SERVICE_TILING].pInterface;
+        *ppOut = pOneWindow;
         return true;
     }
     for (int i = 0; i < SERVICE_COUNT; ++i) {

@@ -12,6 +12,7 @@
 #include "pokerlib/services/themes/CKtvAppGlobalThemeService.h"
 #include "pokerlib/table/chat/CKtvPokerTableChatService.h"
 #include "pokerlib/table/tiling/CKtvPokerMultiWindowTilingManager.h"
+#include "pokerlib/table/tiling/CKtvPokerOneWindowTilingManager.h"
 
 void CTalvekServiceFactories::RegisterBuiltServices()
 {
@@ -51,8 +52,11 @@ void CTalvekServiceFactories::RegisterBuiltServices()
     });
     // Every table has a window of its own unless the one-window mode is on.
     CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_TILING, [](bool bOneWindowMode) {
-        if (bOneWindowMode)
-            return CTalvekPokerManager::SServiceObject{};
+        if (bOneWindowMode) {
+            auto spOneWindow = std::make_shared<ktvpokerlib::CKtvPokerOneWindowTilingManager>();
+            return CTalvekPokerManager::SServiceObject{
+                spOneWindow, static_cast<ktvpokerlib::IKtvPokerGameModulesTilingManager*>(spOneWindow.get())};
+        }
         auto spTiling = std::make_shared<ktvpokerlib::CKtvPokerMultiWindowTilingManager>();
         return CTalvekPokerManager::SServiceObject{
             spTiling, static_cast<ktvpokerlib::IKtvPokerGameModulesTilingManager*>(spTiling.get())};

@@ -38,6 +38,7 @@ bool StartupMessagesActive()
 
 CTalvekAppOneWindowModeManager::~CTalvekAppOneWindowModeManager()
 {
+    StopListening();
     if (m_pWebViewsStage) {
         if (libzarn::IWindow* pWindow = m_pWebViewsStage->GetWindowDevice())
             pWindow->RemoveStage(m_pWebViewsStage);

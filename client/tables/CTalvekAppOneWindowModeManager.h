@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "pokerlib/table/CKtvPokerAppOneWindowModeManager.h"
+#include "pokerlib/table/onewindow/CKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 
 class CTalvekLoginInProgressPopup;

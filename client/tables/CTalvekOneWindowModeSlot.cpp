@@ -34,7 +34,7 @@ bool CTalvekOneWindowModeSlot::Create()
     std::shared_ptr<CTalvekAppOneWindowModeManager> spManager =
         factory ? factory() : std::make_shared<CTalvekAppOneWindowModeManager>();
     // Initialised outside the lock: it builds stages and views.
-    if (!spManager || !spManager->Initialize(nullptr))
+    if (!spManager || !spManager->Initialize(false))
         return false;
     {
         std::lock_guard<std::mutex> lock(slot.mutex);

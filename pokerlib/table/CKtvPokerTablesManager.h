@@ -216,6 +216,10 @@ private:
                                std::shared_ptr<IKtvPokerTable>& spExisting);
     bool IsWithinSpecificLimit(int32_t nCount, const std::vector<TKtvString<char>>& vecSpectating);
     void RemoveLoadingTable(int64_t nGameModuleId);
+    int64_t LoadingTablesCount();
+    // A ready table that the one window could not launch was closed: the user is told of the games limit.
+    static void ReportOneWindowLimit(const std::shared_ptr<IKtvPokerAppOneWindowModeManager>& spOneWindow,
+                                     ePokerTableTypes eKind);
     void MarkLoadingTableCreated(int64_t nGameModuleId);
     // Forgets loading entries whose module is gone and tables whose module no longer exists: a destruction of
     // every module is announced without the ids.

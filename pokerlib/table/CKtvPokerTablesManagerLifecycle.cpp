@@ -61,17 +61,22 @@ void CKtvPokerTablesManager::OnTableModuleReady(int64_t nGameModuleId)
         return;
     const IKtvPokerTable::CPokerTableParameters params = spTable->GetTableParameters();
     const TKtvString<char> strInstance = !params.m_strInstance.empty() ? params.m_strInstance : params.m_strResumeInstance;
-    // Services are looked up before the table lock is taken.
-    SubscribeTournamentOfTable(params, true);
+    // The one window is told before the table lock is taken (it shows stages under its own lock). A table it
+    // cannot launch would run unseen: it is closed and the limit reported.
     std::shared_ptr<IKtvPokerAppOneWindowModeManager> spOneWindow =
         CKtvPokerLibApplicationFactory::GetAppOneWindowModeManager();
+    if (spOneWindow && !spOneWindow->AddNewActiveTable(strInstance, nGameModuleId, spTable)) {
+        spTable->OnConfirmedGameExitRequest(true);
+        ReportOneWindowLimit(spOneWindow, spTable->GetCurrentTableType());
+        return;
+    }
+    // Services are looked up before the table lock is taken.
+    SubscribeTournamentOfTable(params, true);
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
         CKtvVariant ready;
         ready.AddToMap("instance", CKtvVariant(params.m_strInstance));
         Broadcast(ZRM_KTVPOKERLIB_TABLE_MODULE_READY, ready);
-        if (spOneWindow)
-            spOneWindow->AddNewActiveTable(strInstance, nGameModuleId, spTable);
         DeliverMissedMessages(strInstance, spTable);
         auto itRecord = m_mapActiveTableRecords.find(strInstance);
         if (itRecord != m_mapActiveTableRecords.end())

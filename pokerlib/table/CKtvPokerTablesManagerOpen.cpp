@@ -13,6 +13,7 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/table/CKtvPokerTablesManager.h"
+#include "pokerlib/table/onewindow/CKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/table/IKtvPokerReplayerTable.h"
 
@@ -297,6 +298,19 @@ void CKtvPokerTablesManager::RemoveLoadingTable(int64_t nGameModuleId)
                              m_vecLoadingTables.end());
 }
 
+int64_t CKtvPokerTablesManager::LoadingTablesCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexLoadingTables);
+    return static_cast<int64_t>(m_vecLoadingTables.size());
+}
+
+void CKtvPokerTablesManager::ReportOneWindowLimit(const std::shared_ptr<IKtvPokerAppOneWindowModeManager>& spOneWindow,
+                                                  ePokerTableTypes eKind)
+{
+    if (auto* pManager = dynamic_cast<CKtvPokerAppOneWindowModeManager*>(spOneWindow.get()))
+        pManager->HandleOpenNewTableRequestReturnCode(OPEN_TABLE_LIMIT_REACHED, eKind);
+}
+
 int32_t CKtvPokerTablesManager::StartNewTable(const TKtvString<char>& strModuleName,
                                               IKtvPokerTable::CPokerTableParameters& tableParams,
                                               ePokerTableTypes eKind)
@@ -312,13 +326,14 @@ int32_t CKtvPokerTablesManager::StartNewTable(const TKtvString<char>& strModuleN
         eKind != POKER_TABLE_TYPE_NONE && m_nSpecificTablesLimit >= 0 ? SpectatingInstances()
                                                                        : std::vector<TKtvString<char>>();
     ForgetGoneModules(pModules);
-    const bool bOneWindowFull =
-        spOneWindow && spOneWindow->GetMaxAllowedOpenedGamesLimit() < spOneWindow->GetOpenedGamesCount() + 1;
+    const int64_t nOneWindowLimit = spOneWindow ? spOneWindow->GetMaxAllowedOpenedGamesLimit() : 0;
+    const int64_t nOneWindowLaunched = spOneWindow ? spOneWindow->GetOpenedGamesCount() : 0;
     tableParams.m_nGameModuleId = pModules->GenerateNextGameId();
 
     std::shared_ptr<IKtvPokerTable> spExisting;
     int32_t nResult = ReserveLoadingSlot(tableParams, eKind, uLimit, vecSpectating, spExisting);
-    if (nResult == SLOT_RESERVED && bOneWindowFull) {
+    // Every loading table, this one included, is launched in the one window when it is ready.
+    if (nResult == SLOT_RESERVED && spOneWindow && nOneWindowLaunched + LoadingTablesCount() > nOneWindowLimit) {
         RemoveLoadingTable(tableParams.m_nGameModuleId);
         nResult = OPEN_TABLE_LIMIT_REACHED;
     }

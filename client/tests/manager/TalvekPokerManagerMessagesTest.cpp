@@ -500,7 +500,7 @@ TEST_F(TalvekPokerManagerMessagesTest, AnInAppPageIsShownByTheBrowserOnADesktop)
 // A one-window mode manager that only records the boxes it is asked to show.
 class CRecordingOneWindow : public CTalvekAppOneWindowModeManager {
 public:
-    bool Initialize(CKtvObject*) override { return true; }
+    bool Initialize(bool) override { return true; }
     bool ShowModalMessageBox(const SModalMessageBoxShowData& data) override
     {
         m_vecTexts.emplace_back(data.strText.c_str());

@@ -1,5 +1,6 @@
 // The tiling service as the poker manager makes it once the lobby's assets are in: the multi-window tiling
-// manager, initialised from its block of "appServices", answering the tiling interface (never the one-window one).
+// manager, initialised from its block of "appServices", answering the tiling interface (never the one-window one);
+// where the one-window mode manager initialises, the one-window tiling manager answering both interfaces.
 
 #include <gtest/gtest.h>
 
@@ -7,10 +8,14 @@
 
 #include "client/manager/CTalvekPokerManager.h"
 #include "client/manager/CTalvekServiceFactories.h"
+#include "client/tables/CTalvekAppOneWindowModeManager.h"
+#include "client/tables/CTalvekOneWindowModeSlot.h"
 #include "client/tests/support/CScratchUserFolders.h"
 #include "pokerlib/table/tiling/CKtvPokerMultiWindowTilingManager.h"
+#include "pokerlib/table/tiling/CKtvPokerOneWindowTilingManager.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/table/onewindow/support/COneWindowDefinitionFile.h"
 #include "shared/variant/CKtvObject.h"
 
 namespace {
@@ -29,6 +34,8 @@ protected:
     void TearDown() override
     {
         Manager::Destroy();
+        CTalvekOneWindowModeSlot::Release();
+        CTalvekOneWindowModeSlot::SetManagerFactory(nullptr);
         m_upFolders.reset();
     }
     static Tiling* Query(const char* pszIID = Tiling::IID)
@@ -59,6 +66,37 @@ TEST_F(TilingServiceFactoryTest, TheMultiWindowManagerIsMadeWhenTheLobbyAssetsAr
     ASSERT_NE(pMulti, nullptr);
     EXPECT_EQ(pMulti->GetTileModes().count(1), 1u);
     EXPECT_EQ(Query("9ebfcc34-a46e-461a-80c9-0ec5c9c322b5"), nullptr);
+}
+
+// The application's manager as an application using the one-window mode would have it.
+class CSupportedOneWindow : public CTalvekAppOneWindowModeManager {
+public:
+    explicit CSupportedOneWindow(std::string strDefinition) : m_strDefinition(std::move(strDefinition)) {}
+    TKtvString<char> GetDefinitionFilename() const override { return m_strDefinition.c_str(); }
+    bool IsModeSupportedByCurrentApp() override { return true; }
+
+private:
+    std::string m_strDefinition;
+};
+
+TEST_F(TilingServiceFactoryTest, InOneWindowModeTheOneWindowManagerAnswersBothInterfaces)
+{
+    ktvpokertest::COneWindowDefinitionFile definition(ktvpokertest::OneWindowDefinition().c_str());
+    CTalvekOneWindowModeSlot::SetManagerFactory(
+        [&definition] { return std::make_shared<CSupportedOneWindow>(definition.Path()); });
+    CKtvObject config;
+    config.SetParameter("appServices", ktvpokertest::Json(R"({"oneWindowModeAppTiling": {}})"));
+    ASSERT_TRUE(Manager::GetInstance()->Initialize(config));
+    ASSERT_TRUE(Manager::GetInstance()->TryInitializeAppOneWindowModeTiling());
+    Tiling* pTiling = Query();
+    ASSERT_NE(pTiling, nullptr);
+    auto* pOneWindow = dynamic_cast<ktvpokerlib::CKtvPokerOneWindowTilingManager*>(pTiling);
+    ASSERT_NE(pOneWindow, nullptr);
+    void* pAsOneWindow = nullptr;
+    ASSERT_TRUE(Manager::GetInstance()->QueryService(ktvpokerlib::IKtvPokerOneWindowTilingManager::IID, &pAsOneWindow));
+    EXPECT_EQ(static_cast<ktvpokerlib::IKtvPokerOneWindowTilingManager*>(pAsOneWindow),
+              static_cast<ktvpokerlib::IKtvPokerOneWindowTilingManager*>(pOneWindow));
+    EXPECT_FALSE(pTiling->IsTilingModeActivated());
 }
 
 } // namespace

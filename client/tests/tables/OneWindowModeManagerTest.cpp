@@ -1,29 +1,30 @@
-// The application's one-window mode manager on a test base that gives it the root window and a modal stage: the
-// login-in-progress popup shown on the platform token while start-up messages run and hidden when they finish or
-// the connection drops, the rating view made once, the web views stage below the modal stage, what goes straight
-// to the base, and the shared ownership of the slot that holds the manager.
+// The application's one-window mode manager, forced on where this application would not use it, with a
+// definition file of the test: the login-in-progress popup shown on the platform token while start-up messages run
+// and hidden when they finish or the connection drops, the rating view made once, the web views stage below the
+// modal stage, what goes straight to the base, and the shared ownership of the slot that holds the manager.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "client/popups/CTalvekLoginInProgressPopup.h"
 #include "client/tables/CTalvekAppOneWindowModeManager.h"
 #include "client/tables/CTalvekOneWindowModeSlot.h"
-#include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/stage/IStage.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/services/startup/IKtvPokerValidUserStartupService.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
-#include "pokerlib/tests/ui/support/CViewStage.h"
+#include "pokerlib/tests/table/onewindow/support/COneWindowDefinitionFile.h"
 #include "shared/variant/CKtvObject.h"
 
 namespace {
 
-constexpr const char* POPUP = R"({"type": "group", "id": "loginInProgressPopup", "width": 100, "height": 100,
-                                  "visible": false})";
-constexpr const char* RATING = R"({"type": "group", "id": "appCustomRatingView", "width": 10, "height": 10})";
+constexpr const char* POPUP = R"(, {"type": "group", "id": "loginInProgressPopup", "width": 100, "height": 100,
+                                    "visible": false})";
+constexpr const char* RATING = R"(, {"type": "group", "id": "appCustomRatingView", "width": 10, "height": 10})";
 
 class CStartupService : public ktvpokerlib::IKtvPokerValidUserStartupService {
 public:
@@ -48,42 +49,23 @@ public:
     int m_nShows = 0;
 };
 
-// The test base: the root window is the one window, and the view stage its modal stage.
+// The application's manager as an application that uses the one-window mode would have it, reading the test's
+// definition file.
 class CTestOneWindowManager : public CTalvekAppOneWindowModeManager {
 public:
-    explicit CTestOneWindowManager(libzarn::IStage* pModal) : m_pModal(pModal) {}
-
-protected:
-    bool CreateOneWindowStages() override
-    {
-        SetOneWindow(ktvpokertest::CHeadlessFramework::RootWindow(), nullptr);
-        SetModalStage(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_pModal);
-        SetLimits(8, true, false);
-        return true;
-    }
+    explicit CTestOneWindowManager(std::string strDefinition) : m_strDefinition(std::move(strDefinition)) {}
+    TKtvString<char> GetDefinitionFilename() const override { return m_strDefinition.c_str(); }
+    bool IsModeSupportedByCurrentApp() override { return true; }
 
 private:
-    libzarn::IStage* m_pModal;
+    std::string m_strDefinition;
 };
-
-CKtvObject Definitions(const char* pszJson)
-{
-    CKtvObject definitions;
-    CKtvVariant parsed = ktvpokertest::Json(pszJson);
-    for (const auto& [key, value] : parsed.AsMap())
-        definitions.SetParameter(key.c_str(), *value);
-    return definitions;
-}
 
 class OneWindowModeManagerTest : public ktvpokertest::CFrameworkSuite {
 protected:
     void SetUp() override
     {
         CFrameworkSuite::SetUp();
-        m_upStage = std::make_unique<ktvpokertest::CViewStage>();
-        ASSERT_NE(m_upStage->Stage(), nullptr);
-        m_spPopupObject = m_upStage->Add(POPUP);
-        ASSERT_NE(m_spPopupObject, nullptr);
         CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppOut) {
             if (std::string(pszIID) != ktvpokerlib::IKtvPokerValidUserStartupService::IID || !m_bServiceExists)
                 return false;
@@ -97,21 +79,24 @@ protected:
         CKtvPokerLibApplicationFactory::Reset();
         m_spManager.reset();
         m_spPopupObject.reset();
-        m_upStage.reset();
     }
-    void Make(const char* pszDefinitions = R"({"brand": "pellor"})")
+    // The extra text goes into the definition's top map, the objects into the modal stages.
+    void Make(const char* pszModalObjects = POPUP, const char* pszExtra = "")
     {
-        m_definitions = Definitions(pszDefinitions);
-        m_spManager = std::make_shared<CTestOneWindowManager>(m_upStage->Stage());
-        ASSERT_TRUE(m_spManager->Initialize(&m_definitions));
+        m_upDefinition = std::make_unique<ktvpokertest::COneWindowDefinitionFile>(
+            ktvpokertest::OneWindowDefinition(pszExtra, pszModalObjects).c_str());
+        m_spManager = std::make_shared<CTestOneWindowManager>(m_upDefinition->Path());
+        ASSERT_TRUE(m_spManager->Initialize(false));
+        libzarn::IStage* pModal = m_spManager->GetModalStage(m_spManager->GetCurrentOrientation());
+        ASSERT_NE(pModal, nullptr);
+        m_spPopupObject = pModal->GetDisplayObjectPtr(std::string("loginInProgressPopup"));
     }
     int Send(int nId) { return m_spManager->OnWindowMessageCallback(nullptr, nId, CKtvVariant()); }
 
-    std::unique_ptr<ktvpokertest::CViewStage> m_upStage;
+    std::unique_ptr<ktvpokertest::COneWindowDefinitionFile> m_upDefinition;
     std::shared_ptr<libzarn::IDisplayObject> m_spPopupObject;
     CStartupService m_service;
     bool m_bServiceExists = true;
-    CKtvObject m_definitions;
     std::shared_ptr<CTestOneWindowManager> m_spManager;
 };
 
@@ -120,7 +105,7 @@ TEST_F(OneWindowModeManagerTest, ThePopupCoversTheLoginWhileStartupMessagesRun)
     Make();
     ASSERT_NE(m_spManager->GetLoginInProgressPopup(), nullptr);
     EXPECT_STREQ(m_spManager->GetAppBrandName(), "pellor");
-    EXPECT_EQ(m_spManager->GetMaxAllowedOpenedGamesLimit(), 8);
+    EXPECT_EQ(m_spManager->GetMaxAllowedOpenedGamesLimit(), 4);
 
     // With a sender the token is someone else's message: nothing is shown.
     EXPECT_EQ(m_spManager->OnWindowMessageCallback(m_spPopupObject.get(), 108701, CKtvVariant()), -1);
@@ -148,8 +133,7 @@ TEST_F(OneWindowModeManagerTest, ThePopupCoversTheLoginWhileStartupMessagesRun)
 
 TEST_F(OneWindowModeManagerTest, TheRatingViewIsMadeOnceAndShownOnEveryRequest)
 {
-    ASSERT_NE(m_upStage->Add(RATING), nullptr);
-    Make();
+    Make((std::string(POPUP) + RATING).c_str());
     EXPECT_EQ(Send(109023), -1) << "without a rating view class the base sees the request";
 
     int nMade = 0;
@@ -178,11 +162,13 @@ TEST_F(OneWindowModeManagerTest, TheWebViewsStageLiesJustBelowTheModalStage)
 {
     libzarn::IWindow* pWindow = ktvpokertest::CHeadlessFramework::RootWindow();
     const size_t nStagesBefore = pWindow->GetStagesCount();
-    Make(R"({"stageModalWebViews": [{"type": "group", "id": "rgInterventionWebView", "width": 10, "height": 10}]})");
+    Make(POPUP, R"("stageModalWebViews": [{"type": "group", "id": "rgInterventionWebView", "width": 10,
+                                           "height": 10}], )");
     libzarn::IStage* pWebViews = m_spManager->GetModalWebViewsStage();
     ASSERT_NE(pWebViews, nullptr);
-    EXPECT_EQ(pWindow->GetStagesCount(), nStagesBefore + 1);
-    EXPECT_EQ(pWebViews->GetLocalZOrder(), m_upStage->Stage()->GetLocalZOrder() - 1);
+    EXPECT_EQ(pWindow->GetStagesCount(), nStagesBefore + 5) << "the four stages of the base and the web views";
+    EXPECT_EQ(pWebViews->GetLocalZOrder(),
+              m_spManager->GetModalStage(m_spManager->GetCurrentOrientation())->GetLocalZOrder() - 1);
     EXPECT_TRUE(pWebViews->IsInUse());
     EXPECT_NE(pWebViews->GetDisplayObject(std::string("rgInterventionWebView")), nullptr);
 
@@ -193,13 +179,12 @@ TEST_F(OneWindowModeManagerTest, TheWebViewsStageLiesJustBelowTheModalStage)
     EXPECT_EQ(pWebViews->GetViewport().right, pWindow->GetSize().width);
 
     m_spManager.reset();
-    EXPECT_EQ(pWindow->GetStagesCount(), nStagesBefore) << "the manager's stage goes with it";
+    EXPECT_EQ(pWindow->GetStagesCount(), nStagesBefore) << "the manager's stages go with it";
 }
 
 TEST_F(OneWindowModeManagerTest, APopupThatCannotBindIsDropped)
 {
-    m_spPopupObject->SetID("");
-    Make();
+    Make("");
     EXPECT_EQ(m_spManager->GetLoginInProgressPopup(), nullptr);
     EXPECT_EQ(Send(108701), -1);
     EXPECT_EQ(Send(108992), -1);
@@ -207,9 +192,10 @@ TEST_F(OneWindowModeManagerTest, APopupThatCannotBindIsDropped)
 
 TEST_F(OneWindowModeManagerTest, TheSlotKeepsTheManagerForCallersInFlight)
 {
-    CTalvekOneWindowModeSlot::SetManagerFactory([this] {
-        return std::make_shared<CTestOneWindowManager>(m_upStage->Stage());
-    });
+    m_upDefinition = std::make_unique<ktvpokertest::COneWindowDefinitionFile>(
+        ktvpokertest::OneWindowDefinition("", POPUP).c_str());
+    CTalvekOneWindowModeSlot::SetManagerFactory(
+        [this] { return std::make_shared<CTestOneWindowManager>(m_upDefinition->Path()); });
     ASSERT_TRUE(CTalvekOneWindowModeSlot::Create());
     ASSERT_TRUE(CTalvekOneWindowModeSlot::Create()) << "a second trigger keeps the first manager";
     std::shared_ptr<CTalvekAppOneWindowModeManager> spInFlight = CTalvekOneWindowModeSlot::Get();

@@ -20,6 +20,7 @@
 #include "pokerlib/tests/support/CFakeTableModules.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
+#include "pokerlib/tests/table/onewindow/support/COneWindowDefinitionFile.h"
 
 namespace {
 
@@ -53,14 +54,18 @@ public:
     int m_nClosedTables = 0;
 };
 
-// A one-window mode manager whose platform part answers (no stages needed here) and allows six modules.
+// The application's one-window mode manager as an application using the mode would have it, with six modules.
 class CSixModulesManager : public CTalvekAppOneWindowModeManager {
-protected:
-    bool CreateOneWindowStages() override
+public:
+    explicit CSixModulesManager(std::string strDefinition) : m_strDefinition(std::move(strDefinition))
     {
-        SetLimits(6, false, false);
-        return true;
+        SetMaxAllowedOpenedGamesLimit(6);
     }
+    TKtvString<char> GetDefinitionFilename() const override { return m_strDefinition.c_str(); }
+    bool IsModeSupportedByCurrentApp() override { return true; }
+
+private:
+    std::string m_strDefinition;
 };
 
 ktvpokerlib::IKtvPokerTable::CPokerTableParameters Cash(int32_t nId)
@@ -139,7 +144,9 @@ TEST_F(TablesManagerTest, TheLimitIsTheOneWindowManagersWhileItExists)
     EXPECT_FALSE(CKtvPokerLibApplicationFactory::GetAppOneWindowModeManager());
     EXPECT_EQ(CKtvPokerLibApplicationFactory::GetMaximumOpenedGameModulesCount(), 21);
 
-    CTalvekOneWindowModeSlot::SetManagerFactory([] { return std::make_shared<CSixModulesManager>(); });
+    ktvpokertest::COneWindowDefinitionFile definition(ktvpokertest::OneWindowDefinition().c_str());
+    CTalvekOneWindowModeSlot::SetManagerFactory(
+        [&definition] { return std::make_shared<CSixModulesManager>(definition.Path()); });
     ASSERT_TRUE(CTalvekOneWindowModeSlot::Create());
     EXPECT_EQ(manager.GetMaxAllowedOpenedTablesLimit(), 6u);
     EXPECT_EQ(CTalvekLibraryFactory::GetMaximumOpenedGameModulesCount(), 6);

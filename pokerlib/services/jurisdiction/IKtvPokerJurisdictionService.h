@@ -1,6 +1,7 @@
 #pragma once
 // The jurisdiction service as the library sees it: looked up by interface id; game modules keep the pointer for
-// their subclasses. It answers whether a buy-in is allowed now and runs the reality-check requests before one.
+// their subclasses. It answers whether a buy-in is allowed now, runs the reality-check requests before one and
+// says where the compliance bar is needed.
 
 #include <cstdint>
 

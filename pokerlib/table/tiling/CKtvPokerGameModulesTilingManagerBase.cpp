@@ -100,8 +100,8 @@ void CKtvPokerGameModulesTilingManagerBase::OnGameReady(libzarn::IEvent* pEvent)
             return;
         }
     }
-    // Modules shown in the root window (the lobby) are not tiled.
-    if (!pWindow || pWindow == RootWindow())
+    // Modules shown in the root window (the lobby) are not tiled, unless every module lives there.
+    if (!pWindow || (pWindow == RootWindow() && !TilesModulesOfRootWindow()))
         return;
     STilingLinkedModuleInfo* pRecord = CreateLinkedModuleInfoData(nGameId);
     if (!pRecord)

@@ -60,6 +60,8 @@ protected:
     void OnGameDestroyed(libzarn::IEvent* pEvent);
     // A module left a set that keeps others, and the set's window changed from pOldWindow (tiler lock held).
     virtual void OnLinkedSetWindowChanged(CTilingLinkedModuleSet* pSet, libzarn::IWindow* pOldWindow);
+    // Whether modules shown in the root window are tiled too (they are the lobby where tables have windows).
+    virtual bool TilesModulesOfRootWindow() const { return false; }
 
     // No ready or destroy event is handled from here on (a subclass's destructor calls it first).
     void StopFollowingModules() { m_life.End(); }

@@ -30,6 +30,14 @@ public:
     {
         return Make(pszInstance, bSpectating, bTileable, nullptr);
     }
+    // A table made ready in the root window, as every module of the one-window mode is.
+    STable OpenReadyInRootWindow(const char* pszInstance)
+    {
+        STable table = Make(pszInstance, false, true, RootWindow());
+        if (table.spModule)
+            table.spModule->MakeReady();
+        return table;
+    }
     const STable& Lobby() const { return m_lobby; }
     static libzarn::IWindow* RootWindow()
     {
