@@ -42,8 +42,8 @@ class CMetalStubWindow final : public CWindowStub, public INativeWindowHandle {
 public:
     CMetalStubWindow()
     {
-        m_sizeClient = TSize<int>(kWidth, kHeight);
-        m_sizeWindow = m_sizeClient;
+        StoreClientSize(TSize<int>(kWidth, kHeight));
+        m_sizeWindow = TSize<int>(kWidth, kHeight);
         const standin::Rect content{{100, 100}, {double(kWidth), double(kHeight)}};
         m_spNative = standin::ui::Window::Create(content, standin::ui::StyleMask::Titled,
                                                  standin::ui::Backing::Buffered, false);
