@@ -19,6 +19,9 @@
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/MacMenus.h"
 #include "framework/platform/osx/ZarneloWindow.h"
+#include "framework/render/GPUProgramNames.h"
+#include "framework/stage/CStage.h"
+#include "framework/tests/render/support/CTestSprite.h"
 #include "framework/tests/platform/osx/support/OsxTestSupport.h"
 
 namespace libzarn::osxtest {
@@ -185,6 +188,16 @@ TEST_F(OsxWindowTest, SizesFollowTheNativeWindowAndNotify)
 TEST_F(OsxWindowTest, UserResizesWhileFramesRenderLeaveTheRenderThreadAConsistentSize)
 {
     CWindow& w = Created();
+    auto* pStage = static_cast<CStage*>(w.GetPrimaryStage());
+    ASSERT_NE(pStage, nullptr);
+    pStage->SetVisible(true);
+    pStage->SetInUse(true);
+    // Window-sized sprites make each frame's pixels take long, so that a resize is likely to come while one is drawn.
+    for (int i = 0; i < 16; ++i) {
+        auto spSprite = test::CTestSprite::Make(0, 0, 1024, 768, SColor(0x80FF0000u + uint32_t(i)));
+        spSprite->SetGPUProgram(LIBZARNELO_SHADER_NAME_QUAD2D);
+        pStage->AddChild(spSprite, false);
+    }
     ASSERT_TRUE(w.Show(true));
     std::atomic<int> started{0};
     auto spStarted = CEventListener::Create(IWindow::EVENT_RENDER_FRAME_STARTED, [&started](IEvent*) { ++started; });
