@@ -3,7 +3,9 @@
 // a bare loop blends the same sprites straight into a frame buffer, the limit for this work, with the same arithmetic
 // and the same widest vectors the CPU offers the span loops. After the runs the program prints the frame's time as a
 // multiple of the bare loop's, whether one thread keeps it within a quarter of the render thread's 33 ms budget, and
-// how far the two pictures differ.
+// how far the two pictures differ. Then the same scene as an idle window draws it: an unchanged frame (which the
+// stand-in does not rasterise again) against a frame with one sprite moved, and the longest time a frame spends in
+// the part the window draws under its stages' lock against the time the frame's rasterisation takes afterwards.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,10 +26,13 @@
 
 #include <standin/app.h>
 #include <standin/gpu/MetalLayer.h>
+#include <standin/gpu/RenderPipelineState.h>
+#include <standin/gpu/RenderCommandEncoder.h>
 #include <standin/headless.h>
 #include <standin/ui/Application.h>
 #include <standin/ui/Window.h>
 
+#include "bench/PairedRatio.h"
 #include "support/CBenchHeadlessDrivers.h"
 #include "framework/render/BuiltInGPUPrograms.h"
 #include "framework/events/CEventDispatcher.h"
@@ -337,7 +343,10 @@ struct SFrameworkScene {
     }
 
     // One frame as the window's render thread draws it; false when no frame could be started.
-    bool DrawFrame()
+    bool DrawFrame() { return Encode() && Rasterise(); }
+
+    // The part of a frame the window draws while it holds its stages' lock: the display objects' draws, recorded.
+    bool Encode()
     {
         if (!driver->BeginScene(false, false, false))
             return false;
@@ -364,7 +373,17 @@ struct SFrameworkScene {
         if (openPanel >= 0)
             s.PopCliRect();
         s.FinishQuadBatch();
-        return driver->EndScene();
+        return true;
+    }
+
+    // The rest, after the lock: the frame's passes run and its drawable is presented.
+    bool Rasterise() { return driver->EndScene(); }
+
+    // Places the first sprite dx pixels right of its place in the scene.
+    void PlaceFirstSprite(int dx)
+    {
+        const SSprite& first = Scene().sprites.front();
+        sprites.front()->SetPos(first.x + dx, first.y);
     }
 
     // Shows the newest presented frame, as the window does, and frees the layer's mailbox slot for the next.
@@ -440,11 +459,114 @@ void BM_BareBlendLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 
+// The CPU time the process has used, in seconds: the frame's work runs on this thread alone, and a busy machine's
+// other programs do not count against it as they do against the time on the clock.
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// An idle window's frame, the scene unchanged since the last one, against a frame with one sprite moved (both with
+// the stand-in's frame reuse on, as the client runs), in CPU time on alternate turns: x_bare is the unchanged
+// frame's time over the moving one's.
+void BM_UnchangedLobbyFrame(benchmark::State& state)
+{
+    SFrameworkScene& scene = FrameworkScene();
+    if (!scene.bReady) {
+        state.SkipWithError("the Metal driver could not be set up");
+        return;
+    }
+    standin::gpu::SetFrameReuseEnabled(true);
+    bool bOk = true;
+    auto frame = [&] {
+        bOk = scene.DrawFrame() && bOk;
+        scene.ShowFrame();
+    };
+    // Untimed: the sprite back in its place and every drawable of the mailbox holding the unchanged frame, as in a
+    // window that has stayed the same for a few frames.
+    auto settle = [&] {
+        scene.PlaceFirstSprite(0);
+        for (int i = 0; i < 3; ++i)
+            frame();
+    };
+    settle();
+    int step = 0;
+    auto moved = [&] {
+        // A place not drawn before, so that no drawable already holds the frame.
+        scene.PlaceFirstSprite(1 + step++ % 512);
+        frame();
+    };
+    double dUnchanged = 0;
+    double dMoved = 0;
+    bool bMovedFirst = true;
+    for (auto _ : state) {
+        const double t0 = ProcessCpuSeconds();
+        bMovedFirst ? moved() : frame();
+        const double t1 = ProcessCpuSeconds();
+        settle();
+        const double t2 = ProcessCpuSeconds();
+        bMovedFirst ? frame() : moved();
+        const double t3 = ProcessCpuSeconds();
+        settle();
+        dMoved += bMovedFirst ? t1 - t0 : t3 - t2;
+        dUnchanged += bMovedFirst ? t3 - t2 : t1 - t0;
+        state.SetIterationTime(bMovedFirst ? t3 - t2 : t1 - t0);
+        bMovedFirst = !bMovedFirst;
+    }
+    state.counters["x_bare"] = dMoved > 0 ? dUnchanged / dMoved : 0;
+    standin::gpu::SetFrameReuseEnabled(false);
+    if (!bOk)
+        state.SkipWithError("no frame");
+}
+
+// The longest hold of the stages' lock in a frame (the encoding of the scene's draws) against the rasterisation of
+// the same frame, which runs after the lock is released; every frame rasterised in full.
+void BM_StageLockHoldOverRasterisation(benchmark::State& state)
+{
+    SFrameworkScene& scene = FrameworkScene();
+    if (!scene.bReady) {
+        state.SkipWithError("the Metal driver could not be set up");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> vecRatios;
+    double dHold = 0;
+    double dRaster = 0;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        const bool bEncoded = scene.Encode();
+        const Clock::time_point t1 = Clock::now();
+        const bool bRasterised = bEncoded && scene.Rasterise();
+        const Clock::time_point t2 = Clock::now();
+        scene.ShowFrame();
+        if (!bRasterised) {
+            state.SkipWithError("no frame");
+            return;
+        }
+        const double dFrameHold = std::chrono::duration<double>(t1 - t0).count();
+        const double dFrameRaster = std::chrono::duration<double>(t2 - t1).count();
+        dHold += dFrameHold;
+        dRaster += dFrameRaster;
+        vecRatios.push_back(dFrameHold / dFrameRaster);
+        state.SetIterationTime(dFrameHold + dFrameRaster);
+    }
+    // Each frame's hold over its own rasterisation: the median frame's (a preempted frame says nothing about the
+    // split), the largest, and the totals' ratio.
+    std::sort(vecRatios.begin(), vecRatios.end());
+    state.counters["x_bare"] = vecRatios.empty() ? 0 : vecRatios[vecRatios.size() / 2];
+    state.counters["largest"] = vecRatios.empty() ? 0 : vecRatios.back();
+    state.counters["total_ratio"] = dRaster > 0 ? dHold / dRaster : 0;
+}
+
 BENCHMARK(BM_RenderSupportLobbyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareBlendLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnchangedLobbyFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_StageLockHoldOverRasterisation)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// Console output as usual, keeping each benchmark's time per iteration (the median when repeated).
-class RatioReporter : public benchmark::ConsoleReporter {
+// Console output as usual, keeping each benchmark's time per iteration (the median when repeated) and its ratio.
+class RatioReporter : public ktvbench::CRatioReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -455,7 +577,7 @@ public:
             else if (r.run_type == Run::RT_Iteration)
                 m_times[name] = r.GetAdjustedRealTime();
         }
-        ConsoleReporter::ReportRuns(runs);
+        CRatioReporter::ReportRuns(runs);
     }
     double Time(const std::string& name) const
     {
@@ -500,8 +622,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    // The scene repeats from frame to frame: the frame's own cost is measured with every frame rasterised.
+    standin::gpu::SetFrameReuseEnabled(false);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios({{"BM_UnchangedLobbyFrame", 0.05}, {"BM_StageLockHoldOverRasterisation", 0.10}});
     const double frame = reporter.Time("BM_RenderSupportLobbyFrame");
     const double bare = reporter.Time("BM_BareBlendLoop");
     if (frame > 0 && bare > 0) {

@@ -40,7 +40,7 @@ public:
         CEventDispatcher::DispatchEventWith(t, b, d);
     }
     bool HasEventListener(const TKtvString<char>& t) override { return CEventDispatcher::HasEventListener(t); }
-    const libzarn::TSize<int>& GetSize() const override { return m_size; }
+    libzarn::TSize<int> GetSize() const override { return m_size; }
     void* GetNativeWindowHandle() const override { return m_spNative.get(); }
 
 private:

@@ -190,7 +190,7 @@ int CVideoDriverStub::GetMaxTextureSize() const
     return m_nMaxTextureSize;
 }
 
-const TSize<int>& CVideoDriverStub::GetCurrentRenderTargetSize() const
+TSize<int> CVideoDriverStub::GetCurrentRenderTargetSize() const
 {
     if (m_sizeRenderTarget.width > 0)
         return m_sizeRenderTarget;

@@ -53,7 +53,7 @@ public:
     int GetMaxTextureImageUnits() override;
     int GetMaxTextureSize() const override;
     // The recorded size while it has a width, else the window's size, else the (zero) record.
-    const TSize<int>& GetCurrentRenderTargetSize() const override;
+    TSize<int> GetCurrentRenderTargetSize() const override;
 
     IGPUProgram* GetGPUProgram(const std::string& strName) override;
     // False for a vertex or fragment text under 10 characters, a name under 5, an existing name or a driver without

@@ -118,7 +118,7 @@ public:
     virtual int GetMaxTextureImageUnits() = 0;
     virtual int GetMaxTextureSize() const = 0;
     // The size of what is drawn into.
-    virtual const TSize<int>& GetCurrentRenderTargetSize() const = 0;
+    virtual TSize<int> GetCurrentRenderTargetSize() const = 0;
     virtual void SetViewPort(const TRect<int>& viewport, bool bClamp) = 0;
     // Null switches scissoring off.
     virtual void SetScissorRectangle(const TRect<int>* pRectangle) = 0;

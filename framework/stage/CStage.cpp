@@ -701,7 +701,7 @@ void CStage::ComputeClippedViewport()
     m_rcClippedViewport = m_rcCachedViewport;
     if (!m_pWindow)
         return;
-    const TSize<int>& window = m_pWindow->GetSize();
+    const TSize<int> window = m_pWindow->GetSize();
     m_rcClippedViewport = TRect<int>(std::max(m_rcCachedViewport.left, 0), std::max(m_rcCachedViewport.top, 0),
                                      std::min(m_rcCachedViewport.right, window.width),
                                      std::min(m_rcCachedViewport.bottom, window.height));

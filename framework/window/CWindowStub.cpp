@@ -383,19 +383,26 @@ TPoint<int> CWindowStub::GetPos() const
     return m_ptPos;
 }
 
-const TSize<int>& CWindowStub::GetSize() const
+TSize<int> CWindowStub::GetSize() const
 {
+    std::lock_guard<std::mutex> lock(m_mtxClientSize);
     return m_sizeClient;
 }
 
 int CWindowStub::GetWidth() const
 {
-    return m_sizeClient.width;
+    return GetSize().width;
 }
 
 int CWindowStub::GetHeight() const
 {
-    return m_sizeClient.height;
+    return GetSize().height;
+}
+
+void CWindowStub::StoreClientSize(const TSize<int>& size)
+{
+    std::lock_guard<std::mutex> lock(m_mtxClientSize);
+    m_sizeClient = size;
 }
 
 TSize<int> CWindowStub::GetWindowSize() const
@@ -624,7 +631,8 @@ int CWindowStub::EnterToFullScreenMode()
     if (!GetMonitorRectangle(monitor))
         return -1;
     m_eSavedStyle = m_eStyle;
-    m_rcSavedFrame = TRect<int>(m_ptPos.x, m_ptPos.y, m_ptPos.x + m_sizeClient.width, m_ptPos.y + m_sizeClient.height);
+    const TSize<int> client = GetSize();
+    m_rcSavedFrame = TRect<int>(m_ptPos.x, m_ptPos.y, m_ptPos.x + client.width, m_ptPos.y + client.height);
     NotifyAnyResizing();
     SetStyle(WINDOW_STYLE_FULLSCREEN);
     SetPos(monitor.left, monitor.top);

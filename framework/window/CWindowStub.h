@@ -54,7 +54,8 @@ public:
     TPoint<int> GetPos() const override;
     bool SetPos(int x, int y) override = 0;
     bool SetPos(const TPoint<int>& pos) override = 0;
-    const TSize<int>& GetSize() const override;
+    // Any thread: a copy of the client size, taken under its lock.
+    TSize<int> GetSize() const override;
     int GetWidth() const override;
     int GetHeight() const override;
     bool SetSize(int width, int height) override = 0;
@@ -206,10 +207,12 @@ protected:
     void WaitForRenderThreadStop(int64_t ms);
     static void JoinThread(std::unique_ptr<std::thread>& thread);
 
+    // Any thread: stores the client size under its lock, which the render thread's GetSize also takes.
+    void StoreClientSize(const TSize<int>& size);
+
     // Written by the platform half on its main thread; read by the render thread without a lock (a change may be
     // seen a frame late).
     TPoint<int> m_ptPos;
-    TSize<int> m_sizeClient{1024, 768};
     TSize<int> m_sizeWindow{1024, 768};
     std::string m_strTitle;
     eWindowStyle m_eStyle = WINDOW_STYLE_DEFAULT;
@@ -255,6 +258,10 @@ private:
     TSize<int> m_sizeWindowMax{-1, -1};
     TSize<int> m_sizeWindowAspect{-1, -1};
     TRect<int> m_rcSafeArea;
+
+    // The client size is read by the render thread while the main thread resizes, so it is kept under a lock.
+    mutable std::mutex m_mtxClientSize;
+    TSize<int> m_sizeClient{1024, 768};
 
     mutable std::mutex m_mtxViewport;
     TRect<int> m_rcViewport;

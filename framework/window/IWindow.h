@@ -40,8 +40,8 @@ public:
     virtual bool SetPos(int /*x*/, int /*y*/) { return false; }
     virtual bool SetPos(const TPoint<int>& /*pos*/) { return false; }
 
-    // The drawable content area in points.
-    virtual const TSize<int>& GetSize() const = 0;
+    // The drawable content area in points; a copy, as the render thread reads it while the main thread resizes.
+    virtual TSize<int> GetSize() const = 0;
     virtual int GetWidth() const { return GetSize().width; }
     virtual int GetHeight() const { return GetSize().height; }
     virtual bool SetSize(int /*width*/, int /*height*/) { return false; }

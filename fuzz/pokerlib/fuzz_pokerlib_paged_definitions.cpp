@@ -45,7 +45,7 @@ public:
     void DispatchEvent(libzarn::IEvent* e) override { CEventDispatcher::DispatchEvent(e); }
     void DispatchEventWith(const TKtvString<char>& t, bool b, void* d) override { CEventDispatcher::DispatchEventWith(t, b, d); }
     bool HasEventListener(const TKtvString<char>& t) override { return CEventDispatcher::HasEventListener(t); }
-    const libzarn::TSize<int>& GetSize() const override { return m_size; }
+    libzarn::TSize<int> GetSize() const override { return m_size; }
 
 private:
     libzarn::TSize<int> m_size{1000, 600};

@@ -72,6 +72,43 @@ TEST_F(UiPresent, FramesFromARenderThreadAppearAtTheNextUpdate) {
   waiter.join();
 }
 
+TEST_F(UiPresent, IdenticalFramesPresentOnce) {
+  using standin::headless::LastPresentedFrame;
+  using standin::headless::PresentedFrames;
+  auto w = NewWindow({{0, 0}, {32, 32}});
+  w->MakeKeyAndOrderFront();
+  auto view = AddLayerView(*w, {{0, 0}, {32, 32}});
+  Pump();
+  const int background = PresentedFrames(w.get());
+  ASSERT_TRUE(view->PresentColour({1, 0, 0, 1}));
+  Pump();
+  EXPECT_EQ(PresentedFrames(w.get()), background + 1);
+  const auto first = LastPresentedFrame(w.get());
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Pixel(5, 5), kRed);
+
+  // The same picture again, from another drawable of the mailbox: nothing new is presented, but the frame counts
+  // as shown, so waiting for it ends, and the window still shows the last image rasterised.
+  ASSERT_TRUE(view->PresentColour({1, 0, 0, 1}));
+  ASSERT_TRUE(standin::headless::WaitForPresent(w.get(), first->serial, 5000));
+  Pump();
+  EXPECT_EQ(PresentedFrames(w.get()), background + 1);
+  const auto again = LastPresentedFrame(w.get());
+  EXPECT_GT(again->serial, first->serial);
+  EXPECT_EQ(again->bgra, first->bgra);
+
+  // A changed picture, or the same one in another place, is composed and presented.
+  ASSERT_TRUE(view->PresentColour({0, 1, 0, 1}));
+  Pump();
+  EXPECT_EQ(PresentedFrames(w.get()), background + 2);
+  EXPECT_EQ(LastPresentedFrame(w.get())->Pixel(5, 5), kGreen);
+  view->SetFrame({{16, 0}, {16, 32}});
+  Pump();
+  EXPECT_EQ(PresentedFrames(w.get()), background + 3);
+  EXPECT_EQ(LastPresentedFrame(w.get())->Pixel(5, 5), kBlack);
+  EXPECT_EQ(LastPresentedFrame(w.get())->Pixel(20, 5), kGreen);
+}
+
 TEST_F(UiPresent, LayersGiveDrawablesOnlyInsideAWindow) {
   auto w = NewWindow({{0, 0}, {32, 32}});
   auto view = std::make_shared<LayerView>(Rect{{0, 0}, {32, 32}});

@@ -1,6 +1,7 @@
 #include "framework/platform/metal/CMetalGPUBufferObject.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <standin/gpu/Device.h>
 #include <standin/gpu/RenderCommandEncoder.h>
@@ -87,7 +88,7 @@ bool CMetalGPUBufferObject::SetData(const void* pData, int length)
     // buffer of their own, which the draw then reads.
     if (m_eType == BUFFER_TYPE_INDEX) {
         const std::shared_ptr<sg::Device>& spDevice = CVideoDriverMetal::GetMetalDevice();
-        if (spDevice)
+        if (spDevice && !HoldsData(pData, length))
             m_spMetalBuffer = spDevice->NewBuffer(pData, static_cast<size_t>(length), sg::ResourceOptions::WriteCombined);
         m_nLength = length;
         return true;
@@ -101,13 +102,20 @@ bool CMetalGPUBufferObject::SetData(const void* pData, int length)
     const std::shared_ptr<sg::Device>& spDevice = CVideoDriverMetal::GetMetalDevice();
     if (!spDevice)
         return true;
-    // A fresh buffer every time, made from the data alone: the previous one may still be read by draws already
-    // encoded, and nothing reads past the data.
+    // A fresh buffer for new data, made from the data alone: the previous one may still be read by draws already
+    // encoded, and nothing reads past the data. Data equal to the previous buffer's is drawn from that buffer.
     m_nLength = std::max(m_nLength, length);
-    m_spMetalBuffer = spDevice->NewBuffer(pData, static_cast<size_t>(length), sg::ResourceOptions::WriteCombined);
+    if (!HoldsData(pData, length))
+        m_spMetalBuffer = spDevice->NewBuffer(pData, static_cast<size_t>(length), sg::ResourceOptions::WriteCombined);
     if (spEncoder && m_spMetalBuffer)
         spEncoder->SetVertexBuffer(m_spMetalBuffer, 0, 0);
     return true;
+}
+
+bool CMetalGPUBufferObject::HoldsData(const void* pData, int length) const
+{
+    return m_spMetalBuffer && m_spMetalBuffer->Length() == static_cast<size_t>(length) &&
+           std::memcmp(m_spMetalBuffer->Contents(), pData, static_cast<size_t>(length)) == 0;
 }
 
 std::shared_ptr<sg::Buffer> CMetalGPUBufferObject::GetMetalBuffer() const

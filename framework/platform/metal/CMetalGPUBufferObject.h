@@ -1,7 +1,8 @@
 #pragma once
 // A vertex or index buffer of the Metal driver. Static buffers hold their contents in one Metal buffer from creation;
 // dynamic ones get them before each draw: up to 4096 vertex bytes inline with the draw, more in a fresh Metal buffer
-// (a buffer handed to an encoder is never written again). Used on the creating driver's render thread.
+// unless they equal the last buffer's (a buffer handed to an encoder is never written again). Used on the creating
+// driver's render thread.
 
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,8 @@ public:
 
 private:
     void ClearDriverRecord();
+    // Whether the current Metal buffer holds exactly these bytes, so that an unchanged frame draws from it again.
+    bool HoldsData(const void* pData, int length) const;
 
     CVideoDriverMetal* m_pDriver = nullptr;
     // Expires with the driver, so that a buffer outliving it does not touch it.

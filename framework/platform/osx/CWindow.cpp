@@ -131,7 +131,8 @@ bool CWindow::Create()
     const bool bPlaced = m_ptPos.x != NOT_PLACED && m_ptPos.y != NOT_PLACED;
     // A placed window's stored position is handed over as it stands, as the platform always did.
     const standin::Point origin = bPlaced ? standin::Point{double(m_ptPos.x), double(m_ptPos.y)} : standin::Point{};
-    const standin::Rect content{origin, {double(m_sizeClient.width), double(m_sizeClient.height)}};
+    const TSize<int> client = GetSize();
+    const standin::Rect content{origin, {double(client.width), double(client.height)}};
     m_spNativeWindow = ui::Window::Create<ZarneloWindow>(content, m_ullNativeStyleMask, ui::Backing::Buffered, false);
     if (!m_spNativeWindow)
         return false;
@@ -156,7 +157,7 @@ bool CWindow::Create()
         spView->SetCanDrawConcurrently(true);
         spView->SetAutoresizingMask(ui::Autoresize::WidthSizable | ui::Autoresize::HeightSizable);
     }
-    m_upVideoDriver->SetViewPort(TRect<int>(0, 0, m_sizeClient.width, m_sizeClient.height), true);
+    m_upVideoDriver->SetViewPort(TRect<int>(0, 0, client.width, client.height), true);
 
     m_spNextFrameListener =
         CEventListener::Create(CEvent::EVENT_NEXT_FRAME, [this](IEvent* event) { OnNextFrameEvent(event); });

@@ -150,9 +150,9 @@ bool CWindow::SetSize(int width, int height)
 
 bool CWindow::SetSize(const TSize<int>& size)
 {
-    if (size == m_sizeClient)
+    if (size == GetSize())
         return true;
-    m_sizeClient = size;
+    StoreClientSize(size);
     if (m_pNativeHandle.load())
         RunOnMainThread([this] { ApplyClientSize(); });
     return true;
@@ -162,7 +162,7 @@ void CWindow::ApplyClientSize()
 {
     if (!m_spNativeWindow)
         return;
-    m_spNativeWindow->SetContentSize(ToNative(m_sizeClient));
+    m_spNativeWindow->SetContentSize(ToNative(GetSize()));
     // The delegate's report finds the client size unchanged and so leaves the frame size alone.
     const standin::Size frame = m_spNativeWindow->Frame().size;
     m_sizeWindow = TSize<int>(static_cast<int>(frame.width), static_cast<int>(frame.height));
@@ -176,8 +176,8 @@ bool CWindow::SetSizeSilent(int width, int height)
 
 bool CWindow::SetSizeSilent(const TSize<int>& size)
 {
-    if (!(size == m_sizeClient)) {
-        m_sizeClient = size;
+    if (!(size == GetSize())) {
+        StoreClientSize(size);
         if (m_spNativeWindow) {
             const standin::Size frame = m_spNativeWindow->Frame().size;
             m_sizeWindow = TSize<int>(static_cast<int>(frame.width), static_cast<int>(frame.height));
@@ -200,7 +200,7 @@ bool CWindow::SetWindowSize(const TSize<int>& size)
     if (ZarneloWindow* pNative = m_pNativeHandle.load()) {
         const standin::Rect content = pNative->ContentRectForFrameRect(
             {{double(m_ptPos.x), double(m_ptPos.y)}, ToNative(m_sizeWindow)});
-        m_sizeClient = TSize<int>(static_cast<int>(content.size.width), static_cast<int>(content.size.height));
+        StoreClientSize(TSize<int>(static_cast<int>(content.size.width), static_cast<int>(content.size.height)));
         RunOnMainThread([this] { ApplyWindowSize(); });
     }
     return true;
@@ -214,13 +214,13 @@ void CWindow::ApplyWindowSize()
     m_spNativeWindow->SetFrame({frame.origin, ToNative(m_sizeWindow)}, true);
     PlaceNative(m_ptPos);
     const standin::Rect content = m_spNativeWindow->ContentRectForFrameRect(m_spNativeWindow->Frame());
-    m_sizeClient = TSize<int>(static_cast<int>(content.size.width), static_cast<int>(content.size.height));
+    StoreClientSize(TSize<int>(static_cast<int>(content.size.width), static_cast<int>(content.size.height)));
     SendResizeNotification();
 }
 
 void CWindow::SendResizeNotification()
 {
-    const TSize<int> size = m_sizeClient;
+    const TSize<int> size = GetSize();
     SetViewport(TRect<int>(0, 0, size.width, size.height), false);
     TSize<int> data = size;
     DispatchEventWith(CEvent::EVENT_RESIZE, false, &data);

@@ -78,6 +78,9 @@ std::optional<Frame> LastPresentedFrame(ui::Window* window);
 // of the window to present and then shows that frame itself; elsewhere it waits for UpdateWindows to show it.
 bool WaitForPresent(ui::Window* window, uint64_t afterSerial, int timeoutMs);
 bool SavePNG(const Frame& frame, const std::filesystem::path& path);
+// How many frames with new contents the window has shown. Layers presenting what is already shown move
+// LastPresentedFrame's serial on without counting.
+int PresentedFrames(ui::Window* window);
 
 // Inspection.
 std::vector<std::string> OpenedURLs();

@@ -95,10 +95,16 @@ void Application::UpdateWindows() {
   for (const auto& w : ctx.Windows()) {
     auto& st = WindowAccess::State(*w);
     if (!w->IsVisible() || w->IsClosed()) continue;
-    if (!detail::Compositor::Compose(*w, st.composed, st.needsRepaint)) continue;
+    const auto result = detail::Compositor::Compose(*w, st.composed, st.needsRepaint);
+    if (result == detail::Compositor::Result::Unchanged) continue;
     st.needsRepaint = false;
     // A minimised window keeps rendering and latching, but there is nothing to show.
-    if (!w->IsMiniaturized()) backend.Present(*w, st.composed);
+    if (w->IsMiniaturized()) continue;
+    if (result == detail::Compositor::Result::Composed) {
+      backend.Present(*w, st.composed);
+    } else {
+      backend.PresentUnchanged(*w, st.composed.serial);
+    }
   }
   backend.EndUpdate();
 }

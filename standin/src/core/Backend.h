@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GeometryOps.h"
 #include "core/Insets.h"
 #include "standin/backend.h"
 #include "standin/ui/Cursor.h"
@@ -26,12 +27,23 @@ struct NativeWindow {
   virtual ~NativeWindow() = default;
 };
 
+// What one layer contributed to a composed frame: the layer, the content key of its frame and its place.
+struct LayerStamp {
+  const void* layer = nullptr;
+  uint64_t contentKey = 0;
+  Rect rect;
+  bool operator==(const LayerStamp& o) const {
+    return layer == o.layer && contentKey == o.contentKey && Same(rect, o.rect);
+  }
+};
+
 // A window's content as shown: BGRA rows from the top, stride = 4 × width.
 struct ComposedFrame {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> bgra;
   uint64_t serial = 0;
+  std::vector<LayerStamp> sources;  // what the pixels were composed from
 };
 
 class Backend {
@@ -64,6 +76,9 @@ class Backend {
   virtual void ApplyAttention(Window* /*target*/) {}
   virtual void Activate(Window* /*key*/) {}
   virtual void Present(Window& window, const ComposedFrame& frame) = 0;
+  // The window's layers presented again, showing what the last presented frame shows: nothing to draw, only the
+  // frame's serial to note.
+  virtual void PresentUnchanged(Window& /*window*/, uint64_t /*serial*/) {}
   // Window closed: forget what the backend keeps about it (its presented frames, tool tips).
   virtual void Forget(uint64_t /*windowId*/) {}
   virtual void EndUpdate() {}

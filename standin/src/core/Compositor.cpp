@@ -55,9 +55,19 @@ void Blit(const gpu::Texture& tex, const Rect& place, ComposedFrame& out) {
   }
 }
 
+std::vector<LayerStamp> Stamps(const std::vector<Placed>& layers) {
+  std::vector<LayerStamp> stamps;
+  stamps.reserve(layers.size());
+  for (const auto& p : layers) {
+    const auto shown = p.layer->DisplayedFrame();
+    stamps.push_back({p.layer.get(), shown && shown->texture ? shown->texture->ContentKey() : 0, p.rect});
+  }
+  return stamps;
+}
+
 }  // namespace
 
-bool Compositor::Compose(Window& window, ComposedFrame& out, bool force) {
+Compositor::Result Compositor::Compose(Window& window, ComposedFrame& out, bool force) {
   const Size size = window.ContentRect().size;
   const int w = std::max(0, static_cast<int>(std::lround(size.width)));
   const int h = std::max(0, static_cast<int>(std::lround(size.height)));
@@ -67,16 +77,22 @@ bool Compositor::Compose(Window& window, ComposedFrame& out, bool force) {
   Collect(window.ContentView(), {0, 0}, layers);
   bool fresh = false;
   for (const auto& p : layers) fresh = p.layer->LatchPendingFrame().has_value() || fresh;
-  if (!fresh && !force && out.width == w && out.height == h) return false;
+  std::vector<LayerStamp> stamps = Stamps(layers);
+  if (!force && out.width == w && out.height == h && stamps == out.sources) {
+    if (!fresh) return Result::Unchanged;
+    out.serial = serial;
+    return Result::Repeated;
+  }
   out.width = w;
   out.height = h;
   out.serial = serial;
+  out.sources = std::move(stamps);
   out.bgra.assign(static_cast<size_t>(w) * h * 4, 0);
   for (size_t i = 3; i < out.bgra.size(); i += 4) out.bgra[i] = 255;
   for (const auto& p : layers) {
     if (auto shown = p.layer->DisplayedFrame(); shown && shown->texture) Blit(*shown->texture, p.rect, out);
   }
-  return true;
+  return Result::Composed;
 }
 
 }  // namespace standin::ui::detail

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "gpu/ContentDigest.h"
+#include "gpu/PendingPasses.h"
 #include "gpu/PixelFormats.h"
 #include "gpu/TextureAccess.h"
 
@@ -33,7 +35,9 @@ void Downsample(const detail::TexelPlane& src, const detail::TexelPlane& dst) {
 
 void BlitCommandEncoder::GenerateMipmaps(Texture& texture) {
   if (m_ended || !detail::IsColorFormat(texture.Format())) return;
+  detail::PendingPasses::RunFor(&texture);
   std::unique_lock lock(detail::TextureAccess::Lock(texture));
+  detail::TextureAccess::SetContentKey(texture, detail::ContentDigest::FreshKey());
   const int levels = detail::TextureAccess::LevelCount(texture);
   for (int l = 1; l < levels; ++l) {
     Downsample(detail::TextureAccess::Plane(texture, l - 1), detail::TextureAccess::Plane(texture, l));

@@ -1,56 +1,20 @@
 #include "standin/gpu/CommandBuffer.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "gpu/EncoderState.h"
 #include "gpu/PassKey.h"
+#include "gpu/PassRunner.h"
+#include "gpu/PendingPasses.h"
 #include "gpu/PixelFormats.h"
-#include "gpu/TextureAccess.h"
-#include "gpu/TextureLockSet.h"
 #include "standin/gpu/BlitCommandEncoder.h"
 #include "standin/gpu/Drawable.h"
 
 namespace standin::gpu {
 
-namespace {
-
-void ClearColor(Texture& tex, const std::array<double, 4>& c) {
-  const auto plane = detail::TextureAccess::PlaneAsStored(tex, 0);
-  uint8_t texel[4] = {};
-  detail::StoreColor(plane.format, texel,
-                     {static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]),
-                      static_cast<float>(c[3])},
-                     ColorWriteMask::All);
-  detail::TextureAccess::ClearColor(tex, texel, plane.bpp == 1 ? 1 : 4);
-}
-
-// Clear load actions apply to the whole attachment, whatever viewport or scissor later draws use. The writing is
-// deferred: colour rows until a draw reaches them, depth and stencil until a draw tests or writes the plane.
-void PerformLoadActions(const RenderPassDescriptor& pass) {
-  detail::TextureLockSet locks;
-  locks.Add(pass.color0.texture.get(), true);
-  locks.Add(pass.depth.texture.get(), true);
-  locks.Add(pass.stencil.texture.get(), true);
-  locks.LockAll();
-  if (pass.color0.load == LoadAction::Clear && pass.color0.texture &&
-      detail::IsColorFormat(pass.color0.texture->Format())) {
-    ClearColor(*pass.color0.texture, pass.color0.clearColor);
-  }
-  if (pass.depth.load == LoadAction::Clear && pass.depth.texture) {
-    detail::TextureAccess::ClearDepth(*pass.depth.texture,
-                                      static_cast<float>(std::clamp(pass.depth.clearDepth, 0.0, 1.0)));
-  }
-  if (pass.stencil.load == LoadAction::Clear && pass.stencil.texture) {
-    detail::TextureAccess::ClearStencil(*pass.stencil.texture, static_cast<uint8_t>(pass.stencil.clearStencil & 0xFF));
-  }
-}
-
-}  // namespace
-
 std::shared_ptr<gpu::RenderCommandEncoder> CommandBuffer::RenderCommandEncoder(const RenderPassDescriptor& pass) {
   if (m_committed) return nullptr;
-  auto state = std::make_unique<detail::EncoderState>();
+  auto state = std::make_shared<detail::EncoderState>();
   state->pass = pass;
   // Attachments of the wrong kind take no part in the pass.
   if (state->pass.color0.texture && !detail::IsColorFormat(state->pass.color0.texture->Format())) {
@@ -73,9 +37,10 @@ std::shared_ptr<gpu::RenderCommandEncoder> CommandBuffer::RenderCommandEncoder(c
   if (w < 0) return nullptr;
   state->width = w;
   state->height = h;
-  state->viewport = {0, 0, static_cast<double>(w), static_cast<double>(h), 0, 1};
-  state->scissor = {0, 0, w, h};
-  PerformLoadActions(state->pass);
+  state->current->viewport = {0, 0, static_cast<double>(w), static_cast<double>(h), 0, 1};
+  state->current->scissor = {0, 0, w, h};
+  detail::PassRunner::Describe(*state);
+  m_passes.push_back(state);
   return std::make_shared<gpu::RenderCommandEncoder>(detail::PassKey{}, std::move(state));
 }
 
@@ -89,9 +54,18 @@ void CommandBuffer::PresentDrawable(std::shared_ptr<Drawable> drawable) {
   m_presents.push_back(std::move(drawable));
 }
 
+CommandBuffer::~CommandBuffer() { RunPasses(); }
+
+void CommandBuffer::RunPasses() {
+  for (const auto& pass : m_passes) detail::PendingPasses::RunThrough(*pass);
+  m_passes.clear();
+}
+
 void CommandBuffer::Commit() {
   if (m_committed) return;
   m_committed = true;
+  // The passes run now, in order, before their drawables go to the layers.
+  RunPasses();
   for (auto& d : m_presents) d->Present();
   m_presents.clear();
 }

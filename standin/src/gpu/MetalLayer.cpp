@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gpu/PassKey.h"
+#include "gpu/TextureAccess.h"
 #include "standin/gpu/Device.h"
 #include "standin/gpu/Drawable.h"
 #include "standin/gpu/Texture.h"
@@ -79,6 +80,7 @@ std::shared_ptr<Drawable> MetalLayer::NextDrawable() {
     desc.storage = StorageMode::Private;
     tex = m_device->NewTexture(desc);
     if (!tex) return nullptr;
+    detail::TextureAccess::MarkDrawable(*tex);
   }
   free->state = SlotState::Rendering;
   const int slot = static_cast<int>(free - m_slots.begin());

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <mutex>
 
+#include "gpu/ContentDigest.h"
 #include "gpu/PassKey.h"
+#include "gpu/PendingPasses.h"
 #include "gpu/PixelFormats.h"
 #include "gpu/TextureAccess.h"
 
@@ -22,7 +24,8 @@ TextureDescriptor TextureDescriptor::Texture2D(PixelFormat format, int width, in
   return d;
 }
 
-Texture::Texture(const detail::PassKey&, const TextureDescriptor& desc) : m_desc(desc) {
+Texture::Texture(const detail::PassKey&, const TextureDescriptor& desc)
+    : m_desc(desc), m_contentKey(detail::ContentDigest::FreshKey()) {
   const size_t w = static_cast<size_t>(desc.width);
   const size_t h = static_cast<size_t>(desc.height);
   if (detail::IsDepthFormat(desc.format)) {
@@ -62,8 +65,10 @@ bool Texture::ReplaceRegion(int x, int y, int w, int h, int level, const void* b
   const size_t bpp = static_cast<size_t>(detail::BytesPerPixel(m_desc.format));
   const size_t rowBytes = static_cast<size_t>(w) * bpp;
   if (bytesPerRow < rowBytes) return false;
+  detail::PendingPasses::RunFor(this);
   std::unique_lock lock(m_lock);
   if (level == 0) detail::TextureAccess::FinishClear(*this);
+  m_contentKey.store(detail::ContentDigest::FreshKey(), std::memory_order_release);
   const auto* src = static_cast<const uint8_t*>(bytes);
   const size_t dstStride = static_cast<size_t>(l.width) * bpp;
   for (int row = 0; row < h; ++row) {
@@ -75,18 +80,21 @@ bool Texture::ReplaceRegion(int x, int y, int w, int h, int level, const void* b
 
 std::vector<uint8_t> Texture::CopyPixels(int level) const {
   if (level < 0 || level >= static_cast<int>(m_levels.size())) return {};
+  detail::PendingPasses::RunFor(this);
   std::shared_lock lock(m_lock);
   if (level == 0) detail::TextureAccess::FinishClear(*this);
   return m_levels[static_cast<size_t>(level)].bytes;
 }
 
 std::vector<float> Texture::CopyDepth() const {
+  detail::PendingPasses::RunFor(this);
   std::shared_lock lock(m_lock);
   if (m_depthClear) return std::vector<float>(m_depth.size(), *m_depthClear);
   return m_depth;
 }
 
 std::vector<uint8_t> Texture::CopyStencil() const {
+  detail::PendingPasses::RunFor(this);
   std::shared_lock lock(m_lock);
   if (m_stencilClear) return std::vector<uint8_t>(m_stencil.size(), *m_stencilClear);
   return m_stencil;

@@ -37,6 +37,9 @@ struct TextureAccess {
     return {const_cast<uint8_t*>(l.bytes.data()), l.width, l.height, bpp, static_cast<size_t>(l.width) * bpp,
             t.m_desc.format};
   }
+  static void SetContentKey(Texture& t, uint64_t key) { t.m_contentKey.store(key, std::memory_order_release); }
+  static void MarkDrawable(Texture& t) { t.m_drawable = true; }
+  static bool IsDrawable(const Texture& t) { return t.m_drawable; }
   static bool HasDepth(const Texture& t) { return !t.m_depth.empty(); }
   static bool HasStencil(const Texture& t) { return !t.m_stencil.empty(); }
   // The planes with any deferred clear written into them.

@@ -150,12 +150,13 @@ struct SClient {
     std::string strVersion;
 };
 
-// The colour at a point of a frame the root window presented after this call.
+// The colour at a point of a frame the root window presented after this call and begun after it: three presents
+// later, as the shown frame may lag the layer's presents and one frame may be in flight at the call.
 std::optional<std::array<int, 3>> FreshPixel(libzarn::ZarneloWindow* pNative, int x, int y)
 {
     if (!pNative)
         return std::nullopt;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         const auto last = standin::headless::LastPresentedFrame(pNative);
         if (!standin::headless::WaitForPresent(pNative, last ? last->serial : 0, 5000))
             return std::nullopt;

@@ -51,7 +51,7 @@ public:
     }
     bool HasEventListener(const TKtvString<char>& t) override { return CEventDispatcher::HasEventListener(t); }
 
-    const libzarn::TSize<int>& GetSize() const override { return m_size; }
+    libzarn::TSize<int> GetSize() const override { return m_size; }
 
     bool Show(bool visible) override
     {

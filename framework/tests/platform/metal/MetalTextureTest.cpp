@@ -305,6 +305,21 @@ TEST_F(MetalTextureTest, BuffersStaticAndDynamic)
     EXPECT_EQ(spDynamic->GetMetalBuffer()->Length(), 4200u) << "a fresh buffer holds just the new bytes";
     EXPECT_EQ(std::memcmp(spDynamic->GetMetalBuffer()->Contents(), shorter.data(), shorter.size()), 0);
     EXPECT_EQ(spDynamic->GetLength(), 4500) << "the largest length seen";
+    // The same bytes again are drawn from the same buffer; one changed byte, or a shorter run, makes a fresh one and
+    // leaves the earlier buffer as its draws read it.
+    const auto spHeld = spDynamic->GetMetalBuffer();
+    EXPECT_TRUE(spDynamic->SetData(shorter.data(), int(shorter.size())));
+    EXPECT_EQ(spDynamic->GetMetalBuffer(), spHeld) << "unchanged data";
+    std::vector<uint8_t> changed = shorter;
+    changed[4199] ^= 0xFF;
+    EXPECT_TRUE(spDynamic->SetData(changed.data(), int(changed.size())));
+    ASSERT_NE(spDynamic->GetMetalBuffer(), spHeld) << "one byte changed";
+    EXPECT_EQ(std::memcmp(spDynamic->GetMetalBuffer()->Contents(), changed.data(), changed.size()), 0);
+    EXPECT_EQ(std::memcmp(spHeld->Contents(), shorter.data(), shorter.size()), 0);
+    const auto spChanged = spDynamic->GetMetalBuffer();
+    EXPECT_TRUE(spDynamic->SetData(changed.data(), 4150));
+    EXPECT_NE(spDynamic->GetMetalBuffer(), spChanged) << "a leading part of the data";
+    EXPECT_EQ(spDynamic->GetMetalBuffer()->Length(), 4150u);
 
     // Binding records the driver's current buffers; unbinding and destruction clear them.
     EXPECT_TRUE(spStatic->Bind());

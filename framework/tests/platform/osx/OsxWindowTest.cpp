@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -18,6 +19,9 @@
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/MacMenus.h"
 #include "framework/platform/osx/ZarneloWindow.h"
+#include "framework/render/GPUProgramNames.h"
+#include "framework/stage/CStage.h"
+#include "framework/tests/render/support/CTestSprite.h"
 #include "framework/tests/platform/osx/support/OsxTestSupport.h"
 
 namespace libzarn::osxtest {
@@ -179,6 +183,42 @@ TEST_F(OsxWindowTest, SizesFollowTheNativeWindowAndNotify)
     TSize<int> bar;
     EXPECT_TRUE(w.GetTitleBarSize(bar));
     EXPECT_EQ(bar.height, 28);
+}
+
+TEST_F(OsxWindowTest, UserResizesWhileFramesRenderLeaveTheRenderThreadAConsistentSize)
+{
+    CWindow& w = Created();
+    auto* pStage = static_cast<CStage*>(w.GetPrimaryStage());
+    ASSERT_NE(pStage, nullptr);
+    pStage->SetVisible(true);
+    pStage->SetInUse(true);
+    // Window-sized sprites make each frame's pixels take long, so that a resize is likely to come while one is drawn.
+    for (int i = 0; i < 16; ++i) {
+        auto spSprite = test::CTestSprite::Make(0, 0, 1024, 768, SColor(0x80FF0000u + uint32_t(i)));
+        spSprite->SetGPUProgram(LIBZARNELO_SHADER_NAME_QUAD2D);
+        pStage->AddChild(spSprite, false);
+    }
+    ASSERT_TRUE(w.Show(true));
+    std::atomic<int> started{0};
+    auto spStarted = CEventListener::Create(IWindow::EVENT_RENDER_FRAME_STARTED, [&started](IEvent*) { ++started; });
+    w.AddEventListener(spStarted);
+    // Each resize is made as soon as a frame has begun, so the main thread writes the size while the render thread's
+    // stages may be reading it for their viewports.
+    TSize<int> last;
+    for (int i = 0; i < 24; ++i) {
+        const int before = started;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (started == before && std::chrono::steady_clock::now() < deadline) {
+            hl::StepDisplayLinks(2);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_GT(started, before) << "no frame began after resize " << i;
+        last = TSize<int>(400 + 8 * i, 300 + 4 * i);
+        hl::UserResize(Native(), {double(last.width), double(last.height)});
+        PumpEvents();
+    }
+    EXPECT_EQ(w.GetSize(), last);
+    w.RemoveEventListener(spStarted);
 }
 
 TEST_F(OsxWindowTest, OtherThreadsStoreAtOnceAndTheNativePartWaitsForNextFrame)

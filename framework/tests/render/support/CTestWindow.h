@@ -23,7 +23,7 @@ public:
     }
     bool HasEventListener(const TKtvString<char>& t) override { return CEventDispatcher::HasEventListener(t); }
 
-    const TSize<int>& GetSize() const override { return m_size; }
+    TSize<int> GetSize() const override { return m_size; }
     void SetSize(TSize<int> size) { m_size = size; }
 
 private:

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include <standin/ui/Cursor.h>
 #include <standin/ui/Window.h>
@@ -40,8 +42,8 @@ class CMetalStubWindow final : public CWindowStub, public INativeWindowHandle {
 public:
     CMetalStubWindow()
     {
-        m_sizeClient = TSize<int>(kWidth, kHeight);
-        m_sizeWindow = m_sizeClient;
+        StoreClientSize(TSize<int>(kWidth, kHeight));
+        m_sizeWindow = TSize<int>(kWidth, kHeight);
         const standin::Rect content{{100, 100}, {double(kWidth), double(kHeight)}};
         m_spNative = standin::ui::Window::Create(content, standin::ui::StyleMask::Titled,
                                                  standin::ui::Backing::Buffered, false);
@@ -184,6 +186,35 @@ TEST_F(WindowMetalFrameTest, AStageDrawsIntoItsOwnViewportAndStagesNotInUseAreNo
 
     blue->SetInUse(false);
     EXPECT_TRUE(Near(m_upWindow->Frame().At(50, 24), kClear, 1));
+}
+
+// A message thread adds display objects to a stage while frames are drawn: each frame draws what the stage held
+// when the frame took it, and once the thread is done a frame shows every object.
+TEST_F(WindowMetalFrameTest, AThreadAddsChildrenWhileFramesAreDrawn)
+{
+    CStage* stage = StageWithBox(SColor(0xFFFF0000));
+    ASSERT_TRUE(Near(m_upWindow->Frame().At(1, 1), kRed, 1));
+    constexpr int kChildren = 48;
+    std::atomic<int> added{0};
+    std::thread messages([&] {
+        for (int i = 0; i < kChildren; ++i) {
+            auto child = test::CTestSprite::Make((i % 8) * 8, (i / 8) * 8, 4, 4, SColor(0xFF00FF00));
+            child->SetGPUProgram(LIBZARNELO_SHADER_NAME_QUAD2D);
+            stage->Lock();
+            stage->AddChild(child, false);
+            stage->Unlock();
+            ++added;
+            std::this_thread::yield();
+        }
+    });
+    do
+        EXPECT_EQ(m_upWindow->Frame().width, kWidth);
+    while (added < kChildren);
+    messages.join();
+    const SFrame last = m_upWindow->Frame();
+    for (int i = 0; i < kChildren; ++i)
+        EXPECT_TRUE(Near(last.At((i % 8) * 8 + 1, (i / 8) * 8 + 1), kGreen, 1)) << "child " << i;
+    EXPECT_TRUE(Near(last.At(6, 6), kRed, 1));
 }
 
 TEST_F(WindowMetalFrameTest, FramesThatCannotDrawPresentNothing)

@@ -12,7 +12,7 @@ CTestStubWindow::CTestStubWindow() : CTestStubWindow(SOptions{}) {}
 
 CTestStubWindow::CTestStubWindow(SOptions options) : m_options(options)
 {
-    m_sizeClient = options.size;
+    StoreClientSize(options.size);
     m_sizeWindow = options.size;
     auto upDriver = std::make_unique<CLoggingVideoDriver>();
     m_pDriver = upDriver.get();
@@ -117,9 +117,9 @@ bool CTestStubWindow::SetPosSilent(const TPoint<int>& pos)
 bool CTestStubWindow::SetSizeSilent(int width, int height)
 {
     TSize<int> size(width, height);
-    if (size == m_sizeClient)
+    if (size == GetSize())
         return true;
-    m_sizeClient = size;
+    StoreClientSize(size);
     m_sizeWindow = size;
     SetViewport(TRect<int>(0, 0, width, height), false);
     DispatchEventWith(CEvent::EVENT_RESIZE, false, &size);

@@ -32,7 +32,11 @@ std::optional<SPresentedFrame> PresentWindow(libzarn::IWindow* pWindow, int nTim
     libzarn::ZarneloWindow* pNative = pFramework->GetNativeWindow().get();
     if (!pNative)
         return std::nullopt;
-    for (int i = 0; i < 2; ++i) {
+    // The frame shown last may lag the window's layer: frames presented since are only shown when someone waits
+    // for one. So the first wait may only catch up on what was presented before this call, the second may give
+    // the frame that was being drawn at the call (recorded before it), and the third is the first one begun
+    // after it.
+    for (int i = 0; i < 3; ++i) {
         const std::optional<standin::headless::Frame> last = standin::headless::LastPresentedFrame(pNative);
         if (!standin::headless::WaitForPresent(pNative, last ? last->serial : 0, nTimeoutMs))
             return std::nullopt;

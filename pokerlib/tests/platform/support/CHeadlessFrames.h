@@ -23,8 +23,9 @@ struct SPresentedFrame {
     std::array<uint8_t, 3> Rgb(int x, int y) const;
 };
 
-// The first frame the root window presents after this call (two presents later, so the frame was begun after
-// it), or nothing when none came within the time.
+// A frame the root window presents after this call and begun after it (three presents later: the shown frame
+// may lag the layer's presents, and one frame may be in flight at the call), or nothing when none came within
+// the time.
 std::optional<SPresentedFrame> PresentRootWindow(int nTimeoutMs = 5000);
 // The same for any framework window (shown first).
 std::optional<SPresentedFrame> PresentWindow(libzarn::IWindow* pWindow, int nTimeoutMs = 5000);

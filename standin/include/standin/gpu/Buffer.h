@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "standin/gpu/ObjectSerial.h"
+
 namespace standin::gpu {
 
 namespace detail {
@@ -20,11 +22,13 @@ class Buffer {
   void* Contents() { return m_bytes.get(); }
   const void* Contents() const { return m_bytes.get(); }
   uint32_t Options() const { return m_options; }
+  uint64_t Serial() const { return m_serial; }
 
  private:
   std::unique_ptr<std::byte[]> m_bytes;
   size_t m_length = 0;
   uint32_t m_options = 0;
+  uint64_t m_serial = detail::NextObjectSerial();
 };
 
 }  // namespace standin::gpu

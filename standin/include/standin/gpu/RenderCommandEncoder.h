@@ -1,7 +1,8 @@
 #pragma once
-// A render pass encoder. State calls record; every draw rasterises on the calling thread before it returns,
-// holding the write locks of the pass's attachments and the read locks of the bound textures meanwhile.
-// Used by one thread at a time. Calls after EndEncoding are ignored.
+// A render pass encoder. State calls and draws record; the pass runs on the calling thread when its command buffer
+// commits (or earlier, when something on that thread first touches a texture it uses or asks for its statistics),
+// each draw holding the write locks of the pass's attachments and the read locks of its bound textures while it
+// rasterises. Used by one thread at a time. Calls after EndEncoding are ignored.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,11 +26,20 @@ struct DrawStatistics {
   uint64_t triangles = 0;           // triangles that reached rasterisation (after clipping and culling)
   uint64_t fastPathPixels = 0;      // pixels written by a specialised span loop
   uint64_t referenceFragments = 0;  // fragments shaded by calling the fragment function
+  uint64_t passesReused = 0;        // 1 when the pass's drawable already held its result and nothing ran
 };
+
+// Process-wide switch for tests and benchmarks that diff reused frames against full rasterisation: with reuse off
+// every pass runs (on by default).
+void SetFrameReuseEnabled(bool enabled);
+bool FrameReuseEnabled();
+// Process-wide switch for tests that diff recorded passes against draws run as they are made: with it on, every
+// draw rasterises before it returns (off by default).
+void SetDrawsRunAtOnce(bool enabled);
 
 class RenderCommandEncoder {
  public:
-  RenderCommandEncoder(const detail::PassKey&, std::unique_ptr<detail::EncoderState> state);
+  RenderCommandEncoder(const detail::PassKey&, std::shared_ptr<detail::EncoderState> state);
   ~RenderCommandEncoder();
 
   void SetRenderPipelineState(std::shared_ptr<RenderPipelineState> pipeline);
@@ -42,6 +52,8 @@ class RenderCommandEncoder {
   // Clamped to the pass's attachments.
   void SetScissorRect(const ScissorRect& rect);
 
+  // A bound buffer's bytes are read when the pass runs and digested by the first draw after the binding: write a
+  // buffer only before binding it.
   // Copies the bytes at once; later changes to the caller's memory do not reach this or later draws.
   void SetVertexBytes(const void* bytes, size_t length, uint32_t index);
   void SetFragmentBytes(const void* bytes, size_t length, uint32_t index);
@@ -60,10 +72,11 @@ class RenderCommandEncoder {
 
   void EndEncoding();
   bool IsEnded() const;
+  // Runs the pass first if it has not run.
   const DrawStatistics& Statistics() const;
 
  private:
-  std::unique_ptr<detail::EncoderState> m_state;
+  std::shared_ptr<detail::EncoderState> m_state;  // shared with the command buffer, which runs it at Commit
 };
 
 }  // namespace standin::gpu

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "standin/gpu/ObjectSerial.h"
 #include "standin/shader.h"
 
 namespace standin::gpu {
@@ -22,9 +23,11 @@ class RenderPipelineState {
   // The specialised pixel path this pipeline uses where a draw allows it; None when it always shades per pixel.
   shader::FastPathKind FastPath() const;
   const detail::PipelineData& Data() const { return *m_data; }
+  uint64_t Serial() const { return m_serial; }
 
  private:
   std::unique_ptr<detail::PipelineData> m_data;
+  uint64_t m_serial = detail::NextObjectSerial();
 };
 
 // Process-wide switches for tests and benchmarks that diff the specialised span loops against the per-pixel

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "standin/gpu/Descriptors.h"
+#include "standin/gpu/ObjectSerial.h"
 
 namespace standin::gpu {
 
@@ -32,6 +33,10 @@ class Texture {
   int MipmapLevelCount() const { return m_desc.mipmapLevelCount; }
   uint32_t Usage() const { return m_desc.usage; }
   StorageMode Storage() const { return m_desc.storage; }
+  uint64_t Serial() const { return m_serial; }
+  // Names the texels: passes that made them from equal work and inputs give equal keys, and every other write a
+  // key never given before, so equal keys mean equal contents.
+  uint64_t ContentKey() const { return m_contentKey.load(std::memory_order_acquire); }
   int LevelWidth(int level) const;
   int LevelHeight(int level) const;
 
@@ -56,6 +61,9 @@ class Texture {
   };
 
   TextureDescriptor m_desc;
+  uint64_t m_serial = detail::NextObjectSerial();
+  std::atomic<uint64_t> m_contentKey{0};
+  bool m_drawable = false;  // a layer's drawable: passes into it may be reused
   std::vector<Level> m_levels;
   std::vector<float> m_depth;
   std::vector<uint8_t> m_stencil;

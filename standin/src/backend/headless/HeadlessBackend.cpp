@@ -53,6 +53,11 @@ void HeadlessBackend::Present(ui::Window& window, const ui::detail::ComposedFram
   HeadlessEnvironment::Get().RecordFrame(window.Id(), std::move(f));
 }
 
+void HeadlessBackend::PresentUnchanged(ui::Window& window, uint64_t serial) {
+  CheckMain();
+  HeadlessEnvironment::Get().NoteUnchangedFrame(window.Id(), serial);
+}
+
 void HeadlessBackend::Forget(uint64_t windowId) { HeadlessEnvironment::Get().ForgetWindow(windowId); }
 
 void HeadlessBackend::EndUpdate() {

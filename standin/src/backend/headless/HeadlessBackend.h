@@ -26,6 +26,7 @@ class HeadlessBackend final : public ui::detail::Backend {
   void ApplyAttention(ui::Window* target) override;
   void Activate(ui::Window*) override { CheckMain(); }
   void Present(ui::Window& window, const ui::detail::ComposedFrame& frame) override;
+  void PresentUnchanged(ui::Window& window, uint64_t serial) override;
   void Forget(uint64_t windowId) override;
   void EndUpdate() override;
   bool OpenURL(const std::string& url) override;

@@ -1,5 +1,6 @@
 #include "backend/headless/HeadlessEnvironment.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace standin::headless::detail {
@@ -29,6 +30,7 @@ void HeadlessEnvironment::Reset() {
   m_screens = DefaultScreens();
   m_decorations = {};
   m_frames.clear();
+  m_presented.clear();
   m_urls.clear();
   m_cursor = ui::CursorKind::Arrow;
   m_attention = 0;
@@ -60,8 +62,25 @@ void HeadlessEnvironment::RecordFrame(uint64_t windowId, Frame frame) {
   {
     std::lock_guard lock(m_mutex);
     m_frames[windowId] = std::move(frame);
+    ++m_presented[windowId];
   }
   m_frameCv.notify_all();
+}
+
+void HeadlessEnvironment::NoteUnchangedFrame(uint64_t windowId, uint64_t serial) {
+  {
+    std::lock_guard lock(m_mutex);
+    auto it = m_frames.find(windowId);
+    if (it == m_frames.end()) return;
+    it->second.serial = std::max(it->second.serial, serial);
+  }
+  m_frameCv.notify_all();
+}
+
+int HeadlessEnvironment::PresentedFrames(uint64_t windowId) const {
+  std::lock_guard lock(m_mutex);
+  auto it = m_presented.find(windowId);
+  return it == m_presented.end() ? 0 : it->second;
 }
 
 std::optional<Frame> HeadlessEnvironment::FrameOf(uint64_t windowId) const {
@@ -82,6 +101,7 @@ bool HeadlessEnvironment::WaitFrame(uint64_t windowId, uint64_t afterSerial, int
 void HeadlessEnvironment::ForgetWindow(uint64_t windowId) {
   std::lock_guard lock(m_mutex);
   m_frames.erase(windowId);
+  m_presented.erase(windowId);
 }
 
 void HeadlessEnvironment::RecordURL(std::string url) {

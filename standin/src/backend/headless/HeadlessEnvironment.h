@@ -25,7 +25,10 @@ class HeadlessEnvironment {
   Size Decorations() const;
   void SetDecorations(Size size);
 
+  // Each recorded frame counts as presented; an unchanged one only moves the recorded frame's serial on.
   void RecordFrame(uint64_t windowId, Frame frame);
+  void NoteUnchangedFrame(uint64_t windowId, uint64_t serial);
+  int PresentedFrames(uint64_t windowId) const;
   std::optional<Frame> FrameOf(uint64_t windowId) const;
   bool WaitFrame(uint64_t windowId, uint64_t afterSerial, int timeoutMs);
   void ForgetWindow(uint64_t windowId);
@@ -50,6 +53,7 @@ class HeadlessEnvironment {
   std::vector<ui::ScreenConfig> m_screens;
   Size m_decorations;
   std::map<uint64_t, Frame> m_frames;
+  std::map<uint64_t, int> m_presented;
   std::vector<std::string> m_urls;
   ui::CursorKind m_cursor = ui::CursorKind::Arrow;
   int m_attention = 0;

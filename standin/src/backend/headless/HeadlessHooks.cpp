@@ -203,11 +203,22 @@ bool WaitForPresent(ui::Window* window, uint64_t afterSerial, int timeoutMs) {
     if (!ui::detail::WindowAccess::WaitForPresentCount(*w, afterSerial, static_cast<int>(left.count()))) return false;
     // Show it now, as UpdateWindows would.
     auto& st = ui::detail::WindowAccess::State(*w);
-    if (w->IsVisible() && ui::detail::Compositor::Compose(*w, st.composed, true)) {
-      st.needsRepaint = false;
+    if (!w->IsVisible()) continue;
+    using Result = ui::detail::Compositor::Result;
+    const Result result = ui::detail::Compositor::Compose(*w, st.composed, st.needsRepaint);
+    if (result == Result::Unchanged) continue;
+    st.needsRepaint = false;
+    if (result == Result::Composed) {
       ctx->GetBackend().Present(*w, st.composed);
+    } else {
+      ctx->GetBackend().PresentUnchanged(*w, st.composed.serial);
     }
   }
+}
+
+int PresentedFrames(ui::Window* window) {
+  auto [ctx, w] = Target(window);
+  return w ? HeadlessEnvironment::Get().PresentedFrames(w->Id()) : 0;
 }
 
 std::vector<std::string> OpenedURLs() { return HeadlessEnvironment::Get().URLs(); }

@@ -81,7 +81,7 @@ public:
     }
     bool HasEventListener(const TKtvString<char>& t) override { return CEventDispatcher::HasEventListener(t); }
 
-    const TSize<int>& GetSize() const override { return m_size; }
+    TSize<int> GetSize() const override { return m_size; }
     void* GetNativeWindowHandle() const override { return m_spNative.get(); }
 
     // Resizes the content area as the desktop does; the content view's subviews follow it.

@@ -18,7 +18,7 @@ public:
     void DispatchEventWith(const TKtvString<char>&, bool, void*) override {}
     bool HasEventListener(const TKtvString<char>&) override { return false; }
 
-    const libzarn::TSize<int>& GetSize() const override { return m_sizeContent; }
+    libzarn::TSize<int> GetSize() const override { return m_sizeContent; }
     libzarn::TSize<int> GetWindowSize() const override
     {
         return {m_sizeContent.width + m_sizeFrame.width, m_sizeContent.height + m_sizeFrame.height};

@@ -1,0 +1,183 @@
+// Frames into a layer's drawables that repeat the work that made the drawable's texels are not rasterised again;
+// any difference in the work, its inputs or the drawable makes a full rasterisation, whose pixels equal those of
+// the same frame drawn with reuse off.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/GpuTestSupport.h"
+
+using namespace gputest;
+
+namespace {
+
+using Matrix = std::array<float, 16>;
+constexpr Matrix kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// What one frame draws: a clear, then a textured quad through a matrix uniform.
+struct FrameSpec {
+  std::array<double, 4> clear{0.1, 0.2, 0.3, 1};
+  sg::Viewport viewport{0, 0, 24, 16, 0, 1};
+  float quadX = 4;
+  Matrix matrix = kIdentity;
+};
+
+struct Scene {
+  std::shared_ptr<sg::RenderPipelineState> pipeline;
+  std::shared_ptr<sg::Texture> texture;
+  std::shared_ptr<sg::SamplerState> sampler;
+
+  Scene() {
+    PipelineSetup s;
+    s.vs = kMatrixVertex;
+    s.fs = kSpriteFragment;
+    s.color = ColourAttachment(sg::PixelFormat::BGRA8Unorm, Blend::NonPremultiplied);
+    pipeline = NewPipeline(s);
+    texture = NewTexture(sg::PixelFormat::RGBA8Unorm, 4, 4, NoiseImage(4, 4, 7));
+    sampler = NewSampler(sg::Filter::Linear, sg::Address::ClampToEdge);
+  }
+
+  // Draws the frame into the target; the pass's statistics.
+  sg::DrawStatistics Draw(const std::shared_ptr<sg::Texture>& target, const FrameSpec& f) const {
+    Pass p = BeginPass(target, f.clear);
+    auto& e = *p.encoder;
+    e.SetRenderPipelineState(pipeline);
+    e.SetViewport(f.viewport);
+    e.SetVertexBytes(f.matrix.data(), sizeof(Matrix), 1);
+    e.SetFragmentTexture(texture, 0);
+    e.SetFragmentSamplerState(sampler, 0);
+    DrawQuads(e, {{f.quadX, 2, f.quadX + 12, 13, {1, 0.9f, 0.8f, 0.7f}}}, target->Width(), target->Height());
+    e.EndEncoding();
+    p.commands->Commit();
+    return e.Statistics();
+  }
+
+  // The same frame rasterised in full into a new drawable of the given size.
+  std::vector<uint8_t> Full(const FrameSpec& f, standin::Size size) const {
+    sg::SetFrameReuseEnabled(false);
+    auto layer = NewLayer(size);
+    auto d = layer->NextDrawable();
+    Draw(d->GetTexture(), f);
+    sg::SetFrameReuseEnabled(true);
+    return d->GetTexture()->CopyPixels();
+  }
+
+  static std::shared_ptr<sg::MetalLayer> NewLayer(standin::Size size) {
+    auto l = std::make_shared<sg::MetalLayer>();
+    l->SetDevice(sg::Device::CreateSystemDefault());
+    l->SetPixelFormat(sg::PixelFormat::BGRA8Unorm);
+    l->SetDrawableSize(size);
+    l->SetAttachedToWindow(true);
+    return l;
+  }
+};
+
+}  // namespace
+
+TEST(GpuFrameReuse, OnlyAnUnchangedFrameOnTheSameDrawableIsReused) {
+  struct Case {
+    const char* what;
+    // Changes the next frame or its inputs; answers whether the frame still equals the last.
+    std::function<bool(Scene&, FrameSpec&, sg::MetalLayer&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](auto&, auto&, auto&) { return true; }},
+      {"a texture upload",
+       [](Scene& s, auto&, auto&) {
+         const auto px = NoiseImage(2, 2, 9);
+         EXPECT_TRUE(s.texture->ReplaceRegion(1, 1, 2, 2, 0, px.data(), 8));
+         return false;
+       }},
+      {"the same texels uploaded again",
+       [](Scene& s, auto&, auto&) {
+         const auto px = s.texture->CopyPixels();
+         EXPECT_TRUE(s.texture->ReplaceRegion(0, 0, 4, 4, 0, px.data(), 16));
+         return false;
+       }},
+      {"a uniform change", [](auto&, FrameSpec& f, auto&) { f.matrix[0] = 0.5f; return false; }},
+      {"a resize", [](auto&, auto&, sg::MetalLayer& l) { l.SetDrawableSize({20, 16}); return false; }},
+      {"a moved object", [](auto&, FrameSpec& f, auto&) { f.quadX += 3; return false; }},
+      {"a changed viewport", [](auto&, FrameSpec& f, auto&) { f.viewport = {2, 1, 20, 14, 0, 1}; return false; }},
+      {"a cleared colour", [](auto&, FrameSpec& f, auto&) { f.clear = {0.4, 0.2, 0.3, 1}; return false; }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Scene scene;
+    auto layer = Scene::NewLayer({24, 16});
+    FrameSpec f;
+    // A drawable not presented goes back to the mailbox, and the next one is the same texture.
+    auto d = layer->NextDrawable();
+    const auto first = scene.Draw(d->GetTexture(), f);
+    EXPECT_EQ(first.passesReused, 0u) << "a new drawable is rasterised";
+    const auto texture = d->GetTexture();
+    d.reset();
+    const bool same = k.change(scene, f, *layer);
+    d = layer->NextDrawable();
+    ASSERT_TRUE(d);
+    const auto stats = scene.Draw(d->GetTexture(), f);
+    EXPECT_EQ(stats.passesReused, same ? 1u : 0u);
+    EXPECT_EQ(stats.draws, same ? 0u : 1u);
+    if (same) {
+      EXPECT_EQ(d->GetTexture(), texture);
+    }
+    const auto size = layer->DrawableSize();
+    EXPECT_EQ(d->GetTexture()->CopyPixels(), scene.Full(f, size));
+  }
+}
+
+TEST(GpuFrameReuse, ANewDrawableIsRasterised) {
+  Scene scene;
+  auto layer = Scene::NewLayer({24, 16});
+  FrameSpec f;
+  auto a = layer->NextDrawable();
+  scene.Draw(a->GetTexture(), f);
+  auto b = layer->NextDrawable();  // `a` is still held: another texture
+  ASSERT_NE(a->GetTexture(), b->GetTexture());
+  const auto stats = scene.Draw(b->GetTexture(), f);
+  EXPECT_EQ(stats.passesReused, 0u);
+  EXPECT_EQ(b->GetTexture()->CopyPixels(), scene.Full(f, {24, 16}));
+  // Both now hold the frame's texels, under the same key.
+  EXPECT_EQ(a->GetTexture()->ContentKey(), b->GetTexture()->ContentKey());
+  EXPECT_EQ(scene.Draw(a->GetTexture(), f).passesReused, 1u);
+}
+
+TEST(GpuFrameReuse, PlainTargetsAndForcedFullFramesAlwaysRasterise) {
+  Scene scene;
+  FrameSpec f;
+  auto target = NewTarget(sg::PixelFormat::BGRA8Unorm, 24, 16);
+  scene.Draw(target, f);
+  EXPECT_EQ(scene.Draw(target, f).passesReused, 0u) << "only drawables keep frames";
+  auto layer = Scene::NewLayer({24, 16});
+  auto d = layer->NextDrawable();
+  scene.Draw(d->GetTexture(), f);
+  sg::SetFrameReuseEnabled(false);
+  const auto forced = scene.Draw(d->GetTexture(), f);
+  sg::SetFrameReuseEnabled(true);
+  EXPECT_EQ(forced.passesReused, 0u);
+  EXPECT_EQ(forced.draws, 1u);
+}
+
+TEST(GpuFrameReuse, WorkIsRunBeforeAnythingOnTheThreadTouchesItsTextures) {
+  // Texels read back, or overwritten, while the pass is still open see each draw as if it had run at once.
+  Scene scene;
+  auto target = NewTarget(sg::PixelFormat::BGRA8Unorm, 8, 8);
+  Pass p = BeginPass(target, {1, 0, 0, 1});
+  EXPECT_EQ(PixelAt(*target, 3, 3), (Rgba{255, 0, 0, 255})) << "the clear is seen";
+  p.encoder->SetRenderPipelineState(NewPipeline({}));
+  DrawQuads(*p.encoder, {{0, 0, 8, 8, {0, 1, 0, 1}}}, 8, 8);
+  EXPECT_EQ(PixelAt(*target, 3, 3), (Rgba{0, 255, 0, 255})) << "the draw is seen";
+  // A texture sampled by a recorded draw and then overwritten: the draw samples the texels it was recorded with.
+  PipelineSetup sprite;
+  sprite.fs = kSpriteFragment;
+  p.encoder->SetRenderPipelineState(NewPipeline(sprite));
+  auto white = NewTexture(sg::PixelFormat::RGBA8Unorm, 1, 1, {255, 255, 255, 255});
+  p.encoder->SetFragmentTexture(white, 0);
+  p.encoder->SetFragmentSamplerState(scene.sampler, 0);
+  DrawQuads(*p.encoder, {{0, 0, 4, 8, {0, 0, 1, 1}}}, 8, 8);
+  const uint8_t black[4] = {0, 0, 0, 255};
+  ASSERT_TRUE(white->ReplaceRegion(0, 0, 1, 1, 0, black, 4));
+  DrawQuads(*p.encoder, {{4, 0, 8, 8, {0, 0, 1, 1}}}, 8, 8);
+  p.encoder->EndEncoding();
+  EXPECT_EQ(PixelAt(*target, 1, 3), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(PixelAt(*target, 6, 3), (Rgba{0, 0, 0, 255}));
+}
