@@ -42,7 +42,7 @@ public:
         CEventDispatcher::DispatchEventWith(t, b, d);
     }
     bool HasEventListener(const TKtvString<char>& t) override { return CEventDispatcher::HasEventListener(t); }
-    const libzarn::TSize<int>& GetSize() const override { return m_size; }
+    libzarn::TSize<int> GetSize() const override { return m_size; }
     void PostDisplayObjectMessage(const std::shared_ptr<libzarn::IDisplayObject>& target, int id,
                                   const CKtvVariant& payload) override
     {
