@@ -169,8 +169,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         const std::string strLine = strInput.substr(nAt, nEnd - nAt);
         nAt = nEnd + 1;
         size_t nField = 0;
-        g_current.strKind = Field(strLine, nField);
-        g_current.strSubKind = Field(strLine, nField);
+        // The table is handed C strings: a kind or subkind is what comes before any NUL byte.
+        g_current.strKind = Field(strLine, nField).c_str();
+        g_current.strSubKind = Field(strLine, nField).c_str();
         g_current.payload = ParseJson(Field(strLine, nField));
         const std::string strSender = Field(strLine, nField);
         const CKtvObject message = Message(g_current.strKind, g_current.strSubKind, g_current.payload, strSender);
