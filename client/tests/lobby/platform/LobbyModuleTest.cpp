@@ -169,6 +169,12 @@ protected:
     }
     void TearDown() override
     {
+        // A message being handed to the lobby on the window's thread holds the lobby: with the lobby taken off the
+        // window's callbacks and every earlier message handed out, the lobby ends here, while its stages exist.
+        if (m_spLobby && Root()) {
+            Root()->SetDisabledWindowMessageCallback(m_spLobby, true);
+            Drain();
+        }
         m_spLobby.reset();
         if (m_llLobby > 0)
             Modules()->DestroyGameModule(m_llLobby, true, false);
