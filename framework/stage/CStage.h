@@ -334,7 +334,8 @@ private:
     TPoint<int> m_ptPivot;
     TPoint<float> m_ptAnchor;
     TPoint<int> m_ptSkew;
-    bool m_bVisible = false;
+    // Read by the render thread's input handling while a message thread shows or hides the stage.
+    std::atomic<bool> m_bVisible{false};
     bool m_bEnabled = true;
     bool m_bTouchable = true;
     float m_fAlpha = 1.0f;
