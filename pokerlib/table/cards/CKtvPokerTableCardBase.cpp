@@ -15,6 +15,7 @@
 #include "pokerlib/services/textures/IKtvPokerTextureServices.h"
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/table/state/CKtvPokerTableSettingsCache.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
 
 namespace ktvpokerlib {
 
@@ -33,26 +34,6 @@ bool IsNonEmptyList(const CKtvVariant* timeline)
 {
     return timeline && timeline->GetType() == CKtvVariant::Type::VECTOR && timeline->GetSize() > 0;
 }
-
-// Holds the stage's lock, when there is a stage, for the scope.
-class CStageLock {
-public:
-    explicit CStageLock(libzarn::IStage* stage) : m_pStage(stage)
-    {
-        if (m_pStage)
-            m_pStage->Lock();
-    }
-    ~CStageLock()
-    {
-        if (m_pStage)
-            m_pStage->Unlock();
-    }
-    CStageLock(const CStageLock&) = delete;
-    CStageLock& operator=(const CStageLock&) = delete;
-
-private:
-    libzarn::IStage* m_pStage;
-};
 
 std::shared_ptr<libzarn::CImage> HiddenImage()
 {
@@ -180,7 +161,7 @@ void CKtvPokerTableCardBase::LoadTimeline(const CKtvVariant* timeline, int state
     if (m_nTimelineState == state)
         return;
     {
-        CStageLock lock(m_pStage);
+        CKtvStageLock lock(m_pStage);
         if (timeline)
             ReplaceTweensFromDef(*timeline);
         else

@@ -16,6 +16,7 @@
 #include "pokerlib/table/chips/CKtvPokerTableChipStackRenderer.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/state/CKtvPokerTableSettingsCache.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
 
 namespace ktvpokerlib {
 
@@ -25,25 +26,6 @@ constexpr long long kLabelTweenMs = 200;
 // The label's font stays within sizes a text field can draw, however large or negative the resize factor.
 constexpr float kMinFontSize = 1.0f;
 constexpr float kMaxFontSize = 512.0f;
-
-class CStageLock {
-public:
-    explicit CStageLock(libzarn::IStage* stage) : m_pStage(stage)
-    {
-        if (m_pStage)
-            m_pStage->Lock();
-    }
-    ~CStageLock()
-    {
-        if (m_pStage)
-            m_pStage->Unlock();
-    }
-    CStageLock(const CStageLock&) = delete;
-    CStageLock& operator=(const CStageLock&) = delete;
-
-private:
-    libzarn::IStage* m_pStage;
-};
 
 int DeviceOrientation()
 {
@@ -67,7 +49,7 @@ CKtvPokerTableChipStackBase::~CKtvPokerTableChipStackBase() = default;
 int CKtvPokerTableChipStackBase::OnMessage(libzarn::IDisplayObject* target, int id, const CKtvVariant&)
 {
     if (id == ZRM_KTVPOKERLIB_TABLE_GAME_READY && target && m_bVisible && m_pStage && m_pCurrentSet) {
-        CStageLock lock(m_pStage);
+        CKtvStageLock lock(m_pStage);
         RefreshLabelText();
     }
     return MESSAGE_PASSED_ON;
@@ -92,7 +74,7 @@ bool CKtvPokerTableChipStackBase::Show(bool show)
 {
     if (!m_pStage || show == m_bVisible)
         return false;
-    CStageLock lock(m_pStage);
+    CKtvStageLock lock(m_pStage);
     if (show) {
         m_nOrientation = DeviceOrientation();
         RebindOnStage(m_pStage, m_nOrientation);

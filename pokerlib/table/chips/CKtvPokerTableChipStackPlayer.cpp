@@ -16,31 +16,13 @@
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackRenderer.h"
 #include "pokerlib/table/state/CKtvPokerTableSettingsCache.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
 
 namespace ktvpokerlib {
 
 namespace {
 
 constexpr long long kPopMs = 200;
-
-class CStageLock {
-public:
-    explicit CStageLock(libzarn::IStage* stage) : m_pStage(stage)
-    {
-        if (m_pStage)
-            m_pStage->Lock();
-    }
-    ~CStageLock()
-    {
-        if (m_pStage)
-            m_pStage->Unlock();
-    }
-    CStageLock(const CStageLock&) = delete;
-    CStageLock& operator=(const CStageLock&) = delete;
-
-private:
-    libzarn::IStage* m_pStage;
-};
 
 // Guards the copies of the action colours: a definitions map may be read by several tables' threads at once.
 std::mutex& ActionColorsMutex()
@@ -151,7 +133,7 @@ void CKtvPokerTableChipStackPlayer::PlayChipsSound()
 
 bool CKtvPokerTableChipStackPlayer::Show(bool show)
 {
-    CStageLock lock(m_pStage);
+    CKtvStageLock lock(m_pStage);
     const bool changed = CKtvPokerTableChipStackBase::Show(show);
     if (changed && m_bVisible)
         ConfigureDisplayObjects(m_nOrientation);
@@ -325,7 +307,7 @@ std::shared_ptr<CKtvPokerTableChipStackRenderer> CKtvPokerTableChipStackPlayer::
     __SChipStackPlayerDisplayObjectsSet__* set = PlayerSet();
     if (!set)
         return {};
-    CStageLock lock(m_pStage);
+    CKtvStageLock lock(m_pStage);
     while (set->m_vecTransitionTowers.size() < potIndex + 1) {
         std::shared_ptr<CKtvPokerTableChipStackRenderer> tower = CKtvPokerTableChipStackRenderer::Create();
         if (!tower)
@@ -348,7 +330,7 @@ int64_t CKtvPokerTableChipStackPlayer::MoveChipsToPots(const std::vector<int64_t
                                                       const std::vector<int64_t>& winnings)
 {
     // The towers' flights end on the thread that steps the stage: they are started and cleared under its lock.
-    CStageLock lock(m_pStage);
+    CKtvStageLock lock(m_pStage);
     m_vecPotWinnings = winnings;
     bool any = false;
     for (int64_t contribution : contributions)
@@ -388,7 +370,7 @@ int64_t CKtvPokerTableChipStackPlayer::MoveChipsToPots(const std::vector<int64_t
 
 int64_t CKtvPokerTableChipStackPlayer::GetWinningsFromPots()
 {
-    CStageLock lock(m_pStage);
+    CKtvStageLock lock(m_pStage);
     m_vecMovedContributions.clear();
     if (m_vecPotWinnings.empty())
         return 0;
@@ -423,7 +405,7 @@ int64_t CKtvPokerTableChipStackPlayer::GetWinningsFromPots()
 
 void CKtvPokerTableChipStackPlayer::Collect(int64_t amount)
 {
-    CStageLock lock(m_pStage);
+    CKtvStageLock lock(m_pStage);
     CKtvPokerTableChipStackRenderer* tower = GetRenderer();
     if (!tower || !m_pCurrentSet || !m_pCurrentSet->m_spContainer)
         return;

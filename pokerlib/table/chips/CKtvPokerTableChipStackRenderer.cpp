@@ -21,6 +21,7 @@
 #include "framework/stage/IStage.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
 
 namespace ktvpokerlib {
 
@@ -46,25 +47,6 @@ uint32_t NextRendererSeed()
     // minstd needs a seed outside 0 modulo its modulus.
     return seed % 2147483646u + 1u;
 }
-
-class CStageLock {
-public:
-    explicit CStageLock(libzarn::IStage* stage) : m_pStage(stage)
-    {
-        if (m_pStage)
-            m_pStage->Lock();
-    }
-    ~CStageLock()
-    {
-        if (m_pStage)
-            m_pStage->Unlock();
-    }
-    CStageLock(const CStageLock&) = delete;
-    CStageLock& operator=(const CStageLock&) = delete;
-
-private:
-    libzarn::IStage* m_pStage;
-};
 
 using TimeLinesPtr = std::shared_ptr<const CKtvPokerTableChipStackRenderer::STimeLines>;
 
@@ -208,7 +190,7 @@ void CKtvPokerTableChipStackRenderer::SetMaxChipsToweHeight(unsigned height)
         return;
     m_uHeightLimit = limit;
     // A tower already shown is cut (or grown) to the new limit at once.
-    CStageLock lock(m_pStage);
+    CKtvStageLock lock(m_pStage);
     if (m_nValue > 0) {
         DrawChips(true);
         return;
@@ -259,7 +241,7 @@ bool CKtvPokerTableChipStackRenderer::SetChildObjPropertyValue(int channel, libz
 void CKtvPokerTableChipStackRenderer::SetValue(int64_t value, bool immediate)
 {
     // Under the stage lock: a flight ends on the thread that steps the stage.
-    CStageLock lock(m_pStage);
+    CKtvStageLock lock(m_pStage);
     if (value == m_nValue) {
         SetVisible(value > 0);
         return;
@@ -277,7 +259,7 @@ void CKtvPokerTableChipStackRenderer::DrawChips(bool immediate)
     SetVisible(true);
     if (!m_spTextures || m_spTextures->empty())
         return;
-    CStageLock lock(m_pStage);
+    CKtvStageLock lock(m_pStage);
     const Textures& textures = *m_spTextures;
     size_t k = 0;
     size_t n = 0;
@@ -321,7 +303,7 @@ std::shared_ptr<libzarn::CImage> CKtvPokerTableChipStackRenderer::GetChip(
         auto move = std::make_shared<libzarn::CTween>(chip, static_cast<long long>(NextRandom() % 400 + i + 600),
                                                       libzarn::CTweenTransitions::EASE_IN_OUT);
         if (std::shared_ptr<libzarn::IDisplayObject> group = m_wpChipsGroup.lock()) {
-            CStageLock lock(m_pStage);
+            CKtvStageLock lock(m_pStage);
             group->AddChild(chip, false);
         }
         m_vecChips.push_back(chip);
@@ -360,7 +342,7 @@ size_t CKtvPokerTableChipStackRenderer::GetVisibleChipsCount() const
 void CKtvPokerTableChipStackRenderer::StartFlight(const CKtvVariant& timeline)
 {
     {
-        CStageLock lock(m_pStage);
+        CKtvStageLock lock(m_pStage);
         if (IsList(&timeline))
             ReplaceTweensFromDef(timeline);
         else
@@ -372,7 +354,7 @@ void CKtvPokerTableChipStackRenderer::StartFlight(const CKtvVariant& timeline)
 
 void CKtvPokerTableChipStackRenderer::AnimateToPot(int x, int y, int potIndex)
 {
-    CStageLock lock(m_pStage);
+    CKtvStageLock lock(m_pStage);
     Clear();
     m_nPotIndex = potIndex;
     SetPos(0, 0);
@@ -384,7 +366,7 @@ void CKtvPokerTableChipStackRenderer::AnimateToPot(int x, int y, int potIndex)
 
 void CKtvPokerTableChipStackRenderer::AnimateWinningsFrom(int x, int y, libzarn::TPoint<int> scatterPoint)
 {
-    CStageLock lock(m_pStage);
+    CKtvStageLock lock(m_pStage);
     Clear();
     m_nPotIndex = -1;
     m_source = {x, y};
@@ -431,7 +413,7 @@ void CKtvPokerTableChipStackRenderer::StopPlaying()
 
 void CKtvPokerTableChipStackRenderer::Clear()
 {
-    CStageLock lock(m_pStage);
+    CKtvStageLock lock(m_pStage);
     // An interrupted flight into a pot completes first, so that its chips still reach the pot.
     m_ptScatter = libzarn::TPoint<int>(0, 0);
     StopPlaying();
@@ -440,7 +422,7 @@ void CKtvPokerTableChipStackRenderer::Clear()
 
 void CKtvPokerTableChipStackRenderer::CollectChipsTo(int64_t value, libzarn::TPoint<int> point)
 {
-    CStageLock lock(m_pStage);
+    CKtvStageLock lock(m_pStage);
     if (m_vecMoveTweens.size() < m_uTopChipIndex) {
         SetValue(0, false);
         return;

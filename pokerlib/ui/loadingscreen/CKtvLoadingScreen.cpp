@@ -12,6 +12,7 @@
 #include "framework/displayobj/images/IProgressBar.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
 
 namespace ktvpokerlib {
 
@@ -38,26 +39,6 @@ libzarn::IProgressBar* ProgressBarOf(const std::shared_ptr<libzarn::IDisplayObje
                     : nullptr;
 }
 
-// Holds a stage's lock for a scope (the stage may be null).
-class CStageLock {
-public:
-    explicit CStageLock(libzarn::IStage* pStage) : m_pStage(pStage)
-    {
-        if (m_pStage)
-            m_pStage->Lock();
-    }
-    ~CStageLock()
-    {
-        if (m_pStage)
-            m_pStage->Unlock();
-    }
-    CStageLock(const CStageLock&) = delete;
-    CStageLock& operator=(const CStageLock&) = delete;
-
-private:
-    libzarn::IStage* m_pStage;
-};
-
 } // namespace
 
 bool CKtvLoadingScreen::Create(const std::shared_ptr<libzarn::IDisplayObject>& container, CKtvObject*)
@@ -68,7 +49,7 @@ bool CKtvLoadingScreen::Create(const std::shared_ptr<libzarn::IDisplayObject>& c
     const char* pszId = container->GetID();
     if (!pStage || !pszId || !*pszId)
         return false;
-    CStageLock stageLock(pStage);
+    CKtvStageLock stageLock(pStage);
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_strContainerId = pszId;
     container->SetVisible(false);
@@ -133,7 +114,7 @@ bool CKtvLoadingScreen::Show(bool bShow)
     libzarn::IStage* pStage = m_pStage.load();
     if (!pStage)
         return false;
-    CStageLock stageLock(pStage);
+    CKtvStageLock stageLock(pStage);
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (bShow == m_bVisible)
         return false;
@@ -162,7 +143,7 @@ bool CKtvLoadingScreen::ShowProgress(float fRatio)
     libzarn::IStage* pStage = m_pStage.load();
     if (!pStage)
         return false;
-    CStageLock stageLock(pStage);
+    CKtvStageLock stageLock(pStage);
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return ShowProgressLocked(fRatio);
 }
@@ -192,7 +173,7 @@ bool CKtvLoadingScreen::ShowProgressLocked(float fRatio)
 bool CKtvLoadingScreen::SetProgressDescriptionText(const TKtvString<char>& strText)
 {
     libzarn::IStage* pStage = m_pStage.load();
-    CStageLock stageLock(pStage);
+    CKtvStageLock stageLock(pStage);
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (strText == m_strProgressDescription)
         return false;
@@ -206,7 +187,7 @@ bool CKtvLoadingScreen::SetProgressDescriptionText(const TKtvString<char>& strTe
 void CKtvLoadingScreen::OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation)
 {
     libzarn::IStage* pStage = m_pStage.load();
-    CStageLock stageLock(pStage);
+    CKtvStageLock stageLock(pStage);
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_bVisible || !m_pDisplayObjectsSet)
         return;
@@ -225,7 +206,7 @@ void CKtvLoadingScreen::OnOrientationChanged(libzarn::IDevice::eDeviceOrientatio
 {
     if (!pStage)
         return;
-    CStageLock stageLock(pStage);
+    CKtvStageLock stageLock(pStage);
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_pStage = pStage;
     if (!m_bVisible)
