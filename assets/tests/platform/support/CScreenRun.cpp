@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include <standin/headless.h>
 
@@ -35,6 +36,9 @@ using libzarn::CBoss;
 constexpr std::chrono::seconds MAX_RUN_TIME{180};
 // Frames presented after the build before one is read, so that layout and text have settled.
 constexpr uint64_t SETTLE_FRAMES = 4;
+// Frames presented after a pointer move before the screen is read even though none showed the hover: the move is
+// handled on the window's event thread, which a loaded sanitizer build may run many frames late.
+constexpr uint64_t HOVER_WAIT_FRAMES = 600;
 
 // Stops every animation at its first frame, so that the frame read back does not depend on timing.
 void FreezeAnimations(libzarn::IDisplayObject& object)
@@ -121,6 +125,15 @@ public:
         if (m_screen.nHoverX >= 0 && !m_bHovered) {
             hl::InjectMouse(pNative, standin::ui::EventType::MouseMoved, m_screen.nHoverX, m_screen.nHoverY);
             m_bHovered = true;
+            m_vecBeforeHover = frame->bgra;
+            m_uBuiltSerial = frame->serial;
+            return;
+        }
+        if (!m_vecBeforeHover.empty()) {
+            // Wait for the first frame that shows the hover, then let it settle like the build.
+            if (frame->bgra == m_vecBeforeHover && frame->serial < m_uBuiltSerial + HOVER_WAIT_FRAMES)
+                return;
+            m_vecBeforeHover.clear();
             m_uBuiltSerial = frame->serial;
             return;
         }
@@ -189,6 +202,7 @@ private:
     std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
     bool m_bBuilt = false;
     bool m_bHovered = false;
+    std::vector<uint8_t> m_vecBeforeHover;
     uint64_t m_uBuiltSerial = 0;
 };
 
