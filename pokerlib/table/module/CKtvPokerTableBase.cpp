@@ -3,6 +3,7 @@
 // the server messages in CKtvPokerTableBaseState.cpp.
 
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 
 #include <cstring>
 
@@ -426,6 +427,12 @@ void CKtvPokerTableBase::DestroyUIComponents()
 {
     m_spLoadingScreen.reset();
     m_spBackgroundCtrl.reset();
+    m_spGameGroup.reset();
+    m_spTotalPotLabel.reset();
+    m_pTotalPotText = nullptr;
+    m_spChatOpenButton.reset();
+    m_spRabbitHuntManualButton.reset();
+    m_spRabbitHuntTimer.reset();
     m_spActionUI.reset();
     m_spBoardCards.reset();
     m_vecPots.clear();

@@ -27,11 +27,13 @@ namespace libzarn {
 class CEventListener;
 class IAnimateable;
 class IStage;
+class ITextField;
 } // namespace libzarn
 
 namespace ktvpokerlib {
 
 class CKtvLoadingScreen;
+class CKtvPokerTableBackgroundCtrl;
 class CKtvPokerCurrencyFormatter;
 class CKtvPokerTableCardsContainer;
 class CKtvPokerTableChipStackPotBase;
@@ -171,6 +173,9 @@ public:
     virtual bool GetPromotionServiceFilter(SPromotionServiceFilter& filter);
     virtual void SetTableID(uint64_t uTableId);
     virtual void ReconfigurePlayers(int32_t nSeatsCount);
+    // One seat on "tablePlayerPos<index>"; empty without "playerCommonConfig" or when the seat cannot be created.
+    virtual std::shared_ptr<CKtvPokerTablePlayerContainer> CreatePlayerContainer(int32_t nIndex,
+                                                                                 libzarn::CStage* pStage);
     virtual void UpdatePlayerContainersByCurrentState();
     virtual void UpdateTablePotsByCurrentState(int64_t nWinningsBase);
     virtual void OnDistributeWinningsRequest();
@@ -243,6 +248,10 @@ public:
     bool IsClosing() const { return m_bClosing.load(std::memory_order_acquire); }
     const Str& GetHandJid() const { return m_stateFeed.GetHandJid(); }
     size_t GetPlayerContainersCount() const { return m_vecPlayerContainers.size(); }
+    size_t GetPotsCount() const { return m_vecPots.size(); }
+    CKtvPokerTableBackgroundCtrl* GetBackgroundCtrl() const { return m_spBackgroundCtrl.get(); }
+    // The named objects the layout lacked when its controls were created, in the order they were looked for.
+    const std::vector<Str>& GetMissingLayoutIds() const { return m_vecMissingLayoutIds; }
 
 protected:
     // What follows a server message, as the state feed reports it.
@@ -310,6 +319,15 @@ protected:
     void OnWinningsDue(const CKtvVariant& payload);
     void ReadTableVariables();
     bool HasBackgroundToWaitFor();
+    // The named object of the stage; a missing one is noted (GetMissingLayoutIds) and logged once.
+    std::shared_ptr<libzarn::IDisplayObject> FindLayoutObject(libzarn::IStage* pStage, const Str& strId);
+    void NoteMissingLayoutObject(const Str& strId);
+    void CreateBackgroundCtrl(libzarn::CStage* pStage);
+    void CreatePots(libzarn::CStage* pStage);
+    void CreateSeats(libzarn::CStage* pStage, const std::shared_ptr<libzarn::IDisplayObject>& spDealerButton);
+    Str ReadLeaderBadgeTexture();
+    // The hand-card count for the seats' layout: the state's, else 4 at an Omaha table and 2 elsewhere.
+    int32_t HandCardsCountForLayout();
 
     // Definition files and their parsed objects.
     bool m_bDesktop = true;
@@ -370,7 +388,17 @@ protected:
     std::vector<std::shared_ptr<CKtvPokerTableChipStackPotBase>> m_vecPots;
     std::shared_ptr<CKtvPokerTableCardsContainer> m_spBoardCards;
     std::shared_ptr<CKtvPokerTablePlayerActionUI> m_spActionUI;
-    std::shared_ptr<libzarn::IDisplayObject> m_spBackgroundCtrl;
+    std::shared_ptr<CKtvPokerTableBackgroundCtrl> m_spBackgroundCtrl;
+    // The game stage's objects (CKtvPokerTableBaseGameStage.cpp); each empty when the layout lacks it.
+    std::shared_ptr<libzarn::IDisplayObject> m_spGameGroup;
+    std::shared_ptr<libzarn::IDisplayObject> m_spTotalPotLabel;
+    libzarn::ITextField* m_pTotalPotText = nullptr;
+    std::shared_ptr<std::vector<libzarn::TPoint<int>>> m_spPotPositions;
+    std::shared_ptr<libzarn::IDisplayObject> m_spChatOpenButton;
+    std::shared_ptr<libzarn::IDisplayObject> m_spRabbitHuntManualButton;
+    std::shared_ptr<libzarn::IDisplayObject> m_spRabbitHuntTimer;
+    Str m_strLeaderBadgeTexture;
+    std::vector<Str> m_vecMissingLayoutIds;
     long long m_llAssetRetryStartMs = -1;
     bool m_bAssetRetryGaveUp = false;
     std::atomic<uint64_t> m_uWatchdogGeneration{0};

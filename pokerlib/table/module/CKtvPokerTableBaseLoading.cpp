@@ -20,10 +20,8 @@
 #include "pokerlib/db/tables/achievements/IKtvPokerDBLoyaltyFrTable.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
-#include "pokerlib/table/CKtvPokerTableCardsContainer.h"
+#include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
-#include "pokerlib/table/chips/CKtvPokerTableChipStackRenderer.h"
-#include "pokerlib/table/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/CKtvPokerTableDefinitionCache.h"
@@ -33,8 +31,6 @@
 namespace ktvpokerlib {
 
 namespace {
-
-constexpr int kMaxSeats = 10;
 
 long long NowMs()
 {
@@ -346,36 +342,7 @@ void CKtvPokerTableBase::ReadTableVariables()
 
 bool CKtvPokerTableBase::HasBackgroundToWaitFor()
 {
-    return m_spBackgroundCtrl && GetTableBackgroundId(CKtvVariant()) > 0;
-}
-
-void CKtvPokerTableBase::CreateGameStageUIElements(libzarn::CStage* pStage)
-{
-    if (!pStage)
-        return;
-    const CKtvVariant* pCommon = m_varModuleData.GetType() == CKtvVariant::Type::MAP
-                                     ? m_varModuleData.GetFromMap("playerCommonConfig")
-                                     : nullptr;
-    m_vecPlayerContainers.clear();
-    for (int i = 0; i < kMaxSeats; ++i) {
-        std::shared_ptr<libzarn::IDisplayObject> spPos = pStage->GetDisplayObjectPtr("tablePlayerPos" + std::to_string(i));
-        if (!spPos)
-            break;
-        auto spSeat = std::make_shared<CKtvPokerTablePlayerContainer>(this);
-        if (pCommon)
-            spSeat->SetCommonConfig(*pCommon);
-        if (!spSeat->Create(spPos, &m_objModuleDef))
-            break;
-        spSeat->SetLocalIndex(i);
-        m_vecPlayerContainers.push_back(spSeat);
-    }
-    if (const CKtvVariant* pChips = dbread::Find(m_varModuleData, "tableChipsAnimationsConfig"))
-        CKtvPokerTableChipStackRenderer::ConfigureAnimationTimeLines(*pChips);
-    m_vecPots.clear();
-    m_vecPots.push_back(std::make_shared<CKtvPokerTableChipStackPotBase>());
-    m_spBoardCards = std::make_shared<CKtvPokerTableCardsContainer>();
-    m_spActionUI = std::make_shared<CKtvPokerTablePlayerActionUI>();
-    m_spBackgroundCtrl = pStage->GetDisplayObjectPtr("tableBackground");
+    return m_spBackgroundCtrl && m_spBackgroundCtrl->CanLoad() && GetTableBackgroundId(CKtvVariant()) > 0;
 }
 
 void CKtvPokerTableBase::ArmLoadingWatchdog()
