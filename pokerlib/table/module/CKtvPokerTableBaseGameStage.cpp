@@ -236,6 +236,7 @@ void CKtvPokerTableBase::ReconfigurePlayers(int32_t nSeatsCount)
         m_nSeatConfiguration = nUsed;
         PostToMainStage(ZRM_KTVPOKERLIB_TABLE_PLAYERS_RECONFIGURED, CKtvVariant(static_cast<int>(nUsed)));
     }
+    SetupPokerTableChatOpenButtonPosition(nullptr);
 }
 
 } // namespace ktvpokerlib

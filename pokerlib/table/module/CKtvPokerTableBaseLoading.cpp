@@ -3,6 +3,7 @@
 // resume, and the master connection.
 
 #include <chrono>
+#include <functional>
 #include <utility>
 
 #include "framework/animation/IJuggler.h"
@@ -307,15 +308,24 @@ void CKtvPokerTableBase::OnCreateTableLayout()
     BuildIntoStage(m_pMainStage, m_objModuleDef, "stageGameLandscape");
     if (m_pSecondaryStage)
         BuildIntoStage(m_pSecondaryStage, m_objModuleDef, "stageGamePortrait");
+    CreateTableLayoutStages();
     CreateTableModalStages();
     CreateTableAdditionalTypeStages();
     ReadTableVariables();
     libzarn::CStage* pGameStage = ActiveGameStage();
     pGameStage->Lock();
     CreateGameStageUIElements(pGameStage);
-    CreateLayoutStageUIElements(nullptr);
-    CreateModalStageUIElements(nullptr);
     pGameStage->Unlock();
+    auto createOn = [](libzarn::IStage* pStage, const std::function<void(libzarn::CStage*)>& fnCreate) {
+        auto* pCStage = dynamic_cast<libzarn::CStage*>(pStage);
+        if (!pCStage)
+            return;
+        pCStage->Lock();
+        fnCreate(pCStage);
+        pCStage->Unlock();
+    };
+    createOn(GetActiveLayoutStageByCurrentOrientation(), [this](libzarn::CStage* p) { CreateLayoutStageUIElements(p); });
+    createOn(GetActiveModalStageByCurrentOrientation(), [this](libzarn::CStage* p) { CreateModalStageUIElements(p); });
     m_bLayoutCreated = true;
     ActivateOrientationChangeEventListener();
     ArmLoadingWatchdog();
@@ -404,8 +414,10 @@ void CKtvPokerTableBase::OnGameLoadedAndReady()
     m_serverMessages.SetPreloading(false);
     if (m_settingsCache.Update(nullptr))
         PostToMainStage(ZRM_KTVPOKERLIB_TABLE_GAME_READY, CKtvVariant());
+    UpdateLoyaltyWidgetVisibility(nullptr);
     if (m_pLoyaltyTable)
         m_pLoyaltyTable->RequestUpdate(false);
+    SetupPokerTableChatOpenButtonVisibilityState();
     Broadcast(ZRM_KTVPOKERLIB_TABLE_GAME_LOADED_AND_READY, CKtvVariant(GetTableInstance()));
 }
 
@@ -495,6 +507,10 @@ void CKtvPokerTableBase::GetModuleStages(std::vector<libzarn::CStage*>& vecStage
 
 bool CKtvPokerTableBase::IsValidStageInFrameworkMessageForHandling(libzarn::IDisplayObject* pSender)
 {
+    // The table's own layout and modal stages count as its stages.
+    libzarn::IStage* pStage = pSender ? pSender->GetStage() : nullptr;
+    if (pStage && (pStage == m_spLayoutStageLandscape.get() || pStage == m_spModalStageLandscape.get()))
+        return true;
     return CKtvAppGameModuleBase::IsValidStageInFrameworkMessageForHandling(pSender);
 }
 

@@ -173,6 +173,7 @@ void CKtvPokerTableBase::UpdateStageState()
             PostToMainStage(ZRM_KTVPOKERLIB_TABLE_SITOUT_STATE_CHANGED, CKtvVariant(static_cast<int>(nStatus)));
         }
     }
+    SetupPokerTableChatOpenButtonVisibilityState();
 }
 
 void CKtvPokerTableBase::UpdatePlayerContainersByCurrentState()
