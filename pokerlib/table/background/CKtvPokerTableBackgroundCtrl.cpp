@@ -150,13 +150,8 @@ void CKtvPokerTableBackgroundCtrl::SetBackgroundId(int32_t nBackgroundId)
         spCallback = std::make_shared<TextureCallback>([this, wpToken, spSlot](const std::vector<TexturePtr>& vec) {
             wpToken.RunIfAlive([&] {
                 // A callback already replaced by a newer request has lost its receiver.
-                std::shared_ptr<TextureCallback> spMine = spSlot->lock();
-                {
-                    std::lock_guard<std::mutex> lock(m_mutex);
-                    if (!spMine || spMine != m_spPendingCallback)
-                        return;
-                }
-                DelayedTextureLoadReady(vec);
+                if (std::shared_ptr<TextureCallback> spMine = spSlot->lock())
+                    CompleteLoad(spMine.get(), vec);
             });
         });
         *spSlot = spCallback;
@@ -171,10 +166,16 @@ void CKtvPokerTableBackgroundCtrl::SetBackgroundId(int32_t nBackgroundId)
 
 void CKtvPokerTableBackgroundCtrl::DelayedTextureLoadReady(const std::vector<TexturePtr>& vecTextures)
 {
+    CompleteLoad(nullptr, vecTextures);
+}
+
+void CKtvPokerTableBackgroundCtrl::CompleteLoad(const TextureCallback* pExpected,
+                                                const std::vector<TexturePtr>& vecTextures)
+{
     int32_t nPrevious = -1, nNew = -1;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_spPendingCallback)
+        if (!m_spPendingCallback || (pExpected && m_spPendingCallback.get() != pExpected))
             return;
         // Released here whatever the list holds; the callee may still be running it.
         std::shared_ptr<TextureCallback> spDone = std::move(m_spPendingCallback);

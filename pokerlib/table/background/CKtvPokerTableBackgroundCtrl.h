@@ -75,6 +75,9 @@ protected:
     void LockStage() const;
     void UnlockStage() const;
     void PostReady();
+    // The load's completion when the pending callback is the one given (any pending one for null), checked and
+    // taken under one lock so that a load replaced meanwhile never fills the layers of the new id.
+    void CompleteLoad(const TextureCallback* pExpected, const std::vector<TexturePtr>& vecTextures);
     void ReapplyByName(eDeviceOrientation eOrientation, __SDisplayObjectsSet__& set);
 
     TKtvString<char> m_strContainerId;

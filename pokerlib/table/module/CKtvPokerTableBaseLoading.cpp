@@ -498,6 +498,15 @@ void CKtvPokerTableBase::OnAppResumeEventHandler(libzarn::IEvent* pEvent)
 void CKtvPokerTableBase::ShowGameModuleStages(bool bShow)
 {
     CKtvAppGameModuleBase::ShowGameModuleStages(bShow);
+    if (bShow || IsPreloading())
+        return;
+    for (libzarn::IStage* pStage : {m_spLayoutStageLandscape.get(), m_spModalStageLandscape.get()}) {
+        if (!pStage)
+            continue;
+        pStage->Lock();
+        pStage->SetVisible(false);
+        pStage->Unlock();
+    }
 }
 
 void CKtvPokerTableBase::GetModuleStages(std::vector<libzarn::CStage*>& vecStages)

@@ -136,6 +136,23 @@ TEST_F(TableBackgroundCtrlTest, SwitchingReleasesThePreviousOnlyOnceTheNextIsOnA
     EXPECT_EQ(spCtrl->GetCurrentBackgroundId(), 2) << "no pending load: nothing happens";
 }
 
+TEST_F(TableBackgroundCtrlTest, AReplacedLoadAnsweringLateFillsNothing)
+{
+    auto spCtrl = Created();
+    spCtrl->SetBackgroundId(1);
+    // The services already hold the first request's callback when the second request replaces it.
+    std::vector<ktvpokerlib::IKtvPokerTextureServices::TextureCallbackPtr> vecFirst = m_services.Waiting(1);
+    ASSERT_EQ(vecFirst.size(), 1u);
+    spCtrl->SetBackgroundId(2);
+    (*vecFirst[0])(Textures(3));
+    EXPECT_EQ(spCtrl->GetCurrentBackgroundId(), -1);
+    EXPECT_EQ(spCtrl->GetDelayedLoadBackgroundId(), 2);
+    EXPECT_EQ(Layer(0)->GetTexture(), nullptr);
+    EXPECT_EQ(Announced(), 0u);
+    EXPECT_EQ(m_services.Deliver(2, Textures(3)), 1);
+    EXPECT_EQ(spCtrl->GetCurrentBackgroundId(), 2);
+}
+
 TEST_F(TableBackgroundCtrlTest, ThreeTexturesLeaveThePortraitLayersEmptyAndSixFillBoth)
 {
     auto spCtrl = Created();
