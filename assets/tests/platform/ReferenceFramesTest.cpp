@@ -1,9 +1,9 @@
 // One reference frame per screen of the bundle (splash, loading screen, message box with a short and a long
 // text, lobby, its login placeholder, exit question and session-conflict box, about popup, a table loading and an
-// empty nine-seat table), each
-// built from its definition through the display-object creator on the headless backend, read back and compared
-// with the committed image within 2 per channel. Every frame is also written to the build folder for review;
-// KTV_UPDATE_REFERENCE_FRAMES=1 writes it over the committed image instead of comparing.
+// empty nine-seat table), each built from its definition through the display-object creator on the headless
+// backend, read back and compared with the committed image within 2 per channel. Every frame is also written to
+// the build folder for review; KTV_UPDATE_REFERENCE_FRAMES=1 writes it over the committed image instead of
+// comparing.
 
 #include <gtest/gtest.h>
 
