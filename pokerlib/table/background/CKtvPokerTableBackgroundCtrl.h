@@ -1,7 +1,6 @@
 #pragma once
-// The felt and backdrop of a table: up to three image layers (the third tinted with the table's highlight colour)
-// of one container, filled with a background's textures once they have loaded, kept centred; each background put
-// on screen, or set again while already there, is announced to the table with 108194 on the container's stage.
+// The felt and backdrop of a table: three image layers of one container filled with a background's textures once
+// loaded, kept centred; each background put on screen (or set again) is announced with 108194 on its stage.
 
 #include <cstdint>
 #include <functional>
