@@ -1,8 +1,9 @@
-// The built bundle checked as the client will read it: every definition loads; the start-up's mandatory keys;
-// well-formed texture and font records naming files that exist; every display-object type known to the creator;
+// The built bundle checked as the client will read it (start-up, lobby and table definitions): every definition
+// loads; the start-up's mandatory keys; well-formed texture and font records naming files that exist; every display-object type known to the creator;
 // every texture and font a layout names defined in the same file; ids unique per stage; every label of the layouts
 // and of the code in the language file; the objects the code finds by id present with the right types; a splash
-// without text; the manifest matching the files; the texture services' decks, avatars and backgrounds.
+// without text; the manifest matching the files; the texture services' decks, avatars and backgrounds; the objects
+// a table finds on its stages, its seat layouts and its chat button's places.
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,16 @@ using ktvbundletest::CBundleDefinitions;
 
 const char* const STARTUP = "app:/assets/startup/startup.rdf.bin";
 const char* const LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
-const char* const DEFINITIONS[] = {STARTUP, LOBBY};
+const char* const TABLE_PRELOADER = "app:/assets/table/tablePreloader-Desktop.rdf.bin";
+const char* const TABLES[] = {"app:/assets/table/cashGameTable-Desktop.rdf.bin",
+                              "app:/assets/table/sngPokerTable-Desktop.rdf.bin",
+                              "app:/assets/table/mttPokerTable-Desktop.rdf.bin",
+                              "app:/assets/table/replayerTable-Desktop.rdf.bin"};
+const char* const DEFINITIONS[] = {STARTUP, LOBBY, TABLE_PRELOADER, TABLES[0], TABLES[1], TABLES[2], TABLES[3]};
 // The keys of a definition file that hold display-object trees.
-const char* const LAYOUT_KEYS[] = {"layout_startup", "layout", "stageModalLandscape", "layoutLoginWebView"};
+const char* const LAYOUT_KEYS[] = {"layout_startup",        "layout",           "stageModalLandscape",
+                                   "layoutLoginWebView",    "stageTablePreloaderLandscape",
+                                   "stageGameLandscape",    "stageUILayoutLandscape"};
 // Keys of a display-object definition that name a texture or a font.
 const char* const TEXTURE_KEYS[] = {"texture",          "texture_over",          "texture_down",
                                     "texture_disabled", "texture_selected",      "texture_selected_over",
@@ -396,7 +404,8 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
 
 TEST(BundleLint, TheMessageBoxChildPatternsResolve)
 {
-    for (const auto& [pszFile, pszKey] : {std::pair{STARTUP, "layout"}, std::pair{LOBBY, "stageModalLandscape"}}) {
+    for (const auto& [pszFile, pszKey] : {std::pair{STARTUP, "layout"}, std::pair{LOBBY, "stageModalLandscape"},
+                                          std::pair{TABLES[0], "stageModalLandscape"}}) {
         SCOPED_TRACE(pszFile);
         const CKtvVariant layout = Get(CBundleDefinitions::Load(pszFile), pszKey);
         const CKtvVariant* pBox = FindObject(layout, "appFullScreenMsgBox");
@@ -634,4 +643,118 @@ TEST(BundleLint, TheTextureServicesFindTheirDecksAvatarsAndBackgrounds)
     }
     EXPECT_EQ(pInit->GetFromMap("defaultBackgroundId")->AsInt(), 13);
     EXPECT_EQ(pInit->GetFromMap("defaultAvatarId")->AsInt(), 1);
+}
+
+// Every object a table looks up by name is on the stage it is looked up on, with a type its control can bind to.
+TEST(BundleLint, TheObjectsATableFindsByIdAreOnTheirStagesWithTheirTypes)
+{
+    struct SObject {
+        std::string strKey;
+        std::string strId;
+        std::string strType; // "container": any object that holds children
+    };
+    std::vector<SObject> vecObjects = {
+        {"stageGameLandscape", "pokerTableGameStageMainContainer", "container"},
+        {"stageGameLandscape", "gameGroup", "container"},
+        {"stageGameLandscape", "tableBackground", "group"},
+        {"stageGameLandscape", "tableTotalPotTextLabel", "text"},
+        {"stageGameLandscape", "tableDealerButton", "container"},
+        {"stageGameLandscape", "tableCardsScene", "container"},
+        {"stageGameLandscape", "heroPlayerHandStrengthContainer", "container"},
+        {"stageGameLandscape", "manualTimebankContainer", "container"},
+        {"stageGameLandscape", "pokerTableChatOpenButton", "button"},
+        {"stageGameLandscape", "touchActivateRabbitHuntManual", "container"},
+        {"stageGameLandscape", "rabbitHuntJustATimer", "container"},
+        {"stageUILayoutLandscape", "tableMainMenuButton", "button"},
+        {"stageUILayoutLandscape", "ktvPokerTableExitButton", "button"},
+        {"stageUILayoutLandscape", "textCurrentHandId", "text"},
+        {"stageUILayoutLandscape", "tableActionUI", "container"},
+        {"stageUILayoutLandscape", "sit_in_button", "button"},
+        {"stageUILayoutLandscape", "tablePlayersWaitingScreen", "container"},
+        {"stageUILayoutLandscape", "tableCentredNotificationPanel", "container"},
+        {"stageUILayoutLandscape", "tableActionHighlightBorder", "container"},
+        {"stageUILayoutLandscape", "playerHandHistoryPopup", "container"},
+        {"stageModalLandscape", "appFullScreenMsgBox", "framelayout"},
+        {"stageModalLandscape", "tableMainSlideMenuContainer", "container"},
+        {"stageModalLandscape", "tableHandRankingPopup", "container"},
+        {"stageModalLandscape", "tableLeaveSitOutPopup", "container"},
+        {"stageModalLandscape", "disconnectedIndicator", "container"},
+        {"stageModalLandscape", "genericServerNotificationsPopup", "container"},
+        {"stageModalLandscape", "timelimitFRWarningMessagePopup", "container"},
+    };
+    // The indexed seats and pots the table walks from 0 up.
+    for (int i = 0; i < 9; ++i)
+        vecObjects.push_back({"stageGameLandscape", "tablePlayerPos" + std::to_string(i), "container"});
+    for (int i = 0; i < 4; ++i)
+        vecObjects.push_back({"stageGameLandscape", "tablePot" + std::to_string(i), "container"});
+    for (const char* pszFile : TABLES) {
+        SCOPED_TRACE(pszFile);
+        const CKtvObject definition = CBundleDefinitions::Load(pszFile);
+        for (const SObject& o : vecObjects) {
+            const CKtvVariant* pObject = FindObject(Get(definition, o.strKey.c_str()), o.strId);
+            ASSERT_NE(pObject, nullptr) << o.strKey << ": " << o.strId;
+            const std::string strType = CBundleDefinitions::Text(*pObject, "type");
+            if (o.strType == "container") {
+                EXPECT_TRUE(strType == "group" || strType == "framelayout" || strType == "linearlayout") << o.strId;
+            } else {
+                EXPECT_EQ(strType, o.strType) << o.strId;
+            }
+        }
+        // The background control takes the first three children of its container as image layers.
+        const CKtvVariant* pBackground = FindObject(Get(definition, "stageGameLandscape"), "tableBackground");
+        ASSERT_NE(pBackground, nullptr);
+        for (const char* pszChild : {"0", "1", "2"}) {
+            const CKtvVariant* pLayer = Descend(*pBackground, pszChild);
+            ASSERT_NE(pLayer, nullptr) << pszChild;
+            EXPECT_EQ(CBundleDefinitions::Text(*pLayer, "type"), "image") << pszChild;
+        }
+        // No clock: a frame of the table must not depend on the time of day.
+        for (const char* pszKey : {"stageGameLandscape", "stageUILayoutLandscape", "stageModalLandscape"}) {
+            EXPECT_EQ(FindObject(Get(definition, pszKey), "genericClockControl"), nullptr) << pszKey;
+        }
+    }
+    const CKtvVariant preloader = Get(CBundleDefinitions::Load(TABLE_PRELOADER), "stageTablePreloaderLandscape");
+    EXPECT_NE(FindObject(preloader, "appLoadingScreen"), nullptr);
+}
+
+// The seat layouts: decimal keys whose text order is their numeric order (the table takes the first key not below
+// its seat count in text order, so "10" beside "6" would give a six-seat table the ten-seat layout), each with one
+// configuration per seat; the chat button's places for both orientations and both hand sizes; the common seat
+// configuration, without which a table has no seats.
+TEST(BundleLint, TheSeatLayoutsAndTheChatButtonPlacesAreWellFormed)
+{
+    for (const char* pszFile : TABLES) {
+        SCOPED_TRACE(pszFile);
+        const CKtvVariant variables = Get(CBundleDefinitions::Load(pszFile), "variables");
+        ASSERT_EQ(variables.GetType(), CKtvVariant::Type::MAP);
+        EXPECT_NE(variables.GetFromMap("playerCommonConfig"), nullptr);
+        const CKtvVariant* pSeats = variables.GetFromMap("playerSeatConfig");
+        ASSERT_TRUE(pSeats && pSeats->GetType() == CKtvVariant::Type::MAP);
+        ASSERT_GT(pSeats->GetSize(), 0u);
+        long long nPrevious = -1;
+        for (const auto& [strKey, spConfigs] : pSeats->AsMap()) {
+            const std::string strText = strKey.c_str();
+            ASSERT_FALSE(strText.empty());
+            ASSERT_LE(strText.size(), 9u) << strText;
+            ASSERT_EQ(strText.find_first_not_of("0123456789"), std::string::npos) << strText;
+            EXPECT_TRUE(strText == "0" || strText[0] != '0') << strText << ": no leading zero";
+            const long long nKey = std::stoll(strText);
+            EXPECT_GT(nKey, nPrevious) << strText << " sorts after a larger key";
+            nPrevious = nKey;
+            ASSERT_TRUE(spConfigs && spConfigs->GetType() == CKtvVariant::Type::VECTOR) << strText;
+            EXPECT_EQ(static_cast<long long>(spConfigs->GetSize()), nKey) << strText;
+        }
+        const CKtvVariant* pAdditional = variables.GetFromMap("additionalCommonConfig");
+        ASSERT_NE(pAdditional, nullptr);
+        const CKtvVariant* pChat = pAdditional->GetFromMap("posChatButton");
+        ASSERT_TRUE(pChat && pChat->GetType() == CKtvVariant::Type::VECTOR);
+        ASSERT_EQ(pChat->GetSize(), 2u);
+        for (const auto& spEntry : pChat->AsVector()) {
+            for (const char* pszCards : {"2", "4"}) {
+                const CKtvVariant* pPos = spEntry->GetFromMap(pszCards);
+                ASSERT_TRUE(pPos && pPos->GetType() == CKtvVariant::Type::VECTOR) << pszCards;
+                EXPECT_EQ(pPos->GetSize(), 2u) << pszCards;
+            }
+        }
+    }
 }

@@ -1,8 +1,9 @@
 // One reference frame per screen of the bundle (splash, loading screen, message box with a short and a long
-// text, lobby, its login placeholder, exit question and session-conflict box, about popup), each
-// built from its definition through the display-object creator on the headless backend, read back and compared
-// with the committed image within 2 per channel. Every frame is also written to the build folder for review;
-// KTV_UPDATE_REFERENCE_FRAMES=1 writes it over the committed image instead of comparing.
+// text, lobby, its login placeholder, exit question and session-conflict box, about popup, a table loading and an
+// empty nine-seat table), each built from its definition through the display-object creator on the headless
+// backend, read back and compared with the committed image within 2 per channel. Every frame is also written to
+// the build folder for review; KTV_UPDATE_REFERENCE_FRAMES=1 writes it over the committed image instead of
+// comparing.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@ using libzarn::IStage;
 constexpr int TOLERANCE = 2;
 const char* const STARTUP = "app:/assets/startup/startup.rdf.bin";
 const char* const LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
+const char* const TABLE_PRELOADER = "app:/assets/table/tablePreloader-Desktop.rdf.bin";
+const char* const CASH_TABLE = "app:/assets/table/cashGameTable-Desktop.rdf.bin";
 
 std::string Label(const char* pszLabel, const std::string& strArgument = "")
 {
@@ -253,6 +256,28 @@ TEST(ReferenceFrames, AboutPopup)
         SetText(Find(stage, "appAboutPopupTextVersion"), Label("info.version", "1.0.0 (1)"));
     };
     Check("about-popup", screen);
+}
+
+// A table window while it loads.
+TEST(ReferenceFrames, TableLoadingScreen)
+{
+    CScreenRun::SScreen screen;
+    screen.strDefinition = TABLE_PRELOADER;
+    screen.vecLayoutKeys = {"stageTablePreloaderLandscape"};
+    Check("table-loading-screen", screen);
+}
+
+// The empty nine-seat table as it is once loaded: the felt, the seat plates and the layout stage's buttons.
+TEST(ReferenceFrames, EmptyNineSeatTable)
+{
+    CScreenRun::SScreen screen;
+    screen.strDefinition = CASH_TABLE;
+    screen.vecLayoutKeys = {"stageGameLandscape", "stageUILayoutLandscape"};
+    screen.fnPrepare = [](IStage& stage) {
+        Find(stage, "pokerTableGameStageMainContainer").SetVisible(true);
+        Find(stage, "gameGroup").SetVisible(true);
+    };
+    Check("table-empty-nine-seats", screen);
 }
 
 } // namespace

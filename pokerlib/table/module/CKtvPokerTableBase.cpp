@@ -3,6 +3,7 @@
 // the server messages in CKtvPokerTableBaseState.cpp.
 
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 
 #include <cstring>
 
@@ -93,6 +94,10 @@ CKtvPokerTableBase::~CKtvPokerTableBase()
         if (libzarn::IWindow* pWindow = m_spModalStageLandscape->GetWindowDevice())
             pWindow->RemoveStage(m_spModalStageLandscape.get());
     m_spModalStageLandscape.reset();
+    if (m_spLayoutStageLandscape && m_spLayoutStageLandscape.use_count() > 1)
+        if (libzarn::IWindow* pWindow = m_spLayoutStageLandscape->GetWindowDevice())
+            pWindow->RemoveStage(m_spLayoutStageLandscape.get());
+    m_spLayoutStageLandscape.reset();
 }
 
 bool CKtvPokerTableBase::QueryInterface(const char* pszIID, void** ppOut)
@@ -426,6 +431,15 @@ void CKtvPokerTableBase::DestroyUIComponents()
 {
     m_spLoadingScreen.reset();
     m_spBackgroundCtrl.reset();
+    m_spGameGroup.reset();
+    m_spTotalPotLabel.reset();
+    m_pTotalPotText = nullptr;
+    m_spChatOpenButton.reset();
+    m_spRabbitHuntManualButton.reset();
+    m_spRabbitHuntTimer.reset();
+    m_spMainMenuButton.reset();
+    m_spExitButton.reset();
+    m_spSitInButton.reset();
     m_spActionUI.reset();
     m_spBoardCards.reset();
     m_vecPots.clear();

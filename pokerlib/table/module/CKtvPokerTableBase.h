@@ -27,11 +27,14 @@ namespace libzarn {
 class CEventListener;
 class IAnimateable;
 class IStage;
+class ITextField;
 } // namespace libzarn
 
 namespace ktvpokerlib {
 
 class CKtvLoadingScreen;
+class IKtvAppCommonUIView;
+class CKtvPokerTableBackgroundCtrl;
 class CKtvPokerCurrencyFormatter;
 class CKtvPokerTableCardsContainer;
 class CKtvPokerTableChipStackPotBase;
@@ -171,6 +174,9 @@ public:
     virtual bool GetPromotionServiceFilter(SPromotionServiceFilter& filter);
     virtual void SetTableID(uint64_t uTableId);
     virtual void ReconfigurePlayers(int32_t nSeatsCount);
+    // One seat on "tablePlayerPos<index>"; empty without "playerCommonConfig" or when the seat cannot be created.
+    virtual std::shared_ptr<CKtvPokerTablePlayerContainer> CreatePlayerContainer(int32_t nIndex,
+                                                                                 libzarn::CStage* pStage);
     virtual void UpdatePlayerContainersByCurrentState();
     virtual void UpdateTablePotsByCurrentState(int64_t nWinningsBase);
     virtual void OnDistributeWinningsRequest();
@@ -186,9 +192,9 @@ public:
     virtual void CreateTableModalStages();
     virtual void CreateTableAdditionalTypeStages() {}
     virtual void CreateGameStageUIElements(libzarn::CStage* pStage);
-    virtual void CreateLayoutStageUIElements(libzarn::CStage* /*pStage*/) {}
+    virtual void CreateLayoutStageUIElements(libzarn::CStage* pStage);
     virtual void CreateAdditionalTypeStageUIElements(libzarn::CStage* /*pStage*/) {}
-    virtual void CreateModalStageUIElements(libzarn::CStage* /*pStage*/) {}
+    virtual void CreateModalStageUIElements(libzarn::CStage* pStage);
     virtual void DestroyUIComponents();
     virtual void ReadAdditionalCommonConfigValues(const CKtvVariant& /*config*/) {}
     virtual void UpdateTableGameTypeConfigurations() {}
@@ -219,6 +225,12 @@ public:
     virtual void SetupStagesSizeByViewport(const libzarn::TRect<int>& rcViewport, bool bIncludeModal);
     void ShowStagesByDeviceOrientation(eDeviceOrientation eOrientation) override;
     virtual libzarn::IStage* GetActiveGameStageByCurrentOrientation();
+    virtual libzarn::IStage* GetActiveLayoutStageByCurrentOrientation();
+    // The view joins the list of its stage kind (the game kind's is the base's); false for no view. Any kind but
+    // game, additional type and modal counts as layout.
+    using CKtvAppGameModuleBase::RegisterCommonUIView;
+    virtual bool RegisterCommonUIView(const std::shared_ptr<IKtvAppCommonUIView>& spView, eTableStageType eKind);
+    virtual void CreateTableLayoutStages();
     virtual libzarn::IStage* GetActiveModalStageByCurrentOrientation();
     // The share of the area's height the compliance strip may take at most.
     static constexpr float kMaxComplianceRatio = 0.5f;
@@ -232,6 +244,19 @@ public:
     virtual bool HandleLeaveEvent(const CKtvVariant& payload, const Str& strSubKind);
     // Creates the system notifications popup once; the base has none.
     virtual void CreateSystemNotificationPopupUIObject() {}
+
+    // Layout and modal stage objects (CKtvPokerTableBaseLayoutStage.cpp, CKtvPokerTableBaseModalStage.cpp).
+    // The chat-open button's visibility (the new one) and its place for the orientation and the hand's cards.
+    virtual bool SetupPokerTableChatOpenButtonVisibilityState();
+    virtual void SetupPokerTableChatOpenButtonPosition(libzarn::IDisplayObject* pObject);
+    virtual void SetupCIPButtons();
+    virtual void UpdateLoyaltyWidgetVisibility(const bool* pVisible);
+    virtual void UpdatePromotionWidgetVisibility(const bool* pVisible);
+    virtual void CreateModalMsgBoxUIObject(libzarn::CStage* pStage, CKtvObject* pDefinitions);
+    virtual void CreatePokerTablePlayersWaitingScreen(libzarn::CStage* pStage, eTableStageType eKind);
+    virtual void ShowCentredNotificationPanel(const Str& strText);
+    virtual void HideCentredNotificationPanel();
+    virtual bool IsAllowedToShowNotitificationNudge();
     // Hands a toast record to the system notifications popup; false while the table has none.
     virtual bool AddSystemNotification(const CKtvVariant& /*record*/) { return false; }
 
@@ -243,6 +268,13 @@ public:
     bool IsClosing() const { return m_bClosing.load(std::memory_order_acquire); }
     const Str& GetHandJid() const { return m_stateFeed.GetHandJid(); }
     size_t GetPlayerContainersCount() const { return m_vecPlayerContainers.size(); }
+    size_t GetPotsCount() const { return m_vecPots.size(); }
+    CKtvPokerTableBackgroundCtrl* GetBackgroundCtrl() const { return m_spBackgroundCtrl.get(); }
+    // The named objects the layout lacked when its controls were created, in the order they were looked for.
+    const std::vector<Str>& GetMissingLayoutIds() const { return m_vecMissingLayoutIds; }
+    libzarn::IStage* GetLayoutStage() const { return m_spLayoutStageLandscape.get(); }
+    libzarn::IStage* GetModalStage() const { return m_spModalStageLandscape.get(); }
+    bool HasFullScreenMsgBox() const { return m_spFullScreenMsgBox != nullptr; }
 
 protected:
     // What follows a server message, as the state feed reports it.
@@ -310,6 +342,16 @@ protected:
     void OnWinningsDue(const CKtvVariant& payload);
     void ReadTableVariables();
     bool HasBackgroundToWaitFor();
+    // The named object of the stage; a missing one is noted (GetMissingLayoutIds) and logged once.
+    std::shared_ptr<libzarn::IDisplayObject> FindLayoutObject(libzarn::IStage* pStage, const Str& strId);
+    void NoteMissingLayoutObject(const Str& strId);
+    void CreateBackgroundCtrl(libzarn::CStage* pStage);
+    void CreatePots(libzarn::CStage* pStage);
+    void CreateSeats(libzarn::CStage* pStage, const std::shared_ptr<libzarn::IDisplayObject>& spDealerButton);
+    Str ReadLeaderBadgeTexture();
+    bool ApplyChatOpenButtonVisibility();
+    // The hand-card count for the seats' layout: the state's, else 4 at an Omaha table and 2 elsewhere.
+    int32_t HandCardsCountForLayout();
 
     // Definition files and their parsed objects.
     bool m_bDesktop = true;
@@ -370,7 +412,27 @@ protected:
     std::vector<std::shared_ptr<CKtvPokerTableChipStackPotBase>> m_vecPots;
     std::shared_ptr<CKtvPokerTableCardsContainer> m_spBoardCards;
     std::shared_ptr<CKtvPokerTablePlayerActionUI> m_spActionUI;
-    std::shared_ptr<libzarn::IDisplayObject> m_spBackgroundCtrl;
+    std::shared_ptr<CKtvPokerTableBackgroundCtrl> m_spBackgroundCtrl;
+    // The game stage's objects (CKtvPokerTableBaseGameStage.cpp); each empty when the layout lacks it.
+    std::shared_ptr<libzarn::IDisplayObject> m_spGameGroup;
+    std::shared_ptr<libzarn::IDisplayObject> m_spTotalPotLabel;
+    libzarn::ITextField* m_pTotalPotText = nullptr;
+    std::shared_ptr<std::vector<libzarn::TPoint<int>>> m_spPotPositions;
+    std::shared_ptr<libzarn::IDisplayObject> m_spChatOpenButton;
+    std::shared_ptr<libzarn::IDisplayObject> m_spRabbitHuntManualButton;
+    std::shared_ptr<libzarn::IDisplayObject> m_spRabbitHuntTimer;
+    Str m_strLeaderBadgeTexture;
+    std::vector<Str> m_vecMissingLayoutIds;
+    // The layout stage and its objects; the views of the layout, additional-type and modal kinds.
+    std::shared_ptr<libzarn::IStage> m_spLayoutStageLandscape;
+    std::vector<std::weak_ptr<IKtvAppCommonUIView>> m_vecLayoutViews;
+    std::vector<std::weak_ptr<IKtvAppCommonUIView>> m_vecAdditionalTypeViews;
+    std::vector<std::weak_ptr<IKtvAppCommonUIView>> m_vecModalViews;
+    std::shared_ptr<libzarn::IDisplayObject> m_spMainMenuButton;
+    std::shared_ptr<libzarn::IDisplayObject> m_spExitButton;
+    std::shared_ptr<libzarn::IDisplayObject> m_spSitInButton;
+    // Set the first time the hero's seat allowed the chat button; kept for the table's life.
+    bool m_bChatButtonSticky = false;
     long long m_llAssetRetryStartMs = -1;
     bool m_bAssetRetryGaveUp = false;
     std::atomic<uint64_t> m_uWatchdogGeneration{0};

@@ -14,6 +14,7 @@
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBHandHistoryTable.h"
 #include "pokerlib/services/xmpp/CXmppServiceSenders.h"
 #include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
@@ -182,7 +183,7 @@ void CKtvPokerTableBase::OnHelloOk(const CKtvVariant& payload, const Str& strSen
     if (!pState || pState->GetTableType() != kMultiplierSngTableType) {
         LockGameStage();
         if (m_spBackgroundCtrl)
-            m_spBackgroundCtrl->SetVisible(true);
+            m_spBackgroundCtrl->Show(true);
         if (libzarn::CStage* pStage = ActiveGameStage())
             if (auto spGroup = pStage->GetDisplayObjectPtr("gameGroup"))
                 spGroup->SetVisible(true);

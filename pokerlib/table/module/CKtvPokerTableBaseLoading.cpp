@@ -3,6 +3,7 @@
 // resume, and the master connection.
 
 #include <chrono>
+#include <functional>
 #include <utility>
 
 #include "framework/animation/IJuggler.h"
@@ -20,10 +21,8 @@
 #include "pokerlib/db/tables/achievements/IKtvPokerDBLoyaltyFrTable.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
-#include "pokerlib/table/CKtvPokerTableCardsContainer.h"
+#include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
-#include "pokerlib/table/chips/CKtvPokerTableChipStackRenderer.h"
-#include "pokerlib/table/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/CKtvPokerTableDefinitionCache.h"
@@ -33,8 +32,6 @@
 namespace ktvpokerlib {
 
 namespace {
-
-constexpr int kMaxSeats = 10;
 
 long long NowMs()
 {
@@ -311,15 +308,24 @@ void CKtvPokerTableBase::OnCreateTableLayout()
     BuildIntoStage(m_pMainStage, m_objModuleDef, "stageGameLandscape");
     if (m_pSecondaryStage)
         BuildIntoStage(m_pSecondaryStage, m_objModuleDef, "stageGamePortrait");
+    CreateTableLayoutStages();
     CreateTableModalStages();
     CreateTableAdditionalTypeStages();
     ReadTableVariables();
     libzarn::CStage* pGameStage = ActiveGameStage();
     pGameStage->Lock();
     CreateGameStageUIElements(pGameStage);
-    CreateLayoutStageUIElements(nullptr);
-    CreateModalStageUIElements(nullptr);
     pGameStage->Unlock();
+    auto createOn = [](libzarn::IStage* pStage, const std::function<void(libzarn::CStage*)>& fnCreate) {
+        auto* pCStage = dynamic_cast<libzarn::CStage*>(pStage);
+        if (!pCStage)
+            return;
+        pCStage->Lock();
+        fnCreate(pCStage);
+        pCStage->Unlock();
+    };
+    createOn(GetActiveLayoutStageByCurrentOrientation(), [this](libzarn::CStage* p) { CreateLayoutStageUIElements(p); });
+    createOn(GetActiveModalStageByCurrentOrientation(), [this](libzarn::CStage* p) { CreateModalStageUIElements(p); });
     m_bLayoutCreated = true;
     ActivateOrientationChangeEventListener();
     ArmLoadingWatchdog();
@@ -346,36 +352,7 @@ void CKtvPokerTableBase::ReadTableVariables()
 
 bool CKtvPokerTableBase::HasBackgroundToWaitFor()
 {
-    return m_spBackgroundCtrl && GetTableBackgroundId(CKtvVariant()) > 0;
-}
-
-void CKtvPokerTableBase::CreateGameStageUIElements(libzarn::CStage* pStage)
-{
-    if (!pStage)
-        return;
-    const CKtvVariant* pCommon = m_varModuleData.GetType() == CKtvVariant::Type::MAP
-                                     ? m_varModuleData.GetFromMap("playerCommonConfig")
-                                     : nullptr;
-    m_vecPlayerContainers.clear();
-    for (int i = 0; i < kMaxSeats; ++i) {
-        std::shared_ptr<libzarn::IDisplayObject> spPos = pStage->GetDisplayObjectPtr("tablePlayerPos" + std::to_string(i));
-        if (!spPos)
-            break;
-        auto spSeat = std::make_shared<CKtvPokerTablePlayerContainer>(this);
-        if (pCommon)
-            spSeat->SetCommonConfig(*pCommon);
-        if (!spSeat->Create(spPos, &m_objModuleDef))
-            break;
-        spSeat->SetLocalIndex(i);
-        m_vecPlayerContainers.push_back(spSeat);
-    }
-    if (const CKtvVariant* pChips = dbread::Find(m_varModuleData, "tableChipsAnimationsConfig"))
-        CKtvPokerTableChipStackRenderer::ConfigureAnimationTimeLines(*pChips);
-    m_vecPots.clear();
-    m_vecPots.push_back(std::make_shared<CKtvPokerTableChipStackPotBase>());
-    m_spBoardCards = std::make_shared<CKtvPokerTableCardsContainer>();
-    m_spActionUI = std::make_shared<CKtvPokerTablePlayerActionUI>();
-    m_spBackgroundCtrl = pStage->GetDisplayObjectPtr("tableBackground");
+    return m_spBackgroundCtrl && m_spBackgroundCtrl->CanLoad() && GetTableBackgroundId(CKtvVariant()) > 0;
 }
 
 void CKtvPokerTableBase::ArmLoadingWatchdog()
@@ -437,8 +414,10 @@ void CKtvPokerTableBase::OnGameLoadedAndReady()
     m_serverMessages.SetPreloading(false);
     if (m_settingsCache.Update(nullptr))
         PostToMainStage(ZRM_KTVPOKERLIB_TABLE_GAME_READY, CKtvVariant());
+    UpdateLoyaltyWidgetVisibility(nullptr);
     if (m_pLoyaltyTable)
         m_pLoyaltyTable->RequestUpdate(false);
+    SetupPokerTableChatOpenButtonVisibilityState();
     Broadcast(ZRM_KTVPOKERLIB_TABLE_GAME_LOADED_AND_READY, CKtvVariant(GetTableInstance()));
 }
 
@@ -519,6 +498,15 @@ void CKtvPokerTableBase::OnAppResumeEventHandler(libzarn::IEvent* pEvent)
 void CKtvPokerTableBase::ShowGameModuleStages(bool bShow)
 {
     CKtvAppGameModuleBase::ShowGameModuleStages(bShow);
+    if (bShow || IsPreloading())
+        return;
+    for (libzarn::IStage* pStage : {m_spLayoutStageLandscape.get(), m_spModalStageLandscape.get()}) {
+        if (!pStage)
+            continue;
+        pStage->Lock();
+        pStage->SetVisible(false);
+        pStage->Unlock();
+    }
 }
 
 void CKtvPokerTableBase::GetModuleStages(std::vector<libzarn::CStage*>& vecStages)
@@ -528,6 +516,10 @@ void CKtvPokerTableBase::GetModuleStages(std::vector<libzarn::CStage*>& vecStage
 
 bool CKtvPokerTableBase::IsValidStageInFrameworkMessageForHandling(libzarn::IDisplayObject* pSender)
 {
+    // The table's own layout and modal stages count as its stages.
+    libzarn::IStage* pStage = pSender ? pSender->GetStage() : nullptr;
+    if (pStage && (pStage == m_spLayoutStageLandscape.get() || pStage == m_spModalStageLandscape.get()))
+        return true;
     return CKtvAppGameModuleBase::IsValidStageInFrameworkMessageForHandling(pSender);
 }
 

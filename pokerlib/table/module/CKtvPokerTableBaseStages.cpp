@@ -58,6 +58,7 @@ void CKtvPokerTableBase::SetupStagesSizeByViewport(const libzarn::TRect<int>& rc
 {
     SizeStage(m_pMainStage, rcViewport);
     SizeStage(m_pSecondaryStage, rcViewport);
+    SizeStage(m_spLayoutStageLandscape.get(), rcViewport);
     if (bIncludeModal)
         SizeStage(m_spModalStageLandscape.get(), rcViewport);
 }
@@ -194,9 +195,15 @@ libzarn::IStage* CKtvPokerTableBase::GetActiveModalStageByCurrentOrientation()
 void CKtvPokerTableBase::ShowStagesByDeviceOrientation(eDeviceOrientation eOrientation)
 {
     CKtvAppGameModuleBase::ShowStagesByDeviceOrientation(eOrientation);
+    const bool bShow = eOrientation != ORIENTATION_PORTRAIT || !m_pSecondaryStage;
+    if (m_bStagesShown && m_spLayoutStageLandscape) {
+        m_spLayoutStageLandscape->Lock();
+        m_spLayoutStageLandscape->SetInUse(true);
+        m_spLayoutStageLandscape->SetVisible(bShow);
+        m_spLayoutStageLandscape->Unlock();
+    }
     if (!m_bStagesShown || !m_spModalStageLandscape)
         return;
-    const bool bShow = eOrientation != ORIENTATION_PORTRAIT || !m_pSecondaryStage;
     m_spModalStageLandscape->Lock();
     m_spModalStageLandscape->SetInUse(true);
     m_spModalStageLandscape->SetVisible(bShow);

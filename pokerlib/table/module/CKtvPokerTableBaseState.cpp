@@ -173,23 +173,7 @@ void CKtvPokerTableBase::UpdateStageState()
             PostToMainStage(ZRM_KTVPOKERLIB_TABLE_SITOUT_STATE_CHANGED, CKtvVariant(static_cast<int>(nStatus)));
         }
     }
-}
-
-void CKtvPokerTableBase::ReconfigurePlayers(int32_t nSeatsCount)
-{
-    m_nConfiguredSeatCount = nSeatsCount;
-    if (nSeatsCount <= 0 || m_vecPlayerContainers.empty())
-        return;
-    const CKtvVariant* pAllConfigs = dbread::Find(m_varModuleData, "playerSeatConfig");
-    const CKtvVariant* pSeatConfig =
-        pAllConfigs ? dbread::Find(*pAllConfigs, std::to_string(nSeatsCount).c_str()) : nullptr;
-    const size_t nSeats = std::min(static_cast<size_t>(nSeatsCount), m_vecPlayerContainers.size());
-    for (size_t i = 0; i < nSeats; ++i) {
-        const CKtvVariant* pEntry = pSeatConfig ? dbread::At(*pSeatConfig, i) : nullptr;
-        if (m_vecPlayerContainers[i])
-            m_vecPlayerContainers[i]->Configure(nSeatsCount, pEntry ? *pEntry : CKtvVariant::ms_varEmpty);
-    }
-    m_nSeatConfiguration = nSeatsCount;
+    SetupPokerTableChatOpenButtonVisibilityState();
 }
 
 void CKtvPokerTableBase::UpdatePlayerContainersByCurrentState()

@@ -132,11 +132,64 @@ public:
     }
     bool GetCardBackUsePerDeck() override { return false; }
     void SetCardBackUsePerDeck(bool) override {}
-    int GetDefaultBackgroundId() override { return 0; }
+    // Backgrounds: the lists the test marks loaded answer at once, the others wait under the id as avatars do
+    // (Deliver with the background id); requests and releases are recorded in order.
+    void SetLoadedBackground(int nId, const std::vector<TexturePtr>& vecTextures)
+    {
+        std::lock_guard lock(m_mutex);
+        m_mapLoadedBackgrounds[nId] = vecTextures;
+    }
+    void SetCombinedBackgroundIds(int nId, const std::vector<int>& vecIds)
+    {
+        std::lock_guard lock(m_mutex);
+        m_mapCombined[nId] = vecIds;
+    }
+    void SetDefaultBackgroundId(int nId)
+    {
+        std::lock_guard lock(m_mutex);
+        m_nDefaultBackgroundId = nId;
+    }
+    std::vector<int> BackgroundRequests()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_vecBackgroundRequests;
+    }
+    std::vector<int> RemovedBackgrounds()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_vecRemovedBackgrounds;
+    }
+    int GetDefaultBackgroundId() override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_nDefaultBackgroundId;
+    }
     int GetUserSelectedBackgroundId() override { return 0; }
-    bool RemoveBackground(int) override { return false; }
-    std::vector<TexturePtr> RequestBackground(int, const TextureCallbackPtr&) override { return {}; }
-    bool GetCombinedBackgroundIds(int, std::vector<int>&) override { return false; }
+    bool RemoveBackground(int nId) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_vecRemovedBackgrounds.push_back(nId);
+        return true;
+    }
+    std::vector<TexturePtr> RequestBackground(int nId, const TextureCallbackPtr& spCallback) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_vecBackgroundRequests.push_back(nId);
+        if (auto it = m_mapLoadedBackgrounds.find(nId); it != m_mapLoadedBackgrounds.end())
+            return it->second;
+        if (spCallback)
+            m_mapWaiting[nId].push_back(spCallback);
+        return {};
+    }
+    bool GetCombinedBackgroundIds(int nId, std::vector<int>& vecIds) override
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_mapCombined.find(nId);
+        if (it == m_mapCombined.end())
+            return false;
+        vecIds = it->second;
+        return true;
+    }
     int64_t GenerateUserTextureRequestSubscriberId() override { return 1; }
     TexturePtr RequestUserTexture(const TKtvString<char>&, const CKtvVariant&, const TextureCallbackPtr&,
                                   int64_t&) override
@@ -155,6 +208,11 @@ private:
     int m_nDefaultId = 0;
     TexturePtr m_spDefault;
     int m_nRequests = 0;
+    std::map<int, std::vector<TexturePtr>> m_mapLoadedBackgrounds;
+    std::map<int, std::vector<int>> m_mapCombined;
+    std::vector<int> m_vecBackgroundRequests;
+    std::vector<int> m_vecRemovedBackgrounds;
+    int m_nDefaultBackgroundId = 0;
 };
 
 } // namespace ktvpokertest

@@ -1,0 +1,58 @@
+// The table's modal stage objects: the full-screen message box of the table's modal queue, the players-waiting
+// screen's fallback, the sit-in button, and the centred notification text and nudge rules.
+
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/stage/CStage.h"
+#include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
+
+namespace ktvpokerlib {
+
+void CKtvPokerTableBase::CreateModalStageUIElements(libzarn::CStage* pStage)
+{
+    if (!pStage)
+        return;
+    CreateModalMsgBoxUIObject(pStage, &m_objModuleDef);
+    // The slide menu, the hand ranking and the leave and sit-out popup are features still to come.
+    FindLayoutObject(pStage, "tableLeaveSitOutPopup");
+    if (libzarn::IStage* pLayout = GetActiveLayoutStageByCurrentOrientation()) {
+        pLayout->Lock();
+        m_spSitInButton = pLayout->GetDisplayObjectPtr("sit_in_button");
+        pLayout->Unlock();
+    }
+    CreatePokerTablePlayersWaitingScreen(pStage, TABLE_STAGE_MODAL);
+    // The one window's tab control, and the reality check and disconnection indicator of separate windows, come
+    // with their features.
+}
+
+void CKtvPokerTableBase::CreateModalMsgBoxUIObject(libzarn::CStage* pStage, CKtvObject* pDefinitions)
+{
+    if (m_spFullScreenMsgBox || !pStage)
+        return;
+    auto spBox = std::make_shared<CKtvFullScreenMsgBox>();
+    if (!spBox->Create(FindLayoutObject(pStage, "appFullScreenMsgBox"), pDefinitions))
+        return;
+    m_spFullScreenMsgBox = spBox;
+    RegisterCommonUIView(spBox, TABLE_STAGE_MODAL);
+}
+
+void CKtvPokerTableBase::CreatePokerTablePlayersWaitingScreen(libzarn::CStage* pStage, eTableStageType /*eKind*/)
+{
+    // The waiting screen is a feature still to come: it would be tried on the layout stage, then on the modal one.
+    (void)pStage;
+}
+
+void CKtvPokerTableBase::ShowCentredNotificationPanel(const Str& /*strText*/)
+{
+    // No centred notification panel until its feature comes.
+}
+
+void CKtvPokerTableBase::HideCentredNotificationPanel() {}
+
+bool CKtvPokerTableBase::IsAllowedToShowNotitificationNudge()
+{
+    // Without a nudge control none is on screen.
+    return true;
+}
+
+} // namespace ktvpokerlib

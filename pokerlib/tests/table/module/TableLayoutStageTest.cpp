@@ -1,0 +1,235 @@
+// The table's layout and modal stages: the chat-open button's visibility (the sticky flag of the hero's seat, the
+// button's own timer, spectating, the chat service) and its place per orientation and hand-card count, views
+// registered by stage kind, the full-screen message box made once on the modal stage, and a loaded table whose
+// layout and modal stages carry their objects and whose messages from those stages are its own.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "framework/stage/CStage.h"
+#include "pokerlib/table/chat/CKtvPokerTableChatService.h"
+#include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/table/state/CKtvPokerDataTableState.h"
+#include "pokerlib/table/state/PokerTableStateTypes.h"
+#include "pokerlib/tests/support/CDisplayObjectStageFixture.h"
+#include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/table/CTableTestHarness.h"
+#include "pokerlib/tests/table/module/support/TableHandMessages.h"
+#include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
+
+namespace {
+
+using namespace ktvpokerlib;
+using Parameters = IKtvPokerTable::CPokerTableParameters;
+
+// A chat service whose availability and mute state the test sets.
+class CChatService : public CKtvPokerTableChatService {
+public:
+    bool IsFeatureAvailable() override { return bAvailable; }
+    bool IsMutedOnTable(const TKtvString<char>& /*strInstance*/) override { return bMuted; }
+    bool bAvailable = true;
+    bool bMuted = false;
+};
+
+// A table on the fixture's stage with the test's chat service, variables and orientation.
+class CLayoutTable : public CKtvPokerTableBase {
+public:
+    CLayoutTable(libzarn::CStage* pStage, CChatService* pChat, const CKtvVariant& additional)
+    {
+        m_pMainStage = pStage;
+        Parameters params;
+        params.m_strInstance = "cg000007";
+        m_spParameters = std::make_shared<Parameters>(params);
+        m_pChatService = pChat;
+        m_varAdditionalCommonConfig = additional;
+        CreateCurrentTableState();
+        pStage->Lock();
+        CreateGameStageUIElements(pStage);
+        pStage->Unlock();
+    }
+    ~CLayoutTable() override
+    {
+        DestroyUIComponents();
+        m_pMainStage = nullptr;
+    }
+    // The hero's seat (seat 1 of three) with the status.
+    void HeroStatus(int nStatus)
+    {
+        std::string strPayload = ktvpokertest::HandPayload({.strKind = "init"});
+        const std::string strFrom = "\"s0|s1|s2\",[1,1,1]";
+        strPayload.replace(strPayload.find(strFrom), strFrom.size(),
+                           "\"s0|s1|s2\",[1," + std::to_string(nStatus) + ",1]");
+        UpdateGameState(ktvpokertest::TableMessage("init", strPayload));
+    }
+    void SetSpectating(bool b) { m_bSpectating = b; }
+    bool IsSpectatingTable() override { return m_bSpectating; }
+    void SetOrientation(int n) { m_eDeviceOrientation = static_cast<eDeviceOrientation>(n); }
+    libzarn::IDisplayObject* Chat() const { return m_spChatOpenButton.get(); }
+
+private:
+    bool m_bSpectating = false;
+};
+
+constexpr const char* kFelt = R"({"type": "group", "id": "gameGroup", "children": [
+    {"type": "group", "id": "pokerTableChatOpenButton", "visible": false}]})";
+
+class TableLayoutStageTest : public ktvpokertest::CDisplayObjectStageFixture {
+protected:
+    void SetUp() override
+    {
+        CDisplayObjectStageFixture::SetUp();
+        auto spTree = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
+            Json(kFelt));
+        m_spStage->AddChild(spTree, false);
+    }
+    CChatService m_chat;
+};
+
+TEST_F(TableLayoutStageTest, TheChatButtonAppearsOnceTheHerosSeatWasInPlayAndStaysAvailable)
+{
+    CLayoutTable table(m_spStage.get(), &m_chat, CKtvVariant());
+    EXPECT_FALSE(table.SetupPokerTableChatOpenButtonVisibilityState()) << "no hero yet";
+    struct SStep {
+        int nStatus;
+        bool bVisible;
+    };
+    // Sitting in and waiting for the big blind do not allow it; any other status does, for good.
+    const SStep aSteps[] = {{POKER_TABLE_PLAYER_STATUS_SITTING_IN, false},
+                            {POKER_TABLE_PLAYER_STATUS_WAITING_FOR_BB, false},
+                            {POKER_TABLE_PLAYER_STATUS_IN_PLAY, true},
+                            {POKER_TABLE_PLAYER_STATUS_WAITING_FOR_BB, true},
+                            {POKER_TABLE_PLAYER_STATUS_SITTING_IN, true}};
+    for (const SStep& step : aSteps) {
+        table.HeroStatus(step.nStatus);
+        EXPECT_EQ(table.SetupPokerTableChatOpenButtonVisibilityState(), step.bVisible) << step.nStatus;
+        EXPECT_EQ(table.Chat()->GetVisible(), step.bVisible) << step.nStatus;
+    }
+    m_chat.bMuted = true;
+    EXPECT_TRUE(table.SetupPokerTableChatOpenButtonVisibilityState());
+    EXPECT_TRUE(table.Chat()->GetSelectedState()) << "muted on this table";
+}
+
+TEST_F(TableLayoutStageTest, TheChatButtonIsHiddenWhileItsTimerRunsAndWithoutChatOrWhileSpectating)
+{
+    CLayoutTable table(m_spStage.get(), &m_chat, CKtvVariant());
+    table.HeroStatus(POKER_TABLE_PLAYER_STATUS_IN_PLAY);
+    ASSERT_TRUE(table.SetupPokerTableChatOpenButtonVisibilityState());
+    table.Chat()->SetTimer(60000, false);
+    EXPECT_FALSE(table.SetupPokerTableChatOpenButtonVisibilityState()) << "a chat item is on show";
+    EXPECT_FALSE(table.Chat()->GetVisible());
+    table.Chat()->SetTimer(0, false);
+    EXPECT_TRUE(table.SetupPokerTableChatOpenButtonVisibilityState());
+    m_chat.bAvailable = false;
+    EXPECT_FALSE(table.SetupPokerTableChatOpenButtonVisibilityState());
+    m_chat.bAvailable = true;
+    table.SetSpectating(true);
+    EXPECT_FALSE(table.SetupPokerTableChatOpenButtonVisibilityState());
+    CLayoutTable noChat(m_spStage.get(), nullptr, CKtvVariant());
+    noChat.HeroStatus(POKER_TABLE_PLAYER_STATUS_IN_PLAY);
+    EXPECT_FALSE(noChat.SetupPokerTableChatOpenButtonVisibilityState());
+}
+
+TEST_F(TableLayoutStageTest, TheChatButtonTakesThePlaceOfItsOrientationAndHandCards)
+{
+    const CKtvVariant additional = Json(R"({"posChatButton": [{"2": [1, 2], "4": [3, 4]},
+                                                             {"2": [10, 20], "4": [30, 40], "5": [7]}]})");
+    struct SCase {
+        const char* pszName;
+        int nOrientation;
+        int nGameType;
+        int x, y; // (-1, -1): left where it was
+    };
+    const SCase aCases[] = {
+        {"landscape hold'em", 2, POKER_GAME_TYPE_HOLDEM, 10, 20},
+        {"landscape omaha", 2, POKER_GAME_TYPE_OMAHA, 30, 40},
+        {"portrait hold'em", 1, POKER_GAME_TYPE_HOLDEM, 1, 2},
+        {"no orientation", 0, POKER_GAME_TYPE_HOLDEM, -1, -1},
+        {"beyond the entries", 3, POKER_GAME_TYPE_HOLDEM, -1, -1},
+    };
+    for (const SCase& c : aCases) {
+        CLayoutTable table(m_spStage.get(), &m_chat, additional);
+        table.Chat()->SetPos(-1, -1);
+        table.SetOrientation(c.nOrientation);
+        table.GetCurrentTableState()->SetActiveGameType(c.nGameType);
+        table.SetupPokerTableChatOpenButtonPosition(nullptr);
+        EXPECT_EQ(table.Chat()->GetPos().x, c.x) << c.pszName;
+        EXPECT_EQ(table.Chat()->GetPos().y, c.y) << c.pszName;
+    }
+    CLayoutTable table(m_spStage.get(), &m_chat, CKtvVariant());
+    table.Chat()->SetPos(5, 6);
+    table.SetupPokerTableChatOpenButtonPosition(nullptr);
+    EXPECT_EQ(table.Chat()->GetPos().x, 5) << "no configuration: left where it is";
+}
+
+TEST_F(TableLayoutStageTest, ViewsJoinTheListOfTheirStageKind)
+{
+    CLayoutTable table(m_spStage.get(), &m_chat, CKtvVariant());
+    auto spView = std::make_shared<CKtvFullScreenMsgBox>();
+    EXPECT_FALSE(table.RegisterCommonUIView(nullptr, CKtvPokerTableBase::TABLE_STAGE_MODAL));
+    for (auto eKind : {CKtvPokerTableBase::TABLE_STAGE_GAME, CKtvPokerTableBase::TABLE_STAGE_LAYOUT,
+                       CKtvPokerTableBase::TABLE_STAGE_ADDITIONAL_TYPE, CKtvPokerTableBase::TABLE_STAGE_MODAL,
+                       static_cast<CKtvPokerTableBase::eTableStageType>(7)})
+        EXPECT_TRUE(table.RegisterCommonUIView(spView, eKind)) << eKind;
+}
+
+TEST_F(TableLayoutStageTest, TheMessageBoxIsMadeOnceOnTheModalStage)
+{
+    CLayoutTable table(m_spStage.get(), &m_chat, CKtvVariant());
+    auto spBox = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
+        Json(R"({"type": "group", "id": "appFullScreenMsgBox", "children": [{"type": "text", "id": "msgText"}]})"));
+    m_spStage->AddChild(spBox, false);
+    EXPECT_FALSE(table.HasFullScreenMsgBox());
+    table.CreateModalMsgBoxUIObject(m_spStage.get(), nullptr);
+    ASSERT_TRUE(table.HasFullScreenMsgBox());
+    table.CreateModalMsgBoxUIObject(m_spStage.get(), nullptr);
+    EXPECT_TRUE(table.HasFullScreenMsgBox());
+    EXPECT_TRUE(table.IsAllowedToShowNotitificationNudge());
+}
+
+// A loaded table on the headless framework with layout and modal definitions.
+class TableLayoutStagesLoadedTest : public ktvpokertest::CFrameworkSuite {};
+
+TEST_F(TableLayoutStagesLoadedTest, ALoadedTableHasItsLayoutAndModalStagesAndTakesTheirMessagesAsItsOwn)
+{
+    const std::string strTable = R"({
+        "designedViewportVars": {"stageDesignedWidth": 2048, "stageDesignedHeight": 1152},
+        "variables": {"playerCommonConfig": {}, "playerSeatConfig": {"2": [{}, {}]}},
+        "stageGameLandscape": [{"type": "group", "id": "gameGroup", "children": [
+            {"type": "group", "id": "tablePlayerPos0"}, {"type": "group", "id": "tablePlayerPos1"},
+            {"type": "group", "id": "pokerTableGameStageMainContainer", "visible": false}]}],
+        "stageUILayoutLandscape": [{"type": "group", "id": "tableMainMenuButton"},
+                                   {"type": "group", "id": "ktvPokerTableExitButton"},
+                                   {"type": "group", "id": "sit_in_button"}],
+        "stageModalLandscape": [{"type": "group", "id": "appFullScreenMsgBox", "children": [
+            {"type": "text", "id": "msgText"}]}]})";
+    ktvpokertest::CTableTestHarness harness(ktvpokertest::CTableTestHarness::DEFAULT_PRELOADER, strTable);
+    Parameters params;
+    params.m_nCashGameId = 11;
+    params.m_strInstance = "cg000001";
+    ASSERT_EQ(harness.Open(params), 0);
+    ASSERT_TRUE(harness.WaitLoaded());
+    auto spTable = harness.Table();
+    libzarn::IStage* pLayout = spTable->GetLayoutStage();
+    libzarn::IStage* pModal = spTable->GetModalStage();
+    ASSERT_NE(pLayout, nullptr);
+    ASSERT_NE(pModal, nullptr);
+    EXPECT_TRUE(spTable->HasFullScreenMsgBox());
+    const auto& vecMissing = spTable->GetMissingLayoutIds();
+    for (const char* psz : {"tableMainMenuButton", "ktvPokerTableExitButton", "appFullScreenMsgBox"})
+        EXPECT_EQ(std::count(vecMissing.begin(), vecMissing.end(), TKtvString<char>(psz)), 0) << psz;
+    EXPECT_EQ(std::count(vecMissing.begin(), vecMissing.end(), TKtvString<char>("textCurrentHandId")), 1);
+    pLayout->Lock();
+    auto spButton = pLayout->GetDisplayObjectPtr("tableMainMenuButton");
+    pLayout->Unlock();
+    ASSERT_NE(spButton, nullptr);
+    EXPECT_TRUE(spTable->IsValidStageInFrameworkMessageForHandling(spButton.get()));
+    pModal->Lock();
+    auto spBox = pModal->GetDisplayObjectPtr("appFullScreenMsgBox");
+    pModal->Unlock();
+    EXPECT_TRUE(spTable->IsValidStageInFrameworkMessageForHandling(spBox.get()));
+}
+
+} // namespace
