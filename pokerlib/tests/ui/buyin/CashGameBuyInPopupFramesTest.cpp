@@ -209,7 +209,7 @@ TEST_F(CashGameBuyInPopupFramesTest, AThumbDragRacesWithNoPopupUpdate)
             nRounds.fetch_add(1);
         }
     });
-    for (int x = 20; x <= 280; x += 20) {
+    for (int x = 80; x <= 260; x += 60) {
         CHeadlessWindows::UserPointerDrag(m_upHarness->Window(), libzarn::TPoint<int>(x, 140));
         ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
     }

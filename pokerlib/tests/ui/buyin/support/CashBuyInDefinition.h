@@ -1,8 +1,8 @@
 #pragma once
 // The definition text of a cash-game buy-in popup with every child it looks for under one container id, on a
 // 320 x 240 stage; the container starts hidden and names the ticket list prefix "cgTickets". Panels and buttons
-// are filled in colours of their own, the buttons are touchable (deposit opens the link "deposit"), so that frames show each state and pointer
-// input finds the buttons; the slider has a track and a 20 x 20 thumb.
+// have colours of their own and the buttons are touchable quads (deposit opens the link "deposit"), so that frames
+// show each state and the window's hit test finds the buttons; the slider has a track and a 20 x 20 thumb.
 
 #include <string>
 
