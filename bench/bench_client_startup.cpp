@@ -4,7 +4,10 @@
 // listener's share apart, the same requests through the project's listener as the client uses it (no goal).
 // Process start and the wait for the log line are timed; stopping the client is not. The sandbox serves the bundle's
 // content-validation manifest, so the start validates the bundle. Besides the ratio: when the first and the last
-// request of a start reached the sandbox (first_request_ms, last_request_ms). Starts and stops a sandbox of its own.
+// request of a start reached the sandbox (first_request_ms, last_request_ms). Then a start logged in with the
+// ticket T1 until "Lobby shown", against the start-up alone in the same run: until the hand-over line the lobby
+// writes as it begins, "Lobby taking over from the start-up" (goal at most 1.5x). Starts and stops a sandbox of
+// its own.
 
 #include <unistd.h>
 
@@ -39,6 +42,9 @@ const std::string STATE_DIR = KTV_CLIENT_BENCH_STARTUP_STATE_DIR;
 const char* const LOBBY_LINE = "Lobby shown";
 const char* const CURL_NAME = "client_start_to_lobby/bare_curl";
 const char* const LISTENER_NAME = "client_start_to_lobby/bare_listener";
+const char* const HANDOVER_LINE = "Lobby taking over from the start-up";
+const char* const TICKET_ARGUMENT = "ticket=T1"; // player 1 of the sandbox
+const char* const LOGGED_IN_NAME = "client_start_logged_in_to_lobby/start_up_alone";
 
 std::unique_ptr<CBenchClientProcess> g_upClient;
 std::unique_ptr<CBenchBareHttps> g_upBare;
@@ -130,6 +136,47 @@ void StartToLobby(benchmark::State& state, CSandboxControl& control, CBenchBareH
     state.counters["last_request_ms"] = dLastRequest / dTurns;
 }
 
+// One start with the ticket: the time to the hand-over line and the time to the lobby, both from the start.
+bool StartLoggedIn(double& dHandOverMs, double& dLobbyMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point t0 = Clock::now();
+    if (!g_upClient->Start({TICKET_ARGUMENT}) || !g_upClient->WaitForLogLine(HANDOVER_LINE, 60s))
+        return false;
+    dHandOverMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    // The lobby's line may have been read with the hand-over's.
+    const std::string strLog = g_upClient->ReadLog();
+    const size_t nHandOver = strLog.find(HANDOVER_LINE);
+    if (strLog.find(LOBBY_LINE, nHandOver) == std::string::npos && !g_upClient->WaitForLogLine(LOBBY_LINE, 60s))
+        return false;
+    dLobbyMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    return true;
+}
+
+// The logged-in start to the lobby over its own start-up part, from the same runs.
+void LoggedInOverStartUp(benchmark::State& state)
+{
+    double dHandOver = 0;
+    double dLobby = 0;
+    for (auto _ : state) {
+        double dTurnHandOver = 0;
+        double dTurnLobby = 0;
+        const bool bOk = StartLoggedIn(dTurnHandOver, dTurnLobby);
+        g_upClient->Stop();
+        if (!bOk) {
+            state.SkipWithError("a logged-in start did not reach the lobby");
+            return;
+        }
+        dHandOver += dTurnHandOver;
+        dLobby += dTurnLobby;
+        state.SetIterationTime(dTurnLobby / 1000);
+    }
+    const double dTurns = static_cast<double>(state.iterations());
+    state.counters["start_up_ms"] = dHandOver / dTurns;
+    state.counters["lobby_ms"] = dLobby / dTurns;
+    state.counters["x_bare"] = dHandOver > 0 ? dLobby / dHandOver : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -160,7 +207,9 @@ int main(int argc, char** argv)
             ->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(LISTENER_NAME, fnRun, CBenchBareHttps::EClient::Listener)
             ->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
-        nResult = ktvbench::RunAndReport(argc, argv, {{CURL_NAME, 4.0}, {LISTENER_NAME, 0}});
+        benchmark::RegisterBenchmark(LOGGED_IN_NAME, LoggedInOverStartUp)
+            ->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+        nResult = ktvbench::RunAndReport(argc, argv, {{CURL_NAME, 4.0}, {LISTENER_NAME, 0}, {LOGGED_IN_NAME, 1.5}});
         g_gaps.Print({{CURL_NAME, 600}});
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

@@ -178,6 +178,7 @@ TKtvString<char> CTalvekLobby::GetRdfFilePath()
 
 bool CTalvekLobby::Initialize(libzarn::CStage* pStage, void* pData)
 {
+    CClientLog::GetInstance().Write(HANDOVER_LOG_LINE);
     if (!CKtvAppGameModuleBase::Initialize(pStage, pData))
         return false;
     m_wpMainStage = m_pMainStage->shared_from_this();

@@ -29,6 +29,8 @@ class CTalvekLobby : public ktvpokerlib::CKtvAppGameModuleBase {
 public:
     static constexpr const char* GAMEMODULE_NAME = "talvekLobby";
     static constexpr const char* LOBBY_SHOWN_LOG_LINE = "Lobby shown";
+    // Written when the start-up has handed over and the lobby module begins, before any of its own work.
+    static constexpr const char* HANDOVER_LOG_LINE = "Lobby taking over from the start-up";
     // Stage kinds of the views.
     static constexpr int STAGE_KIND_LAYOUT = 0;
     static constexpr int STAGE_KIND_MODAL = 1;

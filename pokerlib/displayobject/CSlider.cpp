@@ -1,5 +1,5 @@
-// The slider: limits and grid moves, its four parts laid out, drawn and hit-tested by hand, pointer input and the
-// auto-repeat of a held button.
+// The slider: limits and grid moves, its four parts laid out, drawn and hit-tested by hand, pointer input (under
+// the stage lock) and the auto-repeat of a held button.
 #include "pokerlib/displayobject/CSlider.h"
 
 #include <algorithm>
@@ -36,6 +36,27 @@ bool Inside(const TRect<int>& r, const TPoint<int>& p)
 {
     return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
 }
+
+// The window hands pointer input to the slider outside the stage lock, while views change the value, the limits
+// and the layout on their message thread under it: input takes the same (recursive) lock for its whole handling.
+class CInputStageLock {
+public:
+    explicit CInputStageLock(libzarn::IStage* stage) : m_pStage(stage)
+    {
+        if (m_pStage)
+            m_pStage->Lock();
+    }
+    ~CInputStageLock()
+    {
+        if (m_pStage)
+            m_pStage->Unlock();
+    }
+    CInputStageLock(const CInputStageLock&) = delete;
+    CInputStageLock& operator=(const CInputStageLock&) = delete;
+
+private:
+    libzarn::IStage* m_pStage;
+};
 
 } // namespace
 
@@ -330,6 +351,7 @@ void CSlider::ProceedWithButtonClick(bool& held, int64_t delta)
 
 bool CSlider::OnLClick(const CKtvVariant& message)
 {
+    CInputStageLock lock(m_pStage);
     const TPoint<int> p = LocalPoint(message);
     if (m_spThumb && Inside(PressBounds(m_spThumb), p)) {
         m_nDragOffset = p.x - GetImageBounds(m_spThumb).left;
@@ -383,6 +405,7 @@ void CSlider::HoverButtons(const TPoint<int>& p, const CKtvVariant& message)
 
 bool CSlider::OnMouseMove(const CKtvVariant& message)
 {
+    CInputStageLock lock(m_pStage);
     const TPoint<int> p = LocalPoint(message);
     if (m_bDecreaseHeld)
         return MoveHeldButton(m_bDecreaseHeld, m_spDecrease, p, message);
@@ -415,6 +438,7 @@ bool CSlider::ReleaseHeldButton(bool& held, const std::shared_ptr<IDisplayObject
 
 bool CSlider::OnLClickEnd(const CKtvVariant& message)
 {
+    CInputStageLock lock(m_pStage);
     m_bDragging = false;
     if (m_bDecreaseHeld)
         return ReleaseHeldButton(m_bDecreaseHeld, m_spDecrease, message);
@@ -425,12 +449,14 @@ bool CSlider::OnLClickEnd(const CKtvVariant& message)
 
 bool CSlider::OnMouseOver(const CKtvVariant& message)
 {
+    CInputStageLock lock(m_pStage);
     HoverButtons(LocalPoint(message), message);
     return CLayoutBase::OnMouseOver(message);
 }
 
 bool CSlider::OnMouseLeave(const CKtvVariant& message)
 {
+    CInputStageLock lock(m_pStage);
     if (m_spThumb)
         m_spThumb->SetColor(m_clrThumb);
     OnLClickEnd(message);

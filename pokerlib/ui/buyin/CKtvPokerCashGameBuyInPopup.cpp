@@ -23,6 +23,7 @@
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
+#include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopupTicketsListDataProvider.h"
 #include "pokerlib/ui/buyin/CPopupAvatarSelector.h"
 #include "pokerlib/ui/controls/CKtvComboBoxHelper.h"
@@ -283,6 +284,8 @@ void CKtvPokerCashGameBuyInPopup::OpenLocked()
     if (m_pAvatarSelector) {
         m_pAvatarSelector->SetReadOnly(!IsInitialBuyInMode());
         m_pAvatarSelector->SetEnabled(IsInitialBuyInMode());
+        if (!IsInitialBuyInMode())
+            ShowSeatedIdentity();
         m_pAvatarSelector->Show(true);
     }
     __SDisplayObjectsSet__* pSet = m_pDisplayObjectsSet;
@@ -292,6 +295,14 @@ void CKtvPokerCashGameBuyInPopup::OpenLocked()
         pSet->pAutoTopUpContainer->SetVisible(false);
     if (pSet->pContainer)
         pSet->pContainer->SetVisible(true);
+}
+
+void CKtvPokerCashGameBuyInPopup::ShowSeatedIdentity()
+{
+    CKtvPokerDataTableState* pState = m_pTable ? m_pTable->GetCurrentTableState() : nullptr;
+    const CKtvPokerDataTableState::SeatPtr spSeat = pState ? pState->GetPlayerData(0) : nullptr;
+    if (spSeat)
+        m_pAvatarSelector->SetReadOnlyModeIdentity(spSeat->GetScreenName(), spSeat->GetAvatarId());
 }
 
 void CKtvPokerCashGameBuyInPopup::CloseLocked()

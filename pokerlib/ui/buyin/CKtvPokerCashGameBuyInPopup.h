@@ -166,6 +166,8 @@ private:
     void LookUpChildren(libzarn::IStage* pStage, __SDisplayObjectsSet__& set) const;
     void OpenLocked();
     void CloseLocked();
+    // The identity of the seat at client position 0, fixed on the selector while rebuying.
+    void ShowSeatedIdentity();
     int OnClick(libzarn::IDisplayObject* pTarget);
     int OnAllowanceMessage(int nId, const CKtvVariant& data);
     void OnTicketSelected(const CKtvVariant& data);

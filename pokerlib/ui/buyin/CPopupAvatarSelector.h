@@ -73,6 +73,9 @@ public:
     bool IsAvatarsListOpened() const { return m_bAvatarsListOpened; }
     bool IsAnimating() const { return m_spTween != nullptr; }
     const TKtvString<char>& GetSelectedNickname() const { return m_strSelectedNickname; }
+    // The fixed identity shown in read-only mode (empty and 0 until one is given).
+    const TKtvString<char>& GetReadOnlyNickname() const { return m_strReadOnlyNickname; }
+    int GetReadOnlyAvatarId() const { return m_nReadOnlyAvatarId; }
     const std::vector<Identity>& GetShownAliases() const { return m_vecShownAliases; }
 
 protected:

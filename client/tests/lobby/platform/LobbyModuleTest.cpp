@@ -2,7 +2,8 @@
 // definition and language, with a recording tables manager: the start (login view or ticket, ready reported
 // once), the exit question and the closing after the last other module, the order in which a message is offered
 // (a view that consumes it, the carousel last, a foreign stage), opening tables and what their answers show, and
-// the disconnection reasons. The only lobby test folder that reaches the stand-ins (the bundle folder).
+// the disconnection reasons, and the bounded retries of its assets while another load holds the loader. The only
+// lobby test folder that reaches the stand-ins (the bundle folder).
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,13 @@
 #include "client/tests/lobby/support/CRecordingTablesManager.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
+#include "framework/assets/CAssetsManager.h"
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/window/IWindowMessageCallback.h"
 #include "framework/stage/CStage.h"
+#include "framework/tests/support/CManualClock.h"
+#include "framework/tools/CSteadyClock.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -558,6 +562,62 @@ TEST_F(LobbyModuleTest, EachDisconnectionReasonShowsItsBoxOrTheLoginView)
         EXPECT_NE(m_spLobby->GetLoginView(), nullptr);
     }
     EXPECT_EQ(Count(GAME_READY), 1u);
+}
+
+// While another transaction holds the assets manager the lobby asks again every 300 ms, on its timer object's
+// clock (a manual one here): at most MAX_ENQUEUE_RETRIES attempts in all, then it stops asking and reports its
+// assets done once, so that the start goes on without them.
+TEST_F(LobbyModuleTest, AssetsWaitingForABusyLoaderAreAskedForABoundedNumberOfTimes)
+{
+    libzarn::CAssetsManager* pAssets = libzarn::CBoss::GetInstance()->GetSharedAssetsManager();
+    ASSERT_NE(pAssets, nullptr);
+    int64_t llHeld = 0;
+    bool bHeld = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        bHeld = bHeld || pAssets->StartTransaction(llHeld) == libzarn::CAssetsManager::AR_OK;
+        return bHeld;
+    }));
+    ms_pApp->m_varAppStartupParameters = CKtvVariant();
+    long long llId = Modules()->GenerateNextGameId();
+    ASSERT_EQ(Modules()->CreateGameModule(llId, CTalvekLobby::GAMEMODULE_NAME, &llId, Root()), 0);
+    m_llLobby = llId;
+    m_spLobby = std::dynamic_pointer_cast<CTalvekLobby>(Modules()->GetGameModuleInstance(llId));
+    ASSERT_NE(m_spLobby, nullptr);
+    ASSERT_EQ(Modules()->LoadGameModule(llId, {}, nullptr), 0);
+    Drain();
+
+    // The timer object is the main stage's child with a timer set.
+    libzarn::IStage* pMain = m_spLobby->GetValidGameModuleMainStage();
+    ASSERT_NE(pMain, nullptr);
+    libzarn::CDisplayObject* pTimer = nullptr;
+    auto clock = std::make_shared<ktvtest::CManualClock>(libzarn::CSteadyClock::GetShared()->GetNowNanoseconds());
+    pMain->Lock();
+    for (int i = 0; i < pMain->GetChildrenCount() && !pTimer; ++i) {
+        std::shared_ptr<libzarn::IDisplayObject> spChild = pMain->GetChildAt(i);
+        if (spChild && spChild->GetTimerSetValue() == CTalvekLobby::RETRY_DELAY_MS)
+            pTimer = dynamic_cast<libzarn::CDisplayObject*>(spChild.get());
+    }
+    if (pTimer)
+        pTimer->SetClock(clock);
+    pMain->Unlock();
+    ASSERT_NE(pTimer, nullptr) << "the first attempt found the loader busy and set the timer";
+    Root()->Show(true);
+
+    constexpr int TIMER_MESSAGE = 275;
+    const size_t nRetries = CTalvekLobby::MAX_ENQUEUE_RETRIES - 1;
+    for (size_t n = 1; n <= nRetries + 5 && Count(ids::ZRM_KTVPOKERLIB_LOBBY_ASSETS_LOADED) == 0; ++n) {
+        clock->AdvanceMs(CTalvekLobby::RETRY_DELAY_MS);
+        m_spRecorder->WaitFor(TIMER_MESSAGE, n, 10s);
+    }
+    EXPECT_EQ(Count(TIMER_MESSAGE), nRetries) << "the first attempt and then one per timer";
+    EXPECT_EQ(Count(ids::ZRM_KTVPOKERLIB_LOBBY_ASSETS_LOADED), 1u);
+    pMain->Lock();
+    const long long llTimer = pTimer->GetTimerSetValue();
+    pMain->Unlock();
+    EXPECT_EQ(llTimer, 0) << "no attempt is left";
+    clock->AdvanceMs(10 * CTalvekLobby::RETRY_DELAY_MS);
+    EXPECT_EQ(Count(TIMER_MESSAGE), nRetries);
+    pAssets->CancelTransaction(llHeld);
 }
 
 } // namespace

@@ -18,6 +18,16 @@ standin::ui::Window* Native(libzarn::IWindow* pWindow)
     return pFramework ? pFramework->GetNativeWindow().get() : nullptr;
 }
 
+void Pointer(libzarn::IWindow* pWindow, standin::ui::EventType eType, const libzarn::TPoint<int>& ptAt)
+{
+    standin::ui::Window* pNative = Native(pWindow);
+    if (!pNative)
+        return;
+    if (eType == standin::ui::EventType::LeftMouseDown && !pNative->IsKeyWindow())
+        standin::headless::SetKeyWindow(pNative);
+    standin::headless::InjectMouse(pNative, eType, ptAt.x, ptAt.y);
+}
+
 } // namespace
 
 void CHeadlessWindows::SetScreens(const std::vector<SHeadlessScreen>& vecScreens)
@@ -66,6 +76,38 @@ void CHeadlessWindows::SetMinimized(libzarn::IWindow* pWindow, bool bMinimized)
         standin::headless::SetWindowState(pNative, bMinimized, false);
         PumpEvents();
     }
+}
+
+void CHeadlessWindows::UserPointerMove(libzarn::IWindow* pWindow, const libzarn::TPoint<int>& ptAt)
+{
+    Pointer(pWindow, standin::ui::EventType::MouseMoved, ptAt);
+    PumpEvents();
+}
+
+void CHeadlessWindows::UserPointerPress(libzarn::IWindow* pWindow, const libzarn::TPoint<int>& ptAt)
+{
+    Pointer(pWindow, standin::ui::EventType::LeftMouseDown, ptAt);
+    PumpEvents();
+}
+
+void CHeadlessWindows::UserPointerDrag(libzarn::IWindow* pWindow, const libzarn::TPoint<int>& ptAt)
+{
+    Pointer(pWindow, standin::ui::EventType::LeftMouseDragged, ptAt);
+    PumpEvents();
+}
+
+void CHeadlessWindows::UserPointerRelease(libzarn::IWindow* pWindow, const libzarn::TPoint<int>& ptAt)
+{
+    Pointer(pWindow, standin::ui::EventType::LeftMouseUp, ptAt);
+    PumpEvents();
+}
+
+void CHeadlessWindows::UserClick(libzarn::IWindow* pWindow, const libzarn::TPoint<int>& ptAt)
+{
+    Pointer(pWindow, standin::ui::EventType::MouseMoved, ptAt);
+    Pointer(pWindow, standin::ui::EventType::LeftMouseDown, ptAt);
+    Pointer(pWindow, standin::ui::EventType::LeftMouseUp, ptAt);
+    PumpEvents();
 }
 
 void CHeadlessWindows::PumpEvents()

@@ -1,6 +1,7 @@
 #pragma once
-// The headless desktop as tiling tests script it: screens with visible frames, window decorations, and what a
-// user does to a framework window (drag, resize, minimise); events are pumped on the calling (main) thread.
+// The headless desktop as tiling and view tests script it: screens with visible frames, window decorations, and
+// what a user does to a framework window (drag, resize, minimise, the mouse's left button at points of its
+// content); events are pumped on the calling (main) thread.
 // Only this folder reaches the stand-ins.
 
 #include <vector>
@@ -36,6 +37,15 @@ public:
     // Drags the lower-right corner to this content size, then pumps the events.
     static void UserResize(libzarn::IWindow* pWindow, const libzarn::TSize<int>& sizeContent);
     static void SetMinimized(libzarn::IWindow* pWindow, bool bMinimized);
+    // The mouse at a point of the content (pixels, rows from the top): moved there, the left button pressed,
+    // dragged with it held or released there, or a move, press and release as a click; then pumps the events. A
+    // press makes the window key first, as an earlier click would have, so that it is not taken as the one that
+    // activates the window. The window handles the input on its next frame.
+    static void UserPointerMove(libzarn::IWindow* pWindow, const libzarn::TPoint<int>& ptAt);
+    static void UserPointerPress(libzarn::IWindow* pWindow, const libzarn::TPoint<int>& ptAt);
+    static void UserPointerDrag(libzarn::IWindow* pWindow, const libzarn::TPoint<int>& ptAt);
+    static void UserPointerRelease(libzarn::IWindow* pWindow, const libzarn::TPoint<int>& ptAt);
+    static void UserClick(libzarn::IWindow* pWindow, const libzarn::TPoint<int>& ptAt);
     static void PumpEvents();
 };
 

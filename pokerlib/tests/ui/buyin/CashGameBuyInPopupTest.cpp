@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "pokerlib/tests/table/state/support/TableMessages.h"
 #include "pokerlib/tests/ui/buyin/support/CCashBuyInPopupFixture.h"
 #include "pokerlib/ui/buyin/CKtvBuyInAmountText.h"
 #include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopupTicketsListDataProvider.h"
@@ -280,6 +281,25 @@ TEST_F(CashGameBuyInPopupTest, CloseLeavesTheTableInTheFirstBuyInAndHidesARebuy)
     EXPECT_EQ(m_spPopup->GetCentsMaxAllowed(), nMax);
     Click("ButtonClose");
     EXPECT_EQ(PostedCount(Popup::ZRM_KTVPOKERLIB_TABLE_ATTENTION_CLEARED), 2u);
+}
+
+TEST_F(CashGameBuyInPopupTest, ARebuyShowsTheSeatedIdentityReadOnly)
+{
+    MakePopup();
+    m_spPopup->ShowOneStepBuyin(Json("{}"), 0);
+    m_spPopup->HandleBuyInOk(Json("{}"));
+    ASSERT_FALSE(m_spPopup->IsInitialBuyInMode());
+    ktvpokerlib::CPopupAvatarSelector* pSelector = m_spPopup->GetAvatarSelector();
+    ASSERT_NE(pSelector, nullptr);
+    // The hero sits at server seat 1, which the state puts at client position 0.
+    ASSERT_TRUE(m_table.m_state.UpdateFromMessageData(
+        ktvpokertest::TableMessage("init", R"({"p":["sg1",1,0],"hid":1,"c":["a|zed|c",[1,1,1],[100,200,300],
+            [0,0,0],[],"","","",0,7,1,0,0,0,[3,12,5],200,0,100,0]})"),
+        "init"));
+    ASSERT_TRUE(m_spPopup->Show(true));
+    EXPECT_TRUE(pSelector->IsReadOnly());
+    EXPECT_EQ(std::string(pSelector->GetReadOnlyNickname().c_str()), "zed");
+    EXPECT_EQ(pSelector->GetReadOnlyAvatarId(), 12);
 }
 
 TEST_F(CashGameBuyInPopupTest, ARequestThatCannotBeSentLeavesTheButtonUsable)

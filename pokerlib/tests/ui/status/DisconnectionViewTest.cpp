@@ -1,6 +1,7 @@
 // The disconnection view on a stage of the headless root window: the attempts left from reconnection messages
 // (a table of payloads, with counts beyond int), the count dropped when hidden, the message, the animation, the
-// view kept across an orientation change and a message posted through the window.
+// view kept across an orientation change and a message posted through the window; the shown view matches its
+// reference frame within 2 per channel.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,9 @@
 #include <chrono>
 #include <optional>
 #include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,6 +22,7 @@
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/CReferenceFrame.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/ui/support/CViewStage.h"
 #include "pokerlib/ui/status/CKtvDisconnectionView.h"
@@ -225,6 +230,28 @@ TEST_F(DisconnectionViewTest, TheWindowDrawsTheViewExactlyWhileItIsShown)
         ASSERT_TRUE(frame.has_value()) << "no frame was presented";
         EXPECT_EQ(frame->Rgb(230, 170) == green, bShown) << (bShown ? "shown" : "hidden");
     }
+}
+
+TEST_F(DisconnectionViewTest, TheShownViewMatchesItsReferenceFrame)
+{
+    ASSERT_TRUE(m_spView->Show(true));
+    Send(Attempt(5, 2));
+    ASSERT_TRUE(AttemptsShown());
+    const std::optional<ktvpokertest::SPresentedFrame> frame = ktvpokertest::PresentRootWindow();
+    ASSERT_TRUE(frame.has_value()) << "no frame was presented";
+    std::vector<uint8_t> vecRgba;
+    for (int y = 0; y < ktvpokertest::CViewStage::HEIGHT; ++y)
+        for (int x = 0; x < ktvpokertest::CViewStage::WIDTH; ++x) {
+            const std::array<uint8_t, 3> rgb = frame->Rgb(x, y);
+            vecRgba.insert(vecRgba.end(), {rgb[0], rgb[1], rgb[2], 255});
+        }
+    std::error_code error;
+    std::filesystem::create_directories(KTV_POKERLIB_FRAMES_OUT_DIR "/status", error);
+    EXPECT_EQ(ktvpokertest::CReferenceFrame::Check("disconnection", ktvpokertest::CViewStage::WIDTH,
+                                                   ktvpokertest::CViewStage::HEIGHT, vecRgba,
+                                                   KTV_POKERLIB_REFERENCE_DIR "/status",
+                                                   KTV_POKERLIB_FRAMES_OUT_DIR "/status", 2),
+              "");
 }
 
 } // namespace

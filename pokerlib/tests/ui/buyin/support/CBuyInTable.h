@@ -1,10 +1,12 @@
 #pragma once
 // A cash table for buy-in views: table 77, instance "cg000123" at cg000123@game.localhost, cash game 101;
-// money texts show the amount and the format asked for, and it keeps the auto top-up flag it is given.
+// money texts show the amount and the format asked for, it keeps the auto top-up flag it is given, and its table
+// state is one the test fills with server messages.
 
 #include <atomic>
 #include <string>
 
+#include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/tests/support/CFakeTableModule.h"
 
 namespace ktvpokertest {
@@ -29,8 +31,10 @@ public:
     }
     bool GetCashGameAutoTopUpEnabled() override { return m_bAutoTopUp; }
     void SetCashGameAutoTopUpEnabled(bool bEnabled) override { m_bAutoTopUp = bEnabled; }
+    ktvpokerlib::CKtvPokerDataTableState* GetCurrentTableState() override { return &m_state; }
 
     std::atomic<bool> m_bAutoTopUp{false};
+    ktvpokerlib::CKtvPokerDataTableState m_state;
 };
 
 } // namespace ktvpokertest
