@@ -13,7 +13,7 @@
 #include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBHandHistoryTable.h"
 #include "pokerlib/services/xmpp/CXmppServiceSenders.h"
-#include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/utils/CDateTimeUtil.h"

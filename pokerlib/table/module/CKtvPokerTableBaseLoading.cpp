@@ -24,7 +24,7 @@
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackRenderer.h"
 #include "pokerlib/table/CKtvPokerTablePlayerActionUI.h"
-#include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/CKtvPokerTableDefinitionCache.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"

@@ -10,7 +10,7 @@
 #include "pokerlib/db/tables/achievements/IKtvPokerDBLoyaltyFrTable.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
-#include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/CPokerTablesPriorityQueue.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
