@@ -16,6 +16,7 @@
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerEquityBox.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
+#include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopup.h"
 
 namespace ktvpokerlib {
 
@@ -226,6 +227,8 @@ int CKtvPokerTablePlayerContainer::OnMessage(libzarn::IDisplayObject* pTarget, i
             OnDisplayGroupTweenCompleted(*pProperties);
         return 0;
     }
+    if (pTarget && IsHeroSeat() && OnPendingBuyInMessage(nId, value))
+        return -1;
     if (nId == ZRM_KTVPOKERLIB_TABLE_ID_SET && pTarget && m_pEquityBox)
         m_pEquityBox->Show(false);
     if (nId == ZRM_KTVPOKERLIB_TABLE_GAME_READY && m_pObjects->m_spRoot) {
@@ -245,6 +248,18 @@ int CKtvPokerTablePlayerContainer::OnMessage(libzarn::IDisplayObject* pTarget, i
     if (m_pEquityBox && m_pEquityBox->OnMessage(pTarget, nId, value) == 0)
         return 0;
     return -1;
+}
+
+bool CKtvPokerTablePlayerContainer::OnPendingBuyInMessage(int nId, const CKtvVariant& value)
+{
+    if (nId == CKtvPokerCashGameBuyInPopup::ZRM_KTVPOKERLIB_CASH_BUYIN_PROCEED)
+        m_llPendingBuyIn = dbread::IsNumber(&value) ? dbread::Int64(&value) : 0;
+    else if (nId == ZRM_KTVPOKERLIB_CASH_INITIAL_BUYIN_OK || nId == ZRM_KTVPOKERLIB_CASH_TABLE_EVENT)
+        m_llPendingBuyIn = 0;
+    else
+        return false;
+    RefreshBalanceText();
+    return true;
 }
 
 void CKtvPokerTablePlayerContainer::OnStageScaleChange(float fScale)

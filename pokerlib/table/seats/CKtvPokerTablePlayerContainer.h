@@ -167,6 +167,8 @@ protected:
     void UpdateHandStrength(const CKtvPokerTableDataPlayerState& player);
     bool HandCardsCountMatches(const CKtvPokerTableDataPlayerState& player);
     void PostToStage(int nId, const CKtvVariant& payload);
+    // The hero's pending cash buy-in shown beside the balance; false for other messages.
+    bool OnPendingBuyInMessage(int nId, const CKtvVariant& value);
 
     IKtvPokerTable* m_pTable = nullptr;
     libzarn::IStage* m_pStage = nullptr;

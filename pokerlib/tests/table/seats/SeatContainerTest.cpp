@@ -199,6 +199,31 @@ TEST_F(SeatContainerTest, TheBalanceIsFormattedByTheTable)
     EXPECT_EQ(seat->GetBalanceValue(), 5000);
 }
 
+TEST_F(SeatContainerTest, APendingBuyInShowsBesideTheHerosBalanceUntilItIsDone)
+{
+    auto heroSeat = MakeSeat(0);
+    auto otherSeat = MakeSeat(1);
+    heroSeat->OnPlayerDataChangedNotify(Record(0, POKER_TABLE_PLAYER_STATUS_IN_PLAY, "hero", 5000, 0, true));
+    otherSeat->OnPlayerDataChangedNotify(Record(1, POKER_TABLE_PLAYER_STATUS_IN_PLAY, "bob", 700));
+    auto balance = [](const Seat& seat) { return seat.GetCurrentObjectsSet()->m_spBalanceText->GetText(); };
+    struct Step {
+        int id;
+        CKtvVariant value;
+        const char* hero;
+    };
+    const Step steps[] = {{109404, CKtvVariant(1000LL), "$5000{c2} + $1000"},
+                          {109410, CKtvVariant(), "$5000"},
+                          {109404, CKtvVariant("1000"), "$5000"},
+                          {109404, CKtvVariant(250), "$5000{c2} + $250"},
+                          {ZRM_KTVPOKERLIB_CASH_INITIAL_BUYIN_OK, CKtvVariant(), "$5000"}};
+    for (const Step& step : steps) {
+        heroSeat->OnMessage(heroSeat->GetDisplayGroup().get(), step.id, step.value);
+        otherSeat->OnMessage(otherSeat->GetDisplayGroup().get(), step.id, step.value);
+        EXPECT_EQ(balance(*heroSeat), step.hero) << step.id;
+        EXPECT_EQ(balance(*otherSeat), "$700") << step.id;
+    }
+}
+
 TEST_F(SeatContainerTest, TheRecordsEquityShowsTheBoxUnlessItMayNotBeShown)
 {
     m_table.Set("showAllInEquity", true);

@@ -139,6 +139,11 @@ protected:
     // The seat's root "seat<n>" with its tree, and its equity box "seat<n>EquityBox" (background, label).
     std::shared_ptr<libzarn::IDisplayObject> AddSeatTree(int n, libzarn::TPoint<int> pos = {100, 100})
     {
+        return AddSeatTreeTo(*m_spStage, n, pos);
+    }
+    static std::shared_ptr<libzarn::IDisplayObject> AddSeatTreeTo(libzarn::IDisplayObject& stage, int n,
+                                                                  libzarn::TPoint<int> pos = {100, 100})
+    {
         auto root = libzarn::CFrameLayout::Create();
         root->SetID(("seat" + std::to_string(n)).c_str());
         root->SetPos(pos.x, pos.y);
@@ -161,7 +166,7 @@ protected:
         sitout->SetVisible(false);
         group->AddChild(sitout, false);
         root->AddChild(group, false);
-        m_spStage->AddChild(root, false);
+        stage.AddChild(root, false);
 
         auto box = libzarn::CFrameLayout::Create();
         box->SetID(("seat" + std::to_string(n) + "EquityBox").c_str());
@@ -174,7 +179,7 @@ protected:
         tag.AddToMap("resizeFactor", CKtvVariant(0.5f));
         label->SetTag(tag);
         box->AddChild(label, false);
-        m_spStage->AddChild(box, false);
+        stage.AddChild(box, false);
         return root;
     }
     std::unique_ptr<Seat> MakeSeat(int n = 0, const char* common = COMMON_CONFIG)
