@@ -47,6 +47,9 @@ int CKtvPokerTableBase::OnMessage(libzarn::IDisplayObject* pSender, int nMessage
         ReportReadyToUseIfDue();
         return 0;
     }
+    for (const auto& spSeat : m_vecPlayerContainers)
+        if (spSeat && spSeat->OnMessage(pSender, nMessageId, payload) == 0)
+            return 0;
     if (m_spFullScreenMsgBox && m_spFullScreenMsgBox->OnMessage(pSender, nMessageId, payload) == 0) {
         CheckShowMessageBoxQueue();
         return 0;

@@ -6,6 +6,7 @@
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/text/CTextField.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
@@ -119,8 +120,8 @@ void CKtvPokerTablePlayerContainer::AssignObjects(libzarn::IStage* pStage,
             if (const CKtvVariant* p = dbread::Find(tag, "winColor"))
                 m_clrWin = libzarn::CDisplayObject::ParseDefinitionFileColorValue(*p).m_uARGB;
         }
-        if (set.m_spAvatar)
-            set.m_fDesignedAvatarAlpha = set.m_spAvatar->GetAlpha();
+        set.m_spStatusIndicatorsContainer = Child(pRoot, pPatterns, Patterns::STATUS_INDICATORS_CONTAINER);
+        RecordDesignedLayout(set);
         if (spRoot->GetPosX() == -1000 && spRoot->GetPosY() == -1000 && m_bSeatPosConfigured)
             spRoot->SetPos(m_ptSeatPos.x, m_ptSeatPos.y);
     }
@@ -128,6 +129,59 @@ void CKtvPokerTablePlayerContainer::AssignObjects(libzarn::IStage* pStage,
     // The first binding only records the empty seat; nothing is faded yet.
     if (!m_pCurrentState)
         m_pCurrentState = &m_stateNoPlayer;
+}
+
+void CKtvPokerTablePlayerContainer::RecordDesignedLayout(__SPlayerDisplayObjectsSet__& set)
+{
+    constexpr int kHorizontalBits = libzarn::ITextField::ALIGN_LEFT | libzarn::ITextField::ALIGN_HCENTER |
+                                    libzarn::ITextField::ALIGN_RIGHT;
+    if (set.m_spAvatar) {
+        set.m_fDesignedAvatarAlpha = set.m_spAvatar->GetAlpha();
+        set.m_ptDesignedAvatarPos = set.m_spAvatar->GetPos();
+    }
+    if (set.m_spPlateImage) {
+        set.m_bDesignedPlateFlip = set.m_spPlateImage->GetFlipTextureU();
+        set.m_nDesignedPlateWidth = set.m_spPlateImage->GetWidth();
+    }
+    if (set.m_spStatusIndicatorsContainer)
+        set.m_ptDesignedStatusPos = set.m_spStatusIndicatorsContainer->GetPos();
+    for (const auto& spText : {set.m_spAliasText, set.m_spBalanceText, set.m_spActionText})
+        if (spText) {
+            set.m_nDesignedTextAlign = spText->GetAlign() & kHorizontalBits;
+            break;
+        }
+}
+
+int CKtvPokerTablePlayerContainer::MirrorHorizontalAlign(int nAlign)
+{
+    if (nAlign & libzarn::ITextField::ALIGN_LEFT)
+        return libzarn::ITextField::ALIGN_RIGHT;
+    if (nAlign & libzarn::ITextField::ALIGN_RIGHT)
+        return libzarn::ITextField::ALIGN_LEFT;
+    return 0;
+}
+
+void CKtvPokerTablePlayerContainer::ConfigureDisplayObjects()
+{
+    if (!m_pObjects)
+        return;
+    constexpr int kHorizontalBits = libzarn::ITextField::ALIGN_LEFT | libzarn::ITextField::ALIGN_HCENTER |
+                                    libzarn::ITextField::ALIGN_RIGHT;
+    const __SPlayerDisplayObjectsSet__& set = *m_pObjects;
+    const int nWidth = set.m_nDesignedPlateWidth;
+    if (set.m_spAvatar)
+        set.m_spAvatar->SetPos(m_bAvatarLeft ? set.m_ptDesignedAvatarPos.x : nWidth - set.m_ptDesignedAvatarPos.x,
+                               set.m_ptDesignedAvatarPos.y);
+    if (set.m_spPlateImage)
+        set.m_spPlateImage->SetFlipTextureU(m_bAvatarLeft ? set.m_bDesignedPlateFlip : !set.m_bDesignedPlateFlip);
+    if (set.m_spStatusIndicatorsContainer)
+        set.m_spStatusIndicatorsContainer->SetPos(
+            m_bAvatarLeft ? set.m_ptDesignedStatusPos.x : nWidth - set.m_ptDesignedStatusPos.x,
+            set.m_ptDesignedStatusPos.y);
+    const int nAlign = m_bAvatarLeft ? set.m_nDesignedTextAlign : MirrorHorizontalAlign(set.m_nDesignedTextAlign);
+    for (const auto& spText : {set.m_spAliasText, set.m_spBalanceText, set.m_spActionText})
+        if (spText)
+            spText->SetAlign((spText->GetAlign() & ~kHorizontalBits) | nAlign);
 }
 
 bool CKtvPokerTablePlayerContainer::Configure(int32_t nSeatsCount, const CKtvVariant& seatConfig)
@@ -139,6 +193,9 @@ bool CKtvPokerTablePlayerContainer::Configure(int32_t nSeatsCount, const CKtvVar
         if (CKtvPokerDataTableState* pState = m_pTable->GetCurrentTableState(); pState && pState->GetHandCardsCount() > 0)
             m_nHandCardsCount = pState->GetHandCardsCount();
     ReadSeatEntry(seatConfig, nSeatsCount);
+    const CKtvVariant* pAlign = dbread::Find(seatConfig, "avatar_align");
+    m_bAvatarLeft = !(pAlign && pAlign->GetType() == CKtvVariant::Type::STRING && pAlign->AsString() == "right");
+    ConfigureDisplayObjects();
     if (m_pPotStack) {
         const CKtvVariant* pCommon = dbread::IsVector(&m_varCommonConfig) ? dbread::At(m_varCommonConfig, 1)
                                                                             : &m_varCommonConfig;

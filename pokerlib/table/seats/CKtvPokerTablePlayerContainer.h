@@ -64,8 +64,16 @@ public:
         std::shared_ptr<libzarn::CTextField> m_spBalanceText;
         std::shared_ptr<libzarn::CTextField> m_spHandStrengthText;
         std::shared_ptr<libzarn::CImage> m_spSitOutIcon;
+        std::shared_ptr<libzarn::IDisplayObject> m_spStatusIndicatorsContainer;
         std::vector<std::shared_ptr<libzarn::CImage>> m_vecFoldedCardImages;
+        // The designed layout (avatar on the left), read when bound.
         float m_fDesignedAvatarAlpha = 1.0f;
+        libzarn::TPoint<int> m_ptDesignedAvatarPos;
+        libzarn::TPoint<int> m_ptDesignedStatusPos;
+        bool m_bDesignedPlateFlip = false;
+        int m_nDesignedPlateWidth = 0;
+        // The horizontal alignment bits of the first plate text (left 0x02, centre 0x08, right 0x10).
+        int m_nDesignedTextAlign = 0x02;
     };
 
     explicit CKtvPokerTablePlayerContainer(IKtvPokerTable* pTable = nullptr);
@@ -152,11 +160,18 @@ public:
     bool IsLowBBWarningShown() const { return m_bLowBBWarning; }
     int32_t GetEmotionsShown() const { return m_nEmotionsShown; }
 
+    // Lays the seat out for its avatar side: the designed layout on the left, mirrored on the right.
+    virtual void ConfigureDisplayObjects();
+    bool IsAvatarAlignedLeft() const { return m_bAvatarLeft; }
+    // Horizontal alignment bits mirrored: left and right swap, any other horizontal bit is dropped.
+    static int MirrorHorizontalAlign(int nAlign);
+
     // The first code points of a text (UTF-8), at most the given count.
     static TKtvString<char> CapCodePoints(const TKtvString<char>& strText, size_t nMax);
 
 protected:
     void AssignObjects(libzarn::IStage* pStage, const std::shared_ptr<libzarn::IDisplayObject>& spRoot);
+    void RecordDesignedLayout(__SPlayerDisplayObjectsSet__& set);
     libzarn::IJuggler* Juggler() const;
     bool IsHeroSeat() const { return m_bLocalPlayer; }
     CKtvPokerTablePlayerStateBase* StateOf(int32_t eStatus);
@@ -202,6 +217,7 @@ protected:
     libzarn::TPoint<int> m_ptPot;
     libzarn::TPoint<int> m_ptSeatPos;
     bool m_bSeatPosConfigured = false;
+    bool m_bAvatarLeft = true;
     TKtvString<char> m_strAlias;
     TKtvString<char> m_strActionStatusText;
     TKtvString<char> m_strBalanceText;

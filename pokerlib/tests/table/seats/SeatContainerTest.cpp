@@ -116,6 +116,56 @@ TEST_F(SeatContainerTest, OnlyAPlaceholderRootMovesToTheConfiguredSeatPosition)
     EXPECT_EQ(seat->GetDealCoordinates(), libzarn::TPoint<int>(9, 10));
 }
 
+TEST_F(SeatContainerTest, AnAvatarOnTheRightMirrorsTheDesignedLayoutAndLeftRestoresIt)
+{
+    using TF = libzarn::ITextField;
+    struct Case {
+        const char* entry;
+        int avatarX;
+        bool flipped;
+        int statusX;
+        int aliasAlign, balanceAlign, actionAlign;
+    };
+    // The plate is 120 wide; the avatar sits at x 10, the status row at x 90, the alias is aligned left.
+    const Case cases[] = {
+        {R"({"avatar_align": "right"})", 110, true, 30, TF::ALIGN_RIGHT | TF::ALIGN_VCENTER, TF::ALIGN_RIGHT,
+         TF::ALIGN_RIGHT | TF::ALIGN_TOP},
+        {R"({"avatar_align": "left"})", 10, false, 90, TF::ALIGN_LEFT | TF::ALIGN_VCENTER, TF::ALIGN_LEFT,
+         TF::ALIGN_LEFT | TF::ALIGN_TOP},
+        {R"({"avatar_align": "right"})", 110, true, 30, TF::ALIGN_RIGHT | TF::ALIGN_VCENTER, TF::ALIGN_RIGHT,
+         TF::ALIGN_RIGHT | TF::ALIGN_TOP},
+        {R"({"avatar_align": "middle"})", 10, false, 90, TF::ALIGN_LEFT | TF::ALIGN_VCENTER, TF::ALIGN_LEFT,
+         TF::ALIGN_LEFT | TF::ALIGN_TOP},
+        {R"({"avatar_align": "right"})", 110, true, 30, TF::ALIGN_RIGHT | TF::ALIGN_VCENTER, TF::ALIGN_RIGHT,
+         TF::ALIGN_RIGHT | TF::ALIGN_TOP},
+        {"{}", 10, false, 90, TF::ALIGN_LEFT | TF::ALIGN_VCENTER, TF::ALIGN_LEFT, TF::ALIGN_LEFT | TF::ALIGN_TOP},
+    };
+    auto seat = MakeSeat();
+    const auto* set = seat->GetCurrentObjectsSet();
+    for (const Case& c : cases) {
+        seat->Configure(6, Json(c.entry));
+        EXPECT_EQ(seat->IsAvatarAlignedLeft(), c.avatarX == 10) << c.entry;
+        EXPECT_EQ(set->m_spAvatar->GetPos(), libzarn::TPoint<int>(c.avatarX, 4)) << c.entry;
+        EXPECT_EQ(set->m_spPlateImage->GetFlipTextureU(), c.flipped) << c.entry;
+        EXPECT_EQ(set->m_spStatusIndicatorsContainer->GetPos(), libzarn::TPoint<int>(c.statusX, 5)) << c.entry;
+        EXPECT_EQ(set->m_spAliasText->GetAlign(), c.aliasAlign) << c.entry;
+        EXPECT_EQ(set->m_spBalanceText->GetAlign(), c.balanceAlign) << c.entry;
+        EXPECT_EQ(set->m_spActionText->GetAlign(), c.actionAlign) << c.entry;
+    }
+    // A centred design loses its horizontal alignment on the right.
+    auto fresh = std::make_unique<Seat>(&m_table);
+    fresh->SetCommonConfig(Json(COMMON_CONFIG));
+    auto tree = AddSeatTree(2);
+    std::dynamic_pointer_cast<libzarn::CTextField>(tree->GetChildAt(0)->GetChildAt(2)->GetChildAt(0))
+        ->SetAlign(TF::ALIGN_HCENTER | TF::ALIGN_BOTTOM);
+    ASSERT_TRUE(fresh->Create(tree, &m_definitions));
+    fresh->Configure(6, Json(R"({"avatar_align": "right"})"));
+    EXPECT_EQ(fresh->GetCurrentObjectsSet()->m_spAliasText->GetAlign(), TF::ALIGN_BOTTOM);
+    EXPECT_EQ(fresh->GetCurrentObjectsSet()->m_spActionText->GetAlign(), TF::ALIGN_TOP);
+    fresh->Configure(6, Json("{}"));
+    EXPECT_EQ(fresh->GetCurrentObjectsSet()->m_spAliasText->GetAlign(), TF::ALIGN_HCENTER | TF::ALIGN_BOTTOM);
+}
+
 TEST_F(SeatContainerTest, SeatCountOverridesApplyOnlyAtTheirSeatCount)
 {
     auto seat = MakeSeat();

@@ -111,7 +111,7 @@ protected:
     static constexpr const char* COMMON_CONFIG = R"([{}, {"childrenPatterns": {
         "fadeableGroup": "0", "playerPlateImage": "0/0", "avatar": "0/1", "playerDataContainer": "0/2",
         "aliasText": "0/2/0", "balanceText": "0/2/1", "actionText": "0/3", "handStrengthText": "0/4",
-        "sitoutIndicatorImage": "0/5"},
+        "sitoutIndicatorImage": "0/5", "statusIndicatorsContainer": "0/6"},
         "playerPlateHeightNormal": 40, "playerPlateHeightExtended": 60,
         "action_colors": {"0": 4278190335, "default": 16711935}}])";
 
@@ -153,18 +153,28 @@ protected:
         group->AddChild(plate, false);
         auto avatar = ktvpokerlib::CKtvPokerAvatar::Create();
         avatar->SetAlpha(0.9f);
+        avatar->SetPos(10, 4);
         group->AddChild(avatar, false);
         auto data = libzarn::CFrameLayout::Create();
-        data->AddChild(libzarn::CTextField::Create(), false);
-        data->AddChild(libzarn::CTextField::Create(), false);
+        auto alias = libzarn::CTextField::Create();
+        alias->SetAlign(libzarn::ITextField::ALIGN_LEFT | libzarn::ITextField::ALIGN_VCENTER);
+        data->AddChild(alias, false);
+        auto balance = libzarn::CTextField::Create();
+        balance->SetAlign(libzarn::ITextField::ALIGN_HCENTER);
+        data->AddChild(balance, false);
         group->AddChild(data, false);
-        group->AddChild(libzarn::CTextField::Create(), false);
+        auto action = libzarn::CTextField::Create();
+        action->SetAlign(libzarn::ITextField::ALIGN_RIGHT | libzarn::ITextField::ALIGN_TOP);
+        group->AddChild(action, false);
         auto strength = libzarn::CTextField::Create();
         strength->SetVisible(false);
         group->AddChild(strength, false);
         auto sitout = libzarn::CImage::Create();
         sitout->SetVisible(false);
         group->AddChild(sitout, false);
+        auto status = libzarn::CFrameLayout::Create();
+        status->SetPos(90, 5);
+        group->AddChild(status, false);
         root->AddChild(group, false);
         stage.AddChild(root, false);
 
