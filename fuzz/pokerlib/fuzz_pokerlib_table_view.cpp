@@ -65,6 +65,7 @@ public:
     }
     CKtvPokerTableSettingsCache* GetCachedSettings() override { return &m_settings; }
     CKtvPokerDataTableState* GetCurrentTableState() override { return &m_state; }
+    bool IsAvatarVisible() override { return true; }
     TKtvString<char> FormatMoney(int64_t nAmount, eMoneyFormat, eSpecialChipsFormat) override
     {
         return TKtvString<char>("$" + std::to_string(nAmount));

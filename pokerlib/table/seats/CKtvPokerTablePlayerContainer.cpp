@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "framework/animation/CTween.h"
+#include "framework/animation/CTweenTransitions.h"
+#include "framework/animation/IJuggler.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/images/CImage.h"
@@ -17,6 +20,8 @@
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerEquityBox.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
+#include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
+#include "pokerlib/table/state/CKtvPokerTableSettingsCache.h"
 #include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopup.h"
 
 namespace ktvpokerlib {
@@ -223,6 +228,7 @@ void CKtvPokerTablePlayerContainer::ReadSeatEntry(const CKtvVariant& seatConfig,
     m_ptDeal = libzarn::TPoint<int>();
     if (!ReadPoint(keyOrSub("deal_from_pos"), m_ptDeal))
         ReadPoint(dbread::Find(seatConfig, "dealPos"), m_ptDeal);
+    ReadPoint(keyOrSub("dealer_button_pos"), m_ptDealerButton);
     if (const CKtvVariant* pDeck = dbread::Find(seatConfig, "cardsDeck"))
         m_varCardsDeck = *pDeck;
     if (ReadPoint(keyOrSub("pos"), m_ptSeatPos)) {
@@ -292,6 +298,7 @@ int CKtvPokerTablePlayerContainer::OnMessage(libzarn::IDisplayObject* pTarget, i
         m_pStage->Lock();
         if (m_pObjects->m_spRoot->GetVisible())
             RefreshBalanceText();
+        RefreshAvatarLook();
         if (m_pPotStack)
             m_pPotStack->SetAction(m_eLastAction);
         if (m_pEquityBox && m_pEquityBox->CheckShowConditions()) {
@@ -317,6 +324,44 @@ bool CKtvPokerTablePlayerContainer::OnPendingBuyInMessage(int nId, const CKtvVar
         return false;
     RefreshBalanceText();
     return true;
+}
+
+void CKtvPokerTablePlayerContainer::RefreshAvatarLook()
+{
+    const std::shared_ptr<CKtvPokerAvatar>& spAvatar = m_pObjects->m_spAvatar;
+    if (!spAvatar)
+        return;
+    if (m_pTable)
+        spAvatar->SetVisible(m_pTable->IsAvatarVisible());
+    const CKtvPokerTableSettingsCache* pSettings = m_pTable ? m_pTable->GetCachedSettings() : nullptr;
+    const bool bBlur = pSettings && pSettings->GetBlurFoldedAvatarsEnabled();
+    // Emptying the handle ends a running avatar fade: the juggler holds it only weakly.
+    m_spAvatarTween.reset();
+    spAvatar->SetBlurEnabled(bBlur);
+    spAvatar->SetBlurValue(bBlur ? m_fAvatarBlur : 0.0f);
+    spAvatar->SetAlpha(bBlur ? m_pObjects->m_fDesignedAvatarAlpha : m_fAvatarAlpha);
+}
+
+void CKtvPokerTablePlayerContainer::AttachDealerButton(const std::shared_ptr<libzarn::IDisplayObject>& spButton)
+{
+    m_spDealerButton = spButton;
+    m_strDealerButtonId = spButton && spButton->GetID() ? spButton->GetID() : "";
+}
+
+void CKtvPokerTablePlayerContainer::MoveDealerButton(const CKtvPokerTableDataPlayerState& player)
+{
+    if (!m_spDealerButton || !player.IsDealer())
+        return;
+    m_spDealerButton->SetVisible(true);
+    if (m_bDataRestoring) {
+        m_spDealerButton->SetPos(m_ptDealerButton.x, m_ptDealerButton.y);
+        return;
+    }
+    m_spDealerButtonTween = std::make_shared<libzarn::CTween>(m_spDealerButton, DEALER_BUTTON_MOVE_MS,
+                                                              libzarn::CTweenTransitions::EASE_IN_OUT.c_str());
+    m_spDealerButtonTween->MoveTo(m_ptDealerButton.x, m_ptDealerButton.y);
+    if (libzarn::IJuggler* pJuggler = Juggler())
+        pJuggler->Add(m_spDealerButtonTween);
 }
 
 void CKtvPokerTablePlayerContainer::OnStageScaleChange(float fScale)

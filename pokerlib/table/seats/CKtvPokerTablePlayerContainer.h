@@ -49,6 +49,7 @@ public:
     static constexpr size_t MAX_ALIAS_CODE_POINTS = 64;
     static constexpr int32_t TARGET_ROOT = 0;
     static constexpr int32_t TARGET_FADEABLE_GROUP = 1;
+    static constexpr long long DEALER_BUTTON_MOVE_MS = 450;
 
     // The objects of one orientation the seat found under its root.
     struct __SPlayerDisplayObjectsSet__ {
@@ -99,7 +100,8 @@ public:
     virtual void SetLocalIndex(int32_t nIndex) { m_nLocalIndex = nIndex; }
     virtual int32_t GetLocalIndex() const { return m_nLocalIndex; }
     virtual int32_t GetServerSeatIndex() const { return m_nServerSeat; }
-    virtual void AttachDealerButton(const std::shared_ptr<libzarn::IDisplayObject>& /*spButton*/) {}
+    // The dealer button glides to this seat when its player becomes the dealer; none forgets it.
+    virtual void AttachDealerButton(const std::shared_ptr<libzarn::IDisplayObject>& spButton);
     virtual void SetPotCoordinates(const libzarn::TPoint<int>& ptPot) { m_ptPot = ptPot; }
     virtual void SetPotCoordinatesForOrientation(int32_t /*nOrientation*/, const libzarn::TPoint<int>& ptPot)
     {
@@ -172,6 +174,9 @@ public:
 protected:
     void AssignObjects(libzarn::IStage* pStage, const std::shared_ptr<libzarn::IDisplayObject>& spRoot);
     void RecordDesignedLayout(__SPlayerDisplayObjectsSet__& set);
+    // The avatar's visibility, blur and alpha for the table's current settings.
+    void RefreshAvatarLook();
+    void MoveDealerButton(const CKtvPokerTableDataPlayerState& player);
     libzarn::IJuggler* Juggler() const;
     bool IsHeroSeat() const { return m_bLocalPlayer; }
     CKtvPokerTablePlayerStateBase* StateOf(int32_t eStatus);
@@ -197,6 +202,10 @@ protected:
     std::unique_ptr<CKtvPokerTablePlayerEquityBox> m_pEquityBox;
     std::array<std::shared_ptr<libzarn::CTween>, 2> m_arrGroupTweens;
     std::shared_ptr<libzarn::CTween> m_spAvatarTween;
+    std::shared_ptr<libzarn::IDisplayObject> m_spDealerButton;
+    TKtvString<char> m_strDealerButtonId;
+    std::shared_ptr<libzarn::CTween> m_spDealerButtonTween;
+    libzarn::TPoint<int> m_ptDealerButton;
     // Counts the root fades that carry end properties, so that a finish posted before a newer fade is dropped.
     uint64_t m_uRootFadeSerial = 0;
 

@@ -107,6 +107,7 @@ void CKtvPokerTablePlayerContainer::OnPlayerDataChangedNotify(const PlayerPtr& s
         if (player.GetMot() == 0 && nPrevious - nMoved > 0)
             m_pPotStack->Collect(nPrevious - nMoved);
     }
+    MoveDealerButton(player);
     UpdateHandStrength(player);
     // The hero is told once when the hero's seat starts sitting out.
     if (m_bLocalPlayer && nStatus == POKER_TABLE_PLAYER_STATUS_SITTING_OUT && m_pCurrentState != &m_stateSittingOut)

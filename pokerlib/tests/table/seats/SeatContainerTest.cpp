@@ -15,6 +15,7 @@
 #include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/text/CTextField.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerEquityBox.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatChildrenPatterns.h"
 #include "pokerlib/tests/table/seats/support/CSeatsStageFixture.h"
@@ -320,6 +321,59 @@ TEST_F(SeatContainerTest, HidingAVisibleSeatEmptiesItOnce)
     Step(600);
     m_window.Deliver(*seat);
     EXPECT_FALSE(seat->GetDisplayGroup()->GetVisible());
+}
+
+TEST_F(SeatContainerTest, TheDealerButtonGlidesToTheDealersSeatOrJumpsWhileRestoring)
+{
+    auto button = libzarn::CImage::Create();
+    button->SetID("tableDealerButton");
+    m_spStage->AddChild(button, false);
+    auto dealerSeat = MakeSeat(0);
+    auto otherSeat = MakeSeat(1);
+    for (auto* seat : {dealerSeat.get(), otherSeat.get()}) {
+        seat->AttachDealerButton(button);
+        seat->Configure(6, Json(R"({"dealer_button_pos": [300, 50]})"));
+    }
+    otherSeat->Configure(6, Json(R"({"dealer_button_pos": [900, 500]})"));
+    button->SetVisible(false);
+    dealerSeat->OnPlayerDataChangedNotify(Record(0, POKER_TABLE_PLAYER_STATUS_IN_PLAY)); // seat 0 deals
+    otherSeat->OnPlayerDataChangedNotify(Record(1, POKER_TABLE_PLAYER_STATUS_IN_PLAY));
+    EXPECT_TRUE(button->GetVisible());
+    Step(200);
+    EXPECT_GT(button->GetPosX(), 0);
+    EXPECT_LT(button->GetPosX(), 300);
+    Step(300);
+    EXPECT_EQ(button->GetPos(), libzarn::TPoint<int>(300, 50)) << "only the dealer's seat moves it";
+    button->SetPos(0, 0);
+    dealerSeat->SetDataRestoringFlag(true);
+    dealerSeat->OnPlayerDataChangedNotify(Record(0, POKER_TABLE_PLAYER_STATUS_IN_PLAY));
+    EXPECT_EQ(button->GetPos(), libzarn::TPoint<int>(300, 50)) << "at once while restoring";
+}
+
+TEST_F(SeatContainerTest, TheTableBeingReadyAppliesTheBlurSettingToTheAvatar)
+{
+    m_table.Set("blurFoldedAvatars", false);
+    auto seat = MakeSeat();
+    auto avatar = seat->GetAvatarDisplayObj();
+    seat->OnPlayerDataChangedNotify(Record(0, POKER_TABLE_PLAYER_STATUS_FOLDED));
+    Step(300);
+    EXPECT_FLOAT_EQ(avatar->GetAlpha(), 0.5f);
+    EXPECT_FLOAT_EQ(avatar->GetBlurValue(), 0.0f);
+    struct Case {
+        bool blur;
+        float alpha;
+        float value;
+    };
+    for (const Case& c : {Case{true, 0.9f, 15.0f}, Case{false, 0.5f, 0.0f}}) {
+        m_table.Set("blurFoldedAvatars", c.blur);
+        seat->OnMessage(seat->GetDisplayGroup().get(), ZRM_KTVPOKERLIB_TABLE_GAME_READY, CKtvVariant());
+        EXPECT_EQ(avatar->GetBlurEnabled(), c.blur);
+        EXPECT_FLOAT_EQ(avatar->GetAlpha(), c.alpha) << c.blur;
+        EXPECT_FLOAT_EQ(avatar->GetBlurValue(), c.value) << c.blur;
+    }
+    m_table.m_bAvatars = false;
+    seat->OnMessage(nullptr, ZRM_KTVPOKERLIB_TABLE_GAME_READY, CKtvVariant());
+    EXPECT_FALSE(avatar->GetVisible());
 }
 
 TEST_F(SeatContainerTest, ARootWithoutIdOrStageMakesNoSeat)

@@ -48,6 +48,7 @@ public:
     ktvpokerlib::CKtvPokerDataTableState* GetCurrentTableState() override { return &m_state; }
     TKtvString<char> GetTableInstance() const override { return "seats-instance"; }
     bool IsReplayerTable() override { return m_bReplayer; }
+    bool IsAvatarVisible() override { return m_bAvatars; }
     bool IsFlopCardsDealt() override { return m_nDealt >= 1; }
     bool IsTurnCardDealt() override { return m_nDealt >= 2; }
     bool IsRiverCardDealt() override { return m_nDealt >= 3; }
@@ -66,6 +67,7 @@ public:
     ktvpokerlib::CKtvPokerTableSettingsCache m_settings;
     CSeatsTableState m_state;
     bool m_bReplayer = false;
+    bool m_bAvatars = true;
     int m_nDealt = 0;
 };
 
