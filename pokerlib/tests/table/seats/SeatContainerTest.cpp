@@ -242,6 +242,50 @@ TEST_F(SeatContainerTest, ALiveTableShowsTheActionOfThePreviousNotification)
     }
 }
 
+TEST_F(SeatContainerTest, AShowdownStrengthReplacesTheDataBlockInTheWinColourOfAWinner)
+{
+    m_table.Set("showdownHandStrength", true);
+    auto seat = MakeSeat(1);
+    const auto* set = seat->GetCurrentObjectsSet();
+    auto player = Record(1, POKER_TABLE_PLAYER_STATUS_IN_PLAY, "bob");
+    auto finish = [&](const char* pszWinners, const char* pszStrength) {
+        player->UpdateMessageSpecificData(std::make_shared<CKtvPokerTableTagData>(
+            "finished",
+            ktvpokertest::ParseTableJson(std::string("[0,0,[") + pszWinners + "],[],[],[" + pszStrength + "],[]]")
+                .AsVector(),
+            0));
+        seat->OnPlayerDataChangedNotify(player);
+    };
+    struct Case {
+        const char* winners;
+        const char* strength;
+        bool shown;
+        uint32_t color;
+    };
+    const Case cases[] = {
+        {"[[1,100]]", R"([1,"Flush"])", true, 0xFFF6AF02u},
+        {"[[0,100]]", R"([1,"Two pair"])", true, 0xFFFFFFFFu},
+        {"[[0,100]]", "", false, 0},
+        {"[[1,5]]", R"([1,"Straight"])", true, 0xFFF6AF02u},
+    };
+    for (const Case& c : cases) {
+        finish(c.winners, c.strength);
+        EXPECT_EQ(set->m_spHandStrengthText->GetVisible(), c.shown) << c.strength;
+        EXPECT_EQ(set->m_spPlayerDataContainer->GetVisible(), !c.shown) << c.strength;
+        if (c.shown) {
+            EXPECT_EQ(set->m_spHandStrengthText->GetFontColor().m_uARGB, c.color) << c.strength;
+            EXPECT_EQ(set->m_spPlateImage->GetHeight(), 60);
+        }
+    }
+    // The hero's own seat never shows it.
+    auto heroSeat = MakeSeat(0);
+    auto hero = Record(0, POKER_TABLE_PLAYER_STATUS_IN_PLAY, "hero", 5000, 0, true);
+    hero->UpdateMessageSpecificData(std::make_shared<CKtvPokerTableTagData>(
+        "finished", ktvpokertest::ParseTableJson(R"([0,0,[[[0,100]]],[],[],[[0,"Flush"]],[]])").AsVector(), 0));
+    heroSeat->OnPlayerDataChangedNotify(hero);
+    EXPECT_FALSE(heroSeat->GetCurrentObjectsSet()->m_spHandStrengthText->GetVisible());
+}
+
 TEST_F(SeatContainerTest, TheBalanceIsFormattedByTheTable)
 {
     auto seat = MakeSeat();
