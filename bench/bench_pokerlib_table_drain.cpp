@@ -24,7 +24,7 @@
 #include "bench/PairedRatio.h"
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
-#include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/CKtvPokerTableServerMessageQueue.h"
 #include "pokerlib/table/module/CKtvPokerTableStateFeed.h"

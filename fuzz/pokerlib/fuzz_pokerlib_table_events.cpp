@@ -20,7 +20,7 @@
 #include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/json/KtvJsonFunctions.h"

@@ -33,6 +33,17 @@ inline constexpr int ZRM_KTVPOKERLIB_CARDS_CONTAINER_EVENT_4 = 109236;
 inline constexpr int ZRM_KTVPOKERLIB_CARDS_CONTAINER_EVENT_5 = 109237;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_CARDS_CLEARED = 109241;
 
+// Seats. A hero seat's state change posts PLAYER_STATE_CHANGED with the table instance text; a seat that became
+// empty posts SEAT_EMPTIED with its client index (int). SEAT_INTERNAL_TWEEN_DONE carries a finished fade's end
+// properties from the render thread to the seat's message thread (posted to the seat's root object).
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_PLAYER_STATE_CHANGED = 109221;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_SEAT_EMPTIED = 109245;
+// A cash buy-in (109404 in the buy-in popup, payload the amount) is shown beside the hero's balance until one of
+// these two arrives.
+inline constexpr int ZRM_KTVPOKERLIB_CASH_INITIAL_BUYIN_OK = 109409;
+inline constexpr int ZRM_KTVPOKERLIB_CASH_TABLE_EVENT = 109410;
+inline constexpr int ZRM_KTVPOKERLIB_SEAT_INTERNAL_TWEEN_DONE = 109966;
+
 // Lobby selections that a daily-specials "join" posts; payload {"selectGameId"} or {"tags"}.
 inline constexpr int ZRM_KTVPOKERLIB_SELECT_CASH_GAME = 110239;
 inline constexpr int ZRM_KTVPOKERLIB_SELECT_VORTAN_GAME = 110303;

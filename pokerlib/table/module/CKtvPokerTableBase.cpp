@@ -23,7 +23,7 @@
 #include "pokerlib/table/CKtvPokerTableCardsContainer.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
 #include "pokerlib/table/CKtvPokerTablePlayerActionUI.h"
-#include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/table/chat/IKtvPokerTableChatService.h"

@@ -12,7 +12,7 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/CKtvPokerTableCardsContainer.h"
 #include "pokerlib/table/CKtvPokerTablePlayerActionUI.h"
-#include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackMainPot.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackRenderer.h"

@@ -23,7 +23,7 @@
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
-#include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/CKtvPokerTableDefinitionCache.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"

@@ -10,7 +10,7 @@
 #include "pokerlib/db/tables/achievements/IKtvPokerDBLoyaltyFrTable.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
-#include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/CPokerTablesPriorityQueue.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
@@ -47,6 +47,9 @@ int CKtvPokerTableBase::OnMessage(libzarn::IDisplayObject* pSender, int nMessage
         ReportReadyToUseIfDue();
         return 0;
     }
+    for (const auto& spSeat : m_vecPlayerContainers)
+        if (spSeat && spSeat->OnMessage(pSender, nMessageId, payload) == 0)
+            return 0;
     if (m_spFullScreenMsgBox && m_spFullScreenMsgBox->OnMessage(pSender, nMessageId, payload) == 0) {
         CheckShowMessageBoxQueue();
         return 0;

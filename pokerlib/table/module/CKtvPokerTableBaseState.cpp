@@ -11,7 +11,7 @@
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBHandHistoryTable.h"
 #include "pokerlib/table/CKtvPokerTableCardsContainer.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
-#include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"

@@ -13,7 +13,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"

@@ -16,7 +16,7 @@
 #include "framework/render/ITexture.h"
 #include "framework/tests/render/support/CRecordingVideoDriver.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"

@@ -1,0 +1,227 @@
+// The seats of a nine-seat table. BM_SeatsPlayerData: every seat handed its record for each of a cycle of fixture
+// messages, against copying the same record fields into a plain struct and the same SetText/SetVisible calls on
+// bare text fields (goal 3x). BM_SeatsStateFrame: a frame (juggler and stage update) while the seats switch between
+// folded and in play, against the same frame with the seats standing still (goal 1.3x; no pixels are drawn here).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PairedRatio.h"
+#include "framework/animation/CJuggler.h"
+#include "framework/displayobj/images/CImage.h"
+#include "framework/displayobj/layouts/CFrameLayout.h"
+#include "framework/displayobj/text/CTextField.h"
+#include "framework/stage/CStage.h"
+#include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/state/CKtvPokerDataTableState.h"
+#include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
+#include "pokerlib/table/state/CKtvPokerTableSettingsCache.h"
+#include "pokerlib/tests/support/CFakeTableModule.h"
+#include "pokerlib/tests/support/CPayloadRecordingWindow.h"
+#include "shared/defparser/CKtvDefinitionParser2.h"
+
+namespace {
+
+using namespace ktvpokerlib;
+
+constexpr int SEATS = 9;
+constexpr int MESSAGES = 10000;
+constexpr const char* COMMON_CONFIG = R"([{}, {"childrenPatterns": {
+    "fadeableGroup": "0", "playerPlateImage": "0/0", "avatar": "0/1", "playerDataContainer": "0/2",
+    "aliasText": "0/2/0", "balanceText": "0/2/1", "actionText": "0/3", "handStrengthText": "0/4",
+    "sitoutIndicatorImage": "0/5"}, "playerPlateHeightNormal": 40, "playerPlateHeightExtended": 60}])";
+
+CKtvVariant Json(const std::string& strText)
+{
+    CKtvVariant value;
+    ktvdefparser::CKtvDefinitionParser2 parser(strText.data(), static_cast<int>(strText.size()), {}, {});
+    parser.ParseJson(value);
+    return value;
+}
+
+class CBenchTable : public ktvpokertest::CFakeTableModule {
+public:
+    CBenchTable() : CFakeTableModule("bench-seats")
+    {
+        CKtvVariant settings;
+        settings.Reset(CKtvVariant::Type::MAP);
+        settings.AddToMap("blurFoldedAvatars", CKtvVariant(true));
+        m_settings.Update(&settings);
+    }
+    CKtvPokerTableSettingsCache* GetCachedSettings() override { return &m_settings; }
+    CKtvPokerDataTableState* GetCurrentTableState() override { return &m_state; }
+    bool IsAvatarVisible() override { return true; }
+    TKtvString<char> FormatMoney(int64_t nAmount, eMoneyFormat, eSpecialChipsFormat) override
+    {
+        return TKtvString<char>("$" + std::to_string(nAmount));
+    }
+    CKtvPokerTableSettingsCache m_settings;
+    CKtvPokerDataTableState m_state;
+};
+
+class CBenchWindow : public ktvpokertest::CPayloadRecordingWindow {
+public:
+    libzarn::IJuggler* GetJuggler() const override { return &m_juggler; }
+    void PostDisplayObjectMessage(const std::shared_ptr<libzarn::IDisplayObject>&, int, const CKtvVariant&) override {}
+    mutable libzarn::CJuggler m_juggler;
+};
+
+std::shared_ptr<libzarn::IDisplayObject> AddSeatTree(libzarn::IDisplayObject& stage, int n)
+{
+    auto spRoot = libzarn::CFrameLayout::Create();
+    spRoot->SetID(("tablePlayerPos" + std::to_string(n)).c_str());
+    auto spGroup = libzarn::CFrameLayout::Create();
+    spGroup->AddChild(libzarn::CImage::Create(), false);
+    spGroup->AddChild(CKtvPokerAvatar::Create(), false);
+    auto spData = libzarn::CFrameLayout::Create();
+    spData->AddChild(libzarn::CTextField::Create(), false);
+    spData->AddChild(libzarn::CTextField::Create(), false);
+    spGroup->AddChild(spData, false);
+    spGroup->AddChild(libzarn::CTextField::Create(), false);
+    spGroup->AddChild(libzarn::CTextField::Create(), false);
+    spGroup->AddChild(libzarn::CImage::Create(), false);
+    spRoot->AddChild(spGroup, false);
+    stage.AddChild(spRoot, false);
+    return spRoot;
+}
+
+// The fields a seat reads from its record, copied plainly.
+struct SPlainSeat {
+    TKtvString<char> strName;
+    int32_t nStatus = 0;
+    int64_t nBalance = 0;
+    int64_t nMot = 0;
+    int32_t nAction = 0;
+};
+
+struct SScene {
+    SScene()
+    {
+        spStage = std::make_shared<libzarn::CStage>(&window);
+        spStage->SetSize(1000, 600);
+        const CKtvVariant common = Json(COMMON_CONFIG);
+        for (int n = 0; n < SEATS; ++n) {
+            auto spSeat = std::make_unique<CKtvPokerTablePlayerContainer>(&table);
+            spSeat->SetCommonConfig(common);
+            spSeat->Create(AddSeatTree(*spStage, n), &definitions);
+            spSeat->SetLocalIndex(n);
+            seats.push_back(std::move(spSeat));
+            bareTexts.push_back(libzarn::CTextField::Create());
+            bareTexts.push_back(libzarn::CTextField::Create());
+            bareTexts.push_back(libzarn::CTextField::Create());
+        }
+        // A cycle of fixture messages: the statuses move round the table, balances and bets change.
+        for (int m = 0; m < 8; ++m) {
+            std::string statuses, balances, mots;
+            for (int n = 0; n < SEATS; ++n) {
+                statuses += std::string(n ? "," : "") + std::to_string(1 + (n + m) % 3);
+                balances += std::string(n ? "," : "") + std::to_string(150000 - 500 * ((n * m) % 7));
+                mots += std::string(n ? "," : "") + std::to_string(500 * ((n + m) % 4));
+            }
+            const std::string c = R"(["p0|p1|p2|p3|p4|p5|p6|p7|p8",[)" + statuses + "],[" + balances + "],[" + mots +
+                                  R"(],[],"","","",3,)" + std::to_string(m + 1) +
+                                  R"(,1,0,0,0,[0,0,0,0,0,0,0,0,0],20000,0,10000,5])";
+            CKtvObject message;
+            CKtvVariant tags;
+            tags.AddToVector(m == 0 ? "init" : "tupdate");
+            message.SetParameter("tags", tags);
+            message.SetParameter("payLoad", Json(R"({"p":["mt000001",6,2,"AsAd"],"c":)" + c +
+                                                 R"(,"hid":800001,"tid":2002})"));
+            message.SetParameter("fromjid", "h800001@game.localhost/1");
+            message.SetParameter("hjid", "h800001@game.localhost/1");
+            messages.push_back(message);
+        }
+        for (size_t m = 0; m < messages.size(); ++m)
+            table.m_state.UpdateFromMessageData(messages[m], m == 0 ? "init" : "tupdate");
+    }
+
+    void PlayerData()
+    {
+        for (int i = 0; i < MESSAGES; ++i) {
+            const CKtvObject& message = messages[static_cast<size_t>(i) % messages.size()];
+            table.m_state.UpdateFromMessageData(message, "tupdate");
+            for (int n = 0; n < SEATS; ++n)
+                seats[static_cast<size_t>(n)]->OnPlayerDataChangedNotify(table.m_state.GetPlayerData(n));
+        }
+    }
+    void BarePlayerData()
+    {
+        for (int i = 0; i < MESSAGES; ++i) {
+            const CKtvObject& message = messages[static_cast<size_t>(i) % messages.size()];
+            table.m_state.UpdateFromMessageData(message, "tupdate");
+            for (int n = 0; n < SEATS; ++n) {
+                const auto spPlayer = table.m_state.GetPlayerData(n);
+                plain[n] = {spPlayer->GetScreenName(), spPlayer->GetStatus(), spPlayer->GetBalance(),
+                            spPlayer->GetMot(), spPlayer->GetMostRecentAction()};
+                const size_t k = static_cast<size_t>(n) * 3;
+                bareTexts[k]->SetText(plain[n].strName);
+                bareTexts[k + 1]->SetText(table.FormatMoney(plain[n].nBalance, MONEY_FORMAT_LONG,
+                                                            IKtvPokerTable::SPECIAL_CHIPS_FORMAT_BB_SPACED));
+                bareTexts[k + 2]->SetText(TKtvString<char>());
+                bareTexts[k + 2]->SetVisible(plain[n].nStatus != 0);
+            }
+        }
+    }
+    void Frame(bool bSwitch)
+    {
+        if (bSwitch) {
+            bFolded = !bFolded;
+            for (auto& spSeat : seats)
+                spSeat->SetPlayerState(bFolded ? POKER_TABLE_PLAYER_STATUS_FOLDED : POKER_TABLE_PLAYER_STATUS_IN_PLAY);
+        }
+        for (int i = 0; i < 12; ++i) {
+            window.m_juggler.AdvanceTime(16);
+            spStage->Lock();
+            spStage->UpdateFrame(16);
+            spStage->Unlock();
+        }
+    }
+
+    CBenchWindow window;
+    std::shared_ptr<libzarn::CStage> spStage;
+    CBenchTable table;
+    CKtvObject definitions;
+    std::vector<std::unique_ptr<CKtvPokerTablePlayerContainer>> seats;
+    std::vector<std::shared_ptr<libzarn::CTextField>> bareTexts;
+    std::vector<CKtvObject> messages;
+    SPlainSeat plain[SEATS];
+    bool bFolded = false;
+};
+
+std::unique_ptr<SScene> g_upScene;
+
+SScene& Scene()
+{
+    if (!g_upScene)
+        g_upScene = std::make_unique<SScene>();
+    return *g_upScene;
+}
+
+void BM_SeatsPlayerData(benchmark::State& state)
+{
+    SScene& s = Scene();
+    ktvbench::RunPaired(state, [&] { s.PlayerData(); }, [&] { s.BarePlayerData(); });
+}
+BENCHMARK(BM_SeatsPlayerData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+void BM_SeatsStateFrame(benchmark::State& state)
+{
+    SScene& s = Scene();
+    ktvbench::RunPaired(state, [&] { s.Frame(true); }, [&] { s.Frame(false); });
+}
+BENCHMARK(BM_SeatsStateFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int nResult = ktvbench::RunAndReport(argc, argv, {{"BM_SeatsPlayerData", 3.0}, {"BM_SeatsStateFrame", 1.3}});
+    g_upScene.reset();
+    return nResult;
+}

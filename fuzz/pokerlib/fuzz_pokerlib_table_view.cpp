@@ -1,0 +1,234 @@
+// A table's view fed with server table messages: up to 64 lines "kind TAB payload-JSON [TAB H]" (H: a hand
+// message) go through the real table state into nine seats on a stage; after each line every seat is handed its
+// record, the juggler and the stage step 100 ms and the posted messages reach the seats. Invariants: no crash or
+// hang; every seat is in one of its states; an alias shows at most 64 code points; a shown equity label reads
+// ">99%", "<1%" or 0% to 100%; no action request (109198 to 109201) is ever posted without a click or key.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "framework/animation/CJuggler.h"
+#include "framework/app/CBoss.h"
+#include "framework/displayobj/images/CImage.h"
+#include "framework/displayobj/layouts/CFrameLayout.h"
+#include "framework/displayobj/text/CTextField.h"
+#include "framework/stage/CStage.h"
+#include "fuzz/support/CFuzzCheck.h"
+#include "fuzz/support/CFuzzJson.h"
+#include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerEquityBox.h"
+#include "pokerlib/table/state/CKtvPokerDataTableState.h"
+#include "pokerlib/table/state/CKtvPokerTableSettingsCache.h"
+#include "pokerlib/tests/support/CFakeTableModule.h"
+#include "pokerlib/tests/support/CPayloadRecordingWindow.h"
+
+namespace {
+
+using namespace ktvpokerlib;
+
+const CFuzzCheck Check("table view");
+constexpr size_t MAX_LINES = 64;
+constexpr int SEATS = 9;
+constexpr const char* COMMON_CONFIG = R"([{}, {"childrenPatterns": {
+    "fadeableGroup": "0", "playerPlateImage": "0/0", "avatar": "0/1", "playerDataContainer": "0/2",
+    "aliasText": "0/2/0", "balanceText": "0/2/1", "actionText": "0/3", "handStrengthText": "0/4",
+    "sitoutIndicatorImage": "0/5"}, "playerPlateHeightNormal": 40, "playerPlateHeightExtended": 60,
+    "action_colors": {"0": 4278190335}}])";
+constexpr const char* EQUITY_CONFIG =
+    R"({"childrenPatterns": {"Landscape": {"equityImage": "0", "equityText": "1"}}, "colors": {"1": 11141120}})";
+
+CKtvVariant Json(const char* pszText)
+{
+    return CFuzzJson::Parse(reinterpret_cast<const uint8_t*>(pszText), std::strlen(pszText));
+}
+
+// The table the seats ask: its real state, every seat setting on, amounts as "$<n>".
+class CViewTable : public ktvpokertest::CFakeTableModule {
+public:
+    CViewTable() : CFakeTableModule("view-table")
+    {
+        CKtvVariant settings;
+        settings.Reset(CKtvVariant::Type::MAP);
+        for (const char* pszKey : {"showAllInEquity", "blurFoldedAvatars", "showdownHandStrength"})
+            settings.AddToMap(pszKey, CKtvVariant(true));
+        m_settings.Update(&settings);
+    }
+    CKtvPokerTableSettingsCache* GetCachedSettings() override { return &m_settings; }
+    CKtvPokerDataTableState* GetCurrentTableState() override { return &m_state; }
+    bool IsAvatarVisible() override { return true; }
+    TKtvString<char> FormatMoney(int64_t nAmount, eMoneyFormat, eSpecialChipsFormat) override
+    {
+        return TKtvString<char>("$" + std::to_string(nAmount));
+    }
+
+    CKtvPokerTableSettingsCache m_settings;
+    CKtvPokerDataTableState m_state;
+};
+
+// Keeps the posted messages with their targets and hands them to the seats, as the message thread would.
+class CViewWindow : public ktvpokertest::CPayloadRecordingWindow {
+public:
+    libzarn::IJuggler* GetJuggler() const override { return &m_juggler; }
+    void PostDisplayObjectMessage(const std::shared_ptr<libzarn::IDisplayObject>& spTarget, int nId,
+                                  const CKtvVariant& payload) override
+    {
+        Check(nId < ZRM_KTVPOKERLIB_TABLE_ACTION_FOLD || nId > ZRM_KTVPOKERLIB_TABLE_ACTION_BET,
+              "no action request without a click or key");
+        m_vecPosted.emplace_back(spTarget, nId, payload);
+    }
+    void Deliver(std::vector<std::unique_ptr<CKtvPokerTablePlayerContainer>>& seats)
+    {
+        std::vector<std::tuple<std::shared_ptr<libzarn::IDisplayObject>, int, CKtvVariant>> posted;
+        posted.swap(m_vecPosted);
+        for (auto& [spTarget, nId, payload] : posted)
+            for (auto& spSeat : seats)
+                spSeat->OnMessage(spTarget.get(), nId, payload);
+    }
+
+    mutable libzarn::CJuggler m_juggler;
+
+private:
+    std::vector<std::tuple<std::shared_ptr<libzarn::IDisplayObject>, int, CKtvVariant>> m_vecPosted;
+};
+
+std::shared_ptr<libzarn::IDisplayObject> AddSeatTree(libzarn::IDisplayObject& stage, int n)
+{
+    auto spRoot = libzarn::CFrameLayout::Create();
+    spRoot->SetID(("tablePlayerPos" + std::to_string(n)).c_str());
+    auto spGroup = libzarn::CFrameLayout::Create();
+    spGroup->AddChild(libzarn::CImage::Create(), false);
+    spGroup->AddChild(CKtvPokerAvatar::Create(), false);
+    auto spData = libzarn::CFrameLayout::Create();
+    spData->AddChild(libzarn::CTextField::Create(), false);
+    spData->AddChild(libzarn::CTextField::Create(), false);
+    spGroup->AddChild(spData, false);
+    spGroup->AddChild(libzarn::CTextField::Create(), false);
+    spGroup->AddChild(libzarn::CTextField::Create(), false);
+    spGroup->AddChild(libzarn::CImage::Create(), false);
+    spRoot->AddChild(spGroup, false);
+    stage.AddChild(spRoot, false);
+    auto spBox = libzarn::CFrameLayout::Create();
+    spBox->SetID(("tablePlayerPos" + std::to_string(n) + "EquityBox").c_str());
+    spBox->AddChild(libzarn::CImage::Create(), false);
+    spBox->AddChild(libzarn::CTextField::Create(), false);
+    stage.AddChild(spBox, false);
+    return spRoot;
+}
+
+size_t CodePoints(const TKtvString<char>& strText)
+{
+    size_t n = 0;
+    for (const char* p = strText.c_str(); *p; ++p)
+        n += (static_cast<unsigned char>(*p) & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
+void CheckSeat(const CKtvPokerTablePlayerContainer& seat)
+{
+    Check(seat.GetCurrentState() != nullptr, "a seat is in one of its states");
+    const auto* pSet = seat.GetCurrentObjectsSet();
+    Check(pSet && pSet->m_spAliasText, "the seat keeps its alias text");
+    Check(CodePoints(pSet->m_spAliasText->GetText()) <= CKtvPokerTablePlayerContainer::MAX_ALIAS_CODE_POINTS,
+          "an alias shows at most 64 code points");
+    const CKtvPokerTablePlayerEquityBox* pBox = seat.GetEquityBox();
+    if (!pBox || !pBox->GetVisible() || !pBox->GetCurrentSet() || !pBox->GetCurrentSet()->m_spLabel)
+        return;
+    static const std::regex s_label(R"(^(>99%|<1%|[0-9]{1,3}%|)$)");
+    const std::string strLabel = pBox->GetCurrentSet()->m_spLabel->GetText().c_str();
+    Check(std::regex_match(strLabel, s_label), "an equity label is a percentage");
+    if (strLabel.size() > 1 && strLabel[0] != '>' && strLabel[0] != '<')
+        Check(std::stoi(strLabel) <= 100, "an equity label is at most 100%");
+}
+
+struct SLine {
+    std::string strKind;
+    std::string strPayload;
+    bool bHand = false;
+};
+
+std::vector<SLine> Lines(std::string_view text)
+{
+    std::vector<SLine> vecLines;
+    while (!text.empty() && vecLines.size() < MAX_LINES) {
+        const size_t nEnd = text.find('\n');
+        std::string_view line = text.substr(0, nEnd);
+        text = nEnd == std::string_view::npos ? std::string_view() : text.substr(nEnd + 1);
+        const size_t nTab = line.find('\t');
+        if (nTab == std::string_view::npos)
+            continue;
+        SLine parsed;
+        parsed.strKind = std::string(line.substr(0, nTab));
+        std::string_view rest = line.substr(nTab + 1);
+        const size_t nFlag = rest.rfind('\t');
+        if (nFlag != std::string_view::npos && rest.substr(nFlag + 1) == "H") {
+            parsed.bHand = true;
+            rest = rest.substr(0, nFlag);
+        }
+        parsed.strPayload = std::string(rest);
+        vecLines.push_back(std::move(parsed));
+    }
+    return vecLines;
+}
+
+CKtvObject Message(const SLine& line, const CKtvVariant& payload)
+{
+    CKtvObject message;
+    CKtvVariant tags;
+    tags.AddToVector(line.strKind.c_str());
+    message.SetParameter("tags", tags);
+    if (payload.GetType() != CKtvVariant::Type::NONE)
+        message.SetParameter("payLoad", payload);
+    message.SetParameter("fromjid", "h1@game.example/1");
+    if (line.bHand)
+        message.SetParameter("hjid", "h1@game.example/1");
+    return message;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
+{
+    if (nSize > 1 << 20)
+        return 0;
+    CViewWindow window;
+    auto spStage = std::make_shared<libzarn::CStage>(&window);
+    spStage->SetSize(1000, 600);
+    CViewTable table;
+    CKtvObject definitions;
+    definitions.SetParameter("defEquityBoxConfig", Json(EQUITY_CONFIG));
+    const CKtvVariant common = Json(COMMON_CONFIG);
+    std::vector<std::unique_ptr<CKtvPokerTablePlayerContainer>> seats;
+    for (int n = 0; n < SEATS; ++n) {
+        auto spSeat = std::make_unique<CKtvPokerTablePlayerContainer>(&table);
+        spSeat->SetCommonConfig(common);
+        Check(spSeat->Create(AddSeatTree(*spStage, n), &definitions), "a seat binds its tree");
+        spSeat->SetLocalIndex(n);
+        seats.push_back(std::move(spSeat));
+    }
+    for (const SLine& line : Lines(std::string_view(reinterpret_cast<const char*>(pData), nSize))) {
+        const CKtvVariant payload =
+            CFuzzJson::Parse(reinterpret_cast<const uint8_t*>(line.strPayload.data()), line.strPayload.size());
+        table.m_state.UpdateFromMessageData(Message(line, payload), line.strKind.c_str());
+        table.m_state.DispatchChanges();
+        for (int n = 0; n < SEATS; ++n)
+            seats[static_cast<size_t>(n)]->OnPlayerDataChangedNotify(table.m_state.GetPlayerData(n));
+        window.m_juggler.AdvanceTime(100);
+        spStage->Lock();
+        spStage->UpdateFrame(100);
+        spStage->Unlock();
+        window.Deliver(seats);
+        for (const auto& spSeat : seats)
+            CheckSeat(*spSeat);
+    }
+    return 0;
+}

@@ -1,0 +1,254 @@
+#pragma once
+// One seat of a table on screen: binds its display objects through the table's children patterns, turns the table
+// state's record of its seat into texts, a seat state (fades, blur) and an equity box, and routes seat messages.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "framework/app/IDevice.h"
+#include "framework/base/TPoint.h"
+#include "framework/window/IWindowMessageCallback.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerStateAllIn.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerStateDealOut.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerStateFolded.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerStateInPlay.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerStateNoPlayer.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerStateSittingIn.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerStateSittingOut.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerStateWaitingForBB.h"
+#include "pokerlib/table/seats/CKtvPokerTableSeatChildrenPatterns.h"
+#include "pokerlib/table/state/PokerTableStateTypes.h"
+#include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "shared/text/TKtvString.h"
+#include "shared/variant/CKtvObject.h"
+#include "shared/variant/CKtvVariant.h"
+
+namespace libzarn {
+class CImage;
+class CTextField;
+class CTween;
+class IDisplayObject;
+class IJuggler;
+class IStage;
+} // namespace libzarn
+
+namespace ktvpokerlib {
+
+class CKtvPokerAvatar;
+class CKtvPokerTableChipStackPlayer;
+class CKtvPokerTableDataPlayerState;
+class CKtvPokerTablePlayerEquityBox;
+class IKtvPokerTable;
+
+class CKtvPokerTablePlayerContainer : public libzarn::IWindowMessageCallback, public IKtvAppCommonUIView {
+public:
+    using Orientation = libzarn::IDevice::eDeviceOrientation;
+    using PlayerPtr = std::shared_ptr<CKtvPokerTableDataPlayerState>;
+    static constexpr size_t MAX_ALIAS_CODE_POINTS = 64;
+    static constexpr int32_t TARGET_ROOT = 0;
+    static constexpr int32_t TARGET_FADEABLE_GROUP = 1;
+    static constexpr long long DEALER_BUTTON_MOVE_MS = 450;
+
+    // The objects of one orientation the seat found under its root.
+    struct __SPlayerDisplayObjectsSet__ {
+        virtual ~__SPlayerDisplayObjectsSet__() = default;
+        libzarn::IStage* m_pStage = nullptr;
+        std::shared_ptr<libzarn::IDisplayObject> m_spRoot;
+        std::shared_ptr<libzarn::IDisplayObject> m_spFadeableGroup;
+        std::shared_ptr<CKtvPokerAvatar> m_spAvatar;
+        std::shared_ptr<libzarn::CImage> m_spPlateImage;
+        std::shared_ptr<libzarn::IDisplayObject> m_spPlayerDataContainer;
+        std::shared_ptr<libzarn::CTextField> m_spActionText;
+        std::shared_ptr<libzarn::CTextField> m_spAliasText;
+        std::shared_ptr<libzarn::CTextField> m_spBalanceText;
+        std::shared_ptr<libzarn::CTextField> m_spHandStrengthText;
+        std::shared_ptr<libzarn::CImage> m_spSitOutIcon;
+        std::shared_ptr<libzarn::IDisplayObject> m_spStatusIndicatorsContainer;
+        std::vector<std::shared_ptr<libzarn::CImage>> m_vecFoldedCardImages;
+        // The designed layout (avatar on the left), read when bound.
+        float m_fDesignedAvatarAlpha = 1.0f;
+        libzarn::TPoint<int> m_ptDesignedAvatarPos;
+        libzarn::TPoint<int> m_ptDesignedStatusPos;
+        bool m_bDesignedPlateFlip = false;
+        int m_nDesignedPlateWidth = 0;
+        // The horizontal alignment bits of the first plate text (left 0x02, centre 0x08, right 0x10).
+        int m_nDesignedTextAlign = 0x02;
+    };
+
+    explicit CKtvPokerTablePlayerContainer(IKtvPokerTable* pTable = nullptr);
+    ~CKtvPokerTablePlayerContainer() override;
+    CKtvPokerTablePlayerContainer(const CKtvPokerTablePlayerContainer&) = delete;
+    CKtvPokerTablePlayerContainer& operator=(const CKtvPokerTablePlayerContainer&) = delete;
+
+    // A finished fade of the seat (posted by the render thread), the table's readiness and its id; 0 when consumed.
+    int OnMessage(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& value) override;
+    // Binds the seat to its root (on a stage, with an id), its bet stack and its equity box.
+    bool Create(const std::shared_ptr<libzarn::IDisplayObject>& spContainer, CKtvObject* pDefinitions) override;
+    bool GetVisible() const override { return m_bVisible; }
+    // False and nothing done when unchanged; hiding empties the seat. Answers the former visibility otherwise.
+    bool Show(bool bShow) override;
+    void OnBeforeOrientationChanged(Orientation) override {}
+    void OnOrientationChanged(Orientation, libzarn::IStage* pStage) override;
+
+    // The table's "playerCommonConfig": a list with one entry per orientation, or one map for both.
+    virtual void SetCommonConfig(const CKtvVariant& config);
+    // One seat entry of "playerSeatConfig" for a table of the seat count (the seat count's own sub-map is read
+    // where the entry lacks a key).
+    virtual bool Configure(int32_t nSeatsCount, const CKtvVariant& seatConfig);
+    virtual void SetLocalIndex(int32_t nIndex) { m_nLocalIndex = nIndex; }
+    virtual int32_t GetLocalIndex() const { return m_nLocalIndex; }
+    virtual int32_t GetServerSeatIndex() const { return m_nServerSeat; }
+    // The dealer button glides to this seat when its player becomes the dealer; none forgets it.
+    virtual void AttachDealerButton(const std::shared_ptr<libzarn::IDisplayObject>& spButton);
+    virtual void SetPotCoordinates(const libzarn::TPoint<int>& ptPot) { m_ptPot = ptPot; }
+    virtual void SetPotCoordinatesForOrientation(int32_t /*nOrientation*/, const libzarn::TPoint<int>& ptPot)
+    {
+        m_ptPot = ptPot;
+    }
+    // The table state's record of the seat changed; a null record changes nothing but the alias.
+    virtual void OnPlayerDataChangedNotify(const PlayerPtr& spPlayer);
+    virtual TKtvString<char> GetPlayerAlias() const { return m_strAlias; }
+    virtual bool IsConfigured() const { return m_bConfigured; }
+    virtual const libzarn::TPoint<int>& GetDealCoordinates() const { return m_ptDeal; }
+    virtual const CKtvVariant& GetCardsDeckData() const { return m_varCardsDeck; }
+    virtual void StartNewHand();
+    virtual void CollectWinnings(int64_t /*nAmount*/);
+    virtual void ShowLowBBWarning(bool bShow) { m_bLowBBWarning = bShow; }
+    // Shows a player's emote (the server's payload) on the seat.
+    virtual void ShowEmotion(const CKtvVariant& /*emote*/) { ++m_nEmotionsShown; }
+    // No bounty badge is made on these tables: the bounty text is kept only.
+    virtual void SetBounty(const CKtvVariant& bounty) { m_varBounty = bounty; }
+    virtual bool IsPlayerHandCardDealtFaceDown() const { return false; }
+    virtual void RefreshMonetaryValues();
+    virtual void OnMasterConnectionStateChangeNotify(uint8_t uState) { m_uConnectionState = uState; }
+    virtual void OnStageScaleChange(float fScale);
+    virtual void UseEquityStreetFromTableState();
+
+    // Seat states and their helpers.
+    virtual void SetPlayerState(int32_t eStatus);
+    virtual void TweenDisplayGroupProperty(const TKtvString<char>& strName, const CKtvVariant& value,
+                                           int64_t nDurationMs, bool bRestart, const CKtvVariant& endProperties,
+                                           int32_t nTarget);
+    virtual void TweenAvatarProperty(const TKtvString<char>& strName, const CKtvVariant& value, int64_t nDurationMs,
+                                     bool bRestart);
+    // Applies a finished root fade's end properties; the seat's visibility follows the root's.
+    virtual void OnDisplayGroupTweenCompleted(const CKtvVariant& properties);
+    virtual void SetActionStatusText(const TKtvString<char>& strText);
+    virtual void RefreshActionText();
+    virtual void RefreshBalanceText();
+    virtual void SetBalanceText(const TKtvString<char>& strText);
+    virtual void SetPlayerPlateHeightToExtended(bool bExtended);
+    virtual void ShowHUDElements(bool /*bShow*/) {}
+    virtual void HideFoldedCards() {}
+
+    std::shared_ptr<libzarn::IDisplayObject> GetDisplayGroup() const;
+    std::shared_ptr<libzarn::IDisplayObject> GetFadeableGroupObj() const;
+    std::shared_ptr<CKtvPokerAvatar> GetAvatarDisplayObj() const;
+    const __SPlayerDisplayObjectsSet__* GetCurrentObjectsSet() const { return m_pObjects; }
+    CKtvPokerTablePlayerStateBase* GetCurrentState() const { return m_pCurrentState; }
+    CKtvPokerTablePlayerEquityBox* GetEquityBox() const { return m_pEquityBox.get(); }
+    CKtvPokerTableChipStackPlayer* GetPotStack() const { return m_pPotStack.get(); }
+    bool GetDataRestoringFlag() const { return m_bDataRestoring; }
+    void SetDataRestoringFlag(bool bRestoring) { m_bDataRestoring = bRestoring; }
+    int64_t GetBalanceValue() const { return m_llBalance; }
+    ePokerTableActionType GetLastAction() const { return m_eLastAction; }
+    const TKtvString<char>& GetActionStatusText() const { return m_strActionStatusText; }
+    const CKtvVariant& GetBounty() const { return m_varBounty; }
+
+    int32_t GetHandsStarted() const { return m_nHandsStarted; }
+    uint8_t GetLastConnectionState() const { return m_uConnectionState; }
+    bool IsLowBBWarningShown() const { return m_bLowBBWarning; }
+    int32_t GetEmotionsShown() const { return m_nEmotionsShown; }
+
+    // Lays the seat out for its avatar side: the designed layout on the left, mirrored on the right.
+    virtual void ConfigureDisplayObjects();
+    bool IsAvatarAlignedLeft() const { return m_bAvatarLeft; }
+    // Horizontal alignment bits mirrored: left and right swap, any other horizontal bit is dropped.
+    static int MirrorHorizontalAlign(int nAlign);
+
+    // The first code points of a text (UTF-8), at most the given count.
+    static TKtvString<char> CapCodePoints(const TKtvString<char>& strText, size_t nMax);
+
+protected:
+    void AssignObjects(libzarn::IStage* pStage, const std::shared_ptr<libzarn::IDisplayObject>& spRoot);
+    void RecordDesignedLayout(__SPlayerDisplayObjectsSet__& set);
+    // The avatar's visibility, blur and alpha for the table's current settings.
+    void RefreshAvatarLook();
+    void MoveDealerButton(const CKtvPokerTableDataPlayerState& player);
+    libzarn::IJuggler* Juggler() const;
+    bool IsHeroSeat() const { return m_bLocalPlayer; }
+    CKtvPokerTablePlayerStateBase* StateOf(int32_t eStatus);
+    void ReadSeatEntry(const CKtvVariant& seatConfig, int32_t nSeatsCount);
+    void ApplySeatCountOverrides(int32_t nSeatsCount);
+    void UpdateEquityBox(const CKtvPokerTableDataPlayerState& player, const PlayerPtr& spPlayer);
+    void UpdateActionText(const CKtvPokerTableDataPlayerState& player);
+    void UpdateHandStrength(const CKtvPokerTableDataPlayerState& player);
+    bool HandCardsCountMatches(const CKtvPokerTableDataPlayerState& player);
+    void PostToStage(int nId, const CKtvVariant& payload);
+    // The hero's pending cash buy-in shown beside the balance; false for other messages.
+    bool OnPendingBuyInMessage(int nId, const CKtvVariant& value);
+
+    IKtvPokerTable* m_pTable = nullptr;
+    libzarn::IStage* m_pStage = nullptr;
+    TKtvString<char> m_strContainerId;
+    CKtvObject* m_pDefinitions = nullptr;
+    bool m_bVisible = false;
+    std::unique_ptr<__SPlayerDisplayObjectsSet__> m_spObjects;
+    __SPlayerDisplayObjectsSet__* m_pObjects = nullptr;
+    std::shared_ptr<const CKtvPokerTableSeatChildrenPatterns> m_spPatterns;
+    std::unique_ptr<CKtvPokerTableChipStackPlayer> m_pPotStack;
+    std::unique_ptr<CKtvPokerTablePlayerEquityBox> m_pEquityBox;
+    std::array<std::shared_ptr<libzarn::CTween>, 2> m_arrGroupTweens;
+    std::shared_ptr<libzarn::CTween> m_spAvatarTween;
+    std::shared_ptr<libzarn::IDisplayObject> m_spDealerButton;
+    TKtvString<char> m_strDealerButtonId;
+    std::shared_ptr<libzarn::CTween> m_spDealerButtonTween;
+    libzarn::TPoint<int> m_ptDealerButton;
+    // Counts the root fades that carry end properties, so that a finish posted before a newer fade is dropped.
+    uint64_t m_uRootFadeSerial = 0;
+
+    CKtvPokerTablePlayerStateNoPlayer m_stateNoPlayer;
+    CKtvPokerTablePlayerStateInPlay m_stateInPlay;
+    CKtvPokerTablePlayerStateAllIn m_stateAllIn;
+    CKtvPokerTablePlayerStateFolded m_stateFolded;
+    CKtvPokerTablePlayerStateSittingOut m_stateSittingOut;
+    CKtvPokerTablePlayerStateSittingIn m_stateSittingIn;
+    CKtvPokerTablePlayerStateWaitingForBB m_stateWaitingForBB;
+    CKtvPokerTablePlayerStateDealOut m_stateDealOut;
+    CKtvPokerTablePlayerStateBase* m_pCurrentState = nullptr;
+
+    CKtvVariant m_varCommonConfig;
+    CKtvVariant m_varCardsDeck;
+    CKtvVariant m_varBounty;
+    libzarn::TPoint<int> m_ptDeal;
+    libzarn::TPoint<int> m_ptPot;
+    libzarn::TPoint<int> m_ptSeatPos;
+    bool m_bSeatPosConfigured = false;
+    bool m_bAvatarLeft = true;
+    TKtvString<char> m_strAlias;
+    TKtvString<char> m_strActionStatusText;
+    TKtvString<char> m_strBalanceText;
+    int32_t m_nLocalIndex = -1;
+    int32_t m_nServerSeat = -1;
+    int32_t m_nHandCardsCount = 2;
+    int32_t m_nSeatsCount = 6;
+    int64_t m_llBalance = 0;
+    int64_t m_llPendingBuyIn = 0;
+    ePokerTableActionType m_eLastAction = POKER_TABLE_ACTION_NONE;
+    float m_fAvatarBlur = 0.0f;
+    float m_fAvatarAlpha = 1.0f;
+    uint32_t m_clrNormal = 0xFFFFFFFF;
+    uint32_t m_clrWin = 0xFFF6AF02;
+    bool m_bLocalPlayer = false;
+    bool m_bDataRestoring = false;
+    bool m_bWinningsCollected = false;
+    int32_t m_nHandsStarted = 0;
+    int32_t m_nEmotionsShown = 0;
+    uint8_t m_uConnectionState = 0;
+    bool m_bConfigured = false;
+    bool m_bLowBBWarning = false;
+};
+
+} // namespace ktvpokerlib

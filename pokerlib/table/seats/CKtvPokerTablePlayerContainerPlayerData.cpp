@@ -1,0 +1,191 @@
+// The seat container's reaction to its table state record: avatar, alias, balance, equity, action text, bet stack,
+// hand strength, the hero's attention and the seat state.
+
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "framework/app/CBoss.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/images/CImage.h"
+#include "framework/displayobj/text/CTextField.h"
+#include "framework/stage/IStage.h"
+#include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/table/IKtvPokerTable.h"
+#include "pokerlib/table/chips/CKtvPokerTableChipStackPlayer.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerEquityBox.h"
+#include "pokerlib/table/state/CKtvPokerDataTableState.h"
+#include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
+#include "pokerlib/table/state/CKtvPokerTableSettingsCache.h"
+
+namespace ktvpokerlib {
+
+namespace {
+
+// Tables that already logged a record with another hole-card count than their seats are configured for.
+std::mutex& LoggedTablesMutex()
+{
+    static std::mutex s_mutex;
+    return s_mutex;
+}
+
+std::set<const IKtvPokerTable*>& LoggedTables()
+{
+    static std::set<const IKtvPokerTable*> s_tables;
+    return s_tables;
+}
+
+} // namespace
+
+TKtvString<char> CKtvPokerTablePlayerContainer::CapCodePoints(const TKtvString<char>& strText, size_t nMax)
+{
+    const char* psz = strText.c_str();
+    size_t nBytes = 0;
+    size_t nPoints = 0;
+    while (psz[nBytes] != '\0') {
+        // A lead byte starts a code point; continuation bytes (10xxxxxx) belong to the one before.
+        if ((static_cast<unsigned char>(psz[nBytes]) & 0xC0) != 0x80) {
+            if (nPoints == nMax)
+                break;
+            ++nPoints;
+        }
+        ++nBytes;
+    }
+    return psz[nBytes] == '\0' ? strText : TKtvString<char>(std::string(psz, nBytes));
+}
+
+bool CKtvPokerTablePlayerContainer::HandCardsCountMatches(const CKtvPokerTableDataPlayerState& player)
+{
+    if (player.GetHandCardsCount() == m_nHandCardsCount)
+        return true;
+    std::lock_guard<std::mutex> lock(LoggedTablesMutex());
+    if (LoggedTables().insert(m_pTable).second) {
+        const std::string strLine = "table seat: a record with " + std::to_string(player.GetHandCardsCount()) +
+                                    " hole cards on seats configured for " + std::to_string(m_nHandCardsCount) +
+                                    " is ignored";
+        if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
+            pBoss->WriteToExternalLog(strLine.c_str());
+    }
+    return false;
+}
+
+void CKtvPokerTablePlayerContainer::OnPlayerDataChangedNotify(const PlayerPtr& spPlayer)
+{
+    if (!spPlayer) {
+        m_strAlias.clear();
+        return;
+    }
+    const CKtvPokerTableDataPlayerState& player = *spPlayer;
+    const int32_t nStatus = player.GetStatus();
+    if ((nStatus == POKER_TABLE_PLAYER_STATUS_NO_PLAYER && m_pCurrentState == &m_stateNoPlayer) ||
+        player.GetClientSideSeatPosition() != m_nLocalIndex)
+        return;
+    if (!m_pObjects || !HandCardsCountMatches(player))
+        return;
+    m_bLocalPlayer = player.IsLocalPlayer();
+    m_nServerSeat = player.GetServerSideSeatPosition();
+    if (m_pObjects->m_spAvatar)
+        m_pObjects->m_spAvatar->SetAvatarId(player.GetAvatarId());
+    const TKtvString<char> strAlias = CapCodePoints(player.GetScreenName(), MAX_ALIAS_CODE_POINTS);
+    m_strAlias = strAlias;
+    if (m_pObjects->m_spAliasText && m_pObjects->m_spAliasText->GetText() != strAlias) {
+        m_pObjects->m_spAliasText->SetText(strAlias);
+        SetBounty(CKtvVariant());
+    }
+    m_llBalance = player.GetBalance();
+    RefreshBalanceText();
+    UpdateEquityBox(player, spPlayer);
+    UpdateActionText(player);
+    if (m_pPotStack) {
+        const int64_t nMoved = m_pPotStack->MoveChipsToPots(player.GetPotContributions(), player.GetPotWinnings());
+        const int64_t nPrevious = m_pPotStack->GetValue();
+        m_pPotStack->SetAction(m_eLastAction);
+        m_pPotStack->SetValue(player.GetMot());
+        m_pPotStack->Show(m_bVisible);
+        if (player.GetMot() == 0 && nPrevious - nMoved > 0)
+            m_pPotStack->Collect(nPrevious - nMoved);
+    }
+    MoveDealerButton(player);
+    UpdateHandStrength(player);
+    // The hero is told once when the hero's seat starts sitting out.
+    if (m_bLocalPlayer && nStatus == POKER_TABLE_PLAYER_STATUS_SITTING_OUT && m_pCurrentState != &m_stateSittingOut)
+        PostToStage(ZRM_KTVPOKERLIB_TABLE_ATTENTION_REQUIRED,
+                    CKtvVariant(m_pTable ? m_pTable->GetTableInstance() : TKtvString<char>()));
+    SetPlayerState(nStatus);
+}
+
+void CKtvPokerTablePlayerContainer::UpdateEquityBox(const CKtvPokerTableDataPlayerState& player,
+                                                    const PlayerPtr& spPlayer)
+{
+    if (!m_pEquityBox || player.GetAllInEquity().empty())
+        return;
+    m_pEquityBox->UpdatePlayerState(spPlayer);
+    if (!m_pEquityBox->CheckShowConditions()) {
+        m_pEquityBox->Show(false);
+        return;
+    }
+    if (m_pTable && m_pTable->IsReplayerTable()) {
+        CKtvPokerDataTableState* pState = m_pTable->GetCurrentTableState();
+        const bool bHasStreet = pState && player.GetAllInEquity().count(pState->GetStreet()) > 0;
+        m_pEquityBox->Show(bHasStreet);
+        return;
+    }
+    if (m_bDataRestoring && m_bWinningsCollected) {
+        m_pEquityBox->Show(false);
+        return;
+    }
+    if (m_pStage)
+        m_pStage->Lock();
+    m_pEquityBox->Show(true);
+    m_pEquityBox->UpdateLabel();
+    if (m_pStage)
+        m_pStage->Unlock();
+}
+
+void CKtvPokerTablePlayerContainer::UpdateActionText(const CKtvPokerTableDataPlayerState& player)
+{
+    const auto eRecent = static_cast<ePokerTableActionType>(player.GetMostRecentAction());
+    if (player.GetTimeToAct() > 0) {
+        m_eLastAction = POKER_TABLE_ACTION_NONE;
+        RefreshActionText();
+    } else if (m_pTable && m_pTable->IsReplayerTable()) {
+        m_eLastAction = eRecent;
+        RefreshActionText();
+    } else {
+        // A live table shows the action the previous notification stored.
+        RefreshActionText();
+        m_eLastAction = eRecent;
+    }
+}
+
+void CKtvPokerTablePlayerContainer::UpdateHandStrength(const CKtvPokerTableDataPlayerState& player)
+{
+    if (m_bLocalPlayer || !m_pObjects->m_spHandStrengthText || !m_pTable)
+        return;
+    const CKtvPokerTableSettingsCache* pSettings = m_pTable->GetCachedSettings();
+    if (!pSettings || !pSettings->GetShowShowdownHandStrength())
+        return;
+    const TKtvString<char> strStrength = player.GetShowdownHandStrength();
+    libzarn::CTextField& text = *m_pObjects->m_spHandStrengthText;
+    if (strStrength == text.GetText())
+        return;
+    if (strStrength.empty()) {
+        if (m_pObjects->m_spPlayerDataContainer)
+            m_pObjects->m_spPlayerDataContainer->SetVisible(true);
+        text.SetVisible(false);
+        return;
+    }
+    SetPlayerPlateHeightToExtended(true);
+    text.SetText(strStrength);
+    int64_t nWinnings = 0;
+    for (int64_t nPot : player.GetPotWinnings())
+        nWinnings = nPot > 0 && nWinnings > INT64_MAX - nPot ? INT64_MAX : nWinnings + nPot;
+    text.SetFontColor(libzarn::SColor(nWinnings >= 1 ? m_clrWin : m_clrNormal));
+    text.SetVisible(true);
+    if (m_pObjects->m_spPlayerDataContainer)
+        m_pObjects->m_spPlayerDataContainer->SetVisible(false);
+}
+
+} // namespace ktvpokerlib

@@ -1,0 +1,66 @@
+// Tables of different kinds build their seats at the same time on their own threads, from their own and from shared
+// definitions: each seat binds the children its own table's patterns name, and its states and fades run on.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "framework/displayobj/text/CTextField.h"
+#include "pokerlib/tests/table/seats/support/CSeatsStageFixture.h"
+
+namespace {
+
+using namespace ktvpokerlib;
+
+class SeatThreadsTest : public ktvpokertest::CSeatsStageFixture {};
+
+TEST_F(SeatThreadsTest, FourTablesWithTheirOwnSeatDefinitionsBindTheirOwnChildrenAtOnce)
+{
+    // Tables 0 and 2 share one definitions map, 1 and 3 another: the action text is child 0/3 or 0/2/1.
+    const CKtvVariant configs[2] = {Json(COMMON_CONFIG),
+                                    Json(R"([{}, {"childrenPatterns": {"fadeableGroup": "0", "actionText": "0/2/1"},
+                                                  "playerPlateHeightNormal": 30}])")};
+    constexpr int kTables = 4;
+    std::vector<int> bound(kTables, 0);
+    std::vector<int> dimmed(kTables, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kTables; ++t) {
+        threads.emplace_back([&, t] {
+            ktvpokertest::CSeatsWindow window{libzarn::TSize<int>(1000, 600)};
+            auto stage = std::make_shared<libzarn::CStage>(&window);
+            ktvpokertest::CSeatsTable table;
+            std::vector<std::unique_ptr<Seat>> seats;
+            for (int n = 0; n < 9; ++n) {
+                auto seat = std::make_unique<Seat>(&table);
+                seat->SetCommonConfig(configs[t % 2]);
+                seat->Create(AddSeatTreeTo(*stage, n), &m_definitions);
+                seat->SetLocalIndex(n);
+                seats.push_back(std::move(seat));
+            }
+            const Seat& first = *seats.front();
+            auto group = first.GetDisplayGroup()->GetChildAt(0);
+            auto expected = t % 2 == 0 ? group->GetChildAt(3) : group->GetChildAt(2)->GetChildAt(1);
+            bound[t] = first.GetCurrentObjectsSet()->m_spActionText ==
+                       std::dynamic_pointer_cast<libzarn::CTextField>(expected);
+            for (auto& seat : seats)
+                seat->SetPlayerState(POKER_TABLE_PLAYER_STATUS_FOLDED);
+            for (int i = 0; i < 5; ++i) {
+                window.m_juggler.AdvanceTime(50);
+                stage->Lock();
+                stage->UpdateFrame(50);
+                stage->Unlock();
+            }
+            dimmed[t] = seats.back()->GetFadeableGroupObj()->GetAlpha() == 0.7f;
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (int t = 0; t < kTables; ++t) {
+        EXPECT_TRUE(bound[t]) << "table " << t;
+        EXPECT_TRUE(dimmed[t]) << "table " << t;
+    }
+}
+
+} // namespace
