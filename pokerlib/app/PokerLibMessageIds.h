@@ -33,6 +33,9 @@ inline constexpr int ZRM_KTVPOKERLIB_CARDS_CONTAINER_EVENT_4 = 109236;
 inline constexpr int ZRM_KTVPOKERLIB_CARDS_CONTAINER_EVENT_5 = 109237;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_CARDS_CLEARED = 109241;
 
+// The hero's bet control: its slider moved (posted to its own stage, empty payload).
+inline constexpr int ZRM_KTVPOKERLIB_BET_SLIDER_VALUE_CHANGED = 109430;
+
 // Lobby selections that a daily-specials "join" posts; payload {"selectGameId"} or {"tags"}.
 inline constexpr int ZRM_KTVPOKERLIB_SELECT_CASH_GAME = 110239;
 inline constexpr int ZRM_KTVPOKERLIB_SELECT_VORTAN_GAME = 110303;

@@ -23,7 +23,7 @@
 #include "pokerlib/table/CKtvPokerTableCardsContainer.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackRenderer.h"
-#include "pokerlib/table/CKtvPokerTablePlayerActionUI.h"
+#include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/CKtvPokerTableDefinitionCache.h"
@@ -374,7 +374,7 @@ void CKtvPokerTableBase::CreateGameStageUIElements(libzarn::CStage* pStage)
     m_vecPots.clear();
     m_vecPots.push_back(std::make_shared<CKtvPokerTableChipStackPotBase>());
     m_spBoardCards = std::make_shared<CKtvPokerTableCardsContainer>();
-    m_spActionUI = std::make_shared<CKtvPokerTablePlayerActionUI>();
+    m_spActionUI = std::make_shared<CKtvPokerTablePlayerActionUI>(this);
     m_spBackgroundCtrl = pStage->GetDisplayObjectPtr("tableBackground");
 }
 
