@@ -21,7 +21,11 @@
 #include "framework/base/TRect.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
+#include "framework/displayobj/text/IEditBox.h"
+#include "pokerlib/connection/PokerApiRequests.h"
+#include "pokerlib/tests/support/CFakeAppDatabase.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "shared/json/KtvJsonFunctions.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
 #include "pokerlib/tests/table/actionui/support/CActionPanelTable.h"
 #include "pokerlib/tests/ui/support/CViewStage.h"
@@ -47,7 +51,8 @@ constexpr const char* PANEL = R"({"type": "group", "id": "tableActionUI", "width
         {"type": "text", "id": "betQuickButton0", "y": 30, "width": 25, "height": 20},
         {"type": "text", "id": "betQuickButton1", "x": 25, "y": 30, "width": 25, "height": 20},
         {"type": "text", "id": "betQuickButton2", "x": 50, "y": 30, "width": 25, "height": 20},
-        {"type": "text", "id": "betQuickButton3", "x": 75, "y": 30, "width": 25, "height": 20}]}]})";
+        {"type": "text", "id": "betQuickButton3", "x": 75, "y": 30, "width": 25, "height": 20},
+        {"type": "editbox", "id": "betValueInput", "y": 55, "width": 100, "height": 20}]}]})";
 
 // Fold, call 10000 and a raise from 20000 to 150000 with the pot amounts.
 constexpr const char* FOLD_CALL_RAISE = "[[0],[2,10000],[3,20000,150000,[30000,60000,90000,120000]]]";
@@ -132,6 +137,17 @@ protected:
                 vec.push_back(message);
         m_spRecorder->Clear();
         return vec;
+    }
+
+    // Types the text into the bet box as the player does.
+    void Type(const char* pszText)
+    {
+        libzarn::IDisplayObject* pInput = Obj("betValueInput");
+        m_upStage->Stage()->Lock();
+        pInput->SetFocusedState(true); // the player's text is not overwritten while he types
+        dynamic_cast<libzarn::IEditBox*>(pInput)->SetText(pszText);
+        pInput->DispatchEventWith(libzarn::IEditBox::EVENT_TEXT_CHANGED, false, nullptr);
+        m_upStage->Stage()->Unlock();
     }
 
     ktvpokertest::CActionPanelTable m_table;
@@ -341,4 +357,89 @@ TEST_F(PlayerActionUITest, TableClearingTheTurnHidesButtonsAndBetControl)
     for (const char* pszId : {"buttonTablePlayerActionFold", "buttonTablePlayerActionCall", "buttonTablePlayerActionBet",
                               "buttonTablePlayerActionRaise", "tableBetGroup"})
         EXPECT_FALSE(Visible(pszId)) << pszId;
+}
+
+TEST_F(PlayerActionUITest, TypedAmountIsSentOnEnterOnlyWhenTakenAsTyped)
+{
+    ASSERT_TRUE(Turn(6, FOLD_CALL_RAISE));
+    Type("300");
+    EXPECT_EQ(m_spPanel->GetCurrentBetUI()->GetBetValue(), 30000);
+    EXPECT_EQ(Send(Obj("betValueInput"), libzarn::ZRM_EN_ENTER), 0);
+    auto vec = Decisions();
+    ASSERT_EQ(vec.size(), 1u);
+    EXPECT_EQ(vec[0].id, ZRM_KTVPOKERLIB_TABLE_ACTION_BET);
+    EXPECT_EQ(vec[0].payload.AsInt64(), 30000);
+    // Above the maximum: neither Enter nor the Raise button sends it.
+    ASSERT_TRUE(Turn(7, FOLD_CALL_RAISE));
+    Type("2000");
+    Send(Obj("betValueInput"), libzarn::ZRM_EN_ENTER);
+    Type("2000");
+    Click("buttonTablePlayerActionBet");
+    EXPECT_TRUE(Decisions().empty());
+    // Enter without typing sends nothing.
+    ASSERT_TRUE(Turn(8, FOLD_CALL_RAISE));
+    EXPECT_EQ(Send(Obj("betValueInput"), libzarn::ZRM_EN_ENTER), 0);
+    EXPECT_TRUE(Decisions().empty());
+}
+
+TEST_F(PlayerActionUITest, WaitForBigBlindAsksOnceBeforePostingEarly)
+{
+    ktvpokertest::CScopedAppDatabase database;
+    std::mutex mutexRequests;
+    std::vector<std::string> vecRequests;
+    pokerapi::helpers::SetRequestSink([&](const CKtvObject& request, const TKtvString<char>&, bool) {
+        std::lock_guard<std::mutex> lock(mutexRequests);
+        vecRequests.push_back(KtvJsonStringify(request, false).c_str());
+        return true;
+    });
+    auto requests = [&] {
+        std::lock_guard<std::mutex> lock(mutexRequests);
+        return vecRequests;
+    };
+    libzarn::IDisplayObject* pBox = Obj("checkboxWaitForBB");
+    // Unticked by the player, not yet informed: the confirmation, nothing sent.
+    pBox->SetSelectedState(false);
+    Click("checkboxWaitForBB");
+    ASSERT_EQ(m_table.m_vecBoxes.size(), 1u);
+    EXPECT_EQ(m_table.m_vecBoxes[0].m_strText, "table.dialogs.earlyBBConfirmation");
+    EXPECT_EQ(m_table.m_vecBoxes[0].m_nButtons, 2);
+    EXPECT_TRUE(m_spPanel->IsEarlyBBBoxShown());
+    EXPECT_TRUE(requests().empty());
+    CKtvVariant informed;
+    ASSERT_TRUE(database->m_settings.GetValue("postEarlyBBInformed", informed));
+    EXPECT_TRUE(informed.AsBool());
+    // Declined: ticked again.
+    m_table.m_vecBoxes[0].m_fnResult(1, CKtvVariant());
+    EXPECT_TRUE(pBox->GetSelectedState());
+    EXPECT_TRUE(requests().empty());
+    // Informed already: unticking posts early at once.
+    pBox->SetSelectedState(false);
+    Click("checkboxWaitForBB");
+    EXPECT_EQ(m_table.m_vecBoxes.size(), 1u);
+    ASSERT_EQ(requests().size(), 1u);
+    EXPECT_NE(requests()[0].find("\"postearly\":1"), std::string::npos) << requests()[0];
+    // Confirmed (button 0) after a fresh question.
+    database->m_settings.Set("postEarlyBBInformed", CKtvVariant(false));
+    Click("checkboxWaitForBB");
+    ASSERT_EQ(m_table.m_vecBoxes.size(), 2u);
+    m_table.m_vecBoxes[1].m_fnResult(0, CKtvVariant());
+    EXPECT_EQ(requests().size(), 2u);
+    EXPECT_FALSE(m_spPanel->IsEarlyBBBoxShown());
+    pokerapi::helpers::SetRequestSink({});
+}
+
+TEST_F(PlayerActionUITest, PostEarlyStateTicksOrHidesTheWaitForBigBlindBox)
+{
+    libzarn::IDisplayObject* pBox = Obj("checkboxWaitForBB");
+    Send(pBox, 109232, Json(R"({"postearly": 0})"));
+    EXPECT_TRUE(pBox->GetVisible());
+    EXPECT_TRUE(pBox->GetSelectedState());
+    Send(pBox, 109232, Json(R"({"postearly": 1})"));
+    EXPECT_TRUE(pBox->GetVisible());
+    EXPECT_FALSE(pBox->GetSelectedState());
+    Send(pBox, 109232, Json(R"({"postearly": "0"})"));
+    EXPECT_FALSE(pBox->GetVisible());
+    Send(pBox, 109232, Json(R"({"postearly": 0})"));
+    Send(pBox, 109232, Json(R"({})"));
+    EXPECT_FALSE(pBox->GetVisible());
 }
