@@ -43,6 +43,8 @@ inline constexpr int ZRM_KTVPOKERLIB_TABLE_SEAT_EMPTIED = 109245;
 inline constexpr int ZRM_KTVPOKERLIB_CASH_INITIAL_BUYIN_OK = 109409;
 inline constexpr int ZRM_KTVPOKERLIB_CASH_TABLE_EVENT = 109410;
 inline constexpr int ZRM_KTVPOKERLIB_SEAT_INTERNAL_TWEEN_DONE = 109966;
+// The hero's bet control: its slider moved (posted to its own stage, empty payload).
+inline constexpr int ZRM_KTVPOKERLIB_BET_SLIDER_VALUE_CHANGED = 109430;
 
 // Lobby selections that a daily-specials "join" posts; payload {"selectGameId"} or {"tags"}.
 inline constexpr int ZRM_KTVPOKERLIB_SELECT_CASH_GAME = 110239;

@@ -22,7 +22,7 @@
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
 #include "pokerlib/table/CKtvPokerTableCardsContainer.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
-#include "pokerlib/table/CKtvPokerTablePlayerActionUI.h"
+#include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"

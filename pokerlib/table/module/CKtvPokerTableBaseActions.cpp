@@ -6,7 +6,7 @@
 
 #include "pokerlib/connection/PokerApiHandRequests.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/table/CKtvPokerTablePlayerActionUI.h"
+#include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/state/CKtvPokerTableTagData.h"

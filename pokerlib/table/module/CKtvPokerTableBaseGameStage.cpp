@@ -11,7 +11,7 @@
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/CKtvPokerTableCardsContainer.h"
-#include "pokerlib/table/CKtvPokerTablePlayerActionUI.h"
+#include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackMainPot.h"
@@ -97,7 +97,7 @@ void CKtvPokerTableBase::CreateGameStageUIElements(libzarn::CStage* pStage)
     // drawn board and panel bind to their containers when they replace them.
     FindLayoutObject(pStage, "tableCardsScene");
     m_spBoardCards = std::make_shared<CKtvPokerTableCardsContainer>();
-    m_spActionUI = std::make_shared<CKtvPokerTablePlayerActionUI>();
+    m_spActionUI = std::make_shared<CKtvPokerTablePlayerActionUI>(this);
     // Hand strength and the manual time bank are features still to come: their containers stay empty.
     FindLayoutObject(pStage, "heroPlayerHandStrengthContainer");
     FindLayoutObject(pStage, "manualTimebankContainer");

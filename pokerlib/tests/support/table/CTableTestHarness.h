@@ -24,7 +24,7 @@
 #include "framework/app/CGameModulesManager.h"
 #include "framework/stage/CStage.h"
 #include "pokerlib/connection/PokerApiRequests.h"
-#include "pokerlib/table/CKtvPokerTablePlayerActionUI.h"
+#include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/CKtvPokerTableDefinitionCache.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
