@@ -128,8 +128,9 @@ TEST(BonusShopBundleRulesTest, TheCountIsLimitedToWhatThePointsBuyAndToTen)
         {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max(), 1},
         {std::numeric_limits<int64_t>::min(), -1, 1},
     };
-    for (const SCase& c : cases)
+    for (const SCase& c : cases) {
         EXPECT_EQ(Popup::CountLimit(c.nPoints, c.nPrice), c.nLimit) << c.nPoints << " / " << c.nPrice;
+    }
 }
 
 TEST(BonusShopBundleRulesTest, ValidityDaysComeFromTheEarlierExpiryAndAreNeverNegative)
@@ -210,11 +211,13 @@ TEST_F(BonusShopBuyBundlePopupTest, AnOpeningShowsTheRangeTotalAndWhatTheBundleB
         EXPECT_EQ(Text("TextMaxCounterValue"), c.pszMax);
         EXPECT_EQ(Text("TextPurchaseValue"), Credits(c.nTotal));
         EXPECT_EQ(Object("TextDescription")->GetVisible(), c.pszDescription != nullptr);
-        if (c.pszDescription)
+        if (c.pszDescription) {
             EXPECT_EQ(Text("TextDescription"), c.pszDescription);
+        }
         EXPECT_EQ(Object("TextCashGameStaticDesc")->GetVisible(), c.pszCashNote != nullptr);
-        if (c.pszCashNote)
+        if (c.pszCashNote) {
             EXPECT_EQ(Text("TextCashGameStaticDesc"), c.pszCashNote);
+        }
         EXPECT_EQ(SubmitEnabled(), c.bSubmit);
         ASSERT_TRUE(m_spPopup->Show(false));
     }
@@ -340,8 +343,9 @@ TEST_F(BonusShopBuyBundlePopupTest, TheWindowDrawsThePopupAndTheCashGameNoteWhil
     } const steps[] = {{0, false}, {5, true}, {6, false}, {0, false}};
     for (const SStep& step : steps) {
         SCOPED_TRACE(step.nBundle);
-        if (m_spPopup->GetVisible())
+        if (m_spPopup->GetVisible()) {
             ASSERT_TRUE(m_spPopup->Show(false));
+        }
         if (step.nBundle)
             m_spPopup->Open(step.nBundle);
         std::optional<ktvpokertest::SPresentedFrame> frame = ktvpokertest::PresentRootWindow();

@@ -22,6 +22,7 @@
 #include "pokerlib/tests/support/CRecordingApp.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/tests/ui/rating/support/RatingViewDefinition.h"
 #include "pokerlib/ui/rating/CKtvCustomAppRatingView.h"
 
 using ktvpokerlib::CKtvCustomAppRatingView;
@@ -30,28 +31,8 @@ using Rating = ktvpokerlib::IKtvAppRatingService;
 
 namespace {
 
-constexpr int RATING_BUTTONS = 5;
-
-// A 320 x 240 view: five rating buttons in a green row, the text, Yes and No; the red square is drawn only while
-// the view shows (it is the container's first child).
-std::string RatingViewDefinition()
-{
-    std::string strButtons;
-    for (int nIndex = 0; nIndex < RATING_BUTTONS; ++nIndex)
-        strButtons += std::string(nIndex ? "," : "") + R"({"type": "group", "id": "rateRatingButton)" +
-                      std::to_string(nIndex) + R"(", "x": )" + std::to_string(20 + 40 * nIndex) +
-                      R"(, "y": 10, "width": 30, "height": 30, "touchable": true})";
-    return R"({"type": "group", "id": "rate", "width": 320, "height": 240, "visible": false, "children": [
-        {"type": "group", "x": 0, "y": 200, "width": 40, "height": 40, "objectFill": true,
-         "objectFillColor": [200, 0, 0], "objectFillBlendFunc": [1, 0], "objectFillColorWriteMask": 15},
-        {"type": "group", "id": "rateRatingValuesContainer", "x": 10, "y": 100, "width": 220, "height": 50,
-         "objectFill": true, "objectFillColor": [0, 200, 0], "objectFillBlendFunc": [1, 0],
-         "objectFillColorWriteMask": 15, "children": [)" +
-           strButtons + R"(]},
-        {"type": "text", "id": "rateText", "x": 10, "y": 60, "width": 300, "height": 20},
-        {"type": "group", "id": "rateButtonYes", "x": 200, "y": 200, "width": 50, "height": 20, "touchable": true},
-        {"type": "group", "id": "rateButtonNo", "x": 260, "y": 200, "width": 50, "height": 20, "touchable": true}]})";
-}
+using ktvpokertest::RATING_BUTTONS;
+using ktvpokertest::RatingViewDefinition;
 
 class CustomAppRatingViewTest : public ktvpokertest::CFrameworkSuite {
 protected:
@@ -160,9 +141,10 @@ TEST_F(CustomAppRatingViewTest, ARatingButtonSelectsItselfAndTheLowerOnesAndEnab
     for (const int nButton : {3, 1}) {
         Click("RatingButton" + std::to_string(nButton));
         EXPECT_EQ(m_spView->GetRating(), nButton + 1);
-        for (int nIndex = 0; nIndex < RATING_BUTTONS; ++nIndex)
+        for (int nIndex = 0; nIndex < RATING_BUTTONS; ++nIndex) {
             EXPECT_EQ(Object("RatingButton" + std::to_string(nIndex))->GetSelectedState(), nIndex <= nButton)
                 << "button " << nIndex << " after a click on " << nButton;
+        }
         EXPECT_TRUE(YesEnabled());
     }
 }
@@ -326,8 +308,9 @@ TEST_F(CustomAppRatingViewTest, OnlyHttpsAddressesCanBeOpened)
         {"http://survey.example/q", false}, {"file:///etc/passwd", false},     {"", false},
         {" https://survey.example", false}, {"https://a b", false},            {"httpsx://a", false},
     };
-    for (const SCase& c : cases)
+    for (const SCase& c : cases) {
         EXPECT_EQ(CKtvCustomAppRatingView::IsOpenableUrl(c.pszUrl), c.bOpenable) << c.pszUrl;
+    }
 }
 
 TEST_F(CustomAppRatingViewTest, TheWindowDrawsTheRatingRowOnlyInTheFirstScene)
