@@ -1,0 +1,273 @@
+#pragma once
+// The leave and sit-out panel of a cash table in the view harness, without a server: a 320 x 240 stage with the
+// panel's root and list, the countdown popup and brief label and the play button; the table's sit-in and sit-out
+// requests read at the request sink; the slide stepped on a test juggler and render-frame events sent by hand.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "framework/animation/CJuggler.h"
+#include "framework/displayobj/text/ITextField.h"
+#include "framework/window/IWindow.h"
+#include "pokerlib/connection/PokerApiRequests.h"
+#include "pokerlib/table/sitout/CKtvPokerTableLeaveSitOutListDataProvider.h"
+#include "pokerlib/table/sitout/CKtvPokerTableLeaveSitOutUI.h"
+#include "pokerlib/table/state/CKtvPokerDataTableState.h"
+#include "pokerlib/tests/support/CFakeTableModule.h"
+#include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
+#include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/tests/table/state/support/TableMessages.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
+
+namespace ktvpokertest {
+
+// A table on the harness stage with a data state of its own; the hero sits at server seat 1 once Seat is called.
+class CSitOutTable : public CFakeTableModule {
+public:
+    CSitOutTable(libzarn::CStage* pStage, uint64_t uTableId, int32_t nCashGameId) : CFakeTableModule("sitoutTable")
+    {
+        Parameters params;
+        params.m_uTableId = uTableId;
+        params.m_strInstance = ("cg" + std::to_string(uTableId)).c_str();
+        params.m_strTableJid = ("cg" + std::to_string(uTableId) + "@game.localhost").c_str();
+        params.m_nCashGameId = nCashGameId;
+        Initialize(pStage, &params);
+        m_eTableType = nCashGameId > 0 ? ktvpokerlib::POKER_TABLE_TYPE_CASH : ktvpokerlib::POKER_TABLE_TYPE_MTT;
+    }
+    ktvpokerlib::CKtvPokerDataTableState* GetCurrentTableState() override { return &m_state; }
+    // The hero at seat 1 of three; with his turn, a player-turn record with two possible actions.
+    void Seat(bool bHeroTurn = false)
+    {
+        const std::string strCommon = R"(["a|hero|c",[1,1,1],[9,9,9],[0,0,0],[],"","","",0,7,1,0,0,0,[0,0,0],200,0,100,0])";
+        const char* pszKind = bHeroTurn ? "pturn" : "init";
+        const std::string strTurn = bHeroTurn ? R"(,"d":[1,15,0,[[0],[1]]])" : "";
+        m_state.UpdateFromMessageData(TableMessage(pszKind, R"({"p":["cg1",1,0],"c":)" + strCommon + strTurn + "}"),
+                                      pszKind);
+    }
+
+    ktvpokerlib::CKtvPokerDataTableState m_state;
+};
+
+// One sit-in or sit-out request as the sink saw it.
+struct SSitRequest {
+    std::string strAction;
+    uint64_t uTableId = 0;
+    int nMode = -1;
+    std::string strAddress;
+};
+
+// Reads every table request; a request is "sent" unless the test refuses them.
+class CSitRequestSink {
+public:
+    CSitRequestSink()
+    {
+        pokerapi::helpers::SetRequestSink(
+            [this](const CKtvObject& request, const TKtvString<char>& strAddress, bool) {
+                CKtvVariant action, params, tid;
+                request.GetParameter("action", action);
+                request.GetParameter("params", params);
+                SSitRequest record;
+                record.strAction = action.GetType() == CKtvVariant::Type::STRING ? action.AsString().c_str() : "";
+                if (const CKtvVariant* pTid = params.GetType() == CKtvVariant::Type::MAP ? params.GetFromMap("tid") : nullptr)
+                    record.uTableId = pTid->AsUInt64();
+                if (const CKtvVariant* pMode =
+                        params.GetType() == CKtvVariant::Type::MAP ? params.GetFromMap("sitoutmode") : nullptr)
+                    record.nMode = pMode->AsInt();
+                record.strAddress = strAddress.c_str();
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (!m_bRefuse)
+                    m_vecRequests.push_back(record);
+                return !m_bRefuse;
+            });
+    }
+    ~CSitRequestSink() { pokerapi::helpers::SetRequestSink({}); }
+    CSitRequestSink(const CSitRequestSink&) = delete;
+    CSitRequestSink& operator=(const CSitRequestSink&) = delete;
+
+    std::vector<SSitRequest> Take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_vecRequests, {});
+    }
+    void Refuse(bool bRefuse)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bRefuse = bRefuse;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<SSitRequest> m_vecRequests;
+    bool m_bRefuse = false;
+};
+
+// The panel's objects; the root slides from a margin of -0.5 of the designed size.
+inline std::string SitOutLayout(const std::string& strPrefix = "")
+{
+    const std::string p = strPrefix;
+    return R"({"type": "group", "id": ")" + p + R"(sitoutLayer", "width": 320, "height": 240, "children": [
+        {"type": "group", "id": ")" + p + R"(tableLeaveSitOutPopup", "width": 200, "height": 80, "visible": false,
+         "layout_marginTop": "-50%",
+         "tag": {"globalSitOutPopupContainerObjId": ")" + p + R"(globalSitOut", "briefInfoLabelContainerObjId": ")" +
+           p + R"(briefSitOut", "layout_marginTop": -0.5, "slideOneItemAnimationTime": 40},
+         "children": [{"type": "listview", "id": "tableLeaveSitOutPopupList", "width": 200, "height": 80}]},
+        {"type": "group", "id": ")" + p + R"(globalSitOut", "y": 100, "width": 200, "height": 30, "visible": false,
+         "layout_marginTop": "5%",
+         "tag": {"popupInitialPosition": {"layout_marginTop": 0.05}},
+         "children": [{"type": "text", "id": ")" + p + R"(globalSitOutHeaderText", "width": 200, "height": 12,
+                       "tag": {"sitoutModeLangId": "table.sitout.header", "leaveModeLangId": "table.leave.header"}},
+                      {"type": "text", "id": ")" + p + R"(globalSitOutRemainingText", "y": 14, "width": 200, "height": 12}]},
+        {"type": "group", "id": ")" + p + R"(briefSitOut", "y": 100, "width": 60, "height": 14, "visible": false,
+         "tag": {"showDelay": 3000},
+         "children": [{"type": "text", "id": ")" + p + R"(briefSitOutRemainingText", "width": 60, "height": 12}]},
+        {"type": "group", "id": "sit_in_button", "x": 260, "y": 200, "width": 50, "height": 20, "visible": false}]})";
+}
+
+// Options: leave (an action), three sit-out modes, the all-tables choices, and a broadcast action.
+inline const char* SitOutDefinitions()
+{
+    return R"({"defLeaveSitOutPopupItemObjLandscape": {"type": "group", "width": 200, "height": 10, "children": [
+                  {"type": "group", "children": [{"type": "image", "width": 8, "height": 8}]},
+                  {"type": "text", "x": 10, "width": 150, "height": 10}]},
+               "defLeaveSitOutPopupItems": [
+                  {"text": "Leave table", "actionId": 109204, "isSitoutOption": true},
+                  {"textId": "table.sitout.nextHand", "sitoutTargetMode": 1, "isSitoutOption": true,
+                   "iconProps": {"color": [255, 255, 255], "selected_color": [0, 255, 0]}},
+                  {"text": "Sit out next big blind", "sitoutTargetMode": 2, "isSitoutOption": true},
+                  {"text": "Leave after this hand", "sitoutTargetMode": 3, "isSitoutOption": true},
+                  {"text": "Leave all tables", "sitoutTargetMode": 4, "filter": {"tabletype": ["cash"]}},
+                  {"text": "Sit out all tables", "sitoutTargetMode": 5},
+                  {"text": "Sit in all tables", "sitoutTargetMode": 6, "allowSelection": false},
+                  {"text": "Lobby", "actionId": 119001, "broadcastAction": true}]})";
+}
+
+// Rows of SitOutDefinitions at a cash table.
+enum eSitOutRow { ROW_LEAVE, ROW_NEXT_HAND, ROW_NEXT_BB, ROW_LEAVE_MODE, ROW_LEAVE_ALL, ROW_SITOUT_ALL, ROW_SITIN_ALL,
+                  ROW_LOBBY, ROW_COUNT };
+
+// One table's panel on a harness stage of its own.
+class CSitOutPanel {
+public:
+    CSitOutPanel(uint64_t uTableId, int32_t nCashGameId, const std::string& strPrefix = "")
+    {
+        m_upHarness = std::make_unique<CViewHarnessModule>();
+        m_upHarness->Stage()->SetLayoutDesignedSize(320, 240);
+        m_upHarness->Build(SitOutLayout(strPrefix));
+        m_upTable = std::make_unique<CSitOutTable>(m_upHarness->Stage(), uTableId, nCashGameId);
+        m_spPanel = std::make_shared<ktvpokerlib::CKtvPokerTableLeaveSitOutUI>(m_upTable.get());
+        m_spJuggler = std::make_shared<libzarn::CJuggler>();
+        m_spPanel->SetJuggler(m_spJuggler);
+        m_definitions = CViewHarnessModule::Definitions(SitOutDefinitions());
+        m_bCreated = m_upHarness->Bind(m_spPanel, strPrefix + "tableLeaveSitOutPopup", &m_definitions);
+    }
+    ~CSitOutPanel()
+    {
+        m_upHarness->Pump();
+        m_spPanel.reset();
+        m_upHarness.reset();
+    }
+    CSitOutPanel(const CSitOutPanel&) = delete;
+    CSitOutPanel& operator=(const CSitOutPanel&) = delete;
+
+    ktvpokerlib::CKtvPokerTableLeaveSitOutUI& Panel() { return *m_spPanel; }
+    ktvpokerlib::CKtvPokerTableLeaveSitOutListDataProvider& Provider() { return *m_spPanel->GetDataProvider(); }
+    CViewHarnessModule& Harness() { return *m_upHarness; }
+    CSitOutTable& Table() { return *m_upTable; }
+    libzarn::CJuggler& Juggler() { return *m_spJuggler; }
+    bool Created() const { return m_bCreated; }
+    std::shared_ptr<libzarn::IDisplayObject> Find(const std::string& id) { return m_upHarness->Find(id); }
+    bool Visible(const std::string& id)
+    {
+        auto spObject = Find(id);
+        return spObject && spObject->GetVisible();
+    }
+    std::string Text(const std::string& id)
+    {
+        auto spObject = Find(id);
+        auto* pText = spObject ? static_cast<libzarn::ITextField*>(
+                                     spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                               : nullptr;
+        return pText ? std::string(pText->GetText().c_str()) : "<none>";
+    }
+    float MarginTop(const std::string& id)
+    {
+        CKtvVariant value;
+        auto spObject = Find(id);
+        return spObject && spObject->GetPropertyValue("layout_marginTop", value) ? value.AsFloat() : -99.0f;
+    }
+    // A message from the table's stage, as the table posts its events, handed to the panel.
+    void FromTable(int nId, const CKtvVariant& payload)
+    {
+        m_upHarness->Stage()->PostFrameworkMessage(nId, payload);
+        m_upHarness->Pump();
+    }
+    void Frame(bool bStarts)
+    {
+        libzarn::IWindow* pWindow = m_upHarness->Window();
+        pWindow->DispatchEventWith(bStarts ? libzarn::IWindow::EVENT_RENDER_FRAME_STARTED
+                                           : libzarn::IWindow::EVENT_RENDER_FRAME_FINISHES,
+                                   false, pWindow);
+        m_upHarness->Pump();
+    }
+    // Runs the slide on: frames and juggler time until the panel no longer animates; false when it still does.
+    bool Settle(long long nStepMs = 1000)
+    {
+        for (int i = 0; i < 16 && m_spPanel->IsAnimating(); ++i) {
+            Frame(true);
+            Frame(false);
+            m_spJuggler->AdvanceTime(nStepMs);
+            m_upHarness->Pump();
+        }
+        return !m_spPanel->IsAnimating();
+    }
+    bool Open()
+    {
+        return m_spPanel->Show(true) && Settle() && m_spPanel->GetVisible();
+    }
+    // Clicks a visible row as the list reports it.
+    void Choose(int nRow)
+    {
+        CKtvVariant click;
+        click.AddToMap("selection", nRow);
+        m_upHarness->Post("tableLeaveSitOutPopupList", 4098, click);
+        m_upHarness->Pump();
+    }
+    // {"seconds", "timeReceived"} counted from now.
+    static CKtvVariant SitoutInfo(long long nSeconds, long long nReceivedOffset = 0)
+    {
+        CKtvVariant info;
+        info.AddToMap("seconds", nSeconds);
+        info.AddToMap("timeReceived", static_cast<unsigned long long>(ktvpokerlib::CDateTimeUtil::GetTimestamp() +
+                                                                       nReceivedOffset));
+        return info;
+    }
+
+private:
+    std::unique_ptr<CViewHarnessModule> m_upHarness;
+    std::unique_ptr<CSitOutTable> m_upTable;
+    std::shared_ptr<ktvpokerlib::CKtvPokerTableLeaveSitOutUI> m_spPanel;
+    std::shared_ptr<libzarn::CJuggler> m_spJuggler;
+    CKtvObject m_definitions;
+    bool m_bCreated = false;
+};
+
+class CSitOutPanelFixture : public CFrameworkSuite {
+protected:
+    void SetUp() override
+    {
+        CFrameworkSuite::SetUp();
+        m_localizer.Labels({{"table.sitout.removedTimer", "Removed in {0}"},
+                            {"table.sitout.header", "You are sitting out"},
+                            {"table.leave.header", "You leave after this hand"}});
+    }
+
+    CScopedDefaultLocalizer m_localizer;
+    CSitRequestSink m_requests;
+};
+
+} // namespace ktvpokertest
