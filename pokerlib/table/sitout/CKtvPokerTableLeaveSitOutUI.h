@@ -156,6 +156,8 @@ private:
     bool m_bAnimating = false;
     bool m_bOpening = false;
     bool m_bPopupTweenRunning = false;
+    // Root tweens of the current slide whose completion has not been handled.
+    int m_nRootTweensRunning = 0;
     CKtvVariant m_varSavedMarginTop;
     long long m_nSlideTimePerItemMs = 40;
     // Completions carry the slide they belong to; an older one is ignored.

@@ -131,6 +131,8 @@ void CKtvPokerTableLeaveSitOutUI::StartTween(const std::shared_ptr<libzarn::IDis
     const bool bPopup = nCompletionId == ZRM_KTVPOKERLIB_SITOUT_UI_INTERNAL_POPUP_MOVE_DONE;
     if (bPopup)
         m_bPopupTweenRunning = true;
+    else
+        ++m_nRootTweensRunning;
     libzarn::IJuggler* pJuggler = Juggler();
     if (!spTarget || nMs <= 0 || !pJuggler) {
         if (spTarget)
@@ -160,7 +162,7 @@ int CKtvPokerTableLeaveSitOutUI::OnPrivateMessage(int nId, const CKtvVariant& da
     const bool bOpening = dbread::Bool(dbread::Find(data, "opening"));
     if (nId == ZRM_KTVPOKERLIB_SITOUT_UI_INTERNAL_POPUP_MOVE_DONE)
         m_spPopupTween.reset();
-    else if (nId == ZRM_KTVPOKERLIB_SITOUT_UI_INTERNAL_SLIDE_DONE)
+    else if (nId == ZRM_KTVPOKERLIB_SITOUT_UI_INTERNAL_SLIDE_DONE && m_nRootTweensRunning > 0 && --m_nRootTweensRunning == 0)
         m_spRootTween.reset();
     if (nId == ZRM_KTVPOKERLIB_SITOUT_UI_INTERNAL_POPUP_MOVE_DONE && (bOpening || !m_bAnimating)) {
         m_bPopupTweenRunning = false;
@@ -286,7 +288,8 @@ void CKtvPokerTableLeaveSitOutUI::OnTweenComplete(bool bOpening)
         StartTween(set.spPopup, RootMargin(), nMs, ZRM_KTVPOKERLIB_SITOUT_UI_INTERNAL_POPUP_MOVE_DONE, true);
         return;
     }
-    if (!IsVisible(set.spPopup) || !m_bPopupTweenRunning)
+    // Closing with the popup ends with a root tween of its own, started when the popup is back.
+    if (m_nRootTweensRunning == 0 && (!IsVisible(set.spPopup) || !m_bPopupTweenRunning))
         FinishClosing();
 }
 
@@ -333,6 +336,7 @@ void CKtvPokerTableLeaveSitOutUI::StopSlide()
     }
     m_spRootTween.reset();
     m_spPopupTween.reset();
+    m_nRootTweensRunning = 0;
     m_bPopupTweenRunning = false;
     m_bAnimating = false;
     m_bShown = false;

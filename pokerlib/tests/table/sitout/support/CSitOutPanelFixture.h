@@ -263,7 +263,8 @@ protected:
         CFrameworkSuite::SetUp();
         m_localizer.Labels({{"table.sitout.removedTimer", "Removed in {0}"},
                             {"table.sitout.header", "You are sitting out"},
-                            {"table.leave.header", "You leave after this hand"}});
+                            {"table.leave.header", "You leave after this hand"},
+                            {"units.days", "days"}});
     }
 
     CScopedDefaultLocalizer m_localizer;
