@@ -13,6 +13,7 @@
 #include "pokerlib/table/sitout/CKtvPokerTableStateSittingIn.h"
 #include "pokerlib/table/sitout/CKtvPokerTableStateSittingOut.h"
 #include "pokerlib/table/sitout/CKtvPokerTableStateWaitingForBigBlind.h"
+#include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/table/sitout/support/CSitOutPanelFixture.h"
 
 using ktvpokertest::CSitOutPanel;
@@ -355,6 +356,25 @@ TEST_F(LeaveSitOutUITest, ResetAndDisableHideThePanelAtOnce)
     EXPECT_FALSE(panel.Panel().GetVisible());
     EXPECT_TRUE(panel.Provider().IsSitoutOptionsDisabled());
     EXPECT_FALSE(panel.Panel().Show(true));
+}
+
+// The window's render thread dispatches the frames and runs the tweens while the panel's flags change here.
+TEST_F(LeaveSitOutUITest, OpensAndClosesOnTheWindowsRenderThread)
+{
+    CSitOutPanel panel(77, 101, "", true);
+    panel.Table().Seat();
+    // A shown window draws frames.
+    ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        ASSERT_TRUE(panel.Panel().Show(true));
+        ASSERT_TRUE(panel.PumpUntil([&] { return panel.Panel().GetVisible(); }));
+        EXPECT_FALSE(panel.Panel().IsAnimating());
+        ASSERT_TRUE(panel.Panel().Show(false));
+        ASSERT_TRUE(panel.PumpUntil([&] { return !panel.Panel().IsAnimating(); }));
+        EXPECT_FALSE(panel.Panel().GetVisible());
+    }
+    EXPECT_EQ(panel.Harness().Posted(kShown).size(), 2u);
+    EXPECT_EQ(panel.Harness().Posted(kClosed).size(), 2u);
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/animation/CJuggler.h"
@@ -153,7 +155,8 @@ enum eSitOutRow { ROW_LEAVE, ROW_NEXT_HAND, ROW_NEXT_BB, ROW_LEAVE_MODE, ROW_LEA
 // One table's panel on a harness stage of its own.
 class CSitOutPanel {
 public:
-    CSitOutPanel(uint64_t uTableId, int32_t nCashGameId, const std::string& strPrefix = "")
+    // With bWindowJuggler the slide runs on the window's own juggler and render thread.
+    CSitOutPanel(uint64_t uTableId, int32_t nCashGameId, const std::string& strPrefix = "", bool bWindowJuggler = false)
     {
         m_upHarness = std::make_unique<CViewHarnessModule>();
         m_upHarness->Stage()->SetLayoutDesignedSize(320, 240);
@@ -161,7 +164,8 @@ public:
         m_upTable = std::make_unique<CSitOutTable>(m_upHarness->Stage(), uTableId, nCashGameId);
         m_spPanel = std::make_shared<ktvpokerlib::CKtvPokerTableLeaveSitOutUI>(m_upTable.get());
         m_spJuggler = std::make_shared<libzarn::CJuggler>();
-        m_spPanel->SetJuggler(m_spJuggler);
+        if (!bWindowJuggler)
+            m_spPanel->SetJuggler(m_spJuggler);
         m_definitions = CViewHarnessModule::Definitions(SitOutDefinitions());
         m_bCreated = m_upHarness->Bind(m_spPanel, strPrefix + "tableLeaveSitOutPopup", &m_definitions);
     }
@@ -224,6 +228,18 @@ public:
             m_upHarness->Pump();
         }
         return !m_spPanel->IsAnimating();
+    }
+    // Pumps until the condition holds, within a generous budget; for slides on the window's render thread.
+    template <typename TCondition>
+    bool PumpUntil(TCondition condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline || !m_upHarness->Pump())
+                return false;
+            std::this_thread::yield();
+        }
+        return true;
     }
     bool Open()
     {
