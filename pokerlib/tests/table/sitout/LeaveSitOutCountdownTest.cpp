@@ -222,4 +222,24 @@ TEST_F(LeaveSitOutCountdownTest, HostileCountdownValues)
     }
 }
 
+// Reported targets from -5 to 200 and seat statuses of any value, each after a countdown: the target is taken as
+// reported, only 0 ends the countdown, and statuses outside 0 to 6 change no state.
+TEST_F(LeaveSitOutCountdownTest, ReportedTargetsAndStatusesOfAnyValue)
+{
+    for (int nMode = -5; nMode <= 200; nMode += 5) {
+        SCOPED_TRACE(nMode);
+        CSitOutPanel panel(77, 101);
+        SitOutNextHand(panel);
+        panel.FromTable(kSitoutInfo, CSitOutPanel::SitoutInfo(120));
+        panel.FromTable(kTargetChanged, CKtvVariant(nMode));
+        EXPECT_EQ(panel.Panel().GetSitoutTargetMode(), nMode);
+        EXPECT_EQ(panel.Visible(kPopup), nMode != 0);
+        EXPECT_EQ(panel.Panel().GetCountdownEndTime() != 0, nMode != 0);
+        for (long long nStatus : {-5LL, 7LL, 200LL, 1LL << 40}) {
+            panel.FromTable(109197, CKtvVariant(nStatus));
+            EXPECT_EQ(panel.Panel().GetCurrentSitOutState(), nullptr) << nStatus;
+        }
+    }
+}
+
 } // namespace
