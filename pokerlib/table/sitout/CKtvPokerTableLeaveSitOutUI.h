@@ -3,6 +3,7 @@
 // and sit-out requests of its table, the all-tables choices, the hero's sit-out state and the countdown popups.
 // Everything runs on the window's message thread under the stage lock; render-frame and tween completions only post.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -152,8 +153,9 @@ private:
     CKtvPokerTableStateSittingIn m_stateSittingIn;
     CKtvPokerTableStateWaitingForBigBlind m_stateWaitingForBigBlind;
     CKtvPokerTableStateBaseSitOutUI* m_pCurrentState = nullptr;
-    bool m_bShown = false;
-    bool m_bAnimating = false;
+    // Changed on the message thread only; atomic so that a reader elsewhere (GetVisible) sees whole values.
+    std::atomic<bool> m_bShown{false};
+    std::atomic<bool> m_bAnimating{false};
     bool m_bOpening = false;
     bool m_bPopupTweenRunning = false;
     // Root tweens of the current slide whose completion has not been handled.
