@@ -19,6 +19,26 @@ inline constexpr int ZRM_KTVPOKERLIB_XMPP_RECONNECTION_ATTEMPT = 109021;
 // The server asked for the session to end (a session limit); empty payload.
 inline constexpr int ZRM_KTVPOKERLIB_USER_LOGOUT_REQUEST = 109041;
 
+// The leave and sit-out panel. The table posts TARGET_SITOUT_MODE_CHANGED (the server's target mode, a whole
+// number) and SITOUT_INFO ({"seconds", "timeReceived"}) on its main stage; the panel broadcasts the all-tables
+// choices SITOUT_MODE_SUBMIT (false: leave all tables, true: cancel that), SITOUT_ALL_TABLES and SITIN_ALL_TABLES
+// (empty payloads), posts HERO_IN_PLAY_CHANGED (true: the hero now sits out) and, with empty payloads,
+// ONE_TOUCH_ITEM_SHOWN when it has opened and SITOUT_UI_TWEEN_COMPLETED when it has closed.
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_TARGET_SITOUT_MODE_CHANGED = 109194;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_SITOUT_INFO = 109195;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_SITOUT_MODE_SUBMIT = 109205;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_HERO_IN_PLAY_CHANGED = 109228;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_SITOUT_ALL_TABLES = 109243;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_SITIN_ALL_TABLES = 109246;
+// Private to the panel, posted to its own stage by render-frame listeners and tween completions (which run on the
+// render thread) so that the panel's flags change on the message thread: {"slide" (uint64), "opening" (bool)}.
+inline constexpr int ZRM_KTVPOKERLIB_SITOUT_UI_INTERNAL_FRAME_STARTS = 109970;
+inline constexpr int ZRM_KTVPOKERLIB_SITOUT_UI_INTERNAL_FRAME_FINISHED = 109971;
+inline constexpr int ZRM_KTVPOKERLIB_SITOUT_UI_INTERNAL_SLIDE_DONE = 109972;
+inline constexpr int ZRM_KTVPOKERLIB_SITOUT_UI_INTERNAL_POPUP_MOVE_DONE = 109973;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_ONE_TOUCH_ITEM_SHOWN = 110202;
+inline constexpr int ZRM_KTVPOKERLIB_SITOUT_UI_TWEEN_COMPLETED = 110203;
+
 // The board's card deck. A timeline key of a card's deal posts CARD_MOVED to its card (the deck then plays the
 // cards-move sound); the deck posts CARD_STOPPED to a card of its own whose animation stopped, with the deck's
 // situation serial, and the finished notices to its stage with the value the owner documents: EVENT_1 to 3 the

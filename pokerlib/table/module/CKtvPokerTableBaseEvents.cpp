@@ -23,8 +23,6 @@ namespace ktvpokerlib {
 
 namespace {
 
-constexpr int ZRM_KTVPOKERLIB_TABLE_TARGET_SITOUT_MODE_CHANGED = 109194;
-constexpr int ZRM_KTVPOKERLIB_TABLE_SITOUT_INFO = 109195;
 constexpr int ZRM_KTVPOKERLIB_TABLE_REBUY_EVENT = 109230;
 constexpr int ZRM_KTVPOKERLIB_TABLE_TOURNAMENT_SUBSCRIBE = 109407;
 constexpr int kSitInRefusedMode = 99;
