@@ -1,0 +1,265 @@
+// One root-window message, without a sender and consumed by nobody, handed to the logged-in lobby module as the root
+// window hands it: through the lobby's routing and every view it created and registered as a message handler,
+// against a bare loop of as many virtual calls under a recursive mutex (goal at most 1.5x, and at most 10 us a
+// message). The lobby is made by the game modules manager on the headless framework's root window from the bundle's
+// own lobby definition and language, with a tables manager that answers nothing, and is told it is logged in.
+// Besides the ratio: the views it went through (handlers) and the time of one message (message_us).
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <standin/headless.h>
+
+#include "bench/PairedRatio.h"
+#include "client/lobby/CTalvekLobby.h"
+#include "client/lobby/TalvekLobbyIds.h"
+#include "client/tests/lobby/support/CRecordingTablesManager.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/CGameModulesManager.h"
+#include "framework/assets/CLangLocalizer.h"
+#include "framework/window/IWindow.h"
+#include "framework/window/IWindowMessageCallback.h"
+#include "pokerlib/app/CKtvPokerLibApp.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/tests/platform/support/CHeadlessFramework.h"
+#include "pokerlib/tests/support/CMessageRecorder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ids = talveklobby;
+using namespace std::chrono_literals;
+
+const fs::path BUNDLE = KTV_CLIENT_BUNDLE_DIR;
+const char* const DISPATCH_NAME = "client_lobby_dispatch";
+constexpr double MESSAGE_GOAL_US = 10;
+constexpr int MARKER = 990001;
+constexpr int UNHANDLED_MESSAGE = 990002; // no handler of the lobby consumes it
+constexpr int MESSAGES_PER_TURN = 64;     // many clock readings' worth of work per turn
+constexpr int TURNS = 5000;               // fixed: one run of the function is one repetition
+
+// The application object as far as the lobby uses it (version, start-up parameters), never run.
+class CBenchApp : public ktvpokerlib::CKtvPokerLibApp {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+};
+
+// The lobby with a count of its views and of the message handlers among them that a message without a sender
+// reaches (the registered ones, then the carousel).
+class CCountingLobby : public CTalvekLobby {
+public:
+    size_t Views()
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+        return m_mapViews.size();
+    }
+    size_t Handlers()
+    {
+        size_t nHandlers = 0;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
+            nHandlers = static_cast<size_t>(std::count_if(m_vecMessageHandlerUIElements.begin(),
+                                                          m_vecMessageHandlerUIElements.end(),
+                                                          [](const auto& wp) { return !wp.expired(); }));
+        }
+        std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+        const auto it = m_mapViews.find(ids::PROMO_BANNERS_CAROUSEL_CONTAINER);
+        return nHandlers + (it != m_mapViews.end() && it->second.created.spHandler ? 1 : 0);
+    }
+};
+
+// The bare side: a handler that passes every message on.
+class CBareHandler : public libzarn::IWindowMessageCallback {
+public:
+    int OnMessage(libzarn::IDisplayObject*, int nId, const CKtvVariant&) override { return nId == m_nTaken ? 0 : -1; }
+    int m_nTaken = -1;
+};
+
+bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 60s)
+{
+    const auto tpEnd = std::chrono::steady_clock::now() + timeout;
+    while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
+        std::this_thread::sleep_for(5ms);
+    return fnDone();
+}
+
+libzarn::CGameModulesManager* Modules()
+{
+    return libzarn::CBoss::GetInstance()->GetGameModulesManager();
+}
+
+libzarn::IWindow* Root()
+{
+    return ktvpokertest::CHeadlessFramework::RootWindow();
+}
+
+// The lobby module made, loaded and logged in on the root window, and taken down again.
+class CLoggedInLobby {
+public:
+    CLoggedInLobby()
+    {
+        CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
+            if (std::string(pszIID) != ktvpokerlib::IKtvPokerTablesManager::IID)
+                return false;
+            *ppService = static_cast<ktvpokerlib::IKtvPokerTablesManager*>(&m_tables);
+            return true;
+        });
+        Root()->RegisterWindowMessageCallback(m_spRecorder);
+        if (!Modules()->IsGameModuleRegistered(CTalvekLobby::GAMEMODULE_NAME))
+            Modules()->RegisterGameModule(CTalvekLobby::GAMEMODULE_NAME, [] { return std::make_shared<CCountingLobby>(); });
+        long long llId = Modules()->GenerateNextGameId();
+        if (Modules()->CreateGameModule(llId, CTalvekLobby::GAMEMODULE_NAME, &llId, Root()) != 0)
+            throw std::runtime_error("the lobby module was not made");
+        m_llLobby = llId;
+        spLobby = std::dynamic_pointer_cast<CCountingLobby>(Modules()->GetGameModuleInstance(llId));
+        if (!spLobby || Modules()->LoadGameModule(llId, {}, nullptr) != 0)
+            throw std::runtime_error("the lobby module did not load");
+        if (!WaitUntil([&] { return spLobby->GetView(ids::APP_FULL_SCREEN_MSG_BOX) != nullptr; }))
+            throw std::runtime_error("the lobby made no layouts");
+        Drain();
+        Root()->PostDisplayObjectMessage(nullptr, ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN, CKtvVariant());
+        Drain();
+        if (!spLobby->IsLoggedIn())
+            throw std::runtime_error("the lobby did not take the login");
+    }
+    ~CLoggedInLobby()
+    {
+        // The lobby off the window's callbacks and every earlier message handed out: it ends here.
+        Root()->SetDisabledWindowMessageCallback(spLobby, true);
+        Drain();
+        spLobby.reset();
+        if (m_llLobby > 0)
+            Modules()->DestroyGameModule(m_llLobby, true, false);
+        CTalvekLobby::ResetViewCreators();
+        CKtvPokerLibApplicationFactory::Reset();
+        if (libzarn::IWindow* pRoot = Root()) {
+            Drain();
+            pRoot->UnregisterWindowMessageCallback(m_spRecorder);
+        }
+    }
+    CLoggedInLobby(const CLoggedInLobby&) = delete;
+    CLoggedInLobby& operator=(const CLoggedInLobby&) = delete;
+
+    std::shared_ptr<CCountingLobby> spLobby;
+
+private:
+    // Every message posted before has been handled once the marker posted after them arrived.
+    void Drain()
+    {
+        static std::atomic<int> s_nMarker{0};
+        const int nMarker = ++s_nMarker;
+        Root()->PostDisplayObjectMessage(nullptr, MARKER, CKtvVariant(nMarker));
+        m_spRecorder->WaitUntil([nMarker](const auto& m) { return m.id == MARKER && m.payload.AsInt() == nMarker; },
+                                60s);
+    }
+
+    ktvclienttest::CRecordingTablesManager m_tables;
+    std::shared_ptr<ktvpokertest::CMessageRecorder> m_spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();
+    long long m_llLobby = 0;
+};
+
+std::vector<double> g_vecMessageUs; // the mean time of one message in each repetition
+
+void DispatchThroughViews(benchmark::State& state, CCountingLobby& lobby)
+{
+    const size_t nHandlers = lobby.Handlers();
+    std::vector<std::shared_ptr<libzarn::IWindowMessageCallback>> vecBare;
+    for (size_t i = 0; i < nHandlers; ++i)
+        vecBare.push_back(std::make_shared<CBareHandler>());
+    std::recursive_mutex mutexBare;
+    const CKtvVariant payload;
+    int nPassedOn = 0;
+    double dSubject = 0;
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < MESSAGES_PER_TURN; ++i)
+                nPassedOn += lobby.OnMessage(nullptr, UNHANDLED_MESSAGE, payload) != 0;
+            dSubject += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        },
+        [&] {
+            for (int i = 0; i < MESSAGES_PER_TURN; ++i) {
+                std::lock_guard<std::recursive_mutex> lock(mutexBare);
+                for (const auto& spHandler : vecBare)
+                    nPassedOn += spHandler->OnMessage(nullptr, UNHANDLED_MESSAGE, payload) != 0;
+            }
+        });
+    benchmark::DoNotOptimize(nPassedOn);
+    const double dMessages = static_cast<double>(state.iterations()) * MESSAGES_PER_TURN;
+    state.counters["handlers"] = static_cast<double>(nHandlers);
+    state.counters["message_us"] = dSubject / dMessages;
+    g_vecMessageUs.push_back(dSubject / dMessages);
+}
+
+void PrintMessageTime()
+{
+    if (g_vecMessageUs.empty())
+        return;
+    std::vector<double> vec = g_vecMessageUs;
+    std::sort(vec.begin(), vec.end());
+    const size_t nMiddle = vec.size() / 2;
+    const double dMedian = vec.size() % 2 ? vec[nMiddle] : (vec[nMiddle - 1] + vec[nMiddle]) / 2;
+    std::printf("time  %-44s %.2f us a message (goal at most %.0f us) %s\n", DISPATCH_NAME, dMedian, MESSAGE_GOAL_US,
+                dMedian <= MESSAGE_GOAL_US ? "met" : "MISSED");
+}
+
+int RunWithLobby(int argc, char** argv)
+{
+    if (!libzarn::CBoss::GetInstance()->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID)
+             ->Load((BUNDLE / "assets/language/en_US.txt").c_str(), "en_US", true))
+        throw std::runtime_error("the bundle's language did not load");
+    CLoggedInLobby lobby;
+    std::printf("views of the logged-in lobby: %zu, of them message handlers: %zu\n", lobby.spLobby->Views(),
+                lobby.spLobby->Handlers());
+    benchmark::RegisterBenchmark(DISPATCH_NAME, [&lobby](benchmark::State& state) {
+        DispatchThroughViews(state, *lobby.spLobby);
+    })->Iterations(TURNS)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    const int nResult = ktvbench::RunAndReport(argc, argv, {{DISPATCH_NAME, 1.5}});
+    PrintMessageTime();
+    return nResult;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const fs::path home = fs::temp_directory_path() / ("ktv-bld-" + std::to_string(getpid()));
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    standin::headless::SetMainBundleFolder(BUNDLE);
+    // The bundle's files are found from the working folder, as the program enters it.
+    const fs::path previous = fs::current_path();
+    fs::current_path(BUNDLE);
+    int nResult = 1;
+    {
+        auto upApp = std::make_unique<CBenchApp>();
+        ktvpokertest::CHeadlessFramework framework;
+        if (framework.IsUp()) {
+            try {
+                nResult = RunWithLobby(argc, argv);
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "%s\n", error.what());
+            }
+        }
+    }
+    fs::current_path(previous);
+    std::error_code ec;
+    fs::remove_all(home, ec);
+    return nResult;
+}
