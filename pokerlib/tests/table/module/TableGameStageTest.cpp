@@ -44,7 +44,7 @@ public:
     {
         spDealerButton = spButton;
     }
-    bool IsShown() const { return m_bShown; }
+    bool IsShown() const { return GetVisible(); }
     const libzarn::TPoint<int>& PotPoint() const { return m_ptPot; }
 
     std::vector<int32_t> vecConfigured;
