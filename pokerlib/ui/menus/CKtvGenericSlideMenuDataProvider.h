@@ -68,6 +68,7 @@ protected:
     // The shown item at a position, or null; call under the lock.
     const CKtvVariant* ShownItemLocked(int nPosition) const;
     std::recursive_mutex& Mutex() const { return m_mutex; }
+    void ClearFilterValuesLocked() { m_varFilterValues = CKtvVariant(); }
 
 private:
     void ReadPatternsLocked(const CKtvVariant& tag);

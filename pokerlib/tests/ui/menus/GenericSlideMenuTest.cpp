@@ -155,7 +155,8 @@ TEST_F(GenericSlideMenuTest, CreateRefusesWhatItCannotShow)
          Definitions()},
         {"a negative list pattern", R"({"itemsDefPrefix": "testMenu", "menuListPattern": "-1"})", Definitions()},
         {"an unknown prefix", R"({"itemsDefPrefix": "other", "menuListPattern": "0"})", Definitions()},
-        {"items that are no list", DEFAULT_TAG, R"({"testMenuItemsList": {"a": 1}, "testMenuItemObjectLandscape": {}})"},
+        {"items that are no list", DEFAULT_TAG,
+         R"({"testMenuItemsList": {"a": 1}, "testMenuItemObjectLandscape": {}})"},
         {"no landscape item", DEFAULT_TAG, R"({"testMenuItemsList": []})"},
         {"a portrait item that is no map", DEFAULT_TAG,
          std::string(R"({"testMenuItemsList": [], "testMenuItemObjectLandscape": )") + ITEM_VIEW +
