@@ -42,10 +42,10 @@ private:
 std::string Layout(const std::string& strConfig)
 {
     return R"({"type": "framelayout", "id": "bubbleRoot", "layout_size": [320, 240], "children": [
-        {"type": "group", "id": "targetA", "width": 100, "height": 40, "layout_size": [100, 40],
+        {"type": "quad", "id": "targetA", "width": 100, "height": 40, "layout_size": [100, 40],
          "layout_gravity": "left|top",
          "layout_marginLeft": 200, "layout_marginTop": 100, "touchable": true},
-        {"type": "group", "id": "targetB", "width": 40, "height": 40, "layout_size": [40, 40],
+        {"type": "quad", "id": "targetB", "width": 40, "height": 40, "layout_size": [40, 40],
          "layout_gravity": "left|top",
          "layout_marginLeft": 20, "layout_marginTop": 20, "touchable": true},
         {"type": "group", "id": "outside", "layout_size": [10, 10], "touchable": true},
@@ -196,6 +196,8 @@ TEST_F(InfoBubbleCtrlTest, EachRequestedDirectionMirrorsOrRotatesTheDesign)
          0x02 | 0x04},
     };
     for (const SCase& c : cases) {
+        // The bubble goes before the stage it was bound to.
+        m_spBubble.reset();
         m_upHarness = std::make_unique<CViewHarnessModule>();
         Build(c.pszConfig);
         ASSERT_TRUE(m_spBubble->AddTargetObject(Obj("targetA"), Params(c.pszParams))) << c.pszWhat;
@@ -229,10 +231,11 @@ TEST_F(InfoBubbleCtrlTest, ThePlacementOverlapsThePartOfTheTargetAndRevealsTheBu
         {R"({"text": "a", "alignmentHotPoint": "right|vcenter"})", 0, 105, -1, 0},
         // Turned to point up: below the target, centred on it.
         {R"({"text": "a", "alignmentHotPoint": "top|hcenter", "overlappedTargetPart": 0.5})", 210, 120, 0, 0},
-        // Turned to point down: above it.
-        {R"({"text": "a", "alignmentHotPoint": "bottom|hcenter"})", 210, 0, 0, 240 - 112},
+        // Turned to point down: above it, its bottom margin counted from the parent's height (-1: that - 112).
+        {R"({"text": "a", "alignmentHotPoint": "bottom|hcenter"})", 210, 0, 0, -1},
     };
     for (const auto& c : cases) {
+        m_spBubble.reset();
         m_upHarness = std::make_unique<CViewHarnessModule>();
         Build();
         ASSERT_TRUE(m_spBubble->AddTargetObject(Obj("targetA"), Params(c.pszParams)));
@@ -245,7 +248,8 @@ TEST_F(InfoBubbleCtrlTest, ThePlacementOverlapsThePartOfTheTargetAndRevealsTheBu
         EXPECT_EQ(params.m_nMarginTop, c.nTop) << c.pszParams;
         EXPECT_EQ(params.m_nMarginRight, c.nRight < 0 ? m_upHarness->Stage()->GetWidth() - 230 : c.nRight)
             << c.pszParams;
-        EXPECT_EQ(params.m_nMarginBottom, c.nBottom) << c.pszParams;
+        EXPECT_EQ(params.m_nMarginBottom, c.nBottom < 0 ? Obj("bubbleRoot")->GetHeight() - 112 : c.nBottom)
+            << c.pszParams;
         EXPECT_FLOAT_EQ(Obj("bubble")->GetAlpha(), 1.0f) << c.pszParams;
         EXPECT_TRUE(Obj("bubble")->GetVisible());
     }
