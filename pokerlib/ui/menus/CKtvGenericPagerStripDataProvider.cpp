@@ -223,7 +223,10 @@ void CKtvGenericPagerStripDataProvider::FillLabel(int nPosition, libzarn::IDispl
         const TKtvString<char> strLangId = dbread::String(pLangId);
         pText->SetText(pLocalizer ? pLocalizer->GetText(strLangId, true) : strLangId);
     } else if (const CKtvVariant* pText2 = dbread::Find(item, "text")) {
-        pText->SetText(dbread::String(pText2));
+        if (pText2->GetType() == CKtvVariant::Type::STRING)
+            pText->SetText(pText2->AsString());
+        else
+            pText->SetText(TKtvString<char>());
     } else if (GetTextForPosition(nPosition, strText)) {
         pText->SetText(strText);
     }
@@ -242,7 +245,8 @@ void CKtvGenericPagerStripDataProvider::FillImage(int nPosition, libzarn::IDispl
     if (!bFullImage) {
         TKtvString<char> strTexture;
         if (const CKtvVariant* pTexture = dbread::Find(item, "texture"))
-            pImage->SetTexture(std::string(dbread::String(pTexture)));
+            pImage->SetTexture(pTexture->GetType() == CKtvVariant::Type::STRING ? pTexture->AsString()
+                                                                                  : TKtvString<char>());
         else if (GetTextureIdForPosition(nPosition, strTexture))
             pImage->SetTexture(std::string(strTexture));
         spImage->SetColor(bSelected ? m_clrImageSelected : m_clrImageNormal);

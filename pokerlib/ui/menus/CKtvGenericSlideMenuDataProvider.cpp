@@ -24,21 +24,37 @@ bool IsKind(const CKtvVariant& value, CKtvVariant::Type type)
     return value.GetType() == type;
 }
 
-libzarn::IImage* ImageAt(libzarn::IDisplayObject* pView, const TKtvString<char>& strPattern)
+libzarn::IImage* ImageAt(libzarn::IDisplayObject* pView, const std::vector<size_t>& vecPath)
 {
     const std::shared_ptr<libzarn::IDisplayObject> spChild =
-        strPattern.empty() ? nullptr : libzarn::CDisplayObject::GetChildByIndexPattern(pView, strPattern);
+        vecPath.empty() ? nullptr : libzarn::CDisplayObject::GetChildByIntArrayPattern(pView, vecPath);
     return spChild ? static_cast<libzarn::IImage*>(spChild->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
                    : nullptr;
 }
 
-libzarn::ITextField* TextAt(libzarn::IDisplayObject* pView, const TKtvString<char>& strPattern)
+libzarn::ITextField* TextAt(libzarn::IDisplayObject* pView, const std::vector<size_t>& vecPath)
 {
     const std::shared_ptr<libzarn::IDisplayObject> spChild =
-        strPattern.empty() ? nullptr : libzarn::CDisplayObject::GetChildByIndexPattern(pView, strPattern);
+        vecPath.empty() ? nullptr : libzarn::CDisplayObject::GetChildByIntArrayPattern(pView, vecPath);
     return spChild ? static_cast<libzarn::ITextField*>(
                          spChild->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
                    : nullptr;
+}
+
+// The text under the key, or the shared empty text; no copy.
+const TKtvString<char>& TextOf(const CKtvVariant& item, const char* pszKey)
+{
+    static const TKtvString<char> strEmpty;
+    const CKtvVariant* pValue = item.GetFromMap(pszKey);
+    return pValue && pValue->GetType() == CKtvVariant::Type::STRING ? pValue->AsString() : strEmpty;
+}
+
+// An index path of the item view's tag, parsed once.
+std::vector<size_t> PathOf(const CKtvVariant& patterns, const char* pszKey)
+{
+    std::vector<uint64_t> vec;
+    CKtvPokerLibHelpersCollection::ParseStringPathIntoIntArray(dbread::String(dbread::Find(patterns, pszKey)), vec);
+    return std::vector<size_t>(vec.begin(), vec.end());
 }
 
 } // namespace
@@ -149,24 +165,24 @@ void CKtvGenericSlideMenuDataProvider::ReadPatternsLocked(const CKtvVariant& tag
     const CKtvVariant* pPatterns = dbread::Find(tag, KEY_PATTERNS);
     if (!dbread::IsMap(pPatterns))
         return;
-    m_strIconPattern = dbread::String(dbread::Find(*pPatterns, KEY_ICON));
-    m_strIconAuxPattern = dbread::String(dbread::Find(*pPatterns, KEY_ICON_AUX));
-    m_strTextPattern = dbread::String(dbread::Find(*pPatterns, KEY_TEXT));
+    m_vecIconPath = PathOf(*pPatterns, KEY_ICON);
+    m_vecIconAuxPath = PathOf(*pPatterns, KEY_ICON_AUX);
+    m_vecTextPath = PathOf(*pPatterns, KEY_TEXT);
 }
 
 void CKtvGenericSlideMenuDataProvider::FillView(libzarn::IDisplayObject* pView, const CKtvVariant& item) const
 {
-    if (libzarn::IImage* pIcon = ImageAt(pView, m_strIconPattern))
-        pIcon->SetTexture(std::string(dbread::String(dbread::Find(item, KEY_ICON))));
-    if (libzarn::IImage* pIconAux = ImageAt(pView, m_strIconAuxPattern))
-        pIconAux->SetTexture(std::string(dbread::String(dbread::Find(item, KEY_ICON_AUX))));
-    libzarn::ITextField* pLabel = TextAt(pView, m_strTextPattern);
+    if (libzarn::IImage* pIcon = ImageAt(pView, m_vecIconPath))
+        pIcon->SetTexture(TextOf(item, KEY_ICON));
+    if (libzarn::IImage* pIconAux = ImageAt(pView, m_vecIconAuxPath))
+        pIconAux->SetTexture(TextOf(item, KEY_ICON_AUX));
+    libzarn::ITextField* pLabel = TextAt(pView, m_vecTextPath);
     if (!pLabel)
         return;
-    if (const CKtvVariant* pTextId = dbread::Find(item, KEY_TEXT_ID))
-        pLabel->SetTextLangId(dbread::String(pTextId));
+    if (item.GetFromMap(KEY_TEXT_ID))
+        pLabel->SetTextLangId(TextOf(item, KEY_TEXT_ID));
     else
-        pLabel->SetText(dbread::String(dbread::Find(item, KEY_TEXT)));
+        pLabel->SetText(TextOf(item, KEY_TEXT));
 }
 
 bool CKtvGenericSlideMenuDataProvider::GetItemActionData(int nPosition, int& nActionId, bool& bBroadcast,

@@ -82,9 +82,9 @@ private:
     std::vector<size_t> m_vecVisibleItems;
     int m_nOrientation = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
     bool m_bPatternsRead = false;
-    TKtvString<char> m_strIconPattern;
-    TKtvString<char> m_strIconAuxPattern;
-    TKtvString<char> m_strTextPattern;
+    std::vector<size_t> m_vecIconPath;
+    std::vector<size_t> m_vecIconAuxPath;
+    std::vector<size_t> m_vecTextPath;
 };
 
 } // namespace ktvpokerlib
