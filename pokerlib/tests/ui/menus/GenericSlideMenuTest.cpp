@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/animation/CJuggler.h"
@@ -481,6 +483,57 @@ TEST_F(SlideMenuProviderTest, EmptyOrOddItemsListsShowNothingAndNotifyNobody)
     odd.ClearFilters();
     EXPECT_EQ(spObserver->nChanged, 2);
     EXPECT_EQ(odd.GetFilterValues().GetType(), CKtvVariant::Type::NONE);
+}
+
+} // namespace
+
+namespace {
+
+// The slide runs on the window's own juggler (its render thread) while another thread keeps clicking the first
+// item as the list's event does and the test thread opens, closes and asks the one-touch question.
+TEST_F(GenericSlideMenuTest, ClicksFromAnotherThreadWhileTheWindowSlidesActAtMostOncePerOpening)
+{
+    ASSERT_TRUE(m_upHarness->Build(MenuDefinition(R"({"itemsDefPrefix": "testMenu", "menuListPattern": "0",
+        "marginStart": -1.0, "marginNormal": 0.0, "slideAnimationTime": 5})")));
+    m_definitions = CViewHarnessModule::Definitions(Definitions());
+    auto spMenu = std::make_shared<CKtvGenericSlideMenu>();
+    ASSERT_TRUE(m_upHarness->Bind(spMenu, "menu", &m_definitions));
+    auto* pList = dynamic_cast<libzarn::CEventDispatcher*>(Obj("menuList"));
+    ASSERT_NE(pList, nullptr);
+    std::atomic<bool> bStop{false};
+    std::thread clicker([&] {
+        for (int i = 0; i < 2000 && !bStop; ++i) {
+            CKtvVariant click;
+            click.AddToMap("selection", 0);
+            pList->DispatchEventWith(libzarn::CListView::EVENT_SELECTED_ITEM_CLICKED, false, &click);
+            std::this_thread::yield();
+        }
+    });
+    // Each round waits (generously) for the slides to end: a click may close the menu as soon as it is open.
+    auto waitFor = [&](bool bClosed) {
+        for (int i = 0; i < 4000; ++i) {
+            if (!spMenu->IsSliding() && (!bClosed || !spMenu->GetVisible()))
+                return true;
+            spMenu->IsTouchIsInsideOneTouchCloseLayerItem(Obj("menuList"));
+            if (!m_upHarness->Pump())
+                return false;
+        }
+        return false;
+    };
+    int nOpenings = 0;
+    for (int nRound = 0; nRound < 10; ++nRound) {
+        if (spMenu->Show(true))
+            ++nOpenings;
+        ASSERT_TRUE(waitFor(false)) << nRound;
+        ASSERT_TRUE(m_upHarness->Pump());
+        spMenu->Show(false);
+        ASSERT_TRUE(waitFor(true)) << nRound;
+    }
+    bStop = true;
+    clicker.join();
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_LE(Count(110500, false), static_cast<size_t>(nOpenings));
+    EXPECT_EQ(m_upHarness->Posted(OPENED).size(), static_cast<size_t>(nOpenings));
 }
 
 } // namespace
