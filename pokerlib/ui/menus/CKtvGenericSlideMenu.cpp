@@ -332,14 +332,20 @@ int CKtvGenericSlideMenu::OnMessage(libzarn::IDisplayObject* pTarget, int nId, c
 {
     if (nId != ZRM_KTVPOKERLIB_SLIDE_MENU_ITEM_CLICKED || !pTarget)
         return MESSAGE_PASSED_ON;
-    CKtvStageLock stageLock(m_pStage);
-    const __SDisplayObjectsSet__* pSet = m_records.Current();
-    const Object spList = pSet ? pSet->wpListView.lock() : nullptr;
-    if (!spList || spList.get() != pTarget)
-        return MESSAGE_PASSED_ON;
+    bool bAct = false;
+    {
+        CKtvStageLock stageLock(m_pStage);
+        const __SDisplayObjectsSet__* pSet = m_records.Current();
+        const Object spList = pSet ? pSet->wpListView.lock() : nullptr;
+        if (!spList || spList.get() != pTarget)
+            return MESSAGE_PASSED_ON;
+        // A click while a slide runs (or while closed) would send the item's message again on its way out.
+        bAct = m_bVisible && !m_spTween;
+    }
+    // Acted on without the stage lock: links, broadcasts and full-screen switches take window locks, under which
+    // the window's own threads take the stage's. Only this thread starts a slide, so the state checked holds.
     const CKtvVariant* pSelection = dbread::Find(data, "selection");
-    // A click while a slide runs (or while closed) would send the item's message again on its way out.
-    if (m_bVisible && !m_spTween && dbread::IsNumber(pSelection))
+    if (bAct && dbread::IsNumber(pSelection))
         OnListViewItemClicked(dbread::Int(pSelection, -1));
     return MESSAGE_CONSUMED;
 }

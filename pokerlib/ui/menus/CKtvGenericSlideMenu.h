@@ -99,7 +99,7 @@ protected:
     virtual void OnTweenComplete(const CKtvVariant& flag);
     // Runs on the render thread: hands the click over to the stage's message thread.
     virtual void OnListViewItemClickedEventHandler(libzarn::IEvent* pEvent);
-    // Runs on the message thread under the stage lock, only while open with no slide running.
+    // Runs on the message thread without the stage lock, only while open with no slide running.
     virtual void OnListViewItemClicked(int nPosition);
     virtual void StartTween(bool bShow);
     // The juggler the slides run on: the stage window's.

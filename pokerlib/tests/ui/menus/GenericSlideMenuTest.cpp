@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -511,15 +512,26 @@ TEST_F(GenericSlideMenuTest, ClicksFromAnotherThreadWhileTheWindowSlidesActAtMos
     });
     // Each round waits (generously) for the slides to end: a click may close the menu as soon as it is open.
     auto waitFor = [&](bool bClosed) {
-        for (int i = 0; i < 4000; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (!spMenu->IsSliding() && (!bClosed || !spMenu->GetVisible()))
                 return true;
             spMenu->IsTouchIsInsideOneTouchCloseLayerItem(Obj("menuList"));
             if (!m_upHarness->Pump())
                 return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
     };
+    struct SJoin {
+        std::atomic<bool>& bStop;
+        std::thread& thread;
+        ~SJoin()
+        {
+            bStop = true;
+            thread.join();
+        }
+    } join{bStop, clicker};
     int nOpenings = 0;
     for (int nRound = 0; nRound < 10; ++nRound) {
         if (spMenu->Show(true))
@@ -530,7 +542,6 @@ TEST_F(GenericSlideMenuTest, ClicksFromAnotherThreadWhileTheWindowSlidesActAtMos
         ASSERT_TRUE(waitFor(true)) << nRound;
     }
     bStop = true;
-    clicker.join();
     ASSERT_TRUE(m_upHarness->Pump());
     EXPECT_LE(Count(110500, false), static_cast<size_t>(nOpenings));
     EXPECT_EQ(m_upHarness->Posted(OPENED).size(), static_cast<size_t>(nOpenings));
