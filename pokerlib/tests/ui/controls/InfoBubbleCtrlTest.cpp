@@ -283,8 +283,9 @@ TEST_F(InfoBubbleCtrlTest, TextsComeFromAKeyATextOrTheOwner)
         nRequested = 0;
         ASSERT_EQ(Send("targetA", libzarn::ZRM_LCLICK_END), 1) << c.pszParams;
         EXPECT_EQ(std::string(Text()->GetTextLangId()), c.pszLangId) << c.pszParams;
-        if (!*c.pszLangId)
+        if (!*c.pszLangId) {
             EXPECT_EQ(std::string(Text()->GetText()), c.pszText) << c.pszParams;
+        }
         EXPECT_EQ(nRequested, c.nRequests) << c.pszParams;
         EXPECT_EQ(Send("outside", libzarn::ZRM_LCLICK), -1);
         EXPECT_FALSE(m_spBubble->GetVisible()) << "a press elsewhere closes";
