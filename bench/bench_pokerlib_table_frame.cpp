@@ -5,7 +5,8 @@
 // drawn at 30 frames a second on a thread of its own while every table is sent a burst of 20 messages each 500 ms,
 // against the same four tables idle: the 99th percentile of the frame time (goal 1.2x), and the longest hold of a
 // game stage's lock in a drain (read as the longest message or stage update applied, which holds the lock for
-// most of its run) against the idle tables' median frame time (goal 0.25x).
+// most of its run) against the idle tables' median frame time (goal 0.25x). The GPU stand-in runs a frame's passes
+// only when its pixels are read, so the times are those of the CPU's side of a frame.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include <standin/gpu/MetalLayer.h>
 #include <standin/headless.h>
 
 #include "bench/PairedRatio.h"
@@ -28,6 +30,8 @@
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/events/CEventListener.h"
+#include "framework/platform/metal/CVideoDriverMetal.h"
+#include "framework/platform/metal/LibZarneloMetalView.h"
 #include "framework/render/IVideoDriver.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/CWindowStub.h"
@@ -196,7 +200,9 @@ struct STable {
     }
 };
 
-// One frame of the window on the calling thread, as the display link's callback draws one; its time in us.
+// One frame of the window on the calling thread, as the display link's callback draws one; its time in us. The
+// frame is then presented, untimed, as the window's presenting side does: a layer whose frames are never taken
+// runs out of drawables, and its next frames draw nothing.
 double RenderFrame(libzarn::CWindowStub& window)
 {
     libzarn::IVideoDriver* pDriver = window.GetVideoDriver();
@@ -206,7 +212,11 @@ double RenderFrame(libzarn::CWindowStub& window)
     window.RenderFrame();
     if (pDriver)
         pDriver->ResetVideoDriverCurrent();
-    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    const double dUs = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    if (auto* pMetal = dynamic_cast<libzarn::CVideoDriverMetal*>(pDriver); pMetal && pMetal->GetView())
+        if (const auto spLayer = pMetal->GetView()->GetMetalLayer())
+            spLayer->LatchPendingFrame();
+    return dUs;
 }
 
 libzarn::CGameModulesManager* Modules()
@@ -264,16 +274,19 @@ libzarn::CWindowStub* OpenBareWindow()
     return pStub;
 }
 
-// Throws unless a frame of the window gets as far as drawing its stages (a hidden window's frame returns early).
+// Throws unless every one of a few frames of the window gets as far as drawing its stages (a hidden window's
+// frame, or one without a drawable, returns early).
 void CheckDraws(libzarn::CWindowStub& window, const char* pszWhat)
 {
+    constexpr int FRAMES = 5;
     std::atomic<int> nDrawn{0};
     auto spListener = libzarn::CEventListener::Create(libzarn::IWindow::EVENT_RENDER_FRAME_FINISHES,
                                                       [&nDrawn](libzarn::IEvent*) { ++nDrawn; });
     window.AddEventListener(spListener);
-    RenderFrame(window);
+    for (int i = 0; i < FRAMES; ++i)
+        RenderFrame(window);
     window.RemoveEventListener(spListener);
-    if (nDrawn.load() == 0)
+    if (nDrawn.load() != FRAMES)
         throw std::runtime_error(std::string(pszWhat) + " does not draw");
 }
 
