@@ -1,12 +1,12 @@
-// A table's frame on the headless framework, the windows' display links stepped by hand so that only the benchmark
-// draws. One table: a loaded nine-seat table module in mid-hand after the flop, its window at 1024 x 576, the time
-// of the window's RenderFrame, against a window whose stage holds the same quads built from the same layout as
-// plain display objects, with no table code (goal 1.3x). Four tables: four table modules in four windows, each
-// drawn at 30 frames a second on a thread of its own while every table is sent a burst of 20 messages each 500 ms,
-// against the same four tables idle: the 99th percentile of the frame time (goal 1.2x), and the longest hold of a
-// game stage's lock in a drain (read as the longest message or stage update applied, which holds the lock for
-// most of its run) against the idle tables' median frame time (goal 0.25x). The GPU stand-in runs a frame's passes
-// only when its pixels are read, so the times are those of the CPU's side of a frame.
+// A table's frame on the headless framework, the display links switched to manual and never stepped, so that
+// only the benchmark draws. One table: a loaded nine-seat table module in mid-hand after the flop, its window at
+// 1024 x 576, the time of the window's RenderFrame, against a window whose stage holds the same quads built from
+// the same layout as plain display objects, with no table code (goal 1.3x). Four tables: four table modules in
+// four windows, each drawn at 30 frames a second on a thread of its own while every table is sent a burst of 20
+// messages each 500 ms, against the same four tables idle: the 99th percentile of the frame time (goal 1.2x), and
+// the longest hold of a game stage's lock in a drain (read as the longest message or stage update applied, which
+// holds the lock for most of its run) against the idle tables' median frame time (goal 0.25x). The GPU stand-in
+// runs a frame's passes only when its pixels are read, so the times are those of the CPU's side of a frame.
 
 #include <gtest/gtest.h>
 
