@@ -29,13 +29,15 @@ status=0
 # beside: what runs in the background meanwhile, for the stage-time note.
 beside() { if [ -n "$tests_pid" ] && kill -0 "$tests_pid" 2>/dev/null; then echo "beside $tests_preset: tests"; fi; }
 
-# build PRESET [TARGET]: configures and builds in the foreground; a failed build ends the run.
+# build PRESET [TARGET]: configures and builds in the foreground; a failed build ends the run. Beside a test stage
+# the compilers run at a lower priority, so that the tests' servers and clients answer within their time budgets.
 build() {
-  local preset=$1 start=$SECONDS note
+  local preset=$1 start=$SECONDS note nice=()
   note=$(beside)
-  [ -z "$note" ] || tests_beside+="${tests_beside:+, }$preset"
+  [ -z "$note" ] || { tests_beside+="${tests_beside:+, }$preset"; nice=(nice -n 10); }
   echo "=== $preset: configure and build${note:+ ($note)}"
-  if ! { cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j "$jobs" ${2:+--target "$2"}; }; then
+  if ! { cmake --preset "$preset" >/dev/null &&
+         "${nice[@]}" cmake --build --preset "$preset" -j "$jobs" ${2:+--target "$2"}; }; then
     stage_time "$preset: configure and build" $((SECONDS - start)) "FAILED${note:+, $note}"
     echo "=== $preset: build FAILED"
     exit 1
