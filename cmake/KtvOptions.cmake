@@ -39,9 +39,14 @@ function(ktv_add_executable target)
 endfunction()
 
 # ktv_add_benchmark(<target> SOURCES...): a Google Benchmark program that also reports the allocator it runs with.
+# The context source is compiled once, into an object library every benchmark links whole.
 function(ktv_add_benchmark target)
-  ktv_add_executable(${target} ${ARGN} ${PROJECT_SOURCE_DIR}/bench/support/KtvBenchAllocatorContext.cpp)
-  target_link_libraries(${target} PRIVATE benchmark::benchmark ktvshared)
+  if(NOT TARGET ktv_bench_allocator_context)
+    add_library(ktv_bench_allocator_context OBJECT ${PROJECT_SOURCE_DIR}/bench/support/KtvBenchAllocatorContext.cpp)
+    target_link_libraries(ktv_bench_allocator_context PRIVATE ktv_allocator ktv_options benchmark::benchmark ktvshared)
+  endif()
+  ktv_add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE ktv_bench_allocator_context benchmark::benchmark ktvshared)
 endfunction()
 
 # ktv_test_options(<target>): test code is built without optimisation and with the test framework and the standard
@@ -62,6 +67,22 @@ function(ktv_add_gtest target)
                        ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config")
 endfunction()
 
+# The libraries precompile the standard headers and the project's string and variant headers that nearly every one
+# of their sources includes. A build without (the tsan preset) still shows a source that leans on the precompiled
+# header instead of including what it uses.
+option(KTV_LIBRARY_PCH "Precompile the libraries' most included headers" ON)
+set(KTV_LIBRARY_PCH_HEADERS <string> <string_view> <vector> <map> <unordered_map> <memory> <functional> <mutex>
+    <atomic> <algorithm> <ostream> <sstream> <deque> <chrono> ${PROJECT_SOURCE_DIR}/shared/text/TKtvString.h
+    ${PROJECT_SOURCE_DIR}/shared/text/KtvStringUtils.h ${PROJECT_SOURCE_DIR}/shared/variant/CKtvVariant.h)
+
+# ktv_project_pch(<target> HEADERS...): adds the project's own headers (and those beside them) to a target's
+# precompiled header, unless KTV_LIBRARY_PCH is off.
+function(ktv_project_pch target)
+  if(KTV_LIBRARY_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 # ktv_add_library(<target> <folder>): a static library of every source below the folder except tests/.
 function(ktv_add_library target)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
@@ -69,4 +90,5 @@ function(ktv_add_library target)
   list(FILTER _src EXCLUDE REGEX "/tests/")
   add_library(${target} STATIC ${_src})
   target_link_libraries(${target} PUBLIC ktv_options)
+  ktv_project_pch(${target} ${KTV_LIBRARY_PCH_HEADERS})
 endfunction()

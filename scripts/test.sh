@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build, then ASan+UBSan, then ThreadSanitizer, then each fuzz target briefly.
+# Each build's tests run while the next build compiles (the tests mostly wait on loopback servers, and every build
+# folder has a sandbox of its own), and the ThreadSanitizer tests run on the cores the fuzz targets leave. A test
+# stage's output is printed whole when it ends, and a failed stage says so in the log and in the stage times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -7,39 +10,82 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 
-# Wall time of each stage, printed at the end (and on an early exit) so every log shows where the time goes.
-stages=() run_start=$SECONDS stage_start=$SECONDS
-stage_done() { stages+=("$(printf '%-28s %5d s' "$1" $((SECONDS - stage_start)))"); stage_start=$SECONDS; }
-print_times() {
+# Wall time of each stage, printed at the end (and on an early exit) so every log shows where the time goes. A
+# stage that ran beside another says so: their times overlap, and the total is the run's wall time.
+stages=() run_start=$SECONDS tests_pid=
+work=$(mktemp -d)
+stage_time() { stages+=("$(printf '%-30s %5d s  %s' "$1" "$2" "${3:-}")"); }
+finish() {
+  # A test stage still running when a build fails is waited for, so that its log and time are not lost.
+  if [ -n "$tests_pid" ]; then collect_tests "(the run stopped)"; fi
   echo "=== stage times"
   printf '  %s\n' "${stages[@]}"
-  printf '  %-28s %5d s\n' total $((SECONDS - run_start))
+  printf '  %-30s %5d s\n' total $((SECONDS - run_start))
+  rm -rf "$work"
 }
-trap print_times EXIT
+trap finish EXIT
 
 status=0
-for preset in default sanitize tsan; do
-  echo "=== $preset: configure and build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  stage_done "$preset: configure and build"
-  echo "=== $preset: tests"
-  if [ "$preset" = tsan ]; then
-    # ThreadSanitizer needs the classic address-space layout on kernels with high mmap randomisation.
-    setarch "$(uname -m)" -R ctest --preset "$preset" -j "$jobs" || status=1
-  else
-    ctest --preset "$preset" -j "$jobs" || status=1
+# beside: what runs in the background meanwhile, for the stage-time note.
+beside() { if [ -n "$tests_pid" ] && kill -0 "$tests_pid" 2>/dev/null; then echo "beside $tests_preset: tests"; fi; }
+
+# build PRESET [TARGET]: configures and builds in the foreground; a failed build ends the run. Beside a test stage
+# the compilers run at a lower priority, so that the tests' servers and clients answer within their time budgets.
+build() {
+  local preset=$1 start=$SECONDS note nice=()
+  note=$(beside)
+  [ -z "$note" ] || { tests_beside+="${tests_beside:+, }$preset"; nice=(nice -n 10); }
+  echo "=== $preset: configure and build${note:+ ($note)}"
+  if ! { cmake --preset "$preset" >/dev/null &&
+         "${nice[@]}" cmake --build --preset "$preset" -j "$jobs" ${2:+--target "$2"}; }; then
+    stage_time "$preset: configure and build" $((SECONDS - start)) "FAILED${note:+, $note}"
+    echo "=== $preset: build FAILED"
+    exit 1
   fi
-  stage_done "$preset: tests"
-done
+  stage_time "$preset: configure and build" $((SECONDS - start)) "$note"
+}
+
+# run_tests PRESET JOBS: the preset's tests in the background, their output into a log of their own.
+run_tests() {
+  tests_preset=$1 tests_start=$SECONDS tests_beside=
+  echo "=== $1: tests started (-j $2)"
+  (
+    if [ "$1" = tsan ]; then
+      # ThreadSanitizer needs the classic address-space layout on kernels with high mmap randomisation.
+      setarch "$(uname -m)" -R ctest --preset "$1" -j "$2"
+    else
+      ctest --preset "$1" -j "$2"
+    fi
+  ) >"$work/$1.tests.log" 2>&1 &
+  tests_pid=$!
+}
+# collect_tests [NOTE]: waits for the running test stage and prints its log and result; the note says what ran
+# meanwhile (by default the builds that started while it ran).
+collect_tests() {
+  local rc=0 note=${1:-${tests_beside:+beside $tests_beside: build}}
+  wait "$tests_pid" || rc=$?
+  tests_pid=
+  echo "=== $tests_preset: tests (output)"
+  cat "$work/$tests_preset.tests.log"
+  if [ "$rc" -ne 0 ]; then
+    status=1 note="FAILED${note:+, $note}"
+    echo "=== $tests_preset: tests FAILED"
+  fi
+  stage_time "$tests_preset: tests" $((SECONDS - tests_start)) "$note"
+}
+
+build default
+run_tests default "$jobs"
+build sanitize
+collect_tests
+run_tests sanitize "$jobs"
+build tsan
+build fuzz fuzzers
+collect_tests
 
 # The fuzz stage shares one budget of wall time (KTV_FUZZ_BUDGET seconds, default 300) among all targets, run
 # KTV_FUZZ_PARALLEL at a time (default half the cores), at least KTV_FUZZ_MIN seconds (default 10) each;
-# KTV_FUZZ_SECONDS fixes the time of every target instead.
-echo "=== fuzz: configure and build"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs" --target fuzzers
-stage_done "fuzz: configure and build"
+# KTV_FUZZ_SECONDS fixes the time of every target instead. The ThreadSanitizer tests run meanwhile on the other cores.
 targets=()
 for f in build/fuzz/fuzz/fuzz_*; do [ -x "$f" ] && targets+=("$(basename "$f")"); done
 budget=${KTV_FUZZ_BUDGET:-300} min=${KTV_FUZZ_MIN:-10}
@@ -50,16 +96,24 @@ if [ -z "$each" ] && [ ${#targets[@]} -gt 0 ]; then
   [ "$each" -lt "$min" ] && each=$min
   [ "$each" -gt 60 ] && each=60
 fi
-echo "=== fuzz: ${#targets[@]} targets, ${each:-0} s each, $parallel at a time"
-fuzz_logs=$(mktemp -d)
+run_tests tsan $(( jobs > parallel ? jobs - parallel : 1 ))
+fuzz_start=$SECONDS
+echo "=== fuzz: ${#targets[@]} targets, ${each:-0} s each, $parallel at a time (beside tsan: tests)"
+fuzz_logs=$work/fuzz
+mkdir -p "$fuzz_logs"
 run_fuzz() { if scripts/fuzz.sh "$1" "$2" >"$fuzz_logs/$1.log" 2>&1; then touch "$fuzz_logs/$1.ok"; fi; }
-running=0
-for t in "${targets[@]}"; do
-  if [ "$running" -ge "$parallel" ]; then wait -n || true; running=$((running - 1)); fi
-  run_fuzz "$t" "$each" &
-  running=$((running + 1))
-done
-wait || true
+# In a subshell of its own, so that waiting for a fuzz target never waits for the test stage.
+(
+  running=0
+  for t in "${targets[@]}"; do
+    if [ "$running" -ge "$parallel" ]; then wait -n || true; running=$((running - 1)); fi
+    run_fuzz "$t" "$each" &
+    running=$((running + 1))
+  done
+  wait || true
+)
+fuzz_time=$((SECONDS - fuzz_start))
+collect_tests "beside fuzz: run"
 fuzz_pass=0 fuzz_fail=0
 for t in "${targets[@]}"; do
   cat "$fuzz_logs/$t.log"
@@ -69,7 +123,8 @@ for t in "${targets[@]}"; do
     fuzz_fail=$((fuzz_fail + 1)); status=1
   fi
 done
-rm -rf "$fuzz_logs"
 echo "fuzz: ${fuzz_pass} passed, ${fuzz_fail} failed"
-stage_done "fuzz: run"
+fuzz_note="beside tsan: tests"
+[ "$fuzz_fail" -eq 0 ] || fuzz_note="FAILED, $fuzz_note"
+stage_time "fuzz: run" "$fuzz_time" "$fuzz_note"
 exit $status
