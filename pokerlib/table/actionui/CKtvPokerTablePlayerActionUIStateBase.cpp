@@ -97,6 +97,9 @@ bool PresetOf(double dFactor, bool bPotRow, int64_t llPot, const CKtvPokerTableP
             out.first = Amt::SaturatingAdd(Amt::RoundHalfUp(dAfterCall * dFactor), turn.llCall);
             out.second = KtvFormatString("%d%%", static_cast<int>(Amt::RoundHalfUp(dFactor * 100.0)));
         } else {
+            // Multiples of a big blind need one: a table without it would show buttons without a label.
+            if (turn.llBigBlind <= 0)
+                return false;
             const double dBB = static_cast<double>(turn.llBigBlind);
             out.first = Amt::SaturatingSub(Amt::RoundHalfUp(dFactor * dBB), turn.llMot);
             const int64_t llHundredths = Amt::TruncateToInt64(dFactor * dBB * 100.0);

@@ -163,6 +163,12 @@ TEST(ActionUIStatePresetsTest, AnUnusableRowGivesNoPresets)
     noMinimum.llMax = 0;
     EXPECT_TRUE(State::ComputeConfiguredPresets(Json(R"({"cgNL": [[2,3,4,5], [0.5,0.75,1,1]]})"), true, noMinimum)
                     .empty());
+    // Big-blind multiples at a table without a big blind would be buttons without a label.
+    State::STurn noBigBlind = PreFlopTurn(-100, 100, 5000);
+    noBigBlind.llBigBlind = 0;
+    EXPECT_TRUE(State::ComputeConfiguredPresets(Json(R"({"cgNL": [[2.5, 3, 4, -3], [-1, -2, 1, -3]]})"), true,
+                                                noBigBlind)
+                    .empty());
 }
 
 TEST(ActionUIStatePresetsTest, PreFlopDefaultsRaiseToBigBlindMultiplesWhileUnraised)
