@@ -18,6 +18,7 @@
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
 #include "pokerlib/table/state/CKtvPokerTableSettingsCache.h"
 #include "shared/variant/CKtvObject.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
 
 namespace ktvpokerlib {
 
@@ -27,25 +28,6 @@ namespace {
 
 constexpr float kMinFontSize = 1.0f;
 constexpr float kMaxFontSize = 512.0f;
-
-class CStageLock {
-public:
-    explicit CStageLock(libzarn::IStage* pStage) : m_pStage(pStage)
-    {
-        if (m_pStage)
-            m_pStage->Lock();
-    }
-    ~CStageLock()
-    {
-        if (m_pStage)
-            m_pStage->Unlock();
-    }
-    CStageLock(const CStageLock&) = delete;
-    CStageLock& operator=(const CStageLock&) = delete;
-
-private:
-    libzarn::IStage* m_pStage;
-};
 
 int DeviceOrientation()
 {
@@ -91,7 +73,7 @@ int CKtvPokerTablePlayerEquityBox::OnMessage(libzarn::IDisplayObject* pTarget, i
         nStreet = 3;
     if (nStreet > m_nShownStreet) {
         m_nShownStreet = nStreet;
-        CStageLock lock(m_pStage);
+        CKtvStageLock lock(m_pStage);
         UpdateLabel();
     }
     return -1;
@@ -229,7 +211,7 @@ bool CKtvPokerTablePlayerEquityBox::Show(bool bShow)
     if (bShow == m_bShown)
         return false;
     if (bShow) {
-        CStageLock lock(m_pStage);
+        CKtvStageLock lock(m_pStage);
         const int nOrientation = DeviceOrientation();
         if (!AssignObjects(nOrientation))
             ConfigureDisplayObjects(nOrientation);

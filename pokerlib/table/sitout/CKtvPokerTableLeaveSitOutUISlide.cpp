@@ -18,32 +18,13 @@
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/sitout/CKtvPokerTableLeaveSitOutListDataProvider.h"
 #include "pokerlib/table/sitout/CKtvPokerTableLeaveSitOutUI.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
 
 namespace ktvpokerlib {
 
 namespace {
 
 constexpr const char* kMarginTop = "layout_marginTop";
-
-// Holds the stage lock for a scope.
-class CStageLock {
-public:
-    explicit CStageLock(libzarn::IStage* pStage) : m_pStage(pStage)
-    {
-        if (m_pStage)
-            m_pStage->Lock();
-    }
-    ~CStageLock()
-    {
-        if (m_pStage)
-            m_pStage->Unlock();
-    }
-    CStageLock(const CStageLock&) = delete;
-    CStageLock& operator=(const CStageLock&) = delete;
-
-private:
-    libzarn::IStage* m_pStage;
-};
 
 void PostStep(libzarn::IStage* pStage, int nId, uint64_t uSlide, bool bOpening)
 {
@@ -198,7 +179,7 @@ bool CKtvPokerTableLeaveSitOutUI::Show(bool bShow)
 {
     if (!m_pSet || !m_spProvider)
         return false;
-    CStageLock lock(m_pStage);
+    CKtvStageLock lock(m_pStage);
     if (!bShow) {
         if (!m_bShown || m_bAnimating)
             return false;
@@ -247,7 +228,7 @@ bool CKtvPokerTableLeaveSitOutUI::Show(bool bShow)
 
 void CKtvPokerTableLeaveSitOutUI::OnRenderFrameStartsForAnimationSetup()
 {
-    CStageLock lock(m_pStage);
+    CKtvStageLock lock(m_pStage);
     SObjects& set = *m_pSet;
     if (set.spPopup && IsVisible(set.spBrief)) {
         SetVisible(set.spPopup, true);
@@ -260,7 +241,7 @@ void CKtvPokerTableLeaveSitOutUI::OnRenderFrameStartsForAnimationSetup()
 
 void CKtvPokerTableLeaveSitOutUI::OnRenderFrameFinishedForAnimationSetup()
 {
-    CStageLock lock(m_pStage);
+    CKtvStageLock lock(m_pStage);
     SObjects& set = *m_pSet;
     long long nMs = m_nSlideTimePerItemMs * m_spProvider->GetCount();
     float fTarget = 0.0f;
@@ -273,7 +254,7 @@ void CKtvPokerTableLeaveSitOutUI::OnRenderFrameFinishedForAnimationSetup()
 
 void CKtvPokerTableLeaveSitOutUI::OnTweenComplete(bool bOpening)
 {
-    CStageLock lock(m_pStage);
+    CKtvStageLock lock(m_pStage);
     SObjects& set = *m_pSet;
     const bool bPopupMoves = IsVisible(set.spPopup) && !m_bPopupTweenRunning;
     if (bOpening) {
@@ -295,7 +276,7 @@ void CKtvPokerTableLeaveSitOutUI::OnTweenComplete(bool bOpening)
 
 void CKtvPokerTableLeaveSitOutUI::OnTweenGlobalSitoutPopupMoveCompleted(bool bOpening)
 {
-    CStageLock lock(m_pStage);
+    CKtvStageLock lock(m_pStage);
     m_bPopupTweenRunning = false;
     if (bOpening)
         return;
@@ -347,7 +328,7 @@ void CKtvPokerTableLeaveSitOutUI::HideAtOnce()
 {
     if (!m_pSet || (!m_bShown && !m_bAnimating))
         return;
-    CStageLock lock(m_pStage);
+    CKtvStageLock lock(m_pStage);
     StopSlide();
     if (m_pSet->spPopup && IsVisible(m_pSet->spPopup))
         SetPopupMargin(m_fPopupInitialMargin);
