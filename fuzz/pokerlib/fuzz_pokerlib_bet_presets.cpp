@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "fuzz/support/CFuzzCheck.h"
 #include "fuzz/support/CFuzzReader.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUIStatePostFlop.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUIStatePreFlop.h"
+#include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "shared/json/KtvJsonFunctions.h"
 #include "shared/variant/CKtvObject.h"
 #include "shared/variant/CKtvVariant.h"
@@ -44,6 +47,14 @@ void CheckPresets(const State::Presets& vec, const State::STurn& turn, bool bPos
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
+    // Big-blind labels are money texts: the application always has its currency formatter.
+    static const auto s_spFormatter = [] {
+        auto spFormatter = std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant());
+        spFormatter->Setup("en");
+        CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(spFormatter);
+        return spFormatter;
+    }();
+    (void)s_spFormatter;
     CFuzzReader reader(pData, nSize);
     const uint8_t uFlags = reader.Byte();
     State::STurn turn;
