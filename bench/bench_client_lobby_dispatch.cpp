@@ -26,6 +26,7 @@
 #include <standin/headless.h>
 
 #include "bench/PairedRatio.h"
+#include "bench/support/CBenchLobbyModule.h"
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/tests/lobby/support/CRecordingTablesManager.h"
@@ -48,7 +49,6 @@ using namespace std::chrono_literals;
 const fs::path BUNDLE = KTV_CLIENT_BUNDLE_DIR;
 const char* const DISPATCH_NAME = "client_lobby_dispatch";
 constexpr double MESSAGE_GOAL_US = 10;
-constexpr int MARKER = 990001;
 constexpr int UNHANDLED_MESSAGE = 990002; // no handler of the lobby consumes it
 constexpr int MESSAGES_PER_TURN = 64;     // many clock readings' worth of work per turn
 constexpr int TURNS = 5000;               // fixed: one run of the function is one repetition
@@ -88,89 +88,6 @@ class CBareHandler : public libzarn::IWindowMessageCallback {
 public:
     int OnMessage(libzarn::IDisplayObject*, int nId, const CKtvVariant&) override { return nId == m_nTaken ? 0 : -1; }
     int m_nTaken = -1;
-};
-
-bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 60s)
-{
-    const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-    while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
-        std::this_thread::sleep_for(5ms);
-    return fnDone();
-}
-
-libzarn::CGameModulesManager* Modules()
-{
-    return libzarn::CBoss::GetInstance()->GetGameModulesManager();
-}
-
-libzarn::IWindow* Root()
-{
-    return ktvpokertest::CHeadlessFramework::RootWindow();
-}
-
-// The lobby module made, loaded and logged in on the root window, and taken down again.
-class CLoggedInLobby {
-public:
-    CLoggedInLobby()
-    {
-        CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
-            if (std::string(pszIID) != ktvpokerlib::IKtvPokerTablesManager::IID)
-                return false;
-            *ppService = static_cast<ktvpokerlib::IKtvPokerTablesManager*>(&m_tables);
-            return true;
-        });
-        Root()->RegisterWindowMessageCallback(m_spRecorder);
-        if (!Modules()->IsGameModuleRegistered(CTalvekLobby::GAMEMODULE_NAME))
-            Modules()->RegisterGameModule(CTalvekLobby::GAMEMODULE_NAME, [] { return std::make_shared<CCountingLobby>(); });
-        long long llId = Modules()->GenerateNextGameId();
-        if (Modules()->CreateGameModule(llId, CTalvekLobby::GAMEMODULE_NAME, &llId, Root()) != 0)
-            throw std::runtime_error("the lobby module was not made");
-        m_llLobby = llId;
-        spLobby = std::dynamic_pointer_cast<CCountingLobby>(Modules()->GetGameModuleInstance(llId));
-        if (!spLobby || Modules()->LoadGameModule(llId, {}, nullptr) != 0)
-            throw std::runtime_error("the lobby module did not load");
-        if (!WaitUntil([&] { return spLobby->GetView(ids::APP_FULL_SCREEN_MSG_BOX) != nullptr; }))
-            throw std::runtime_error("the lobby made no layouts");
-        Drain();
-        Root()->PostDisplayObjectMessage(nullptr, ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN, CKtvVariant());
-        Drain();
-        if (!spLobby->IsLoggedIn())
-            throw std::runtime_error("the lobby did not take the login");
-    }
-    ~CLoggedInLobby()
-    {
-        // The lobby off the window's callbacks and every earlier message handed out: it ends here.
-        Root()->SetDisabledWindowMessageCallback(spLobby, true);
-        Drain();
-        spLobby.reset();
-        if (m_llLobby > 0)
-            Modules()->DestroyGameModule(m_llLobby, true, false);
-        CTalvekLobby::ResetViewCreators();
-        CKtvPokerLibApplicationFactory::Reset();
-        if (libzarn::IWindow* pRoot = Root()) {
-            Drain();
-            pRoot->UnregisterWindowMessageCallback(m_spRecorder);
-        }
-    }
-    CLoggedInLobby(const CLoggedInLobby&) = delete;
-    CLoggedInLobby& operator=(const CLoggedInLobby&) = delete;
-
-    std::shared_ptr<CCountingLobby> spLobby;
-
-private:
-    // Every message posted before has been handled once the marker posted after them arrived.
-    void Drain()
-    {
-        static std::atomic<int> s_nMarker{0};
-        const int nMarker = ++s_nMarker;
-        Root()->PostDisplayObjectMessage(nullptr, MARKER, CKtvVariant(nMarker));
-        m_spRecorder->WaitUntil([nMarker](const auto& m) { return m.id == MARKER && m.payload.AsInt() == nMarker; },
-                                60s);
-    }
-
-    ktvclienttest::CRecordingTablesManager m_tables;
-    std::shared_ptr<ktvpokertest::CMessageRecorder> m_spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();
-    long long m_llLobby = 0;
 };
 
 std::vector<double> g_vecMessageUs; // the mean time of one message in each repetition
@@ -224,11 +141,13 @@ int RunWithLobby(int argc, char** argv)
     if (!libzarn::CBoss::GetInstance()->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID)
              ->Load((BUNDLE / "assets/language/en_US.txt").c_str(), "en_US", true))
         throw std::runtime_error("the bundle's language did not load");
-    CLoggedInLobby lobby;
-    std::printf("views of the logged-in lobby: %zu, of them message handlers: %zu\n", lobby.spLobby->Views(),
-                lobby.spLobby->Handlers());
+    ktvbench::CBenchLobbyModule module([] { return std::make_shared<CCountingLobby>(); });
+    module.LogIn();
+    auto& lobby = static_cast<CCountingLobby&>(*module.spLobby);
+    std::printf("views of the logged-in lobby: %zu, of them message handlers: %zu\n", lobby.Views(),
+                lobby.Handlers());
     benchmark::RegisterBenchmark(DISPATCH_NAME, [&lobby](benchmark::State& state) {
-        DispatchThroughViews(state, *lobby.spLobby);
+        DispatchThroughViews(state, lobby);
     })->Iterations(TURNS)->UseManualTime()->Unit(benchmark::kMicrosecond);
     const int nResult = ktvbench::RunAndReport(argc, argv, {{DISPATCH_NAME, 1.5}});
     PrintMessageTime();

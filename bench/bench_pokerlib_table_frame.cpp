@@ -22,17 +22,13 @@
 #include <thread>
 #include <vector>
 
-#include <standin/gpu/MetalLayer.h>
 #include <standin/headless.h>
 
 #include "bench/PairedRatio.h"
+#include "bench/support/BenchWindowFrame.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/app/CGameModulesManager.h"
-#include "framework/events/CEventListener.h"
-#include "framework/platform/metal/CVideoDriverMetal.h"
-#include "framework/platform/metal/LibZarneloMetalView.h"
-#include "framework/render/IVideoDriver.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/CWindowStub.h"
 #include "framework/window/IWindow.h"
@@ -200,24 +196,7 @@ struct STable {
     }
 };
 
-// One frame of the window on the calling thread, as the display link's callback draws one; its time in us. The
-// frame is then presented, untimed, as the window's presenting side does: a layer whose frames are never taken
-// runs out of drawables, and its next frames draw nothing.
-double RenderFrame(libzarn::CWindowStub& window)
-{
-    libzarn::IVideoDriver* pDriver = window.GetVideoDriver();
-    const Clock::time_point t0 = Clock::now();
-    if (pDriver)
-        pDriver->MakeVideoDriverCurrent();
-    window.RenderFrame();
-    if (pDriver)
-        pDriver->ResetVideoDriverCurrent();
-    const double dUs = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-    if (auto* pMetal = dynamic_cast<libzarn::CVideoDriverMetal*>(pDriver); pMetal && pMetal->GetView())
-        if (const auto spLayer = pMetal->GetView()->GetMetalLayer())
-            spLayer->LatchPendingFrame();
-    return dUs;
-}
+using ktvbench::RenderWindowFrame;
 
 libzarn::CGameModulesManager* Modules()
 {
@@ -274,22 +253,6 @@ libzarn::CWindowStub* OpenBareWindow()
     return pStub;
 }
 
-// Throws unless every one of a few frames of the window gets as far as drawing its stages (a hidden window's
-// frame, or one without a drawable, returns early).
-void CheckDraws(libzarn::CWindowStub& window, const char* pszWhat)
-{
-    constexpr int FRAMES = 5;
-    std::atomic<int> nDrawn{0};
-    auto spListener = libzarn::CEventListener::Create(libzarn::IWindow::EVENT_RENDER_FRAME_FINISHES,
-                                                      [&nDrawn](libzarn::IEvent*) { ++nDrawn; });
-    window.AddEventListener(spListener);
-    for (int i = 0; i < FRAMES; ++i)
-        RenderFrame(window);
-    window.RemoveEventListener(spListener);
-    if (nDrawn.load() != FRAMES)
-        throw std::runtime_error(std::string(pszWhat) + " does not draw");
-}
-
 std::vector<STable> g_vecTables;
 libzarn::CWindowStub* g_pBare = nullptr;
 
@@ -304,7 +267,7 @@ double Quantile(std::vector<double> vec, double dQuantile)
 void BM_TableFrame(benchmark::State& state)
 {
     libzarn::CWindowStub& table = *g_vecTables.front().pWindow;
-    ktvbench::RunPaired(state, [&] { RenderFrame(table); }, [&] { RenderFrame(*g_pBare); });
+    ktvbench::RunPaired(state, [&] { RenderWindowFrame(table); }, [&] { RenderWindowFrame(*g_pBare); });
 }
 
 // Every table's window drawn at 30 frames a second on a thread of its own for one phase; with bBursts, each table
@@ -318,7 +281,7 @@ std::vector<double> Phase(bool bBursts)
         vecThreads.emplace_back([t, tStart, &vecTimes] {
             for (Clock::time_point tFrame = tStart; tFrame < tStart + PHASE; tFrame += FRAME_PERIOD) {
                 std::this_thread::sleep_until(tFrame);
-                vecTimes[t].push_back(RenderFrame(*g_vecTables[t].pWindow));
+                vecTimes[t].push_back(RenderWindowFrame(*g_vecTables[t].pWindow));
             }
         });
     if (bBursts) {
@@ -390,8 +353,8 @@ int Run(int argc, char** argv)
     standin::headless::SetDisplayLinkMode(standin::headless::DisplayLinkMode::Manual);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     for (STable& table : g_vecTables)
-        CheckDraws(*table.pWindow, "a table's window");
-    CheckDraws(*g_pBare, "the bare window");
+        ktvbench::CheckWindowDraws(*table.pWindow, "a table's window");
+    ktvbench::CheckWindowDraws(*g_pBare, "the bare window");
     benchmark::RegisterBenchmark("table_frame", BM_TableFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("four_tables_burst_p99", FourTables, false)
         ->Iterations(2)

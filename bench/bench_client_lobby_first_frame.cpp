@@ -1,0 +1,288 @@
+// The lobby's frame right after a login, on the headless framework, the display links switched to manual so that
+// only the benchmark draws. After a re-login: one lobby logged out (the login view back, a frame drawn) and in
+// again, the time of the root window's next frame (goal 1.5x). First login: a lobby module made and loaded anew,
+// logged in, the time of its first frame (goal 2.5x). The bare side of both is a window of its own whose stages
+// hold the same display trees, built from the same sections of the bundle's lobby definition as plain display
+// objects with no lobby code, each object shown or hidden as its counterpart on the lobby's stages is: after a
+// re-login, its frame after its layout stage was hidden and shown again; first login, the first frame of those
+// trees built anew. The GPU stand-in runs a frame's passes only when its pixels are read, so the times are those
+// of the CPU's side of a frame.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <standin/headless.h>
+
+#include "bench/PairedRatio.h"
+#include "bench/support/BenchWindowFrame.h"
+#include "bench/support/CBenchLobbyModule.h"
+#include "client/lobby/CTalvekLobby.h"
+#include "client/lobby/TalvekLobbyIds.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/assets/CLangLocalizer.h"
+#include "framework/stage/CStage.h"
+#include "framework/window/CWindowStub.h"
+#include "framework/window/IWindow.h"
+#include "framework/window/IWindowsManager.h"
+#include "pokerlib/app/CKtvPokerLibApp.h"
+#include "pokerlib/tests/platform/support/CHeadlessFramework.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const fs::path BUNDLE = KTV_CLIENT_BUNDLE_DIR;
+const char* const RELOGIN_NAME = "client_lobby_relogin_frame";
+const char* const FIRST_LOGIN_NAME = "client_lobby_first_login_frame";
+// The stages the lobby builds from its definition, in its order: layout, landscape modal, login.
+const char* const SECTIONS[] = {"layout", "stageModalLandscape", talveklobby::LAYOUT_LOGIN_WEB_VIEW};
+constexpr int RELOGIN_TURNS = 20;
+constexpr int FIRST_LOGIN_TURNS = 3;
+
+// The application object as far as the lobby uses it (version, start-up parameters), never run.
+class CBenchApp : public ktvpokerlib::CKtvPokerLibApp {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+};
+
+// The lobby, with the definition it read.
+class CFrameLobby : public CTalvekLobby {
+public:
+    const CKtvObject& Definition() const { return m_objModuleDef; }
+    // The stages built from SECTIONS, in their order (null where a section is absent).
+    libzarn::IStage* Stage(size_t nIndex) const
+    {
+        libzarn::IStage* apStages[] = {m_pMainStage, m_spModalLandscape.get(), m_spLoginStage.get()};
+        return nIndex < std::size(apStages) ? apStages[nIndex] : nullptr;
+    }
+};
+
+// The child of the lobby's object that matches the bare one at nIndex: the same id, else the same place.
+std::shared_ptr<libzarn::IDisplayObject> Counterpart(libzarn::IDisplayObject& lobby, libzarn::IDisplayObject& bareChild,
+                                                     int nIndex)
+{
+    const std::string strId = bareChild.GetID() ? bareChild.GetID() : "";
+    for (int i = 0; !strId.empty() && i < lobby.GetChildrenCount(); ++i)
+        if (auto spChild = lobby.GetChildAt(i); spChild && spChild->GetID() && strId == spChild->GetID())
+            return spChild;
+    return strId.empty() && nIndex < lobby.GetChildrenCount() ? lobby.GetChildAt(nIndex) : nullptr;
+}
+
+// The bare tree shown and hidden as the lobby's is, object by object.
+void CopyVisibility(libzarn::IDisplayObject& lobby, libzarn::IDisplayObject& bare)
+{
+    bare.SetVisible(lobby.GetVisible());
+    for (int i = 0; i < bare.GetChildrenCount(); ++i) {
+        const std::shared_ptr<libzarn::IDisplayObject> spBare = bare.GetChildAt(i);
+        if (const auto spLobby = spBare ? Counterpart(lobby, *spBare, i) : nullptr)
+            CopyVisibility(*spLobby, *spBare);
+    }
+}
+
+libzarn::CWindowStub& RootStub()
+{
+    auto* pRoot = dynamic_cast<libzarn::CWindowStub*>(ktvpokertest::CHeadlessFramework::RootWindow());
+    if (!pRoot)
+        throw std::runtime_error("the root window cannot draw headless");
+    return *pRoot;
+}
+
+// The lobby definition's display trees on a window of their own, one stage per section, with no lobby code.
+class CBareLobbyWindow {
+public:
+    explicit CBareLobbyWindow(const CKtvObject& definition) : m_definition(definition)
+    {
+        libzarn::IWindow* pWindow = libzarn::CBoss::GetInstance()->GetWindowsManager()->CreateNewWindow();
+        m_pStub = dynamic_cast<libzarn::CWindowStub*>(pWindow);
+        if (!m_pStub)
+            throw std::runtime_error("no bare window");
+        const libzarn::TSize<int> size = RootStub().GetWindowSize();
+        m_pStub->SetWindowSize(size.width, size.height);
+        for (const char* pszSection : SECTIONS) {
+            libzarn::IStage* pStage = m_vecStages.empty() ? m_pStub->GetPrimaryStage() : m_pStub->CreateWindowStage();
+            auto* pCStage = dynamic_cast<libzarn::CStage*>(pStage);
+            if (!pCStage)
+                throw std::runtime_error(std::string("no bare stage for \"") + pszSection + "\"");
+            pCStage->Lock();
+            pCStage->SetInUse(true);
+            pCStage->SetSize(size.width, size.height);
+            pCStage->SetViewport(libzarn::TRect<int>(0, 0, size.width, size.height));
+            pCStage->SetVisible(true);
+            pCStage->Unlock();
+            m_vecStages.push_back(pCStage);
+        }
+        m_pStub->SetStagesNeedSorting();
+        m_pStub->Show(true);
+        Build();
+    }
+    CBareLobbyWindow(const CBareLobbyWindow&) = delete;
+    CBareLobbyWindow& operator=(const CBareLobbyWindow&) = delete;
+
+    // Each stage's tree built anew from its section of the definition.
+    void Build()
+    {
+        libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
+        for (size_t i = 0; i < m_vecStages.size(); ++i) {
+            CKtvVariant section;
+            libzarn::CStage* pStage = m_vecStages[i];
+            pStage->Lock();
+            pStage->RemoveChildren(0, -1, false);
+            const bool bBuilt = !m_definition.GetParameter(SECTIONS[i], section) ||
+                                (pCreator && pCreator->CreateStuctureFromDefFile(pStage, section));
+            pStage->RequestLayout();
+            pStage->Unlock();
+            if (!bBuilt)
+                throw std::runtime_error(std::string("the lobby's section \"") + SECTIONS[i] + "\" does not build");
+        }
+    }
+    // Every object shown or hidden as its counterpart on the lobby's stages.
+    void MatchVisibility(const CFrameLobby& lobby)
+    {
+        for (size_t i = 0; i < m_vecStages.size(); ++i) {
+            auto* pLobbyStage = dynamic_cast<libzarn::CStage*>(lobby.Stage(i));
+            if (!pLobbyStage)
+                continue;
+            pLobbyStage->Lock();
+            m_vecStages[i]->Lock();
+            CopyVisibility(*pLobbyStage, *m_vecStages[i]);
+            m_vecStages[i]->Unlock();
+            pLobbyStage->Unlock();
+        }
+    }
+    // The layout stage hidden and shown again, as a re-login hides and shows the lobby's views.
+    void SetLayoutVisible(bool bVisible)
+    {
+        m_vecStages.front()->Lock();
+        m_vecStages.front()->SetVisible(bVisible);
+        m_vecStages.front()->Unlock();
+    }
+    libzarn::CWindowStub& Window() { return *m_pStub; }
+
+private:
+    const CKtvObject& m_definition;
+    libzarn::CWindowStub* m_pStub = nullptr;
+    std::vector<libzarn::CStage*> m_vecStages;
+};
+
+std::shared_ptr<CTalvekLobby> MakeLobby()
+{
+    return std::make_shared<CFrameLobby>();
+}
+
+void ReloginFrame(benchmark::State& state, ktvbench::CBenchLobbyModule& lobby, CBareLobbyWindow& bare)
+{
+    libzarn::CWindowStub& root = RootStub();
+    double dSubject = 0, dBare = 0;
+    for (auto _ : state) {
+        lobby.LogOut();
+        ktvbench::RenderWindowFrame(root);
+        lobby.LogIn();
+        const double dLobby = ktvbench::RenderWindowFrame(root);
+        bare.SetLayoutVisible(false);
+        ktvbench::RenderWindowFrame(bare.Window());
+        bare.SetLayoutVisible(true);
+        const double dPlain = ktvbench::RenderWindowFrame(bare.Window());
+        dSubject += dLobby;
+        dBare += dPlain;
+        state.SetIterationTime(dLobby / 1e6);
+    }
+    state.counters["lobby_us"] = dSubject / static_cast<double>(state.iterations());
+    state.counters["bare_us"] = dBare / static_cast<double>(state.iterations());
+    state.counters["x_bare"] = dBare > 0 ? dSubject / dBare : 0;
+}
+
+void FirstLoginFrame(benchmark::State& state, CBareLobbyWindow& bare)
+{
+    libzarn::CWindowStub& root = RootStub();
+    double dSubject = 0, dBare = 0;
+    for (auto _ : state) {
+        double dLobby = 0, dPlain = 0;
+        {
+            ktvbench::CBenchLobbyModule lobby(MakeLobby);
+            lobby.LogIn();
+            dLobby = ktvbench::RenderWindowFrame(root);
+            bare.Build();
+            bare.MatchVisibility(static_cast<CFrameLobby&>(*lobby.spLobby));
+            dPlain = ktvbench::RenderWindowFrame(bare.Window());
+        }
+        dSubject += dLobby;
+        dBare += dPlain;
+        state.SetIterationTime(dLobby / 1e6);
+    }
+    state.counters["lobby_us"] = dSubject / static_cast<double>(state.iterations());
+    state.counters["bare_us"] = dBare / static_cast<double>(state.iterations());
+    state.counters["x_bare"] = dBare > 0 ? dSubject / dBare : 0;
+}
+
+int RunWithLobby(int argc, char** argv)
+{
+    if (!libzarn::CBoss::GetInstance()->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID)
+             ->Load((BUNDLE / "assets/language/en_US.txt").c_str(), "en_US", true))
+        throw std::runtime_error("the bundle's language did not load");
+    // The definition is read once by a lobby of its own; the bare window keeps a copy.
+    CKtvObject definition;
+    {
+        ktvbench::CBenchLobbyModule reader(MakeLobby);
+        definition = static_cast<CFrameLobby&>(*reader.spLobby).Definition();
+    }
+    CBareLobbyWindow bare(definition);
+    // From now on only the benchmark draws; a frame the links asked for before has long finished after the wait.
+    standin::headless::SetDisplayLinkMode(standin::headless::DisplayLinkMode::Manual);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ktvbench::CheckWindowDraws(bare.Window(), "the bare window");
+    benchmark::RegisterBenchmark(FIRST_LOGIN_NAME, [&bare](benchmark::State& state) { FirstLoginFrame(state, bare); })
+        ->Iterations(FIRST_LOGIN_TURNS)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    ktvbench::CBenchLobbyModule lobby(MakeLobby);
+    lobby.LogIn();
+    bare.MatchVisibility(static_cast<CFrameLobby&>(*lobby.spLobby));
+    ktvbench::CheckWindowDraws(RootStub(), "the lobby's window");
+    benchmark::RegisterBenchmark(RELOGIN_NAME, [&lobby, &bare](benchmark::State& state) {
+        ReloginFrame(state, lobby, bare);
+    })->Iterations(RELOGIN_TURNS)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    return ktvbench::RunAndReport(argc, argv, {{RELOGIN_NAME, 1.5}, {FIRST_LOGIN_NAME, 2.5}});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const fs::path home = fs::temp_directory_path() / ("ktv-blf-" + std::to_string(getpid()));
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    standin::headless::SetMainBundleFolder(BUNDLE);
+    // The bundle's files are found from the working folder, as the program enters it.
+    const fs::path previous = fs::current_path();
+    fs::current_path(BUNDLE);
+    int nResult = 1;
+    {
+        auto upApp = std::make_unique<CBenchApp>();
+        ktvpokertest::CHeadlessFramework framework;
+        if (framework.IsUp()) {
+            try {
+                nResult = RunWithLobby(argc, argv);
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "%s\n", error.what());
+            }
+        }
+    }
+    fs::current_path(previous);
+    std::error_code ec;
+    fs::remove_all(home, ec);
+    return nResult;
+}
