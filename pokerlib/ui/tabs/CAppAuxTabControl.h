@@ -1,7 +1,6 @@
 #pragma once
-// A row of buttons for windows without a tables tab strip: home, then reopening the tables closed while still
-// active or opening another table of the game shown. With a one-window mode manager it lives only at tables where
-// tiling is allowed and shows only while tiling is active; it keeps no list of tables.
+// Home, reopen-closed-tables and open-new-table buttons for windows without a tables tab strip; with a one-window
+// mode manager only at tables where tiling is allowed, shown while tiling is active. It keeps no list of tables.
 
 #include <cstdint>
 #include <memory>
