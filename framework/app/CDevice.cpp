@@ -50,6 +50,7 @@ int CDevice::GetOSType()
 }
 
 std::atomic<int> CDevice::ms_nDeviceTypeOverride{0};
+std::atomic<int> CDevice::ms_nDeviceOrientationOverride{0};
 
 int CDevice::GetDeviceType()
 {
@@ -88,7 +89,13 @@ void CDevice::SetKeepScreenOn(bool)
 
 IDevice::eDeviceOrientation CDevice::GetDeviceOrientation()
 {
-    return DEVICE_ORIENTATION_LANDSCAPE;
+    const int forced = ms_nDeviceOrientationOverride.load();
+    return forced != 0 ? static_cast<eDeviceOrientation>(forced) : DEVICE_ORIENTATION_LANDSCAPE;
+}
+
+void CDevice::SetDeviceOrientationForTesting(int orientation)
+{
+    ms_nDeviceOrientationOverride = orientation;
 }
 
 void CDevice::SetDeviceOrientationLock(eDeviceOrientation)

@@ -35,6 +35,8 @@ public:
     // For tests: the type GetDeviceType answers from now on (a touch type runs the touch and fling paths); 0
     // restores the desktop answer. Objects read the type when they are made.
     static void SetDeviceTypeForTesting(int deviceType);
+    // For tests: the orientation GetDeviceOrientation answers from now on (1 portrait); 0 restores landscape.
+    static void SetDeviceOrientationForTesting(int orientation);
     bool IsConnectedToNetwork() override;
     bool IsConnectedToNetworkByLAN() override;
     bool IsConnectedToNetworkByWiFi() override;
@@ -87,6 +89,7 @@ private:
 
     static CDevice* m_spDeviceSingleton;
     static std::atomic<int> ms_nDeviceTypeOverride;
+    static std::atomic<int> ms_nDeviceOrientationOverride;
     static std::mutex ms_mutexSingleton;
 
     TKtvString<char> m_strDeviceUDID;

@@ -37,6 +37,7 @@ public:
     uint32_t GetOpenedTablesCount(bool, bool) override { return 2; }
     uint32_t GetOpenedTablesCountByTableType(ktvpokerlib::ePokerTableTypes) override { return 0; }
     uint32_t GetUnopenedTablesCount() override { return 0; }
+    bool OpenClosedActiveTables() override { return false; }
     void StoreTempCashGameInitialBuyInValue(const TKtvString<char>&, int64_t) override {}
     TKtvString<char> GetNewUniqueInstanceId() override { return "1000"; }
     bool IsAllowedToOpenNewTablesBySpecificTablesLimit(int32_t) override { return true; }

@@ -89,7 +89,7 @@ public:
     bool UnsubscribeCashGamesTopScoresUpdate(const TKtvString<char>& strSubscriberId) override;
     bool GetCashGameTopScores(uint32_t nKey, std::vector<int64_t>& vecScores) override;
     // Asks the server again for the tables and queues the player is in; the result of the last request.
-    bool OpenClosedActiveTables();
+    bool OpenClosedActiveTables() override;
     // Temporary initial buy-ins of cash tables, per instance in the user settings; no-ops without them.
     void StoreTempCashGameInitialBuyInValue(const TKtvString<char>& strInstance, int64_t nValue) override;
     int64_t GetStoredTempCashGameInitialBuyInValueByInstance(const TKtvString<char>& strInstance);

@@ -55,6 +55,9 @@ public:
     virtual uint32_t GetOpenedTablesCountByTableType(ePokerTableTypes eKind) = 0;
     // Tables the server reports the player in that have no open module.
     virtual uint32_t GetUnopenedTablesCount() = 0;
+    // Asks the server again for the tables and queues the player is in, so that those closed while still active
+    // open again; the result of the request.
+    virtual bool OpenClosedActiveTables() = 0;
     // "1000", "1001", ...: a text unique for the run.
     virtual TKtvString<char> GetNewUniqueInstanceId() = 0;
     // Whether nCount more playing tables fit the specific tables limit.

@@ -1,5 +1,5 @@
 // Test seams of the boss and the device: a sounds manager and a display-object creator handed to the boss, and a
-// device type other than the desktop for the touch paths.
+// device type other than the desktop for the touch paths and the portrait orientation for the portrait paths.
 #include <gtest/gtest.h>
 
 #include "framework/app/CBoss.h"
@@ -42,7 +42,7 @@ TEST(BossAndDeviceSeamsTest, AHandedInCreatorBuildsDefinitions)
     EXPECT_EQ(boss->GetDisplayObjectsCreator(), nullptr);
 }
 
-TEST(BossAndDeviceSeamsTest, TheDeviceTypeCanBeForcedForTests)
+TEST(BossAndDeviceSeamsTest, TheDeviceTypeAndOrientationCanBeForcedForTests)
 {
     libzarn::CDevice* device = libzarn::CDevice::GetInstance();
     ASSERT_NE(device, nullptr);
@@ -51,6 +51,12 @@ TEST(BossAndDeviceSeamsTest, TheDeviceTypeCanBeForcedForTests)
     EXPECT_EQ(device->GetDeviceType(), 2);
     libzarn::CDevice::SetDeviceTypeForTesting(0);
     EXPECT_EQ(device->GetDeviceType(), libzarn::IDevice::DEVICE_TYPE_DESKTOP);
+    // The orientation answers the same way: landscape unless a test asks for another.
+    EXPECT_EQ(device->GetDeviceOrientation(), libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+    libzarn::CDevice::SetDeviceOrientationForTesting(1);
+    EXPECT_EQ(static_cast<int>(device->GetDeviceOrientation()), 1);
+    libzarn::CDevice::SetDeviceOrientationForTesting(0);
+    EXPECT_EQ(device->GetDeviceOrientation(), libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
 }
 
 } // namespace

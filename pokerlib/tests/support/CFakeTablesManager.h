@@ -1,7 +1,8 @@
 #pragma once
 // A tables manager with set limits for views that ask for free table slots: the opened-tables limit and count,
 // and a specific limit (-1 none) under which a number of new tables fits up to a set count; it records how often
-// the specific limit was asked and opens nothing.
+// the specific limit was asked, a set count of unopened tables, and counts the requests to reopen them; it opens
+// nothing.
 
 #include <atomic>
 #include <cstdint>
@@ -17,7 +18,12 @@ public:
     uint32_t GetMaxAllowedOpenedTablesLimit() override { return m_nLimit; }
     uint32_t GetOpenedTablesCount(bool, bool) override { return m_nOpened; }
     uint32_t GetOpenedTablesCountByTableType(ktvpokerlib::ePokerTableTypes) override { return m_nOpened; }
-    uint32_t GetUnopenedTablesCount() override { return 0; }
+    uint32_t GetUnopenedTablesCount() override { return m_nUnopened; }
+    bool OpenClosedActiveTables() override
+    {
+        ++m_nReopenCalls;
+        return true;
+    }
     TKtvString<char> GetNewUniqueInstanceId() override { return "1000"; }
     bool IsAllowedToOpenNewTablesBySpecificTablesLimit(int32_t nCount) override
     {
@@ -47,6 +53,8 @@ public:
     std::atomic<int32_t> m_nSpecificLimit{-1};
     std::atomic<int32_t> m_nSpecificFits{0};
     std::atomic<int64_t> m_nSpecificAsked{0};
+    std::atomic<uint32_t> m_nUnopened{0};
+    std::atomic<int64_t> m_nReopenCalls{0};
 };
 
 } // namespace ktvpokertest

@@ -28,6 +28,7 @@ public:
     uint32_t GetOpenedTablesCount(bool, bool) override { return 0; }
     uint32_t GetOpenedTablesCountByTableType(ktvpokerlib::ePokerTableTypes) override { return 0; }
     uint32_t GetUnopenedTablesCount() override { return m_uUnopened; }
+    bool OpenClosedActiveTables() override { return false; }
     void StoreTempCashGameInitialBuyInValue(const TKtvString<char>&, int64_t) override {}
     TKtvString<char> GetNewUniqueInstanceId() override { return "cg000099"; }
     bool IsAllowedToOpenNewTablesBySpecificTablesLimit(int32_t) override { return true; }
