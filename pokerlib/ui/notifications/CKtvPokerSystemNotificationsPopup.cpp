@@ -78,6 +78,10 @@ bool CKtvPokerSystemNotificationsPopup::Create(const std::shared_ptr<libzarn::ID
         if (const CKtvVariant* pTime = dbread::Find(tag, "popupVisibilityTime"))
             m_nPopupVisibilityTime = std::clamp<long long>(dbread::Int64(pTime), 0, 24LL * 60 * 60 * 1000);
     }
+    {
+        std::lock_guard<std::mutex> lock(m_mutexQueue);
+        m_wpWakeTarget = container;
+    }
     // What was added before the popup had a container starts now.
     CheckMessagesQueue();
     return true;
@@ -121,6 +125,7 @@ bool CKtvPokerSystemNotificationsPopup::AddNotification(const SSystemNotificatio
 {
     if (!m_pServerNotificationHelperTable || !m_pServerNotificationHelperTable->IsAllowedSubjectIdByFilter(data.idSubject))
         return false;
+    std::shared_ptr<libzarn::IDisplayObject> spWake;
     {
         std::lock_guard<std::mutex> lock(m_mutexQueue);
         if (m_dequeNotifications.size() >= MAX_QUEUED)
@@ -131,10 +136,16 @@ bool CKtvPokerSystemNotificationsPopup::AddNotification(const SSystemNotificatio
             }))
             return false;
         m_dequeNotifications.push_back(data);
+        // The next toast starts on the message thread only; one wake-up covers every record added meanwhile.
+        // Without a container yet, Create starts it.
+        spWake = m_wpWakeTarget.lock();
+        if (spWake && m_bQueueWakePending)
+            spWake.reset();
+        else if (spWake)
+            m_bQueueWakePending = true;
     }
-    // The next toast starts on the message thread only; one wake-up covers every record added meanwhile.
-    if (!m_bQueueWakePending.exchange(true))
-        PostPrivate(ZRM_INTERNAL_QUEUE_CHANGED);
+    if (spWake)
+        spWake->PostFrameworkMessage(ZRM_INTERNAL_QUEUE_CHANGED, CKtvVariant());
     return true;
 }
 
@@ -164,11 +175,8 @@ libzarn::IDisplayObject* CKtvPokerSystemNotificationsPopup::Container() const
 void CKtvPokerSystemNotificationsPopup::PostPrivate(int nId, const CKtvVariant& extra)
 {
     libzarn::IDisplayObject* pContainer = Container();
-    if (!pContainer) {
-        if (nId == ZRM_INTERNAL_QUEUE_CHANGED)
-            m_bQueueWakePending = false;
+    if (!pContainer)
         return;
-    }
     CKtvVariant payload;
     if (dbread::IsMap(&extra))
         payload.CopyFrom(extra);
@@ -261,7 +269,10 @@ void CKtvPokerSystemNotificationsPopup::OnClosedElsewhere(int64_t nId)
 int CKtvPokerSystemNotificationsPopup::OnPrivateMessage(int nId, const CKtvVariant& data)
 {
     if (nId == ZRM_INTERNAL_QUEUE_CHANGED) {
-        m_bQueueWakePending = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutexQueue);
+            m_bQueueWakePending = false;
+        }
         CheckMessagesQueue();
         return MESSAGE_CONSUMED;
     }

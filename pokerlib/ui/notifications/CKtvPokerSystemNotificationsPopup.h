@@ -35,7 +35,8 @@ class CKtvPokerSystemNotificationsPopup : public libzarn::IWindowMessageCallback
 public:
     static constexpr int ZRM_KTVPOKERLIB_SYSTEM_NOTIFICATION_SHOW = 110212;
     static constexpr int ZRM_KTVPOKERLIB_SYSTEM_NOTIFICATION_CLOSED = 110213;
-    // Private steps, posted to the popup's own container with {"serial"} (and "shown" for a slide's end).
+    // Private steps, posted to the popup's own container: the queue's wake-up, and with {"serial"} (and "shown"
+    // for a slide's end) the steps of a toast.
     static constexpr int ZRM_INTERNAL_QUEUE_CHANGED = 109974;
     static constexpr int ZRM_INTERNAL_FRAME_STARTS = 109975;
     static constexpr int ZRM_INTERNAL_FRAME_FINISHED = 109976;
@@ -132,8 +133,9 @@ private:
     SDisplayObjectsSet* m_pSet = nullptr;
     mutable std::mutex m_mutexQueue;
     std::deque<SSystemNotificationData> m_dequeNotifications;
-    // A queue-changed message is on its way (added from any thread, cleared on the message thread).
-    std::atomic<bool> m_bQueueWakePending{false};
+    // Guarded by the queue's mutex: where a wake-up is posted (the container) and whether one is on its way.
+    std::weak_ptr<libzarn::IDisplayObject> m_wpWakeTarget;
+    bool m_bQueueWakePending = false;
     // Each appearing or disappearing step carries the serial of its toast; an older one is ignored.
     uint64_t m_uSerial = 0;
     std::shared_ptr<libzarn::CEventListener> m_spRenderFrameStartListener;
