@@ -1,6 +1,6 @@
 #pragma once
-// A poker sounds manager that plays nothing and counts the click and chips-move sounds asked of it; offered to the
-// library's service lookup for the lifetime of a CScopedPokerSounds.
+// A poker sounds manager that plays nothing and counts the click, chips-move and notification sounds asked of it;
+// offered to the library's service lookup for the lifetime of a CScopedPokerSounds.
 
 #include <atomic>
 #include <cstring>
@@ -30,7 +30,11 @@ public:
     {
         return -1;
     }
-    int64_t PlayNotificationsSound(libzarn::IStage*) override { return -1; }
+    int64_t PlayNotificationsSound(libzarn::IStage* pStage) override
+    {
+        m_pLastNotificationStage = pStage;
+        return ++m_nNotifications;
+    }
     int64_t PlayCardsMoveSound(libzarn::IStage*) override { return -1; }
     int64_t PlayChipsMoveSound(libzarn::IStage*) override { return ++m_nChipsMoves; }
     int64_t PlayClickSound() override { return ++m_nClicks; }
@@ -47,10 +51,14 @@ public:
 
     int Clicks() const { return m_nClicks; }
     int ChipsMoves() const { return m_nChipsMoves; }
+    int Notifications() const { return m_nNotifications; }
+    libzarn::IStage* LastNotificationStage() const { return m_pLastNotificationStage; }
 
 private:
     std::atomic<int> m_nClicks{0};
     std::atomic<int> m_nChipsMoves{0};
+    std::atomic<int> m_nNotifications{0};
+    std::atomic<libzarn::IStage*> m_pLastNotificationStage{nullptr};
 };
 
 // Answers the sounds manager's interface id with the fake while it lives; every other lookup fails.
