@@ -4,7 +4,9 @@
 // table module itself: pushed with PushServerMessage, drained as its 109212 handler drains, and one stage update
 // over its nine seats and its pot. Also the push on the pushing thread (the queue's and the table's) against a
 // bare mutex and deque push of the same message (the copy must stay shallow), and the longest hold of the
-// game-stage lock per drain. Goals: 1.3x, 1.5x, and a hold under 1/8 of a 33 ms frame.
+// game-stage lock per drain. Goals: 1.3x, 1.5x, and a hold under 1/8 of a 33 ms frame. Last, the table's action
+// sound for a burst of nine acts against nine bare look-ups of the same sound names in the sounds manager's table
+// of sounds: the burst is one batch, whose one stage update plays the last act's sound (1.5x).
 
 #include <benchmark/benchmark.h>
 
@@ -19,12 +21,16 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/PairedRatio.h"
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
+#include "pokerlib/services/sounds/IKtvPokerSoundsManager.h"
+#include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/state/CKtvPokerTableTagAct.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/CKtvPokerTableServerMessageQueue.h"
 #include "pokerlib/table/module/CKtvPokerTableStateFeed.h"
@@ -264,7 +270,8 @@ void PushHand(benchmark::State& state)
         });
 }
 
-// A cash table module without a window: nine seats, a pot, loaded. Its drain and stage update are the module's.
+// A cash table module without a window: nine seats, the main pot and a side pot, loaded. Its drain and stage
+// update are the module's.
 class CBenchTable : public CKtvPokerTableBase {
 public:
     CBenchTable()
@@ -277,6 +284,8 @@ public:
             m_vecPlayerContainers.push_back(std::make_shared<CKtvPokerTablePlayerContainer>(this));
             m_vecPlayerContainers.back()->SetLocalIndex(i);
         }
+        for (int i = 0; i < 2; ++i)
+            m_vecPots.push_back(std::make_shared<CKtvPokerTableChipStackPotBase>(this));
         m_serverMessages.SetPreloading(false);
     }
     bool Load(const ProgressFunction&, void*) override { return true; }
@@ -371,8 +380,123 @@ void PushHandIntoTable(benchmark::State& state)
         });
 }
 
+// Finds the sound of each name in its table of sounds, as the sounds manager resolves a name before it plays.
+class CLookUpSounds : public IKtvPokerSoundsManager {
+public:
+    CLookUpSounds()
+    {
+        for (const char* pszName : {"fold", "check", "call", "call-empty", "raise", "alert", "notification"})
+            m_mapSounds.emplace(pszName, static_cast<int64_t>(m_mapSounds.size()) + 1);
+    }
+    int64_t LookUp(const TKtvString<char>& strName)
+    {
+        const auto it = m_mapSounds.find(std::string(strName.c_str(), strName.size()));
+        m_nPlayed += it == m_mapSounds.end() ? 0 : it->second;
+        return m_nPlayed;
+    }
+    int64_t PlayTableActionSoundByID(const TKtvString<char>& strName, ePokerGameVariant, libzarn::IStage*) override
+    {
+        return LookUp(strName);
+    }
+    int64_t PlayTurnToActSound() override { return LookUp("alert"); }
+    int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) override { return -1; }
+    bool InitializeService(const CKtvVariant&) override { return true; }
+    void DestroyService() override {}
+    bool StartService() override { return true; }
+    bool StopService() override { return true; }
+    int64_t PlayPokerSound(const TKtvString<char>&, libzarn::IStage*, bool, int64_t, float, bool) override { return -1; }
+    void StopPokerSound(int64_t) override {}
+    void SetPokerSoundPlayVolume(int64_t, float) override {}
+    void SetPokerSoundLooping(int64_t, bool) override {}
+    void SetPokerSoundPlayingStage(int64_t, libzarn::IStage*) override {}
+    int64_t PlayZenTrixFeatureSound(const TKtvString<char>& strName, libzarn::IStage*, bool, int64_t, float,
+                                    bool) override
+    {
+        return LookUp(strName);
+    }
+    int64_t PlayNotificationsSound(libzarn::IStage*) override { return -1; }
+    int64_t PlayCardsMoveSound(libzarn::IStage*) override { return -1; }
+    int64_t PlayChipsMoveSound(libzarn::IStage*) override { return -1; }
+    int64_t PlayClickSound() override { return -1; }
+    int64_t PlayAlertSound() override { return -1; }
+    int64_t PlayRegisteredFeatureSound(const TKtvString<char>&, const TKtvString<char>& strName, libzarn::IStage*,
+                                       bool, int64_t, float, bool) override
+    {
+        return LookUp(strName);
+    }
+    void ReadSoundsSettings(const CKtvVariant*) override {}
+    void ReadLocalSoundsSettings(const CKtvVariant*) override {}
+    int64_t PlayShortSoundInVisibleStage(const TKtvString<char>& strName, libzarn::IStage*) override
+    {
+        return LookUp(strName);
+    }
+    int64_t m_nPlayed = 0;
+
+private:
+    std::unordered_map<std::string, int64_t> m_mapSounds;
+};
+
+// A table whose data state holds, at each stage update, the record of one of a burst's nine acts.
+class CSoundTable : public CKtvPokerTableBase {
+public:
+    class CActState : public CKtvPokerDataTableState {
+    public:
+        TagPtr GetTagData() const override { return m_spTag; }
+        TagPtr m_spTag;
+    };
+    explicit CSoundTable(IKtvPokerSoundsManager& sounds)
+    {
+        m_spParameters = std::make_shared<Parameters>();
+        m_spParameters->m_nCashGameId = 1;
+        m_pSoundsManager = &sounds;
+        for (int i = 0; i < SEATS; ++i) {
+            CKtvVariant::VariantVector vecAct;
+            for (long long n : {static_cast<long long>(i), static_cast<long long>(i % 6), 200LL})
+                vecAct.push_back(std::make_shared<CKtvVariant>(n));
+            auto spTag = std::make_shared<CKtvPokerTableTagData>("act", vecAct, -1);
+            spTag->GetActData()->SetRaise(i % 3 == 0);
+            spTag->GetActData()->SetCostEqualsMot(i % 2 == 0);
+            m_vecTags.push_back(spTag);
+        }
+    }
+    bool Load(const ProgressFunction&, void*) override { return true; }
+    CKtvPokerDataTableState* GetCurrentTableState() override { return &m_state; }
+    // The acts applied one after another, as a batch's drain applies them, and the batch's one stage update.
+    void PlayBurst()
+    {
+        for (const auto& spTag : m_vecTags)
+            m_state.m_spTag = spTag;
+        PlayTableActionSound();
+    }
+
+private:
+    CActState m_state;
+    std::vector<std::shared_ptr<CKtvPokerTableTagData>> m_vecTags;
+};
+
+void ActionSoundBurst(benchmark::State& state)
+{
+    CLookUpSounds sounds;
+    CSoundTable table(sounds);
+    // The names the burst's acts sound with, as the bare side looks them up.
+    static const char* const s_apszNames[SEATS] = {"fold", "check", "call-empty", "raise", "call-empty",
+                                                   "call", "fold",  "check", "call-empty"};
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            table.PlayBurst();
+            benchmark::DoNotOptimize(sounds.m_nPlayed);
+        },
+        [&] {
+            for (const char* pszName : s_apszNames)
+                sounds.LookUp(pszName);
+            benchmark::DoNotOptimize(sounds.m_nPlayed);
+        });
+}
+
 } // namespace
 
+BENCHMARK(ActionSoundBurst)->Name("table_action_sound_burst")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrainHandThroughTable)->Name("table_module_drain_hand")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(PushHandIntoTable)->Name("table_module_push_hand")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrainHand)->Name("table_drain_hand")->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -383,7 +507,8 @@ int main(int argc, char** argv)
     const int nResult = ktvbench::RunAndReport(argc, argv, {{"table_drain_hand", 1.3},
                                                                   {"table_push_hand", 1.5},
                                                                   {"table_module_drain_hand", 1.3},
-                                                                  {"table_module_push_hand", 1.5}});
+                                                                  {"table_module_push_hand", 1.5},
+                                                                  {"table_action_sound_burst", 1.5}});
     std::vector<double>& vecHolds = g_vecLongestLockUs;
     if (!vecHolds.empty()) {
         std::sort(vecHolds.begin(), vecHolds.end());

@@ -10,6 +10,8 @@
 
 namespace ktvpokerlib {
 
+class CKtvPokerCardDeck;
+
 class CKtvPokerTableCardsContainer {
 public:
     CKtvPokerTableCardsContainer() = default;
@@ -23,6 +25,8 @@ public:
     virtual bool IsFlopCardsDealt() const { return m_vecCards.size() >= 3; }
     virtual bool IsTurnCardDealt() const { return m_vecCards.size() >= 4; }
     virtual bool IsRiverCardDealt() const { return m_vecCards.size() >= 5; }
+    // The drawn board's card deck (highlights and rabbit-hunt deals); none for a board that is not drawn.
+    virtual CKtvPokerCardDeck* GetCardDeck() const { return nullptr; }
 
 protected:
     std::vector<TKtvString<char>> m_vecCards;

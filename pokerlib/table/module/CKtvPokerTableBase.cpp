@@ -180,11 +180,6 @@ CKtvPokerTableSettingsCache* CKtvPokerTableBase::GetCachedSettings()
     return &m_settingsCache;
 }
 
-int32_t CKtvPokerTableBase::GetTableBackgroundId(const CKtvVariant& /*data*/)
-{
-    return m_spParameters ? m_spParameters->m_nTournamentBackgroundId : 0;
-}
-
 bool CKtvPokerTableBase::GetPlayerContainer(int nSeat, std::shared_ptr<CKtvPokerTablePlayerContainer>& spOut)
 {
     if (nSeat < 0 || static_cast<size_t>(nSeat) >= m_vecPlayerContainers.size())
@@ -268,42 +263,10 @@ bool CKtvPokerTableBase::CheckCardsSoundAllowability()
     return m_bCardsSoundAllowed.exchange(false);
 }
 
-void CKtvPokerTableBase::SetChipsSoundAllowability()
-{
-    m_bChipsSoundAllowed.store(true);
-}
-
-void CKtvPokerTableBase::SetCardsSoundAllowability()
-{
-    m_bCardsSoundAllowed.store(true);
-}
-
-void CKtvPokerTableBase::OnConfirmedGameExitRequest(bool /*bExiting*/)
-{
-    // Set first: from now on every message is ignored, so nothing of the closing table runs twice.
-    if (m_bClosing.exchange(true))
-        return;
-    StopPinging();
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    if (libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr)
-        pModules->DestroyGameModule(m_nGameModuleId, true, true);
-}
-
-bool CKtvPokerTableBase::OnGameExitAttempt(bool /*bExiting*/)
-{
-    return true;
-}
-
-void CKtvPokerTableBase::UpdateWindowTitle() {}
-
 CKtvOneTouchCloseUILayer* CKtvPokerTableBase::GetOneTouchCloseLayer()
 {
     return &m_oneTouchCloseLayer;
 }
-
-void CKtvPokerTableBase::ShowModalMessageBox(const SMessageBoxParameters& /*params*/) {}
-
-void CKtvPokerTableBase::CloseModalMessageBox() {}
 
 bool CKtvPokerTableBase::IsMttRebuyAvailable()
 {

@@ -4,6 +4,7 @@
 // and applies them on its window's message thread, pings the running hand, and closes on request.
 
 #include <atomic>
+#include <deque>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,8 @@
 namespace libzarn {
 class CEventListener;
 class IAnimateable;
+class IEvent;
+class IJuggler;
 class IStage;
 class ITextField;
 } // namespace libzarn
@@ -43,6 +46,7 @@ class IKtvAppGlobalThemeService;
 class IKtvPokerAppOneWindowModeManager;
 class IKtvPokerDBHandHistoryTable;
 class IKtvPokerDBLoyaltyFrTable;
+class IKtvPokerDBTournamentTicketsTable;
 class IKtvPokerSoundsManager;
 class IKtvPokerTableChatService;
 class IKtvPokerTablesManager;
@@ -178,14 +182,23 @@ public:
     virtual std::shared_ptr<CKtvPokerTablePlayerContainer> CreatePlayerContainer(int32_t nIndex,
                                                                                  libzarn::CStage* pStage);
     virtual void UpdatePlayerContainersByCurrentState();
-    virtual void UpdateTablePotsByCurrentState(int64_t nWinningsBase);
+    // Pots, winnings, bounties and the equity graph (CKtvPokerTableBasePots.cpp). The pots total (without the
+    // seats' current bets) goes out through the pointer when one is given.
+    virtual void UpdateTablePotsByCurrentState(int64_t* pPotsTotal);
     virtual void OnDistributeWinningsRequest();
-    virtual void DistributeWinnings() {}
-    virtual void HighlightWinningCards(CKtvPokerTablePlayerContainer* /*pContainer*/) {}
-    virtual void UpdateEquityGraph() {}
+    virtual void DistributeWinnings();
+    // Null means the board; the winner record's hands are highlighted, else the highlight is cleared.
+    virtual void HighlightWinningCards(CKtvPokerTableCardsContainer* pContainer);
+    // 0 when nothing was dealt, else 1, 2 or 4 for the last street dealt (flop, turn, river).
+    virtual int32_t AnimateRabbitHuntCards(const CKtvVariant& data, const Str& strSituation);
+    // -1 for no data or a malformed entry, 1 when a named seat is not yet shown occupied (nothing applied), 0 applied.
+    virtual int32_t UpdateBounties(const CKtvVariant& list);
+    virtual int32_t UpdateJPPKOBounties(const CKtvVariant& list);
+    virtual void UpdateEquityGraph();
+    // Sounds (CKtvPokerTableBaseSounds.cpp): one chips and one cards sound granted per stage update.
     virtual void SetChipsSoundAllowability();
     virtual void SetCardsSoundAllowability();
-    virtual void PlayTableActionSound() {}
+    virtual void PlayTableActionSound();
     virtual void RefreshPlayersMonetaryValues();
     virtual void RefreshPotValues();
     virtual void OnStageResize(libzarn::IEvent* pEvent);
@@ -196,9 +209,32 @@ public:
     virtual void CreateAdditionalTypeStageUIElements(libzarn::CStage* /*pStage*/) {}
     virtual void CreateModalStageUIElements(libzarn::CStage* pStage);
     virtual void DestroyUIComponents();
-    virtual void ReadAdditionalCommonConfigValues(const CKtvVariant& /*config*/) {}
-    virtual void UpdateTableGameTypeConfigurations() {}
-    virtual bool OnGameExitAttempt(bool bExiting);
+    // Title, game type and background (CKtvPokerTableBaseIdentity.cpp).
+    virtual void ReadAdditionalCommonConfigValues(const CKtvVariant& config);
+    virtual void UpdateTableGameTypeConfigurations();
+    virtual void OnTableBackgroudChangedEvent(libzarn::IEvent* pEvent);
+    virtual int OnNotifyTableBackgroundChangedByUser(const CKtvVariant& payload);
+    // Exits and their questions (CKtvPokerTableBaseExit.cpp). True when the module may be destroyed at once.
+    virtual bool OnGameExitAttempt(bool bForce);
+    virtual void OnExitFromAppConfirmBoxResult(int nResult, const CKtvVariant& userValue);
+    virtual void OnLeaveConfirmBoxResult(int nResult, const CKtvVariant& userValue);
+    virtual void OnMttEndedConfirmBoxResult(int nResult, const CKtvVariant& userValue);
+    virtual void OnLeaveSngQueueConfirmBoxResult(int nResult, const CKtvVariant& userValue);
+    virtual void OnLoneRangerConfirmBoxResult(int nResult, const CKtvVariant& userValue);
+    virtual void OnSngEndedConfirmBoxResult(int nResult, const CKtvVariant& userValue);
+    virtual void ShowSNGPlayAgainPopup(const Str& strTextKey, const CKtvVariant::VariantVector& vecTags,
+                                       const SMessageBoxParameters::ResultFunction& fnResult, const Str& strFooter);
+    virtual void PreStartNewSNGUIShow();
+    // A sit-and-go queue join was sent for this table (it must be cancelled when the table closes without a table).
+    void NoteServerQueueJoined() { m_bQueueJoinSent = true; }
+    // The modal message box queue (CKtvPokerTableBaseModalQueue.cpp).
+    using IKtvPokerTable::ShowModalMessageBox;
+    virtual void ShowModalMessageBox(const Str& strTitle, const Str& strText, int32_t nButtons,
+                                     const SMessageBoxParameters::ResultFunction& fnResult,
+                                     const CKtvVariant::VariantVector& vecTags, const Str& strFooter,
+                                     uint32_t uAutoCloseMs);
+    // After the box consumed a click: the oldest waiting request is shown when the box is closed.
+    virtual void CheckModalMessageBoxQueue();
     virtual bool CreateSettingsPopupInstance() { return false; }
     virtual bool CanTableHandleAllScopedNotifyEvents();
     virtual bool IsDefaultTotalPotDisplayAllowed() { return true; }
@@ -238,9 +274,9 @@ public:
     // Reactions of the table events whose widgets come with the table kinds and popups; nothing here.
     virtual void StartPrizeDropAnimation(int32_t /*nTier*/, int64_t /*nDurationMs*/, const Str& /*strText*/) {}
     virtual void HidePlayersWaitingScreen() {}
-    virtual void HideEquityGraph() {}
+    virtual void HideEquityGraph();
     virtual void CreateTimelimitFrWarningMessagePopup() {}
-    virtual void OnInsufficientFundsConfirmBoxResult(int /*nButton*/, const CKtvVariant& /*userValue*/) {}
+    virtual void OnInsufficientFundsConfirmBoxResult(int nResult, const CKtvVariant& userValue);
     virtual bool HandleLeaveEvent(const CKtvVariant& payload, const Str& strSubKind);
     // Creates the system notifications popup once; the base has none.
     virtual void CreateSystemNotificationPopupUIObject() {}
@@ -340,6 +376,17 @@ protected:
     void ScheduleWinnings();
     void CompletePendingWinnings();
     void OnWinningsDue(const CKtvVariant& payload);
+    // The exits' close request, the queue entry's cancellation and the private notices of the box and the exit.
+    void PostCloseRequest();
+    void SendQueueCancellation();
+    void ShowLeavingQueueNotice();
+    void OnLeavingQueueDue(const CKtvVariant& payload);
+    void OnMsgBoxAutoCloseDue(const CKtvVariant& payload);
+    libzarn::IJuggler* WindowJuggler() const;
+    bool AreStagesShown() const;
+    void BroadcastReplayRequest(const char* pszTournamentKey, const CKtvVariant& tournamentId);
+    // The themed background of a tournament table; 0 when none is known.
+    int32_t ThemedTournamentBackgroundId(bool bStore);
     void ReadTableVariables();
     bool HasBackgroundToWaitFor();
     // The named object of the stage; a missing one is noted (GetMissingLayoutIds) and logged once.
@@ -462,6 +509,25 @@ protected:
     uint64_t m_uLastSubmittedHandId = 0;
     int32_t m_nLastSubmittedAid = 0;
     bool m_bStaleDecisionLogged = false;
+
+    // Exits (message thread only): the sit-and-go queue's question and cancellation, the ended game's hand.
+    bool m_bQueueQuestionShown = false;
+    bool m_bQueueCancelSent = false;
+    bool m_bQueueJoinSent = false;
+    uint64_t m_uSavedHandId = 0;
+    IKtvPokerDBTournamentTicketsTable* m_pTournamentTicketsTable = nullptr;
+    bool m_bRabbitHuntDisabled = false;
+    bool m_bUseLoyalty2026 = false;
+    // The modal box's waiting requests (own lock); the automatic close and the leaving notice under m_mutexDelays,
+    // each with the number of the box it was made for.
+    std::deque<SMessageBoxParameters> m_dequeMsgBoxes;
+    std::recursive_mutex m_mutexMsgBoxes;
+    std::shared_ptr<libzarn::IAnimateable> m_spMsgBoxAutoClose;
+    std::shared_ptr<libzarn::IAnimateable> m_spLeavingQueueDelay;
+    uint64_t m_uMsgBoxShowNumber = 0;
+    uint64_t m_uLeavingQueueGeneration = 0;
+    // The equity graph comes with its feature; the table hides it when it has one.
+    std::shared_ptr<IKtvAppCommonUIView> m_spEquityGraph;
 
     // Server messages: queued from any thread, applied on the message thread.
     CKtvPokerTableServerMessageQueue m_serverMessages;

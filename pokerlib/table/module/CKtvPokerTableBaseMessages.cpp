@@ -51,6 +51,7 @@ int CKtvPokerTableBase::OnMessage(libzarn::IDisplayObject* pSender, int nMessage
         if (spSeat && spSeat->OnMessage(pSender, nMessageId, payload) == 0)
             return 0;
     if (m_spFullScreenMsgBox && m_spFullScreenMsgBox->OnMessage(pSender, nMessageId, payload) == 0) {
+        CheckModalMessageBoxQueue();
         CheckShowMessageBoxQueue();
         return 0;
     }
@@ -168,6 +169,15 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
         return 0;
     case ZRM_KTVPOKERLIB_TABLE_INTERNAL_WINNINGS_DUE:
         OnWinningsDue(payload);
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_INTERNAL_MSGBOX_AUTO_CLOSE:
+        OnMsgBoxAutoCloseDue(payload);
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_INTERNAL_LEAVING_QUEUE_DUE:
+        OnLeavingQueueDue(payload);
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_BACKGROUND_SELECTED:
+        OnNotifyTableBackgroundChangedByUser(payload);
         return 0;
     case ZRM_KTVPOKERLIB_TABLE_SERVER_MESSAGES_QUEUED:
         HandleServerMessages();

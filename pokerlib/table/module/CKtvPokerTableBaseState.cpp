@@ -163,7 +163,7 @@ void CKtvPokerTableBase::UpdateStageState()
         PlayTableActionSound();
     }
     UpdatePlayerContainersByCurrentState();
-    UpdateTablePotsByCurrentState(m_stateFeed.GetWinningsBase());
+    UpdateTablePotsByCurrentState(nullptr);
     UnlockGameStage();
     UpdateEquityGraph();
     if (const auto spHero = pState->GetLocalPlayerData()) {
@@ -186,19 +186,6 @@ void CKtvPokerTableBase::UpdatePlayerContainersByCurrentState()
             m_vecPlayerContainers[i]->OnPlayerDataChangedNotify(pState->GetPlayerData(static_cast<int32_t>(i)));
     if (m_spBoardCards)
         m_spBoardCards->UpdateTableCards(pState->GetTableCards());
-}
-
-void CKtvPokerTableBase::UpdateTablePotsByCurrentState(int64_t /*nWinningsBase*/)
-{
-    CKtvPokerDataTableState* pState = GetCurrentTableState();
-    if (!pState)
-        return;
-    const auto& vecPots = pState->GetPots();
-    while (m_vecPots.size() < vecPots.size())
-        m_vecPots.push_back(std::make_shared<CKtvPokerTableChipStackPotBase>());
-    for (size_t i = 0; i < m_vecPots.size(); ++i)
-        if (m_vecPots[i])
-            m_vecPots[i]->SetValue(i < vecPots.size() ? dbread::Int64(vecPots[i].get()) : 0);
 }
 
 void CKtvPokerTableBase::ScheduleWinnings()
@@ -247,6 +234,5 @@ void CKtvPokerTableBase::OnWinningsDue(const CKtvVariant& payload)
     OnDistributeWinningsRequest();
 }
 
-void CKtvPokerTableBase::OnDistributeWinningsRequest() {}
 
 } // namespace ktvpokerlib

@@ -46,6 +46,10 @@ inline constexpr int ZRM_KTVPOKERLIB_TABLE_STAGE_STATE_CHANGED = 109420;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_109422 = 109422;
 inline constexpr int ZRM_KTVPOKERLIB_REALITY_CHECK_CLOSE_TABLES = 110205;
 inline constexpr int ZRM_KTVPOKERLIB_PRIORITY_ERRORS_BOX_HIDDEN = 110348;
+// The background the user picked (payload {"id"}).
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_BACKGROUND_SELECTED = 110247;
+// Opens the hand replayer on a saved hand (payload {"handId", "instanceId", and the tournament's id}).
+inline constexpr int ZRM_KTVPOKERLIB_OPEN_REPLAYER_TABLE = 111195;
 
 // Private messages of a table to itself, posted by work that runs off its message thread (delayed calls, the
 // watchdog); the payload carries the generation the call was made with, and a stale one is ignored.
@@ -56,5 +60,9 @@ inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_LOADING_WATCHDOG = 109962;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_TILE_AREA = 109963;
 // {"generation", "tile"}: a tile change (true) or a resize (false) that met the orientation lock, at a frame start.
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_STAGES_RETRY = 109964;
+// The modal box's automatic close (payload: the number of the box it was set for) and the end of the wait for
+// the server's answer to a queue cancellation (payload: its generation).
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_MSGBOX_AUTO_CLOSE = 109965;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_LEAVING_QUEUE_DUE = 109967;
 
 } // namespace ktvpokerlib

@@ -245,9 +245,8 @@ TEST_F(TableGameStageTest, TheBackgroundControlIsMadeOnTheFeltAndAskedForTheTabl
     ktvpokertest::CFakeTextureServices services;
     AddFelt(R"(, {"type": "group", "id": "tableBackground", "children": [{"type": "image"}, {"type": "image"},
                  {"type": "image"}]})");
-    Parameters params;
-    params.m_nTournamentBackgroundId = 4;
-    CGameStageTable table(m_spStage.get(), Json("{}"), params);
+    services.SetDefaultBackgroundId(4);
+    CGameStageTable table(m_spStage.get(), Json("{}"));
     table.CreateOnStage();
     ASSERT_NE(table.GetBackgroundCtrl(), nullptr);
     EXPECT_EQ(services.BackgroundRequests(), std::vector<int>{4});
@@ -276,7 +275,7 @@ TEST_F(TableBackgroundLoadingTest, ATableIsLoadedOnceItsBackgroundIsOnTheFelt)
     Parameters params;
     params.m_nCashGameId = 11;
     params.m_strInstance = "cg000001";
-    params.m_nTournamentBackgroundId = 6;
+    services.SetDefaultBackgroundId(6);
     ASSERT_EQ(harness.Open(params), 0);
     const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (services.Waiting(6).empty() && std::chrono::steady_clock::now() < tpEnd)

@@ -1,0 +1,352 @@
+// How a table closes: the question each kind of table asks before it closes (or none), an exit while a question
+// is open, the requests that tell the servers (leave, unrail, the queue cancellation or nothing), a queue entry
+// whose cancellation was sent before the server confirmed the join, the leaving notice that closes the table by
+// itself when the server never answers, and each question's result handler with its requests and broadcasts.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/connection/PokerApiRequests.h"
+#include "pokerlib/table/TablesManagerMessageIds.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/tests/support/CBroadcastWitness.h"
+#include "pokerlib/tests/support/CFakeHelpersDatabase.h"
+#include "pokerlib/tests/support/CFakeTablesManager.h"
+#include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/table/module/support/CDirectTable.h"
+#include "shared/json/KtvJsonFunctions.h"
+
+namespace {
+
+using namespace ktvpokerlib;
+using ktvpokertest::CDirectTable;
+using ktvpokertest::CDirectTableStage;
+using Parameters = IKtvPokerTable::CPokerTableParameters;
+
+constexpr const char* kTableJid = "t77@game.localhost/1";
+
+constexpr const char* kBox = R"({
+    "type": "group", "id": "appFullScreenMsgBox", "width": 320, "height": 240,
+    "tag": {"childrenPatterns": {"text": "0", "textFooter": "1", "buttons": ["2", "3", "4"]}},
+    "children": [
+        {"type": "text", "id": "boxText", "width": 300, "height": 40},
+        {"type": "text", "id": "boxFooter", "width": 300, "height": 20},
+        {"type": "group", "id": "boxFirst", "width": 40, "height": 20},
+        {"type": "group", "id": "boxSecond", "width": 40, "height": 20},
+        {"type": "group", "id": "boxThird", "width": 40, "height": 20}]})";
+
+// Agrees to instance changes when told to, and records them.
+class CRecordingTablesManager : public ktvpokertest::CFakeTablesManager {
+public:
+    bool ChangeTableInstance(const TKtvString<char>& strOld, const TKtvString<char>& strNew) override
+    {
+        vecChanges.push_back(std::string(strOld.c_str()) + "->" + strNew.c_str());
+        return bAgree;
+    }
+    std::vector<std::string> vecChanges;
+    bool bAgree = true;
+};
+
+class CInstanceDatabase : public ktvpokertest::CFakeHelpersDatabase {
+public:
+    TKtvString<char> GetNextUniqueInstance(bool bSitAndGo) override { return bSitAndGo ? "sg000002" : "cg000002"; }
+};
+
+class TableExitTest : public ktvpokertest::CFrameworkSuite {
+protected:
+    void SetUp() override
+    {
+        CFrameworkSuite::SetUp();
+        CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
+        CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
+            if (std::strcmp(pszIID, IKtvPokerTablesManager::IID) != 0)
+                return false;
+            *ppService = static_cast<IKtvPokerTablesManager*>(&m_tablesManager);
+            return true;
+        });
+        pokerapi::helpers::SetRequestSink([this](const CKtvObject& request, const TKtvString<char>& strTo, bool) {
+            CKtvVariant action, params;
+            request.GetParameter("action", action);
+            request.GetParameter("params", params);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_vecRequests.push_back(std::string(action.AsString().c_str()) + " " +
+                                    KtvJsonStringify(params, false).c_str() + " to " + strTo.c_str());
+            return true;
+        });
+        m_stage.Add(kBox);
+    }
+    void TearDown() override
+    {
+        m_upTable.reset();
+        pokerapi::helpers::SetRequestSink({});
+        CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr);
+        CKtvPokerLibApplicationFactory::Reset();
+    }
+
+    static Parameters Cash()
+    {
+        Parameters params;
+        params.m_nCashGameId = 11;
+        params.m_strInstance = "cg000001";
+        params.m_strTableJid = kTableJid;
+        params.m_uTableId = 77;
+        return params;
+    }
+    static Parameters Queued()
+    {
+        Parameters params;
+        params.m_nSngId = 501;
+        params.m_strInstance = "sg000001";
+        return params;
+    }
+    CDirectTable& Open(const Parameters& params)
+    {
+        m_upTable = std::make_unique<CDirectTable>(m_stage.Stage(), params);
+        m_upTable->MakeMsgBox(m_stage.Stage());
+        return *m_upTable;
+    }
+    std::string Shown() const
+    {
+        return m_upTable->Box()->GetVisible() ? m_upTable->Box()->GetText().c_str() : "(closed)";
+    }
+    void Click(const char* pszButton)
+    {
+        m_upTable->OnMessage(m_stage.Stage()->GetDisplayObjectPtr(pszButton).get(), 514, CKtvVariant());
+    }
+    // Whether the messages posted since the last call include the close request; they are handed to the table.
+    bool CloseRequested()
+    {
+        const std::vector<int> vecIds = m_stage.Deliver(*m_upTable);
+        return std::find(vecIds.begin(), vecIds.end(), ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST) != vecIds.end();
+    }
+    std::vector<std::string> Requests()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_vecRequests, {});
+    }
+    static std::string Broadcasts(const std::vector<ktvpokertest::CMessageRecorder::SMessage>& vecMessages,
+                                  std::initializer_list<int> ids)
+    {
+        std::string strOut;
+        for (const auto& message : vecMessages)
+            if (std::find(ids.begin(), ids.end(), message.id) != ids.end())
+                strOut += std::to_string(message.id) + " " + KtvJsonStringify(message.payload, false).c_str() + ";";
+        return strOut;
+    }
+
+    std::shared_ptr<CInstanceDatabase> m_spDatabase = std::make_shared<CInstanceDatabase>();
+    CRecordingTablesManager m_tablesManager;
+    CDirectTableStage m_stage{false};
+    std::unique_ptr<CDirectTable> m_upTable;
+    std::mutex m_mutex;
+    std::vector<std::string> m_vecRequests;
+};
+
+TEST_F(TableExitTest, EachKindOfTableAsksItsQuestionOrClosesWithoutOne)
+{
+    struct SCase {
+        const char* pszName;
+        Parameters params;
+        bool bLeftServer;
+        const char* pszQuestion; // null: no question, the table closes
+    };
+    Parameters tournament = Cash();
+    tournament.m_nCashGameId = 0;
+    tournament.m_uTournamentId = 9001;
+    Parameters sitAndGo = Cash();
+    sitAndGo.m_uSngTournamentId = 42;
+    Parameters railed = tournament;
+    railed.m_bRailing = true;
+    Parameters replay;
+    replay.m_strInstance = "rpcg000001";
+    replay.m_uReplayedHandId = 700001;
+    const SCase aCases[] = {
+        {"seated cash table", Cash(), false, "table.dialogs.leaveConfirmation"},
+        {"seated tournament table", tournament, false, "table.dialogs.tournamentLeaveConfirmation"},
+        {"seated sit-and-go table", sitAndGo, false, "table.dialogs.tournamentLeaveConfirmation"},
+        {"queued sit-and-go", Queued(), false, "table.dialogs.leaveConfirmation"},
+        {"railed table", railed, false, nullptr},
+        {"replay", replay, false, nullptr},
+        {"after the server's leave", Cash(), true, nullptr},
+    };
+    for (const SCase& c : aCases) {
+        Open(c.params).m_bLeftServer = c.bLeftServer;
+        EXPECT_FALSE(m_upTable->OnGameExitAttempt(false)) << c.pszName;
+        EXPECT_EQ(Shown(), c.pszQuestion ? c.pszQuestion : "(closed)") << c.pszName;
+        const bool bClosed = CloseRequested();
+        EXPECT_EQ(bClosed, c.pszQuestion == nullptr) << c.pszName;
+        EXPECT_EQ(m_upTable->IsClosing(), bClosed) << c.pszName;
+        EXPECT_EQ(Requests(), c.params.m_bRailing ? std::vector<std::string>{std::string(
+                                                        R"(unrail {"instance":"cg000001","tid":77} to )") + kTableJid}
+                                                  : std::vector<std::string>{})
+            << c.pszName;
+    }
+}
+
+TEST_F(TableExitTest, ConfirmingTheLeaveTellsTheTableAndCloses)
+{
+    Open(Cash());
+    m_upTable->OnGameExitAttempt(false);
+    ASSERT_EQ(Shown(), "table.dialogs.leaveConfirmation");
+    // A second exit while the question is open does nothing.
+    EXPECT_FALSE(m_upTable->OnGameExitAttempt(false));
+    EXPECT_FALSE(CloseRequested());
+    Click("boxFirst");
+    EXPECT_TRUE(CloseRequested());
+    EXPECT_TRUE(m_upTable->IsClosing());
+    EXPECT_EQ(Requests(), std::vector<std::string>{std::string(R"(leave {"instance":"cg000001","tid":77} to )") + kTableJid});
+}
+
+TEST_F(TableExitTest, CanDestroyInSeparateWindowsAnswersFalseAndClosesOrAsks)
+{
+    Open(Cash()).m_bLeftServer = true;
+    EXPECT_FALSE(m_upTable->CanDestroy());
+    EXPECT_TRUE(CloseRequested());
+
+    Open(Cash());
+    EXPECT_FALSE(m_upTable->CanDestroy());
+    EXPECT_EQ(Shown(), "table.dialogs.leaveConfirmation");
+    // Forced while the question is open: the table closes.
+    EXPECT_FALSE(m_upTable->CanDestroy());
+    EXPECT_TRUE(CloseRequested());
+}
+
+TEST_F(TableExitTest, AQueueJoinSentBeforeTheServerConfirmedItIsCancelledOnExit)
+{
+    Open(Queued()).NoteServerQueueJoined();
+    m_upTable->OnConfirmedGameExitRequest(false);
+    EXPECT_EQ(Requests(), std::vector<std::string>{R"(joinSNGQueues {"instance":"sg000001","sngids":[]} to tourctrljid)"});
+    EXPECT_EQ(Shown(), "table.leavingQueue");
+    EXPECT_FALSE(m_upTable->IsClosing());
+
+    // The server's answer never comes: the notice and the table close after 10 s, without a second cancellation.
+    m_stage.Advance(9999);
+    EXPECT_FALSE(CloseRequested());
+    m_stage.Advance(1);
+    m_stage.Deliver(*m_upTable);
+    EXPECT_EQ(Shown(), "(closed)");
+    EXPECT_TRUE(CloseRequested());
+    EXPECT_TRUE(m_upTable->IsClosing());
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(TableExitTest, AQueueEntryClosesAtOnceWhenTheApplicationExitsOrNoJoinWasSent)
+{
+    Parameters resumed = Queued();
+    resumed.m_nQueuedSngId = 501;
+    Open(resumed).OnConfirmedGameExitRequest(true);
+    EXPECT_EQ(Requests(), std::vector<std::string>{R"(joinSNGQueues {"instance":"sg000001","sngids":[]} to tourctrljid)"});
+    EXPECT_EQ(Shown(), "(closed)");
+    EXPECT_TRUE(m_upTable->IsClosing());
+
+    Open(Queued()).OnConfirmedGameExitRequest(false);
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_TRUE(m_upTable->IsClosing());
+}
+
+TEST_F(TableExitTest, TheQueueQuestionCancelsOnlyASitAndGoThatHasNotStarted)
+{
+    Open(Queued());
+    m_upTable->OnGameExitAttempt(false);
+    ASSERT_EQ(Shown(), "table.dialogs.leaveConfirmation");
+    Click("boxFirst");
+    EXPECT_TRUE(CloseRequested());
+
+    Parameters started = Queued();
+    started.m_uSngTournamentId = 42;
+    Open(started);
+    m_upTable->OnGameExitAttempt(false);
+    Click("boxFirst");
+    EXPECT_EQ(Shown(), "message.CANNOT_MODIFY");
+    EXPECT_FALSE(CloseRequested());
+    EXPECT_FALSE(m_upTable->IsClosing());
+}
+
+TEST_F(TableExitTest, TheReplayChoicesBroadcastTheSavedHand)
+{
+    ktvpokertest::CBroadcastWitness witness;
+    Parameters tournament = Cash();
+    tournament.m_uTournamentId = 9001;
+    Open(tournament).m_uSavedHandId = 700001;
+    m_upTable->OnLeaveConfirmBoxResult(2, CKtvVariant());
+    m_upTable->OnMttEndedConfirmBoxResult(2, CKtvVariant());
+    Parameters sitAndGo = Cash();
+    sitAndGo.m_nSngId = 501;
+    Open(sitAndGo).m_uSavedHandId = 700002;
+    m_upTable->OnSngEndedConfirmBoxResult(2, CKtvVariant());
+    m_upTable->OnLeaveConfirmBoxResult(1, CKtvVariant());
+    EXPECT_EQ(Broadcasts(witness.Collect(), {ZRM_KTVPOKERLIB_OPEN_REPLAYER_TABLE}),
+              R"(111195 {"handId":700001,"instanceId":"rpcg000001","mttTournamentId":9001};)"
+              R"(111195 {"handId":700001,"instanceId":"rpcg000001","mttTournamentId":9001};)"
+              R"(111195 {"handId":700002,"instanceId":"rpcg000001","sngTournamentId":501};)");
+    EXPECT_FALSE(CloseRequested());
+}
+
+TEST_F(TableExitTest, RailingTheTournamentTakesTheRailInstanceOrClosesWhenRefused)
+{
+    Parameters tournament = Cash();
+    tournament.m_uTournamentId = 9001;
+    Open(tournament).OnMttEndedConfirmBoxResult(0, CKtvVariant());
+    EXPECT_EQ(m_tablesManager.vecChanges, std::vector<std::string>{"cg000001->rl77m9001"});
+    EXPECT_EQ(m_upTable->GetTableInstance(), "rl77m9001");
+    EXPECT_TRUE(m_upTable->GetTableParameters().m_bRailing);
+    EXPECT_EQ(Requests(), std::vector<std::string>{std::string(R"(rail {"instance":"rl77m9001","tid":77} to )") + kTableJid});
+    EXPECT_FALSE(CloseRequested());
+
+    m_tablesManager.bAgree = false;
+    Open(tournament).OnMttEndedConfirmBoxResult(0, CKtvVariant());
+    EXPECT_EQ(m_upTable->GetTableInstance(), "cg000001");
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_TRUE(CloseRequested());
+    Open(tournament).OnMttEndedConfirmBoxResult(1, CKtvVariant());
+    EXPECT_TRUE(CloseRequested());
+}
+
+TEST_F(TableExitTest, PlayingAnotherSitAndGoKeepsTheTableAndOpensTheBuyIn)
+{
+    Open(Queued()).OnSngEndedConfirmBoxResult(0, CKtvVariant());
+    EXPECT_EQ(m_upTable->GetTableInstance(), "sg000002");
+    EXPECT_EQ(m_upTable->m_vecBuyInPopups, std::vector<bool>{true});
+    EXPECT_FALSE(CloseRequested());
+
+    m_tablesManager.bAgree = false;
+    Open(Queued()).OnSngEndedConfirmBoxResult(0, CKtvVariant());
+    EXPECT_EQ(m_upTable->GetTableInstance(), "sg000001");
+    EXPECT_EQ(m_upTable->m_vecBuyInPopups, std::vector<bool>{true});
+    Open(Queued()).OnSngEndedConfirmBoxResult(1, CKtvVariant());
+    EXPECT_TRUE(CloseRequested());
+}
+
+TEST_F(TableExitTest, TheOtherAnswersCloseAndBroadcastWhatTheyOpen)
+{
+    ktvpokertest::CBroadcastWitness witness;
+    Open(Cash()).OnLoneRangerConfirmBoxResult(0, CKtvVariant());
+    EXPECT_TRUE(CloseRequested());
+    Open(Cash()).OnLoneRangerConfirmBoxResult(1, CKtvVariant());
+    EXPECT_TRUE(CloseRequested());
+    Open(Cash()).OnInsufficientFundsConfirmBoxResult(1, CKtvVariant());
+    EXPECT_TRUE(CloseRequested());
+    m_upTable->OnExitFromAppConfirmBoxResult(1, CKtvVariant());
+    EXPECT_EQ(Broadcasts(witness.Collect(), {ZRM_KTVPOKERLIB_OPEN_CASH_TABLE, ZRM_KTVPOKERLIB_APP_EXIT_REQUEST}),
+              R"(111192 {"cashGameId":11};)");
+}
+
+TEST_F(TableExitTest, ThePlayAgainQuestionJoinsItsTextWithTheQuestionAndKeepsTheCallback)
+{
+    Open(Queued());
+    int nAnswer = -1;
+    CKtvVariant::VariantVector vecTags{std::make_shared<CKtvVariant>("3rd")};
+    m_upTable->ShowSNGPlayAgainPopup("You finished {0}.", vecTags, [&](int n, const CKtvVariant&) { nAnswer = n; },
+                                     "footer");
+    EXPECT_EQ(Shown(), "You finished 3rd.\n\ntable.dialogs.sng.playAnother");
+    EXPECT_EQ(m_upTable->Box()->GetFooter(), "footer");
+    Click("boxSecond");
+    EXPECT_EQ(nAnswer, 1);
+}
+
+} // namespace

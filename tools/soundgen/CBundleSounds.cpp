@@ -1,0 +1,124 @@
+#include "tools/soundgen/CBundleSounds.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr uint64_t kSeed = 0x6b7476736f756e64ULL;
+
+} // namespace
+
+float CBundleSounds::CNoise::Next()
+{
+    m_uState = m_uState * 6364136223846793005ULL + 1442695040888963407ULL;
+    // The high 24 bits as a value in [-1, 1).
+    return static_cast<float>(static_cast<double>(m_uState >> 40) / 8388608.0 - 1.0);
+}
+
+std::vector<float> CBundleSounds::Silence(double dSeconds)
+{
+    return std::vector<float>(static_cast<size_t>(dSeconds * SAMPLE_RATE), 0.0f);
+}
+
+void CBundleSounds::AddTone(std::vector<float>& vec, double dStart, double dSeconds, double dHz, float fGain,
+                            double dDecay)
+{
+    const size_t nFirst = static_cast<size_t>(dStart * SAMPLE_RATE);
+    const size_t nCount = static_cast<size_t>(dSeconds * SAMPLE_RATE);
+    for (size_t i = 0; i < nCount && nFirst + i < vec.size(); ++i) {
+        const double t = static_cast<double>(i) / SAMPLE_RATE;
+        // A 2 ms attack keeps the start free of clicks.
+        const double dAttack = std::min(1.0, t / 0.002);
+        vec[nFirst + i] += static_cast<float>(fGain * dAttack * std::exp(-dDecay * t) * std::sin(2 * kPi * dHz * t));
+    }
+}
+
+void CBundleSounds::AddNoise(std::vector<float>& vec, CNoise& noise, double dStart, double dSeconds, float fGain,
+                             double dSmoothing, double dDecay)
+{
+    const size_t nFirst = static_cast<size_t>(dStart * SAMPLE_RATE);
+    const size_t nCount = static_cast<size_t>(dSeconds * SAMPLE_RATE);
+    float fLow = 0.0f;
+    for (size_t i = 0; i < nCount && nFirst + i < vec.size(); ++i) {
+        const double t = static_cast<double>(i) / SAMPLE_RATE;
+        // A one-pole low pass: the larger the smoothing, the darker the noise.
+        fLow += static_cast<float>(1.0 - dSmoothing) * (noise.Next() - fLow);
+        const double dEnvelope = std::min(1.0, t / 0.003) * std::exp(-dDecay * t);
+        vec[nFirst + i] += static_cast<float>(fGain * dEnvelope) * fLow;
+    }
+}
+
+void CBundleSounds::AddClick(std::vector<float>& vec, CNoise& noise, double dStart, float fGain)
+{
+    AddNoise(vec, noise, dStart, 0.03, fGain, 0.2, 140.0);
+    AddTone(vec, dStart, 0.05, 4200.0, fGain * 0.5f, 90.0);
+    AddTone(vec, dStart, 0.05, 6100.0, fGain * 0.3f, 110.0);
+}
+
+void CBundleSounds::Normalise(std::vector<float>& vec, float fPeak)
+{
+    float fMax = 0.0f;
+    for (float f : vec)
+        fMax = std::max(fMax, std::fabs(f));
+    if (fMax <= 0.0f)
+        return;
+    for (float& f : vec)
+        f *= fPeak / fMax;
+}
+
+std::vector<CBundleSounds::SSound> CBundleSounds::MakeAll()
+{
+    CNoise noise(kSeed);
+    std::vector<SSound> vecSounds;
+    auto add = [&](const char* pszName, std::vector<float> vecSamples) {
+        Normalise(vecSamples, 0.8f);
+        vecSounds.push_back({std::string("assets/table/sounds/") + pszName + ".ogg", std::move(vecSamples)});
+    };
+    // A card sliding off the table: a swish of filtered noise.
+    std::vector<float> vec = Silence(0.2);
+    AddNoise(vec, noise, 0.0, 0.15, 1.0f, 0.85, 18.0);
+    add("fold", std::move(vec));
+    // Two knocks on the felt.
+    vec = Silence(0.3);
+    for (double dStart : {0.0, 0.12}) {
+        AddTone(vec, dStart, 0.1, 140.0, 1.0f, 45.0);
+        AddNoise(vec, noise, dStart, 0.04, 0.6f, 0.9, 80.0);
+    }
+    add("check", std::move(vec));
+    vec = Silence(0.3);
+    for (double dStart : {0.0, 0.07, 0.13})
+        AddClick(vec, noise, dStart, 1.0f);
+    add("call", std::move(vec));
+    vec = Silence(0.15);
+    AddClick(vec, noise, 0.0, 1.0f);
+    add("call-empty", std::move(vec));
+    // A cascade of chips.
+    vec = Silence(0.6);
+    for (int i = 0; i < 9; ++i)
+        AddClick(vec, noise, 0.045 * i + 0.004 * (i % 3), 1.0f - 0.06f * static_cast<float>(i));
+    add("raise", std::move(vec));
+    // Two beeps at 880 and 1320 Hz.
+    vec = Silence(0.25);
+    AddTone(vec, 0.0, 0.08, 880.0, 1.0f, 4.0);
+    AddTone(vec, 0.11, 0.08, 1320.0, 1.0f, 4.0);
+    add("alert", std::move(vec));
+    // A chime of three partials.
+    vec = Silence(0.9);
+    AddTone(vec, 0.0, 0.9, 1046.5, 1.0f, 5.0);
+    AddTone(vec, 0.0, 0.9, 2093.0, 0.5f, 7.0);
+    AddTone(vec, 0.0, 0.9, 3139.5, 0.25f, 9.0);
+    add("notification", std::move(vec));
+    // Cards dealt: quick flicks.
+    vec = Silence(0.25);
+    for (double dStart : {0.0, 0.09})
+        AddNoise(vec, noise, dStart, 0.07, 1.0f, 0.6, 45.0);
+    add("deal", std::move(vec));
+    // Chips moving into the pot: a short run of clicks.
+    vec = Silence(0.35);
+    for (int i = 0; i < 5; ++i)
+        AddClick(vec, noise, 0.05 * i, 0.9f);
+    add("chipsmove", std::move(vec));
+    return vecSounds;
+}
