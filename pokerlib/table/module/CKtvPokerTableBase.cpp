@@ -20,7 +20,7 @@
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/services/sounds/IKtvPokerSoundsManager.h"
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
-#include "pokerlib/table/CKtvPokerTableCardsContainer.h"
+#include "pokerlib/table/cards/CKtvPokerTableCardsContainer.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
