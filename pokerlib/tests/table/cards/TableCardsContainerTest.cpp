@@ -438,4 +438,20 @@ TEST_F(TableCardsContainerTest, TheSeatCountPicksTheContainersLayoutFromItsTag)
     }
 }
 
+TEST_F(TableCardsContainerTest, AnOrientationChangeMovesTheShownBoardToTheNewStagesObject)
+{
+    CRecordingContainer& container = MakeContainer();
+    Board(kTurn);
+    auto portrait = std::make_shared<libzarn::CStage>(&m_window);
+    auto portraitBoard = AddContainer(*portrait, "tableCardsScene");
+    portraitBoard->SetVisible(false);
+    container.OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation(2));
+    EXPECT_FALSE(m_spContainer->GetVisible()) << "the board leaves the old orientation's object";
+    container.OnOrientationChanged(libzarn::IDevice::eDeviceOrientation(1), portrait.get());
+    EXPECT_TRUE(portraitBoard->GetVisible()) << "and shows on the new one";
+    EXPECT_EQ(Deck().GetCurrentSet()->m_spContainer, portraitBoard);
+    EXPECT_EQ(Deck().GetCardsNumberDealtOnTable(), 4) << "the deck replays its board there";
+    portrait->RemoveChildren(0, -1, false);
+}
+
 } // namespace
