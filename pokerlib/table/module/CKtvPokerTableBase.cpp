@@ -354,19 +354,31 @@ bool CKtvPokerTableBase::IsHeroPlayerHandCardDealtFaceDown()
     return m_vecPlayerContainers.front()->IsPlayerHandCardDealtFaceDown();
 }
 
+bool CKtvPokerTableBase::IsBoardStreetDealt(size_t nCards)
+{
+    // A felt without a drawn board (no deck definitions) answers from the table state's board.
+    if (m_spBoardCards && m_spBoardCards->GetCardDeck())
+        return nCards == 3   ? m_spBoardCards->IsFlopCardsDealt()
+               : nCards == 4 ? m_spBoardCards->IsTurnCardDealt()
+                             : m_spBoardCards->IsRiverCardDealt();
+    CKtvPokerDataTableState* pState = GetCurrentTableState();
+    const size_t nBoard = pState ? pState->GetTableCards().size() : 0;
+    return nBoard >= nCards && nBoard <= 5;
+}
+
 bool CKtvPokerTableBase::IsFlopCardsDealt()
 {
-    return m_spBoardCards && m_spBoardCards->IsFlopCardsDealt();
+    return IsBoardStreetDealt(3);
 }
 
 bool CKtvPokerTableBase::IsTurnCardDealt()
 {
-    return m_spBoardCards && m_spBoardCards->IsTurnCardDealt();
+    return IsBoardStreetDealt(4);
 }
 
 bool CKtvPokerTableBase::IsRiverCardDealt()
 {
-    return m_spBoardCards && m_spBoardCards->IsRiverCardDealt();
+    return IsBoardStreetDealt(5);
 }
 
 bool CKtvPokerTableBase::IsAvatarVisible()

@@ -114,6 +114,15 @@ std::string SeatConfigs(int n)
     return s + "]";
 }
 
+// A flop of three cards for a two-seat table, without a deal situation.
+CKtvObject FlopMessage()
+{
+    const std::string strCommon = R"("c":["Alva|Bruno",[1,3],[1000,1000],[0,0],[[200]],"","","Kd8s2h",0,12,2,0,0,1,)"
+                                  R"([3,0,7],2000,0,1000,0],"hid":700001,"tid":1001)";
+    return ktvpokertest::TableMessage("flop", R"({"p":["sg000001",1,0,"AhKh"],)" + strCommon +
+                                                  R"(,"d":[[[100,100]],-1,1000]})");
+}
+
 class TableGameStageTest : public ktvpokertest::CDisplayObjectStageFixture {
 protected:
     void AddFelt(const std::string& strChildren)
@@ -316,14 +325,24 @@ TEST_F(TableGameStageTest, TheBoardIsMadeOnItsObjectLaidOutForTheSeatCountAndFol
 
     CKtvPokerDataTableState* pState = table.GetCurrentTableState();
     ASSERT_NE(pState, nullptr);
-    const std::string strCommon = R"("c":["Alva|Bruno",[1,3],[1000,1000],[0,0],[[200]],"","","Kd8s2h",0,12,2,0,0,1,)"
-                                  R"([3,0,7],2000,0,1000,0],"hid":700001,"tid":1001)";
-    const std::string strFlop = R"({"p":["sg000001",1,0,"AhKh"],)" + strCommon + R"(,"d":[[[100,100]],-1,1000]})";
-    ASSERT_TRUE(pState->UpdateFromMessageData(ktvpokertest::TableMessage("flop", strFlop), "flop"));
+    ASSERT_TRUE(pState->UpdateFromMessageData(FlopMessage(), "flop"));
     EXPECT_FALSE(table.IsFlopCardsDealt());
     pState->DispatchChanges();
     EXPECT_TRUE(table.IsFlopCardsDealt()) << "a flop without a deal situation is placed at once";
     EXPECT_FALSE(table.IsTurnCardDealt());
+}
+
+TEST_F(TableGameStageTest, AFeltWithoutADrawnBoardAnswersTheStreetsFromTheTableState)
+{
+    AddFelt(Seats(2) + R"(, {"type": "group", "id": "tableCardsScene"})");
+    const std::string strVars = R"({"playerCommonConfig": {}, "playerSeatConfig": {"2": )" + SeatConfigs(2) + "}}";
+    CGameStageTable table(m_spStage.get(), Json(strVars.c_str()));
+    table.CreateOnStage();
+    EXPECT_FALSE(table.IsFlopCardsDealt());
+    ASSERT_TRUE(table.GetCurrentTableState()->UpdateFromMessageData(FlopMessage(), "flop"));
+    EXPECT_TRUE(table.IsFlopCardsDealt());
+    EXPECT_FALSE(table.IsTurnCardDealt());
+    EXPECT_FALSE(table.IsRiverCardDealt());
 }
 
 } // namespace
