@@ -4,7 +4,10 @@
 //   (goal 1.3x; the frame's time is printed against 33 ms);
 // - the timelines of 18 hole-card deals loaded with ReplaceTweensFromDef, against a bare deep copy of the same
 //   variants (goal 3x: the load runs under the stage lock);
-// - four tables dealing at once against one table dealing four times (goal 1.15x).
+// - four tables dealing at once against one table dealing four times (goal 1.15x);
+// - a "finished" message with five board cards, from the table state's board event through the board container to
+//   the cards on the stage with the winning hands lit (the message parsed untimed before), against the same five
+//   bare SetFaceId, visibility and highlight calls (goal 3x).
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +34,10 @@
 #include "framework/stage/CStage.h"
 #include "pokerlib/displayobject/CKtvPokerPlayingCard3D.h"
 #include "pokerlib/table/cards/CKtvPokerCardDeck.h"
+#include "pokerlib/table/cards/CKtvPokerTableCardsContainer.h"
+#include "pokerlib/table/state/CKtvPokerDataTableState.h"
+#include "pokerlib/tests/support/CFakeTableModule.h"
+#include "pokerlib/tests/table/cards/support/CDeliveringWindow.h"
 #include "pokerlib/table/cards/CKtvPokerTablePlayerCard.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/variant/CKtvObject.h"
@@ -288,16 +295,101 @@ void FourTables(benchmark::State& state)
         });
 }
 
+// The table the board asks: the real table state the messages go through.
+class CBoardTable : public ktvpokertest::CFakeTableModule {
+public:
+    CBoardTable() : CFakeTableModule("bench-board") {}
+    ktvpokerlib::CKtvPokerDataTableState* GetCurrentTableState() override { return &m_state; }
+    ktvpokerlib::CKtvPokerDataTableState m_state;
+};
+
+CKtvObject BoardMessage(const char* kind, const char* board, const char* data)
+{
+    CKtvObject message;
+    CKtvVariant tags;
+    tags.AddToVector(kind);
+    message.SetParameter("tags", tags);
+    const std::string payload = std::string(R"({"p":["sg000001",1,0,"AhKh"],"c":["Alva|Bruno",[1,3],[1000,1000],)") +
+                                R"([0,0],[[200]],"","",")" + board + R"(",0,30,2,0,0,4,[3,0,7],2000,0,1000,0],)" +
+                                R"("hid":700001,"tid":1001,"d":)" + data + "}";
+    message.SetParameter("payLoad", Json(payload));
+    message.SetParameter("hjid", "h700001@game.localhost/1001");
+    return message;
+}
+
+void FinishedBoard(benchmark::State& state)
+{
+    if (!RegisterCreator()) {
+        state.SkipWithError("no creator");
+        return;
+    }
+    ktvpokertest::CDeliveringWindow window;
+    auto stage = std::make_shared<libzarn::CStage>(&window);
+    stage->SetSize(kScreenWidth, kScreenHeight);
+    auto scene = libzarn::C3DSceneDisplayObject::Create();
+    scene->SetID("tableCardsScene");
+    stage->AddChild(scene, false);
+    CBoardTable table;
+    ktvpokerlib::CKtvPokerTableCardsContainer board(&table);
+    CKtvObject definitions = DeckDefinitions();
+    if (!board.Create(scene, &definitions)) {
+        state.SkipWithError("no board");
+        return;
+    }
+    const CKtvObject finished =
+        BoardMessage("finished", "Kd8s2hQc3s", R"([0,0,[[[1,200],[0,200]]],[[100,100]],[],[],)"
+                                               R"([[1,"KhKd8s2h3s"],[0,"AhKdQc8s3s"]]])");
+    const CKtvObject newHand = BoardMessage("blinds", "", "[]");
+    std::vector<std::shared_ptr<CKtvPokerPlayingCard3D>> bare;
+    for (int i = 0; i < 5; ++i)
+        bare.push_back(CKtvPokerPlayingCard3D::Create());
+    const Str codes[] = {Str("kd"), Str("8s"), Str("2h"), Str("qc"), Str("3s")};
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            stage->Lock();
+            table.m_state.DispatchChanges();
+            if (const auto tag = table.m_state.GetTagData(); tag && tag->GetFinishedWinnerData())
+                board.HighlightWinningHands(tag->GetFinishedWinnerData()->GetWinningHandsData());
+            stage->Unlock();
+        },
+        [&] {
+            stage->Lock();
+            for (size_t i = 0; i < bare.size(); ++i) {
+                bare[i]->SetFaceId(codes[i]);
+                bare[i]->SetVisible(true);
+                bare[i]->ShowCardHighlight(i % 2 == 0);
+            }
+            stage->Unlock();
+        },
+        [&] {
+            // The next hand's empty board, untimed, so that every turn deals the five cards again.
+            table.m_state.UpdateFromMessageData(newHand, "blinds");
+            stage->Lock();
+            table.m_state.DispatchChanges();
+            stage->Unlock();
+            for (const auto& card : bare)
+                card->SetVisible(false);
+            window.Pump(board);
+            window.ClearRecord();
+            // The message itself is parsed by the table's state before the board hears of it.
+            table.m_state.UpdateFromMessageData(finished, "finished");
+        });
+    stage->RemoveChildren(0, -1, false);
+}
+
 } // namespace
 
 BENCHMARK(DealFrame)->Name("cards_nine_seat_deal_frame")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(TimelineLoad)->Name("cards_18_timeline_loads")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(FourTables)->Name("cards_four_tables_dealing")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(FinishedBoard)->Name("cards_finished_board")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
     return ktvbench::RunAndReport(argc, argv,
                                   {{"cards_nine_seat_deal_frame", 1.3},
                                    {"cards_18_timeline_loads", 3.0},
-                                   {"cards_four_tables_dealing", 1.15}});
+                                   {"cards_four_tables_dealing", 1.15},
+                                   {"cards_finished_board", 3.0}});
 }

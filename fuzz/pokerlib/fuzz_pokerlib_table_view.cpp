@@ -1,8 +1,9 @@
 // A table's view fed with server table messages: up to 64 lines "kind TAB payload-JSON [TAB H]" (H: a hand
-// message) go through the real table state into nine seats on a stage; after each line every seat is handed its
-// record, the juggler and the stage step 100 ms and the posted messages reach the seats. Invariants: no crash or
-// hang; every seat is in one of its states; an alias shows at most 64 code points; a shown equity label reads
-// ">99%", "<1%" or 0% to 100%; no action request (109198 to 109201) is ever posted without a click or key.
+// message) go through the real table state into nine seats and the board on a stage; after each line every seat is
+// handed its record, a "finished" line's winning hands are lit, the juggler and the stage step 100 ms and the posted
+// messages reach the seats and the board. Invariants: no crash or hang; every seat is in one of its states; an
+// alias shows at most 64 code points; a shown equity label reads ">99%", "<1%" or 0% to 100%; no action request
+// (109198 to 109201) is ever posted without a click or key; the board holds 0, 3, 4 or 5 cards.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 #include "framework/animation/CJuggler.h"
 #include "framework/app/CBoss.h"
+#include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/layouts/CFrameLayout.h"
 #include "framework/displayobj/text/CTextField.h"
@@ -24,6 +26,9 @@
 #include "fuzz/support/CFuzzCheck.h"
 #include "fuzz/support/CFuzzJson.h"
 #include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/displayobject/CKtvPokerPlayingCard3D.h"
+#include "pokerlib/table/cards/CKtvPokerCardDeck.h"
+#include "pokerlib/table/cards/CKtvPokerTableCardsContainer.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerEquityBox.h"
@@ -46,6 +51,13 @@ constexpr const char* COMMON_CONFIG = R"([{}, {"childrenPatterns": {
     "action_colors": {"0": 4278190335}}])";
 constexpr const char* EQUITY_CONFIG =
     R"({"childrenPatterns": {"Landscape": {"equityImage": "0", "equityText": "1"}}, "colors": {"1": 11141120}})";
+
+// The board's deck: a 3D card in a tween wrapper and one short timeline for every street.
+constexpr const char* BOARD_CARD_OBJECT =
+    R"({"type":"tweenanimation_ltd","children":[{"type":"ktvpokerplayingcard3d"}]})";
+constexpr const char* BOARD_ANIMATIONS = R"({"flopCard0":[{"time":0,"x":0},{"time":150,"x":100}],
+    "flopCard1":[{"time":0,"x":0},{"time":150,"x":100}],"flopCard2":[{"time":0,"x":0},{"time":150,"x":100}],
+    "turn":[{"time":0,"x":0},{"time":150,"x":100}],"river":[{"time":0,"x":0},{"time":150,"x":100}]})";
 
 CKtvVariant Json(const char* pszText)
 {
@@ -86,13 +98,16 @@ public:
               "no action request without a click or key");
         m_vecPosted.emplace_back(spTarget, nId, payload);
     }
-    void Deliver(std::vector<std::unique_ptr<CKtvPokerTablePlayerContainer>>& seats)
+    void Deliver(std::vector<std::unique_ptr<CKtvPokerTablePlayerContainer>>& seats,
+                 CKtvPokerTableCardsContainer& board)
     {
         std::vector<std::tuple<std::shared_ptr<libzarn::IDisplayObject>, int, CKtvVariant>> posted;
         posted.swap(m_vecPosted);
-        for (auto& [spTarget, nId, payload] : posted)
+        for (auto& [spTarget, nId, payload] : posted) {
             for (auto& spSeat : seats)
                 spSeat->OnMessage(spTarget.get(), nId, payload);
+            board.OnMessage(spTarget.get(), nId, payload);
+        }
     }
 
     mutable libzarn::CJuggler m_juggler;
@@ -123,6 +138,38 @@ std::shared_ptr<libzarn::IDisplayObject> AddSeatTree(libzarn::IDisplayObject& st
     spBox->AddChild(libzarn::CTextField::Create(), false);
     stage.AddChild(spBox, false);
     return spRoot;
+}
+
+std::shared_ptr<libzarn::IDisplayObject> AddBoard(libzarn::IDisplayObject& stage)
+{
+    static const bool s_bCardType = [] {
+        auto* pCreator = new libzarn::CDisplayObjectsCreator();
+        pCreator->Register(CKtvPokerPlayingCard3D::TYPE_NAME, CKtvPokerPlayingCard3D::CreateWithInit);
+        libzarn::CBoss::GetInstance()->SetDisplayObjectsCreator(pCreator);
+        return true;
+    }();
+    (void)s_bCardType;
+    auto spBoard = libzarn::CFrameLayout::Create();
+    spBoard->SetID("tableCardsScene");
+    stage.AddChild(spBoard, false);
+    return spBoard;
+}
+
+void CheckBoard(const CKtvPokerTableCardsContainer& board)
+{
+    const CKtvPokerCardDeck* pDeck = board.GetCardDeck();
+    Check(pDeck != nullptr, "the board keeps its deck");
+    const int nCards = pDeck->GetCardsNumberDealtOnTable();
+    Check(nCards == 0 || (nCards >= 3 && nCards <= 5), "the board holds 0, 3, 4 or 5 cards");
+}
+
+// What the table does with a result: every winning hand lit at once, or the highlight cleared.
+void HighlightWinners(const CKtvPokerDataTableState& state, CKtvPokerTableCardsContainer& board)
+{
+    const CKtvPokerDataTableState::TagPtr spTag = state.GetTagData();
+    const CKtvPokerTableTagFinishedWinner* pFinished = spTag ? spTag->GetFinishedWinnerData() : nullptr;
+    if (pFinished)
+        board.HighlightWinningHands(pFinished->GetWinningHandsData());
 }
 
 size_t CodePoints(const TKtvString<char>& strText)
@@ -206,6 +253,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     CViewTable table;
     CKtvObject definitions;
     definitions.SetParameter("defEquityBoxConfig", Json(EQUITY_CONFIG));
+    definitions.SetParameter("defTableCard3dObject", Json(BOARD_CARD_OBJECT));
+    definitions.SetParameter("defTable3dCardsAnimations", Json(BOARD_ANIMATIONS));
+    definitions.SetParameter("defTableCardDeckDefaultSetup", Json(R"({"x":10,"y":20,"z":5})"));
+    definitions.SetParameter("defTableCard3DObjectPropertiesTableCard", Json(R"({"y":200})"));
     const CKtvVariant common = Json(COMMON_CONFIG);
     std::vector<std::unique_ptr<CKtvPokerTablePlayerContainer>> seats;
     for (int n = 0; n < SEATS; ++n) {
@@ -215,6 +266,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         spSeat->SetLocalIndex(n);
         seats.push_back(std::move(spSeat));
     }
+    CKtvPokerTableCardsContainer board(&table);
+    Check(board.Create(AddBoard(*spStage), &definitions), "the board binds its deck");
     for (const SLine& line : Lines(std::string_view(reinterpret_cast<const char*>(pData), nSize))) {
         const CKtvVariant payload =
             CFuzzJson::Parse(reinterpret_cast<const uint8_t*>(line.strPayload.data()), line.strPayload.size());
@@ -222,13 +275,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         table.m_state.DispatchChanges();
         for (int n = 0; n < SEATS; ++n)
             seats[static_cast<size_t>(n)]->OnPlayerDataChangedNotify(table.m_state.GetPlayerData(n));
+        if (line.strKind == "finished")
+            HighlightWinners(table.m_state, board);
         window.m_juggler.AdvanceTime(100);
         spStage->Lock();
         spStage->UpdateFrame(100);
         spStage->Unlock();
-        window.Deliver(seats);
+        window.Deliver(seats, board);
         for (const auto& spSeat : seats)
             CheckSeat(*spSeat);
+        CheckBoard(board);
     }
     return 0;
 }

@@ -20,7 +20,7 @@
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/services/sounds/IKtvPokerSoundsManager.h"
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
-#include "pokerlib/table/CKtvPokerTableCardsContainer.h"
+#include "pokerlib/table/cards/CKtvPokerTableCardsContainer.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
@@ -317,19 +317,31 @@ bool CKtvPokerTableBase::IsHeroPlayerHandCardDealtFaceDown()
     return m_vecPlayerContainers.front()->IsPlayerHandCardDealtFaceDown();
 }
 
+bool CKtvPokerTableBase::IsBoardStreetDealt(size_t nCards)
+{
+    // A felt without a drawn board (no deck definitions) answers from the table state's board.
+    if (m_spBoardCards && m_spBoardCards->GetCardDeck())
+        return nCards == 3   ? m_spBoardCards->IsFlopCardsDealt()
+               : nCards == 4 ? m_spBoardCards->IsTurnCardDealt()
+                             : m_spBoardCards->IsRiverCardDealt();
+    CKtvPokerDataTableState* pState = GetCurrentTableState();
+    const size_t nBoard = pState ? pState->GetTableCards().size() : 0;
+    return nBoard >= nCards && nBoard <= 5;
+}
+
 bool CKtvPokerTableBase::IsFlopCardsDealt()
 {
-    return m_spBoardCards && m_spBoardCards->IsFlopCardsDealt();
+    return IsBoardStreetDealt(3);
 }
 
 bool CKtvPokerTableBase::IsTurnCardDealt()
 {
-    return m_spBoardCards && m_spBoardCards->IsTurnCardDealt();
+    return IsBoardStreetDealt(4);
 }
 
 bool CKtvPokerTableBase::IsRiverCardDealt()
 {
-    return m_spBoardCards && m_spBoardCards->IsRiverCardDealt();
+    return IsBoardStreetDealt(5);
 }
 
 bool CKtvPokerTableBase::IsAvatarVisible()

@@ -313,6 +313,8 @@ public:
     bool HasFullScreenMsgBox() const { return m_spFullScreenMsgBox != nullptr; }
 
 protected:
+    // Whether the board holds that many cards (3 the flop, 4 the turn, 5 the river) and has dealt them.
+    bool IsBoardStreetDealt(size_t nCards);
     // What follows a server message, as the state feed reports it.
     class CFeedHooks;
     static std::shared_ptr<CFeedHooks> MakeFeedHooks(CKtvPokerTableBase& table);

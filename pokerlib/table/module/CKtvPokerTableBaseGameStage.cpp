@@ -10,7 +10,7 @@
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/table/CKtvPokerTableCardsContainer.h"
+#include "pokerlib/table/cards/CKtvPokerTableCardsContainer.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
@@ -93,10 +93,13 @@ void CKtvPokerTableBase::CreateGameStageUIElements(libzarn::CStage* pStage)
     std::shared_ptr<libzarn::IDisplayObject> spDealerButton = FindLayoutObject(pStage, "tableDealerButton");
     m_strLeaderBadgeTexture = ReadLeaderBadgeTexture();
     CreateSeats(pStage, spDealerButton);
-    // The board and the action panel the table module drives exist without display objects of their own; the
-    // drawn board and panel bind to their containers when they replace them.
-    FindLayoutObject(pStage, "tableCardsScene");
-    m_spBoardCards = std::make_shared<CKtvPokerTableCardsContainer>();
+    m_spBoardCards = std::make_shared<CKtvPokerTableCardsContainer>(this);
+    if (m_spBoardCards->Create(FindLayoutObject(pStage, "tableCardsScene"), &m_objModuleDef)) {
+        RegisterCommonUIView(m_spBoardCards);
+        RegisterMessageHandlerUIElement(m_spBoardCards);
+    }
+    // The action panel the table module drives exists without display objects of its own; the drawn panel binds
+    // to its container when it replaces it.
     m_spActionUI = std::make_shared<CKtvPokerTablePlayerActionUI>(this);
     // Hand strength and the manual time bank are features still to come: their containers stay empty.
     FindLayoutObject(pStage, "heroPlayerHandStrengthContainer");
@@ -232,6 +235,8 @@ void CKtvPokerTableBase::ReconfigurePlayers(int32_t nSeatsCount)
             spSeat->Show(false);
         }
     }
+    if (m_spBoardCards)
+        m_spBoardCards->SetNumPlayers(static_cast<int>(nUsed));
     if (nUsed != m_nSeatConfiguration) {
         m_nSeatConfiguration = nUsed;
         PostToMainStage(ZRM_KTVPOKERLIB_TABLE_PLAYERS_RECONFIGURED, CKtvVariant(static_cast<int>(nUsed)));

@@ -9,7 +9,7 @@
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/CStage.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/table/CKtvPokerTableCardsContainer.h"
+#include "pokerlib/table/cards/CKtvPokerTableCardsContainer.h"
 #include "pokerlib/table/cards/CKtvPokerCardDeck.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
@@ -134,24 +134,16 @@ void CKtvPokerTableBase::HighlightWinningCards(CKtvPokerTableCardsContainer* pCo
 {
     if (!pContainer)
         pContainer = m_spBoardCards.get();
-    CKtvPokerCardDeck* pDeck = pContainer ? pContainer->GetCardDeck() : nullptr;
-    if (!pDeck)
+    if (!pContainer || !pContainer->GetCardDeck())
         return;
     CKtvPokerDataTableState* pState = GetCurrentTableState();
     const auto spTag = pState ? pState->GetTagData() : nullptr;
     const CKtvPokerTableTagFinishedWinner* pWinner = spTag ? spTag->GetFinishedWinnerData() : nullptr;
-    if (m_settingsCache.GetShowWinningHands() && pWinner) {
-        bool bHighlighted = false;
-        for (const auto& spHand : pWinner->GetWinningHandsData()) {
-            if (dbread::VectorSize(spHand.get()) < 2)
-                continue;
-            pDeck->HighlightTableWinCards(dbread::String(dbread::At(*spHand, 1)));
-            bHighlighted = true;
-        }
-        if (bHighlighted)
-            return;
-    }
-    pDeck->ClearHighlightTableWinCards();
+    // Every winning hand of a split result is lit in one call: a second call would replace the first.
+    if (m_settingsCache.GetShowWinningHands() && pWinner)
+        pContainer->HighlightWinningHands(pWinner->GetWinningHandsData());
+    else
+        pContainer->ClearCardsHighlight();
 }
 
 int32_t CKtvPokerTableBase::AnimateRabbitHuntCards(const CKtvVariant& data, const Str& strSituation)

@@ -9,7 +9,6 @@
 #include "framework/window/IWindow.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBHandHistoryTable.h"
-#include "pokerlib/table/CKtvPokerTableCardsContainer.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
@@ -184,8 +183,6 @@ void CKtvPokerTableBase::UpdatePlayerContainersByCurrentState()
     for (size_t i = 0; i < m_vecPlayerContainers.size(); ++i)
         if (m_vecPlayerContainers[i])
             m_vecPlayerContainers[i]->OnPlayerDataChangedNotify(pState->GetPlayerData(static_cast<int32_t>(i)));
-    if (m_spBoardCards)
-        m_spBoardCards->UpdateTableCards(pState->GetTableCards());
 }
 
 void CKtvPokerTableBase::ScheduleWinnings()

@@ -16,6 +16,7 @@
 #include "framework/render/ITexture.h"
 #include "framework/tests/render/support/CRecordingVideoDriver.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/displayobject/CKtvPokerPlayingCard3D.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
@@ -24,6 +25,7 @@
 #include "pokerlib/tests/support/CFakeTextureServices.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
+#include "pokerlib/tests/table/state/support/TableMessages.h"
 
 namespace {
 
@@ -84,6 +86,10 @@ public:
         CreateGameStageUIElements(m_pMainStage);
         m_pMainStage->Unlock();
     }
+    void SetModuleDefinition(const char* pszKey, const CKtvVariant& value)
+    {
+        m_objModuleDef.SetParameter(pszKey, value);
+    }
     CRecordingSeat& Seat(size_t i) { return static_cast<CRecordingSeat&>(*m_vecPlayerContainers.at(i)); }
     bool m_bRecordingSeats = true;
     libzarn::IDisplayObject* GameGroup() const { return m_spGameGroup.get(); }
@@ -106,6 +112,15 @@ std::string SeatConfigs(int n)
     for (int i = 0; i < n; ++i)
         s += std::string(i ? ", " : "") + R"({"dealPos": [)" + std::to_string(n) + ", " + std::to_string(i) + "]}";
     return s + "]";
+}
+
+// A flop of three cards for a two-seat table, without a deal situation.
+CKtvObject FlopMessage()
+{
+    const std::string strCommon = R"("c":["Alva|Bruno",[1,3],[1000,1000],[0,0],[[200]],"","","Kd8s2h",0,12,2,0,0,1,)"
+                                  R"([3,0,7],2000,0,1000,0],"hid":700001,"tid":1001)";
+    return ktvpokertest::TableMessage("flop", R"({"p":["sg000001",1,0,"AhKh"],)" + strCommon +
+                                                  R"(,"d":[[[100,100]],-1,1000]})");
 }
 
 class TableGameStageTest : public ktvpokertest::CDisplayObjectStageFixture {
@@ -287,6 +302,46 @@ TEST_F(TableBackgroundLoadingTest, ATableIsLoadedOnceItsBackgroundIsOnTheFelt)
     ASSERT_NE(spTable->GetBackgroundCtrl(), nullptr);
     EXPECT_EQ(spTable->GetBackgroundCtrl()->GetCurrentBackgroundId(), 6);
     EXPECT_EQ(spTable->Record().nLoadedAndReady, 1);
+}
+
+TEST_F(TableGameStageTest, TheBoardIsMadeOnItsObjectLaidOutForTheSeatCountAndFollowsTheTablesBoard)
+{
+    libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->Register(CKtvPokerPlayingCard3D::TYPE_NAME,
+                                                                         CKtvPokerPlayingCard3D::CreateWithInit);
+    AddFelt(Seats(2) + R"(, {"type": "group", "id": "tableCardsScene", "tag": {"2": {"x": 11}}})");
+    const std::string strVars = R"({"playerCommonConfig": {}, "playerSeatConfig": {"2": )" + SeatConfigs(2) + "}}";
+    CGameStageTable table(m_spStage.get(), Json(strVars.c_str()));
+    const char* pszCard = R"({"type": "tweenanimation_ltd", "children": [{"type": "ktvpokerplayingcard3d"}]})";
+    table.SetModuleDefinition("defTableCard3dObject", Json(pszCard));
+    table.SetModuleDefinition("defTable3dCardsAnimations", Json(R"({"flopCard0": [{"time": 0, "x": 0}]})"));
+    table.SetModuleDefinition("defTableCardDeckDefaultSetup", Json(R"({"x": 0, "y": 0, "z": 1})"));
+    table.CreateOnStage();
+    std::shared_ptr<libzarn::IDisplayObject> spBoard = m_spStage->GetDisplayObjectPtr("tableCardsScene");
+    ASSERT_NE(spBoard, nullptr);
+    EXPECT_EQ(spBoard->GetChildrenCount(), 5) << "a pile of five board cards";
+    table.ReconfigurePlayers(2);
+    EXPECT_EQ(spBoard->GetPos().x, 11) << "the board's layout for two seats";
+
+    CKtvPokerDataTableState* pState = table.GetCurrentTableState();
+    ASSERT_NE(pState, nullptr);
+    ASSERT_TRUE(pState->UpdateFromMessageData(FlopMessage(), "flop"));
+    EXPECT_FALSE(table.IsFlopCardsDealt());
+    pState->DispatchChanges();
+    EXPECT_TRUE(table.IsFlopCardsDealt()) << "a flop without a deal situation is placed at once";
+    EXPECT_FALSE(table.IsTurnCardDealt());
+}
+
+TEST_F(TableGameStageTest, AFeltWithoutADrawnBoardAnswersTheStreetsFromTheTableState)
+{
+    AddFelt(Seats(2) + R"(, {"type": "group", "id": "tableCardsScene"})");
+    const std::string strVars = R"({"playerCommonConfig": {}, "playerSeatConfig": {"2": )" + SeatConfigs(2) + "}}";
+    CGameStageTable table(m_spStage.get(), Json(strVars.c_str()));
+    table.CreateOnStage();
+    EXPECT_FALSE(table.IsFlopCardsDealt());
+    ASSERT_TRUE(table.GetCurrentTableState()->UpdateFromMessageData(FlopMessage(), "flop"));
+    EXPECT_TRUE(table.IsFlopCardsDealt());
+    EXPECT_FALSE(table.IsTurnCardDealt());
+    EXPECT_FALSE(table.IsRiverCardDealt());
 }
 
 } // namespace

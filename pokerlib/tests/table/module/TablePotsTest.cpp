@@ -55,6 +55,7 @@ private:
 
 class CDeckBoard : public CKtvPokerTableCardsContainer {
 public:
+    CDeckBoard() : CKtvPokerTableCardsContainer(nullptr) {}
     CKtvPokerCardDeck* GetCardDeck() const override { return &m_deck; }
     mutable CRecordingDeck m_deck;
 };
@@ -222,7 +223,7 @@ TEST_F(TablePotsTest, WinningCardsAreHighlightedWithTheSettingOnAndClearedOtherw
     };
     const SCase aCases[] = {
         {"setting on", true, "finished", R"([0,0,[[28000]],[[0]],[],[],[[1,"KhKdAhQc8s"],[2,"AsAd"]]])",
-         {"highlight KhKdAhQc8s", "highlight AsAd"}},
+         {"highlight KhKdAhQc8sAsAd"}},
         {"setting off", false, "finished", R"([0,0,[[28000]],[[0]],[],[],[[1,"KhKdAhQc8s"]]])", {"clear"}},
         {"entries too short", true, "finished", R"([0,0,[[28000]],[[0]],[],[],[[1],[]]])", {"clear"}},
         {"no winner record", true, "act", "[2,1,0]", {"clear"}},

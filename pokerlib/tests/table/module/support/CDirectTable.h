@@ -16,7 +16,7 @@
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/CStage.h"
-#include "pokerlib/table/CKtvPokerTableCardsContainer.h"
+#include "pokerlib/table/cards/CKtvPokerTableCardsContainer.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
