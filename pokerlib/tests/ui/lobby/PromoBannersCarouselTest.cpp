@@ -17,6 +17,7 @@
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/lobby/support/CFakeBannerPage.h"
 #include "pokerlib/tests/ui/lobby/support/CFakeBannersService.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/lobby/CKtvPokerLobbyPromoBannersCarousel.h"
 
 using ktvpokerlib::CKtvPokerLobbyPromoBannersCarousel;
@@ -255,23 +256,30 @@ TEST_F(PromoBannersCarouselTest, AChangeWithTheSameIdsKeepsTheStripAndItsSelecti
 
 TEST_F(PromoBannersCarouselTest, TheAdapterRecyclesOnlyInstancesWhosePageWasDetached)
 {
-    m_service.Script({{3, "a"}, {3, "b"}, {3, "c"}});
+    m_service.Script({{3, "a"}, {3, "b"}, {3, "c"}, {3, "d"}});
     Make(R"({"pagesSetupDataSectionId": "hiding"})");
     ASSERT_TRUE(m_upCarousel->Show(true));
+    Deliver("PageSwitch", CKtvPokerLobbyPromoBannersCarousel::ZRM_PAGE_CHANGE_COMPLETED, CKtvVariant(0));
     std::shared_ptr<CKtvPokerLobbyPromoBannersCarousel::CPageSwitchAdapter> spAdapter = m_upCarousel->GetAdapter();
-    EXPECT_EQ(spAdapter->GetPagesCount(), 3);
+    // The page switch calls its adapter under the stage lock.
+    ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
+    EXPECT_EQ(spAdapter->GetPagesCount(), 4);
     EXPECT_FALSE(spAdapter->GetPageContainerInstance(-1));
-    EXPECT_FALSE(spAdapter->GetPageContainerInstance(3));
+    EXPECT_FALSE(spAdapter->GetPageContainerInstance(4));
     std::shared_ptr<libzarn::IDisplayObject> spFirst = spAdapter->GetPageContainerInstance(0);
     std::shared_ptr<libzarn::IDisplayObject> spSecond = spAdapter->GetPageContainerInstance(1);
-    EXPECT_NE(spFirst, spSecond) << "the neighbour on screen is not taken";
-    EXPECT_EQ(m_upCarousel->GetPageInstancesCount(), 2u);
+    std::shared_ptr<libzarn::IDisplayObject> spThird = spAdapter->GetPageContainerInstance(2);
+    EXPECT_NE(spSecond, spFirst);
+    EXPECT_NE(spThird, spSecond) << "a neighbour still on screen is not taken over";
+    EXPECT_NE(spThird, spFirst);
+    EXPECT_EQ(m_upCarousel->GetPageInstancesCount(), 3u);
     spAdapter->DetachPage(0, spFirst);
     EXPECT_FALSE(spFirst->GetVisible());
-    EXPECT_EQ(spAdapter->GetPageContainerInstance(2), spFirst);
+    EXPECT_EQ(spAdapter->GetPageContainerInstance(3), spFirst) << "a detached instance is taken over";
     EXPECT_TRUE(spFirst->GetVisible());
-    EXPECT_EQ(m_upCarousel->GetPageInstancesCount(), 2u);
-    EXPECT_EQ(m_spShared->vecLog.back(), "3 show c");
+    EXPECT_EQ(m_upCarousel->GetPageInstancesCount(), 3u);
+    EXPECT_EQ(m_spShared->vecLog.back(), "3 show d");
+    EXPECT_EQ(spAdapter->GetPageContainerInstance(1), spSecond) << "the instance bound to the index comes back";
     spAdapter->DetachPage(7, spFirst);
 }
 
