@@ -12,6 +12,7 @@
 #include "framework/app/CDevice.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/lists/CPagerStrip.h"
+#include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -52,6 +53,12 @@ CLobbySDIContainer::ChildViewFactory FindFactory(int32_t nType)
     std::lock_guard<std::mutex> lock(factories.mutex);
     auto it = factories.map.find(nType);
     return it == factories.map.end() ? CLobbySDIContainer::ChildViewFactory() : it->second;
+}
+
+std::weak_ptr<libzarn::IStage> StageOwner(libzarn::IStage* pStage)
+{
+    auto* pCStage = dynamic_cast<libzarn::CStage*>(pStage);
+    return pCStage ? pCStage->weak_from_this() : std::weak_ptr<libzarn::IStage>();
 }
 
 bool IsEmptyValue(const CKtvVariant& value)
@@ -134,9 +141,10 @@ CLobbySDIContainer::CLobbySDIContainer()
 
 CLobbySDIContainer::~CLobbySDIContainer()
 {
-    CKtvStageLock lock(m_pStage);
+    std::shared_ptr<libzarn::IStage> spStage = m_wpStage.lock();
+    CKtvStageLock lock(spStage.get());
     for (auto& [pStage, set] : m_mapObjects) {
-        if (set.pMainMenu)
+        if (set.pMainMenu && spStage)
             set.pMainMenu->SetDataProvider(nullptr);
     }
     std::lock_guard<std::recursive_mutex> lockChildren(m_mutexChildren);
@@ -162,6 +170,7 @@ bool CLobbySDIContainer::Create(const std::shared_ptr<libzarn::IDisplayObject>& 
     ReadConfiguration(block, pDefinitions);
     m_pDefinitions = pDefinitions;
     m_pStage = spContainer->GetStage();
+    m_wpStage = StageOwner(m_pStage);
     return true;
 }
 

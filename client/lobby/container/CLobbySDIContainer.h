@@ -159,6 +159,8 @@ protected:
 
     TKtvString<char> m_strContainerId;
     libzarn::IStage* m_pStage = nullptr;
+    // Tells the destructor whether the stage still exists: the lobby may release it first.
+    std::weak_ptr<libzarn::IStage> m_wpStage;
     bool m_bVisible = false;
     CKtvObject* m_pDefinitions = nullptr;
     CKtvVariant m_varSupportedViews;

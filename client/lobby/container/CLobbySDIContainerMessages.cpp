@@ -10,6 +10,7 @@
 #include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/lists/CPagerStrip.h"
+#include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -270,6 +271,8 @@ void CLobbySDIContainer::OnOrientationChanged(libzarn::IDevice::eDeviceOrientati
     if (!pStage)
         return;
     m_pStage = pStage;
+    if (auto* pCStage = dynamic_cast<libzarn::CStage*>(pStage))
+        m_wpStage = pCStage->weak_from_this();
     CKtvStageLock lock(pStage);
     if (m_bVisible) {
         AssignObjects(pStage);

@@ -10,6 +10,7 @@
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/pages/IPageSwitch.h"
 #include "framework/displayobj/pages/IZarneloPageControl.h"
+#include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -141,18 +142,29 @@ CKtvPokerLobbyPromoBannersCarousel::CKtvPokerLobbyPromoBannersCarousel()
 
 CKtvPokerLobbyPromoBannersCarousel::~CKtvPokerLobbyPromoBannersCarousel()
 {
-    CKtvStageLock lock(m_pStage);
+    std::shared_ptr<libzarn::IStage> spStage = m_wpStage.lock();
+    CKtvStageLock lock(spStage.get());
     for (auto& [pStage, upSet] : m_mapObjects) {
+        if (!spStage || pStage != spStage.get())
+            continue;
         if (upSet->pPageSwitch && m_spAdapter && upSet->pPageSwitch->GetPageSwitchAdapter() == m_spAdapter)
             upSet->pPageSwitch->SetPageSwitchAdapter(nullptr);
         if (upSet->spRoot)
             upSet->spRoot->SetTimer(0, false);
     }
+    // A page switch that outlives the carousel (on another stage, or unseen) finds an adapter that answers nothing.
     if (m_spAdapter)
         m_spAdapter->Clear();
     m_mapPageCache.clear();
     m_pObjects = nullptr;
     m_mapObjects.clear();
+}
+
+void CKtvPokerLobbyPromoBannersCarousel::KeepStage(libzarn::IStage* pStage)
+{
+    m_pStage = pStage;
+    auto* pCStage = dynamic_cast<libzarn::CStage*>(pStage);
+    m_wpStage = pCStage ? pCStage->weak_from_this() : std::weak_ptr<libzarn::IStage>();
 }
 
 void CKtvPokerLobbyPromoBannersCarousel::SetParentContainer(const std::shared_ptr<libzarn::IDisplayObject>& spParent)
@@ -200,7 +212,7 @@ bool CKtvPokerLobbyPromoBannersCarousel::Create(const std::shared_ptr<libzarn::I
         return false;
     m_strContainerId = pszId;
     m_pDefinitions = pDefinitions;
-    m_pStage = spContainer->GetStage();
+    KeepStage(spContainer->GetStage());
     CKtvStageLock lock(m_pStage);
     AssignObjects(m_pStage);
     if (!HasValidContainer())

@@ -119,6 +119,7 @@ protected:
         libzarn::IZarneloPageControl* pIndicator = nullptr;
     };
 
+    void KeepStage(libzarn::IStage* pStage);
     void ReadSettings(const CKtvVariant& rootTag);
     void ReadDynamicCategory(const CKtvVariant& rootTag);
     void AttachAdapter(bool bAttach);
@@ -134,6 +135,8 @@ protected:
 
     std::shared_ptr<libzarn::IDisplayObject> m_spParentContainer;
     libzarn::IStage* m_pStage = nullptr;
+    // Tells the destructor whether the stage still exists: an owner may release it first.
+    std::weak_ptr<libzarn::IStage> m_wpStage;
     TKtvString<char> m_strContainerId;
     bool m_bVisible = false;
     int m_nSelectedIndex = -1;

@@ -150,7 +150,7 @@ void CKtvPokerLobbyPromoBannersCarousel::OnOrientationChanged(libzarn::IDevice::
                                                               libzarn::IStage* pStage)
 {
     if (pStage)
-        m_pStage = pStage;
+        KeepStage(pStage);
     CKtvStageLock lock(m_pStage);
     if (m_bVisible) {
         AssignObjects(m_pStage);
