@@ -3,13 +3,14 @@
 // every texture and font a layout names defined in the same file; ids unique per stage; every label of the layouts
 // and of the code in the language file; the objects the code finds by id present with the right types; a splash
 // without text; the manifest matching the files; the texture services' decks, avatars and backgrounds; the objects
-// a table finds on its stages, its seat layouts and its chat button's places.
+// a table finds on its stages, its seat layouts and its chat button's places; the views the lobby's content area offers.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -19,6 +20,7 @@
 
 #include "assets/tests/support/CBundleDefinitions.h"
 #include "client/factory/CTalvekLibraryFactory.h"
+#include "client/lobby/container/CLobbySDIContainer.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "shared/files/CKtvFile.h"
 #include "shared/json/KtvJsonFunctions.h"
@@ -358,6 +360,9 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
         {LOBBY, "layout", "lobbyTopbarLogotypeContainer", "container"},
         {LOBBY, "layout", "genericClockControl", "text"},
         {LOBBY, "layout", "lobbyMainSDIContainer", "container"},
+        {LOBBY, "layout", "lobbyMainSDIContainerMainMenuContainer", "container"},
+        {LOBBY, "layout", "lobbyMainSDIContainerMainMenu", "pagerstrip"},
+        {LOBBY, "layout", "lobbyMainSDIContainerPageView", "container"},
         {LOBBY, "layout", "lobbyBottomBarButtonsContainer", "container"},
         {LOBBY, "layout", "lobbyOwnBannersCarouselContainer", "container"},
         {LOBBY, "layoutLoginWebView", "lobbyWebLoginUIContainer", "container"},
@@ -400,6 +405,44 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
     // The login view is made from its own entry, as the lobby's display type.
     const CKtvVariant login = Get(CBundleDefinitions::Load(LOBBY), "defWebLoginUI");
     EXPECT_EQ(CBundleDefinitions::Text(login, "type"), "webloginui");
+}
+
+// The content area's container: its block exists, every offered view type has a class, and every main-menu view
+// of a type without a built-in stored name stores its own value (else the last visited view reads back wrong).
+// One-element banner and avatar arrays set portrait only: they are reported, not refused.
+TEST(BundleLint, TheSingleViewContainerOffersOnlyViewsThatExist)
+{
+    const CKtvObject lobby = CBundleDefinitions::Load(LOBBY);
+    const CKtvVariant* pContainer = FindObject(Get(lobby, "layout"), "lobbyMainSDIContainer");
+    ASSERT_NE(pContainer, nullptr);
+    const std::string strBlock = CBundleDefinitions::Text(*pContainer->GetFromMap("tag"), "configurationId");
+    const CKtvVariant block = Get(lobby, strBlock.c_str());
+    ASSERT_EQ(block.GetType(), CKtvVariant::Type::MAP) << strBlock;
+    const CKtvVariant* pViews = block.GetFromMap("supportedViews");
+    ASSERT_NE(pViews, nullptr);
+    ASSERT_EQ(pViews->GetType(), CKtvVariant::Type::VECTOR);
+    CLobbySDIContainer::ResetChildViewFactories();
+    for (size_t i = 0; i < pViews->GetSize(); ++i) {
+        const CKtvVariant& view = *pViews->VectorAt(static_cast<int>(i));
+        const CKtvVariant* pType = view.GetFromMap("viewType");
+        ASSERT_NE(pType, nullptr) << "entry " << i;
+        const int nType = pType->AsInt();
+        EXPECT_TRUE(CLobbySDIContainer::HasChildViewFactory(nType)) << "entry " << i << ": type " << nType;
+        const CKtvVariant* pInMenu = view.GetFromMap("availableInMainMenu");
+        if (pInMenu && pInMenu->AsBool() && (nType < 1 || nType > 5)) {
+            EXPECT_FALSE(CBundleDefinitions::Text(view, "settingsStoreValue").empty()) << "entry " << i;
+        }
+        for (const char* pszKey : {"bannerVisible", "avatarVisible"}) {
+            const CKtvVariant* pFlags = view.GetFromMap(pszKey);
+            if (pFlags && pFlags->GetType() == CKtvVariant::Type::VECTOR && pFlags->GetSize() == 1)
+                std::cout << "warning: entry " << i << ": a one-element \"" << pszKey
+                          << "\" leaves landscape at its default\n";
+        }
+    }
+    const std::string strPrefix = CBundleDefinitions::Text(block, "mainMenuDataProviderPrefix");
+    ASSERT_FALSE(strPrefix.empty());
+    EXPECT_EQ(Get(lobby, (strPrefix + "DataProviderConfig").c_str()).GetType(), CKtvVariant::Type::MAP);
+    EXPECT_EQ(Get(lobby, (strPrefix + "DataProviderItemLandscape").c_str()).GetType(), CKtvVariant::Type::MAP);
 }
 
 TEST(BundleLint, TheMessageBoxChildPatternsResolve)

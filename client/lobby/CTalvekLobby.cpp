@@ -10,6 +10,7 @@
 
 #include "client/lobby/CWebLoginUI.h"
 #include "client/lobby/TalvekLobbyIds.h"
+#include "client/lobby/container/CLobbySDIContainer.h"
 #include "client/log/CClientLog.h"
 #include "client/manager/CTalvekPokerManager.h"
 #include "client/popups/CTalvekAppAboutPopup.h"
@@ -74,6 +75,7 @@ void FillDefaultCreators(std::map<std::string, CTalvekLobby::ViewCreator>& map)
     map[LOGIN_IN_PROGRESS_POPUP] = &Make<CTalvekLoginInProgressPopup>;
     map[DISCONNECTED_INDICATOR] = &Make<ktvpokerlib::CKtvDisconnectionView>;
     map[APP_ABOUT_POPUP] = &Make<CTalvekAppAboutPopup>;
+    map[MAIN_SDI_CONTAINER] = &Make<CLobbySDIContainer>;
 }
 
 SCreators& Creators()

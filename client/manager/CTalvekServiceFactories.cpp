@@ -5,6 +5,7 @@
 #include "client/deeplink/CAppUriSchemeDeeplinkService.h"
 #include "client/login/CTalvekLoginManager.h"
 #include "client/manager/CTalvekPokerManager.h"
+#include "client/manager/CTalvekStaticPromoBannersService.h"
 #include "client/tables/CTalvekTablesManager.h"
 #include "pokerlib/services/cachedfiles/CKtvCachedFilesService.h"
 #include "pokerlib/services/sounds/CKtvPokerSoundsManager.h"
@@ -60,6 +61,11 @@ void CTalvekServiceFactories::RegisterBuiltServices()
         auto spTiling = std::make_shared<ktvpokerlib::CKtvPokerMultiWindowTilingManager>();
         return CTalvekPokerManager::SServiceObject{
             spTiling, static_cast<ktvpokerlib::IKtvPokerGameModulesTilingManager*>(spTiling.get())};
+    });
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_PROMO_BANNERS, [](bool) {
+        auto spBanners = std::make_shared<CTalvekStaticPromoBannersService>();
+        return CTalvekPokerManager::SServiceObject{
+            spBanners, static_cast<ktvpokerlib::IKtvPokerPromoBannersService*>(spBanners.get())};
     });
     CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_URI_SCHEME_DEEPLINK, [](bool) {
         auto spUri = std::make_shared<CAppUriSchemeDeeplinkService>();

@@ -1,0 +1,190 @@
+// The static banner page on the headless framework: what Create refuses, the image chosen per orientation from
+// the configuration or the active theme, a theme change without a new showing, the root built once and hidden
+// and shown with the page, and a page without its definition.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/app/CBoss.h"
+#include "framework/assets/CAssetsManager.h"
+#include "framework/displayobj/DisplayObjectInterfaces.h"
+#include "framework/displayobj/images/IImage.h"
+#include "framework/render/IVideoDriver.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
+#include "pokerlib/tests/support/CFakeThemeService.h"
+#include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/ui/lobby/CLobbySingleStaticPromoBannerPage.h"
+
+using ktvpokerlib::CLobbySingleStaticPromoBannerPage;
+using ktvpokertest::CViewHarnessModule;
+
+namespace {
+
+constexpr const char* GROUP = "static_page_test";
+
+constexpr const char* DEFINITIONS = R"({"bannerLandscape": {"type": "group", "id": "banner", "width": 100,
+    "height": 40, "children": [{"type": "image", "id": "bannerImageBackground", "width": 100, "height": 40}]}})";
+
+CKtvVariant Json(const std::string& strJson)
+{
+    CKtvObject object = CViewHarnessModule::Definitions(R"({"v": )" + strJson + "}");
+    CKtvVariant value;
+    object.GetParameter("v", value);
+    return value;
+}
+
+class StaticPromoBannerPageTest : public ktvpokertest::CFrameworkSuite {
+protected:
+    void SetUp() override
+    {
+        CFrameworkSuite::SetUp();
+        CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
+            if (std::strcmp(pszIID, ktvpokerlib::IKtvAppGlobalThemeService::IID) != 0)
+                return false;
+            *ppService = static_cast<ktvpokerlib::IKtvAppGlobalThemeService*>(&m_theme);
+            return true;
+        });
+        m_upHarness = std::make_unique<CViewHarnessModule>();
+        ASSERT_TRUE(m_upHarness->IsUp());
+        m_spParent = m_upHarness->Build(R"({"type": "framelayout", "id": "parent", "width": 200, "height": 100})");
+        ASSERT_TRUE(m_spParent);
+        m_definitions = CViewHarnessModule::Definitions(DEFINITIONS);
+        libzarn::IVideoDriver* pDriver = libzarn::CBoss::GetInstance()->GetSharedVideoDriver();
+        ASSERT_TRUE(pDriver);
+        std::vector<unsigned char> pixels(4 * 4 * 4, 0xFF);
+        for (const char* pszId : {"bgPortrait", "bgLandscape", "bgTheme"}) {
+            libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->AddTexture(
+                pszId, pDriver->AddTexture(pixels.data(), 4, 4, libzarn::ECF_A8R8G8B8, false, false, false, false),
+                GROUP);
+        }
+    }
+    void TearDown() override
+    {
+        m_upPage.reset();
+        m_upHarness.reset();
+        libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveGroupResources(GROUP, false);
+        CKtvPokerLibApplicationFactory::Reset();
+    }
+
+    bool MakePage(const std::string& strCreation)
+    {
+        m_upPage = std::make_unique<CLobbySingleStaticPromoBannerPage>();
+        m_upPage->SetCreationParams(Json(strCreation));
+        m_upPage->SetParentContainer(m_spParent);
+        return m_upPage->Create(m_spParent, &m_definitions);
+    }
+    std::string Texture()
+    {
+        std::shared_ptr<libzarn::IDisplayObject> spRoot = m_upPage->GetPageContainerDispObject();
+        std::shared_ptr<libzarn::IDisplayObject> spImage = m_upHarness->Find("bannerImageBackground");
+        if (!spRoot || !spImage)
+            return "<none>";
+        std::string strName;
+        static_cast<libzarn::IImage*>(spImage->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
+            ->GetTextureName(strName);
+        return strName;
+    }
+
+    ktvpokertest::CFakeThemeService m_theme;
+    std::unique_ptr<CViewHarnessModule> m_upHarness;
+    std::shared_ptr<libzarn::IDisplayObject> m_spParent;
+    CKtvObject m_definitions;
+    std::unique_ptr<CLobbySingleStaticPromoBannerPage> m_upPage;
+};
+
+TEST_F(StaticPromoBannerPageTest, CreateNeedsThePrefixAndAConfigurationMap)
+{
+    struct SCase {
+        const char* pszCreation;
+        bool bExpected;
+    } const cases[] = {
+        {R"({"pageContainerDefPrefix": "banner", "configuration": {}})", true},
+        {R"({"pageContainerDefPrefix": "", "configuration": {}})", false},
+        {R"({"configuration": {}})", false},
+        {R"({"pageContainerDefPrefix": "banner"})", false},
+        {R"({"pageContainerDefPrefix": "banner", "configuration": [1]})", false},
+        {R"({"pageContainerDefPrefix": 3, "configuration": {}})", false},
+        {R"(5)", false},
+    };
+    for (const SCase& test : cases)
+        EXPECT_EQ(MakePage(test.pszCreation), test.bExpected) << test.pszCreation;
+    ASSERT_TRUE(MakePage(cases[0].pszCreation));
+    EXPECT_FALSE(m_upPage->Create(m_spParent, &m_definitions)) << "created once";
+    EXPECT_TRUE(m_upPage->GetPageTitle().empty());
+}
+
+TEST_F(StaticPromoBannerPageTest, TheImageIsTheOrientationsEntryOrTheThemesReplacement)
+{
+    struct SCase {
+        const char* pszWhat;
+        const char* pszTextures;
+        const char* pszTheme;
+        const char* pszExpected;
+    } const cases[] = {
+        {"one entry serves landscape", R"([{"id": "bgPortrait"}])", nullptr, "bgPortrait"},
+        {"the second entry is landscape", R"([{"id": "bgPortrait"}, {"id": "bgLandscape"}])", nullptr, "bgLandscape"},
+        {"the theme replaces the configuration", R"([{"id": "bgPortrait"}])", R"([{"id": "bgTheme"}])", "bgTheme"},
+        {"an empty theme list does not", R"([{"id": "bgPortrait"}])", "[]", "bgPortrait"},
+        {"an entry without id shows nothing", R"([{"file": "x.png"}, {"file": "y.png"}])", nullptr, ""},
+        {"no textures", "[]", nullptr, ""},
+    };
+    for (const SCase& test : cases) {
+        SetUp();
+        m_theme.m_properties = CKtvVariant();
+        if (test.pszTheme)
+            m_theme.m_properties.AddToMap(CLobbySingleStaticPromoBannerPage::DEFAULT_THEME_PROPERTY, Json(test.pszTheme));
+        ASSERT_TRUE(MakePage(std::string(R"({"pageContainerDefPrefix": "banner", "configuration": {"backgroundTexture": )") +
+                             test.pszTextures + "}}"))
+            << test.pszWhat;
+        EXPECT_TRUE(m_upPage->Show(true)) << test.pszWhat;
+        EXPECT_EQ(Texture(), test.pszExpected) << test.pszWhat;
+        EXPECT_FALSE(m_upPage->IsLoadingInProgress()) << test.pszWhat;
+        TearDown();
+    }
+}
+
+TEST_F(StaticPromoBannerPageTest, AThemeActivationSwitchesTheImageWithoutANewShowing)
+{
+    ASSERT_TRUE(MakePage(R"({"pageContainerDefPrefix": "banner", "configuration": {"themePropertyName": "mine",
+                                "backgroundTexture": [{"id": "bgPortrait"}]}})"));
+    ASSERT_TRUE(m_upPage->Show(true));
+    EXPECT_EQ(Texture(), "bgPortrait");
+    m_theme.m_properties.AddToMap("mine", Json(R"([{"id": "bgTheme"}])"));
+    EXPECT_EQ(m_upPage->OnMessage(nullptr, ktvpokerlib::IKtvAppGlobalThemeService::ZRM_KTVPOKERLIB_APP_THEME_ACTIVATED,
+                                  CKtvVariant()),
+              libzarn::IWindowMessageCallback::MESSAGE_PASSED_ON);
+    EXPECT_EQ(Texture(), "bgTheme");
+}
+
+TEST_F(StaticPromoBannerPageTest, TheRootIsBuiltOnceHiddenAndShownWithThePage)
+{
+    ASSERT_TRUE(MakePage(R"({"pageContainerDefPrefix": "banner", "configuration": {}})"));
+    EXPECT_FALSE(m_upPage->GetPageContainerDispObject());
+    ASSERT_TRUE(m_upPage->Show(true));
+    EXPECT_FALSE(m_upPage->Show(true));
+    std::shared_ptr<libzarn::IDisplayObject> spRoot = m_upPage->GetPageContainerDispObject();
+    ASSERT_TRUE(spRoot);
+    EXPECT_EQ(m_upPage->GetPageId(), "banner");
+    EXPECT_TRUE(spRoot->GetVisible());
+    EXPECT_EQ(spRoot->GetParent(), m_spParent.get());
+    ASSERT_TRUE(m_upPage->Show(false));
+    EXPECT_FALSE(spRoot->GetVisible());
+    ASSERT_TRUE(m_upPage->Show(true));
+    EXPECT_EQ(m_upPage->GetPageContainerDispObject(), spRoot);
+    EXPECT_EQ(m_spParent->GetChildrenCount(), 1);
+}
+
+TEST_F(StaticPromoBannerPageTest, WithoutItsDefinitionThePageShowsNothing)
+{
+    ASSERT_TRUE(MakePage(R"({"pageContainerDefPrefix": "missing", "configuration": {}})"));
+    EXPECT_TRUE(m_upPage->Show(true));
+    EXPECT_FALSE(m_upPage->GetPageContainerDispObject());
+}
+
+} // namespace

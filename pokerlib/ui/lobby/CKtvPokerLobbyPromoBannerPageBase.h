@@ -1,0 +1,90 @@
+#pragma once
+// What every banner page kind shares: creation and show parameters, the root object built once per stage from the
+// definition named by "pageContainerDefPrefix" under the parent container, its children by suffix, and the
+// background image loaded through a cached-assets loader when its texture is missing.
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "pokerlib/ui/lobby/IKtvPokerLobbyPromoBannerPage.h"
+#include "shared/text/TKtvString.h"
+#include "shared/variant/CKtvVariant.h"
+
+class CKtvObject;
+
+namespace libzarn {
+class CAssetsManager;
+class IImage;
+} // namespace libzarn
+
+namespace ktvpokerlib {
+
+class CCachedAssetsLoadingHelper;
+
+class CKtvPokerLobbyPromoBannerPageBase : public IKtvPokerLobbyPromoBannerPage {
+public:
+    static constexpr const char* SUFFIX_BACKGROUND = "ImageBackground";
+    // Loads of one image id before the page gives up on it.
+    static constexpr int MAX_LOAD_ATTEMPTS = 3;
+
+    CKtvPokerLobbyPromoBannerPageBase();
+    ~CKtvPokerLobbyPromoBannerPageBase() override;
+
+    std::shared_ptr<libzarn::IDisplayObject> GetPageContainerDispObject() override;
+    TKtvString<char> GetPageTitle() override { return {}; }
+    void SetCreationParams(const CKtvVariant& params) override { m_varCreationParams = params; }
+    void SetShowParams(const CKtvVariant& params) override { m_varShowParams = params; }
+    void SetParentContainer(const std::shared_ptr<libzarn::IDisplayObject>& spContainer) override;
+    // False without container or definitions, when already created, without a prefix, or when the kind's own
+    // settings are refused.
+    bool Create(const std::shared_ptr<libzarn::IDisplayObject>& spContainer, CKtvObject* pDefinitions) override;
+    bool GetVisible() const override { return m_bVisible; }
+
+    virtual void AssignObjects(libzarn::IStage* pStage, int nOrientation);
+    virtual void SetBannerBackgroundImage();
+
+    const TKtvString<char>& GetPageId() const { return m_strPageId; }
+    bool IsLoadingInProgress() const { return m_bLoading; }
+
+protected:
+    struct SObjectsRecord {
+        std::shared_ptr<libzarn::IDisplayObject> spRoot;
+        std::map<TKtvString<char>, std::shared_ptr<libzarn::IDisplayObject>> mapChildren;
+    };
+
+    // The kind's settings from the creation parameters; false refuses Create.
+    virtual bool ReadKindSettings() = 0;
+    // The children the kind looks up, by suffix after the page id.
+    virtual std::vector<const char*> ChildSuffixes() const = 0;
+    // The descriptor of the background image for the orientation; false when there is none to show.
+    virtual bool BackgroundDescriptor(int nOrientation, CKtvVariant& descriptorOut) = 0;
+    virtual bool IsAutoConfirmLoading() const = 0;
+    // Called once when a stage's root is built.
+    virtual void OnRootBuilt(const std::shared_ptr<libzarn::IDisplayObject>&) {}
+
+    std::shared_ptr<libzarn::IDisplayObject> Child(const char* pszSuffix) const;
+    libzarn::IImage* BackgroundImage() const;
+    static int DeviceOrientation();
+    // Ends a loading after its notice and shows the texture that arrived.
+    void OnLoadingFinished();
+
+    std::shared_ptr<libzarn::IDisplayObject> m_spParentContainer;
+    TKtvString<char> m_strPageId;
+    libzarn::IStage* m_pStage = nullptr;
+    bool m_bVisible = false;
+    CKtvObject* m_pDefinitions = nullptr;
+    CKtvVariant m_varShowParams;
+    CKtvVariant m_varCreationParams;
+    TKtvString<char> m_strDefPrefix;
+    std::map<libzarn::IStage*, std::unique_ptr<SObjectsRecord>> m_mapRecords;
+    SObjectsRecord* m_pRecord = nullptr;
+    libzarn::CAssetsManager* m_pAssetsManager = nullptr;
+    std::unique_ptr<CCachedAssetsLoadingHelper> m_upLoader;
+    libzarn::IStage* m_pLoaderStage = nullptr;
+    bool m_bLoading = false;
+    bool m_bCreated = false;
+    std::map<TKtvString<char>, int> m_mapLoadAttempts;
+};
+
+} // namespace ktvpokerlib

@@ -1,0 +1,122 @@
+// The static banner page: its configuration, the theme's replacement images, showing under the stage lock and the
+// loader's and the theme's notices.
+
+#include "pokerlib/ui/lobby/CLobbySingleStaticPromoBannerPage.h"
+
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/stage/IStage.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
+#include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
+
+namespace ktvpokerlib {
+
+namespace {
+
+IKtvAppGlobalThemeService* ThemeService()
+{
+    void* pService = nullptr;
+    if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvAppGlobalThemeService::IID, &pService))
+        return nullptr;
+    return static_cast<IKtvAppGlobalThemeService*>(pService);
+}
+
+} // namespace
+
+bool CLobbySingleStaticPromoBannerPage::ReadKindSettings()
+{
+    const CKtvVariant* pConfiguration = dbread::Find(m_varCreationParams, "configuration");
+    return pConfiguration && ReadConfiguration(*pConfiguration);
+}
+
+bool CLobbySingleStaticPromoBannerPage::ReadConfiguration(const CKtvVariant& configuration)
+{
+    if (configuration.GetType() != CKtvVariant::Type::MAP)
+        return false;
+    if (const CKtvVariant* pTextures = dbread::Find(configuration, "backgroundTexture"); dbread::IsVector(pTextures))
+        m_vecBackgroundTextures = pTextures->AsVector();
+    if (const CKtvVariant* pName = dbread::Find(configuration, "themePropertyName"); pName)
+        m_strThemePropertyName = dbread::String(pName, DEFAULT_THEME_PROPERTY);
+    return true;
+}
+
+bool CLobbySingleStaticPromoBannerPage::BackgroundDescriptor(int nOrientation, CKtvVariant& descriptorOut)
+{
+    std::vector<std::shared_ptr<CKtvVariant>> vecTextures = m_vecBackgroundTextures;
+    CKtvVariant* pThemed = nullptr;
+    if (IKtvAppGlobalThemeService* pTheme = ThemeService();
+        pTheme && pTheme->GetActiveThemeCustomProperty(m_strThemePropertyName, pThemed) && dbread::IsVector(pThemed) &&
+        !pThemed->AsVector().empty())
+        vecTextures = pThemed->AsVector();
+    if (vecTextures.empty())
+        return false;
+    const size_t nWanted = nOrientation >= 1 ? static_cast<size_t>(nOrientation - 1) : 0;
+    const std::shared_ptr<CKtvVariant>& spEntry = nWanted < vecTextures.size() ? vecTextures[nWanted] : vecTextures[0];
+    if (!spEntry || !dbread::IsMap(spEntry.get()) || !dbread::Find(*spEntry, "id"))
+        return false;
+    descriptorOut = *spEntry;
+    return true;
+}
+
+bool CLobbySingleStaticPromoBannerPage::Show(bool bShow)
+{
+    if (bShow == m_bVisible || !m_pStage)
+        return false;
+    CKtvStageLock lock(m_pStage);
+    m_bVisible = bShow;
+    if (bShow) {
+        AssignObjects(m_pStage, DeviceOrientation());
+        SetBannerBackgroundImage();
+    }
+    if (m_pRecord && m_pRecord->spRoot)
+        m_pRecord->spRoot->SetVisible(bShow);
+    return true;
+}
+
+void CLobbySingleStaticPromoBannerPage::OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation)
+{
+    if (m_bVisible && m_pRecord && m_pRecord->spRoot)
+        m_pRecord->spRoot->SetVisible(false);
+}
+
+void CLobbySingleStaticPromoBannerPage::OnOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation,
+                                                             libzarn::IStage* pStage)
+{
+    if (pStage)
+        m_pStage = pStage;
+    if (!m_bVisible || !m_pStage)
+        return;
+    CKtvStageLock lock(m_pStage);
+    AssignObjects(m_pStage, static_cast<int>(eOrientation));
+    SetBannerBackgroundImage();
+    if (m_pRecord && m_pRecord->spRoot)
+        m_pRecord->spRoot->SetVisible(true);
+}
+
+int CLobbySingleStaticPromoBannerPage::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId,
+                                                 const CKtvVariant& payload)
+{
+    if (!m_bVisible || !m_pRecord)
+        return MESSAGE_PASSED_ON;
+    if (pSender) {
+        const bool bLoaderNotice = nMessageId == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE ||
+                                   nMessageId == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOAD_COMPLETED ||
+                                   nMessageId == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOAD_CANCELED;
+        const bool bOwnLoader = m_upLoader && payload.GetType() == CKtvVariant::Type::VOID_P &&
+                                payload.AsVoidP() == static_cast<void*>(m_upLoader.get());
+        const bool bLoaderStage = pSender == m_pLoaderStage || pSender->GetStage() == m_pLoaderStage;
+        if (bLoaderNotice && bOwnLoader && bLoaderStage) {
+            OnLoadingFinished();
+            return MESSAGE_CONSUMED;
+        }
+        return MESSAGE_PASSED_ON;
+    }
+    if (nMessageId == IKtvAppGlobalThemeService::ZRM_KTVPOKERLIB_APP_THEME_ACTIVATED ||
+        nMessageId == IKtvAppGlobalThemeService::ZRM_KTVPOKERLIB_APP_THEME_RESTARTED)
+        SetBannerBackgroundImage();
+    return MESSAGE_PASSED_ON;
+}
+
+} // namespace ktvpokerlib
