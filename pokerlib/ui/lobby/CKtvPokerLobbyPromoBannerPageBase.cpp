@@ -25,9 +25,9 @@ CKtvPokerLobbyPromoBannerPageBase::CKtvPokerLobbyPromoBannerPageBase()
 
 CKtvPokerLobbyPromoBannerPageBase::~CKtvPokerLobbyPromoBannerPageBase() = default;
 
-std::shared_ptr<libzarn::IDisplayObject> CKtvPokerLobbyPromoBannerPageBase::GetPageContainerDispObject()
+libzarn::IDisplayObject* CKtvPokerLobbyPromoBannerPageBase::GetPageContainerDispObject()
 {
-    return m_pRecord ? m_pRecord->spRoot : nullptr;
+    return m_pRecord ? m_pRecord->spRoot.get() : nullptr;
 }
 
 void CKtvPokerLobbyPromoBannerPageBase::SetParentContainer(const std::shared_ptr<libzarn::IDisplayObject>& spContainer)

@@ -31,8 +31,8 @@ public:
     CKtvPokerLobbyPromoBannerPageBase();
     ~CKtvPokerLobbyPromoBannerPageBase() override;
 
-    std::shared_ptr<libzarn::IDisplayObject> GetPageContainerDispObject() override;
-    TKtvString<char> GetPageTitle() override { return {}; }
+    libzarn::IDisplayObject* GetPageContainerDispObject() override;
+    const TKtvString<char>& GetPageTitle() override { return m_strPageTitle; }
     void SetCreationParams(const CKtvVariant& params) override { m_varCreationParams = params; }
     void SetShowParams(const CKtvVariant& params) override { m_varShowParams = params; }
     void SetParentContainer(const std::shared_ptr<libzarn::IDisplayObject>& spContainer) override;
@@ -71,6 +71,7 @@ protected:
 
     std::shared_ptr<libzarn::IDisplayObject> m_spParentContainer;
     TKtvString<char> m_strPageId;
+    TKtvString<char> m_strPageTitle; // banner pages have no tab title: always empty
     libzarn::IStage* m_pStage = nullptr;
     bool m_bVisible = false;
     CKtvObject* m_pDefinitions = nullptr;

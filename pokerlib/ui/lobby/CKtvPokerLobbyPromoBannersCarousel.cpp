@@ -461,7 +461,9 @@ std::shared_ptr<libzarn::IDisplayObject> CKtvPokerLobbyPromoBannersCarousel::Pag
     showParams.AddToMap(PARENT_DATA_KEY, parentData);
     pPage->SetShowParams(showParams);
     pPage->Show(true);
-    return pPage->GetPageContainerDispObject();
+    // The page answers its root as a plain pointer; the pager keeps it shared.
+    auto* pRoot = dynamic_cast<libzarn::CDisplayObject*>(pPage->GetPageContainerDispObject());
+    return pRoot ? std::shared_ptr<libzarn::IDisplayObject>(pRoot->shared_from_this()) : nullptr;
 }
 
 void CKtvPokerLobbyPromoBannersCarousel::DetachPageAt(int nIndex)

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "pokerlib/ui/lobby/IKtvTabPagerPage.h"
+#include "pokerlib/ui/pages/IKtvTabPagerPage.h"
 
 class CKtvVariant;
 

@@ -81,9 +81,9 @@ protected:
     }
     std::string Texture()
     {
-        std::shared_ptr<libzarn::IDisplayObject> spRoot = m_upPage->GetPageContainerDispObject();
+        libzarn::IDisplayObject* pRoot = m_upPage->GetPageContainerDispObject();
         std::shared_ptr<libzarn::IDisplayObject> spImage = m_upHarness->Find("bannerImageBackground");
-        if (!spRoot || !spImage)
+        if (!pRoot || !spImage)
             return "<none>";
         std::string strName;
         static_cast<libzarn::IImage*>(spImage->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
@@ -168,15 +168,15 @@ TEST_F(StaticPromoBannerPageTest, TheRootIsBuiltOnceHiddenAndShownWithThePage)
     EXPECT_FALSE(m_upPage->GetPageContainerDispObject());
     ASSERT_TRUE(m_upPage->Show(true));
     EXPECT_FALSE(m_upPage->Show(true));
-    std::shared_ptr<libzarn::IDisplayObject> spRoot = m_upPage->GetPageContainerDispObject();
-    ASSERT_TRUE(spRoot);
+    libzarn::IDisplayObject* pRoot = m_upPage->GetPageContainerDispObject();
+    ASSERT_TRUE(pRoot);
     EXPECT_EQ(m_upPage->GetPageId(), "banner");
-    EXPECT_TRUE(spRoot->GetVisible());
-    EXPECT_EQ(spRoot->GetParent(), m_spParent.get());
+    EXPECT_TRUE(pRoot->GetVisible());
+    EXPECT_EQ(pRoot->GetParent(), m_spParent.get());
     ASSERT_TRUE(m_upPage->Show(false));
-    EXPECT_FALSE(spRoot->GetVisible());
+    EXPECT_FALSE(pRoot->GetVisible());
     ASSERT_TRUE(m_upPage->Show(true));
-    EXPECT_EQ(m_upPage->GetPageContainerDispObject(), spRoot);
+    EXPECT_EQ(m_upPage->GetPageContainerDispObject(), pRoot);
     EXPECT_EQ(m_spParent->GetChildrenCount(), 1);
 }
 

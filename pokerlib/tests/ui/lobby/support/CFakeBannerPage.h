@@ -31,8 +31,9 @@ public:
     ~CFakeBannerPage() override { --m_spShared->nAlive; }
 
     int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) override { return MESSAGE_PASSED_ON; }
-    std::shared_ptr<libzarn::IDisplayObject> GetPageContainerDispObject() override { return m_spRoot; }
-    TKtvString<char> GetPageTitle() override { return {}; }
+    libzarn::IDisplayObject* GetPageContainerDispObject() override { return m_spRoot.get(); }
+    const TKtvString<char>& GetPageTitle() override { return m_strTitle; }
+    TKtvString<char> m_strTitle;
     void SetCreationParams(const CKtvVariant& params) override { m_creation = params; }
     void SetShowParams(const CKtvVariant& params) override { m_show = params; }
     void SetParentContainer(const std::shared_ptr<libzarn::IDisplayObject>& spContainer) override
