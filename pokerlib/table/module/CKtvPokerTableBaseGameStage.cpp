@@ -11,6 +11,7 @@
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/CKtvPokerTableCardsContainer.h"
+#include "pokerlib/table/actionui/CKtvPokerTableManualTimeBankButton.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
@@ -98,12 +99,24 @@ void CKtvPokerTableBase::CreateGameStageUIElements(libzarn::CStage* pStage)
     FindLayoutObject(pStage, "tableCardsScene");
     m_spBoardCards = std::make_shared<CKtvPokerTableCardsContainer>();
     m_spActionUI = std::make_shared<CKtvPokerTablePlayerActionUI>(this);
-    // Hand strength and the manual time bank are features still to come: their containers stay empty.
+    // Hand strength is a feature still to come: its container stays empty.
     FindLayoutObject(pStage, "heroPlayerHandStrengthContainer");
-    FindLayoutObject(pStage, "manualTimebankContainer");
+    CreateTimeBankButton(pStage);
     m_spChatOpenButton = FindLayoutObject(pStage, "pokerTableChatOpenButton");
     m_spRabbitHuntManualButton = FindLayoutObject(pStage, "touchActivateRabbitHuntManual");
     m_spRabbitHuntTimer = FindLayoutObject(pStage, "rabbitHuntJustATimer");
+}
+
+void CKtvPokerTableBase::CreateTimeBankButton(libzarn::CStage* pStage)
+{
+    m_spTimeBankButton.reset();
+    auto spButton = std::make_shared<CKtvPokerTableManualTimeBankButton>(this);
+    if (!spButton->Create(FindLayoutObject(pStage, CKtvPokerTableManualTimeBankButton::CONTAINER_ID), nullptr))
+        return;
+    m_spTimeBankButton = spButton;
+    RegisterMessageHandlerUIElement(spButton);
+    RegisterCommonUIView(spButton, TABLE_STAGE_GAME);
+    m_spActionUI->SetManualTimeBankButtonCtrl(spButton);
 }
 
 void CKtvPokerTableBase::CreateBackgroundCtrl(libzarn::CStage* pStage)
