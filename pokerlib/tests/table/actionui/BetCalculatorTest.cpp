@@ -319,4 +319,29 @@ TEST_F(BetCalculatorTest, ParseRulesOfTheTypedText)
     }
 }
 
+TEST_F(BetCalculatorTest, KeypadTakesTheSlidersLimits)
+{
+    // With a slider the limits live in it; the keypad gets them (not the control's own fields, unused then).
+    auto spSliderRoot = m_upStage->Add(R"({"type": "group", "id": "sliderBetGroup", "width": 100, "height": 80,
+        "children": [{"type": "slider", "id": "tableBetSlider", "width": 100, "height": 20},
+                     {"type": "group", "id": "betButtonOpenCalculator", "y": 30, "width": 20, "height": 20}]})");
+    ASSERT_NE(spSliderRoot, nullptr);
+    m_upControl = std::make_unique<CKtvPokerTablePlayerBetUIWithCalc>(&m_table, nullptr);
+    CKtvVariant params;
+    params.AddToMap("calculatorViewContainerId", CKtvVariant("calc"));
+    m_upControl->SetCreationParams(params);
+    ASSERT_TRUE(m_upControl->Create(spSliderRoot, nullptr));
+    Locked([&] {
+        m_upControl->SetBetLimits(400, 2000, 100, 200);
+        m_upControl->Show(true);
+    });
+    ASSERT_EQ(m_upControl->GetMax(), 2000) << "the layout's slider is not a bet slider";
+    ASSERT_EQ(Click("betButtonOpenCalculator"), 0);
+    Press("+");
+    EXPECT_EQ(View()->GetBetValue(), 500); // the minimum 400 plus 100 in front of the hero
+    Press("++++++++++++");
+    EXPECT_EQ(View()->GetBetValue(), 2100);
+    EXPECT_EQ(EnabledKeys(), "11101");
+}
+
 } // namespace

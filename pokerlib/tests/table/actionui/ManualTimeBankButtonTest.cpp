@@ -308,4 +308,32 @@ TEST_F(ManualTimeBankButtonTest, HideAnimationEndsHidden)
     EXPECT_FALSE(m_spContainer->GetVisible());
 }
 
+TEST_F(ManualTimeBankButtonTest, PanelShowsActivatesAndHidesIt)
+{
+    auto spPanelRoot = m_upStage->Add(R"({"type": "group", "id": "tableActionUI", "width": 100, "height": 40,
+        "children": [{"type": "group", "id": "tableBetGroup", "width": 100, "height": 40, "visible": false}]})");
+    ASSERT_NE(spPanelRoot, nullptr);
+    auto upPanel = std::make_unique<CKtvPokerTablePlayerActionUI>(&m_table);
+    ASSERT_TRUE(upPanel->Create(spPanelRoot, nullptr));
+    MakeButton();
+    upPanel->SetManualTimeBankButtonCtrl(m_spButton);
+    // The table asks for a refresh when the server answers the request: the button shows.
+    m_upStage->Stage()->Lock();
+    upPanel->OnMessage(spPanelRoot.get(), ZRM_KTVPOKERLIB_TABLE_ACTION_UI_UPDATE, CKtvVariant());
+    m_upStage->Stage()->Unlock();
+    EXPECT_TRUE(m_spButton->GetVisible());
+    // The turn in time-bank mode counts its seconds down.
+    Turn(8, 40, 1);
+    EXPECT_EQ(m_spButton->GetActiveSeconds(), 40);
+    EXPECT_TRUE(Badge()->GetVisible());
+    // Clearing the turn hides it.
+    upPanel->ClearTurn();
+    EXPECT_EQ(m_spButton->GetActiveSeconds(), 0);
+    EXPECT_FALSE(Badge()->GetVisible());
+    // A panel outliving the button does not reach it.
+    m_spButton.reset();
+    upPanel->ClearTurn();
+    upPanel.reset();
+}
+
 } // namespace
