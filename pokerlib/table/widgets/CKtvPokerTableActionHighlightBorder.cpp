@@ -73,6 +73,7 @@ bool CKtvPokerTableActionHighlightBorder::Create(const ObjectPtr& spContainer, C
     m_eState = PLAYER_TURN_STATE_FOCUSED;
     AssignObjects(spContainer->GetStage());
     m_pStage = spContainer->GetStage();
+    m_bKeyWindow = IsWindowFocused();
     // Only the table that has the focus shows the frame: with several tables open, one frame at a time.
     Show(IsFocusOnHoverEnabled() && IsWindowFocused());
     return true;
@@ -153,17 +154,19 @@ bool CKtvPokerTableActionHighlightBorder::Show(bool bShow)
 
 void CKtvPokerTableActionHighlightBorder::OnMouseMove()
 {
-    if (!IsFocusOnHoverEnabled())
+    if (m_bKeyWindow || m_bFocusAsked || !IsFocusOnHoverEnabled())
         return;
     // One request when the pointer enters an unfocused table of the active application, not one per move: a
     // request per move would flood the window system and take the focus from another window's edit box.
     libzarn::IWindow* pWindow = Window();
-    if (!pWindow || pWindow->IsFocused())
+    m_bKeyWindow = pWindow && pWindow->IsFocused();
+    if (!pWindow || m_bKeyWindow)
         return;
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     if (!pBoss || !pBoss->GetSystemForegroundWindow())
         return;
     ++m_nFocusRequests;
+    m_bFocusAsked = true;
     pWindow->SetFocus();
 }
 
@@ -193,6 +196,10 @@ int CKtvPokerTableActionHighlightBorder::OnMessage(libzarn::IDisplayObject* pTar
     void* pHandle = pWindow ? pWindow->GetWindowHandle() : nullptr;
     const bool bOwnWindow =
         pHandle && payload.GetType() == CKtvVariant::Type::VOID_P && payload.AsVoidP() == pHandle;
+    if (bOwnWindow && (nId == libzarn::ZRM_WINDOW_DID_BECOME_KEY || nId == libzarn::ZRM_WINDOW_DID_RESIGN_KEY)) {
+        m_bKeyWindow = nId == libzarn::ZRM_WINDOW_DID_BECOME_KEY;
+        m_bFocusAsked = false;
+    }
     switch (nId) {
     case libzarn::ZRM_WINDOW_DID_BECOME_KEY:
         if (IsFocusOnHoverEnabled() && bOwnWindow) {

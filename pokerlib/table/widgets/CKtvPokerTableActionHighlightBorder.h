@@ -77,6 +77,11 @@ private:
     std::map<libzarn::IStage*, std::unique_ptr<__SDisplayObjectsSet__>> m_mapDisplaySets;
     __SDisplayObjectsSet__* m_pSet = nullptr;
     int m_nFocusRequests = 0;
+    // Whether this table's window is the key window, as its key changes told (the window asked at creation), so
+    // that a pointer move over the focused table asks the window nothing.
+    bool m_bKeyWindow = false;
+    // The focus was asked for since the last key change: asked once, not again on every move.
+    bool m_bFocusAsked = false;
 };
 
 } // namespace ktvpokerlib
