@@ -156,6 +156,11 @@ TEST_F(ActionHighlightBorderTest, PointerMovesAskForTheFocusOnlyWhenUnfocused)
     if (Window()->IsFocused()) {
         EXPECT_EQ(m_upBorder->GetFocusRequests(), 0);
     }
+    // Over a table that is not the key window: at most one request until the key changes again.
+    Key(libzarn::ZRM_WINDOW_DID_RESIGN_KEY, Window()->GetWindowHandle());
+    for (int i = 0; i < 20; ++i)
+        Send(m_spContainer.get(), libzarn::ZRM_MOUSE_MOVE);
+    EXPECT_LE(m_upBorder->GetFocusRequests(), 1);
     // With shortcuts off a move never asks.
     Store(false, true);
     Make();
