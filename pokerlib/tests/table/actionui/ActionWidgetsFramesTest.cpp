@@ -131,11 +131,12 @@ TEST_F(ActionWidgetsFramesTest, TimeBankButtonWithItsBadge)
     ASSERT_TRUE(bCreated);
     // The countdown shows the badge (no timer text in this layout: set as the countdown does).
     m_upStage->Find("manualTimebankContainerTimerBadge")->SetVisible(true);
-    // The pop-in has ended once the button is fully drawn.
+    // The pop-in overshoots and ends at exactly full size and opacity.
     libzarn::IDisplayObject* pImage = m_upStage->Find("manualTimebankContainerButton").get();
     const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while ((pImage->GetAlpha() < 1.0f || pImage->GetScaleX() < 1.0f) && std::chrono::steady_clock::now() < tpEnd)
+    while ((pImage->GetAlpha() != 1.0f || pImage->GetScaleX() != 1.0f) && std::chrono::steady_clock::now() < tpEnd)
         std::this_thread::yield();
+    ASSERT_EQ(pImage->GetScaleX(), 1.0f);
     EXPECT_EQ(Check("time_bank_with_badge"), "");
 }
 
