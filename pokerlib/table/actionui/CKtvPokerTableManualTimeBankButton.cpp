@@ -132,8 +132,17 @@ void CKtvPokerTableManualTimeBankButton::SetNumHandCardsAndPlayers(int32_t nCard
     }
 }
 
+void CKtvPokerTableManualTimeBankButton::DropTween()
+{
+    libzarn::IJuggler* pJuggler = JugglerOf(m_pStage);
+    if (m_spTween && pJuggler)
+        pJuggler->Remove(m_spTween);
+    m_spTween.reset();
+}
+
 void CKtvPokerTableManualTimeBankButton::StartPopIn()
 {
+    DropTween(); // a pop-out still running would fight the pop-in
     const ObjectPtr& spImage = m_pSet->spImage;
     if (!spImage)
         return;
@@ -161,6 +170,7 @@ void CKtvPokerTableManualTimeBankButton::StartPopOut()
         if (wpAlive.lock() && pStage)
             pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_TIMEBANK_INTERNAL_HIDE_DONE, CKtvVariant(llNumber));
     };
+    DropTween();
     libzarn::IJuggler* pJuggler = JugglerOf(m_pStage);
     if (!m_pSet->spImage || !pJuggler) {
         fnDone(CKtvVariant());
@@ -371,7 +381,7 @@ void CKtvPokerTableManualTimeBankButton::OnBeforeOrientationChanged(libzarn::IDe
         return;
     StopTimer(m_pSet->spTimerText);
     StopTimer(m_pSet->spContainer);
-    m_spTween.reset();
+    DropTween();
     if (m_bShown)
         SetVisible(m_pSet->spContainer, false);
 }

@@ -74,6 +74,7 @@ private:
     // Milliseconds left for the hero to act; false without a turn of his.
     bool HeroMillisecondsLeft(int64_t& llLeft) const;
     bool IsLatchedForCurrentTurn() const;
+    void DropTween();
     void StartPopIn();
     void StartPopOut();
     void CheckAutomaticActivation();

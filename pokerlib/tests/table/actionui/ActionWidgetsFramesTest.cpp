@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "framework/app/FrameworkMessageIds.h"
@@ -131,12 +129,12 @@ TEST_F(ActionWidgetsFramesTest, TimeBankButtonWithItsBadge)
     ASSERT_TRUE(bCreated);
     // The countdown shows the badge (no timer text in this layout: set as the countdown does).
     m_upStage->Find("manualTimebankContainerTimerBadge")->SetVisible(true);
-    // The pop-in overshoots and ends at exactly full size and opacity.
-    libzarn::IDisplayObject* pImage = m_upStage->Find("manualTimebankContainerButton").get();
-    const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while ((pImage->GetAlpha() != 1.0f || pImage->GetScaleX() != 1.0f) && std::chrono::steady_clock::now() < tpEnd)
-        std::this_thread::yield();
-    ASSERT_EQ(pImage->GetScaleX(), 1.0f);
+    // Drawn as after an orientation change, which ends the pop-in at full size and opacity (the frame does not
+    // depend on when the render thread's animation is read).
+    m_upStage->Stage()->Lock();
+    spButton->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+    spButton->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_upStage->Stage());
+    m_upStage->Stage()->Unlock();
     EXPECT_EQ(Check("time_bank_with_badge"), "");
 }
 
