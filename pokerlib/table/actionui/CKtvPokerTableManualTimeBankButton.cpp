@@ -70,13 +70,10 @@ CKtvPokerTableManualTimeBankButton::CKtvPokerTableManualTimeBankButton(IKtvPoker
 
 CKtvPokerTableManualTimeBankButton::~CKtvPokerTableManualTimeBankButton()
 {
-    // A completion still queued on the juggler must not reach this button.
+    // A completion still queued on the juggler must not reach this button; the juggler's own lock keeps the
+    // removal apart from the render thread's step.
     m_spAlive.reset();
-    if (m_spTween && m_pStage) {
-        m_pStage->Lock();
-        m_spTween->Reset(m_spTween->GetTarget(), 1);
-        m_pStage->Unlock();
-    }
+    DropTween();
 }
 
 std::chrono::steady_clock::time_point CKtvPokerTableManualTimeBankButton::Now() const
