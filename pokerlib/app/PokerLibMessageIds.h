@@ -36,6 +36,8 @@ inline constexpr int ZRM_KTVPOKERLIB_SITOUT_UI_INTERNAL_FRAME_STARTS = 109970;
 inline constexpr int ZRM_KTVPOKERLIB_SITOUT_UI_INTERNAL_FRAME_FINISHED = 109971;
 inline constexpr int ZRM_KTVPOKERLIB_SITOUT_UI_INTERNAL_SLIDE_DONE = 109972;
 inline constexpr int ZRM_KTVPOKERLIB_SITOUT_UI_INTERNAL_POPUP_MOVE_DONE = 109973;
+// The time bank button's hide animation ended (posted to its own stage; payload the animation's number).
+inline constexpr int ZRM_KTVPOKERLIB_TIMEBANK_INTERNAL_HIDE_DONE = 109974;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_ONE_TOUCH_ITEM_SHOWN = 110202;
 inline constexpr int ZRM_KTVPOKERLIB_SITOUT_UI_TWEEN_COMPLETED = 110203;
 
@@ -72,5 +74,15 @@ inline constexpr int ZRM_KTVPOKERLIB_SELECT_VORTAN_GAME = 110303;
 inline constexpr int ZRM_KTVPOKERLIB_MTT_SCHEDULE_FILTER = 110250;
 inline constexpr int ZRM_KTVPOKERLIB_DAILY_SPECIALS_JOIN_ACTION = 110240;
 inline constexpr int ZRM_KTVPOKERLIB_SELECT_ZENTRIX_GAME = 110208;
+
+// Table side bar: the tournament information popup a button asks for.
+inline constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TABLE_INFO_POPUP_SHOW = 110193;
+// Bet calculator, posted to its stage: shown and hidden (empty payloads), the amount submitted (a 64-bit round total).
+inline constexpr int ZRM_KTVPOKERLIB_BET_CALCULATOR_VIEW_SHOWN = 110317;
+inline constexpr int ZRM_KTVPOKERLIB_BET_CALCULATOR_VIEW_HIDDEN = 110318;
+inline constexpr int ZRM_KTVPOKERLIB_BET_CALC_VALUE_ENTERED = 110319;
+// Table side bar: the bingo board popup a button asks for, and its hiding.
+inline constexpr int ZRM_KTVPOKERLIB_BINGO_BOARD_POPUP_SHOW = 110343;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_BINGO_POPUP_HIDE = 110344;
 
 } // namespace ktvpokerlib

@@ -1,5 +1,7 @@
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
 
+#include <algorithm>
+
 #include "framework/app/CDevice.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/base/TRect.h"
@@ -16,12 +18,14 @@
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/table/actionui/CKtvPokerTableBetAmounts.h"
+#include "pokerlib/table/actionui/CKtvPokerTableManualTimeBankButton.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUIStateFlop.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUIStatePreFlop.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUIStateRiver.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUIStateShowdown.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUIStateTurn.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerBetUI.h"
+#include "pokerlib/table/actionui/CKtvPokerTablePlayerBetUIWithCalc.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableSettingsCache.h"
@@ -197,8 +201,11 @@ void CKtvPokerTablePlayerActionUI::AssignObjects(libzarn::IStage* pStage)
 CKtvPokerTablePlayerBetUI* CKtvPokerTablePlayerActionUI::CreateBetUILayout(__SBetUIData__& layout,
                                                                            CKtvObject* pDefinitions)
 {
-    // The calculator layout shows the plain control until the calculator view exists.
-    auto upBetUI = std::make_unique<CKtvPokerTablePlayerBetUI>(m_pTable, this);
+    std::unique_ptr<CKtvPokerTablePlayerBetUI> upBetUI;
+    if (layout.nLayoutClass == 1)
+        upBetUI = std::make_unique<CKtvPokerTablePlayerBetUIWithCalc>(m_pTable, this);
+    else
+        upBetUI = std::make_unique<CKtvPokerTablePlayerBetUI>(m_pTable, this);
     if (layout.pBetUICreateParams)
         upBetUI->SetCreationParams(*layout.pBetUICreateParams);
     ObjectPtr spContainer = m_pStage ? m_pStage->GetDisplayObjectPtr(std::string(layout.strContainerId.c_str())) : nullptr;
@@ -254,14 +261,22 @@ std::unique_ptr<CKtvPokerTablePlayerActionUIStateBase>& CKtvPokerTablePlayerActi
     return m_mapStreetStates[m_nCurrentStreet];
 }
 
+void CKtvPokerTablePlayerActionUI::SetManualTimeBankButtonCtrl(
+    const std::shared_ptr<CKtvPokerTableManualTimeBankButton>& spButton)
+{
+    m_wpTimeBank = spButton;
+}
+
 void CKtvPokerTablePlayerActionUI::ClearTurn()
 {
     ++m_nTurnsCleared;
-    if (!m_pStage)
-        return;
-    m_pStage->Lock();
-    HideTurn();
-    m_pStage->Unlock();
+    if (m_pStage) {
+        m_pStage->Lock();
+        HideTurn();
+        m_pStage->Unlock();
+    }
+    if (const auto spTimeBank = m_wpTimeBank.lock())
+        spTimeBank->Show(false);
 }
 
 void CKtvPokerTablePlayerActionUI::HideTurn()
@@ -335,6 +350,15 @@ void CKtvPokerTablePlayerActionUI::OnPlayerTurnChanged(libzarn::IEvent* pEvent)
     const auto spTag = pState->GetTagData();
     if (spTag && spTag->GetPlayerTurnData()) {
         RunTurn(pState);
+        // A turn in time-bank mode counts the granted time down (at most an hour).
+        const auto spTimeBank = m_wpTimeBank.lock();
+        if (spTimeBank && spTag->GetPlayerTurnData()->GetTurnMode() == 1) {
+            const int32_t nSeconds = std::clamp<int32_t>(spHero->GetTimeToAct(), 0,
+                                                         CKtvPokerTableManualTimeBankButton::MAX_SECONDS);
+            m_pStage->Lock();
+            spTimeBank->Activate(static_cast<uint32_t>(nSeconds));
+            m_pStage->Unlock();
+        }
         return;
     }
     // A message without a turn record ends the hero's turn only when it tells that the turn is over.
@@ -585,6 +609,13 @@ int CKtvPokerTablePlayerActionUI::HandleTableMessage(int nId, const CKtvVariant&
 {
     const ObjectPtr spWait = m_pCurrentSet ? m_pCurrentSet->spWaitForBB : nullptr;
     switch (nId) {
+    case ZRM_KTVPOKERLIB_TABLE_ACTION_UI_UPDATE:
+        if (const auto spTimeBank = m_wpTimeBank.lock(); spTimeBank && m_pStage) {
+            m_pStage->Lock();
+            spTimeBank->Show(true);
+            m_pStage->Unlock();
+        }
+        return -1;
     case ZRM_KTVPOKERLIB_TABLE_GAME_READY: {
         CKtvPokerTableSettingsCache* pCache = m_pTable ? m_pTable->GetCachedSettings() : nullptr;
         const uint64_t uRequested = pCache && pCache->GetSimpleCalculatorBetUIEnabled() ? 1 : 0;

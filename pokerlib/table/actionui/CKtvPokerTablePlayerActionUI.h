@@ -27,6 +27,7 @@ namespace ktvpokerlib {
 class CKtvPokerDataTableState;
 class CKtvPokerTablePlayerActionUIStateBase;
 class CKtvPokerTablePlayerBetUI;
+class CKtvPokerTableManualTimeBankButton;
 class IKtvPokerTable;
 
 class CKtvPokerTablePlayerActionUI : public libzarn::IWindowMessageCallback, public IKtvAppCommonUIView {
@@ -74,6 +75,8 @@ public:
     void OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation) override;
     void OnOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation, libzarn::IStage* pStage) override;
 
+    // The time bank button the panel shows for a turn, hides with it and starts the countdown of (kept weakly).
+    virtual void SetManualTimeBankButtonCtrl(const std::shared_ptr<CKtvPokerTableManualTimeBankButton>& spButton);
     // Ends the hero's turn on screen.
     virtual void ClearTurn();
     virtual void AssignObjects(libzarn::IStage* pStage);
@@ -158,6 +161,7 @@ protected:
     std::chrono::steady_clock::time_point m_tpShown{};
     Clock m_fnClock;
     int32_t m_nTurnsCleared = 0;
+    std::weak_ptr<CKtvPokerTableManualTimeBankButton> m_wpTimeBank;
 };
 
 } // namespace ktvpokerlib

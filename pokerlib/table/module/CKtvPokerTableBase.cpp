@@ -416,6 +416,7 @@ void CKtvPokerTableBase::DestroyUIComponents()
     m_spExitButton.reset();
     m_spSitInButton.reset();
     m_spActionUI.reset();
+    m_spTimeBankButton.reset();
     m_spBoardCards.reset();
     m_vecPots.clear();
     m_vecPlayerContainers.clear();

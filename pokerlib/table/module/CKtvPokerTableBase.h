@@ -42,6 +42,7 @@ class CKtvPokerCurrencyFormatter;
 class CKtvPokerTableCardsContainer;
 class CKtvPokerTableChipStackPotBase;
 class CKtvPokerTablePlayerActionUI;
+class CKtvPokerTableManualTimeBankButton;
 class IKtvAppGlobalThemeService;
 class IKtvPokerAppOneWindowModeManager;
 class IKtvPokerDBHandHistoryTable;
@@ -395,6 +396,7 @@ protected:
     std::shared_ptr<libzarn::IDisplayObject> FindLayoutObject(libzarn::IStage* pStage, const Str& strId);
     void NoteMissingLayoutObject(const Str& strId);
     void CreateBackgroundCtrl(libzarn::CStage* pStage);
+    void CreateTimeBankButton(libzarn::CStage* pStage);
     void CreatePots(libzarn::CStage* pStage);
     void CreateSeats(libzarn::CStage* pStage, const std::shared_ptr<libzarn::IDisplayObject>& spDealerButton);
     Str ReadLeaderBadgeTexture();
@@ -461,6 +463,7 @@ protected:
     std::vector<std::shared_ptr<CKtvPokerTableChipStackPotBase>> m_vecPots;
     std::shared_ptr<CKtvPokerTableCardsContainer> m_spBoardCards;
     std::shared_ptr<CKtvPokerTablePlayerActionUI> m_spActionUI;
+    std::shared_ptr<CKtvPokerTableManualTimeBankButton> m_spTimeBankButton;
     std::shared_ptr<CKtvPokerTableBackgroundCtrl> m_spBackgroundCtrl;
     // The game stage's objects (CKtvPokerTableBaseGameStage.cpp); each empty when the layout lacks it.
     std::shared_ptr<libzarn::IDisplayObject> m_spGameGroup;

@@ -10,6 +10,7 @@
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/table/actionui/CKtvPokerTableManualTimeBankButton.h"
 #include "pokerlib/table/cards/CKtvPokerTableCardsContainer.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
@@ -101,12 +102,24 @@ void CKtvPokerTableBase::CreateGameStageUIElements(libzarn::CStage* pStage)
     // The action panel the table module drives exists without display objects of its own; the drawn panel binds
     // to its container when it replaces it.
     m_spActionUI = std::make_shared<CKtvPokerTablePlayerActionUI>(this);
-    // Hand strength and the manual time bank are features still to come: their containers stay empty.
+    // Hand strength is a feature still to come: its container stays empty.
     FindLayoutObject(pStage, "heroPlayerHandStrengthContainer");
-    FindLayoutObject(pStage, "manualTimebankContainer");
+    CreateTimeBankButton(pStage);
     m_spChatOpenButton = FindLayoutObject(pStage, "pokerTableChatOpenButton");
     m_spRabbitHuntManualButton = FindLayoutObject(pStage, "touchActivateRabbitHuntManual");
     m_spRabbitHuntTimer = FindLayoutObject(pStage, "rabbitHuntJustATimer");
+}
+
+void CKtvPokerTableBase::CreateTimeBankButton(libzarn::CStage* pStage)
+{
+    m_spTimeBankButton.reset();
+    auto spButton = std::make_shared<CKtvPokerTableManualTimeBankButton>(this);
+    if (!spButton->Create(FindLayoutObject(pStage, CKtvPokerTableManualTimeBankButton::CONTAINER_ID), nullptr))
+        return;
+    m_spTimeBankButton = spButton;
+    RegisterMessageHandlerUIElement(spButton);
+    RegisterCommonUIView(spButton, TABLE_STAGE_GAME);
+    m_spActionUI->SetManualTimeBankButtonCtrl(spButton);
 }
 
 void CKtvPokerTableBase::CreateBackgroundCtrl(libzarn::CStage* pStage)
