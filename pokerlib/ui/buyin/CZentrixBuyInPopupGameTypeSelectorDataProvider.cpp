@@ -79,7 +79,6 @@ bool CZentrixBuyInPopupGameTypeSelectorDataProvider::Initialize(const CKtvVarian
         return false;
     if (!pDefinitions->GetParameter(pPrefix->AsString() + "Portrait", portrait) || !IsFilledMap(portrait))
         portrait = landscape;
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_varItemDefLandscape = landscape;
     m_varItemDefPortrait = portrait;
     if (const CKtvVariant* pPatterns = dbread::Find(configuration, KEY_ITEM_PATTERNS)) {
@@ -115,8 +114,7 @@ bool CZentrixBuyInPopupGameTypeSelectorDataProvider::NotifyOrientationChanged(
     libzarn::IDevice::eDeviceOrientation eOrientation)
 {
     {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        if (static_cast<int>(eOrientation) == m_eOrientation)
+            if (static_cast<int>(eOrientation) == m_eOrientation)
             return false;
         m_eOrientation = static_cast<int>(eOrientation);
     }
@@ -126,19 +124,16 @@ bool CZentrixBuyInPopupGameTypeSelectorDataProvider::NotifyOrientationChanged(
 
 int32_t CZentrixBuyInPopupGameTypeSelectorDataProvider::GetSelectedItem()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_nSelectedItem;
 }
 
 void CZentrixBuyInPopupGameTypeSelectorDataProvider::SetSelectedItem(int32_t nPosition)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_nSelectedItem = nPosition;
 }
 
 int32_t CZentrixBuyInPopupGameTypeSelectorDataProvider::SetSelectedItemByGameTags(const Tags& vecTags)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     for (int32_t n = 0; n < m_nAvailableCount; ++n) {
         if (TagsWithin(dbread::Find(*m_vecAvailableItems[static_cast<size_t>(n)], KEY_GAME_TAGS), vecTags)) {
             m_nSelectedItem = n;
@@ -150,7 +145,6 @@ int32_t CZentrixBuyInPopupGameTypeSelectorDataProvider::SetSelectedItemByGameTag
 
 bool CZentrixBuyInPopupGameTypeSelectorDataProvider::GetSelectedItemGameTags(Tags& vecOut)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_nSelectedItem < 0 || m_nSelectedItem >= m_nAvailableCount)
         return false;
     const CKtvVariant* pTags = dbread::Find(*m_vecAvailableItems[static_cast<size_t>(m_nSelectedItem)], KEY_GAME_TAGS);
@@ -164,15 +158,20 @@ bool CZentrixBuyInPopupGameTypeSelectorDataProvider::GetSelectedItemGameTags(Tag
 
 void CZentrixBuyInPopupGameTypeSelectorDataProvider::RebuildAvailableItemsList()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_vecAvailableItems.clear();
+    m_vecAvailableLogos.clear();
     if (dbread::IsVector(&m_varItems)) {
         for (const std::shared_ptr<CKtvVariant>& spItem : m_varItems.AsVector()) {
             if (!dbread::IsMap(spItem.get()))
                 continue;
             const CKtvVariant* pFilter = dbread::Find(*spItem, KEY_AVAILABILITY_FILTER);
-            if (!pFilter || CKtvPokerLibHelpersCollection::IsPassedAvailabilityFilter(*pFilter, true))
-                m_vecAvailableItems.push_back(spItem);
+            if (pFilter && !CKtvPokerLibHelpersCollection::IsPassedAvailabilityFilter(*pFilter, true))
+                continue;
+            m_vecAvailableItems.push_back(spItem);
+            const CKtvVariant* pLogo = dbread::Find(*spItem, KEY_TEXTURE_LOGO);
+            m_vecAvailableLogos.emplace_back(pLogo && pLogo->GetType() == CKtvVariant::Type::STRING
+                                                 ? pLogo->AsString().c_str()
+                                                 : "");
         }
     }
     m_nAvailableCount = static_cast<int32_t>(m_vecAvailableItems.size());
@@ -185,7 +184,6 @@ void CZentrixBuyInPopupGameTypeSelectorDataProvider::RebuildAvailableItemsList()
 
 int CZentrixBuyInPopupGameTypeSelectorDataProvider::GetCount()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_nAvailableCount;
 }
 
@@ -193,7 +191,6 @@ std::shared_ptr<libzarn::IDisplayObject> CZentrixBuyInPopupGameTypeSelectorDataP
     int nPosition, const std::shared_ptr<libzarn::IDisplayObject>& recycled)
 {
     libzarn::CDisplayObjectsCreator* pCreator = GetDisplayObjectsCreator();
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!pCreator || nPosition < 0 || nPosition >= m_nAvailableCount)
         return {};
     const bool bLandscape = m_eOrientation == libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
@@ -213,12 +210,11 @@ std::shared_ptr<libzarn::IDisplayObject> CZentrixBuyInPopupGameTypeSelectorDataP
             spRow->SetLayoutParams(params);
         }
     }
-    FillRow(spRow.get(), nPosition, *m_vecAvailableItems[static_cast<size_t>(nPosition)]);
+    FillRow(spRow.get(), nPosition);
     return spRow;
 }
 
-void CZentrixBuyInPopupGameTypeSelectorDataProvider::FillRow(libzarn::IDisplayObject* pRow, int nPosition,
-                                                             const CKtvVariant& item) const
+void CZentrixBuyInPopupGameTypeSelectorDataProvider::FillRow(libzarn::IDisplayObject* pRow, int nPosition) const
 {
     const SPatterns& patterns =
         m_eOrientation == libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE ? m_patternsLandscape : m_patternsPortrait;
@@ -232,9 +228,9 @@ void CZentrixBuyInPopupGameTypeSelectorDataProvider::FillRow(libzarn::IDisplayOb
                          : nullptr;
     if (!pLogo)
         return;
-    const CKtvVariant* pTexture = dbread::Find(item, KEY_TEXTURE_LOGO);
-    if (pTexture && pTexture->GetType() == CKtvVariant::Type::STRING && !pTexture->AsString().empty())
-        pLogo->SetTexture(std::string(pTexture->AsString().c_str()));
+    const std::string& strLogo = m_vecAvailableLogos[static_cast<size_t>(nPosition)];
+    if (!strLogo.empty())
+        pLogo->SetTexture(strLogo);
     else
         pLogo->ClearTexture();
     spLogo->SetColor(bSelected ? m_colTextureItemSelected : m_colTextureItemNormal);

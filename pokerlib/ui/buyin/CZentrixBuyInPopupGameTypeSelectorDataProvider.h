@@ -1,11 +1,12 @@
 #pragma once
 // The rows of the multiplier buy-in popup's game-type selector: one per configured game type that passes its
 // availability filter, a logo on a background with a divider before all but the first, sharing the list's length.
-// The selection is a position among the available rows, chosen by code or by the game tags of a queue.
+// The selection is a position among the available rows, chosen by code or by the game tags of a queue. No lock of
+// its own: the popup and the list view call it under the stage's lock.
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
+#include <string>
 #include <vector>
 
 #include "framework/app/IDevice.h"
@@ -76,9 +77,8 @@ private:
     };
 
     static SPatterns ReadPatterns(const CKtvVariant* pPatterns);
-    void FillRow(libzarn::IDisplayObject* pRow, int nPosition, const CKtvVariant& item) const;
+    void FillRow(libzarn::IDisplayObject* pRow, int nPosition) const;
 
-    mutable std::recursive_mutex m_mutex;
     int32_t m_nSelectedItem = -1;
     int32_t m_nAvailableCount = 0;
     uint32_t m_colItemNormal = 0xFF111111;
@@ -95,6 +95,8 @@ private:
     CKtvVariant m_varItemDefPortrait;
     CKtvVariant m_varItemDefLandscape;
     std::vector<std::shared_ptr<CKtvVariant>> m_vecAvailableItems;
+    // The logo texture of each available item, read once per rebuild (empty: none).
+    std::vector<std::string> m_vecAvailableLogos;
     int m_eOrientation = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
 };
 

@@ -275,18 +275,8 @@ void CKtvPokerStatsViewPage::UpdateDynamicUI()
     int64_t nLeaderStack = -1;
     Str strLeaderAlias;
     int32_t nHeroPosition = -1;
-    if (const CKtvVariant* pPlayers = dbread::Find(m_varTournamentData, "players")) {
-        for (size_t i = 0; i < dbread::VectorSize(pPlayers); ++i) {
-            const CKtvVariant* pRow = dbread::At(*pPlayers, i);
-            if (dbread::VectorSize(pRow) > Tournaments::PLAYERS_DATA_INDEX_POSITION &&
-                dbread::Int(dbread::At(*pRow, Tournaments::PLAYERS_DATA_INDEX_POSITION), -1) == 1) {
-                nLeaderStack = dbread::Int64(dbread::At(*pRow, Tournaments::PLAYERS_DATA_INDEX_STACK), -1);
-                strLeaderAlias = dbread::String(dbread::At(*pRow, Tournaments::PLAYERS_DATA_INDEX_ALIAS));
-                break;
-            }
-        }
-        nHeroPosition = FindHero(*pPlayers);
-    }
+    if (const CKtvVariant* pPlayers = dbread::Find(m_varTournamentData, "players"))
+        nHeroPosition = ScanPlayers(*pPlayers, nLeaderStack, strLeaderAlias);
     ShowLeader(*pSet, nLeaderStack, strLeaderAlias);
     const int32_t nPlayersLeft = Int32Or(dbread::Find(m_varTournamentData, "playersleft"), -1);
     const int32_t nPlacesPaid = Int32Or(dbread::Find(m_varTournamentData, "placesPaid"), -1);
@@ -317,37 +307,51 @@ void CKtvPokerStatsViewPage::ShowLeader(__SDisplayObjectsSet__& set, int64_t nLe
     ShowText(set.wpCurrentLeaderChips, FormatStringWithTags(m_strTextChips.c_str(), strChips.c_str()));
 }
 
-int32_t CKtvPokerStatsViewPage::FindHero(const CKtvVariant& players)
+int32_t CKtvPokerStatsViewPage::ScanPlayers(const CKtvVariant& players, int64_t& nLeaderStack, Str& strLeaderAlias)
 {
     IKtvPokerDBPlayerProfileTable* pProfile =
         m_spAppDB ? QueryAppDBTable<IKtvPokerDBPlayerProfileTable>(*m_spAppDB) : nullptr;
-    if (!pProfile)
-        return -1;
-    const Str strNickname = pProfile->GetPlayerNickname();
+    // The player's names: the current alias first, then the other aliases and the expired identities still valid.
     std::vector<Str> vecAliases;
-    for (const IKtvPokerDBPlayerProfileTable::Identity& identity : pProfile->GetPlayerAliasesData())
-        vecAliases.push_back(identity.second);
-    const int64_t nNow = CDateTimeUtil::GetTimestamp();
-    std::vector<Str> vecExpired;
-    for (const IKtvPokerDBPlayerProfileTable::SPlayerExpiredProfile& expired : pProfile->GetExpiredPlayerProfiles())
-        if (nNow < 0 || expired.m_ullValidUntil > static_cast<uint64_t>(nNow))
-            vecExpired.push_back(expired.m_strAlias);
+    if (pProfile) {
+        vecAliases.push_back(pProfile->GetPlayerNickname());
+        for (const IKtvPokerDBPlayerProfileTable::Identity& identity : pProfile->GetPlayerAliasesData())
+            if (!ContainsAlias(vecAliases, identity.second))
+                vecAliases.push_back(identity.second);
+        const int64_t nNow = CDateTimeUtil::GetTimestamp();
+        for (const IKtvPokerDBPlayerProfileTable::SPlayerExpiredProfile& expired : pProfile->GetExpiredPlayerProfiles())
+            if ((nNow < 0 || expired.m_ullValidUntil > static_cast<uint64_t>(nNow)) &&
+                !ContainsAlias(vecAliases, expired.m_strAlias))
+                vecAliases.push_back(expired.m_strAlias);
+    }
     int32_t nHeroPosition = -1;
-    for (size_t i = 0; i < dbread::VectorSize(&players); ++i) {
-        const CKtvVariant* pRow = dbread::At(players, i);
+    bool bLeader = false;
+    bool bHero = vecAliases.empty();
+    if (players.GetType() != CKtvVariant::Type::VECTOR)
+        return -1;
+    for (const std::shared_ptr<CKtvVariant>& spRow : players.AsVector()) {
         // Rows too short to carry a position are not players the page can place.
-        if (dbread::VectorSize(pRow) <= Tournaments::PLAYERS_DATA_INDEX_POSITION)
+        if (!spRow || spRow->GetType() != CKtvVariant::Type::VECTOR ||
+            spRow->AsVector().size() <= Tournaments::PLAYERS_DATA_INDEX_POSITION)
             continue;
-        const CKtvVariant* pAlias = dbread::At(*pRow, Tournaments::PLAYERS_DATA_INDEX_ALIAS);
-        if (!pAlias || pAlias->GetType() != CKtvVariant::Type::STRING || pAlias->AsString().empty())
-            continue;
-        const Str& strAlias = pAlias->AsString();
-        const bool bCurrent = strAlias == strNickname;
-        if (!bCurrent && !ContainsAlias(vecAliases, strAlias) && !ContainsAlias(vecExpired, strAlias))
-            continue;
-        nHeroPosition = dbread::Int(dbread::At(*pRow, Tournaments::PLAYERS_DATA_INDEX_POSITION), -1);
-        m_nHeroStack = dbread::Int64(dbread::At(*pRow, Tournaments::PLAYERS_DATA_INDEX_STACK), -1);
-        if (bCurrent || nHeroPosition >= 0)
+        const CKtvVariant::VariantVector& row = spRow->AsVector();
+        const CKtvVariant* pPosition = row[Tournaments::PLAYERS_DATA_INDEX_POSITION].get();
+        const CKtvVariant* pAlias = row[Tournaments::PLAYERS_DATA_INDEX_ALIAS].get();
+        const bool bAlias = pAlias && pAlias->GetType() == CKtvVariant::Type::STRING && !pAlias->AsString().empty();
+        if (!bLeader && Int32Or(pPosition, -1) == 1) {
+            bLeader = true;
+            nLeaderStack = NumberOr(row[Tournaments::PLAYERS_DATA_INDEX_STACK].get(), -1);
+            strLeaderAlias = bAlias ? pAlias->AsString() : Str();
+        }
+        if (!bHero && bAlias) {
+            const auto itAlias = std::find(vecAliases.begin(), vecAliases.end(), pAlias->AsString());
+            if (itAlias != vecAliases.end()) {
+                nHeroPosition = Int32Or(pPosition, -1);
+                m_nHeroStack = NumberOr(row[Tournaments::PLAYERS_DATA_INDEX_STACK].get(), -1);
+                bHero = itAlias == vecAliases.begin() || nHeroPosition >= 0;
+            }
+        }
+        if (bLeader && bHero)
             break;
     }
     return nHeroPosition;

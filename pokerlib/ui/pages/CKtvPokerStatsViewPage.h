@@ -108,7 +108,8 @@ private:
     int64_t SecondsToNextLevel() const;
     int64_t SwitchLeadSeconds() const;
     void ShowLeader(__SDisplayObjectsSet__& set, int64_t nLeaderStack, const TKtvString<char>& strLeaderAlias);
-    int32_t FindHero(const CKtvVariant& players);
+    // One pass over the rows: the first leader row, and the hero's position (-1 when not found).
+    int32_t ScanPlayers(const CKtvVariant& players, int64_t& nLeaderStack, TKtvString<char>& strLeaderAlias);
     void ShowMoneyOrPrize(__SDisplayObjectsSet__& set, int32_t nPlayersLeft, int32_t nPlacesPaid);
     void ShowTopPercent(__SDisplayObjectsSet__& set, int32_t nHeroPosition);
     void ShowStackComparedToAverage(__SDisplayObjectsSet__& set);
