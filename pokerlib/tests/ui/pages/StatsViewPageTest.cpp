@@ -416,3 +416,23 @@ TEST_F(StatsViewPageTest, LanguageChangeReReadsTheTexts)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StatsViewPageTest, OrientationChangeHidesThePageAndShowsItRefreshed)
+{
+    Record(7, R"({"playersleft":30})");
+    m_spPage = Open(7);
+    ASSERT_NE(m_spPage, nullptr);
+    libzarn::IDisplayObject* pRoot = m_spPage->GetPageContainerDispObject();
+    ASSERT_NE(pRoot, nullptr);
+    m_spPage->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+    EXPECT_FALSE(pRoot->GetVisible());
+    Record(7, R"({"playersleft":12})");
+    m_spPage->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_upHarness->Stage());
+    EXPECT_EQ(m_spPage->GetPageContainerDispObject(), pRoot) << "the stage's record is reused";
+    EXPECT_TRUE(pRoot->GetVisible());
+    EXPECT_EQ(Shown(Page::CHILD_PLAYERS_LEFT_VALUE), "12");
+}
+
+} // namespace
