@@ -167,6 +167,7 @@ const TKtvString<char>& CKtvPokerStatsViewPage::GetPageTitle()
 
 void CKtvPokerStatsViewPage::AssignObjects(libzarn::IStage* pStage, libzarn::IDevice::eDeviceOrientation eOrientation)
 {
+    CKtvStageLock stageLock(pStage);
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!pStage)
         return;
@@ -262,6 +263,7 @@ void CKtvPokerStatsViewPage::UpdateLocalizedCache()
 
 void CKtvPokerStatsViewPage::UpdateDynamicUI()
 {
+    CKtvStageLock stageLock(m_pStage.load());
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Tournaments* pTournaments = m_spAppDB ? QueryAppDBTable<Tournaments>(*m_spAppDB) : nullptr;
     __SDisplayObjectsSet__* pSet = m_records.Current();
@@ -575,6 +577,7 @@ bool CKtvPokerStatsViewPage::Show(bool bShow)
 
 void CKtvPokerStatsViewPage::OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation)
 {
+    CKtvStageLock stageLock(m_pStage.load());
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_bVisible && IsBoundLocked())
         SetRootVisible(false);
@@ -583,12 +586,14 @@ void CKtvPokerStatsViewPage::OnBeforeOrientationChanged(libzarn::IDevice::eDevic
 void CKtvPokerStatsViewPage::OnOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation,
                                                   libzarn::IStage* pStage)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (pStage)
         m_pStage = pStage;
-    if (!m_bVisible || !m_pStage)
+    libzarn::IStage* pCurrent = m_pStage.load();
+    CKtvStageLock stageLock(pCurrent);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_bVisible || !pCurrent)
         return;
-    AssignObjects(m_pStage, eOrientation);
+    AssignObjects(pCurrent, eOrientation);
     UpdateDynamicUI();
     SetRootVisible(true);
 }

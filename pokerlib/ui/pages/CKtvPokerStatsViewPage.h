@@ -3,6 +3,7 @@
 // the next prize, the hero's top percent, stack against the average and stack in big blinds, switched to the next
 // level's big blind shortly before that level starts. Everything is read from the tournament's record on refresh.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -119,7 +120,8 @@ private:
 
     mutable std::recursive_mutex m_mutex;
     TKtvString<char> m_strContainerId;
-    libzarn::IStage* m_pStage = nullptr;
+    // Read without the page's lock so that the stage's lock is always taken first.
+    std::atomic<libzarn::IStage*> m_pStage{nullptr};
     bool m_bVisible = false;
     TKtvString<char> m_strObjectsIdPrefix;
     TKtvString<char> m_strPageTitle;
