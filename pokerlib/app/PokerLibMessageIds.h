@@ -19,6 +19,11 @@ inline constexpr int ZRM_KTVPOKERLIB_XMPP_RECONNECTION_ATTEMPT = 109021;
 // The server asked for the session to end (a session limit); empty payload.
 inline constexpr int ZRM_KTVPOKERLIB_USER_LOGOUT_REQUEST = 109041;
 
+// Promotions services broadcasts: today's daily-specials events changed (empty payload); a provider's item became
+// active or inactive ({"id": the provider id}).
+inline constexpr int ZRM_KTVPOKERLIB_DAILY_SPECIALS_EVENTS_UPDATED = 109033;
+inline constexpr int ZRM_KTVPOKERLIB_PROMOTION_ACTIVE_STATUS_CHANGED = 111243;
+
 // The leave and sit-out panel. The table posts TARGET_SITOUT_MODE_CHANGED (the server's target mode, a whole
 // number) and SITOUT_INFO ({"seconds", "timeReceived"}) on its main stage; the panel broadcasts the all-tables
 // choices SITOUT_MODE_SUBMIT (false: leave all tables, true: cancel that), SITOUT_ALL_TABLES and SITIN_ALL_TABLES

@@ -1,0 +1,438 @@
+// The tournament stats page in a harness module over the real tournaments and player profile tables: what Create
+// refuses, each statistic from a record, finding the hero by alias, the stack in big blinds with its switch timer
+// on the test clock, and the refresh after hero updates.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/displayobj/DisplayObjectInterfaces.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/ITextField.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/tables/account/CKtvPokerDBPlayerProfileTable.h"
+#include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentsDataTable.h"
+#include "pokerlib/tests/support/CBroadcastWitness.h"
+#include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
+#include "pokerlib/tests/support/CStubAppDatabase.h"
+#include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/ui/pages/CKtvPokerStatsViewPage.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
+#include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
+#include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
+
+using ktvpokertest::Json;
+using Page = ktvpokerlib::CKtvPokerStatsViewPage;
+
+namespace {
+
+constexpr int64_t NOW = 1'800'000'000;
+
+class CStatsDatabase : public ktvpokertest::CStubAppDatabase {
+public:
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBTournamentsDataTable::IID) == 0) {
+            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBTournamentsDataTable*>(&m_tournaments);
+            return true;
+        }
+        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBPlayerProfileTable::IID) == 0) {
+            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBPlayerProfileTable*>(&m_profile);
+            return true;
+        }
+        return false;
+    }
+    ktvpokerlib::CKtvPokerDBTournamentsDataTable m_tournaments;
+    ktvpokerlib::CKtvPokerDBPlayerProfileTable m_profile;
+};
+
+const char* const CHILDREN[] = {
+    Page::CHILD_CURRENT_LEADER_ICON, Page::CHILD_PAY_JUMP_ICON,      Page::CHILD_CURRENT_LEADER_ALIAS,
+    Page::CHILD_CURRENT_LEADER_CHIPS, Page::CHILD_PLAYERS_LEFT_VALUE, Page::CHILD_MONEY_OR_PRIZE_TEXT,
+    Page::CHILD_MONEY_VALUE,          Page::CHILD_TOP_PERCENT_TEXT,   Page::CHILD_TOP_PERCENT_VALUE,
+    Page::CHILD_AVERAGE_TEXT,         Page::CHILD_AVERAGE_VALUE,      Page::CHILD_STACK_BB_TEXT,
+    Page::CHILD_STACK_BB_VALUE,
+};
+
+std::string RootDefinition()
+{
+    std::string str = R"({"type": "group", "id": "stats", "width": 300, "height": 200, "children": [)";
+    bool bFirst = true;
+    for (const char* pszChild : CHILDREN) {
+        const bool bImage = std::strstr(pszChild, "Icon") != nullptr;
+        str += std::string(bFirst ? "" : ",") + R"({"type": ")" + (bImage ? "image" : "text") + R"(", "id": "stats)" +
+               pszChild + R"(", "width": 100, "height": 20})";
+        bFirst = false;
+    }
+    return str + "]}";
+}
+
+std::string Definitions(bool bConfiguration = true)
+{
+    std::string str = R"({"statsPageLandscape": )" + RootDefinition();
+    if (bConfiguration)
+        str += R"(, "defMttBreakAdvancedPopupStatsViewConfiguration": {"langIdAbbreviation": "st.",
+                  "updateStackInBBBeforeNextLevelTime": 60})";
+    return str + "}";
+}
+
+// "getplayerprofile" of the current alias, the other aliases and expired identities (alias, valid until).
+CKtvVariant Profile(const char* pszCurrent, const std::vector<const char*>& vecAliases,
+                    const std::vector<std::pair<const char*, int64_t>>& vecExpired = {})
+{
+    std::string strAliases;
+    for (const char* pszAlias : vecAliases)
+        strAliases += std::string(strAliases.empty() ? "" : ",") + "[\"" + pszAlias + "\",501]";
+    std::string strExpired;
+    for (const auto& [pszAlias, nUntil] : vecExpired)
+        strExpired += std::string(strExpired.empty() ? "" : ",") + "[\"" + pszAlias + "\",1," + std::to_string(nUntil) + "]";
+    return Json(("{\"profile\":[[\"" + std::string(pszCurrent) + "\",501],[" + strAliases +
+                 "],0,14,[[],[],[]],[[],[],[],[]],[" + strExpired + "],[3,0]]}")
+                    .c_str());
+}
+
+class StatsViewPageTest : public ktvpokertest::CFrameworkSuite {
+protected:
+    void SetUp() override
+    {
+        CFrameworkSuite::SetUp();
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW);
+        CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
+        CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(m_spFormatter);
+        m_localizer.Labels({{"st.chips", "{0} chips"},
+                            {"st.topPercentOfField", "top {0}%"},
+                            {"st.yourStackComparedToAverage", "{0} x average"},
+                            {"st.yourStack", "stack {0}"},
+                            {"st.yourStackOnNextLevel", "next level {0}"},
+                            {"st.playersUntilMoney", "until the money"},
+                            {"st.nextPrize", "next prize {0}"},
+                            {Page::LANG_NOT_AVAILABLE, "n/a"}});
+        m_spDatabase->m_profile.Update(Profile("hero", {"hero", "alt"}), "getplayerprofile");
+        m_upHarness = std::make_unique<ktvpokertest::CViewHarnessModule>();
+        ASSERT_TRUE(m_upHarness->IsUp());
+        ASSERT_NE(m_upHarness->Build(R"({"type": "group", "id": "pageHolder", "width": 300, "height": 200})"),
+                  nullptr);
+        m_definitions = ktvpokertest::CViewHarnessModule::Definitions(Definitions());
+    }
+    void TearDown() override
+    {
+        m_spPage.reset();
+        m_upHarness.reset();
+        CKtvPokerLibApplicationFactory::Reset();
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(0);
+    }
+    // Merges the values into the tournament's record (with a name, as the server always sends one).
+    void Record(uint64_t nId, const std::string& strRules)
+    {
+        const std::string strNamed = "{\"tname\":\"T\"," + strRules.substr(1);
+        m_spDatabase->m_tournaments.Update(
+            Json(("{\"trid\":" + std::to_string(nId) + ",\"rules\":" + strNamed + "}").c_str()), "rules", 0.0);
+    }
+    // A new page on a new harness: a page keeps the last next level and hero stack it saw.
+    void Fresh()
+    {
+        m_spPage.reset();
+        m_upHarness = std::make_unique<ktvpokertest::CViewHarnessModule>();
+        ASSERT_TRUE(m_upHarness->IsUp());
+        ASSERT_NE(m_upHarness->Build(R"({"type": "group", "id": "pageHolder", "width": 300, "height": 200})"),
+                  nullptr);
+    }
+    std::shared_ptr<Page> Open(uint64_t nId)
+    {
+        auto spPage = std::make_shared<Page>();
+        spPage->SetCreationParams(Json(R"({"pageContainerDefPrefix": "statsPage"})"));
+        if (!m_upHarness->Bind(spPage, "pageHolder", &m_definitions))
+            return nullptr;
+        spPage->SetTournamentId(nId);
+        EXPECT_TRUE(spPage->Show(true));
+        return spPage;
+    }
+    // One page for a table of cases: the first call opens it, later ones show it again for another tournament.
+    bool Reopen(uint64_t nId)
+    {
+        if (!m_spPage) {
+            m_spPage = Open(nId);
+            return m_spPage != nullptr;
+        }
+        m_spPage->Show(false);
+        m_spPage->SetTournamentId(nId);
+        return m_spPage->Show(true);
+    }
+    std::shared_ptr<libzarn::IDisplayObject> Child(const char* pszName) const
+    {
+        return m_upHarness->Find(std::string("stats") + pszName);
+    }
+    // The child's text when shown, "-" when hidden.
+    std::string Shown(const char* pszName) const
+    {
+        const auto spChild = Child(pszName);
+        if (!spChild)
+            return "(none)";
+        if (!spChild->GetVisible())
+            return "-";
+        auto* pField = static_cast<libzarn::ITextField*>(
+            spChild->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
+        return pField ? std::string(pField->GetText().c_str()) : "shown";
+    }
+    std::string InBB(int64_t nStack, int64_t nBigBlind) const
+    {
+        return ktvpokerlib::CKtvPokerLibHelpersCollection::GetTournamentChipsValueInBB(
+                   nStack, nBigBlind, ktvpokerlib::IKtvPokerTable::SPECIAL_CHIPS_FORMAT_NONE)
+            .c_str();
+    }
+
+    std::shared_ptr<CStatsDatabase> m_spDatabase = std::make_shared<CStatsDatabase>();
+    std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> m_spFormatter =
+        std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant());
+    ktvpokertest::CScopedDefaultLocalizer m_localizer;
+    std::unique_ptr<ktvpokertest::CViewHarnessModule> m_upHarness;
+    CKtvObject m_definitions;
+    std::shared_ptr<Page> m_spPage;
+};
+
+TEST_F(StatsViewPageTest, CreateRefusesWhatItCannotWorkWith)
+{
+    auto spPage = std::make_shared<Page>();
+    spPage->SetCreationParams(Json(R"({"pageContainerDefPrefix": "statsPage"})"));
+    CKtvObject withoutConfiguration = ktvpokertest::CViewHarnessModule::Definitions(Definitions(false));
+    EXPECT_FALSE(spPage->Create(m_upHarness->Find("pageHolder"), nullptr));
+    EXPECT_FALSE(spPage->Create(nullptr, &m_definitions));
+    EXPECT_FALSE(spPage->Create(m_upHarness->Find("pageHolder"), &withoutConfiguration));
+    EXPECT_FALSE(spPage->Show(true));
+    EXPECT_TRUE(spPage->Create(m_upHarness->Find("pageHolder"), &m_definitions));
+    EXPECT_FALSE(spPage->Create(m_upHarness->Find("pageHolder"), &m_definitions)) << "created once";
+    EXPECT_EQ(spPage->GetPageContainerDispObject(), nullptr) << "bound when first shown";
+    EXPECT_TRUE(spPage->Show(true));
+    EXPECT_FALSE(spPage->Show(true));
+    ASSERT_NE(spPage->GetPageContainerDispObject(), nullptr);
+    EXPECT_STREQ(spPage->GetPageContainerDispObject()->GetID(), "stats");
+    EXPECT_TRUE(spPage->GetPageContainerDispObject()->GetVisible());
+    EXPECT_TRUE(spPage->GetPageTitle().empty());
+    EXPECT_TRUE(spPage->Show(false));
+    EXPECT_FALSE(spPage->GetPageContainerDispObject()->GetVisible());
+}
+
+TEST_F(StatsViewPageTest, StatisticsFollowTheRecord)
+{
+    const std::string strHero = R"([[13000,0,"hero",5,0],[20000,0,"lead",1,0],[900,0,"tiny",9,0]])";
+    const struct {
+        const char* pszName;
+        std::string strRecord;
+        std::vector<std::pair<const char*, std::string>> vecExpected;
+    } cases[] = {
+        {"outside the money",
+         R"({"players":)" + strHero + R"(,"playersleft":30,"placesPaid":27,"count":200,"avgstack":12000})",
+         {{Page::CHILD_PLAYERS_LEFT_VALUE, "30"},
+          {Page::CHILD_MONEY_VALUE, "3"},
+          {Page::CHILD_MONEY_OR_PRIZE_TEXT, "until the money"},
+          {Page::CHILD_PAY_JUMP_ICON, "-"},
+          {Page::CHILD_TOP_PERCENT_VALUE, "2"},
+          {Page::CHILD_TOP_PERCENT_TEXT, "top 2%"},
+          {Page::CHILD_AVERAGE_VALUE, "1.1"},
+          {Page::CHILD_AVERAGE_TEXT, "1.1 x average"},
+          {Page::CHILD_CURRENT_LEADER_ALIAS, "lead"}}},
+        {"in the money with a prize for the place",
+         R"({"players":)" + strHero + R"(,"playersleft":27,"placesPaid":27,"prizes":[
+             {"first":1,"last":18,"prize":{"description":"A"}},{"first":19,"last":27,"prize":{"description":"D"}}]})",
+         {{Page::CHILD_MONEY_VALUE, "-"},
+          {Page::CHILD_MONEY_OR_PRIZE_TEXT, "next prize D"},
+          {Page::CHILD_PAY_JUMP_ICON, "shown"}}},
+        {"in the money, the last matching entry wins, entries not maps skipped",
+         R"({"playersleft":20,"placesPaid":27,"prizes":[{"first":19,"last":27,"prize":{"description":"D"}},
+             [19,27],{"first":20,"last":20,"prize":{"description":"E"}}]})",
+         {{Page::CHILD_MONEY_OR_PRIZE_TEXT, "next prize E"}}},
+        {"in the money without a prize for the place",
+         R"({"playersleft":27,"placesPaid":27,"prizes":[{"first":1,"last":18,"prize":{"description":"A"}}]})",
+         {{Page::CHILD_MONEY_OR_PRIZE_TEXT, "next prize n/a"}, {Page::CHILD_PAY_JUMP_ICON, "shown"}}},
+        {"no places paid",
+         R"({"playersleft":27,"count":0,"players":)" + strHero + "}",
+         {{Page::CHILD_PLAYERS_LEFT_VALUE, "27"},
+          {Page::CHILD_MONEY_VALUE, "-"},
+          {Page::CHILD_MONEY_OR_PRIZE_TEXT, "-"},
+          {Page::CHILD_PAY_JUMP_ICON, "-"},
+          {Page::CHILD_TOP_PERCENT_VALUE, "-"},
+          {Page::CHILD_TOP_PERCENT_TEXT, "-"},
+          {Page::CHILD_AVERAGE_VALUE, "-"}}},
+        {"no leader row, rows too short or of other kinds",
+         R"({"players":[[50,0,"lead"],"x",[1,0,"other",2,0]],"playersleft":"many","placesPaid":3})",
+         {{Page::CHILD_CURRENT_LEADER_ALIAS, "-"},
+          {Page::CHILD_CURRENT_LEADER_CHIPS, "-"},
+          {Page::CHILD_PLAYERS_LEFT_VALUE, "-"},
+          {Page::CHILD_MONEY_OR_PRIZE_TEXT, "-"},
+          {Page::CHILD_TOP_PERCENT_VALUE, "-"}}},
+    };
+    uint64_t nId = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Record(++nId, c.strRecord);
+        ASSERT_TRUE(Reopen(nId));
+        for (const auto& [pszChild, strExpected] : c.vecExpected)
+            EXPECT_EQ(Shown(pszChild), strExpected) << pszChild;
+    }
+}
+
+TEST_F(StatsViewPageTest, LeaderChipsAreRoundedCredits)
+{
+    Record(7, R"({"players":[[123456,0,"lead",1,0]]})");
+    m_spPage = Open(7);
+    ASSERT_NE(m_spPage, nullptr);
+    const std::string strChips =
+        m_spFormatter
+            ->FormatCredits(ktvpokerlib::CKtvPokerLibHelpersCollection::RoundChipsStackSizeValue(123456),
+                            libzarn::FORMAT_AMOUNT_AUTO_GROUPED)
+            .c_str();
+    EXPECT_EQ(Shown(Page::CHILD_CURRENT_LEADER_CHIPS), strChips + " chips");
+    EXPECT_EQ(Shown(Page::CHILD_CURRENT_LEADER_ALIAS), "lead");
+}
+
+TEST_F(StatsViewPageTest, HeroIsFoundByCurrentAliasOtherAliasesOrStillValidExpiredIdentity)
+{
+    const struct {
+        const char* pszName;
+        const char* pszPlayers;
+        const char* pszExpected;
+    } cases[] = {
+        {"current alias", R"([[1,0,"x",50,0],[1,0,"hero",10,0]])", "5"},
+        {"the first matching row in order", R"([[1,0,"alt",50,0],[1,0,"hero",10,0]])", "25"},
+        {"another alias without a place does not end the search", R"([[1,0,"alt",-1,0],[1,0,"hero",10,0]])",
+         "5"},
+        {"other alias", R"([[1,0,"x",3,0],[1,0,"alt",20,0]])", "10"},
+        {"valid expired identity", R"([[1,0,"old",40,0]])", "20"},
+        {"lapsed expired identity", R"([[1,0,"gone",40,0]])", "-"},
+        {"rows under four elements are skipped", R"([[1,0,"hero"],[1,0,"alt",60,0]])", "30"},
+        {"an alias that is not a text", R"([[1,0,5,2,0]])", "-"},
+    };
+    m_spDatabase->m_profile.Update(Profile("hero", {"hero", "alt"}, {{"old", NOW + 10}, {"gone", NOW - 10}}),
+                                   "getplayerprofile");
+    uint64_t nId = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Record(++nId, std::string(R"({"count":200,"players":)") + c.pszPlayers + "}");
+        ASSERT_TRUE(Reopen(nId));
+        EXPECT_EQ(Shown(Page::CHILD_TOP_PERCENT_VALUE), c.pszExpected);
+    }
+}
+
+TEST_F(StatsViewPageTest, StackInBigBlindsSwitchesBeforeTheNextLevel)
+{
+    // Switch lead 60 s; stack 8000, current big blind 200, the next one 400 (both in hundredths).
+    const struct {
+        const char* pszName;
+        std::string strLevel;
+        std::string strValue;
+        std::string strText;
+        long long llTimerMs;
+    } cases[] = {
+        {"40 s left", R"("bb":20000,"nextLevel":{"time":)" + std::to_string(NOW + 40) + R"(,"bb":40000})",
+         InBB(8000, 400), "next level " + InBB(8000, 400) + " BB", 0},
+        {"100 s left", R"("bb":20000,"nextLevel":{"time":)" + std::to_string(NOW + 100) + R"(,"bb":40000})",
+         InBB(8000, 200), "stack " + InBB(8000, 200) + " BB", 40000},
+        {"60 s left", R"("bb":20000,"nextLevel":{"time":)" + std::to_string(NOW + 60) + R"(,"bb":40000})",
+         InBB(8000, 200), "stack " + InBB(8000, 200) + " BB", Page::SWITCH_TIMER_MIN_MS},
+        {"level already started", R"("bb":20000,"nextLevel":{"time":)" + std::to_string(NOW - 5) + R"(,"bb":40000})",
+         InBB(8000, 400), "next level " + InBB(8000, 400) + " BB", 0},
+        {"level start near 2^64", R"("bb":20000,"nextLevel":{"time":18446744073709551000,"bb":40000})",
+         InBB(8000, 200), "stack " + InBB(8000, 200) + " BB", Page::SWITCH_TIMER_MAX_MS},
+        {"no next big blind near the switch", R"("bb":20000,"nextLevel":{"time":)" + std::to_string(NOW + 10) + "}",
+         InBB(8000, 200), "stack " + InBB(8000, 200) + " BB", 0},
+        {"big blind 0", R"("bb":0,"nextLevel":{"time":)" + std::to_string(NOW + 100) + "}", "-", "-", 0},
+        {"no big blind", R"("nextLevel":{"time":)" + std::to_string(NOW + 100) + "}", "-", "-", 0},
+        {"no next level time", R"("bb":20000)", "-", "-", 0},
+    };
+    uint64_t nId = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Fresh();
+        Record(++nId, R"({"players":[[8000,0,"hero",3,0]],)" + c.strLevel + "}");
+        ASSERT_TRUE(Reopen(nId));
+        EXPECT_EQ(Shown(Page::CHILD_STACK_BB_VALUE), c.strValue);
+        EXPECT_EQ(Shown(Page::CHILD_STACK_BB_TEXT), c.strText);
+        EXPECT_EQ(Child(Page::CHILD_STACK_BB_VALUE)->GetTimerSetValue(), c.llTimerMs);
+        m_spPage->Show(false);
+        EXPECT_EQ(Child(Page::CHILD_STACK_BB_VALUE)->GetTimerSetValue(), 0) << "closing stops the timer";
+    }
+}
+
+TEST_F(StatsViewPageTest, SwitchTimerShowsTheNextLevelWhenDueAndWaitsAgainWhenEarly)
+{
+    Record(7, R"({"players":[[8000,0,"hero",3,0]],"bb":20000,"nextLevel":{"time":)" + std::to_string(NOW + 100) +
+                  R"(,"bb":40000}})");
+    m_spPage = Open(7);
+    ASSERT_NE(m_spPage, nullptr);
+    ASSERT_EQ(Child(Page::CHILD_STACK_BB_VALUE)->GetTimerSetValue(), 40000);
+    // Fired early (the clock says 30 s to the switch): the current stack stays and the timer waits the rest.
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW + 10);
+    m_upHarness->Post(std::string("stats") + Page::CHILD_STACK_BB_VALUE, Page::ZRM_TIMER);
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_EQ(Shown(Page::CHILD_STACK_BB_TEXT), "stack " + InBB(8000, 200) + " BB");
+    EXPECT_EQ(Child(Page::CHILD_STACK_BB_VALUE)->GetTimerSetValue(), 30000);
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW + 41);
+    m_upHarness->Post(std::string("stats") + Page::CHILD_STACK_BB_VALUE, Page::ZRM_TIMER);
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_EQ(Shown(Page::CHILD_STACK_BB_VALUE), InBB(8000, 400));
+    EXPECT_EQ(Shown(Page::CHILD_STACK_BB_TEXT), "next level " + InBB(8000, 400) + " BB");
+    EXPECT_EQ(Child(Page::CHILD_STACK_BB_VALUE)->GetTimerSetValue(), 0);
+}
+
+TEST_F(StatsViewPageTest, HeroUpdatesOfTheTournamentRefreshAfterAShortWait)
+{
+    Record(7, R"({"playersleft":30})");
+    m_spPage = Open(7);
+    ASSERT_NE(m_spPage, nullptr);
+    const auto spRoot = m_upHarness->Find("stats");
+    m_upHarness->Post("", Page::ZRM_KTVPOKERLIB_TOURNAMENT_HERO_DATA_UPDATED, CKtvVariant(8ULL));
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_EQ(spRoot->GetTimerSetValue(), 0) << "another tournament";
+    m_upHarness->Post("", Page::ZRM_KTVPOKERLIB_TOURNAMENT_HERO_DATA_UPDATED, CKtvVariant(7ULL));
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_EQ(spRoot->GetTimerSetValue(), Page::HERO_UPDATE_REFRESH_MS);
+    Record(7, R"({"playersleft":29})");
+    EXPECT_EQ(Shown(Page::CHILD_PLAYERS_LEFT_VALUE), "30");
+    m_upHarness->Post("stats", Page::ZRM_TIMER);
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_EQ(Shown(Page::CHILD_PLAYERS_LEFT_VALUE), "29");
+    // Closed, the page ignores its timers.
+    m_spPage->Show(false);
+    Record(7, R"({"playersleft":28})");
+    m_upHarness->Post("stats", Page::ZRM_TIMER);
+    ASSERT_TRUE(m_upHarness->Pump());
+    m_spPage->Show(true);
+    EXPECT_EQ(Shown(Page::CHILD_PLAYERS_LEFT_VALUE), "28") << "opening refreshes";
+}
+
+TEST_F(StatsViewPageTest, LanguageChangeReReadsTheTexts)
+{
+    Record(7, R"({"playersleft":30,"placesPaid":27})");
+    m_spPage = Open(7);
+    ASSERT_NE(m_spPage, nullptr);
+    m_localizer.Labels({{"st.playersUntilMoney", "bis zum Geld"}});
+    m_upHarness->Post("", Page::ZRM_LANGUAGE_CHANGED);
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_EQ(Shown(Page::CHILD_MONEY_OR_PRIZE_TEXT), "bis zum Geld");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StatsViewPageTest, OrientationChangeHidesThePageAndShowsItRefreshed)
+{
+    Record(7, R"({"playersleft":30})");
+    m_spPage = Open(7);
+    ASSERT_NE(m_spPage, nullptr);
+    libzarn::IDisplayObject* pRoot = m_spPage->GetPageContainerDispObject();
+    ASSERT_NE(pRoot, nullptr);
+    m_spPage->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+    EXPECT_FALSE(pRoot->GetVisible());
+    Record(7, R"({"playersleft":12})");
+    m_spPage->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_upHarness->Stage());
+    EXPECT_EQ(m_spPage->GetPageContainerDispObject(), pRoot) << "the stage's record is reused";
+    EXPECT_TRUE(pRoot->GetVisible());
+    EXPECT_EQ(Shown(Page::CHILD_PLAYERS_LEFT_VALUE), "12");
+}
+
+} // namespace
