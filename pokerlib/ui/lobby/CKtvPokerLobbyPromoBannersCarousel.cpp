@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/pages/IPageSwitch.h"
