@@ -385,7 +385,9 @@ void CKtvPokerTableButtonsSideBar::HandleLookChange(int nId)
         }
         data.bHighlighted = bHighlighted;
         if (i < m_pSet->vecImages.size())
-            Locked([&] { SetButtonTexture(m_pSet->vecImages[i].get(), nType, bHighlighted, pDefinition); });
+            Locked([&, nButtonType = nType] {
+                SetButtonTexture(m_pSet->vecImages[i].get(), nButtonType, bHighlighted, pDefinition);
+            });
         return;
     }
 }
