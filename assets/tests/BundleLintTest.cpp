@@ -78,7 +78,8 @@ const char* const CODE_LABELS[] = {
     "table.buyin.buttons.rebuy", "table.buyin.footer", "table.buyin.autoTopUpInfo",
     "table.buyin.autoTopUpToggle.enabled", "table.buyin.autoTopUpToggle.disabled", "common.variant.vortanOmaha",
     "common.variant.vortanTexas", "common.gameType.omaha", "common.gameType.texas",
-    "realityCheck.message.genericError"};
+    "realityCheck.message.genericError", "headerBar.balanceDialog.cashTickets",
+    "headerBar.balanceDialog.tournamentTickets"};
 
 std::string ReadText(const fs::path& path)
 {
@@ -379,6 +380,32 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
         {LOBBY, "stageModalLandscape", "appAboutPopupLinkOpenSSLLicense", "button"},
         {LOBBY, "stageModalLandscape", "loginInProgressPopup", "framelayout"},
         {LOBBY, "stageModalLandscape", "appFullScreenMsgBox", "framelayout"},
+        {LOBBY, "layout", "lobbyBalanceWidget", "container"},
+        {LOBBY, "layout", "lobbyBalanceWidgetBalanceText", "text"},
+        {LOBBY, "layout", "lobbyBalanceWidgetHiddenIndicator", "text"},
+        {LOBBY, "layout", "lobbyBalanceWidgetOpenedIndicator", "image"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopup", "container"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupHeaderContainer", "container"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupBalanceText", "text"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupBalanceVisibilityContainer", "container"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupShowBalanceButton", "text"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupBalanceVisibleIndicator", "image"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupBalanceHiddenIndicator", "image"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupRestrictedBalanceContainer", "container"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupRestrictedBalanceLabel", "text"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupRestrictedBalanceValueText", "text"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupMoneyInPlayContainer", "container"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupMoneyInPlayText", "text"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupCashTicketsContainer", "container"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupCashTicketsBalanceLabel", "text"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupCashTicketsBalanceValueText", "text"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupTournamentTicketsContainer", "container"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupTournamentTicketsBalanceLabel", "text"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupTournamentTicketsBalanceValueText", "text"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupButtonsContainer", "container"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupButtonDeposit", "button"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupButtonWithdraw", "button"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupButtonSetLimits", "button"},
     };
     for (const SObject& o : objects) {
         const CKtvVariant layout = Get(CBundleDefinitions::Load(o.pszFile), o.pszKey);

@@ -35,6 +35,8 @@
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalancePopup.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalanceWidget.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "pokerlib/ui/status/CKtvClockTextControl.h"
 #include "pokerlib/ui/status/CKtvDisconnectionView.h"
@@ -74,6 +76,8 @@ void FillDefaultCreators(std::map<std::string, CTalvekLobby::ViewCreator>& map)
     map[LOGIN_IN_PROGRESS_POPUP] = &Make<CTalvekLoginInProgressPopup>;
     map[DISCONNECTED_INDICATOR] = &Make<ktvpokerlib::CKtvDisconnectionView>;
     map[APP_ABOUT_POPUP] = &Make<CTalvekAppAboutPopup>;
+    map[BALANCE_WIDGET] = &Make<ktvpokerlib::CKtvPokerLobbyBalanceWidget>;
+    map[BALANCE_POPUP] = &Make<ktvpokerlib::CKtvPokerLobbyBalancePopup>;
 }
 
 SCreators& Creators()
