@@ -40,7 +40,8 @@ const char* const DEFINITIONS[] = {STARTUP, LOBBY, TABLE_PRELOADER, TABLES[0], T
 // The keys of a definition file that hold display-object trees.
 const char* const LAYOUT_KEYS[] = {"layout_startup",        "layout",           "stageModalLandscape",
                                    "layoutLoginWebView",    "stageTablePreloaderLandscape",
-                                   "stageGameLandscape",    "stageUILayoutLandscape"};
+                                   "stageGameLandscape",    "stageUILayoutLandscape",
+                                   "defLobbyFirstLoginViewLandscape"};
 // Keys of a display-object definition that name a texture or a font.
 const char* const TEXTURE_KEYS[] = {"texture",          "texture_over",          "texture_down",
                                     "texture_disabled", "texture_selected",      "texture_selected_over",
@@ -79,7 +80,8 @@ const char* const CODE_LABELS[] = {
     "table.buyin.autoTopUpToggle.enabled", "table.buyin.autoTopUpToggle.disabled", "common.variant.vortanOmaha",
     "common.variant.vortanTexas", "common.gameType.omaha", "common.gameType.texas",
     "realityCheck.message.genericError", "headerBar.balanceDialog.cashTickets",
-    "headerBar.balanceDialog.tournamentTickets"};
+    "headerBar.balanceDialog.tournamentTickets", "identityCreation.aliasNotAvailableNotice",
+    "identityCreation.invalidAliasNotice", "lobby.firstLoginView.error.REGISTRATION_TIMEOUT"};
 
 std::string ReadText(const fs::path& path)
 {
@@ -380,6 +382,20 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
         {LOBBY, "stageModalLandscape", "appAboutPopupLinkOpenSSLLicense", "button"},
         {LOBBY, "stageModalLandscape", "loginInProgressPopup", "framelayout"},
         {LOBBY, "stageModalLandscape", "appFullScreenMsgBox", "framelayout"},
+        {LOBBY, "stageModalLandscape", "lobbyFullAreaViewsContainer", "framelayout"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginView", "framelayout"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewNormalWelcomeText", "text"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewErroInfoContainer", "container"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewErrorText", "text"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewAliasSuggestionContainer", "container"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewAvatar", "ktvpokeravatar"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewAliasInput", "editbox"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewSubmitButton", "button"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewAliasSuggestionItemContainer4", "container"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewAliasSuggestionItemTouchContainer4",
+         "container"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewAliasSuggestionItemText4", "text"},
+        {LOBBY, "defLobbyFirstLoginViewPortrait", "lobbyFirstLoginView", "framelayout"},
         {LOBBY, "layout", "lobbyBalanceWidget", "container"},
         {LOBBY, "layout", "lobbyBalanceWidgetBalanceText", "text"},
         {LOBBY, "layout", "lobbyBalanceWidgetHiddenIndicator", "text"},

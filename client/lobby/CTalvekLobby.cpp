@@ -37,6 +37,7 @@
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalancePopup.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalanceWidget.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "pokerlib/ui/status/CKtvClockTextControl.h"
 #include "pokerlib/ui/status/CKtvDisconnectionView.h"
@@ -78,6 +79,7 @@ void FillDefaultCreators(std::map<std::string, CTalvekLobby::ViewCreator>& map)
     map[APP_ABOUT_POPUP] = &Make<CTalvekAppAboutPopup>;
     map[BALANCE_WIDGET] = &Make<ktvpokerlib::CKtvPokerLobbyBalanceWidget>;
     map[BALANCE_POPUP] = &Make<ktvpokerlib::CKtvPokerLobbyBalancePopup>;
+    map[FIRST_LOGIN_VIEW] = &Make<ktvpokerlib::CKtvPokerLobbyFirstLoginView>;
 }
 
 SCreators& Creators()

@@ -159,6 +159,7 @@ void CKtvPokerLobbyBalancePopup::StartSlide(bool bShow)
         CKtvVariant(bShow));
     spTween->Animate(MARGIN_TOP, CKtvVariant(bShow ? 0.0f : -1.0f));
     m_spTween = spTween;
+    m_bSlidingIn = bShow;
     pJuggler->Add(spTween);
     spRoot->SetVisible(true);
 }

@@ -107,6 +107,8 @@ private:
     void SetRootMargin(float fMargin);
     bool ReadShowFlag() const;
     TKtvString<char> Euro(int64_t nAmount) const;
+    // Shown, or sliding in: the answers to the requests of a show arrive during its slide.
+    bool IsShownOrShowingLocked() const;
 
     std::atomic<libzarn::IStage*> m_pStage{nullptr};
     std::atomic<bool> m_bVisible{false};
@@ -114,6 +116,8 @@ private:
     TKtvStageRecords<SObjects> m_records;
     // Read and replaced only under the stage lock: the render thread drops it when a slide ends.
     std::shared_ptr<libzarn::CTween> m_spTween;
+    // The state the running slide goes to; read with the tween.
+    bool m_bSlidingIn = false;
     int32_t m_nSlideTime = DEFAULT_SLIDE_TIME;
     bool m_bUseSetting = true;
     libzarn::SColor m_colorHighlight = DEFAULT_COLOR_HIGHLIGHT;

@@ -191,6 +191,11 @@ void CKtvPokerLobbyBalancePopup::SetupTournamentTickets(const SObjects& set)
     SetVisible(set.wpTourTicketsContainer.lock(), true);
 }
 
+bool CKtvPokerLobbyBalancePopup::IsShownOrShowingLocked() const
+{
+    return m_bVisible || (m_spTween && m_bSlidingIn);
+}
+
 int CKtvPokerLobbyBalancePopup::OnMessage(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& data)
 {
     libzarn::IStage* pStage = m_pStage;
@@ -203,18 +208,18 @@ int CKtvPokerLobbyBalancePopup::OnMessage(libzarn::IDisplayObject* pTarget, int 
     case ZRM_KTVPOKERLIB_BALANCE_UPDATED:
     case ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED:
     case ZRM_KTVPOKERLIB_CASH_GAME_TICKETS_UPDATED:
-    case ZRM_LANGUAGE_CHANGED:
-        if (m_bVisible) {
-            CKtvStageLock lock(pStage);
+    case ZRM_LANGUAGE_CHANGED: {
+        CKtvStageLock lock(pStage);
+        if (IsShownOrShowingLocked())
             SetupPopupObjectsWithData();
-        }
         return MESSAGE_PASSED_ON;
-    case ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED:
-        if (m_bVisible && dbread::Find(data, SHOW_BALANCE_KEY)) {
-            CKtvStageLock lock(pStage);
+    }
+    case ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED: {
+        CKtvStageLock lock(pStage);
+        if (IsShownOrShowingLocked() && dbread::Find(data, SHOW_BALANCE_KEY))
             SetupPopupObjectsWithData();
-        }
         return MESSAGE_PASSED_ON;
+    }
     case ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED: {
         CKtvStageLock lock(pStage);
         if (m_bVisible) {

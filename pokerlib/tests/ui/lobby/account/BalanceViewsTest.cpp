@@ -411,6 +411,35 @@ TEST_F(BalanceViewsTest, ThePopupCountsAsShownOnlyOnceTheSlideEnds)
     EXPECT_EQ(Count(Popup::ZRM_KTVPOKERLIB_BALANCE_POPUP_HIDDEN), 1u);
 }
 
+// The answers to the requests of a show arrive while the popup slides in: they are shown, not lost until the
+// next update.
+TEST_F(BalanceViewsTest, AnswersDuringTheSlideInAreShown)
+{
+    Balance(R"({"eur":100})");
+    MakePopup();
+    ASSERT_TRUE(m_spPopup->Show(true));
+    EXPECT_EQ(Text("lobbyBalanceWidgetPopupBalanceText"), Euro(100));
+    Balance(R"({"eur":150000})");
+    Post("", Popup::ZRM_KTVPOKERLIB_BALANCE_UPDATED);
+    Post("", Popup::ZRM_KTVPOKERLIB_MONEY_IN_PLAY_UPDATED, CKtvVariant(int64_t{2500}));
+    EXPECT_FALSE(m_spPopup->GetVisible());
+    EXPECT_EQ(Text("lobbyBalanceWidgetPopupBalanceText"), Euro(150000));
+    EXPECT_EQ(Text("bpMoneyInPlayText"), Euro(2500));
+    m_spPopup->Advance(Popup::DEFAULT_SLIDE_TIME);
+    ASSERT_TRUE(m_spPopup->GetVisible());
+
+    // Sliding out it still counts as shown; once hidden nothing is refreshed.
+    Post("bpHeaderContainer", libzarn::ZRM_LCLICK_END);
+    Balance(R"({"eur":7})");
+    Post("", Popup::ZRM_KTVPOKERLIB_BALANCE_UPDATED);
+    EXPECT_EQ(Text("lobbyBalanceWidgetPopupBalanceText"), Euro(7));
+    m_spPopup->Advance(Popup::DEFAULT_SLIDE_TIME);
+    ASSERT_FALSE(m_spPopup->GetVisible());
+    Balance(R"({"eur":9})");
+    Post("", Popup::ZRM_KTVPOKERLIB_BALANCE_UPDATED);
+    EXPECT_EQ(Text("lobbyBalanceWidgetPopupBalanceText"), Euro(7));
+}
+
 TEST_F(BalanceViewsTest, TheSlideTimeComesFromTheRootTag)
 {
     MakePopup(R"({"slideAnimationTime": 40})");
