@@ -3,8 +3,6 @@
 
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityCreateViewListViewDataProvider.h"
 
-#include <cstdio>
-
 #include "framework/app/CDevice.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/CDisplayObject.h"
@@ -31,11 +29,11 @@ void ReadPattern(const CKtvVariant& patterns, const char* pszKey, TKtvString<cha
         strOut = pValue->AsString();
 }
 
-Object FindInCell(libzarn::IDisplayObject* pRow, int nCell, const TKtvString<char>& strPattern)
+// The object at the pattern inside the cell: the same as the path "<cell>/<pattern>" from the row, without walking
+// the row's first step again for every part.
+Object FindInCell(const Object& spCell, const TKtvString<char>& strPattern)
 {
-    char szPath[512];
-    std::snprintf(szPath, sizeof(szPath), "%d/%s", nCell, strPattern.c_str());
-    return libzarn::CDisplayObject::GetChildByIndexPattern(pRow, szPath);
+    return libzarn::CDisplayObject::GetChildByIndexPattern(spCell.get(), strPattern);
 }
 
 int CurrentDeviceOrientation()
@@ -155,7 +153,7 @@ void CKtvPokerLobbyIdentityCreateViewListViewDataProvider::FillCell(libzarn::IDi
     const Object spCell = pRow->GetChildAt(nCell);
     if (!spCell || data.strAvatarPattern.empty())
         return;
-    auto* pAvatar = dynamic_cast<CKtvPokerAvatar*>(FindInCell(pRow, nCell, data.strAvatarPattern).get());
+    auto* pAvatar = dynamic_cast<CKtvPokerAvatar*>(FindInCell(spCell, data.strAvatarPattern).get());
     if (nRecord >= static_cast<int>(m_optAvatars->size())) {
         if (pAvatar)
             pAvatar->SetAvatarId(PLACEHOLDER_AVATAR_ID);
@@ -167,16 +165,16 @@ void CKtvPokerLobbyIdentityCreateViewListViewDataProvider::FillCell(libzarn::IDi
     if (pAvatar)
         pAvatar->SetAvatarId(record.nAvatarId);
     if (!data.strLabelNewPattern.empty())
-        if (const Object spNew = FindInCell(pRow, nCell, data.strLabelNewPattern))
+        if (const Object spNew = FindInCell(spCell, data.strLabelNewPattern))
             spNew->SetVisible(record.bNew);
     if (!data.strLabelLockedPattern.empty())
-        if (const Object spLocked = FindInCell(pRow, nCell, data.strLabelLockedPattern))
+        if (const Object spLocked = FindInCell(spCell, data.strLabelLockedPattern))
             spLocked->SetVisible(record.bLocked);
     if (!data.strFrameSelectedPattern.empty()) {
-        if (const Object spSelected = FindInCell(pRow, nCell, data.strFrameSelectedPattern))
+        if (const Object spSelected = FindInCell(spCell, data.strFrameSelectedPattern))
             spSelected->SetVisible(bCurrent);
     } else if (!data.strFrameNormalPattern.empty()) {
-        if (const Object spFrame = FindInCell(pRow, nCell, data.strFrameNormalPattern))
+        if (const Object spFrame = FindInCell(spCell, data.strFrameNormalPattern))
             spFrame->SetColor(bCurrent ? data.colorFrameSelected : data.colorFrameNormal);
     }
     spCell->SetVisible(true);
