@@ -168,10 +168,9 @@ int32_t CKtvPokerLobbyFirstLoginView::DrawFrom(const std::vector<int32_t>& vecId
 
 void CKtvPokerLobbyFirstLoginView::SetRegistrationInitialData(const CKtvVariant& answer)
 {
+    // Whatever the answer holds, the view ends with a positive avatar to show and to register.
     const CKtvVariant* pDetails = dbread::Find(answer, "details");
-    if (!pDetails)
-        return;
-    if (const CKtvVariant* pAvailable = dbread::Find(*pDetails, "availableavatars")) {
+    if (const CKtvVariant* pAvailable = pDetails ? dbread::Find(*pDetails, "availableavatars") : nullptr) {
         m_nChosenAvatarId = 0;
         const std::vector<int32_t> vecServer = PositiveIds(pAvailable);
         if (!m_vecPreferredAvatars.empty()) {

@@ -88,7 +88,7 @@ bool CKtvPokerLobbyIdentityCreateViewListViewDataProvider::Initialize(const CKtv
     definitions.GetParameter("defCreateIdentityViewListEmptyBottomItemPortrait", m_varBottomPortrait);
     ReadOrientationData(m_varRowPortrait, m_aOrientationData[0]);
     ReadOrientationData(m_varRowLandscape, m_aOrientationData[1]);
-    m_nOrientation = CurrentDeviceOrientation();
+    m_nOrientation = CurrentDeviceOrientation() == ORIENTATION_PORTRAIT ? ORIENTATION_PORTRAIT : ORIENTATION_LANDSCAPE;
     return true;
 }
 
@@ -205,6 +205,9 @@ void CKtvPokerLobbyIdentityCreateViewListViewDataProvider::SetAvatarsList(const 
 
 void CKtvPokerLobbyIdentityCreateViewListViewDataProvider::NotifyOrientationChanged(int32_t nOrientation)
 {
+    // Only the two orientations: the row count and the rows made must come from the same definitions.
+    if (nOrientation != ORIENTATION_PORTRAIT && nOrientation != ORIENTATION_LANDSCAPE)
+        return;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         if (m_nOrientation == nOrientation)

@@ -64,7 +64,7 @@ public:
     virtual void SetCurrentAvatarId(int32_t nAvatarId);
     // Copies the records; null forgets the list.
     virtual void SetAvatarsList(const std::vector<_SAvatarDataRecord_>* pList);
-    // 1 portrait, 2 landscape.
+    // 1 portrait, 2 landscape; any other value is ignored.
     virtual void NotifyOrientationChanged(int32_t nOrientation);
 
     const SItemOrientationSpecificData& GetOrientationData(int32_t nOrientation) const

@@ -170,18 +170,18 @@ TEST_F(FirstLoginViewTest, TheChosenAvatarIsAPositiveIdTheServerOffers)
         const char* pszWhat;
         const char* pszPreferred;
         const char* pszAnswer;
-        int32_t nBefore;
         int32_t nChosen;
     } const cases[] = {
-        {"preferred and offered", "[502]", R"({"details":{"availableavatars":[501,502,503]}})", 0, 502},
-        {"preferred not offered", "[509]", R"({"details":{"availableavatars":[503]}})", 0, 503},
-        {"no preferred list", nullptr, R"({"details":{"availableavatars":[504]}})", 0, 504},
-        {"no server list keeps the choice", "[502]", R"({"details":{}})", 0, 501},
-        {"empty server list", "[502]", R"({"details":{"availableavatars":[]}})", 0, 501},
-        {"server list of other kinds", nullptr, R"({"details":{"availableavatars":["x",-4,0,2.5,{}]}})", 0, 501},
-        {"bad entries skipped", nullptr, R"({"details":{"availableavatars":["x",-4,505]}})", 0, 505},
-        {"server list not a list", nullptr, R"({"details":{"availableavatars":"502"}})", 0, 501},
-        {"no details", "[502]", R"({"errorcode":"REGISTRATION_NEEDED"})", 0, 0},
+        {"preferred and offered", "[502]", R"({"details":{"availableavatars":[501,502,503]}})", 502},
+        {"preferred not offered", "[509]", R"({"details":{"availableavatars":[503]}})", 503},
+        {"no preferred list", nullptr, R"({"details":{"availableavatars":[504]}})", 504},
+        {"no server list keeps the choice", "[502]", R"({"details":{}})", 501},
+        {"empty server list", "[502]", R"({"details":{"availableavatars":[]}})", 501},
+        {"server list of other kinds", nullptr, R"({"details":{"availableavatars":["x",-4,0,2.5,{}]}})", 501},
+        {"bad entries skipped", nullptr, R"({"details":{"availableavatars":["x",-4,505]}})", 505},
+        {"server list not a list", nullptr, R"({"details":{"availableavatars":"502"}})", 501},
+        {"no details", "[502]", R"({"errorcode":"REGISTRATION_NEEDED"})", 501},
+        {"not a map", "[502]", "[502]", 501},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszWhat);
@@ -191,8 +191,10 @@ TEST_F(FirstLoginViewTest, TheChosenAvatarIsAPositiveIdTheServerOffers)
         Make(Definitions(c.pszPreferred));
         m_spView->SetRegistrationInitialData(Json(c.pszAnswer));
         EXPECT_EQ(m_spView->GetChosenAvatarId(), c.nChosen);
-        EXPECT_NE(m_spView->GetChosenAvatarId(), -4);
     }
+    m_spView->SetRegistrationInitialData(Json(R"({"details":{"availableavatars":[503]}})"));
+    m_spView->SetRegistrationInitialData(Json(R"({"details":{"aliassuggestions":[]}})"));
+    EXPECT_EQ(m_spView->GetChosenAvatarId(), 503) << "an answer without a list keeps the choice";
 }
 
 TEST_F(FirstLoginViewTest, TheAliasMinimumCountsBytes)

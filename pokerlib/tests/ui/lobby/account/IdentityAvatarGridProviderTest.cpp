@@ -212,6 +212,8 @@ TEST_F(IdentityAvatarGridProviderTest, OnlyAChangeTellsTheObservers)
     EXPECT_EQ(m_spObserver->m_nChanged, 0);
     spProvider->SetCurrentAvatarId(503);
     spProvider->SetCurrentAvatarId(503);
+    spProvider->NotifyOrientationChanged(0);
+    spProvider->NotifyOrientationChanged(3);
     spProvider->NotifyOrientationChanged(Provider::ORIENTATION_PORTRAIT);
     const std::vector<Record> records = Records(1);
     spProvider->SetAvatarsList(&records);
