@@ -122,26 +122,31 @@ bool CKtvPokerLobbyBalancePopup::Show(bool bShow)
         pokerapi::GetCGTickets();
         pokerapi::GetTourTickets();
     }
+    // The tween is made before the stage lock is taken: the render thread takes the stage's locks while it holds
+    // a tween's.
+    std::shared_ptr<libzarn::CTween> spTween = MakeSlideTween(bShow);
     CKtvStageLock lock(pStage);
     if (bShow) {
         AssignObjects();
         SetupPopupObjectsWithData();
     }
-    StartSlide(bShow);
+    StartSlide(bShow, spTween);
     return true;
 }
 
-void CKtvPokerLobbyBalancePopup::StartSlide(bool bShow)
+std::shared_ptr<libzarn::CTween> CKtvPokerLobbyBalancePopup::MakeSlideTween(bool bShow)
 {
-    const Object spRoot = m_records.Current()->wpRoot.lock();
-    libzarn::IJuggler* pJuggler = GetSlideJuggler();
-    if (!spRoot || !pJuggler) {
-        // Nothing to move: the slide ends at once.
-        m_spTween.reset();
-        OnTweenComplete(bShow);
-        return;
+    std::shared_ptr<libzarn::IDisplayObject> spRoot;
+    int32_t nSlideTime = 0;
+    {
+        CKtvStageLock lock(m_pStage);
+        const SObjects* pSet = m_records.Current();
+        spRoot = pSet ? pSet->wpRoot.lock() : nullptr;
+        nSlideTime = m_nSlideTime;
     }
-    auto spTween = std::make_shared<libzarn::CTween>(spRoot, m_nSlideTime,
+    if (!spRoot)
+        return nullptr;
+    auto spTween = std::make_shared<libzarn::CTween>(spRoot, nSlideTime,
                                                      std::string(libzarn::CTweenTransitions::LINEAR.c_str()));
     std::weak_ptr<SLifeline> wpLifeline = m_spLifeline;
     libzarn::IStage* pStage = m_pStage;
@@ -158,6 +163,19 @@ void CKtvPokerLobbyBalancePopup::StartSlide(bool bShow)
         },
         CKtvVariant(bShow));
     spTween->Animate(MARGIN_TOP, CKtvVariant(bShow ? 0.0f : -1.0f));
+    return spTween;
+}
+
+void CKtvPokerLobbyBalancePopup::StartSlide(bool bShow, const std::shared_ptr<libzarn::CTween>& spTween)
+{
+    const Object spRoot = m_records.Current()->wpRoot.lock();
+    libzarn::IJuggler* pJuggler = GetSlideJuggler();
+    if (!spRoot || !pJuggler || !spTween) {
+        // Nothing to move: the slide ends at once.
+        m_spTween.reset();
+        OnTweenComplete(bShow);
+        return;
+    }
     m_spTween = spTween;
     m_bSlidingIn = bShow;
     pJuggler->Add(spTween);

@@ -98,7 +98,9 @@ private:
     };
 
     void ReadTags(const SObjects& set);
-    void StartSlide(bool bShow);
+    // The slide's tween on the root, or null without a root; made without the stage lock held.
+    std::shared_ptr<libzarn::CTween> MakeSlideTween(bool bShow);
+    void StartSlide(bool bShow, const std::shared_ptr<libzarn::CTween>& spTween);
     void SetupRestricted(const SObjects& set, bool bShow);
     bool SetupCashSection(const SObjects& set);
     void SetupTournamentTickets(const SObjects& set);

@@ -191,21 +191,27 @@ bool CKtvPokerLobbyFirstLoginView::Show(bool bShow)
     libzarn::IStage* pStage = m_pStage;
     if (!pStage || !m_records.Current() || m_bVisible == bShow)
         return false;
-    CKtvStageLock lock(pStage);
+    // The avatar asks the texture services for its picture, and gives it back: outside the stage lock, as the
+    // services' owner takes stage locks under its own.
     if (bShow) {
         AssignObject(pStage);
-        ResetControlsToDefaultViewState();
         if (CKtvPokerAvatar* pAvatar = Avatar(); pAvatar && m_nChosenAvatarId > 0)
             pAvatar->SetAvatarId(m_nChosenAvatarId);
-        if (libzarn::IEditBox* pInput = AliasInput()) {
-            pInput->SetText("");
-            OnEditBoxDataChanged();
-        }
     }
-    const __SDisplayObjectsSet__& set = *m_records.Current();
-    SetVisible(set.wpMain.lock(), bShow);
-    if (const Object spInput = set.wpAliasInput.lock())
-        spInput->SetFocusedState(false);
+    {
+        CKtvStageLock lock(pStage);
+        if (bShow) {
+            ResetControlsToDefaultViewState();
+            if (libzarn::IEditBox* pInput = AliasInput()) {
+                pInput->SetText("");
+                OnEditBoxDataChanged();
+            }
+        }
+        const __SDisplayObjectsSet__& set = *m_records.Current();
+        SetVisible(set.wpMain.lock(), bShow);
+        if (const Object spInput = set.wpAliasInput.lock())
+            spInput->SetFocusedState(false);
+    }
     if (!bShow) {
         if (CKtvPokerAvatar* pAvatar = Avatar())
             pAvatar->ResetAvatar();
@@ -234,6 +240,7 @@ void CKtvPokerLobbyFirstLoginView::ResetControlsToDefaultViewState()
 
 void CKtvPokerLobbyFirstLoginView::EnableSubmitByLength()
 {
+    CKtvStageLock lock(m_pStage);
     const __SDisplayObjectsSet__* pSet = m_records.Current();
     const int64_t nLength = static_cast<int64_t>(AliasText().size());
     SetEnabled(pSet ? pSet->wpSubmit.lock() : nullptr, nLength >= m_nMinAliasLength);
@@ -241,6 +248,7 @@ void CKtvPokerLobbyFirstLoginView::EnableSubmitByLength()
 
 void CKtvPokerLobbyFirstLoginView::OnEditBoxDataChanged()
 {
+    CKtvStageLock lock(m_pStage);
     if (!AliasInput())
         return;
     ResetControlsToDefaultViewState();
@@ -302,6 +310,7 @@ int CKtvPokerLobbyFirstLoginView::OnMessage(libzarn::IDisplayObject* pTarget, in
         return MESSAGE_CONSUMED;
     }
     if (Is(pSet->wpMain, pTarget)) {
+        CKtvStageLock lock(m_pStage);
         if (const Object spInput = pSet->wpAliasInput.lock())
             spInput->SetFocusedState(false);
         return MESSAGE_CONSUMED;
@@ -309,6 +318,7 @@ int CKtvPokerLobbyFirstLoginView::OnMessage(libzarn::IDisplayObject* pTarget, in
     for (const SSuggestionItem& item : pSet->vecSuggestions) {
         if (!Is(item.wpTouch, pTarget))
             continue;
+        CKtvStageLock lock(m_pStage);
         libzarn::ITextField* pText = AsTextField(item.wpText.lock());
         if (libzarn::IEditBox* pInput = AliasInput(); pInput && pText)
             pInput->SetText(pText->GetText());
@@ -345,10 +355,10 @@ void CKtvPokerLobbyFirstLoginView::OnOrientationChanged(libzarn::IDevice::eDevic
     m_pStage = pStage;
     if (!m_bVisible || !pStage)
         return;
-    CKtvStageLock lock(pStage);
     AssignObject(pStage);
     if (CKtvPokerAvatar* pAvatar = Avatar(); pAvatar && m_nChosenAvatarId > 0)
         pAvatar->SetAvatarId(m_nChosenAvatarId);
+    CKtvStageLock lock(pStage);
     ResetControlsToDefaultViewState();
     if (libzarn::IEditBox* pInput = AliasInput())
         pInput->SetText(m_strSavedAlias);
