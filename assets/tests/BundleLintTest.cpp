@@ -42,7 +42,8 @@ const char* const DEFINITIONS[] = {STARTUP, LOBBY, TABLE_PRELOADER, TABLES[0], T
 // The keys of a definition file that hold display-object trees.
 const char* const LAYOUT_KEYS[] = {"layout_startup",        "layout",           "stageModalLandscape",
                                    "layoutLoginWebView",    "stageTablePreloaderLandscape",
-                                   "stageGameLandscape",    "stageUILayoutLandscape"};
+                                   "stageGameLandscape",    "stageUILayoutLandscape",
+                                   "defLobbyFirstLoginViewLandscape"};
 // Keys of a display-object definition that name a texture or a font.
 const char* const TEXTURE_KEYS[] = {"texture",          "texture_over",          "texture_down",
                                     "texture_disabled", "texture_selected",      "texture_selected_over",
@@ -80,7 +81,9 @@ const char* const CODE_LABELS[] = {
     "table.buyin.buttons.rebuy", "table.buyin.footer", "table.buyin.autoTopUpInfo",
     "table.buyin.autoTopUpToggle.enabled", "table.buyin.autoTopUpToggle.disabled", "common.variant.vortanOmaha",
     "common.variant.vortanTexas", "common.gameType.omaha", "common.gameType.texas",
-    "realityCheck.message.genericError"};
+    "realityCheck.message.genericError", "headerBar.balanceDialog.cashTickets",
+    "headerBar.balanceDialog.tournamentTickets", "identityCreation.aliasNotAvailableNotice",
+    "identityCreation.invalidAliasNotice", "lobby.firstLoginView.error.REGISTRATION_TIMEOUT"};
 
 std::string ReadText(const fs::path& path)
 {
@@ -384,6 +387,46 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
         {LOBBY, "stageModalLandscape", "appAboutPopupLinkOpenSSLLicense", "button"},
         {LOBBY, "stageModalLandscape", "loginInProgressPopup", "framelayout"},
         {LOBBY, "stageModalLandscape", "appFullScreenMsgBox", "framelayout"},
+        {LOBBY, "stageModalLandscape", "lobbyFullAreaViewsContainer", "framelayout"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginView", "framelayout"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewNormalWelcomeText", "text"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewErroInfoContainer", "container"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewErrorText", "text"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewAliasSuggestionContainer", "container"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewAvatar", "ktvpokeravatar"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewAliasInput", "editbox"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewSubmitButton", "button"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewAliasSuggestionItemContainer4", "container"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewAliasSuggestionItemTouchContainer4",
+         "container"},
+        {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewAliasSuggestionItemText4", "text"},
+        {LOBBY, "defLobbyFirstLoginViewPortrait", "lobbyFirstLoginView", "framelayout"},
+        {LOBBY, "layout", "lobbyBalanceWidget", "container"},
+        {LOBBY, "layout", "lobbyBalanceWidgetBalanceText", "text"},
+        {LOBBY, "layout", "lobbyBalanceWidgetHiddenIndicator", "text"},
+        {LOBBY, "layout", "lobbyBalanceWidgetOpenedIndicator", "image"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopup", "container"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupHeaderContainer", "container"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupBalanceText", "text"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupBalanceVisibilityContainer", "container"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupShowBalanceButton", "text"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupBalanceVisibleIndicator", "image"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupBalanceHiddenIndicator", "image"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupRestrictedBalanceContainer", "container"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupRestrictedBalanceLabel", "text"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupRestrictedBalanceValueText", "text"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupMoneyInPlayContainer", "container"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupMoneyInPlayText", "text"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupCashTicketsContainer", "container"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupCashTicketsBalanceLabel", "text"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupCashTicketsBalanceValueText", "text"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupTournamentTicketsContainer", "container"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupTournamentTicketsBalanceLabel", "text"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupTournamentTicketsBalanceValueText", "text"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupButtonsContainer", "container"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupButtonDeposit", "button"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupButtonWithdraw", "button"},
+        {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupButtonSetLimits", "button"},
     };
     for (const SObject& o : objects) {
         const CKtvVariant layout = Get(CBundleDefinitions::Load(o.pszFile), o.pszKey);

@@ -36,6 +36,9 @@
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalancePopup.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalanceWidget.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "pokerlib/ui/status/CKtvClockTextControl.h"
 #include "pokerlib/ui/status/CKtvDisconnectionView.h"
@@ -76,6 +79,9 @@ void FillDefaultCreators(std::map<std::string, CTalvekLobby::ViewCreator>& map)
     map[DISCONNECTED_INDICATOR] = &Make<ktvpokerlib::CKtvDisconnectionView>;
     map[APP_ABOUT_POPUP] = &Make<CTalvekAppAboutPopup>;
     map[MAIN_SDI_CONTAINER] = &Make<CLobbySDIContainer>;
+    map[BALANCE_WIDGET] = &Make<ktvpokerlib::CKtvPokerLobbyBalanceWidget>;
+    map[BALANCE_POPUP] = &Make<ktvpokerlib::CKtvPokerLobbyBalancePopup>;
+    map[FIRST_LOGIN_VIEW] = &Make<ktvpokerlib::CKtvPokerLobbyFirstLoginView>;
 }
 
 SCreators& Creators()

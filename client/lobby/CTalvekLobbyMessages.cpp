@@ -19,6 +19,7 @@
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
 #include "pokerlib/ui/status/CKtvDisconnectionView.h"
 
 using namespace talveklobby;
@@ -430,8 +431,11 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         OnLoginFailed(payload);
         return true;
     case ZRM_KTVPOKERLIB_REGISTRATION_NEEDED:
-        if (EnsurePopup(FIRST_LOGIN_VIEW))
+        if (const auto spView = EnsurePopup(FIRST_LOGIN_VIEW)) {
+            if (auto* pFirstLogin = dynamic_cast<ktvpokerlib::CKtvPokerLobbyFirstLoginView*>(spView.get()))
+                pFirstLogin->SetRegistrationInitialData(payload);
             ShowView(FIRST_LOGIN_VIEW, true);
+        }
         ReportGameModuleReadyToUse();
         ShowLoginView(false);
         return false;

@@ -3,6 +3,10 @@ running sandbox, so a client can log in end to end (ticket over HTTPS, then XMPP
 
 Tickets: "T<n>" is player n; "badpw" gives a token whose password is wrong; anything else is refused with
 errorcode "INVALID_TICKET"; a body that is not a JSON object with a "ticket" text is refused with "BAD_REQUEST".
+"R<n>" is player n logging in for the first time: without "registerdata" the answer asks for the registration
+("REGISTRATION_NEEDED" with the avatars on offer and the registration ticket "RG<n>"); with it (on "R<n>" or
+"RG<n>") the aliases "taken", "bad!" and "slow" are refused ("ALIAS_RESERVED" with suggestions, "INVALID_ALIAS",
+"REGISTRATION_TIMEOUT") and any other gives player n's token.
 """
 
 import json
@@ -13,8 +17,33 @@ TOKEN_PATH = '/platform/gettoken'
 HEARTBEAT_SECONDS = 600
 
 
-def _error(code, status=200):
-    return {'status': status, 'json': {'status': 'error', 'errorcode': code}}
+def _error(code, status=200, details=None):
+    answer = {'status': 'error', 'errorcode': code}
+    if details is not None:
+        answer['details'] = details
+    return {'status': status, 'json': answer}
+
+
+AVAILABLE_AVATARS = [501, 502, 503]
+REFUSED_ALIASES = {
+    'taken': ('ALIAS_RESERVED', {'aliassuggestions': ['taken1', 'taken_2', 'taken77']}),
+    'bad!': ('INVALID_ALIAS', None),
+    'slow': ('REGISTRATION_TIMEOUT', None),
+}
+
+
+def _registration(number, user, body, sandbox):
+    data = body.get('registerdata')
+    if not isinstance(data, dict):
+        return _error('REGISTRATION_NEEDED', details={'availableavatars': AVAILABLE_AVATARS, 'aliassuggestions': [],
+                                                      'registerticket': 'RG%d' % number})
+    alias = data.get('alias')
+    if not isinstance(alias, str) or not alias:
+        return _error('INVALID_ALIAS')
+    if alias in REFUSED_ALIASES:
+        code, details = REFUSED_ALIASES[alias]
+        return _error(code, details=details)
+    return {'json': {'status': 'ok', 'tokendata': _token(user, user['password'], sandbox)}}
 
 
 def _token(user, password, sandbox):
@@ -48,10 +77,13 @@ def get_token(request, sandbox):
     users = sandbox['users']
     if ticket == 'badpw':
         return {'json': {'status': 'ok', 'tokendata': _token(users[0], 'wrong-password', sandbox)}}
-    match = re.fullmatch(r'T([1-9][0-9]{0,5})', ticket)
-    if not match or int(match.group(1)) > len(users):
+    match = re.fullmatch(r'(T|R|RG)([1-9][0-9]{0,5})', ticket)
+    if not match or int(match.group(2)) > len(users):
         return _error('INVALID_TICKET')
-    user = users[int(match.group(1)) - 1]
+    number = int(match.group(2))
+    user = users[number - 1]
+    if match.group(1) != 'T':
+        return _registration(number, user, body, sandbox)
     return {'json': {'status': 'ok', 'tokendata': _token(user, user['password'], sandbox)}}
 
 

@@ -4,7 +4,9 @@
 // text), its close button hides it, a second click shows the same popup again, its licence link opens the
 // configuration's https address, and a click on the shaded area (not on its body) closes it. A ticket the token
 // service refuses, answered late, shows the refusal in the lobby's box, and its OK button brings the login
-// placeholder, with the start-up handing over once.
+// placeholder, with the start-up handing over once. The balance widget clicked opens the balance popup with the
+// sandbox's balance, money in play and tickets; a first login registers an alias typed into the first-login view,
+// refused at first with suggestions, one of which is touched and logs the player in.
 
 #include <gtest/gtest.h>
 
@@ -39,7 +41,14 @@
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/IEditBox.h"
 #include "framework/displayobj/text/ITextField.h"
+#include "framework/tools/CKtvFormatAmount.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalancePopup.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalanceWidget.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
+#include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/stage/CStage.h"
@@ -186,8 +195,8 @@ class LobbySandbox : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_GE(m_state.users.size(), 3u);
-        m_user = m_state.users[2];
+        ASSERT_GT(m_state.users.size(), UserIndex());
+        m_user = m_state.users[UserIndex()];
         m_root = fs::temp_directory_path() / ("ktv-lobby-" + std::to_string(getpid()));
         fs::remove_all(m_root);
         fs::create_directories(m_root);
@@ -225,6 +234,8 @@ protected:
         fs::remove_all(m_root);
     }
 
+    // The sandbox player of the test; tests that log in at the same time need players of their own.
+    virtual size_t UserIndex() const { return 2; }
     // Runs the client with the ticket of the player while fnDrive acts as the user; the run's exit code.
     int RunClient(const std::string& strTicket, const std::function<void(const SClient&)>& fnDrive)
     {
@@ -442,3 +453,132 @@ TEST_F(LobbySandbox, ALateRefusedTicketShowsTheBoxAndThenTheLoginPlaceholder)
 }
 
 } // namespace
+
+namespace {
+
+std::string Euro(int64_t nAmount)
+{
+    const auto spFormatter = CKtvPokerLibApplicationFactory::GetPokerCurrencyFormatter();
+    return spFormatter ? std::string(spFormatter->FormatEuro(nAmount, libzarn::FORMAT_AMOUNT_AUTO).c_str()) : "";
+}
+
+bool VisibleOn(libzarn::IStage* pStage, const char* pszId)
+{
+    pStage->Lock();
+    std::shared_ptr<libzarn::IDisplayObject> spObject = pStage->GetDisplayObjectPtr(std::string(pszId));
+    const bool bVisible = spObject && spObject->GetVisible();
+    pStage->Unlock();
+    return bVisible;
+}
+
+std::string InputTextOn(libzarn::IStage* pStage, const char* pszId)
+{
+    pStage->Lock();
+    std::shared_ptr<libzarn::IDisplayObject> spObject = pStage->GetDisplayObjectPtr(std::string(pszId));
+    auto* pInput = spObject ? static_cast<libzarn::IEditBox*>(
+                                  spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_EDIT_BOX))
+                            : nullptr;
+    std::string strText = pInput ? std::string(pInput->GetText().c_str()) : "<no edit box>";
+    pStage->Unlock();
+    return strText;
+}
+
+// Types the text with the keyboard, one key press per character.
+void TypeText(libzarn::ZarneloWindow* pNative, const std::u16string& strText)
+{
+    for (char16_t c : strText) {
+        standin::headless::InjectKey(pNative, true, 0, std::u16string(1, c));
+        standin::headless::InjectKey(pNative, false, 0, std::u16string(1, c));
+    }
+}
+
+} // namespace
+
+// The fourth player, a new one: the ticket "R4" asks for the registration.
+class LobbySandboxNewPlayer : public LobbySandbox {
+protected:
+    size_t UserIndex() const override { return 3; }
+};
+
+// Registration from the first-login view with the keyboard and the mouse, then the balance popup of the player
+// now logged in.
+TEST_F(LobbySandboxNewPlayer, RegistersATouchedSuggestionAndShowsTheBalancePopup)
+{
+    const int nResult = RunClient("R4", [&](const SClient& client) {
+        const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
+        std::shared_ptr<ktvpokerlib::CKtvPokerLobbyFirstLoginView> spView;
+        ASSERT_TRUE(WaitUntil([&] {
+            spView = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyFirstLoginView>(
+                spLobby->GetView(talveklobby::FIRST_LOGIN_VIEW));
+            return spView && spView->GetVisible();
+        })) << "the registration answer shows the first-login view";
+        const int32_t nAvatar = spView->GetChosenAvatarId();
+        EXPECT_TRUE(nAvatar >= 501 && nAvatar <= 503) << nAvatar;
+        libzarn::IStage* pModal = client.pModalStage;
+        EXPECT_FALSE(spLobby->IsLoggedIn());
+
+        ASSERT_TRUE(WaitUntil([&] { return ClickOn(client.pNative, pModal, "lobbyFirstLoginViewAliasInput"); }));
+        TypeText(client.pNative, u"taken");
+        ASSERT_TRUE(WaitUntil([&] { return InputTextOn(pModal, "lobbyFirstLoginViewAliasInput") == "taken"; }, 20s))
+            << InputTextOn(pModal, "lobbyFirstLoginViewAliasInput");
+        ASSERT_TRUE(ClickOn(client.pNative, pModal, "lobbyFirstLoginViewSubmitButton"));
+        ASSERT_TRUE(WaitUntil([&] { return VisibleOn(pModal, "lobbyFirstLoginViewAliasSuggestionContainer"); }))
+            << "the taken alias brings the suggestions";
+        EXPECT_EQ(TextOn(pModal, "lobbyFirstLoginViewErrorText"), "That alias is taken. How about one of these?");
+        EXPECT_EQ(TextOn(pModal, "lobbyFirstLoginViewAliasSuggestionItemText1"), "taken_2");
+        EXPECT_TRUE(VisibleOn(pModal, "lobbyFirstLoginViewAliasSuggestionItemContainer2"));
+        EXPECT_FALSE(VisibleOn(pModal, "lobbyFirstLoginViewAliasSuggestionItemContainer3")) << "three of five";
+
+        ASSERT_TRUE(WaitUntil(
+            [&] { return ClickOn(client.pNative, pModal, "lobbyFirstLoginViewAliasSuggestionItemTouchContainer1"); }));
+        ASSERT_TRUE(WaitUntil([&] { return InputTextOn(pModal, "lobbyFirstLoginViewAliasInput") == "taken_2"; }));
+        EXPECT_FALSE(VisibleOn(pModal, "lobbyFirstLoginViewAliasSuggestionContainer"));
+        ASSERT_TRUE(ClickOn(client.pNative, pModal, "lobbyFirstLoginViewSubmitButton"));
+        ASSERT_TRUE(WaitUntil([&] { return spLobby->IsLoggedIn() && !spView->GetVisible(); }))
+            << "the suggestion is registered and the player logged in";
+
+        // The balance widget: its click slides the popup in, whose requests bring the balance, the money in play
+        // and the tickets.
+        auto spWidget = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyBalanceWidget>(
+            spLobby->GetView(talveklobby::BALANCE_WIDGET));
+        ASSERT_NE(spWidget, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return spWidget->GetVisible() && client.pMainStage->GetVisible(); }));
+        ASSERT_TRUE(WaitUntil([&] { return ClickOn(client.pNative, client.pMainStage, talveklobby::BALANCE_WIDGET); }));
+        std::shared_ptr<ktvpokerlib::CKtvPokerLobbyBalancePopup> spPopup;
+        ASSERT_TRUE(WaitUntil([&] {
+            spPopup = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyBalancePopup>(
+                spLobby->GetView(talveklobby::BALANCE_POPUP));
+            return spPopup && spPopup->GetVisible() && spWidget->IsPopupOpen();
+        })) << "the popup slides in";
+        EXPECT_TRUE(WaitUntil([&] {
+            return TextOn(pModal, "lobbyBalanceWidgetPopupBalanceText") == Euro(150000) &&
+                   TextOn(client.pMainStage, "lobbyBalanceWidgetBalanceText") == Euro(150000);
+        })) << TextOn(pModal, "lobbyBalanceWidgetPopupBalanceText") << " / "
+            << TextOn(client.pMainStage, "lobbyBalanceWidgetBalanceText") << " "
+            << m_control.Call("GET", "/_sandbox/game/requests?action=getbalance&from=" + m_user.jid);
+        EXPECT_TRUE(WaitUntil([&] { return TextOn(pModal, "lobbyBalanceWidgetPopupMoneyInPlayText") == Euro(2500); }))
+            << TextOn(pModal, "lobbyBalanceWidgetPopupMoneyInPlayText");
+        EXPECT_TRUE(WaitUntil([&] {
+            return TextOn(pModal, "lobbyBalanceWidgetPopupCashTicketsBalanceLabel") == "Cash-game tickets (1)" &&
+                   TextOn(pModal, "lobbyBalanceWidgetPopupTournamentTicketsBalanceValueText") == Euro(1100);
+        })) << TextOn(pModal, "lobbyBalanceWidgetPopupCashTicketsBalanceLabel");
+        EXPECT_TRUE(VisibleOn(pModal, "lobbyBalanceWidgetPopupRestrictedBalanceContainer")) << "an overdraft of 0";
+        // A point of the panel below its buttons: the panel drawn there, then the lobby again once it slid out.
+        libzarn::TRect<int> panel;
+        pModal->Lock();
+        if (auto spPanel = pModal->GetDisplayObjectPtr(std::string("lobbyBalanceWidgetPopupPanel")))
+            spPanel->GetBounds(pModal, panel);
+        pModal->Unlock();
+        ASSERT_GT(panel.bottom - panel.top, 16);
+        const int x = panel.left + 8, y = panel.bottom - 8;
+        const auto shown = FreshPixel(client.pNative, x, y);
+        ASSERT_TRUE(shown.has_value());
+        ASSERT_TRUE(ClickOn(client.pNative, client.pMainStage, talveklobby::BALANCE_WIDGET));
+        EXPECT_TRUE(WaitUntil([&] { return !spPopup->GetVisible() && !spWidget->IsPopupOpen(); }))
+            << "a second click slides it out";
+        const auto hidden = PixelOnceShown(client.pNative, x, y, [&](const auto& rgb) { return rgb != *shown; });
+        ASSERT_TRUE(hidden.has_value());
+        EXPECT_NE(*hidden, *shown) << "the panel was drawn over the lobby and is gone";
+    });
+    EXPECT_EQ(0, nResult);
+}

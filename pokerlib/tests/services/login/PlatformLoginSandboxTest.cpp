@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
@@ -213,6 +214,55 @@ TEST_F(PlatformLoginSandboxTest, TokenServiceOfTheSandbox)
         ASSERT_EQ(vecOutcomes.size(), 1u);
         EXPECT_EQ(vecOutcomes[0].nId, ZRM_KTVPOKERLIB_LOGIN_FAILED);
         EXPECT_EQ(vecOutcomes[0].payload.GetFromMap("errorcode")->AsString(), "INVALID_TICKET");
+    }
+}
+
+// A first login: the registration ticket asks for the registration, and the registration data is refused for
+// the sandbox's three refused aliases and gives the player's token otherwise.
+TEST_F(PlatformLoginSandboxTest, TheRegistrationTicketOfTheSandbox)
+{
+    spDb->m_mapValues["gettoken"] = CKtvVariant(base + "/platform/gettoken");
+    struct SCase {
+        const char* pszAlias; // null: no registration data
+        int nId;
+        const char* pszErrorCode;
+    } const cases[] = {
+        {nullptr, ZRM_KTVPOKERLIB_REGISTRATION_NEEDED, "REGISTRATION_NEEDED"},
+        {"taken", ZRM_KTVPOKERLIB_REGISTRATION_ERROR, "ALIAS_RESERVED"},
+        {"bad!", ZRM_KTVPOKERLIB_REGISTRATION_ERROR, "INVALID_ALIAS"},
+        {"slow", ZRM_KTVPOKERLIB_REGISTRATION_ERROR, "REGISTRATION_TIMEOUT"},
+        {"anna", ZRM_KTVPOKERLIB_PLATFORM_LOGIN_SUCCEEDED, nullptr},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszAlias ? c.pszAlias : "no data");
+        CKtvVariant registration;
+        if (c.pszAlias) {
+            registration.AddToMap("alias", c.pszAlias);
+            registration.AddToMap("avatarid", 502);
+        }
+        ktvpokertest::CRecordingPlatformLogin login;
+        login.GetToken("R1", registration);
+        const auto vecOutcomes = login.WaitFor(1);
+        ASSERT_EQ(vecOutcomes.size(), 1u);
+        EXPECT_EQ(vecOutcomes[0].nId, c.nId);
+        const CKtvVariant& answer = vecOutcomes[0].payload;
+        if (!c.pszErrorCode) {
+            ASSERT_TRUE(answer.GetFromMap("tokendata"));
+            EXPECT_EQ(answer.GetFromMap("tokendata")->GetFromMap("xmpp")->GetFromMap("username")->AsString(),
+                      state.users[0].username);
+            continue;
+        }
+        ASSERT_TRUE(answer.GetFromMap("errorcode"));
+        EXPECT_EQ(answer.GetFromMap("errorcode")->AsString(), c.pszErrorCode);
+        const CKtvVariant* pDetails = answer.GetFromMap("details");
+        if (!c.pszAlias) {
+            ASSERT_TRUE(pDetails && pDetails->GetFromMap("availableavatars"));
+            EXPECT_EQ(pDetails->GetFromMap("availableavatars")->GetSize(), 3u);
+        }
+        if (c.pszAlias && std::string(c.pszAlias) == "taken") {
+            ASSERT_TRUE(pDetails && pDetails->GetFromMap("aliassuggestions"));
+            EXPECT_EQ(pDetails->GetFromMap("aliassuggestions")->GetSize(), 3u);
+        }
     }
 }
 
