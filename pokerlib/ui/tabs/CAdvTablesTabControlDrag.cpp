@@ -232,7 +232,10 @@ void CAdvTablesTabControl::SaveControlPositionSettings()
     CKtvStageLock lock(m_pStage);
     libzarn::IDisplayObject* pContainer = Container();
     libzarn::CLayoutParams* pParams = pContainer ? pContainer->GetLayoutParams() : nullptr;
-    if (!pParams || !m_pUserSettings || !IsPortraitDevice() || m_strSettingKeyGravity.empty())
+    // Only a position the strip was given by a drag is stored: the restore takes nothing else.
+    if (!pParams || !m_pUserSettings || !IsActivePortrait() || m_strSettingKeyGravity.empty() ||
+        (pParams->m_nGravity != GRAVITY_LEFT_TOP && pParams->m_nGravity != GRAVITY_RIGHT_TOP) ||
+        !std::isfinite(pParams->m_fMarginValueTop))
         return;
     CKtvVariant changes;
     changes.AddToMap(m_strSettingKeyGravity.c_str(), pParams->m_nGravity);
