@@ -105,6 +105,7 @@ CAdvTablesTabControl::CAdvTablesTabControl() : m_spLifeline(std::make_shared<SLi
     m_spLifeline->pControl = this;
     m_pUserSettings = QueryUserSettings();
     m_pTextureServices = QueryService<IKtvPokerTextureServices>();
+    m_pTablesManager = QueryService<IKtvPokerTablesManager>();
 }
 
 CAdvTablesTabControl::~CAdvTablesTabControl()
@@ -738,8 +739,7 @@ void CAdvTablesTabControl::NotifyItemTableStateChanged(const Str& strInstance)
     if (!GetItemDataAndIndexByPokerTableInstance(strInstance, pItem, nIndex))
         return;
     // The table is reached through the tables manager: a tab outlives a table closed before its removal.
-    IKtvPokerTablesManager* pTables = QueryService<IKtvPokerTablesManager>();
-    const std::shared_ptr<IKtvPokerTable> spTable = pTables ? pTables->GetTable(strInstance) : nullptr;
+    const std::shared_ptr<IKtvPokerTable> spTable = m_pTablesManager ? m_pTablesManager->GetTable(strInstance) : nullptr;
     CKtvStageLock lock(m_pStage);
     BuildCards(*pItem, spTable.get());
     RefreshItemObjects(nIndex);

@@ -29,6 +29,7 @@ namespace ktvpokerlib {
 
 class IKtvCommonDBUserSettingsTable;
 class IKtvPokerTable;
+class IKtvPokerTablesManager;
 class IKtvPokerTextureServices;
 
 class CAdvTablesTabControl : public libzarn::IWindowMessageCallback, public IKtvAppCommonUIView {
@@ -95,6 +96,8 @@ public:
         libzarn::IDisplayObject* m_pCardsLayout = nullptr;
         std::vector<libzarn::CImage*> m_vecCardImages;
         int32_t m_nAppliedSizeMode = 0;
+        // The margins list last applied to the card images (0 normal, 1 four cards), -1 before the first.
+        int32_t m_nAppliedMarginsMode = -1;
     };
     static constexpr int ARROWS_COUNT = 8;
     struct __SDisplayObjectsSet__ {
@@ -267,6 +270,7 @@ private:
     Str m_strCardBackName = "back";
     IKtvCommonDBUserSettingsTable* m_pUserSettings = nullptr;
     IKtvPokerTextureServices* m_pTextureServices = nullptr;
+    IKtvPokerTablesManager* m_pTablesManager = nullptr;
     std::shared_ptr<libzarn::CEventListener> m_spLayoutListener;
     std::shared_ptr<SLifeline> m_spLifeline;
 };

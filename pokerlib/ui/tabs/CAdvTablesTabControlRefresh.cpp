@@ -180,6 +180,12 @@ void CAdvTablesTabControl::RefreshCards(const __SItemRelatedData__& item, __SIte
     const std::vector<std::shared_ptr<CKtvVariant>>& vecMargins =
         bOmaha ? m_pConfigSet->m_vecCardsMarginsOmaha : m_pConfigSet->m_vecCardsMarginsNormal;
     const size_t nImages = slot.m_vecCardImages.size();
+    // The margins are set again only when the list changes: the hot path is a new card, not a new layout.
+    const int32_t nMarginsMode = bOmaha ? 1 : 0;
+    const bool bApplyMargins = slot.m_nAppliedMarginsMode != nMarginsMode;
+    slot.m_nAppliedMarginsMode = nMarginsMode;
+    std::string strTexture;
+    std::string strCurrent;
     for (size_t j = 0; j < nImages; ++j) {
         libzarn::CImage* pCard = slot.m_vecCardImages[j];
         if (!pCard)
@@ -189,13 +195,18 @@ void CAdvTablesTabControl::RefreshCards(const __SItemRelatedData__& item, __SIte
             continue;
         }
         // A margins list shorter than the hand leaves the later cards where the layout put them.
-        if (j < vecMargins.size())
+        if (bApplyMargins && j < vecMargins.size())
             ApplyProperties(pCard, vecMargins[j].get());
-        pCard->SetTexture(std::string(m_strCardsDeckId.c_str()) + m_pszCardTextureInfix + item.m_vecCards[j].c_str());
-        pCard->SetBlackWhiteState(item.m_bCardsBlackWhite);
+        strTexture.assign(m_strCardsDeckId).append(m_pszCardTextureInfix).append(item.m_vecCards[j]);
+        pCard->GetTextureName(strCurrent);
+        if (strCurrent != strTexture)
+            pCard->SetTexture(strTexture);
+        if (pCard->GetBlackWhiteState() != item.m_bCardsBlackWhite)
+            pCard->SetBlackWhiteState(item.m_bCardsBlackWhite);
         pCard->SetAlpha(item.m_fCardsAlpha);
         pCard->SetVisible(true);
-        pCard->RequestLayout();
+        if (bApplyMargins)
+            pCard->RequestLayout();
     }
     if (slot.m_pCardsLayout)
         slot.m_pCardsLayout->RequestLayout();
