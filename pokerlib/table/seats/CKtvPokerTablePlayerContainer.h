@@ -121,6 +121,8 @@ public:
     // No bounty badge is made on these tables: the bounty text is kept only.
     virtual void SetBounty(const CKtvVariant& bounty) { m_varBounty = bounty; }
     virtual bool IsPlayerHandCardDealtFaceDown() const { return false; }
+    // Whether the hero's pre-flop cards have been dealt on this seat; the seat keeps no record of the deal yet.
+    virtual bool IsPreFlopCardsDealt() const { return false; }
     virtual void RefreshMonetaryValues();
     virtual void OnMasterConnectionStateChangeNotify(uint8_t uState) { m_uConnectionState = uState; }
     virtual void OnStageScaleChange(float fScale);
