@@ -22,6 +22,8 @@ namespace ktvpokerlib {
 
 CCashGameTableLibBase::CCashGameTableLibBase()
 {
+    m_strTableDefPath = m_bDesktop ? "app:/assets/table/cashGameTable-Desktop.rdf.bin"
+                                   : "app:/assets/table/cashGameTable.rdf.bin";
     m_bAutoTopUpAllowed = !CKtvPokerLibHelpersCollection::IsCurrentJurisdictionExcludedByAppConfig(
         kAutoTopUpExclusionKey);
 }

@@ -16,6 +16,8 @@ namespace ktvpokerlib {
 
 CSngPokerTableLibBase::CSngPokerTableLibBase()
 {
+    m_strTableDefPath = m_bDesktop ? "app:/assets/table/sngPokerTable-Desktop.rdf.bin"
+                                   : "app:/assets/table/sngPokerTable.rdf.bin";
     if (m_pAppDB)
         m_pTournamentTicketsTable = QueryAppDBTable<IKtvPokerDBTournamentTicketsTable>(*m_pAppDB);
 }
