@@ -3,10 +3,12 @@
 #include "client/app/CTalvekApp.h"
 #include "client/lobby/CTalvekLobby.h"
 #include "client/startup/CTalvekStartupGameModule.h"
+#include "client/tables/CSngPokerTable.h"
 
 void CTalvekModuleFactories::RegisterBuiltModules()
 {
     CTalvekApp::SetGameModuleFactory(CTalvekStartupGameModule::GetGameModuleName(),
                                      &CTalvekStartupGameModule::CreateKtvPokerStartupGameModule);
     CTalvekApp::SetGameModuleFactory(CTalvekLobby::GetGameModuleName(), &CTalvekLobby::CreateKtvPokerLobbyGameModule);
+    CTalvekApp::SetGameModuleFactory(CSngPokerTable::GetGameModuleName(), &CSngPokerTable::CreateSngPokerTableGameModule);
 }

@@ -92,7 +92,7 @@ public:
     bool OpenClosedActiveTables() override;
     // Temporary initial buy-ins of cash tables, per instance in the user settings; no-ops without them.
     void StoreTempCashGameInitialBuyInValue(const TKtvString<char>& strInstance, int64_t nValue) override;
-    int64_t GetStoredTempCashGameInitialBuyInValueByInstance(const TKtvString<char>& strInstance);
+    int64_t GetStoredTempCashGameInitialBuyInValueByInstance(const TKtvString<char>& strInstance) override;
     // Forgets the buy-ins of instances the server no longer reports and that have no table open or loading.
     void RemoveExpiredInstancesFromStoredTempCashGameInitialBuyIns();
     // The seconds between two top-score requests, bounded to 1 .. 86,400 (0 reads as 60).

@@ -90,6 +90,11 @@ public:
     virtual bool GetCashGameTopScores(uint32_t nKey, std::vector<int64_t>& vecScores) = 0;
     // Keeps a cash table's accepted first buy-in for the instance (the auto top-up target after a restart).
     virtual void StoreTempCashGameInitialBuyInValue(const TKtvString<char>& strInstance, int64_t nValue) = 0;
+    // The value kept for the instance; 0 when none is kept.
+    virtual int64_t GetStoredTempCashGameInitialBuyInValueByInstance(const TKtvString<char>& /*strInstance*/)
+    {
+        return 0;
+    }
 };
 
 } // namespace ktvpokerlib

@@ -342,6 +342,23 @@ protected:
     bool IsExcludedUser(const CKtvVariant* pJurisdictions, const CKtvVariant* pCountries);
     bool MayBecomeTableJid(const Str& strKind, const Str& strSubKind, const CKtvVariant& payload,
                            const Str& strSenderJid);
+    // The server's leave and the tournament end (CKtvPokerTableBaseLeave.cpp). A and B of the placeholders: the
+    // second and the third is not "-" (bounties were won), both false with fewer than three.
+    struct SLeaveBounties {
+        bool bA = false;
+        bool bB = false;
+    };
+    static SLeaveBounties ReadLeaveBounties(const CKtvVariant::VariantVector& vecTags);
+    Str LeaveText(const Str& strKey) const;
+    SMessageBoxParameters::ResultFunction LeaveBoxResult(void (CKtvPokerTableBase::*pfnHandler)(int,
+                                                                                                const CKtvVariant&));
+    void HandleLeaveRefusal(const Str& strCode, const CKtvVariant::VariantVector& vecTags);
+    void HandleTournamentEnd(const Str& strCode, const CKtvVariant::VariantVector& vecTags);
+    void HandleSngEnd(const Str& strCode, const CKtvVariant::VariantVector& vecTags);
+    void HandleMttElimination(const CKtvVariant::VariantVector& vecTags);
+    void HandleMttFinish(const Str& strCode, const CKtvVariant::VariantVector& vecTags);
+    // Empty unless the tournament leads to a second phase whose tournament is known.
+    Str SecondPhaseText(const CKtvVariant::VariantVector& vecTags);
     // Scoped notifications (CKtvPokerTableBaseNotifications.cpp).
     bool IsScopeForThisTable(const CKtvVariant& scope);
     void ShowModalNotification(const CKtvVariant* pProps, int32_t nBodyId, const CKtvVariant::VariantVector& vecTags);
@@ -520,6 +537,7 @@ protected:
     bool m_bQueueCancelSent = false;
     bool m_bQueueJoinSent = false;
     uint64_t m_uSavedHandId = 0;
+    uint64_t m_uSavedTournamentId = 0;
     IKtvPokerDBTournamentTicketsTable* m_pTournamentTicketsTable = nullptr;
     bool m_bRabbitHuntDisabled = false;
     bool m_bUseLoyalty2026 = false;

@@ -202,15 +202,6 @@ void CKtvPokerTableBase::OnHelloOk(const CKtvVariant& payload, const Str& strSen
     PostToMainStage(ZRM_KTVPOKERLIB_TABLE_TOURNAMENT_SUBSCRIBE, CKtvVariant(GetTableInstance()));
 }
 
-bool CKtvPokerTableBase::HandleLeaveEvent(const CKtvVariant& payload, const Str& /*strSubKind*/)
-{
-    if (dbread::Find(payload, "errorcode"))
-        return true;
-    m_bLeftServer = true;
-    PostToMainStage(ZRM_KTVPOKERLIB_KTVPOKER_TABLE_EXIT_REQUEST, CKtvVariant());
-    return true;
-}
-
 bool CKtvPokerTableBase::HandleSitInEvent(const CKtvVariant& payload, const Str& strSubKind)
 {
     if (strSubKind == "ok") {

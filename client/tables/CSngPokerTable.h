@@ -1,0 +1,20 @@
+#pragma once
+// The client's sit-and-go table window: the library's sit-and-go table with the application's own views (the
+// settings popup and the combined promotions view come with their features and are absent for now).
+
+#include <memory>
+
+#include "pokerlib/table/sng/CSngPokerTableLibBase.h"
+
+namespace libzarn {
+class IGameModule;
+}
+
+class CSngPokerTable : public ktvpokerlib::CSngPokerTableLibBase {
+public:
+    static std::shared_ptr<libzarn::IGameModule> CreateSngPokerTableGameModule();
+
+    // True when the view exists; neither is built yet.
+    bool CreateSettingsPopupInstance() override { return false; }
+    virtual bool CreateCombinedPromotionsViewInstance() { return false; }
+};

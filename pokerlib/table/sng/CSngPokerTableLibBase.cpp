@@ -1,0 +1,218 @@
+#include "pokerlib/table/sng/CSngPokerTableLibBase.h"
+
+#include <algorithm>
+
+#include "framework/app/CBoss.h"
+#include "framework/stage/CStage.h"
+#include "pokerlib/connection/PokerApiRequests.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentTicketsTable.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/ui/buyin/CKtvPokerSngBuyInPopup.h"
+#include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
+
+namespace ktvpokerlib {
+
+CSngPokerTableLibBase::CSngPokerTableLibBase()
+{
+    m_strTableDefPath = m_bDesktop ? "app:/assets/table/sngPokerTable-Desktop.rdf.bin"
+                                   : "app:/assets/table/sngPokerTable.rdf.bin";
+    if (m_pAppDB)
+        m_pTournamentTicketsTable = QueryAppDBTable<IKtvPokerDBTournamentTicketsTable>(*m_pAppDB);
+}
+
+CSngPokerTableLibBase::~CSngPokerTableLibBase()
+{
+    m_spSngBuyInPopup.reset();
+}
+
+void CSngPokerTableLibBase::DestroyUIComponents()
+{
+    m_spSngBuyInPopup.reset();
+    CKtvPokerTableBase::DestroyUIComponents();
+}
+
+void CSngPokerTableLibBase::OnGameLoadedAndReady()
+{
+    if (!IsPreloading() || !m_spParameters) {
+        CKtvPokerTableBase::OnGameLoadedAndReady();
+        return;
+    }
+    Parameters& params = *m_spParameters;
+    if (!params.m_strResumeInstance.empty()) {
+        m_bShowBuyInPopup = false;
+    } else if (params.m_varSpecific.GetType() != CKtvVariant::Type::NONE) {
+        CKtvVariant ticket;
+        if (const CKtvVariant* pTicket = dbread::Find(params.m_varSpecific, "ticket"))
+            ticket = *pTicket;
+        if (const CKtvVariant* pSkip = dbread::Find(params.m_varSpecific, "skipbuyinpopup"))
+            m_bShowBuyInPopup = !dbread::Bool(pSkip);
+        params.m_varSpecific = CKtvVariant();
+        if (!m_bShowBuyInPopup)
+            JoinServerQueue(ticket);
+    }
+    SubscribeForTournamentDataUpdate();
+    CKtvPokerTableBase::OnGameLoadedAndReady();
+}
+
+void CSngPokerTableLibBase::JoinServerQueue(const CKtvVariant& request)
+{
+    if (!m_spParameters)
+        return;
+    Parameters& params = *m_spParameters;
+    if (const CKtvVariant* pId = dbread::Find(request, "id")) {
+        params.m_nSngId = dbread::Int(pId);
+        params.m_uSngTournamentId = 0;
+    }
+    // A ticket id is read in 64 bits from either form; a chosen ticket never falls back to money.
+    uint64_t uTicket = 0;
+    bool bTicket = false;
+    if (const CKtvVariant* pTicket = dbread::Find(request, "ticket")) {
+        bTicket = true;
+        uTicket = dbread::UInt64(pTicket);
+    } else if (dbread::IsNumber(&request)) {
+        bTicket = true;
+        uTicket = dbread::UInt64(&request);
+    }
+    Str strBuyInType = "real";
+    CKtvVariant ticket;
+    if (bTicket) {
+        strBuyInType = "ticket";
+        ticket = CKtvVariant(static_cast<unsigned long long>(uTicket));
+        // The tickets table keeps 32-bit ids; a larger one is sent but not marked there.
+        if (m_pTournamentTicketsTable && uTicket <= UINT32_MAX)
+            m_pTournamentTicketsTable->AddTicketToQueue(static_cast<uint32_t>(uTicket), params.m_strInstance);
+        Broadcast(ZRM_KTVPOKERLIB_SNG_QUEUE_JOINED, CKtvVariant());
+    }
+    // Marked before the first "sngqueue": an exit meanwhile still cancels the entry.
+    NoteServerQueueJoined();
+    CKtvVariant extra;
+    extra.Reset(CKtvVariant::Type::MAP);
+    pokerapi::JoinSNGQueues({std::make_shared<CKtvVariant>(params.m_nSngId)}, params.m_strInstance, strBuyInType,
+                            ticket, extra);
+}
+
+void CSngPokerTableLibBase::ShowSNGBuyInPopup(bool bForce)
+{
+    if (!bForce && !m_bShowBuyInPopup)
+        return;
+    if (!m_spSngBuyInPopup) {
+        libzarn::IStage* pModal = GetActiveModalStageByCurrentOrientation();
+        const auto spContainer = pModal ? FindLayoutObject(pModal, "sngBuyInPopup") : nullptr;
+        if (spContainer) {
+            auto spPopup = std::make_shared<CKtvPokerSngBuyInPopup>();
+            if (spPopup->Create(spContainer, &m_objModuleDef)) {
+                m_spSngBuyInPopup = spPopup;
+                RegisterCommonUIView(spPopup, TABLE_STAGE_MODAL);
+                RegisterMessageHandlerUIElement(spPopup);
+            }
+        }
+    }
+    m_bShowBuyInPopup = false;
+    if (!m_spSngBuyInPopup) {
+        PostToMainStage(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CKtvVariant());
+        return;
+    }
+    m_spSngBuyInPopup->Open(static_cast<uint32_t>(m_spParameters ? m_spParameters->m_nSngId : 0),
+                            static_cast<CKtvPokerSngBuyInPopup::ePopupLayoutType>(0));
+    PostToMainStage(ZRM_KTVPOKERLIB_TABLE_ATTENTION_REQUIRED, CKtvVariant(GetTableInstance()));
+}
+
+void CSngPokerTableLibBase::SubscribeForTournamentDataUpdate()
+{
+    if (!m_spParameters || m_spParameters->m_uSngTournamentId == 0 || m_bTournamentSubscribed)
+        return;
+    m_bTournamentSubscribed = true;
+    pokerapi::TourDetailsSubscribe(m_spParameters->m_uSngTournamentId, "SNG", true, 0);
+    UpdateWindowTitle();
+}
+
+void CSngPokerTableLibBase::PreStartNewSNGUIShow()
+{
+    CKtvPokerTableBase::PreStartNewSNGUIShow();
+    if (m_spParameters)
+        m_spParameters->m_strResumeInstance = Str();
+    // The next tournament subscribes again.
+    m_bTournamentSubscribed = false;
+}
+
+int CSngPokerTableLibBase::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
+{
+    if (IsClosing())
+        return 0;
+    if (CKtvPokerTableBase::OnMessage(pSender, nMessageId, payload) == 0)
+        return 0;
+    if (!pSender)
+        return -1;
+    std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
+    if (!IsValidStageInFrameworkMessageForHandling(pSender))
+        return -1;
+    switch (nMessageId) {
+    case ZRM_KTVPOKERLIB_TABLE_BACKGROUND_TEXTURES_READY:
+        if (IsPreloading())
+            OnGameLoadedAndReady();
+        return -1;
+    case CKtvPokerSngBuyInPopup::ZRM_KTVPOKERLIB_SNG_BUYIN_RESULT_AT_TABLE:
+        PostToMainStage(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CKtvVariant());
+        return 0;
+    case CKtvPokerSngBuyInPopup::ZRM_KTVPOKERLIB_SNG_BUYIN_CONFIRMED:
+        PostToMainStage(ZRM_KTVPOKERLIB_TABLE_ATTENTION_CLEARED, CKtvVariant(GetTableInstance()));
+        JoinServerQueue(payload);
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+bool CSngPokerTableLibBase::HandleTableEvent(const CKtvVariant& payload, const Str& strKind, const Str& strSubKind,
+                                             const Str& strSenderJid)
+{
+    if (strKind != "notify" || strSubKind != "sngqueue")
+        return CKtvPokerTableBase::HandleTableEvent(payload, strKind, strSubKind, strSenderJid);
+    if (dbread::String(dbread::Find(payload, "instance")) == GetTableInstance()) {
+        if (dbread::VectorSize(dbread::Find(payload, "queues")) > 0) {
+            HandleSngQueueNotify(payload);
+        } else if (dbread::Find(payload, "errorcode")) {
+            HandleEmptyQueue(payload);
+        } else if (m_bQueueCancelSent) {
+            m_bLeftServer = true;
+            PostToMainStage(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CKtvVariant());
+            return true;
+        }
+    }
+    m_bActionRequired.store(false, std::memory_order_relaxed);
+    return true;
+}
+
+void CSngPokerTableLibBase::HandleSngQueueNotify(const CKtvVariant& payload)
+{
+    if (m_spParameters)
+        m_spParameters->m_nQueuedSngId = m_spParameters->m_nSngId;
+    const CKtvVariant* pEntry = dbread::At(*dbread::Find(payload, "queues"), 0);
+    // Counts of any size or kind: the difference is taken in 64 bits, clamped to what an int can show.
+    const int64_t llJoined = pEntry ? std::clamp<int64_t>(dbread::Int64(dbread::At(*pEntry, 1)), -INT32_MAX, INT32_MAX) : 0;
+    const int64_t llSeats = pEntry ? std::clamp<int64_t>(dbread::Int64(dbread::At(*pEntry, 2)), -INT32_MAX, INT32_MAX) : 0;
+    ShowSngQueueInfo(static_cast<int32_t>(std::clamp<int64_t>(llSeats - llJoined, 0, INT32_MAX)));
+    HideCentredNotificationPanel();
+}
+
+void CSngPokerTableLibBase::HandleEmptyQueue(const CKtvVariant& payload)
+{
+    if (m_bQueueCancelSent)
+        CloseModalMessageBox();
+    m_bQueueCancelSent = false;
+    CKtvVariant::VariantVector vecTags;
+    if (const CKtvVariant* pTags = dbread::Find(payload, "phs"); dbread::IsVector(pTags))
+        vecTags = pTags->AsVector();
+    // The code only completes a key that is looked up; it never becomes a format.
+    CKtvLifeToken::Weak wpToken = m_lifeToken.GetWeak();
+    ShowModalMessageBox(Str(), Str("message.") + dbread::String(dbread::Find(payload, "errorcode")), 1,
+                        [this, wpToken](int, const CKtvVariant&) {
+                            wpToken.RunIfAlive(
+                                [&] { PostToMainStage(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CKtvVariant()); });
+                        },
+                        vecTags, Str(), 0);
+}
+
+} // namespace ktvpokerlib

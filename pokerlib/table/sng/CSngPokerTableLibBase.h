@@ -1,0 +1,54 @@
+#pragma once
+// The table module of sit-and-go games: the buy-in popup inside the table (or its skip by the open options), the
+// queue join with money or a ticket, the queue's notifications on the waiting screen, the tournament subscription
+// and the end of the sit-and-go through the table base's leave handling.
+
+#include <cstdint>
+#include <memory>
+
+#include "pokerlib/table/module/CKtvPokerTableBase.h"
+
+namespace ktvpokerlib {
+
+class CKtvPokerSngBuyInPopup;
+
+class CSngPokerTableLibBase : public CKtvPokerTableBase {
+public:
+    static constexpr int ZRM_KTVPOKERLIB_SNG_QUEUE_JOINED = 109218;
+
+    CSngPokerTableLibBase();
+    ~CSngPokerTableLibBase() override;
+
+    static const char* GetGameModuleName() { return "sngPokerTable"; }
+
+    int OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload) override;
+    bool HandleTableEvent(const CKtvVariant& payload, const Str& strKind, const Str& strSubKind,
+                          const Str& strSenderJid) override;
+    void OnGameLoadedAndReady() override;
+    void ShowSNGBuyInPopup(bool bForce) override;
+    void PreStartNewSNGUIShow() override;
+    void DestroyUIComponents() override;
+    ePokerTableTypes GetPokerTableType() override { return POKER_TABLE_TYPE_SNG; }
+
+    // The request is a map {"id": queue, "ticket": ticket id} (both optional) or a bare number (a ticket id).
+    virtual void JoinServerQueue(const CKtvVariant& request);
+    // Once per tournament; nothing while the player only waits in the queue.
+    virtual void SubscribeForTournamentDataUpdate();
+    // The queue's numbers for the players waiting screen: players still missing, never below 0. The library's
+    // table has no waiting screen.
+    virtual void ShowSngQueueInfo(int32_t /*nStillMissing*/) {}
+
+    // Read by tests.
+    bool IsBuyInPopupPending() const { return m_bShowBuyInPopup; }
+    bool IsSubscribed() const { return m_bTournamentSubscribed; }
+
+protected:
+    void HandleSngQueueNotify(const CKtvVariant& payload);
+    void HandleEmptyQueue(const CKtvVariant& payload);
+
+    bool m_bShowBuyInPopup = true;
+    bool m_bTournamentSubscribed = false;
+    std::shared_ptr<CKtvPokerSngBuyInPopup> m_spSngBuyInPopup;
+};
+
+} // namespace ktvpokerlib
