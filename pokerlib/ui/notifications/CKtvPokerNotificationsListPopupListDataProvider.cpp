@@ -32,20 +32,22 @@ Object ChildAt(libzarn::IDisplayObject* pItem, const TKtvString<char>& strPatter
     return strPattern.empty() ? nullptr : libzarn::CDisplayObject::GetChildByIndexPattern(pItem, strPattern);
 }
 
-// The tag with the action stored, or without any action.
-CKtvVariant TagWithAction(const CKtvVariant& tag, const CKtvVariant* pAction)
+// The tag with the action stored, or without any action (a tag without one is kept as it is).
+void StoreAction(libzarn::IDisplayObject& item, const CKtvVariant* pAction)
 {
-    CKtvVariant result;
-    result.Reset(CKtvVariant::Type::MAP);
-    if (tag.GetType() == CKtvVariant::Type::MAP) {
-        for (const auto& [strKey, spValue] : tag.AsMap()) {
-            if (strKey != CKtvPokerNotificationsListPopupListDataProvider::KEY_NOTIFICATION_ACTION && spValue)
-                result.AddToMap(strKey.c_str(), spValue);
-        }
+    constexpr const char* pszKey = CKtvPokerNotificationsListPopupListDataProvider::KEY_NOTIFICATION_ACTION;
+    const CKtvVariant& tag = item.GetTag();
+    if (pAction) {
+        CKtvVariant changed = tag;
+        changed.AddToMap(pszKey, *pAction);
+        item.SetTag(changed);
+        return;
     }
-    if (pAction)
-        result.AddToMap(CKtvPokerNotificationsListPopupListDataProvider::KEY_NOTIFICATION_ACTION, *pAction);
-    return result;
+    if (!tag.KeyExists(pszKey))
+        return;
+    CKtvVariant changed = tag;
+    changed.AsMap().erase(TKtvString<char>(pszKey));
+    item.SetTag(changed);
 }
 
 } // namespace
@@ -145,7 +147,7 @@ std::shared_ptr<libzarn::IDisplayObject> CKtvPokerNotificationsListPopupListData
                          m_pServerNotificationHelperTable->IsNotificationClickableWithGetAction(
                              spRecord->m_nSubjectId, spRecord->m_nBodyId, spRecord->m_strTag, pPlaceholders,
                              IKtvPokerDBServerNotificationHelperTable::SCOPE_OPTION_LOBBY, action);
-    spItem->SetTag(TagWithAction(spItem->GetTag(), bAction ? &action : nullptr));
+    StoreAction(*spItem, bAction ? &action : nullptr);
     if (const Object spIndicator = ChildAt(spItem.get(), m_strPatternOpenIndicator))
         spIndicator->SetVisible(bAction);
     return spItem;
@@ -180,9 +182,10 @@ TKtvString<char> CKtvPokerNotificationsListPopupListDataProvider::LocalizedWithT
 {
     char szLabel[64];
     std::snprintf(szLabel, sizeof(szLabel), pszPattern, nId);
-    if (!m_pLangLocalizer || !m_pLangLocalizer->IsLabelExists(szLabel))
+    if (!m_pLangLocalizer)
         return {};
-    const TKtvString<char> strText = m_pLangLocalizer->GetText(szLabel, false);
+    // A missing label gives the empty text.
+    const TKtvString<char> strText = m_pLangLocalizer->GetText(TKtvString<char>(szLabel), false);
     return vecPlaceholders.empty() ? strText : FormatStringWithTags(strText.c_str(), vecPlaceholders);
 }
 
