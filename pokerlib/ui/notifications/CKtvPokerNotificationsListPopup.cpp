@@ -137,6 +137,8 @@ bool CKtvPokerNotificationsListPopup::Show(bool bShow)
         if (m_bRequestServerList)
             pokerapi::GetNotis(m_nMessagesPerRequest);
     }
+    // Built before the stage lock: an advancing tween holds its own lock while its layout changes take the stage's.
+    const std::shared_ptr<libzarn::CTween> spTween = MakeTween(bShow);
     CKtvStageLock stageLock(pStage);
     if (bShow) {
         AssignObjects(pStage);
@@ -147,7 +149,10 @@ bool CKtvPokerNotificationsListPopup::Show(bool bShow)
         }
         AcknowledgeUnread();
     }
-    StartTween(bShow);
+    m_spTween = spTween;
+    libzarn::IWindow* pWindow = pStage->GetWindowDevice();
+    if (libzarn::IJuggler* pJuggler = m_spJuggler ? m_spJuggler.get() : pWindow ? pWindow->GetJuggler() : nullptr)
+        pJuggler->Add(spTween);
     m_pSet->spContainer->SetVisible(true);
     return true;
 }
@@ -165,9 +170,9 @@ void CKtvPokerNotificationsListPopup::AcknowledgeUnread()
         pokerapi::AckNotis(vecIds);
 }
 
-void CKtvPokerNotificationsListPopup::StartTween(bool bShow)
+std::shared_ptr<libzarn::CTween> CKtvPokerNotificationsListPopup::MakeTween(bool bShow)
 {
-    const std::shared_ptr<libzarn::IDisplayObject>& spContainer = m_pSet->spContainer;
+    const std::shared_ptr<libzarn::IDisplayObject> spContainer = m_pSet->spContainer;
     auto spTween = std::make_shared<libzarn::CTween>(spContainer, m_nAnimationTime,
                                                      std::string(libzarn::CTweenTransitions::LINEAR.c_str()));
     libzarn::IStage* pStage = m_pStage;
@@ -188,11 +193,7 @@ void CKtvPokerNotificationsListPopup::StartTween(bool bShow)
         },
         CKtvVariant(bShow));
     spTween->Animate(kMarginTop, CKtvVariant(bShow ? kOpenMargin : kClosedMargin));
-    m_spTween = spTween;
-    libzarn::IWindow* pWindow = pStage ? pStage->GetWindowDevice() : nullptr;
-    libzarn::IJuggler* pJuggler = m_spJuggler ? m_spJuggler.get() : pWindow ? pWindow->GetJuggler() : nullptr;
-    if (pJuggler)
-        pJuggler->Add(spTween);
+    return spTween;
 }
 
 void CKtvPokerNotificationsListPopup::OnTweenComplete(const CKtvVariant& state)

@@ -85,7 +85,7 @@ private:
     };
 
     libzarn::IListView* ListView() const;
-    void StartTween(bool bShow);
+    std::shared_ptr<libzarn::CTween> MakeTween(bool bShow);
     void FinishRunningSlideLocked();
     void SetContainerMargin(float fMargin);
     // Acknowledges the unread notifications not yet acknowledged in this opening.
