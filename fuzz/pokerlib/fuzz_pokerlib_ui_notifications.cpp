@@ -4,7 +4,10 @@
 //      another window (with the number's value as id), a disconnection, or a frame with juggler time}
 //   1  nudges: {"nudges": nudge maps for ShowWithParams, "ops": numbers, each a click on the content or the
 //      close button, an animation end, a dismissal broadcast with that value, a touch end}
-// Checks: no abort; the queues stay within their caps; only accepted ids are posted to the stage; a shown toast is
+//   2  the notifications list: {"rules": as for toasts, "notis": notification records as the list answer holds
+//      them, "ops": numbers, each an opening or closing, a row chosen, a header click, a list update (the records
+//      again), a language change, a disconnection, or juggler time; every row is built, recycled and fresh}
+// Checks: no abort; the queues stay within their caps; the list has exactly the table's rows; only accepted ids are posted to the stage; a shown toast is
 // always the front record of its queue; a close broadcast with an id of 0 or less changes nothing.
 
 #include <cstddef>
@@ -26,15 +29,20 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "framework/displayobj/lists/CListView.h"
+#include "pokerlib/tests/ui/notifications/support/CNotificationsListTestDatabase.h"
 #include "pokerlib/tests/ui/notifications/support/CNotificationsTestDatabase.h"
 #include "pokerlib/ui/notifications/CKtvNotificationClickAction.h"
 #include "pokerlib/ui/notifications/CKtvNotificationNudgeCtrl.h"
+#include "pokerlib/ui/notifications/CKtvPokerNotificationsListPopup.h"
+#include "pokerlib/ui/notifications/CKtvPokerNotificationsListPopupListDataProvider.h"
 #include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
 
 namespace {
 
 namespace dbread = ktvpokerlib::dbread;
 using ktvpokerlib::CKtvNotificationNudgeCtrl;
+using ktvpokerlib::CKtvPokerNotificationsListPopup;
 using ktvpokerlib::CKtvPokerSystemNotificationsPopup;
 
 const CFuzzCheck Check("ui notifications");
@@ -86,7 +94,9 @@ void Deliver(CQueueWindow& window, libzarn::CStage& stage, TView& view)
         window.m_deque.pop_front();
         if (posted.spTarget.get() == &stage) {
             const bool bOwnNotice = posted.nId == CKtvNotificationNudgeCtrl::ZRM_KTVPOKERLIB_NOTIFICATION_NUDGE_SHOWN_PARAMS ||
-                                    posted.nId == CKtvNotificationNudgeCtrl::ZRM_KTVPOKERLIB_NOTIFICATION_NUDGE_HIDDEN;
+                                    posted.nId == CKtvNotificationNudgeCtrl::ZRM_KTVPOKERLIB_NOTIFICATION_NUDGE_HIDDEN ||
+                                    posted.nId == CKtvPokerNotificationsListPopup::ZRM_KTVPOKERLIB_NOTIFICATIONS_LIST_POPUP_SHOWN ||
+                                    posted.nId == CKtvPokerNotificationsListPopup::ZRM_KTVPOKERLIB_NOTIFICATIONS_LIST_POPUP_HIDDEN;
             Check(bOwnNotice || ktvpokerlib::CKtvNotificationClickAction::IsAcceptedId(posted.nId),
                   "a refused id was posted");
             continue;
@@ -227,6 +237,80 @@ void RunNudges(CQueueWindow& window, libzarn::CStage& stage, const CKtvVariant& 
     Deliver(window, stage, *spNudge);
 }
 
+// Every row built fresh and recycled; the list never has more or fewer rows than the table.
+void BuildRows(CKtvPokerNotificationsListPopup& popup, ktvpokertest::CNotificationsListTestDatabase& database)
+{
+    const auto spProvider = popup.GetDataProvider();
+    Check(spProvider->GetCount() == database.m_list.GetNotificationsCount(), "the list and the table differ");
+    std::shared_ptr<libzarn::IDisplayObject> spRecycled;
+    for (int nPosition = -1; nPosition <= spProvider->GetCount() && nPosition < 64; ++nPosition) {
+        auto spRow = spProvider->GetDisplayObject(nPosition, nullptr);
+        Check((spRow != nullptr) == (nPosition >= 0 && nPosition < spProvider->GetCount()), "a row out of range");
+        if (spRow)
+            spRecycled = spProvider->GetDisplayObject(nPosition, spRecycled ? spRecycled : spRow);
+    }
+}
+
+void RunList(CQueueWindow& window, libzarn::CStage& stage, const CKtvVariant& input)
+{
+    auto spDatabase = std::make_shared<ktvpokertest::CNotificationsListTestDatabase>("{}");
+    CKtvObject definition;
+    definition.SetParameter("serverNotificationsVariables", Part(input, "rules"));
+    spDatabase->m_helper.Inititalize(definition);
+    CKtvVariant records;
+    records.AddToMap("notis", Part(input, "notis"));
+    spDatabase->m_list.Update(records);
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    {
+        const auto spTree = AddTree(stage, ktvpokertest::ListPopupLayout().c_str());
+        auto spPopup = std::make_shared<CKtvPokerNotificationsListPopup>();
+        CKtvVariant rows = CFuzzJson::Parse(reinterpret_cast<const uint8_t*>(ktvpokertest::LIST_ROW_DEFINITIONS),
+                                            std::char_traits<char>::length(ktvpokertest::LIST_ROW_DEFINITIONS));
+        CKtvObject definitions(&rows.AsMap());
+        Check(spPopup->Create(stage.GetDisplayObjectPtr(std::string(ktvpokertest::LIST_POPUP_ID)), &definitions),
+              "Create refused");
+        const std::string strId(ktvpokertest::LIST_POPUP_ID);
+        libzarn::IDisplayObject* pList = stage.GetDisplayObject(strId + "ListView");
+        libzarn::IDisplayObject* pHeader = stage.GetDisplayObject(strId + "HeaderContainer");
+        BuildRows(*spPopup, *spDatabase);
+        const CKtvVariant& ops = Part(input, "ops");
+        for (size_t i = 0; i < dbread::VectorSize(&ops) && i < 256; ++i) {
+            const int64_t nOp = dbread::Int64(dbread::At(ops, i));
+            switch (static_cast<uint64_t>(nOp) % 7) {
+            case 0:
+                spPopup->Show(!spPopup->GetVisible());
+                break;
+            case 1:
+                if (auto* pListView = dynamic_cast<libzarn::CListView*>(pList))
+                    pListView->SetSelectedItem(static_cast<int>(nOp / 7 % 64));
+                spPopup->OnMessage(pList, libzarn::ZRM_ITEM_SELECTED_CLICKED, CKtvVariant());
+                break;
+            case 2:
+                spPopup->OnMessage(pHeader, libzarn::ZRM_LCLICK_END, CKtvVariant());
+                break;
+            case 3:
+                spDatabase->m_list.Update(records);
+                spPopup->OnMessage(nullptr, CKtvPokerNotificationsListPopup::ZRM_KTVPOKERLIB_NOTIFICATIONS_LIST_UPDATED,
+                                   CKtvVariant());
+                break;
+            case 4:
+                spPopup->OnMessage(nullptr, libzarn::ZRM_LANGUAGE_CHANGED, CKtvVariant());
+                break;
+            case 5:
+                spPopup->OnMessage(nullptr, ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED, CKtvVariant());
+                break;
+            default:
+                window.m_juggler.AdvanceTime(nOp / 7 % 400);
+                break;
+            }
+            Deliver(window, stage, *spPopup);
+        }
+        BuildRows(*spPopup, *spDatabase);
+        spPopup.reset();
+    }
+    CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -243,13 +327,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    const uint8_t nSelector = data[0] % 2;
+    const uint8_t nSelector = data[0] % 3;
     const CKtvVariant input = CFuzzJson::Parse(data + 1, size - 1);
     CQueueWindow window;
     auto spStage = std::make_shared<libzarn::CStage>(&window);
     if (nSelector == 0)
         RunToasts(window, *spStage, input);
-    else
+    else if (nSelector == 1)
         RunNudges(window, *spStage, input);
+    else
+        RunList(window, *spStage, input);
     return 0;
 }
