@@ -7,13 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -32,10 +30,8 @@
 #include "client/tests/lobby/support/CRecordingTablesManager.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
-#include "framework/assets/CLangLocalizer.h"
 #include "framework/window/IWindow.h"
 #include "framework/window/IWindowMessageCallback.h"
-#include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
@@ -52,12 +48,6 @@ constexpr double MESSAGE_GOAL_US = 10;
 constexpr int UNHANDLED_MESSAGE = 990002; // no handler of the lobby consumes it
 constexpr int MESSAGES_PER_TURN = 64;     // many clock readings' worth of work per turn
 constexpr int TURNS = 5000;               // fixed: one run of the function is one repetition
-
-// The application object as far as the lobby uses it (version, start-up parameters), never run.
-class CBenchApp : public ktvpokerlib::CKtvPokerLibApp {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-};
 
 // The lobby with a count of its views and of the message handlers among them that a message without a sender
 // reaches (the registered ones, then the carousel).
@@ -138,9 +128,6 @@ void PrintMessageTime()
 
 int RunWithLobby(int argc, char** argv)
 {
-    if (!libzarn::CBoss::GetInstance()->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID)
-             ->Load((BUNDLE / "assets/language/en_US.txt").c_str(), "en_US", true))
-        throw std::runtime_error("the bundle's language did not load");
     ktvbench::CBenchLobbyModule module([] { return std::make_shared<CCountingLobby>(); });
     module.LogIn();
     auto& lobby = static_cast<CCountingLobby&>(*module.spLobby);
@@ -158,27 +145,5 @@ int RunWithLobby(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    const fs::path home = fs::temp_directory_path() / ("ktv-bld-" + std::to_string(getpid()));
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
-    standin::headless::SetMainBundleFolder(BUNDLE);
-    // The bundle's files are found from the working folder, as the program enters it.
-    const fs::path previous = fs::current_path();
-    fs::current_path(BUNDLE);
-    int nResult = 1;
-    {
-        auto upApp = std::make_unique<CBenchApp>();
-        ktvpokertest::CHeadlessFramework framework;
-        if (framework.IsUp()) {
-            try {
-                nResult = RunWithLobby(argc, argv);
-            } catch (const std::exception& error) {
-                std::fprintf(stderr, "%s\n", error.what());
-            }
-        }
-    }
-    fs::current_path(previous);
-    std::error_code ec;
-    fs::remove_all(home, ec);
-    return nResult;
+    return ktvbench::CBenchLobbyModule::RunInBundle(BUNDLE, [&] { return RunWithLobby(argc, argv); });
 }

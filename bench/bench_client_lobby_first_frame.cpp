@@ -10,11 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -32,12 +30,10 @@
 #include "client/lobby/TalvekLobbyIds.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
-#include "framework/assets/CLangLocalizer.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/CWindowStub.h"
 #include "framework/window/IWindow.h"
 #include "framework/window/IWindowsManager.h"
-#include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 
 namespace {
@@ -52,12 +48,6 @@ const char* const FIRST_LOGIN_NAME = "client_lobby_first_login_frame";
 const char* const SECTIONS[] = {"layout", "stageModalLandscape", talveklobby::LAYOUT_LOGIN_WEB_VIEW};
 constexpr int RELOGIN_TURNS = 20;
 constexpr int FIRST_LOGIN_TURNS = 3;
-
-// The application object as far as the lobby uses it (version, start-up parameters), never run.
-class CBenchApp : public ktvpokerlib::CKtvPokerLibApp {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-};
 
 // The lobby, with the definition it read.
 class CFrameLobby : public CTalvekLobby {
@@ -230,9 +220,6 @@ void FirstLoginFrame(benchmark::State& state, CBareLobbyWindow& bare)
 
 int RunWithLobby(int argc, char** argv)
 {
-    if (!libzarn::CBoss::GetInstance()->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID)
-             ->Load((BUNDLE / "assets/language/en_US.txt").c_str(), "en_US", true))
-        throw std::runtime_error("the bundle's language did not load");
     // The definition is read once by a lobby of its own; the bare window keeps a copy.
     CKtvObject definition;
     {
@@ -262,27 +249,5 @@ int RunWithLobby(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    const fs::path home = fs::temp_directory_path() / ("ktv-blf-" + std::to_string(getpid()));
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
-    standin::headless::SetMainBundleFolder(BUNDLE);
-    // The bundle's files are found from the working folder, as the program enters it.
-    const fs::path previous = fs::current_path();
-    fs::current_path(BUNDLE);
-    int nResult = 1;
-    {
-        auto upApp = std::make_unique<CBenchApp>();
-        ktvpokertest::CHeadlessFramework framework;
-        if (framework.IsUp()) {
-            try {
-                nResult = RunWithLobby(argc, argv);
-            } catch (const std::exception& error) {
-                std::fprintf(stderr, "%s\n", error.what());
-            }
-        }
-    }
-    fs::current_path(previous);
-    std::error_code ec;
-    fs::remove_all(home, ec);
-    return nResult;
+    return ktvbench::CBenchLobbyModule::RunInBundle(BUNDLE, [&] { return RunWithLobby(argc, argv); });
 }

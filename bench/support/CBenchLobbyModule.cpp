@@ -1,15 +1,23 @@
 #include "bench/support/CBenchLobbyModule.h"
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
+#include <standin/headless.h>
+
 #include "client/lobby/TalvekLobbyIds.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
+#include "framework/assets/CLangLocalizer.h"
 #include "framework/window/IWindow.h"
+#include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 
@@ -40,7 +48,49 @@ bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds ti
     return fnDone();
 }
 
+// The application object as far as the lobby uses it (version, start-up parameters), never run.
+class CBenchApp : public ktvpokerlib::CKtvPokerLibApp {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+};
+
+int RunWithFramework(const std::filesystem::path& bundle, const std::function<int()>& fnRun)
+{
+    auto upApp = std::make_unique<CBenchApp>();
+    ktvpokertest::CHeadlessFramework framework;
+    if (!framework.IsUp()) {
+        std::fprintf(stderr, "the framework did not come up\n");
+        return 1;
+    }
+    try {
+        if (!libzarn::CBoss::GetInstance()->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID)
+                 ->Load((bundle / "assets/language/en_US.txt").c_str(), "en_US", true))
+            throw std::runtime_error("the bundle's language did not load");
+        return fnRun();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    }
+    return 1;
+}
+
 } // namespace
+
+int CBenchLobbyModule::RunInBundle(const std::filesystem::path& bundle, const std::function<int()>& fnRun)
+{
+    namespace fs = std::filesystem;
+    const fs::path home = fs::temp_directory_path() / ("ktv-bench-lobby-" + std::to_string(getpid()));
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    standin::headless::SetMainBundleFolder(bundle);
+    // The bundle's files are found from the working folder, as the program enters it.
+    const fs::path previous = fs::current_path();
+    fs::current_path(bundle);
+    const int nResult = RunWithFramework(bundle, fnRun);
+    fs::current_path(previous);
+    std::error_code ec;
+    fs::remove_all(home, ec);
+    return nResult;
+}
 
 CBenchLobbyModule::CBenchLobbyModule(std::function<std::shared_ptr<CTalvekLobby>()> fnMake)
 {

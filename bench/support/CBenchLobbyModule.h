@@ -2,6 +2,7 @@
 // The lobby game module made by the modules manager on the headless framework's root window and loaded with the
 // bundle's own definition, a tables manager that answers nothing, logged in and out on request, and taken down.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,11 @@ public:
     void LogOut();
     // Every message posted to the root window before has been handled.
     void Drain();
+
+    // The lobby benchmarks' process set-up around fnRun: user folders of their own under the temporary folder, the
+    // bundle as the main bundle and working folder, the application object, the headless framework and the
+    // bundle's language; fnRun's result, or 1 when the set-up fails or fnRun throws (its message printed).
+    static int RunInBundle(const std::filesystem::path& bundle, const std::function<int()>& fnRun);
 
     std::shared_ptr<CTalvekLobby> spLobby;
 
