@@ -643,25 +643,17 @@ bool CAdvTablesTabControl::RemoveNonPokerTableGameModuleItem(int64_t nGameModule
 void CAdvTablesTabControl::SetPokerTableItemActiveStatus(const Str& strInstance, bool bActive)
 {
     ItemsLock items(m_mtxItems);
-    const size_t nIndex = GetItemVisualIndexByPokerTableInstance(strInstance);
-    if (nIndex == 0)
-        return;
-    CKtvStageLock lock(m_pStage);
-    const bool bSuppressed = m_bSuppressSetupItems;
-    m_bSuppressSetupItems = true;
-    if (bActive)
-        SwitchActiveItem(nIndex);
-    else
-        m_vecItems[nIndex]->m_bActive = false;
-    UpdateRestoreTablesIndicatorVisibility(m_bRestoreIndicator);
-    m_bSuppressSetupItems = bSuppressed;
-    SetupItems();
+    SetItemActiveStatus(GetItemVisualIndexByPokerTableInstance(strInstance), bActive);
 }
 
 void CAdvTablesTabControl::SetGameModuleActiveStatus(int64_t nGameModuleId, bool bActive)
 {
     ItemsLock items(m_mtxItems);
-    const size_t nIndex = GetItemVisualIndexByGameModuleId(nGameModuleId);
+    SetItemActiveStatus(GetItemVisualIndexByGameModuleId(nGameModuleId), bActive);
+}
+
+void CAdvTablesTabControl::SetItemActiveStatus(size_t nIndex, bool bActive)
+{
     if (nIndex == 0)
         return;
     CKtvStageLock lock(m_pStage);

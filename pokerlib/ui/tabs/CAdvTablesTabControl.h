@@ -207,6 +207,8 @@ private:
     void BuildCards(__SItemRelatedData__& item, IKtvPokerTable* pTable);
     uint64_t ActiveTournamentId(bool bWithoutSng);
     void SetupItemsLocked();
+    // Marks the item at a visual index active or not; index 0 (not found, or the home item) does nothing.
+    void SetItemActiveStatus(size_t nIndex, bool bActive);
     bool IsActivePortrait() const;
     libzarn::IDisplayObject* Container() const;
     int OnClick(libzarn::IDisplayObject* pTarget);

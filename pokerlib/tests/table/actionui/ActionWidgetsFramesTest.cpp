@@ -20,6 +20,7 @@
 #include "pokerlib/tests/support/CReferenceFrame.h"
 #include "pokerlib/tests/table/actionui/support/CActionPanelTable.h"
 #include "pokerlib/tests/ui/support/CViewStage.h"
+#include "pokerlib/tests/ui/support/CViewStageFrame.h"
 
 using namespace ktvpokerlib;
 
@@ -73,24 +74,7 @@ protected:
         m_upStage.reset();
         m_upDatabase.reset();
     }
-    std::string Check(const char* pszName)
-    {
-        const std::optional<ktvpokertest::SPresentedFrame> frame = ktvpokertest::PresentRootWindow();
-        if (!frame)
-            return "no frame was presented";
-        std::vector<uint8_t> vecRgba;
-        for (int y = 0; y < ktvpokertest::CViewStage::HEIGHT; ++y)
-            for (int x = 0; x < ktvpokertest::CViewStage::WIDTH; ++x) {
-                const std::array<uint8_t, 3> rgb = frame->Rgb(x, y);
-                vecRgba.insert(vecRgba.end(), {rgb[0], rgb[1], rgb[2], 255});
-            }
-        std::error_code error;
-        std::filesystem::create_directories(KTV_POKERLIB_FRAMES_OUT_DIR "/actionui", error);
-        return ktvpokertest::CReferenceFrame::Check(pszName, ktvpokertest::CViewStage::WIDTH,
-                                                    ktvpokertest::CViewStage::HEIGHT, vecRgba,
-                                                    KTV_POKERLIB_REFERENCE_DIR "/actionui",
-                                                    KTV_POKERLIB_FRAMES_OUT_DIR "/actionui", 2);
-    }
+    std::string Check(const char* pszName) { return ktvpokertest::CViewStageFrame::Check(pszName, "actionui", 2); }
 
     std::unique_ptr<ktvpokertest::CScopedAppDatabase> m_upDatabase;
     ktvpokertest::CActionPanelTable m_table;

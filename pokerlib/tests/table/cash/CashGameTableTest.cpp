@@ -23,6 +23,7 @@
 #include "pokerlib/tests/support/CFakeTablesManager.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/table/module/support/CDirectTable.h"
+#include "pokerlib/tests/table/module/support/TTableRequestsSuite.h"
 #include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopup.h"
 #include "shared/json/KtvJsonFunctions.h"
 
@@ -139,35 +140,14 @@ public:
     CScriptedTableState m_state;
 };
 
-class CashGameTableTest : public ktvpokertest::CFrameworkSuite {
+class CashGameTableTest : public ktvpokertest::TTableRequestsSuite<CStoredBuyInTablesManager> {
 protected:
     void SetUp() override
     {
-        CFrameworkSuite::SetUp();
-        CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
-            if (std::strcmp(pszIID, IKtvPokerTablesManager::IID) != 0)
-                return false;
-            *ppService = static_cast<IKtvPokerTablesManager*>(&m_tablesManager);
-            return true;
-        });
-        pokerapi::helpers::SetRequestSink([this](const CKtvObject& request, const TKtvString<char>&, bool) {
-            CKtvVariant action, params;
-            request.GetParameter("action", action);
-            request.GetParameter("params", params);
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_vecRequests.push_back(std::string(action.AsString().c_str()) + " " +
-                                    KtvJsonStringify(params, false).c_str());
-            return true;
-        });
+        TTableRequestsSuite::SetUp();
         m_spSender = m_stage.Add(R"({"type": "group", "id": "sender"})");
     }
-    void TearDown() override
-    {
-        m_upTable.reset();
-        pokerapi::helpers::SetRequestSink({});
-        CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr);
-        CKtvPokerLibApplicationFactory::Reset();
-    }
+    void ReleaseTable() override { m_upTable.reset(); }
 
     static Parameters Cash(uint64_t uTableId = 77)
     {
@@ -182,11 +162,6 @@ protected:
     {
         m_upTable = std::make_unique<CCashTestTable>(m_stage.Stage(), params);
         return *m_upTable;
-    }
-    std::vector<std::string> Requests()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return std::exchange(m_vecRequests, {});
     }
     // The ids of the messages the table posted to its stage since the last call.
     std::vector<std::string> Posted()
@@ -209,12 +184,9 @@ protected:
         return m_upTable->HandleTableEvent(CScriptedTableState::Parse(pszPayload), pszKind, pszSubKind, "");
     }
 
-    CStoredBuyInTablesManager m_tablesManager;
     CDirectTableStage m_stage{false};
     std::shared_ptr<libzarn::IDisplayObject> m_spSender;
     std::unique_ptr<CCashTestTable> m_upTable;
-    std::mutex m_mutex;
-    std::vector<std::string> m_vecRequests;
 };
 
 // The amount of a "buyin" request for table 77 of the instance; -1 for any other request.

@@ -18,6 +18,7 @@
 #include "pokerlib/tests/support/CFakeTablesManager.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/table/module/support/CDirectTable.h"
+#include "pokerlib/tests/table/module/support/TTableRequestsSuite.h"
 #include "shared/json/KtvJsonFunctions.h"
 
 namespace {
@@ -65,34 +66,9 @@ public:
     std::string strHandler;
 };
 
-class TableLeaveTest : public ktvpokertest::CFrameworkSuite {
+class TableLeaveTest : public ktvpokertest::TTableRequestsSuite<ktvpokertest::CFakeTablesManager> {
 protected:
-    void SetUp() override
-    {
-        CFrameworkSuite::SetUp();
-        CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
-            if (std::strcmp(pszIID, IKtvPokerTablesManager::IID) != 0)
-                return false;
-            *ppService = static_cast<IKtvPokerTablesManager*>(&m_tablesManager);
-            return true;
-        });
-        pokerapi::helpers::SetRequestSink([this](const CKtvObject& request, const TKtvString<char>&, bool) {
-            CKtvVariant action, params;
-            request.GetParameter("action", action);
-            request.GetParameter("params", params);
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_vecRequests.push_back(std::string(action.AsString().c_str()) + " " +
-                                    KtvJsonStringify(params, false).c_str());
-            return true;
-        });
-    }
-    void TearDown() override
-    {
-        m_upTable.reset();
-        pokerapi::helpers::SetRequestSink({});
-        CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr);
-        CKtvPokerLibApplicationFactory::Reset();
-    }
+    void ReleaseTable() override { m_upTable.reset(); }
     static Parameters Tournament()
     {
         Parameters params;
@@ -128,18 +104,10 @@ protected:
             vec.push_back(std::to_string(nId));
         return vec;
     }
-    std::vector<std::string> Requests()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return std::exchange(m_vecRequests, {});
-    }
 
     CAngleLocalizer m_localizer;
-    ktvpokertest::CFakeTablesManager m_tablesManager;
     CDirectTableStage m_stage{false};
     std::unique_ptr<CLeaveTable> m_upTable;
-    std::mutex m_mutex;
-    std::vector<std::string> m_vecRequests;
 };
 
 TEST_F(TableLeaveTest, PlainLeaveClosesAndRefusalsExplainThemselves)

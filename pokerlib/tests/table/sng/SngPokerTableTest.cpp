@@ -22,6 +22,7 @@
 #include "pokerlib/tests/support/CFakeTablesManager.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/table/module/support/CDirectTable.h"
+#include "pokerlib/tests/table/module/support/TTableRequestsSuite.h"
 #include "pokerlib/ui/buyin/CKtvPokerSngBuyInPopup.h"
 #include "shared/json/KtvJsonFunctions.h"
 
@@ -90,35 +91,14 @@ public:
     CScriptedTableState m_state;
 };
 
-class SngPokerTableTest : public ktvpokertest::CFrameworkSuite {
+class SngPokerTableTest : public ktvpokertest::TTableRequestsSuite<ktvpokertest::CFakeTablesManager> {
 protected:
     void SetUp() override
     {
-        CFrameworkSuite::SetUp();
-        CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
-            if (std::strcmp(pszIID, IKtvPokerTablesManager::IID) != 0)
-                return false;
-            *ppService = static_cast<IKtvPokerTablesManager*>(&m_tablesManager);
-            return true;
-        });
-        pokerapi::helpers::SetRequestSink([this](const CKtvObject& request, const TKtvString<char>&, bool) {
-            CKtvVariant action, params;
-            request.GetParameter("action", action);
-            request.GetParameter("params", params);
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_vecRequests.push_back(std::string(action.AsString().c_str()) + " " +
-                                    KtvJsonStringify(params, false).c_str());
-            return true;
-        });
+        TTableRequestsSuite::SetUp();
         m_spSender = m_stage.Add(R"({"type": "group", "id": "sender"})");
     }
-    void TearDown() override
-    {
-        m_upTable.reset();
-        pokerapi::helpers::SetRequestSink({});
-        CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr);
-        CKtvPokerLibApplicationFactory::Reset();
-    }
+    void ReleaseTable() override { m_upTable.reset(); }
     static Parameters Queue(const char* pszSpecific = nullptr)
     {
         Parameters params;
@@ -132,16 +112,6 @@ protected:
     {
         m_upTable = std::make_unique<CSngTestTable>(m_stage.Stage(), params, &m_tickets);
         return *m_upTable;
-    }
-    // The requests of the action since the last call, as "action params".
-    std::vector<std::string> Requests(const std::string& strAction)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        std::vector<std::string> vec;
-        for (const std::string& strRequest : std::exchange(m_vecRequests, {}))
-            if (strRequest.rfind(strAction + " ", 0) == 0)
-                vec.push_back(strRequest.substr(strAction.size() + 1));
-        return vec;
     }
     std::vector<int> Posted()
     {
@@ -162,13 +132,10 @@ protected:
         return m_upTable->HandleTableEvent(CScriptedTableState::Parse(pszPayload), "notify", "sngqueue", "");
     }
 
-    ktvpokertest::CFakeTablesManager m_tablesManager;
     CQueuedTicketsTable m_tickets;
     CDirectTableStage m_stage{false};
     std::shared_ptr<libzarn::IDisplayObject> m_spSender;
     std::unique_ptr<CSngTestTable> m_upTable;
-    std::mutex m_mutex;
-    std::vector<std::string> m_vecRequests;
 };
 
 TEST_F(SngPokerTableTest, OpenOptionsSkipThePopupAndJoinAtOnce)

@@ -21,6 +21,7 @@
 #include "pokerlib/tests/support/CReferenceFrame.h"
 #include "pokerlib/tests/table/actionui/support/CActionPanelTable.h"
 #include "pokerlib/tests/ui/support/CViewStage.h"
+#include "pokerlib/tests/ui/support/CViewStageFrame.h"
 
 using namespace ktvpokerlib;
 
@@ -60,24 +61,7 @@ protected:
         m_upDatabase.reset();
     }
     // The frame the root window shows, against the reference of the name.
-    std::string Check(const char* pszName)
-    {
-        const std::optional<ktvpokertest::SPresentedFrame> frame = ktvpokertest::PresentRootWindow();
-        if (!frame)
-            return "no frame was presented";
-        std::vector<uint8_t> vecRgba;
-        for (int y = 0; y < ktvpokertest::CViewStage::HEIGHT; ++y)
-            for (int x = 0; x < ktvpokertest::CViewStage::WIDTH; ++x) {
-                const std::array<uint8_t, 3> rgb = frame->Rgb(x, y);
-                vecRgba.insert(vecRgba.end(), {rgb[0], rgb[1], rgb[2], 255});
-            }
-        std::error_code error;
-        std::filesystem::create_directories(KTV_POKERLIB_FRAMES_OUT_DIR "/widgets", error);
-        return ktvpokertest::CReferenceFrame::Check(pszName, ktvpokertest::CViewStage::WIDTH,
-                                                    ktvpokertest::CViewStage::HEIGHT, vecRgba,
-                                                    KTV_POKERLIB_REFERENCE_DIR "/widgets",
-                                                    KTV_POKERLIB_FRAMES_OUT_DIR "/widgets", 2);
-    }
+    std::string Check(const char* pszName) { return ktvpokertest::CViewStageFrame::Check(pszName, "widgets", 2); }
 
     std::unique_ptr<ktvpokertest::CScopedAppDatabase> m_upDatabase;
     std::unique_ptr<ktvpokertest::CViewStage> m_upStage;

@@ -23,6 +23,7 @@
 #include "pokerlib/tests/support/CReferenceFrame.h"
 #include "pokerlib/tests/ui/buyin/support/CCashBuyInPopupFixture.h"
 #include "pokerlib/tests/ui/support/CViewStage.h"
+#include "pokerlib/tests/ui/support/CViewStageFrame.h"
 
 using ktvpokertest::CHeadlessWindows;
 using ktvpokertest::Json;
@@ -84,21 +85,7 @@ protected:
     // The window's next frame against the reference of that name; empty when it matches.
     static std::string CheckFrame(const std::string& strName)
     {
-        const std::optional<ktvpokertest::SPresentedFrame> frame = ktvpokertest::PresentRootWindow();
-        if (!frame)
-            return "no frame was presented";
-        std::vector<uint8_t> vecRgba;
-        for (int y = 0; y < ktvpokertest::CViewStage::HEIGHT; ++y)
-            for (int x = 0; x < ktvpokertest::CViewStage::WIDTH; ++x) {
-                const std::array<uint8_t, 3> rgb = frame->Rgb(x, y);
-                vecRgba.insert(vecRgba.end(), {rgb[0], rgb[1], rgb[2], 255});
-            }
-        std::error_code error;
-        std::filesystem::create_directories(KTV_POKERLIB_FRAMES_OUT_DIR "/buyin", error);
-        return ktvpokertest::CReferenceFrame::Check(strName, ktvpokertest::CViewStage::WIDTH,
-                                                    ktvpokertest::CViewStage::HEIGHT, vecRgba,
-                                                    KTV_POKERLIB_REFERENCE_DIR "/buyin",
-                                                    KTV_POKERLIB_FRAMES_OUT_DIR "/buyin", kTolerance);
+        return ktvpokertest::CViewStageFrame::Check(strName, "buyin", kTolerance);
     }
     // A fresh stage and popup, for the next case of a table.
     void Rebuild()

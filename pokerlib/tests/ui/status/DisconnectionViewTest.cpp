@@ -25,6 +25,7 @@
 #include "pokerlib/tests/support/CReferenceFrame.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/ui/support/CViewStage.h"
+#include "pokerlib/tests/ui/support/CViewStageFrame.h"
 #include "pokerlib/ui/status/CKtvDisconnectionView.h"
 
 using ktvpokerlib::CKtvDisconnectionView;
@@ -237,21 +238,7 @@ TEST_F(DisconnectionViewTest, TheShownViewMatchesItsReferenceFrame)
     ASSERT_TRUE(m_spView->Show(true));
     Send(Attempt(5, 2));
     ASSERT_TRUE(AttemptsShown());
-    const std::optional<ktvpokertest::SPresentedFrame> frame = ktvpokertest::PresentRootWindow();
-    ASSERT_TRUE(frame.has_value()) << "no frame was presented";
-    std::vector<uint8_t> vecRgba;
-    for (int y = 0; y < ktvpokertest::CViewStage::HEIGHT; ++y)
-        for (int x = 0; x < ktvpokertest::CViewStage::WIDTH; ++x) {
-            const std::array<uint8_t, 3> rgb = frame->Rgb(x, y);
-            vecRgba.insert(vecRgba.end(), {rgb[0], rgb[1], rgb[2], 255});
-        }
-    std::error_code error;
-    std::filesystem::create_directories(KTV_POKERLIB_FRAMES_OUT_DIR "/status", error);
-    EXPECT_EQ(ktvpokertest::CReferenceFrame::Check("disconnection", ktvpokertest::CViewStage::WIDTH,
-                                                   ktvpokertest::CViewStage::HEIGHT, vecRgba,
-                                                   KTV_POKERLIB_REFERENCE_DIR "/status",
-                                                   KTV_POKERLIB_FRAMES_OUT_DIR "/status", 2),
-              "");
+    EXPECT_EQ(ktvpokertest::CViewStageFrame::Check("disconnection", "status", 2), "");
 }
 
 } // namespace
