@@ -120,6 +120,8 @@ class WorldTable(table_engine.Scenario):
             self.note({'kind': 'heroGone', 'why': 'the hero left the table'})
             if self.turn is not None and not self.turn['future'].done():
                 self.turn['future'].set_result(None)
+            if not self.greeted.done():  # left before the table opened: it opens without the hero
+                self.greeted.set_result(None)
         else:
             super().table_request(record, request)
 

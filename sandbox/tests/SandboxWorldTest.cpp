@@ -306,42 +306,57 @@ TEST_F(SandboxWorldTest, NineSeatSitAndGoIsPlayedToOneWinner) {
   ASSERT_NE(game, nullptr);
   const long long sngId = Num(At(game, {"id"}));
   const long long stack = Num(At(game, {"startStack"}));
-  JoinAndHello("tourctrljid", "{\"action\":\"joinSNGQueues\",\"params\":{\"sngids\":[" + std::to_string(sngId) +
-                                  "],\"instance\":\"sg000001\",\"buyInType\":\"real\"}}");
-  std::string heroPlace;
-  for (;;) {
-    auto [message, body] = Next();
-    if (Tag(body.get(), 0) == "finished") {
-      const cJSON* c = At(body.get(), {"payLoad", "c"});
-      EXPECT_EQ(Sum(cJSON_GetArrayItem(c, 2)), 9 * stack) << "the stacks after a hand hold every chip";
+  struct SCase {
+    const char* name;
+    const char* instance;
+    bool leaveAtFirstTurn;  // else the hero plays until it is out or has won
+  };
+  const SCase cases[] = {{"played by the hero", "sg000001", false}, {"left by the hero", "sg000002", true}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string tableJid =
+        JoinAndHello("tourctrljid", "{\"action\":\"joinSNGQueues\",\"params\":{\"sngids\":[" +
+                                        std::to_string(sngId) + "],\"instance\":\"" + c.instance +
+                                        "\",\"buyInType\":\"real\"}}");
+    std::string heroPlace;
+    for (bool left = false; !left;) {
+      auto [message, body] = Next();
+      const std::string kind = Tag(body.get(), 0);
+      if (kind == "finished") {
+        const cJSON* balances = cJSON_GetArrayItem(At(body.get(), {"payLoad", "c"}), 2);
+        EXPECT_EQ(Sum(balances), 9 * stack) << "the stacks after a hand hold every chip";
+      }
+      if (kind == "leave") {
+        const cJSON* phs = At(body.get(), {"payLoad", "phs"});
+        if (phs) heroPlace = cJSON_GetArrayItem(phs, 0)->valuestring;
+        left = true;
+      } else if (c.leaveAtFirstTurn && kind == "pturn" && cJSON_GetArraySize(At(body.get(), {"payLoad", "d"})) == 4) {
+        hero->Send(tableJid, R"({"action":"leave"})");
+      } else if (!c.leaveAtFirstTurn) {
+        Act(message, body.get(), 4 * stack / 10);
+      }
     }
-    if (Tag(body.get(), 0) == "leave") {
-      heroPlace = cJSON_GetArrayItem(At(body.get(), {"payLoad", "phs"}), 0)->valuestring;
-      break;
+    Json table = Parse(control->TableState(TableOf(c.instance), "ended", kWait).json);
+    const cJSON* record = At(table.get(), {"world"});
+    ExpectHandsAddUp(record, 9 * stack);
+    std::map<long long, std::string> places;
+    const cJSON* place = nullptr;
+    cJSON_ArrayForEach(place, At(record, {"places"})) {
+      EXPECT_TRUE(places.emplace(Num(At(place, {"place"})), At(place, {"name"})->valuestring).second)
+          << "place " << Num(At(place, {"place"})) << " is given once";
+      if (cJSON_IsTrue(At(place, {"hero"})) && !c.leaveAtFirstTurn) {
+        EXPECT_EQ(std::to_string(Num(At(place, {"place"}))), heroPlace) << "the hero was told its place";
+      }
     }
-    Act(message, body.get(), 4 * stack / 10);
+    ASSERT_EQ(places.size(), 9u) << Print(record);
+    EXPECT_EQ(places.begin()->first, 1);
+    EXPECT_EQ(places.rbegin()->first, 9);
+    EXPECT_STREQ(At(record, {"winner"})->valuestring, places.at(1).c_str());
+    std::set<std::string> names;
+    for (const auto& [number, name] : places) names.insert(name);
+    EXPECT_EQ(names.size(), 9u) << "every player finished once";
+    EXPECT_EQ(cJSON_GetArraySize(At(table.get(), {"errors"})), 0) << "every hero request was taken: " << Print(table.get());
   }
-  const std::string id = TableOf("sg000001");
-  Json table = Parse(control->TableState(id, "ended", kWait).json);
-  const cJSON* record = At(table.get(), {"world"});
-  ExpectHandsAddUp(record, 9 * stack);
-  std::map<long long, std::string> places;
-  const cJSON* place = nullptr;
-  cJSON_ArrayForEach(place, At(record, {"places"})) {
-    EXPECT_TRUE(places.emplace(Num(At(place, {"place"})), At(place, {"name"})->valuestring).second)
-        << "place " << Num(At(place, {"place"})) << " is given once";
-    if (cJSON_IsTrue(At(place, {"hero"}))) {
-      EXPECT_EQ(std::to_string(Num(At(place, {"place"}))), heroPlace);
-    }
-  }
-  ASSERT_EQ(places.size(), 9u) << Print(record);
-  EXPECT_EQ(places.begin()->first, 1);
-  EXPECT_EQ(places.rbegin()->first, 9);
-  EXPECT_STREQ(At(record, {"winner"})->valuestring, places.at(1).c_str());
-  std::set<std::string> names;
-  for (const auto& [number, name] : places) names.insert(name);
-  EXPECT_EQ(names.size(), 9u) << "every player finished once";
-  EXPECT_EQ(cJSON_GetArraySize(At(table.get(), {"errors"})), 0) << "every hero action was taken: " << Print(table.get());
   EXPECT_GT(actions, 0);
 }
 
