@@ -360,6 +360,45 @@ TEST_F(SandboxWorldTest, NineSeatSitAndGoIsPlayedToOneWinner) {
   EXPECT_GT(actions, 0);
 }
 
+TEST_F(SandboxWorldTest, SitAndGoResumesAfterTheHerosStreamIsDroppedAtItsTurn) {
+  const cJSON* game = cJSON_GetArrayItem(At(world.get(), {"sitAndGos"}), 1);
+  const long long seats = Num(At(game, {"seats"}));
+  const long long stack = Num(At(game, {"startStack"}));
+  const std::string tableJid =
+      JoinAndHello("tourctrljid", "{\"action\":\"joinSNGQueues\",\"params\":{\"sngids\":[" +
+                                      std::to_string(Num(At(game, {"id"}))) +
+                                      "],\"instance\":\"sg000003\",\"buyInType\":\"real\"}}");
+  int turns = 0;
+  long long droppedAid = -1, resumedAid = -1;
+  for (bool left = false; !left;) {
+    auto [message, body] = Next();
+    const bool heroTurn = Tag(body.get(), 0) == "pturn" && cJSON_GetArraySize(At(body.get(), {"payLoad", "d"})) == 4;
+    const long long aid = NumAt(At(body.get(), {"payLoad", "c"}), 9);
+    left = Tag(body.get(), 0) == "leave";
+    if (heroTurn && ++turns == 2) {
+      // The stream goes while the table waits for the hero; the hero comes back and asks for the table's state.
+      droppedAid = aid;
+      control->DropStream(hero->FullJid(), "");
+      ASSERT_TRUE(hero->WaitForDisconnect(kWait));
+      ASSERT_TRUE(hero->Connect(kWait)) << "error " << hero->LastError();
+      hero->Send(tableJid, R"({"action":"imback"})");
+      hero->Send(message.from, "{\"action\":\"status\",\"params\":{\"hid\":" +
+                                   std::to_string(Num(At(body.get(), {"payLoad", "hid"}))) + "}}");
+      continue;
+    }
+    if (heroTurn && turns == 3) resumedAid = aid;
+    if (!left) Act(message, body.get(), 4 * stack / 10);
+  }
+  ASSERT_GE(turns, 3) << "the hero was still in after the drop";
+  EXPECT_EQ(resumedAid, droppedAid) << "the turn that was open at the drop is offered again";
+  Json table = Parse(control->TableState(TableOf("sg000003"), "ended", kWait).json);
+  const cJSON* record = At(table.get(), {"world"});
+  ExpectHandsAddUp(record, seats * stack);
+  EXPECT_EQ(cJSON_GetArraySize(At(record, {"places"})), seats);
+  EXPECT_EQ(cJSON_GetArraySize(At(table.get(), {"errors"})), 0) << "each hero action was taken once: "
+                                                                 << Print(At(table.get(), {"errors"}));
+}
+
 TEST(SandboxWorldFileTest, StartRefusesABadWorldWithItsFirstError) {
   struct SCase {
     const char* name;
