@@ -146,10 +146,12 @@ if [ -z "$operator" ]; then
   wait $! || exit 1
   operator="$run_dir/operator.json"
   # The profile names the sandbox's CA, which this client trusts besides the system store (which stays as it is),
-  # and its monitor password: readable by the user only. Then the game service's default answers to a client.
-  python3 - "$sandbox_dir/state.json" "$operator" "$root/sandbox/profiles/client-default.json" <<'EOF'
+  # and its monitor password: readable by the user only. Then the game service's default answers to a client and
+  # to the tables manager's login round (the world answers the lobby's lists ahead of them).
+  python3 - "$sandbox_dir/state.json" "$operator" "$root/sandbox/profiles/client-default.json" \
+    "$root/sandbox/profiles/tables-default.json" <<'EOF'
 import json, os, ssl, sys, urllib.request
-state_file, profile_file, rules_file = sys.argv[1:4]
+state_file, profile_file = sys.argv[1:3]
 with open(state_file) as f:
     state = json.load(f)
 base = state['httpsBase']
@@ -162,14 +164,15 @@ with os.fdopen(fd, 'w') as f:
     json.dump(profile, f, indent=1)
     f.write('\n')
 os.replace(temp, profile_file)
-with open(rules_file, 'rb') as f:
-    rules = f.read()
-request = urllib.request.Request(base + '/_sandbox/game/rules', data=rules, method='POST',
-                                 headers={'X-Sandbox-Token': state['controlToken'],
-                                          'Content-Type': 'application/json'})
 context = ssl.create_default_context(cafile=state['caFile'])
-with urllib.request.urlopen(request, context=context, timeout=10) as answer:
-    answer.read()
+for rules_file in sys.argv[3:]:
+    with open(rules_file, 'rb') as f:
+        rules = f.read()
+    request = urllib.request.Request(base + '/_sandbox/game/rules', data=rules, method='POST',
+                                     headers={'X-Sandbox-Token': state['controlToken'],
+                                              'Content-Type': 'application/json'})
+    with urllib.request.urlopen(request, context=context, timeout=10) as answer:
+        answer.read()
 EOF
 fi
 
