@@ -11,7 +11,7 @@ import traceback
 import poker_hands
 import table_engine
 import table_script
-from table_hand import CHECK, Hand, Seat
+from table_hand import CHECK, SITTING_OUT, Hand, Seat
 
 PAIR, TWO_PAIRS = poker_hands.PAIR, poker_hands.TWO_PAIRS
 
@@ -36,7 +36,17 @@ def strength(hole, board):
 
 class WorldHand(Hand):
     """A hand whose scripted players follow the world's policy: strong hands raise (all-in when short), playable
-    ones call up to a sixth of the stack (all-in before the flop when short), weak ones check or fold."""
+    ones call up to a sixth of the stack (all-in before the flop when short), weak ones check or fold. Seats that
+    sit out are neither dealt in nor take blinds."""
+
+    def __init__(self, table, seats, dealer, blinds, hid, plan, away=()):
+        self.away = frozenset(away)
+        super().__init__(table, seats, dealer, blinds, hid, plan)
+        for seat in self.away:
+            self.status[seat] = SITTING_OUT
+
+    def _from(self, start):
+        return [s for s in super()._from(start) if s not in self.away]
 
     def policy(self, seat):
         to_call = self.max_mot - self.mot[seat]
@@ -65,6 +75,8 @@ class WorldTable(table_engine.Scenario):
         self.record = {'gameId': game['id'], 'kind': script['kind'], 'buyIns': [], 'rebuys': [], 'hands': [],
                        'places': [], 'winner': None}
         self.silent = False  # the hero is out or has left: nothing more goes to the hero
+        self.away = False  # the hero sits out: cash tables deal without it, sit-and-goes fold its hands at once
+        self.back = None  # a cash table with too few players without the hero waits for its sitin
         self.bought = asyncio.get_event_loop().create_future()
         super().__init__(engine, sid, owner, script)
 
@@ -99,7 +111,13 @@ class WorldTable(table_engine.Scenario):
             self.silent = True
             self.note({'kind': 'heroGone', 'why': step[1]})
             return None
-        if self.silent and kind == 'hero':
+        if kind == 'waitBack':
+            self.back = asyncio.get_event_loop().create_future()
+            self.note({'kind': 'waiting', 'for': 'sitin'})
+            await self.back
+            return None
+        if (self.silent or self.away) and kind == 'hero':
+            self.turn = self.turn_pturn = None  # the turn is answered here; a request for it is refused
             return ('check', 0) if any(o[0] == CHECK for o in step[2]) else ('fold', 0)
         if self.silent and kind in ('send', 'step', 'handEnd', 'pause'):
             if kind == 'send' and step[1] == 'hand' and step[2]['tags'][0] != 'pturn':
@@ -122,6 +140,13 @@ class WorldTable(table_engine.Scenario):
                 self.turn['future'].set_result(None)
             if not self.greeted.done():  # left before the table opened: it opens without the hero
                 self.greeted.set_result(None)
+        elif action in ('sitout', 'sitin') and self.phase != 'ended':
+            super().table_request(record, request)
+            self.away = action == 'sitout'
+            if not self.away and self.back is not None and not self.back.done():
+                self.back.set_result(None)
+            if self.away and self.turn is not None and not self.turn['future'].done():
+                self.turn['future'].set_result(None)
         else:
             super().table_request(record, request)
 
@@ -164,13 +189,18 @@ def play(world_table):
         if len(standing) < 2:
             yield ('end', 'fewer than two players are left')
             return
+        away = [table['heroSeat']] if tournament is None and world_table.away else []
+        if len(standing) - len(away) < 2:
+            yield ('waitBack',)
+            away = [table['heroSeat']] if world_table.away else []
+        standing = [i for i in standing if i not in away]
         dealer = next(i for i in itertools.chain(range((dealer if dealer is not None else -1) + 1, len(seats)),
                                                  range(len(seats))) if i in standing)
         blinds = tuple(tournament['levels'][level][:3]) if tournament else tuple(table['blinds']) + (0,)
         plan = {'dealer': None, 'cards': {}, 'board': '', 'lists': None, 'pause': [], 'expectHero': [],
                 'seed': script['seed'] * 1000003 + number}
         before = [s.stack if s is not None else 0 for s in seats]
-        hand = WorldHand(table, seats, dealer, blinds, hid, plan)
+        hand = WorldHand(table, seats, dealer, blinds, hid, plan, away)
         yield ('hand', number, hand)
         yield from hand.play()
         yield ('handEnd',)

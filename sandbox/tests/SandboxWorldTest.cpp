@@ -298,6 +298,59 @@ TEST_F(SandboxWorldTest, CashHandIsPlayedToItsEndWithOneBuyInAndPotsAndStacksAdd
   EXPECT_EQ(errors, std::vector<std::string>{"twice"}) << "only the second buy-in was refused";
 }
 
+TEST_F(SandboxWorldTest, CashTableDealsWithoutTheHeroWhileItSitsOut) {
+  const cJSON* game = cJSON_GetArrayItem(At(world.get(), {"cashGames"}), 0);
+  const long long bb = NumAt(At(game, {"blinds"}), 1);
+  JoinAndHello("cgctrljid", "{\"action\":\"jointables\",\"params\":{\"games\":[" +
+                                std::to_string(Num(At(game, {"id"}))) + "],\"instance\":\"cg000002\"}}");
+  auto [offer, offerBody] = NextOfKind("onestep", "buyin");
+  hero->Send(offer.from, "{\"action\":\"buyin\",\"params\":{\"amount\":" + std::to_string(50 * bb) + "}}");
+  NextOfKind("buyin", "ok");
+  struct SCase {
+    const char* request;
+    const char* answer;
+    long long heroStatus;  // of the hero's seat in a hand dealt after the answer
+  };
+  const SCase cases[] = {{R"({"action":"sitout","params":{"sitoutmode":1}})", "sitout", 4},
+                         {R"({"action":"sitin"})", "sitin", 1}};
+  bool answering = true;  // the hero answers its turns only while it sits in
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.request);
+    hero->Send(offer.from, c.request);
+    answering = false;
+    int initsAfterAnswer = -1;
+    bool heroTurn = false;
+    long long heroSeat = -1, balanceAtInit = -1;
+    for (bool done = false; !done;) {
+      auto [message, body] = Next();
+      const std::string kind = Tag(body.get(), 0);
+      const cJSON* block = At(body.get(), {"payLoad", "c"});
+      if (kind == c.answer && Tag(body.get(), 1) == "ok") initsAfterAnswer = 0, answering = c.heroStatus != 4;
+      if (kind == "init" && initsAfterAnswer >= 0 && ++initsAfterAnswer == 2) {
+        // A hand dealt wholly after the answer.
+        heroSeat = NumAt(At(body.get(), {"payLoad", "p"}), 1);
+        EXPECT_EQ(NumAt(cJSON_GetArrayItem(block, 1), static_cast<int>(heroSeat)), c.heroStatus);
+        balanceAtInit = NumAt(cJSON_GetArrayItem(block, 2), static_cast<int>(heroSeat));
+      }
+      if (initsAfterAnswer == 2 && kind == "pturn" && cJSON_GetArraySize(At(body.get(), {"payLoad", "d"})) == 4) {
+        heroTurn = true;
+      }
+      if (initsAfterAnswer == 2 && kind == "finished") {
+        if (c.heroStatus == 4) {
+          EXPECT_FALSE(heroTurn) << "no turn for a hero who sits out";
+          EXPECT_EQ(NumAt(cJSON_GetArrayItem(block, 2), static_cast<int>(heroSeat)), balanceAtInit)
+              << "a hero who sits out pays no blinds";
+        }
+        done = true;
+      }
+      if (answering) Act(message, body.get(), 10 * bb);
+    }
+  }
+  Json table = Parse(control->TableState(TableOf("cg000002")).json);
+  EXPECT_EQ(cJSON_GetArraySize(At(table.get(), {"errors"})), 0) << Print(At(table.get(), {"errors"}));
+  ExpectHandsAddUp(At(table.get(), {"world"}), -1);
+}
+
 TEST_F(SandboxWorldTest, NineSeatSitAndGoIsPlayedToOneWinner) {
   const cJSON* game = nullptr;
   cJSON_ArrayForEach(game, At(world.get(), {"sitAndGos"})) {
