@@ -3,6 +3,7 @@ served to every user of the game service. The lobby's lists are answered from th
 its games opens a table (world_table.py) that the table engine then serves like its scripted scenarios. The same
 file and the same hero actions give the same deals and the same play."""
 
+import asyncio
 import json
 import logging
 import time
@@ -65,11 +66,14 @@ def _name(value, where):
     return name
 
 
-def _sng(item, index):
-    where = 'sitAndGos[%d]' % index
+def _sng(item, index, where=None):
+    where = where or 'sitAndGos[%d]' % index
     g = _obj(item, where)
     seats = _int(g.get('seats'), where + '.seats', 2, table_script.MAX_SEATS)
-    tournament = table_script._tournament(dict(g, seats=seats))
+    try:
+        tournament = table_script._tournament(dict(g, seats=seats))
+    except ScriptError as error:
+        raise ScriptError('%s: %s' % (where, error))
     names = [_name(n, where) for n in _list(g.get('players'), where + '.players')]
     if len(names) != seats - 1 or len(set(names)) != len(names):
         raise ScriptError('%s.players must name %d distinct scripted players (the seats but the hero\'s)'
@@ -79,13 +83,11 @@ def _sng(item, index):
 
 
 def _tournament(item, index):
+    """A tournament is one table of its seats (the registered hero and the scripted players), as a sit-and-go."""
     where = 'tournaments[%d]' % index
     t = _obj(item, where)
-    return {'id': _int(t.get('id'), where + '.id', 1, 1 << 31), 'name': _text(t.get('name'), where + '.name'),
-            'buyIn': _int(t.get('buyIn', 0), where + '.buyIn'), 'seats': _int(t.get('seats', 9), where + '.seats', 2,
-                                                                                 table_script.MAX_SEATS),
-            'startStack': _int(t.get('startStack'), where + '.startStack', 1),
-            'startsInSec': _int(t.get('startsInSec'), where + '.startsInSec', 0, 7 * 86400)}
+    return dict(_sng(dict(t, waiting=0), index, where),
+                startsInSec=_int(t.get('startsInSec'), where + '.startsInSec', 0, 7 * 86400))
 
 
 def check(description):
@@ -129,6 +131,12 @@ class World:
         self.opened = {}
         self.cash = {g['id']: g for g in world['cashGames']}
         self.sngs = {g['id']: g for g in world['sitAndGos']}
+        self.tournaments = {t['id']: t for t in world['tournaments']}
+        self.registered = {t['id']: {} for t in world['tournaments']}  # hero -> (full JID, instance)
+        self.running = set()
+        loop = asyncio.get_event_loop()
+        for t in world['tournaments']:
+            loop.call_at(loop.time() + max(0, self.started + t['startsInSec'] - time.time()), self._start, t)
 
     def state(self):
         return {'seed': self.world['seed'], 'started': self.started, 'tables': [
@@ -160,6 +168,10 @@ class World:
             return self._join(record, action, params, 'games', self.cash)
         if service == 'tourctrl' and action == 'joinSNGQueues':
             return self._join(record, action, params, 'sngids', self.sngs)
+        if service == 'tourctrl' and action in ('addPlayer', 'removePlayer') and isinstance(params, dict) and \
+                params.get('trid') in self.tournaments:
+            (self._register if action == 'addPlayer' else self._unregister)(record, params)
+            return True
         return False
 
     def _send(self, record, service, body):
@@ -203,6 +215,38 @@ class World:
     def _cash_queues(self, record):
         self._send(record, 'cgctrl', {'tags': ['notify', 'queue'], 'payLoad': {'instance': '', 'games': []}})
 
+    # Tournaments.
+
+    def _register(self, record, params):
+        trid, hero = params['trid'], record['from'].split('/', 1)[0]
+        instance = params.get('instance') if isinstance(params.get('instance'), str) else 'tt%d' % trid
+        why = 'REGISTRATION_CLOSED' if trid in self.running else \
+            'ALREADY_REGISTERED' if hero in self.registered[trid] else None
+        if why:
+            self._send(record, 'tourctrl', {'tags': ['addPlayer', 'error'], 'payLoad': {'trid': trid,
+                                                                                         'errorcode': why}})
+            return
+        self.registered[trid][hero] = (record['from'], instance)
+        self._send(record, 'tourctrl', {'tags': ['addPlayer', 'ok'], 'payLoad': {'trid': trid, 'instance': instance}})
+
+    def _unregister(self, record, params):
+        trid, hero = params['trid'], record['from'].split('/', 1)[0]
+        if trid in self.running or self.registered[trid].pop(hero, None) is None:
+            self._send(record, 'tourctrl', {'tags': ['removePlayer', 'error'], 'payLoad': {
+                'trid': trid, 'errorcode': 'REGISTRATION_CLOSED' if trid in self.running else 'NOT_REGISTERED'}})
+            return
+        self._send(record, 'tourctrl', {'tags': ['removePlayer', 'ok'], 'payLoad': {'trid': trid}})
+
+    def _start(self, t):
+        """At its start time each registered hero gets a table of the tournament with the scripted players."""
+        self.running.add(t['id'])
+        log.info('tournament %d starts with %d registered', t['id'], len(self.registered[t['id']]))
+        for number, (hero, (jid, instance)) in enumerate(sorted(self.registered[t['id']].items()), 1):
+            if number > MAX_TABLES_PER_GAME:
+                break
+            table = self._open(t, number, hero)
+            table.take_join('addPlayer', {'trid': t['id'], 'instance': instance}, jid)
+
     # Joins.
 
     def _join(self, record, action, params, key, games):
@@ -235,6 +279,7 @@ class World:
     def _script(self, game, number, hero):
         """The engine's form of a script for a new table of the game, hero seated."""
         cash = game in self.world['cashGames']
+        kind = 'cash' if cash else 'mtt' if game['id'] in self.tournaments else 'sng'
         table_id = game['id'] * 100 + number
         pacing = self.world['pacing']
         if cash:
@@ -248,17 +293,17 @@ class World:
                                                        'stack': game['startStack']} for seat in range(game['seats'])]
             tournament = {k: game[k] for k in ('id', 'name', 'buyIn', 'seats', 'startStack', 'prizes', 'levels')}
             fill = list(range(game['waiting'] + 1, game['seats'] + 1))
-            join = {'sngId': game['id'], 'queueFill': fill, 'fillStepMs': pacing['fillStepMs']}
+            join = {'sngId': game['id'], 'queueFill': fill, 'fillStepMs': pacing['fillStepMs']} if kind == 'sng' \
+                else {}
         players[hero_seat] = {'name': hero.split('@', 1)[0], 'avatar': 0, 'hero': True,
                               'stack': 0 if cash else game['startStack']}
         table = {'tableId': table_id, 'jid': 'w%d@%s/1' % (table_id, self.service.domain),
                  'handJid': 'wh{hid}@%s/%d' % (self.service.domain, table_id), 'firstHid': table_id * 100000 + 1,
                  'heroSeat': hero_seat, 'actSec': 15, 'background': 0, 'gameType': 0, 'variant': 0,
-                 'seats': game['seats'], 'name': game['name'], 'tableType': table_script.TABLE_TYPES[
-                     'cash' if cash else 'sng']}
+                 'seats': game['seats'], 'name': game['name'], 'tableType': table_script.TABLE_TYPES[kind]}
         if cash:
             table['blinds'] = list(game['blinds'])
-        return {'hero': hero, 'kind': 'cash' if cash else 'sng', 'instance': None,
+        return {'hero': hero, 'kind': kind, 'instance': None,
                 'seed': self.world['seed'] * 1000 + table_id, 'join': join, 'tournament': tournament,
                 'table': table, 'players': players, 'hands': [], 'afterScript': 'policy:checkfold',
                 'pacing': {k: pacing[k] for k in ('stepMs', 'handEndMs', 'heroTimeoutMs')}}

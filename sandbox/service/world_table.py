@@ -130,8 +130,8 @@ class WorldTable(table_engine.Scenario):
         if action in ('buyin', 'onestep') and self.phase != 'ended':
             self.hero_jid = record['from']
             self._buy_in(record['body'], request.get('params'))
-        elif action == 'leave' and self.script['kind'] == 'sng' and self.phase != 'ended' and not self.silent:
-            # The sit-and-go goes on: the hero's seat checks or folds until it is out.
+        elif action == 'leave' and self.script['tournament'] and self.phase != 'ended' and not self.silent:
+            # The tournament goes on: the hero's seat checks or folds until it is out.
             self.hero_jid = record['from']
             self.event(['leave'])
             self.silent = True

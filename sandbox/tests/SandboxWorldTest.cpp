@@ -28,6 +28,7 @@ namespace {
 
 using std::chrono::milliseconds;
 constexpr milliseconds kWait{20000};
+constexpr int kTournamentStartsIn = 4;  // seconds
 using Json = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
 
 Json Parse(const std::string& text) { return Json(cJSON_Parse(text.c_str()), &cJSON_Delete); }
@@ -89,6 +90,9 @@ class SandboxWorldTest : public ::testing::Test {
     cJSON_ReplaceItemInObjectCaseSensitive(
         world.get(), "pacing",
         cJSON_Parse(R"({"stepMs":0,"handEndMs":0,"heroTimeoutMs":60000,"fillStepMs":0})"));
+    // The tournament starts soon after the sandbox, once the test has registered.
+    cJSON_ReplaceItemInObjectCaseSensitive(cJSON_GetArrayItem(At(world.get(), {"tournaments"}), 0), "startsInSec",
+                                           cJSON_CreateNumber(kTournamentStartsIn));
     const std::string file = dir + "/world.json";
     WriteText(file, Print(world.get()));
     started = static_cast<long long>(time(nullptr));
@@ -452,6 +456,54 @@ TEST_F(SandboxWorldTest, SitAndGoResumesAfterTheHerosStreamIsDroppedAtItsTurn) {
                                                                  << Print(At(table.get(), {"errors"}));
 }
 
+TEST_F(SandboxWorldTest, TournamentStartsForItsRegisteredHeroAndIsPlayedToOneWinner) {
+  const cJSON* tournament = cJSON_GetArrayItem(At(world.get(), {"tournaments"}), 0);
+  const long long seats = Num(At(tournament, {"seats"}));
+  const long long stack = Num(At(tournament, {"startStack"}));
+  const std::string trid = std::to_string(Num(At(tournament, {"id"})));
+  const std::string addPlayer = "{\"action\":\"addPlayer\",\"params\":{\"trid\":" + trid +
+                                ",\"instance\":\"tt" + trid + "\",\"buyInType\":\"real\"}}";
+  struct SCase {
+    const char* when;
+    const char* answer;     // sub-tag of the addPlayer answer
+    const char* errorcode;  // of an error
+  };
+  const SCase cases[] = {{"before the start", "ok", nullptr},
+                         {"registered already", "error", "ALREADY_REGISTERED"},
+                         {"after the start", "error", "REGISTRATION_CLOSED"}};
+  std::string tableJid;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.when);
+    if (std::string(c.when) == "after the start") {
+      auto [init, body] = NextOfKind("hello", "init");
+      EXPECT_STREQ(At(body.get(), {"payLoad", "instance"})->valuestring, ("tt" + trid).c_str());
+      tableJid = init.from;
+    }
+    hero->Send(state.jids.at("tourctrljid"), addPlayer);
+    auto [message, body] = NextOfKind("addPlayer");
+    EXPECT_EQ(Tag(body.get(), 1), c.answer);
+    EXPECT_EQ(std::to_string(Num(At(body.get(), {"payLoad", "trid"}))), trid);
+    if (c.errorcode) {
+      EXPECT_STREQ(At(body.get(), {"payLoad", "errorcode"})->valuestring, c.errorcode);
+    }
+  }
+  hero->Send(tableJid, "{\"action\":\"hello\",\"params\":{\"instance\":\"tt" + trid + "\"}}");
+  for (bool left = false; !left;) {
+    auto [message, body] = Next();
+    if (Tag(body.get(), 0) == "init") {
+      EXPECT_EQ(NumAt(At(body.get(), {"payLoad", "c"}), 10), 1) << "a tournament table";
+    }
+    left = Tag(body.get(), 0) == "leave" && At(body.get(), {"payLoad", "phs"});
+    if (!left) Act(message, body.get(), 4 * stack / 10);
+  }
+  Json table = Parse(control->TableState(TableOf("tt" + trid), "ended", kWait).json);
+  const cJSON* record = At(table.get(), {"world"});
+  ExpectHandsAddUp(record, seats * stack);
+  EXPECT_EQ(cJSON_GetArraySize(At(record, {"places"})), seats);
+  EXPECT_TRUE(cJSON_IsString(At(record, {"winner"})));
+  EXPECT_EQ(cJSON_GetArraySize(At(table.get(), {"errors"})), 0) << Print(At(table.get(), {"errors"}));
+}
+
 TEST(SandboxWorldFileTest, StartRefusesABadWorldWithItsFirstError) {
   struct SCase {
     const char* name;
@@ -461,8 +513,12 @@ TEST(SandboxWorldFileTest, StartRefusesABadWorldWithItsFirstError) {
   const SCase cases[] = {
       {"not JSON", "{", "cannot read the world"},
       {"twice", R"({"cashGames":[{"id":5,"name":"A","blinds":[1,2],"seats":2,"players":[{"seat":0,"name":"B","stack":9}]}],
-                    "tournaments":[{"id":5,"name":"T","startStack":10,"startsInSec":60}]})",
+                    "tournaments":[{"id":5,"name":"T","seats":2,"startStack":10,"startsInSec":60,"players":["C"],
+                                    "levels":[[1,2,0,9]]}]})",
        "game id 5 is given twice"},
+      {"tournament without levels", R"({"tournaments":[{"id":7,"name":"T","seats":2,"startStack":10,"startsInSec":60,
+                                                        "players":["C"]}]})",
+       "tournaments[0]: tournament.levels must be a list"},
       {"full table", R"({"cashGames":[{"id":5,"name":"A","blinds":[1,2],"seats":2,
                          "players":[{"seat":0,"name":"B","stack":9},{"seat":1,"name":"C","stack":9}]}]})",
        "a free seat for the hero"},
