@@ -251,19 +251,35 @@ class World:
 
     def _join(self, record, action, params, key, games):
         ids = params.get(key) if isinstance(params, dict) else None
-        wanted = [i for i in ids if isinstance(i, int) and i in games] if isinstance(ids, list) else []
+        # One table per game of the request: the request's instance names one table.
+        wanted = list(dict.fromkeys(i for i in ids if isinstance(i, int) and not isinstance(i, bool) and i in games)) \
+            if isinstance(ids, list) else []
         if not wanted:
             return False
         hero = record['from'].split('/', 1)[0]
         for game_id in wanted:
-            opened = self.opened.get(game_id, 0) + 1
-            if opened > MAX_TABLES_PER_GAME:
-                log.warning('game %d has its %d tables already; join of %s refused', game_id, opened - 1, hero)
+            number = self._number(game_id)
+            if number is None:
+                log.warning('game %d has %d running tables; join of %s refused', game_id, MAX_TABLES_PER_GAME, hero)
                 continue
-            self.opened[game_id] = opened
-            table = self._open(games[game_id], opened, hero)
+            table = self._open(games[game_id], number, hero)
             table.take_join(action, dict(params, **{key: [game_id]}), record['from'])
         return True
+
+    def _number(self, game_id):
+        """The game's next free table number (1 to 99, round and round), or None while all run. A number is
+        taken again once its table has ended, and the ended table is forgotten."""
+        last = self.opened.get(game_id, 0)
+        for step in range(MAX_TABLES_PER_GAME):
+            number = (last + step) % MAX_TABLES_PER_GAME + 1
+            holders = [t for t in self.tables if t.table['tableId'] == game_id * 100 + number]
+            if all(t.phase == 'ended' for t in holders):
+                for t in holders:
+                    self.tables.remove(t)
+                    self.service.tables.scenarios.pop(t.id, None)
+                self.opened[game_id] = number
+                return number
+        return None
 
     def _open(self, game, number, hero):
         engine = self.service.tables

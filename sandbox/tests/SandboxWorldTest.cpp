@@ -302,6 +302,24 @@ TEST_F(SandboxWorldTest, CashHandIsPlayedToItsEndWithOneBuyInAndPotsAndStacksAdd
   EXPECT_EQ(errors, std::vector<std::string>{"twice"}) << "only the second buy-in was refused";
 }
 
+TEST_F(SandboxWorldTest, CashTableNumbersOfEndedTablesAreTakenAgain) {
+  const long long gameId = Num(At(cJSON_GetArrayItem(At(world.get(), {"cashGames"}), 0), {"id"}));
+  std::set<long long> tids;
+  for (int join = 1; join <= 101; ++join) {
+    const std::string instance = "cg" + std::to_string(100000 + join);
+    hero->Send(state.jids.at("cgctrljid"), "{\"action\":\"jointables\",\"params\":{\"games\":[" +
+                                               std::to_string(gameId) + "],\"instance\":\"" + instance + "\"}}");
+    auto [init, body] = NextOfKind("hello", "init");
+    tids.insert(Num(At(body.get(), {"payLoad", "tid"})));
+    hero->Send(init.from, R"({"action":"leave"})");
+    NextOfKind("leave");
+  }
+  // Ninety-nine numbers per game; the 100th and 101st joins take the first ones again.
+  EXPECT_EQ(tids.size(), 99u);
+  EXPECT_EQ(*tids.begin(), gameId * 100 + 1);
+  EXPECT_EQ(*tids.rbegin(), gameId * 100 + 99);
+}
+
 TEST_F(SandboxWorldTest, CashTableDealsWithoutTheHeroWhileItSitsOut) {
   const cJSON* game = cJSON_GetArrayItem(At(world.get(), {"cashGames"}), 0);
   const long long bb = NumAt(At(game, {"blinds"}), 1);
@@ -412,7 +430,8 @@ TEST_F(SandboxWorldTest, NineSeatSitAndGoIsPlayedToOneWinner) {
     std::set<std::string> names;
     for (const auto& [number, name] : places) names.insert(name);
     EXPECT_EQ(names.size(), 9u) << "every player finished once";
-    EXPECT_EQ(cJSON_GetArraySize(At(table.get(), {"errors"})), 0) << "every hero request was taken: " << Print(table.get());
+    EXPECT_EQ(cJSON_GetArraySize(At(table.get(), {"errors"})), 0)
+        << "every hero request was taken: " << Print(table.get());
   }
   EXPECT_GT(actions, 0);
 }
@@ -512,7 +531,8 @@ TEST(SandboxWorldFileTest, StartRefusesABadWorldWithItsFirstError) {
   };
   const SCase cases[] = {
       {"not JSON", "{", "cannot read the world"},
-      {"twice", R"({"cashGames":[{"id":5,"name":"A","blinds":[1,2],"seats":2,"players":[{"seat":0,"name":"B","stack":9}]}],
+      {"twice", R"({"cashGames":[{"id":5,"name":"A","blinds":[1,2],"seats":2,
+                                  "players":[{"seat":0,"name":"B","stack":9}]}],
                     "tournaments":[{"id":5,"name":"T","seats":2,"startStack":10,"startsInSec":60,"players":["C"],
                                     "levels":[[1,2,0,9]]}]})",
        "game id 5 is given twice"},
@@ -525,7 +545,8 @@ TEST(SandboxWorldFileTest, StartRefusesABadWorldWithItsFirstError) {
       {"short queue", R"({"sitAndGos":[{"id":6,"name":"S","seats":3,"startStack":10,"players":["B"],
                           "levels":[[1,2,0,9]]}]})",
        "must name 2 distinct scripted players"},
-      {"blinds", R"({"cashGames":[{"id":5,"name":"A","blinds":[3,2],"seats":2,"players":[{"seat":0,"name":"B","stack":9}]}]})",
+      {"blinds", R"({"cashGames":[{"id":5,"name":"A","blinds":[3,2],"seats":2,
+                                   "players":[{"seat":0,"name":"B","stack":9}]}]})",
        "the small blind is above the big blind"},
   };
   const std::string dir = Folder("bad");
