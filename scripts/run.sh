@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs the client against a private local sandbox, logged in with a test ticket: headless
-# without a display, in a window with one. The client's folders (configuration, data, cache, runtime) are kept
-# under the build folder, apart from the user's. --operator FILE runs it against another operator and starts no
-# sandbox. --smoke runs it until it has logged in, ends it with SIGTERM and succeeds only on a clean end.
+# Builds everything and runs the client against a private local sandbox serving the default world
+# (sandbox/world/default.json), logged in with a test ticket: headless without a display, in a window with one.
+# The client's folders (configuration, data, cache, runtime) are kept under the build folder, apart from the
+# user's. --operator FILE runs it against another operator and starts no sandbox. --smoke runs it until it has
+# logged in and asked the world for the lobby's lists, ends it with SIGTERM and succeeds only on a clean end.
 # The exit status is the client's (with --smoke, 0 only when every step passed).
 set -euo pipefail
 
@@ -140,14 +141,17 @@ if [ -z "$operator" ]; then
   # bundle as it would live.
   content=()
   [ ! -d "$build_dir/client/contentval" ] || content=(--content-dir "$build_dir/client/contentval")
-  "$root/sandbox/start" --state-dir "$sandbox_dir" "${content[@]}" &
+  # The default world: cash tables, sit-and-go queues and a tournament for the lobby (sandbox/world/).
+  "$root/sandbox/start" --state-dir "$sandbox_dir" "${content[@]}" --world "$root/sandbox/world/default.json" &
   wait $! || exit 1
   operator="$run_dir/operator.json"
   # The profile names the sandbox's CA, which this client trusts besides the system store (which stays as it is),
-  # and its monitor password: readable by the user only. Then the game service's default answers to a client.
-  python3 - "$sandbox_dir/state.json" "$operator" "$root/sandbox/profiles/client-default.json" <<'EOF'
+  # and its monitor password: readable by the user only. Then the game service's default answers to a client and
+  # to the tables manager's login round (the world answers the lobby's lists ahead of them).
+  python3 - "$sandbox_dir/state.json" "$operator" "$root/sandbox/profiles/client-default.json" \
+    "$root/sandbox/profiles/tables-default.json" <<'EOF'
 import json, os, ssl, sys, urllib.request
-state_file, profile_file, rules_file = sys.argv[1:4]
+state_file, profile_file = sys.argv[1:3]
 with open(state_file) as f:
     state = json.load(f)
 base = state['httpsBase']
@@ -160,14 +164,15 @@ with os.fdopen(fd, 'w') as f:
     json.dump(profile, f, indent=1)
     f.write('\n')
 os.replace(temp, profile_file)
-with open(rules_file, 'rb') as f:
-    rules = f.read()
-request = urllib.request.Request(base + '/_sandbox/game/rules', data=rules, method='POST',
-                                 headers={'X-Sandbox-Token': state['controlToken'],
-                                          'Content-Type': 'application/json'})
 context = ssl.create_default_context(cafile=state['caFile'])
-with urllib.request.urlopen(request, context=context, timeout=10) as answer:
-    answer.read()
+for rules_file in sys.argv[3:]:
+    with open(rules_file, 'rb') as f:
+        rules = f.read()
+    request = urllib.request.Request(base + '/_sandbox/game/rules', data=rules, method='POST',
+                                     headers={'X-Sandbox-Token': state['controlToken'],
+                                              'Content-Type': 'application/json'})
+    with urllib.request.urlopen(request, context=context, timeout=10) as answer:
+        answer.read()
 EOF
 fi
 
@@ -240,6 +245,21 @@ echo "run.sh --smoke: logged in $((($(date +%s%N) - started) / 1000000)) ms afte
 ! grep -q "Lobby stand-in shown" "$log" || fail "the lobby stand-in was shown instead of the lobby"
 # Every start-up request of the default sandbox is answered: a 404 means the run lacks something it serves.
 ! grep -q "HTTP 404" "$log" || fail "a start-up request was answered 404"
+# The lobby's lists were asked of the sandbox's world (the game service records every request).
+if [ "$sandbox_started" -eq 1 ]; then
+  python3 - "$sandbox_dir/state.json" <<'EOF' || fail "the client did not ask the world for the lobby's lists"
+import json, ssl, sys, urllib.request
+with open(sys.argv[1]) as f:
+    state = json.load(f)
+context = ssl.create_default_context(cafile=state['caFile'])
+for action in ('getcashgames', 'getsngs', 'refreshSNGQueues'):
+    request = urllib.request.Request('%s/_sandbox/game/requests?action=%s&min=1&timeoutMs=30000' % (
+        state['httpsBase'], action), headers={'X-Sandbox-Token': state['controlToken']})
+    with urllib.request.urlopen(request, context=context, timeout=40) as answer:
+        if not json.load(answer)['requests']:
+            sys.exit('run.sh --smoke: no %s request reached the sandbox' % action)
+EOF
+fi
 stop_client "${KTV_SMOKE_END_SECONDS:-60}"
 [ "$client_status" -eq 0 ] || fail "the client ended with status $client_status after SIGTERM"
 last=$(tr -d '\r' <"$log" | sed '/^$/d' | tail -n 1)

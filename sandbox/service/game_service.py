@@ -155,6 +155,7 @@ class GameService(ComponentXMPP):
         self._closing = False
         from table_engine import TableEngine  # here: the engine builds on this module's checks
         self.tables = TableEngine(self)
+        self.world = None  # the World it serves, when the sandbox was started with one
         self.add_event_handler('session_start', self._on_session_start)
         self.add_event_handler('disconnected', self._on_disconnected)
         self.add_event_handler('message', self._on_message)
@@ -199,7 +200,8 @@ class GameService(ComponentXMPP):
         except ValueError:
             pass
         self.recorder.add(record)
-        if msg['type'] == 'error' or self.tables.offer(record):
+        if msg['type'] == 'error' or (self.world is not None and self.world.offer(record)) or \
+                self.tables.offer(record):
             return
         rule = self._take_rule(record)
         if rule is None:

@@ -228,6 +228,7 @@ class HttpsServices:
             ('GET', 'game/tables/{id}'): self._table_state,
             ('POST', 'game/tables/{id}'): self._continue_table,
             ('DELETE', 'game/tables'): self._stop_tables,
+            ('GET', 'game/world'): self._world,
             ('DELETE', 'game/requests'): self._clear_game_requests,
             ('POST', 'http/routes'): self._add_routes,
             ('DELETE', 'http/routes'): self._remove_routes,
@@ -322,6 +323,11 @@ class HttpsServices:
         if not request.query.get('owner'):
             raise ScriptError('stopping table scenarios needs ?owner=')
         return {'stopped': self.game.tables.stop(request.query['owner'])}
+
+    async def _world(self, _request):
+        if self.game.world is None:
+            raise ScriptError('the sandbox was started without a world')
+        return self.game.world.state()
 
     async def _add_routes(self, request):
         routes = [Route(item, allow_handler=False) for item in self._list(await self._json(request), 'routes')]

@@ -238,8 +238,9 @@ def stop_recorded(state_dir):
 class Launch:
     """One start: chooses ports, writes the configuration, starts and watches the processes."""
 
-    def __init__(self, state_dir, users, monitor_password, content_dir=None, cdn_dir=None):
+    def __init__(self, state_dir, users, monitor_password, content_dir=None, cdn_dir=None, world_file=None):
         self.state_dir = os.path.abspath(state_dir)
+        self.world_file = os.path.abspath(world_file) if world_file else None
         self.content_dir = os.path.abspath(content_dir) if content_dir else None
         self.cdn_dir = os.path.abspath(cdn_dir) if cdn_dir else None
         self.run_dir = os.path.join(self.state_dir, 'run')
@@ -331,6 +332,8 @@ class Launch:
         extra = {'contentDir': self.content_dir} if self.content_dir else {}
         if self.cdn_dir:
             extra['cdnDir'] = self.cdn_dir
+        if self.world_file:
+            extra['worldFile'] = self.world_file
         return dict(extra, **{
             'host': '127.0.0.1',
             'xmppPort': self.ports.get('xmpp'), 'componentPort': self.ports.get('component'),
@@ -376,11 +379,11 @@ def component_connected(state):
         raise SandboxError('the services do not answer: %s' % error)
 
 
-def start(state_dir, users, monitor_password, content_dir=None, cdn_dir=None):
+def start(state_dir, users, monitor_password, content_dir=None, cdn_dir=None, world_file=None):
     with locked(state_dir):
         if stop_recorded(state_dir):
             say('stopped the previous sandbox of %s' % state_dir)
-        return Launch(state_dir, users, monitor_password, content_dir, cdn_dir).run()
+        return Launch(state_dir, users, monitor_password, content_dir, cdn_dir, world_file).run()
 
 
 def _running_state(state_dir):

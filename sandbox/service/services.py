@@ -17,6 +17,7 @@ from aiohttp import web
 from game_service import GameService, keep_record
 from https_service import HttpsServices
 from recorder import Recorder
+from world import World, load as load_world
 
 EXIT_HTTPS_PORT_TAKEN = 3
 
@@ -24,6 +25,8 @@ EXIT_HTTPS_PORT_TAKEN = 3
 async def run(config):
     game_records = Recorder(keep_record)
     game = GameService(config['gameDomain'], config['componentSecret'], config['componentPort'], game_records)
+    if config['sandbox'].get('worldFile'):
+        game.world = World(game, load_world(config['sandbox']['worldFile']))
     https = HttpsServices(game, game_records, config['controlToken'], config['sandbox'])
 
     tls = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)

@@ -1,0 +1,563 @@
+// The sandbox's default world, each test on a sandbox of its own started with it (its pacing made instant): the
+// lobby's lists come from the world file, a cash table takes one buy-in and plays a hand whose pots and stacks
+// add up, and the nine-seat sit-and-go is played by the scripted players and one test client to one winner. A bad
+// world file is refused by start with its first error.
+
+#include "sandbox/support/CSandboxControl.h"
+#include "sandbox/support/CSandboxState.h"
+#include "sandbox/support/CSandboxXmppClient.h"
+
+#include <cjson/cJSON.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ktvsandbox {
+namespace {
+
+using std::chrono::milliseconds;
+constexpr milliseconds kWait{20000};
+constexpr int kTournamentStartsIn = 4;  // seconds
+using Json = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
+
+Json Parse(const std::string& text) { return Json(cJSON_Parse(text.c_str()), &cJSON_Delete); }
+
+std::string Print(const cJSON* item) {
+  std::unique_ptr<char, decltype(&cJSON_free)> text(cJSON_PrintUnformatted(item), &cJSON_free);
+  return text ? text.get() : "";
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const cJSON* At(const cJSON* item, std::initializer_list<const char*> path) {
+  for (const char* key : path) item = cJSON_GetObjectItemCaseSensitive(item, key);
+  return item;
+}
+
+long long Num(const cJSON* item) { return cJSON_IsNumber(item) ? static_cast<long long>(item->valuedouble) : -1; }
+long long NumAt(const cJSON* array, int index) { return Num(cJSON_GetArrayItem(array, index)); }
+std::string Tag(const cJSON* body, int index) {
+  const cJSON* tag = cJSON_GetArrayItem(At(body, {"tags"}), index);
+  return cJSON_IsString(tag) ? tag->valuestring : "";
+}
+
+long long Sum(const cJSON* array) {
+  long long total = 0;
+  const cJSON* item = nullptr;
+  cJSON_ArrayForEach(item, array) total += Num(item);
+  return total;
+}
+
+int RunScript(const std::string& script, const std::string& stateDir, const std::string& extra) {
+  const std::string command =
+      "'" + CSandboxState::SandboxDir() + "/" + script + "' --state-dir '" + stateDir + "' " + extra;
+  return std::system(command.c_str());
+}
+
+std::string Folder(const std::string& name) {
+  const std::string dir = std::string(KTV_SANDBOX_SCRATCH_DIR) + "/world-" + name + "-" + std::to_string(getpid());
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::trunc);
+  out << text;
+}
+
+class SandboxWorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = Folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    world = Parse(ReadText(CSandboxState::SandboxDir() + "/world/default.json"));
+    ASSERT_TRUE(world) << "the default world is JSON";
+    cJSON_ReplaceItemInObjectCaseSensitive(
+        world.get(), "pacing",
+        cJSON_Parse(R"({"stepMs":0,"handEndMs":0,"heroTimeoutMs":60000,"fillStepMs":0})"));
+    // The tournament starts soon after the sandbox, once the test has registered.
+    cJSON_ReplaceItemInObjectCaseSensitive(cJSON_GetArrayItem(At(world.get(), {"tournaments"}), 0), "startsInSec",
+                                           cJSON_CreateNumber(kTournamentStartsIn));
+    const std::string file = dir + "/world.json";
+    WriteText(file, Print(world.get()));
+    started = static_cast<long long>(time(nullptr));
+    ASSERT_EQ(RunScript("start", dir, "--users 1 --world '" + file + "' >'" + dir + "/start.out' 2>&1"), 0)
+        << ReadText(dir + "/start.out");
+    running = true;
+    state = CSandboxState::Load(dir + "/state.json");
+    control = std::make_unique<CSandboxControl>(state);
+    hero = std::make_unique<CSandboxXmppClient>(CSandboxXmppClient::UserOptions(state, 0, "world"));
+    ASSERT_TRUE(hero->Connect(kWait)) << "error " << hero->LastError();
+  }
+  void TearDown() override {
+    hero.reset();
+    control.reset();
+    if (running) RunScript("stop", dir, ">/dev/null 2>&1");
+  }
+
+  // The next message, parsed; throws when none comes in time.
+  std::pair<SSandboxMessage, Json> Next() {
+    auto message = hero->WaitForMessage(kWait);
+    if (!message) throw std::runtime_error("no message from the world in time");
+    Json body = Parse(message->body);
+    if (!body) throw std::runtime_error("a message that is not JSON: " + message->body);
+    return {*message, std::move(body)};
+  }
+
+  // Reads messages until one with these tags comes (an empty sub-tag matches any).
+  std::pair<SSandboxMessage, Json> NextOfKind(const std::string& kind, const std::string& sub = "") {
+    for (;;) {
+      auto next = Next();
+      if (Tag(next.second.get(), 0) == kind && (sub.empty() || Tag(next.second.get(), 1) == sub)) return next;
+    }
+  }
+
+  // The engine's id of the world table the hero's join with this instance opened.
+  std::string TableOf(const std::string& instance) {
+    Json answer = Parse(control->Call("GET", "/_sandbox/game/world"));
+    const cJSON* table = nullptr;
+    cJSON_ArrayForEach(table, At(answer.get(), {"tables"})) {
+      const cJSON* name = At(table, {"instance"});
+      if (cJSON_IsString(name) && instance == name->valuestring) return At(table, {"id"})->valuestring;
+    }
+    throw std::runtime_error("no world table of instance " + instance);
+  }
+
+  // Joins as the client does and answers the table's "hello"; returns the table's address.
+  std::string JoinAndHello(const std::string& service, const std::string& request) {
+    hero->Send(state.jids.at(service), request);
+    auto [init, body] = NextOfKind("hello", "init");
+    const long long tid = Num(At(body.get(), {"payLoad", "tid"}));
+    const std::string instance = At(body.get(), {"payLoad", "instance"})->valuestring;
+    hero->Send(init.from, "{\"action\":\"hello\",\"params\":{\"tid\":" + std::to_string(tid) + ",\"instance\":\"" +
+                              instance + "\",\"onestep\":true}}");
+    NextOfKind("hello", "ok");
+    return init.from;
+  }
+
+  // The hero's simple policy: check, else call up to the limit, else fold. Answers one pturn when it is the
+  // hero's; returns the verb sent or "" when the message was no turn of the hero's.
+  std::string Act(const SSandboxMessage& message, const cJSON* body, long long callLimit) {
+    const cJSON* d = At(body, {"payLoad", "d"});
+    if (Tag(body, 0) != "pturn" || cJSON_GetArraySize(d) != 4) return "";
+    std::string verb = "fold";
+    long long cost = 0;
+    const cJSON* option = nullptr;
+    cJSON_ArrayForEach(option, cJSON_GetArrayItem(d, 3)) {
+      const long long code = NumAt(option, 0);
+      if (code == 1) verb = "check";
+      if (code == 2 && verb != "check" && NumAt(option, 1) <= callLimit) verb = "call", cost = NumAt(option, 1);
+    }
+    const long long hid = Num(At(body, {"payLoad", "hid"}));
+    const long long aid = NumAt(At(body, {"payLoad", "c"}), 9);
+    hero->Send(message.from, "{\"action\":\"" + verb + "\",\"params\":{\"aid\":" + std::to_string(aid) +
+                                 ",\"cost\":" + std::to_string(cost) + ",\"hid\":" + std::to_string(hid) + "}}");
+    ++actions;
+    return verb;
+  }
+
+  // Every recorded hand: the stacks after it add up to those before it, and the pots paid out what went in.
+  static void ExpectHandsAddUp(const cJSON* record, long long total) {
+    const cJSON* hand = nullptr;
+    cJSON_ArrayForEach(hand, At(record, {"hands"})) {
+      SCOPED_TRACE(Print(hand));
+      EXPECT_EQ(Sum(At(hand, {"start"})), Sum(At(hand, {"end"})));
+      EXPECT_EQ(Num(At(hand, {"contributed"})), Num(At(hand, {"awarded"})));
+      if (total >= 0) {
+        EXPECT_EQ(Sum(At(hand, {"start"})), total);
+      }
+    }
+  }
+
+  std::string dir;
+  bool running = false;
+  long long started = 0;
+  Json world{nullptr, &cJSON_Delete};
+  CSandboxState state;
+  std::unique_ptr<CSandboxControl> control;
+  std::unique_ptr<CSandboxXmppClient> hero;
+  int actions = 0;
+};
+
+TEST_F(SandboxWorldTest, LobbyListsComeFromTheWorld) {
+  struct SCase {
+    const char* service;
+    const char* action;
+    std::vector<std::pair<std::string, std::string>> answers;  // tags of the answers it gets
+  };
+  const SCase cases[] = {
+      {"statusjid", "getcashgames", {{"getcashgames", "ok"}, {"trnupdate", "rules"}}},
+      {"statusjid", "getsngs", {{"getsngs", "ok"}}},
+      {"statusjid", "getjpsngs", {{"getjpsngs", "ok"}}},
+      {"tourctrljid", "refreshSNGQueues", {{"sngupdate", "players"}, {"notify", "sngqueue"}}},
+      {"cgctrljid", "refreshQueues", {{"notify", "queue"}}},
+  };
+  std::map<std::string, Json> last;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.action);
+    hero->Send(state.jids.at(c.service), std::string("{\"action\":\"") + c.action + "\"}");
+    for (const auto& [kind, sub] : c.answers) {
+      auto [message, body] = NextOfKind(kind, sub);
+      last.insert_or_assign(kind, std::move(body));
+    }
+  }
+  // The cash games, in the file's order.
+  const cJSON* rows = At(last.at("getcashgames").get(), {"payLoad", "cashgames"});
+  ASSERT_EQ(cJSON_GetArraySize(rows), cJSON_GetArraySize(At(world.get(), {"cashGames"})));
+  int index = 0;
+  const cJSON* game = nullptr;
+  cJSON_ArrayForEach(game, At(world.get(), {"cashGames"})) {
+    const cJSON* row = cJSON_GetArrayItem(rows, index++);
+    const long long bb = NumAt(At(game, {"blinds"}), 1);
+    EXPECT_EQ(NumAt(row, 0), Num(At(game, {"id"})));
+    EXPECT_STREQ(cJSON_GetArrayItem(row, 1)->valuestring, At(game, {"name"})->valuestring);
+    EXPECT_EQ(NumAt(row, 5), NumAt(At(game, {"blinds"}), 0));
+    EXPECT_EQ(NumAt(row, 6), bb);
+    EXPECT_EQ(NumAt(row, 7), 20 * bb);
+    EXPECT_EQ(NumAt(row, 8), 100 * bb);
+  }
+  // The sit-and-go queues: the lobby's 2, 6 and 9 seats, with the players already waiting.
+  std::map<long long, const cJSON*> sngs;
+  cJSON_ArrayForEach(game, At(last.at("getsngs").get(), {"payLoad", "games"})) sngs[Num(At(game, {"sngId"}))] = game;
+  std::set<long long> seats;
+  cJSON_ArrayForEach(game, At(world.get(), {"sitAndGos"})) {
+    const cJSON* listed = sngs.at(Num(At(game, {"id"})));
+    EXPECT_EQ(Num(At(listed, {"queued"})), Num(At(game, {"waiting"})));
+    EXPECT_EQ(Num(At(listed, {"rules", "minimumPlayers"})), Num(At(game, {"seats"})));
+    EXPECT_EQ(Num(At(listed, {"rules", "buyIn"})), Num(At(game, {"buyIn"})));
+    seats.insert(Num(At(game, {"seats"})));
+  }
+  EXPECT_EQ(seats, (std::set<long long>{2, 6, 9}));
+  // The tournament starts the file's seconds after the sandbox did.
+  const cJSON* tournament = cJSON_GetArrayItem(At(world.get(), {"tournaments"}), 0);
+  const cJSON* rules = At(last.at("trnupdate").get(), {"payLoad", "rules"});
+  EXPECT_EQ(Num(At(rules, {"trid"})), Num(At(tournament, {"id"})));
+  EXPECT_STREQ(At(rules, {"tournamentStatus"})->valuestring, "NOT_STARTED");
+  const long long startsIn = Num(At(tournament, {"startsInSec"}));
+  EXPECT_GE(Num(At(rules, {"time"})), started + startsIn - 1);
+  EXPECT_LE(Num(At(rules, {"time"})), static_cast<long long>(time(nullptr)) + startsIn);
+  EXPECT_TRUE(cJSON_IsArray(At(last.at("getjpsngs").get(), {"payLoad", "games"})));
+}
+
+TEST_F(SandboxWorldTest, CashHandIsPlayedToItsEndWithOneBuyInAndPotsAndStacksAddingUp) {
+  const cJSON* game = cJSON_GetArrayItem(At(world.get(), {"cashGames"}), 0);
+  const long long gameId = Num(At(game, {"id"}));
+  const long long bb = NumAt(At(game, {"blinds"}), 1);
+  JoinAndHello("cgctrljid", "{\"action\":\"jointables\",\"params\":{\"games\":[" + std::to_string(gameId) +
+                                "],\"instance\":\"cg000001\"}}");
+  auto [offer, offerBody] = NextOfKind("onestep", "buyin");
+  const cJSON* range = At(offerBody.get(), {"payLoad", "realbuyrange"});
+  ASSERT_EQ(NumAt(range, 0), 20 * bb);
+  ASSERT_EQ(NumAt(range, 1), 100 * bb);
+  // The popup's confirmation sent twice buys in once.
+  const std::string buyIn = "{\"action\":\"onestep\",\"params\":{\"option\":\"real\",\"amount\":" +
+                            std::to_string(100 * bb) + "}}";
+  hero->Send(offer.from, buyIn);
+  hero->Send(offer.from, buyIn);
+
+  int oks = 0, refusals = 0;
+  long long firstHid = 0;
+  for (bool done = false; !done;) {
+    auto [message, body] = Next();
+    const std::string kind = Tag(body.get(), 0), sub = Tag(body.get(), 1);
+    if (kind == "buyin") (sub == "ok" ? oks : refusals) += 1;
+    if (kind == "init" && firstHid == 0) firstHid = Num(At(body.get(), {"payLoad", "hid"}));
+    Act(message, body.get(), 10 * bb);
+    done = kind == "finished" && refusals > 0;
+  }
+  EXPECT_EQ(oks, 1);
+  EXPECT_EQ(refusals, 1);
+  hero->Send(offer.from, R"({"action":"leave"})");
+  NextOfKind("leave");
+
+  const std::string id = TableOf("cg000001");
+  Json table = Parse(control->TableState(id, "ended", kWait).json);
+  const cJSON* record = At(table.get(), {"world"});
+  ASSERT_GE(cJSON_GetArraySize(At(record, {"hands"})), 1) << Print(table.get());
+  EXPECT_EQ(Print(At(record, {"buyIns"})), "[" + std::to_string(100 * bb) + "]");
+  const cJSON* first = cJSON_GetArrayItem(At(record, {"hands"}), 0);
+  EXPECT_EQ(Num(At(first, {"hid"})), firstHid);
+  long long seated = 100 * bb;
+  const cJSON* player = nullptr;
+  cJSON_ArrayForEach(player, At(game, {"players"})) seated += Num(At(player, {"stack"}));
+  EXPECT_EQ(Sum(At(first, {"start"})), seated) << "the first hand holds the buy-in and the players' stacks";
+  ExpectHandsAddUp(record, -1);
+  std::vector<std::string> errors;
+  cJSON_ArrayForEach(player, At(table.get(), {"errors"})) errors.push_back(At(player, {"kind"})->valuestring);
+  EXPECT_EQ(errors, std::vector<std::string>{"twice"}) << "only the second buy-in was refused";
+}
+
+TEST_F(SandboxWorldTest, CashTableNumbersOfEndedTablesAreTakenAgain) {
+  const long long gameId = Num(At(cJSON_GetArrayItem(At(world.get(), {"cashGames"}), 0), {"id"}));
+  std::set<long long> tids;
+  for (int join = 1; join <= 101; ++join) {
+    const std::string instance = "cg" + std::to_string(100000 + join);
+    hero->Send(state.jids.at("cgctrljid"), "{\"action\":\"jointables\",\"params\":{\"games\":[" +
+                                               std::to_string(gameId) + "],\"instance\":\"" + instance + "\"}}");
+    auto [init, body] = NextOfKind("hello", "init");
+    tids.insert(Num(At(body.get(), {"payLoad", "tid"})));
+    hero->Send(init.from, R"({"action":"leave"})");
+    NextOfKind("leave");
+  }
+  // Ninety-nine numbers per game; the 100th and 101st joins take the first ones again.
+  EXPECT_EQ(tids.size(), 99u);
+  EXPECT_EQ(*tids.begin(), gameId * 100 + 1);
+  EXPECT_EQ(*tids.rbegin(), gameId * 100 + 99);
+}
+
+TEST_F(SandboxWorldTest, CashTableDealsWithoutTheHeroWhileItSitsOut) {
+  const cJSON* game = cJSON_GetArrayItem(At(world.get(), {"cashGames"}), 0);
+  const long long bb = NumAt(At(game, {"blinds"}), 1);
+  JoinAndHello("cgctrljid", "{\"action\":\"jointables\",\"params\":{\"games\":[" +
+                                std::to_string(Num(At(game, {"id"}))) + "],\"instance\":\"cg000002\"}}");
+  auto [offer, offerBody] = NextOfKind("onestep", "buyin");
+  hero->Send(offer.from, "{\"action\":\"buyin\",\"params\":{\"amount\":" + std::to_string(50 * bb) + "}}");
+  NextOfKind("buyin", "ok");
+  struct SCase {
+    const char* request;
+    const char* answer;
+    long long heroStatus;  // of the hero's seat in a hand dealt after the answer
+  };
+  const SCase cases[] = {{R"({"action":"sitout","params":{"sitoutmode":1}})", "sitout", 4},
+                         {R"({"action":"sitin"})", "sitin", 1}};
+  bool answering = true;  // the hero answers its turns only while it sits in
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.request);
+    hero->Send(offer.from, c.request);
+    answering = false;
+    int initsAfterAnswer = -1;
+    bool heroTurn = false;
+    long long heroSeat = -1, balanceAtInit = -1;
+    for (bool done = false; !done;) {
+      auto [message, body] = Next();
+      const std::string kind = Tag(body.get(), 0);
+      const cJSON* block = At(body.get(), {"payLoad", "c"});
+      if (kind == c.answer && Tag(body.get(), 1) == "ok") initsAfterAnswer = 0, answering = c.heroStatus != 4;
+      if (kind == "init" && initsAfterAnswer >= 0 && ++initsAfterAnswer == 2) {
+        // A hand dealt wholly after the answer.
+        heroSeat = NumAt(At(body.get(), {"payLoad", "p"}), 1);
+        EXPECT_EQ(NumAt(cJSON_GetArrayItem(block, 1), static_cast<int>(heroSeat)), c.heroStatus);
+        balanceAtInit = NumAt(cJSON_GetArrayItem(block, 2), static_cast<int>(heroSeat));
+      }
+      if (initsAfterAnswer == 2 && kind == "pturn" && cJSON_GetArraySize(At(body.get(), {"payLoad", "d"})) == 4) {
+        heroTurn = true;
+      }
+      if (initsAfterAnswer == 2 && kind == "finished") {
+        if (c.heroStatus == 4) {
+          EXPECT_FALSE(heroTurn) << "no turn for a hero who sits out";
+          EXPECT_EQ(NumAt(cJSON_GetArrayItem(block, 2), static_cast<int>(heroSeat)), balanceAtInit)
+              << "a hero who sits out pays no blinds";
+        }
+        done = true;
+      }
+      if (answering) Act(message, body.get(), 10 * bb);
+    }
+  }
+  Json table = Parse(control->TableState(TableOf("cg000002")).json);
+  EXPECT_EQ(cJSON_GetArraySize(At(table.get(), {"errors"})), 0) << Print(At(table.get(), {"errors"}));
+  ExpectHandsAddUp(At(table.get(), {"world"}), -1);
+}
+
+TEST_F(SandboxWorldTest, NineSeatSitAndGoIsPlayedToOneWinner) {
+  const cJSON* game = nullptr;
+  cJSON_ArrayForEach(game, At(world.get(), {"sitAndGos"})) {
+    if (Num(At(game, {"seats"})) == 9) break;
+  }
+  ASSERT_NE(game, nullptr);
+  const long long sngId = Num(At(game, {"id"}));
+  const long long stack = Num(At(game, {"startStack"}));
+  struct SCase {
+    const char* name;
+    const char* instance;
+    bool leaveAtFirstTurn;  // else the hero plays until it is out or has won
+  };
+  const SCase cases[] = {{"played by the hero", "sg000001", false}, {"left by the hero", "sg000002", true}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string tableJid =
+        JoinAndHello("tourctrljid", "{\"action\":\"joinSNGQueues\",\"params\":{\"sngids\":[" +
+                                        std::to_string(sngId) + "],\"instance\":\"" + c.instance +
+                                        "\",\"buyInType\":\"real\"}}");
+    std::string heroPlace;
+    for (bool left = false; !left;) {
+      auto [message, body] = Next();
+      const std::string kind = Tag(body.get(), 0);
+      if (kind == "finished") {
+        const cJSON* balances = cJSON_GetArrayItem(At(body.get(), {"payLoad", "c"}), 2);
+        EXPECT_EQ(Sum(balances), 9 * stack) << "the stacks after a hand hold every chip";
+      }
+      if (kind == "leave") {
+        const cJSON* phs = At(body.get(), {"payLoad", "phs"});
+        if (phs) heroPlace = cJSON_GetArrayItem(phs, 0)->valuestring;
+        left = true;
+      } else if (c.leaveAtFirstTurn && kind == "pturn" && cJSON_GetArraySize(At(body.get(), {"payLoad", "d"})) == 4) {
+        hero->Send(tableJid, R"({"action":"leave"})");
+      } else if (!c.leaveAtFirstTurn) {
+        Act(message, body.get(), 4 * stack / 10);
+      }
+    }
+    Json table = Parse(control->TableState(TableOf(c.instance), "ended", kWait).json);
+    const cJSON* record = At(table.get(), {"world"});
+    ExpectHandsAddUp(record, 9 * stack);
+    std::map<long long, std::string> places;
+    const cJSON* place = nullptr;
+    cJSON_ArrayForEach(place, At(record, {"places"})) {
+      EXPECT_TRUE(places.emplace(Num(At(place, {"place"})), At(place, {"name"})->valuestring).second)
+          << "place " << Num(At(place, {"place"})) << " is given once";
+      if (cJSON_IsTrue(At(place, {"hero"})) && !c.leaveAtFirstTurn) {
+        EXPECT_EQ(std::to_string(Num(At(place, {"place"}))), heroPlace) << "the hero was told its place";
+      }
+    }
+    ASSERT_EQ(places.size(), 9u) << Print(record);
+    EXPECT_EQ(places.begin()->first, 1);
+    EXPECT_EQ(places.rbegin()->first, 9);
+    EXPECT_STREQ(At(record, {"winner"})->valuestring, places.at(1).c_str());
+    std::set<std::string> names;
+    for (const auto& [number, name] : places) names.insert(name);
+    EXPECT_EQ(names.size(), 9u) << "every player finished once";
+    EXPECT_EQ(cJSON_GetArraySize(At(table.get(), {"errors"})), 0)
+        << "every hero request was taken: " << Print(table.get());
+  }
+  EXPECT_GT(actions, 0);
+}
+
+TEST_F(SandboxWorldTest, SitAndGoResumesAfterTheHerosStreamIsDroppedAtItsTurn) {
+  const cJSON* game = cJSON_GetArrayItem(At(world.get(), {"sitAndGos"}), 1);
+  const long long seats = Num(At(game, {"seats"}));
+  const long long stack = Num(At(game, {"startStack"}));
+  const std::string tableJid =
+      JoinAndHello("tourctrljid", "{\"action\":\"joinSNGQueues\",\"params\":{\"sngids\":[" +
+                                      std::to_string(Num(At(game, {"id"}))) +
+                                      "],\"instance\":\"sg000003\",\"buyInType\":\"real\"}}");
+  int turns = 0;
+  long long droppedAid = -1, resumedAid = -1;
+  for (bool left = false; !left;) {
+    auto [message, body] = Next();
+    const bool heroTurn = Tag(body.get(), 0) == "pturn" && cJSON_GetArraySize(At(body.get(), {"payLoad", "d"})) == 4;
+    const long long aid = NumAt(At(body.get(), {"payLoad", "c"}), 9);
+    left = Tag(body.get(), 0) == "leave";
+    if (heroTurn && ++turns == 2) {
+      // The stream goes while the table waits for the hero; the hero comes back and asks for the table's state.
+      droppedAid = aid;
+      control->DropStream(hero->FullJid(), "");
+      ASSERT_TRUE(hero->WaitForDisconnect(kWait));
+      ASSERT_TRUE(hero->Connect(kWait)) << "error " << hero->LastError();
+      hero->Send(tableJid, R"({"action":"imback"})");
+      hero->Send(message.from, "{\"action\":\"status\",\"params\":{\"hid\":" +
+                                   std::to_string(Num(At(body.get(), {"payLoad", "hid"}))) + "}}");
+      continue;
+    }
+    if (heroTurn && turns == 3) resumedAid = aid;
+    if (!left) Act(message, body.get(), 4 * stack / 10);
+  }
+  ASSERT_GE(turns, 3) << "the hero was still in after the drop";
+  EXPECT_EQ(resumedAid, droppedAid) << "the turn that was open at the drop is offered again";
+  Json table = Parse(control->TableState(TableOf("sg000003"), "ended", kWait).json);
+  const cJSON* record = At(table.get(), {"world"});
+  ExpectHandsAddUp(record, seats * stack);
+  EXPECT_EQ(cJSON_GetArraySize(At(record, {"places"})), seats);
+  EXPECT_EQ(cJSON_GetArraySize(At(table.get(), {"errors"})), 0) << "each hero action was taken once: "
+                                                                 << Print(At(table.get(), {"errors"}));
+}
+
+TEST_F(SandboxWorldTest, TournamentStartsForItsRegisteredHeroAndIsPlayedToOneWinner) {
+  const cJSON* tournament = cJSON_GetArrayItem(At(world.get(), {"tournaments"}), 0);
+  const long long seats = Num(At(tournament, {"seats"}));
+  const long long stack = Num(At(tournament, {"startStack"}));
+  const std::string trid = std::to_string(Num(At(tournament, {"id"})));
+  const std::string addPlayer = "{\"action\":\"addPlayer\",\"params\":{\"trid\":" + trid +
+                                ",\"instance\":\"tt" + trid + "\",\"buyInType\":\"real\"}}";
+  struct SCase {
+    const char* when;
+    const char* answer;     // sub-tag of the addPlayer answer
+    const char* errorcode;  // of an error
+  };
+  const SCase cases[] = {{"before the start", "ok", nullptr},
+                         {"registered already", "error", "ALREADY_REGISTERED"},
+                         {"after the start", "error", "REGISTRATION_CLOSED"}};
+  std::string tableJid;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.when);
+    if (std::string(c.when) == "after the start") {
+      auto [init, body] = NextOfKind("hello", "init");
+      EXPECT_STREQ(At(body.get(), {"payLoad", "instance"})->valuestring, ("tt" + trid).c_str());
+      tableJid = init.from;
+    }
+    hero->Send(state.jids.at("tourctrljid"), addPlayer);
+    auto [message, body] = NextOfKind("addPlayer");
+    EXPECT_EQ(Tag(body.get(), 1), c.answer);
+    EXPECT_EQ(std::to_string(Num(At(body.get(), {"payLoad", "trid"}))), trid);
+    if (c.errorcode) {
+      EXPECT_STREQ(At(body.get(), {"payLoad", "errorcode"})->valuestring, c.errorcode);
+    }
+  }
+  hero->Send(tableJid, "{\"action\":\"hello\",\"params\":{\"instance\":\"tt" + trid + "\"}}");
+  for (bool left = false; !left;) {
+    auto [message, body] = Next();
+    if (Tag(body.get(), 0) == "init") {
+      EXPECT_EQ(NumAt(At(body.get(), {"payLoad", "c"}), 10), 1) << "a tournament table";
+    }
+    left = Tag(body.get(), 0) == "leave" && At(body.get(), {"payLoad", "phs"});
+    if (!left) Act(message, body.get(), 4 * stack / 10);
+  }
+  Json table = Parse(control->TableState(TableOf("tt" + trid), "ended", kWait).json);
+  const cJSON* record = At(table.get(), {"world"});
+  ExpectHandsAddUp(record, seats * stack);
+  EXPECT_EQ(cJSON_GetArraySize(At(record, {"places"})), seats);
+  EXPECT_TRUE(cJSON_IsString(At(record, {"winner"})));
+  EXPECT_EQ(cJSON_GetArraySize(At(table.get(), {"errors"})), 0) << Print(At(table.get(), {"errors"}));
+}
+
+TEST(SandboxWorldFileTest, StartRefusesABadWorldWithItsFirstError) {
+  struct SCase {
+    const char* name;
+    const char* world;
+    const char* error;
+  };
+  const SCase cases[] = {
+      {"not JSON", "{", "cannot read the world"},
+      {"twice", R"({"cashGames":[{"id":5,"name":"A","blinds":[1,2],"seats":2,
+                                  "players":[{"seat":0,"name":"B","stack":9}]}],
+                    "tournaments":[{"id":5,"name":"T","seats":2,"startStack":10,"startsInSec":60,"players":["C"],
+                                    "levels":[[1,2,0,9]]}]})",
+       "game id 5 is given twice"},
+      {"tournament without levels", R"({"tournaments":[{"id":7,"name":"T","seats":2,"startStack":10,"startsInSec":60,
+                                                        "players":["C"]}]})",
+       "tournaments[0]: tournament.levels must be a list"},
+      {"full table", R"({"cashGames":[{"id":5,"name":"A","blinds":[1,2],"seats":2,
+                         "players":[{"seat":0,"name":"B","stack":9},{"seat":1,"name":"C","stack":9}]}]})",
+       "a free seat for the hero"},
+      {"short queue", R"({"sitAndGos":[{"id":6,"name":"S","seats":3,"startStack":10,"players":["B"],
+                          "levels":[[1,2,0,9]]}]})",
+       "must name 2 distinct scripted players"},
+      {"blinds", R"({"cashGames":[{"id":5,"name":"A","blinds":[3,2],"seats":2,
+                                   "players":[{"seat":0,"name":"B","stack":9}]}]})",
+       "the small blind is above the big blind"},
+  };
+  const std::string dir = Folder("bad");
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteText(dir + "/world.json", c.world);
+    EXPECT_NE(RunScript("start", dir, "--world '" + dir + "/world.json' >'" + dir + "/start.out' 2>&1"), 0);
+    EXPECT_NE(ReadText(dir + "/start.out").find(c.error), std::string::npos) << ReadText(dir + "/start.out");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/state.json")) << "nothing was started";
+  }
+}
+
+}  // namespace
+}  // namespace ktvsandbox
