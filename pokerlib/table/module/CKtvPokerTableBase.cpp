@@ -24,6 +24,9 @@
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/sitout/CKtvPokerTableLeaveSitOutUI.h"
+#include "pokerlib/table/widgets/CKtvPokerTableActionHighlightBorder.h"
+#include "pokerlib/table/widgets/CKtvPokerTableButtonsSideBar.h"
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/table/chat/IKtvPokerTableChatService.h"
@@ -415,6 +418,9 @@ void CKtvPokerTableBase::DestroyUIComponents()
     m_spMainMenuButton.reset();
     m_spExitButton.reset();
     m_spSitInButton.reset();
+    m_spSideBar.reset();
+    m_spActionHighlightBorder.reset();
+    m_spLeaveSitOutUI.reset();
     m_spActionUI.reset();
     m_spTimeBankButton.reset();
     m_spBoardCards.reset();

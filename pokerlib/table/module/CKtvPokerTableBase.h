@@ -43,6 +43,9 @@ class CKtvPokerTableCardsContainer;
 class CKtvPokerTableChipStackPotBase;
 class CKtvPokerTablePlayerActionUI;
 class CKtvPokerTableManualTimeBankButton;
+class CKtvPokerTableButtonsSideBar;
+class CKtvPokerTableActionHighlightBorder;
+class CKtvPokerTableLeaveSitOutUI;
 class IKtvAppGlobalThemeService;
 class IKtvPokerAppOneWindowModeManager;
 class IKtvPokerDBHandHistoryTable;
@@ -414,6 +417,14 @@ protected:
     void NoteMissingLayoutObject(const Str& strId);
     void CreateBackgroundCtrl(libzarn::CStage* pStage);
     void CreateTimeBankButton(libzarn::CStage* pStage);
+    // The action panel drawn from the layout's "tableActionUI"; without it the table keeps the panel that has no
+    // display objects of its own.
+    void CreateActionPanel(libzarn::CStage* pStage);
+    // Creates a view on its container of the stage with the table's definitions and registers it as a message
+    // handler and a view of the stage kind; false (and nothing registered) when the view cannot be created.
+    bool CreateRegisteredView(libzarn::CStage* pStage, const char* pszContainer,
+                              const std::shared_ptr<IKtvAppCommonUIView>& spView,
+                              const std::shared_ptr<libzarn::IWindowMessageCallback>& spHandler, eTableStageType eKind);
     void CreatePots(libzarn::CStage* pStage);
     void CreateSeats(libzarn::CStage* pStage, const std::shared_ptr<libzarn::IDisplayObject>& spDealerButton);
     Str ReadLeaderBadgeTexture();
@@ -500,6 +511,9 @@ protected:
     std::shared_ptr<libzarn::IDisplayObject> m_spMainMenuButton;
     std::shared_ptr<libzarn::IDisplayObject> m_spExitButton;
     std::shared_ptr<libzarn::IDisplayObject> m_spSitInButton;
+    std::shared_ptr<CKtvPokerTableButtonsSideBar> m_spSideBar;
+    std::shared_ptr<CKtvPokerTableActionHighlightBorder> m_spActionHighlightBorder;
+    std::shared_ptr<CKtvPokerTableLeaveSitOutUI> m_spLeaveSitOutUI;
     // Set the first time the hero's seat allowed the chat button; kept for the table's life.
     bool m_bChatButtonSticky = false;
     long long m_llAssetRetryStartMs = -1;

@@ -9,11 +9,15 @@
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/table/actionui/CKtvPokerTableManualTimeBankButton.h"
+#include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/chat/IKtvPokerTableChatService.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
 #include "pokerlib/table/state/PokerTableStateTypes.h"
+#include "pokerlib/table/widgets/CKtvPokerTableActionHighlightBorder.h"
+#include "pokerlib/table/widgets/CKtvPokerTableButtonsSideBar.h"
 
 namespace ktvpokerlib {
 
@@ -81,15 +85,45 @@ void CKtvPokerTableBase::CreateLayoutStageUIElements(libzarn::CStage* pStage)
         return;
     m_spMainMenuButton = FindLayoutObject(pStage, "tableMainMenuButton");
     m_spExitButton = FindLayoutObject(pStage, "ktvPokerTableExitButton");
-    // Promotions, loyalty, the clock and the jurisdiction bar (both only for view type 0), the info line, the side
-    // bar and the popups below are features still to come: their containers ship empty, and only the absence of
-    // one the layout should have is noted.
+    // Promotions, loyalty, the clock and the jurisdiction bar (both only for view type 0), the info line and the
+    // popups below are features still to come: their containers ship empty, and only the absence of one the
+    // layout should have is noted.
     FindLayoutObject(pStage, "textCurrentHandId");
-    FindLayoutObject(pStage, "tableActionUI");
+    auto spSideBar = std::make_shared<CKtvPokerTableButtonsSideBar>(this);
+    if (CreateRegisteredView(pStage, "tableButtonsSideBarContainer", spSideBar, spSideBar, TABLE_STAGE_LAYOUT))
+        m_spSideBar = spSideBar;
+    CreateActionPanel(pStage);
     FindLayoutObject(pStage, "playerHandHistoryPopup");
     CreatePokerTablePlayersWaitingScreen(pStage, TABLE_STAGE_LAYOUT);
     FindLayoutObject(pStage, "tableCentredNotificationPanel");
+    auto spBorder = std::make_shared<CKtvPokerTableActionHighlightBorder>();
+    if (CreateRegisteredView(pStage, "tableActionHighlightBorder", spBorder, spBorder, TABLE_STAGE_LAYOUT))
+        m_spActionHighlightBorder = spBorder;
     SetupCIPButtons();
+}
+
+void CKtvPokerTableBase::CreateActionPanel(libzarn::CStage* pStage)
+{
+    // A panel whose creation fails may have bound some objects: a fresh one is made, and kept only when whole.
+    auto spPanel = std::make_shared<CKtvPokerTablePlayerActionUI>(this);
+    if (!CreateRegisteredView(pStage, "tableActionUI", spPanel, spPanel, TABLE_STAGE_LAYOUT))
+        return;
+    m_spActionUI = spPanel;
+    if (m_spTimeBankButton)
+        m_spActionUI->SetManualTimeBankButtonCtrl(m_spTimeBankButton);
+}
+
+bool CKtvPokerTableBase::CreateRegisteredView(libzarn::CStage* pStage, const char* pszContainer,
+                                              const std::shared_ptr<IKtvAppCommonUIView>& spView,
+                                              const std::shared_ptr<libzarn::IWindowMessageCallback>& spHandler,
+                                              eTableStageType eKind)
+{
+    std::shared_ptr<libzarn::IDisplayObject> spContainer = FindLayoutObject(pStage, pszContainer);
+    if (!spContainer || !spView->Create(spContainer, &m_objModuleDef))
+        return false;
+    RegisterMessageHandlerUIElement(spHandler);
+    RegisterCommonUIView(spView, eKind);
+    return true;
 }
 
 bool CKtvPokerTableBase::SetupPokerTableChatOpenButtonVisibilityState()

@@ -1,9 +1,10 @@
-// The table's modal stage objects: the full-screen message box of the table's modal queue, the players-waiting
-// screen's fallback, the sit-in button, and the centred notification text and nudge rules.
+// The table's modal stage objects: the full-screen message box of the table's modal queue, the leave and sit-out
+// popup, the players-waiting screen's fallback, the sit-in button, and the centred notification text and nudge rules.
 
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/CStage.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/table/sitout/CKtvPokerTableLeaveSitOutUI.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 
 namespace ktvpokerlib {
@@ -13,8 +14,10 @@ void CKtvPokerTableBase::CreateModalStageUIElements(libzarn::CStage* pStage)
     if (!pStage)
         return;
     CreateModalMsgBoxUIObject(pStage, &m_objModuleDef);
-    // The slide menu, the hand ranking and the leave and sit-out popup are features still to come.
-    FindLayoutObject(pStage, "tableLeaveSitOutPopup");
+    // The slide menu and the hand ranking are features still to come.
+    auto spLeaveSitOut = std::make_shared<CKtvPokerTableLeaveSitOutUI>(this);
+    if (CreateRegisteredView(pStage, "tableLeaveSitOutPopup", spLeaveSitOut, spLeaveSitOut, TABLE_STAGE_MODAL))
+        m_spLeaveSitOutUI = spLeaveSitOut;
     if (libzarn::IStage* pLayout = GetActiveLayoutStageByCurrentOrientation()) {
         pLayout->Lock();
         m_spSitInButton = pLayout->GetDisplayObjectPtr("sit_in_button");

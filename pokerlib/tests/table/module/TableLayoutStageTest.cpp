@@ -1,7 +1,8 @@
 // The table's layout and modal stages: the chat-open button's visibility (the sticky flag of the hero's seat, the
 // button's own timer, spectating, the chat service) and its place per orientation and hand-card count, views
-// registered by stage kind, the full-screen message box made once on the modal stage, and a loaded table whose
-// layout and modal stages carry their objects and whose messages from those stages are its own.
+// registered by stage kind, the full-screen message box made once on the modal stage, a loaded table whose
+// layout and modal stages carry their objects and whose messages from those stages are its own, and the action
+// panel the layout draws following the hero's turn.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
 #include "pokerlib/tests/table/module/support/TableHandMessages.h"
+#include "pokerlib/tests/table/module/support/TableWaits.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 
 namespace {
@@ -230,6 +233,73 @@ TEST_F(TableLayoutStagesLoadedTest, ALoadedTableHasItsLayoutAndModalStagesAndTak
     auto spBox = pModal->GetDisplayObjectPtr("appFullScreenMsgBox");
     pModal->Unlock();
     EXPECT_TRUE(spTable->IsValidStageInFrameworkMessageForHandling(spBox.get()));
+}
+
+// The action panel the layout draws: buttons and a bet control, hidden until the hero's turn.
+constexpr const char* kDrawnPanel = R"({"type": "group", "id": "tableActionUI", "x": 1400, "y": 1000, "width": 600,
+    "height": 140, "children": [
+    {"type": "group", "id": "buttonTablePlayerActionFold", "y": 80, "width": 180, "height": 60, "visible": false},
+    {"type": "group", "id": "buttonTablePlayerActionCall", "x": 200, "y": 80, "width": 180, "height": 60,
+     "visible": false, "children": [{"type": "text", "id": "textButtonTablePlayerActionCallAmount", "width": 180,
+                                     "height": 30}]},
+    {"type": "group", "id": "buttonTablePlayerActionCheck", "x": 200, "y": 80, "width": 180, "height": 60,
+     "visible": false},
+    {"type": "group", "id": "buttonTablePlayerActionRaise", "x": 400, "y": 80, "width": 180, "height": 60,
+     "visible": false, "children": [{"type": "text", "id": "textButtonTablePlayerActionRaiseAmount", "width": 180,
+                                     "height": 30}]},
+    {"type": "group", "id": "tableBetGroup", "x": 400, "width": 200, "height": 70, "visible": false, "children": [
+        {"type": "group", "id": "betButtonMinus", "width": 40, "height": 30},
+        {"type": "group", "id": "betButtonPlus", "x": 40, "width": 40, "height": 30},
+        {"type": "editbox", "id": "betValueInput", "y": 35, "width": 200, "height": 30}]}]})";
+
+TEST_F(TableLayoutStagesLoadedTest, TheLayoutsActionPanelFollowsTheHerosTurnUntilTheDecisionIsSent)
+{
+    const std::string strTable = std::string(R"({
+        "designedViewportVars": {"stageDesignedWidth": 2048, "stageDesignedHeight": 1152},
+        "variables": {"playerCommonConfig": {}, "playerSeatConfig": {"2": [{}, {}]}},
+        "stageGameLandscape": [{"type": "group", "id": "gameGroup", "children": [
+            {"type": "group", "id": "tablePlayerPos0"}, {"type": "group", "id": "tablePlayerPos1"},
+            {"type": "group", "id": "pokerTableGameStageMainContainer", "visible": false}]}],
+        "stageUILayoutLandscape": [)") + kDrawnPanel + R"(],
+        "stageModalLandscape": [{"type": "group", "id": "tableLeaveSitOutPopup"}]})";
+    ktvpokertest::CTableTestHarness harness(ktvpokertest::CTableTestHarness::DEFAULT_PRELOADER, strTable);
+    Parameters params;
+    params.m_nCashGameId = 11;
+    params.m_strInstance = "cg000001";
+    ASSERT_EQ(harness.Open(params), 0);
+    ASSERT_TRUE(harness.WaitLoaded());
+    auto spTable = harness.Table();
+    const auto& vecMissing = spTable->GetMissingLayoutIds();
+    EXPECT_EQ(std::count(vecMissing.begin(), vecMissing.end(), TKtvString<char>("tableActionUI")), 0);
+    libzarn::IStage* pLayout = spTable->GetLayoutStage();
+    ASSERT_NE(pLayout, nullptr);
+    auto fold = [pLayout] {
+        pLayout->Lock();
+        auto sp = pLayout->GetDisplayObjectPtr("buttonTablePlayerActionFold");
+        pLayout->Unlock();
+        return sp;
+    };
+    ASSERT_NE(fold(), nullptr);
+    harness.Push(ktvpokertest::HandMessage({.strKind = "init", .nAid = 5}));
+    ASSERT_TRUE(ktvpokertest::Applied(harness));
+    // The hero may fold, call 100 or raise from 200 to 5000.
+    std::string strPayload = ktvpokertest::HandPayload({.strKind = "pturn", .nAid = 6});
+    const std::string strTurn = "\"d\":[1,15,0]";
+    strPayload.replace(strPayload.find(strTurn), strTurn.size(), "\"d\":[1,15,0,[[0],[2,100],[3,200,5000,[]]]]");
+    harness.Push(ktvpokertest::TableMessage("pturn", strPayload));
+    ASSERT_TRUE(ktvpokertest::Applied(harness));
+    pLayout->Lock();
+    const bool bFoldShown = fold()->GetVisible();
+    pLayout->Unlock();
+    ASSERT_TRUE(bFoldShown) << "the panel follows the table state's turn";
+    // The turn ends with the decision the table sends; the panel hides its buttons again.
+    harness.Post(ZRM_KTVPOKERLIB_TABLE_ACTION_FOLD);
+    ASSERT_TRUE(ktvpokertest::Settled(harness));
+    EXPECT_EQ(harness.Requests("fold").size(), 1u);
+    pLayout->Lock();
+    const bool bFoldStillShown = fold()->GetVisible();
+    pLayout->Unlock();
+    EXPECT_FALSE(bFoldStillShown);
 }
 
 } // namespace
