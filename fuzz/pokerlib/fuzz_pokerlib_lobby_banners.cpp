@@ -156,7 +156,9 @@ void RunPromoPage(libzarn::CStage& stage, const std::shared_ptr<libzarn::IDispla
     CKtvVariant definitions;
     definitions.AddToMap("fzLandscape", Json(strRoot));
     CKtvObject object(&definitions.AsMap());
-    const int64_t nNow = dbread::Int64(dbread::Find(input, "now"), 1'800'000'000);
+    // Kept where the harness's own steps below cannot overflow; the page sees every server time as given.
+    const int64_t nNow = std::clamp<int64_t>(dbread::Int64(dbread::Find(input, "now"), 1'800'000'000), -(1LL << 62),
+                                             1LL << 62);
     ktvpokerlib::CDateTimeUtil::SetFixedTime(nNow);
     {
         CZentrixPromoBannerPage page;
