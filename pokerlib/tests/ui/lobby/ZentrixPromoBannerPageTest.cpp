@@ -11,6 +11,9 @@
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/assets/CAssetsManager.h"
+#include "framework/displayobj/images/IImage.h"
+#include "framework/render/IVideoDriver.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -18,7 +21,9 @@
 #include "pokerlib/db/tables/lobby/CKtvPokerDBSNGQueuesTable.h"
 #include "pokerlib/displayobject/CDigitalDigitCell.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
+#include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
+#include "pokerlib/tests/support/CFakeThemeService.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
@@ -37,6 +42,7 @@ namespace {
 constexpr int64_t NOW = 1767225600; // 2026-01-01 00:00:00 UTC
 constexpr uint32_t QUEUE = 41;
 constexpr const char* CELL_TYPE = "digitaldigitcell";
+constexpr const char* GROUP = "zentrix_page_test";
 
 std::string Cells(const char* pszPrefix, int nCount)
 {
@@ -115,12 +121,23 @@ protected:
         CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
         CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(m_spFormatter);
         CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
+            if (std::strcmp(pszIID, ktvpokerlib::IKtvAppGlobalThemeService::IID) == 0) {
+                *ppService = static_cast<ktvpokerlib::IKtvAppGlobalThemeService*>(&m_theme);
+                return true;
+            }
             if (std::strcmp(pszIID, ktvpokerlib::IPromotionsHelperService::IID) != 0)
                 return false;
             *ppService = static_cast<ktvpokerlib::IPromotionsHelperService*>(&m_helper);
             return true;
         });
         m_helper.pZentrix = &m_item;
+        libzarn::IVideoDriver* pDriver = libzarn::CBoss::GetInstance()->GetSharedVideoDriver();
+        ASSERT_TRUE(pDriver);
+        std::vector<unsigned char> pixels(4 * 4 * 4, 0xFF);
+        for (const char* pszId : {"bgPortrait", "bgLandscape", "bgThemePortrait", "bgThemeLandscape"})
+            libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->AddTexture(
+                pszId, pDriver->AddTexture(pixels.data(), 4, 4, libzarn::ECF_A8R8G8B8, false, false, false, false),
+                GROUP);
         m_item.vecAccepted = {QUEUE};
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
@@ -132,6 +149,7 @@ protected:
     {
         m_upPage.reset();
         m_upHarness.reset();
+        libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveGroupResources(GROUP, false);
         CKtvPokerLibApplicationFactory::Reset();
         ktvpokerlib::CDateTimeUtil::Reset();
     }
@@ -185,6 +203,15 @@ protected:
     std::shared_ptr<CQueuesDatabase> m_spDatabase = std::make_shared<CQueuesDatabase>();
     std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> m_spFormatter =
         std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant());
+    std::string Background() const
+    {
+        std::string strName;
+        static_cast<libzarn::IImage*>(Object("ImageBackground")->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
+            ->GetTextureName(strName);
+        return strName;
+    }
+
+    ktvpokertest::CFakeThemeService m_theme;
     ktvpokertest::CFakeZentrixPromoItem m_item;
     ktvpokertest::CFakeMultiplierPromotionsHelper m_helper;
     std::unique_ptr<CViewHarnessModule> m_upHarness;
@@ -382,6 +409,51 @@ TEST_F(ZentrixPromoBannerPageTest, AClickOpensTheActiveJackpotGameOnlyWhenThereI
     ASSERT_EQ(vecSent.size(), 1u);
     EXPECT_EQ(vecSent[0].id, CZentrixPromoBannerPage::ZRM_KTVPOKERLIB_ZENTRIX_PROMO_BANNER_PLAY);
     EXPECT_EQ(vecSent[0].payload.AsInt(), static_cast<int>(QUEUE));
+}
+
+TEST_F(ZentrixPromoBannerPageTest, TheBackgroundIsTheLandscapeOfExactlyTwoImages)
+{
+    struct SCase {
+        const char* pszWhat;
+        const char* pszTextures;
+        const char* pszTheme;
+        const char* pszExpected;
+    } const cases[] = {
+        {"two images", R"([{"id": "bgPortrait"}, {"id": "bgLandscape"}])", nullptr, "bgLandscape"},
+        {"one image is not enough", R"([{"id": "bgPortrait"}])", nullptr, ""},
+        {"the theme's pair replaces them", R"([{"id": "bgPortrait"}, {"id": "bgLandscape"}])",
+         R"([{"id": "bgThemePortrait"}, {"id": "bgThemeLandscape"}])", "bgThemeLandscape"},
+        {"a theme with one image does not", R"([{"id": "bgPortrait"}, {"id": "bgLandscape"}])",
+         R"([{"id": "bgThemePortrait"}])", "bgLandscape"},
+    };
+    for (const SCase& test : cases) {
+        SetUp();
+        if (test.pszTheme)
+            m_theme.m_properties.AddToMap(CZentrixPromoBannerPage::THEME_PROPERTY, ktvpokertest::Json(test.pszTheme));
+        ASSERT_TRUE(MakePage(std::string(R"({"pageContainerDefPrefix": "zp", "configuration": {"supportedGames": {},
+            "backgroundTexture": )") + test.pszTextures + "}}"));
+        ASSERT_TRUE(m_upPage->Show(true)) << test.pszWhat;
+        EXPECT_EQ(Background(), test.pszExpected) << test.pszWhat;
+        TearDown();
+    }
+}
+
+TEST_F(ZentrixPromoBannerPageTest, PromotionUpdatesRefreshThePageOrHideIt)
+{
+    ASSERT_TRUE(MakePage(R"({"pageContainerDefPrefix": "zp", "configuration": {"hideWhenNotActive": true,
+        "supportedGames": {"zentrix": {}}}})"));
+    ASSERT_TRUE(m_upPage->Show(true));
+    EXPECT_FALSE(Visible("ActiveJPGameContainer"));
+    m_item.spActive = Data(QUEUE, 2, 5);
+    EXPECT_EQ(m_upPage->OnMessage(nullptr, CZentrixPromoBannerPage::ZRM_KTVPOKERLIB_ZENTRIX_LAUNCH_PROMO_UPDATED,
+                                  CKtvVariant()),
+              libzarn::IWindowMessageCallback::MESSAGE_PASSED_ON);
+    EXPECT_TRUE(Visible("ActiveJPGameContainer"));
+    EXPECT_EQ(Digits("CounterDigit", 3), "..3");
+    m_item.bActive = false;
+    m_upPage->OnMessage(nullptr, CZentrixPromoBannerPage::ZRM_KTVPOKERLIB_ZENTRIX_LAUNCH_PROMO_UPDATED, CKtvVariant());
+    EXPECT_FALSE(m_upPage->GetVisible());
+    EXPECT_FALSE(Visible(""));
 }
 
 TEST(ZentrixPromoBannerTextsTest, CellTextsFitTheirCells)
