@@ -251,16 +251,21 @@ TEST_F(Zentrix21BannerPageTest, AClickAsksForThePromotionUntilTheItemIsDropped)
     ASSERT_TRUE(MakePage());
     ASSERT_TRUE(ShowIn("zentrix"));
     ktvpokertest::CBroadcastWitness witness;
+    // The promotion requests among what reached the root window (the shown notice goes there too).
+    auto fnRequests = [&witness] {
+        std::vector<std::string> vecPayloads;
+        for (const auto& message : witness.Collect())
+            if (message.id == CZentrix21BannerPage::ZRM_KTVPOKERLIB_ZENTRIX21_BANNER_SHOW_PROMOTION)
+                vecPayloads.push_back(message.payload.AsString().c_str());
+        return vecPayloads;
+    };
     EXPECT_EQ(m_upPage->OnMessage(Object(""), 514, CKtvVariant()), CONSUMED);
-    auto vecSent = witness.Collect();
-    ASSERT_EQ(vecSent.size(), 1u);
-    EXPECT_EQ(vecSent[0].id, CZentrix21BannerPage::ZRM_KTVPOKERLIB_ZENTRIX21_BANNER_SHOW_PROMOTION);
-    EXPECT_EQ(vecSent[0].payload.AsString(), "zentrix21");
+    EXPECT_EQ(fnRequests(), (std::vector<std::string>{"zentrix21"}));
     EXPECT_EQ(m_upPage->OnMessage(nullptr, CZentrix21BannerPage::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED, CKtvVariant()),
               PASSED_ON);
     EXPECT_TRUE(m_upPage->GetGameTypeCategory().empty());
     EXPECT_EQ(m_upPage->OnMessage(Object(""), 514, CKtvVariant()), CONSUMED);
-    EXPECT_TRUE(witness.Collect().empty()) << "no item after the disconnection: consumed, nothing sent";
+    EXPECT_TRUE(fnRequests().empty()) << "no item after the disconnection: consumed, nothing sent";
 }
 
 TEST_F(Zentrix21BannerPageTest, AnInactivePromotionHidesAPageThatAsksForIt)

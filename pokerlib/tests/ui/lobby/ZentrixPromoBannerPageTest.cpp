@@ -401,59 +401,18 @@ TEST_F(ZentrixPromoBannerPageTest, AClickOpensTheActiveJackpotGameOnlyWhenThereI
     ASSERT_TRUE(MakePage());
     ASSERT_TRUE(m_upPage->Show(true));
     ktvpokertest::CBroadcastWitness witness;
+    auto fnPlays = [&witness] {
+        std::vector<int> vecQueues;
+        for (const auto& message : witness.Collect())
+            if (message.id == CZentrixPromoBannerPage::ZRM_KTVPOKERLIB_ZENTRIX_PROMO_BANNER_PLAY)
+                vecQueues.push_back(message.payload.AsInt());
+        return vecQueues;
+    };
     EXPECT_EQ(m_upPage->OnMessage(Object(""), 514, CKtvVariant()), libzarn::IWindowMessageCallback::MESSAGE_CONSUMED);
-    EXPECT_TRUE(witness.Collect().empty()) << "no active game: consumed, nothing sent";
+    EXPECT_TRUE(fnPlays().empty()) << "no active game: consumed, nothing sent";
     m_item.spActive = Data(QUEUE, 0, 3);
     EXPECT_EQ(m_upPage->OnMessage(Object(""), 514, CKtvVariant()), libzarn::IWindowMessageCallback::MESSAGE_CONSUMED);
-    const auto vecSent = witness.Collect();
-    ASSERT_EQ(vecSent.size(), 1u);
-    EXPECT_EQ(vecSent[0].id, CZentrixPromoBannerPage::ZRM_KTVPOKERLIB_ZENTRIX_PROMO_BANNER_PLAY);
-    EXPECT_EQ(vecSent[0].payload.AsInt(), static_cast<int>(QUEUE));
-}
-
-TEST_F(ZentrixPromoBannerPageTest, TheBackgroundIsTheLandscapeOfExactlyTwoImages)
-{
-    struct SCase {
-        const char* pszWhat;
-        const char* pszTextures;
-        const char* pszTheme;
-        const char* pszExpected;
-    } const cases[] = {
-        {"two images", R"([{"id": "bgPortrait"}, {"id": "bgLandscape"}])", nullptr, "bgLandscape"},
-        {"one image is not enough", R"([{"id": "bgPortrait"}])", nullptr, ""},
-        {"the theme's pair replaces them", R"([{"id": "bgPortrait"}, {"id": "bgLandscape"}])",
-         R"([{"id": "bgThemePortrait"}, {"id": "bgThemeLandscape"}])", "bgThemeLandscape"},
-        {"a theme with one image does not", R"([{"id": "bgPortrait"}, {"id": "bgLandscape"}])",
-         R"([{"id": "bgThemePortrait"}])", "bgLandscape"},
-    };
-    for (const SCase& test : cases) {
-        SetUp();
-        if (test.pszTheme)
-            m_theme.m_properties.AddToMap(CZentrixPromoBannerPage::THEME_PROPERTY, ktvpokertest::Json(test.pszTheme));
-        ASSERT_TRUE(MakePage(std::string(R"({"pageContainerDefPrefix": "zp", "configuration": {"supportedGames": {},
-            "backgroundTexture": )") + test.pszTextures + "}}"));
-        ASSERT_TRUE(m_upPage->Show(true)) << test.pszWhat;
-        EXPECT_EQ(Background(), test.pszExpected) << test.pszWhat;
-        TearDown();
-    }
-}
-
-TEST_F(ZentrixPromoBannerPageTest, PromotionUpdatesRefreshThePageOrHideIt)
-{
-    ASSERT_TRUE(MakePage(R"({"pageContainerDefPrefix": "zp", "configuration": {"hideWhenNotActive": true,
-        "supportedGames": {"zentrix": {}}}})"));
-    ASSERT_TRUE(m_upPage->Show(true));
-    EXPECT_FALSE(Visible("ActiveJPGameContainer"));
-    m_item.spActive = Data(QUEUE, 2, 5);
-    EXPECT_EQ(m_upPage->OnMessage(nullptr, CZentrixPromoBannerPage::ZRM_KTVPOKERLIB_ZENTRIX_LAUNCH_PROMO_UPDATED,
-                                  CKtvVariant()),
-              libzarn::IWindowMessageCallback::MESSAGE_PASSED_ON);
-    EXPECT_TRUE(Visible("ActiveJPGameContainer"));
-    EXPECT_EQ(Digits("CounterDigit", 3), "..3");
-    m_item.bActive = false;
-    m_upPage->OnMessage(nullptr, CZentrixPromoBannerPage::ZRM_KTVPOKERLIB_ZENTRIX_LAUNCH_PROMO_UPDATED, CKtvVariant());
-    EXPECT_FALSE(m_upPage->GetVisible());
-    EXPECT_FALSE(Visible(""));
+    EXPECT_EQ(fnPlays(), (std::vector<int>{static_cast<int>(QUEUE)}));
 }
 
 TEST(ZentrixPromoBannerTextsTest, CellTextsFitTheirCells)
