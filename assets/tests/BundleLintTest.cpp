@@ -83,7 +83,9 @@ const char* const CODE_LABELS[] = {
     "common.variant.vortanTexas", "common.gameType.omaha", "common.gameType.texas",
     "realityCheck.message.genericError", "headerBar.balanceDialog.cashTickets",
     "headerBar.balanceDialog.tournamentTickets", "identityCreation.aliasNotAvailableNotice",
-    "identityCreation.invalidAliasNotice", "lobby.firstLoginView.error.REGISTRATION_TIMEOUT"};
+    "identityCreation.invalidAliasNotice", "lobby.firstLoginView.error.REGISTRATION_TIMEOUT",
+    // the multiplier banner's countdown unit
+    "units.minutes", "units.seconds"};
 
 std::string ReadText(const fs::path& path)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// The multiplier format's launch promotion: whether it runs now, and the jackpot-hit data of a queue that takes
-// part in it.
+// The multiplier format's launch promotion item: whether it runs, whether its rounds are time-based, the jackpot-hit
+// data of the active or next round, when the next round starts, and which queues take part. Owned by its provider.
 
 #include <cstdint>
 #include <memory>
@@ -12,14 +12,23 @@ namespace ktvpokerlib {
 
 class IPromotionProviderItemZentrixPromo {
 public:
-    static constexpr const char* IID = "0b7d2a61-93c4-4f1e-b5a8-3e2c7d9f6a10";
+    static constexpr const char* IID = "1abd6a11-2ec3-474e-9b69-379105123380";
+    using DataPtr = std::shared_ptr<const SZentrixLaunchPromoJackpotHitData>;
 
     virtual ~IPromotionProviderItemZentrixPromo() = default;
 
     // A null filter asks whether it runs anywhere.
     virtual bool IsPromotionProviderItemActive(const SPromotionServiceFilter* pFilter) = 0;
-    // Null when the queue takes no part.
-    virtual std::shared_ptr<SZentrixLaunchPromoJackpotHitData> GetPromotionDataBySngId(uint32_t nQueueId) = 0;
+    virtual bool IsTimeBased() = 0;
+    // Empty without an active jackpot game.
+    virtual DataPtr GetActiveJPGameData() = 0;
+    // The first time-based phase that has not ended, or empty.
+    virtual DataPtr GetNextAvailableTimeBasedJPGameData() = 0;
+    // Unix seconds of the next round; 0 when unknown.
+    virtual uint64_t GetNextRoundStartsTime() = 0;
+    virtual int GetActiveJPGameId() = 0;
+    virtual bool HasJPEntriesData() = 0;
+    virtual bool IsZentrixGameAvailableForPromo(uint32_t nQueueId) = 0;
 };
 
 } // namespace ktvpokerlib

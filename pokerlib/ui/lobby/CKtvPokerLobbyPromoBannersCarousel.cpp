@@ -20,6 +20,8 @@
 #include "pokerlib/services/promotions/IKtvPokerPromoBannersService.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/lobby/CLobbySingleStaticPromoBannerPage.h"
+#include "pokerlib/ui/lobby/CZentrix21BannerPage.h"
+#include "pokerlib/ui/lobby/CZentrixPromoBannerPage.h"
 #include "pokerlib/ui/lobby/IKtvPokerLobbyPromoBannerPage.h"
 #include "shared/variant/CKtvObject.h"
 
@@ -37,6 +39,8 @@ void FillDefaultPageFactories(std::map<int32_t, CKtvPokerLobbyPromoBannersCarous
 {
     map.clear();
     map[PROMO_BANNERS_PROVIDER_SINGLE_STATIC] = [] { return std::make_unique<CLobbySingleStaticPromoBannerPage>(); };
+    map[PROMO_BANNERS_PROVIDER_ZENTRIX_PROMO] = [] { return std::make_unique<CZentrixPromoBannerPage>(); };
+    map[PROMO_BANNERS_PROVIDER_ZENTRIX21] = [] { return std::make_unique<CZentrix21BannerPage>(); };
 }
 
 SPageFactories& PageFactories()

@@ -1,0 +1,31 @@
+#pragma once
+// The active promotion package: its period as spanned by its items, its parameters, and each item's period and
+// parameters. The returned values stay owned by the service; every answer is false without an active package.
+
+#include <cstdint>
+
+#include "shared/text/TKtvString.h"
+
+class CKtvVariant;
+
+namespace ktvpokerlib {
+
+class IPromotionsPackageService {
+public:
+    static constexpr const char* IID = "1625f8a6-1406-4501-8a57-0e8abc16abfc";
+    // Posted when the active package is deactivated.
+    static constexpr int ZRM_KTVPOKERLIB_PROMOTIONS_PACKAGE_DEACTIVATED = 109045;
+
+    virtual ~IPromotionsPackageService() = default;
+
+    // Unix seconds.
+    virtual bool GetActivePackagePeriodByItems(uint64_t& nStartOut, uint64_t& nEndOut) = 0;
+    virtual bool GetActivePackageParamValue(const TKtvString<char>& strKey, const CKtvVariant*& pValueOut) = 0;
+    virtual int GetActivePackageItemsCount() = 0;
+    // False when the item has no period.
+    virtual bool GetActivePackageItemPeriod(int nIndex, uint64_t& nStartOut, uint64_t& nEndOut) = 0;
+    virtual bool GetActivePackageItemParamValue(int nIndex, const TKtvString<char>& strKey,
+                                                const CKtvVariant*& pValueOut) = 0;
+};
+
+} // namespace ktvpokerlib
