@@ -174,7 +174,21 @@ void CMttPokerTableLibBase::OnTournamentDataUpdatedTimerFunc(const CKtvVariant& 
 {
     if (IsClosing() || TournamentId() == 0)
         return;
-    // The tournament info popup's refresh comes with the popup.
+    // The tournament info popup's refresh comes with the popup. The title is built again only when what it shows
+    // changed since the last refresh: the record is read once, and "players" is never copied again.
+    CKtvVariant tournament;
+    STitleInputs inputs;
+    if (ReadTournament(tournament)) {
+        inputs.llBuyIn = Int64Of(tournament, "buyIn");
+        inputs.llSmall = Int64Of(tournament, "sb");
+        inputs.llBig = Int64Of(tournament, "bb");
+        inputs.llAnte = Int64Of(tournament, "ante");
+        inputs.strName = dbread::String(dbread::Find(tournament, "tname"));
+    }
+    if (m_bTitleInputsKnown && inputs == m_lastTitleInputs)
+        return;
+    m_lastTitleInputs = inputs;
+    m_bTitleInputsKnown = true;
     UpdateWindowTitle();
 }
 

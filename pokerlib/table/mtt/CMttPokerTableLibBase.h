@@ -174,6 +174,17 @@ protected:
     // The hand the last "finished" belonged to: a reveal that comes after the next hand began is that hand's.
     uint64_t m_uFinishedHandId = 0;
     uint64_t m_uBreakCountdownEnd = 0;
+    // What the title showed at the last refresh.
+    struct STitleInputs {
+        int64_t llBuyIn = 0;
+        int64_t llSmall = 0;
+        int64_t llBig = 0;
+        int64_t llAnte = 0;
+        Str strName;
+        bool operator==(const STitleInputs&) const = default;
+    };
+    STitleInputs m_lastTitleInputs;
+    bool m_bTitleInputsKnown = false;
     int m_nItmAssetReleases = 0;
 
     // The juggler's calls and their generations (under m_mutexMttDelays).
