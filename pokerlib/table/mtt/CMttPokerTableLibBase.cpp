@@ -129,6 +129,8 @@ void CMttPokerTableLibBase::OnGameLoadedAndReady()
         }
     }
     SubscribeForTournamentDataUpdate();
+    if (IsSpectatingTable())
+        ConvertHeroPlayerLayoutToMttSpectatorMode();
     CKtvPokerDataTableState* pState = GetCurrentTableState();
     if (!IsSpectatingTable() && bKnown && (!pState || pState->GetHandID() == 0)) {
         if (const CKtvVariant* pRunning = dbread::Find(tournament, "running"))

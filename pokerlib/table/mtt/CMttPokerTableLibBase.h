@@ -73,6 +73,9 @@ public:
     virtual void UnloadItmBubbleAndCoinRainAssets();
     virtual void UnloadItmBubbleAndCoinRainAssetsDelayCall();
     virtual void ExecuteCoinRainAnimationDelayFunction();
+    // Turns the hero's seat into a spectator seat; nothing without seats, "playerSeatConfig", the spectator
+    // layouts and a spectator template of exactly two entries (portrait, landscape).
+    virtual void ConvertHeroPlayerLayoutToMttSpectatorMode();
 
     // Whether two rectangles overlap: neither is empty and each starts before the other ends, on both axes.
     static bool RectanglesOverlap(const libzarn::TRect<int>& rcA, const libzarn::TRect<int>& rcB);
@@ -125,6 +128,9 @@ protected:
     void OpenMultiplierSng(const CKtvVariant& payload);
     void ShowRefusedOpen(const Str& strText);
     void ReadMttVariables();
+    bool HasSpectatorSeatData() const;
+    void RebuildSpectatorSeat(libzarn::CStage* pStage, const CKtvVariant& templ, bool bMakeSeat);
+    void MakeSpectatorSeat(libzarn::CStage* pStage);
     Str LocalText(const char* pszKey) const;
     static bool IsEmptyPayload(const CKtvVariant& value);
     static uint64_t ClampedBreakEnd(const CKtvVariant& payload);

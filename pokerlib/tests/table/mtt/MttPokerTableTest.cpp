@@ -136,6 +136,19 @@ public:
         return static_cast<CBountySeat&>(*m_vecPlayerContainers.at(0));
     }
     int32_t BaseBackgroundId() { return CKtvPokerTableBase::GetTableBackgroundId(CKtvVariant()); }
+    // Seats made on the stage's "tablePlayerPos<n>" objects from the variables given.
+    void MakeSeats(const char* pszVariables)
+    {
+        m_varModuleData = Json(pszVariables);
+        m_spPotPositions = std::make_shared<std::vector<libzarn::TPoint<int>>>();
+        CreateSeats(m_pMainStage, nullptr);
+    }
+    std::shared_ptr<CKtvPokerTablePlayerContainer> SeatZero() const
+    {
+        return m_vecPlayerContainers.empty() ? nullptr : m_vecPlayerContainers.front();
+    }
+    size_t Seats() const { return m_vecPlayerContainers.size(); }
+    const CKtvVariant& Variables() const { return m_varModuleData; }
     const SMttTableRebuyAddonData& Rebuy() const { return m_rebuy; }
     const SMttTableRebuyAddonData& Addon() const { return m_addon; }
 
@@ -854,6 +867,54 @@ TEST_F(MttPokerTableTest, RefusedOpensShowTextsWithCountsNeverFormats)
     EXPECT_NE(m_tablesManager.vecOpened[0].find(R"("sngId":77)"), std::string::npos) << m_tablesManager.vecOpened[0];
     EXPECT_NE(m_tablesManager.vecOpened[0].find(R"("instance":)"), std::string::npos) << m_tablesManager.vecOpened[0];
     EXPECT_EQ(table.vecAppBoxes, std::vector<std::string>{""});
+}
+
+TEST_F(MttPokerTableTest, SpectatorSeatReplacesTheHerosSeatOnlyWithAFullTemplate)
+{
+    m_stage.Add(R"({"type": "group", "id": "gameGroup", "children": [
+        {"type": "group", "id": "tablePlayerPos0", "children": [{"type": "group", "id": "heroMark"}]},
+        {"type": "group", "id": "tablePlayerPos1"}, {"type": "group", "id": "tableDealerButton"}]})");
+    const std::string strSeats = R"("playerCommonConfig": {"avatar": true},
+        "playerSeatConfig": {"2": [{"dealPos": [1, 2]}, {"dealPos": [3, 4]}], "9": []},
+        "mttHeroPlayerConversionToSpectatorSeatsLayoutsData": {"2": {"dealPos": [7, 7]}, "6": {"dealPos": [8, 8]}})";
+    const std::string strTemplate = R"([{"type": "group", "id": "portrait"},
+        {"type": "group", "id": "landscape", "children": [{"type": "group", "id": "spectatorMark"}]}])";
+    struct SCase {
+        const char* pszName;
+        std::string strVariables;
+        bool bConverted;
+    };
+    const SCase aCases[] = {
+        {"no template", "{" + strSeats + "}", false},
+        {"a template of one entry", "{" + strSeats + R"(, "mttHeroPlayerConversionToSpectatorTemplate": [{"type": "group"}]})", false},
+        {"no spectator layouts", R"({"playerCommonConfig": {}, "playerSeatConfig": {"2": [{"dealPos": [1, 2]}, {}]},
+            "mttHeroPlayerConversionToSpectatorTemplate": )" + strTemplate + "}", false},
+        {"full data", "{" + strSeats + ", \"mttHeroPlayerConversionToSpectatorTemplate\": " + strTemplate + "}", true},
+    };
+    for (const SCase& c : aCases) {
+        CMttTestTable& table = Open(Seated(true));
+        table.MakeSeats(c.strVariables.c_str());
+        ASSERT_EQ(table.Seats(), 2u) << c.pszName;
+        const auto spBefore = table.SeatZero();
+        const CKtvVariant variablesBefore = table.Variables();
+        const CKtvVariant* pSharedSeat0 =
+            dbread::At(*dbread::Find(*dbread::Find(variablesBefore, "playerSeatConfig"), "2"), 0);
+        table.ConvertHeroPlayerLayoutToMttSpectatorMode();
+        EXPECT_EQ(table.SeatZero() != spBefore, c.bConverted) << c.pszName;
+        EXPECT_NE(table.SeatZero(), nullptr) << c.pszName;
+        EXPECT_EQ(m_stage.Stage()->GetDisplayObjectPtr(std::string("spectatorMark")) != nullptr, c.bConverted)
+            << c.pszName;
+        EXPECT_EQ(m_stage.Stage()->GetDisplayObjectPtr(std::string("heroMark")) != nullptr, !c.bConverted)
+            << c.pszName;
+        const CKtvVariant* pSeat0 =
+            dbread::At(*dbread::Find(*dbread::Find(table.Variables(), "playerSeatConfig"), "2"), 0);
+        EXPECT_EQ(KtvJsonStringify(*pSeat0, false), c.bConverted ? R"({"dealPos":[7,7]})" : R"({"dealPos":[1,2]})")
+            << c.pszName;
+        // The definitions' own variables are never changed.
+        EXPECT_EQ(KtvJsonStringify(*pSharedSeat0, false), R"({"dealPos":[1,2]})") << c.pszName;
+        if (c.bConverted)
+            break;
+    }
 }
 
 } // namespace
