@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -915,6 +917,40 @@ TEST_F(MttPokerTableTest, SpectatorSeatReplacesTheHerosSeatOnlyWithAFullTemplate
         if (c.bConverted)
             break;
     }
+}
+
+TEST_F(MttPokerTableTest, JugglerCallsFromAnotherThreadOnlyPostAndStopWithTheTable)
+{
+    Tournament(R"({"tname":"Sunday","inTheMoney":false,"onTheBubble":true})");
+    CMttTestTable& table = Open();
+    table.Variables(R"({"advancedBreakPopupDelayTime": 10, "itmBubbleAndCoinRainAssetsGroupId": "g"})");
+    table.HandleEvent(ktvpokertest::TableMessage("inmoneystatus", R"({"inthemoney":true,"onthebubble":true})", false),
+                      "inmoneystatus", "");
+    std::atomic<bool> bStop{false};
+    // The window's render thread advances the juggler while the table's thread replaces and cancels the calls.
+    std::thread render([&] {
+        while (!bStop.load())
+            m_stage.Advance(1000);
+    });
+    for (int i = 0; i < 50; ++i) {
+        table.SubscribeForTournamentDataUpdate();
+        Tour(BreakNotice());
+        table.OnMessage(m_stage.Stage(), ZRM_KTVPOKERLIB_MTT_REBUY_ADDON_POPUP_HIDDEN, CKtvVariant());
+        table.Setting("mttITMBubbleAnimations", i % 2 == 0);
+        table.Setting("mttITMCoinRainAnimation", false);
+        table.OnMessage(m_stage.Stage(), ZRM_KTVPOKERLIB_MTT_ITM_BUBBLE_FINISHED, CKtvVariant());
+        Deliver();
+    }
+    table.DestroyUIComponents();
+    Deliver();
+    bStop.store(true);
+    render.join();
+    // Nothing of the table's calls is left to post once its interface is gone.
+    m_stage.Advance(10000);
+    for (int nId : Deliver())
+        EXPECT_TRUE(nId < ZRM_KTVPOKERLIB_MTT_INTERNAL_REFRESH_DUE || nId > ZRM_KTVPOKERLIB_MTT_INTERNAL_UNLOAD_DUE) << nId;
+    EXPECT_FALSE(table.IsTournamentRefreshRunning());
+    EXPECT_FALSE(table.IsAssetUnloadPending());
 }
 
 } // namespace
