@@ -349,6 +349,8 @@ void CMttPokerTableLibBase::OnMttEndedConfirmBoxResult(int nResult, const CKtvVa
 
 void CMttPokerTableLibBase::DestroyUIComponents()
 {
+    // A juggler call running now finishes its post before this returns; later ones post nothing.
+    m_mttLifeToken.End();
     StopTournamentRefresh();
     CancelAssetUnload();
     CancelAdvancedBreak();
