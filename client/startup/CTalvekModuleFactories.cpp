@@ -3,6 +3,7 @@
 #include "client/app/CTalvekApp.h"
 #include "client/lobby/CTalvekLobby.h"
 #include "client/startup/CTalvekStartupGameModule.h"
+#include "client/tables/CMttPokerTable.h"
 #include "client/tables/CSngPokerTable.h"
 
 void CTalvekModuleFactories::RegisterBuiltModules()
@@ -11,4 +12,5 @@ void CTalvekModuleFactories::RegisterBuiltModules()
                                      &CTalvekStartupGameModule::CreateKtvPokerStartupGameModule);
     CTalvekApp::SetGameModuleFactory(CTalvekLobby::GetGameModuleName(), &CTalvekLobby::CreateKtvPokerLobbyGameModule);
     CTalvekApp::SetGameModuleFactory(CSngPokerTable::GetGameModuleName(), &CSngPokerTable::CreateSngPokerTableGameModule);
+    CTalvekApp::SetGameModuleFactory(CMttPokerTable::GetGameModuleName(), &CMttPokerTable::CreateMttPokerTableGameModule);
 }

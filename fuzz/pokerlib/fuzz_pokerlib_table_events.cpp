@@ -1,9 +1,12 @@
-// Server events of a table as a whole fed to a table module's HandleEvent. Byte 0 chooses the table kind (0 and
-// every value the table kinds do not claim: the base table "sg000001" of a sit-and-go, three plain seats, a hand
-// of table 1001 applied first). The rest is up to 64 lines "kind TAB sub-kind TAB payload-JSON TAB sender-JID".
+// Server events of a table as a whole fed to a table module's HandleEvent. Byte 0 chooses the table kind (1: the
+// tournament table "mt0055" of tournament 55, seated, a jackpot-bounty table when bit 1 is set too, whose
+// tournament record the pseudo kind "trnrecord" replaces with its payload, also under its "targetTournament";
+// 0 and every other value: the base table "sg000001" of a sit-and-go, three plain seats, a hand of table 1001
+// applied first). The rest is up to 64 lines "kind TAB sub-kind TAB payload-JSON TAB sender-JID".
 // Invariants: no crash, abort or hang; every request the table sends is a map that survives a JSON round trip;
 // "hello" only answers an "init" of the table's own instance; a prize-drop animation lasts 0 to 24 h and an
-// automatic close is at most 24 h; the keys built from server text are the table's keys, never formats.
+// automatic close is at most 24 h; the keys built from server text are the table's keys, never formats; a
+// break's countdown ends at most a day ahead.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,10 +21,14 @@
 #include "framework/app/CBoss.h"
 #include "framework/app/MainAppThread.h"
 #include "fuzz/support/CFuzzCheck.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/table/mtt/CMttPokerTableLibBase.h"
+#include "pokerlib/tests/support/CFakeHelpersDatabase.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/json/KtvJsonFunctions.h"
 
@@ -34,6 +41,8 @@ const CFuzzCheck Check("fuzz_pokerlib_table_events");
 constexpr size_t MAX_LINES = 64;
 constexpr int64_t DAY_MS = 24LL * 60 * 60 * 1000;
 constexpr const char* INSTANCE = "sg000001";
+constexpr const char* MTT_INSTANCE = "mt0055";
+constexpr uint64_t MTT_TOURNAMENT = 55;
 
 CKtvVariant ParseJson(const std::string& strText)
 {
@@ -88,6 +97,45 @@ public:
     }
 };
 
+// The tournament table without a window, seated at table 9100 of tournament 55, checked as the base table is.
+class CFuzzMttTable : public CMttPokerTableLibBase {
+public:
+    explicit CFuzzMttTable(bool bJackpot)
+    {
+        m_spParameters = std::make_shared<Parameters>();
+        m_spParameters->m_uTournamentId = MTT_TOURNAMENT;
+        m_spParameters->m_uTableId = 9100;
+        m_spParameters->m_strInstance = MTT_INSTANCE;
+        m_spParameters->m_strHandJid = "h700001@game.localhost/1";
+        m_spParameters->m_bMysteryProgressive = bJackpot;
+        CreateCurrentTableState();
+        for (int i = 0; i < 3; ++i)
+            m_vecPlayerContainers.push_back(std::make_shared<CKtvPokerTablePlayerContainer>(this));
+    }
+    void ShowModalMessageBox(const SMessageBoxParameters& params) override
+    {
+        const std::string strText = params.m_strText.c_str();
+        Check(strText.rfind("message.", 0) == 0 || strText.rfind("promo.launchPromo.", 0) == 0 ||
+                  strText.rfind("table.dialogs.", 0) == 0,
+              "a tournament table box shows one of the table's keys");
+        Check(params.m_uAutoCloseMs <= DAY_MS, "an automatic close is at most a day");
+    }
+    bool ShowAppModalMessageBox(const SModalMessageBoxShowData& data) override
+    {
+        delete data.pResultFunc;
+        return false;
+    }
+    void StartPrizeDropAnimation(int32_t, int64_t nDurationMs, const Str&) override
+    {
+        Check(nDurationMs >= 0 && nDurationMs <= DAY_MS, "a prize drop lasts 0 to 24 h");
+    }
+    void CheckBreakEnd()
+    {
+        Check(GetBreakCountdownEnd() <= static_cast<uint64_t>(CDateTimeUtil::GetTimestamp()) + 86400 + 60,
+              "a break's countdown ends at most a day ahead");
+    }
+};
+
 bool OnRequest(const CKtvObject& request, const Str&, bool)
 {
     CKtvVariant::VariantMap map;
@@ -100,7 +148,7 @@ bool OnRequest(const CKtvObject& request, const Str&, bool)
         action.AsString() == "hello") {
         const CKtvVariant* pInstance = dbread::Find(g_current.payload, "instance");
         Check(g_current.strKind == "hello" && g_current.strSubKind == "init" && pInstance &&
-                  dbread::String(pInstance) == INSTANCE,
+                  (dbread::String(pInstance) == INSTANCE || dbread::String(pInstance) == MTT_INSTANCE),
               "hello answers only an init of the table's own instance");
     }
     return true;
@@ -131,7 +179,7 @@ std::string Field(const std::string& strLine, size_t& nAt)
 }
 
 // The hand the table learns its id from.
-void ApplyHand(CFuzzTable& table)
+void ApplyHand(CKtvPokerTableBase& table)
 {
     CKtvObject hand = Message("init", "",
                               ParseJson(R"({"p":["sg000001",1,0],"c":["a|b|c",[1,1,1],[150000,150000,150000],)"
@@ -159,8 +207,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     if (nSize < 1)
         return 0;
-    // Byte 0: the table kinds add their tables here; every value is the base table today.
-    CFuzzTable table;
+    // Byte 0: the tournament kind, else the base table.
+    const bool bTournament = (pData[0] & 0x01) != 0 && (pData[0] & 0xfc) == 0;
+    std::shared_ptr<ktvpokertest::CFakeHelpersDatabase> spDatabase;
+    std::unique_ptr<CKtvPokerTableBase> upTable;
+    CFuzzMttTable* pMtt = nullptr;
+    if (bTournament) {
+        spDatabase = std::make_shared<ktvpokertest::CFakeHelpersDatabase>();
+        CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+        auto upMtt = std::make_unique<CFuzzMttTable>((pData[0] & 0x02) != 0);
+        pMtt = upMtt.get();
+        upTable = std::move(upMtt);
+    } else {
+        upTable = std::make_unique<CFuzzTable>();
+    }
+    CKtvPokerTableBase& table = *upTable;
     ApplyHand(table);
     const std::string strInput(reinterpret_cast<const char*>(pData + 1), nSize - 1);
     size_t nLines = 0;
@@ -174,12 +235,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         g_current.strSubKind = Field(strLine, nField).c_str();
         g_current.payload = ParseJson(Field(strLine, nField));
         const std::string strSender = Field(strLine, nField);
+        if (pMtt && g_current.strKind == "trnrecord") {
+            spDatabase->m_tournaments.m_data[MTT_TOURNAMENT] = g_current.payload;
+            if (const CKtvVariant* pTarget = dbread::Find(g_current.payload, "targetTournament"))
+                spDatabase->m_tournaments.m_data[dbread::UInt64(pTarget)] = g_current.payload;
+            pMtt->UpdateWindowTitle();
+            pMtt->GetTableBackgroundId(CKtvVariant());
+            continue;
+        }
         const CKtvObject message = Message(g_current.strKind, g_current.strSubKind, g_current.payload, strSender);
         if (g_current.strKind == "emote")
             table.HandleEmoteServerMessage(g_current.payload);
         else
             table.HandleEvent(message, g_current.strKind.c_str(), g_current.strSubKind.c_str());
+        if (pMtt) {
+            pMtt->CheckBreakEnd();
+            pMtt->UpdateStageState();
+        }
     }
+    upTable.reset();
+    if (spDatabase)
+        CKtvPokerLibApplicationFactory::Reset();
     g_current = SCurrent();
     return 0;
 }

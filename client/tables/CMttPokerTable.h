@@ -1,0 +1,22 @@
+#pragma once
+// The client's tournament table window: the library's tournament table with the application's own views (the
+// advanced break popup, the settings popup and the combined promotions view come with their features and are
+// absent for now).
+
+#include <memory>
+
+#include "pokerlib/table/mtt/CMttPokerTableLibBase.h"
+
+namespace libzarn {
+class IGameModule;
+}
+
+class CMttPokerTable : public ktvpokerlib::CMttPokerTableLibBase {
+public:
+    static std::shared_ptr<libzarn::IGameModule> CreateMttPokerTableGameModule();
+
+    // True when the view exists; none is built yet.
+    bool CreateSettingsPopupInstance() override { return false; }
+    bool CreateBreakAdvancedPopupInstance() override { return false; }
+    virtual bool CreateCombinedPromotionsViewInstance() { return false; }
+};

@@ -1,0 +1,146 @@
+// Tournament breaks at the table: the break notice, the hand-over between the simple and the advanced break
+// popups and the rebuy/add-on popup, the delayed opening after the rebuy/add-on popup closed, the opening by a
+// table update while enough of the break remains, and the end of the break with the next hand.
+
+#include "pokerlib/table/mtt/CMttPokerTableLibBase.h"
+
+#include <algorithm>
+
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentsDataTable.h"
+#include "pokerlib/table/mtt/MttTableMessageIds.h"
+#include "pokerlib/table/state/CKtvPokerDataTableState.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
+
+namespace ktvpokerlib {
+
+namespace {
+
+constexpr int32_t kShowdownStreet = 4;
+constexpr int64_t kMaxBreakSeconds = 24 * 60 * 60;
+
+} // namespace
+
+uint64_t CMttPokerTableLibBase::ClampedBreakEnd(const CKtvVariant& payload)
+{
+    const int64_t llNow = std::max<int64_t>(0, CDateTimeUtil::GetTimestamp());
+    const CKtvVariant* pContinues = dbread::Find(payload, "continues");
+    const int64_t llContinues = dbread::IsNumber(pContinues) ? dbread::Int64(pContinues) : 0;
+    return static_cast<uint64_t>(std::clamp<int64_t>(llContinues, 0, llNow + kMaxBreakSeconds));
+}
+
+void CMttPokerTableLibBase::HandleBreakNotify(const CKtvVariant& payload)
+{
+    if (dbread::String(dbread::Find(payload, "breaktype")) != "break")
+        return;
+    m_break.bOnBreak = true;
+    CKtvPokerDataTableState* pState = GetCurrentTableState();
+    const int32_t nStreet = pState ? pState->GetStreet() : 0;
+    if (nStreet != kShowdownStreet || IsSpectatingTable()) {
+        if (!m_break.bOpenedOnLoad) {
+            m_break.bDuringHand = true;
+            ShowBreakSimplePopupWithContinuesValue(payload);
+        }
+        return;
+    }
+    m_break.bDuringHand = false;
+    // The rebuy/add-on popup comes with the table widgets: it is never open here.
+    PostToMainStage(ZRM_KTVPOKERLIB_MTT_BREAK_POPUP_SHOW, CKtvVariant());
+}
+
+void CMttPokerTableLibBase::ShowBreakSimplePopupWithContinuesValue(const CKtvVariant& payload)
+{
+    m_uBreakCountdownEnd = ClampedBreakEnd(payload);
+    CreateBreakSimplePopup();
+    // The simple popup's countdown, its transparent look and its layout listener come with the popup.
+}
+
+void CMttPokerTableLibBase::UpdateRealVisibilityOfTheBreakSimplePopup()
+{
+    // Nothing without a visible simple popup, which comes with the table widgets; RectanglesOverlap decides its
+    // transparency over the avatars of the seats still in the hand.
+}
+
+bool CMttPokerTableLibBase::RectanglesOverlap(const libzarn::TRect<int>& rcA, const libzarn::TRect<int>& rcB)
+{
+    if (rcA.GetWidth() == 0 || rcA.GetHeight() == 0 || rcB.GetWidth() == 0 || rcB.GetHeight() == 0)
+        return false;
+    return rcA.left < rcB.right && rcB.left < rcA.right && rcA.top < rcB.bottom && rcB.top < rcA.bottom;
+}
+
+void CMttPokerTableLibBase::OpenAdvancedBreakPopup()
+{
+    CreateBreakAdvancedPopupInstance();
+    // Showing it, hiding the simple and the info popups: with the application's advanced popup.
+    m_break.bOpenedManually = false;
+}
+
+void CMttPokerTableLibBase::OnAdvancedBreakPopupClosed()
+{
+    CreateBreakSimplePopup();
+    m_break.bOpenedOnLoad = false;
+}
+
+void CMttPokerTableLibBase::OnSimpleBreakPopupRequested()
+{
+    if (IsSpectatingTable())
+        return;
+    PostToMainStage(ZRM_KTVPOKERLIB_MTT_BREAK_POPUP_SHOW, CKtvVariant());
+    m_break.bOpenedManually = true;
+    m_break.bOpenedOnLoad = false;
+}
+
+void CMttPokerTableLibBase::OnRebuyAddonPopupHidden()
+{
+    if (!m_break.bOnBreak || m_break.bDuringHand)
+        return;
+    ScheduleAdvancedBreak();
+    m_break.bDelayPending = true;
+}
+
+void CMttPokerTableLibBase::ShowBreakAdvancedPopupDelayCall(const CKtvVariant& /*payload*/)
+{
+    CancelAdvancedBreak();
+    if (m_break.bOnBreak && !IsSpectatingTable() && (!m_break.bOpenedOnLoad || m_bAdvancedPopupOnLoadDuringBreak))
+        PostToMainStage(ZRM_KTVPOKERLIB_MTT_BREAK_POPUP_SHOW, CKtvVariant());
+    m_break.bDelayPending = false;
+}
+
+void CMttPokerTableLibBase::HandleServerMsgTUpdate(const CKtvVariant& payload)
+{
+    CKtvPokerTableBase::HandleServerMsgTUpdate(payload);
+    m_break.bDuringHand = false;
+    if (IsSpectatingTable() || !m_break.bOnBreak || m_break.bOpenedOnLoad || m_break.bDelayPending ||
+        m_break.bAdvancedShown)
+        return;
+    CKtvVariant tournament;
+    if (!ReadTournament(tournament))
+        return;
+    const CKtvVariant* pEnds = dbread::Find(tournament, "breakEnds");
+    const uint64_t uEnds = dbread::IsNumber(pEnds) ? dbread::UInt64(pEnds) : 0;
+    const uint64_t uNow = static_cast<uint64_t>(std::max<int64_t>(0, CDateTimeUtil::GetTimestamp()));
+    if (uEnds != 0 && uEnds > uNow && uEnds - uNow > m_uNoAdvancedBreakBeforeEndSeconds)
+        PostToMainStage(ZRM_KTVPOKERLIB_MTT_BREAK_POPUP_SHOW, CKtvVariant());
+}
+
+int CMttPokerTableLibBase::OnHandlerMessageTableStateChanged(const CKtvVariant& payload)
+{
+    const int nResult = CKtvPokerTableBase::OnHandlerMessageTableStateChanged(payload);
+    if (nResult == 0 && m_break.bDuringHand)
+        UpdateRealVisibilityOfTheBreakSimplePopup();
+    return nResult;
+}
+
+void CMttPokerTableLibBase::OnNewHandStarted()
+{
+    if (!(m_break.bOnBreak && m_break.bDuringHand)) {
+        m_break.bOnBreak = false;
+        m_break.bOpenedOnLoad = false;
+        m_break.bAdvancedShown = false;
+    }
+    if (!IsSpectatingTable() && m_bOnTheBubble && m_settingsCache.GetMttItmBubbleEnabled())
+        PostToMainStage(ZRM_KTVPOKERLIB_MTT_ITM_BUBBLE_START, CKtvVariant());
+    // The jackpot-bounty elimination scene comes with the table widgets.
+}
+
+} // namespace ktvpokerlib
