@@ -76,6 +76,9 @@ void CKtvPokerTableSeatTimers::Bind(libzarn::IStage* pStage, const ObjectPtr& sp
     m_spTimeBankText = std::dynamic_pointer_cast<libzarn::CTextField>(
         Find(m_spTimeBankGroup.get(), paths.m_arrPaths[Patterns::TIMEBANK_INDICATOR_TEXT]));
     m_spDisconnectedIcon = Find(pRoot, paths.m_arrPaths[Patterns::DISCONNECTED_INDICATOR_ANIMATION]);
+    // No turn runs before the first record.
+    if (m_spTurnTimer)
+        m_spTurnTimer->SetVisible(false);
 }
 
 void CKtvPokerTableSeatTimers::Configure(const CKtvVariant& commonConfig)
