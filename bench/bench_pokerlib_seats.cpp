@@ -2,6 +2,8 @@
 // messages, against copying the same record fields into a plain struct and the same SetText/SetVisible calls on
 // bare text fields (goal 3x). BM_SeatsStateFrame: a frame (juggler and stage update) while the seats switch between
 // folded and in play, against the same frame with the seats standing still (goal 1.3x; no pixels are drawn here).
+// BM_SeatsTimersFrame: a frame of nine seats whose time-bank countdowns tick, one of them with a running turn timer,
+// against the same frame of nine seats whose timers stand still (goal 1.2x).
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +20,9 @@
 #include "framework/displayobj/text/CTextField.h"
 #include "framework/stage/CStage.h"
 #include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/seats/CKtvPokerTableSeatTimers.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
 #include "pokerlib/table/state/CKtvPokerTableSettingsCache.h"
@@ -194,7 +198,78 @@ struct SScene {
     bool bFolded = false;
 };
 
+constexpr const char* TIMERS_CONFIG = R"([{}, {"childrenPatterns": {
+    "fadeableGroup": "0", "playerPlateImage": "0/0", "avatar": "0/1", "aliasText": "0/2/0", "turnTimer": "0/3",
+    "statusIndicatorsContainer": "0/4", "timebankIndicatorGroup": "0/4/0", "timebankIndicatorText": "0"}}])";
+
+// Nine seats with a turn timer and a time-bank group each, on a stage of their own.
+struct STimersTable {
+    explicit STimersTable(bool bRunning)
+    {
+        spStage = std::make_shared<libzarn::CStage>(&window);
+        spStage->SetSize(1000, 600);
+        const CKtvVariant common = Json(TIMERS_CONFIG);
+        for (int n = 0; n < SEATS; ++n) {
+            auto spRoot = libzarn::CFrameLayout::Create();
+            spRoot->SetID(("tablePlayerPos" + std::to_string(n)).c_str());
+            auto spGroup = libzarn::CFrameLayout::Create();
+            spGroup->AddChild(libzarn::CImage::Create(), false);
+            spGroup->AddChild(CKtvPokerAvatar::Create(), false);
+            auto spData = libzarn::CFrameLayout::Create();
+            spData->AddChild(libzarn::CTextField::Create(), false);
+            spGroup->AddChild(spData, false);
+            auto spTimer = CKtvPokerPlayerTurnTimer::Create();
+            spTimer->SetSize(120, 6);
+            spGroup->AddChild(spTimer, false);
+            auto spStatus = libzarn::CFrameLayout::Create();
+            auto spTimeBank = libzarn::CFrameLayout::Create();
+            spTimeBank->AddChild(libzarn::CTextField::Create(), false);
+            spStatus->AddChild(spTimeBank, false);
+            spGroup->AddChild(spStatus, false);
+            spRoot->AddChild(spGroup, false);
+            spStage->AddChild(spRoot, false);
+            auto spSeat = std::make_unique<CKtvPokerTablePlayerContainer>(&table);
+            spSeat->SetCommonConfig(common);
+            spSeat->Create(spRoot, &definitions);
+            spSeat->SetLocalIndex(n);
+            CKtvPokerTableSeatTimers& timers = *spSeat->GetTimers();
+            timers.GetTimeBankGroup()->SetVisible(true);
+            timers.ActivateTimeBankTimer(bRunning ? 3600 : 0);
+            if (n == 0 && bRunning) {
+                timers.GetTurnTimer()->SetVisible(true);
+                timers.GetTurnTimer()->SetTimeout(3600 * 1000);
+                timers.GetTurnTimer()->StartTimer();
+            }
+            seats.push_back(std::move(spSeat));
+        }
+        m_bRunning = bRunning;
+    }
+    // Twelve frames of 16 ms; a running table's countdowns tick once a second of frames, as their timers do.
+    void Frame()
+    {
+        for (int i = 0; i < 12; ++i) {
+            if (m_bRunning && m_nFrames++ % 62 == 0)
+                for (auto& spSeat : seats)
+                    spSeat->GetTimers()->OnTimeBankTimerTick();
+            window.m_juggler.AdvanceTime(16);
+            spStage->Lock();
+            spStage->UpdateFrame(16);
+            spStage->Unlock();
+        }
+    }
+
+    CBenchWindow window;
+    std::shared_ptr<libzarn::CStage> spStage;
+    CBenchTable table;
+    CKtvObject definitions;
+    std::vector<std::unique_ptr<CKtvPokerTablePlayerContainer>> seats;
+    bool m_bRunning = false;
+    long long m_nFrames = 0;
+};
+
 std::unique_ptr<SScene> g_upScene;
+std::unique_ptr<STimersTable> g_upRunningTimers;
+std::unique_ptr<STimersTable> g_upStillTimers;
 
 SScene& Scene()
 {
@@ -217,11 +292,24 @@ void BM_SeatsStateFrame(benchmark::State& state)
 }
 BENCHMARK(BM_SeatsStateFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+void BM_SeatsTimersFrame(benchmark::State& state)
+{
+    if (!g_upRunningTimers) {
+        g_upRunningTimers = std::make_unique<STimersTable>(true);
+        g_upStillTimers = std::make_unique<STimersTable>(false);
+    }
+    ktvbench::RunPaired(state, [&] { g_upRunningTimers->Frame(); }, [&] { g_upStillTimers->Frame(); });
+}
+BENCHMARK(BM_SeatsTimersFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int nResult = ktvbench::RunAndReport(argc, argv, {{"BM_SeatsPlayerData", 3.0}, {"BM_SeatsStateFrame", 1.3}});
+    const int nResult = ktvbench::RunAndReport(
+        argc, argv, {{"BM_SeatsPlayerData", 3.0}, {"BM_SeatsStateFrame", 1.3}, {"BM_SeatsTimersFrame", 1.2}});
     g_upScene.reset();
+    g_upRunningTimers.reset();
+    g_upStillTimers.reset();
     return nResult;
 }

@@ -3,7 +3,8 @@
 // handed its record, a "finished" line's winning hands are lit, the juggler and the stage step 100 ms and the posted
 // messages reach the seats and the board. Invariants: no crash or hang; every seat is in one of its states; an
 // alias shows at most 64 code points; a shown equity label reads ">99%", "<1%" or 0% to 100%; no action request
-// (109198 to 109201) is ever posted without a click or key; the board holds 0, 3, 4 or 5 cards.
+// (109198 to 109201) is ever posted without a click or key; the board holds 0, 3, 4 or 5 cards; a shown turn timer
+// runs for 1 s to 3600 s; a seat holds its own count of hole cards and only a second one is ever face down.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,12 +27,16 @@
 #include "fuzz/support/CFuzzCheck.h"
 #include "fuzz/support/CFuzzJson.h"
 #include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
 #include "pokerlib/displayobject/CKtvPokerPlayingCard3D.h"
 #include "pokerlib/table/cards/CKtvPokerCardDeck.h"
 #include "pokerlib/table/cards/CKtvPokerTableCardsContainer.h"
+#include "pokerlib/table/cards/CKtvPokerTablePlayerCard.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerEquityBox.h"
+#include "pokerlib/table/seats/CKtvPokerTableSeatHoleCards.h"
+#include "pokerlib/table/seats/CKtvPokerTableSeatTimers.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableSettingsCache.h"
 #include "pokerlib/tests/support/CFakeTableModule.h"
@@ -47,8 +52,12 @@ constexpr int SEATS = 9;
 constexpr const char* COMMON_CONFIG = R"([{}, {"childrenPatterns": {
     "fadeableGroup": "0", "playerPlateImage": "0/0", "avatar": "0/1", "playerDataContainer": "0/2",
     "aliasText": "0/2/0", "balanceText": "0/2/1", "actionText": "0/3", "handStrengthText": "0/4",
-    "sitoutIndicatorImage": "0/5"}, "playerPlateHeightNormal": 40, "playerPlateHeightExtended": 60,
-    "action_colors": {"0": 4278190335}}])";
+    "sitoutIndicatorImage": "0/5", "turnTimer": "0/6", "statusIndicatorsContainer": "0/7",
+    "timebankIndicatorGroup": "0/7/0", "timebankIndicatorText": "0", "disconnectedIndicatorAnimation": "0/7/1"},
+    "playerPlateHeightNormal": 40, "playerPlateHeightExtended": 60, "action_colors": {"0": 4278190335}}])";
+// Each seat owns its hole cards and reveals the hero's face-down card a little after the deal.
+constexpr const char* SEAT_ENTRY = R"({"handCardsOwner": true, "timeFaceDownCardAutoReveal": 250,
+    "cards": {"avatar_left_aligned": [{"pos": [0, 0]}, {"pos": [20, 0]}]}, "hero_cards": [{"pos": [0, 50]}]})";
 constexpr const char* EQUITY_CONFIG =
     R"({"childrenPatterns": {"Landscape": {"equityImage": "0", "equityText": "1"}}, "colors": {"1": 11141120}})";
 
@@ -78,6 +87,8 @@ public:
     CKtvPokerTableSettingsCache* GetCachedSettings() override { return &m_settings; }
     CKtvPokerDataTableState* GetCurrentTableState() override { return &m_state; }
     bool IsAvatarVisible() override { return true; }
+    // The hero's second card goes face down after an ace.
+    int32_t GetDealHeroHandCardsFaceDownMode() override { return 2; }
     TKtvString<char> FormatMoney(int64_t nAmount, eMoneyFormat, eSpecialChipsFormat) override
     {
         return TKtvString<char>("$" + std::to_string(nAmount));
@@ -130,6 +141,13 @@ std::shared_ptr<libzarn::IDisplayObject> AddSeatTree(libzarn::IDisplayObject& st
     spGroup->AddChild(libzarn::CTextField::Create(), false);
     spGroup->AddChild(libzarn::CTextField::Create(), false);
     spGroup->AddChild(libzarn::CImage::Create(), false);
+    spGroup->AddChild(CKtvPokerPlayerTurnTimer::Create(), false);
+    auto spStatus = libzarn::CFrameLayout::Create();
+    auto spTimeBank = libzarn::CFrameLayout::Create();
+    spTimeBank->AddChild(libzarn::CTextField::Create(), false);
+    spStatus->AddChild(spTimeBank, false);
+    spStatus->AddChild(libzarn::CImage::Create(), false);
+    spGroup->AddChild(spStatus, false);
     spRoot->AddChild(spGroup, false);
     stage.AddChild(spRoot, false);
     auto spBox = libzarn::CFrameLayout::Create();
@@ -187,6 +205,16 @@ void CheckSeat(const CKtvPokerTablePlayerContainer& seat)
     Check(pSet && pSet->m_spAliasText, "the seat keeps its alias text");
     Check(CodePoints(pSet->m_spAliasText->GetText()) <= CKtvPokerTablePlayerContainer::MAX_ALIAS_CODE_POINTS,
           "an alias shows at most 64 code points");
+    if (const CKtvPokerTableSeatTimers* pTimers = seat.GetTimers(); pTimers && pTimers->GetTurnTimer() &&
+                                                                    pTimers->GetTurnTimer()->GetVisible()) {
+        const long long llTimeout = pTimers->GetTurnTimer()->GetTimeout();
+        Check(llTimeout >= 1000 && llTimeout <= 3600 * 1000, "a shown turn timer runs for 1 s to 3600 s");
+    }
+    if (const CKtvPokerTableSeatHoleCards* pCards = seat.GetHoleCards()) {
+        Check(pCards->GetCards().size() <= 4, "a seat holds at most its hole cards");
+        for (size_t i = 0; i < pCards->GetCards().size(); ++i)
+            Check(!pCards->GetCards()[i]->IsCardDealtFaceDown() || i == 1, "only a second card is dealt face down");
+    }
     const CKtvPokerTablePlayerEquityBox* pBox = seat.GetEquityBox();
     if (!pBox || !pBox->GetVisible() || !pBox->GetCurrentSet() || !pBox->GetCurrentSet()->m_spLabel)
         return;
@@ -264,6 +292,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         spSeat->SetCommonConfig(common);
         Check(spSeat->Create(AddSeatTree(*spStage, n), &definitions), "a seat binds its tree");
         spSeat->SetLocalIndex(n);
+        spSeat->Configure(SEATS, Json(SEAT_ENTRY));
         seats.push_back(std::move(spSeat));
     }
     CKtvPokerTableCardsContainer board(&table);

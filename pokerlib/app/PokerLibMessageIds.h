@@ -64,12 +64,19 @@ inline constexpr int ZRM_KTVPOKERLIB_TABLE_CARDS_CLEARED = 109241;
 // empty posts SEAT_EMPTIED with its client index (int). SEAT_INTERNAL_TWEEN_DONE carries a finished fade's end
 // properties from the render thread to the seat's message thread (posted to the seat's root object).
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_PLAYER_STATE_CHANGED = 109221;
+// The hero's time to act runs out in five seconds; payload the table instance text.
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_TIME_TO_ACT_ALERT = 109222;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_SEAT_EMPTIED = 109245;
 // A cash buy-in (109404 in the buy-in popup, payload the amount) is shown beside the hero's balance until one of
 // these two arrives.
 inline constexpr int ZRM_KTVPOKERLIB_CASH_INITIAL_BUYIN_OK = 109409;
 inline constexpr int ZRM_KTVPOKERLIB_CASH_TABLE_EVENT = 109410;
 inline constexpr int ZRM_KTVPOKERLIB_SEAT_INTERNAL_TWEEN_DONE = 109966;
+// The hero's face-down hole card: the automatic reveal's time came (posted from the render thread to the seat's root
+// object; payload the reveal's serial, a 64-bit unsigned number).
+inline constexpr int ZRM_KTVPOKERLIB_SEAT_INTERNAL_AUTO_REVEAL = 109968;
+// The hero's time-to-act alert is due (posted from the render thread to the seat's root; payload its serial).
+inline constexpr int ZRM_KTVPOKERLIB_SEAT_INTERNAL_TIME_TO_ACT_ALERT = 109969;
 // The hero's bet control: its slider moved (posted to its own stage, empty payload).
 inline constexpr int ZRM_KTVPOKERLIB_BET_SLIDER_VALUE_CHANGED = 109430;
 

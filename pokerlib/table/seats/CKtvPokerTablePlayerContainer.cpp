@@ -19,6 +19,8 @@
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPlayer.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerEquityBox.h"
+#include "pokerlib/table/seats/CKtvPokerTableSeatHoleCards.h"
+#include "pokerlib/table/seats/CKtvPokerTableSeatTimers.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
 #include "pokerlib/table/state/CKtvPokerTableSettingsCache.h"
@@ -87,6 +89,11 @@ bool CKtvPokerTablePlayerContainer::Create(const std::shared_ptr<libzarn::IDispl
     if (!m_pObjects || !m_pObjects->m_spRoot)
         return false;
     const std::string strId(pszId);
+    m_pHoleCards = std::make_unique<CKtvPokerTableSeatHoleCards>(*this, m_pTable);
+    m_pHoleCards->Bind(m_pStage, m_pObjects->m_spRoot, m_pObjects->m_spFadeableGroup,
+                       m_spObjects->m_vecFoldedCardImages, m_strContainerId);
+    m_pTimers = std::make_unique<CKtvPokerTableSeatTimers>(m_pTable);
+    m_pTimers->Bind(m_pStage, m_pObjects->m_spRoot, m_spPatterns.get());
     m_pPotStack = std::make_unique<CKtvPokerTableChipStackPlayer>(m_pTable);
     if (!m_pPotStack->Create(m_pStage->GetDisplayObjectPtr(strId + "PotStack"), pDefinitions))
         m_pPotStack.reset();
@@ -201,10 +208,17 @@ bool CKtvPokerTablePlayerContainer::Configure(int32_t nSeatsCount, const CKtvVar
     const CKtvVariant* pAlign = dbread::Find(seatConfig, "avatar_align");
     m_bAvatarLeft = !(pAlign && pAlign->GetType() == CKtvVariant::Type::STRING && pAlign->AsString() == "right");
     ConfigureDisplayObjects();
+    const CKtvVariant* pCommon = dbread::IsVector(&m_varCommonConfig) ? dbread::At(m_varCommonConfig, 1)
+                                                                        : &m_varCommonConfig;
+    const CKtvVariant common = pCommon ? *pCommon : CKtvVariant();
+    if (m_pTimers)
+        m_pTimers->Configure(common);
+    if (m_pHoleCards) {
+        m_pHoleCards->Configure(seatConfig, common, m_nHandCardsCount);
+        m_pHoleCards->CreateCards(m_bLocalPlayer);
+        m_pHoleCards->RefreshCardDeck();
+    }
     if (m_pPotStack) {
-        const CKtvVariant* pCommon = dbread::IsVector(&m_varCommonConfig) ? dbread::At(m_varCommonConfig, 1)
-                                                                            : &m_varCommonConfig;
-        const CKtvVariant common = pCommon ? *pCommon : CKtvVariant();
         m_pPotStack->Configure({seatConfig, seatConfig}, {common, common}, nSeatsCount);
         m_pPotStack->Show(m_bVisible);
     }
@@ -261,6 +275,10 @@ bool CKtvPokerTablePlayerContainer::Show(bool bShow)
         if (m_pEquityBox)
             m_pEquityBox->Show(false);
         ShowHUDElements(false);
+        if (m_pTimers) {
+            m_pTimers->StopTurn();
+            m_pTimers->HideTimeBank();
+        }
     }
     m_bVisible = bShow;
     if (m_pPotStack)
@@ -290,6 +308,10 @@ int CKtvPokerTablePlayerContainer::OnMessage(libzarn::IDisplayObject* pTarget, i
             OnDisplayGroupTweenCompleted(*pProperties);
         return 0;
     }
+    if (m_pHoleCards && m_pHoleCards->OnMessage(pTarget, nId, value))
+        return 0;
+    if (m_pTimers && m_pTimers->OnMessage(pTarget, nId, value))
+        return 0;
     if (pTarget && IsHeroSeat() && OnPendingBuyInMessage(nId, value))
         return -1;
     if (nId == ZRM_KTVPOKERLIB_TABLE_ID_SET && pTarget && m_pEquityBox)
@@ -408,10 +430,8 @@ void CKtvPokerTablePlayerContainer::PostToStage(int nId, const CKtvVariant& payl
 void CKtvPokerTablePlayerContainer::StartNewHand()
 {
     ++m_nHandsStarted;
-    if (m_pObjects)
-        for (const auto& spImage : m_pObjects->m_vecFoldedCardImages)
-            if (spImage)
-                spImage->SetVisible(false);
+    if (m_pHoleCards)
+        m_pHoleCards->StartNewHand();
     if (m_pEquityBox)
         m_pEquityBox->Show(false);
     m_bWinningsCollected = false;
@@ -431,6 +451,56 @@ void CKtvPokerTablePlayerContainer::RefreshMonetaryValues()
     RefreshBalanceText();
     if (m_pPotStack)
         m_pPotStack->RefreshLabelText();
+}
+
+} // namespace ktvpokerlib
+
+namespace ktvpokerlib {
+
+bool CKtvPokerTablePlayerContainer::IsPlayerHandCardDealtFaceDown() const
+{
+    return m_pHoleCards && m_pHoleCards->IsPlayerHandCardDealtFaceDown();
+}
+
+bool CKtvPokerTablePlayerContainer::IsPreFlopCardsDealt() const
+{
+    return m_pHoleCards && m_pHoleCards->IsPreFlopCardsDealt();
+}
+
+void CKtvPokerTablePlayerContainer::HighlightWinningCards(const TKtvString<char>& strText)
+{
+    if (m_pHoleCards)
+        m_pHoleCards->HighlightWinningCards(strText);
+}
+
+void CKtvPokerTablePlayerContainer::ShowFoldedCardCurrentFaces(const std::vector<TKtvString<char>>& vecFaces)
+{
+    if (m_pHoleCards)
+        m_pHoleCards->ShowFoldedCardCurrentFaces(vecFaces);
+}
+
+bool CKtvPokerTablePlayerContainer::GetPlayerHandCardsBounds(libzarn::TRect<int>& rect) const
+{
+    return m_pHoleCards && m_pHoleCards->GetPlayerHandCardsBounds(rect);
+}
+
+void CKtvPokerTablePlayerContainer::RefreshCardDeck()
+{
+    if (m_pHoleCards)
+        m_pHoleCards->RefreshCardDeck();
+}
+
+void CKtvPokerTablePlayerContainer::OnMasterConnectionStateChangeNotify(uint8_t uState)
+{
+    m_uConnectionState = uState;
+    if (m_pTimers)
+        m_pTimers->OnMasterConnectionStateChangeNotify(uState);
+}
+
+void CKtvPokerTablePlayerContainer::RevealFaceDownHoleCard(const CKtvVariant&)
+{
+    if (m_pHoleCards)
+        m_pHoleCards->RevealFaceDownHoleCard();
 }
 
 } // namespace ktvpokerlib

@@ -9,6 +9,7 @@
 
 #include "framework/app/IDevice.h"
 #include "framework/base/TPoint.h"
+#include "framework/base/TRect.h"
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerStateAllIn.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerStateDealOut.h"
@@ -40,6 +41,8 @@ class CKtvPokerAvatar;
 class CKtvPokerTableChipStackPlayer;
 class CKtvPokerTableDataPlayerState;
 class CKtvPokerTablePlayerEquityBox;
+class CKtvPokerTableSeatHoleCards;
+class CKtvPokerTableSeatTimers;
 class IKtvPokerTable;
 
 class CKtvPokerTablePlayerContainer : public libzarn::IWindowMessageCallback, public IKtvAppCommonUIView {
@@ -120,11 +123,20 @@ public:
     virtual void ShowEmotion(const CKtvVariant& /*emote*/) { ++m_nEmotionsShown; }
     // No bounty badge is made on these tables: the bounty text is kept only.
     virtual void SetBounty(const CKtvVariant& bounty) { m_varBounty = bounty; }
-    virtual bool IsPlayerHandCardDealtFaceDown() const { return false; }
-    // Whether the hero's pre-flop cards have been dealt on this seat; the seat keeps no record of the deal yet.
-    virtual bool IsPreFlopCardsDealt() const { return false; }
+    // The hole cards (see CKtvPokerTableSeatHoleCards).
+    virtual bool IsPlayerHandCardDealtFaceDown() const;
+    // Whether the hero's pre-flop cards have finished dealing on this seat.
+    virtual bool IsPreFlopCardsDealt() const;
+    virtual void HighlightWinningCards(const TKtvString<char>& strText);
+    virtual void ShowFoldedCardCurrentFaces(const std::vector<TKtvString<char>>& vecFaces);
+    virtual bool GetPlayerHandCardsBounds(libzarn::TRect<int>& rect) const;
+    virtual void RefreshCardDeck();
+    virtual void RevealFaceDownHoleCard(const CKtvVariant& /*ignored*/ = CKtvVariant());
+    CKtvPokerTableSeatHoleCards* GetHoleCards() const { return m_pHoleCards.get(); }
+    // The turn timer, time bank and status icons (see CKtvPokerTableSeatTimers).
+    CKtvPokerTableSeatTimers* GetTimers() const { return m_pTimers.get(); }
     virtual void RefreshMonetaryValues();
-    virtual void OnMasterConnectionStateChangeNotify(uint8_t uState) { m_uConnectionState = uState; }
+    virtual void OnMasterConnectionStateChangeNotify(uint8_t uState);
     virtual void OnStageScaleChange(float fScale);
     virtual void UseEquityStreetFromTableState();
 
@@ -202,6 +214,8 @@ protected:
     std::shared_ptr<const CKtvPokerTableSeatChildrenPatterns> m_spPatterns;
     std::unique_ptr<CKtvPokerTableChipStackPlayer> m_pPotStack;
     std::unique_ptr<CKtvPokerTablePlayerEquityBox> m_pEquityBox;
+    std::unique_ptr<CKtvPokerTableSeatHoleCards> m_pHoleCards;
+    std::unique_ptr<CKtvPokerTableSeatTimers> m_pTimers;
     std::array<std::shared_ptr<libzarn::CTween>, 2> m_arrGroupTweens;
     std::shared_ptr<libzarn::CTween> m_spAvatarTween;
     std::shared_ptr<libzarn::IDisplayObject> m_spDealerButton;

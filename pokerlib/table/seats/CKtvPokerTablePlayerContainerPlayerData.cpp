@@ -16,6 +16,8 @@
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerEquityBox.h"
+#include "pokerlib/table/seats/CKtvPokerTableSeatHoleCards.h"
+#include "pokerlib/table/seats/CKtvPokerTableSeatTimers.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
 #include "pokerlib/table/state/CKtvPokerTableSettingsCache.h"
@@ -85,6 +87,11 @@ void CKtvPokerTablePlayerContainer::OnPlayerDataChangedNotify(const PlayerPtr& s
     if (!m_pObjects || !HandCardsCountMatches(player))
         return;
     m_bLocalPlayer = player.IsLocalPlayer();
+    // The hero is known from the records: the cards take the hero's timelines and layout when it changes.
+    if (m_pHoleCards && m_pHoleCards->IsHero() != m_bLocalPlayer) {
+        m_pHoleCards->CreateCards(m_bLocalPlayer);
+        m_pHoleCards->RefreshCardDeck();
+    }
     m_nServerSeat = player.GetServerSideSeatPosition();
     if (m_pObjects->m_spAvatar)
         m_pObjects->m_spAvatar->SetAvatarId(player.GetAvatarId());
@@ -93,6 +100,8 @@ void CKtvPokerTablePlayerContainer::OnPlayerDataChangedNotify(const PlayerPtr& s
     if (m_pObjects->m_spAliasText && m_pObjects->m_spAliasText->GetText() != strAlias) {
         m_pObjects->m_spAliasText->SetText(strAlias);
         SetBounty(CKtvVariant());
+        if (m_pTimers)
+            m_pTimers->HideTimeBank();
     }
     m_llBalance = player.GetBalance();
     RefreshBalanceText();
@@ -109,6 +118,10 @@ void CKtvPokerTablePlayerContainer::OnPlayerDataChangedNotify(const PlayerPtr& s
     }
     MoveDealerButton(player);
     UpdateHandStrength(player);
+    if (m_pHoleCards)
+        m_pHoleCards->OnPlayerData(player);
+    if (m_pTimers)
+        m_pTimers->OnPlayerData(player, m_bLocalPlayer, m_bAvatarLeft);
     // The hero is told once when the hero's seat starts sitting out.
     if (m_bLocalPlayer && nStatus == POKER_TABLE_PLAYER_STATUS_SITTING_OUT && m_pCurrentState != &m_stateSittingOut)
         PostToStage(ZRM_KTVPOKERLIB_TABLE_ATTENTION_REQUIRED,

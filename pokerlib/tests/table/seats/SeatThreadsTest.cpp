@@ -1,13 +1,20 @@
 // Tables of different kinds build their seats at the same time on their own threads, from their own and from shared
-// definitions: each seat binds the children its own table's patterns name, and its states and fades run on.
+// definitions: each seat binds the children its own table's patterns name, and its states and fades run on. The hero's
+// automatic reveal and time-to-act alert fall due on the render thread while seats come and go on the message thread.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "framework/displayobj/text/CTextField.h"
+#include "pokerlib/table/seats/CKtvPokerTableSeatHoleCards.h"
+#include "pokerlib/table/seats/CKtvPokerTableSeatTimers.h"
+#include "pokerlib/table/state/CKtvPokerTableTagData.h"
 #include "pokerlib/tests/table/seats/support/CSeatsStageFixture.h"
 
 namespace {
@@ -61,6 +68,60 @@ TEST_F(SeatThreadsTest, FourTablesWithTheirOwnSeatDefinitionsBindTheirOwnChildre
         EXPECT_TRUE(bound[t]) << "table " << t;
         EXPECT_TRUE(dimmed[t]) << "table " << t;
     }
+}
+
+// A table that deals the hero's second card face down.
+class CFaceDownTable : public ktvpokertest::CSeatsTable {
+public:
+    int32_t GetDealHeroHandCardsFaceDownMode() override { return 1; }
+};
+
+TEST_F(SeatThreadsTest, CallsDueOnTheRenderThreadOnlyPostAndOutliveNoSeat)
+{
+    CFaceDownTable table;
+    std::atomic<bool> bStop{false};
+    std::thread render([&] {
+        while (!bStop) {
+            m_window.m_juggler.AdvanceTime(50);
+            m_spStage->Lock();
+            m_spStage->UpdateFrame(50);
+            m_spStage->Unlock();
+            std::this_thread::yield();
+        }
+    });
+    int nRevealed = 0;
+    for (int round = 0; round < 40; ++round) {
+        auto seat = std::make_unique<Seat>(&table);
+        seat->SetCommonConfig(Json(COMMON_CONFIG));
+        m_spStage->Lock();
+        ASSERT_TRUE(seat->Create(AddSeatTree(round), &m_definitions));
+        seat->SetLocalIndex(round);
+        seat->Configure(6, Json(R"({"handCardsOwner": true, "timeFaceDownCardAutoReveal": 101})"));
+        auto hero = Record(round, POKER_TABLE_PLAYER_STATUS_IN_PLAY, "ann", 5000, 0, true);
+        hero->UpdateCards({"as", "kd"});
+        // A turn of five seconds: its alert is due on the next frame.
+        hero->UpdateMessageSpecificData(std::make_shared<CKtvPokerTableTagData>(
+            "pturn", Json(("[" + std::to_string(round) + ", 5, 0]").c_str()).AsVector(), round));
+        seat->OnPlayerDataChangedNotify(hero);
+        m_spStage->Unlock();
+        // Every other seat waits for its reveal; the others go while their calls may be due.
+        if (round % 2 == 0) {
+            const auto budget = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (seat->IsPlayerHandCardDealtFaceDown() && std::chrono::steady_clock::now() < budget) {
+                std::this_thread::yield();
+                m_spStage->Lock();
+                m_window.Deliver(*seat);
+                m_spStage->Unlock();
+            }
+            nRevealed += seat->IsPlayerHandCardDealtFaceDown() ? 0 : 1;
+        }
+        m_spStage->Lock();
+        seat.reset();
+        m_spStage->Unlock();
+    }
+    bStop = true;
+    render.join();
+    EXPECT_EQ(nRevealed, 20);
 }
 
 } // namespace
