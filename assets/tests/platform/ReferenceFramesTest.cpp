@@ -8,18 +8,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "assets/tests/platform/support/CScreenRun.h"
 #include "assets/tests/support/CReferenceImage.h"
+#include "client/lobby/welcome/CTalvekWelcomeScreen.h"
 #include "framework/app/CBoss.h"
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/images/IProgressBar.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
+#include "shared/variant/CKtvObject.h"
 
 namespace {
 
@@ -256,6 +259,25 @@ TEST(ReferenceFrames, AboutPopup)
         SetText(Find(stage, "appAboutPopupTextVersion"), Label("info.version", "1.0.0 (1)"));
     };
     Check("about-popup", screen);
+}
+
+// The welcome screen over the logged-in lobby, on its first page (the bundle lists the welcome page only).
+TEST(ReferenceFrames, WelcomeScreen)
+{
+    static CKtvObject s_definitions;
+    static std::unique_ptr<CTalvekWelcomeScreen> s_upScreen;
+    CScreenRun::SScreen screen;
+    screen.strDefinition = LOBBY;
+    screen.vecLayoutKeys = {"layout", "stageModalLandscape"};
+    screen.fnPrepare = [](IStage& stage) {
+        PrepareLoggedInLobby(stage);
+        s_definitions.Deserialize(LOBBY);
+        s_upScreen = std::make_unique<CTalvekWelcomeScreen>();
+        ASSERT_TRUE(s_upScreen->Create(stage.GetDisplayObjectPtr(std::string("lobbyWelcomeScreen")), &s_definitions));
+        ASSERT_TRUE(s_upScreen->Show(true));
+    };
+    Check("welcome-screen", screen);
+    s_upScreen.reset();
 }
 
 // A table window while it loads.
