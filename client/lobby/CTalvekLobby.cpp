@@ -11,6 +11,7 @@
 #include "client/lobby/CWebLoginUI.h"
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/lobby/container/CLobbySDIContainer.h"
+#include "client/lobby/welcome/CTalvekWelcomeScreen.h"
 #include "client/log/CClientLog.h"
 #include "client/manager/CTalvekPokerManager.h"
 #include "client/popups/CTalvekAppAboutPopup.h"
@@ -82,6 +83,7 @@ void FillDefaultCreators(std::map<std::string, CTalvekLobby::ViewCreator>& map)
     map[BALANCE_WIDGET] = &Make<ktvpokerlib::CKtvPokerLobbyBalanceWidget>;
     map[BALANCE_POPUP] = &Make<ktvpokerlib::CKtvPokerLobbyBalancePopup>;
     map[FIRST_LOGIN_VIEW] = &Make<ktvpokerlib::CKtvPokerLobbyFirstLoginView>;
+    map[WELCOME_SCREEN] = &Make<CTalvekWelcomeScreen>;
 }
 
 SCreators& Creators()

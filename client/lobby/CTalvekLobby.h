@@ -164,6 +164,8 @@ protected:
     std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CreateView(const std::string& strContainerId, int nKind,
                                                                  bool bWithDefinition = true);
     std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> EnsurePopup(const char* pszContainerId);
+    // Creates the welcome screen on first use and shows it with the payload as its show parameters.
+    void ShowWelcomeScreen(const CKtvVariant& payload);
     bool ShowView(const char* pszContainerId, bool bShow);
     bool IsViewVisible(const char* pszContainerId) const;
     void ToggleView(const char* pszContainerId);

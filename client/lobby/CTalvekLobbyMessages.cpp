@@ -8,6 +8,7 @@
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/CWebLoginUI.h"
 #include "client/lobby/TalvekLobbyIds.h"
+#include "client/lobby/welcome/CTalvekWelcomeScreen.h"
 #include "client/log/CClientLog.h"
 #include "framework/app/CBoss.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -324,9 +325,22 @@ bool CTalvekLobby::HandlePopupMessage(int nMessageId, const CKtvVariant& payload
         if (EnsurePopup(TABLE_TYPE_POPUP))
             ShowView(TABLE_TYPE_POPUP, true);
         return true;
+    case GM_KTVPOKER_WELCOME_SCREEN_SHOW:
+        ShowWelcomeScreen(payload);
+        bConsumed = false;
+        return true;
     default:
         bConsumed = false;
         return false;
+    }
+}
+
+void CTalvekLobby::ShowWelcomeScreen(const CKtvVariant& payload)
+{
+    std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> spView = EnsurePopup(WELCOME_SCREEN);
+    if (auto* pScreen = dynamic_cast<CTalvekWelcomeScreen*>(spView.get())) {
+        pScreen->SetShowParams(payload);
+        pScreen->Show(true);
     }
 }
 
@@ -507,8 +521,7 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
             ShowView(RG_INTERVENTION_VIEW, true);
         return true;
     case GM_KTVPOKER_WELCOME_SCREEN_SHOW:
-        if (EnsurePopup(WELCOME_SCREEN))
-            ShowView(WELCOME_SCREEN, true);
+        ShowWelcomeScreen(payload);
         return false;
     case GM_KTVPOKER_OPEN_URL:
         // The operator web view is not shown on the desktop.

@@ -2,15 +2,35 @@
 // is JSON made into its payload (for 108996 the server message record). Never a crash; at most one box per
 // message; a table opened only with a type of the opening table and, for a buy-in or a ticket, an integer id of
 // at most 32 bits; a flash notification only for scope "all" or "lobby" with a message.
+// Two first bytes drive the welcome screen instead: 0xFE synced settings (show time, do-not-show list, the active
+// event) then a show and a tick of the box: the list stays capped and gains no duplicate; 0xFF today's event
+// record with tournaments then the daily-specials page's content.
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/lobby/CTalvekLobby.h"
+#include "client/lobby/welcome/CTalvekWelcomeScreen.h"
+#include "client/lobby/welcome/CTalvekWelcomeScreenDailySpecialsPage.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/stage/CStage.h"
+#include "framework/tests/displayobj/support/CRecordingWindow.h"
+#include "fuzz/support/CFuzzCheck.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/db/tables/settings/CKtvCommonDBUserSettingsTable.h"
+#include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentsDataTable.h"
+#include "pokerlib/displayobject/CCheckBox2Frame.h"
+#include "pokerlib/displayobject/CGameLabSectionPagesAccordion.h"
+#include "pokerlib/services/promotions/IDailySpecialsPromotionProviderItem.h"
+#include "pokerlib/services/promotions/IPromotionsHelperService.h"
+#include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
@@ -102,6 +122,174 @@ size_t SizeOf(const CKtvVariant& v)
 
 CFuzzTables g_tables;
 
+// ---- The welcome screen's selectors.
+namespace dbread = ktvpokerlib::dbread;
+const CFuzzCheck Check("lobby messages (welcome screen)");
+constexpr uint8_t WELCOME_SETTINGS_SELECTOR = 0xFE;
+constexpr uint8_t WELCOME_EVENT_SELECTOR = 0xFF;
+constexpr size_t MAX_TOURNAMENTS = 64;
+
+class CFuzzDailyItem : public ktvpokerlib::IDailySpecialsPromotionProviderItem {
+public:
+    int32_t GetCurrentlyActiveEventId() override { return nEvent; }
+    const std::shared_ptr<EventRecord>& GetTodayEventRecordPtr() override { return spToday; }
+    bool HasActivePromoTodayByGameTags(const std::vector<TKtvString<char>>&, int32_t) override { return false; }
+    bool IsActivePromoGameTodayById(uint32_t, int32_t) override { return false; }
+    int32_t nEvent = 0;
+    std::shared_ptr<EventRecord> spToday;
+};
+
+class CFuzzPromotionsHelper : public ktvpokerlib::IPromotionsHelperService {
+public:
+    bool IsJurisdicitonMonetary(const TKtvString<char>&) override { return bMonetary; }
+    bool QueryProviderItem(const char*, bool, void** ppItem) override
+    {
+        *ppItem = static_cast<ktvpokerlib::IDailySpecialsPromotionProviderItem*>(&item);
+        return true;
+    }
+    bool bMonetary = true;
+    CFuzzDailyItem item;
+};
+
+class CWelcomeDatabase : public ktvpokertest::CStubAppDatabase {
+public:
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        if (std::string(pszIID) == ktvpokerlib::IKtvCommonDBUserSettingsTable::IID)
+            *ppTable = static_cast<ktvpokerlib::IKtvCommonDBUserSettingsTable*>(&settings);
+        else if (std::string(pszIID) == ktvpokerlib::IKtvPokerDBTournamentsDataTable::IID)
+            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBTournamentsDataTable*>(&tournaments);
+        else
+            return false;
+        return true;
+    }
+    ktvpokerlib::CKtvCommonDBUserSettingsTable settings;
+    ktvpokerlib::CKtvPokerDBTournamentsDataTable tournaments;
+};
+
+CFuzzPromotionsHelper g_promotions;
+
+CKtvVariant ParseText(const std::string& strText)
+{
+    CKtvVariant value;
+    try {
+        ktvdefparser::CKtvDefinitionParser2 parser(strText.c_str(), static_cast<int>(strText.size()), {}, {});
+        parser.ParseJson(value);
+    } catch (...) {
+        value.Clear();
+    }
+    return value;
+}
+
+// The screen's layout, its pages and their faces.
+constexpr const char* WELCOME_TREE = R"({"type": "framelayout", "id": "ws", "children": [
+    {"type": "button", "id": "wsButtonPrevPage"}, {"type": "button", "id": "wsButtonNextPage"},
+    {"type": "gameLabAccordion", "id": "wsAccordionCtrl"},
+    {"type": "checkbox2frame", "id": "wsCheckboxDoNotShow"}, {"type": "text", "id": "wsTextLabelCheckboxDoNotShow"}]})";
+constexpr const char* WELCOME_DEFINITIONS = R"({
+  "defLobbyWelcomeScreenConfiguration": {"prefixPageBaseDefId": "pb", "prefixPageBookmarkDefId": "bm", "pages": [
+      {"id": "first", "settingsKeyShowTime": "wsDay", "settingsKeyDoNotShow": "wsDns"},
+      {"id": "dailySpecials", "prefixPageDefId": "ds", "settingsKeyDoNotShow": "wsDns", "forceShowForDoNotShow": true}]},
+  "pbConfiguration": {"childrenPatterns": {"landscape": {"pageMainBackground": "0", "pageFakeBackground": "1",
+      "containerContentInjection": "2", "buttonClose": "3"}}},
+  "pbLandscape": {"type": "group", "children": [{"type": "quad"}, {"type": "quad"}, {"type": "group"}, {"type": "button"}]},
+  "bmConfiguration": {"childrenPatterns": {"landscape": {"textPageTitle": "0"}}},
+  "bmLandscape": {"type": "group", "children": [{"type": "text"}]},
+  "dsConfiguration": {"mttExcludeStarted": true, "childrenPatterns": {"landscape": {"textEventName": "0",
+      "textEventDescription": "1", "imgEventIcon": "2", "textStartsLabel": "3", "textStartsLabelValue": "4",
+      "textEndsLabel": "5", "textEndsLabelValue": "6"}}},
+  "dsLandscape": {"type": "group", "children": [{"type": "text"}, {"type": "text"}, {"type": "image"},
+      {"type": "text"}, {"type": "text"}, {"type": "text"}, {"type": "text"}]}})";
+
+int64_t Occurrences(const CKtvVariant& value, int64_t nId)
+{
+    int64_t n = 0;
+    for (size_t i = 0; i < dbread::VectorSize(&value); ++i)
+        n += dbread::IsNumber(dbread::At(value, i)) && dbread::Int64(dbread::At(value, i)) == nId ? 1 : 0;
+    return n;
+}
+
+void FuzzWelcomeSettings(const CKtvVariant& value, CWelcomeDatabase& database, libzarn::CStage& stage,
+                         CKtvObject& definitions)
+{
+    for (const auto& [pszKey, pszSetting] : {std::pair{"show", "wsDay"}, std::pair{"dns", "wsDns"}}) {
+        if (const CKtvVariant* pValue = dbread::Find(value, pszKey))
+            database.settings.SetValue(pszSetting, *pValue);
+    }
+    g_promotions.item.nEvent = dbread::Int(dbread::Find(value, "event"));
+    CTalvekWelcomeScreen screen;
+    if (!screen.Create(stage.GetDisplayObjectPtr("ws"), &definitions) || !screen.Show(true))
+        return;
+    CKtvVariant before;
+    database.settings.GetValue("wsDns", before);
+    auto* pBox = static_cast<ktvpokerlib::CCheckBox2Frame*>(stage.GetDisplayObjectPtr("wsCheckboxDoNotShow").get());
+    pBox->SetSelectedState(true);
+    screen.OnMessage(pBox, 514, CKtvVariant());
+    CKtvVariant after;
+    const int64_t nEvent = g_promotions.item.nEvent;
+    if (nEvent > 0 && database.settings.GetValue("wsDns", after) && !(before == after)) {
+        Check(dbread::VectorSize(&after) <= CTalvekWelcomeScreen::MAX_DO_NOT_SHOW_EVENTS, "the do-not-show list is capped");
+        Check(Occurrences(after, nEvent) <= std::max<int64_t>(1, Occurrences(before, nEvent)), "no duplicate appended");
+    }
+    screen.Show(false);
+}
+
+std::shared_ptr<ktvpokerlib::IDailySpecialsPromotionProviderItem::EventRecord> EventRecordOf(const CKtvVariant& event)
+{
+    auto spRecord = std::make_shared<ktvpokerlib::IDailySpecialsPromotionProviderItem::EventRecord>();
+    spRecord->nId = dbread::Int(dbread::Find(event, "id"));
+    spRecord->nEventTableType = dbread::Int(dbread::Find(event, "type"), -1);
+    spRecord->ullStart = dbread::UInt64(dbread::Find(event, "start"));
+    spRecord->ullEnd = dbread::UInt64(dbread::Find(event, "end"));
+    const CKtvVariant* pTags = dbread::Find(event, "tags");
+    for (size_t i = 0; i < dbread::VectorSize(pTags) && i < MAX_TOURNAMENTS; ++i)
+        spRecord->vecTags.push_back(dbread::String(dbread::At(*pTags, i)));
+    return spRecord;
+}
+
+void FuzzWelcomeEvent(const CKtvVariant& value, CWelcomeDatabase& database, libzarn::CStage& stage,
+                      CKtvObject& definitions)
+{
+    const CKtvVariant* pTournaments = dbread::Find(value, "tournaments");
+    for (size_t i = 0; i < dbread::VectorSize(pTournaments) && i < MAX_TOURNAMENTS; ++i) {
+        CKtvVariant wrapper;
+        wrapper.AddToMap("trid", static_cast<unsigned long long>(i + 1));
+        wrapper.AddToMap("rules", *dbread::At(*pTournaments, i));
+        database.tournaments.Update(wrapper, "rules", 0.0);
+    }
+    const CKtvVariant* pEvent = dbread::Find(value, "event");
+    g_promotions.item.spToday = dbread::IsMap(pEvent) ? EventRecordOf(*pEvent) : nullptr;
+    g_promotions.bMonetary = dbread::Bool(dbread::Find(value, "monetary"), true);
+    CKtvVariant params = ParseText(R"({"prefixPageBaseDefId": "pb", "prefixPageBookmarkDefId": "bm", "prefixPageDefId": "ds"})");
+    CTalvekWelcomeScreenDailySpecialsPage page;
+    page.SetCreationParams(params);
+    if (page.Create(stage.GetDisplayObjectPtr("wsAccordionCtrl"), &definitions))
+        page.Show(true);
+    TKtvString<char> strLabel;
+    page.GetDoNotShowCheckBoxTextLabel(strLabel);
+    g_promotions.item.spToday.reset();
+}
+
+void FuzzWelcomeScreen(uint8_t nSelector, const CKtvVariant& value)
+{
+    auto spDatabase = std::make_shared<CWelcomeDatabase>();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    {
+        ktvtest::CRecordingWindow window(libzarn::TSize<int>(320, 240));
+        auto spStage = std::make_shared<libzarn::CStage>(&window);
+        spStage->AddChild(libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
+                              ParseText(WELCOME_TREE)),
+                          true);
+        const CKtvVariant definitions = ParseText(WELCOME_DEFINITIONS);
+        CKtvObject object(&definitions.AsMap());
+        if (nSelector == WELCOME_SETTINGS_SELECTOR)
+            FuzzWelcomeSettings(value, *spDatabase, *spStage, object);
+        else
+            FuzzWelcomeEvent(value, *spDatabase, *spStage, object);
+    }
+    CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -110,11 +298,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     setenv("XDG_DATA_HOME", "/tmp/ktv-fuzz-lobby-messages", 1);
     setenv("XDG_CACHE_HOME", "/tmp/ktv-fuzz-lobby-messages", 1);
     CKtvPokerLibApplicationFactory::SetServiceQuery([](const char* pszIID, void** ppService) {
+        if (std::string(pszIID) == ktvpokerlib::IPromotionsHelperService::IID) {
+            *ppService = static_cast<ktvpokerlib::IPromotionsHelperService*>(&g_promotions);
+            return true;
+        }
         if (std::string(pszIID) != ktvpokerlib::IKtvPokerTablesManager::IID)
             return false;
         *ppService = static_cast<ktvpokerlib::IKtvPokerTablesManager*>(&g_tables);
         return true;
     });
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    if (pBoss && !pBoss->GetDisplayObjectsCreator())
+        pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
+    if (libzarn::CDisplayObjectsCreator* pCreator = pBoss ? pBoss->GetDisplayObjectsCreator() : nullptr) {
+        pCreator->Register("gameLabAccordion", &ktvpokerlib::CGameLabSectionPagesAccordion::CreateWithInit);
+        pCreator->Register(ktvpokerlib::CCheckBox2Frame::TYPE_NAME, &ktvpokerlib::CCheckBox2Frame::CreateWithInit);
+    }
     return 0;
 }
 
@@ -122,6 +321,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     if (nSize < 1 || nSize > 65536)
         return 0;
+    if (pData[0] == WELCOME_SETTINGS_SELECTOR || pData[0] == WELCOME_EVENT_SELECTOR) {
+        const std::string strJson(reinterpret_cast<const char*>(pData + 1), nSize - 1);
+        FuzzWelcomeScreen(pData[0], ParseText(strJson));
+        return 0;
+    }
     const int nId = kIds[(pData[0] & 0x7f) % (sizeof(kIds) / sizeof(kIds[0]))];
     const bool bWithSender = (pData[0] & 0x80) != 0;
     const std::string strText(reinterpret_cast<const char*>(pData + 1), nSize - 1);

@@ -8,18 +8,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "assets/tests/platform/support/CScreenRun.h"
 #include "assets/tests/support/CReferenceImage.h"
+#include "client/lobby/welcome/CTalvekWelcomeScreen.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/services/promotions/IDailySpecialsPromotionProviderItem.h"
+#include "pokerlib/services/promotions/IPromotionsHelperService.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
 #include "framework/app/CBoss.h"
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/images/IProgressBar.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
+#include "shared/variant/CKtvObject.h"
 
 namespace {
 
@@ -256,6 +263,95 @@ TEST(ReferenceFrames, AboutPopup)
         SetText(Find(stage, "appAboutPopupTextVersion"), Label("info.version", "1.0.0 (1)"));
     };
     Check("about-popup", screen);
+}
+
+// The welcome screen over the logged-in lobby, on its first page (the bundle lists the welcome page only).
+TEST(ReferenceFrames, WelcomeScreen)
+{
+    static CKtvObject s_definitions;
+    static std::unique_ptr<CTalvekWelcomeScreen> s_upScreen;
+    CScreenRun::SScreen screen;
+    screen.strDefinition = LOBBY;
+    screen.vecLayoutKeys = {"layout", "stageModalLandscape"};
+    screen.fnPrepare = [](IStage& stage) {
+        PrepareLoggedInLobby(stage);
+        s_definitions.Deserialize(LOBBY);
+        s_upScreen = std::make_unique<CTalvekWelcomeScreen>();
+        ASSERT_TRUE(s_upScreen->Create(stage.GetDisplayObjectPtr(std::string("lobbyWelcomeScreen")), &s_definitions));
+        ASSERT_TRUE(s_upScreen->Show(true));
+    };
+    Check("welcome-screen", screen);
+    s_upScreen.reset();
+}
+
+// Today's cash-game event 1 of the daily specials, from 14:00 to 18:00 UTC, for the daily-specials page.
+class CFrameDailySpecials : public ktvpokerlib::IDailySpecialsPromotionProviderItem,
+                            public ktvpokerlib::IPromotionsHelperService {
+public:
+    CFrameDailySpecials()
+    {
+        m_spToday->nId = 1;
+        m_spToday->nEventTableType = 0;
+        m_spToday->ullStart = 1798466400;
+        m_spToday->ullEnd = 1798480800;
+    }
+    int32_t GetCurrentlyActiveEventId() override { return 1; }
+    const std::shared_ptr<EventRecord>& GetTodayEventRecordPtr() override { return m_spToday; }
+    bool HasActivePromoTodayByGameTags(const std::vector<TKtvString<char>>&, int32_t) override { return false; }
+    bool IsActivePromoGameTodayById(uint32_t, int32_t) override { return false; }
+    bool IsJurisdicitonMonetary(const TKtvString<char>&) override { return true; }
+    bool QueryProviderItem(const char*, bool, void** ppItem) override
+    {
+        *ppItem = static_cast<ktvpokerlib::IDailySpecialsPromotionProviderItem*>(this);
+        return true;
+    }
+
+private:
+    std::shared_ptr<EventRecord> m_spToday = std::make_shared<EventRecord>();
+};
+
+// The daily-specials page (listed before the welcome page) halfway through a swipe to the welcome page.
+TEST(ReferenceFrames, WelcomeScreenDailySpecialsMidChange)
+{
+    static CKtvObject s_definitions;
+    static std::unique_ptr<CTalvekWelcomeScreen> s_upScreen;
+    static CFrameDailySpecials s_daily;
+    CScreenRun::SScreen screen;
+    screen.strDefinition = LOBBY;
+    screen.vecLayoutKeys = {"layout", "stageModalLandscape"};
+    screen.fnPrepare = [](IStage& stage) {
+        PrepareLoggedInLobby(stage);
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(1798459200);
+        CKtvPokerLibApplicationFactory::SetServiceQuery([](const char*, void** ppService) {
+            *ppService = static_cast<ktvpokerlib::IPromotionsHelperService*>(&s_daily);
+            return true;
+        });
+        s_definitions.Deserialize(LOBBY);
+        CKtvVariant configuration;
+        s_definitions.GetParameter(CTalvekWelcomeScreen::CONFIGURATION_ID, configuration);
+        CKtvVariant pages;
+        CKtvVariant daily;
+        daily.AddToMap("id", "dailySpecials");
+        daily.AddToMap("prefixPageDefId", "welcomeDailyContent");
+        daily.AddToMap("pageTitleLangId", "welcomeScreen.page.dailySpecials.bookmark");
+        daily.AddToMap("settingsKeyDoNotShow", "welcomeScreenDailyDoNotShow");
+        pages.AddToVector(daily);
+        pages.AddToVector(*configuration.AsMap().at("pages")->AsVector().front());
+        configuration.AddToMap("pages", pages);
+        s_definitions.SetParameter(CTalvekWelcomeScreen::CONFIGURATION_ID, configuration);
+        s_upScreen = std::make_unique<CTalvekWelcomeScreen>();
+        ASSERT_TRUE(s_upScreen->Create(stage.GetDisplayObjectPtr(std::string("lobbyWelcomeScreen")), &s_definitions));
+        ASSERT_TRUE(s_upScreen->Show(true));
+        ITalvekWelcomeScreenPage* pPage = s_upScreen->GetPageInstance(0);
+        ASSERT_NE(pPage, nullptr);
+        pPage->Show(true);
+        pPage->OnAnimationStartedPageChangeBySwipe(false, true);
+        pPage->OnAnimationProgressPageChangeBySwipe(false, true, 0.5f);
+    };
+    Check("welcome-screen-daily-mid-change", screen);
+    s_upScreen.reset();
+    CKtvPokerLibApplicationFactory::Reset();
+    ktvpokerlib::CDateTimeUtil::Reset();
 }
 
 // A table window while it loads.

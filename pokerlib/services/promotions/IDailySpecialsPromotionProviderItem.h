@@ -1,6 +1,6 @@
 #pragma once
-// The daily-specials promotion: today's event, and whether it covers a game type (by its tags) or a queue at a
-// kind of table today.
+// The daily-specials promotion: today's event, its read-more link, and whether it covers a game type (by its tags)
+// or a queue at a kind of table today.
 
 #include <cstdint>
 #include <memory>
@@ -13,10 +13,17 @@ namespace ktvpokerlib {
 
 class IDailySpecialsPromotionProviderItem {
 public:
-    static constexpr const char* IID = "6f0f3c55-5d8c-4b8e-a0f5-8f6b2e9d41a7";
+    static constexpr const char* IID = "72626326-c1fa-44d6-8dec-d2de417600ee";
+    // The id of the item that implements it among the promotion provider items.
+    static constexpr const char* PROVIDER_ITEM_ID = "dailyspecials";
     using EventRecord = IKtvPokerDBDailySpecialsPromo::SKtvPokerDBDailySpecialsPromoEventRecord;
 
     virtual ~IDailySpecialsPromotionProviderItem() = default;
+
+    // The id of the event running now; 0 or less when none.
+    virtual int32_t GetCurrentlyActiveEventId() { return 0; }
+    // The "readMoreLinkId" configured for today's event, or empty.
+    virtual TKtvString<char> GetTodayEventReadMoreLink() { return TKtvString<char>(); }
 
     // Null when today has no event.
     virtual const std::shared_ptr<EventRecord>& GetTodayEventRecordPtr() = 0;

@@ -12,6 +12,7 @@
 
 #include "assets/tests/support/CBundleDefinitions.h"
 #include "client/factory/CTalvekLibraryFactory.h"
+#include "client/factory/CTalvekPagedNavigationFactories.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/assets/CAssetsManager.h"
@@ -67,6 +68,8 @@ public:
     bool applicationDidFinishLaunching() override
     {
         CBoss* pBoss = CBoss::GetInstance();
+        // As the application does: the paged-navigation types have their factories before the types register.
+        CTalvekPagedNavigationFactories::Install();
         CTalvekLibraryFactory::RegisterDisplayObjects();
         m_definition = CBundleDefinitions::Load(m_screen.strDefinition);
         if (m_definition.GetParameters().empty())

@@ -23,6 +23,8 @@
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/CWebLoginUI.h"
 #include "client/lobby/TalvekLobbyIds.h"
+#include "client/lobby/welcome/CTalvekWelcomeScreen.h"
+#include "client/tests/lobby/welcome/support/CWelcomeTestDefinitions.h"
 #include "client/tests/lobby/support/CRecordingTablesManager.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
@@ -422,6 +424,47 @@ TEST_F(LobbyModuleTest, AMessageAViewConsumedIsNotHandledAgainAndTheCarouselGets
     // The login-view request nobody takes brings the login view.
     PostFromLobby(ids::ZRM_KTVPOKERLIB_LOBBY_LOGIN_VIEW_REQUEST);
     EXPECT_NE(m_spLobby->GetLoginView(), nullptr);
+}
+
+TEST_F(LobbyModuleTest, TheWelcomeMessageOpensTheBundlesWelcomeScreenAndAPageCloseHidesIt)
+{
+    ktvclienttest::welcome::RegisterWelcomeTypes();
+    StartLobby("T1");
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+    EXPECT_EQ(m_spLobby->GetView(ids::WELCOME_SCREEN), nullptr) << "nothing opens it after the login";
+
+    // As the "welcome" link path posts it: without a sender, with a payload.
+    Post(ids::GM_KTVPOKER_WELCOME_SCREEN_SHOW, CKtvVariant("link"));
+    auto spScreen = std::dynamic_pointer_cast<CTalvekWelcomeScreen>(m_spLobby->GetView(ids::WELCOME_SCREEN));
+    ASSERT_NE(spScreen, nullptr);
+    EXPECT_TRUE(spScreen->GetVisible());
+    EXPECT_EQ(spScreen->GetAvailablePageIds(), std::vector<std::string>{"welcome"});
+    libzarn::IStage* pModal = m_spLobby->GetModalStage();
+    EXPECT_TRUE(Find(pModal, ids::WELCOME_SCREEN)->GetVisible());
+    ASSERT_TRUE(WaitUntil([&] {
+        pModal->Lock();
+        ITalvekWelcomeScreenPage* pPage = spScreen->GetPageInstance(0);
+        const bool bShown = pPage && pPage->GetVisible();
+        pModal->Unlock();
+        return bShown;
+    })) << "the accordion attaches the page as its current one on its layout";
+
+    // The page's own close button asks to close (210291 on the modal stage); the lobby hides the screen.
+    pModal->Lock();
+    std::shared_ptr<libzarn::IDisplayObject> spClose =
+        spScreen->GetPageInstance(0)->GetPageContainerDisplayObjectPtr()->GetChildAt(3);
+    pModal->Unlock();
+    Root()->PostDisplayObjectMessage(spClose, ids::ZRM_LCLICK_END, CKtvVariant());
+    ASSERT_TRUE(WaitUntil([&] {
+        Drain();
+        return !spScreen->GetVisible();
+    }));
+    EXPECT_FALSE(Find(pModal, ids::WELCOME_SCREEN)->GetVisible());
+
+    // As the slide menu's item posts it: from an object of the lobby; the same screen shows again.
+    PostFromLobby(ids::GM_KTVPOKER_WELCOME_SCREEN_SHOW);
+    EXPECT_EQ(m_spLobby->GetView(ids::WELCOME_SCREEN), spScreen);
+    EXPECT_TRUE(spScreen->GetVisible());
 }
 
 TEST_F(LobbyModuleTest, TableOpeningMessagesOpenTheirTypeWithTheirParameters)

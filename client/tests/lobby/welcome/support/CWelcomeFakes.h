@@ -1,0 +1,102 @@
+#pragma once
+// What the welcome-screen tests stand in for: the daily-specials provider item (today's record, the active event,
+// the read-more link) and the promotions helper that answers it and the jurisdiction question; and a database of
+// the real user settings and tournaments tables, fed as the server would.
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/tables/settings/CKtvCommonDBUserSettingsTable.h"
+#include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentsDataTable.h"
+#include "pokerlib/services/promotions/IDailySpecialsPromotionProviderItem.h"
+#include "pokerlib/services/promotions/IPromotionsHelperService.h"
+#include "pokerlib/tests/support/CStubAppDatabase.h"
+
+namespace ktvclienttest::welcome {
+
+class CFakeDailySpecialsItem : public ktvpokerlib::IDailySpecialsPromotionProviderItem {
+public:
+    int32_t GetCurrentlyActiveEventId() override { return nActiveEventId; }
+    TKtvString<char> GetTodayEventReadMoreLink() override { return strReadMore; }
+    const std::shared_ptr<EventRecord>& GetTodayEventRecordPtr() override { return spToday; }
+    bool HasActivePromoTodayByGameTags(const std::vector<TKtvString<char>>&, int32_t) override { return false; }
+    bool IsActivePromoGameTodayById(uint32_t, int32_t) override { return false; }
+
+    int32_t nActiveEventId = 0;
+    TKtvString<char> strReadMore;
+    std::shared_ptr<EventRecord> spToday;
+};
+
+class CFakePromotionsHelper : public ktvpokerlib::IPromotionsHelperService {
+public:
+    bool IsJurisdicitonMonetary(const TKtvString<char>&) override { return bMonetary; }
+    bool QueryProviderItem(const char* pszIID, bool, void** ppItem) override
+    {
+        if (!pItem || std::strcmp(pszIID, ktvpokerlib::IDailySpecialsPromotionProviderItem::IID) != 0)
+            return false;
+        *ppItem = static_cast<ktvpokerlib::IDailySpecialsPromotionProviderItem*>(pItem);
+        return true;
+    }
+
+    bool bMonetary = true;
+    CFakeDailySpecialsItem* pItem = nullptr;
+};
+
+class CWelcomeDatabase : public ktvpokertest::CStubAppDatabase {
+public:
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        if (std::strcmp(pszIID, ktvpokerlib::IKtvCommonDBUserSettingsTable::IID) == 0) {
+            *ppTable = static_cast<ktvpokerlib::IKtvCommonDBUserSettingsTable*>(&m_settings);
+            return true;
+        }
+        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBTournamentsDataTable::IID) == 0) {
+            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBTournamentsDataTable*>(&m_tournaments);
+            return true;
+        }
+        return false;
+    }
+    // A tournament's rules as the server sends them; a negative time leaves "time" out, an empty status the status.
+    void AddTournament(uint64_t nId, int64_t nTime, const char* pszStatus, const char* pszTag = "daily")
+    {
+        CKtvVariant rules;
+        rules.AddToMap("tname", ("Tournament " + std::to_string(nId)).c_str());
+        rules.AddToMap("tournamentType", "MTT");
+        if (nTime >= 0)
+            rules.AddToMap("time", static_cast<long long>(nTime));
+        if (*pszStatus)
+            rules.AddToMap("tournamentStatus", pszStatus);
+        CKtvVariant tags;
+        tags.AddToVector(pszTag);
+        rules.AddToMap("tournamentTags", tags);
+        CKtvVariant wrapper;
+        wrapper.AddToMap("trid", static_cast<unsigned long long>(nId));
+        wrapper.AddToMap("rules", rules);
+        m_tournaments.Update(wrapper, "rules", 0.0);
+    }
+
+    ktvpokerlib::CKtvCommonDBUserSettingsTable m_settings;
+    ktvpokerlib::CKtvPokerDBTournamentsDataTable m_tournaments;
+};
+
+// Installs the database and the helper (when given) for a test, and removes them again.
+class CScopedWelcomeServices {
+public:
+    CScopedWelcomeServices(const std::shared_ptr<CWelcomeDatabase>& spDatabase, CFakePromotionsHelper* pHelper)
+    {
+        CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+        CKtvPokerLibApplicationFactory::SetServiceQuery([pHelper](const char* pszIID, void** ppService) {
+            if (!pHelper || std::strcmp(pszIID, ktvpokerlib::IPromotionsHelperService::IID) != 0)
+                return false;
+            *ppService = static_cast<ktvpokerlib::IPromotionsHelperService*>(pHelper);
+            return true;
+        });
+    }
+    ~CScopedWelcomeServices() { CKtvPokerLibApplicationFactory::Reset(); }
+    CScopedWelcomeServices(const CScopedWelcomeServices&) = delete;
+    CScopedWelcomeServices& operator=(const CScopedWelcomeServices&) = delete;
+};
+
+} // namespace ktvclienttest::welcome
