@@ -367,6 +367,25 @@ int CReplayerTableLibBase::HandleControl(int nMessageId)
     return 0;
 }
 
+void CReplayerTableLibBase::HandleDownloadDone(uint64_t uGeneration)
+{
+    int nTransfer = 0, nCode = 0;
+    std::vector<unsigned char> vecBody;
+    {
+        std::lock_guard<std::mutex> lockDownload(m_mutexDownload);
+        if (!m_bDownloadDone || uGeneration != m_uDownloadGeneration)
+            return;
+        m_bDownloadDone = false;
+        nTransfer = m_nDownloadTransferCode;
+        nCode = m_nDownloadHttpCode;
+        vecBody.swap(m_vecDownloadBody);
+    }
+    if (nTransfer != 0)
+        OnHttpOperationError(nTransfer, nCode);
+    else
+        OnHttpOperationCompleted(nCode, vecBody);
+}
+
 int CReplayerTableLibBase::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
 {
     if (IsClosing())
@@ -405,24 +424,9 @@ int CReplayerTableLibBase::OnMessage(libzarn::IDisplayObject* pSender, int nMess
     case ZRM_KTVPOKERLIB_REPLAYER_INTERNAL_GOTO_HAND:
         GoToHandNow(dbread::UInt64(&payload));
         return 0;
-    case ZRM_KTVPOKERLIB_REPLAYER_INTERNAL_DOWNLOAD_DONE: {
-        int nTransfer = 0, nCode = 0;
-        std::vector<unsigned char> vecBody;
-        {
-            std::lock_guard<std::mutex> lockDownload(m_mutexDownload);
-            if (!m_bDownloadDone || dbread::UInt64(&payload) != m_uDownloadGeneration)
-                return 0;
-            m_bDownloadDone = false;
-            nTransfer = m_nDownloadTransferCode;
-            nCode = m_nDownloadHttpCode;
-            vecBody.swap(m_vecDownloadBody);
-        }
-        if (nTransfer != 0)
-            OnHttpOperationError(nTransfer, nCode);
-        else
-            OnHttpOperationCompleted(nCode, vecBody);
+    case ZRM_KTVPOKERLIB_REPLAYER_INTERNAL_DOWNLOAD_DONE:
+        HandleDownloadDone(dbread::UInt64(&payload));
         return 0;
-    }
     default:
         if (nMessageId >= ZRM_KTVPOKERLIB_REPLAY_CONTROL_1 && nMessageId <= ZRM_KTVPOKERLIB_REPLAY_CONTROL_11)
             return HandleControl(nMessageId);

@@ -109,6 +109,8 @@ protected:
     virtual bool ShowReplayErrorBox(const Str& strText);
 
     int HandleControl(int nMessageId);
+    // The waiting download result of that generation, once; a stale or repeated notice does nothing.
+    void HandleDownloadDone(uint64_t uGeneration);
     void SetStep(int32_t nStep);
     int32_t MessageCount() const;
     bool IsSkippedKind(int32_t nIndex) const;
