@@ -22,12 +22,15 @@ namespace ktvpokerlib {
 
 namespace {
 
-TKtvString<char> FirstTag(const CKtvObject& message)
+// The kind of a message: its first tag, read in place.
+const TKtvString<char>& FirstTag(const CKtvObject& message)
 {
-    CKtvVariant tags;
-    if (!message.GetParameter("tags", tags))
-        return {};
-    return dbread::String(dbread::At(tags, 0));
+    static const TKtvString<char> s_strNone;
+    const auto it = message.GetParameters().find("tags");
+    if (it == message.GetParameters().end() || !it->second)
+        return s_strNone;
+    const CKtvVariant* pKind = dbread::At(*it->second, 0);
+    return pKind && pKind->GetType() == CKtvVariant::Type::STRING ? pKind->AsString() : s_strNone;
 }
 
 bool IsEmptyVariant(const CKtvVariant& value)
@@ -100,7 +103,7 @@ void CReplayerTableLibBase::SetStep(int32_t nStep)
 
 bool CReplayerTableLibBase::IsSkippedKind(int32_t nIndex) const
 {
-    const TKtvString<char> strKind = FirstTag(m_pHandHistory->m_vecMessages[static_cast<size_t>(nIndex)]);
+    const TKtvString<char>& strKind = FirstTag(m_pHandHistory->m_vecMessages[static_cast<size_t>(nIndex)]);
     return strKind == "pturn" || strKind == "manualtb";
 }
 
