@@ -118,7 +118,9 @@ protected:
     void StepToOtherHand(bool bNext);
     void ApplyDownloadedHand(const CKtvObject& answer, bool& bParsed, Str& strErrorCode);
     void ReleaseListener();
+    // The title's text; empty leaves the window's title unchanged.
     Str ReplayTitle(const Str& strReplay);
+    Str SngReplayTitle(const CKtvVariant& tournament, const Str& strReplay);
 
     uint64_t m_ullHandId = 0;
     Str m_strHandTableInstance;

@@ -24,11 +24,13 @@
 #include "pokerlib/table/replayer/CReplayerTableLibBase.h"
 #include "pokerlib/table/replayer/ReplayerMessageIds.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
+#include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 #include "pokerlib/utils/handhistory/CKtvPokerHandHistorySerializedJsonParser.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/http/CKtvHttpListener2.h"
 #include "shared/json/KtvJsonFunctions.h"
+#include "shared/text/KtvStringUtils.h"
 
 namespace ktvpokerlib {
 
@@ -270,13 +272,33 @@ void CReplayerTableLibBase::ShowErrorOnSerializedDataHttpRequest(const Str& strE
     OnGameLoadedAndReady();
 }
 
+TKtvString<char> CReplayerTableLibBase::SngReplayTitle(const CKtvVariant& tournament, const Str& strReplay)
+{
+    auto euro = [this](int64_t llAmount) {
+        return m_spCurrencyFormatter ? m_spCurrencyFormatter->FormatEuro(llAmount, libzarn::FORMAT_AMOUNT_AUTO_GROUPED)
+                                     : Str(std::to_string(llAmount).c_str());
+    };
+    const Str strBuyIn = euro(dbread::Int64(dbread::Find(tournament, "buyIn")));
+    if (dbread::String(dbread::Find(tournament, "tournamentType")) == "SNG") {
+        const Str strSeats(std::to_string(dbread::Int64(dbread::Find(tournament, "seats"))).c_str());
+        const Str strSeatText = FormatStringWithTags(LocalizedText("common.tableType.sngSeat", false).c_str(),
+                                                     strSeats.c_str());
+        return strBuyIn + " " + LocalizedText("common.tableType.sng", false) + " - " + strSeatText + " - " + strReplay;
+    }
+    const Str strPrize = m_pHandHistory ? euro(m_pHandHistory->m_llPrizePool) : Str();
+    return strBuyIn + " " + LocalizedText("common.tableType.jpsng", false) + " - " +
+           LocalizedText("tournamentDetails.prizePool", false) + " " + strPrize + " - " + strReplay + " ";
+}
+
 TKtvString<char> CReplayerTableLibBase::ReplayTitle(const Str& strReplay)
 {
     auto* pTournaments = m_pAppDB ? QueryAppDBTable<IKtvPokerDBTournamentsDataTable>(*m_pAppDB) : nullptr;
     if (m_spParameters->m_uSngTournamentId != 0) {
-        CKtvVariant data;
-        if (pTournaments && pTournaments->GetTournamentData(m_spParameters->m_uSngTournamentId, data))
+        if (!pTournaments)
             return Str();
+        CKtvVariant data;
+        if (pTournaments->GetTournamentData(m_spParameters->m_uSngTournamentId, data))
+            return SngReplayTitle(data, strReplay);
         return m_strReplayTitle.empty() ? Str() : m_strReplayTitle + " - " + strReplay;
     }
     CKtvVariant data;

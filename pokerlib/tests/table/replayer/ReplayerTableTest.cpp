@@ -14,7 +14,9 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/replayer/ReplayerMessageIds.h"
+#include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "pokerlib/tests/table/replayer/support/CReplayerTestTable.h"
 
 namespace {
@@ -281,6 +283,78 @@ TEST_F(ReplayerTableTest, HandNeitherStoredNorDownloadableClosesTheTable)
     EXPECT_EQ(table.nLayouts, 0);
     const std::vector<int> vecPosted = Posted();
     EXPECT_NE(std::find(vecPosted.begin(), vecPosted.end(), ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST), vecPosted.end());
+}
+
+} // namespace
+
+namespace {
+
+// A replayer on the hand with the ids and downloaded name given; amounts formatted "B<n>", labels in English.
+class CTitleTable : public CReplayerTestTable {
+public:
+    CTitleTable(libzarn::CStage* pStage, CMapHandHistoryTable* pHands) : CReplayerTestTable(pStage, pHands, 7)
+    {
+        mapLabels = {{"common.tableTitle.replay", "Replay"},
+                     {"common.tableType.sng", "SNG"},
+                     {"common.tableType.sngSeat", "{0} seats"},
+                     {"common.tableType.jpsng", "Jackpot"},
+                     {"tournamentDetails.prizePool", "Prize pool"}};
+        m_spCurrencyFormatter = std::make_shared<CEuroFormatter>();
+    }
+    void SetUp(uint64_t uSng, uint64_t uMtt, const char* pszReplayTitle)
+    {
+        m_spParameters->m_uSngTournamentId = uSng;
+        m_spParameters->m_uTournamentId = uMtt;
+        m_strReplayTitle = pszReplayTitle;
+        OnCreateTableLayout();
+    }
+
+private:
+    class CEuroFormatter : public CKtvPokerCurrencyFormatter {
+    public:
+        CEuroFormatter() : CKtvPokerCurrencyFormatter(CKtvVariant()) {}
+        TKtvString<char> FormatEuro(int64_t nAmount, libzarn::ELIBZARNELOFORMATAMOUNT) override
+        {
+            return ("B" + std::to_string(nAmount)).c_str();
+        }
+    };
+};
+
+class ReplayerTitleTest : public ktvpokertest::CFrameworkSuite {};
+
+TEST_F(ReplayerTitleTest, TitlesByTournamentKind)
+{
+    struct SCase {
+        const char* pszName;
+        uint64_t uSng;
+        uint64_t uMtt;
+        const char* pszTournament; // the tournaments table's record of that id, null: none
+        const char* pszReplayTitle;
+        const char* pszTitle;       // null: left unchanged
+    };
+    const SCase aCases[] = {
+        {"a sit-and-go", 5, 0, R"({"buyIn": 1000, "seats": 6, "tournamentType": "SNG"})", "", "B1000 SNG - 6 seats - Replay"},
+        {"a multiplier sit-and-go", 5, 0, R"({"buyIn": 200, "tournamentType": "JPSNG"})", "",
+         "B200 Jackpot - Prize pool B5000 - Replay "},
+        {"an unknown sit-and-go with the downloaded name", 5, 0, nullptr, "Turbo", "Turbo - Replay"},
+        {"an unknown sit-and-go without a name", 5, 0, nullptr, "", nullptr},
+        {"a tournament by its name", 0, 9, R"({"tname": "Sunday"})", "Other", "Sunday -  Replay"},
+        {"a tournament by the downloaded name", 0, 9, nullptr, "Other", "Other -  Replay"},
+        {"a tournament without a name", 0, 9, nullptr, "", "  Replay"},
+    };
+    for (const SCase& c : aCases) {
+        ktvpokertest::CScopedHelpersDatabase database;
+        if (c.pszTournament)
+            database->m_tournaments.m_data[c.uSng + c.uMtt] = ktvpokertest::CScriptedTableState::Parse(c.pszTournament);
+        CMapHandHistoryTable hands;
+        hands.Add(7, "t1", {"init"})->m_llPrizePool = 5000;
+        ktvpokertest::CDirectTableStage stage{false};
+        CTitleTable table(stage.Stage(), &hands);
+        table.SetUp(c.uSng, c.uMtt, c.pszReplayTitle);
+        stage.m_window.m_strTitle = "unchanged";
+        table.UpdateWindowTitle();
+        EXPECT_EQ(stage.m_window.m_strTitle, c.pszTitle ? c.pszTitle : "unchanged") << c.pszName;
+    }
 }
 
 } // namespace
