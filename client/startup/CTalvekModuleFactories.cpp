@@ -3,8 +3,12 @@
 #include "client/app/CTalvekApp.h"
 #include "client/lobby/CTalvekLobby.h"
 #include "client/startup/CTalvekStartupGameModule.h"
+#include "client/tables/CCashGameTable.h"
 #include "client/tables/CMttPokerTable.h"
+#include "client/tables/CReplayerTable.h"
 #include "client/tables/CSngPokerTable.h"
+#include "client/tables/CVortan20CashGameTable.h"
+#include "client/tables/CZentrixTable.h"
 
 void CTalvekModuleFactories::RegisterBuiltModules()
 {
@@ -13,4 +17,10 @@ void CTalvekModuleFactories::RegisterBuiltModules()
     CTalvekApp::SetGameModuleFactory(CTalvekLobby::GetGameModuleName(), &CTalvekLobby::CreateKtvPokerLobbyGameModule);
     CTalvekApp::SetGameModuleFactory(CSngPokerTable::GetGameModuleName(), &CSngPokerTable::CreateSngPokerTableGameModule);
     CTalvekApp::SetGameModuleFactory(CMttPokerTable::GetGameModuleName(), &CMttPokerTable::CreateMttPokerTableGameModule);
+    // The cash, multiplier, replayer and levelled cash tables.
+    CTalvekApp::SetGameModuleFactory(CCashGameTable::GetGameModuleName(), &CCashGameTable::CreateCashGameTableGameModule);
+    CTalvekApp::SetGameModuleFactory(CZentrixTable::GetGameModuleName(), &CZentrixTable::CreateZentrixTableGameModule);
+    CTalvekApp::SetGameModuleFactory(CReplayerTable::GetGameModuleName(), &CReplayerTable::CreateReplayerTableGameModule);
+    CTalvekApp::SetGameModuleFactory(CVortan20CashGameTable::GetGameModuleName(),
+                                     &CVortan20CashGameTable::CreateVortan20CashGameTableGameModule);
 }

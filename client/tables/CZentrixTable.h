@@ -1,0 +1,23 @@
+#pragma once
+// The client's multiplier sit-and-go table window: the library's multiplier table with the application's own
+// views (absent until their features come); the start of the draw is remembered as the last played game.
+
+#include <memory>
+
+#include "pokerlib/table/variants/CZentrixTableLibBase.h"
+
+namespace libzarn {
+class IGameModule;
+}
+
+class CZentrixTable : public ktvpokerlib::CZentrixTableLibBase {
+public:
+    static std::shared_ptr<libzarn::IGameModule> CreateZentrixTableGameModule();
+
+    // True when the view exists; the settings popup and the combined promotions view come with their features.
+    bool CreateSettingsPopupInstance() override { return false; }
+    virtual bool CreateCombinedPromotionsViewInstance() { return false; }
+
+    // Stores "lastPlayedZentrix" with the table's sit-and-go id.
+    void OnStartingLottery() override;
+};

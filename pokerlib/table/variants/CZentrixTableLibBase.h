@@ -1,0 +1,33 @@
+#pragma once
+// The table module of multiplier sit-and-go games: a sit-and-go table of table type 3 that keeps its own felt
+// (background id) and tells its subclass when the multiplier draw starts; the draw itself comes with its feature.
+
+#include <cstdint>
+
+#include "pokerlib/table/sng/CSngPokerTableLibBase.h"
+
+namespace ktvpokerlib {
+
+class CZentrixTableLibBase : public CSngPokerTableLibBase {
+public:
+    static const char* GetGameModuleName() { return "zentrixTable"; }
+
+    ePokerTableTypes GetPokerTableType() override { return POKER_TABLE_TYPE_ZENTRIX; }
+    // The felt this table keeps for itself; the variant is not read.
+    int32_t GetTableBackgroundId(const CKtvVariant& /*data*/) override { return m_nZentrixBackgroundId; }
+
+    // Called by the multiplier draw when it starts; runs OnStartingLottery on the message thread's caller.
+    void NotifyLotteryStarted() { OnStartingLottery(); }
+    virtual void OnStartingLottery() {}
+
+    void SetZentrixBackgroundId(int32_t nId) { m_nZentrixBackgroundId = nId; }
+
+protected:
+    // Keeps the five most recent games of the key, newest first ({"gameId", "time"}); refuses a key of five
+    // characters or fewer and an id of 0 or less. False when nothing was stored.
+    bool StoreLastPlayedGameInformationInt(const Str& strKey, int64_t llGameId);
+
+    int32_t m_nZentrixBackgroundId = 0;
+};
+
+} // namespace ktvpokerlib
