@@ -143,6 +143,7 @@ void CKtvPokerLoyaltyWidgetCtrl::SetTouchable(bool bTouchable)
         return;
     m_bTouchable = bTouchable;
     m_bTouchableSet = true;
+    CKtvStageLock lock(m_pStage);
     if (libzarn::IDisplayObject* pContainer = GetContainerDisplayObject())
         pContainer->SetTouchable(bTouchable);
 }
@@ -153,6 +154,7 @@ void CKtvPokerLoyaltyWidgetCtrl::SetEnabled(bool bEnabled)
         return;
     m_bEnabled = bEnabled;
     m_bEnabledSet = true;
+    CKtvStageLock lock(m_pStage);
     SetTouchable(bEnabled);
     SetCoverVisible();
 }
@@ -162,6 +164,7 @@ void CKtvPokerLoyaltyWidgetCtrl::EnableDepthBufferRendering(bool bEnabled)
     if (bEnabled == m_bDepthTestEnabled)
         return;
     m_bDepthTestEnabled = bEnabled;
+    CKtvStageLock lock(m_pStage);
     UpdateDepthBufferEnabledStatus(GetContainerDisplayObject());
 }
 
@@ -171,6 +174,7 @@ void CKtvPokerLoyaltyWidgetCtrl::SetPosZ(int nPosZ)
         return;
     m_nPosZ = nPosZ;
     m_nNextPosZ = nPosZ;
+    CKtvStageLock lock(m_pStage);
     RecalculatePosZForChildren(GetContainerDisplayObject());
 }
 
@@ -180,6 +184,7 @@ void CKtvPokerLoyaltyWidgetCtrl::SetLevelValue(int nLevel)
     if (nLevel == m_nLevel)
         return;
     m_nLevel = nLevel;
+    CKtvStageLock lock(m_pStage);
     UpdateLoyaltyLevel();
 }
 
@@ -190,6 +195,7 @@ void CKtvPokerLoyaltyWidgetCtrl::SetProgressValue(float fProgress)
     if (fClamped == m_fProgress)
         return;
     m_fProgress = fClamped;
+    CKtvStageLock lock(m_pStage);
     UpdateLoyaltyProgress();
 }
 
@@ -209,6 +215,7 @@ void CKtvPokerLoyaltyWidgetCtrl::SetMultiplerValue(float fMultiplier)
     if (nTenths == m_nMultiplierTenths)
         return;
     m_nMultiplierTenths = nTenths;
+    CKtvStageLock lock(m_pStage);
     UpdateMultiplier();
     UpdateMultiplierVisibility();
 }
@@ -239,6 +246,7 @@ void CKtvPokerLoyaltyWidgetCtrl::SetAutomaticLevelUpdate(bool bAutomatic)
     m_bAutomaticLevelUpdate = bAutomatic;
     if (!bAutomatic)
         return;
+    CKtvStageLock lock(m_pStage);
     CalculateCurrentLevel();
     UpdateLoyaltyLevel();
 }
@@ -250,6 +258,7 @@ void CKtvPokerLoyaltyWidgetCtrl::SetAutomaticProgressUpdate(bool bAutomatic)
     m_bAutomaticProgressUpdate = bAutomatic;
     if (!bAutomatic || !m_bShowProgress)
         return;
+    CKtvStageLock lock(m_pStage);
     CalculateCurrentProgess();
     UpdateLoyaltyProgress();
 }
