@@ -15,6 +15,7 @@
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/loyalty/support/BriefInfoPopupLayout.h"
+#include "pokerlib/tests/ui/loyalty/support/CLoyaltySuite.h"
 #include "pokerlib/tests/ui/loyalty/support/CLoyaltyTestDatabase.h"
 #include "pokerlib/ui/loyalty/CKtvPokerLoyaltyBriefInfoPopup.h"
 #include "pokerlib/ui/loyalty/CKtvPokerLoyaltyWidgetCtrl.h"

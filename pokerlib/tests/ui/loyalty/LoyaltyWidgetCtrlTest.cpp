@@ -16,6 +16,7 @@
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/tests/ui/loyalty/support/CLoyaltySuite.h"
 #include "pokerlib/tests/ui/loyalty/support/CLoyaltyTestDatabase.h"
 #include "pokerlib/tests/ui/loyalty/support/LoyaltyWidgetLayout.h"
 #include "pokerlib/ui/loyalty/CKtvPokerLoyaltyWidgetCtrl.h"

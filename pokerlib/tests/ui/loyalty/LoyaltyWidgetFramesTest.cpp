@@ -15,6 +15,7 @@
 #include "framework/window/CWindowStub.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/tests/ui/loyalty/support/CLoyaltySuite.h"
 #include "pokerlib/tests/ui/loyalty/support/CLoyaltyTestDatabase.h"
 #include "pokerlib/tests/ui/loyalty/support/LoyaltyWidgetLayout.h"
 #include "pokerlib/ui/loyalty/CKtvPokerLoyaltyWidgetCtrl.h"

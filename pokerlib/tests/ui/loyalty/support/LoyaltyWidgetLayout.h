@@ -1,14 +1,7 @@
 #pragma once
-// The definition text of a loyalty widget as a table lays it out, with every child the widget binds, and the
-// suite that brings the framework up with the circle progress bar's program and type registered.
+// The definition text of a loyalty widget as a table lays it out, with every child the widget binds.
 
-#include <mutex>
 #include <string>
-
-#include "framework/app/CBoss.h"
-#include "framework/app/CDisplayObjectsCreator.h"
-#include "pokerlib/displayobject/CCircleProgressBar.h"
-#include "pokerlib/tests/support/CFrameworkSuite.h"
 
 namespace ktvpokertest {
 
@@ -30,19 +23,5 @@ inline std::string LoyaltyWidgetDefinition(const std::string& strId, int x, int 
           {"type": "image", "id": ")" + strId + R"(ImageDisabledCover", "width": 80, "height": 80,
            "visible": false}]})";
 }
-
-class CLoyaltySuite : public CFrameworkSuite {
-protected:
-    static void SetUpTestSuite()
-    {
-        static std::once_flag s_once;
-        std::call_once(s_once, [] { ktvpokerlib::CCircleProgressBar::RegisterGPUProgram(); });
-        CFrameworkSuite::SetUpTestSuite();
-        libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
-        if (pCreator && !pCreator->IsObjectRegisteredByType(ktvpokerlib::CCircleProgressBar::TYPE_NAME))
-            pCreator->Register(ktvpokerlib::CCircleProgressBar::TYPE_NAME,
-                               ktvpokerlib::CCircleProgressBar::CreateWithInit);
-    }
-};
 
 } // namespace ktvpokertest
