@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <numbers>
 
+#include "tools/imagegen/CLoyaltyImages.h"
+
 namespace {
 
 using Rgba = CCanvas::Rgba;
@@ -317,5 +319,6 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     vec.push_back({"assets/spine/chips/chips.png", Chips()});
     AddInputControlImages(vec);
     vec.push_back({"assets/table/chat/emotes.png", Emotes()});
+    CLoyaltyImages::AddAll(vec);
     return vec;
 }
