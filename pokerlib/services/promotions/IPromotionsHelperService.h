@@ -6,6 +6,7 @@
 // leaves every promotion feature off.
 
 #include "shared/text/TKtvString.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace ktvpokerlib {
 
@@ -33,6 +34,8 @@ public:
     }
     // True and the first item offering the interface (as that interface), among the active providers or all.
     virtual bool QueryProviderItem(const char* /*pszIID*/, bool /*bOnlyActive*/, void** /*ppItem*/) { return false; }
+    // True while at least one promotion is active for the player; the filter (null for none) narrows the providers.
+    virtual bool IsAnyActivePromotionExists(const CKtvVariant* /*pFilter*/) { return false; }
     // Any registered provider asks for the player's attention now.
     virtual bool HasActiveUserAttention() { return false; }
     // 0 when dynamic activation is not supported; an empty category asks for the service-wide status.
