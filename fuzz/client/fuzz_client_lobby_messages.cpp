@@ -157,7 +157,8 @@ CKtvVariant ParseText(const std::string& strText)
 
 constexpr const char* kBarTree = R"({"type": "group", "id": "bar", "width": 320, "height": 240, "children": [
     {"type": "group", "id": "lobbyOpenMailbox", "visible": false, "children": [
-        {"type": "button", "id": "lobbyOpenMailboxButton"}, {"type": "text", "id": "lobbyOpenMailboxUnreadMailText"}]},
+        {"type": "button", "id": "lobbyOpenMailboxButton"},
+        {"type": "text", "id": "lobbyOpenMailboxUnreadMailText"}]},
     {"type": "quad", "id": "promo", "x": 200, "y": 200, "width": 40, "height": 40},
     {"type": "group", "id": "balloon", "tag": {"configDefId": "balloonConfig"}, "children": [
         {"type": "quad", "width": 100, "height": 50}, {"type": "quad", "x": 40, "y": 40, "width": 20, "height": 10},
@@ -166,11 +167,13 @@ constexpr const char* kBarTree = R"({"type": "group", "id": "bar", "width": 320,
         {"type": "listview", "width": 160, "height": 240}]}]})";
 
 constexpr const char* kBarDefinitions = R"({
-  "mItemsList": [{"text": "A", "filter": {"jurisdiction": ["SE", "DK"]}}, {"text": "B", "filter": {"jurisdictionExclude": ["DK"]}},
+  "mItemsList": [{"text": "A", "filter": {"jurisdiction": ["SE", "DK"]}},
+    {"text": "B", "filter": {"jurisdictionExclude": ["DK"]}},
     {"text": "C", "highlightIndicatorVisibilityType": 1}, {"versionTextId": "v", "versionTextActionId": 5},
     {"showSpecialDataType": 1}],
   "mItemObjectLandscape": {"type": "group", "tag": {"patterns": {"icon": "0", "text": "1", "textVersion": "2",
-    "highlightIndicator": "3"}}, "children": [{"type": "image"}, {"type": "text"}, {"type": "text"}, {"type": "group"}]},
+    "highlightIndicator": "3"}},
+    "children": [{"type": "image"}, {"type": "text"}, {"type": "text"}, {"type": "group"}]},
   "balloonConfig": {"currentFeatureId": 7, "disableShowNotifyMsgId": 120502, "langIdMsgFormat": "t%d",
     "linkedDisplayObject": {"objectId": "promo"},
     "arrowPointer": {"desktop": {"landscape": {"childPattern": "1", "offsetToLinkedObject": ["10vw", "-2vh"]}}}}})";

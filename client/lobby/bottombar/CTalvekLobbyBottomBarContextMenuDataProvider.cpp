@@ -17,6 +17,19 @@ namespace dbread = ktvpokerlib::dbread;
 
 namespace {
 
+// Writes only a change: a recycled view mostly keeps what it shows.
+void SetVisibleIfChanged(libzarn::IDisplayObject* pObject, bool bVisible)
+{
+    if (pObject->GetVisible() != bVisible)
+        pObject->SetVisible(bVisible);
+}
+
+void SetColorIfChanged(libzarn::IDisplayObject* pObject, uint32_t uColor)
+{
+    if (pObject->GetColor().m_uARGB != uColor)
+        pObject->SetColor(libzarn::SColor(uColor));
+}
+
 using Button = ktvpokerlib::CKtvPokerLobbyBottomBarButton;
 
 std::vector<size_t> PathOf(const CKtvVariant& tag, const char* pszKey)
@@ -61,8 +74,14 @@ bool CTalvekLobbyBottomBarContextMenuDataProvider::Initialize(const CKtvObject& 
     std::lock_guard<std::recursive_mutex> lock(Mutex());
     m_mapAttentionIds.clear();
     m_vecAttention.assign(dbread::IsVector(&items) ? items.AsVector().size() : 0, SAttentionState());
+    m_vecItemViews.assign(m_vecAttention.size(), SItemView());
     for (size_t i = 0; i < m_vecAttention.size(); ++i) {
         const std::shared_ptr<CKtvVariant>& spItem = items.AsVector()[i];
+        if (spItem) {
+            const CKtvVariant* pColor = dbread::Find(*spItem, KEY_MAIN_TEXT_COLOR);
+            m_vecItemViews[i] = SItemView{dbread::Find(*spItem, KEY_ICON) != nullptr, dbread::IsNumber(pColor),
+                                          dbread::IsNumber(pColor) ? dbread::UInt(pColor) : 0u};
+        }
         const CKtvVariant* pIds = spItem ? dbread::Find(*spItem, KEY_ATTENTION_MESSAGES) : nullptr;
         if (!dbread::IsVector(pIds) || pIds->AsVector().size() != 3)
             continue;
@@ -123,6 +142,11 @@ void CTalvekLobbyBottomBarContextMenuDataProvider::HandleFrameworkMessage(int nI
 bool CTalvekLobbyBottomBarContextMenuDataProvider::IsAttentionIndicatorVisible(int nPosition)
 {
     std::lock_guard<std::recursive_mutex> lock(Mutex());
+    return ShownLocked(nPosition);
+}
+
+bool CTalvekLobbyBottomBarContextMenuDataProvider::ShownLocked(int nPosition) const
+{
     const int nIndex = ConfiguredIndexLocked(nPosition);
     return nIndex >= 0 && static_cast<size_t>(nIndex) < m_vecAttention.size() &&
            m_vecAttention[static_cast<size_t>(nIndex)].bShown;
@@ -134,25 +158,25 @@ std::shared_ptr<libzarn::IDisplayObject> CTalvekLobbyBottomBarContextMenuDataPro
     std::lock_guard<std::recursive_mutex> lock(Mutex());
     std::shared_ptr<libzarn::IDisplayObject> spView =
         CKtvGenericSlideMenuDataProvider::GetDisplayObject(nPosition, recycled);
-    const CKtvVariant* pItem = ShownItemLocked(nPosition);
-    if (spView && pItem)
-        FillExtras(spView.get(), *pItem, nPosition);
+    const int nIndex = ConfiguredIndexLocked(nPosition);
+    if (spView && nIndex >= 0 && static_cast<size_t>(nIndex) < m_vecItemViews.size())
+        FillExtras(spView.get(), m_vecItemViews[static_cast<size_t>(nIndex)], nPosition);
     return spView;
 }
 
-void CTalvekLobbyBottomBarContextMenuDataProvider::FillExtras(libzarn::IDisplayObject* pView,
-                                                              const CKtvVariant& item, int nPosition)
+void CTalvekLobbyBottomBarContextMenuDataProvider::FillExtras(libzarn::IDisplayObject* pView, const SItemView& item,
+                                                              int nPosition)
 {
     if (!m_bPatternRead) {
         m_bPatternRead = true;
+        m_vecIconPath = PathOf(pView->GetTag(), KEY_ICON);
+        m_vecTextPath = PathOf(pView->GetTag(), KEY_TEXT);
         m_vecAttentionPath = PathOf(pView->GetTag(), PATTERN_ATTENTION);
     }
-    const CKtvVariant& tag = pView->GetTag();
-    if (const auto spIcon = ChildAt(pView, PathOf(tag, KEY_ICON)))
-        spIcon->SetVisible(dbread::Find(item, KEY_ICON) != nullptr);
-    const CKtvVariant* pColor = dbread::Find(item, KEY_MAIN_TEXT_COLOR);
-    if (const auto spText = ChildAt(pView, PathOf(tag, KEY_TEXT)); spText && dbread::IsNumber(pColor))
-        spText->SetColor(libzarn::SColor(dbread::UInt(pColor)));
+    if (const auto spIcon = ChildAt(pView, m_vecIconPath))
+        SetVisibleIfChanged(spIcon.get(), item.bIcon);
+    if (const auto spText = ChildAt(pView, m_vecTextPath); spText && item.bTextColor)
+        SetColorIfChanged(spText.get(), item.uTextColor);
     if (const auto spBadge = ChildAt(pView, m_vecAttentionPath))
-        spBadge->SetVisible(IsAttentionIndicatorVisible(nPosition));
+        SetVisibleIfChanged(spBadge.get(), ShownLocked(nPosition));
 }

@@ -2,6 +2,7 @@
 // The items of the bottom bar's context menu: the generic slide-menu items with an attention badge per item
 // (set, dismiss and re-arm messages, a global reset) and items shown only while a promotion is active.
 
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
@@ -44,15 +45,26 @@ private:
         bool bShown = false;
         bool bDismissed = false;
     };
+    // What an item's view shows beyond the base's icon texture and label, read once.
+    struct SItemView {
+        bool bIcon = false;
+        bool bTextColor = false;
+        uint32_t uTextColor = 0;
+    };
 
     bool ApplyAttention(size_t nItem, int nKind);
-    void FillExtras(libzarn::IDisplayObject* pView, const CKtvVariant& item, int nPosition);
+    // The badge state of the shown item at the position; call under the lock.
+    bool ShownLocked(int nPosition) const;
+    void FillExtras(libzarn::IDisplayObject* pView, const SItemView& item, int nPosition);
 
     CTalvekLobbyBottomBarContextMenu* m_pMenu;
     ktvpokerlib::IPromotionsHelperService* m_pPromotions = nullptr;
+    std::vector<size_t> m_vecIconPath;
+    std::vector<size_t> m_vecTextPath;
     std::vector<size_t> m_vecAttentionPath;
     bool m_bPatternRead = false;
     std::map<int, std::pair<size_t, int>> m_mapAttentionIds;
     std::vector<SAttentionState> m_vecAttention;
+    std::vector<SItemView> m_vecItemViews;
     int m_nGlobalResetMessage = 0;
 };

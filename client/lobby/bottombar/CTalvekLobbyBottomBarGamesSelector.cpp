@@ -62,10 +62,9 @@ void CTalvekLobbyBottomBarGamesSelector::CPagerStripDataProvider::ApplyGamesFilt
         if (const CKtvVariant* pFilter = dbread::Find(*spItem, KEY_AVAILABILITY_FILTER);
             pFilter && !ktvpokerlib::CKtvPokerLibHelpersCollection::IsPassedAvailabilityFilter(*pFilter, true))
             continue;
-        if (const CKtvVariant* pType = dbread::Find(*spItem, KEY_TABLE_TYPE); pExclusions && dbread::IsNumber(pType) &&
-                                                                              !pExclusions->IsGameTypeActive(
-                                                                                  static_cast<ktvpokerlib::ePokerTableTypes>(
-                                                                                      dbread::Int(pType))))
+        const CKtvVariant* pType = dbread::Find(*spItem, KEY_TABLE_TYPE);
+        if (pExclusions && dbread::IsNumber(pType) &&
+            !pExclusions->IsGameTypeActive(static_cast<ktvpokerlib::ePokerTableTypes>(dbread::Int(pType))))
             continue;
         ItemsLocked().push_back(spItem);
     }
@@ -134,7 +133,8 @@ void CTalvekLobbyBottomBarGamesSelector::AssignObjects(libzarn::IStage* pStage)
         return;
     const std::string strPrefix(m_strPrefix.c_str());
     set.wpRoot = pStage->GetDisplayObjectPtr(strPrefix);
-    set.wpStrip = std::dynamic_pointer_cast<libzarn::CPagerStrip>(pStage->GetDisplayObjectPtr(strPrefix + SUFFIX_PAGER_STRIP));
+    set.wpStrip =
+        std::dynamic_pointer_cast<libzarn::CPagerStrip>(pStage->GetDisplayObjectPtr(strPrefix + SUFFIX_PAGER_STRIP));
 }
 
 bool CTalvekLobbyBottomBarGamesSelector::GetVisible() const

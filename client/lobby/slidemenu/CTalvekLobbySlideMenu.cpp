@@ -59,8 +59,7 @@ void CTalvekLobbySlideMenu::SetupFilters()
 
 bool CTalvekLobbySlideMenu::DoesExistNewOperatorMessages() const
 {
-    ktvpokerlib::CKtvStageLock stageLock(Stage());
-    return m_bNewOperatorMessages;
+    return m_bNewOperatorMessages.load();
 }
 
 void CTalvekLobbySlideMenu::SetNewOperatorMessages(bool bExist)

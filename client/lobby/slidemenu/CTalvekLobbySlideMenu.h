@@ -2,6 +2,8 @@
 // The lobby's main menu sliding in from the side: the generic slide menu with items filtered by the player's
 // jurisdiction, a version or last-login line per item, and a highlight while unread operator messages exist.
 
+#include <atomic>
+
 #include "pokerlib/ui/menus/CKtvGenericSlideMenu.h"
 
 namespace ktvpokerlib {
@@ -37,7 +39,8 @@ private:
     bool HandleVersionLineClick(libzarn::IDisplayObject* pTarget);
     void SetNewOperatorMessages(bool bExist);
 
-    bool m_bNewOperatorMessages = false;
+    // Read by the provider on the list's thread while the message thread writes it.
+    std::atomic<bool> m_bNewOperatorMessages{false};
     ktvpokerlib::IKtvPokerTokenData* m_pTokenData = nullptr;
     TKtvString<char> m_strContainerId;
 };

@@ -25,6 +25,19 @@ namespace dbread = ktvpokerlib::dbread;
 
 namespace {
 
+// Writes only a change: a recycled view mostly keeps what it shows.
+void SetVisibleIfChanged(libzarn::IDisplayObject* pObject, bool bVisible)
+{
+    if (pObject->GetVisible() != bVisible)
+        pObject->SetVisible(bVisible);
+}
+
+void SetColorIfChanged(libzarn::IDisplayObject* pObject, uint32_t uColor)
+{
+    if (pObject->GetColor().m_uARGB != uColor)
+        pObject->SetColor(libzarn::SColor(uColor));
+}
+
 using Object = std::shared_ptr<libzarn::IDisplayObject>;
 using Str = TKtvString<char>;
 
@@ -66,15 +79,11 @@ ktvpokerlib::IKtvPokerTokenData* LookUpTokenData()
     return spDB ? ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvPokerTokenData>(*spDB) : nullptr;
 }
 
-Str VersionText(const Str& strLabel)
+Str LocalizedText(const Str& strLabel)
 {
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     libzarn::CLangLocalizer* pLocalizer = pBoss ? pBoss->GetLangLocalizer(nullptr) : nullptr;
-    const Str strPattern = pLocalizer ? pLocalizer->GetText(strLabel, true) : strLabel;
-    Str strVersion;
-    if (ktvpokerlib::CKtvPokerLibApp* pApp = ktvpokerlib::CKtvPokerLibApp::GetPokerLibApp())
-        pApp->GetAppVersion(strVersion);
-    return FormatStringWithTags(strPattern.c_str(), strVersion.c_str());
+    return pLocalizer ? pLocalizer->GetText(strLabel, true) : strLabel;
 }
 
 } // namespace
@@ -82,6 +91,51 @@ Str VersionText(const Str& strLabel)
 CTalvekLobbySlideMenuDataProvider::CTalvekLobbySlideMenuDataProvider(CTalvekLobbySlideMenu* pMenu)
     : m_pMenu(pMenu), m_pTokenData(LookUpTokenData())
 {
+}
+
+CTalvekLobbySlideMenuDataProvider::SItemView CTalvekLobbySlideMenuDataProvider::ReadItemView(const CKtvVariant& item)
+{
+    SItemView view;
+    view.bIcon = dbread::Find(item, KEY_ICON) != nullptr;
+    const CKtvVariant* pColor = dbread::Find(item, KEY_MAIN_TEXT_COLOR);
+    view.bTextColor = dbread::IsNumber(pColor);
+    view.uTextColor = view.bTextColor ? dbread::UInt(pColor) : 0;
+    const CKtvVariant* pVersionId = dbread::Find(item, KEY_VERSION_TEXT_ID);
+    view.bVersion = pVersionId && pVersionId->GetType() == CKtvVariant::Type::STRING;
+    if (view.bVersion) {
+        view.strVersionTextId = pVersionId->AsString();
+        view.nVersionAction = dbread::Int(dbread::Find(item, KEY_VERSION_TEXT_ACTION_ID), 0);
+    }
+    view.bLastLogin = dbread::Int(dbread::Find(item, KEY_SHOW_SPECIAL_DATA_TYPE), 0) == 1;
+    view.bHighlight = dbread::Int(dbread::Find(item, KEY_HIGHLIGHT_TYPE), 0) == 1;
+    return view;
+}
+
+bool CTalvekLobbySlideMenuDataProvider::Initialize(const CKtvObject& definitions, const Str& strPrefix)
+{
+    if (!CKtvGenericSlideMenuDataProvider::Initialize(definitions, strPrefix))
+        return false;
+    CKtvVariant items;
+    definitions.GetParameter(strPrefix + DEF_ITEMS_LIST, items);
+    std::lock_guard<std::recursive_mutex> lock(Mutex());
+    m_vecItemViews.clear();
+    for (const std::shared_ptr<CKtvVariant>& spItem : items.AsVector())
+        m_vecItemViews.push_back(spItem ? ReadItemView(*spItem) : SItemView());
+    return true;
+}
+
+Str CTalvekLobbySlideMenuDataProvider::VersionTextLocked(const Str& strLabel)
+{
+    // The text is made again only when the localized pattern changed (another language).
+    const Str strPattern = LocalizedText(strLabel);
+    if (strPattern != m_strVersionPattern || m_strVersionText.empty()) {
+        Str strVersion;
+        if (ktvpokerlib::CKtvPokerLibApp* pApp = ktvpokerlib::CKtvPokerLibApp::GetPokerLibApp())
+            pApp->GetAppVersion(strVersion);
+        m_strVersionPattern = strPattern;
+        m_strVersionText = FormatStringWithTags(strPattern.c_str(), strVersion.c_str());
+    }
+    return m_strVersionText;
 }
 
 void CTalvekLobbySlideMenuDataProvider::SetFilterValues(const CKtvVariant& values, bool bUpdate)
@@ -131,12 +185,12 @@ std::shared_ptr<libzarn::IDisplayObject> CTalvekLobbySlideMenuDataProvider::GetD
     std::lock_guard<std::recursive_mutex> lock(Mutex());
     std::shared_ptr<libzarn::IDisplayObject> spView =
         CKtvGenericSlideMenuDataProvider::GetDisplayObject(nPosition, recycled);
-    const CKtvVariant* pItem = ShownItemLocked(nPosition);
-    if (!spView || !pItem)
+    const int nIndex = ConfiguredIndexLocked(nPosition);
+    if (!spView || nIndex < 0 || static_cast<size_t>(nIndex) >= m_vecItemViews.size())
         return spView;
     if (!m_bPatternsRead)
         ReadPatternsLocked(spView->GetTag());
-    FillItemView(spView.get(), *pItem);
+    FillItemView(spView.get(), m_vecItemViews[static_cast<size_t>(nIndex)]);
     return spView;
 }
 
@@ -152,50 +206,69 @@ void CTalvekLobbySlideMenuDataProvider::ReadPatternsLocked(const CKtvVariant& ta
     m_vecHighlightPath = PathOf(*pPatterns, PATTERN_HIGHLIGHT);
 }
 
-void CTalvekLobbySlideMenuDataProvider::FillItemView(libzarn::IDisplayObject* pView, const CKtvVariant& item)
+void CTalvekLobbySlideMenuDataProvider::FillItemView(libzarn::IDisplayObject* pView, const SItemView& item)
 {
     // The base set the icon's texture and the label; what it does not do is done here.
     if (const Object spIcon = ChildAt(pView, m_vecIconPath);
         spIcon && spIcon->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
-        spIcon->SetVisible(dbread::Find(item, KEY_ICON) != nullptr);
-    const CKtvVariant* pColor = dbread::Find(item, KEY_MAIN_TEXT_COLOR);
-    if (const Object spText = ChildAt(pView, m_vecTextPath); TextFieldOf(spText) && dbread::IsNumber(pColor))
-        spText->SetColor(libzarn::SColor(dbread::UInt(pColor)));
+        SetVisibleIfChanged(spIcon.get(), item.bIcon);
+    if (const Object spText = ChildAt(pView, m_vecTextPath); item.bTextColor && TextFieldOf(spText))
+        SetColorIfChanged(spText.get(), item.uTextColor);
     if (const Object spLine = ChildAt(pView, m_vecVersionPath); TextFieldOf(spLine))
         FillSpecialLine(spLine.get(), item);
-    if (const Object spHighlight = ChildAt(pView, m_vecHighlightPath)) {
-        const bool bMarked = dbread::Int(dbread::Find(item, KEY_HIGHLIGHT_TYPE), 0) == 1;
-        spHighlight->SetVisible(bMarked && m_pMenu && m_pMenu->DoesExistNewOperatorMessages());
-    }
+    if (const Object spHighlight = ChildAt(pView, m_vecHighlightPath))
+        SetVisibleIfChanged(spHighlight.get(),
+                            item.bHighlight && m_pMenu && m_pMenu->DoesExistNewOperatorMessages());
 }
 
-void CTalvekLobbySlideMenuDataProvider::FillSpecialLine(libzarn::IDisplayObject* pLine, const CKtvVariant& item)
+void CTalvekLobbySlideMenuDataProvider::FillSpecialLine(libzarn::IDisplayObject* pLine, const SItemView& item)
 {
-    auto* pField = static_cast<libzarn::ITextField*>(pLine->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
-    pLine->SetTag(CKtvVariant());
-    pLine->SetID("");
-    pLine->SetTouchable(false);
-    if (const CKtvVariant* pVersionId = dbread::Find(item, KEY_VERSION_TEXT_ID);
-        pVersionId && pVersionId->GetType() == CKtvVariant::Type::STRING) {
-        pField->SetTextLangId("");
-        pField->SetText(VersionText(pVersionId->AsString()));
-        const int nAction = dbread::Int(dbread::Find(item, KEY_VERSION_TEXT_ACTION_ID), 0);
-        if (nAction >= 1 && m_pMenu) {
-            CKtvVariant tag;
+    auto* pField =
+        static_cast<libzarn::ITextField*>(pLine->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
+    Str strText;
+    Str strId;
+    bool bVisible = false;
+    if (item.bVersion) {
+        strText = VersionTextLocked(item.strVersionTextId);
+        if (item.nVersionAction >= 1 && m_pMenu)
+            strId = m_pMenu->GetContainerId() + CTalvekLobbySlideMenu::SUFFIX_MENU_ITEM_ACTION;
+        bVisible = true;
+    } else if (item.bLastLogin && m_pTokenData) {
+        CKtvVariant lastLogin;
+        bVisible = m_pTokenData->GetParameter(TOKEN_LAST_LOGIN, lastLogin) && dbread::IsNumber(&lastLogin);
+        if (bVisible)
+            strText = LastLoginText(dbread::Int64(&lastLogin));
+    }
+    const bool bClickable = !strId.empty();
+    const int nAction = bClickable ? item.nVersionAction : 0;
+    // A recycled line keeps what it had: only what changes is written.
+    if (bClickable != pLine->GetTouchable() || strId != Str(pLine->GetID() ? pLine->GetID() : "") ||
+        dbread::Int(dbread::Find(pLine->GetTag(), "actionId"), 0) != nAction) {
+        CKtvVariant tag;
+        if (bClickable)
             tag.AddToMap("actionId", nAction);
-            pLine->SetTag(tag);
-            pLine->SetID(std::string((m_pMenu->GetContainerId() + CTalvekLobbySlideMenu::SUFFIX_MENU_ITEM_ACTION).c_str()));
-            pLine->SetTouchable(true);
-        }
-        pLine->SetVisible(true);
-        return;
+        pLine->SetTag(tag);
+        pLine->SetID(std::string(strId.c_str()));
+        pLine->SetTouchable(bClickable);
     }
-    CKtvVariant lastLogin;
-    const bool bLastLogin = dbread::Int(dbread::Find(item, KEY_SHOW_SPECIAL_DATA_TYPE), 0) == 1 && m_pTokenData &&
-                            m_pTokenData->GetParameter(TOKEN_LAST_LOGIN, lastLogin) && dbread::IsNumber(&lastLogin);
-    if (bLastLogin) {
+    if (bVisible && (pField->GetText() != strText || !pField->GetTextLangId().empty())) {
         pField->SetTextLangId("");
-        pField->SetText(FormatLastLogin(dbread::Int64(&lastLogin)));
+        pField->SetText(strText);
     }
-    pLine->SetVisible(bLastLogin);
+    SetVisibleIfChanged(pLine, bVisible);
+}
+
+Str CTalvekLobbySlideMenuDataProvider::LastLoginText(int64_t llUnixSeconds)
+{
+    // The texts of one moment change only with the zone: the last one is kept with the zone it was made in.
+    const ktvpokerlib::CDateTimeUtil::SZoneSnapshot zone = ktvpokerlib::CDateTimeUtil::GetCurrentZone();
+    if (!m_bLastLoginCached || llUnixSeconds != m_llLastLoginMoment || zone.nOffset != m_nLastLoginZoneOffset ||
+        zone.strAbbreviation != m_strLastLoginZone) {
+        m_strLastLoginText = FormatLastLogin(llUnixSeconds);
+        m_llLastLoginMoment = llUnixSeconds;
+        m_nLastLoginZoneOffset = zone.nOffset;
+        m_strLastLoginZone = zone.strAbbreviation;
+        m_bLastLoginCached = true;
+    }
+    return m_strLastLoginText;
 }

@@ -3,6 +3,7 @@
 // (the application version with an optional click action, or the player's last login) and a highlight shown on
 // marked items while unread operator messages exist.
 
+#include <cstdint>
 #include <vector>
 
 #include "pokerlib/ui/menus/CKtvGenericSlideMenuDataProvider.h"
@@ -30,6 +31,8 @@ public:
     // The menu is not owned; the token table is looked up here (absent without a database).
     explicit CTalvekLobbySlideMenuDataProvider(CTalvekLobbySlideMenu* pMenu);
 
+    // The base's items, and what each item's view needs, read once.
+    bool Initialize(const CKtvObject& definitions, const TKtvString<char>& strPrefix) override;
     std::shared_ptr<libzarn::IDisplayObject> GetDisplayObject(
         int nPosition, const std::shared_ptr<libzarn::IDisplayObject>& recycled) override;
     bool IsItemVisibleByFilter(const CKtvVariant& item) override;
@@ -41,9 +44,25 @@ public:
     static TKtvString<char> FormatLastLogin(int64_t llUnixSeconds);
 
 private:
+    // What an item's view shows beyond the base's icon and label.
+    struct SItemView {
+        bool bIcon = false;
+        bool bTextColor = false;
+        uint32_t uTextColor = 0;
+        bool bVersion = false;
+        TKtvString<char> strVersionTextId;
+        int nVersionAction = 0;
+        bool bLastLogin = false;
+        bool bHighlight = false;
+    };
+    static SItemView ReadItemView(const CKtvVariant& item);
+    TKtvString<char> VersionTextLocked(const TKtvString<char>& strLabel);
+
     void ReadPatternsLocked(const CKtvVariant& tag);
-    void FillItemView(libzarn::IDisplayObject* pView, const CKtvVariant& item);
-    void FillSpecialLine(libzarn::IDisplayObject* pLine, const CKtvVariant& item);
+    void FillItemView(libzarn::IDisplayObject* pView, const SItemView& item);
+    void FillSpecialLine(libzarn::IDisplayObject* pLine, const SItemView& item);
+    // FormatLastLogin of the moment, made again only when the moment or the zone changed; under the lock.
+    TKtvString<char> LastLoginText(int64_t llUnixSeconds);
 
     CTalvekLobbySlideMenu* m_pMenu;
     ktvpokerlib::IKtvPokerTokenData* m_pTokenData = nullptr;
@@ -53,4 +72,12 @@ private:
     std::vector<size_t> m_vecTextPath;
     std::vector<size_t> m_vecVersionPath;
     std::vector<size_t> m_vecHighlightPath;
+    std::vector<SItemView> m_vecItemViews;
+    TKtvString<char> m_strVersionPattern;
+    TKtvString<char> m_strVersionText;
+    bool m_bLastLoginCached = false;
+    int64_t m_llLastLoginMoment = 0;
+    int32_t m_nLastLoginZoneOffset = 0;
+    TKtvString<char> m_strLastLoginZone;
+    TKtvString<char> m_strLastLoginText;
 };

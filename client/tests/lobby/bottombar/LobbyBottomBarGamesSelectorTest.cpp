@@ -72,8 +72,8 @@ protected:
     {
         CKtvVariant data;
         data.AddToMap("selection", nSelection);
-        return m_spSelector->OnMessage(m_upHarness->Find("gamesBarPagerStrip").get(), Selector::ZRM_ITEM_SELECTED_CLICKED,
-                                       data);
+        return m_spSelector->OnMessage(m_upHarness->Find("gamesBarPagerStrip").get(),
+                                       Selector::ZRM_ITEM_SELECTED_CLICKED, data);
     }
 
     ktvpokertest::CLobbyBarTestDatabase m_db;

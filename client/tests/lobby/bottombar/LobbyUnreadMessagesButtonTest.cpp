@@ -53,8 +53,9 @@ protected:
     std::string CountText() const
     {
         ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
-        auto* pField = static_cast<libzarn::ITextField*>(m_upHarness->Find("lobbyOpenMailboxUnreadMailText")
-                                                             ->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
+        const auto spText = m_upHarness->Find("lobbyOpenMailboxUnreadMailText");
+        auto* pField =
+            static_cast<libzarn::ITextField*>(spText->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
         return std::string(pField->GetText().c_str());
     }
     int Count(const char* pszPayload)

@@ -118,7 +118,8 @@ protected:
     }
     static std::string TextOf(const Object& spObject)
     {
-        auto* pField = static_cast<libzarn::ITextField*>(spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
+        auto* pField =
+            static_cast<libzarn::ITextField*>(spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
         return std::string(pField->GetText().c_str());
     }
 
