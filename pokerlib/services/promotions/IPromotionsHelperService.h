@@ -1,9 +1,9 @@
 #pragma once
 // What the library asks of the promotions services: whether promotions are paid in money in a jurisdiction, the
-// providers and their items by id or interface, whether any provider asks for the player's attention, and the
-// dynamic-activation status. Looked up by interface id through the application factory; any thread. The lookups
-// answer "nothing" unless a service implements them, so that a service offering only the jurisdiction question
-// leaves every promotion feature off.
+// providers and their items by id or interface, whether any promotion is active, whether any provider asks for the
+// player's attention, and the dynamic-activation status. Looked up by interface id through the application
+// factory; any thread. The lookups answer "nothing" unless a service implements them, so that a service offering
+// only the jurisdiction question leaves every promotion feature off.
 
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
