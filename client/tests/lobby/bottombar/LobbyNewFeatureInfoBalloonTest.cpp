@@ -277,6 +277,7 @@ TEST_F(LobbyNewFeatureInfoBalloonTest, ALayoutPassPlacesTheArrowAtTheLinkedObjec
         EXPECT_EQ(Obj("balloon")->GetPosX(), c.nX);
         EXPECT_EQ(Obj("balloon")->GetPosY(), nY);
         EXPECT_EQ(Obj("balloon")->GetAlpha(), 1.0f);
+        EXPECT_FALSE(m_upHarness->Stage()->IsLayoutRequested()) << "placing asks for no further layout pass";
     }
 }
 
