@@ -89,10 +89,13 @@ bool CTalvekLobbyBottomBarGamesSelector::CPagerStripDataProvider::GetItemRecord(
 
 CTalvekLobbyBottomBarGamesSelector::~CTalvekLobbyBottomBarGamesSelector()
 {
-    ktvpokerlib::CKtvStageLock stageLock(m_pStage.load());
+    // Only a strip still alive is told, under its own stage's lock: a stage that went with its window is gone.
     m_records.ForEach([](__SDisplayObjectsSet__& set) {
-        if (const std::shared_ptr<libzarn::CPagerStrip> spStrip = set.wpStrip.lock())
-            spStrip->SetDataProvider(nullptr);
+        const std::shared_ptr<libzarn::CPagerStrip> spStrip = set.wpStrip.lock();
+        if (!spStrip || !spStrip->GetStage())
+            return;
+        ktvpokerlib::CKtvStageLock stageLock(spStrip->GetStage());
+        spStrip->SetDataProvider(nullptr);
     });
 }
 

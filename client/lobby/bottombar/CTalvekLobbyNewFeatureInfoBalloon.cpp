@@ -87,8 +87,13 @@ CTalvekLobbyNewFeatureInfoBalloon::~CTalvekLobbyNewFeatureInfoBalloon()
         std::lock_guard<std::mutex> lock(m_spLifeline->mutex);
         m_spLifeline->pBalloon = nullptr;
     }
-    ktvpokerlib::CKtvStageLock stageLock(m_pListenerStage);
-    RemoveListener();
+    // The listener holds the balloon only weakly; it is taken off a stage that is still alive (its root is).
+    const __SDisplayObjectsSet__* pSet = m_records.Current();
+    const Object spRoot = pSet ? pSet->wpRoot.lock() : nullptr;
+    if (spRoot && spRoot->GetStage() == m_pListenerStage && m_pListenerStage) {
+        ktvpokerlib::CKtvStageLock stageLock(m_pListenerStage);
+        RemoveListener();
+    }
 }
 
 bool CTalvekLobbyNewFeatureInfoBalloon::FormatFeatureKey(const Str& strFormat, int nFeatureId, Str& strOut)

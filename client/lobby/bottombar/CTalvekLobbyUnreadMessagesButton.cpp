@@ -26,17 +26,6 @@ using Object = std::shared_ptr<libzarn::IDisplayObject>;
 
 } // namespace
 
-CTalvekLobbyUnreadMessagesButton::~CTalvekLobbyUnreadMessagesButton()
-{
-    ktvpokerlib::CKtvStageLock stageLock(m_pStage.load());
-    const std::shared_ptr<libzarn::CEventListener> spListener =
-        CKtvPokerLibApplicationFactory::GetAppTounchEndForLinkOpenEventListener();
-    m_records.ForEach([&spListener](__SDisplayObjectsSet__& set) {
-        if (const Object spButton = set.wpButton.lock(); spButton && spListener && set.bLinkListener)
-            spButton->RemoveEventListener(spListener);
-    });
-}
-
 bool CTalvekLobbyUnreadMessagesButton::Create(const std::shared_ptr<libzarn::IDisplayObject>& container, CKtvObject*)
 {
     if (!container)
@@ -72,10 +61,8 @@ void CTalvekLobbyUnreadMessagesButton::AssignObjects(libzarn::IStage* pStage)
     // The listener opens the link the button's tag names ("linkId" or "link"), https only.
     const std::shared_ptr<libzarn::CEventListener> spListener =
         CKtvPokerLibApplicationFactory::GetAppTounchEndForLinkOpenEventListener();
-    if (spButton && spListener) {
+    if (spButton && spListener)
         spButton->AddEventListener(spListener);
-        set.bLinkListener = true;
-    }
 }
 
 bool CTalvekLobbyUnreadMessagesButton::GetVisible() const

@@ -22,7 +22,8 @@ public:
     static constexpr const char* SUFFIX_COUNT_TEXT = "UnreadMailText";
 
     CTalvekLobbyUnreadMessagesButton() = default;
-    ~CTalvekLobbyUnreadMessagesButton() override;
+    // The link listener is the application's and holds nothing of the button: it stays on the button object.
+    ~CTalvekLobbyUnreadMessagesButton() override = default;
     CTalvekLobbyUnreadMessagesButton(const CTalvekLobbyUnreadMessagesButton&) = delete;
     CTalvekLobbyUnreadMessagesButton& operator=(const CTalvekLobbyUnreadMessagesButton&) = delete;
 
@@ -48,7 +49,6 @@ private:
         std::weak_ptr<libzarn::IDisplayObject> wpRoot;
         std::weak_ptr<libzarn::IDisplayObject> wpButton;
         std::weak_ptr<libzarn::IDisplayObject> wpCountText;
-        bool bLinkListener = false;
     };
 
     void SetRootVisible(bool bVisible);
