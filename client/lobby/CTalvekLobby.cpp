@@ -10,6 +10,10 @@
 
 #include "client/lobby/CWebLoginUI.h"
 #include "client/lobby/TalvekLobbyIds.h"
+#include "client/lobby/bottombar/CTalvekLobbyBottomBarContextMenu.h"
+#include "client/lobby/bottombar/CTalvekLobbyNewFeatureInfoBalloon.h"
+#include "client/lobby/bottombar/CTalvekLobbyUnreadMessagesButton.h"
+#include "client/lobby/slidemenu/CTalvekLobbySlideMenu.h"
 #include "client/lobby/container/CLobbySDIContainer.h"
 #include "client/lobby/welcome/CTalvekWelcomeScreen.h"
 #include "client/log/CClientLog.h"
@@ -39,6 +43,7 @@
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalancePopup.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalanceWidget.h"
+#include "pokerlib/ui/lobby/CKtvPokerLobbyBottomBarButton.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "pokerlib/ui/status/CKtvClockTextControl.h"
@@ -65,6 +70,55 @@ CTalvekLobby::SCreatedView Make()
     return created;
 }
 
+// The bottom bar's buttons and menus, configured as the lobby uses them: a button follows the messages of the view
+// it opens and posts its toggle; a menu announces its opening and closing with its own ids.
+struct SBottomBarButtonRow {
+    const char* pszContainerId;
+    int nNormalMessage;
+    int nSelectedMessage;
+    int nMessageToExecute;
+};
+
+constexpr SBottomBarButtonRow BOTTOM_BAR_BUTTON_ROWS[] = {
+    {DASHBOARD_BUTTON, GM_KTVPOKER_DASHBOARD_VIEW_HIDDEN, GM_KTVPOKER_DASHBOARD_VIEW_SHOWN, GM_KTVPOKER_DASHBOARD_TOGGLE},
+    {EMBEDDED_MENU_BUTTON, GM_KTVPOKER_EMBEDDED_MENU_CLOSED, GM_KTVPOKER_EMBEDDED_MENU_OPENED,
+     GM_KTVPOKER_SLIDE_MENU_TOGGLE},
+    {PROMOTIONS_BUTTON, GM_KTVPOKER_BOTTOM_BAR_CONTEXT_MENU_CLOSED, GM_KTVPOKER_BOTTOM_BAR_CONTEXT_MENU_OPENED,
+     GM_KTVPOKER_CONTEXT_MENU_TOGGLE},
+    {SETTINGS_BUTTON, ZRM_KTVPOKERLIB_SETTINGS_TABBED_VIEW_HIDDEN, ZRM_KTVPOKERLIB_SETTINGS_TABBED_VIEW_SHOWN,
+     GM_KTVPOKER_SETTINGS_TOGGLE},
+};
+
+CTalvekLobby::ViewCreator BottomBarButtonCreator(const SBottomBarButtonRow& row)
+{
+    return [row] {
+        auto spButton = std::make_shared<ktvpokerlib::CKtvPokerLobbyBottomBarButton>();
+        spButton->SetMessageForNormalState(row.nNormalMessage);
+        spButton->SetMessageForSelectedState(row.nSelectedMessage);
+        spButton->SetMessageToExecute(row.nMessageToExecute, false);
+        if (std::string(row.pszContainerId) == PROMOTIONS_BUTTON) {
+            spButton->AddAttentionIndicatorMessagesSet(ZRM_KTVPOKERLIB_LOYALTY_LEVEL_CHANGED,
+                                                       GM_KTVPOKER_PROFILE_LOYALTY_FR_VIEW_SHOWN_NOTIFY,
+                                                       GM_KTVPOKER_PROFILE_LOYALTY_FR_VIEW_HIDDEN_NOTIFY);
+            spButton->AddAttentionIndicatorMessagesSet(ZRM_KTVPOKERLIB_PROMOTION_WIDGET_SHOW,
+                                                       ZRM_KTVPOKERLIB_PROMOTIONS_VIEW_SHOW,
+                                                       ZRM_KTVPOKERLIB_COMBINED_PROMOTIONS_VIEW_HIDDEN_NOTIFY);
+        }
+        return CTalvekLobby::SCreatedView{spButton, spButton};
+    };
+}
+
+template <class TMenu>
+CTalvekLobby::ViewCreator MenuCreator(int nOpened, int nClosed)
+{
+    return [nOpened, nClosed] {
+        auto spMenu = std::make_shared<TMenu>();
+        spMenu->SetOpenedNotificationMessageId(nOpened);
+        spMenu->SetClosedNotificationMessageId(nClosed);
+        return CTalvekLobby::SCreatedView{spMenu, spMenu};
+    };
+}
+
 struct SCreators {
     std::mutex mutex;
     std::map<std::string, CTalvekLobby::ViewCreator> map;
@@ -84,6 +138,16 @@ void FillDefaultCreators(std::map<std::string, CTalvekLobby::ViewCreator>& map)
     map[BALANCE_POPUP] = &Make<ktvpokerlib::CKtvPokerLobbyBalancePopup>;
     map[FIRST_LOGIN_VIEW] = &Make<ktvpokerlib::CKtvPokerLobbyFirstLoginView>;
     map[WELCOME_SCREEN] = &Make<CTalvekWelcomeScreen>;
+    for (const SBottomBarButtonRow& row : BOTTOM_BAR_BUTTON_ROWS)
+        map[row.pszContainerId] = BottomBarButtonCreator(row);
+    map[BOTTOM_BAR_CONTEXT_MENU] =
+        MenuCreator<CTalvekLobbyBottomBarContextMenu>(GM_KTVPOKER_BOTTOM_BAR_CONTEXT_MENU_OPENED,
+                                                      GM_KTVPOKER_BOTTOM_BAR_CONTEXT_MENU_CLOSED);
+    map[EMBEDDED_SLIDE_MENU] = MenuCreator<ktvpokerlib::CKtvGenericSlideMenu>(GM_KTVPOKER_EMBEDDED_MENU_OPENED,
+                                                                              GM_KTVPOKER_EMBEDDED_MENU_CLOSED);
+    map[MAIN_SLIDE_MENU] = &Make<CTalvekLobbySlideMenu>;
+    map[MAILBOX_BUTTON] = &Make<CTalvekLobbyUnreadMessagesButton>;
+    map[NEW_FEATURE_BALLOON] = &Make<CTalvekLobbyNewFeatureInfoBalloon>;
 }
 
 SCreators& Creators()

@@ -24,6 +24,7 @@
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/ui/lobby/CKtvPokerLobbyBottomBarButton.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 
 using namespace talveklobby;
@@ -260,6 +261,8 @@ void CTalvekLobby::OnDisconnected(const CKtvVariant& payload)
                               PRIORITY_ERRORS_BOX, TIME_LIMIT_POPUP, INTERDICTION_POPUP, CASINO_LOBBY_BUTTON, LEGEND_POPUP,
                               NEW_FEATURE_BALLOON})
         ShowView(pszId, false);
+    if (auto spButton = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyBottomBarButton>(GetView(PROMOTIONS_BUTTON)))
+        spButton->ResetAttentionIndicator();
     SetLoggedInControls(false);
     for (const char* pszId : {MAIN_SDI_CONTAINER, PROMO_BANNERS_CAROUSEL_CONTAINER, LOGIN_IN_PROGRESS_POPUP,
                               WELCOME_SCREEN, GIFT_SCENE})
@@ -293,6 +296,7 @@ void CTalvekLobby::OnLoggedIn()
     ShowView(MAIN_SDI_CONTAINER, true);
     ShowLoginView(false);
     SetLoggedInControls(true);
+    ShowView(NEW_FEATURE_BALLOON, true);
     if (m_pAppDB) {
         if (auto* pLocal = ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvCommonDBUserLocalSettingsTable>(*m_pAppDB))
             pLocal->SetValue("firstmttbreakofthesessionopened", CKtvVariant(0));

@@ -202,6 +202,22 @@ inline constexpr int GM_KTVPOKER_OPERATOR_WEB_VIEW_HIDDEN = 210342;
 inline constexpr int GM_KTVPOKER_OPEN_URL = 210343;
 inline constexpr int GM_KTVPOKER_TABLE_TYPE_POPUP_SHOW = 210353;
 
+// Bottom bar: the messages its buttons and menus follow and send.
+inline constexpr int ZRM_KTVPOKERLIB_LOYALTY_LEVEL_CHANGED = 108731;
+inline constexpr int ZRM_KTVPOKERLIB_PROMOTION_WIDGET_SHOW = 109019;
+inline constexpr int ZRM_KTVPOKERLIB_PROMOTIONS_VIEW_SHOW = 109020;
+inline constexpr int ZRM_KTVPOKERLIB_COMBINED_PROMOTIONS_VIEW_HIDDEN_NOTIFY = 110279;
+inline constexpr int ZRM_KTVPOKERLIB_SETTINGS_TABBED_VIEW_SHOWN = 111264;
+inline constexpr int ZRM_KTVPOKERLIB_SETTINGS_TABBED_VIEW_HIDDEN = 111265;
+inline constexpr int GM_KTVPOKER_PROFILE_LOYALTY_FR_VIEW_SHOWN_NOTIFY = 210286;
+inline constexpr int GM_KTVPOKER_PROFILE_LOYALTY_FR_VIEW_HIDDEN_NOTIFY = 210287;
+inline constexpr int GM_KTVPOKER_BOTTOM_BAR_CONTEXT_MENU_OPENED = 210307;
+inline constexpr int GM_KTVPOKER_BOTTOM_BAR_CONTEXT_MENU_CLOSED = 210308;
+inline constexpr int GM_KTVPOKER_DASHBOARD_VIEW_SHOWN = 210317;
+inline constexpr int GM_KTVPOKER_DASHBOARD_VIEW_HIDDEN = 210318;
+inline constexpr int GM_KTVPOKER_EMBEDDED_MENU_OPENED = 210337;
+inline constexpr int GM_KTVPOKER_EMBEDDED_MENU_CLOSED = 210338;
+
 // Kinds reported with an open answer.
 inline constexpr int32_t OPEN_KIND_NONE = -1;
 inline constexpr int32_t OPEN_KIND_CASH = 0;

@@ -5,6 +5,10 @@
 // Two first bytes drive the welcome screen instead: 0xFE synced settings (show time, do-not-show list, the active
 // event) then a show and a tick of the box: the list stays capped and gains no duplicate; 0xFF today's event
 // record with tournaments then the daily-specials page's content.
+// Other first bytes of 120 to 127 (with or without the sender bit) feed the lobby's bar views on a stage of their own:
+// 109011 to the mailbox button and the slide menu, the token's data to the slide menu's filter and lines, the
+// value of the balloon's viewed setting, and the balloon's configuration. Never a crash; the mailbox shows for a
+// count of 1 or more only, with the count in decimal.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,14 +20,21 @@
 #include <vector>
 
 #include "client/lobby/CTalvekLobby.h"
+#include "client/lobby/bottombar/CTalvekLobbyNewFeatureInfoBalloon.h"
+#include "client/lobby/bottombar/CTalvekLobbyUnreadMessagesButton.h"
+#include "client/lobby/slidemenu/CTalvekLobbySlideMenu.h"
 #include "client/lobby/welcome/CTalvekWelcomeScreen.h"
 #include "client/lobby/welcome/CTalvekWelcomeScreenDailySpecialsPage.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/displayobj/DisplayObjectInterfaces.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/db/tables/account/CKtvPokerTokenData.h"
+#include "pokerlib/db/tables/settings/CKtvCommonDBAppConfigTable.h"
 #include "pokerlib/db/tables/settings/CKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/displayobject/CCheckBox2Frame.h"
@@ -31,6 +42,8 @@
 #include "pokerlib/services/promotions/IDailySpecialsPromotionProviderItem.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
+#include "pokerlib/ui/menus/CKtvGenericSlideMenuDataProvider.h"
+#include "shared/variant/CKtvObject.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
@@ -169,6 +182,28 @@ public:
 
 CFuzzPromotionsHelper g_promotions;
 
+// The lobby's bar views: the real configuration, token and settings tables, views bound on a stage of a
+// recording window.
+class CBarDatabase : public ktvpokertest::CStubAppDatabase {
+public:
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        const std::string strIID(pszIID);
+        if (strIID == ktvpokerlib::IKtvCommonDBAppConfigTable::IID)
+            *ppTable = static_cast<ktvpokerlib::IKtvCommonDBAppConfigTable*>(&config);
+        else if (strIID == ktvpokerlib::IKtvPokerTokenData::IID)
+            *ppTable = static_cast<ktvpokerlib::IKtvPokerTokenData*>(&token);
+        else if (strIID == ktvpokerlib::IKtvCommonDBUserSettingsTable::IID)
+            *ppTable = static_cast<ktvpokerlib::IKtvCommonDBUserSettingsTable*>(&settings);
+        else
+            return false;
+        return true;
+    }
+    ktvpokerlib::CKtvCommonDBAppConfigTable config;
+    ktvpokerlib::CKtvPokerTokenData token;
+    ktvpokerlib::CKtvCommonDBUserSettingsTable settings;
+};
+
 CKtvVariant ParseText(const std::string& strText)
 {
     CKtvVariant value;
@@ -290,6 +325,100 @@ void FuzzWelcomeScreen(uint8_t nSelector, const CKtvVariant& value)
     CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
 }
 
+constexpr const char* kBarTree = R"({"type": "group", "id": "bar", "width": 320, "height": 240, "children": [
+    {"type": "group", "id": "lobbyOpenMailbox", "visible": false, "children": [
+        {"type": "button", "id": "lobbyOpenMailboxButton"},
+        {"type": "text", "id": "lobbyOpenMailboxUnreadMailText"}]},
+    {"type": "quad", "id": "promo", "x": 200, "y": 200, "width": 40, "height": 40},
+    {"type": "group", "id": "balloon", "tag": {"configDefId": "balloonConfig"}, "children": [
+        {"type": "quad", "width": 100, "height": 50}, {"type": "quad", "x": 40, "y": 40, "width": 20, "height": 10},
+        {"type": "text", "id": "balloonTextInfo"}]},
+    {"type": "group", "id": "menu", "tag": {"itemsDefPrefix": "m", "menuListPattern": "0"}, "children": [
+        {"type": "listview", "width": 160, "height": 240}]}]})";
+
+constexpr const char* kBarDefinitions = R"({
+  "mItemsList": [{"text": "A", "filter": {"jurisdiction": ["SE", "DK"]}},
+    {"text": "B", "filter": {"jurisdictionExclude": ["DK"]}},
+    {"text": "C", "highlightIndicatorVisibilityType": 1}, {"versionTextId": "v", "versionTextActionId": 5},
+    {"showSpecialDataType": 1}],
+  "mItemObjectLandscape": {"type": "group", "tag": {"patterns": {"icon": "0", "text": "1", "textVersion": "2",
+    "highlightIndicator": "3"}},
+    "children": [{"type": "image"}, {"type": "text"}, {"type": "text"}, {"type": "group"}]},
+  "balloonConfig": {"currentFeatureId": 7, "disableShowNotifyMsgId": 120502, "langIdMsgFormat": "t%d",
+    "linkedDisplayObject": {"objectId": "promo"},
+    "arrowPointer": {"desktop": {"landscape": {"childPattern": "1", "offsetToLinkedObject": ["10vw", "-2vh"]}}}}})";
+
+void BuildMenuItems(CTalvekLobbySlideMenu& menu)
+{
+    const std::shared_ptr<ktvpokerlib::CKtvGenericSlideMenuDataProvider> spProvider = menu.GetDataProvider();
+    for (int i = 0; spProvider && i < spProvider->GetCount(); ++i)
+        spProvider->GetDisplayObject(i, nullptr);
+}
+
+void FuzzBarViews(int nSelector, const CKtvVariant& value, const std::string& strText)
+{
+    auto spDatabase = std::make_shared<CBarDatabase>();
+    spDatabase->config.AddCustomParameter("showLobbyNewFeatureInfoBalloon", CKtvVariant(true));
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    ktvtest::CRecordingWindow window(libzarn::TSize<int>(320, 240));
+    auto spStage = std::make_shared<libzarn::CStage>(&window);
+    spStage->AddChild(libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
+                          ParseText(kBarTree)),
+                      true);
+    CKtvVariant definitions = ParseText(kBarDefinitions);
+    if (nSelector == 3)
+        definitions.AddToMap("balloonConfig", value);
+    CKtvObject object(&definitions.AsMap());
+    if (nSelector == 1) {
+        CKtvVariant answer;
+        answer.AddToMap("status", "ok");
+        answer.AddToMap("tokendata", value);
+        spDatabase->token.SetTokenData(answer);
+    }
+    if (nSelector == 2)
+        spDatabase->settings.SetValue("offeredNewFeatureViewedByPlayer7", value);
+    auto spButton = std::make_shared<CTalvekLobbyUnreadMessagesButton>();
+    auto spMenu = std::make_shared<CTalvekLobbySlideMenu>();
+    auto spBalloon = std::make_shared<CTalvekLobbyNewFeatureInfoBalloon>();
+    if (!spButton->Create(spStage->GetDisplayObjectPtr("lobbyOpenMailbox"), nullptr) ||
+        !spMenu->Create(spStage->GetDisplayObjectPtr("menu"), &object))
+        __builtin_trap();
+    const bool bBalloon = spBalloon->Create(spStage->GetDisplayObjectPtr("balloon"), &object);
+    if (nSelector != 3 && !bBalloon)
+        __builtin_trap();
+    if (nSelector == 0) {
+        spButton->OnMessage(nullptr, CTalvekLobbyUnreadMessagesButton::ZRM_KTVPOKERLIB_UNREAD_MESSAGES_COUNT, value);
+        spMenu->OnMessage(nullptr, CTalvekLobbySlideMenu::ZRM_KTVPOKERLIB_UNREAD_MESSAGES_COUNT, value);
+        int nCount = 0;
+        const bool bCount = CTalvekLobbyUnreadMessagesButton::ReadUnreadCount(value, nCount);
+        if (spButton->GetVisible() != (bCount && nCount >= 1))
+            __builtin_trap();
+        auto* pText = static_cast<libzarn::ITextField*>(
+            spStage->GetDisplayObjectPtr("lobbyOpenMailboxUnreadMailText")->QueryInterface(
+                libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
+        if (spButton->GetVisible() && std::string(pText->GetText().c_str()) != std::to_string(nCount))
+            __builtin_trap();
+    }
+    spMenu->OnMessage(nullptr, 110198, CKtvVariant());
+    spMenu->Show(true);
+    BuildMenuItems(*spMenu);
+    if (bBalloon) {
+        const bool bViewed = nSelector == 2 && value.GetType() != CKtvVariant::Type::NONE && value.AsBool();
+        const bool bShown = spBalloon->Show(true);
+        if (nSelector == 2 && bShown == bViewed)
+            __builtin_trap();
+        spStage->Lock();
+        spStage->RequestLayout();
+        spStage->Render(nullptr, 1.0f);
+        spStage->Unlock();
+        spBalloon->OnMessage(nullptr, 120502, CKtvVariant(strText.size()));
+    }
+    spMenu.reset();
+    spBalloon.reset();
+    spButton.reset();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -297,6 +426,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // The client log must never land in the user's own folders.
     setenv("XDG_DATA_HOME", "/tmp/ktv-fuzz-lobby-messages", 1);
     setenv("XDG_CACHE_HOME", "/tmp/ktv-fuzz-lobby-messages", 1);
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    if (pBoss && !pBoss->GetDisplayObjectsCreator())
+        pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
     CKtvPokerLibApplicationFactory::SetServiceQuery([](const char* pszIID, void** ppService) {
         if (std::string(pszIID) == ktvpokerlib::IPromotionsHelperService::IID) {
             *ppService = static_cast<ktvpokerlib::IPromotionsHelperService*>(&g_promotions);
@@ -307,9 +439,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         *ppService = static_cast<ktvpokerlib::IKtvPokerTablesManager*>(&g_tables);
         return true;
     });
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    if (pBoss && !pBoss->GetDisplayObjectsCreator())
-        pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
     if (libzarn::CDisplayObjectsCreator* pCreator = pBoss ? pBoss->GetDisplayObjectsCreator() : nullptr) {
         pCreator->Register("gameLabAccordion", &ktvpokerlib::CGameLabSectionPagesAccordion::CreateWithInit);
         pCreator->Register(ktvpokerlib::CCheckBox2Frame::TYPE_NAME, &ktvpokerlib::CCheckBox2Frame::CreateWithInit);
@@ -324,6 +453,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     if (pData[0] == WELCOME_SETTINGS_SELECTOR || pData[0] == WELCOME_EVENT_SELECTOR) {
         const std::string strJson(reinterpret_cast<const char*>(pData + 1), nSize - 1);
         FuzzWelcomeScreen(pData[0], ParseText(strJson));
+        return 0;
+    }
+    if ((pData[0] & 0x7f) >= 120) {
+        const std::string strBarText(reinterpret_cast<const char*>(pData + 1), nSize - 1);
+        FuzzBarViews((pData[0] & 0x7f) % 4, ParseText(strBarText), strBarText);
         return 0;
     }
     const int nId = kIds[(pData[0] & 0x7f) % (sizeof(kIds) / sizeof(kIds[0]))];

@@ -66,6 +66,10 @@ protected:
         std::vector<size_t> highlight;
     };
 
+    // The tabs shown, for subclasses that choose them; use under Mutex.
+    std::vector<std::shared_ptr<CKtvVariant>>& ItemsLocked() { return m_vecItems; }
+    std::recursive_mutex& Mutex() { return m_mutex; }
+
 private:
     void ApplyColors(const CKtvVariant& colors);
     static void ReadPatterns(const CKtvVariant& paths, __SItemsPatternsData__& record);

@@ -70,14 +70,22 @@ CKtvGenericSlideMenu::~CKtvGenericSlideMenu()
         std::lock_guard<std::mutex> lifelineLock(m_spLifeline->mutex);
         m_spLifeline->pMenu = nullptr;
     }
-    CKtvStageLock stageLock(m_pStage);
+    // A stage that went with its window is not touched again: only the stage of a container still alive is locked.
     m_records.ForEach([this](__SDisplayObjectsSet__& set) {
+        const Object spContainer = set.wpContainer.lock();
+        libzarn::IStage* pStage = spContainer ? spContainer->GetStage() : nullptr;
+        if (!pStage)
+            return;
+        CKtvStageLock stageLock(pStage);
         const Object spList = set.wpListView.lock();
         if (spList && m_spListItemClickListener)
             spList->RemoveEventListener(m_spListItemClickListener);
         if (libzarn::IListView* pList = ListViewOf(spList); pList && m_spDataProvider)
             pList->SetDataProvider(nullptr);
     });
+    const __SDisplayObjectsSet__* pSet = m_records.Current();
+    const Object spContainer = pSet ? pSet->wpContainer.lock() : nullptr;
+    CKtvStageLock stageLock(spContainer ? spContainer->GetStage() : nullptr);
     m_spTween.reset();
 }
 

@@ -125,6 +125,13 @@ const CKtvVariant* CKtvGenericSlideMenuDataProvider::ShownItemLocked(int nPositi
     return nIndex < vecItems.size() ? vecItems[nIndex].get() : nullptr;
 }
 
+int CKtvGenericSlideMenuDataProvider::ConfiguredIndexLocked(int nPosition) const
+{
+    if (nPosition < 0 || static_cast<size_t>(nPosition) >= m_vecVisibleItems.size())
+        return -1;
+    return static_cast<int>(m_vecVisibleItems[static_cast<size_t>(nPosition)]);
+}
+
 CKtvVariant CKtvGenericSlideMenuDataProvider::GetItem(int nPosition)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);

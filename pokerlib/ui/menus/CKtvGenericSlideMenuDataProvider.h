@@ -67,6 +67,8 @@ public:
 protected:
     // The shown item at a position, or null; call under the lock.
     const CKtvVariant* ShownItemLocked(int nPosition) const;
+    // The index in the configured items list of the shown item at a position, or -1; call under the lock.
+    int ConfiguredIndexLocked(int nPosition) const;
     std::recursive_mutex& Mutex() const { return m_mutex; }
     void ClearFilterValuesLocked() { m_varFilterValues = CKtvVariant(); }
 
