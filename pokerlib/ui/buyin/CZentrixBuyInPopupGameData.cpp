@@ -279,7 +279,9 @@ void CZentrixBuyInPopup::UpdateTotalBuyInFieldValue()
     if (__builtin_mul_overflow(static_cast<int64_t>(m_nNumberOfTables), m_nBuyIn, &nTotal))
         nTotal = m_nBuyIn < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
     const TKtvString<char> strCurrency = m_pBalanceTable ? m_pBalanceTable->GetCurrency() : TKtvString<char>();
-    const bool bNative = m_pBalanceTable && m_pCurrencyFormatter &&
+    const double dRate = m_pBalanceTable ? m_pBalanceTable->GetCurrencyRate() : 0.0;
+    // Without a usable rate no native amount can be shown: the euro total stands alone.
+    const bool bNative = m_pBalanceTable && m_pCurrencyFormatter && dRate > 0.0 && std::isfinite(dRate) &&
                          ((m_strJurisdiction == "SE" && strCurrency == "SEK") ||
                           (m_strJurisdiction == "DK" && strCurrency == "DKK"));
     if (!bNative) {
@@ -288,8 +290,7 @@ void CZentrixBuyInPopup::UpdateTotalBuyInFieldValue()
         SetVisible(pSet->pTotalBuyInValueNativeObject, false);
         return;
     }
-    const double dRate = m_pBalanceTable->GetCurrencyRate();
-    const double dNative = dRate > 0.0 ? std::trunc(static_cast<float>(nTotal) / dRate) : 0.0;
+    const double dNative = std::trunc(static_cast<float>(nTotal) / dRate);
     constexpr double LIMIT = 9223372036854775808.0;
     const int64_t nNative = std::isfinite(dNative) && dNative < LIMIT && dNative >= -LIMIT
                                 ? static_cast<int64_t>(dNative)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/displayobj/lists/IListView.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -120,11 +121,12 @@ protected:
         CKtvPokerLibApplicationFactory::Reset();
         ktvpokerlib::CDateTimeUtil::SetFixedTime(0);
     }
-    void AddQueue(uint32_t nId, int64_t nBuyIn, const std::string& strExtra = R"("game":"HoldEm")")
+    void AddQueue(uint32_t nId, int64_t nBuyIn, const std::string& strExtra = R"("game":"HoldEm")",
+                  const char* pszTag = "zx")
     {
         const std::string str = "{\"sngid\":" + std::to_string(nId) + ",\"rules\":{\"buyIn\":" +
                                 std::to_string(nBuyIn) + R"(,"type":"JPSNG","tournamentType":"JPSNG",
-            "tournamentTags":["zx"],"minStack":1000,"maxStack":3000,"maxMultiplier":0,)" +
+            "tournamentTags":[")" + std::string(pszTag) + R"("],"minStack":1000,"maxStack":3000,"maxMultiplier":0,)" +
                                 strExtra + "}}";
         m_spDatabase->m_queues.Update(Json(str.c_str()), "rules");
     }
@@ -417,6 +419,75 @@ TEST_F(ZentrixBuyInPopupTest, BoostElementsFollowThePromotionForTheQueue)
     Broadcast(Popup::ZRM_KTVPOKERLIB_PROMOTION_ACTIVE_STATUS_CHANGED, boost);
     EXPECT_FALSE(Object("BoostPromoElement0")->GetVisible());
     EXPECT_FALSE(Object("BoostPromoElement1")->GetVisible());
+}
+
+// Two game types: picking the other one moves to its dearest queue not above the previous buy-in; the list's
+// echo of the popup's own selection changes nothing.
+TEST_F(ZentrixBuyInPopupTest, AGameTypeChangeMovesToTheClosestBuyInNotAbove)
+{
+    AddQueue(31, 100, R"("game":"HoldEm")", "zy");
+    AddQueue(32, 200, R"("game":"HoldEm")", "zy");
+    AddQueue(33, 1000, R"("game":"HoldEm")", "zy");
+    const std::string strPager = R"({"itemObjDefPrefix": "gtRow",
+        "items": [{"gameTags": ["zx"], "textureLogo": "logoX"}, {"gameTags": ["zy"], "textureLogo": "logoY"}]})";
+    struct SCase {
+        uint32_t nOpened;
+        int nSelection;
+        uint32_t nAfter;
+    } const cases[] = {
+        {13, 1, 32},
+        {11, 1, 31},
+        {13, 0, 13},
+        {32, 0, 12},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nOpened) + " -> row " + std::to_string(c.nSelection));
+        m_spPopup = std::make_shared<Popup>();
+        CKtvObject definitions = ktvpokertest::CViewHarnessModule::Definitions(
+            R"({"gtRowLandscape": {"type": "group", "width": 100, "height": 30, "children": [
+                   {"type": "image", "width": 100, "height": 30}, {"type": "image", "width": 60, "height": 20}]},
+                "zxConfig": {"gameTypePagerConfiguration": )" +
+            strPager + "}}");
+        ASSERT_TRUE(m_upHarness->Bind(m_spPopup, "zx", &definitions));
+        m_spPopup->Open(c.nOpened, Popup::POPUP_LAYOUT_TABLE);
+        ASSERT_TRUE(m_upHarness->Pump());
+        EXPECT_TRUE(Object("GameTypeSelector")->GetVisible());
+        EXPECT_EQ(m_spPopup->GetQueueId(), c.nOpened);
+        CKtvVariant selection;
+        selection.AddToMap("selection", c.nSelection);
+        m_upHarness->Post("zxGameTypeSelector", libzarn::ZRM_ITEM_SELECTED, selection);
+        ASSERT_TRUE(m_upHarness->Pump());
+        EXPECT_EQ(m_spPopup->GetQueueId(), c.nAfter);
+        EXPECT_TRUE(Object("ButtonPlay")->GetEnabled());
+        m_spPopup->Show(false);
+        m_spPopup.reset();
+    }
+}
+
+// The total in the native currency only where the jurisdiction and the account's currency agree.
+TEST_F(ZentrixBuyInPopupTest, TheNativeTotalNeedsTheJurisdictionsCurrency)
+{
+    struct SCase {
+        const char* pszJurisdiction;
+        const char* pszCurrency;
+        bool bNative;
+        double dRate = 0.1;
+    } const cases[] = {{"SE", "SEK", true}, {"SE", "EUR", false}, {"DK", "DKK", true}, {"DK", "SEK", false}, {"", "SEK", false},
+                          {"SE", "SEK", false, 0.0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(c.pszJurisdiction) + " " + c.pszCurrency);
+        m_spDatabase->m_jurisdictionToken.m_strJurisdiction = c.pszJurisdiction;
+        m_spDatabase->m_balance.Update(Json(("{\"balance\":{\"currency\":\"" + std::string(c.pszCurrency) +
+                                             "\",\"eur\":5000,\"currencyrate\":" + std::to_string(c.dRate) + "}}").c_str()));
+        MakePopup();
+        m_spPopup->Open(12, Popup::POPUP_LAYOUT_LOBBY);
+        EXPECT_EQ(Object("TotalBuyInValueNativeText")->GetVisible(), c.bNative);
+        EXPECT_EQ(Object("TotalBuyInValueText")->GetVisible(), !c.bNative);
+        if (c.bNative) {
+            EXPECT_EQ(Text("TotalBuyInValueNativeText").rfind(Euro(200) + " (", 0), 0u);
+        }
+        m_spPopup.reset();
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The definition text of a multiplier buy-in popup with the children it looks for under one container id, on a
-// 320 x 240 stage: four table-count buttons (green squares), two boost elements, stepping buttons (blue) and Play
+// 320 x 240 stage: four table-count buttons (green squares), two boost elements, the game-type list, stepping buttons (blue) and Play
 // (red); the container starts hidden and names its configuration entry "zxConfig".
 
 #include <string>
@@ -37,6 +37,8 @@ inline std::string ZentrixBuyInDefinition(const std::string& strId)
            box("PaymentMethodCashButton", 10, 0) + "," + R"({"type": "checkbox2", "id": ")" + strId +
            R"(PaymentMethodTicketButton", "x": 40, "width": 60, "height": 20, "touchable": true}]},)" +
            box("ButtonPlay", 250, 210, "[200, 0, 0]") + "," + box("PokerLobbyViewLayout", 0, 220) + "," +
+           R"({"type": "listview", "id": ")" + strId +
+           R"(GameTypeSelector", "x": 200, "y": 70, "width": 100, "height": 60},)" +
            box("BoostPromoElement0", 200, 40) + "," + box("BoostPromoElement1", 230, 40) + "," +
            R"({"type": "group", "id": ")" + strId + R"(GameSelectionSubLayout", "x": 170, "y": 140, "width": 150,
                "height": 40, "children": [{"type": "group"})" +
