@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
+#include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/services/promotions/IPromotionProvider.h"
 #include "pokerlib/services/promotions/IPromotionProviderItem.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
@@ -488,6 +490,33 @@ TEST_F(ZentrixBuyInPopupTest, TheNativeTotalNeedsTheJurisdictionsCurrency)
         }
         m_spPopup.reset();
     }
+}
+
+// The window draws the stepping button towards each existing neighbour only, as the clicks walk the buy-ins.
+TEST_F(ZentrixBuyInPopupTest, TheWindowDrawsTheStepButtonsOfTheNeighboursThereAre)
+{
+    const std::array<uint8_t, 3> blue{0, 0, 200};
+    const std::array<uint8_t, 3> red{200, 0, 0};
+    MakePopup();
+    m_spPopup->Open(11, Popup::POPUP_LAYOUT_LOBBY);
+    struct SStep {
+        const char* pszClick;
+        bool bPrev, bNext;
+    } const steps[] = {{nullptr, false, true}, {"SelectNextBuyIn", true, true}, {"SelectNextBuyIn", true, false}};
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.pszClick ? step.pszClick : "opened");
+        if (step.pszClick)
+            Click(step.pszClick);
+        std::optional<ktvpokertest::SPresentedFrame> frame = ktvpokertest::PresentRootWindow();
+        ASSERT_TRUE(frame.has_value()) << "no frame was presented";
+        EXPECT_EQ(frame->Rgb(20, 20) == blue, step.bPrev);
+        EXPECT_EQ(frame->Rgb(50, 20) == blue, step.bNext);
+        EXPECT_EQ(frame->Rgb(260, 220), red);
+    }
+    ASSERT_TRUE(m_spPopup->Show(false));
+    std::optional<ktvpokertest::SPresentedFrame> frame = ktvpokertest::PresentRootWindow();
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_NE(frame->Rgb(260, 220), red);
 }
 
 } // namespace
