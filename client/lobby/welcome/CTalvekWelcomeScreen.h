@@ -3,6 +3,7 @@
 // switched off) in an accordion with previous, next and a do-not-show box; it records both facts in the user
 // settings and offers other messages to its pages while shown. Message thread only; Show takes the stage lock.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -105,7 +106,7 @@ private:
 
     std::string m_strContainerId;
     libzarn::IStage* m_pStage = nullptr;
-    bool m_bVisible = false;
+    std::atomic<bool> m_bVisible{false}; // read by callers on other threads
     CKtvVariant m_varShowParams;
     CKtvObject* m_pDefinitions = nullptr;
     CKtvVariant m_varConfiguration;
