@@ -407,6 +407,19 @@ bool CKtvPokerTableBase::CanDestroy()
 
 void CKtvPokerTableBase::DestroyUIComponents()
 {
+    // The window's message thread may be handing the table a message, which reaches the seats and the action
+    // panel under the handlers' lock: they are taken out under it, and released once it is let go.
+    std::vector<std::shared_ptr<CKtvPokerTablePlayerContainer>> vecSeats;
+    std::vector<std::shared_ptr<CKtvPokerTableChipStackPotBase>> vecPots;
+    std::shared_ptr<CKtvPokerTablePlayerActionUI> spActionUI;
+    std::shared_ptr<CKtvPokerTableCardsContainer> spBoardCards;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
+        vecSeats.swap(m_vecPlayerContainers);
+        vecPots.swap(m_vecPots);
+        spActionUI.swap(m_spActionUI);
+        spBoardCards.swap(m_spBoardCards);
+    }
     m_spLoadingScreen.reset();
     m_spBackgroundCtrl.reset();
     m_spGameGroup.reset();
@@ -421,11 +434,7 @@ void CKtvPokerTableBase::DestroyUIComponents()
     m_spSideBar.reset();
     m_spActionHighlightBorder.reset();
     m_spLeaveSitOutUI.reset();
-    m_spActionUI.reset();
     m_spTimeBankButton.reset();
-    m_spBoardCards.reset();
-    m_vecPots.clear();
-    m_vecPlayerContainers.clear();
 }
 
 void CKtvPokerTableBase::PostToMainStage(int nMessageId, const CKtvVariant& payload)
