@@ -150,6 +150,8 @@ private:
     uint64_t m_ullUpdateCallTime = 0;
     std::unique_ptr<CCachedAssetsLoadingHelper> m_spAssetsLoader;
     libzarn::IStage* m_pLoaderStage = nullptr;
+    // The root window's stage, found before the service's lock is taken (finding it takes the window's lock).
+    libzarn::IStage* m_pRootStage = nullptr;
     CKtvLifeToken m_life;
 };
 

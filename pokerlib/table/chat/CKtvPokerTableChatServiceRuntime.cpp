@@ -80,7 +80,12 @@ uint64_t CKtvPokerTableChatService::Now()
 
 bool CKtvPokerTableChatService::StartService()
 {
+    // The window's stages lock is taken before a stage's lock elsewhere, and that before the services: the root
+    // stage is found before this service's lock, never under it.
+    libzarn::IStage* pRoot = RootStage();
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (pRoot)
+        m_pRootStage = pRoot;
     if (!m_bInitialized)
         return false;
     if (m_spUserSettings) {
@@ -429,7 +434,7 @@ void CKtvPokerTableChatService::CheckAndLoadServiceRelatedTextures()
             spCopy->AddToMap("group", m_strAssetsManagerGroupName);
         vecTextures.push_back(spCopy);
     }
-    m_pLoaderStage = RootStage();
+    m_pLoaderStage = m_pRootStage ? m_pRootStage : RootStage();
     m_spAssetsLoader = std::make_unique<CCachedAssetsLoadingHelper>(pAssets, m_pCachedFiles);
     m_spAssetsLoader->SetMessageOwnerObject(m_pLoaderStage);
     m_spAssetsLoader->SetTexturesList(vecTextures);
