@@ -21,6 +21,11 @@ finish() {
   echo "=== stage times"
   printf '  %s\n' "${stages[@]}"
   printf '  %-30s %5d s\n' total $((SECONDS - run_start))
+  # The failed tests and their output come last, so that the end of a long log always says what failed.
+  if [ -s "$work/failures" ]; then
+    echo "=== failed tests"
+    head -n 400 "$work/failures"
+  fi
   rm -rf "$work"
 }
 trap finish EXIT
@@ -59,6 +64,15 @@ run_tests() {
   ) >"$work/$1.tests.log" 2>&1 &
   tests_pid=$!
 }
+# failures LOG: the list of failed tests in a stage's log, then each failed test's own output: from its result line
+# to the next result or start line of any test.
+failures() {
+  echo "--- $tests_preset"
+  sed -n '/The following tests FAILED/,$p' "$1"
+  awk '/^ *[0-9]+\/[0-9]+ Test +#/ { show = ($0 ~ /\*\*\*|Failed|Timeout|Exception/) }
+       /^ +Start +[0-9]+:/ { show = 0 }
+       show' "$1" | head -n 300
+}
 # collect_tests [NOTE]: waits for the running test stage and prints its log and result; the note says what ran
 # meanwhile (by default the builds that started while it ran).
 collect_tests() {
@@ -70,6 +84,7 @@ collect_tests() {
   if [ "$rc" -ne 0 ]; then
     status=1 note="FAILED${note:+, $note}"
     echo "=== $tests_preset: tests FAILED"
+    failures "$work/$tests_preset.tests.log" >>"$work/failures"
   fi
   stage_time "$tests_preset: tests" $((SECONDS - tests_start)) "$note"
 }
