@@ -239,7 +239,8 @@ private:
     void TrimStoredTempCashGameInitialBuyIns(const Keep& fnKeep);
     // Under m_mutexTables: one open per instance and round; true when the open request was broadcast.
     bool OpenRecordOnce(const __SActiveTableRecord__& record, std::vector<TKtvString<char>>& vecOpened);
-    void HoldQueueNotice(const CKtvVariant& message, const TKtvString<char>& strKind);
+    // Keeps a queue notice until the buy-ins answer has been handled; false once it has (handle the notice now).
+    bool HoldQueueNotice(const CKtvVariant& message, const TKtvString<char>& strKind);
     void ReplayHeldQueueNotices();
     void ResumeBuyInEntry(const __SActiveTableRecord__& record);
     bool ReadBuyInEntry(const CKtvVariant& entry, __SActiveTableRecord__& record);

@@ -135,8 +135,8 @@ int CKtvPokerTablesManager::OnMessageXmppMessageHandler(const CKtvVariant& paylo
     const TKtvString<char> strTag = dbread::String(Text(dbread::Find(record, "tag")));
     const CKtvVariant& data = *pData;
     if (strTag == "getbuyins") {
+        // The answer marks the buy-ins received just before it replays the held queue notices.
         HandleServerGetBuyInsMsg(data);
-        m_bBuyInsReceived = true;
         return -1;
     }
     const CKtvObject message(&data.AsMap());
@@ -405,7 +405,13 @@ bool CKtvPokerTablesManager::HandleServerGetBuyInsMsg(const CKtvVariant& message
     }
     if (bHasBuyIns)
         Broadcast(ZRM_KTVPOKERLIB_GET_BUYINS_PROCESSED, CKtvVariant());
-    ReplayHeldQueueNotices();
+    {
+        // The mark and the replay under the lock a queue notice takes to decide whether it waits: a notice that
+        // arrives meanwhile on another connection is either replayed here or handled after, never held for good.
+        std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
+        m_bBuyInsReceived = true;
+        ReplayHeldQueueNotices();
+    }
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
         m_nUnopenedCheckWaitedMs = 0;
@@ -470,14 +476,17 @@ bool CKtvPokerTablesManager::HandleServerLeaveMsg(const CKtvVariant& message)
     return true;
 }
 
-void CKtvPokerTablesManager::HoldQueueNotice(const CKtvVariant& message, const TKtvString<char>& strKind)
+bool CKtvPokerTablesManager::HoldQueueNotice(const CKtvVariant& message, const TKtvString<char>& strKind)
 {
     // Each notice carries the whole list of its instance, so only the latest of an instance and kind is kept.
     const TKtvString<char> strKey =
         strKind + TKtvString<char>("/") + dbread::String(Text(dbread::Find(PayloadOf(message), "instance")));
     std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
+    if (m_bBuyInsReceived)
+        return false;
     std::erase_if(m_vecHeldQueueNotices, [&](const auto& held) { return held.first == strKey; });
     m_vecHeldQueueNotices.emplace_back(strKey, message);
+    return true;
 }
 
 void CKtvPokerTablesManager::ReplayHeldQueueNotices()
@@ -494,10 +503,8 @@ bool CKtvPokerTablesManager::HandleServerNotifyQueueMsg(const CKtvVariant& messa
 {
     if (!IsAnswerOf(message, "queue", "notify") || !dbread::IsMap(dbread::Find(message, "payLoad")))
         return false;
-    if (!bReplayed && !m_bBuyInsReceived) {
-        HoldQueueNotice(message, "queue");
+    if (!bReplayed && HoldQueueNotice(message, "queue"))
         return true;
-    }
     const CKtvVariant& payload = PayloadOf(message);
     const CKtvVariant* pInstance = Text(dbread::Find(payload, "instance"));
     const CKtvVariant* pGames = dbread::Find(payload, "games");
@@ -547,10 +554,8 @@ bool CKtvPokerTablesManager::HandleServerNotifySNGQueueMsg(const CKtvVariant& me
 {
     if (!IsAnswerOf(message, "sngqueue", "notify") || !dbread::IsMap(dbread::Find(message, "payLoad")))
         return false;
-    if (!bReplayed && !m_bBuyInsReceived) {
-        HoldQueueNotice(message, "sngqueue");
+    if (!bReplayed && HoldQueueNotice(message, "sngqueue"))
         return true;
-    }
     const CKtvVariant& payload = PayloadOf(message);
     const CKtvVariant* pInstance = Text(dbread::Find(payload, "instance"));
     const CKtvVariant* pQueues = dbread::Find(payload, "queues");

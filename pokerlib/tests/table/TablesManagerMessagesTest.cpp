@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <string>
+#include <thread>
 
 #include "pokerlib/connection/PokerApiTableInstances.h"
 #include "pokerlib/table/TablesManagerMessageIds.h"
@@ -158,6 +161,33 @@ TEST_F(TablesManagerMessagesTest, TheReplayedNoticesComeAfterTheBuyInsProcessedN
     const auto itSng = std::find(vecIds.begin(), vecIds.end(), ids::ZRM_KTVPOKERLIB_OPEN_SNG_TABLE);
     ASSERT_NE(itSng, vecIds.end());
     EXPECT_LT(itProcessed, itSng);
+}
+
+// The buy-ins answer and a sit-and-go queue notice come on two connections at once: whichever wins, the notice
+// makes its record (held and replayed, or handled after the answer), never left held with nothing to replay it.
+TEST_F(TablesManagerMessagesTest, ANoticeRacingTheBuyInsAnswerOnAnotherThreadIsNeverLeftHeld)
+{
+    for (int nRound = 0; nRound < 300; ++nRound) {
+        SCOPED_TRACE("round " + std::to_string(nRound));
+        m_spManager->OnMessage(nullptr, ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN, CKtvVariant());
+        char szInstance[16];
+        std::snprintf(szInstance, sizeof szInstance, "sg%06x", 0xa00000 + nRound);
+        const std::string strNotice = R"({"tags": ["notify", "sngqueue"], "payLoad": {"instance": ")" +
+                                      std::string(szInstance) + R"(", "queues": [[44, 0, 0, 2]]}})";
+        std::atomic<bool> bGo{false};
+        std::thread notice([&] {
+            while (!bGo) {
+            }
+            Feed(strNotice);
+        });
+        bGo = true;
+        Feed(BuyIns(""));
+        notice.join();
+        bool bFound = false;
+        GetRecord(szInstance, bFound);
+        ASSERT_TRUE(bFound);
+        ASSERT_EQ(m_spManager->GetHeldQueueNoticesCount(), 0u);
+    }
 }
 
 TEST_F(TablesManagerMessagesTest, HelloInitRecordsTheTableOpensTournamentsAndMarksOpenTables)
