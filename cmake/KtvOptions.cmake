@@ -47,6 +47,9 @@ function(ktv_add_benchmark target)
   endif()
   ktv_add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE ktv_bench_allocator_context benchmark::benchmark ktvshared)
+  # Benchmarks are measured, not debugged: their programs leave out the debug sections (symbols stay, so profiles
+  # still name functions), which keeps each one a tenth of its size and its link short.
+  target_link_options(${target} PRIVATE -Wl,--strip-debug)
 endfunction()
 
 # ktv_test_options(<target>): test code is built without optimisation and with the test framework and the standard

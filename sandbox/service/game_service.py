@@ -153,8 +153,9 @@ class GameService(ComponentXMPP):
         self.rules = []
         self.connected_event = asyncio.Event()
         self._closing = False
-        from table_engine import TableEngine  # here: the engine builds on this module's checks
+        from table_engine import LOBBY_ACTIONS, TableEngine  # here: the engine builds on this module's checks
         self.tables = TableEngine(self)
+        self.lobby_actions = LOBBY_ACTIONS
         self.world = None  # the World it serves, when the sandbox was started with one
         self.add_event_handler('session_start', self._on_session_start)
         self.add_event_handler('disconnected', self._on_disconnected)
@@ -200,10 +201,15 @@ class GameService(ComponentXMPP):
         except ValueError:
             pass
         self.recorder.add(record)
-        if msg['type'] == 'error' or (self.world is not None and self.world.offer(record)) or \
-                self.tables.offer(record):
+        if msg['type'] == 'error' or (self.world is not None and self.world.offer(record)):
             return
-        rule = self._take_rule(record)
+        # A rule written for this very connection (its full address) goes before the scenarios' lobby lists, which
+        # answer every connection of their hero: tests that share an account never take each other's answers.
+        rule = self._take_rule(record, connection_only=True) if record['action'] in self.lobby_actions else None
+        if rule is None:
+            if self.tables.offer(record):
+                return
+            rule = self._take_rule(record)
         if rule is None:
             return
         if rule.delay == 0 and all(a.delay == 0 for a in rule.answers):
@@ -215,8 +221,10 @@ class GameService(ComponentXMPP):
         self.recorder.add({'kind': 'presence', 'type': pres['type'], 'from': str(pres['from']), 'to': str(pres['to']),
                            'body': None, 'action': None, 'time': time.time()})
 
-    def _take_rule(self, record):
+    def _take_rule(self, record, connection_only=False):
         ordered = [r for r in self.rules if not r.fallback] + [r for r in self.rules if r.fallback]
+        if connection_only:
+            ordered = [r for r in ordered if not r.fallback and r.sender and '/' in r.sender]
         for rule in ordered:
             if rule.matches(record):
                 if rule.times is not None:

@@ -727,7 +727,22 @@ TEST_F(SandboxTableEngineTest, LobbyListsAnswerOnlyARunningScenariosHero) {
   stranger->Send(status, R"({"action":"getsngs","params":{}})");
   EXPECT_EQ(control->GameRequests({{"from", stranger->FullJid()}, {"action", "getsngs"}}, 1, kWait).size(), 1u);
   EXPECT_FALSE(stranger->WaitForMessage(milliseconds(300)).has_value());
+
+  // A rule written for one connection of the hero goes before the scenarios' lists; the hero's other connection
+  // still gets the scenarios' list.
+  auto second = Client(2, owner + "-rules");
+  control->AddGameRules(R"([{"owner":")" + owner + R"(","from":")" + second->FullJid() +
+                        R"(","action":"getsngs","times":1,"answers":[{"json":{"tags":["getsngs","ok"],
+                        "payLoad":{"games":[]}}}]}])");
+  second->Send(status, R"({"action":"getsngs","params":{}})");
+  EXPECT_TRUE(SameJson(Next(*second).body, R"({"tags":["getsngs","ok"],"payLoad":{"games":[]}})"));
+  lobbyHero->Send(status, R"({"action":"getsngs","params":{}})");
+  Json list = Parse(Next(*lobbyHero).body);
+  EXPECT_EQ(Print(At(cJSON_GetArrayItem(At(list.get(), {"payLoad", "games"}), 0), {"sngId"})), "2019");
   control->StopTables(owner);
+  control->RemoveGameRules(owner);
+  while (second->WaitForMessage(milliseconds(200))) {
+  }
   while (lobbyHero->WaitForMessage(milliseconds(200))) {
   }
 }
