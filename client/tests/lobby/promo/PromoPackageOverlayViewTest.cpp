@@ -188,6 +188,7 @@ TEST_F(PromoPackageOverlayViewTest, ShowingNeedsThePackageParameterAndValidAsset
     for (const SCase& test : cases) {
         m_package.params = Json(test.pszPackage);
         CTestOverlay& view = Make();
+        ASSERT_TRUE(m_upHarness->Pump());
         m_upHarness->ClearPosted();
         EXPECT_EQ(view.Show(true), test.bShown) << test.pszWhat;
         EXPECT_EQ(view.GetVisible(), test.bShown) << test.pszWhat;
@@ -432,6 +433,8 @@ TEST_F(PromoPackageOverlayViewTest, TheDetailsButtonPostsAViewIdOrOpensAnActiveP
         ASSERT_TRUE(view.Show(true)) << test.pszWhat;
         Click(Find("PromoItem0"));
         EXPECT_EQ(Visible("ItemDetailsButtonView"), test.bButton) << test.pszWhat;
+        // What the showing posted reaches the stage first.
+        ASSERT_TRUE(m_upHarness->Pump());
         m_upHarness->ClearPosted();
         Click(Find("ItemDetailsButtonView"));
         std::vector<int> vecIds;
@@ -463,6 +466,7 @@ TEST_F(PromoPackageOverlayViewTest, TheCloseButtonPostsTheOverlayEvent)
 {
     CTestOverlay& view = Make();
     ASSERT_TRUE(view.Show(true));
+    ASSERT_TRUE(m_upHarness->Pump());
     m_upHarness->ClearPosted();
     Click(Find("ButtonClose"));
     EXPECT_EQ(Posted(Overlay::GM_KTVPOKER_PROMO_PACKAGE_OVERLAY_EVENT).size(), 1u);

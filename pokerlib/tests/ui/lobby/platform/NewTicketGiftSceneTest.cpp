@@ -284,6 +284,7 @@ TEST_F(NewTicketGiftSceneTest, TouchesLeadThroughIntroLoopOpeningAndTheClose)
 {
     Scene& scene = Make();
     scene.SetShowParams(Json(R"({"ticketId": 7, "newTicketsCount": 2})"));
+    ASSERT_TRUE(m_upHarness->Pump());
     m_upHarness->ClearPosted();
     ASSERT_TRUE(scene.Show(true));
     EXPECT_EQ(PostedCount(OPEN_NOTIFY), 1u);
