@@ -44,6 +44,7 @@
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalancePopup.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalanceWidget.h"
 #include "pokerlib/ui/lobby/CKtvPokerLobbyBottomBarButton.h"
+#include "pokerlib/ui/lobby/CKtvPokerLobbyNewTicketGiftScene.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "pokerlib/ui/status/CKtvClockTextControl.h"
@@ -138,6 +139,7 @@ void FillDefaultCreators(std::map<std::string, CTalvekLobby::ViewCreator>& map)
     map[BALANCE_POPUP] = &Make<ktvpokerlib::CKtvPokerLobbyBalancePopup>;
     map[FIRST_LOGIN_VIEW] = &Make<ktvpokerlib::CKtvPokerLobbyFirstLoginView>;
     map[WELCOME_SCREEN] = &Make<CTalvekWelcomeScreen>;
+    map[GIFT_SCENE] = &Make<ktvpokerlib::CKtvPokerLobbyNewTicketGiftScene>;
     for (const SBottomBarButtonRow& row : BOTTOM_BAR_BUTTON_ROWS)
         map[row.pszContainerId] = BottomBarButtonCreator(row);
     map[BOTTOM_BAR_CONTEXT_MENU] =

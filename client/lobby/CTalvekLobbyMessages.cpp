@@ -14,6 +14,7 @@
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
+#include "pokerlib/ui/lobby/CKtvPokerLobbyNewTicketGiftScene.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
@@ -490,7 +491,9 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         // The promotion games manager is not part of this client: a launch shows nothing.
         return true;
     case ZRM_KTVPOKERLIB_GIFT_SCENE_SHOW:
-        if (EnsurePopup(GIFT_SCENE)) {
+        if (const auto spView = EnsurePopup(GIFT_SCENE)) {
+            if (auto* pScene = dynamic_cast<ktvpokerlib::CKtvPokerLobbyNewTicketGiftScene*>(spView.get()))
+                pScene->SetShowParams(payload);
             if (m_bAllSetAfterLogin)
                 ShowView(GIFT_SCENE, true);
             else

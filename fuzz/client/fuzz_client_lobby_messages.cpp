@@ -5,6 +5,9 @@
 // Two first bytes drive the welcome screen instead: 0xFE synced settings (show time, do-not-show list, the active
 // event) then a show and a tick of the box: the list stays capped and gains no duplicate; 0xFF today's event
 // record with tournaments then the daily-specials page's content.
+// The first byte 0xFD makes the rest 110305's payload for the new-ticket gift scene over a tickets table holding
+// tickets 7 (10 of 12 flops) and 1: a show, a touch on the cover and a hide. Never a crash; the scene shows only a
+// ticket of the table, and a counter of two or more tickets only.
 // Other first bytes of 120 to 127 (with or without the sender bit) feed the lobby's bar views on a stage of their own:
 // 109011 to the mailbox button and the slide menu, the token's data to the slide menu's filter and lines, the
 // value of the balloon's viewed setting, and the balloon's configuration. Never a crash; the mailbox shows for a
@@ -25,6 +28,8 @@
 #include "client/lobby/slidemenu/CTalvekLobbySlideMenu.h"
 #include "client/lobby/welcome/CTalvekWelcomeScreen.h"
 #include "client/lobby/welcome/CTalvekWelcomeScreenDailySpecialsPage.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTicketsTable.h"
+#include "pokerlib/ui/lobby/CKtvPokerLobbyNewTicketGiftScene.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
@@ -325,6 +330,60 @@ void FuzzWelcomeScreen(uint8_t nSelector, const CKtvVariant& value)
     CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
 }
 
+// ---- The gift scene's selector.
+constexpr uint8_t GIFT_SCENE_SELECTOR = 0xFD;
+
+class CGiftDatabase : public ktvpokertest::CStubAppDatabase {
+public:
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        if (std::string(pszIID) != ktvpokerlib::IKtvPokerDBCashGamesTicketsTable::IID)
+            return false;
+        *ppTable = static_cast<ktvpokerlib::IKtvPokerDBCashGamesTicketsTable*>(&tickets);
+        return true;
+    }
+    ktvpokerlib::CKtvPokerDBCashGamesTicketsTable tickets;
+};
+
+constexpr const char* GIFT_TREE = R"({"type": "group", "id": "gift", "tag": {"configurationDefId": "giftConfig"},
+    "children": [{"type": "quad", "id": "giftTouchCover"}, {"type": "text", "id": "giftTextHeader", "text": ""},
+      {"type": "text", "id": "giftTextTicketFlopsLeftValue", "text": ""}, {"type": "text", "id": "giftTextTicketName", "text": ""},
+      {"type": "group", "id": "giftContainerTicketsCounter", "children": [
+        {"type": "text", "id": "giftTextTicketsCount", "text": ""}]}]})";
+
+void FuzzGiftScene(const CKtvVariant& value)
+{
+    const CFuzzCheck GiftCheck("lobby messages (gift scene)");
+    auto spDatabase = std::make_shared<CGiftDatabase>();
+    spDatabase->tickets.Update(ParseText(R"({"cgtickets": [[7, "Gift", 100, 1000, 4102444800, 500, 12, 10, {}, "active", 1, 0],
+        [1, "One", 100, 1000, 4102444800, 500, 0, 3, {}, "active", 1, 0]]})"), false);
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    {
+        ktvtest::CRecordingWindow window(libzarn::TSize<int>(320, 240));
+        auto spStage = std::make_shared<libzarn::CStage>(&window);
+        spStage->AddChild(libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
+                              ParseText(GIFT_TREE)),
+                          true);
+        const CKtvVariant definitions = ParseText(R"({"giftConfig": {"spineMainAnimationIds": ["a", "b", "c"]}})");
+        CKtvObject object(&definitions.AsMap());
+        ktvpokerlib::CKtvPokerLobbyNewTicketGiftScene scene;
+        if (scene.Create(spStage->GetDisplayObjectPtr("gift"), &object)) {
+            scene.SetShowParams(value);
+            const uint32_t uTicket = scene.GetTicketId();
+            GiftCheck(uTicket == 0 || uTicket == 7 || uTicket == 1, "only a ticket of the table");
+            const bool bShown = scene.Show(true);
+            GiftCheck(bShown == (uTicket != 0), "shown exactly with a ticket");
+            if (bShown) {
+                const bool bCounter = spStage->GetDisplayObjectPtr("giftContainerTicketsCounter")->GetVisible();
+                GiftCheck(bCounter == (scene.GetNewTicketsCount() >= 2), "the counter shows for two or more");
+                scene.OnMessage(spStage->GetDisplayObjectPtr("giftTouchCover").get(), 514, CKtvVariant());
+            }
+            scene.Show(false);
+        }
+    }
+    CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
+}
+
 constexpr const char* kBarTree = R"({"type": "group", "id": "bar", "width": 320, "height": 240, "children": [
     {"type": "group", "id": "lobbyOpenMailbox", "visible": false, "children": [
         {"type": "button", "id": "lobbyOpenMailboxButton"},
@@ -453,6 +512,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     if (pData[0] == WELCOME_SETTINGS_SELECTOR || pData[0] == WELCOME_EVENT_SELECTOR) {
         const std::string strJson(reinterpret_cast<const char*>(pData + 1), nSize - 1);
         FuzzWelcomeScreen(pData[0], ParseText(strJson));
+        return 0;
+    }
+    if (pData[0] == GIFT_SCENE_SELECTOR) {
+        FuzzGiftScene(ParseText(std::string(reinterpret_cast<const char*>(pData + 1), nSize - 1)));
         return 0;
     }
     if ((pData[0] & 0x7f) >= 120) {

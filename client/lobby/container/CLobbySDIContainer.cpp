@@ -8,6 +8,7 @@
 
 #include "client/lobby/container/CLobbySDIContainerMainMenuDataProvider.h"
 #include "client/lobby/container/ILobbySDIContainerChildView.h"
+#include "client/lobby/promo/CTalvekLobbyPromoPackageOverlayView.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -37,6 +38,9 @@ struct SFactories {
 void FillDefaultFactories(std::map<int32_t, CLobbySDIContainer::ChildViewFactory>& map)
 {
     map.clear();
+    map[CLobbySDIContainer::SDI_CHILD_VIEW_PROMO_PACKAGE] = [] {
+        return std::unique_ptr<ILobbySDIContainerChildView>(std::make_unique<CTalvekLobbyPromoPackageOverlayView>());
+    };
 }
 
 SFactories& Factories()

@@ -1,0 +1,368 @@
+// The new-ticket gift scene on a headless stage over the real tickets table, the real skeletal animation with a
+// small skeleton of three animations written to the build folder, and a fake theme service: the ticket texts and
+// counter, theme overrides, the touch-driven sequence through the animations' own stop notices, on-demand assets
+// and their bounded retries.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "framework/app/CBoss.h"
+#include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/ITextField.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTicketsTable.h"
+#include "pokerlib/displayobject/CSpineAnimation.h"
+#include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
+#include "pokerlib/tests/support/CFakeAppDatabase.h"
+#include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
+#include "pokerlib/tests/support/CFakeThemeService.h"
+#include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
+#include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/ui/lobby/CKtvPokerLobbyNewTicketGiftScene.h"
+
+using ktvpokerlib::CKtvPokerLobbyNewTicketGiftScene;
+using ktvpokerlib::CSpineAnimation;
+using ktvpokertest::CViewHarnessModule;
+using Scene = CKtvPokerLobbyNewTicketGiftScene;
+
+namespace {
+
+constexpr int OPEN_NOTIFY = 210401;
+constexpr int CLOSE_NOTIFY = 210402;
+
+const char* const kAtlas = "gift.png\nsize: 16, 16\nbox\n  bounds: 0, 0, 16, 16\n";
+// One box on the root and three one-second animations of it.
+const char* const kSkeleton = R"({"skeleton": {"width": 40, "height": 40},
+ "bones": [{"name": "root"}], "slots": [{"name": "box", "bone": "root", "attachment": "box"}],
+ "skins": [{"name": "default", "attachments": {"box": {"box": {"width": 16, "height": 16}}}}],
+ "animations": {
+   "intro": {"bones": {"root": {"scale": [{"time": 0, "x": 0.5, "y": 0.5}, {"time": 1, "x": 1, "y": 1}]}}},
+   "idle": {"bones": {"root": {"rotate": [{"time": 0, "value": -5}, {"time": 1, "value": 5}]}}},
+   "open": {"bones": {"root": {"scale": [{"time": 0, "x": 1, "y": 1}, {"time": 1, "x": 2, "y": 2}]}}}}})";
+
+class CGiftDatabase : public ktvpokertest::CFakeAppDatabase {
+public:
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBCashGamesTicketsTable::IID) == 0) {
+            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBCashGamesTicketsTable*>(&m_tickets);
+            return true;
+        }
+        return CFakeAppDatabase::QueryAppDBTable(pszIID, ppTable);
+    }
+    ktvpokerlib::CKtvPokerDBCashGamesTicketsTable m_tickets;
+};
+
+CKtvVariant Json(const std::string& strJson)
+{
+    CKtvObject object = CViewHarnessModule::Definitions(R"({"v": )" + strJson + "}");
+    CKtvVariant value;
+    object.GetParameter("v", value);
+    return value;
+}
+
+class NewTicketGiftSceneTest : public ktvpokertest::CFrameworkSuite {
+protected:
+    void SetUp() override
+    {
+        CFrameworkSuite::SetUp();
+        m_strDir = (std::filesystem::path(KTV_POKERLIB_TZ_DB).parent_path() /
+                    ("gift-scene-" + std::to_string(getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                       .string();
+        std::filesystem::create_directories(m_strDir);
+        std::ofstream(m_strDir + "/gift.atlas") << kAtlas;
+        std::ofstream(m_strDir + "/gift.json") << kSkeleton;
+        if (libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
+            pCreator && !pCreator->IsObjectRegisteredByType("spineanimation"))
+            pCreator->Register("spineanimation", CSpineAnimation::CreateWithInit);
+        // Ticket 7: 10 flops granted, 12 played.
+        m_spDatabase->m_tickets.Update(Json(R"({"cgtickets": [[7, "Gift ticket", 100, 1000, 4102444800, 500, 12, 10, {},
+                                               "active", 1798416000, 0]]})"),
+                                       false);
+        CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
+        CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(m_spFormatter);
+        CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
+            if (!m_bTheme || std::strcmp(pszIID, ktvpokerlib::IKtvAppGlobalThemeService::IID) != 0)
+                return false;
+            *ppService = static_cast<ktvpokerlib::IKtvAppGlobalThemeService*>(&m_theme);
+            return true;
+        });
+        m_localizer.Labels({{"myProfile.ticketOverlay.flopsLeftWithNumber", "{0} flops left"}, {"gift.header", "A gift"}});
+        m_upHarness = std::make_unique<CViewHarnessModule>();
+        ASSERT_TRUE(m_upHarness->IsUp());
+        ASSERT_TRUE(m_upHarness->Build(Tree()));
+    }
+    void TearDown() override
+    {
+        if (m_spScene)
+            m_spScene->Show(false);
+        m_spScene.reset();
+        m_upHarness.reset();
+        CKtvPokerLibApplicationFactory::Reset();
+        std::filesystem::remove_all(m_strDir);
+    }
+    std::string Tree() const
+    {
+        const std::string strSpine = R"(, "width": 200, "height": 200, "atlas": ")" + m_strDir + R"(/gift.atlas", "dataFile": ")" +
+                                     m_strDir + R"(/gift.json")";
+        return R"({"type": "framelayout", "id": "gift", "width": 800, "height": 500, "visible": false,
+            "tag": {"configurationDefId": "giftConfig"}, "children": [
+              {"type": "spineanimation", "id": "giftMainSpineAnimation", "visible": false)" + strSpine + R"(},
+              {"type": "spineanimation", "id": "giftSubLoopAnimation", "visible": false)" + strSpine + R"(},
+              {"type": "text", "id": "giftTextHeader", "text": ""}, {"type": "text", "id": "giftTextSubHeader", "text": ""},
+              {"type": "text", "id": "giftTextTicketCurrentValue", "text": ""},
+              {"type": "text", "id": "giftTextTicketExpiredDateValue", "text": ""},
+              {"type": "text", "id": "giftTextTicketName", "text": ""},
+              {"type": "text", "id": "giftTextTicketFlopsLeftValue", "text": ""},
+              {"type": "framelayout", "id": "giftContainerTicketsCounter", "children": [
+                 {"type": "text", "id": "giftTextTicketsCount", "text": ""}]},
+              {"type": "quad", "id": "giftTouchCover", "width": 800, "height": 500, "visible": false}]})";
+    }
+    Scene& Make(const std::string& strConfigExtra = "", const char* pszIds = R"(["intro", "idle", "open"])")
+    {
+        m_definitions = CViewHarnessModule::Definitions(std::string(R"({"giftConfig": {"spineMainAnimationIds": )") + pszIds +
+                                                        R"(, "textHeader": "Gift", "colorTextHeader": 4294967040,
+            "sceneOpenNotifyMessageId": 210401, "sceneCloseNotifyMessageId": 210402)" +
+                                                        strConfigExtra + "}}");
+        if (m_spScene)
+            m_spScene->Show(false);
+        m_spScene = std::make_shared<Scene>();
+        EXPECT_TRUE(m_upHarness->Bind(m_spScene, "gift", &m_definitions));
+        return *m_spScene;
+    }
+    std::shared_ptr<libzarn::IDisplayObject> Find(const std::string& strSuffix) { return m_upHarness->Find("gift" + strSuffix); }
+    bool Visible(const std::string& strSuffix) { return Find(strSuffix)->GetVisible(); }
+    std::string Text(const std::string& strSuffix)
+    {
+        auto* pField = static_cast<libzarn::ITextField*>(Find(strSuffix)->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
+        return pField ? pField->GetText().c_str() : "?";
+    }
+    CSpineAnimation& Main() { return *std::dynamic_pointer_cast<CSpineAnimation>(Find("MainSpineAnimation")); }
+    // Runs the main animation to its end under the stage lock, then hands its notices to the scene.
+    void FinishMain()
+    {
+        // The first step after a shown frame lands on it; the next ones run the animation out.
+        m_upHarness->Stage()->Lock();
+        for (int nStep = 0; nStep < 4 && Main().IsPlaying(); ++nStep)
+            Main().UpdateFrame(5000);
+        m_upHarness->Stage()->Unlock();
+        ASSERT_TRUE(m_upHarness->Pump());
+    }
+    void Touch()
+    {
+        EXPECT_EQ(m_spScene->OnMessage(Find("TouchCover").get(), Scene::ZRM_LCLICK_END, CKtvVariant()), 0);
+        ASSERT_TRUE(m_upHarness->Pump());
+    }
+    size_t PostedCount(int nId)
+    {
+        EXPECT_TRUE(m_upHarness->Pump());
+        return m_upHarness->Posted(nId).size();
+    }
+
+    std::string m_strDir;
+    std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> m_spFormatter =
+        std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant());
+    std::shared_ptr<CGiftDatabase> m_spDatabase = std::make_shared<CGiftDatabase>();
+    ktvpokertest::CFakeThemeService m_theme;
+    bool m_bTheme = false;
+    ktvpokertest::CScopedDefaultLocalizer m_localizer;
+    std::unique_ptr<CViewHarnessModule> m_upHarness;
+    CKtvObject m_definitions;
+    std::shared_ptr<Scene> m_spScene;
+};
+
+TEST_F(NewTicketGiftSceneTest, CreateNeedsTheConfigurationWithExactlyThreeAnimationIds)
+{
+    struct SCase {
+        const char* pszWhat;
+        const char* pszDefinitions;
+        bool bExpected;
+    } const cases[] = {
+        {"three ids", R"({"giftConfig": {"spineMainAnimationIds": ["a", "b", "c"]}})", true},
+        {"two ids", R"({"giftConfig": {"spineMainAnimationIds": ["a", "b"]}})", false},
+        {"no ids", R"({"giftConfig": {}})", false},
+        {"no configuration entry", R"({"other": {"spineMainAnimationIds": ["a", "b", "c"]}})", false},
+    };
+    for (const SCase& test : cases) {
+        CKtvObject definitions = CViewHarnessModule::Definitions(test.pszDefinitions);
+        Scene scene;
+        EXPECT_EQ(scene.Create(Find(""), &definitions), test.bExpected) << test.pszWhat;
+    }
+}
+
+TEST_F(NewTicketGiftSceneTest, ShowParametersNameATicketOfTheTableOrNothingShows)
+{
+    struct SCase {
+        const char* pszWhat;
+        const char* pszParams;
+        bool bShown;
+    } const cases[] = {
+        {"a known ticket", R"({"ticketId": 7, "newTicketsCount": 2})", true},
+        {"an unknown ticket", R"({"ticketId": 8})", false},
+        {"an id beyond 32 bits that wraps to a known one", R"({"ticketId": 4294967303})", false},
+        {"an id of the wrong kind", R"({"ticketId": "7"})", false},
+        {"a negative id", R"({"ticketId": -7})", false},
+        {"empty parameters", R"({})", false},
+    };
+    for (const SCase& test : cases) {
+        Scene& scene = Make();
+        scene.SetShowParams(Json(test.pszParams));
+        EXPECT_EQ(scene.Show(true), test.bShown) << test.pszWhat;
+        EXPECT_EQ(Visible(""), test.bShown) << test.pszWhat;
+        scene.Show(false);
+    }
+}
+
+TEST_F(NewTicketGiftSceneTest, TheTicketTextsAndTheCounterFollowTheTicketAndTheCount)
+{
+    struct SCase {
+        int nCount;
+        bool bCounter;
+    } const cases[] = {{1, false}, {2, true}, {5, true}};
+    for (const SCase& test : cases) {
+        Scene& scene = Make();
+        scene.SetShowParams(Json(R"({"ticketId": 7, "newTicketsCount": )" + std::to_string(test.nCount) + "}"));
+        ASSERT_TRUE(scene.Show(true)) << test.nCount;
+        EXPECT_EQ(Visible("ContainerTicketsCounter"), test.bCounter) << test.nCount;
+        EXPECT_EQ(Text("TextTicketsCount"), std::to_string(test.nCount));
+        EXPECT_EQ(Text("TextTicketName"), "Gift ticket");
+        EXPECT_EQ(Text("TextTicketFlopsLeftValue"), "0 flops left") << "12 of 10 flops played";
+        EXPECT_EQ(Text("TextTicketCurrentValue"), m_spFormatter->FormatEuro(500, libzarn::FORMAT_AMOUNT_AUTO).c_str());
+        EXPECT_FALSE(Text("TextTicketCurrentValue").empty());
+        scene.Show(false);
+        EXPECT_EQ(scene.GetTicketId(), 0u);
+        EXPECT_EQ(scene.GetNewTicketsCount(), 1);
+    }
+}
+
+TEST_F(NewTicketGiftSceneTest, TheThemeReplacesOnlyTheKeysItHoldsAndALanguageIdWins)
+{
+    struct SCase {
+        const char* pszWhat;
+        const char* pszTheme; // nullptr: no theme service
+        const char* pszConfigExtra;
+        const char* pszHeader;
+        bool bLangId;
+    } const cases[] = {
+        {"no theme", nullptr, "", "Gift", false},
+        {"a theme with only the header text", R"({"textHeader": "Winter gift"})", "", "Winter gift", false},
+        {"a language id of the theme", R"({"textHeader": "Winter gift", "textHeaderLangId": "gift.header"})", "", "", true},
+        {"a language id of the definition", R"({"textHeader": "Winter gift"})", R"(, "textHeaderLangId": "gift.header")", "",
+         true},
+    };
+    for (const SCase& test : cases) {
+        m_bTheme = test.pszTheme != nullptr;
+        m_theme.m_properties = test.pszTheme ? Json(std::string(R"({"lobbyNewTicketGiftScene": )") + test.pszTheme + "}")
+                                             : CKtvVariant();
+        Scene& scene = Make(test.pszConfigExtra);
+        scene.SetShowParams(Json(R"({"ticketId": 7})"));
+        ASSERT_TRUE(scene.Show(true)) << test.pszWhat;
+        auto* pHeader = static_cast<libzarn::ITextField*>(Find("TextHeader")->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
+        if (test.bLangId)
+            EXPECT_EQ(std::string(pHeader->GetTextLangId().c_str()), "gift.header") << test.pszWhat;
+        else
+            EXPECT_EQ(Text("TextHeader"), test.pszHeader) << test.pszWhat;
+        EXPECT_EQ(pHeader->GetFontColor().m_uARGB, 4294967040u) << "the definition's colour stays: " << test.pszWhat;
+        EXPECT_EQ(scene.GetActiveConfiguration().nSceneOpenNotifyMessageId, OPEN_NOTIFY) << test.pszWhat;
+        scene.Show(false);
+    }
+}
+
+TEST_F(NewTicketGiftSceneTest, TouchesLeadThroughIntroLoopOpeningAndTheClose)
+{
+    Scene& scene = Make();
+    scene.SetShowParams(Json(R"({"ticketId": 7, "newTicketsCount": 2})"));
+    ASSERT_TRUE(m_upHarness->Pump());
+    m_upHarness->ClearPosted();
+    ASSERT_TRUE(scene.Show(true));
+    EXPECT_EQ(PostedCount(OPEN_NOTIFY), 1u);
+    EXPECT_EQ(scene.GetSequenceStage(), Scene::SPINE_ANIMATION_SEQUENCE_INTRO);
+    EXPECT_EQ(Main().GetCurrentAnimationId(), "intro");
+    EXPECT_TRUE(Visible("MainSpineAnimation"));
+    EXPECT_TRUE(Visible("SubLoopAnimation"));
+    EXPECT_FALSE(Visible("TouchCover"));
+
+    FinishMain();
+    EXPECT_EQ(scene.GetSequenceStage(), Scene::SPINE_ANIMATION_SEQUENCE_LOOP);
+    EXPECT_EQ(Main().GetCurrentAnimationId(), "idle");
+    EXPECT_TRUE(Main().IsPlaying()) << "the loop plays until touched";
+    EXPECT_TRUE(Visible("TouchCover"));
+
+    Touch();
+    EXPECT_EQ(scene.GetSequenceStage(), Scene::SPINE_ANIMATION_SEQUENCE_OPENING) << "the stopped loop's own notice";
+    EXPECT_EQ(Main().GetCurrentAnimationId(), "open");
+    EXPECT_FALSE(Visible("TouchCover"));
+
+    FinishMain();
+    EXPECT_TRUE(Visible("TouchCover")) << "without a ticket animation the cover waits for the last touch";
+    EXPECT_TRUE(scene.GetVisible());
+    Touch();
+    EXPECT_FALSE(scene.GetVisible());
+    EXPECT_FALSE(Visible(""));
+    EXPECT_EQ(PostedCount(CLOSE_NOTIFY), 1u);
+    EXPECT_TRUE(Main().GetSpineDataFile().empty()) << "unloaded on hide by default";
+}
+
+TEST_F(NewTicketGiftSceneTest, WithoutALoopIdATouchOnTheCoverCloses)
+{
+    Scene& scene = Make("", R"(["intro", "", "open"])");
+    scene.SetShowParams(Json(R"({"ticketId": 7})"));
+    ASSERT_TRUE(scene.Show(true));
+    FinishMain();
+    EXPECT_EQ(scene.GetSequenceStage(), Scene::SPINE_ANIMATION_SEQUENCE_INTRO);
+    EXPECT_TRUE(Visible("TouchCover"));
+    Touch();
+    EXPECT_FALSE(scene.GetVisible());
+}
+
+TEST_F(NewTicketGiftSceneTest, AnUnknownIntroShowsTheCoverAtOnce)
+{
+    Scene& scene = Make("", R"(["missing", "idle", "open"])");
+    scene.SetShowParams(Json(R"({"ticketId": 7})"));
+    ASSERT_TRUE(scene.Show(true));
+    EXPECT_TRUE(Visible("TouchCover"));
+}
+
+TEST_F(NewTicketGiftSceneTest, HidingWithoutUnloadKeepsTheSkeletonFiles)
+{
+    Scene& scene = Make(R"(, "unloadSpineAssetsOnHide": false)");
+    scene.SetShowParams(Json(R"({"ticketId": 7})"));
+    ASSERT_TRUE(scene.Show(true));
+    ASSERT_TRUE(scene.Show(false));
+    EXPECT_FALSE(Main().GetSpineDataFile().empty());
+    EXPECT_FALSE(Visible("MainSpineAnimation"));
+}
+
+TEST_F(NewTicketGiftSceneTest, MissingSceneAssetsHoldTheShowUntilLoadedAndGiveUpAfterThreeLoads)
+{
+    // A texture whose file cannot be read: every load ends without it.
+    Scene& scene = Make(R"(, "sceneAssets": {"textures": [{"id": "giftMissingTexture", "file": ")" + m_strDir +
+                        R"(/none.png"}]})");
+    scene.SetShowParams(Json(R"({"ticketId": 7})"));
+    EXPECT_FALSE(scene.Show(true));
+    EXPECT_FALSE(Visible("")) << "nothing shows while the assets load";
+    EXPECT_TRUE(scene.IsLoadingAssets());
+    // The loads end on the loader's thread; their notices are handed over as they arrive.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (scene.GetTicketId() != 0 && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_TRUE(m_upHarness->Pump());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(scene.GetTicketId(), 0u) << "the showing was given up";
+    EXPECT_FALSE(scene.IsLoadingAssets());
+    EXPECT_FALSE(scene.GetVisible());
+}
+
+} // namespace
