@@ -228,6 +228,8 @@ bool CKtvPokerLobbyIdentityQuickSelector::Show(bool bShow)
             m_spTween.reset();
             m_bPopupOpen = false;
             SetVisible(set.wpPopup.lock(), false);
+            // The badge goes back to its closed look, so it does not come back showing the open one.
+            UpdateControlsByPopupVisibility();
         }
         m_bCreateViewShown = false;
         pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_IDENTITY_QUICK_SELECTOR_HIDDEN, CKtvVariant());
@@ -302,6 +304,9 @@ int CKtvPokerLobbyIdentityQuickSelector::OnClick(libzarn::IDisplayObject* pTarge
 
 int CKtvPokerLobbyIdentityQuickSelector::OnItemClick(const SItem& item, libzarn::IDisplayObject* pTarget)
 {
+    // Items beyond the allowed identities are hidden: they stand for nothing.
+    if (const Object spContainer = item.wpContainer.lock(); !spContainer || !spContainer->GetVisible())
+        return MESSAGE_PASSED_ON;
     if (Is(item.wpContainer, pTarget)) {
         if (item.bEmptySlot) {
             RequestCreateView(CKtvVariant());
