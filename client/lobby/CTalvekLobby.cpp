@@ -45,6 +45,7 @@
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalanceWidget.h"
 #include "pokerlib/ui/lobby/CKtvPokerLobbyBottomBarButton.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityQuickSelector.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "pokerlib/ui/status/CKtvClockTextControl.h"
 #include "pokerlib/ui/status/CKtvDisconnectionView.h"
@@ -137,6 +138,7 @@ void FillDefaultCreators(std::map<std::string, CTalvekLobby::ViewCreator>& map)
     map[BALANCE_WIDGET] = &Make<ktvpokerlib::CKtvPokerLobbyBalanceWidget>;
     map[BALANCE_POPUP] = &Make<ktvpokerlib::CKtvPokerLobbyBalancePopup>;
     map[FIRST_LOGIN_VIEW] = &Make<ktvpokerlib::CKtvPokerLobbyFirstLoginView>;
+    map[IDENTITY_QUICK_SELECTOR] = &Make<ktvpokerlib::CKtvPokerLobbyIdentityQuickSelector>;
     map[WELCOME_SCREEN] = &Make<CTalvekWelcomeScreen>;
     for (const SBottomBarButtonRow& row : BOTTOM_BAR_BUTTON_ROWS)
         map[row.pszContainerId] = BottomBarButtonCreator(row);
@@ -485,6 +487,9 @@ std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CTalvekLobby::CreateView(const
         RegisterMessageHandlerUIElement(created.spHandler);
     RegisterCommonUIView(created.spView, nKind);
     m_mapViews[strContainerId] = SViewEntry{created, nKind};
+    // The lobby decides when the identity badge shows.
+    if (auto spSelector = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyIdentityQuickSelector>(created.spView))
+        spSelector->ActivateVisibilityOnPlayerProfileUpdate(false);
     if (strContainerId == APP_FULL_SCREEN_MSG_BOX)
         m_spFullScreenMsgBox = std::dynamic_pointer_cast<ktvpokerlib::CKtvFullScreenMsgBox>(created.spView);
     return created.spView;

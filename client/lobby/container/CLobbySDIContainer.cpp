@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "client/lobby/container/CLobbySDIContainerMainMenuDataProvider.h"
+#include "client/lobby/container/CTalvekLobbyIdentityCreateView.h"
 #include "client/lobby/container/ILobbySDIContainerChildView.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
@@ -37,6 +38,7 @@ struct SFactories {
 void FillDefaultFactories(std::map<int32_t, CLobbySDIContainer::ChildViewFactory>& map)
 {
     map.clear();
+    map[CTalvekLobbyIdentityCreateView::VIEW_TYPE] = [] { return std::make_unique<CTalvekLobbyIdentityCreateView>(); };
 }
 
 SFactories& Factories()

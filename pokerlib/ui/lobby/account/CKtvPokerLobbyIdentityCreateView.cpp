@@ -68,10 +68,8 @@ bool CKtvPokerLobbyIdentityCreateView::Create(const std::shared_ptr<libzarn::IDi
     if (!pStage || !pszId || !*pszId)
         return false;
     m_strContainerId = pszId;
-    auto spProvider = std::make_shared<CKtvPokerLobbyIdentityCreateViewListViewDataProvider>();
-    if (!pDefinitions || !spProvider->Initialize(*pDefinitions))
+    if (!CreateDataProvider(pDefinitions))
         return false;
-    m_spProvider = spProvider;
     m_pStage = pStage;
     m_bVisible = false;
     {
@@ -79,6 +77,15 @@ bool CKtvPokerLobbyIdentityCreateView::Create(const std::shared_ptr<libzarn::IDi
         container->SetVisible(false);
     }
     ReadConfiguration(pDefinitions);
+    return true;
+}
+
+bool CKtvPokerLobbyIdentityCreateView::CreateDataProvider(CKtvObject* pDefinitions)
+{
+    auto spProvider = std::make_shared<CKtvPokerLobbyIdentityCreateViewListViewDataProvider>();
+    if (!pDefinitions || !spProvider->Initialize(*pDefinitions))
+        return false;
+    m_spProvider = spProvider;
     return true;
 }
 
@@ -109,8 +116,13 @@ void CKtvPokerLobbyIdentityCreateView::AssignObjects(libzarn::IStage* pStage, li
     if (!spMain)
         return;
     set.wpMain = spMain;
-    m_bHideLockedAvatars = dbread::Bool(dbread::Find(spMain->GetTag(), "doNotShowLockedAvatars"), false);
+    ReadMainContainerTag(*spMain);
     AssignViewContainerObjects(pStage, set);
+}
+
+void CKtvPokerLobbyIdentityCreateView::ReadMainContainerTag(const libzarn::IDisplayObject& main)
+{
+    m_bHideLockedAvatars = dbread::Bool(dbread::Find(main.GetTag(), "doNotShowLockedAvatars"), false);
 }
 
 void CKtvPokerLobbyIdentityCreateView::AssignViewContainerObjects(libzarn::IStage* pStage, __SDisplayObjectsSet__& set)

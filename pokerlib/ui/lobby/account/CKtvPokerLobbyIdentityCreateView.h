@@ -112,8 +112,18 @@ protected:
     virtual void ApplyShowParamsWhenViewBecomingVisible() {}
 
     libzarn::IStage* GetStage() const { return m_pStage; }
+    // For a subclass that builds its own tree: its stage, and the id that prefixes the objects' ids.
+    void SetStage(libzarn::IStage* pStage) { m_pStage = pStage; }
     const TKtvString<char>& GetContainerId() const { return m_strContainerId; }
+    void SetContainerId(const TKtvString<char>& strId) { m_strContainerId = strId; }
     TKtvStageRecords<__SDisplayObjectsSet__>& Records() { return m_records; }
+    bool HasProfileTable() const { return m_pProfileTable != nullptr; }
+    // Makes the avatar grid's provider from the definitions; false, and no provider, when it does not initialise.
+    bool CreateDataProvider(CKtvObject* pDefinitions);
+    // The main container's tag: "doNotShowLockedAvatars".
+    void ReadMainContainerTag(const libzarn::IDisplayObject& main);
+    // The optional configuration block of the definitions.
+    void ReadConfiguration(CKtvObject* pDefinitions);
 
 private:
     libzarn::IEditBox* AliasInput() const;
@@ -127,7 +137,6 @@ private:
     void OnSuggestionTouched(const SSuggestionItem& item);
     void AttachProvider(bool bAttach);
     void SetKeepNonUsedAvatars(bool bKeep);
-    void ReadConfiguration(CKtvObject* pDefinitions);
     int HandleClick(libzarn::IDisplayObject* pTarget);
 
     libzarn::IStage* m_pStage = nullptr;

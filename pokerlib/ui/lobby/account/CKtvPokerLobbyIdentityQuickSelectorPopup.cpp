@@ -172,6 +172,8 @@ void CKtvPokerLobbyIdentityQuickSelector::ScaleAvatarTo(float fScale)
 
 void CKtvPokerLobbyIdentityQuickSelector::ActivatePlacementSet(int nIndex)
 {
+    // Read by a slide's end on the render thread: changed under the stage lock.
+    CKtvStageLock lock(m_pStage);
     ActivatePlacementSetInt(nIndex, false);
     m_nActivePlacementSet = nIndex;
 }
