@@ -46,6 +46,7 @@
 #include "pokerlib/ui/lobby/CKtvPokerLobbyBottomBarButton.h"
 #include "pokerlib/ui/lobby/CKtvPokerLobbyNewTicketGiftScene.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityQuickSelector.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "pokerlib/ui/status/CKtvClockTextControl.h"
 #include "pokerlib/ui/status/CKtvDisconnectionView.h"
@@ -138,6 +139,7 @@ void FillDefaultCreators(std::map<std::string, CTalvekLobby::ViewCreator>& map)
     map[BALANCE_WIDGET] = &Make<ktvpokerlib::CKtvPokerLobbyBalanceWidget>;
     map[BALANCE_POPUP] = &Make<ktvpokerlib::CKtvPokerLobbyBalancePopup>;
     map[FIRST_LOGIN_VIEW] = &Make<ktvpokerlib::CKtvPokerLobbyFirstLoginView>;
+    map[IDENTITY_QUICK_SELECTOR] = &Make<ktvpokerlib::CKtvPokerLobbyIdentityQuickSelector>;
     map[WELCOME_SCREEN] = &Make<CTalvekWelcomeScreen>;
     map[GIFT_SCENE] = &Make<ktvpokerlib::CKtvPokerLobbyNewTicketGiftScene>;
     for (const SBottomBarButtonRow& row : BOTTOM_BAR_BUTTON_ROWS)
@@ -487,6 +489,9 @@ std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CTalvekLobby::CreateView(const
         RegisterMessageHandlerUIElement(created.spHandler);
     RegisterCommonUIView(created.spView, nKind);
     m_mapViews[strContainerId] = SViewEntry{created, nKind};
+    // The lobby decides when the identity badge shows.
+    if (auto spSelector = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyIdentityQuickSelector>(created.spView))
+        spSelector->ActivateVisibilityOnPlayerProfileUpdate(false);
     if (strContainerId == APP_FULL_SCREEN_MSG_BOX)
         m_spFullScreenMsgBox = std::dynamic_pointer_cast<ktvpokerlib::CKtvFullScreenMsgBox>(created.spView);
     return created.spView;

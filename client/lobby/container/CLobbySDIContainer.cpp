@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "client/lobby/container/CLobbySDIContainerMainMenuDataProvider.h"
+#include "client/lobby/container/CTalvekLobbyIdentityCreateView.h"
 #include "client/lobby/container/ILobbySDIContainerChildView.h"
 #include "client/lobby/promo/CTalvekLobbyPromoPackageOverlayView.h"
 #include "framework/app/CBoss.h"
@@ -38,6 +39,7 @@ struct SFactories {
 void FillDefaultFactories(std::map<int32_t, CLobbySDIContainer::ChildViewFactory>& map)
 {
     map.clear();
+    map[CTalvekLobbyIdentityCreateView::VIEW_TYPE] = [] { return std::make_unique<CTalvekLobbyIdentityCreateView>(); };
     map[CLobbySDIContainer::SDI_CHILD_VIEW_PROMO_PACKAGE] = [] {
         return std::unique_ptr<ILobbySDIContainerChildView>(std::make_unique<CTalvekLobbyPromoPackageOverlayView>());
     };

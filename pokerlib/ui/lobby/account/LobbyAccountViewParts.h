@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "framework/app/CBoss.h"
+#include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
@@ -48,6 +50,14 @@ inline void SetVisible(const std::shared_ptr<libzarn::IDisplayObject>& spObject,
 inline bool Is(const std::weak_ptr<libzarn::IDisplayObject>& wpObject, const libzarn::IDisplayObject* pObject)
 {
     return pObject && wpObject.lock().get() == pObject;
+}
+
+// The default language's text of the label; the label itself without a localizer.
+inline TKtvString<char> LocalizedLabel(const char* pszLabel)
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::CLangLocalizer* pLocalizer = pBoss ? pBoss->GetLangLocalizer(nullptr) : nullptr;
+    return pLocalizer ? pLocalizer->GetText(pszLabel, true) : TKtvString<char>(pszLabel);
 }
 
 // True when the setting is missing, not a scalar or the table is absent.
