@@ -83,7 +83,8 @@ void SetEnabled(libzarn::IDisplayObject* pObject, bool bEnabled)
 
 void SetText(libzarn::ITextField* pField, const TKtvString<char>& strText)
 {
-    if (pField)
+    // The timer refreshes twice a second: an unchanged text is not laid out again.
+    if (pField && pField->GetText() != strText)
         pField->SetText(strText);
 }
 
@@ -571,6 +572,16 @@ bool CKtvPokerMttBuyInPopup::IsRegistrationClosed() const
     return nNow > m_nRegistrationClosesTime;
 }
 
+const TKtvString<char>& CKtvPokerMttBuyInPopup::TimeText(int64_t nSeconds)
+{
+    // Two ticks a second: the text of a second is formatted once.
+    if (nSeconds != m_nLastTimeTextSeconds || m_strLastTimeText.empty()) {
+        m_nLastTimeTextSeconds = nSeconds;
+        m_strLastTimeText = CDateTimeUtil::FormatTimeLeft(nSeconds, false, true);
+    }
+    return m_strLastTimeText;
+}
+
 void CKtvPokerMttBuyInPopup::UpdateValuesByTimer()
 {
     __SDisplayObjectsSet__* pSet = m_pDisplayObjectsSet;
@@ -583,11 +594,9 @@ void CKtvPokerMttBuyInPopup::UpdateValuesByTimer()
         SetText(pSet->pTextTimeStarts,
                 CDateTimeUtil::FormatTimestamp(Difference(m_nStartTime, 0), "%d-%m-%Y %H:%M", true, false, false));
     // The record follows the table on every tick; a tournament gone from it keeps its last record.
-    if (m_pTournamentsDataTable && m_nTournamentId != 0) {
-        CKtvVariant fresh;
-        if (m_pTournamentsDataTable->GetTournamentData(m_nTournamentId, fresh))
-            m_varTournamentData = std::move(fresh);
-    }
+    // (The table leaves the value untouched for a tournament it does not hold.)
+    if (m_pTournamentsDataTable && m_nTournamentId != 0)
+        m_pTournamentsDataTable->GetTournamentData(m_nTournamentId, m_varTournamentData);
     const bool bClosed = IsRegistrationClosed();
     libzarn::IDisplayObject* pTimed = nullptr;
     if (pSet->pTimeRunningContainer) {
@@ -595,14 +604,13 @@ void CKtvPokerMttBuyInPopup::UpdateValuesByTimer()
         const bool bRunning = !bBeforeStart && !bClosed;
         pTimed->SetVisible(bRunning);
         if (bRunning)
-            SetText(pSet->pTextTimeRunning, CDateTimeUtil::FormatTimeLeft(Difference(nNow, m_nStartTime), false, true));
+            SetText(pSet->pTextTimeRunning, TimeText(Difference(nNow, m_nStartTime)));
     } else if (pSet->pTimeLateRegEndsContainer) {
         pTimed = pSet->pTimeLateRegEndsContainer;
         const bool bLate = !bBeforeStart && nNow < m_nRegistrationClosesTime && !bClosed;
         pTimed->SetVisible(bLate);
         if (bLate)
-            SetText(pSet->pTextTimeLateRegEnds,
-                    CDateTimeUtil::FormatTimeLeft(Difference(m_nRegistrationClosesTime, nNow), false, true));
+            SetText(pSet->pTextTimeLateRegEnds, TimeText(Difference(m_nRegistrationClosesTime, nNow)));
     }
     if (bClosed && pTimed) {
         pTimed->SetTimer(0, false);

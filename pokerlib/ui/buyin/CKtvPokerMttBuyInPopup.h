@@ -177,6 +177,7 @@ private:
     bool IsBuyInPossible();
     bool IsRegistrationClosed() const;
     bool IsOwnTournament(const CKtvVariant& data) const;
+    const TKtvString<char>& TimeText(int64_t nSeconds);
     void StartTimer();
     void StopTimers();
     void ShowRealityCheckError();
@@ -234,6 +235,8 @@ private:
     // An allowance request was started during this opening: a service that hands out no id is not asked again.
     bool m_bAllowanceRequested = false;
     bool m_bTimerRunning = false;
+    int64_t m_nLastTimeTextSeconds = -1;
+    TKtvString<char> m_strLastTimeText;
 };
 
 } // namespace ktvpokerlib
