@@ -1,10 +1,13 @@
 // The tournament registration popup in the view harness: the opening request, the ticket ids of a registration,
 // the registration times on the test clock, payment and entries, the password gate, one request at a time, the
-// server's answers, the buy-in allowance, the ticket rows and the phase text.
+// server's answers, the buy-in allowance, the ticket rows, the phase text, and the frames the window draws of the
+// popup's states while its buttons are driven by pointer clicks at their centres.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +19,8 @@
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/displayobject/CSlider.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
+#include "pokerlib/tests/platform/support/CHeadlessFrames.h"
+#include "pokerlib/tests/platform/support/CHeadlessWindows.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeJurisdictionService.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
@@ -587,6 +592,59 @@ TEST_F(MttBuyInPopupTest, TicketRowsShowNameValueAndExpiry)
     CKtvObject accepted = ktvpokertest::CViewHarnessModule::Definitions(ktvpokertest::MttBuyInDefinitions());
     EXPECT_TRUE(provider.Initialize(accepted, "mttTickets"));
     EXPECT_EQ(provider.GetCount(), 0) << "no list set";
+}
+
+TEST_F(MttBuyInPopupTest, FramesShowEachStateAndButtonsAnswerClicksAtTheirCentres)
+{
+    using Rgb = std::array<uint8_t, 3>;
+    const Rgb green{0, 200, 0}, blue{0, 0, 220}, value{100, 60, 40}, purple{120, 80, 160};
+    const auto frame = [] {
+        std::optional<ktvpokertest::SPresentedFrame> presented = ktvpokertest::PresentRootWindow();
+        EXPECT_TRUE(presented.has_value()) << "no frame was presented";
+        return presented.value_or(ktvpokertest::SPresentedFrame());
+    };
+    const auto clickAt = [&](int x, int y, int nTimes = 1) {
+        for (int n = 0; n < nTimes; ++n)
+            ktvpokertest::CHeadlessWindows::UserClick(m_upHarness->Window(), libzarn::TPoint<int>(x, y));
+        ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
+        ASSERT_TRUE(m_upHarness->Pump());
+    };
+    SetRecord();
+    MakePopup();
+    Open();
+    ktvpokertest::SPresentedFrame shown = frame();
+    EXPECT_EQ(shown.Rgb(250, 210), green) << "buy-in button";
+    EXPECT_EQ(shown.Rgb(60, 215), value) << "total";
+    EXPECT_NE(shown.Rgb(160, 210), blue) << "no deposit button before an error";
+    EXPECT_NE(shown.Rgb(170, 85), purple) << "no ticket choice when paying with money";
+
+    // Two clicks before the next frame: one registration, then a funds error swaps the total for the deposit.
+    clickAt(250, 210, 2);
+    EXPECT_TRUE(m_spPopup->IsRequestPending());
+    EXPECT_FALSE(BuyInEnabled());
+    Post("", Tournaments::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADD_FAILED,
+         Json(R"({"trid": 12, "errorcode": "INSUFFICIENT_FUNDS"})"));
+    shown = frame();
+    EXPECT_EQ(shown.Rgb(160, 210), blue) << "deposit button";
+    EXPECT_NE(shown.Rgb(60, 215), value) << "the total gave way";
+    clickAt(160, 210);
+    EXPECT_EQ(m_vecLinks, std::vector<std::string>{"deposit"});
+    shown = frame();
+    EXPECT_EQ(shown.Rgb(60, 215), value) << "the total is back";
+    EXPECT_NE(shown.Rgb(160, 210), blue);
+
+    clickAt(300, 20);
+    EXPECT_FALSE(m_spPopup->GetVisible()) << "the close button";
+    EXPECT_NE(frame().Rgb(250, 210), green);
+
+    // Paying with tickets shows the ticket choice.
+    SetTickets({1, 2});
+    Open();
+    shown = frame();
+    EXPECT_EQ(shown.Rgb(170, 85), purple) << "ticket choice";
+    clickAt(50, 110);
+    EXPECT_TRUE(m_spPopup->IsPayingWithCash()) << "the cash button";
+    EXPECT_NE(frame().Rgb(170, 85), purple);
 }
 
 } // namespace
