@@ -135,10 +135,6 @@ CKtvPokerMttBuyInPopup::~CKtvPokerMttBuyInPopup()
     m_mapDisplayObjectsSets.ForEach([](__SDisplayObjectsSet__& set) {
         if (set.pSlider && set.spSliderListener)
             set.pSlider->RemoveEventListener(set.spSliderListener);
-        if (set.pTimeRunningContainer)
-            set.pTimeRunningContainer->SetTimer(0, false);
-        if (set.pTimeLateRegEndsContainer)
-            set.pTimeLateRegEndsContainer->SetTimer(0, false);
     });
     if (m_spTicketsProvider)
         m_spTicketsProvider->SetDataVector(nullptr);
@@ -702,13 +698,8 @@ void CKtvPokerMttBuyInPopup::ProceedWithBuyIn()
     if (!IsBuyInPossible())
         return;
     TKtvString<char> strPassword;
-    if (m_bPasswordRequired && pSet->pPasswordInput) {
+    if (m_bPasswordRequired && pSet->pPasswordInput)
         strPassword = pSet->pPasswordInput->GetText();
-        pSet->pPasswordInputObject->SetEnabled(false);
-    }
-    SetEnabled(pSet->pButtonBuyIn, false);
-    SetEnabled(pSet->pValueContainer, false);
-    SetVisible(pSet->pTextErrorMessageObject, false);
     CKtvVariant::VariantVector vecTickets;
     if (!m_bPayWithCash) {
         for (uint64_t nId : PickTicketIds(m_vecTickets, m_nSelectedTicketId, m_nEntriesCount))
@@ -717,6 +708,11 @@ void CKtvPokerMttBuyInPopup::ProceedWithBuyIn()
             return;
         m_nSelectedTicketId = vecTickets.front()->AsUInt64();
     }
+    if (m_bPasswordRequired && pSet->pPasswordInputObject)
+        pSet->pPasswordInputObject->SetEnabled(false);
+    SetEnabled(pSet->pButtonBuyIn, false);
+    SetEnabled(pSet->pValueContainer, false);
+    SetVisible(pSet->pTextErrorMessageObject, false);
     m_bRequestPending = true;
     pokerapi::AddPlayer(m_nTournamentId, vecTickets, strPassword, std::max(1, m_nEntriesCount));
 }
