@@ -694,9 +694,20 @@ void CKtvPokerMttBuyInPopup::ProceedWithBuyIn()
     if (!pSet)
         return;
     CKtvStageLock lock(m_pStage);
-    // The same conditions as the buttons' state: a click, the value row or Enter that raced a refresh sends nothing.
-    if (!IsBuyInPossible())
+    // What the player sees decides first: a disabled button or value row registers nothing, Enter included.
+    if (pSet->pButtonBuyIn && !pSet->pButtonBuyIn->GetEnabled())
         return;
+    // Tickets are paid with as the table holds them now, not as last announced.
+    if (!m_bPayWithCash)
+        UpdateTicketsList();
+    // The same conditions as the buttons' state: a click, the value row or Enter that raced a refresh sends nothing.
+    if (!IsBuyInPossible()) {
+        if (!m_bPayWithCash) {
+            SetupSliderRange(m_nEntriesCount);
+            UpdatePopupValues();
+        }
+        return;
+    }
     TKtvString<char> strPassword;
     if (m_bPasswordRequired && pSet->pPasswordInput)
         strPassword = pSet->pPasswordInput->GetText();

@@ -594,6 +594,26 @@ TEST_F(MttBuyInPopupTest, TicketRowsShowNameValueAndExpiry)
     EXPECT_EQ(provider.GetCount(), 0) << "no list set";
 }
 
+TEST_F(MttBuyInPopupTest, TicketsGoneWithoutANoticeAreNotSent)
+{
+    SetRecord(R"(,"wildwestMultiplier":3)");
+    SetTickets({1, 2});
+    MakePopup();
+    Open();
+    Slider()->SetValue(2);
+    ASSERT_TRUE(m_upHarness->Pump());
+    ASSERT_EQ(m_spPopup->GetEntriesCount(), 2);
+    // One ticket was used elsewhere; the table changed before its notice reached the popup.
+    SetTickets({2});
+    Click("ButtonBuyIn");
+    EXPECT_FALSE(m_spPopup->IsRequestPending()) << "two entries, one ticket";
+    EXPECT_EQ(m_spPopup->GetEntriesCount(), 1);
+    EXPECT_FALSE(Shown("SliderContainer"));
+    Click("ButtonBuyIn");
+    EXPECT_TRUE(m_spPopup->IsRequestPending());
+    EXPECT_EQ(m_spPopup->GetSelectedTicketId(), 2u);
+}
+
 TEST_F(MttBuyInPopupTest, FramesShowEachStateAndButtonsAnswerClicksAtTheirCentres)
 {
     using Rgb = std::array<uint8_t, 3>;
