@@ -10,10 +10,19 @@
 //      8), S the stored table count (JSON), L the tables manager's [limit, opened, specific limit, tables that fit]
 //      (JSON), G a click on a count button (its index as JSON); a line "O" (re)opens the popup, "U" announces
 //      changed tickets, "C" and "K" pick cash and tickets, "P" clicks Play
+//   3  the tournament registration popup of tournament 12: R the tournament's rules (JSON, merged into its record),
+//      T the number of tickets (JSON, 0 to 8), N the clock against the start (JSON seconds) and a timer tick,
+//      W the password (text), S the entries slider at a value (JSON), E a failed registration with the error code
+//      (text), A an accepted and F a failed registration (JSON payloads); a line "O" (re)opens the popup with the
+//      preferred ticket 2, "B" clicks buy-in, "V" the total, "P" presses Enter on the password, "C" and "K" pick
+//      cash and tickets, "U" announces changed tickets, "D" clicks deposit, "X" closes
 // Checks after every step: the bundle counter runs from 1 to at most 10 and every Submit sends 0 to 10 purchases
 // of the open bundle, which the points at the click cover; the rating view opens addresses only over https; Play
 // posts no confirmation or from 1 to as many as there are usable count buttons, each with a distinct ticket of the
-// list when paying with tickets; the specific limit is asked at most once per count button for a refresh.
+// list when paying with tickets; the specific limit is asked at most once per count button for a refresh; a
+// registration goes out only while the buy-in button is enabled, at most one until an answer of its tournament,
+// with at least one entry, and paying with tickets with exactly one distinct listed ticket per entry; an error
+// shows the text of "message." and its code (with "_MAKE_DEPOSIT" for missing funds).
 
 #include <cstddef>
 #include <cstdint>
@@ -29,12 +38,17 @@
 #include "fuzz/support/CFuzzJson.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/assets/CLangLocalizer.h"
+#include "framework/displayobj/text/IEditBox.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/platform/osx/CApp.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/connection/PokerApiRequests.h"
+#include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentsDataTable.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/displayobject/CCheckBox2.h"
 #include "pokerlib/displayobject/CSlider.h"
@@ -44,8 +58,11 @@
 #include "pokerlib/tests/ui/buyin/support/SngBuyInDefinition.h"
 #include "pokerlib/tests/ui/buyin/support/BundlePopupDefinition.h"
 #include "pokerlib/tests/ui/buyin/support/CBundleDatabase.h"
+#include "pokerlib/tests/ui/buyin/support/CMttBuyInDatabase.h"
+#include "pokerlib/tests/ui/buyin/support/MttBuyInDefinition.h"
 #include "pokerlib/tests/ui/rating/support/RatingViewDefinition.h"
 #include "pokerlib/ui/buyin/CKtvPokerBonusShopBuyBundlePopup.h"
+#include "pokerlib/ui/buyin/CKtvPokerMttBuyInPopup.h"
 #include "pokerlib/ui/buyin/CKtvPokerSngBuyInPopup.h"
 #include "pokerlib/ui/rating/CKtvCustomAppRatingView.h"
 
@@ -53,6 +70,7 @@ namespace {
 
 using ktvpokerlib::CKtvCustomAppRatingView;
 using ktvpokerlib::CKtvPokerBonusShopBuyBundlePopup;
+using ktvpokerlib::CKtvPokerMttBuyInPopup;
 using ktvpokerlib::CKtvPokerSngBuyInPopup;
 
 const CFuzzCheck Check("lobby popups");
@@ -402,6 +420,219 @@ void FuzzSng(const std::string& strRest, CConfirmationsWindow& window, libzarn::
         RunSngLine(popup, state, strLine);
 }
 
+
+// The registrations sent since the last call: the parameters of each.
+std::vector<CKtvVariant> g_vecRegistrations;
+
+std::vector<CKtvVariant> TakeRegistrations()
+{
+    std::lock_guard<std::mutex> lock(g_mutexSent);
+    return std::exchange(g_vecRegistrations, {});
+}
+
+constexpr uint64_t TOURNAMENT_ID = 12;
+constexpr int64_t MTT_NOW = 1'800'000'000;
+
+std::string MttTicketList(int64_t nCount)
+{
+    std::string str = "{\"tourtickets\":[";
+    for (int64_t n = 1; n <= nCount; ++n)
+        str += (n > 1 ? "," : "") + std::string("[") + std::to_string(n) + ",\"T\",4102444800,1100," +
+               "{\"tags\":[\"mtt\"],\"trnids\":[12]},\"active\",1735689600]";
+    return str + "]}";
+}
+
+struct SMttState {
+    ktvpokertest::CMttBuyInDatabase& database;
+    libzarn::CStage& stage;
+    int64_t nTickets = 0;
+    // A registration is out: no other until an answer of its tournament.
+    bool bOut = false;
+};
+
+void CheckRegistrations(CKtvPokerMttBuyInPopup& popup, SMttState& state, bool bButtonEnabled)
+{
+    using namespace ktvpokerlib::dbread;
+    const std::vector<CKtvVariant> vecSent = TakeRegistrations();
+    Check(vecSent.size() <= 1, "two registrations for one click");
+    if (vecSent.empty())
+        return;
+    Check(bButtonEnabled, "a registration while the buy-in controls were disabled");
+    Check(!state.bOut, "a second registration while one is out");
+    state.bOut = true;
+    const CKtvVariant& params = vecSent.front();
+    Check(UInt64(Find(params, "trid")) == TOURNAMENT_ID, "a registration for another tournament");
+    const int32_t nMultiplier = Int(Find(params, "multiplier"));
+    Check(nMultiplier >= 1, "a registration without entries");
+    const TKtvString<char> strType = String(Find(params, "buyInType"));
+    const CKtvVariant* pTicket = Find(params, "ticketId");
+    Check(strType == (popup.IsPayingWithCash() ? "real" : "ticket"), "a payment other than the chosen one");
+    if (strType == "real") {
+        Check(pTicket == nullptr, "a ticket with a cash registration");
+        return;
+    }
+    std::vector<uint64_t> vecIds;
+    if (IsVector(pTicket)) {
+        for (size_t n = 0; n < VectorSize(pTicket); ++n)
+            vecIds.push_back(UInt64(At(*pTicket, n)));
+    } else if (IsNumber(pTicket)) {
+        vecIds.push_back(UInt64(pTicket));
+    }
+    Check(static_cast<int32_t>(vecIds.size()) == nMultiplier, "not one ticket per entry");
+    std::set<uint64_t> setIds;
+    for (uint64_t nId : vecIds) {
+        Check(nId >= 1 && static_cast<int64_t>(nId) <= state.nTickets, "a ticket that is not listed");
+        Check(setIds.insert(nId).second, "one ticket for two entries");
+    }
+}
+
+void RunMttAnswer(CKtvPokerMttBuyInPopup& popup, SMttState& state, int nId, const CKtvVariant& payload)
+{
+    using namespace ktvpokerlib::dbread;
+    const bool bOwn = IsScalar(Find(payload, "trid")) && UInt64(Find(payload, "trid")) == TOURNAMENT_ID;
+    const bool bWasOpen = popup.GetVisible();
+    popup.OnMessage(nullptr, nId, payload);
+    if (bOwn && bWasOpen)
+        state.bOut = false;
+    const CKtvVariant* pCode = Find(payload, "errorcode");
+    if (nId != ktvpokerlib::IKtvPokerDBTournamentsDataTable::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADD_FAILED || !bOwn ||
+        !bWasOpen || !pCode || pCode->GetType() != CKtvVariant::Type::STRING)
+        return;
+    std::string strLabel = "message." + std::string(pCode->AsString().c_str());
+    if (strLabel.find("INSUFFICIENT_FUNDS") != std::string::npos)
+        strLabel += "_MAKE_DEPOSIT";
+    libzarn::IDisplayObject* pError = state.stage.GetDisplayObject(std::string("mttTextErrorMessage"));
+    auto* pText = pError ? static_cast<libzarn::ITextField*>(
+                               pError->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                         : nullptr;
+    libzarn::CLangLocalizer* pLocalizer = libzarn::CBoss::GetInstance()->GetLangLocalizer(nullptr);
+    if (pText && pLocalizer)
+        Check(pText->GetText() == pLocalizer->GetText(strLabel.c_str(), false), "an error text of another label");
+}
+
+void RunMttLine(CKtvPokerMttBuyInPopup& popup, SMttState& state, const std::string& strLine)
+{
+    using namespace ktvpokerlib::dbread;
+    const auto Object = [&](const char* pszSuffix) {
+        return state.stage.GetDisplayObject(std::string("mtt") + pszSuffix);
+    };
+    const auto Click = [&](const char* pszSuffix) { popup.OnMessage(Object(pszSuffix), 514, CKtvVariant()); };
+    libzarn::IDisplayObject* pBuyIn = Object("ButtonBuyIn");
+    const bool bEnabled = popup.GetVisible() && pBuyIn && pBuyIn->GetEnabled();
+    if (strLine == "O") {
+        popup.Show(false);
+        state.bOut = false;
+        popup.Open(TOURNAMENT_ID, 2);
+    } else if (strLine == "B" || strLine == "V") {
+        Click(strLine == "B" ? "ButtonBuyIn" : "ValueContainer");
+    } else if (strLine == "P") {
+        popup.OnMessage(Object("PasswordInput"), CKtvPokerMttBuyInPopup::ZRM_EN_ENTER, CKtvVariant());
+    } else if (strLine == "C" || strLine == "K") {
+        Click(strLine == "C" ? "PaymentMethodCashButton" : "PaymentMethodTicketButton");
+    } else if (strLine == "U") {
+        popup.OnMessage(nullptr, CKtvPokerMttBuyInPopup::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED, CKtvVariant());
+    } else if (strLine == "D" || strLine == "X") {
+        Click(strLine == "D" ? "ButtonDeposit" : "ButtonClose");
+        if (!popup.GetVisible())
+            state.bOut = false;
+    } else if (strLine.size() >= 2 && strLine[1] == '\t') {
+        const std::string strArgument = strLine.substr(2);
+        switch (strLine[0]) {
+        case 'R': {
+            CKtvVariant record;
+            record.AddToMap("trid", CKtvVariant(static_cast<unsigned long long>(TOURNAMENT_ID)));
+            record.AddToMap("rules", Parse(strArgument));
+            state.database.m_tournaments.Update(record, "rules", 0);
+            break;
+        }
+        case 'T': {
+            const CKtvVariant value = Parse(strArgument);
+            state.nTickets = std::clamp<int64_t>(Int64(&value), 0, 8);
+            state.database.m_tourTickets.Update(Parse(MttTicketList(state.nTickets)), false);
+            break;
+        }
+        case 'N': {
+            const CKtvVariant value = Parse(strArgument);
+            ktvpokerlib::CDateTimeUtil::SetFixedTime(MTT_NOW + std::clamp<int64_t>(Int64(&value), -1'000'000'000,
+                                                                                   1'000'000'000));
+            popup.OnMessage(Object("TimeRunningContainer"), 275, CKtvVariant());
+            break;
+        }
+        case 'W':
+            if (libzarn::IDisplayObject* pInput = Object("PasswordInput")) {
+                if (auto* pEdit = static_cast<libzarn::IEditBox*>(
+                        pInput->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_EDIT_BOX)))
+                    pEdit->SetText(strArgument.c_str());
+                popup.OnMessage(pInput, CKtvPokerMttBuyInPopup::ZRM_EN_CHANGE, CKtvVariant());
+            }
+            break;
+        case 'S':
+            if (auto* pSlider = dynamic_cast<ktvpokerlib::CSlider*>(Object("Slider"))) {
+                const CKtvVariant value = Parse(strArgument);
+                pSlider->SetValue(Int64(&value));
+                popup.OnMessage(pSlider, CKtvPokerMttBuyInPopup::ZRM_KTVPOKERLIB_MTT_BUYIN_SLIDER_MOVED, value);
+            }
+            break;
+        case 'E': {
+            CKtvVariant payload;
+            payload.AddToMap("trid", CKtvVariant(static_cast<unsigned long long>(TOURNAMENT_ID)));
+            payload.AddToMap("errorcode", TKtvString<char>(strArgument));
+            RunMttAnswer(popup, state,
+                         ktvpokerlib::IKtvPokerDBTournamentsDataTable::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADD_FAILED,
+                         payload);
+            break;
+        }
+        case 'A':
+        case 'F':
+            RunMttAnswer(popup, state,
+                         strLine[0] == 'A'
+                             ? ktvpokerlib::IKtvPokerDBTournamentsDataTable::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADDED
+                             : ktvpokerlib::IKtvPokerDBTournamentsDataTable::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADD_FAILED,
+                         Parse(strArgument));
+            break;
+        default:
+            break;
+        }
+    }
+    CheckRegistrations(popup, state, bEnabled);
+    Check(popup.GetEntriesCount() >= 1, "fewer than one entry");
+}
+
+void FuzzMtt(const std::string& strRest, libzarn::CStage& stage)
+{
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(MTT_NOW);
+    auto spDatabase = std::make_shared<ktvpokertest::CMttBuyInDatabase>();
+    spDatabase->m_tournaments.Update(Parse(R"({"trid":12,"rules":{"tname":"Sunday Cup","game":"HoldEm","type":"NL",
+        "time":1800003600,"registrationCloses":1800007200,"buyIn":1100,"rake":100,"tournamentTags":["mtt"],
+        "wildwestMultiplier":3}})"),
+                                     "rules", 0);
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    std::shared_ptr<libzarn::IDisplayObject> spContainer = BuildOn(stage, ktvpokertest::MttBuyInDefinition("mtt"));
+    pokerapi::helpers::SetRequestSink([](const CKtvObject& request, const TKtvString<char>&, bool) {
+        CKtvVariant action;
+        CKtvVariant params;
+        if (request.GetParameter("action", action) && action.AsString() == "addPlayer" &&
+            request.GetParameter("params", params)) {
+            std::lock_guard<std::mutex> lock(g_mutexSent);
+            g_vecRegistrations.push_back(params);
+        }
+        return true;
+    });
+    {
+        SMttState state{*spDatabase, stage};
+        CKtvPokerMttBuyInPopup popup;
+        CKtvObject definitions;
+        definitions.SetParameter("mttTicketsItemObjLandscape", Parse(R"({"type": "group"})"));
+        Check(popup.Create(spContainer, &definitions), "the popup binds to its layout");
+        popup.Open(TOURNAMENT_ID, 2);
+        for (const std::string& strLine : Lines(strRest))
+            RunMttLine(popup, state, strLine);
+    }
+    Check(TakeRegistrations().empty(), "a registration after the popup went");
+    pokerapi::helpers::SetRequestSink({});
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(0);
+}
+
 } // namespace
 
 extern "C" const char* __ubsan_default_options()
@@ -426,7 +657,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    const uint8_t nSelector = data[0] % 3;
+    const uint8_t nSelector = data[0] % 4;
     const std::string strRest(reinterpret_cast<const char*>(data) + 1, size - 1);
     {
         CConfirmationsWindow window(libzarn::TSize<int>(320, 240));
@@ -435,8 +666,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FuzzBundle(strRest, *spStage);
         else if (nSelector == 1)
             FuzzRating(strRest, *spStage);
-        else
+        else if (nSelector == 2)
             FuzzSng(strRest, window, *spStage);
+        else
+            FuzzMtt(strRest, *spStage);
     }
     CKtvPokerLibApplicationFactory::Reset();
     return 0;
