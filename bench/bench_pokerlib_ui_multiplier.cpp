@@ -1,9 +1,12 @@
-// The tournament stats page and the multiplier game-type selector against bare baselines in the same run:
+// The tournament stats page, the multiplier game-type selector and the multiplier play page against bare
+// baselines in the same run:
 // - the stats page's refresh over a record of 10,000 player rows with the hero's three aliases (the leader first,
 //   the hero last),
 //   against one linear scan of the same rows comparing one alias (goal 3x);
 // - a recycled selector row filled for its position, against SetTexture and two SetColor on the same row's
-//   children (goal 2x).
+//   children (goal 2x);
+// - the play page's handling of one queue update over 200 multiplier queues of which 20 are excluded, against
+//   the queues table's id query over the same queues (goal 3x).
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +26,12 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/account/CKtvPokerDBPlayerProfileTable.h"
 #include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentsDataTable.h"
+#include "pokerlib/displayobject/CDigitalDigitCell.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "pokerlib/ui/buyin/CZentrixBuyInPopupGameTypeSelectorDataProvider.h"
+#include "pokerlib/tests/ui/pages/support/CPlayPageDatabase.h"
+#include "pokerlib/tests/ui/pages/support/PlayPageDefinition.h"
+#include "pokerlib/ui/pages/CKtvPokerPlayZenTrixViewPage.h"
 #include "pokerlib/ui/pages/CKtvPokerStatsViewPage.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
@@ -49,7 +56,10 @@ libzarn::CDisplayObjectsCreator* Creator()
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     if (!pBoss->GetDisplayObjectsCreator())
         pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
-    return pBoss->GetDisplayObjectsCreator();
+    libzarn::CDisplayObjectsCreator* pCreator = pBoss->GetDisplayObjectsCreator();
+    if (!pCreator->IsObjectRegisteredByType("digitaldigitcell"))
+        pCreator->Register("digitaldigitcell", &ktvpokerlib::CDigitalDigitCell::CreateWithInit);
+    return pCreator;
 }
 
 class CQuietWindow : public ktvtest::CRecordingWindow {
@@ -182,9 +192,52 @@ void BM_SelectorRecycledRow(benchmark::State& state)
 }
 BENCHMARK(BM_SelectorRecycledRow)->UseManualTime();
 
+void BM_PlayPageQueueUpdate(benchmark::State& state)
+{
+    using PlayPage = ktvpokerlib::CKtvPokerPlayZenTrixViewPage;
+    auto spDatabase = std::make_shared<ktvpokertest::CPlayPageDatabase>();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(
+        std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant()));
+    for (int nId = 1; nId <= 200; ++nId) {
+        spDatabase->m_queues.Update(Json("{\"sngid\":" + std::to_string(nId) + R"(,"playing":3,"rules":{"buyIn":)" +
+                                         std::to_string(100 * (nId % 40 + 1)) +
+                                         R"(,"type":"JPSNG","game":"HoldEm","tournamentTags":["zx"]}})"),
+                                    "rules");
+        if (nId % 10 == 0)
+            spDatabase->m_exclusions.m_setExcluded.insert(static_cast<uint64_t>(nId));
+    }
+    CQuietWindow window;
+    auto spStage = std::make_shared<libzarn::CStage>(&window);
+    auto spHolder = Creator()->CreateDisplayObjectFromDefWithChildren(Json(R"({"type": "group", "id": "holder"})"));
+    spStage->AddChild(spHolder, true);
+    CKtvVariant definitions = Json(ktvpokertest::PlayPageDefinitions());
+    CKtvObject object(&definitions.AsMap());
+    {
+        PlayPage page;
+        page.SetCreationParams(Json(R"({"pageContainerDefPrefix": "ppPage"})"));
+        page.Create(spHolder, &object);
+        page.SetShowParams(Json(R"({"settingsStoreKey": "benchBuyIn", "gameTypeFilter": {"gameType": "HoldEm",
+            "tags": ["zx"]}})"));
+        page.Show(true);
+        const CKtvVariant::VariantVector vecTags = {std::make_shared<CKtvVariant>("zx")};
+        uint32_t nQueue = 0;
+        ktvbench::RunPaired(
+            state,
+            [&] {
+                nQueue = nQueue % 200 + 1;
+                page.OnMessage(nullptr, PlayPage::ZRM_KTVPOKERLIB_JPSNG_QUEUE_UPDATED, CKtvVariant(nQueue));
+            },
+            [&] { benchmark::DoNotOptimize(spDatabase->m_queues.GetIds("JPSNG", "HoldEm", 0, vecTags, false)); });
+        page.Show(false);
+    }
+    CKtvPokerLibApplicationFactory::Reset();
+}
+BENCHMARK(BM_PlayPageQueueUpdate)->UseManualTime();
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return ktvbench::RunAndReport(argc, argv, {{"BM_StatsPageRefresh", 3.0}, {"BM_SelectorRecycledRow", 2.0}});
+    return ktvbench::RunAndReport(argc, argv, {{"BM_StatsPageRefresh", 3.0}, {"BM_SelectorRecycledRow", 2.0}, {"BM_PlayPageQueueUpdate", 3.0}});
 }

@@ -5,12 +5,22 @@
 //      refreshes on a hero update and fires its switch timer
 //   1  the game-type selector: {"config": "gameTypePagerConfiguration", "tags": a queue's game tags}; every row is
 //      built, fresh and recycled, in both orientations, and selected by the tags
+//   2  the play page's queue set: {"queues": [queue payloads as "sngupdate" brings them], "aux": [[queue id,
+//      leaderboard rows, promo tags]...], "tickets": a "gettourtickets" answer, "stored": the stored buy-in,
+//      "show": show parameters, "moves": slider positions, "updates": queue ids of queue updates}; the page opens,
+//      takes the moves and the updates
+//   3  the play page's daily specials: {"event": [id, start, end, table type, games, tags], "promo": [max rounds,
+//      played, active], "now": the clock, "queues": as 2, "show": show parameters}; the page opens in daily-specials
+//      mode and its countdown ticks
 // Checks: no abort; the stats page's switch timer is off or between 16 ms and 24 h, the players-left and top
-// percent values are digits; the selected row is one of the rows or none, and its tags are the row's.
+// percent values are digits; the selected row is one of the rows or none, and its tags are the row's; the play
+// page's selected queue is a listed one or none, its digit cells show only '0'-'9', '-' or blank, and its
+// countdown timer is off or ticks every second.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -28,6 +38,11 @@
 #include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "pokerlib/ui/buyin/CZentrixBuyInPopupGameTypeSelectorDataProvider.h"
+#include "pokerlib/displayobject/CDigitalDigitCell.h"
+#include "pokerlib/tests/ui/pages/support/CPlayPageDatabase.h"
+#include "pokerlib/tests/ui/pages/support/CPlayPagePromotions.h"
+#include "pokerlib/tests/ui/pages/support/PlayPageDefinition.h"
+#include "pokerlib/ui/pages/CKtvPokerPlayZenTrixViewPage.h"
 #include "pokerlib/ui/pages/CKtvPokerStatsViewPage.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
@@ -204,6 +219,190 @@ void RunSelector(const CKtvVariant& input)
     }
 }
 
+
+using PlayPage = ktvpokerlib::CKtvPokerPlayZenTrixViewPage;
+using Aux = ktvpokerlib::IKtvPokerDBJPSNGAuxiliaryDataTable;
+
+// The services of the play page: the promotions helper with its items, no tables manager or jurisdiction.
+struct SPlayServices {
+    ktvpokertest::CPlayPagePromotions promotions;
+    ktvpokertest::CPlayPageDailyItem daily;
+    ktvpokertest::CPlayPageLaunchItem launch;
+};
+
+Aux::SJPSNGLeaderboardRecord LeaderboardRow(const CKtvVariant* pRow)
+{
+    Aux::SJPSNGLeaderboardRecord row;
+    row.m_iValue = dbread::Int(dbread::IsVector(pRow) ? dbread::At(*pRow, 0) : nullptr);
+    row.m_strName = dbread::String(dbread::IsVector(pRow) ? dbread::At(*pRow, 1) : nullptr);
+    row.m_llAmount = dbread::Int64(dbread::IsVector(pRow) ? dbread::At(*pRow, 2) : nullptr);
+    return row;
+}
+
+void FillPlayDatabase(ktvpokertest::CPlayPageDatabase& database, const CKtvVariant& input)
+{
+    const CKtvVariant& queues = Part(input, "queues");
+    for (size_t i = 0; i < dbread::VectorSize(&queues) && i < 64; ++i)
+        database.m_queues.Update(*dbread::At(queues, i), "rules");
+    const CKtvVariant& aux = Part(input, "aux");
+    for (size_t i = 0; i < dbread::VectorSize(&aux) && i < 64; ++i) {
+        const CKtvVariant& entry = *dbread::At(aux, i);
+        auto spData = std::make_shared<Aux::SJPSNGGameAuxiliaryData>();
+        const CKtvVariant* pRows = dbread::IsVector(&entry) ? dbread::At(entry, 1) : nullptr;
+        for (size_t n = 0; n < dbread::VectorSize(pRows) && n < 16; ++n)
+            spData->m_vecLeaderboard.push_back(LeaderboardRow(dbread::At(*pRows, n)));
+        const CKtvVariant* pTags = dbread::IsVector(&entry) ? dbread::At(entry, 2) : nullptr;
+        for (size_t n = 0; n < dbread::VectorSize(pTags) && n < 16; ++n)
+            spData->m_vecPromoTags.push_back(dbread::String(dbread::At(*pTags, n)));
+        database.m_aux.m_mapData[dbread::UInt(dbread::IsVector(&entry) ? dbread::At(entry, 0) : nullptr)] = spData;
+    }
+    if (const CKtvVariant* pTickets = dbread::Find(input, "tickets"))
+        database.m_tourTickets.Update(*pTickets, false);
+    if (const CKtvVariant* pStored = dbread::Find(input, "stored"))
+        database.m_storingSettings.Set("fuzzLastBuyIn", *pStored);
+}
+
+void CheckCells(libzarn::CStage& stage, const char* pszName, int nCount)
+{
+    for (int n = 0; n < nCount; ++n) {
+        auto* pCell = dynamic_cast<ktvpokerlib::CDigitalDigitCell*>(
+            stage.GetDisplayObject("pp" + std::string(pszName) + std::to_string(n)));
+        const char c = pCell ? pCell->GetDigit() : 0;
+        Check(c == 0 || c == '-' || (c >= '0' && c <= '9'), "a digit cell shows another character");
+    }
+}
+
+void CheckPlayPage(libzarn::CStage& stage, PlayPage& page)
+{
+    const uint32_t nSelected = page.GetSelectedGameId();
+    bool bListed = nSelected == PlayPage::NO_GAME;
+    for (const PlayPage::Game& game : page.GetGames())
+        bListed = bListed || game.first == nSelected;
+    Check(bListed, "the selected queue is not listed");
+    CheckCells(stage, "GameStartCountdownDigit", 4);
+    CheckCells(stage, "ZentrixPromoDigit", 3);
+    libzarn::IDisplayObject* pCountdown = stage.GetDisplayObject(std::string("ppGameStartCountdownLayout"));
+    const long long llTimer = pCountdown ? pCountdown->GetTimerSetValue() : 0;
+    Check(llTimer == 0 || llTimer == PlayPage::COUNTDOWN_INTERVAL_MS, "a countdown timer of another interval");
+}
+
+// Opens a play page on a fresh holder with the input's show parameters over the page's own.
+template <typename TRun>
+void WithPlayPage(libzarn::CStage& stage, const CKtvVariant& input, const TRun& run)
+{
+    std::shared_ptr<libzarn::IDisplayObject> spHolder =
+        libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
+            Json(R"({"type": "group", "id": "fuzzPlayHolder"})"));
+    stage.AddChild(spHolder, true);
+    CKtvVariant definitions = Json(ktvpokertest::PlayPageDefinitions());
+    CKtvObject object(&definitions.AsMap());
+    CKtvVariant show = Json(R"({"settingsStoreKey": "fuzzLastBuyIn", "gameTypeFilter": {"tags": ["zx"]}})");
+    const CKtvVariant& extra = Part(input, "show");
+    if (dbread::IsMap(&extra)) {
+        for (const auto& entry : extra.AsMap())
+            show.AsMap()[entry.first] = entry.second;
+    }
+    PlayPage page;
+    page.SetCreationParams(Json(R"({"pageContainerDefPrefix": "ppPage"})"));
+    Check(page.Create(spHolder, &object), "the play page is not created");
+    page.SetShowParams(show);
+    page.Show(true);
+    CheckPlayPage(stage, page);
+    run(page);
+    CheckPlayPage(stage, page);
+    page.Show(false);
+}
+
+void RunPlayPageQueues(libzarn::CStage& stage, const CKtvVariant& input)
+{
+    auto spDatabase = std::make_shared<ktvpokertest::CPlayPageDatabase>();
+    SPlayServices services;
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(
+        std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant()));
+    FillPlayDatabase(*spDatabase, input);
+    WithPlayPage(stage, input, [&](PlayPage& page) {
+        const CKtvVariant& moves = Part(input, "moves");
+        for (size_t i = 0; i < dbread::VectorSize(&moves) && i < 32; ++i) {
+            page.OnMessage(&stage, PlayPage::ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_SLIDER_CHANGED,
+                           CKtvVariant(dbread::Int(dbread::At(moves, i))));
+            CheckPlayPage(stage, page);
+        }
+        const CKtvVariant& updates = Part(input, "updates");
+        for (size_t i = 0; i < dbread::VectorSize(&updates) && i < 32; ++i) {
+            page.OnMessage(nullptr, PlayPage::ZRM_KTVPOKERLIB_JPSNG_QUEUE_UPDATED,
+                           CKtvVariant(dbread::UInt(dbread::At(updates, i))));
+            CheckPlayPage(stage, page);
+        }
+    });
+    CKtvPokerLibApplicationFactory::Reset();
+}
+
+void RunPlayPageDailySpecials(libzarn::CStage& stage, const CKtvVariant& input)
+{
+    auto spDatabase = std::make_shared<ktvpokertest::CPlayPageDatabase>();
+    SPlayServices services;
+    services.promotions.pDaily = &services.daily;
+    services.promotions.pLaunch = &services.launch;
+    const int64_t nNow = dbread::Int64(dbread::Find(input, "now"), 1'800'000'000);
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(nNow);
+    const CKtvVariant& event = Part(input, "event");
+    if (dbread::IsVector(&event)) {
+        auto spEvent = std::make_shared<ktvpokertest::CPlayPageDailyItem::EventRecord>();
+        spEvent->nId = dbread::Int(dbread::At(event, 0));
+        spEvent->ullStart = dbread::UInt64(dbread::At(event, 1));
+        spEvent->ullEnd = dbread::UInt64(dbread::At(event, 2));
+        spEvent->nEventTableType = dbread::Int(dbread::At(event, 3), -1);
+        const CKtvVariant* pGames = dbread::At(event, 4);
+        for (size_t i = 0; i < dbread::VectorSize(pGames) && i < 64; ++i)
+            spEvent->vecGameIds.push_back(dbread::Int(dbread::At(*pGames, i)));
+        const CKtvVariant* pTags = dbread::At(event, 5);
+        for (size_t i = 0; i < dbread::VectorSize(pTags) && i < 16; ++i)
+            spEvent->vecTags.push_back(dbread::String(dbread::At(*pTags, i)));
+        services.daily.m_spEvent = spEvent;
+    }
+    const CKtvVariant& promo = Part(input, "promo");
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(
+        std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant()));
+    CKtvPokerLibApplicationFactory::SetServiceQuery([&](const char* pszIID, void** ppService) {
+        if (std::strcmp(pszIID, ktvpokerlib::IPromotionsHelperService::IID) != 0)
+            return false;
+        *ppService = static_cast<ktvpokerlib::IPromotionsHelperService*>(&services.promotions);
+        return true;
+    });
+    FillPlayDatabase(*spDatabase, input);
+    if (dbread::IsVector(&promo)) {
+        const CKtvVariant& queues = Part(input, "queues");
+        for (size_t i = 0; i < dbread::VectorSize(&queues) && i < 64; ++i) {
+            auto spData = std::make_shared<ktvpokerlib::SZentrixLaunchPromoJackpotHitData>();
+            spData->m_uMaxRounds = dbread::UInt(dbread::At(promo, 0));
+            spData->m_uTournamentsPlayed = dbread::UInt(dbread::At(promo, 1));
+            spData->m_bActive = dbread::Bool(dbread::At(promo, 2), true);
+            services.launch.m_mapData[dbread::UInt(dbread::Find(*dbread::At(queues, i), "sngid"))] = spData;
+        }
+    }
+    CKtvVariant withDaily = input;
+    if (!dbread::IsMap(&withDaily))
+        withDaily = CKtvVariant(CKtvVariant::VariantMap());
+    CKtvVariant show = dbread::IsMap(dbread::Find(withDaily, "show")) ? *dbread::Find(withDaily, "show")
+                                                                     : CKtvVariant(CKtvVariant::VariantMap());
+    show.AsMap()["dailySpecialsPromoPage"] = std::make_shared<CKtvVariant>(true);
+    withDaily.AsMap()["show"] = std::make_shared<CKtvVariant>(show);
+    WithPlayPage(stage, withDaily, [&](PlayPage& page) {
+        libzarn::IDisplayObject* pCountdown = stage.GetDisplayObject(std::string("ppGameStartCountdownLayout"));
+        for (const int64_t nStep : {0LL, 59LL, 3600LL, 86400LL}) {
+            ktvpokerlib::CDateTimeUtil::SetFixedTime(nNow + nStep);
+            page.OnMessage(pCountdown, PlayPage::ZRM_TIMER, CKtvVariant());
+            CheckPlayPage(stage, page);
+        }
+        page.OnMessage(nullptr, PlayPage::ZRM_KTVPOKERLIB_DAILY_SPECIALS_EVENTS_UPDATED,
+                       CKtvVariant(page.GetSelectedGameId()));
+    });
+    CKtvPokerLibApplicationFactory::Reset();
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(0);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -211,6 +410,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     if (pBoss && !pBoss->GetDisplayObjectsCreator())
         pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
+    libzarn::CDisplayObjectsCreator* pCreator = pBoss ? pBoss->GetDisplayObjectsCreator() : nullptr;
+    if (pCreator && !pCreator->IsObjectRegisteredByType("digitaldigitcell"))
+        pCreator->Register("digitaldigitcell", &ktvpokerlib::CDigitalDigitCell::CreateWithInit);
     return 0;
 }
 
@@ -218,13 +420,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    const uint8_t nSelector = data[0] % 2;
+    const uint8_t nSelector = data[0] % 4;
     const CKtvVariant input = CFuzzJson::Parse(data + 1, size - 1);
     ktvtest::CRecordingWindow window(libzarn::TSize<int>(320, 240));
     auto spStage = std::make_shared<libzarn::CStage>(&window);
     if (nSelector == 0)
         RunStatsPage(*spStage, input);
-    else
+    else if (nSelector == 1)
         RunSelector(input);
+    else if (nSelector == 2)
+        RunPlayPageQueues(*spStage, input);
+    else
+        RunPlayPageDailySpecials(*spStage, input);
     return 0;
 }

@@ -29,6 +29,8 @@ public:
     virtual int GetActiveJPGameId() = 0;
     virtual bool HasJPEntriesData() = 0;
     virtual bool IsZentrixGameAvailableForPromo(uint32_t nQueueId) = 0;
+    // The jackpot-hit data of the round the queue takes part in; empty when none (or not offered).
+    virtual DataPtr GetPromotionDataBySngId(uint32_t /*nQueueId*/) { return {}; }
 };
 
 } // namespace ktvpokerlib
