@@ -24,6 +24,7 @@
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/pages/CKtvPokerPlayZenTrixViewPage.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
+#include "pokerlib/table/onewindow/CKtvPokerAppOneWindowModeManager.h"
 
 namespace ktvpokerlib {
 
@@ -319,19 +320,8 @@ void CKtvPokerPlayZenTrixViewPage::UpdateMinMaxBuyInlabels(int64_t nMin, int64_t
 TKtvString<char> CKtvPokerPlayZenTrixViewPage::FormatTwoCounts(const TKtvString<char>& strText, int64_t nFirst,
                                                                int64_t nSecond)
 {
-    const std::string strIn(strText.c_str());
-    std::string strOut;
-    int nFilled = 0;
-    for (size_t i = 0; i < strIn.size(); ++i) {
-        const bool bNumber = strIn[i] == '%' && i + 1 < strIn.size() && (strIn[i + 1] == 'd' || strIn[i + 1] == 'i');
-        if (bNumber && nFilled < 2) {
-            strOut += std::to_string(nFilled++ == 0 ? nFirst : nSecond);
-            ++i;
-        } else {
-            strOut += strIn[i];
-        }
-    }
-    return TKtvString<char>(strOut.c_str());
+    // The same text the one-window mode shows when a table is refused, filled the same way.
+    return CKtvPokerAppOneWindowModeManager::FormatCountsIntoText(strText, nFirst, nSecond);
 }
 
 void CKtvPokerPlayZenTrixViewPage::UpdatePlayButtonEnablityBehavior()
@@ -369,7 +359,8 @@ void CKtvPokerPlayZenTrixViewPage::UpdatePlayButtonEnablityBehavior()
         libzarn::CLangLocalizer* pLocalizer = pBoss ? pBoss->GetLangLocalizer(nullptr) : nullptr;
         const TKtvString<char> strText =
             pLocalizer ? pLocalizer->GetText(LANG_MAX_TABLE_REACHED, true) : TKtvString<char>(LANG_MAX_TABLE_REACHED);
-        set.m_pWarningText->SetText(FormatTwoCounts(strText, nLimit, nOpen));
+        // The bundle's text names the open tables first, then the limit, as the one-window mode fills it.
+        set.m_pWarningText->SetText(FormatTwoCounts(strText, nOpen, nLimit));
     }
     ShowWarningTextAnimation(bWarning);
 }

@@ -102,7 +102,7 @@ protected:
             }
             return false;
         });
-        m_localizer.Labels({{"commom.notification.max_table_reached", "At most %d tables, %d open %s"}});
+        m_localizer.Labels({{"commom.notification.max_table_reached", "%d open, at most %d tables %s"}});
         m_manager.m_nLimit = 4;
         m_manager.m_nSpecificFits = 99;
         m_promotions.pDaily = &m_daily;
@@ -462,7 +462,7 @@ TEST_F(PlayZenTrixViewPageTest, PlayPostsTheSelectedQueueOrShowsWhyItCannot)
         EXPECT_EQ(Object("ButtonPlay")->GetEnabled(), c.bEnabled);
         EXPECT_EQ(Visible("PageSelectGameWarningTextAnimation"), c.bWarning);
         if (c.bWarning) {
-            EXPECT_EQ(Text("PageSelectGameWarningText"), "At most 4 tables, " + std::to_string(c.nOpened) + " open %s");
+            EXPECT_EQ(Text("PageSelectGameWarningText"), std::to_string(c.nOpened) + " open, at most 4 tables %s");
         }
         Deliver("ButtonPlay", Page::ZRM_LCLICK_END);
         EXPECT_EQ(PostedIds(Page::ZRM_KTVPOKERLIB_ZENTRIX_PLAY), std::vector<uint32_t>{11});
