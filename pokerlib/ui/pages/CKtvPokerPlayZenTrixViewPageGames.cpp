@@ -20,11 +20,11 @@
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
 #include "pokerlib/services/promotions/IBingoPromotionProviderItem.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
+#include "pokerlib/table/onewindow/CKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/ui/buyin/CZentrixBuyInPopup.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/pages/CKtvPokerPlayZenTrixViewPage.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
-#include "pokerlib/table/onewindow/CKtvPokerAppOneWindowModeManager.h"
 
 namespace ktvpokerlib {
 
