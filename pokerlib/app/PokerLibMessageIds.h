@@ -77,6 +77,9 @@ inline constexpr int ZRM_KTVPOKERLIB_SEAT_INTERNAL_TWEEN_DONE = 109966;
 inline constexpr int ZRM_KTVPOKERLIB_SEAT_INTERNAL_AUTO_REVEAL = 109968;
 // The hero's time-to-act alert is due (posted from the render thread to the seat's root; payload its serial).
 inline constexpr int ZRM_KTVPOKERLIB_SEAT_INTERNAL_TIME_TO_ACT_ALERT = 109969;
+// A seat's emote: the file cache answered a download (posted from the cache's thread to the emote's root object;
+// payload the request's serial, a 64-bit unsigned number).
+inline constexpr int ZRM_KTVPOKERLIB_EMOTE_INTERNAL_FILE_READY = 109979;
 // The hero's bet control: its slider moved (posted to its own stage, empty payload).
 inline constexpr int ZRM_KTVPOKERLIB_BET_SLIDER_VALUE_CHANGED = 109430;
 
