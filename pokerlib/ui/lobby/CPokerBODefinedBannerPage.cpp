@@ -3,6 +3,8 @@
 
 #include "pokerlib/ui/lobby/CPokerBODefinedBannerPage.h"
 
+#include <algorithm>
+
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -38,7 +40,11 @@ bool CPokerBODefinedBannerPage::IsDownloadableUrl(const TKtvString<char>& strUrl
 {
     static constexpr const char* kScheme = "https://";
     const size_t nLength = std::char_traits<char>::length(kScheme);
-    return StartsWith(strUrl, kScheme) && strUrl.size() > nLength && strUrl[nLength] != '/';
+    if (!StartsWith(strUrl, kScheme) || strUrl.size() <= nLength || strUrl[nLength] == '/')
+        return false;
+    // No blank, control character or NUL: what is checked here is what the download uses.
+    return std::none_of(strUrl.begin(), strUrl.end(),
+                        [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
 }
 
 bool CPokerBODefinedBannerPage::ReadKindSettings()

@@ -24,8 +24,8 @@ public:
     // "bobanner-" and what follows the address's last path delimiter (the whole address without one). Two
     // addresses ending in the same name share one texture: the back office gives its images distinct names.
     static TKtvString<char> TextureIdForUrl(const TKtvString<char>& strUrl);
-    // Only https addresses are downloaded: plain http, scheme names of local or cached files and anything else the
-    // back office sends are refused.
+    // Only https addresses without blanks or control characters are downloaded: plain http, scheme names of local
+    // or cached files and anything else the back office sends are refused.
     static bool IsDownloadableUrl(const TKtvString<char>& strUrl);
 
     CPokerBODefinedBannerPage() = default;

@@ -81,11 +81,17 @@ TEST(BODefinedBannerPageIdsTest, OnlyWebAddressesAreDownloaded)
         {"app:/assets/lobby/banner.png", false},
         {"cache:/cached/index.dat", false},
         {"../../spring.png", false},
+        {"https://cdn.example/a b.png", false},
+        {"https://cdn.example/a\tb.png", false},
+        {"https://cdn.example/a\x7f.png", false},
         {"spring.png", false},
         {"", false},
     };
     for (const SCase& test : cases)
         EXPECT_EQ(CPokerBODefinedBannerPage::IsDownloadableUrl(test.pszUrl), test.bDownloadable) << test.pszUrl;
+    // A NUL inside the address: the text checked is the text downloaded.
+    const std::string strWithNul("https://\0cdn.example/a.png", 26);
+    EXPECT_FALSE(CPokerBODefinedBannerPage::IsDownloadableUrl(TKtvString<char>(strWithNul)));
 }
 
 class BODefinedBannerPageTest : public ktvpokertest::CFrameworkSuite {
