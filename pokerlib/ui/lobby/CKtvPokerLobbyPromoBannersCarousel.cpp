@@ -20,6 +20,7 @@
 #include "pokerlib/services/promotions/IKtvPokerPromoBannersService.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/lobby/CLobbySingleStaticPromoBannerPage.h"
+#include "pokerlib/ui/lobby/CPokerBODefinedBannerPage.h"
 #include "pokerlib/ui/lobby/CZentrix21BannerPage.h"
 #include "pokerlib/ui/lobby/CZentrixPromoBannerPage.h"
 #include "pokerlib/ui/lobby/IKtvPokerLobbyPromoBannerPage.h"
@@ -39,6 +40,7 @@ void FillDefaultPageFactories(std::map<int32_t, CKtvPokerLobbyPromoBannersCarous
 {
     map.clear();
     map[PROMO_BANNERS_PROVIDER_SINGLE_STATIC] = [] { return std::make_unique<CLobbySingleStaticPromoBannerPage>(); };
+    map[PROMO_BANNERS_PROVIDER_POKER_BO_DEFINED] = [] { return std::make_unique<CPokerBODefinedBannerPage>(); };
     map[PROMO_BANNERS_PROVIDER_ZENTRIX_PROMO] = [] { return std::make_unique<CZentrixPromoBannerPage>(); };
     map[PROMO_BANNERS_PROVIDER_ZENTRIX21] = [] { return std::make_unique<CZentrix21BannerPage>(); };
 }
