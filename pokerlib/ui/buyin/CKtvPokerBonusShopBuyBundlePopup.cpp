@@ -20,6 +20,7 @@
 #include "pokerlib/db/tables/lobby/IKtvPokerDBBonusShopBundlesTable.h"
 #include "pokerlib/displayobject/CSlider.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
+#include "pokerlib/ui/controls/ViewLookups.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "shared/text/KtvStringUtils.h"
@@ -28,25 +29,12 @@ namespace ktvpokerlib {
 
 namespace {
 
-template <typename TTable>
-TTable* QueryTable(const std::shared_ptr<IKtvPokerAppDB>& spDatabase)
-{
-    void* pTable = nullptr;
-    if (!spDatabase || !spDatabase->QueryAppDBTable(TTable::IID, &pTable))
-        return nullptr;
-    return static_cast<TTable*>(pTable);
-}
+using viewlookups::QueryTable;
+using viewlookups::AsText;
 
 libzarn::IDisplayObject* Child(libzarn::IStage* pStage, const TKtvString<char>& strPrefix, const char* pszSuffix)
 {
     return pStage->GetDisplayObject(std::string(strPrefix.c_str()) + pszSuffix);
-}
-
-libzarn::ITextField* AsText(libzarn::IDisplayObject* pObject)
-{
-    return pObject ? static_cast<libzarn::ITextField*>(
-                         pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
-                   : nullptr;
 }
 
 // Seconds far beyond any real validity (about 900 years) yet far from the int64 limits, so sums cannot overflow.

@@ -28,6 +28,7 @@
 #include "pokerlib/ui/buyin/CPopupAvatarSelector.h"
 #include "pokerlib/ui/controls/CKtvComboBoxHelper.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
+#include "pokerlib/ui/controls/ViewLookups.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 
@@ -35,23 +36,8 @@ namespace ktvpokerlib {
 
 namespace {
 
-template <typename TTable>
-TTable* QueryTable(const std::shared_ptr<IKtvPokerAppDB>& spDatabase)
-{
-    void* pTable = nullptr;
-    if (!spDatabase || !spDatabase->QueryAppDBTable(TTable::IID, &pTable))
-        return nullptr;
-    return static_cast<TTable*>(pTable);
-}
-
-template <typename TService>
-TService* QueryService()
-{
-    void* pService = nullptr;
-    if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(TService::IID, &pService))
-        return nullptr;
-    return static_cast<TService*>(pService);
-}
+using viewlookups::QueryTable;
+using viewlookups::QueryService;
 
 libzarn::IDisplayObject* Child(libzarn::IStage* pStage, const TKtvString<char>& strPrefix, const char* pszSuffix)
 {

@@ -31,6 +31,7 @@
 #include "pokerlib/ui/buyin/CPopupAvatarSelector.h"
 #include "pokerlib/ui/controls/CKtvComboBoxHelper.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
+#include "pokerlib/ui/controls/ViewLookups.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
@@ -39,40 +40,14 @@ namespace ktvpokerlib {
 
 namespace {
 
-template <typename TTable>
-TTable* QueryTable(const std::shared_ptr<IKtvPokerAppDB>& spDatabase)
-{
-    void* pTable = nullptr;
-    if (!spDatabase || !spDatabase->QueryAppDBTable(TTable::IID, &pTable))
-        return nullptr;
-    return static_cast<TTable*>(pTable);
-}
-
-template <typename TService>
-TService* QueryService()
-{
-    void* pService = nullptr;
-    if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(TService::IID, &pService))
-        return nullptr;
-    return static_cast<TService*>(pService);
-}
+using viewlookups::QueryTable;
+using viewlookups::QueryService;
+using viewlookups::AsText;
+using viewlookups::SetVisible;
 
 libzarn::IDisplayObject* Child(libzarn::IStage* pStage, const TKtvString<char>& strPrefix, const char* pszSuffix)
 {
     return pStage->GetDisplayObject(std::string(strPrefix.c_str()) + pszSuffix);
-}
-
-libzarn::ITextField* AsText(libzarn::IDisplayObject* pObject)
-{
-    return pObject ? static_cast<libzarn::ITextField*>(
-                         pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
-                   : nullptr;
-}
-
-void SetVisible(libzarn::IDisplayObject* pObject, bool bVisible)
-{
-    if (pObject)
-        pObject->SetVisible(bVisible);
 }
 
 void SetEnabled(libzarn::IDisplayObject* pObject, bool bEnabled)

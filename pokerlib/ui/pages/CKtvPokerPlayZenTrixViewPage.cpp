@@ -1,6 +1,7 @@
 // The multiplier play page: construction, creation, binding per stage, opening and closing, messages and
 // orientation changes.
 
+#include "pokerlib/ui/controls/ViewLookups.h"
 #include "pokerlib/ui/pages/CKtvPokerPlayZenTrixViewPage.h"
 
 #include <string>
@@ -42,25 +43,12 @@ namespace ktvpokerlib {
 
 namespace {
 
+using viewlookups::QueryTable;
+using viewlookups::QueryService;
+using viewlookups::AsText;
+using viewlookups::SetVisible;
+
 using Str = TKtvString<char>;
-
-template <typename TTable>
-TTable* QueryTable(const std::shared_ptr<IKtvPokerAppDB>& spDatabase)
-{
-    void* pTable = nullptr;
-    if (!spDatabase || !spDatabase->QueryAppDBTable(TTable::IID, &pTable))
-        return nullptr;
-    return static_cast<TTable*>(pTable);
-}
-
-template <typename TService>
-TService* QueryService()
-{
-    void* pService = nullptr;
-    if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(TService::IID, &pService))
-        return nullptr;
-    return static_cast<TService*>(pService);
-}
 
 template <typename TItem>
 TItem* QueryItem(IPromotionsHelperService* pService)
@@ -71,24 +59,11 @@ TItem* QueryItem(IPromotionsHelperService* pService)
     return static_cast<TItem*>(pItem);
 }
 
-libzarn::ITextField* AsText(libzarn::IDisplayObject* pObject)
-{
-    return pObject ? static_cast<libzarn::ITextField*>(
-                         pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
-                   : nullptr;
-}
-
 libzarn::IAnimation* AsAnimation(libzarn::IDisplayObject* pObject)
 {
     return pObject ? static_cast<libzarn::IAnimation*>(
                          pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_ANIMATION))
                    : nullptr;
-}
-
-void SetVisible(libzarn::IDisplayObject* pObject, bool bVisible)
-{
-    if (pObject)
-        pObject->SetVisible(bVisible);
 }
 
 // The animation interfaces of the object's children, each set to its first frame.
