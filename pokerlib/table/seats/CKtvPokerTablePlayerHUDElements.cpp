@@ -1,5 +1,6 @@
 #include "pokerlib/table/seats/CKtvPokerTablePlayerHUDElements.h"
 
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -336,8 +337,10 @@ void CKtvPokerTablePlayerHUDElements::PostPopup(bool bWithNotes, bool bShowNotes
 
 void CKtvPokerTablePlayerHUDElements::CancelHover()
 {
+    // Serials are unique across rows, so that a call of a row gone never matches its container's next row.
+    static std::atomic<uint64_t> s_uSerials{0};
     m_spHoverCall.reset();
-    ++m_uHoverSerial;
+    m_uHoverSerial = ++s_uSerials;
 }
 
 void CKtvPokerTablePlayerHUDElements::StartHover(size_t nItem)

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "framework/app/CDevice.h"
 #include "framework/app/FrameworkMessageIds.h"
@@ -366,6 +369,50 @@ TEST_F(SeatHUDRowTest, StatisticsForItsTableShowAHiddenRowAndNotesForItsPlayerRe
     EXPECT_FALSE(Child(2)->GetVisible());
     row->OnMessage(nullptr, Service::ZRM_KTVPOKERLIB_HUD_NOTES_UPDATED, Json(R"({"aliases": ["bob", "ann"]})"));
     EXPECT_TRUE(Child(2)->GetVisible());
+}
+
+TEST_F(SeatHUDRowTest, HoverBoxesDueOnTheRenderThreadOnlyPostAndOutliveNoRow)
+{
+    CKtvVariant config = Json(HUD_CONFIG);
+    config.AddToMap("hoverInfoBoxDelay", CKtvVariant(static_cast<int64_t>(20)));
+    m_definitions.SetParameter("hudRowConfig", config);
+    m_hud.m_eMode = Service::HUD_UI_MODE_2;
+    m_hud.m_mapStats["ann"] = Stats(23.7f, 10, 5);
+    std::atomic<bool> bStop{false};
+    std::thread render([&] {
+        while (!bStop) {
+            m_window.m_juggler.AdvanceTime(50);
+            m_spStage->Lock();
+            m_spStage->UpdateFrame(50);
+            m_spStage->Unlock();
+            std::this_thread::yield();
+        }
+    });
+    int nShown = 0;
+    for (int round = 0; round < 40; ++round) {
+        m_spStage->Lock();
+        auto row = MakeRow();
+        ASSERT_TRUE(row->Show(true));
+        row->OnMessage(Item(round % 3), libzarn::ZRM_MOUSE_OVER, CKtvVariant());
+        m_spStage->Unlock();
+        // Every other row waits for its box; the others go while their call may be due.
+        if (round % 2 == 0) {
+            const auto budget = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (row->IsHoverPending() && std::chrono::steady_clock::now() < budget) {
+                std::this_thread::yield();
+                m_spStage->Lock();
+                m_window.Deliver(*row);
+                m_spStage->Unlock();
+            }
+            nShown += row->IsHoverPending() ? 0 : 1;
+        }
+        m_spStage->Lock();
+        row.reset();
+        m_spStage->Unlock();
+    }
+    bStop = true;
+    render.join();
+    EXPECT_EQ(nShown, 20);
 }
 
 } // namespace
