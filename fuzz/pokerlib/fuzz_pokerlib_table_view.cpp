@@ -4,7 +4,9 @@
 // messages reach the seats and the board. Invariants: no crash or hang; every seat is in one of its states; an
 // alias shows at most 64 code points; a shown equity label reads ">99%", "<1%" or 0% to 100%; no action request
 // (109198 to 109201) is ever posted without a click or key; the board holds 0, 3, 4 or 5 cards; a shown turn timer
-// runs for 1 s to 3600 s; a seat holds its own count of hole cards and only a second one is ever face down.
+// runs for 1 s to 3600 s; a seat holds its own count of hole cards and only a second one is ever face down; a
+// "lowbb" line for the table's instance with a "warn" sets the hero seat's warning, which shows exactly while on;
+// an "emote" line reaches the seat of its "seat".
 
 #include <cstddef>
 #include <cstdint>
@@ -20,12 +22,14 @@
 #include "framework/animation/CJuggler.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/displayobj/animations/CFrameAnimation.h"
 #include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/layouts/CFrameLayout.h"
 #include "framework/displayobj/text/CTextField.h"
 #include "framework/stage/CStage.h"
 #include "fuzz/support/CFuzzCheck.h"
 #include "fuzz/support/CFuzzJson.h"
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/displayobject/CKtvPokerAvatar.h"
 #include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
 #include "pokerlib/displayobject/CKtvPokerPlayingCard3D.h"
@@ -36,6 +40,7 @@
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerEquityBox.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatHoleCards.h"
+#include "pokerlib/table/seats/CKtvPokerTableSeatIndicators.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatTimers.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableSettingsCache.h"
@@ -53,7 +58,9 @@ constexpr const char* COMMON_CONFIG = R"([{}, {"childrenPatterns": {
     "fadeableGroup": "0", "playerPlateImage": "0/0", "avatar": "0/1", "playerDataContainer": "0/2",
     "aliasText": "0/2/0", "balanceText": "0/2/1", "actionText": "0/3", "handStrengthText": "0/4",
     "sitoutIndicatorImage": "0/5", "turnTimer": "0/6", "statusIndicatorsContainer": "0/7",
-    "timebankIndicatorGroup": "0/7/0", "timebankIndicatorText": "0", "disconnectedIndicatorAnimation": "0/7/1"},
+    "timebankIndicatorGroup": "0/7/0", "timebankIndicatorText": "0", "disconnectedIndicatorAnimation": "0/7/1",
+    "lowBBWarningIndicator": "0/8", "lowBBWarningImage": "0", "rebuyImage": "0/9", "touchRebuyQuad": "0/10",
+    "touchBBToggleQuad": "0/11", "emotionsContainer": "0/12", "imageDailySpecialsLeaderIndicator": "0/13"},
     "playerPlateHeightNormal": 40, "playerPlateHeightExtended": 60, "action_colors": {"0": 4278190335}}])";
 // Each seat owns its hole cards and reveals the hero's face-down card a little after the deal.
 constexpr const char* SEAT_ENTRY = R"({"handCardsOwner": true, "timeFaceDownCardAutoReveal": 250,
@@ -78,6 +85,9 @@ class CViewTable : public ktvpokertest::CFakeTableModule {
 public:
     CViewTable() : CFakeTableModule("view-table")
     {
+        Parameters params;
+        params.m_strInstance = "sg000001";
+        Initialize(nullptr, &params);
         CKtvVariant settings;
         settings.Reset(CKtvVariant::Type::MAP);
         for (const char* pszKey : {"showAllInEquity", "blurFoldedAvatars", "showdownHandStrength"})
@@ -148,6 +158,14 @@ std::shared_ptr<libzarn::IDisplayObject> AddSeatTree(libzarn::IDisplayObject& st
     spStatus->AddChild(spTimeBank, false);
     spStatus->AddChild(libzarn::CImage::Create(), false);
     spGroup->AddChild(spStatus, false);
+    auto spLowBB = libzarn::CFrameAnimation::Create();
+    spLowBB->SetVisible(false);
+    spLowBB->AddChild(libzarn::CImage::Create(), false);
+    spGroup->AddChild(spLowBB, false);
+    for (int i = 0; i < 3; ++i)
+        spGroup->AddChild(libzarn::CImage::Create(), false);
+    spGroup->AddChild(libzarn::CFrameLayout::Create(), false);
+    spGroup->AddChild(libzarn::CImage::Create(), false);
     spRoot->AddChild(spGroup, false);
     stage.AddChild(spRoot, false);
     auto spBox = libzarn::CFrameLayout::Create();
@@ -215,6 +233,10 @@ void CheckSeat(const CKtvPokerTablePlayerContainer& seat)
         for (size_t i = 0; i < pCards->GetCards().size(); ++i)
             Check(!pCards->GetCards()[i]->IsCardDealtFaceDown() || i == 1, "only a second card is dealt face down");
     }
+    if (const CKtvPokerTableSeatIndicators* pIndicators = seat.GetIndicators(); pIndicators &&
+                                                                              pIndicators->GetLowBBIndicator())
+        Check(pIndicators->GetLowBBIndicator()->GetVisible() == seat.IsLowBBWarningShown(),
+              "the low big-blind warning shows exactly while it is on");
     const CKtvPokerTablePlayerEquityBox* pBox = seat.GetEquityBox();
     if (!pBox || !pBox->GetVisible() || !pBox->GetCurrentSet() || !pBox->GetCurrentSet()->m_spLabel)
         return;
@@ -223,6 +245,29 @@ void CheckSeat(const CKtvPokerTablePlayerContainer& seat)
     Check(std::regex_match(strLabel, s_label), "an equity label is a percentage");
     if (strLabel.size() > 1 && strLabel[0] != '>' && strLabel[0] != '<')
         Check(std::stoi(strLabel) <= 100, "an equity label is at most 100%");
+}
+
+// What the table does with the lines its state does not read: the hero seat's low big-blind warning for this
+// table's instance, an emote on the seat of its server seat.
+void HandleSeatEvent(const std::string& strKind, const CKtvVariant& payload, const TKtvString<char>& strInstance,
+                     std::vector<std::unique_ptr<CKtvPokerTablePlayerContainer>>& seats)
+{
+    if (strKind == "lowbb") {
+        const CKtvVariant* pInstance = dbread::Find(payload, "instance");
+        const CKtvVariant* pWarn = dbread::Find(payload, "warn");
+        if (pInstance && pInstance->GetType() == CKtvVariant::Type::STRING && pInstance->AsString() == strInstance &&
+            pWarn && !seats.empty())
+            seats.front()->ShowLowBBWarning(dbread::Bool(pWarn));
+    } else if (strKind == "emote") {
+        const CKtvVariant* pSeat = dbread::Find(payload, "seat");
+        if (!dbread::IsNumber(pSeat))
+            return;
+        for (auto& spSeat : seats)
+            if (spSeat->GetServerSeatIndex() == dbread::Int64(pSeat)) {
+                spSeat->ShowEmotion(payload);
+                break;
+            }
+    }
 }
 
 struct SLine {
@@ -302,6 +347,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             CFuzzJson::Parse(reinterpret_cast<const uint8_t*>(line.strPayload.data()), line.strPayload.size());
         table.m_state.UpdateFromMessageData(Message(line, payload), line.strKind.c_str());
         table.m_state.DispatchChanges();
+        HandleSeatEvent(line.strKind, payload, table.GetTableInstance(), seats);
         for (int n = 0; n < SEATS; ++n)
             seats[static_cast<size_t>(n)]->OnPlayerDataChangedNotify(table.m_state.GetPlayerData(n));
         if (line.strKind == "finished")

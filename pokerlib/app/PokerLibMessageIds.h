@@ -67,6 +67,15 @@ inline constexpr int ZRM_KTVPOKERLIB_TABLE_PLAYER_STATE_CHANGED = 109221;
 // The hero's time to act runs out in five seconds; payload the table instance text.
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_TIME_TO_ACT_ALERT = 109222;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_SEAT_EMPTIED = 109245;
+// A seat's plate or an opponent's avatar was touched; payload the seat's client index (int).
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_PLAYER_CONTAINER_TOUCHED = 109231;
+// A seat asks for its player's HUD popup; payload {"idxPlayer": int, "showNotes": bool[, "focusNotesEditor": bool]}.
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_HUD_STATS_POPUP_SHOW = 109242;
+// A seat's HUD figure is hovered or left; payload {"show": true, "normalizedX", "normalizedY", "value", "statIdx",
+// "clientSeatIdx"} or {"show": false}.
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_HUD_HOVER_INFO = 109244;
+// The hero's emote is shown (broadcast, empty payload).
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_EMOTION_SHOWN = 109421;
 // A cash buy-in (109404 in the buy-in popup, payload the amount) is shown beside the hero's balance until one of
 // these two arrives.
 inline constexpr int ZRM_KTVPOKERLIB_CASH_INITIAL_BUYIN_OK = 109409;
@@ -80,6 +89,8 @@ inline constexpr int ZRM_KTVPOKERLIB_SEAT_INTERNAL_TIME_TO_ACT_ALERT = 109969;
 // A seat's emote: the file cache answered a download (posted from the cache's thread to the emote's root object;
 // payload the request's serial, a 64-bit unsigned number).
 inline constexpr int ZRM_KTVPOKERLIB_EMOTE_INTERNAL_FILE_READY = 109979;
+// A seat's HUD hover box is due (posted from the render thread to the row's container; payload its serial).
+inline constexpr int ZRM_KTVPOKERLIB_SEAT_INTERNAL_HUD_HOVER_DUE = 109984;
 // The hero's bet control: its slider moved (posted to its own stage, empty payload).
 inline constexpr int ZRM_KTVPOKERLIB_BET_SLIDER_VALUE_CHANGED = 109430;
 

@@ -20,6 +20,7 @@
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerEquityBox.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatHoleCards.h"
+#include "pokerlib/table/seats/CKtvPokerTableSeatIndicators.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatTimers.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
@@ -94,6 +95,8 @@ bool CKtvPokerTablePlayerContainer::Create(const std::shared_ptr<libzarn::IDispl
                        m_spObjects->m_vecFoldedCardImages, m_strContainerId);
     m_pTimers = std::make_unique<CKtvPokerTableSeatTimers>(m_pTable);
     m_pTimers->Bind(m_pStage, m_pObjects->m_spRoot, m_spPatterns.get());
+    m_pIndicators = std::make_unique<CKtvPokerTableSeatIndicators>(*this, m_pTable);
+    m_pIndicators->Bind(m_pStage, m_pObjects->m_spRoot, m_spPatterns.get(), pDefinitions);
     m_pPotStack = std::make_unique<CKtvPokerTableChipStackPlayer>(m_pTable);
     if (!m_pPotStack->Create(m_pStage->GetDisplayObjectPtr(strId + "PotStack"), pDefinitions))
         m_pPotStack.reset();
@@ -194,6 +197,12 @@ void CKtvPokerTablePlayerContainer::ConfigureDisplayObjects()
     for (const auto& spText : {set.m_spAliasText, set.m_spBalanceText, set.m_spActionText})
         if (spText)
             spText->SetAlign((spText->GetAlign() & ~kHorizontalBits) | nAlign);
+    if (m_pIndicators) {
+        m_pIndicators->SetEmotionMirrored(!m_bAvatarLeft);
+        m_pIndicators->RefreshHUDStatsPending();
+        m_pIndicators->SetupObjectsByHUDUIMode();
+        m_pIndicators->UpdateBBTableTogglePossibility();
+    }
 }
 
 bool CKtvPokerTablePlayerContainer::Configure(int32_t nSeatsCount, const CKtvVariant& seatConfig)
@@ -207,10 +216,12 @@ bool CKtvPokerTablePlayerContainer::Configure(int32_t nSeatsCount, const CKtvVar
     ReadSeatEntry(seatConfig, nSeatsCount);
     const CKtvVariant* pAlign = dbread::Find(seatConfig, "avatar_align");
     m_bAvatarLeft = !(pAlign && pAlign->GetType() == CKtvVariant::Type::STRING && pAlign->AsString() == "right");
-    ConfigureDisplayObjects();
     const CKtvVariant* pCommon = dbread::IsVector(&m_varCommonConfig) ? dbread::At(m_varCommonConfig, 1)
                                                                         : &m_varCommonConfig;
     const CKtvVariant common = pCommon ? *pCommon : CKtvVariant();
+    if (m_pIndicators)
+        m_pIndicators->Configure(seatConfig, common);
+    ConfigureDisplayObjects();
     if (m_pTimers)
         m_pTimers->Configure(common);
     if (m_pHoleCards) {
@@ -275,6 +286,10 @@ bool CKtvPokerTablePlayerContainer::Show(bool bShow)
         if (m_pEquityBox)
             m_pEquityBox->Show(false);
         ShowHUDElements(false);
+        if (m_pIndicators) {
+            m_pIndicators->HideEmotion();
+            m_pIndicators->ForgetHUDModeProps();
+        }
         if (m_pTimers) {
             m_pTimers->StopTurn();
             m_pTimers->HideTimeBank();
@@ -308,6 +323,9 @@ int CKtvPokerTablePlayerContainer::OnMessage(libzarn::IDisplayObject* pTarget, i
             OnDisplayGroupTweenCompleted(*pProperties);
         return 0;
     }
+    // The HUD row and the emotion view see the messages before the rest of the seat.
+    if (m_pIndicators && m_pIndicators->OnMessage(pTarget, nId, value))
+        return 0;
     if (m_pHoleCards && m_pHoleCards->OnMessage(pTarget, nId, value))
         return 0;
     if (m_pTimers && m_pTimers->OnMessage(pTarget, nId, value))
@@ -501,6 +519,71 @@ void CKtvPokerTablePlayerContainer::RevealFaceDownHoleCard(const CKtvVariant&)
 {
     if (m_pHoleCards)
         m_pHoleCards->RevealFaceDownHoleCard();
+}
+
+} // namespace ktvpokerlib
+
+namespace ktvpokerlib {
+
+void CKtvPokerTablePlayerContainer::SetLocalIndex(int32_t nIndex)
+{
+    m_nLocalIndex = nIndex;
+    if (m_pIndicators)
+        m_pIndicators->CreateHUDRow(nIndex);
+}
+
+void CKtvPokerTablePlayerContainer::ShowLowBBWarning(bool bShow)
+{
+    m_bLowBBWarning = bShow;
+    if (m_pIndicators)
+        m_pIndicators->ShowLowBBWarning(bShow);
+}
+
+bool CKtvPokerTablePlayerContainer::ShowEmotion(const CKtvVariant& emote)
+{
+    ++m_nEmotionsShown;
+    return m_pIndicators && m_pIndicators->ShowEmotion(emote);
+}
+
+void CKtvPokerTablePlayerContainer::ShowHUDElements(bool bShow)
+{
+    if (m_pIndicators)
+        m_pIndicators->ShowHUDRow(bShow);
+}
+
+void CKtvPokerTablePlayerContainer::SetRebuyAddonIndicatorVisiblity()
+{
+    if (m_pIndicators)
+        m_pIndicators->SetRebuyAddonIndicatorVisiblity();
+}
+
+void CKtvPokerTablePlayerContainer::UpdateBBTableTogglePossibility()
+{
+    if (m_pIndicators)
+        m_pIndicators->UpdateBBTableTogglePossibility();
+}
+
+libzarn::TPoint<int> CKtvPokerTablePlayerContainer::CalculateBountyBadgeOffset() const
+{
+    return m_pIndicators ? m_pIndicators->CalculateBountyBadgeOffset() : libzarn::TPoint<int>(0, 0);
+}
+
+void CKtvPokerTablePlayerContainer::SetDailySpecialsPromoLeaderIndicatorTexture(const TKtvString<char>& strName)
+{
+    if (m_pIndicators)
+        m_pIndicators->SetDailySpecialsPromoLeaderIndicatorTexture(strName);
+}
+
+void CKtvPokerTablePlayerContainer::ShowDailySpecialsPromoLeaderIndicatorByPlayerAlias(const TKtvString<char>& strAlias)
+{
+    if (m_pIndicators)
+        m_pIndicators->ShowDailySpecialsPromoLeaderIndicatorByPlayerAlias(strAlias);
+}
+
+void CKtvPokerTablePlayerContainer::SetupObjectsByHUDUIMode()
+{
+    if (m_pIndicators)
+        m_pIndicators->SetupObjectsByHUDUIMode();
 }
 
 } // namespace ktvpokerlib

@@ -42,6 +42,7 @@ class CKtvPokerTableChipStackPlayer;
 class CKtvPokerTableDataPlayerState;
 class CKtvPokerTablePlayerEquityBox;
 class CKtvPokerTableSeatHoleCards;
+class CKtvPokerTableSeatIndicators;
 class CKtvPokerTableSeatTimers;
 class IKtvPokerTable;
 
@@ -100,7 +101,8 @@ public:
     // One seat entry of "playerSeatConfig" for a table of the seat count (the seat count's own sub-map is read
     // where the entry lacks a key).
     virtual bool Configure(int32_t nSeatsCount, const CKtvVariant& seatConfig);
-    virtual void SetLocalIndex(int32_t nIndex) { m_nLocalIndex = nIndex; }
+    // Also creates the seat's HUD row once, when there is a HUD service.
+    virtual void SetLocalIndex(int32_t nIndex);
     virtual int32_t GetLocalIndex() const { return m_nLocalIndex; }
     virtual int32_t GetServerSeatIndex() const { return m_nServerSeat; }
     // The dealer button glides to this seat when its player becomes the dealer; none forgets it.
@@ -118,9 +120,9 @@ public:
     virtual const CKtvVariant& GetCardsDeckData() const { return m_varCardsDeck; }
     virtual void StartNewHand();
     virtual void CollectWinnings(int64_t /*nAmount*/);
-    virtual void ShowLowBBWarning(bool bShow) { m_bLowBBWarning = bShow; }
-    // Shows a player's emote (the server's payload) on the seat.
-    virtual void ShowEmotion(const CKtvVariant& /*emote*/) { ++m_nEmotionsShown; }
+    virtual void ShowLowBBWarning(bool bShow);
+    // Shows a player's emote (the server's payload: "assetid", "showtime") through the seat's emotion view.
+    virtual bool ShowEmotion(const CKtvVariant& emote);
     // No bounty badge is made on these tables: the bounty text is kept only.
     virtual void SetBounty(const CKtvVariant& bounty) { m_varBounty = bounty; }
     // The hole cards (see CKtvPokerTableSeatHoleCards).
@@ -154,7 +156,18 @@ public:
     virtual void RefreshBalanceText();
     virtual void SetBalanceText(const TKtvString<char>& strText);
     virtual void SetPlayerPlateHeightToExtended(bool bExtended);
-    virtual void ShowHUDElements(bool /*bShow*/) {}
+    virtual void ShowHUDElements(bool bShow);
+    // The indicators, touch areas, emotes, leader mark and HUD modes (see CKtvPokerTableSeatIndicators).
+    CKtvPokerTableSeatIndicators* GetIndicators() const { return m_pIndicators.get(); }
+    virtual void SetRebuyAddonIndicatorVisiblity();
+    virtual void UpdateBBTableTogglePossibility();
+    virtual libzarn::TPoint<int> CalculateBountyBadgeOffset() const;
+    virtual void SetDailySpecialsPromoLeaderIndicatorTexture(const TKtvString<char>& strName);
+    virtual void ShowDailySpecialsPromoLeaderIndicatorByPlayerAlias(const TKtvString<char>& strAlias);
+    virtual void SetupObjectsByHUDUIMode();
+    // The avatar's visibility, blur and alpha for the table's current settings.
+    virtual void UpdateAvatarVisibility() { RefreshAvatarLook(); }
+    bool IsLocalPlayerSeat() const { return m_bLocalPlayer; }
     virtual void HideFoldedCards() {}
 
     std::shared_ptr<libzarn::IDisplayObject> GetDisplayGroup() const;
@@ -216,6 +229,7 @@ protected:
     std::unique_ptr<CKtvPokerTablePlayerEquityBox> m_pEquityBox;
     std::unique_ptr<CKtvPokerTableSeatHoleCards> m_pHoleCards;
     std::unique_ptr<CKtvPokerTableSeatTimers> m_pTimers;
+    std::unique_ptr<CKtvPokerTableSeatIndicators> m_pIndicators;
     std::array<std::shared_ptr<libzarn::CTween>, 2> m_arrGroupTweens;
     std::shared_ptr<libzarn::CTween> m_spAvatarTween;
     std::shared_ptr<libzarn::IDisplayObject> m_spDealerButton;

@@ -17,6 +17,7 @@
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerEquityBox.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatHoleCards.h"
+#include "pokerlib/table/seats/CKtvPokerTableSeatIndicators.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatTimers.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
@@ -86,7 +87,13 @@ void CKtvPokerTablePlayerContainer::OnPlayerDataChangedNotify(const PlayerPtr& s
         return;
     if (!m_pObjects || !HandCardsCountMatches(player))
         return;
+    const bool bHeroChanged = m_bLocalPlayer != player.IsLocalPlayer();
     m_bLocalPlayer = player.IsLocalPlayer();
+    // The hero's rebuy mark and touch areas follow the seat's player.
+    if (bHeroChanged && m_pIndicators) {
+        m_pIndicators->SetRebuyAddonIndicatorVisiblity();
+        m_pIndicators->UpdateBBTableTogglePossibility();
+    }
     // The hero is known from the records: the cards take the hero's timelines and layout when it changes.
     if (m_pHoleCards && m_pHoleCards->IsHero() != m_bLocalPlayer) {
         m_pHoleCards->CreateCards(m_bLocalPlayer);
@@ -100,6 +107,8 @@ void CKtvPokerTablePlayerContainer::OnPlayerDataChangedNotify(const PlayerPtr& s
     if (m_pObjects->m_spAliasText && m_pObjects->m_spAliasText->GetText() != strAlias) {
         m_pObjects->m_spAliasText->SetText(strAlias);
         SetBounty(CKtvVariant());
+        if (m_pIndicators)
+            ShowDailySpecialsPromoLeaderIndicatorByPlayerAlias(m_pIndicators->GetLeaderAlias());
         if (m_pTimers)
             m_pTimers->HideTimeBank();
     }
