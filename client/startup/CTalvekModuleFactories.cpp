@@ -9,6 +9,7 @@
 #include "client/tables/CSngPokerTable.h"
 #include "client/tables/CVortan20CashGameTable.h"
 #include "client/tables/CZentrixTable.h"
+#include "pokerlib/table/emote/CKtvPokerTableSeatEmotionWidgetView.h"
 
 void CTalvekModuleFactories::RegisterBuiltModules()
 {
@@ -23,4 +24,6 @@ void CTalvekModuleFactories::RegisterBuiltModules()
     CTalvekApp::SetGameModuleFactory(CReplayerTable::GetGameModuleName(), &CReplayerTable::CreateReplayerTableGameModule);
     CTalvekApp::SetGameModuleFactory(CVortan20CashGameTable::GetGameModuleName(),
                                      &CVortan20CashGameTable::CreateVortan20CashGameTableGameModule);
+    // The tables' seats show their players' emotes with the emotion widget.
+    ktvpokerlib::CKtvPokerTableSeatEmotionWidgetView::Install();
 }

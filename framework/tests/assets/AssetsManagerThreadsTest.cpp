@@ -307,7 +307,11 @@ TEST_F(AssetsManagerThreadsTest, AnAbortedLoadLeavesItsQueuesEmpty)
         const String& strLast = vecPaths.back();
         EXPECT_EQ(m_manager.EnqueueTexture(llNext, strLast, "", "", true, false, false), CAssetsManager::AR_QUEUED);
         EXPECT_EQ(m_manager.EnqueueBitmap(llNext, strLast, "", "", true), CAssetsManager::AR_QUEUED);
-        EXPECT_EQ(m_manager.EnqueueMemoryFile(llNext, strLast, "", "", true), CAssetsManager::AR_QUEUED);
+        // Memory files are read without a decoder, so nothing holds their loader: on a slow machine it may have
+        // read the last one before the abort, which then counts a use of it instead of queueing it again.
+        const uint32_t uMemory = m_manager.EnqueueMemoryFile(llNext, strLast, "", "", true);
+        EXPECT_TRUE(uMemory == CAssetsManager::AR_QUEUED || (bThreaded && uMemory == CAssetsManager::AR_USE_COUNTED))
+            << uMemory;
         ASSERT_EQ(m_manager.LoadQueue(llNext, {}), CAssetsManager::AR_QUEUED);
         for (int nFrame = 0; !bThreaded && nFrame < 10; ++nFrame)
             m_manager.OnNextFrameEvent(nullptr);

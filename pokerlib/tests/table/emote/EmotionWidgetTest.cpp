@@ -9,6 +9,7 @@
 
 #include "framework/app/FrameworkMessageIds.h"
 #include "pokerlib/table/emote/CKtvPokerTableEmotePayload.h"
+#include "pokerlib/table/emote/CKtvPokerTableSeatEmotionWidgetView.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/table/emote/support/CEmoteWidgetFixture.h"
 
@@ -280,6 +281,37 @@ TEST(EmotePayloadTest, LocalFilesOnlyUnderTheApplicationAndTheCache)
     };
     for (const SCase& c : cases)
         EXPECT_EQ(CKtvPokerTableEmotePayload::IsAllowedLocalFile(c.pszPath), c.bAllowed) << c.pszPath;
+}
+
+} // namespace
+
+namespace {
+
+// The seats make their emote view from the class-wide factory: once installed, it is the widget's.
+TEST_F(EmotionWidgetTest, TheInstalledSeatViewShowsAndHidesThroughTheWidget)
+{
+    ktvpokerlib::CKtvPokerTableSeatEmotionWidgetView::Install();
+    std::unique_ptr<ktvpokerlib::IKtvPokerTableSeatEmotionView> upView =
+        ktvpokerlib::IKtvPokerTableSeatEmotionView::Make(nullptr);
+    ktvpokerlib::IKtvPokerTableSeatEmotionView::SetFactory(nullptr);
+    auto* pView = dynamic_cast<ktvpokerlib::CKtvPokerTableSeatEmotionWidgetView*>(upView.get());
+    ASSERT_NE(pView, nullptr);
+
+    // A seat of its own whose container no widget is bound to yet (one harness at a time).
+    upSeat.reset();
+    ktvpokertest::CEmoteSeat other;
+    ASSERT_TRUE(other.upHarness->IsUp() && other.upHarness->Build(ktvpokertest::EMOTE_LAYOUT));
+    other.definitions = ktvpokertest::CViewHarnessModule::Definitions(ktvpokertest::EMOTE_DEFINITIONS);
+    ASSERT_TRUE(pView->Create(other.Root(), &other.definitions));
+    pView->SetPlayerHorzMirroredView(true);
+    EXPECT_TRUE(pView->GetWidget()->IsMirrored());
+    ASSERT_TRUE(pView->ShowEmotion(1, 3));
+    EXPECT_TRUE(pView->GetWidget()->GetVisible());
+    EXPECT_EQ(pView->GetWidget()->GetDisplayTimeMs(), 3000);
+    EXPECT_EQ(pView->OnMessage(nullptr, 0, CKtvVariant()), kPassedOn);
+    pView->Show(false);
+    EXPECT_FALSE(pView->GetWidget()->GetVisible());
+    EXPECT_FALSE(pView->ShowEmotion(0, 3)) << "no asset";
 }
 
 } // namespace
