@@ -69,6 +69,9 @@ IDisplayObject* CStage::FindTopTouchableDisplayObject(IDisplayObject* root, cons
 
 bool CStage::HandleKeyboardMessage(IDisplayObject* node, const CKtvVariant& message)
 {
+    // The search and the handler both run under the stage lock (it is recursive, so each level takes it again): the
+    // flags the search reads are written under it by the views on the message thread.
+    CStageLockGuard lock(*this);
     if (!node || !node->GetVisible())
         return false;
     for (int i = node->GetChildrenCount() - 1; i >= 0; --i) {
@@ -80,8 +83,6 @@ bool CStage::HandleKeyboardMessage(IDisplayObject* node, const CKtvVariant& mess
     if (!target)
         return false;
 
-    // Only the handler runs under the stage lock; the search above does not hold it.
-    CStageLockGuard lock(*this);
     switch (MessageId(message)) {
     case 258: // character
     case 262: // dead character

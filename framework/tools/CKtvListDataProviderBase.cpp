@@ -63,10 +63,15 @@ void CKtvListDataProviderBase::NotifyObserversOnInvalidated()
 
 void CKtvListDataProviderBase::NotifyObservers(void (IDataObserver::*pfnNotification)())
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexObservers);
-    // A copy, because an observer may change the list while it is being called; each observer is kept alive only
-    // for its own call, so one released during the walk is skipped.
-    const std::vector<std::weak_ptr<IDataObserver>> vecObservers = m_vecObservers;
+    // A copy, taken under the lock and walked without it: an observer may change the list while it is being called,
+    // and the lock is never held while an observer takes the locks it needs (a list view its stage's), so it never
+    // comes between a caller holding those and this provider. Each observer is kept alive only for its own call, so
+    // one released during the walk is skipped.
+    std::vector<std::weak_ptr<IDataObserver>> vecObservers;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexObservers);
+        vecObservers = m_vecObservers;
+    }
     for (const std::weak_ptr<IDataObserver>& entry : vecObservers) {
         if (std::shared_ptr<IDataObserver> observer = entry.lock())
             (observer.get()->*pfnNotification)();

@@ -29,9 +29,9 @@ public:
     // An empty variant for every position.
     CKtvVariant GetItem(int nPosition) override;
 
-    // Every live observer, in registration order, under the lock. Observers may register and unregister observers
-    // of this provider meanwhile; that takes effect from the next notification. Subclasses may override and call
-    // these.
+    // Every live observer, in registration order, called without the provider's lock held (the caller holds what
+    // the observers need, a list view's stage lock). Observers may register and unregister observers of this
+    // provider meanwhile; that takes effect from the next notification. Subclasses may override and call these.
     virtual void NotifyObserversOnChanged();
     virtual void NotifyObserversOnInvalidated();
 

@@ -142,7 +142,7 @@ TEST_F(ListDataProviderBaseTest, ObserversChangingTheListDoNotDisturbTheRunningN
     m_provider.NotifyObserversOnChanged();
     EXPECT_EQ(TakeJournal(), (Journal{"c:changed", "late:changed"}));
 
-    // An observer may notify again from inside a notification (the lock is recursive).
+    // An observer may notify again from inside a notification.
     bool bNested = false;
     late->m_onCall = [&] {
         if (!std::exchange(bNested, true))
