@@ -113,7 +113,9 @@ TKtvString<char> CKtvPokerPlayZenTrixViewPage::CountdownText(int64_t nSecondsLef
     long long nMinutes = 0;
     if (nSecondsLeft >= 1) {
         nHours = nSecondsLeft / 3600;
-        nMinutes = (nSecondsLeft + 59) / 60 - nHours * 60;
+        // The minutes of the hour begun, rounded up: from the remainder, so a time near the int64 limit cannot
+        // overflow.
+        nMinutes = (nSecondsLeft % 3600 + 59) / 60;
         if (nMinutes == 60) {
             ++nHours;
             nMinutes = 0;

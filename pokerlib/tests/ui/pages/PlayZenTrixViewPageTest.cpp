@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -53,7 +54,8 @@ TEST(PlayZenTrixViewPageRulesTest, CountdownCounterPlayersAndWarningTexts)
         int64_t nSeconds;
         const char* pszText;
     } const countdowns[] = {{2 * 3600 + 5 * 60 + 1, "0206"}, {59, "0001"}, {3600, "0100"}, {3599, "0100"},
-                            {90 * 60 + 30, "0131"},           {0, "0000"}, {-5, "0000"},  {100 * 3600, "10000"}};
+                            {90 * 60 + 30, "0131"},           {0, "0000"}, {-5, "0000"},  {100 * 3600, "10000"},
+                            {INT64_MAX, "256204778801521531"}};
     for (const SCountdown& c : countdowns)
         EXPECT_EQ(std::string(Page::CountdownText(c.nSeconds).c_str()), c.pszText) << c.nSeconds;
     struct SCounter {
