@@ -1,9 +1,9 @@
 // The multiplier play page: construction, creation, binding per stage, opening and closing, messages and
 // orientation changes.
 
-#include "pokerlib/ui/controls/ViewLookups.h"
 #include "pokerlib/ui/pages/CKtvPokerPlayZenTrixViewPage.h"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/app/CBoss.h"
@@ -37,6 +37,7 @@
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
+#include "pokerlib/ui/controls/ViewLookups.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 
 namespace ktvpokerlib {
@@ -397,6 +398,13 @@ bool CKtvPokerPlayZenTrixViewPage::Preselect()
         return false;
     CSlider* pSlider = IsBound() ? m_pDisplayObjectsSet->m_pBuyInSlider : nullptr;
     if (!pSlider) {
+        // As with the slider, only a game the list shows is selected.
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mutexGames);
+            if (std::none_of(m_vecGames.begin(), m_vecGames.end(),
+                             [nGameId](const Game& game) { return game.first == nGameId; }))
+                return false;
+        }
         m_uSelectedGameId = nGameId;
         UpdateSelectedGameValues(nGameId);
         return true;
