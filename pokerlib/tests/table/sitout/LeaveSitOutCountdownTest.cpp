@@ -181,7 +181,12 @@ TEST_F(LeaveSitOutCountdownTest, InformationDuringTheSlideIsAppliedAtItsEnd)
 // Whatever the server sends: no end time 0 behind a visible countdown, a day at most, no popup for seconds <= 0.
 TEST_F(LeaveSitOutCountdownTest, HostileCountdownValues)
 {
+    // The clock stands still, so a slow machine's second between the message and the read changes no text.
     const int64_t nNow = ktvpokerlib::CDateTimeUtil::GetTimestamp();
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(nNow);
+    struct SClockReset {
+        ~SClockReset() { ktvpokerlib::CDateTimeUtil::SetFixedTime(0); }
+    } clockReset;
     struct SCase {
         const char* pszWhat;
         CKtvVariant seconds;
