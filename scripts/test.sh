@@ -69,7 +69,7 @@ run_tests() {
 failures() {
   echo "--- $tests_preset"
   sed -n '/The following tests FAILED/,$p' "$1"
-  awk '/^ *[0-9]+\/[0-9]+ Test +#/ { show = ($0 ~ /\*\*\*|Failed|Timeout|Exception/) }
+  awk '/^ *[0-9]+\/[0-9]+ Test +#/ { show = ($0 ~ /\*\*\*/) }
        /^ +Start +[0-9]+:/ { show = 0 }
        show' "$1" | head -n 300
 }
