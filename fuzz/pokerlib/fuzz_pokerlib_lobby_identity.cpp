@@ -23,6 +23,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/game/CKtvModalResultHandoff.h"
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityCreateViewListViewDataProvider.h"
@@ -48,8 +49,9 @@ public:
     {
         if (id == CKtvPokerLobbyFirstLoginView::ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX) {
             const CKtvVariant* pFunc = ktvpokerlib::dbread::Find(payload, "resultFunc");
-            Check(pFunc && pFunc->GetType() == CKtvVariant::Type::VOID_P, "a box without its result function");
-            delete static_cast<ktvpokerlib::IKtvPokerAppOneWindowModeManager::ModalResultFunction*>(pFunc->AsVoidP());
+            Check(pFunc && pFunc->GetType() == CKtvVariant::Type::VARIANT_PTR, "a box without its result function");
+            // Taken and freed as the game module's queue takes it (an untaken one is freed with the payload).
+            delete ktvpokerlib::CKtvModalResultHandoff::Take(*pFunc);
         }
         ktvtest::CRecordingWindow::PostDisplayObjectMessage(target, id, payload);
     }

@@ -18,6 +18,7 @@
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/game/CKtvModalResultHandoff.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/services/cachedfiles/IKtvCachedFilesService.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
@@ -231,10 +232,10 @@ int CKtvAppGameModuleBase::HandleBaseMessage(libzarn::IDisplayObject* pSender, i
                     data.nButtons = pButtons->AsInt();
                 if (const CKtvVariant* pParam = p->GetFromMap("userParam"))
                     data.varUserParam.CopyFrom(*pParam);
-                const CKtvVariant* pFunc = p->GetFromMap("resultFunc");
-                if (pFunc && pFunc->GetType() == CKtvVariant::Type::VOID_P)
-                    data.pResultFunc =
-                        static_cast<IKtvPokerAppOneWindowModeManager::ModalResultFunction*>(pFunc->AsVoidP());
+                // Only a function handed over by the payload is taken: a raw pointer has no owner once no module
+                // takes it.
+                if (const CKtvVariant* pFunc = p->GetFromMap("resultFunc"))
+                    data.pResultFunc = CKtvModalResultHandoff::Take(*pFunc);
             }
             ShowAppModalMessageBox(data);
             return BASE_MESSAGE_MODAL_QUEUE;

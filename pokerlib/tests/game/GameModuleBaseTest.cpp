@@ -18,6 +18,7 @@
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/game/CKtvAppGameModuleBase.h"
+#include "pokerlib/game/CKtvModalResultHandoff.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
@@ -258,7 +259,10 @@ TEST_F(GameModuleBaseTest, ShowMessageFromThePayloadOfAStageSender)
     payload.AddToMap("textFooter", "small print");
     payload.AddToMap("buttons", 3);
     payload.AddToMap("userParam", 17);
-    payload.AddToMap("resultFunc", static_cast<void*>(probe.Make()));
+    {
+        std::unique_ptr<ResultFunction> upFunction(probe.Make());
+        payload.AddToMap("resultFunc", CKtvModalResultHandoff::Wrap(std::move(*upFunction)));
+    }
     EXPECT_EQ(m_spModule->OnMessage(m_spSender.get(), CKtvAppGameModuleBase::ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX,
                                     payload),
               0);
@@ -279,6 +283,70 @@ TEST_F(GameModuleBaseTest, ShowMessageFromThePayloadOfAStageSender)
               -1);
     EXPECT_EQ(spHandler->m_vecIds.size(), 2u);
     EXPECT_EQ(m_spModule->Queued(), 0u);
+}
+
+// A result function travels in the payload shared by its copies: the module that takes the request owns it, and
+// a request no module takes (no sender, a foreign stage) frees it with the payload's last copy.
+TEST_F(GameModuleBaseTest, AResultFunctionNobodyTakesIsFreedWithItsPayload)
+{
+    libzarn::CStage* pForeign = dynamic_cast<libzarn::CStage*>(m_pWindow->CreateWindowStage());
+    ASSERT_NE(pForeign, nullptr);
+    auto spForeign = libzarn::CDisplayObject::Create();
+    pForeign->Lock();
+    pForeign->AddChild(spForeign, false);
+    pForeign->Unlock();
+    m_spModule->GiveMessageBox();
+    const size_t nPendingBefore = CKtvModalResultHandoff::Pending();
+    for (libzarn::IDisplayObject* pSender : {static_cast<libzarn::IDisplayObject*>(nullptr),
+                                             static_cast<libzarn::IDisplayObject*>(spForeign.get())}) {
+        SResultProbe probe;
+        {
+            CKtvVariant payload;
+            payload.AddToMap("text", "lost");
+            std::unique_ptr<ResultFunction> upFunction(probe.Make());
+            payload.AddToMap("resultFunc", CKtvModalResultHandoff::Wrap(std::move(*upFunction)));
+            CKtvVariant copy;
+            copy.CopyFrom(payload);
+            EXPECT_EQ(CKtvModalResultHandoff::Pending(), nPendingBefore + 1);
+            EXPECT_EQ(m_spModule->OnMessage(pSender, CKtvAppGameModuleBase::ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX,
+                                            copy),
+                      -1);
+            EXPECT_EQ(m_spModule->Queued(), 0u);
+        }
+        EXPECT_EQ(*probe.spCalls, 0);
+        EXPECT_EQ(probe.spCalls.use_count(), 1) << "the function outlived its payload";
+        EXPECT_EQ(CKtvModalResultHandoff::Pending(), nPendingBefore);
+    }
+
+    // Taken once: a second module offered a copy of the same payload gets no function.
+    SResultProbe probe;
+    CKtvVariant payload;
+    payload.AddToMap("text", "once");
+    {
+        std::unique_ptr<ResultFunction> upFunction(probe.Make());
+        payload.AddToMap("resultFunc", CKtvModalResultHandoff::Wrap(std::move(*upFunction)));
+    }
+    CKtvVariant copy;
+    copy.CopyFrom(payload);
+    std::unique_ptr<ResultFunction> upTaken(CKtvModalResultHandoff::Take(*payload.GetFromMap("resultFunc")));
+    ASSERT_NE(upTaken, nullptr);
+    EXPECT_EQ(CKtvModalResultHandoff::Take(*copy.GetFromMap("resultFunc")), nullptr);
+    (*upTaken)(1, CKtvVariant());
+    EXPECT_EQ(*probe.spCalls, 1);
+
+    // A raw pointer, or a shared value the hand-over did not make, is no function.
+    CKtvVariant other(std::make_shared<CKtvVariant>(7));
+    EXPECT_EQ(CKtvModalResultHandoff::Take(other), nullptr);
+    int nLocal = 0;
+    CKtvVariant raw;
+    raw.AddToMap("resultFunc", static_cast<void*>(&nLocal));
+    EXPECT_EQ(m_spModule->OnMessage(m_spSender.get(), CKtvAppGameModuleBase::ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX, raw),
+              0);
+    m_spModule->Box()->OnButtonReleased(0);
+    EXPECT_EQ(nLocal, 0);
+    EXPECT_EQ(CKtvModalResultHandoff::Wrap(ResultFunction()).GetType(), CKtvVariant::Type::NONE);
+    spForeign.reset();
+    m_pWindow->RemoveStage(pForeign);
 }
 
 TEST_F(GameModuleBaseTest, MessageRoutingToRegisteredElements)

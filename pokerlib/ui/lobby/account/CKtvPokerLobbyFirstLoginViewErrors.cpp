@@ -9,6 +9,7 @@
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/text/IEditBox.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/game/CKtvModalResultHandoff.h"
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
@@ -132,7 +133,8 @@ void CKtvPokerLobbyFirstLoginView::ShowTimeoutBox()
     CKtvVariant payload;
     payload.AddToMap("text", strText);
     payload.AddToMap("buttons", 1);
-    payload.AddToMap("resultFunc", static_cast<void*>(pResult));
+    payload.AddToMap("resultFunc", CKtvModalResultHandoff::Wrap(std::move(*pResult)));
+    delete pResult;
     m_pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX, payload);
 }
 

@@ -17,6 +17,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/game/CKtvModalResultHandoff.h"
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeTextureServices.h"
@@ -80,9 +81,9 @@ public:
     {
         if (nId != View::ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX)
             return CViewHarnessModule::OnMessage(pSender, nId, payload);
-        const CKtvVariant* pFunc = ktvpokerlib::dbread::Find(payload, "resultFunc");
-        if (pFunc && pFunc->GetType() == CKtvVariant::Type::VOID_P)
-            m_vecFunctions.emplace_back(static_cast<Function*>(pFunc->AsVoidP()));
+        if (const CKtvVariant* pFunc = ktvpokerlib::dbread::Find(payload, "resultFunc"))
+            if (Function* pTaken = ktvpokerlib::CKtvModalResultHandoff::Take(*pFunc))
+                m_vecFunctions.emplace_back(pTaken);
         return 0;
     }
     std::vector<std::unique_ptr<Function>> m_vecFunctions;
