@@ -164,6 +164,13 @@ bool CKtvPokerTableBase::HandleHelloEvent(const CKtvVariant& payload, const Str&
         // The hand-history export service does not exist yet: no "hh".
         pokerapi::Hello(dbread::UInt64(dbread::Find(payload, "tid")), GetTableInstance(), strSenderJid,
                         CKtvVariant(true), vecCapabilities, false);
+        // The table greets again (a reconnection): a leave-queue question or its cancellation belongs to the
+        // entry before it, so both are forgotten and the question goes.
+        if (m_bQueueQuestionShown || m_bQueueCancelSent) {
+            m_bQueueQuestionShown = false;
+            m_bQueueCancelSent = false;
+            CloseModalMessageBox();
+        }
         return true;
     }
     if (strSubKind == "ok")

@@ -267,6 +267,38 @@ TEST_F(TableExitTest, TheQueueQuestionCancelsOnlyASitAndGoThatHasNotStarted)
     EXPECT_FALSE(m_upTable->IsClosing());
 }
 
+TEST_F(TableExitTest, TheTablesGreetingForgetsAnOpenLeaveQueueQuestion)
+{
+    const auto hello = [this](const char* pszInstance) {
+        CKtvVariant payload;
+        payload.AddToMap("tid", 5);
+        payload.AddToMap("instance", pszInstance);
+        m_upTable->HandleTableEvent(payload, "hello", "init", kTableJid);
+    };
+    Open(Queued());
+    m_upTable->OnGameExitAttempt(false);
+    ASSERT_EQ(Shown(), "table.dialogs.leaveConfirmation");
+    // Another instance's greeting changes nothing.
+    hello("sg000009");
+    EXPECT_EQ(Shown(), "table.dialogs.leaveConfirmation");
+    hello("sg000001");
+    EXPECT_EQ(Shown(), "(closed)");
+    const std::vector<std::string> vecRequests = Requests();
+    ASSERT_FALSE(vecRequests.empty());
+    EXPECT_EQ(vecRequests.back().rfind("hello ", 0), 0u) << vecRequests.back();
+    // A forced exit afterwards is not taken for an answer to the old question: it asks again.
+    m_upTable->OnGameExitAttempt(true);
+    EXPECT_EQ(Shown(), "table.dialogs.leaveConfirmation");
+    EXPECT_FALSE(CloseRequested());
+
+    // Without an open question the greeting leaves a shown box alone.
+    Open(Cash());
+    m_upTable->OnGameExitAttempt(false);
+    ASSERT_EQ(Shown(), "table.dialogs.leaveConfirmation");
+    hello("cg000001");
+    EXPECT_EQ(Shown(), "table.dialogs.leaveConfirmation");
+}
+
 TEST_F(TableExitTest, TheReplayChoicesBroadcastTheSavedHand)
 {
     ktvpokertest::CBroadcastWitness witness;

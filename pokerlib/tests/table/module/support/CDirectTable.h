@@ -159,6 +159,7 @@ public:
     std::vector<bool> m_vecBuyInPopups;
     std::vector<int32_t> m_vecReconfigured;
     std::vector<std::pair<int, int>> m_vecMoneyFormats;
+    using Base::HandleTableEvent;
     using Base::m_bLeftServer;
     using Base::m_bPlayVortanAllInSound;
     using Base::m_nHeroFaceDownMode;
