@@ -380,14 +380,34 @@ void CloseWelcomeScreen(const SClient& client)
     EXPECT_TRUE(WaitUntil([&] { return !spScreen->GetVisible(); })) << "the page's close button hides the screen";
 }
 
-// The main menu slid in: the row of that label once it stands still.
+// The main menu slid in (by the main-menu button when it is closed): the row of that label once it stands still.
 libzarn::TRect<int> OpenMainMenu(const SClient& client, const std::string& strRow)
 {
+    auto spMenu = std::dynamic_pointer_cast<CTalvekLobbySlideMenu>(client.spLobby->GetView(ids::MAIN_SLIDE_MENU));
+    if (!spMenu) {
+        ADD_FAILURE() << "the lobby has no main menu";
+        return {};
+    }
+    EXPECT_TRUE(WaitUntil([&] { return !spMenu->IsSliding(); })) << "a slide ends";
     EXPECT_TRUE(WaitUntil([&] {
-        return ClickOn(client.pNative, client.pMainStage, ById(ids::MAIN_MENU_BUTTON)) &&
-               WaitUntil([&] { return ViewVisible(*client.spLobby, ids::MAIN_SLIDE_MENU); }, 5s);
+        return spMenu->GetVisible() ||
+               (ClickOn(client.pNative, client.pMainStage, ById(ids::MAIN_MENU_BUTTON)) &&
+                WaitUntil([&] { return spMenu->GetVisible(); }, 5s));
     })) << "the main-menu button slides the menu in";
+    EXPECT_TRUE(WaitUntil([&] { return !spMenu->IsSliding(); })) << "the slide ends";
     return SettledBounds(client.pNative, client.pModalStage, MenuRow(ids::MAIN_SLIDE_MENU, strRow));
+}
+
+// A click on a row of the open main menu, clicked again while the menu stays open: a click the list takes as the
+// start of a scroll or a long press (a loaded machine may run the release late) is not an item's click.
+void ClickMenuRow(const SClient& client, const CTalvekLobbySlideMenu& menu, const libzarn::TRect<int>& row)
+{
+    EXPECT_TRUE(WaitUntil([&] {
+        if (!menu.GetVisible() || menu.IsSliding())
+            return true;
+        ClickAt(client.pNative, (row.left + row.right) / 2, (row.top + row.bottom) / 2);
+        return WaitUntil([&] { return !menu.GetVisible() || menu.IsSliding(); }, 5s);
+    })) << "the row's click closes the menu";
 }
 
 TEST_F(LobbyMenusSandbox, TheBarTheBalloonAndTheMailboxAnswerThePointer)
@@ -404,7 +424,7 @@ TEST_F(LobbyMenusSandbox, TheBarTheBalloonAndTheMailboxAnswerThePointer)
             EXPECT_TRUE(ViewVisible(*spLobby, pszButton)) << pszButton;
         ASSERT_TRUE(WaitUntil([&] { return ViewVisible(*spLobby, ids::NEW_FEATURE_BALLOON); }))
             << "the sandbox's configuration shows the balloon";
-        const libzarn::TRect<int> button = BoundsOf(pMain, ById(ids::PROMOTIONS_BUTTON));
+        const libzarn::TRect<int> button = SettledBounds(client.pNative, pMain, ById(ids::PROMOTIONS_BUTTON));
         const auto fnArrow = [](libzarn::IStage* pStage) -> Object {
             const Object spBalloon = pStage->GetDisplayObjectPtr(std::string(ids::NEW_FEATURE_BALLOON));
             return spBalloon ? spBalloon->GetChildAt(1) : nullptr;
@@ -437,6 +457,13 @@ TEST_F(LobbyMenusSandbox, TheBarTheBalloonAndTheMailboxAnswerThePointer)
         EXPECT_TRUE(WaitUntil([&] { return spPromotions->GetSelectedState(); })) << "selected while its menu is open";
         EXPECT_TRUE(WaitUntil([&] { return !ViewVisible(*spLobby, ids::NEW_FEATURE_BALLOON); }))
             << "the menu's opening hides the balloon";
+        const libzarn::TRect<int> promotionsRow =
+            SettledBounds(client.pNative, pMain, MenuRow(ids::BOTTOM_BAR_CONTEXT_MENU, "Promotions"));
+        EXPECT_FALSE(IsEmpty(promotionsRow));
+        EXPECT_LE(promotionsRow.bottom, button.top) << "the menu stands above the bar";
+        EXPECT_GE(promotionsRow.top, 0) << "inside the window";
+        EXPECT_TRUE(IsEmpty(BoundsOf(pMain, MenuRow(ids::BOTTOM_BAR_CONTEXT_MENU, "Today's promotion"))))
+            << "no active promotion: its row is left out";
         ASSERT_TRUE(ClickOn(client.pNative, pMain, ById(ids::PROMOTIONS_BUTTON)));
         EXPECT_TRUE(WaitUntil([&] { return !ViewVisible(*spLobby, ids::BOTTOM_BAR_CONTEXT_MENU); }));
         EXPECT_TRUE(WaitUntil([&] { return !spPromotions->GetSelectedState(); }));
@@ -448,9 +475,9 @@ TEST_F(LobbyMenusSandbox, TheBarTheBalloonAndTheMailboxAnswerThePointer)
     EXPECT_EQ(0, nResult);
 }
 
-// The menus slid in by the pointer. Left disabled: in the running client the slides leave both menus out of place
-// (the context menu's rows stay below the window, the main menu's row clicks are not taken), so nothing here can
-// be reached yet.
+// The menus slid in by the pointer. Left disabled: in the running client the main menu stands at the top of its
+// stage (over the top bar's right end, not below it), and a click on one of its rows closes it without the row's
+// action ("Welcome" opens nothing, "Log out" asks nothing).
 TEST_F(LobbyMenusSandbox, DISABLED_TheMenusSlideInAndTheirRowsAnswerThePointer)
 {
     const int nResult = RunClient({}, [&](const SClient& client) {
@@ -458,7 +485,7 @@ TEST_F(LobbyMenusSandbox, DISABLED_TheMenusSlideInAndTheirRowsAnswerThePointer)
         libzarn::IStage* pMain = client.pMainStage;
         libzarn::IStage* pModal = client.pModalStage;
         ASSERT_TRUE(WaitUntil([&] { return spLobby->IsLoggedIn() && ViewVisible(*spLobby, ids::MAILBOX_BUTTON); }));
-        const libzarn::TRect<int> button = BoundsOf(pMain, ById(ids::PROMOTIONS_BUTTON));
+        const libzarn::TRect<int> button = SettledBounds(client.pNative, pMain, ById(ids::PROMOTIONS_BUTTON));
         ASSERT_TRUE(ClickOn(client.pNative, pMain, ById(ids::PROMOTIONS_BUTTON)));
         ASSERT_TRUE(WaitUntil([&] { return ViewVisible(*spLobby, ids::BOTTOM_BAR_CONTEXT_MENU); }));
         const libzarn::TRect<int> promotionsRow =
@@ -493,10 +520,19 @@ TEST_F(LobbyMenusSandbox, DISABLED_TheMenusSlideInAndTheirRowsAnswerThePointer)
         });
         EXPECT_TRUE(IsEmpty(aboutLight)) << "only the rows marked for it light up";
 
+        // "Welcome" opens the welcome screen; its page's close button closes it.
+        const libzarn::TRect<int> welcomeRow = OpenMainMenu(client, "Welcome");
+        ASSERT_FALSE(IsEmpty(welcomeRow));
+        ClickMenuRow(client, *spMenu, welcomeRow);
+
+        ExpectWelcomeScreenShown(client);
+        EXPECT_TRUE(WaitUntil([&] { return !ViewVisible(*spLobby, ids::MAIN_SLIDE_MENU); })) << "the menu closes";
+        CloseWelcomeScreen(client);
+
         // "Log out" asks first; "No" keeps the player logged in.
         const libzarn::TRect<int> logoutRow = BoundsOf(pModal, MenuRow(ids::MAIN_SLIDE_MENU, "Log out"));
         ASSERT_FALSE(IsEmpty(logoutRow));
-        ClickAt(client.pNative, (logoutRow.left + logoutRow.right) / 2, (logoutRow.top + logoutRow.bottom) / 2);
+        ClickMenuRow(client, *spMenu, logoutRow);
         auto spBox = std::dynamic_pointer_cast<ktvpokerlib::CKtvFullScreenMsgBox>(
             spLobby->GetView(ids::APP_FULL_SCREEN_MSG_BOX));
         ASSERT_NE(spBox, nullptr);
@@ -512,14 +548,6 @@ TEST_F(LobbyMenusSandbox, DISABLED_TheMenusSlideInAndTheirRowsAnswerThePointer)
         ASSERT_TRUE(WaitUntil([&] { return ClickOn(client.pNative, pModal, fnNo); }));
         ASSERT_TRUE(WaitUntil([&] { return !spBox->IsShown(); }));
         EXPECT_TRUE(spLobby->IsLoggedIn()) << "no logout on No";
-
-        // "Welcome" opens the welcome screen; its page's close button closes it.
-        const libzarn::TRect<int> welcomeRow = OpenMainMenu(client, "Welcome");
-        ASSERT_FALSE(IsEmpty(welcomeRow));
-        ClickAt(client.pNative, (welcomeRow.left + welcomeRow.right) / 2, (welcomeRow.top + welcomeRow.bottom) / 2);
-        ExpectWelcomeScreenShown(client);
-        EXPECT_TRUE(WaitUntil([&] { return !ViewVisible(*spLobby, ids::MAIN_SLIDE_MENU); })) << "the menu closes";
-        CloseWelcomeScreen(client);
 
         // The mailbox clicked: the messages are looked at, the mailbox hides and the menu's light goes out.
         ASSERT_TRUE(ClickOn(client.pNative, pMain, ById("lobbyOpenMailboxButton")));
