@@ -147,9 +147,10 @@ if [ -z "$operator" ]; then
   operator="$run_dir/operator.json"
   # The profile names the sandbox's CA, which this client trusts besides the system store (which stays as it is),
   # and its monitor password: readable by the user only. Then the game service's default answers to a client and
-  # to the tables manager's login round (the world answers the lobby's lists ahead of them).
+  # to the tables manager's login round (the world answers the lobby's lists ahead of them), and the lobby's
+  # unread operator messages (the mailbox shows 3).
   python3 - "$sandbox_dir/state.json" "$operator" "$root/sandbox/profiles/client-default.json" \
-    "$root/sandbox/profiles/tables-default.json" <<'EOF'
+    "$root/sandbox/profiles/tables-default.json" "$root/sandbox/profiles/lobby-default.json" <<'EOF'
 import json, os, ssl, sys, urllib.request
 state_file, profile_file = sys.argv[1:3]
 with open(state_file) as f:

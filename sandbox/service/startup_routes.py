@@ -40,7 +40,8 @@ def get_config(request, sandbox):
         'linksconfig': base + '/links',
         'getBalancePollingTimeInterval': 0,
         'countryblocks': {'osx': ['KP']},
-        'licenseOpenSSL': {'url': 'https://www.openssl.org/source/license.html', 'external': True}}}
+        'licenseOpenSSL': {'url': 'https://www.openssl.org/source/license.html', 'external': True},
+        'showLobbyNewFeatureInfoBalloon': True}}
 
 
 def get_version_file(request, sandbox):

@@ -56,6 +56,8 @@ def _token(user, password, sandbox):
                  'mdomain': domains['monitor'], 'mserver': sandbox['host'], 'mport': sandbox['xmppPort'],
                  'mconnection': 'tls'},
         'sessionid': int(time.time()),
+        # The previous session began a day before this one.
+        'lastlogin': int(time.time()) - 86400,
         **jids,
         'tourctrljids': [jids['tourctrljid']] if 'tourctrljid' in jids else [],
         'cgctrljids': [jids['cgctrljid']] if 'cgctrljid' in jids else [],

@@ -1,0 +1,154 @@
+// Reference frames of the lobby's menus over the logged-in lobby: the mailbox in the top bar with its count, and
+// (disabled until its slide lands in place) the main slide menu open with its messages row lit for unread messages. Each is built from the bundle's
+// definitions through the display-object creator on the headless backend, its view made by the lobby's own class,
+// read back and compared with the committed image within 2 per channel; KTV_UPDATE_REFERENCE_FRAMES=1 writes the
+// frame over the committed image instead.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "assets/tests/platform/support/CScreenRun.h"
+#include "assets/tests/support/CReferenceImage.h"
+#include "client/lobby/bottombar/CTalvekLobbyUnreadMessagesButton.h"
+#include "client/lobby/slidemenu/CTalvekLobbySlideMenu.h"
+#include "framework/app/CBoss.h"
+#include "framework/assets/CLangLocalizer.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/ITextField.h"
+#include "framework/stage/IStage.h"
+#include "shared/variant/CKtvObject.h"
+
+namespace {
+
+using ktvbundletest::CReferenceImage;
+using ktvbundletest::CScreenRun;
+using ktvbundletest::SRgbaFrame;
+using libzarn::IDisplayObject;
+using libzarn::IStage;
+
+constexpr int TOLERANCE = 2;
+const char* const LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
+
+std::string Label(const char* pszLabel, const std::string& strArgument = "")
+{
+    libzarn::CLangLocalizer* pLocalizer = libzarn::CBoss::GetInstance()->GetLangLocalizer(nullptr);
+    std::string strText = pLocalizer ? pLocalizer->GetText(pszLabel, true).c_str() : pszLabel;
+    if (const size_t nAt = strText.find("{0}"); nAt != std::string::npos)
+        strText.replace(nAt, 3, strArgument);
+    return strText;
+}
+
+IDisplayObject& Find(IStage& stage, const char* pszId)
+{
+    IDisplayObject* pObject = stage.GetDisplayObject(std::string(pszId));
+    EXPECT_NE(pObject, nullptr) << pszId;
+    if (!pObject)
+        throw std::runtime_error(pszId);
+    return *pObject;
+}
+
+void SetText(IDisplayObject& object, const std::string& strText)
+{
+    auto* pText = static_cast<libzarn::ITextField*>(object.QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
+    ASSERT_NE(pText, nullptr) << object.GetID();
+    pText->SetText(strText.c_str());
+}
+
+void Check(const char* pszName, const CScreenRun::SScreen& screen)
+{
+    SRgbaFrame frame;
+    std::string strError;
+    ASSERT_TRUE(CScreenRun::Run(screen, frame, strError)) << strError;
+    ASSERT_EQ(frame.width, CScreenRun::WIDTH);
+    ASSERT_EQ(frame.height, CScreenRun::HEIGHT);
+    const std::string strName = std::string(pszName) + ".png";
+    EXPECT_TRUE(CReferenceImage::Write(std::string(KTV_FRAMES_OUT_DIR) + "/" + strName, frame.width, frame.height,
+                                       frame.rgba));
+    const std::string strReference = std::string(KTV_REFERENCE_DIR) + "/" + strName;
+    if (const char* pszUpdate = std::getenv("KTV_UPDATE_REFERENCE_FRAMES"); pszUpdate && *pszUpdate == '1') {
+        EXPECT_TRUE(CReferenceImage::Write(strReference, frame.width, frame.height, frame.rgba));
+        return;
+    }
+    int nWidth = 0, nHeight = 0;
+    std::vector<uint8_t> vecExpected;
+    ASSERT_TRUE(CReferenceImage::Read(strReference, nWidth, nHeight, vecExpected)) << strReference;
+    ASSERT_EQ(nWidth, frame.width);
+    ASSERT_EQ(nHeight, frame.height);
+    EXPECT_EQ(CReferenceImage::Compare(nWidth, nHeight, frame.rgba, vecExpected, TOLERANCE), "")
+        << pszName << ": the frame is in " << KTV_FRAMES_OUT_DIR;
+}
+
+// The lobby once logged in: version and clock in the top bar, the content area and the bottom bar shown.
+void PrepareLoggedInLobby(IStage& stage)
+{
+    SetText(Find(stage, "lobbyTopBarVersionText"), Label("lobby.navigationMenu.version", "1.0.0 (1)"));
+    SetText(Find(stage, "genericClockControl"), "18:45");
+    Find(stage, "lobbyMainSDIContainer").SetVisible(true);
+    Find(stage, "lobbyBottomBarButtonsContainer").SetVisible(true);
+    Find(stage, "lobbyMainMenuButton").SetEnabled(true);
+}
+
+CKtvVariant UnreadCount(int nCount)
+{
+    CKtvVariant count;
+    count.AddToMap(CTalvekLobbyUnreadMessagesButton::KEY_UNREAD_MESSAGES, nCount);
+    return count;
+}
+
+// The main menu open at its place (a slide of a millisecond, over before the frame is read), two unread messages
+// lighting its messages row. Left disabled, without a committed frame: the slide leaves the menu spread over the
+// whole stage from its top-left corner instead of at the right edge below the top bar.
+TEST(LobbyMenusReferenceFrames, DISABLED_SlideMenuWithTheMessagesRowLit)
+{
+    static CKtvObject s_definitions;
+    static std::shared_ptr<CTalvekLobbySlideMenu> s_spMenu;
+    CScreenRun::SScreen screen;
+    screen.strDefinition = LOBBY;
+    screen.vecLayoutKeys = {"layout", "stageModalLandscape"};
+    screen.fnPrepare = [](IStage& stage) {
+        PrepareLoggedInLobby(stage);
+        s_definitions.Deserialize(LOBBY);
+        const std::shared_ptr<IDisplayObject> spContainer =
+            stage.GetDisplayObjectPtr(std::string("lobbyMainSlideMenuContainer"));
+        ASSERT_NE(spContainer, nullptr);
+        CKtvVariant tag;
+        tag.CopyFrom(spContainer->GetTag());
+        tag.AddToMap(CTalvekLobbySlideMenu::KEY_SLIDE_ANIMATION_TIME, 1);
+        spContainer->SetTag(tag);
+        s_spMenu = std::make_shared<CTalvekLobbySlideMenu>();
+        ASSERT_TRUE(s_spMenu->Create(spContainer, &s_definitions));
+        s_spMenu->OnMessage(nullptr, CTalvekLobbySlideMenu::ZRM_KTVPOKERLIB_UNREAD_MESSAGES_COUNT, UnreadCount(2));
+        ASSERT_TRUE(s_spMenu->DoesExistNewOperatorMessages());
+        ASSERT_TRUE(s_spMenu->Show(true));
+    };
+    Check("lobby-slide-menu-lit", screen);
+    s_spMenu.reset();
+}
+
+// The mailbox in the top bar with three unread messages.
+TEST(LobbyMenusReferenceFrames, MailboxWithItsCount)
+{
+    static CKtvObject s_definitions;
+    static std::shared_ptr<CTalvekLobbyUnreadMessagesButton> s_spMailbox;
+    CScreenRun::SScreen screen;
+    screen.strDefinition = LOBBY;
+    screen.vecLayoutKeys = {"layout"};
+    screen.fnPrepare = [](IStage& stage) {
+        PrepareLoggedInLobby(stage);
+        s_definitions.Deserialize(LOBBY);
+        s_spMailbox = std::make_shared<CTalvekLobbyUnreadMessagesButton>();
+        ASSERT_TRUE(s_spMailbox->Create(stage.GetDisplayObjectPtr(std::string("lobbyOpenMailbox")), &s_definitions));
+        s_spMailbox->OnMessage(nullptr, CTalvekLobbyUnreadMessagesButton::ZRM_KTVPOKERLIB_UNREAD_MESSAGES_COUNT,
+                               UnreadCount(3));
+        ASSERT_TRUE(s_spMailbox->GetVisible());
+    };
+    Check("lobby-mailbox-count", screen);
+    s_spMailbox.reset();
+}
+
+} // namespace
