@@ -1,6 +1,6 @@
 // ktv_imagegen: draws the client's images into a bundle folder. "ktv_imagegen -o BUNDLE --font FONT" writes every
-// image, atlas description and skeleton (FONT, a bold TrueType font, draws the card indices); "ktv_imagegen --list" prints
-// their paths, one a line.
+// image, atlas description and skeleton (FONT, a bold TrueType font, draws the card indices); "ktv_imagegen --list"
+// prints their paths, one a line.
 
 #include <algorithm>
 #include <atomic>
