@@ -1,7 +1,8 @@
 // The lobby's promotion screens as the bundle builds them, drawn headless: the new-ticket gift scene made from the
 // lobby definition's own configuration, layout and skeletons (the real tickets table, formatter and skeletal
-// runtime) walked through its sequence by the notices its animations post and the player's touches, then its
-// reveal compared with the committed frame. KTV_UPDATE_REFERENCE_FRAMES=1 rewrites the frame instead.
+// runtime) walked through its sequence by the notices its animations post and the player's touches, and the
+// promotion package overlay made from the container's entry and layout over a fake package service, with and
+// without an item selected; each compared with its committed frame. KTV_UPDATE_REFERENCE_FRAMES=1 rewrites them.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,10 @@
 #include "assets/tests/platform/support/CScreenRun.h"
 #include "assets/tests/support/CReferenceImage.h"
 #include "client/factory/CTalvekLibraryFactory.h"
+#include "client/lobby/promo/CTalvekLobbyPromoPackageOverlayView.h"
+#include "client/tests/lobby/promo/support/CPromoPackageFakes.h"
+#include "framework/animation/CJuggler.h"
+#include "pokerlib/displayobject/CRepeatedObjectLayout.h"
 #include "framework/app/CBoss.h"
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -229,14 +234,20 @@ void Check(const char* pszName, const CScreenRun::SScreen& screen)
         << pszName << ": the frame is in " << KTV_FRAMES_OUT_DIR;
 }
 
-// The lobby's modal stage over the lobby; the skeletal animation's type is made as the client makes it.
+// The lobby's modal stage over the lobby (whose content area shows); the skeletal animation's type is made as the client makes it.
 CScreenRun::SScreen ModalStage(std::function<void(IStage&)> fnPrepare)
 {
     CTalvekLibraryFactory::SetDisplayObjectFactory("spineanimation", &CSpineAnimation::CreateWithInit);
+    CTalvekLibraryFactory::SetDisplayObjectFactory("repeatedobjectlayout",
+                                                   &ktvpokerlib::CRepeatedObjectLayout::CreateWithInit);
     CScreenRun::SScreen screen;
     screen.strDefinition = LOBBY;
     screen.vecLayoutKeys = {"layout", "stageModalLandscape"};
-    screen.fnPrepare = std::move(fnPrepare);
+    screen.fnPrepare = [fnPrepare = std::move(fnPrepare)](IStage& stage) {
+        stage.GetDisplayObject(std::string("lobbyMainSDIContainer"))->SetVisible(true);
+        stage.GetDisplayObject(std::string("lobbyBottomBarButtonsContainer"))->SetVisible(true);
+        fnPrepare(stage);
+    };
     return screen;
 }
 
@@ -321,6 +332,116 @@ TEST(PromoReferenceFrames, GiftSceneReveal)
               Freeze(stage);
           }));
     s_upRun.reset();
+}
+
+// ---- The promotion package overlay -------------------------------------------------------------------------------
+
+constexpr uint64_t DAY = 86400;
+// 2026-12-01 00:00 UTC: the package runs through December, today is the 28th.
+constexpr uint64_t DECEMBER = 1796083200;
+const char* const OVERLAY = "lobbyPromoPackageOverlay";
+
+// The overlay with a juggler of its own, run to the end of its tweens before the frame.
+class CFrameOverlay : public CTalvekLobbyPromoPackageOverlayView {
+public:
+    libzarn::CJuggler juggler;
+
+protected:
+    libzarn::IJuggler* GetDelayJuggler() const override { return const_cast<libzarn::CJuggler*>(&juggler); }
+};
+
+struct SOverlayRun {
+    SOverlayRun() : services(&package, &helper)
+    {
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW);
+        package.nStart = DECEMBER;
+        package.nEnd = DECEMBER + 31 * DAY;
+        package.params = Json(R"({"promoPackageOverlay": {"assets": {"groupName": "winter", "textures": {"all": []}},
+            "textTextFieldHeader": "Winter festival", "timelineUnitDaysValue": 1, "timeTweenItemSelect": 200, "localZOrderSelected": 10,
+            "textItemStatusComing": "Coming soon", "textItemStatusLive": "Live now", "textItemStatusFinished": "Finished",
+            "colorItemStatusLive": 4294099278}})");
+        const struct {
+            uint64_t nFirstDay, nLastDay;
+            const char* pszTitle;
+        } items[] = {{1, 10, "Early birds"}, {8, 20, "Freeroll week"}, {21, 31, "Year-end rush"}, {26, 28, "Holiday spins"}};
+        for (size_t n = 0; n < std::size(items); ++n) {
+            ktvclienttest::promo::CFakePackageService::SItem item;
+            item.nStart = DECEMBER + (items[n].nFirstDay - 1) * DAY;
+            item.nEnd = DECEMBER + items[n].nLastDay * DAY - 1;
+            const std::string strId = "p" + std::to_string(n);
+            item.params = Json(R"({"promotionId": ")" + strId + R"(", "promoPackageOverlay": {"textTextFieldTitle": ")" +
+                               items[n].pszTitle + R"(", "textTextFieldDescription": "Details in the promotions view",
+                               "textDetailsInfo": "Every day of the promotion", "colorDecoration": 4294099278}})");
+            package.vecItems.push_back(std::move(item));
+            helper.mapItems[strId] = std::make_shared<ktvclienttest::promo::CFakePromotionItem>();
+        }
+    }
+    ~SOverlayRun() { ktvpokerlib::CDateTimeUtil::Reset(); }
+    ktvclienttest::promo::CFakePackageService package;
+    ktvclienttest::promo::CFakePromotionsHelper helper;
+    ktvclienttest::promo::CScopedPackageServices services;
+    CKtvObject definitions;
+    std::shared_ptr<CFrameOverlay> spView;
+};
+
+IDisplayObject& OverlayObject(IStage& stage, const std::string& strSuffix)
+{
+    IDisplayObject* pObject = stage.GetDisplayObject(std::string(OVERLAY) + strSuffix);
+    if (!pObject)
+        throw std::runtime_error(OVERLAY + strSuffix);
+    return *pObject;
+}
+
+// The overlay made as the container makes its view 16: the creation data of the bundle's entry, the page view as
+// the host; shown, then, when asked, item 1 clicked and its tweens run out.
+void ShowOverlay(IStage& stage, SOverlayRun& run, bool bSelect)
+{
+    run.definitions.Deserialize(LOBBY);
+    CKtvVariant configuration;
+    ASSERT_TRUE(run.definitions.GetParameter("lobbySDIContainerConfig", configuration));
+    const CKtvVariant* pViews = configuration.GetFromMap("supportedViews");
+    ASSERT_TRUE(pViews && pViews->GetType() == CKtvVariant::Type::VECTOR && pViews->GetSize() == 1);
+    const CKtvVariant& entry = *pViews->AsVector().front();
+    ASSERT_EQ(entry.GetFromMap("viewType")->AsInt(), 16);
+    run.spView = std::make_shared<CFrameOverlay>();
+    run.spView->SetCreationParams(*entry.GetFromMap("viewCreationData"));
+    ASSERT_TRUE(run.spView->Create(stage.GetDisplayObjectPtr(std::string("lobbyMainSDIContainerPageView")), &run.definitions));
+    ASSERT_TRUE(run.spView->Show(true));
+    EXPECT_TRUE(OverlayObject(stage, "ContainerTimelines").GetVisible());
+    EXPECT_TRUE(OverlayObject(stage, "IndicatorToday").GetVisible());
+    auto* pHeader = static_cast<libzarn::ITextField*>(
+        OverlayObject(stage, "TextHeader").QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
+    ASSERT_NE(pHeader, nullptr);
+    EXPECT_STREQ(pHeader->GetText().c_str(), "Winter festival");
+    if (!bSelect)
+        return;
+    EXPECT_EQ(run.spView->OnMessage(&OverlayObject(stage, "PromoItem1"), CFrameOverlay::ZRM_LCLICK_END, CKtvVariant()), 0);
+    EXPECT_EQ(run.spView->GetSelectedItem(), 1);
+    EXPECT_TRUE(OverlayObject(stage, "ItemDetailsContainer").GetVisible());
+    EXPECT_FALSE(OverlayObject(stage, "ContainerTimelines").GetVisible());
+    run.spView->juggler.AdvanceTime(1000);
+}
+
+// The view goes while the application runs (its tweens have ended); what it built stays on the stage.
+void ShowOverlayAndLetItGo(IStage& stage, SOverlayRun& run, bool bSelect)
+{
+    ShowOverlay(stage, run, bSelect);
+    run.spView.reset();
+}
+
+// The overlay of four December promotions with the calendar strip (today the 28th), and with the second item
+// selected: grown, glowing, and its details panel in place of the strip.
+TEST(PromoReferenceFrames, PromotionPackageOverlay)
+{
+    static std::unique_ptr<SOverlayRun> s_upRun;
+    for (const bool bSelect : {false, true}) {
+        SCOPED_TRACE(bSelect ? "selected" : "timelines");
+        Check(bSelect ? "promo-package-overlay-selected" : "promo-package-overlay", ModalStage([bSelect](IStage& stage) {
+                  s_upRun = std::make_unique<SOverlayRun>();
+                  ShowOverlayAndLetItGo(stage, *s_upRun, bSelect);
+              }));
+        s_upRun.reset();
+    }
 }
 
 } // namespace
