@@ -111,7 +111,7 @@ void OverlayShow(benchmark::State& state)
                     pStatus->SetText("");
                 libzarn::CLayoutParams* pParams = vecBars[static_cast<size_t>(n)]->GetLayoutParams();
                 pParams->m_fWidthFraction = 1.0f / 6.0f;
-                pParams->m_fMarginValueLeft = static_cast<float>(n) * 100.0f / 12.0f;
+                pParams->m_fMarginValueLeft = static_cast<float>(n) / 12.0f;
                 vecBars[static_cast<size_t>(n)]->RequestLayout();
             }
             harness.Stage()->Unlock();

@@ -1,6 +1,6 @@
 // ktv_imagegen: draws the client's images into a bundle folder. "ktv_imagegen -o BUNDLE --font FONT" writes every
-// image and atlas description (FONT, a bold TrueType font, draws the card indices); "ktv_imagegen --list" prints
-// their paths, one a line.
+// image, atlas description and skeleton (FONT, a bold TrueType font, draws the card indices); "ktv_imagegen --list"
+// prints their paths, one a line.
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/imagegen/CBundleImages.h"
+#include "tools/imagegen/CGiftSceneImages.h"
 #include "tools/imagegen/CJpegFile.h"
 #include "tools/imagegen/CPngFile.h"
 #include "tools/imagegen/CTableImages.h"
@@ -55,6 +56,7 @@ int WriteAll(const std::string& strFolder, const std::string& strFont)
     std::vector<CBundleImages::SImage> vecImages = CBundleImages::DrawAll();
     std::vector<CTableImages::SText> vecTexts;
     CTableImages::DrawAll(strFont, vecImages, vecTexts);
+    CGiftSceneImages::AddAll(vecImages, vecTexts);
     std::string strError = WriteImages(vecImages, strFolder);
     for (const CTableImages::SText& file : vecTexts) {
         if (strError.empty())
@@ -76,6 +78,8 @@ int main(int argc, char** argv)
         for (const CBundleImages::SImage& image : CBundleImages::DrawAll())
             std::printf("%s\n", image.strPath.c_str());
         for (const std::string& strPath : CTableImages::Paths())
+            std::printf("%s\n", strPath.c_str());
+        for (const std::string& strPath : CGiftSceneImages::Paths())
             std::printf("%s\n", strPath.c_str());
         return 0;
     }

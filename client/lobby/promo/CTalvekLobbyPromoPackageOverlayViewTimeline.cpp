@@ -56,7 +56,7 @@ void SetVisible(const std::shared_ptr<libzarn::IDisplayObject>& spObject, bool b
         spObject->SetVisible(bVisible);
 }
 
-// Percentage width and left margin, as the layout definitions declare them.
+// Width and left margin as shares of the parent, stored as the layout definitions store "%" values (0..1).
 void Place(const std::shared_ptr<libzarn::IDisplayObject>& spObject, float fLeft, float fWidth, bool bWidth)
 {
     if (!spObject)
@@ -69,7 +69,7 @@ void Place(const std::shared_ptr<libzarn::IDisplayObject>& spObject, float fLeft
         pParams->m_fWidthFraction = fWidth;
     }
     pParams->m_nMarginModeLeft = libzarn::CLayoutParams::MARGIN_PERCENT_OF_PARENT;
-    pParams->m_fMarginValueLeft = fLeft * 100.0f;
+    pParams->m_fMarginValueLeft = fLeft;
     pParams->m_bRelativeMarginsChanged = true;
     spObject->RequestLayout();
 }

@@ -252,20 +252,20 @@ TEST_F(PromoPackageOverlayViewTest, BarsAndMarkersSitAtTheirFractionsOfThePackag
     ASSERT_TRUE(view.Show(true));
     struct SCase {
         const char* pszSuffix;
-        float fLeftPercent;
+        float fLeft; // share of the parent's width, as a "%" margin of a definition holds it
         float fWidth; // below 0: not checked
     } const cases[] = {
         {"PromoItemTimeline0", 0.0f, 1.0f / 3.0f},
-        {"PromoItemTimeline1", 200.0f / 3.0f, 1.0f / 3.0f},
-        {"IndicatorPromoEnd0", 100.0f / 3.0f, -1.0f},
-        {"IndicatorPromoEnd1", 100.0f, -1.0f},
-        {"IndicatorToday", (5.0f + 1.0f / 24.0f) * 100.0f / 30.0f, -1.0f},
+        {"PromoItemTimeline1", 2.0f / 3.0f, 1.0f / 3.0f},
+        {"IndicatorPromoEnd0", 1.0f / 3.0f, -1.0f},
+        {"IndicatorPromoEnd1", 1.0f, -1.0f},
+        {"IndicatorToday", (5.0f + 1.0f / 24.0f) / 30.0f, -1.0f},
     };
     for (const SCase& test : cases) {
         libzarn::CLayoutParams* pParams = Find(test.pszSuffix)->GetLayoutParams();
         ASSERT_TRUE(pParams) << test.pszSuffix;
         EXPECT_EQ(pParams->m_nMarginModeLeft, libzarn::CLayoutParams::MARGIN_PERCENT_OF_PARENT) << test.pszSuffix;
-        EXPECT_NEAR(pParams->m_fMarginValueLeft, test.fLeftPercent, 0.01f) << test.pszSuffix;
+        EXPECT_NEAR(pParams->m_fMarginValueLeft, test.fLeft, 0.0001f) << test.pszSuffix;
         if (test.fWidth >= 0.0f) {
             EXPECT_EQ(pParams->m_nWidth, libzarn::CLayoutParams::FRACTION_OF_PARENT) << test.pszSuffix;
             EXPECT_NEAR(pParams->m_fWidthFraction, test.fWidth, 0.0001f) << test.pszSuffix;
@@ -337,7 +337,7 @@ TEST_F(PromoPackageOverlayViewTest, AZeroOrInvertedPeriodHidesTheTimelineWithout
         for (const char* pszSuffix : {"PromoItemTimeline0", "PromoItemTimeline1", "IndicatorPromoStart0", "IndicatorPromoEnd0"}) {
             libzarn::CLayoutParams* pParams = Find(pszSuffix)->GetLayoutParams();
             EXPECT_GE(pParams->m_fMarginValueLeft, 0.0f) << test.pszWhat << " " << pszSuffix;
-            EXPECT_LE(pParams->m_fMarginValueLeft, 100.0f) << test.pszWhat << " " << pszSuffix;
+            EXPECT_LE(pParams->m_fMarginValueLeft, 1.0f) << test.pszWhat << " " << pszSuffix;
             EXPECT_GE(pParams->m_fWidthFraction, 0.0f) << test.pszWhat << " " << pszSuffix;
             EXPECT_LE(pParams->m_fWidthFraction, 1.0f) << test.pszWhat << " " << pszSuffix;
         }
