@@ -3,14 +3,19 @@
 // bare text fields (goal 3x). BM_SeatsStateFrame: a frame (juggler and stage update) while the seats switch between
 // folded and in play, against the same frame with the seats standing still (goal 1.3x; no pixels are drawn here).
 // BM_SeatsTimersFrame: a frame of nine seats whose time-bank countdowns tick, one of them with a running turn timer,
-// against the same frame of nine seats whose timers stand still (goal 1.2x).
+// against the same frame of nine seats whose timers stand still (goal 1.2x). BM_SeatsFourWindows: four windows, each
+// with its own table of nine seats on its own message thread, each handling ten seconds of 50 messages a second,
+// against one window alone handling the same (goal 1.15x).
 
 #include <benchmark/benchmark.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PairedRatio.h"
@@ -36,6 +41,9 @@ using namespace ktvpokerlib;
 
 constexpr int SEATS = 9;
 constexpr int MESSAGES = 10000;
+constexpr int WINDOWS = 4;
+// Ten seconds of a table's messages at 50 a second.
+constexpr int WINDOW_BATCH = 500;
 constexpr const char* COMMON_CONFIG = R"([{}, {"childrenPatterns": {
     "fadeableGroup": "0", "playerPlateImage": "0/0", "avatar": "0/1", "playerDataContainer": "0/2",
     "aliasText": "0/2/0", "balanceText": "0/2/1", "actionText": "0/3", "handStrengthText": "0/4",
@@ -145,9 +153,9 @@ struct SScene {
             table.m_state.UpdateFromMessageData(messages[m], m == 0 ? "init" : "tupdate");
     }
 
-    void PlayerData()
+    void PlayerData(int nMessages = MESSAGES)
     {
-        for (int i = 0; i < MESSAGES; ++i) {
+        for (int i = 0; i < nMessages; ++i) {
             const CKtvObject& message = messages[static_cast<size_t>(i) % messages.size()];
             table.m_state.UpdateFromMessageData(message, "tupdate");
             for (int n = 0; n < SEATS; ++n)
@@ -267,7 +275,62 @@ struct STimersTable {
     long long m_nFrames = 0;
 };
 
+// One window's message thread with its own table and seats: handles a batch of messages whenever asked.
+class CWindowThread {
+public:
+    CWindowThread() : m_thread([this] { Run(); }) {}
+    ~CWindowThread()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bStop = true;
+        }
+        m_cv.notify_all();
+        m_thread.join();
+    }
+    CWindowThread(const CWindowThread&) = delete;
+    CWindowThread& operator=(const CWindowThread&) = delete;
+    void Start()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_nRequested;
+        }
+        m_cv.notify_all();
+    }
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait(lock, [this] { return m_nDone == m_nRequested; });
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_cv.wait(lock, [this] { return m_bStop || m_nDone < m_nRequested; });
+            if (m_bStop)
+                return;
+            lock.unlock();
+            m_scene.PlayerData(WINDOW_BATCH);
+            lock.lock();
+            ++m_nDone;
+            m_cv.notify_all();
+        }
+    }
+
+    SScene m_scene;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    long long m_nRequested = 0;
+    long long m_nDone = 0;
+    bool m_bStop = false;
+    std::thread m_thread;
+};
+
 std::unique_ptr<SScene> g_upScene;
+std::vector<std::unique_ptr<CWindowThread>> g_vecWindows;
 std::unique_ptr<STimersTable> g_upRunningTimers;
 std::unique_ptr<STimersTable> g_upStillTimers;
 
@@ -302,14 +365,31 @@ void BM_SeatsTimersFrame(benchmark::State& state)
 }
 BENCHMARK(BM_SeatsTimersFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+void BM_SeatsFourWindows(benchmark::State& state)
+{
+    if (g_vecWindows.empty())
+        for (int i = 0; i < WINDOWS; ++i)
+            g_vecWindows.push_back(std::make_unique<CWindowThread>());
+    auto run = [](size_t nWindows) {
+        for (size_t i = 0; i < nWindows; ++i)
+            g_vecWindows[i]->Start();
+        for (size_t i = 0; i < nWindows; ++i)
+            g_vecWindows[i]->Wait();
+    };
+    ktvbench::RunPaired(state, [&] { run(WINDOWS); }, [&] { run(1); });
+}
+BENCHMARK(BM_SeatsFourWindows)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const int nResult = ktvbench::RunAndReport(
-        argc, argv, {{"BM_SeatsPlayerData", 3.0}, {"BM_SeatsStateFrame", 1.3}, {"BM_SeatsTimersFrame", 1.2}});
+        argc, argv, {{"BM_SeatsPlayerData", 3.0}, {"BM_SeatsStateFrame", 1.3}, {"BM_SeatsTimersFrame", 1.2},
+                         {"BM_SeatsFourWindows", 1.15}});
     g_upScene.reset();
     g_upRunningTimers.reset();
     g_upStillTimers.reset();
+    g_vecWindows.clear();
     return nResult;
 }

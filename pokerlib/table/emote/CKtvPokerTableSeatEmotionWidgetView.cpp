@@ -32,6 +32,17 @@ void CKtvPokerTableSeatEmotionWidgetView::Show(bool bShow)
     m_spWidget->Show(bShow);
 }
 
+void CKtvPokerTableSeatEmotionWidgetView::OnBeforeOrientationChanged(int nOrientation)
+{
+    m_spWidget->OnBeforeOrientationChanged(static_cast<CKtvPokerTablePlayerEmotionWidget::Orientation>(nOrientation));
+}
+
+void CKtvPokerTableSeatEmotionWidgetView::OnOrientationChanged(int nOrientation, libzarn::IStage* pStage)
+{
+    m_spWidget->OnOrientationChanged(static_cast<CKtvPokerTablePlayerEmotionWidget::Orientation>(nOrientation),
+                                     pStage);
+}
+
 int CKtvPokerTableSeatEmotionWidgetView::OnMessage(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& value)
 {
     return m_spWidget->OnMessage(pTarget, nId, value);

@@ -19,6 +19,8 @@ public:
     void SetPlayerHorzMirroredView(bool bMirrored) override;
     bool ShowEmotion(int32_t nAssetId, int32_t nShowTimeSeconds) override;
     void Show(bool bShow) override;
+    void OnBeforeOrientationChanged(int nOrientation) override;
+    void OnOrientationChanged(int nOrientation, libzarn::IStage* pStage) override;
     int OnMessage(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& value) override;
 
     // The seats' factory from now on makes this view.

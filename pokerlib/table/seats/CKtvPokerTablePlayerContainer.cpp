@@ -1,5 +1,6 @@
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/animation/CTween.h"
@@ -219,6 +220,12 @@ bool CKtvPokerTablePlayerContainer::Configure(int32_t nSeatsCount, const CKtvVar
     const CKtvVariant* pCommon = dbread::IsVector(&m_varCommonConfig) ? dbread::At(m_varCommonConfig, 1)
                                                                         : &m_varCommonConfig;
     const CKtvVariant common = pCommon ? *pCommon : CKtvVariant();
+    auto width = [&](const char* pszKey) {
+        const CKtvVariant* pWidth = dbread::Find(common, pszKey);
+        return dbread::IsNumber(pWidth) ? std::clamp<int64_t>(dbread::Int64(pWidth), 0, 100000) : 0;
+    };
+    m_nPlateWidthAvatar = static_cast<int32_t>(width("playerPlateWidthAvatar"));
+    m_nPlateWidthNoAvatar = static_cast<int32_t>(width("playerPlateWidthNoAvatar"));
     if (m_pIndicators)
         m_pIndicators->Configure(seatConfig, common);
     ConfigureDisplayObjects();
@@ -301,17 +308,6 @@ bool CKtvPokerTablePlayerContainer::Show(bool bShow)
     return !bShow;
 }
 
-void CKtvPokerTablePlayerContainer::OnOrientationChanged(Orientation eOrientation, libzarn::IStage* pStage)
-{
-    if (!pStage)
-        return;
-    if (m_pPotStack)
-        m_pPotStack->OnOrientationChanged(eOrientation, pStage);
-    if (m_pEquityBox)
-        m_pEquityBox->OnOrientationChanged(eOrientation, pStage);
-    m_pStage = pStage;
-}
-
 int CKtvPokerTablePlayerContainer::OnMessage(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& value)
 {
     if (!m_pStage || !m_pObjects)
@@ -369,10 +365,9 @@ bool CKtvPokerTablePlayerContainer::OnPendingBuyInMessage(int nId, const CKtvVar
 void CKtvPokerTablePlayerContainer::RefreshAvatarLook()
 {
     const std::shared_ptr<CKtvPokerAvatar>& spAvatar = m_pObjects->m_spAvatar;
+    UpdateAvatarVisibility();
     if (!spAvatar)
         return;
-    if (m_pTable)
-        spAvatar->SetVisible(m_pTable->IsAvatarVisible());
     const CKtvPokerTableSettingsCache* pSettings = m_pTable ? m_pTable->GetCachedSettings() : nullptr;
     const bool bBlur = pSettings && pSettings->GetBlurFoldedAvatarsEnabled();
     // Emptying the handle ends a running avatar fade: the juggler holds it only weakly.
@@ -380,6 +375,24 @@ void CKtvPokerTablePlayerContainer::RefreshAvatarLook()
     spAvatar->SetBlurEnabled(bBlur);
     spAvatar->SetBlurValue(bBlur ? m_fAvatarBlur : 0.0f);
     spAvatar->SetAlpha(bBlur ? m_pObjects->m_fDesignedAvatarAlpha : m_fAvatarAlpha);
+}
+
+void CKtvPokerTablePlayerContainer::UpdateAvatarVisibility()
+{
+    if (!m_pObjects)
+        return;
+    const bool bVisible = !m_pTable || m_pTable->IsAvatarVisible();
+    if (m_pObjects->m_spAvatar && m_pTable)
+        m_pObjects->m_spAvatar->SetVisible(bVisible);
+    if (!m_bLocalPlayer || !m_bConfigured)
+        return;
+    const int32_t nWidth = bVisible ? m_nPlateWidthAvatar : m_nPlateWidthNoAvatar;
+    if (nWidth < 1)
+        return;
+    if (m_pObjects->m_spPlateImage)
+        m_pObjects->m_spPlateImage->SetWidth(nWidth);
+    if (m_pIndicators && m_pIndicators->GetLowBBImage())
+        m_pIndicators->GetLowBBImage()->SetWidth(nWidth);
 }
 
 void CKtvPokerTablePlayerContainer::AttachDealerButton(const std::shared_ptr<libzarn::IDisplayObject>& spButton)

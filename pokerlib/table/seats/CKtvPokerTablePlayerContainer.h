@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/app/IDevice.h"
@@ -93,8 +94,11 @@ public:
     bool GetVisible() const override { return m_bVisible; }
     // False and nothing done when unchanged; hiding empties the seat. Answers the former visibility otherwise.
     bool Show(bool bShow) override;
-    void OnBeforeOrientationChanged(Orientation) override {}
-    void OnOrientationChanged(Orientation, libzarn::IStage* pStage) override;
+    // Leaving the current orientation saves what the seat shows and hides it; the new orientation restores it,
+    // rebuilt without animations from the table state's record of the seat.
+    void OnBeforeOrientationChanged(Orientation eOrientation) override;
+    void OnOrientationChanged(Orientation eOrientation, libzarn::IStage* pStage) override;
+    Orientation GetOrientation() const { return m_eOrientation; }
 
     // The table's "playerCommonConfig": a list with one entry per orientation, or one map for both.
     virtual void SetCommonConfig(const CKtvVariant& config);
@@ -165,8 +169,9 @@ public:
     virtual void SetDailySpecialsPromoLeaderIndicatorTexture(const TKtvString<char>& strName);
     virtual void ShowDailySpecialsPromoLeaderIndicatorByPlayerAlias(const TKtvString<char>& strAlias);
     virtual void SetupObjectsByHUDUIMode();
-    // The avatar's visibility, blur and alpha for the table's current settings.
-    virtual void UpdateAvatarVisibility() { RefreshAvatarLook(); }
+    // The avatar shown by the table's setting; the hero's plate (and low big-blind warning) takes the configured
+    // width with or without an avatar.
+    virtual void UpdateAvatarVisibility();
     bool IsLocalPlayerSeat() const { return m_bLocalPlayer; }
     virtual void HideFoldedCards() {}
 
@@ -217,8 +222,27 @@ protected:
     // The hero's pending cash buy-in shown beside the balance; false for other messages.
     bool OnPendingBuyInMessage(int nId, const CKtvVariant& value);
 
+    // What an orientation change carries from the orientation left to the new one.
+    struct SOrientationSave {
+        float m_fAvatarBlur = 0.0f;
+        float m_fAvatarAlpha = 1.0f;
+        float m_fRootAlpha = 0.0f;
+        float m_fGroupAlpha = 0.0f;
+        float m_fPlateAlpha = 0.0f;
+        bool m_bRootVisible = false;
+        bool m_bLowBBWarning = false;
+        bool m_bDisconnected = false;
+        TKtvString<char> m_strAlias;
+        std::vector<std::string> m_vecFoldedTextures;
+        std::string m_strLeaderTexture;
+    };
+    void SaveForOrientationChange();
+    void RestoreAfterOrientationChange();
+
     IKtvPokerTable* m_pTable = nullptr;
     libzarn::IStage* m_pStage = nullptr;
+    Orientation m_eOrientation = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
+    SOrientationSave m_saved;
     TKtvString<char> m_strContainerId;
     CKtvObject* m_pDefinitions = nullptr;
     bool m_bVisible = false;
@@ -264,6 +288,9 @@ protected:
     int32_t m_nServerSeat = -1;
     int32_t m_nHandCardsCount = 2;
     int32_t m_nSeatsCount = 6;
+    // The hero's plate widths with and without an avatar; 0 keeps the plate's width.
+    int32_t m_nPlateWidthAvatar = 0;
+    int32_t m_nPlateWidthNoAvatar = 0;
     int64_t m_llBalance = 0;
     int64_t m_llPendingBuyIn = 0;
     ePokerTableActionType m_eLastAction = POKER_TABLE_ACTION_NONE;

@@ -87,12 +87,12 @@ void CKtvPokerTablePlayerContainer::OnPlayerDataChangedNotify(const PlayerPtr& s
         return;
     if (!m_pObjects || !HandCardsCountMatches(player))
         return;
-    const bool bHeroChanged = m_bLocalPlayer != player.IsLocalPlayer();
-    m_bLocalPlayer = player.IsLocalPlayer();
-    // The hero's rebuy mark and touch areas follow the seat's player.
-    if (bHeroChanged && m_pIndicators) {
-        m_pIndicators->SetRebuyAddonIndicatorVisiblity();
-        m_pIndicators->UpdateBBTableTogglePossibility();
+    if (m_bLocalPlayer != player.IsLocalPlayer()) {
+        // The hero's layout, plate width and touch areas follow the seat's player.
+        m_bLocalPlayer = player.IsLocalPlayer();
+        ConfigureDisplayObjects();
+        UpdateAvatarVisibility();
+        UpdateBBTableTogglePossibility();
     }
     // The hero is known from the records: the cards take the hero's timelines and layout when it changes.
     if (m_pHoleCards && m_pHoleCards->IsHero() != m_bLocalPlayer) {
@@ -116,6 +116,7 @@ void CKtvPokerTablePlayerContainer::OnPlayerDataChangedNotify(const PlayerPtr& s
     RefreshBalanceText();
     UpdateEquityBox(player, spPlayer);
     UpdateActionText(player);
+    SetRebuyAddonIndicatorVisiblity();
     if (m_pPotStack) {
         const int64_t nMoved = m_pPotStack->MoveChipsToPots(player.GetPotContributions(), player.GetPotWinnings());
         const int64_t nPrevious = m_pPotStack->GetValue();
@@ -125,12 +126,15 @@ void CKtvPokerTablePlayerContainer::OnPlayerDataChangedNotify(const PlayerPtr& s
         if (player.GetMot() == 0 && nPrevious - nMoved > 0)
             m_pPotStack->Collect(nPrevious - nMoved);
     }
-    MoveDealerButton(player);
-    UpdateHandStrength(player);
     if (m_pHoleCards)
         m_pHoleCards->OnPlayerData(player);
     if (m_pTimers)
         m_pTimers->OnPlayerData(player, m_bLocalPlayer, m_bAvatarLeft);
+    MoveDealerButton(player);
+    const CKtvPokerTableSettingsCache* pSettings = m_pTable ? m_pTable->GetCachedSettings() : nullptr;
+    HighlightWinningCards(pSettings && pSettings->GetShowWinningHands() ? player.GetWinningHandCards()
+                                                                         : TKtvString<char>());
+    UpdateHandStrength(player);
     // The hero is told once when the hero's seat starts sitting out.
     if (m_bLocalPlayer && nStatus == POKER_TABLE_PLAYER_STATUS_SITTING_OUT && m_pCurrentState != &m_stateSittingOut)
         PostToStage(ZRM_KTVPOKERLIB_TABLE_ATTENTION_REQUIRED,

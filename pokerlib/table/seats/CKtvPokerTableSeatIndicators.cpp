@@ -347,6 +347,30 @@ void CKtvPokerTableSeatIndicators::SetDailySpecialsPromoLeaderIndicatorTexture(c
         m_spLeader->SetTexture(std::string(strName.c_str()));
 }
 
+std::string CKtvPokerTableSeatIndicators::GetLeaderTexture() const
+{
+    std::string strName;
+    if (m_spLeader)
+        m_spLeader->GetTextureName(strName);
+    return strName;
+}
+
+void CKtvPokerTableSeatIndicators::OnBeforeOrientationChanged(int nOrientation)
+{
+    if (m_pEmotion)
+        m_pEmotion->OnBeforeOrientationChanged(nOrientation);
+    if (m_pHUDRow)
+        m_pHUDRow->OnBeforeOrientationChanged(static_cast<libzarn::IDevice::eDeviceOrientation>(nOrientation));
+}
+
+void CKtvPokerTableSeatIndicators::OnOrientationChanged(int nOrientation, libzarn::IStage* pStage)
+{
+    if (m_pEmotion)
+        m_pEmotion->OnOrientationChanged(nOrientation, pStage);
+    if (m_pHUDRow)
+        m_pHUDRow->OnOrientationChanged(static_cast<libzarn::IDevice::eDeviceOrientation>(nOrientation), pStage);
+}
+
 void CKtvPokerTableSeatIndicators::ShowDailySpecialsPromoLeaderIndicatorByPlayerAlias(const TKtvString<char>& strAlias)
 {
     if (!m_spLeader || !m_spAliasText)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "framework/base/TPoint.h"
 #include "framework/base/TRect.h"
@@ -79,6 +80,12 @@ public:
     CKtvPokerTablePlayerHUDElements* GetHUDRow() const { return m_pHUDRow.get(); }
     IKtvPokerTableSeatEmotionView* GetEmotionView() const { return m_pEmotion.get(); }
     const ObjectPtr& GetLowBBIndicator() const { return m_spLowBBIndicator; }
+    const ObjectPtr& GetLowBBImage() const { return m_spLowBBImage; }
+    // The leader mark's texture name (empty without a mark).
+    std::string GetLeaderTexture() const;
+    // Passes an orientation change on to the emotion view and the HUD row.
+    void OnBeforeOrientationChanged(int nOrientation);
+    void OnOrientationChanged(int nOrientation, libzarn::IStage* pStage);
     const std::shared_ptr<libzarn::CImage>& GetRebuyImage() const { return m_spRebuyImage; }
     const ObjectPtr& GetRebuyTouchArea() const { return m_spRebuyTouch; }
     const ObjectPtr& GetBBToggleArea() const { return m_spBBToggle; }

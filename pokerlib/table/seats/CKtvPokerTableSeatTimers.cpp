@@ -137,7 +137,28 @@ void CKtvPokerTableSeatTimers::OnPlayerData(const CKtvPokerTableDataPlayerState&
         StopTurn();
         HideTimeBank();
     }
+    ApplyTurnMode(nTurnMode);
     LayoutStatusIcons(bAvatarLeft);
+}
+
+void CKtvPokerTableSeatTimers::ApplyTurnMode(int32_t nTurnMode)
+{
+    switch (nTurnMode) {
+    case TURN_MODE_DISCONNECTED:
+        HideTimeBank();
+        SetDisconnectedTurnModeIconVisible(true);
+        break;
+    case TURN_MODE_NORMAL:
+    case TURN_MODE_NORMAL_AGAIN:
+        HideTimeBank();
+        SetDisconnectedTurnModeIconVisible(false);
+        break;
+    case TURN_MODE_TIME_BANK:
+        SetDisconnectedTurnModeIconVisible(false);
+        break;
+    default:
+        break;
+    }
 }
 
 void CKtvPokerTableSeatTimers::StartTurn(int32_t nSeconds, int32_t nTurnMode, Clock::time_point deadline, bool bHero)

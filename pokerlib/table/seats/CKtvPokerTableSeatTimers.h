@@ -37,7 +37,10 @@ public:
     // Times to act beyond this are taken as this (seconds).
     static constexpr int32_t MAX_TIME_TO_ACT_S = 3600;
     static constexpr int32_t DEFAULT_SPREAD = 50;
+    static constexpr int32_t TURN_MODE_NORMAL = 0;
     static constexpr int32_t TURN_MODE_TIME_BANK = 1;
+    static constexpr int32_t TURN_MODE_DISCONNECTED = 2;
+    static constexpr int32_t TURN_MODE_NORMAL_AGAIN = 3;
 
     explicit CKtvPokerTableSeatTimers(IKtvPokerTable* pTable);
     ~CKtvPokerTableSeatTimers();
@@ -63,6 +66,9 @@ public:
     void OnMasterConnectionStateChangeNotify(uint8_t uState);
     // Lays the visible status icons out in a row away from the avatar.
     void LayoutStatusIcons(bool bAvatarLeft);
+    // The record's turn mode: disconnected shows its icon and hides the time bank, the normal modes hide the time
+    // bank, and every mode but disconnected hides the icon; unknown modes change nothing.
+    void ApplyTurnMode(int32_t nTurnMode);
     // The alert's time and the time-bank ticks; true when consumed.
     bool OnMessage(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& value);
     void HideTimeBank();

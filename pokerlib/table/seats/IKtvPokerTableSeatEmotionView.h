@@ -12,6 +12,7 @@
 
 namespace libzarn {
 class IDisplayObject;
+class IStage;
 } // namespace libzarn
 
 namespace ktvpokerlib {
@@ -30,6 +31,9 @@ public:
     // Shows the emote for the seconds given (0 or an asset id of 0 hides); true when an emote is shown or on its way.
     virtual bool ShowEmotion(int32_t nAssetId, int32_t nShowTimeSeconds) = 0;
     virtual void Show(bool bShow) = 0;
+    // The seat's orientation changes; a view that keeps nothing per orientation ignores them.
+    virtual void OnBeforeOrientationChanged(int /*nOrientation*/) {}
+    virtual void OnOrientationChanged(int /*nOrientation*/, libzarn::IStage* /*pStage*/) {}
     // The seat offers its messages first to the view; 0 when consumed.
     virtual int OnMessage(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& value) = 0;
 

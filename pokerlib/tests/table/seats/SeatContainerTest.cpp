@@ -420,6 +420,37 @@ TEST_F(SeatContainerTest, TheTableBeingReadyAppliesTheBlurSettingToTheAvatar)
     EXPECT_FALSE(avatar->GetVisible());
 }
 
+TEST_F(SeatContainerTest, TheHerosPlateTakesItsWidthWithOrWithoutAnAvatar)
+{
+    const std::string common = std::string(COMMON_CONFIG).substr(0, std::string(COMMON_CONFIG).size() - 2) +
+                               R"(, "playerPlateWidthAvatar": 150, "playerPlateWidthNoAvatar": 100}])";
+    struct Case {
+        bool hero;
+        bool avatars;
+        int width;
+        bool avatarShown;
+    };
+    // An opponent's avatar follows the setting only when the table is ready: the records leave it alone.
+    const Case cases[] = {{true, true, 150, true}, {true, false, 100, false}, {false, true, 120, true},
+                          {false, false, 120, true}};
+    for (const Case& c : cases) {
+        m_table.m_bAvatars = c.avatars;
+        auto seat = MakeSeat(0, common.c_str());
+        seat->Configure(6, Json("{}"));
+        // The seat learns it is the hero's from the records.
+        seat->OnPlayerDataChangedNotify(Record(0, POKER_TABLE_PLAYER_STATUS_IN_PLAY, "ann", 5000, 0, c.hero));
+        const auto* set = seat->GetCurrentObjectsSet();
+        EXPECT_EQ(set->m_spPlateImage->GetWidth(), c.width) << c.hero << c.avatars;
+        EXPECT_EQ(set->m_spAvatar->GetVisible(), c.avatarShown) << c.hero << c.avatars;
+        // The table's avatar setting changing is picked up when the table is ready again.
+        m_table.m_bAvatars = !c.avatars;
+        seat->OnMessage(nullptr, ZRM_KTVPOKERLIB_TABLE_GAME_READY, CKtvVariant());
+        EXPECT_EQ(set->m_spPlateImage->GetWidth(), c.hero ? (c.avatars ? 100 : 150) : 120) << c.hero << c.avatars;
+        EXPECT_EQ(set->m_spAvatar->GetVisible(), !c.avatars) << c.hero << c.avatars;
+        m_spStage->RemoveChildren(0, -1, false);
+    }
+}
+
 TEST_F(SeatContainerTest, ARootWithoutIdOrStageMakesNoSeat)
 {
     Seat seat(&m_table);

@@ -18,6 +18,7 @@
 #include "pokerlib/table/cards/CKtvPokerTablePlayerCard.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatHoleCards.h"
+#include "pokerlib/table/state/CKtvPokerTableTagData.h"
 #include "pokerlib/tests/support/CFakeTextureServices.h"
 #include "pokerlib/tests/table/seats/support/CSeatsStageFixture.h"
 
@@ -353,6 +354,38 @@ TEST_F(SeatHoleCardsTest, WinningCardsLightByTheirCodes)
         seat->HighlightWinningCards(c.text);
         EXPECT_EQ(cards[0]->GetHighlightImage()->GetVisible(), c.first) << c.text;
         EXPECT_EQ(cards[1]->GetHighlightImage()->GetVisible(), c.second) << c.text;
+    }
+}
+
+TEST_F(SeatHoleCardsTest, TheRecordsWinningCardsAreLitOnlyWithTheSetting)
+{
+    struct Case {
+        bool setting;
+        const char* winning;  // this seat's entry of the result's winning hands; null: no result
+        bool first, second;
+    };
+    const Case cases[] = {
+        {true, "as kd 7c 7h 7s", true, true}, {true, "kd qs js ts 9s", false, true},
+        {false, "as kd 7c 7h 7s", false, false}, {true, nullptr, false, false}, {true, "", false, false},
+    };
+    auto seat = MakeCardsSeat();
+    const auto& cards = CardsOf(*seat);
+    for (const Case& c : cases) {
+        m_cardsTable.Set("highlightWinningHand", c.setting);
+        auto player = Cards(0, {"as", "kd"}, false);
+        // Lit before, so that a record without a winning hand has something to clear.
+        seat->HighlightWinningCards("as kd");
+        if (c.winning)
+            player->UpdateMessageSpecificData(std::make_shared<CKtvPokerTableTagData>(
+                "finished",
+                ktvpokertest::ParseTableJson(std::string(R"([0,0,[[[0,100]]],[],[],[],[[0,")") + c.winning +
+                                             "\"]]]")
+                    .AsVector(),
+                0));
+        seat->OnPlayerDataChangedNotify(player);
+        const std::string name = std::string(c.setting ? "on " : "off ") + (c.winning ? c.winning : "(none)");
+        EXPECT_EQ(cards[0]->GetHighlightImage()->GetVisible(), c.first) << name;
+        EXPECT_EQ(cards[1]->GetHighlightImage()->GetVisible(), c.second) << name;
     }
 }
 

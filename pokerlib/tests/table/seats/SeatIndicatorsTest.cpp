@@ -25,9 +25,25 @@ namespace {
 
 using namespace ktvpokerlib;
 
+// A table state that answers one record for its client seat.
+class CIndicatorsTableState : public ktvpokertest::CSeatsTableState {
+public:
+    SeatPtr GetPlayerData(int32_t nClientSeat) override
+    {
+        return m_spPlayer && m_spPlayer->GetClientSideSeatPosition() == nClientSeat ? m_spPlayer : nullptr;
+    }
+    SeatPtr m_spPlayer;
+};
+
 // A table whose rebuy, add-on and big-blind answers the test sets.
 class CIndicatorsTable : public ktvpokertest::CSeatsTable {
 public:
+    ktvpokerlib::CKtvPokerDataTableState* GetCurrentTableState() override
+    {
+        return m_bAnswerRecords ? &m_recordState : CSeatsTable::GetCurrentTableState();
+    }
+    CIndicatorsTableState m_recordState;
+    bool m_bAnswerRecords = false;
     bool IsSpectatingTable() override { return m_bSpectating; }
     bool IsMttRebuyAvailable() override { return m_bMttRebuy; }
     bool IsMttAddonAvailable() override { return m_bMttAddon; }
@@ -55,6 +71,8 @@ struct SEmotionLog {
     std::vector<std::pair<int32_t, int32_t>> vecShown;
     std::vector<bool> vecMirrored;
     int nHidden = 0;
+    std::vector<int> vecOrientationsLeft;
+    std::vector<int> vecOrientationsEntered;
 };
 
 class CRecordingEmotionView : public IKtvPokerTableSeatEmotionView {
@@ -73,6 +91,11 @@ public:
         return nId != 0 && nSeconds != 0;
     }
     void Show(bool bShow) override { m_log.nHidden += bShow ? 0 : 1; }
+    void OnBeforeOrientationChanged(int nOrientation) override { m_log.vecOrientationsLeft.push_back(nOrientation); }
+    void OnOrientationChanged(int nOrientation, libzarn::IStage*) override
+    {
+        m_log.vecOrientationsEntered.push_back(nOrientation);
+    }
     int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) override { return -1; }
 
 private:
@@ -466,6 +489,85 @@ TEST_F(SeatIndicatorsTest, AnEmotionViewThatFailsIsDroppedAndMadeAgainOnTheNextE
     IKtvPokerTableSeatEmotionView::SetFactory(nullptr);
     auto plain = MakeIndicatorsSeat(1);
     EXPECT_FALSE(plain->ShowEmotion(Json(R"({"assetid": 4, "showtime": 3})")));
+}
+
+TEST_F(SeatIndicatorsTest, AnOrientationChangeCarriesTheSeatsLookWarningAndLeaderMarkAcrossWithoutAnimating)
+{
+    const auto portrait = static_cast<Seat::Orientation>(1);
+    const auto landscape = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
+    SEmotionLog log;
+    IKtvPokerTableSeatEmotionView::SetFactory([&log](IKtvPokerTable*) {
+        return std::make_unique<CRecordingEmotionView>(log);
+    });
+    auto seat = MakeIndicatorsSeat(0);
+    auto player = Record(0, POKER_TABLE_PLAYER_STATUS_FOLDED, "ann", 5000, 0, true);
+    m_indicatorsTable.m_recordState.m_spPlayer = player;
+    m_indicatorsTable.m_bAnswerRecords = true;
+    seat->OnPlayerDataChangedNotify(player);
+    Step(300);
+    m_window.Deliver(*seat);
+    ASSERT_FLOAT_EQ(seat->GetFadeableGroupObj()->GetAlpha(), 0.7f);
+    seat->ShowEmotion(Json(R"({"assetid": 4, "showtime": 5})"));
+    seat->SetDailySpecialsPromoLeaderIndicatorTexture("promo/leader");
+    seat->ShowDailySpecialsPromoLeaderIndicatorByPlayerAlias("ANN");
+    seat->ShowLowBBWarning(true);
+    const auto& leader = seat->GetIndicators()->GetLeaderIndicator();
+    const auto& alias = seat->GetCurrentObjectsSet()->m_spAliasText;
+    const auto root = seat->GetDisplayGroup();
+    const size_t stateChanges = m_window.Payloads(ZRM_KTVPOKERLIB_TABLE_PLAYER_STATE_CHANGED).size();
+
+    seat->OnBeforeOrientationChanged(landscape);
+    EXPECT_FALSE(root->GetVisible());
+    EXPECT_FALSE(seat->GetIndicators()->GetLowBBIndicator()->GetVisible());
+    EXPECT_EQ(log.vecOrientationsLeft, std::vector<int>{landscape});
+    // What the other orientation's layout would lose.
+    leader->SetTexture(std::string());
+    leader->SetVisible(false);
+    alias->SetText("");
+
+    seat->OnOrientationChanged(portrait, m_spStage.get());
+    EXPECT_EQ(seat->GetOrientation(), portrait);
+    EXPECT_TRUE(root->GetVisible());
+    EXPECT_FLOAT_EQ(seat->GetFadeableGroupObj()->GetAlpha(), 0.7f) << "restored at once, not faded again";
+    EXPECT_TRUE(seat->IsLowBBWarningShown());
+    EXPECT_TRUE(seat->GetIndicators()->GetLowBBIndicator()->GetVisible());
+    std::string texture;
+    leader->GetTextureName(texture);
+    EXPECT_EQ(texture, "promo/leader");
+    EXPECT_TRUE(leader->GetVisible());
+    EXPECT_EQ(std::string(alias->GetText().c_str()), "ann");
+    EXPECT_EQ(log.vecOrientationsEntered, std::vector<int>{portrait});
+    EXPECT_FALSE(seat->GetDataRestoringFlag());
+    EXPECT_EQ(m_window.Payloads(ZRM_KTVPOKERLIB_TABLE_PLAYER_STATE_CHANGED).size(), stateChanges)
+        << "the seat's state did not change";
+
+    // The orientation it is in already only takes the stage.
+    root->SetVisible(false);
+    seat->OnOrientationChanged(portrait, m_spStage.get());
+    EXPECT_FALSE(root->GetVisible());
+    EXPECT_EQ(log.vecOrientationsEntered, std::vector<int>{portrait});
+}
+
+TEST_F(SeatIndicatorsTest, AnEmptySeatStaysHiddenAcrossAnOrientationChangeAndIsNotReportedEmptyAgain)
+{
+    auto seat = MakeIndicatorsSeat(0);
+    auto player = Record(0, POKER_TABLE_PLAYER_STATUS_IN_PLAY);
+    seat->OnPlayerDataChangedNotify(player);
+    Update(*player, POKER_TABLE_PLAYER_STATUS_NO_PLAYER);
+    m_indicatorsTable.m_recordState.m_spPlayer = player;
+    m_indicatorsTable.m_bAnswerRecords = true;
+    seat->OnPlayerDataChangedNotify(player);
+    Step(600);
+    m_window.Deliver(*seat);
+    const auto root = seat->GetDisplayGroup();
+    ASSERT_FALSE(root->GetVisible());
+    const size_t emptied = m_window.Payloads(ZRM_KTVPOKERLIB_TABLE_SEAT_EMPTIED).size();
+    seat->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+    seat->OnOrientationChanged(static_cast<Seat::Orientation>(1), m_spStage.get());
+    Step(600);
+    m_window.Deliver(*seat);
+    EXPECT_FALSE(root->GetVisible());
+    EXPECT_EQ(m_window.Payloads(ZRM_KTVPOKERLIB_TABLE_SEAT_EMPTIED).size(), emptied);
 }
 
 } // namespace

@@ -236,6 +236,39 @@ TEST_F(SeatTimersTest, AnOpponentsTimeBankCountsDownOncePerSecondWhateverTheReco
     EXPECT_EQ(timers.GetTimeBankSecondsLeft(), 0);
 }
 
+TEST_F(SeatTimersTest, TheRecordsTurnModeShowsTheDisconnectedIconOrTheTimeBank)
+{
+    struct Case {
+        int mode;
+        bool timeBank, disconnected;
+    };
+    // Each case starts from an opponent in time bank with the disconnected icon shown.
+    const Case cases[] = {
+        {0, false, false}, {1, true, false}, {2, false, true}, {3, false, false}, {7, true, true},
+    };
+    for (const Case& c : cases) {
+        auto seat = MakeTimersSeat();
+        Timers& timers = *seat->GetTimers();
+        seat->OnPlayerDataChangedNotify(Turn(0, Pturn(0, 30, 1), false));
+        seat->OnMasterConnectionStateChangeNotify(0);
+        ASSERT_TRUE(timers.GetTimeBankGroup()->GetVisible());
+        m_llNowMs += 1000;
+        seat->OnPlayerDataChangedNotify(Turn(0, Pturn(0, 29, c.mode), false));
+        EXPECT_EQ(timers.GetTimeBankGroup()->GetVisible(), c.timeBank) << c.mode;
+        EXPECT_EQ(timers.GetDisconnectedIcon()->GetVisible(), c.disconnected) << c.mode;
+        // The row takes only the icons left shown.
+        if (c.disconnected) {
+            EXPECT_EQ(timers.GetDisconnectedIcon()->GetPosX(), c.timeBank ? -50 : 0) << c.mode;
+        }
+        m_spStage->RemoveChildren(0, -1, false);
+    }
+    // A record without a turn of its own is a normal turn mode: the icon goes.
+    auto seat = MakeTimersSeat();
+    seat->OnMasterConnectionStateChangeNotify(0);
+    seat->OnPlayerDataChangedNotify(Record(0, POKER_TABLE_PLAYER_STATUS_IN_PLAY));
+    EXPECT_FALSE(seat->GetTimers()->GetDisconnectedIcon()->GetVisible());
+}
+
 TEST_F(SeatTimersTest, VisibleStatusIconsSitInARowAwayFromTheAvatar)
 {
     struct Case {
