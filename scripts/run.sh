@@ -244,6 +244,9 @@ done
 echo "run.sh --smoke: logged in $((($(date +%s%N) - started) / 1000000)) ms after the start"
 # The real lobby shows, never the stand-in that came before it.
 ! grep -q "Lobby stand-in shown" "$log" || fail "the lobby stand-in was shown instead of the lobby"
+# The lobby made its banner carousel over the client's banners service (the static banner's frame is a test's).
+! grep -q 'The lobby view of "lobbyPromoBannersCarouselContainer" is not created' "$log" ||
+  fail "the lobby's banner carousel was not created"
 # Every start-up request of the default sandbox is answered: a 404 means the run lacks something it serves.
 ! grep -q "HTTP 404" "$log" || fail "a start-up request was answered 404"
 # The lobby's lists were asked of the sandbox's world (the game service records every request).

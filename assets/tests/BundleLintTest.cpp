@@ -43,7 +43,8 @@ const char* const DEFINITIONS[] = {STARTUP, LOBBY, TABLE_PRELOADER, TABLES[0], T
 const char* const LAYOUT_KEYS[] = {"layout_startup",        "layout",           "stageModalLandscape",
                                    "layoutLoginWebView",    "stageTablePreloaderLandscape",
                                    "stageGameLandscape",    "stageUILayoutLandscape",
-                                   "defLobbyFirstLoginViewLandscape"};
+                                   "defLobbyFirstLoginViewLandscape", "lobbyBannerStaticPageLandscape",
+                                   "lobbyBannerBOPageLandscape"};
 // Keys of a display-object definition that name a texture or a font.
 const char* const TEXTURE_KEYS[] = {"texture",          "texture_over",          "texture_down",
                                     "texture_disabled", "texture_selected",      "texture_selected_over",
@@ -382,6 +383,16 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
         {LOBBY, "layout", "lobbyBottomBarEmbeddedContextMenuContainer", "framelayout"},
         {LOBBY, "stageModalLandscape", "lobbyMainSlideMenuContainer", "framelayout"},
         {LOBBY, "layout", "lobbyOwnBannersCarouselContainer", "container"},
+        {LOBBY, "layout", "lobbyPromoBannersCarouselContainer", "container"},
+        {LOBBY, "layout", "lobbyPromoBannersCarouselContainerPageSwitch", "pageswitch"},
+        {LOBBY, "layout", "lobbyPromoBannersCarouselContainerPageIndicator", "pageindicator"},
+        {LOBBY, "lobbyBannerStaticPageLandscape", "lobbyBannerStaticPage", "container"},
+        {LOBBY, "lobbyBannerStaticPageLandscape", "lobbyBannerStaticPageImageBackground", "image"},
+        {LOBBY, "lobbyBannerBOPageLandscape", "lobbyBannerBOPage", "container"},
+        {LOBBY, "lobbyBannerBOPageLandscape", "lobbyBannerBOPageImageBackground", "image"},
+        {LOBBY, "lobbyBannerBOPageLandscape", "lobbyBannerBOPageTextTitle", "text"},
+        {LOBBY, "lobbyBannerBOPageLandscape", "lobbyBannerBOPageTextDescription", "text"},
+        {LOBBY, "lobbyBannerBOPageLandscape", "lobbyBannerBOPageTextTermsConditions", "text"},
         {LOBBY, "layoutLoginWebView", "lobbyWebLoginUIContainer", "container"},
         {LOBBY, "layoutLoginWebView", "lobbyWebLoginUIPlaceholder", "container"},
         {LOBBY, "stageModalLandscape", "disconnectedIndicator", "container"},

@@ -45,6 +45,7 @@
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalanceWidget.h"
 #include "pokerlib/ui/lobby/CKtvPokerLobbyBottomBarButton.h"
 #include "pokerlib/ui/lobby/CKtvPokerLobbyNewTicketGiftScene.h"
+#include "pokerlib/ui/lobby/CKtvPokerLobbyPromoBannersCarousel.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityQuickSelector.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
@@ -142,6 +143,7 @@ void FillDefaultCreators(std::map<std::string, CTalvekLobby::ViewCreator>& map)
     map[IDENTITY_QUICK_SELECTOR] = &Make<ktvpokerlib::CKtvPokerLobbyIdentityQuickSelector>;
     map[WELCOME_SCREEN] = &Make<CTalvekWelcomeScreen>;
     map[GIFT_SCENE] = &Make<ktvpokerlib::CKtvPokerLobbyNewTicketGiftScene>;
+    map[PROMO_BANNERS_CAROUSEL_CONTAINER] = &Make<ktvpokerlib::CKtvPokerLobbyPromoBannersCarousel>;
     for (const SBottomBarButtonRow& row : BOTTOM_BAR_BUTTON_ROWS)
         map[row.pszContainerId] = BottomBarButtonCreator(row);
     map[BOTTOM_BAR_CONTEXT_MENU] =
@@ -597,7 +599,7 @@ void CTalvekLobby::AssignObjectsLayoutStage(libzarn::CStage* pStage)
 
 void CTalvekLobby::CreateBannersCarouselObjectSafe()
 {
-    // The carousel needs the promotion banners service; its row stays empty until that exists.
+    // Without the promotion banners service the carousel is not created and the lobby shows no banner.
     if (!m_pCurrentRecord || m_pCurrentRecord->wpOwnBannersContainer.expired())
         return;
     CreateView(PROMO_BANNERS_CAROUSEL_CONTAINER, STAGE_KIND_LAYOUT);

@@ -167,6 +167,11 @@ protected:
     // Creates the welcome screen on first use and shows it with the payload as its show parameters.
     void ShowWelcomeScreen(const CKtvVariant& payload);
     bool ShowView(const char* pszContainerId, bool bShow);
+    // The banner carousel shown exactly while the content area is shown and its current view wants the banner.
+    void ShowBannersCarouselForTheCurrentView();
+    // After the content area changed its view: the banner as above and, while the area is shown, the identity
+    // badge as the view wants it, in the view's placement.
+    void OnContainerChildViewShown();
     bool IsViewVisible(const char* pszContainerId) const;
     void ToggleView(const char* pszContainerId);
     void RecordShown(const char* pszContainerId);

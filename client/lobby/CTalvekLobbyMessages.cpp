@@ -8,6 +8,7 @@
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/CWebLoginUI.h"
 #include "client/lobby/TalvekLobbyIds.h"
+#include "client/lobby/container/CLobbySDIContainer.h"
 #include "client/lobby/welcome/CTalvekWelcomeScreen.h"
 #include "client/log/CClientLog.h"
 #include "framework/app/CBoss.h"
@@ -15,6 +16,7 @@
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/ui/lobby/CKtvPokerLobbyNewTicketGiftScene.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityQuickSelector.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
@@ -221,6 +223,7 @@ bool CTalvekLobby::HandleWithSender(libzarn::IDisplayObject* pSender, int nMessa
             PostToMainStage(ZRM_KTVPOKERLIB_SETTINGS_POPUP_SHOW, CKtvVariant());
         return false;
     case GM_KTVPOKER_SDI_CHILD_VIEW_SHOWN:
+        OnContainerChildViewShown();
         return false;
     case GM_KTVPOKER_OPERATOR_WEB_VIEW_SHOWN:
         return false;
@@ -565,6 +568,25 @@ bool CTalvekLobby::ShowView(const char* pszContainerId, bool bShow)
 {
     std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> spView = GetView(pszContainerId);
     return spView && spView->Show(bShow);
+}
+
+void CTalvekLobby::ShowBannersCarouselForTheCurrentView()
+{
+    auto spContainer = std::dynamic_pointer_cast<CLobbySDIContainer>(GetView(MAIN_SDI_CONTAINER));
+    ShowView(PROMO_BANNERS_CAROUSEL_CONTAINER,
+             spContainer && spContainer->GetVisible() && spContainer->ShouldBannerBeShownForTheCurrentView());
+}
+
+void CTalvekLobby::OnContainerChildViewShown()
+{
+    ShowBannersCarouselForTheCurrentView();
+    auto spContainer = std::dynamic_pointer_cast<CLobbySDIContainer>(GetView(MAIN_SDI_CONTAINER));
+    auto spSelector =
+        std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyIdentityQuickSelector>(GetView(IDENTITY_QUICK_SELECTOR));
+    if (!spContainer || !spContainer->GetVisible() || !spSelector)
+        return;
+    spSelector->Show(spContainer->ShouldAvatarBeShownForTheCurrentView());
+    spSelector->ActivatePlacementSet(spContainer->GetAvatarPlacementSetValueForTheCurrentView());
 }
 
 bool CTalvekLobby::IsViewVisible(const char* pszContainerId) const

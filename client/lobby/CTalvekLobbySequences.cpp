@@ -294,6 +294,7 @@ void CTalvekLobby::OnLoggedIn()
     ReportGameModuleReadyToUse();
     ShowView(AUX_TAB_CONTROL, true);
     ShowView(MAIN_SDI_CONTAINER, true);
+    ShowBannersCarouselForTheCurrentView();
     ShowLoginView(false);
     SetLoggedInControls(true);
     ShowView(NEW_FEATURE_BALLOON, true);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 
 #include "tools/imagegen/CLoyaltyImages.h"
 
@@ -195,6 +196,58 @@ CCanvas CBundleImages::Emotes()
     return canvas;
 }
 
+namespace {
+
+// One playing card of the banner's fan: turned by dAngle (radians) round the bottom middle (px, py) of its
+// w x h box; its colour at (x, y), or nothing outside it.
+std::optional<Rgba> FanCard(double x, double y, double px, double py, double w, double h, double dAngle, bool bRed)
+{
+    const double dx = x - px, dy = y - py;
+    const double u = dx * std::cos(-dAngle) - dy * std::sin(-dAngle);
+    const double v = dx * std::sin(-dAngle) + dy * std::cos(-dAngle);
+    if (!CCanvas::InRoundedRect(u, v, -w / 2, -h, w / 2, 0, w * 0.1))
+        return std::nullopt;
+    if (!CCanvas::InRoundedRect(u, v, -w / 2 + 1.5, -h + 1.5, w / 2 - 1.5, -1.5, w * 0.1))
+        return CCanvas::Color(0xFF9AA3A0);
+    if (CCanvas::InCircle(u, v, 0, -h / 2, w * 0.18))
+        return CCanvas::Color(bRed ? 0xFFC62828 : 0xFF1A1A1A);
+    return CCanvas::Color(0xFFFBFAF5);
+}
+
+} // namespace
+
+CCanvas CBundleImages::StaticBanner(int nWidth, int nHeight)
+{
+    CCanvas canvas(nWidth, nHeight);
+    const double w = nWidth, h = nHeight;
+    canvas.Paint([w, h](double x, double y) -> Rgba {
+        if (!CCanvas::InRoundedRect(x, y, 0, 0, w, h, 14))
+            return CLEAR;
+        if (!CCanvas::InRoundedRect(x, y, 3, 3, w - 3, h - 3, 11))
+            return CCanvas::Color(0xFFE0A83A);
+        // The fan: three cards round one point, the right one on top.
+        const double px = w * 0.80, py = h * 0.86, cw = h * 0.40, ch = h * 0.58;
+        const double angles[] = {0.35, 0.0, -0.35};
+        for (int i = 0; i < 3; ++i) {
+            if (std::optional<Rgba> card = FanCard(x, y, px, py, cw, ch, angles[i], i != 1))
+                return *card;
+        }
+        // The chip stack: four red chips seen from the side, the top one with its white edge marks.
+        const double cx = w * 0.62, rx = h * 0.16, ry = h * 0.06;
+        for (int i = 3; i >= 0; --i) {
+            const double cy = h * 0.78 - i * h * 0.07;
+            const double ex = (x - cx) / rx, ey = (y - cy) / ry;
+            if (ex * ex + ey * ey <= 1.0) {
+                const bool bMark = i == 3 && ex * ex + ey * ey > 0.55 && std::fmod(std::atan2(ey, ex) + 7.0, 0.9) < 0.3;
+                return CCanvas::Color(bMark ? 0xFFFFFFFF : (ey < 0 ? 0xFFD63A3A : 0xFF9E1F1F));
+            }
+        }
+        // The felt, lighter on the left where the text of a promotion would sit.
+        return CCanvas::Mix(CCanvas::Color(0xFF23875B), CCanvas::Color(0xFF0B3B28), x / w);
+    });
+    return canvas;
+}
+
 CCanvas CBundleImages::SliderTrack()
 {
     CCanvas canvas(64, 8);
@@ -319,6 +372,8 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     vec.push_back({"assets/spine/chips/chips.png", Chips()});
     AddInputControlImages(vec);
     vec.push_back({"assets/table/chat/emotes.png", Emotes()});
+    vec.push_back({"assets/lobby/images/banner_static_landscape.png", StaticBanner(960, 160)});
+    vec.push_back({"assets/lobby/images/banner_static_portrait.png", StaticBanner(600, 300)});
     CLoyaltyImages::AddAll(vec);
     return vec;
 }

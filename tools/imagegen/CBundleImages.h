@@ -1,8 +1,8 @@
 #pragma once
 // CBundleImages: the client's drawn images, each a canvas made from shapes: the chip logo, the nine-slice panel,
 // the four button states, the progress bar's track and fill, the spinner's dot,
-// the turn timer's bar, the circle progress bar's ring, the table emotes, and the input controls' tracks, thumbs,
-// boxes and toggles.
+// the turn timer's bar, the circle progress bar's ring, the table emotes, the lobby's static banner, and the input
+// controls' tracks, thumbs, boxes and toggles.
 
 #include <string>
 #include <vector>
@@ -46,6 +46,8 @@ public:
     // 0 off, 1 on, 2 disabled.
     static CCanvas ToggleBack(int nState);
     static CCanvas ToggleThumb();
+    // The lobby's own promotion banner: a felt gradient in a gold frame with fanned cards and a chip stack.
+    static CCanvas StaticBanner(int nWidth, int nHeight);
     // The table emotes: eight 64 x 64 faces in one 512 x 64 row, the regions of assets/table/chat/emotes.xml.
     static CCanvas Emotes();
 

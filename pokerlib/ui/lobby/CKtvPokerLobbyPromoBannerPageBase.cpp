@@ -6,6 +6,7 @@
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/app/FrameworkMessageIds.h"
 #include "framework/assets/CAssetsManager.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -140,6 +141,43 @@ void CKtvPokerLobbyPromoBannerPageBase::OnLoadingFinished()
 {
     m_bLoading = false;
     SetBannerBackgroundImage();
+}
+
+namespace {
+
+bool IsLoaderNoticeId(int nMessageId, bool bAutoConfirm)
+{
+    return nMessageId == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE ||
+           (bAutoConfirm && (nMessageId == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOAD_COMPLETED ||
+                             nMessageId == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOAD_CANCELED));
+}
+
+} // namespace
+
+bool CKtvPokerLobbyPromoBannerPageBase::HandleLoaderNotice(libzarn::IDisplayObject* pSender, int nMessageId,
+                                                            const CKtvVariant& payload)
+{
+    if (!m_upLoader || !m_bLoading)
+        return false;
+    if (pSender) {
+        const bool bOwnLoader = payload.GetType() == CKtvVariant::Type::VOID_P &&
+                                payload.AsVoidP() == static_cast<void*>(m_upLoader.get());
+        const bool bLoaderStage = pSender == m_pLoaderStage || pSender->GetStage() == m_pLoaderStage;
+        if (!IsLoaderNoticeId(nMessageId, IsAutoConfirmLoading()) || !bOwnLoader || !bLoaderStage)
+            return false;
+    } else {
+        const int64_t llTransaction = m_upLoader->GetTransactionId();
+        if (IsAutoConfirmLoading() ||
+            (nMessageId != libzarn::ZRM_ASSETS_LOAD_COMPLETED && nMessageId != libzarn::ZRM_ASSETS_LOAD_CANCELED) ||
+            !dbread::IsNumber(&payload) || llTransaction <= 0 || dbread::Int64(&payload) != llTransaction)
+            return false;
+        m_upLoader->ConfirmLoadingTransactionCompletion();
+    }
+    if (m_bVisible && m_pRecord)
+        OnLoadingFinished();
+    else
+        m_bLoading = false;
+    return true;
 }
 
 } // namespace ktvpokerlib

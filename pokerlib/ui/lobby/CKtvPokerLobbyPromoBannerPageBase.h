@@ -68,6 +68,11 @@ protected:
     static int DeviceOrientation();
     // Ends a loading after its notice and shows the texture that arrived.
     void OnLoadingFinished();
+    // True when the message is the end of this page's own loading: the loader's "nothing to load or nothing
+    // arrived" notice from the loader's stage, in auto-confirm mode its completed and canceled notices, otherwise
+    // the assets manager's end of the loader's transaction, which the page confirms. The loading ends also while
+    // the page is hidden, so that a later showing loads again; a shown page shows what arrived.
+    bool HandleLoaderNotice(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
 
     std::shared_ptr<libzarn::IDisplayObject> m_spParentContainer;
     TKtvString<char> m_strPageId;

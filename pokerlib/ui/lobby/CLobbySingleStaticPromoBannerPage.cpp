@@ -7,7 +7,6 @@
 #include "framework/stage/IStage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 
@@ -98,21 +97,10 @@ void CLobbySingleStaticPromoBannerPage::OnOrientationChanged(libzarn::IDevice::e
 int CLobbySingleStaticPromoBannerPage::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId,
                                                  const CKtvVariant& payload)
 {
-    if (!m_bVisible || !m_pRecord)
+    if (HandleLoaderNotice(pSender, nMessageId, payload))
+        return MESSAGE_CONSUMED;
+    if (!m_bVisible || !m_pRecord || pSender)
         return MESSAGE_PASSED_ON;
-    if (pSender) {
-        const bool bLoaderNotice = nMessageId == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE ||
-                                   nMessageId == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOAD_COMPLETED ||
-                                   nMessageId == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOAD_CANCELED;
-        const bool bOwnLoader = m_upLoader && payload.GetType() == CKtvVariant::Type::VOID_P &&
-                                payload.AsVoidP() == static_cast<void*>(m_upLoader.get());
-        const bool bLoaderStage = pSender == m_pLoaderStage || pSender->GetStage() == m_pLoaderStage;
-        if (bLoaderNotice && bOwnLoader && bLoaderStage) {
-            OnLoadingFinished();
-            return MESSAGE_CONSUMED;
-        }
-        return MESSAGE_PASSED_ON;
-    }
     if (nMessageId == IKtvAppGlobalThemeService::ZRM_KTVPOKERLIB_APP_THEME_ACTIVATED ||
         nMessageId == IKtvAppGlobalThemeService::ZRM_KTVPOKERLIB_APP_THEME_RESTARTED)
         SetBannerBackgroundImage();

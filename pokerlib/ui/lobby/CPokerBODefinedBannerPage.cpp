@@ -185,36 +185,6 @@ void CPokerBODefinedBannerPage::OnOrientationChanged(libzarn::IDevice::eDeviceOr
     ShowOnStage(static_cast<int>(eOrientation));
 }
 
-bool CPokerBODefinedBannerPage::HandleLoaderNotice(libzarn::IDisplayObject* pSender, int nMessageId,
-                                                   const CKtvVariant& payload)
-{
-    if (!m_upLoader || !m_bLoading)
-        return false;
-    if (pSender) {
-        // Nothing to load or nothing arrived (a refused address, a failed download): the loading is over too,
-        // and the image is asked for again within its attempts.
-        const bool bOwnLoader = payload.GetType() == CKtvVariant::Type::VOID_P &&
-                                payload.AsVoidP() == static_cast<void*>(m_upLoader.get());
-        const bool bLoaderStage = pSender == m_pLoaderStage || pSender->GetStage() == m_pLoaderStage;
-        if (nMessageId != CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE || !bOwnLoader ||
-            !bLoaderStage)
-            return false;
-    } else {
-        const int64_t llTransaction = m_upLoader->GetTransactionId();
-        if ((nMessageId != libzarn::ZRM_ASSETS_LOAD_COMPLETED && nMessageId != libzarn::ZRM_ASSETS_LOAD_CANCELED) ||
-            !dbread::IsNumber(&payload) || llTransaction <= 0 || dbread::Int64(&payload) != llTransaction)
-            return false;
-        m_upLoader->ConfirmLoadingTransactionCompletion();
-    }
-    // A loading that ends while the page is hidden ends all the same: otherwise its flag would stay set and no
-    // later banner of this instance would load its image.
-    if (m_bVisible && m_pRecord)
-        OnLoadingFinished();
-    else
-        m_bLoading = false;
-    return true;
-}
-
 int CPokerBODefinedBannerPage::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
 {
     // A new session may find again what a dead address did not give.

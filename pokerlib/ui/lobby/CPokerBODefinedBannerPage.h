@@ -54,7 +54,6 @@ private:
     void ClearBackground() const;
     // Objects, image and texts of the current stage, root shown; under the stage lock.
     void ShowOnStage(int nOrientation);
-    bool HandleLoaderNotice(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
 
     TKtvString<char> m_strTextureGroupName;
     bool m_bLandscapeUsePortrait = false;

@@ -70,7 +70,6 @@ private:
     void FindItem();
     void ForgetItem();
     void SetCategory(const TKtvString<char>& strCategory);
-    bool HandleLoaderNotice(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
     int OnVisibleMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
 
     bool m_bHideWhenNotActive = false;

@@ -77,26 +77,6 @@ void CZentrix21BannerPage::OnOrientationChanged(libzarn::IDevice::eDeviceOrienta
         m_upProgress->OnOrientationChanged(eOrientation, m_pStage);
 }
 
-bool CZentrix21BannerPage::HandleLoaderNotice(libzarn::IDisplayObject* pSender, int nMessageId,
-                                              const CKtvVariant& payload)
-{
-    if (!m_upLoader)
-        return false;
-    if (pSender) {
-        const bool bOwnLoader = payload.GetType() == CKtvVariant::Type::VOID_P &&
-                                payload.AsVoidP() == static_cast<void*>(m_upLoader.get());
-        const bool bLoaderStage = pSender == m_pLoaderStage || pSender->GetStage() == m_pLoaderStage;
-        if (nMessageId != CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE || !bOwnLoader ||
-            !bLoaderStage)
-            return false;
-    } else if ((nMessageId != libzarn::ZRM_ASSETS_LOAD_COMPLETED && nMessageId != libzarn::ZRM_ASSETS_LOAD_CANCELED) ||
-               !dbread::IsNumber(&payload) || dbread::Int64(&payload) != m_upLoader->GetTransactionId()) {
-        return false;
-    }
-    OnLoadingFinished();
-    return true;
-}
-
 int CZentrix21BannerPage::OnVisibleMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
 {
     if (nMessageId == libzarn::ZRM_LCLICK_END && pSender && pSender == m_pRecord->spRoot.get()) {
@@ -105,8 +85,6 @@ int CZentrix21BannerPage::OnVisibleMessage(libzarn::IDisplayObject* pSender, int
                                                                      CKtvVariant("zentrix21"));
         return MESSAGE_CONSUMED;
     }
-    if (HandleLoaderNotice(pSender, nMessageId, payload))
-        return MESSAGE_CONSUMED;
     if (nMessageId == ZRM_KTVPOKERLIB_PROMO_BANNERS_CATEGORY_CHANGED && pSender &&
         pSender == m_spParentContainer.get() && payload.GetType() == CKtvVariant::Type::STRING &&
         payload.AsString() != m_strCategory) {
@@ -139,6 +117,8 @@ int CZentrix21BannerPage::OnVisibleMessage(libzarn::IDisplayObject* pSender, int
 
 int CZentrix21BannerPage::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
 {
+    if (HandleLoaderNotice(pSender, nMessageId, payload))
+        return MESSAGE_CONSUMED;
     if (m_bVisible && m_pRecord && OnVisibleMessage(pSender, nMessageId, payload) == MESSAGE_CONSUMED)
         return MESSAGE_CONSUMED;
     if (m_upProgress && m_upProgress->OnMessage(pSender, nMessageId, payload) == MESSAGE_CONSUMED)

@@ -105,7 +105,6 @@ private:
     std::shared_ptr<CKtvPokerSNGQueueRecord> QueueRecord(uint32_t nQueueId) const;
     TKtvString<char> FormatAmount(int64_t nAmount) const;
     TKtvString<char> Localized(const TKtvString<char>& strKey) const;
-    bool HandleLoaderNotice(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
     void OnClick();
 
     bool m_bHideWhenNotActive = false;

@@ -81,32 +81,10 @@ void CZentrixPromoBannerPage::OnClick()
                                                                  CKtvVariant(static_cast<int>(spData->m_iTemplateId)));
 }
 
-bool CZentrixPromoBannerPage::HandleLoaderNotice(libzarn::IDisplayObject* pSender, int nMessageId,
-                                                 const CKtvVariant& payload)
-{
-    if (!m_upLoader)
-        return false;
-    if (pSender) {
-        const bool bOwnLoader = payload.GetType() == CKtvVariant::Type::VOID_P &&
-                                payload.AsVoidP() == static_cast<void*>(m_upLoader.get());
-        const bool bLoaderStage = pSender == m_pLoaderStage || pSender->GetStage() == m_pLoaderStage;
-        if (nMessageId != CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE || !bOwnLoader ||
-            !bLoaderStage)
-            return false;
-    } else {
-        const bool bTransaction = (nMessageId == libzarn::ZRM_ASSETS_LOAD_COMPLETED ||
-                                   nMessageId == libzarn::ZRM_ASSETS_LOAD_CANCELED) &&
-                                  dbread::IsNumber(&payload) &&
-                                  dbread::Int64(&payload) == m_upLoader->GetTransactionId();
-        if (!bTransaction)
-            return false;
-    }
-    OnLoadingFinished();
-    return true;
-}
-
 int CZentrixPromoBannerPage::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
 {
+    if (HandleLoaderNotice(pSender, nMessageId, payload))
+        return MESSAGE_CONSUMED;
     if (!m_bVisible || !m_pRecord)
         return MESSAGE_PASSED_ON;
     if (nMessageId == libzarn::ZRM_STAGE_TIMER && pSender) {
@@ -125,8 +103,6 @@ int CZentrixPromoBannerPage::OnMessage(libzarn::IDisplayObject* pSender, int nMe
         OnClick();
         return MESSAGE_CONSUMED;
     }
-    if (HandleLoaderNotice(pSender, nMessageId, payload))
-        return MESSAGE_CONSUMED;
     if (pSender)
         return MESSAGE_PASSED_ON;
     if (nMessageId == libzarn::ZRM_LANGUAGE_CHANGED) {

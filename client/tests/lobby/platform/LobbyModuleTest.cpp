@@ -2,7 +2,8 @@
 // definition and language, with a recording tables manager: the start (login view or ticket, ready reported
 // once), the exit question and the closing after the last other module, the order in which a message is offered
 // (a view that consumes it, the carousel last, a foreign stage), opening tables and what their answers show, and
-// the disconnection reasons, and the bounded retries of its assets while another load holds the loader. The only
+// the disconnection reasons, the bounded retries of its assets while another load holds the loader, and the banner
+// carousel over the client's banners service following the content area's view. The only
 // lobby test folder that reaches the stand-ins (the bundle folder).
 
 #include <gtest/gtest.h>
@@ -23,7 +24,9 @@
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/CWebLoginUI.h"
 #include "client/lobby/TalvekLobbyIds.h"
+#include "client/lobby/container/CLobbySDIContainer.h"
 #include "client/lobby/welcome/CTalvekWelcomeScreen.h"
+#include "client/manager/CTalvekStaticPromoBannersService.h"
 #include "client/tests/lobby/welcome/support/CWelcomeTestDefinitions.h"
 #include "client/tests/lobby/support/CRecordingTablesManager.h"
 #include "framework/app/CBoss.h"
@@ -31,6 +34,8 @@
 #include "framework/assets/CAssetsManager.h"
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/DisplayObjectInterfaces.h"
+#include "framework/displayobj/images/IImage.h"
 #include "framework/window/IWindowMessageCallback.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/support/CManualClock.h"
@@ -42,6 +47,8 @@
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/ui/lobby/CKtvPokerLobbyPromoBannersCarousel.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityQuickSelector.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 
 namespace {
@@ -134,6 +141,38 @@ private:
     std::vector<int> m_vecOffered;
 };
 
+// The content area with what its current view wants scripted by the test.
+class CScriptedContainer : public CLobbySDIContainer {
+public:
+    bool ShouldBannerBeShownForTheCurrentView() override { return bBanner; }
+    bool ShouldAvatarBeShownForTheCurrentView() override { return bAvatar; }
+    int GetAvatarPlacementSetValueForTheCurrentView() const override { return nPlacement; }
+
+    std::atomic<bool> bBanner{true};
+    std::atomic<bool> bAvatar{true};
+    std::atomic<int> nPlacement{0};
+};
+
+// The identity badge as far as the lobby moves it: shown or hidden, and its placement set.
+class CRecordingSelector : public ktvpokerlib::CKtvPokerLobbyIdentityQuickSelector {
+public:
+    bool Create(const std::shared_ptr<libzarn::IDisplayObject>& container, CKtvObject*) override
+    {
+        return container != nullptr;
+    }
+    bool GetVisible() const override { return bShown; }
+    bool Show(bool bShow) override
+    {
+        const bool bChanged = bShown != bShow;
+        bShown = bShow;
+        return bChanged;
+    }
+    void ActivatePlacementSet(int nIndex) override { nPlacement = nIndex; }
+
+    std::atomic<bool> bShown{false};
+    std::atomic<int> nPlacement{-1};
+};
+
 class LobbyModuleTest : public ktvpokertest::CFrameworkSuite {
 protected:
     static void SetUpTestSuite()
@@ -161,6 +200,10 @@ protected:
         CFrameworkSuite::SetUp();
         ASSERT_TRUE(Localizer()->Load((BUNDLE / "assets/language/en_US.txt").c_str(), "en_US", true));
         CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
+            if (m_pBanners && std::string(pszIID) == ktvpokerlib::IKtvPokerPromoBannersService::IID) {
+                *ppService = static_cast<ktvpokerlib::IKtvPokerPromoBannersService*>(m_pBanners);
+                return true;
+            }
             if (std::string(pszIID) != ktvpokerlib::IKtvPokerTablesManager::IID)
                 return false;
             *ppService = static_cast<ktvpokerlib::IKtvPokerTablesManager*>(&m_tables);
@@ -278,6 +321,8 @@ protected:
     static inline fs::path ms_previous;
     static inline CBundleApp* ms_pApp = nullptr;
     ktvclienttest::CRecordingTablesManager m_tables;
+    // The banners service the lookup answers, when a test gives one.
+    CTalvekStaticPromoBannersService* m_pBanners = nullptr;
     std::shared_ptr<ktvpokertest::CMessageRecorder> m_spRecorder;
     std::shared_ptr<CTalvekLobby> m_spLobby;
     long long m_llLobby = 0;
@@ -661,6 +706,94 @@ TEST_F(LobbyModuleTest, AssetsWaitingForABusyLoaderAreAskedForABoundedNumberOfTi
     clock->AdvanceMs(10 * CTalvekLobby::RETRY_DELAY_MS);
     EXPECT_EQ(Count(TIMER_MESSAGE), nRetries);
     pAssets->CancelTransaction(llHeld);
+}
+
+// The client's banners service lists the bundle's static banner: once logged in the carousel shows it on its one
+// page, with the bundle's image, at the foot of the content area.
+TEST_F(LobbyModuleTest, OnceLoggedInTheCarouselShowsTheBundlesStaticBanner)
+{
+    CTalvekStaticPromoBannersService banners;
+    ASSERT_TRUE(banners.StartService());
+    m_pBanners = &banners;
+    StartLobby("T1");
+    auto spCarousel = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyPromoBannersCarousel>(
+        m_spLobby->GetView(ids::PROMO_BANNERS_CAROUSEL_CONTAINER));
+    ASSERT_NE(spCarousel, nullptr) << "made over the bundle's container";
+    EXPECT_FALSE(spCarousel->GetVisible()) << "not before the login";
+    EXPECT_EQ(spCarousel->GetSwitchDelayMs(), ktvpokerlib::CKtvPokerLobbyPromoBannersCarousel::DEFAULT_SWITCH_DELAY_MS);
+
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+    ASSERT_TRUE(spCarousel->GetVisible());
+    ASSERT_EQ(spCarousel->GetPages().size(), 1u);
+    EXPECT_EQ(spCarousel->GetPages()[0].nBannerType, ktvpokerlib::PROMO_BANNERS_PROVIDER_SINGLE_STATIC);
+    libzarn::IStage* pMain = m_spLobby->GetValidGameModuleMainStage();
+    EXPECT_TRUE(Find(pMain, ids::PROMO_BANNERS_CAROUSEL_CONTAINER)->GetVisible());
+    std::string strTexture;
+    ASSERT_TRUE(WaitUntil([&] {
+        std::shared_ptr<libzarn::IDisplayObject> spImage = Find(pMain, "lobbyBannerStaticPageImageBackground");
+        if (!spImage)
+            return false;
+        pMain->Lock();
+        static_cast<libzarn::IImage*>(spImage->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
+            ->GetTextureName(strTexture);
+        const bool bShown = spImage->GetVisible();
+        pMain->Unlock();
+        return bShown && !strTexture.empty();
+    })) << "the page switch asks for the page";
+    EXPECT_EQ(strTexture, "lobbyStaticBannerLandscape");
+
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED, CKtvVariant(0));
+    EXPECT_FALSE(spCarousel->GetVisible()) << "hidden with the content area";
+    banners.StopService();
+}
+
+// After every view change of the content area the banner shows exactly while the area is shown and its view wants
+// it; the identity badge follows the view's wish and placement only while the area is shown.
+TEST_F(LobbyModuleTest, TheCarouselAndTheBadgeFollowTheContentAreasView)
+{
+    CTalvekStaticPromoBannersService banners;
+    ASSERT_TRUE(banners.StartService());
+    m_pBanners = &banners;
+    auto spContainer = std::make_shared<CScriptedContainer>();
+    auto spSelector = std::make_shared<CRecordingSelector>();
+    CTalvekLobby::SetViewCreator(ids::MAIN_SDI_CONTAINER,
+                                 [spContainer] { return CTalvekLobby::SCreatedView{spContainer, spContainer}; });
+    CTalvekLobby::SetViewCreator(ids::IDENTITY_QUICK_SELECTOR,
+                                 [spSelector] { return CTalvekLobby::SCreatedView{spSelector, spSelector}; });
+    StartLobby("T1");
+    auto spCarousel = m_spLobby->GetView(ids::PROMO_BANNERS_CAROUSEL_CONTAINER);
+    ASSERT_NE(spCarousel, nullptr);
+    ASSERT_EQ(m_spLobby->GetView(ids::IDENTITY_QUICK_SELECTOR), spSelector);
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+    ASSERT_TRUE(spContainer->GetVisible());
+
+    struct SCase {
+        const char* pszWhat;
+        bool bContainerShown, bBanner, bAvatar;
+        int nPlacement;
+        bool bCarouselExpected, bBadgeExpected;
+        int nPlacementExpected; // -1: left as it was
+    } const cases[] = {
+        {"a view with banner and badge", true, true, true, 2, true, true, 2},
+        {"the area hidden: no banner, the badge untouched", false, true, true, 1, false, false, -1},
+        {"a view without banner", true, false, true, 1, false, true, 1},
+        {"a view without badge", true, true, false, 0, true, false, 0},
+        {"neither", true, false, false, 3, false, false, 3},
+    };
+    for (const SCase& test : cases) {
+        spContainer->bBanner = test.bBanner;
+        spContainer->bAvatar = test.bAvatar;
+        spContainer->nPlacement = test.nPlacement;
+        spContainer->Show(test.bContainerShown);
+        // The badge starts opposite to the view's wish, so that an untouched badge shows.
+        spSelector->bShown = !test.bAvatar;
+        spSelector->nPlacement = -1;
+        PostFromLobby(ids::GM_KTVPOKER_SDI_CHILD_VIEW_SHOWN);
+        EXPECT_EQ(spCarousel->GetVisible(), test.bCarouselExpected) << test.pszWhat;
+        EXPECT_EQ(spSelector->bShown.load(), test.bBadgeExpected) << test.pszWhat;
+        EXPECT_EQ(spSelector->nPlacement.load(), test.nPlacementExpected) << test.pszWhat;
+    }
+    banners.StopService();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The client run in this process, headless, against the sandbox, as a player starts it with a login ticket: the
 // start-up hands over to the lobby once the ticket logged in (the lobby's stage shown, no login view, "Lobby shown"
-// once); the version text clicked with the mouse shows the about popup with the version (read back as pixels and as
+// once; the bundle's static banner drawn at the foot of the content area); the version text clicked with the mouse shows the about popup with the version (read back as pixels and as
 // text), its close button hides it, a second click shows the same popup again, its licence link opens the
 // configuration's https address, and a click on the shaded area (not on its body) closes it. A ticket the token
 // service refuses, answered late, shows the refusal in the lobby's box, and its OK button brings the login
@@ -345,6 +345,30 @@ TEST_F(LobbySandbox, LogsInWithTheTicketAndShowsTheAboutPopupFromTheVersionText)
         ASSERT_TRUE(logo.has_value() && bar.has_value());
         EXPECT_GT(std::max({(*logo)[0], (*logo)[1], (*logo)[2]}), 100) << "the logo's middle is drawn";
         EXPECT_LT(std::max({(*bar)[0], (*bar)[1], (*bar)[2]}), 60) << "the bar beside it is dark";
+
+        // The client's banners service lists the bundle's static banner: the carousel shows its picture, the felt
+        // on its left and the red chips right of its middle.
+        libzarn::TRect<int> banner;
+        ASSERT_TRUE(WaitUntil([&] {
+            client.pMainStage->Lock();
+            std::shared_ptr<libzarn::IDisplayObject> spBanner =
+                client.pMainStage->GetDisplayObjectPtr(std::string(talveklobby::PROMO_BANNERS_CAROUSEL_CONTAINER));
+            const bool bShown = spBanner && spBanner->GetVisible();
+            if (bShown)
+                spBanner->GetBounds(client.pMainStage, banner);
+            client.pMainStage->Unlock();
+            return bShown;
+        })) << "the carousel is shown once logged in";
+        ASSERT_GT(banner.right - banner.left, 100);
+        const int nHeight = banner.bottom - banner.top;
+        const auto felt = PixelOnceShown(client.pNative, banner.left + 40, banner.top + nHeight / 3,
+                                         [](const auto& rgb) { return rgb[1] > 100 && rgb[1] > rgb[0] + 40; });
+        ASSERT_TRUE(felt.has_value());
+        EXPECT_GT((*felt)[1], 100) << "the banner's bright felt, not the lobby's dark background";
+        const auto chips = FreshPixel(client.pNative, banner.left + (banner.right - banner.left) * 62 / 100,
+                                      banner.top + nHeight * 80 / 100);
+        ASSERT_TRUE(chips.has_value());
+        EXPECT_GT((*chips)[0], (*chips)[1] + 60) << "the chip stack is red";
 
         libzarn::IStage* pModal = client.pModalStage;
         const auto before = FreshPixel(client.pNative, 20, 400);

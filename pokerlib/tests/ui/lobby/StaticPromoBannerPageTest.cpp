@@ -1,6 +1,6 @@
 // The static banner page on the headless framework: what Create refuses, the image chosen per orientation from
 // the configuration or the active theme, a theme change without a new showing, the root built once and hidden
-// and shown with the page, and a page without its definition.
+// and shown with the page, a page without its definition, and a loading that ends while the page is hidden.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/images/IImage.h"
 #include "framework/render/IVideoDriver.h"
+#include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
 #include "pokerlib/tests/support/CFakeThemeService.h"
@@ -38,6 +39,19 @@ CKtvVariant Json(const std::string& strJson)
     object.GetParameter("v", value);
     return value;
 }
+
+// The page's messages as the carousel hands them on, on the harness's message thread.
+class CPageHandler : public libzarn::IWindowMessageCallback {
+public:
+    explicit CPageHandler(CLobbySingleStaticPromoBannerPage& page) : m_page(page) {}
+    int OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload) override
+    {
+        return m_page.OnMessage(pSender, nMessageId, payload);
+    }
+
+private:
+    CLobbySingleStaticPromoBannerPage& m_page;
+};
 
 class StaticPromoBannerPageTest : public ktvpokertest::CFrameworkSuite {
 protected:
@@ -66,6 +80,7 @@ protected:
     }
     void TearDown() override
     {
+        m_spHandler.reset();
         m_upPage.reset();
         m_upHarness.reset();
         libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveGroupResources(GROUP, false);
@@ -96,6 +111,7 @@ protected:
     std::shared_ptr<libzarn::IDisplayObject> m_spParent;
     CKtvObject m_definitions;
     std::unique_ptr<CLobbySingleStaticPromoBannerPage> m_upPage;
+    std::shared_ptr<CPageHandler> m_spHandler;
 };
 
 TEST_F(StaticPromoBannerPageTest, CreateNeedsThePrefixAndAConfigurationMap)
@@ -185,6 +201,32 @@ TEST_F(StaticPromoBannerPageTest, WithoutItsDefinitionThePageShowsNothing)
     ASSERT_TRUE(MakePage(R"({"pageContainerDefPrefix": "missing", "configuration": {}})"));
     EXPECT_TRUE(m_upPage->Show(true));
     EXPECT_FALSE(m_upPage->GetPageContainerDispObject());
+}
+
+// Without a file service nothing arrives: the loader says so on the message thread. A page the carousel hid
+// meanwhile still ends its loading, so that its next showing asks again; a shown page asks again at once, within
+// its attempts.
+TEST_F(StaticPromoBannerPageTest, ALoadingEndsAlsoWhileThePageIsHidden)
+{
+    ASSERT_TRUE(MakePage(R"({"pageContainerDefPrefix": "banner", "configuration": {"backgroundTexture":
+                                [{"id": "bgNotLoaded", "file": "app:/assets/tests/none.png"}]}})"));
+    m_spHandler = std::make_shared<CPageHandler>(*m_upPage);
+    m_upHarness->RegisterMessageHandlerUIElement(m_spHandler);
+    ASSERT_TRUE(m_upPage->Show(true));
+    ASSERT_TRUE(m_upPage->IsLoadingInProgress());
+    ASSERT_TRUE(m_upPage->Show(false));
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_FALSE(m_upPage->IsLoadingInProgress()) << "the notice reached the hidden page";
+
+    ASSERT_TRUE(m_upPage->Show(true));
+    EXPECT_TRUE(m_upPage->IsLoadingInProgress()) << "the next showing asks again";
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_FALSE(m_upPage->IsLoadingInProgress()) << "all attempts spent";
+    EXPECT_EQ(Texture(), "");
+
+    ASSERT_TRUE(m_upPage->Show(false));
+    ASSERT_TRUE(m_upPage->Show(true));
+    EXPECT_FALSE(m_upPage->IsLoadingInProgress()) << "no attempt is left for the image";
 }
 
 } // namespace

@@ -313,4 +313,36 @@ TEST(Zentrix21MultiplierTextTest, WholeMultipliersHaveNoDecimals)
         EXPECT_EQ(CZentrix21BannerPage::MultiplierText(test.nHundredths), test.pszText) << test.nHundredths;
 }
 
+// Without a file service nothing arrives and the loader says so on the message thread; the carousel may have
+// hidden the page meanwhile: its loading ends all the same, and the next showing asks again.
+TEST_F(Zentrix21BannerPageTest, ALoadingEndsAlsoWhileThePageIsHidden)
+{
+    class CHandler : public libzarn::IWindowMessageCallback {
+    public:
+        explicit CHandler(CZentrix21BannerPage& page) : m_page(page) {}
+        int OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload) override
+        {
+            return m_page.OnMessage(pSender, nMessageId, payload);
+        }
+
+    private:
+        CZentrix21BannerPage& m_page;
+    };
+    ASSERT_TRUE(MakePage(R"({"progressCtrlObjectId": "z21ProgressHolder",
+        "backgroundTexture": [{"id": "z21NotLoadedPortrait", "file": "app:/assets/tests/none.png"},
+                              {"id": "z21NotLoadedLandscape", "file": "app:/assets/tests/none.png"}]})"));
+    auto spHandler = std::make_shared<CHandler>(*m_upPage);
+    m_upHarness->RegisterMessageHandlerUIElement(spHandler);
+    ASSERT_TRUE(ShowIn("cash"));
+    ASSERT_TRUE(m_upPage->IsLoadingInProgress());
+    ASSERT_TRUE(m_upPage->Show(false));
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_FALSE(m_upPage->IsLoadingInProgress()) << "the notice reached the hidden page";
+    ASSERT_TRUE(ShowIn("cash"));
+    EXPECT_TRUE(m_upPage->IsLoadingInProgress()) << "the next showing asks again";
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_FALSE(m_upPage->IsLoadingInProgress()) << "all attempts spent";
+    ASSERT_TRUE(m_upPage->Show(false));
+}
+
 } // namespace

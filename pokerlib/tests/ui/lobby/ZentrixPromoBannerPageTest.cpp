@@ -17,6 +17,7 @@
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/db/CKtvPokerDBThread.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBSNGQueuesTable.h"
 #include "pokerlib/displayobject/CDigitalDigitCell.h"
@@ -413,6 +414,38 @@ TEST_F(ZentrixPromoBannerPageTest, AClickOpensTheActiveJackpotGameOnlyWhenThereI
     m_item.spActive = Data(QUEUE, 0, 3);
     EXPECT_EQ(m_upPage->OnMessage(Object(""), 514, CKtvVariant()), libzarn::IWindowMessageCallback::MESSAGE_CONSUMED);
     EXPECT_EQ(fnPlays(), (std::vector<int>{static_cast<int>(QUEUE)}));
+}
+
+// Without a file service nothing arrives and the loader says so on the message thread; the carousel may have
+// hidden the page meanwhile: its loading ends all the same, and the next showing asks again.
+TEST_F(ZentrixPromoBannerPageTest, ALoadingEndsAlsoWhileThePageIsHidden)
+{
+    class CHandler : public libzarn::IWindowMessageCallback {
+    public:
+        explicit CHandler(CZentrixPromoBannerPage& page) : m_page(page) {}
+        int OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload) override
+        {
+            return m_page.OnMessage(pSender, nMessageId, payload);
+        }
+
+    private:
+        CZentrixPromoBannerPage& m_page;
+    };
+    ASSERT_TRUE(MakePage(R"({"pageContainerDefPrefix": "zp", "configuration": {"supportedGames": {},
+        "backgroundTexture": [{"id": "zpNotLoadedPortrait", "file": "app:/assets/tests/none.png"},
+                              {"id": "zpNotLoadedLandscape", "file": "app:/assets/tests/none.png"}]}})"));
+    auto spHandler = std::make_shared<CHandler>(*m_upPage);
+    m_upHarness->RegisterMessageHandlerUIElement(spHandler);
+    ASSERT_TRUE(m_upPage->Show(true));
+    ASSERT_TRUE(m_upPage->IsLoadingInProgress());
+    ASSERT_TRUE(m_upPage->Show(false));
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_FALSE(m_upPage->IsLoadingInProgress()) << "the notice reached the hidden page";
+    ASSERT_TRUE(m_upPage->Show(true));
+    EXPECT_TRUE(m_upPage->IsLoadingInProgress()) << "the next showing asks again";
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_FALSE(m_upPage->IsLoadingInProgress()) << "all attempts spent";
+    ASSERT_TRUE(m_upPage->Show(false));
 }
 
 TEST(ZentrixPromoBannerTextsTest, CellTextsFitTheirCells)

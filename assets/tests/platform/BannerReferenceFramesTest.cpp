@@ -1,0 +1,196 @@
+// The lobby's promotion banners drawn headless from the bundle's definition through the real carousel: the
+// logged-in lobby with the client's static banner, and two back-office banners (their images already in the assets
+// manager, as after their download) with the carousel's dots, each compared with its committed frame within 2 per
+// channel. KTV_UPDATE_REFERENCE_FRAMES=1 writes the frames over the committed images instead of comparing.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/tests/platform/support/CScreenRun.h"
+#include "assets/tests/support/CReferenceImage.h"
+#include "client/manager/CTalvekStaticPromoBannersService.h"
+#include "framework/app/CBoss.h"
+#include "framework/assets/CAssetsManager.h"
+#include "framework/assets/CLangLocalizer.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/ITextField.h"
+#include "framework/render/IVideoDriver.h"
+#include "framework/stage/IStage.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/services/promotions/IKtvPokerPromoBannersService.h"
+#include "pokerlib/ui/lobby/CKtvPokerLobbyPromoBannersCarousel.h"
+#include "shared/variant/CKtvObject.h"
+
+namespace {
+
+using ktvbundletest::CReferenceImage;
+using ktvbundletest::CScreenRun;
+using ktvbundletest::SRgbaFrame;
+using ktvpokerlib::CKtvPokerLobbyPromoBannersCarousel;
+using libzarn::IDisplayObject;
+using libzarn::IStage;
+
+constexpr int TOLERANCE = 2;
+const char* const LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
+const char* const CAROUSEL = "lobbyPromoBannersCarouselContainer";
+
+void Check(const char* pszName, const CScreenRun::SScreen& screen)
+{
+    SRgbaFrame frame;
+    std::string strError;
+    ASSERT_TRUE(CScreenRun::Run(screen, frame, strError)) << strError;
+    const std::string strName = std::string(pszName) + ".png";
+    EXPECT_TRUE(CReferenceImage::Write(std::string(KTV_FRAMES_OUT_DIR) + "/" + strName, frame.width, frame.height,
+                                       frame.rgba));
+    const std::string strReference = std::string(KTV_REFERENCE_DIR) + "/" + strName;
+    if (const char* pszUpdate = std::getenv("KTV_UPDATE_REFERENCE_FRAMES"); pszUpdate && *pszUpdate == '1') {
+        EXPECT_TRUE(CReferenceImage::Write(strReference, frame.width, frame.height, frame.rgba));
+        return;
+    }
+    int nWidth = 0, nHeight = 0;
+    std::vector<uint8_t> vecExpected;
+    ASSERT_TRUE(CReferenceImage::Read(strReference, nWidth, nHeight, vecExpected)) << strReference;
+    ASSERT_EQ(nWidth, frame.width);
+    ASSERT_EQ(nHeight, frame.height);
+    EXPECT_EQ(CReferenceImage::Compare(nWidth, nHeight, frame.rgba, vecExpected, TOLERANCE), "")
+        << pszName << ": the frame is in " << KTV_FRAMES_OUT_DIR;
+}
+
+// The top bar, content area and bottom bar of the logged-in lobby, as the lobby leaves them after the login.
+void PrepareLoggedInLobby(IStage& stage)
+{
+    IDisplayObject* pVersion = stage.GetDisplayObject(std::string("lobbyTopBarVersionText"));
+    IDisplayObject* pClock = stage.GetDisplayObject(std::string("genericClockControl"));
+    ASSERT_TRUE(pVersion && pClock);
+    libzarn::CLangLocalizer* pLocalizer = libzarn::CBoss::GetInstance()->GetLangLocalizer(nullptr);
+    std::string strVersion = pLocalizer ? pLocalizer->GetText("lobby.navigationMenu.version", true).c_str() : "";
+    if (const size_t nAt = strVersion.find("{0}"); nAt != std::string::npos)
+        strVersion.replace(nAt, 3, "1.0.0 (1)");
+    for (auto [pObject, strText] : {std::pair{pVersion, strVersion}, std::pair{pClock, std::string("18:45")}}) {
+        auto* pText = static_cast<libzarn::ITextField*>(pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
+        ASSERT_NE(pText, nullptr);
+        pText->SetText(strText.c_str());
+    }
+    for (const char* pszId : {"lobbyMainSDIContainer", "lobbyBottomBarButtonsContainer"})
+        stage.GetDisplayObject(std::string(pszId))->SetVisible(true);
+    stage.GetDisplayObject(std::string("lobbyMainMenuButton"))->SetEnabled(true);
+}
+
+// The carousel made over the bundle's container and shown, as the lobby does once logged in.
+std::unique_ptr<CKtvPokerLobbyPromoBannersCarousel> ShowCarousel(IStage& stage, CKtvObject& definitions)
+{
+    definitions.Deserialize(LOBBY);
+    auto upCarousel = std::make_unique<CKtvPokerLobbyPromoBannersCarousel>();
+    EXPECT_TRUE(upCarousel->Create(stage.GetDisplayObjectPtr(std::string(CAROUSEL)), &definitions));
+    EXPECT_TRUE(upCarousel->Show(true));
+    return upCarousel;
+}
+
+// A back-office picture: a horizontal gradient between two colours with a lighter band, as a texture of its own.
+void AddPicture(const char* pszTextureId, uint32_t nLeft, uint32_t nRight)
+{
+    constexpr int W = 240, H = 40;
+    std::vector<unsigned char> pixels(static_cast<size_t>(W) * H * 4);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            unsigned char* p = &pixels[(static_cast<size_t>(y) * W + x) * 4];
+            for (int c = 0; c < 3; ++c) {
+                const int a = static_cast<int>((nLeft >> (16 - 8 * c)) & 0xFF);
+                const int b = static_cast<int>((nRight >> (16 - 8 * c)) & 0xFF);
+                const int v = a + (b - a) * x / (W - 1) + (y > 26 && y < 32 ? 40 : 0);
+                p[c] = static_cast<unsigned char>(v > 255 ? 255 : v); // red, green, blue, then alpha
+            }
+            p[3] = 0xFF;
+        }
+    }
+    libzarn::IVideoDriver* pDriver = libzarn::CBoss::GetInstance()->GetSharedVideoDriver();
+    ASSERT_NE(pDriver, nullptr);
+    libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->AddTexture(
+        pszTextureId, pDriver->AddTexture(pixels.data(), W, H, libzarn::ECF_A8R8G8B8, false, false, false, false),
+        "bobanners");
+}
+
+// Two back-office banners as the server lists them.
+class CBackOfficeBanners : public ktvpokerlib::IKtvPokerPromoBannersService {
+public:
+    int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) override { return -1; }
+    bool InitializeService(const CKtvVariant&) override { return true; }
+    void DestroyService() override {}
+    bool StartService() override { return true; }
+    bool StopService() override { return true; }
+    bool GetBannersList(const TKtvString<char>&, bool, std::vector<ktvpokerlib::SKtvPokerPromoBannerRecord>& vecOut) override
+    {
+        vecOut.clear();
+        const char* const rows[][4] = {
+            {"spring", "https://127.0.0.1/banners/spring.png", "Spring freeroll", "Every Sunday at 18:00"},
+            {"summer", "https://127.0.0.1/banners/summer.png", "Summer series", "Ten tournaments in June"},
+        };
+        for (const auto& row : rows) {
+            ktvpokerlib::SKtvPokerPromoBannerRecord record;
+            record.strId = row[0];
+            record.nProviderType = ktvpokerlib::PROMO_BANNERS_PROVIDER_POKER_BO_DEFINED;
+            record.varData = CKtvVariant(CKtvVariant::VariantMap());
+            record.varData.AddToMap("imgurl_landscape", row[1]);
+            record.varData.AddToMap("subject", row[2]);
+            record.varData.AddToMap("textline1", row[3]);
+            record.varData.AddToMap("tctext", "Terms apply");
+            vecOut.push_back(record);
+        }
+        return true;
+    }
+};
+
+TEST(BannerReferenceFrames, LobbyWithTheStaticBanner)
+{
+    static CTalvekStaticPromoBannersService s_banners;
+    static CKtvObject s_definitions;
+    static std::unique_ptr<CKtvPokerLobbyPromoBannersCarousel> s_upCarousel;
+    CScreenRun::SScreen screen;
+    screen.strDefinition = LOBBY;
+    screen.vecLayoutKeys = {"layout"};
+    screen.fnPrepare = [](IStage& stage) {
+        PrepareLoggedInLobby(stage);
+        ASSERT_TRUE(s_banners.StartService());
+        CKtvPokerLibApplicationFactory::SetServiceQuery([](const char* pszIID, void** ppService) {
+            if (std::string(pszIID) != ktvpokerlib::IKtvPokerPromoBannersService::IID)
+                return false;
+            *ppService = static_cast<ktvpokerlib::IKtvPokerPromoBannersService*>(&s_banners);
+            return true;
+        });
+        s_upCarousel = ShowCarousel(stage, s_definitions);
+        ASSERT_EQ(s_upCarousel->GetPages().size(), 1u);
+    };
+    Check("lobby-static-banner", screen);
+    s_upCarousel.reset();
+}
+
+TEST(BannerReferenceFrames, TwoBackOfficeBannersWithTheirDots)
+{
+    static CBackOfficeBanners s_banners;
+    static CKtvObject s_definitions;
+    static std::unique_ptr<CKtvPokerLobbyPromoBannersCarousel> s_upCarousel;
+    CScreenRun::SScreen screen;
+    screen.strDefinition = LOBBY;
+    screen.vecLayoutKeys = {"layout"};
+    screen.fnPrepare = [](IStage& stage) {
+        PrepareLoggedInLobby(stage);
+        AddPicture("bobanner-spring.png", 0x2A6FB0, 0x123A66);
+        AddPicture("bobanner-summer.png", 0xC8702A, 0x7A3512);
+        CKtvPokerLibApplicationFactory::SetServiceQuery([](const char* pszIID, void** ppService) {
+            if (std::string(pszIID) != ktvpokerlib::IKtvPokerPromoBannersService::IID)
+                return false;
+            *ppService = static_cast<ktvpokerlib::IKtvPokerPromoBannersService*>(&s_banners);
+            return true;
+        });
+        s_upCarousel = ShowCarousel(stage, s_definitions);
+        ASSERT_EQ(s_upCarousel->GetPages().size(), 2u);
+    };
+    Check("lobby-bo-banners", screen);
+    s_upCarousel.reset();
+}
+
+} // namespace
