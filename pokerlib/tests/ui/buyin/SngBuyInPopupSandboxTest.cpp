@@ -17,6 +17,7 @@
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/buyin/support/CSngBuyInDatabase.h"
+#include "pokerlib/tests/ui/buyin/support/TaggedPayload.h"
 #include "pokerlib/tests/ui/buyin/support/SngBuyInDefinition.h"
 #include "pokerlib/ui/buyin/CKtvPokerSngBuyInPopup.h"
 
@@ -29,18 +30,7 @@ namespace {
 constexpr const char* FENCE_JID = "sng000777@game.localhost";
 constexpr uint32_t QUEUE = 31;
 
-// The data of a message the connection handed on whose first two tags are these.
-const CKtvVariant* Tagged(const Message& m, const char* pszTag, const char* pszSubTag)
-{
-    if (m.id != ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED || !m.payload.AsVariantPtr())
-        return nullptr;
-    const CKtvVariant* pData = m.payload.AsVariantPtr()->GetFromMap("data");
-    const CKtvVariant* pTags = pData ? ktvpokerlib::dbread::Find(*pData, "tags") : nullptr;
-    if (!pTags || ktvpokerlib::dbread::String(ktvpokerlib::dbread::At(*pTags, 0)) != pszTag ||
-        ktvpokerlib::dbread::String(ktvpokerlib::dbread::At(*pTags, 1)) != pszSubTag)
-        return nullptr;
-    return ktvpokerlib::dbread::Find(*pData, "payLoad");
-}
+using ktvpokertest::TaggedPayload;
 
 std::string Ticket(uint32_t nId, const char* pszTags)
 {
@@ -86,11 +76,11 @@ protected:
     // The payload of the first answer of this kind the connection handed on.
     const CKtvVariant* WaitFor(const char* pszTag)
     {
-        const auto matches = [&](const Message& m) { return Tagged(m, pszTag, "ok") != nullptr; };
+        const auto matches = [&](const Message& m) { return TaggedPayload(m, pszTag, "ok") != nullptr; };
         m_vecMessages = m_upSession->m_spRecorder->WaitUntil(matches, 20s);
         for (const Message& message : m_vecMessages) {
             if (matches(message))
-                return Tagged(message, pszTag, "ok");
+                return TaggedPayload(message, pszTag, "ok");
         }
         return nullptr;
     }
