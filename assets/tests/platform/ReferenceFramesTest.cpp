@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "assets/tests/platform/support/CScreenRun.h"
+#include "assets/tests/support/CReferenceFrameCheck.h"
 #include "assets/tests/support/CReferenceImage.h"
 #include "client/lobby/welcome/CTalvekWelcomeScreen.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -36,7 +37,6 @@ using ktvbundletest::SRgbaFrame;
 using libzarn::IDisplayObject;
 using libzarn::IStage;
 
-constexpr int TOLERANCE = 2;
 const char* const STARTUP = "app:/assets/startup/startup.rdf.bin";
 const char* const LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
 const char* const TABLE_PRELOADER = "app:/assets/table/tablePreloader-Desktop.rdf.bin";
@@ -69,26 +69,7 @@ void SetText(IDisplayObject& object, const std::string& strText)
 
 void Check(const char* pszName, const CScreenRun::SScreen& screen)
 {
-    SRgbaFrame frame;
-    std::string strError;
-    ASSERT_TRUE(CScreenRun::Run(screen, frame, strError)) << strError;
-    ASSERT_EQ(frame.width, CScreenRun::WIDTH);
-    ASSERT_EQ(frame.height, CScreenRun::HEIGHT);
-    const std::string strName = std::string(pszName) + ".png";
-    EXPECT_TRUE(CReferenceImage::Write(std::string(KTV_FRAMES_OUT_DIR) + "/" + strName, frame.width, frame.height,
-                                       frame.rgba));
-    const std::string strReference = std::string(KTV_REFERENCE_DIR) + "/" + strName;
-    if (const char* pszUpdate = std::getenv("KTV_UPDATE_REFERENCE_FRAMES"); pszUpdate && *pszUpdate == '1') {
-        EXPECT_TRUE(CReferenceImage::Write(strReference, frame.width, frame.height, frame.rgba));
-        return;
-    }
-    int nWidth = 0, nHeight = 0;
-    std::vector<uint8_t> vecExpected;
-    ASSERT_TRUE(CReferenceImage::Read(strReference, nWidth, nHeight, vecExpected)) << strReference;
-    ASSERT_EQ(nWidth, frame.width);
-    ASSERT_EQ(nHeight, frame.height);
-    EXPECT_EQ(CReferenceImage::Compare(nWidth, nHeight, frame.rgba, vecExpected, TOLERANCE), "")
-        << pszName << ": the frame is in " << KTV_FRAMES_OUT_DIR;
+    ktvbundletest::CReferenceFrameCheck::Check(pszName, screen);
 }
 
 TEST(ReferenceFrames, Splash)

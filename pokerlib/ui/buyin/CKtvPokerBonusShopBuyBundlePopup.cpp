@@ -1,3 +1,4 @@
+#include "pokerlib/ui/buyin/CBuyInPopupSteps.h"
 #include "pokerlib/ui/buyin/CKtvPokerBonusShopBuyBundlePopup.h"
 
 #include <algorithm>
@@ -122,12 +123,12 @@ int64_t CKtvPokerBonusShopBuyBundlePopup::GetTotal() const
 
 bool CKtvPokerBonusShopBuyBundlePopup::Create(const std::shared_ptr<libzarn::IDisplayObject>& container, CKtvObject*)
 {
-    libzarn::IStage* pStage = container ? container->GetStage() : nullptr;
-    if (!m_pBonusShopBundlesTable || !m_pBalanceTable || !pStage || !container->GetID() || !*container->GetID())
+    if (!m_pBonusShopBundlesTable || !m_pBalanceTable)
         return false;
-    m_strContainerId = container->GetID();
+    libzarn::IStage* pStage = CBuyInPopupSteps::TakeContainer(container, m_strContainerId);
+    if (!pStage)
+        return false;
     CKtvStageLock lock(pStage);
-    container->SetVisible(false);
     m_bVisible = false;
     AssignObjects(pStage);
     m_pStage = pStage;
@@ -162,12 +163,8 @@ void CKtvPokerBonusShopBuyBundlePopup::AssignObjects(libzarn::IStage* pStage)
 {
     if (!pStage)
         return;
-    __SDisplayObjectsSet__& set = m_mapDisplayObjectsSets.Select(pStage);
-    if (!set.bBound) {
-        LookUpChildren(pStage, set);
-        set.bBound = true;
-    }
-    m_pDisplayObjectsSet = &set;
+    m_pDisplayObjectsSet = &CBuyInPopupSteps::SelectBound(
+        m_mapDisplayObjectsSets, pStage, [&](__SDisplayObjectsSet__& set) { LookUpChildren(pStage, set); });
 }
 
 void CKtvPokerBonusShopBuyBundlePopup::Open(uint32_t nBundleId)

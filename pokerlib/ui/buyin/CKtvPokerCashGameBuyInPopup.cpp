@@ -1,3 +1,4 @@
+#include "pokerlib/ui/buyin/CBuyInPopupSteps.h"
 #include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopup.h"
 
 #include <string>
@@ -83,14 +84,9 @@ CKtvPokerCashGameBuyInPopup::~CKtvPokerCashGameBuyInPopup()
 bool CKtvPokerCashGameBuyInPopup::Create(const std::shared_ptr<libzarn::IDisplayObject>& container,
                                          CKtvObject* pDefinitions)
 {
-    libzarn::IStage* pStage = container ? container->GetStage() : nullptr;
-    if (!pStage || !container->GetID() || !*container->GetID())
+    libzarn::IStage* pStage = CBuyInPopupSteps::TakeContainer(container, m_strContainerId);
+    if (!pStage)
         return false;
-    m_strContainerId = container->GetID();
-    {
-        CKtvStageLock lock(pStage);
-        container->SetVisible(false);
-    }
     m_bVisible = false;
     const CKtvObject definitions = pDefinitions ? *pDefinitions : CKtvObject();
     CKtvObject configuration;
@@ -367,10 +363,7 @@ void CKtvPokerCashGameBuyInPopup::SetMoveableAreaOffset(bool bWithAvatar)
     const int nApplied = bWithAvatar ? 1 : 0;
     if (!pSet || !pSet->pMainMoveableArea || pSet->nMoveableAreaOffset == nApplied)
         return;
-    const CKtvVariant* pEntry =
-        dbread::Find(pSet->pMainMoveableArea->GetTag(), bWithAvatar ? "withAvatarSelection" : "withoutAvatarSelection");
-    if (pEntry)
-        pSet->pMainMoveableArea->SetPropertiesAsVariant(*pEntry);
+    CBuyInPopupSteps::ApplyMoveableAreaOffset(pSet->pMainMoveableArea, bWithAvatar);
     pSet->nMoveableAreaOffset = nApplied;
 }
 

@@ -1,6 +1,7 @@
 // The cash-game buy-in popup's framework messages: clicks, the amount box, the ticket list, the toggle, the
 // broadcasts it follows and the buy-in allowance of the jurisdiction service.
 
+#include "pokerlib/ui/buyin/CBuyInPopupSteps.h"
 #include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopup.h"
 
 #include "framework/app/FrameworkMessageIds.h"
@@ -224,18 +225,8 @@ int CKtvPokerCashGameBuyInPopup::OnAllowanceMessage(int nId, const CKtvVariant& 
 
 void CKtvPokerCashGameBuyInPopup::ShowRealityCheckError()
 {
-    const TKtvString<char> strText = Localized("realityCheck.message.genericError");
-    if (auto spManager = CKtvPokerLibApplicationFactory::GetAppOneWindowModeManager()) {
-        IKtvPokerAppOneWindowModeManager::SModalMessageBoxShowData box;
-        box.strText = strText;
-        box.nButtons = 1;
-        spManager->ShowModalMessageBox(box);
-        return;
-    }
-    CKtvVariant payload;
-    payload.AddToMap("text", strText);
-    payload.AddToMap("buttons", 1u);
-    m_pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX, payload);
+    CBuyInPopupSteps::ShowMessageBox(m_pStage, Localized("realityCheck.message.genericError"),
+                                     ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX);
 }
 
 } // namespace ktvpokerlib

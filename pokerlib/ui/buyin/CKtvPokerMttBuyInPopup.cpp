@@ -1,3 +1,4 @@
+#include "pokerlib/ui/buyin/CBuyInPopupSteps.h"
 #include "pokerlib/ui/buyin/CKtvPokerMttBuyInPopup.h"
 
 #include <algorithm>
@@ -167,14 +168,9 @@ std::vector<CTournamentTicketDBTableRecord> CKtvPokerMttBuyInPopup::GetTickets()
 bool CKtvPokerMttBuyInPopup::Create(const std::shared_ptr<libzarn::IDisplayObject>& container,
                                     CKtvObject* pDefinitions)
 {
-    libzarn::IStage* pStage = container ? container->GetStage() : nullptr;
-    if (!pStage || !container->GetID() || !*container->GetID())
+    libzarn::IStage* pStage = CBuyInPopupSteps::TakeContainer(container, m_strContainerId);
+    if (!pStage)
         return false;
-    m_strContainerId = container->GetID();
-    {
-        CKtvStageLock lock(pStage);
-        container->SetVisible(false);
-    }
     m_bVisible = false;
     const TKtvString<char> strPrefix = dbread::String(dbread::Find(container->GetTag(), "ticketsListProviderPrefix"));
     if (!dbread::Find(container->GetTag(), "ticketsListProviderPrefix"))

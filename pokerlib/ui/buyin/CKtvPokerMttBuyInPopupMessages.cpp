@@ -1,6 +1,7 @@
 // The tournament registration popup's framework messages (clicks, the password box, the ticket list, the timer, the
 // server's answers, the buy-in allowance), its closing, the orientation change and the tournament logo.
 
+#include "pokerlib/ui/buyin/CBuyInPopupSteps.h"
 #include "pokerlib/ui/buyin/CKtvPokerMttBuyInPopup.h"
 
 #include <algorithm>
@@ -265,35 +266,19 @@ void CKtvPokerMttBuyInPopup::OnServerAnswer(bool bAccepted, const CKtvVariant& d
 
 int CKtvPokerMttBuyInPopup::OnAllowanceMessage(int nId, const CKtvVariant& data)
 {
-    // Only the popup whose request the broadcast names acts: another view's failure closes nothing here.
-    if (m_nComplianceRequestId <= 0 || !dbread::IsNumber(&data) || dbread::Int64(&data) != m_nComplianceRequestId)
-        return MESSAGE_PASSED_ON;
-    if (nId == IKtvPokerJurisdictionService::ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_STARTED) {
-        m_pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST, data);
-    } else if (nId == IKtvPokerJurisdictionService::ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_COMPLETED) {
-        CKtvStageLock lock(m_pStage);
-        UpdateBuyInButtonsEnabledState();
-    } else {
-        ShowRealityCheckError();
-        Show(false);
-    }
-    return MESSAGE_CONSUMED;
+    return CBuyInPopupSteps::OnAllowanceMessage(
+        m_pStage, m_nComplianceRequestId, nId, data, ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST,
+        [this] { UpdateBuyInButtonsEnabledState(); },
+        [this] {
+            ShowRealityCheckError();
+            Show(false);
+        });
 }
 
 void CKtvPokerMttBuyInPopup::ShowRealityCheckError()
 {
-    const TKtvString<char> strText = Localized("realityCheck.message.genericError");
-    if (auto spManager = CKtvPokerLibApplicationFactory::GetAppOneWindowModeManager()) {
-        IKtvPokerAppOneWindowModeManager::SModalMessageBoxShowData box;
-        box.strText = strText;
-        box.nButtons = 1;
-        spManager->ShowModalMessageBox(box);
-        return;
-    }
-    CKtvVariant payload;
-    payload.AddToMap("text", strText);
-    payload.AddToMap("buttons", 1u);
-    m_pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX, payload);
+    CBuyInPopupSteps::ShowMessageBox(m_pStage, Localized("realityCheck.message.genericError"),
+                                     ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX);
 }
 
 void CKtvPokerMttBuyInPopup::ClearLogo()

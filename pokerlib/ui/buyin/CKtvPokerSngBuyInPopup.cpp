@@ -28,6 +28,7 @@
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
+#include "pokerlib/ui/buyin/CBuyInPopupSteps.h"
 #include "pokerlib/ui/buyin/CPopupAvatarSelector.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/controls/ViewLookups.h"
@@ -118,12 +119,10 @@ bool CKtvPokerSngBuyInPopup::NativeTotal(int64_t nTotal, double dRate, int64_t& 
 bool CKtvPokerSngBuyInPopup::Create(const std::shared_ptr<libzarn::IDisplayObject>& container,
                                     CKtvObject* pDefinitions)
 {
-    libzarn::IStage* pStage = container ? container->GetStage() : nullptr;
-    if (!pStage || !container->GetID() || !*container->GetID())
+    libzarn::IStage* pStage = CBuyInPopupSteps::TakeContainer(container, m_strContainerId);
+    if (!pStage)
         return false;
-    m_strContainerId = container->GetID();
     CKtvStageLock lock(pStage);
-    container->SetVisible(false);
     m_bVisible = false;
     AssignObjects(pStage);
     auto spSelector = std::make_shared<CPopupAvatarSelector>();
@@ -189,12 +188,8 @@ void CKtvPokerSngBuyInPopup::AssignObjects(libzarn::IStage* pStage)
 {
     if (!pStage)
         return;
-    __SDisplayObjectsSet__& set = m_mapDisplayObjectsSets.Select(pStage);
-    if (!set.bBound) {
-        LookUpChildren(pStage, set);
-        set.bBound = true;
-    }
-    m_pDisplayObjectsSet = &set;
+    m_pDisplayObjectsSet = &CBuyInPopupSteps::SelectBound(
+        m_mapDisplayObjectsSets, pStage, [&](__SDisplayObjectsSet__& set) { LookUpChildren(pStage, set); });
 }
 
 void CKtvPokerSngBuyInPopup::Open(uint32_t nQueueId, ePopupLayoutType eLayoutType)
@@ -212,14 +207,8 @@ void CKtvPokerSngBuyInPopup::Open(uint32_t nQueueId, ePopupLayoutType eLayoutTyp
     m_eLayoutType = eLayoutType;
     m_bBalanceRevealed = false;
     m_bAllowanceRequested = false;
-    CKtvVariant value;
-    if (m_pUserSettingsTable && m_pUserSettingsTable->GetValue("showBalance", value) && dbread::IsScalar(&value))
-        m_bShowBalance = dbread::Bool(&value, m_bShowBalance);
-    if (m_eLayoutType == POPUP_LAYOUT_LOBBY && m_pUserSettingsTable &&
-        m_pUserSettingsTable->GetValue(SETTING_NUMBER_OF_TABLES, value) && dbread::IsNumber(&value))
-        m_nNumberOfTables = dbread::Int(&value, 1);
-    // A stored count of 0 or less still joins one table.
-    m_nNumberOfTables = std::max(1, m_nNumberOfTables);
+    m_nNumberOfTables = CBuyInPopupSteps::ReadOpeningSettings(m_pUserSettingsTable, SETTING_NUMBER_OF_TABLES,
+                                                               m_eLayoutType == POPUP_LAYOUT_LOBBY, m_bShowBalance);
     SetMoveableAreaOffset(true);
     if (m_pAvatarSelector) {
         m_pAvatarSelector->SetReadOnly(false);
@@ -472,12 +461,8 @@ void CKtvPokerSngBuyInPopup::UpdateBalanceFieldValue()
 
 void CKtvPokerSngBuyInPopup::SetMoveableAreaOffset(bool bWithAvatar)
 {
-    __SDisplayObjectsSet__* pSet = m_pDisplayObjectsSet;
-    if (!pSet || !pSet->pMainMoveableArea)
-        return;
-    if (const CKtvVariant* pEntry = dbread::Find(pSet->pMainMoveableArea->GetTag(),
-                                                 bWithAvatar ? "withAvatarSelection" : "withoutAvatarSelection"))
-        pSet->pMainMoveableArea->SetPropertiesAsVariant(*pEntry);
+    if (m_pDisplayObjectsSet)
+        CBuyInPopupSteps::ApplyMoveableAreaOffset(m_pDisplayObjectsSet->pMainMoveableArea, bWithAvatar);
 }
 
 bool CKtvPokerSngBuyInPopup::Show(bool bShow)
@@ -528,18 +513,8 @@ void CKtvPokerSngBuyInPopup::Play()
 
 void CKtvPokerSngBuyInPopup::ShowRealityCheckError()
 {
-    const TKtvString<char> strText = Localized("realityCheck.message.genericError");
-    if (auto spManager = CKtvPokerLibApplicationFactory::GetAppOneWindowModeManager()) {
-        IKtvPokerAppOneWindowModeManager::SModalMessageBoxShowData box;
-        box.strText = strText;
-        box.nButtons = 1;
-        spManager->ShowModalMessageBox(box);
-        return;
-    }
-    CKtvVariant payload;
-    payload.AddToMap("text", strText);
-    payload.AddToMap("buttons", 1u);
-    m_pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX, payload);
+    CBuyInPopupSteps::ShowMessageBox(m_pStage, Localized("realityCheck.message.genericError"),
+                                     ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX);
 }
 
 } // namespace ktvpokerlib

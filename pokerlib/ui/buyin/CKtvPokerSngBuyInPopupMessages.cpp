@@ -7,6 +7,7 @@
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/displayobject/CCheckBox2.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
+#include "pokerlib/ui/buyin/CBuyInPopupSteps.h"
 #include "pokerlib/ui/buyin/CPopupAvatarSelector.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 
@@ -63,19 +64,13 @@ int CKtvPokerSngBuyInPopup::OnMessage(libzarn::IDisplayObject* pTarget, int nId,
 
 int CKtvPokerSngBuyInPopup::OnAllowanceMessage(int nId, const CKtvVariant& data)
 {
-    // Only the popup whose request the broadcast names acts: another view's failure closes nothing here.
-    if (m_nComplianceRequestId <= 0 || !dbread::IsNumber(&data) || dbread::Int64(&data) != m_nComplianceRequestId)
-        return MESSAGE_PASSED_ON;
-    if (nId == IKtvPokerJurisdictionService::ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_STARTED) {
-        m_pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST, data);
-    } else if (nId == IKtvPokerJurisdictionService::ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_COMPLETED) {
-        CKtvStageLock lock(m_pStage);
-        UpdateGameData();
-    } else {
-        ShowRealityCheckError();
-        Show(false);
-    }
-    return MESSAGE_CONSUMED;
+    return CBuyInPopupSteps::OnAllowanceMessage(
+        m_pStage, m_nComplianceRequestId, nId, data, ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST,
+        [this] { UpdateGameData(); },
+        [this] {
+            ShowRealityCheckError();
+            Show(false);
+        });
 }
 
 int CKtvPokerSngBuyInPopup::OnClick(libzarn::IDisplayObject* pTarget)

@@ -34,6 +34,7 @@
 #include "pokerlib/services/promotions/SPromotionServiceFilter.h"
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
+#include "pokerlib/ui/buyin/CBuyInPopupSteps.h"
 #include "pokerlib/ui/buyin/CPopupAvatarSelector.h"
 #include "pokerlib/ui/buyin/CZentrixBuyInPopupGameTypeSelectorDataProvider.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
@@ -186,12 +187,10 @@ int CZentrixBuyInPopup::ClosestBuyInPosition(const std::vector<int64_t>& vecSort
 
 bool CZentrixBuyInPopup::Create(const std::shared_ptr<libzarn::IDisplayObject>& container, CKtvObject* pDefinitions)
 {
-    libzarn::IStage* pStage = container ? container->GetStage() : nullptr;
-    if (!pDefinitions || !pStage || !container->GetID() || !*container->GetID())
+    libzarn::IStage* pStage = pDefinitions ? CBuyInPopupSteps::TakeContainer(container, m_strContainerId) : nullptr;
+    if (!pStage)
         return false;
-    m_strContainerId = container->GetID();
     CKtvStageLock lock(pStage);
-    container->SetVisible(false);
     m_bVisible = false;
     const CKtvVariant* pDefId = dbread::Find(container->GetTag(), "configurationDefId");
     CKtvVariant configuration;
@@ -281,12 +280,8 @@ void CZentrixBuyInPopup::AssignObjects(libzarn::IStage* pStage)
 {
     if (!pStage)
         return;
-    __SDisplayObjectsSet__& set = m_mapDisplayObjectsSets.Select(pStage);
-    if (!set.bBound) {
-        LookUpChildren(pStage, set);
-        set.bBound = true;
-    }
-    m_pDisplayObjectsSet = &set;
+    m_pDisplayObjectsSet = &CBuyInPopupSteps::SelectBound(
+        m_mapDisplayObjectsSets, pStage, [&](__SDisplayObjectsSet__& set) { LookUpChildren(pStage, set); });
 }
 
 void CZentrixBuyInPopup::Open(uint32_t nQueueId, ePopupLayoutType eLayoutType)
@@ -304,14 +299,8 @@ void CZentrixBuyInPopup::Open(uint32_t nQueueId, ePopupLayoutType eLayoutType)
     m_eLayoutType = eLayoutType;
     m_bBalanceRevealed = false;
     m_bAllowanceRequested = false;
-    CKtvVariant value;
-    if (m_pUserSettingsTable && m_pUserSettingsTable->GetValue("showBalance", value) && dbread::IsScalar(&value))
-        m_bShowBalance = dbread::Bool(&value, m_bShowBalance);
-    if (m_eLayoutType == POPUP_LAYOUT_LOBBY && m_pUserSettingsTable &&
-        m_pUserSettingsTable->GetValue(SETTING_NUMBER_OF_TABLES, value) && dbread::IsNumber(&value))
-        m_nNumberOfTables = dbread::Int(&value, 1);
-    // A stored count of 0 or less still joins one table.
-    m_nNumberOfTables = std::max(1, m_nNumberOfTables);
+    m_nNumberOfTables = CBuyInPopupSteps::ReadOpeningSettings(m_pUserSettingsTable, SETTING_NUMBER_OF_TABLES,
+                                                               m_eLayoutType == POPUP_LAYOUT_LOBBY, m_bShowBalance);
     m_bBoostPromoActive =
         m_pPromotionsHelperService && m_pPromotionsHelperService->GetPromotionProviderById(BOOST_PROMOTION_ID, true);
     SetMoveableAreaOffset(true);

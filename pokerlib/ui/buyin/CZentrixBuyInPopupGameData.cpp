@@ -27,6 +27,7 @@
 #include "pokerlib/services/promotions/SPromotionServiceFilter.h"
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
+#include "pokerlib/ui/buyin/CBuyInPopupSteps.h"
 #include "pokerlib/ui/buyin/CPopupAvatarSelector.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
@@ -317,12 +318,8 @@ void CZentrixBuyInPopup::UpdateBalanceFieldValue()
 
 void CZentrixBuyInPopup::SetMoveableAreaOffset(bool bWithAvatar)
 {
-    __SDisplayObjectsSet__* pSet = m_pDisplayObjectsSet;
-    if (!pSet || !pSet->pMainMoveableArea)
-        return;
-    if (const CKtvVariant* pEntry = dbread::Find(pSet->pMainMoveableArea->GetTag(),
-                                                 bWithAvatar ? "withAvatarSelection" : "withoutAvatarSelection"))
-        pSet->pMainMoveableArea->SetPropertiesAsVariant(*pEntry);
+    if (m_pDisplayObjectsSet)
+        CBuyInPopupSteps::ApplyMoveableAreaOffset(m_pDisplayObjectsSet->pMainMoveableArea, bWithAvatar);
 }
 
 bool CZentrixBuyInPopup::Show(bool bShow)
@@ -373,18 +370,8 @@ void CZentrixBuyInPopup::Play()
 
 void CZentrixBuyInPopup::ShowRealityCheckError()
 {
-    const TKtvString<char> strText = Localized("realityCheck.message.genericError");
-    if (auto spManager = CKtvPokerLibApplicationFactory::GetAppOneWindowModeManager()) {
-        IKtvPokerAppOneWindowModeManager::SModalMessageBoxShowData box;
-        box.strText = strText;
-        box.nButtons = 1;
-        spManager->ShowModalMessageBox(box);
-        return;
-    }
-    CKtvVariant payload;
-    payload.AddToMap("text", strText);
-    payload.AddToMap("buttons", 1u);
-    m_pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX, payload);
+    CBuyInPopupSteps::ShowMessageBox(m_pStage, Localized("realityCheck.message.genericError"),
+                                     ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX);
 }
 
 } // namespace ktvpokerlib

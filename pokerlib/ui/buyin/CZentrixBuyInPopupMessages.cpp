@@ -17,6 +17,7 @@
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
 #include "pokerlib/services/promotions/IDailySpecialsPromotionProviderItem.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
+#include "pokerlib/ui/buyin/CBuyInPopupSteps.h"
 #include "pokerlib/ui/buyin/CPopupAvatarSelector.h"
 #include "pokerlib/ui/buyin/CZentrixBuyInPopupGameTypeSelectorDataProvider.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
@@ -115,20 +116,14 @@ int CZentrixBuyInPopup::OnBroadcast(int nId, const CKtvVariant& data)
 
 int CZentrixBuyInPopup::OnAllowanceMessage(int nId, const CKtvVariant& data)
 {
-    // Only the popup whose request the broadcast names acts: another view's failure closes nothing here (at a
-    // multiplier table this popup is the only way to buy in).
-    if (m_nComplianceRequestId <= 0 || !dbread::IsNumber(&data) || dbread::Int64(&data) != m_nComplianceRequestId)
-        return MESSAGE_PASSED_ON;
-    if (nId == IKtvPokerJurisdictionService::ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_STARTED) {
-        m_pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST, data);
-    } else if (nId == IKtvPokerJurisdictionService::ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_COMPLETED) {
-        CKtvStageLock lock(m_pStage);
-        UpdateGameData();
-    } else {
-        ShowRealityCheckError();
-        Show(false);
-    }
-    return MESSAGE_CONSUMED;
+    // At a multiplier table this popup is the only way to buy in: another view's failure must not close it.
+    return CBuyInPopupSteps::OnAllowanceMessage(
+        m_pStage, m_nComplianceRequestId, nId, data, ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST,
+        [this] { UpdateGameData(); },
+        [this] {
+            ShowRealityCheckError();
+            Show(false);
+        });
 }
 
 bool CZentrixBuyInPopup::ReadExcludeSwitch(const Tags& vecTags) const

@@ -22,6 +22,7 @@
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/buyin/support/CMttBuyInDatabase.h"
+#include "pokerlib/tests/ui/buyin/support/TaggedPayload.h"
 #include "pokerlib/tests/ui/buyin/support/MttBuyInDefinition.h"
 #include "pokerlib/ui/buyin/CKtvPokerMttBuyInPopup.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
@@ -34,18 +35,7 @@ namespace {
 
 constexpr const char* FENCE_JID = "mtt000777@game.localhost";
 
-// The data of a message the connection handed on whose first two tags are these.
-const CKtvVariant* Tagged(const Message& m, const char* pszTag, const char* pszSubTag)
-{
-    if (m.id != ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED || !m.payload.AsVariantPtr())
-        return nullptr;
-    const CKtvVariant* pData = m.payload.AsVariantPtr()->GetFromMap("data");
-    const CKtvVariant* pTags = pData ? ktvpokerlib::dbread::Find(*pData, "tags") : nullptr;
-    if (!pTags || ktvpokerlib::dbread::String(ktvpokerlib::dbread::At(*pTags, 0)) != pszTag ||
-        ktvpokerlib::dbread::String(ktvpokerlib::dbread::At(*pTags, 1)) != pszSubTag)
-        return nullptr;
-    return ktvpokerlib::dbread::Find(*pData, "payLoad");
-}
+using ktvpokertest::TaggedPayload;
 
 class MttBuyInPopupSandboxTest : public ::testing::Test {
 protected:
@@ -97,13 +87,13 @@ protected:
     const CKtvVariant* WaitFor(const char* pszTag, const char* pszSubTag, Predicate predicate)
     {
         const auto matches = [&](const Message& m) {
-            const CKtvVariant* pPayload = Tagged(m, pszTag, pszSubTag);
+            const CKtvVariant* pPayload = TaggedPayload(m, pszTag, pszSubTag);
             return pPayload && predicate(*pPayload);
         };
         m_vecMessages = m_upSession->m_spRecorder->WaitUntil(matches, 20s);
         for (const Message& message : m_vecMessages) {
             if (matches(message))
-                return Tagged(message, pszTag, pszSubTag);
+                return TaggedPayload(message, pszTag, pszSubTag);
         }
         return nullptr;
     }
