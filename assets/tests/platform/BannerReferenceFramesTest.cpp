@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "assets/tests/platform/support/CScreenRun.h"
-#include "assets/tests/support/CReferenceImage.h"
+#include "assets/tests/support/CReferenceFrameCheck.h"
 #include "client/manager/CTalvekStaticPromoBannersService.h"
 #include "framework/app/CBoss.h"
 #include "framework/assets/CAssetsManager.h"
@@ -27,37 +27,17 @@
 
 namespace {
 
-using ktvbundletest::CReferenceImage;
 using ktvbundletest::CScreenRun;
-using ktvbundletest::SRgbaFrame;
 using ktvpokerlib::CKtvPokerLobbyPromoBannersCarousel;
 using libzarn::IDisplayObject;
 using libzarn::IStage;
 
-constexpr int TOLERANCE = 2;
 const char* const LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
 const char* const CAROUSEL = "lobbyPromoBannersCarouselContainer";
 
 void Check(const char* pszName, const CScreenRun::SScreen& screen)
 {
-    SRgbaFrame frame;
-    std::string strError;
-    ASSERT_TRUE(CScreenRun::Run(screen, frame, strError)) << strError;
-    const std::string strName = std::string(pszName) + ".png";
-    EXPECT_TRUE(CReferenceImage::Write(std::string(KTV_FRAMES_OUT_DIR) + "/" + strName, frame.width, frame.height,
-                                       frame.rgba));
-    const std::string strReference = std::string(KTV_REFERENCE_DIR) + "/" + strName;
-    if (const char* pszUpdate = std::getenv("KTV_UPDATE_REFERENCE_FRAMES"); pszUpdate && *pszUpdate == '1') {
-        EXPECT_TRUE(CReferenceImage::Write(strReference, frame.width, frame.height, frame.rgba));
-        return;
-    }
-    int nWidth = 0, nHeight = 0;
-    std::vector<uint8_t> vecExpected;
-    ASSERT_TRUE(CReferenceImage::Read(strReference, nWidth, nHeight, vecExpected)) << strReference;
-    ASSERT_EQ(nWidth, frame.width);
-    ASSERT_EQ(nHeight, frame.height);
-    EXPECT_EQ(CReferenceImage::Compare(nWidth, nHeight, frame.rgba, vecExpected, TOLERANCE), "")
-        << pszName << ": the frame is in " << KTV_FRAMES_OUT_DIR;
+    ktvbundletest::CReferenceFrameCheck::Check(pszName, screen);
 }
 
 // The top bar, content area and bottom bar of the logged-in lobby, as the lobby leaves them after the login.

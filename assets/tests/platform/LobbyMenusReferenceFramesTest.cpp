@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "assets/tests/platform/support/CScreenRun.h"
-#include "assets/tests/support/CReferenceImage.h"
+#include "assets/tests/support/CReferenceFrameCheck.h"
 #include "client/lobby/bottombar/CTalvekLobbyUnreadMessagesButton.h"
 #include "client/lobby/slidemenu/CTalvekLobbySlideMenu.h"
 #include "framework/app/CBoss.h"
@@ -25,13 +25,10 @@
 
 namespace {
 
-using ktvbundletest::CReferenceImage;
 using ktvbundletest::CScreenRun;
-using ktvbundletest::SRgbaFrame;
 using libzarn::IDisplayObject;
 using libzarn::IStage;
 
-constexpr int TOLERANCE = 2;
 const char* const LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
 
 std::string Label(const char* pszLabel, const std::string& strArgument = "")
@@ -61,26 +58,7 @@ void SetText(IDisplayObject& object, const std::string& strText)
 
 void Check(const char* pszName, const CScreenRun::SScreen& screen)
 {
-    SRgbaFrame frame;
-    std::string strError;
-    ASSERT_TRUE(CScreenRun::Run(screen, frame, strError)) << strError;
-    ASSERT_EQ(frame.width, CScreenRun::WIDTH);
-    ASSERT_EQ(frame.height, CScreenRun::HEIGHT);
-    const std::string strName = std::string(pszName) + ".png";
-    EXPECT_TRUE(CReferenceImage::Write(std::string(KTV_FRAMES_OUT_DIR) + "/" + strName, frame.width, frame.height,
-                                       frame.rgba));
-    const std::string strReference = std::string(KTV_REFERENCE_DIR) + "/" + strName;
-    if (const char* pszUpdate = std::getenv("KTV_UPDATE_REFERENCE_FRAMES"); pszUpdate && *pszUpdate == '1') {
-        EXPECT_TRUE(CReferenceImage::Write(strReference, frame.width, frame.height, frame.rgba));
-        return;
-    }
-    int nWidth = 0, nHeight = 0;
-    std::vector<uint8_t> vecExpected;
-    ASSERT_TRUE(CReferenceImage::Read(strReference, nWidth, nHeight, vecExpected)) << strReference;
-    ASSERT_EQ(nWidth, frame.width);
-    ASSERT_EQ(nHeight, frame.height);
-    EXPECT_EQ(CReferenceImage::Compare(nWidth, nHeight, frame.rgba, vecExpected, TOLERANCE), "")
-        << pszName << ": the frame is in " << KTV_FRAMES_OUT_DIR;
+    ktvbundletest::CReferenceFrameCheck::Check(pszName, screen);
 }
 
 // The lobby once logged in: version and clock in the top bar, the content area and the bottom bar shown.
