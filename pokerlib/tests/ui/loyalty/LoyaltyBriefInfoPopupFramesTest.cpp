@@ -17,6 +17,7 @@
 #include "pokerlib/ui/loyalty/CKtvPokerLoyaltyBriefInfoPopup.h"
 
 using ktvpokerlib::CKtvPokerLoyaltyBriefInfoPopup;
+using Popup = ktvpokerlib::CKtvPokerLoyaltyBriefInfoPopup;
 using ktvpokertest::CHeadlessWindows;
 using ktvpokertest::Json;
 
@@ -171,8 +172,7 @@ TEST_F(LoyaltyBriefInfoPopupFramesTest, ItsButtonsAnswerTheWindowsClicks)
         for (const auto& message : witness.Collect())
             bSeen = bSeen || message.id == c.nBroadcast;
         EXPECT_TRUE(bSeen);
-        EXPECT_EQ(m_upHarness->Posted(CKtvPokerLoyaltyBriefInfoPopup::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_POPUP_HIDDEN).size(),
-                  1u);
+        EXPECT_EQ(m_upHarness->Posted(Popup::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_POPUP_HIDDEN).size(), 1u);
     }
 }
 

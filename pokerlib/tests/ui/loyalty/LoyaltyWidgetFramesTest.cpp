@@ -117,11 +117,12 @@ TEST_F(LoyaltyWidgetFramesTest, AClickOfTheWindowsPointerAsksForTheBriefInfoWith
     } const cases[] = {{"on the ring", CX + R, CY, true}, {"beside the badge", 40, 40, false}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszWhat);
-        const size_t nBefore = m_harness.Posted(CKtvPokerLoyaltyWidgetCtrl::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_SHOW).size();
+        constexpr int ASK = CKtvPokerLoyaltyWidgetCtrl::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_SHOW;
+        const size_t nBefore = m_harness.Posted(ASK).size();
         ktvpokertest::CHeadlessWindows::UserClick(m_harness.Window(), libzarn::TPoint<int>(c.x, c.y));
         ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
         ASSERT_TRUE(m_harness.Pump());
-        const auto posted = m_harness.Posted(CKtvPokerLoyaltyWidgetCtrl::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_SHOW);
+        const auto posted = m_harness.Posted(ASK);
         ASSERT_EQ(posted.size(), nBefore + (c.bAsks ? 1 : 0));
         if (c.bAsks) {
             const CKtvVariant* pTable = posted.back().payload.GetFromMap("tableId");
