@@ -3,6 +3,8 @@
 // selected frame) through GetDisplayObject with the row recycled; the bare loop does the same index-path lookups
 // in each cell (four: the normal frame is not looked up beside a selected one) and the same setters on the same
 // row objects with the records at hand (goal 1.3x).
+// A list view of three visible rows scrolls the 64 rows one row (40 pixels) per frame, down to the end and back;
+// its baseline is the same list over a provider that hands the recycled row back unchanged (goal 1.3x a frame).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,6 +15,10 @@
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/CMeasureConstraint.h"
+#include "framework/displayobj/lists/CListView.h"
+#include "framework/stage/CStage.h"
+#include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "pokerlib/displayobject/CKtvPokerAvatar.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityCreateViewListViewDataProvider.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
@@ -100,6 +106,65 @@ struct SGrid {
     }
 };
 
+// The grid's provider that hands a recycled row back as it is: the list's own cost of a scrolled frame.
+class CUnchangedRowsProvider : public Provider {
+public:
+    std::shared_ptr<libzarn::IDisplayObject> GetDisplayObject(
+        int nPosition, const std::shared_ptr<libzarn::IDisplayObject>& recycled) override
+    {
+        return recycled ? recycled : Provider::GetDisplayObject(nPosition, recycled);
+    }
+};
+
+// A list of three visible rows over a provider of the 256 avatars.
+template <typename TProvider>
+struct SScrolledList {
+    SCreator creator;
+    ktvtest::CRecordingWindow window{libzarn::TSize<int>(400, 300)};
+    std::shared_ptr<libzarn::CStage> stage = std::make_shared<libzarn::CStage>(&window);
+    std::shared_ptr<libzarn::CListView> list = libzarn::CListView::Create();
+    std::shared_ptr<TProvider> provider = std::make_shared<TProvider>();
+    std::vector<Record> records;
+    int nRow = 0;
+    int nDirection = 1;
+
+    SScrolledList()
+    {
+        const CKtvVariant definitions =
+            Json(R"({"defCreateIdentityViewListItemLandscape": {"type": "group", "width": 200, "height": 40,
+                "layout_size": [200, 40], )" + Row().substr(std::string(R"({"type": "group", )").size()) + "}");
+        provider->Initialize(CKtvObject(&definitions.AsMap()));
+        for (int n = 0; n < ROWS * 4; ++n)
+            records.push_back({501 + n % 24, n % 5 == 0, n % 7 == 0});
+        provider->SetAvatarsList(&records);
+        provider->SetCurrentAvatarId(503);
+        stage->SetSize(400, 300);
+        stage->AddChild(list, false);
+        list->SetDataProvider(provider);
+        using MC = libzarn::CMeasureConstraint;
+        list->Measure(MC::Make(200, MC::EXACTLY), MC::Make(120, MC::EXACTLY));
+        list->Layout(0, 0, 200, 120);
+        list->UpdateFrame(16);
+    }
+    // One frame: a row further, turning at either end.
+    void Frame()
+    {
+        if (nRow + nDirection < 0 || nRow + nDirection > ROWS - 3)
+            nDirection = -nDirection;
+        nRow += nDirection;
+        list->ScrollListViewItemsBy(-40 * nDirection, false, true);
+        list->UpdateFrame(16);
+    }
+};
+
+void avatar_grid_list_scroll(benchmark::State& state)
+{
+    SScrolledList<Provider> grid;
+    SScrolledList<CUnchangedRowsProvider> unchanged;
+    ktvbench::RunPaired(state, [&] { grid.Frame(); }, [&] { unchanged.Frame(); });
+}
+BENCHMARK(avatar_grid_list_scroll)->UseManualTime();
+
 void avatar_grid_recycled_rows(benchmark::State& state)
 {
     SGrid grid;
@@ -111,5 +176,5 @@ BENCHMARK(avatar_grid_recycled_rows)->UseManualTime();
 
 int main(int argc, char** argv)
 {
-    return ktvbench::RunAndReport(argc, argv, {{"avatar_grid_recycled_rows", 1.3}});
+    return ktvbench::RunAndReport(argc, argv, {{"avatar_grid_recycled_rows", 1.3}, {"avatar_grid_list_scroll", 1.3}});
 }

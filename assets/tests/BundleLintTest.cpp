@@ -86,7 +86,13 @@ const char* const CODE_LABELS[] = {
     "headerBar.balanceDialog.tournamentTickets", "identityCreation.aliasNotAvailableNotice",
     "identityCreation.invalidAliasNotice", "lobby.firstLoginView.error.REGISTRATION_TIMEOUT",
     // the multiplier banner's countdown unit
-    "units.minutes", "units.seconds"};
+    "units.minutes", "units.seconds",
+    // the loyalty badge and its brief-info popup
+    "common.text.levelAbrrevWithNumber", "newLoyalty.text.experiencePointsAbbrev",
+    "newLoyaltyInfoPopup.text.pointsToPrize", "newLoyaltyInfoPopup.text.pointsToNextLevel",
+    "loyalty2026.text.pointsToNextLevelWithName", "loyalty2026.text.nameLevel1", "loyalty2026.text.nameLevel2",
+    "loyalty2026.text.nameLevel3", "loyalty2026.text.nameLevel4", "loyalty2026.text.nameLevel5",
+    "myProfile.frontPage.bonusNextPayout2"};
 
 std::string ReadText(const fs::path& path)
 {
@@ -792,7 +798,28 @@ TEST(BundleLint, TheObjectsATableFindsByIdAreOnTheirStagesWithTheirTypes)
         {"stageModalLandscape", "disconnectedIndicator", "container"},
         {"stageModalLandscape", "genericServerNotificationsPopup", "container"},
         {"stageModalLandscape", "timelimitFRWarningMessagePopup", "container"},
+        {"stageUILayoutLandscape", "loyalty2026TableWidget", "container"},
+        {"stageUILayoutLandscape", "tableCIPWidgetCtrl0", "container"},
+        {"stageUILayoutLandscape", "tableCIPWidgetCtrl1", "container"},
     };
+    // The loyalty brief-info popup of the newer scheme and every child it binds by name.
+    const std::string strPopup = "loyalty2026BriefInfoPopup";
+    vecObjects.push_back({"stageUILayoutLandscape", strPopup, "container"});
+    for (const auto& [pszName, pszType] : std::vector<std::pair<const char*, const char*>>{
+             {"CurrentProgressBar", "image"}, {"TextCurrentLevelPoints", "text"}, {"TextNextLevelPoints", "text"},
+             {"TextCurrentPointsValue", "text"}, {"CurrentPointsProgressIndicator", "quad"},
+             {"ContainerStepPrizes", "container"}, {"TextPointsToNextLevelInfo", "text"},
+             {"TextPointsToNextLevelInfoPrizes", "text"}, {"ContainerMonetary", "container"},
+             {"ButtonOpenLoyalty", "button"}, {"TextBonusPoints", "text"},
+             {"ContainerActivePlaythoughBonus", "container"}, {"TextNoActivePlaythoughBonus", "text"},
+             {"TextPlaythoughBonusNextPayout", "text"}, {"PlaythoughBonusProgress", "image"},
+             {"ContainerNonMonetary", "container"}, {"ButtonOpenGameLab", "button"},
+             {"WidgetCurrentLevel", "container"}, {"WidgetNextLevel", "container"}})
+        vecObjects.push_back({"stageUILayoutLandscape", strPopup + pszName, pszType});
+    for (int i = 0; i < 4; ++i) {
+        vecObjects.push_back({"stageUILayoutLandscape", strPopup + "ContainerStepPrize" + std::to_string(i), "container"});
+        vecObjects.push_back({"stageUILayoutLandscape", strPopup + "StepPrizeCompleted" + std::to_string(i), "image"});
+    }
     // The indexed seats and pots the table walks from 0 up.
     for (int i = 0; i < 9; ++i)
         vecObjects.push_back({"stageGameLandscape", "tablePlayerPos" + std::to_string(i), "container"});
@@ -867,5 +894,66 @@ TEST(BundleLint, TheSeatLayoutsAndTheChatButtonPlacesAreWellFormed)
                 EXPECT_EQ(pPos->GetSize(), 2u) << pszCards;
             }
         }
+    }
+}
+
+// The loyalty badges and the casino tiles of a table: every "childrenPatterns" path reaches an object of the kind its
+// control binds, and the newer scheme the table selects has its popup configuration, a background texture for each
+// of its five levels and a multiplier colour per level.
+TEST(BundleLint, TheTableLoyaltyBadgesAndCasinoTilesResolveTheirChildren)
+{
+    const std::vector<std::pair<const char*, const char*>> vecBadge = {
+        {"widgetBackground", "image"},  {"progressContainer", "container"},   {"progressBar", "circleprogressbar"},
+        {"textLevel", "text"},          {"multiplierContainer", "container"}, {"imageMultiplier", "image"},
+        {"textMultiplierValue", "text"}, {"imageDisabledCover", "quad"}};
+    const std::vector<std::pair<const char*, const char*>> vecTile = {{"imageGameIcon", "image"},
+                                                                      {"imageNewLabel", "image"},
+                                                                      {"containerFreeSpinsCounter", "container"},
+                                                                      {"textFreeSpinsCounter", "text"}};
+    const struct {
+        const char* pszId;
+        const std::vector<std::pair<const char*, const char*>>& vecPatterns;
+    } objects[] = {{"loyalty2026TableWidget", vecBadge},
+                   {"loyalty2026BriefInfoPopupWidgetCurrentLevel", vecBadge},
+                   {"loyalty2026BriefInfoPopupWidgetNextLevel", vecBadge},
+                   {"tableCIPWidgetCtrl0", vecTile},
+                   {"tableCIPWidgetCtrl1", vecTile}};
+    for (const char* pszFile : TABLES) {
+        SCOPED_TRACE(pszFile);
+        const CKtvObject definition = CBundleDefinitions::Load(pszFile);
+        const CKtvVariant layout = Get(definition, "stageUILayoutLandscape");
+        for (const auto& o : objects) {
+            const CKtvVariant* pObject = FindObject(layout, o.pszId);
+            ASSERT_NE(pObject, nullptr) << o.pszId;
+            const CKtvVariant* pTag = pObject->GetFromMap("tag");
+            const CKtvVariant* pPatterns = pTag ? pTag->GetFromMap("childrenPatterns") : nullptr;
+            ASSERT_NE(pPatterns, nullptr) << o.pszId;
+            for (const auto& [pszKey, pszType] : o.vecPatterns) {
+                const CKtvVariant* pChild = Descend(*pObject, CBundleDefinitions::Text(*pPatterns, pszKey));
+                ASSERT_NE(pChild, nullptr) << o.pszId << " " << pszKey;
+                const std::string strType = CBundleDefinitions::Text(*pChild, "type");
+                if (std::string(pszType) == "container") {
+                    EXPECT_TRUE(strType == "group" || strType == "framelayout") << o.pszId << " " << pszKey;
+                } else {
+                    EXPECT_EQ(strType, pszType) << o.pszId << " " << pszKey;
+                }
+            }
+        }
+        const CKtvVariant additional = *Get(definition, "variables").GetFromMap("additionalCommonConfig");
+        ASSERT_NE(additional.GetFromMap("useLoyalty2026"), nullptr);
+        EXPECT_TRUE(additional.GetFromMap("useLoyalty2026")->AsBool()) << "the containers of the newer scheme";
+        const CKtvVariant popup = Get(definition, "defLoyalty2026BriefInfoPopupConfiguration");
+        ASSERT_NE(popup.GetFromMap("useLoyalty2026"), nullptr);
+        EXPECT_TRUE(popup.GetFromMap("useLoyalty2026")->AsBool());
+        const CKtvVariant variables = Get(definition, "loyalty2026Variables");
+        const std::string strPrefix = CBundleDefinitions::Text(variables, "iconWidgetTexturePrefix");
+        ASSERT_FALSE(strPrefix.empty());
+        const std::set<std::string> setTextures = CheckRecords(definition, "textures", false, pszFile);
+        for (int nLevel = 1; nLevel <= 5; ++nLevel)
+            EXPECT_EQ(setTextures.count(strPrefix + std::to_string(nLevel)), 1u) << "level " << nLevel;
+        const CKtvVariant* pColors = variables.GetFromMap("colorsLoyaltyWidget");
+        ASSERT_TRUE(pColors && pColors->GetType() == CKtvVariant::Type::VECTOR);
+        for (size_t nLevel = 1; nLevel <= 5; ++nLevel)
+            EXPECT_LT(nLevel - 1, pColors->GetSize()) << "the multiplier's colour of level " << nLevel;
     }
 }

@@ -8,6 +8,15 @@
 // The first byte 0xFD makes the rest 110305's payload for the new-ticket gift scene over a tickets table holding
 // tickets 7 (10 of 12 flops) and 1: a show, a touch on the cover and a hide. Never a crash; the scene shows only a
 // ticket of the table, and a counter of two or more tickets only.
+// The first byte 0xF8 makes the rest a balance answer ("eur" and "odamount" of any kind) for the real balance
+// table, with "inPlay" as 108708's payload and "showBalance" as the user setting, for the balance widget and the
+// balance popup (slid in on a juggler of its own). Never a crash; the widget shows the table's euro amount
+// formatted, or its mask; the popup shows its money in play formatted, and its restricted row exactly for an
+// overdraft of 0 or more.
+// The first byte 0xF9 makes the rest a player profile answer for the real profile table, with "show" as the show
+// parameters of the lobby's identity creation child view: a showing, a shuffle, a submit and the player's
+// closing. Never a crash; a text shown is the alias to replace, anything else replaces none; the avatar chosen is
+// 0 or positive.
 // Other first bytes of 120 to 127 (with or without the sender bit) feed the lobby's bar views on a stage of their own:
 // 109011 to the mailbox button and the slide menu, the token's data to the slide menu's filter and lines, the
 // value of the balloon's viewed setting, and the balloon's configuration. Never a crash; the mailbox shows for a
@@ -23,6 +32,9 @@
 #include <vector>
 
 #include "client/lobby/CTalvekLobby.h"
+#include "client/lobby/container/CTalvekLobbyIdentityCreateView.h"
+#include "pokerlib/db/tables/account/CKtvPokerDBPlayerProfileTable.h"
+#include "pokerlib/displayobject/CKtvPokerAvatar.h"
 #include "client/lobby/bottombar/CTalvekLobbyNewFeatureInfoBalloon.h"
 #include "client/lobby/bottombar/CTalvekLobbyUnreadMessagesButton.h"
 #include "client/lobby/slidemenu/CTalvekLobbySlideMenu.h"
@@ -30,6 +42,11 @@
 #include "client/lobby/welcome/CTalvekWelcomeScreenDailySpecialsPage.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTicketsTable.h"
 #include "pokerlib/ui/lobby/CKtvPokerLobbyNewTicketGiftScene.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalancePopup.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalanceWidget.h"
+#include "pokerlib/db/tables/account/CKtvPokerDBBalanceTable.h"
+#include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
+#include "framework/animation/CJuggler.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
@@ -384,6 +401,182 @@ void FuzzGiftScene(const CKtvVariant& value)
     CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
 }
 
+// ---- The balance views' selector.
+constexpr uint8_t BALANCE_SELECTOR = 0xF8;
+
+class CBalanceDatabase : public ktvpokertest::CStubAppDatabase {
+public:
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        if (std::string(pszIID) == ktvpokerlib::IKtvPokerDBBalanceTable::IID) {
+            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBBalanceTable*>(&balance);
+            return true;
+        }
+        if (std::string(pszIID) == ktvpokerlib::IKtvCommonDBUserSettingsTable::IID) {
+            *ppTable = static_cast<ktvpokerlib::IKtvCommonDBUserSettingsTable*>(&settings);
+            return true;
+        }
+        return false;
+    }
+    ktvpokerlib::CKtvPokerDBBalanceTable balance;
+    ktvpokerlib::CKtvCommonDBUserSettingsTable settings;
+};
+
+// A popup whose slides run on a juggler the input advances.
+class CFuzzBalancePopup : public ktvpokerlib::CKtvPokerLobbyBalancePopup {
+public:
+    libzarn::IJuggler* GetSlideJuggler() const override { return spJuggler.get(); }
+    std::shared_ptr<libzarn::CJuggler> spJuggler = std::make_shared<libzarn::CJuggler>();
+};
+
+constexpr const char* BALANCE_TREE = R"({"type": "group", "id": "root", "width": 320, "height": 240, "children": [
+    {"type": "group", "id": "bw", "width": 100, "height": 30, "children": [
+      {"type": "text", "id": "bwBalanceText", "width": 100, "height": 20},
+      {"type": "group", "id": "bwOpenedIndicator"}, {"type": "group", "id": "bwHiddenIndicator"}]},
+    {"type": "group", "id": "bp", "width": 300, "height": 200, "children": [
+      {"type": "text", "id": "lobbyBalanceWidgetPopupBalanceText"},
+      {"type": "group", "id": "bpRestrictedBalanceContainer", "tag": {"colorHightlight": 1, "colorNormal": 2}},
+      {"type": "text", "id": "bpRestrictedBalanceLabel"}, {"type": "text", "id": "bpRestrictedBalanceValueText"},
+      {"type": "group", "id": "bpMoneyInPlayContainer"}, {"type": "text", "id": "bpMoneyInPlayText"},
+      {"type": "group", "id": "bpTournamentTicketsContainer"}, {"type": "text", "id": "bpTournamentTicketsBalanceLabel"},
+      {"type": "text", "id": "bpTournamentTicketsBalanceValueText"}]}]})";
+
+std::string TextOf(libzarn::CStage& stage, const char* pszId)
+{
+    const std::shared_ptr<libzarn::IDisplayObject> spObject = stage.GetDisplayObjectPtr(std::string(pszId));
+    auto* pText = spObject ? static_cast<libzarn::ITextField*>(
+                                 spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                           : nullptr;
+    return pText ? std::string(pText->GetText().c_str()) : std::string();
+}
+
+void FuzzBalanceViews(const CKtvVariant& value)
+{
+    const CFuzzCheck BalanceCheck("lobby messages (balance views)");
+    auto spDatabase = std::make_shared<CBalanceDatabase>();
+    auto spFormatter = std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant());
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(spFormatter);
+    {
+        CKtvVariant answer;
+        answer.AddToMap("balance", value);
+        spDatabase->balance.Update(answer);
+        if (const CKtvVariant* pShow = dbread::Find(value, "showBalance"))
+            spDatabase->settings.SetValue(ktvpokerlib::CKtvPokerLobbyBalanceWidget::SHOW_BALANCE_SETTINGS_KEY, *pShow);
+        const CKtvVariant* pInPlay = dbread::Find(value, "inPlay");
+        ktvtest::CRecordingWindow window(libzarn::TSize<int>(320, 240));
+        auto spStage = std::make_shared<libzarn::CStage>(&window);
+        spStage->AddChild(libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
+                              ParseText(BALANCE_TREE)),
+                          true);
+        ktvpokerlib::CKtvPokerLobbyBalanceWidget widget;
+        CFuzzBalancePopup popup;
+        BalanceCheck(widget.Create(spStage->GetDisplayObjectPtr("bw"), nullptr), "the widget is created");
+        BalanceCheck(popup.Create(spStage->GetDisplayObjectPtr("bp"), nullptr), "the popup is created");
+        widget.Show(true);
+        popup.Show(true);
+        popup.spJuggler->AdvanceTime(1000);
+        popup.OnMessage(nullptr, 108708, pInPlay ? *pInPlay : CKtvVariant());
+        widget.OnMessage(nullptr, 108692, CKtvVariant());
+        popup.OnMessage(nullptr, 108692, CKtvVariant());
+        spStage->Lock();
+        const std::string strEuro(spFormatter->FormatEuro(spDatabase->balance.GetEuros(), libzarn::FORMAT_AMOUNT_AUTO).c_str());
+        const bool bMasked = spStage->GetDisplayObjectPtr(std::string("bwHiddenIndicator"))->GetVisible();
+        BalanceCheck(bMasked || TextOf(*spStage, "bwBalanceText") == strEuro, "the widget shows the euro amount");
+        const std::string strInPlay(spFormatter->FormatEuro(popup.GetMoneyInPlay(), libzarn::FORMAT_AMOUNT_AUTO).c_str());
+        BalanceCheck(TextOf(*spStage, "bpMoneyInPlayText") == strInPlay, "the popup shows the money in play");
+        const bool bRestricted = spStage->GetDisplayObjectPtr(std::string("bpRestrictedBalanceContainer"))->GetVisible();
+        BalanceCheck(bRestricted == (spDatabase->balance.GetOverdraftAmount() >= 0),
+                     "the restricted row shows for an overdraft of 0 or more");
+        spStage->Unlock();
+        popup.OnMessage(nullptr, 108992, CKtvVariant());
+        widget.OnMessage(nullptr, 108992, CKtvVariant());
+    }
+    CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(nullptr);
+    CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
+}
+
+// ---- The identity creation child view's selector.
+constexpr uint8_t IDENTITY_SELECTOR = 0xF9;
+
+class CIdentityDatabase : public ktvpokertest::CStubAppDatabase {
+public:
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        if (std::string(pszIID) == ktvpokerlib::IKtvPokerDBPlayerProfileTable::IID) {
+            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBPlayerProfileTable*>(&profile);
+            return true;
+        }
+        if (std::string(pszIID) == ktvpokerlib::IKtvCommonDBUserSettingsTable::IID) {
+            *ppTable = static_cast<ktvpokerlib::IKtvCommonDBUserSettingsTable*>(&settings);
+            return true;
+        }
+        return false;
+    }
+    ktvpokerlib::CKtvPokerDBPlayerProfileTable profile;
+    ktvpokerlib::CKtvCommonDBUserSettingsTable settings;
+};
+
+constexpr const char* IDENTITY_HOST = R"({"type": "framelayout", "id": "host", "width": 320, "height": 240})";
+
+std::string IdentityDefinitions()
+{
+    std::string strCells;
+    for (int n = 0; n < 4; ++n)
+        strCells += std::string(n ? "," : "") + R"({"type": "group", "x": )" + std::to_string(n * 50) +
+                    R"(, "width": 40, "height": 40, "children": [{"type": "quad"}, {"type": "ktvpokeravatar"},
+                      {"type": "group"}, {"type": "group"}, {"type": "group"}]})";
+    const auto group = [](const char* pszSuffix) {
+        return std::string(R"({"type": "group", "id": "idv)") + pszSuffix + R"(", "width": 20, "height": 20})";
+    };
+    return R"({"defCreateIdentityViewListItemLandscape": {"type": "group", "width": 200, "height": 40,
+        "itemChildrenPatters": {"avatarFrameNormal": "0", "avatar": "1", "labelNew": "2", "labelLocked": "3",
+        "avatarFrameSelected": "4"}, "children": [)" + strCells + R"(]},
+      "idPageLandscape": {"type": "framelayout", "id": "idv", "layout_size": [320, 240], "children": [
+        {"type": "ktvpokeravatar", "id": "idvAvatar", "width": 40, "height": 40},
+        {"type": "editbox", "id": "idvAliasInput", "width": 100, "height": 20},
+        {"type": "text", "id": "idvInfoText", "width": 300, "height": 30},
+        {"type": "listview", "id": "idvAvatarsList", "layout_size": [200, 120]}, )" +
+           group("ButtonSubmit") + "," + group("ButtonCancel") + "," + group("ButtonShuffle") + "]}}";
+}
+
+void FuzzIdentityChildView(const CKtvVariant& value)
+{
+    const CFuzzCheck IdentityCheck("lobby messages (identity child view)");
+    auto spDatabase = std::make_shared<CIdentityDatabase>();
+    spDatabase->profile.Update(value, "getplayerprofile");
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    {
+        ktvtest::CRecordingWindow window(libzarn::TSize<int>(320, 240));
+        auto spStage = std::make_shared<libzarn::CStage>(&window);
+        spStage->AddChild(libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
+                              ParseText(IDENTITY_HOST)),
+                          true);
+        const CKtvVariant definitions = ParseText(IdentityDefinitions());
+        CKtvObject object(&definitions.AsMap());
+        CTalvekLobbyIdentityCreateView view;
+        view.SetCreationParams(ParseText(R"({"pageContainerDefPrefix": "idPage"})"));
+        IdentityCheck(view.Create(spStage->GetDisplayObjectPtr("host"), &object), "the child view is created");
+        const CKtvVariant* pShow = dbread::Find(value, "show");
+        const CKtvVariant show = pShow ? CKtvVariant().CopyFrom(*pShow) : CKtvVariant();
+        view.SetShowParams(show);
+        if (view.Show(true)) {
+            const std::string strReplace(view.GetReplaceAlias().c_str());
+            IdentityCheck(show.GetType() == CKtvVariant::Type::STRING ? strReplace == show.AsString().c_str()
+                                                                       : strReplace.empty(),
+                          "only a text shown is the alias to replace");
+            IdentityCheck(view.GetCurrentAvatarId() >= 0, "the avatar is 0 or positive");
+            for (const char* pszId : {"idvButtonShuffle", "idvButtonSubmit", "idvButtonCancel"}) {
+                view.OnMessage(spStage->GetDisplayObjectPtr(pszId).get(), 514, CKtvVariant());
+                IdentityCheck(view.GetCurrentAvatarId() >= 0, "the avatar stays 0 or positive");
+            }
+            view.OnMessage(nullptr, 108992, CKtvVariant());
+        }
+        view.Show(false);
+    }
+    CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
+}
+
 constexpr const char* kBarTree = R"({"type": "group", "id": "bar", "width": 320, "height": 240, "children": [
     {"type": "group", "id": "lobbyOpenMailbox", "visible": false, "children": [
         {"type": "button", "id": "lobbyOpenMailboxButton"},
@@ -499,6 +692,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         return true;
     });
     if (libzarn::CDisplayObjectsCreator* pCreator = pBoss ? pBoss->GetDisplayObjectsCreator() : nullptr) {
+        pCreator->Register(ktvpokerlib::CKtvPokerAvatar::TYPE_NAME, &ktvpokerlib::CKtvPokerAvatar::CreateWithInit);
         pCreator->Register("gameLabAccordion", &ktvpokerlib::CGameLabSectionPagesAccordion::CreateWithInit);
         pCreator->Register(ktvpokerlib::CCheckBox2Frame::TYPE_NAME, &ktvpokerlib::CCheckBox2Frame::CreateWithInit);
     }
@@ -516,6 +710,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     }
     if (pData[0] == GIFT_SCENE_SELECTOR) {
         FuzzGiftScene(ParseText(std::string(reinterpret_cast<const char*>(pData + 1), nSize - 1)));
+        return 0;
+    }
+    if (pData[0] == IDENTITY_SELECTOR) {
+        FuzzIdentityChildView(ParseText(std::string(reinterpret_cast<const char*>(pData + 1), nSize - 1)));
+        return 0;
+    }
+    if (pData[0] == BALANCE_SELECTOR) {
+        FuzzBalanceViews(ParseText(std::string(reinterpret_cast<const char*>(pData + 1), nSize - 1)));
         return 0;
     }
     if ((pData[0] & 0x7f) >= 120) {

@@ -45,9 +45,32 @@ CCanvas CLoyaltyImages::CasinoTile()
     return canvas;
 }
 
+CCanvas CLoyaltyImages::NewLabel()
+{
+    // A red rounded tab with a white five-pointed star: the casino tile's mark of a new game, without a font.
+    CCanvas canvas(28, 14);
+    canvas.Paint([](double x, double y) {
+        if (!CCanvas::InRoundedRect(x, y, 0.0, 0.0, 28.0, 14.0, 4.0))
+            return CLEAR;
+        constexpr double kPi = 3.14159265358979323846;
+        const double cx = 14.0, cy = 7.4, dOuter = 6.0, dInner = 2.4;
+        for (int i = 0; i < 10; ++i) {
+            const double a0 = -kPi / 2.0 + kPi * i / 5.0, a1 = -kPi / 2.0 + kPi * (i + 1) / 5.0;
+            const double r0 = i % 2 == 0 ? dOuter : dInner, r1 = i % 2 == 0 ? dInner : dOuter;
+            if (CCanvas::InTriangle(x, y, cx, cy, cx + r0 * std::cos(a0), cy + r0 * std::sin(a0),
+                                    cx + r1 * std::cos(a1), cy + r1 * std::sin(a1)))
+                return CCanvas::Color(0xFFFFFFFF);
+        }
+        return CCanvas::Color(0xFFE0533C);
+    });
+    return canvas;
+}
+
 void CLoyaltyImages::AddAll(std::vector<CBundleImages::SImage>& vec)
 {
     for (int nLevel = 1; nLevel <= 5; ++nLevel)
         vec.push_back({"assets/ui/loyalty/loyalty_badge_" + std::to_string(nLevel) + ".png", Badge(nLevel)});
     vec.push_back({"assets/ui/cip/cip_tile_placeholder.png", CasinoTile()});
+    // Under the tile's icon folder, where the tile asks for its "new" label.
+    vec.push_back({"assets/table/cip/cip_gameicon_table_new.png", NewLabel()});
 }

@@ -1,6 +1,6 @@
 #pragma once
 // CLoyaltyImages: the loyalty badge's level backgrounds (five 80 x 80 coloured rings with one to five pips, so that
-// the level shows without a font) and the casino tile's 60 x 60 placeholder icon.
+// the level shows without a font), the casino tile's 60 x 60 placeholder icon and its 28 x 14 "new" label.
 
 #include <vector>
 
@@ -8,11 +8,12 @@
 
 class CLoyaltyImages {
 public:
-    // Appends the five badges and the tile placeholder.
+    // Appends the five badges, the tile placeholder and the "new" label.
     static void AddAll(std::vector<CBundleImages::SImage>& vecImages);
     // Level 1 to 5.
     static CCanvas Badge(int nLevel);
     static CCanvas CasinoTile();
+    static CCanvas NewLabel();
 
     CLoyaltyImages() = delete;
 };

@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "client/lobby/container/CLobbySDIContainerMainMenuDataProvider.h"
+#include "client/lobby/container/CTalvekLobbyCombinedPromoView.h"
 #include "client/lobby/container/CTalvekLobbyIdentityCreateView.h"
+#include "client/lobby/container/CTalvekLobbySettingsTabbedView.h"
 #include "client/lobby/container/ILobbySDIContainerChildView.h"
 #include "client/lobby/promo/CTalvekLobbyPromoPackageOverlayView.h"
 #include "framework/app/CBoss.h"
@@ -40,6 +42,8 @@ void FillDefaultFactories(std::map<int32_t, CLobbySDIContainer::ChildViewFactory
 {
     map.clear();
     map[CTalvekLobbyIdentityCreateView::VIEW_TYPE] = [] { return std::make_unique<CTalvekLobbyIdentityCreateView>(); };
+    map[CTalvekLobbySettingsTabbedView::VIEW_TYPE] = [] { return std::make_unique<CTalvekLobbySettingsTabbedView>(); };
+    map[CTalvekLobbyCombinedPromoView::VIEW_TYPE] = [] { return std::make_unique<CTalvekLobbyCombinedPromoView>(); };
     map[CLobbySDIContainer::SDI_CHILD_VIEW_PROMO_PACKAGE] = [] {
         return std::unique_ptr<ILobbySDIContainerChildView>(std::make_unique<CTalvekLobbyPromoPackageOverlayView>());
     };

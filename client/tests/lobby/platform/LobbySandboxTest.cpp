@@ -191,6 +191,40 @@ std::optional<std::array<int, 3>> PixelOnceShown(libzarn::ZarneloWindow* pNative
     return last;
 }
 
+std::string Euro(int64_t nAmount)
+{
+    const auto spFormatter = CKtvPokerLibApplicationFactory::GetPokerCurrencyFormatter();
+    return spFormatter ? std::string(spFormatter->FormatEuro(nAmount, libzarn::FORMAT_AMOUNT_AUTO).c_str()) : "";
+}
+
+// True when a fresh frame shows, inside the object's bounds, a pixel far from the colour at its top-left corner:
+// something (the text of a text field) is drawn there.
+bool InkIn(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const char* pszId)
+{
+    libzarn::TRect<int> rect;
+    pStage->Lock();
+    std::shared_ptr<libzarn::IDisplayObject> spObject = pStage->GetDisplayObjectPtr(pszId);
+    if (spObject)
+        spObject->GetBounds(pStage, rect);
+    pStage->Unlock();
+    if (!spObject || rect.right <= rect.left || rect.bottom <= rect.top || !FreshPixel(pNative, rect.left, rect.top))
+        return false;
+    const auto frame = standin::headless::LastPresentedFrame(pNative);
+    if (!frame)
+        return false;
+    const auto corner = frame->Pixel(rect.left, rect.top);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) {
+            const auto pixel = frame->Pixel(x, y);
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(static_cast<int>(pixel[c]) - static_cast<int>(corner[c])) > 80)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 class LobbySandbox : public ::testing::Test {
 protected:
     void SetUp() override
@@ -370,6 +404,17 @@ TEST_F(LobbySandbox, LogsInWithTheTicketAndShowsTheAboutPopupFromTheVersionText)
         ASSERT_TRUE(chips.has_value());
         EXPECT_GT((*chips)[0], (*chips)[1] + 60) << "the chip stack is red";
 
+        // The balance widget shows the sandbox's balance from the login on, before any popup asked for it, and
+        // its amount is drawn.
+        auto spWidget = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyBalanceWidget>(
+            spLobby->GetView(talveklobby::BALANCE_WIDGET));
+        ASSERT_NE(spWidget, nullptr);
+        EXPECT_TRUE(WaitUntil([&] {
+            return spWidget->GetVisible() && TextOn(client.pMainStage, "lobbyBalanceWidgetBalanceText") == Euro(150000);
+        })) << TextOn(client.pMainStage, "lobbyBalanceWidgetBalanceText");
+        EXPECT_EQ(spLobby->GetView(talveklobby::BALANCE_POPUP), nullptr) << "no popup asked for the balance";
+        EXPECT_TRUE(InkIn(client.pNative, client.pMainStage, "lobbyBalanceWidgetBalanceText")) << "the amount is drawn";
+
         libzarn::IStage* pModal = client.pModalStage;
         const auto before = FreshPixel(client.pNative, 20, 400);
         ASSERT_TRUE(before.has_value());
@@ -479,12 +524,6 @@ TEST_F(LobbySandbox, ALateRefusedTicketShowsTheBoxAndThenTheLoginPlaceholder)
 } // namespace
 
 namespace {
-
-std::string Euro(int64_t nAmount)
-{
-    const auto spFormatter = CKtvPokerLibApplicationFactory::GetPokerCurrencyFormatter();
-    return spFormatter ? std::string(spFormatter->FormatEuro(nAmount, libzarn::FORMAT_AMOUNT_AUTO).c_str()) : "";
-}
 
 bool VisibleOn(libzarn::IStage* pStage, const char* pszId)
 {

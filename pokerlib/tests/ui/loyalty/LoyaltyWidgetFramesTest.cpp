@@ -1,5 +1,6 @@
 // The loyalty badge drawn on the headless root window and pressed by real input: the progress ring at half and at
-// full, and a press on the badge asking for the brief info.
+// full, and a press on the badge (a window message, and a click of the window's own pointer input) asking for the
+// brief info with the owner's parameter.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "framework/render/IVideoDriver.h"
 #include "framework/window/CWindowStub.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
+#include "pokerlib/tests/platform/support/CHeadlessWindows.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/loyalty/support/CLoyaltySuite.h"
 #include "pokerlib/tests/ui/loyalty/support/CLoyaltyTestDatabase.h"
@@ -99,6 +101,35 @@ TEST_F(LoyaltyWidgetFramesTest, APressByRealInputAsksForTheBriefInfo)
     ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
     ASSERT_TRUE(m_harness.Pump());
     EXPECT_EQ(m_harness.Posted(CKtvPokerLoyaltyWidgetCtrl::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_SHOW).size(), 1u);
+}
+
+TEST_F(LoyaltyWidgetFramesTest, AClickOfTheWindowsPointerAsksForTheBriefInfoWithItsParameter)
+{
+    ASSERT_TRUE(Make());
+    ASSERT_TRUE(m_spWidget->Show(true));
+    CKtvVariant parameter;
+    parameter.AddToMap("tableId", 42);
+    m_spWidget->SetClickMessageParameter(parameter);
+    struct SCase {
+        const char* pszWhat;
+        int x, y;
+        bool bAsks;
+    } const cases[] = {{"on the ring", CX + R, CY, true}, {"beside the badge", 40, 40, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        constexpr int ASK = CKtvPokerLoyaltyWidgetCtrl::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_SHOW;
+        const size_t nBefore = m_harness.Posted(ASK).size();
+        ktvpokertest::CHeadlessWindows::UserClick(m_harness.Window(), libzarn::TPoint<int>(c.x, c.y));
+        ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
+        ASSERT_TRUE(m_harness.Pump());
+        const auto posted = m_harness.Posted(ASK);
+        ASSERT_EQ(posted.size(), nBefore + (c.bAsks ? 1 : 0));
+        if (c.bAsks) {
+            const CKtvVariant* pTable = posted.back().payload.GetFromMap("tableId");
+            ASSERT_NE(pTable, nullptr);
+            EXPECT_EQ(pTable->AsInt(), 42);
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The casino tile drawn on the headless root window: the free-spins counter and the "new" label shown for a new
-// game with free spins and gone for a game without, and a press by real input launching the game.
+// game with free spins and gone for a game without, and a press by real input (a window message, and a click of the
+// window's own pointer input) launching the game.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "framework/render/IVideoDriver.h"
 #include "framework/window/CWindowStub.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
+#include "pokerlib/tests/platform/support/CHeadlessWindows.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/widgets/support/CFakeCIPService.h"
@@ -110,6 +112,28 @@ TEST_F(TableCIPWidgetFramesTest, APressByRealInputLaunchesTheGame)
     ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
     ASSERT_TRUE(m_harness.Pump());
     EXPECT_EQ(m_cip.Launched(), std::vector<std::string>{"slot7"});
+}
+
+TEST_F(TableCIPWidgetFramesTest, AClickOfTheWindowsPointerLaunchesTheGame)
+{
+    ASSERT_TRUE(Make());
+    m_cip.SetGame("slot7", true, 3);
+    m_spTile->SetCIPGameId("slot7");
+    ASSERT_TRUE(m_spTile->Show(true));
+    struct SCase {
+        const char* pszWhat;
+        int x, y;
+        std::vector<std::string> vecLaunched;
+    } const cases[] = {{"beside the tile", 60, 60, {}},
+                       {"on the free-spins counter", 150, 150, {"slot7"}},
+                       {"on the tile", 130, 130, {"slot7", "slot7"}}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        ktvpokertest::CHeadlessWindows::UserClick(m_harness.Window(), libzarn::TPoint<int>(c.x, c.y));
+        ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
+        ASSERT_TRUE(m_harness.Pump());
+        EXPECT_EQ(m_cip.Launched(), c.vecLaunched);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "framework/app/FrameworkMessageIds.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/tables/account/IKtvPokerDBBalanceTable.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/lobby/account/LobbyAccountViewParts.h"
@@ -112,7 +113,10 @@ int CKtvPokerLobbyBalanceWidget::OnMessage(libzarn::IDisplayObject* pTarget, int
         Show(false);
         return MESSAGE_PASSED_ON;
     case ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN:
-        Show(true);
+        // Nothing else asks for the balance at login: without it the widget would show 0 until the first poll
+        // or the popup's own requests.
+        if (Show(true))
+            pokerapi::GetBalance();
         return MESSAGE_PASSED_ON;
     case ZRM_KTVPOKERLIB_BALANCE_POPUP_OPENED:
     case ZRM_KTVPOKERLIB_BALANCE_POPUP_HIDDEN: {

@@ -1,0 +1,150 @@
+// The balance popup's slide: frames of a stage whose popup slides in and out (300 ms each, one 16 ms frame at a
+// time: the juggler advanced, the layout and the stage drawn), against the frames of the same stage and popup
+// standing still, in the same run (goal 1.2x). The popup's rows are filled once a showing, never a frame: the
+// requests that start a slide are made between the timed turns.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "bench/PairedRatio.h"
+#include "framework/animation/CJuggler.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/stage/CStage.h"
+#include "framework/tests/displayobj/support/CRecordingWindow.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/tables/account/CKtvPokerDBBalanceTable.h"
+#include "pokerlib/db/tables/settings/CKtvCommonDBUserSettingsTable.h"
+#include "pokerlib/tests/support/CStubAppDatabase.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalancePopup.h"
+#include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
+#include "shared/defparser/CKtvDefinitionParser2.h"
+
+namespace {
+
+CKtvVariant Json(const std::string& strText)
+{
+    ktvdefparser::CKtvDefinitionParser2 parser(strText.c_str(), static_cast<int>(strText.size()), {}, {});
+    CKtvVariant value;
+    parser.ParseJson(value);
+    return value;
+}
+
+class CBalanceDatabase : public ktvpokertest::CStubAppDatabase {
+public:
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        if (std::string(pszIID) == ktvpokerlib::IKtvPokerDBBalanceTable::IID) {
+            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBBalanceTable*>(&balance);
+            return true;
+        }
+        if (std::string(pszIID) == ktvpokerlib::IKtvCommonDBUserSettingsTable::IID) {
+            *ppTable = static_cast<ktvpokerlib::IKtvCommonDBUserSettingsTable*>(&settings);
+            return true;
+        }
+        return false;
+    }
+    ktvpokerlib::CKtvPokerDBBalanceTable balance;
+    ktvpokerlib::CKtvCommonDBUserSettingsTable settings;
+};
+
+// The popup's slides on a juggler the frames advance.
+class CBenchPopup : public ktvpokerlib::CKtvPokerLobbyBalancePopup {
+public:
+    libzarn::IJuggler* GetSlideJuggler() const override { return spJuggler.get(); }
+    std::shared_ptr<libzarn::CJuggler> spJuggler = std::make_shared<libzarn::CJuggler>();
+};
+
+// The popup with every object it binds, its texts filled from the tables, inside a lobby-sized stage.
+std::string Tree()
+{
+    const auto group = [](const char* pszSuffix) {
+        return std::string(R"({"type": "group", "id": "bp)") + pszSuffix + R"(", "width": 20, "height": 20})";
+    };
+    const auto text = [](const std::string& strId) {
+        return R"({"type": "text", "id": ")" + strId + R"(", "width": 150, "height": 16})";
+    };
+    std::string strChildren = R"({"type": "quad", "layout_size": [300, 200]},)" +
+                              text("lobbyBalanceWidgetPopupBalanceText");
+    for (const char* pszSuffix : {"HeaderContainer", "BalanceVisibilityContainer", "ShowBalanceButton",
+                                  "BalanceVisibleIndicator", "BalanceHiddenIndicator", "RestrictedBalanceContainer",
+                                  "MoneyInPlayContainer", "CashTicketsContainer", "TournamentTicketsContainer",
+                                  "ButtonsContainer", "ButtonSetLimits", "ButtonWithdraw", "ButtonDeposit"})
+        strChildren += "," + group(pszSuffix);
+    for (const char* pszSuffix : {"RestrictedBalanceLabel", "RestrictedBalanceValueText", "MoneyInPlayText",
+                                  "CashTicketsBalanceLabel", "CashTicketsBalanceValueText",
+                                  "TournamentTicketsBalanceLabel", "TournamentTicketsBalanceValueText"})
+        strChildren += "," + text(std::string("bp") + pszSuffix);
+    return R"({"type": "framelayout", "id": "root", "layout_size": [640, 480], "children": [
+        {"type": "framelayout", "id": "bp", "layout_size": [300, 200], "children": [)" +
+           strChildren + "]}]}";
+}
+
+struct SPopupStage {
+    ktvtest::CRecordingWindow window{libzarn::TSize<int>(640, 480)};
+    std::shared_ptr<libzarn::CStage> stage = std::make_shared<libzarn::CStage>(&window);
+    CBenchPopup popup;
+
+    SPopupStage()
+    {
+        stage->SetSize(640, 480);
+        stage->AddChild(
+            libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(Json(Tree())),
+            true);
+        if (!popup.Create(stage->GetDisplayObjectPtr(std::string("bp")), nullptr))
+            std::abort();
+        popup.Show(true);
+        popup.spJuggler->AdvanceTime(1000);
+    }
+    void Frame()
+    {
+        popup.spJuggler->AdvanceTime(16);
+        stage->Lock();
+        stage->RequestLayout();
+        stage->Render(nullptr, 1.0f);
+        stage->Unlock();
+    }
+    // Starts a slide in or out (untimed: the request and the rows' filling are no frame).
+    void StartSlide() { popup.Show(!popup.GetVisible()); }
+    // 19 frames of 16 ms: a whole slide of 300 ms.
+    void Frames()
+    {
+        for (int n = 0; n < 19; ++n)
+            Frame();
+    }
+};
+
+struct SSetUp {
+    std::shared_ptr<CBalanceDatabase> spDatabase = std::make_shared<CBalanceDatabase>();
+    std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> spFormatter;
+
+    SSetUp()
+    {
+        libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+        if (!pBoss->GetDisplayObjectsCreator())
+            pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
+        CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+        spFormatter = std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant());
+        CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(spFormatter);
+        spDatabase->balance.Update(Json(R"({"balance": {"eur": 150000, "odamount": 0}})"));
+    }
+};
+
+void balance_popup_slide_frame(benchmark::State& state)
+{
+    SSetUp setUp;
+    SPopupStage sliding;
+    SPopupStage still;
+    sliding.StartSlide();
+    ktvbench::RunPaired(state, [&] { sliding.Frames(); }, [&] { still.Frames(); }, [&] { sliding.StartSlide(); });
+}
+BENCHMARK(balance_popup_slide_frame)->UseManualTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return ktvbench::RunAndReport(argc, argv, {{"balance_popup_slide_frame", 1.2}});
+}
