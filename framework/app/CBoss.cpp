@@ -52,6 +52,11 @@ CBoss* CBoss::GetInstance()
     return m_spBossSingleton.load(std::memory_order_acquire);
 }
 
+CBoss* CBoss::GetExistingInstance()
+{
+    return m_spBossSingleton.load(std::memory_order_acquire);
+}
+
 CBoss::CBoss()
 {
     assert(!m_spBossSingleton.load());

@@ -37,6 +37,8 @@ public:
 
     // The boss, created on first use; null when it cannot be allocated.
     static CBoss* GetInstance();
+    // The boss when one exists, never creating one (for what may outlive the application).
+    static CBoss* GetExistingInstance();
 
     CBoss();
     ~CBoss() override;

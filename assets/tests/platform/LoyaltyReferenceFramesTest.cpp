@@ -14,7 +14,7 @@
 
 #include "assets/tests/platform/support/CScreenRun.h"
 #include "assets/tests/support/CBundleDefinitions.h"
-#include "assets/tests/support/CReferenceImage.h"
+#include "assets/tests/support/CReferenceFrameCheck.h"
 #include "client/factory/CTalvekDisplayObjectFactories.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/IStage.h"
@@ -30,36 +30,15 @@
 
 namespace {
 
-using ktvbundletest::CReferenceImage;
 using ktvbundletest::CScreenRun;
 using ktvbundletest::SRgbaFrame;
 using libzarn::IStage;
 
-constexpr int TOLERANCE = 2;
 const char* const CASH_TABLE = "app:/assets/table/cashGameTable-Desktop.rdf.bin";
 
-// Draws the screen and compares it with (or, when asked, writes it over) the committed frame of the name.
 void Check(const char* pszName, const CScreenRun::SScreen& screen, SRgbaFrame& frame)
 {
-    std::string strError;
-    ASSERT_TRUE(CScreenRun::Run(screen, frame, strError)) << strError;
-    ASSERT_EQ(frame.width, CScreenRun::WIDTH);
-    ASSERT_EQ(frame.height, CScreenRun::HEIGHT);
-    const std::string strName = std::string(pszName) + ".png";
-    EXPECT_TRUE(CReferenceImage::Write(std::string(KTV_FRAMES_OUT_DIR) + "/" + strName, frame.width, frame.height,
-                                       frame.rgba));
-    const std::string strReference = std::string(KTV_REFERENCE_DIR) + "/" + strName;
-    if (const char* pszUpdate = std::getenv("KTV_UPDATE_REFERENCE_FRAMES"); pszUpdate && *pszUpdate == '1') {
-        EXPECT_TRUE(CReferenceImage::Write(strReference, frame.width, frame.height, frame.rgba));
-        return;
-    }
-    int nWidth = 0, nHeight = 0;
-    std::vector<uint8_t> vecExpected;
-    ASSERT_TRUE(CReferenceImage::Read(strReference, nWidth, nHeight, vecExpected)) << strReference;
-    ASSERT_EQ(nWidth, frame.width);
-    ASSERT_EQ(nHeight, frame.height);
-    EXPECT_EQ(CReferenceImage::Compare(nWidth, nHeight, frame.rgba, vecExpected, TOLERANCE), "")
-        << pszName << ": the frame is in " << KTV_FRAMES_OUT_DIR;
+    ktvbundletest::CReferenceFrameCheck::Check(pszName, screen, frame);
 }
 
 // {r, g, b} of a pixel of the frame.

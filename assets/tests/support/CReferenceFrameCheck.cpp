@@ -13,6 +13,11 @@ namespace ktvbundletest {
 void CReferenceFrameCheck::Check(const std::string& strName, const CScreenRun::SScreen& screen)
 {
     SRgbaFrame frame;
+    Check(strName, screen, frame);
+}
+
+void CReferenceFrameCheck::Check(const std::string& strName, const CScreenRun::SScreen& screen, SRgbaFrame& frame)
+{
     std::string strError;
     ASSERT_TRUE(CScreenRun::Run(screen, frame, strError)) << strError;
     ASSERT_EQ(frame.width, CScreenRun::WIDTH);

@@ -14,6 +14,8 @@ public:
 
     // Runs the screen and checks its frame against "<name>.png" of the references (gtest failures when it differs).
     static void Check(const std::string& strName, const CScreenRun::SScreen& screen);
+    // The same, handing back the frame drawn, for checks of single pixels beside the comparison.
+    static void Check(const std::string& strName, const CScreenRun::SScreen& screen, SRgbaFrame& frame);
 
     CReferenceFrameCheck() = delete;
 };

@@ -55,6 +55,13 @@ libzarn::CAssetsManager* SharedAssetsManager()
     return pBoss ? pBoss->GetSharedAssetsManager() : nullptr;
 }
 
+// The application's assets manager while the application exists; null once it is gone (none is created).
+libzarn::CAssetsManager* ExistingSharedAssetsManager()
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
+    return pBoss ? pBoss->GetSharedAssetsManager() : nullptr;
+}
+
 std::vector<TKtvString<char>> Arrived(const TKtvString<char>& strMain, const std::vector<TKtvString<char>>& vecMore)
 {
     std::vector<TKtvString<char>> vec;
@@ -76,7 +83,8 @@ CCachedAssetsLoadingHelper::CCachedAssetsLoadingHelper()
 
 CCachedAssetsLoadingHelper::CCachedAssetsLoadingHelper(libzarn::CAssetsManager* pAssetsManager,
                                                        IKtvCachedFilesService* pFilesService)
-    : m_pAssetsManager(pAssetsManager), m_pCachedFilesService(pFilesService)
+    : m_pAssetsManager(pAssetsManager), m_pCachedFilesService(pFilesService),
+      m_bApplicationsManager(pAssetsManager && pAssetsManager == ExistingSharedAssetsManager())
 {
 }
 
@@ -92,7 +100,9 @@ CCachedAssetsLoadingHelper::~CCachedAssetsLoadingHelper()
         ClearReceivedCachedResources();
         m_vecKeys.clear();
     }
-    if (m_pAssetsManager) {
+    // A helper released after the application (a control outliving it) leaves the gone manager alone.
+    const bool bManagerGone = m_bApplicationsManager && ExistingSharedAssetsManager() != m_pAssetsManager;
+    if (m_pAssetsManager && !bManagerGone) {
         if (m_spCompleteListener)
             m_pAssetsManager->RemoveEventListener(m_spCompleteListener);
         if (m_spCanceledListener)

@@ -160,6 +160,8 @@ private:
     bool m_bHasMessageOwner = false;
     libzarn::CAssetsManager* m_pAssetsManager = nullptr;
     IKtvCachedFilesService* m_pCachedFilesService = nullptr;
+    // The manager is the application's own: it goes with the application, which a helper may outlive.
+    bool m_bApplicationsManager = false;
     void* m_pUserDefinedData = nullptr;
     std::shared_ptr<SShared> m_spShared = std::make_shared<SShared>();
     AssetList m_vecTextures;

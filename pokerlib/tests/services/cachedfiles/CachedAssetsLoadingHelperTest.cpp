@@ -377,5 +377,28 @@ TEST_F(CachedAssetsLoadingHelperTest, DestroyedWhileAnswersArrive)
     ADD_FAILURE() << "the assets manager stayed busy";
 }
 
+// A helper released after the application is gone (a control outliving it) never touches the gone assets manager
+// (checked by the sanitizers: as written its destructor removed its listeners from the freed manager).
+TEST(CachedAssetsLoadingHelperShutdownTest, AHelperOutlivingTheApplicationLeavesItsGoneManagerAlone)
+{
+    Fake fake;
+    fake.SetMode(Mode::HELD);
+    auto upFramework = std::make_unique<ktvpokertest::CHeadlessFramework>();
+    ASSERT_TRUE(upFramework->IsUp());
+    auto upHelper = std::make_unique<Helper>();
+    auto upOwnManager = std::make_unique<Helper>(libzarn::CBoss::GetInstance()->GetSharedAssetsManager(), &fake);
+    for (Helper* pHelper : {upHelper.get(), upOwnManager.get()}) {
+        pHelper->SetMemoryFilesList({MemoryFile("helperOutlives", "outlives.bin")});
+        pHelper->StartEnqueueAssetsByCachedFileService();
+    }
+    upFramework.reset();
+    EXPECT_EQ(libzarn::CBoss::GetExistingInstance(), nullptr);
+    upHelper.reset();
+    upOwnManager.reset();
+    EXPECT_EQ(libzarn::CBoss::GetExistingInstance(), nullptr) << "releasing a helper made a new application";
+    fake.AnswerHeldOnWorker();
+    fake.JoinWorkers();
+}
+
 } // namespace
 } // namespace ktvpokerlib
