@@ -1,7 +1,9 @@
 // The reference frame of the cash table's nine seats, each bound by the real seat container to the bundle's seat
-// layout and shown in one state: the hero in play with the low big-blind warning, in play, folded, sitting out,
-// all-in, empty, sitting in, waiting for the big blind and dealt out. Compared within 2 per channel as the other
-// screens; KTV_UPDATE_REFERENCE_FRAMES=1 rewrites the committed image.
+// (its plate, with a sit-out icon and a low big-blind warning added beside it from the bundle's textures) and shown
+// in one state: the hero in play with the warning, in play, folded, sitting out, all-in, empty, sitting in, waiting
+// for the big blind and dealt out. Compared within 2 per channel as the other screens; beside it, every plate is
+// checked against the empty table's frame (full, at 0.7 over the felt, or gone). KTV_UPDATE_REFERENCE_FRAMES=1
+// rewrites the committed image.
 
 #include <gtest/gtest.h>
 
@@ -104,7 +106,8 @@ void AddIndicators(libzarn::IDisplayObject& root)
     libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
     ASSERT_TRUE(pCreator);
     for (const CKtvVariant* pDefinition : {&icon, &warning}) {
-        std::shared_ptr<libzarn::IDisplayObject> spObject = pCreator->CreateDisplayObjectFromDefWithChildren(*pDefinition);
+        std::shared_ptr<libzarn::IDisplayObject> spObject =
+            pCreator->CreateDisplayObjectFromDefWithChildren(*pDefinition);
         ASSERT_TRUE(spObject);
         root.AddChild(spObject, false);
     }
