@@ -458,6 +458,18 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
         {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupButtonDeposit", "button"},
         {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupButtonWithdraw", "button"},
         {LOBBY, "stageModalLandscape", "lobbyBalanceWidgetPopupButtonSetLimits", "button"},
+        {LOBBY, "stageModalLandscape", "sngBuyInPopupPaymentMethodTicketButton", "checkbox2"},
+        {LOBBY, "stageModalLandscape", "bonusShopBuyBundlePopup", "container"},
+        {LOBBY, "stageModalLandscape", "bonusShopBuyBundlePopupOuterTouchArea", "quad"},
+        {LOBBY, "stageModalLandscape", "bonusShopBuyBundlePopupSliderContainer", "container"},
+        {LOBBY, "stageModalLandscape", "bonusShopBuyBundlePopupSlider", "slider"},
+        {LOBBY, "stageModalLandscape", "bonusShopBuyBundlePopupTextMinCounterValue", "text"},
+        {LOBBY, "stageModalLandscape", "bonusShopBuyBundlePopupTextMaxCounterValue", "text"},
+        {LOBBY, "stageModalLandscape", "bonusShopBuyBundlePopupTextPurchaseValue", "text"},
+        {LOBBY, "stageModalLandscape", "bonusShopBuyBundlePopupTextDescription", "text"},
+        {LOBBY, "stageModalLandscape", "bonusShopBuyBundlePopupTextCashGameStaticDesc", "text"},
+        {LOBBY, "stageModalLandscape", "bonusShopBuyBundlePopupButtonSubmit", "button"},
+        {LOBBY, "stageModalLandscape", "bonusShopBuyBundlePopupButtonCancel", "button"},
     };
     for (const SObject& o : objects) {
         const CKtvVariant layout = Get(CBundleDefinitions::Load(o.pszFile), o.pszKey);

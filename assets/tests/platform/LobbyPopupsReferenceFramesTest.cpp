@@ -1,7 +1,8 @@
 // The reference frames of the lobby's popups built from the bundle's modal stage and filled by their own classes:
 // the sit-and-go buy-in popup paying with cash (every table count usable, the stored three chosen) and paying
 // with tickets (two tickets, one table already open of a limit of four: two counts usable, one disabled, one
-// hidden).
+// hidden); the bonus-shop bundle purchase popup of a plain bundle the points buy six of (Buy enabled) and of a
+// cash-game ticket bundle dearer than the points (Buy disabled, both notes shown).
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,16 @@
 
 #include "assets/tests/platform/support/CScreenRun.h"
 #include "assets/tests/support/CReferenceFrameCheck.h"
+#include "client/factory/CTalvekDisplayObjectFactories.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/tests/support/CFakeTablesManager.h"
+#include "pokerlib/tests/ui/buyin/support/CBundleDatabase.h"
 #include "pokerlib/tests/ui/buyin/support/CSngBuyInDatabase.h"
+#include "pokerlib/ui/buyin/CKtvPokerBonusShopBuyBundlePopup.h"
 #include "pokerlib/ui/buyin/CKtvPokerSngBuyInPopup.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
@@ -30,6 +35,17 @@ using Popup = ktvpokerlib::CKtvPokerSngBuyInPopup;
 
 const char* const LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
 constexpr uint32_t QUEUE = 31;
+
+// The lobby's modal stage over its screen, with the client's own controls (check boxes, sliders) given their
+// factories as the application gives them before its first window.
+CScreenRun::SScreen ModalScreen()
+{
+    CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects();
+    CScreenRun::SScreen screen;
+    screen.strDefinition = LOBBY;
+    screen.vecLayoutKeys = {"layout", "stageModalLandscape"};
+    return screen;
+}
 
 // The value of a JSON text as the server reader builds it.
 CKtvVariant Json(const std::string& strText)
@@ -87,9 +103,7 @@ struct SSngWorld {
 TEST(LobbyPopupsReferenceFrames, SngBuyInPopupPayingWithCash)
 {
     static SSngWorld s_world;
-    CScreenRun::SScreen screen;
-    screen.strDefinition = LOBBY;
-    screen.vecLayoutKeys = {"layout", "stageModalLandscape"};
+    CScreenRun::SScreen screen = ModalScreen();
     screen.fnPrepare = [](IStage& stage) {
         // A ticket for another kind of game: the popup pays with cash and offers no payment choice.
         s_world.Prepare(stage, {Ticket(7, R"(["mtt"])")}, 3);
@@ -104,9 +118,7 @@ TEST(LobbyPopupsReferenceFrames, SngBuyInPopupPayingWithCash)
 TEST(LobbyPopupsReferenceFrames, SngBuyInPopupPayingWithTickets)
 {
     static SSngWorld s_world;
-    CScreenRun::SScreen screen;
-    screen.strDefinition = LOBBY;
-    screen.vecLayoutKeys = {"layout", "stageModalLandscape"};
+    CScreenRun::SScreen screen = ModalScreen();
     screen.fnPrepare = [](IStage& stage) {
         s_world.manager.m_nLimit = 4;
         s_world.manager.m_nOpened = 1;
@@ -124,6 +136,76 @@ TEST(LobbyPopupsReferenceFrames, SngBuyInPopupPayingWithTickets)
     CReferenceFrameCheck::Check("sng-buyin-popup-tickets", screen);
     s_world.spPopup.reset();
     CKtvPokerLibApplicationFactory::Reset();
+}
+
+// The bundle popup's world for one frame: the real bundles and balance tables holding two bundles and the points.
+struct SBundleWorld {
+    std::shared_ptr<ktvpokertest::CBundleDatabase> spDatabase = std::make_shared<ktvpokertest::CBundleDatabase>();
+    std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> spFormatter =
+        std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant());
+    std::shared_ptr<ktvpokerlib::CKtvPokerBonusShopBuyBundlePopup> spPopup;
+    // The popup lets go of its slider when it goes; in the application the stage outlives it, here the screen's
+    // stage is gone after the frame, so the slider is held until the popup has gone.
+    std::shared_ptr<libzarn::IDisplayObject> spSlider;
+
+    void Prepare(IStage& stage, long long nPoints, uint32_t nBundle)
+    {
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(1'800'000'000);
+        // 6: a plain item for 400 points valid two days; 5: a cash-game ticket for 1000 points unlocked after a
+        // turnover of 50, staying three days once used.
+        spDatabase->m_bundles.Update(Json(R"({"bundles": [
+            {"bundleid": 5, "price": 1000, "items": [{"itemtype": "cgticket", "reqturnover": 50,
+             "expirytime": 259200}]},
+            {"bundleid": 6, "price": 400, "items": [{"itemtype": "ticket", "expirytime": 172800}]}]})"));
+        spDatabase->m_balance.UpdateBonusPoints(Json("{\"balance\":" + std::to_string(nPoints) + "}"));
+        CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+        CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(spFormatter);
+        spPopup = std::make_shared<ktvpokerlib::CKtvPokerBonusShopBuyBundlePopup>();
+        ASSERT_TRUE(spPopup->Create(stage.GetDisplayObjectPtr(std::string("bonusShopBuyBundlePopup")), nullptr));
+        spSlider = stage.GetDisplayObjectPtr(std::string("bonusShopBuyBundlePopupSlider"));
+        ASSERT_NE(spSlider, nullptr);
+        spPopup->Open(nBundle);
+        ASSERT_TRUE(spPopup->GetVisible());
+    }
+    void Close()
+    {
+        spPopup.reset();
+        spSlider.reset();
+        CKtvPokerLibApplicationFactory::Reset();
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(0);
+    }
+};
+
+TEST(LobbyPopupsReferenceFrames, BonusShopBuyBundlePopupBuyable)
+{
+    static SBundleWorld s_world;
+    CScreenRun::SScreen screen = ModalScreen();
+    screen.fnPrepare = [](IStage& stage) {
+        s_world.Prepare(stage, 2500, 6);
+        libzarn::IDisplayObject* pSubmit = stage.GetDisplayObject("bonusShopBuyBundlePopupButtonSubmit");
+        ASSERT_NE(pSubmit, nullptr);
+        EXPECT_TRUE(pSubmit->GetEnabled());
+        EXPECT_TRUE(stage.GetDisplayObject("bonusShopBuyBundlePopupTextDescription")->GetVisible());
+        EXPECT_FALSE(stage.GetDisplayObject("bonusShopBuyBundlePopupTextCashGameStaticDesc")->GetVisible());
+    };
+    CReferenceFrameCheck::Check("bonus-shop-bundle-popup-buyable", screen);
+    s_world.Close();
+}
+
+TEST(LobbyPopupsReferenceFrames, BonusShopBuyBundlePopupTooDear)
+{
+    static SBundleWorld s_world;
+    CScreenRun::SScreen screen = ModalScreen();
+    screen.fnPrepare = [](IStage& stage) {
+        s_world.Prepare(stage, 500, 5);
+        libzarn::IDisplayObject* pSubmit = stage.GetDisplayObject("bonusShopBuyBundlePopupButtonSubmit");
+        ASSERT_NE(pSubmit, nullptr);
+        EXPECT_FALSE(pSubmit->GetEnabled());
+        EXPECT_TRUE(stage.GetDisplayObject("bonusShopBuyBundlePopupTextDescription")->GetVisible());
+        EXPECT_TRUE(stage.GetDisplayObject("bonusShopBuyBundlePopupTextCashGameStaticDesc")->GetVisible());
+    };
+    CReferenceFrameCheck::Check("bonus-shop-bundle-popup-too-dear", screen);
+    s_world.Close();
 }
 
 } // namespace
