@@ -2,7 +2,8 @@
 // the sit-and-go buy-in popup paying with cash (every table count usable, the stored three chosen) and paying
 // with tickets (two tickets, one table already open of a limit of four: two counts usable, one disabled, one
 // hidden); the bonus-shop bundle purchase popup of a plain bundle the points buy six of (Buy enabled) and of a
-// cash-game ticket bundle dearer than the points (Buy disabled, both notes shown).
+// cash-game ticket bundle dearer than the points (Buy disabled, both notes shown); the custom app rating view
+// in each of its three scenes (four stars of five chosen; the store rating; the questionnaire).
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,17 @@
 #include "assets/tests/platform/support/CScreenRun.h"
 #include "assets/tests/support/CReferenceFrameCheck.h"
 #include "client/factory/CTalvekDisplayObjectFactories.h"
+#include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/tests/support/CFakeAppRatingService.h"
 #include "pokerlib/tests/support/CFakeTablesManager.h"
 #include "pokerlib/tests/ui/buyin/support/CBundleDatabase.h"
 #include "pokerlib/tests/ui/buyin/support/CSngBuyInDatabase.h"
 #include "pokerlib/ui/buyin/CKtvPokerBonusShopBuyBundlePopup.h"
 #include "pokerlib/ui/buyin/CKtvPokerSngBuyInPopup.h"
+#include "pokerlib/ui/rating/CKtvCustomAppRatingView.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
@@ -205,6 +209,92 @@ TEST(LobbyPopupsReferenceFrames, BonusShopBuyBundlePopupTooDear)
         EXPECT_TRUE(stage.GetDisplayObject("bonusShopBuyBundlePopupTextCashGameStaticDesc")->GetVisible());
     };
     CReferenceFrameCheck::Check("bonus-shop-bundle-popup-too-dear", screen);
+    s_world.Close();
+}
+
+// The rating view's world for one frame: the rating service with a questionnaire address, the view shown and
+// four stars chosen, then the service's verdict when there is one.
+struct SRatingWorld {
+    ktvpokertest::CFakeAppRatingService service;
+    std::shared_ptr<ktvpokerlib::CKtvCustomAppRatingView> spView;
+
+    void Prepare(IStage& stage, const char* pszVerdict)
+    {
+        service.SetUrl("https://survey.example.test/poker");
+        CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
+            if (std::strcmp(pszIID, ktvpokerlib::IKtvAppRatingService::IID) != 0)
+                return false;
+            *ppService = static_cast<ktvpokerlib::IKtvAppRatingService*>(&service);
+            return true;
+        });
+        spView = std::make_shared<ktvpokerlib::CKtvCustomAppRatingView>();
+        ASSERT_TRUE(spView->Create(stage.GetDisplayObjectPtr(std::string("appCustomRatingView")), nullptr));
+        ASSERT_TRUE(spView->Show(true));
+        libzarn::IDisplayObject* pStar = stage.GetDisplayObject("appCustomRatingViewRatingButton3");
+        ASSERT_NE(pStar, nullptr);
+        spView->OnMessage(pStar, libzarn::ZRM_LCLICK_END, CKtvVariant());
+        ASSERT_EQ(spView->GetRating(), 4);
+        if (pszVerdict)
+            spView->OnMessage(nullptr, ktvpokerlib::IKtvAppRatingService::ZRM_KTVPOKERLIB_APP_RATING_SUBMITTED,
+                              Json(pszVerdict));
+        ASSERT_TRUE(spView->GetVisible());
+    }
+    void Close()
+    {
+        spView.reset();
+        CKtvPokerLibApplicationFactory::Reset();
+    }
+};
+
+// The stars selected (S) or not (-), and whether their row and Yes are usable.
+std::string RatingState(IStage& stage)
+{
+    std::string strState;
+    for (int n = 0; n < 5; ++n) {
+        libzarn::IDisplayObject* pStar = stage.GetDisplayObject("appCustomRatingViewRatingButton" + std::to_string(n));
+        strState += pStar && pStar->GetSelectedState() ? 'S' : '-';
+    }
+    strState += stage.GetDisplayObject("appCustomRatingViewRatingValuesContainer")->GetVisible() ? " row" : " -";
+    strState += stage.GetDisplayObject("appCustomRatingViewButtonYes")->GetEnabled() ? " yes" : " -";
+    return strState;
+}
+
+TEST(LobbyPopupsReferenceFrames, CustomAppRatingViewRating)
+{
+    static SRatingWorld s_world;
+    CScreenRun::SScreen screen = ModalScreen();
+    screen.fnPrepare = [](IStage& stage) {
+        s_world.Prepare(stage, nullptr);
+        EXPECT_EQ(s_world.spView->GetScene(), ktvpokerlib::CKtvCustomAppRatingView::SCENE_RATING);
+        EXPECT_EQ(RatingState(stage), "SSSS- row yes");
+    };
+    CReferenceFrameCheck::Check("app-rating-view-rating", screen);
+    s_world.Close();
+}
+
+TEST(LobbyPopupsReferenceFrames, CustomAppRatingViewStoreRating)
+{
+    static SRatingWorld s_world;
+    CScreenRun::SScreen screen = ModalScreen();
+    screen.fnPrepare = [](IStage& stage) {
+        s_world.Prepare(stage, R"({"isGoodRating": true, "systemRatingAllowed": true})");
+        EXPECT_EQ(s_world.spView->GetScene(), ktvpokerlib::CKtvCustomAppRatingView::SCENE_STORE_RATING);
+        EXPECT_EQ(RatingState(stage).substr(5), " - yes");
+    };
+    CReferenceFrameCheck::Check("app-rating-view-store-rating", screen);
+    s_world.Close();
+}
+
+TEST(LobbyPopupsReferenceFrames, CustomAppRatingViewQuestionnaire)
+{
+    static SRatingWorld s_world;
+    CScreenRun::SScreen screen = ModalScreen();
+    screen.fnPrepare = [](IStage& stage) {
+        s_world.Prepare(stage, R"({"isGoodRating": false})");
+        EXPECT_EQ(s_world.spView->GetScene(), ktvpokerlib::CKtvCustomAppRatingView::SCENE_QUESTIONNAIRE);
+        EXPECT_EQ(RatingState(stage).substr(5), " - yes");
+    };
+    CReferenceFrameCheck::Check("app-rating-view-questionnaire", screen);
     s_world.Close();
 }
 
