@@ -136,6 +136,10 @@ TEST(LobbyPopupsReferenceFrames, SngBuyInPopupPayingWithTickets)
             strButtons += !pButton->GetVisible() ? 'H' : pButton->GetEnabled() ? 'U' : 'D';
         }
         EXPECT_EQ(strButtons, "UUDH");
+        // The ticket choice is the client's own check box, selected while paying with tickets.
+        libzarn::IDisplayObject* pTickets = stage.GetDisplayObject("sngBuyInPopupPaymentMethodTicketButton");
+        ASSERT_NE(pTickets, nullptr);
+        EXPECT_TRUE(pTickets->GetSelectedState());
     };
     CReferenceFrameCheck::Check("sng-buyin-popup-tickets", screen);
     s_world.spPopup.reset();
