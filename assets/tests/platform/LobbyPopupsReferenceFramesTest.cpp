@@ -102,6 +102,12 @@ struct SSngWorld {
         spPopup->Open(QUEUE, Popup::POPUP_LAYOUT_LOBBY);
         ASSERT_TRUE(spPopup->GetVisible());
     }
+    // The popup goes before the stage it works on.
+    void Close()
+    {
+        spPopup.reset();
+        CKtvPokerLibApplicationFactory::Reset();
+    }
 };
 
 TEST(LobbyPopupsReferenceFrames, SngBuyInPopupPayingWithCash)
@@ -114,9 +120,8 @@ TEST(LobbyPopupsReferenceFrames, SngBuyInPopupPayingWithCash)
         ASSERT_TRUE(s_world.spPopup->IsPayingWithCash());
         ASSERT_EQ(s_world.spPopup->GetNumberOfTables(), 3);
     };
+    screen.fnRelease = [](IStage&) { s_world.Close(); };
     CReferenceFrameCheck::Check("sng-buyin-popup-cash", screen);
-    s_world.spPopup.reset();
-    CKtvPokerLibApplicationFactory::Reset();
 }
 
 TEST(LobbyPopupsReferenceFrames, SngBuyInPopupPayingWithTickets)
@@ -141,9 +146,8 @@ TEST(LobbyPopupsReferenceFrames, SngBuyInPopupPayingWithTickets)
         ASSERT_NE(pTickets, nullptr);
         EXPECT_TRUE(pTickets->GetSelectedState());
     };
+    screen.fnRelease = [](IStage&) { s_world.Close(); };
     CReferenceFrameCheck::Check("sng-buyin-popup-tickets", screen);
-    s_world.spPopup.reset();
-    CKtvPokerLibApplicationFactory::Reset();
 }
 
 // The bundle popup's world for one frame: the real bundles and balance tables holding two bundles and the points.
@@ -152,9 +156,6 @@ struct SBundleWorld {
     std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> spFormatter =
         std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant());
     std::shared_ptr<ktvpokerlib::CKtvPokerBonusShopBuyBundlePopup> spPopup;
-    // The popup lets go of its slider when it goes; in the application the stage outlives it, here the screen's
-    // stage is gone after the frame, so the slider is held until the popup has gone.
-    std::shared_ptr<libzarn::IDisplayObject> spSlider;
 
     void Prepare(IStage& stage, long long nPoints, uint32_t nBundle)
     {
@@ -170,15 +171,12 @@ struct SBundleWorld {
         CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(spFormatter);
         spPopup = std::make_shared<ktvpokerlib::CKtvPokerBonusShopBuyBundlePopup>();
         ASSERT_TRUE(spPopup->Create(stage.GetDisplayObjectPtr(std::string("bonusShopBuyBundlePopup")), nullptr));
-        spSlider = stage.GetDisplayObjectPtr(std::string("bonusShopBuyBundlePopupSlider"));
-        ASSERT_NE(spSlider, nullptr);
         spPopup->Open(nBundle);
         ASSERT_TRUE(spPopup->GetVisible());
     }
     void Close()
     {
         spPopup.reset();
-        spSlider.reset();
         CKtvPokerLibApplicationFactory::Reset();
         ktvpokerlib::CDateTimeUtil::SetFixedTime(0);
     }
@@ -196,8 +194,8 @@ TEST(LobbyPopupsReferenceFrames, BonusShopBuyBundlePopupBuyable)
         EXPECT_TRUE(stage.GetDisplayObject("bonusShopBuyBundlePopupTextDescription")->GetVisible());
         EXPECT_FALSE(stage.GetDisplayObject("bonusShopBuyBundlePopupTextCashGameStaticDesc")->GetVisible());
     };
+    screen.fnRelease = [](IStage&) { s_world.Close(); };
     CReferenceFrameCheck::Check("bonus-shop-bundle-popup-buyable", screen);
-    s_world.Close();
 }
 
 TEST(LobbyPopupsReferenceFrames, BonusShopBuyBundlePopupTooDear)
@@ -212,8 +210,8 @@ TEST(LobbyPopupsReferenceFrames, BonusShopBuyBundlePopupTooDear)
         EXPECT_TRUE(stage.GetDisplayObject("bonusShopBuyBundlePopupTextDescription")->GetVisible());
         EXPECT_TRUE(stage.GetDisplayObject("bonusShopBuyBundlePopupTextCashGameStaticDesc")->GetVisible());
     };
+    screen.fnRelease = [](IStage&) { s_world.Close(); };
     CReferenceFrameCheck::Check("bonus-shop-bundle-popup-too-dear", screen);
-    s_world.Close();
 }
 
 // The rating view's world for one frame: the rating service with a questionnaire address, the view shown and
@@ -272,8 +270,8 @@ TEST(LobbyPopupsReferenceFrames, CustomAppRatingViewRating)
         EXPECT_EQ(s_world.spView->GetScene(), ktvpokerlib::CKtvCustomAppRatingView::SCENE_RATING);
         EXPECT_EQ(RatingState(stage), "SSSS- row yes");
     };
+    screen.fnRelease = [](IStage&) { s_world.Close(); };
     CReferenceFrameCheck::Check("app-rating-view-rating", screen);
-    s_world.Close();
 }
 
 TEST(LobbyPopupsReferenceFrames, CustomAppRatingViewStoreRating)
@@ -285,8 +283,8 @@ TEST(LobbyPopupsReferenceFrames, CustomAppRatingViewStoreRating)
         EXPECT_EQ(s_world.spView->GetScene(), ktvpokerlib::CKtvCustomAppRatingView::SCENE_STORE_RATING);
         EXPECT_EQ(RatingState(stage).substr(5), " - yes");
     };
+    screen.fnRelease = [](IStage&) { s_world.Close(); };
     CReferenceFrameCheck::Check("app-rating-view-store-rating", screen);
-    s_world.Close();
 }
 
 TEST(LobbyPopupsReferenceFrames, CustomAppRatingViewQuestionnaire)
@@ -298,8 +296,8 @@ TEST(LobbyPopupsReferenceFrames, CustomAppRatingViewQuestionnaire)
         EXPECT_EQ(s_world.spView->GetScene(), ktvpokerlib::CKtvCustomAppRatingView::SCENE_QUESTIONNAIRE);
         EXPECT_EQ(RatingState(stage).substr(5), " - yes");
     };
+    screen.fnRelease = [](IStage&) { s_world.Close(); };
     CReferenceFrameCheck::Check("app-rating-view-questionnaire", screen);
-    s_world.Close();
 }
 
 } // namespace
