@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <chrono>
 #include <memory>
 #include <regex>
 #include <string>
@@ -101,8 +101,10 @@ protected:
         libzarn::TRect<int> rect;
         auto spObject = Find(strSuffix);
         EXPECT_TRUE(spObject) << strSuffix;
+        m_upHarness->Stage()->Lock();
         if (spObject)
             spObject->GetBounds(nullptr, rect);
+        m_upHarness->Stage()->Unlock();
         return rect;
     }
     static libzarn::TPoint<int> Centre(const libzarn::TRect<int>& rect)
@@ -133,14 +135,21 @@ protected:
         EXPECT_TRUE(frame.has_value());
         return frame && Blue(*frame, Centre(Bounds(strSuffix)));
     }
-    // Frames drawn until the condition holds (the stage's juggler runs the tweens), within a generous bound.
-    bool DrawUntil(const std::function<bool()>& fnDone)
+    // Frames drawn over at least this much of the clock and one more: the window's juggler advances the tweens by
+    // the time between frames, so a tween of that length has ended, and its last values are read after a present.
+    void DrawFor(int nMs)
     {
-        for (int n = 0; n < 600 && !fnDone(); ++n) {
-            if (!ktvpokertest::PresentRootWindow().has_value())
-                return false;
-        }
-        return fnDone();
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(nMs))
+            ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
+        ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
+    }
+    float ScaleX(const std::shared_ptr<libzarn::IDisplayObject>& spObject)
+    {
+        m_upHarness->Stage()->Lock();
+        const float f = spObject->GetScaleX();
+        m_upHarness->Stage()->Unlock();
+        return f;
     }
 
     CFakePackageService m_package;
@@ -160,7 +169,8 @@ TEST_F(PromoPackageOverlayPointerTest, ClickingAnItemSwapsTheTimelinesForItsDeta
     ClickAt("PromoItem0");
     EXPECT_EQ(m_spView->GetSelectedItem(), 0);
     auto spItem = Find("PromoItem0");
-    EXPECT_TRUE(DrawUntil([&] { return spItem->GetScaleX() > 1.099f; })) << "the selected item grows to its scale";
+    DrawFor(1000);
+    EXPECT_NEAR(ScaleX(spItem), 1.1f, 0.001f) << "the selected item grown to its scale";
     EXPECT_TRUE(BlueAt("ItemDetailsTimeline")) << "the details panel's bar drawn";
     const libzarn::TRect<int> details = Bounds("ItemDetailsTimeline");
     const libzarn::TPoint<int> ptOther = Centre(Bounds("PromoItemTimeline1"));
@@ -170,7 +180,8 @@ TEST_F(PromoPackageOverlayPointerTest, ClickingAnItemSwapsTheTimelinesForItsDeta
 
     ClickAt("PromoItem1");
     EXPECT_EQ(m_spView->GetSelectedItem(), 1) << "another item takes the selection";
-    EXPECT_TRUE(DrawUntil([&] { return spItem->GetScaleX() < 1.001f; })) << "the first item shrinks back";
+    DrawFor(1000);
+    EXPECT_NEAR(ScaleX(spItem), 1.0f, 0.001f) << "the first item shrunk back";
 
     ClickAt("PromoItem1");
     EXPECT_EQ(m_spView->GetSelectedItem(), -1) << "clicked again, the item is deselected";
