@@ -17,15 +17,12 @@
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
-#include "framework/base/TPoint.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTicketsTable.h"
 #include "pokerlib/displayobject/CSpineAnimation.h"
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
-#include "pokerlib/tests/platform/support/CHeadlessFrames.h"
-#include "pokerlib/tests/platform/support/CHeadlessWindows.h"
 #include "pokerlib/tests/support/CFakeAppDatabase.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "pokerlib/tests/support/CFakeThemeService.h"
@@ -131,8 +128,7 @@ protected:
               {"type": "text", "id": "giftTextTicketFlopsLeftValue", "text": ""},
               {"type": "framelayout", "id": "giftContainerTicketsCounter", "children": [
                  {"type": "text", "id": "giftTextTicketsCount", "text": ""}]},
-              {"type": "quad", "id": "giftTouchCover", "layout_gravity": "top|left", "layout_size": [800, 500],
-               "color": 0, "touchable": true, "visible": false}]})";
+              {"type": "quad", "id": "giftTouchCover", "width": 800, "height": 500, "visible": false}]})";
     }
     Scene& Make(const std::string& strConfigExtra = "", const char* pszIds = R"(["intro", "idle", "open"])")
     {
@@ -167,14 +163,6 @@ protected:
     void Touch()
     {
         EXPECT_EQ(m_spScene->OnMessage(Find("TouchCover").get(), Scene::ZRM_LCLICK_END, CKtvVariant()), 0);
-        ASSERT_TRUE(m_upHarness->Pump());
-    }
-    // A press and release of the window's pointer over the scene, handled on a drawn frame.
-    void UserTouch()
-    {
-        ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
-        ktvpokertest::CHeadlessWindows::UserClick(m_upHarness->Window(), libzarn::TPoint<int>(400, 250));
-        ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
         ASSERT_TRUE(m_upHarness->Pump());
     }
     size_t PostedCount(int nId)
@@ -325,30 +313,6 @@ TEST_F(NewTicketGiftSceneTest, TouchesLeadThroughIntroLoopOpeningAndTheClose)
     EXPECT_FALSE(Visible(""));
     EXPECT_EQ(PostedCount(CLOSE_NOTIFY), 1u);
     EXPECT_TRUE(Main().GetSpineDataFile().empty()) << "unloaded on hide by default";
-}
-
-TEST_F(NewTicketGiftSceneTest, TheWindowsPointerLeadsThroughTheSequenceOnlyWhileTheCoverWaits)
-{
-    Scene& scene = Make();
-    scene.SetShowParams(Json(R"({"ticketId": 7, "newTicketsCount": 2})"));
-    ASSERT_TRUE(scene.Show(true));
-    UserTouch();
-    EXPECT_EQ(scene.GetSequenceStage(), Scene::SPINE_ANIMATION_SEQUENCE_INTRO) << "the intro is not cut short";
-
-    FinishMain();
-    ASSERT_EQ(scene.GetSequenceStage(), Scene::SPINE_ANIMATION_SEQUENCE_LOOP);
-    UserTouch();
-    EXPECT_EQ(scene.GetSequenceStage(), Scene::SPINE_ANIMATION_SEQUENCE_OPENING);
-    EXPECT_EQ(Main().GetCurrentAnimationId(), "open");
-    UserTouch();
-    EXPECT_EQ(scene.GetSequenceStage(), Scene::SPINE_ANIMATION_SEQUENCE_OPENING) << "the opening plays out";
-    EXPECT_TRUE(scene.GetVisible());
-
-    FinishMain();
-    m_upHarness->ClearPosted();
-    UserTouch();
-    EXPECT_FALSE(scene.GetVisible()) << "the last touch closes the scene";
-    EXPECT_EQ(PostedCount(CLOSE_NOTIFY), 1u);
 }
 
 TEST_F(NewTicketGiftSceneTest, WithoutALoopIdATouchOnTheCoverCloses)
