@@ -409,12 +409,13 @@ protected:
 
     IDisplayObject* m_pParent = nullptr;
     // The parent when it is a display object of this class, kept by SetParent: invalidations climb through it
-    // without asking the parent for its interface at every step.
-    CDisplayObject* m_pParentObject = nullptr;
+    // without asking the parent for its interface at every step. The climb also runs from a tween's step on the
+    // render thread, so the parent and the two flags it reads are atomic.
+    std::atomic<CDisplayObject*> m_pParentObject{nullptr};
     IStage* m_pStage = nullptr;
     // While set, the object's own invalidations and those its children pass up stop at it: a parent that moves
     // many children at once sets it, and invalidates itself once when done.
-    bool m_bBlocking = false;
+    std::atomic<bool> m_bBlocking{false};
     std::string m_strID;
     TPoint<int> m_ptPos;
     int m_nPosZ = 0;
@@ -428,7 +429,7 @@ protected:
     TPoint<float> m_ptAnchor;
     TPoint<int> m_ptSkewDegrees;
     TPoint<float> m_ptSkewRadians;
-    bool m_bVisible = true;
+    std::atomic<bool> m_bVisible{true};
     bool m_bEnabled = true;
     bool m_bTouchable = false;
     bool m_bSpotTouchMode = false;
