@@ -442,7 +442,8 @@ TEST_F(StartupVersionStepSandboxTest, ABuildWithoutASigningKeyDownloadsTheOfferB
 
 TEST_F(StartupVersionStepSandboxTest, AnExitQuestionDuringTheDownloadStopsItAndDecliningItDownloadsAgain)
 {
-    Serve("/update/slow.tar.gz", m_served, ",\"delayMs\":300");
+    // The answer waits long enough that a loaded machine cannot end the transfer before the test stops it.
+    Serve("/update/slow.tar.gz", m_served, ",\"delayMs\":2000");
     ASSERT_EQ(Receive(VersionFile("2", true, Url("/update/slow.tar.gz"), m_md5,
                                   ktvupdatetest::Sign(m_served, "2", "slow.tar.gz"))),
               BOX);
@@ -469,7 +470,8 @@ TEST_F(StartupVersionStepSandboxTest, AnExitQuestionDuringTheDownloadStopsItAndD
 
 TEST_F(StartupVersionStepSandboxTest, APauseDuringTheDownloadStopsItAndTheResumeContinues)
 {
-    Serve("/update/slow.tar.gz", m_served, ",\"delayMs\":300");
+    // The answer waits long enough that a loaded machine cannot end the transfer before the test stops it.
+    Serve("/update/slow.tar.gz", m_served, ",\"delayMs\":2000");
     ASSERT_EQ(Receive(VersionFile("2", true, Url("/update/slow.tar.gz"), m_md5,
                                   ktvupdatetest::Sign(m_served, "2", "slow.tar.gz"))),
               BOX);
