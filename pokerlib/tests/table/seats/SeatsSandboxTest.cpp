@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,13 +21,17 @@
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/table/hud/CKtvPokerTableHUDService.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerHUDElements.h"
+#include "pokerlib/table/seats/CKtvPokerTableSeatIndicators.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerStateFolded.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerStateInPlay.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerStateNoPlayer.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerStateSittingOut.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
+#include "pokerlib/tests/table/hud/support/CHudServiceFixture.h"
 
 using namespace ktvpokerlib;
 using namespace std::chrono_literals;
@@ -37,9 +42,6 @@ using Parameters = IKtvPokerTable::CPokerTableParameters;
 
 namespace {
 
-constexpr int CASH_GAME = 11301;
-constexpr int TABLE_ID = 11301;
-const char* const INSTANCE = "cg0b1301";
 constexpr int SEATS = 9;
 constexpr int HERO_SEAT = 4;
 constexpr int EMPTY_SEAT = 8;
@@ -50,16 +52,36 @@ const std::map<int, std::pair<std::string, long long>> PLAYERS = {
     {0, {"Alva", 10000}}, {1, {"Brisk", 12000}}, {2, {"Corvin", 9000}}, {3, {"Dagny", 15000}},
     {4, {"", 20000}},     {5, {"Elke", 8000}},   {6, {"Fenna", 11000}}, {7, {"Gorm", 7000}}};
 
-// Nine seats, each a fadeable group holding its plate, alias, balance and sit-out icon.
+// The statistics row of every seat: the standard mark, the three advanced figures, the notes, edit and tag icons.
+constexpr const char* HUD_ROW = R"({"type": "group", "id": "tablePlayerPos%dHUDElements", "visible": false,
+    "tag": {"configurationId": "hudRowConfig"}, "children": [
+        {"type": "group", "children": [{"type": "image"}, {"type": "image"}]},
+        {"type": "group", "children": [{"type": "group", "children": [{"type": "text"}]},
+                                       {"type": "group", "children": [{"type": "text"}]},
+                                       {"type": "group", "children": [{"type": "text"}]}]},
+        {"type": "image"}, {"type": "image"}, {"type": "image"}]},)";
+
+// Nine seats, each a fadeable group holding its plate, alias, balance and sit-out icon, and its statistics row (made
+// only where a HUD service runs).
 std::string SeatedTable()
 {
-    std::string strSeats;
-    for (int n = 0; n < SEATS; ++n)
+    std::string strSeats, strEntries;
+    for (int n = 0; n < SEATS; ++n) {
         strSeats += R"({"type": "group", "id": "tablePlayerPos)" + std::to_string(n) + R"(", "children": [
             {"type": "group", "children": [{"type": "image"}, {"type": "text"}, {"type": "text"},
                                            {"type": "image", "visible": false}]}]},)";
+        std::string strRow = HUD_ROW;
+        strRow.replace(strRow.find("%d"), 2, std::to_string(n));
+        strSeats += strRow;
+        strEntries += std::string(n ? "," : "") + "[{}, {}]";
+    }
+    const std::string strHudConfig =
+        R"("hudRowConfig": {"childrenPatterns": [{}, {"containerHUDStandard": "0",
+            "imageStandardHUDIndicator": "0/0", "imageStandardHUDBackground": "0/1", "containerHUDAdvanced": "1",
+            "itemsAdvancedHUD": ["1/0", "1/1", "1/2"], "textAdvancedHudItem": "0", "imageNotes": "2",
+            "imageEdit": "3", "imageTag": "4"}], "playersConfig": {"9": [)" + strEntries + "]}},";
     return R"({
-        "designedViewportVars": {"stageDesignedWidth": 2048, "stageDesignedHeight": 1152},
+        "designedViewportVars": {"stageDesignedWidth": 2048, "stageDesignedHeight": 1152}, )" + strHudConfig + R"(
         "variables": {"playerCommonConfig": {"avatar": true, "childrenPatterns": {"fadeableGroup": "0",
                           "playerPlateImage": "0/0", "aliasText": "0/1", "balanceText": "0/2",
                           "sitoutIndicatorImage": "0/3"}},
@@ -72,10 +94,11 @@ std::string SeatedTable()
 // them: hand messages by the instance their "p" names first, the others by their "instance".
 class CTableMessageBridge : public libzarn::IWindowMessageCallback {
 public:
-    void Attach(const std::shared_ptr<CTestPokerTable>& spTable)
+    void Attach(const std::shared_ptr<CTestPokerTable>& spTable, const std::string& strInstance)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_wpTable = spTable;
+        m_strInstance = strInstance;
     }
     int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload) override
     {
@@ -88,11 +111,11 @@ public:
             return MESSAGE_PASSED_ON;
         const CKtvVariant* pP = dbread::Find(*pPayload, "p");
         const CKtvVariant* pInstance = dbread::IsVector(pP) ? dbread::At(*pP, 0) : dbread::Find(*pPayload, "instance");
-        if (dbread::String(pInstance) != INSTANCE)
-            return MESSAGE_PASSED_ON;
         std::shared_ptr<CTestPokerTable> spTable;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_strInstance.empty() || m_strInstance != dbread::String(pInstance).c_str())
+                return MESSAGE_PASSED_ON;
             spTable = m_wpTable.lock();
         }
         if (spTable)
@@ -103,6 +126,7 @@ public:
 private:
     std::mutex m_mutex;
     std::weak_ptr<CTestPokerTable> m_wpTable;
+    std::string m_strInstance;
 };
 
 class SeatsSandboxTest : public ::testing::Test {
@@ -113,15 +137,46 @@ protected:
     {
         const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
         m_strOwner = std::string("seats-") + pInfo->name() + "-" + m_session.Resource();
+        // Each test plays a table of its own: tests run side by side on one sandbox.
+        static const std::map<std::string, int> s_mapTables = {
+            {"TheSeatsShowTheEnginesPlayersAndTheirFoldsAndSittingOut", 11301},
+            {"TheSeatsHUDRowsShowTheFiguresTheSandboxAnswersForTheTable", 11302}};
+        m_nTable = s_mapTables.at(pInfo->name());
         ktvpokertest::CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spBridge);
         m_session.Login();
         ASSERT_TRUE(m_session.WaitForState(false, connection::STATE_LOGGED_IN));
     }
     void TearDown() override
     {
+        m_harness.Close();
         m_session.m_control.StopTables(m_strOwner);
-        if (libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow())
+        if (libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow()) {
             pRoot->UnregisterWindowMessageCallback(m_spBridge);
+            if (m_bHud)
+                pRoot->UnregisterWindowMessageCallback(m_spHud);
+        }
+        if (m_bHud) {
+            m_spHud->DestroyService();
+            CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr);
+        }
+    }
+    // The HUD service over the session's connection, found by the seats the table makes from now on.
+    void StartHudService()
+    {
+        m_spDatabase = std::make_shared<ktvpokertest::CHudTestDatabase>(m_session.m_db.Shared(), false);
+        CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
+        ASSERT_TRUE(m_spHud->InitializeService(ktvpokertest::HudConfiguration()));
+        ASSERT_TRUE(m_spHud->StartService());
+        m_bHud = true;
+        m_spHud->SetHUDUIMode(IKtvPokerTableHUDService::HUD_UI_MODE_2);
+        IKtvPokerTableHUDService* pHud = m_spHud.get();
+        CKtvPokerLibApplicationFactory::SetServiceQuery([pHud](const char* pszIID, void** ppService) {
+            if (std::strcmp(pszIID, IKtvPokerTableHUDService::IID) != 0)
+                return false;
+            *ppService = pHud;
+            return true;
+        });
+        ktvpokertest::CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spHud);
     }
     std::string HeroName() const { return m_session.m_state.users.at(0).username; }
     std::string Name(int nSeat) const
@@ -136,16 +191,17 @@ protected:
         for (const auto& [nSeat, player] : PLAYERS) {
             strPlayers += (strPlayers.empty() ? "" : ",") + std::string(R"({"seat":)") + std::to_string(nSeat) +
                           R"(,"stack":)" + std::to_string(player.second) +
+                          (nSeat == 0 ? R"(,"hud":{"vpip":23.5,"pfr":18,"3bet":4.2})" : "") +
                           (nSeat == HERO_SEAT ? R"(,"hero":true})"
                                               : R"(,"avatar":)" + std::to_string(nSeat + 1) + R"(,"name":")" +
                                                     player.first + R"("})");
         }
-        const std::string strTable = std::to_string(TABLE_ID);
+        const std::string strTable = std::to_string(m_nTable);
         return R"({"owner":")" + m_strOwner + R"(","script":{"hero":")" + m_session.m_state.users.at(0).jid +
                R"(","kind":"cash","instance":null,"seed":7,)"
-               R"("join":{"cashGameId":)" + std::to_string(CASH_GAME) + R"(,"autoSeat":true},)"
+               R"("join":{"cashGameId":)" + strTable + R"(,"autoSeat":true},)"
                R"("table":{"tableId":)" + strTable + R"(,"jid":"t)" + strTable + R"(@game.localhost/1",)"
-               R"("handJid":"h{hid}@game.localhost/)" + strTable + R"(","firstHid":11301001,)"
+               R"("handJid":"h{hid}@game.localhost/)" + strTable + R"(","firstHid":)" + strTable + R"(001,)"
                R"("heroSeat":)" + std::to_string(HERO_SEAT) + R"(,"actSec":15,"blinds":[)" +
                std::to_string(SMALL_BLIND) + "," + std::to_string(BIG_BLIND) + R"(],"seats":9},)"
                R"("players":[)" + strPlayers + R"(],)"
@@ -153,11 +209,13 @@ protected:
                R"("hands":[{"dealer":0,"pre":["3:fold","4:hero","5:fold","6:fold","7:fold","0:fold","1:fold"],)"
                R"("flop":[],"turn":[],"river":[],"pause":["hero:pre","end"]}],"afterScript":"end"}})";
     }
-    static Parameters CashTable()
+    std::string Instance() const { return "cg0b" + std::to_string(m_nTable % 10000); }
+    Parameters CashTable() const
     {
         Parameters params;
-        params.m_nCashGameId = CASH_GAME;
-        params.m_strInstance = INSTANCE;
+        params.m_nCashGameId = m_nTable;
+        params.m_strInstance = Instance().c_str();
+        params.m_uTableId = static_cast<uint64_t>(m_nTable);
         return params;
     }
     // True once the check holds for the table's seats under its stage lock; false when the time ran out first.
@@ -230,6 +288,10 @@ protected:
 
     CSandboxSession m_session;
     std::string m_strOwner;
+    int m_nTable = 0;
+    std::shared_ptr<ktvpokertest::CHudTestDatabase> m_spDatabase;
+    std::shared_ptr<CKtvPokerTableHUDService> m_spHud = std::make_shared<CKtvPokerTableHUDService>();
+    bool m_bHud = false;
     std::shared_ptr<CTableMessageBridge> m_spBridge = std::make_shared<CTableMessageBridge>();
     CTableTestHarness m_harness{CTableTestHarness::DEFAULT_PRELOADER, SeatedTable(), false};
 };
@@ -239,7 +301,7 @@ TEST_F(SeatsSandboxTest, TheSeatsShowTheEnginesPlayersAndTheirFoldsAndSittingOut
     const std::string strId = m_session.m_control.StartTable(Script());
     ASSERT_FALSE(strId.empty());
     ASSERT_EQ(m_harness.Open(CashTable()), 0);
-    m_spBridge->Attach(m_harness.Table());
+    m_spBridge->Attach(m_harness.Table(), Instance());
     ASSERT_TRUE(m_harness.WaitLoaded());
 
     // The hero's turn before the flop: the blinds are in, seat 3 folded.
@@ -289,6 +351,63 @@ TEST_F(SeatsSandboxTest, TheSeatsShowTheEnginesPlayersAndTheirFoldsAndSittingOut
     }
     spTable->MainStage()->Unlock();
     EXPECT_TRUE(spEmpty) << "seat " << EMPTY_SEAT << " of the engine's table has no player";
+}
+
+// The table's subscription goes to the HUD; the engine answers the figures of the players seated there, and each
+// seat's row shows its player's: the scripted figures as whole numbers, a player without figures a dash.
+TEST_F(SeatsSandboxTest, TheSeatsHUDRowsShowTheFiguresTheSandboxAnswersForTheTable)
+{
+    StartHudService();
+    const std::string strId = m_session.m_control.StartTable(Script());
+    ASSERT_FALSE(strId.empty());
+    ASSERT_EQ(m_harness.Open(CashTable()), 0);
+    m_spBridge->Attach(m_harness.Table(), Instance());
+    ASSERT_TRUE(m_harness.WaitLoaded());
+    ASSERT_EQ(m_session.m_control.TableState(strId, "pause:hero:pre", 40s).waiting, "pause:hero:pre");
+    std::string strWhy;
+    ASSERT_TRUE(WaitForSeats(
+        [&](CTestPokerTable& table, std::string& why) {
+            return SeatShows<CKtvPokerTablePlayerStateInPlay>(table, Name(0), PLAYERS.at(0).second, why);
+        },
+        strWhy))
+        << strWhy;
+    EXPECT_FALSE(m_spHud->IsSubscribedToTable(m_nTable));
+
+    ASSERT_TRUE(m_spHud->SubscribeToTable(m_nTable, {Name(0).c_str(), Name(1).c_str(), "Stranger"}, "NL"));
+    const auto vecSent = m_session.m_control.GameRequests(
+        {{"from", m_session.MasterJid()}, {"to", "hud"}, {"action", "subscribeToTable"}}, 1, 10s);
+    ASSERT_EQ(vecSent.size(), 1u);
+    const std::string strTable = std::to_string(m_nTable);
+    EXPECT_EQ(vecSent[0].body, R"({"action":"subscribeToTable","params":{"aliases":[")" + Name(0) + R"(",")" +
+                                   Name(1) + R"(","Stranger"],"gameType":"NL","tid":)" + strTable + "}}");
+    // Row of the player: its three advanced figures, once shown.
+    auto figures = [](CTestPokerTable& table, const std::string& strName, std::string& why) {
+        std::shared_ptr<Seat> spSeat;
+        const CKtvPokerTablePlayerHUDElements* pRow = nullptr;
+        if (table.GetPlayerContainer(TKtvString<char>(strName), spSeat) && spSeat && spSeat->GetIndicators())
+            pRow = spSeat->GetIndicators()->GetHUDRow();
+        if (!pRow || !pRow->GetVisible() || !pRow->GetCurrentSet() ||
+            pRow->GetCurrentSet()->m_vecAdvancedItems.size() != 3) {
+            why = strName + ": no statistics row shown";
+            return std::string();
+        }
+        std::string strFigures;
+        for (const auto& item : pRow->GetCurrentSet()->m_vecAdvancedItems)
+            strFigures += std::string(item.second ? item.second->GetText().c_str() : "?") + " ";
+        return strFigures;
+    };
+    EXPECT_TRUE(WaitForSeats(
+        [&](CTestPokerTable& table, std::string& why) {
+            const std::string strFirst = figures(table, Name(0), why), strSecond = figures(table, Name(1), why);
+            why += " [" + strFirst + "|" + strSecond + "]";
+            return strFirst == "23 18 4 " && strSecond == "- - - ";
+        },
+        strWhy))
+        << strWhy;
+    IKtvPokerTableHUDService::SPlayerStats stats;
+    ASSERT_TRUE(m_spHud->GetPlayerStats(m_nTable, Name(0).c_str(), false, stats));
+    EXPECT_EQ(stats.uHands, 1u) << "the hands dealt at the table so far";
+    EXPECT_FALSE(m_spHud->GetPlayerStats(m_nTable, "Stranger", false, stats)) << "nobody of that name sits there";
 }
 
 } // namespace
