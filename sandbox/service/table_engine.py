@@ -138,7 +138,8 @@ class Scenario:
     def send(self, kind, body, to=None):
         sender = {'hand': lambda: self.hand_jid(self.hand.hid), 'table': lambda: self.table['jid'],
                   'monitor': lambda: 'monitor@' + self.engine.domain,
-                  'tourctrl': lambda: 'tourctrl@' + self.engine.domain}[kind]()
+                  'tourctrl': lambda: 'tourctrl@' + self.engine.domain,
+                  'hud': lambda: 'hud@' + self.engine.domain}[kind]()
         to = to or self.hero_jid or self.hero
         text = _compact(body)
         self.engine.service.send_body(to, sender, text)
@@ -284,6 +285,20 @@ class Scenario:
             return False
         self.monitor_jid, self.subscribed = sender, True
         self.send('monitor', self.trnupdate(), to=sender)
+        return True
+
+    def hud_subscribe(self, sender, params):
+        """A "subscribeToTable" of this scenario's table to the HUD: one "hudStatsUpdate" for the asked aliases seated
+        here, each with the hands dealt so far and the figures of its script entry."""
+        if not isinstance(params, dict) or params.get('tid') != self.table['tableId'] or \
+                not isinstance(params.get('aliases'), list):
+            return False
+        figures = {p['name']: p.get('hud', {}) for p in self.script['players'] if p}
+        seated = {s.name for s in self._seats() if s is not None}
+        updates = [dict({'alias': a, 'hands': self.hand_no}, **figures.get(a, {}))
+                   for a in params['aliases'] if isinstance(a, str) and a in seated]
+        payload = {'tid': self.table['tableId'], 'hudUpdates': updates}
+        self.send('hud', {'tags': ['hudStatsUpdate'], 'payLoad': payload}, to=sender)
         return True
 
     def take_join(self, action, params, sender):
@@ -536,6 +551,9 @@ class TableEngine:
         if sender_bare != scenario.hero:
             return False
         if scenario.take_join(action, params, record['from']):
+            return True
+        if action == 'subscribeToTable' and _bare(to).split('@', 1)[0] == 'hud' and \
+                scenario.hud_subscribe(record['from'], params):
             return True
         if action == 'joinSNGQueues' and isinstance(params, dict) and params.get('sngids') == [] and \
                 scenario.instance is not None and params.get('instance') == scenario.instance:

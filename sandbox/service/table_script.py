@@ -123,12 +123,25 @@ def _players(items, seats, hero_seat, hero, start_stack):
         if stack is None:
             raise ScriptError('a cash player needs a "stack"')
         players[seat] = {'name': name, 'avatar': _int(p.get('avatar', 0), 'avatar', 0, 1 << 31), 'stack': stack,
-                         'hero': is_hero}
+                         'hero': is_hero, 'hud': _hud(p.get('hud', {}))}
     if players[hero_seat] is None:
         raise ScriptError('no player sits on the hero seat %d' % hero_seat)
     if sum(p is not None for p in players) < 2:
         raise ScriptError('a table needs at least two players')
     return players
+
+
+def _hud(item):
+    """A player's HUD figures: "vpip", "pfr" and "3bet" in percent, each optional."""
+    h = _obj(item, 'a player\'s hud')
+    out = {}
+    for key in ('vpip', 'pfr', '3bet'):
+        if key in h:
+            value = h[key]
+            if isinstance(value, bool) or not isinstance(value, (int, float)) or not 0 <= value <= 100:
+                raise ScriptError('a player\'s hud.%s must be a number from 0 to 100' % key)
+            out[key] = value
+    return out
 
 
 def _hand(item, index, seats, hero_seat):

@@ -293,6 +293,8 @@ TEST_F(SandboxTableEngineTest, BadScriptsAnswer400WithTheFirstError) {
       {Replace(good, {{"2:fold", "2:muck"}}), "unknown verb"},
       {Replace(good, {{"\"kind\":\"sng\"", "\"kind\":\"poker\""}}), "kind must be"},
       {Replace(good, {{"\"startStack\":150000", "\"startStack\":-5"}}), "startStack"},
+      {Replace(good, {{"\"name\":\"Alva\"", "\"name\":\"Alva\",\"hud\":{\"vpip\":101}"}}), "hud.vpip"},
+      {Replace(good, {{"\"name\":\"Alva\"", "\"name\":\"Alva\",\"hud\":{\"pfr\":\"12\"}"}}), "hud.pfr"},
       {"[1,2]", "script must be an object"},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,6 @@
 // The reference frame of the cash table's nine seats, each bound by the real seat container to the bundle's seat
-// (its plate, with a sit-out icon and a low big-blind warning added beside it from the bundle's textures) and shown
-// in one state: the hero in play with the warning, in play, folded, sitting out, all-in, empty, sitting in, waiting
+// (its plate, sit-out icon, low big-blind warning, disconnected icon and emote slot, by the bundle's common seat
+// configuration) and shown in one state: the hero in play with the warning, in play, folded, sitting out, all-in, empty, sitting in, waiting
 // for the big blind and dealt out. Compared within 2 per channel as the other screens; beside it, every plate is
 // checked against the empty table's frame (full, at 0.7 over the felt, or gone). KTV_UPDATE_REFERENCE_FRAMES=1
 // rewrites the committed image.
@@ -16,8 +16,6 @@
 #include "assets/tests/support/CBundleDefinitions.h"
 #include "assets/tests/support/CReferenceFrameCheck.h"
 #include "assets/tests/support/CReferenceImage.h"
-#include "framework/app/CBoss.h"
-#include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -40,16 +38,10 @@ constexpr int PLATE_HEIGHT = 45;
 // The seats' corners on the game stage, as the bundle's table places them.
 constexpr int SEAT_X[SEATS] = {565, 275, 87, 87, 313, 817, 1043, 1043, 855};
 constexpr int SEAT_Y[SEATS] = {578, 540, 416, 216, 90, 90, 216, 416, 540};
-// The sit-out icon's square inside the seat, and the warning's tint.
+// The sit-out icon's square inside the bundle's seat.
 constexpr int ICON_X = 8;
 constexpr int ICON_Y = 14;
 constexpr int ICON_SIZE = 16;
-constexpr uint32_t WARNING_TINT = 0xFFD02020;
-
-// The bundle's seat holds its plate (child 0); the sit-out icon (child 1) and the low big-blind warning (child 2,
-// an animation round one image) are added beside it with the bundle's textures.
-constexpr const char* SEAT_COMMON = R"({"seatPlate": true, "childrenPatterns": {"fadeableGroup": "0",
-    "playerPlateImage": "0", "sitoutIndicatorImage": "1", "lowBBWarningIndicator": "2", "lowBBWarningImage": "0"}})";
 
 struct SSeatCase {
     const char* pszWhat;
@@ -90,27 +82,13 @@ CKtvVariant SeatConfig(CKtvObject& definitions, int n)
     return pSeat ? *pSeat : ktvpokertest::ParseTableJson("{}");
 }
 
-// The sit-out icon and the low big-blind warning as the bundle would lay them out, with its textures.
-void AddIndicators(libzarn::IDisplayObject& root)
+// The bundle's configuration every seat shares.
+CKtvVariant SeatCommon(CKtvObject& definitions)
 {
-    const std::string strTint = std::to_string(WARNING_TINT);
-    const CKtvVariant icon = ktvpokertest::ParseTableJson(
-        R"({"type": "image", "texture": "dot", "visible": false, "layout_gravity": "top|left", "layout_size": [)" +
-        std::to_string(ICON_SIZE) + "," + std::to_string(ICON_SIZE) + R"(], "layout_marginLeft": )" +
-        std::to_string(ICON_X) + R"(, "layout_marginTop": )" + std::to_string(ICON_Y) + "}");
-    const CKtvVariant warning = ktvpokertest::ParseTableJson(
-        R"({"type": "animation", "visible": false, "layout_gravity": "top|left", "layout_size": [)" +
-        std::to_string(PLATE_WIDTH) + "," + std::to_string(PLATE_HEIGHT) + R"(], "children": [{"type": "image",
-        "texture": "panel", "scale_area": [12, 12, 24, 24], "color": )" + strTint + R"(, "layout_size": [)" +
-        std::to_string(PLATE_WIDTH) + "," + std::to_string(PLATE_HEIGHT) + "]}]}");
-    libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
-    ASSERT_TRUE(pCreator);
-    for (const CKtvVariant* pDefinition : {&icon, &warning}) {
-        std::shared_ptr<libzarn::IDisplayObject> spObject =
-            pCreator->CreateDisplayObjectFromDefWithChildren(*pDefinition);
-        ASSERT_TRUE(spObject);
-        root.AddChild(spObject, false);
-    }
+    CKtvVariant variables;
+    definitions.GetParameter("variables", variables);
+    const CKtvVariant* pCommon = dbread::Find(variables, "playerCommonConfig");
+    return pCommon ? *pCommon : ktvpokertest::ParseTableJson("{}");
 }
 
 // Seat n bound to the bundle's "tablePlayerPos<n>", its player seated in play and then given the case's status at
@@ -122,9 +100,8 @@ std::unique_ptr<CKtvPokerTablePlayerContainer> MakeSeat(IStage& stage, ktvpokert
     EXPECT_TRUE(spRoot) << "seat " << n;
     if (!spRoot)
         return nullptr;
-    AddIndicators(*spRoot);
     auto upSeat = std::make_unique<CKtvPokerTablePlayerContainer>(&table);
-    upSeat->SetCommonConfig(ktvpokertest::ParseTableJson(SEAT_COMMON));
+    upSeat->SetCommonConfig(SeatCommon(TableDefinitions()));
     EXPECT_TRUE(upSeat->Create(spRoot, &TableDefinitions())) << "seat " << n;
     upSeat->SetLocalIndex(n);
     upSeat->Configure(SEATS, SeatConfig(TableDefinitions(), n));
