@@ -1,7 +1,8 @@
 // The lobby's promotion banners drawn headless from the bundle's definition through the real carousel: the
-// logged-in lobby with the client's static banner, and two back-office banners (their images already in the assets
-// manager, as after their download) with the carousel's dots, each compared with its committed frame within 2 per
-// channel. KTV_UPDATE_REFERENCE_FRAMES=1 writes the frames over the committed images instead of comparing.
+// logged-in lobby with the client's static banner, two back-office banners (their images already in the assets
+// manager, as after their download) with the carousel's dots, and the multiplier launch-promotion banner counting
+// down to its next round over a fake promotion item, each compared with its committed frame within 2 per channel.
+// KTV_UPDATE_REFERENCE_FRAMES=1 writes the frames over the committed images instead of comparing.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "assets/tests/platform/support/CScreenRun.h"
 #include "assets/tests/support/CReferenceFrameCheck.h"
+#include "client/factory/CTalvekLibraryFactory.h"
 #include "client/manager/CTalvekStaticPromoBannersService.h"
 #include "framework/app/CBoss.h"
 #include "framework/assets/CAssetsManager.h"
@@ -21,6 +23,11 @@
 #include "framework/render/IVideoDriver.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/displayobject/CDigitalDigitCell.h"
+#include "pokerlib/services/promotions/IPromotionsHelperService.h"
+#include "pokerlib/tests/ui/lobby/support/CFakeMultiplierPromotions.h"
+#include "pokerlib/ui/lobby/CZentrixPromoBannerPage.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/services/promotions/IKtvPokerPromoBannersService.h"
 #include "pokerlib/ui/lobby/CKtvPokerLobbyPromoBannersCarousel.h"
 #include "shared/variant/CKtvObject.h"
@@ -171,6 +178,104 @@ TEST(BannerReferenceFrames, TwoBackOfficeBannersWithTheirDots)
     };
     Check("lobby-bo-banners", screen);
     s_upCarousel.reset();
+}
+
+// One banner of the given kind, as a promotions service lists it.
+class COneBanner : public ktvpokerlib::IKtvPokerPromoBannersService {
+public:
+    explicit COneBanner(int nType) : m_nType(nType) {}
+    int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) override { return -1; }
+    bool InitializeService(const CKtvVariant&) override { return true; }
+    void DestroyService() override {}
+    bool StartService() override { return true; }
+    bool StopService() override { return true; }
+    bool GetBannersList(const TKtvString<char>&, bool, std::vector<ktvpokerlib::SKtvPokerPromoBannerRecord>& vecOut) override
+    {
+        ktvpokerlib::SKtvPokerPromoBannerRecord record;
+        record.strId = "multiplier";
+        record.nProviderType = m_nType;
+        vecOut = {record};
+        return true;
+    }
+
+private:
+    int m_nType;
+};
+
+std::string Text(IStage& stage, const std::string& strId)
+{
+    IDisplayObject* pObject = stage.GetDisplayObject(strId);
+    auto* pText = pObject ? static_cast<libzarn::ITextField*>(pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                          : nullptr;
+    return pText ? std::string(pText->GetText().c_str()) : "<no text field>";
+}
+
+bool Visible(IStage& stage, const std::string& strId)
+{
+    IDisplayObject* pObject = stage.GetDisplayObject(strId);
+    return pObject && pObject->GetVisible();
+}
+
+// The cells' characters, '.' for an empty cell and '?' for a missing one.
+std::string Digits(IStage& stage, const std::string& strPrefix, int nCount)
+{
+    std::string strDigits;
+    for (int n = 0; n < nCount; ++n) {
+        auto* pCell = dynamic_cast<ktvpokerlib::CDigitalDigitCell*>(stage.GetDisplayObject(strPrefix + std::to_string(n)));
+        strDigits += !pCell ? '?' : pCell->GetDigit() ? pCell->GetDigit() : '.';
+    }
+    return strDigits;
+}
+
+// The multiplier banner alone in the carousel, its promotion active and its next round 125 seconds away: the
+// countdown shows 03 in its cells with the minutes' unit, the running game's figures hidden.
+TEST(BannerReferenceFrames, MultiplierBannerCountingDownToTheNextRound)
+{
+    static COneBanner s_banners(ktvpokerlib::PROMO_BANNERS_PROVIDER_ZENTRIX_PROMO);
+    static ktvpokertest::CFakeZentrixPromoItem s_item;
+    static ktvpokertest::CFakeMultiplierPromotionsHelper s_helper;
+    static CKtvObject s_definitions;
+    static std::unique_ptr<CKtvPokerLobbyPromoBannersCarousel> s_upCarousel;
+    constexpr int64_t NOW = 1798459200; // 2026-12-28 12:00 UTC
+    // The digit cell's type, made as the client makes it.
+    CTalvekLibraryFactory::SetDisplayObjectFactory("digitaldigit", &ktvpokerlib::CDigitalDigitCell::CreateWithInit);
+    CScreenRun::SScreen screen;
+    screen.strDefinition = LOBBY;
+    screen.vecLayoutKeys = {"layout"};
+    screen.fnPrepare = [](IStage& stage) {
+        PrepareLoggedInLobby(stage);
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW);
+        s_item.nNextRound = NOW + 125;
+        s_helper.pZentrix = &s_item;
+        CKtvPokerLibApplicationFactory::SetServiceQuery([](const char* pszIID, void** ppService) {
+            if (std::string(pszIID) == ktvpokerlib::IKtvPokerPromoBannersService::IID) {
+                *ppService = static_cast<ktvpokerlib::IKtvPokerPromoBannersService*>(&s_banners);
+                return true;
+            }
+            if (std::string(pszIID) == ktvpokerlib::IPromotionsHelperService::IID) {
+                *ppService = static_cast<ktvpokerlib::IPromotionsHelperService*>(&s_helper);
+                return true;
+            }
+            return false;
+        });
+        s_upCarousel = ShowCarousel(stage, s_definitions);
+        ASSERT_EQ(s_upCarousel->GetPages().size(), 1u);
+        const std::string strPage = "lobbyBannerZentrixPromoPage";
+        ASSERT_TRUE(Visible(stage, strPage)) << "the page is shown";
+        EXPECT_TRUE(Visible(stage, strPage + "Panel")) << "an active promotion's panel";
+        EXPECT_TRUE(Visible(stage, strPage + "CountdownContainer"));
+        EXPECT_FALSE(Visible(stage, strPage + "ActiveJPGameContainer"));
+        EXPECT_FALSE(Visible(stage, strPage + "TimeBasedContainer"));
+        EXPECT_FALSE(Visible(stage, strPage + "NonMonetaryContainer"));
+        EXPECT_EQ(Digits(stage, strPage + "CountdownDigit", 2), "03") << "125 s is the third minute";
+        libzarn::CLangLocalizer* pLocalizer = libzarn::CBoss::GetInstance()->GetLangLocalizer(nullptr);
+        ASSERT_NE(pLocalizer, nullptr);
+        EXPECT_EQ(Text(stage, strPage + "TextTimeUnits"), std::string(pLocalizer->GetText("units.minutes", true).c_str()));
+        EXPECT_EQ(Text(stage, strPage + "TextTimeUnits"), "min");
+    };
+    Check("lobby-multiplier-banner-countdown", screen);
+    s_upCarousel.reset();
+    ktvpokerlib::CDateTimeUtil::Reset();
 }
 
 } // namespace

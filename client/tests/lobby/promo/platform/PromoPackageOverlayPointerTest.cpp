@@ -1,6 +1,8 @@
 // The promotion package overlay in the headless root window, driven by the window's pointer: an item clicked
 // selects it and swaps the timelines for its details, clicked again brings them back, and the details button
-// posts the item's view id; what the window draws is read back.
+// posts the item's view id; what the window draws is read back. Each case runs on the overlay bound alone and on
+// the one the lobby's content area makes when it is asked for its child view 16, the window's messages reaching
+// it through the container; there the close button returns the content area to its main-menu view.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,9 @@
 #include <regex>
 #include <string>
 
+#include "client/lobby/container/CLobbySDIContainer.h"
 #include "client/lobby/promo/CTalvekLobbyPromoPackageOverlayView.h"
+#include "client/tests/lobby/container/support/CFakeChildView.h"
 #include "client/tests/lobby/promo/support/CPromoPackageFakes.h"
 #include "client/tests/lobby/promo/support/CPromoPackageTestDefinitions.h"
 #include "framework/base/TPoint.h"
@@ -52,8 +56,26 @@ std::string Laid(const std::string& strTree)
     return std::regex_replace(str, std::regex(R"re("y": (\d+))re"), R"re("layout_marginTop": $1)re");
 }
 
-class PromoPackageOverlayPointerTest : public ktvpokertest::CFrameworkSuite {
+// The content area around the overlay: its page view, and a main-menu view (a recording fake) beside view 16.
+constexpr const char* CONTAINER_TREE = R"({"type": "framelayout", "id": "sdi", "width": 800, "height": 500,
+    "tag": {"configurationId": "sdiConfig"}, "children": [
+        {"type": "framelayout", "id": "sdiPageView", "width": 800, "height": 500}]})";
+constexpr int MAIN_MENU_VIEW = 2;
+
+std::string ContainerDefinitions()
+{
+    const std::string strOverlay = ktvclienttest::promo::OverlayDefinitions(2);
+    std::string strCreation = ktvclienttest::promo::CREATION_PARAMS;
+    strCreation = strCreation.substr(6, strCreation.size() - 7); // the value of "v"
+    return strOverlay.substr(0, strOverlay.size() - 1) + R"(, "sdiConfig": {"supportedViews": [
+        {"viewType": 2, "availableInMainMenu": true},
+        {"viewType": 16, "messagesToClose": [210331], "viewCreationData": )" + strCreation + "}]}}";
+}
+
+// Whether the case runs through the content area.
+class PromoPackageOverlayPointerTest : public ktvpokertest::CFrameworkSuite, public ::testing::WithParamInterface<bool> {
 protected:
+    static bool ThroughContainer() { return GetParam(); }
     void SetUp() override
     {
         CFrameworkSuite::SetUp();
@@ -62,8 +84,9 @@ protected:
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
         ktvclienttest::promo::RegisterPackageTypes();
-        ASSERT_TRUE(m_upHarness->Build(Laid(ktvclienttest::promo::HOST_TREE)));
-        m_definitions = CViewHarnessModule::Definitions(Laid(ktvclienttest::promo::OverlayDefinitions(2)));
+        ASSERT_TRUE(m_upHarness->Build(Laid(ThroughContainer() ? CONTAINER_TREE : ktvclienttest::promo::HOST_TREE)));
+        m_definitions = CViewHarnessModule::Definitions(
+            Laid(ThroughContainer() ? ContainerDefinitions() : ktvclienttest::promo::OverlayDefinitions(2)));
         m_package.nStart = D0;
         m_package.nEnd = D0 + 30 * DAY;
         m_package.params = Json(R"({"pkg": {"assets": {"groupName": "groupA", "textures": {"all": []}}}})");
@@ -77,20 +100,46 @@ protected:
                                std::to_string(n + 3) + "}}}");
             m_package.vecItems.push_back(std::move(item));
         }
-        m_spView = std::make_shared<Overlay>();
-        CKtvVariant creation;
-        CViewHarnessModule::Definitions(ktvclienttest::promo::CREATION_PARAMS).GetParameter("v", creation);
-        m_spView->SetCreationParams(creation);
-        ASSERT_TRUE(m_upHarness->Bind(m_spView, "host", &m_definitions));
-        ASSERT_TRUE(m_spView->Show(true));
+        if (ThroughContainer()) {
+            OpenThroughContainer();
+        } else {
+            m_spView = std::make_shared<Overlay>();
+            CKtvVariant creation;
+            CViewHarnessModule::Definitions(ktvclienttest::promo::CREATION_PARAMS).GetParameter("v", creation);
+            m_spView->SetCreationParams(creation);
+            ASSERT_TRUE(m_upHarness->Bind(m_spView, "host", &m_definitions));
+            ASSERT_TRUE(m_spView->Show(true));
+        }
         ASSERT_TRUE(m_upHarness->Pump());
+    }
+    // The content area made hidden, then asked for view 16 as the lobby asks for it: it shows itself on that view,
+    // the overlay created by the container's own factory in its page view.
+    void OpenThroughContainer()
+    {
+        CLobbySDIContainer::RegisterChildViewFactory(MAIN_MENU_VIEW, [this] {
+            return std::make_unique<ktvclienttest::CFakeChildView>(MAIN_MENU_VIEW, m_spShared);
+        });
+        m_spContainer = std::make_shared<CLobbySDIContainer>();
+        ASSERT_TRUE(m_upHarness->Bind(m_spContainer, "sdi", &m_definitions));
+        ASSERT_FALSE(m_spContainer->GetVisible());
+        m_spContainer->ShowOrSelectChildViewByType(CLobbySDIContainer::SDI_CHILD_VIEW_PROMO_PACKAGE, CKtvVariant(), false);
+        ASSERT_TRUE(m_spContainer->GetVisible());
+        ASSERT_EQ(m_spContainer->GetCurrentChildViewType(), CLobbySDIContainer::SDI_CHILD_VIEW_PROMO_PACKAGE);
+        EXPECT_EQ(m_spContainer->GetCreatedChildView(MAIN_MENU_VIEW), nullptr) << "the main-menu view not made";
+        auto* pOverlay = dynamic_cast<Overlay*>(
+            m_spContainer->GetCreatedChildView(CLobbySDIContainer::SDI_CHILD_VIEW_PROMO_PACKAGE));
+        ASSERT_NE(pOverlay, nullptr) << "view 16 is the package overlay";
+        // Held through the container, which owns it.
+        m_spView = std::shared_ptr<Overlay>(m_spContainer, pOverlay);
     }
     void TearDown() override
     {
         if (m_spView)
             m_spView->Show(false);
         m_spView.reset();
+        m_spContainer.reset();
         m_upHarness.reset();
+        CLobbySDIContainer::ResetChildViewFactories();
         m_upServices.reset();
         CDateTimeUtil::Reset();
     }
@@ -158,10 +207,13 @@ protected:
     ktvpokertest::CScopedDefaultLocalizer m_localizer;
     std::unique_ptr<CViewHarnessModule> m_upHarness;
     CKtvObject m_definitions;
+    std::shared_ptr<ktvclienttest::CFakeChildView::SShared> m_spShared =
+        std::make_shared<ktvclienttest::CFakeChildView::SShared>();
+    std::shared_ptr<CLobbySDIContainer> m_spContainer;
     std::shared_ptr<Overlay> m_spView;
 };
 
-TEST_F(PromoPackageOverlayPointerTest, ClickingAnItemSwapsTheTimelinesForItsDetailsAndBack)
+TEST_P(PromoPackageOverlayPointerTest, ClickingAnItemSwapsTheTimelinesForItsDetailsAndBack)
 {
     EXPECT_TRUE(BlueAt("PromoItemTimeline0")) << "the first item's bar drawn in its decoration colour";
     EXPECT_TRUE(BlueAt("PromoItemTimeline1"));
@@ -189,7 +241,7 @@ TEST_F(PromoPackageOverlayPointerTest, ClickingAnItemSwapsTheTimelinesForItsDeta
     EXPECT_TRUE(BlueAt("PromoItemTimeline1"));
 }
 
-TEST_F(PromoPackageOverlayPointerTest, TheDetailsButtonPostsTheSelectedItemsViewId)
+TEST_P(PromoPackageOverlayPointerTest, TheDetailsButtonPostsTheSelectedItemsViewId)
 {
     for (int nItem : {0, 1}) {
         SCOPED_TRACE(nItem);
@@ -204,5 +256,41 @@ TEST_F(PromoPackageOverlayPointerTest, TheDetailsButtonPostsTheSelectedItemsView
         ASSERT_EQ(m_spView->GetSelectedItem(), -1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Opened, PromoPackageOverlayPointerTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ThroughTheContentArea" : "BoundAlone";
+                         });
+
+// The content area's own cases.
+class PromoPackageOverlayContentAreaTest : public PromoPackageOverlayPointerTest {};
+
+// The overlay is drawn in the container's page view, and its close button gives the content area back to its
+// main-menu view, which hides the overlay.
+TEST_P(PromoPackageOverlayContentAreaTest, ViewSixteenIsTheOverlayAndItsCloseButtonLeavesIt)
+{
+    auto spPageView = m_upHarness->Find("sdiPageView");
+    auto spRoot = Find("");
+    ASSERT_TRUE(spPageView && spRoot);
+    m_upHarness->Stage()->Lock();
+    EXPECT_EQ(spRoot->GetParent(), spPageView.get()) << "built in the page view";
+    const bool bShown = spRoot->GetVisible();
+    m_upHarness->Stage()->Unlock();
+    EXPECT_TRUE(bShown);
+    EXPECT_TRUE(BlueAt("PromoItemTimeline0")) << "the overlay drawn in the content area";
+
+    ClickAt("ButtonClose");
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_EQ(m_spContainer->GetCurrentChildViewType(), MAIN_MENU_VIEW) << "back to the main-menu view";
+    EXPECT_FALSE(m_spView->GetVisible());
+    m_upHarness->Stage()->Lock();
+    const bool bStillShown = spRoot->GetVisible();
+    m_upHarness->Stage()->Unlock();
+    EXPECT_FALSE(bStillShown) << "the overlay's tree hidden";
+    EXPECT_FALSE(BlueAt("PromoItemTimeline0")) << "and no longer drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Opened, PromoPackageOverlayContentAreaTest, ::testing::Values(true),
+                         [](const ::testing::TestParamInfo<bool>&) { return std::string("ThroughTheContentArea"); });
 
 } // namespace
