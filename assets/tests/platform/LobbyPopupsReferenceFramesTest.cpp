@@ -5,7 +5,8 @@
 // cash-game ticket bundle dearer than the points (Buy disabled, both notes shown); the custom app rating view
 // in each of its three scenes (four stars of five chosen; the store rating; the questionnaire); the tournament
 // registration popup paying with cash before the start (three entries offered), paying with a ticket during late
-// registration with the ticket list open, and of a password tournament refused for want of money (Deposit shown).
+// registration with the ticket list open, of a password tournament refused for want of money (Deposit shown) and
+// after its registration closed.
 
 #include <gtest/gtest.h>
 
@@ -484,6 +485,21 @@ TEST(LobbyPopupsReferenceFrames, MttBuyInPopupPasswordRefusedForFunds)
     };
     screen.fnRelease = [](IStage&) { s_world.Close(); };
     CReferenceFrameCheck::Check("mtt-buyin-popup-password-funds-error", screen);
+}
+
+TEST(LobbyPopupsReferenceFrames, MttBuyInPopupRegistrationClosed)
+{
+    static SMttWorld s_world;
+    CScreenRun::SScreen screen = ModalScreen();
+    screen.fnPrepare = [](IStage& stage) {
+        // Three hours after the start the late registration is over: no clock, the closed note, Register disabled.
+        s_world.Prepare(stage, -3 * 3600, "", "", {}, 0);
+        EXPECT_EQ(MttParts(stage), "--C------V-");
+        EXPECT_FALSE(MttChild(stage, "ButtonBuyIn")->GetEnabled());
+        EXPECT_FALSE(s_world.spPopup->IsTimerRunning());
+    };
+    screen.fnRelease = [](IStage&) { s_world.Close(); };
+    CReferenceFrameCheck::Check("mtt-buyin-popup-registration-closed", screen);
 }
 
 } // namespace
