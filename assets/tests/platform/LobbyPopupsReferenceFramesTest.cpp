@@ -3,7 +3,10 @@
 // with tickets (two tickets, one table already open of a limit of four: two counts usable, one disabled, one
 // hidden); the bonus-shop bundle purchase popup of a plain bundle the points buy six of (Buy enabled) and of a
 // cash-game ticket bundle dearer than the points (Buy disabled, both notes shown); the custom app rating view
-// in each of its three scenes (four stars of five chosen; the store rating; the questionnaire).
+// in each of its three scenes (four stars of five chosen; the store rating; the questionnaire); the tournament
+// registration popup paying with cash before the start (three entries offered), paying with a ticket during late
+// registration with the ticket list open, of a password tournament refused for want of money (Deposit shown) and
+// after its registration closed.
 
 #include <gtest/gtest.h>
 
@@ -13,17 +16,24 @@
 #include <vector>
 
 #include "assets/tests/platform/support/CScreenRun.h"
+#include "assets/tests/support/CBundleDefinitions.h"
 #include "assets/tests/support/CReferenceFrameCheck.h"
 #include "client/factory/CTalvekDisplayObjectFactories.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/IEditBox.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/tests/support/CFakeAppRatingService.h"
 #include "pokerlib/tests/support/CFakeTablesManager.h"
+#include "pokerlib/db/tables/account/CKtvPokerDBPlayerProfileTable.h"
+#include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/tests/ui/buyin/support/CBundleDatabase.h"
+#include "pokerlib/tests/ui/buyin/support/CMttBuyInDatabase.h"
 #include "pokerlib/tests/ui/buyin/support/CSngBuyInDatabase.h"
 #include "pokerlib/ui/buyin/CKtvPokerBonusShopBuyBundlePopup.h"
+#include "pokerlib/ui/buyin/CKtvPokerMttBuyInPopup.h"
 #include "pokerlib/ui/buyin/CKtvPokerSngBuyInPopup.h"
 #include "pokerlib/ui/rating/CKtvCustomAppRatingView.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
@@ -36,6 +46,7 @@ using ktvbundletest::CReferenceFrameCheck;
 using ktvbundletest::CScreenRun;
 using libzarn::IStage;
 using Popup = ktvpokerlib::CKtvPokerSngBuyInPopup;
+using Tournaments = ktvpokerlib::IKtvPokerDBTournamentsDataTable;
 
 const char* const LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
 constexpr uint32_t QUEUE = 31;
@@ -298,6 +309,197 @@ TEST(LobbyPopupsReferenceFrames, CustomAppRatingViewQuestionnaire)
     };
     screen.fnRelease = [](IStage&) { s_world.Close(); };
     CReferenceFrameCheck::Check("app-rating-view-questionnaire", screen);
+}
+
+// The registration popup's world for one frame: tournament 12 in the real tournaments table, the tickets held,
+// the balance, and the player's profile with a second identity for the identity picker; the popup is made with
+// the lobby's own definitions (its ticket rows and phase texts).
+class CMttFramesDatabase : public ktvpokertest::CMttBuyInDatabase {
+public:
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBPlayerProfileTable::IID) == 0) {
+            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBPlayerProfileTable*>(&m_profile);
+            return true;
+        }
+        return CMttBuyInDatabase::QueryAppDBTable(pszIID, ppTable);
+    }
+    ktvpokerlib::CKtvPokerDBPlayerProfileTable m_profile;
+};
+
+constexpr int64_t MTT_NOW = 1'800'000'000;
+constexpr uint64_t TOURNAMENT = 12;
+
+std::string MttTicket(uint32_t nId, const char* pszName)
+{
+    return "[" + std::to_string(nId) + ",\"" + pszName + "\"," + std::to_string(MTT_NOW + 5 * 86400) +
+           ",1100,{\"tags\":[\"mtt\"],\"trnids\":[12]},\"active\",1735689600]";
+}
+
+struct SMttWorld {
+    std::shared_ptr<CMttFramesDatabase> spDatabase = std::make_shared<CMttFramesDatabase>();
+    std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> spFormatter =
+        std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant());
+    // The popup keeps pointers into its definitions: they live as long as it does.
+    CKtvObject definitions = ktvbundletest::CBundleDefinitions::Load(LOBBY);
+    std::shared_ptr<ktvpokerlib::CKtvPokerMttBuyInPopup> spPopup;
+
+    // The tournament starts the given seconds from now and closes its registration two hours after its start.
+    void Prepare(IStage& stage, int64_t nStartsIn, const std::string& strExtraTags, const std::string& strExtraRules,
+                 const std::vector<std::string>& vecTickets, uint64_t nPreferredTicket)
+    {
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(MTT_NOW);
+        spDatabase->m_tournaments.Update(
+            Json("{\"trid\":12,\"rules\":{\"tname\":\"Sunday Cup\",\"game\":\"HoldEm\",\"type\":\"NL\","
+                 "\"time\":" + std::to_string(MTT_NOW + nStartsIn) + ",\"registrationCloses\":" +
+                 std::to_string(MTT_NOW + nStartsIn + 7200) +
+                 ",\"buyIn\":1100,\"rake\":100,\"tournamentTags\":[\"mtt\"" + strExtraTags + "]" +
+                 strExtraRules + "}}"),
+            "rules", 0);
+        std::string strTickets;
+        for (const std::string& strTicket : vecTickets)
+            strTickets += (strTickets.empty() ? "" : ",") + strTicket;
+        spDatabase->m_tourTickets.Update(Json("{\"tourtickets\":[" + strTickets + "]}"), false);
+        spDatabase->m_balance.Update(Json(R"({"balance":{"currency":"EUR","eur":250000}})"));
+        spDatabase->m_profile.Update(
+            Json(R"({"profile":[["RiverRat",3],[["RiverRat",3],["NightOwl",7]],0,14,[[],[],[]],[[],[],[],[]],
+                 [[],[],[]],[3,0]]})"),
+            "getplayerprofile");
+        CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+        CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(spFormatter);
+        spPopup = std::make_shared<ktvpokerlib::CKtvPokerMttBuyInPopup>();
+        ASSERT_TRUE(spPopup->Create(stage.GetDisplayObjectPtr(std::string("mttBuyInPopup")), &definitions));
+        spPopup->Open(TOURNAMENT, nPreferredTicket);
+        ASSERT_TRUE(spPopup->GetVisible());
+    }
+    void Close()
+    {
+        spPopup.reset();
+        CKtvPokerLibApplicationFactory::Reset();
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(0);
+    }
+};
+
+libzarn::IDisplayObject* MttChild(IStage& stage, const char* pszSuffix)
+{
+    libzarn::IDisplayObject* pObject = stage.GetDisplayObject(std::string("mttBuyInPopup") + pszSuffix);
+    EXPECT_NE(pObject, nullptr) << pszSuffix;
+    return pObject;
+}
+
+std::string MttText(IStage& stage, const char* pszSuffix)
+{
+    libzarn::IDisplayObject* pObject = MttChild(stage, pszSuffix);
+    auto* pText = pObject ? static_cast<libzarn::ITextField*>(
+                                pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                          : nullptr;
+    return pText ? std::string(pText->GetText().c_str()) : "<none>";
+}
+
+// Which of the popup's parts show: starts (S), late registration (L), closed (C), payment choice (P), no-ticket
+// note (N), ticket choice (T), password (W), entries (E), error (R), total (V) and deposit (D), or '-' each.
+std::string MttParts(IStage& stage)
+{
+    const std::pair<const char*, char> parts[] = {
+        {"TimeStartsContainer", 'S'}, {"TimeLateRegEndsContainer", 'L'}, {"TextRegistrationClosed", 'C'},
+        {"PaymentMethodSubLayout", 'P'}, {"NoTicketsInfoContainer", 'N'}, {"TicketSelectionContainer", 'T'},
+        {"PasswordContainer", 'W'}, {"SliderContainer", 'E'}, {"TextErrorMessage", 'R'}, {"ValueContainer", 'V'},
+        {"ButtonDeposit", 'D'}};
+    std::string strParts;
+    for (const auto& [pszSuffix, cPart] : parts) {
+        libzarn::IDisplayObject* pObject = MttChild(stage, pszSuffix);
+        strParts += pObject && pObject->GetVisible() ? cPart : '-';
+    }
+    return strParts;
+}
+
+TEST(LobbyPopupsReferenceFrames, MttBuyInPopupPayingWithCash)
+{
+    static SMttWorld s_world;
+    CScreenRun::SScreen screen = ModalScreen();
+    screen.fnPrepare = [](IStage& stage) {
+        // No ticket held: cash only, up to three entries, an hour before the start.
+        s_world.Prepare(stage, 3600, "", ",\"wildwestMultiplier\":3", {}, 0);
+        EXPECT_TRUE(s_world.spPopup->IsPayingWithCash());
+        EXPECT_EQ(MttParts(stage), "S------E-V-");
+        EXPECT_EQ(MttText(stage, "TextTournamentName"), "Sunday Cup");
+        EXPECT_EQ(MttText(stage, "TextMinCounterValue"), "1x");
+        EXPECT_EQ(MttText(stage, "TextMaxCounterValue"), "3x");
+        EXPECT_TRUE(MttChild(stage, "ButtonBuyIn")->GetEnabled());
+    };
+    screen.fnRelease = [](IStage&) { s_world.Close(); };
+    CReferenceFrameCheck::Check("mtt-buyin-popup-cash", screen);
+}
+
+TEST(LobbyPopupsReferenceFrames, MttBuyInPopupPayingWithTicketListOpen)
+{
+    static SMttWorld s_world;
+    CScreenRun::SScreen screen = ModalScreen();
+    screen.fnPrepare = [](IStage& stage) {
+        // Half an hour after the start, two tickets held and the second one asked for: paying with it, up to two
+        // entries (one per ticket), and its list opened from the combo box.
+        s_world.Prepare(stage, -1800, "", ",\"wildwestMultiplier\":3",
+                        {MttTicket(41, "Sunday Cup seat"), MttTicket(42, "Weekly freeroll seat")}, 42);
+        EXPECT_FALSE(s_world.spPopup->IsPayingWithCash());
+        EXPECT_EQ(s_world.spPopup->GetSelectedTicketId(), 42u);
+        EXPECT_EQ(MttParts(stage), "-L-P-T-E-V-");
+        EXPECT_EQ(MttText(stage, "TextMaxCounterValue"), "2x");
+        EXPECT_TRUE(MttChild(stage, "PaymentMethodTicketButton")->GetSelectedState());
+        libzarn::IDisplayObject* pSelector = MttChild(stage, "TicketSelector");
+        ASSERT_NE(pSelector, nullptr);
+        // The combo box shows the ticket asked for, not the first one.
+        const std::shared_ptr<libzarn::IDisplayObject> spLabel = pSelector->GetChildAt(0);
+        auto* pLabel = spLabel ? static_cast<libzarn::ITextField*>(
+                                     spLabel->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                               : nullptr;
+        ASSERT_NE(pLabel, nullptr);
+        EXPECT_EQ(std::string(pLabel->GetText().c_str()).rfind("Weekly freeroll seat", 0), 0u);
+        s_world.spPopup->OnMessage(pSelector, libzarn::ZRM_LCLICK_END, CKtvVariant());
+        EXPECT_TRUE(MttChild(stage, "TicketDropDown")->GetVisible());
+    };
+    screen.fnRelease = [](IStage&) { s_world.Close(); };
+    CReferenceFrameCheck::Check("mtt-buyin-popup-ticket-list", screen);
+}
+
+TEST(LobbyPopupsReferenceFrames, MttBuyInPopupPasswordRefusedForFunds)
+{
+    static SMttWorld s_world;
+    CScreenRun::SScreen screen = ModalScreen();
+    screen.fnPrepare = [](IStage& stage) {
+        // A password tournament: Register waits for four characters; the server then refuses for want of money.
+        s_world.Prepare(stage, 3600, ",\"password\"", "", {}, 0);
+        EXPECT_EQ(MttParts(stage), "S-----W--V-");
+        EXPECT_FALSE(MttChild(stage, "ButtonBuyIn")->GetEnabled());
+        libzarn::IDisplayObject* pInput = MttChild(stage, "PasswordInput");
+        ASSERT_NE(pInput, nullptr);
+        auto* pEdit =
+            static_cast<libzarn::IEditBox*>(pInput->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_EDIT_BOX));
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->SetText("joker");
+        s_world.spPopup->OnMessage(pInput, ktvpokerlib::CKtvPokerMttBuyInPopup::ZRM_EN_CHANGE, CKtvVariant());
+        EXPECT_TRUE(MttChild(stage, "ButtonBuyIn")->GetEnabled());
+        s_world.spPopup->OnMessage(nullptr, Tournaments::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADD_FAILED,
+                                   Json(R"({"trid": 12, "instance": "tt12", "errorcode": "INSUFFICIENT_FUNDS"})"));
+        EXPECT_EQ(MttParts(stage), "S-----W-R-D");
+        EXPECT_EQ(MttText(stage, "TextErrorMessage"), "Your balance is too low. Make a deposit now?");
+    };
+    screen.fnRelease = [](IStage&) { s_world.Close(); };
+    CReferenceFrameCheck::Check("mtt-buyin-popup-password-funds-error", screen);
+}
+
+TEST(LobbyPopupsReferenceFrames, MttBuyInPopupRegistrationClosed)
+{
+    static SMttWorld s_world;
+    CScreenRun::SScreen screen = ModalScreen();
+    screen.fnPrepare = [](IStage& stage) {
+        // Three hours after the start the late registration is over: no clock, the closed note, Register disabled.
+        s_world.Prepare(stage, -3 * 3600, "", "", {}, 0);
+        EXPECT_EQ(MttParts(stage), "--C------V-");
+        EXPECT_FALSE(MttChild(stage, "ButtonBuyIn")->GetEnabled());
+        EXPECT_FALSE(s_world.spPopup->IsTimerRunning());
+    };
+    screen.fnRelease = [](IStage&) { s_world.Close(); };
+    CReferenceFrameCheck::Check("mtt-buyin-popup-registration-closed", screen);
 }
 
 } // namespace

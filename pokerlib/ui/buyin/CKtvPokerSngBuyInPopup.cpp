@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/app/CBoss.h"
 #include "framework/app/FrameworkMessageIds.h"
@@ -317,7 +319,8 @@ void CKtvPokerSngBuyInPopup::UpdatePrizes()
     __SDisplayObjectsSet__* pSet = m_pDisplayObjectsSet;
     bool bAny = false;
     TKtvString<char> strFirst;
-    TKtvString<char> strOther;
+    // Every other place is shown, in the order of the places (those without a number last), not only one of them.
+    std::vector<std::pair<int64_t, TKtvString<char>>> vecOthers;
     for (const std::shared_ptr<CKtvVariant>& spPrize : m_spQueueRecord->GetPrizes()) {
         const CKtvVariant* pFirst = spPrize ? dbread::Find(*spPrize, "first") : nullptr;
         const CKtvVariant* pPrize = spPrize ? dbread::Find(*spPrize, "prize") : nullptr;
@@ -325,11 +328,18 @@ void CKtvPokerSngBuyInPopup::UpdatePrizes()
             continue;
         bAny = true;
         const TKtvString<char> strDescription = dbread::String(dbread::Find(*pPrize, "description"));
-        if (dbread::IsNumber(pFirst) && dbread::Int64(pFirst) == 1)
+        const int64_t nPlace = dbread::IsNumber(pFirst) ? dbread::Int64(pFirst) : INT64_MAX;
+        if (nPlace == 1)
             strFirst = strDescription;
-        else
-            strOther = strDescription;
+        else if (!strDescription.empty())
+            vecOthers.emplace_back(nPlace, strDescription);
     }
+    std::stable_sort(vecOthers.begin(), vecOthers.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string strJoined;
+    for (const auto& other : vecOthers)
+        strJoined += (strJoined.empty() ? "" : ", ") + std::string(other.second.c_str());
+    const TKtvString<char> strOther(strJoined.c_str());
     if (!bAny) {
         SetVisible(pSet->pTextPrize1Object, false);
         SetVisible(pSet->pContainerPrize2, false);

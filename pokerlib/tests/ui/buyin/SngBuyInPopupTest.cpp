@@ -352,7 +352,7 @@ TEST_F(SngBuyInPopupTest, TheQueueShowsItsTypeBuyInPrizesChipsLevelAndRake)
     EXPECT_EQ(Text("SngGameTypeText"), "Nine max");
     EXPECT_EQ(Text("BuyInValueText"), Euro(1100));
     EXPECT_EQ(Text("TextPrize1"), "50%");
-    EXPECT_EQ(Text("TextPrize2"), "20%") << "the last prize that is not the first";
+    EXPECT_EQ(Text("TextPrize2"), "30%, 20%") << "every place after the first";
     EXPECT_TRUE(Object("ContainerPrize2")->GetVisible());
     EXPECT_FALSE(Object("SelectPrevBuyIn")->GetVisible());
     EXPECT_FALSE(Object("BalanceLayout")->GetVisible());
@@ -370,6 +370,42 @@ TEST_F(SngBuyInPopupTest, TheQueueShowsItsTypeBuyInPrizesChipsLevelAndRake)
     EXPECT_FALSE(Object("TextPrize1")->GetVisible());
     EXPECT_FALSE(Object("ContainerPrize2")->GetVisible());
     EXPECT_FALSE(Object("BuyInWithRakeInfoContainer")->GetVisible());
+}
+
+// The second row holds every place after the first in the order of the places, so that a third place does not
+// take the second's room; places without a number come last and prizes without a text are left out.
+TEST_F(SngBuyInPopupTest, ThePrizeRowsShowEveryPlaceInTheOrderOfThePlaces)
+{
+    struct SCase {
+        const char* pszPrizes;
+        const char* pszFirst; // nullptr: the first row hidden
+        const char* pszOthers; // nullptr: the second row hidden
+    };
+    const SCase cases[] = {
+        {R"([{"first":3,"prize":{"description":"20%"}},{"first":1,"prize":{"description":"50%"}},
+             {"first":2,"prize":{"description":"30%"}}])", "50%", "30%, 20%"},
+        {R"([{"first":1,"prize":{"description":"100%"}}])", "100%", nullptr},
+        {R"([{"first":1,"prize":{"description":"65%"}},{"first":2,"prize":{"description":"35%"}}])", "65%", "35%"},
+        {R"([{"first":"bubble","prize":{"description":"Ticket"}},{"first":2,"prize":{"description":"30%"}}])",
+         nullptr, "30%, Ticket"},
+        {R"([{"first":1,"prize":{"description":"70%"}},{"first":2,"prize":{}},
+             {"first":3,"prize":{"description":"30%"}}])", "70%", "30%"},
+    };
+    MakePopup();
+    for (const SCase& c : cases) {
+        SetQueue(std::string(R"({"buyIn":1100,"rake":100,"minimumPlayers":9,"type":"NL","game":"HoldEm",
+            "tournamentTags":["sng9"],"prizes":)") + c.pszPrizes + "}");
+        Open();
+        EXPECT_EQ(Object("TextPrize1")->GetVisible(), c.pszFirst != nullptr) << c.pszPrizes;
+        if (c.pszFirst) {
+            EXPECT_EQ(Text("TextPrize1"), c.pszFirst) << c.pszPrizes;
+        }
+        EXPECT_EQ(Object("ContainerPrize2")->GetVisible(), c.pszOthers != nullptr) << c.pszPrizes;
+        if (c.pszOthers) {
+            EXPECT_EQ(Text("TextPrize2"), c.pszOthers) << c.pszPrizes;
+        }
+        ASSERT_TRUE(m_spPopup->Show(false));
+    }
 }
 
 TEST_F(SngBuyInPopupTest, TheNativeTotalShowsOnlyInItsJurisdictionAndCurrency)
