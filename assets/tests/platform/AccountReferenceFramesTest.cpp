@@ -285,10 +285,33 @@ TEST(AccountReferenceFrames, IdentityCreationView)
     CScreenRun::SScreen screen = IdentityScreen();
     screen.fnPrepare = [](IStage& stage) {
         s_world.Prepare(stage);
+        // Made as the content area's container makes its view 13: from the bundle's entry, which the badge's
+        // request opens and the view's own closing closes.
+        CKtvVariant configuration;
+        ASSERT_TRUE(s_world.definitions.GetParameter("lobbySDIContainerConfig", configuration));
+        const CKtvVariant* pViews = configuration.GetFromMap("supportedViews");
+        ASSERT_TRUE(pViews && pViews->GetType() == CKtvVariant::Type::VECTOR);
+        const CKtvVariant* pEntry = nullptr;
+        for (const std::shared_ptr<CKtvVariant>& spView : pViews->AsVector())
+            if (!pEntry && spView && spView->GetFromMap("viewType")
+                && spView->GetFromMap("viewType")->AsInt() == CTalvekLobbyIdentityCreateView::VIEW_TYPE)
+                pEntry = spView.get();
+        ASSERT_NE(pEntry, nullptr) << "the bundle offers the creation view";
+        const auto lists = [pEntry](const char* pszKey, int nId) {
+            const CKtvVariant* pIds = pEntry->GetFromMap(pszKey);
+            if (!pIds || pIds->GetType() != CKtvVariant::Type::VECTOR)
+                return false;
+            for (const std::shared_ptr<CKtvVariant>& spId : pIds->AsVector())
+                if (spId && spId->AsInt() == nId)
+                    return true;
+            return false;
+        };
+        using Selector = ktvpokerlib::CKtvPokerLobbyIdentityQuickSelector;
+        EXPECT_TRUE(lists("messagesToShow", Selector::ZRM_KTVPOKERLIB_IDENTITY_CREATE_VIEW_REQUEST));
+        EXPECT_TRUE(lists("messagesToClose", CTalvekLobbyIdentityCreateView::GM_KTVPOKER_IDENTITY_CREATE_VIEW_HIDE));
+        ASSERT_NE(pEntry->GetFromMap("viewCreationData"), nullptr);
         s_spView = std::make_shared<CTalvekLobbyIdentityCreateView>();
-        CKtvVariant params;
-        params.AddToMap(CTalvekLobbyIdentityCreateView::PREFIX_PARAM, "lobbyIdentityCreateView");
-        s_spView->SetCreationParams(params);
+        s_spView->SetCreationParams(*pEntry->GetFromMap("viewCreationData"));
         ASSERT_TRUE(s_spView->Create(
             stage.GetDisplayObjectPtr(std::string("lobbyMainSDIContainerPageView")), &s_world.definitions));
         ASSERT_TRUE(s_spView->Show(true));
