@@ -123,6 +123,31 @@ class Answer:
         self.sender = service_jid(item['from'], service_domain) if 'from' in item else None
         self.to = _optional_jid(item, 'to')
         self.delay = _delay(item)
+        # An echoing answer carries the request's "params" in its "payLoad", over what the rule wrote there.
+        self.echo_params = item.get('echoParams', False)
+        if not isinstance(self.echo_params, bool):
+            raise ScriptError('echoParams must be true or false')
+        if self.echo_params:
+            if not isinstance(item.get('json'), dict) or not isinstance(item['json'].get('payLoad', {}), dict):
+                raise ScriptError('echoParams needs "json" with an object (or no) "payLoad"')
+            self.json = item['json']
+
+    def body_for(self, record):
+        """The body sent for this request: the rule's own, or with the request's params echoed."""
+        if not self.echo_params:
+            return self.body
+        params = None
+        try:
+            request = json.loads(record['body']) if record.get('body') else None
+            params = request.get('params') if isinstance(request, dict) else None
+        except ValueError:
+            pass
+        answer = dict(self.json)
+        answer['payLoad'] = dict(self.json.get('payLoad', {}), **(params if isinstance(params, dict) else {}))
+        try:
+            return _text(json.dumps(answer, ensure_ascii=False, separators=(',', ':')), 'json')
+        except ScriptError:
+            return self.body
 
 
 class Drop:
@@ -250,7 +275,7 @@ class GameService(ComponentXMPP):
             self.drop(rule.drop.jid or record['from'], rule.drop)
 
     def _send_answer(self, answer, record):
-        self.send_body(answer.to or record['from'], answer.sender or JID(record['to']).bare, answer.body)
+        self.send_body(answer.to or record['from'], answer.sender or JID(record['to']).bare, answer.body_for(record))
 
     def send_body(self, to, sender, body):
         self.make_message(mto=to, mfrom=sender, mbody=body, mtype='normal').send()

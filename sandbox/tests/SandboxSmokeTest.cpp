@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace ktvsandbox {
@@ -98,6 +99,43 @@ TEST_F(SandboxSmokeTest, DirectedPresenceIsRecorded) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].to, Jid("mscounterjid"));
   EXPECT_EQ(records[0].type, "available");
+}
+
+TEST_F(SandboxSmokeTest, AnEchoingAnswerCarriesTheRequestsParamsOverItsOwnPayload) {
+  const std::string action = "echo-" + owner;
+  const std::string rule = "{\"owner\":" + CSandboxControl::Quote(owner) +
+                           ",\"action\":" + CSandboxControl::Quote(action) +
+                           ",\"from\":" + CSandboxControl::Quote(client->FullJid()) +
+                           ",\"answers\":[{\"json\":{\"tags\":[" + CSandboxControl::Quote(action) +
+                           ",\"ok\"],\"payLoad\":{\"kept\":1,\"alias\":\"rule\"}}," + "\"echoParams\":true}]}";
+  control->AddGameRules("[" + rule + "]");
+  struct Case {
+    const char* what;
+    std::string params;   // the request's "params", as JSON text, or empty for none
+    std::string payload;  // the answer's payLoad
+  } const cases[] = {
+      {"params win over the rule's keys", "{\"alias\":\"caf\u00e9 ann\",\"avatarid\":7}",
+       "{\"kept\":1,\"alias\":\"caf\xC3\xA9 ann\",\"avatarid\":7}"},
+      {"no params", "", "{\"kept\":1,\"alias\":\"rule\"}"},
+      {"params that are no object", "[1,2]", "{\"kept\":1,\"alias\":\"rule\"}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    client->Send(Jid("statusjid"), "{\"action\":" + CSandboxControl::Quote(action) +
+                                       (c.params.empty() ? "" : ",\"params\":" + c.params) + "}");
+    const auto received = client->WaitForMessage(kWait);
+    ASSERT_TRUE(received.has_value());
+    EXPECT_EQ(received->body,
+              "{\"tags\":[" + CSandboxControl::Quote(action) + ",\"ok\"],\"payLoad\":" + c.payload + "}");
+  }
+  // An echo needs a JSON answer whose payLoad is an object.
+  for (const char* answer : {"{\"body\":\"x\",\"echoParams\":true}", "{\"json\":{\"payLoad\":[]},\"echoParams\":true}",
+                             "{\"json\":{},\"echoParams\":\"yes\"}"}) {
+    SCOPED_TRACE(answer);
+    EXPECT_THROW(
+        control->AddGameRules("[{\"owner\":" + CSandboxControl::Quote(owner) + ",\"answers\":[" + answer + "]}]"),
+        std::runtime_error);
+  }
 }
 
 TEST_F(SandboxSmokeTest, UnscriptedRequestIsRecordedButNotAnswered) {

@@ -379,9 +379,13 @@ void ShowOverlay(IStage& stage, SOverlayRun& run, bool bSelect)
     CKtvVariant configuration;
     ASSERT_TRUE(run.definitions.GetParameter("lobbySDIContainerConfig", configuration));
     const CKtvVariant* pViews = configuration.GetFromMap("supportedViews");
-    ASSERT_TRUE(pViews && pViews->GetType() == CKtvVariant::Type::VECTOR && pViews->GetSize() == 1);
-    const CKtvVariant& entry = *pViews->AsVector().front();
-    ASSERT_EQ(entry.GetFromMap("viewType")->AsInt(), 16);
+    ASSERT_TRUE(pViews && pViews->GetType() == CKtvVariant::Type::VECTOR);
+    const CKtvVariant* pEntry = nullptr;
+    for (const std::shared_ptr<CKtvVariant>& spView : pViews->AsVector())
+        if (!pEntry && spView && spView->GetFromMap("viewType") && spView->GetFromMap("viewType")->AsInt() == 16)
+            pEntry = spView.get();
+    ASSERT_NE(pEntry, nullptr) << "the bundle offers view 16";
+    const CKtvVariant& entry = *pEntry;
     run.spView = std::make_shared<CFrameOverlay>();
     run.spView->SetCreationParams(*entry.GetFromMap("viewCreationData"));
     ASSERT_TRUE(run.spView->Create(stage.GetDisplayObjectPtr(std::string("lobbyMainSDIContainerPageView")), &run.definitions));

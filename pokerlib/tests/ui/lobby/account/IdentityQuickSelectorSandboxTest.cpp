@@ -1,12 +1,14 @@
 // The identity badge's switch through the sandbox: a touch on another identity in the open popup sends
-// "setidentity" for that alias over a logged-in connection, a rule of the game service answers it, the answer goes
-// into the real player profile table and the badge shows the new identity; touches that only ask for the creation
-// view send nothing.
+// "setidentity" for that alias over a logged-in connection, the game service's default rules answer it with the
+// alias, the answer goes into the real player profile table and the badge shows the new identity; touches that
+// only ask for the creation view send nothing.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,21 @@ std::string Text(ktvpokertest::CViewHarnessModule& harness, const char* pszId)
     return pField ? std::string(pField->GetText().c_str()) : "<none>";
 }
 
+// The game service's default answers for this session's connection, under the test's own owner.
+void AddDefaultRules(ktvpokertest::CSandboxSession& session, const std::string& strOwner)
+{
+    std::ifstream in(std::string(KTV_SOURCE_DIR) + "/sandbox/profiles/client-default.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string strRules = text.str();
+    ASSERT_FALSE(strRules.empty()) << "no default game rules in the source tree";
+    const std::string strFrom = "\"" + strOwner + "\",\"from\":\"" + session.MasterJid() + "\"";
+    for (size_t at = strRules.find("\"client-default\""); at != std::string::npos;
+         at = strRules.find("\"client-default\"", at + strFrom.size()))
+        strRules.replace(at, 16, strFrom);
+    session.m_control.Call("POST", "/_sandbox/game/rules", strRules);
+}
+
 // The alias of a "setidentity" answer as the connection hands it on, or "" for any other message.
 std::string AnsweredAlias(const ktvpokertest::CMessageRecorder::SMessage& m)
 {
@@ -96,6 +113,9 @@ TEST(IdentityQuickSelectorSandboxTest, ATouchedIdentityIsSetByTheServerAndOtherT
         pCreator->Register(ktvpokerlib::CKtvPokerAvatar::TYPE_NAME, &ktvpokerlib::CKtvPokerAvatar::CreateWithInit);
     ktvpokertest::CFakeTextureServices services;
     const std::string strOwner = "quickselector-" + session.Resource();
+    AddDefaultRules(session, strOwner);
+    if (HasFatalFailure())
+        return;
     const ktvsandbox::CSandboxControl::Filters switches{{"from", session.MasterJid()}, {"action", "setidentity"}};
     const ktvsandbox::CSandboxControl::Filters markers{{"from", session.MasterJid()}, {"action", "getbalance"}};
     struct SCase {
@@ -113,11 +133,6 @@ TEST(IdentityQuickSelectorSandboxTest, ATouchedIdentityIsSetByTheServerAndOtherT
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszWhat);
-        if (c.pszSent)
-            session.m_control.AddGameRules(
-                R"([{"owner":")" + strOwner + R"(","from":")" + session.MasterJid() +
-                R"(","action":"setidentity","times":1,"answers":[{"json":{"tags":["setidentity","ok"],)"
-                R"("payLoad":{"alias":")" + c.pszSent + R"("}}}]}])");
         auto spDatabase = std::make_shared<ktvpokertest::CIdentityDatabase>();
         spDatabase->m_token.SetToken(session.m_token);
         spDatabase->m_token.m_nMax = 3;
@@ -174,8 +189,8 @@ TEST(IdentityQuickSelectorSandboxTest, ATouchedIdentityIsSetByTheServerAndOtherT
             }
             spSelector.reset();
         }
-        session.m_control.RemoveGameRules(strOwner);
     }
+    session.m_control.RemoveGameRules(strOwner);
     CKtvPokerLibApplicationFactory::Reset();
 }
 
