@@ -109,6 +109,17 @@ void CKtvPokerLobbyPromoBannerPageBase::AssignObjects(libzarn::IStage* pStage, i
     OnRootBuilt(spRoot);
 }
 
+namespace {
+
+bool ShowsTextureNamed(const libzarn::IImage& image, const TKtvString<char>& strId)
+{
+    std::string strName;
+    image.GetTextureName(strName);
+    return strName == strId.c_str();
+}
+
+} // namespace
+
 void CKtvPokerLobbyPromoBannerPageBase::SetBannerBackgroundImage()
 {
     libzarn::IImage* pImage = BackgroundImage();
@@ -118,8 +129,10 @@ void CKtvPokerLobbyPromoBannerPageBase::SetBannerBackgroundImage()
     const TKtvString<char> strId = dbread::String(dbread::Find(descriptor, "id"));
     if (strId.empty())
         return;
-    if (m_pAssetsManager && m_pAssetsManager->GetTexture(strId)) {
-        pImage->SetTexture(std::string(strId));
+    if (std::shared_ptr<libzarn::ITexture> spTexture = m_pAssetsManager ? m_pAssetsManager->GetTexture(strId) : nullptr) {
+        // A recycled page often shows the image it showed before: it is set only when it changed.
+        if (pImage->GetTexture() != spTexture || !ShowsTextureNamed(*pImage, strId))
+            pImage->SetTexture(std::string(strId));
         m_upLoader.reset();
         m_bLoading = false;
         return;

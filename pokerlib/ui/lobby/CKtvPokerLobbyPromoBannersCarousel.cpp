@@ -438,7 +438,7 @@ std::shared_ptr<libzarn::IDisplayObject> CKtvPokerLobbyPromoBannersCarousel::Pag
 {
     if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_vecPages.size())
         return nullptr;
-    const __SBannerPageData__& page = m_vecPages[static_cast<size_t>(nIndex)];
+    __SBannerPageData__& page = m_vecPages[static_cast<size_t>(nIndex)];
     __SBannersPagesDynamicData__& cache = m_mapPageCache[page.nBannerType];
     size_t nSlot = cache.vecInstances.size();
     for (size_t n = 0; n < cache.vecInstances.size() && nSlot == cache.vecInstances.size(); ++n) {
@@ -462,11 +462,16 @@ std::shared_ptr<libzarn::IDisplayObject> CKtvPokerLobbyPromoBannersCarousel::Pag
     cache.vecBoundIndexes[nSlot] = nIndex;
     cache.vecDetached[nSlot] = false;
     pPage->SetParentContainer(PageParent());
-    CKtvVariant showParams = page.varBannerData.GetType() == CKtvVariant::Type::MAP ? page.varBannerData : CKtvVariant();
-    CKtvVariant parentData;
-    parentData.AddToMap("gameTypeCategory", m_strCategory);
-    showParams.AddToMap(PARENT_DATA_KEY, parentData);
-    pPage->SetShowParams(showParams);
+    if (!page.bShowParamsMade || page.strShowParamsCategory != m_strCategory) {
+        page.varShowParams =
+            page.varBannerData.GetType() == CKtvVariant::Type::MAP ? page.varBannerData : CKtvVariant();
+        CKtvVariant parentData;
+        parentData.AddToMap("gameTypeCategory", m_strCategory);
+        page.varShowParams.AddToMap(PARENT_DATA_KEY, parentData);
+        page.strShowParamsCategory = m_strCategory;
+        page.bShowParamsMade = true;
+    }
+    pPage->SetShowParams(page.varShowParams);
     pPage->Show(true);
     // The page answers its root as a plain pointer; the pager keeps it shared.
     auto* pRoot = dynamic_cast<libzarn::CDisplayObject*>(pPage->GetPageContainerDispObject());

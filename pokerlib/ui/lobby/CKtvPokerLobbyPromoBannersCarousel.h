@@ -92,6 +92,10 @@ public:
         CKtvVariant varPageCreationData;
         CKtvVariant varBannerData;
         TKtvString<char> strBannerId;
+        // The parameters the page is shown with, made at its first showing and again once the category changed.
+        CKtvVariant varShowParams;
+        TKtvString<char> strShowParamsCategory;
+        bool bShowParamsMade = false;
     };
     virtual std::unique_ptr<IKtvPokerLobbyPromoBannerPage> CreateNewBannerPageInstance(const __SBannerPageData__& page);
 

@@ -43,12 +43,13 @@ bool CLobbySingleStaticPromoBannerPage::ReadConfiguration(const CKtvVariant& con
 
 bool CLobbySingleStaticPromoBannerPage::BackgroundDescriptor(int nOrientation, CKtvVariant& descriptorOut)
 {
-    std::vector<std::shared_ptr<CKtvVariant>> vecTextures = m_vecBackgroundTextures;
+    const std::vector<std::shared_ptr<CKtvVariant>>* pTextures = &m_vecBackgroundTextures;
     CKtvVariant* pThemed = nullptr;
     if (IKtvAppGlobalThemeService* pTheme = ThemeService();
         pTheme && pTheme->GetActiveThemeCustomProperty(m_strThemePropertyName, pThemed) && dbread::IsVector(pThemed) &&
         !pThemed->AsVector().empty())
-        vecTextures = pThemed->AsVector();
+        pTextures = &pThemed->AsVector();
+    const std::vector<std::shared_ptr<CKtvVariant>>& vecTextures = *pTextures;
     if (vecTextures.empty())
         return false;
     const size_t nWanted = nOrientation >= 1 ? static_cast<size_t>(nOrientation - 1) : 0;

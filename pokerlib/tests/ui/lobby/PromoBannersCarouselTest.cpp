@@ -12,6 +12,7 @@
 
 #include "framework/displayobj/pages/CPageSwitch.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/tests/support/CConfigAppDatabase.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
@@ -344,6 +345,37 @@ TEST_F(PromoBannersCarouselTest, TheDynamicCategoryFollowsTheAnswerAndTheListene
         if (test.bNotice) {
             EXPECT_EQ(vecNotices[0].payload.AsString(), test.pszCategory);
         }
+    }
+}
+
+// A page instance shown again keeps its banner's data, and carries the category of the moment it is shown.
+TEST_F(PromoBannersCarouselTest, APageShownAgainCarriesTheCurrentCategory)
+{
+    CFakeBannerPage* pPage = nullptr;
+    CKtvPokerLobbyPromoBannersCarousel::RegisterBannerPageFactory(3, [this, &pPage] {
+        auto upPage = std::make_unique<CFakeBannerPage>(3, m_spShared);
+        pPage = upPage.get();
+        return upPage;
+    });
+    m_service.Script({{3, "a"}});
+    Make(R"({"pagesSetupDataSectionId": "section", "dynamicGameTypeCategory": true,
+             "msgIdResponseCurrentGameCategory": 120101, "gameTypeCategoryByResponseMsg": ["cash", "mtt"]})");
+    ASSERT_TRUE(m_upCarousel->Show(true));
+    std::shared_ptr<CKtvPokerLobbyPromoBannersCarousel::CPageSwitchAdapter> spAdapter = m_upCarousel->GetAdapter();
+    auto fnShownCategory = [&]() -> std::string {
+        ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
+        spAdapter->DetachPage(0, nullptr);
+        if (!spAdapter->GetPageContainerInstance(0) || !pPage)
+            return "<no page>";
+        const CKtvVariant* pParent = ktvpokerlib::dbread::Find(pPage->ShowParams(), CKtvPokerLobbyPromoBannersCarousel::PARENT_DATA_KEY);
+        return pPage->BannerId() + " " +
+               std::string(ktvpokerlib::dbread::String(pParent ? ktvpokerlib::dbread::Find(*pParent, "gameTypeCategory") : nullptr));
+    };
+    EXPECT_EQ(fnShownCategory(), "a cash");
+    EXPECT_EQ(fnShownCategory(), "a cash") << "shown again";
+    for (const auto& [nAnswer, pszExpected] : {std::pair<int, const char*>{1, "a mtt"}, {0, "a cash"}, {5, "a "}}) {
+        Deliver("", RESPONSE_ID, CKtvVariant(nAnswer));
+        EXPECT_EQ(fnShownCategory(), pszExpected) << nAnswer;
     }
 }
 
