@@ -8,6 +8,30 @@
 
 namespace libzarn {
 
+namespace {
+
+// Holds an object's lock for a scope; a null object is no lock.
+class CWriteLock {
+public:
+    explicit CWriteLock(IDisplayObject* pOwner) : m_pOwner(pOwner)
+    {
+        if (m_pOwner)
+            m_pOwner->Lock();
+    }
+    ~CWriteLock()
+    {
+        if (m_pOwner)
+            m_pOwner->Unlock();
+    }
+    CWriteLock(const CWriteLock&) = delete;
+    CWriteLock& operator=(const CWriteLock&) = delete;
+
+private:
+    IDisplayObject* m_pOwner;
+};
+
+} // namespace
+
 CTween::CTween(const std::shared_ptr<IDisplayObject>& spTarget, long long totalTime, const std::string& transition)
 {
     Reset(spTarget, totalTime, transition);
@@ -173,8 +197,14 @@ void CTween::AdvanceTime(long long ms)
     }
 }
 
+void CTween::SetWriteLock(IDisplayObject* pLockOwner)
+{
+    m_pWriteLockOwner = pLockOwner;
+}
+
 bool CTween::UpdateProperties()
 {
+    CWriteLock writeLock(m_pWriteLockOwner.load());
     std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
     std::shared_ptr<IDisplayObject> spTarget = m_wpTarget.lock();
     if (!spTarget)
@@ -217,6 +247,7 @@ bool CTween::FinishTweenManually()
     if (!spTarget || IsComplete())
         return false;
     {
+        CWriteLock writeLock(m_pWriteLockOwner.load());
         std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
         const size_t count = std::min(m_vecProperties.size(), m_vecEndValues.size());
         for (size_t i = 0; i < count; ++i)

@@ -2,6 +2,7 @@
 // Moves named properties of one display object from their values at the first step to target values along an
 // easing curve, with delay, repeats and yo-yo; the target is held weakly, so a destroyed target ends the tween.
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,6 +52,10 @@ public:
     virtual void RegisterCompleteCallback(const AnimationCallback& func, const CKtvVariant& argument);
     // Jumps to the end values and completes; false when the target is gone or the tween already complete.
     virtual bool FinishTweenManually();
+    // Reads and writes the target's properties under this object's lock, taken before the tween's own: given the
+    // target's stage, a step on the render thread never races the message thread's work on the same tree. Null
+    // for no lock; the object must outlive the tween's run on its juggler. Reset keeps it.
+    void SetWriteLock(IDisplayObject* pLockOwner);
 
 private:
     // Whether the running cycle is the last one (a negative count counts as 1).
@@ -63,6 +68,7 @@ private:
     void CompleteTween();
 
     std::weak_ptr<IDisplayObject> m_wpTarget;
+    std::atomic<IDisplayObject*> m_pWriteLockOwner{nullptr};
     long long m_llTotalTime = 1;
     long long m_llCurrentTime = 0;
     long long m_llDelay = 0;

@@ -490,3 +490,112 @@ TEST_F(JugglerTest, OtherThreadsAddAndRemoveDuringPasses)
 }
 
 } // namespace
+
+namespace {
+
+// An object whose lock records the thread that holds it, as a stage's lock would be held.
+class CProbeLockOwner : public CFakeDisplayObject {
+public:
+    void Lock() override
+    {
+        CFakeDisplayObject::Lock();
+        if (m_nDepth++ == 0)
+            m_holder = std::this_thread::get_id();
+    }
+    void Unlock() override
+    {
+        if (--m_nDepth == 0)
+            m_holder = std::thread::id();
+        CFakeDisplayObject::Unlock();
+    }
+    bool IsHeldByThisThread() const { return m_holder.load() == std::this_thread::get_id(); }
+
+private:
+    int m_nDepth = 0;
+    std::atomic<std::thread::id> m_holder{};
+};
+
+// Records, at every read and write, whether the lock owner's lock was held by the calling thread.
+class CLockProbingObject : public CFakeDisplayObject {
+public:
+    explicit CLockProbingObject(CProbeLockOwner& owner) : m_owner(owner) {}
+    bool GetPropertyValue(const TKtvString<char>& name, CKtvVariant& value) override
+    {
+        m_vecHeld.push_back(m_owner.IsHeldByThisThread());
+        return CFakeDisplayObject::GetPropertyValue(name, value);
+    }
+    void SetPropertyValue(const TKtvString<char>& name, const CKtvVariant& value) override
+    {
+        m_vecHeld.push_back(m_owner.IsHeldByThisThread());
+        CFakeDisplayObject::SetPropertyValue(name, value);
+    }
+    std::vector<bool> m_vecHeld;
+
+private:
+    CProbeLockOwner& m_owner;
+};
+
+} // namespace
+
+// With a write lock, a step and a finish by hand read and write the target under it, taken by the stepping
+// thread and let go after; without one, nothing is locked.
+TEST(TweenWriteLock, ReadsAndWritesHappenUnderTheLockOnlyWhenGiven)
+{
+    struct SCase {
+        const char* pszName;
+        bool bLock;
+        bool bFinishByHand;
+    };
+    const SCase cases[] = {
+        {"stepped with the lock", true, false},
+        {"finished by hand with the lock", true, true},
+        {"stepped without", false, false},
+        {"finished by hand without", false, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CProbeLockOwner owner;
+        auto spTarget = std::make_shared<CLockProbingObject>(owner);
+        spTarget->Define("x", 0.0);
+        auto spTween = std::make_shared<CTween>(spTarget, 100);
+        spTween->Animate("x", CKtvVariant(10.0));
+        if (c.bLock)
+            spTween->SetWriteLock(&owner);
+        // Stepped on another thread, as the render thread steps a window's juggler.
+        std::thread([&] {
+            if (c.bFinishByHand)
+                spTween->FinishTweenManually();
+            else
+                spTween->AdvanceTime(50);
+            EXPECT_FALSE(owner.IsHeldByThisThread()) << "let go after the writes";
+        }).join();
+        ASSERT_FALSE(spTarget->m_vecHeld.empty());
+        for (const bool bHeld : spTarget->m_vecHeld)
+            EXPECT_EQ(bHeld, c.bLock);
+        EXPECT_EQ(spTarget->Get("x"), c.bFinishByHand ? 10.0 : 5.0);
+    }
+}
+
+// A thread that holds the lock is never interleaved with a step: the step waits for it, then writes.
+TEST(TweenWriteLock, AStepWaitsForTheLockHolder)
+{
+    CProbeLockOwner owner;
+    auto spTarget = std::make_shared<CFakeDisplayObject>();
+    spTarget->Define("x", 0.0);
+    auto spTween = std::make_shared<CTween>(spTarget, 100);
+    spTween->Animate("x", CKtvVariant(100.0));
+    spTween->SetWriteLock(&owner);
+    std::atomic<bool> bStarted{false};
+    owner.Lock();
+    std::thread render([&] {
+        bStarted = true;
+        spTween->AdvanceTime(100);
+    });
+    while (!bStarted)
+        std::this_thread::yield();
+    EXPECT_TRUE(spTarget->Writes().empty()) << "nothing written while the lock is held";
+    owner.Unlock();
+    render.join();
+    EXPECT_EQ(spTarget->Get("x"), 100.0);
+    EXPECT_TRUE(spTween->IsComplete());
+}
