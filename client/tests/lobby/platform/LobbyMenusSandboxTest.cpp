@@ -468,10 +468,14 @@ TEST_F(LobbyMenusSandbox, TheBarTheBalloonAndTheMailboxAnswerThePointer)
     EXPECT_EQ(0, nResult);
 }
 
-// The menus slid in by the pointer. Left disabled: a slide moves only a margin given as a share of the parent, and
-// the menus' margins are in pixels, so an opened menu stays outside the window; given as shares, the slides run
-// on the window's render thread and race the message thread's layout requests.
-TEST_F(LobbyMenusSandbox, DISABLED_TheMenusSlideInAndTheirRowsAnswerThePointer)
+// The sixth player, for a test that runs beside the fifth's.
+class LobbyMenusSandboxSixth : public LobbyMenusSandbox {
+protected:
+    size_t UserIndex() const override { return 5; }
+};
+
+// The menus slid in by the pointer: the context menu above the bar, the main menu's rows lit and acting.
+TEST_F(LobbyMenusSandboxSixth, TheMenusSlideInAndTheirRowsAnswerThePointer)
 {
     const int nResult = RunClient({}, [&](const SClient& client) {
         const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
@@ -523,7 +527,7 @@ TEST_F(LobbyMenusSandbox, DISABLED_TheMenusSlideInAndTheirRowsAnswerThePointer)
         CloseWelcomeScreen(client);
 
         // "Log out" asks first; "No" keeps the player logged in.
-        const libzarn::TRect<int> logoutRow = BoundsOf(pModal, MenuRow(ids::MAIN_SLIDE_MENU, "Log out"));
+        const libzarn::TRect<int> logoutRow = OpenMainMenu(client, "Log out");
         ASSERT_FALSE(IsEmpty(logoutRow));
         ClickMenuRow(client, *spMenu, logoutRow);
         auto spBox = std::dynamic_pointer_cast<ktvpokerlib::CKtvFullScreenMsgBox>(
@@ -558,7 +562,8 @@ protected:
     size_t UserIndex() const override { return 5; }
 };
 
-// Left disabled: a "welcome" link among the client's arguments does not reach the lobby yet.
+// Left disabled: a "welcome" link among the client's arguments does not reach the lobby yet. Enabled, it needs
+// a player of its own (the sixth drives the menus test).
 TEST_F(LobbyMenusSandboxLink, DISABLED_TheWelcomeLinkOpensTheWelcomeScreenOnceLoggedIn)
 {
     const int nResult = RunClient({"ketrapoker://welcome"}, [&](const SClient& client) {
