@@ -6,7 +6,10 @@
 // (109198 to 109201) is ever posted without a click or key; the board holds 0, 3, 4 or 5 cards; a shown turn timer
 // runs for 1 s to 3600 s; a seat holds its own count of hole cards and only a second one is ever face down; a
 // "lowbb" line for the table's instance with a "warn" sets the hero seat's warning, which shows exactly while on;
-// an "emote" line reaches the seat of its "seat".
+// an "emote" line reaches the seat of its "seat"; a seat never shows the disconnected icon beside the time-bank
+// countdown; an "avatars" line ("true"/"false") switches the avatars and the hero's plate takes its configured width
+// for the avatar shown or hidden; an "orientation" line turns every seat to portrait and back, and each comes back
+// in its state with its alias and warning.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "framework/animation/CJuggler.h"
@@ -61,7 +65,10 @@ constexpr const char* COMMON_CONFIG = R"([{}, {"childrenPatterns": {
     "timebankIndicatorGroup": "0/7/0", "timebankIndicatorText": "0", "disconnectedIndicatorAnimation": "0/7/1",
     "lowBBWarningIndicator": "0/8", "lowBBWarningImage": "0", "rebuyImage": "0/9", "touchRebuyQuad": "0/10",
     "touchBBToggleQuad": "0/11", "emotionsContainer": "0/12", "imageDailySpecialsLeaderIndicator": "0/13"},
-    "playerPlateHeightNormal": 40, "playerPlateHeightExtended": 60, "action_colors": {"0": 4278190335}}])";
+    "playerPlateHeightNormal": 40, "playerPlateHeightExtended": 60, "action_colors": {"0": 4278190335},
+    "playerPlateWidthAvatar": 120, "playerPlateWidthNoAvatar": 90}])";
+constexpr int PLATE_WIDTH_AVATAR = 120;
+constexpr int PLATE_WIDTH_NO_AVATAR = 90;
 // Each seat owns its hole cards and reveals the hero's face-down card a little after the deal.
 constexpr const char* SEAT_ENTRY = R"({"handCardsOwner": true, "timeFaceDownCardAutoReveal": 250,
     "cards": {"avatar_left_aligned": [{"pos": [0, 0]}, {"pos": [20, 0]}]}, "hero_cards": [{"pos": [0, 50]}]})";
@@ -90,13 +97,13 @@ public:
         Initialize(nullptr, &params);
         CKtvVariant settings;
         settings.Reset(CKtvVariant::Type::MAP);
-        for (const char* pszKey : {"showAllInEquity", "blurFoldedAvatars", "showdownHandStrength"})
+        for (const char* pszKey : {"showAllInEquity", "blurFoldedAvatars", "showdownHandStrength", "showWinningHands"})
             settings.AddToMap(pszKey, CKtvVariant(true));
         m_settings.Update(&settings);
     }
     CKtvPokerTableSettingsCache* GetCachedSettings() override { return &m_settings; }
     CKtvPokerDataTableState* GetCurrentTableState() override { return &m_state; }
-    bool IsAvatarVisible() override { return true; }
+    bool IsAvatarVisible() override { return m_bAvatars; }
     // The hero's second card goes face down after an ace.
     int32_t GetDealHeroHandCardsFaceDownMode() override { return 2; }
     TKtvString<char> FormatMoney(int64_t nAmount, eMoneyFormat, eSpecialChipsFormat) override
@@ -106,6 +113,7 @@ public:
 
     CKtvPokerTableSettingsCache m_settings;
     CKtvPokerDataTableState m_state;
+    bool m_bAvatars = true;
 };
 
 // Keeps the posted messages with their targets and hands them to the seats, as the message thread would.
@@ -153,10 +161,14 @@ std::shared_ptr<libzarn::IDisplayObject> AddSeatTree(libzarn::IDisplayObject& st
     spGroup->AddChild(libzarn::CImage::Create(), false);
     spGroup->AddChild(CKtvPokerPlayerTurnTimer::Create(), false);
     auto spStatus = libzarn::CFrameLayout::Create();
+    // The time bank and the disconnected icon start hidden, as a table's layout has them.
     auto spTimeBank = libzarn::CFrameLayout::Create();
+    spTimeBank->SetVisible(false);
     spTimeBank->AddChild(libzarn::CTextField::Create(), false);
     spStatus->AddChild(spTimeBank, false);
-    spStatus->AddChild(libzarn::CImage::Create(), false);
+    auto spDisconnected = libzarn::CImage::Create();
+    spDisconnected->SetVisible(false);
+    spStatus->AddChild(spDisconnected, false);
     spGroup->AddChild(spStatus, false);
     auto spLowBB = libzarn::CFrameAnimation::Create();
     spLowBB->SetVisible(false);
@@ -233,6 +245,10 @@ void CheckSeat(const CKtvPokerTablePlayerContainer& seat)
         for (size_t i = 0; i < pCards->GetCards().size(); ++i)
             Check(!pCards->GetCards()[i]->IsCardDealtFaceDown() || i == 1, "only a second card is dealt face down");
     }
+    if (const CKtvPokerTableSeatTimers* pTimers = seat.GetTimers();
+        pTimers && pTimers->GetDisconnectedIcon() && pTimers->GetTimeBankGroup())
+        Check(!(pTimers->GetDisconnectedIcon()->GetVisible() && pTimers->GetTimeBankGroup()->GetVisible()),
+              "the disconnected icon never shows beside the time bank");
     if (const CKtvPokerTableSeatIndicators* pIndicators = seat.GetIndicators(); pIndicators &&
                                                                               pIndicators->GetLowBBIndicator())
         Check(pIndicators->GetLowBBIndicator()->GetVisible() == seat.IsLowBBWarningShown(),
@@ -267,6 +283,72 @@ void HandleSeatEvent(const std::string& strKind, const CKtvVariant& payload, con
                 spSeat->ShowEmotion(payload);
                 break;
             }
+    }
+}
+
+// The hero's plate follows the avatars' setting; the other plates keep their width.
+void CheckPlateWidths(const CViewTable& table, const std::vector<std::unique_ptr<CKtvPokerTablePlayerContainer>>& seats)
+{
+    for (const auto& spSeat : seats) {
+        const auto* pSet = spSeat->GetCurrentObjectsSet();
+        if (!pSet || !pSet->m_spPlateImage)
+            continue;
+        const int nWidth = pSet->m_spPlateImage->GetWidth();
+        if (spSeat->IsLocalPlayerSeat())
+            Check(nWidth == (table.m_bAvatars ? PLATE_WIDTH_AVATAR : PLATE_WIDTH_NO_AVATAR),
+                  "the hero's plate takes the width for the avatar shown or hidden");
+    }
+}
+
+// What a seat shows that an orientation change must carry over.
+struct SSeatLook {
+    const void* pState = nullptr;
+    std::string strAlias;
+    bool bLowBB = false;
+    bool operator==(const SSeatLook&) const = default;
+};
+
+SSeatLook LookOf(const CKtvPokerTablePlayerContainer& seat)
+{
+    SSeatLook look;
+    look.pState = seat.GetCurrentState();
+    const auto* pSet = seat.GetCurrentObjectsSet();
+    if (pSet && pSet->m_spAliasText)
+        look.strAlias = pSet->m_spAliasText->GetText().c_str();
+    look.bLowBB = seat.IsLowBBWarningShown();
+    return look;
+}
+
+// Every seat to portrait and back to landscape, as the window does when it turns.
+void TurnAndBack(libzarn::IStage* pStage, std::vector<std::unique_ptr<CKtvPokerTablePlayerContainer>>& seats)
+{
+    using Orientation = CKtvPokerTablePlayerContainer::Orientation;
+    std::vector<SSeatLook> vecBefore;
+    for (const auto& spSeat : seats)
+        vecBefore.push_back(LookOf(*spSeat));
+    // The portrait orientation has no children patterns of its own here: the seats show nothing while in it.
+    const Orientation eLandscape = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
+    const Orientation ePortrait = static_cast<Orientation>(1);
+    for (const auto& [eFrom, eTo] : {std::pair{eLandscape, ePortrait}, std::pair{ePortrait, eLandscape}}) {
+        for (auto& spSeat : seats)
+            spSeat->OnBeforeOrientationChanged(eFrom);
+        for (auto& spSeat : seats)
+            spSeat->OnOrientationChanged(eTo, pStage);
+    }
+    for (size_t i = 0; i < seats.size(); ++i)
+        Check(LookOf(*seats[i]) == vecBefore[i], "a seat turned and back shows its state, alias and warning");
+}
+
+// The table's lines that change the seats' look rather than the table state.
+void HandleViewEvent(const std::string& strKind, const std::string& strPayload, CViewTable& table,
+                     libzarn::IStage* pStage, std::vector<std::unique_ptr<CKtvPokerTablePlayerContainer>>& seats)
+{
+    if (strKind == "avatars") {
+        table.m_bAvatars = strPayload == "true";
+        for (auto& spSeat : seats)
+            spSeat->UpdateAvatarVisibility();
+    } else if (strKind == "orientation") {
+        TurnAndBack(pStage, seats);
     }
 }
 
@@ -348,6 +430,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         table.m_state.UpdateFromMessageData(Message(line, payload), line.strKind.c_str());
         table.m_state.DispatchChanges();
         HandleSeatEvent(line.strKind, payload, table.GetTableInstance(), seats);
+        HandleViewEvent(line.strKind, line.strPayload, table, spStage.get(), seats);
         for (int n = 0; n < SEATS; ++n)
             seats[static_cast<size_t>(n)]->OnPlayerDataChangedNotify(table.m_state.GetPlayerData(n));
         if (line.strKind == "finished")
@@ -360,6 +443,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         for (const auto& spSeat : seats)
             CheckSeat(*spSeat);
         CheckBoard(board);
+        CheckPlateWidths(table, seats);
     }
     return 0;
 }

@@ -53,12 +53,14 @@ void CKtvPokerTablePlayerContainer::SaveForOrientationChange()
     m_saved.m_fGroupAlpha = set.m_spFadeableGroup ? set.m_spFadeableGroup->GetAlpha() : 1.0f;
     m_saved.m_fPlateAlpha = set.m_spPlateImage ? set.m_spPlateImage->GetAlpha() : 1.0f;
     set.m_spRoot->SetVisible(false);
+    // The warning is the table's, whoever sits in the seat: it comes back as it was set, on an empty seat too.
+    if (m_pIndicators) {
+        m_saved.m_bLowBBWarning = m_bLowBBWarning;
+        m_pIndicators->ShowLowBBWarning(false);
+    }
     if (m_pCurrentState != &m_stateNoPlayer) {
-        if (m_pIndicators) {
-            m_saved.m_bLowBBWarning = m_pIndicators->IsLowBBWarningShown();
-            m_pIndicators->ShowLowBBWarning(false);
+        if (m_pIndicators)
             m_saved.m_strLeaderTexture = m_pIndicators->GetLeaderTexture();
-        }
         if (m_pTimers) {
             const auto& spIcon = m_pTimers->GetDisconnectedIcon();
             m_saved.m_bDisconnected = spIcon && spIcon->GetVisible();

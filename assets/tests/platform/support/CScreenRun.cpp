@@ -154,6 +154,7 @@ public:
             }
         }
         m_bDone = true;
+        Release(*pRoot);
         hl::UserClose(pNative);
     }
 
@@ -191,6 +192,16 @@ private:
         pStage->RequestLayout();
         pStage->Unlock();
         root.Show(true);
+    }
+
+    void Release(libzarn::IWindow& root)
+    {
+        libzarn::IStage* pStage = root.GetPrimaryStage();
+        if (!m_screen.fnRelease || !pStage)
+            return;
+        pStage->Lock();
+        m_screen.fnRelease(*pStage);
+        pStage->Unlock();
     }
 
     bool Fail(const std::string& strError)

@@ -30,6 +30,9 @@ public:
         bool bDirectTexturesOnly = false;
         // Sets the state the screen is shown in, with the stage locked.
         std::function<void(libzarn::IStage&)> fnPrepare;
+        // Lets go of what fnPrepare made (views that hold the stage's objects) once the frame is read, with the
+        // stage still there and locked.
+        std::function<void(libzarn::IStage&)> fnRelease;
         // A pointer position (top-down content pixels) to hover over, or -1.
         int nHoverX = -1;
         int nHoverY = -1;

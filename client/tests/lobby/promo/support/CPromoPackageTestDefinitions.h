@@ -1,6 +1,6 @@
 #pragma once
 // Definition text of a package overlay for tests, benchmarks and fuzzing: a host, the overlay tree "ovLandscape"
-// with n items (banner, status, title, description, one decorative line), their bars and markers, and the details
+// with n touchable items (banner, status, title, description, one decorative line), their bars and markers, and the details
 // panel with two info lines; and the creation parameters that name it.
 
 #include <string>
@@ -32,7 +32,7 @@ inline std::string OverlayTree(int nItems)
             {"type": "text", "id": "ovTextIndicatorPromoStart)" + i + R"(", "text": ""},
             {"type": "quad", "id": "ovIndicatorPromoEnd)" + i + R"(", "width": 2, "height": 12},
             {"type": "text", "id": "ovTextIndicatorPromoEnd)" + i + R"(", "text": ""},)";
-        strItems += R"({"type": "framelayout", "id": "ovPromoItem)" + i + R"(", "width": 120, "height": 90,
+        strItems += R"({"type": "framelayout", "id": "ovPromoItem)" + i + R"(", "width": 120, "height": 90, "touchable": true,
             "x": )" + std::to_string(20 + 130 * n) + R"(, "y": 60, "children": [
               {"type": "image", "width": 120, "height": 60}, {"type": "text", "text": ""},
               {"type": "text", "text": ""}, {"type": "text", "text": ""},
