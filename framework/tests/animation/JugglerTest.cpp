@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/animation/CDelayedCall.h"
@@ -498,7 +503,9 @@ class CProbeLockOwner : public CFakeDisplayObject {
 public:
     void Lock() override
     {
+        ++m_nWaiters;
         CFakeDisplayObject::Lock();
+        --m_nWaiters;
         if (m_nDepth++ == 0)
             m_holder = std::this_thread::get_id();
     }
@@ -509,8 +516,11 @@ public:
         CFakeDisplayObject::Unlock();
     }
     bool IsHeldByThisThread() const { return m_holder.load() == std::this_thread::get_id(); }
+    // Threads inside Lock that do not hold the lock yet.
+    int Waiters() const { return m_nWaiters.load(); }
 
 private:
+    std::atomic<int> m_nWaiters{0};
     int m_nDepth = 0;
     std::atomic<std::thread::id> m_holder{};
 };
@@ -598,4 +608,123 @@ TEST(TweenWriteLock, AStepWaitsForTheLockHolder)
     render.join();
     EXPECT_EQ(spTarget->Get("x"), 100.0);
     EXPECT_TRUE(spTween->IsComplete());
+}
+
+namespace {
+
+// Runs fn on its own thread and waits for it; a deadlock fails the run instead of hanging it.
+void RunOnAnotherThreadOrFail(const std::function<void()>& fn)
+{
+    std::packaged_task<void()> task(fn);
+    std::future<void> done = task.get_future();
+    std::thread worker(std::move(task));
+    if (done.wait_for(std::chrono::minutes(2)) != std::future_status::ready) {
+        ADD_FAILURE() << "the other thread waited for the pass that waited for it";
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    worker.join();
+}
+
+} // namespace
+
+// A thread holding a stage's lock removes a tween whose step, on the render thread, waits for that very lock inside
+// the juggler's pass. The removal must not wait for the pass, and the waiting step must leave what the lock holder
+// wrote alone and complete nothing; taken in again, the tween runs on.
+TEST(TweenWriteLock, RemovalByTheLockHolderNeverWaitsForAStepWaitingForTheLock)
+{
+    struct SCase {
+        const char* pszName;
+        bool bByObject;
+    };
+    const SCase cases[] = {{"removed by its target", true}, {"removed itself", false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CJuggler juggler;
+        CProbeLockOwner stage;
+        auto spTarget = std::make_shared<CFakeDisplayObject>();
+        spTarget->Define("x", 0.0);
+        auto spTween = std::make_shared<CTween>(spTarget, 100);
+        spTween->Animate("x", CKtvVariant(100.0));
+        spTween->SetWriteLock(&stage);
+        std::atomic<int> completions{0};
+        spTween->RegisterCompleteCallback([&](const CKtvVariant&) { ++completions; }, CKtvVariant());
+        juggler.Add(spTween);
+        juggler.AdvanceTime(0); // taken in, not stepped
+
+        std::atomic<bool> bLocked{false};
+        std::promise<void> removed;
+        std::future<void> fRemoved = removed.get_future();
+        std::thread holder([&] {
+            stage.Lock();
+            bLocked = true;
+            while (stage.Waiters() == 0)
+                std::this_thread::yield(); // the render thread's step now waits for the lock inside the pass
+            if (c.bByObject)
+                juggler.RemoveTweensByObject(spTarget.get());
+            else
+                juggler.Remove(spTween);
+            spTarget->SetPropertyValue("x", CKtvVariant(42.0));
+            stage.Unlock();
+            removed.set_value();
+        });
+        std::thread render([&] {
+            while (!bLocked)
+                std::this_thread::yield();
+            juggler.AdvanceTime(50);
+        });
+        // A deadlock fails the run instead of hanging it.
+        if (fRemoved.wait_for(std::chrono::minutes(2)) != std::future_status::ready) {
+            ADD_FAILURE() << "the removal waited for the pass that waited for the lock";
+            std::fflush(nullptr);
+            std::_Exit(1);
+        }
+        holder.join();
+        render.join();
+
+        EXPECT_EQ(spTarget->Get("x"), 42.0) << "the waiting step wrote after the removal";
+        juggler.AdvanceTime(100);
+        EXPECT_FALSE(juggler.Contains(spTween));
+        EXPECT_EQ(spTarget->Get("x"), 42.0);
+        EXPECT_EQ(completions.load(), 0);
+
+        juggler.Add(spTween);
+        juggler.AdvanceTime(0);
+        juggler.AdvanceTime(100);
+        EXPECT_EQ(spTarget->Get("x"), 100.0);
+        EXPECT_EQ(completions.load(), 1);
+    }
+}
+
+// Removals by object queued during a pass cover the entries of then, not tweens added after the request.
+TEST(TweenWriteLock, AQueuedRemovalByObjectSparesLaterAdditions)
+{
+    CJuggler juggler;
+    auto spTarget = std::make_shared<CFakeDisplayObject>();
+    spTarget->Define("x", 0.0);
+    auto spOld = std::make_shared<CTween>(spTarget, 100);
+    spOld->Animate("x", CKtvVariant(100.0));
+    auto spNew = std::make_shared<CTween>(spTarget, 100);
+    spNew->Animate("x", CKtvVariant(-100.0));
+    juggler.Add(spOld);
+    juggler.AdvanceTime(0);
+
+    // Another thread during a pass: the entries are busy, so both calls are queued.
+    auto spHook = std::make_shared<CCountingAnimateable>();
+    spHook->m_fnHook = [&] {
+        if (spHook->m_nSteps != 1)
+            return;
+        RunOnAnotherThreadOrFail([&] {
+            juggler.RemoveTweensByObject(spTarget.get());
+            juggler.Add(spNew);
+        });
+    };
+    juggler.Add(spHook);
+    juggler.AdvanceTime(0); // spOld's entry comes before the hook's
+    juggler.Remove(spHook);
+    EXPECT_FALSE(juggler.Contains(spOld));
+    juggler.AdvanceTime(50);
+    EXPECT_FALSE(juggler.Contains(spOld));
+    EXPECT_TRUE(juggler.Contains(spNew));
+    EXPECT_LT(spTarget->Get("x"), 0.0);
 }
