@@ -562,9 +562,10 @@ protected:
     size_t UserIndex() const override { return 5; }
 };
 
-// Left disabled: a "welcome" link among the client's arguments does not reach the lobby yet. Enabled, it needs
-// a player of its own (the sixth drives the menus test).
-TEST_F(LobbyMenusSandboxLink, DISABLED_TheWelcomeLinkOpensTheWelcomeScreenOnceLoggedIn)
+// A "welcome" link among the client's arguments, delivered at the login while the start-up still holds the root
+// window's primary stage, opens the welcome screen once the lobby is all set. A player of its own: the fifth drives
+// the menus test.
+TEST_F(LobbyMenusSandboxLink, TheWelcomeLinkOpensTheWelcomeScreenOnceLoggedIn)
 {
     const int nResult = RunClient({"ketrapoker://welcome"}, [&](const SClient& client) {
         ASSERT_TRUE(WaitUntil([&] { return client.spLobby->IsLoggedIn(); }));
