@@ -229,7 +229,7 @@ class LobbyMenusSandbox : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_GT(m_state.users.size(), UserIndex()) << "the sandbox fixture starts six players";
+        ASSERT_GT(m_state.users.size(), UserIndex()) << "the sandbox fixture starts seven players";
         m_user = m_state.users[UserIndex()];
         m_root = fs::temp_directory_path() / ("ktv-lobby-menus-" + std::to_string(getpid()));
         fs::remove_all(m_root);
@@ -556,15 +556,15 @@ TEST_F(LobbyMenusSandboxSixth, TheMenusSlideInAndTheirRowsAnswerThePointer)
     EXPECT_EQ(0, nResult);
 }
 
-// The sixth player: logs in beside the fifth.
+// The seventh player: logs in beside the fifth and the sixth.
 class LobbyMenusSandboxLink : public LobbyMenusSandbox {
 protected:
-    size_t UserIndex() const override { return 5; }
+    size_t UserIndex() const override { return 6; }
 };
 
 // A "welcome" link among the client's arguments, delivered at the login while the start-up still holds the root
-// window's primary stage, opens the welcome screen once the lobby is all set. A player of its own: the fifth drives
-// the menus test.
+// window's primary stage, opens the welcome screen once the lobby is all set. A player of its own: the fifth and
+// the sixth drive the menus tests.
 TEST_F(LobbyMenusSandboxLink, TheWelcomeLinkOpensTheWelcomeScreenOnceLoggedIn)
 {
     const int nResult = RunClient({"ketrapoker://welcome"}, [&](const SClient& client) {
