@@ -60,9 +60,21 @@ bool CJuggler::Contains(const std::shared_ptr<IAnimateable>& spAnimateable)
 {
     if (!spAnimateable)
         return false;
-    std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
-    for (const Entry& entry : m_vecEntries) {
-        if (entry.first.lock() == spAnimateable)
+    std::unique_lock<std::recursive_mutex> lock(m_mtxEntries, std::try_to_lock);
+    if (lock.owns_lock()) {
+        for (const Entry& entry : m_vecEntries) {
+            if (entry.first.lock() == spAnimateable)
+                return true;
+        }
+        return false;
+    }
+    // A pass runs on another thread: the answer is its members less what was queued for removal since, never a
+    // wait for the pass (whose step may wait for a lock the caller holds).
+    std::lock_guard<std::recursive_mutex> queueLock(m_mtxRemoveQueue);
+    if (IsQueuedForRemoval(spAnimateable.get()))
+        return false;
+    for (const std::weak_ptr<IAnimateable>& wpMember : m_vecPassMembers) {
+        if (wpMember.lock() == spAnimateable)
             return true;
     }
     return false;
@@ -108,6 +120,7 @@ void CJuggler::Purge()
         std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
         m_dequeRemove.clear();
         m_vecRemoveTargets.clear();
+        m_vecPassMembers.clear();
     }
     std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
     for (auto it = m_vecEntries.rbegin(); it != m_vecEntries.rend(); ++it) {
@@ -157,6 +170,12 @@ void CJuggler::AdvanceTime(long long ms)
 
     std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
     m_llElapsedTime += ms;
+    {
+        std::lock_guard<std::recursive_mutex> queueLock(m_mtxRemoveQueue);
+        m_vecPassMembers.clear();
+        for (const Entry& entry : m_vecEntries)
+            m_vecPassMembers.push_back(entry.first);
+    }
 
     const size_t n = m_vecEntries.size();
     size_t w = 0;

@@ -25,6 +25,7 @@ public:
     CJuggler& operator=(const CJuggler&) = delete;
 
     void Add(const std::shared_ptr<IAnimateable>& spAnimateable) override;
+    // While a pass runs on another thread: whether the object was taken in by that pass and not removed since.
     bool Contains(const std::shared_ptr<IAnimateable>& spAnimateable) override;
     // At once when the entries are free (or held by the calling thread, as inside a pass); otherwise queued for
     // the next pass, and the running pass no longer advances the object. A tween whose step is running then is
@@ -73,6 +74,8 @@ private:
     // m_mtxRemoveQueue. The stepping object is kept alive by the pass while it is set.
     std::vector<IDisplayObject*> m_vecRemoveTargets;
     IAnimateable* m_pStepping = nullptr;
+    // The entries the last pass began with, for Contains during a pass; under m_mtxRemoveQueue.
+    std::vector<std::weak_ptr<IAnimateable>> m_vecPassMembers;
     std::recursive_mutex m_mtxAddQueue;
     std::recursive_mutex m_mtxRemoveQueue;
     std::recursive_mutex m_mtxEntries;

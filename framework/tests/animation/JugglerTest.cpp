@@ -612,6 +612,13 @@ TEST(TweenWriteLock, AStepWaitsForTheLockHolder)
 
 namespace {
 
+std::shared_ptr<CFakeDisplayObject> MakeUnlockedTarget()
+{
+    auto spTarget = std::make_shared<CFakeDisplayObject>();
+    spTarget->Define("x", 0.0);
+    return spTarget;
+}
+
 // Runs fn on its own thread and waits for it; a deadlock fails the run instead of hanging it.
 void RunOnAnotherThreadOrFail(const std::function<void()>& fn)
 {
@@ -727,4 +734,48 @@ TEST(TweenWriteLock, AQueuedRemovalByObjectSparesLaterAdditions)
     EXPECT_FALSE(juggler.Contains(spOld));
     EXPECT_TRUE(juggler.Contains(spNew));
     EXPECT_LT(spTarget->Get("x"), 0.0);
+}
+
+// Asked whether it holds a tween by a thread holding the lock the tween's step waits for inside a pass, the juggler
+// answers without waiting for the pass: held, and not once it was removed.
+TEST(TweenWriteLock, ContainsNeverWaitsForAStepWaitingForTheCallersLock)
+{
+    CJuggler juggler;
+    CProbeLockOwner stage;
+    auto spTarget = std::make_shared<CFakeDisplayObject>();
+    spTarget->Define("x", 0.0);
+    auto spTween = std::make_shared<CTween>(spTarget, 100);
+    spTween->Animate("x", CKtvVariant(100.0));
+    spTween->SetWriteLock(&stage);
+    auto spOther = std::make_shared<CTween>(MakeUnlockedTarget(), 100);
+    juggler.Add(spTween);
+    juggler.AdvanceTime(0);
+
+    std::atomic<bool> bLocked{false};
+    std::thread render([&] {
+        while (!bLocked)
+            std::this_thread::yield();
+        juggler.AdvanceTime(50);
+    });
+    bool bHeld = false;
+    bool bHeldAfterRemoval = true;
+    bool bOtherHeld = true;
+    RunOnAnotherThreadOrFail([&] {
+        stage.Lock();
+        bLocked = true;
+        while (stage.Waiters() == 0)
+            std::this_thread::yield();
+        bHeld = juggler.Contains(spTween);
+        bOtherHeld = juggler.Contains(spOther);
+        juggler.Remove(spTween);
+        bHeldAfterRemoval = juggler.Contains(spTween);
+        stage.Unlock();
+    });
+    render.join();
+    EXPECT_TRUE(bHeld);
+    EXPECT_FALSE(bOtherHeld) << "never taken in";
+    EXPECT_FALSE(bHeldAfterRemoval);
+    juggler.AdvanceTime(0); // the queued removal is applied
+    EXPECT_FALSE(juggler.Contains(spTween));
+    EXPECT_EQ(spTarget->Get("x"), 0.0) << "the waiting step wrote nothing";
 }
