@@ -164,8 +164,13 @@ protected:
     std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CreateView(const std::string& strContainerId, int nKind,
                                                                  bool bWithDefinition = true);
     std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> EnsurePopup(const char* pszContainerId);
-    // Creates the welcome screen on first use and shows it with the payload as its show parameters.
+    // Creates the welcome screen on first use and shows it with the payload as its show parameters; before the
+    // lobby is laid out and all set after the login, holds the request until it is.
     void ShowWelcomeScreen(const CKtvVariant& payload);
+    void ShowPendingWelcomeScreen();
+    // Whether the message is a request addressed to the root window's primary stage itself, handled as one
+    // without a sender whoever holds that stage.
+    bool IsRequestToThePrimaryStage(libzarn::IDisplayObject* pSender, int nMessageId) const;
     bool ShowView(const char* pszContainerId, bool bShow);
     // The banner carousel shown exactly while the content area is shown and its current view wants the banner.
     void ShowBannersCarouselForTheCurrentView();
@@ -238,4 +243,6 @@ protected:
     bool m_bBioAuthByOperatorRequest = false;
     bool m_bAllSetAfterLogin = false;
     bool m_bGiftScenePending = false;
+    bool m_bWelcomePending = false;
+    CKtvVariant m_varWelcomePending;
 };

@@ -73,6 +73,8 @@ int CTalvekLobby::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, co
 {
     if (m_bClosing)
         return 0;
+    if (IsRequestToThePrimaryStage(pSender, nMessageId))
+        pSender = nullptr;
     if (!IsValidStageInFrameworkMessageForHandling(pSender))
         return -1;
     if (HandleBaseMessage(pSender, nMessageId, payload) != BASE_MESSAGE_NOT_HANDLED)
@@ -108,6 +110,22 @@ int CTalvekLobby::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, co
         return 0;
     }
     return -1;
+}
+
+void CTalvekLobby::ShowPendingWelcomeScreen()
+{
+    if (m_bWelcomePending && m_bLayoutsCreated && m_bAllSetAfterLogin)
+        ShowWelcomeScreen(CKtvVariant(m_varWelcomePending));
+}
+
+bool CTalvekLobby::IsRequestToThePrimaryStage(libzarn::IDisplayObject* pSender, int nMessageId) const
+{
+    // Links opened at start-up are addressed to the root window's primary stage, which stays the start-up's until
+    // the lobby has loaded: the request is the lobby's all the same.
+    if (nMessageId != GM_KTVPOKER_WELCOME_SCREEN_SHOW || !pSender || !m_pRootWindow)
+        return false;
+    libzarn::IStage* pPrimary = m_pRootWindow->GetPrimaryStage();
+    return pPrimary && static_cast<libzarn::IDisplayObject*>(pPrimary) == pSender;
 }
 
 bool CTalvekLobby::HandleAssetsNotice(int nMessageId, const CKtvVariant& payload)
@@ -174,6 +192,7 @@ bool CTalvekLobby::HandleWithSender(libzarn::IDisplayObject* pSender, int nMessa
         return true;
     case ZRM_TALVEK_LOBBY_CREATE_LAYOUTS:
         CreateLayouts();
+        ShowPendingWelcomeScreen();
         return true;
     case ZRM_TALVEK_LOBBY_LOGOUT_QUESTION: {
         const bool bActive = m_pTablesManager && m_pTablesManager->GetOpenedTablesCount(false, false) > 0;
@@ -341,6 +360,15 @@ bool CTalvekLobby::HandlePopupMessage(int nMessageId, const CKtvVariant& payload
 
 void CTalvekLobby::ShowWelcomeScreen(const CKtvVariant& payload)
 {
+    // A request that comes before the lobby is laid out and all set after the login (a link given at start-up)
+    // waits for that moment; the newest one is kept.
+    if (!m_bLayoutsCreated || !m_bAllSetAfterLogin) {
+        m_varWelcomePending = payload;
+        m_bWelcomePending = true;
+        return;
+    }
+    m_bWelcomePending = false;
+    m_varWelcomePending = CKtvVariant();
     std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> spView = EnsurePopup(WELCOME_SCREEN);
     if (auto* pScreen = dynamic_cast<CTalvekWelcomeScreen*>(spView.get())) {
         pScreen->SetShowParams(payload);
@@ -468,6 +496,7 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         if (m_bGiftScenePending && ShowView(GIFT_SCENE, true))
             m_bGiftScenePending = false;
         m_bAllSetAfterLogin = true;
+        ShowPendingWelcomeScreen();
         return false;
     case ZRM_KTVPOKERLIB_COMPLIANCE_BAR_UPDATE:
         if (!m_spOneWindow) {

@@ -312,6 +312,7 @@ void CTalvekLobby::OnLoggedIn()
         m_bAllSetAfterLogin = true;
         if (m_bGiftScenePending && ShowView(GIFT_SCENE, true))
             m_bGiftScenePending = false;
+        ShowPendingWelcomeScreen();
     }
 }
 

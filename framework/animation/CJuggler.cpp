@@ -22,6 +22,13 @@ IEventDispatcher* AsDispatcher(IAnimateable* pAnimateable)
     return dynamic_cast<IEventDispatcher*>(pAnimateable);
 }
 
+// Whether the animateable is a tween given the display object as its target.
+bool IsTweenOf(IAnimateable* pAnimateable, IDisplayObject* pDisplayObject)
+{
+    const CTween* pTween = dynamic_cast<const CTween*>(pAnimateable);
+    return pTween && pTween->Targets(pDisplayObject);
+}
+
 // Takes the whole queue out under its lock, then hands every object still alive to fn in order. The queue's lock is
 // let go before fn runs, so it is never held while fn takes the entries lock (a callback inside a pass nests the two
 // the other way round when it adds or removes).
@@ -53,9 +60,21 @@ bool CJuggler::Contains(const std::shared_ptr<IAnimateable>& spAnimateable)
 {
     if (!spAnimateable)
         return false;
-    std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
-    for (const Entry& entry : m_vecEntries) {
-        if (entry.first.lock() == spAnimateable)
+    std::unique_lock<std::recursive_mutex> lock(m_mtxEntries, std::try_to_lock);
+    if (lock.owns_lock()) {
+        for (const Entry& entry : m_vecEntries) {
+            if (entry.first.lock() == spAnimateable)
+                return true;
+        }
+        return false;
+    }
+    // A pass runs on another thread: the answer is its members less what was queued for removal since, never a
+    // wait for the pass (whose step may wait for a lock the caller holds).
+    std::lock_guard<std::recursive_mutex> queueLock(m_mtxRemoveQueue);
+    if (IsQueuedForRemoval(spAnimateable.get()))
+        return false;
+    for (const std::weak_ptr<IAnimateable>& wpMember : m_vecPassMembers) {
+        if (wpMember.lock() == spAnimateable)
             return true;
     }
     return false;
@@ -77,13 +96,18 @@ void CJuggler::RemoveTweensByObject(IDisplayObject* pDisplayObject)
 {
     if (!pDisplayObject)
         return;
-    std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
-    for (Entry& entry : m_vecEntries) {
-        std::shared_ptr<IAnimateable> spAnimateable = entry.first.lock();
-        CTween* pTween = dynamic_cast<CTween*>(spAnimateable.get());
-        if (pTween && pTween->GetTarget().get() == pDisplayObject)
-            ClearEntry(entry, spAnimateable);
+    std::unique_lock<std::recursive_mutex> lock(m_mtxEntries, std::try_to_lock);
+    if (lock.owns_lock()) {
+        for (Entry& entry : m_vecEntries) {
+            std::shared_ptr<IAnimateable> spAnimateable = entry.first.lock();
+            if (IsTweenOf(spAnimateable.get(), pDisplayObject))
+                ClearEntry(entry, spAnimateable);
+        }
+        return;
     }
+    std::lock_guard<std::recursive_mutex> queueLock(m_mtxRemoveQueue);
+    m_vecRemoveTargets.push_back(pDisplayObject);
+    DropSteppingIfRemoved();
 }
 
 void CJuggler::Purge()
@@ -95,6 +119,8 @@ void CJuggler::Purge()
     {
         std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
         m_dequeRemove.clear();
+        m_vecRemoveTargets.clear();
+        m_vecPassMembers.clear();
     }
     std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
     for (auto it = m_vecEntries.rbegin(); it != m_vecEntries.rend(); ++it) {
@@ -137,11 +163,19 @@ std::shared_ptr<IAnimateable> CJuggler::RepeatCall(const AnimationCallback& func
 
 void CJuggler::AdvanceTime(long long ms)
 {
+    // Removals by object queued since the last pass go before the intake: they cover only the entries of then.
+    ApplyQueuedTargetRemovals();
     ProcessAddQueue();
     ProcessRemoveQueue();
 
     std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
     m_llElapsedTime += ms;
+    {
+        std::lock_guard<std::recursive_mutex> queueLock(m_mtxRemoveQueue);
+        m_vecPassMembers.clear();
+        for (const Entry& entry : m_vecEntries)
+            m_vecPassMembers.push_back(entry.first);
+    }
 
     const size_t n = m_vecEntries.size();
     size_t w = 0;
@@ -155,8 +189,10 @@ void CJuggler::AdvanceTime(long long ms)
             m_vecEntries[w] = std::move(m_vecEntries[i]);
             m_vecEntries[i] = Entry();
         }
-        if (!IsInRemoveQueue(spAnimateable))
+        if (BeginStep(spAnimateable)) {
             spAnimateable->AdvanceTime(ms);
+            EndStep();
+        }
         ++w;
     }
 
@@ -169,6 +205,7 @@ void CJuggler::AdvanceTime(long long ms)
         ++w;
     }
     m_vecEntries.resize(w);
+    ApplyQueuedTargetRemovals();
 
     // Entries emptied by Remove during the pass, and objects whose last owner let go.
     std::erase_if(m_vecEntries, [](const Entry& entry) { return entry.first.expired(); });
@@ -181,6 +218,8 @@ void CJuggler::AddInternal(const std::shared_ptr<IAnimateable>& spAnimateable)
         if (entry.first.lock() == spAnimateable)
             return;
     }
+    if (CTween* pTween = dynamic_cast<CTween*>(spAnimateable.get()))
+        pTween->SetDropped(false); // taken in again after a removal during one of its steps
 
     std::shared_ptr<CEventListener> spListener;
     if (IEventDispatcher* pDispatcher = AsDispatcher(spAnimateable.get())) {
@@ -221,6 +260,7 @@ void CJuggler::AddToRemoveQueue(const std::shared_ptr<IAnimateable>& spAnimateab
 {
     std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
     m_dequeRemove.emplace_back(spAnimateable);
+    DropSteppingIfRemoved();
 }
 
 void CJuggler::ProcessAddQueue()
@@ -234,14 +274,57 @@ void CJuggler::ProcessRemoveQueue()
                [this](const std::shared_ptr<IAnimateable>& sp) { RemoveInternal(sp); });
 }
 
-bool CJuggler::IsInRemoveQueue(const std::shared_ptr<IAnimateable>& spAnimateable)
+bool CJuggler::BeginStep(const std::shared_ptr<IAnimateable>& spAnimateable)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
+    if (IsQueuedForRemoval(spAnimateable.get()))
+        return false;
+    m_pStepping = spAnimateable.get();
+    return true;
+}
+
+void CJuggler::EndStep()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
+    m_pStepping = nullptr;
+}
+
+bool CJuggler::IsQueuedForRemoval(IAnimateable* pAnimateable) const
+{
     for (const std::weak_ptr<IAnimateable>& wpAnimateable : m_dequeRemove) {
-        if (wpAnimateable.lock() == spAnimateable)
+        if (wpAnimateable.lock().get() == pAnimateable)
+            return true;
+    }
+    for (IDisplayObject* pTarget : m_vecRemoveTargets) {
+        if (IsTweenOf(pAnimateable, pTarget))
             return true;
     }
     return false;
+}
+
+void CJuggler::DropSteppingIfRemoved()
+{
+    if (!m_pStepping || !IsQueuedForRemoval(m_pStepping))
+        return;
+    if (CTween* pTween = dynamic_cast<CTween*>(m_pStepping))
+        pTween->SetDropped(true);
+}
+
+void CJuggler::ApplyQueuedTargetRemovals()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
+    std::vector<IDisplayObject*> vecTargets;
+    {
+        std::lock_guard<std::recursive_mutex> queueLock(m_mtxRemoveQueue);
+        vecTargets.swap(m_vecRemoveTargets);
+    }
+    for (IDisplayObject* pTarget : vecTargets) {
+        for (Entry& entry : m_vecEntries) {
+            std::shared_ptr<IAnimateable> spAnimateable = entry.first.lock();
+            if (IsTweenOf(spAnimateable.get(), pTarget))
+                ClearEntry(entry, spAnimateable);
+        }
+    }
 }
 
 } // namespace libzarn

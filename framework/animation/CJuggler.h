@@ -1,6 +1,7 @@
 #pragma once
 // The juggler of one window: advances its animateables in the order they were taken in, once per frame on the
-// render thread. Removal during a pass empties the entry in place and the next pass squeezes the holes out.
+// render thread. Removal during a pass empties the entry in place and the next pass squeezes the holes out; removal
+// from another thread never waits for a running pass.
 
 #include <atomic>
 #include <deque>
@@ -24,10 +25,14 @@ public:
     CJuggler& operator=(const CJuggler&) = delete;
 
     void Add(const std::shared_ptr<IAnimateable>& spAnimateable) override;
+    // While a pass runs on another thread: whether the object was taken in by that pass and not removed since.
     bool Contains(const std::shared_ptr<IAnimateable>& spAnimateable) override;
     // At once when the entries are free (or held by the calling thread, as inside a pass); otherwise queued for
-    // the next pass, and the running pass no longer advances the object.
+    // the next pass, and the running pass no longer advances the object. A tween whose step is running then is
+    // dropped: a step still waiting for the tween's write lock, held by the caller, writes nothing.
     void Remove(const std::shared_ptr<IAnimateable>& spAnimateable) override;
+    // The same for every tween of the object: queued while a pass runs on another thread, so a caller holding a
+    // stage lock never waits for a pass whose tween waits for that lock.
     void RemoveTweensByObject(IDisplayObject* pDisplayObject) override;
     void Purge() override;
     long long GetElapsedTime() override;
@@ -49,7 +54,15 @@ private:
     // Takes in the animateables queued by Add, in order.
     void ProcessAddQueue();
     void ProcessRemoveQueue();
-    bool IsInRemoveQueue(const std::shared_ptr<IAnimateable>& spAnimateable);
+    // Under the removal queue's lock: marks the object as stepping, unless a queued removal covers it (false).
+    bool BeginStep(const std::shared_ptr<IAnimateable>& spAnimateable);
+    void EndStep();
+    // Whether a queued removal covers the object; the removal queue's lock is held.
+    bool IsQueuedForRemoval(IAnimateable* pAnimateable) const;
+    // Drops the stepping tween when a queued removal now covers it; the removal queue's lock is held.
+    void DropSteppingIfRemoved();
+    // Empties the entries of the tweens of the objects queued by RemoveTweensByObject.
+    void ApplyQueuedTargetRemovals();
     // Detaches the entry's removal listener and empties both members; the hole stays until the next pass.
     static void ClearEntry(Entry& entry, const std::shared_ptr<IAnimateable>& spAnimateable);
 
@@ -57,6 +70,12 @@ private:
     std::atomic<long long> m_llElapsedTime{0};
     std::deque<std::weak_ptr<IAnimateable>> m_dequeAdd;
     std::deque<std::weak_ptr<IAnimateable>> m_dequeRemove;
+    // Objects whose tweens are to go, compared by address only, and the object the pass is advancing; both under
+    // m_mtxRemoveQueue. The stepping object is kept alive by the pass while it is set.
+    std::vector<IDisplayObject*> m_vecRemoveTargets;
+    IAnimateable* m_pStepping = nullptr;
+    // The entries the last pass began with, for Contains during a pass; under m_mtxRemoveQueue.
+    std::vector<std::weak_ptr<IAnimateable>> m_vecPassMembers;
     std::recursive_mutex m_mtxAddQueue;
     std::recursive_mutex m_mtxRemoveQueue;
     std::recursive_mutex m_mtxEntries;

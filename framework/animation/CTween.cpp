@@ -8,6 +8,30 @@
 
 namespace libzarn {
 
+namespace {
+
+// Holds an object's lock for a scope; a null object is no lock.
+class CWriteLock {
+public:
+    explicit CWriteLock(IDisplayObject* pOwner) : m_pOwner(pOwner)
+    {
+        if (m_pOwner)
+            m_pOwner->Lock();
+    }
+    ~CWriteLock()
+    {
+        if (m_pOwner)
+            m_pOwner->Unlock();
+    }
+    CWriteLock(const CWriteLock&) = delete;
+    CWriteLock& operator=(const CWriteLock&) = delete;
+
+private:
+    IDisplayObject* m_pOwner;
+};
+
+} // namespace
+
 CTween::CTween(const std::shared_ptr<IDisplayObject>& spTarget, long long totalTime, const std::string& transition)
 {
     Reset(spTarget, totalTime, transition);
@@ -16,7 +40,9 @@ CTween::CTween(const std::shared_ptr<IDisplayObject>& spTarget, long long totalT
 void CTween::Reset(const std::shared_ptr<IDisplayObject>& spTarget, long long totalTime, const std::string& transition)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
+    m_bDropped = false;
     m_wpTarget = spTarget;
+    m_pTargetAddress = spTarget.get();
     m_llCurrentTime = 0;
     m_llDelay = 0;
     m_llTotalTime = totalTime < 2 ? 1 : totalTime;
@@ -108,6 +134,11 @@ std::shared_ptr<IDisplayObject> CTween::GetTarget() const
     return m_wpTarget.lock();
 }
 
+bool CTween::Targets(const IDisplayObject* pDisplayObject) const
+{
+    return pDisplayObject && m_pTargetAddress.load() == pDisplayObject;
+}
+
 bool CTween::IsComplete() const
 {
     return m_llCurrentTime >= m_llTotalTime && IsLastCycle();
@@ -141,6 +172,8 @@ void CTween::AdvanceTime(long long ms)
 {
     // A step that runs past the end of a cycle spends the rest in the following cycles of the same frame.
     while (ms != 0) {
+        if (m_bDropped)
+            return;
         if (IsLastCycle() && m_llCurrentTime == m_llTotalTime)
             return; // finished
 
@@ -156,7 +189,10 @@ void CTween::AdvanceTime(long long ms)
                 m_fnStart(m_varStartArgs);
         }
 
-        if (!UpdateProperties())
+        const EUpdate update = UpdateProperties();
+        if (update == EUpdate::DROPPED)
+            return; // removed while this step waited for the write lock: nothing more of it
+        if (update == EUpdate::TARGET_GONE)
             DispatchEventWith(CEvent::EVENT_REMOVE_FROM_JUGGLER, false, nullptr);
 
         if (m_fnUpdate)
@@ -173,12 +209,31 @@ void CTween::AdvanceTime(long long ms)
     }
 }
 
-bool CTween::UpdateProperties()
+void CTween::SetWriteLock(IDisplayObject* pLockOwner)
 {
+    m_pWriteLockOwner = pLockOwner;
+}
+
+void CTween::SetDropped(bool bDropped)
+{
+    m_bDropped = bDropped;
+}
+
+bool CTween::IsDropped() const
+{
+    return m_bDropped;
+}
+
+CTween::EUpdate CTween::UpdateProperties()
+{
+    CWriteLock writeLock(m_pWriteLockOwner.load());
+    // Checked under the write lock: whoever dropped the tween while holding it has the last word on the target.
+    if (m_bDropped)
+        return EUpdate::DROPPED;
     std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
     std::shared_ptr<IDisplayObject> spTarget = m_wpTarget.lock();
     if (!spTarget)
-        return false;
+        return EUpdate::TARGET_GONE;
     double t = static_cast<float>(m_llCurrentTime) / static_cast<float>(m_llTotalTime);
     if (m_bReverse && m_nCurrentCycle % 2 == 1)
         t = 1.0 - t; // every second cycle runs backwards
@@ -193,7 +248,7 @@ bool CTween::UpdateProperties()
             value = std::floor(value + 0.5);
         spTarget->SetPropertyValue(m_vecProperties[i], CKtvVariant(value));
     }
-    return true;
+    return EUpdate::WRITTEN;
 }
 
 bool CTween::EndCycle()
@@ -217,6 +272,7 @@ bool CTween::FinishTweenManually()
     if (!spTarget || IsComplete())
         return false;
     {
+        CWriteLock writeLock(m_pWriteLockOwner.load());
         std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
         const size_t count = std::min(m_vecProperties.size(), m_vecEndValues.size());
         for (size_t i = 0; i < count; ++i)

@@ -2,6 +2,7 @@
 // Moves named properties of one display object from their values at the first step to target values along an
 // easing curve, with delay, repeats and yo-yo; the target is held weakly, so a destroyed target ends the tween.
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,6 +45,8 @@ public:
     virtual long long GetDelay() const;
     virtual long long GetTotalTime() const;
     virtual std::shared_ptr<IDisplayObject> GetTarget() const;
+    // Whether the tween was given the object at this address as its target, alive or gone; safe on any thread.
+    bool Targets(const IDisplayObject* pDisplayObject) const;
     virtual bool IsComplete() const;
     virtual void RegisterStartCallback(const AnimationCallback& func, const CKtvVariant& argument);
     virtual void RegisterUpdateCallback(const AnimationCallback& func, const CKtvVariant& argument);
@@ -51,18 +54,31 @@ public:
     virtual void RegisterCompleteCallback(const AnimationCallback& func, const CKtvVariant& argument);
     // Jumps to the end values and completes; false when the target is gone or the tween already complete.
     virtual bool FinishTweenManually();
+    // Reads and writes the target's properties under this object's lock, taken before the tween's own: given the
+    // target's stage, a step on the render thread never races the message thread's work on the same tree. Null
+    // for no lock; the object must outlive the tween's run on its juggler. Reset keeps it.
+    void SetWriteLock(IDisplayObject* pLockOwner);
+    // A dropped tween steps no more: a step already waiting for the write lock writes nothing once it has it, and
+    // no callback runs. The juggler drops a tween removed on another thread while its step runs; Reset and the
+    // juggler's next intake of the tween undo it.
+    void SetDropped(bool bDropped);
+    bool IsDropped() const;
 
 private:
     // Whether the running cycle is the last one (a negative count counts as 1).
     bool IsLastCycle() const { return m_nRepeatCount == 1 || m_nRepeatCount < 0; }
-    // Sets every property to its eased value at the current time; false when the target is gone.
-    bool UpdateProperties();
+    enum class EUpdate { WRITTEN, TARGET_GONE, DROPPED };
+    // Sets every property to its eased value at the current time, unless the target is gone or the tween dropped.
+    EUpdate UpdateProperties();
     // At the end of a cycle: completes the tween on its last cycle (true), otherwise starts the next one.
     bool EndCycle();
     // Copies the complete callback, asks the juggler to let go and calls the copy, which may reuse the tween.
     void CompleteTween();
 
     std::weak_ptr<IDisplayObject> m_wpTarget;
+    std::atomic<const IDisplayObject*> m_pTargetAddress{nullptr};
+    std::atomic<IDisplayObject*> m_pWriteLockOwner{nullptr};
+    std::atomic<bool> m_bDropped{false};
     long long m_llTotalTime = 1;
     long long m_llCurrentTime = 0;
     long long m_llDelay = 0;

@@ -79,9 +79,8 @@ CKtvVariant UnreadCount(int nCount)
 }
 
 // The main menu open at its place (a slide of a millisecond, over before the frame is read), two unread messages
-// lighting its messages row. Left disabled, without a committed frame: the slide leaves the menu spread over the
-// whole stage from its top-left corner instead of at the right edge below the top bar.
-TEST(LobbyMenusReferenceFrames, DISABLED_SlideMenuWithTheMessagesRowLit)
+// lighting its messages row.
+TEST(LobbyMenusReferenceFrames, SlideMenuWithTheMessagesRowLit)
 {
     static CKtvObject s_definitions;
     static std::shared_ptr<CTalvekLobbySlideMenu> s_spMenu;

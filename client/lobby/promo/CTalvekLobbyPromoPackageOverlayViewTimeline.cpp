@@ -403,6 +403,8 @@ std::shared_ptr<libzarn::CTween> View::ScaleItem(const __SItemDisplayObjectsSet_
         return nullptr;
     auto spTween = std::make_shared<libzarn::CTween>(spTarget, m_nSelectTimeMs);
     spTween->ScaleTo(fScale);
+    // Stepped on the render thread: the item is scaled under the stage lock the message thread lays it out under.
+    spTween->SetWriteLock(m_pStage);
     pJuggler->Add(spTween);
     return spTween;
 }

@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/animation/CDelayedCall.h"
@@ -490,3 +495,287 @@ TEST_F(JugglerTest, OtherThreadsAddAndRemoveDuringPasses)
 }
 
 } // namespace
+
+namespace {
+
+// An object whose lock records the thread that holds it, as a stage's lock would be held.
+class CProbeLockOwner : public CFakeDisplayObject {
+public:
+    void Lock() override
+    {
+        ++m_nWaiters;
+        CFakeDisplayObject::Lock();
+        --m_nWaiters;
+        if (m_nDepth++ == 0)
+            m_holder = std::this_thread::get_id();
+    }
+    void Unlock() override
+    {
+        if (--m_nDepth == 0)
+            m_holder = std::thread::id();
+        CFakeDisplayObject::Unlock();
+    }
+    bool IsHeldByThisThread() const { return m_holder.load() == std::this_thread::get_id(); }
+    // Threads inside Lock that do not hold the lock yet.
+    int Waiters() const { return m_nWaiters.load(); }
+
+private:
+    std::atomic<int> m_nWaiters{0};
+    int m_nDepth = 0;
+    std::atomic<std::thread::id> m_holder{};
+};
+
+// Records, at every read and write, whether the lock owner's lock was held by the calling thread.
+class CLockProbingObject : public CFakeDisplayObject {
+public:
+    explicit CLockProbingObject(CProbeLockOwner& owner) : m_owner(owner) {}
+    bool GetPropertyValue(const TKtvString<char>& name, CKtvVariant& value) override
+    {
+        m_vecHeld.push_back(m_owner.IsHeldByThisThread());
+        return CFakeDisplayObject::GetPropertyValue(name, value);
+    }
+    void SetPropertyValue(const TKtvString<char>& name, const CKtvVariant& value) override
+    {
+        m_vecHeld.push_back(m_owner.IsHeldByThisThread());
+        CFakeDisplayObject::SetPropertyValue(name, value);
+    }
+    std::vector<bool> m_vecHeld;
+
+private:
+    CProbeLockOwner& m_owner;
+};
+
+} // namespace
+
+// With a write lock, a step and a finish by hand read and write the target under it, taken by the stepping
+// thread and let go after; without one, nothing is locked.
+TEST(TweenWriteLock, ReadsAndWritesHappenUnderTheLockOnlyWhenGiven)
+{
+    struct SCase {
+        const char* pszName;
+        bool bLock;
+        bool bFinishByHand;
+    };
+    const SCase cases[] = {
+        {"stepped with the lock", true, false},
+        {"finished by hand with the lock", true, true},
+        {"stepped without", false, false},
+        {"finished by hand without", false, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CProbeLockOwner owner;
+        auto spTarget = std::make_shared<CLockProbingObject>(owner);
+        spTarget->Define("x", 0.0);
+        auto spTween = std::make_shared<CTween>(spTarget, 100);
+        spTween->Animate("x", CKtvVariant(10.0));
+        if (c.bLock)
+            spTween->SetWriteLock(&owner);
+        // Stepped on another thread, as the render thread steps a window's juggler.
+        std::thread([&] {
+            if (c.bFinishByHand)
+                spTween->FinishTweenManually();
+            else
+                spTween->AdvanceTime(50);
+            EXPECT_FALSE(owner.IsHeldByThisThread()) << "let go after the writes";
+        }).join();
+        ASSERT_FALSE(spTarget->m_vecHeld.empty());
+        for (const bool bHeld : spTarget->m_vecHeld)
+            EXPECT_EQ(bHeld, c.bLock);
+        EXPECT_EQ(spTarget->Get("x"), c.bFinishByHand ? 10.0 : 5.0);
+    }
+}
+
+// A thread that holds the lock is never interleaved with a step: the step waits for it, then writes.
+TEST(TweenWriteLock, AStepWaitsForTheLockHolder)
+{
+    CProbeLockOwner owner;
+    auto spTarget = std::make_shared<CFakeDisplayObject>();
+    spTarget->Define("x", 0.0);
+    auto spTween = std::make_shared<CTween>(spTarget, 100);
+    spTween->Animate("x", CKtvVariant(100.0));
+    spTween->SetWriteLock(&owner);
+    std::atomic<bool> bStarted{false};
+    owner.Lock();
+    std::thread render([&] {
+        bStarted = true;
+        spTween->AdvanceTime(100);
+    });
+    while (!bStarted)
+        std::this_thread::yield();
+    EXPECT_TRUE(spTarget->Writes().empty()) << "nothing written while the lock is held";
+    owner.Unlock();
+    render.join();
+    EXPECT_EQ(spTarget->Get("x"), 100.0);
+    EXPECT_TRUE(spTween->IsComplete());
+}
+
+namespace {
+
+std::shared_ptr<CFakeDisplayObject> MakeUnlockedTarget()
+{
+    auto spTarget = std::make_shared<CFakeDisplayObject>();
+    spTarget->Define("x", 0.0);
+    return spTarget;
+}
+
+// Runs fn on its own thread and waits for it; a deadlock fails the run instead of hanging it.
+void RunOnAnotherThreadOrFail(const std::function<void()>& fn)
+{
+    std::packaged_task<void()> task(fn);
+    std::future<void> done = task.get_future();
+    std::thread worker(std::move(task));
+    if (done.wait_for(std::chrono::minutes(2)) != std::future_status::ready) {
+        ADD_FAILURE() << "the other thread waited for the pass that waited for it";
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    worker.join();
+}
+
+} // namespace
+
+// A thread holding a stage's lock removes a tween whose step, on the render thread, waits for that very lock inside
+// the juggler's pass. The removal must not wait for the pass, and the waiting step must leave what the lock holder
+// wrote alone and complete nothing; taken in again, the tween runs on.
+TEST(TweenWriteLock, RemovalByTheLockHolderNeverWaitsForAStepWaitingForTheLock)
+{
+    struct SCase {
+        const char* pszName;
+        bool bByObject;
+    };
+    const SCase cases[] = {{"removed by its target", true}, {"removed itself", false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CJuggler juggler;
+        CProbeLockOwner stage;
+        auto spTarget = std::make_shared<CFakeDisplayObject>();
+        spTarget->Define("x", 0.0);
+        auto spTween = std::make_shared<CTween>(spTarget, 100);
+        spTween->Animate("x", CKtvVariant(100.0));
+        spTween->SetWriteLock(&stage);
+        std::atomic<int> completions{0};
+        spTween->RegisterCompleteCallback([&](const CKtvVariant&) { ++completions; }, CKtvVariant());
+        juggler.Add(spTween);
+        juggler.AdvanceTime(0); // taken in, not stepped
+
+        std::atomic<bool> bLocked{false};
+        std::promise<void> removed;
+        std::future<void> fRemoved = removed.get_future();
+        std::thread holder([&] {
+            stage.Lock();
+            bLocked = true;
+            while (stage.Waiters() == 0)
+                std::this_thread::yield(); // the render thread's step now waits for the lock inside the pass
+            if (c.bByObject)
+                juggler.RemoveTweensByObject(spTarget.get());
+            else
+                juggler.Remove(spTween);
+            spTarget->SetPropertyValue("x", CKtvVariant(42.0));
+            stage.Unlock();
+            removed.set_value();
+        });
+        std::thread render([&] {
+            while (!bLocked)
+                std::this_thread::yield();
+            juggler.AdvanceTime(50);
+        });
+        // A deadlock fails the run instead of hanging it.
+        if (fRemoved.wait_for(std::chrono::minutes(2)) != std::future_status::ready) {
+            ADD_FAILURE() << "the removal waited for the pass that waited for the lock";
+            std::fflush(nullptr);
+            std::_Exit(1);
+        }
+        holder.join();
+        render.join();
+
+        EXPECT_EQ(spTarget->Get("x"), 42.0) << "the waiting step wrote after the removal";
+        juggler.AdvanceTime(100);
+        EXPECT_FALSE(juggler.Contains(spTween));
+        EXPECT_EQ(spTarget->Get("x"), 42.0);
+        EXPECT_EQ(completions.load(), 0);
+
+        juggler.Add(spTween);
+        juggler.AdvanceTime(0);
+        juggler.AdvanceTime(100);
+        EXPECT_EQ(spTarget->Get("x"), 100.0);
+        EXPECT_EQ(completions.load(), 1);
+    }
+}
+
+// Removals by object queued during a pass cover the entries of then, not tweens added after the request.
+TEST(TweenWriteLock, AQueuedRemovalByObjectSparesLaterAdditions)
+{
+    CJuggler juggler;
+    auto spTarget = std::make_shared<CFakeDisplayObject>();
+    spTarget->Define("x", 0.0);
+    auto spOld = std::make_shared<CTween>(spTarget, 100);
+    spOld->Animate("x", CKtvVariant(100.0));
+    auto spNew = std::make_shared<CTween>(spTarget, 100);
+    spNew->Animate("x", CKtvVariant(-100.0));
+    juggler.Add(spOld);
+    juggler.AdvanceTime(0);
+
+    // Another thread during a pass: the entries are busy, so both calls are queued.
+    auto spHook = std::make_shared<CCountingAnimateable>();
+    spHook->m_fnHook = [&] {
+        if (spHook->m_nSteps != 1)
+            return;
+        RunOnAnotherThreadOrFail([&] {
+            juggler.RemoveTweensByObject(spTarget.get());
+            juggler.Add(spNew);
+        });
+    };
+    juggler.Add(spHook);
+    juggler.AdvanceTime(0); // spOld's entry comes before the hook's
+    juggler.Remove(spHook);
+    EXPECT_FALSE(juggler.Contains(spOld));
+    juggler.AdvanceTime(50);
+    EXPECT_FALSE(juggler.Contains(spOld));
+    EXPECT_TRUE(juggler.Contains(spNew));
+    EXPECT_LT(spTarget->Get("x"), 0.0);
+}
+
+// Asked whether it holds a tween by a thread holding the lock the tween's step waits for inside a pass, the juggler
+// answers without waiting for the pass: held, and not once it was removed.
+TEST(TweenWriteLock, ContainsNeverWaitsForAStepWaitingForTheCallersLock)
+{
+    CJuggler juggler;
+    CProbeLockOwner stage;
+    auto spTarget = std::make_shared<CFakeDisplayObject>();
+    spTarget->Define("x", 0.0);
+    auto spTween = std::make_shared<CTween>(spTarget, 100);
+    spTween->Animate("x", CKtvVariant(100.0));
+    spTween->SetWriteLock(&stage);
+    auto spOther = std::make_shared<CTween>(MakeUnlockedTarget(), 100);
+    juggler.Add(spTween);
+    juggler.AdvanceTime(0);
+
+    std::atomic<bool> bLocked{false};
+    std::thread render([&] {
+        while (!bLocked)
+            std::this_thread::yield();
+        juggler.AdvanceTime(50);
+    });
+    bool bHeld = false;
+    bool bHeldAfterRemoval = true;
+    bool bOtherHeld = true;
+    RunOnAnotherThreadOrFail([&] {
+        stage.Lock();
+        bLocked = true;
+        while (stage.Waiters() == 0)
+            std::this_thread::yield();
+        bHeld = juggler.Contains(spTween);
+        bOtherHeld = juggler.Contains(spOther);
+        juggler.Remove(spTween);
+        bHeldAfterRemoval = juggler.Contains(spTween);
+        stage.Unlock();
+    });
+    render.join();
+    EXPECT_TRUE(bHeld);
+    EXPECT_FALSE(bOtherHeld) << "never taken in";
+    EXPECT_FALSE(bHeldAfterRemoval);
+    juggler.AdvanceTime(0); // the queued removal is applied
+    EXPECT_FALSE(juggler.Contains(spTween));
+    EXPECT_EQ(spTarget->Get("x"), 0.0) << "the waiting step wrote nothing";
+}

@@ -148,6 +148,8 @@ void CKtvPokerTableManualTimeBankButton::StartPopIn()
     spImage->SetScale(0.5f);
     m_spTween->ScaleTo(1.0);
     m_spTween->Animate("alpha", CKtvVariant(1.0));
+    // Stepped on the render thread: the image is written under the stage lock the message thread holds here.
+    m_spTween->SetWriteLock(m_pStage);
     if (libzarn::IJuggler* pJuggler = JugglerOf(m_pStage)) {
         pJuggler->Add(m_spTween);
     } else {
@@ -176,6 +178,7 @@ void CKtvPokerTableManualTimeBankButton::StartPopOut()
     m_spTween = std::make_shared<libzarn::CTween>(m_pSet->spImage, kPopMs, libzarn::CTweenTransitions::EASE_IN);
     m_spTween->ScaleTo(0.8);
     m_spTween->Animate("alpha", CKtvVariant(0.0));
+    m_spTween->SetWriteLock(m_pStage);
     m_spTween->RegisterCompleteCallback(fnDone, CKtvVariant());
     pJuggler->Add(m_spTween);
 }

@@ -275,6 +275,9 @@ void CKtvGenericSlideMenu::StartTween(bool bShow)
         },
         CKtvVariant(bShow));
     spTween->Animate(MarginPropertyOfSide(pSet->nSide), CKtvVariant(bShow ? pSet->fOpenMargin : pSet->fClosedMargin));
+    // The steps run on the render thread and move a margin the message thread lays out: they write under the
+    // stage lock, taken before the tween's own, the order the message thread keeps when it finishes a slide.
+    spTween->SetWriteLock(pStage);
     m_spTween = spTween;
     if (libzarn::IJuggler* pJuggler = GetSlideJuggler())
         pJuggler->Add(spTween);
@@ -396,9 +399,14 @@ bool CKtvGenericSlideMenu::IsTouchIsInsideOneTouchCloseLayerItem(libzarn::IDispl
     const __SDisplayObjectsSet__* pSet = m_records.Current();
     if (!pPressed || !pSet || !m_bVisible || m_spTween)
         return false;
+    // A press on a row (or anything else inside the menu) is inside: it must not close the menu before the row's
+    // click acts.
     const Object spContainer = pSet->wpContainer.lock();
-    const Object spList = pSet->wpListView.lock();
-    return (spContainer && spContainer.get() == pPressed) || (spList && spList.get() == pPressed);
+    for (const libzarn::IDisplayObject* pObject = pPressed; spContainer && pObject; pObject = pObject->GetParent()) {
+        if (pObject == spContainer.get())
+            return true;
+    }
+    return false;
 }
 
 int CKtvGenericSlideMenu::GetOpenedNotificationMessageId() const

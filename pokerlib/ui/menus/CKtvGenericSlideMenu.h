@@ -64,7 +64,7 @@ public:
     // Acts on the item clicks the list's event handed over (answers 0 for them); everything else passes on.
     int OnMessage(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& data) override;
     void CloseItemByOneTouchLayer() override;
-    // True only while open with no slide running, for the container and the list view.
+    // True only while open with no slide running, for the container and everything inside it (list, rows).
     bool IsTouchIsInsideOneTouchCloseLayerItem(libzarn::IDisplayObject* pPressed) override;
 
     virtual int GetOpenedNotificationMessageId() const;

@@ -229,7 +229,7 @@ class LobbyMenusSandbox : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_GT(m_state.users.size(), UserIndex()) << "the sandbox fixture starts six players";
+        ASSERT_GT(m_state.users.size(), UserIndex()) << "the sandbox fixture starts seven players";
         m_user = m_state.users[UserIndex()];
         m_root = fs::temp_directory_path() / ("ktv-lobby-menus-" + std::to_string(getpid()));
         fs::remove_all(m_root);
@@ -468,10 +468,14 @@ TEST_F(LobbyMenusSandbox, TheBarTheBalloonAndTheMailboxAnswerThePointer)
     EXPECT_EQ(0, nResult);
 }
 
-// The menus slid in by the pointer. Left disabled: a slide moves only a margin given as a share of the parent, and
-// the menus' margins are in pixels, so an opened menu stays outside the window; given as shares, the slides run
-// on the window's render thread and race the message thread's layout requests.
-TEST_F(LobbyMenusSandbox, DISABLED_TheMenusSlideInAndTheirRowsAnswerThePointer)
+// The sixth player, for a test that runs beside the fifth's.
+class LobbyMenusSandboxSixth : public LobbyMenusSandbox {
+protected:
+    size_t UserIndex() const override { return 5; }
+};
+
+// The menus slid in by the pointer: the context menu above the bar, the main menu's rows lit and acting.
+TEST_F(LobbyMenusSandboxSixth, TheMenusSlideInAndTheirRowsAnswerThePointer)
 {
     const int nResult = RunClient({}, [&](const SClient& client) {
         const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
@@ -523,7 +527,7 @@ TEST_F(LobbyMenusSandbox, DISABLED_TheMenusSlideInAndTheirRowsAnswerThePointer)
         CloseWelcomeScreen(client);
 
         // "Log out" asks first; "No" keeps the player logged in.
-        const libzarn::TRect<int> logoutRow = BoundsOf(pModal, MenuRow(ids::MAIN_SLIDE_MENU, "Log out"));
+        const libzarn::TRect<int> logoutRow = OpenMainMenu(client, "Log out");
         ASSERT_FALSE(IsEmpty(logoutRow));
         ClickMenuRow(client, *spMenu, logoutRow);
         auto spBox = std::dynamic_pointer_cast<ktvpokerlib::CKtvFullScreenMsgBox>(
@@ -552,13 +556,17 @@ TEST_F(LobbyMenusSandbox, DISABLED_TheMenusSlideInAndTheirRowsAnswerThePointer)
     EXPECT_EQ(0, nResult);
 }
 
-// The sixth player: logs in beside the fifth.
+// The seventh player: logs in beside the fifth and the sixth.
 class LobbyMenusSandboxLink : public LobbyMenusSandbox {
 protected:
-    size_t UserIndex() const override { return 5; }
+    size_t UserIndex() const override { return 6; }
 };
 
-// Left disabled: a "welcome" link among the client's arguments does not reach the lobby yet.
+// A "welcome" link among the client's arguments, delivered at the login while the start-up still holds the root
+// window's primary stage, opens the welcome screen once the lobby is all set. A player of its own: the fifth and
+// the sixth drive the menus tests. Left disabled: it passes, but the thread checker reports a lock-order inversion
+// on its path (the link service looks up the root window's primary stage under the services manager's lock, while
+// a module's stage creation takes the stages lock and then the manager's).
 TEST_F(LobbyMenusSandboxLink, DISABLED_TheWelcomeLinkOpensTheWelcomeScreenOnceLoggedIn)
 {
     const int nResult = RunClient({"ketrapoker://welcome"}, [&](const SClient& client) {

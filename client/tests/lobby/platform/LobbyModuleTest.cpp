@@ -512,6 +512,44 @@ TEST_F(LobbyModuleTest, TheWelcomeMessageOpensTheBundlesWelcomeScreenAndAPageClo
     EXPECT_TRUE(spScreen->GetVisible());
 }
 
+// A link given at start-up is addressed to the root window's primary stage, still another module's while the lobby
+// loads, and comes before the login: the lobby takes the welcome request all the same and shows the screen once it
+// is all set. Nothing else addressed to that stage is the lobby's.
+TEST_F(LobbyModuleTest, AWelcomeRequestToThePrimaryStageBeforeTheLoginOpensTheScreenAtTheLogin)
+{
+    ktvclienttest::welcome::RegisterWelcomeTypes();
+    long long llOther = Modules()->GenerateNextGameId();
+    ASSERT_EQ(Modules()->CreateGameModule(llOther, "lobbyTestOther", &llOther, Root()), 0);
+    m_llOther = llOther;
+    StartLobby("T1");
+    libzarn::IStage* pPrimary = Root()->GetPrimaryStage();
+    ASSERT_NE(pPrimary, nullptr);
+    ASSERT_NE(pPrimary, static_cast<libzarn::IStage*>(m_spLobby->GetValidGameModuleMainStage()))
+        << "the other module holds the primary stage";
+
+    EXPECT_EQ(m_spLobby->OnMessage(pPrimary, ids::GM_KTVPOKER_ABOUT_POPUP_SHOW, CKtvVariant()), -1);
+    Root()->PostDisplayObjectMessage(pPrimary->GetSelfDisplayObjectPtr(), ids::GM_KTVPOKER_WELCOME_SCREEN_SHOW,
+                                     CKtvVariant("link"));
+    Drain();
+    EXPECT_EQ(m_spLobby->GetView(ids::WELCOME_SCREEN), nullptr) << "held until the login";
+
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+    auto spScreen = std::dynamic_pointer_cast<CTalvekWelcomeScreen>(m_spLobby->GetView(ids::WELCOME_SCREEN));
+    ASSERT_NE(spScreen, nullptr);
+    EXPECT_TRUE(spScreen->GetVisible());
+    EXPECT_EQ(m_spLobby->GetView(ids::APP_ABOUT_POPUP), nullptr);
+
+    // Shown once: hidden, the next login does not bring it back.
+    PostFromLobby(ids::GM_KTVPOKER_WELCOME_SCREEN_HIDE);
+    ASSERT_FALSE(spScreen->GetVisible());
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+    EXPECT_FALSE(spScreen->GetVisible());
+
+    // The primary stage goes with its module while the lobby's window stays.
+    Modules()->DestroyGameModule(m_llOther, true, false);
+    m_llOther = 0;
+}
+
 TEST_F(LobbyModuleTest, TableOpeningMessagesOpenTheirTypeWithTheirParameters)
 {
     StartLobby("T1");

@@ -43,7 +43,9 @@ std::string MenuDefinition(const std::string& strTag)
         {"type": "group", "id": "menuOutside", "width": 20, "height": 20},
         {"type": "group", "id": "menu", "width": 160, "height": 240, "layout_margin": "-100%", "visible": false,
          "tag": )" + strTag + R"(,
-         "children": [{"type": "listview", "id": "menuList", "width": 160, "height": 240}]}]})";
+         "children": [{"type": "listview", "id": "menuList", "width": 160, "height": 240},
+                      {"type": "group", "id": "menuHeader", "width": 160, "height": 20, "children": [
+                          {"type": "group", "id": "menuHeaderIcon", "width": 20, "height": 20}]}]}]})";
 }
 
 constexpr const char* DEFAULT_TAG = R"({"itemsDefPrefix": "testMenu", "menuListPattern": "0",
@@ -360,9 +362,11 @@ TEST_F(GenericSlideMenuTest, OneTouchLayerClosesOnAPressOutsideOnly)
     m_upHarness->SetOneTouchLayerActiveUIComponent(m_spMenu.get());
     EXPECT_TRUE(m_spMenu->IsTouchIsInsideOneTouchCloseLayerItem(Obj("menu")));
     EXPECT_TRUE(m_spMenu->IsTouchIsInsideOneTouchCloseLayerItem(Obj("menuList")));
+    EXPECT_TRUE(m_spMenu->IsTouchIsInsideOneTouchCloseLayerItem(Obj("menuHeaderIcon"))) << "deeper inside";
     EXPECT_FALSE(m_spMenu->IsTouchIsInsideOneTouchCloseLayerItem(Obj("menuOutside")));
+    EXPECT_FALSE(m_spMenu->IsTouchIsInsideOneTouchCloseLayerItem(Obj("menuRoot"))) << "the menu's parent is outside";
     EXPECT_FALSE(m_spMenu->IsTouchIsInsideOneTouchCloseLayerItem(nullptr));
-    for (const char* pszInside : {"menu", "menuList"}) {
+    for (const char* pszInside : {"menu", "menuList", "menuHeaderIcon"}) {
         m_upHarness->Post(pszInside, libzarn::ZRM_LCLICK);
         ASSERT_TRUE(m_upHarness->Pump());
         EXPECT_FALSE(m_spMenu->IsSliding()) << pszInside;
@@ -545,6 +549,46 @@ TEST_F(GenericSlideMenuTest, ClicksFromAnotherThreadWhileTheWindowSlidesActAtMos
     ASSERT_TRUE(m_upHarness->Pump());
     EXPECT_LE(Count(110500, false), static_cast<size_t>(nOpenings));
     EXPECT_EQ(m_upHarness->Posted(OPENED).size(), static_cast<size_t>(nOpenings));
+}
+
+} // namespace
+
+namespace {
+
+// A slide on the window's own juggler, stepped by its render thread, while this thread lays the menu out and
+// reads its margin under the stage lock: the two never race, and each slide ends at its margin.
+TEST_F(GenericSlideMenuTest, SlidesOnTheRenderThreadWriteUnderTheStageLock)
+{
+    ASSERT_TRUE(m_upHarness->Build(MenuDefinition(R"({"itemsDefPrefix": "testMenu", "menuListPattern": "0",
+        "marginStart": -1.0, "marginNormal": 0.0, "slideAnimationTime": 40})")));
+    m_definitions = CViewHarnessModule::Definitions(Definitions());
+    auto spMenu = std::make_shared<CKtvGenericSlideMenu>();
+    ASSERT_TRUE(m_upHarness->Bind(spMenu, "menu", &m_definitions));
+    // Lays out and reads until the slide ends (generous deadline); every margin seen lies on the slide's way.
+    auto layOutUntilSettled = [&](bool bOpen) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            {
+                ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
+                Obj("menu")->RequestLayout();
+            }
+            const float fMargin = Margin("layout_marginleft");
+            EXPECT_GE(fMargin, -1.0f);
+            EXPECT_LE(fMargin, 0.0f);
+            if (!spMenu->IsSliding() && spMenu->GetVisible() == bOpen)
+                return true;
+            if (!m_upHarness->Pump())
+                return false;
+            std::this_thread::yield();
+        }
+        return false;
+    };
+    for (const bool bOpen : {true, false, true}) {
+        SCOPED_TRACE(bOpen ? "opening" : "closing");
+        ASSERT_TRUE(spMenu->Show(bOpen));
+        ASSERT_TRUE(layOutUntilSettled(bOpen));
+        EXPECT_NEAR(Margin("layout_marginleft"), bOpen ? 0.0f : -1.0f, 0.001f);
+    }
 }
 
 } // namespace

@@ -163,6 +163,9 @@ std::shared_ptr<libzarn::CTween> CKtvPokerLobbyBalancePopup::MakeSlideTween(bool
         },
         CKtvVariant(bShow));
     spTween->Animate(MARGIN_TOP, CKtvVariant(bShow ? 0.0f : -1.0f));
+    // The steps run on the render thread and move a margin the message thread lays out: they write under the
+    // stage lock, taken before the tween's own.
+    spTween->SetWriteLock(pStage);
     return spTween;
 }
 
