@@ -229,7 +229,7 @@ class LobbyMenusSandbox : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_GT(m_state.users.size(), UserIndex()) << "the sandbox fixture starts seven players";
+        ASSERT_GT(m_state.users.size(), UserIndex()) << "the sandbox fixture starts eight players";
         m_user = m_state.users[UserIndex()];
         m_root = fs::temp_directory_path() / ("ktv-lobby-menus-" + std::to_string(getpid()));
         fs::remove_all(m_root);

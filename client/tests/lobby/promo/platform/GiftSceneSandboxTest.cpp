@@ -144,8 +144,10 @@ class GiftSceneSandbox : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_GT(m_state.users.size(), 2u);
-        m_user = m_state.users[2];
+        // A player no other test logs in with at the same time (the eighth): a second login of the same player
+        // ends the first one's session.
+        ASSERT_GT(m_state.users.size(), 7u) << "the sandbox fixture starts eight players";
+        m_user = m_state.users[7];
         m_root = fs::temp_directory_path() / ("ktv-gift-" + std::to_string(getpid()));
         fs::remove_all(m_root);
         fs::create_directories(m_root);
@@ -183,7 +185,7 @@ protected:
     // Runs the client with the player's ticket while fnDrive acts as the user; the run's exit code.
     int RunClient(const std::function<void(const SClient&)>& fnDrive)
     {
-        standin::headless::SetArguments({"ketrapoker", "ticket=T3"});
+        standin::headless::SetArguments({"ketrapoker", "ticket=T8"});
         standin::headless::SetMainBundleFolder(KTV_CLIENT_BUNDLE_DIR);
         CTalvekModuleFactories::RegisterBuiltModules();
         const fs::path previous = fs::current_path();
