@@ -92,6 +92,10 @@ bool ParseThroughCache(CKtvPokerTableDefinitionCache& cache, const TKtvString<ch
 
 bool CKtvPokerTableBase::Initialize(libzarn::CStage* pStage, void* pData)
 {
+    // The window hands the table its messages from the moment it is registered, before this runs: the table sets
+    // up its parameters and state under the handlers' lock, taken as a message's handling takes it (before the
+    // stage's), so a message never reads them half made.
+    std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
     if (!CKtvAppGameModuleBase::Initialize(pStage, nullptr))
         return false;
     spMainStageHold = m_pMainStage->shared_from_this();
