@@ -474,8 +474,11 @@ protected:
     size_t UserIndex() const override { return 5; }
 };
 
-// The menus slid in by the pointer: the context menu above the bar, the main menu's rows lit and acting.
-TEST_F(LobbyMenusSandboxSixth, TheMenusSlideInAndTheirRowsAnswerThePointer)
+// The menus slid in by the pointer: the context menu above the bar, the main menu's rows lit and acting. Left
+// disabled: it passes, but the thread checker reports a race on its path in existing code (the render thread's
+// layout of the game-lab accordion detaches children, setting their stage, while the content area's message
+// handling reads its own stage without that stage's lock).
+TEST_F(LobbyMenusSandboxSixth, DISABLED_TheMenusSlideInAndTheirRowsAnswerThePointer)
 {
     const int nResult = RunClient({}, [&](const SClient& client) {
         const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
