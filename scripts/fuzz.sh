@@ -26,5 +26,15 @@ fi
 echo "fuzz: $target for $seconds s"
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} "$bin" -max_total_time="$seconds" -rss_limit_mb=2048 \
   -max_len=65536 -print_final_stats=0 -artifact_prefix="$work/" "${extra[@]}" "${dirs[@]}" 2>"$work/log" || {
-  tail -n 60 "$work/log"; echo "fuzz: $target FAILED"; exit 1; }
+  tail -n 60 "$work/log"
+  # The input that failed is kept under the build folder and shown, so that a CI log alone reproduces it.
+  kept=build/fuzz/artifacts/$name
+  mkdir -p "$kept"
+  for f in "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*; do
+    [ -f "$f" ] || continue
+    cp "$f" "$kept/"
+    echo "fuzz: input $(basename "$f") ($(stat -c %s "$f") bytes), kept in $kept; its first bytes as base64:"
+    head -c 2048 "$f" | base64 -w 120
+  done
+  echo "fuzz: $target FAILED"; exit 1; }
 grep -E '^(Done|#[0-9]+ +DONE)' "$work/log" | tail -n 1 || true

@@ -136,6 +136,7 @@ for t in "${targets[@]}"; do
     fuzz_pass=$((fuzz_pass + 1))
   else
     fuzz_fail=$((fuzz_fail + 1)); status=1
+    { echo "--- fuzz: $t"; tail -n 120 "$fuzz_logs/$t.log"; } >>"$work/failures"
   fi
 done
 echo "fuzz: ${fuzz_pass} passed, ${fuzz_fail} failed"

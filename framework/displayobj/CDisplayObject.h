@@ -16,6 +16,7 @@
 #include "framework/render/GPUProgramNames.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/tools/IMonotonicClock.h"
+#include "shared/sync/TKtvAtomicPtr.h"
 #include "shared/variant/CKtvVariant.h"
 
 namespace libzarn {
@@ -412,7 +413,9 @@ protected:
     // without asking the parent for its interface at every step. The climb also runs from a tween's step on the
     // render thread, so the parent and the two flags it reads are atomic.
     std::atomic<CDisplayObject*> m_pParentObject{nullptr};
-    IStage* m_pStage = nullptr;
+    // Set as the object joins or leaves a stage, which a layout on the render thread may do while the message
+    // thread asks an object for its stage.
+    TKtvAtomicPtr<IStage> m_pStage;
     // While set, the object's own invalidations and those its children pass up stop at it: a parent that moves
     // many children at once sets it, and invalidates itself once when done.
     std::atomic<bool> m_bBlocking{false};

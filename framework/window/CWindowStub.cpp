@@ -157,7 +157,7 @@ void CWindowStub::ReleaseStages()
     std::vector<std::shared_ptr<CStage>> stages;
     m_lockStages.EnterWriter();
     stages.swap(m_vecStages);
-    m_uStagesCount = 0;
+    StagesChanged();
     m_lockStages.LeaveWriter();
     // Textures the trees hold go back to the driver that made them.
     if (m_upVideoDriver)
@@ -248,7 +248,7 @@ IStage* CWindowStub::CreateWindowStage()
     auto spStage = std::make_shared<CStage>(this);
     m_lockStages.EnterWriter();
     m_vecStages.push_back(spStage);
-    m_uStagesCount = m_vecStages.size();
+    StagesChanged();
     m_bStagesNeedSorting = true;
     spStage->RequestLayout();
     m_lockStages.LeaveWriter();
@@ -257,10 +257,13 @@ IStage* CWindowStub::CreateWindowStage()
 
 IStage* CWindowStub::GetPrimaryStage()
 {
-    m_lockStages.EnterReader();
-    IStage* stage = m_vecStages.empty() ? nullptr : m_vecStages.front().get();
-    m_lockStages.LeaveReader();
-    return stage;
+    return m_pPrimaryStage.load();
+}
+
+void CWindowStub::StagesChanged()
+{
+    m_uStagesCount = m_vecStages.size();
+    m_pPrimaryStage = m_vecStages.empty() ? nullptr : m_vecStages.front().get();
 }
 
 IStage* CWindowStub::GetStage(size_t index)
@@ -283,7 +286,7 @@ std::shared_ptr<CStage> CWindowStub::TakeStage(IStage* stage)
     if (it != m_vecStages.end()) {
         spTaken = std::move(*it);
         m_vecStages.erase(it);
-        m_uStagesCount = m_vecStages.size();
+        StagesChanged();
         m_bStagesNeedSorting = true;
     }
     m_lockStages.LeaveWriter();
@@ -316,6 +319,7 @@ void CWindowStub::SortAllStages()
     std::sort(order.begin(), order.end(), StageComesBefore);
     for (size_t i = 0; i < order.size(); ++i)
         m_vecStages[i] = std::move(order[i].stage);
+    StagesChanged();
     m_lockStages.LeaveWriter();
 }
 

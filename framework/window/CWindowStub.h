@@ -250,6 +250,8 @@ private:
     void ReleaseDrivers();
     // Moves the stage out of the list under the writer lock; empty when it is not there.
     std::shared_ptr<CStage> TakeStage(IStage* stage);
+    // Called under the writer hold after any change of the list: its count and first stage.
+    void StagesChanged();
 
     TSize<int> m_sizeContentMin{-1, -1};
     TSize<int> m_sizeContentMax{-1, -1};
@@ -273,6 +275,9 @@ private:
     mutable CKtvMultiReaderWriterLock m_lockStages;
     std::vector<std::shared_ptr<CStage>> m_vecStages;
     std::atomic<size_t> m_uStagesCount{0};
+    // The first stage, kept with the count whenever the list changes: asking for it takes no lock, so a caller
+    // holding locks of its own (a service handing on a message) never waits on the stages.
+    std::atomic<IStage*> m_pPrimaryStage{nullptr};
     std::atomic<bool> m_bStagesNeedSorting{false};
     std::unique_ptr<CJuggler> m_upJuggler;
 

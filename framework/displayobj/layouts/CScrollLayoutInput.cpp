@@ -88,7 +88,7 @@ IDisplayObject* CScrollLayout::DescendantAt(const TPoint<int>& stagePoint)
 {
     if (!m_pStage)
         return nullptr;
-    IDisplayObject* space = dynamic_cast<IDisplayObject*>(m_pStage);
+    IDisplayObject* space = dynamic_cast<IDisplayObject*>(m_pStage.get());
     return FindTopTouchableDisplayObject(space, stagePoint, this);
 }
 

@@ -51,6 +51,14 @@ public:
         });
         return m_vecMessages;
     }
+    // Every message once the list as a whole satisfies the predicate, or what arrived within the time.
+    template <typename Predicate>
+    std::vector<SMessage> WaitUntilAll(Predicate predicate, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait_for(lock, timeout, [&] { return predicate(m_vecMessages); });
+        return m_vecMessages;
+    }
     void Clear()
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -474,11 +474,8 @@ protected:
     size_t UserIndex() const override { return 5; }
 };
 
-// The menus slid in by the pointer: the context menu above the bar, the main menu's rows lit and acting. Left
-// disabled: it passes, but the thread checker reports a race on its path in existing code (the render thread's
-// layout of the game-lab accordion detaches children, setting their stage, while the content area's message
-// handling reads its own stage without that stage's lock).
-TEST_F(LobbyMenusSandboxSixth, DISABLED_TheMenusSlideInAndTheirRowsAnswerThePointer)
+// The menus slid in by the pointer: the context menu above the bar, the main menu's rows lit and acting.
+TEST_F(LobbyMenusSandboxSixth, TheMenusSlideInAndTheirRowsAnswerThePointer)
 {
     const int nResult = RunClient({}, [&](const SClient& client) {
         const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
@@ -567,10 +564,8 @@ protected:
 
 // A "welcome" link among the client's arguments, delivered at the login while the start-up still holds the root
 // window's primary stage, opens the welcome screen once the lobby is all set. A player of its own: the fifth and
-// the sixth drive the menus tests. Left disabled: it passes, but the thread checker reports a lock-order inversion
-// on its path (the link service looks up the root window's primary stage under the services manager's lock, while
-// a module's stage creation takes the stages lock and then the manager's).
-TEST_F(LobbyMenusSandboxLink, DISABLED_TheWelcomeLinkOpensTheWelcomeScreenOnceLoggedIn)
+// the sixth drive the menus tests.
+TEST_F(LobbyMenusSandboxLink, TheWelcomeLinkOpensTheWelcomeScreenOnceLoggedIn)
 {
     const int nResult = RunClient({"ketrapoker://welcome"}, [&](const SClient& client) {
         ASSERT_TRUE(WaitUntil([&] { return client.spLobby->IsLoggedIn(); }));

@@ -75,12 +75,19 @@ void ExpectAttempt(CSandboxSession& session, CXmppGlooxConnection& master, long 
 }
 
 // After the last attempt failed: state 0 with reason 1, then the failure's own reason, never a login, and no
-// attempt after nAttempts.
+// attempt after nAttempts. The pair is waited for as the last two states: the test starts each attempt the moment
+// it is due, so the attempt before may still be reporting its own end and show a passing state 0.
 void ExpectGiveUp(CSandboxSession& session, CXmppGlooxConnection& master, CTestJuggler& juggler, size_t nAttempts)
 {
-    session.m_spRecorder->WaitUntil([](const CMessageRecorder::SMessage& message) {
-        return message.id == ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE && Field(message, "state") == 0 &&
-               Field(message, "disconnectionReason") == 0;
+    session.m_spRecorder->WaitUntilAll([](const std::vector<CMessageRecorder::SMessage>& vecMessages) {
+        std::vector<CMessageRecorder::SMessage> vecStates;
+        for (const auto& message : vecMessages) {
+            if (message.id == ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE)
+                vecStates.push_back(message);
+        }
+        const auto vecPairs = States(vecStates);
+        return vecPairs.size() >= 2 && vecPairs[vecPairs.size() - 2] == std::make_pair(0LL, 1LL) &&
+               vecPairs.back() == std::make_pair(0LL, 0LL);
     });
     const auto vecPairs = States(session.m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE, 0, 0ms));
     ASSERT_GE(vecPairs.size(), 2u);
