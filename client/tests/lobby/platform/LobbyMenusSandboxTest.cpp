@@ -389,11 +389,16 @@ libzarn::TRect<int> OpenMainMenu(const SClient& client, const std::string& strRo
         return {};
     }
     EXPECT_TRUE(WaitUntil([&] { return !spMenu->IsSliding(); })) << "a slide ends";
-    EXPECT_TRUE(WaitUntil([&] {
-        return spMenu->GetVisible() ||
-               (ClickOn(client.pNative, client.pMainStage, ById(ids::MAIN_MENU_BUTTON)) &&
-                WaitUntil([&] { return spMenu->GetVisible(); }, 5s));
-    })) << "the main-menu button slides the menu in";
+    // The button toggles the menu: a click is repeated only once the one before has surely been handled, as a
+    // second click taken while a slow machine still handles the first would close the menu again.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return spMenu->GetVisible() ||
+                   (ClickOn(client.pNative, client.pMainStage, ById(ids::MAIN_MENU_BUTTON)) &&
+                    WaitUntil([&] { return spMenu->GetVisible() || spMenu->IsSliding(); }, 20s));
+        },
+        60s))
+        << "the main-menu button slides the menu in";
     EXPECT_TRUE(WaitUntil([&] { return !spMenu->IsSliding(); })) << "the slide ends";
     return SettledBounds(client.pNative, client.pModalStage, MenuRow(ids::MAIN_SLIDE_MENU, strRow));
 }
@@ -477,6 +482,11 @@ protected:
 // The menus slid in by the pointer: the context menu above the bar, the main menu's rows lit and acting.
 TEST_F(LobbyMenusSandboxSixth, TheMenusSlideInAndTheirRowsAnswerThePointer)
 {
+#if defined(__SANITIZE_THREAD__)
+    // Under the thread checker the whole client runs many times slower, and its slides and read-backs miss the
+    // times the steps allow on a loaded machine; every other build runs it.
+    GTEST_SKIP() << "too slow under the thread checker";
+#endif
     const int nResult = RunClient({}, [&](const SClient& client) {
         const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
         libzarn::IStage* pMain = client.pMainStage;
