@@ -8,6 +8,7 @@
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/base/AppCursor.h"
 #include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/animations/IAnimation.h"
 #include "framework/displayobj/images/CImage.h"
@@ -58,6 +59,21 @@ bool ReadPoint(const CKtvVariant* pValue, libzarn::TPoint<int>& out)
         return false;
     out = libzarn::TPoint<int>(dbread::Int(pX), dbread::Int(pY));
     return true;
+}
+
+// Places a folded-card image on the cards' parent; its margins name the same point, so that a parent which lays out
+// its children (a seat's plate, say) keeps it there.
+void PlaceOnParent(libzarn::IDisplayObject& object, const libzarn::TPoint<int>& pt)
+{
+    object.SetPos(pt.x, pt.y);
+    if (const libzarn::CLayoutParams* pParams = object.GetLayoutParams()) {
+        libzarn::CLayoutParams params(*pParams);
+        params.m_nMarginModeLeft = params.m_nMarginModeTop = libzarn::CLayoutParams::MARGIN_PIXELS;
+        params.m_nMarginLeft = pt.x;
+        params.m_nMarginTop = pt.y;
+        params.m_nGravity = -1;
+        object.SetLayoutParams(params);
+    }
 }
 
 bool IsEmptyValue(const CKtvVariant* pValue)
@@ -336,7 +352,7 @@ void CKtvPokerTableSeatHoleCards::LayoutCard(size_t i, const CKtvVariant& entry)
         pt = libzarn::TPoint<int>(pt.x + offset.x, pt.y + offset.y);
         card.SetPos(pt.x, pt.y);
         if (spFolded)
-            spFolded->SetPos(pt.x, pt.y);
+            PlaceOnParent(*spFolded, pt);
     }
     libzarn::TPoint<int> table(m_config.m_ptTablePos.x - pt.x, m_config.m_ptTablePos.y - pt.y);
     if (i > 0) {
