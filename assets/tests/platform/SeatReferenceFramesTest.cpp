@@ -6,7 +6,8 @@
 // the bundle's classic deck into the seats: the hero's ace with the second card face down, opponents' backs, shown
 // hands, cards under the plates of the seats along the top, none for a folded or empty seat; each card is also
 // checked by its colour. Compared
-// within 2 per channel as the other screens; KTV_UPDATE_REFERENCE_FRAMES=1 rewrites the committed images.
+// within 2 per channel as the other screens; KTV_UPDATE_REFERENCE_FRAMES=1 rewrites the committed images. A third
+// frame shows the hero's folded faces after a fold.
 
 #include <gtest/gtest.h>
 
@@ -348,6 +349,51 @@ TEST(SeatReferenceFrames, NineSeatsShowTheirHoleCards)
             }
             }
         }
+    }
+}
+
+// The hero folds a dealt hand: the cards go, and the folded-card images keep the two faces in the folded-card
+// colour (grey) where the cards lay, on the hero's plate.
+TEST(SeatReferenceFrames, AFoldedHeroKeepsTheFacesOfTheHand)
+{
+    static ktvpokertest::CSeatsTable s_table;
+    static std::unique_ptr<CKtvPokerTablePlayerContainer> s_upHero;
+    static std::unique_ptr<CClassicDeckTextures> s_upTextures;
+    CScreenRun::SScreen screen;
+    screen.strDefinition = CASH_TABLE;
+    screen.vecLayoutKeys = {"stageGameLandscape", "stageUILayoutLandscape"};
+    screen.varMoreTextures = ClassicDeckTextures();
+    screen.fnPrepare = [](IStage& stage) {
+        s_upTextures = std::make_unique<CClassicDeckTextures>();
+        stage.GetDisplayObject(std::string("pokerTableGameStageMainContainer"))->SetVisible(true);
+        stage.GetDisplayObject(std::string("gameGroup"))->SetVisible(true);
+        s_upHero = MakeSeat(stage, s_table, 0, POKER_TABLE_PLAYER_STATUS_IN_PLAY, true, {"ah", "kd"});
+        if (!s_upHero)
+            return;
+        auto spPlayer = std::make_shared<CKtvPokerTableDataPlayerState>(0);
+        ktvpokertest::UpdateSeatRecord(*spPlayer, POKER_TABLE_PLAYER_STATUS_FOLDED, "ann", 5000, 0, true);
+        spPlayer->UpdateCards({"none", "none"});
+        s_upHero->SetDataRestoringFlag(true);
+        s_upHero->OnPlayerDataChangedNotify(spPlayer);
+        s_upHero->SetDataRestoringFlag(false);
+    };
+    screen.fnRelease = [](IStage&) {
+        s_upHero.reset();
+        s_upTextures.reset();
+    };
+    SRgbaFrame frame;
+    ktvbundletest::CReferenceFrameCheck::Check("table-seat-folded-faces", screen, frame);
+    if (frame.rgba.empty())
+        return;
+    SRgbaFrame emptyFrame;
+    ASSERT_TRUE(ReadEmptyTable(frame, emptyFrame));
+    for (int nCard = 0; nCard < 2; ++nCard) {
+        // The face's white in the folded-card grey (0x808080), on the plate dimmed to 0.7 with the folded seat.
+        const SRgb expected = Dimmed({128, 128, 128}, CardProbe(emptyFrame, 0, nCard, false));
+        const SRgb drawn = CardProbe(frame, 0, nCard, false);
+        EXPECT_TRUE(std::abs(drawn.r - expected.r) <= 6 && std::abs(drawn.g - expected.g) <= 6 &&
+                    std::abs(drawn.b - expected.b) <= 6)
+            << "card " << nCard << ": " << Text(drawn) << ", expected " << Text(expected);
     }
 }
 

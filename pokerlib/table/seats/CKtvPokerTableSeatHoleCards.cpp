@@ -76,6 +76,23 @@ void PlaceOnParent(libzarn::IDisplayObject& object, const libzarn::TPoint<int>& 
     }
 }
 
+// Gives a folded-card image a face, at the face's own size (also as its layout size, which a laying-out parent
+// would otherwise take from the parent).
+void SetFoldedFace(libzarn::CImage& image, const std::string& strTexture)
+{
+    image.SetTexture(strTexture);
+    const libzarn::TSize<int> size = image.GetNaturalSize();
+    if (size.width <= 0 || size.height <= 0)
+        return;
+    image.SetSize(size.width, size.height);
+    if (const libzarn::CLayoutParams* pParams = image.GetLayoutParams()) {
+        libzarn::CLayoutParams params(*pParams);
+        params.m_nWidth = size.width;
+        params.m_nHeight = size.height;
+        image.SetLayoutParams(params);
+    }
+}
+
 bool IsEmptyValue(const CKtvVariant* pValue)
 {
     if (!pValue || pValue->GetType() == CKtvVariant::Type::NONE)
@@ -461,7 +478,7 @@ void CKtvPokerTableSeatHoleCards::UpdateFoldedImage(size_t i, const CKtvPokerTab
         image.SetVisible(false);
     } else if (m_bHero && IsKnownFace(strShown) && player.GetHandCardAt(i) == CKtvPokerTableCardBase::CARD_NONE) {
         // The faces of a folded hero's cards stay on the table while the card objects play their fold.
-        image.SetTexture(std::string(DeckId()) + "/card-" + std::string(strShown));
+        SetFoldedFace(image, std::string(DeckId()) + "/card-" + std::string(strShown));
         image.SetVisible(true);
     }
 }
@@ -591,7 +608,7 @@ void CKtvPokerTableSeatHoleCards::RepointFoldedImages()
         std::string strName;
         spImage->GetTextureName(strName);
         if (const size_t nPos = strName.find("/card-"); nPos != std::string::npos)
-            spImage->SetTexture(strDeck + strName.substr(nPos));
+            SetFoldedFace(*spImage, strDeck + strName.substr(nPos));
     }
 }
 
@@ -625,7 +642,7 @@ void CKtvPokerTableSeatHoleCards::ShowFoldedCardCurrentFaces(const std::vector<S
             }
     for (size_t i = 0; i < m_pFolded->size() && i < vecFaces.size(); ++i)
         if ((*m_pFolded)[i]) {
-            (*m_pFolded)[i]->SetTexture(strDeck + "/card-" + std::string(vecFaces[i]));
+            SetFoldedFace(*(*m_pFolded)[i], strDeck + "/card-" + std::string(vecFaces[i]));
             (*m_pFolded)[i]->SetVisible(true);
         }
 }
