@@ -982,6 +982,77 @@ TEST(BundleLint, TheSeatLayoutsAndTheChatButtonPlacesAreWellFormed)
     }
 }
 
+// The seat every table binds its seat containers to: each path of the common seat configuration reaches a child of
+// the kind the seat uses, every seat entry keeps its hole cards on its fading group (the flag is read from a seat's
+// own entry only), and every hole-card layout, common or of one seat, places each card of a two- and a four-card
+// hand on both avatar sides.
+TEST(BundleLint, TheSeatChildrenAndHoleCardLayoutsResolve)
+{
+    const std::vector<std::pair<const char*, const char*>> vecChildren = {
+        {"fadeableGroup", "image"},         {"playerPlateImage", "image"},
+        {"sitoutIndicatorImage", "image"},  {"lowBBWarningIndicator", "animation"},
+        {"disconnectedIndicatorAnimation", "animation"}, {"emotionsContainer", "framelayout"}};
+    auto checkCards = [](const CKtvVariant& cards, const std::string& strWhere) {
+        for (const auto& [pszCount, nCards] : {std::pair{"2", 2u}, std::pair{"4", 4u}}) {
+            const CKtvVariant* pHand = cards.GetFromMap(pszCount);
+            ASSERT_TRUE(pHand && pHand->GetType() == CKtvVariant::Type::MAP) << strWhere << " " << pszCount;
+            for (const char* pszSide : {"avatar_left_aligned", "avatar_right_aligned"}) {
+                const CKtvVariant* pList = pHand->GetFromMap(pszSide);
+                ASSERT_TRUE(pList && pList->GetType() == CKtvVariant::Type::VECTOR) << strWhere << " " << pszSide;
+                ASSERT_EQ(pList->GetSize(), nCards) << strWhere << " " << pszCount << " " << pszSide;
+                for (const auto& spEntry : pList->AsVector()) {
+                    const CKtvVariant* pPos = spEntry ? spEntry->GetFromMap("pos") : nullptr;
+                    ASSERT_TRUE(pPos && pPos->GetType() == CKtvVariant::Type::VECTOR) << strWhere << " " << pszSide;
+                    EXPECT_EQ(pPos->GetSize(), 2u) << strWhere << " " << pszSide;
+                }
+            }
+        }
+    };
+    for (const char* pszFile : TABLES) {
+        SCOPED_TRACE(pszFile);
+        const CKtvObject definition = CBundleDefinitions::Load(pszFile);
+        const CKtvVariant variables = Get(definition, "variables");
+        const CKtvVariant* pCommon = variables.GetFromMap("playerCommonConfig");
+        ASSERT_NE(pCommon, nullptr);
+        const CKtvVariant* pPatterns = pCommon->GetFromMap("childrenPatterns");
+        ASSERT_NE(pPatterns, nullptr);
+        const CKtvVariant layout = Get(definition, "stageGameLandscape");
+        for (int i = 0; i < 9; ++i) {
+            const std::string strSeat = "tablePlayerPos" + std::to_string(i);
+            const CKtvVariant* pSeat = FindObject(layout, strSeat);
+            ASSERT_NE(pSeat, nullptr) << strSeat;
+            for (const auto& [pszKey, pszType] : vecChildren) {
+                const CKtvVariant* pChild = Descend(*pSeat, CBundleDefinitions::Text(*pPatterns, pszKey));
+                ASSERT_NE(pChild, nullptr) << strSeat << " " << pszKey;
+                EXPECT_EQ(CBundleDefinitions::Text(*pChild, "type"), pszType) << strSeat << " " << pszKey;
+            }
+            // The warning's image is found inside the warning.
+            const CKtvVariant* pWarning = Descend(*pSeat, CBundleDefinitions::Text(*pPatterns, "lowBBWarningIndicator"));
+            const CKtvVariant* pWarningImage =
+                pWarning ? Descend(*pWarning, CBundleDefinitions::Text(*pPatterns, "lowBBWarningImage")) : nullptr;
+            ASSERT_NE(pWarningImage, nullptr) << strSeat;
+            EXPECT_EQ(CBundleDefinitions::Text(*pWarningImage, "type"), "image") << strSeat;
+        }
+        EXPECT_FALSE(pCommon->KeyExists("handCardsOwner")) << "read from a seat's own entry only";
+        const CKtvVariant* pCards = pCommon->GetFromMap("cards");
+        ASSERT_NE(pCards, nullptr);
+        checkCards(*pCards, "common");
+        const CKtvVariant* pSeats = variables.GetFromMap("playerSeatConfig");
+        ASSERT_NE(pSeats, nullptr);
+        for (const auto& [strKey, spConfigs] : pSeats->AsMap()) {
+            for (size_t n = 0; n < spConfigs->GetSize(); ++n) {
+                const CKtvVariant* pEntry = spConfigs->VectorAt(static_cast<int>(n));
+                const std::string strWhere = std::string(strKey.c_str()) + " seats, seat " + std::to_string(n);
+                if (const CKtvVariant* pOwn = pEntry ? pEntry->GetFromMap("cards") : nullptr)
+                    checkCards(*pOwn, strWhere);
+                EXPECT_TRUE(pEntry && pEntry->KeyExists("handCardsOwner") &&
+                            pEntry->GetFromMap("handCardsOwner")->AsBool())
+                    << strWhere << ": the seat holds its cards in its fading group";
+            }
+        }
+    }
+}
+
 // The loyalty badges and the casino tiles of a table: every "childrenPatterns" path reaches an object of the kind its
 // control binds, and the newer scheme the table selects has its popup configuration, a background texture for each
 // of its five levels and a multiplier colour per level.

@@ -1,15 +1,20 @@
-// The reference frame of the cash table's nine seats, each bound by the real seat container to the bundle's seat
-// (its plate, sit-out icon, low big-blind warning, disconnected icon and emote slot, by the bundle's common seat
-// configuration) and shown in one state: the hero in play with the warning, in play, folded, sitting out, all-in, empty, sitting in, waiting
-// for the big blind and dealt out. Compared within 2 per channel as the other screens; beside it, every plate is
-// checked against the empty table's frame (full, at 0.7 over the felt, or gone). KTV_UPDATE_REFERENCE_FRAMES=1
-// rewrites the committed image.
+// The reference frames of the cash table's nine seats, each bound by the real seat container to the bundle's seat
+// (its plate, sit-out icon, low big-blind warning, disconnected icon, emote slot and hole-card places, by the
+// bundle's common and nine-seat configuration). One shows a seat in each state: the hero in play with the warning,
+// in play, folded, sitting out, all-in, empty, sitting in, waiting for the big blind and dealt out; every plate is
+// also checked against the empty table's frame (full, at 0.7 over the felt, or gone). The other deals hole cards of
+// the bundle's classic deck into the seats: the hero's ace with the second card face down, opponents' backs, shown
+// hands, cards under the plates of the seats along the top, none for a folded or empty seat; each card is also
+// checked by its colour. Compared
+// within 2 per channel as the other screens; KTV_UPDATE_REFERENCE_FRAMES=1 rewrites the committed images. A third
+// frame shows the hero's folded faces after a fold.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/tests/platform/support/CScreenRun.h"
@@ -21,6 +26,7 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
+#include "pokerlib/tests/support/CFakeTextureServices.h"
 #include "pokerlib/tests/table/seats/support/CSeatsStageFixture.h"
 #include "shared/variant/CKtvObject.h"
 
@@ -91,11 +97,12 @@ CKtvVariant SeatCommon(CKtvObject& definitions)
     return pCommon ? *pCommon : ktvpokertest::ParseTableJson("{}");
 }
 
-// Seat n bound to the bundle's "tablePlayerPos<n>", its player seated in play and then given the case's status at
-// once (as while restoring, so that no fade is waited for).
-std::unique_ptr<CKtvPokerTablePlayerContainer> MakeSeat(IStage& stage, ktvpokertest::CSeatsTable& table, int n)
+// Seat n bound to the bundle's "tablePlayerPos<n>", its player seated in play and then given the status (and the
+// hole cards, when there are any) at once, as while restoring, so that no fade or deal is waited for.
+std::unique_ptr<CKtvPokerTablePlayerContainer> MakeSeat(IStage& stage, ktvpokertest::CSeatsTable& table, int n,
+                                                        int nStatus, bool bHero,
+                                                        const std::vector<TKtvString<char>>& vecCards = {})
 {
-    const SSeatCase& c = SEAT_CASES[n];
     auto spRoot = stage.GetDisplayObjectPtr("tablePlayerPos" + std::to_string(n));
     EXPECT_TRUE(spRoot) << "seat " << n;
     if (!spRoot)
@@ -107,12 +114,21 @@ std::unique_ptr<CKtvPokerTablePlayerContainer> MakeSeat(IStage& stage, ktvpokert
     upSeat->Configure(SEATS, SeatConfig(TableDefinitions(), n));
     auto spPlayer = std::make_shared<CKtvPokerTableDataPlayerState>(n);
     upSeat->SetDataRestoringFlag(true);
-    ktvpokertest::UpdateSeatRecord(*spPlayer, POKER_TABLE_PLAYER_STATUS_IN_PLAY, "ann", 5000, 0, c.bHero);
+    ktvpokertest::UpdateSeatRecord(*spPlayer, POKER_TABLE_PLAYER_STATUS_IN_PLAY, "ann", 5000, 0, bHero);
     upSeat->OnPlayerDataChangedNotify(spPlayer);
-    ktvpokertest::UpdateSeatRecord(*spPlayer, c.nStatus, "ann", 5000, 0, c.bHero);
+    ktvpokertest::UpdateSeatRecord(*spPlayer, nStatus, "ann", 5000, 0, bHero);
+    if (!vecCards.empty())
+        spPlayer->UpdateCards(vecCards);
     upSeat->OnPlayerDataChangedNotify(spPlayer);
     upSeat->SetDataRestoringFlag(false);
-    if (c.bHero)
+    return upSeat;
+}
+
+std::unique_ptr<CKtvPokerTablePlayerContainer> MakeStateSeat(IStage& stage, ktvpokertest::CSeatsTable& table, int n)
+{
+    const SSeatCase& c = SEAT_CASES[n];
+    auto upSeat = MakeSeat(stage, table, n, c.nStatus, c.bHero);
+    if (upSeat && c.bHero)
         upSeat->ShowLowBBWarning(true);
     return upSeat;
 }
@@ -143,6 +159,14 @@ std::string Text(const SRgb& c)
     return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
 }
 
+// The empty table's committed frame, when it has the size of the frame drawn.
+bool ReadEmptyTable(const SRgbaFrame& drawn, SRgbaFrame& empty)
+{
+    return ktvbundletest::CReferenceImage::Read(std::string(KTV_REFERENCE_DIR) + "/table-empty-nine-seats.png",
+                                                empty.width, empty.height, empty.rgba) &&
+           empty.width == drawn.width && empty.height == drawn.height;
+}
+
 TEST(SeatReferenceFrames, NineSeatsEachInItsState)
 {
     static ktvpokertest::CSeatsTable s_table;
@@ -154,7 +178,7 @@ TEST(SeatReferenceFrames, NineSeatsEachInItsState)
         stage.GetDisplayObject(std::string("pokerTableGameStageMainContainer"))->SetVisible(true);
         stage.GetDisplayObject(std::string("gameGroup"))->SetVisible(true);
         for (int n = 0; n < SEATS; ++n)
-            s_seats.push_back(MakeSeat(stage, s_table, n));
+            s_seats.push_back(MakeStateSeat(stage, s_table, n));
     };
     SRgbaFrame frame;
     ktvbundletest::CReferenceFrameCheck::Check("table-seat-states", screen, frame);
@@ -162,19 +186,15 @@ TEST(SeatReferenceFrames, NineSeatsEachInItsState)
     if (frame.rgba.empty())
         return;
     // The empty table's frame shows every plate at full strength.
-    int nWidth = 0, nHeight = 0;
-    std::vector<uint8_t> empty;
-    ASSERT_TRUE(ktvbundletest::CReferenceImage::Read(std::string(KTV_REFERENCE_DIR) + "/table-empty-nine-seats.png",
-                                                     nWidth, nHeight, empty));
-    ASSERT_EQ(nWidth, frame.width);
-    ASSERT_EQ(nHeight, frame.height);
+    SRgbaFrame emptyFrame;
+    ASSERT_TRUE(ReadEmptyTable(frame, emptyFrame));
     for (int n = 0; n < SEATS; ++n) {
         const SSeatCase& c = SEAT_CASES[n];
         // The plate's middle, away from the icon, and the table just left of the seat at the same height (the felt
         // changes only from top to bottom).
         const int x = SEAT_X[n] + PLATE_WIDTH / 2 + 20, y = SEAT_Y[n] + PLATE_HEIGHT / 2;
         const SRgb table = At(frame.rgba, frame.width, SEAT_X[n] - 6, y);
-        const SRgb plate = At(empty, nWidth, x, y);
+        const SRgb plate = At(emptyFrame.rgba, emptyFrame.width, x, y);
         const SRgb drawn = At(frame.rgba, frame.width, x, y);
         if (c.bHero) {
             // The red-tinted warning over the dark plate: red well above green and blue, where the plate is bluish.
@@ -187,6 +207,193 @@ TEST(SeatReferenceFrames, NineSeatsEachInItsState)
         const SRgb icon = At(frame.rgba, frame.width, SEAT_X[n] + ICON_X + ICON_SIZE / 2, SEAT_Y[n] + ICON_Y +
                                                                                               ICON_SIZE / 2);
         EXPECT_EQ(icon.r + icon.g + icon.b > 3 * 180, c.bSitOut) << c.pszWhat << ": the sit-out icon, " << Text(icon);
+    }
+}
+
+// ----- Hole cards -----
+
+// What a card of the deck shows at one point of it: the face's white ground or the back's dark blue.
+enum class eCardLook { NONE, FACE, BACK };
+
+struct SCardsCase {
+    const char* pszWhat;
+    int nStatus;
+    bool bHero;
+    std::vector<TKtvString<char>> vecCards;
+    eCardLook arrLooks[2];
+    bool bBelow; // the seat's cards lie under its plate
+};
+
+const std::vector<SCardsCase>& CardsCases()
+{
+    using L = eCardLook;
+    constexpr int IN_PLAY = POKER_TABLE_PLAYER_STATUS_IN_PLAY;
+    static const std::vector<SCardsCase> s_cases = {
+        {"the hero's ace with the second card face down", IN_PLAY, true, {"ah", "kd"}, {L::FACE, L::BACK}, false},
+        {"an opponent's cards", IN_PLAY, false, {"unknown", "unknown"}, {L::BACK, L::BACK}, false},
+        {"a folded seat", POKER_TABLE_PLAYER_STATUS_FOLDED, false, {"none", "none"}, {L::NONE, L::NONE}, false},
+        {"an opponent's cards on the left", IN_PLAY, false, {"unknown", "unknown"}, {L::BACK, L::BACK}, false},
+        {"a top seat's cards", IN_PLAY, false, {"unknown", "unknown"}, {L::BACK, L::BACK}, true},
+        {"a top seat's shown hand", IN_PLAY, false, {"qs", "jh"}, {L::FACE, L::FACE}, true},
+        {"an opponent's cards on the right", IN_PLAY, false, {"unknown", "unknown"}, {L::BACK, L::BACK}, false},
+        {"an all-in hand shown", POKER_TABLE_PLAYER_STATUS_ALL_IN, false, {"tc", "9c"}, {L::FACE, L::FACE}, false},
+        {"an empty seat", POKER_TABLE_PLAYER_STATUS_NO_PLAYER, false, {}, {L::NONE, L::NONE}, false},
+    };
+    return s_cases;
+}
+
+// A table that deals the hero's second card face down after an ace.
+class CFaceDownTable : public ktvpokertest::CSeatsTable {
+public:
+    int32_t GetDealHeroHandCardsFaceDownMode() override { return 2; }
+};
+
+// The two cards' places in the seat, as the bundle lays out two hole cards, and their size (a 64 x 88 card at 0.6).
+constexpr int CARD_X[2] = {35, 77};
+constexpr int CARD_Y_ABOVE = -40;
+constexpr int CARD_Y_BELOW = 32;
+constexpr double CARD_SCALE = 0.6;
+// A point of the card right of its pip and clear of its corners: white on every face, the pattern on the back.
+constexpr int CARD_PROBE_X = 56;
+constexpr int CARD_PROBE_Y = 24;
+
+// The texture services' current deck: the bundle's user setting names "classic".
+class CClassicDeckTextures : public ktvpokertest::CFakeTextureServices {
+public:
+    TKtvString<char> GetCurrentCardsDeckId() override { return "classic"; }
+};
+
+// The classic deck's atlas record of the texture services, its files as the assets manager takes them.
+CKtvVariant ClassicDeckTextures()
+{
+    CKtvObject startup = ktvbundletest::CBundleDefinitions::Load("app:/assets/startup/startup.rdf.bin");
+    CKtvVariant services;
+    startup.GetParameter("appServices", services);
+    const CKtvVariant* pBlock = dbread::Find(services, "texturesService");
+    const CKtvVariant* pDecks = pBlock ? dbread::Find(*pBlock, "defCardsAtlases") : nullptr;
+    CKtvVariant list;
+    list.Reset(CKtvVariant::Type::VECTOR);
+    for (size_t i = 0; i < dbread::VectorSize(pDecks); ++i) {
+        const CKtvVariant* pDeck = dbread::At(*pDecks, i);
+        if (dbread::String(dbread::Find(*pDeck, "id")) != "atlas_cards_classic")
+            continue;
+        CKtvVariant deck;
+        deck.Reset(CKtvVariant::Type::MAP);
+        deck.AddToMap("id", CKtvVariant("atlas_cards_classic"));
+        deck.AddToMap("file", CKtvVariant("app:/" + std::string(dbread::String(dbread::Find(*pDeck, "file")))));
+        deck.AddToMap("atlas", CKtvVariant("app:/" + std::string(dbread::String(dbread::Find(*pDeck, "atlas")))));
+        CKtvVariant mipmaps;
+        mipmaps.Reset(CKtvVariant::Type::VECTOR);
+        const CKtvVariant* pMipmaps = dbread::Find(*pDeck, "mipmaps");
+        for (size_t k = 0; k < dbread::VectorSize(pMipmaps); ++k)
+            mipmaps.AddToVector(CKtvVariant("app:/" + std::string(dbread::String(dbread::At(*pMipmaps, k)))));
+        deck.AddToMap("mipmaps", mipmaps);
+        deck.AddToMap("smoothing", CKtvVariant(true));
+        list.AddToVector(deck);
+    }
+    return list;
+}
+
+SRgb CardProbe(const SRgbaFrame& frame, int nSeat, int nCard, bool bBelow)
+{
+    const int x = SEAT_X[nSeat] + CARD_X[nCard] + static_cast<int>(CARD_PROBE_X * CARD_SCALE);
+    const int y = SEAT_Y[nSeat] + (bBelow ? CARD_Y_BELOW : CARD_Y_ABOVE) + static_cast<int>(CARD_PROBE_Y * CARD_SCALE);
+    return At(frame.rgba, frame.width, x, y);
+}
+
+TEST(SeatReferenceFrames, NineSeatsShowTheirHoleCards)
+{
+    static CFaceDownTable s_table;
+    static std::vector<std::unique_ptr<CKtvPokerTablePlayerContainer>> s_seats;
+    static std::unique_ptr<CClassicDeckTextures> s_upTextures;
+    CScreenRun::SScreen screen;
+    screen.strDefinition = CASH_TABLE;
+    screen.vecLayoutKeys = {"stageGameLandscape", "stageUILayoutLandscape"};
+    screen.varMoreTextures = ClassicDeckTextures();
+    ASSERT_EQ(dbread::VectorSize(&screen.varMoreTextures), 1u) << "the bundle's classic deck";
+    screen.fnPrepare = [](IStage& stage) {
+        s_upTextures = std::make_unique<CClassicDeckTextures>();
+        stage.GetDisplayObject(std::string("pokerTableGameStageMainContainer"))->SetVisible(true);
+        stage.GetDisplayObject(std::string("gameGroup"))->SetVisible(true);
+        for (int n = 0; n < SEATS; ++n) {
+            const SCardsCase& c = CardsCases()[static_cast<size_t>(n)];
+            s_seats.push_back(MakeSeat(stage, s_table, n, c.nStatus, c.bHero, c.vecCards));
+        }
+    };
+    screen.fnRelease = [](IStage&) {
+        s_seats.clear();
+        s_upTextures.reset();
+    };
+    SRgbaFrame frame;
+    ktvbundletest::CReferenceFrameCheck::Check("table-seat-hole-cards", screen, frame);
+    if (frame.rgba.empty())
+        return;
+    SRgbaFrame emptyFrame;
+    ASSERT_TRUE(ReadEmptyTable(frame, emptyFrame));
+    for (int n = 0; n < SEATS; ++n) {
+        const SCardsCase& c = CardsCases()[static_cast<size_t>(n)];
+        for (int nCard = 0; nCard < 2; ++nCard) {
+            const SRgb drawn = CardProbe(frame, n, nCard, c.bBelow);
+            const std::string strWhere = std::string(c.pszWhat) + ", card " + std::to_string(nCard) + ": " + Text(drawn);
+            switch (c.arrLooks[nCard]) {
+            case eCardLook::FACE:
+                EXPECT_TRUE(drawn.r > 220 && drawn.g > 220 && drawn.b > 220) << strWhere << ", the face's white";
+                break;
+            case eCardLook::BACK:
+                EXPECT_TRUE(drawn.b > drawn.r + 30 && drawn.r < 90) << strWhere << ", the back's blue";
+                break;
+            case eCardLook::NONE: {
+                const SRgb table = CardProbe(emptyFrame, n, nCard, c.bBelow);
+                EXPECT_TRUE(Near(drawn, table)) << strWhere << ", no card over " << Text(table);
+                break;
+            }
+            }
+        }
+    }
+}
+
+// The hero folds a dealt hand: the cards go, and the folded-card images keep the two faces in the folded-card
+// colour (grey) where the cards lay, on the hero's plate.
+TEST(SeatReferenceFrames, AFoldedHeroKeepsTheFacesOfTheHand)
+{
+    static ktvpokertest::CSeatsTable s_table;
+    static std::unique_ptr<CKtvPokerTablePlayerContainer> s_upHero;
+    static std::unique_ptr<CClassicDeckTextures> s_upTextures;
+    CScreenRun::SScreen screen;
+    screen.strDefinition = CASH_TABLE;
+    screen.vecLayoutKeys = {"stageGameLandscape", "stageUILayoutLandscape"};
+    screen.varMoreTextures = ClassicDeckTextures();
+    screen.fnPrepare = [](IStage& stage) {
+        s_upTextures = std::make_unique<CClassicDeckTextures>();
+        stage.GetDisplayObject(std::string("pokerTableGameStageMainContainer"))->SetVisible(true);
+        stage.GetDisplayObject(std::string("gameGroup"))->SetVisible(true);
+        s_upHero = MakeSeat(stage, s_table, 0, POKER_TABLE_PLAYER_STATUS_IN_PLAY, true, {"ah", "kd"});
+        if (!s_upHero)
+            return;
+        auto spPlayer = std::make_shared<CKtvPokerTableDataPlayerState>(0);
+        ktvpokertest::UpdateSeatRecord(*spPlayer, POKER_TABLE_PLAYER_STATUS_FOLDED, "ann", 5000, 0, true);
+        spPlayer->UpdateCards({"none", "none"});
+        s_upHero->SetDataRestoringFlag(true);
+        s_upHero->OnPlayerDataChangedNotify(spPlayer);
+        s_upHero->SetDataRestoringFlag(false);
+    };
+    screen.fnRelease = [](IStage&) {
+        s_upHero.reset();
+        s_upTextures.reset();
+    };
+    SRgbaFrame frame;
+    ktvbundletest::CReferenceFrameCheck::Check("table-seat-folded-faces", screen, frame);
+    if (frame.rgba.empty())
+        return;
+    SRgbaFrame emptyFrame;
+    ASSERT_TRUE(ReadEmptyTable(frame, emptyFrame));
+    for (int nCard = 0; nCard < 2; ++nCard) {
+        // The face's white in the folded-card grey (0x808080), on the plate dimmed to 0.7 with the folded seat.
+        const SRgb expected = Dimmed({128, 128, 128}, CardProbe(emptyFrame, 0, nCard, false));
+        const SRgb drawn = CardProbe(frame, 0, nCard, false);
+        EXPECT_TRUE(std::abs(drawn.r - expected.r) <= 6 && std::abs(drawn.g - expected.g) <= 6 &&
+                    std::abs(drawn.b - expected.b) <= 6)
+            << "card " << nCard << ": " << Text(drawn) << ", expected " << Text(expected);
     }
 }
 

@@ -31,6 +31,14 @@ void CKtvPokerTablePlayerCard::AnimateDeal(bool faceDown, bool animate)
     CKtvPokerTableCardBase::AnimateDeal(faceDown, animate);
 }
 
+void CKtvPokerTablePlayerCard::Layout(int, int, int, int)
+{
+    const libzarn::TPoint<int> pos = GetPos();
+    CKtvPokerTableCardBase::Layout(pos.x, pos.y, pos.x + GetWidth(), pos.y + GetHeight());
+}
+
+void CKtvPokerTablePlayerCard::OnLayout(bool, int, int, int, int) {}
+
 void CKtvPokerTablePlayerCard::ClearCardId()
 {
     m_strCardId = CARD_NONE;

@@ -8,6 +8,7 @@
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/base/AppCursor.h"
 #include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/animations/IAnimation.h"
 #include "framework/displayobj/images/CImage.h"
@@ -58,6 +59,38 @@ bool ReadPoint(const CKtvVariant* pValue, libzarn::TPoint<int>& out)
         return false;
     out = libzarn::TPoint<int>(dbread::Int(pX), dbread::Int(pY));
     return true;
+}
+
+// Places a folded-card image on the cards' parent; its margins name the same point, so that a parent which lays out
+// its children (a seat's plate, say) keeps it there.
+void PlaceOnParent(libzarn::IDisplayObject& object, const libzarn::TPoint<int>& pt)
+{
+    object.SetPos(pt.x, pt.y);
+    if (const libzarn::CLayoutParams* pParams = object.GetLayoutParams()) {
+        libzarn::CLayoutParams params(*pParams);
+        params.m_nMarginModeLeft = params.m_nMarginModeTop = libzarn::CLayoutParams::MARGIN_PIXELS;
+        params.m_nMarginLeft = pt.x;
+        params.m_nMarginTop = pt.y;
+        params.m_nGravity = -1;
+        object.SetLayoutParams(params);
+    }
+}
+
+// Gives a folded-card image a face, at the face's own size (also as its layout size, which a laying-out parent
+// would otherwise take from the parent).
+void SetFoldedFace(libzarn::CImage& image, const std::string& strTexture)
+{
+    image.SetTexture(strTexture);
+    const libzarn::TSize<int> size = image.GetNaturalSize();
+    if (size.width <= 0 || size.height <= 0)
+        return;
+    image.SetSize(size.width, size.height);
+    if (const libzarn::CLayoutParams* pParams = image.GetLayoutParams()) {
+        libzarn::CLayoutParams params(*pParams);
+        params.m_nWidth = size.width;
+        params.m_nHeight = size.height;
+        image.SetLayoutParams(params);
+    }
 }
 
 bool IsEmptyValue(const CKtvVariant* pValue)
@@ -336,7 +369,7 @@ void CKtvPokerTableSeatHoleCards::LayoutCard(size_t i, const CKtvVariant& entry)
         pt = libzarn::TPoint<int>(pt.x + offset.x, pt.y + offset.y);
         card.SetPos(pt.x, pt.y);
         if (spFolded)
-            spFolded->SetPos(pt.x, pt.y);
+            PlaceOnParent(*spFolded, pt);
     }
     libzarn::TPoint<int> table(m_config.m_ptTablePos.x - pt.x, m_config.m_ptTablePos.y - pt.y);
     if (i > 0) {
@@ -445,7 +478,7 @@ void CKtvPokerTableSeatHoleCards::UpdateFoldedImage(size_t i, const CKtvPokerTab
         image.SetVisible(false);
     } else if (m_bHero && IsKnownFace(strShown) && player.GetHandCardAt(i) == CKtvPokerTableCardBase::CARD_NONE) {
         // The faces of a folded hero's cards stay on the table while the card objects play their fold.
-        image.SetTexture(std::string(DeckId()) + "/card-" + std::string(strShown));
+        SetFoldedFace(image, std::string(DeckId()) + "/card-" + std::string(strShown));
         image.SetVisible(true);
     }
 }
@@ -575,7 +608,7 @@ void CKtvPokerTableSeatHoleCards::RepointFoldedImages()
         std::string strName;
         spImage->GetTextureName(strName);
         if (const size_t nPos = strName.find("/card-"); nPos != std::string::npos)
-            spImage->SetTexture(strDeck + strName.substr(nPos));
+            SetFoldedFace(*spImage, strDeck + strName.substr(nPos));
     }
 }
 
@@ -609,7 +642,7 @@ void CKtvPokerTableSeatHoleCards::ShowFoldedCardCurrentFaces(const std::vector<S
             }
     for (size_t i = 0; i < m_pFolded->size() && i < vecFaces.size(); ++i)
         if ((*m_pFolded)[i]) {
-            (*m_pFolded)[i]->SetTexture(strDeck + "/card-" + std::string(vecFaces[i]));
+            SetFoldedFace(*(*m_pFolded)[i], strDeck + "/card-" + std::string(vecFaces[i]));
             (*m_pFolded)[i]->SetVisible(true);
         }
 }

@@ -1,22 +1,28 @@
 // The player turn timer: lengths and geometry by alignment, border and offset; colour stops with easings; the time
-// rules on a manual steady clock and a settable system clock; definition keys; the frame call of its stage.
+// rules on a manual steady clock and a settable system clock; definition keys; the frame call of its stage, and the
+// bar at half time drawn on the headless root window against its reference frame.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/animation/CTweenTransitions.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/assets/CAssetsManager.h"
+#include "framework/render/IVideoDriver.h"
 #include "framework/tests/render/support/CTestTexture.h"
 #include "framework/tests/support/CManualClock.h"
 #include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/CReferenceFrame.h"
 #include "pokerlib/tests/ui/support/CViewStage.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
@@ -383,6 +389,66 @@ TEST_F(PlayerTurnTimerStageTest, TheStageCallsARunningTimerEveryFrame)
     stage.Stage()->Unlock();
     ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
     EXPECT_FLOAT_EQ(spTimer->GetProgressRatio(), 0.5f);
+}
+
+// A left-aligned timer of 100 x 20 with a border of 4 at half time, on the window in a white bar texture going from
+// green to red: the half of its run nearest the start (53 pixels of the length) is given up, the rest drawn in the
+// colour halfway (0x808000).
+TEST_F(PlayerTurnTimerStageTest, AtHalfTimeTheWindowShowsTheRestOfTheBar)
+{
+    constexpr const char* GROUP = "turnTimerFrames";
+    libzarn::IVideoDriver* pDriver = libzarn::CBoss::GetInstance()->GetSharedVideoDriver();
+    libzarn::CAssetsManager* pAssets = libzarn::CBoss::GetInstance()->GetSharedAssetsManager();
+    ASSERT_TRUE(pDriver && pAssets);
+    const std::vector<unsigned char> white(4 * 4 * 4, 0xFF);
+    ASSERT_TRUE(pAssets->AddTexture("turnTimerFramesBar",
+                                    pDriver->AddTexture(white.data(), 4, 4, libzarn::ECF_A8R8G8B8, false, false,
+                                                        false, false),
+                                    GROUP));
+    constexpr int X = 100, Y = 110;
+    std::vector<uint8_t> rgba;
+    {
+        ktvpokertest::CViewStage stage;
+        // Placed by its own position and size, not laid out over the stage.
+        stage.Stage()->Lock();
+        stage.Stage()->DisableStageLayoutMode(true);
+        stage.Stage()->Unlock();
+        auto spTimer = std::dynamic_pointer_cast<Timer>(
+            stage.Add(R"({"type": "playerturntimer", "id": "timer", "x": 100, "y": 110, "width": 100, "height": 20,
+                          "border_width": 4, "texture": "turnTimerFramesBar",
+                          "color_bar": [{"ratio": 0.0, "color": 65280}, {"ratio": 1.0, "color": 16711680}]})"));
+        ASSERT_NE(spTimer, nullptr);
+        auto spClock = std::make_shared<ktvtest::CManualClock>();
+        stage.Stage()->Lock();
+        spTimer->SetClock(spClock);
+        spTimer->SetTimeout(1000);
+        ASSERT_TRUE(spTimer->StartTimer());
+        spClock->AdvanceMs(500);
+        stage.Stage()->Unlock();
+        const std::optional<ktvpokertest::SPresentedFrame> frame = ktvpokertest::PresentRootWindow();
+        ASSERT_TRUE(frame.has_value());
+        stage.Stage()->Lock();
+        EXPECT_FLOAT_EQ(spTimer->GetProgressRatio(), 0.5f);
+        stage.Stage()->Unlock();
+        for (int y = 0; y < ktvpokertest::CViewStage::HEIGHT; ++y)
+            for (int x = 0; x < ktvpokertest::CViewStage::WIDTH; ++x) {
+                const std::array<uint8_t, 3> rgb = frame->Rgb(x, y);
+                rgba.insert(rgba.end(), {rgb[0], rgb[1], rgb[2], 255});
+            }
+    }
+    pAssets->RemoveGroupResources(GROUP, false);
+    EXPECT_EQ(ktvpokertest::CReferenceFrame::Check("turn-timer-half", ktvpokertest::CViewStage::WIDTH,
+                                                   ktvpokertest::CViewStage::HEIGHT, rgba,
+                                                   KTV_POKERLIB_REFERENCE_DIR "/turntimer",
+                                                   KTV_POKERLIB_FRAMES_OUT_DIR "/turntimer", 2),
+              "");
+    auto shade = [&](int x, int y) {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * ktvpokertest::CViewStage::WIDTH + x) * 4];
+        return int(p[0]) + int(p[1]) + int(p[2]);
+    };
+    const int background = shade(X - 20, Y + 10);
+    EXPECT_EQ(shade(X + 25, Y + 10), background) << "the half given up";
+    EXPECT_NE(shade(X + 75, Y + 10), background) << "the half still to run";
 }
 
 } // namespace

@@ -83,6 +83,8 @@ public:
         if (!m_screen.bDirectTexturesOnly) {
             if (m_definition.GetParameter("textures", list))
                 pAssets->EnqueueTextures(m_llTransaction, list, "bundle_test");
+            if (m_screen.varMoreTextures.GetType() == CKtvVariant::Type::VECTOR)
+                pAssets->EnqueueTextures(m_llTransaction, m_screen.varMoreTextures, "bundle_test");
             if (m_definition.GetParameter("fonts", list))
                 pAssets->EnqueueTTFonts(m_llTransaction, list, "bundle_test");
             libzarn::CLangLocalizer* pLocalizer = pBoss->GetLangLocalizer(nullptr);

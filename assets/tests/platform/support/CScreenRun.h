@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/variant/CKtvVariant.h"
+
 namespace libzarn {
 class IStage;
 }
@@ -28,6 +30,9 @@ public:
         std::vector<std::string> vecLayoutKeys;
         // Which asset lists to load: the splash has only the direct textures and no fonts.
         bool bDirectTexturesOnly = false;
+        // Texture records loaded beside the definition's own (a card deck, which the client's texture services
+        // load for a table); paths as the assets manager takes them ("app:/…").
+        CKtvVariant varMoreTextures;
         // Sets the state the screen is shown in, with the stage locked.
         std::function<void(libzarn::IStage&)> fnPrepare;
         // Lets go of what fnPrepare made (views that hold the stage's objects) once the frame is read, with the

@@ -1,5 +1,6 @@
 // What the headless root window shows of a board deck in a 3D scene, against reference frames (within 2 per
-// channel): the hidden pile, boards of three, four and five cards, and a board with its winning pair lit.
+// channel): the hidden pile, boards of three, four and five cards, a board with its winning pair lit, and a
+// rabbit-hunt board whose turn and river carry the veil.
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,8 @@ constexpr SRegion kRegions[] = {
     {"fd/card-2c", 2, 0, 0xFFFFFF00u, false}, {"fd/card-9s", 3, 0, 0xFF00FFFFu, false},
     {"fd/card-th", 0, 1, 0xFFFF00FFu, false}, {"fd/card-back", 1, 1, 0xFF0000FFu, false},
     {"fd/frame", 2, 1, 0xFFFFFFFFu, true},
+    // The rabbit-hunt veil: half-transparent white over the face.
+    {"fd/rabbit", 3, 1, 0x80FFFFFFu, false},
 };
 
 CKtvVariant Json(const std::string& text)
@@ -214,6 +217,11 @@ TEST_F(CardDeckFramesTest, HiddenPileBoardsAndAWinningPairMatchTheirFrames)
         {"winning-pair", [&](Deck& deck) {
              river(deck);
              deck.HighlightTableWinCards(Str("AhKd"));
+         }},
+        {"rabbit-hunt", [&](Deck& deck) {
+             flop(deck);
+             deck.DealTurn(Str("9s"), Str(), false, 0, -1, true);
+             deck.DealRiver(Str("Th"), Str(), false, 0, -1, true);
          }},
     };
     for (const SCase& c : cases) {

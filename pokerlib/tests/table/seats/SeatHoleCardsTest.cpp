@@ -339,6 +339,39 @@ TEST_F(SeatHoleCardsTest, CardsFollowTheLayoutOfTheirSideAndScatterOnTheTable)
     EXPECT_GT(offsets.size(), 1u) << "the second card lands at varying places";
 }
 
+// The cards lie on the seat's fading group, which may lay out its children (a frame or a plate image): a layout pass
+// leaves the cards and the hero's folded faces where the seat's layout put them.
+TEST_F(SeatHoleCardsTest, CardsAndFoldedFacesKeepTheirPlacesWhenTheirGroupLaysOutItsChildren)
+{
+    constexpr int EXACTLY = 0x40000000;
+    auto seat = MakeCardsSeat();
+    auto hero = Cards(0, {"as", "kd"});
+    seat->OnPlayerDataChangedNotify(hero);
+    hero->UpdateCards({});
+    Update(*hero, POKER_TABLE_PLAYER_STATUS_FOLDED, "ann", 5000, 0, true);
+    seat->OnPlayerDataChangedNotify(hero);
+    const auto group = FadeableGroup(*seat);
+    ASSERT_TRUE(group);
+    const auto& cards = CardsOf(*seat);
+    const auto& folded = seat->GetHoleCards()->GetFoldedCardImages();
+    ASSERT_EQ(cards.size(), 2u);
+    ASSERT_EQ(folded.size(), 2u);
+    ASSERT_EQ(cards[0]->GetParent(), group.get());
+    ASSERT_EQ(folded[0]->GetParent(), group.get());
+    const libzarn::TPoint<int> places[2] = {{0, 50}, {30, 50}};
+    cards[1]->SetSize(7, 9);
+    for (int pass = 0; pass < 2; ++pass) {
+        group->Measure(EXACTLY | 120, EXACTLY | 40);
+        group->Layout(0, 0, 120 + pass, 40);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(cards[i]->GetPos(), places[i]) << "card " << i << ", pass " << pass;
+            EXPECT_EQ(folded[i]->GetPos(), places[i]) << "folded face " << i << ", pass " << pass;
+        }
+        EXPECT_EQ(cards[1]->GetWidth(), 7) << "the card keeps its own size";
+        EXPECT_EQ(cards[1]->GetHeight(), 9);
+    }
+}
+
 TEST_F(SeatHoleCardsTest, WinningCardsLightByTheirCodes)
 {
     struct Case {
