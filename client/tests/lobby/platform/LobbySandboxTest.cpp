@@ -4,9 +4,9 @@
 // text), its close button hides it, a second click shows the same popup again, its licence link opens the
 // configuration's https address, and a click on the shaded area (not on its body) closes it. A ticket the token
 // service refuses, answered late, shows the refusal in the lobby's box, and its OK button brings the login
-// placeholder, with the start-up handing over once. The balance widget clicked opens the balance popup with the
-// sandbox's balance, money in play and tickets; a first login registers an alias typed into the first-login view,
-// refused at first with suggestions, one of which is touched and logs the player in.
+// placeholder, with the start-up handing over once. The balance widget clicked opens the balance popup under it
+// with the sandbox's balance, money in play and tickets; a first login registers an alias typed into the
+// first-login view, refused at first with suggestions, one of which is touched and logs the player in.
 
 #include <gtest/gtest.h>
 
@@ -633,6 +633,17 @@ TEST_F(LobbySandboxNewPlayer, RegistersATouchedSuggestionAndShowsTheBalancePopup
             spPanel->GetBounds(pModal, panel);
         pModal->Unlock();
         ASSERT_GT(panel.bottom - panel.top, 16);
+        // It drops down right below the top bar, under the widget (not at the stage's left edge).
+        libzarn::TRect<int> widget;
+        client.pMainStage->Lock();
+        if (auto spWidgetRoot = client.pMainStage->GetDisplayObjectPtr(std::string(talveklobby::BALANCE_WIDGET)))
+            spWidgetRoot->GetBounds(client.pMainStage, widget);
+        client.pMainStage->Unlock();
+        const int nWidgetMiddle = (widget.left + widget.right) / 2;
+        EXPECT_TRUE(panel.left < nWidgetMiddle && nWidgetMiddle < panel.right)
+            << "panel " << panel.left << ".." << panel.right << ", widget " << widget.left << ".." << widget.right;
+        EXPECT_GE(panel.top, widget.bottom);
+        EXPECT_LT(panel.top, widget.bottom + 24) << "right below the top bar";
         const int x = panel.left + 8, y = panel.bottom - 8;
         const auto shown = FreshPixel(client.pNative, x, y);
         ASSERT_TRUE(shown.has_value());
