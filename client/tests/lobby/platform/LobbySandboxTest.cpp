@@ -6,7 +6,8 @@
 // service refuses, answered late, shows the refusal in the lobby's box, and its OK button brings the login
 // placeholder, with the start-up handing over once. The balance widget clicked opens the balance popup under it
 // with the sandbox's balance, money in play and tickets; a first login registers an alias typed into the
-// first-login view, refused at first with suggestions, one of which is touched and logs the player in.
+// first-login view, refused at first with suggestions, one of which is touched and logs the player in. The identity badge, once the
+// profile is in, opens the identity creation view on the current identity from its popup's edit button.
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,7 @@
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalancePopup.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalanceWidget.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityQuickSelector.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
@@ -656,3 +658,65 @@ TEST_F(LobbySandboxNewPlayer, RegistersATouchedSuggestionAndShowsTheBalancePopup
     });
     EXPECT_EQ(0, nResult);
 }
+
+namespace {
+
+// The ninth player, whose profile this test's own rule answers: the current identity "ann" and a second one.
+class LobbySandboxIdentities : public LobbySandbox {
+protected:
+    size_t UserIndex() const override { return 8; }
+    void AnswerProfile()
+    {
+        const std::string strProfile =
+            R"({"profile":[["ann",501],[["ann",501],["bob",502]],0,14,[[],[],[]],[[501,502,503],[],[],[]],[],[2,0]]})";
+        m_control.Call("POST", "/_sandbox/game/rules",
+                       "{\"rules\":[{\"owner\":" + ktvsandbox::CSandboxControl::Quote(m_strOwner) +
+                           ",\"from\":" + ktvsandbox::CSandboxControl::Quote(m_user.jid) +
+                           ",\"action\":\"getplayerprofile\",\"answers\":[{\"json\":{\"tags\":[\"getplayerprofile\","
+                           "\"ok\"],\"payLoad\":" + strProfile + "}}]}]}");
+    }
+};
+
+// The identity badge appears once the profile is in; a click slides its popup open, and the popup's edit button
+// opens the content area's identity creation view on the current identity, drawn with its alias in the input. The
+// view's cancel closes it (the lobby has no main-menu view to go back to yet), and the badge takes clicks again.
+TEST_F(LobbySandboxIdentities, TheBadgesEditButtonOpensTheCreationViewOnTheCurrentIdentity)
+{
+    AnswerProfile();
+    const int nResult = RunClient("T9", [&](const SClient& client) {
+        const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
+        libzarn::IStage* pMain = client.pMainStage;
+        libzarn::IStage* pModal = client.pModalStage;
+        ASSERT_TRUE(WaitUntil([&] { return spLobby->IsLoggedIn() && pMain->GetVisible(); }));
+        auto spSelector = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyIdentityQuickSelector>(
+            spLobby->GetView(talveklobby::IDENTITY_QUICK_SELECTOR));
+        ASSERT_NE(spSelector, nullptr);
+        ASSERT_TRUE(WaitUntil([&] {
+            return spSelector->GetVisible() && TextOn(pModal, "identityQuickSelectorCurrentAlias") == "ann";
+        })) << "the badge shows the current identity once the profile is in: "
+            << TextOn(pModal, "identityQuickSelectorCurrentAlias");
+        EXPECT_FALSE(VisibleOn(pMain, "lobbyIdentityCreateView"));
+
+        const char* pszBadge = "identityQuickSelectorCurrentIdentityContainerExtraTouchContainer";
+        ASSERT_TRUE(WaitUntil([&] { return ClickOn(client.pNative, pModal, pszBadge); }));
+        ASSERT_TRUE(WaitUntil([&] { return spSelector->IsPopupOpen(); })) << "the popup slides open";
+        ASSERT_TRUE(VisibleOn(pModal, "identityQuickSelectorCurrentIdentityEditButton"));
+        ASSERT_TRUE(ClickOn(client.pNative, pModal, "identityQuickSelectorCurrentIdentityEditButton"));
+        ASSERT_TRUE(WaitUntil([&] {
+            return VisibleOn(pMain, "lobbyIdentityCreateView") &&
+                   InputTextOn(pMain, "lobbyIdentityCreateViewAliasInput") == "ann";
+        })) << "the creation view opens on the current identity: "
+            << InputTextOn(pMain, "lobbyIdentityCreateViewAliasInput");
+        EXPECT_TRUE(WaitUntil([&] { return !spSelector->IsPopupOpen(); })) << "the popup closes behind it";
+        EXPECT_TRUE(InkIn(client.pNative, pMain, "lobbyIdentityCreateViewAliasInput")) << "the alias is drawn";
+
+        ASSERT_TRUE(ClickOn(client.pNative, pMain, "lobbyIdentityCreateViewButtonCancel"));
+        ASSERT_TRUE(WaitUntil([&] { return !VisibleOn(pMain, "lobbyIdentityCreateView"); })) << "cancel closes it";
+        EXPECT_TRUE(spSelector->GetVisible());
+        ASSERT_TRUE(ClickOn(client.pNative, pModal, pszBadge));
+        EXPECT_TRUE(WaitUntil([&] { return spSelector->IsPopupOpen(); })) << "the badge takes clicks again";
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+} // namespace
