@@ -628,19 +628,23 @@ TEST_F(LobbySandboxNewPlayer, RegistersATouchedSuggestionAndShowsTheBalancePopup
                    TextOn(pModal, "lobbyBalanceWidgetPopupTournamentTicketsBalanceValueText") == Euro(1100);
         })) << TextOn(pModal, "lobbyBalanceWidgetPopupCashTicketsBalanceLabel");
         EXPECT_TRUE(VisibleOn(pModal, "lobbyBalanceWidgetPopupRestrictedBalanceContainer")) << "an overdraft of 0";
-        // A point of the panel below its buttons: the panel drawn there, then the lobby again once it slid out.
-        libzarn::TRect<int> panel;
-        pModal->Lock();
-        if (auto spPanel = pModal->GetDisplayObjectPtr(std::string("lobbyBalanceWidgetPopupPanel")))
-            spPanel->GetBounds(pModal, panel);
-        pModal->Unlock();
-        ASSERT_GT(panel.bottom - panel.top, 16);
-        // It drops down right below the top bar, under the widget (not at the stage's left edge).
+        // A point of the panel below its buttons: the panel drawn there, then the lobby again once it slid out. It
+        // drops down right below the top bar, under the widget (not at the stage's left edge), once a layout has
+        // taken the slide's last step.
         libzarn::TRect<int> widget;
         client.pMainStage->Lock();
         if (auto spWidgetRoot = client.pMainStage->GetDisplayObjectPtr(std::string(talveklobby::BALANCE_WIDGET)))
             spWidgetRoot->GetBounds(client.pMainStage, widget);
         client.pMainStage->Unlock();
+        libzarn::TRect<int> panel;
+        WaitUntil([&] {
+            pModal->Lock();
+            if (auto spPanel = pModal->GetDisplayObjectPtr(std::string("lobbyBalanceWidgetPopupPanel")))
+                spPanel->GetBounds(pModal, panel);
+            pModal->Unlock();
+            return panel.top >= widget.bottom;
+        });
+        ASSERT_GT(panel.bottom - panel.top, 16);
         const int nWidgetMiddle = (widget.left + widget.right) / 2;
         EXPECT_TRUE(panel.left < nWidgetMiddle && nWidgetMiddle < panel.right)
             << "panel " << panel.left << ".." << panel.right << ", widget " << widget.left << ".." << widget.right;
@@ -660,6 +664,38 @@ TEST_F(LobbySandboxNewPlayer, RegistersATouchedSuggestionAndShowsTheBalancePopup
 }
 
 namespace {
+
+bool TouchableOn(libzarn::IStage* pStage, const char* pszId)
+{
+    pStage->Lock();
+    std::shared_ptr<libzarn::IDisplayObject> spObject = pStage->GetDisplayObjectPtr(std::string(pszId));
+    const bool bTouchable = spObject && spObject->GetTouchable();
+    pStage->Unlock();
+    return bTouchable;
+}
+
+// Whether the object is laid out inside the other one (an object first shown keeps its place from before until a
+// layout reaches it).
+bool LaidOutWithin(libzarn::IStage* pStage, const char* pszId, const char* pszOuterId)
+{
+    libzarn::TRect<int> rect, outer;
+    pStage->Lock();
+    std::shared_ptr<libzarn::IDisplayObject> spObject = pStage->GetDisplayObjectPtr(std::string(pszId));
+    std::shared_ptr<libzarn::IDisplayObject> spOuter = pStage->GetDisplayObjectPtr(std::string(pszOuterId));
+    if (spObject && spOuter) {
+        spObject->GetBounds(pStage, rect);
+        spOuter->GetBounds(pStage, outer);
+    }
+    pStage->Unlock();
+    return rect.right > rect.left && rect.left >= outer.left && rect.right <= outer.right && rect.top >= outer.top &&
+           rect.bottom <= outer.bottom;
+}
+
+// A left click in the middle of an object once a frame has laid out what changed before the call.
+bool ClickOnceLaidOut(const SClient& client, libzarn::IStage* pStage, const char* pszId)
+{
+    return FreshPixel(client.pNative, 0, 0).has_value() && ClickOn(client.pNative, pStage, pszId);
+}
 
 // The ninth player, whose profile this test's own rule answers: the current identity "ann" and a second one.
 class LobbySandboxIdentities : public LobbySandbox {
@@ -698,10 +734,19 @@ TEST_F(LobbySandboxIdentities, TheBadgesEditButtonOpensTheCreationViewOnTheCurre
         EXPECT_FALSE(VisibleOn(pMain, "lobbyIdentityCreateView"));
 
         const char* pszBadge = "identityQuickSelectorCurrentIdentityContainerExtraTouchContainer";
-        ASSERT_TRUE(WaitUntil([&] { return ClickOn(client.pNative, pModal, pszBadge); }));
+        // One click each: a second would close the popup again (WaitUntil asks its condition once more at the end).
+        ASSERT_TRUE(WaitUntil([&] {
+            return LaidOutWithin(pModal, pszBadge, "identityQuickSelectorCurrentIdentityContainer");
+        }));
+        ASSERT_TRUE(ClickOnceLaidOut(client, pModal, pszBadge));
         ASSERT_TRUE(WaitUntil([&] { return spSelector->IsPopupOpen(); })) << "the popup slides open";
         ASSERT_TRUE(VisibleOn(pModal, "identityQuickSelectorCurrentIdentityEditButton"));
-        ASSERT_TRUE(ClickOn(client.pNative, pModal, "identityQuickSelectorCurrentIdentityEditButton"));
+        // Shown only now, the button is clicked once a layout has placed it in the badge.
+        ASSERT_TRUE(WaitUntil([&] {
+            return LaidOutWithin(pModal, "identityQuickSelectorCurrentIdentityEditButton",
+                                 "identityQuickSelectorCurrentIdentityContainer");
+        }));
+        ASSERT_TRUE(ClickOnceLaidOut(client, pModal, "identityQuickSelectorCurrentIdentityEditButton"));
         ASSERT_TRUE(WaitUntil([&] {
             return VisibleOn(pMain, "lobbyIdentityCreateView") &&
                    InputTextOn(pMain, "lobbyIdentityCreateViewAliasInput") == "ann";
@@ -710,10 +755,13 @@ TEST_F(LobbySandboxIdentities, TheBadgesEditButtonOpensTheCreationViewOnTheCurre
         EXPECT_TRUE(WaitUntil([&] { return !spSelector->IsPopupOpen(); })) << "the popup closes behind it";
         EXPECT_TRUE(InkIn(client.pNative, pMain, "lobbyIdentityCreateViewAliasInput")) << "the alias is drawn";
 
-        ASSERT_TRUE(ClickOn(client.pNative, pMain, "lobbyIdentityCreateViewButtonCancel"));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return LaidOutWithin(pMain, "lobbyIdentityCreateViewButtonCancel", "lobbyIdentityCreateView"); }));
+        ASSERT_TRUE(ClickOnceLaidOut(client, pMain, "lobbyIdentityCreateViewButtonCancel"));
         ASSERT_TRUE(WaitUntil([&] { return !VisibleOn(pMain, "lobbyIdentityCreateView"); })) << "cancel closes it";
         EXPECT_TRUE(spSelector->GetVisible());
-        ASSERT_TRUE(ClickOn(client.pNative, pModal, pszBadge));
+        ASSERT_TRUE(WaitUntil([&] { return TouchableOn(pModal, pszBadge); })) << "told that the view closed";
+        ASSERT_TRUE(ClickOnceLaidOut(client, pModal, pszBadge));
         EXPECT_TRUE(WaitUntil([&] { return spSelector->IsPopupOpen(); })) << "the badge takes clicks again";
     });
     EXPECT_EQ(0, nResult);
