@@ -527,13 +527,24 @@ TEST_F(LobbySandbox, ALateRefusedTicketShowsTheBoxAndThenTheLoginPlaceholder)
 
 namespace {
 
-bool VisibleOn(libzarn::IStage* pStage, const char* pszId)
+// A flag of an object of the stage, read under the stage lock; false when there is no such object.
+bool FlagOn(libzarn::IStage* pStage, const char* pszId, bool (libzarn::IDisplayObject::*fnFlag)() const)
 {
     pStage->Lock();
     std::shared_ptr<libzarn::IDisplayObject> spObject = pStage->GetDisplayObjectPtr(std::string(pszId));
-    const bool bVisible = spObject && spObject->GetVisible();
+    const bool bFlag = spObject && (spObject.get()->*fnFlag)();
     pStage->Unlock();
-    return bVisible;
+    return bFlag;
+}
+
+bool VisibleOn(libzarn::IStage* pStage, const char* pszId)
+{
+    return FlagOn(pStage, pszId, &libzarn::IDisplayObject::GetVisible);
+}
+
+bool TouchableOn(libzarn::IStage* pStage, const char* pszId)
+{
+    return FlagOn(pStage, pszId, &libzarn::IDisplayObject::GetTouchable);
 }
 
 std::string InputTextOn(libzarn::IStage* pStage, const char* pszId)
@@ -546,6 +557,29 @@ std::string InputTextOn(libzarn::IStage* pStage, const char* pszId)
     std::string strText = pInput ? std::string(pInput->GetText().c_str()) : "<no edit box>";
     pStage->Unlock();
     return strText;
+}
+
+// Whether the object is laid out inside the other one (an object first shown keeps its place from before until a
+// layout reaches it).
+bool LaidOutWithin(libzarn::IStage* pStage, const char* pszId, const char* pszOuterId)
+{
+    libzarn::TRect<int> rect, outer;
+    pStage->Lock();
+    std::shared_ptr<libzarn::IDisplayObject> spObject = pStage->GetDisplayObjectPtr(std::string(pszId));
+    std::shared_ptr<libzarn::IDisplayObject> spOuter = pStage->GetDisplayObjectPtr(std::string(pszOuterId));
+    if (spObject && spOuter) {
+        spObject->GetBounds(pStage, rect);
+        spOuter->GetBounds(pStage, outer);
+    }
+    pStage->Unlock();
+    return rect.right > rect.left && rect.left >= outer.left && rect.right <= outer.right && rect.top >= outer.top &&
+           rect.bottom <= outer.bottom;
+}
+
+// A left click in the middle of an object once a frame has laid out what changed before the call.
+bool ClickOnceLaidOut(const SClient& client, libzarn::IStage* pStage, const char* pszId)
+{
+    return FreshPixel(client.pNative, 0, 0).has_value() && ClickOn(client.pNative, pStage, pszId);
 }
 
 // Types the text with the keyboard, one key press per character.
@@ -608,7 +642,8 @@ TEST_F(LobbySandboxNewPlayer, RegistersATouchedSuggestionAndShowsTheBalancePopup
             spLobby->GetView(talveklobby::BALANCE_WIDGET));
         ASSERT_NE(spWidget, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return spWidget->GetVisible() && client.pMainStage->GetVisible(); }));
-        ASSERT_TRUE(WaitUntil([&] { return ClickOn(client.pNative, client.pMainStage, talveklobby::BALANCE_WIDGET); }));
+        // One click: a second, once the popup is open, would close it again.
+        ASSERT_TRUE(ClickOnceLaidOut(client, client.pMainStage, talveklobby::BALANCE_WIDGET));
         std::shared_ptr<ktvpokerlib::CKtvPokerLobbyBalancePopup> spPopup;
         ASSERT_TRUE(WaitUntil([&] {
             spPopup = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyBalancePopup>(
@@ -664,38 +699,6 @@ TEST_F(LobbySandboxNewPlayer, RegistersATouchedSuggestionAndShowsTheBalancePopup
 }
 
 namespace {
-
-bool TouchableOn(libzarn::IStage* pStage, const char* pszId)
-{
-    pStage->Lock();
-    std::shared_ptr<libzarn::IDisplayObject> spObject = pStage->GetDisplayObjectPtr(std::string(pszId));
-    const bool bTouchable = spObject && spObject->GetTouchable();
-    pStage->Unlock();
-    return bTouchable;
-}
-
-// Whether the object is laid out inside the other one (an object first shown keeps its place from before until a
-// layout reaches it).
-bool LaidOutWithin(libzarn::IStage* pStage, const char* pszId, const char* pszOuterId)
-{
-    libzarn::TRect<int> rect, outer;
-    pStage->Lock();
-    std::shared_ptr<libzarn::IDisplayObject> spObject = pStage->GetDisplayObjectPtr(std::string(pszId));
-    std::shared_ptr<libzarn::IDisplayObject> spOuter = pStage->GetDisplayObjectPtr(std::string(pszOuterId));
-    if (spObject && spOuter) {
-        spObject->GetBounds(pStage, rect);
-        spOuter->GetBounds(pStage, outer);
-    }
-    pStage->Unlock();
-    return rect.right > rect.left && rect.left >= outer.left && rect.right <= outer.right && rect.top >= outer.top &&
-           rect.bottom <= outer.bottom;
-}
-
-// A left click in the middle of an object once a frame has laid out what changed before the call.
-bool ClickOnceLaidOut(const SClient& client, libzarn::IStage* pStage, const char* pszId)
-{
-    return FreshPixel(client.pNative, 0, 0).has_value() && ClickOn(client.pNative, pStage, pszId);
-}
 
 // The ninth player, whose profile this test's own rule answers: the current identity "ann" and a second one.
 class LobbySandboxIdentities : public LobbySandbox {
@@ -753,7 +756,8 @@ TEST_F(LobbySandboxIdentities, TheBadgesEditButtonOpensTheCreationViewOnTheCurre
         })) << "the creation view opens on the current identity: "
             << InputTextOn(pMain, "lobbyIdentityCreateViewAliasInput");
         EXPECT_TRUE(WaitUntil([&] { return !spSelector->IsPopupOpen(); })) << "the popup closes behind it";
-        EXPECT_TRUE(InkIn(client.pNative, pMain, "lobbyIdentityCreateViewAliasInput")) << "the alias is drawn";
+        EXPECT_TRUE(WaitUntil([&] { return InkIn(client.pNative, pMain, "lobbyIdentityCreateViewAliasInput"); }, 30s))
+            << "the alias is drawn";
 
         ASSERT_TRUE(WaitUntil(
             [&] { return LaidOutWithin(pMain, "lobbyIdentityCreateViewButtonCancel", "lobbyIdentityCreateView"); }));
