@@ -177,6 +177,10 @@ protected:
     // After the content area changed its view: the banner as above and, while the area is shown, the identity
     // badge as the view wants it, in the view's placement.
     void OnContainerChildViewShown();
+    // The identity badge once the profile is in (as the content area's view wants it), and hidden again when it
+    // shows itself under a view that does not want it.
+    void ShowIdentitySelectorOnProfileUpdate();
+    void HideIdentitySelectorUnlessTheCurrentViewWantsIt();
     bool IsViewVisible(const char* pszContainerId) const;
     void ToggleView(const char* pszContainerId);
     void RecordShown(const char* pszContainerId);

@@ -250,6 +250,7 @@ bool CTalvekLobby::HandleWithSender(libzarn::IDisplayObject* pSender, int nMessa
         m_oneTouchCloseLayer.SetShownOneTouchCloseLayerItem(nullptr, nullptr);
         return false;
     case ZRM_KTVPOKERLIB_IDENTITY_SELECTOR_SHOWN:
+        HideIdentitySelectorUnlessTheCurrentViewWantsIt();
         return false;
     case ZRM_KTVPOKERLIB_COMPLIANCE_BAR_SHOWN:
     case ZRM_KTVPOKERLIB_COMPLIANCE_BAR_HIDDEN:
@@ -424,6 +425,8 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         }
         return false;
     case ZRM_KTVPOKERLIB_PLAYER_PROFILE_CHANGED:
+        if (m_bLoggedIn)
+            ShowIdentitySelectorOnProfileUpdate();
         return false;
     case ZRM_KTVPOKERLIB_PLATFORM_TOKEN_RECEIVED:
         return false;
@@ -616,6 +619,22 @@ void CTalvekLobby::OnContainerChildViewShown()
         return;
     spSelector->Show(spContainer->ShouldAvatarBeShownForTheCurrentView());
     spSelector->ActivatePlacementSet(spContainer->GetAvatarPlacementSetValueForTheCurrentView());
+}
+
+void CTalvekLobby::ShowIdentitySelectorOnProfileUpdate()
+{
+    std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> spSelector = GetView(IDENTITY_QUICK_SELECTOR);
+    if (!spSelector || spSelector->GetVisible())
+        return;
+    auto spContainer = std::dynamic_pointer_cast<CLobbySDIContainer>(GetView(MAIN_SDI_CONTAINER));
+    spSelector->Show(!spContainer || !spContainer->GetVisible() || spContainer->ShouldAvatarBeShownForTheCurrentView());
+}
+
+void CTalvekLobby::HideIdentitySelectorUnlessTheCurrentViewWantsIt()
+{
+    auto spContainer = std::dynamic_pointer_cast<CLobbySDIContainer>(GetView(MAIN_SDI_CONTAINER));
+    if (spContainer && spContainer->GetVisible() && !spContainer->ShouldAvatarBeShownForTheCurrentView())
+        ShowView(IDENTITY_QUICK_SELECTOR, false);
 }
 
 bool CTalvekLobby::IsViewVisible(const char* pszContainerId) const

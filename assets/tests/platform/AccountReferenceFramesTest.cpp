@@ -184,8 +184,7 @@ TEST(AccountReferenceFrames, BalanceWidgetShowingTheBalance)
 
 // The popup open once its slide has ended, the widget's opened dot off: the balance, a restricted amount of 5
 // euros lit, money in play, two cash-game tickets and one tournament ticket, the show/hide toggle and the three
-// links. The slide's end leaves the panel at the stage's left edge below the top bar, not under the widget at the
-// right; the frame shows it where it is drawn today.
+// links, right below the top bar under the widget.
 TEST(AccountReferenceFrames, BalancePopupOpen)
 {
     static SAccountWorld& s_world = *new SAccountWorld;

@@ -148,6 +148,9 @@ protected:
     void ClearAvailable();
     int32_t FirstMainMenuType() const;
     int32_t LastVisitedOrFirstType();
+    // A close id of the current view: back to the last visited main-menu view (or the first one); with none to go
+    // back to, the view is closed and the area shows no view, as before it opened.
+    void CloseCurrentChildView();
     void ApplyLaunchParameter();
     bool IsValidUserStartupActive() const;
     static CKtvVariant MergedShowParams(__SChildViewData__& entry);

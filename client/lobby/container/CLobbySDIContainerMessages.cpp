@@ -129,10 +129,31 @@ int CLobbySDIContainer::HandleOwnMessages(libzarn::IDisplayObject* pSender, int 
     const __SChildViewData__* pCurrent = nullptr;
     if (m_nCurrentType > 0 && IsAvailableChildViewType(m_nCurrentType, &pCurrent) &&
         Contains(pCurrent->vecMessagesToClose, nMessageId)) {
-        CKtvStageLock lock(m_pStage);
-        ShowOrSelectChildViewByType(LastVisitedOrFirstType(), CKtvVariant(), false);
+        CloseCurrentChildView();
     }
     return MESSAGE_PASSED_ON;
+}
+
+void CLobbySDIContainer::CloseCurrentChildView()
+{
+    CKtvStageLock lock(m_pStage);
+    const int32_t nBack = LastVisitedOrFirstType();
+    if (IsAvailableChildViewType(nBack)) {
+        ShowOrSelectChildViewByType(nBack, CKtvVariant(), false);
+        return;
+    }
+    // Nowhere to go back to (no main-menu view yet): a close that left the view up would leave the player no way
+    // out of it.
+    if (m_pCurrentView)
+        m_pCurrentView->Show(false);
+    m_pCurrentView = nullptr;
+    m_nCurrentType = -1;
+    m_bCurrentInMainMenu = false;
+    if (m_spProvider) {
+        m_spProvider->SetSelectedViewType(-1);
+        NotifyProvider();
+    }
+    Post(GM_KTVPOKER_SDI_CONTAINER_CHILD_VIEW_SHOWN);
 }
 
 int CLobbySDIContainer::OfferToChildren(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "client/tests/lobby/support/CAppFrameworkSuite.h"
 #include "client/lobby/container/CLobbySDIContainer.h"
 #include "client/lobby/container/CTalvekLobbyIdentityCreateView.h"
 #include "client/tests/lobby/container/support/CFakeChildView.h"
@@ -69,11 +70,6 @@ std::string Definitions(const char* pszCreation)
            IdentityPage() + "," + ktvpokertest::AvatarGridDefinitions() + "}";
 }
 
-class CTestApp : public ktvpokerlib::CKtvPokerLibApp {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-};
-
 // The client configuration, the real user settings and player profile tables, token data with a limit.
 class CChildViewDatabase : public ktvpokertest::CConfigAppDatabase {
 public:
@@ -98,19 +94,8 @@ public:
     ktvpokertest::CLimitedTokenData m_token;
 };
 
-class IdentityCreateChildViewTest : public ktvpokertest::CFrameworkSuite {
+class IdentityCreateChildViewTest : public ktvclienttest::CAppFrameworkSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        ms_pApp = new CTestApp();
-        CFrameworkSuite::SetUpTestSuite();
-    }
-    static void TearDownTestSuite()
-    {
-        CFrameworkSuite::TearDownTestSuite();
-        delete ms_pApp;
-        ms_pApp = nullptr;
-    }
     void SetUp() override
     {
         CFrameworkSuite::SetUp();
@@ -152,7 +137,6 @@ protected:
     }
     Child* Identity() { return dynamic_cast<Child*>(m_spContainer->GetCreatedChildView(Child::VIEW_TYPE)); }
 
-    static inline CTestApp* ms_pApp = nullptr;
     ktvpokertest::CFakeTextureServices m_services;
     ktvpokertest::CScopedDefaultLocalizer m_localizer;
     std::shared_ptr<CChildViewDatabase> m_spDatabase = std::make_shared<CChildViewDatabase>();

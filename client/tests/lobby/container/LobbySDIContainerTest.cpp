@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "client/tests/lobby/support/CAppFrameworkSuite.h"
 #include "client/lobby/container/CLobbySDIContainer.h"
 #include "client/lobby/container/CLobbySDIContainerMainMenuDataProvider.h"
+#include "client/tests/lobby/container/support/CContainerDatabase.h"
 #include "client/tests/lobby/container/support/CFakeChildView.h"
 #include "framework/app/CDevice.h"
 #include "framework/displayobj/CDisplayObject.h"
@@ -27,6 +29,7 @@
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 
+using ktvclienttest::CContainerDatabase;
 using ktvclienttest::CFakeChildView;
 using ktvpokertest::CViewHarnessModule;
 
@@ -71,43 +74,14 @@ constexpr const char* DEFINITIONS = R"({
     {"type": "text", "width": 80, "height": 20, "text": "layout"}, {"type": "group", "width": 80, "height": 10}]}
 })";
 
-class CTestApp : public ktvpokerlib::CKtvPokerLibApp {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-};
-
 class CValidUserStartup : public ktvpokerlib::IKtvPokerValidUserStartupService {
 public:
     bool IsActivated() override { return bActivated; }
     bool bActivated = false;
 };
 
-// The client configuration and the real user settings table in memory.
-class CContainerDatabase : public ktvpokertest::CConfigAppDatabase {
-public:
-    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
-    {
-        if (std::strcmp(pszIID, ktvpokerlib::IKtvCommonDBUserSettingsTable::IID) != 0)
-            return CConfigAppDatabase::QueryAppDBTable(pszIID, ppTable);
-        *ppTable = static_cast<ktvpokerlib::IKtvCommonDBUserSettingsTable*>(&m_settings);
-        return true;
-    }
-    ktvpokerlib::CKtvCommonDBUserSettingsTable m_settings;
-};
-
-class LobbySDIContainerTest : public ktvpokertest::CFrameworkSuite {
+class LobbySDIContainerTest : public ktvclienttest::CAppFrameworkSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        ms_pApp = new CTestApp();
-        CFrameworkSuite::SetUpTestSuite();
-    }
-    static void TearDownTestSuite()
-    {
-        CFrameworkSuite::TearDownTestSuite();
-        delete ms_pApp;
-        ms_pApp = nullptr;
-    }
     void SetUp() override
     {
         CFrameworkSuite::SetUp();
@@ -191,7 +165,6 @@ protected:
     }
     libzarn::CLayoutParams MenuLayout() { return *m_upHarness->Find("sdiMainMenu")->GetLayoutParams(); }
 
-    static inline CTestApp* ms_pApp = nullptr;
     std::shared_ptr<CContainerDatabase> m_spDatabase;
     CValidUserStartup m_startup;
     std::shared_ptr<CFakeChildView::SShared> m_spShared = std::make_shared<CFakeChildView::SShared>();
@@ -359,6 +332,38 @@ TEST_F(LobbySDIContainerTest, AShowIdWhileHiddenOpensTheContainerOnThatView)
     EXPECT_EQ(Stored(), "zentrix");
     Post(CLOSE_IDENTITY_ID);
     EXPECT_EQ(Container().GetCurrentChildViewType(), 1) << "a close id of another view changes nothing";
+}
+
+// Without a main-menu view to go back to, a close id closes the view: the area shows no view (so it wants the
+// banner and the badge again) until a show id opens the same view once more.
+TEST_F(LobbySDIContainerTest, ACloseIdWithNoMainMenuViewToGoBackToClosesTheView)
+{
+    m_definitions = CViewHarnessModule::Definitions(R"({"sdiConfig": {"supportedViews": [
+        {"viewType": 13, "messagesToShow": [120013], "messagesToClose": [120014], "bannerVisible": false,
+         "avatarVisible": false}]}})");
+    Container();
+    Post(SHOW_IDENTITY_ID);
+    ASSERT_EQ(Container().GetCurrentChildViewType(), 13);
+    CFakeChildView* pView = View(13);
+    ASSERT_TRUE(pView && pView->GetVisible());
+    EXPECT_FALSE(Container().ShouldAvatarBeShownForTheCurrentView());
+
+    m_upHarness->ClearPosted();
+    Post(CLOSE_IDENTITY_ID);
+    EXPECT_FALSE(pView->GetVisible()) << "the close id closes it";
+    EXPECT_EQ(Container().GetCurrentChildViewType(), -1);
+    EXPECT_TRUE(Container().GetVisible()) << "the area stays";
+    EXPECT_TRUE(Container().ShouldBannerBeShownForTheCurrentView());
+    EXPECT_TRUE(Container().ShouldAvatarBeShownForTheCurrentView());
+    EXPECT_EQ(Notices(), (std::vector<int>{CLobbySDIContainer::GM_KTVPOKER_SDI_CONTAINER_CHILD_VIEW_SHOWN}))
+        << "the lobby places its banner and badge again";
+
+    Post(CLOSE_IDENTITY_ID);
+    EXPECT_EQ(Container().GetCurrentChildViewType(), -1) << "no view: nothing to close";
+    Post(SHOW_IDENTITY_ID);
+    EXPECT_EQ(Container().GetCurrentChildViewType(), 13);
+    EXPECT_EQ(View(13), pView) << "the same view again";
+    EXPECT_TRUE(pView->GetVisible());
 }
 
 TEST_F(LobbySDIContainerTest, TheShowChildViewMessageOpensTheLastVisitedView)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "client/tests/lobby/support/CAppFrameworkSuite.h"
 #include "client/lobby/container/CLobbySDIContainer.h"
 #include "client/lobby/container/CTalvekLobbyCombinedPromoView.h"
 #include "client/lobby/container/CTalvekLobbySettingsTabbedView.h"
@@ -72,29 +73,13 @@ std::string Definitions(const char* pszSettingsCreation, const char* pszPromotio
 constexpr const char* SETTINGS_CREATION = R"({"configurationId": "settingsBlock", "pageContainerDefPrefix": "settingsPage"})";
 constexpr const char* PROMOTIONS_CREATION = R"({"pageContainerDefPrefix": "promoPage"})";
 
-class CTestApp : public ktvpokerlib::CKtvPokerLibApp {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-};
-
 class CPromotions : public ktvpokerlib::IPromotionsHelperService {
 public:
     bool IsJurisdicitonMonetary(const TKtvString<char>&) override { return true; }
 };
 
-class SharedChildViewsTest : public ktvpokertest::CFrameworkSuite {
+class SharedChildViewsTest : public ktvclienttest::CAppFrameworkSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        ms_pApp = new CTestApp();
-        CFrameworkSuite::SetUpTestSuite();
-    }
-    static void TearDownTestSuite()
-    {
-        CFrameworkSuite::TearDownTestSuite();
-        delete ms_pApp;
-        ms_pApp = nullptr;
-    }
     void SetUp() override
     {
         CFrameworkSuite::SetUp();
@@ -153,7 +138,6 @@ protected:
         return dynamic_cast<TView*>(m_spContainer->GetCreatedChildView(TView::VIEW_TYPE));
     }
 
-    static inline CTestApp* ms_pApp = nullptr;
     CPromotions m_promotions;
     std::shared_ptr<ktvpokertest::CConfigAppDatabase> m_spDatabase = std::make_shared<ktvpokertest::CConfigAppDatabase>();
     std::shared_ptr<CFakeChildView::SShared> m_spShared = std::make_shared<CFakeChildView::SShared>();

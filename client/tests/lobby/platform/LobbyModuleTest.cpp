@@ -309,6 +309,15 @@ protected:
         Drain();
         Drain();
     }
+    // The lobby's content area and identity badge, once it makes its views, are these.
+    static void MakeTheseViews(const std::shared_ptr<CScriptedContainer>& spContainer,
+                               const std::shared_ptr<CRecordingSelector>& spSelector)
+    {
+        CTalvekLobby::SetViewCreator(ids::MAIN_SDI_CONTAINER,
+                                     [spContainer] { return CTalvekLobby::SCreatedView{spContainer, spContainer}; });
+        CTalvekLobby::SetViewCreator(ids::IDENTITY_QUICK_SELECTOR,
+                                     [spSelector] { return CTalvekLobby::SCreatedView{spSelector, spSelector}; });
+    }
     // How often the id came, once what was posted before has been handled (and what that posted in turn).
     size_t Count(int nId)
     {
@@ -794,10 +803,7 @@ TEST_F(LobbyModuleTest, TheCarouselAndTheBadgeFollowTheContentAreasView)
     m_pBanners = &banners;
     auto spContainer = std::make_shared<CScriptedContainer>();
     auto spSelector = std::make_shared<CRecordingSelector>();
-    CTalvekLobby::SetViewCreator(ids::MAIN_SDI_CONTAINER,
-                                 [spContainer] { return CTalvekLobby::SCreatedView{spContainer, spContainer}; });
-    CTalvekLobby::SetViewCreator(ids::IDENTITY_QUICK_SELECTOR,
-                                 [spSelector] { return CTalvekLobby::SCreatedView{spSelector, spSelector}; });
+    MakeTheseViews(spContainer, spSelector);
     StartLobby("T1");
     auto spCarousel = m_spLobby->GetView(ids::PROMO_BANNERS_CAROUSEL_CONTAINER);
     ASSERT_NE(spCarousel, nullptr);
@@ -832,6 +838,54 @@ TEST_F(LobbyModuleTest, TheCarouselAndTheBadgeFollowTheContentAreasView)
         EXPECT_EQ(spSelector->nPlacement.load(), test.nPlacementExpected) << test.pszWhat;
     }
     banners.StopService();
+}
+
+} // namespace
+
+namespace {
+
+// A profile update shows the hidden badge once logged in, unless the shown content area's view does not want it;
+// a badge that shows itself under such a view is hidden again, and a shown badge is never hidden by an update.
+TEST_F(LobbyModuleTest, TheBadgeShowsWithTheProfileWhereTheContentAreasViewWantsIt)
+{
+    auto spContainer = std::make_shared<CScriptedContainer>();
+    auto spSelector = std::make_shared<CRecordingSelector>();
+    MakeTheseViews(spContainer, spSelector);
+    StartLobby("T1");
+    ASSERT_EQ(m_spLobby->GetView(ids::IDENTITY_QUICK_SELECTOR), spSelector);
+    Post(ids::ZRM_KTVPOKERLIB_PLAYER_PROFILE_CHANGED);
+    EXPECT_FALSE(spSelector->bShown.load()) << "not before the login";
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+
+    struct SCase {
+        const char* pszWhat;
+        bool bContainerShown, bAvatar, bShownBefore;
+        int nMessage;
+        bool bShownAfter;
+    } const cases[] = {
+        {"an update, the area hidden", false, false, false, ids::ZRM_KTVPOKERLIB_PLAYER_PROFILE_CHANGED, true},
+        {"an update, a view that wants the badge", true, true, false, ids::ZRM_KTVPOKERLIB_PLAYER_PROFILE_CHANGED, true},
+        {"an update, a view without the badge", true, false, false, ids::ZRM_KTVPOKERLIB_PLAYER_PROFILE_CHANGED, false},
+        {"an update leaves a shown badge", true, false, true, ids::ZRM_KTVPOKERLIB_PLAYER_PROFILE_CHANGED, true},
+        {"shown under a view without the badge", true, false, true, ids::ZRM_KTVPOKERLIB_IDENTITY_SELECTOR_SHOWN, false},
+        {"shown under a view with the badge", true, true, true, ids::ZRM_KTVPOKERLIB_IDENTITY_SELECTOR_SHOWN, true},
+        {"shown while the area is hidden", false, false, true, ids::ZRM_KTVPOKERLIB_IDENTITY_SELECTOR_SHOWN, true},
+    };
+    for (const SCase& test : cases) {
+        spContainer->bAvatar = test.bAvatar;
+        spContainer->Show(test.bContainerShown);
+        spSelector->bShown = test.bShownBefore;
+        if (test.nMessage == ids::ZRM_KTVPOKERLIB_IDENTITY_SELECTOR_SHOWN)
+            PostFromLobby(test.nMessage);
+        else
+            Post(test.nMessage);
+        EXPECT_EQ(spSelector->bShown.load(), test.bShownAfter) << test.pszWhat;
+    }
+
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED, CKtvVariant(0));
+    spSelector->bShown = false;
+    Post(ids::ZRM_KTVPOKERLIB_PLAYER_PROFILE_CHANGED);
+    EXPECT_FALSE(spSelector->bShown.load()) << "not once logged out";
 }
 
 } // namespace

@@ -4,9 +4,10 @@
 // text), its close button hides it, a second click shows the same popup again, its licence link opens the
 // configuration's https address, and a click on the shaded area (not on its body) closes it. A ticket the token
 // service refuses, answered late, shows the refusal in the lobby's box, and its OK button brings the login
-// placeholder, with the start-up handing over once. The balance widget clicked opens the balance popup with the
-// sandbox's balance, money in play and tickets; a first login registers an alias typed into the first-login view,
-// refused at first with suggestions, one of which is touched and logs the player in.
+// placeholder, with the start-up handing over once. The balance widget clicked opens the balance popup under it
+// with the sandbox's balance, money in play and tickets; a first login registers an alias typed into the
+// first-login view, refused at first with suggestions, one of which is touched and logs the player in. The identity badge, once the
+// profile is in, opens the identity creation view on the current identity from its popup's edit button.
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,7 @@
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalancePopup.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalanceWidget.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityQuickSelector.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
@@ -525,13 +527,24 @@ TEST_F(LobbySandbox, ALateRefusedTicketShowsTheBoxAndThenTheLoginPlaceholder)
 
 namespace {
 
-bool VisibleOn(libzarn::IStage* pStage, const char* pszId)
+// A flag of an object of the stage, read under the stage lock; false when there is no such object.
+bool FlagOn(libzarn::IStage* pStage, const char* pszId, bool (libzarn::IDisplayObject::*fnFlag)() const)
 {
     pStage->Lock();
     std::shared_ptr<libzarn::IDisplayObject> spObject = pStage->GetDisplayObjectPtr(std::string(pszId));
-    const bool bVisible = spObject && spObject->GetVisible();
+    const bool bFlag = spObject && (spObject.get()->*fnFlag)();
     pStage->Unlock();
-    return bVisible;
+    return bFlag;
+}
+
+bool VisibleOn(libzarn::IStage* pStage, const char* pszId)
+{
+    return FlagOn(pStage, pszId, &libzarn::IDisplayObject::GetVisible);
+}
+
+bool TouchableOn(libzarn::IStage* pStage, const char* pszId)
+{
+    return FlagOn(pStage, pszId, &libzarn::IDisplayObject::GetTouchable);
 }
 
 std::string InputTextOn(libzarn::IStage* pStage, const char* pszId)
@@ -544,6 +557,29 @@ std::string InputTextOn(libzarn::IStage* pStage, const char* pszId)
     std::string strText = pInput ? std::string(pInput->GetText().c_str()) : "<no edit box>";
     pStage->Unlock();
     return strText;
+}
+
+// Whether the object is laid out inside the other one (an object first shown keeps its place from before until a
+// layout reaches it).
+bool LaidOutWithin(libzarn::IStage* pStage, const char* pszId, const char* pszOuterId)
+{
+    libzarn::TRect<int> rect, outer;
+    pStage->Lock();
+    std::shared_ptr<libzarn::IDisplayObject> spObject = pStage->GetDisplayObjectPtr(std::string(pszId));
+    std::shared_ptr<libzarn::IDisplayObject> spOuter = pStage->GetDisplayObjectPtr(std::string(pszOuterId));
+    if (spObject && spOuter) {
+        spObject->GetBounds(pStage, rect);
+        spOuter->GetBounds(pStage, outer);
+    }
+    pStage->Unlock();
+    return rect.right > rect.left && rect.left >= outer.left && rect.right <= outer.right && rect.top >= outer.top &&
+           rect.bottom <= outer.bottom;
+}
+
+// A left click in the middle of an object once a frame has laid out what changed before the call.
+bool ClickOnceLaidOut(const SClient& client, libzarn::IStage* pStage, const char* pszId)
+{
+    return FreshPixel(client.pNative, 0, 0).has_value() && ClickOn(client.pNative, pStage, pszId);
 }
 
 // Types the text with the keyboard, one key press per character.
@@ -606,7 +642,8 @@ TEST_F(LobbySandboxNewPlayer, RegistersATouchedSuggestionAndShowsTheBalancePopup
             spLobby->GetView(talveklobby::BALANCE_WIDGET));
         ASSERT_NE(spWidget, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return spWidget->GetVisible() && client.pMainStage->GetVisible(); }));
-        ASSERT_TRUE(WaitUntil([&] { return ClickOn(client.pNative, client.pMainStage, talveklobby::BALANCE_WIDGET); }));
+        // One click: a second, once the popup is open, would close it again.
+        ASSERT_TRUE(ClickOnceLaidOut(client, client.pMainStage, talveklobby::BALANCE_WIDGET));
         std::shared_ptr<ktvpokerlib::CKtvPokerLobbyBalancePopup> spPopup;
         ASSERT_TRUE(WaitUntil([&] {
             spPopup = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyBalancePopup>(
@@ -626,13 +663,28 @@ TEST_F(LobbySandboxNewPlayer, RegistersATouchedSuggestionAndShowsTheBalancePopup
                    TextOn(pModal, "lobbyBalanceWidgetPopupTournamentTicketsBalanceValueText") == Euro(1100);
         })) << TextOn(pModal, "lobbyBalanceWidgetPopupCashTicketsBalanceLabel");
         EXPECT_TRUE(VisibleOn(pModal, "lobbyBalanceWidgetPopupRestrictedBalanceContainer")) << "an overdraft of 0";
-        // A point of the panel below its buttons: the panel drawn there, then the lobby again once it slid out.
+        // A point of the panel below its buttons: the panel drawn there, then the lobby again once it slid out. It
+        // drops down right below the top bar, under the widget (not at the stage's left edge), once a layout has
+        // taken the slide's last step.
+        libzarn::TRect<int> widget;
+        client.pMainStage->Lock();
+        if (auto spWidgetRoot = client.pMainStage->GetDisplayObjectPtr(std::string(talveklobby::BALANCE_WIDGET)))
+            spWidgetRoot->GetBounds(client.pMainStage, widget);
+        client.pMainStage->Unlock();
         libzarn::TRect<int> panel;
-        pModal->Lock();
-        if (auto spPanel = pModal->GetDisplayObjectPtr(std::string("lobbyBalanceWidgetPopupPanel")))
-            spPanel->GetBounds(pModal, panel);
-        pModal->Unlock();
+        WaitUntil([&] {
+            pModal->Lock();
+            if (auto spPanel = pModal->GetDisplayObjectPtr(std::string("lobbyBalanceWidgetPopupPanel")))
+                spPanel->GetBounds(pModal, panel);
+            pModal->Unlock();
+            return panel.top >= widget.bottom;
+        });
         ASSERT_GT(panel.bottom - panel.top, 16);
+        const int nWidgetMiddle = (widget.left + widget.right) / 2;
+        EXPECT_TRUE(panel.left < nWidgetMiddle && nWidgetMiddle < panel.right)
+            << "panel " << panel.left << ".." << panel.right << ", widget " << widget.left << ".." << widget.right;
+        EXPECT_GE(panel.top, widget.bottom);
+        EXPECT_LT(panel.top, widget.bottom + 24) << "right below the top bar";
         const int x = panel.left + 8, y = panel.bottom - 8;
         const auto shown = FreshPixel(client.pNative, x, y);
         ASSERT_TRUE(shown.has_value());
@@ -645,3 +697,78 @@ TEST_F(LobbySandboxNewPlayer, RegistersATouchedSuggestionAndShowsTheBalancePopup
     });
     EXPECT_EQ(0, nResult);
 }
+
+namespace {
+
+// The ninth player, whose profile this test's own rule answers: the current identity "ann" and a second one.
+class LobbySandboxIdentities : public LobbySandbox {
+protected:
+    size_t UserIndex() const override { return 8; }
+    void AnswerProfile()
+    {
+        const std::string strProfile =
+            R"({"profile":[["ann",501],[["ann",501],["bob",502]],0,14,[[],[],[]],[[501,502,503],[],[],[]],[],[2,0]]})";
+        m_control.Call("POST", "/_sandbox/game/rules",
+                       "{\"rules\":[{\"owner\":" + ktvsandbox::CSandboxControl::Quote(m_strOwner) +
+                           ",\"from\":" + ktvsandbox::CSandboxControl::Quote(m_user.jid) +
+                           ",\"action\":\"getplayerprofile\",\"answers\":[{\"json\":{\"tags\":[\"getplayerprofile\","
+                           "\"ok\"],\"payLoad\":" + strProfile + "}}]}]}");
+    }
+};
+
+// The identity badge appears once the profile is in; a click slides its popup open, and the popup's edit button
+// opens the content area's identity creation view on the current identity, drawn with its alias in the input. The
+// view's cancel closes it (the lobby has no main-menu view to go back to yet), and the badge takes clicks again.
+TEST_F(LobbySandboxIdentities, TheBadgesEditButtonOpensTheCreationViewOnTheCurrentIdentity)
+{
+    AnswerProfile();
+    const int nResult = RunClient("T9", [&](const SClient& client) {
+        const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
+        libzarn::IStage* pMain = client.pMainStage;
+        libzarn::IStage* pModal = client.pModalStage;
+        ASSERT_TRUE(WaitUntil([&] { return spLobby->IsLoggedIn() && pMain->GetVisible(); }));
+        auto spSelector = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyIdentityQuickSelector>(
+            spLobby->GetView(talveklobby::IDENTITY_QUICK_SELECTOR));
+        ASSERT_NE(spSelector, nullptr);
+        ASSERT_TRUE(WaitUntil([&] {
+            return spSelector->GetVisible() && TextOn(pModal, "identityQuickSelectorCurrentAlias") == "ann";
+        })) << "the badge shows the current identity once the profile is in: "
+            << TextOn(pModal, "identityQuickSelectorCurrentAlias");
+        EXPECT_FALSE(VisibleOn(pMain, "lobbyIdentityCreateView"));
+
+        const char* pszBadge = "identityQuickSelectorCurrentIdentityContainerExtraTouchContainer";
+        // One click each: a second would close the popup again (WaitUntil asks its condition once more at the end).
+        ASSERT_TRUE(WaitUntil([&] {
+            return LaidOutWithin(pModal, pszBadge, "identityQuickSelectorCurrentIdentityContainer");
+        }));
+        ASSERT_TRUE(ClickOnceLaidOut(client, pModal, pszBadge));
+        ASSERT_TRUE(WaitUntil([&] { return spSelector->IsPopupOpen(); })) << "the popup slides open";
+        ASSERT_TRUE(VisibleOn(pModal, "identityQuickSelectorCurrentIdentityEditButton"));
+        // Shown only now, the button is clicked once a layout has placed it in the badge.
+        ASSERT_TRUE(WaitUntil([&] {
+            return LaidOutWithin(pModal, "identityQuickSelectorCurrentIdentityEditButton",
+                                 "identityQuickSelectorCurrentIdentityContainer");
+        }));
+        ASSERT_TRUE(ClickOnceLaidOut(client, pModal, "identityQuickSelectorCurrentIdentityEditButton"));
+        ASSERT_TRUE(WaitUntil([&] {
+            return VisibleOn(pMain, "lobbyIdentityCreateView") &&
+                   InputTextOn(pMain, "lobbyIdentityCreateViewAliasInput") == "ann";
+        })) << "the creation view opens on the current identity: "
+            << InputTextOn(pMain, "lobbyIdentityCreateViewAliasInput");
+        EXPECT_TRUE(WaitUntil([&] { return !spSelector->IsPopupOpen(); })) << "the popup closes behind it";
+        EXPECT_TRUE(WaitUntil([&] { return InkIn(client.pNative, pMain, "lobbyIdentityCreateViewAliasInput"); }, 30s))
+            << "the alias is drawn";
+
+        ASSERT_TRUE(WaitUntil(
+            [&] { return LaidOutWithin(pMain, "lobbyIdentityCreateViewButtonCancel", "lobbyIdentityCreateView"); }));
+        ASSERT_TRUE(ClickOnceLaidOut(client, pMain, "lobbyIdentityCreateViewButtonCancel"));
+        ASSERT_TRUE(WaitUntil([&] { return !VisibleOn(pMain, "lobbyIdentityCreateView"); })) << "cancel closes it";
+        EXPECT_TRUE(spSelector->GetVisible());
+        ASSERT_TRUE(WaitUntil([&] { return TouchableOn(pModal, pszBadge); })) << "told that the view closed";
+        ASSERT_TRUE(ClickOnceLaidOut(client, pModal, pszBadge));
+        EXPECT_TRUE(WaitUntil([&] { return spSelector->IsPopupOpen(); })) << "the badge takes clicks again";
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/tests/lobby/support/CAppFrameworkSuite.h"
 #include "client/lobby/slidemenu/CTalvekLobbySlideMenu.h"
 #include "client/lobby/slidemenu/CTalvekLobbySlideMenuDataProvider.h"
 #include "client/tests/lobby/bottombar/support/CLobbyBarTestDatabase.h"
@@ -53,24 +54,8 @@ constexpr const char* DEFINITIONS = R"({
 
 constexpr const char* ZONES = R"({"timezones": {"Etc/UTC": [["UTC", "", 0, 253402300799]]}, "rules": {}})";
 
-class CTestApp : public ktvpokerlib::CKtvPokerLibApp {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-};
-
-class LobbySlideMenuTest : public ktvpokertest::CFrameworkSuite {
+class LobbySlideMenuTest : public ktvclienttest::CAppFrameworkSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        ms_pApp = new CTestApp();
-        CFrameworkSuite::SetUpTestSuite();
-    }
-    static void TearDownTestSuite()
-    {
-        CFrameworkSuite::TearDownTestSuite();
-        delete ms_pApp;
-        ms_pApp = nullptr;
-    }
     void SetUp() override
     {
         CFrameworkSuite::SetUp();
@@ -123,7 +108,6 @@ protected:
         return std::string(pField->GetText().c_str());
     }
 
-    static inline CTestApp* ms_pApp = nullptr;
     ktvpokertest::CScopedDefaultLocalizer m_localizer;
     ktvpokertest::CLobbyBarTestDatabase m_db;
     std::unique_ptr<CViewHarnessModule> m_upHarness;
