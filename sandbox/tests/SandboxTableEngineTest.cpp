@@ -231,7 +231,7 @@ std::string CanonicalBody(const SRow& row, const SRow& carried, int aid, int str
   std::string c = std::string("[\"Alva|player1|Bruno\",") + carried.statuses + "," + carried.balances + "," +
                   carried.mots + "," + carried.pots + ",\"" + carried.shown + "\",\"\",\"" + carried.board + "\",0," +
                   std::to_string(aid) + ",2,0,0," + std::to_string(street) + ",[3,0,7],2000,0,1000,0]";
-  std::string payload = std::string("{\"p\":[\"sg000001\",1,0") + (cards ? ",\"AhKh\"" : "") + "],\"c\":" + c;
+  std::string payload = std::string("{\"p\":[\"sg000501\",1,0") + (cards ? ",\"AhKh\"" : "") + "],\"c\":" + c;
   if (row.d) payload += std::string(",\"d\":") + row.d;
   return "{\"tags\":[\"" + std::string(row.kind) + "\"],\"payLoad\":" + payload + ",\"hid\":700001,\"tid\":1001}}";
 }
@@ -240,7 +240,7 @@ TEST_F(SandboxTableEngineTest, CanonicalHandMessageForMessage) {
   const std::string id = Start(Replace(Script(1001, kCanonicalHands), {{"\"firstHid\":1001001", "\"firstHid\":700001"},
                                                                        {"\"sngId\":1001", "\"sngId\":501"}}));
   EXPECT_EQ(control->TableState(id).phase, "queued");
-  JoinAndHello(*hero, 501, "sg000001", 1001);
+  JoinAndHello(*hero, 501, "sg000501", 1001);
 
   SRow carried = kCanonical[0];
   int street = 0;
