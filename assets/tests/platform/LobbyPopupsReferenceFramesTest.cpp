@@ -991,4 +991,61 @@ TEST(LobbyPopupsReferenceFrames, CustomAppRatingViewQuestionnaireReachedWithTheP
     CheckRatingSceneReached("app-rating-view-questionnaire", R"({"isGoodRating": false})");
 }
 
+// The password typed into its box after a click on it, with Return as the confirmation: too short, Return
+// registers nothing, as Register would not; long enough, Return registers once with it. The refusal for want of
+// money then gives the frame of the popup refused with the password.
+TEST(LobbyPopupsReferenceFrames, MttBuyInPopupPasswordTypedAndConfirmedWithTheKeyboard)
+{
+    static SMttWorld s_world;
+    static ktvpokertest::CRequestRecorder s_requests;
+    CScreenRun::SScreen screen = WorldScreen(s_world, s_world.spPopup, [](IStage& stage) {
+        s_world.Prepare(stage, 3600, ",\"password\"", "", {}, 0);
+        EXPECT_FALSE(MttChild(stage, "ButtonBuyIn")->GetEnabled());
+    });
+    CScreenRun::SScreen::SStep shortPassword = ClickOn("mttBuyInPopupPasswordInput", [](IStage& stage) {
+        EXPECT_FALSE(MttChild(stage, "ButtonBuyIn")->GetEnabled()) << "three characters";
+        EXPECT_FALSE(s_world.spPopup->IsRequestPending());
+        EXPECT_TRUE(s_requests.Params("addPlayer").empty());
+    });
+    shortPassword.strType = u"jok\r";
+    CScreenRun::SScreen::SStep password = ClickOn("mttBuyInPopupPasswordInput", [](IStage& stage) {
+        EXPECT_TRUE(s_world.spPopup->IsRequestPending());
+        EXPECT_FALSE(MttChild(stage, "ButtonBuyIn")->GetEnabled()) << "disabled until the answer";
+        const std::vector<std::string> vecSent = s_requests.Params("addPlayer");
+        ASSERT_EQ(vecSent.size(), 1u);
+        EXPECT_NE(vecSent[0].find(R"("password":"joker")"), std::string::npos) << vecSent[0];
+        s_world.spPopup->OnMessage(nullptr, Tournaments::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADD_FAILED,
+                                   Json(R"({"trid": 12, "instance": "tt12", "errorcode": "INSUFFICIENT_FUNDS"})"));
+        EXPECT_EQ(MttParts(stage), "S-----W-R-D");
+    });
+    password.strType = u"er\r";
+    screen.vecSteps = {shortPassword, password};
+    CReferenceFrameCheck::Check("mtt-buyin-popup-password-funds-error", screen);
+    EXPECT_EQ(s_requests.Params("addPlayer").size(), 1u);
+}
+
+// The counter's thumb dragged with the pointer from the left end to the fourth count and on past the right end:
+// the count follows the thumb, and at the right end the frame is that of the greatest count chosen on the
+// counter's end.
+TEST(LobbyPopupsReferenceFrames, BonusShopBuyBundlePopupThumbDraggedWithThePointer)
+{
+    static SBundleWorld s_world;
+    CScreenRun::SScreen screen = WorldScreen(s_world, s_world.spPopup, [](IStage& stage) {
+        s_world.Prepare(stage, 2500, 6);
+        s_pBundlePopup = s_world.spPopup.get();
+    });
+    // The slider is 400 wide with a thumb of 24 at its left end: 376 pixels of travel for counts 1 to 6, the
+    // fourth 225 pixels on.
+    CScreenRun::SScreen::SStep toFourth =
+        ClickOn("bonusShopBuyBundlePopupSlider", [](IStage& stage) { EXPECT_EQ(BundleState(stage), "x4 1600 buy"); });
+    toFourth.nOffsetX = -188;
+    toFourth.nDragX = 225;
+    CScreenRun::SScreen::SStep pastTheEnd =
+        ClickOn("bonusShopBuyBundlePopupSlider", [](IStage& stage) { EXPECT_EQ(BundleState(stage), "x6 2400 buy"); });
+    pastTheEnd.nOffsetX = -188 + 225;
+    pastTheEnd.nDragX = 240;
+    screen.vecSteps = {toFourth, pastTheEnd};
+    CReferenceFrameCheck::Check("bonus-shop-bundle-popup-most", screen);
+}
+
 } // namespace

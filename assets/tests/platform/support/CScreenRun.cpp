@@ -51,6 +51,8 @@ constexpr uint64_t INPUT_FRAMES = 3;
 // Posted to the stage after a step's click; never handed to the screen's message handler.
 constexpr int STEP_MARKER_ID = 119998;
 constexpr int MAX_MARKER_ROUNDS = 64;
+// The platform's key code of Return.
+constexpr uint16_t RETURN_KEY_CODE = 36;
 
 // The screen's receiver of the root window's messages: hands them to the screen's handler and notes the markers
 // the steps post, with how many other messages had come by then.
@@ -275,7 +277,7 @@ private:
         case EInput::CLICK:
             if (m_nStep == vecSteps.size()) {
                 hl::InjectMouse(pNative, standin::ui::EventType::MouseMoved, 0, 0);
-            } else if (!Click(root, pNative, vecSteps[m_nStep])) {
+            } else if (!Input(root, pNative, vecSteps[m_nStep])) {
                 m_nStep = vecSteps.size() + 1;
                 return false;
             }
@@ -314,7 +316,8 @@ private:
         return m_nStep <= vecSteps.size();
     }
 
-    bool Click(libzarn::IWindow& root, libzarn::ZarneloWindow* pNative, const CScreenRun::SScreen::SStep& step)
+    // The step's click and keys; false (the reason noted) when the object to click is not there.
+    bool Input(libzarn::IWindow& root, libzarn::ZarneloWindow* pNative, const CScreenRun::SScreen::SStep& step)
     {
         int nX = step.nX, nY = step.nY;
         if (!step.strClick.empty()) {
@@ -331,12 +334,24 @@ private:
             if (!pObject)
                 return Fail("no object " + step.strClick + " to click");
         }
-        hl::InjectMouse(pNative, standin::ui::EventType::MouseMoved, nX, nY);
-        // A press on a window that is not key would only activate it.
+        // A press on a window that is not key would only activate it; keys go to the key window.
         if (!pNative->IsKeyWindow())
             hl::SetKeyWindow(pNative);
-        hl::InjectMouse(pNative, standin::ui::EventType::LeftMouseDown, nX, nY);
-        hl::InjectMouse(pNative, standin::ui::EventType::LeftMouseUp, nX, nY);
+        if (nX >= 0) {
+            hl::InjectMouse(pNative, standin::ui::EventType::MouseMoved, nX, nY);
+            hl::InjectMouse(pNative, standin::ui::EventType::LeftMouseDown, nX, nY);
+            if (step.nDragX != 0) {
+                hl::InjectMouse(pNative, standin::ui::EventType::LeftMouseDragged, nX + step.nDragX / 2, nY);
+                nX += step.nDragX;
+                hl::InjectMouse(pNative, standin::ui::EventType::LeftMouseDragged, nX, nY);
+            }
+            hl::InjectMouse(pNative, standin::ui::EventType::LeftMouseUp, nX, nY);
+        }
+        for (char16_t c : step.strType) {
+            const uint16_t nKeyCode = c == u'\r' ? RETURN_KEY_CODE : 0;
+            hl::InjectKey(pNative, true, nKeyCode, std::u16string(1, c));
+            hl::InjectKey(pNative, false, nKeyCode, std::u16string(1, c));
+        }
         return true;
     }
 

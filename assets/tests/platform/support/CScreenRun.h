@@ -41,14 +41,20 @@ public:
         int nHoverY = -1;
 
         // What the user does after fnPrepare, one step after another: the left button pressed and released at a
-        // point, then, once every message the click led to has been handed to fnMessage, fnThen with the stage
+        // point and keys typed, then, once every message the click led to has been handed to fnMessage, fnThen with the stage
         // locked. After the last step the pointer rests at the top-left corner before the frame is read.
         struct SStep {
-            // The object of this id is clicked at its centre moved by the offset; when empty, the point below.
+            // The object of this id is clicked at its centre moved by the offset; when empty, the point below, if
+            // there is one.
             std::string strClick;
             int nOffsetX = 0;
             int nX = -1;
             int nY = -1;
+            // When not 0, the button is held after the press and the pointer dragged this far to the right (left
+            // when negative) before the release.
+            int nDragX = 0;
+            // Then typed on the keyboard, a key press a character ('\r' the Return key).
+            std::u16string strType;
             std::function<void(libzarn::IStage&)> fnThen;
         };
         std::vector<SStep> vecSteps;
