@@ -24,11 +24,14 @@
 #include "assets/tests/support/CBundleDefinitions.h"
 #include "assets/tests/support/CReferenceFrameCheck.h"
 #include "client/factory/CTalvekDisplayObjectFactories.h"
+#include "framework/app/CBoss.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/IEditBox.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
+#include "framework/window/IWindow.h"
+#include "framework/window/IWindowsManager.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/tests/support/CFakeAppRatingService.h"
@@ -591,6 +594,35 @@ CScreenRun::SScreen::SStep ClickOn(const std::string& strId, std::function<void(
     return step;
 }
 
+// A step of no input: its checks once what earlier steps posted was handled.
+CScreenRun::SScreen::SStep Then(std::function<void(IStage&)> fnThen)
+{
+    CScreenRun::SScreen::SStep step;
+    step.fnThen = std::move(fnThen);
+    return step;
+}
+
+// A broadcast (a message without target) on the root window, as services and tables post them: the view takes it
+// on its message thread.
+void Broadcast(int nId, const CKtvVariant& payload)
+{
+    libzarn::CBoss::GetInstance()->GetWindowsManager()->GetRootWindow()->PostDisplayObjectMessage(nullptr, nId,
+                                                                                                  payload);
+}
+
+// The rating service's verdict.
+void PostVerdict(IStage&, const char* pszVerdict)
+{
+    Broadcast(ktvpokerlib::IKtvAppRatingService::ZRM_KTVPOKERLIB_APP_RATING_SUBMITTED, Json(pszVerdict));
+}
+
+// The tournaments table's notice that tournament 12 refused the registration for want of money.
+void PostFundsRefusal(IStage&)
+{
+    Broadcast(Tournaments::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADD_FAILED,
+              Json(R"({"trid": 12, "instance": "tt12", "errorcode": "INSUFFICIENT_FUNDS"})"));
+}
+
 // The count buttons of the sit-and-go popup: usable (U), visible and disabled (D) or hidden (H).
 std::string SngCountButtons(IStage& stage)
 {
@@ -741,6 +773,9 @@ TEST(LobbyPopupsReferenceFrames, BonusShopBuyBundlePopupTooDearIgnoresBuyAndClos
     screen.fnMessage = [](libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& data) {
         s_results.Note(nId, data);
         HandTo(s_world.spPopup)(pTarget, nId, data);
+        // The lobby opens the popup again after the first closing, on its message thread.
+        if (nId == BundlePopup::ZRM_KTVPOKERLIB_BONUS_SHOP_BUY_BUNDLE_RESULT && s_results.Payloads().size() == 1)
+            s_world.spPopup->Open(5);
     };
     CScreenRun::SScreen::SStep dim;
     dim.nX = 20;
@@ -758,9 +793,8 @@ TEST(LobbyPopupsReferenceFrames, BonusShopBuyBundlePopupTooDearIgnoresBuyAndClos
                 }),
         ClickOn("bonusShopBuyBundlePopupButtonCancel",
                 [](IStage&) {
-                    EXPECT_FALSE(s_world.spPopup->GetVisible()) << "Cancel";
-                    EXPECT_EQ(s_results.Payloads().size(), 1u);
-                    s_world.spPopup->Open(5);
+                    EXPECT_EQ(s_results.Payloads().size(), 1u) << "Cancel";
+                    EXPECT_TRUE(s_world.spPopup->GetVisible()) << "opened again";
                 }),
         dim,
     };
@@ -814,8 +848,9 @@ void RunRatingFlow(const SRatingFlow& flow)
     } else {
         screen.vecSteps.push_back(ClickOn("appCustomRatingViewButtonYes", [](IStage& stage) {
             EXPECT_FALSE(stage.GetDisplayObject("appCustomRatingViewButtonYes")->GetEnabled()) << "sent once";
-            s_world.spView->OnMessage(nullptr, ktvpokerlib::IKtvAppRatingService::ZRM_KTVPOKERLIB_APP_RATING_SUBMITTED,
-                                      Json(s_pFlow->pszVerdict));
+            PostVerdict(stage, s_pFlow->pszVerdict);
+        }));
+        screen.vecSteps.push_back(Then([](IStage& stage) {
             EXPECT_EQ(s_world.spView->GetVisible(), s_pFlow->bSecondScene);
             if (s_pFlow->bSecondScene) {
                 EXPECT_NE(s_world.spView->GetScene(), ktvpokerlib::CKtvCustomAppRatingView::SCENE_RATING);
@@ -912,12 +947,12 @@ TEST(LobbyPopupsReferenceFrames, MttBuyInPopupRegisterWithThePointer)
         ClickOn("mttBuyInPopupButtonBuyIn",
                 [registered](IStage& stage) {
                     registered(stage);
-                    s_world.spPopup->OnMessage(
-                        nullptr, Tournaments::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADD_FAILED,
-                        Json(R"({"trid": 12, "instance": "tt12", "errorcode": "INSUFFICIENT_FUNDS"})"));
-                    EXPECT_FALSE(s_world.spPopup->IsRequestPending());
-                    EXPECT_EQ(MttParts(stage), "S------ER-D");
+                    PostFundsRefusal(stage);
                 }),
+        Then([](IStage& stage) {
+            EXPECT_FALSE(s_world.spPopup->IsRequestPending());
+            EXPECT_EQ(MttParts(stage), "S------ER-D");
+        }),
         ClickOn("mttBuyInPopupButtonDeposit",
                 [](IStage& stage) {
                     std::lock_guard<std::mutex> lock(s_mutex);
@@ -972,11 +1007,9 @@ void CheckRatingSceneReached(const char* pszReference, const char* pszVerdict)
         ClickOn("appCustomRatingViewButtonYes",
                 [](IStage& stage) {
                     EXPECT_EQ(s_world.service.Submitted(), std::vector<int>{4});
-                    s_world.spView->OnMessage(
-                        nullptr, ktvpokerlib::IKtvAppRatingService::ZRM_KTVPOKERLIB_APP_RATING_SUBMITTED,
-                        Json(s_pszVerdict));
-                    EXPECT_EQ(RatingState(stage).substr(5), " - yes");
+                    PostVerdict(stage, s_pszVerdict);
                 }),
+        Then([](IStage& stage) { EXPECT_EQ(RatingState(stage).substr(5), " - yes"); }),
     };
     CReferenceFrameCheck::Check(pszReference, screen);
 }
@@ -1014,12 +1047,11 @@ TEST(LobbyPopupsReferenceFrames, MttBuyInPopupPasswordTypedAndConfirmedWithTheKe
         const std::vector<std::string> vecSent = s_requests.Params("addPlayer");
         ASSERT_EQ(vecSent.size(), 1u);
         EXPECT_NE(vecSent[0].find(R"("password":"joker")"), std::string::npos) << vecSent[0];
-        s_world.spPopup->OnMessage(nullptr, Tournaments::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADD_FAILED,
-                                   Json(R"({"trid": 12, "instance": "tt12", "errorcode": "INSUFFICIENT_FUNDS"})"));
-        EXPECT_EQ(MttParts(stage), "S-----W-R-D");
+        PostFundsRefusal(stage);
     });
     password.strType = u"er\r";
-    screen.vecSteps = {shortPassword, password};
+    screen.vecSteps = {shortPassword, password,
+                       Then([](IStage& stage) { EXPECT_EQ(MttParts(stage), "S-----W-R-D"); })};
     CReferenceFrameCheck::Check("mtt-buyin-popup-password-funds-error", screen);
     EXPECT_EQ(s_requests.Params("addPlayer").size(), 1u);
 }

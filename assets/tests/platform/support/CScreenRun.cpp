@@ -45,8 +45,8 @@ constexpr uint64_t SETTLE_FRAMES = 4;
 // handled on the window's event thread, which a loaded sanitizer build may run many frames late.
 constexpr uint64_t HOVER_WAIT_FRAMES = 600;
 
-// Frames presented after a click before its messages are waited for: the window handles input at the start of a
-// frame, and the third frame presented after the click is the first one begun after it.
+// Frames presented after a click's events reached the window before its messages are waited for: the window
+// handles input at the start of a frame, and the third frame presented after that is the first one begun after it.
 constexpr uint64_t INPUT_FRAMES = 3;
 // Posted to the stage after a step's click; never handed to the screen's message handler.
 constexpr int STEP_MARKER_ID = 119998;
@@ -281,6 +281,11 @@ private:
                 m_nStep = vecSteps.size() + 1;
                 return false;
             }
+            m_eInput = EInput::DISPATCH;
+            return true;
+        case EInput::DISPATCH:
+            // The main loop has handed the injected events to the window since the last pass: the frames are
+            // counted from here.
             m_uInputSerial = uSerial;
             m_eInput = EInput::FRAMES;
             return true;
@@ -389,7 +394,7 @@ private:
     std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
     bool m_bBuilt = false;
     bool m_bHovered = false;
-    enum class EInput { CLICK, FRAMES, MESSAGES };
+    enum class EInput { CLICK, DISPATCH, FRAMES, MESSAGES };
     std::shared_ptr<CMessageTap> m_spTap;
     EInput m_eInput = EInput::CLICK;
     size_t m_nStep = 0;
