@@ -6,10 +6,11 @@
 // in each of its three scenes (four stars of five chosen; the store rating; the questionnaire); the tournament
 // registration popup paying with cash before the start (three entries offered), paying with a ticket during late
 // registration with the ticket list open, of a password tournament refused for want of money (Deposit shown) and
-// after its registration closed. Then the same popups driven by the pointer at the centres of their buttons, as
-// the window's hit test routes the clicks: the states the clicks lead to match their frames (the most bundles
-// the points buy has a frame of its own), clicks on disabled or hidden parts change nothing, and what the clicks
-// send (table confirmations, bundle purchases, one registration, the rating, the links opened) is checked.
+// after its registration closed. Then the same popups driven by the pointer at the centres of their buttons (and
+// the keyboard in the password box), as the window's hit test routes the input: the states reached match their
+// frames (the most bundles the points buy has a frame of its own), clicks on disabled or hidden parts change
+// nothing, and what the input sends (table confirmations, bundle purchases, one registration, the rating, the
+// links opened) is checked.
 
 #include <gtest/gtest.h>
 

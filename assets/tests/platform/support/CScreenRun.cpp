@@ -50,6 +50,7 @@ constexpr uint64_t HOVER_WAIT_FRAMES = 600;
 constexpr uint64_t INPUT_FRAMES = 3;
 // Posted to the stage after a step's click; never handed to the screen's message handler.
 constexpr int STEP_MARKER_ID = 119998;
+// Rounds of markers a step waits through for the messages its messages led to.
 constexpr int MAX_MARKER_ROUNDS = 64;
 // The platform's key code of Return.
 constexpr uint16_t RETURN_KEY_CODE = 36;
@@ -267,7 +268,8 @@ private:
         root.Show(true);
     }
 
-    // Runs the screen's steps, one stage of one step each pass; false once they are done (or there are none).
+    // Runs the screen's steps, one stage of one step each pass, then the pointer's move away from the last one;
+    // false once they are done (or there are none).
     bool RunSteps(libzarn::IWindow& root, libzarn::ZarneloWindow* pNative, uint64_t uSerial)
     {
         const std::vector<CScreenRun::SScreen::SStep>& vecSteps = m_screen.vecSteps;
@@ -316,9 +318,9 @@ private:
         ++m_nStep;
         m_nRounds = 0;
         m_eInput = EInput::CLICK;
-        // The frame read is one that settled after the last input.
+        // The frame read is one that settled after the last input: the next passes wait for it.
         m_uBuiltSerial = uSerial;
-        return m_nStep <= vecSteps.size();
+        return true;
     }
 
     // The step's click and keys; false (the reason noted) when the object to click is not there.
