@@ -100,13 +100,23 @@ void CSlider::SetPropertiesAsVariant(const CKtvVariant& definition)
         return;
     CLayoutBase::SetPropertiesAsVariant(definition);
     ReadPart(definition, "track", m_spTrack);
+    const bool bThumbRead = dbread::IsMap(dbread::Find(definition, "thumb"));
     ReadPart(definition, "thumb", m_spThumb);
+    // A thumb the slider's definition gives no colours keeps the one of its own part, hovered or not: the unset
+    // colours would blank it at the first hover.
+    if (bThumbRead && m_spThumb) {
+        m_clrThumb = m_spThumb->GetColor();
+        m_clrThumbHover = m_clrThumb;
+    }
     ReadPart(definition, "button_increase", m_spIncrease);
     ReadPart(definition, "button_decrease", m_spDecrease);
     ownedparts::ReadColor(definition, "background_color", m_clrBackground);
     ownedparts::ReadColor(definition, "fill_color", m_clrFill);
-    if (ownedparts::ReadColor(definition, "thumb_color", m_clrThumb) && m_spThumb)
-        m_spThumb->SetColor(m_clrThumb);
+    if (ownedparts::ReadColor(definition, "thumb_color", m_clrThumb)) {
+        m_clrThumbHover = m_clrThumb;
+        if (m_spThumb)
+            m_spThumb->SetColor(m_clrThumb);
+    }
     ownedparts::ReadColor(definition, "thumb_overstate_color", m_clrThumbHover);
     if (const CKtvVariant* v = dbread::Find(definition, "button_inflate_ratio"); dbread::IsNumber(v)) {
         const double ratio = dbread::Double(v);

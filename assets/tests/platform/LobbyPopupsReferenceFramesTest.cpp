@@ -6,12 +6,18 @@
 // in each of its three scenes (four stars of five chosen; the store rating; the questionnaire); the tournament
 // registration popup paying with cash before the start (three entries offered), paying with a ticket during late
 // registration with the ticket list open, of a password tournament refused for want of money (Deposit shown) and
-// after its registration closed.
+// after its registration closed. Then the same popups driven by the pointer at the centres of their buttons (and
+// the keyboard in the password box), as the window's hit test routes the input: the states reached match their
+// frames (the most bundles the points buy has a frame of its own), clicks on disabled or hidden parts change
+// nothing, and what the input sends (table confirmations, bundle purchases, one registration, the rating, the
+// links opened) is checked.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,14 +25,19 @@
 #include "assets/tests/support/CBundleDefinitions.h"
 #include "assets/tests/support/CReferenceFrameCheck.h"
 #include "client/factory/CTalvekDisplayObjectFactories.h"
+#include "framework/app/CBoss.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/IEditBox.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
+#include "framework/window/IWindow.h"
+#include "framework/window/IWindowsManager.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/tests/support/CFakeAppRatingService.h"
 #include "pokerlib/tests/support/CFakeTablesManager.h"
+#include "pokerlib/tests/support/CRequestRecorder.h"
 #include "pokerlib/db/tables/account/CKtvPokerDBPlayerProfileTable.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/tests/ui/buyin/support/CBundleDatabase.h"
@@ -44,8 +55,10 @@ namespace {
 
 using ktvbundletest::CReferenceFrameCheck;
 using ktvbundletest::CScreenRun;
+using ktvbundletest::SRgbaFrame;
 using libzarn::IStage;
 using Popup = ktvpokerlib::CKtvPokerSngBuyInPopup;
+using BundlePopup = ktvpokerlib::CKtvPokerBonusShopBuyBundlePopup;
 using Tournaments = ktvpokerlib::IKtvPokerDBTournamentsDataTable;
 
 const char* const LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
@@ -112,6 +125,14 @@ struct SSngWorld {
         ASSERT_TRUE(spPopup->Create(stage.GetDisplayObjectPtr(std::string("sngBuyInPopup")), nullptr));
         spPopup->Open(QUEUE, Popup::POPUP_LAYOUT_LOBBY);
         ASSERT_TRUE(spPopup->GetVisible());
+    }
+    // Two tickets for the queue, one table open of a limit of four, four tables stored: paying with tickets, two
+    // tables.
+    void PrepareTwoTickets(IStage& stage)
+    {
+        manager.m_nLimit = 4;
+        manager.m_nOpened = 1;
+        Prepare(stage, {Ticket(1, R"(["sng9"])"), Ticket(2, R"(["sng9"])")}, 4);
     }
     // The popup goes before the stage it works on.
     void Close()
@@ -193,6 +214,9 @@ struct SBundleWorld {
     }
 };
 
+// The popup of the frame being drawn, for the checks of its steps.
+const BundlePopup* s_pBundlePopup = nullptr;
+
 TEST(LobbyPopupsReferenceFrames, BonusShopBuyBundlePopupBuyable)
 {
     static SBundleWorld s_world;
@@ -229,11 +253,13 @@ TEST(LobbyPopupsReferenceFrames, BonusShopBuyBundlePopupTooDear)
 // four stars chosen, then the service's verdict when there is one.
 struct SRatingWorld {
     ktvpokertest::CFakeAppRatingService service;
+    std::string strUrl = "https://survey.example.test/poker";
     std::shared_ptr<ktvpokerlib::CKtvCustomAppRatingView> spView;
 
-    void Prepare(IStage& stage, const char* pszVerdict)
+    // The view shown, no star chosen yet.
+    void Open(IStage& stage)
     {
-        service.SetUrl("https://survey.example.test/poker");
+        service.SetUrl(strUrl);
         CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
             if (std::strcmp(pszIID, ktvpokerlib::IKtvAppRatingService::IID) != 0)
                 return false;
@@ -243,6 +269,11 @@ struct SRatingWorld {
         spView = std::make_shared<ktvpokerlib::CKtvCustomAppRatingView>();
         ASSERT_TRUE(spView->Create(stage.GetDisplayObjectPtr(std::string("appCustomRatingView")), nullptr));
         ASSERT_TRUE(spView->Show(true));
+    }
+    void Prepare(IStage& stage, const char* pszVerdict)
+    {
+        Open(stage);
+        ASSERT_TRUE(spView);
         libzarn::IDisplayObject* pStar = stage.GetDisplayObject("appCustomRatingViewRatingButton3");
         ASSERT_NE(pStar, nullptr);
         spView->OnMessage(pStar, libzarn::ZRM_LCLICK_END, CKtvVariant());
@@ -500,6 +531,554 @@ TEST(LobbyPopupsReferenceFrames, MttBuyInPopupRegistrationClosed)
     };
     screen.fnRelease = [](IStage&) { s_world.Close(); };
     CReferenceFrameCheck::Check("mtt-buyin-popup-registration-closed", screen);
+}
+
+// The window's messages handed to the view the test made, as the lobby's module hands them to its popups.
+template <typename TView>
+std::function<void(libzarn::IDisplayObject*, int, const CKtvVariant&)> HandTo(const std::shared_ptr<TView>& spView)
+{
+    return [&spView](libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& data) {
+        if (spView)
+            spView->OnMessage(pTarget, nId, data);
+    };
+}
+
+// The modal screen over a world that lives for the process: fnPrepare sets it up, its view gets the window's
+// messages, and it lets go of the view while the stage is still there.
+template <typename TWorld, typename TView>
+CScreenRun::SScreen WorldScreen(TWorld& world, const std::shared_ptr<TView>& spView,
+                                std::function<void(IStage&)> fnPrepare)
+{
+    CScreenRun::SScreen screen = ModalScreen();
+    screen.fnPrepare = std::move(fnPrepare);
+    screen.fnMessage = HandTo(spView);
+    screen.fnRelease = [&world](IStage&) { world.Close(); };
+    return screen;
+}
+
+// Runs a screen whose frame is not compared: what it is for are the checks of its steps and what it sent.
+void RunScreen(const CScreenRun::SScreen& screen)
+{
+    SRgbaFrame frame;
+    std::string strError;
+    ASSERT_TRUE(CScreenRun::Run(screen, frame, strError)) << strError;
+}
+
+// The framework messages of one id that reached the window, as they came.
+class CPostedLog {
+public:
+    explicit CPostedLog(int nId) : m_nId(nId) {}
+    void Note(int nId, const CKtvVariant& data)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (nId == m_nId)
+            m_vecPayloads.push_back(data);
+    }
+    std::vector<CKtvVariant> Payloads() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_vecPayloads;
+    }
+
+private:
+    const int m_nId;
+    mutable std::mutex m_mutex;
+    std::vector<CKtvVariant> m_vecPayloads;
+};
+
+// A click at the centre of the object of that id, then the checks.
+CScreenRun::SScreen::SStep ClickOn(const std::string& strId, std::function<void(IStage&)> fnThen = {})
+{
+    CScreenRun::SScreen::SStep step;
+    step.strClick = strId;
+    step.fnThen = std::move(fnThen);
+    return step;
+}
+
+// A step of no input: its checks once what earlier steps posted was handled.
+CScreenRun::SScreen::SStep Then(std::function<void(IStage&)> fnThen)
+{
+    CScreenRun::SScreen::SStep step;
+    step.fnThen = std::move(fnThen);
+    return step;
+}
+
+// A broadcast (a message without target) on the root window, as services and tables post them: the view takes it
+// on its message thread.
+void Broadcast(int nId, const CKtvVariant& payload)
+{
+    libzarn::CBoss::GetInstance()->GetWindowsManager()->GetRootWindow()->PostDisplayObjectMessage(nullptr, nId,
+                                                                                                  payload);
+}
+
+// The rating service's verdict.
+void PostVerdict(IStage&, const char* pszVerdict)
+{
+    Broadcast(ktvpokerlib::IKtvAppRatingService::ZRM_KTVPOKERLIB_APP_RATING_SUBMITTED, Json(pszVerdict));
+}
+
+// The tournaments table's notice that tournament 12 refused the registration for want of money.
+void PostFundsRefusal(IStage&)
+{
+    Broadcast(Tournaments::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADD_FAILED,
+              Json(R"({"trid": 12, "instance": "tt12", "errorcode": "INSUFFICIENT_FUNDS"})"));
+}
+
+// The count buttons of the sit-and-go popup: usable (U), visible and disabled (D) or hidden (H).
+std::string SngCountButtons(IStage& stage)
+{
+    std::string strButtons;
+    for (int n = 0; n < 4; ++n) {
+        libzarn::IDisplayObject* pButton = stage.GetDisplayObject("sngBuyInPopupSelectGames" + std::to_string(n));
+        strButtons += !pButton ? '?' : !pButton->GetVisible() ? 'H' : pButton->GetEnabled() ? 'U' : 'D';
+    }
+    return strButtons;
+}
+
+int StoredTables(const SSngWorld& world)
+{
+    CKtvVariant stored;
+    return world.spDatabase->m_storingSettings.GetValue(Popup::SETTING_NUMBER_OF_TABLES, stored) ? stored.AsInt()
+                                                                                                  : -1;
+}
+
+// The count of three chosen with the pointer from a stored one: the same frame as the popup opened with three.
+TEST(LobbyPopupsReferenceFrames, SngBuyInPopupCountChosenWithThePointer)
+{
+    static SSngWorld s_world;
+    CScreenRun::SScreen screen = WorldScreen(s_world, s_world.spPopup, [](IStage& stage) {
+        s_world.Prepare(stage, {Ticket(7, R"(["mtt"])")}, 1);
+        ASSERT_EQ(s_world.spPopup->GetNumberOfTables(), 1);
+    });
+    screen.vecSteps = {ClickOn("sngBuyInPopupSelectGames2", [](IStage& stage) {
+        EXPECT_EQ(s_world.spPopup->GetNumberOfTables(), 3);
+        EXPECT_EQ(StoredTables(s_world), 3) << "the choice is kept for the next opening";
+        EXPECT_TRUE(stage.GetDisplayObject("sngBuyInPopupSelectGames2")->GetSelectedState());
+        EXPECT_FALSE(stage.GetDisplayObject("sngBuyInPopupSelectGames0")->GetSelectedState());
+    })};
+    CReferenceFrameCheck::Check("sng-buyin-popup-cash", screen);
+}
+
+// Clicks on the disabled count button and where the hidden one would be (a button further on: a hidden object has
+// no place of its own in the layout) change nothing: the frame stays that of the opening.
+TEST(LobbyPopupsReferenceFrames, SngBuyInPopupDisabledAndHiddenCountsIgnoreThePointer)
+{
+    static SSngWorld s_world;
+    CScreenRun::SScreen screen = WorldScreen(s_world, s_world.spPopup, [](IStage& stage) {
+        s_world.PrepareTwoTickets(stage);
+        ASSERT_EQ(SngCountButtons(stage), "UUDH");
+    });
+    const auto unchanged = [](IStage& stage) {
+        EXPECT_EQ(s_world.spPopup->GetNumberOfTables(), 2);
+        EXPECT_EQ(StoredTables(s_world), 4);
+        EXPECT_FALSE(s_world.spPopup->IsPayingWithCash());
+        EXPECT_EQ(SngCountButtons(stage), "UUDH");
+    };
+    CScreenRun::SScreen::SStep hidden = ClickOn("sngBuyInPopupSelectGames2", unchanged);
+    hidden.nOffsetX = 68;
+    screen.vecSteps = {ClickOn("sngBuyInPopupSelectGames2", unchanged), hidden};
+    CReferenceFrameCheck::Check("sng-buyin-popup-tickets", screen);
+}
+
+// Paying with tickets, then with cash, three tables and Play, all with the pointer: one confirmation per table,
+// none naming a ticket, and the popup closes.
+TEST(LobbyPopupsReferenceFrames, SngBuyInPopupPlayWithThePointer)
+{
+    static SSngWorld s_world;
+    static CPostedLog s_confirmed(Popup::ZRM_KTVPOKERLIB_SNG_BUYIN_CONFIRMED);
+    CScreenRun::SScreen screen = WorldScreen(s_world, s_world.spPopup, [](IStage& stage) {
+        s_world.PrepareTwoTickets(stage);
+    });
+    screen.fnMessage = [](libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& data) {
+        s_confirmed.Note(nId, data);
+        HandTo(s_world.spPopup)(pTarget, nId, data);
+    };
+    screen.vecSteps = {
+        ClickOn("sngBuyInPopupSelectGames0", [](IStage&) { EXPECT_EQ(s_world.spPopup->GetNumberOfTables(), 1); }),
+        ClickOn("sngBuyInPopupPaymentMethodCashButton",
+                [](IStage& stage) {
+                    EXPECT_TRUE(s_world.spPopup->IsPayingWithCash());
+                    EXPECT_FALSE(stage.GetDisplayObject("sngBuyInPopupPaymentMethodTicketButton")->GetSelectedState());
+                    EXPECT_EQ(SngCountButtons(stage), "UUUH") << "cash is not held back by the tickets";
+                }),
+        ClickOn("sngBuyInPopupSelectGames2", [](IStage&) { EXPECT_EQ(s_world.spPopup->GetNumberOfTables(), 3); }),
+        ClickOn("sngBuyInPopupButtonPlay", [](IStage&) { EXPECT_FALSE(s_world.spPopup->GetVisible()); }),
+    };
+    RunScreen(screen);
+    const std::vector<CKtvVariant> vecConfirmed = s_confirmed.Payloads();
+    ASSERT_EQ(vecConfirmed.size(), 3u);
+    for (const CKtvVariant& confirmed : vecConfirmed) {
+        EXPECT_EQ(ktvpokerlib::dbread::UInt(ktvpokerlib::dbread::Find(confirmed, "id")), QUEUE);
+        EXPECT_EQ(ktvpokerlib::dbread::Find(confirmed, "ticket"), nullptr);
+    }
+}
+
+// The bundle popup's state after the pointer's clicks: the count, the total and whether Buy is usable.
+std::string BundleState(IStage& stage)
+{
+    const auto* pPopup = s_pBundlePopup;
+    libzarn::IDisplayObject* pSubmit = stage.GetDisplayObject("bonusShopBuyBundlePopupButtonSubmit");
+    return "x" + std::to_string(pPopup->GetCount()) + " " + std::to_string(pPopup->GetTotal()) +
+           (pSubmit && pSubmit->GetEnabled() ? " buy" : " -");
+}
+
+// The greatest count chosen with the pointer on its end of the counter: six bundles for 2,400 of 2,500 points,
+// the thumb at the right.
+TEST(LobbyPopupsReferenceFrames, BonusShopBuyBundlePopupMostWithThePointer)
+{
+    static SBundleWorld s_world;
+    CScreenRun::SScreen screen = WorldScreen(s_world, s_world.spPopup, [](IStage& stage) {
+        s_world.Prepare(stage, 2500, 6);
+        s_pBundlePopup = s_world.spPopup.get();
+        ASSERT_EQ(BundleState(stage), "x1 400 buy");
+    });
+    screen.vecSteps = {
+        ClickOn("bonusShopBuyBundlePopupTextMaxCounterValue",
+                [](IStage& stage) { EXPECT_EQ(BundleState(stage), "x6 2400 buy"); }),
+        ClickOn("bonusShopBuyBundlePopupTextMinCounterValue",
+                [](IStage& stage) { EXPECT_EQ(BundleState(stage), "x1 400 buy"); }),
+        ClickOn("bonusShopBuyBundlePopupTextMaxCounterValue",
+                [](IStage& stage) { EXPECT_EQ(BundleState(stage), "x6 2400 buy"); }),
+    };
+    CReferenceFrameCheck::Check("bonus-shop-bundle-popup-most", screen);
+}
+
+// Buy clicked after the greatest count: one purchase per bundle, and the popup closes.
+TEST(LobbyPopupsReferenceFrames, BonusShopBuyBundlePopupBuyWithThePointer)
+{
+    static SBundleWorld s_world;
+    static ktvpokertest::CRequestRecorder s_requests;
+    CScreenRun::SScreen screen = WorldScreen(s_world, s_world.spPopup, [](IStage& stage) {
+        s_world.Prepare(stage, 2500, 6);
+        s_pBundlePopup = s_world.spPopup.get();
+    });
+    screen.vecSteps = {
+        ClickOn("bonusShopBuyBundlePopupTextMaxCounterValue"),
+        ClickOn("bonusShopBuyBundlePopupButtonSubmit", [](IStage&) { EXPECT_FALSE(s_world.spPopup->GetVisible()); }),
+    };
+    RunScreen(screen);
+    EXPECT_EQ(s_requests.Params("buybundle"), std::vector<std::string>(6, R"({"bundleid":6})"));
+}
+
+// A greyed Buy clicked buys nothing and changes nothing; Cancel and a click on the dim each close the popup and
+// tell the lobby once.
+TEST(LobbyPopupsReferenceFrames, BonusShopBuyBundlePopupTooDearIgnoresBuyAndClosesWithThePointer)
+{
+    static SBundleWorld s_world;
+    static ktvpokertest::CRequestRecorder s_requests;
+    static CPostedLog s_results(BundlePopup::ZRM_KTVPOKERLIB_BONUS_SHOP_BUY_BUNDLE_RESULT);
+    CScreenRun::SScreen screen = WorldScreen(s_world, s_world.spPopup, [](IStage& stage) {
+        s_world.Prepare(stage, 500, 5);
+        s_pBundlePopup = s_world.spPopup.get();
+    });
+    screen.fnMessage = [](libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& data) {
+        s_results.Note(nId, data);
+        HandTo(s_world.spPopup)(pTarget, nId, data);
+        // The lobby opens the popup again after the first closing, on its message thread.
+        if (nId == BundlePopup::ZRM_KTVPOKERLIB_BONUS_SHOP_BUY_BUNDLE_RESULT && s_results.Payloads().size() == 1)
+            s_world.spPopup->Open(5);
+    };
+    CScreenRun::SScreen::SStep dim;
+    dim.nX = 20;
+    dim.nY = 20;
+    dim.fnThen = [](IStage&) {
+        EXPECT_FALSE(s_world.spPopup->GetVisible()) << "the dim";
+        EXPECT_EQ(s_results.Payloads().size(), 2u);
+    };
+    screen.vecSteps = {
+        ClickOn("bonusShopBuyBundlePopupButtonSubmit",
+                [](IStage& stage) {
+                    EXPECT_TRUE(s_world.spPopup->GetVisible());
+                    EXPECT_EQ(BundleState(stage), "x1 1000 -");
+                    EXPECT_TRUE(s_requests.Params("buybundle").empty());
+                }),
+        ClickOn("bonusShopBuyBundlePopupButtonCancel",
+                [](IStage&) {
+                    EXPECT_EQ(s_results.Payloads().size(), 1u) << "Cancel";
+                    EXPECT_TRUE(s_world.spPopup->GetVisible()) << "opened again";
+                }),
+        dim,
+    };
+    RunScreen(screen);
+    EXPECT_TRUE(s_requests.Params("buybundle").empty());
+}
+
+// The rating chosen with the pointer: a first star, then the fourth; the frame of four stars lit.
+TEST(LobbyPopupsReferenceFrames, CustomAppRatingViewRatedWithThePointer)
+{
+    static SRatingWorld s_world;
+    CScreenRun::SScreen screen =
+        WorldScreen(s_world, s_world.spView, [](IStage& stage) { s_world.Open(stage); });
+    screen.vecSteps = {
+        ClickOn("appCustomRatingViewRatingButton0",
+                [](IStage& stage) { EXPECT_EQ(RatingState(stage), "S---- row yes"); }),
+        ClickOn("appCustomRatingViewRatingButton3",
+                [](IStage& stage) { EXPECT_EQ(RatingState(stage), "SSSS- row yes"); }),
+    };
+    CReferenceFrameCheck::Check("app-rating-view-rating", screen);
+    EXPECT_TRUE(s_world.service.Submitted().empty()) << "only Yes submits";
+}
+
+// Yes with the pointer through the scenes the verdict leads to: the rating submitted once, then the store's
+// rating or the questionnaire opened; a questionnaire address that is not https is never offered, so a poor
+// rating then closes the view; "Not now" dismisses the rating.
+struct SRatingFlow {
+    const char* pszUrl;
+    const char* pszVerdict; // null: "Not now" instead of Yes
+    bool bSecondScene;
+    std::vector<int> vecSubmitted;
+    int nSystemRatings;
+    int nDismissed;
+    std::vector<std::string> vecOpened;
+};
+
+void RunRatingFlow(const SRatingFlow& flow)
+{
+    static SRatingWorld s_world;
+    static std::vector<std::string> s_vecOpened;
+    static const SRatingFlow* s_pFlow = nullptr;
+    s_pFlow = &flow;
+    s_world.strUrl = flow.pszUrl;
+    CScreenRun::SScreen screen =
+        WorldScreen(s_world, s_world.spView, [](IStage& stage) { s_world.Open(stage); });
+    screen.fnOpenUrl = [](const std::string& strUrl) { s_vecOpened.push_back(strUrl); };
+    screen.vecSteps = {ClickOn("appCustomRatingViewRatingButton1")};
+    if (!flow.pszVerdict) {
+        screen.vecSteps.push_back(ClickOn("appCustomRatingViewButtonNo",
+                                          [](IStage&) { EXPECT_FALSE(s_world.spView->GetVisible()); }));
+    } else {
+        screen.vecSteps.push_back(ClickOn("appCustomRatingViewButtonYes", [](IStage& stage) {
+            EXPECT_FALSE(stage.GetDisplayObject("appCustomRatingViewButtonYes")->GetEnabled()) << "sent once";
+            PostVerdict(stage, s_pFlow->pszVerdict);
+        }));
+        screen.vecSteps.push_back(Then([](IStage& stage) {
+            EXPECT_EQ(s_world.spView->GetVisible(), s_pFlow->bSecondScene);
+            if (s_pFlow->bSecondScene) {
+                EXPECT_NE(s_world.spView->GetScene(), ktvpokerlib::CKtvCustomAppRatingView::SCENE_RATING);
+                EXPECT_TRUE(stage.GetDisplayObject("appCustomRatingViewButtonYes")->GetEnabled());
+            }
+        }));
+        if (flow.bSecondScene)
+            screen.vecSteps.push_back(ClickOn("appCustomRatingViewButtonYes",
+                                              [](IStage&) { EXPECT_FALSE(s_world.spView->GetVisible()); }));
+    }
+    RunScreen(screen);
+    EXPECT_EQ(s_world.service.Submitted(), flow.vecSubmitted);
+    EXPECT_EQ(s_world.service.SystemRatings(), flow.nSystemRatings);
+    EXPECT_EQ(s_world.service.Dismissed(), flow.nDismissed);
+    EXPECT_EQ(s_vecOpened, flow.vecOpened);
+}
+
+TEST(LobbyPopupsReferenceFrames, CustomAppRatingViewStoreRatingWithThePointer)
+{
+    RunRatingFlow({"https://survey.example.test/poker", R"({"isGoodRating": true, "systemRatingAllowed": true})", true,
+                   {2}, 1, 0, {}});
+}
+
+TEST(LobbyPopupsReferenceFrames, CustomAppRatingViewQuestionnaireWithThePointer)
+{
+    RunRatingFlow({"https://survey.example.test/poker", R"({"isGoodRating": false})", true, {2}, 0, 0,
+                   {"https://survey.example.test/poker"}});
+}
+
+TEST(LobbyPopupsReferenceFrames, CustomAppRatingViewPlainHttpQuestionnaireIsNotOpened)
+{
+    RunRatingFlow({"http://survey.example.test/poker", R"({"isGoodRating": false})", false, {2}, 0, 0, {}});
+}
+
+TEST(LobbyPopupsReferenceFrames, CustomAppRatingViewNotNowWithThePointer)
+{
+    RunRatingFlow({"https://survey.example.test/poker", nullptr, false, {}, 0, 1, {}});
+}
+
+// The ticket list opened with the pointer on the combo box: the same frame as the list opened by the popup.
+TEST(LobbyPopupsReferenceFrames, MttBuyInPopupTicketListOpenedWithThePointer)
+{
+    static SMttWorld s_world;
+    CScreenRun::SScreen screen = WorldScreen(s_world, s_world.spPopup, [](IStage& stage) {
+        s_world.Prepare(stage, -1800, "", ",\"wildwestMultiplier\":3",
+                    {MttTicket(41, "Sunday Cup seat"), MttTicket(42, "Weekly freeroll seat")}, 42);
+        EXPECT_FALSE(MttChild(stage, "TicketDropDown")->GetVisible());
+    });
+    screen.vecSteps = {ClickOn("mttBuyInPopupTicketSelector", [](IStage& stage) {
+        EXPECT_TRUE(MttChild(stage, "TicketDropDown")->GetVisible());
+        EXPECT_EQ(s_world.spPopup->GetSelectedTicketId(), 42u);
+        EXPECT_EQ(MttParts(stage), "-L-P-T-E-V-");
+    })};
+    CReferenceFrameCheck::Check("mtt-buyin-popup-ticket-list", screen);
+}
+
+// Three entries, Register twice, the Deposit the refusal brings and the close button, all with the pointer: one
+// registration with three entries, the deposit link opened and the total back, the lobby told of the closing.
+TEST(LobbyPopupsReferenceFrames, MttBuyInPopupRegisterWithThePointer)
+{
+    static SMttWorld s_world;
+    static ktvpokertest::CRequestRecorder s_requests;
+    static CPostedLog s_results(ktvpokerlib::CKtvPokerMttBuyInPopup::ZRM_KTVPOKERLIB_MTT_BUYIN_POPUP_RESULT);
+    static std::mutex s_mutex;
+    static std::vector<std::string> s_vecLinks;
+    CScreenRun::SScreen screen = WorldScreen(s_world, s_world.spPopup, [](IStage& stage) {
+        s_world.Prepare(stage, 3600, "", ",\"wildwestMultiplier\":3", {}, 0);
+        CKtvPokerLibApplicationFactory::SetAppLinkOpener([](const TKtvString<char>& strLink, bool) {
+            std::lock_guard<std::mutex> lock(s_mutex);
+            s_vecLinks.emplace_back(strLink.c_str());
+        });
+        EXPECT_EQ(s_world.spPopup->GetEntriesCount(), 1);
+    });
+    screen.fnMessage = [](libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& data) {
+        s_results.Note(nId, data);
+        HandTo(s_world.spPopup)(pTarget, nId, data);
+    };
+    const auto registered = [](IStage& stage) {
+        EXPECT_TRUE(s_world.spPopup->IsRequestPending());
+        EXPECT_FALSE(MttChild(stage, "ButtonBuyIn")->GetEnabled()) << "disabled until the answer";
+        const std::vector<std::string> vecSent = s_requests.Params("addPlayer");
+        ASSERT_EQ(vecSent.size(), 1u) << "one registration however often Register is clicked";
+        EXPECT_NE(vecSent[0].find(R"("buyInType":"real")"), std::string::npos) << vecSent[0];
+        EXPECT_NE(vecSent[0].find(R"("multiplier":3)"), std::string::npos) << vecSent[0];
+        EXPECT_NE(vecSent[0].find(R"("trid":12)"), std::string::npos) << vecSent[0];
+    };
+    screen.vecSteps = {
+        ClickOn("mttBuyInPopupTextMaxCounterValue",
+                [](IStage& stage) {
+                    EXPECT_EQ(s_world.spPopup->GetEntriesCount(), 3);
+                    EXPECT_EQ(MttText(stage, "TextMaxCounterValue"), "3x");
+                }),
+        ClickOn("mttBuyInPopupButtonBuyIn", registered),
+        ClickOn("mttBuyInPopupButtonBuyIn",
+                [registered](IStage& stage) {
+                    registered(stage);
+                    PostFundsRefusal(stage);
+                }),
+        Then([](IStage& stage) {
+            EXPECT_FALSE(s_world.spPopup->IsRequestPending());
+            EXPECT_EQ(MttParts(stage), "S------ER-D");
+        }),
+        ClickOn("mttBuyInPopupButtonDeposit",
+                [](IStage& stage) {
+                    std::lock_guard<std::mutex> lock(s_mutex);
+                    EXPECT_EQ(s_vecLinks, std::vector<std::string>{"deposit"});
+                    EXPECT_EQ(MttParts(stage).substr(9), "V-") << "the total is back";
+                }),
+        ClickOn("mttBuyInPopupButtonClose",
+                [](IStage&) {
+                    EXPECT_FALSE(s_world.spPopup->GetVisible());
+                    EXPECT_EQ(s_results.Payloads().size(), 1u);
+                }),
+    };
+    RunScreen(screen);
+    EXPECT_EQ(s_requests.Params("addPlayer").size(), 1u);
+}
+
+// Cash chosen with the pointer and then the tickets again: the frame of the opening that paid with tickets.
+TEST(LobbyPopupsReferenceFrames, SngBuyInPopupTicketsChosenAgainWithThePointer)
+{
+    static SSngWorld s_world;
+    CScreenRun::SScreen screen = WorldScreen(s_world, s_world.spPopup, [](IStage& stage) {
+        s_world.PrepareTwoTickets(stage);
+    });
+    screen.vecSteps = {
+        ClickOn("sngBuyInPopupPaymentMethodCashButton",
+                [](IStage& stage) {
+                    EXPECT_TRUE(s_world.spPopup->IsPayingWithCash());
+                    EXPECT_EQ(SngCountButtons(stage), "UUUH");
+                }),
+        ClickOn("sngBuyInPopupPaymentMethodTicketButton",
+                [](IStage& stage) {
+                    EXPECT_FALSE(s_world.spPopup->IsPayingWithCash());
+                    EXPECT_TRUE(stage.GetDisplayObject("sngBuyInPopupPaymentMethodTicketButton")->GetSelectedState());
+                    EXPECT_EQ(SngCountButtons(stage), "UUDH") << "no more tables than tickets";
+                    EXPECT_EQ(s_world.spPopup->GetNumberOfTables(), 2);
+                }),
+    };
+    CReferenceFrameCheck::Check("sng-buyin-popup-tickets", screen);
+}
+
+// The second scene reached with the pointer (the fourth star, Yes) and the service's verdict: the same frames as
+// the scenes the view was put in.
+void CheckRatingSceneReached(const char* pszReference, const char* pszVerdict)
+{
+    static SRatingWorld s_world;
+    static const char* s_pszVerdict = nullptr;
+    s_pszVerdict = pszVerdict;
+    CScreenRun::SScreen screen =
+        WorldScreen(s_world, s_world.spView, [](IStage& stage) { s_world.Open(stage); });
+    screen.vecSteps = {
+        ClickOn("appCustomRatingViewRatingButton3"),
+        ClickOn("appCustomRatingViewButtonYes",
+                [](IStage& stage) {
+                    EXPECT_EQ(s_world.service.Submitted(), std::vector<int>{4});
+                    PostVerdict(stage, s_pszVerdict);
+                }),
+        Then([](IStage& stage) { EXPECT_EQ(RatingState(stage).substr(5), " - yes"); }),
+    };
+    CReferenceFrameCheck::Check(pszReference, screen);
+}
+
+TEST(LobbyPopupsReferenceFrames, CustomAppRatingViewStoreRatingReachedWithThePointer)
+{
+    CheckRatingSceneReached("app-rating-view-store-rating", R"({"isGoodRating": true, "systemRatingAllowed": true})");
+}
+
+TEST(LobbyPopupsReferenceFrames, CustomAppRatingViewQuestionnaireReachedWithThePointer)
+{
+    CheckRatingSceneReached("app-rating-view-questionnaire", R"({"isGoodRating": false})");
+}
+
+// The password typed into its box after a click on it, with Return as the confirmation: too short, Return
+// registers nothing, as Register would not; long enough, Return registers once with it. The refusal for want of
+// money then gives the frame of the popup refused with the password.
+TEST(LobbyPopupsReferenceFrames, MttBuyInPopupPasswordTypedAndConfirmedWithTheKeyboard)
+{
+    static SMttWorld s_world;
+    static ktvpokertest::CRequestRecorder s_requests;
+    CScreenRun::SScreen screen = WorldScreen(s_world, s_world.spPopup, [](IStage& stage) {
+        s_world.Prepare(stage, 3600, ",\"password\"", "", {}, 0);
+        EXPECT_FALSE(MttChild(stage, "ButtonBuyIn")->GetEnabled());
+    });
+    CScreenRun::SScreen::SStep shortPassword = ClickOn("mttBuyInPopupPasswordInput", [](IStage& stage) {
+        EXPECT_FALSE(MttChild(stage, "ButtonBuyIn")->GetEnabled()) << "three characters";
+        EXPECT_FALSE(s_world.spPopup->IsRequestPending());
+        EXPECT_TRUE(s_requests.Params("addPlayer").empty());
+    });
+    shortPassword.strType = u"jok\r";
+    CScreenRun::SScreen::SStep password = ClickOn("mttBuyInPopupPasswordInput", [](IStage& stage) {
+        EXPECT_TRUE(s_world.spPopup->IsRequestPending());
+        EXPECT_FALSE(MttChild(stage, "ButtonBuyIn")->GetEnabled()) << "disabled until the answer";
+        const std::vector<std::string> vecSent = s_requests.Params("addPlayer");
+        ASSERT_EQ(vecSent.size(), 1u);
+        EXPECT_NE(vecSent[0].find(R"("password":"joker")"), std::string::npos) << vecSent[0];
+        PostFundsRefusal(stage);
+    });
+    password.strType = u"er\r";
+    screen.vecSteps = {shortPassword, password,
+                       Then([](IStage& stage) { EXPECT_EQ(MttParts(stage), "S-----W-R-D"); })};
+    CReferenceFrameCheck::Check("mtt-buyin-popup-password-funds-error", screen);
+    EXPECT_EQ(s_requests.Params("addPlayer").size(), 1u);
+}
+
+// The counter's thumb dragged with the pointer from the left end to the fourth count and on past the right end:
+// the count follows the thumb, and at the right end the frame is that of the greatest count chosen on the
+// counter's end.
+TEST(LobbyPopupsReferenceFrames, BonusShopBuyBundlePopupThumbDraggedWithThePointer)
+{
+    static SBundleWorld s_world;
+    CScreenRun::SScreen screen = WorldScreen(s_world, s_world.spPopup, [](IStage& stage) {
+        s_world.Prepare(stage, 2500, 6);
+        s_pBundlePopup = s_world.spPopup.get();
+    });
+    // The slider is 400 wide with a thumb of 24 at its left end: 376 pixels of travel for counts 1 to 6, the
+    // fourth 225 pixels on.
+    CScreenRun::SScreen::SStep toFourth =
+        ClickOn("bonusShopBuyBundlePopupSlider", [](IStage& stage) { EXPECT_EQ(BundleState(stage), "x4 1600 buy"); });
+    toFourth.nOffsetX = -188;
+    toFourth.nDragX = 225;
+    CScreenRun::SScreen::SStep pastTheEnd =
+        ClickOn("bonusShopBuyBundlePopupSlider", [](IStage& stage) { EXPECT_EQ(BundleState(stage), "x6 2400 buy"); });
+    pastTheEnd.nOffsetX = -188 + 225;
+    pastTheEnd.nDragX = 240;
+    screen.vecSteps = {toFourth, pastTheEnd};
+    CReferenceFrameCheck::Check("bonus-shop-bundle-popup-most", screen);
 }
 
 } // namespace

@@ -334,6 +334,38 @@ TEST_F(SliderTest, ThumbHoverColour)
     EXPECT_EQ(m_spSlider->GetThumb()->GetColor().m_uARGB, 0xFF22FF22u);
 }
 
+// Hovering the thumb and leaving it: the slider's colours where it names them, else the thumb's own, never the
+// unset colours (which drew no thumb at all).
+TEST_F(SliderTest, ThumbColourHoveredAndLeftFallsBackToTheThumbsOwn)
+{
+    const std::string strOwnThumb = R"("track": {"type": "quad", "layout_width": -1, "layout_height": 20},
+        "thumb": {"type": "quad", "layout_width": 20, "layout_height": 20, "layout_gravity": "top",
+                  "color": 15909198})";
+    struct SCase {
+        const char* pszWhat;
+        std::string strKeys;
+        uint32_t uNormal, uHovered;
+    } const cases[] = {
+        {"the thumb's own colour", strOwnThumb, 0xFFF2C14Eu, 0xFFF2C14Eu},
+        {"the slider's thumb colour", strOwnThumb + R"(, "thumb_color": 2293538)", 0xFF22FF22u, 0xFF22FF22u},
+        {"both colours", strOwnThumb + R"(, "thumb_color": 2293538, "thumb_overstate_color": 4473924)", 0xFF22FF22u,
+         0xFF444444u},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        Build(c.strKeys);
+        EXPECT_EQ(m_spSlider->GetThumb()->GetColor().m_uARGB, c.uNormal);
+        Move(5, 10);
+        EXPECT_EQ(m_spSlider->GetThumb()->GetColor().m_uARGB, c.uHovered);
+        Move(150, 10);
+        EXPECT_EQ(m_spSlider->GetThumb()->GetColor().m_uARGB, c.uNormal);
+        Move(5, 10);
+        m_spSlider->OnMouseLeave(Pointer(500, 500));
+        EXPECT_EQ(m_spSlider->GetThumb()->GetColor().m_uARGB, c.uNormal);
+        m_spStage->RemoveChild(m_spSlider.get(), false);
+    }
+}
+
 TEST_F(SliderTest, SilentWithoutTheSoundsService)
 {
     CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr);

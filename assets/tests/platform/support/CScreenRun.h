@@ -1,8 +1,8 @@
 #pragma once
 // One screen of the bundle drawn the way the client draws it, in a process of its own: the application object on
 // the headless backend, the bundle's folder as "app:", the definition's textures and fonts loaded by the shared
-// assets manager, the English labels, the layouts built by the boss's creator on the root window's stage, then
-// the first settled frame read back as RGBA rows.
+// assets manager, the English labels, the layouts built by the boss's creator on the root window's stage, the
+// pointer's clicks of the screen's steps handled by the window, then the first settled frame read back as RGBA rows.
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +12,7 @@
 #include "shared/variant/CKtvVariant.h"
 
 namespace libzarn {
+class IDisplayObject;
 class IStage;
 }
 
@@ -41,6 +42,30 @@ public:
         // A pointer position (top-down content pixels) to hover over, or -1.
         int nHoverX = -1;
         int nHoverY = -1;
+
+        // What the user does after fnPrepare, one step after another: the left button pressed and released at a
+        // point and keys typed, then, once every message the click led to has been handed to fnMessage, fnThen with the stage
+        // locked. After the last step the pointer rests at the top-left corner before the frame is read.
+        struct SStep {
+            // The object of this id is clicked at its centre moved by the offset; when empty, the point below, if
+            // there is one.
+            std::string strClick;
+            int nOffsetX = 0;
+            int nX = -1;
+            int nY = -1;
+            // When not 0, the button is held after the press and the pointer dragged this far to the right (left
+            // when negative) before the release.
+            int nDragX = 0;
+            // Then typed on the keyboard, a key press a character ('\r' the Return key).
+            std::u16string strType;
+            std::function<void(libzarn::IStage&)> fnThen;
+        };
+        std::vector<SStep> vecSteps;
+        // Gets the root window's framework messages on its message thread, as a game module does, from the build
+        // until the frame is read.
+        std::function<void(libzarn::IDisplayObject*, int, const CKtvVariant&)> fnMessage;
+        // Gets each address the application is asked to open; nothing is opened.
+        std::function<void(const std::string&)> fnOpenUrl;
     };
 
     static constexpr int WIDTH = 1280;
