@@ -39,6 +39,7 @@
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/platform/support/CHeadlessWindows.h"
+#include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeAppDatabase.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "pokerlib/tests/support/CFakeThemeService.h"
@@ -182,6 +183,9 @@ protected:
             m_spScene->Show(false);
         m_spScene.reset();
         m_upHarness.reset();
+        // The window's message thread may still hold the removed stage from the last message it handed over: a
+        // round trip through it lets the stage and its text fields go there before the scoped localizer goes here.
+        ktvpokertest::CBroadcastWitness().Collect();
         CKtvPokerLibApplicationFactory::Reset();
         if (libzarn::CAssetsManager* pAssets = libzarn::CBoss::GetInstance()->GetSharedAssetsManager())
             pAssets->RemoveGroupResources(TEXTURE_GROUP, false);
