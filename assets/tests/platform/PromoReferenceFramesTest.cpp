@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -167,6 +168,16 @@ void Stopped(SGiftRun& run, IDisplayObject& animation)
     EXPECT_EQ(run.spScene->OnMessage(&animation, Scene::ZRM_ANIMATION_STOPPED, CKtvVariant()), 0);
 }
 
+// An animation run to its end: stopped there as its last frame stops it, then its notice handed to the scene.
+void Ended(SGiftRun& run, IDisplayObject& animation)
+{
+    auto* pAnimation =
+        static_cast<libzarn::IAnimation*>(animation.QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_ANIMATION));
+    ASSERT_NE(pAnimation, nullptr);
+    pAnimation->Play(false);
+    Stopped(run, animation);
+}
+
 void Touch(IStage& stage, SGiftRun& run)
 {
     EXPECT_EQ(run.spScene->OnMessage(&Find(stage, "TouchCover"), Scene::ZRM_LCLICK_END, CKtvVariant()), 0);
@@ -178,7 +189,7 @@ void RunToTheReveal(IStage& stage, SGiftRun& run)
     CSpineAnimation& main = Spine(stage, "MainSpineAnimation");
     EXPECT_EQ(run.spScene->GetSequenceStage(), Scene::SPINE_ANIMATION_SEQUENCE_INTRO);
     EXPECT_FALSE(Find(stage, "TouchCover").GetVisible());
-    Stopped(run, main);
+    Ended(run, main);
     EXPECT_EQ(run.spScene->GetSequenceStage(), Scene::SPINE_ANIMATION_SEQUENCE_LOOP);
     EXPECT_TRUE(main.IsPlaying()) << "the idle loop";
     EXPECT_TRUE(Find(stage, "TouchCover").GetVisible());
@@ -188,7 +199,7 @@ void RunToTheReveal(IStage& stage, SGiftRun& run)
     EXPECT_EQ(run.spScene->GetSequenceStage(), Scene::SPINE_ANIMATION_SEQUENCE_OPENING);
     EXPECT_TRUE(main.IsPlaying()) << "the opening";
     EXPECT_FALSE(Find(stage, "TicketAppearsAnimation").GetVisible());
-    Stopped(run, main);
+    Ended(run, main);
     EXPECT_TRUE(Find(stage, "TicketAppearsAnimation").GetVisible());
     EXPECT_TRUE(TicketAnimation(stage).IsPlaying());
 }
@@ -230,65 +241,106 @@ CScreenRun::SScreen ModalStage(std::function<void(IStage&)> fnPrepare)
     return screen;
 }
 
+// The gift scene's screen: the scene made and shown for that many new tickets, the steps, every animation frozen,
+// the frame read back; the run is let go once the application has ended. False with the reason when the screen
+// could not be drawn.
+bool RunGiftScreen(int nNewTickets, const std::function<void(IStage&, SGiftRun&)>& fnSteps, SRgbaFrame& frame,
+                   std::string& strError)
+{
+    static std::unique_ptr<SGiftRun> s_upRun;
+    const bool bDrawn = CScreenRun::Run(ModalStage([nNewTickets, fnSteps](IStage& stage) {
+                                            s_upRun = std::make_unique<SGiftRun>();
+                                            CreateAndShow(stage, *s_upRun, nNewTickets);
+                                            fnSteps(stage, *s_upRun);
+                                            Freeze(stage);
+                                        }),
+                                        frame, strError);
+    s_upRun.reset();
+    return bDrawn;
+}
+
 // Each of the three main animation ids names an animation of the bundle's gift skeleton, and the sparkles loop
 // with the skeleton the scene gives them.
 TEST(PromoReferenceFrames, TheBundlesGiftSkeletonsHoldTheScenesAnimations)
 {
-    static std::unique_ptr<SGiftRun> s_upRun;
     SRgbaFrame frame;
     std::string strError;
-    ASSERT_TRUE(CScreenRun::Run(ModalStage([](IStage& stage) {
-                                    s_upRun = std::make_unique<SGiftRun>();
-                                    CreateAndShow(stage, *s_upRun, 1);
-                                    CSpineAnimation& main = Spine(stage, "MainSpineAnimation");
-                                    EXPECT_TRUE(main.GetVisible());
-                                    EXPECT_TRUE(main.IsPlaying()) << "the intro";
-                                    for (int32_t nSequence : {Scene::SPINE_ANIMATION_SEQUENCE_INTRO,
-                                                              Scene::SPINE_ANIMATION_SEQUENCE_LOOP,
-                                                              Scene::SPINE_ANIMATION_SEQUENCE_OPENING}) {
-                                        EXPECT_TRUE(s_upRun->spScene->StartSpineSequenceAnimation(nSequence, 0))
-                                            << nSequence;
-                                        EXPECT_GT(main.GetTimeLength(), 0) << nSequence;
-                                    }
-                                    CSpineAnimation& sparkles = Spine(stage, "SubLoopAnimation");
-                                    EXPECT_TRUE(sparkles.GetVisible());
-                                    EXPECT_TRUE(sparkles.IsPlaying());
-                                    EXPECT_GT(sparkles.GetTimeLength(), 0);
-                                    Freeze(stage);
-                                }),
-                                frame, strError))
+    ASSERT_TRUE(RunGiftScreen(1,
+                              [](IStage& stage, SGiftRun& run) {
+                                  CSpineAnimation& main = Spine(stage, "MainSpineAnimation");
+                                  EXPECT_TRUE(main.GetVisible());
+                                  EXPECT_TRUE(main.IsPlaying()) << "the intro";
+                                  for (int32_t nSequence : {Scene::SPINE_ANIMATION_SEQUENCE_INTRO,
+                                                            Scene::SPINE_ANIMATION_SEQUENCE_LOOP,
+                                                            Scene::SPINE_ANIMATION_SEQUENCE_OPENING}) {
+                                      EXPECT_TRUE(run.spScene->StartSpineSequenceAnimation(nSequence, 0)) << nSequence;
+                                      EXPECT_GT(main.GetTimeLength(), 0) << nSequence;
+                                  }
+                                  CSpineAnimation& sparkles = Spine(stage, "SubLoopAnimation");
+                                  EXPECT_TRUE(sparkles.GetVisible());
+                                  EXPECT_TRUE(sparkles.IsPlaying());
+                                  EXPECT_GT(sparkles.GetTimeLength(), 0);
+                              },
+                              frame, strError))
         << strError;
-    s_upRun.reset();
 }
 
 // Hiding clears both animations' files (the configuration unloads on hide); the next showing gives them back and
 // the intro plays again.
 TEST(PromoReferenceFrames, TheGiftSceneShowsAgainAfterItsHideClearedTheSkeletons)
 {
-    static std::unique_ptr<SGiftRun> s_upRun;
     SRgbaFrame frame;
     std::string strError;
-    ASSERT_TRUE(CScreenRun::Run(ModalStage([](IStage& stage) {
-                                    s_upRun = std::make_unique<SGiftRun>();
-                                    CreateAndShow(stage, *s_upRun, 1);
-                                    RunToTheReveal(stage, *s_upRun);
-                                    Touch(stage, *s_upRun);
-                                    EXPECT_FALSE(s_upRun->spScene->GetVisible()) << "the last touch closes it";
-                                    CSpineAnimation& main = Spine(stage, "MainSpineAnimation");
-                                    EXPECT_FALSE(main.GetVisible());
-                                    EXPECT_FALSE(s_upRun->spScene->StartSpineSequenceAnimation(0, 0))
-                                        << "no skeleton while hidden";
-                                    s_upRun->spScene->SetShowParams(Json(R"({"ticketId": 7})"));
-                                    ASSERT_TRUE(s_upRun->spScene->Show(true));
-                                    EXPECT_TRUE(main.IsPlaying());
-                                    EXPECT_EQ(s_upRun->spScene->GetSequenceStage(),
-                                              Scene::SPINE_ANIMATION_SEQUENCE_INTRO);
-                                    EXPECT_TRUE(Spine(stage, "SubLoopAnimation").IsPlaying());
-                                    Freeze(stage);
-                                }),
-                                frame, strError))
+    ASSERT_TRUE(RunGiftScreen(1,
+                              [](IStage& stage, SGiftRun& run) {
+                                  RunToTheReveal(stage, run);
+                                  Touch(stage, run);
+                                  EXPECT_FALSE(run.spScene->GetVisible()) << "the last touch closes it";
+                                  CSpineAnimation& main = Spine(stage, "MainSpineAnimation");
+                                  EXPECT_FALSE(main.GetVisible());
+                                  EXPECT_FALSE(run.spScene->StartSpineSequenceAnimation(0, 0)) << "no skeleton while hidden";
+                                  run.spScene->SetShowParams(Json(R"({"ticketId": 7})"));
+                                  ASSERT_TRUE(run.spScene->Show(true));
+                                  EXPECT_TRUE(main.IsPlaying());
+                                  EXPECT_EQ(run.spScene->GetSequenceStage(), Scene::SPINE_ANIMATION_SEQUENCE_INTRO);
+                                  EXPECT_TRUE(Spine(stage, "SubLoopAnimation").IsPlaying());
+                              },
+                              frame, strError))
         << strError;
-    s_upRun.reset();
+}
+
+// Whether a pixel of the frame's rectangle [left, right) x [top, bottom) passes the test.
+bool AnyPixel(const SRgbaFrame& frame, int nLeft, int nTop, int nRight, int nBottom,
+              const std::function<bool(int, int, int)>& fnRgb)
+{
+    for (int y = std::max(0, nTop); y < std::min(frame.height, nBottom); ++y) {
+        for (int x = std::max(0, nLeft); x < std::min(frame.width, nRight); ++x) {
+            const size_t nAt = (static_cast<size_t>(y) * static_cast<size_t>(frame.width) + static_cast<size_t>(x)) * 4;
+            if (fnRgb(frame.rgba[nAt], frame.rgba[nAt + 1], frame.rgba[nAt + 2]))
+                return true;
+        }
+    }
+    return false;
+}
+
+// While the idle loop waits for the touch, the cover over the whole scene takes the touch and lets the scene be
+// seen: the header's gold and the gift's red show through it.
+TEST(PromoReferenceFrames, TheCoverThatWaitsForTheTouchLeavesTheSceneSeen)
+{
+    SRgbaFrame frame;
+    std::string strError;
+    ASSERT_TRUE(RunGiftScreen(1,
+                              [](IStage& stage, SGiftRun& run) {
+                                  Ended(run, Spine(stage, "MainSpineAnimation"));
+                                  EXPECT_EQ(run.spScene->GetSequenceStage(), Scene::SPINE_ANIMATION_SEQUENCE_LOOP);
+                                  EXPECT_TRUE(Find(stage, "TouchCover").GetVisible());
+                              },
+                              frame, strError))
+        << strError;
+    EXPECT_TRUE(AnyPixel(frame, 440, 40, 840, 90, [](int r, int g, int b) { return r > 200 && g > 150 && b < 120; }))
+        << "the header";
+    EXPECT_TRUE(AnyPixel(frame, 440, 120, 840, 520, [](int r, int g, int b) { return r > 150 && g < 90 && b < 90; }))
+        << "the gift";
 }
 
 // The reveal over the lobby's modal stage: header and sub-header, the opened gift in its glow with the sparkles,

@@ -449,10 +449,28 @@ bool CKtvPokerLobbyNewTicketGiftScene::Show(bool bShow)
     return true;
 }
 
+bool CKtvPokerLobbyNewTicketGiftScene::IsOvertakenStopNotice(libzarn::IDisplayObject* pSender) const
+{
+    // In the loop the one true notice is the loop's stop for the opening, which the touch that hid the cover made.
+    if (pSender == m_pSet->spMainAnimation.get())
+        return m_pSet->spMainAnimation->IsPlaying() &&
+               (m_nSequenceStage != SPINE_ANIMATION_SEQUENCE_LOOP ||
+                (m_pSet->spTouchCover && m_pSet->spTouchCover->GetVisible()));
+    return m_pSet->pTicketAnimationControl && m_pSet->pTicketAnimationControl->IsPlaying();
+}
+
 int CKtvPokerLobbyNewTicketGiftScene::OnAnimationStopped(libzarn::IDisplayObject* pSender)
 {
+    const bool bOwn = pSender == m_pSet->spMainAnimation.get() ||
+                      (m_pSet->spTicketAnimation && pSender == m_pSet->spTicketAnimation.get());
+    if (!bOwn)
+        return -1;
+    CKtvStageLock lock(m_pStage);
+    // The scene stops its animations itself for an orientation change or a hide and may start them again before
+    // their notices arrive: a notice whose animation plays its step again is not the end of that step.
+    if (IsOvertakenStopNotice(pSender))
+        return 0;
     if (pSender == m_pSet->spMainAnimation.get()) {
-        CKtvStageLock lock(m_pStage);
         switch (m_nSequenceStage) {
         case SPINE_ANIMATION_SEQUENCE_INTRO:
             if (StartSpineSequenceAnimation(SPINE_ANIMATION_SEQUENCE_LOOP, 0))
@@ -476,12 +494,8 @@ int CKtvPokerLobbyNewTicketGiftScene::OnAnimationStopped(libzarn::IDisplayObject
         }
         return 0;
     }
-    if (m_pSet->spTicketAnimation && pSender == m_pSet->spTicketAnimation.get()) {
-        CKtvStageLock lock(m_pStage);
-        SetCoverVisible(true);
-        return 0;
-    }
-    return -1;
+    SetCoverVisible(true);
+    return 0;
 }
 
 bool CKtvPokerLobbyNewTicketGiftScene::IsOwnLoaderNotice(libzarn::IDisplayObject* pSender, int nMessageId,

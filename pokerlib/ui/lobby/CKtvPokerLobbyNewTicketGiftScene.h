@@ -108,6 +108,8 @@ private:
     void PlaySubLoop();
     void SetCoverVisible(bool bVisible);
     int OnAnimationStopped(libzarn::IDisplayObject* pSender);
+    // A stop notice of the main or the ticket animation that arrives while it plays its current step again.
+    bool IsOvertakenStopNotice(libzarn::IDisplayObject* pSender) const;
     bool IsOwnLoaderNotice(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload) const;
     void EndShowingWithoutScene();
 

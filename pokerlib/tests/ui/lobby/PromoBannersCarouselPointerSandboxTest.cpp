@@ -34,6 +34,7 @@
 #include "pokerlib/tests/platform/support/CHeadlessWindows.h"
 #include "pokerlib/tests/services/cachedfiles/support/CCachedFilesSandboxFixture.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/tests/ui/lobby/support/CCarouselHandler.h"
 #include "pokerlib/tests/ui/lobby/support/CFakeBannersService.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/lobby/CKtvPokerLobbyPromoBannersCarousel.h"
@@ -43,6 +44,7 @@ namespace {
 using namespace std::chrono_literals;
 using ktvpokerlib::CKtvPokerLobbyPromoBannersCarousel;
 using ktvpokerlib::CKtvStageLock;
+using ktvpokertest::CCarouselHandler;
 using ktvpokertest::CHeadlessWindows;
 using ktvpokertest::CViewHarnessModule;
 
@@ -61,19 +63,6 @@ constexpr const char* DEFINITIONS = R"({
     "boLandscape": {"type": "framelayout", "id": "bo", "layout_gravity": "top|left", "layout_size": [400, 120],
         "children": [{"type": "image", "id": "boImageBackground", "layout_gravity": "top|left",
                       "layout_size": [400, 120]}]}})";
-
-// The carousel's messages as the lobby hands them on, on the harness's message thread.
-class CCarouselHandler : public libzarn::IWindowMessageCallback {
-public:
-    explicit CCarouselHandler(CKtvPokerLobbyPromoBannersCarousel& carousel) : m_carousel(carousel) {}
-    int OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload) override
-    {
-        return m_carousel.OnMessage(pSender, nMessageId, payload);
-    }
-
-private:
-    CKtvPokerLobbyPromoBannersCarousel& m_carousel;
-};
 
 // A one-colour PNG as the back office serves its banner images.
 std::string PngBytes(int nWidth, int nHeight, const std::string& strScratch)

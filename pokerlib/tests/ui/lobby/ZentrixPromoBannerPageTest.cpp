@@ -30,11 +30,13 @@
 #include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/lobby/support/CFakeMultiplierPromotions.h"
+#include "pokerlib/tests/ui/lobby/support/CQueuesDatabase.h"
 #include "pokerlib/ui/lobby/CZentrixPromoBannerPage.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 
 using ktvpokerlib::CZentrixPromoBannerPage;
+using ktvpokertest::CQueuesDatabase;
 using ktvpokertest::CViewHarnessModule;
 using HitData = ktvpokerlib::SZentrixLaunchPromoJackpotHitData;
 
@@ -78,18 +80,6 @@ constexpr const char* CREATION = R"({"pageContainerDefPrefix": "zp", "configurat
     "landIdTimeBasedActivePromo": "promo.active", "langIdTimeBasedIdlePromo": "promo.idle",
     "supportedGames": {"zentrix": {"langIdBuyInGameType": "promo.buyIn",
         "objectsLayoutProps": [{}, {"zpTextBuyInValue": {"width": 120}}]}}}})";
-
-class CQueuesDatabase : public ktvpokertest::CStubAppDatabase {
-public:
-    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
-    {
-        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBSNGQueuesTable::IID) != 0)
-            return false;
-        *ppTable = static_cast<ktvpokerlib::IKtvPokerDBSNGQueuesTable*>(&table);
-        return true;
-    }
-    ktvpokerlib::CKtvPokerDBSNGQueuesTable table;
-};
 
 std::shared_ptr<HitData> Data(int32_t nQueue, uint32_t nPlayed, uint32_t nMax, bool bActive = true)
 {

@@ -1,28 +1,45 @@
 // The new-ticket gift scene on a headless stage over the real tickets table, the real skeletal animation with a
 // small skeleton of three animations written to the build folder, and a fake theme service: the ticket texts and
 // counter, theme overrides, the touch-driven sequence through the animations' own stop notices, on-demand assets
-// and their bounded retries.
+// and their bounded retries; and the whole sequence led by the window's pointer, its animations on the test's own
+// clock, with what the window draws read back at each step.
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "framework/animation/CJuggler.h"
+#include "framework/animation/IAnimateable.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/app/IDevice.h"
+#include "framework/assets/CAssetsManager.h"
+#include "framework/base/TPoint.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/animations/IAnimation.h"
 #include "framework/displayobj/text/ITextField.h"
+#include "framework/render/ColorFormat.h"
+#include "framework/render/IVideoDriver.h"
+#include "framework/stage/CStage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTicketsTable.h"
 #include "pokerlib/displayobject/CSpineAnimation.h"
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
+#include "pokerlib/tests/platform/support/CHeadlessFrames.h"
+#include "pokerlib/tests/platform/support/CHeadlessWindows.h"
+#include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeAppDatabase.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "pokerlib/tests/support/CFakeThemeService.h"
@@ -40,6 +57,17 @@ namespace {
 
 constexpr int OPEN_NOTIFY = 210401;
 constexpr int CLOSE_NOTIFY = 210402;
+const char* const TEXTURE_GROUP = "gift_scene_test";
+
+// What the window draws where: the scene's backdrop, the gift's skeleton (its atlas page of one colour) and the
+// reveal's panel, each as {r, g, b}.
+using Rgb = std::array<uint8_t, 3>;
+constexpr Rgb BACKDROP_RGB = {0x20, 0x30, 0x60};
+constexpr Rgb GIFT_RGB = {40, 200, 60};
+constexpr Rgb PANEL_RGB = {0xE0, 0x80, 0x20};
+const libzarn::TPoint<int> BACKDROP_AT(700, 60);
+const libzarn::TPoint<int> GIFT_AT(400, 250);
+const libzarn::TPoint<int> PANEL_AT(140, 420);
 
 const char* const kAtlas = "gift.png\nsize: 16, 16\nbox\n  bounds: 0, 0, 16, 16\n";
 // One box on the root and three one-second animations of it.
@@ -72,6 +100,50 @@ CKtvVariant Json(const std::string& strJson)
     return value;
 }
 
+// A clock of the test's own for objects the stage advances on every drawn frame: taken off the stage's frame
+// updates, they move only when the test advances this juggler, each step under the stage lock as a frame takes it.
+class CSceneClock {
+public:
+    // False when the object was not on the stage's frame updates.
+    bool Take(libzarn::CStage& stage, const std::shared_ptr<libzarn::IDisplayObject>& spObject)
+    {
+        if (!spObject || !stage.UnregisterForUpdateFrameCall(spObject.get()))
+            return false;
+        m_vecSteps.push_back(std::make_shared<CStep>(stage, spObject));
+        m_juggler.Add(m_vecSteps.back());
+        return true;
+    }
+    // In steps of a frame at 50 frames a second.
+    void Advance(long long nMs)
+    {
+        for (long long nDone = 0; nDone < nMs; nDone += STEP_MS)
+            m_juggler.AdvanceTime(STEP_MS);
+    }
+
+private:
+    static constexpr long long STEP_MS = 20;
+    class CStep : public libzarn::IAnimateable {
+    public:
+        CStep(libzarn::CStage& stage, const std::shared_ptr<libzarn::IDisplayObject>& spObject)
+            : m_stage(stage), m_wpObject(spObject)
+        {
+        }
+        void AdvanceTime(long long nMs) override
+        {
+            m_stage.Lock();
+            if (const auto spObject = m_wpObject.lock())
+                spObject->UpdateFrame(nMs);
+            m_stage.Unlock();
+        }
+
+    private:
+        libzarn::CStage& m_stage;
+        std::weak_ptr<libzarn::IDisplayObject> m_wpObject;
+    };
+    libzarn::CJuggler m_juggler;
+    std::vector<std::shared_ptr<CStep>> m_vecSteps;
+};
+
 class NewTicketGiftSceneTest : public ktvpokertest::CFrameworkSuite {
 protected:
     void SetUp() override
@@ -100,6 +172,7 @@ protected:
             return true;
         });
         m_localizer.Labels({{"myProfile.ticketOverlay.flopsLeftWithNumber", "{0} flops left"}, {"gift.header", "A gift"}});
+        AddGiftTexture();
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
         ASSERT_TRUE(m_upHarness->Build(Tree()));
@@ -110,15 +183,42 @@ protected:
             m_spScene->Show(false);
         m_spScene.reset();
         m_upHarness.reset();
+        // The window's message thread may still hold the removed stage from the last message it handed over: a
+        // round trip through it lets the stage and its text fields go there before the scoped localizer goes here.
+        ktvpokertest::CBroadcastWitness().Collect();
         CKtvPokerLibApplicationFactory::Reset();
+        if (libzarn::CAssetsManager* pAssets = libzarn::CBoss::GetInstance()->GetSharedAssetsManager())
+            pAssets->RemoveGroupResources(TEXTURE_GROUP, false);
         std::filesystem::remove_all(m_strDir);
     }
+    // The atlas page, one colour, in the shared assets manager before the skeletons read their atlas.
+    static void AddGiftTexture()
+    {
+        libzarn::IVideoDriver* pDriver = libzarn::CBoss::GetInstance()->GetSharedVideoDriver();
+        libzarn::CAssetsManager* pAssets = libzarn::CBoss::GetInstance()->GetSharedAssetsManager();
+        ASSERT_TRUE(pDriver && pAssets);
+        std::vector<unsigned char> pixels;
+        for (int n = 0; n < 16 * 16; ++n)
+            pixels.insert(pixels.end(), {GIFT_RGB[0], GIFT_RGB[1], GIFT_RGB[2], 0xFF});
+        auto spTexture = pDriver->AddTexture(pixels.data(), 16, 16, libzarn::ECF_A8R8G8B8, false, false, false, false);
+        ASSERT_NE(spTexture, nullptr);
+        pAssets->AddTexture("gift", spTexture, TEXTURE_GROUP);
+    }
+    // The reveal's panel that fades in once the gift is open, for the fixtures that draw the whole sequence.
+    virtual bool WithTicketAnimation() const { return false; }
+    // Placed by layout parameters, as the window's layout pass places the bundle's objects: a backdrop over the
+    // scene, the skeletons in its middle, the cover over everything (clear: a colour number always draws opaque).
     std::string Tree() const
     {
-        const std::string strSpine = R"(, "width": 200, "height": 200, "atlas": ")" + m_strDir + R"(/gift.atlas", "dataFile": ")" +
-                                     m_strDir + R"(/gift.json")";
-        return R"({"type": "framelayout", "id": "gift", "width": 800, "height": 500, "visible": false,
-            "tag": {"configurationDefId": "giftConfig"}, "children": [
+        const std::string strSpine = R"(, "layout_gravity": "top|left", "layout_size": [200, 200], "layout_marginLeft": 300,
+            "layout_marginTop": 150, "atlas": ")" + m_strDir + R"(/gift.atlas", "dataFile": ")" + m_strDir + R"(/gift.json")";
+        const std::string strTicket = R"({"type": "tweenanimation", "id": "giftTicketAppearsAnimation",
+            "layout_gravity": "top|left", "layout_size": [200, 80], "layout_marginLeft": 40, "layout_marginTop": 380,
+            "repeat": 1, "play": false, "visible": false, "tweens": [{"time": 0, "alpha": 0}, {"time": 400, "alpha": 1}],
+            "children": [{"type": "quad", "layout_gravity": "top|left", "layout_size": [200, 80], "color": 4292902944}]},)";
+        return R"({"type": "framelayout", "id": "gift", "layout_gravity": "top|left", "layout_size": [800, 500],
+            "visible": false, "tag": {"configurationDefId": "giftConfig"}, "children": [
+              {"type": "quad", "layout_gravity": "top|left", "layout_size": [800, 500], "color": 4280299616},
               {"type": "spineanimation", "id": "giftMainSpineAnimation", "visible": false)" + strSpine + R"(},
               {"type": "spineanimation", "id": "giftSubLoopAnimation", "visible": false)" + strSpine + R"(},
               {"type": "text", "id": "giftTextHeader", "text": ""}, {"type": "text", "id": "giftTextSubHeader", "text": ""},
@@ -127,8 +227,10 @@ protected:
               {"type": "text", "id": "giftTextTicketName", "text": ""},
               {"type": "text", "id": "giftTextTicketFlopsLeftValue", "text": ""},
               {"type": "framelayout", "id": "giftContainerTicketsCounter", "children": [
-                 {"type": "text", "id": "giftTextTicketsCount", "text": ""}]},
-              {"type": "quad", "id": "giftTouchCover", "width": 800, "height": 500, "visible": false}]})";
+                 {"type": "text", "id": "giftTextTicketsCount", "text": ""}]},)" +
+               (WithTicketAnimation() ? strTicket : std::string()) +
+               R"({"type": "quad", "id": "giftTouchCover", "layout_gravity": "top|left", "layout_size": [800, 500],
+                "color": [0, 0, 0, 0], "touchable": true, "visible": false}]})";
     }
     Scene& Make(const std::string& strConfigExtra = "", const char* pszIds = R"(["intro", "idle", "open"])")
     {
@@ -362,6 +464,187 @@ TEST_F(NewTicketGiftSceneTest, MissingSceneAssetsHoldTheShowUntilLoadedAndGiveUp
     }
     EXPECT_EQ(scene.GetTicketId(), 0u) << "the showing was given up";
     EXPECT_FALSE(scene.IsLoadingAssets());
+    EXPECT_FALSE(scene.GetVisible());
+}
+
+// The scene with the reveal's panel, its skeletons and the panel's fade on the test's clock: the sequence stands
+// still between the test's steps however slowly the window draws, and the window's pointer and frames are real.
+class NewTicketGiftScenePointerTest : public NewTicketGiftSceneTest {
+protected:
+    bool WithTicketAnimation() const override { return true; }
+    void SetUp() override
+    {
+        NewTicketGiftSceneTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const char* pszSuffix : {"MainSpineAnimation", "SubLoopAnimation", "TicketAppearsAnimation"})
+            ASSERT_TRUE(m_clock.Take(*m_upHarness->Stage(), Find(pszSuffix))) << pszSuffix;
+    }
+    // The animations moved on by that much, then the notices they posted handed to the scene.
+    void Advance(long long nMs)
+    {
+        m_clock.Advance(nMs);
+        ASSERT_TRUE(m_upHarness->Pump());
+    }
+    // A press and release of the window's pointer in the scene's middle, handled on a drawn frame, then the
+    // messages it gave handed to the scene.
+    void UserTouch()
+    {
+        ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value()) << "the window drawn before the touch";
+        ktvpokertest::CHeadlessWindows::UserClick(m_upHarness->Window(), GIFT_AT);
+        ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value()) << "the touch handled on a frame";
+        ASSERT_TRUE(m_upHarness->Pump());
+    }
+    // The colours a newly drawn frame shows at the backdrop's, the gift's and the panel's points.
+    struct SDrawn {
+        Rgb backdrop{}, gift{}, panel{};
+    };
+    static SDrawn Drawn()
+    {
+        const auto frame = ktvpokertest::PresentRootWindow();
+        EXPECT_TRUE(frame.has_value());
+        if (!frame)
+            return {};
+        return {frame->Rgb(BACKDROP_AT.x, BACKDROP_AT.y), frame->Rgb(GIFT_AT.x, GIFT_AT.y),
+                frame->Rgb(PANEL_AT.x, PANEL_AT.y)};
+    }
+    static bool Near(const Rgb& rgb, const Rgb& expected)
+    {
+        for (size_t n = 0; n < rgb.size(); ++n) {
+            if (std::abs(rgb[n] - expected[n]) > 24)
+                return false;
+        }
+        return true;
+    }
+    // The configuration's way of giving both skeletons their files at every showing and layout, as hiding or an
+    // orientation change clears them.
+    std::string SkeletonFiles() const
+    {
+        const std::string strFiles = R"(, "atlas": ")" + m_strDir + R"(/gift.atlas", "dataFile": ")" + m_strDir + R"(/gift.json"})";
+        return R"(, "sceneAssets": {"objectsPropsUpdate": [{"id": "giftMainSpineAnimation")" + strFiles +
+               R"(, {"id": "giftSubLoopAnimation")" + strFiles + "]}";
+    }
+    // The device turned as the lobby module turns it: the scene told before and after, with its stage.
+    void Turn(Scene& scene)
+    {
+        scene.OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+        scene.OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_upHarness->Stage());
+        ASSERT_TRUE(m_upHarness->Pump());
+    }
+    bool Playing(const std::string& strSuffix)
+    {
+        auto* pAnimation =
+            static_cast<libzarn::IAnimation*>(Find(strSuffix)->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_ANIMATION));
+        m_upHarness->Stage()->Lock();
+        const bool bPlaying = pAnimation && pAnimation->IsPlaying();
+        m_upHarness->Stage()->Unlock();
+        return bPlaying;
+    }
+
+    CSceneClock m_clock;
+};
+
+TEST_F(NewTicketGiftScenePointerTest, TheWindowsPointerLeadsThroughTheSequenceOnlyWhileTheCoverWaits)
+{
+    Scene& scene = Make();
+    scene.SetShowParams(Json(R"({"ticketId": 7, "newTicketsCount": 2})"));
+    ASSERT_TRUE(scene.Show(true));
+    SDrawn drawn = Drawn();
+    EXPECT_TRUE(Near(drawn.backdrop, BACKDROP_RGB)) << "the scene drawn";
+    EXPECT_TRUE(Near(drawn.gift, GIFT_RGB)) << "the gift's skeleton drawn";
+    EXPECT_TRUE(Near(drawn.panel, BACKDROP_RGB)) << "no ticket before the gift opens";
+
+    UserTouch();
+    Advance(500);
+    UserTouch();
+    EXPECT_EQ(scene.GetSequenceStage(), Scene::SPINE_ANIMATION_SEQUENCE_INTRO) << "touches do not cut the intro short";
+    EXPECT_EQ(Main().GetCurrentAnimationId(), "intro");
+    EXPECT_TRUE(Playing("MainSpineAnimation"));
+    EXPECT_FALSE(Visible("TouchCover"));
+
+    Advance(700);
+    ASSERT_EQ(scene.GetSequenceStage(), Scene::SPINE_ANIMATION_SEQUENCE_LOOP) << "the intro's second has run out";
+    EXPECT_TRUE(Visible("TouchCover"));
+    Advance(3000);
+    EXPECT_EQ(Main().GetCurrentAnimationId(), "idle");
+    EXPECT_TRUE(Playing("MainSpineAnimation")) << "the loop plays until touched";
+
+    UserTouch();
+    EXPECT_EQ(scene.GetSequenceStage(), Scene::SPINE_ANIMATION_SEQUENCE_OPENING);
+    EXPECT_EQ(Main().GetCurrentAnimationId(), "open");
+    EXPECT_FALSE(Visible("TouchCover"));
+    Advance(500);
+    UserTouch();
+    EXPECT_TRUE(Playing("MainSpineAnimation")) << "the opening plays out";
+    EXPECT_FALSE(Visible("TicketAppearsAnimation"));
+
+    Advance(700);
+    EXPECT_TRUE(Visible("TicketAppearsAnimation")) << "the opening has ended: the ticket appears";
+    EXPECT_TRUE(Playing("TicketAppearsAnimation"));
+    EXPECT_FALSE(Visible("TouchCover")) << "the cover waits for the ticket";
+    drawn = Drawn();
+    EXPECT_TRUE(Near(drawn.gift, GIFT_RGB)) << "the opened gift stays";
+    EXPECT_TRUE(Near(drawn.panel, BACKDROP_RGB)) << "the ticket's fade begins transparent";
+    UserTouch();
+    EXPECT_TRUE(scene.GetVisible()) << "a touch during the fade leaves the scene shown";
+
+    Advance(500);
+    EXPECT_FALSE(Playing("TicketAppearsAnimation"));
+    EXPECT_TRUE(Visible("TouchCover"));
+    drawn = Drawn();
+    EXPECT_TRUE(Near(drawn.panel, PANEL_RGB)) << "the ticket's panel faded in";
+    EXPECT_TRUE(Near(drawn.backdrop, BACKDROP_RGB));
+    EXPECT_EQ(Text("TextTicketsCount"), "2");
+
+    m_upHarness->ClearPosted();
+    UserTouch();
+    EXPECT_FALSE(scene.GetVisible()) << "the last touch closes the scene";
+    EXPECT_EQ(PostedCount(CLOSE_NOTIFY), 1u);
+    drawn = Drawn();
+    EXPECT_FALSE(Near(drawn.backdrop, BACKDROP_RGB)) << "the scene no longer drawn";
+    EXPECT_FALSE(Near(drawn.gift, GIFT_RGB));
+    EXPECT_FALSE(Near(drawn.panel, PANEL_RGB));
+}
+
+// An orientation change stops the animations and starts them again on the new layout where they were; the stop
+// notices that arrive after that restart do not move the sequence on.
+TEST_F(NewTicketGiftScenePointerTest, AnOrientationChangeResumesTheStepItInterrupted)
+{
+    Scene& scene = Make(SkeletonFiles());
+    scene.SetShowParams(Json(R"({"ticketId": 7})"));
+    ASSERT_TRUE(scene.Show(true));
+    Advance(500);
+    Turn(scene);
+    EXPECT_EQ(scene.GetSequenceStage(), Scene::SPINE_ANIMATION_SEQUENCE_INTRO) << "the intro goes on";
+    EXPECT_EQ(Main().GetCurrentAnimationId(), "intro");
+    EXPECT_TRUE(Playing("MainSpineAnimation"));
+    EXPECT_FALSE(Visible("TouchCover"));
+    Advance(700);
+    ASSERT_EQ(scene.GetSequenceStage(), Scene::SPINE_ANIMATION_SEQUENCE_LOOP);
+
+    Turn(scene);
+    EXPECT_EQ(scene.GetSequenceStage(), Scene::SPINE_ANIMATION_SEQUENCE_LOOP) << "the loop still waits for the touch";
+    EXPECT_EQ(Main().GetCurrentAnimationId(), "idle");
+    EXPECT_TRUE(Playing("MainSpineAnimation"));
+    EXPECT_TRUE(Visible("TouchCover"));
+    const SDrawn drawn = Drawn();
+    EXPECT_TRUE(Near(drawn.backdrop, BACKDROP_RGB)) << "the scene drawn again";
+    EXPECT_TRUE(Near(drawn.gift, GIFT_RGB)) << "the skeleton given its files again";
+    UserTouch();
+    EXPECT_EQ(scene.GetSequenceStage(), Scene::SPINE_ANIMATION_SEQUENCE_OPENING) << "the touch opens the gift";
+    EXPECT_TRUE(scene.GetVisible());
+    EXPECT_EQ(Main().GetCurrentAnimationId(), "open");
+
+    Advance(1200);
+    ASSERT_TRUE(Playing("TicketAppearsAnimation"));
+    Advance(200);
+    Turn(scene);
+    EXPECT_TRUE(Visible("TicketAppearsAnimation"));
+    EXPECT_TRUE(Playing("TicketAppearsAnimation")) << "the fade goes on";
+    EXPECT_FALSE(Visible("TouchCover")) << "the cover still waits for the ticket";
+    Advance(500);
+    EXPECT_TRUE(Visible("TouchCover"));
+    UserTouch();
     EXPECT_FALSE(scene.GetVisible());
 }
 
