@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -650,6 +651,26 @@ TEST(BundleLint, TheSplashHoldsNoText)
             }
         }
     });
+}
+
+TEST(BundleLint, NoColourLooksTransparentButIsReadAsOpaque)
+{
+    // A colour number below 0x1000000 is read as an opaque RGB colour, so "0x00000000" draws opaque black where its
+    // writer meant a transparent cover; a transparent colour is written as an array, [0, 0, 0, 0].
+    const std::filesystem::path assets = std::filesystem::path(KTV_REFERENCE_DIR).parent_path().parent_path();
+    const std::regex eightDigitsZeroAlpha(R"(\b0x00[0-9A-Fa-f]{6}\b)");
+    size_t nFiles = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets)) {
+        if (entry.path().extension() != ".def")
+            continue;
+        ++nFiles;
+        std::ifstream file(entry.path());
+        std::string strLine;
+        for (int nLine = 1; std::getline(file, strLine); ++nLine) {
+            EXPECT_FALSE(std::regex_search(strLine, eightDigitsZeroAlpha)) << entry.path().string() << ":" << nLine;
+        }
+    }
+    EXPECT_GT(nFiles, 0u) << "the bundle's definitions were found";
 }
 
 TEST(BundleLint, TheManifestListsEveryAssetWithItsDigest)
