@@ -47,7 +47,9 @@ CKtvPokerTableCIPWidgetCtrl::~CKtvPokerTableCIPWidgetCtrl() = default;
 bool CKtvPokerTableCIPWidgetCtrl::IsSafeGameId(const TKtvString<char>& strGameId)
 {
     const std::string strId(strGameId.c_str(), strGameId.size());
-    if (strId.empty() || strId.size() > kMaxGameIdLength || strId.find("..") != std::string::npos)
+    // A dot at either end would put ".." into the file name or hide it: "slot." makes "slot..png".
+    if (strId.empty() || strId.size() > kMaxGameIdLength || strId.find("..") != std::string::npos ||
+        strId.front() == '.' || strId.back() == '.')
         return false;
     for (const char c : strId) {
         const bool bAllowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||

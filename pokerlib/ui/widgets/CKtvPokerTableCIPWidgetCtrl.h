@@ -47,7 +47,8 @@ public:
     bool IsIconLoading() const { return m_bIconLoading; }
     // The texture descriptors of the last load started (empty when none was).
     const CKtvVariant::VariantVector& GetLastRequestedTextures() const { return m_vecLastRequested; }
-    // A game id that may name a texture and a file: 1 to 128 of [A-Za-z0-9_.-], without "..".
+    // A game id that may name a texture and a file: 1 to 128 of [A-Za-z0-9_.-], without ".." and without a dot at
+    // either end.
     static bool IsSafeGameId(const TKtvString<char>& strGameId);
 
 protected:

@@ -139,7 +139,7 @@ TEST_F(TableCIPWidgetCtrlTest, GameIdsThatMayNotNameFiles)
         bool bSafe;
     } const cases[] = {
         {"../x", false}, {"/", false}, {"%2e%2e", false}, {"a/b", false}, {"a..b", false}, {std::string(4096, 'a'), false},
-        {std::string("a\0b", 3), false}, {"slot 7", false}, {"Slot_7-b.v2", true}, {std::string(128, 'z'), true},
+        {std::string("a\0b", 3), false}, {"slot 7", false}, {"slot7.", false}, {".slot7", false}, {"Slot_7-b.v2", true}, {std::string(128, 'z'), true},
     };
     ASSERT_TRUE(Make());
     for (const SCase& c : cases) {
