@@ -380,7 +380,9 @@ private:
     std::shared_ptr<CEventListener> m_spResizeListener;
     // The window's size as the stage last heard it: a stage still covering exactly that follows the window.
     TSize<int> m_sizeWindowLast;
-    bool m_bInLayoutPass = false;
+    // Set by the layout pass on the render thread, read by any object asking for a layout (a tween's step
+    // changing a property on another thread among them).
+    std::atomic<bool> m_bInLayoutPass{false};
     bool m_bLayoutRequested = true;
     int m_nLastWidthSpec = 0;
     int m_nLastHeightSpec = 0;
