@@ -104,12 +104,15 @@ CKtvAppGameModuleBase::~CKtvAppGameModuleBase()
             pWindow->RemoveStage(m_pSecondaryStage);
         m_pSecondaryStage = nullptr;
     }
-    if (m_pMainStage) {
+    // A watched stage that has gone took the module's objects with it; one still there is held while emptied.
+    std::shared_ptr<libzarn::IDisplayObject> spStage;
+    const bool bGone = m_pMainStage && m_pMainStage == m_pWatchedMainStage && !(spStage = m_wpMainStage.lock());
+    if (m_pMainStage && !bGone) {
         m_pMainStage->Lock();
         m_pMainStage->RemoveChildren(0, -1, false);
         m_pMainStage->Unlock();
-        m_pMainStage = nullptr;
     }
+    m_pMainStage = nullptr;
 }
 
 bool CKtvAppGameModuleBase::QueryInterface(const char* pszIID, void** ppOut)
@@ -133,6 +136,13 @@ bool CKtvAppGameModuleBase::Initialize(libzarn::CStage* pStage, void* pData)
     if (!pStage)
         return false;
     m_pMainStage = pStage;
+    // A stage no shared owner holds (a test's own) cannot be watched and is trusted to outlive the module.
+    try {
+        m_wpMainStage = pStage->GetSelfDisplayObjectPtr();
+    } catch (const std::bad_weak_ptr&) {
+        m_wpMainStage.reset();
+    }
+    m_pWatchedMainStage = m_wpMainStage.expired() ? nullptr : pStage;
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     m_spAppPauseListener = libzarn::CEventListener::Create(
         libzarn::CEvent::EVENT_APP_PAUSE, [this](libzarn::IEvent* pEvent) { OnAppPauseEventHandler(pEvent); });

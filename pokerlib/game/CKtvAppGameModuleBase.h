@@ -105,6 +105,10 @@ protected:
     int HandleBaseMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
 
     libzarn::CStage* m_pMainStage = nullptr;
+    // The stage Initialize was given, watched: the modules manager removes it while a delivery on the message
+    // thread may still hold the module, so the module can outlive it.
+    libzarn::CStage* m_pWatchedMainStage = nullptr;
+    std::weak_ptr<libzarn::IDisplayObject> m_wpMainStage;
     libzarn::CStage* m_pSecondaryStage = nullptr;
     int64_t m_nGameModuleId = 0;
     CKtvObject m_objModuleDef;

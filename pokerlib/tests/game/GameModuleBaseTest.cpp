@@ -172,6 +172,31 @@ TEST_F(GameModuleBaseTest, InitializeTakesTheIdAndMakesAHiddenPortraitStage)
     EXPECT_FALSE(other.Initialize(nullptr, nullptr));
 }
 
+// The modules manager removes a module's stage while a delivery on the message thread may still hold the module:
+// the module ending after its stage leaves the freed stage alone (the sanitizer build reads freed memory if not).
+TEST_F(GameModuleBaseTest, AModuleThatOutlivesItsStageEndsWithoutTouchingIt)
+{
+    m_spSender.reset();
+    m_pWindow->RemoveStage(m_pStage);
+    m_pStage = nullptr;
+    m_spModule.reset();
+
+    // A stage still there is emptied of the module's objects as before.
+    libzarn::CStage* pStage = dynamic_cast<libzarn::CStage*>(m_pWindow->CreateWindowStage());
+    ASSERT_NE(pStage, nullptr);
+    auto spModule = std::make_unique<CTestModule>();
+    int64_t nId = 7;
+    ASSERT_TRUE(spModule->Initialize(pStage, &nId));
+    pStage->Lock();
+    pStage->AddChild(libzarn::CDisplayObject::Create(), false);
+    pStage->Unlock();
+    spModule.reset();
+    pStage->Lock();
+    EXPECT_EQ(pStage->GetChildrenCount(), 0);
+    pStage->Unlock();
+    m_pWindow->RemoveStage(pStage);
+}
+
 TEST_F(GameModuleBaseTest, QueryInterfaceAnswersOnlyItsTwoIds)
 {
     void* pOut = reinterpret_cast<void*>(0x1);
