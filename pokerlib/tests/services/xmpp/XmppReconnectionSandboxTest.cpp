@@ -4,6 +4,7 @@
 // monitor's wait for its master, and a pause and resume of the application. The streams are real ones,
 // to the sandbox or to a loopback port that refuses them.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -95,7 +96,15 @@ void ExpectGiveUp(CSandboxSession& session, CXmppGlooxConnection& master, CTestJ
     EXPECT_EQ(vecPairs.back(), std::make_pair(0LL, 0LL));
     for (const auto& pair : vecPairs)
         EXPECT_NE(pair.first, connection::STATE_LOGGED_IN);
-    EXPECT_EQ(session.WaitForDisconnected(), connection::REASON_USER_DISCONNECTED);
+    // The session's end is announced with reason 1; a passing state 0 before it may have been announced too.
+    const auto vecEnds = session.m_spRecorder->WaitUntil([](const CMessageRecorder::SMessage& message) {
+        return message.id == ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED &&
+               message.payload.AsInt64() == connection::REASON_USER_DISCONNECTED;
+    });
+    EXPECT_TRUE(std::any_of(vecEnds.begin(), vecEnds.end(), [](const CMessageRecorder::SMessage& message) {
+        return message.id == ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED &&
+               message.payload.AsInt64() == connection::REASON_USER_DISCONNECTED;
+    }));
     EXPECT_FALSE(master.IsReconnectionPending());
     EXPECT_EQ(master.GetReconnectionCounter(), 0u);
     juggler.Advance(600000);
