@@ -126,6 +126,9 @@ bool CKtvPokerLobbyBalancePopup::Show(bool bShow)
     // a tween's.
     std::shared_ptr<libzarn::CTween> spTween = MakeSlideTween(bShow);
     CKtvStageLock lock(pStage);
+    // The slide before may have ended on the render thread meanwhile: then there is nothing left to do.
+    if (!m_records.Current() || m_bVisible == bShow)
+        return false;
     if (bShow) {
         AssignObjects();
         SetupPopupObjectsWithData();
