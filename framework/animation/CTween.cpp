@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "framework/events/CEvent.h"
+#include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/stage/IStage.h"
 
 namespace libzarn {
 
@@ -192,6 +194,11 @@ void CTween::AdvanceTime(long long ms)
         const EUpdate update = UpdateProperties();
         if (update == EUpdate::DROPPED)
             return; // removed while this step waited for the write lock: nothing more of it
+        if (update == EUpdate::LOCK_OWNER_GONE) {
+            // The tree it moved went with its owner: it leaves the juggler without a callback.
+            DispatchEventWith(CEvent::EVENT_REMOVE_FROM_JUGGLER, false, nullptr);
+            return;
+        }
         if (update == EUpdate::TARGET_GONE)
             DispatchEventWith(CEvent::EVENT_REMOVE_FROM_JUGGLER, false, nullptr);
 
@@ -209,9 +216,34 @@ void CTween::AdvanceTime(long long ms)
     }
 }
 
+namespace {
+
+// A weak reference to an object shared pointers hold, or an empty one.
+std::weak_ptr<const void> WeakOwner(IDisplayObject* pOwner)
+{
+    if (auto* pStage = dynamic_cast<std::enable_shared_from_this<IStage>*>(pOwner))
+        return pStage->weak_from_this();
+    if (auto* pObject = dynamic_cast<std::enable_shared_from_this<CDisplayObject>*>(pOwner))
+        return pObject->weak_from_this();
+    return {};
+}
+
+} // namespace
+
 void CTween::SetWriteLock(IDisplayObject* pLockOwner)
 {
-    m_pWriteLockOwner = pLockOwner;
+    SWriteLockOwner owner;
+    owner.pOwner = pLockOwner;
+    owner.wpOwner = WeakOwner(pLockOwner);
+    owner.bWatched = !owner.wpOwner.expired();
+    std::lock_guard<std::mutex> lock(m_mtxWriteLockOwner);
+    m_writeLockOwner = std::move(owner);
+}
+
+CTween::SWriteLockOwner CTween::WriteLockOwner() const
+{
+    std::lock_guard<std::mutex> lock(m_mtxWriteLockOwner);
+    return m_writeLockOwner;
 }
 
 void CTween::SetDropped(bool bDropped)
@@ -226,7 +258,12 @@ bool CTween::IsDropped() const
 
 CTween::EUpdate CTween::UpdateProperties()
 {
-    CWriteLock writeLock(m_pWriteLockOwner.load());
+    const SWriteLockOwner owner = WriteLockOwner();
+    // Held for the step, so the owner cannot go while its lock is taken; released after the lock.
+    const std::shared_ptr<const void> spOwner = owner.wpOwner.lock();
+    if (owner.bWatched && !spOwner)
+        return EUpdate::LOCK_OWNER_GONE;
+    CWriteLock writeLock(owner.pOwner);
     // Checked under the write lock: whoever dropped the tween while holding it has the last word on the target.
     if (m_bDropped)
         return EUpdate::DROPPED;
@@ -272,7 +309,11 @@ bool CTween::FinishTweenManually()
     if (!spTarget || IsComplete())
         return false;
     {
-        CWriteLock writeLock(m_pWriteLockOwner.load());
+        const SWriteLockOwner owner = WriteLockOwner();
+        const std::shared_ptr<const void> spOwner = owner.wpOwner.lock();
+        if (owner.bWatched && !spOwner)
+            return false; // its tree went with the lock's owner
+        CWriteLock writeLock(owner.pOwner);
         std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
         const size_t count = std::min(m_vecProperties.size(), m_vecEndValues.size());
         for (size_t i = 0; i < count; ++i)

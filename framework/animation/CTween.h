@@ -56,7 +56,9 @@ public:
     virtual bool FinishTweenManually();
     // Reads and writes the target's properties under this object's lock, taken before the tween's own: given the
     // target's stage, a step on the render thread never races the message thread's work on the same tree. Null
-    // for no lock; the object must outlive the tween's run on its juggler. Reset keeps it.
+    // for no lock. An owner held by shared pointers is watched: once it is gone the tween leaves its juggler
+    // without writing or calling back, and a step holds it while it runs; any other owner must outlive the
+    // tween's run. Reset keeps it.
     void SetWriteLock(IDisplayObject* pLockOwner);
     // A dropped tween steps no more: a step already waiting for the write lock writes nothing once it has it, and
     // no callback runs. The juggler drops a tween removed on another thread while its step runs; Reset and the
@@ -67,7 +69,7 @@ public:
 private:
     // Whether the running cycle is the last one (a negative count counts as 1).
     bool IsLastCycle() const { return m_nRepeatCount == 1 || m_nRepeatCount < 0; }
-    enum class EUpdate { WRITTEN, TARGET_GONE, DROPPED };
+    enum class EUpdate { WRITTEN, TARGET_GONE, DROPPED, LOCK_OWNER_GONE };
     // Sets every property to its eased value at the current time, unless the target is gone or the tween dropped.
     EUpdate UpdateProperties();
     // At the end of a cycle: completes the tween on its last cycle (true), otherwise starts the next one.
@@ -77,7 +79,15 @@ private:
 
     std::weak_ptr<IDisplayObject> m_wpTarget;
     std::atomic<const IDisplayObject*> m_pTargetAddress{nullptr};
-    std::atomic<IDisplayObject*> m_pWriteLockOwner{nullptr};
+    // The write lock's owner; when shared pointers hold it, a weak reference to it as well.
+    struct SWriteLockOwner {
+        IDisplayObject* pOwner = nullptr;
+        std::weak_ptr<const void> wpOwner;
+        bool bWatched = false;
+    };
+    SWriteLockOwner WriteLockOwner() const;
+    mutable std::mutex m_mtxWriteLockOwner;
+    SWriteLockOwner m_writeLockOwner;
     std::atomic<bool> m_bDropped{false};
     long long m_llTotalTime = 1;
     long long m_llCurrentTime = 0;

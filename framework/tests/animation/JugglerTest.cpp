@@ -779,3 +779,29 @@ TEST(TweenWriteLock, ContainsNeverWaitsForAStepWaitingForTheCallersLock)
     EXPECT_FALSE(juggler.Contains(spTween));
     EXPECT_EQ(spTarget->Get("x"), 0.0) << "the waiting step wrote nothing";
 }
+
+// A write-lock owner that shared pointers hold may go while its tween is still on the juggler (a stage removed
+// while a slide runs): the next step neither locks nor writes through it, calls nothing back and leaves the juggler.
+TEST(TweenWriteLock, AnOwnerThatWentTakesItsTweenOffTheJugglerUntouched)
+{
+    CJuggler juggler;
+    auto spOwner = std::make_shared<CProbeLockOwner>();
+    auto spTarget = std::make_shared<CFakeDisplayObject>();
+    spTarget->Define("x", 0.0);
+    auto spTween = std::make_shared<CTween>(spTarget, 100);
+    spTween->Animate("x", CKtvVariant(100.0));
+    spTween->SetWriteLock(spOwner.get());
+    int nCompletions = 0;
+    spTween->RegisterCompleteCallback([&](const CKtvVariant&) { ++nCompletions; }, CKtvVariant());
+    juggler.Add(spTween);
+    juggler.AdvanceTime(50);
+    EXPECT_EQ(spTarget->Get("x"), 50.0) << "stepped under its owner's lock while the owner lives";
+
+    spOwner.reset();
+    juggler.AdvanceTime(60);
+    juggler.AdvanceTime(0);
+    EXPECT_FALSE(juggler.Contains(spTween));
+    EXPECT_EQ(spTarget->Get("x"), 50.0);
+    EXPECT_EQ(nCompletions, 0);
+}
+
