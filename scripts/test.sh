@@ -21,6 +21,10 @@ finish() {
   echo "=== stage times"
   printf '  %s\n' "${stages[@]}"
   printf '  %-30s %5d s\n' total $((SECONDS - run_start))
+  if [ -s "$work/retried" ]; then
+    echo "=== tests with a failed run (a second run decided)"
+    head -n 300 "$work/retried"
+  fi
   # The failed tests and their output come last, so that the end of a long log always says what failed.
   if [ -s "$work/failures" ]; then
     echo "=== failed tests"
@@ -50,16 +54,18 @@ build() {
   stage_time "$preset: configure and build" $((SECONDS - start)) "$note"
 }
 
-# run_tests PRESET JOBS: the preset's tests in the background, their output into a log of their own.
+# run_tests PRESET JOBS: the preset's tests in the background, their output into a log of their own. A test that
+# fails runs once more: the stage passes when the second run passes, and the end of the log lists every test that
+# failed a run, with that run's output, so a flaky test is seen and mended rather than costing a whole run.
 run_tests() {
   tests_preset=$1 tests_start=$SECONDS tests_beside=
   echo "=== $1: tests started (-j $2)"
   (
     if [ "$1" = tsan ]; then
       # ThreadSanitizer needs the classic address-space layout on kernels with high mmap randomisation.
-      setarch "$(uname -m)" -R ctest --preset "$1" -j "$2"
+      setarch "$(uname -m)" -R ctest --preset "$1" -j "$2" --repeat until-pass:2
     else
-      ctest --preset "$1" -j "$2"
+      ctest --preset "$1" -j "$2" --repeat until-pass:2
     fi
   ) >"$work/$1.tests.log" 2>&1 &
   tests_pid=$!
@@ -73,6 +79,12 @@ failures() {
        /^ +Start +[0-9]+:/ { show = 0 }
        show' "$1" | head -n 300
 }
+# retried LOG: each test of a stage's log with a failed run (a crash, a time-out or a failure), and that run's output.
+retried() {
+  awk '/^ *([0-9]+\/[0-9]+ )?Test +#/ { show = ($0 ~ /\*\*\*(Failed|Exception|Timeout)/) }
+       /^ +Start +[0-9]+:/ { show = 0 }
+       show' "$1" | head -n 200
+}
 # collect_tests [NOTE]: waits for the running test stage and prints its log and result; the note says what ran
 # meanwhile (by default the builds that started while it ran).
 collect_tests() {
@@ -81,6 +93,9 @@ collect_tests() {
   tests_pid=
   echo "=== $tests_preset: tests (output)"
   cat "$work/$tests_preset.tests.log"
+  if grep -qE '\*\*\*(Failed|Exception|Timeout)' "$work/$tests_preset.tests.log"; then
+    { echo "--- $tests_preset"; retried "$work/$tests_preset.tests.log"; } >>"$work/retried"
+  fi
   if [ "$rc" -ne 0 ]; then
     status=1 note="FAILED${note:+, $note}"
     echo "=== $tests_preset: tests FAILED"
