@@ -1,11 +1,14 @@
 // The seats of a nine-seat table. BM_SeatsPlayerData: every seat handed its record for each of a cycle of fixture
 // messages, against copying the same record fields into a plain struct and the same SetText/SetVisible calls on
-// bare text fields (goal 3x). BM_SeatsStateFrame: a frame (juggler and stage update) while the seats switch between
-// folded and in play, against the same frame with the seats standing still (goal 1.3x; no pixels are drawn here).
-// BM_SeatsTimersFrame: a frame of nine seats whose time-bank countdowns tick, one of them with a running turn timer,
-// against the same frame of nine seats whose timers stand still (goal 1.2x). BM_SeatsFourWindows: four windows, each
-// with its own table of nine seats on its own message thread, each handling ten seconds of 50 messages a second,
-// against one window alone handling the same (goal 1.15x).
+// bare text fields (goal 3x). BM_SeatsStateFrame: a frame drawn (juggler, stage update and the headless drivers'
+// draw of the seats' plates) while the seats switch between folded and in play, against the same frame drawn with
+// the seats standing still (goal 1.3x); both rasterise every frame (the stand-in GPU's reuse of a pass whose result
+// its target already holds is off, which would otherwise make a standing frame cost no drawing at all).
+// BM_SeatsStateUpdate: the same without the draw (no goal: the seats' own share of a frame). BM_SeatsTimersFrame:
+// a frame (juggler and stage update, not drawn) of nine seats whose time-bank countdowns tick, one of them with a
+// running turn timer, against the same frame of nine seats whose timers stand still (goal 1.2x).
+// BM_SeatsFourWindows: four windows, each with its own table of nine seats on its own message thread, each
+// handling ten seconds of 50 messages a second, against one window alone handling the same (goal 1.15x).
 
 #include <benchmark/benchmark.h>
 
@@ -18,11 +21,18 @@
 #include <thread>
 #include <vector>
 
+#include <standin/gpu/MetalLayer.h>
+#include <standin/gpu/RenderCommandEncoder.h>
+
 #include "PairedRatio.h"
+#include "support/CBenchHeadlessDrivers.h"
 #include "framework/animation/CJuggler.h"
 #include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/layouts/CFrameLayout.h"
 #include "framework/displayobj/text/CTextField.h"
+#include "framework/platform/metal/LibZarneloMetalView.h"
+#include "framework/render/CRenderSupport.h"
+#include "framework/render/CTexture.h"
 #include "framework/stage/CStage.h"
 #include "pokerlib/displayobject/CKtvPokerAvatar.h"
 #include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
@@ -83,6 +93,76 @@ public:
     void PostDisplayObjectMessage(const std::shared_ptr<libzarn::IDisplayObject>&, int, const CKtvVariant&) override {}
     mutable libzarn::CJuggler m_juggler;
 };
+
+// The headless drivers a frame is drawn with, and the plates' picture (a region of one grey texture).
+struct SDrawing {
+    static constexpr int WIDTH = 1280;
+    static constexpr int HEIGHT = 720;
+    SDrawing()
+    {
+        if (!drivers.bReady)
+            return;
+        std::vector<uint8_t> pixels(size_t(64) * 64 * 4, 0xC0);
+        spAtlas = drivers.shared->AddTexture(pixels.data(), 64, 64, libzarn::ECF_A8R8G8B8, false, false, false, false);
+        if (spAtlas)
+            spPlate = libzarn::CTexture::CreateFromTexture(spAtlas, libzarn::TRect<int>(0, 0, 48, 48),
+                                                           libzarn::TRect<int>(), false);
+        upSupport = std::make_unique<libzarn::CRenderSupport>(drivers.driver.get());
+    }
+    ~SDrawing()
+    {
+        upSupport.reset();
+        spPlate.reset();
+        spAtlas.reset();
+    }
+    // Gives seat n's root its place on the stage and its plate the picture.
+    void Dress(libzarn::IDisplayObject& root, int n) const
+    {
+        root.SetPos(60 + (n % 5) * 230, n < 5 ? 520 : 140);
+        auto spPlate = std::dynamic_pointer_cast<libzarn::CImage>(root.GetChildAt(0)->GetChildAt(0));
+        if (spPlate && this->spPlate) {
+            spPlate->SetTexture(this->spPlate);
+            spPlate->SetSize(150, 45);
+        }
+    }
+    // Turns the stand-in GPU's reuse of unchanged passes off while it lives, so that every frame is rasterised.
+    struct SEveryFrameDrawn {
+        SEveryFrameDrawn() : bBefore(standin::gpu::FrameReuseEnabled()) { standin::gpu::SetFrameReuseEnabled(false); }
+        ~SEveryFrameDrawn() { standin::gpu::SetFrameReuseEnabled(bBefore); }
+        SEveryFrameDrawn(const SEveryFrameDrawn&) = delete;
+        SEveryFrameDrawn& operator=(const SEveryFrameDrawn&) = delete;
+        bool bBefore;
+    };
+    void Draw(libzarn::CStage& stage)
+    {
+        if (!upSupport || !drivers.driver->BeginScene(false, false, false))
+            return;
+        libzarn::CRenderSupport& s = *upSupport;
+        s.StartRender();
+        s.UpdateViewPort(libzarn::TRect<int>(0, 0, WIDTH, HEIGHT), true);
+        s.SetOrtho(0, 0, WIDTH, HEIGHT);
+        stage.Lock();
+        stage.Render(&s, 1.0f);
+        stage.Unlock();
+        s.FinishQuadBatch();
+        drivers.driver->EndScene();
+        drivers.driver->GetView()->GetMetalLayer()->LatchPendingFrame();
+    }
+
+    ktvbench::CBenchHeadlessDrivers drivers{WIDTH, HEIGHT};
+    std::shared_ptr<libzarn::ITexture> spAtlas;
+    std::shared_ptr<libzarn::ITexture> spPlate;
+    std::unique_ptr<libzarn::CRenderSupport> upSupport;
+};
+
+std::unique_ptr<SDrawing> g_upDrawing;
+
+SDrawing& Drawing()
+{
+    if (!g_upDrawing)
+        g_upDrawing = std::make_unique<SDrawing>();
+    return *g_upDrawing;
+}
 
 std::shared_ptr<libzarn::IDisplayObject> AddSeatTree(libzarn::IDisplayObject& stage, int n)
 {
@@ -180,7 +260,8 @@ struct SScene {
             }
         }
     }
-    void Frame(bool bSwitch)
+    // Twelve frames of 16 ms, each drawn when a drawing is given.
+    void Frame(bool bSwitch, SDrawing* pDrawing = nullptr)
     {
         if (bSwitch) {
             bFolded = !bFolded;
@@ -192,7 +273,14 @@ struct SScene {
             spStage->Lock();
             spStage->UpdateFrame(16);
             spStage->Unlock();
+            if (pDrawing)
+                pDrawing->Draw(*spStage);
         }
+    }
+    void Dress(const SDrawing& drawing)
+    {
+        for (int n = 0; n < SEATS; ++n)
+            drawing.Dress(*spStage->GetChildAt(n), n);
     }
 
     CBenchWindow window;
@@ -348,19 +436,38 @@ void BM_SeatsPlayerData(benchmark::State& state)
 }
 BENCHMARK(BM_SeatsPlayerData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
-void BM_SeatsStateFrame(benchmark::State& state)
+void BM_SeatsStateUpdate(benchmark::State& state)
 {
     SScene& s = Scene();
     ktvbench::RunPaired(state, [&] { s.Frame(true); }, [&] { s.Frame(false); });
 }
+BENCHMARK(BM_SeatsStateUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_SeatsStateFrame(benchmark::State& state)
+{
+    SScene& s = Scene();
+    SDrawing& drawing = Drawing();
+    if (!drawing.upSupport) {
+        state.SkipWithError("the headless drivers did not start");
+        return;
+    }
+    s.Dress(drawing);
+    const SDrawing::SEveryFrameDrawn everyFrame;
+    ktvbench::RunPaired(state, [&] { s.Frame(true, &drawing); }, [&] { s.Frame(false, &drawing); });
+}
 BENCHMARK(BM_SeatsStateFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_SeatsTimersFrame(benchmark::State& state)
+void MakeTimersTables()
 {
     if (!g_upRunningTimers) {
         g_upRunningTimers = std::make_unique<STimersTable>(true);
         g_upStillTimers = std::make_unique<STimersTable>(false);
     }
+}
+
+void BM_SeatsTimersFrame(benchmark::State& state)
+{
+    MakeTimersTables();
     ktvbench::RunPaired(state, [&] { g_upRunningTimers->Frame(); }, [&] { g_upStillTimers->Frame(); });
 }
 BENCHMARK(BM_SeatsTimersFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -386,10 +493,11 @@ int main(int argc, char** argv)
 {
     const int nResult = ktvbench::RunAndReport(
         argc, argv, {{"BM_SeatsPlayerData", 3.0}, {"BM_SeatsStateFrame", 1.3}, {"BM_SeatsTimersFrame", 1.2},
-                         {"BM_SeatsFourWindows", 1.15}});
+                         {"BM_SeatsStateUpdate", 0.0}, {"BM_SeatsFourWindows", 1.15}});
     g_upScene.reset();
     g_upRunningTimers.reset();
     g_upStillTimers.reset();
     g_vecWindows.clear();
+    g_upDrawing.reset();
     return nResult;
 }

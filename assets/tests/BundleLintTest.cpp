@@ -1004,14 +1004,16 @@ TEST(BundleLint, TheSeatLayoutsAndTheChatButtonPlacesAreWellFormed)
 }
 
 // The seat every table binds its seat containers to: each path of the common seat configuration reaches a child of
-// the kind the seat uses, every seat entry keeps its hole cards on its fading group (the flag is read from a seat's
-// own entry only), and every hole-card layout, common or of one seat, places each card of a two- and a four-card
-// hand on both avatar sides.
+// the kind the seat uses (the time bank's text and background under its group), every seat has its reveal image
+// on the felt, every seat entry keeps its hole cards on its fading group (the flag is read from a seat's own entry
+// only) and names the hero's card places, and every hole-card layout, common or of one seat, places each card of a
+// two- and a four-card hand on both avatar sides.
 TEST(BundleLint, TheSeatChildrenAndHoleCardLayoutsResolve)
 {
     const std::vector<std::pair<const char*, const char*>> vecChildren = {
         {"fadeableGroup", "image"},         {"playerPlateImage", "image"},
         {"sitoutIndicatorImage", "image"},  {"lowBBWarningIndicator", "animation"},
+        {"statusIndicatorsContainer", "group"}, {"timebankIndicatorGroup", "group"},
         {"disconnectedIndicatorAnimation", "animation"}, {"emotionsContainer", "framelayout"}};
     auto checkCards = [](const CKtvVariant& cards, const std::string& strWhere) {
         for (const auto& [pszCount, nCards] : {std::pair{"2", 2u}, std::pair{"4", 4u}}) {
@@ -1053,6 +1055,18 @@ TEST(BundleLint, TheSeatChildrenAndHoleCardLayoutsResolve)
                 pWarning ? Descend(*pWarning, CBundleDefinitions::Text(*pPatterns, "lowBBWarningImage")) : nullptr;
             ASSERT_NE(pWarningImage, nullptr) << strSeat;
             EXPECT_EQ(CBundleDefinitions::Text(*pWarningImage, "type"), "image") << strSeat;
+            const CKtvVariant* pTimeBank =
+                Descend(*pSeat, CBundleDefinitions::Text(*pPatterns, "timebankIndicatorGroup"));
+            for (const auto& [pszKey, pszType] : {std::pair{"timebankIndicatorText", "text"},
+                                                  std::pair{"timebankIndicatorTextBackground", "quad"}}) {
+                const CKtvVariant* pChild =
+                    pTimeBank ? Descend(*pTimeBank, CBundleDefinitions::Text(*pPatterns, pszKey)) : nullptr;
+                ASSERT_NE(pChild, nullptr) << strSeat << " " << pszKey;
+                EXPECT_EQ(CBundleDefinitions::Text(*pChild, "type"), pszType) << strSeat << " " << pszKey;
+            }
+            const CKtvVariant* pReveal = FindObject(layout, strSeat + "FaceDownHoleCardRevealImage");
+            ASSERT_NE(pReveal, nullptr) << strSeat;
+            EXPECT_EQ(CBundleDefinitions::Text(*pReveal, "type"), "image") << strSeat;
         }
         EXPECT_FALSE(pCommon->KeyExists("handCardsOwner")) << "read from a seat's own entry only";
         const CKtvVariant* pCards = pCommon->GetFromMap("cards");
@@ -1066,6 +1080,13 @@ TEST(BundleLint, TheSeatChildrenAndHoleCardLayoutsResolve)
                 const std::string strWhere = std::string(strKey.c_str()) + " seats, seat " + std::to_string(n);
                 if (const CKtvVariant* pOwn = pEntry ? pEntry->GetFromMap("cards") : nullptr)
                     checkCards(*pOwn, strWhere);
+                const CKtvVariant* pHero = pEntry ? pEntry->GetFromMap("hero_cards") : nullptr;
+                ASSERT_TRUE(pHero && pHero->GetType() == CKtvVariant::Type::MAP) << strWhere << ": the hero's cards";
+                for (const auto& [pszCount, nCards] : {std::pair{"2", 2u}, std::pair{"4", 4u}}) {
+                    const CKtvVariant* pList = pHero->GetFromMap(pszCount);
+                    ASSERT_TRUE(pList && pList->GetType() == CKtvVariant::Type::VECTOR) << strWhere << " " << pszCount;
+                    EXPECT_EQ(pList->GetSize(), nCards) << strWhere << ": the hero's " << pszCount << " cards";
+                }
                 EXPECT_TRUE(pEntry && pEntry->KeyExists("handCardsOwner") &&
                             pEntry->GetFromMap("handCardsOwner")->AsBool())
                     << strWhere << ": the seat holds its cards in its fading group";

@@ -196,6 +196,26 @@ CCanvas CBundleImages::Emotes()
     return canvas;
 }
 
+CCanvas CBundleImages::RevealEye()
+{
+    constexpr double CX = 19.0, CY = 26.5;
+    CCanvas canvas(38, 53);
+    canvas.Paint([](double x, double y) {
+        if (!CCanvas::InCircle(x, y, CX, CY, 15.0))
+            return CLEAR;
+        // The almond: where two large circles above and below the middle overlap.
+        const bool bEye = CCanvas::InCircle(x, y, CX, CY - 7.0, 13.0) && CCanvas::InCircle(x, y, CX, CY + 7.0, 13.0);
+        if (!bEye)
+            return CCanvas::Color(0xE0101820);
+        if (CCanvas::InCircle(x, y, CX, CY, 2.2))
+            return CCanvas::Color(0xFF101010);
+        if (CCanvas::InCircle(x, y, CX, CY, 5.0))
+            return CCanvas::Color(0xFF3A8FD9);
+        return CCanvas::Color(0xFFF4F4F4);
+    });
+    return canvas;
+}
+
 namespace {
 
 // One playing card of the banner's fan: turned by dAngle (radians) round the bottom middle (px, py) of its
@@ -372,6 +392,7 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     vec.push_back({"assets/spine/chips/chips.png", Chips()});
     AddInputControlImages(vec);
     vec.push_back({"assets/table/chat/emotes.png", Emotes()});
+    vec.push_back({"assets/table/images/reveal_eye.png", RevealEye()});
     vec.push_back({"assets/lobby/images/banner_static_landscape.png", StaticBanner(960, 160)});
     vec.push_back({"assets/lobby/images/banner_static_portrait.png", StaticBanner(600, 300)});
     CLoyaltyImages::AddAll(vec);

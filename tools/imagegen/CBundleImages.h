@@ -1,8 +1,8 @@
 #pragma once
 // CBundleImages: the client's drawn images, each a canvas made from shapes: the chip logo, the nine-slice panel,
 // the four button states, the progress bar's track and fill, the spinner's dot,
-// the turn timer's bar, the circle progress bar's ring, the table emotes, the lobby's static banner, and the input
-// controls' tracks, thumbs, boxes and toggles.
+// the turn timer's bar, the circle progress bar's ring, the table emotes, the seat's reveal eye, the lobby's static
+// banner, and the input controls' tracks, thumbs, boxes and toggles.
 
 #include <string>
 #include <vector>
@@ -50,6 +50,9 @@ public:
     static CCanvas StaticBanner(int nWidth, int nHeight);
     // The table emotes: eight 64 x 64 faces in one 512 x 64 row, the regions of assets/table/chat/emotes.xml.
     static CCanvas Emotes();
+    // The eye over the hero's face-down hole card, 38 x 53 (the deck's card at 0.6): an open eye on a dark disc in
+    // the middle, clear around it.
+    static CCanvas RevealEye();
 
     CBundleImages() = delete;
 };

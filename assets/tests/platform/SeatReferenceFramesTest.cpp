@@ -7,11 +7,14 @@
 // hands, cards under the plates of the seats along the top, none for a folded or empty seat; each card is also
 // checked by its colour. Compared
 // within 2 per channel as the other screens; KTV_UPDATE_REFERENCE_FRAMES=1 rewrites the committed images. A third
-// frame shows the hero's folded faces after a fold.
+// frame shows the hero's folded faces after a fold, a fourth the reveal eye over the hero's face-down card, a fifth
+// the opponents' time-bank countdowns and a disconnected icon in the seats' status rows.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,10 +24,17 @@
 #include "assets/tests/support/CBundleDefinitions.h"
 #include "assets/tests/support/CReferenceFrameCheck.h"
 #include "assets/tests/support/CReferenceImage.h"
+#include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/images/CImage.h"
+#include "framework/displayobj/text/CTextField.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/table/cards/CKtvPokerTablePlayerCard.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/seats/CKtvPokerTableSeatHoleCards.h"
+#include "pokerlib/table/seats/CKtvPokerTableSeatTimers.h"
+#include "pokerlib/table/state/CKtvPokerTableTagData.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
 #include "pokerlib/tests/support/CFakeTextureServices.h"
 #include "pokerlib/tests/table/seats/support/CSeatsStageFixture.h"
@@ -44,8 +54,8 @@ constexpr int PLATE_HEIGHT = 45;
 // The seats' corners on the game stage, as the bundle's table places them.
 constexpr int SEAT_X[SEATS] = {565, 275, 87, 87, 313, 817, 1043, 1043, 855};
 constexpr int SEAT_Y[SEATS] = {578, 540, 416, 216, 90, 90, 216, 416, 540};
-// The sit-out icon's square inside the bundle's seat.
-constexpr int ICON_X = 8;
+// The first square of the status row inside the bundle's seat, where the sit-out icon shows.
+constexpr int ICON_X = 126;
 constexpr int ICON_Y = 14;
 constexpr int ICON_SIZE = 16;
 
@@ -167,16 +177,23 @@ bool ReadEmptyTable(const SRgbaFrame& drawn, SRgbaFrame& empty)
            empty.width == drawn.width && empty.height == drawn.height;
 }
 
+// The cash table's game and layout stages, with the classic deck's textures when the frame deals cards.
+CScreenRun::SScreen TableScreen(bool bDeck);
+
+// Shows the felt the seats sit on.
+void ShowFelt(IStage& stage)
+{
+    stage.GetDisplayObject(std::string("pokerTableGameStageMainContainer"))->SetVisible(true);
+    stage.GetDisplayObject(std::string("gameGroup"))->SetVisible(true);
+}
+
 TEST(SeatReferenceFrames, NineSeatsEachInItsState)
 {
     static ktvpokertest::CSeatsTable s_table;
     static std::vector<std::unique_ptr<CKtvPokerTablePlayerContainer>> s_seats;
-    CScreenRun::SScreen screen;
-    screen.strDefinition = CASH_TABLE;
-    screen.vecLayoutKeys = {"stageGameLandscape", "stageUILayoutLandscape"};
+    CScreenRun::SScreen screen = TableScreen(false);
     screen.fnPrepare = [](IStage& stage) {
-        stage.GetDisplayObject(std::string("pokerTableGameStageMainContainer"))->SetVisible(true);
-        stage.GetDisplayObject(std::string("gameGroup"))->SetVisible(true);
+        ShowFelt(stage);
         for (int n = 0; n < SEATS; ++n)
             s_seats.push_back(MakeStateSeat(stage, s_table, n));
     };
@@ -294,6 +311,16 @@ CKtvVariant ClassicDeckTextures()
     return list;
 }
 
+CScreenRun::SScreen TableScreen(bool bDeck)
+{
+    CScreenRun::SScreen screen;
+    screen.strDefinition = CASH_TABLE;
+    screen.vecLayoutKeys = {"stageGameLandscape", "stageUILayoutLandscape"};
+    if (bDeck)
+        screen.varMoreTextures = ClassicDeckTextures();
+    return screen;
+}
+
 SRgb CardProbe(const SRgbaFrame& frame, int nSeat, int nCard, bool bBelow)
 {
     const int x = SEAT_X[nSeat] + CARD_X[nCard] + static_cast<int>(CARD_PROBE_X * CARD_SCALE);
@@ -306,15 +333,11 @@ TEST(SeatReferenceFrames, NineSeatsShowTheirHoleCards)
     static CFaceDownTable s_table;
     static std::vector<std::unique_ptr<CKtvPokerTablePlayerContainer>> s_seats;
     static std::unique_ptr<CClassicDeckTextures> s_upTextures;
-    CScreenRun::SScreen screen;
-    screen.strDefinition = CASH_TABLE;
-    screen.vecLayoutKeys = {"stageGameLandscape", "stageUILayoutLandscape"};
-    screen.varMoreTextures = ClassicDeckTextures();
+    CScreenRun::SScreen screen = TableScreen(true);
     ASSERT_EQ(dbread::VectorSize(&screen.varMoreTextures), 1u) << "the bundle's classic deck";
     screen.fnPrepare = [](IStage& stage) {
         s_upTextures = std::make_unique<CClassicDeckTextures>();
-        stage.GetDisplayObject(std::string("pokerTableGameStageMainContainer"))->SetVisible(true);
-        stage.GetDisplayObject(std::string("gameGroup"))->SetVisible(true);
+        ShowFelt(stage);
         for (int n = 0; n < SEATS; ++n) {
             const SCardsCase& c = CardsCases()[static_cast<size_t>(n)];
             s_seats.push_back(MakeSeat(stage, s_table, n, c.nStatus, c.bHero, c.vecCards));
@@ -359,14 +382,10 @@ TEST(SeatReferenceFrames, AFoldedHeroKeepsTheFacesOfTheHand)
     static ktvpokertest::CSeatsTable s_table;
     static std::unique_ptr<CKtvPokerTablePlayerContainer> s_upHero;
     static std::unique_ptr<CClassicDeckTextures> s_upTextures;
-    CScreenRun::SScreen screen;
-    screen.strDefinition = CASH_TABLE;
-    screen.vecLayoutKeys = {"stageGameLandscape", "stageUILayoutLandscape"};
-    screen.varMoreTextures = ClassicDeckTextures();
+    CScreenRun::SScreen screen = TableScreen(true);
     screen.fnPrepare = [](IStage& stage) {
         s_upTextures = std::make_unique<CClassicDeckTextures>();
-        stage.GetDisplayObject(std::string("pokerTableGameStageMainContainer"))->SetVisible(true);
-        stage.GetDisplayObject(std::string("gameGroup"))->SetVisible(true);
+        ShowFelt(stage);
         s_upHero = MakeSeat(stage, s_table, 0, POKER_TABLE_PLAYER_STATUS_IN_PLAY, true, {"ah", "kd"});
         if (!s_upHero)
             return;
@@ -394,6 +413,136 @@ TEST(SeatReferenceFrames, AFoldedHeroKeepsTheFacesOfTheHand)
         EXPECT_TRUE(std::abs(drawn.r - expected.r) <= 6 && std::abs(drawn.g - expected.g) <= 6 &&
                     std::abs(drawn.b - expected.b) <= 6)
             << "card " << nCard << ": " << Text(drawn) << ", expected " << Text(expected);
+    }
+}
+
+// ----- The reveal eye and the time-bank countdown -----
+
+// The hero is dealt an ace and a king at a table that deals the second card face down after an ace: when the deal
+// has ended (the seat's window hands it the last card's animation end), the eye lies over the face-down card,
+// inviting a touch, while the ace shows its face.
+TEST(SeatReferenceFrames, TheHerosFaceDownCardShowsTheRevealEye)
+{
+    static CFaceDownTable s_table;
+    static std::unique_ptr<CKtvPokerTablePlayerContainer> s_upHero;
+    static std::unique_ptr<CClassicDeckTextures> s_upTextures;
+    CScreenRun::SScreen screen = TableScreen(true);
+    screen.fnPrepare = [](IStage& stage) {
+        s_upTextures = std::make_unique<CClassicDeckTextures>();
+        ShowFelt(stage);
+    };
+    // The seat is bound once the felt is laid out, as a table binds its seats to a shown stage.
+    CScreenRun::SScreen::SStep deal;
+    deal.fnThen = [](IStage& stage) {
+        s_upHero = MakeSeat(stage, s_table, 0, POKER_TABLE_PLAYER_STATUS_IN_PLAY, true, {"ah", "kd"});
+        CKtvPokerTableSeatHoleCards* pCards = s_upHero ? s_upHero->GetHoleCards() : nullptr;
+        ASSERT_TRUE(pCards && pCards->GetCards().size() == 2u);
+        EXPECT_TRUE(pCards->IsPlayerHandCardDealtFaceDown());
+        s_upHero->OnMessage(pCards->GetCards().back().get(), libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant());
+        ASSERT_TRUE(pCards->GetRevealImage());
+        EXPECT_TRUE(pCards->GetRevealImage()->GetVisible());
+    };
+    screen.vecSteps = {deal};
+    screen.fnRelease = [](IStage&) {
+        s_upHero.reset();
+        s_upTextures.reset();
+    };
+    SRgbaFrame frame;
+    ktvbundletest::CReferenceFrameCheck::Check("table-seat-face-down-reveal", screen, frame);
+    if (frame.rgba.empty())
+        return;
+    // The eye's middle on the second card: the pupil, the blue iris beside it and the card's back outside the
+    // eye's disc; the ace's face beside it.
+    const int x = SEAT_X[0] + CARD_X[1] + 19, y = SEAT_Y[0] + CARD_Y_ABOVE + 26;
+    const SRgb pupil = At(frame.rgba, frame.width, x, y);
+    EXPECT_TRUE(pupil.r < 60 && pupil.g < 60 && pupil.b < 60) << "the pupil, " << Text(pupil);
+    const SRgb iris = At(frame.rgba, frame.width, x + 4, y);
+    EXPECT_TRUE(iris.b > iris.r + 60) << "the iris, " << Text(iris);
+    const SRgb back = CardProbe(frame, 0, 1, false);
+    EXPECT_TRUE(back.b > back.r + 30 && back.r < 90) << "the back around the eye, " << Text(back);
+    const SRgb face = CardProbe(frame, 0, 0, false);
+    EXPECT_TRUE(face.r > 220 && face.g > 220 && face.b > 220) << "the ace's face, " << Text(face);
+}
+
+// A turn record of the seat: its time to act in seconds and its turn mode (1 the time bank, 2 disconnected). The
+// seat's clock is set to the turn's start, so that its deadline lies exactly that many seconds ahead.
+void GiveTurn(CKtvPokerTablePlayerContainer& seat, int n, int nSeconds, int nTurnMode,
+              std::chrono::steady_clock::time_point& now)
+{
+    auto spPlayer = std::make_shared<CKtvPokerTableDataPlayerState>(n);
+    ktvpokertest::UpdateSeatRecord(*spPlayer, POKER_TABLE_PLAYER_STATUS_IN_PLAY, "ann", 5000, 0, false);
+    CKtvVariant data = ktvpokertest::ParseTableJson("[" + std::to_string(n) + ", " + std::to_string(nSeconds) + ", " +
+                                                    std::to_string(nTurnMode) + "]");
+    auto spTag = std::make_shared<CKtvPokerTableTagData>("pturn", data.AsVector(), 0);
+    now = spTag->GetPlayerTurnData()->GetChronoTimeToAct() - std::chrono::seconds(nSeconds);
+    spPlayer->UpdateMessageSpecificData(spTag);
+    seat.OnPlayerDataChangedNotify(spPlayer);
+}
+
+struct SCountdownCase {
+    int nSeat;
+    int nTurnMode;
+    int nSecondsGone; // seconds of the countdown that have passed, one tick each
+    const char* pszText; // the time bank's text, or nullptr when it is hidden
+};
+
+const SCountdownCase COUNTDOWN_CASES[] = {
+    {1, 1, 0, "0:30"},   // a time bank just begun
+    {7, 1, 18, "0:12"},  // the same after 18 seconds
+    {5, 2, 0, nullptr},  // a disconnected player: the icon, no time bank
+};
+
+// Three opponents at their turns: two in the time bank, one just begun and one 18 seconds on (each second a tick
+// of the text's timer, the seat's clock moved on by a second), and a disconnected one; the gold tag with the
+// seconds left or the amber icon stands at the plate's right end, the first place of the status row.
+TEST(SeatReferenceFrames, OpponentsInTheTimeBankShowTheirCountdowns)
+{
+    static ktvpokertest::CSeatsTable s_table;
+    static std::vector<std::unique_ptr<CKtvPokerTablePlayerContainer>> s_seats;
+    static std::vector<std::unique_ptr<std::chrono::steady_clock::time_point>> s_clocks;
+    static std::vector<std::string> s_texts;
+    CScreenRun::SScreen screen = TableScreen(false);
+    screen.fnPrepare = [](IStage& stage) {
+        ShowFelt(stage);
+        for (const SCountdownCase& c : COUNTDOWN_CASES) {
+            auto upSeat = MakeSeat(stage, s_table, c.nSeat, POKER_TABLE_PLAYER_STATUS_IN_PLAY, false);
+            if (!upSeat)
+                continue;
+            // The seat's own clock, moved on by hand: the frame shows the same seconds however long it takes.
+            s_clocks.push_back(std::make_unique<std::chrono::steady_clock::time_point>());
+            std::chrono::steady_clock::time_point* pNow = s_clocks.back().get();
+            CKtvPokerTableSeatTimers& timers = *upSeat->GetTimers();
+            timers.SetNowForTesting([pNow] { return *pNow; });
+            GiveTurn(*upSeat, c.nSeat, 30, c.nTurnMode, *pNow);
+            for (int i = 0; i < c.nSecondsGone && timers.GetTimeBankText(); ++i) {
+                *pNow += std::chrono::seconds(1);
+                upSeat->OnMessage(timers.GetTimeBankText().get(), libzarn::ZRM_STAGE_TIMER, CKtvVariant());
+            }
+            const bool bShown = timers.GetTimeBankGroup() && timers.GetTimeBankGroup()->GetVisible();
+            s_texts.push_back(bShown && timers.GetTimeBankText() ? timers.GetTimeBankText()->GetText().c_str() : "");
+            s_seats.push_back(std::move(upSeat));
+        }
+    };
+    screen.fnRelease = [](IStage&) {
+        s_seats.clear();
+        s_clocks.clear();
+    };
+    SRgbaFrame frame;
+    ktvbundletest::CReferenceFrameCheck::Check("table-seat-time-bank", screen, frame);
+    if (frame.rgba.empty())
+        return;
+    ASSERT_EQ(s_texts.size(), std::size(COUNTDOWN_CASES));
+    for (size_t i = 0; i < s_texts.size(); ++i)
+        EXPECT_EQ(s_texts[i], COUNTDOWN_CASES[i].pszText ? COUNTDOWN_CASES[i].pszText : "") << "case " << i;
+    for (const SCountdownCase& c : COUNTDOWN_CASES) {
+        const int y = SEAT_Y[c.nSeat] + ICON_Y + ICON_SIZE / 2;
+        // The tag's gold left of the icon's square, away from its text.
+        const SRgb tag = At(frame.rgba, frame.width, SEAT_X[c.nSeat] + ICON_X - 26, y);
+        const bool bGold = tag.r > 200 && tag.g > 160 && tag.b < 120;
+        EXPECT_EQ(bGold, c.pszText != nullptr) << "seat " << c.nSeat << ": the time bank's tag, " << Text(tag);
+        const SRgb icon = At(frame.rgba, frame.width, SEAT_X[c.nSeat] + ICON_X + ICON_SIZE / 2, y);
+        const bool bAmber = icon.r > 180 && icon.g > 110 && icon.g < 200 && icon.b < 80;
+        EXPECT_EQ(bAmber, c.nTurnMode == 2) << "seat " << c.nSeat << ": the disconnected icon, " << Text(icon);
     }
 }
 

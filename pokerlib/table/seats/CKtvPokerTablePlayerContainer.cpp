@@ -576,6 +576,15 @@ void CKtvPokerTablePlayerContainer::UpdateBBTableTogglePossibility()
         m_pIndicators->UpdateBBTableTogglePossibility();
 }
 
+void CKtvPokerTablePlayerContainer::SetBounty(const CKtvVariant& bounty)
+{
+    m_varBounty = bounty;
+    const CKtvVariant* pText = dbread::IsVector(&bounty) ? dbread::At(bounty, 0) : &bounty;
+    const CKtvVariant* pAlternative = dbread::IsVector(&bounty) ? dbread::At(bounty, 1) : nullptr;
+    if (m_pIndicators)
+        m_pIndicators->SetBounty(dbread::String(pText), pAlternative && dbread::Bool(pAlternative));
+}
+
 libzarn::TPoint<int> CKtvPokerTablePlayerContainer::CalculateBountyBadgeOffset() const
 {
     return m_pIndicators ? m_pIndicators->CalculateBountyBadgeOffset() : libzarn::TPoint<int>(0, 0);

@@ -127,8 +127,9 @@ public:
     virtual void ShowLowBBWarning(bool bShow);
     // Shows a player's emote (the server's payload: "assetid", "showtime") through the seat's emotion view.
     virtual bool ShowEmotion(const CKtvVariant& emote);
-    // No bounty badge is made on these tables: the bounty text is kept only.
-    virtual void SetBounty(const CKtvVariant& bounty) { m_varBounty = bounty; }
+    // The bounty [text, alternative] (an empty value clears it): kept, and shown on the seat's bounty badge when
+    // the badge factory makes one (none on these tables: the text is kept only).
+    virtual void SetBounty(const CKtvVariant& bounty);
     // The hole cards (see CKtvPokerTableSeatHoleCards).
     virtual bool IsPlayerHandCardDealtFaceDown() const;
     // Whether the hero's pre-flop cards have finished dealing on this seat.

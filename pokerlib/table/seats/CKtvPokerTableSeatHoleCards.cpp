@@ -593,8 +593,11 @@ void CKtvPokerTableSeatHoleCards::OnDealStopped()
     if (m_pStage)
         m_pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_TABLE_PLAYER_DATA_CHANGED,
                                        CKtvVariant(m_pTable ? m_pTable->GetTableInstance() : Str()));
-    if (m_spRevealImage && m_pTable && m_pTable->GetDealHeroHandCardsFaceDownMode() >= 1 && IsAutoRevealPending())
+    if (m_spRevealImage && m_pTable && m_pTable->GetDealHeroHandCardsFaceDownMode() >= 1 && IsAutoRevealPending()) {
+        // Placed again from where the seat is now: a seat laid out after it was configured has moved since.
+        PlaceRevealImage();
         m_spRevealImage->SetVisible(true);
+    }
 }
 
 void CKtvPokerTableSeatHoleCards::RepointFoldedImages()

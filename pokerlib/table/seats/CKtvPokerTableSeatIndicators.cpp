@@ -25,6 +25,7 @@
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerHUDElements.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatChildrenPatterns.h"
+#include "pokerlib/table/seats/IKtvPokerTableSeatBountyBadge.h"
 #include "pokerlib/table/seats/IKtvPokerTableSeatEmotionView.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableSettingsCache.h"
@@ -302,6 +303,32 @@ libzarn::TPoint<int> CKtvPokerTableSeatIndicators::CalculateBountyBadgeOffset() 
     return offset;
 }
 
+void CKtvPokerTableSeatIndicators::SetBounty(const TKtvString<char>& strText, bool bAlternative)
+{
+    if (m_pBounty) {
+        m_pBounty->SetBounty(strText, bAlternative);
+        return;
+    }
+    if (strText.empty())
+        return;
+    m_pBounty = IKtvPokerTableSeatBountyBadge::Make();
+    if (!m_pBounty)
+        return;
+    m_pBounty->SetDispObjContainer(m_spBountyContainer);
+    if (!m_pBounty->Create(m_spRoot, nullptr)) {
+        m_pBounty.reset();
+        return;
+    }
+    m_pBounty->SetBounty(strText, bAlternative);
+    PositionBountyBadge();
+}
+
+void CKtvPokerTableSeatIndicators::PositionBountyBadge()
+{
+    if (m_pBounty)
+        m_pBounty->OffsetPosition(CalculateBountyBadgeOffset());
+}
+
 bool CKtvPokerTableSeatIndicators::ShowEmotion(const CKtvVariant& request)
 {
     if (!m_pEmotion) {
@@ -357,6 +384,8 @@ std::string CKtvPokerTableSeatIndicators::GetLeaderTexture() const
 
 void CKtvPokerTableSeatIndicators::OnBeforeOrientationChanged(int nOrientation)
 {
+    if (m_pBounty)
+        m_pBounty->OnBeforeOrientationChanged(nOrientation);
     if (m_pEmotion)
         m_pEmotion->OnBeforeOrientationChanged(nOrientation);
     if (m_pHUDRow)
@@ -365,6 +394,8 @@ void CKtvPokerTableSeatIndicators::OnBeforeOrientationChanged(int nOrientation)
 
 void CKtvPokerTableSeatIndicators::OnOrientationChanged(int nOrientation, libzarn::IStage* pStage)
 {
+    if (m_pBounty)
+        m_pBounty->OnOrientationChanged(nOrientation, pStage);
     if (m_pEmotion)
         m_pEmotion->OnOrientationChanged(nOrientation, pStage);
     if (m_pHUDRow)

@@ -1,6 +1,6 @@
 #pragma once
 // The indicators and touch areas of one seat: the low-big-blind warning, the hero's rebuy or add-on mark with its
-// touch areas, touches on the plate and avatar, the bounty offset, emotes, the leader mark and the HUD-mode layout.
+// touch areas, touches on the plate and avatar, the bounty badge and its offset, emotes, the leader mark and the HUD-mode layout.
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +28,7 @@ class CKtvPokerTablePlayerHUDElements;
 class CKtvPokerTableSeatChildrenPatterns;
 class IKtvPokerTable;
 class IKtvPokerTableHUDService;
+class IKtvPokerTableSeatBountyBadge;
 class IKtvPokerTableSeatEmotionView;
 
 class CKtvPokerTableSeatIndicators {
@@ -57,8 +58,12 @@ public:
     void SetRebuyAddonIndicatorVisiblity();
     void UpdateBBTableTogglePossibility();
     libzarn::TPoint<int> CalculateBountyBadgeOffset() const;
-    // No badge is made on these tables: the offset applies to none.
-    void PositionBountyBadge() {}
+    // The bounty on the seat's badge: a badge there takes it; otherwise a text makes one through the badge
+    // factory (none made without a factory, or when its Create fails: the next text tries again).
+    void SetBounty(const TKtvString<char>& strText, bool bAlternative);
+    // Moves the badge, when there is one, by the bounty offset.
+    void PositionBountyBadge();
+    IKtvPokerTableSeatBountyBadge* GetBountyBadge() const { return m_pBounty.get(); }
     // The request's "assetid" and "showtime"; false without an emotion view.
     bool ShowEmotion(const CKtvVariant& request);
     void HideEmotion();
@@ -134,6 +139,7 @@ private:
     uint32_t m_clrRebuy = DEFAULT_REBUY_COLOR;
     uint32_t m_clrAddon = DEFAULT_ADDON_COLOR;
     TKtvString<char> m_strLeaderAlias;
+    std::unique_ptr<IKtvPokerTableSeatBountyBadge> m_pBounty;
     std::unique_ptr<IKtvPokerTableSeatEmotionView> m_pEmotion;
     bool m_bEmotionMirrored = false;
     std::unique_ptr<CKtvPokerTablePlayerHUDElements> m_pHUDRow;

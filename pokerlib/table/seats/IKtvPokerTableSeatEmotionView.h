@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <utility>
 
+#include "pokerlib/table/seats/TKtvPokerTableSeatViewFactory.h"
 #include "shared/variant/CKtvObject.h"
 #include "shared/variant/CKtvVariant.h"
 
@@ -21,7 +22,7 @@ class IKtvPokerTable;
 
 class IKtvPokerTableSeatEmotionView {
 public:
-    using Factory = std::function<std::unique_ptr<IKtvPokerTableSeatEmotionView>(IKtvPokerTable*)>;
+    using Factory = TKtvPokerTableSeatViewFactory<IKtvPokerTableSeatEmotionView, IKtvPokerTable*>::Factory;
 
     virtual ~IKtvPokerTableSeatEmotionView() = default;
     // Binds the view to the seat's emotions container; false leaves it unusable.
@@ -38,32 +39,14 @@ public:
     virtual int OnMessage(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& value) = 0;
 
     // The factory the seats make their views with; none (the default) leaves seats without emotes.
-    static void SetFactory(Factory fnFactory)
-    {
-        std::lock_guard<std::mutex> lock(FactoryMutex());
-        FactoryFunction() = std::move(fnFactory);
-    }
+    static void SetFactory(Factory fnFactory) { Factories::Set(std::move(fnFactory)); }
     static std::unique_ptr<IKtvPokerTableSeatEmotionView> Make(IKtvPokerTable* pTable)
     {
-        Factory fnFactory;
-        {
-            std::lock_guard<std::mutex> lock(FactoryMutex());
-            fnFactory = FactoryFunction();
-        }
-        return fnFactory ? fnFactory(pTable) : nullptr;
+        return Factories::Make(pTable);
     }
 
 private:
-    static std::mutex& FactoryMutex()
-    {
-        static std::mutex s_mutex;
-        return s_mutex;
-    }
-    static Factory& FactoryFunction()
-    {
-        static Factory s_factory;
-        return s_factory;
-    }
+    using Factories = TKtvPokerTableSeatViewFactory<IKtvPokerTableSeatEmotionView, IKtvPokerTable*>;
 };
 
 } // namespace ktvpokerlib

@@ -430,10 +430,15 @@ TEST_F(SeatHoleCardsTest, TheEndOfTheHerosDealShowsTheRevealImageAndTellsTheTabl
     const auto& cards = CardsOf(*seat);
     EXPECT_EQ(seat->OnMessage(cards[0].get(), libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant()), -1);
     EXPECT_FALSE(seat->IsPreFlopCardsDealt());
+    // The seat moves after it was configured (its stage laid it out): the image follows it when shown.
+    seat->GetDisplayGroup()->SetPos(200, 100);
     const size_t before = m_window.Payloads(ZRM_KTVPOKERLIB_TABLE_PLAYER_DATA_CHANGED).size();
     EXPECT_EQ(seat->OnMessage(cards[1].get(), libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant()), 0);
     EXPECT_TRUE(seat->IsPreFlopCardsDealt());
     EXPECT_TRUE(seat->GetHoleCards()->GetRevealImage()->GetVisible());
+    // The last hero card's place on the seat, plus the seat's own.
+    EXPECT_EQ(seat->GetHoleCards()->GetRevealImage()->GetPosX(), 230);
+    EXPECT_EQ(seat->GetHoleCards()->GetRevealImage()->GetPosY(), 150);
     const auto told = m_window.Payloads(ZRM_KTVPOKERLIB_TABLE_PLAYER_DATA_CHANGED);
     ASSERT_GT(told.size(), before);
     EXPECT_EQ(told.back().AsString(), "seats-instance");

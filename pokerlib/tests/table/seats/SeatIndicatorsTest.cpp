@@ -1,6 +1,6 @@
 // A seat's indicators and touch areas: touches on the plate, avatar and areas, the hero's rebuy or add-on mark,
-// the big-blind toggle and rebuy areas, the low-big-blind warning, the leader mark, the bounty offset, the layout
-// by HUD mode and the emotes handed to the seat's emotion view.
+// the big-blind toggle and rebuy areas, the low-big-blind warning, the leader mark, the bounty badge and its offset,
+// the layout by HUD mode and the emotes handed to the seat's emotion view.
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,12 @@
 #include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/layouts/CFrameLayout.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/cash/CashTableMessageIds.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/mtt/MttTableMessageIds.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatIndicators.h"
+#include "pokerlib/table/seats/IKtvPokerTableSeatBountyBadge.h"
 #include "pokerlib/table/seats/IKtvPokerTableSeatEmotionView.h"
 #include "pokerlib/tests/table/seats/support/CFakeHUDService.h"
 #include "pokerlib/tests/table/seats/support/CSeatsStageFixture.h"
@@ -102,6 +104,48 @@ private:
     SEmotionLog& m_log;
 };
 
+// What the seats' bounty badges were given, by all the badges one factory made.
+struct SBountyLog {
+    int nMade = 0;
+    int nDestroyed = 0;
+    bool bCreateFails = false;
+    std::shared_ptr<libzarn::IDisplayObject> spContainer;
+    std::shared_ptr<libzarn::IDisplayObject> spRoot;
+    std::vector<std::string> vecBounties; // "<text>|<alternative 0 or 1>"
+    std::vector<libzarn::TPoint<int>> vecOffsets;
+};
+
+class CRecordingBountyBadge : public IKtvPokerTableSeatBountyBadge {
+public:
+    explicit CRecordingBountyBadge(SBountyLog& log) : m_log(log) { ++m_log.nMade; }
+    ~CRecordingBountyBadge() override { ++m_log.nDestroyed; }
+    void SetDispObjContainer(const std::shared_ptr<libzarn::IDisplayObject>& spContainer) override
+    {
+        m_log.spContainer = spContainer;
+    }
+    bool Create(const std::shared_ptr<libzarn::IDisplayObject>& spRoot, CKtvObject* pDefinitions) override
+    {
+        m_log.spRoot = spRoot;
+        return !m_log.bCreateFails && pDefinitions == nullptr;
+    }
+    void SetBounty(const TKtvString<char>& strText, bool bAlternative) override
+    {
+        m_log.vecBounties.push_back(std::string(strText.c_str()) + (bAlternative ? "|1" : "|0"));
+    }
+    void OffsetPosition(const libzarn::TPoint<int>& ptOffset) override { m_log.vecOffsets.push_back(ptOffset); }
+
+private:
+    SBountyLog& m_log;
+};
+
+CKtvVariant Bounty(const char* pszText, bool bAlternative)
+{
+    CKtvVariant::VariantVector vec;
+    vec.push_back(std::make_shared<CKtvVariant>(TKtvString<char>(pszText)));
+    vec.push_back(std::make_shared<CKtvVariant>(bAlternative));
+    return CKtvVariant(std::move(vec));
+}
+
 class SeatIndicatorsTest : public ktvpokertest::CSeatsStageFixture {
 protected:
     static constexpr const char* INDICATORS_CONFIG = R"([{}, {"childrenPatterns": {
@@ -109,12 +153,13 @@ protected:
         "aliasText": "0/2/0", "balanceText": "0/2/1", "actionText": "0/3", "handStrengthText": "0/4",
         "sitoutIndicatorImage": "0/5", "statusIndicatorsContainer": "0/6", "lowBBWarningIndicator": "0/7",
         "lowBBWarningImage": "0", "rebuyImage": "0/8", "touchRebuyQuad": "0/9", "touchBBToggleQuad": "0/10",
-        "emotionsContainer": "0/11", "imageDailySpecialsLeaderIndicator": "0/12"},
+        "emotionsContainer": "0/11", "imageDailySpecialsLeaderIndicator": "0/12", "bountyContainer": "0/13"},
         "playerPlateHeightNormal": 40, "playerPlateHeightExtended": 60}])";
 
     void TearDown() override
     {
         IKtvPokerTableSeatEmotionView::SetFactory(nullptr);
+        IKtvPokerTableSeatBountyBadge::SetFactory(nullptr);
         CSeatsStageFixture::TearDown();
     }
     // A seat whose tree also has the warning, the rebuy mark, both touch areas, the emotes and the leader mark.
@@ -144,6 +189,7 @@ protected:
         auto leader = libzarn::CImage::Create();
         leader->SetVisible(false);
         group->AddChild(leader, false);
+        group->AddChild(libzarn::CFrameLayout::Create(), false);
         auto seat = std::make_unique<Seat>(&m_indicatorsTable);
         seat->SetCommonConfig(Json(INDICATORS_CONFIG));
         EXPECT_TRUE(seat->Create(root, &m_definitions));
@@ -568,6 +614,55 @@ TEST_F(SeatIndicatorsTest, AnEmptySeatStaysHiddenAcrossAnOrientationChangeAndIsN
     m_window.Deliver(*seat);
     EXPECT_FALSE(root->GetVisible());
     EXPECT_EQ(m_window.Payloads(ZRM_KTVPOKERLIB_TABLE_SEAT_EMPTIED).size(), emptied);
+}
+
+TEST_F(SeatIndicatorsTest, ABountyTextMakesTheSeatsBadgeOnceAndEveryLaterBountyGoesToIt)
+{
+    m_indicatorsTable.m_bAvatars = false;
+    const char* entry = R"({"bountyNoAvatarOffset": [3, 4]})";
+    SBountyLog log;
+    {
+        SCOPED_TRACE("no factory: the text is kept only");
+        auto seat = MakeIndicatorsSeat(0, entry);
+        seat->SetBounty(Bounty("$5", true));
+        EXPECT_EQ(dbread::String(dbread::At(seat->GetBounty(), 0)), "$5");
+        EXPECT_EQ(seat->GetIndicators()->GetBountyBadge(), nullptr);
+        m_spStage->RemoveChildren(0, -1, false);
+    }
+    IKtvPokerTableSeatBountyBadge::SetFactory([&log] { return std::make_unique<CRecordingBountyBadge>(log); });
+    {
+        SCOPED_TRACE("a badge that cannot be built is dropped and the next text tries again");
+        log.bCreateFails = true;
+        auto seat = MakeIndicatorsSeat(0, entry);
+        seat->SetBounty(Bounty("$5", false));
+        seat->SetBounty(Bounty("$6", false));
+        EXPECT_EQ(log.nMade, 2);
+        EXPECT_EQ(log.nDestroyed, 2);
+        EXPECT_EQ(seat->GetIndicators()->GetBountyBadge(), nullptr);
+        EXPECT_TRUE(log.vecBounties.empty());
+        m_spStage->RemoveChildren(0, -1, false);
+    }
+    log = SBountyLog();
+    {
+        SCOPED_TRACE("the first text makes the badge, later ones and the alias's clearing go to it");
+        auto seat = MakeIndicatorsSeat(0, entry);
+        Seated(*seat, 0, false, "ann");
+        seat->SetBounty(CKtvVariant());
+        EXPECT_EQ(log.nMade, 0) << "an empty bounty without a badge makes none";
+        seat->SetBounty(Bounty("$5", false));
+        ASSERT_NE(seat->GetIndicators()->GetBountyBadge(), nullptr);
+        EXPECT_EQ(log.spContainer.get(), Group(*seat, 13));
+        EXPECT_EQ(log.spRoot, seat->GetDisplayGroup());
+        ASSERT_EQ(log.vecOffsets.size(), 1u);
+        EXPECT_EQ(log.vecOffsets[0].x, 3);
+        EXPECT_EQ(log.vecOffsets[0].y, 4);
+        seat->SetBounty(Bounty("$7", true));
+        Seated(*seat, 0, false, "bob");
+        EXPECT_EQ(log.nMade, 1);
+        EXPECT_EQ(log.vecBounties, (std::vector<std::string>{"$5|0", "$7|1", "|0"}));
+        seat.reset();
+        EXPECT_EQ(log.nDestroyed, 1);
+    }
 }
 
 } // namespace
