@@ -14,6 +14,7 @@
 #include "framework/stage/IStage.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "shared/variant/CKtvObject.h"
 
 namespace ktvpokerlib {
@@ -122,6 +123,9 @@ bool ShowsTextureNamed(const libzarn::IImage& image, const TKtvString<char>& str
 
 void CKtvPokerLobbyPromoBannerPageBase::SetBannerBackgroundImage()
 {
+    // The image is drawn by the render thread: it changes only under its stage's lock, whoever asks (a showing, a
+    // theme's notice, the end of a loading).
+    CKtvStageLock lock(m_pStage);
     libzarn::IImage* pImage = BackgroundImage();
     CKtvVariant descriptor;
     if (!pImage || !BackgroundDescriptor(DeviceOrientation(), descriptor))
@@ -158,6 +162,11 @@ void CKtvPokerLobbyPromoBannerPageBase::OnLoadingFinished()
 
 namespace {
 
+bool IsAssetsManagerNoticeId(int nMessageId)
+{
+    return nMessageId == libzarn::ZRM_ASSETS_LOAD_COMPLETED || nMessageId == libzarn::ZRM_ASSETS_LOAD_CANCELED;
+}
+
 bool IsLoaderNoticeId(int nMessageId, bool bAutoConfirm)
 {
     return nMessageId == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE ||
@@ -170,19 +179,24 @@ bool IsLoaderNoticeId(int nMessageId, bool bAutoConfirm)
 bool CKtvPokerLobbyPromoBannerPageBase::HandleLoaderNotice(libzarn::IDisplayObject* pSender, int nMessageId,
                                                             const CKtvVariant& payload)
 {
+    // Most messages are no loader's notice: those pass without waiting for the stage.
+    if (pSender ? !IsLoaderNoticeId(nMessageId, IsAutoConfirmLoading()) : !IsAssetsManagerNoticeId(nMessageId))
+        return false;
+    // The loading's state and the objects are shared with the page's showing, which the page switch may ask for
+    // on the render thread: both are read and changed under the stage's lock.
+    CKtvStageLock lock(m_pStage);
     if (!m_upLoader || !m_bLoading)
         return false;
     if (pSender) {
         const bool bOwnLoader = payload.GetType() == CKtvVariant::Type::VOID_P &&
                                 payload.AsVoidP() == static_cast<void*>(m_upLoader.get());
         const bool bLoaderStage = pSender == m_pLoaderStage || pSender->GetStage() == m_pLoaderStage;
-        if (!IsLoaderNoticeId(nMessageId, IsAutoConfirmLoading()) || !bOwnLoader || !bLoaderStage)
+        if (!bOwnLoader || !bLoaderStage)
             return false;
     } else {
         const int64_t llTransaction = m_upLoader->GetTransactionId();
-        if (IsAutoConfirmLoading() ||
-            (nMessageId != libzarn::ZRM_ASSETS_LOAD_COMPLETED && nMessageId != libzarn::ZRM_ASSETS_LOAD_CANCELED) ||
-            !dbread::IsNumber(&payload) || llTransaction <= 0 || dbread::Int64(&payload) != llTransaction)
+        if (IsAutoConfirmLoading() || !dbread::IsNumber(&payload) || llTransaction <= 0 ||
+            dbread::Int64(&payload) != llTransaction)
             return false;
         m_upLoader->ConfirmLoadingTransactionCompletion();
     }
