@@ -70,9 +70,7 @@ std::shared_ptr<libzarn::IDisplayObject> CKtvPokerLobbyPromoBannerPageBase::Chil
 
 libzarn::IImage* CKtvPokerLobbyPromoBannerPageBase::BackgroundImage() const
 {
-    std::shared_ptr<libzarn::IDisplayObject> spImage = Child(SUFFIX_BACKGROUND);
-    return spImage ? static_cast<libzarn::IImage*>(spImage->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
-                   : nullptr;
+    return m_pRecord ? m_pRecord->pBackground : nullptr;
 }
 
 void CKtvPokerLobbyPromoBannerPageBase::AssignObjects(libzarn::IStage* pStage, int nOrientation)
@@ -105,6 +103,9 @@ void CKtvPokerLobbyPromoBannerPageBase::AssignObjects(libzarn::IStage* pStage, i
         if (std::shared_ptr<libzarn::IDisplayObject> spChild = pStage->GetDisplayObjectPtr(m_strPageId + pszSuffix, spRoot.get()))
             upRecord->mapChildren[pszSuffix] = spChild;
     }
+    if (auto it = upRecord->mapChildren.find(SUFFIX_BACKGROUND); it != upRecord->mapChildren.end())
+        upRecord->pBackground =
+            static_cast<libzarn::IImage*>(it->second->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE));
     m_pRecord = upRecord.get();
     m_mapRecords[pStage] = std::move(upRecord);
     OnRootBuilt(spRoot);
