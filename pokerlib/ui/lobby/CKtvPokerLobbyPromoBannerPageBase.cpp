@@ -14,6 +14,7 @@
 #include "framework/stage/IStage.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "shared/variant/CKtvObject.h"
 
 namespace ktvpokerlib {
@@ -69,9 +70,7 @@ std::shared_ptr<libzarn::IDisplayObject> CKtvPokerLobbyPromoBannerPageBase::Chil
 
 libzarn::IImage* CKtvPokerLobbyPromoBannerPageBase::BackgroundImage() const
 {
-    std::shared_ptr<libzarn::IDisplayObject> spImage = Child(SUFFIX_BACKGROUND);
-    return spImage ? static_cast<libzarn::IImage*>(spImage->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
-                   : nullptr;
+    return m_pRecord ? m_pRecord->pBackground : nullptr;
 }
 
 void CKtvPokerLobbyPromoBannerPageBase::AssignObjects(libzarn::IStage* pStage, int nOrientation)
@@ -104,6 +103,9 @@ void CKtvPokerLobbyPromoBannerPageBase::AssignObjects(libzarn::IStage* pStage, i
         if (std::shared_ptr<libzarn::IDisplayObject> spChild = pStage->GetDisplayObjectPtr(m_strPageId + pszSuffix, spRoot.get()))
             upRecord->mapChildren[pszSuffix] = spChild;
     }
+    if (auto it = upRecord->mapChildren.find(SUFFIX_BACKGROUND); it != upRecord->mapChildren.end())
+        upRecord->pBackground =
+            static_cast<libzarn::IImage*>(it->second->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE));
     m_pRecord = upRecord.get();
     m_mapRecords[pStage] = std::move(upRecord);
     OnRootBuilt(spRoot);
@@ -122,6 +124,9 @@ bool ShowsTextureNamed(const libzarn::IImage& image, const TKtvString<char>& str
 
 void CKtvPokerLobbyPromoBannerPageBase::SetBannerBackgroundImage()
 {
+    // The image is drawn by the render thread: it changes only under its stage's lock, whoever asks (a showing, a
+    // theme's notice, the end of a loading).
+    CKtvStageLock lock(m_pStage);
     libzarn::IImage* pImage = BackgroundImage();
     CKtvVariant descriptor;
     if (!pImage || !BackgroundDescriptor(DeviceOrientation(), descriptor))
@@ -158,6 +163,11 @@ void CKtvPokerLobbyPromoBannerPageBase::OnLoadingFinished()
 
 namespace {
 
+bool IsAssetsManagerNoticeId(int nMessageId)
+{
+    return nMessageId == libzarn::ZRM_ASSETS_LOAD_COMPLETED || nMessageId == libzarn::ZRM_ASSETS_LOAD_CANCELED;
+}
+
 bool IsLoaderNoticeId(int nMessageId, bool bAutoConfirm)
 {
     return nMessageId == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE ||
@@ -170,19 +180,24 @@ bool IsLoaderNoticeId(int nMessageId, bool bAutoConfirm)
 bool CKtvPokerLobbyPromoBannerPageBase::HandleLoaderNotice(libzarn::IDisplayObject* pSender, int nMessageId,
                                                             const CKtvVariant& payload)
 {
+    // Most messages are no loader's notice: those pass without waiting for the stage.
+    if (pSender ? !IsLoaderNoticeId(nMessageId, IsAutoConfirmLoading()) : !IsAssetsManagerNoticeId(nMessageId))
+        return false;
+    // The loading's state and the objects are shared with the page's showing, which the page switch may ask for
+    // on the render thread: both are read and changed under the stage's lock.
+    CKtvStageLock lock(m_pStage);
     if (!m_upLoader || !m_bLoading)
         return false;
     if (pSender) {
         const bool bOwnLoader = payload.GetType() == CKtvVariant::Type::VOID_P &&
                                 payload.AsVoidP() == static_cast<void*>(m_upLoader.get());
         const bool bLoaderStage = pSender == m_pLoaderStage || pSender->GetStage() == m_pLoaderStage;
-        if (!IsLoaderNoticeId(nMessageId, IsAutoConfirmLoading()) || !bOwnLoader || !bLoaderStage)
+        if (!bOwnLoader || !bLoaderStage)
             return false;
     } else {
         const int64_t llTransaction = m_upLoader->GetTransactionId();
-        if (IsAutoConfirmLoading() ||
-            (nMessageId != libzarn::ZRM_ASSETS_LOAD_COMPLETED && nMessageId != libzarn::ZRM_ASSETS_LOAD_CANCELED) ||
-            !dbread::IsNumber(&payload) || llTransaction <= 0 || dbread::Int64(&payload) != llTransaction)
+        if (IsAutoConfirmLoading() || !dbread::IsNumber(&payload) || llTransaction <= 0 ||
+            dbread::Int64(&payload) != llTransaction)
             return false;
         m_upLoader->ConfirmLoadingTransactionCompletion();
     }

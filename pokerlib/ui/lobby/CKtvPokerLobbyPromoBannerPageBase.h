@@ -51,6 +51,8 @@ protected:
     struct SObjectsRecord {
         std::shared_ptr<libzarn::IDisplayObject> spRoot;
         std::map<TKtvString<char>, std::shared_ptr<libzarn::IDisplayObject>> mapChildren;
+        // The background child's image, found once when the root is built.
+        libzarn::IImage* pBackground = nullptr;
     };
 
     // The kind's settings from the creation parameters; false refuses Create.

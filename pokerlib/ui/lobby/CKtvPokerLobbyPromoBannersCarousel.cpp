@@ -457,6 +457,7 @@ std::shared_ptr<libzarn::IDisplayObject> CKtvPokerLobbyPromoBannersCarousel::Pag
         cache.vecInstances.push_back(std::move(upPage));
         cache.vecBoundIndexes.push_back(nIndex);
         cache.vecDetached.push_back(false);
+        cache.vecRoots.emplace_back();
     }
     IKtvPokerLobbyPromoBannerPage* pPage = cache.vecInstances[nSlot].get();
     cache.vecBoundIndexes[nSlot] = nIndex;
@@ -474,8 +475,13 @@ std::shared_ptr<libzarn::IDisplayObject> CKtvPokerLobbyPromoBannersCarousel::Pag
     pPage->SetShowParams(page.varShowParams);
     pPage->Show(true);
     // The page answers its root as a plain pointer; the pager keeps it shared.
-    auto* pRoot = dynamic_cast<libzarn::CDisplayObject*>(pPage->GetPageContainerDispObject());
-    return pRoot ? std::shared_ptr<libzarn::IDisplayObject>(pRoot->shared_from_this()) : nullptr;
+    libzarn::IDisplayObject* pRoot = pPage->GetPageContainerDispObject();
+    std::shared_ptr<libzarn::IDisplayObject>& spRoot = cache.vecRoots[nSlot];
+    if (spRoot.get() != pRoot) {
+        auto* pObject = dynamic_cast<libzarn::CDisplayObject*>(pRoot);
+        spRoot = pObject ? std::shared_ptr<libzarn::IDisplayObject>(pObject->shared_from_this()) : nullptr;
+    }
+    return spRoot;
 }
 
 void CKtvPokerLobbyPromoBannersCarousel::DetachPageAt(int nIndex)

@@ -114,6 +114,9 @@ protected:
         std::vector<int> vecBoundIndexes;
         // Set when the instance's page was detached and it has not been bound since: only those are recycled.
         std::vector<bool> vecDetached;
+        // The root each instance answered last, kept shared for the pager, so that it is looked up only when the
+        // instance answers another object.
+        std::vector<std::shared_ptr<libzarn::IDisplayObject>> vecRoots;
     };
     struct __SDisplayObjectsSet__ {
         std::shared_ptr<libzarn::IDisplayObject> spRoot;

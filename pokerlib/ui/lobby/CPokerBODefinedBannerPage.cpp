@@ -188,8 +188,11 @@ void CPokerBODefinedBannerPage::OnOrientationChanged(libzarn::IDevice::eDeviceOr
 int CPokerBODefinedBannerPage::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
 {
     // A new session may find again what a dead address did not give.
-    if (!pSender && nMessageId == ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED)
+    if (!pSender && nMessageId == ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED) {
+        // The attempts are counted by the showing, which the page switch may ask for on the render thread.
+        CKtvStageLock lock(m_pStage);
         m_mapLoadAttempts.clear();
+    }
     return HandleLoaderNotice(pSender, nMessageId, payload) ? MESSAGE_CONSUMED : MESSAGE_PASSED_ON;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "framework/assets/CAssetsManager.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/images/IImage.h"
+#include "framework/stage/IStage.h"
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/tests/services/cachedfiles/support/CCachedFilesSandboxFixture.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
@@ -164,6 +166,43 @@ TEST_F(BODefinedBannerPageSandboxTest, TheImageArrivesUnderItsTextureIdAndShows)
     ShowBanner(base + strName);
     EXPECT_EQ(Texture(), strId);
     EXPECT_FALSE(m_upPage->IsLoadingInProgress()) << "no second download";
+}
+
+// The window draws on a thread of its own, holding the stage's lock while it reads the image: the image that arrives
+// is set under the same lock (the thread checker sees an unguarded assignment here).
+TEST_F(BODefinedBannerPageSandboxTest, TheImageArrivesWhileAnotherThreadDrawsTheStage)
+{
+    const std::string strName = owner + "-drawn.png";
+    const std::string strPng = PngBytes(8, 4, scratch);
+    ASSERT_FALSE(strPng.empty());
+    ServeFile(strName, strPng);
+    MakePage();
+    ShowBanner(base + strName);
+    ASSERT_TRUE(m_upPage->IsLoadingInProgress());
+    std::shared_ptr<libzarn::IDisplayObject> spImage = m_upHarness->Find("boImageBackground");
+    ASSERT_TRUE(spImage);
+    auto* pImage = static_cast<libzarn::IImage*>(spImage->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE));
+    ASSERT_TRUE(pImage);
+    libzarn::IStage* pStage = m_upHarness->Stage();
+    std::atomic<bool> bStop{false};
+    std::atomic<bool> bSeen{false};
+    std::thread drawer([&] {
+        while (!bStop.load()) {
+            pStage->Lock();
+            std::string strShown;
+            if (pImage->GetTexture())
+                pImage->GetTextureName(strShown);
+            pStage->Unlock();
+            if (!strShown.empty())
+                bSeen.store(true);
+            std::this_thread::yield();
+        }
+    });
+    const bool bArrived = PumpUntil([&] { return bSeen.load(); });
+    bStop.store(true);
+    drawer.join();
+    EXPECT_TRUE(bArrived) << "the drawing thread saw the image";
+    EXPECT_EQ(Texture(), "bobanner-" + strName);
 }
 
 // The carousel hides a page while its image is still on its way: the loading ends all the same, and the next banner

@@ -94,12 +94,6 @@ protected:
     void SetUp() override
     {
         CCachedFilesSandboxFixture::SetUp();
-#if defined(__SANITIZE_THREAD__)
-        // The thread checker reports a race on this path: a banner page sets its downloaded image from the loader's
-        // notice without the stage lock while the render thread draws it. Until that is mended, the other builds
-        // run these tests.
-        GTEST_SKIP() << "a known race in the banner page's image assignment";
-#endif
         // The banners service beside the fixture's listener pool and file cache.
         CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
             if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerPromoBannersService::IID) == 0) {

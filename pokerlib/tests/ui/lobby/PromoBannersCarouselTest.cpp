@@ -379,6 +379,36 @@ TEST_F(PromoBannersCarouselTest, APageShownAgainCarriesTheCurrentCategory)
     }
 }
 
+// The adapter answers the root the instance shows now, also once the instance built another one.
+TEST_F(PromoBannersCarouselTest, AnInstanceWithANewRootIsAnsweredWithIt)
+{
+    CFakeBannerPage* pPage = nullptr;
+    CKtvPokerLobbyPromoBannersCarousel::RegisterBannerPageFactory(3, [this, &pPage] {
+        auto upPage = std::make_unique<CFakeBannerPage>(3, m_spShared);
+        pPage = upPage.get();
+        return upPage;
+    });
+    m_service.Script({{3, "a"}});
+    Make();
+    ASSERT_TRUE(m_upCarousel->Show(true));
+    ASSERT_TRUE(pPage);
+    std::shared_ptr<CKtvPokerLobbyPromoBannersCarousel::CPageSwitchAdapter> spAdapter = m_upCarousel->GetAdapter();
+    ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
+    spAdapter->DetachPage(0, nullptr);
+    std::shared_ptr<libzarn::IDisplayObject> spFirst = spAdapter->GetPageContainerInstance(0);
+    ASSERT_TRUE(spFirst);
+    EXPECT_EQ(spFirst.get(), pPage->GetPageContainerDispObject());
+    spAdapter->DetachPage(0, spFirst);
+    EXPECT_EQ(spAdapter->GetPageContainerInstance(0), spFirst) << "the same root again";
+    spAdapter->DetachPage(0, spFirst);
+    pPage->DropRoot();
+    std::shared_ptr<libzarn::IDisplayObject> spSecond = spAdapter->GetPageContainerInstance(0);
+    ASSERT_TRUE(spSecond);
+    EXPECT_NE(spSecond, spFirst);
+    EXPECT_EQ(spSecond.get(), pPage->GetPageContainerDispObject());
+    EXPECT_TRUE(spSecond->GetVisible());
+}
+
 TEST_F(PromoBannersCarouselTest, DestroyingTheCarouselLeavesItsPageSwitchWithoutIt)
 {
     m_service.Script({{3, "a"}, {4, "b"}});

@@ -63,6 +63,13 @@ public:
     void OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation) override {}
     void OnOrientationChanged(libzarn::IDevice::eDeviceOrientation, libzarn::IStage*) override {}
 
+    // Forgets its root, as a page does that is shown on another stage: the next showing builds a new one.
+    void DropRoot()
+    {
+        if (m_spRoot && m_spParent)
+            m_spParent->RemoveChild(m_spRoot.get(), true);
+        m_spRoot.reset();
+    }
     std::string BannerId() const { return std::string(ktvpokerlib::dbread::String(ktvpokerlib::dbread::Find(m_show, "bannerId"))); }
     const CKtvVariant& ShowParams() const { return m_show; }
     const CKtvVariant& CreationParams() const { return m_creation; }
