@@ -93,7 +93,7 @@ CKtvPokerMttBuyInPopup::CKtvPokerMttBuyInPopup()
     m_pLangLocalizer = pBoss ? pBoss->GetLangLocalizer(nullptr) : nullptr;
     m_pSharedAssetsManager = pBoss ? pBoss->GetSharedAssetsManager() : nullptr;
     m_pCurrencyFormatter = CKtvPokerLibApplicationFactory::GetPokerCurrencyFormatter();
-    m_pJurisdictionService = QueryService<IKtvPokerJurisdictionService>();
+    m_allowance.SetService(QueryService<IKtvPokerJurisdictionService>());
     m_spAppDB = CKtvPokerLibApplicationFactory::GetAppDatabase();
     m_pTournamentsDataTable = QueryTable<IKtvPokerDBTournamentsDataTable>(m_spAppDB);
     m_pUserSettingsTable = QueryTable<IKtvCommonDBUserSettingsTable>(m_spAppDB);
@@ -296,7 +296,7 @@ void CKtvPokerMttBuyInPopup::Open(uint64_t nTournamentId, uint64_t nTicketId)
     m_bBalanceRevealed = false;
     m_bPasswordRequired = false;
     m_bRequestPending = false;
-    m_bAllowanceRequested = false;
+    m_allowance.BeginOpening();
     CKtvVariant value;
     if (m_pUserSettingsTable && m_pUserSettingsTable->GetValue("showBalance", value) && dbread::IsScalar(&value))
         m_bShowBalance = dbread::Bool(&value, m_bShowBalance);
@@ -628,19 +628,7 @@ bool CKtvPokerMttBuyInPopup::IsBuyInPossible()
     const CKtvVariant* pAllowed = dbread::Find(m_varTournamentData, "entryAllowed");
     if ((dbread::IsScalar(pAllowed) && !dbread::Bool(pAllowed)) || Now() >= m_nRegistrationClosesTime)
         return false;
-    if (!m_pJurisdictionService)
-        return true;
-    const int nAnswer = m_pJurisdictionService->IsBuyInAllowed(m_nComplianceRequestId);
-    if (nAnswer < 0)
-        return false;
-    if (nAnswer == IKtvPokerJurisdictionService::BUYIN_ALLOWANCE_NEEDED) {
-        if (m_nComplianceRequestId == 0 && !m_bAllowanceRequested) {
-            m_bAllowanceRequested = true;
-            m_nComplianceRequestId = m_pJurisdictionService->RequestBuyInAllowance();
-        }
-        return false;
-    }
-    return true;
+    return m_allowance.IsAllowed();
 }
 
 void CKtvPokerMttBuyInPopup::UpdateBuyInButtonsEnabledState()
