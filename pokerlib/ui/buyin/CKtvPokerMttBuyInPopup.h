@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/window/IWindowMessageCallback.h"
@@ -176,6 +177,7 @@ private:
     // Every condition of a registration but the click itself; may start the one allowance request of the opening.
     bool IsBuyInPossible();
     bool IsRegistrationClosed() const;
+    void ReadEntryAllowed();
     bool IsOwnTournament(const CKtvVariant& data) const;
     const TKtvString<char>& TimeText(int64_t nSeconds);
     void StartTimer();
@@ -193,6 +195,8 @@ private:
     uint64_t m_nTournamentId = 0;
     uint64_t m_nSelectedTicketId = 0;
     CKtvVariant m_varTournamentData;
+    // The record's "entryAllowed", read once each time the record is read (none when it has none).
+    std::optional<bool> m_optEntryAllowed;
     CKtvVariant::VariantVector m_vecTournamentTags;
     int32_t m_nFundingFlags = 0;
     bool m_bPasswordRequired = false;

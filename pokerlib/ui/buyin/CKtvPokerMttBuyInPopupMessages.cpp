@@ -307,6 +307,7 @@ bool CKtvPokerMttBuyInPopup::Show(bool bShow)
         return false;
     CKtvStageLock lock(m_pStage);
     m_varTournamentData = CKtvVariant();
+    m_optEntryAllowed.reset();
     m_vecTournamentTags.clear();
     m_nTournamentId = 0;
     m_nSelectedTicketId = 0;

@@ -148,8 +148,9 @@ inline void CheckAllowanceRows(CFakeJurisdictionService& service, const SAllowan
         EXPECT_EQ(popup.deliver(row.nId, row.payload), row.nResult);
         EXPECT_EQ(PostedAfterPump(harness, NL_REQUEST), row.bForwarded ? 1u : 0u);
         EXPECT_EQ(popup.visible(), row.bVisible);
-        if (row.bVisible)
+        if (row.bVisible) {
             EXPECT_EQ(popup.buyInEnabled(), row.bEnabled);
+        }
         EXPECT_EQ(PostedAfterPump(harness, ERROR_BOX), row.bErrorBox ? 1u : 0u);
         EXPECT_EQ(DroppedAllowances(harness), row.bVisible ? std::vector<int64_t>{} : std::vector<int64_t>{41});
     }
