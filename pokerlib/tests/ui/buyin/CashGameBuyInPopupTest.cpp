@@ -378,19 +378,13 @@ TEST_F(CashGameBuyInPopupTest, BuyInAllowanceGatesTheFirstBuyIn)
 TEST_F(CashGameBuyInPopupTest, BuyInAllowanceFollowsTheRowsSharedWithThePopupsOfTheLobby)
 {
     m_bWithJurisdiction = true;
-    ktvpokertest::SAllowancePopup popup;
+    ktvpokertest::SAllowancePopup popup = ktvpokertest::AllowancePopupOf(m_spPopup, m_upHarness.get());
     popup.open = [this] {
         MakePopup();
         m_spPopup->ShowOneStepBuyin(Json("{}"), 0);
     };
     popup.refresh = [this] { Deliver("", Popup::ZRM_KTVPOKERLIB_BALANCE_UPDATED); };
     popup.buyInEnabled = [this] { return BuyInEnabled(); };
-    popup.requestId = [this] { return m_spPopup->GetComplianceRequestId(); };
-    popup.deliver = [this](int nId, const CKtvVariant& data) { return Deliver("", nId, data); };
-    popup.visible = [this] { return m_spPopup->GetVisible(); };
-    popup.close = [this] { return m_spPopup->Show(false); };
-    popup.release = [this] { m_spPopup.reset(); };
-    popup.pHarness = m_upHarness.get();
     ktvpokertest::CheckAllowanceRows(m_jurisdiction, popup);
 }
 

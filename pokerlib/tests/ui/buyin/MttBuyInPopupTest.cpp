@@ -527,19 +527,13 @@ TEST_F(MttBuyInPopupTest, RegistrationAllowanceFollowsTheRowsSharedWithTheCashPo
 {
     SetRecord();
     m_bWithJurisdiction = true;
-    ktvpokertest::SAllowancePopup popup;
+    ktvpokertest::SAllowancePopup popup = ktvpokertest::AllowancePopupOf(m_spPopup, m_upHarness.get());
     popup.open = [this] {
         MakePopup();
         Open();
     };
     popup.refresh = [this] { Tick(); };
     popup.buyInEnabled = [this] { return BuyInEnabled(); };
-    popup.requestId = [this] { return m_spPopup->GetComplianceRequestId(); };
-    popup.deliver = [this](int nId, const CKtvVariant& data) { return m_spPopup->OnMessage(nullptr, nId, data); };
-    popup.visible = [this] { return m_spPopup->GetVisible(); };
-    popup.close = [this] { return m_spPopup->Show(false); };
-    popup.release = [this] { m_spPopup.reset(); };
-    popup.pHarness = m_upHarness.get();
     ktvpokertest::CheckAllowanceRows(m_jurisdiction, popup);
 }
 

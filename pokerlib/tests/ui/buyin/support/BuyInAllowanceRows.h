@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,21 @@ struct SAllowancePopup {
     std::function<void()> release;
     CViewHarnessModule* pHarness = nullptr;
 };
+
+// The calls every popup answers alike, on the popup the test holds in spPopup (made afresh by open): its request,
+// a broadcast handed to it directly, its visibility, closing and letting go of it.
+template <typename TPopup>
+SAllowancePopup AllowancePopupOf(std::shared_ptr<TPopup>& spPopup, CViewHarnessModule* pHarness)
+{
+    SAllowancePopup popup;
+    popup.requestId = [&spPopup] { return spPopup->GetComplianceRequestId(); };
+    popup.deliver = [&spPopup](int nId, const CKtvVariant& data) { return spPopup->OnMessage(nullptr, nId, data); };
+    popup.visible = [&spPopup] { return spPopup->GetVisible(); };
+    popup.close = [&spPopup] { return spPopup->Show(false); };
+    popup.release = [&spPopup] { spPopup.reset(); };
+    popup.pHarness = pHarness;
+    return popup;
+}
 
 struct SAllowanceOpening {
     const char* pszWhat;
