@@ -26,6 +26,7 @@
 #include "assets/tests/support/CReferenceFrameCheck.h"
 #include "client/factory/CTalvekDisplayObjectFactories.h"
 #include "framework/app/CBoss.h"
+#include "framework/assets/CAssetsManager.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/IEditBox.h"
@@ -33,10 +34,14 @@
 #include "framework/stage/IStage.h"
 #include "framework/window/IWindow.h"
 #include "framework/window/IWindowsManager.h"
+#include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/platform/metal/shaders/PokerLibShaders.h"
 #include "pokerlib/tests/support/CFakeAppRatingService.h"
 #include "pokerlib/tests/support/CFakeTablesManager.h"
+#include "pokerlib/tests/support/CFakeTextureServices.h"
 #include "pokerlib/tests/support/CRequestRecorder.h"
 #include "pokerlib/db/tables/account/CKtvPokerDBPlayerProfileTable.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentsDataTable.h"
@@ -66,12 +71,54 @@ constexpr uint32_t QUEUE = 31;
 
 // The lobby's modal stage over its screen, with the client's own controls (check boxes, sliders) given their
 // factories as the application gives them before its first window.
+// The avatars of the identities the registration popup's picker shows (the player's 3, the second identity's 7).
+constexpr int SHOWN_AVATARS[] = {3, 7};
+// The middle of the registration popup's identity plate's avatar in the frame.
+constexpr int AVATAR_X = 312;
+constexpr int AVATAR_Y = 380;
+
+std::string AvatarTextureId(int nAvatarId) { return "avatar_" + std::to_string(nAvatarId); }
+
+// The bundle's pictures of the shown avatars, loaded as the client's texture services load them.
+CKtvVariant AvatarTextures()
+{
+    CKtvVariant list;
+    list.Reset(CKtvVariant::Type::VECTOR);
+    for (int nId : SHOWN_AVATARS) {
+        CKtvVariant record;
+        record.Reset(CKtvVariant::Type::MAP);
+        record.AddToMap("id", CKtvVariant(AvatarTextureId(nId)));
+        record.AddToMap("file", CKtvVariant("app:/assets/avatars/avatar_" + std::to_string(nId) + ".png"));
+        record.AddToMap("smoothing", CKtvVariant(true));
+        list.AddToVector(record);
+    }
+    return list;
+}
+
+// Texture services that hand out the pictures of the shown avatars the screen loaded, at once.
+std::unique_ptr<ktvpokertest::CFakeTextureServices> ShownAvatarsServices()
+{
+    auto upServices = std::make_unique<ktvpokertest::CFakeTextureServices>();
+    libzarn::CAssetsManager* pAssets = libzarn::CBoss::GetInstance()->GetSharedAssetsManager();
+    for (int nId : SHOWN_AVATARS) {
+        std::shared_ptr<libzarn::ITexture> spTexture = pAssets ? pAssets->GetTexture(AvatarTextureId(nId)) : nullptr;
+        EXPECT_NE(spTexture, nullptr) << "the bundle's avatar " << nId;
+        if (spTexture)
+            upServices->SetLoaded(nId, spTexture);
+    }
+    return upServices;
+}
+
 CScreenRun::SScreen ModalScreen()
 {
+    // As the client's application does before it runs: the library's display objects (the avatar among them) with
+    // their programs, and the library's shader functions those programs are made of.
     CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects();
+    ktvpokerlib::metalshaders::RegisterPokerLibShaderLibrary(ktvpokerlib::CKtvPokerLibApp::SHADER_LIBRARY_NAME);
     CScreenRun::SScreen screen;
     screen.strDefinition = LOBBY;
     screen.vecLayoutKeys = {"layout", "stageModalLandscape"};
+    screen.varMoreTextures = AvatarTextures();
     return screen;
 }
 
@@ -374,6 +421,7 @@ struct SMttWorld {
     // The popup keeps pointers into its definitions: they live as long as it does.
     CKtvObject definitions = ktvbundletest::CBundleDefinitions::Load(LOBBY);
     std::shared_ptr<ktvpokerlib::CKtvPokerMttBuyInPopup> spPopup;
+    std::unique_ptr<ktvpokertest::CFakeTextureServices> upTextures;
 
     // The tournament starts the given seconds from now and closes its registration two hours after its start.
     void Prepare(IStage& stage, int64_t nStartsIn, const std::string& strExtraTags, const std::string& strExtraRules,
@@ -398,6 +446,7 @@ struct SMttWorld {
             "getplayerprofile");
         CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
         CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(spFormatter);
+        upTextures = ShownAvatarsServices();
         spPopup = std::make_shared<ktvpokerlib::CKtvPokerMttBuyInPopup>();
         ASSERT_TRUE(spPopup->Create(stage.GetDisplayObjectPtr(std::string("mttBuyInPopup")), &definitions));
         spPopup->Open(TOURNAMENT, nPreferredTicket);
@@ -406,6 +455,7 @@ struct SMttWorld {
     void Close()
     {
         spPopup.reset();
+        upTextures.reset();
         CKtvPokerLibApplicationFactory::Reset();
         ktvpokerlib::CDateTimeUtil::SetFixedTime(0);
     }
@@ -459,7 +509,13 @@ TEST(LobbyPopupsReferenceFrames, MttBuyInPopupPayingWithCash)
         EXPECT_TRUE(MttChild(stage, "ButtonBuyIn")->GetEnabled());
     };
     screen.fnRelease = [](IStage&) { s_world.Close(); };
-    CReferenceFrameCheck::Check("mtt-buyin-popup-cash", screen);
+    SRgbaFrame frame;
+    CReferenceFrameCheck::Check("mtt-buyin-popup-cash", screen, frame);
+    if (frame.rgba.empty())
+        return;
+    // The player's avatar is drawn on the identity plate, beside the nickname (the plate alone is 0x0B2A20).
+    const uint8_t* pPixel = &frame.rgba[(static_cast<size_t>(AVATAR_Y) * frame.width + AVATAR_X) * 4];
+    EXPECT_NE(std::vector<int>(pPixel, pPixel + 3), (std::vector<int>{0x0B, 0x2A, 0x20}));
 }
 
 TEST(LobbyPopupsReferenceFrames, MttBuyInPopupPayingWithTicketListOpen)

@@ -1,7 +1,7 @@
 #pragma once
 // A jurisdiction service with a set answer to IsBuyInAllowed (allowed unless told otherwise) that records the ids it
-// was asked about and hands out allowance request ids from 41 up; its compliance answers are the test's to set
-// (no bar in the lobby or on tables, a height of 0.05 of the window unless told otherwise).
+// was asked about and hands out allowance request ids from 41 up (or none, when told to hand out none); its
+// compliance answers are the test's to set (no bar in the lobby or on tables, a height of 0.05 of the window unless told otherwise).
 
 #include <atomic>
 #include <cstdint>
@@ -23,7 +23,8 @@ public:
     int64_t RequestBuyInAllowance() override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return ++m_nRequests + 40;
+        ++m_nRequests;
+        return m_bIssuesIds ? m_nRequests + 40 : 0;
     }
     bool IsComplianceBarRequired() override { return m_bRequired; }
     bool IsComplianceBarRequiredOnTables() override { return m_bRequiredOnTables; }
@@ -31,6 +32,7 @@ public:
 
     int m_nAnswer = BUYIN_ALLOWED;
     int64_t m_nRequests = 0;
+    bool m_bIssuesIds = true;
     std::vector<int64_t> m_vecAsked;
     std::mutex m_mutex;
     std::atomic<bool> m_bRequired{false};

@@ -4,11 +4,9 @@
 
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/IStage.h"
-#include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
-#include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 
@@ -46,25 +44,6 @@ int32_t CBuyInPopupSteps::ReadOpeningSettings(IKtvCommonDBUserSettingsTable* pSe
         nTables = dbread::Int(&value, 1);
     // A stored count of 0 or less still joins one table.
     return std::max(1, nTables);
-}
-
-int CBuyInPopupSteps::OnAllowanceMessage(libzarn::IStage* pStage, int64_t nOwnRequestId, int nId,
-                                         const CKtvVariant& data, int nNLRequestId,
-                                         const std::function<void()>& onCompleted,
-                                         const std::function<void()>& onFailed)
-{
-    // Only the popup whose request the broadcast names acts: another view's failure closes nothing here.
-    if (nOwnRequestId <= 0 || !dbread::IsNumber(&data) || dbread::Int64(&data) != nOwnRequestId)
-        return libzarn::IWindowMessageCallback::MESSAGE_PASSED_ON;
-    if (nId == IKtvPokerJurisdictionService::ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_STARTED) {
-        pStage->PostFrameworkMessage(nNLRequestId, data);
-    } else if (nId == IKtvPokerJurisdictionService::ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_COMPLETED) {
-        CKtvStageLock lock(pStage);
-        onCompleted();
-    } else {
-        onFailed();
-    }
-    return libzarn::IWindowMessageCallback::MESSAGE_CONSUMED;
 }
 
 void CBuyInPopupSteps::ShowMessageBox(libzarn::IStage* pStage, const TKtvString<char>& strText, int nShowBoxId)

@@ -1,9 +1,8 @@
 #pragma once
 // The steps the buy-in popups of this folder take alike: taking their container, binding a stage's children once,
-// the moveable area's placement, the settings an opening reads, the allowance broadcasts and the refusal's box.
+// the moveable area's placement, the settings an opening reads and the refusal's box.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "pokerlib/ui/controls/TKtvStageRecords.h"
@@ -42,12 +41,6 @@ public:
     // an opening starts with: the stored count in the lobby layout, at least one.
     static int32_t ReadOpeningSettings(IKtvCommonDBUserSettingsTable* pSettings, const char* pszTablesKey, bool bLobby,
                                        bool& bShowBalanceInOut);
-    // A buy-in allowance broadcast (started, completed or failed) for the request nOwnRequestId: started posts
-    // nNLRequestId with the data on the stage, completed runs onCompleted under the stage lock, failed runs
-    // onFailed. Consumed when it names the request; another request's broadcast is passed on untouched.
-    static int OnAllowanceMessage(libzarn::IStage* pStage, int64_t nOwnRequestId, int nId, const CKtvVariant& data,
-                                  int nNLRequestId, const std::function<void()>& onCompleted,
-                                  const std::function<void()>& onFailed);
     // A one-button box with the text: through the one-window mode's manager when there is one, else posted on the
     // stage as nShowBoxId.
     static void ShowMessageBox(libzarn::IStage* pStage, const TKtvString<char>& strText, int nShowBoxId);

@@ -65,7 +65,7 @@ CKtvPokerCashGameBuyInPopup::CKtvPokerCashGameBuyInPopup(IKtvPokerTable* pTable)
     m_pCashGamesTable = QueryTable<IKtvPokerDBCashGamesTable>(m_spAppDB);
     m_pCashGamesTicketsTable = QueryTable<IKtvPokerDBCashGamesTicketsTable>(m_spAppDB);
     m_pUserSettingsTable = QueryTable<IKtvCommonDBUserSettingsTable>(m_spAppDB);
-    m_pJurisdictionService = QueryService<IKtvPokerJurisdictionService>();
+    m_allowance.SetService(QueryService<IKtvPokerJurisdictionService>());
     m_pTablesManager = QueryService<IKtvPokerTablesManager>();
 }
 
@@ -242,6 +242,7 @@ void CKtvPokerCashGameBuyInPopup::OpenLocked()
     SetupCashGameFixedValuesUIElements();
     SetupBottomInfoText();
     m_bBalanceRevealed = false;
+    m_allowance.BeginOpening();
     CKtvVariant showBalance;
     if (m_pUserSettingsTable && m_pUserSettingsTable->GetValue("showBalance", showBalance) &&
         dbread::IsScalar(&showBalance))
@@ -300,13 +301,8 @@ void CKtvPokerCashGameBuyInPopup::CloseLocked()
         m_pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_TABLE_ATTENTION_CLEARED,
                                        CKtvVariant(m_pTable ? m_pTable->GetTableInstance() : TKtvString<char>()));
     m_bLowStackWarning = false;
-    if (m_nComplianceRequestId > 0 && IsInitialBuyInMode()) {
-        if (libzarn::IWindow* pWindow = m_pStage->GetWindowDevice())
-            pWindow->PostDisplayObjectMessage(
-                nullptr, IKtvPokerJurisdictionService::ZRM_KTVPOKERLIB_BUYIN_COMPLIANCE_REQUEST_DROPPED,
-                CKtvVariant(static_cast<long long>(m_nComplianceRequestId)));
-        m_nComplianceRequestId = 0;
-    }
+    if (IsInitialBuyInMode())
+        m_allowance.Drop(m_pStage);
 }
 
 void CKtvPokerCashGameBuyInPopup::OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/window/IWindowMessageCallback.h"
+#include "pokerlib/ui/buyin/CBuyInAllowanceGate.h"
 #include "pokerlib/db/tables/lobby/IKtvPokerDBCashGamesTable.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "pokerlib/ui/controls/TKtvStageRecords.h"
@@ -36,7 +37,6 @@ class IKtvCommonDBUserSettingsTable;
 class IKtvPokerAppDB;
 class IKtvPokerDBBalanceTable;
 class IKtvPokerDBCashGamesTicketsTable;
-class IKtvPokerJurisdictionService;
 class IKtvPokerTable;
 class IKtvPokerTablesManager;
 
@@ -132,7 +132,7 @@ public:
     bool IsPayingWithCash() const { return m_bPayWithCash; }
     uint64_t GetSelectedTicketId() const { return m_nSelectedTicketId; }
     int64_t GetTicketBalance() const { return m_nTicketBalance; }
-    int64_t GetComplianceRequestId() const { return m_nComplianceRequestId; }
+    int64_t GetComplianceRequestId() const { return m_allowance.GetRequestId(); }
     // The identity picker bound to the container's "AvatarSelector" child; null when the layout has none.
     CPopupAvatarSelector* GetAvatarSelector() const { return m_pAvatarSelector.get(); }
     virtual int64_t GetCentsMinAllowed() const;
@@ -223,9 +223,8 @@ private:
     IKtvPokerDBCashGamesTable* m_pCashGamesTable = nullptr;
     IKtvPokerDBCashGamesTicketsTable* m_pCashGamesTicketsTable = nullptr;
     IKtvCommonDBUserSettingsTable* m_pUserSettingsTable = nullptr;
-    IKtvPokerJurisdictionService* m_pJurisdictionService = nullptr;
+    CBuyInAllowanceGate m_allowance;
     IKtvPokerTablesManager* m_pTablesManager = nullptr;
-    int64_t m_nComplianceRequestId = 0;
     int64_t m_nSavedSliderValue = 0;
     // A buy-in or rebuy request was sent and the table has not answered it yet.
     bool m_bRequestPending = false;

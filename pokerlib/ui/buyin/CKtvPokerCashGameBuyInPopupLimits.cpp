@@ -129,16 +129,8 @@ void CKtvPokerCashGameBuyInPopup::UpdateBuyInButtonState(bool bCanPay)
     // Ticket payment needs a ticket: an id of 0 would be sent as a cash buy-in.
     if (bEnabled && IsInitialBuyInMode() && !m_bPayWithCash && m_nSelectedTicketId == 0)
         bEnabled = false;
-    if (bEnabled && IsInitialBuyInMode() && m_pJurisdictionService) {
-        const int nAnswer = m_pJurisdictionService->IsBuyInAllowed(m_nComplianceRequestId);
-        if (nAnswer == IKtvPokerJurisdictionService::BUYIN_ALLOWANCE_NEEDED) {
-            bEnabled = false;
-            if (m_nComplianceRequestId == 0)
-                m_nComplianceRequestId = m_pJurisdictionService->RequestBuyInAllowance();
-        } else if (nAnswer < 0) {
-            bEnabled = false;
-        }
-    }
+    if (bEnabled && IsInitialBuyInMode())
+        bEnabled = m_allowance.IsAllowed();
     SetBuyInButtonEnabled(bEnabled);
 }
 

@@ -203,24 +203,12 @@ void CKtvPokerCashGameBuyInPopup::OnTicketSelected(const CKtvVariant& data)
 
 int CKtvPokerCashGameBuyInPopup::OnAllowanceMessage(int nId, const CKtvVariant& data)
 {
-    // Only the popup whose request the broadcast names acts: another table's failure closes nothing here.
-    if (m_nComplianceRequestId <= 0 || dbread::Int64(&data) != m_nComplianceRequestId)
-        return MESSAGE_PASSED_ON;
-    switch (nId) {
-    case IKtvPokerJurisdictionService::ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_STARTED:
-        m_pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST, data);
-        break;
-    case IKtvPokerJurisdictionService::ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_COMPLETED: {
-        CKtvStageLock lock(m_pStage);
-        RefreshLimits();
-        break;
-    }
-    default:
-        ShowRealityCheckError();
-        Show(false);
-        break;
-    }
-    return MESSAGE_CONSUMED;
+    return m_allowance.OnMessage(
+        m_pStage, nId, data, ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST, [this] { RefreshLimits(); },
+        [this] {
+            ShowRealityCheckError();
+            Show(false);
+        });
 }
 
 void CKtvPokerCashGameBuyInPopup::ShowRealityCheckError()

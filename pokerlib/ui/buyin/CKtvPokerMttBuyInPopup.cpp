@@ -93,7 +93,7 @@ CKtvPokerMttBuyInPopup::CKtvPokerMttBuyInPopup()
     m_pLangLocalizer = pBoss ? pBoss->GetLangLocalizer(nullptr) : nullptr;
     m_pSharedAssetsManager = pBoss ? pBoss->GetSharedAssetsManager() : nullptr;
     m_pCurrencyFormatter = CKtvPokerLibApplicationFactory::GetPokerCurrencyFormatter();
-    m_pJurisdictionService = QueryService<IKtvPokerJurisdictionService>();
+    m_allowance.SetService(QueryService<IKtvPokerJurisdictionService>());
     m_spAppDB = CKtvPokerLibApplicationFactory::GetAppDatabase();
     m_pTournamentsDataTable = QueryTable<IKtvPokerDBTournamentsDataTable>(m_spAppDB);
     m_pUserSettingsTable = QueryTable<IKtvCommonDBUserSettingsTable>(m_spAppDB);
@@ -296,7 +296,7 @@ void CKtvPokerMttBuyInPopup::Open(uint64_t nTournamentId, uint64_t nTicketId)
     m_bBalanceRevealed = false;
     m_bPasswordRequired = false;
     m_bRequestPending = false;
-    m_bAllowanceRequested = false;
+    m_allowance.BeginOpening();
     CKtvVariant value;
     if (m_pUserSettingsTable && m_pUserSettingsTable->GetValue("showBalance", value) && dbread::IsScalar(&value))
         m_bShowBalance = dbread::Bool(&value, m_bShowBalance);
@@ -325,7 +325,9 @@ void CKtvPokerMttBuyInPopup::GetTournamentCachedData()
 {
     if (!m_vecTournamentTags.empty() || !m_pTournamentsDataTable)
         return;
-    if (!m_pTournamentsDataTable->GetTournamentData(m_nTournamentId, m_varTournamentData))
+    const bool bRead = m_pTournamentsDataTable->GetTournamentData(m_nTournamentId, m_varTournamentData);
+    ReadEntryAllowed();
+    if (!bRead)
         return;
     const CKtvVariant& record = m_varTournamentData;
     if (const CKtvVariant* pTags = dbread::Find(record, "tournamentTags"); dbread::IsVector(pTags))
@@ -534,9 +536,23 @@ void CKtvPokerMttBuyInPopup::UpdatePopupValues()
 bool CKtvPokerMttBuyInPopup::IsRegistrationClosed() const
 {
     const uint64_t nNow = Now();
-    if (const CKtvVariant* pAllowed = dbread::Find(m_varTournamentData, "entryAllowed"); dbread::IsScalar(pAllowed))
-        return !dbread::Bool(pAllowed);
+    if (m_optEntryAllowed)
+        return !*m_optEntryAllowed;
     return nNow > m_nRegistrationClosesTime;
+}
+
+void CKtvPokerMttBuyInPopup::ReadEntryAllowed()
+{
+    // Read on every timer tick: the key is made once.
+    static const TKtvString<char> s_strKey("entryAllowed");
+    m_optEntryAllowed.reset();
+    if (m_varTournamentData.GetType() != CKtvVariant::Type::MAP)
+        return;
+    const CKtvVariant::VariantMap& entries = m_varTournamentData.AsMap();
+    const auto it = entries.find(s_strKey);
+    const CKtvVariant* pAllowed = it == entries.end() ? nullptr : it->second.get();
+    if (dbread::IsScalar(pAllowed))
+        m_optEntryAllowed = dbread::Bool(pAllowed);
 }
 
 const TKtvString<char>& CKtvPokerMttBuyInPopup::TimeText(int64_t nSeconds)
@@ -562,8 +578,10 @@ void CKtvPokerMttBuyInPopup::UpdateValuesByTimer()
                 CDateTimeUtil::FormatTimestamp(Difference(m_nStartTime, 0), "%d-%m-%Y %H:%M", true, false, false));
     // The record follows the table on every tick; a tournament gone from it keeps its last record.
     // (The table leaves the value untouched for a tournament it does not hold.)
-    if (m_pTournamentsDataTable && m_nTournamentId != 0)
+    if (m_pTournamentsDataTable && m_nTournamentId != 0) {
         m_pTournamentsDataTable->GetTournamentData(m_nTournamentId, m_varTournamentData);
+        ReadEntryAllowed();
+    }
     const bool bClosed = IsRegistrationClosed();
     libzarn::IDisplayObject* pTimed = nullptr;
     if (pSet->pTimeRunningContainer) {
@@ -625,22 +643,9 @@ bool CKtvPokerMttBuyInPopup::IsBuyInPossible()
     // Paying with tickets needs one ticket per entry: tickets that went away never turn into a cash registration.
     if (!m_bPayWithCash && m_vecTickets.size() < static_cast<size_t>(std::max(1, m_nEntriesCount)))
         return false;
-    const CKtvVariant* pAllowed = dbread::Find(m_varTournamentData, "entryAllowed");
-    if ((dbread::IsScalar(pAllowed) && !dbread::Bool(pAllowed)) || Now() >= m_nRegistrationClosesTime)
+    if ((m_optEntryAllowed && !*m_optEntryAllowed) || Now() >= m_nRegistrationClosesTime)
         return false;
-    if (!m_pJurisdictionService)
-        return true;
-    const int nAnswer = m_pJurisdictionService->IsBuyInAllowed(m_nComplianceRequestId);
-    if (nAnswer < 0)
-        return false;
-    if (nAnswer == IKtvPokerJurisdictionService::BUYIN_ALLOWANCE_NEEDED) {
-        if (m_nComplianceRequestId == 0 && !m_bAllowanceRequested) {
-            m_bAllowanceRequested = true;
-            m_nComplianceRequestId = m_pJurisdictionService->RequestBuyInAllowance();
-        }
-        return false;
-    }
-    return true;
+    return m_allowance.IsAllowed();
 }
 
 void CKtvPokerMttBuyInPopup::UpdateBuyInButtonsEnabledState()

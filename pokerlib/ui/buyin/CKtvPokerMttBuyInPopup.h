@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/window/IWindowMessageCallback.h"
+#include "pokerlib/ui/buyin/CBuyInAllowanceGate.h"
 #include "pokerlib/db/tables/tournaments/CTournamentTicketDBTableRecord.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "pokerlib/ui/controls/TKtvStageRecords.h"
@@ -38,7 +40,6 @@ class IKtvPokerAppDB;
 class IKtvPokerDBBalanceTable;
 class IKtvPokerDBTournamentTicketsTable;
 class IKtvPokerDBTournamentsDataTable;
-class IKtvPokerJurisdictionService;
 class IKtvPokerTokenData;
 
 class CKtvPokerMttBuyInPopup : public IKtvAppCommonUIView, public libzarn::IWindowMessageCallback {
@@ -143,7 +144,7 @@ public:
     bool IsLogoLoading() const { return m_bLogoLoading; }
     int32_t GetEntriesCount() const { return m_nEntriesCount; }
     int32_t GetFundingFlags() const { return m_nFundingFlags; }
-    int64_t GetComplianceRequestId() const { return m_nComplianceRequestId; }
+    int64_t GetComplianceRequestId() const { return m_allowance.GetRequestId(); }
     const TKtvString<char>& GetLogoTextureId() const { return m_strLogoTextureId; }
     // The tickets offered, copied under the provider's lock.
     std::vector<CTournamentTicketDBTableRecord> GetTickets() const;
@@ -176,6 +177,7 @@ private:
     // Every condition of a registration but the click itself; may start the one allowance request of the opening.
     bool IsBuyInPossible();
     bool IsRegistrationClosed() const;
+    void ReadEntryAllowed();
     bool IsOwnTournament(const CKtvVariant& data) const;
     const TKtvString<char>& TimeText(int64_t nSeconds);
     void StartTimer();
@@ -193,6 +195,8 @@ private:
     uint64_t m_nTournamentId = 0;
     uint64_t m_nSelectedTicketId = 0;
     CKtvVariant m_varTournamentData;
+    // The record's "entryAllowed", read once each time the record is read (none when it has none).
+    std::optional<bool> m_optEntryAllowed;
     CKtvVariant::VariantVector m_vecTournamentTags;
     int32_t m_nFundingFlags = 0;
     bool m_bPasswordRequired = false;
@@ -227,13 +231,10 @@ private:
     IKtvPokerDBBalanceTable* m_pBalanceTable = nullptr;
     libzarn::CAssetsManager* m_pSharedAssetsManager = nullptr;
     std::unique_ptr<CCachedAssetsLoadingHelper> m_pLogoLoader;
-    IKtvPokerJurisdictionService* m_pJurisdictionService = nullptr;
-    int64_t m_nComplianceRequestId = 0;
+    CBuyInAllowanceGate m_allowance;
     TKtvString<char> m_strSavedPassword;
     // An "addPlayer" of this opening is out: the buy-in controls stay disabled until its answer.
     bool m_bRequestPending = false;
-    // An allowance request was started during this opening: a service that hands out no id is not asked again.
-    bool m_bAllowanceRequested = false;
     bool m_bTimerRunning = false;
     int64_t m_nLastTimeTextSeconds = -1;
     TKtvString<char> m_strLastTimeText;

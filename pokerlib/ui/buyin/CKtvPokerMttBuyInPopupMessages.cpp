@@ -266,8 +266,8 @@ void CKtvPokerMttBuyInPopup::OnServerAnswer(bool bAccepted, const CKtvVariant& d
 
 int CKtvPokerMttBuyInPopup::OnAllowanceMessage(int nId, const CKtvVariant& data)
 {
-    return CBuyInPopupSteps::OnAllowanceMessage(
-        m_pStage, m_nComplianceRequestId, nId, data, ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST,
+    return m_allowance.OnMessage(
+        m_pStage, nId, data, ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST,
         [this] { UpdateBuyInButtonsEnabledState(); },
         [this] {
             ShowRealityCheckError();
@@ -307,6 +307,7 @@ bool CKtvPokerMttBuyInPopup::Show(bool bShow)
         return false;
     CKtvStageLock lock(m_pStage);
     m_varTournamentData = CKtvVariant();
+    m_optEntryAllowed.reset();
     m_vecTournamentTags.clear();
     m_nTournamentId = 0;
     m_nSelectedTicketId = 0;
@@ -324,13 +325,7 @@ bool CKtvPokerMttBuyInPopup::Show(bool bShow)
         m_pLogoLoader->AbortLoadingProcess();
     m_bLogoLoading = false;
     ClearLogo();
-    if (m_nComplianceRequestId > 0) {
-        if (libzarn::IWindow* pWindow = m_pStage->GetWindowDevice())
-            pWindow->PostDisplayObjectMessage(
-                nullptr, IKtvPokerJurisdictionService::ZRM_KTVPOKERLIB_BUYIN_COMPLIANCE_REQUEST_DROPPED,
-                CKtvVariant(static_cast<long long>(m_nComplianceRequestId)));
-    }
-    m_nComplianceRequestId = 0;
+    m_allowance.Drop(m_pStage);
     return true;
 }
 

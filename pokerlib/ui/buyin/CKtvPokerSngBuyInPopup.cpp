@@ -65,7 +65,7 @@ CKtvPokerSngBuyInPopup::CKtvPokerSngBuyInPopup()
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     m_pLangLocalizer = pBoss ? pBoss->GetLangLocalizer(nullptr) : nullptr;
     m_pTablesManager = QueryService<IKtvPokerTablesManager>();
-    m_pJurisdictionService = QueryService<IKtvPokerJurisdictionService>();
+    m_allowance.SetService(QueryService<IKtvPokerJurisdictionService>());
     m_spAppDB = CKtvPokerLibApplicationFactory::GetAppDatabase();
     m_pSNGQueuesTable = QueryTable<IKtvPokerDBSNGQueuesTable>(m_spAppDB);
     m_pUserSettingsTable = QueryTable<IKtvCommonDBUserSettingsTable>(m_spAppDB);
@@ -208,7 +208,7 @@ void CKtvPokerSngBuyInPopup::Open(uint32_t nQueueId, ePopupLayoutType eLayoutTyp
     m_bPayWithCash = false;
     m_eLayoutType = eLayoutType;
     m_bBalanceRevealed = false;
-    m_bAllowanceRequested = false;
+    m_allowance.BeginOpening();
     m_nNumberOfTables = CBuyInPopupSteps::ReadOpeningSettings(m_pUserSettingsTable, SETTING_NUMBER_OF_TABLES,
                                                                m_eLayoutType == POPUP_LAYOUT_LOBBY, m_bShowBalance);
     SetMoveableAreaOffset(true);
@@ -359,19 +359,7 @@ bool CKtvPokerSngBuyInPopup::IsPlayAllowed(const STableSlots& slots)
     // Paying with tickets and none left: nothing to pay with (the player switches to cash himself).
     if (!m_bPayWithCash && m_nTicketsCount == 0)
         return false;
-    if (!m_pJurisdictionService)
-        return true;
-    const int nAnswer = m_pJurisdictionService->IsBuyInAllowed(m_nComplianceRequestId);
-    if (nAnswer < 0)
-        return false;
-    if (nAnswer == IKtvPokerJurisdictionService::BUYIN_ALLOWANCE_NEEDED) {
-        if (m_nComplianceRequestId == 0 && !m_bAllowanceRequested) {
-            m_bAllowanceRequested = true;
-            m_nComplianceRequestId = m_pJurisdictionService->RequestBuyInAllowance();
-        }
-        return false;
-    }
-    return true;
+    return m_allowance.IsAllowed();
 }
 
 void CKtvPokerSngBuyInPopup::UpdateGameSelectionButtons(uint64_t nTicketsCount)
@@ -490,13 +478,7 @@ bool CKtvPokerSngBuyInPopup::Show(bool bShow)
     m_strQueueType.clear();
     m_strQueueGame.clear();
     m_nQueueMinPlayers = 0;
-    if (m_nComplianceRequestId > 0) {
-        if (libzarn::IWindow* pWindow = m_pStage->GetWindowDevice())
-            pWindow->PostDisplayObjectMessage(
-                nullptr, IKtvPokerJurisdictionService::ZRM_KTVPOKERLIB_BUYIN_COMPLIANCE_REQUEST_DROPPED,
-                CKtvVariant(static_cast<long long>(m_nComplianceRequestId)));
-    }
-    m_nComplianceRequestId = 0;
+    m_allowance.Drop(m_pStage);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/window/IWindowMessageCallback.h"
+#include "pokerlib/ui/buyin/CBuyInAllowanceGate.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "pokerlib/ui/controls/TKtvStageRecords.h"
 #include "shared/text/TKtvString.h"
@@ -31,7 +32,6 @@ class IKtvPokerAppDB;
 class IKtvPokerDBBalanceTable;
 class IKtvPokerDBSNGQueuesTable;
 class IKtvPokerDBTournamentTicketsTable;
-class IKtvPokerJurisdictionService;
 class IKtvPokerTablesManager;
 class IKtvPokerTokenData;
 
@@ -115,7 +115,7 @@ public:
     int32_t GetNumberOfTables() const { return m_nNumberOfTables; }
     bool IsPayingWithCash() const { return m_bPayWithCash; }
     uint64_t GetTicketsCount() const { return m_nTicketsCount; }
-    int64_t GetComplianceRequestId() const { return m_nComplianceRequestId; }
+    int64_t GetComplianceRequestId() const { return m_allowance.GetRequestId(); }
     // The free slots the tables manager reports, asking its specific limit at most once per count button (at least
     // once); without a manager every count button is free, and one table without count buttons.
     static STableSlots ReadTableSlots(IKtvPokerTablesManager* pManager, int nCountButtons);
@@ -165,7 +165,7 @@ private:
     std::shared_ptr<CKtvPokerCurrencyFormatter> m_pCurrencyFormatter;
     libzarn::CLangLocalizer* m_pLangLocalizer = nullptr;
     IKtvPokerTablesManager* m_pTablesManager = nullptr;
-    IKtvPokerJurisdictionService* m_pJurisdictionService = nullptr;
+    CBuyInAllowanceGate m_allowance;
     // Keeps the tables below alive while the popup uses them.
     std::shared_ptr<IKtvPokerAppDB> m_spAppDB;
     IKtvPokerDBSNGQueuesTable* m_pSNGQueuesTable = nullptr;
@@ -173,9 +173,6 @@ private:
     IKtvPokerDBTournamentTicketsTable* m_pTournamentTicketsTable = nullptr;
     IKtvPokerTokenData* m_pTokenData = nullptr;
     IKtvPokerDBBalanceTable* m_pBalanceTable = nullptr;
-    int64_t m_nComplianceRequestId = 0;
-    // An allowance request was started during this opening: a service that hands out no id is not asked again.
-    bool m_bAllowanceRequested = false;
     TKtvString<char> m_strQueueType;
     TKtvString<char> m_strQueueGame;
     int32_t m_nQueueMinPlayers = 0;

@@ -64,8 +64,8 @@ int CKtvPokerSngBuyInPopup::OnMessage(libzarn::IDisplayObject* pTarget, int nId,
 
 int CKtvPokerSngBuyInPopup::OnAllowanceMessage(int nId, const CKtvVariant& data)
 {
-    return CBuyInPopupSteps::OnAllowanceMessage(
-        m_pStage, m_nComplianceRequestId, nId, data, ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST,
+    return m_allowance.OnMessage(
+        m_pStage, nId, data, ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST,
         [this] { UpdateGameData(); },
         [this] {
             ShowRealityCheckError();

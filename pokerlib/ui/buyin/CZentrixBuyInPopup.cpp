@@ -95,7 +95,7 @@ CZentrixBuyInPopup::CZentrixBuyInPopup()
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     m_pLangLocalizer = pBoss ? pBoss->GetLangLocalizer(nullptr) : nullptr;
     m_pTablesManager = QueryService<IKtvPokerTablesManager>();
-    m_pJurisdictionService = QueryService<IKtvPokerJurisdictionService>();
+    m_allowance.SetService(QueryService<IKtvPokerJurisdictionService>());
     m_pPromotionsHelperService = QueryService<IPromotionsHelperService>();
     if (m_pPromotionsHelperService) {
         void* pItem = nullptr;
@@ -298,7 +298,7 @@ void CZentrixBuyInPopup::Open(uint32_t nQueueId, ePopupLayoutType eLayoutType)
     m_bPayWithCash = false;
     m_eLayoutType = eLayoutType;
     m_bBalanceRevealed = false;
-    m_bAllowanceRequested = false;
+    m_allowance.BeginOpening();
     m_nNumberOfTables = CBuyInPopupSteps::ReadOpeningSettings(m_pUserSettingsTable, SETTING_NUMBER_OF_TABLES,
                                                                m_eLayoutType == POPUP_LAYOUT_LOBBY, m_bShowBalance);
     m_bBoostPromoActive =

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/window/IWindowMessageCallback.h"
+#include "pokerlib/ui/buyin/CBuyInAllowanceGate.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "pokerlib/ui/controls/TKtvStageRecords.h"
 #include "shared/text/TKtvString.h"
@@ -35,7 +36,6 @@ class IKtvPokerAppDB;
 class IKtvPokerDBBalanceTable;
 class IKtvPokerDBSNGQueuesTable;
 class IKtvPokerDBTournamentTicketsTable;
-class IKtvPokerJurisdictionService;
 class IKtvPokerTablesManager;
 class IKtvPokerTokenData;
 class IPromotionsHelperService;
@@ -122,7 +122,7 @@ public:
     int32_t GetNumberOfTables() const { return m_nNumberOfTables; }
     bool IsPayingWithCash() const { return m_bPayWithCash; }
     uint64_t GetTicketsCount() const { return m_nTicketsCount; }
-    int64_t GetComplianceRequestId() const { return m_nComplianceRequestId; }
+    int64_t GetComplianceRequestId() const { return m_allowance.GetRequestId(); }
     bool IsExcludingNonDailySpecialsGames() const { return m_bExcludeNonDailySpecialsGames; }
 
     // The largest prize of a queue: the buy-in times its largest multiplier (1000 for none), rounded half up. The
@@ -210,10 +210,7 @@ private:
     IKtvPokerTokenData* m_pTokenData = nullptr;
     IKtvPokerDBBalanceTable* m_pBalanceTable = nullptr;
     IKtvCommonDBAppConfigTable* m_pAppConfigTable = nullptr;
-    IKtvPokerJurisdictionService* m_pJurisdictionService = nullptr;
-    int64_t m_nComplianceRequestId = 0;
-    // An allowance request was started during this opening: a service that hands out no id is not asked again.
-    bool m_bAllowanceRequested = false;
+    CBuyInAllowanceGate m_allowance;
     std::shared_ptr<CZentrixBuyInPopupGameTypeSelectorDataProvider> m_spGameTypeSelectorProvider;
     bool m_bBoostPromoActive = false;
     IPromotionsHelperService* m_pPromotionsHelperService = nullptr;

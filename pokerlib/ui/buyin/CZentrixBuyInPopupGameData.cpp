@@ -214,19 +214,7 @@ bool CZentrixBuyInPopup::IsPlayAllowed(const STableSlots& slots)
         return false;
     if (slots.nOpened >= slots.nLimit && m_eLayoutType == POPUP_LAYOUT_LOBBY)
         return false;
-    if (!m_pJurisdictionService)
-        return true;
-    const int nAnswer = m_pJurisdictionService->IsBuyInAllowed(m_nComplianceRequestId);
-    if (nAnswer < 0)
-        return false;
-    if (nAnswer == IKtvPokerJurisdictionService::BUYIN_ALLOWANCE_NEEDED) {
-        if (m_nComplianceRequestId == 0 && !m_bAllowanceRequested) {
-            m_bAllowanceRequested = true;
-            m_nComplianceRequestId = m_pJurisdictionService->RequestBuyInAllowance();
-        }
-        return false;
-    }
-    return true;
+    return m_allowance.IsAllowed();
 }
 
 void CZentrixBuyInPopup::UpdateGameSelectionButtons(uint64_t nTicketsCount)
@@ -341,13 +329,7 @@ bool CZentrixBuyInPopup::Show(bool bShow)
     m_strJurisdiction.clear();
     m_spQueueRecord.reset();
     m_bBoostPromoActive = false;
-    if (m_nComplianceRequestId > 0) {
-        if (libzarn::IWindow* pWindow = m_pStage->GetWindowDevice())
-            pWindow->PostDisplayObjectMessage(
-                nullptr, IKtvPokerJurisdictionService::ZRM_KTVPOKERLIB_BUYIN_COMPLIANCE_REQUEST_DROPPED,
-                CKtvVariant(static_cast<long long>(m_nComplianceRequestId)));
-    }
-    m_nComplianceRequestId = 0;
+    m_allowance.Drop(m_pStage);
     m_varSelectedGameFilter = CKtvVariant();
     m_bHasSelectedGameFilter = false;
     m_vecSelectedGameFilterTags.clear();

@@ -117,8 +117,8 @@ int CZentrixBuyInPopup::OnBroadcast(int nId, const CKtvVariant& data)
 int CZentrixBuyInPopup::OnAllowanceMessage(int nId, const CKtvVariant& data)
 {
     // At a multiplier table this popup is the only way to buy in: another view's failure must not close it.
-    return CBuyInPopupSteps::OnAllowanceMessage(
-        m_pStage, m_nComplianceRequestId, nId, data, ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST,
+    return m_allowance.OnMessage(
+        m_pStage, nId, data, ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST,
         [this] { UpdateGameData(); },
         [this] {
             ShowRealityCheckError();

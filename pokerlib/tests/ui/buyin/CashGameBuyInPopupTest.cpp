@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pokerlib/tests/table/state/support/TableMessages.h"
+#include "pokerlib/tests/ui/buyin/support/BuyInAllowanceRows.h"
 #include "pokerlib/tests/ui/buyin/support/CCashBuyInPopupFixture.h"
 #include "pokerlib/ui/buyin/CKtvBuyInAmountText.h"
 #include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopupTicketsListDataProvider.h"
@@ -371,6 +372,20 @@ TEST_F(CashGameBuyInPopupTest, BuyInAllowanceGatesTheFirstBuyIn)
     EXPECT_EQ(PostedCount(Jurisdiction::ZRM_KTVPOKERLIB_BUYIN_COMPLIANCE_REQUEST_DROPPED), 1u);
     EXPECT_FALSE(m_spPopup->Show(false)) << "already closed: nothing dropped twice";
     EXPECT_EQ(PostedCount(Jurisdiction::ZRM_KTVPOKERLIB_BUYIN_COMPLIANCE_REQUEST_DROPPED), 1u);
+}
+
+// The same allowance rows as the tournament registration and sit-and-go popups.
+TEST_F(CashGameBuyInPopupTest, BuyInAllowanceFollowsTheRowsSharedWithThePopupsOfTheLobby)
+{
+    m_bWithJurisdiction = true;
+    ktvpokertest::SAllowancePopup popup = ktvpokertest::AllowancePopupOf(m_spPopup, m_upHarness.get());
+    popup.open = [this] {
+        MakePopup();
+        m_spPopup->ShowOneStepBuyin(Json("{}"), 0);
+    };
+    popup.refresh = [this] { Deliver("", Popup::ZRM_KTVPOKERLIB_BALANCE_UPDATED); };
+    popup.buyInEnabled = [this] { return BuyInEnabled(); };
+    ktvpokertest::CheckAllowanceRows(m_jurisdiction, popup);
 }
 
 TEST_F(CashGameBuyInPopupTest, HiddenPopupAndForeignTargetsPassMessagesOn)

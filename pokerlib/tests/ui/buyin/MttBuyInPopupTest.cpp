@@ -26,6 +26,7 @@
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/tests/ui/buyin/support/BuyInAllowanceRows.h"
 #include "pokerlib/tests/ui/buyin/support/CMttBuyInDatabase.h"
 #include "pokerlib/tests/ui/buyin/support/MttBuyInDefinition.h"
 #include "pokerlib/ui/buyin/CKtvPokerMttBuyInPopup.h"
@@ -519,6 +520,21 @@ TEST_F(MttBuyInPopupTest, TheAllowanceGateAsksOncePerOpeningAndActsOnItsOwnReque
         }
         m_spPopup.reset();
     }
+}
+
+// The same allowance rows as the cash-game and sit-and-go popups.
+TEST_F(MttBuyInPopupTest, RegistrationAllowanceFollowsTheRowsSharedWithTheCashPopup)
+{
+    SetRecord();
+    m_bWithJurisdiction = true;
+    ktvpokertest::SAllowancePopup popup = ktvpokertest::AllowancePopupOf(m_spPopup, m_upHarness.get());
+    popup.open = [this] {
+        MakePopup();
+        Open();
+    };
+    popup.refresh = [this] { Tick(); };
+    popup.buyInEnabled = [this] { return BuyInEnabled(); };
+    ktvpokertest::CheckAllowanceRows(m_jurisdiction, popup);
 }
 
 TEST_F(MttBuyInPopupTest, TheBalanceIsHiddenUntilUncoveredWhenTheSettingHidesIt)

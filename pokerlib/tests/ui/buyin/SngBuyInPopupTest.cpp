@@ -24,6 +24,7 @@
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/tests/ui/buyin/support/BuyInAllowanceRows.h"
 #include "pokerlib/tests/ui/buyin/support/CSngBuyInDatabase.h"
 #include "pokerlib/tests/ui/buyin/support/SngBuyInDefinition.h"
 #include "pokerlib/ui/buyin/CKtvPokerSngBuyInPopup.h"
@@ -464,6 +465,20 @@ TEST_F(SngBuyInPopupTest, TheAllowanceGateActsOnlyOnItsOwnRequest)
     EXPECT_FALSE(m_spPopup->GetVisible());
     EXPECT_EQ(m_upHarness->Posted(Popup::ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX).size(), 1u);
     EXPECT_EQ(m_spPopup->GetComplianceRequestId(), 0);
+}
+
+// The same allowance rows as the cash-game and tournament registration popups.
+TEST_F(SngBuyInPopupTest, PlayAllowanceFollowsTheRowsSharedWithTheCashPopup)
+{
+    m_bWithJurisdiction = true;
+    ktvpokertest::SAllowancePopup popup = ktvpokertest::AllowancePopupOf(m_spPopup, m_upHarness.get());
+    popup.open = [this] {
+        MakePopup();
+        Open();
+    };
+    popup.refresh = [this] { Broadcast(Popup::ZRM_KTVPOKERLIB_TABLE_MODULE_READY); };
+    popup.buyInEnabled = [this] { return Object("ButtonPlay")->GetEnabled(); };
+    ktvpokertest::CheckAllowanceRows(m_jurisdiction, popup);
 }
 
 TEST_F(SngBuyInPopupTest, CloseTellsTheLobbyAndDropsAPendingRequest)
