@@ -45,6 +45,8 @@ constexpr int POT_X = 1000, POT_Y = 560;
 const std::map<int, std::string> PLAYERS = {{0, "Alva"}, {1, "Brisk"}, {2, "Corvin"}, {3, ""}, {4, "Dagny"}};
 const std::map<int, long long> PREFLOP_BETS = {{0, 300}, {1, 50}, {2, 300}, {4, 300}};
 constexpr long long FLOP_POT = 950;
+// A message no part of the table answers, posted behind the arrivals so that the test knows they were handled.
+constexpr int MARKER_MESSAGE = 119999;
 
 // A stack's objects: the label plate holding its text, then the chip tower.
 std::string StackObjects(const std::string& strId, int nX, int nY)
@@ -218,6 +220,20 @@ protected:
             },
             strWhy))
             << strWhy;
+        // A flight that ended has posted its arrival; a marker posted after it is handled after it.
+        const std::shared_ptr<CTestPokerTable> spTable = m_harness.Table();
+        if (!spTable)
+            return 0;
+        spTable->MainStage()->Lock();
+        if (const auto spPot = spTable->MainStage()->GetDisplayObjectPtr("tablePot0"))
+            spPot->PostFrameworkMessage(MARKER_MESSAGE, CKtvVariant());
+        spTable->MainStage()->Unlock();
+        EXPECT_TRUE(spTable->WaitUntil(
+            [](const CTestPokerTable::SRecord& record) {
+                return std::any_of(record.vecHandled.begin(), record.vecHandled.end(),
+                                   [](const auto& handled) { return handled.nId == MARKER_MESSAGE; });
+            },
+            30s));
         return ArrivalsInMainPot().size();
     }
     // The chips the table saw arrive in pot 0, in arrival order.
