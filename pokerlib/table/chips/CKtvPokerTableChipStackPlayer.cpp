@@ -335,8 +335,11 @@ int64_t CKtvPokerTableChipStackPlayer::MoveChipsToPots(const std::vector<int64_t
     bool any = false;
     for (int64_t contribution : contributions)
         any = any || contribution > 0;
-    // The same street's contributions again (a repeated message): they are in the pots already.
-    if (any && contributions == m_vecMovedContributions)
+    // The same street's contributions again (a repeated message): they are in the pots already. A message that
+    // moves nothing ends the street's, so that the next street's equal bets still fly.
+    if (!any)
+        m_vecMovedContributions.clear();
+    else if (contributions == m_vecMovedContributions)
         return 0;
     const bool animate = AnimationRuleHolds();
     if (__SChipStackPlayerDisplayObjectsSet__* set = PlayerSet())
@@ -351,14 +354,20 @@ int64_t CKtvPokerTableChipStackPlayer::MoveChipsToPots(const std::vector<int64_t
         const int64_t contribution = contributions[i];
         if (contribution <= 0)
             continue;
-        // A pot without a coordinate gets its amount without a flight.
+        bool flying = false;
         if (animate && coordinates && i < coordinates->size()) {
             if (std::shared_ptr<CKtvPokerTableChipStackRenderer> tower = GetTransitionStackRenderer(i)) {
                 tower->SetValue(contribution, contribution == m_nValue);
                 const libzarn::TPoint<int>& pot = (*coordinates)[i];
                 tower->AnimateToPot(pot.x - own.x, pot.y - own.y, static_cast<int>(i));
+                flying = tower->IsPlaying();
             }
         }
+        // The table grows its pots as chips arrive: a bet that cannot fly (no pot coordinate, no timeline that
+        // animates) arrives at once, so that the pot still reaches its total.
+        if (animate && !flying && m_pCurrentSet && m_pCurrentSet->m_spContainer)
+            CKtvPokerTableChipStackRenderer::ReportArrival(*m_pCurrentSet->m_spContainer, static_cast<int>(i),
+                                                           contribution);
         total = SaturatingAdd(total, contribution);
         if (i == 0)
             PlayChipsSound();

@@ -54,8 +54,8 @@ public:
     void SetStatusText(const TKtvString<char>& text);
     void SetAction(ePokerTableActionType action);
     void SetPotCoordinates(const PotCoordinates& coordinates);
-    // Flies each non-zero contribution into its pot and answers their sum; the contributions already moved by the
-    // previous call (until the winnings are taken) move nothing and answer 0.
+    // Flies each non-zero contribution into its pot (one that cannot fly arrives at once) and answers their sum;
+    // the previous call's contributions again move nothing and answer 0, until a call without any or the winnings.
     int64_t MoveChipsToPots(const std::vector<int64_t>& contributions, const std::vector<int64_t>& winnings);
     std::shared_ptr<CKtvPokerTableChipStackRenderer> GetTransitionStackRenderer(size_t potIndex);
     // Returned chips fly back to the seat (or the value becomes 0 at once).

@@ -400,15 +400,21 @@ void CKtvPokerTableChipStackRenderer::StopPlaying()
         return;
     if (m_nPotIndex >= 0) {
         // Posted once per flight: the pot index is spent with it.
-        CKtvVariant payload;
-        payload.Reset(CKtvVariant::Type::MAP);
-        payload.AddToMap("potIndex", CKtvVariant(m_nPotIndex));
-        payload.AddToMap("addedValue", CKtvVariant(static_cast<long long>(m_nValue)));
+        const int potIndex = m_nPotIndex;
         m_nPotIndex = -1;
-        PostFrameworkMessage(ZRM_KTVPOKERLIB_TABLE_CHIPS_ANIMATION_FINISHED, payload);
+        ReportArrival(*this, potIndex, m_nValue);
     } else if (m_ptScatter.x != 0) {
         CollectChipsTo(m_nValue, m_ptScatter);
     }
+}
+
+void CKtvPokerTableChipStackRenderer::ReportArrival(libzarn::IDisplayObject& sender, int potIndex, int64_t value)
+{
+    CKtvVariant payload;
+    payload.Reset(CKtvVariant::Type::MAP);
+    payload.AddToMap("potIndex", CKtvVariant(potIndex));
+    payload.AddToMap("addedValue", CKtvVariant(static_cast<long long>(value)));
+    sender.PostFrameworkMessage(ZRM_KTVPOKERLIB_TABLE_CHIPS_ANIMATION_FINISHED, payload);
 }
 
 void CKtvPokerTableChipStackRenderer::Clear()

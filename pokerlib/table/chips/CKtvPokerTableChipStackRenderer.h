@@ -15,6 +15,7 @@
 
 namespace libzarn {
 class CImage;
+class IDisplayObject;
 class CTween;
 class ITexture;
 } // namespace libzarn
@@ -53,6 +54,8 @@ public:
     static std::shared_ptr<const STimeLines> ConfigureAnimationTimeLines(const CKtvVariant& definition);
     // The timelines published for the definitions object, else the latest ones (never null).
     static std::shared_ptr<const STimeLines> GetAnimationTimeLines(const CKtvVariant* definition = nullptr);
+    // Posts, from the sender to its stage, that the amount's chips arrived in the pot (the end of a flight).
+    static void ReportArrival(libzarn::IDisplayObject& sender, int potIndex, int64_t value);
 
     ~CKtvPokerTableChipStackRenderer() override;
 

@@ -16,6 +16,7 @@
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackMainPot.h"
+#include "pokerlib/table/chips/CKtvPokerTableChipStackPlayer.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackRenderer.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackSidePot.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
@@ -182,8 +183,12 @@ void CKtvPokerTableBase::CreateSeats(libzarn::CStage* pStage,
         const auto spPlayer = pState ? pState->GetPlayerData(i) : nullptr;
         spSeat->SetLocalIndex(spPlayer ? spPlayer->GetClientSideSeatPosition() : i);
         spSeat->AttachDealerButton(spDealerButton);
-        if (!m_spPotPositions->empty())
+        if (!m_spPotPositions->empty()) {
             spSeat->SetPotCoordinates(m_spPotPositions->front());
+            // The seat's bet flies into every pot: its stack takes the whole list, pot i at index i.
+            if (CKtvPokerTableChipStackPlayer* pBetStack = spSeat->GetPotStack())
+                pBetStack->SetPotCoordinates(*m_spPotPositions);
+        }
         m_vecPlayerContainers.push_back(spSeat);
     }
 }

@@ -1,6 +1,7 @@
 // A seat's bet stack: its layout from the seat and common configurations, the label side, pop and colour by action,
 // the street's end (one flight per contributed pot, one chips sound, once per contribution), returned chips,
-// winnings, and what happens at once when chip animations are off, the table skips actions or data is restored.
+// winnings, a bet that cannot fly arriving at once, and what happens at once when chip animations are off, the table
+// skips actions or data is restored.
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,25 @@ TEST_F(ChipStackPlayerTest, AStreetsEndFliesEachContributionIntoItsPotOnce)
     EXPECT_EQ(sum, 200);
 }
 
+TEST_F(ChipStackPlayerTest, EqualBetsOnTwoStreetsBothFly)
+{
+    auto stack = MakeStack();
+    stack->SetValue(100);
+    EXPECT_EQ(stack->MoveChipsToPots({100}, {}), 100);
+    // The next street's actions carry no contributions; its end carries the same bet again.
+    stack->SetValue(0);
+    EXPECT_EQ(stack->MoveChipsToPots({0}, {}), 0);
+    EXPECT_EQ(stack->MoveChipsToPots({}, {}), 0);
+    stack->SetValue(100);
+    EXPECT_EQ(stack->MoveChipsToPots({100}, {}), 100);
+    EXPECT_EQ(m_sounds.ChipsMoves(), 2);
+    Step(100, 5);
+    const auto arrivals = Arrivals();
+    ASSERT_EQ(arrivals.size(), 2u);
+    EXPECT_EQ(arrivals[0].GetFromMap("addedValue")->AsInt64(), 100);
+    EXPECT_EQ(arrivals[1].GetFromMap("addedValue")->AsInt64(), 100);
+}
+
 TEST_F(ChipStackPlayerTest, TheNextStreetCompletesFlightsStillInTheAir)
 {
     auto stack = MakeStack();
@@ -141,6 +161,16 @@ TEST_F(ChipStackPlayerTest, APotWithoutACoordinateIsCountedWithoutAFlight)
     EXPECT_EQ(FlyingTowers(*stack), 1u);
     EXPECT_EQ(stack->GetPlayerSet()->m_vecTransitionTowers.size(), 2u);
     EXPECT_EQ(m_sounds.ChipsMoves(), 0) << "the sound goes with the main pot";
+    // The pot that gets no flight still receives its amount, at once; the other when its flight lands.
+    auto arrivals = Arrivals();
+    ASSERT_EQ(arrivals.size(), 1u);
+    EXPECT_EQ(arrivals[0].GetFromMap("potIndex")->AsInt(), 2);
+    EXPECT_EQ(arrivals[0].GetFromMap("addedValue")->AsInt64(), 30);
+    Step(100, 5);
+    arrivals = Arrivals();
+    ASSERT_EQ(arrivals.size(), 2u);
+    EXPECT_EQ(arrivals[1].GetFromMap("potIndex")->AsInt(), 1);
+    EXPECT_EQ(arrivals[1].GetFromMap("addedValue")->AsInt64(), 20);
 }
 
 TEST_F(ChipStackPlayerTest, APartlyReturnedBetCollectsTheRest)
