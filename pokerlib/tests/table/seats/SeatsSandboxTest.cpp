@@ -30,6 +30,7 @@
 #include "pokerlib/table/seats/CKtvPokerTablePlayerStateNoPlayer.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerStateSittingOut.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
+#include "pokerlib/tests/support/table/CTableMessageBridge.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
 #include "pokerlib/tests/table/hud/support/CHudServiceFixture.h"
 
@@ -89,45 +90,6 @@ std::string SeatedTable()
         "stageGameLandscape": [{"type": "group", "id": "gameGroup", "children": [)" +
            strSeats + R"({"type": "group", "id": "pokerTableGameStageMainContainer", "visible": false}]}]})";
 }
-
-// Hands the messages the connection received for one table instance to that table, as the tables manager routes
-// them: hand messages by the instance their "p" names first, the others by their "instance".
-class CTableMessageBridge : public libzarn::IWindowMessageCallback {
-public:
-    void Attach(const std::shared_ptr<CTestPokerTable>& spTable, const std::string& strInstance)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_wpTable = spTable;
-        m_strInstance = strInstance;
-    }
-    int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload) override
-    {
-        if (pSender || nId != ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED)
-            return MESSAGE_PASSED_ON;
-        const std::shared_ptr<CKtvVariant>& spRecord = payload.AsVariantPtr();
-        const CKtvVariant* pData = spRecord ? dbread::Find(*spRecord, "data") : nullptr;
-        const CKtvVariant* pPayload = dbread::IsMap(pData) ? dbread::Find(*pData, "payLoad") : nullptr;
-        if (!dbread::IsMap(pPayload))
-            return MESSAGE_PASSED_ON;
-        const CKtvVariant* pP = dbread::Find(*pPayload, "p");
-        const CKtvVariant* pInstance = dbread::IsVector(pP) ? dbread::At(*pP, 0) : dbread::Find(*pPayload, "instance");
-        std::shared_ptr<CTestPokerTable> spTable;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_strInstance.empty() || m_strInstance != dbread::String(pInstance).c_str())
-                return MESSAGE_PASSED_ON;
-            spTable = m_wpTable.lock();
-        }
-        if (spTable)
-            spTable->PushServerMessage(CKtvObject(&pData->AsMap()));
-        return MESSAGE_PASSED_ON;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::weak_ptr<CTestPokerTable> m_wpTable;
-    std::string m_strInstance;
-};
 
 class SeatsSandboxTest : public ::testing::Test {
 protected:
@@ -292,7 +254,8 @@ protected:
     std::shared_ptr<ktvpokertest::CHudTestDatabase> m_spDatabase;
     std::shared_ptr<CKtvPokerTableHUDService> m_spHud = std::make_shared<CKtvPokerTableHUDService>();
     bool m_bHud = false;
-    std::shared_ptr<CTableMessageBridge> m_spBridge = std::make_shared<CTableMessageBridge>();
+    std::shared_ptr<ktvpokertest::CTableMessageBridge> m_spBridge =
+        std::make_shared<ktvpokertest::CTableMessageBridge>();
     CTableTestHarness m_harness{CTableTestHarness::DEFAULT_PRELOADER, SeatedTable(), false};
 };
 
