@@ -248,6 +248,21 @@ bool CTalvekLobby::HandleWithSender(libzarn::IDisplayObject* pSender, int nMessa
         return false;
     case GM_KTVPOKER_OPERATOR_WEB_VIEW_HIDDEN:
         m_oneTouchCloseLayer.SetShownOneTouchCloseLayerItem(nullptr, nullptr);
+        ApplyTheCurrentViewsAvatarSettings();
+        return false;
+    case ZRM_KTVPOKERLIB_BALANCE_POPUP_OPENED:
+        RecordShown(BALANCE_POPUP);
+        return false;
+    case ZRM_KTVPOKERLIB_BALANCE_POPUP_HIDDEN:
+        ForgetShown(BALANCE_POPUP);
+        return false;
+    case ZRM_KTVPOKERLIB_IDENTITY_SELECTOR_POPUP_OPENED:
+        RecordShown(IDENTITY_QUICK_SELECTOR);
+        return false;
+    case ZRM_KTVPOKERLIB_IDENTITY_SELECTOR_POPUP_CLOSED:
+        // Only the badge's own popup is forgotten: the popup that closed it by taking its place (the balance
+        // popup opened meanwhile) stays recorded, and open.
+        ForgetShown(IDENTITY_QUICK_SELECTOR);
         return false;
     case ZRM_KTVPOKERLIB_IDENTITY_SELECTOR_SHOWN:
         HideIdentitySelectorUnlessTheCurrentViewWantsIt();
@@ -256,7 +271,6 @@ bool CTalvekLobby::HandleWithSender(libzarn::IDisplayObject* pSender, int nMessa
     case ZRM_KTVPOKERLIB_COMPLIANCE_BAR_HIDDEN:
         OnStageResize(nullptr);
         return true;
-    case ZRM_KTVPOKERLIB_BALANCE_POPUP_HIDDEN:
     case ZRM_KTVPOKERLIB_LOBBY_SLIDE_MENU_HIDDEN:
     case ZRM_KTVPOKERLIB_LOBBY_SLIDE_MENU_SHOWN:
         return false;
@@ -612,6 +626,11 @@ void CTalvekLobby::ShowBannersCarouselForTheCurrentView()
 void CTalvekLobby::OnContainerChildViewShown()
 {
     ShowBannersCarouselForTheCurrentView();
+    ApplyTheCurrentViewsAvatarSettings();
+}
+
+void CTalvekLobby::ApplyTheCurrentViewsAvatarSettings()
+{
     auto spContainer = std::dynamic_pointer_cast<CLobbySDIContainer>(GetView(MAIN_SDI_CONTAINER));
     auto spSelector =
         std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyIdentityQuickSelector>(GetView(IDENTITY_QUICK_SELECTOR));
@@ -654,6 +673,13 @@ void CTalvekLobby::RecordShown(const char* pszContainerId)
     auto* pItem = dynamic_cast<ktvpokerlib::IKtvOneTouchCloseLayerUIItem*>(GetView(pszContainerId).get());
     if (pItem)
         m_oneTouchCloseLayer.SetShownOneTouchCloseLayerItem(pItem, nullptr);
+}
+
+void CTalvekLobby::ForgetShown(const char* pszContainerId)
+{
+    auto* pItem = dynamic_cast<ktvpokerlib::IKtvOneTouchCloseLayerUIItem*>(GetView(pszContainerId).get());
+    if (pItem)
+        m_oneTouchCloseLayer.SetShownOneTouchCloseLayerItem(nullptr, pItem);
 }
 
 void CTalvekLobby::HideBuyInPopups()
