@@ -177,6 +177,8 @@ protected:
     // After the content area changed its view: the banner as above and, while the area is shown, the identity
     // badge as the view wants it, in the view's placement.
     void OnContainerChildViewShown();
+    // Whether the start-up messages service runs the messages shown after this login.
+    bool IsValidUserStartupActive() const;
     // While the content area is shown: the identity badge shown as its current view wants it, in its placement.
     void ApplyTheCurrentViewsAvatarSettings();
     // The identity badge once the profile is in (as the content area's view wants it), and hidden again when it

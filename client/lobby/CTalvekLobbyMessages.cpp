@@ -442,8 +442,6 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         if (m_bLoggedIn)
             ShowIdentitySelectorOnProfileUpdate();
         return false;
-    case ZRM_KTVPOKERLIB_PLATFORM_TOKEN_RECEIVED:
-        return false;
     case ZRM_KTVPOKERLIB_TOURNAMENT_REGISTERED:
     case ZRM_KTVPOKERLIB_TOURNAMENT_UNREGISTERED:
         ShowBox(Text(nMessageId == ZRM_KTVPOKERLIB_TOURNAMENT_REGISTERED ? "registerButton.registerSuccessMessage"
@@ -508,6 +506,17 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         if (!m_spOneWindow && EnsurePopup(APP_RATING_VIEW))
             ShowView(APP_RATING_VIEW, true);
         return true;
+    case ZRM_KTVPOKERLIB_PLATFORM_TOKEN_RECEIVED:
+        // The start-up messages that follow the token take a while: the player sees the login going on.
+        if (auto spPopup = IsValidUserStartupActive() ? GetView(LOGIN_IN_PROGRESS_POPUP) : nullptr) {
+            libzarn::CStage* pModal = GetActiveModalStageByCurrentOrientation();
+            if (pModal)
+                pModal->Lock();
+            spPopup->Show(true);
+            if (pModal)
+                pModal->Unlock();
+        }
+        return false;
     case ZRM_KTVPOKERLIB_VALID_USER_STARTUP_DONE:
         ShowView(LOGIN_IN_PROGRESS_POPUP, false);
         if (m_bGiftScenePending && ShowView(GIFT_SCENE, true))

@@ -45,6 +45,7 @@
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/game/CKtvAppGameModuleBase.h"
+#include "pokerlib/services/startup/IKtvPokerValidUserStartupService.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
@@ -142,6 +143,13 @@ private:
     std::vector<int> m_vecOffered;
 };
 
+// The start-up messages service, running or not as the test says.
+class CValidUserStartup : public ktvpokerlib::IKtvPokerValidUserStartupService {
+public:
+    bool IsActivated() override { return bActive; }
+    std::atomic<bool> bActive{false};
+};
+
 // A popup of the one-touch close layer: counts how often the layer closed it; a press on the one object given
 // counts as inside it.
 class CRecordingLayerPopup : public CRecordingView, public ktvpokerlib::IKtvOneTouchCloseLayerUIItem {
@@ -223,6 +231,10 @@ protected:
         CFrameworkSuite::SetUp();
         ASSERT_TRUE(Localizer()->Load((BUNDLE / "assets/language/en_US.txt").c_str(), "en_US", true));
         CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
+            if (m_spValidUser && std::string(pszIID) == ktvpokerlib::IKtvPokerValidUserStartupService::IID) {
+                *ppService = static_cast<ktvpokerlib::IKtvPokerValidUserStartupService*>(m_spValidUser.get());
+                return true;
+            }
             if (m_pBanners && std::string(pszIID) == ktvpokerlib::IKtvPokerPromoBannersService::IID) {
                 *ppService = static_cast<ktvpokerlib::IKtvPokerPromoBannersService*>(m_pBanners);
                 return true;
@@ -355,6 +367,8 @@ protected:
     ktvclienttest::CRecordingTablesManager m_tables;
     // The banners service the lookup answers, when a test gives one.
     CTalvekStaticPromoBannersService* m_pBanners = nullptr;
+    // The start-up messages service the lookup answers, when a test gives one.
+    std::shared_ptr<ktvpokerlib::IKtvPokerValidUserStartupService> m_spValidUser;
     std::shared_ptr<ktvpokertest::CMessageRecorder> m_spRecorder;
     std::shared_ptr<CTalvekLobby> m_spLobby;
     long long m_llLobby = 0;
@@ -998,6 +1012,31 @@ TEST_F(LobbyModuleTest, TheOperatorWebViewsHidingGivesTheBadgeTheContentAreasSet
         EXPECT_EQ(spSelector->bShown.load(), bAvatar);
         EXPECT_EQ(spSelector->nPlacement.load(), bAvatar ? 2 : 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A platform token shows the login-in-progress popup only while the start-up messages service runs; the service's
+// end hides it.
+TEST_F(LobbyModuleTest, ATokenShowsTheLoginInProgressPopupWhileTheStartupMessagesRun)
+{
+    auto spStartup = std::make_shared<CValidUserStartup>();
+    m_spValidUser = spStartup;
+    auto spPopup = std::make_shared<CRecordingView>(0);
+    CTalvekLobby::SetViewCreator(ids::LOGIN_IN_PROGRESS_POPUP,
+                                 [spPopup] { return CTalvekLobby::SCreatedView{spPopup, spPopup}; });
+    StartLobby("T1");
+    ASSERT_EQ(m_spLobby->GetView(ids::LOGIN_IN_PROGRESS_POPUP), spPopup);
+    for (const bool bActive : {false, true}) {
+        spStartup->bActive = bActive;
+        spPopup->Show(false);
+        Post(ids::ZRM_KTVPOKERLIB_PLATFORM_TOKEN_RECEIVED);
+        EXPECT_EQ(spPopup->GetVisible(), bActive) << (bActive ? "running" : "not running");
+    }
+    Post(ids::ZRM_KTVPOKERLIB_VALID_USER_STARTUP_DONE);
+    EXPECT_FALSE(spPopup->GetVisible());
 }
 
 } // namespace
