@@ -185,6 +185,8 @@ protected:
     // shows itself under a view that does not want it.
     void ShowIdentitySelectorOnProfileUpdate();
     void HideIdentitySelectorUnlessTheCurrentViewWantsIt();
+    // Shows or hides a view of the modal stage under that stage's lock.
+    void ShowUnderModalLock(ktvpokerlib::IKtvAppCommonUIView& view, bool bShow);
     bool IsViewVisible(const char* pszContainerId) const;
     void ToggleView(const char* pszContainerId);
     // The one-touch close layer records the view's popup as the one on show; forgets it once it closed by itself

@@ -476,13 +476,7 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
     case ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE:
         if (auto spIndicator = GetView(DISCONNECTED_INDICATOR)) {
             const CKtvVariant* pState = payload.GetType() == CKtvVariant::Type::MAP ? payload.GetFromMap("state") : nullptr;
-            const bool bReconnecting = pState && IntegerId(pState, INT32_MAX) == 4u;
-            libzarn::CStage* pModal = GetActiveModalStageByCurrentOrientation();
-            if (pModal)
-                pModal->Lock();
-            spIndicator->Show(bReconnecting);
-            if (pModal)
-                pModal->Unlock();
+            ShowUnderModalLock(*spIndicator, pState && IntegerId(pState, INT32_MAX) == 4u);
         }
         return false;
     case ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED:
@@ -508,14 +502,8 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         return true;
     case ZRM_KTVPOKERLIB_PLATFORM_TOKEN_RECEIVED:
         // The start-up messages that follow the token take a while: the player sees the login going on.
-        if (auto spPopup = IsValidUserStartupActive() ? GetView(LOGIN_IN_PROGRESS_POPUP) : nullptr) {
-            libzarn::CStage* pModal = GetActiveModalStageByCurrentOrientation();
-            if (pModal)
-                pModal->Lock();
-            spPopup->Show(true);
-            if (pModal)
-                pModal->Unlock();
-        }
+        if (auto spPopup = IsValidUserStartupActive() ? GetView(LOGIN_IN_PROGRESS_POPUP) : nullptr)
+            ShowUnderModalLock(*spPopup, true);
         return false;
     case ZRM_KTVPOKERLIB_VALID_USER_STARTUP_DONE:
         ShowView(LOGIN_IN_PROGRESS_POPUP, false);
@@ -663,6 +651,16 @@ void CTalvekLobby::HideIdentitySelectorUnlessTheCurrentViewWantsIt()
     auto spContainer = std::dynamic_pointer_cast<CLobbySDIContainer>(GetView(MAIN_SDI_CONTAINER));
     if (spContainer && spContainer->GetVisible() && !spContainer->ShouldAvatarBeShownForTheCurrentView())
         ShowView(IDENTITY_QUICK_SELECTOR, false);
+}
+
+void CTalvekLobby::ShowUnderModalLock(ktvpokerlib::IKtvAppCommonUIView& view, bool bShow)
+{
+    libzarn::CStage* pModal = GetActiveModalStageByCurrentOrientation();
+    if (pModal)
+        pModal->Lock();
+    view.Show(bShow);
+    if (pModal)
+        pModal->Unlock();
 }
 
 bool CTalvekLobby::IsViewVisible(const char* pszContainerId) const
