@@ -177,13 +177,22 @@ protected:
     // After the content area changed its view: the banner as above and, while the area is shown, the identity
     // badge as the view wants it, in the view's placement.
     void OnContainerChildViewShown();
+    // Whether the start-up messages service runs the messages shown after this login.
+    bool IsValidUserStartupActive() const;
+    // While the content area is shown: the identity badge shown as its current view wants it, in its placement.
+    void ApplyTheCurrentViewsAvatarSettings();
     // The identity badge once the profile is in (as the content area's view wants it), and hidden again when it
     // shows itself under a view that does not want it.
     void ShowIdentitySelectorOnProfileUpdate();
     void HideIdentitySelectorUnlessTheCurrentViewWantsIt();
+    // Shows or hides a view of the modal stage under that stage's lock.
+    void ShowUnderModalLock(ktvpokerlib::IKtvAppCommonUIView& view, bool bShow);
     bool IsViewVisible(const char* pszContainerId) const;
     void ToggleView(const char* pszContainerId);
+    // The one-touch close layer records the view's popup as the one on show; forgets it once it closed by itself
+    // (a popup recorded since stays).
     void RecordShown(const char* pszContainerId);
+    void ForgetShown(const char* pszContainerId);
     void HideBuyInPopups();
     void BringWindowToFront();
 

@@ -248,6 +248,21 @@ bool CTalvekLobby::HandleWithSender(libzarn::IDisplayObject* pSender, int nMessa
         return false;
     case GM_KTVPOKER_OPERATOR_WEB_VIEW_HIDDEN:
         m_oneTouchCloseLayer.SetShownOneTouchCloseLayerItem(nullptr, nullptr);
+        ApplyTheCurrentViewsAvatarSettings();
+        return false;
+    case ZRM_KTVPOKERLIB_BALANCE_POPUP_OPENED:
+        RecordShown(BALANCE_POPUP);
+        return false;
+    case ZRM_KTVPOKERLIB_BALANCE_POPUP_HIDDEN:
+        ForgetShown(BALANCE_POPUP);
+        return false;
+    case ZRM_KTVPOKERLIB_IDENTITY_SELECTOR_POPUP_OPENED:
+        RecordShown(IDENTITY_QUICK_SELECTOR);
+        return false;
+    case ZRM_KTVPOKERLIB_IDENTITY_SELECTOR_POPUP_CLOSED:
+        // Only the badge's own popup is forgotten: the popup that closed it by taking its place (the balance
+        // popup opened meanwhile) stays recorded, and open.
+        ForgetShown(IDENTITY_QUICK_SELECTOR);
         return false;
     case ZRM_KTVPOKERLIB_IDENTITY_SELECTOR_SHOWN:
         HideIdentitySelectorUnlessTheCurrentViewWantsIt();
@@ -256,7 +271,6 @@ bool CTalvekLobby::HandleWithSender(libzarn::IDisplayObject* pSender, int nMessa
     case ZRM_KTVPOKERLIB_COMPLIANCE_BAR_HIDDEN:
         OnStageResize(nullptr);
         return true;
-    case ZRM_KTVPOKERLIB_BALANCE_POPUP_HIDDEN:
     case ZRM_KTVPOKERLIB_LOBBY_SLIDE_MENU_HIDDEN:
     case ZRM_KTVPOKERLIB_LOBBY_SLIDE_MENU_SHOWN:
         return false;
@@ -428,8 +442,6 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         if (m_bLoggedIn)
             ShowIdentitySelectorOnProfileUpdate();
         return false;
-    case ZRM_KTVPOKERLIB_PLATFORM_TOKEN_RECEIVED:
-        return false;
     case ZRM_KTVPOKERLIB_TOURNAMENT_REGISTERED:
     case ZRM_KTVPOKERLIB_TOURNAMENT_UNREGISTERED:
         ShowBox(Text(nMessageId == ZRM_KTVPOKERLIB_TOURNAMENT_REGISTERED ? "registerButton.registerSuccessMessage"
@@ -464,13 +476,7 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
     case ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE:
         if (auto spIndicator = GetView(DISCONNECTED_INDICATOR)) {
             const CKtvVariant* pState = payload.GetType() == CKtvVariant::Type::MAP ? payload.GetFromMap("state") : nullptr;
-            const bool bReconnecting = pState && IntegerId(pState, INT32_MAX) == 4u;
-            libzarn::CStage* pModal = GetActiveModalStageByCurrentOrientation();
-            if (pModal)
-                pModal->Lock();
-            spIndicator->Show(bReconnecting);
-            if (pModal)
-                pModal->Unlock();
+            ShowUnderModalLock(*spIndicator, pState && IntegerId(pState, INT32_MAX) == 4u);
         }
         return false;
     case ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED:
@@ -494,6 +500,11 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         if (!m_spOneWindow && EnsurePopup(APP_RATING_VIEW))
             ShowView(APP_RATING_VIEW, true);
         return true;
+    case ZRM_KTVPOKERLIB_PLATFORM_TOKEN_RECEIVED:
+        // The start-up messages that follow the token take a while: the player sees the login going on.
+        if (auto spPopup = IsValidUserStartupActive() ? GetView(LOGIN_IN_PROGRESS_POPUP) : nullptr)
+            ShowUnderModalLock(*spPopup, true);
+        return false;
     case ZRM_KTVPOKERLIB_VALID_USER_STARTUP_DONE:
         ShowView(LOGIN_IN_PROGRESS_POPUP, false);
         if (m_bGiftScenePending && ShowView(GIFT_SCENE, true))
@@ -612,6 +623,11 @@ void CTalvekLobby::ShowBannersCarouselForTheCurrentView()
 void CTalvekLobby::OnContainerChildViewShown()
 {
     ShowBannersCarouselForTheCurrentView();
+    ApplyTheCurrentViewsAvatarSettings();
+}
+
+void CTalvekLobby::ApplyTheCurrentViewsAvatarSettings()
+{
     auto spContainer = std::dynamic_pointer_cast<CLobbySDIContainer>(GetView(MAIN_SDI_CONTAINER));
     auto spSelector =
         std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyIdentityQuickSelector>(GetView(IDENTITY_QUICK_SELECTOR));
@@ -637,6 +653,16 @@ void CTalvekLobby::HideIdentitySelectorUnlessTheCurrentViewWantsIt()
         ShowView(IDENTITY_QUICK_SELECTOR, false);
 }
 
+void CTalvekLobby::ShowUnderModalLock(ktvpokerlib::IKtvAppCommonUIView& view, bool bShow)
+{
+    libzarn::CStage* pModal = GetActiveModalStageByCurrentOrientation();
+    if (pModal)
+        pModal->Lock();
+    view.Show(bShow);
+    if (pModal)
+        pModal->Unlock();
+}
+
 bool CTalvekLobby::IsViewVisible(const char* pszContainerId) const
 {
     std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> spView = GetView(pszContainerId);
@@ -654,6 +680,13 @@ void CTalvekLobby::RecordShown(const char* pszContainerId)
     auto* pItem = dynamic_cast<ktvpokerlib::IKtvOneTouchCloseLayerUIItem*>(GetView(pszContainerId).get());
     if (pItem)
         m_oneTouchCloseLayer.SetShownOneTouchCloseLayerItem(pItem, nullptr);
+}
+
+void CTalvekLobby::ForgetShown(const char* pszContainerId)
+{
+    auto* pItem = dynamic_cast<ktvpokerlib::IKtvOneTouchCloseLayerUIItem*>(GetView(pszContainerId).get());
+    if (pItem)
+        m_oneTouchCloseLayer.SetShownOneTouchCloseLayerItem(nullptr, pItem);
 }
 
 void CTalvekLobby::HideBuyInPopups()

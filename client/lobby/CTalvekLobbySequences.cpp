@@ -285,6 +285,14 @@ void CTalvekLobby::OnDisconnected(const CKtvVariant& payload)
     ReportGameModuleReadyToUse();
 }
 
+bool CTalvekLobby::IsValidUserStartupActive() const
+{
+    void* pService = nullptr;
+    return CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(ktvpokerlib::IKtvPokerValidUserStartupService::IID,
+                                                                   &pService) &&
+           pService && static_cast<ktvpokerlib::IKtvPokerValidUserStartupService*>(pService)->IsActivated();
+}
+
 void CTalvekLobby::OnLoggedIn()
 {
     m_bLoggedIn = true;
@@ -303,12 +311,7 @@ void CTalvekLobby::OnLoggedIn()
             pLocal->SetValue("firstmttbreakofthesessionopened", CKtvVariant(0));
     }
     // Without an active valid-user start-up nothing else comes before the lobby is all set.
-    void* pService = nullptr;
-    const bool bService = CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(
-                              ktvpokerlib::IKtvPokerValidUserStartupService::IID, &pService) &&
-                          pService &&
-                          static_cast<ktvpokerlib::IKtvPokerValidUserStartupService*>(pService)->IsActivated();
-    if (!bService) {
+    if (!IsValidUserStartupActive()) {
         m_bAllSetAfterLogin = true;
         if (m_bGiftScenePending && ShowView(GIFT_SCENE, true))
             m_bGiftScenePending = false;

@@ -1,6 +1,7 @@
 // Reference frames of the lobby's account corner over the logged-in lobby: the top bar's balance widget showing
 // the euro balance, the balance popup open under it with the restricted amount, money in play and both ticket
-// rows, the identity badge with its popup open, and the identity creation view in the content area. Each is built
+// rows, the identity badge with its popup open, the identity creation view in the content area, and the first-login
+// view refusing a taken alias with its suggestions. Each is built
 // from the bundle's definitions, filled by the lobby's own classes over real balance, ticket and player profile
 // tables, read back and compared with the committed image within 2 per channel; KTV_UPDATE_REFERENCE_FRAMES=1
 // writes the frame over the committed image instead.
@@ -28,6 +29,7 @@
 #include "pokerlib/tests/ui/lobby/account/support/CIdentityViewsFixture.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalancePopup.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalanceWidget.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityQuickSelector.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
@@ -327,6 +329,44 @@ TEST(AccountReferenceFrames, IdentityCreationView)
         EXPECT_FALSE(Find(stage, "lobbyIdentityCreateViewAliasSuggestionContainer").GetVisible());
     };
     Check("lobby-identity-creation-view", screen);
+}
+
+// The first-login view of a new player over the lobby not yet logged in: the alias "taken" typed and refused as
+// taken, the error line and three of the five suggestion rows filled, Submit enabled for the typed alias. The
+// avatar the server offers (502) has no picture here and no dot stands in for it: its square stays empty.
+TEST(AccountReferenceFrames, FirstLoginViewWithSuggestions)
+{
+    static CKtvObject& s_definitions = *new CKtvObject;
+    static std::shared_ptr<ktvpokerlib::CKtvPokerLobbyFirstLoginView>& s_spView
+        = *new std::shared_ptr<ktvpokerlib::CKtvPokerLobbyFirstLoginView>;
+    CScreenRun::SScreen screen = IdentityScreen();
+    screen.fnPrepare = [](IStage& stage) {
+        using View = ktvpokerlib::CKtvPokerLobbyFirstLoginView;
+        SetText(Find(stage, "lobbyTopBarVersionText"), Label("lobby.navigationMenu.version", "1.0.0 (1)"));
+        s_definitions.Deserialize(LOBBY);
+        s_spView = std::make_shared<View>();
+        ASSERT_TRUE(s_spView->Create(stage.GetDisplayObjectPtr(std::string("lobbyFullAreaViewsContainer")),
+                                     &s_definitions));
+        s_spView->SetRegistrationInitialData(
+            Json(R"({"errorcode":"REGISTRATION_NEEDED","details":{"availableavatars":[502]}})"));
+        ASSERT_TRUE(s_spView->Show(true));
+        ASSERT_EQ(s_spView->GetChosenAvatarId(), 502);
+        auto* pInput = static_cast<libzarn::IEditBox*>(
+            Find(stage, "lobbyFirstLoginViewAliasInput").QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_EDIT_BOX));
+        ASSERT_NE(pInput, nullptr);
+        pInput->SetText("taken");
+        s_spView->OnEditBoxDataChanged();
+        s_spView->OnMessage(nullptr, View::ZRM_KTVPOKERLIB_REGISTRATION_ERROR,
+                            Json(R"({"errorcode":"ALIAS_RESERVED","details":{"aliassuggestions":)"
+                                 R"(["taken_2","taken.poker","ataken"]}})"));
+        EXPECT_EQ(Text(stage, "lobbyFirstLoginViewErrorText"), Label(View::LABEL_ALIAS_NOT_AVAILABLE));
+        EXPECT_TRUE(Find(stage, "lobbyFirstLoginViewAliasSuggestionContainer").GetVisible());
+        EXPECT_EQ(Text(stage, "lobbyFirstLoginViewAliasSuggestionItemText0"), "taken_2");
+        EXPECT_TRUE(Find(stage, "lobbyFirstLoginViewAliasSuggestionItemContainer2").GetVisible());
+        EXPECT_FALSE(Find(stage, "lobbyFirstLoginViewAliasSuggestionItemContainer3").GetVisible()) << "three of five";
+        EXPECT_TRUE(Find(stage, "lobbyFirstLoginViewSubmitButton").GetEnabled());
+    };
+    Check("lobby-first-login-view-suggestions", screen);
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 // once), the exit question and the closing after the last other module, the order in which a message is offered
 // (a view that consumes it, the carousel last, a foreign stage), opening tables and what their answers show, and
 // the disconnection reasons, the bounded retries of its assets while another load holds the loader, and the banner
-// carousel over the client's banners service following the content area's view. The only
-// lobby test folder that reaches the stand-ins (the bundle folder).
+// carousel over the client's banners service following the content area's view; the one-touch close layer over the
+// balance and badge popups. The only lobby test folder that reaches the stand-ins (the bundle folder).
 
 #include <gtest/gtest.h>
 
@@ -31,6 +31,7 @@
 #include "client/tests/lobby/support/CRecordingTablesManager.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
+#include "framework/app/FrameworkMessageIds.h"
 #include "framework/assets/CAssetsManager.h"
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/CDisplayObject.h"
@@ -44,6 +45,7 @@
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/game/CKtvAppGameModuleBase.h"
+#include "pokerlib/services/startup/IKtvPokerValidUserStartupService.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
@@ -141,6 +143,28 @@ private:
     std::vector<int> m_vecOffered;
 };
 
+// The start-up messages service, running or not as the test says.
+class CValidUserStartup : public ktvpokerlib::IKtvPokerValidUserStartupService {
+public:
+    bool IsActivated() override { return bActive; }
+    std::atomic<bool> bActive{false};
+};
+
+// A popup of the one-touch close layer: counts how often the layer closed it; a press on the one object given
+// counts as inside it.
+class CRecordingLayerPopup : public CRecordingView, public ktvpokerlib::IKtvOneTouchCloseLayerUIItem {
+public:
+    CRecordingLayerPopup() : CRecordingView(0) {}
+    void CloseItemByOneTouchLayer() override { ++nClosed; }
+    bool IsTouchIsInsideOneTouchCloseLayerItem(libzarn::IDisplayObject* pPressed) override
+    {
+        return pPressed && pPressed == pInside.load();
+    }
+
+    std::atomic<int> nClosed{0};
+    std::atomic<libzarn::IDisplayObject*> pInside{nullptr};
+};
+
 // The content area with what its current view wants scripted by the test.
 class CScriptedContainer : public CLobbySDIContainer {
 public:
@@ -168,9 +192,16 @@ public:
         return bChanged;
     }
     void ActivatePlacementSet(int nIndex) override { nPlacement = nIndex; }
+    void CloseItemByOneTouchLayer() override { ++nClosed; }
+    bool IsTouchIsInsideOneTouchCloseLayerItem(libzarn::IDisplayObject* pPressed) override
+    {
+        return pPressed && pPressed == pInside.load();
+    }
 
     std::atomic<bool> bShown{false};
     std::atomic<int> nPlacement{-1};
+    std::atomic<int> nClosed{0};
+    std::atomic<libzarn::IDisplayObject*> pInside{nullptr};
 };
 
 class LobbyModuleTest : public ktvpokertest::CFrameworkSuite {
@@ -200,6 +231,10 @@ protected:
         CFrameworkSuite::SetUp();
         ASSERT_TRUE(Localizer()->Load((BUNDLE / "assets/language/en_US.txt").c_str(), "en_US", true));
         CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
+            if (m_spValidUser && std::string(pszIID) == ktvpokerlib::IKtvPokerValidUserStartupService::IID) {
+                *ppService = static_cast<ktvpokerlib::IKtvPokerValidUserStartupService*>(m_spValidUser.get());
+                return true;
+            }
             if (m_pBanners && std::string(pszIID) == ktvpokerlib::IKtvPokerPromoBannersService::IID) {
                 *ppService = static_cast<ktvpokerlib::IKtvPokerPromoBannersService*>(m_pBanners);
                 return true;
@@ -332,6 +367,8 @@ protected:
     ktvclienttest::CRecordingTablesManager m_tables;
     // The banners service the lookup answers, when a test gives one.
     CTalvekStaticPromoBannersService* m_pBanners = nullptr;
+    // The start-up messages service the lookup answers, when a test gives one.
+    std::shared_ptr<ktvpokerlib::IKtvPokerValidUserStartupService> m_spValidUser;
     std::shared_ptr<ktvpokertest::CMessageRecorder> m_spRecorder;
     std::shared_ptr<CTalvekLobby> m_spLobby;
     long long m_llLobby = 0;
@@ -886,6 +923,120 @@ TEST_F(LobbyModuleTest, TheBadgeShowsWithTheProfileWhereTheContentAreasViewWants
     spSelector->bShown = false;
     Post(ids::ZRM_KTVPOKERLIB_PLAYER_PROFILE_CHANGED);
     EXPECT_FALSE(spSelector->bShown.load()) << "not once logged out";
+}
+
+} // namespace
+
+namespace {
+
+// The balance popup and the badge's popup in the lobby's one-touch close layer, as their own open and closed
+// notices keep it: a press outside the recorded popup closes it, a press inside does not; a popup that opens
+// closes the one recorded before; a popup's own closing notice forgets only that popup, however late it comes;
+// the operator web view's hiding closes what is recorded and gives the badge the content area's settings.
+TEST_F(LobbyModuleTest, TheOneTouchLayerFollowsTheBalanceAndBadgePopups)
+{
+    auto spContainer = std::make_shared<CScriptedContainer>();
+    auto spSelector = std::make_shared<CRecordingSelector>();
+    auto spBalance = std::make_shared<CRecordingLayerPopup>();
+    MakeTheseViews(spContainer, spSelector);
+    CTalvekLobby::SetViewCreator(ids::BALANCE_POPUP,
+                                 [spBalance] { return CTalvekLobby::SCreatedView{spBalance, spBalance}; });
+    StartLobby("T1");
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+    PostFromLobby(ids::ZRM_KTVPOKERLIB_BALANCE_POPUP_SHOW);
+    ASSERT_EQ(m_spLobby->GetView(ids::BALANCE_POPUP), spBalance);
+    // The balance widget stands for "inside" the balance popup, the lobby's root for "outside" both.
+    const auto spInside = Find(m_spLobby->GetValidGameModuleMainStage(), ids::BALANCE_WIDGET);
+    ASSERT_NE(spInside, nullptr);
+    spBalance->pInside = spInside.get();
+    spSelector->pInside = spInside.get();
+    constexpr int BALANCE_OPENED = ids::ZRM_KTVPOKERLIB_BALANCE_POPUP_OPENED;
+    constexpr int BALANCE_HIDDEN = ids::ZRM_KTVPOKERLIB_BALANCE_POPUP_HIDDEN;
+    constexpr int BADGE_OPENED = ids::ZRM_KTVPOKERLIB_IDENTITY_SELECTOR_POPUP_OPENED;
+    constexpr int BADGE_CLOSED = ids::ZRM_KTVPOKERLIB_IDENTITY_SELECTOR_POPUP_CLOSED;
+    constexpr int PRESS_INSIDE = -1, PRESS_OUTSIDE = -2;
+
+    struct SCase {
+        const char* pszWhat;
+        std::vector<int> steps;
+        int nBalanceClosed, nBadgeClosed; // told to close by the layer, over the steps
+    } const cases[] = {
+        {"a press outside the balance popup closes it", {BALANCE_OPENED, PRESS_OUTSIDE, PRESS_OUTSIDE}, 1, 0},
+        {"a press inside the balance popup does not", {BALANCE_OPENED, PRESS_INSIDE, PRESS_INSIDE}, 0, 0},
+        {"a press outside the badge's popup closes it", {BADGE_OPENED, PRESS_INSIDE, PRESS_OUTSIDE}, 0, 1},
+        {"the balance popup closed by itself is forgotten", {BALANCE_OPENED, BALANCE_HIDDEN, PRESS_OUTSIDE}, 1, 0},
+        {"the badge's popup closed by itself is forgotten", {BADGE_OPENED, BADGE_CLOSED, PRESS_OUTSIDE}, 0, 1},
+        {"the badge's popup opening closes the balance popup", {BALANCE_OPENED, BADGE_OPENED, PRESS_OUTSIDE}, 1, 1},
+        {"the badge's late closing notice leaves the balance popup open",
+         {BADGE_OPENED, BALANCE_OPENED, BADGE_CLOSED, PRESS_INSIDE}, 0, 1},
+        {"and a press outside then closes the balance popup",
+         {BADGE_OPENED, BALANCE_OPENED, BADGE_CLOSED, PRESS_OUTSIDE}, 1, 1},
+        {"the balance popup's late hidden notice leaves the badge's popup open",
+         {BALANCE_OPENED, BADGE_OPENED, BALANCE_HIDDEN, PRESS_INSIDE}, 1, 0},
+        {"the operator web view's hiding closes the recorded popup",
+         {BALANCE_OPENED, ids::GM_KTVPOKER_OPERATOR_WEB_VIEW_HIDDEN, PRESS_OUTSIDE}, 1, 0},
+    };
+    for (const SCase& test : cases) {
+        // Nothing recorded between the cases: a popup recorded and closed by the web view's hiding.
+        PostFromLobby(BADGE_OPENED);
+        PostFromLobby(ids::GM_KTVPOKER_OPERATOR_WEB_VIEW_HIDDEN);
+        spBalance->nClosed = 0;
+        spSelector->nClosed = 0;
+        for (int nStep : test.steps) {
+            if (nStep == PRESS_INSIDE || nStep == PRESS_OUTSIDE)
+                PostFromLobby(libzarn::ZRM_LCLICK, CKtvVariant(),
+                              nStep == PRESS_INSIDE ? ids::BALANCE_WIDGET : "lobby");
+            else
+                PostFromLobby(nStep);
+        }
+        EXPECT_EQ(spBalance->nClosed.load(), test.nBalanceClosed) << test.pszWhat;
+        EXPECT_EQ(spSelector->nClosed.load(), test.nBadgeClosed) << test.pszWhat;
+    }
+}
+
+// The operator web view's hiding gives the badge the content area's current wish and placement set.
+TEST_F(LobbyModuleTest, TheOperatorWebViewsHidingGivesTheBadgeTheContentAreasSettings)
+{
+    auto spContainer = std::make_shared<CScriptedContainer>();
+    auto spSelector = std::make_shared<CRecordingSelector>();
+    MakeTheseViews(spContainer, spSelector);
+    StartLobby("T1");
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+    ASSERT_TRUE(spContainer->GetVisible());
+    for (const bool bAvatar : {false, true}) {
+        spContainer->bAvatar = bAvatar;
+        spContainer->nPlacement = bAvatar ? 2 : 1;
+        spSelector->bShown = !bAvatar;
+        spSelector->nPlacement = -1;
+        PostFromLobby(ids::GM_KTVPOKER_OPERATOR_WEB_VIEW_HIDDEN);
+        EXPECT_EQ(spSelector->bShown.load(), bAvatar);
+        EXPECT_EQ(spSelector->nPlacement.load(), bAvatar ? 2 : 1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A platform token shows the login-in-progress popup only while the start-up messages service runs; the service's
+// end hides it.
+TEST_F(LobbyModuleTest, ATokenShowsTheLoginInProgressPopupWhileTheStartupMessagesRun)
+{
+    auto spStartup = std::make_shared<CValidUserStartup>();
+    m_spValidUser = spStartup;
+    auto spPopup = std::make_shared<CRecordingView>(0);
+    CTalvekLobby::SetViewCreator(ids::LOGIN_IN_PROGRESS_POPUP,
+                                 [spPopup] { return CTalvekLobby::SCreatedView{spPopup, spPopup}; });
+    StartLobby("T1");
+    ASSERT_EQ(m_spLobby->GetView(ids::LOGIN_IN_PROGRESS_POPUP), spPopup);
+    for (const bool bActive : {false, true}) {
+        spStartup->bActive = bActive;
+        spPopup->Show(false);
+        Post(ids::ZRM_KTVPOKERLIB_PLATFORM_TOKEN_RECEIVED);
+        EXPECT_EQ(spPopup->GetVisible(), bActive) << (bActive ? "running" : "not running");
+    }
+    Post(ids::ZRM_KTVPOKERLIB_VALID_USER_STARTUP_DONE);
+    EXPECT_FALSE(spPopup->GetVisible());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The identity badge in the view harness over the real player profile table: the popup's identities and free
 // slots by the identity limit, its slide on a juggler the test advances (and on the window's own), the requests
 // of the creation view, the switch, the creation view making the badge untouchable, placement sets, hiding and
-// an orientation change during a slide.
+// an orientation change during a slide; a new token's limit laying the open popup out again.
 
 #include <gtest/gtest.h>
 
@@ -203,6 +203,32 @@ TEST_F(IdentityQuickSelectorTest, ThePopupListsTheOtherIdentitiesAndFreeSlotsUpT
         EXPECT_EQ(Text("CurrentAlias"), c.pszSwitchTo ? c.pszSwitchTo : c.identities[0]);
         Open();
         EXPECT_EQ(Items(), c.items);
+    }
+}
+
+// A platform token brings the identity limit: an open popup is laid out again for it at once.
+TEST_F(IdentityQuickSelectorTest, ANewTokenLaysTheOpenPopupOutForItsLimit)
+{
+    Profile({"ann", "bob", "cat", "dog"});
+    m_spDatabase->m_token.m_nMax = 1;
+    Make();
+    Open();
+    ASSERT_EQ(Items(), (std::vector<std::string>{"-", "-", "-", "-", "-"}));
+    struct SCase {
+        uint32_t nMax;
+        std::vector<std::string> items;
+    } const cases[] = {
+        {3, {"bob", "cat", "-", "-", "-"}},
+        {6, {"bob", "cat", "dog", "free", "free"}},
+        {2, {"bob", "-", "-", "-", "-"}},
+        {0, {"-", "-", "-", "-", "-"}},
+    };
+    for (const SCase& c : cases) {
+        m_spDatabase->m_token.m_nMax = c.nMax;
+        Post("", Selector::ZRM_KTVPOKERLIB_PLATFORM_TOKEN_RECEIVED);
+        EXPECT_EQ(Items(), c.items) << "limit " << c.nMax;
+        EXPECT_TRUE(Sel().IsPopupOpen());
+        EXPECT_FALSE(WasPosted(Selector::ZRM_KTVPOKERLIB_IDENTITY_QUICK_SELECTOR_POPUP_CLOSED));
     }
 }
 
