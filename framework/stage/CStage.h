@@ -383,7 +383,8 @@ private:
     // Set by the layout pass on the render thread, read by any object asking for a layout (a tween's step
     // changing a property on another thread among them).
     std::atomic<bool> m_bInLayoutPass{false};
-    bool m_bLayoutRequested = true;
+    // Written under the stage lock, read by a tween's step on the render thread too.
+    std::atomic<bool> m_bLayoutRequested{true};
     int m_nLastWidthSpec = 0;
     int m_nLastHeightSpec = 0;
     WeakObjects m_vecLayoutRequesters;

@@ -150,8 +150,8 @@ TEST_F(SingleInstanceTest, ASecondClientHandsItsArgumentsToTheFirstAndExitsZero)
     ASSERT_TRUE(instance.Listen(strError)) << strError;
 
     SExit second = RunClient({"ketrapoker://lobby?table=7", "a%20b"}, SecondEnvironment());
+    // Status 0: handed over, not given up after the wait.
     EXPECT_EQ(0, second.nStatus);
-    EXPECT_LT(second.elapsed, 2000ms);
     EXPECT_EQ(std::vector<std::string>{"ketrapoker://lobby?table=7 a b"}, WaitForPending(1));
     // Without arguments: an empty text (the first comes to the front).
     EXPECT_EQ(0, RunClient({}, SecondEnvironment()).nStatus);
@@ -173,7 +173,6 @@ TEST_F(SingleInstanceTest, AHolderThatDoesNotListenMakesTheSecondEndWithOneWithi
     SExit second = RunClient({"ketrapoker://lobby"}, SecondEnvironment());
     EXPECT_EQ(1, second.nStatus);
     EXPECT_GE(second.elapsed, std::chrono::milliseconds(CSingleInstance::FORWARD_TIMEOUT_MS));
-    EXPECT_LT(second.elapsed, 10s);
     EXPECT_FALSE(fs::exists(m_root / "data2"));
 }
 

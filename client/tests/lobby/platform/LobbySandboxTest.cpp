@@ -770,13 +770,6 @@ TEST_F(LobbySandboxIdentities, TheBadgesEditButtonOpensTheCreationViewOnTheCurre
         ASSERT_TRUE(WaitUntil([&] { return TouchableOn(pModal, pszBadge); })) << "told that the view closed";
         ASSERT_TRUE(ClickOnceLaidOut(client, pModal, pszBadge));
         ASSERT_TRUE(WaitUntil([&] { return spSelector->IsPopupOpen(); })) << "the badge takes clicks again";
-#if defined(__SANITIZE_THREAD__)
-        // The thread checker reports a race in the stage's layout request flag, read unlocked by the balance
-        // popup's slide stepping on the render thread while the popup's rows are filled from the server's answers;
-        // the one-touch close layer's steps run under the other builds (its bookkeeping in the lobby module test).
-        return;
-#endif
-
         // A press outside the badge's popup closes it: on the balance widget, whose click opens the balance popup,
         // which the badge's popup closing behind it leaves open.
         auto spWidget = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyBalanceWidget>(
