@@ -5,9 +5,11 @@
 // - the timelines of 18 hole-card deals loaded with ReplaceTweensFromDef, against a bare deep copy of the same
 //   variants (goal 3x: the load runs under the stage lock);
 // - four tables dealing at once against one table dealing four times (goal 1.15x);
-// - a "finished" message with five board cards, from the table state's board event through the board container to
-//   the cards on the stage with the winning hands lit (the message parsed untimed before), against the same five
-//   bare SetFaceId, visibility and highlight calls (goal 3x).
+// - a "finished" message of a nine-seat showdown, from the table state's events to the stage: the board container
+//   places the five board cards and lights the winning hands, and each of nine seats, handed its record, turns its
+//   two dealt backs face up and lights its winning cards (the message is read by the state untimed before, as the
+//   next hand's deal is between turns), against the same bare calls: SetFaceId, visibility and highlight of five
+//   3D cards and the face texture, face visibility and highlight visibility of 18 hole cards (goal 3x).
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +30,7 @@
 #include "framework/assets/CTextureAtlas.h"
 #include "framework/displayobj/animations/CTweenAnimationLimited.h"
 #include "framework/displayobj/images/CImage.h"
+#include "framework/displayobj/layouts/CFrameLayout.h"
 #include "framework/displayobj/scene3d/C3DSceneDisplayObject.h"
 #include "framework/platform/metal/LibZarneloMetalView.h"
 #include "framework/render/CRenderSupport.h"
@@ -35,7 +38,11 @@
 #include "pokerlib/displayobject/CKtvPokerPlayingCard3D.h"
 #include "pokerlib/table/cards/CKtvPokerCardDeck.h"
 #include "pokerlib/table/cards/CKtvPokerTableCardsContainer.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/seats/CKtvPokerTableSeatHoleCards.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
+#include "pokerlib/table/state/CKtvPokerTableSettingsCache.h"
+#include "pokerlib/table/state/CKtvPokerTableTagData.h"
 #include "pokerlib/tests/support/CFakeTableModule.h"
 #include "pokerlib/tests/table/cards/support/CDeliveringWindow.h"
 #include "pokerlib/table/cards/CKtvPokerTablePlayerCard.h"
@@ -209,7 +216,11 @@ struct SBench {
         none.Reset(CKtvVariant::Type::VECTOR);
         auto atlas = std::make_shared<libzarn::CTextureAtlas>(white, none);
         atlas->AddRegion("bench/card-back", libzarn::TRect<int>(0, 0, 64, 90), {}, false);
-        atlas->AddRegion("bench/card-as", libzarn::TRect<int>(64, 0, 128, 90), {}, false);
+        // Every face shares one region of the white texture.
+        for (const char rank : std::string("23456789tjqka"))
+            for (const char suit : std::string("cdhs"))
+                atlas->AddRegion(Str(std::string("bench/card-") + rank + suit), libzarn::TRect<int>(64, 0, 128, 90),
+                                 {}, false);
         assets.AddTextureAtlas("atlas_cards_bench", atlas, "bench");
         for (int i = 0; i < tables; ++i) {
             list.push_back(std::make_unique<STable>(drivers, assets, white));
@@ -295,87 +306,250 @@ void FourTables(benchmark::State& state)
         });
 }
 
-// The table the board asks: the real table state the messages go through.
+// The table the board and the seats ask: the real table state the messages go through, winning hands lit.
 class CBoardTable : public ktvpokertest::CFakeTableModule {
 public:
-    CBoardTable() : CFakeTableModule("bench-board") {}
+    CBoardTable() : CFakeTableModule("bench-board")
+    {
+        CKtvVariant settings;
+        settings.Reset(CKtvVariant::Type::MAP);
+        settings.AddToMap("highlightWinningHand", CKtvVariant(true));
+        m_settings.Update(&settings);
+    }
+    ktvpokerlib::CKtvPokerTableSettingsCache* GetCachedSettings() override { return &m_settings; }
     ktvpokerlib::CKtvPokerDataTableState* GetCurrentTableState() override { return &m_state; }
+    ktvpokerlib::CKtvPokerTableSettingsCache m_settings;
     ktvpokerlib::CKtvPokerDataTableState m_state;
 };
 
-CKtvObject BoardMessage(const char* kind, const char* board, const char* data)
+constexpr int kSeats = 9;
+// The seats of the finished hand hold what their cards need: a root, its fadeable group and the plate; each seat
+// owns its two hole cards.
+constexpr const char* kSeatCommon = R"([{}, {"childrenPatterns": {"fadeableGroup": "0", "playerPlateImage": "0/0"}}])";
+constexpr const char* kSeatEntry =
+    R"({"handCardsOwner": true, "cards": {"avatar_left_aligned": [{"pos": [0, 0]}, {"pos": [30, 0]}]}})";
+// The showdown: every seat's hand, the board, and three winners of a main and two side pots.
+constexpr const char* kHands = "ahkh|qsqd|jcjd|tc9c|8h8d|7s6s|5c5d|4h3h|2c2d";
+constexpr const char* kBoard = "kd8s2hqc3s";
+constexpr const char* kWinners = R"([[0,"ahkhkdqc8s"],[1,"qsqdqckd8s"],[4,"8h8d8skdqc"]])";
+
+// A nine-seat hand message: "blinds" deals every opponent two backs, "finished" shows every hand and the board.
+CKtvObject HandMessage(const char* kind, unsigned hand, bool showdown)
 {
     CKtvObject message;
     CKtvVariant tags;
     tags.AddToVector(kind);
     message.SetParameter("tags", tags);
-    const std::string payload = std::string(R"({"p":["sg000001",1,0,"AhKh"],"c":["Alva|Bruno",[1,3],[1000,1000],)") +
-                                R"([0,0],[[200]],"","",")" + board + R"(",0,30,2,0,0,4,[3,0,7],2000,0,1000,0],)" +
-                                R"("hid":700001,"tid":1001,"d":)" + data + "}";
+    const std::string cards = showdown ? kHands : "ahkh|xxxx|xxxx|xxxx|xxxx|xxxx|xxxx|xxxx|xxxx";
+    const std::string data = showdown ? std::string(R"([0,0,[[[0,900]],[[1,400]],[[4,200]]],[[100,100,100]],[],[],)") +
+                                            kWinners + "]"
+                                      : std::string("[]");
+    const std::string payload =
+        std::string(R"({"p":["sg000001",0,0,"AhKh"],"c":["p0|p1|p2|p3|p4|p5|p6|p7|p8",[1,1,1,1,1,1,1,1,1],)") +
+        R"([1000,1000,1000,1000,1000,1000,1000,1000,1000],[0,0,0,0,0,0,0,0,0],[[200]],")" + cards + R"(","",")" +
+        (showdown ? kBoard : "") + R"(",0,30,2,0,0,)" + (showdown ? "4" : "0") +
+        R"(,[0,0,0,0,0,0,0,0,0],2000,0,1000,0],"hid":)" + std::to_string(hand) + R"(,"tid":1001,"d":)" + data + "}";
     message.SetParameter("payLoad", Json(payload));
-    message.SetParameter("hjid", "h700001@game.localhost/1001");
+    message.SetParameter("hjid", "h" + std::to_string(hand) + "@game.localhost/1001");
     return message;
 }
 
+// Nine seats of hole cards and the board on one stage, fed by the table's state as the table feeds them.
+struct SFinishedTable : libzarn::IWindowMessageCallback {
+    explicit SFinishedTable(libzarn::CAssetsManager& assets)
+    {
+        stage = std::make_shared<libzarn::CStage>(&window);
+        stage->SetSize(kScreenWidth, kScreenHeight);
+        auto scene = libzarn::C3DSceneDisplayObject::Create();
+        scene->SetID("tableCardsScene");
+        stage->AddChild(scene, false);
+        CKtvObject deckDefinitions = DeckDefinitions();
+        bReady = board.Create(scene, &deckDefinitions);
+        if (CKtvPokerCardDeck* deck = board.GetCardDeck(); deck && deck->GetCurrentSet()) {
+            for (const auto& card : deck->GetCurrentSet()->m_vecCards)
+                card->SetAssetsManager(&assets);
+            deck->SetDeckId("bench");
+        }
+        const CKtvVariant common = Json(kSeatCommon);
+        for (int n = 0; n < kSeats; ++n) {
+            auto root = libzarn::CFrameLayout::Create();
+            root->SetID(("tablePlayerPos" + std::to_string(n)).c_str());
+            root->SetPos(80 + n * 130, n % 2 ? 200 : 500);
+            auto group = libzarn::CFrameLayout::Create();
+            group->AddChild(libzarn::CImage::Create(), false);
+            root->AddChild(group, false);
+            stage->AddChild(root, false);
+            auto seat = std::make_unique<ktvpokerlib::CKtvPokerTablePlayerContainer>(&table);
+            seat->SetCommonConfig(common);
+            bReady = seat->Create(root, &seatDefinitions) && bReady;
+            seat->SetLocalIndex(n);
+            bReady = seat->Configure(kSeats, Json(kSeatEntry)) && bReady;
+            seats.push_back(std::move(seat));
+        }
+        for (unsigned hand : {700001u, 700002u})
+            hands.push_back({HandMessage("blinds", hand, false), HandMessage("finished", hand, true)});
+    }
+    ~SFinishedTable() override
+    {
+        seats.clear();
+        stage->RemoveChildren(0, -1, false);
+    }
+    // What the window's message thread does with the cards' posts: every seat and the board hear them.
+    int OnMessage(libzarn::IDisplayObject* target, int id, const CKtvVariant& value) override
+    {
+        for (const auto& seat : seats)
+            seat->OnMessage(target, id, value);
+        board.OnMessage(target, id, value);
+        return MESSAGE_PASSED_ON;
+    }
+    // The table's work on a message its state has read: the board's event, the board's winning hands, then every
+    // seat handed its record.
+    void Apply()
+    {
+        stage->Lock();
+        table.m_state.DispatchChanges();
+        if (const auto tag = table.m_state.GetTagData(); tag && tag->GetFinishedWinnerData())
+            board.HighlightWinningHands(tag->GetFinishedWinnerData()->GetWinningHandsData());
+        for (const auto& seat : seats)
+            seat->OnPlayerDataChangedNotify(table.m_state.GetPlayerData(seat->GetLocalIndex()));
+        stage->Unlock();
+    }
+    // The next hand dealt (two backs per opponent, an empty board) and its result read by the state, untimed.
+    void DealNextHand()
+    {
+        const auto& [blinds, finished] = hands[nHand++ % hands.size()];
+        table.m_state.UpdateFromMessageData(blinds, "blinds");
+        for (const auto& seat : seats)
+            seat->StartNewHand();
+        Apply();
+        window.Pump(*this);
+        window.ClearRecord();
+        table.m_state.UpdateFromMessageData(finished, "finished");
+    }
+
+    // True when the dealt hand shows the opponents' backs, and the applied result every face and the winners' lit.
+    bool ShowsDealtHand() const
+    {
+        for (size_t n = 1; n < seats.size(); ++n)
+            for (const auto& card : seats[n]->GetHoleCards()->GetCards())
+                if (card->GetCardId() != Str(CKtvPokerTablePlayerCard::CARD_UNKNOWN))
+                    return false;
+        return board.GetCardDeck()->GetCardsNumberDealtOnTable() == 0;
+    }
+    bool ShowsShowdown(const bool (&lit)[kHoleCards]) const
+    {
+        const std::string hands(kHands);
+        for (size_t i = 0; i < static_cast<size_t>(kHoleCards); ++i) {
+            const auto& cards = seats[i / 2]->GetHoleCards()->GetCards();
+            if (cards.size() != 2)
+                return false;
+            const auto& card = *cards[i % 2];
+            if (card.GetCardId() != Str(hands.substr(i / 2 * 5 + i % 2 * 2, 2)) || card.GetFlipRotation() != 180.0f ||
+                card.GetHighlightImage()->GetVisible() != lit[i])
+                return false;
+        }
+        return board.GetCardDeck()->GetCardsNumberDealtOnTable() == 5;
+    }
+
+    ktvpokertest::CDeliveringWindow window;
+    std::shared_ptr<libzarn::CStage> stage;
+    CBoardTable table;
+    CKtvObject seatDefinitions;
+    ktvpokerlib::CKtvPokerTableCardsContainer board{&table};
+    std::vector<std::unique_ptr<ktvpokerlib::CKtvPokerTablePlayerContainer>> seats;
+    std::vector<std::pair<CKtvObject, CKtvObject>> hands;
+    size_t nHand = 0;
+    bool bReady = false;
+};
+
+// The bare calls that put the same showdown on the stage: each board card's face, visibility and highlight, and
+// each hole card's face texture, face visibility and highlight visibility.
+struct SBareShowdown {
+    explicit SBareShowdown(libzarn::CAssetsManager& assets)
+    {
+        for (size_t i = 0; i < 5; ++i) {
+            auto card = CKtvPokerPlayingCard3D::Create();
+            card->SetAssetsManager(&assets);
+            card->SetDeckId("bench");
+            board.push_back(card);
+            boardCodes.push_back(Str(std::string(kBoard, i * 2, 2)));
+        }
+        const std::string hands(kHands);
+        for (int i = 0; i < kHoleCards; ++i) {
+            holeFaces.push_back("bench/card-" + hands.substr(static_cast<size_t>(i / 2) * 5 + (i % 2) * 2, 2));
+            holes.push_back({libzarn::CImage::Create(), libzarn::CImage::Create()});
+        }
+    }
+    void Show()
+    {
+        for (size_t i = 0; i < board.size(); ++i) {
+            board[i]->SetFaceId(boardCodes[i]);
+            board[i]->SetVisible(true);
+            board[i]->ShowCardHighlight(boardLit[i]);
+        }
+        for (size_t i = 0; i < holes.size(); ++i) {
+            holes[i].first->SetTexture(holeFaces[i]);
+            holes[i].first->SetVisible(true);
+            holes[i].second->SetVisible(holeLit[i]);
+        }
+    }
+    // Back to the dealt hand, so that every turn shows the faces again.
+    void Hide()
+    {
+        for (const auto& card : board) {
+            card->SetFaceId(Str());
+            card->SetVisible(false);
+            card->ShowCardHighlight(false);
+        }
+        for (const auto& [face, highlight] : holes) {
+            face->SetTexture(std::string("bench/card-back"));
+            face->SetVisible(false);
+            highlight->SetVisible(false);
+        }
+    }
+
+    std::vector<std::shared_ptr<CKtvPokerPlayingCard3D>> board;
+    std::vector<Str> boardCodes;
+    // The cards the winners' hands name: kd, 8s and qc of the board, both cards of seats 0, 1 and 4.
+    const bool boardLit[5] = {true, true, false, true, false};
+    const bool holeLit[kHoleCards] = {true, true, true, true, false, false, false, false, true,
+                                      true, false, false, false, false, false, false, false, false};
+    std::vector<std::string> holeFaces;
+    std::vector<std::pair<std::shared_ptr<libzarn::CImage>, std::shared_ptr<libzarn::CImage>>> holes;
+};
+
 void FinishedBoard(benchmark::State& state)
 {
-    if (!RegisterCreator()) {
-        state.SkipWithError("no creator");
+    SBench bench(0);
+    if (!bench.bReady) {
+        state.SkipWithError("no driver");
         return;
     }
-    ktvpokertest::CDeliveringWindow window;
-    auto stage = std::make_shared<libzarn::CStage>(&window);
-    stage->SetSize(kScreenWidth, kScreenHeight);
-    auto scene = libzarn::C3DSceneDisplayObject::Create();
-    scene->SetID("tableCardsScene");
-    stage->AddChild(scene, false);
-    CBoardTable table;
-    ktvpokerlib::CKtvPokerTableCardsContainer board(&table);
-    CKtvObject definitions = DeckDefinitions();
-    if (!board.Create(scene, &definitions)) {
-        state.SkipWithError("no board");
+    SFinishedTable table(bench.assets);
+    if (!table.bReady) {
+        state.SkipWithError("no board or seats");
         return;
     }
-    const CKtvObject finished =
-        BoardMessage("finished", "Kd8s2hQc3s", R"([0,0,[[[1,200],[0,200]]],[[100,100]],[],[],)"
-                                               R"([[1,"KhKd8s2h3s"],[0,"AhKdQc8s3s"]]])");
-    const CKtvObject newHand = BoardMessage("blinds", "", "[]");
-    std::vector<std::shared_ptr<CKtvPokerPlayingCard3D>> bare;
-    for (int i = 0; i < 5; ++i)
-        bare.push_back(CKtvPokerPlayingCard3D::Create());
-    const Str codes[] = {Str("kd"), Str("8s"), Str("2h"), Str("qc"), Str("3s")};
+    SBareShowdown bare(bench.assets);
+    // One hand untimed first: the path measured must turn every card and light the winners'.
+    table.DealNextHand();
+    const bool bDealt = table.ShowsDealtHand();
+    table.Apply();
+    if (!bDealt || !table.ShowsShowdown(bare.holeLit)) {
+        state.SkipWithError("the showdown did not reach the cards");
+        return;
+    }
     ktvbench::RunPaired(
-        state,
+        state, [&] { table.Apply(); },
         [&] {
-            stage->Lock();
-            table.m_state.DispatchChanges();
-            if (const auto tag = table.m_state.GetTagData(); tag && tag->GetFinishedWinnerData())
-                board.HighlightWinningHands(tag->GetFinishedWinnerData()->GetWinningHandsData());
-            stage->Unlock();
+            table.stage->Lock();
+            bare.Show();
+            table.stage->Unlock();
         },
         [&] {
-            stage->Lock();
-            for (size_t i = 0; i < bare.size(); ++i) {
-                bare[i]->SetFaceId(codes[i]);
-                bare[i]->SetVisible(true);
-                bare[i]->ShowCardHighlight(i % 2 == 0);
-            }
-            stage->Unlock();
-        },
-        [&] {
-            // The next hand's empty board, untimed, so that every turn deals the five cards again.
-            table.m_state.UpdateFromMessageData(newHand, "blinds");
-            stage->Lock();
-            table.m_state.DispatchChanges();
-            stage->Unlock();
-            for (const auto& card : bare)
-                card->SetVisible(false);
-            window.Pump(board);
-            window.ClearRecord();
-            // The message itself is parsed by the table's state before the board hears of it.
-            table.m_state.UpdateFromMessageData(finished, "finished");
+            table.DealNextHand();
+            bare.Hide();
         });
-    stage->RemoveChildren(0, -1, false);
 }
 
 } // namespace

@@ -268,7 +268,9 @@ void CKtvPokerTableCardBase::AnimateReveal(bool animate)
     }
     StopPlaying();
     ShowFrame(m_nLength);
-    if (m_bDealtFaceDown && m_bFaceDownRevealed)
+    // Without keys no frame turns the card: a known card that was not dealt face down shows its face, as a deal
+    // at once does (an opponent's back turned at a showdown, a new card over a dealt one).
+    if ((m_bDealtFaceDown && m_bFaceDownRevealed) || (!m_bDealtFaceDown && !HasKeys()))
         SetFlipRotation(180.0f);
 }
 

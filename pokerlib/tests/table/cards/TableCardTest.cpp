@@ -234,6 +234,32 @@ TEST_F(TableCardTest, DifferentCardOverADealtOneReveals)
     EXPECT_EQ(TextureName(card->GetFaceImage()), "normal/card-4s");
 }
 
+TEST_F(TableCardTest, WithoutTimelinesARevealedCardShowsItsFaceUnlessStillFaceDown)
+{
+    struct SCase {
+        const char* first;
+        bool firstFaceDown;
+        const char* second;
+        bool secondFaceDown;
+        float flip;
+    } cases[] = {
+        {"unknown", false, "qs", false, 180.0f}, // an opponent's back turned at a showdown
+        {"3s", false, "4s", false, 180.0f},      // a different card over a dealt one
+        {"jh", true, "jh", false, 180.0f},       // the face-down card revealed
+        {"jh", true, "qd", true, 0.0f},          // a new code for a card still face down
+    };
+    for (const SCase& c : cases)
+        for (const bool hole : {false, true}) {
+            auto card = hole ? OnStage<Card>(ktvpokerlib::CKtvPokerTablePlayerCard::Create(), false)
+                             : OnStage(Card::Create(), false);
+            card->Deal(c.first, {0, 0}, c.firstFaceDown, false, true);
+            card->Deal(c.second, {0, 0}, c.secondFaceDown, false, true);
+            const std::string label = std::string(c.first) + " then " + c.second + (hole ? " (hole card)" : "");
+            EXPECT_FLOAT_EQ(card->GetFlipRotation(), c.flip) << label;
+            EXPECT_FLOAT_EQ(card->GetBackImage()->GetRotationY(), c.flip) << label;
+        }
+}
+
 TEST_F(TableCardTest, FaceDownDealAndDealAreSeparateTimelines)
 {
     auto card = OnStage(Card::Create());
