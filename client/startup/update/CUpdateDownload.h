@@ -111,8 +111,10 @@ private:
         std::shared_future<std::string> partDigest;
     };
 
-    // A listener still busy after this long is someone else's: the start is refused.
-    static constexpr std::chrono::milliseconds kInstallWait{500};
+    // A listener still busy after this long is someone else's: the start is refused. An aborted transfer ends at
+    // the transfer library's next progress report, which comes about once a second while no byte arrives (a
+    // server still thinking), so the wait covers a few of those.
+    static constexpr std::chrono::milliseconds kInstallWait{3000};
 
     bool InstallCallbacks();
     // Stops and forgets the digest of an earlier resume's part.

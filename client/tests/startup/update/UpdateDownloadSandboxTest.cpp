@@ -1,6 +1,6 @@
 // The update download against the sandbox's file routes: a clean download, a resume after half the package
 // (a range request, progress starting at one half), a whole file answered 416 counting as complete, a file
-// already complete fetching no bytes, a corrupt package, and an error status.
+// already complete fetching no bytes, a corrupt package, an error status, and a start right after a stopped one.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +63,24 @@ TEST_F(UpdateDownloadSandboxTest, CleanDownloadVerifies)
     EXPECT_FALSE(finished.bResumed);
     EXPECT_EQ(finished.nHttpStatus, 200);
     EXPECT_DOUBLE_EQ(download.Progress(), 1.0);
+    EXPECT_EQ(CUpdateDownload::VerifyForLaunch(m_local, m_md5, kPackageVersion, m_sig), CUpdateDownload::eVerified);
+}
+
+// A download started right after one was stopped while its server had not answered yet (the exit question's "No"
+// starts it again): the listener stays busy until the stopped transfer's next progress report, and the new start
+// waits for it instead of being refused.
+TEST_F(UpdateDownloadSandboxTest, AStartRightAfterAStoppedTransferWaitsForTheListener)
+{
+    Serve("/update/slow.tar.gz", m_served, ",\"delayMs\":5000");
+    auto upStopped = std::make_unique<CUpdateDownload>(m_spListener, Url("/update/slow.tar.gz"), m_local, m_md5);
+    ASSERT_EQ(upStopped->Start(), CUpdateDownload::eCleanQueued);
+    ASSERT_EQ(m_control.HttpRequests({{"method", "GET"}, {"path", m_prefix + "/update/slow.tar.gz"}}, 1, 10s).size(),
+              1u)
+        << "the transfer reached its server";
+    upStopped.reset();
+    CUpdateDownload download(m_spListener, Url("/update/ketrapoker-9.9.9.tar.gz"), m_local, m_md5);
+    const CUpdateDownload::SFinished finished = Run(download, CUpdateDownload::eCleanQueued);
+    EXPECT_TRUE(finished.bComplete);
     EXPECT_EQ(CUpdateDownload::VerifyForLaunch(m_local, m_md5, kPackageVersion, m_sig), CUpdateDownload::eVerified);
 }
 
