@@ -226,8 +226,9 @@ TEST_F(LoadingScreenTest, ProgressStoredOnAnotherThreadReachesTheScreenLatestFir
     worker.join();
     EXPECT_EQ(Text(*m_upStage, CKtvLoadingScreen::PROGRESS_VALUE_TEXT), "100%");
     // The last store may have been read before it raised its flag: then one more take sees it again, and no more.
-    if (progress.TakeIfChanged(fRatio))
+    if (progress.TakeIfChanged(fRatio)) {
         EXPECT_EQ(fRatio, 1.0f);
+    }
     EXPECT_FALSE(progress.TakeIfChanged(fRatio));
 }
 
