@@ -11,6 +11,7 @@
 #include "framework/stage/CStage.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/actionui/CKtvPokerTableManualTimeBankButton.h"
+#include "pokerlib/table/chips/CKtvPokerTableChipStackPlayer.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 
@@ -98,8 +99,12 @@ void CMttPokerTableLibBase::MakeSpectatorSeat(libzarn::CStage* pStage)
     const auto spPlayer = pState ? pState->GetPlayerData(0) : nullptr;
     spSeat->SetLocalIndex(spPlayer ? spPlayer->GetClientSideSeatPosition() : 0);
     spSeat->AttachDealerButton(pStage->GetDisplayObjectPtr(std::string("tableDealerButton")));
-    if (m_spPotPositions && !m_spPotPositions->empty())
+    if (m_spPotPositions && !m_spPotPositions->empty()) {
         spSeat->SetPotCoordinates(m_spPotPositions->front());
+        // As at every other seat, the bet flies into every pot: the stack takes the whole list.
+        if (CKtvPokerTableChipStackPlayer* pBetStack = spSeat->GetPotStack())
+            pBetStack->SetPotCoordinates(*m_spPotPositions);
+    }
     m_vecPlayerContainers.front() = spSeat;
     if (pState)
         ReconfigurePlayers(pState->GetSeatsCount());

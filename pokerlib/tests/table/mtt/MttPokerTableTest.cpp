@@ -19,6 +19,7 @@
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/tournaments/CKtvPokerDBHandHistoryTable.h"
+#include "pokerlib/table/chips/CKtvPokerTableChipStackPlayer.h"
 #include "pokerlib/table/mtt/CMttPokerTableLibBase.h"
 #include "pokerlib/table/mtt/MttTableMessageIds.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
@@ -139,10 +140,10 @@ public:
     }
     int32_t BaseBackgroundId() { return CKtvPokerTableBase::GetTableBackgroundId(CKtvVariant()); }
     // Seats made on the stage's "tablePlayerPos<n>" objects from the variables given.
-    void MakeSeats(const char* pszVariables)
+    void MakeSeats(const char* pszVariables, std::vector<libzarn::TPoint<int>> vecPots = {})
     {
         m_varModuleData = Json(pszVariables);
-        m_spPotPositions = std::make_shared<std::vector<libzarn::TPoint<int>>>();
+        m_spPotPositions = std::make_shared<std::vector<libzarn::TPoint<int>>>(std::move(vecPots));
         CreateSeats(m_pMainStage, nullptr);
     }
     std::shared_ptr<CKtvPokerTablePlayerContainer> SeatZero() const
@@ -917,6 +918,31 @@ TEST_F(MttPokerTableTest, SpectatorSeatReplacesTheHerosSeatOnlyWithAFullTemplate
         if (c.bConverted)
             break;
     }
+}
+
+TEST_F(MttPokerTableTest, TheSpectatorSeatsBetFliesIntoEveryPot)
+{
+    m_stage.Add(R"({"type": "group", "id": "gameGroup", "children": [
+        {"type": "group", "id": "tablePlayerPos0"}, {"type": "group", "id": "tablePlayerPos1"},
+        {"type": "group", "id": "tablePlayerPos0PotStack"}, {"type": "group", "id": "tablePlayerPos1PotStack"},
+        {"type": "group", "id": "tableDealerButton"}]})");
+    const std::string strVariables = R"({"playerCommonConfig": {},
+        "playerSeatConfig": {"2": [{"dealPos": [1, 2]}, {"dealPos": [3, 4]}]},
+        "mttHeroPlayerConversionToSpectatorSeatsLayoutsData": {"2": {"dealPos": [7, 7]}},
+        "mttHeroPlayerConversionToSpectatorTemplate": [{"type": "group"}, {"type": "group"}]})";
+    const std::vector<libzarn::TPoint<int>> vecPots{{500, 300}, {600, 300}, {700, 300}};
+    CMttTestTable& table = Open(Seated(true));
+    table.MakeSeats(strVariables.c_str(), vecPots);
+    const auto spBefore = table.SeatZero();
+    table.ConvertHeroPlayerLayoutToMttSpectatorMode();
+    const auto spSeat = table.SeatZero();
+    ASSERT_NE(spSeat, nullptr);
+    ASSERT_NE(spSeat, spBefore) << "the seat was not converted";
+    ASSERT_NE(spSeat->GetPotStack(), nullptr);
+    const auto* pConfig = spSeat->GetPotStack()->GetPlayerConfig();
+    ASSERT_NE(pConfig, nullptr);
+    ASSERT_NE(pConfig->m_spPotCoordinates, nullptr) << "the spectator's bets have nowhere to fly";
+    EXPECT_EQ(*pConfig->m_spPotCoordinates, vecPots);
 }
 
 TEST_F(MttPokerTableTest, JugglerCallsFromAnotherThreadOnlyPostAndStopWithTheTable)
