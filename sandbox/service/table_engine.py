@@ -138,6 +138,7 @@ class Scenario:
     def send(self, kind, body, to=None):
         sender = {'hand': lambda: self.hand_jid(self.hand.hid), 'table': lambda: self.table['jid'],
                   'monitor': lambda: 'monitor@' + self.engine.domain,
+                  'notify': lambda: 'notify@' + self.engine.domain,
                   'tourctrl': lambda: 'tourctrl@' + self.engine.domain,
                   'hud': lambda: 'hud@' + self.engine.domain}[kind]()
         to = to or self.hero_jid or self.hero

@@ -6,6 +6,7 @@ import itertools
 import re
 
 import poker_hands
+import table_tournament
 from game_service import ScriptError, _text
 from table_hand import STREETS, VERBS, Hand, Seat
 
@@ -165,6 +166,7 @@ def _hand(item, index, seats, hero_seat):
             raise ScriptError('%s.cards: seat %s needs two cards no other seat or the board holds' % (where, seat))
         used |= set(split)
         out['cards'][seat] = cards
+    out['tour'] = table_tournament.parse(h.get('tour', []), where)
     out['lists'] = []
     for street in STREETS:
         entries = [_entry(e, seats, '%s.%s' % (where, street)) for e in _list(h.get(street, []), where + '.' + street)]
@@ -266,7 +268,7 @@ def _leave(instance, code, phs):
 
 
 def play(script, instance, scripted_only=False):
-    """The scenario's steps after the hero joined: ('hand', number, hand), ('send', 'hand' or 'table', body),
+    """The scenario's steps after the hero joined: ('hand', number, hand), ('send', 'hand', 'table' or 'notify', body),
     ('step',), ('handEnd',), ('pause', name), ('hero', seat, options) -> (verb, cost) or None for the time-out,
     ('log', entry), ('mismatch', ...), ('leftover', ...), ('level', index) and ('end', why)."""
     table = dict(script['table'], instance=instance)
@@ -289,7 +291,9 @@ def play(script, instance, scripted_only=False):
             blinds = tuple(table['blinds']) + (0,)
         hand = Hand(table, seats, dealer, blinds, hid, plan)
         yield ('hand', number, hand)
+        yield from table_tournament.steps(plan, 'start', instance)
         yield from hand.play()
+        yield from table_tournament.steps(plan, 'end', instance)
         yield ('pause', 'end')
         yield ('handEnd',)
         hid += 1

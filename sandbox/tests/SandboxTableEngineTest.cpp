@@ -295,6 +295,17 @@ TEST_F(SandboxTableEngineTest, BadScriptsAnswer400WithTheFirstError) {
       {Replace(good, {{"\"startStack\":150000", "\"startStack\":-5"}}), "startStack"},
       {Replace(good, {{"\"name\":\"Alva\"", "\"name\":\"Alva\",\"hud\":{\"vpip\":101}"}}), "hud.vpip"},
       {Replace(good, {{"\"name\":\"Alva\"", "\"name\":\"Alva\",\"hud\":{\"pfr\":\"12\"}"}}), "hud.pfr"},
+      {Replace(good, {{"\"expectHero\":[\"fold\"]}", "\"expectHero\":[\"fold\"],\"tour\":{}}"}}), "tour must be a list"},
+      {Replace(good, {{"\"expectHero\":[\"fold\"]}", "\"expectHero\":[\"fold\"],\"tour\":[{\"at\":\"flop\",\"tags\":[\"bounties\"]}]}"}}),
+       "at must be"},
+      {Replace(good, {{"\"expectHero\":[\"fold\"]}",
+                       "\"expectHero\":[\"fold\"],\"tour\":[{\"at\":\"end\",\"from\":\"lobby\",\"tags\":[\"bounties\"]}]}"}}),
+       "from must be"},
+      {Replace(good, {{"\"expectHero\":[\"fold\"]}", "\"expectHero\":[\"fold\"],\"tour\":[{\"at\":\"end\",\"tags\":[]}]}"}}),
+       "tags must be"},
+      {Replace(good, {{"\"expectHero\":[\"fold\"]}",
+                       "\"expectHero\":[\"fold\"],\"tour\":[{\"at\":\"end\",\"tags\":[\"bounties\"],\"payLoad\":[1]}]}"}}),
+       "payLoad must be"},
       {"[1,2]", "script must be an object"},
   };
   for (const Case& c : cases) {
