@@ -5,22 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
-#include "pokerlib/app/PokerLibMessageIds.h"
-#include "pokerlib/connection/PokerApiHandRequests.h"
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/tournaments/CKtvPokerDBHandHistoryTable.h"
@@ -30,6 +23,7 @@
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 #include "pokerlib/tests/support/CFakeTablesManager.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
+#include "pokerlib/tests/support/table/CSandboxTableDriver.h"
 #include "pokerlib/tests/table/module/support/CDirectTable.h"
 #include "shared/json/KtvJsonFunctions.h"
 
@@ -45,6 +39,7 @@ constexpr uint64_t kFirstHand = 5500001;
 const char* const kInstance = "mt0055";
 const char* const kRailInstance = "rl55m9100";
 const char* const kTableJid = "t55@game.localhost/1";
+const char* const kHandJid = "mh{hid}@game.localhost/55";
 
 // The tournament table on the test's stage; what its boxes showed is kept, with the answer functions.
 class CSandboxMttTable : public CMttPokerTableLibBase {
@@ -110,48 +105,6 @@ public:
     std::vector<std::string> vecChanges;
 };
 
-// The messages the connection received, kept for the test's thread: the table's own (by its instance, as the
-// tables manager routes them) and the tournament's data from the monitor connection.
-class CConnectionInbox : public libzarn::IWindowMessageCallback {
-public:
-    int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload) override
-    {
-        if (pSender || nId != ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED)
-            return MESSAGE_PASSED_ON;
-        const std::shared_ptr<CKtvVariant>& spRecord = payload.AsVariantPtr();
-        const CKtvVariant* pData = spRecord ? dbread::Find(*spRecord, "data") : nullptr;
-        if (dbread::IsMap(pData)) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_queue.push_back(*pData);
-        }
-        return MESSAGE_PASSED_ON;
-    }
-    std::deque<CKtvVariant> Take()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return std::exchange(m_queue, {});
-    }
-
-private:
-    std::mutex m_mutex;
-    std::deque<CKtvVariant> m_queue;
-};
-
-std::string TagOf(const CKtvVariant& data, size_t nIndex)
-{
-    const CKtvVariant* pTags = dbread::Find(data, "tags");
-    return dbread::VectorSize(pTags) > nIndex ? dbread::String(dbread::At(*pTags, nIndex)).c_str() : "";
-}
-
-std::string InstanceOf(const CKtvVariant& data)
-{
-    const CKtvVariant* pPayload = dbread::Find(data, "payLoad");
-    const CKtvVariant* pP = pPayload ? dbread::Find(*pPayload, "p") : nullptr;
-    const CKtvVariant* pInstance = dbread::IsVector(pP) ? dbread::At(*pP, 0)
-                                                        : (pPayload ? dbread::Find(*pPayload, "instance") : nullptr);
-    return dbread::String(pInstance).c_str();
-}
-
 class MttTableSandboxTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -163,17 +116,15 @@ protected:
             *ppService = static_cast<IKtvPokerTablesManager*>(&m_tablesManager);
             return true;
         });
-        ktvpokertest::CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spInbox);
         m_session.Login();
         ASSERT_TRUE(m_session.WaitForState(false, connection::STATE_LOGGED_IN));
         ASSERT_TRUE(m_session.WaitForState(true, connection::STATE_LOGGED_IN));
     }
     void TearDown() override
     {
+        m_driver.Drive(nullptr, {});
         m_upTable.reset();
         m_session.m_control.StopTables(m_strOwner);
-        if (libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow())
-            pRoot->UnregisterWindowMessageCallback(m_spInbox);
         CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr);
     }
     // Three players at a tournament table. Hand 1 comes with a rebuy offer, a break notice, the bubble and the
@@ -210,52 +161,21 @@ protected:
         params.m_strTableJid = kTableJid;
         return params;
     }
-    // Applies what arrived (the table's messages, the tournament's data) and what the table posted to itself,
-    // until the check holds; false when the time ran out first.
-    bool PumpUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 40s)
-    {
-        const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            for (const CKtvVariant& data : m_spInbox->Take())
-                Route(data);
-            for (int nId : m_stage.Deliver(*m_upTable))
-                m_vecPosted.push_back(nId);
-            if (fnDone())
-                return true;
-            if (std::chrono::steady_clock::now() >= tpEnd)
-                return false;
-            std::this_thread::sleep_for(5ms);
-        }
-    }
+    // The table's own messages by its instance, as the tables manager routes them, and the tournament's data
+    // from the monitor connection into the tournaments table.
     void Route(const CKtvVariant& data)
     {
-        if (TagOf(data, 0) == "trnupdate") {
+        using ktvpokertest::CConnectionInbox;
+        if (CConnectionInbox::TagOf(data, 0) == "trnupdate") {
             if (const CKtvVariant* pPayload = dbread::Find(data, "payLoad"))
-                m_tournaments.Update(*pPayload, TagOf(data, 1).c_str(), 0);
+                m_tournaments.Update(*pPayload, CConnectionInbox::TagOf(data, 1).c_str(), 0);
             return;
         }
-        if (InstanceOf(data) == m_upTable->GetTableInstance().c_str())
+        if (CConnectionInbox::InstanceOf(data) == m_upTable->GetTableInstance().c_str())
             m_upTable->Apply(CKtvObject(&data.AsMap()));
     }
-    // Waits for the hero's turn in the engine and at the table, then acts as the table's action controls do.
-    void HeroActs(const std::string& strId, const char* pszVerb, int64_t llCost)
-    {
-        ktvsandbox::SSandboxTableState state;
-        ASSERT_TRUE(PumpUntil([&] {
-            state = m_session.m_control.TableState(strId);
-            const CKtvPokerDataTableState* pTable = m_upTable->GetCurrentTableState();
-            return state.waiting == "hero" && pTable && pTable->GetHandID() == static_cast<uint64_t>(state.hid) &&
-                   pTable->GetAId() == state.aid;
-        })) << "the hero's turn never reached the table: " << state.json;
-        const std::string strHandJid = "mh" + std::to_string(state.hid) + "@game.localhost/55";
-        const uint64_t uHand = static_cast<uint64_t>(state.hid);
-        const int32_t nAid = static_cast<int32_t>(state.aid);
-        const bool bSent = std::string(pszVerb) == "fold"
-                               ? pokerapi::hand::Fold(uHand, 0, nAid, 0, strHandJid.c_str(), 0, 0)
-                               : pokerapi::hand::AllIn(uHand, llCost, nAid, strHandJid.c_str());
-        ASSERT_TRUE(bSent) << pszVerb;
-    }
-    bool Posted(int nId) const { return std::find(m_vecPosted.begin(), m_vecPosted.end(), nId) != m_vecPosted.end(); }
+    bool PumpUntil(const std::function<bool()>& fnDone) { return m_driver.PumpUntil(fnDone); }
+    bool Posted(int nId) const { return m_driver.Posted(nId); }
     std::string Boxes() const
     {
         std::string str;
@@ -267,12 +187,11 @@ protected:
     ktvpokertest::CSandboxSession m_session;
     ktvpokertest::CScopedDefaultLocalizer m_localizer;
     ktvpokertest::CDirectTableStage m_stage{false};
-    std::shared_ptr<CConnectionInbox> m_spInbox = std::make_shared<CConnectionInbox>();
+    ktvpokertest::CSandboxTableDriver m_driver{m_session, m_stage};
     CRailingTablesManager m_tablesManager;
     CKtvPokerDBTournamentsDataTable m_tournaments;
     CKtvPokerDBHandHistoryTable m_history;
     std::unique_ptr<CSandboxMttTable> m_upTable;
-    std::vector<int> m_vecPosted;
     std::string m_strOwner;
 };
 
@@ -282,6 +201,7 @@ TEST_F(MttTableSandboxTest, ATournamentTablePlaysToTheEliminationAndRailsItsTabl
     ASSERT_FALSE(strId.empty());
     m_upTable = std::make_unique<CSandboxMttTable>(m_stage.Stage(), Seated(), &m_tournaments, &m_history,
                                                    &m_session.m_db->m_tokenData);
+    m_driver.Drive(m_upTable.get(), [this](const CKtvVariant& data) { Route(data); });
     // What the tables manager sends for a tournament seat: the registration and the tournament's subscription.
     ASSERT_TRUE(pokerapi::AddPlayer(kTournament, {}, "", 0));
     ASSERT_TRUE(pokerapi::TourDetailsSubscribe(kTournament, "MTT", true, 0));
@@ -293,7 +213,7 @@ TEST_F(MttTableSandboxTest, ATournamentTablePlaysToTheEliminationAndRailsItsTabl
 
     // Hand 1: the offers and the money state came with it, the hero folds its small blind; the bounties come at
     // its end.
-    ASSERT_NO_FATAL_FAILURE(HeroActs(strId, "fold", 0));
+    ASSERT_TRUE(m_driver.HeroActs(strId, "fold", 0, kHandJid));
     ASSERT_TRUE(PumpUntil([&] { return Posted(ZRM_KTVPOKERLIB_TABLE_BOUNTIES_UPDATE); }))
         << "the bounties never arrived: " << m_session.m_control.TableState(strId).json;
     EXPECT_EQ(m_session.m_control.TableState(strId).waiting, "pause:end") << "the bounties come at hand 1's end";
@@ -312,7 +232,7 @@ TEST_F(MttTableSandboxTest, ATournamentTablePlaysToTheEliminationAndRailsItsTabl
 
     // Hand 2: the hero's all-in loses and the table asks whether to watch on.
     m_session.m_control.ContinueTable(strId, "end");
-    ASSERT_NO_FATAL_FAILURE(HeroActs(strId, "allin", 9900));
+    ASSERT_TRUE(m_driver.HeroActs(strId, "allin", 9900, kHandJid));
     ASSERT_TRUE(PumpUntil([&] { return !m_upTable->vecBoxes.empty(); })) << "no elimination box";
     ASSERT_EQ(m_upTable->vecBoxes.size(), 1u) << Boxes();
     EXPECT_EQ(m_upTable->vecBoxes[0].nButtons, 2) << Boxes();
