@@ -49,6 +49,8 @@ public:
     void OnCreateTableLayout() override;
     void OnGameLoadedAndReady() override;
     void AddToHandHistory(const CKtvObject& /*message*/) override {}
+    // The base's, then the hero's cards of the loaded hand shown again on the hero's seat when the message has none.
+    void UpdateGameState(const CKtvObject& message) override;
     void UpdateStageState() override;
 
     // Any thread: the hand is replayed from its end on the message thread; false while the table still loads.
@@ -121,6 +123,8 @@ protected:
     // The title's text; empty leaves the window's title unchanged.
     Str ReplayTitle(const Str& strReplay);
     Str SngReplayTitle(const CKtvVariant& tournament, const Str& strReplay);
+    // The first earlier message of the loaded hand that shows the hero's cards, split into card codes.
+    bool FindHeroCardsBefore(int32_t nEnd, std::vector<Str>& vecCards) const;
 
     uint64_t m_ullHandId = 0;
     Str m_strHandTableInstance;

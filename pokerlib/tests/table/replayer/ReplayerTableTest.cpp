@@ -13,10 +13,13 @@
 
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/table/replayer/CReplayerTableLibBase.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/replayer/ReplayerMessageIds.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
+#include "pokerlib/tests/table/module/support/TableHandMessages.h"
 #include "pokerlib/tests/table/replayer/support/CReplayerTestTable.h"
 
 namespace {
@@ -354,6 +357,97 @@ TEST_F(ReplayerTitleTest, TitlesByTournamentKind)
         stage.m_window.m_strTitle = "unchanged";
         table.UpdateWindowTitle();
         EXPECT_EQ(stage.m_window.m_strTitle, c.pszTitle ? c.pszTitle : "unchanged") << c.pszName;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A seat that records the cards shown again on it, as "Kh,Qh".
+class CCardsSeat : public ktvpokerlib::CKtvPokerTablePlayerContainer {
+public:
+    void ShowFoldedCardCurrentFaces(const std::vector<TKtvString<char>>& vecFaces) override
+    {
+        std::string strShown;
+        for (const auto& strFace : vecFaces)
+            strShown += (strShown.empty() ? "" : ",") + std::string(strFace.c_str());
+        vecShown.push_back(strShown);
+    }
+    std::vector<std::string> vecShown;
+};
+
+// A replayer on its own table state, applying each message it plays at once, with the hero's seat recorded.
+class CFeedReplayer : public ktvpokerlib::CReplayerTableLibBase {
+public:
+    CFeedReplayer(libzarn::CStage* pStage, ktvpokerlib::IKtvPokerDBHandHistoryTable* pHands, uint64_t uHandId)
+    {
+        m_pMainStage = pStage;
+        m_pHandHistoryTable = pHands;
+        m_spParameters = std::make_shared<Parameters>();
+        m_spParameters->m_uReplayedHandId = uHandId;
+        CreateCurrentTableState();
+    }
+    ~CFeedReplayer() override
+    {
+        DestroyUIComponents();
+        m_pMainStage = nullptr;
+    }
+    void ReconfigurePlayers(int32_t) override {}
+    void PushServerMessage(const CKtvObject& message) override
+    {
+        CReplayerTableLibBase::PushServerMessage(message);
+        HandleServerMessages();
+    }
+    void AddSeat(const std::shared_ptr<ktvpokerlib::CKtvPokerTablePlayerContainer>& spSeat)
+    {
+        m_vecPlayerContainers.push_back(spSeat);
+    }
+
+protected:
+    void BuildReplayLayout() override {}
+};
+
+using ReplayerHeroCardsTest = ReplayerTableTest;
+
+// A stored message of hand uHand whose hero block is pszHero.
+CKtvObject StoredMessage(const char* pszKind, uint64_t uHand, const char* pszHero)
+{
+    std::string strPayload = ktvpokertest::HandPayload({.strKind = pszKind, .uHand = uHand});
+    const std::string strDefault = R"("p":["mt1",1,0,"AsAd"])";
+    strPayload.replace(strPayload.find(strDefault), strDefault.size(), std::string("\"p\":") + pszHero);
+    return ktvpokertest::TableMessage(pszKind, strPayload);
+}
+
+TEST_F(ReplayerHeroCardsTest, TheHerosCardsOfAnEarlierMessageAreShownAgainOnlyWhenTheBlockHasNone)
+{
+    struct SCase {
+        const char* pszName;
+        const char* pszEarlierHero; // the hero block of the hand's first message
+        const char* pszLastHero;    // and of its last, the one the replay opens at
+        uint64_t uLastHand;
+        std::vector<std::string> vecShown;
+    };
+    const SCase aCases[] = {
+        {"restored from the first message", R"(["mt1",1,0,"KhQh",0,0])", R"(["mt1",1,0,0,0,0])", 7, {"Kh,Qh"}},
+        {"the last block is too short", R"(["mt1",1,0,"KhQh",0,0])", R"(["mt1",1,0,0])", 7, {}},
+        {"the earlier block is too short", R"(["mt1",1,0,"KhQh"])", R"(["mt1",1,0,0,0,0])", 7, {}},
+        {"no earlier cards", R"(["mt1",1,0,"",0,0])", R"(["mt1",1,0,0,0,0])", 7, {}},
+        {"the last message shows cards itself", R"(["mt1",1,0,"KhQh",0,0])", R"(["mt1",1,0,"AsAd",0,0])", 7, {}},
+        {"the last message is of another hand", R"(["mt1",1,0,"KhQh",0,0])", R"(["mt1",1,0,0,0,0])", 8, {}},
+    };
+    for (const SCase& c : aCases) {
+        m_hands.Reset();
+        HandPtr spHand = m_hands.Add(7, "t1", {"", ""});
+        spHand->m_vecMessages[0] = StoredMessage("deal", 7, c.pszEarlierHero);
+        spHand->m_vecMessages[1] = StoredMessage("act", c.uLastHand, c.pszLastHero);
+        CFeedReplayer table(m_stage.Stage(), &m_hands, 7);
+        auto spSeat = std::make_shared<CCardsSeat>();
+        table.AddSeat(spSeat);
+        table.OnCreateTableLayout();
+        table.OnGameLoadedAndReady();
+        EXPECT_EQ(table.GetReplayStep(), 2) << c.pszName << ": the replay opens at the hand's end";
+        EXPECT_EQ(spSeat->vecShown, c.vecShown) << c.pszName;
     }
 }
 
