@@ -92,15 +92,14 @@ CKtvPokerTableBase::~CKtvPokerTableBase()
     // it for its window.
     if (spSecondaryStageHold && spSecondaryStageHold.use_count() == 1)
         m_pSecondaryStage = nullptr;
-    // The modal stage likewise: taken off its window only while the window still holds it.
-    if (m_spModalStageLandscape && m_spModalStageLandscape.use_count() > 1)
-        if (libzarn::IWindow* pWindow = m_spModalStageLandscape->GetWindowDevice())
-            pWindow->RemoveStage(m_spModalStageLandscape.get());
-    m_spModalStageLandscape.reset();
-    if (m_spLayoutStageLandscape && m_spLayoutStageLandscape.use_count() > 1)
-        if (libzarn::IWindow* pWindow = m_spLayoutStageLandscape->GetWindowDevice())
-            pWindow->RemoveStage(m_spLayoutStageLandscape.get());
-    m_spLayoutStageLandscape.reset();
+    // The table's own stages likewise: each taken off its window only while the window still holds it.
+    for (std::shared_ptr<libzarn::IStage>* pspStage :
+         {&m_spModalStageLandscape, &m_spAdditionalTypeStageLandscape, &m_spLayoutStageLandscape}) {
+        if (*pspStage && pspStage->use_count() > 1)
+            if (libzarn::IWindow* pWindow = (*pspStage)->GetWindowDevice())
+                pWindow->RemoveStage(pspStage->get());
+        pspStage->reset();
+    }
 }
 
 bool CKtvPokerTableBase::QueryInterface(const char* pszIID, void** ppOut)

@@ -3,11 +3,8 @@
 
 #include <string>
 
-#include "framework/app/CBoss.h"
-#include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/CStage.h"
-#include "framework/window/IWindow.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/actionui/CKtvPokerTableManualTimeBankButton.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
@@ -25,32 +22,22 @@ namespace {
 
 constexpr int32_t kLayoutStageZOrder = 2;
 
-void Append(std::vector<std::weak_ptr<IKtvAppCommonUIView>>& vec, const std::shared_ptr<IKtvAppCommonUIView>& sp)
+// Appends under the lock of the kind's active stage, which the render thread holds while it draws.
+void Append(std::vector<std::weak_ptr<IKtvAppCommonUIView>>& vec, const std::shared_ptr<IKtvAppCommonUIView>& sp,
+            libzarn::IStage* pStage)
 {
+    if (pStage)
+        pStage->Lock();
     vec.push_back(sp);
+    if (pStage)
+        pStage->Unlock();
 }
 
 } // namespace
 
 void CKtvPokerTableBase::CreateTableLayoutStages()
 {
-    libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr;
-    auto* pStage = dynamic_cast<libzarn::CStage*>(pWindow ? pWindow->CreateWindowStage() : nullptr);
-    if (!pStage)
-        return;
-    m_spLayoutStageLandscape = pStage->shared_from_this();
-    pStage->Lock();
-    pStage->SetVisible(false);
-    CKtvVariant structure;
-    libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
-    if (pCreator && m_objModuleDef.GetParameter("stageUILayoutLandscape", structure) &&
-        structure.GetType() == CKtvVariant::Type::VECTOR)
-        pCreator->CreateStuctureFromDefFile(pStage, structure);
-    pStage->SetInUse(true);
-    pStage->SetLayoutDesignedSize(m_layoutLandscape.nLong, m_layoutLandscape.nShort);
-    pStage->SetLayoutDesignedAspectRatio(m_fDesignedAspectRatioLandscape);
-    pStage->SetLocalZOrder(kLayoutStageZOrder);
-    pStage->Unlock();
+    m_spLayoutStageLandscape = CreateLandscapeTableStage("stageUILayoutLandscape", kLayoutStageZOrder, nullptr);
     // The desktop has no portrait layout stage.
 }
 
@@ -68,13 +55,13 @@ bool CKtvPokerTableBase::RegisterCommonUIView(const std::shared_ptr<IKtvAppCommo
     case TABLE_STAGE_GAME:
         return RegisterCommonUIView(spView);
     case TABLE_STAGE_ADDITIONAL_TYPE:
-        Append(m_vecAdditionalTypeViews, spView);
+        Append(m_vecAdditionalTypeViews, spView, GetActiveAdditionalTypeStageByCurrentOrientation());
         return true;
     case TABLE_STAGE_MODAL:
-        Append(m_vecModalViews, spView);
+        Append(m_vecModalViews, spView, GetActiveModalStageByCurrentOrientation());
         return true;
     default:
-        Append(m_vecLayoutViews, spView);
+        Append(m_vecLayoutViews, spView, GetActiveLayoutStageByCurrentOrientation());
         return true;
     }
 }
