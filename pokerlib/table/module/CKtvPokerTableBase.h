@@ -48,6 +48,10 @@ class CKtvPokerTableManualTimeBankButton;
 class CKtvPokerTableButtonsSideBar;
 class CKtvPokerTableActionHighlightBorder;
 class CKtvPokerTableLeaveSitOutUI;
+class CKtvClockTextControl;
+class CKtvPokerLoyaltyWidgetCtrl;
+class CKtvPokerTableCIPWidgetCtrl;
+class CKtvPromotionWidgetControl;
 class IKtvAppGlobalThemeService;
 class IKtvPokerAppOneWindowModeManager;
 class IKtvPokerDBHandHistoryTable;
@@ -333,6 +337,9 @@ public:
     libzarn::IStage* GetModalStage() const { return m_spModalStageLandscape.get(); }
     libzarn::IStage* GetAdditionalTypeStage() const { return m_spAdditionalTypeStageLandscape.get(); }
     bool HasFullScreenMsgBox() const { return m_spFullScreenMsgBox != nullptr; }
+    const std::vector<std::shared_ptr<CKtvPokerTableCIPWidgetCtrl>>& GetCIPWidgets() const { return m_vecCIPWidgets; }
+    CKtvPromotionWidgetControl* GetPromotionWidget() const { return m_spPromotionWidget.get(); }
+    CKtvPokerLoyaltyWidgetCtrl* GetLoyaltyWidget() const { return m_spLoyaltyWidget.get(); }
 
 protected:
     // Whether the board holds that many cards (3 the flop, 4 the turn, 5 the river) and has dealt them.
@@ -391,6 +398,10 @@ protected:
     void RestoreChatAndRabbitHuntTimers(libzarn::IStage* pStage);
     // A hidden stage on the table's window in use, built from the named structure of the layout definitions, with
     // the landscape designed size and ratio; its layout mode disabled or enabled when asked. Null without a window.
+    // The casino-game widgets "tableCIPWidgetCtrl0", 1, ... up to the first missing or failing one.
+    void CreateCIPWidgets(libzarn::CStage* pStage);
+    // The user setting's bool; true without the settings table, the key or a bool.
+    bool UserSettingOrTrue(const char* pszKey);
     std::shared_ptr<libzarn::IStage> CreateLandscapeTableStage(const char* pszStructure, int32_t nZOrder,
                                                                const bool* pDisableLayoutMode);
     bool DeferToNextFrame(bool bTileArea);
@@ -539,6 +550,11 @@ protected:
     std::shared_ptr<CKtvPokerTableButtonsSideBar> m_spSideBar;
     std::shared_ptr<CKtvPokerTableActionHighlightBorder> m_spActionHighlightBorder;
     std::shared_ptr<CKtvPokerTableLeaveSitOutUI> m_spLeaveSitOutUI;
+    // The layout's widgets (each empty when its container is missing or its Create failed).
+    std::shared_ptr<CKtvPromotionWidgetControl> m_spPromotionWidget;
+    std::shared_ptr<CKtvPokerLoyaltyWidgetCtrl> m_spLoyaltyWidget;
+    std::shared_ptr<CKtvClockTextControl> m_spClock;
+    std::vector<std::shared_ptr<CKtvPokerTableCIPWidgetCtrl>> m_vecCIPWidgets;
     // Set the first time the hero's seat allowed the chat button; kept for the table's life.
     bool m_bChatButtonSticky = false;
     long long m_llAssetRetryStartMs = -1;
