@@ -92,15 +92,14 @@ CKtvPokerTableBase::~CKtvPokerTableBase()
     // it for its window.
     if (spSecondaryStageHold && spSecondaryStageHold.use_count() == 1)
         m_pSecondaryStage = nullptr;
-    // The modal stage likewise: taken off its window only while the window still holds it.
-    if (m_spModalStageLandscape && m_spModalStageLandscape.use_count() > 1)
-        if (libzarn::IWindow* pWindow = m_spModalStageLandscape->GetWindowDevice())
-            pWindow->RemoveStage(m_spModalStageLandscape.get());
-    m_spModalStageLandscape.reset();
-    if (m_spLayoutStageLandscape && m_spLayoutStageLandscape.use_count() > 1)
-        if (libzarn::IWindow* pWindow = m_spLayoutStageLandscape->GetWindowDevice())
-            pWindow->RemoveStage(m_spLayoutStageLandscape.get());
-    m_spLayoutStageLandscape.reset();
+    // The table's own stages likewise: each taken off its window only while the window still holds it.
+    for (std::shared_ptr<libzarn::IStage>* pspStage :
+         {&m_spModalStageLandscape, &m_spAdditionalTypeStageLandscape, &m_spLayoutStageLandscape}) {
+        if (*pspStage && pspStage->use_count() > 1)
+            if (libzarn::IWindow* pWindow = (*pspStage)->GetWindowDevice())
+                pWindow->RemoveStage(pspStage->get());
+        pspStage->reset();
+    }
 }
 
 bool CKtvPokerTableBase::QueryInterface(const char* pszIID, void** ppOut)
@@ -408,7 +407,8 @@ bool CKtvPokerTableBase::CanDestroy()
 void CKtvPokerTableBase::DestroyUIComponents()
 {
     // The window's message thread may be handing the table a message, which reaches the seats and the action
-    // panel under the handlers' lock: they are taken out under it, and released once it is let go.
+    // panel under the handlers' lock: they are taken out under it, and released once it is let go. The message box
+    // belongs to the game-module base, which still shows the closing table's last answers with it.
     std::vector<std::shared_ptr<CKtvPokerTablePlayerContainer>> vecSeats;
     std::vector<std::shared_ptr<CKtvPokerTableChipStackPotBase>> vecPots;
     std::shared_ptr<CKtvPokerTablePlayerActionUI> spActionUI;
@@ -420,8 +420,15 @@ void CKtvPokerTableBase::DestroyUIComponents()
         spActionUI.swap(m_spActionUI);
         spBoardCards.swap(m_spBoardCards);
     }
-    m_spLoadingScreen.reset();
-    m_spBackgroundCtrl.reset();
+    // The overlay controls, in the order they are let go; the features still to come have none to release.
+    m_spSideBar.reset();
+    m_spLeaveSitOutUI.reset();
+    m_spPromotionWidget.reset();
+    m_spLoyaltyWidget.reset();
+    m_spClock.reset();
+    m_spActionHighlightBorder.reset();
+    m_vecCIPWidgets.clear();
+    // The objects found on the stages, which the stages keep.
     m_spGameGroup.reset();
     m_spTotalPotLabel.reset();
     m_pTotalPotText = nullptr;
@@ -431,10 +438,9 @@ void CKtvPokerTableBase::DestroyUIComponents()
     m_spMainMenuButton.reset();
     m_spExitButton.reset();
     m_spSitInButton.reset();
-    m_spSideBar.reset();
-    m_spActionHighlightBorder.reset();
-    m_spLeaveSitOutUI.reset();
+    m_spBackgroundCtrl.reset();
     m_spTimeBankButton.reset();
+    m_spLoadingScreen.reset();
 }
 
 void CKtvPokerTableBase::PostToMainStage(int nMessageId, const CKtvVariant& payload)

@@ -4,10 +4,12 @@
 // and applies them on its window's message thread, pings the running hand, and closes on request.
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "framework/base/TPoint.h"
@@ -46,6 +48,10 @@ class CKtvPokerTableManualTimeBankButton;
 class CKtvPokerTableButtonsSideBar;
 class CKtvPokerTableActionHighlightBorder;
 class CKtvPokerTableLeaveSitOutUI;
+class CKtvClockTextControl;
+class CKtvPokerLoyaltyWidgetCtrl;
+class CKtvPokerTableCIPWidgetCtrl;
+class CKtvPromotionWidgetControl;
 class IKtvAppGlobalThemeService;
 class IKtvPokerAppOneWindowModeManager;
 class IKtvPokerDBHandHistoryTable;
@@ -207,7 +213,7 @@ public:
     virtual void RefreshPotValues();
     virtual void OnStageResize(libzarn::IEvent* pEvent);
     virtual void CreateTableModalStages();
-    virtual void CreateTableAdditionalTypeStages() {}
+    virtual void CreateTableAdditionalTypeStages();
     virtual void CreateGameStageUIElements(libzarn::CStage* pStage);
     virtual void CreateLayoutStageUIElements(libzarn::CStage* pStage);
     virtual void CreateAdditionalTypeStageUIElements(libzarn::CStage* /*pStage*/) {}
@@ -272,6 +278,21 @@ public:
     virtual bool RegisterCommonUIView(const std::shared_ptr<IKtvAppCommonUIView>& spView, eTableStageType eKind);
     virtual void CreateTableLayoutStages();
     virtual libzarn::IStage* GetActiveModalStageByCurrentOrientation();
+    virtual libzarn::IStage* GetActiveAdditionalTypeStageByCurrentOrientation();
+    // The orientation protocol (CKtvPokerTableBaseOrientation.cpp): each kind's objects are told under the lock of
+    // that kind's active stage, the old one before the change and the new one after; the overlay objects' visibility
+    // and the total pot's text are kept across it.
+    void OnBeforeOrientationChanged(eDeviceOrientation eOrientation) override;
+    void OnOrientationChanged(eDeviceOrientation eOrientation) override;
+    virtual void OnBeforeOrientationChangedGameStageObjects(eDeviceOrientation eOrientation);
+    virtual void OnBeforeOrientationChangedLayoutStageObjects(eDeviceOrientation eOrientation);
+    virtual void OnBeforeOrientationChangedModalStageObjects(eDeviceOrientation eOrientation);
+    virtual void OnBeforeOrientationChangedAdditionalTypeStageObjects(eDeviceOrientation eOrientation);
+    virtual void OnOrientationChangedGameStageObjects(eDeviceOrientation eOrientation, libzarn::IStage* pStage);
+    virtual void OnOrientationChangedLayoutStageObjects(eDeviceOrientation eOrientation, libzarn::IStage* pStage);
+    virtual void OnOrientationChangedModalStageObjects(eDeviceOrientation eOrientation, libzarn::IStage* pStage);
+    virtual void OnOrientationChangedAdditionalTypeStageObjects(eDeviceOrientation eOrientation,
+                                                                libzarn::IStage* pStage);
     // The share of the area's height the compliance strip may take at most.
     static constexpr float kMaxComplianceRatio = 0.5f;
 
@@ -314,7 +335,11 @@ public:
     const std::vector<Str>& GetMissingLayoutIds() const { return m_vecMissingLayoutIds; }
     libzarn::IStage* GetLayoutStage() const { return m_spLayoutStageLandscape.get(); }
     libzarn::IStage* GetModalStage() const { return m_spModalStageLandscape.get(); }
+    libzarn::IStage* GetAdditionalTypeStage() const { return m_spAdditionalTypeStageLandscape.get(); }
     bool HasFullScreenMsgBox() const { return m_spFullScreenMsgBox != nullptr; }
+    const std::vector<std::shared_ptr<CKtvPokerTableCIPWidgetCtrl>>& GetCIPWidgets() const { return m_vecCIPWidgets; }
+    CKtvPromotionWidgetControl* GetPromotionWidget() const { return m_spPromotionWidget.get(); }
+    CKtvPokerLoyaltyWidgetCtrl* GetLoyaltyWidget() const { return m_spLoyaltyWidget.get(); }
 
 protected:
     // Whether the board holds that many cards (3 the flop, 4 the turn, 5 the river) and has dealt them.
@@ -368,6 +393,17 @@ protected:
     // The tile and resize work on the message thread; a deferral to the next frame start.
     void ApplyTileableArea(const libzarn::TRect<int>& rcArea);
     void OnStagesRetryDue(const CKtvVariant& payload);
+    // After an orientation change: the chat-open button and the rabbit hunt's objects of the new stage re-armed
+    // with the time they have left.
+    void RestoreChatAndRabbitHuntTimers(libzarn::IStage* pStage);
+    // A hidden stage on the table's window in use, built from the named structure of the layout definitions, with
+    // the landscape designed size and ratio; its layout mode disabled or enabled when asked. Null without a window.
+    // The casino-game widgets "tableCIPWidgetCtrl0", 1, ... up to the first missing or failing one.
+    void CreateCIPWidgets(libzarn::CStage* pStage);
+    // The user setting's bool; true without the settings table, the key or a bool.
+    bool UserSettingOrTrue(const char* pszKey);
+    std::shared_ptr<libzarn::IStage> CreateLandscapeTableStage(const char* pszStructure, int32_t nZOrder,
+                                                               const bool* pDisableLayoutMode);
     bool DeferToNextFrame(bool bTileArea);
     // The hero's decisions from the action panel (CKtvPokerTableBaseActions.cpp): the hero's turn is remembered
     // as its "pturn" is applied, and a decision is submitted once, only during the turn it was made for.
@@ -514,6 +550,11 @@ protected:
     std::shared_ptr<CKtvPokerTableButtonsSideBar> m_spSideBar;
     std::shared_ptr<CKtvPokerTableActionHighlightBorder> m_spActionHighlightBorder;
     std::shared_ptr<CKtvPokerTableLeaveSitOutUI> m_spLeaveSitOutUI;
+    // The layout's widgets (each empty when its container is missing or its Create failed).
+    std::shared_ptr<CKtvPromotionWidgetControl> m_spPromotionWidget;
+    std::shared_ptr<CKtvPokerLoyaltyWidgetCtrl> m_spLoyaltyWidget;
+    std::shared_ptr<CKtvClockTextControl> m_spClock;
+    std::vector<std::shared_ptr<CKtvPokerTableCIPWidgetCtrl>> m_vecCIPWidgets;
     // Set the first time the hero's seat allowed the chat button; kept for the table's life.
     bool m_bChatButtonSticky = false;
     long long m_llAssetRetryStartMs = -1;
@@ -534,6 +575,21 @@ protected:
     libzarn::TRect<int> m_rcTileableArea;
     std::shared_ptr<libzarn::CEventListener> m_spDeferredResizeListener;
     uint64_t m_uStagesRetryGeneration = 0;
+    // The additional-type stage of the table kinds that define one; the overlay state kept across an orientation
+    // change; when the current rabbit hunt started and the last chat item was shown (none yet: never).
+    std::shared_ptr<libzarn::IStage> m_spAdditionalTypeStageLandscape;
+    struct SOrientationSave {
+        bool bGameGroup = false;
+        bool bMainMenuButton = false;
+        bool bExitButton = false;
+        bool bTotalPotLabel = false;
+        Str strTotalPotText;
+        bool bSitInButton = false;
+        bool bRabbitHuntManual = false;
+    };
+    SOrientationSave m_orientationSave;
+    std::optional<std::chrono::steady_clock::time_point> m_tpRabbitHuntStart;
+    std::optional<std::chrono::steady_clock::time_point> m_tpLastChatItemShown;
 
     // Events and decisions (message thread only).
     uint64_t m_uSubscribedTournamentId = 0;

@@ -1,14 +1,22 @@
 // The table's layout stage: the stage itself, views registered by stage kind, the overlay objects found on it,
 // and the rules that keep the chat-open button and the widgets in step with the table and the settings.
 
+#include <algorithm>
 #include <string>
 
-#include "framework/app/CBoss.h"
-#include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/CStage.h"
-#include "framework/window/IWindow.h"
+#include "pokerlib/app/CKtvPokerLibApp.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
+#include "pokerlib/services/cip/IKtvPokerCIPService.h"
+#include "pokerlib/services/promotions/IPromotionsHelperService.h"
+#include "pokerlib/ui/loyalty/CKtvPokerLoyaltyWidgetCtrl.h"
+#include "pokerlib/ui/status/CKtvClockTextControl.h"
+#include "pokerlib/ui/widgets/CKtvPokerTableCIPWidgetCtrl.h"
+#include "pokerlib/ui/widgets/CKtvPromotionWidgetControl.h"
 #include "pokerlib/table/actionui/CKtvPokerTableManualTimeBankButton.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/chat/IKtvPokerTableChatService.h"
@@ -23,34 +31,39 @@ namespace ktvpokerlib {
 
 namespace {
 
+// The application's view type that has neither clock nor jurisdiction bar.
+constexpr int kCompactUIViewType = 1;
+// More casino widgets than any layout has: a bound on the lookups, not a rule.
+constexpr int kMaxCIPWidgets = 32;
+constexpr const char* kCIPHomeCategory = "home";
+constexpr const char* kLoyaltyCategory = "newloyalty";
+
+IKtvPokerCIPService* CIPService()
+{
+    void* pService = nullptr;
+    return CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerCIPService::IID, &pService)
+               ? static_cast<IKtvPokerCIPService*>(pService)
+               : nullptr;
+}
+
 constexpr int32_t kLayoutStageZOrder = 2;
 
-void Append(std::vector<std::weak_ptr<IKtvAppCommonUIView>>& vec, const std::shared_ptr<IKtvAppCommonUIView>& sp)
+// Appends under the lock of the kind's active stage, which the render thread holds while it draws.
+void Append(std::vector<std::weak_ptr<IKtvAppCommonUIView>>& vec, const std::shared_ptr<IKtvAppCommonUIView>& sp,
+            libzarn::IStage* pStage)
 {
+    if (pStage)
+        pStage->Lock();
     vec.push_back(sp);
+    if (pStage)
+        pStage->Unlock();
 }
 
 } // namespace
 
 void CKtvPokerTableBase::CreateTableLayoutStages()
 {
-    libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr;
-    auto* pStage = dynamic_cast<libzarn::CStage*>(pWindow ? pWindow->CreateWindowStage() : nullptr);
-    if (!pStage)
-        return;
-    m_spLayoutStageLandscape = pStage->shared_from_this();
-    pStage->Lock();
-    pStage->SetVisible(false);
-    CKtvVariant structure;
-    libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
-    if (pCreator && m_objModuleDef.GetParameter("stageUILayoutLandscape", structure) &&
-        structure.GetType() == CKtvVariant::Type::VECTOR)
-        pCreator->CreateStuctureFromDefFile(pStage, structure);
-    pStage->SetInUse(true);
-    pStage->SetLayoutDesignedSize(m_layoutLandscape.nLong, m_layoutLandscape.nShort);
-    pStage->SetLayoutDesignedAspectRatio(m_fDesignedAspectRatioLandscape);
-    pStage->SetLocalZOrder(kLayoutStageZOrder);
-    pStage->Unlock();
+    m_spLayoutStageLandscape = CreateLandscapeTableStage("stageUILayoutLandscape", kLayoutStageZOrder, nullptr);
     // The desktop has no portrait layout stage.
 }
 
@@ -68,13 +81,13 @@ bool CKtvPokerTableBase::RegisterCommonUIView(const std::shared_ptr<IKtvAppCommo
     case TABLE_STAGE_GAME:
         return RegisterCommonUIView(spView);
     case TABLE_STAGE_ADDITIONAL_TYPE:
-        Append(m_vecAdditionalTypeViews, spView);
+        Append(m_vecAdditionalTypeViews, spView, GetActiveAdditionalTypeStageByCurrentOrientation());
         return true;
     case TABLE_STAGE_MODAL:
-        Append(m_vecModalViews, spView);
+        Append(m_vecModalViews, spView, GetActiveModalStageByCurrentOrientation());
         return true;
     default:
-        Append(m_vecLayoutViews, spView);
+        Append(m_vecLayoutViews, spView, GetActiveLayoutStageByCurrentOrientation());
         return true;
     }
 }
@@ -83,11 +96,28 @@ void CKtvPokerTableBase::CreateLayoutStageUIElements(libzarn::CStage* pStage)
 {
     if (!pStage)
         return;
+    const CKtvPokerLibApp* pApp = CKtvPokerLibApp::GetPokerLibApp();
+    const bool bCompactView = pApp && pApp->GetAppUIViewType() == kCompactUIViewType;
     m_spMainMenuButton = FindLayoutObject(pStage, "tableMainMenuButton");
     m_spExitButton = FindLayoutObject(pStage, "ktvPokerTableExitButton");
-    // Promotions, loyalty, the clock and the jurisdiction bar (both only for view type 0), the info line and the
-    // popups below are features still to come: their containers ship empty, and only the absence of one the
-    // layout should have is noted.
+    auto spPromotion = std::make_shared<CKtvPromotionWidgetControl>();
+    if (CreateRegisteredView(pStage, "promotionWidgetControlContainer", spPromotion, spPromotion, TABLE_STAGE_LAYOUT)) {
+        m_spPromotionWidget = spPromotion;
+        UpdatePromotionWidgetVisibility(nullptr);
+    }
+    auto spLoyalty = std::make_shared<CKtvPokerLoyaltyWidgetCtrl>();
+    if (CreateRegisteredView(pStage, m_bUseLoyalty2026 ? "loyalty2026TableWidget" : "loyaltyTableWidget", spLoyalty,
+                             spLoyalty, TABLE_STAGE_LAYOUT))
+        m_spLoyaltyWidget = spLoyalty;
+    // The clock ships only with layouts that have its container (the bundle's has none, so that frames do not
+    // depend on the time of day).
+    if (!bCompactView && pStage->GetDisplayObjectPtr("genericClockControl")) {
+        auto spClock = std::make_shared<CKtvClockTextControl>();
+        if (CreateRegisteredView(pStage, "genericClockControl", spClock, spClock, TABLE_STAGE_LAYOUT))
+            m_spClock = spClock;
+    }
+    // The hand-number line, the jurisdiction bar and the popups below are features still to come: their
+    // containers ship empty, and only the absence of one the layout should have is noted.
     FindLayoutObject(pStage, "textCurrentHandId");
     auto spSideBar = std::make_shared<CKtvPokerTableButtonsSideBar>(this);
     if (CreateRegisteredView(pStage, "tableButtonsSideBarContainer", spSideBar, spSideBar, TABLE_STAGE_LAYOUT))
@@ -99,7 +129,27 @@ void CKtvPokerTableBase::CreateLayoutStageUIElements(libzarn::CStage* pStage)
     auto spBorder = std::make_shared<CKtvPokerTableActionHighlightBorder>();
     if (CreateRegisteredView(pStage, "tableActionHighlightBorder", spBorder, spBorder, TABLE_STAGE_LAYOUT))
         m_spActionHighlightBorder = spBorder;
+    CreateCIPWidgets(pStage);
     SetupCIPButtons();
+}
+
+void CKtvPokerTableBase::CreateCIPWidgets(libzarn::CStage* pStage)
+{
+    m_vecCIPWidgets.clear();
+    IKtvPokerCIPService* pService = CIPService();
+    if (!pService || !pService->IsAvailable())
+        return;
+    // The widgets are numbered from 0; the first missing container or failed widget ends the row.
+    for (int i = 0; i < kMaxCIPWidgets; ++i) {
+        const std::string strId = "tableCIPWidgetCtrl" + std::to_string(i);
+        std::shared_ptr<libzarn::IDisplayObject> spContainer = pStage->GetDisplayObjectPtr(strId.c_str());
+        auto spWidget = std::make_shared<CKtvPokerTableCIPWidgetCtrl>();
+        if (!spContainer || !spWidget->Create(spContainer, &m_objModuleDef))
+            break;
+        RegisterMessageHandlerUIElement(spWidget);
+        RegisterCommonUIView(spWidget, TABLE_STAGE_LAYOUT);
+        m_vecCIPWidgets.push_back(spWidget);
+    }
 }
 
 void CKtvPokerTableBase::CreateActionPanel(libzarn::CStage* pStage)
@@ -179,17 +229,53 @@ void CKtvPokerTableBase::SetupPokerTableChatOpenButtonPosition(libzarn::IDisplay
 
 void CKtvPokerTableBase::SetupCIPButtons()
 {
-    // The casino-games service and its widgets are a feature still to come: there is nothing to fill.
+    IKtvPokerCIPService* pService = CIPService();
+    if (!pService || !pService->IsAvailable() || m_vecCIPWidgets.empty())
+        return;
+    const std::vector<IKtvPokerCIPService::SGameEntry> vecGames =
+        pService->GetShortGamesListByCategoryOrdered(kCIPHomeCategory);
+    const bool bShow = m_settingsCache.GetTableCasinoIconsEnabled();
+    // Widgets beyond the list keep what they show.
+    const size_t nCount = std::min(m_vecCIPWidgets.size(), vecGames.size());
+    for (size_t i = 0; i < nCount; ++i) {
+        m_vecCIPWidgets[i]->SetCIPGameId(vecGames[i].first);
+        m_vecCIPWidgets[i]->Show(bShow);
+    }
 }
 
-void CKtvPokerTableBase::UpdateLoyaltyWidgetVisibility(const bool* /*pVisible*/)
+bool CKtvPokerTableBase::UserSettingOrTrue(const char* pszKey)
 {
-    // No loyalty widget until the loyalty feature comes.
+    auto* pSettings = m_pAppDB ? QueryAppDBTable<IKtvCommonDBUserSettingsTable>(*m_pAppDB) : nullptr;
+    CKtvVariant value;
+    if (!pSettings || !pSettings->GetValue(pszKey, value) || value.GetType() != CKtvVariant::Type::BOOL)
+        return true;
+    return value.AsBool();
 }
 
-void CKtvPokerTableBase::UpdatePromotionWidgetVisibility(const bool* /*pVisible*/)
+void CKtvPokerTableBase::UpdateLoyaltyWidgetVisibility(const bool* pVisible)
 {
-    // No promotion widget until the promotions feature comes.
+    if (!m_spLoyaltyWidget)
+        return;
+    bool bVisible = false;
+    if (m_pPromotionsService && m_pPromotionsService->GetPromotionDynamicActivationStatus(kLoyaltyCategory) == 0)
+        bVisible = pVisible ? *pVisible : UserSettingOrTrue("showLoyaltyIconOnTable");
+    m_spLoyaltyWidget->Show(bVisible);
+}
+
+void CKtvPokerTableBase::UpdatePromotionWidgetVisibility(const bool* pVisible)
+{
+    if (!m_spPromotionWidget)
+        return;
+    SPromotionServiceFilter filter;
+    GetPromotionServiceFilter(filter);
+    CKtvVariant::VariantMap map;
+    map["tableType"] = std::make_shared<CKtvVariant>(filter.m_nTableType);
+    map["gameId"] = std::make_shared<CKtvVariant>(static_cast<long long>(filter.m_nGameId));
+    const CKtvVariant varFilter(std::move(map));
+    bool bVisible = false;
+    if (m_pPromotionsService && m_pPromotionsService->IsAnyActivePromotionExists(&varFilter))
+        bVisible = pVisible ? *pVisible : UserSettingOrTrue("showPromotionIconOnTable");
+    m_spPromotionWidget->Show(bVisible);
 }
 
 } // namespace ktvpokerlib

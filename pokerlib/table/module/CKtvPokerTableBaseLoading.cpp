@@ -329,6 +329,8 @@ void CKtvPokerTableBase::OnCreateTableLayout()
         pCStage->Unlock();
     };
     createOn(GetActiveLayoutStageByCurrentOrientation(), [this](libzarn::CStage* p) { CreateLayoutStageUIElements(p); });
+    createOn(GetActiveAdditionalTypeStageByCurrentOrientation(),
+             [this](libzarn::CStage* p) { CreateAdditionalTypeStageUIElements(p); });
     createOn(GetActiveModalStageByCurrentOrientation(), [this](libzarn::CStage* p) { CreateModalStageUIElements(p); });
     m_bLayoutCreated = true;
     ActivateOrientationChangeEventListener();
@@ -520,9 +522,10 @@ void CKtvPokerTableBase::GetModuleStages(std::vector<libzarn::CStage*>& vecStage
 
 bool CKtvPokerTableBase::IsValidStageInFrameworkMessageForHandling(libzarn::IDisplayObject* pSender)
 {
-    // The table's own layout and modal stages count as its stages.
+    // The table's own layout, additional-type and modal stages count as its stages.
     libzarn::IStage* pStage = pSender ? pSender->GetStage() : nullptr;
-    if (pStage && (pStage == m_spLayoutStageLandscape.get() || pStage == m_spModalStageLandscape.get()))
+    if (pStage && (pStage == m_spLayoutStageLandscape.get() || pStage == m_spModalStageLandscape.get() ||
+                   pStage == m_spAdditionalTypeStageLandscape.get()))
         return true;
     return CKtvAppGameModuleBase::IsValidStageInFrameworkMessageForHandling(pSender);
 }

@@ -23,6 +23,7 @@ namespace ktvpokerlib {
 namespace {
 
 constexpr int32_t kModalZOrderWithoutOneWindow = 100;
+constexpr int32_t kAdditionalTypeZOrderWithoutLayout = 3;
 
 void SizeStage(libzarn::IStage* pStage, const libzarn::TRect<int>& rcViewport)
 {
@@ -61,6 +62,9 @@ void CKtvPokerTableBase::SetupStagesSizeByViewport(const libzarn::TRect<int>& rc
     SizeStage(m_spLayoutStageLandscape.get(), rcViewport);
     if (bIncludeModal)
         SizeStage(m_spModalStageLandscape.get(), rcViewport);
+    // A game-mode additional-type stage keeps the designed size it was made with.
+    if (m_spAdditionalTypeStageLandscape && !m_spAdditionalTypeStageLandscape->IsDisabledStageLayoutMode())
+        SizeStage(m_spAdditionalTypeStageLandscape.get(), rcViewport);
 }
 
 void CKtvPokerTableBase::SetTileableGameModuleArea(const libzarn::TRect<int>& rcArea)
@@ -158,28 +162,59 @@ void CKtvPokerTableBase::OnStagesRetryDue(const CKtvVariant& payload)
         OnStageResize(nullptr);
 }
 
-void CKtvPokerTableBase::CreateTableModalStages()
+std::shared_ptr<libzarn::IStage> CKtvPokerTableBase::CreateLandscapeTableStage(const char* pszStructure,
+                                                                                int32_t nZOrder,
+                                                                                const bool* pDisableLayoutMode)
 {
     libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr;
-    libzarn::IStage* pStage = pWindow ? pWindow->CreateWindowStage() : nullptr;
-    auto* pCStage = dynamic_cast<libzarn::CStage*>(pStage);
-    if (!pCStage)
-        return;
-    m_spModalStageLandscape = pCStage->shared_from_this();
+    auto* pStage = dynamic_cast<libzarn::CStage*>(pWindow ? pWindow->CreateWindowStage() : nullptr);
+    if (!pStage)
+        return nullptr;
     pStage->Lock();
     pStage->SetVisible(false);
     CKtvVariant structure;
     libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
-    if (pCreator && m_objModuleDef.GetParameter("stageModalLandscape", structure) &&
+    if (pCreator && m_objModuleDef.GetParameter(pszStructure, structure) &&
         structure.GetType() == CKtvVariant::Type::VECTOR)
-        pCreator->CreateStuctureFromDefFile(pCStage, structure);
+        pCreator->CreateStuctureFromDefFile(pStage, structure);
+    if (pDisableLayoutMode)
+        pStage->DisableStageLayoutMode(*pDisableLayoutMode);
     pStage->SetInUse(true);
     pStage->SetLayoutDesignedSize(m_layoutLandscape.nLong, m_layoutLandscape.nShort);
     pStage->SetLayoutDesignedAspectRatio(m_fDesignedAspectRatioLandscape);
-    pStage->SetLocalZOrder(m_spOneWindowModeManager ? m_spOneWindowModeManager->GetWorkStageZOrder() + 1
-                                                    : kModalZOrderWithoutOneWindow);
+    pStage->SetLocalZOrder(nZOrder);
     pStage->Unlock();
+    return pStage->shared_from_this();
+}
+
+void CKtvPokerTableBase::CreateTableModalStages()
+{
+    m_spModalStageLandscape = CreateLandscapeTableStage(
+        "stageModalLandscape",
+        m_spOneWindowModeManager ? m_spOneWindowModeManager->GetWorkStageZOrder() + 1 : kModalZOrderWithoutOneWindow,
+        nullptr);
     // The desktop has no portrait modal stage.
+}
+
+void CKtvPokerTableBase::CreateTableAdditionalTypeStages()
+{
+    const CKtvVariant* pPrefix = dbread::Find(m_varModuleData, "stageAdditionalTypePrefixDef");
+    if (!pPrefix || pPrefix->GetType() != CKtvVariant::Type::STRING)
+        return;
+    const CKtvVariant* pGame = dbread::Find(m_varModuleData, "stageAdditionalTypeGame");
+    const bool bGame = !pGame || pGame->GetType() != CKtvVariant::Type::BOOL || dbread::Bool(pGame);
+    CKtvVariant structure;
+    const Str strName = pPrefix->AsString() + "Landscape";
+    if (!m_objModuleDef.GetParameter(strName.c_str(), structure) || structure.GetType() != CKtvVariant::Type::VECTOR)
+        return;
+    int32_t nZOrder = kAdditionalTypeZOrderWithoutLayout;
+    if (m_spLayoutStageLandscape) {
+        m_spLayoutStageLandscape->Lock();
+        nZOrder = m_spLayoutStageLandscape->GetLocalZOrder() + 1;
+        m_spLayoutStageLandscape->Unlock();
+    }
+    m_spAdditionalTypeStageLandscape = CreateLandscapeTableStage(strName.c_str(), nZOrder, &bGame);
+    // The desktop has no portrait additional-type stage.
 }
 
 libzarn::IStage* CKtvPokerTableBase::GetActiveGameStageByCurrentOrientation()
@@ -195,19 +230,20 @@ libzarn::IStage* CKtvPokerTableBase::GetActiveModalStageByCurrentOrientation()
 void CKtvPokerTableBase::ShowStagesByDeviceOrientation(eDeviceOrientation eOrientation)
 {
     CKtvAppGameModuleBase::ShowStagesByDeviceOrientation(eOrientation);
-    const bool bShow = eOrientation != ORIENTATION_PORTRAIT || !m_pSecondaryStage;
-    if (m_bStagesShown && m_spLayoutStageLandscape) {
-        m_spLayoutStageLandscape->Lock();
-        m_spLayoutStageLandscape->SetInUse(true);
-        m_spLayoutStageLandscape->SetVisible(bShow);
-        m_spLayoutStageLandscape->Unlock();
-    }
-    if (!m_bStagesShown || !m_spModalStageLandscape)
+    if (!m_bStagesShown)
         return;
-    m_spModalStageLandscape->Lock();
-    m_spModalStageLandscape->SetInUse(true);
-    m_spModalStageLandscape->SetVisible(bShow);
-    m_spModalStageLandscape->Unlock();
+    // The desktop's layout, additional-type and modal stages are all landscape ones: a portrait game stage in use
+    // hides them.
+    const bool bShow = eOrientation != ORIENTATION_PORTRAIT || !m_pSecondaryStage;
+    for (libzarn::IStage* pStage :
+         {m_spLayoutStageLandscape.get(), m_spAdditionalTypeStageLandscape.get(), m_spModalStageLandscape.get()}) {
+        if (!pStage)
+            continue;
+        pStage->Lock();
+        pStage->SetInUse(true);
+        pStage->SetVisible(bShow);
+        pStage->Unlock();
+    }
 }
 
 } // namespace ktvpokerlib

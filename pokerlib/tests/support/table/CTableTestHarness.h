@@ -68,6 +68,13 @@ public:
         Base::OnGameLoadedAndReady();
         Note([&] { ++m_nLoadedAndReady; });
     }
+    void CreateAdditionalTypeStageUIElements(libzarn::CStage* pStage) override
+    {
+        Base::CreateAdditionalTypeStageUIElements(pStage);
+        m_pAdditionalElementsStage.store(pStage);
+    }
+    // The stage the additional-type objects were made on; null when they were not.
+    libzarn::CStage* AdditionalElementsStage() const { return m_pAdditionalElementsStage.load(); }
     void UpdateGameState(const CKtvObject& message) override
     {
         CKtvVariant seq;
@@ -209,6 +216,7 @@ private:
 
     std::atomic<bool> m_bHoldLoading{false};
     std::atomic<bool> m_bReplayer{false};
+    std::atomic<libzarn::CStage*> m_pAdditionalElementsStage{nullptr};
     std::mutex m_mutexRecord;
     std::condition_variable m_cv;
     int m_nLoadedAndReady = 0;
