@@ -141,6 +141,64 @@ TEST(GpuFrameReuse, ANewDrawableIsRasterised) {
   EXPECT_EQ(scene.Draw(a->GetTexture(), f).passesReused, 1u);
 }
 
+TEST(GpuFrameReuse, AFrameRepeatedIntoAnotherDrawableOfTheLayerIsCopiedFromTheOneHoldingIt) {
+  struct Case {
+    const char* what;
+    bool sameFrame;       // the second frame repeats the first
+    bool sameLayer;       // the first frame went into a drawable of the second's layer
+    bool reuse;           // frame reuse on for the second frame
+    bool copied;          // expected: the second frame's texels copied, nothing drawn
+  };
+  const Case cases[] = {
+      {"the same frame, the same layer", true, true, true, true},
+      {"a moved object", false, true, true, false},
+      {"the same frame in another layer", true, false, true, false},
+      {"reuse off", true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene;
+    auto layer = Scene::NewLayer({24, 16});
+    auto other = Scene::NewLayer({24, 16});
+    FrameSpec f;
+    auto first = (c.sameLayer ? layer : other)->NextDrawable();  // held, so the next is another texture
+    scene.Draw(first->GetTexture(), f);
+    if (!c.sameFrame) f.quadX += 2;
+    auto second = layer->NextDrawable();
+    ASSERT_TRUE(second);
+    ASSERT_NE(first->GetTexture(), second->GetTexture());
+    sg::SetFrameReuseEnabled(c.reuse);
+    const auto stats = scene.Draw(second->GetTexture(), f);
+    sg::SetFrameReuseEnabled(true);
+    EXPECT_EQ(stats.passesCopied, c.copied ? 1u : 0u);
+    EXPECT_EQ(stats.passesReused, 0u);
+    EXPECT_EQ(stats.draws, c.copied ? 0u : 1u);
+    EXPECT_EQ(second->GetTexture()->CopyPixels(), scene.Full(f, {24, 16}));
+    if (c.reuse) {
+      EXPECT_EQ(scene.Draw(second->GetTexture(), f).passesReused, 1u) << "the drawable holds the frame's key";
+    }
+  }
+}
+
+TEST(GpuFrameReuse, ACopiedFrameDrawnOverAClearedDrawableShowsNoTraceOfTheClear) {
+  // The drawable was last cleared to another colour with no draw reaching its rows (the clear still pending):
+  // the copy replaces every row, and nothing later writes the old clear over it.
+  Scene scene;
+  auto layer = Scene::NewLayer({24, 16});
+  FrameSpec f;
+  auto held = layer->NextDrawable();
+  scene.Draw(held->GetTexture(), f);
+  auto target = layer->NextDrawable();
+  {
+    Pass p = BeginPass(target->GetTexture(), {1, 1, 1, 1});
+    p.encoder->EndEncoding();
+    p.commands->Commit();
+  }
+  const auto stats = scene.Draw(target->GetTexture(), f);
+  EXPECT_EQ(stats.passesCopied, 1u);
+  EXPECT_EQ(target->GetTexture()->CopyPixels(), scene.Full(f, {24, 16}));
+}
+
 TEST(GpuFrameReuse, PlainTargetsAndForcedFullFramesAlwaysRasterise) {
   Scene scene;
   FrameSpec f;

@@ -162,6 +162,46 @@ TEST_F(UiPresent, AResizedWindowShowsTheOverlapOverBlack) {
   EXPECT_EQ(f->Pixel(0, 16), kBlack);
 }
 
+// Either colour order a layer may hold shows as the same opaque BGRA, and a layer hanging over the window's edges
+// shows only its part inside, at its place.
+TEST_F(UiPresent, LayersOfEitherColourOrderShowOpaqueAndClippedToTheWindow) {
+  struct Case {
+    const char* name;
+    standin::gpu::PixelFormat format;
+    std::array<double, 4> rgba;
+    Bgra expected;
+  };
+  const Case cases[] = {
+      {"red, BGRA", standin::gpu::PixelFormat::BGRA8Unorm, {1, 0, 0, 1}, kRed},
+      {"red, RGBA", standin::gpu::PixelFormat::RGBA8Unorm, {1, 0, 0, 1}, kRed},
+      {"cyan half clear, BGRA", standin::gpu::PixelFormat::BGRA8Unorm, {0, 1, 1, 0.5}, {255, 255, 0, 255}},
+      {"cyan half clear, RGBA", standin::gpu::PixelFormat::RGBA8Unorm, {0, 1, 1, 0.5}, {255, 255, 0, 255}},
+      {"blue transparent, RGBA", standin::gpu::PixelFormat::RGBA8Unorm, {0, 0, 1, 0}, kBlue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto w = NewWindow({{0, 0}, {20, 12}});
+    w->MakeKeyAndOrderFront();
+    auto view = AddLayerView(*w, {{-6, -4}, {16, 10}});  // over the left and bottom edges
+    view->Layer()->SetPixelFormat(c.format);
+    Pump();
+    const auto first = standin::headless::LastPresentedFrame(w.get());
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(view->PresentColour(c.rgba));
+    ASSERT_TRUE(standin::headless::WaitForPresent(w.get(), first->serial, 5000));
+    const auto f = standin::headless::LastPresentedFrame(w.get());
+    ASSERT_TRUE(f);
+    // The layer covers columns 0 to 9 and rows 6 to 11 (rows top-down).
+    EXPECT_EQ(f->Pixel(0, 11), c.expected);
+    EXPECT_EQ(f->Pixel(9, 6), c.expected);
+    EXPECT_EQ(f->Pixel(10, 6), kBlack);
+    EXPECT_EQ(f->Pixel(9, 5), kBlack);
+    EXPECT_EQ(f->Pixel(19, 0), kBlack);
+    w->Close();
+    Pump();
+  }
+}
+
 TEST_F(UiPresent, FramesSaveAsPng) {
   auto w = NewWindow({{0, 0}, {5, 3}});
   w->MakeKeyAndOrderFront();

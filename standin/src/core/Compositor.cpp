@@ -29,30 +29,48 @@ void Collect(const std::shared_ptr<View>& view, Point origin, std::vector<Placed
   for (const auto& sub : view->Subviews()) Collect(sub, o, out, depth + 1);
 }
 
-void Blit(const gpu::Texture& tex, const Rect& place, ComposedFrame& out) {
-  const std::vector<uint8_t> px = tex.CopyPixels(0);
-  const int tw = tex.Width();
-  const int th = tex.Height();
-  if (px.size() < static_cast<size_t>(tw) * th * 4) return;
-  const bool swap = tex.Format() == gpu::PixelFormat::RGBA8Unorm;
-  const int x0 = static_cast<int>(std::lround(place.origin.x));
-  const int y0 = static_cast<int>(std::lround(Coordinates::TopRowOf(place, out.height)));
-  const int w = std::min(tw, static_cast<int>(std::lround(place.size.width)));
-  const int h = std::min(th, static_cast<int>(std::lround(place.size.height)));
-  const int cx0 = std::max(0, x0);
-  const int cy0 = std::max(0, y0);
-  const int cx1 = std::min(out.width, x0 + w);
-  const int cy1 = std::min(out.height, y0 + h);
-  for (int y = cy0; y < cy1; ++y) {
-    const uint8_t* src = px.data() + (static_cast<size_t>(y - y0) * tw + (cx0 - x0)) * 4;
-    uint8_t* dst = out.bgra.data() + (static_cast<size_t>(y) * out.width + cx0) * 4;
-    for (int x = cx0; x < cx1; ++x, src += 4, dst += 4) {
-      dst[0] = swap ? src[2] : src[0];
-      dst[1] = src[1];
-      dst[2] = swap ? src[0] : src[2];
-      dst[3] = 255;
-    }
+// One row of a frame into the window's BGRA rows, opaque: texel words are read and written whole, so the loop
+// vectorises.
+void CopyRowOpaque(const uint8_t* src, uint8_t* dst, int count, bool swap) {
+  for (int x = 0; x < count; ++x, src += 4, dst += 4) {
+    uint32_t texel;
+    std::memcpy(&texel, src, 4);
+    if (swap) texel = (texel & 0x0000FF00u) | ((texel >> 16) & 0xFFu) | ((texel & 0xFFu) << 16);
+    texel |= 0xFF000000u;
+    std::memcpy(dst, &texel, 4);
   }
+}
+
+void Blit(const gpu::Texture& tex, const Rect& place, ComposedFrame& out) {
+  // Layers hold one of the two four-byte colour formats.
+  const bool swap = tex.Format() == gpu::PixelFormat::RGBA8Unorm;
+  if (!swap && tex.Format() != gpu::PixelFormat::BGRA8Unorm) return;
+  tex.ReadPixels([&](const uint8_t* px, int tw, int th) {
+    const int x0 = static_cast<int>(std::lround(place.origin.x));
+    const int y0 = static_cast<int>(std::lround(Coordinates::TopRowOf(place, out.height)));
+    const int w = std::min(tw, static_cast<int>(std::lround(place.size.width)));
+    const int h = std::min(th, static_cast<int>(std::lround(place.size.height)));
+    const int cx0 = std::max(0, x0);
+    const int cy0 = std::max(0, y0);
+    const int cx1 = std::min(out.width, x0 + w);
+    const int cy1 = std::min(out.height, y0 + h);
+    for (int y = cy0; y < cy1; ++y) {
+      const uint8_t* src = px + (static_cast<size_t>(y - y0) * tw + (cx0 - x0)) * 4;
+      uint8_t* dst = out.bgra.data() + (static_cast<size_t>(y) * out.width + cx0) * 4;
+      if (swap) {
+        CopyRowOpaque(src, dst, cx1 - cx0, true);
+      } else {
+        CopyRowOpaque(src, dst, cx1 - cx0, false);
+      }
+    }
+  });
+}
+
+// The window's background: opaque black.
+void FillBlack(std::vector<uint8_t>& bgra, size_t pixels) {
+  bgra.resize(pixels * 4);
+  constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+  for (size_t i = 0; i < pixels; ++i) std::memcpy(bgra.data() + i * 4, &kOpaqueBlack, 4);
 }
 
 std::vector<LayerStamp> Stamps(const std::vector<Placed>& layers) {
@@ -87,8 +105,7 @@ Compositor::Result Compositor::Compose(Window& window, ComposedFrame& out, bool 
   out.height = h;
   out.serial = serial;
   out.sources = std::move(stamps);
-  out.bgra.assign(static_cast<size_t>(w) * h * 4, 0);
-  for (size_t i = 3; i < out.bgra.size(); i += 4) out.bgra[i] = 255;
+  FillBlack(out.bgra, static_cast<size_t>(w) * h);
   for (const auto& p : layers) {
     if (auto shown = p.layer->DisplayedFrame(); shown && shown->texture) Blit(*shown->texture, p.rect, out);
   }

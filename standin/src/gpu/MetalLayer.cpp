@@ -80,7 +80,7 @@ std::shared_ptr<Drawable> MetalLayer::NextDrawable() {
     desc.storage = StorageMode::Private;
     tex = m_device->NewTexture(desc);
     if (!tex) return nullptr;
-    detail::TextureAccess::MarkDrawable(*tex);
+    detail::TextureAccess::MarkDrawable(*tex, weak_from_this());
   }
   free->state = SlotState::Rendering;
   const int slot = static_cast<int>(free - m_slots.begin());
@@ -128,6 +128,14 @@ std::optional<MetalLayer::Frame> MetalLayer::DisplayedFrame() const {
     if (s.state == SlotState::Displayed) return Frame{s.texture, s.serial};
   }
   return std::nullopt;
+}
+
+std::shared_ptr<Texture> MetalLayer::TextureHolding(uint64_t key, const Texture* except) const {
+  std::lock_guard lock(m_mutex);
+  for (const auto& s : m_slots) {
+    if (s.texture && s.texture.get() != except && s.texture->ContentKey() == key) return s.texture;
+  }
+  return nullptr;
 }
 
 uint64_t MetalLayer::PresentedSerial() const {

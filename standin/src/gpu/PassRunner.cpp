@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "gpu/DebugLog.h"
 #include "gpu/EncoderState.h"
@@ -11,6 +12,7 @@
 #include "gpu/TextureLockSet.h"
 #include "gpu/raster/DrawContext.h"
 #include "gpu/raster/Rasterizer.h"
+#include "standin/gpu/MetalLayer.h"
 
 namespace standin::gpu {
 
@@ -273,11 +275,37 @@ void SetKeys(const AttachmentKeys& a, uint64_t key, bool fresh) {
   if (a.stencil != a.depth) set(a.stencil, 3);
 }
 
-bool HoldsKeys(const AttachmentKeys& a, uint64_t key) {
-  auto holds = [&](const Texture* t, uint64_t role) {
-    return !t || t->ContentKey() == detail::ContentDigest(key).Add(role).Value();
-  };
-  return holds(a.color, 1) && holds(a.depth, 2) && (a.stencil == a.depth || holds(a.stencil, 3));
+uint64_t RoleKey(uint64_t key, uint64_t role) { return detail::ContentDigest(key).Add(role).Value(); }
+
+bool HoldsKeys(const AttachmentKeys& a, uint64_t key, bool colour = true) {
+  auto holds = [&](const Texture* t, uint64_t role) { return !t || t->ContentKey() == RoleKey(key, role); };
+  return (!colour || holds(a.color, 1)) && holds(a.depth, 2) && (a.stencil == a.depth || holds(a.stencil, 3));
+}
+
+// A pass into a drawable whose depth and stencil already hold its result, while another drawable of the same layer
+// holds its colour (a frame repeated into the next drawable of the mailbox): copies those texels instead of
+// rasterising again. False, having written nothing, when no drawable holds them.
+bool CopyFromSibling(const AttachmentKeys& a, uint64_t key) {
+  if (!HoldsKeys(a, key, false) || a.color->MipmapLevelCount() != 1) return false;
+  const auto layer = detail::TextureAccess::LayerOf(*a.color);
+  const uint64_t colourKey = RoleKey(key, 1);
+  const auto source = layer ? layer->TextureHolding(colourKey, a.color) : nullptr;
+  if (!source || source->Width() != a.color->Width() || source->Height() != a.color->Height() ||
+      source->Format() != a.color->Format() || source->MipmapLevelCount() != 1) {
+    return false;
+  }
+  detail::TextureLockSet locks;
+  locks.Add(source.get(), false);
+  locks.Add(a.color, true);
+  locks.LockAll();
+  // Under its read lock nothing writes the source; its key may have moved on before the lock was taken.
+  if (source->ContentKey() != colourKey) return false;
+  const detail::TexelPlane from = detail::TextureAccess::Plane(*source, 0);
+  const detail::TexelPlane to = detail::TextureAccess::PlaneAsStored(*a.color, 0);
+  if (from.stride != to.stride || from.height != to.height || !from.data || !to.data) return false;
+  detail::TextureAccess::DropClear(*a.color);
+  std::memcpy(to.data, from.data, to.stride * static_cast<size_t>(to.height));
+  return true;
 }
 
 }  // namespace
@@ -303,9 +331,13 @@ void PassRunner::Run(EncoderState& pass) {
   for (auto& draw : pass.draws) Digest(pass, draw);
   const uint64_t sampled = DigestSampled(pass);
   const uint64_t key = ContentDigest(pass.recorded.Value()).Add(DigestKept(pass)).Add(sampled).Value();
-  if (g_reuseEnabled.load(std::memory_order_relaxed) && attachments.color &&
-      TextureAccess::IsDrawable(*attachments.color) && HoldsKeys(attachments, key)) {
+  const bool reuse = g_reuseEnabled.load(std::memory_order_relaxed) && attachments.color &&
+                     TextureAccess::IsDrawable(*attachments.color);
+  if (reuse && HoldsKeys(attachments, key)) {
     ++pass.stats.passesReused;
+  } else if (reuse && CopyFromSibling(attachments, key)) {
+    ++pass.stats.passesCopied;
+    SetKeys(attachments, key, false);
   } else {
     SetKeys(attachments, 0, true);
     Execute(pass);

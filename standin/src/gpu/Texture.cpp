@@ -86,6 +86,15 @@ std::vector<uint8_t> Texture::CopyPixels(int level) const {
   return m_levels[static_cast<size_t>(level)].bytes;
 }
 
+bool Texture::ReadPixels(const std::function<void(const uint8_t*, int, int)>& read) const {
+  if (m_levels.empty() || m_levels[0].bytes.empty()) return false;
+  detail::PendingPasses::RunFor(this);
+  std::shared_lock lock(m_lock);
+  detail::TextureAccess::FinishClear(*this);
+  read(m_levels[0].bytes.data(), m_levels[0].width, m_levels[0].height);
+  return true;
+}
+
 std::vector<float> Texture::CopyDepth() const {
   detail::PendingPasses::RunFor(this);
   std::shared_lock lock(m_lock);

@@ -38,8 +38,13 @@ struct TextureAccess {
             t.m_desc.format};
   }
   static void SetContentKey(Texture& t, uint64_t key) { t.m_contentKey.store(key, std::memory_order_release); }
-  static void MarkDrawable(Texture& t) { t.m_drawable = true; }
+  // Set once, before the texture is handed out.
+  static void MarkDrawable(Texture& t, std::weak_ptr<MetalLayer> layer = {}) {
+    t.m_drawable = true;
+    t.m_layer = std::move(layer);
+  }
   static bool IsDrawable(const Texture& t) { return t.m_drawable; }
+  static std::shared_ptr<MetalLayer> LayerOf(const Texture& t) { return t.m_layer.lock(); }
   static bool HasDepth(const Texture& t) { return !t.m_depth.empty(); }
   static bool HasStencil(const Texture& t) { return !t.m_stencil.empty(); }
   // The planes with any deferred clear written into them.
@@ -82,6 +87,13 @@ struct TextureAccess {
       --c.left;
     }
     if (c.left == 0) const_cast<Texture&>(t).m_colorClearPending.store(false, std::memory_order_release);
+  }
+  // Forgets a colour clear not yet written, for a caller about to write every texel of level 0 (the caller holds
+  // the write lock).
+  static void DropClear(Texture& t) {
+    t.m_colorClear.rows.clear();
+    t.m_colorClear.left = 0;
+    t.m_colorClearPending.store(false, std::memory_order_release);
   }
   // Writes whatever is left of the clear (the caller holds the lock, for reading or writing).
   static void FinishClear(const Texture& t) {

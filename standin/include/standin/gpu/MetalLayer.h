@@ -71,6 +71,8 @@ class MetalLayer : public std::enable_shared_from_this<MetalLayer> {
   uint64_t PresentedSerial() const;
   // Called on the presenting thread after each present, outside the layer's lock; it must not block.
   void SetPresentHandler(std::function<void(uint64_t serial)> handler);
+  // Another of the layer's textures (not `except`) whose content key is `key`; null when none holds it.
+  std::shared_ptr<Texture> TextureHolding(uint64_t key, const Texture* except) const;
 
  private:
   friend class Drawable;

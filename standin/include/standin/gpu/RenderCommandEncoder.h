@@ -27,6 +27,7 @@ struct DrawStatistics {
   uint64_t fastPathPixels = 0;      // pixels written by a specialised span loop
   uint64_t referenceFragments = 0;  // fragments shaded by calling the fragment function
   uint64_t passesReused = 0;        // 1 when the pass's drawable already held its result and nothing ran
+  uint64_t passesCopied = 0;        // 1 when another drawable of the layer held the result and it was copied
 };
 
 // Process-wide switch for tests and benchmarks that diff reused frames against full rasterisation: with reuse off

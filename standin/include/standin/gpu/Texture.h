@@ -7,6 +7,8 @@
 // reads or writes the level first completes the clear.
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
@@ -16,6 +18,8 @@
 #include "standin/gpu/ObjectSerial.h"
 
 namespace standin::gpu {
+
+class MetalLayer;
 
 namespace detail {
 struct PassKey;
@@ -47,6 +51,9 @@ class Texture {
 
   // For tests and presentation: a level's texels, rows tightly packed; empty for depth formats or a bad level.
   std::vector<uint8_t> CopyPixels(int level = 0) const;
+  // For presentation: hands level 0's texels (rows tightly packed) to `read` under the texture's read lock, without
+  // copying them; false, without calling it, for a texture with no colour level.
+  bool ReadPixels(const std::function<void(const uint8_t* texels, int width, int height)>& read) const;
   // For tests: the depth plane (depth formats) and the stencil plane (Depth32Float_Stencil8); else empty.
   std::vector<float> CopyDepth() const;
   std::vector<uint8_t> CopyStencil() const;
@@ -64,6 +71,7 @@ class Texture {
   uint64_t m_serial = detail::NextObjectSerial();
   std::atomic<uint64_t> m_contentKey{0};
   bool m_drawable = false;  // a layer's drawable: passes into it may be reused
+  std::weak_ptr<MetalLayer> m_layer;  // the layer whose drawable it is
   std::vector<Level> m_levels;
   std::vector<float> m_depth;
   std::vector<uint8_t> m_stencil;
