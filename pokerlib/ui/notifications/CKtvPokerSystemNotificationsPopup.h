@@ -108,7 +108,12 @@ private:
     void PostPrivate(int nId, const CKtvVariant& extra = CKtvVariant());
     void ListenForFrame(bool bStarts);
     void DropFrameListeners();
-    void StartSlide(const CKtvVariant& margin, const TKtvString<char>& strTransition, bool bShown);
+    // The slide to the margin, built before the stage lock is taken (an advancing slide holds its own lock while it
+    // takes the stage's); empty when slides are off. StartSlide runs it under the stage lock, or without one jumps
+    // to the margin and completes at once.
+    std::shared_ptr<libzarn::CTween> MakeSlide(const CKtvVariant& margin, const TKtvString<char>& strTransition,
+                                               bool bShown, uint64_t uSerial);
+    void StartSlide(const std::shared_ptr<libzarn::CTween>& spTween, const CKtvVariant& margin, bool bShown);
     void ArmTimer(long long nMs);
     void SetHiddenMargin();
     TKtvString<char> Localized(const char* pszPattern, int nId) const;

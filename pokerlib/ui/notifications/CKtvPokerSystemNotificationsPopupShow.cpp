@@ -174,30 +174,43 @@ void CKtvPokerSystemNotificationsPopup::SetHiddenMargin()
 
 void CKtvPokerSystemNotificationsPopup::OnRenderFrameFinishedForAnimationSetup()
 {
+    const CKtvVariant shownMargin(0);
+    const std::shared_ptr<libzarn::CTween> spTween =
+        MakeSlide(shownMargin, libzarn::CTweenTransitions::LINEAR, true, m_uSerial);
     CKtvStageLock lock(m_pStage);
     if (!Container())
         return;
     SetHiddenMargin();
-    StartSlide(CKtvVariant(0), libzarn::CTweenTransitions::LINEAR, true);
+    StartSlide(spTween, shownMargin, true);
     Container()->Invalidate(false);
 }
 
-void CKtvPokerSystemNotificationsPopup::StartSlide(const CKtvVariant& margin, const TKtvString<char>& strTransition,
-                                                   bool bShown)
+void CKtvPokerSystemNotificationsPopup::StartSlide(const std::shared_ptr<libzarn::CTween>& spTween,
+                                                   const CKtvVariant& margin, bool bShown)
 {
     libzarn::IJuggler* pJuggler = Juggler();
-    if (m_nMoveAnimationTime <= 0 || !pJuggler) {
+    if (!spTween || !pJuggler) {
         if (dbread::IsNumber(&margin))
             Container()->SetPropertyValue(kMarginTop, margin);
         OnTweenComplete(CKtvVariant(bShown));
         return;
     }
+    // The juggler holds its tweens weakly: the popup keeps the slide while it runs.
+    m_spTween = spTween;
+    pJuggler->Add(spTween);
+}
+
+std::shared_ptr<libzarn::CTween> CKtvPokerSystemNotificationsPopup::MakeSlide(const CKtvVariant& margin,
+                                                                               const TKtvString<char>& strTransition,
+                                                                               bool bShown, uint64_t uSerial)
+{
+    if (m_nMoveAnimationTime <= 0 || !Juggler() || !m_pSet || !m_pSet->spContainer)
+        return {};
     auto spTween = std::make_shared<libzarn::CTween>(m_pSet->spContainer, m_nMoveAnimationTime, strTransition);
     if (dbread::IsNumber(&margin))
         spTween->Animate(kMarginTop, margin);
     CKtvLifeToken::Weak wpToken = m_lifeToken.GetWeak();
     std::weak_ptr<libzarn::IDisplayObject> wpContainer = m_pSet->spContainer;
-    const uint64_t uSerial = m_uSerial;
     // Runs where the juggler is advanced: only posts the end to the message thread.
     spTween->RegisterCompleteCallback(
         [wpToken, wpContainer, uSerial, bShown](const CKtvVariant&) {
@@ -211,9 +224,7 @@ void CKtvPokerSystemNotificationsPopup::StartSlide(const CKtvVariant& margin, co
             });
         },
         CKtvVariant());
-    // The juggler holds its tweens weakly: the popup keeps the slide while it runs.
-    m_spTween = spTween;
-    pJuggler->Add(spTween);
+    return spTween;
 }
 
 TKtvString<char> CKtvPokerSystemNotificationsPopup::Localized(const char* pszPattern, int nId) const
@@ -300,6 +311,8 @@ void CKtvPokerSystemNotificationsPopup::Close(bool bAnimated)
     m_varClickAction = CKtvVariant();
     if (!Container() || m_bClosing)
         return;
+    const std::shared_ptr<libzarn::CTween> spTween =
+        MakeSlide(m_pSet->varHiddenMarginTop, libzarn::CTweenTransitions::EASE_IN, false, m_uSerial + 1);
     CKtvStageLock lock(m_pStage);
     m_bClosing = true;
     ++m_uSerial;
@@ -307,7 +320,7 @@ void CKtvPokerSystemNotificationsPopup::Close(bool bAnimated)
         OnTweenComplete(CKtvVariant(false));
         return;
     }
-    StartSlide(m_pSet->varHiddenMarginTop, libzarn::CTweenTransitions::EASE_IN, false);
+    StartSlide(spTween, m_pSet->varHiddenMarginTop, false);
 }
 
 void CKtvPokerSystemNotificationsPopup::CloseNotAnimated()

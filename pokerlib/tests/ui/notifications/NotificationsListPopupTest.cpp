@@ -1,9 +1,14 @@
 // The notifications list popup in a harness window: what Create refuses, the slides and their messages, the rows
-// filled from the real notifications list table, choosing rows, the header, the one-touch close layer, list updates, the disconnection and the orientation change.
+// filled from the real notifications list table, choosing rows, the header, the one-touch close layer, list
+// updates, the disconnection and the orientation change; the open list as the window draws it, with rows and the
+// header pressed by the window's input.
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/animation/CJuggler.h"
@@ -13,9 +18,11 @@
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
+#include "pokerlib/tests/platform/support/CHeadlessWindows.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/tests/ui/support/CViewStageFrame.h"
 #include "pokerlib/tests/ui/notifications/support/CNotificationsListTestDatabase.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/notifications/CKtvPokerNotificationsListPopup.h"
@@ -331,6 +338,49 @@ TEST_F(NotificationsListPopupTest, ADisconnectionOrAnOrientationChangeEndsARunni
     EXPECT_TRUE(Visible(LIST_POPUP_ID));
     m_spJuggler->AdvanceTime(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
     EXPECT_TRUE(m_spPopup->GetVisible()) << "the released slide never completes";
+}
+
+// The open list drawn: the header, and rows 50 pixels high under it with the open indicator only on the rows
+// whose notification has a lobby action; a row and the header pressed by the window's input.
+TEST_F(NotificationsListPopupTest, TheOpenListIsDrawnAndAnswersPresses)
+{
+    m_spDatabase->m_list.Update(Json(FiveNotifications().c_str()));
+    ASSERT_TRUE(Make());
+    Open();
+    const std::optional<ktvpokertest::SPresentedFrame> frame = ktvpokertest::PresentRootWindow();
+    ASSERT_TRUE(frame.has_value());
+    using Rgb = std::array<uint8_t, 3>;
+    const Rgb green{0, 255, 0};
+    EXPECT_EQ(frame->Rgb(160, 20), (Rgb{0, 0, 255})) << "the header";
+    for (int nRow = 0; nRow < 4; ++nRow) {
+        const bool bIndicator = nRow == 0 || nRow == 3;
+        EXPECT_EQ(frame->Rgb(300, 40 + 50 * nRow + 25) == green, bIndicator) << "row " << nRow;
+    }
+    EXPECT_EQ(frame->Rgb(150, 40 + 50 * 1 + 45), (Rgb{32, 32, 32})) << "the panel between the texts";
+    EXPECT_EQ(ktvpokertest::CViewStageFrame::Check("list-open", "notifications", 2), "");
+
+    // A press on the first row runs its action and closes the list.
+    m_upHarness->ClearPosted();
+    ktvpokertest::CHeadlessWindows::UserClick(m_upHarness->Window(), libzarn::TPoint<int>(150, 65));
+    ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
+    ASSERT_TRUE(m_upHarness->Pump());
+    m_spJuggler->AdvanceTime(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_EQ(Count(108800, false), 1u);
+    EXPECT_FALSE(m_spPopup->GetVisible());
+    const std::optional<ktvpokertest::SPresentedFrame> closed = ktvpokertest::PresentRootWindow();
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_NE(closed->Rgb(160, 20), (Rgb{0, 0, 255})) << "gone";
+
+    // A press on the header closes it too.
+    Open();
+    ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
+    ktvpokertest::CHeadlessWindows::UserClick(m_upHarness->Window(), libzarn::TPoint<int>(160, 20));
+    ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
+    ASSERT_TRUE(m_upHarness->Pump());
+    m_spJuggler->AdvanceTime(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_FALSE(m_spPopup->GetVisible());
 }
 
 } // namespace

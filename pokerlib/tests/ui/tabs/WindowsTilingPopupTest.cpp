@@ -1,6 +1,6 @@
 // The windows tiling popup in a harness module: what Create refuses, the cells of the grid holding the table's
 // window on opening, the hover preview and its end, choosing a grid, the two apply buttons with the save toggle,
-// the one-touch close rules and the window's pixels with cells driven by real pointer input.
+// the one-touch close rules and the window's pixels with cells driven by real pointer input, against reference frames.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "pokerlib/tests/support/CFakeTilingManager.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/tests/ui/support/CViewStageFrame.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/tabs/CKtvWindowsTilingPopup.h"
 
@@ -391,12 +392,14 @@ TEST_F(WindowsTilingPopupTest, TheWindowDrawsTheHoveredAndTheChosenCells)
     ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
     ASSERT_TRUE(m_upHarness->Pump());
     expectCells("hovering cell 8", {1, 2, 6, 7, 8}, {0});
+    EXPECT_EQ(ktvpokertest::CViewStageFrame::Check("tiling-hovered", "tabs", 2), "");
     Push(libzarn::ZRM_LCLICK, CellX(8) + 10, CellY(8) + 10);
     Push(libzarn::ZRM_LCLICK_END, CellX(8) + 10, CellY(8) + 10);
     ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
     ASSERT_TRUE(m_upHarness->Pump());
     EXPECT_EQ(m_spPopup->GetGridSelection(), (libzarn::TPoint<int>{3, 2}));
     expectCells("cell 8 chosen", {}, {0, 1, 2, 6, 7, 8});
+    EXPECT_EQ(ktvpokertest::CViewStageFrame::Check("tiling-chosen", "tabs", 2), "");
     Push(libzarn::ZRM_MOUSE_MOVE, 420, 30);
     ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
     ASSERT_TRUE(m_upHarness->Pump());

@@ -60,7 +60,8 @@ inline std::string NotisEntry(int nId, int nSubject, int nBody, int nRead, const
            std::to_string(nTime) + "]";
 }
 
-// The popup on a 320 x 240 window: a dark panel, a header strip and the list; flat colours for read-back.
+// The popup on a 320 x 240 window: a dark panel, a header strip and the list; flat colours for read-back, in quads
+// (a plain group has no bounds of its own, so a press would never hit it).
 inline std::string ListPopupLayout(const std::string& strTagMembers = "")
 {
     const std::string strTag = R"("itemsDefPrefix": "notis")" + (strTagMembers.empty() ? "" : ", " + strTagMembers);
@@ -68,19 +69,18 @@ inline std::string ListPopupLayout(const std::string& strTagMembers = "")
         {"type": "framelayout", "id": "lobbyNotificationsListPopup", "layout_size": [320, 240],
          "layout_gravity": "left|top", "layout_marginTop": "-100%", "visible": false, "touchable": true, "tag": {)" +
            strTag + R"(}, "children": [
-            {"type": "group", "id": "listPanel", "width": 320, "height": 240, "layout_size": [320, 240], "objectFill": true,
-             "objectFillColor": [32, 32, 32], "objectFillBlendFunc": [1, 0], "objectFillColorWriteMask": 15},
-            {"type": "group", "id": "lobbyNotificationsListPopupHeaderContainer", "width": 320, "height": 40,
-             "layout_size": [320, 40],
-             "layout_gravity": "left|top", "touchable": true, "objectFill": true, "objectFillColor": [0, 0, 255],
-             "objectFillBlendFunc": [1, 0], "objectFillColorWriteMask": 15},
+            {"type": "quad", "id": "listPanel", "width": 320, "height": 240, "layout_size": [320, 240],
+             "color": [32, 32, 32]},
+            {"type": "quad", "id": "lobbyNotificationsListPopupHeaderContainer", "width": 320, "height": 40,
+             "layout_size": [320, 40], "layout_gravity": "left|top", "touchable": true, "color": [0, 0, 255]},
             {"type": "listview", "id": "lobbyNotificationsListPopupListView", "layout_size": [320, 200],
              "layout_gravity": "left|top", "layout_marginTop": 40, "touchable": true}]}]})";
 }
 
-// The row: icon, subject, body, date and the open indicator (green), found by child index paths.
+// The row, a quad that the list can measure and that leaves presses to the list: icon, subject, body, date and the
+// open indicator (green), found by child index paths.
 inline constexpr const char* LIST_ROW_DEFINITIONS = R"({"notisItemObjectLandscape": {
-    "type": "group", "width": 320, "height": 50, "layout_size": [320, 50], "touchable": true,
+    "type": "quad", "width": 320, "height": 50, "layout_size": [320, 50], "color": [32, 32, 32],
     "tag": {"patternWidget": "0", "patternTextSubject": "1", "patternTextBody": "2", "patternTextDate": "3",
             "patternOpenIndicator": "4"},
     "children": [
@@ -88,7 +88,6 @@ inline constexpr const char* LIST_ROW_DEFINITIONS = R"({"notisItemObjectLandscap
       {"type": "text", "x": 40, "y": 2, "width": 200, "height": 16},
       {"type": "text", "x": 40, "y": 18, "width": 200, "height": 16},
       {"type": "text", "x": 40, "y": 34, "width": 200, "height": 14},
-      {"type": "group", "x": 290, "y": 15, "width": 20, "height": 20, "objectFill": true,
-       "objectFillColor": [0, 255, 0], "objectFillBlendFunc": [1, 0], "objectFillColorWriteMask": 15}]}})";
+      {"type": "quad", "x": 290, "y": 15, "width": 20, "height": 20, "color": [0, 255, 0]}]}})";
 
 } // namespace ktvpokertest

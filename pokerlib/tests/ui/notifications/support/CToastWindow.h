@@ -1,6 +1,7 @@
 #pragma once
 // One window's toast popup in a view harness: the toast layout (flat colours: a blue panel, a red close button,
-// a green icon), the popup bound to it with a scope, its slides on a juggler the test advances, and the steps a
+// a green icon; the panel and the button are quads, as a plain group has no bounds of its own for a press to hit),
+// the popup bound to it with a scope, its slides on a juggler the test advances, and the steps a
 // test drives: frames, juggler time, the display timer and clicks.
 
 #include <memory>
@@ -23,8 +24,7 @@ inline std::string ToastLayout(const std::string& strTagMembers = R"("popupVisib
                                bool bWithChildren = true)
 {
     const std::string strChildren = bWithChildren ? R"(, "children": [
-            {"type": "group", "id": "toastBackground", "width": 300, "height": 60,
-             "objectFill": true, "objectFillColor": [0, 0, 255], "objectFillBlendFunc": [1, 0], "objectFillColorWriteMask": 15},
+            {"type": "quad", "id": "toastBackground", "width": 300, "height": 60, "color": [0, 0, 255]},
             {"type": "group", "id": "genericServerNotificationsPopupIconLayout", "x": 8, "y": 8, "width": 24,
              "height": 24, "children": [
                 {"type": "image", "id": "genericServerNotificationsPopupIcon", "width": 24, "height": 24}]},
@@ -32,8 +32,8 @@ inline std::string ToastLayout(const std::string& strTagMembers = R"("popupVisib
              "height": 20},
             {"type": "text", "id": "genericServerNotificationsPopupTextBody", "x": 40, "y": 30, "width": 200,
              "height": 20},
-            {"type": "group", "id": "genericServerNotificationsPopupButtonClose", "x": 276, "y": 4, "width": 20,
-             "height": 20, "objectFill": true, "objectFillColor": [255, 0, 0], "objectFillBlendFunc": [1, 0], "objectFillColorWriteMask": 15, "touchable": true}])"
+            {"type": "quad", "id": "genericServerNotificationsPopupButtonClose", "x": 276, "y": 4, "width": 20,
+             "height": 20, "color": [255, 0, 0], "touchable": true}])"
                                                   : "";
     std::string strTag = R"("layout_marginTop": -0.25)";
     if (!strTagMembers.empty())

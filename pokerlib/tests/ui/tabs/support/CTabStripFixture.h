@@ -169,29 +169,39 @@ protected:
         libzarn::CDevice::SetDeviceOrientationForTesting(0);
     }
 
-    static std::string Slot(const std::string& strPrefix, int n)
+    // A slot of the strip: in one column, its parts on top of each other; or, for drawing, in columns of four
+    // with the cards side by side under the icon, the label beside it and a turn-to-act flash too slow to advance
+    // while a frame is read.
+    static std::string Slot(const std::string& strPrefix, int n, bool bDrawn = false)
     {
         const std::string strId = strPrefix + "Item" + std::to_string(n);
         std::string strCards;
         for (int c = 0; c < 5; ++c)
             strCards += std::string(c ? "," : "") + R"({"type": "image", "id": ")" + strId + "Card" +
-                        std::to_string(c) + R"(", "width": 10, "height": 14})";
-        return R"({"type": "quad", "id": ")" + strId + R"(", "x": 0, "y": )" + std::to_string(60 * n) +
-               R"(, "width": 50, "height": 50, "touchable": true, "children": [
-                {"type": "animation", "id": ")" + strId + R"(Anim", "width": 50, "height": 50, "delays": [50, 50],
+                        std::to_string(c) + R"(", "x": )" + std::to_string(bDrawn ? 9 * c + 2 : 0) +
+                        R"(, "width": 10, "height": 14})";
+        const int x = bDrawn ? 60 * (n / 4) : 0;
+        const int y = bDrawn ? 60 * (n % 4) : 60 * n;
+        const char* pszDelays = bDrawn ? "[1000000, 1000000]" : "[50, 50]";
+        return R"({"type": "quad", "id": ")" + strId + R"(", "x": )" + std::to_string(x) + R"(, "y": )" +
+               std::to_string(y) + R"(, "width": 50, "height": 50, "touchable": true, "children": [
+                {"type": "animation", "id": ")" + strId + R"(Anim", "width": 50, "height": 50, "delays": )" +
+               pszDelays + R"(,
                  "children": [{"type": "quad", "id": ")" + strId + R"(Back", "width": 50, "height": 50},
                               {"type": "quad", "width": 50, "height": 50}]},
                 {"type": "image", "id": ")" + strId + R"(Icon", "width": 20, "height": 20},
-                {"type": "group", "id": ")" + strId + R"(Cards", "width": 50, "height": 20, "children": [)" +
-               strCards + R"(]},
-                {"type": "quad", "id": ")" + strId + R"(Label", "width": 20, "height": 10}]})";
+                {"type": "group", "id": ")" + strId + R"(Cards", "y": )" + std::to_string(bDrawn ? 30 : 0) +
+               R"(, "width": 50, "height": 20, "children": [)" + strCards + R"(]},
+                {"type": "quad", "id": ")" + strId + R"(Label", "x": )" + std::to_string(bDrawn ? 25 : 0) +
+               R"(, "width": 20, "height": 10}]})";
     }
     // The strip's layout with its configuration (a JSON object's members, without braces) in the tag.
-    static std::string Layout(const std::string& strPrefix, int nSlots, const std::string& strConfig)
+    static std::string Layout(const std::string& strPrefix, int nSlots, const std::string& strConfig,
+                              bool bDrawn = false)
     {
         std::string strSlots;
         for (int n = 0; n < nSlots; ++n)
-            strSlots += std::string(n ? "," : "") + Slot(strPrefix, n);
+            strSlots += std::string(n ? "," : "") + Slot(strPrefix, n, bDrawn);
         std::string strArrows;
         for (const char* pszArrow : {"LeftTop", "LeftBottom", "TopLeft", "TopRight", "RightTop", "RightBottom",
                                      "BottomLeft", "BottomRight"})
@@ -215,9 +225,9 @@ protected:
            "cardsLeftMarginsOmaha": [{"marginLeft": 3}, {"marginLeft": 4}, {"marginLeft": 5}, {"marginLeft": 6}])";
 
     // Builds the layout on the harness stage and binds a new strip to it.
-    void Bind(const std::string& strConfig = BASE_CONFIG, int nSlots = 8)
+    void Bind(const std::string& strConfig = BASE_CONFIG, int nSlots = 8, bool bDrawn = false)
     {
-        ASSERT_TRUE(m_upHarness->Build(Layout("tabs", nSlots, strConfig)));
+        ASSERT_TRUE(m_upHarness->Build(Layout("tabs", nSlots, strConfig, bDrawn)));
         m_spStrip = std::make_shared<Strip>();
         ASSERT_TRUE(m_upHarness->Bind(m_spStrip, "tabs", nullptr));
         m_spStrip->SetCardsBackId("red");
