@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "tools/imagegen/CLoyaltyImages.h"
+#include "tools/imagegen/CZentrixImages.h"
 
 namespace {
 
@@ -396,5 +397,6 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     vec.push_back({"assets/lobby/images/banner_static_landscape.png", StaticBanner(960, 160)});
     vec.push_back({"assets/lobby/images/banner_static_portrait.png", StaticBanner(600, 300)});
     CLoyaltyImages::AddAll(vec);
+    CZentrixImages::AddAll(vec);
     return vec;
 }
