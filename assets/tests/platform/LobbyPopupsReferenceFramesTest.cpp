@@ -140,6 +140,17 @@ std::string Ticket(uint32_t nId, const char* pszTags)
            ",\"trnids\":[]},\"active\",1735689600]";
 }
 
+// The library's service lookups find the tables manager, and nothing else.
+void OfferTablesManager(ktvpokertest::CFakeTablesManager& manager)
+{
+    CKtvPokerLibApplicationFactory::SetServiceQuery([&manager](const char* pszIID, void** ppService) {
+        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerTablesManager::IID) != 0)
+            return false;
+        *ppService = static_cast<ktvpokerlib::IKtvPokerTablesManager*>(&manager);
+        return true;
+    });
+}
+
 // The popup's world for one frame: a queue of nine players, the tickets held, the stored table count and the
 // tables manager's limit and open tables. Lives for the process (each frame runs in a process of its own).
 struct SSngWorld {
@@ -165,12 +176,7 @@ struct SSngWorld {
         spDatabase->m_balance.Update(Json(R"({"balance":{"currency":"EUR","eur":250000}})"));
         CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
         CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(spFormatter);
-        CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
-            if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerTablesManager::IID) != 0)
-                return false;
-            *ppService = static_cast<ktvpokerlib::IKtvPokerTablesManager*>(&manager);
-            return true;
-        });
+        OfferTablesManager(manager);
         spPopup = std::make_shared<Popup>();
         ASSERT_TRUE(spPopup->Create(stage.GetDisplayObjectPtr(std::string("sngBuyInPopup")), nullptr));
         spPopup->Open(QUEUE, Popup::POPUP_LAYOUT_LOBBY);
@@ -1172,12 +1178,7 @@ struct SZentrixWorld {
         spDatabase->m_storingSettings.Set(ktvpokerlib::CZentrixBuyInPopup::SETTING_NUMBER_OF_TABLES, CKtvVariant(2));
         CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
         CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(spFormatter);
-        CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
-            if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerTablesManager::IID) != 0)
-                return false;
-            *ppService = static_cast<ktvpokerlib::IKtvPokerTablesManager*>(&manager);
-            return true;
-        });
+        OfferTablesManager(manager);
         spPopup = std::make_shared<ktvpokerlib::CZentrixBuyInPopup>();
         ASSERT_TRUE(spPopup->Create(stage.GetDisplayObjectPtr(std::string("zentrixBuyInPopup")), &definitions));
         spPopup->Open(nQueue, ktvpokerlib::CZentrixBuyInPopup::POPUP_LAYOUT_LOBBY);

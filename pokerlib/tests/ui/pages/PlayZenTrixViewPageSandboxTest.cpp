@@ -29,6 +29,7 @@
 #include "pokerlib/tests/ui/pages/support/CPlayPageDatabase.h"
 #include "pokerlib/tests/ui/pages/support/CPlayPagePromotions.h"
 #include "pokerlib/tests/ui/pages/support/PlayPageDefinition.h"
+#include "pokerlib/tests/ui/pages/support/PlayPageHarness.h"
 #include "pokerlib/ui/pages/CKtvPokerPlayZenTrixViewPage.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "sandbox/support/CSandboxControl.h"
@@ -87,12 +88,8 @@ protected:
         });
         m_manager.m_nLimit = 4;
         m_manager.m_nSpecificFits = 99;
-        m_upHarness = std::make_unique<ktvpokertest::CViewHarnessModule>();
-        ASSERT_TRUE(m_upHarness->IsUp());
-        libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
-        if (!pCreator->IsObjectRegisteredByType("digitaldigitcell"))
-            pCreator->Register("digitaldigitcell", &ktvpokerlib::CDigitalDigitCell::CreateWithInit);
-        ASSERT_NE(m_upHarness->Build(R"({"type": "group", "id": "pageHolder", "width": 320, "height": 240})"), nullptr);
+        m_upHarness = ktvpokertest::PlayPageHarness();
+        ASSERT_NE(m_upHarness, nullptr);
     }
     void TearDown() override
     {

@@ -34,6 +34,7 @@
 #include "pokerlib/tests/ui/pages/support/CPlayPageDatabase.h"
 #include "pokerlib/tests/ui/pages/support/CPlayPagePromotions.h"
 #include "pokerlib/tests/ui/pages/support/PlayPageDefinition.h"
+#include "pokerlib/tests/ui/pages/support/PlayPageHarness.h"
 #include "pokerlib/ui/pages/CKtvPokerPlayZenTrixViewPage.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
@@ -112,13 +113,8 @@ protected:
         m_promotions.pBoost = &m_boost;
         m_promotions.pBingo = &m_bingo;
         m_boost.m_bByDates = false;
-        m_upHarness = std::make_unique<ktvpokertest::CViewHarnessModule>();
-        ASSERT_TRUE(m_upHarness->IsUp());
-        // The digit cell is registered by its owners.
-        libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
-        if (!pCreator->IsObjectRegisteredByType("digitaldigitcell"))
-            pCreator->Register("digitaldigitcell", &ktvpokerlib::CDigitalDigitCell::CreateWithInit);
-        ASSERT_NE(m_upHarness->Build(R"({"type": "group", "id": "pageHolder", "width": 320, "height": 240})"), nullptr);
+        m_upHarness = ktvpokertest::PlayPageHarness();
+        ASSERT_NE(m_upHarness, nullptr);
     }
     void TearDown() override
     {
