@@ -1167,9 +1167,7 @@ struct SZentrixWorld {
     }
     void Prepare(IStage& stage, uint32_t nQueue)
     {
-        // With sub-variant tags configured, as the client's "sngQueues" block does, the queues know their tags
-        // without one, by which the game-type selector finds their row.
-        spDatabase->m_queues.Configure(Json(R"({"zentrixSubVariantsTags":["turbo"]})"));
+        // No sub-variant tags are configured, as in the client: the selector finds a queue's row by all its tags.
         AddQueue(11, 100, "HoldEm", "holdem");
         AddQueue(12, 200, "HoldEm", "holdem");
         AddQueue(13, 500, "HoldEm", "holdem");

@@ -705,10 +705,17 @@ TEST_F(PlayZenTrixViewPageTest, TheWindowDrawsThePageAndPointerPressesChooseAndP
     ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
     ASSERT_TRUE(m_upHarness->Pump());
     EXPECT_EQ(PostedIds(Page::ZRM_KTVPOKERLIB_ZENTRIX_PLAY), std::vector<uint32_t>{11});
-    ktvpokertest::CHeadlessWindows::UserClick(m_upHarness->Window(), libzarn::TPoint<int>(310, 10));
-    ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
-    ASSERT_TRUE(m_upHarness->Pump());
-    EXPECT_EQ(m_spPage->GetSelectedGameId(), 13u);
+    // The max label, then the min label, then the max again: each press goes to that end of the list.
+    const struct {
+        libzarn::TPoint<int> point;
+        uint32_t nSelected;
+    } presses[] = {{{310, 10}, 13u}, {{10, 10}, 11u}, {{310, 10}, 13u}};
+    for (const auto& press : presses) {
+        ktvpokertest::CHeadlessWindows::UserClick(m_upHarness->Window(), press.point);
+        ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
+        ASSERT_TRUE(m_upHarness->Pump());
+        EXPECT_EQ(m_spPage->GetSelectedGameId(), press.nSelected) << press.point.x;
+    }
 
     // With one game left the labels go; closing hides the page.
     m_spDatabase->m_queues.Update(Json(R"({"sngid": 11})"), "removed");
