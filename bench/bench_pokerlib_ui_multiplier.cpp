@@ -31,6 +31,7 @@
 #include "pokerlib/ui/buyin/CZentrixBuyInPopupGameTypeSelectorDataProvider.h"
 #include "pokerlib/tests/ui/pages/support/CPlayPageDatabase.h"
 #include "pokerlib/tests/ui/pages/support/PlayPageDefinition.h"
+#include "pokerlib/tests/ui/pages/support/StatsPageParts.h"
 #include "pokerlib/ui/pages/CKtvPokerPlayZenTrixViewPage.h"
 #include "pokerlib/ui/pages/CKtvPokerStatsViewPage.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
@@ -68,23 +69,7 @@ public:
     void PostDisplayObjectMessage(const std::shared_ptr<libzarn::IDisplayObject>&, int, const CKtvVariant&) override {}
 };
 
-class CStatsDatabase : public ktvpokertest::CStubAppDatabase {
-public:
-    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
-    {
-        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBTournamentsDataTable::IID) == 0) {
-            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBTournamentsDataTable*>(&m_tournaments);
-            return true;
-        }
-        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBPlayerProfileTable::IID) == 0) {
-            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBPlayerProfileTable*>(&m_profile);
-            return true;
-        }
-        return false;
-    }
-    ktvpokerlib::CKtvPokerDBTournamentsDataTable m_tournaments;
-    ktvpokerlib::CKtvPokerDBPlayerProfileTable m_profile;
-};
+using ktvpokertest::CStatsDatabase;
 
 struct SStatsPage {
     std::shared_ptr<CStatsDatabase> spDatabase = std::make_shared<CStatsDatabase>();

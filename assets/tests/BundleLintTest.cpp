@@ -75,6 +75,7 @@ const char* const CODE_LABELS[] = {
     "common.questions.exit_from_app_active", "common.text.queueS", "shell.login.inProgress",
     "common.notification.cannotStartMttByTableLimit", "commom.questions.logout_table_active",
     "commom.questions.logout_no_active_games", "commom.notification.max_table_reached", "cip.preloader.system_error",
+    "jpSNGBuyInPopup.label.upTo", "common.text.notAvailableAbbrev",
     "dialogs.connectionDialogs.sessionConflict.text", "dialogs.connectionDialogs.serverShutdown.text",
     "message.NL_SESSIONLIMIT_EXCEEDED_DAILY", "message.NL_SESSIONLIMIT_EXCEEDED_WEEKLY",
     "message.NL_SESSIONLIMIT_EXCEEDED_MONTHLY", "message.TOURCANCEL", "registerButton.registerSuccessMessage",

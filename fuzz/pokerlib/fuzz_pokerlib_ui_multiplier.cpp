@@ -1,5 +1,5 @@
 // Fuzzes the server and configuration data the multiplier views and the tournament stats page read. The first
-// byte chooses the input; the rest is JSON:
+// byte chooses the input (its value modulo 8; 4 to 7 are the popup's); the rest is JSON:
 //   0  the stats page: {"record": a tournament record as "trnupdate" brings it, "aliases": [current, others...],
 //      "expired": [[alias, number, valid until]...], "lead": switch seconds, "now": the clock}; the page opens,
 //      refreshes on a hero update and fires its switch timer
@@ -12,10 +12,14 @@
 //   3  the play page's daily specials: {"event": [id, start, end, table type, games, tags], "promo": [max rounds,
 //      played, active], "now": the clock, "queues": as 2, "show": show parameters}; the page opens in daily-specials
 //      mode and its countdown ticks
+//   4  the buy-in popup: {"queues", "tickets": as 2, "tables": the stored table count, "config": the popup's
+//      configuration, "open": a queue id, "layout": 0 table or 1 lobby, "steps": ["next", "prev", "play", "close",
+//      "cash", "tickets", a table-count button's index, {"type": a selector row}, {"broadcast": a message id}]};
+//      the popup opens and takes the steps
 // Checks: no abort; the stats page's switch timer is off or between 16 ms and 24 h, the players-left and top
 // percent values are digits; the selected row is one of the rows or none, and its tags are the row's; the play
 // page's selected queue is a listed one or none, its digit cells show only '0'-'9', '-' or blank, and its
-// countdown timer is off or ticks every second.
+// countdown timer is off or ticks every second; the popup's Play is usable only for a queue the table holds.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +30,8 @@
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/lists/IListView.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/CStage.h"
@@ -37,11 +43,15 @@
 #include "pokerlib/db/tables/account/CKtvPokerDBPlayerProfileTable.h"
 #include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
+#include "pokerlib/displayobject/CCheckBox2.h"
+#include "pokerlib/tests/ui/buyin/support/ZentrixBuyInDefinition.h"
+#include "pokerlib/ui/buyin/CZentrixBuyInPopup.h"
 #include "pokerlib/ui/buyin/CZentrixBuyInPopupGameTypeSelectorDataProvider.h"
 #include "pokerlib/displayobject/CDigitalDigitCell.h"
 #include "pokerlib/tests/ui/pages/support/CPlayPageDatabase.h"
 #include "pokerlib/tests/ui/pages/support/CPlayPagePromotions.h"
 #include "pokerlib/tests/ui/pages/support/PlayPageDefinition.h"
+#include "pokerlib/tests/ui/pages/support/StatsPageParts.h"
 #include "pokerlib/ui/pages/CKtvPokerPlayZenTrixViewPage.h"
 #include "pokerlib/ui/pages/CKtvPokerStatsViewPage.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
@@ -66,23 +76,7 @@ const CKtvVariant& Part(const CKtvVariant& input, const char* pszKey)
     return pValue ? *pValue : CKtvVariant::ms_varEmpty;
 }
 
-class CStatsDatabase : public ktvpokertest::CStubAppDatabase {
-public:
-    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
-    {
-        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBTournamentsDataTable::IID) == 0) {
-            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBTournamentsDataTable*>(&m_tournaments);
-            return true;
-        }
-        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBPlayerProfileTable::IID) == 0) {
-            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBPlayerProfileTable*>(&m_profile);
-            return true;
-        }
-        return false;
-    }
-    ktvpokerlib::CKtvPokerDBTournamentsDataTable m_tournaments;
-    ktvpokerlib::CKtvPokerDBPlayerProfileTable m_profile;
-};
+using ktvpokertest::CStatsDatabase;
 
 // A "getplayerprofile" answer: the first alias is the current one, all of them the identities.
 CKtvVariant Profile(const CKtvVariant& aliases, const CKtvVariant& expired)
@@ -403,6 +397,83 @@ void RunPlayPageDailySpecials(libzarn::CStage& stage, const CKtvVariant& input)
     ktvpokerlib::CDateTimeUtil::SetFixedTime(0);
 }
 
+using Popup = ktvpokerlib::CZentrixBuyInPopup;
+
+void CheckPopup(libzarn::CStage& stage, const Popup& popup, ktvpokertest::CPlayPageDatabase& database)
+{
+    // A queue the table lost (or never held) may stay named, but nothing can be joined on it.
+    const uint32_t nQueue = popup.GetQueueId();
+    const auto spRecord = nQueue != 0 ? database.m_queues.GetQueueById(nQueue) : nullptr;
+    libzarn::IDisplayObject* pPlay = stage.GetDisplayObject(std::string("zxButtonPlay"));
+    Check(!popup.GetVisible() || !pPlay || !pPlay->GetEnabled() || spRecord != nullptr,
+          "Play is usable without a queue");
+}
+
+// One of the popup's steps: a click on a child, a selector row chosen or a broadcast.
+void PopupStep(libzarn::CStage& stage, Popup& popup, const CKtvVariant& step)
+{
+    const auto click = [&](const std::string& strSuffix) {
+        if (libzarn::IDisplayObject* pChild = stage.GetDisplayObject("zx" + strSuffix))
+            popup.OnMessage(pChild, libzarn::ZRM_LCLICK_END, CKtvVariant());
+    };
+    if (dbread::IsNumber(&step)) {
+        click("SelectGames" + std::to_string(dbread::UInt(&step) % 4));
+    } else if (const CKtvVariant* pRow = dbread::Find(step, "type")) {
+        CKtvVariant selection;
+        selection.AddToMap("selection", *pRow);
+        popup.OnMessage(stage.GetDisplayObject(std::string("zxGameTypeSelector")), libzarn::ZRM_ITEM_SELECTED,
+                        selection);
+    } else if (const CKtvVariant* pId = dbread::Find(step, "broadcast")) {
+        popup.OnMessage(nullptr, dbread::Int(pId), CKtvVariant());
+    } else {
+        const std::string strStep = dbread::String(&step).c_str();
+        static const std::pair<const char*, const char*> s_clicks[] = {
+            {"next", "SelectNextBuyIn"}, {"prev", "SelectPrevBuyIn"}, {"play", "ButtonPlay"},
+            {"close", "ButtonClose"},    {"cash", "PaymentMethodCashButton"},
+            {"tickets", "PaymentMethodTicketButton"}};
+        for (const auto& [pszStep, pszChild] : s_clicks) {
+            if (strStep == pszStep)
+                click(pszChild);
+        }
+    }
+}
+
+void RunPopup(libzarn::CStage& stage, const CKtvVariant& input)
+{
+    auto spDatabase = std::make_shared<ktvpokertest::CPlayPageDatabase>();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(
+        std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant()));
+    FillPlayDatabase(*spDatabase, input);
+    if (const CKtvVariant* pTables = dbread::Find(input, "tables"))
+        spDatabase->m_storingSettings.Set(Popup::SETTING_NUMBER_OF_TABLES, *pTables);
+    std::shared_ptr<libzarn::IDisplayObject> spRoot =
+        libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
+            Json(ktvpokertest::ZentrixBuyInDefinition("zx")));
+    if (!spRoot)
+        return;
+    stage.AddChild(spRoot, true);
+    CKtvVariant definitions = Json(R"({"zxRowLandscape": {"type": "group", "children": [{"type": "image"},
+        {"type": "image"}, {"type": "image"}]}, "zxRowPortrait": {"type": "group", "children": [{"type": "image"}]}})");
+    definitions.AsMap()["zxConfig"] = std::make_shared<CKtvVariant>(Part(input, "config"));
+    CKtvObject object(&definitions.AsMap());
+    {
+        Popup popup;
+        Check(popup.Create(spRoot, &object), "the popup is not created");
+        popup.Open(dbread::UInt(dbread::Find(input, "open")),
+                   dbread::Int(dbread::Find(input, "layout")) == 1 ? Popup::POPUP_LAYOUT_LOBBY
+                                                                    : Popup::POPUP_LAYOUT_TABLE);
+        CheckPopup(stage, popup, *spDatabase);
+        const CKtvVariant& steps = Part(input, "steps");
+        for (size_t i = 0; i < dbread::VectorSize(&steps) && i < 32; ++i) {
+            PopupStep(stage, popup, *dbread::At(steps, i));
+            CheckPopup(stage, popup, *spDatabase);
+        }
+        popup.Show(false);
+    }
+    CKtvPokerLibApplicationFactory::Reset();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -413,6 +484,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     libzarn::CDisplayObjectsCreator* pCreator = pBoss ? pBoss->GetDisplayObjectsCreator() : nullptr;
     if (pCreator && !pCreator->IsObjectRegisteredByType("digitaldigitcell"))
         pCreator->Register("digitaldigitcell", &ktvpokerlib::CDigitalDigitCell::CreateWithInit);
+    if (pCreator && !pCreator->IsObjectRegisteredByType(ktvpokerlib::CCheckBox2::TYPE_NAME))
+        pCreator->Register(ktvpokerlib::CCheckBox2::TYPE_NAME, &ktvpokerlib::CCheckBox2::CreateWithInit);
     return 0;
 }
 
@@ -420,7 +493,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    const uint8_t nSelector = data[0] % 4;
+    // Seeds begin with the digit of their selector; the popup takes 4 to 7.
+    const uint8_t nSelector = data[0] % 8;
     const CKtvVariant input = CFuzzJson::Parse(data + 1, size - 1);
     ktvtest::CRecordingWindow window(libzarn::TSize<int>(320, 240));
     auto spStage = std::make_shared<libzarn::CStage>(&window);
@@ -430,7 +504,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         RunSelector(input);
     else if (nSelector == 2)
         RunPlayPageQueues(*spStage, input);
-    else
+    else if (nSelector == 3)
         RunPlayPageDailySpecials(*spStage, input);
+    else
+        RunPopup(*spStage, input);
     return 0;
 }

@@ -9,6 +9,7 @@
 
 #include "tools/imagegen/CLoyaltyImages.h"
 #include "tools/imagegen/CNotificationImages.h"
+#include "tools/imagegen/CZentrixImages.h"
 
 namespace {
 
@@ -398,5 +399,6 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     vec.push_back({"assets/lobby/images/banner_static_portrait.png", StaticBanner(600, 300)});
     CLoyaltyImages::AddAll(vec);
     CNotificationImages::AddAll(vec);
+    CZentrixImages::AddAll(vec);
     return vec;
 }

@@ -6,11 +6,13 @@
 // in each of its three scenes (four stars of five chosen; the store rating; the questionnaire); the tournament
 // registration popup paying with cash before the start (three entries offered), paying with a ticket during late
 // registration with the ticket list open, of a password tournament refused for want of money (Deposit shown) and
-// after its registration closed. Then the same popups driven by the pointer at the centres of their buttons (and
+// after its registration closed; the multiplier sit-and-go popup opened on its middle Hold'em buy-in and at the tables
+// limit (Play disabled). Then the same popups driven by the pointer at the centres of their buttons (and
 // the keyboard in the password box), as the window's hit test routes the input: the states reached match their
 // frames (the most bundles the points buy has a frame of its own), clicks on disabled or hidden parts change
 // nothing, and what the input sends (table confirmations, bundle purchases, one registration, the rating, the
-// links opened) is checked.
+// links opened) is checked; the multiplier popup is stepped to both ends, changed to another game type in its
+// selector and played.
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,7 @@
 #include "pokerlib/ui/buyin/CKtvPokerBonusShopBuyBundlePopup.h"
 #include "pokerlib/ui/buyin/CKtvPokerMttBuyInPopup.h"
 #include "pokerlib/ui/buyin/CKtvPokerSngBuyInPopup.h"
+#include "pokerlib/ui/buyin/CZentrixBuyInPopup.h"
 #include "pokerlib/ui/rating/CKtvCustomAppRatingView.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
@@ -137,6 +140,17 @@ std::string Ticket(uint32_t nId, const char* pszTags)
            ",\"trnids\":[]},\"active\",1735689600]";
 }
 
+// The library's service lookups find the tables manager, and nothing else.
+void OfferTablesManager(ktvpokertest::CFakeTablesManager& manager)
+{
+    CKtvPokerLibApplicationFactory::SetServiceQuery([&manager](const char* pszIID, void** ppService) {
+        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerTablesManager::IID) != 0)
+            return false;
+        *ppService = static_cast<ktvpokerlib::IKtvPokerTablesManager*>(&manager);
+        return true;
+    });
+}
+
 // The popup's world for one frame: a queue of nine players, the tickets held, the stored table count and the
 // tables manager's limit and open tables. Lives for the process (each frame runs in a process of its own).
 struct SSngWorld {
@@ -162,12 +176,7 @@ struct SSngWorld {
         spDatabase->m_balance.Update(Json(R"({"balance":{"currency":"EUR","eur":250000}})"));
         CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
         CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(spFormatter);
-        CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
-            if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerTablesManager::IID) != 0)
-                return false;
-            *ppService = static_cast<ktvpokerlib::IKtvPokerTablesManager*>(&manager);
-            return true;
-        });
+        OfferTablesManager(manager);
         spPopup = std::make_shared<Popup>();
         ASSERT_TRUE(spPopup->Create(stage.GetDisplayObjectPtr(std::string("sngBuyInPopup")), nullptr));
         spPopup->Open(QUEUE, Popup::POPUP_LAYOUT_LOBBY);
@@ -1135,6 +1144,151 @@ TEST(LobbyPopupsReferenceFrames, BonusShopBuyBundlePopupThumbDraggedWithThePoint
     pastTheEnd.nDragX = 240;
     screen.vecSteps = {toFourth, pastTheEnd};
     CReferenceFrameCheck::Check("bonus-shop-bundle-popup-most", screen);
+}
+
+// The multiplier popup's world for one frame: Hold'em queues of buy-ins 1, 2 and 5 euros and an Omaha one of 3, all
+// of the largest multiplier 1000, the balance and the tables manager's limit, with the bundle's configuration.
+struct SZentrixWorld {
+    std::shared_ptr<ktvpokertest::CSngBuyInDatabase> spDatabase = std::make_shared<ktvpokertest::CSngBuyInDatabase>();
+    std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> spFormatter =
+        std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant());
+    ktvpokertest::CFakeTablesManager manager;
+    CKtvObject definitions = ktvbundletest::CBundleDefinitions::Load(LOBBY);
+    std::shared_ptr<ktvpokerlib::CZentrixBuyInPopup> spPopup;
+
+    void AddQueue(uint32_t nId, int64_t nBuyIn, const char* pszGame, const char* pszTag)
+    {
+        spDatabase->m_queues.Update(Json("{\"sngid\":" + std::to_string(nId) + ",\"rules\":{\"buyIn\":" +
+                                         std::to_string(nBuyIn) + R"(,"type":"JPSNG","tournamentType":"JPSNG","game":")" +
+                                         pszGame + R"(","minimumPlayers":3,"stack":500,"maxMultiplier":1000,)"
+                                                   R"("tournamentTags":["zx",")" +
+                                         pszTag + "\"]}}"),
+                                    "rules");
+    }
+    void Prepare(IStage& stage, uint32_t nQueue)
+    {
+        // No sub-variant tags are configured, as in the client: the selector finds a queue's row by all its tags.
+        AddQueue(11, 100, "HoldEm", "holdem");
+        AddQueue(12, 200, "HoldEm", "holdem");
+        AddQueue(13, 500, "HoldEm", "holdem");
+        AddQueue(21, 300, "Omaha", "omaha");
+        spDatabase->m_balance.Update(Json(R"({"balance":{"currency":"EUR","eur":250000}})"));
+        spDatabase->m_storingSettings.Set(ktvpokerlib::CZentrixBuyInPopup::SETTING_NUMBER_OF_TABLES, CKtvVariant(2));
+        CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+        CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(spFormatter);
+        OfferTablesManager(manager);
+        spPopup = std::make_shared<ktvpokerlib::CZentrixBuyInPopup>();
+        ASSERT_TRUE(spPopup->Create(stage.GetDisplayObjectPtr(std::string("zentrixBuyInPopup")), &definitions));
+        spPopup->Open(nQueue, ktvpokerlib::CZentrixBuyInPopup::POPUP_LAYOUT_LOBBY);
+        ASSERT_TRUE(spPopup->GetVisible());
+    }
+    void Close()
+    {
+        spPopup.reset();
+        CKtvPokerLibApplicationFactory::Reset();
+    }
+};
+
+// The multiplier popup's state: the queue shown, the stepping buttons shown (< and >), Play usable (P) or not (-).
+std::string ZentrixState(IStage& stage, const SZentrixWorld& world)
+{
+    const auto shown = [&](const char* pszId) {
+        libzarn::IDisplayObject* pObject = stage.GetDisplayObject(pszId);
+        return pObject && pObject->GetVisible();
+    };
+    libzarn::IDisplayObject* pPlay = stage.GetDisplayObject("zentrixBuyInPopupButtonPlay");
+    return std::to_string(world.spPopup->GetQueueId()) + " " + (shown("zentrixBuyInPopupSelectPrevBuyIn") ? "<" : "") +
+           (shown("zentrixBuyInPopupSelectNextBuyIn") ? ">" : "") + " " +
+           (pPlay && pPlay->GetEnabled() ? "P" : "-");
+}
+
+// The multiplier popup's modal screen: the world opened on that queue, with that many of four tables open, the
+// popup given the window's messages and the confirmations it posts noted when a log is given.
+CScreenRun::SScreen ZentrixScreen(SZentrixWorld& world, uint32_t nQueue, uint32_t nOpened = 0,
+                                  CPostedLog* pConfirmed = nullptr)
+{
+    CScreenRun::SScreen screen = WorldScreen(world, world.spPopup, [&world, nQueue, nOpened](IStage& stage) {
+        world.manager.m_nLimit = 4;
+        world.manager.m_nOpened = nOpened;
+        world.manager.m_nSpecificFits = nOpened < 4 ? 99 : 0;
+        world.Prepare(stage, nQueue);
+    });
+    screen.fnMessage = [&world, pConfirmed](libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& data) {
+        if (pConfirmed)
+            pConfirmed->Note(nId, data);
+        HandTo(world.spPopup)(pTarget, nId, data);
+    };
+    return screen;
+}
+
+// Opened on the middle Hold'em buy-in: both stepping buttons, the prize a thousand times the buy-in, two tables.
+TEST(LobbyPopupsReferenceFrames, ZentrixBuyInPopupInTheMiddle)
+{
+    static SZentrixWorld s_world;
+    CScreenRun::SScreen screen = ZentrixScreen(s_world, 12);
+    screen.vecSteps = {Then([](IStage& stage) {
+        EXPECT_EQ(ZentrixState(stage, s_world), "12 <> P");
+        EXPECT_EQ(s_world.spPopup->GetNumberOfTables(), 2);
+    })};
+    CReferenceFrameCheck::Check("zentrix-buyin-popup-middle", screen);
+}
+
+// The stepping buttons with the pointer: up to the dearest buy-in (no higher step), back, and down to the cheapest
+// (no lower step).
+TEST(LobbyPopupsReferenceFrames, ZentrixBuyInPopupSteppedWithThePointer)
+{
+    static SZentrixWorld s_world;
+    CScreenRun::SScreen screen = ZentrixScreen(s_world, 12);
+    const auto shows = [](const char* pszState) {
+        return [pszState](IStage& stage) { EXPECT_EQ(ZentrixState(stage, s_world), pszState); };
+    };
+    screen.vecSteps = {ClickOn("zentrixBuyInPopupSelectNextBuyIn", shows("13 < P")),
+                       ClickOn("zentrixBuyInPopupSelectPrevBuyIn", shows("12 <> P")),
+                       ClickOn("zentrixBuyInPopupSelectPrevBuyIn", shows("11 > P"))};
+    CReferenceFrameCheck::Check("zentrix-buyin-popup-cheapest", screen);
+}
+
+// The Omaha row of the game-type selector clicked with the pointer: the popup shows that game's only queue (no
+// buy-in of it is at or below the shown one, so the closest above), without stepping buttons, and lights the row.
+TEST(LobbyPopupsReferenceFrames, ZentrixBuyInPopupGameTypeChosenWithThePointer)
+{
+    static SZentrixWorld s_world;
+    CScreenRun::SScreen screen = ZentrixScreen(s_world, 12);
+    // The selector's second row: the panel is centred (its corner at 270, 130), the list 24 and 86 into it, rows 64
+    // high.
+    CScreenRun::SScreen::SStep omaha = Then([](IStage& stage) { EXPECT_EQ(ZentrixState(stage, s_world), "21  P"); });
+    omaha.nX = 270 + 24 + 76;
+    omaha.nY = 130 + 86 + 64 + 32;
+    screen.vecSteps = {omaha};
+    CReferenceFrameCheck::Check("zentrix-buyin-popup-omaha", screen);
+}
+
+// Play with the pointer: one confirmation a table (the stored two), each for the shown queue, and the popup closes.
+TEST(LobbyPopupsReferenceFrames, ZentrixBuyInPopupPlayWithThePointer)
+{
+    static SZentrixWorld s_world;
+    static CPostedLog s_confirmed(ktvpokerlib::CZentrixBuyInPopup::ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_CONFIRMED);
+    CScreenRun::SScreen screen = ZentrixScreen(s_world, 11, 0, &s_confirmed);
+    screen.vecSteps = {
+        ClickOn("zentrixBuyInPopupButtonPlay", [](IStage&) { EXPECT_FALSE(s_world.spPopup->GetVisible()); })};
+    RunScreen(screen);
+    const std::vector<CKtvVariant> vecConfirmed = s_confirmed.Payloads();
+    ASSERT_EQ(vecConfirmed.size(), 2u);
+    for (const CKtvVariant& confirmed : vecConfirmed)
+        EXPECT_EQ(ktvpokerlib::dbread::UInt(ktvpokerlib::dbread::Find(confirmed, "id")), 11u);
+}
+
+// At the tables limit Play is disabled and a click on it joins nothing; the popup stays open.
+TEST(LobbyPopupsReferenceFrames, ZentrixBuyInPopupAtTheTablesLimitIgnoresPlay)
+{
+    static SZentrixWorld s_world;
+    static CPostedLog s_confirmed(ktvpokerlib::CZentrixBuyInPopup::ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_CONFIRMED);
+    CScreenRun::SScreen screen = ZentrixScreen(s_world, 13, 4, &s_confirmed);
+    screen.vecSteps = {Then([](IStage& stage) { EXPECT_EQ(ZentrixState(stage, s_world), "13 < -"); }),
+                       ClickOn("zentrixBuyInPopupButtonPlay",
+                               [](IStage&) { EXPECT_TRUE(s_world.spPopup->GetVisible()); })};
+    CReferenceFrameCheck::Check("zentrix-buyin-popup-play-disabled", screen);
+    EXPECT_TRUE(s_confirmed.Payloads().empty());
 }
 
 } // namespace

@@ -336,7 +336,7 @@ void CZentrixBuyInPopup::UpdateGameTypeSelector(int nOrientation, bool bRebuild,
     pList->SetDataProvider(m_spGameTypeSelectorProvider);
     const bool bShown = provider.GetCount() >= m_nMinGameTypesToShowPager;
     if (bShown && bRebuild && m_spQueueRecord)
-        nSelection = provider.SetSelectedItemByGameTags(m_spQueueRecord->GetTagsNoSubVariant());
+        nSelection = provider.SetSelectedItemByGameTags(OwnTags());
     else if (!bRebuild)
         nSelection = provider.GetSelectedItem();
     if (bShown && nSelection >= 0)
@@ -355,7 +355,7 @@ void CZentrixBuyInPopup::UpdateSelectedGameFilters()
     const CKtvVariant* pFilters = dbread::Find(m_varConfiguration, "gameFilters");
     if (!dbread::IsVector(pFilters))
         return;
-    const Tags vecOwn = m_spQueueRecord->GetTagsNoSubVariant();
+    const Tags vecOwn = OwnTags();
     for (const std::shared_ptr<CKtvVariant>& spFilter : pFilters->AsVector()) {
         if (!spFilter || !FilterMatches(*spFilter, *m_spQueueRecord, vecOwn))
             continue;

@@ -158,6 +158,9 @@ private:
     void UpdateBoostElements();
     bool IsBoostShown();
     std::vector<int32_t> BuyInList();
+    // The shown queue's tags without its sub-variant; all its tags when no sub-variant is configured (the record
+    // then has none set apart).
+    Tags OwnTags() const;
     void UpdateStepButtons();
     void UpdateStartingStack(const CKtvPokerSNGQueueRecord& record);
     void UpdatePayment();

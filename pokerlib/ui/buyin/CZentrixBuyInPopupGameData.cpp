@@ -84,11 +84,19 @@ std::vector<CTournamentTicketDBTableRecord> CZentrixBuyInPopup::ReadTickets() co
     return m_pTournamentTicketsTable->GetTickets(0, m_nBuyIn, m_spQueueRecord->GetTags(), true, true);
 }
 
+CZentrixBuyInPopup::Tags CZentrixBuyInPopup::OwnTags() const
+{
+    if (!m_spQueueRecord)
+        return {};
+    Tags vecOwn = m_spQueueRecord->GetTagsNoSubVariant();
+    return vecOwn.empty() ? m_spQueueRecord->GetTags() : vecOwn;
+}
+
 std::vector<int32_t> CZentrixBuyInPopup::BuyInList()
 {
     if (!m_pSNGQueuesTable || !m_spQueueRecord)
         return {};
-    const Tags vecOwn = m_spQueueRecord->GetTagsNoSubVariant();
+    const Tags vecOwn = OwnTags();
     const Tags& vecTags = m_vecSelectedGameFilterTags.empty() ? vecOwn : m_vecSelectedGameFilterTags;
     std::vector<int32_t> vecIds = m_pSNGQueuesTable->GetIds(QUEUE_TYPE, m_spQueueRecord->GetGame(), 0, vecTags, true);
     FilterZentrixIdsGameList(vecOwn, vecIds);

@@ -310,6 +310,31 @@ TEST_F(ZentrixBuyInPopupTest, EqualBuyInsAreStepsOfTheirOwn)
     EXPECT_EQ(StepButtons(), "<-");
 }
 
+// Without configured sub-variant tags a queue has no tags set apart: its own tags still bound its buy-ins, so a
+// queue of the same game with other tags is no step of it, with or without the sub-variants configured.
+TEST_F(ZentrixBuyInPopupTest, TheQueuesOwnTagsBoundItsBuyInsWithOrWithoutSubVariants)
+{
+    AddQueue(31, 150, R"("game":"HoldEm")", "zy");
+    for (const bool bSubVariants : {false, true}) {
+        SCOPED_TRACE(bSubVariants ? "sub-variants configured" : "none configured");
+        if (bSubVariants) {
+            m_spDatabase->m_queues.Configure(Json(R"({"zentrixSubVariantsTags":["turbo"]})"));
+            for (const uint32_t nId : {11u, 12u, 13u})
+                AddQueue(nId, nId == 11 ? 100 : nId == 12 ? 200 : 500);
+            AddQueue(31, 150, R"("game":"HoldEm")", "zy");
+        }
+        MakePopup();
+        m_spPopup->Open(11, Popup::POPUP_LAYOUT_LOBBY);
+        Click("SelectNextBuyIn");
+        EXPECT_EQ(m_spPopup->GetQueueId(), 12u);
+        m_spPopup->Show(false);
+        m_spPopup->Open(31, Popup::POPUP_LAYOUT_LOBBY);
+        ASSERT_EQ(m_spPopup->GetQueueId(), 31u);
+        EXPECT_EQ(StepButtons(), "--") << "the only queue of its tags";
+        m_spPopup.reset();
+    }
+}
+
 TEST_F(ZentrixBuyInPopupTest, CountButtonsAndConfirmationsPerLayoutAndPayment)
 {
     struct SCase {

@@ -34,6 +34,7 @@
 #include "pokerlib/tests/ui/pages/support/CPlayPageDatabase.h"
 #include "pokerlib/tests/ui/pages/support/CPlayPagePromotions.h"
 #include "pokerlib/tests/ui/pages/support/PlayPageDefinition.h"
+#include "pokerlib/tests/ui/pages/support/PlayPageHarness.h"
 #include "pokerlib/ui/pages/CKtvPokerPlayZenTrixViewPage.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
@@ -112,13 +113,8 @@ protected:
         m_promotions.pBoost = &m_boost;
         m_promotions.pBingo = &m_bingo;
         m_boost.m_bByDates = false;
-        m_upHarness = std::make_unique<ktvpokertest::CViewHarnessModule>();
-        ASSERT_TRUE(m_upHarness->IsUp());
-        // The digit cell is registered by its owners.
-        libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
-        if (!pCreator->IsObjectRegisteredByType("digitaldigitcell"))
-            pCreator->Register("digitaldigitcell", &ktvpokerlib::CDigitalDigitCell::CreateWithInit);
-        ASSERT_NE(m_upHarness->Build(R"({"type": "group", "id": "pageHolder", "width": 320, "height": 240})"), nullptr);
+        m_upHarness = ktvpokertest::PlayPageHarness();
+        ASSERT_NE(m_upHarness, nullptr);
     }
     void TearDown() override
     {
@@ -709,10 +705,17 @@ TEST_F(PlayZenTrixViewPageTest, TheWindowDrawsThePageAndPointerPressesChooseAndP
     ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
     ASSERT_TRUE(m_upHarness->Pump());
     EXPECT_EQ(PostedIds(Page::ZRM_KTVPOKERLIB_ZENTRIX_PLAY), std::vector<uint32_t>{11});
-    ktvpokertest::CHeadlessWindows::UserClick(m_upHarness->Window(), libzarn::TPoint<int>(310, 10));
-    ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
-    ASSERT_TRUE(m_upHarness->Pump());
-    EXPECT_EQ(m_spPage->GetSelectedGameId(), 13u);
+    // The max label, then the min label, then the max again: each press goes to that end of the list.
+    const struct {
+        libzarn::TPoint<int> point;
+        uint32_t nSelected;
+    } presses[] = {{{310, 10}, 13u}, {{10, 10}, 11u}, {{310, 10}, 13u}};
+    for (const auto& press : presses) {
+        ktvpokertest::CHeadlessWindows::UserClick(m_upHarness->Window(), press.point);
+        ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
+        ASSERT_TRUE(m_upHarness->Pump());
+        EXPECT_EQ(m_spPage->GetSelectedGameId(), press.nSelected) << press.point.x;
+    }
 
     // With one game left the labels go; closing hides the page.
     m_spDatabase->m_queues.Update(Json(R"({"sngid": 11})"), "removed");

@@ -20,6 +20,7 @@
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/tests/ui/pages/support/StatsPageParts.h"
 #include "pokerlib/ui/pages/CKtvPokerStatsViewPage.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
@@ -27,73 +28,13 @@
 
 using ktvpokertest::Json;
 using Page = ktvpokerlib::CKtvPokerStatsViewPage;
+using ktvpokertest::CStatsDatabase;
+using ktvpokertest::StatsDefinitions;
+using ktvpokertest::StatsProfile;
 
 namespace {
 
 constexpr int64_t NOW = 1'800'000'000;
-
-class CStatsDatabase : public ktvpokertest::CStubAppDatabase {
-public:
-    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
-    {
-        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBTournamentsDataTable::IID) == 0) {
-            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBTournamentsDataTable*>(&m_tournaments);
-            return true;
-        }
-        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBPlayerProfileTable::IID) == 0) {
-            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBPlayerProfileTable*>(&m_profile);
-            return true;
-        }
-        return false;
-    }
-    ktvpokerlib::CKtvPokerDBTournamentsDataTable m_tournaments;
-    ktvpokerlib::CKtvPokerDBPlayerProfileTable m_profile;
-};
-
-const char* const CHILDREN[] = {
-    Page::CHILD_CURRENT_LEADER_ICON, Page::CHILD_PAY_JUMP_ICON,      Page::CHILD_CURRENT_LEADER_ALIAS,
-    Page::CHILD_CURRENT_LEADER_CHIPS, Page::CHILD_PLAYERS_LEFT_VALUE, Page::CHILD_MONEY_OR_PRIZE_TEXT,
-    Page::CHILD_MONEY_VALUE,          Page::CHILD_TOP_PERCENT_TEXT,   Page::CHILD_TOP_PERCENT_VALUE,
-    Page::CHILD_AVERAGE_TEXT,         Page::CHILD_AVERAGE_VALUE,      Page::CHILD_STACK_BB_TEXT,
-    Page::CHILD_STACK_BB_VALUE,
-};
-
-std::string RootDefinition()
-{
-    std::string str = R"({"type": "group", "id": "stats", "width": 300, "height": 200, "children": [)";
-    bool bFirst = true;
-    for (const char* pszChild : CHILDREN) {
-        const bool bImage = std::strstr(pszChild, "Icon") != nullptr;
-        str += std::string(bFirst ? "" : ",") + R"({"type": ")" + (bImage ? "image" : "text") + R"(", "id": "stats)" +
-               pszChild + R"(", "width": 100, "height": 20})";
-        bFirst = false;
-    }
-    return str + "]}";
-}
-
-std::string Definitions(bool bConfiguration = true)
-{
-    std::string str = R"({"statsPageLandscape": )" + RootDefinition();
-    if (bConfiguration)
-        str += R"(, "defMttBreakAdvancedPopupStatsViewConfiguration": {"langIdAbbreviation": "st.",
-                  "updateStackInBBBeforeNextLevelTime": 60})";
-    return str + "}";
-}
-
-// "getplayerprofile" of the current alias, the other aliases and expired identities (alias, valid until).
-CKtvVariant Profile(const char* pszCurrent, const std::vector<const char*>& vecAliases,
-                    const std::vector<std::pair<const char*, int64_t>>& vecExpired = {})
-{
-    std::string strAliases;
-    for (const char* pszAlias : vecAliases)
-        strAliases += std::string(strAliases.empty() ? "" : ",") + "[\"" + pszAlias + "\",501]";
-    std::string strExpired;
-    for (const auto& [pszAlias, nUntil] : vecExpired)
-        strExpired += std::string(strExpired.empty() ? "" : ",") + "[\"" + pszAlias + "\",1," + std::to_string(nUntil) + "]";
-    return Json(("{\"profile\":[[\"" + std::string(pszCurrent) + "\",501],[" + strAliases +
-                 "],0,14,[[],[],[]],[[],[],[],[]],[" + strExpired + "],[3,0]]}")
-                    .c_str());
-}
 
 class StatsViewPageTest : public ktvpokertest::CFrameworkSuite {
 protected:
@@ -111,12 +52,12 @@ protected:
                             {"st.playersUntilMoney", "until the money"},
                             {"st.nextPrize", "next prize {0}"},
                             {Page::LANG_NOT_AVAILABLE, "n/a"}});
-        m_spDatabase->m_profile.Update(Profile("hero", {"hero", "alt"}), "getplayerprofile");
+        m_spDatabase->m_profile.Update(StatsProfile("hero", {"hero", "alt"}), "getplayerprofile");
         m_upHarness = std::make_unique<ktvpokertest::CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
         ASSERT_NE(m_upHarness->Build(R"({"type": "group", "id": "pageHolder", "width": 300, "height": 200})"),
                   nullptr);
-        m_definitions = ktvpokertest::CViewHarnessModule::Definitions(Definitions());
+        m_definitions = ktvpokertest::CViewHarnessModule::Definitions(StatsDefinitions());
     }
     void TearDown() override
     {
@@ -198,7 +139,7 @@ TEST_F(StatsViewPageTest, CreateRefusesWhatItCannotWorkWith)
 {
     auto spPage = std::make_shared<Page>();
     spPage->SetCreationParams(Json(R"({"pageContainerDefPrefix": "statsPage"})"));
-    CKtvObject withoutConfiguration = ktvpokertest::CViewHarnessModule::Definitions(Definitions(false));
+    CKtvObject withoutConfiguration = ktvpokertest::CViewHarnessModule::Definitions(StatsDefinitions(false));
     EXPECT_FALSE(spPage->Create(m_upHarness->Find("pageHolder"), nullptr));
     EXPECT_FALSE(spPage->Create(nullptr, &m_definitions));
     EXPECT_FALSE(spPage->Create(m_upHarness->Find("pageHolder"), &withoutConfiguration));
@@ -306,7 +247,7 @@ TEST_F(StatsViewPageTest, HeroIsFoundByCurrentAliasOtherAliasesOrStillValidExpir
         {"rows under four elements are skipped", R"([[1,0,"hero"],[1,0,"alt",60,0]])", "30"},
         {"an alias that is not a text", R"([[1,0,5,2,0]])", "-"},
     };
-    m_spDatabase->m_profile.Update(Profile("hero", {"hero", "alt"}, {{"old", NOW + 10}, {"gone", NOW - 10}}),
+    m_spDatabase->m_profile.Update(StatsProfile("hero", {"hero", "alt"}, {{"old", NOW + 10}, {"gone", NOW - 10}}),
                                    "getplayerprofile");
     uint64_t nId = 200;
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #pragma once
 // The application database of the multiplier play page: the real sit-and-go queues and tickets tables of the
-// buy-in views, with auxiliary data, jurisdiction exclusions and client configuration whose answers tests set.
+// buy-in views, with auxiliary data (set answers, or a table a test puts in), jurisdiction exclusions and client
+// configuration whose answers tests set.
 
 #include <cstring>
 #include <map>
@@ -66,7 +67,7 @@ public:
     bool QueryAppDBTable(const char* pszIID, void** ppTable) override
     {
         if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBJPSNGAuxiliaryDataTable::IID) == 0) {
-            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBJPSNGAuxiliaryDataTable*>(&m_aux);
+            *ppTable = m_pAux;
             return true;
         }
         if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerGamesExclusionByJurisdictionHelperTable::IID) == 0) {
@@ -81,6 +82,7 @@ public:
     }
 
     CPlayPageAuxTable m_aux;
+    ktvpokerlib::IKtvPokerDBJPSNGAuxiliaryDataTable* m_pAux = &m_aux; // the table offered
     CPlayPageExclusions m_exclusions;
     CPlayPageConfig m_config;
 };
