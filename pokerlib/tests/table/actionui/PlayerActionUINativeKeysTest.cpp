@@ -65,13 +65,14 @@ protected:
         m_upStage->Stage()->Lock();
         m_spPanel->OnMessage(nullptr, ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, settings);
         m_upStage->Stage()->Unlock();
-        Root()->RegisterWindowMessageCallback(m_spRecorder);
+        // The panel hears each message before the recorder: once the recorder has a key, the panel is done with it.
         Root()->RegisterWindowMessageCallback(m_spPanel);
+        Root()->RegisterWindowMessageCallback(m_spRecorder);
     }
     void TearDown() override
     {
-        Root()->UnregisterWindowMessageCallback(m_spPanel);
         Root()->UnregisterWindowMessageCallback(m_spRecorder);
+        Root()->UnregisterWindowMessageCallback(m_spPanel);
         m_spPanel.reset();
         m_spContainer.reset();
         m_upStage.reset();
