@@ -40,6 +40,7 @@
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
 #include "pokerlib/tests/table/actionui/support/CActionPanelTable.h"
+#include "pokerlib/tests/table/actionui/support/DrawnActionPanel.h"
 #include "pokerlib/tests/table/module/support/TableHandMessages.h"
 
 namespace {
@@ -99,28 +100,14 @@ const char* const LAYOUT = R"({"type": "group", "id": "benchRoot", "width": 320,
 constexpr const char* FOLD_CALL_RAISE = "[[0],[2,10000],[3,20000,150000,[30000,60000,90000,120000]]]";
 
 // A table module of the tests' harness whose layout draws the action panel, dealt to by hand messages.
-constexpr const char* PANEL_TABLE = R"({
+const std::string PANEL_TABLE = std::string(R"({
     "designedViewportVars": {"stageDesignedWidth": 2048, "stageDesignedHeight": 1152},
     "variables": {"playerCommonConfig": {}, "playerSeatConfig": {"3": [{}, {}, {}]}},
     "stageGameLandscape": [{"type": "group", "id": "gameGroup", "children": [
         {"type": "group", "id": "tablePlayerPos0"}, {"type": "group", "id": "tablePlayerPos1"},
         {"type": "group", "id": "tablePlayerPos2"},
         {"type": "group", "id": "pokerTableGameStageMainContainer", "visible": false}]}],
-    "stageUILayoutLandscape": [{"type": "group", "id": "tableActionUI", "x": 1400, "y": 1000, "width": 600,
-        "height": 140, "children": [
-        {"type": "group", "id": "buttonTablePlayerActionFold", "y": 80, "width": 180, "height": 60, "visible": false},
-        {"type": "group", "id": "buttonTablePlayerActionCall", "x": 200, "y": 80, "width": 180, "height": 60,
-         "visible": false, "children": [{"type": "text", "id": "textButtonTablePlayerActionCallAmount", "width": 180,
-                                         "height": 30}]},
-        {"type": "group", "id": "buttonTablePlayerActionCheck", "x": 200, "y": 80, "width": 180, "height": 60,
-         "visible": false},
-        {"type": "group", "id": "buttonTablePlayerActionRaise", "x": 400, "y": 80, "width": 180, "height": 60,
-         "visible": false, "children": [{"type": "text", "id": "textButtonTablePlayerActionRaiseAmount",
-                                         "width": 180, "height": 30}]},
-        {"type": "group", "id": "tableBetGroup", "x": 400, "width": 200, "height": 70, "visible": false,
-         "children": [{"type": "group", "id": "betButtonMinus", "width": 40, "height": 30},
-                      {"type": "group", "id": "betButtonPlus", "x": 40, "width": 40, "height": 30},
-                      {"type": "editbox", "id": "betValueInput", "y": 35, "width": 200, "height": 30}]}]}],
+    "stageUILayoutLandscape": [)") + ktvpokertest::DRAWN_ACTION_PANEL + R"(],
     "stageModalLandscape": [{"type": "group", "id": "tableLeaveSitOutPopup"}]})";
 constexpr uint64_t PANEL_HAND = 700001;
 constexpr long long PANEL_CALL = 100;

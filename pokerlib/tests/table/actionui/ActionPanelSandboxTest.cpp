@@ -22,6 +22,7 @@
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 #include "pokerlib/tests/support/table/CTableMessageBridge.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
+#include "pokerlib/tests/table/actionui/support/DrawnActionPanel.h"
 
 using namespace ktvpokerlib;
 using namespace std::chrono_literals;
@@ -36,23 +37,6 @@ constexpr int SEATS = 9;
 constexpr int HERO_SEAT = 3;
 constexpr int TABLE = 11481;
 const std::map<int, std::string> PLAYERS = {{0, "Alva"}, {1, "Brisk"}, {2, "Corvin"}, {3, ""}};
-
-// The panel the layout draws: Fold, Call or Check and Raise, hidden until the hero's turn.
-constexpr const char* PANEL = R"({"type": "group", "id": "tableActionUI", "x": 1400, "y": 1000, "width": 600,
-    "height": 140, "children": [
-    {"type": "group", "id": "buttonTablePlayerActionFold", "y": 80, "width": 180, "height": 60, "visible": false},
-    {"type": "group", "id": "buttonTablePlayerActionCall", "x": 200, "y": 80, "width": 180, "height": 60,
-     "visible": false, "children": [{"type": "text", "id": "textButtonTablePlayerActionCallAmount", "width": 180,
-                                     "height": 30}]},
-    {"type": "group", "id": "buttonTablePlayerActionCheck", "x": 200, "y": 80, "width": 180, "height": 60,
-     "visible": false},
-    {"type": "group", "id": "buttonTablePlayerActionRaise", "x": 400, "y": 80, "width": 180, "height": 60,
-     "visible": false, "children": [{"type": "text", "id": "textButtonTablePlayerActionRaiseAmount", "width": 180,
-                                     "height": 30}]},
-    {"type": "group", "id": "tableBetGroup", "x": 400, "width": 200, "height": 70, "visible": false, "children": [
-        {"type": "group", "id": "betButtonMinus", "width": 40, "height": 30},
-        {"type": "group", "id": "betButtonPlus", "x": 40, "width": 40, "height": 30},
-        {"type": "editbox", "id": "betValueInput", "y": 35, "width": 200, "height": 30}]}]})";
 
 std::string PanelTable()
 {
@@ -70,7 +54,7 @@ std::string PanelTable()
         "stageGameLandscape": [{"type": "group", "id": "gameGroup", "children": [)" +
            strSeats + R"({"type": "group", "id": "pokerTableGameStageMainContainer", "visible": false}]}],
         "stageUILayoutLandscape": [)" +
-           PANEL + R"(]})";
+           ktvpokertest::DRAWN_ACTION_PANEL + R"(]})";
 }
 
 class ActionPanelSandboxTest : public ::testing::Test {
