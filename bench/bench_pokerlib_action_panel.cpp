@@ -5,12 +5,24 @@
 // states), against one bare SetText and five SetEnabled on the same objects (goal 3x); between turns, untimed, the
 // digit is deleted again. Border move: 1000 pointer moves over a table with focus on hover on, against 1000 moves
 // handed to a handler that does nothing (goal 1.1x); no move may ask for the focus while the window has it.
+// Panel click: at a loaded table module, a click on the drawn panel's Call button (posted from the button as the
+// window posts it) up to the "call" request written at the request sink, against building and writing the same
+// request alone (goal 1.2x); between turns, untimed, the table is dealt the hero's next turn. Panel turn: a pturn
+// applied to the table state up to the panel's buttons shown, presets computed, limits set and labels formatted,
+// against 14 SetVisible and SetText calls and one FormatMoney on bare objects (goal 2x). Four tables: the same
+// click while three other tables are each dealt a turn, against the click with the others idle (goal 1.2x).
 
 #include <benchmark/benchmark.h>
+#include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "PairedRatio.h"
 #include "framework/app/FrameworkMessageIds.h"
@@ -20,12 +32,16 @@
 #include "pokerlib/connection/PokerApiHandRequests.h"
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/table/actionui/CKtvPokerTableManualTimeBankButton.h"
+#include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerEnterBetCalculatorView.h"
 #include "pokerlib/table/widgets/CKtvPokerTableActionHighlightBorder.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CFakeAppDatabase.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/tests/support/table/CTableTestHarness.h"
 #include "pokerlib/tests/table/actionui/support/CActionPanelTable.h"
+#include "pokerlib/tests/table/actionui/support/DrawnActionPanel.h"
+#include "pokerlib/tests/table/module/support/TableHandMessages.h"
 
 namespace {
 
@@ -48,7 +64,53 @@ const char* const LAYOUT = R"({"type": "group", "id": "benchRoot", "width": 320,
         {"type": "group", "id": "calcButtonSubmit", "y": 100, "width": 45, "height": 20}]},
     {"type": "group", "id": "tableActionHighlightBorder", "width": 320, "height": 240,
      "tag": {"objectsColorFill": ["0"], "colorFocusedState": 4280336448},
-     "children": [{"type": "group", "width": 320, "height": 4}]}]})";
+     "children": [{"type": "group", "width": 320, "height": 4}]},
+    {"type": "group", "id": "tableActionUI", "y": 100, "width": 320, "height": 140, "children": [
+        {"type": "group", "id": "buttonTablePlayerActionFold", "y": 100, "width": 60, "height": 30, "visible": false},
+        {"type": "group", "id": "buttonTablePlayerActionCall", "x": 70, "y": 100, "width": 60, "height": 30,
+         "visible": false, "children": [{"type": "text", "id": "textButtonTablePlayerActionCallAmount", "width": 60,
+                                         "height": 20}]},
+        {"type": "group", "id": "buttonTablePlayerActionCheck", "x": 70, "y": 100, "width": 60, "height": 30,
+         "visible": false},
+        {"type": "group", "id": "buttonTablePlayerActionBet", "x": 140, "y": 100, "width": 60, "height": 30,
+         "visible": false, "children": [{"type": "text", "id": "textButtonTablePlayerActionBetAmount", "width": 60,
+                                         "height": 20}]},
+        {"type": "group", "id": "buttonTablePlayerActionRaise", "x": 140, "y": 100, "width": 60, "height": 30,
+         "visible": false, "children": [{"type": "text", "id": "textButtonTablePlayerActionRaiseAmount", "width": 60,
+                                         "height": 20}]},
+        {"type": "group", "id": "checkboxFoldToAnyBet", "y": 60, "width": 60, "height": 20, "visible": false},
+        {"type": "group", "id": "tableBetGroup", "x": 210, "y": 50, "width": 100, "height": 80, "visible": false,
+         "children": [
+            {"type": "group", "id": "betButtonMinus", "width": 20, "height": 20},
+            {"type": "group", "id": "betButtonPlus", "x": 20, "width": 20, "height": 20},
+            {"type": "text", "id": "betQuickButton0", "y": 30, "width": 25, "height": 20},
+            {"type": "text", "id": "betQuickButton1", "x": 25, "y": 30, "width": 25, "height": 20},
+            {"type": "text", "id": "betQuickButton2", "x": 50, "y": 30, "width": 25, "height": 20},
+            {"type": "text", "id": "betQuickButton3", "x": 75, "y": 30, "width": 25, "height": 20},
+            {"type": "editbox", "id": "betValueInput", "y": 55, "width": 100, "height": 20}]}]},
+    {"type": "group", "id": "bare", "visible": false, "children": [
+        {"type": "group", "id": "bareV0"}, {"type": "group", "id": "bareV1"}, {"type": "group", "id": "bareV2"},
+        {"type": "group", "id": "bareV3"}, {"type": "group", "id": "bareV4"}, {"type": "group", "id": "bareV5"},
+        {"type": "group", "id": "bareV6"},
+        {"type": "text", "id": "bareT0"}, {"type": "text", "id": "bareT1"}, {"type": "text", "id": "bareT2"},
+        {"type": "text", "id": "bareT3"}, {"type": "text", "id": "bareT4"}, {"type": "text", "id": "bareT5"},
+        {"type": "text", "id": "bareT6"}]}]})";
+
+// Fold, call 10000 and a raise from 20000 to 150000 with the pot amounts.
+constexpr const char* FOLD_CALL_RAISE = "[[0],[2,10000],[3,20000,150000,[30000,60000,90000,120000]]]";
+
+// A table module of the tests' harness whose layout draws the action panel, dealt to by hand messages.
+const std::string PANEL_TABLE = std::string(R"({
+    "designedViewportVars": {"stageDesignedWidth": 2048, "stageDesignedHeight": 1152},
+    "variables": {"playerCommonConfig": {}, "playerSeatConfig": {"3": [{}, {}, {}]}},
+    "stageGameLandscape": [{"type": "group", "id": "gameGroup", "children": [
+        {"type": "group", "id": "tablePlayerPos0"}, {"type": "group", "id": "tablePlayerPos1"},
+        {"type": "group", "id": "tablePlayerPos2"},
+        {"type": "group", "id": "pokerTableGameStageMainContainer", "visible": false}]}],
+    "stageUILayoutLandscape": [)") + ktvpokertest::DRAWN_ACTION_PANEL + R"(],
+    "stageModalLandscape": [{"type": "group", "id": "tableLeaveSitOutPopup"}]})";
+constexpr uint64_t PANEL_HAND = 700001;
+constexpr long long PANEL_CALL = 100;
 
 struct SBench {
     std::unique_ptr<ktvpokertest::CScopedAppDatabase> upDatabase;
@@ -57,8 +119,10 @@ struct SBench {
     std::shared_ptr<CKtvPokerTableManualTimeBankButton> spTimeBank;
     std::unique_ptr<CKtvPokerTablePlayerEnterBetCalculatorView> upCalculator;
     std::unique_ptr<CKtvPokerTableActionHighlightBorder> upBorder;
+    std::unique_ptr<CKtvPokerTablePlayerActionUI> upPanel;
     int nAid = 1;
     size_t nRequests = 0;
+    std::atomic<size_t> nCalls{0};
 };
 SBench* g_pBench = nullptr;
 
@@ -158,6 +222,154 @@ void BorderMove(benchmark::State& state)
         state.SkipWithError("a move asked for the focus of a focused window");
 }
 
+// The hero's (seat 1) turn of the hand with the actions given as JSON.
+CKtvObject TurnMessage(int nAid, const char* pszActions)
+{
+    std::string strPayload = ktvpokertest::HandPayload({.strKind = "pturn", .nAid = nAid, .uHand = PANEL_HAND});
+    const std::string strTurn = "\"d\":[1,15,0]";
+    strPayload.replace(strPayload.find(strTurn), strTurn.size(), "\"d\":[1,15,0," + std::string(pszActions) + "]");
+    return ktvpokertest::TableMessage("pturn", strPayload);
+}
+
+// Spins until the request sink has seen the calls; false after 10 s.
+bool WaitCalls(size_t nCalls)
+{
+    const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (unsigned n = 0; g_pBench->nCalls.load() < nCalls; ++n) {
+        if ((n & 0xFFF) == 0 && std::chrono::steady_clock::now() > tpEnd)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// A loaded table module whose layout draws the panel, dealt the hero's turns: fold, call 100 or raise.
+class CPanelTable {
+public:
+    CPanelTable() : m_harness(ktvpokertest::CTableTestHarness::DEFAULT_PRELOADER, PANEL_TABLE, false) {}
+
+    bool Open(int nIndex)
+    {
+        ktvpokertest::CTableTestHarness::Parameters params;
+        params.m_nCashGameId = 11 + nIndex;
+        params.m_strInstance = ("cg00000" + std::to_string(nIndex + 1)).c_str();
+        if (m_harness.Open(params) != 0 || !m_harness.WaitLoaded())
+            return false;
+        m_spTable = m_harness.Table();
+        libzarn::IStage* pLayout = m_spTable ? m_spTable->GetLayoutStage() : nullptr;
+        if (!pLayout)
+            return false;
+        pLayout->Lock();
+        m_spCall = pLayout->GetDisplayObjectPtr("buttonTablePlayerActionCall");
+        pLayout->Unlock();
+        // Each reading of the panel's clock is a second later, so no click falls under the misclick guard.
+        m_spTable->SetActionPanelClock([] {
+            static std::atomic<long long> s_llSeconds{0};
+            return std::chrono::steady_clock::time_point(std::chrono::seconds(++s_llSeconds));
+        });
+        m_harness.Push(ktvpokertest::HandMessage({.strKind = "init", .nAid = 5, .uHand = PANEL_HAND}));
+        return m_spCall && Deal();
+    }
+    void Close()
+    {
+        m_spCall.reset();
+        m_spTable.reset();
+        m_harness.Close();
+    }
+    void Push() { m_harness.Push(TurnMessage(++m_nAid, "[[0],[2,100],[3,200,5000,[]]]")); }
+    // True once every message pushed has been applied.
+    bool WaitDealt()
+    {
+        const size_t nPushed = static_cast<size_t>(m_harness.Pushed());
+        return m_spTable->WaitUntil([nPushed](const auto& record) { return record.vecApplied.size() >= nPushed; });
+    }
+    bool Deal()
+    {
+        Push();
+        return WaitDealt();
+    }
+    // A click on Call as the window posts it from the button.
+    void ClickCall() { m_spCall->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant()); }
+    int Aid() const { return m_nAid; }
+
+private:
+    ktvpokertest::CTableTestHarness m_harness;
+    std::shared_ptr<ktvpokertest::CTestPokerTable> m_spTable;
+    std::shared_ptr<libzarn::IDisplayObject> m_spCall;
+    int m_nAid = 5;
+};
+std::vector<std::unique_ptr<CPanelTable>> g_vecTables;
+
+// A click at the first table up to its "call" at the sink; false when none came.
+bool ClickAndWait()
+{
+    const size_t nBefore = g_pBench->nCalls.load();
+    g_vecTables[0]->ClickCall();
+    return WaitCalls(nBefore + 1);
+}
+
+void PanelClick(benchmark::State& state)
+{
+    CPanelTable& table = *g_vecTables[0];
+    const TKtvString<char> strHandJid("h700001@game.localhost");
+    bool bAllCame = true, bDealt = true;
+    ktvbench::RunPaired(
+        state, [&] { bAllCame = ClickAndWait() && bAllCame; },
+        [&] { pokerapi::hand::Call(PANEL_HAND, PANEL_CALL, table.Aid(), strHandJid); },
+        [&] { bDealt = table.Deal() && bDealt; });
+    if (!bAllCame || !bDealt)
+        state.SkipWithError("a click sent no call or a turn was not dealt");
+}
+
+void FourTables(benchmark::State& state)
+{
+    bool bAllCame = true, bDealt = true;
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            for (size_t i = 1; i < g_vecTables.size(); ++i)
+                g_vecTables[i]->Push();
+            bAllCame = ClickAndWait() && bAllCame;
+        },
+        [&] { bAllCame = ClickAndWait() && bAllCame; },
+        [&] {
+            bDealt = g_vecTables[0]->Deal() && bDealt;
+            for (size_t i = 1; i < g_vecTables.size(); ++i)
+                bDealt = g_vecTables[i]->WaitDealt() && bDealt;
+        });
+    if (!bAllCame || !bDealt)
+        state.SkipWithError("a click sent no call or a turn was not dealt");
+}
+
+void PanelTurn(benchmark::State& state)
+{
+    SBench& bench = *g_pBench;
+    std::vector<libzarn::IDisplayObject*> vecShown;
+    std::vector<libzarn::ITextField*> vecTexts;
+    for (int i = 0; i < 7; ++i) {
+        vecShown.push_back(Obj(("bareV" + std::to_string(i)).c_str()));
+        vecTexts.push_back(static_cast<libzarn::ITextField*>(
+            Obj(("bareT" + std::to_string(i)).c_str())->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD)));
+    }
+    CKtvObject message = TurnMessage(++bench.nAid, FOLD_CALL_RAISE);
+    const TKtvString<char> strLabel("half");
+    bool bOn = false;
+    ktvbench::RunPaired(
+        state, [&] { bench.table.Apply(message); },
+        [&] {
+            bOn = !bOn;
+            for (libzarn::IDisplayObject* pObject : vecShown)
+                pObject->SetVisible(bOn);
+            for (libzarn::ITextField* pText : vecTexts)
+                pText->SetText(strLabel);
+            benchmark::DoNotOptimize(bench.table.FormatMoney(10000, MONEY_FORMAT_LONG,
+                                                             IKtvPokerTable::SPECIAL_CHIPS_FORMAT_BB_SPACED));
+        },
+        [&] { message = TurnMessage(++bench.nAid, FOLD_CALL_RAISE); });
+    if (!Obj("buttonTablePlayerActionCall")->GetVisible())
+        state.SkipWithError("the turn did not show Call");
+}
+
 bool MakeBench(SBench& bench)
 {
     bench.upDatabase = std::make_unique<ktvpokertest::CScopedAppDatabase>();
@@ -172,12 +384,14 @@ bool MakeBench(SBench& bench)
     bench.spTimeBank = std::make_shared<CKtvPokerTableManualTimeBankButton>(&bench.table);
     bench.upCalculator = std::make_unique<CKtvPokerTablePlayerEnterBetCalculatorView>(&bench.table);
     bench.upBorder = std::make_unique<CKtvPokerTableActionHighlightBorder>();
+    bench.upPanel = std::make_unique<CKtvPokerTablePlayerActionUI>(&bench.table);
     pStage->Lock();
     const bool bMade = bench.spTimeBank->Create(pStage->GetDisplayObjectPtr(std::string("manualTimebankContainer")),
                                                 nullptr) &&
                        bench.upCalculator->Create(pStage->GetDisplayObjectPtr(std::string("calc")), nullptr) &&
                        bench.upBorder->Create(pStage->GetDisplayObjectPtr(std::string("tableActionHighlightBorder")),
-                                              nullptr);
+                                              nullptr) &&
+                       bench.upPanel->Create(pStage->GetDisplayObjectPtr(std::string("tableActionUI")), nullptr);
     if (bMade) {
         // The table's window is the key window.
         bench.upBorder->OnMessage(nullptr, libzarn::ZRM_WINDOW_DID_BECOME_KEY,
@@ -191,6 +405,24 @@ bool MakeBench(SBench& bench)
 
 } // namespace
 
+// Opens the four tables of the click benchmarks; false when one did not load.
+bool OpenTables()
+{
+    for (int i = 0; i < 4; ++i) {
+        g_vecTables.push_back(std::make_unique<CPanelTable>());
+        if (!g_vecTables.back()->Open(i))
+            return false;
+    }
+    return true;
+}
+
+void CloseTables()
+{
+    for (auto& upTable : g_vecTables)
+        upTable->Close();
+    g_vecTables.clear();
+}
+
 int main(int argc, char** argv)
 {
     ktvpokertest::CHeadlessFramework framework;
@@ -202,22 +434,34 @@ int main(int argc, char** argv)
     }
     pokerapi::helpers::SetRequestSink([](const CKtvObject& request, const TKtvString<char>&, bool) {
         CKtvVariant action;
-        if (request.GetParameter("action", action) && action.GetType() == CKtvVariant::Type::STRING &&
-            action.AsString() == "manualtb")
-            ++g_pBench->nRequests;
+        if (request.GetParameter("action", action) && action.GetType() == CKtvVariant::Type::STRING) {
+            if (action.AsString() == "manualtb")
+                ++g_pBench->nRequests;
+            else if (action.AsString() == "call")
+                ++g_pBench->nCalls;
+        }
         return true;
     });
-    for (const char* pszName : {"action_panel/time_bank_click", "action_panel/calculator_key",
-                                "action_panel/border_move"}) {
-        auto fn = std::string(pszName) == "action_panel/time_bank_click" ? TimeBankClick
-                  : std::string(pszName) == "action_panel/calculator_key" ? CalculatorKey
-                                                                          : BorderMove;
-        benchmark::RegisterBenchmark(pszName, fn)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    if (!OpenTables()) {
+        std::fprintf(stderr, "the panel's tables did not load\n");
+        CloseTables();
+        pokerapi::helpers::SetRequestSink({});
+        return 1;
     }
+    const std::pair<const char*, void (*)(benchmark::State&)> benches[] = {
+        {"action_panel/time_bank_click", TimeBankClick}, {"action_panel/calculator_key", CalculatorKey},
+        {"action_panel/border_move", BorderMove},        {"action_panel/panel_click", PanelClick},
+        {"action_panel/panel_turn", PanelTurn},          {"action_panel/four_tables_click", FourTables}};
+    for (const auto& [pszName, fn] : benches)
+        benchmark::RegisterBenchmark(pszName, fn)->UseManualTime()->Unit(benchmark::kMicrosecond);
     const int nResult = ktvbench::RunAndReport(argc, argv,
                                                {{"action_panel/time_bank_click", 1.2},
                                                 {"action_panel/calculator_key", 3.0},
-                                                {"action_panel/border_move", 1.1}});
+                                                {"action_panel/border_move", 1.1},
+                                                {"action_panel/panel_click", 1.2},
+                                                {"action_panel/panel_turn", 2.0},
+                                                {"action_panel/four_tables_click", 1.2}});
+    CloseTables();
     pokerapi::helpers::SetRequestSink({});
     g_pBench = nullptr;
     return nResult;

@@ -9,7 +9,9 @@
 // an "emote" line reaches the seat of its "seat"; a seat never shows the disconnected icon beside the time-bank
 // countdown; an "avatars" line ("true"/"false") switches the avatars and the hero's plate takes its configured width
 // for the avatar shown or hidden; an "orientation" line turns every seat to portrait and back, and each comes back
-// in its state with its alias and warning.
+// in its state with its alias and warning. The hero's action panel and time bank button hear every turn: Check and
+// Call, and Bet and Raise, are never shown together, a shown bet control's amount lies within its limits, and the
+// time bank counts down 0 s to 3600 s whatever a turn-mode-1 pturn grants.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +39,9 @@
 #include "pokerlib/displayobject/CKtvPokerAvatar.h"
 #include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
 #include "pokerlib/displayobject/CKtvPokerPlayingCard3D.h"
+#include "pokerlib/table/actionui/CKtvPokerTableManualTimeBankButton.h"
+#include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
+#include "pokerlib/table/actionui/CKtvPokerTablePlayerBetUI.h"
 #include "pokerlib/table/cards/CKtvPokerCardDeck.h"
 #include "pokerlib/table/cards/CKtvPokerTableCardsContainer.h"
 #include "pokerlib/table/cards/CKtvPokerTablePlayerCard.h"
@@ -201,6 +206,72 @@ std::shared_ptr<libzarn::IDisplayObject> AddBoard(libzarn::IDisplayObject& stage
     spBoard->SetID("tableCardsScene");
     stage.AddChild(spBoard, false);
     return spBoard;
+}
+
+std::shared_ptr<libzarn::IDisplayObject> AddGroup(libzarn::IDisplayObject& parent, const std::string& strId,
+                                                  bool bVisible = false)
+{
+    auto spGroup = libzarn::CFrameLayout::Create();
+    spGroup->SetID(strId.c_str());
+    spGroup->SetVisible(bVisible);
+    parent.AddChild(spGroup, false);
+    return spGroup;
+}
+
+void AddText(libzarn::IDisplayObject& parent, const std::string& strId)
+{
+    auto spText = libzarn::CTextField::Create();
+    spText->SetID(strId.c_str());
+    parent.AddChild(spText, false);
+}
+
+// The hero's action panel as a table's layout draws it: the five buttons with their amounts, the fold-to-any-bet
+// box and a bet group with its step and quick buttons.
+std::shared_ptr<libzarn::IDisplayObject> AddActionPanel(libzarn::IDisplayObject& stage)
+{
+    auto spPanel = AddGroup(stage, "tableActionUI", true);
+    for (const char* pszButton : {"Fold", "Call", "Check", "Bet", "Raise"}) {
+        auto spButton = AddGroup(*spPanel, std::string("buttonTablePlayerAction") + pszButton);
+        AddText(*spButton, std::string("textButtonTablePlayerAction") + pszButton + "Amount");
+    }
+    AddGroup(*spPanel, "checkboxFoldToAnyBet");
+    auto spBet = AddGroup(*spPanel, "tableBetGroup");
+    AddGroup(*spBet, "betButtonMinus", true);
+    AddGroup(*spBet, "betButtonPlus", true);
+    for (int i = 0; i < 4; ++i)
+        AddText(*spBet, "betQuickButton" + std::to_string(i));
+    return spPanel;
+}
+
+std::shared_ptr<libzarn::IDisplayObject> AddTimeBank(libzarn::IDisplayObject& stage)
+{
+    const std::string strId = CKtvPokerTableManualTimeBankButton::CONTAINER_ID.c_str();
+    auto spContainer = AddGroup(stage, strId);
+    AddGroup(*spContainer, strId + "Button", true);
+    AddText(*spContainer, strId + "TimerText");
+    AddGroup(*spContainer, strId + "TimerBadge");
+    return spContainer;
+}
+
+bool Shown(const std::shared_ptr<libzarn::IDisplayObject>& spObject)
+{
+    return spObject && spObject->GetVisible();
+}
+
+void CheckPanel(const CKtvPokerTablePlayerActionUI& panel, const CKtvPokerTableManualTimeBankButton& timeBank)
+{
+    if (const CKtvPokerTablePlayerActionUI::SDisplayObjectsSet* pSet = panel.GetDisplaySet()) {
+        Check(!(Shown(pSet->spCheck) && Shown(pSet->spCall)), "Check and Call are never shown together");
+        Check(!(Shown(pSet->spBet) && Shown(pSet->spRaise)), "Bet and Raise are never shown together");
+    }
+    if (const CKtvPokerTablePlayerBetUI* pBet = panel.GetCurrentBetUI(); pBet && pBet->GetVisible()) {
+        const int64_t llValue = pBet->GetBetValue();
+        Check(pBet->GetMin() > pBet->GetMax() || (llValue >= pBet->GetMin() && llValue <= pBet->GetMax()),
+              "a shown bet control's amount lies within its limits");
+    }
+    const int32_t nSeconds = timeBank.GetActiveSeconds();
+    Check(nSeconds >= 0 && nSeconds <= static_cast<int32_t>(CKtvPokerTableManualTimeBankButton::MAX_SECONDS),
+          "the time bank counts down 0 s to 3600 s");
 }
 
 void CheckBoard(const CKtvPokerTableCardsContainer& board)
@@ -424,6 +495,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     }
     CKtvPokerTableCardsContainer board(&table);
     Check(board.Create(AddBoard(*spStage), &definitions), "the board binds its deck");
+    auto spTimeBank = std::make_shared<CKtvPokerTableManualTimeBankButton>(&table);
+    Check(spTimeBank->Create(AddTimeBank(*spStage), nullptr), "the time bank binds its button");
+    CKtvPokerTablePlayerActionUI panel(&table);
+    Check(panel.Create(AddActionPanel(*spStage), nullptr), "the action panel binds its buttons");
+    panel.SetManualTimeBankButtonCtrl(spTimeBank);
     for (const SLine& line : Lines(std::string_view(reinterpret_cast<const char*>(pData), nSize))) {
         const CKtvVariant payload =
             CFuzzJson::Parse(reinterpret_cast<const uint8_t*>(line.strPayload.data()), line.strPayload.size());
@@ -444,6 +520,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             CheckSeat(*spSeat);
         CheckBoard(board);
         CheckPlateWidths(table, seats);
+        CheckPanel(panel, *spTimeBank);
     }
     return 0;
 }

@@ -110,6 +110,23 @@ void CHeadlessWindows::UserClick(libzarn::IWindow* pWindow, const libzarn::TPoin
     PumpEvents();
 }
 
+void CHeadlessWindows::UserKey(libzarn::IWindow* pWindow, uint16_t uNativeCode, unsigned uModifiers, bool bRepeat)
+{
+    standin::ui::Window* pNative = Native(pWindow);
+    if (!pNative)
+        return;
+    if (!pNative->IsKeyWindow())
+        standin::headless::SetKeyWindow(pNative);
+    namespace Flags = standin::ui::ModifierFlags;
+    const uint64_t uFlags = ((uModifiers & KEY_SHIFT) ? Flags::Shift : 0) |
+                            ((uModifiers & KEY_CONTROL) ? Flags::Control : 0) |
+                            ((uModifiers & KEY_OPTION) ? Flags::Option : 0) |
+                            ((uModifiers & KEY_COMMAND) ? Flags::Command : 0);
+    standin::headless::InjectKey(pNative, true, uNativeCode, u"", uFlags, bRepeat);
+    standin::headless::InjectKey(pNative, false, uNativeCode, u"", uFlags, false);
+    PumpEvents();
+}
+
 void CHeadlessWindows::PumpEvents()
 {
     standin::ui::Application* pApp = standin::ui::Application::Shared();

@@ -4,6 +4,7 @@
 // content); events are pumped on the calling (main) thread.
 // Only this folder reaches the stand-ins.
 
+#include <cstdint>
 #include <vector>
 
 #include "framework/base/TPoint.h"
@@ -46,6 +47,11 @@ public:
     static void UserPointerDrag(libzarn::IWindow* pWindow, const libzarn::TPoint<int>& ptAt);
     static void UserPointerRelease(libzarn::IWindow* pWindow, const libzarn::TPoint<int>& ptAt);
     static void UserClick(libzarn::IWindow* pWindow, const libzarn::TPoint<int>& ptAt);
+    // A key pressed and released as the platform reports it: its native code, the modifiers held (KEY_* bits),
+    // and whether the press is the key's automatic repeat. The window becomes the key window first.
+    static constexpr unsigned KEY_SHIFT = 1, KEY_CONTROL = 2, KEY_OPTION = 4, KEY_COMMAND = 8;
+    static void UserKey(libzarn::IWindow* pWindow, uint16_t uNativeCode, unsigned uModifiers = 0,
+                        bool bRepeat = false);
     static void PumpEvents();
 };
 

@@ -195,6 +195,17 @@ public:
     int64_t WinningsBase() const { return m_stateFeed.GetWinningsBase(); }
     void SetWinningsDelayMs(int64_t nMs) { m_nWinningsDelayMs = nMs; }
     int32_t TurnsCleared() const { return m_spActionUI ? m_spActionUI->GetTurnsCleared() : -1; }
+    // Steps the action panel's time through the clock; set before the table is dealt to (turns read it on the
+    // table's thread, clicks under the layout stage's lock, which this holds).
+    void SetActionPanelClock(ktvpokerlib::CKtvPokerTablePlayerActionUI::Clock fnClock)
+    {
+        libzarn::IStage* pStage = GetLayoutStage() ? GetLayoutStage() : m_pMainStage;
+        if (!pStage || !m_spActionUI)
+            return;
+        pStage->Lock();
+        m_spActionUI->SetClock(std::move(fnClock));
+        pStage->Unlock();
+    }
     // Held by a test as an orientation change holds it.
     std::recursive_mutex& OrientationLock() { return m_mutexOrientationChange; }
 
