@@ -131,6 +131,10 @@ void CKtvPokerTableLeaveSitOutUI::StartTween(const std::shared_ptr<libzarn::IDis
             wpToken.RunIfAlive([&] { PostStep(pStage, nCompletionId, uSlide, bOpening); });
         },
         CKtvVariant());
+    // The steps run on the render thread and move a margin, which asks the stage for a layout under its lock:
+    // they write under the stage lock, taken before the tween's own, the order the message thread keeps when it
+    // creates and stops the tweens under the stage lock.
+    spTween->SetWriteLock(pStage);
     // The juggler holds its tweens weakly: the panel keeps them while they run.
     (bPopup ? m_spPopupTween : m_spRootTween) = spTween;
     pJuggler->Add(spTween);

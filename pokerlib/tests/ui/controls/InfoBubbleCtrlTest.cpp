@@ -6,18 +6,24 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/animation/CJuggler.h"
+#include "framework/app/CBoss.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/images/IImage.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
+#include "framework/render/ITexture.h"
+#include "framework/render/IVideoDriver.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
+#include "pokerlib/tests/platform/support/CHeadlessWindows.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/tests/ui/support/CViewStageFrame.h"
 #include "pokerlib/ui/controls/CKtvInfoBubbleCtrl.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 
@@ -38,7 +44,8 @@ private:
     mutable libzarn::CJuggler m_juggler;
 };
 
-// A target 100 x 40 at (200, 100), a second one, an object outside, and the bubble designed to point left.
+// A target 100 x 40 at (200, 100), a second one, a green one of 80 x 40 at (120, 100) in the middle, an object
+// outside, and the bubble designed to point left.
 std::string Layout(const std::string& strConfig)
 {
     return R"({"type": "framelayout", "id": "bubbleRoot", "layout_size": [320, 240], "children": [
@@ -48,6 +55,9 @@ std::string Layout(const std::string& strConfig)
         {"type": "quad", "id": "targetB", "width": 40, "height": 40, "layout_size": [40, 40],
          "layout_gravity": "left|top",
          "layout_marginLeft": 20, "layout_marginTop": 20, "touchable": true},
+        {"type": "quad", "id": "targetC", "width": 80, "height": 40, "layout_size": [80, 40],
+         "layout_gravity": "left|top", "color": [0, 150, 0],
+         "layout_marginLeft": 120, "layout_marginTop": 100, "touchable": true},
         {"type": "group", "id": "outside", "layout_size": [10, 10], "touchable": true},
         {"type": "group", "id": "untouchable", "layout_size": [10, 10], "touchable": false},
         {"type": "framelayout", "id": "bubble", "layout_size": [80, 30], "layout_gravity": "left|top",
@@ -415,6 +425,70 @@ TEST_F(InfoBubbleCtrlTest, AfterAnOrientationChangeTheOwnerMustSetTheScopeAgain)
     m_spBubble->Show(false);
     EXPECT_EQ(Send("targetA", libzarn::ZRM_LCLICK_END), 1);
     EXPECT_TRUE(m_spBubble->GetVisible());
+}
+
+// The background's design: a grey body pointing left with a red pointer half-way down its left edge and a green
+// mark along its top right, so that every mirror and turn shows in the frame.
+std::vector<unsigned char> PointerDesign(int nWidth, int nHeight)
+{
+    std::vector<unsigned char> vecRgba(static_cast<size_t>(nWidth) * nHeight * 4);
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x) {
+            const bool bPointer = x < 10 && y >= nHeight / 2 - 5 && y < nHeight / 2 + 5;
+            const bool bMark = x >= nWidth - 20 && y < 5;
+            const unsigned char r = bPointer ? 220 : bMark ? 0 : 120;
+            const unsigned char g = bPointer ? 0 : bMark ? 200 : 120;
+            const unsigned char b = bPointer || bMark ? 0 : 120;
+            unsigned char* pPixel = &vecRgba[(static_cast<size_t>(y) * nWidth + x) * 4];
+            pPixel[0] = r;
+            pPixel[1] = g;
+            pPixel[2] = b;
+            pPixel[3] = 255;
+        }
+    return vecRgba;
+}
+
+// The bubble opened by a click of the window's pointer on the target, in each of the four directions, drawn with
+// the asymmetric pointer design; the pointer pressing another object closes it again.
+TEST_F(InfoBubbleCtrlTest, EachDirectionMatchesItsReferenceFrame)
+{
+    struct SCase {
+        const char* pszName;
+        const char* pszParams;
+    } const cases[] = {
+        {"left", R"({"text": "a"})"},
+        {"right", R"({"text": "a", "alignmentHotPoint": "right|vcenter"})"},
+        {"top", R"({"text": "a", "alignmentHotPoint": "top|hcenter", "overlappedTargetPart": 0.5})"},
+        {"bottom", R"({"text": "a", "alignmentHotPoint": "bottom|hcenter"})"},
+    };
+    libzarn::IVideoDriver* pDriver = libzarn::CBoss::GetInstance()->GetSharedVideoDriver();
+    ASSERT_NE(pDriver, nullptr);
+    std::vector<unsigned char> vecDesign = PointerDesign(80, 30);
+    auto spTexture = pDriver->AddTexture(vecDesign.data(), 80, 30, libzarn::ECF_A8R8G8B8, false, false, false, false);
+    ASSERT_NE(spTexture, nullptr);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        m_spBubble.reset();
+        m_upHarness = std::make_unique<CViewHarnessModule>();
+        Build(R"({"alignmentHotPoint": "left|vcenter", "closeOnClick": true})");
+        ASSERT_TRUE(m_spBubble->AddTargetObject(Obj("targetC"), Params(c.pszParams)));
+        {
+            ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
+            Background()->SetTexture(spTexture);
+            m_upHarness->Stage()->RequestLayout();
+        }
+        ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value()) << "laid out before the click";
+        ktvpokertest::CHeadlessWindows::UserClick(m_upHarness->Window(), libzarn::TPoint<int>(160, 120));
+        ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
+        ASSERT_TRUE(m_upHarness->Pump());
+        ASSERT_TRUE(m_spBubble->GetVisible()) << "the click on the target opens it";
+        ASSERT_TRUE(WaitPlaced());
+        EXPECT_EQ(ktvpokertest::CViewStageFrame::Check(std::string("bubble-") + c.pszName, "controls", 2), "");
+        ktvpokertest::CHeadlessWindows::UserClick(m_upHarness->Window(), libzarn::TPoint<int>(40, 40));
+        ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
+        ASSERT_TRUE(m_upHarness->Pump());
+        EXPECT_FALSE(m_spBubble->GetVisible()) << "a press on another object closes it";
+    }
 }
 
 } // namespace

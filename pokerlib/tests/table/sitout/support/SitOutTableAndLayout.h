@@ -37,34 +37,55 @@ public:
     ktvpokerlib::CKtvPokerDataTableState m_state;
 };
 
-// The panel's objects; the root slides from a margin of -0.5 of the designed size.
+// Fills a group with a colour of its own, so that frames show where each object is drawn.
+inline std::string SitOutFill(const char* pszRgb)
+{
+    return std::string(R"("objectFill": true, "objectFillColor": [)") + pszRgb +
+           R"(], "objectFillBlendFunc": [1, 0], "objectFillColorWriteMask": 15, )";
+}
+
+// The panel's objects, the popups filled; the root slides from a margin of -0.5 of the designed size.
 inline std::string SitOutLayout(const std::string& strPrefix = "")
 {
     const std::string p = strPrefix;
-    return R"({"type": "group", "id": ")" + p + R"(sitoutLayer", "width": 320, "height": 240, "children": [
-        {"type": "group", "id": ")" + p + R"(tableLeaveSitOutPopup", "width": 200, "height": 80, "visible": false,
+    return R"({"type": "framelayout", "id": ")" + p + R"(sitoutLayer", "layout_size": [320, 240], "children": [
+        {"type": "framelayout", "id": ")" + p + R"(tableLeaveSitOutPopup", "layout_size": [200, 80],
+         "layout_gravity": "left|top", "width": 200, "height": 80, "visible": false,
          "layout_marginTop": "-50%",
          "tag": {"globalSitOutPopupContainerObjId": ")" + p + R"(globalSitOut", "briefInfoLabelContainerObjId": ")" +
            p + R"(briefSitOut", "layout_marginTop": -0.5, "slideOneItemAnimationTime": 40},
-         "children": [{"type": "listview", "id": "tableLeaveSitOutPopupList", "width": 200, "height": 80}]},
-        {"type": "group", "id": ")" + p + R"(globalSitOut", "y": 100, "width": 200, "height": 30, "visible": false,
+         "children": [{"type": "listview", "id": "tableLeaveSitOutPopupList", "layout_size": [200, 80],
+                       "width": 200, "height": 80}]},
+        {"type": "framelayout", "id": ")" + p + R"(globalSitOut", "layout_size": [200, 30], "layout_gravity": "left|top",
+         "y": 100, "width": 200, "height": 30, "visible": false, )" +
+           SitOutFill("0, 90, 200") + R"(
          "layout_marginTop": "5%",
          "tag": {"popupInitialPosition": {"layout_marginTop": 0.05}},
          "children": [{"type": "text", "id": ")" + p + R"(globalSitOutHeaderText", "width": 200, "height": 12,
                        "tag": {"sitoutModeLangId": "table.sitout.header", "leaveModeLangId": "table.leave.header"}},
                       {"type": "text", "id": ")" + p + R"(globalSitOutRemainingText", "y": 14, "width": 200, "height": 12}]},
-        {"type": "group", "id": ")" + p + R"(briefSitOut", "y": 100, "width": 60, "height": 14, "visible": false,
+        {"type": "framelayout", "id": ")" + p + R"(briefSitOut", "layout_size": [60, 14], "layout_gravity": "left|top",
+         "layout_marginLeft": 250, "layout_marginTop": 10, "y": 100, "width": 60, "height": 14, "visible": false, )" +
+           SitOutFill("230, 150, 0") + R"(
          "tag": {"showDelay": 3000},
          "children": [{"type": "text", "id": ")" + p + R"(briefSitOutRemainingText", "width": 60, "height": 12}]},
-        {"type": "group", "id": "sit_in_button", "x": 260, "y": 200, "width": 50, "height": 20, "visible": false}]})";
+        {"type": "group", "id": "sit_in_button", "layout_size": [50, 20], "layout_gravity": "left|top",
+         "layout_marginLeft": 260, "layout_marginTop": 200, "width": 50, "height": 20, "visible": false}]})";
 }
 
-// Options: leave (an action), three sit-out modes, the all-tables choices, and a broadcast action.
+// Options: leave (an action), three sit-out modes, the all-tables choices, and a broadcast action. A row is an icon
+// quad (grey; the next-hand row's white, green while selected), its text and a strip beside the icon.
 inline const char* SitOutDefinitions()
 {
-    return R"({"defLeaveSitOutPopupItemObjLandscape": {"type": "group", "width": 200, "height": 10, "children": [
-                  {"type": "group", "children": [{"type": "image", "width": 8, "height": 8}]},
-                  {"type": "text", "x": 10, "width": 150, "height": 10}]},
+    return R"({"defLeaveSitOutPopupItemObjLandscape": {"type": "framelayout", "layout_size": [200, 10],
+                  "width": 200, "height": 10, "children": [
+                  {"type": "framelayout", "layout_size": [8, 8], "layout_gravity": "left|top", "layout_marginLeft": 1,
+                   "layout_marginTop": 1, "children": [{"type": "quad", "layout_size": [8, 8], "width": 8,
+                   "height": 8, "color": [150, 150, 150]}]},
+                  {"type": "text", "layout_size": [150, 10], "layout_gravity": "left|top", "layout_marginLeft": 12,
+                   "x": 12, "width": 150, "height": 10},
+                  {"type": "quad", "layout_size": [186, 8], "layout_gravity": "left|top", "layout_marginLeft": 12,
+                   "layout_marginTop": 1, "width": 186, "height": 8, "color": [70, 70, 70]}]},
                "defLeaveSitOutPopupItems": [
                   {"text": "Leave table", "actionId": 109204, "isSitoutOption": true},
                   {"textId": "table.sitout.nextHand", "sitoutTargetMode": 1, "isSitoutOption": true,
