@@ -1,5 +1,5 @@
 // The built bundle checked as the client will read it (start-up, lobby and table definitions): every definition
-// loads; the start-up's mandatory keys; well-formed texture and font records naming files that exist; every display-object type known to the creator;
+// loads; the start-up's mandatory keys; well-formed texture, font and table sound records naming files that exist; every display-object type known to the creator;
 // every texture and font a layout names defined in the same file; ids unique per stage; every label of the layouts
 // and of the code in the language file; the objects the code finds by id present with the right types; a splash
 // without text; the manifest matching the files; the texture services' decks, avatars and backgrounds; the objects
@@ -261,6 +261,17 @@ TEST(BundleLint, TextureAndFontRecordsAreWellFormedAndEveryUsedIdIsDefined)
                 }
             });
         }
+    }
+}
+
+// Every sound the poker sounds manager plays at a table is defined by each table, as a file of the bundle.
+TEST(BundleLint, EveryTableDefinesTheSoundsItPlays)
+{
+    const std::set<std::string> setPlayed = {"fold",  "check",       "call",         "call-empty", "raise",
+                                             "alert", "alert_short", "notification", "deal",       "chipsmove"};
+    for (const char* pszFile : TABLES) {
+        SCOPED_TRACE(pszFile);
+        EXPECT_EQ(CheckRecords(CBundleDefinitions::Load(pszFile), "sounds", true, pszFile), setPlayed);
     }
 }
 
