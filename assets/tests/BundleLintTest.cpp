@@ -1,5 +1,6 @@
 // The built bundle checked as the client will read it (start-up, lobby and table definitions): every definition
-// loads; the start-up's mandatory keys; well-formed texture and font records naming files that exist; every display-object type known to the creator;
+// loads; the start-up's mandatory keys; well-formed texture, font and table sound records naming files that exist,
+// the sounds playing on the null audio device; every display-object type known to the creator;
 // every texture and font a layout names defined in the same file; ids unique per stage; every label of the layouts
 // and of the code in the language file; the objects the code finds by id present with the right types; a splash
 // without text; the manifest matching the files; the texture services' decks, avatars and backgrounds; the objects
@@ -11,6 +12,8 @@
 #include <filesystem>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <iostream>
 #include <map>
 #include <regex>
@@ -24,6 +27,8 @@
 #include "client/factory/CTalvekLibraryFactory.h"
 #include "client/lobby/container/CLobbySDIContainer.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/sounds/OpenAL/CSoundSource.h"
+#include "framework/sounds/OpenAL/CSoundsManager.h"
 #include "shared/files/CKtvFile.h"
 #include "shared/json/KtvJsonFunctions.h"
 #include "tools/defc/CJsonTextCheck.h"
@@ -266,6 +271,41 @@ TEST(BundleLint, TextureAndFontRecordsAreWellFormedAndEveryUsedIdIsDefined)
             });
         }
     }
+}
+
+// Every sound the poker sounds manager plays at a table is defined by each table, as a file of the bundle.
+TEST(BundleLint, EveryTableDefinesTheSoundsItPlays)
+{
+    const std::set<std::string> setPlayed = {"fold",  "check",       "call",         "call-empty", "raise",
+                                             "alert", "alert_short", "notification", "deal",       "chipsmove"};
+    for (const char* pszFile : TABLES) {
+        SCOPED_TRACE(pszFile);
+        EXPECT_EQ(CheckRecords(CBundleDefinitions::Load(pszFile), "sounds", true, pszFile), setPlayed);
+    }
+}
+
+// Each table sound of the bundle decodes as Ogg Vorbis to a sound of some length and plays on the audio library's
+// null device, as a headless client plays it.
+TEST(BundleLint, TheTableSoundsDecodeAndPlayOnTheNullDevice)
+{
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    std::unique_ptr<libzarn::CSoundsManager> upManager(
+        static_cast<libzarn::CSoundsManager*>(libzarn::CSoundsManager::CreateSoundsManager()));
+    upManager->Start();
+    const CKtvVariant list = Get(CBundleDefinitions::Load(TABLES[0]), "sounds");
+    ASSERT_EQ(list.GetType(), CKtvVariant::Type::VECTOR);
+    for (size_t i = 0; i < list.GetSize(); ++i) {
+        const std::string strFile = CBundleDefinitions::Text(*list.VectorAt(static_cast<int>(i)), "file");
+        SCOPED_TRACE(strFile);
+        std::ifstream in(CBundleDefinitions::PathOf(strFile), std::ios::binary);
+        CKtvBlob blob;
+        blob.GetVector().assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        auto spSound = std::make_shared<libzarn::CSoundSource>();
+        ASSERT_TRUE(spSound->SetSoundDataBuffer(blob, libzarn::CSoundSource::FORMAT_OGG));
+        EXPECT_GT(spSound->GetDuration(), 0);
+        EXPECT_GT(upManager->Playsound(spSound, false, -1, nullptr, 1.0f, nullptr), 0);
+    }
+    upManager->Stop();
 }
 
 TEST(BundleLint, EveryTypeIsKnownToTheCreator)

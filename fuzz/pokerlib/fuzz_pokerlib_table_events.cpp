@@ -1,12 +1,15 @@
 // Server events of a table as a whole fed to a table module's HandleEvent. Byte 0 chooses the table kind (1: the
 // tournament table "mt0055" of tournament 55, seated, a jackpot-bounty table when bit 1 is set too, whose
 // tournament record the pseudo kind "trnrecord" replaces with its payload, also under its "targetTournament";
-// 0 and every other value: the base table "sg000001" of a sit-and-go, three plain seats, a hand of table 1001
-// applied first). The rest is up to 64 lines "kind TAB sub-kind TAB payload-JSON TAB sender-JID".
+// 4: the cash table "cg000001" of cash game 11, whose hand end is signalled after every line; 8: the sit-and-go
+// table "sg000001" of queue 501; 0 and every other value: the base table "sg000001" of a sit-and-go, three plain
+// seats, a hand of table 1001 applied first). The rest is up to 64 lines "kind TAB sub-kind TAB payload-JSON TAB
+// sender-JID".
 // Invariants: no crash, abort or hang; every request the table sends is a map that survives a JSON round trip;
 // "hello" only answers an "init" of the table's own instance; a prize-drop animation lasts 0 to 24 h and an
-// automatic close is at most 24 h; the keys built from server text are the table's keys, never formats; a
-// break's countdown ends at most a day ahead.
+// automatic close is at most 24 h; the keys built from server text are the table's keys, never formats (a join
+// error's "errormsg" is shown as written); a break's countdown ends at most a day ahead; at most one "buyin" per
+// line, for at least 1; the queue numbers on the waiting screens are never below 0.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,8 +28,10 @@
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/cash/CCashGameTableLibBase.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/mtt/CMttPokerTableLibBase.h"
+#include "pokerlib/table/sng/CSngPokerTableLibBase.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
@@ -42,6 +47,7 @@ constexpr size_t MAX_LINES = 64;
 constexpr int64_t DAY_MS = 24LL * 60 * 60 * 1000;
 constexpr const char* INSTANCE = "sg000001";
 constexpr const char* MTT_INSTANCE = "mt0055";
+constexpr const char* CASH_INSTANCE = "cg000001";
 constexpr uint64_t MTT_TOURNAMENT = 55;
 
 CKtvVariant ParseJson(const std::string& strText)
@@ -63,26 +69,37 @@ struct SCurrent {
     std::string strKind;
     std::string strSubKind;
     CKtvVariant payload;
+    int nBuyIns = 0; // "buyin" requests sent for this line
 };
 SCurrent g_current;
 
-// The base table without a window: its seats plain, its boxes and animations checked instead of shown.
-class CFuzzTable : public CKtvPokerTableBase {
+// A table of the kind Base without a window: its seats plain, its boxes and animations checked instead of shown.
+template <typename Base>
+class TFuzzTable : public Base {
 public:
-    CFuzzTable()
+    using Parameters = typename Base::Parameters;
+    using SMessageBoxParameters = typename Base::SMessageBoxParameters;
+    using SModalMessageBoxShowData = typename Base::SModalMessageBoxShowData;
+
+    TFuzzTable(const char* pszInstance, int nSngId, int nCashGameId)
     {
-        m_spParameters = std::make_shared<Parameters>();
-        m_spParameters->m_nSngId = 501;
-        m_spParameters->m_strInstance = INSTANCE;
-        m_spParameters->m_strHandJid = "h700001@game.localhost/1";
-        CreateCurrentTableState();
+        this->m_spParameters = std::make_shared<Parameters>();
+        this->m_spParameters->m_nSngId = nSngId;
+        this->m_spParameters->m_nCashGameId = nCashGameId;
+        this->m_spParameters->m_strInstance = pszInstance;
+        this->m_spParameters->m_strHandJid = "h700001@game.localhost/1";
+        this->m_spParameters->m_strTableJid = "t1001@game.localhost/1";
+        this->CreateCurrentTableState();
         for (int i = 0; i < 3; ++i)
-            m_vecPlayerContainers.push_back(std::make_shared<CKtvPokerTablePlayerContainer>(this));
+            this->m_vecPlayerContainers.push_back(std::make_shared<CKtvPokerTablePlayerContainer>(this));
     }
     void ShowModalMessageBox(const SMessageBoxParameters& params) override
     {
         const std::string strText = params.m_strText.c_str();
-        Check(strText.rfind("message.", 0) == 0 || strText.rfind("promo.launchPromo.", 0) == 0,
+        // A join error the language does not know shows the server's own text, as a text and never a format.
+        const bool bServerText = g_current.strKind == "jointables" &&
+                                 strText == dbread::String(dbread::Find(g_current.payload, "errormsg")).c_str();
+        Check(strText.rfind("message.", 0) == 0 || strText.rfind("promo.launchPromo.", 0) == 0 || bServerText,
               "a table box shows one of the table's keys");
         Check(params.m_uAutoCloseMs <= DAY_MS, "an automatic close is at most a day");
     }
@@ -94,6 +111,38 @@ public:
     void StartPrizeDropAnimation(int32_t, int64_t nDurationMs, const Str&) override
     {
         Check(nDurationMs >= 0 && nDurationMs <= DAY_MS, "a prize drop lasts 0 to 24 h");
+    }
+};
+
+class CFuzzTable : public TFuzzTable<CKtvPokerTableBase> {
+public:
+    CFuzzTable() : TFuzzTable(INSTANCE, 501, 0) {}
+};
+
+class CFuzzSngTable : public TFuzzTable<CSngPokerTableLibBase> {
+public:
+    CFuzzSngTable() : TFuzzTable(INSTANCE, 501, 0) {}
+    void ShowSngQueueInfo(int32_t nStillMissing) override
+    {
+        Check(nStillMissing >= 0, "a sit-and-go queue never misses fewer than no players");
+    }
+};
+
+// The cash table with the automatic top-up on; its hand end is signalled twice after each line, so that a top-up
+// in flight must hold back the second.
+class CFuzzCashTable : public TFuzzTable<CCashGameTableLibBase> {
+public:
+    CFuzzCashTable() : TFuzzTable(CASH_INSTANCE, 0, 11) { m_bAutoTopUpEnabled = true; }
+    void ShowSeatQueueInfo(int32_t nInQueue, int32_t nStillNeeded) override
+    {
+        Check(nInQueue >= 0 && nStillNeeded >= 0, "the seat queue's numbers are never below 0");
+    }
+    void SignalHandEnd()
+    {
+        CKtvVariant payload;
+        payload.AddToMap("instance", CASH_INSTANCE);
+        HandleStageStateChanged(payload);
+        HandleStageStateChanged(payload);
     }
 };
 
@@ -144,12 +193,19 @@ bool OnRequest(const CKtvObject& request, const Str&, bool)
     const Str strJson = KtvJsonStringify(CKtvVariant(map), false);
     Check(ParseJson(strJson.c_str()).GetType() == CKtvVariant::Type::MAP, "a request is valid JSON");
     CKtvVariant action;
-    if (request.GetParameter("action", action) && action.GetType() == CKtvVariant::Type::STRING &&
-        action.AsString() == "hello") {
+    const bool bAction = request.GetParameter("action", action) && action.GetType() == CKtvVariant::Type::STRING;
+    if (bAction && action.AsString() == "hello") {
         const CKtvVariant* pInstance = dbread::Find(g_current.payload, "instance");
         Check(g_current.strKind == "hello" && g_current.strSubKind == "init" && pInstance &&
-                  (dbread::String(pInstance) == INSTANCE || dbread::String(pInstance) == MTT_INSTANCE),
+                  (dbread::String(pInstance) == INSTANCE || dbread::String(pInstance) == MTT_INSTANCE ||
+                   dbread::String(pInstance) == CASH_INSTANCE),
               "hello answers only an init of the table's own instance");
+    }
+    if (bAction && action.AsString() == "buyin") {
+        CKtvVariant params;
+        request.GetParameter("params", params);
+        Check(++g_current.nBuyIns <= 1, "at most one buy-in per message");
+        Check(dbread::Int64(dbread::Find(params, "amount")) >= 1, "a buy-in is for at least 1");
     }
     return true;
 }
@@ -207,12 +263,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     if (nSize < 1)
         return 0;
-    // Byte 0: the tournament kind, else the base table.
+    // Byte 0: the tournament kind, the cash or sit-and-go table, else the base table.
     const bool bTournament = (pData[0] & 0x01) != 0 && (pData[0] & 0xfc) == 0;
     std::shared_ptr<ktvpokertest::CFakeHelpersDatabase> spDatabase;
     std::unique_ptr<CKtvPokerTableBase> upTable;
     CFuzzMttTable* pMtt = nullptr;
-    if (bTournament) {
+    CFuzzCashTable* pCash = nullptr;
+    if (pData[0] == 0x04) {
+        auto upCash = std::make_unique<CFuzzCashTable>();
+        pCash = upCash.get();
+        upTable = std::move(upCash);
+    } else if (pData[0] == 0x08) {
+        upTable = std::make_unique<CFuzzSngTable>();
+    } else if (bTournament) {
         spDatabase = std::make_shared<ktvpokertest::CFakeHelpersDatabase>();
         CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
         auto upMtt = std::make_unique<CFuzzMttTable>((pData[0] & 0x02) != 0);
@@ -252,6 +315,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             pMtt->CheckBreakEnd();
             pMtt->UpdateStageState();
         }
+        if (pCash)
+            pCash->SignalHandEnd();
+        g_current.nBuyIns = 0;
     }
     upTable.reset();
     if (spDatabase)

@@ -13,9 +13,11 @@
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/table/cash/CashTableMessageIds.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/table/mtt/CKtvLastPlayedGamesRecord.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
 #include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopup.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 
 namespace ktvpokerlib {
@@ -208,7 +210,14 @@ void CCashGameTableLibBase::OnHandleInitialBuyInResponseOk(const CKtvVariant& /*
     OnStoreLastPlayedGameInformation();
 }
 
-void CCashGameTableLibBase::OnStoreLastPlayedGameInformation() {}
+void CCashGameTableLibBase::OnStoreLastPlayedGameInformation()
+{
+    // The lobby's recently played cash games: this game first.
+    if (m_spParameters)
+        CKtvLastPlayedGamesRecord::Store(CKtvPokerLibHelpersCollection::GetDBTableUserSettings().get(), "lastPlayedCG",
+                                         m_spParameters->m_nCashGameId,
+                                         static_cast<uint64_t>(CDateTimeUtil::GetTimestamp()));
+}
 
 void CCashGameTableLibBase::OnCreateTableLayout()
 {

@@ -1,13 +1,19 @@
 #include "pokerlib/table/sng/CSngPokerTableLibBase.h"
 
 #include <algorithm>
+#include <string>
 
 #include "framework/app/CBoss.h"
+#include "framework/events/CEventListener.h"
+#include "framework/window/IWindow.h"
 #include "framework/stage/CStage.h"
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerSNGQueueRecord.h"
+#include "pokerlib/db/tables/lobby/IKtvPokerDBSNGQueuesTable.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentTicketsTable.h"
+#include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/ui/buyin/CKtvPokerSngBuyInPopup.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
@@ -24,6 +30,7 @@ CSngPokerTableLibBase::CSngPokerTableLibBase()
 
 CSngPokerTableLibBase::~CSngPokerTableLibBase()
 {
+    m_spTournamentDataListener.reset();
     m_spSngBuyInPopup.reset();
 }
 
@@ -121,11 +128,73 @@ void CSngPokerTableLibBase::ShowSNGBuyInPopup(bool bForce)
 
 void CSngPokerTableLibBase::SubscribeForTournamentDataUpdate()
 {
-    if (!m_spParameters || m_spParameters->m_uSngTournamentId == 0 || m_bTournamentSubscribed)
+    if (!m_spParameters || m_spParameters->m_uSngTournamentId == 0 || m_spTournamentDataListener)
         return;
-    m_bTournamentSubscribed = true;
-    pokerapi::TourDetailsSubscribe(m_spParameters->m_uSngTournamentId, "SNG", true, 0);
-    UpdateWindowTitle();
+    const uint64_t uTournament = m_spParameters->m_uSngTournamentId;
+    OnTournamentDataUpdatedEventHandler(nullptr);
+    // The tournaments table tells on its own thread: the table only posts to itself.
+    CKtvLifeToken::Weak wpToken = m_lifeToken.GetWeak();
+    m_spTournamentDataListener = libzarn::CEventListener::Create(
+        IKtvPokerDBTournamentsDataTable::EVENT_TOURNAMENT_DATA_UPDATED, [this, wpToken](libzarn::IEvent*) {
+            wpToken.RunIfAlive(
+                [&] { PostToMainStage(ZRM_KTVPOKERLIB_SNG_INTERNAL_TOURNAMENT_DATA, CKtvVariant()); });
+        });
+    if (auto* pTournaments = m_pAppDB ? QueryAppDBTable<IKtvPokerDBTournamentsDataTable>(*m_pAppDB) : nullptr)
+        pTournaments->ListenTournamentUpdate(uTournament, m_spTournamentDataListener);
+    pokerapi::TourDetailsSubscribe(uTournament, "SNG", true, 0);
+}
+
+void CSngPokerTableLibBase::OnTournamentDataUpdatedEventHandler(libzarn::IEvent* /*pEvent*/)
+{
+    if (m_spParameters && m_spParameters->m_uSngTournamentId != 0)
+        UpdateWindowTitle();
+}
+
+void CSngPokerTableLibBase::UpdateWindowTitle()
+{
+    if (m_spOneWindowModeManager || !m_spParameters)
+        return;
+    const Parameters& params = *m_spParameters;
+    int64_t llBuyIn = 0, llSmall = 0, llBig = 0, llAnte = 0;
+    int64_t llSeats = 0;
+    CKtvVariant tournament;
+    auto* pTournaments = m_pAppDB ? QueryAppDBTable<IKtvPokerDBTournamentsDataTable>(*m_pAppDB) : nullptr;
+    if (params.m_uSngTournamentId != 0 && pTournaments &&
+        pTournaments->GetTournamentData(params.m_uSngTournamentId, tournament) && dbread::IsMap(&tournament)) {
+        llBuyIn = dbread::Int64(dbread::Find(tournament, "buyIn"));
+        llSmall = dbread::Int64(dbread::Find(tournament, "sb"));
+        llBig = dbread::Int64(dbread::Find(tournament, "bb"));
+        llAnte = dbread::Int64(dbread::Find(tournament, "ante"));
+        llSeats = dbread::Int(dbread::Find(tournament, "seats"));
+    } else if (auto* pQueues = m_pAppDB ? QueryAppDBTable<IKtvPokerDBSNGQueuesTable>(*m_pAppDB) : nullptr) {
+        if (const auto spQueue = pQueues->GetQueueById(static_cast<uint32_t>(params.m_nSngId)))
+            llBuyIn = spQueue->GetBuyIn();
+    }
+    // Server values enter only as formatted amounts and counts, never as a format.
+    const Str strSeats = Str(std::to_string(llSeats).c_str());
+    const Str strPart1 =
+        llBuyIn > 0 ? FormatMoney(llBuyIn, MONEY_FORMAT_MONEY, SPECIAL_CHIPS_FORMAT_NONE) + " " +
+                          LeaveText("common.tableType.sng") + " - "
+                    : Str();
+    const Str strPart2 =
+        llSeats > 0 ? FormatStringWithTags(LeaveText("common.tableType.sngSeat").c_str(), strSeats.c_str()) + " - "
+                    : Str();
+    const Str strPart3 = llSmall > 0 && llBig > 0
+                             ? FormatMoney(llSmall, MONEY_FORMAT_LONG, SPECIAL_CHIPS_FORMAT_NONE) + "/" +
+                                   FormatMoney(llBig, MONEY_FORMAT_LONG, SPECIAL_CHIPS_FORMAT_NONE)
+                             : Str();
+    const Str strPart4 =
+        llAnte > 0 ? FormatStringWithTags(LeaveText("schedule.ante").c_str(),
+                                          FormatMoney(llAnte, MONEY_FORMAT_LONG, SPECIAL_CHIPS_FORMAT_NONE).c_str())
+                   : Str();
+    const Str strPart5 =
+        params.m_uSngTournamentId != 0
+            ? Str(" (") +
+                  std::to_string(static_cast<int32_t>(static_cast<uint32_t>(params.m_uSngTournamentId))).c_str() + ")"
+            : Str();
+    const Str strTitle = strPart1 + strPart2 + strPart3 + " " + strPart4 + " " + strPart5;
+    if (libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr)
+        pWindow->SetTitle(strTitle.c_str());
 }
 
 void CSngPokerTableLibBase::PreStartNewSNGUIShow()
@@ -134,7 +203,8 @@ void CSngPokerTableLibBase::PreStartNewSNGUIShow()
     if (m_spParameters)
         m_spParameters->m_strResumeInstance = Str();
     // The next tournament subscribes again.
-    m_bTournamentSubscribed = false;
+    m_spTournamentDataListener.reset();
+    UpdateWindowTitle();
 }
 
 int CSngPokerTableLibBase::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
@@ -153,6 +223,9 @@ int CSngPokerTableLibBase::OnMessage(libzarn::IDisplayObject* pSender, int nMess
         if (IsPreloading())
             OnGameLoadedAndReady();
         return -1;
+    case ZRM_KTVPOKERLIB_SNG_INTERNAL_TOURNAMENT_DATA:
+        OnTournamentDataUpdatedEventHandler(nullptr);
+        return 0;
     case CKtvPokerSngBuyInPopup::ZRM_KTVPOKERLIB_SNG_BUYIN_RESULT_AT_TABLE:
         PostToMainStage(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CKtvVariant());
         return 0;

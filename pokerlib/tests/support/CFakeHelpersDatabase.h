@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -154,7 +155,11 @@ public:
     void GetMttValidListWithSeparatedPinned(const CKtvVariant&, std::vector<CKtvVariant>&,
                                             std::vector<CKtvVariant>&) override {}
     int32_t GetValidMttsCount(const CKtvVariant&) override { return 0; }
-    void ListenTournamentUpdate(uint64_t, const std::shared_ptr<libzarn::CEventListener>&) override {}
+    // Listeners are kept weakly, as the real table keeps them, with their tournament.
+    void ListenTournamentUpdate(uint64_t nId, const std::shared_ptr<libzarn::CEventListener>& spListener) override
+    {
+        m_listeners.emplace_back(nId, spListener);
+    }
     void SubscribeTournamentUpdateMessageBroadcast(uint64_t) override {}
     void UnsubscribeTournamentUpdateMessageBroadcast(uint64_t) override {}
     void Update(const CKtvVariant&, const TKtvString<char>&, double) override {}
@@ -173,6 +178,7 @@ public:
     bool IsTournamentEligibleByBrand(const CKtvVariant&) override { return true; }
     int32_t GetValidMttsInt(const CKtvVariant&, std::vector<CKtvVariant>*) override { return 0; }
     std::map<uint64_t, CKtvVariant> m_data;
+    std::vector<std::pair<uint64_t, std::weak_ptr<libzarn::CEventListener>>> m_listeners;
 };
 
 class CFakeHelpersDatabase : public CStubAppDatabase {

@@ -1,6 +1,6 @@
 #pragma once
 // Hands the messages the connection received for one table instance to that table, as the tables manager routes
-// them: hand messages by the instance their "p" names first, the others by their "instance".
+// them: hand messages by the instance their "p" names first, the others by their "instance". Any table kind.
 
 #include <memory>
 #include <mutex>
@@ -15,7 +15,7 @@ namespace ktvpokertest {
 
 class CTableMessageBridge : public libzarn::IWindowMessageCallback {
 public:
-    void Attach(const std::shared_ptr<CTestPokerTable>& spTable, const std::string& strInstance)
+    void Attach(const std::shared_ptr<ktvpokerlib::CKtvPokerTableBase>& spTable, const std::string& strInstance)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_wpTable = spTable;
@@ -33,7 +33,7 @@ public:
             return MESSAGE_PASSED_ON;
         const CKtvVariant* pP = dbread::Find(*pPayload, "p");
         const CKtvVariant* pInstance = dbread::IsVector(pP) ? dbread::At(*pP, 0) : dbread::Find(*pPayload, "instance");
-        std::shared_ptr<CTestPokerTable> spTable;
+        std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> spTable;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_strInstance.empty() || m_strInstance != dbread::String(pInstance).c_str())
@@ -47,7 +47,7 @@ public:
 
 private:
     std::mutex m_mutex;
-    std::weak_ptr<CTestPokerTable> m_wpTable;
+    std::weak_ptr<ktvpokerlib::CKtvPokerTableBase> m_wpTable;
     std::string m_strInstance;
 };
 

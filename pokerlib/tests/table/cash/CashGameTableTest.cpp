@@ -21,7 +21,9 @@
 #include "pokerlib/table/cash/CashTableMessageIds.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/tests/support/CFakeTablesManager.h"
+#include "pokerlib/tests/support/CFakeUserSettingsTable.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "pokerlib/tests/table/module/support/CDirectTable.h"
 #include "pokerlib/tests/table/module/support/TTableRequestsSuite.h"
 #include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopup.h"
@@ -352,6 +354,57 @@ TEST_F(CashGameTableTest, BuyInAnswersReachThePopupAndPostTheirNotices)
     Open();
     EXPECT_TRUE(Event("buyin", "ok", "{}"));
     EXPECT_EQ(Posted(), std::vector<std::string>{"109409"});
+}
+
+// The user settings of the recently played games, and nothing else.
+class CUserSettingsDatabase : public ktvpokertest::CStubAppDatabase {
+public:
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        if (std::strcmp(pszIID, IKtvCommonDBUserSettingsTable::IID) != 0)
+            return false;
+        *ppTable = static_cast<IKtvCommonDBUserSettingsTable*>(&m_settings);
+        return true;
+    }
+    ktvpokertest::CFakeUserSettingsTable m_settings;
+};
+
+// The answer to the first buy-in puts the game in front of the recently played cash games; a later buy-in (a
+// top-up) and a table without a cash game leave the list.
+TEST_F(CashGameTableTest, TheFirstBuyInStoresTheGameAsTheLastPlayedCashGame)
+{
+    auto spDatabase = std::make_shared<CUserSettingsDatabase>();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    spDatabase->m_settings.Set("lastPlayedCG", CScriptedTableState::Parse(R"([{"gameId": 5, "time": 1},
+                                                                             {"gameId": 11, "time": 1}])"));
+    auto ids = [&] {
+        CKtvVariant list;
+        spDatabase->m_settings.GetValue("lastPlayedCG", list);
+        std::string strIds;
+        for (size_t i = 0; i < dbread::VectorSize(&list); ++i)
+            strIds += std::to_string(dbread::Int64(dbread::Find(*dbread::At(list, i), "gameId"))) + " ";
+        return strIds;
+    };
+    Open();
+    auto spPopup = m_upTable->MakePopup();
+    spPopup->bInitialMode = true;
+    EXPECT_TRUE(Event("buyin", "ok", "{}"));
+    m_stage.Deliver(*m_upTable);
+    EXPECT_EQ(ids(), "11 5 ");
+
+    spDatabase->m_settings.Set("lastPlayedCG", CScriptedTableState::Parse(R"([{"gameId": 5, "time": 1}])"));
+    spPopup->bInitialMode = false;
+    EXPECT_TRUE(Event("buyin", "ok", "{}"));
+    m_stage.Deliver(*m_upTable);
+    EXPECT_EQ(ids(), "5 ") << "a top-up is no new game";
+
+    Parameters noGame = Cash();
+    noGame.m_nCashGameId = 0;
+    Open(noGame);
+    m_upTable->MakePopup()->bInitialMode = true;
+    EXPECT_TRUE(Event("buyin", "ok", "{}"));
+    m_stage.Deliver(*m_upTable);
+    EXPECT_EQ(ids(), "5 ");
 }
 
 TEST_F(CashGameTableTest, OneStepBuyInTakesTheRequestedTicketInSixtyFourBits)

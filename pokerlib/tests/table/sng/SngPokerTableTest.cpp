@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -19,11 +20,14 @@
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/sng/CSngPokerTableLibBase.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
+#include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "pokerlib/tests/support/CFakeTablesManager.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/table/module/support/CDirectTable.h"
 #include "pokerlib/tests/table/module/support/TTableRequestsSuite.h"
 #include "pokerlib/ui/buyin/CKtvPokerSngBuyInPopup.h"
+#include "framework/events/CEventListener.h"
 #include "shared/json/KtvJsonFunctions.h"
 
 namespace {
@@ -279,6 +283,56 @@ TEST_F(SngPokerTableTest, ExitBeforeTheFirstQueueNotificationCancelsTheJoin)
     m_upTable->OnConfirmedGameExitRequest(true);
     EXPECT_EQ(Requests("joinSNGQueues"), std::vector<std::string>{R"({"instance":"sg000001","sngids":[]})"});
     EXPECT_EQ(m_tickets.vecQueued, std::vector<std::string>{"removed sg000001"});
+}
+
+// The window title is built from the tournament's data once the tournament is known, and follows its changes: the
+// tournaments table tells on its own thread, and the table only posts to itself, so the title changes when the
+// table handles that message. Each part shows only when its figures are known; the end of the sit-and-go drops the
+// subscription.
+TEST_F(SngPokerTableTest, WindowTitleFollowsTheTournamentsDataOnTheTablesThread)
+{
+    ktvpokertest::CScopedDefaultLocalizer localizer;
+    localizer.Labels({{"common.tableType.sng", "SNG"}, {"common.tableType.sngSeat", "{0} seats"},
+                      {"schedule.ante", "ante {0}"}});
+    auto spDatabase = std::make_shared<ktvpokertest::CFakeHelpersDatabase>();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    auto& tournaments = spDatabase->m_tournaments;
+    tournaments.m_data[4295000001ULL] =
+        CScriptedTableState::Parse(R"({"buyIn": 500, "sb": 1000, "bb": 2000, "ante": 500, "seats": 9})");
+    Parameters params = Queue();
+    params.m_uSngTournamentId = 4295000001ULL;
+    CSngTestTable& table = Open(params);
+    auto money = [&](int64_t ll, eMoneyFormat eFormat) {
+        return std::string(table.FormatMoney(ll, eFormat, IKtvPokerTable::SPECIAL_CHIPS_FORMAT_NONE).c_str());
+    };
+    const std::string strBuyIn = money(500, MONEY_FORMAT_MONEY) + " SNG - ";
+    const std::string strBlinds = money(1000, MONEY_FORMAT_LONG) + "/" + money(2000, MONEY_FORMAT_LONG);
+    // The id's low 32 bits.
+    const std::string strId = " (" + std::to_string(static_cast<int32_t>(4295000001ULL & 0xffffffffULL)) + ")";
+
+    table.SubscribeForTournamentDataUpdate();
+    EXPECT_EQ(m_stage.m_window.m_strTitle,
+              strBuyIn + "9 seats - " + strBlinds + " ante " + money(500, MONEY_FORMAT_LONG) + " " + strId);
+    table.SubscribeForTournamentDataUpdate();
+    EXPECT_EQ(Requests("details_subscribe").size(), 1u) << "once per tournament";
+    ASSERT_EQ(tournaments.m_listeners.size(), 1u);
+    EXPECT_EQ(tournaments.m_listeners[0].first, 4295000001ULL);
+
+    // Only the buy-in is known now: part 1, two blanks, the id.
+    tournaments.m_data[4295000001ULL] = CScriptedTableState::Parse(R"({"buyIn": 500})");
+    {
+        const auto spListener = tournaments.m_listeners[0].second.lock();
+        ASSERT_TRUE(spListener);
+        std::thread([&] { spListener->GetListenerFunction()(nullptr); }).join();
+    }
+    EXPECT_NE(m_stage.m_window.m_strTitle, strBuyIn + "  " + strId) << "changed off the table's thread";
+    EXPECT_EQ(m_stage.Deliver(table), std::vector<int>{CSngPokerTableLibBase::ZRM_KTVPOKERLIB_SNG_INTERNAL_TOURNAMENT_DATA});
+    EXPECT_EQ(m_stage.m_window.m_strTitle, strBuyIn + "  " + strId);
+
+    // The sit-and-go ended: the next one subscribes again.
+    table.PreStartNewSNGUIShow();
+    EXPECT_FALSE(table.IsSubscribed());
+    EXPECT_TRUE(tournaments.m_listeners[0].second.expired()) << "the tournaments table still reaches the table";
 }
 
 } // namespace

@@ -1,0 +1,465 @@
+// The sit-and-go table played to its end against the sandbox's table engine over the client's own connection: the
+// table joins the queue with the popup skipped, is seated by the engine's "hello", plays every hand of the script
+// (the hero's decisions posted as the action panel posts them), and at TOURWIN or ELIMINATED offers the next
+// sit-and-go in its own box; closing that box closes the table. Every hero action reaches the engine once, with
+// the hand and action id of its turn. The nine-player run also prints its wall time against the same script played
+// by a bare scripted hero in the same run (the client must keep up with the server).
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "framework/app/CBoss.h"
+#include "framework/app/CGameModulesManager.h"
+#include "framework/stage/CStage.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/table/sng/CSngPokerTableLibBase.h"
+#include "pokerlib/table/state/CKtvPokerTableTagData.h"
+#include "pokerlib/table/state/CKtvPokerTableTagPturn.h"
+#include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
+#include "pokerlib/tests/support/table/CTableMessageBridge.h"
+#include "pokerlib/tests/support/table/CTableTestHarness.h"
+#include "pokerlib/tests/table/module/support/CDirectTable.h"
+#include "sandbox/support/CSandboxXmppClient.h"
+#include "shared/json/KtvJsonFunctions.h"
+
+using namespace ktvpokerlib;
+using namespace std::chrono_literals;
+using ktvpokertest::CSandboxSession;
+using ktvpokertest::CTableTestHarness;
+using Parameters = IKtvPokerTable::CPokerTableParameters;
+
+namespace {
+
+constexpr int POSSIBLE_CALL = 2;
+constexpr int POSSIBLE_BET = 3;
+
+// A hero turn and the decision taken for it.
+struct STurn {
+    uint64_t uHandId = 0;
+    int32_t nAid = 0;
+    std::string strVerb;
+    int64_t llCost = 0;
+};
+
+// The cost of the verb from a turn's possible actions: a call costs what it offers, a bet is the whole stack.
+int64_t CostOf(const std::string& strVerb, const CKtvVariant::VariantVector& vecOptions)
+{
+    for (const auto& spOption : vecOptions) {
+        const int nCode = spOption ? dbread::Int(dbread::At(*spOption, 0)) : -1;
+        if (strVerb == "call" && nCode == POSSIBLE_CALL)
+            return dbread::Int64(dbread::At(*spOption, 1));
+        if (strVerb == "bet" && nCode == POSSIBLE_BET)
+            return dbread::Int64(dbread::At(*spOption, 2));
+    }
+    return 0;
+}
+
+int DecisionMessage(const std::string& strVerb)
+{
+    if (strVerb == "call")
+        return ZRM_KTVPOKERLIB_TABLE_ACTION_CALL;
+    if (strVerb == "bet")
+        return ZRM_KTVPOKERLIB_TABLE_ACTION_BET;
+    if (strVerb == "check")
+        return ZRM_KTVPOKERLIB_TABLE_ACTION_CHECK;
+    return ZRM_KTVPOKERLIB_TABLE_ACTION_FOLD;
+}
+
+// The sit-and-go table on the test's definition files; at each new hero turn it posts the next scripted decision
+// to its stage (twice, as a double click would), and it records its turns and its message boxes.
+class CSngSandboxTable : public CSngPokerTableLibBase {
+public:
+    CSngSandboxTable(const std::string& strPreloader, const std::string& strTable, std::vector<std::string> vecVerbs)
+        : m_vecVerbs(std::move(vecVerbs))
+    {
+        m_strPreloaderDefPath = strPreloader.c_str();
+        m_strTableDefPath = strTable.c_str();
+    }
+    void UpdateGameState(const CKtvObject& message) override
+    {
+        CSngPokerTableLibBase::UpdateGameState(message);
+        DecideOnHeroTurn();
+    }
+    void ShowModalMessageBox(const SMessageBoxParameters& params) override
+    {
+        Note([&] { m_vecBoxes.push_back(params); });
+    }
+    std::vector<STurn> Turns()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_vecTurns;
+    }
+    // The box the table showed, once it showed one; none when the time ran out first.
+    std::optional<SMessageBoxParameters> WaitForBox(std::chrono::milliseconds timeout)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_cv.wait_for(lock, timeout, [&] { return !m_vecBoxes.empty(); }))
+            return std::nullopt;
+        return m_vecBoxes.front();
+    }
+    size_t BoxCount()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_vecBoxes.size();
+    }
+    libzarn::CStage* Stage() const { return m_pMainStage; }
+
+private:
+    void DecideOnHeroTurn()
+    {
+        CKtvPokerDataTableState* pState = GetCurrentTableState();
+        const auto spTag = pState ? pState->GetTagData() : nullptr;
+        const CKtvPokerTableTagPturn* pTurn = spTag ? spTag->GetPlayerTurnData() : nullptr;
+        if (!pTurn || pTurn->GetPossibleActions().empty() || !m_pMainStage)
+            return;
+        const std::pair<uint64_t, int32_t> key{pState->GetHandID(), pState->GetAId()};
+        if (!m_setDecided.insert(key).second)
+            return;
+        STurn turn{key.first, key.second, m_nNext < m_vecVerbs.size() ? m_vecVerbs[m_nNext] : "fold", 0};
+        ++m_nNext;
+        turn.llCost = CostOf(turn.strVerb, pTurn->GetPossibleActions());
+        Note([&] { m_vecTurns.push_back(turn); });
+        // Twice, as a double click sends it: the table submits it once.
+        for (int n = 0; n < 2; ++n)
+            m_pMainStage->PostFrameworkMessage(DecisionMessage(turn.strVerb),
+                                               CKtvVariant(static_cast<long long>(turn.llCost)));
+    }
+    template <typename Fn>
+    void Note(Fn&& fn)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            fn();
+        }
+        m_cv.notify_all();
+    }
+
+    const std::vector<std::string> m_vecVerbs;
+    size_t m_nNext = 0;                              // the table's thread only
+    std::set<std::pair<uint64_t, int32_t>> m_setDecided; // the table's thread only
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::vector<STurn> m_vecTurns;
+    std::vector<SMessageBoxParameters> m_vecBoxes;
+};
+
+// Nine players at 150000 each; the hero wins three all-ins in three hands and the sit-and-go.
+constexpr const char* NINE_TO_TOURWIN_HANDS = R"([
+  {"dealer":0,"cards":{"4":"AsAh","5":"3c4h","6":"5s6h","7":"8d3s","8":"Tc4c"},"board":"2c7d9hJsKd",
+   "pre":["3:fold","4:hero","5:allin","6:call","7:call","8:call","0:fold","1:fold","2:fold","4:hero"],
+   "expectHero":["call","call"]},
+  {"cards":{"4":"AsAh","1":"3c4h","2":"5s6h","3":"8d3s"},"board":"2c7d9hJsKd",
+   "pre":["4:hero","0:fold","1:allin","2:call","3:allin","4:hero"],"expectHero":["call","call"]},
+  {"cards":{"4":"AsAh","0":"3c4h"},"board":"2c7d9hJsKd","pre":["4:hero","0:call"],"expectHero":["allin"]}])";
+const std::vector<std::string> NINE_TO_TOURWIN_VERBS = {"call", "call", "call", "call", "bet"};
+
+// The hero calls an all-in with the worse hand in the first hand and is out in ninth place.
+constexpr const char* NINE_TO_ELIMINATED_HANDS = R"([
+  {"dealer":0,"cards":{"3":"AsAd","4":"7c2d"},"board":"KsQh9c4d3s",
+   "pre":["3:allin","4:hero","5:fold","6:fold","7:fold","8:fold","0:fold","1:fold","2:fold"],
+   "expectHero":["call"]}])";
+const std::vector<std::string> NINE_TO_ELIMINATED_VERBS = {"call"};
+
+// The engine's pacing of the budget run, and none for the others.
+constexpr const char* ENGINE_PACING = R"({"stepMs":150,"handEndMs":1500,"heroTimeoutMs":60000})";
+constexpr const char* INSTANT_PACING = R"({"stepMs":0,"handEndMs":0,"heroTimeoutMs":60000})";
+
+class SngPokerTableSandboxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_strOwner = std::string("sng-end-") + pInfo->name() + "-" + m_session.Resource();
+        // Each scenario of these tests has its own sit-and-go, table and hand ids.
+        static const std::map<std::string, int> s_mapBase = {
+            {"TheNinePlayerSitAndGoIsPlayedToTourwinAndThePlayAgainBoxClosesTheTable", 7810},
+            {"TheHeroEliminatedFirstIsOfferedTheNextSitAndGoAndTheTableCloses", 7830}};
+        m_nBase = s_mapBase.at(pInfo->name());
+        m_strModule = "sngSandboxTable" + std::to_string(m_nBase);
+        ktvpokertest::CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spBridge);
+        m_session.Login();
+        ASSERT_TRUE(m_session.WaitForState(false, connection::STATE_LOGGED_IN));
+    }
+    void TearDown() override
+    {
+        CloseTable();
+        m_session.m_control.StopTables(m_strOwner);
+        if (libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow())
+            pRoot->UnregisterWindowMessageCallback(m_spBridge);
+        if (!m_strRegistered.empty())
+            Modules()->UnregisterGameModule(m_strRegistered.c_str());
+    }
+    static libzarn::CGameModulesManager* Modules() { return libzarn::CBoss::GetInstance()->GetGameModulesManager(); }
+    static std::string Instance(int nSng) { return "sg0e" + std::to_string(nSng); }
+
+    std::string Script(int nSng, const char* pszHands, const char* pszPacing) const
+    {
+        const std::string strSng = std::to_string(nSng);
+        return R"({"owner":")" + m_strOwner + R"(","script":{"hero":")" + m_session.m_state.users.at(0).jid +
+               R"(","kind":"sng","instance":null,"seed":0,)"
+               R"("join":{"sngId":)" + strSng + R"(,"queueFill":[1,4,8,9],"fillStepMs":0},)"
+               R"("tournament":{"id":)" + strSng + R"(,"name":"Sandbox Turbo","buyIn":500,"seats":9,)"
+               R"("startStack":150000,"levels":[[1000,2000,0,1],[1500,3000,0,1],[2500,5000,500,99]],)"
+               R"("prizes":["22.50","13.50","9.00"]},)"
+               R"("table":{"tableId":)" + strSng + R"(,"jid":"t)" + strSng + R"(@game.localhost/1",)"
+               R"("handJid":"h{hid}@game.localhost/)" + strSng + R"(","firstHid":)" + strSng + R"(001,)"
+               R"("heroSeat":4,"actSec":15},)"
+               R"("players":[{"seat":0,"name":"Alva","avatar":3},{"seat":1,"name":"Bruno","avatar":7},)"
+               R"({"seat":2,"name":"Cora"},{"seat":3,"name":"Dag"},{"seat":4,"hero":true},{"seat":5,"name":"Edda"},)"
+               R"({"seat":6,"name":"Finn"},{"seat":7,"name":"Greta"},{"seat":8,"name":"Hugo"}],)"
+               R"("pacing":)" + pszPacing + R"(,"hands":)" + pszHands + R"(,"afterScript":"end"}})";
+    }
+
+    // Opens the sit-and-go table of the queue nSng with the buy-in popup skipped, as the lobby opens it.
+    std::shared_ptr<CSngSandboxTable> OpenTable(int nSng, const std::vector<std::string>& vecVerbs)
+    {
+        const std::string strPreloader = m_definitions.PreloaderPath(), strTable = m_definitions.TablePath();
+        auto wpMade = std::make_shared<std::weak_ptr<CSngSandboxTable>>();
+        Modules()->RegisterGameModule(m_strModule.c_str(), [strPreloader, strTable, vecVerbs, wpMade] {
+            auto spTable = std::make_shared<CSngSandboxTable>(strPreloader, strTable, vecVerbs);
+            *wpMade = spTable;
+            return spTable;
+        });
+        m_strRegistered = m_strModule;
+        Parameters params;
+        params.m_nSngId = nSng;
+        params.m_strInstance = Instance(nSng).c_str();
+        params.m_varSpecific = ktvpokertest::CScriptedTableState::Parse(R"({"skipbuyinpopup": true})");
+        params.m_nGameModuleId = Modules()->GenerateNextGameId();
+        long long llId = params.m_nGameModuleId;
+        if (Modules()->CreateGameModule(llId, m_strModule.c_str(), &params, nullptr) != 0)
+            return nullptr;
+        m_llModuleId = llId;
+        auto spTable = wpMade->lock();
+        if (!spTable)
+            return nullptr;
+        m_wpTable = spTable;
+        m_spBridge->Attach(spTable, Instance(nSng));
+        return Modules()->LoadGameModule(llId, {}, nullptr) == 0 ? spTable : nullptr;
+    }
+    void CloseTable()
+    {
+        std::shared_ptr<CSngSandboxTable> spTable = m_wpTable.lock();
+        if (m_llModuleId != 0 && spTable)
+            Modules()->DestroyGameModule(m_llModuleId, true, true);
+        m_llModuleId = 0;
+        const auto tpEnd = std::chrono::steady_clock::now() + 10s;
+        while (spTable && spTable.use_count() > 1 && std::chrono::steady_clock::now() < tpEnd)
+            std::this_thread::sleep_for(1ms);
+    }
+    bool WaitTableEnded(std::chrono::milliseconds timeout)
+    {
+        const auto tpEnd = std::chrono::steady_clock::now() + timeout;
+        while (!m_wpTable.expired() && std::chrono::steady_clock::now() < tpEnd)
+            std::this_thread::sleep_for(5ms);
+        return m_wpTable.expired();
+    }
+
+    // The hero's hand requests the engine received from this session, as "verb hid aid cost".
+    std::vector<std::string> HeroRequests(int nSng)
+    {
+        std::vector<std::string> vec;
+        const std::string strHands = "@game.localhost/" + std::to_string(nSng);
+        for (const auto& record : m_session.m_control.GameRequests({{"from", m_session.MasterJid()}}, 0, 1s)) {
+            if (record.to.find(strHands) == std::string::npos || record.action == "ping" ||
+                record.action == "status")
+                continue;
+            const CKtvObject body = KtvJsonParse(record.body.c_str());
+            CKtvVariant params;
+            body.GetParameter("params", params);
+            vec.push_back(record.action + " " + std::to_string(dbread::UInt64(dbread::Find(params, "hid"))) + " " +
+                          std::to_string(dbread::Int(dbread::Find(params, "aid"))) + " " +
+                          std::to_string(dbread::Int64(dbread::Find(params, "cost"))));
+        }
+        return vec;
+    }
+    static std::vector<std::string> AsRequests(const std::vector<STurn>& vecTurns)
+    {
+        std::vector<std::string> vec;
+        for (const STurn& turn : vecTurns)
+            vec.push_back(turn.strVerb + " " + std::to_string(turn.uHandId) + " " + std::to_string(turn.nAid) + " " +
+                          std::to_string(turn.llCost));
+        return vec;
+    }
+
+    // Plays the whole sit-and-go through the table; checks the end box and closes the table with its second
+    // button. Returns the wall time from the start of the scenario to its end.
+    std::chrono::milliseconds PlayThroughTheTable(int nSng, const char* pszHands, const char* pszPacing,
+                                                  const std::vector<std::string>& vecVerbs, const char* pszCode,
+                                                  const char* pszPlace, const char* pszPrize);
+
+    CSandboxSession m_session;
+    std::string m_strOwner;
+    int m_nBase = 0;
+    std::string m_strModule;
+    std::string m_strRegistered;
+    long long m_llModuleId = 0;
+    std::weak_ptr<CSngSandboxTable> m_wpTable;
+    std::shared_ptr<ktvpokertest::CTableMessageBridge> m_spBridge =
+        std::make_shared<ktvpokertest::CTableMessageBridge>();
+    CTableTestHarness m_definitions{CTableTestHarness::DEFAULT_PRELOADER, CTableTestHarness::DEFAULT_TABLE, false};
+};
+
+std::chrono::milliseconds SngPokerTableSandboxTest::PlayThroughTheTable(int nSng, const char* pszHands,
+                                                                        const char* pszPacing,
+                                                                        const std::vector<std::string>& vecVerbs,
+                                                                        const char* pszCode, const char* pszPlace,
+                                                                        const char* pszPrize)
+{
+    const auto tpStart = std::chrono::steady_clock::now();
+    const std::string strId = m_session.m_control.StartTable(Script(nSng, pszHands, pszPacing));
+    EXPECT_FALSE(strId.empty());
+    std::shared_ptr<CSngSandboxTable> spTable = OpenTable(nSng, vecVerbs);
+    EXPECT_TRUE(spTable);
+    if (strId.empty() || !spTable)
+        return {};
+    const ktvsandbox::SSandboxTableState ended = m_session.m_control.TableState(strId, "ended", 60s);
+    const auto tpEnd = std::chrono::steady_clock::now();
+    EXPECT_EQ(ended.phase, "ended") << ended.json;
+    EXPECT_TRUE(ended.errorKinds.empty()) << ended.json;
+
+    // Every decision reached the engine once, with the hand and action id of its turn.
+    const std::vector<STurn> vecTurns = spTable->Turns();
+    EXPECT_EQ(vecTurns.size(), vecVerbs.size());
+    EXPECT_EQ(HeroRequests(nSng), AsRequests(vecTurns));
+
+    // The end box: the result with the server's places and prize as its tags, then the offer of the next game.
+    const auto box = spTable->WaitForBox(20s);
+    EXPECT_TRUE(box.has_value()) << "no box at the end of the sit-and-go";
+    if (!box)
+        return std::chrono::duration_cast<std::chrono::milliseconds>(tpEnd - tpStart);
+    const std::string strText = box->m_strText.c_str();
+    EXPECT_NE(strText.find(std::string("message.") + pszCode), std::string::npos) << strText;
+    EXPECT_NE(strText.find("table.dialogs.sng.playAnother"), std::string::npos) << strText;
+    EXPECT_EQ(box->m_nButtons, 2);
+    std::vector<std::string> vecTags;
+    for (const auto& spTag : box->m_vecTextTags)
+        vecTags.push_back(spTag ? dbread::String(spTag.get()).c_str() : "");
+    EXPECT_EQ(vecTags, (std::vector<std::string>{pszPlace, pszPrize, "-"}));
+    EXPECT_EQ(spTable->BoxCount(), 1u) << "one box at the end";
+    // The second button declines the next game: the table closes.
+    box->m_fnResult(1, CKtvVariant());
+    spTable.reset();
+    EXPECT_TRUE(WaitTableEnded(20s)) << "the table stays after the box was declined";
+    return std::chrono::duration_cast<std::chrono::milliseconds>(tpEnd - tpStart);
+}
+
+// The same script played by a bare client that answers each of the hero's turns at once with the next verb: the
+// engine's own schedule. Returns its wall time, or none when it did not come to its end.
+class CScriptedHero {
+public:
+    CScriptedHero(const ktvsandbox::CSandboxState& state, const std::string& strResource)
+        : m_state(state), m_client(ktvsandbox::CSandboxXmppClient::UserOptions(state, 0, strResource))
+    {
+    }
+    std::optional<std::chrono::milliseconds> Play(ktvsandbox::CSandboxControl& control, const std::string& strScript,
+                                                  int nSng, const std::vector<std::string>& vecVerbs)
+    {
+        if (!m_client.Connect(20s))
+            return std::nullopt;
+        const auto tpStart = std::chrono::steady_clock::now();
+        const std::string strId = control.StartTable(strScript);
+        const std::string strInstance = "sg0h" + std::to_string(nSng), strSng = std::to_string(nSng);
+        m_client.Send(m_state.jids.at("tourctrljid"), R"({"action":"joinSNGQueues","params":{"sngids":[)" + strSng +
+                                                           R"(],"instance":")" + strInstance +
+                                                           R"(","buyInType":"real"}})");
+        size_t nNext = 0;
+        for (;;) {
+            const std::optional<ktvsandbox::SSandboxMessage> message = m_client.WaitForMessage(30s);
+            if (!message)
+                return std::nullopt;
+            const CKtvObject body = KtvJsonParse(message->body.c_str());
+            CKtvVariant tags, payload;
+            body.GetParameter("tags", tags);
+            body.GetParameter("payLoad", payload);
+            if (!IsOurs(payload, strInstance))
+                continue;
+            const std::string strKind = dbread::String(dbread::At(tags, 0)).c_str();
+            if (strKind == "leave")
+                break;
+            if (strKind == "hello" && dbread::String(dbread::At(tags, 1)) == "init") {
+                m_client.Send(message->from, R"({"action":"hello","params":{"tid":)" + strSng +
+                                                 R"(,"instance":")" + strInstance + R"("}})");
+                continue;
+            }
+            const CKtvVariant* pD = dbread::Find(payload, "d");
+            if (strKind != "pturn" || dbread::VectorSize(pD) != 4)
+                continue;
+            const std::string strVerb = nNext < vecVerbs.size() ? vecVerbs[nNext] : "fold";
+            ++nNext;
+            const int64_t llCost = CostOf(strVerb, dbread::At(*pD, 3)->AsVector());
+            const CKtvVariant* pC = dbread::Find(payload, "c");
+            m_client.Send(message->from,
+                          R"({"action":")" + strVerb + R"(","params":{"aid":)" +
+                              std::to_string(dbread::Int(pC ? dbread::At(*pC, 9) : nullptr)) +
+                              R"(,"cost":)" + std::to_string(llCost) + R"(,"hid":)" +
+                              std::to_string(dbread::UInt64(dbread::Find(payload, "hid"))) + "}}");
+        }
+        const ktvsandbox::SSandboxTableState ended = control.TableState(strId, "ended", 60s);
+        const auto tpEnd = std::chrono::steady_clock::now();
+        m_bClean = ended.phase == "ended" && ended.errorKinds.empty();
+        // Messages still on their way would go to another resource of the same user once this one leaves.
+        while (m_client.WaitForMessage(200ms)) {
+        }
+        return std::chrono::duration_cast<std::chrono::milliseconds>(tpEnd - tpStart);
+    }
+    bool Clean() const { return m_bClean; }
+
+private:
+    static bool IsOurs(const CKtvVariant& payload, const std::string& strInstance)
+    {
+        const CKtvVariant* pInstance = dbread::Find(payload, "instance");
+        if (!pInstance)
+            if (const CKtvVariant* pP = dbread::Find(payload, "p"))
+                pInstance = dbread::At(*pP, 0);
+        return pInstance && dbread::String(pInstance) == strInstance.c_str();
+    }
+
+    const ktvsandbox::CSandboxState& m_state;
+    ktvsandbox::CSandboxXmppClient m_client;
+    bool m_bClean = false;
+};
+
+TEST_F(SngPokerTableSandboxTest, TheNinePlayerSitAndGoIsPlayedToTourwinAndThePlayAgainBoxClosesTheTable)
+{
+    // The engine's own schedule first, with a scripted hero, then the client at the same pacing.
+    CScriptedHero hero(m_session.m_state, "scripted-" + m_session.Resource());
+    const std::optional<std::chrono::milliseconds> engine = hero.Play(
+        m_session.m_control, Script(m_nBase + 1, NINE_TO_TOURWIN_HANDS, ENGINE_PACING), m_nBase + 1,
+        NINE_TO_TOURWIN_VERBS);
+    ASSERT_TRUE(engine.has_value()) << "the scripted hero's run did not end";
+    EXPECT_TRUE(hero.Clean()) << "the scripted hero's run has errors";
+
+    const std::chrono::milliseconds client = PlayThroughTheTable(m_nBase, NINE_TO_TOURWIN_HANDS, ENGINE_PACING,
+                                                                 NINE_TO_TOURWIN_VERBS, "TOURWIN", "1", "22.50");
+    if (HasFailure() || engine->count() <= 0)
+        return;
+    const double dRatio = static_cast<double>(client.count()) / static_cast<double>(engine->count());
+    std::printf("nine-player sit-and-go of 3 hands: client %lld ms, engine's schedule %lld ms, ratio %.2f "
+                "(goal at most 1.3; wall time goal 120 s, 240 s under ThreadSanitizer)\n",
+                static_cast<long long>(client.count()), static_cast<long long>(engine->count()), dRatio);
+    RecordProperty("budget_ratio", std::to_string(dRatio));
+    RecordProperty("client_ms", std::to_string(client.count()));
+}
+
+TEST_F(SngPokerTableSandboxTest, TheHeroEliminatedFirstIsOfferedTheNextSitAndGoAndTheTableCloses)
+{
+    PlayThroughTheTable(m_nBase, NINE_TO_ELIMINATED_HANDS, INSTANT_PACING, NINE_TO_ELIMINATED_VERBS, "ELIMINATED",
+                        "9", "-");
+}
+
+} // namespace
