@@ -11,8 +11,14 @@
 // for the avatar shown or hidden; an "orientation" line turns every seat to portrait and back, and each comes back
 // in its state with its alias and warning. The hero's action panel and time bank button hear every turn: Check and
 // Call, and Bet and Raise, are never shown together, a shown bet control's amount lies within its limits, and the
-// time bank counts down 0 s to 3600 s whatever a turn-mode-1 pturn grants.
+// time bank counts down 0 s to 3600 s whatever a turn-mode-1 pturn grants. A seated cash table's leave and sit-out
+// panel on the same stage hears the sit-out lines: "sitstate" (the seat status the table state reports), "sitout"
+// and "sitin" answers (kind "sitout/ok", "sitin/error", ...), "notify/sitouttime", the panel's submits ("sitsubmit",
+// any number), its opening and closing ("sitpanel") and a chosen row ("sitchoose"); the slide's frames and juggler
+// step with every line. Its countdown never ends more than a day ahead, and no request is sent again while the
+// same one waits for its answer.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -35,6 +41,8 @@
 #include "framework/stage/CStage.h"
 #include "fuzz/support/CFuzzCheck.h"
 #include "fuzz/support/CFuzzJson.h"
+#include "framework/displayobj/lists/IListView.h"
+#include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/displayobject/CKtvPokerAvatar.h"
 #include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
@@ -51,10 +59,13 @@
 #include "pokerlib/table/seats/CKtvPokerTableSeatHoleCards.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatIndicators.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatTimers.h"
+#include "pokerlib/table/sitout/CKtvPokerTableLeaveSitOutUI.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableSettingsCache.h"
 #include "pokerlib/tests/support/CFakeTableModule.h"
 #include "pokerlib/tests/support/CPayloadRecordingWindow.h"
+#include "pokerlib/tests/table/sitout/support/SitOutTableAndLayout.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
 
 namespace {
 
@@ -133,7 +144,7 @@ public:
         m_vecPosted.emplace_back(spTarget, nId, payload);
     }
     void Deliver(std::vector<std::unique_ptr<CKtvPokerTablePlayerContainer>>& seats,
-                 CKtvPokerTableCardsContainer& board)
+                 CKtvPokerTableCardsContainer& board, CKtvPokerTableLeaveSitOutUI& sitOut)
     {
         std::vector<std::tuple<std::shared_ptr<libzarn::IDisplayObject>, int, CKtvVariant>> posted;
         posted.swap(m_vecPosted);
@@ -141,6 +152,7 @@ public:
             for (auto& spSeat : seats)
                 spSeat->OnMessage(spTarget.get(), nId, payload);
             board.OnMessage(spTarget.get(), nId, payload);
+            sitOut.OnMessage(spTarget.get(), nId, payload);
         }
     }
 
@@ -423,6 +435,115 @@ void HandleViewEvent(const std::string& strKind, const std::string& strPayload, 
     }
 }
 
+// Reads the sit-in and sit-out requests the panel sends: the same request again before an answer reached the panel
+// would be the one the panel must never repeat.
+class CSitOutRequests {
+public:
+    CSitOutRequests()
+    {
+        pokerapi::helpers::SetRequestSink([this](const CKtvObject& request, const TKtvString<char>&, bool) {
+            CKtvVariant action, params;
+            request.GetParameter("action", action);
+            request.GetParameter("params", params);
+            const std::string strRequest = std::string(dbread::String(&action).c_str()) + "/" +
+                                           std::to_string(dbread::Int(dbread::Find(params, "sitoutmode"), -1));
+            Check(strRequest != m_strPending, "no request is sent again while the same one waits for its answer");
+            m_strPending = strRequest;
+            return true;
+        });
+    }
+    ~CSitOutRequests() { pokerapi::helpers::SetRequestSink({}); }
+    CSitOutRequests(const CSitOutRequests&) = delete;
+    CSitOutRequests& operator=(const CSitOutRequests&) = delete;
+    void Answered() { m_strPending.clear(); }
+
+private:
+    std::string m_strPending;
+};
+
+// The seated cash table the sit-out panel belongs to, its panel bound to the panel's objects on the stage.
+struct SSitOutWorld {
+    SSitOutWorld(libzarn::CStage& stage, libzarn::IWindow& window) : m_window(window), table(&stage, 77, 101)
+    {
+        libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
+        const std::string strLayout = ktvpokertest::SitOutLayout();
+        const CKtvVariant layout = CFuzzJson::Parse(reinterpret_cast<const uint8_t*>(strLayout.data()), strLayout.size());
+        auto spTree = pCreator ? pCreator->CreateDisplayObjectFromDefWithChildren(layout) : nullptr;
+        Check(spTree != nullptr, "the sit-out layout builds");
+        stage.Lock();
+        stage.AddChild(spTree, true);
+        stage.Unlock();
+        CKtvVariant definitions = Json(ktvpokertest::SitOutDefinitions());
+        Check(definitions.GetType() == CKtvVariant::Type::MAP, "the sit-out options parse");
+        m_definitions = CKtvObject(&definitions.AsMap());
+        table.Seat();
+        panel.SetJuggler(spJuggler);
+        Check(panel.Create(stage.GetDisplayObjectPtr("tableLeaveSitOutPopup"), &m_definitions),
+              "the sit-out panel binds its objects");
+    }
+    // A render frame as the window's render thread brackets it, and the slide's time.
+    void Frame(long long nMs)
+    {
+        m_window.DispatchEventWith(libzarn::IWindow::EVENT_RENDER_FRAME_STARTED, false, &m_window);
+        m_window.DispatchEventWith(libzarn::IWindow::EVENT_RENDER_FRAME_FINISHES, false, &m_window);
+        spJuggler->AdvanceTime(nMs);
+    }
+
+    libzarn::IWindow& m_window;
+    CKtvObject m_definitions;
+    CSitOutRequests requests;
+    ktvpokertest::CSitOutTable table;
+    CKtvPokerTableLeaveSitOutUI panel{&table};
+    std::shared_ptr<libzarn::CJuggler> spJuggler = std::make_shared<libzarn::CJuggler>();
+};
+
+// The sit-out lines, turned into the messages the table hands its panel.
+void HandleSitOutEvent(const std::string& strKind, const CKtvVariant& payload, libzarn::CStage& stage,
+                       SSitOutWorld& world)
+{
+    CKtvPokerTableLeaveSitOutUI& panel = world.panel;
+    libzarn::IDisplayObject* pStage = &stage;
+    auto toPanel = [&](int nId, const CKtvVariant& data) { panel.OnMessage(pStage, nId, data); };
+    if (strKind == "sitstate") {
+        world.requests.Answered();
+        toPanel(ZRM_KTVPOKERLIB_TABLE_SITOUT_STATE_CHANGED, payload);
+    } else if (strKind == "sitout/ok" || strKind == "sitout/error") {
+        world.requests.Answered();
+        const int nMode = strKind == "sitout/ok" ? dbread::Int(dbread::Find(payload, "sitoutmode")) : 0;
+        toPanel(ZRM_KTVPOKERLIB_TABLE_TARGET_SITOUT_MODE_CHANGED, CKtvVariant(nMode));
+    } else if (strKind == "sitin/ok") {
+        world.requests.Answered();
+        toPanel(ZRM_KTVPOKERLIB_TABLE_TARGET_SITOUT_MODE_CHANGED,
+                CKtvVariant(dbread::Int(dbread::Find(payload, "sitoutmode"))));
+        toPanel(ZRM_KTVPOKERLIB_TABLE_SITOUT_STATE_CHANGED, CKtvVariant(5));
+    } else if (strKind == "sitin/error") {
+        world.requests.Answered();
+        toPanel(ZRM_KTVPOKERLIB_TABLE_TARGET_SITOUT_MODE_CHANGED, CKtvVariant(4));
+    } else if (strKind == "notify/sitouttime") {
+        CKtvVariant info;
+        info.AddToMap("seconds", dbread::Int(dbread::Find(payload, "seconds")));
+        info.AddToMap("timeReceived", static_cast<unsigned long long>(std::max<int64_t>(0, CDateTimeUtil::GetTimestamp())));
+        toPanel(ZRM_KTVPOKERLIB_TABLE_SITOUT_INFO, info);
+    } else if (strKind == "sitsubmit" && dbread::IsNumber(&payload)) {
+        panel.SubmitSitoutmode(static_cast<int>(std::clamp<int64_t>(dbread::Int64(&payload), -1000, 1000)));
+    } else if (strKind == "sitpanel") {
+        panel.Show(dbread::Bool(&payload));
+    } else if (strKind == "sitchoose" && dbread::IsNumber(&payload)) {
+        CKtvVariant click;
+        click.AddToMap("selection", dbread::Int(&payload));
+        panel.OnMessage(stage.GetDisplayObjectPtr("tableLeaveSitOutPopupList").get(), libzarn::ZRM_ITEM_SELECTED_CLICKED,
+                        click);
+    }
+}
+
+void CheckSitOut(const CKtvPokerTableLeaveSitOutUI& panel)
+{
+    const int64_t nEnd = panel.GetCountdownEndTime();
+    const int64_t nNow = CDateTimeUtil::GetTimestamp();
+    Check(nEnd == 0 || (nEnd > 0 && nEnd - nNow <= CKtvPokerTableLeaveSitOutUI::MAX_COUNTDOWN_SECONDS),
+          "the sit-out countdown ends at most a day ahead");
+}
+
 struct SLine {
     std::string strKind;
     std::string strPayload;
@@ -500,6 +621,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     CKtvPokerTablePlayerActionUI panel(&table);
     Check(panel.Create(AddActionPanel(*spStage), nullptr), "the action panel binds its buttons");
     panel.SetManualTimeBankButtonCtrl(spTimeBank);
+    SSitOutWorld sitOut(*spStage, window);
     for (const SLine& line : Lines(std::string_view(reinterpret_cast<const char*>(pData), nSize))) {
         const CKtvVariant payload =
             CFuzzJson::Parse(reinterpret_cast<const uint8_t*>(line.strPayload.data()), line.strPayload.size());
@@ -507,6 +629,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         table.m_state.DispatchChanges();
         HandleSeatEvent(line.strKind, payload, table.GetTableInstance(), seats);
         HandleViewEvent(line.strKind, line.strPayload, table, spStage.get(), seats);
+        HandleSitOutEvent(line.strKind, payload, *spStage, sitOut);
         for (int n = 0; n < SEATS; ++n)
             seats[static_cast<size_t>(n)]->OnPlayerDataChangedNotify(table.m_state.GetPlayerData(n));
         if (line.strKind == "finished")
@@ -515,12 +638,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         spStage->Lock();
         spStage->UpdateFrame(100);
         spStage->Unlock();
-        window.Deliver(seats, board);
+        sitOut.Frame(100);
+        window.Deliver(seats, board, sitOut.panel);
         for (const auto& spSeat : seats)
             CheckSeat(*spSeat);
         CheckBoard(board);
         CheckPlateWidths(table, seats);
         CheckPanel(panel, *spTimeBank);
+        CheckSitOut(sitOut.panel);
     }
     return 0;
 }
