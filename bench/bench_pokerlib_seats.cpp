@@ -9,6 +9,10 @@
 // running turn timer, against the same frame of nine seats whose timers stand still (goal 1.2x).
 // BM_SeatsFourWindows: four windows, each with its own table of nine seats on its own message thread, each
 // handling ten seconds of 50 messages a second, against one window alone handling the same (goal 1.15x).
+// BM_SitOutSlideFrame: a frame (the render frame's two events, 16 ms of the panel's juggler, the messages it posted
+// handed back, a stage update and the headless drivers' draw, every frame rasterised) of a seated cash table's leave and sit-out panel opening and closing over
+// its eight rows with the countdown popup shown, against the same frame of the same panel standing open (goal
+// 1.3x). The frames and the slide's juggler are stepped here, so the slide advances however busy the machine is.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +23,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <standin/gpu/MetalLayer.h>
@@ -27,6 +32,8 @@
 #include "PairedRatio.h"
 #include "support/CBenchHeadlessDrivers.h"
 #include "framework/animation/CJuggler.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/layouts/CFrameLayout.h"
 #include "framework/displayobj/text/CTextField.h"
@@ -36,13 +43,18 @@
 #include "framework/stage/CStage.h"
 #include "pokerlib/displayobject/CKtvPokerAvatar.h"
 #include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
+#include "pokerlib/connection/PokerApiRequests.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatTimers.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
 #include "pokerlib/table/state/CKtvPokerTableSettingsCache.h"
 #include "pokerlib/tests/support/CFakeTableModule.h"
+#include "pokerlib/table/sitout/CKtvPokerTableLeaveSitOutUI.h"
 #include "pokerlib/tests/support/CPayloadRecordingWindow.h"
+#include "pokerlib/tests/table/sitout/support/SitOutTableAndLayout.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
 namespace {
@@ -417,7 +429,106 @@ private:
     std::thread m_thread;
 };
 
+
+// Keeps what the panel posts, with its target, to hand back on the frame, as the message thread would.
+class CSitOutWindow : public ktvpokertest::CPayloadRecordingWindow {
+public:
+    void PostDisplayObjectMessage(const std::shared_ptr<libzarn::IDisplayObject>& spTarget, int nId,
+                                  const CKtvVariant& payload) override
+    {
+        m_vecPosted.emplace_back(spTarget, nId, payload);
+    }
+    void Deliver(libzarn::IWindowMessageCallback& callback)
+    {
+        std::vector<std::tuple<std::shared_ptr<libzarn::IDisplayObject>, int, CKtvVariant>> posted;
+        posted.swap(m_vecPosted);
+        for (auto& [spTarget, nId, payload] : posted)
+            callback.OnMessage(spTarget.get(), nId, payload);
+    }
+
+private:
+    std::vector<std::tuple<std::shared_ptr<libzarn::IDisplayObject>, int, CKtvVariant>> m_vecPosted;
+};
+
+constexpr long long SITOUT_FRAME_MS = 16;
+
+// A seated cash table's panel on a 320 x 240 stage of its own, the hero sitting out next hand with two minutes left.
+struct SSitOutScene {
+    SSitOutScene() : spStage(std::make_shared<libzarn::CStage>(&window)), table(spStage.get(), 77, 101)
+    {
+        libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+        if (!pBoss->GetDisplayObjectsCreator())
+            pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
+        spStage->SetSize(320, 240);
+        spStage->SetLayoutDesignedSize(320, 240);
+        auto spTree = pBoss->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
+            Json(ktvpokertest::SitOutLayout()));
+        if (!spTree)
+            return;
+        spStage->Lock();
+        spStage->AddChild(spTree, true);
+        spStage->Unlock();
+        CKtvVariant options = Json(ktvpokertest::SitOutDefinitions());
+        if (options.GetType() != CKtvVariant::Type::MAP)
+            return;
+        definitions = CKtvObject(&options.AsMap());
+        table.Seat();
+        panel.SetJuggler(spJuggler);
+        bReady = panel.Create(spStage->GetDisplayObjectPtr("tableLeaveSitOutPopup"), &definitions);
+        if (!bReady)
+            return;
+        libzarn::IDisplayObject* pStage = spStage.get();
+        panel.OnMessage(pStage, ZRM_KTVPOKERLIB_TABLE_TARGET_SITOUT_MODE_CHANGED, CKtvVariant(1));
+        CKtvVariant info;
+        info.AddToMap("seconds", 120);
+        info.AddToMap("timeReceived", static_cast<unsigned long long>(CDateTimeUtil::GetTimestamp()));
+        panel.OnMessage(pStage, ZRM_KTVPOKERLIB_TABLE_SITOUT_INFO, info);
+        auto spPopup = spStage->GetDisplayObjectPtr("globalSitOut");
+        bReady = spPopup && spPopup->GetVisible();
+    }
+    // Opens the panel and runs its slide to the end, undrawn; false when it does not come to rest open.
+    bool OpenAndSettle()
+    {
+        if (!bReady || !panel.Show(true))
+            return false;
+        for (int i = 0; i < 1000 && panel.IsAnimating(); ++i)
+            Step();
+        return panel.GetVisible() && !panel.IsAnimating();
+    }
+    // With bSlide a slide is always running: the next one starts as soon as one ends.
+    void Frame(bool bSlide, SDrawing& drawing)
+    {
+        if (bSlide && !panel.IsAnimating()) {
+            panel.Show(!panel.GetVisible());
+            ++nSlides;
+        }
+        Step();
+        drawing.Draw(*spStage);
+    }
+    void Step()
+    {
+        window.DispatchEventWith(libzarn::IWindow::EVENT_RENDER_FRAME_STARTED, false, &window);
+        window.DispatchEventWith(libzarn::IWindow::EVENT_RENDER_FRAME_FINISHES, false, &window);
+        spJuggler->AdvanceTime(SITOUT_FRAME_MS);
+        window.Deliver(panel);
+        spStage->Lock();
+        spStage->UpdateFrame(SITOUT_FRAME_MS);
+        spStage->Unlock();
+    }
+
+    CSitOutWindow window;
+    std::shared_ptr<libzarn::CStage> spStage;
+    ktvpokertest::CSitOutTable table;
+    std::shared_ptr<libzarn::CJuggler> spJuggler = std::make_shared<libzarn::CJuggler>();
+    ktvpokerlib::CKtvPokerTableLeaveSitOutUI panel{&table};
+    CKtvObject definitions;
+    bool bReady = false;
+    int nSlides = 0;
+};
+
 std::unique_ptr<SScene> g_upScene;
+std::unique_ptr<SSitOutScene> g_upSlidingPanel;
+std::unique_ptr<SSitOutScene> g_upStillPanel;
 std::vector<std::unique_ptr<CWindowThread>> g_vecWindows;
 std::unique_ptr<STimersTable> g_upRunningTimers;
 std::unique_ptr<STimersTable> g_upStillTimers;
@@ -487,17 +598,47 @@ void BM_SeatsFourWindows(benchmark::State& state)
 }
 BENCHMARK(BM_SeatsFourWindows)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+void BM_SitOutSlideFrame(benchmark::State& state)
+{
+    if (!g_upSlidingPanel) {
+        pokerapi::helpers::SetRequestSink([](const CKtvObject&, const TKtvString<char>&, bool) { return true; });
+        g_upSlidingPanel = std::make_unique<SSitOutScene>();
+        g_upStillPanel = std::make_unique<SSitOutScene>();
+        g_upStillPanel->bReady = g_upStillPanel->OpenAndSettle();
+    }
+    if (!g_upSlidingPanel->bReady || !g_upStillPanel->bReady) {
+        state.SkipWithError("the sit-out panel or its countdown popup did not come up");
+        return;
+    }
+    SDrawing& drawing = Drawing();
+    if (!drawing.upSupport) {
+        state.SkipWithError("the headless drivers did not start");
+        return;
+    }
+    const SDrawing::SEveryFrameDrawn everyFrame;
+    const int nSlidesBefore = g_upSlidingPanel->nSlides;
+    ktvbench::RunPaired(state, [&] { g_upSlidingPanel->Frame(true, drawing); },
+                        [&] { g_upStillPanel->Frame(false, drawing); });
+    // A slide lasts some twenty frames: a run of many frames that never finished one measured no sliding.
+    if (state.iterations() > 100 && g_upSlidingPanel->nSlides - nSlidesBefore < 2)
+        state.SkipWithError("the slide did not advance");
+}
+BENCHMARK(BM_SitOutSlideFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const int nResult = ktvbench::RunAndReport(
         argc, argv, {{"BM_SeatsPlayerData", 3.0}, {"BM_SeatsStateFrame", 1.3}, {"BM_SeatsTimersFrame", 1.2},
-                         {"BM_SeatsStateUpdate", 0.0}, {"BM_SeatsFourWindows", 1.15}});
+                         {"BM_SeatsStateUpdate", 0.0}, {"BM_SeatsFourWindows", 1.15}, {"BM_SitOutSlideFrame", 1.3}});
     g_upScene.reset();
     g_upRunningTimers.reset();
     g_upStillTimers.reset();
     g_vecWindows.clear();
+    g_upSlidingPanel.reset();
+    g_upStillPanel.reset();
+    pokerapi::helpers::SetRequestSink({});
     g_upDrawing.reset();
     return nResult;
 }
