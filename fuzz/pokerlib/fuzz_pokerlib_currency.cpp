@@ -37,7 +37,9 @@ bool SetsEmptyPattern(const CKtvVariant& config)
             if (!spSet || spSet->GetType() != CKtvVariant::Type::MAP)
                 continue;
             for (const auto& [strKey, spValue] : spSet->AsMap()) {
-                if (spValue && spValue->GetType() == CKtvVariant::Type::STRING && spValue->AsString().empty())
+                // The formatter reads a pattern as text up to its first NUL: one that starts with a NUL is empty.
+                if (spValue && spValue->GetType() == CKtvVariant::Type::STRING &&
+                    (spValue->AsString().empty() || spValue->AsString()[0] == '\0'))
                     return true;
             }
         }
