@@ -18,6 +18,7 @@
 #include "pokerlib/tests/support/CDisplayObjectStageFixture.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
+#include "pokerlib/tests/table/actionui/support/DrawnActionPanel.h"
 #include "pokerlib/tests/table/module/support/TableHandMessages.h"
 #include "pokerlib/tests/table/module/support/TableWaits.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
@@ -235,23 +236,6 @@ TEST_F(TableLayoutStagesLoadedTest, ALoadedTableHasItsLayoutAndModalStagesAndTak
     EXPECT_TRUE(spTable->IsValidStageInFrameworkMessageForHandling(spBox.get()));
 }
 
-// The action panel the layout draws: buttons and a bet control, hidden until the hero's turn.
-constexpr const char* kDrawnPanel = R"({"type": "group", "id": "tableActionUI", "x": 1400, "y": 1000, "width": 600,
-    "height": 140, "children": [
-    {"type": "group", "id": "buttonTablePlayerActionFold", "y": 80, "width": 180, "height": 60, "visible": false},
-    {"type": "group", "id": "buttonTablePlayerActionCall", "x": 200, "y": 80, "width": 180, "height": 60,
-     "visible": false, "children": [{"type": "text", "id": "textButtonTablePlayerActionCallAmount", "width": 180,
-                                     "height": 30}]},
-    {"type": "group", "id": "buttonTablePlayerActionCheck", "x": 200, "y": 80, "width": 180, "height": 60,
-     "visible": false},
-    {"type": "group", "id": "buttonTablePlayerActionRaise", "x": 400, "y": 80, "width": 180, "height": 60,
-     "visible": false, "children": [{"type": "text", "id": "textButtonTablePlayerActionRaiseAmount", "width": 180,
-                                     "height": 30}]},
-    {"type": "group", "id": "tableBetGroup", "x": 400, "width": 200, "height": 70, "visible": false, "children": [
-        {"type": "group", "id": "betButtonMinus", "width": 40, "height": 30},
-        {"type": "group", "id": "betButtonPlus", "x": 40, "width": 40, "height": 30},
-        {"type": "editbox", "id": "betValueInput", "y": 35, "width": 200, "height": 30}]}]})";
-
 TEST_F(TableLayoutStagesLoadedTest, TheLayoutsActionPanelFollowsTheHerosTurnUntilTheDecisionIsSent)
 {
     const std::string strTable = std::string(R"({
@@ -260,7 +244,7 @@ TEST_F(TableLayoutStagesLoadedTest, TheLayoutsActionPanelFollowsTheHerosTurnUnti
         "stageGameLandscape": [{"type": "group", "id": "gameGroup", "children": [
             {"type": "group", "id": "tablePlayerPos0"}, {"type": "group", "id": "tablePlayerPos1"},
             {"type": "group", "id": "pokerTableGameStageMainContainer", "visible": false}]}],
-        "stageUILayoutLandscape": [)") + kDrawnPanel + R"(],
+        "stageUILayoutLandscape": [)") + ktvpokertest::DRAWN_ACTION_PANEL + R"(],
         "stageModalLandscape": [{"type": "group", "id": "tableLeaveSitOutPopup"}]})";
     ktvpokertest::CTableTestHarness harness(ktvpokertest::CTableTestHarness::DEFAULT_PRELOADER, strTable);
     Parameters params;
