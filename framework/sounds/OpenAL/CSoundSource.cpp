@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/sounds/COggDataProvider.h"
+#include "framework/sounds/OpenAL/CSoundOutputPause.h"
 #include "framework/sounds/platform/CMP3DataProvider.h"
 #include "framework/stage/IStage.h"
 #include "shared/files/CKtvFileAccessMode.h"
@@ -174,6 +175,7 @@ void CSoundSource::PrepareSource(int64_t llPlayAfterSoundID)
         m_uSource = uSource;
         if (m_uSource == 0)
             return;
+        CSoundOutputPause::SourceMade();
     }
     const bool bStreaming = m_nBuffersCount == 2;
     if (!bStreaming)
@@ -294,6 +296,7 @@ void CSoundSource::ReleaseSource()
     alSourcei(m_uSource, AL_BUFFER, 0);
     alDeleteSources(1, &m_uSource);
     m_uSource = 0;
+    CSoundOutputPause::SourceDeleted();
 }
 
 bool CSoundSource::Stop()

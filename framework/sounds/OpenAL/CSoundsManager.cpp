@@ -8,6 +8,7 @@
 #include "framework/events/CEvent.h"
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEventDispatcher.h"
+#include "framework/sounds/OpenAL/CSoundOutputPause.h"
 #include "framework/sounds/OpenAL/CSoundSource.h"
 #include "framework/stage/IStage.h"
 #include "framework/window/IWindowsHost.h"
@@ -71,6 +72,7 @@ void CSoundsManager::Start()
         m_pDevice = pDevice;
         m_pContext = pContext;
     }
+    CSoundOutputPause::Attach(pDevice);
     Resume();
     // A new context starts at full gain; a volume set before this Start (or before an earlier Stop) must hold.
     std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
@@ -90,6 +92,7 @@ void CSoundsManager::Stop()
         m_pContext = nullptr;
     }
     if (m_pDevice) {
+        CSoundOutputPause::Detach(m_pDevice);
         alcCloseDevice(m_pDevice);
         m_pDevice = nullptr;
     }
@@ -373,6 +376,8 @@ void CSoundsManager::UpdateSounds(void* pForegroundWindow)
             spSlot.reset();
         }
     }
+    // The plays just dropped gave their sources back: with none left, the output need not mix.
+    CSoundOutputPause::PauseWhenSilent();
 }
 
 } // namespace libzarn

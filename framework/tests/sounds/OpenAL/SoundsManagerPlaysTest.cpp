@@ -1,9 +1,12 @@
 // The sounds manager's plays over the real OpenAL library: play ids, copies of listed sounds, play-after chains,
-// the operations by id, and the audio thread's updates; one test writes the mixer's output to a wave file.
+// the operations by id, the audio thread's updates and the output paused while no source exists; one test writes
+// the mixer's output to a wave file.
 
 #include <gtest/gtest.h>
 
 #include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <atomic>
 #include <cmath>
@@ -21,6 +24,7 @@
 #include "framework/events/CEvent.h"
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
+#include "framework/sounds/OpenAL/CSoundOutputPause.h"
 #include "framework/sounds/OpenAL/CSoundSource.h"
 #include "framework/sounds/OpenAL/CSoundsManager.h"
 #include "framework/stage/CStage.h"
@@ -31,6 +35,7 @@
 
 namespace {
 
+using libzarn::CSoundOutputPause;
 using libzarn::CSoundSource;
 using libzarn::CSoundsManager;
 using libzarn::ISound;
@@ -227,6 +232,55 @@ TEST_F(SoundsManagerPlaysTest, FinishedPlaysAreDroppedByTheAudioThread)
     ASSERT_GT(m_upManager->Playsound(spSound, false, -1, nullptr, 1.0f, nullptr), 0);
     EXPECT_TRUE(WaitFor([&] { return m_upManager->GetPlayingCount() == 0; }));
     EXPECT_EQ(spSound->GetOpenALSource(), 0u) << "the finished play gave its source back";
+}
+
+// The mixer's clock in nanoseconds: it runs only while the device mixes.
+int64_t MixerClockNs(ALCdevice* pDevice)
+{
+    auto* pfnGet = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(pDevice, "alcGetInteger64vSOFT"));
+    ALCint64SOFT llClock = -1;
+    if (pfnGet)
+        pfnGet(pDevice, ALC_DEVICE_CLOCK_SOFT, 1, &llClock);
+    return llClock;
+}
+
+// With no source the output is paused; a play resumes it before it starts, and the mixer then renders at least the
+// whole sound before the play is dropped, after which the output pauses again. Twice, so that the second sound
+// also follows a silence in which the output was paused. A play that is not dropped is a sound the paused mixer
+// never rendered.
+TEST_F(SoundsManagerPlaysTest, TheOutputPausesWhileNoSourceExistsAndASoundAfterTheSilencePlaysWhole)
+{
+    constexpr double kSeconds = 0.4;
+    const Bytes ogg = soundfixtures::EncodeOgg(SToneDescription{2, 44100, kSeconds, 440.0, 0.5});
+    ALCdevice* pDevice = m_upManager->GetDevice();
+    ASSERT_GE(MixerClockNs(pDevice), 0) << "the library has no mixer clock";
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        ASSERT_TRUE(WaitFor([&] { return CSoundOutputPause::IsPaused(); })) << "round " << nRound;
+        const int64_t llPausedAt = MixerClockNs(pDevice);
+        auto spSound = MakeSource(ogg, CSoundSource::FORMAT_OGG);
+        ASSERT_NE(spSound, nullptr);
+        ASSERT_GT(m_upManager->Playsound(spSound, false, -1, nullptr, 1.0f, nullptr), 0);
+        EXPECT_FALSE(CSoundOutputPause::IsPaused()) << "round " << nRound;
+        ASSERT_TRUE(WaitFor([&] { return m_upManager->GetPlayingCount() == 0; }, 20000)) << "round " << nRound;
+        const double dMixed = static_cast<double>(MixerClockNs(pDevice) - llPausedAt) / 1e9;
+        EXPECT_GE(dMixed, kSeconds) << "round " << nRound;
+    }
+    EXPECT_TRUE(WaitFor([&] { return CSoundOutputPause::IsPaused(); }));
+}
+
+// A paused play keeps its source and so the output running, so that resuming it needs nothing else.
+TEST_F(SoundsManagerPlaysTest, APausedPlayKeepsTheOutputRunning)
+{
+    auto spSound = MakeSource(LongOgg(), CSoundSource::FORMAT_OGG);
+    const int64_t llPlay = m_upManager->Playsound(spSound, true, -1, nullptr, 1.0f, nullptr);
+    ASSERT_GT(llPlay, 0);
+    ASSERT_TRUE(m_upManager->PauseSound(llPlay));
+    for (int i = 0; i < 3; ++i)
+        m_upManager->UpdateSounds(nullptr);
+    EXPECT_FALSE(CSoundOutputPause::IsPaused());
+    ASSERT_TRUE(m_upManager->StopSound(llPlay));
+    m_upManager->UpdateSounds(nullptr);
+    EXPECT_TRUE(CSoundOutputPause::IsPaused());
 }
 
 // An assets manager holding sounds the way its loaders register them, and a windows host that hands it out.
