@@ -202,6 +202,60 @@ TEST_F(UiPresent, LayersOfEitherColourOrderShowOpaqueAndClippedToTheWindow) {
   }
 }
 
+// The window's background shows wherever the first layer's frame does not reach, also where the window showed
+// something else before: the first layer is moved from covering the whole window (red) to each place, a second,
+// smaller layer (green) drawn over it, and every pixel of the window is checked.
+TEST_F(UiPresent, EveryPixelOutsideTheLayersShowsTheBackgroundAfterAFrameThatCoveredIt) {
+  struct Case {
+    const char* name;
+    Rect first;  // bottom-up, in the 20 x 12 window; its drawable stays 20 x 12
+  };
+  const Case cases[] = {
+      {"the whole window", {{0, 0}, {20, 12}}},
+      {"inside, touching no edge", {{3, 2}, {10, 6}}},
+      {"over the left and bottom edges", {{-6, -4}, {16, 10}}},
+      {"over the right and top edges", {{8, 5}, {20, 12}}},
+      {"wholly outside", {{30, 0}, {20, 12}}},
+  };
+  const Rect second{{15, 9}, {3, 2}};
+  // Columns [x0, x1) and rows [y0, y1) of the window, rows top-down, that a place covers.
+  const auto covers = [](const Rect& r, int x, int y) {
+    const double top = 12 - r.origin.y - r.size.height;
+    return x >= r.origin.x && x < r.origin.x + r.size.width && y >= top && y < top + r.size.height;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto w = NewWindow({{0, 0}, {20, 12}});
+    w->MakeKeyAndOrderFront();
+    auto first = AddLayerView(*w, {{0, 0}, {20, 12}});
+    Pump();
+    const auto before = standin::headless::LastPresentedFrame(w.get());
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(first->PresentColour({1, 0, 0, 1}));
+    ASSERT_TRUE(standin::headless::WaitForPresent(w.get(), before->serial, 5000));
+    const auto red = standin::headless::LastPresentedFrame(w.get());
+    ASSERT_TRUE(red);
+    ASSERT_EQ(red->Pixel(0, 0), kRed);
+    first->SetFrame(c.first);
+    auto over = AddLayerView(*w, second);
+    ASSERT_TRUE(first->PresentColour({0, 0, 1, 1}));
+    ASSERT_TRUE(over->PresentColour({0, 1, 0, 1}));
+    Pump();
+    const auto f = standin::headless::LastPresentedFrame(w.get());
+    ASSERT_TRUE(f);
+    int wrong = 0;
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        const Bgra expected = covers(second, x, y) ? kGreen : covers(c.first, x, y) ? kBlue : kBlack;
+        if (f->Pixel(x, y) != expected && wrong++ < 3) ADD_FAILURE() << "pixel " << x << ", " << y;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    w->Close();
+    Pump();
+  }
+}
+
 TEST_F(UiPresent, FramesSaveAsPng) {
   auto w = NewWindow({{0, 0}, {5, 3}});
   w->MakeKeyAndOrderFront();

@@ -41,10 +41,17 @@ void CopyRowOpaque(const uint8_t* src, uint8_t* dst, int count, bool swap) {
   }
 }
 
-void Blit(const gpu::Texture& tex, const Rect& place, ComposedFrame& out) {
+// The window's pixels a blit wrote: columns [x0, x1) of rows [y0, y1), rows from the top.
+struct Covered {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Writes every pixel of the part of the window the frame covers, opaque, and returns that part.
+Covered Blit(const gpu::Texture& tex, const Rect& place, ComposedFrame& out) {
+  Covered covered;
   // Layers hold one of the two four-byte colour formats.
   const bool swap = tex.Format() == gpu::PixelFormat::RGBA8Unorm;
-  if (!swap && tex.Format() != gpu::PixelFormat::BGRA8Unorm) return;
+  if (!swap && tex.Format() != gpu::PixelFormat::BGRA8Unorm) return covered;
   tex.ReadPixels([&](const uint8_t* px, int tw, int th) {
     const int x0 = static_cast<int>(std::lround(place.origin.x));
     const int y0 = static_cast<int>(std::lround(Coordinates::TopRowOf(place, out.height)));
@@ -63,14 +70,30 @@ void Blit(const gpu::Texture& tex, const Rect& place, ComposedFrame& out) {
         CopyRowOpaque(src, dst, cx1 - cx0, false);
       }
     }
+    if (cx0 < cx1 && cy0 < cy1) covered = {cx0, cy0, cx1, cy1};
   });
+  return covered;
 }
 
-// The window's background: opaque black.
-void FillBlack(std::vector<uint8_t>& bgra, size_t pixels) {
-  bgra.resize(pixels * 4);
+void FillBlack(uint8_t* dst, size_t pixels) {
   constexpr uint32_t kOpaqueBlack = 0xFF000000u;
-  for (size_t i = 0; i < pixels; ++i) std::memcpy(bgra.data() + i * 4, &kOpaqueBlack, 4);
+  for (size_t i = 0; i < pixels; ++i) std::memcpy(dst + i * 4, &kOpaqueBlack, 4);
+}
+
+// The window's background, opaque black, everywhere but the part the first frame already covers: no pixel of the
+// window is written twice when one layer fills it.
+void FillBlackAround(ComposedFrame& out, const Covered& c) {
+  const auto row = [&](int y) { return out.bgra.data() + static_cast<size_t>(y) * out.width * 4; };
+  if (c.x0 >= c.x1 || c.y0 >= c.y1) {
+    FillBlack(out.bgra.data(), static_cast<size_t>(out.width) * out.height);
+    return;
+  }
+  FillBlack(row(0), static_cast<size_t>(c.y0) * out.width);
+  for (int y = c.y0; y < c.y1; ++y) {
+    FillBlack(row(y), static_cast<size_t>(c.x0));
+    FillBlack(row(y) + static_cast<size_t>(c.x1) * 4, static_cast<size_t>(out.width - c.x1));
+  }
+  FillBlack(row(c.y1), static_cast<size_t>(out.height - c.y1) * out.width);
 }
 
 std::vector<LayerStamp> Stamps(const std::vector<Placed>& layers) {
@@ -105,10 +128,15 @@ Compositor::Result Compositor::Compose(Window& window, ComposedFrame& out, bool 
   out.height = h;
   out.serial = serial;
   out.sources = std::move(stamps);
-  FillBlack(out.bgra, static_cast<size_t>(w) * h);
+  out.bgra.resize(static_cast<size_t>(w) * h * 4);
+  bool first = true;
   for (const auto& p : layers) {
-    if (auto shown = p.layer->DisplayedFrame(); shown && shown->texture) Blit(*shown->texture, p.rect, out);
+    auto shown = p.layer->DisplayedFrame();
+    const Covered covered = shown && shown->texture ? Blit(*shown->texture, p.rect, out) : Covered{};
+    if (first) FillBlackAround(out, covered);
+    first = false;
   }
+  if (first) FillBlackAround(out, {});
   return Result::Composed;
 }
 

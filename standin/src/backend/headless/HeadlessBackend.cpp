@@ -44,13 +44,7 @@ void HeadlessBackend::ApplyAttention(ui::Window*) {
 
 void HeadlessBackend::Present(ui::Window& window, const ui::detail::ComposedFrame& frame) {
   CheckMain();
-  Frame f;
-  f.width = frame.width;
-  f.height = frame.height;
-  f.stride = frame.width * 4;
-  f.bgra = frame.bgra;
-  f.serial = frame.serial;
-  HeadlessEnvironment::Get().RecordFrame(window.Id(), std::move(f));
+  HeadlessEnvironment::Get().RecordFrame(window.Id(), frame.width, frame.height, frame.bgra, frame.serial);
 }
 
 void HeadlessBackend::PresentUnchanged(ui::Window& window, uint64_t serial) {

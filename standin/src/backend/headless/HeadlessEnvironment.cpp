@@ -58,10 +58,16 @@ void HeadlessEnvironment::SetDecorations(Size size) {
   m_decorations = size;
 }
 
-void HeadlessEnvironment::RecordFrame(uint64_t windowId, Frame frame) {
+void HeadlessEnvironment::RecordFrame(uint64_t windowId, int width, int height, const std::vector<uint8_t>& bgra,
+                                      uint64_t serial) {
   {
     std::lock_guard lock(m_mutex);
-    m_frames[windowId] = std::move(frame);
+    Frame& kept = m_frames[windowId];
+    kept.width = width;
+    kept.height = height;
+    kept.stride = width * 4;
+    kept.bgra.assign(bgra.begin(), bgra.end());
+    kept.serial = serial;
     ++m_presented[windowId];
   }
   m_frameCv.notify_all();

@@ -25,8 +25,9 @@ class HeadlessEnvironment {
   Size Decorations() const;
   void SetDecorations(Size size);
 
-  // Each recorded frame counts as presented; an unchanged one only moves the recorded frame's serial on.
-  void RecordFrame(uint64_t windowId, Frame frame);
+  // Each recorded frame counts as presented; an unchanged one only moves the recorded frame's serial on. The pixels
+  // are copied into the window's kept frame, whose buffer is reused when the size holds.
+  void RecordFrame(uint64_t windowId, int width, int height, const std::vector<uint8_t>& bgra, uint64_t serial);
   void NoteUnchangedFrame(uint64_t windowId, uint64_t serial);
   int PresentedFrames(uint64_t windowId) const;
   std::optional<Frame> FrameOf(uint64_t windowId) const;
