@@ -59,6 +59,7 @@ class IKtvPokerDBLoyaltyFrTable;
 class IKtvPokerDBTournamentTicketsTable;
 class IKtvPokerSoundsManager;
 class IKtvPokerTableChatService;
+class IKtvPokerTableHUDService;
 class IKtvPokerTablesManager;
 class IKtvPokerTokenData;
 class IPromotionsHelperService;
@@ -296,6 +297,15 @@ public:
     // The share of the area's height the compliance strip may take at most.
     static constexpr float kMaxComplianceRatio = 0.5f;
 
+    // The HUD statistics service (CKtvPokerTableBaseHud.cpp): at a new hand, the seated hero's table subscribes
+    // to its players' statistics (not a spectated or replayed one) and asks for their notes. The game type is the
+    // cash rule ("cashTexas", "cashOmaha", "vortanCashTexas", "vortanCashOmaha"), empty at other tables.
+    virtual void HUDSubscribeToTable();
+    virtual Str GetHUDGameType();
+    // The new hand's row: the stored prize drop forgotten, then the HUD subscription.
+    void OnNewHandPromotionsAndHud();
+    static IKtvPokerTableHUDService* FindHudService();
+
     // Reactions of the table events whose widgets come with the table kinds and popups; nothing here.
     virtual void StartPrizeDropAnimation(int32_t /*nTier*/, int64_t /*nDurationMs*/, const Str& /*strText*/) {}
     virtual void HidePlayersWaitingScreen() {}
@@ -508,6 +518,7 @@ protected:
     CKtvVariant m_varDealerDeckData;
 
     // Services and tables found at construction (each may be null).
+    IKtvPokerTableHUDService* m_pHudService = FindHudService();
     IKtvPokerTablesManager* m_pTablesManager = nullptr;
     IKtvPokerSoundsManager* m_pSoundsManager = nullptr;
     IPromotionsHelperService* m_pPromotionsService = nullptr;
