@@ -66,6 +66,7 @@ void CKtvPokerTableBase::HUDSubscribeToTable()
 void CKtvPokerTableBase::OnNewHandPromotionsAndHud()
 {
     if (m_uPrizeDropHandId != 0) {
+        StopPrizeDropAnimation(CKtvVariant(true));
         m_uPrizeDropHandId = 0;
         m_nPrizeDropTier = -1;
     }
