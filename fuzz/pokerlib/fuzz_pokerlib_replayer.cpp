@@ -1,11 +1,14 @@
 // The hand replayer without a window. Byte 0 even: the step machine. A hand of up to 48 messages whose kinds
-// come from the input (turn, time bank, action, init, flop, finished, empty, or a short text), fuzzed flop, turn
-// and river indices, then up to 256 operations: the eleven controls and moves to one of three hands. Invariants:
-// it terminates, the step stays in [-1, n] and every message played has an index in [0, n).
+// come from the input (turn, time bank, action, init, flop, finished, empty, or a short text), half of them hand
+// messages with a hero block of any length and cards of any kind, fuzzed flop, turn and river indices, then up to
+// 256 operations: the eleven controls and moves to one of three hands. Every message played is applied to the
+// table's state and the hero's cards restored from the earlier ones. Invariants: it terminates, the step stays in
+// [-1, n] and every message played has an index in [0, n).
 // Byte 0 odd: a download answer: a transfer code, an HTTP code, a fuzzed "zentrixTableColors" block and theme
 // property (as JSON texts) and the answer's bytes, through the hand-over to the message thread. Invariants: no
 // crash on any kind, an answer above 8 MiB is refused, the colours of a hand come from the blocks or the defaults.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -86,13 +89,16 @@ public:
         m_pHandHistoryTable = pHands;
         m_spParameters = std::make_shared<Parameters>();
         m_spParameters->m_uReplayedHandId = 1;
+        CreateCurrentTableState();
     }
+    // A played message goes straight to the table's state and the hero's cards, as the drain would apply it.
     void PushServerMessage(const CKtvObject& message) override
     {
         CKtvVariant payload;
         message.GetParameter("payLoad", payload);
         const int nIndex = dbread::Int(dbread::Find(payload, "i"), -1);
         Check(nIndex >= 0 && nIndex < MessageCount(), "a played message lies in the hand");
+        UpdateGameState(message);
     }
     void Loaded() { m_serverMessages.SetPreloading(false); }
     void SetColours(const CKtvVariant& block) { m_varZentrixTableColors = block; }
@@ -111,6 +117,27 @@ protected:
 
 const char* const kKinds[] = {"pturn", "manualtb", "act", "init", "flop", "finished", "", nullptr};
 
+// A message of the replayed hand (id 1) of a three-seat table with a hero block of 4 to 8 entries whose cards
+// slot is a text (fuzzed, or none) or a number.
+CKtvVariant HandPayload(CFuzzReader& in, int nIndex)
+{
+    const uint8_t uShape = in.Byte();
+    std::string strText = uShape % 3 == 1 ? in.Text() : std::string();
+    std::erase_if(strText, [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
+    const std::string strCards = uShape % 3 == 0 ? "7" : "\"" + strText + "\"";
+    std::string strHero = R"("t1",1,0,)" + strCards;
+    for (int n = 4; n < 4 + (uShape / 3) % 5; ++n)
+        strHero += ",0";
+    CKtvVariant payload = ParseJson(R"({"hid":1,"tid":1,"p":[)" + strHero +
+                                    R"(],"c":["s0|s1|s2",[1,1,1],[500000,500000,500000],[0,0,0],[],"","","",2,)" +
+                                    std::to_string(nIndex + 1) + R"(,2,0,0,)" + std::to_string(in.Byte() % 5) +
+                                    R"(,[4,4,4],2000,0,1000,0]})");
+    if (!dbread::IsMap(&payload))
+        payload.Clear();
+    payload.AddToMap("i", nIndex);
+    return payload;
+}
+
 void RunSteps(CFuzzReader& in)
 {
     CFuzzHands hands;
@@ -122,9 +149,12 @@ void RunSteps(CFuzzReader& in)
         const std::string strKind = kKinds[uKind] ? kKinds[uKind] : in.Text();
         CKtvObject message;
         if (uKind != 6) {
-            CKtvVariant tags, payload;
+            CKtvVariant tags;
+            // Every other message is of the hand, with the hero's block: the played state and the hero's cards.
+            CKtvVariant payload = in.Byte() % 2 ? HandPayload(in, static_cast<int>(i)) : CKtvVariant();
+            if (!dbread::IsMap(&payload))
+                payload.AddToMap("i", static_cast<int>(i));
             tags.AddToVector(strKind.c_str());
-            payload.AddToMap("i", static_cast<int>(i));
             message.SetParameter("tags", tags);
             message.SetParameter("payLoad", payload);
         }

@@ -52,6 +52,8 @@ class CKtvClockTextControl;
 class CKtvPokerLoyaltyWidgetCtrl;
 class CKtvPokerTableCIPWidgetCtrl;
 class CKtvPromotionWidgetControl;
+class CKtvPrizeDropPromoTableAnimation;
+class CKtvPrizeDropPromoTableWinPopup;
 class IKtvAppGlobalThemeService;
 class IKtvPokerAppOneWindowModeManager;
 class IKtvPokerDBHandHistoryTable;
@@ -59,6 +61,7 @@ class IKtvPokerDBLoyaltyFrTable;
 class IKtvPokerDBTournamentTicketsTable;
 class IKtvPokerSoundsManager;
 class IKtvPokerTableChatService;
+class IKtvPokerTableHUDService;
 class IKtvPokerTablesManager;
 class IKtvPokerTokenData;
 class IPromotionsHelperService;
@@ -296,8 +299,26 @@ public:
     // The share of the area's height the compliance strip may take at most.
     static constexpr float kMaxComplianceRatio = 0.5f;
 
+    // The HUD statistics service (CKtvPokerTableBaseHud.cpp): at a new hand, the seated hero's table subscribes
+    // to its players' statistics (not a spectated or replayed one) and asks for their notes. The game type is the
+    // cash rule ("cashTexas", "cashOmaha", "vortanCashTexas", "vortanCashOmaha"), empty at other tables.
+    virtual void HUDSubscribeToTable();
+    virtual Str GetHUDGameType();
+    // The new hand's row: a stored prize drop's animation and popup hidden and the drop forgotten, then the HUD
+    // subscription.
+    void OnNewHandPromotionsAndHud();
+    static IKtvPokerTableHUDService* FindHudService();
+    // The prize drop (CKtvPokerTableBasePrizeDrop.cpp): the popup and the animation made on first use and reused,
+    // the popup hidden after the display time (a later drop replaces the earlier stop); true stops the animation
+    // as well. The stop's delayed call only posts (ZRM_KTVPOKERLIB_TABLE_INTERNAL_PRIZE_DROP_STOP).
+    static constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_PRIZE_DROP_STOP = 109985;
+    virtual void StartPrizeDropAnimation(int32_t nTier, int64_t nDurationMs, const Str& strText);
+    virtual void StopPrizeDropAnimation(const CKtvVariant& value);
+    void OnPrizeDropStopDue(const CKtvVariant& payload);
+    CKtvPrizeDropPromoTableWinPopup* GetPrizeDropPopup() const { return m_spPrizeDropPopup.get(); }
+    CKtvPrizeDropPromoTableAnimation* GetPrizeDropAnimation() const { return m_spPrizeDropAnimation.get(); }
+
     // Reactions of the table events whose widgets come with the table kinds and popups; nothing here.
-    virtual void StartPrizeDropAnimation(int32_t /*nTier*/, int64_t /*nDurationMs*/, const Str& /*strText*/) {}
     virtual void HidePlayersWaitingScreen() {}
     virtual void HideEquityGraph();
     virtual void CreateTimelimitFrWarningMessagePopup() {}
@@ -508,6 +529,7 @@ protected:
     CKtvVariant m_varDealerDeckData;
 
     // Services and tables found at construction (each may be null).
+    IKtvPokerTableHUDService* m_pHudService = FindHudService();
     IKtvPokerTablesManager* m_pTablesManager = nullptr;
     IKtvPokerSoundsManager* m_pSoundsManager = nullptr;
     IPromotionsHelperService* m_pPromotionsService = nullptr;
@@ -590,6 +612,12 @@ protected:
     SOrientationSave m_orientationSave;
     std::optional<std::chrono::steady_clock::time_point> m_tpRabbitHuntStart;
     std::optional<std::chrono::steady_clock::time_point> m_tpLastChatItemShown;
+
+    // The prize drop's popup and animation; its stop call and generation under m_mutexDelays.
+    std::shared_ptr<CKtvPrizeDropPromoTableWinPopup> m_spPrizeDropPopup;
+    std::shared_ptr<CKtvPrizeDropPromoTableAnimation> m_spPrizeDropAnimation;
+    std::shared_ptr<libzarn::IAnimateable> m_spPrizeDropStop;
+    uint64_t m_uPrizeDropStopGeneration = 0;
 
     // Events and decisions (message thread only).
     uint64_t m_uSubscribedTournamentId = 0;

@@ -77,12 +77,12 @@ bool CKtvPokerTableBase::HandleEvent(const CKtvObject& message, const Str& strKi
 bool CKtvPokerTableBase::MayBecomeTableJid(const Str& strKind, const Str& strSubKind, const CKtvVariant& payload,
                                            const Str& strSenderJid)
 {
-    if (strSenderJid.empty())
+    // Only an address on the poker services' domains can be a table's: without the token nothing tells a table
+    // from anybody else, so the address stays.
+    if (strSenderJid.empty() || !m_pTokenData || !m_pTokenData->IsServiceSenderJID(strSenderJid.c_str()))
         return false;
     if (strKind == "hello" && (strSubKind == "init" || strSubKind == "ok"))
         return IsForThisInstance(payload);
-    if (!m_pTokenData)
-        return true;
     // Services share one domain with the tables in places: only their own bare addresses are compared.
     const std::string strBare = CXmppServiceSenders::BareOf(strSenderJid.c_str());
     for (const char* pszKey : pokerapi::JID::ALL) {

@@ -176,6 +176,9 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
     case ZRM_KTVPOKERLIB_TABLE_INTERNAL_LEAVING_QUEUE_DUE:
         OnLeavingQueueDue(payload);
         return 0;
+    case ZRM_KTVPOKERLIB_TABLE_INTERNAL_PRIZE_DROP_STOP:
+        OnPrizeDropStopDue(payload);
+        return 0;
     case ZRM_KTVPOKERLIB_TABLE_BACKGROUND_SELECTED:
         OnNotifyTableBackgroundChangedByUser(payload);
         return 0;
@@ -203,6 +206,7 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
         return -1;
     case ZRM_KTVPOKERLIB_TABLE_NEW_HAND_STARTED:
         StartPinging();
+        OnNewHandPromotionsAndHud();
         if (m_pLoyaltyTable && GetCurrentTableState() && GetCurrentTableState()->GetTableType() == 0)
             m_pLoyaltyTable->RequestUpdate(false);
         return -1;

@@ -54,7 +54,7 @@ public:
     void OnMttEndedConfirmBoxResult(int nResult, const CKtvVariant& userValue) override;
     int OnHandlerMessageTableStateChanged(const CKtvVariant& payload) override;
     // "mttTexas" or "mttOmaha" once the tournament's data named a paid game; empty before and for a free one.
-    virtual Str GetHUDGameType() { return m_strHudGameType; }
+    Str GetHUDGameType() override { return m_strHudGameType; }
 
     // The tournament table's own operations.
     // Fills the rebuy (bRebuy) or the add-on record from a "tour" payload; false when it is no offer of that kind.
@@ -120,6 +120,8 @@ protected:
     void OnNewHandStarted();
     void OpenAdvancedBreakPopup();
     void OnAdvancedBreakPopupClosed();
+    // Creates the simple popup when it can and asks for it to be shown (111282).
+    void ShowSimpleBreakPopup();
     void OnSimpleBreakPopupRequested();
     void OnRebuyAddonPopupHidden();
     void OnBalancePopupRequested();

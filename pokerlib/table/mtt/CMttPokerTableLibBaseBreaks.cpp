@@ -51,8 +51,16 @@ void CMttPokerTableLibBase::HandleBreakNotify(const CKtvVariant& payload)
 void CMttPokerTableLibBase::ShowBreakSimplePopupWithContinuesValue(const CKtvVariant& payload)
 {
     m_uBreakCountdownEnd = ClampedBreakEnd(payload);
-    CreateBreakSimplePopup();
+    ShowSimpleBreakPopup();
     // The simple popup's countdown, its transparent look and its layout listener come with the popup.
+}
+
+void CMttPokerTableLibBase::ShowSimpleBreakPopup()
+{
+    CreateBreakSimplePopup();
+    // The simple popup comes with the table widgets: until it exists, its showing is asked for on the stage, where
+    // the popup's own row (111282) shows it.
+    PostToMainStage(ZRM_KTVPOKERLIB_MTT_BREAK_SIMPLE_POPUP, CKtvVariant());
 }
 
 void CMttPokerTableLibBase::UpdateRealVisibilityOfTheBreakSimplePopup()
@@ -77,7 +85,7 @@ void CMttPokerTableLibBase::OpenAdvancedBreakPopup()
 
 void CMttPokerTableLibBase::OnAdvancedBreakPopupClosed()
 {
-    CreateBreakSimplePopup();
+    ShowSimpleBreakPopup();
     m_break.bOpenedOnLoad = false;
 }
 

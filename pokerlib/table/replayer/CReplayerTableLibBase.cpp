@@ -10,6 +10,7 @@
 #include "framework/window/IWindow.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 #include "pokerlib/table/module/CKtvPokerTableDefinitionCache.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
@@ -398,6 +399,8 @@ int CReplayerTableLibBase::OnMessage(libzarn::IDisplayObject* pSender, int nMess
     if (CKtvPokerTableBase::OnMessage(pSender, nMessageId, payload) == 0)
         return 0;
     std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
+    if (HandleJpPkoAssetsMessage(pSender, nMessageId, payload) == 0)
+        return 0;
     if (!pSender) {
         if (nMessageId != IKtvPokerDBHandHistoryTable::ZRM_KTVPOKERLIB_HAND_HISTORY_UPDATED)
             return -1;

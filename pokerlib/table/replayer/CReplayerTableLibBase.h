@@ -72,8 +72,10 @@ public:
     virtual void SyncPlayerStreetWithTableState();
     virtual void GetValidHandHistoryMessageData(bool bForce);
     virtual void UpdateReplayHandMessageHistoryWithAppThemeData();
-    // True when an assets load was started; the progressive-knockout assets come with their loader's use here.
-    virtual bool EnqueueJpPkoMttAssets() { return false; }
+    // A progressive-knockout tournament's own textures and memory files ("texturesJPPKO",
+    // "sharedMemoryFilesJPPKO") for a downloaded hand; true when their load was started (none runs yet). The layout
+    // is built when the load reports (CReplayerTableLibBaseJpPkoAssets.cpp).
+    virtual bool EnqueueJpPkoMttAssets();
 
     // The listener's callbacks, on its worker: they keep the code and the body (refusing bodies above
     // kMaxAnswerBytes) and post the hand-over; nothing else.
@@ -123,6 +125,10 @@ protected:
     // The title's text; empty leaves the window's title unchanged.
     Str ReplayTitle(const Str& strReplay);
     Str SngReplayTitle(const CKtvVariant& tournament, const Str& strReplay);
+    // The progressive-knockout load's notices (108193 from the stage, 4099 and 4100 broadcast): 0 when it
+    // reported and the layout was built, -1 for anything else.
+    int HandleJpPkoAssetsMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
+    bool IsJpPkoAssetsLoading() const { return m_upJpPkoAssets != nullptr; }
     // The first earlier message of the loaded hand that shows the hero's cards, split into card codes.
     bool FindHeroCardsBefore(int32_t nEnd, std::vector<Str>& vecCards) const;
 
@@ -141,6 +147,7 @@ protected:
     Str m_strReplayTitle;
     bool m_bBountyDataPending = true;
     bool m_bDownloadedHand = false;
+    std::unique_ptr<CCachedAssetsLoadingHelper> m_upJpPkoAssets;
 
     // The download's hand-over (under m_mutexDownload): the generation of the running request, its result.
     CKtvLifeToken m_downloadLife;

@@ -22,6 +22,7 @@
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
+#include "pokerlib/tests/support/table/CTableMessageBridge.h"
 #include "pokerlib/tests/table/module/support/CDirectTable.h"
 
 namespace ktvpokertest {
@@ -31,12 +32,7 @@ class CConnectionInbox : public libzarn::IWindowMessageCallback {
 public:
     int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload) override
     {
-        namespace dbread = ktvpokerlib::dbread;
-        if (pSender || nId != ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED)
-            return MESSAGE_PASSED_ON;
-        const std::shared_ptr<CKtvVariant>& spRecord = payload.AsVariantPtr();
-        const CKtvVariant* pData = spRecord ? dbread::Find(*spRecord, "data") : nullptr;
-        if (dbread::IsMap(pData)) {
+        if (const CKtvVariant* pData = CTableMessageBridge::ReceivedData(pSender, nId, payload)) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_queue.push_back(*pData);
         }
@@ -52,16 +48,6 @@ public:
         namespace dbread = ktvpokerlib::dbread;
         const CKtvVariant* pTags = dbread::Find(data, "tags");
         return dbread::VectorSize(pTags) > nIndex ? dbread::String(dbread::At(*pTags, nIndex)).c_str() : "";
-    }
-    // The instance a message names: a hand message's first "p" entry, else its "instance".
-    static std::string InstanceOf(const CKtvVariant& data)
-    {
-        namespace dbread = ktvpokerlib::dbread;
-        const CKtvVariant* pPayload = dbread::Find(data, "payLoad");
-        const CKtvVariant* pP = pPayload ? dbread::Find(*pPayload, "p") : nullptr;
-        const CKtvVariant* pInstance =
-            dbread::IsVector(pP) ? dbread::At(*pP, 0) : (pPayload ? dbread::Find(*pPayload, "instance") : nullptr);
-        return dbread::String(pInstance).c_str();
     }
 
 private:

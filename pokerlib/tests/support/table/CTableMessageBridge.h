@@ -23,26 +23,39 @@ public:
     }
     int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload) override
     {
-        namespace dbread = ktvpokerlib::dbread;
-        if (pSender || nId != ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED)
+        const CKtvVariant* pData = ReceivedData(pSender, nId, payload);
+        if (!pData || !ktvpokerlib::dbread::IsMap(ktvpokerlib::dbread::Find(*pData, "payLoad")))
             return MESSAGE_PASSED_ON;
-        const std::shared_ptr<CKtvVariant>& spRecord = payload.AsVariantPtr();
-        const CKtvVariant* pData = spRecord ? dbread::Find(*spRecord, "data") : nullptr;
-        const CKtvVariant* pPayload = dbread::IsMap(pData) ? dbread::Find(*pData, "payLoad") : nullptr;
-        if (!dbread::IsMap(pPayload))
-            return MESSAGE_PASSED_ON;
-        const CKtvVariant* pP = dbread::Find(*pPayload, "p");
-        const CKtvVariant* pInstance = dbread::IsVector(pP) ? dbread::At(*pP, 0) : dbread::Find(*pPayload, "instance");
         std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> spTable;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_strInstance.empty() || m_strInstance != dbread::String(pInstance).c_str())
+            if (m_strInstance.empty() || m_strInstance != InstanceOf(*pData))
                 return MESSAGE_PASSED_ON;
             spTable = m_wpTable.lock();
         }
         if (spTable)
             spTable->PushServerMessage(CKtvObject(&pData->AsMap()));
         return MESSAGE_PASSED_ON;
+    }
+    // The "data" map of a message the connection received (108996 to the root window), else null.
+    static const CKtvVariant* ReceivedData(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload)
+    {
+        namespace dbread = ktvpokerlib::dbread;
+        if (pSender || nId != ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED)
+            return nullptr;
+        const std::shared_ptr<CKtvVariant>& spRecord = payload.AsVariantPtr();
+        const CKtvVariant* pData = spRecord ? dbread::Find(*spRecord, "data") : nullptr;
+        return dbread::IsMap(pData) ? pData : nullptr;
+    }
+    // The instance a received message names: a hand message's first "p" entry, else its "instance".
+    static std::string InstanceOf(const CKtvVariant& data)
+    {
+        namespace dbread = ktvpokerlib::dbread;
+        const CKtvVariant* pPayload = dbread::Find(data, "payLoad");
+        const CKtvVariant* pP = pPayload ? dbread::Find(*pPayload, "p") : nullptr;
+        const CKtvVariant* pInstance =
+            dbread::IsVector(pP) ? dbread::At(*pP, 0) : (pPayload ? dbread::Find(*pPayload, "instance") : nullptr);
+        return dbread::String(pInstance).c_str();
     }
 
 private:

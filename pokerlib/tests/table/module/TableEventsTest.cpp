@@ -16,6 +16,7 @@
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
 #include "pokerlib/tests/table/module/support/CEventsAppDatabase.h"
 #include "pokerlib/tests/table/module/support/TableEventMessages.h"
@@ -303,6 +304,11 @@ TEST_F(TableEventsTest, TheTableAddressFollowsHandledMessagesOfTheTableOnly)
         {"handled, from the cash-game controller", "sitout", "ok", R"({})", "cgctrl@game.localhost",
          "t1001@game.localhost/2"},
         {"hello ok of the table", "hello", "ok", R"({"instance":"sg000001","tid":1001})", kTableJid, kTableJid},
+        // Handled, from an address on no domain of the poker services.
+        {"handled, from a foreign sender", "sitout", "ok", R"({"sitoutmode":1})", "t1001@elsewhere.example/2",
+         kTableJid},
+        {"hello init, from a foreign sender", "hello", "init", R"({"instance":"sg000001","tid":1001})",
+         "t1001@elsewhere.example/2", kTableJid},
     };
     CTableTestHarness harness;
     ASSERT_EQ(harness.Open(SngTable()), 0);
@@ -313,6 +319,21 @@ TEST_F(TableEventsTest, TheTableAddressFollowsHandledMessagesOfTheTableOnly)
         ASSERT_TRUE(Applied(harness)) << c.pszName;
         EXPECT_EQ(spTable->GetTableParameters().m_strTableJid, c.pszTableJidAfter) << c.pszName;
     }
+}
+
+// Without the token nothing tells the table from any other sender: only the table's own hello ok moves it.
+TEST_F(TableEventsTest, WithoutTheTokenAHandledMessageLeavesTheTableAddress)
+{
+    CKtvPokerLibApplicationFactory::SetAppDatabase(std::make_shared<ktvpokertest::CStubAppDatabase>());
+    CTableTestHarness harness;
+    ASSERT_EQ(harness.Open(SngTable()), 0);
+    ASSERT_TRUE(harness.WaitLoaded());
+    auto spTable = harness.Table();
+    harness.Push(EventMessage("hello", "ok", R"({"instance":"sg000001","tid":1001})", kTableJid));
+    harness.Push(EventMessage("sitout", "ok", R"({"sitoutmode":1})", "notify@game.localhost/x"));
+    harness.Push(EventMessage("hello", "init", R"({"instance":"sg000001","tid":1001})", "t1001@game.localhost/2"));
+    ASSERT_TRUE(Applied(harness));
+    EXPECT_EQ(spTable->GetTableParameters().m_strTableJid, kTableJid);
 }
 
 TEST_F(TableEventsTest, AnEmoteShowsOnTheSeatItNamesWhateverTheKindOfItsSeat)

@@ -414,7 +414,7 @@ TEST_F(MttPokerTableTest, BreakNoticeDuringAHandLastsUntilATableUpdateAndTheNext
     EXPECT_TRUE(Tour(BreakNotice()));
     EXPECT_TRUE(table.GetBreakFlags().bOnBreak);
     EXPECT_TRUE(table.GetBreakFlags().bDuringHand);
-    EXPECT_EQ(Posted(kBreakIds), std::vector<int>{});
+    EXPECT_EQ(Posted(kBreakIds), std::vector<int>{ZRM_KTVPOKERLIB_MTT_BREAK_SIMPLE_POPUP}) << "the simple popup";
     // The hand of the notice ends: the break state survives it.
     table.OnMessage(m_stage.Stage(), ZRM_KTVPOKERLIB_TABLE_NEW_HAND_STARTED, CKtvVariant());
     EXPECT_TRUE(table.GetBreakFlags().bOnBreak);
@@ -504,6 +504,20 @@ TEST_F(MttPokerTableTest, SimplePopupRequestOpensTheAdvancedOneManually)
     EXPECT_TRUE(table.GetBreakFlags().bAdvancedShown);
 }
 
+TEST_F(MttPokerTableTest, TheAdvancedPopupHiddenBringsBackTheSimpleOneAndEndsTheLoadedMark)
+{
+    Tournament(R"({"tournamentStatus":"ON_BREAK"})");
+    CMttTestTable& table = Open();
+    table.OnGameLoadedAndReady();
+    EXPECT_EQ(Posted(kBreakIds), std::vector<int>{ZRM_KTVPOKERLIB_MTT_BREAK_SIMPLE_POPUP}) << "loaded during the break";
+    ASSERT_TRUE(table.GetBreakFlags().bOpenedOnLoad);
+    table.OnMessage(m_stage.Stage(), ZRM_KTVPOKERLIB_MTT_BREAK_ADVANCED_POPUP_CLOSED, CKtvVariant());
+    EXPECT_FALSE(table.GetBreakFlags().bOpenedOnLoad);
+    EXPECT_EQ(Deliver(), std::vector<int>{ZRM_KTVPOKERLIB_MTT_BREAK_SIMPLE_POPUP});
+    // The simple popup's own row asks for nothing more.
+    EXPECT_EQ(Posted(kBreakIds), std::vector<int>{});
+}
+
 TEST_F(MttPokerTableTest, TableUpdateOpensTheAdvancedPopupOnlyWithMoreThanTheThresholdLeft)
 {
     struct SCase {
@@ -516,6 +530,7 @@ TEST_F(MttPokerTableTest, TableUpdateOpensTheAdvancedPopupOnlyWithMoreThanTheThr
         table.Variables(R"({"dontOpenAdvancedBreakPopupBeforeBreakEndsTime": 60})");
         Hand(1);
         Tour(BreakNotice());
+        EXPECT_EQ(Posted(kBreakIds), std::vector<int>{ZRM_KTVPOKERLIB_MTT_BREAK_SIMPLE_POPUP}) << "during the hand";
         table.HandleServerMsgTUpdate(Json(R"({"instance":"mt0055"})"));
         EXPECT_EQ(Posted(kBreakIds),
                   c.bOpens ? std::vector<int>{ZRM_KTVPOKERLIB_MTT_BREAK_POPUP_SHOW} : std::vector<int>{})

@@ -166,12 +166,13 @@ protected:
     void Route(const CKtvVariant& data)
     {
         using ktvpokertest::CConnectionInbox;
+using ktvpokertest::CTableMessageBridge;
         if (CConnectionInbox::TagOf(data, 0) == "trnupdate") {
             if (const CKtvVariant* pPayload = dbread::Find(data, "payLoad"))
                 m_tournaments.Update(*pPayload, CConnectionInbox::TagOf(data, 1).c_str(), 0);
             return;
         }
-        if (CConnectionInbox::InstanceOf(data) == m_upTable->GetTableInstance().c_str())
+        if (CTableMessageBridge::InstanceOf(data) == m_upTable->GetTableInstance().c_str())
             m_upTable->Apply(CKtvObject(&data.AsMap()));
     }
     bool PumpUntil(const std::function<bool()>& fnDone) { return m_driver.PumpUntil(fnDone); }

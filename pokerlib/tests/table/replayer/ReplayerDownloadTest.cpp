@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/table/replayer/ReplayerMessageIds.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/table/replayer/support/CReplayerTestTable.h"
@@ -77,6 +78,37 @@ TEST_F(ReplayerDownloadTest, OkAnswerBecomesTheHandAndBuildsTheLayout)
     m_upTable->vecPlayed.clear();
     m_upTable->OnMessage(m_stage.Stage(), ZRM_KTVPOKERLIB_REPLAY_CONTROL_3, CKtvVariant());
     EXPECT_TRUE(m_upTable->vecPlayed.empty());
+}
+
+// A progressive-knockout tournament's hand loads that kind's own assets first: the layout waits for the load's
+// report and is built once.
+TEST_F(ReplayerDownloadTest, AProgressiveKnockoutHandBuildsTheLayoutWhenItsAssetsReported)
+{
+    std::string strAnswer = kOkAnswer;
+    const std::string strGame = R"("game":{)";
+    strAnswer.replace(strAnswer.find(strGame), strGame.size(),
+                      strGame + R"("tournamentType":"MTT","tournamentId":9100,"mysteryProgressive":true,)");
+    Answer(0, 200, strAnswer);
+    ASSERT_TRUE(m_upTable->GetHand());
+    EXPECT_TRUE(m_upTable->IsMttJpPkoTable());
+    EXPECT_EQ(m_upTable->m_spParameters->m_uTournamentId, 9100u);
+    EXPECT_EQ(m_upTable->nLayouts, 0) << "the assets first";
+    EXPECT_TRUE(m_upTable->IsJpPkoAssetsLoading());
+    // A notice of another loader is not this load's.
+    int nByte = 0;
+    m_upTable->OnMessage(m_stage.Stage(), CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE,
+                         CKtvVariant(static_cast<void*>(&nByte)));
+    EXPECT_EQ(m_upTable->nLayouts, 0);
+    // Nothing of that kind to load: the load reports at once.
+    for (int i = 0; i < 10 && m_upTable->nLayouts == 0; ++i) {
+        m_stage.Advance(20);
+        m_stage.Deliver(*m_upTable);
+    }
+    EXPECT_EQ(m_upTable->nLayouts, 1);
+    EXPECT_FALSE(m_upTable->IsJpPkoAssetsLoading());
+    m_stage.Advance(20);
+    m_stage.Deliver(*m_upTable);
+    EXPECT_EQ(m_upTable->nLayouts, 1) << "built once";
 }
 
 TEST_F(ReplayerDownloadTest, FailuresShowTheErrorBox)

@@ -31,7 +31,7 @@ namespace {
 
 using namespace ktvpokerlib;
 using Parameters = IKtvPokerTable::CPokerTableParameters;
-using ktvpokertest::CConnectionInbox;
+using ktvpokertest::CTableMessageBridge;
 
 constexpr int kSng = 5601;
 constexpr uint64_t kHand = 5601001;
@@ -201,7 +201,7 @@ TEST_F(ReplayerStoredHandSandboxTest, TheEliminatingHandIsStoredAndReplayedFromT
     m_upTable = std::make_unique<CSandboxSngTable>(m_stage.Stage(), SitAndGo(), &m_history,
                                                    &m_session.m_db->m_tokenData);
     m_driver.Drive(m_upTable.get(), [this](const CKtvVariant& data) {
-        if (CConnectionInbox::InstanceOf(data) == kInstance)
+        if (CTableMessageBridge::InstanceOf(data) == kInstance)
             m_upTable->Apply(CKtvObject(&data.AsMap()));
     });
     CKtvVariant::VariantVector vecSngs{std::make_shared<CKtvVariant>(kSng)};

@@ -334,15 +334,15 @@ TEST_F(SeatsSandboxTest, TheSeatsHUDRowsShowTheFiguresTheSandboxAnswersForTheTab
         },
         strWhy))
         << strWhy;
-    EXPECT_FALSE(m_spHud->IsSubscribedToTable(m_nTable));
-
-    ASSERT_TRUE(m_spHud->SubscribeToTable(m_nTable, {Name(0).c_str(), Name(1).c_str(), "Stranger"}, "NL"));
+    // The table subscribed itself at the hand's start: the players in the hand, the cash table's game type.
     const auto vecSent = m_session.m_control.GameRequests(
         {{"from", m_session.MasterJid()}, {"to", "hud"}, {"action", "subscribeToTable"}}, 1, 10s);
     ASSERT_EQ(vecSent.size(), 1u);
     const std::string strTable = std::to_string(m_nTable);
-    EXPECT_EQ(vecSent[0].body, R"({"action":"subscribeToTable","params":{"aliases":[")" + Name(0) + R"(",")" +
-                                   Name(1) + R"(","Stranger"],"gameType":"NL","tid":)" + strTable + "}}");
+    EXPECT_NE(vecSent[0].body.find(R"("gameType":"cashTexas","tid":)" + strTable + "}"), std::string::npos)
+        << vecSent[0].body;
+    for (const auto& [nSeat, player] : PLAYERS)
+        EXPECT_NE(vecSent[0].body.find("\"" + Name(nSeat) + "\""), std::string::npos) << Name(nSeat);
     // Row of the player: its three advanced figures, once shown.
     auto figures = [](CTestPokerTable& table, const std::string& strName, std::string& why) {
         std::shared_ptr<Seat> spSeat;
@@ -371,6 +371,7 @@ TEST_F(SeatsSandboxTest, TheSeatsHUDRowsShowTheFiguresTheSandboxAnswersForTheTab
     ASSERT_TRUE(m_spHud->GetPlayerStats(m_nTable, Name(0).c_str(), false, stats));
     EXPECT_EQ(stats.uHands, 1u) << "the hands dealt at the table so far";
     EXPECT_FALSE(m_spHud->GetPlayerStats(m_nTable, "Stranger", false, stats)) << "nobody of that name sits there";
+    EXPECT_TRUE(m_spHud->IsSubscribedToTable(m_nTable));
 }
 
 } // namespace

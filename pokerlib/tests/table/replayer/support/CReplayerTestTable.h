@@ -128,6 +128,7 @@ public:
     int nLayouts = 0;
     std::map<std::string, std::string> mapLabels;
     CScriptedTableState m_state;
+    using CReplayerTableLibBase::IsJpPkoAssetsLoading;
     using CReplayerTableLibBase::m_bBountyDataPending;
     using CReplayerTableLibBase::m_objModuleDef;
     using CReplayerTableLibBase::m_spParameters;

@@ -1,0 +1,103 @@
+// A loaded table's prize drops: the win popup and the animation made on the first drop and reused by the next,
+// the popup's visibility announced, only the current drop's stop hiding the popup, and the next hand hiding both.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/table/promotions/CKtvPrizeDropPromoTableAnimation.h"
+#include "pokerlib/table/promotions/CKtvPrizeDropPromoTableWinPopup.h"
+#include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/table/CTableTestHarness.h"
+#include "pokerlib/tests/table/module/support/TableEventMessages.h"
+#include "pokerlib/tests/table/module/support/TableWaits.h"
+
+using namespace ktvpokerlib;
+using ktvpokertest::Applied;
+using ktvpokertest::CTableTestHarness;
+using ktvpokertest::EventMessage;
+using ktvpokertest::HandMessage;
+using Popup = CKtvPrizeDropPromoTableWinPopup;
+
+namespace {
+
+constexpr const char* kTableJid = "t1001@game.localhost/1";
+
+// The default table with a layout stage holding the dynamic popups' container.
+std::string TableWithPopups()
+{
+    std::string strTable = CTableTestHarness::DEFAULT_TABLE;
+    strTable.insert(strTable.rfind('}'),
+                    R"(, "stageUILayoutLandscape": [{"type": "group", "id": "tableLayoutStageContainerDynamicPopups"}])");
+    return strTable;
+}
+
+std::string Drop(int nTier, const char* pszPrize)
+{
+    return R"({"tid":1001,"hid":5,"tier":)" + std::to_string(nTier) + R"(,"timer":30,"hrprize":")" + pszPrize + "\"}";
+}
+
+class TablePrizeDropTest : public ktvpokertest::CFrameworkSuite {
+protected:
+    // How often the table handled the message.
+    static size_t Handled(ktvpokertest::CTestPokerTable& table, int nId)
+    {
+        size_t n = 0;
+        for (const auto& h : table.Record().vecHandled)
+            n += h.nId == nId ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(TablePrizeDropTest, TwoDropsReuseThePopupAndAnimationAndOnlyTheLaterStopHidesThePopup)
+{
+    CTableTestHarness harness(CTableTestHarness::DEFAULT_PRELOADER, TableWithPopups());
+    IKtvPokerTable::CPokerTableParameters params;
+    params.m_nCashGameId = 77;
+    params.m_strInstance = "mt1";
+    ASSERT_EQ(harness.Open(params), 0);
+    ASSERT_TRUE(harness.WaitLoaded());
+    auto spTable = harness.Table();
+    // The hand the prize drops in, started (and its new-hand notice handled) before the drop.
+    harness.Push(HandMessage({.strKind = "init", .nAid = 1}));
+    ASSERT_TRUE(Applied(harness));
+    harness.Push(EventMessage("notify", "prizedrop", Drop(2, "$5"), kTableJid));
+    ASSERT_TRUE(Applied(harness));
+    Popup* pPopup = spTable->GetPrizeDropPopup();
+    CKtvPrizeDropPromoTableAnimation* pAnimation = spTable->GetPrizeDropAnimation();
+    ASSERT_TRUE(pPopup && pAnimation);
+    EXPECT_TRUE(pPopup->GetVisible());
+    EXPECT_TRUE(pAnimation->GetVisible());
+    EXPECT_EQ(pPopup->GetPrize(), "$5");
+    EXPECT_EQ(Handled(*spTable, Popup::ZRM_KTVPOKERLIB_PRIZE_DROP_PROMO_TABLE_WIN_POPUP_SHOWN), 1u);
+
+    harness.Push(EventMessage("notify", "prizedrop", Drop(3, "$9"), kTableJid));
+    ASSERT_TRUE(Applied(harness));
+    EXPECT_EQ(spTable->GetPrizeDropPopup(), pPopup);
+    EXPECT_EQ(spTable->GetPrizeDropAnimation(), pAnimation);
+    EXPECT_EQ(pPopup->GetPrize(), "$9");
+    EXPECT_EQ(pPopup->GetTier(), 3);
+    EXPECT_EQ(Handled(*spTable, Popup::ZRM_KTVPOKERLIB_PRIZE_DROP_PROMO_TABLE_WIN_POPUP_SHOWN), 1u) << "still shown";
+
+    // The first drop's stop was replaced by the second's: it hides nothing.
+    harness.Post(CKtvPokerTableBase::ZRM_KTVPOKERLIB_TABLE_INTERNAL_PRIZE_DROP_STOP, CKtvVariant(1ULL));
+    ASSERT_TRUE(ktvpokertest::Settled(harness));
+    EXPECT_TRUE(pPopup->GetVisible());
+    harness.Post(CKtvPokerTableBase::ZRM_KTVPOKERLIB_TABLE_INTERNAL_PRIZE_DROP_STOP, CKtvVariant(2ULL));
+    // Twice: the popup's notice is posted while the stop is handled.
+    ASSERT_TRUE(ktvpokertest::Settled(harness));
+    ASSERT_TRUE(ktvpokertest::Settled(harness));
+    EXPECT_FALSE(pPopup->GetVisible());
+    EXPECT_TRUE(pAnimation->GetVisible()) << "the stop hides only the popup";
+    EXPECT_EQ(Handled(*spTable, Popup::ZRM_KTVPOKERLIB_PRIZE_DROP_PROMO_TABLE_WIN_POPUP_HIDDEN), 1u);
+
+    // The next hand ends the drop: the animation too.
+    harness.Push(HandMessage({.strKind = "init", .nAid = 1, .uHand = 700002}));
+    ASSERT_TRUE(Applied(harness));
+    ASSERT_TRUE(ktvpokertest::Settled(harness));
+    EXPECT_FALSE(pAnimation->GetVisible());
+    EXPECT_EQ(spTable->GetPrizeDropHandId(), 0u);
+}
+
+} // namespace
