@@ -59,6 +59,7 @@ class Scenario:
         self.hand_address = re.compile('^%s$' % re.escape(_bare(hand_jid)).replace(re.escape('{hid}'), r'(\d{1,19})'))
         loop = asyncio.get_event_loop()
         self.joined, self.greeted = loop.create_future(), loop.create_future()
+        self.bought = loop.create_future()  # a cash hero's buy-in
         self._waiters = []
         self.task = asyncio.ensure_future(self._run())
 
@@ -78,7 +79,7 @@ class Scenario:
             return True
         if self.phase == 'ended':
             return True
-        if wait_for == 'hero' or wait_for.startswith('pause:'):
+        if wait_for in ('hero', 'buyin') or wait_for.startswith('pause:'):
             return self.waiting == wait_for
         if wait_for.startswith('hand:') and wait_for[5:].isdigit():
             return self.hand_no >= int(wait_for[5:])
@@ -180,6 +181,51 @@ class Scenario:
         self.phase = 'seated'
         self.event(['hello', 'init'], tid=self.table['tableId'])
         await self.greeted
+        if self.buy_in_range():
+            await self.offer_buy_in()
+
+    # The cash hero's buy-in.
+
+    def buy_in_range(self):
+        """[least, most] of the hero's buy-in at a cash table that sells one, else None."""
+        return self.script['join'].get('buyIn') if self.script['kind'] == 'cash' else None
+
+    async def offer_buy_in(self):
+        """Offers the one-step buy-in and waits until the hero has bought in."""
+        self.waiting = 'buyin'
+        self._changed()
+        self.event(['onestep', 'buyin'], realbuyrange=list(self.buy_in_range()))
+        await self.bought
+        self.waiting = 'none'
+        self._changed()
+
+    def take_buy_in(self, body, params):
+        """The hero's "onestep" or "buyin": an amount in the range seats the hero with it, once; anything else is
+        refused and changes nothing."""
+        limits = self.buy_in_range()
+        if not limits:
+            self.note({'kind': 'ignored', 'action': 'buyin', 'why': 'no buy-in is sold here'})
+            return
+        amount = params.get('amount') if isinstance(params, dict) else None
+        low, high = limits
+        if not _whole(amount):
+            self.error('malformed', body, 'a buy-in needs a whole "amount" in int64')
+            self.event(['buyin', 'error'], errorcode='INVALID_AMOUNT')
+        elif self.bought.done():
+            self.error('twice', body, 'the hero has bought in already')
+            self.event(['buyin', 'error'], errorcode='ALREADY_BOUGHT_IN')
+        elif not low <= amount <= high:
+            self.error('illegal', body, 'a buy-in lies in [%d, %d]' % (low, high))
+            self.event(['buyin', 'error'], errorcode='BUYIN_OUT_OF_RANGE')
+        else:
+            self.script['players'][self.table['heroSeat']]['stack'] = amount
+            self.bought_in(amount)
+            self.event(['buyin', 'ok'], amount=amount)
+            self.send('table', table_script.tupdate(dict(self.table, instance=self.instance), self._seats()))
+            self.bought.set_result(None)
+
+    def bought_in(self, amount):
+        self.note({'kind': 'buyin', 'amount': amount})
 
     async def _do(self, step):
         kind = step[0]
@@ -340,6 +386,8 @@ class Scenario:
             self.event(['hello', 'ok'], tid=self.table['tableId'])
             if self.joined.done() and not self.greeted.done():
                 self.greeted.set_result(None)
+        elif action in ('buyin', 'onestep') and self.buy_in_range():
+            self.take_buy_in(record['body'], params)
         elif action == 'leave':
             self.event(['leave'])
             self.stop('the hero left the table')
@@ -466,9 +514,9 @@ class TableEngine:
 
     async def state(self, sid, wait_for, timeout_ms):
         scenario = self.get(sid)
-        if wait_for and not (wait_for in ('hero', 'ended') or wait_for.startswith('pause:') or
+        if wait_for and not (wait_for in ('hero', 'buyin', 'ended') or wait_for.startswith('pause:') or
                              (wait_for.startswith('hand:') and wait_for[5:].isdigit())):
-            raise ScriptError('waitFor must be hero, pause:<name>, ended or hand:<n>')
+            raise ScriptError('waitFor must be hero, buyin, pause:<name>, ended or hand:<n>')
         try:
             timeout = min(max(float(timeout_ms or 0), 0.0) / 1000.0, MAX_WAIT_SECONDS)
         except ValueError:

@@ -111,13 +111,14 @@ class Hand:
             p.append(''.join(hero_cards))
         return p
 
-    def message(self, kind, d=None, with_cards=True):
+    def message(self, kind, d=None, with_cards=True, extra=None):
         self.aid += 1
         payload = {'p': self.p_block(with_cards), 'c': self.c_block()}
         if d is not None:
             payload['d'] = d
         payload['hid'] = self.hid
         payload['tid'] = self.t['tableId']
+        payload.update(extra or {})
         body = {'tags': [kind], 'payLoad': payload}
         self.last_message = body
         return ('send', 'hand', body)
@@ -341,10 +342,20 @@ class Hand:
         best = [[s, ''.join(keys[s][1])] for s in winners]
         d = [0, 0, winnings, [shares for _, shares, _ in self.pots], [], strengths, best]
         yield ('step',)
-        yield self.message('finished', d)
+        yield self.message('finished', d, extra=self._rabbit_hunt())
         for seat, player in enumerate(self.seats):
             if player is not None:
                 player.stack = self.balance[seat]
+
+    def _rabbit_hunt(self):
+        """The board cards the hand did not reach, for a hand the script lets the player hunt: {"rabbithunt": {"flop",
+        "turn", "river"}} with the streets already shown empty; nothing when the whole board was shown."""
+        if not self.plan.get('rabbitHunt') or self.board_shown >= 5:
+            return None
+        shown = self.board_shown
+        return {'rabbithunt': {'flop': list(self.board[:3]) if shown < 3 else [],
+                               'turn': [self.board[3]] if shown < 4 else [],
+                               'river': [self.board[4]]}}
 
     def _award(self, keys, live):
         winnings = []

@@ -145,6 +145,12 @@ def _hud(item):
     return out
 
 
+def _flag(value, what):
+    if not isinstance(value, bool):
+        raise ScriptError('%s must be true or false' % what)
+    return value
+
+
 def _hand(item, index, seats, hero_seat):
     h = _obj(item, 'hands[%d]' % index)
     where = 'hands[%d]' % index
@@ -152,6 +158,7 @@ def _hand(item, index, seats, hero_seat):
            'deck': None if h.get('deck') is None else _int(h['deck'], where + '.deck'),
            'board': _text(h.get('board', ''), where + '.board'), 'cards': {},
            'pause': [_text(p, where + '.pause') for p in _list(h.get('pause', []), where + '.pause')],
+           'rabbitHunt': _flag(h.get('rabbitHunt', False), where + '.rabbitHunt'),
            'expectHero': [_expect(e, where + '.expectHero') for e in _list(h.get('expectHero', []),
                                                                             where + '.expectHero')]}
     board = poker_hands.split_cards(out['board'])
@@ -220,8 +227,14 @@ def _join(item, kind, tournament):
     j = _obj(item, 'join')
     if kind == 'cash':
         out = {'cashGameId': _int(j.get('cashGameId'), 'join.cashGameId', 1), 'autoSeat': j.get('autoSeat') is True}
-        if not out['autoSeat']:
-            raise ScriptError('a cash scenario seats its hero without a buy-in only: set join.autoSeat to true')
+        if 'buyIn' in j:
+            limits = [_int(n, 'join.buyIn', 1) for n in _list(j['buyIn'], 'join.buyIn')]
+            if len(limits) != 2 or limits[0] > limits[1]:
+                raise ScriptError('join.buyIn must be [least, most] of a buy-in')
+            out['buyIn'] = limits
+        if out['autoSeat'] == ('buyIn' in out):
+            raise ScriptError('a cash scenario seats its hero by a buy-in (join.buyIn) or without one '
+                              '(join.autoSeat true), one of the two')
         return out
     if kind == 'mtt':
         return {}
@@ -253,6 +266,7 @@ def _plans(script, scripted_only):
     if script['afterScript'] == 'policy:checkfold' and not scripted_only:
         for number in itertools.count(number + 1):
             yield number, {'dealer': None, 'cards': {}, 'board': '', 'lists': None, 'pause': [], 'expectHero': [],
+                           'rabbitHunt': False,
                            'seed': base * 1000003 + number}
 
 

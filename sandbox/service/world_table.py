@@ -77,7 +77,6 @@ class WorldTable(table_engine.Scenario):
         self.silent = False  # the hero is out or has left: nothing more goes to the hero
         self.away = False  # the hero sits out: cash tables deal without it, sit-and-goes fold its hands at once
         self.back = None  # a cash table with too few players without the hero waits for its sitin
-        self.bought = asyncio.get_event_loop().create_future()
         super().__init__(engine, sid, owner, script)
 
     def snapshot(self):
@@ -86,9 +85,6 @@ class WorldTable(table_engine.Scenario):
     async def _run(self):
         try:
             await self._open()
-            if self.script['kind'] == 'cash':
-                self.event(['onestep', 'buyin'], realbuyrange=[self.game['minBuyIn'], self.game['maxBuyIn']])
-                await self.bought
             steps = play(self)
             answer = None
             while True:
@@ -129,7 +125,7 @@ class WorldTable(table_engine.Scenario):
         action = request['action']
         if action in ('buyin', 'onestep') and self.phase != 'ended':
             self.hero_jid = record['from']
-            self._buy_in(record['body'], request.get('params'))
+            self.take_buy_in(record['body'], request.get('params'))
         elif action == 'leave' and self.script['tournament'] and self.phase != 'ended' and not self.silent:
             # The tournament goes on: the hero's seat checks or folds until it is out.
             self.hero_jid = record['from']
@@ -150,27 +146,11 @@ class WorldTable(table_engine.Scenario):
         else:
             super().table_request(record, request)
 
-    def _buy_in(self, body, params):
-        if self.script['kind'] != 'cash':
-            self.note({'kind': 'ignored', 'action': 'buyin', 'why': 'not a cash table'})
-            return
-        amount = params.get('amount') if isinstance(params, dict) else None
-        low, high = self.game['minBuyIn'], self.game['maxBuyIn']
-        if not table_engine._whole(amount):
-            self.error('malformed', body, 'a buy-in needs a whole "amount" in int64')
-            self.event(['buyin', 'error'], errorcode='INVALID_AMOUNT')
-        elif self.bought.done():
-            self.error('twice', body, 'the hero has bought in already')
-            self.event(['buyin', 'error'], errorcode='ALREADY_BOUGHT_IN')
-        elif not low <= amount <= high:
-            self.error('illegal', body, 'a buy-in lies in [%d, %d]' % (low, high))
-            self.event(['buyin', 'error'], errorcode='BUYIN_OUT_OF_RANGE')
-        else:
-            self.script['players'][self.table['heroSeat']]['stack'] = amount
-            self.record['buyIns'].append(amount)
-            self.event(['buyin', 'ok'], amount=amount)
-            self.send('table', table_script.tupdate(dict(self.table, instance=self.instance), self._seats()))
-            self.bought.set_result(None)
+    def buy_in_range(self):
+        return [self.game['minBuyIn'], self.game['maxBuyIn']] if self.script['kind'] == 'cash' else None
+
+    def bought_in(self, amount):
+        self.record['buyIns'].append(amount)
 
 
 def play(world_table):

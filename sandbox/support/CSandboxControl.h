@@ -76,7 +76,7 @@ class CSandboxControl {
 
   // Table scenarios of the game service's table engine. requestJson: {"owner", "script"}; returns the id.
   std::string StartTable(const std::string& requestJson);
-  // waitFor: "", "hero", "pause:<name>", "ended" or "hand:<n>"; waits up to timeout for it.
+  // waitFor: "", "hero", "buyin", "pause:<name>", "ended" or "hand:<n>"; waits up to timeout for it.
   SSandboxTableState TableState(const std::string& id, const std::string& waitFor = "",
                                 std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
   void ContinueTable(const std::string& id, const std::string& point);

@@ -306,6 +306,8 @@ TEST_F(SandboxTableEngineTest, BadScriptsAnswer400WithTheFirstError) {
       {Replace(good, {{"\"expectHero\":[\"fold\"]}",
                        "\"expectHero\":[\"fold\"],\"tour\":[{\"at\":\"end\",\"tags\":[\"bounties\"],\"payLoad\":[1]}]}"}}),
        "payLoad must be"},
+      {Replace(good, {{"\"expectHero\":[\"fold\"]}", "\"expectHero\":[\"fold\"],\"rabbitHunt\":\"yes\"}"}}),
+       "rabbitHunt must be true or false"},
       {"[1,2]", "script must be an object"},
   };
   for (const Case& c : cases) {
@@ -320,6 +322,52 @@ TEST_F(SandboxTableEngineTest, BadScriptsAnswer400WithTheFirstError) {
   }
   EXPECT_THROW(control->Call("POST", "/_sandbox/game/tables", "not json"), std::runtime_error);
   EXPECT_EQ(control->StopTables(owner), 0) << "nothing was started";
+}
+
+// Hands that let the player hunt: one won before the flop, one on the flop, one that reaches the showdown.
+constexpr const char* kRabbitHuntHands = R"([
+ {"dealer":0,"board":"2c7d9hJsQd","pre":["0:fold","1:hero"],"expectHero":["fold"],"rabbitHunt":true},
+ {"board":"3c8d4hTsKd","pre":["1:hero","2:call","0:check"],"flop":["2:bet:4000","0:fold","1:hero"],
+  "expectHero":["call","fold"],"rabbitHunt":true},
+ {"board":"5c6d7hAsAd","pre":["2:call","0:call","1:hero"],"flop":["0:check","1:hero","2:check"],
+  "turn":["0:check","1:hero","2:check"],"river":["0:check","1:hero","2:check"],
+  "expectHero":["check","check","check","check"],"rabbitHunt":true}])";
+
+TEST_F(SandboxTableEngineTest, AHandEndedBeforeTheRiverSendsTheBoardItDidNotReach) {
+  const std::string id = Start(Script(2021, kRabbitHuntHands));
+  JoinAndHello(*hero, 2021, "sg002021");
+  const std::vector<std::string> verbs = {"fold", "call", "fold", "check", "check", "check", "check"};
+  const char* const expected[] = {R"({"flop":["2c","7d","9h"],"turn":["Js"],"river":["Qd"]})",
+                                  R"({"flop":[],"turn":["Ts"],"river":["Kd"]})", nullptr};
+  size_t next = 0;
+  for (const char* rabbit : expected) {
+    SCOPED_TRACE(rabbit ? rabbit : "the showdown");
+    for (;;) {
+      const SSandboxMessage message = Next(*hero);
+      Json body = Parse(message.body);
+      const std::string kind = cJSON_GetArrayItem(At(body.get(), {"tags"}), 0)->valuestring;
+      const cJSON* d = At(body.get(), {"payLoad", "d"});
+      if (kind == "pturn" && cJSON_GetArraySize(d) == 4) {
+        ASSERT_LT(next, verbs.size());
+        const std::string verb = verbs[next++];
+        const cJSON* call = cJSON_GetArrayItem(cJSON_GetArrayItem(d, 3), 1);
+        const long long cost =
+            verb == "call" ? static_cast<long long>(cJSON_GetArrayItem(call, 1)->valuedouble) : 0;
+        hero->Send(message.from, Action(verb, static_cast<long long>(At(body.get(), {"payLoad", "hid"})->valuedouble),
+                                        cJSON_GetArrayItem(At(body.get(), {"payLoad", "c"}), 9)->valueint, cost));
+      }
+      if (kind != "finished") continue;
+      const cJSON* hunt = At(body.get(), {"payLoad", "rabbithunt"});
+      if (rabbit)
+        EXPECT_TRUE(hunt && SameJson(Print(hunt), rabbit)) << message.body;
+      else
+        EXPECT_EQ(hunt, nullptr) << message.body;
+      break;
+    }
+  }
+  const SSandboxTableState ended = control->TableState(id, "ended", kWait);
+  EXPECT_EQ(ended.phase, "ended");
+  EXPECT_TRUE(ended.errorKinds.empty()) << ended.json;
 }
 
 TEST_F(SandboxTableEngineTest, HeroRequestChecksLandInErrorsAndChangeNothing) {
@@ -688,6 +736,56 @@ TEST_F(SandboxTableEngineTest, AnotherUsersRequestIsRefusedAndLeftToTheRules) {
   EXPECT_EQ(control->TableState(id).errorKinds, std::vector<std::string>{"foreignSender"});
   EXPECT_EQ(control->TableState(id).phase, "queued");
   control->RemoveGameRules(owner);
+}
+
+TEST_F(SandboxTableEngineTest, ACashHeroPlaysWithWhatItBuysInFor) {
+  const std::string cash = Replace(R"({"hero":"@HERO@","kind":"cash","instance":null,
+    "join":{"cashGameId":2022,"buyIn":[2000,10000]},
+    "table":{"tableId":2022,"jid":"t2022@game.localhost/1","handJid":"h{hid}@game.localhost/2022",
+             "firstHid":2022001,"heroSeat":1,"blinds":[50,100]},
+    "players":[{"seat":0,"name":"Alva","stack":10000},{"seat":1,"hero":true,"stack":2000}],
+    "pacing":{"stepMs":0,"handEndMs":0},
+    "hands":[{"dealer":0,"pre":["0:fold"],"pause":["end"]}],"afterScript":"end"})",
+                                   {{"@HERO@", state.users[0].jid}});
+  // A cash table seats its hero one way only.
+  EXPECT_THROW(Start(Replace(cash, {{"\"buyIn\":[2000,10000]", "\"buyIn\":[2000,10000],\"autoSeat\":true"}})),
+               std::runtime_error);
+  EXPECT_THROW(Start(Replace(cash, {{"\"buyIn\":[2000,10000]", "\"buyIn\":[10000,2000]"}})), std::runtime_error);
+  const std::string id = Start(cash);
+  instances.insert("cg2022");
+  hero->Send(state.jids.at("cgctrljid"), R"({"action":"jointables","params":{"games":[2022],"instance":"cg2022"}})");
+  const SSandboxMessage init = NextOfKind(*hero, "hello");
+  hero->Send(init.from, R"({"action":"hello","params":{"tid":2022,"instance":"cg2022"}})");
+  EXPECT_TRUE(SameJson(Next(*hero).body, R"({"tags":["hello","ok"],"payLoad":{"instance":"cg2022","tid":2022}})"));
+  EXPECT_TRUE(SameJson(Next(*hero).body,
+                       R"({"tags":["onestep","buyin"],"payLoad":{"instance":"cg2022","realbuyrange":[2000,10000]}})"));
+  EXPECT_EQ(control->TableState(id, "buyin", kWait).waiting, "buyin");
+
+  // Too much is refused and changes nothing; then the hero buys in for 6000.
+  const auto oneStep = [](long long amount) {
+    return R"({"action":"onestep","params":{"amount":)" + std::to_string(amount) +
+           R"(,"instance":"cg2022","option":"real","tid":2022}})";
+  };
+  hero->Send(init.from, oneStep(10001));
+  EXPECT_TRUE(SameJson(Next(*hero).body,
+                       R"({"tags":["buyin","error"],"payLoad":{"instance":"cg2022","errorcode":"BUYIN_OUT_OF_RANGE"}})"));
+  hero->Send(init.from, oneStep(6000));
+  EXPECT_TRUE(SameJson(Next(*hero).body, R"({"tags":["buyin","ok"],"payLoad":{"instance":"cg2022","amount":6000}})"));
+  const SSandboxMessage seated = Next(*hero);
+  EXPECT_EQ(Print(cJSON_GetArrayItem(At(Parse(seated.body).get(), {"payLoad", "d"}), 3)), "[10000,6000]")
+      << seated.body;
+  const SSandboxMessage first = NextOfKind(*hero, "init");
+  EXPECT_EQ(Print(cJSON_GetArrayItem(At(Parse(first.body).get(), {"payLoad", "c"}), 2)), "[10000,6000]");
+  // A second buy-in while the hand is played is refused.
+  ASSERT_EQ(control->TableState(id, "pause:end", kWait).waiting, "pause:end");
+  hero->Send(init.from, oneStep(6000));
+  const SSandboxMessage twice = NextOfKind(*hero, "buyin");
+  EXPECT_TRUE(SameJson(twice.body,
+                       R"({"tags":["buyin","error"],"payLoad":{"instance":"cg2022","errorcode":"ALREADY_BOUGHT_IN"}})"));
+  control->ContinueTable(id, "end");
+  const SSandboxTableState ended = control->TableState(id, "ended", kWait);
+  EXPECT_EQ(ended.phase, "ended");
+  EXPECT_EQ(ended.errorKinds, (std::vector<std::string>{"illegal", "twice"})) << ended.json;
 }
 
 TEST_F(SandboxTableEngineTest, LobbyListsAnswerOnlyARunningScenariosHero) {

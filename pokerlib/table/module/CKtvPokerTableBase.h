@@ -363,6 +363,9 @@ public:
     CKtvPokerLoyaltyWidgetCtrl* GetLoyaltyWidget() const { return m_spLoyaltyWidget.get(); }
 
 protected:
+    // A tournament table follows the background its data state announces ("event_table_background_changed"):
+    // made with the background control, one listener however often the control is made again.
+    void ListenForTableBackgroundChanges();
     // Whether the board holds that many cards (3 the flop, 4 the turn, 5 the river) and has dealt them.
     bool IsBoardStreetDealt(size_t nCards);
     // What follows a server message, as the state feed reports it.
@@ -649,6 +652,8 @@ protected:
     uint64_t m_uLeavingQueueGeneration = 0;
     // The equity graph comes with its feature; the table hides it when it has one.
     std::shared_ptr<IKtvAppCommonUIView> m_spEquityGraph;
+    // A tournament table's listener for the background its data state announces.
+    std::shared_ptr<libzarn::CEventListener> m_spBackgroundChangedListener;
 
     // Server messages: queued from any thread, applied on the message thread.
     CKtvPokerTableServerMessageQueue m_serverMessages;

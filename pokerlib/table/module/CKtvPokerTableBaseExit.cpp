@@ -125,7 +125,7 @@ void CKtvPokerTableBase::OnConfirmedGameExitRequest(bool bExiting)
     StopPinging();
     DestroyUIComponents();
     for (libzarn::IStage* pStage : {static_cast<libzarn::IStage*>(m_pSecondaryStage), m_spLayoutStageLandscape.get(),
-                                    m_spModalStageLandscape.get()}) {
+                                    m_spModalStageLandscape.get(), m_spAdditionalTypeStageLandscape.get()}) {
         if (!pStage)
             continue;
         pStage->Lock();

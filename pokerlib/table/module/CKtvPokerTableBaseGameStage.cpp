@@ -131,6 +131,7 @@ void CKtvPokerTableBase::CreateBackgroundCtrl(libzarn::CStage* pStage)
         return;
     m_spBackgroundCtrl = spCtrl;
     RegisterCommonUIView(spCtrl);
+    ListenForTableBackgroundChanges();
     const int32_t nBackgroundId = GetTableBackgroundId(CKtvVariant());
     if (nBackgroundId > 0)
         spCtrl->SetBackgroundId(nBackgroundId);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
@@ -20,6 +21,7 @@
 #include "pokerlib/services/textures/IKtvPokerTextureServices.h"
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 
 namespace ktvpokerlib {
@@ -185,6 +187,19 @@ int32_t CKtvPokerTableBase::GetTableBackgroundId(const CKtvVariant& data)
     if (IKtvPokerDBPlayerProfileTable* pProfile = TableOf<IKtvPokerDBPlayerProfileTable>(m_pAppDB))
         return pProfile->GetPlayerBackgroundId();
     return bAny ? nLast : 1;
+}
+
+void CKtvPokerTableBase::ListenForTableBackgroundChanges()
+{
+    CKtvPokerDataTableState* pState = GetCurrentTableState();
+    if (!pState || !m_spParameters || m_spParameters->m_uTournamentId == 0)
+        return;
+    if (m_spBackgroundChangedListener)
+        pState->RemoveEventListener(m_spBackgroundChangedListener);
+    m_spBackgroundChangedListener = libzarn::CEventListener::Create(
+        CKtvPokerDataTableState::EVENT_TABLE_BACKGROUND_CHANGED,
+        [this](libzarn::IEvent* pEvent) { OnTableBackgroudChangedEvent(pEvent); });
+    pState->AddEventListener(m_spBackgroundChangedListener);
 }
 
 void CKtvPokerTableBase::OnTableBackgroudChangedEvent(libzarn::IEvent* /*pEvent*/)

@@ -13,6 +13,7 @@
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/table/sitout/CKtvPokerTableLeaveSitOutUI.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
@@ -99,6 +100,8 @@ void CKtvPokerTableBase::HandleLeaveRefusal(const Str& strCode, const CKtvVarian
 void CKtvPokerTableBase::HandleTournamentEnd(const Str& strCode, const CKtvVariant::VariantVector& vecTags)
 {
     PostToMainStage(ZRM_KTVPOKERLIB_TABLE_ATTENTION_REQUIRED, CKtvVariant(GetTableInstance()));
+    if (m_spLeaveSitOutUI)
+        m_spLeaveSitOutUI->ResetGame();
     if (CKtvPokerDataTableState* pState = GetCurrentTableState()) {
         m_uSavedHandId = pState->GetHandID();
         pState->ResetState();

@@ -228,6 +228,22 @@ TEST_F(CashGameTableTest, TopUpRestoresTheInitialBuyInWithinTheAllowedMaximum)
     }
 }
 
+TEST_F(CashGameTableTest, ATableOpenedWithoutItsIdSendsTheIdItsGreetingGave)
+{
+    Open(Cash(0)).SetAutoTopUp(true, true);
+    auto spPopup = m_upTable->MakePopup();
+    spPopup->llInitial = 2000;
+    spPopup->llMax = 1500;
+    m_upTable->llHero = 1800;
+    EXPECT_TRUE(Event("hello", "ok", R"({"instance": "cg000001", "tid": 77})"));
+    EXPECT_EQ(m_upTable->GetTableParameters().m_uTableId, 77u);
+    Requests();
+    ASSERT_TRUE(m_upTable->ProceedWithAutoTopUp());
+    const std::vector<std::string> vecRequests = Requests();
+    ASSERT_EQ(vecRequests.size(), 1u);
+    EXPECT_EQ(BuyInAmount(vecRequests[0]), 200) << vecRequests[0];
+}
+
 TEST_F(CashGameTableTest, TopUpTargetComesFromThePopupElseTheTablesManager)
 {
     Open().SetAutoTopUp(true, true);

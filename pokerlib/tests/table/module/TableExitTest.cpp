@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/stage/CStage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/table/TablesManagerMessageIds.h"
@@ -200,6 +201,42 @@ TEST_F(TableExitTest, ConfirmingTheLeaveTellsTheTableAndCloses)
     EXPECT_TRUE(CloseRequested());
     EXPECT_TRUE(m_upTable->IsClosing());
     EXPECT_EQ(Requests(), std::vector<std::string>{std::string(R"(leave {"instance":"cg000001","tid":77} to )") + kTableJid});
+}
+
+// A table given its layout, modal and additional-type stages, as the loaded table holds them.
+class CStagedTable : public CDirectTable {
+public:
+    using CDirectTable::CDirectTable;
+    void GiveStages(const std::vector<std::shared_ptr<libzarn::IStage>>& vecStages)
+    {
+        m_spLayoutStageLandscape = vecStages.at(0);
+        m_spModalStageLandscape = vecStages.at(1);
+        m_spAdditionalTypeStageLandscape = vecStages.at(2);
+    }
+    ~CStagedTable() override
+    {
+        m_spLayoutStageLandscape.reset();
+        m_spModalStageLandscape.reset();
+        m_spAdditionalTypeStageLandscape.reset();
+    }
+};
+
+TEST_F(TableExitTest, AClosingTableTakesEachOfItsStagesOutOfUse)
+{
+    std::vector<std::shared_ptr<libzarn::IStage>> vecStages;
+    for (int n = 0; n < 3; ++n) {
+        vecStages.push_back(std::make_shared<libzarn::CStage>(&m_stage.m_window));
+        vecStages.back()->SetInUse(true);
+    }
+    Parameters params = Cash();
+    CStagedTable table(m_stage.Stage(), params);
+    table.GiveStages(vecStages);
+    table.m_bLeftServer = true;
+    table.OnConfirmedGameExitRequest(false);
+    EXPECT_TRUE(table.IsClosing());
+    const char* const names[] = {"layout", "modal", "additional-type"};
+    for (size_t i = 0; i < vecStages.size(); ++i)
+        EXPECT_FALSE(vecStages[i]->IsInUse()) << "the " << names[i] << " stage is still in use";
 }
 
 TEST_F(TableExitTest, CanDestroyInSeparateWindowsAnswersFalseAndClosesOrAsks)

@@ -208,4 +208,39 @@ TEST_F(TableIdentityTest, TheUsersBackgroundIsIgnoredWhereAThemedOneWins)
     EXPECT_TRUE(spBackground->vecIds.empty());
 }
 
+// A table whose background control was made, as its game stage makes it.
+class CListeningTable : public CDirectTable {
+public:
+    using CDirectTable::CDirectTable;
+    using Base::ListenForTableBackgroundChanges;
+};
+
+TEST_F(TableIdentityTest, ATournamentTableFollowsTheBackgroundItsStateAnnouncesOnce)
+{
+    const auto announce = [](CListeningTable& table, int32_t nId) {
+        table.m_state.m_nScriptedMttBackground = nId;
+        table.m_state.DispatchEventWith(CKtvPokerDataTableState::EVENT_TABLE_BACKGROUND_CHANGED, false, nullptr);
+    };
+    CListeningTable tournament(m_stage.Stage(), Tournament(9001));
+    tournament.Setting("enableThemedMttBackgrounds", CKtvVariant(true));
+    auto spBackground = std::make_shared<CRecordingBackground>();
+    tournament.m_spBackgroundCtrl = spBackground;
+    // The control made again (a new layout) keeps one listener.
+    tournament.ListenForTableBackgroundChanges();
+    tournament.ListenForTableBackgroundChanges();
+    announce(tournament, 21);
+    EXPECT_EQ(spBackground->vecIds, std::vector<int32_t>{21});
+    EXPECT_EQ(tournament.GetTableParameters().m_nTournamentBackgroundId, 21);
+
+    // A cash table does not listen.
+    Parameters cash;
+    cash.m_nCashGameId = 11;
+    CListeningTable table(m_stage.Stage(), cash);
+    auto spCashBackground = std::make_shared<CRecordingBackground>();
+    table.m_spBackgroundCtrl = spCashBackground;
+    table.ListenForTableBackgroundChanges();
+    announce(table, 21);
+    EXPECT_TRUE(spCashBackground->vecIds.empty());
+}
+
 } // namespace

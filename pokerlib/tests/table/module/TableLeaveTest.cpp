@@ -15,6 +15,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/table/sitout/CKtvPokerTableLeaveSitOutUI.h"
 #include "pokerlib/tests/support/CFakeTablesManager.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/table/module/support/CDirectTable.h"
@@ -61,9 +62,18 @@ public:
     void SetLocalizer(libzarn::CLangLocalizer* pLocalizer) { m_pLangLocalizer = pLocalizer; }
     void SetSubscribedTournament(uint64_t uId) { m_uSubscribedTournamentId = uId; }
     uint64_t ResumeHandId() const { return m_spParameters->m_uResumeHandId; }
+    void GiveSitOutPanel(const std::shared_ptr<CKtvPokerTableLeaveSitOutUI>& spPanel) { m_spLeaveSitOutUI = spPanel; }
 
     std::vector<std::string> vecBoxes;
     std::string strHandler;
+};
+
+// A leave and sit-out panel that counts its resets.
+class CResetCountingPanel : public CKtvPokerTableLeaveSitOutUI {
+public:
+    using CKtvPokerTableLeaveSitOutUI::CKtvPokerTableLeaveSitOutUI;
+    void ResetGame() override { ++nResets; }
+    int nResets = 0;
 };
 
 class TableLeaveTest : public ktvpokertest::TTableRequestsSuite<ktvpokertest::CFakeTablesManager> {
@@ -177,8 +187,11 @@ TEST_F(TableLeaveTest, SitAndGoEndUnsubscribesResetsAndOffersAnotherGame)
 {
     for (const char* pszCode : {"ELIMINATED", "TOURWIN"}) {
         Open(SitAndGo()).SetSubscribedTournament(42);
+        auto spPanel = std::make_shared<CResetCountingPanel>(m_upTable.get());
+        m_upTable->GiveSitOutPanel(spPanel);
         Requests();
         Leave((std::string(R"({"errorcode": ")") + pszCode + R"(", "phs": ["2"]})").c_str());
+        EXPECT_EQ(spPanel->nResets, 1) << "the sit-out panel keeps the ended game's state";
         EXPECT_EQ(m_upTable->vecBoxes, std::vector<std::string>{std::string("<message.") + pszCode +
                                                                 ">\n\n<table.dialogs.sng.playAnother> |2|1|sng"});
         EXPECT_EQ(Requests(), std::vector<std::string>{R"(details_unsubscribe {"ids":[42]})"}) << pszCode;

@@ -8,57 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "pokerlib/table/cards/CKtvPokerCardDeck.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/table/module/support/CDirectTable.h"
+#include "pokerlib/tests/table/module/support/CRecordingDeck.h"
 #include "pokerlib/tests/table/module/support/TableHandMessages.h"
 
 namespace {
 
 using namespace ktvpokerlib;
+using ktvpokertest::CDeckBoard;
 using ktvpokertest::CDirectTable;
 using ktvpokertest::CDirectTableStage;
 using ktvpokertest::CScriptedTableState;
 using Str = TKtvString<char>;
-
-// Records what the table asks of the board's deck.
-class CRecordingDeck : public CKtvPokerCardDeck {
-public:
-    void HighlightTableWinCards(const Str& cards) override { vecCalls.push_back(std::string("highlight ") + cards.c_str()); }
-    void ClearHighlightTableWinCards() override { vecCalls.push_back("clear"); }
-    void DealFlop(const std::vector<Str>& cards, const Str& situation, bool animate, int time, int startFrame,
-                  bool rabbit) override
-    {
-        std::string s = "flop";
-        for (const Str& card : cards)
-            s += std::string(" ") + card.c_str();
-        Note(s, situation, animate, time, startFrame, rabbit);
-    }
-    void DealTurn(const Str& card, const Str& situation, bool animate, int time, int startFrame, bool rabbit) override
-    {
-        Note(std::string("turn ") + card.c_str(), situation, animate, time, startFrame, rabbit);
-    }
-    void DealRiver(const Str& card, const Str& situation, bool animate, int time, int startFrame, bool rabbit) override
-    {
-        Note(std::string("river ") + card.c_str(), situation, animate, time, startFrame, rabbit);
-    }
-    std::vector<std::string> vecCalls;
-
-private:
-    void Note(const std::string& strDeal, const Str& situation, bool animate, int time, int startFrame, bool rabbit)
-    {
-        const bool bExpected = animate && time == 0 && startFrame == -1 && rabbit;
-        vecCalls.push_back(strDeal + " " + situation.c_str() + (bExpected ? "" : " (unexpected arguments)"));
-    }
-};
-
-class CDeckBoard : public CKtvPokerTableCardsContainer {
-public:
-    CDeckBoard() : CKtvPokerTableCardsContainer(nullptr) {}
-    CKtvPokerCardDeck* GetCardDeck() const override { return &m_deck; }
-    mutable CRecordingDeck m_deck;
-};
 
 // A seat at a fixed server seat that records its bounty, winnings and refreshes.
 class CRecordingSeat : public CKtvPokerTablePlayerContainer {

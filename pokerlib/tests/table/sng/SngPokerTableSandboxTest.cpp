@@ -28,11 +28,14 @@
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/sng/CSngPokerTableLibBase.h"
 #include "pokerlib/table/state/CKtvPokerTableTagData.h"
+#include "pokerlib/table/state/CKtvPokerTableTagFinishedWinner.h"
 #include "pokerlib/table/state/CKtvPokerTableTagPturn.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 #include "pokerlib/tests/support/table/CTableMessageBridge.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
 #include "pokerlib/tests/table/module/support/CDirectTable.h"
+#include "pokerlib/tests/table/module/support/CRecordingDeck.h"
+#include "pokerlib/tests/table/module/support/TOpenedTableModule.h"
 #include "sandbox/support/CSandboxXmppClient.h"
 #include "shared/json/KtvJsonFunctions.h"
 
@@ -55,9 +58,12 @@ struct STurn {
     int64_t llCost = 0;
 };
 
-// The cost of the verb from a turn's possible actions: a call costs what it offers, a bet is the whole stack.
+// The cost of the verb from a turn's possible actions: a call costs what it offers, a bet is the whole stack
+// unless the verb names its cost ("bet:5000").
 int64_t CostOf(const std::string& strVerb, const CKtvVariant::VariantVector& vecOptions)
 {
+    if (const size_t nColon = strVerb.find(':'); nColon != std::string::npos)
+        return std::stoll(strVerb.substr(nColon + 1));
     for (const auto& spOption : vecOptions) {
         const int nCode = spOption ? dbread::Int(dbread::At(*spOption, 0)) : -1;
         if (strVerb == "call" && nCode == POSSIBLE_CALL)
@@ -67,6 +73,8 @@ int64_t CostOf(const std::string& strVerb, const CKtvVariant::VariantVector& vec
     }
     return 0;
 }
+
+std::string VerbOf(const std::string& strVerb) { return strVerb.substr(0, strVerb.find(':')); }
 
 int DecisionMessage(const std::string& strVerb)
 {
@@ -92,7 +100,29 @@ public:
     void UpdateGameState(const CKtvObject& message) override
     {
         CSngPokerTableLibBase::UpdateGameState(message);
+        NoteHandEnd();
         DecideOnHeroTurn();
+    }
+    void DistributeWinnings() override
+    {
+        CSngPokerTableLibBase::DistributeWinnings();
+        Note([&] { ++m_nDistributions; });
+    }
+    // Each hand's end as "<hid> pots <total> rabbit <result>: <what the board was asked>".
+    std::vector<std::string> HandEnds()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_vecHandEnds;
+    }
+    bool WaitForDistributions(int nCount, std::chrono::milliseconds timeout)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_cv.wait_for(lock, timeout, [&] { return m_nDistributions >= nCount; });
+    }
+    int Distributions()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_nDistributions;
     }
     void ShowModalMessageBox(const SMessageBoxParameters& params) override
     {
@@ -119,6 +149,32 @@ public:
     libzarn::CStage* Stage() const { return m_pMainStage; }
 
 private:
+    // At a hand's end the table's pots, its winning cards on the board and the rabbit hunt the player would see
+    // (the board is a recording one: the definitions draw none).
+    void NoteHandEnd()
+    {
+        CKtvPokerDataTableState* pState = GetCurrentTableState();
+        const auto spTag = pState ? pState->GetTagData() : nullptr;
+        const auto* pWinner = spTag ? spTag->GetFinishedWinnerData() : nullptr;
+        if (!pWinner)
+            return;
+        if (!m_spBoard) {
+            m_spBoard = std::make_shared<ktvpokertest::CDeckBoard>();
+            m_spBoardCards = m_spBoard;
+        }
+        m_spBoard->m_deck.vecCalls.clear();
+        int64_t llPots = 0;
+        UpdateTablePotsByCurrentState(&llPots);
+        HighlightWinningCards(nullptr);
+        const int32_t nRabbit = pWinner->IsRabbiHuntDataAvailable()
+                                    ? AnimateRabbitHuntCards(pWinner->GetRabbitHuntData(), "rabbitHuntAppear")
+                                    : -1;
+        std::string strEnd = std::to_string(pState->GetHandID()) + " pots " + std::to_string(llPots) + " rabbit " +
+                             std::to_string(nRabbit) + ":";
+        for (const std::string& strCall : m_spBoard->m_deck.vecCalls)
+            strEnd += " " + strCall + ";";
+        Note([&] { m_vecHandEnds.push_back(strEnd); });
+    }
     void DecideOnHeroTurn()
     {
         CKtvPokerDataTableState* pState = GetCurrentTableState();
@@ -129,9 +185,9 @@ private:
         const std::pair<uint64_t, int32_t> key{pState->GetHandID(), pState->GetAId()};
         if (!m_setDecided.insert(key).second)
             return;
-        STurn turn{key.first, key.second, m_nNext < m_vecVerbs.size() ? m_vecVerbs[m_nNext] : "fold", 0};
+        const std::string strScripted = m_nNext < m_vecVerbs.size() ? m_vecVerbs[m_nNext] : "fold";
         ++m_nNext;
-        turn.llCost = CostOf(turn.strVerb, pTurn->GetPossibleActions());
+        STurn turn{key.first, key.second, VerbOf(strScripted), CostOf(strScripted, pTurn->GetPossibleActions())};
         Note([&] { m_vecTurns.push_back(turn); });
         // Twice, as a double click sends it: the table submits it once.
         for (int n = 0; n < 2; ++n)
@@ -149,12 +205,15 @@ private:
     }
 
     const std::vector<std::string> m_vecVerbs;
+    std::shared_ptr<ktvpokertest::CDeckBoard> m_spBoard; // the table's thread only
     size_t m_nNext = 0;                              // the table's thread only
     std::set<std::pair<uint64_t, int32_t>> m_setDecided; // the table's thread only
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::vector<STurn> m_vecTurns;
     std::vector<SMessageBoxParameters> m_vecBoxes;
+    std::vector<std::string> m_vecHandEnds;
+    int m_nDistributions = 0;
 };
 
 // Nine players at 150000 each; the hero wins three all-ins in three hands and the sit-and-go.
@@ -174,6 +233,38 @@ constexpr const char* NINE_TO_ELIMINATED_HANDS = R"([
    "expectHero":["call"]}])";
 const std::vector<std::string> NINE_TO_ELIMINATED_VERBS = {"call"};
 
+// The harness's table with the main pot on its felt.
+std::string TableWithAPot()
+{
+    std::string strTable = CTableTestHarness::DEFAULT_TABLE;
+    const std::string strMain = R"({"type": "group", "id": "pokerTableGameStageMainContainer")";
+    strTable.insert(strTable.find(strMain), R"({"type": "group", "id": "tablePot0"}, )");
+    return strTable;
+}
+
+// The hero's seat, the seat count and the players of a script; they close the script's "table".
+constexpr const char* NINE_SEATS =
+    R"("heroSeat":4},"players":[{"seat":0,"name":"Alva","avatar":3},{"seat":1,"name":"Bruno","avatar":7},)"
+    R"({"seat":2,"name":"Cora"},{"seat":3,"name":"Dag"},{"seat":4,"hero":true},{"seat":5,"name":"Edda"},)"
+    R"({"seat":6,"name":"Finn"},{"seat":7,"name":"Greta"},{"seat":8,"name":"Hugo"}],)";
+constexpr const char* THREE_SEATS =
+    R"("heroSeat":1,"seats":3},"players":[{"seat":0,"name":"Alva","avatar":3},{"seat":1,"hero":true},)"
+    R"({"seat":2,"name":"Bruno","avatar":7}],)";
+
+// The canonical hand (the hero raises to 6000, checks, calls 7000, checks twice and wins 28000 with a pair of
+// kings), then a hand the hero's fold ends before the flop (blinds 1500/3000) and one that ends on the flop
+// (2500/5000, ante 500, the flop bet raised to the big blind), both open to the rabbit hunt.
+constexpr const char* CANONICAL_AND_RABBIT_HUNT_HANDS = R"([
+  {"dealer":0,"cards":{"0":"QsJs","1":"AhKh"},"board":"Kd8s2hQc3s",
+   "pre":["0:call","1:hero","2:fold","0:call"],"flop":["1:hero","0:bet:7000","1:hero"],
+   "turn":["1:hero","0:check"],"river":["1:hero","0:check"],
+   "expectHero":["raise:6000","check","call","check","check"]},
+  {"dealer":0,"board":"2c7d9hJsQd","pre":["0:fold","1:hero"],"expectHero":["fold"],"rabbitHunt":true},
+  {"dealer":1,"board":"3c8d4hTsKd","pre":["1:hero","2:call","0:check"],"flop":["2:bet:4000","0:fold","1:hero"],
+   "expectHero":["call","fold"],"rabbitHunt":true}])";
+const std::vector<std::string> CANONICAL_AND_RABBIT_HUNT_VERBS = {"bet:5000", "check", "call", "check",
+                                                                  "check",    "fold",  "call", "fold"};
+
 // The engine's pacing of the budget run, and none for the others.
 constexpr const char* ENGINE_PACING = R"({"stepMs":150,"handEndMs":1500,"heroTimeoutMs":60000})";
 constexpr const char* INSTANT_PACING = R"({"stepMs":0,"handEndMs":0,"heroTimeoutMs":60000})";
@@ -187,7 +278,8 @@ protected:
         // Each scenario of these tests has its own sit-and-go, table and hand ids.
         static const std::map<std::string, int> s_mapBase = {
             {"TheNinePlayerSitAndGoIsPlayedToTourwinAndThePlayAgainBoxClosesTheTable", 7810},
-            {"TheHeroEliminatedFirstIsOfferedTheNextSitAndGoAndTheTableCloses", 7830}};
+            {"TheHeroEliminatedFirstIsOfferedTheNextSitAndGoAndTheTableCloses", 7830},
+            {"TheCanonicalHandAndTwoRabbitHuntHandsEndWithTheirPotsBoardsAndWinnings", 7850}};
         m_nBase = s_mapBase.at(pInfo->name());
         m_strModule = "sngSandboxTable" + std::to_string(m_nBase);
         ktvpokertest::CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spBridge);
@@ -196,17 +288,14 @@ protected:
     }
     void TearDown() override
     {
-        CloseTable();
+        m_module.Close();
         m_session.m_control.StopTables(m_strOwner);
         if (libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow())
             pRoot->UnregisterWindowMessageCallback(m_spBridge);
-        if (!m_strRegistered.empty())
-            Modules()->UnregisterGameModule(m_strRegistered.c_str());
     }
-    static libzarn::CGameModulesManager* Modules() { return libzarn::CBoss::GetInstance()->GetGameModulesManager(); }
     static std::string Instance(int nSng) { return "sg0e" + std::to_string(nSng); }
 
-    std::string Script(int nSng, const char* pszHands, const char* pszPacing) const
+    std::string Script(int nSng, const char* pszHands, const char* pszPacing, const char* pszSeats = NINE_SEATS) const
     {
         const std::string strSng = std::to_string(nSng);
         return R"({"owner":")" + m_strOwner + R"(","script":{"hero":")" + m_session.m_state.users.at(0).jid +
@@ -217,56 +306,23 @@ protected:
                R"("prizes":["22.50","13.50","9.00"]},)"
                R"("table":{"tableId":)" + strSng + R"(,"jid":"t)" + strSng + R"(@game.localhost/1",)"
                R"("handJid":"h{hid}@game.localhost/)" + strSng + R"(","firstHid":)" + strSng + R"(001,)"
-               R"("heroSeat":4,"actSec":15},)"
-               R"("players":[{"seat":0,"name":"Alva","avatar":3},{"seat":1,"name":"Bruno","avatar":7},)"
-               R"({"seat":2,"name":"Cora"},{"seat":3,"name":"Dag"},{"seat":4,"hero":true},{"seat":5,"name":"Edda"},)"
-               R"({"seat":6,"name":"Finn"},{"seat":7,"name":"Greta"},{"seat":8,"name":"Hugo"}],)"
-               R"("pacing":)" + pszPacing + R"(,"hands":)" + pszHands + R"(,"afterScript":"end"}})";
+               R"("actSec":15,)" + pszSeats + R"("pacing":)" + pszPacing + R"(,"hands":)" + pszHands + R"(,"afterScript":"end"}})";
     }
 
     // Opens the sit-and-go table of the queue nSng with the buy-in popup skipped, as the lobby opens it.
     std::shared_ptr<CSngSandboxTable> OpenTable(int nSng, const std::vector<std::string>& vecVerbs)
     {
         const std::string strPreloader = m_definitions.PreloaderPath(), strTable = m_definitions.TablePath();
-        auto wpMade = std::make_shared<std::weak_ptr<CSngSandboxTable>>();
-        Modules()->RegisterGameModule(m_strModule.c_str(), [strPreloader, strTable, vecVerbs, wpMade] {
-            auto spTable = std::make_shared<CSngSandboxTable>(strPreloader, strTable, vecVerbs);
-            *wpMade = spTable;
-            return spTable;
-        });
-        m_strRegistered = m_strModule;
         Parameters params;
         params.m_nSngId = nSng;
         params.m_strInstance = Instance(nSng).c_str();
         params.m_varSpecific = ktvpokertest::CScriptedTableState::Parse(R"({"skipbuyinpopup": true})");
-        params.m_nGameModuleId = Modules()->GenerateNextGameId();
-        long long llId = params.m_nGameModuleId;
-        if (Modules()->CreateGameModule(llId, m_strModule.c_str(), &params, nullptr) != 0)
-            return nullptr;
-        m_llModuleId = llId;
-        auto spTable = wpMade->lock();
-        if (!spTable)
-            return nullptr;
-        m_wpTable = spTable;
-        m_spBridge->Attach(spTable, Instance(nSng));
-        return Modules()->LoadGameModule(llId, {}, nullptr) == 0 ? spTable : nullptr;
-    }
-    void CloseTable()
-    {
-        std::shared_ptr<CSngSandboxTable> spTable = m_wpTable.lock();
-        if (m_llModuleId != 0 && spTable)
-            Modules()->DestroyGameModule(m_llModuleId, true, true);
-        m_llModuleId = 0;
-        const auto tpEnd = std::chrono::steady_clock::now() + 10s;
-        while (spTable && spTable.use_count() > 1 && std::chrono::steady_clock::now() < tpEnd)
-            std::this_thread::sleep_for(1ms);
-    }
-    bool WaitTableEnded(std::chrono::milliseconds timeout)
-    {
-        const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-        while (!m_wpTable.expired() && std::chrono::steady_clock::now() < tpEnd)
-            std::this_thread::sleep_for(5ms);
-        return m_wpTable.expired();
+        return m_module.Open(
+            m_strModule,
+            [strPreloader, strTable, vecVerbs] {
+                return std::make_shared<CSngSandboxTable>(strPreloader, strTable, vecVerbs);
+            },
+            params, *m_spBridge);
     }
 
     // The hero's hand requests the engine received from this session, as "verb hid aid cost".
@@ -306,12 +362,10 @@ protected:
     std::string m_strOwner;
     int m_nBase = 0;
     std::string m_strModule;
-    std::string m_strRegistered;
-    long long m_llModuleId = 0;
-    std::weak_ptr<CSngSandboxTable> m_wpTable;
+    ktvpokertest::TOpenedTableModule<CSngSandboxTable> m_module;
     std::shared_ptr<ktvpokertest::CTableMessageBridge> m_spBridge =
         std::make_shared<ktvpokertest::CTableMessageBridge>();
-    CTableTestHarness m_definitions{CTableTestHarness::DEFAULT_PRELOADER, CTableTestHarness::DEFAULT_TABLE, false};
+    CTableTestHarness m_definitions{CTableTestHarness::DEFAULT_PRELOADER, TableWithAPot(), false};
 };
 
 std::chrono::milliseconds SngPokerTableSandboxTest::PlayThroughTheTable(int nSng, const char* pszHands,
@@ -354,7 +408,7 @@ std::chrono::milliseconds SngPokerTableSandboxTest::PlayThroughTheTable(int nSng
     // The second button declines the next game: the table closes.
     box->m_fnResult(1, CKtvVariant());
     spTable.reset();
-    EXPECT_TRUE(WaitTableEnded(20s)) << "the table stays after the box was declined";
+    EXPECT_TRUE(m_module.WaitEnded(20s)) << "the table stays after the box was declined";
     return std::chrono::duration_cast<std::chrono::milliseconds>(tpEnd - tpStart);
 }
 
@@ -460,6 +514,32 @@ TEST_F(SngPokerTableSandboxTest, TheHeroEliminatedFirstIsOfferedTheNextSitAndGoA
 {
     PlayThroughTheTable(m_nBase, NINE_TO_ELIMINATED_HANDS, INSTANT_PACING, NINE_TO_ELIMINATED_VERBS, "ELIMINATED",
                         "9", "-");
+}
+
+TEST_F(SngPokerTableSandboxTest, TheCanonicalHandAndTwoRabbitHuntHandsEndWithTheirPotsBoardsAndWinnings)
+{
+    // The next hand comes 300 ms after each hand's end, before the winnings delay of 1000 ms is over.
+    const std::string strId = m_session.m_control.StartTable(
+        Script(m_nBase, CANONICAL_AND_RABBIT_HUNT_HANDS, R"({"stepMs":0,"handEndMs":300,"heroTimeoutMs":60000})",
+               THREE_SEATS));
+    ASSERT_FALSE(strId.empty());
+    std::shared_ptr<CSngSandboxTable> spTable = OpenTable(m_nBase, CANONICAL_AND_RABBIT_HUNT_VERBS);
+    ASSERT_TRUE(spTable);
+    const ktvsandbox::SSandboxTableState ended = m_session.m_control.TableState(strId, "ended", 60s);
+    EXPECT_EQ(ended.phase, "ended") << ended.json;
+    EXPECT_TRUE(ended.errorKinds.empty()) << ended.json;
+    EXPECT_EQ(HeroRequests(m_nBase), AsRequests(spTable->Turns()));
+
+    // Each hand's winnings are paid once, the last one's when its delay is over.
+    EXPECT_TRUE(spTable->WaitForDistributions(3, 20s)) << spTable->Distributions() << " distributions";
+    const std::string strHid = std::to_string(m_nBase);
+    EXPECT_EQ(spTable->HandEnds(),
+              (std::vector<std::string>{
+                  strHid + "001 pots 28000 rabbit -1: highlight KhKdAhQc8s;",
+                  strHid + "002 pots 4500 rabbit 4: clear; flop 2c 7d 9h rabbitHuntAppear; turn Js rabbitHuntAppear; "
+                           "river Qd rabbitHuntAppear;",
+                  strHid + "003 pots 21500 rabbit 4: clear; turn Ts rabbitHuntAppear; river Kd rabbitHuntAppear;"}));
+    EXPECT_EQ(spTable->Distributions(), 3);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "pokerlib/table/sng/CSngPokerTableLibBase.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
+#include "pokerlib/tests/support/CFakeOneWindowModeManager.h"
 #include "pokerlib/tests/support/CFakeTablesManager.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
@@ -88,6 +89,7 @@ public:
         fnLastResult = fnResult;
     }
     const Parameters& Params() const { return *m_spParameters; }
+    using CSngPokerTableLibBase::m_spOneWindowModeManager;
 
     std::vector<int32_t> vecMissing;
     std::vector<std::string> vecBoxes;
@@ -333,6 +335,26 @@ TEST_F(SngPokerTableTest, WindowTitleFollowsTheTournamentsDataOnTheTablesThread)
     table.PreStartNewSNGUIShow();
     EXPECT_FALSE(table.IsSubscribed());
     EXPECT_TRUE(tournaments.m_listeners[0].second.expired()) << "the tournaments table still reaches the table";
+}
+
+TEST_F(SngPokerTableTest, WindowTitleIsLeftAloneWhileTheTablesShareOneWindow)
+{
+    ktvpokertest::CScopedDefaultLocalizer localizer;
+    localizer.Labels({{"common.tableType.sng", "SNG"}, {"common.tableType.sngSeat", "{0} seats"}});
+    auto spDatabase = std::make_shared<ktvpokertest::CFakeHelpersDatabase>();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    spDatabase->m_tournaments.m_data[42] = CScriptedTableState::Parse(R"({"buyIn": 500, "seats": 9})");
+    Parameters params = Queue();
+    params.m_uSngTournamentId = 42;
+    CSngTestTable& table = Open(params);
+    table.m_spOneWindowModeManager = std::make_shared<ktvpokertest::CFakeOneWindowModeManager>();
+    m_stage.m_window.m_strTitle = "the shared window";
+    table.UpdateWindowTitle();
+    EXPECT_EQ(m_stage.m_window.m_strTitle, "the shared window");
+    // Back in a window of its own, the table names it.
+    table.m_spOneWindowModeManager.reset();
+    table.UpdateWindowTitle();
+    EXPECT_NE(m_stage.m_window.m_strTitle.find("9 seats"), std::string::npos) << m_stage.m_window.m_strTitle;
 }
 
 } // namespace

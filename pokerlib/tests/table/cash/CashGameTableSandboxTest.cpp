@@ -1,0 +1,231 @@
+// The cash table bought into against the sandbox's table engine with its own buy-in popup: the table joins, is
+// greeted, is offered the one-step buy-in, the player takes the amount the popup proposes, the engine
+// seats the hero with that stack and deals; the popup closes on the answer, the game becomes the last cash game
+// played, and the engine refuses nothing.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/stage/IStage.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/table/cash/CCashGameTableLibBase.h"
+#include "pokerlib/table/state/CKtvPokerDataTableState.h"
+#include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
+#include "pokerlib/tests/platform/support/CHeadlessFramework.h"
+#include "pokerlib/tests/support/CBroadcastWitness.h"
+#include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
+#include "pokerlib/tests/support/table/CTableMessageBridge.h"
+#include "pokerlib/tests/support/table/CTableTestHarness.h"
+#include "pokerlib/tests/table/module/support/TOpenedTableModule.h"
+#include "pokerlib/tests/ui/buyin/support/CBuyInDatabase.h"
+#include "pokerlib/tests/ui/buyin/support/CashBuyInDefinition.h"
+#include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopup.h"
+#include "shared/json/KtvJsonFunctions.h"
+
+using namespace ktvpokerlib;
+using namespace std::chrono_literals;
+using ktvpokertest::CSandboxSession;
+using ktvpokertest::CTableTestHarness;
+using Parameters = IKtvPokerTable::CPokerTableParameters;
+
+namespace {
+
+constexpr int TABLE = 7870;
+constexpr const char* POPUP = "cashGameBuyInPopup";
+
+// The harness's table with the buy-in popup on its modal stage.
+std::string BuyInTable()
+{
+    std::string strTable = CTableTestHarness::DEFAULT_TABLE;
+    strTable.insert(strTable.rfind('}'), std::string(R"(, "cgTicketsItemObjLandscape": {"type": "group"},
+        "stageModalLandscape": [)") + ktvpokertest::CashBuyInDefinition(POPUP) + "]");
+    return strTable;
+}
+
+// The cash table on the test's definitions; it notes the hero's balance at the first hand it is dealt.
+class CCashSandboxTable : public CCashGameTableLibBase {
+public:
+    CCashSandboxTable(const std::string& strPreloader, const std::string& strTable)
+    {
+        m_strPreloaderDefPath = strPreloader.c_str();
+        m_strTableDefPath = strTable.c_str();
+    }
+    void UpdateGameState(const CKtvObject& message) override
+    {
+        CCashGameTableLibBase::UpdateGameState(message);
+        CKtvPokerDataTableState* pState = GetCurrentTableState();
+        const auto spHero = pState && pState->GetHandID() != 0 ? pState->GetLocalPlayerData() : nullptr;
+        if (!spHero)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_llDealtWith < 0)
+                m_llDealtWith = spHero->GetBalance();
+        }
+        m_cv.notify_all();
+    }
+    // The hero's balance when the first hand was dealt; -1 when none came in time.
+    int64_t WaitDealtWith(std::chrono::milliseconds timeout)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait_for(lock, timeout, [&] { return m_llDealtWith >= 0; });
+        return m_llDealtWith;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    int64_t m_llDealtWith = -1;
+};
+
+class CashGameTableSandboxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_strOwner = "cash-buyin-" + m_session.Resource();
+        ktvpokertest::CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spBridge);
+        m_session.Login();
+        ASSERT_TRUE(m_session.WaitForState(false, connection::STATE_LOGGED_IN));
+        m_spDatabase->m_tokenData.SetMonitorPassword(m_session.m_state.monitorPassword);
+        m_spDatabase->m_tokenData.SetToken(m_session.m_token);
+        CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
+        const std::string strGames = R"({"cashgames":[[)" + std::to_string(TABLE) +
+                                     R"(,"Bellatrix","trad","Texas","NL",50,100,2000,10000,0,"",0]]})";
+        m_spDatabase->m_cashGames.Update(ktvpokertest::Json(strGames.c_str()));
+        m_spDatabase->m_balance.Update(ktvpokertest::Json(R"({"balance":{"currency":"EUR","eur":6000}})"));
+    }
+    void TearDown() override
+    {
+        m_module.Close();
+        m_session.m_control.StopTables(m_strOwner);
+        if (libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow())
+            pRoot->UnregisterWindowMessageCallback(m_spBridge);
+        CKtvPokerLibApplicationFactory::Reset();
+    }
+    static std::string Instance() { return "cg0c" + std::to_string(TABLE); }
+
+    // Heads-up: the player on the button folds the first hand to the hero's big blind.
+    std::string Script() const
+    {
+        const std::string strTable = std::to_string(TABLE);
+        return R"({"owner":")" + m_strOwner + R"(","script":{"hero":")" + m_session.m_state.users.at(0).jid +
+               R"(","kind":"cash","instance":null,"seed":3,)"
+               R"("join":{"cashGameId":)" + strTable + R"(,"buyIn":[2000,10000]},)"
+               R"("table":{"tableId":)" + strTable + R"(,"jid":"t)" + strTable + R"(@game.localhost/1",)"
+               R"("handJid":"h{hid}@game.localhost/)" + strTable + R"(","firstHid":)" + strTable + R"(001,)"
+               R"("heroSeat":1,"actSec":15,"blinds":[50,100]},)"
+               R"("players":[{"seat":0,"name":"Alva","stack":10000},{"seat":1,"hero":true,"stack":2000}],)"
+               R"("pacing":{"stepMs":0,"handEndMs":0,"heroTimeoutMs":60000},)"
+               R"("hands":[{"dealer":0,"pre":["0:fold"]}],"afterScript":"end"}})";
+    }
+    std::shared_ptr<CCashSandboxTable> OpenTable()
+    {
+        const std::string strPreloader = m_definitions.PreloaderPath(), strTable = m_definitions.TablePath();
+        Parameters params;
+        params.m_nCashGameId = TABLE;
+        params.m_strInstance = Instance().c_str();
+        return m_module.Open(
+            "cashSandboxTable" + std::to_string(TABLE),
+            [strPreloader, strTable] { return std::make_shared<CCashSandboxTable>(strPreloader, strTable); }, params,
+            *m_spBridge);
+    }
+    // Runs the reader on the modal stage's object (null when it is missing) under the stage lock.
+    template <typename Fn>
+    static auto OnModalObject(CCashSandboxTable& table, const std::string& strId, Fn&& fnRead)
+    {
+        libzarn::IStage* pModal = table.GetModalStage();
+        if (!pModal)
+            return fnRead(std::shared_ptr<libzarn::IDisplayObject>());
+        pModal->Lock();
+        auto result = fnRead(pModal->GetDisplayObjectPtr(strId.c_str()));
+        pModal->Unlock();
+        return result;
+    }
+    static bool PopupShown(CCashSandboxTable& table)
+    {
+        return OnModalObject(table, POPUP, [](const std::shared_ptr<libzarn::IDisplayObject>& sp) {
+            return sp && sp->GetVisible();
+        });
+    }
+    static bool WaitPopupShown(CCashSandboxTable& table, bool bShown, std::chrono::milliseconds timeout = 30s)
+    {
+        const auto tpEnd = std::chrono::steady_clock::now() + timeout;
+        while (PopupShown(table) != bShown) {
+            if (std::chrono::steady_clock::now() >= tpEnd)
+                return false;
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
+    }
+    // A click on the popup's object as the window hands it to the table's handlers.
+    static void Click(CCashSandboxTable& table, const char* pszSuffix)
+    {
+        const auto spObject = OnModalObject(table, std::string(POPUP) + pszSuffix,
+                                            [](std::shared_ptr<libzarn::IDisplayObject> sp) { return sp; });
+        ASSERT_NE(spObject, nullptr) << pszSuffix;
+        spObject->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
+    }
+    // The user's last cash games played, once the list names any (empty when none came in time).
+    std::vector<int64_t> WaitLastPlayedCashGames(std::chrono::milliseconds timeout)
+    {
+        const auto tpEnd = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            CKtvVariant list;
+            m_spDatabase->m_storingSettings.GetValue("lastPlayedCG", list);
+            std::vector<int64_t> vecIds;
+            for (size_t i = 0; i < dbread::VectorSize(&list); ++i)
+                vecIds.push_back(dbread::Int64(dbread::Find(*dbread::At(list, i), "gameId")));
+            if (!vecIds.empty() || std::chrono::steady_clock::now() >= tpEnd)
+                return vecIds;
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+
+    CSandboxSession m_session;
+    std::string m_strOwner;
+    std::shared_ptr<ktvpokertest::CBuyInDatabase> m_spDatabase = std::make_shared<ktvpokertest::CBuyInDatabase>();
+    ktvpokertest::TOpenedTableModule<CCashSandboxTable> m_module;
+    std::shared_ptr<ktvpokertest::CTableMessageBridge> m_spBridge =
+        std::make_shared<ktvpokertest::CTableMessageBridge>();
+    CTableTestHarness m_definitions{CTableTestHarness::DEFAULT_PRELOADER, BuyInTable(), false};
+};
+
+TEST_F(CashGameTableSandboxTest, TheOneStepBuyInInTheTablesPopupSeatsTheHeroWithWhatItBought)
+{
+    const std::string strId = m_session.m_control.StartTable(Script());
+    ASSERT_FALSE(strId.empty());
+    std::shared_ptr<CCashSandboxTable> spTable = OpenTable();
+    ASSERT_TRUE(spTable);
+    ASSERT_EQ(m_session.m_control.TableState(strId, "buyin", 30s).waiting, "buyin") << "no buy-in was offered";
+    ASSERT_TRUE(WaitPopupShown(*spTable, true)) << "the offer did not open the table's popup";
+
+    // The amount the popup proposes, the least, confirmed twice as a double click would: one request, with the
+    // table id the table learnt from the greeting (it was opened without one).
+    ASSERT_NO_FATAL_FAILURE(Click(*spTable, "ButtonBuyIn"));
+    ASSERT_NO_FATAL_FAILURE(Click(*spTable, "ButtonBuyIn"));
+    EXPECT_EQ(spTable->WaitDealtWith(30s), 2000) << "the hero was not dealt in with the amount bought";
+    const auto vecOneStep =
+        m_session.m_control.GameRequests({{"from", m_session.MasterJid()}, {"action", "onestep"}}, 1, 10s);
+    ASSERT_EQ(vecOneStep.size(), 1u);
+    EXPECT_EQ(vecOneStep[0].body, R"({"action":"onestep","params":{"amount":2000,"instance":")" + Instance() +
+                                      R"(","option":"real","tid":)" + std::to_string(TABLE) + "}}");
+    EXPECT_EQ(vecOneStep[0].to, "t" + std::to_string(TABLE) + "@game.localhost/1");
+
+    const ktvsandbox::SSandboxTableState ended = m_session.m_control.TableState(strId, "ended", 30s);
+    EXPECT_EQ(ended.phase, "ended") << ended.json;
+    EXPECT_TRUE(ended.errorKinds.empty()) << ended.json;
+    EXPECT_TRUE(WaitPopupShown(*spTable, false)) << "the popup stays after the buy-in was taken";
+    EXPECT_EQ(WaitLastPlayedCashGames(20s), std::vector<int64_t>{TABLE});
+}
+
+} // namespace
