@@ -4,6 +4,7 @@
 #include "framework/app/CBoss.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/IEditBox.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -15,7 +16,10 @@
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
+#include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
 
 namespace ktvpokerlib {
 
@@ -27,6 +31,23 @@ constexpr int kTimerMessage = 275;
 bool HasKey(const CKtvVariant& map, const char* pszKey)
 {
     return dbread::Find(map, pszKey) != nullptr;
+}
+
+// What the window hands on from its frames' input: keys, the pointer, and the edit boxes' notices.
+bool IsWindowInputMessage(int nId)
+{
+    return (nId >= libzarn::ZRM_KEY_DOWN && nId <= libzarn::ZRM_SYS_CHAR) || nId == libzarn::ZRM_IME_CHAR ||
+           (nId >= libzarn::ZRM_MOUSE_MOVE && nId <= libzarn::ZRM_MOUSE_WHEEL) || nId == libzarn::ZRM_MOUSE_LEAVE ||
+           nId == libzarn::ZRM_MOUSE_OVER || nId == libzarn::ZRM_EN_CHANGE ||
+           (nId >= libzarn::ZRM_EN_ENTER && nId <= libzarn::ZRM_EN_KILLFOCUS);
+}
+
+bool HoldsView(const std::vector<std::weak_ptr<IKtvAppCommonUIView>>& vecViews, const IKtvAppCommonUIView* pView)
+{
+    for (const auto& wpView : vecViews)
+        if (wpView.lock().get() == pView)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -47,9 +68,13 @@ int CKtvPokerTableBase::OnMessage(libzarn::IDisplayObject* pSender, int nMessage
         ReportReadyToUseIfDue();
         return 0;
     }
-    for (const auto& spSeat : m_vecPlayerContainers)
-        if (spSeat && spSeat->OnMessage(pSender, nMessageId, payload) == 0)
-            return 0;
+    {
+        // The seats' objects live on the game stage.
+        CKtvStageLock seatsLock(IsWindowInputMessage(nMessageId) ? ActiveGameStage() : nullptr);
+        for (const auto& spSeat : m_vecPlayerContainers)
+            if (spSeat && spSeat->OnMessage(pSender, nMessageId, payload) == 0)
+                return 0;
+    }
     if (m_spFullScreenMsgBox && m_spFullScreenMsgBox->OnMessage(pSender, nMessageId, payload) == 0) {
         CheckModalMessageBoxQueue();
         CheckShowMessageBoxQueue();
@@ -66,6 +91,37 @@ int CKtvPokerTableBase::OnMessage(libzarn::IDisplayObject* pSender, int nMessage
         return 0;
     }
     return -1;
+}
+
+int CKtvPokerTableBase::DeliverToMessageHandlerUIElement(libzarn::IWindowMessageCallback& handler,
+                                                         libzarn::IDisplayObject* pSender, int nMessageId,
+                                                         const CKtvVariant& payload)
+{
+    if (!IsWindowInputMessage(nMessageId))
+        return handler.OnMessage(pSender, nMessageId, payload);
+    CKtvStageLock lock(StageOfUIElement(handler));
+    return handler.OnMessage(pSender, nMessageId, payload);
+}
+
+libzarn::IStage* CKtvPokerTableBase::StageOfUIElement(const libzarn::IWindowMessageCallback& handler)
+{
+    const auto* pView = dynamic_cast<const IKtvAppCommonUIView*>(&handler);
+    if (!pView)
+        return nullptr;
+    // One stage's lock at a time, each list read under the lock that guards it.
+    const std::pair<libzarn::IStage*, const std::vector<std::weak_ptr<IKtvAppCommonUIView>>*> kinds[] = {
+        {ActiveGameStage(), &m_vecCommonUIViews},
+        {GetActiveLayoutStageByCurrentOrientation(), &m_vecLayoutViews},
+        {GetActiveAdditionalTypeStageByCurrentOrientation(), &m_vecAdditionalTypeViews},
+        {GetActiveModalStageByCurrentOrientation(), &m_vecModalViews}};
+    for (const auto& [pStage, pViews] : kinds) {
+        if (!pStage)
+            continue;
+        CKtvStageLock lock(pStage);
+        if (HoldsView(*pViews, pView))
+            return pStage;
+    }
+    return nullptr;
 }
 
 int CKtvPokerTableBase::HandleBroadcastMessage(int nMessageId, const CKtvVariant& payload)
@@ -93,6 +149,10 @@ int CKtvPokerTableBase::HandleBroadcastMessage(int nMessageId, const CKtvVariant
     case ZRM_KTVPOKERLIB_PRIORITY_ERRORS_BOX_HIDDEN:
         PostToMainStage(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CKtvVariant());
         return -1;
+    case CKtvPokerSystemNotificationsPopup::ZRM_KTVPOKERLIB_SYSTEM_NOTIFICATION_SHOW:
+        CreateSystemNotificationPopupUIObject();
+        AddSystemNotification(payload);
+        return 0;
     default:
         return kNotListed;
     }
