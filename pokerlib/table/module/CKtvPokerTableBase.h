@@ -422,6 +422,11 @@ protected:
                                          int nMessageId, const CKtvVariant& payload) override;
     // The active stage of the kind the element is registered as a view of; null for one registered as none.
     libzarn::IStage* StageOfUIElement(const libzarn::IWindowMessageCallback& handler);
+    // Rows of the message frame: the tiling manager's status (tiling ended: the stages fill the window again),
+    // a player's state change (chat button, equity graph), the exit button shown or hidden under its stage's lock.
+    void OnTilingStatus(const CKtvVariant& payload);
+    void OnPlayerStateChanged();
+    void SetExitButtonVisible(bool bVisible);
     void HandleSettingsUpdate(const CKtvVariant& payload);
     void HandleHandStrengthMessage(int nMessageId);
     void PostToMainStage(int nMessageId, const CKtvVariant& payload);

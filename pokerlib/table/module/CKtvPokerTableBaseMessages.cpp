@@ -10,12 +10,15 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/achievements/IKtvPokerDBLoyaltyFrTable.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
+#include "pokerlib/table/chat/IKtvPokerTableChatService.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/CPokerTablesPriorityQueue.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/table/sitout/CKtvPokerTableLeaveSitOutUI.h"
+#include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
@@ -27,6 +30,11 @@ namespace {
 
 constexpr int kNotListed = -2;
 constexpr int kTimerMessage = 275;
+// Broadcasts of the casino games service, the tiling manager and the promotions services.
+constexpr int kCIPGamesListUpdated = 109012;
+constexpr int kTilingStatus = 109095;
+constexpr int kPromotionActiveStatusChanged = 111243;
+constexpr int kDynamicPromoActivationChanged = 111287;
 
 bool HasKey(const CKtvVariant& map, const char* pszKey)
 {
@@ -153,6 +161,21 @@ int CKtvPokerTableBase::HandleBroadcastMessage(int nMessageId, const CKtvVariant
         CreateSystemNotificationPopupUIObject();
         AddSystemNotification(payload);
         return 0;
+    case kCIPGamesListUpdated:
+        SetupCIPButtons();
+        return -1;
+    case IKtvPokerTableChatService::ZRM_KTVPOKERLIB_TABLE_CHAT_STATE_CHANGED:
+        SetupPokerTableChatOpenButtonVisibilityState();
+        return -1;
+    case kTilingStatus:
+        OnTilingStatus(payload);
+        return -1;
+    case kPromotionActiveStatusChanged:
+        UpdatePromotionWidgetVisibility(nullptr);
+        return -1;
+    case kDynamicPromoActivationChanged:
+        UpdateLoyaltyWidgetVisibility(nullptr);
+        return -1;
     default:
         return kNotListed;
     }
@@ -289,11 +312,73 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
             PostToMainStage(ZRM_KTVPOKERLIB_TABLE_STREET_CHANGED, CKtvVariant());
         }
         return -1;
+    case ZRM_KTVPOKERLIB_TABLE_PLAYER_STATE_CHANGED:
+        OnPlayerStateChanged();
+        return -1;
+    case ZRM_KTVPOKERLIB_TABLE_HERO_IN_PLAY_CHANGED:
+        if (m_spSitInButton) {
+            CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
+            m_spSitInButton->SetVisible(dbread::Bool(&payload));
+        }
+        return -1;
+    case ZRM_KTVPOKERLIB_TABLE_CARDS_CLEARED:
+        // The board was cleared: a rabbit hunt still offered ends with it.
+        if (pSender == static_cast<libzarn::IDisplayObject*>(ActiveGameStage()) && m_spRabbitHuntTimer) {
+            CKtvStageLock lock(ActiveGameStage());
+            m_spRabbitHuntTimer->SetTimer(0, false);
+        }
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_ONE_TOUCH_ITEM_SHOWN:
+        m_oneTouchCloseLayer.SetShownOneTouchCloseLayerItem(m_spLeaveSitOutUI.get(), nullptr);
+        SetExitButtonVisible(false);
+        return 0;
+    case ZRM_KTVPOKERLIB_SITOUT_UI_TWEEN_COMPLETED:
+        // Cleared only while it is the leave and sit-out popup's: another popup on show stays open.
+        m_oneTouchCloseLayer.SetShownOneTouchCloseLayerItem(nullptr, m_spLeaveSitOutUI.get());
+        SetExitButtonVisible(true);
+        return 0;
     case kTimerMessage:
         return HandleTimerMessage(pSender);
     default:
         return kNotListed;
     }
+}
+
+void CKtvPokerTableBase::OnTilingStatus(const CKtvVariant& payload)
+{
+    const CKtvVariant* pActive = dbread::Find(payload, "IsTilingActive");
+    if (!pActive)
+        return;
+    const bool bActive = dbread::Bool(pActive);
+    if (bActive == m_bTiled.load())
+        return;
+    m_bTiled.store(bActive);
+    libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr;
+    if (bActive || !pWindow)
+        return;
+    // Tiling ended: the stages fill the whole window again.
+    const libzarn::TSize<int> size = pWindow->GetSize();
+    libzarn::TRect<int> rcViewport;
+    CalculateValidLayoutStageSizeAndViewport(libzarn::TRect<int>(0, 0, size.width, size.height), rcViewport);
+    SetupStagesSizeByViewport(rcViewport, true);
+}
+
+void CKtvPokerTableBase::OnPlayerStateChanged()
+{
+    if (!m_bChatButtonSticky)
+        SetupPokerTableChatOpenButtonVisibilityState();
+    CKtvPokerDataTableState* pState = GetCurrentTableState();
+    const auto spHero = pState ? pState->GetLocalPlayerData() : nullptr;
+    if (!spHero || !spHero->IsInPlay())
+        HideEquityGraph();
+}
+
+void CKtvPokerTableBase::SetExitButtonVisible(bool bVisible)
+{
+    if (!m_spExitButton)
+        return;
+    CKtvStageLock lock(m_spExitButton->GetStage());
+    m_spExitButton->SetVisible(bVisible);
 }
 
 int CKtvPokerTableBase::HandleTimerMessage(libzarn::IDisplayObject* pSender)

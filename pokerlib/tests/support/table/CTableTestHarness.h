@@ -214,6 +214,8 @@ public:
         m_spActionUI->SetClock(std::move(fnClock));
         pStage->Unlock();
     }
+    // The tiling flag the table keeps.
+    bool Tiled() const { return m_bTiled.load(); }
     // Held by a test as an orientation change holds it.
     std::recursive_mutex& OrientationLock() { return m_mutexOrientationChange; }
 
