@@ -258,10 +258,17 @@ int CKtvAppGameModuleBase::HandleBaseMessage(libzarn::IDisplayObject* pSender, i
     for (size_t i = 0; i < nCount; ++i) {
         // Copied: a handler may register another one, which reallocates the list.
         std::shared_ptr<libzarn::IWindowMessageCallback> spHandler = m_vecMessageHandlerUIElements[i].lock();
-        if (spHandler && spHandler->OnMessage(pSender, nMessageId, payload) == 0)
+        if (spHandler && DeliverToMessageHandlerUIElement(*spHandler, pSender, nMessageId, payload) == 0)
             return BASE_MESSAGE_CONSUMED_BY_ELEMENT;
     }
     return BASE_MESSAGE_NOT_HANDLED;
+}
+
+int CKtvAppGameModuleBase::DeliverToMessageHandlerUIElement(libzarn::IWindowMessageCallback& handler,
+                                                            libzarn::IDisplayObject* pSender, int nMessageId,
+                                                            const CKtvVariant& payload)
+{
+    return handler.OnMessage(pSender, nMessageId, payload);
 }
 
 void CKtvAppGameModuleBase::SetOneTouchLayerActiveUIComponent(IKtvOneTouchCloseLayerUIItem* pItem)

@@ -103,6 +103,11 @@ protected:
     // The routing of OnMessage (stage check, modal queue, one-touch layer, registered elements) with its outcome,
     // so that a module can tell whether an element consumed the message; OnMessage itself answers -1 then.
     int HandleBaseMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
+    // Hands one message to one registered element, on the window's message thread under the handlers' lock: here
+    // as it is; a module whose elements keep their objects under a stage's lock takes that lock here.
+    virtual int DeliverToMessageHandlerUIElement(libzarn::IWindowMessageCallback& handler,
+                                                 libzarn::IDisplayObject* pSender, int nMessageId,
+                                                 const CKtvVariant& payload);
 
     libzarn::CStage* m_pMainStage = nullptr;
     // The stage Initialize was given, watched: the modules manager removes it while a delivery on the message

@@ -23,6 +23,7 @@
 #include "pokerlib/table/cards/CKtvPokerTableCardsContainer.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
+#include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/sitout/CKtvPokerTableLeaveSitOutUI.h"
 #include "pokerlib/table/widgets/CKtvPokerTableActionHighlightBorder.h"
@@ -413,12 +414,14 @@ void CKtvPokerTableBase::DestroyUIComponents()
     std::vector<std::shared_ptr<CKtvPokerTableChipStackPotBase>> vecPots;
     std::shared_ptr<CKtvPokerTablePlayerActionUI> spActionUI;
     std::shared_ptr<CKtvPokerTableCardsContainer> spBoardCards;
+    std::shared_ptr<CKtvPokerSystemNotificationsPopup> spToasts;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
         vecSeats.swap(m_vecPlayerContainers);
         vecPots.swap(m_vecPots);
         spActionUI.swap(m_spActionUI);
         spBoardCards.swap(m_spBoardCards);
+        spToasts.swap(m_spSystemNotificationsPopup);
     }
     // The overlay controls, in the order they are let go; the features still to come have none to release.
     m_spSideBar.reset();

@@ -48,6 +48,7 @@ class CKtvPokerTableManualTimeBankButton;
 class CKtvPokerTableButtonsSideBar;
 class CKtvPokerTableActionHighlightBorder;
 class CKtvPokerTableLeaveSitOutUI;
+class CKtvPokerSystemNotificationsPopup;
 class CKtvClockTextControl;
 class CKtvPokerLoyaltyWidgetCtrl;
 class CKtvPokerTableCIPWidgetCtrl;
@@ -324,8 +325,9 @@ public:
     virtual void CreateTimelimitFrWarningMessagePopup() {}
     virtual void OnInsufficientFundsConfirmBoxResult(int nResult, const CKtvVariant& userValue);
     virtual bool HandleLeaveEvent(const CKtvVariant& payload, const Str& strSubKind);
-    // Creates the system notifications popup once; the base has none.
-    virtual void CreateSystemNotificationPopupUIObject() {}
+    // Creates the toasts popup once, on the active modal stage's "genericServerNotificationsPopup" (table scope);
+    // without that container the table has none and tries again at the next toast.
+    virtual void CreateSystemNotificationPopupUIObject();
 
     // Layout and modal stage objects (CKtvPokerTableBaseLayoutStage.cpp, CKtvPokerTableBaseModalStage.cpp).
     // The chat-open button's visibility (the new one) and its place for the orientation and the hand's cards.
@@ -339,8 +341,8 @@ public:
     virtual void ShowCentredNotificationPanel(const Str& strText);
     virtual void HideCentredNotificationPanel();
     virtual bool IsAllowedToShowNotitificationNudge();
-    // Hands a toast record to the system notifications popup; false while the table has none.
-    virtual bool AddSystemNotification(const CKtvVariant& /*record*/) { return false; }
+    // Hands a toast record to the system notifications popup; false while the table has none or it refused it.
+    virtual bool AddSystemNotification(const CKtvVariant& record);
 
     // Read by tests and the table kinds.
     uint64_t GetTableId() const { return m_uTableId; }
@@ -438,6 +440,17 @@ protected:
     int HandleBroadcastMessage(int nMessageId, const CKtvVariant& payload);
     int HandleSenderMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
     int HandleTimerMessage(libzarn::IDisplayObject* pSender);
+    // Window input (keys, the pointer, the edit boxes' notices) reaches an element under the lock of the stage its
+    // objects live on, as the render thread draws and hit-tests them under it; other messages as they come.
+    int DeliverToMessageHandlerUIElement(libzarn::IWindowMessageCallback& handler, libzarn::IDisplayObject* pSender,
+                                         int nMessageId, const CKtvVariant& payload) override;
+    // The active stage of the kind the element is registered as a view of; null for one registered as none.
+    libzarn::IStage* StageOfUIElement(const libzarn::IWindowMessageCallback& handler);
+    // Rows of the message frame: the tiling manager's status (tiling ended: the stages fill the window again),
+    // a player's state change (chat button, equity graph), the exit button shown or hidden under its stage's lock.
+    void OnTilingStatus(const CKtvVariant& payload);
+    void OnPlayerStateChanged();
+    void SetExitButtonVisible(bool bVisible);
     void HandleSettingsUpdate(const CKtvVariant& payload);
     void HandleHandStrengthMessage(int nMessageId);
     void PostToMainStage(int nMessageId, const CKtvVariant& payload);
@@ -575,6 +588,8 @@ protected:
     std::shared_ptr<CKtvPokerTableButtonsSideBar> m_spSideBar;
     std::shared_ptr<CKtvPokerTableActionHighlightBorder> m_spActionHighlightBorder;
     std::shared_ptr<CKtvPokerTableLeaveSitOutUI> m_spLeaveSitOutUI;
+    // The toasts of flash notifications, made when the first one comes (CKtvPokerTableBaseNotifications.cpp).
+    std::shared_ptr<CKtvPokerSystemNotificationsPopup> m_spSystemNotificationsPopup;
     // The layout's widgets (each empty when its container is missing or its Create failed).
     std::shared_ptr<CKtvPromotionWidgetControl> m_spPromotionWidget;
     std::shared_ptr<CKtvPokerLoyaltyWidgetCtrl> m_spLoyaltyWidget;

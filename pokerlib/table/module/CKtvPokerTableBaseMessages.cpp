@@ -4,18 +4,25 @@
 #include "framework/app/CBoss.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/IEditBox.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/achievements/IKtvPokerDBLoyaltyFrTable.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
+#include "pokerlib/table/chat/IKtvPokerTableChatService.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/CPokerTablesPriorityQueue.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/table/sitout/CKtvPokerTableLeaveSitOutUI.h"
+#include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
+#include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
+#include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
 
 namespace ktvpokerlib {
 
@@ -23,10 +30,32 @@ namespace {
 
 constexpr int kNotListed = -2;
 constexpr int kTimerMessage = 275;
+// Broadcasts of the casino games service, the tiling manager and the promotions services.
+constexpr int kCIPGamesListUpdated = 109012;
+constexpr int kTilingStatus = 109095;
+constexpr int kPromotionActiveStatusChanged = 111243;
+constexpr int kDynamicPromoActivationChanged = 111287;
 
 bool HasKey(const CKtvVariant& map, const char* pszKey)
 {
     return dbread::Find(map, pszKey) != nullptr;
+}
+
+// What the window hands on from its frames' input: keys, the pointer, and the edit boxes' notices.
+bool IsWindowInputMessage(int nId)
+{
+    return (nId >= libzarn::ZRM_KEY_DOWN && nId <= libzarn::ZRM_SYS_CHAR) || nId == libzarn::ZRM_IME_CHAR ||
+           (nId >= libzarn::ZRM_MOUSE_MOVE && nId <= libzarn::ZRM_MOUSE_WHEEL) || nId == libzarn::ZRM_MOUSE_LEAVE ||
+           nId == libzarn::ZRM_MOUSE_OVER || nId == libzarn::ZRM_EN_CHANGE ||
+           (nId >= libzarn::ZRM_EN_ENTER && nId <= libzarn::ZRM_EN_KILLFOCUS);
+}
+
+bool HoldsView(const std::vector<std::weak_ptr<IKtvAppCommonUIView>>& vecViews, const IKtvAppCommonUIView* pView)
+{
+    for (const auto& wpView : vecViews)
+        if (wpView.lock().get() == pView)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -47,9 +76,13 @@ int CKtvPokerTableBase::OnMessage(libzarn::IDisplayObject* pSender, int nMessage
         ReportReadyToUseIfDue();
         return 0;
     }
-    for (const auto& spSeat : m_vecPlayerContainers)
-        if (spSeat && spSeat->OnMessage(pSender, nMessageId, payload) == 0)
-            return 0;
+    {
+        // The seats' objects live on the game stage.
+        CKtvStageLock seatsLock(IsWindowInputMessage(nMessageId) ? ActiveGameStage() : nullptr);
+        for (const auto& spSeat : m_vecPlayerContainers)
+            if (spSeat && spSeat->OnMessage(pSender, nMessageId, payload) == 0)
+                return 0;
+    }
     if (m_spFullScreenMsgBox && m_spFullScreenMsgBox->OnMessage(pSender, nMessageId, payload) == 0) {
         CheckModalMessageBoxQueue();
         CheckShowMessageBoxQueue();
@@ -66,6 +99,37 @@ int CKtvPokerTableBase::OnMessage(libzarn::IDisplayObject* pSender, int nMessage
         return 0;
     }
     return -1;
+}
+
+int CKtvPokerTableBase::DeliverToMessageHandlerUIElement(libzarn::IWindowMessageCallback& handler,
+                                                         libzarn::IDisplayObject* pSender, int nMessageId,
+                                                         const CKtvVariant& payload)
+{
+    if (!IsWindowInputMessage(nMessageId))
+        return handler.OnMessage(pSender, nMessageId, payload);
+    CKtvStageLock lock(StageOfUIElement(handler));
+    return handler.OnMessage(pSender, nMessageId, payload);
+}
+
+libzarn::IStage* CKtvPokerTableBase::StageOfUIElement(const libzarn::IWindowMessageCallback& handler)
+{
+    const auto* pView = dynamic_cast<const IKtvAppCommonUIView*>(&handler);
+    if (!pView)
+        return nullptr;
+    // One stage's lock at a time, each list read under the lock that guards it.
+    const std::pair<libzarn::IStage*, const std::vector<std::weak_ptr<IKtvAppCommonUIView>>*> kinds[] = {
+        {ActiveGameStage(), &m_vecCommonUIViews},
+        {GetActiveLayoutStageByCurrentOrientation(), &m_vecLayoutViews},
+        {GetActiveAdditionalTypeStageByCurrentOrientation(), &m_vecAdditionalTypeViews},
+        {GetActiveModalStageByCurrentOrientation(), &m_vecModalViews}};
+    for (const auto& [pStage, pViews] : kinds) {
+        if (!pStage)
+            continue;
+        CKtvStageLock lock(pStage);
+        if (HoldsView(*pViews, pView))
+            return pStage;
+    }
+    return nullptr;
 }
 
 int CKtvPokerTableBase::HandleBroadcastMessage(int nMessageId, const CKtvVariant& payload)
@@ -92,6 +156,25 @@ int CKtvPokerTableBase::HandleBroadcastMessage(int nMessageId, const CKtvVariant
         return -1;
     case ZRM_KTVPOKERLIB_PRIORITY_ERRORS_BOX_HIDDEN:
         PostToMainStage(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CKtvVariant());
+        return -1;
+    case CKtvPokerSystemNotificationsPopup::ZRM_KTVPOKERLIB_SYSTEM_NOTIFICATION_SHOW:
+        CreateSystemNotificationPopupUIObject();
+        AddSystemNotification(payload);
+        return 0;
+    case kCIPGamesListUpdated:
+        SetupCIPButtons();
+        return -1;
+    case IKtvPokerTableChatService::ZRM_KTVPOKERLIB_TABLE_CHAT_STATE_CHANGED:
+        SetupPokerTableChatOpenButtonVisibilityState();
+        return -1;
+    case kTilingStatus:
+        OnTilingStatus(payload);
+        return -1;
+    case kPromotionActiveStatusChanged:
+        UpdatePromotionWidgetVisibility(nullptr);
+        return -1;
+    case kDynamicPromoActivationChanged:
+        UpdateLoyaltyWidgetVisibility(nullptr);
         return -1;
     default:
         return kNotListed;
@@ -233,11 +316,73 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
             PostToMainStage(ZRM_KTVPOKERLIB_TABLE_STREET_CHANGED, CKtvVariant());
         }
         return -1;
+    case ZRM_KTVPOKERLIB_TABLE_PLAYER_STATE_CHANGED:
+        OnPlayerStateChanged();
+        return -1;
+    case ZRM_KTVPOKERLIB_TABLE_HERO_IN_PLAY_CHANGED:
+        if (m_spSitInButton) {
+            CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
+            m_spSitInButton->SetVisible(dbread::Bool(&payload));
+        }
+        return -1;
+    case ZRM_KTVPOKERLIB_TABLE_CARDS_CLEARED:
+        // The board was cleared: a rabbit hunt still offered ends with it.
+        if (pSender == static_cast<libzarn::IDisplayObject*>(ActiveGameStage()) && m_spRabbitHuntTimer) {
+            CKtvStageLock lock(ActiveGameStage());
+            m_spRabbitHuntTimer->SetTimer(0, false);
+        }
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_ONE_TOUCH_ITEM_SHOWN:
+        m_oneTouchCloseLayer.SetShownOneTouchCloseLayerItem(m_spLeaveSitOutUI.get(), nullptr);
+        SetExitButtonVisible(false);
+        return 0;
+    case ZRM_KTVPOKERLIB_SITOUT_UI_TWEEN_COMPLETED:
+        // Cleared only while it is the leave and sit-out popup's: another popup on show stays open.
+        m_oneTouchCloseLayer.SetShownOneTouchCloseLayerItem(nullptr, m_spLeaveSitOutUI.get());
+        SetExitButtonVisible(true);
+        return 0;
     case kTimerMessage:
         return HandleTimerMessage(pSender);
     default:
         return kNotListed;
     }
+}
+
+void CKtvPokerTableBase::OnTilingStatus(const CKtvVariant& payload)
+{
+    const CKtvVariant* pActive = dbread::Find(payload, "IsTilingActive");
+    if (!pActive)
+        return;
+    const bool bActive = dbread::Bool(pActive);
+    if (bActive == m_bTiled.load())
+        return;
+    m_bTiled.store(bActive);
+    libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr;
+    if (bActive || !pWindow)
+        return;
+    // Tiling ended: the stages fill the whole window again.
+    const libzarn::TSize<int> size = pWindow->GetSize();
+    libzarn::TRect<int> rcViewport;
+    CalculateValidLayoutStageSizeAndViewport(libzarn::TRect<int>(0, 0, size.width, size.height), rcViewport);
+    SetupStagesSizeByViewport(rcViewport, true);
+}
+
+void CKtvPokerTableBase::OnPlayerStateChanged()
+{
+    if (!m_bChatButtonSticky)
+        SetupPokerTableChatOpenButtonVisibilityState();
+    CKtvPokerDataTableState* pState = GetCurrentTableState();
+    const auto spHero = pState ? pState->GetLocalPlayerData() : nullptr;
+    if (!spHero || !spHero->IsInPlay())
+        HideEquityGraph();
+}
+
+void CKtvPokerTableBase::SetExitButtonVisible(bool bVisible)
+{
+    if (!m_spExitButton)
+        return;
+    CKtvStageLock lock(m_spExitButton->GetStage());
+    m_spExitButton->SetVisible(bVisible);
 }
 
 int CKtvPokerTableBase::HandleTimerMessage(libzarn::IDisplayObject* pSender)

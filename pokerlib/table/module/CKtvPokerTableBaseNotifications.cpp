@@ -1,12 +1,17 @@
 // Notifications the server pushes through the table's connection with a "popup" block: shown only by the tables
-// its scope addresses and to users no exclusion list names, as an application modal box or a toast record.
+// its scope addresses and to users no exclusion list names, as an application modal box or a toast on the table's
+// own toasts popup, made on its modal stage when the first toast comes.
 
 #include <string>
 
 #include "framework/assets/CLangLocalizer.h"
+#include "framework/stage/CStage.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/db/tables/account/IKtvPokerDBServerNotificationHelperTable.h"
 #include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
+#include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
 
 namespace ktvpokerlib {
 
@@ -104,6 +109,32 @@ void CKtvPokerTableBase::ShowModalNotification(const CKtvVariant* pProps, int32_
     data.strText = strText;
     data.nButtons = 1;
     ShowAppModalMessageBox(data);
+}
+
+void CKtvPokerTableBase::CreateSystemNotificationPopupUIObject()
+{
+    // The handlers' lock before the stage's, as a message's handling takes them.
+    std::lock_guard<std::recursive_mutex> handlersLock(m_mutexMessageHandlers);
+    if (m_spSystemNotificationsPopup)
+        return;
+    auto* pStage = dynamic_cast<libzarn::CStage*>(GetActiveModalStageByCurrentOrientation());
+    if (!pStage)
+        return;
+    auto spPopup = std::make_shared<CKtvPokerSystemNotificationsPopup>();
+    spPopup->SetLocationScope(IKtvPokerDBServerNotificationHelperTable::SCOPE_OPTION_TABLE);
+    CKtvStageLock stageLock(pStage);
+    if (CreateRegisteredView(pStage, "genericServerNotificationsPopup", spPopup, spPopup, TABLE_STAGE_MODAL))
+        m_spSystemNotificationsPopup = spPopup;
+}
+
+bool CKtvPokerTableBase::AddSystemNotification(const CKtvVariant& record)
+{
+    std::shared_ptr<CKtvPokerSystemNotificationsPopup> spPopup;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
+        spPopup = m_spSystemNotificationsPopup;
+    }
+    return spPopup && spPopup->AddNotification(record);
 }
 
 } // namespace ktvpokerlib

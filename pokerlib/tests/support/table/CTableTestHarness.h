@@ -29,6 +29,7 @@
 #include "pokerlib/table/module/CKtvPokerTableDefinitionCache.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/tests/table/state/support/TableMessages.h"
+#include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
 #include "shared/json/KtvJsonFunctions.h"
 #include "shared/variant/CKtvObject.h"
 #include "shared/variant/CKtvVariantBinaryWriter.h"
@@ -133,11 +134,18 @@ public:
     void CreateSystemNotificationPopupUIObject() override
     {
         NoteEvent([&](SEvents& e) { ++e.nToastPopupAttempts; });
+        Base::CreateSystemNotificationPopupUIObject();
     }
     bool AddSystemNotification(const CKtvVariant& record) override
     {
         NoteEvent([&](SEvents& e) { e.vecToasts.push_back(record); });
-        return true;
+        return Base::AddSystemNotification(record);
+    }
+    // The table's toasts popup; null while its modal stage has none.
+    std::shared_ptr<ktvpokerlib::CKtvPokerSystemNotificationsPopup> ToastsPopup()
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
+        return m_spSystemNotificationsPopup;
     }
     void StartPrizeDropAnimation(int32_t nTier, int64_t nDurationMs, const Str& strText) override
     {
@@ -206,6 +214,8 @@ public:
         m_spActionUI->SetClock(std::move(fnClock));
         pStage->Unlock();
     }
+    // The tiling flag the table keeps.
+    bool Tiled() const { return m_bTiled.load(); }
     // Held by a test as an orientation change holds it.
     std::recursive_mutex& OrientationLock() { return m_mutexOrientationChange; }
 

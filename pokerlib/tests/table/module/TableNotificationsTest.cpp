@@ -1,6 +1,7 @@
 // Server notifications scoped to tables, pushed to a loaded table as the notify service sends them: which scopes
 // address the table, which users and tables see nothing, the text of a modal box (a localised body or the
-// properties' body, placeholders filled) and the toast record of a flash notification.
+// properties' body, placeholders filled), the toast record of a flash notification and the toasts popup it is
+// queued on.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include "pokerlib/tests/table/module/support/CEventsAppDatabase.h"
 #include "pokerlib/tests/table/module/support/TableEventMessages.h"
 #include "pokerlib/tests/table/module/support/TableWaits.h"
+#include "pokerlib/tests/ui/notifications/support/CNotificationsTestDatabase.h"
+#include "pokerlib/tests/ui/notifications/support/CToastWindow.h"
 #include "shared/json/KtvJsonFunctions.h"
 
 using namespace ktvpokerlib;
@@ -197,6 +200,46 @@ TEST_F(TableNotificationsTest, AFlashNotificationQueuesItsToastRecord)
         ASSERT_FALSE(events.vecToasts.empty()) << c.pszName;
         EXPECT_EQ(KtvJsonStringify(events.vecToasts.back(), false), c.pszRecord) << c.pszName;
     }
+}
+
+TEST_F(TableNotificationsTest, FlashNotificationsQueueOnTheToastsPopupOfTheModalStage)
+{
+    // The default table's modal stage has no toasts container: no popup, and each toast tries again.
+    {
+        CTableTestHarness harness;
+        ASSERT_EQ(harness.Open(SngTable()), 0);
+        ASSERT_TRUE(harness.WaitLoaded());
+        Notify(harness, R"({"popup":{"type":"flash","scope":["all"]},"msg":[4,9]})", "promo");
+        Notify(harness, R"({"popup":{"type":"flash","scope":["all"]},"msg":[4,9]})", "promo");
+        EXPECT_EQ(harness.Table()->ToastsPopup(), nullptr);
+        EXPECT_EQ(harness.Table()->Events().nToastPopupAttempts, 2);
+    }
+    const ktvpokertest::CScopedNotificationsDatabase database{"{}"};
+    std::string strTable = CTableTestHarness::DEFAULT_TABLE;
+    strTable.insert(strTable.rfind('}'), R"(, "stageModalLandscape": [)" + ktvpokertest::ToastLayout() + "]");
+    CTableTestHarness harness(CTableTestHarness::DEFAULT_PRELOADER, strTable);
+    ASSERT_EQ(harness.Open(SngTable()), 0);
+    ASSERT_TRUE(harness.WaitLoaded());
+    auto spTable = harness.Table();
+    EXPECT_EQ(spTable->ToastsPopup(), nullptr) << "made only when the first toast comes";
+    Notify(harness, R"({"popup":{"type":"flash","scope":["all"]},"msg":[4,9],"clientFlashNotificationId":71})",
+           "promo");
+    const auto spPopup = spTable->ToastsPopup();
+    ASSERT_NE(spPopup, nullptr);
+    EXPECT_EQ(spPopup->GetQueuedCount(), 1u);
+    // A notification for another table only, and the same toast again, add nothing.
+    Notify(harness, R"({"popup":{"type":"flash","scope":["tables",["sg000002"]]},"msg":[4,9]})", "promo");
+    Notify(harness, R"({"popup":{"type":"flash","scope":["all"]},"msg":[4,9],"clientFlashNotificationId":71})",
+           "promo");
+    EXPECT_EQ(spPopup->GetQueuedCount(), 1u);
+    // The tables manager's toast for every table reaches the same popup.
+    CKtvVariant toast;
+    toast.AddToMap("clientFlashNotificationId", CKtvVariant(72LL));
+    toast.AddToMap("textSubject", CKtvVariant(TKtvString<char>("Seat open")));
+    harness.Broadcast(CKtvPokerSystemNotificationsPopup::ZRM_KTVPOKERLIB_SYSTEM_NOTIFICATION_SHOW, toast);
+    ASSERT_TRUE(ktvpokertest::Settled(harness));
+    EXPECT_EQ(spTable->ToastsPopup(), spPopup) << "made once";
+    EXPECT_EQ(spPopup->GetQueuedCount(), 2u);
 }
 
 } // namespace

@@ -1,0 +1,114 @@
+// Rows of a loaded table's message frame that act on its layout: the sit-in button following the hero's in-play
+// state, the exit button hidden while the leave and sit-out popup is the one-touch item and shown when its slide
+// ends, and the tiling manager's status changing the table's tiling flag only when it differs.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/stage/IStage.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/table/CTableTestHarness.h"
+#include "pokerlib/tests/table/module/support/TableWaits.h"
+
+namespace {
+
+using namespace ktvpokerlib;
+using Parameters = IKtvPokerTable::CPokerTableParameters;
+
+constexpr int kTilingStatus = 109095;
+
+constexpr const char* TABLE = R"({
+    "designedViewportVars": {"stageDesignedWidth": 2048, "stageDesignedHeight": 1152},
+    "variables": {"playerCommonConfig": {}, "playerSeatConfig": {"2": [{}, {}]}},
+    "stageGameLandscape": [{"type": "group", "id": "gameGroup", "children": [
+        {"type": "group", "id": "tablePlayerPos0"}, {"type": "group", "id": "tablePlayerPos1"},
+        {"type": "group", "id": "pokerTableGameStageMainContainer", "visible": false}]}],
+    "stageUILayoutLandscape": [{"type": "group", "id": "ktvPokerTableExitButton"},
+                               {"type": "group", "id": "sit_in_button", "visible": false}],
+    "stageModalLandscape": [{"type": "group", "id": "tableLeaveSitOutPopup"}]})";
+
+class TableFrameRowsTest : public ktvpokertest::CFrameworkSuite {
+protected:
+    void SetUp() override
+    {
+        CFrameworkSuite::SetUp();
+        Parameters params;
+        params.m_nCashGameId = 11;
+        params.m_strInstance = "cg000001";
+        ASSERT_EQ(m_harness.Open(params), 0);
+        ASSERT_TRUE(m_harness.WaitLoaded());
+    }
+    bool Visible(const char* pszId)
+    {
+        auto spTable = m_harness.Table();
+        libzarn::IStage* pLayout = spTable ? spTable->GetLayoutStage() : nullptr;
+        if (!pLayout)
+            return false;
+        pLayout->Lock();
+        const auto spObject = pLayout->GetDisplayObjectPtr(pszId);
+        const bool bVisible = spObject && spObject->GetVisible();
+        pLayout->Unlock();
+        return bVisible;
+    }
+
+    ktvpokertest::CTableTestHarness m_harness{ktvpokertest::CTableTestHarness::DEFAULT_PRELOADER, TABLE};
+};
+
+TEST_F(TableFrameRowsTest, TheLayoutsButtonsFollowTheirRows)
+{
+    struct SCase {
+        const char* pszName;
+        int nId;
+        CKtvVariant payload;
+        const char* pszObject;
+        bool bVisible;
+    };
+    const SCase cases[] = {
+        {"the hero in play shows the sit-in button", ZRM_KTVPOKERLIB_TABLE_HERO_IN_PLAY_CHANGED, CKtvVariant(true),
+         "sit_in_button", true},
+        {"and out of play hides it", ZRM_KTVPOKERLIB_TABLE_HERO_IN_PLAY_CHANGED, CKtvVariant(false), "sit_in_button",
+         false},
+        {"the leave and sit-out popup shown hides the exit button", ZRM_KTVPOKERLIB_TABLE_ONE_TOUCH_ITEM_SHOWN,
+         CKtvVariant(), "ktvPokerTableExitButton", false},
+        {"its slide's end shows it again", ZRM_KTVPOKERLIB_SITOUT_UI_TWEEN_COMPLETED, CKtvVariant(),
+         "ktvPokerTableExitButton", true},
+    };
+    ASSERT_TRUE(Visible("ktvPokerTableExitButton"));
+    for (const SCase& c : cases) {
+        m_harness.Post(c.nId, c.payload);
+        ASSERT_TRUE(ktvpokertest::Settled(m_harness)) << c.pszName;
+        EXPECT_EQ(Visible(c.pszObject), c.bVisible) << c.pszName;
+    }
+}
+
+TEST_F(TableFrameRowsTest, TheTilingStatusIsTakenWhenItDiffers)
+{
+    auto spTable = m_harness.Table();
+    auto status = [](bool bActive) {
+        CKtvVariant payload;
+        payload.AddToMap("IsTilingActive", CKtvVariant(bActive));
+        return payload;
+    };
+    struct SCase {
+        const char* pszName;
+        CKtvVariant payload;
+        bool bTiled;
+    };
+    const SCase cases[] = {
+        {"tiling starts", status(true), true},
+        {"a status without the key changes nothing", CKtvVariant(), true},
+        {"tiling ends: the stages fill the window again", status(false), false},
+        {"the same status again", status(false), false},
+    };
+    for (const SCase& c : cases) {
+        m_harness.Broadcast(kTilingStatus, c.payload);
+        ASSERT_TRUE(ktvpokertest::Settled(m_harness)) << c.pszName;
+        EXPECT_EQ(spTable->Tiled(), c.bTiled) << c.pszName;
+    }
+}
+
+} // namespace
