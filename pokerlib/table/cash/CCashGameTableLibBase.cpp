@@ -140,13 +140,6 @@ int CCashGameTableLibBase::HandleOwnMessageAfter(libzarn::IDisplayObject* /*pSen
     return -1;
 }
 
-void CCashGameTableLibBase::SetTableID(uint64_t uTableId)
-{
-    CKtvPokerTableBase::SetTableID(uTableId);
-    if (uTableId != 0 && m_spParameters)
-        m_spParameters->m_uTableId = uTableId;
-}
-
 void CCashGameTableLibBase::ShowBalancePopup()
 {
     if (!m_spBuyInPopup)

@@ -30,9 +30,6 @@ public:
     void CreateModalStageUIElements(libzarn::CStage* pStage) override;
     void UpdateStageState() override;
     void OnConfirmedGameExitRequest(bool bExiting) override;
-    // The table id the server gave also goes into the open parameters, which the buy-in popup, the top-up and
-    // the seat's requests send: a table opened by the seat queue has none until the table greets it.
-    void SetTableID(uint64_t uTableId) override;
 
     ePokerTableTypes GetPokerTableType() override { return POKER_TABLE_TYPE_CASH; }
     bool IsCashGameRebuyAvailableByPlayerStack() override;

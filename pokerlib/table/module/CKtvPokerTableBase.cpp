@@ -392,6 +392,9 @@ void CKtvPokerTableBase::SetTableID(uint64_t uTableId)
     if (uTableId == 0 || uTableId == m_uTableId)
         return;
     m_uTableId = uTableId;
+    // The panels send their requests with the parameters' id: a table opened by the seat queue learns it here.
+    if (m_spParameters)
+        m_spParameters->m_uTableId = uTableId;
     PostToMainStage(ZRM_KTVPOKERLIB_TABLE_ID_SET, CKtvVariant(static_cast<unsigned long long>(uTableId)));
 }
 

@@ -115,6 +115,7 @@ TEST_F(TableEventsTest, HelloInitAndOkJoinTheTableWithTheirExactRequests)
     harness.Push(EventMessage("hello", "ok", R"({"instance":"sg000001","tid":1001,"refid":9001})", kTableJid));
     ASSERT_TRUE(Applied(harness));
     EXPECT_EQ(spTable->GetTableId(), 1001u);
+    EXPECT_EQ(spTable->GetTableParameters().m_uTableId, 1001u) << "the panels' requests send the parameters' id";
     EXPECT_EQ(spTable->GetTableParameters().m_strTableJid, kTableJid);
     EXPECT_EQ(spTable->GetSubscribedTournamentId(), 9001u);
     const auto vecSubscribe = harness.Requests("details_subscribe");
