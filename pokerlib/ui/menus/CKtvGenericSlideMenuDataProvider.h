@@ -3,6 +3,7 @@
 // filters pass, each item view made from the item definition of the current orientation. The list of shown items
 // and the filter values are guarded by one recursive lock; observers are told of changes after it is released.
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -12,6 +13,11 @@
 #include "shared/variant/CKtvVariant.h"
 
 class CKtvObject;
+
+namespace libzarn {
+class IImage;
+class ITextField;
+} // namespace libzarn
 
 namespace ktvpokerlib {
 
@@ -73,12 +79,37 @@ protected:
     void ClearFilterValuesLocked() { m_varFilterValues = CKtvVariant(); }
 
 private:
+    // What an item's view shows, read once from the item: its icons, and the label's key or text.
+    struct SItemFace {
+        TKtvString<char> strIcon;
+        TKtvString<char> strIconAux;
+        TKtvString<char> strLabel;
+        bool bLabelIsKey = false;
+    };
+
+    // A view's children at the patterns' paths, found once per view: the list hands the same few views back as it
+    // scrolls. The children are held, so what is kept never dangles.
+    struct SViewChildren {
+        std::weak_ptr<libzarn::IDisplayObject> wpView;
+        std::shared_ptr<libzarn::IDisplayObject> spIcon;
+        std::shared_ptr<libzarn::IDisplayObject> spIconAux;
+        std::shared_ptr<libzarn::IDisplayObject> spLabel;
+        libzarn::IImage* pIcon = nullptr;
+        libzarn::IImage* pIconAux = nullptr;
+        libzarn::ITextField* pLabel = nullptr;
+    };
+    static constexpr size_t VIEWS_REMEMBERED = 16;
+
     void ReadPatternsLocked(const CKtvVariant& tag);
-    void FillView(libzarn::IDisplayObject* pView, const CKtvVariant& item) const;
+    void ReadItemFacesLocked();
+    const SViewChildren& ChildrenOfLocked(const std::shared_ptr<libzarn::IDisplayObject>& spView);
+    static void FillView(const SViewChildren& children, const SItemFace& face);
 
     CKtvVariant m_varItemObjectLandscape;
     CKtvVariant m_varItemObjectPortrait;
     CKtvVariant m_varItemsList;
+    // One per configured item, in the list's order.
+    std::vector<SItemFace> m_vecItemFaces;
     mutable std::recursive_mutex m_mutex;
     CKtvVariant m_varFilterValues;
     std::vector<size_t> m_vecVisibleItems;
@@ -87,6 +118,8 @@ private:
     std::vector<size_t> m_vecIconPath;
     std::vector<size_t> m_vecIconAuxPath;
     std::vector<size_t> m_vecTextPath;
+    std::vector<SViewChildren> m_vecViewChildren;
+    size_t m_nNextViewSlot = 0;
 };
 
 } // namespace ktvpokerlib
