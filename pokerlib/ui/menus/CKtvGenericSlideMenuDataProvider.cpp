@@ -24,11 +24,6 @@ bool IsKind(const CKtvVariant& value, CKtvVariant::Type type)
     return value.GetType() == type;
 }
 
-std::shared_ptr<libzarn::IDisplayObject> ChildAt(libzarn::IDisplayObject* pView, const std::vector<size_t>& vecPath)
-{
-    return vecPath.empty() ? nullptr : libzarn::CDisplayObject::GetChildByIntArrayPattern(pView, vecPath);
-}
-
 libzarn::IImage* ImageOf(const std::shared_ptr<libzarn::IDisplayObject>& spChild)
 {
     return spChild ? static_cast<libzarn::IImage*>(spChild->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
@@ -165,33 +160,9 @@ std::shared_ptr<libzarn::IDisplayObject> CKtvGenericSlideMenuDataProvider::GetDi
     }
     if (!m_bPatternsRead)
         ReadPatternsLocked(spView->GetTag());
-    FillView(ChildrenOfLocked(spView), m_vecItemFaces[static_cast<size_t>(nIndex)]);
+    FillView(m_viewChildren.Of(spView, {&m_vecIconPath, &m_vecIconAuxPath, &m_vecTextPath}),
+             m_vecItemFaces[static_cast<size_t>(nIndex)]);
     return spView;
-}
-
-const CKtvGenericSlideMenuDataProvider::SViewChildren& CKtvGenericSlideMenuDataProvider::ChildrenOfLocked(
-    const std::shared_ptr<libzarn::IDisplayObject>& spView)
-{
-    for (const SViewChildren& children : m_vecViewChildren) {
-        if (!children.wpView.owner_before(spView) && !spView.owner_before(children.wpView))
-            return children;
-    }
-    SViewChildren children;
-    children.wpView = spView;
-    children.spIcon = ChildAt(spView.get(), m_vecIconPath);
-    children.spIconAux = ChildAt(spView.get(), m_vecIconAuxPath);
-    children.spLabel = ChildAt(spView.get(), m_vecTextPath);
-    children.pIcon = ImageOf(children.spIcon);
-    children.pIconAux = ImageOf(children.spIconAux);
-    children.pLabel = TextFieldOf(children.spLabel);
-    if (m_vecViewChildren.size() < VIEWS_REMEMBERED) {
-        m_vecViewChildren.push_back(std::move(children));
-        return m_vecViewChildren.back();
-    }
-    SViewChildren& slot = m_vecViewChildren[m_nNextViewSlot];
-    m_nNextViewSlot = (m_nNextViewSlot + 1) % VIEWS_REMEMBERED;
-    slot = std::move(children);
-    return slot;
 }
 
 void CKtvGenericSlideMenuDataProvider::ReadItemFacesLocked()
@@ -220,18 +191,20 @@ void CKtvGenericSlideMenuDataProvider::ReadPatternsLocked(const CKtvVariant& tag
     m_vecTextPath = PathOf(*pPatterns, KEY_TEXT);
 }
 
-void CKtvGenericSlideMenuDataProvider::FillView(const SViewChildren& children, const SItemFace& face)
+void CKtvGenericSlideMenuDataProvider::FillView(const std::vector<std::shared_ptr<libzarn::IDisplayObject>>& vecChildren,
+                                                const SItemFace& face)
 {
-    if (children.pIcon)
-        children.pIcon->SetTexture(face.strIcon);
-    if (children.pIconAux)
-        children.pIconAux->SetTexture(face.strIconAux);
-    if (!children.pLabel)
+    if (libzarn::IImage* pIcon = ImageOf(vecChildren[0]))
+        pIcon->SetTexture(face.strIcon);
+    if (libzarn::IImage* pIconAux = ImageOf(vecChildren[1]))
+        pIconAux->SetTexture(face.strIconAux);
+    libzarn::ITextField* pLabel = TextFieldOf(vecChildren[2]);
+    if (!pLabel)
         return;
     if (face.bLabelIsKey)
-        children.pLabel->SetTextLangId(face.strLabel);
+        pLabel->SetTextLangId(face.strLabel);
     else
-        children.pLabel->SetText(face.strLabel);
+        pLabel->SetText(face.strLabel);
 }
 
 bool CKtvGenericSlideMenuDataProvider::GetItemActionData(int nPosition, int& nActionId, bool& bBroadcast,

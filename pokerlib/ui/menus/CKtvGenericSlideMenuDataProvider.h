@@ -9,15 +9,12 @@
 
 #include "framework/app/IDevice.h"
 #include "framework/tools/CKtvListDataProviderBase.h"
+#include "pokerlib/ui/menus/CKtvRecycledViewChildren.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
 
 class CKtvObject;
 
-namespace libzarn {
-class IImage;
-class ITextField;
-} // namespace libzarn
 
 namespace ktvpokerlib {
 
@@ -87,23 +84,11 @@ private:
         bool bLabelIsKey = false;
     };
 
-    // A view's children at the patterns' paths, found once per view: the list hands the same few views back as it
-    // scrolls. The children are held, so what is kept never dangles.
-    struct SViewChildren {
-        std::weak_ptr<libzarn::IDisplayObject> wpView;
-        std::shared_ptr<libzarn::IDisplayObject> spIcon;
-        std::shared_ptr<libzarn::IDisplayObject> spIconAux;
-        std::shared_ptr<libzarn::IDisplayObject> spLabel;
-        libzarn::IImage* pIcon = nullptr;
-        libzarn::IImage* pIconAux = nullptr;
-        libzarn::ITextField* pLabel = nullptr;
-    };
-    static constexpr size_t VIEWS_REMEMBERED = 16;
-
     void ReadPatternsLocked(const CKtvVariant& tag);
     void ReadItemFacesLocked();
-    const SViewChildren& ChildrenOfLocked(const std::shared_ptr<libzarn::IDisplayObject>& spView);
-    static void FillView(const SViewChildren& children, const SItemFace& face);
+    // Fills the view's icon, auxiliary icon and label (its children at the three paths, in that order).
+    static void FillView(const std::vector<std::shared_ptr<libzarn::IDisplayObject>>& vecChildren,
+                         const SItemFace& face);
 
     CKtvVariant m_varItemObjectLandscape;
     CKtvVariant m_varItemObjectPortrait;
@@ -118,8 +103,7 @@ private:
     std::vector<size_t> m_vecIconPath;
     std::vector<size_t> m_vecIconAuxPath;
     std::vector<size_t> m_vecTextPath;
-    std::vector<SViewChildren> m_vecViewChildren;
-    size_t m_nNextViewSlot = 0;
+    CKtvRecycledViewChildren m_viewChildren;
 };
 
 } // namespace ktvpokerlib
