@@ -20,6 +20,7 @@
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/menus/support/CMenuTestDatabase.h"
+#include "pokerlib/tests/ui/menus/support/CStopAndJoin.h"
 #include "pokerlib/ui/menus/CKtvGenericSlideMenu.h"
 
 using ktvpokerlib::CKtvGenericSlideMenu;
@@ -116,15 +117,7 @@ TEST_F(SlideMenuPointerRaceTest, PointerOpeningsAndRowClicksBesideAnotherThreads
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    struct SJoin {
-        std::atomic<bool>& bStop;
-        std::thread& thread;
-        ~SJoin()
-        {
-            bStop = true;
-            thread.join();
-        }
-    } join{bStop, clicker};
+    const ktvpokertest::CStopAndJoin join(bStop, clicker);
     int nOpenings = 0;
     for (int nRound = 0; nRound < 8; ++nRound) {
         SCOPED_TRACE(nRound);
