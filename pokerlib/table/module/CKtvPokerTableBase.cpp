@@ -427,6 +427,7 @@ void CKtvPokerTableBase::DestroyUIComponents()
         spToasts.swap(m_spSystemNotificationsPopup);
     }
     // The overlay controls, in the order they are let go; the features still to come have none to release.
+    m_spMainSlideMenu.reset();
     m_spSideBar.reset();
     m_spLeaveSitOutUI.reset();
     m_spPromotionWidget.reset();

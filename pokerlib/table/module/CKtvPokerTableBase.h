@@ -49,6 +49,7 @@ class CKtvPokerTableButtonsSideBar;
 class CKtvPokerTableActionHighlightBorder;
 class CKtvPokerTableLeaveSitOutUI;
 class CKtvPokerSystemNotificationsPopup;
+class CKtvPokerPlayTableSlideMenu;
 class CKtvClockTextControl;
 class CKtvPokerLoyaltyWidgetCtrl;
 class CKtvPokerTableCIPWidgetCtrl;
@@ -343,6 +344,10 @@ public:
     virtual bool IsAllowedToShowNotitificationNudge();
     // Hands a toast record to the system notifications popup; false while the table has none or it refused it.
     virtual bool AddSystemNotification(const CKtvVariant& record);
+    // The main slide menu (CKtvPokerTableBaseSlideMenu.cpp): made with this table and created on the stage's
+    // "tableMainSlideMenuContainer" with the table's definitions; empty when that failed. Registration is the caller's.
+    virtual std::shared_ptr<CKtvPokerPlayTableSlideMenu> CreateMainSlideMenu(libzarn::CStage* pStage);
+    std::shared_ptr<CKtvPokerPlayTableSlideMenu> GetMainSlideMenu() const { return m_spMainSlideMenu; }
 
     // Read by tests and the table kinds.
     uint64_t GetTableId() const { return m_uTableId; }
@@ -590,6 +595,7 @@ protected:
     std::shared_ptr<CKtvPokerTableLeaveSitOutUI> m_spLeaveSitOutUI;
     // The toasts of flash notifications, made when the first one comes (CKtvPokerTableBaseNotifications.cpp).
     std::shared_ptr<CKtvPokerSystemNotificationsPopup> m_spSystemNotificationsPopup;
+    std::shared_ptr<CKtvPokerPlayTableSlideMenu> m_spMainSlideMenu;
     // The layout's widgets (each empty when its container is missing or its Create failed).
     std::shared_ptr<CKtvPromotionWidgetControl> m_spPromotionWidget;
     std::shared_ptr<CKtvPokerLoyaltyWidgetCtrl> m_spLoyaltyWidget;

@@ -5,6 +5,7 @@
 #include "framework/stage/CStage.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/sitout/CKtvPokerTableLeaveSitOutUI.h"
+#include "pokerlib/ui/menus/CKtvPokerPlayTableSlideMenu.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 
 namespace ktvpokerlib {
@@ -14,7 +15,11 @@ void CKtvPokerTableBase::CreateModalStageUIElements(libzarn::CStage* pStage)
     if (!pStage)
         return;
     CreateModalMsgBoxUIObject(pStage, &m_objModuleDef);
-    // The slide menu and the hand ranking are features still to come.
+    if ((m_spMainSlideMenu = CreateMainSlideMenu(pStage))) {
+        RegisterMessageHandlerUIElement(m_spMainSlideMenu);
+        RegisterCommonUIView(m_spMainSlideMenu, TABLE_STAGE_MODAL);
+    }
+    // The hand ranking is a feature still to come.
     auto spLeaveSitOut = std::make_shared<CKtvPokerTableLeaveSitOutUI>(this);
     if (CreateRegisteredView(pStage, "tableLeaveSitOutPopup", spLeaveSitOut, spLeaveSitOut, TABLE_STAGE_MODAL))
         m_spLeaveSitOutUI = spLeaveSitOut;

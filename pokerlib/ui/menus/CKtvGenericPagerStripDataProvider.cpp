@@ -28,11 +28,6 @@ bool IsFilledMap(const CKtvVariant& value)
     return value.GetType() == CKtvVariant::Type::MAP && !value.AsMap().empty();
 }
 
-std::shared_ptr<libzarn::IDisplayObject> ChildAt(libzarn::IDisplayObject* pView, const std::vector<size_t>& path)
-{
-    return path.empty() ? nullptr : libzarn::CDisplayObject::GetChildByIntArrayPattern(pView, path);
-}
-
 libzarn::IImage* ImageOf(const std::shared_ptr<libzarn::IDisplayObject>& spObject)
 {
     return spObject ? static_cast<libzarn::IImage*>(spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
@@ -133,6 +128,8 @@ void CKtvGenericPagerStripDataProvider::ReadPatterns(const CKtvVariant& paths, _
     ParsePath(paths, "image", record.image, record.read);
     ParsePath(paths, "imageFull", record.imageFull, record.read);
     ParsePath(paths, "highlight", record.highlight, record.read);
+    // Children found at the old paths no longer count.
+    record.children = CKtvRecycledViewChildren();
 }
 
 int CKtvGenericPagerStripDataProvider::GetCount()
@@ -178,19 +175,19 @@ CKtvGenericPagerStripDataProvider::GetDisplayObject(int nPosition,
     }
     const CKtvVariant& item = *m_vecItems[static_cast<size_t>(nPosition)];
     const bool bSelected = GetSelectedStateInt(nPosition, spView.get()) != 0;
-    const bool bFullImage = FillFullImage(nPosition, spView.get(), record, bSelected);
-    FillLabel(nPosition, spView.get(), record, item, bSelected, bFullImage);
-    FillImage(nPosition, spView.get(), record, item, bSelected, bFullImage);
-    FillHighlight(nPosition, spView.get(), record, bSelected);
+    const std::vector<Object>& vecChildren =
+        record.children.Of(spView, {&record.imageFull, &record.text, &record.image, &record.highlight});
+    const bool bFullImage = FillFullImage(nPosition, vecChildren[0], bSelected);
+    FillLabel(nPosition, vecChildren[1], item, bSelected, bFullImage);
+    FillImage(nPosition, vecChildren[2], item, bSelected, bFullImage);
+    FillHighlight(nPosition, vecChildren[3], bSelected);
     if (recycled)
         spView->RequestLayout();
     return spView;
 }
 
-bool CKtvGenericPagerStripDataProvider::FillFullImage(int nPosition, libzarn::IDisplayObject* pView,
-                                                      const __SItemsPatternsData__& record, bool bSelected)
+bool CKtvGenericPagerStripDataProvider::FillFullImage(int nPosition, const Object& spFull, bool bSelected)
 {
-    const std::shared_ptr<libzarn::IDisplayObject> spFull = ChildAt(pView, record.imageFull);
     libzarn::IImage* pImage = ImageOf(spFull);
     if (!pImage)
         return false;
@@ -204,11 +201,9 @@ bool CKtvGenericPagerStripDataProvider::FillFullImage(int nPosition, libzarn::ID
     return bShown;
 }
 
-void CKtvGenericPagerStripDataProvider::FillLabel(int nPosition, libzarn::IDisplayObject* pView,
-                                                  const __SItemsPatternsData__& record, const CKtvVariant& item,
+void CKtvGenericPagerStripDataProvider::FillLabel(int nPosition, const Object& spLabel, const CKtvVariant& item,
                                                   bool bSelected, bool bFullImage)
 {
-    const std::shared_ptr<libzarn::IDisplayObject> spLabel = ChildAt(pView, record.text);
     libzarn::ITextField* pText = TextOf(spLabel);
     if (!pText)
         return;
@@ -234,11 +229,9 @@ void CKtvGenericPagerStripDataProvider::FillLabel(int nPosition, libzarn::IDispl
     spLabel->SetVisible(true);
 }
 
-void CKtvGenericPagerStripDataProvider::FillImage(int nPosition, libzarn::IDisplayObject* pView,
-                                                  const __SItemsPatternsData__& record, const CKtvVariant& item,
+void CKtvGenericPagerStripDataProvider::FillImage(int nPosition, const Object& spImage, const CKtvVariant& item,
                                                   bool bSelected, bool bFullImage)
 {
-    const std::shared_ptr<libzarn::IDisplayObject> spImage = ChildAt(pView, record.image);
     libzarn::IImage* pImage = ImageOf(spImage);
     if (!pImage)
         return;
@@ -254,10 +247,8 @@ void CKtvGenericPagerStripDataProvider::FillImage(int nPosition, libzarn::IDispl
     spImage->SetVisible(!bFullImage);
 }
 
-void CKtvGenericPagerStripDataProvider::FillHighlight(int nPosition, libzarn::IDisplayObject* pView,
-                                                      const __SItemsPatternsData__& record, bool bSelected)
+void CKtvGenericPagerStripDataProvider::FillHighlight(int nPosition, const Object& spHighlight, bool bSelected)
 {
-    const std::shared_ptr<libzarn::IDisplayObject> spHighlight = ChildAt(pView, record.highlight);
     if (!spHighlight)
         return;
     libzarn::SColor color;

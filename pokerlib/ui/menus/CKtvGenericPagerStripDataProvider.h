@@ -10,6 +10,7 @@
 #include "framework/app/IDevice.h"
 #include "framework/base/SColor.h"
 #include "framework/tools/CKtvListDataProviderBase.h"
+#include "pokerlib/ui/menus/CKtvRecycledViewChildren.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
 
@@ -64,6 +65,8 @@ protected:
         std::vector<size_t> image;
         std::vector<size_t> imageFull;
         std::vector<size_t> highlight;
+        // The children of the views at these paths, for views handed back.
+        CKtvRecycledViewChildren children;
     };
 
     // The tabs shown, for subclasses that choose them; use under Mutex.
@@ -73,14 +76,11 @@ protected:
 private:
     void ApplyColors(const CKtvVariant& colors);
     static void ReadPatterns(const CKtvVariant& paths, __SItemsPatternsData__& record);
-    bool FillFullImage(int nPosition, libzarn::IDisplayObject* pView, const __SItemsPatternsData__& record,
-                       bool bSelected);
-    void FillLabel(int nPosition, libzarn::IDisplayObject* pView, const __SItemsPatternsData__& record,
-                   const CKtvVariant& item, bool bSelected, bool bFullImage);
-    void FillImage(int nPosition, libzarn::IDisplayObject* pView, const __SItemsPatternsData__& record,
-                   const CKtvVariant& item, bool bSelected, bool bFullImage);
-    void FillHighlight(int nPosition, libzarn::IDisplayObject* pView, const __SItemsPatternsData__& record,
-                       bool bSelected);
+    using Object = std::shared_ptr<libzarn::IDisplayObject>;
+    bool FillFullImage(int nPosition, const Object& spFull, bool bSelected);
+    void FillLabel(int nPosition, const Object& spLabel, const CKtvVariant& item, bool bSelected, bool bFullImage);
+    void FillImage(int nPosition, const Object& spImage, const CKtvVariant& item, bool bSelected, bool bFullImage);
+    void FillHighlight(int nPosition, const Object& spHighlight, bool bSelected);
 
     std::recursive_mutex m_mutex;
     CKtvVariant m_varItemPortrait;

@@ -24,18 +24,14 @@ bool IsKind(const CKtvVariant& value, CKtvVariant::Type type)
     return value.GetType() == type;
 }
 
-libzarn::IImage* ImageAt(libzarn::IDisplayObject* pView, const std::vector<size_t>& vecPath)
+libzarn::IImage* ImageOf(const std::shared_ptr<libzarn::IDisplayObject>& spChild)
 {
-    const std::shared_ptr<libzarn::IDisplayObject> spChild =
-        vecPath.empty() ? nullptr : libzarn::CDisplayObject::GetChildByIntArrayPattern(pView, vecPath);
     return spChild ? static_cast<libzarn::IImage*>(spChild->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
                    : nullptr;
 }
 
-libzarn::ITextField* TextAt(libzarn::IDisplayObject* pView, const std::vector<size_t>& vecPath)
+libzarn::ITextField* TextFieldOf(const std::shared_ptr<libzarn::IDisplayObject>& spChild)
 {
-    const std::shared_ptr<libzarn::IDisplayObject> spChild =
-        vecPath.empty() ? nullptr : libzarn::CDisplayObject::GetChildByIntArrayPattern(pView, vecPath);
     return spChild ? static_cast<libzarn::ITextField*>(
                          spChild->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
                    : nullptr;
@@ -77,6 +73,7 @@ bool CKtvGenericSlideMenuDataProvider::Initialize(const CKtvObject& definitions,
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_varItemsList = items;
+        ReadItemFacesLocked();
         m_varItemObjectLandscape = landscape;
         m_varItemObjectPortrait = portrait;
         m_nOrientation = libzarn::CDevice::GetInstance()->GetDeviceOrientation();
@@ -146,8 +143,9 @@ std::shared_ptr<libzarn::IDisplayObject> CKtvGenericSlideMenuDataProvider::GetDi
     if (!pCreator)
         return {};
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const CKtvVariant* pItem = ShownItemLocked(nPosition);
-    if (!pItem)
+    // The faces follow the configured list one to one; a shown position is never an empty entry.
+    const int nIndex = ConfiguredIndexLocked(nPosition);
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_vecItemFaces.size())
         return {};
     std::shared_ptr<libzarn::IDisplayObject> spView = recycled;
     if (!spView) {
@@ -162,8 +160,24 @@ std::shared_ptr<libzarn::IDisplayObject> CKtvGenericSlideMenuDataProvider::GetDi
     }
     if (!m_bPatternsRead)
         ReadPatternsLocked(spView->GetTag());
-    FillView(spView.get(), *pItem);
+    FillView(m_viewChildren.Of(spView, {&m_vecIconPath, &m_vecIconAuxPath, &m_vecTextPath}),
+             m_vecItemFaces[static_cast<size_t>(nIndex)]);
     return spView;
+}
+
+void CKtvGenericSlideMenuDataProvider::ReadItemFacesLocked()
+{
+    m_vecItemFaces.clear();
+    for (const auto& spItem : m_varItemsList.AsVector()) {
+        SItemFace face;
+        if (spItem && IsKind(*spItem, CKtvVariant::Type::MAP)) {
+            face.strIcon = TextOf(*spItem, KEY_ICON);
+            face.strIconAux = TextOf(*spItem, KEY_ICON_AUX);
+            face.bLabelIsKey = spItem->GetFromMap(KEY_TEXT_ID) != nullptr;
+            face.strLabel = TextOf(*spItem, face.bLabelIsKey ? KEY_TEXT_ID : KEY_TEXT);
+        }
+        m_vecItemFaces.push_back(std::move(face));
+    }
 }
 
 void CKtvGenericSlideMenuDataProvider::ReadPatternsLocked(const CKtvVariant& tag)
@@ -177,19 +191,20 @@ void CKtvGenericSlideMenuDataProvider::ReadPatternsLocked(const CKtvVariant& tag
     m_vecTextPath = PathOf(*pPatterns, KEY_TEXT);
 }
 
-void CKtvGenericSlideMenuDataProvider::FillView(libzarn::IDisplayObject* pView, const CKtvVariant& item) const
+void CKtvGenericSlideMenuDataProvider::FillView(const std::vector<std::shared_ptr<libzarn::IDisplayObject>>& vecChildren,
+                                                const SItemFace& face)
 {
-    if (libzarn::IImage* pIcon = ImageAt(pView, m_vecIconPath))
-        pIcon->SetTexture(TextOf(item, KEY_ICON));
-    if (libzarn::IImage* pIconAux = ImageAt(pView, m_vecIconAuxPath))
-        pIconAux->SetTexture(TextOf(item, KEY_ICON_AUX));
-    libzarn::ITextField* pLabel = TextAt(pView, m_vecTextPath);
+    if (libzarn::IImage* pIcon = ImageOf(vecChildren[0]))
+        pIcon->SetTexture(face.strIcon);
+    if (libzarn::IImage* pIconAux = ImageOf(vecChildren[1]))
+        pIconAux->SetTexture(face.strIconAux);
+    libzarn::ITextField* pLabel = TextFieldOf(vecChildren[2]);
     if (!pLabel)
         return;
-    if (item.GetFromMap(KEY_TEXT_ID))
-        pLabel->SetTextLangId(TextOf(item, KEY_TEXT_ID));
+    if (face.bLabelIsKey)
+        pLabel->SetTextLangId(face.strLabel);
     else
-        pLabel->SetText(TextOf(item, KEY_TEXT));
+        pLabel->SetText(face.strLabel);
 }
 
 bool CKtvGenericSlideMenuDataProvider::GetItemActionData(int nPosition, int& nActionId, bool& bBroadcast,

@@ -3,15 +3,18 @@
 // filters pass, each item view made from the item definition of the current orientation. The list of shown items
 // and the filter values are guarded by one recursive lock; observers are told of changes after it is released.
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "framework/app/IDevice.h"
 #include "framework/tools/CKtvListDataProviderBase.h"
+#include "pokerlib/ui/menus/CKtvRecycledViewChildren.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
 
 class CKtvObject;
+
 
 namespace ktvpokerlib {
 
@@ -73,12 +76,25 @@ protected:
     void ClearFilterValuesLocked() { m_varFilterValues = CKtvVariant(); }
 
 private:
+    // What an item's view shows, read once from the item: its icons, and the label's key or text.
+    struct SItemFace {
+        TKtvString<char> strIcon;
+        TKtvString<char> strIconAux;
+        TKtvString<char> strLabel;
+        bool bLabelIsKey = false;
+    };
+
     void ReadPatternsLocked(const CKtvVariant& tag);
-    void FillView(libzarn::IDisplayObject* pView, const CKtvVariant& item) const;
+    void ReadItemFacesLocked();
+    // Fills the view's icon, auxiliary icon and label (its children at the three paths, in that order).
+    static void FillView(const std::vector<std::shared_ptr<libzarn::IDisplayObject>>& vecChildren,
+                         const SItemFace& face);
 
     CKtvVariant m_varItemObjectLandscape;
     CKtvVariant m_varItemObjectPortrait;
     CKtvVariant m_varItemsList;
+    // One per configured item, in the list's order.
+    std::vector<SItemFace> m_vecItemFaces;
     mutable std::recursive_mutex m_mutex;
     CKtvVariant m_varFilterValues;
     std::vector<size_t> m_vecVisibleItems;
@@ -87,6 +103,7 @@ private:
     std::vector<size_t> m_vecIconPath;
     std::vector<size_t> m_vecIconAuxPath;
     std::vector<size_t> m_vecTextPath;
+    CKtvRecycledViewChildren m_viewChildren;
 };
 
 } // namespace ktvpokerlib

@@ -23,6 +23,7 @@
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/menus/support/CMenuTestDatabase.h"
+#include "pokerlib/tests/ui/menus/support/CStopAndJoin.h"
 #include "pokerlib/tests/ui/menus/support/CTestSlideMenu.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/menus/CKtvGenericSlideMenuDataProvider.h"
@@ -527,15 +528,7 @@ TEST_F(GenericSlideMenuTest, ClicksFromAnotherThreadWhileTheWindowSlidesActAtMos
         }
         return false;
     };
-    struct SJoin {
-        std::atomic<bool>& bStop;
-        std::thread& thread;
-        ~SJoin()
-        {
-            bStop = true;
-            thread.join();
-        }
-    } join{bStop, clicker};
+    const ktvpokertest::CStopAndJoin join(bStop, clicker);
     int nOpenings = 0;
     for (int nRound = 0; nRound < 10; ++nRound) {
         if (spMenu->Show(true))

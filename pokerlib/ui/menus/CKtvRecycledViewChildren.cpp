@@ -1,0 +1,32 @@
+// The children of recycled list views: looked up by the view's identity, walked down the paths on first sight.
+
+#include "pokerlib/ui/menus/CKtvRecycledViewChildren.h"
+
+#include "framework/displayobj/CDisplayObject.h"
+
+namespace ktvpokerlib {
+
+const std::vector<CKtvRecycledViewChildren::Object>& CKtvRecycledViewChildren::Of(
+    const Object& spView, std::initializer_list<const Path*> paths)
+{
+    for (const SEntry& entry : m_vecEntries) {
+        if (!entry.wpView.owner_before(spView) && !spView.owner_before(entry.wpView))
+            return entry.vecChildren;
+    }
+    SEntry entry;
+    entry.wpView = spView;
+    for (const Path* pPath : paths)
+        entry.vecChildren.push_back(pPath && !pPath->empty()
+                                        ? libzarn::CDisplayObject::GetChildByIntArrayPattern(spView.get(), *pPath)
+                                        : nullptr);
+    if (m_vecEntries.size() < m_nViews) {
+        m_vecEntries.push_back(std::move(entry));
+        return m_vecEntries.back().vecChildren;
+    }
+    SEntry& slot = m_vecEntries[m_nNext];
+    m_nNext = (m_nNext + 1) % m_nViews;
+    slot = std::move(entry);
+    return slot.vecChildren;
+}
+
+} // namespace ktvpokerlib
