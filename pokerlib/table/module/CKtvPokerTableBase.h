@@ -445,6 +445,11 @@ protected:
     int HandleBroadcastMessage(int nMessageId, const CKtvVariant& payload);
     int HandleSenderMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
     int HandleTimerMessage(libzarn::IDisplayObject* pSender);
+    // The overlay buttons' clicks and the main slide menu's open and closed notices (CKtvPokerTableBaseClicks.cpp);
+    // -1 for a sender that is none of them.
+    int HandleOverlayClick(libzarn::IDisplayObject* pSender);
+    int HandleMainSlideMenuShown(bool bOpened);
+    void OnManualRabbitHuntClicked();
     // Window input (keys, the pointer, the edit boxes' notices) reaches an element under the lock of the stage its
     // objects live on, as the render thread draws and hit-tests them under it; other messages as they come.
     int DeliverToMessageHandlerUIElement(libzarn::IWindowMessageCallback& handler, libzarn::IDisplayObject* pSender,

@@ -21,6 +21,7 @@
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
+#include "pokerlib/ui/menus/CKtvGenericSlideMenu.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
 
@@ -343,6 +344,11 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
         return 0;
     case kTimerMessage:
         return HandleTimerMessage(pSender);
+    case libzarn::ZRM_LCLICK_END:
+        return HandleOverlayClick(pSender);
+    case CKtvGenericSlideMenu::ZRM_KTVPOKERLIB_SLIDE_MENU_OPENED:
+    case CKtvGenericSlideMenu::ZRM_KTVPOKERLIB_SLIDE_MENU_CLOSED:
+        return HandleMainSlideMenuShown(nMessageId == CKtvGenericSlideMenu::ZRM_KTVPOKERLIB_SLIDE_MENU_OPENED);
     default:
         return kNotListed;
     }

@@ -1,12 +1,14 @@
 // Rows of a loaded table's message frame that act on its layout: the sit-in button following the hero's in-play
 // state, the exit button hidden while the leave and sit-out popup is the one-touch item and shown when its slide
-// ends, and the tiling manager's status changing the table's tiling flag only when it differs.
+// ends, the overlay buttons' clicks, and the tiling manager's status changing the table's tiling flag only when it
+// differs.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
@@ -28,6 +30,7 @@ constexpr const char* TABLE = R"({
         {"type": "group", "id": "tablePlayerPos0"}, {"type": "group", "id": "tablePlayerPos1"},
         {"type": "group", "id": "pokerTableGameStageMainContainer", "visible": false}]}],
     "stageUILayoutLandscape": [{"type": "group", "id": "ktvPokerTableExitButton"},
+                               {"type": "group", "id": "tableMainMenuButton"},
                                {"type": "group", "id": "sit_in_button", "visible": false}],
     "stageModalLandscape": [{"type": "group", "id": "tableLeaveSitOutPopup"}]})";
 
@@ -83,6 +86,40 @@ TEST_F(TableFrameRowsTest, TheLayoutsButtonsFollowTheirRows)
         ASSERT_TRUE(ktvpokertest::Settled(m_harness)) << c.pszName;
         EXPECT_EQ(Visible(c.pszObject), c.bVisible) << c.pszName;
     }
+}
+
+TEST_F(TableFrameRowsTest, TheOverlayButtonsAnswerTheirClicks)
+{
+    auto spTable = m_harness.Table();
+    auto click = [&](const char* pszId) {
+        libzarn::IStage* pLayout = spTable->GetLayoutStage();
+        pLayout->Lock();
+        const auto spObject = pLayout->GetDisplayObjectPtr(pszId);
+        pLayout->Unlock();
+        ASSERT_NE(spObject, nullptr) << pszId;
+        const size_t nBefore = spTable->Record().vecHandled.size();
+        spObject->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
+        ASSERT_TRUE(spTable->WaitUntil([&](const auto& record) {
+            for (size_t i = nBefore; i < record.vecHandled.size(); ++i)
+                if (record.vecHandled[i].nId == libzarn::ZRM_LCLICK_END)
+                    return true;
+            return false;
+        })) << pszId;
+    };
+    // No main slide menu in this layout: its button stays where it is.
+    click("tableMainMenuButton");
+    ASSERT_TRUE(ktvpokertest::Settled(m_harness));
+    EXPECT_TRUE(Visible("tableMainMenuButton"));
+    EXPECT_TRUE(Visible("ktvPokerTableExitButton"));
+    // Before the server gave the table its id the popup has no options to offer, so the exit button asks to
+    // leave at once, through the table's exit request.
+    click("ktvPokerTableExitButton");
+    EXPECT_TRUE(spTable->WaitUntil([](const auto& record) {
+        for (const auto& handled : record.vecHandled)
+            if (handled.nId == ZRM_KTVPOKERLIB_KTVPOKER_TABLE_EXIT_REQUEST)
+                return true;
+        return false;
+    }));
 }
 
 TEST_F(TableFrameRowsTest, TheTilingStatusIsTakenWhenItDiffers)
