@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "framework/app/CBoss.h"
+#include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/table/chat/CKtvPokerTableChatService.h"
@@ -335,12 +337,14 @@ TEST_F(TableLayoutStagesLoadedTest, APointerClickOnTheDrawnFoldButtonSendsTheFol
     spNow->store(std::chrono::steady_clock::duration(std::chrono::seconds(10)).count());
     // The shared panel draws its buttons as empty groups, which have no area; the bundle's are buttons with a face,
     // which take the pointer: each gets a face of its size and takes the pointer.
+    const CKtvVariant face = ktvpokertest::ParseTableJson(
+        R"({"type": "quad", "width": 180, "height": 60, "color": [90, 90, 90]})");
+    libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
     pLayout->Lock();
-    for (const char* psz : {"buttonTablePlayerActionFold", "buttonTablePlayerActionCall", "buttonTablePlayerActionRaise"})
+    for (const char* psz :
+         {"buttonTablePlayerActionFold", "buttonTablePlayerActionCall", "buttonTablePlayerActionRaise"})
         if (auto sp = pLayout->GetDisplayObjectPtr(psz)) {
-            sp->AddChild(libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
-                             ktvpokertest::ParseTableJson(R"({"type": "quad", "width": 180, "height": 60, "color": [90, 90, 90]})")),
-                         false);
+            sp->AddChild(pCreator->CreateDisplayObjectFromDefWithChildren(face), false);
             sp->SetTouchable(true);
         }
     pLayout->Unlock();
