@@ -4,8 +4,8 @@
 // the same layout as plain display objects, with no table code (goal 1.3x). Four tables: four table modules in
 // four windows, each drawn at 30 frames a second on a thread of its own while every table is sent a burst of 20
 // messages each 500 ms, against the same four tables idle: the 99th percentile of the frame time (goal 1.2x), and
-// the longest hold of a game stage's lock in a drain (read as the longest message or stage update applied, which
-// holds the lock for most of its run) against the idle tables' median frame time (goal 0.25x). The GPU stand-in
+// the longest hold of a game stage's lock in a drain (timed from the table's outermost lock to its unlock, as a server
+// message and the stage update take it) against the idle tables' median frame time (goal 0.25x). The GPU stand-in
 // runs a frame's passes only when its pixels are read, so the times are those of the CPU's side of a frame.
 
 #include <gtest/gtest.h>
@@ -146,21 +146,22 @@ CKtvObject HandMessage(int n, uint64_t uHand)
     return ktvpokertest::TableMessage(strKind, strPayload + "}");
 }
 
-// A test table that keeps the longest time it spent applying a message or updating its stage since the last reset.
+// A test table that keeps the longest time it held its game stage's lock since the last reset: from its outermost
+// LockGameStage to the matching UnlockGameStage, on the table's message thread.
 class CTimedTable : public CTestPokerTable {
 public:
     using CTestPokerTable::CTestPokerTable;
-    void UpdateGameState(const CKtvObject& message) override
+    void LockGameStage() override
     {
-        const Clock::time_point t0 = Clock::now();
-        CTestPokerTable::UpdateGameState(message);
-        NoteHold(Clock::now() - t0);
+        if (s_nDepth++ == 0)
+            s_tLocked = Clock::now();
+        CTestPokerTable::LockGameStage();
     }
-    void UpdateStageState() override
+    void UnlockGameStage() override
     {
-        const Clock::time_point t0 = Clock::now();
-        CTestPokerTable::UpdateStageState();
-        NoteHold(Clock::now() - t0);
+        CTestPokerTable::UnlockGameStage();
+        if (s_nDepth > 0 && --s_nDepth == 0)
+            NoteHold(Clock::now() - s_tLocked);
     }
     double TakeLongestHoldUs() { return static_cast<double>(m_nLongestNs.exchange(0)) / 1000.0; }
 
@@ -172,6 +173,9 @@ private:
         while (nNs > nSeen && !m_nLongestNs.compare_exchange_weak(nSeen, nNs)) {
         }
     }
+    // Each table has a message thread of its own, which takes the lock.
+    static inline thread_local int s_nDepth = 0;
+    static inline thread_local Clock::time_point s_tLocked;
     std::atomic<long long> m_nLongestNs{0};
 };
 

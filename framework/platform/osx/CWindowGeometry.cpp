@@ -63,10 +63,15 @@ bool CWindow::Show(bool visible)
 {
     if (!m_pNativeHandle.load())
         return false;
-    if (visible != m_bVisible) {
-        m_bVisible = visible;
+    if (visible != m_bVisible.exchange(visible)) {
         RunOnMainThread([this] { ApplyVisible(); });
+        return true;
     }
+    // The same state asked for again on the main thread: a change stored by another thread may still wait in the
+    // main thread's queue for the next frame, and the native window takes it now, so that on the main thread the
+    // window is in the state asked for when Show returns.
+    if (IsMainAppThread() && m_spNativeWindow && m_spNativeWindow->IsVisible() != visible)
+        ApplyVisible();
     return true;
 }
 

@@ -380,8 +380,10 @@ protected:
     static std::shared_ptr<CFeedHooks> MakeFeedHooks(CKtvPokerTableBase& table);
     static CKtvPokerTableStateFeed::IHooks& AsHooks(CFeedHooks& hooks);
     void OnHeroActionApplied();
-    void LockGameStage();
-    void UnlockGameStage();
+    // The game stage's lock as a server message and the stage update take it (virtual, so that a benchmark can
+    // time how long it is held).
+    virtual void LockGameStage();
+    virtual void UnlockGameStage();
     void OnNewHand();
     bool OnDealerSeat(int32_t nLocalSeat);
     void PostStageUpdate();

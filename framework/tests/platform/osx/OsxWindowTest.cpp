@@ -250,6 +250,22 @@ TEST_F(OsxWindowTest, OtherThreadsStoreAtOnceAndTheNativePartWaitsForNextFrame)
     EXPECT_EQ(Native()->Frame().origin.x, 10);
 }
 
+// A worker's change waits for the next frame; the same change asked for on the main thread meanwhile is made at
+// once, hiding as well as showing, and the queued call later leaves the window as it is.
+TEST_F(OsxWindowTest, TheMainThreadsShowTakesEffectAtOnceWhileAWorkersShowWaits)
+{
+    CWindow& w = Created();
+    for (const bool bVisible : {true, false}) {
+        std::thread worker([&w, bVisible] { w.Show(bVisible); });
+        worker.join();
+        EXPECT_EQ(Native()->IsVisible(), !bVisible) << "the worker's change waits for the next frame";
+        EXPECT_TRUE(w.Show(bVisible));
+        EXPECT_EQ(Native()->IsVisible(), bVisible) << "the main thread's Show";
+        m_host.NextFrame();
+        EXPECT_EQ(Native()->IsVisible(), bVisible) << "after the queued call";
+    }
+}
+
 TEST_F(OsxWindowTest, QueuedCallsRunOnceAlsoWhenTheFirstQueueIsBusy)
 {
     CWindow& w = Created();

@@ -2,21 +2,28 @@
 // button's own timer, spectating, the chat service) and its place per orientation and hand-card count, views
 // registered by stage kind, the full-screen message box made once on the modal stage, a loaded table whose
 // layout and modal stages carry their objects and whose messages from those stages are its own, and the action
-// panel the layout draws following the hero's turn.
+// panel the layout draws following the hero's turn, which a click of the pointer on its Fold button reaches.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 
+#include "framework/app/CBoss.h"
+#include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/stage/CStage.h"
+#include "framework/window/IWindow.h"
 #include "pokerlib/table/chat/CKtvPokerTableChatService.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/PokerTableStateTypes.h"
 #include "pokerlib/tests/support/CDisplayObjectStageFixture.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/platform/support/CHeadlessFrames.h"
+#include "pokerlib/tests/platform/support/CHeadlessWindows.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
 #include "pokerlib/tests/table/actionui/support/DrawnActionPanel.h"
 #include "pokerlib/tests/table/module/support/TableHandMessages.h"
@@ -236,16 +243,32 @@ TEST_F(TableLayoutStagesLoadedTest, ALoadedTableHasItsLayoutAndModalStagesAndTak
     EXPECT_TRUE(spTable->IsValidStageInFrameworkMessageForHandling(spBox.get()));
 }
 
-TEST_F(TableLayoutStagesLoadedTest, TheLayoutsActionPanelFollowsTheHerosTurnUntilTheDecisionIsSent)
+// A two-seat table whose layout stage holds the panel's definition.
+std::string PanelTable(const std::string& strPanel)
 {
-    const std::string strTable = std::string(R"({
+    return R"({
         "designedViewportVars": {"stageDesignedWidth": 2048, "stageDesignedHeight": 1152},
         "variables": {"playerCommonConfig": {}, "playerSeatConfig": {"2": [{}, {}]}},
         "stageGameLandscape": [{"type": "group", "id": "gameGroup", "children": [
             {"type": "group", "id": "tablePlayerPos0"}, {"type": "group", "id": "tablePlayerPos1"},
             {"type": "group", "id": "pokerTableGameStageMainContainer", "visible": false}]}],
-        "stageUILayoutLandscape": [)") + ktvpokertest::DRAWN_ACTION_PANEL + R"(],
+        "stageUILayoutLandscape": [)" + strPanel + R"(],
         "stageModalLandscape": [{"type": "group", "id": "tableLeaveSitOutPopup"}]})";
+}
+
+// The hero's turn at a loaded table: may fold, call 100 or raise from 200 to 5000.
+void DealTheHerosTurn(ktvpokertest::CTableTestHarness& harness)
+{
+    harness.Push(ktvpokertest::HandMessage({.strKind = "init", .nAid = 5}));
+    std::string strPayload = ktvpokertest::HandPayload({.strKind = "pturn", .nAid = 6});
+    const std::string strTurn = "\"d\":[1,15,0]";
+    strPayload.replace(strPayload.find(strTurn), strTurn.size(), "\"d\":[1,15,0,[[0],[2,100],[3,200,5000,[]]]]");
+    harness.Push(ktvpokertest::TableMessage("pturn", strPayload));
+}
+
+TEST_F(TableLayoutStagesLoadedTest, TheLayoutsActionPanelFollowsTheHerosTurnUntilTheDecisionIsSent)
+{
+    const std::string strTable = PanelTable(ktvpokertest::DRAWN_ACTION_PANEL);
     ktvpokertest::CTableTestHarness harness(ktvpokertest::CTableTestHarness::DEFAULT_PRELOADER, strTable);
     Parameters params;
     params.m_nCashGameId = 11;
@@ -264,13 +287,7 @@ TEST_F(TableLayoutStagesLoadedTest, TheLayoutsActionPanelFollowsTheHerosTurnUnti
         return sp;
     };
     ASSERT_NE(fold(), nullptr);
-    harness.Push(ktvpokertest::HandMessage({.strKind = "init", .nAid = 5}));
-    ASSERT_TRUE(ktvpokertest::Applied(harness));
-    // The hero may fold, call 100 or raise from 200 to 5000.
-    std::string strPayload = ktvpokertest::HandPayload({.strKind = "pturn", .nAid = 6});
-    const std::string strTurn = "\"d\":[1,15,0]";
-    strPayload.replace(strPayload.find(strTurn), strTurn.size(), "\"d\":[1,15,0,[[0],[2,100],[3,200,5000,[]]]]");
-    harness.Push(ktvpokertest::TableMessage("pturn", strPayload));
+    DealTheHerosTurn(harness);
     ASSERT_TRUE(ktvpokertest::Applied(harness));
     pLayout->Lock();
     const bool bFoldShown = fold()->GetVisible();
@@ -284,6 +301,62 @@ TEST_F(TableLayoutStagesLoadedTest, TheLayoutsActionPanelFollowsTheHerosTurnUnti
     const bool bFoldStillShown = fold()->GetVisible();
     pLayout->Unlock();
     EXPECT_FALSE(bFoldStillShown);
+}
+
+// A real click of the pointer on the drawn Fold button reaches the panel and sends the fold. The layout stage is
+// designed at 2048 x 1152 and its objects are placed in pixels of the stage (the designed size only scales relative
+// units), so the shared panel, placed for a stage of the designed size, is moved into the 1024 x 768 window by a
+// group around it: the Fold button then spans (400, 380) to (580, 440).
+TEST_F(TableLayoutStagesLoadedTest, APointerClickOnTheDrawnFoldButtonSendsTheFold)
+{
+    ktvpokertest::CTableTestHarness harness(
+        ktvpokertest::CTableTestHarness::DEFAULT_PRELOADER,
+        PanelTable(std::string(R"({"type": "group", "x": -1000, "y": -700, "children": [)") +
+                   ktvpokertest::DRAWN_ACTION_PANEL + "]}"));
+    Parameters params;
+    params.m_nCashGameId = 11;
+    params.m_strInstance = "cg000001";
+    ASSERT_EQ(harness.Open(params), 0);
+    ASSERT_TRUE(harness.WaitLoaded());
+    auto spTable = harness.Table();
+    libzarn::IStage* pLayout = spTable->GetLayoutStage();
+    ASSERT_NE(pLayout, nullptr);
+    pLayout->Lock();
+    const libzarn::TSize<int> sizeDesigned = pLayout->GetLayoutDesignedSize();
+    const libzarn::TSize<int> sizeCalculated = pLayout->GetLayoutDesignedSizeCalculated();
+    pLayout->Unlock();
+    EXPECT_EQ(sizeDesigned, libzarn::TSize<int>(2048, 1152));
+    EXPECT_EQ(sizeCalculated, libzarn::TSize<int>(1024, 768)) << "the design fitted to the window";
+    // The panel's clock, stepped past its guard against a click on a button that has only just appeared.
+    auto spNow = std::make_shared<std::atomic<std::chrono::steady_clock::rep>>(0);
+    spTable->SetActionPanelClock([spNow] {
+        return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(spNow->load()));
+    });
+    DealTheHerosTurn(harness);
+    ASSERT_TRUE(ktvpokertest::Applied(harness));
+    spNow->store(std::chrono::steady_clock::duration(std::chrono::seconds(10)).count());
+    // The shared panel draws its buttons as empty groups, which have no area; the bundle's are buttons with a face,
+    // which take the pointer: each gets a face of its size and takes the pointer.
+    const CKtvVariant face = ktvpokertest::ParseTableJson(
+        R"({"type": "quad", "width": 180, "height": 60, "color": [90, 90, 90]})");
+    libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
+    pLayout->Lock();
+    for (const char* psz :
+         {"buttonTablePlayerActionFold", "buttonTablePlayerActionCall", "buttonTablePlayerActionRaise"})
+        if (auto sp = pLayout->GetDisplayObjectPtr(psz)) {
+            sp->AddChild(pCreator->CreateDisplayObjectFromDefWithChildren(face), false);
+            sp->SetTouchable(true);
+        }
+    pLayout->Unlock();
+    // The window shows the table before the user can click it.
+    libzarn::IWindow* pWindow = pLayout->GetWindowDevice();
+    ASSERT_TRUE(ktvpokertest::PresentWindow(pWindow)) << "the table's window presents no frame";
+    ktvpokertest::CHeadlessWindows::UserClick(pWindow, libzarn::TPoint<int>(490, 410));
+    ASSERT_TRUE(spTable->WaitUntil([&harness](const auto&) { return harness.Requests("fold").size() >= 1; }))
+        << "the click did not reach the panel";
+    ASSERT_TRUE(ktvpokertest::Settled(harness));
+    EXPECT_EQ(harness.Requests("fold").size(), 1u);
+    EXPECT_TRUE(harness.Requests("call").empty());
 }
 
 } // namespace
