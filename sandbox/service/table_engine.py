@@ -51,7 +51,7 @@ class Scenario:
         self.acted, self.late = set(), set()
         self.expected = []
         self.hids = set()
-        self.time_bank = self.table['timeBank']  # seconds the hero's time bank still holds
+        self.time_bank = self.table.get('timeBank', 0)  # seconds the hero's time bank still holds
         self.pause = None
         self.subscribed = False
         self.level = 0
