@@ -356,12 +356,26 @@ void CKtvPokerTableManualTimeBankButton::CheckAutomaticActivation()
 int CKtvPokerTableManualTimeBankButton::OnMessage(libzarn::IDisplayObject* pTarget, int nId,
                                                   const CKtvVariant& payload)
 {
+    const bool bOwnKind = nId == ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED || nId == libzarn::ZRM_LCLICK_END ||
+                          nId == libzarn::ZRM_STAGE_TIMER || nId == ZRM_KTVPOKERLIB_TIMEBANK_INTERNAL_HIDE_DONE;
+    if (!bOwnKind || !m_pStage || !m_pSet)
+        return -1;
+    // The button's objects are written under its stage's lock, which the renderer and the pointer's search take.
+    m_pStage->Lock();
+    const int nResult = HandleMessage(pTarget, nId, payload);
+    m_pStage->Unlock();
+    return nResult;
+}
+
+int CKtvPokerTableManualTimeBankButton::HandleMessage(libzarn::IDisplayObject* pTarget, int nId,
+                                                      const CKtvVariant& payload)
+{
     if (nId == ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED) {
         if (const CKtvVariant* pOn = dbread::Find(payload, "automaticTimebank"); pOn && m_bShown && !m_bHiding)
             ScheduleAutomaticTimebank(!dbread::Bool(pOn));
         return -1;
     }
-    if (!pTarget || !m_pStage || !m_pSet)
+    if (!pTarget)
         return -1;
     const __SDisplayObjectsSet__& set = *m_pSet;
     const auto is = [pTarget](const ObjectPtr& sp) { return sp && sp.get() == pTarget; };

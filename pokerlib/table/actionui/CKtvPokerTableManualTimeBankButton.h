@@ -70,6 +70,8 @@ public:
     void SetClock(Clock fnClock) { m_fnClock = std::move(fnClock); }
 
 private:
+    // OnMessage's work, under the stage lock.
+    int HandleMessage(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& payload);
     std::chrono::steady_clock::time_point Now() const;
     bool IsAutomaticTimebankOn() const;
     // Milliseconds left for the hero to act; false without a turn of his.

@@ -144,6 +144,12 @@ protected:
         pStage->Unlock();
         return result;
     }
+    bool Enabled(const char* pszId)
+    {
+        return OnObject(false, pszId, [](const std::shared_ptr<libzarn::IDisplayObject>& sp) {
+            return sp && sp->GetEnabled();
+        });
+    }
     bool Shown(bool bLayout, const char* pszId)
     {
         return OnObject(bLayout, pszId, [](const std::shared_ptr<libzarn::IDisplayObject>& sp) {
@@ -248,11 +254,14 @@ protected:
         EXPECT_FALSE(Shown(false, "manualTimebankContainerTimerText")) << "no countdown before the grant";
         libzarn::TPoint<int> ptButton(-1, -1);
         ASSERT_TRUE(DrawUntil([&] { return (ptButton = DrawnButtonCentre()).x >= 0; })) << "the button is not drawn";
-        // Clicks of the window's pointer at the drawn button's centre, as a user's.
-        ClickAt(ptButton);
+        // A double click of the window's pointer at the drawn button's centre. Its second click comes once the
+        // first was taken: the window calls an object's click handlers without its stage's lock, so a second click
+        // while the table still answers the first would race with the button's own writes.
         ClickAt(ptButton);
         ASSERT_TRUE(DrawUntil([&] { return !Sent("manualtb", 1, 0ms).empty(); }))
             << "no time bank request for the button drawn at " << ptButton.x << "," << ptButton.y;
+        ASSERT_TRUE(DrawUntil([&] { return !Enabled("manualTimebankContainerButton"); }));
+        ClickAt(ptButton);
         const auto vecRequests = Sent("manualtb", 1, 0ms);
         ASSERT_EQ(vecRequests.size(), 1u);
         EXPECT_EQ(vecRequests[0].body, R"({"action":"manualtb","params":{"aid":)" + std::to_string(turn.aid) +
