@@ -51,6 +51,7 @@ class Scenario:
         self.acted, self.late = set(), set()
         self.expected = []
         self.hids = set()
+        self.time_bank = self.table.get('timeBank', 0)  # seconds the hero's time bank still holds
         self.pause = None
         self.subscribed = False
         self.level = 0
@@ -270,6 +271,8 @@ class Scenario:
             else:
                 self.last_hand_message = body
         self.send(kind, body)
+        if kind == 'hand' and body is self.turn_pturn and self.time_bank > 0:
+            self.send('hand', self._hand_body('manualtb', body['payLoad']))  # offers the time bank
 
     async def _pause(self, name):
         before = self.phase
@@ -426,6 +429,9 @@ class Scenario:
         if action == 'status':
             self._resend_hand(with_turn=True)
             return
+        if action == 'manualtb':
+            self._time_bank_request(body, request.get('params'), hid_of_address)
+            return
         if action not in HAND_VERBS:
             self.error('malformed', body, 'unknown hand action')
             return
@@ -436,16 +442,9 @@ class Scenario:
             return
         hid, aid, cost = params['hid'], params['aid'], params.get('cost', 0)
         hand = self.hand
-        if (hid, aid) in self.late:
-            self.error('late', body)
-        elif (hid, aid) in self.acted:
-            self.error('twice', body)
-        elif hand is None or hid != hand.hid or hid_of_address != hand.hid:
-            self.error('wrongHand', body)
-        elif self.turn is None or self.turn['future'].done():
-            self.error('notTurn', body)
-        elif aid != self.turn['aid']:
-            self.error('wrongAid', body)
+        why = self._turn_refusal(hid, aid, hid_of_address)
+        if why:
+            self.error(why, body)
         else:
             verb = 'bet' if action == 'all-in' else action
             cost = hand.balance[self.turn['seat']] if action == 'all-in' else cost
@@ -456,6 +455,50 @@ class Scenario:
             self.acted.add((hid, aid))
             self._compare_expected(body, verb, cost)
             self.turn['future'].set_result((verb, cost))
+
+    def _turn_refusal(self, hid, aid, hid_of_address):
+        hand = self.hand
+        if (hid, aid) in self.late:
+            return 'late'
+        if (hid, aid) in self.acted:
+            return 'twice'
+        if hand is None or hid != hand.hid or hid_of_address != hand.hid:
+            return 'wrongHand'
+        if self.turn is None or self.turn['future'].done():
+            return 'notTurn'
+        return 'wrongAid' if aid != self.turn['aid'] else None
+
+    @staticmethod
+    def _hand_body(kind, payload, d=None):
+        out = {k: payload[k] for k in ('p', 'c') if k in payload}
+        if d is not None:
+            out['d'] = d
+        out.update(hid=payload['hid'], tid=payload['tid'])
+        return {'tags': [kind], 'payLoad': out}
+
+    def _time_bank_request(self, body, params, hid_of_address):
+        """The hero's "manualtb": the whole time bank is granted to the open turn, at most once a turn, as a
+        pturn in turn mode 1 with the same aid (the turn stays the one the hero answers)."""
+        if not isinstance(params, dict) or not all(_whole(params.get(k)) for k in ('hid', 'aid')):
+            self.error('malformed', body, 'params need whole numbers "hid" and "aid" in int64')
+            return
+        hid, aid = params['hid'], params['aid']
+        why = self._turn_refusal(hid, aid, hid_of_address)
+        if why is None and self.turn.get('timeBank'):
+            why = 'twice'
+        if why is None and self.time_bank <= 0:
+            self.error('illegal', body, 'the time bank is empty')
+            return
+        if why:
+            self.error(why, body)
+            return
+        seconds, self.time_bank = self.time_bank, 0
+        self.turn['timeBank'] = seconds
+        self.note({'kind': 'timeBank', 'hid': hid, 'aid': aid, 'seconds': seconds})
+        d = list(self.turn_pturn['payLoad']['d'])
+        d[1], d[2] = seconds, 1
+        self.turn_pturn = self._hand_body('pturn', self.turn_pturn['payLoad'], d)
+        self.send('hand', self.turn_pturn)
 
     def _compare_expected(self, body, verb, cost):
         if not self.expected:

@@ -73,6 +73,7 @@ def _table(item, kind):
            'firstHid': _int(t.get('firstHid'), 'table.firstHid', 1, INT64_MAX // 2),
            'heroSeat': _int(t.get('heroSeat'), 'table.heroSeat', 0, MAX_SEATS - 1),
            'actSec': _int(t.get('actSec', 15), 'table.actSec', 1, 86400),
+           'timeBank': _int(t.get('timeBank', 0), 'table.timeBank', 0, 3600),
            'background': _int(t.get('background', 0), 'table.background', 0, 1 << 31),
            'gameType': _int(t.get('gameType', 0), 'table.gameType', 0, 0),
            'variant': _int(t.get('variant', 0), 'table.variant', 0, 1 << 31),

@@ -442,6 +442,91 @@ TEST_F(SandboxTableEngineTest, HeroRequestChecksLandInErrorsAndChangeNothing) {
   EXPECT_NE(after.phase, "ended") << "the component keeps answering";
 }
 
+// With a time bank, the hero's pturn is followed by a "manualtb" offer; the hero's "manualtb" for the open turn is
+// answered by the same pturn in turn mode 1 with the bank's seconds and the same aid, once; a spent bank offers
+// nothing more and refuses the request; a refused request changes nothing and the turn is answered as before.
+TEST_F(SandboxTableEngineTest, ManualTimeBankGrantsTheBankOnceAsATurnInModeOne) {
+  const std::string hands = R"([{"dealer":0,"pre":["0:fold","1:hero","2:check"],"flop":["1:hero","2:check"],
+    "turn":["1:hero","2:check"],"river":["1:hero","2:check"],"expectHero":["call","check","check","check"]}])";
+  const std::string id = Start(Replace(Script(2006, hands), {{"\"actSec\":15", "\"actSec\":15,\"timeBank\":30"}}));
+  JoinAndHello(*hero, 2006, "sg002006");
+  SSandboxMessage pturn;
+  for (;;) {
+    pturn = NextOfKind(*hero, "pturn");
+    if (Print(cJSON_GetArrayItem(At(Parse(pturn.body).get(), {"payLoad", "d"}), 0)) == "1") break;
+  }
+  const Json turnBody = Parse(pturn.body);
+  const SSandboxMessage offer = Next(*hero);
+  EXPECT_EQ(offer.from, pturn.from);
+  Json offerBody = Parse(offer.body);
+  EXPECT_EQ(Print(At(offerBody.get(), {"tags"})), "[\"manualtb\"]") << offer.body;
+  for (const char* key : {"p", "c", "hid", "tid"})
+    EXPECT_EQ(Print(At(offerBody.get(), {"payLoad", key})), Print(At(turnBody.get(), {"payLoad", key}))) << key;
+  const SSandboxTableState before = control->TableState(id, "hero", kWait);
+  ASSERT_EQ(before.waiting, "hero");
+  const long long hid = before.hid;
+  const long aid = before.aid;
+  const auto bank = [](long long h, long a) {
+    return "{\"action\":\"manualtb\",\"params\":{\"aid\":" + std::to_string(a) + ",\"hid\":" + std::to_string(h) + "}}";
+  };
+  struct Case {
+    std::string body;
+    const char* kind;
+  };
+  const Case refused[] = {
+      {bank(hid + 1, aid), "wrongHand"},
+      {bank(hid, aid + 3), "wrongAid"},
+      {"{\"action\":\"manualtb\",\"params\":{\"hid\":1}}", "malformed"},
+      {"{\"action\":\"manualtb\"}", "malformed"},
+  };
+  std::vector<std::string> kinds;
+  for (const Case& c : refused) {
+    hero->Send(pturn.from, c.body);
+    kinds.push_back(c.kind);
+  }
+  hero->Send(pturn.from, bank(hid, aid));
+  const SSandboxMessage granted = Next(*hero);
+  Json grantedBody = Parse(granted.body);
+  std::string wanted = Print(At(turnBody.get(), {"payLoad", "d"}));
+  wanted.replace(0, std::string("[1,15,0,").size(), "[1,30,1,");
+  EXPECT_EQ(Print(At(grantedBody.get(), {"tags"})), "[\"pturn\"]") << granted.body;
+  EXPECT_EQ(Print(At(grantedBody.get(), {"payLoad", "d"})), wanted);
+  EXPECT_EQ(Print(At(grantedBody.get(), {"payLoad", "c"})), Print(At(turnBody.get(), {"payLoad", "c"})))
+      << "the same turn, the same aid";
+  hero->Send(pturn.from, bank(hid, aid));
+  kinds.push_back("twice");
+  hero->Send(pturn.from, Action("call", hid, aid, 1000));
+  EXPECT_EQ(Print(At(Parse(NextOfKind(*hero, "act").body).get(), {"payLoad", "d"})), "[1,2,1000]");
+
+  // The flop's turn: the bank is spent, so no offer comes before the hero's check is answered.
+  std::vector<SSandboxMessage> skipped;
+  for (;;) {
+    pturn = NextOfKind(*hero, "pturn");
+    if (Print(cJSON_GetArrayItem(At(Parse(pturn.body).get(), {"payLoad", "d"}), 0)) == "1") break;
+  }
+  const SSandboxTableState flop = control->TableState(id, "hero", kWait);
+  hero->Send(pturn.from, bank(flop.hid, flop.aid));
+  kinds.push_back("illegal");
+  hero->Send(pturn.from, Action("check", flop.hid, flop.aid, 0));
+  NextOfKind(*hero, "act", &skipped);
+  for (const SSandboxMessage& message : skipped) ADD_FAILURE() << "before the act: " << message.body;
+
+  SSandboxTableState after = control->TableState(id);
+  for (int i = 0; i < 100 && after.errorKinds.size() < kinds.size(); ++i)
+    after = control->TableState(id, "hand:99", milliseconds(100));
+  EXPECT_EQ(after.errorKinds, kinds) << after.json;
+  std::vector<std::string> grants;
+  const Json log = Parse(after.json);
+  const cJSON* entry = nullptr;
+  cJSON_ArrayForEach(entry, At(log.get(), {"log"})) {
+    const cJSON* kind = cJSON_GetObjectItemCaseSensitive(entry, "kind");
+    if (cJSON_IsString(kind) && std::string(kind->valuestring) == "timeBank") grants.push_back(Print(entry));
+  }
+  EXPECT_EQ(grants, std::vector<std::string>{"{\"kind\":\"timeBank\",\"hid\":" + std::to_string(hid) +
+                                              ",\"aid\":" + std::to_string(aid) + ",\"seconds\":30}"})
+      << after.json;
+}
+
 TEST_F(SandboxTableEngineTest, TimeOutFoldsTheHeroAndALateRequestIsRefused) {
   const std::string id =
       Start(Script(2004, kPolicyHands, R"({"stepMs":0,"handEndMs":0,"heroTimeoutMs":300})", "policy:checkfold"));

@@ -18,6 +18,7 @@
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/table/IKtvPokerTable.h"
+#include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
@@ -186,7 +187,8 @@ void CKtvPokerTableManualTimeBankButton::StartPopOut()
 bool CKtvPokerTableManualTimeBankButton::Show(bool bShow)
 {
     if (bShow) {
-        if (!m_pStage || !m_pSet || m_bShown)
+        // A button still popping out (the last turn's) pops in again for the new one.
+        if (!m_pStage || !m_pSet || (m_bShown && !m_bHiding))
             return false;
         m_pStage->Lock();
         AssignObjects(m_pStage);
@@ -198,15 +200,17 @@ bool CKtvPokerTableManualTimeBankButton::Show(bool bShow)
             m_pSet->spButton->SetEnabled(!IsLatchedForCurrentTurn());
         SetVisible(m_pSet->spContainer, true);
         m_bShown = true;
+        m_bHiding = false;
         ++m_llHideNumber; // a pop-out still running no longer hides the button
         ScheduleAutomaticTimebank(false);
         m_pStage->Unlock();
         return true;
     }
-    if (!m_bShown || !m_pStage || !m_pSet)
+    if (!m_bShown || m_bHiding || !m_pStage || !m_pSet)
         return false;
     m_pStage->Lock();
     if (!m_bRotating) {
+        m_bHiding = true;
         StartPopOut();
         SetVisible(m_pSet->spTimerText, false);
         StopTimer(m_pSet->spTimerText);
@@ -228,6 +232,7 @@ void CKtvPokerTableManualTimeBankButton::OnHideComplete(const CKtvVariant& argum
     if (m_pSet)
         SetVisible(m_pSet->spContainer, false);
     m_bShown = false;
+    m_bHiding = false;
     m_pStage->Unlock();
 }
 
@@ -235,12 +240,14 @@ void CKtvPokerTableManualTimeBankButton::Activate(uint32_t uSeconds)
 {
     m_nActiveSeconds = static_cast<int32_t>(std::min(uSeconds, MAX_SECONDS));
     if (m_nActiveSeconds != 0) {
-        if (!m_pSet || !m_pSet->spTimerText)
+        if (!m_pStage || !m_pSet || !m_pSet->spTimerText)
             return;
+        m_pStage->Lock();
         m_pSet->spTimerText->SetTimer(kCountdownTickMs, true);
         m_tpActivation = Now();
         TimerTick();
         SetVisible(m_pSet->spTimerText, true);
+        m_pStage->Unlock();
     }
     Show(m_nActiveSeconds != 0);
 }
@@ -269,6 +276,15 @@ bool CKtvPokerTableManualTimeBankButton::IsLatchedForCurrentTurn() const
     return m_bLatched && pState && pState->GetHandID() == m_uLatchedHand && pState->GetAId() == m_nLatchedAid;
 }
 
+CKtvPokerTableManualTimeBankButton::Str CKtvPokerTableManualTimeBankButton::HandAddress() const
+{
+    // The hand's address moves with the hands (the state feed follows each hand message's sender), as the actions
+    // use it; the address the table was joined with stands only for a table that does not follow the feed.
+    if (const auto* pBase = dynamic_cast<const CKtvPokerTableBase*>(m_pTable); pBase && !pBase->GetHandJid().empty())
+        return pBase->GetHandJid();
+    return m_pTable->GetTableParameters().m_strHandJid;
+}
+
 bool CKtvPokerTableManualTimeBankButton::SendTimebankActivation()
 {
     ScheduleAutomaticTimebank(true);
@@ -277,7 +293,7 @@ bool CKtvPokerTableManualTimeBankButton::SendTimebankActivation()
         return false;
     const uint64_t uHand = pState->GetHandID();
     const int32_t nAid = pState->GetAId();
-    const bool bSent = pokerapi::hand::ManualTB(uHand, nAid, m_pTable->GetTableParameters().m_strHandJid);
+    const bool bSent = pokerapi::hand::ManualTB(uHand, nAid, HandAddress());
     if (bSent) {
         m_bLatched = true;
         m_uLatchedHand = uHand;
@@ -340,12 +356,26 @@ void CKtvPokerTableManualTimeBankButton::CheckAutomaticActivation()
 int CKtvPokerTableManualTimeBankButton::OnMessage(libzarn::IDisplayObject* pTarget, int nId,
                                                   const CKtvVariant& payload)
 {
+    const bool bOwnKind = nId == ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED || nId == libzarn::ZRM_LCLICK_END ||
+                          nId == libzarn::ZRM_STAGE_TIMER || nId == ZRM_KTVPOKERLIB_TIMEBANK_INTERNAL_HIDE_DONE;
+    if (!bOwnKind || !m_pStage || !m_pSet)
+        return -1;
+    // The button's objects are written under its stage's lock, which the renderer and the pointer's search take.
+    m_pStage->Lock();
+    const int nResult = HandleMessage(pTarget, nId, payload);
+    m_pStage->Unlock();
+    return nResult;
+}
+
+int CKtvPokerTableManualTimeBankButton::HandleMessage(libzarn::IDisplayObject* pTarget, int nId,
+                                                      const CKtvVariant& payload)
+{
     if (nId == ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED) {
-        if (const CKtvVariant* pOn = dbread::Find(payload, "automaticTimebank"); pOn && m_bShown)
+        if (const CKtvVariant* pOn = dbread::Find(payload, "automaticTimebank"); pOn && m_bShown && !m_bHiding)
             ScheduleAutomaticTimebank(!dbread::Bool(pOn));
         return -1;
     }
-    if (!pTarget || !m_pStage || !m_pSet)
+    if (!pTarget)
         return -1;
     const __SDisplayObjectsSet__& set = *m_pSet;
     const auto is = [pTarget](const ObjectPtr& sp) { return sp && sp.get() == pTarget; };
@@ -384,6 +414,12 @@ void CKtvPokerTableManualTimeBankButton::OnBeforeOrientationChanged(libzarn::IDe
     DropTween();
     if (m_bShown)
         SetVisible(m_pSet->spContainer, false);
+    // The pop-out's completion went with its animation: the button is hidden now, not shown again afterwards.
+    if (m_bHiding) {
+        ++m_llHideNumber;
+        m_bShown = false;
+        m_bHiding = false;
+    }
 }
 
 void CKtvPokerTableManualTimeBankButton::Restore()

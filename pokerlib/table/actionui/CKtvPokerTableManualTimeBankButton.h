@@ -54,7 +54,8 @@ public:
     void OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation) override;
     void OnOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation, libzarn::IStage* pStage) override;
 
-    // Starts the countdown of the granted seconds (clamped to MAX_SECONDS); 0 hides the button.
+    // Starts the countdown of the granted seconds (clamped to MAX_SECONDS) under the button's stage lock; 0 hides
+    // the button.
     virtual void Activate(uint32_t uSeconds);
     virtual void TimerTick();
     virtual void OnHideComplete(const CKtvVariant& argument);
@@ -69,11 +70,15 @@ public:
     void SetClock(Clock fnClock) { m_fnClock = std::move(fnClock); }
 
 private:
+    // OnMessage's work, under the stage lock.
+    int HandleMessage(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& payload);
     std::chrono::steady_clock::time_point Now() const;
     bool IsAutomaticTimebankOn() const;
     // Milliseconds left for the hero to act; false without a turn of his.
     bool HeroMillisecondsLeft(int64_t& llLeft) const;
     bool IsLatchedForCurrentTurn() const;
+    // Where the request goes: the current hand's address.
+    Str HandAddress() const;
     void DropTween();
     void StartPopIn();
     void StartPopOut();
@@ -84,6 +89,8 @@ private:
     libzarn::IStage* m_pStage = nullptr;
     Str m_strContainerName;
     bool m_bShown = false;
+    // Popping out: shown until the hide animation ends, and shown again by the next turn.
+    bool m_bHiding = false;
     int32_t m_nActiveSeconds = 0;
     std::shared_ptr<libzarn::CTween> m_spTween;
     bool m_bRotating = false;

@@ -355,9 +355,7 @@ void CKtvPokerTablePlayerActionUI::OnPlayerTurnChanged(libzarn::IEvent* pEvent)
         if (spTimeBank && spTag->GetPlayerTurnData()->GetTurnMode() == 1) {
             const int32_t nSeconds = std::clamp<int32_t>(spHero->GetTimeToAct(), 0,
                                                          CKtvPokerTableManualTimeBankButton::MAX_SECONDS);
-            m_pStage->Lock();
-            spTimeBank->Activate(static_cast<uint32_t>(nSeconds));
-            m_pStage->Unlock();
+            spTimeBank->Activate(static_cast<uint32_t>(nSeconds)); // under its own stage's lock
         }
         return;
     }
@@ -610,11 +608,10 @@ int CKtvPokerTablePlayerActionUI::HandleTableMessage(int nId, const CKtvVariant&
     const ObjectPtr spWait = m_pCurrentSet ? m_pCurrentSet->spWaitForBB : nullptr;
     switch (nId) {
     case ZRM_KTVPOKERLIB_TABLE_ACTION_UI_UPDATE:
-        if (const auto spTimeBank = m_wpTimeBank.lock(); spTimeBank && m_pStage) {
-            m_pStage->Lock();
+        // The button lives on the game stage and takes that stage's lock itself: holding the panel's stage here
+        // would take the two locks in the order opposite to the state feed's (game stage, then this one).
+        if (const auto spTimeBank = m_wpTimeBank.lock())
             spTimeBank->Show(true);
-            m_pStage->Unlock();
-        }
         return -1;
     case ZRM_KTVPOKERLIB_TABLE_GAME_READY: {
         CKtvPokerTableSettingsCache* pCache = m_pTable ? m_pTable->GetCachedSettings() : nullptr;

@@ -308,6 +308,31 @@ TEST_F(ManualTimeBankButtonTest, HideAnimationEndsHidden)
     EXPECT_FALSE(m_spContainer->GetVisible());
 }
 
+// The next turn's offer can come while the last turn's button still pops out: it pops in again and stays.
+TEST_F(ManualTimeBankButtonTest, ANewTurnWhileItPopsOutShowsItAgain)
+{
+    auto spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();
+    ktvpokertest::CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(spRecorder);
+    MakeButton();
+    Turn(6, 15, 0);
+    Locked([&] { m_spButton->Show(true); });
+    Locked([&] { m_spButton->Show(false); });
+    Turn(7, 15, 0);
+    bool bShownAgain = false;
+    Locked([&] { bShownAgain = m_spButton->Show(true); });
+    EXPECT_TRUE(bShownAgain);
+    // The pop-out's late completion leaves the button shown.
+    const auto vecDone = spRecorder->WaitFor(ZRM_KTVPOKERLIB_TIMEBANK_INTERNAL_HIDE_DONE, 1);
+    ktvpokertest::CHeadlessFramework::RootWindow()->UnregisterWindowMessageCallback(spRecorder);
+    for (const auto& done : vecDone)
+        Send(m_upStage->Stage(), done.id, done.payload);
+    EXPECT_TRUE(m_spButton->GetVisible());
+    EXPECT_TRUE(m_spContainer->GetVisible());
+    EXPECT_TRUE(Obj("manualTimebankContainerButtonImage")->GetVisible());
+    EXPECT_EQ(Send(Button(), libzarn::ZRM_LCLICK_END), 0);
+    EXPECT_EQ(Requests().size(), 1u) << "the new turn's button takes a click";
+}
+
 TEST_F(ManualTimeBankButtonTest, PanelShowsActivatesAndHidesIt)
 {
     auto spPanelRoot = m_upStage->Add(R"({"type": "group", "id": "tableActionUI", "width": 100, "height": 40,

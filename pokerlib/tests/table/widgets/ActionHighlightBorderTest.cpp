@@ -1,10 +1,12 @@
 // The turn highlight border on a stage of the headless root window: the two settings' truth table at creation and
 // on the window's key changes, key changes of another window, settings changes while shown, the focused colour on
-// the listed objects, pointer moves over a focused table, and the border kept through an orientation change.
+// the listed objects, pointer moves over a focused table, the border kept through an orientation change, and four
+// table windows of which only the key window shows it.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -14,6 +16,7 @@
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CFakeAppDatabase.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/CTestWindows.h"
 #include "pokerlib/tests/ui/support/CViewStage.h"
 
 using namespace ktvpokerlib;
@@ -181,6 +184,51 @@ TEST_F(ActionHighlightBorderTest, KeptThroughAnOrientationChange)
     m_upBorder->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_upStage->Stage());
     EXPECT_TRUE(Shown());
     EXPECT_EQ(m_spContainer->GetChildAt(0)->GetColor().m_uARGB, kFocused);
+}
+
+TEST_F(ActionHighlightBorderTest, OfFourTableWindowsOnlyTheKeyWindowShowsIt)
+{
+    Store(true, true);
+    ktvpokertest::CTestWindows windows(4);
+    ASSERT_TRUE(windows.IsUp(4));
+    std::vector<std::shared_ptr<libzarn::IDisplayObject>> vecContainers;
+    std::vector<std::shared_ptr<CKtvPokerTableActionHighlightBorder>> vecBorders;
+    for (size_t i = 0; i < windows.size(); ++i) {
+        vecContainers.push_back(windows.Add(i, LAYOUT));
+        ASSERT_NE(vecContainers.back(), nullptr);
+        vecBorders.push_back(std::make_shared<CKtvPokerTableActionHighlightBorder>());
+        windows[i].pStage->Lock();
+        const bool bMade = vecBorders.back()->Create(vecContainers.back(), nullptr);
+        windows[i].pStage->Unlock();
+        ASSERT_TRUE(bMade);
+        // As a table module hands its window's messages on: the key changes of every window reach every table.
+        windows[i].pWindow->RegisterWindowMessageCallback(vecBorders.back());
+    }
+    const auto shown = [&](size_t i) {
+        windows[i].pStage->Lock();
+        const bool bShown = vecContainers[i]->GetVisible();
+        windows[i].pStage->Unlock();
+        return bShown;
+    };
+    const auto onlyShownIn = [&](size_t nKey) {
+        for (size_t i = 0; i < windows.size(); ++i)
+            if (shown(i) != (i == nKey))
+                return false;
+        return true;
+    };
+    // At creation only a window that has the focus shows it, not all four.
+    int nShown = 0;
+    for (size_t i = 0; i < windows.size(); ++i) {
+        nShown += shown(i) ? 1 : 0;
+        EXPECT_TRUE(!shown(i) || windows[i].pWindow->IsFocused()) << "window " << i;
+    }
+    EXPECT_LE(nShown, 1);
+    for (const size_t nKey : {2u, 0u, 3u, 1u}) {
+        windows.MakeKey(nKey);
+        EXPECT_TRUE(windows.PumpUntil([&] { return onlyShownIn(nKey); })) << "key window " << nKey;
+    }
+    for (size_t i = 0; i < windows.size(); ++i)
+        windows[i].pWindow->UnregisterWindowMessageCallback(vecBorders[i]);
 }
 
 TEST_F(ActionHighlightBorderTest, FailedCreateIgnoresEverything)
