@@ -3,6 +3,8 @@
 // the server messages in CKtvPokerTableBaseState.cpp.
 
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/ui/tabs/CKtvWindowsTilingPopup.h"
+#include "pokerlib/ui/notifications/CKtvNotificationNudgeCtrl.h"
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 
 #include <cstring>
@@ -418,6 +420,8 @@ void CKtvPokerTableBase::DestroyUIComponents()
     std::shared_ptr<CKtvPokerTablePlayerActionUI> spActionUI;
     std::shared_ptr<CKtvPokerTableCardsContainer> spBoardCards;
     std::shared_ptr<CKtvPokerSystemNotificationsPopup> spToasts;
+    std::shared_ptr<CKtvWindowsTilingPopup> spTiling;
+    std::shared_ptr<CKtvNotificationNudgeCtrl> spNudge;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
         vecSeats.swap(m_vecPlayerContainers);
@@ -425,6 +429,8 @@ void CKtvPokerTableBase::DestroyUIComponents()
         spActionUI.swap(m_spActionUI);
         spBoardCards.swap(m_spBoardCards);
         spToasts.swap(m_spSystemNotificationsPopup);
+        spTiling.swap(m_spTilingPopup);
+        spNudge.swap(m_spNotificationNudge);
     }
     // The overlay controls, in the order they are let go; the features still to come have none to release.
     m_spMainSlideMenu.reset();

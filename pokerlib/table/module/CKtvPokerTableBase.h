@@ -50,6 +50,8 @@ class CKtvPokerTableActionHighlightBorder;
 class CKtvPokerTableLeaveSitOutUI;
 class CKtvPokerSystemNotificationsPopup;
 class CKtvPokerPlayTableSlideMenu;
+class CKtvWindowsTilingPopup;
+class CKtvNotificationNudgeCtrl;
 class CKtvClockTextControl;
 class CKtvPokerLoyaltyWidgetCtrl;
 class CKtvPokerTableCIPWidgetCtrl;
@@ -452,6 +454,11 @@ protected:
     int HandleOverlayClick(libzarn::IDisplayObject* pSender);
     int HandleMainSlideMenuShown(bool bOpened);
     void OnManualRabbitHuntClicked();
+    // The tiling popup's and the notification nudge's rows (CKtvPokerTableBaseTilingPopup.cpp); each answers 0.
+    int ShowTilingPopup();
+    int CascadeTableWindows();
+    int OnTilingPopupShown();
+    int ShowNotificationNudge(const CKtvVariant& nudge);
     // Window input (keys, the pointer, the edit boxes' notices) reaches an element under the lock of the stage its
     // objects live on, as the render thread draws and hit-tests them under it; other messages as they come.
     int DeliverToMessageHandlerUIElement(libzarn::IWindowMessageCallback& handler, libzarn::IDisplayObject* pSender,
@@ -603,6 +610,9 @@ protected:
     // The toasts of flash notifications, made when the first one comes (CKtvPokerTableBaseNotifications.cpp).
     std::shared_ptr<CKtvPokerSystemNotificationsPopup> m_spSystemNotificationsPopup;
     std::shared_ptr<CKtvPokerPlayTableSlideMenu> m_spMainSlideMenu;
+    // Made at their first call, under the handlers' lock (CKtvPokerTableBaseTilingPopup.cpp).
+    std::shared_ptr<CKtvWindowsTilingPopup> m_spTilingPopup;
+    std::shared_ptr<CKtvNotificationNudgeCtrl> m_spNotificationNudge;
     // The layout's widgets (each empty when its container is missing or its Create failed).
     std::shared_ptr<CKtvPromotionWidgetControl> m_spPromotionWidget;
     std::shared_ptr<CKtvPokerLoyaltyWidgetCtrl> m_spLoyaltyWidget;

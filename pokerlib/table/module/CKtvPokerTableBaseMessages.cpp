@@ -23,7 +23,9 @@
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/menus/CKtvGenericSlideMenu.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
+#include "pokerlib/ui/notifications/CKtvNotificationNudgeCtrl.h"
 #include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
+#include "pokerlib/ui/tabs/CKtvWindowsTilingPopup.h"
 
 namespace ktvpokerlib {
 
@@ -36,6 +38,9 @@ constexpr int kCIPGamesListUpdated = 109012;
 constexpr int kTilingStatus = 109095;
 constexpr int kPromotionActiveStatusChanged = 111243;
 constexpr int kDynamicPromoActivationChanged = 111287;
+// The table's own requests: its tiling popup, and a cascade of the table windows.
+constexpr int kTilingPopupShow = 110241;
+constexpr int kCascadeWindows = 110242;
 
 bool HasKey(const CKtvVariant& map, const char* pszKey)
 {
@@ -346,6 +351,14 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
         return HandleTimerMessage(pSender);
     case libzarn::ZRM_LCLICK_END:
         return HandleOverlayClick(pSender);
+    case kTilingPopupShow:
+        return ShowTilingPopup();
+    case kCascadeWindows:
+        return CascadeTableWindows();
+    case CKtvWindowsTilingPopup::ZRM_KTVPOKERLIB_WINDOWS_TILING_POPUP_SHOWN:
+        return OnTilingPopupShown();
+    case CKtvNotificationNudgeCtrl::ZRM_KTVPOKERLIB_NOTIFICATION_NUDGE_SHOW:
+        return ShowNotificationNudge(payload);
     case CKtvGenericSlideMenu::ZRM_KTVPOKERLIB_SLIDE_MENU_OPENED:
     case CKtvGenericSlideMenu::ZRM_KTVPOKERLIB_SLIDE_MENU_CLOSED:
         return HandleMainSlideMenuShown(nMessageId == CKtvGenericSlideMenu::ZRM_KTVPOKERLIB_SLIDE_MENU_OPENED);

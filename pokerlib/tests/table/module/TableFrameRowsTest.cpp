@@ -12,6 +12,7 @@
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/ui/notifications/CKtvNotificationNudgeCtrl.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
 #include "pokerlib/tests/table/module/support/TableWaits.h"
@@ -31,6 +32,7 @@ constexpr const char* TABLE = R"({
         {"type": "group", "id": "pokerTableGameStageMainContainer", "visible": false}]}],
     "stageUILayoutLandscape": [{"type": "group", "id": "ktvPokerTableExitButton"},
                                {"type": "group", "id": "tableMainMenuButton"},
+                               {"type": "group", "id": "notificationNudgeCtrl", "visible": false},
                                {"type": "group", "id": "sit_in_button", "visible": false}],
     "stageModalLandscape": [{"type": "group", "id": "tableLeaveSitOutPopup"}]})";
 
@@ -120,6 +122,32 @@ TEST_F(TableFrameRowsTest, TheOverlayButtonsAnswerTheirClicks)
                 return true;
         return false;
     }));
+}
+
+TEST_F(TableFrameRowsTest, ANotificationNudgeIsMadeOnTheLayoutOnceAndShowsEachNudge)
+{
+    auto spTable = m_harness.Table();
+    auto shownCount = [&] {
+        size_t n = 0;
+        for (const auto& handled : spTable->Record().vecHandled)
+            n += handled.nId == CKtvNotificationNudgeCtrl::ZRM_KTVPOKERLIB_NOTIFICATION_NUDGE_SHOWN_PARAMS ? 1 : 0;
+        return n;
+    };
+    auto nudge = [](int nId) {
+        CKtvVariant payload;
+        payload.AddToMap("id", CKtvVariant(nId));
+        payload.AddToMap("text", CKtvVariant(std::string("hint")));
+        return payload;
+    };
+    ASSERT_FALSE(Visible("notificationNudgeCtrl"));
+    m_harness.Post(CKtvNotificationNudgeCtrl::ZRM_KTVPOKERLIB_NOTIFICATION_NUDGE_SHOW, nudge(1));
+    ASSERT_TRUE(ktvpokertest::Settled(m_harness));
+    EXPECT_TRUE(Visible("notificationNudgeCtrl"));
+    EXPECT_EQ(shownCount(), 1u);
+    // The same nudge again while it shows is not queued twice; the table keeps its one control.
+    m_harness.Post(CKtvNotificationNudgeCtrl::ZRM_KTVPOKERLIB_NOTIFICATION_NUDGE_SHOW, nudge(1));
+    ASSERT_TRUE(ktvpokertest::Settled(m_harness));
+    EXPECT_EQ(shownCount(), 1u);
 }
 
 TEST_F(TableFrameRowsTest, TheTilingStatusIsTakenWhenItDiffers)
