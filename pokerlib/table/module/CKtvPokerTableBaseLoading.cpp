@@ -332,6 +332,13 @@ void CKtvPokerTableBase::OnCreateTableLayout()
     createOn(GetActiveAdditionalTypeStageByCurrentOrientation(),
              [this](libzarn::CStage* p) { CreateAdditionalTypeStageUIElements(p); });
     createOn(GetActiveModalStageByCurrentOrientation(), [this](libzarn::CStage* p) { CreateModalStageUIElements(p); });
+    // The sit-in button lives on the layout; found after the modal stage's lock is let go, so that no path takes
+    // the layout's lock inside the modal's (a click on the layout takes the modal's inside the layout's).
+    if (libzarn::IStage* pLayout = GetActiveLayoutStageByCurrentOrientation()) {
+        pLayout->Lock();
+        m_spSitInButton = pLayout->GetDisplayObjectPtr("sit_in_button");
+        pLayout->Unlock();
+    }
     m_bLayoutCreated = true;
     ActivateOrientationChangeEventListener();
     ArmLoadingWatchdog();

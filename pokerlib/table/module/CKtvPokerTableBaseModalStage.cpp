@@ -23,11 +23,6 @@ void CKtvPokerTableBase::CreateModalStageUIElements(libzarn::CStage* pStage)
     auto spLeaveSitOut = std::make_shared<CKtvPokerTableLeaveSitOutUI>(this);
     if (CreateRegisteredView(pStage, "tableLeaveSitOutPopup", spLeaveSitOut, spLeaveSitOut, TABLE_STAGE_MODAL))
         m_spLeaveSitOutUI = spLeaveSitOut;
-    if (libzarn::IStage* pLayout = GetActiveLayoutStageByCurrentOrientation()) {
-        pLayout->Lock();
-        m_spSitInButton = pLayout->GetDisplayObjectPtr("sit_in_button");
-        pLayout->Unlock();
-    }
     CreatePokerTablePlayersWaitingScreen(pStage, TABLE_STAGE_MODAL);
     // The one window's tab control, and the reality check and disconnection indicator of separate windows, come
     // with their features.
