@@ -82,6 +82,9 @@ int CKtvPokerTableBase::HandleBroadcastMessage(int nMessageId, const CKtvVariant
     case ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED:
         HandleSettingsUpdate(payload);
         return -1;
+    case ZRM_KTVPOKERLIB_ZENTRIX_LAUNCH_PROMO_UPDATED:
+        UpdateZumbraTableNudgeVisibility();
+        return -1;
     case ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE:
         if (const CKtvVariant* pState = dbread::Find(payload, "state"))
             OnMasterConnectionStateChange(static_cast<connection::eState>(static_cast<uint8_t>(dbread::Int(pState))));
