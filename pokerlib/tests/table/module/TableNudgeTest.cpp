@@ -13,6 +13,7 @@
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/promotions/CKtvPokerZumbraTableNudgeCtrl.h"
+#include "pokerlib/table/sng/CSngPokerTableLibBase.h"
 #include "pokerlib/tests/support/CDisplayObjectStageFixture.h"
 #include "pokerlib/tests/ui/lobby/support/CFakeMultiplierPromotions.h"
 
@@ -21,30 +22,32 @@ namespace {
 using namespace ktvpokerlib;
 using Parameters = IKtvPokerTable::CPokerTableParameters;
 
-// A table whose main and layout stage is the fixture's stage, with the test's promotion item.
-class CNudgeTable : public CKtvPokerTableBase {
+// A table of the kind whose main and layout stage is the fixture's stage, with the test's promotion item.
+template <typename TTable>
+class TNudgeTable : public TTable {
 public:
-    CNudgeTable(const std::shared_ptr<libzarn::CStage>& spStage, IPromotionProviderItemZentrixPromo* pItem,
+    TNudgeTable(const std::shared_ptr<libzarn::CStage>& spStage, IPromotionProviderItemZentrixPromo* pItem,
                 bool bRailing)
     {
-        m_pMainStage = spStage.get();
-        m_spLayoutStageLandscape = spStage;
-        m_spParameters = std::make_shared<Parameters>();
-        m_spParameters->m_strInstance = "cg000011";
-        m_spParameters->m_bRailing = bRailing;
-        m_pZentrixPromoItem = pItem;
+        this->m_pMainStage = spStage.get();
+        this->m_spLayoutStageLandscape = spStage;
+        this->m_spParameters = std::make_shared<Parameters>();
+        this->m_spParameters->m_strInstance = "cg000011";
+        this->m_spParameters->m_bRailing = bRailing;
+        this->m_pZentrixPromoItem = pItem;
     }
-    ~CNudgeTable() override
+    ~TNudgeTable() override
     {
-        DestroyUIComponents();
-        m_spLayoutStageLandscape.reset();
-        m_pMainStage = nullptr;
+        this->DestroyUIComponents();
+        this->m_spLayoutStageLandscape.reset();
+        this->m_pMainStage = nullptr;
     }
     // The promotion's update as the table receives it, a broadcast.
-    void PromotionUpdated() { OnMessage(nullptr, ZRM_KTVPOKERLIB_ZENTRIX_LAUNCH_PROMO_UPDATED, CKtvVariant()); }
-    using CKtvPokerTableBase::IsAllowedToShowNotitificationNudge;
-    using CKtvPokerTableBase::PreStartNewSNGUIShow;
+    void PromotionUpdated() { this->OnMessage(nullptr, ZRM_KTVPOKERLIB_ZENTRIX_LAUNCH_PROMO_UPDATED, CKtvVariant()); }
+    using TTable::IsAllowedToShowNotitificationNudge;
+    using TTable::PreStartNewSNGUIShow;
 };
+using CNudgeTable = TNudgeTable<CKtvPokerTableBase>;
 
 class TableNudgeTest : public ktvpokertest::CDisplayObjectStageFixture {
 protected:
@@ -122,6 +125,19 @@ TEST_F(TableNudgeTest, TheNudgeIsMadeOnceHidesItselfOnItsTimerAndShowsAgainAtThe
     EXPECT_FALSE(pNudge->GetVisible());
     EXPECT_FALSE(ContainerVisible());
     EXPECT_EQ(m_spStage->GetDisplayObjectPtr("zumbraTableNudgeCtrl")->GetTimerSetValue(), 0);
+}
+
+TEST_F(TableNudgeTest, ASitAndGoTableShowsTheNudgeWhenItSubscribesToItsTournament)
+{
+    ktvpokertest::CFakeZentrixPromoItem item;
+    TNudgeTable<CSngPokerTableLibBase> table(m_spStage, &item, false);
+    table.OnMessage(m_spStage->GetDisplayObjectPtr("layoutRoot").get(), ZRM_KTVPOKERLIB_TABLE_TOURNAMENT_SUBSCRIBE,
+                    CKtvVariant());
+    ASSERT_NE(table.GetZumbraTableNudge(), nullptr);
+    EXPECT_TRUE(ContainerVisible());
+    // The next sit-and-go at the table starts without it.
+    table.PreStartNewSNGUIShow();
+    EXPECT_FALSE(ContainerVisible());
 }
 
 } // namespace
