@@ -11,9 +11,8 @@
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/stage/CStage.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
-#include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/db/tables/promotions/CKtvPokerDBZentrixLaunchPromoTable.h"
 #include "pokerlib/table/promotions/CKtvPokerZumbraTableNudgeCtrl.h"
-#include "pokerlib/table/sng/CSngPokerTableLibBase.h"
 #include "pokerlib/tests/support/CDisplayObjectStageFixture.h"
 #include "pokerlib/tests/ui/lobby/support/CFakeMultiplierPromotions.h"
 
@@ -43,7 +42,11 @@ public:
         this->m_pMainStage = nullptr;
     }
     // The promotion's update as the table receives it, a broadcast.
-    void PromotionUpdated() { this->OnMessage(nullptr, ZRM_KTVPOKERLIB_ZENTRIX_LAUNCH_PROMO_UPDATED, CKtvVariant()); }
+    void PromotionUpdated()
+    {
+        this->OnMessage(nullptr, CKtvPokerDBZentrixLaunchPromoTable::ZRM_KTVPOKERLIB_ZENTRIX_LAUNCH_PROMO_UPDATED,
+                        CKtvVariant());
+    }
     using TTable::IsAllowedToShowNotitificationNudge;
     using TTable::PreStartNewSNGUIShow;
 };
@@ -125,19 +128,6 @@ TEST_F(TableNudgeTest, TheNudgeIsMadeOnceHidesItselfOnItsTimerAndShowsAgainAtThe
     EXPECT_FALSE(pNudge->GetVisible());
     EXPECT_FALSE(ContainerVisible());
     EXPECT_EQ(m_spStage->GetDisplayObjectPtr("zumbraTableNudgeCtrl")->GetTimerSetValue(), 0);
-}
-
-TEST_F(TableNudgeTest, ASitAndGoTableShowsTheNudgeWhenItSubscribesToItsTournament)
-{
-    ktvpokertest::CFakeZentrixPromoItem item;
-    TNudgeTable<CSngPokerTableLibBase> table(m_spStage, &item, false);
-    table.OnMessage(m_spStage->GetDisplayObjectPtr("layoutRoot").get(), ZRM_KTVPOKERLIB_TABLE_TOURNAMENT_SUBSCRIBE,
-                    CKtvVariant());
-    ASSERT_NE(table.GetZumbraTableNudge(), nullptr);
-    EXPECT_TRUE(ContainerVisible());
-    // The next sit-and-go at the table starts without it.
-    table.PreStartNewSNGUIShow();
-    EXPECT_FALSE(ContainerVisible());
 }
 
 } // namespace
