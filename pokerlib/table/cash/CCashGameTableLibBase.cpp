@@ -126,7 +126,7 @@ int CCashGameTableLibBase::HandleOwnMessageAfter(libzarn::IDisplayObject* /*pSen
             m_spBuyInPopup->Show(true);
         break;
     case ZRM_KTVPOKERLIB_CASH_INITIAL_BUYIN_OK:
-        UpdateTableNudgeVisibility();
+        UpdateZumbraTableNudgeVisibility();
         break;
     case ZRM_KTVPOKERLIB_CASH_INITIAL_BUYIN:
         OnHandleInitialBuyInResponseOk(payload);

@@ -19,6 +19,7 @@
 #include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/db/tables/achievements/IKtvPokerDBLoyaltyFrTable.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBHandHistoryTable.h"
+#include "pokerlib/services/promotions/IPromotionProviderItemZentrixPromo.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/services/sounds/IKtvPokerSoundsManager.h"
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
@@ -35,6 +36,7 @@
 #include "pokerlib/table/chat/IKtvPokerTableChatService.h"
 #include "pokerlib/table/module/CKtvPokerTableRules.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/table/promotions/CKtvPokerZumbraTableNudgeCtrl.h"
 #include "pokerlib/ui/loadingscreen/CKtvLoadingScreen.h"
 
 namespace ktvpokerlib {
@@ -63,6 +65,10 @@ CKtvPokerTableBase::CKtvPokerTableBase()
     m_pTablesManager = LookUpService<IKtvPokerTablesManager>();
     m_pSoundsManager = LookUpService<IKtvPokerSoundsManager>();
     m_pPromotionsService = LookUpService<IPromotionsHelperService>();
+    void* pZentrixPromo = nullptr;
+    if (m_pPromotionsService &&
+        m_pPromotionsService->QueryProviderItem(IPromotionProviderItemZentrixPromo::IID, false, &pZentrixPromo))
+        m_pZentrixPromoItem = static_cast<IPromotionProviderItemZentrixPromo*>(pZentrixPromo);
     m_pChatService = LookUpService<IKtvPokerTableChatService>();
     m_pThemeService = LookUpService<IKtvAppGlobalThemeService>();
     m_spOneWindowModeManager = CKtvPokerLibApplicationFactory::GetAppOneWindowModeManager();
@@ -441,6 +447,7 @@ void CKtvPokerTableBase::DestroyUIComponents()
     m_spClock.reset();
     m_spActionHighlightBorder.reset();
     m_vecCIPWidgets.clear();
+    m_spZumbraTableNudge.reset();
     // The objects found on the stages, which the stages keep.
     m_spGameGroup.reset();
     m_spTotalPotLabel.reset();

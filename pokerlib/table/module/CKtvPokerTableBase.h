@@ -58,6 +58,7 @@ class CKtvPokerTableCIPWidgetCtrl;
 class CKtvPromotionWidgetControl;
 class CKtvPrizeDropPromoTableAnimation;
 class CKtvPrizeDropPromoTableWinPopup;
+class CKtvPokerZumbraTableNudgeCtrl;
 class IKtvAppGlobalThemeService;
 class IKtvPokerAppOneWindowModeManager;
 class IKtvPokerDBHandHistoryTable;
@@ -69,6 +70,7 @@ class IKtvPokerTableHUDService;
 class IKtvPokerTablesManager;
 class IKtvPokerTokenData;
 class IPromotionsHelperService;
+class IPromotionProviderItemZentrixPromo;
 
 // The table's stages held from Initialize until after the game-module base's destructor: a table ends after its
 // window let them go (it closes itself from its own message handler), and the base still clears its main stage.
@@ -321,6 +323,10 @@ public:
     void OnPrizeDropStopDue(const CKtvVariant& payload);
     CKtvPrizeDropPromoTableWinPopup* GetPrizeDropPopup() const { return m_spPrizeDropPopup.get(); }
     CKtvPrizeDropPromoTableAnimation* GetPrizeDropAnimation() const { return m_spPrizeDropAnimation.get(); }
+    // The jackpot-promotion nudge (CKtvPokerTableBaseNudge.cpp): made on the layout stage the first time the
+    // multiplier format's promotion runs at a seated table, and shown at each update; it hides itself.
+    virtual void UpdateZumbraTableNudgeVisibility();
+    CKtvPokerZumbraTableNudgeCtrl* GetZumbraTableNudge() const { return m_spZumbraTableNudge.get(); }
 
     // Reactions of the table events whose widgets come with the table kinds and popups; nothing here.
     virtual void HidePlayersWaitingScreen() {}
@@ -659,6 +665,9 @@ protected:
     std::shared_ptr<CKtvPrizeDropPromoTableAnimation> m_spPrizeDropAnimation;
     std::shared_ptr<libzarn::IAnimateable> m_spPrizeDropStop;
     uint64_t m_uPrizeDropStopGeneration = 0;
+    // The jackpot-promotion nudge, and the promotion item found at construction (owned by its provider).
+    std::shared_ptr<CKtvPokerZumbraTableNudgeCtrl> m_spZumbraTableNudge;
+    IPromotionProviderItemZentrixPromo* m_pZentrixPromoItem = nullptr;
 
     // Events and decisions (message thread only).
     uint64_t m_uSubscribedTournamentId = 0;

@@ -21,6 +21,7 @@
 #include "pokerlib/table/TablesManagerMessageIds.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/table/promotions/CKtvPokerZumbraTableNudgeCtrl.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "shared/text/KtvStringUtils.h"
 
@@ -296,7 +297,9 @@ void CKtvPokerTableBase::ShowSNGPlayAgainPopup(const Str& strTextKey, const CKtv
 
 void CKtvPokerTableBase::PreStartNewSNGUIShow()
 {
-    // The combined promotions view and the table nudge control come with their features; none is on screen.
+    // The combined promotions view comes with its feature.
+    if (m_spZumbraTableNudge)
+        m_spZumbraTableNudge->Show(false);
 }
 
 } // namespace ktvpokerlib

@@ -9,6 +9,7 @@
 #include "framework/window/IWindow.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/achievements/IKtvPokerDBLoyaltyFrTable.h"
+#include "pokerlib/db/tables/promotions/CKtvPokerDBZentrixLaunchPromoTable.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/table/chat/IKtvPokerTableChatService.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
@@ -151,6 +152,9 @@ int CKtvPokerTableBase::HandleBroadcastMessage(int nMessageId, const CKtvVariant
         return 0;
     case ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED:
         HandleSettingsUpdate(payload);
+        return -1;
+    case CKtvPokerDBZentrixLaunchPromoTable::ZRM_KTVPOKERLIB_ZENTRIX_LAUNCH_PROMO_UPDATED:
+        UpdateZumbraTableNudgeVisibility();
         return -1;
     case ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE:
         if (const CKtvVariant* pState = dbread::Find(payload, "state"))

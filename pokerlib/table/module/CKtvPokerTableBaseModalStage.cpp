@@ -52,10 +52,4 @@ void CKtvPokerTableBase::ShowCentredNotificationPanel(const Str& /*strText*/)
 
 void CKtvPokerTableBase::HideCentredNotificationPanel() {}
 
-bool CKtvPokerTableBase::IsAllowedToShowNotitificationNudge()
-{
-    // Without a nudge control none is on screen.
-    return true;
-}
-
 } // namespace ktvpokerlib

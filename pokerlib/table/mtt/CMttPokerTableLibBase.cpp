@@ -137,6 +137,7 @@ void CMttPokerTableLibBase::OnGameLoadedAndReady()
             ShowCentredNotificationPanel(LocalText(dbread::Bool(pRunning) ? "table.seatedWhenHandEnds"
                                                                           : "table.tournamentWillStartShortly"));
     }
+    UpdateZumbraTableNudgeVisibility();
     if (bKnown && dbread::String(dbread::Find(tournament, "tournamentStatus")) == "ON_BREAK") {
         PostToMainStage(m_bAdvancedPopupOnLoadDuringBreak ? ZRM_KTVPOKERLIB_MTT_BREAK_POPUP_SHOW
                                                            : ZRM_KTVPOKERLIB_MTT_BREAK_SIMPLE_POPUP,
