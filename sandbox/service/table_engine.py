@@ -587,7 +587,10 @@ class TableEngine:
             request = None
         sender_bare = _bare(record['from'])
         if request is not None and request['action'] in LOBBY_ACTIONS and _domain(record['to']) == self.domain:
-            mine = [s for s in self.scenarios.values() if s.hero == sender_bare and s.phase != 'ended']
+            # Once the hero has joined, only that connection's lists are the scenario's: another connection of
+            # the same player (another test's session) gets the world's answer.
+            mine = [s for s in self.scenarios.values() if s.hero == sender_bare and s.phase != 'ended' and
+                    (s.hero_jid is None or s.hero_jid == record['from'])]
             if mine:
                 self._answer_lobby(record, request['action'], mine)
                 return True
