@@ -24,7 +24,6 @@ namespace ktvpokerlib {
 namespace {
 
 constexpr int ZRM_KTVPOKERLIB_TABLE_REBUY_EVENT = 109230;
-constexpr int ZRM_KTVPOKERLIB_TABLE_TOURNAMENT_SUBSCRIBE = 109407;
 constexpr int kSitInRefusedMode = 99;
 constexpr int kSitInStateOk = 5;
 constexpr int kMultiplierSngTableType = 3;

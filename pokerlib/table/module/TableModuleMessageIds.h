@@ -36,6 +36,8 @@ inline constexpr int ZRM_KTVPOKERLIB_TABLE_BB_UNITS_TOGGLED = 109240;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_LOADED = 109392;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_GAME_LOADED_AND_READY = 109403;
 inline constexpr int ZRM_KTVPOKERLIB_MTT_REBUY_ADDON_POPUP_HIDDEN = 109406;
+// Posted once the table is greeted: the tournament tables subscribe to their tournament's data then.
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_TOURNAMENT_SUBSCRIBE = 109407;
 // Seats laid out for another seat count (payload: the count, int32).
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_PLAYERS_RECONFIGURED = 109408;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_READY_TO_USE = 109411;

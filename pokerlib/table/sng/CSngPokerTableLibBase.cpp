@@ -223,6 +223,10 @@ int CSngPokerTableLibBase::OnMessage(libzarn::IDisplayObject* pSender, int nMess
         if (IsPreloading())
             OnGameLoadedAndReady();
         return -1;
+    case ZRM_KTVPOKERLIB_TABLE_TOURNAMENT_SUBSCRIBE:
+        SubscribeForTournamentDataUpdate();
+        UpdateZumbraTableNudgeVisibility();
+        return -1;
     case ZRM_KTVPOKERLIB_SNG_INTERNAL_TOURNAMENT_DATA:
         OnTournamentDataUpdatedEventHandler(nullptr);
         return 0;

@@ -127,12 +127,13 @@ TEST_F(TableFrameRowsTest, TheOverlayButtonsAnswerTheirClicks)
 TEST_F(TableFrameRowsTest, ANotificationNudgeIsMadeOnTheLayoutOnceAndShowsEachNudge)
 {
     auto spTable = m_harness.Table();
-    auto shownCount = [&] {
+    auto shownIn = [](const auto& record) {
         size_t n = 0;
-        for (const auto& handled : spTable->Record().vecHandled)
+        for (const auto& handled : record.vecHandled)
             n += handled.nId == CKtvNotificationNudgeCtrl::ZRM_KTVPOKERLIB_NOTIFICATION_NUDGE_SHOWN_PARAMS ? 1 : 0;
         return n;
     };
+    auto shownCount = [&] { return shownIn(spTable->Record()); };
     auto nudge = [](int nId) {
         CKtvVariant payload;
         payload.AddToMap("id", CKtvVariant(nId));
@@ -143,7 +144,8 @@ TEST_F(TableFrameRowsTest, ANotificationNudgeIsMadeOnTheLayoutOnceAndShowsEachNu
     m_harness.Post(CKtvNotificationNudgeCtrl::ZRM_KTVPOKERLIB_NOTIFICATION_NUDGE_SHOW, nudge(1));
     ASSERT_TRUE(ktvpokertest::Settled(m_harness));
     EXPECT_TRUE(Visible("notificationNudgeCtrl"));
-    EXPECT_EQ(shownCount(), 1u);
+    // The nudge announces itself on its own stage.
+    EXPECT_TRUE(spTable->WaitUntil([&](const auto& record) { return shownIn(record) == 1; }));
     // The same nudge again while it shows is not queued twice; the table keeps its one control.
     m_harness.Post(CKtvNotificationNudgeCtrl::ZRM_KTVPOKERLIB_NOTIFICATION_NUDGE_SHOW, nudge(1));
     ASSERT_TRUE(ktvpokertest::Settled(m_harness));

@@ -312,7 +312,10 @@ TEST_F(SngPokerTableTest, WindowTitleFollowsTheTournamentsDataOnTheTablesThread)
     // The id's low 32 bits.
     const std::string strId = " (" + std::to_string(static_cast<int32_t>(4295000001ULL & 0xffffffffULL)) + ")";
 
-    table.SubscribeForTournamentDataUpdate();
+    // The table subscribes once the server has greeted it (109407), and only once per tournament.
+    EXPECT_EQ(table.OnMessage(m_spSender.get(), ZRM_KTVPOKERLIB_TABLE_TOURNAMENT_SUBSCRIBE,
+                              CKtvVariant(table.GetTableInstance())),
+              -1);
     EXPECT_EQ(m_stage.m_window.m_strTitle,
               strBuyIn + "9 seats - " + strBlinds + " ante " + money(500, MONEY_FORMAT_LONG) + " " + strId);
     table.SubscribeForTournamentDataUpdate();
