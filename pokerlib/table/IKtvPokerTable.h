@@ -97,6 +97,9 @@ public:
     // A copy of the parameters the table was opened with (the table may rename its instance later).
     virtual CPokerTableParameters GetTableParameters() const = 0;
     virtual TKtvString<char> GetTableInstance() const = 0;
+    // Where the running hand's requests go: the address of the hand messages when the table follows them, else
+    // the one it was opened with.
+    virtual TKtvString<char> GetCurrentHandJid() const { return GetTableParameters().m_strHandJid; }
     // The table's data state, or null before it has one.
     virtual CKtvPokerDataTableState* GetCurrentTableState() = 0;
     // The kind the current table state reports; POKER_TABLE_TYPE_NONE without a state.

@@ -18,7 +18,6 @@
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/table/IKtvPokerTable.h"
-#include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
@@ -276,15 +275,6 @@ bool CKtvPokerTableManualTimeBankButton::IsLatchedForCurrentTurn() const
     return m_bLatched && pState && pState->GetHandID() == m_uLatchedHand && pState->GetAId() == m_nLatchedAid;
 }
 
-CKtvPokerTableManualTimeBankButton::Str CKtvPokerTableManualTimeBankButton::HandAddress() const
-{
-    // The hand's address moves with the hands (the state feed follows each hand message's sender), as the actions
-    // use it; the address the table was joined with stands only for a table that does not follow the feed.
-    if (const auto* pBase = dynamic_cast<const CKtvPokerTableBase*>(m_pTable); pBase && !pBase->GetHandJid().empty())
-        return pBase->GetHandJid();
-    return m_pTable->GetTableParameters().m_strHandJid;
-}
-
 bool CKtvPokerTableManualTimeBankButton::SendTimebankActivation()
 {
     ScheduleAutomaticTimebank(true);
@@ -293,7 +283,7 @@ bool CKtvPokerTableManualTimeBankButton::SendTimebankActivation()
         return false;
     const uint64_t uHand = pState->GetHandID();
     const int32_t nAid = pState->GetAId();
-    const bool bSent = pokerapi::hand::ManualTB(uHand, nAid, HandAddress());
+    const bool bSent = pokerapi::hand::ManualTB(uHand, nAid, m_pTable->GetCurrentHandJid());
     if (bSent) {
         m_bLatched = true;
         m_uLatchedHand = uHand;

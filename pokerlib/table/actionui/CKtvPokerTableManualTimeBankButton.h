@@ -77,8 +77,6 @@ private:
     // Milliseconds left for the hero to act; false without a turn of his.
     bool HeroMillisecondsLeft(int64_t& llLeft) const;
     bool IsLatchedForCurrentTurn() const;
-    // Where the request goes: the current hand's address.
-    Str HandAddress() const;
     void DropTween();
     void StartPopIn();
     void StartPopOut();

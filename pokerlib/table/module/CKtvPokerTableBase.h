@@ -364,6 +364,10 @@ public:
     bool IsPreloading() const { return m_serverMessages.IsPreloading(); }
     bool IsClosing() const { return m_bClosing.load(std::memory_order_acquire); }
     const Str& GetHandJid() const { return m_stateFeed.GetHandJid(); }
+    Str GetCurrentHandJid() const override
+    {
+        return GetHandJid().empty() ? IKtvPokerTable::GetCurrentHandJid() : GetHandJid();
+    }
     size_t GetPlayerContainersCount() const { return m_vecPlayerContainers.size(); }
     size_t GetPotsCount() const { return m_vecPots.size(); }
     CKtvPokerTableBackgroundCtrl* GetBackgroundCtrl() const { return m_spBackgroundCtrl.get(); }
