@@ -52,7 +52,9 @@ bool CKtvPokerDBCashGamesTicketsTable::GetValidTicketsOverallData(int& nCount, i
     for (const SEntry& entry : m_vecTickets) {
         if (entry.record.IsValidAt(nNow)) {
             ++nCount;
-            llAmount += entry.record.m_llAmount;
+            // Amounts come from the server: a sum past the range stays at its end rather than wrapping.
+            if (__builtin_add_overflow(llAmount, entry.record.m_llAmount, &llAmount))
+                llAmount = entry.record.m_llAmount > 0 ? INT64_MAX : INT64_MIN;
         }
     }
     return true;
