@@ -279,6 +279,47 @@ TEST(GpuGolden, ReusedScenesEqualFullRasterisation) {
   }
 }
 
+// A drawable holding a scene given the scene with a small quad added, moved or taken away again (only the quad's
+// rows drawn again where the scene allows it): the texels equal a full rasterisation of each frame.
+TEST(GpuGolden, ScenesWithAQuadAddedMovedOrRemovedEqualFullRasterisation) {
+  for (const Scene& s : kScenes) {
+    SCOPED_TRACE(s.golden);
+    Canvas kept(s.w, s.h, s.format, s.depthStencil);
+    sg::detail::TextureAccess::MarkDrawable(*kept.target);
+    const Encode draw = s.make();
+    PipelineSetup setup;
+    setup.color = ColourAttachment(s.format, Blend::NonPremultiplied);
+    setup.depthStencil = s.depthStencil ? sg::PixelFormat::Depth32Float_Stencil8 : sg::PixelFormat::Invalid;
+    const auto quadPipeline = NewPipeline(setup);
+    auto frame = [&](Canvas& c, std::optional<float> quadY) {
+      auto& e = c.Begin(s.clear);
+      draw(e);
+      if (quadY) {
+        e.SetRenderPipelineState(quadPipeline);
+        e.SetDepthStencilState(nullptr);
+        DrawQuads(e, {{3.5f, *quadY, 11.25f, *quadY + 3.5f, {0.9f, 0.6f, 0.1f, 0.7f}}}, s.w, s.h);
+      }
+      c.End();
+      return std::pair{e.Statistics(), c.Pixels()};
+    };
+    uint64_t inPart = 0;
+    for (const std::optional<float> quadY : {std::optional<float>(), std::optional<float>(2.25f),
+                                             std::optional<float>(3.0f), std::optional<float>(),
+                                             std::optional<float>(9.5f)}) {
+      const auto [stats, pixels] = frame(kept, quadY);
+      inPart += stats.passesRedrawnInPart;
+      Canvas reference(s.w, s.h, s.format, s.depthStencil);
+      sg::SetFrameReuseEnabled(false);
+      const auto [fullStats, full] = frame(reference, quadY);
+      sg::SetFrameReuseEnabled(true);
+      EXPECT_EQ(fullStats.passesRedrawnInPart, 0u);
+      EXPECT_EQ(pixels, full);
+    }
+    // Scenes with depth or stencil are rasterised in full; the others, after their first frame, in part.
+    EXPECT_EQ(inPart, s.depthStencil ? 0u : 4u);
+  }
+}
+
 // Passes run when they end, after all their draws were recorded: the same pixels as draws run as they are made.
 TEST(GpuGolden, RecordedPassesEqualDrawsRunAtOnce) {
   for (const Scene& s : kScenes) {

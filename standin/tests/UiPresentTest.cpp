@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "support/GpuTestSupport.h"
 #include "support/UiTestSupport.h"
 
 namespace {
@@ -252,6 +253,96 @@ TEST_F(UiPresent, EveryPixelOutsideTheLayersShowsTheBackgroundAfterAFrameThatCov
     }
     EXPECT_EQ(wrong, 0);
     w->Close();
+    Pump();
+  }
+}
+
+// Draws the quads (pixel coordinates, y down) over a clear into the view's next drawable and presents it.
+bool PresentQuads(LayerView& view, const std::vector<gputest::Quad>& quads) {
+  namespace sg = standin::gpu;
+  auto layer = view.Layer();
+  auto drawable = layer ? layer->NextDrawable() : nullptr;
+  if (!drawable) return false;
+  static const auto pipeline = [] {
+    gputest::PipelineSetup s;
+    s.color = gputest::ColourAttachment(sg::PixelFormat::BGRA8Unorm, gputest::Blend::NonPremultiplied);
+    return gputest::NewPipeline(s);
+  }();
+  auto commands = sg::Device::CreateSystemDefault()->NewCommandQueue()->NewCommandBuffer();
+  sg::RenderPassDescriptor pass;
+  pass.color0 = {drawable->GetTexture(), sg::LoadAction::Clear, sg::StoreAction::Store, {0.1, 0.2, 0.3, 1}};
+  auto encoder = commands->RenderCommandEncoder(pass);
+  encoder->SetRenderPipelineState(pipeline);
+  const auto size = layer->DrawableSize();
+  // One draw each, so that a frame can differ from another in some draws only.
+  for (const auto& q : quads) gputest::DrawQuads(*encoder, {q}, static_cast<int>(size.width), static_cast<int>(size.height));
+  encoder->EndEncoding();
+  commands->PresentDrawable(drawable);
+  commands->Commit();
+  commands->WaitUntilCompleted();
+  return true;
+}
+
+// Frames of a layer that differ in a few draws are composed, and kept by the backend, only in the rows that differ:
+// what the window shows equals what a new window shows when given only the last frame.
+TEST_F(UiPresent, AFrameDifferingInAFewRowsShowsAsAWholeComposition) {
+  using Quads = std::vector<gputest::Quad>;
+  const Quads base = {{0, 0, 64, 48, {0.3f, 0.3f, 0.3f, 1}},
+                      {4, 4, 20, 10, {0.9f, 0.2f, 0.1f, 1}},
+                      {30, 30, 60, 40, {0.1f, 0.8f, 0.3f, 0.5f}}};
+  struct Case {
+    const char* what;
+    Quads next;
+    bool minimisedBetween;  // the window is minimised while `next` is shown, then restored for one more frame
+  };
+  Quads moved = base, recoloured = base, added = base;
+  moved[1].y0 += 5, moved[1].y1 += 5;
+  recoloured[2].colour = {0.9f, 0.9f, 0.1f, 0.7f};
+  added.push_back({40, 2, 44, 6, {1, 1, 1, 1}});
+  // After the restore: differs from `moved` only in rows where `moved` and `base` are alike.
+  Quads movedRecoloured = moved;
+  movedRecoloured[2].colour = recoloured[2].colour;
+  const Case cases[] = {
+      {"a moved quad", moved, false},
+      {"a changed colour", recoloured, false},
+      {"a quad added", added, false},
+      {"a moved quad while minimised", moved, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = NewWindow({{0, 0}, {64, 48}});
+    w->MakeKeyAndOrderFront();
+    auto view = AddLayerView(*w, {{0, 0}, {64, 48}});
+    auto strip = AddLayerView(*w, {{0, 0}, {16, 8}});  // a second layer over the first, unchanged
+    ASSERT_TRUE(strip->PresentColour({0, 0, 1, 1}));
+    ASSERT_TRUE(PresentQuads(*view, base));
+    Pump();
+    if (c.minimisedBetween) {
+      standin::headless::SetWindowState(w.get(), true, false);
+      Pump();
+    }
+    ASSERT_TRUE(PresentQuads(*view, c.next));
+    Pump();
+    if (c.minimisedBetween) {
+      standin::headless::SetWindowState(w.get(), false, false);
+      Pump();
+      ASSERT_TRUE(PresentQuads(*view, movedRecoloured));
+      Pump();
+    }
+    const Quads& last = c.minimisedBetween ? movedRecoloured : c.next;
+    auto reference = NewWindow({{0, 0}, {64, 48}});
+    reference->MakeKeyAndOrderFront();
+    auto referenceView = AddLayerView(*reference, {{0, 0}, {64, 48}});
+    auto referenceStrip = AddLayerView(*reference, {{0, 0}, {16, 8}});
+    ASSERT_TRUE(referenceStrip->PresentColour({0, 0, 1, 1}));
+    ASSERT_TRUE(PresentQuads(*referenceView, last));
+    Pump();
+    const auto shown = standin::headless::LastPresentedFrame(w.get());
+    const auto expected = standin::headless::LastPresentedFrame(reference.get());
+    ASSERT_TRUE(shown && expected);
+    EXPECT_EQ(shown->bgra, expected->bgra);
+    w->Close();
+    reference->Close();
     Pump();
   }
 }

@@ -18,6 +18,10 @@ namespace standin::ui {
 class Window;
 }
 
+namespace standin::gpu::detail {
+struct PassRecord;
+}
+
 namespace standin::ui::detail {
 
 class Context;
@@ -32,6 +36,8 @@ struct LayerStamp {
   const void* layer = nullptr;
   uint64_t contentKey = 0;
   Rect rect;
+  // The draws that made the frame, when known: frames of the same pass then tell the rows in which they differ.
+  std::shared_ptr<const gpu::detail::PassRecord> record;
   bool operator==(const LayerStamp& o) const {
     return layer == o.layer && contentKey == o.contentKey && Same(rect, o.rect);
   }
@@ -44,6 +50,11 @@ struct ComposedFrame {
   std::vector<uint8_t> bgra;
   uint64_t serial = 0;
   std::vector<LayerStamp> sources;  // what the pixels were composed from
+  // Numbers the compositions into these pixels; the last one wrote only the rows [changedY0, changedY1), the rest
+  // are as composition - 1 left them.
+  uint64_t composition = 0;
+  int changedY0 = 0;
+  int changedY1 = 0;
 };
 
 class Backend {

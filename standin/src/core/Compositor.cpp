@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/Coordinates.h"
 #include "core/WindowState.h"
+#include "gpu/PassRecord.h"
+#include "gpu/TextureAccess.h"
 #include "standin/gpu/MetalLayer.h"
 #include "standin/gpu/Texture.h"
 #include "standin/ui/View.h"
@@ -46,8 +50,9 @@ struct Covered {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
-// Writes every pixel of the part of the window the frame covers, opaque, and returns that part.
-Covered Blit(const gpu::Texture& tex, const Rect& place, ComposedFrame& out) {
+// Writes every pixel of the part of the window the frame covers in the rows [rowsY0, rowsY1), opaque, and returns
+// that part.
+Covered Blit(const gpu::Texture& tex, const Rect& place, ComposedFrame& out, int rowsY0, int rowsY1) {
   Covered covered;
   // Layers hold one of the two four-byte colour formats.
   const bool swap = tex.Format() == gpu::PixelFormat::RGBA8Unorm;
@@ -58,9 +63,9 @@ Covered Blit(const gpu::Texture& tex, const Rect& place, ComposedFrame& out) {
     const int w = std::min(tw, static_cast<int>(std::lround(place.size.width)));
     const int h = std::min(th, static_cast<int>(std::lround(place.size.height)));
     const int cx0 = std::max(0, x0);
-    const int cy0 = std::max(0, y0);
+    const int cy0 = std::max({0, y0, rowsY0});
     const int cx1 = std::min(out.width, x0 + w);
-    const int cy1 = std::min(out.height, y0 + h);
+    const int cy1 = std::min({out.height, y0 + h, rowsY1});
     for (int y = cy0; y < cy1; ++y) {
       const uint8_t* src = px + (static_cast<size_t>(y - y0) * tw + (cx0 - x0)) * 4;
       uint8_t* dst = out.bgra.data() + (static_cast<size_t>(y) * out.width + cx0) * 4;
@@ -80,20 +85,43 @@ void FillBlack(uint8_t* dst, size_t pixels) {
   for (size_t i = 0; i < pixels; ++i) std::memcpy(dst + i * 4, &kOpaqueBlack, 4);
 }
 
-// The window's background, opaque black, everywhere but the part the first frame already covers: no pixel of the
-// window is written twice when one layer fills it.
-void FillBlackAround(ComposedFrame& out, const Covered& c) {
+// The window's background, opaque black, in the rows [y0, y1) everywhere but the part the first frame already
+// covers: no pixel of the window is written twice when one layer fills it.
+void FillBlackAround(ComposedFrame& out, const Covered& c, int y0, int y1) {
   const auto row = [&](int y) { return out.bgra.data() + static_cast<size_t>(y) * out.width * 4; };
   if (c.x0 >= c.x1 || c.y0 >= c.y1) {
-    FillBlack(out.bgra.data(), static_cast<size_t>(out.width) * out.height);
+    FillBlack(row(y0), static_cast<size_t>(y1 - y0) * out.width);
     return;
   }
-  FillBlack(row(0), static_cast<size_t>(c.y0) * out.width);
+  FillBlack(row(y0), static_cast<size_t>(c.y0 - y0) * out.width);
   for (int y = c.y0; y < c.y1; ++y) {
     FillBlack(row(y), static_cast<size_t>(c.x0));
     FillBlack(row(y) + static_cast<size_t>(c.x1) * 4, static_cast<size_t>(out.width - c.x1));
   }
-  FillBlack(row(c.y1), static_cast<size_t>(out.height - c.y1) * out.width);
+  FillBlack(row(c.y1), static_cast<size_t>(y1 - c.y1) * out.width);
+}
+
+// The window rows in which a composition of `now` can differ from the one of `before` (same window size): each
+// layer in the same place, and every layer whose frame changed drawn by the same pass as before, so that the two
+// frames' records tell the rows in which they differ. Null when the whole window must be composed.
+std::optional<std::pair<int, int>> ChangedRows(const std::vector<LayerStamp>& before,
+                                               const std::vector<LayerStamp>& now, int height) {
+  if (before.size() != now.size()) return std::nullopt;
+  int y0 = height;
+  int y1 = 0;
+  for (size_t i = 0; i < now.size(); ++i) {
+    const LayerStamp& a = before[i];
+    const LayerStamp& b = now[i];
+    if (a.layer != b.layer || !Same(a.rect, b.rect)) return std::nullopt;
+    if (a.contentKey == b.contentKey) continue;
+    if (!a.record || !b.record || a.record->header != b.record->header) return std::nullopt;
+    const auto [r0, r1] = gpu::detail::PassRecord::ChangedRows(*a.record, *b.record);
+    if (r0 >= r1) continue;
+    const int top = static_cast<int>(std::lround(Coordinates::TopRowOf(b.rect, height)));
+    y0 = std::min(y0, std::max(0, top + r0));
+    y1 = std::max(y1, std::min(height, top + r1));
+  }
+  return std::pair{y0, std::max(y0, y1)};
 }
 
 std::vector<LayerStamp> Stamps(const std::vector<Placed>& layers) {
@@ -101,7 +129,12 @@ std::vector<LayerStamp> Stamps(const std::vector<Placed>& layers) {
   stamps.reserve(layers.size());
   for (const auto& p : layers) {
     const auto shown = p.layer->DisplayedFrame();
-    stamps.push_back({p.layer.get(), shown && shown->texture ? shown->texture->ContentKey() : 0, p.rect});
+    const gpu::Texture* texture = shown ? shown->texture.get() : nullptr;
+    auto record = texture ? gpu::detail::TextureAccess::Record(*texture) : nullptr;
+    const uint64_t key = texture ? texture->ContentKey() : 0;
+    // The record read before the key: a frame written in between has another key than the one recorded.
+    if (record && record->colourKey != key) record.reset();
+    stamps.push_back({p.layer.get(), key, p.rect, std::move(record)});
   }
   return stamps;
 }
@@ -124,19 +157,28 @@ Compositor::Result Compositor::Compose(Window& window, ComposedFrame& out, bool 
     out.serial = serial;
     return Result::Repeated;
   }
+  std::pair<int, int> rows{0, h};
+  if (!force && out.width == w && out.height == h && out.bgra.size() == static_cast<size_t>(w) * h * 4) {
+    rows = ChangedRows(out.sources, stamps, h).value_or(rows);
+  }
   out.width = w;
   out.height = h;
   out.serial = serial;
   out.sources = std::move(stamps);
   out.bgra.resize(static_cast<size_t>(w) * h * 4);
+  ++out.composition;
+  out.changedY0 = rows.first;
+  out.changedY1 = rows.second;
+  if (rows.first >= rows.second) return Result::Composed;
   bool first = true;
   for (const auto& p : layers) {
     auto shown = p.layer->DisplayedFrame();
-    const Covered covered = shown && shown->texture ? Blit(*shown->texture, p.rect, out) : Covered{};
-    if (first) FillBlackAround(out, covered);
+    const Covered covered =
+        shown && shown->texture ? Blit(*shown->texture, p.rect, out, rows.first, rows.second) : Covered{};
+    if (first) FillBlackAround(out, covered, rows.first, rows.second);
     first = false;
   }
-  if (first) FillBlackAround(out, {});
+  if (first) FillBlackAround(out, {}, rows.first, rows.second);
   return Result::Composed;
 }
 

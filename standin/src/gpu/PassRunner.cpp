@@ -23,18 +23,39 @@ std::atomic<bool> g_reuseEnabled{true};
 // Pixels of the guard band beyond the render area on every side.
 constexpr double kGuardBand = 1 << 18;
 
-void ClearColor(Texture& tex, const std::array<double, 4>& c) {
+struct ClearTexel {
+  uint8_t bytes[4] = {};
+  int bpp = 4;
+};
+
+ClearTexel ClearTexelOf(const Texture& tex, const std::array<double, 4>& c) {
   const auto plane = detail::TextureAccess::PlaneAsStored(tex, 0);
-  uint8_t texel[4] = {};
-  detail::StoreColor(plane.format, texel,
+  ClearTexel t;
+  detail::StoreColor(plane.format, t.bytes,
                      {static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]),
                       static_cast<float>(c[3])},
                      ColorWriteMask::All);
-  detail::TextureAccess::ClearColor(tex, texel, plane.bpp == 1 ? 1 : 4);
+  t.bpp = plane.bpp == 1 ? 1 : 4;
+  return t;
+}
+
+void ClearColor(Texture& tex, const std::array<double, 4>& c) {
+  const ClearTexel t = ClearTexelOf(tex, c);
+  detail::TextureAccess::ClearColor(tex, t.bytes, t.bpp);
 }
 
 // Clear load actions apply to the whole attachment, whatever viewport or scissor later draws use. The writing is
 // deferred: colour rows until a draw reaches them, depth and stencil until a draw tests or writes the plane.
+void ClearDepthStencil(const RenderPassDescriptor& pass) {
+  if (pass.depth.load == LoadAction::Clear && pass.depth.texture) {
+    detail::TextureAccess::ClearDepth(*pass.depth.texture,
+                                      static_cast<float>(std::clamp(pass.depth.clearDepth, 0.0, 1.0)));
+  }
+  if (pass.stencil.load == LoadAction::Clear && pass.stencil.texture) {
+    detail::TextureAccess::ClearStencil(*pass.stencil.texture, static_cast<uint8_t>(pass.stencil.clearStencil & 0xFF));
+  }
+}
+
 void PerformLoadActions(const RenderPassDescriptor& pass) {
   detail::TextureLockSet locks;
   locks.Add(pass.color0.texture.get(), true);
@@ -45,13 +66,16 @@ void PerformLoadActions(const RenderPassDescriptor& pass) {
       detail::IsColorFormat(pass.color0.texture->Format())) {
     ClearColor(*pass.color0.texture, pass.color0.clearColor);
   }
-  if (pass.depth.load == LoadAction::Clear && pass.depth.texture) {
-    detail::TextureAccess::ClearDepth(*pass.depth.texture,
-                                      static_cast<float>(std::clamp(pass.depth.clearDepth, 0.0, 1.0)));
-  }
-  if (pass.stencil.load == LoadAction::Clear && pass.stencil.texture) {
-    detail::TextureAccess::ClearStencil(*pass.stencil.texture, static_cast<uint8_t>(pass.stencil.clearStencil & 0xFF));
-  }
+  ClearDepthStencil(pass);
+}
+
+// The load actions of the depth and stencil attachments alone.
+void PerformDepthStencilClears(const RenderPassDescriptor& pass) {
+  detail::TextureLockSet locks;
+  locks.Add(pass.depth.texture.get(), true);
+  locks.Add(pass.stencil.texture.get(), true);
+  locks.LockAll();
+  ClearDepthStencil(pass);
 }
 
 void FillBindings(const detail::StageResources& r, shader::Bindings& b, detail::TextureLockSet& locks) {
@@ -243,20 +267,130 @@ detail::ContentDigest DigestPass(const detail::EncoderState& pass) {
   return d;
 }
 
-void Execute(detail::EncoderState& pass) {
+// Rows [y0, y1); empty when y0 >= y1.
+struct RowSpan {
+  int y0 = 1 << 30;
+  int y1 = 0;
+
+  bool Empty() const { return y0 >= y1; }
+  void Add(int from, int to) {
+    if (from >= to) return;
+    y0 = std::min(y0, from);
+    y1 = std::max(y1, to);
+  }
+  bool Meets(const detail::DrawRows& r) const { return r.y0 < r.y1 && r.y0 < y1 && y0 < r.y1; }
+};
+
+// Runs one draw writing only the rows [writeY0, writeY1), counted in `stats`; the rows it could write.
+std::pair<int, int> RunDraw(detail::EncoderState& pass, const detail::RecordedDraw& draw, int writeY0, int writeY1,
+                            DrawStatistics& stats) {
+  detail::DrawContext ctx;
+  detail::TextureLockSet locks;
+  if (!Prepare(pass, *draw.state, ctx, locks)) return {0, 0};
+  ctx.stats = &stats;
+  ctx.writeY0 = writeY0;
+  ctx.writeY1 = writeY1;
+  ++stats.draws;
+  detail::Rasterizer r(ctx);
+  if (draw.indexed) {
+    r.DrawIndexed(draw.primitive, draw.count, draw.indexType, draw.indices.data());
+  } else {
+    r.DrawArrays(draw.primitive, draw.start, draw.count);
+  }
+  return r.Rows();
+}
+
+// Every draw in full; with `rows`, what each draw was and the rows it could write.
+void Execute(detail::EncoderState& pass, const std::vector<uint64_t>& digests, std::vector<detail::DrawRows>* rows) {
   PerformLoadActions(pass.pass);
+  for (size_t i = 0; i < pass.draws.size(); ++i) {
+    const auto [y0, y1] = RunDraw(pass, pass.draws[i], 0, pass.height, pass.stats);
+    if (rows) rows->push_back({digests[i], y0, y1});
+  }
+}
+
+// Whether a draw with this state leaves the pass's depth and stencil planes alone and passes their tests
+// everywhere (a deferred clear of them then stays deferred).
+bool DepthStencilInert(const detail::EncoderState& pass, const detail::DrawState& st) {
+  const DepthStencilDescriptor ds = st.depthStencil ? st.depthStencil->Descriptor() : DepthStencilDescriptor{};
+  const bool depthInert = !pass.pass.depth.texture || (ds.depthCompare == CompareFunction::Always && !ds.depthWrite);
+  const bool stencilInert = !pass.pass.stencil.texture || (!ds.front && !ds.back) ||
+                            (StencilInert(ds.front.value_or(StencilDescriptor{})) &&
+                             StencilInert(ds.back.value_or(StencilDescriptor{})));
+  return depthInert && stencilInert;
+}
+
+// Whether the pass's colour result can be kept with a record of its draws and later redrawn in part: one colour
+// attachment of one level, every attachment cleared at the start, no draw that tests or writes depth or stencil,
+// and no draw that samples the target (a draw's pixels then depend only on the draws before it in the same row).
+bool Redrawable(const detail::EncoderState& pass) {
+  const auto& p = pass.pass;
+  const Texture* c = p.color0.texture.get();
+  if (!c || p.color0.load != LoadAction::Clear) return false;
+  if (c->MipmapLevelCount() != 1 || !detail::IsColorFormat(c->Format())) return false;
+  if ((p.depth.texture && p.depth.load != LoadAction::Clear) || (p.stencil.texture && p.stencil.load != LoadAction::Clear)) {
+    return false;
+  }
+  const detail::DrawState* last = nullptr;
   for (const auto& draw : pass.draws) {
-    detail::DrawContext ctx;
-    detail::TextureLockSet locks;
-    if (!Prepare(pass, *draw.state, ctx, locks)) continue;
-    ++pass.stats.draws;
-    detail::Rasterizer r(ctx);
-    if (draw.indexed) {
-      r.DrawIndexed(draw.primitive, draw.count, draw.indexType, draw.indices.data());
-    } else {
-      r.DrawArrays(draw.primitive, draw.start, draw.count);
+    if (draw.state.get() == last) continue;
+    last = draw.state.get();
+    if (!DepthStencilInert(pass, *last)) return false;
+    for (const auto* stage : {&last->vertex, &last->fragment}) {
+      for (const auto& t : stage->textures) {
+        if (t.get() == c) return false;
+      }
     }
   }
+  return true;
+}
+
+// Above this share of the render area's rows a full rasterisation is as cheap.
+bool WorthRedrawing(const RowSpan& band, int height) { return band.Empty() || 2 * (band.y1 - band.y0) <= height; }
+
+// A pass into a drawable that holds the previous frame of `previous`, with the same pass but some draws changed,
+// added or removed: works out the rows of the draws that differ (their old rows and their new ones), clears only
+// those and draws into them every draw that reaches them, in order. Every other row holds what the pass would
+// draw there already. Fills `rows` for the pass's record; false, having written nothing, when too many rows
+// differ.
+bool RedrawInPart(detail::EncoderState& pass, const std::vector<uint64_t>& digests, const detail::PassRecord& previous,
+                  std::vector<detail::DrawRows>& rows) {
+  const auto& old = previous.draws;
+  const size_t n = pass.draws.size();
+  const auto ends = previous.Common(n, [&](size_t i) { return digests[i]; });
+  const size_t changedEnd = n - ends.suffix;
+  RowSpan band;
+  for (size_t i = ends.prefix; i + ends.suffix < old.size(); ++i) band.Add(old[i].y0, old[i].y1);
+  rows.assign(n, {});
+  DrawStatistics measuring;
+  for (size_t i = 0; i < n; ++i) {
+    if (i < ends.prefix) {
+      rows[i] = old[i];
+    } else if (i >= changedEnd) {
+      rows[i] = old[i + old.size() - n];
+    } else {
+      // Worked out in full and written nowhere: only the rows are wanted.
+      const auto [y0, y1] = RunDraw(pass, pass.draws[i], 0, 0, measuring);
+      rows[i] = {digests[i], y0, y1};
+      band.Add(y0, y1);
+    }
+  }
+  if (!WorthRedrawing(band, pass.height)) return false;
+  Texture& target = *pass.pass.color0.texture;
+  {
+    detail::TextureLockSet locks;
+    locks.Add(&target, true);
+    locks.LockAll();
+    const ClearTexel t = ClearTexelOf(target, pass.pass.color0.clearColor);
+    detail::TextureAccess::ClearColorRows(target, t.bytes, t.bpp, band.y0, band.y1);
+  }
+  PerformDepthStencilClears(pass.pass);
+  if (band.Empty()) return true;
+  for (size_t i = 0; i < n; ++i) {
+    const bool changed = i >= ends.prefix && i < changedEnd;
+    if (changed || band.Meets(rows[i])) RunDraw(pass, pass.draws[i], band.y0, band.y1, pass.stats);
+  }
+  return true;
 }
 
 struct AttachmentKeys {
@@ -285,7 +419,7 @@ bool HoldsKeys(const AttachmentKeys& a, uint64_t key, bool colour = true) {
 // A pass into a drawable whose depth and stencil already hold its result, while another drawable of the same layer
 // holds its colour (a frame repeated into the next drawable of the mailbox): copies those texels instead of
 // rasterising again. False, having written nothing, when no drawable holds them.
-bool CopyFromSibling(const AttachmentKeys& a, uint64_t key) {
+bool CopyFromSibling(const AttachmentKeys& a, uint64_t key, DrawStatistics& stats) {
   if (!HoldsKeys(a, key, false) || a.color->MipmapLevelCount() != 1) return false;
   const auto layer = detail::TextureAccess::LayerOf(*a.color);
   const uint64_t colourKey = RoleKey(key, 1);
@@ -303,8 +437,25 @@ bool CopyFromSibling(const AttachmentKeys& a, uint64_t key) {
   const detail::TexelPlane from = detail::TextureAccess::Plane(*source, 0);
   const detail::TexelPlane to = detail::TextureAccess::PlaneAsStored(*a.color, 0);
   if (from.stride != to.stride || from.height != to.height || !from.data || !to.data) return false;
-  detail::TextureAccess::DropClear(*a.color);
-  std::memcpy(to.data, from.data, to.stride * static_cast<size_t>(to.height));
+  // Where both frames' draws are known, only the rows in which they differ are copied.
+  const auto sourceRecord = detail::TextureAccess::Record(*source);
+  const auto targetRecord = detail::TextureAccess::Record(*a.color);
+  RowSpan rows;
+  rows.Add(0, to.height);
+  if (sourceRecord && targetRecord && sourceRecord->header == targetRecord->header) {
+    const auto [y0, y1] = detail::PassRecord::ChangedRows(*targetRecord, *sourceRecord);
+    rows = {};
+    rows.Add(y0, y1);
+    detail::TextureAccess::FinishClear(*a.color);
+  } else {
+    detail::TextureAccess::DropClear(*a.color);
+  }
+  if (!rows.Empty()) {
+    const size_t at = to.stride * static_cast<size_t>(rows.y0);
+    std::memcpy(to.data + at, from.data + at, to.stride * static_cast<size_t>(rows.y1 - rows.y0));
+    stats.rowsCopied = static_cast<uint64_t>(rows.y1 - rows.y0);
+  }
+  detail::TextureAccess::SetRecord(*a.color, sourceRecord);
   return true;
 }
 
@@ -316,10 +467,35 @@ bool FrameReuseEnabled() { return g_reuseEnabled.load(); }
 
 namespace detail {
 
-void PassRunner::Digest(EncoderState& pass, RecordedDraw& draw) {
-  pass.recorded.Add(DigestState(*draw.state)).Add(static_cast<uint64_t>(draw.primitive)).Add(draw.indexed);
-  pass.recorded.Add(draw.start).Add(draw.count).Add(static_cast<uint64_t>(draw.indexType));
-  if (draw.indexed) pass.recorded.AddBytes(draw.indices.data(), draw.indices.size());
+uint64_t PassRunner::Digest(EncoderState& pass, RecordedDraw& draw, uint64_t sampledKeys) {
+  ContentDigest d(DigestState(*draw.state));
+  d.Add(static_cast<uint64_t>(draw.primitive)).Add(draw.indexed);
+  d.Add(draw.start).Add(draw.count).Add(static_cast<uint64_t>(draw.indexType));
+  if (draw.indexed) d.AddBytes(draw.indices.data(), draw.indices.size());
+  d.Add(sampledKeys);
+  pass.recorded.Add(d.Value());
+  return d.Value();
+}
+
+std::vector<uint64_t> PassRunner::DigestDraws(EncoderState& pass) {
+  std::vector<uint64_t> digests;
+  digests.reserve(pass.draws.size());
+  const DrawState* last = nullptr;
+  uint64_t sampledKeys = 0;
+  for (auto& draw : pass.draws) {
+    if (draw.state.get() != last) {
+      last = draw.state.get();
+      ContentDigest keys;
+      for (const auto* stage : {&last->vertex, &last->fragment}) {
+        for (const auto& t : stage->textures) {
+          if (t) keys.Add(t->ContentKey());
+        }
+      }
+      sampledKeys = keys.Value();
+    }
+    digests.push_back(Digest(pass, draw, sampledKeys));
+  }
+  return digests;
 }
 
 void PassRunner::Run(EncoderState& pass) {
@@ -328,21 +504,22 @@ void PassRunner::Run(EncoderState& pass) {
   if (pass.draws.empty() && keepsAll) return;
   const AttachmentKeys attachments{pass.pass.color0.texture.get(), pass.pass.depth.texture.get(),
                                    pass.pass.stencil.texture.get()};
-  for (auto& draw : pass.draws) Digest(pass, draw);
+  const std::vector<uint64_t> digests = DigestDraws(pass);
   const uint64_t sampled = DigestSampled(pass);
   const uint64_t key = ContentDigest(pass.recorded.Value()).Add(DigestKept(pass)).Add(sampled).Value();
   const bool reuse = g_reuseEnabled.load(std::memory_order_relaxed) && attachments.color &&
                      TextureAccess::IsDrawable(*attachments.color);
   if (reuse && HoldsKeys(attachments, key)) {
     ++pass.stats.passesReused;
-  } else if (reuse && CopyFromSibling(attachments, key)) {
+  } else if (reuse && CopyFromSibling(attachments, key, pass.stats)) {
     ++pass.stats.passesCopied;
     SetKeys(attachments, key, false);
   } else {
-    SetKeys(attachments, 0, true);
-    Execute(pass);
+    Rasterise(pass, digests, key, reuse && Redrawable(pass));
     // A sampled texture written meanwhile by another thread: the texels are not those the key would name.
-    SetKeys(attachments, key, DigestSampled(pass) != sampled);
+    const bool fresh = DigestSampled(pass) != sampled;
+    SetKeys(attachments, key, fresh);
+    if (fresh && attachments.color) TextureAccess::SetRecord(*attachments.color, nullptr);
   }
   // What an open encoder records next continues from the attachments as they are now.
   pass.draws.clear();
@@ -350,6 +527,29 @@ void PassRunner::Run(EncoderState& pass) {
     *load = LoadAction::Load;
   }
   pass.recorded = DigestPass(pass);
+}
+
+void PassRunner::Rasterise(EncoderState& pass, const std::vector<uint64_t>& digests, uint64_t key, bool redrawable) {
+  Texture* colour = pass.pass.color0.texture.get();
+  const uint64_t header = DigestPass(pass).Value();
+  std::shared_ptr<const PassRecord> previous;
+  if (redrawable) {
+    previous = TextureAccess::Record(*colour);
+    if (previous && previous->header != header) previous.reset();
+  }
+  const AttachmentKeys attachments{colour, pass.pass.depth.texture.get(), pass.pass.stencil.texture.get()};
+  SetKeys(attachments, 0, true);
+  std::vector<DrawRows> rows;
+  if (previous && RedrawInPart(pass, digests, *previous, rows)) {
+    ++pass.stats.passesRedrawnInPart;
+  } else {
+    rows.clear();
+    Execute(pass, digests, redrawable ? &rows : nullptr);
+  }
+  if (!colour) return;
+  std::shared_ptr<const PassRecord> record;
+  if (redrawable) record = std::make_shared<PassRecord>(PassRecord{header, RoleKey(key, 1), std::move(rows)});
+  TextureAccess::SetRecord(*colour, std::move(record));
 }
 
 uint64_t PassRunner::Describe(EncoderState& pass) {

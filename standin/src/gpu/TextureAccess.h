@@ -7,6 +7,7 @@
 #include <shared_mutex>
 
 #include "gpu/FillPattern.h"
+#include "gpu/PassRecord.h"
 
 #include "standin/gpu/Texture.h"
 
@@ -70,6 +71,30 @@ struct TextureAccess {
     t.m_colorClear.rows.assign(static_cast<size_t>(t.m_levels[0].height), 1);
     t.m_colorClear.left = t.m_levels[0].height;
     t.m_colorClearPending.store(t.m_colorClear.left > 0, std::memory_order_release);
+  }
+  // Clears the rows [y0, y1) of level 0 in effect at once, leaving the others as they are; any clear still owed to
+  // other rows is written first (the caller holds the write lock).
+  static void ClearColorRows(Texture& t, const uint8_t* texel, int bpp, int y0, int y1) {
+    if (t.m_levels.empty()) return;
+    FinishClear(t);
+    const int h = t.m_levels[0].height;
+    y0 = std::clamp(y0, 0, h);
+    y1 = std::clamp(y1, y0, h);
+    std::copy_n(texel, bpp, t.m_colorClear.texel);
+    t.m_colorClear.rows.assign(static_cast<size_t>(h), 0);
+    std::fill(t.m_colorClear.rows.begin() + y0, t.m_colorClear.rows.begin() + y1, uint8_t{1});
+    t.m_colorClear.left = y1 - y0;
+    t.m_colorClearPending.store(t.m_colorClear.left > 0, std::memory_order_release);
+  }
+  // The draws that made level 0's texels, when the texture still holds them; else null.
+  static std::shared_ptr<const PassRecord> Record(const Texture& t) {
+    std::lock_guard lock(t.m_recordLock);
+    if (!t.m_passRecord || t.ContentKey() != t.m_passRecord->colourKey) return nullptr;
+    return t.m_passRecord;
+  }
+  static void SetRecord(Texture& t, std::shared_ptr<const PassRecord> record) {
+    std::lock_guard lock(t.m_recordLock);
+    t.m_passRecord = std::move(record);
   }
   // Writes the clear into the rows [y0, y1) that still wait for it (the caller holds the write lock, or the read
   // lock and the clear lock).

@@ -28,6 +28,9 @@ struct DrawStatistics {
   uint64_t referenceFragments = 0;  // fragments shaded by calling the fragment function
   uint64_t passesReused = 0;        // 1 when the pass's drawable already held its result and nothing ran
   uint64_t passesCopied = 0;        // 1 when another drawable of the layer held the result and it was copied
+  // 1 when the drawable held a frame differing in a few draws and only the rows those draws reach were drawn again
+  uint64_t passesRedrawnInPart = 0;
+  uint64_t rowsCopied = 0;  // rows of a copied pass written: those in which the two frames differ
 };
 
 // Process-wide switch for tests and benchmarks that diff reused frames against full rasterisation: with reuse off

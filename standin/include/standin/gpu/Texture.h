@@ -23,6 +23,7 @@ class MetalLayer;
 
 namespace detail {
 struct PassKey;
+struct PassRecord;
 struct TextureAccess;
 }  // namespace detail
 
@@ -88,6 +89,9 @@ class Texture {
   PendingClear m_colorClear;
   std::atomic<bool> m_colorClearPending{false};
   mutable std::mutex m_clearLock;
+  // The draws of the pass that made level 0's texels, valid while the content key is the one it names.
+  std::shared_ptr<const detail::PassRecord> m_passRecord;
+  mutable std::mutex m_recordLock;
   mutable std::shared_mutex m_lock;
 };
 

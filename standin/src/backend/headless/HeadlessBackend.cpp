@@ -44,7 +44,8 @@ void HeadlessBackend::ApplyAttention(ui::Window*) {
 
 void HeadlessBackend::Present(ui::Window& window, const ui::detail::ComposedFrame& frame) {
   CheckMain();
-  HeadlessEnvironment::Get().RecordFrame(window.Id(), frame.width, frame.height, frame.bgra, frame.serial);
+  HeadlessEnvironment::Get().RecordFrame(window.Id(), frame.width, frame.height, frame.bgra, frame.serial,
+                                         frame.composition, frame.changedY0, frame.changedY1);
 }
 
 void HeadlessBackend::PresentUnchanged(ui::Window& window, uint64_t serial) {

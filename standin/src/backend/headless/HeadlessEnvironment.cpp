@@ -31,6 +31,7 @@ void HeadlessEnvironment::Reset() {
   m_decorations = {};
   m_frames.clear();
   m_presented.clear();
+  m_compositions.clear();
   m_urls.clear();
   m_cursor = ui::CursorKind::Arrow;
   m_attention = 0;
@@ -59,14 +60,26 @@ void HeadlessEnvironment::SetDecorations(Size size) {
 }
 
 void HeadlessEnvironment::RecordFrame(uint64_t windowId, int width, int height, const std::vector<uint8_t>& bgra,
-                                      uint64_t serial) {
+                                      uint64_t serial, uint64_t composition, int rowsY0, int rowsY1) {
   {
     std::lock_guard lock(m_mutex);
     Frame& kept = m_frames[windowId];
+    uint64_t& keptComposition = m_compositions[windowId];
+    const size_t stride = static_cast<size_t>(width) * 4;
+    if (keptComposition + 1 == composition && kept.width == width && kept.height == height &&
+        kept.bgra.size() == bgra.size() && rowsY0 >= 0 && rowsY1 <= height) {
+      if (rowsY0 < rowsY1) {
+        std::copy(bgra.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<size_t>(rowsY0)),
+                  bgra.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<size_t>(rowsY1)),
+                  kept.bgra.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<size_t>(rowsY0)));
+      }
+    } else {
+      kept.bgra.assign(bgra.begin(), bgra.end());
+    }
+    keptComposition = composition;
     kept.width = width;
     kept.height = height;
     kept.stride = width * 4;
-    kept.bgra.assign(bgra.begin(), bgra.end());
     kept.serial = serial;
     ++m_presented[windowId];
   }
@@ -108,6 +121,7 @@ void HeadlessEnvironment::ForgetWindow(uint64_t windowId) {
   std::lock_guard lock(m_mutex);
   m_frames.erase(windowId);
   m_presented.erase(windowId);
+  m_compositions.erase(windowId);
 }
 
 void HeadlessEnvironment::RecordURL(std::string url) {

@@ -27,7 +27,10 @@ class HeadlessEnvironment {
 
   // Each recorded frame counts as presented; an unchanged one only moves the recorded frame's serial on. The pixels
   // are copied into the window's kept frame, whose buffer is reused when the size holds.
-  void RecordFrame(uint64_t windowId, int width, int height, const std::vector<uint8_t>& bgra, uint64_t serial);
+  // A presented frame, the window's composition number `composition`: when the frame kept is composition - 1 of
+  // the same size, only the rows [rowsY0, rowsY1) are copied, the others being the same.
+  void RecordFrame(uint64_t windowId, int width, int height, const std::vector<uint8_t>& bgra, uint64_t serial,
+                   uint64_t composition, int rowsY0, int rowsY1);
   void NoteUnchangedFrame(uint64_t windowId, uint64_t serial);
   int PresentedFrames(uint64_t windowId) const;
   std::optional<Frame> FrameOf(uint64_t windowId) const;
@@ -55,6 +58,7 @@ class HeadlessEnvironment {
   Size m_decorations;
   std::map<uint64_t, Frame> m_frames;
   std::map<uint64_t, int> m_presented;
+  std::map<uint64_t, uint64_t> m_compositions;  // of the frames kept
   std::vector<std::string> m_urls;
   ui::CursorKind m_cursor = ui::CursorKind::Arrow;
   int m_attention = 0;

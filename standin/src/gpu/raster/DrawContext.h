@@ -1,6 +1,6 @@
 #pragma once
 // Everything one draw needs once its state is resolved: the pipeline, the stage bindings, the render target's
-// planes, the pixel rectangle it may touch, the viewport transform, guard band, culling and depth-stencil rules.
+// planes, the pixel rectangle it may touch and the rows it writes, the viewport transform, guard band, culling and depth-stencil rules.
 #include "gpu/PipelineData.h"
 #include "gpu/TextureAccess.h"
 #include "standin/gpu/RenderCommandEncoder.h"
@@ -24,6 +24,9 @@ struct DrawContext {
 
   // Pixels a draw may touch: scissor, viewport and render area intersected; [x0, x1) x [y0, y1).
   int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
+  // Rows the draw writes, [writeY0, writeY1): everything else is worked out as over the whole clip rectangle (so
+  // the pixels written are those of the unrestricted draw) and left unwritten.
+  int writeY0 = 0, writeY1 = 1 << 30;
 
   // Viewport: NDC x -1 maps to vpX, NDC y +1 to vpY (the top row).
   double vpX = 0, vpY = 0, vpW = 0, vpH = 0, zNear = 0, zFar = 1;

@@ -31,13 +31,23 @@ uint64_t FastSpanQueue::Run(const Texture* target, int clipX0, int clipY0, int c
     m_top = std::min(m_top, item.y0);
     m_bottom = std::max(m_bottom, item.y1);
   }
+  // Items lie inside the clip rectangle unless the rows are narrowed: then only the rows inside are drawn.
+  m_top = std::max(m_top, clipY0);
+  m_bottom = std::min(m_bottom, clipY1);
+  if (m_top >= m_bottom) {
+    m_items.clear();
+    return 0;
+  }
   const int bands = (m_bottom - m_top + kBandRows - 1) / kBandRows;
   if (static_cast<int>(m_bands.size()) < bands) m_bands.resize(static_cast<size_t>(bands));
   for (int b = 0; b < bands; ++b) m_bands[static_cast<size_t>(b)].clear();
   for (size_t i = 0; i < m_items.size(); ++i) {
     const Item& item = m_items[i];
-    const int first = (item.y0 - m_top) / kBandRows;
-    const int last = (item.y1 - 1 - m_top) / kBandRows;
+    const int top = std::max(item.y0, m_top);
+    const int bottom = std::min(item.y1, m_bottom);
+    if (top >= bottom) continue;
+    const int first = (top - m_top) / kBandRows;
+    const int last = (bottom - 1 - m_top) / kBandRows;
     for (int b = first; b <= last; ++b) m_bands[static_cast<size_t>(b)].push_back(static_cast<uint32_t>(i));
   }
   uint64_t pixels = 0;
@@ -59,6 +69,7 @@ uint64_t FastSpanQueue::RunBand(int band) const {
     if (item.rectangle) {
       const int top = std::max(item.y0, y0);
       const int bottom = std::min(item.y1, y1);
+      if (top >= bottom) continue;
       if (item.ctx.rect) {
         item.ctx.rect(item.ctx, item.x0, top, item.x1, bottom);
       } else {

@@ -29,6 +29,7 @@ void LineRasterizer::Draw(const DrawContext& ctx, const ProjectedVertex& a, cons
     const int x = xMajor ? i : m;
     const int y = xMajor ? m : i;
     if (x < ctx.clipX0 || x >= ctx.clipX1 || y < ctx.clipY0 || y >= ctx.clipY1) continue;
+    if (y < ctx.writeY0 || y >= ctx.writeY1) continue;
     const float tf = static_cast<float>(t);
     const float q = a.q + (b.q - a.q) * tf;
     for (int k = 0; k < n; ++k) v[k] = (a.v[k] * a.q + (b.v[k] * b.q - a.v[k] * a.q) * tf) / q;

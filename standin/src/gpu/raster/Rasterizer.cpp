@@ -233,6 +233,7 @@ void Rasterizer::SubTriangle(ProjectedVertex p0, ProjectedVertex p1, ProjectedVe
   const int64_t bx1 = std::min<int64_t>(c.clipX1, FloorDiv(std::max({p0.X, p1.X, p2.X}), kSubpixel) + 1);
   const int64_t by1 = std::min<int64_t>(c.clipY1, FloorDiv(std::max({p0.Y, p1.Y, p2.Y}), kSubpixel) + 1);
   if (bx0 >= bx1 || by0 >= by1) return;
+  AddRows(by0, by1);
   FastTriangle f{t, nullptr, {}, static_cast<int>(bx0), static_cast<int>(by0), static_cast<int>(bx1),
                  static_cast<int>(by1)};
   f.fn = FastPaths::Setup(c, p0, p1, p2, static_cast<int>(bx0), static_cast<int>(by0), static_cast<int>(bx1 - bx0),
@@ -255,7 +256,7 @@ void Rasterizer::SubTriangle(ProjectedVertex p0, ProjectedVertex p1, ProjectedVe
   FinishTargetClear();
   Interpolants ip;
   if (!ip.Setup(p0, p1, p2, c.pipe->fragmentVaryings)) return;
-  WalkSpans(t, c.clipX0, c.clipY0, c.clipX1, c.clipY1,
+  WalkSpans(t, c.clipX0, std::max(c.clipY0, c.writeY0), c.clipX1, std::min(c.clipY1, c.writeY1),
             [&](int y, int x0, int x1) { ReferenceShader::ShadeSpan(c, ip, front, y, x0, x1); });
 }
 
@@ -266,7 +267,8 @@ void Rasterizer::DrawFast(const FastTriangle& f) {
 
 void Rasterizer::RunQueue() {
   m_ctx.stats->fastPathPixels +=
-      m_queue.Run(m_ctx.colorTexture, m_ctx.clipX0, m_ctx.clipY0, m_ctx.clipX1, m_ctx.clipY1);
+      m_queue.Run(m_ctx.colorTexture, m_ctx.clipX0, std::max(m_ctx.clipY0, m_ctx.writeY0), m_ctx.clipX1,
+                  std::min(m_ctx.clipY1, m_ctx.writeY1));
 }
 
 void Rasterizer::FinishTargetClear() const {
@@ -330,7 +332,20 @@ void Rasterizer::Segment(shader::VertexOut a, shader::VertexOut b) {
   const unsigned ob = m_clipper.Outcode(b.position);
   if (oa & ob) return;
   if ((oa | ob) != 0 && !m_clipper.ClipSegment(a, b, m_ctx.pipe->varyings)) return;
-  LineRasterizer::Draw(m_ctx, Project(a), Project(b));
+  const ProjectedVertex pa = Project(a);
+  const ProjectedVertex pb = Project(b);
+  // Every pixel of the line lies in a row its ends span, give or take one.
+  AddRows(static_cast<int64_t>(std::floor(std::min(pa.sy, pb.sy))) - 1,
+          static_cast<int64_t>(std::ceil(std::max(pa.sy, pb.sy))) + 2);
+  LineRasterizer::Draw(m_ctx, pa, pb);
+}
+
+void Rasterizer::AddRows(int64_t y0, int64_t y1) {
+  y0 = std::max<int64_t>(y0, m_ctx.clipY0);
+  y1 = std::min<int64_t>(y1, m_ctx.clipY1);
+  if (y0 >= y1) return;
+  m_rowsY0 = std::min(m_rowsY0, static_cast<int>(y0));
+  m_rowsY1 = std::max(m_rowsY1, static_cast<int>(y1));
 }
 
 }  // namespace standin::gpu::detail

@@ -9,6 +9,7 @@
 // shape written before the next. Expects the draw's textures to be locked.
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "gpu/raster/Clipper.h"
 #include "gpu/raster/DrawContext.h"
@@ -27,6 +28,8 @@ class Rasterizer {
   void DrawArrays(Primitive primitive, uint32_t first, uint32_t count);
   // indices: count entries of the given type (the caller has bounded count by the buffer).
   void DrawIndexed(Primitive primitive, uint32_t count, IndexType type, const uint8_t* indices);
+  // The rows [first, second) that the draws so far could write without the context's row limit (empty: none).
+  std::pair<int, int> Rows() const { return {m_rowsY0, m_rowsY1 > m_rowsY0 ? m_rowsY1 : m_rowsY0}; }
 
  private:
   static constexpr int kCacheSize = 32;
@@ -72,6 +75,7 @@ class Rasterizer {
   bool SamplesTarget() const;
   void Segment(shader::VertexOut a, shader::VertexOut b);
   ProjectedVertex Project(const shader::VertexOut& v) const;
+  void AddRows(int64_t y0, int64_t y1);
 
   const DrawContext& m_ctx;
   Clipper m_clipper;
@@ -81,6 +85,8 @@ class Rasterizer {
   std::optional<FastTriangle> m_pending;
   FastSpanQueue& m_queue;
   const bool m_immediate;  // each fast shape drawn as it comes
+  int m_rowsY0 = 1 << 30;
+  int m_rowsY1 = 0;
 };
 
 }  // namespace standin::gpu::detail
