@@ -952,6 +952,12 @@ TEST(BundleLint, TheObjectsATableFindsByIdAreOnTheirStagesWithTheirTypes)
         {"stageModalLandscape", "tableBriefSitOutLabel", "framelayout"},
         {"stageModalLandscape", "tableBriefSitOutLabelRemainingText", "text"},
         {"stageModalLandscape", "disconnectedIndicator", "container"},
+        {"stageModalLandscape", "pokerAppAuxTabControl", "container"},
+        {"stageModalLandscape", "realityCheckPopupContainer", "container"},
+        {"stageModalLandscape", "realityCheckNlOriginPopup", "container"},
+        {"stageModalLandscape", "priorityErrorsFrMsgBox", "container"},
+        {"stageUILayoutLandscape", "promotionWidgetControlContainer", "container"},
+        {"stageUILayoutLandscape", "tableButtonsSideBarContainer", "container"},
         {"stageModalLandscape", "genericServerNotificationsPopup", "container"},
         {"stageModalLandscape", "timelimitFRWarningMessagePopup", "container"},
         {"stageUILayoutLandscape", "loyalty2026TableWidget", "container"},
@@ -1056,7 +1062,7 @@ TEST(BundleLint, TheSeatLayoutsAndTheChatButtonPlacesAreWellFormed)
 // The seat every table binds its seat containers to: each path of the common seat configuration reaches a child of
 // the kind the seat uses (the time bank's text and background under its group), every seat has its reveal image
 // on the felt, every seat entry keeps its hole cards on its fading group (the flag is read from a seat's own entry
-// only) and names the hero's card places, and every hole-card layout, common or of one seat, places each card of a
+// only) and names the hero's card places and its dealer button's place, and every hole-card layout, common or of one seat, places each card of a
 // two- and a four-card hand on both avatar sides.
 TEST(BundleLint, TheSeatChildrenAndHoleCardLayoutsResolve)
 {
@@ -1064,7 +1070,9 @@ TEST(BundleLint, TheSeatChildrenAndHoleCardLayoutsResolve)
         {"fadeableGroup", "image"},         {"playerPlateImage", "image"},
         {"sitoutIndicatorImage", "image"},  {"lowBBWarningIndicator", "animation"},
         {"statusIndicatorsContainer", "group"}, {"timebankIndicatorGroup", "group"},
-        {"disconnectedIndicatorAnimation", "animation"}, {"emotionsContainer", "framelayout"}};
+        {"disconnectedIndicatorAnimation", "animation"}, {"emotionsContainer", "framelayout"},
+        {"playerDataContainer", "group"},   {"aliasText", "text"},
+        {"balanceText", "text"}};
     auto checkCards = [](const CKtvVariant& cards, const std::string& strWhere) {
         for (const auto& [pszCount, nCards] : {std::pair{"2", 2u}, std::pair{"4", 4u}}) {
             const CKtvVariant* pHand = cards.GetFromMap(pszCount);
@@ -1140,6 +1148,9 @@ TEST(BundleLint, TheSeatChildrenAndHoleCardLayoutsResolve)
                 EXPECT_TRUE(pEntry && pEntry->KeyExists("handCardsOwner") &&
                             pEntry->GetFromMap("handCardsOwner")->AsBool())
                     << strWhere << ": the seat holds its cards in its fading group";
+                const CKtvVariant* pButton = pEntry ? pEntry->GetFromMap("dealer_button_pos") : nullptr;
+                ASSERT_TRUE(pButton && pButton->GetType() == CKtvVariant::Type::VECTOR && pButton->GetSize() == 2u)
+                    << strWhere << ": the dealer button's place";
             }
         }
     }

@@ -8,7 +8,9 @@
 // checked by its colour. Compared
 // within 2 per channel as the other screens; KTV_UPDATE_REFERENCE_FRAMES=1 rewrites the committed images. A third
 // frame shows the hero's folded faces after a fold, a fourth the reveal eye over the hero's face-down card, a fifth
-// the opponents' time-bank countdowns and a disconnected icon in the seats' status rows.
+// the opponents' time-bank countdowns and a disconnected icon in the seats' status rows. The last two are a nine-seat
+// cash table's seats fed by the real table state from the server's messages: seated after a table update (names,
+// stacks, the dealer button, one player sitting out) and after the deal (the hero's cards, the opponents' backs).
 
 #include <gtest/gtest.h>
 
@@ -35,9 +37,11 @@
 #include "pokerlib/table/seats/CKtvPokerTableSeatHoleCards.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatTimers.h"
 #include "pokerlib/table/state/CKtvPokerTableTagData.h"
+#include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
 #include "pokerlib/tests/support/CFakeTextureServices.h"
 #include "pokerlib/tests/table/seats/support/CSeatsStageFixture.h"
+#include "pokerlib/tests/table/state/support/TableMessages.h"
 #include "shared/variant/CKtvObject.h"
 
 namespace {
@@ -268,7 +272,7 @@ public:
 // The two cards' places in the seat, as the bundle lays out two hole cards, and their size (a 64 x 88 card at 0.6).
 constexpr int CARD_X[2] = {35, 77};
 constexpr int CARD_Y_ABOVE = -40;
-constexpr int CARD_Y_BELOW = 32;
+constexpr int CARD_Y_BELOW = 44;
 constexpr double CARD_SCALE = 0.6;
 // A point of the card right of its pip and clear of its corners: white on every face, the pattern on the back.
 constexpr int CARD_PROBE_X = 56;
@@ -544,6 +548,193 @@ TEST(SeatReferenceFrames, OpponentsInTheTimeBankShowTheirCountdowns)
         const bool bAmber = icon.r > 180 && icon.g > 110 && icon.g < 200 && icon.b < 80;
         EXPECT_EQ(bAmber, c.nTurnMode == 2) << "seat " << c.nSeat << ": the disconnected icon, " << Text(icon);
     }
+}
+
+// ----- A table fed by the table state -----
+
+// A table whose current state is a real table state, fed the server's messages.
+class CStateFedTable : public ktvpokertest::CSeatsTable {
+public:
+    CKtvPokerDataTableState* GetCurrentTableState() override { return &m_fedState; }
+    CKtvPokerDataTableState m_fedState;
+};
+
+// The nine players by server seat (the hero, "player1", at server seat 1, so client position n is server seat
+// n + 1), their stacks and statuses; the dealer at server seat 0, the blinds at 1 and 2. Server seat 5 sits out.
+const char* const NINE_NAMES = "Alva|player1|Bruno|Carla|Dmitri|Elif|Farid|Greta|Hana";
+const char* const NINE_STATUSES = "[1,1,1,1,1,4,1,1,1]";
+const char* const NINE_STACKS = "[150000,98500,120000,45000,200000,80000,133000,61500,175000]";
+const char* const NINE_STACKS_BLINDS = "[150000,97500,118000,45000,200000,80000,133000,61500,175000]";
+constexpr int SITTING_OUT_CLIENT = 4;
+constexpr int DEALER_CLIENT = 8;
+
+std::string NineSeatPayload(const char* pszStacks, const char* pszMots, const char* pszCards, bool bHeroCards)
+{
+    return std::string("{\"p\":") + (bHeroCards ? R"(["c000001",1,0,"AhKh"])" : R"(["c000001",1,0])") +
+           ",\"c\":[\"" + NINE_NAMES + "\"," + NINE_STATUSES + "," + pszStacks + "," + pszMots + ",[],\"" + pszCards +
+           "\",\"\",\"\",0,1,0,0,0,0,[0,0,0,0,0,0,0,0,0],2000,0,1000,0],\"hid\":700001,\"tid\":1001}";
+}
+
+CKtvObject NineSeatUpdate()
+{
+    return ktvpokertest::TableMessage("tupdate", NineSeatPayload(NINE_STACKS, "[0,0,0,0,0,0,0,0,0]", "", false));
+}
+
+CKtvObject NineSeatDeal()
+{
+    return ktvpokertest::TableMessage("deal", NineSeatPayload(NINE_STACKS_BLINDS, "[0,1000,2000,0,0,0,0,0,0]",
+                                                              "|AhKh|||||||", true));
+}
+
+// The seats of the nine-seat table bound to the bundle's seats, each with the bundle's dealer button, fed the state's
+// seat records after each message (the first, as a table joined mid-game, restoring: nothing moves).
+struct SStateFedSeats {
+    CStateFedTable table;
+    std::vector<std::unique_ptr<CKtvPokerTablePlayerContainer>> seats;
+
+    void Bind(IStage& stage)
+    {
+        auto spDealerButton = stage.GetDisplayObjectPtr(std::string("tableDealerButton"));
+        ASSERT_TRUE(spDealerButton);
+        for (int n = 0; n < SEATS; ++n) {
+            auto spRoot = stage.GetDisplayObjectPtr("tablePlayerPos" + std::to_string(n));
+            ASSERT_TRUE(spRoot) << "seat " << n;
+            auto upSeat = std::make_unique<CKtvPokerTablePlayerContainer>(&table);
+            upSeat->SetCommonConfig(SeatCommon(TableDefinitions()));
+            ASSERT_TRUE(upSeat->Create(spRoot, &TableDefinitions())) << "seat " << n;
+            upSeat->SetLocalIndex(n);
+            upSeat->Configure(SEATS, SeatConfig(TableDefinitions(), n));
+            upSeat->AttachDealerButton(spDealerButton);
+            seats.push_back(std::move(upSeat));
+        }
+    }
+    void Apply(const CKtvObject& message, bool bRestoring)
+    {
+        CKtvVariant tags;
+        message.GetParameter("tags", tags);
+        ASSERT_TRUE(table.m_fedState.UpdateFromMessageData(message, dbread::String(dbread::At(tags, 0))));
+        table.m_fedState.DispatchChanges();
+        for (int n = 0; n < SEATS; ++n) {
+            seats[static_cast<size_t>(n)]->SetDataRestoringFlag(bRestoring);
+            seats[static_cast<size_t>(n)]->OnPlayerDataChangedNotify(table.m_fedState.GetPlayerData(n));
+            seats[static_cast<size_t>(n)]->SetDataRestoringFlag(false);
+        }
+    }
+};
+
+// The number of bright (text) pixels in a box of the frame.
+int BrightPixels(const SRgbaFrame& frame, int nLeft, int nTop, int nWidth, int nHeight)
+{
+    int nBright = 0;
+    for (int y = nTop; y < nTop + nHeight; ++y)
+        for (int x = nLeft; x < nLeft + nWidth; ++x) {
+            const SRgb c = At(frame.rgba, frame.width, x, y);
+            nBright += c.r + c.g + c.b > 3 * 150 ? 1 : 0;
+        }
+    return nBright;
+}
+
+// Every seat shows its player's name and stack on its plate's left, the sitting-out seat dimmed with its icon,
+// and the dealer button lies on the felt beside the dealer's seat.
+void CheckSeatedPlates(const SRgbaFrame& frame, const SRgbaFrame& emptyFrame)
+{
+    // The name's and the stack's rows inside the plate, left of the status icons.
+    constexpr int TEXT_X = 10, NAME_Y = 14, STACK_Y = 29, ROW_HEIGHT = 15, TEXT_WIDTH = 100;
+    for (int n = 0; n < SEATS; ++n) {
+        SCOPED_TRACE("seat " + std::to_string(n));
+        EXPECT_EQ(BrightPixels(emptyFrame, SEAT_X[n] + TEXT_X, SEAT_Y[n] + NAME_Y, TEXT_WIDTH, 2 * ROW_HEIGHT), 0);
+        EXPECT_GT(BrightPixels(frame, SEAT_X[n] + TEXT_X, SEAT_Y[n] + NAME_Y, TEXT_WIDTH, ROW_HEIGHT), 0)
+            << "the name";
+        // The stack in the theme's gold: red and green well above blue.
+        int nGold = 0;
+        for (int y = SEAT_Y[n] + STACK_Y; y < SEAT_Y[n] + STACK_Y + ROW_HEIGHT; ++y)
+            for (int x = SEAT_X[n] + TEXT_X; x < SEAT_X[n] + TEXT_X + TEXT_WIDTH; ++x) {
+                const SRgb c = At(frame.rgba, frame.width, x, y);
+                nGold += c.r > 120 && c.g > 90 && c.b + 50 < c.r ? 1 : 0;
+            }
+        EXPECT_GT(nGold, 0) << "the stack";
+        const SRgb icon = At(frame.rgba, frame.width, SEAT_X[n] + ICON_X + ICON_SIZE / 2, SEAT_Y[n] + ICON_Y +
+                                                                                              ICON_SIZE / 2);
+        EXPECT_EQ(icon.r + icon.g + icon.b > 3 * 180, n == SITTING_OUT_CLIENT) << "the sit-out icon, " << Text(icon);
+    }
+    // The button's white disc at the dealer's seat's place for it, at no other seat's place.
+    for (int n = 0; n < SEATS; ++n) {
+        CKtvVariant config = SeatConfig(TableDefinitions(), n);
+        const CKtvVariant* pPos = dbread::Find(config, "dealer_button_pos");
+        ASSERT_EQ(dbread::VectorSize(pPos), 2u) << "seat " << n;
+        const int x = dbread::Int(dbread::At(*pPos, 0)) + 5, y = dbread::Int(dbread::At(*pPos, 1)) + 14;
+        const SRgb disc = At(frame.rgba, frame.width, x, y);
+        EXPECT_EQ(disc.r > 220 && disc.g > 220 && disc.b > 220, n == DEALER_CLIENT)
+            << "seat " << n << ": the dealer button, " << Text(disc);
+    }
+}
+
+// What card each seat shows: none between hands; after the deal the hero's faces, none for the player sitting
+// out and the backs of the others.
+eCardLook StateFedCardLook(int n, bool bDealt)
+{
+    if (!bDealt || n == SITTING_OUT_CLIENT)
+        return eCardLook::NONE;
+    return n == 0 ? eCardLook::FACE : eCardLook::BACK;
+}
+
+// The nine-seat table fed the table update, then the deal when asked, drawn and checked against its reference
+// frame, its plates and its cards.
+void CheckStateFedTable(const char* pszFrame, bool bDeal)
+{
+    static std::unique_ptr<SStateFedSeats> s_upSeats;
+    static std::unique_ptr<CClassicDeckTextures> s_upTextures;
+    CScreenRun::SScreen screen = TableScreen(bDeal);
+    screen.fnPrepare = [bDeal](IStage& stage) {
+        s_upTextures = std::make_unique<CClassicDeckTextures>();
+        ShowFelt(stage);
+        s_upSeats = std::make_unique<SStateFedSeats>();
+        s_upSeats->Bind(stage);
+        if (s_upSeats->seats.size() != SEATS)
+            return;
+        s_upSeats->Apply(NineSeatUpdate(), true);
+        if (bDeal)
+            s_upSeats->Apply(NineSeatDeal(), false);
+    };
+    screen.fnRelease = [](IStage&) {
+        s_upSeats.reset();
+        s_upTextures.reset();
+    };
+    SRgbaFrame frame;
+    ktvbundletest::CReferenceFrameCheck::Check(pszFrame, screen, frame);
+    if (frame.rgba.empty())
+        return;
+    SRgbaFrame emptyFrame;
+    ASSERT_TRUE(ReadEmptyTable(frame, emptyFrame));
+    CheckSeatedPlates(frame, emptyFrame);
+    for (int n = 0; n < SEATS; ++n)
+        for (int nCard = 0; nCard < 2; ++nCard) {
+            const bool bBelow = n == 4 || n == 5;
+            const SRgb drawn = CardProbe(frame, n, nCard, bBelow);
+            const std::string strWhere = "seat " + std::to_string(n) + ", card " + std::to_string(nCard) + ": " +
+                                         Text(drawn);
+            switch (StateFedCardLook(n, bDeal)) {
+            case eCardLook::FACE:
+                EXPECT_TRUE(drawn.r > 220 && drawn.g > 220 && drawn.b > 220) << strWhere << ", the hero's face";
+                break;
+            case eCardLook::BACK:
+                EXPECT_TRUE(drawn.b > drawn.r + 30 && drawn.r < 90) << strWhere << ", the back's blue";
+                break;
+            case eCardLook::NONE:
+                EXPECT_TRUE(Near(drawn, CardProbe(emptyFrame, n, nCard, bBelow))) << strWhere << ", no card";
+                break;
+            }
+        }
+}
+
+TEST(SeatReferenceFrames, ANineSeatTableSeatedByATableUpdate)
+{
+    CheckStateFedTable("table-seated-nine-seats", false);
+}
+
+TEST(SeatReferenceFrames, ANineSeatTableAfterTheDeal)
+{
+    CheckStateFedTable("table-after-deal", true);
 }
 
 } // namespace

@@ -442,6 +442,8 @@ void CKtvPokerTableBase::DestroyUIComponents()
     m_spMainSlideMenu.reset();
     m_spSideBar.reset();
     m_spLeaveSitOutUI.reset();
+    m_spAuxTabControl.reset();
+    m_spDisconnectionView.reset();
     m_spPromotionWidget.reset();
     m_spLoyaltyWidget.reset();
     m_spClock.reset();

@@ -50,6 +50,8 @@ class CKtvPokerTableActionHighlightBorder;
 class CKtvPokerTableLeaveSitOutUI;
 class CKtvPokerSystemNotificationsPopup;
 class CKtvPokerPlayTableSlideMenu;
+class CAppAuxTabControl;
+class CKtvDisconnectionView;
 class CKtvWindowsTilingPopup;
 class CKtvNotificationNudgeCtrl;
 class CKtvClockTextControl;
@@ -347,6 +349,9 @@ public:
     virtual void UpdatePromotionWidgetVisibility(const bool* pVisible);
     virtual void CreateModalMsgBoxUIObject(libzarn::CStage* pStage, CKtvObject* pDefinitions);
     virtual void CreatePokerTablePlayersWaitingScreen(libzarn::CStage* pStage, eTableStageType eKind);
+    // The modal stage's tab control in the one window, or its reality check and disconnection indicator in a
+    // separate window.
+    virtual void CreateWindowModeItems(libzarn::CStage* pStage);
     virtual void ShowCentredNotificationPanel(const Str& strText);
     virtual void HideCentredNotificationPanel();
     virtual bool IsAllowedToShowNotitificationNudge();
@@ -377,6 +382,8 @@ public:
     libzarn::IStage* GetModalStage() const { return m_spModalStageLandscape.get(); }
     libzarn::IStage* GetAdditionalTypeStage() const { return m_spAdditionalTypeStageLandscape.get(); }
     bool HasFullScreenMsgBox() const { return m_spFullScreenMsgBox != nullptr; }
+    bool HasAuxTabControl() const { return m_spAuxTabControl != nullptr; }
+    bool HasDisconnectionView() const { return m_spDisconnectionView != nullptr; }
     const std::vector<std::shared_ptr<CKtvPokerTableCIPWidgetCtrl>>& GetCIPWidgets() const { return m_vecCIPWidgets; }
     CKtvPromotionWidgetControl* GetPromotionWidget() const { return m_spPromotionWidget.get(); }
     CKtvPokerLoyaltyWidgetCtrl* GetLoyaltyWidget() const { return m_spLoyaltyWidget.get(); }
@@ -620,6 +627,10 @@ protected:
     // The toasts of flash notifications, made when the first one comes (CKtvPokerTableBaseNotifications.cpp).
     std::shared_ptr<CKtvPokerSystemNotificationsPopup> m_spSystemNotificationsPopup;
     std::shared_ptr<CKtvPokerPlayTableSlideMenu> m_spMainSlideMenu;
+    // The modal stage's window-level items: the tab control in the one window, the disconnection indicator in a
+    // separate window (CKtvPokerTableBaseModalStage.cpp).
+    std::shared_ptr<CAppAuxTabControl> m_spAuxTabControl;
+    std::shared_ptr<CKtvDisconnectionView> m_spDisconnectionView;
     // Made at their first call, under the handlers' lock (CKtvPokerTableBaseTilingPopup.cpp).
     std::shared_ptr<CKtvWindowsTilingPopup> m_spTilingPopup;
     std::shared_ptr<CKtvNotificationNudgeCtrl> m_spNotificationNudge;

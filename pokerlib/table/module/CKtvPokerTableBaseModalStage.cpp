@@ -1,5 +1,6 @@
-// The table's modal stage objects: the full-screen message box of the table's modal queue, the leave and sit-out
-// popup, the players-waiting screen's fallback, the sit-in button, and the centred notification text and nudge rules.
+// The table's modal stage objects: the full-screen message box of the table's modal queue, the slide menu, the leave
+// and sit-out popup, the players-waiting screen's fallback, the window-level items of the one window (the tab
+// control) or of a separate window (the disconnection indicator), and the centred notification text.
 
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/CStage.h"
@@ -7,6 +8,8 @@
 #include "pokerlib/table/sitout/CKtvPokerTableLeaveSitOutUI.h"
 #include "pokerlib/ui/menus/CKtvPokerPlayTableSlideMenu.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
+#include "pokerlib/ui/status/CKtvDisconnectionView.h"
+#include "pokerlib/ui/tabs/CAppAuxTabControl.h"
 
 namespace ktvpokerlib {
 
@@ -19,13 +22,33 @@ void CKtvPokerTableBase::CreateModalStageUIElements(libzarn::CStage* pStage)
         RegisterMessageHandlerUIElement(m_spMainSlideMenu);
         RegisterCommonUIView(m_spMainSlideMenu, TABLE_STAGE_MODAL);
     }
-    // The hand ranking is a feature still to come.
+    // The hand ranking is a feature still to come: its container ships empty.
+    FindLayoutObject(pStage, "tableHandRankingPopup");
     auto spLeaveSitOut = std::make_shared<CKtvPokerTableLeaveSitOutUI>(this);
     if (CreateRegisteredView(pStage, "tableLeaveSitOutPopup", spLeaveSitOut, spLeaveSitOut, TABLE_STAGE_MODAL))
         m_spLeaveSitOutUI = spLeaveSitOut;
     CreatePokerTablePlayersWaitingScreen(pStage, TABLE_STAGE_MODAL);
-    // The one window's tab control, and the reality check and disconnection indicator of separate windows, come
-    // with their features.
+    CreateWindowModeItems(pStage);
+}
+
+void CKtvPokerTableBase::CreateWindowModeItems(libzarn::CStage* pStage)
+{
+    if (m_spOneWindowModeManager) {
+        // The one window has the tab control between its tables, and no window of the table's own to watch.
+        auto spTabs = std::make_shared<CAppAuxTabControl>();
+        spTabs->SetLocationType(CAppAuxTabControl::LOCATION_TYPE_TABLE);
+        spTabs->SetTableInstance(this);
+        if (CreateRegisteredView(pStage, "pokerAppAuxTabControl", spTabs, spTabs, TABLE_STAGE_MODAL)) {
+            m_spAuxTabControl = spTabs;
+            spTabs->Show(true);
+        }
+        return;
+    }
+    // A separate window: the reality check is a feature still to come, then the indicator of a lost connection.
+    FindLayoutObject(pStage, "realityCheckPopupContainer");
+    auto spDisconnection = std::make_shared<CKtvDisconnectionView>();
+    if (CreateRegisteredView(pStage, "disconnectedIndicator", spDisconnection, spDisconnection, TABLE_STAGE_MODAL))
+        m_spDisconnectionView = spDisconnection;
 }
 
 void CKtvPokerTableBase::CreateModalMsgBoxUIObject(libzarn::CStage* pStage, CKtvObject* pDefinitions)
@@ -39,10 +62,17 @@ void CKtvPokerTableBase::CreateModalMsgBoxUIObject(libzarn::CStage* pStage, CKtv
     RegisterCommonUIView(spBox, TABLE_STAGE_MODAL);
 }
 
-void CKtvPokerTableBase::CreatePokerTablePlayersWaitingScreen(libzarn::CStage* pStage, eTableStageType /*eKind*/)
+void CKtvPokerTableBase::CreatePokerTablePlayersWaitingScreen(libzarn::CStage* pStage, eTableStageType eKind)
 {
-    // The waiting screen is a feature still to come: it would be tried on the layout stage, then on the modal one.
-    (void)pStage;
+    // The waiting screen is a feature still to come. It lives on the layout stage when that stage has its
+    // container, else on the modal stage: a table is short of it only when neither has it.
+    static const char* const kContainer = "tablePlayersWaitingScreen";
+    if (!pStage || eKind != TABLE_STAGE_MODAL)
+        return;
+    libzarn::IStage* pLayout = GetActiveLayoutStageByCurrentOrientation();
+    if (pLayout && pLayout != pStage && pLayout->GetDisplayObjectPtr(kContainer))
+        return;
+    FindLayoutObject(pStage, kContainer);
 }
 
 void CKtvPokerTableBase::ShowCentredNotificationPanel(const Str& /*strText*/)

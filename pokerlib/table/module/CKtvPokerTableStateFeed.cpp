@@ -67,10 +67,11 @@ void CKtvPokerTableStateFeed::UpdateGameState(const CKtvObject& message)
         m_hooks.UnlockGameStage();
         return;
     }
-    m_hooks.AddToHandHistory(message);
     CacheBigBlind();
     FollowDealer();
     m_hooks.UnlockGameStage();
+    // The hand history reads the message and the state, which only this thread writes: the stage need not wait.
+    m_hooks.AddToHandHistory(message);
     if (strKind == "blinds") {
         RunStageUpdate();
     } else if (!m_bStageUpdatePosted) {

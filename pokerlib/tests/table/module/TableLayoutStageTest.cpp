@@ -1,6 +1,7 @@
 // The table's layout and modal stages: the chat-open button's visibility (the sticky flag of the hero's seat, the
 // button's own timer, spectating, the chat service) and its place per orientation and hand-card count, views
-// registered by stage kind, the full-screen message box made once on the modal stage, a loaded table whose
+// registered by stage kind, the full-screen message box made once on the modal stage, the modal stage's items of the
+// one window and of a separate window with the containers it lacks noted once each, a loaded table whose
 // layout and modal stages carry their objects and whose messages from those stages are its own, and the action
 // panel the layout draws following the hero's turn, which a click of the pointer on its Fold button reaches.
 
@@ -20,7 +21,9 @@
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/PokerTableStateTypes.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/tests/support/CDisplayObjectStageFixture.h"
+#include "pokerlib/tests/support/CFakeOneWindowModeManager.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/platform/support/CHeadlessWindows.h"
@@ -198,6 +201,62 @@ TEST_F(TableLayoutStageTest, TheMessageBoxIsMadeOnceOnTheModalStage)
     table.CreateModalMsgBoxUIObject(m_spStage.get(), nullptr);
     EXPECT_TRUE(table.HasFullScreenMsgBox());
     EXPECT_TRUE(table.IsAllowedToShowNotitificationNudge());
+}
+
+// The modal stage's window-level items: the tab control in the one window, the disconnection indicator in a
+// separate window; each container the stage lacks is noted once, the waiting screen's only when neither the layout
+// stage nor the modal stage has it.
+TEST_F(TableLayoutStageTest, TheModalStageHasTheItemsOfItsWindowMode)
+{
+    struct SCase {
+        const char* pszWhat;
+        bool bOneWindow;
+        bool bContainers; // the stage has the window items' containers, the hand ranking's and the waiting screen's
+        bool bTabs;
+        bool bDisconnection;
+        std::vector<const char*> vecMissing;
+        std::vector<const char*> vecPresent;
+    };
+    const SCase aCases[] = {
+        {"one window", true, true, true, false, {}, {"pokerAppAuxTabControl", "disconnectedIndicator"}},
+        {"separate window", false, true, false, true, {}, {"realityCheckPopupContainer", "disconnectedIndicator"}},
+        {"one window without containers", true, false, false, false,
+         {"pokerAppAuxTabControl", "tableHandRankingPopup", "tablePlayersWaitingScreen"}, {"disconnectedIndicator"}},
+        {"separate window without containers", false, false, false, false,
+         {"realityCheckPopupContainer", "disconnectedIndicator", "tableHandRankingPopup", "tablePlayersWaitingScreen"},
+         {"pokerAppAuxTabControl"}},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        auto spWindow = c.bOneWindow ? std::make_shared<ktvpokertest::CFakeOneWindowModeManager>() : nullptr;
+        CKtvPokerLibApplicationFactory::SetAppOneWindowModeManagerQuery(
+            [spWindow]() -> std::shared_ptr<IKtvPokerAppOneWindowModeManager> { return spWindow; });
+        std::shared_ptr<libzarn::IDisplayObject> spModal;
+        if (c.bContainers) {
+            spModal = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
+                Json(R"({"type": "group", "children": [{"type": "group", "id": "pokerAppAuxTabControl"},
+                    {"type": "group", "id": "disconnectedIndicator"}, {"type": "group", "id": "realityCheckPopupContainer"},
+                    {"type": "group", "id": "tableHandRankingPopup"},
+                    {"type": "group", "id": "tablePlayersWaitingScreen"}]})"));
+            m_spStage->AddChild(spModal, false);
+        }
+        {
+            CLayoutTable table(m_spStage.get(), &m_chat, CKtvVariant());
+            m_spStage->Lock();
+            table.CreateModalStageUIElements(m_spStage.get());
+            m_spStage->Unlock();
+            EXPECT_EQ(table.HasAuxTabControl(), c.bTabs);
+            EXPECT_EQ(table.HasDisconnectionView(), c.bDisconnection);
+            const auto& vecMissing = table.GetMissingLayoutIds();
+            for (const char* psz : c.vecMissing)
+                EXPECT_EQ(std::count(vecMissing.begin(), vecMissing.end(), TKtvString<char>(psz)), 1) << psz;
+            for (const char* psz : c.vecPresent)
+                EXPECT_EQ(std::count(vecMissing.begin(), vecMissing.end(), TKtvString<char>(psz)), 0) << psz;
+        }
+        if (spModal)
+            m_spStage->RemoveChild(spModal, false);
+        CKtvPokerLibApplicationFactory::Reset();
+    }
 }
 
 // A loaded table on the headless framework with layout and modal definitions.

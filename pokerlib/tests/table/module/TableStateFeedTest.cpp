@@ -1,7 +1,7 @@
 // How a table applies its server messages to its state: one stage update per batch and "blinds" at once (a
 // request already served does nothing), "manualtb" and "emote" never reach the state, a new hand address, the
 // table id, the cached big blind (in big-blind units at chip-count tables), the skipped-action flag, the dealer
-// seat, and messages applied while the table has no seats.
+// seat, messages applied while the table has no seats, and the hand history written with the game stage let go.
 
 #include <string>
 #include <vector>
@@ -31,7 +31,11 @@ public:
     {
         m_vecCalls.push_back("event " + std::string(strKind.c_str()));
     }
-    void AddToHandHistory(const CKtvObject&) override { ++m_nHistory; }
+    void AddToHandHistory(const CKtvObject&) override
+    {
+        ++m_nHistory;
+        m_vecLocksAtHistory.push_back(m_nLocks);
+    }
     void OnNewHand() override { ++m_nNewHands; }
     bool OnDealerSeat(int32_t nSeat) override
     {
@@ -45,6 +49,7 @@ public:
     std::vector<std::string> m_vecJids;
     std::vector<uint64_t> m_vecTableIds;
     std::vector<int32_t> m_vecDealers;
+    std::vector<int> m_vecLocksAtHistory; // the game stage's holds when each message went to the hand history
     int m_nLocks = 0, m_nHistory = 0, m_nNewHands = 0, m_nPosted = 0, m_nStageUpdates = 0;
     bool m_bHasSeats = true;
 };
@@ -123,6 +128,17 @@ TEST_F(TableStateFeedTest, AMessageTheStateDoesNotTakeGoesToTheEventsOnly)
     Apply({.strKind = "act", .nAid = 3});
     EXPECT_EQ(m_hooks.m_vecCalls.size(), 1u);
     EXPECT_EQ(m_hooks.m_nHistory, 1);
+}
+
+// The hand history is written once the game stage is let go, so that drawing never waits for it; a new hand's
+// first message goes to it after the state took it, as every other.
+TEST_F(TableStateFeedTest, TheHandHistoryIsWrittenWithTheGameStageLetGo)
+{
+    Open();
+    for (const char* pszKind : {"init", "blinds", "act", "tupdate"})
+        Apply({.strKind = pszKind, .nAid = 4});
+    EXPECT_EQ(m_hooks.m_vecLocksAtHistory, (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(m_hooks.m_nLocks, 0);
 }
 
 TEST_F(TableStateFeedTest, ANewHandAddressIsTakenForLaterRequests)
