@@ -173,23 +173,24 @@ int32_t CKtvPokerTableBase::GetTableBackgroundId(const CKtvVariant& data)
         return nThemed;
     // The last value a source gave that was not positive, when the player profile cannot be asked.
     std::optional<int32_t> nLast;
-    auto positive = [&nLast](int32_t nId) {
+    // Notes a source's value; true when it is the background.
+    auto isPositive = [&nLast](int32_t nId) {
         nLast = nId;
         return nId > 0;
     };
     // Only a cash table takes a daily-specials background here; a sit-and-go takes none.
     if (m_pDailySpecialsItem && m_spParameters && m_spParameters->m_nCashGameId > 0 &&
         m_settingsCache.GetThemedCashGamesBackgroundsEnabled() &&
-        positive(m_pDailySpecialsItem->GetTodayCashGameBackgroundId(m_spParameters->m_nCashGameId)))
+        isPositive(m_pDailySpecialsItem->GetTodayCashGameBackgroundId(m_spParameters->m_nCashGameId)))
         return *nLast;
     void* pService = nullptr;
     if (CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerTextureServices::IID, &pService)) {
         auto* pTextures = static_cast<IKtvPokerTextureServices*>(pService);
-        if (positive(pTextures->GetUserSelectedBackgroundId()) || positive(pTextures->GetDefaultBackgroundId()))
+        if (isPositive(pTextures->GetUserSelectedBackgroundId()) || isPositive(pTextures->GetDefaultBackgroundId()))
             return *nLast;
     }
-    if (const CKtvVariant* pDefault = dbread::Find(data, "default_background_id"); pDefault &&
-                                                                                    positive(dbread::Int(pDefault)))
+    const CKtvVariant* pDefault = dbread::Find(data, "default_background_id");
+    if (pDefault && isPositive(dbread::Int(pDefault)))
         return *nLast;
     if (IKtvPokerDBPlayerProfileTable* pProfile = TableOf<IKtvPokerDBPlayerProfileTable>(m_pAppDB))
         return pProfile->GetPlayerBackgroundId();
