@@ -1,6 +1,6 @@
 #pragma once
-// The daily-specials promotion: today's event, its read-more link, and whether it covers a game type (by its tags)
-// or a queue at a kind of table today.
+// The daily-specials promotion: today's event, its read-more link, whether it covers a game type (by its tags)
+// or a queue at a kind of table today, and the felt backgrounds today's event gives the tables it covers.
 
 #include <cstdint>
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include "pokerlib/db/tables/promotions/IKtvPokerDBDailySpecialsPromo.h"
 #include "shared/text/TKtvString.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace ktvpokerlib {
 
@@ -31,6 +32,17 @@ public:
     virtual bool HasActivePromoTodayByGameTags(const std::vector<TKtvString<char>>& vecTags, int32_t nTableType) = 0;
     // The id is above 0, today's event is for the table type and lists the queue.
     virtual bool IsActivePromoGameTodayById(uint32_t nQueueId, int32_t nTableType) = 0;
+
+    // Today's background for the cash game: 0 for none (an id of 0 or less, no event today, an event not for cash
+    // games). The event's background for that game, else its default one for a game of the promoted game's kind.
+    virtual int32_t GetTodayCashGameBackgroundId(int32_t /*nCashGameId*/) { return 0; }
+    // Today's background for a tournament by its tags (game id 0 or less: today's tournament event's default
+    // background when every tag of the event is among them) or for a sit-and-go queue by its game id (the
+    // sit-and-go event's background for that game); 0 for none.
+    virtual int32_t GetTodayTournamentBackgroundId(const CKtvVariant::VariantVector& /*vecTags*/, int32_t /*nGameId*/)
+    {
+        return 0;
+    }
 };
 
 } // namespace ktvpokerlib

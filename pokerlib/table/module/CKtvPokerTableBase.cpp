@@ -19,6 +19,7 @@
 #include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/db/tables/achievements/IKtvPokerDBLoyaltyFrTable.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBHandHistoryTable.h"
+#include "pokerlib/services/promotions/IDailySpecialsPromotionProviderItem.h"
 #include "pokerlib/services/promotions/IPromotionProviderItemZentrixPromo.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/services/sounds/IKtvPokerSoundsManager.h"
@@ -69,6 +70,10 @@ CKtvPokerTableBase::CKtvPokerTableBase()
     if (m_pPromotionsService &&
         m_pPromotionsService->QueryProviderItem(IPromotionProviderItemZentrixPromo::IID, false, &pZentrixPromo))
         m_pZentrixPromoItem = static_cast<IPromotionProviderItemZentrixPromo*>(pZentrixPromo);
+    void* pDailySpecials = nullptr;
+    if (m_pPromotionsService &&
+        m_pPromotionsService->QueryProviderItem(IDailySpecialsPromotionProviderItem::IID, false, &pDailySpecials))
+        m_pDailySpecialsItem = static_cast<IDailySpecialsPromotionProviderItem*>(pDailySpecials);
     m_pChatService = LookUpService<IKtvPokerTableChatService>();
     m_pThemeService = LookUpService<IKtvAppGlobalThemeService>();
     m_spOneWindowModeManager = CKtvPokerLibApplicationFactory::GetAppOneWindowModeManager();

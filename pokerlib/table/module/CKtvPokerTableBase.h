@@ -43,6 +43,7 @@ class CKtvPokerTableBackgroundCtrl;
 class CKtvPokerCurrencyFormatter;
 class CKtvPokerTableCardsContainer;
 class CKtvPokerTableChipStackPotBase;
+class CKtvPokerTableTagFinishedWinner;
 class CKtvPokerTablePlayerActionUI;
 class CKtvPokerTableManualTimeBankButton;
 class CKtvPokerTableButtonsSideBar;
@@ -73,6 +74,7 @@ class IKtvPokerTablesManager;
 class IKtvPokerTokenData;
 class IPromotionsHelperService;
 class IPromotionProviderItemZentrixPromo;
+class IDailySpecialsPromotionProviderItem;
 
 // The table's stages held from Initialize until after the game-module base's destructor: a table ends after its
 // window let them go (it closes itself from its own message handler), and the base still clears its main stage.
@@ -466,6 +468,12 @@ protected:
     int HandleBroadcastMessage(int nMessageId, const CKtvVariant& payload);
     int HandleSenderMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
     int HandleTimerMessage(libzarn::IDisplayObject* pSender);
+    // The rabbit hunt at a hand's end (CKtvPokerTableBaseTimers.cpp): the settings' mode when its cards were dealt
+    // (0 when off, disabled, without cards or nothing dealt); the timers armed after the game stage's lock is let
+    // go; the manual button's and the display time's timer rows (-1 for another sender).
+    int32_t DealAutomaticRabbitHunt(const CKtvPokerTableTagFinishedWinner& winner);
+    void ArmRabbitHuntTimers(int32_t nMode);
+    int HandleRabbitHuntTimer(libzarn::IDisplayObject* pSender);
     // The overlay buttons' clicks and the main slide menu's open and closed notices (CKtvPokerTableBaseClicks.cpp);
     // -1 for a sender that is none of them.
     int HandleOverlayClick(libzarn::IDisplayObject* pSender);
@@ -683,6 +691,8 @@ protected:
     // The jackpot-promotion nudge, and the promotion item found at construction (owned by its provider).
     std::shared_ptr<CKtvPokerZumbraTableNudgeCtrl> m_spZumbraTableNudge;
     IPromotionProviderItemZentrixPromo* m_pZentrixPromoItem = nullptr;
+    // The daily-specials promotion item found at construction (owned by its provider), for the backgrounds.
+    IDailySpecialsPromotionProviderItem* m_pDailySpecialsItem = nullptr;
 
     // Events and decisions (message thread only).
     uint64_t m_uSubscribedTournamentId = 0;

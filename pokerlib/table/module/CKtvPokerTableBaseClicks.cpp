@@ -78,11 +78,12 @@ void CKtvPokerTableBase::OnManualRabbitHuntClicked()
         if (const CKtvPokerTableTagFinishedWinner* pFinished = spTags ? spTags->GetFinishedWinnerData() : nullptr)
             AnimateRabbitHuntCards(pFinished->GetRabbitHuntData(), "rabbitHuntAppear");
     }
-    if (m_spRabbitHuntTimer) {
-        CKtvStageLock lock(m_spRabbitHuntTimer->GetStage());
-        m_spRabbitHuntTimer->SetTimer(0, false);
+    // The button's own activation period ends with the click; the display time still clears the board.
+    if (m_spRabbitHuntManualButton) {
+        CKtvStageLock lock(m_spRabbitHuntManualButton->GetStage());
+        m_spRabbitHuntManualButton->SetTimer(0, false);
+        m_spRabbitHuntManualButton->SetVisible(false);
     }
-    SetVisibleLocked(m_spRabbitHuntManualButton, false);
 }
 
 int CKtvPokerTableBase::HandleMainSlideMenuShown(bool bOpened)

@@ -3,6 +3,7 @@
 // and the felt background: a themed tournament background wins over the user's choice.
 
 #include <cstdio>
+#include <optional>
 
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
@@ -18,6 +19,7 @@
 #include "pokerlib/db/tables/lobby/IKtvPokerDBSNGQueuesTable.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentsDataTable.h"
+#include "pokerlib/services/promotions/IDailySpecialsPromotionProviderItem.h"
 #include "pokerlib/services/textures/IKtvPokerTextureServices.h"
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
@@ -153,40 +155,46 @@ int32_t CKtvPokerTableBase::ThemedTournamentBackgroundId(bool bStore)
     if (!TournamentRecord(m_pAppDB, m_spParameters->m_uTournamentId, record))
         return 0;
     const CKtvVariant* pThemed = dbread::Find(record, "themedBackground");
-    const int32_t nThemed = dbread::IsNumber(pThemed) ? dbread::Int(pThemed) : 0;
-    if (nThemed > 0 && bStore)
+    int32_t nThemed = dbread::IsNumber(pThemed) ? dbread::Int(pThemed) : 0;
+    // Today's specials by the tournament's tags; tags of another kind than a list are none.
+    if (const CKtvVariant* pTags = dbread::Find(record, "tournamentTags");
+        nThemed <= 0 && m_pDailySpecialsItem && dbread::IsVector(pTags))
+        nThemed = m_pDailySpecialsItem->GetTodayTournamentBackgroundId(pTags->AsVector(), 0);
+    if (nThemed <= 0)
+        return 0;
+    if (bStore)
         m_spParameters->m_nTournamentBackgroundId = nThemed;
-    // Today's specials by tournament tags come with the daily-specials provider.
-    return nThemed > 0 ? nThemed : 0;
+    return nThemed;
 }
 
 int32_t CKtvPokerTableBase::GetTableBackgroundId(const CKtvVariant& data)
 {
     if (const int32_t nThemed = ThemedTournamentBackgroundId(true); nThemed > 0)
         return nThemed;
-    // A cash table's daily-specials background comes with the daily-specials provider.
-    int32_t nLast = 0;
-    bool bAny = false;
+    // The last value a source gave that was not positive, when the player profile cannot be asked.
+    std::optional<int32_t> nLast;
+    // Notes a source's value; true when it is the background.
+    auto isPositive = [&nLast](int32_t nId) {
+        nLast = nId;
+        return nId > 0;
+    };
+    // Only a cash table takes a daily-specials background here; a sit-and-go takes none.
+    if (m_pDailySpecialsItem && m_spParameters && m_spParameters->m_nCashGameId > 0 &&
+        m_settingsCache.GetThemedCashGamesBackgroundsEnabled() &&
+        isPositive(m_pDailySpecialsItem->GetTodayCashGameBackgroundId(m_spParameters->m_nCashGameId)))
+        return *nLast;
     void* pService = nullptr;
     if (CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerTextureServices::IID, &pService)) {
         auto* pTextures = static_cast<IKtvPokerTextureServices*>(pService);
-        for (const int32_t nId : {pTextures->GetUserSelectedBackgroundId(), pTextures->GetDefaultBackgroundId()}) {
-            if (nId > 0)
-                return nId;
-            nLast = nId;
-            bAny = true;
-        }
+        if (isPositive(pTextures->GetUserSelectedBackgroundId()) || isPositive(pTextures->GetDefaultBackgroundId()))
+            return *nLast;
     }
-    if (const CKtvVariant* pDefault = dbread::Find(data, "default_background_id")) {
-        const int32_t nId = dbread::Int(pDefault);
-        if (nId > 0)
-            return nId;
-        nLast = nId;
-        bAny = true;
-    }
+    const CKtvVariant* pDefault = dbread::Find(data, "default_background_id");
+    if (pDefault && isPositive(dbread::Int(pDefault)))
+        return *nLast;
     if (IKtvPokerDBPlayerProfileTable* pProfile = TableOf<IKtvPokerDBPlayerProfileTable>(m_pAppDB))
         return pProfile->GetPlayerBackgroundId();
-    return bAny ? nLast : 1;
+    return nLast.value_or(1);
 }
 
 void CKtvPokerTableBase::ListenForTableBackgroundChanges()

@@ -420,7 +420,7 @@ int CKtvPokerTableBase::HandleTimerMessage(libzarn::IDisplayObject* pSender)
         OnTimerFiredForPing(nullptr);
         return 0;
     }
-    return -1;
+    return HandleRabbitHuntTimer(pSender);
 }
 
 void CKtvPokerTableBase::OnAttentionRequired()

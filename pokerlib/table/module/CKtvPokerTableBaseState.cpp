@@ -135,12 +135,13 @@ void CKtvPokerTableBase::UpdateStageState()
     CKtvPokerDataTableState* pState = GetCurrentTableState();
     if (!pState)
         return;
+    int32_t nRabbitHuntMode = 0;
     LockGameStage();
     if (pState->GetSeatsCount() != m_nConfiguredSeatCount)
         ReconfigurePlayers(pState->GetSeatsCount());
     pState->DispatchChanges();
     if (const auto spTag = pState->GetTagData()) {
-        if (spTag->GetFinishedWinnerData()) {
+        if (const CKtvPokerTableTagFinishedWinner* pWinner = spTag->GetFinishedWinnerData()) {
             ScheduleWinnings();
             StopPinging();
             if (pState->GetTableType() == POKER_TABLE_TYPE_CASH)
@@ -154,6 +155,7 @@ void CKtvPokerTableBase::UpdateStageState()
                 map["instance"] = std::make_shared<CKtvVariant>(GetTableInstance());
                 map["hid"] = std::make_shared<CKtvVariant>(static_cast<unsigned long long>(pState->GetHandID()));
                 Broadcast(ZRM_KTVPOKERLIB_TABLE_STAGE_STATE_CHANGED, CKtvVariant(std::move(map)));
+                nRabbitHuntMode = DealAutomaticRabbitHunt(*pWinner);
             }
         }
         HighlightWinningCards(nullptr);
@@ -164,6 +166,9 @@ void CKtvPokerTableBase::UpdateStageState()
     UpdatePlayerContainersByCurrentState();
     UpdateTablePotsByCurrentState(nullptr);
     UnlockGameStage();
+    // The rabbit hunt's objects are on the layout: never locked inside the game stage's lock.
+    if (nRabbitHuntMode != 0)
+        ArmRabbitHuntTimers(nRabbitHuntMode);
     UpdateEquityGraph();
     if (const auto spHero = pState->GetLocalPlayerData()) {
         const int32_t nStatus = spHero->GetStatus();

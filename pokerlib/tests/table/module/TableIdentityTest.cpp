@@ -1,6 +1,7 @@
 // The table's identity from the lobby's data: the cash table's window title with and without its table id, the
 // game switching to Omaha once, the definition's common options (face-down dealing kept off by the application
-// configuration), the background's order of priority and the user's choice against a themed background.
+// configuration), the background's order of priority (today's specials of a tournament's tags or of a cash game
+// among them) and the user's choice against a themed background.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/services/promotions/IDailySpecialsPromotionProviderItem.h"
+#include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "pokerlib/tests/support/CFakeTextureServices.h"
@@ -29,6 +32,47 @@ public:
     std::vector<int32_t> vecIds;
 };
 
+// Today's specials with the backgrounds the test sets; what they were asked is kept ("tournament a b", "cash 11").
+class CDailySpecials : public IDailySpecialsPromotionProviderItem {
+public:
+    const std::shared_ptr<EventRecord>& GetTodayEventRecordPtr() override { return m_spNone; }
+    bool HasActivePromoTodayByGameTags(const std::vector<TKtvString<char>>&, int32_t) override { return false; }
+    bool IsActivePromoGameTodayById(uint32_t, int32_t) override { return false; }
+    int32_t GetTodayCashGameBackgroundId(int32_t nCashGameId) override
+    {
+        vecAsked.push_back("cash " + std::to_string(nCashGameId));
+        return nCashBackground;
+    }
+    int32_t GetTodayTournamentBackgroundId(const CKtvVariant::VariantVector& vecTags, int32_t nGameId) override
+    {
+        std::string strAsked = "tournament";
+        for (const auto& spTag : vecTags)
+            strAsked += std::string(" ") + spTag->AsString().c_str();
+        vecAsked.push_back(strAsked + (nGameId == 0 ? "" : " game " + std::to_string(nGameId)));
+        return nTournamentBackground;
+    }
+    int32_t nCashBackground = 0;
+    int32_t nTournamentBackground = 0;
+    std::vector<std::string> vecAsked;
+
+private:
+    std::shared_ptr<EventRecord> m_spNone;
+};
+
+// The promotions service handing out the daily specials when they run.
+class CPromotionsWithSpecials : public IPromotionsHelperService {
+public:
+    bool IsJurisdicitonMonetary(const TKtvString<char>&) override { return true; }
+    bool QueryProviderItem(const char* pszIID, bool, void** ppItem) override
+    {
+        if (!pSpecials || std::strcmp(pszIID, IDailySpecialsPromotionProviderItem::IID) != 0)
+            return false;
+        *ppItem = static_cast<IDailySpecialsPromotionProviderItem*>(pSpecials);
+        return true;
+    }
+    CDailySpecials* pSpecials = nullptr;
+};
+
 class TableIdentityTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -36,6 +80,10 @@ protected:
         m_localizer.Labels({{"common.gameType.texas", "Hold'em"}, {"common.gameType.omaha", "Omaha"}});
         CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
         CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
+            if (m_promotions.pSpecials && std::strcmp(pszIID, IPromotionsHelperService::IID) == 0) {
+                *ppService = static_cast<IPromotionsHelperService*>(&m_promotions);
+                return true;
+            }
             if (!m_bTextures || std::strcmp(pszIID, IKtvPokerTextureServices::IID) != 0)
                 return false;
             *ppService = static_cast<IKtvPokerTextureServices*>(&m_textures);
@@ -63,6 +111,7 @@ protected:
         std::make_shared<ktvpokertest::CFakeHelpersDatabase>();
     ktvpokertest::CFakeTextureServices m_textures;
     bool m_bTextures = true;
+    CPromotionsWithSpecials m_promotions;
     CDirectTableStage m_stage;
 };
 
@@ -169,6 +218,79 @@ TEST_F(TableIdentityTest, TheBackgroundIsTheFirstPositiveOfItsSources)
     CDirectTable table(m_stage.Stage(), Tournament(9001));
     table.GetTableBackgroundId(CKtvVariant());
     EXPECT_EQ(table.GetTableParameters().m_nTournamentBackgroundId, 12);
+}
+
+TEST_F(TableIdentityTest, TodaysSpecialsGiveTheBackgroundOfATournamentByItsTagsAndOfACashGame)
+{
+    m_spDatabase->m_tournaments.m_data[9001] =
+        CScriptedTableState::Parse(R"({"themedBackground": 12, "tournamentTags": ["a", "b"]})");
+    m_spDatabase->m_tournaments.m_data[9004] =
+        CScriptedTableState::Parse(R"({"themedBackground": 0, "tournamentTags": ["a", "b"]})");
+    m_spDatabase->m_tournaments.m_data[9005] = CScriptedTableState::Parse(R"({"tournamentTags": "a,b"})");
+    m_spDatabase->m_tournaments.m_data[9006] = CScriptedTableState::Parse(R"({"themedBackground": 0})");
+    Parameters cash;
+    cash.m_nCashGameId = 11;
+    Parameters sitAndGo;
+    sitAndGo.m_nSngId = 5;
+    struct SCase {
+        const char* pszName;
+        Parameters params;
+        bool bSpecials;
+        bool bThemed; // tournament and cash-game themed backgrounds alike
+        bool bTextures;
+        int32_t nCashSpecials;
+        int32_t nExpected;
+        std::vector<std::string> vecAsked;
+    };
+    const SCase aCases[] = {
+        {"the tournament's own themed background first", Tournament(9001), true, true, true, 31, 12, {}},
+        {"today's specials by the tournament's tags", Tournament(9004), true, true, true, 31, 21,
+         {"tournament a b"}},
+        {"tags of another kind are none", Tournament(9005), true, true, true, 31, 3, {}},
+        {"a tournament without tags", Tournament(9006), true, true, true, 31, 3, {}},
+        {"without the daily specials", Tournament(9004), false, true, true, 31, 3, {}},
+        {"tournament themed backgrounds off", Tournament(9004), true, false, true, 31, 3, {}},
+        {"today's specials of the cash game", cash, true, true, true, 31, 31, {"cash 11"}},
+        {"cash-game themed backgrounds off", cash, true, false, true, 31, 3, {}},
+        {"a sit-and-go takes no daily-specials background", sitAndGo, true, true, true, 31, 3, {}},
+        {"the cash game's specials answer 0 and nothing follows", cash, true, true, false, 0, 0, {"cash 11"}},
+    };
+    for (const SCase& c : aCases) {
+        CDailySpecials specials;
+        specials.nTournamentBackground = 21;
+        specials.nCashBackground = c.nCashSpecials;
+        m_promotions.pSpecials = c.bSpecials ? &specials : nullptr;
+        m_bTextures = c.bTextures;
+        m_textures.SetDefaultBackgroundId(3);
+        CDirectTable table(m_stage.Stage(), c.params);
+        table.Setting("enableThemedMttBackgrounds", CKtvVariant(c.bThemed));
+        table.Setting("enableThemedCashGamesBackgrounds", CKtvVariant(c.bThemed));
+        EXPECT_EQ(table.GetTableBackgroundId(CKtvVariant()), c.nExpected) << c.pszName;
+        EXPECT_EQ(specials.vecAsked, c.vecAsked) << c.pszName;
+    }
+
+    // The tournament's specials background is kept, and wins over the user's choice.
+    CDailySpecials specials;
+    specials.nTournamentBackground = 21;
+    m_promotions.pSpecials = &specials;
+    CDirectTable tournament(m_stage.Stage(), Tournament(9004));
+    tournament.Setting("enableThemedMttBackgrounds", CKtvVariant(true));
+    auto spBackground = std::make_shared<CRecordingBackground>();
+    tournament.m_spBackgroundCtrl = spBackground;
+    tournament.m_state.m_nScriptedTableType = 1;
+    tournament.OnNotifyTableBackgroundChangedByUser(CScriptedTableState::Parse(R"({"id": 4})"));
+    EXPECT_TRUE(spBackground->vecIds.empty());
+    EXPECT_EQ(tournament.GetTableParameters().m_nTournamentBackgroundId, 0);
+    tournament.GetTableBackgroundId(CKtvVariant());
+    EXPECT_EQ(tournament.GetTableParameters().m_nTournamentBackgroundId, 21);
+    specials.nTournamentBackground = 0;
+    EXPECT_EQ(tournament.GetTableBackgroundId(CKtvVariant()), 21);
+    // A cash table's specials background is asked again each time: it is today's.
+    CDirectTable cashTable(m_stage.Stage(), cash);
+    cashTable.Setting("enableThemedCashGamesBackgrounds", CKtvVariant(true));
+    specials.nCashBackground = 31;
+    EXPECT_EQ(cashTable.GetTableBackgroundId(CKtvVariant()), 31);
+    m_promotions.pSpecials = nullptr;
 }
 
 TEST_F(TableIdentityTest, TheUsersBackgroundIsIgnoredWhereAThemedOneWins)

@@ -280,4 +280,33 @@ TEST_F(TablePotsTest, JackpotBountiesUseTheSizeOfEachEntry)
     EXPECT_EQ(SeatAtServer(2).nRefreshes, 1);
 }
 
+TEST_F(TablePotsTest, JackpotBountiesNameASeatByAnyEntryThatIsNotEmpty)
+{
+    // Server seat 2 is empty; the refreshes of server seats 0, 1 and 2 afterwards.
+    SeatPlayers("[1,1,0]");
+    struct SCase {
+        const char* pszName;
+        const char* pszList;
+        int32_t nResult;
+        std::vector<int> vecRefreshes;
+    };
+    const SCase aCases[] = {
+        {"not a list", R"({"a":[1]})", -1, {0, 0, 0}},
+        {"a map names the seat", R"([{"pot":5},[],[]])", 0, {1, 0, 1}},
+        {"any size is taken", R"([[1,2,3,4,5,6,7],[1],[]])", 0, {1, 1, 1}},
+        {"a value that is not a list or a map names nobody", R"([5,"text",[]])", 0, {0, 0, 1}},
+        {"names a seat the table lacks", "[[],[],[],[1]]", 1, {0, 0, 0}},
+        {"names an empty seat before a later entry is read", R"([[1],[],[2],{"x":1}])", 1, {0, 0, 0}},
+    };
+    for (const SCase& c : aCases) {
+        for (auto& spSeat : m_vecSeats)
+            spSeat->nRefreshes = 0;
+        EXPECT_EQ(m_upTable->UpdateJPPKOBounties(CScriptedTableState::Parse(c.pszList)), c.nResult) << c.pszName;
+        EXPECT_EQ((std::vector<int>{SeatAtServer(0).nRefreshes, SeatAtServer(1).nRefreshes,
+                                    SeatAtServer(2).nRefreshes}),
+                  c.vecRefreshes)
+            << c.pszName;
+    }
+}
+
 } // namespace

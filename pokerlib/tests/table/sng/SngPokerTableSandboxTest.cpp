@@ -103,6 +103,28 @@ public:
         NoteHandEnd();
         DecideOnHeroTurn();
     }
+    // The stage update that sees a hand's end: the rabbit hunt it dealt on the board, by hand id.
+    void UpdateStageState() override
+    {
+        CKtvPokerDataTableState* pState = GetCurrentTableState();
+        const auto spTag = pState ? pState->GetTagData() : nullptr;
+        const bool bEnd = m_spBoard && spTag && spTag->GetFinishedWinnerData();
+        const size_t nBefore = bEnd ? m_spBoard->m_deck.vecCalls.size() : 0;
+        CSngPokerTableLibBase::UpdateStageState();
+        if (!bEnd)
+            return;
+        std::string strDealt;
+        const std::vector<std::string>& vecCalls = m_spBoard->m_deck.vecCalls;
+        for (size_t i = nBefore; i < vecCalls.size(); ++i)
+            if (vecCalls[i].rfind("highlight", 0) != 0 && vecCalls[i] != "clear")
+                strDealt += vecCalls[i] + "; ";
+        Note([&] { m_mapStagedEnds[std::to_string(pState->GetHandID())] = strDealt; });
+    }
+    std::map<std::string, std::string> StagedEnds()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_mapStagedEnds;
+    }
     void DistributeWinnings() override
     {
         CSngPokerTableLibBase::DistributeWinnings();
@@ -213,6 +235,7 @@ private:
     std::vector<STurn> m_vecTurns;
     std::vector<SMessageBoxParameters> m_vecBoxes;
     std::vector<std::string> m_vecHandEnds;
+    std::map<std::string, std::string> m_mapStagedEnds;
     int m_nDistributions = 0;
 };
 
@@ -540,6 +563,14 @@ TEST_F(SngPokerTableSandboxTest, TheCanonicalHandAndTwoRabbitHuntHandsEndWithThe
                            "river Qd rabbitHuntAppear;",
                   strHid + "003 pots 21500 rabbit 4: clear; turn Ts rabbitHuntAppear; river Kd rabbitHuntAppear;"}));
     EXPECT_EQ(spTable->Distributions(), 3);
+    // The stage update at each hand's end deals the rabbit hunt itself, back to the board for the manual button
+    // (the settings' default mode). A hand's end applied in one batch with the next hand is never staged alone.
+    const std::map<std::string, std::string> mapDealt = {
+        {strHid + "001", ""},
+        {strHid + "002", "flop 2c 7d 9h rabbitHuntDealBack; turn Js rabbitHuntDealBack; river Qd rabbitHuntDealBack; "},
+        {strHid + "003", "turn Ts rabbitHuntDealBack; river Kd rabbitHuntDealBack; "}};
+    for (const auto& [strHand, strDealt] : spTable->StagedEnds())
+        EXPECT_EQ(strDealt, mapDealt.count(strHand) ? mapDealt.at(strHand) : "(not a hand of the script)") << strHand;
 }
 
 } // namespace

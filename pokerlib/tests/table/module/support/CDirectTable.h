@@ -36,6 +36,19 @@ public:
         CPayloadRecordingWindow::PostDisplayObjectMessage(spTarget, nId, payload);
         std::lock_guard<std::mutex> lock(m_mutexPending);
         m_vecPending.emplace_back(nId, payload);
+        m_vecPosted.push_back({spTarget, nId, payload});
+    }
+    // A message as its display object posted it.
+    struct SPosted {
+        std::weak_ptr<libzarn::IDisplayObject> wpSender;
+        int nId;
+        CKtvVariant payload;
+    };
+    // The messages posted since the last call, with their senders, in order (kept apart from TakeMessages).
+    std::vector<SPosted> TakePosted()
+    {
+        std::lock_guard<std::mutex> lock(m_mutexPending);
+        return std::exchange(m_vecPosted, {});
     }
     // The messages posted since the last call, in order.
     std::vector<std::pair<int, CKtvVariant>> TakeMessages()
@@ -56,6 +69,7 @@ public:
 private:
     std::mutex m_mutexPending;
     std::vector<std::pair<int, CKtvVariant>> m_vecPending;
+    std::vector<SPosted> m_vecPosted;
 };
 
 // The hand record, pots, bets and flags a test gives; the seats' records are the real state's.
@@ -213,6 +227,19 @@ public:
         return vecIds;
     }
     void Advance(long long llMs) { m_window.m_juggler.AdvanceTime(llMs); }
+    // Runs one frame of the stage, then hands the table every message its objects posted, each from its sender
+    // (timers and clicks as the window would deliver them); answers the ids handed.
+    std::vector<int> RunFrame(ktvpokerlib::CKtvPokerTableBase& table)
+    {
+        m_spStage->UpdateFrame(16);
+        std::vector<int> vecIds;
+        for (auto& posted : m_window.TakePosted())
+            if (const auto spSender = posted.wpSender.lock()) {
+                vecIds.push_back(posted.nId);
+                table.OnMessage(spSender.get(), posted.nId, posted.payload);
+            }
+        return vecIds;
+    }
 
     CJugglerWindow m_window;
 

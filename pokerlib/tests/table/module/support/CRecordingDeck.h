@@ -1,5 +1,6 @@
 // A board's card deck that deals nothing and records what the table asks of it ("flop 2c 7d 9h <situation>",
-// "turn Js <situation>", "highlight <cards>", "clear"), and a board container that holds one.
+// "turn Js <situation>", "highlight <cards>", "clear"), and a board container that holds one and records its
+// clearing in the same list ("board cleared").
 #pragma once
 
 #include <string>
@@ -47,6 +48,7 @@ class CDeckBoard : public ktvpokerlib::CKtvPokerTableCardsContainer {
 public:
     CDeckBoard() : CKtvPokerTableCardsContainer(nullptr) {}
     ktvpokerlib::CKtvPokerCardDeck* GetCardDeck() const override { return &m_deck; }
+    void ClearTableCards(bool bAnimate) override { m_deck.vecCalls.push_back(bAnimate ? "board cleared" : "board cut"); }
     mutable CRecordingDeck m_deck;
 };
 
