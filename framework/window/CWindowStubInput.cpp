@@ -1,6 +1,6 @@
 // The window's system messages: the queue the platform pushes input into, its application at the start of every
 // frame, and the routing of keys to the stages and of pointer messages to display objects (captures, hover, focus
-// and the mouse cursor).
+// and the mouse cursor). Every notification of an object runs under its own stage's lock, one stage at a time.
 #include "framework/stage/CStage.h"
 #include "framework/window/CWindowStub.h"
 #include "framework/app/FrameworkMessageIds.h"
@@ -55,6 +55,35 @@ std::shared_ptr<IDisplayObject> SharedOf(IDisplayObject* object)
 bool IsAlive(const std::weak_ptr<IDisplayObject>& reference)
 {
     return !reference.expired();
+}
+
+// The stage as a shared pointer, so that a handler that removes it from the window cannot free it under its own
+// lock; empty for a stage that is not owned by one.
+std::shared_ptr<IStage> KeepAlive(IStage* stage)
+{
+    if (CStage* owned = dynamic_cast<CStage*>(stage))
+        return owned->weak_from_this().lock();
+    return {};
+}
+
+// Runs one notification of an object while holding the lock of the stage the object belongs to: the threads that
+// change a tree and the frame's drawing hold that lock, and handlers write the objects they are called on. Called
+// inside the window's read hold (the order the drawing takes them) and with no other stage locked, so dispatch
+// nests one stage lock at a time; an object on no stage is notified without one.
+template <typename Call>
+auto UnderStageOf(IDisplayObject* object, Call call) -> decltype(call())
+{
+    IStage* stage = object ? object->GetStage() : nullptr;
+    if (!stage)
+        return call();
+    const std::shared_ptr<IStage> spKeep = KeepAlive(stage);
+    struct SStageHold {
+        IStage* stage;
+        ~SStageHold() { stage->Unlock(); }
+    };
+    stage->Lock();
+    const SStageHold hold{stage};
+    return call();
 }
 
 } // namespace
@@ -180,7 +209,7 @@ void CWindowStub::ClearFocusIf(Predicate predicate)
             return;
         m_wpFocus.reset();
     }
-    spFocus->SetFocusedState(false);
+    UnderStageOf(spFocus.get(), [&] { spFocus->SetFocusedState(false); });
 }
 
 bool CWindowStub::HandleButtonRelease(int id, const CKtvVariant& message)
@@ -193,9 +222,11 @@ bool CWindowStub::HandleButtonRelease(int id, const CKtvVariant& message)
     bool bResult = false;
     if (CDisplayObject* object = AsDisplayObject(spCaptured.get())) {
         const CKtvVariant m = MessageForObject(message, spCaptured.get());
-        bResult = id == ZRM_LCLICK_END   ? object->OnLClickEnd(m)
-                  : id == ZRM_RCLICK_END ? object->OnRClickEnd(m)
-                                         : object->OnMClickEnd(m);
+        bResult = UnderStageOf(object, [&] {
+            return id == ZRM_LCLICK_END   ? object->OnLClickEnd(m)
+                   : id == ZRM_RCLICK_END ? object->OnRClickEnd(m)
+                                          : object->OnMClickEnd(m);
+        });
     }
     m_lockStages.LeaveReader();
     ApplyCursor(APP_CURSOR_ARROW);
@@ -209,8 +240,10 @@ bool CWindowStub::HandlePointerLeave(const CKtvVariant& message)
     auto end = [&](std::weak_ptr<IDisplayObject>& reference, bool (CDisplayObject::*handler)(const CKtvVariant&)) {
         const std::shared_ptr<IDisplayObject> spObject = reference.lock();
         reference.reset();
-        if (CDisplayObject* object = AsDisplayObject(spObject.get()))
-            bResult = (object->*handler)(MessageForObject(message, spObject.get())) || bResult;
+        if (CDisplayObject* object = AsDisplayObject(spObject.get())) {
+            const CKtvVariant m = MessageForObject(message, spObject.get());
+            bResult = UnderStageOf(object, [&] { return (object->*handler)(m); }) || bResult;
+        }
     };
     end(m_wpLeftCapture, &CDisplayObject::OnLClickEnd);
     end(m_wpMiddleCapture, &CDisplayObject::OnMClickEnd);
@@ -243,7 +276,7 @@ bool CWindowStub::RouteWheel(CStage* stage, const std::shared_ptr<IDisplayObject
         m.AddToMap("delta", 0);
     cursorObject = spReceiver;
     CDisplayObject* receiver = AsDisplayObject(spReceiver.get());
-    return receiver && receiver->OnMouseWheel(m);
+    return receiver && UnderStageOf(receiver, [&] { return receiver->OnMouseWheel(m); });
 }
 
 bool CWindowStub::HandleFoundObject(int id, CStage* stage, const std::shared_ptr<IDisplayObject>& found,
@@ -261,12 +294,12 @@ bool CWindowStub::HandleFoundObject(int id, CStage* stage, const std::shared_ptr
         }
         const std::shared_ptr<IDisplayObject> spHover = m_wpHover.lock();
         if (spHover == found) {
-            bHandled = object->OnMouseMove(m);
+            bHandled = UnderStageOf(object, [&] { return object->OnMouseMove(m); });
         } else {
             if (CDisplayObject* previous = AsDisplayObject(spHover.get()))
-                bHandled = previous->OnMouseLeave(m);
+                bHandled = UnderStageOf(previous, [&] { return previous->OnMouseLeave(m); });
             m_wpHover = found;
-            bHandled = object->OnMouseOver(m) || bHandled;
+            bHandled = UnderStageOf(object, [&] { return object->OnMouseOver(m); }) || bHandled;
         }
         spCursorObject = found;
         break;
@@ -276,22 +309,25 @@ bool CWindowStub::HandleFoundObject(int id, CStage* stage, const std::shared_ptr
         if (id == ZRM_LCLICK)
             m_wpLeftCapture = found;
         ClearFocusIf([&](const std::shared_ptr<IDisplayObject>& focus) { return focus != found; });
-        bHandled = id == ZRM_LCLICK ? object->OnLClick(m) : object->OnLDblClick(m);
-        if (GetFocusedStateObject() != found && found->GetFocusable()) {
-            found->SetFocusedState(true);
-            SetFocusedStateObject(found);
-        }
+        bHandled = UnderStageOf(object, [&] {
+            const bool bTaken = id == ZRM_LCLICK ? object->OnLClick(m) : object->OnLDblClick(m);
+            if (GetFocusedStateObject() != found && found->GetFocusable()) {
+                found->SetFocusedState(true);
+                SetFocusedStateObject(found);
+            }
+            return bTaken;
+        });
         spCursorObject = found;
         break;
     case ZRM_RCLICK:
         m_wpRightCapture = found;
-        bHandled = object->OnRClick(m);
+        bHandled = UnderStageOf(object, [&] { return object->OnRClick(m); });
         break;
     case ZRM_RDBLCLICK:
-        bHandled = object->OnRDblClick(m);
+        bHandled = UnderStageOf(object, [&] { return object->OnRDblClick(m); });
         break;
     case ZRM_MDBLCLICK:
-        bHandled = object->OnMDblClick(m);
+        bHandled = UnderStageOf(object, [&] { return object->OnMDblClick(m); });
         break;
     case ZRM_MCLICK:
         spCursorObject = found;
@@ -303,7 +339,7 @@ bool CWindowStub::HandleFoundObject(int id, CStage* stage, const std::shared_ptr
         break;
     }
     if (spCursorObject) {
-        const eAppCursor cursor = spCursorObject->GetCursorType();
+        const eAppCursor cursor = UnderStageOf(spCursorObject.get(), [&] { return spCursorObject->GetCursorType(); });
         if (cursor != APP_CURSOR_NONE)
             ApplyCursor(cursor);
         noCursorYet = false;
@@ -347,8 +383,10 @@ bool CWindowStub::HandleMouseTouchMessage(const CKtvVariant& message)
             if (captured && spCaptured->GetStage()) {
                 const CKtvVariant m = spCaptured->GetStage() == spStage.get() ? WithStagePoint(message, sx, sy)
                                                                                : MessageForObject(message, captured);
-                bHandled = captured->OnMouseMove(m) || bHandled;
-                const eAppCursor cursor = spCaptured->GetCursorType();
+                const eAppCursor cursor = UnderStageOf(captured, [&] {
+                    bHandled = captured->OnMouseMove(m) || bHandled;
+                    return spCaptured->GetCursorType();
+                });
                 if (cursor != APP_CURSOR_NONE)
                     ApplyCursor(cursor);
                 bNoCursorYet = false;
@@ -369,8 +407,10 @@ bool CWindowStub::HandleMouseTouchMessage(const CKtvVariant& message)
             if (!IsAlive(m_wpLeftCapture) && !IsAlive(m_wpRightCapture)) {
                 const std::shared_ptr<IDisplayObject> spHover = m_wpHover.lock();
                 if (spHover && spHover->GetStage() == spStage.get()) {
-                    if (CDisplayObject* hover = AsDisplayObject(spHover.get()))
-                        bHandled = hover->OnMouseLeave(MessageForObject(message, spHover.get())) || bHandled;
+                    if (CDisplayObject* hover = AsDisplayObject(spHover.get())) {
+                        const CKtvVariant m = MessageForObject(message, spHover.get());
+                        bHandled = UnderStageOf(hover, [&] { return hover->OnMouseLeave(m); }) || bHandled;
+                    }
                     m_wpHover.reset();
                 }
             }
@@ -400,8 +440,10 @@ bool CWindowStub::HandleMouseTouchMessage(const CKtvVariant& message)
     if (id == ZRM_MOUSE_MOVE && !bHandled) {
         const std::shared_ptr<IDisplayObject> spHover = m_wpHover.lock();
         m_wpHover.reset();
-        if (CDisplayObject* hover = AsDisplayObject(spHover.get()))
-            bHandled = hover->OnMouseLeave(WithStagePoint(message, x, y));
+        if (CDisplayObject* hover = AsDisplayObject(spHover.get())) {
+            const CKtvVariant m = WithStagePoint(message, x, y);
+            bHandled = UnderStageOf(hover, [&] { return hover->OnMouseLeave(m); });
+        }
     }
     m_lockStages.LeaveReader();
     if (bNoCursorYet)

@@ -1,6 +1,7 @@
 // The window's own render thread and message thread together: frames paced by the frame-rate limit, pausing and
-// resuming, input pushed from another thread, stages added and removed while frames are drawn, and a clean
-// shut-down while messages are queued and a frame is in flight, many times over.
+// resuming, input pushed from another thread, pointer handlers and another thread writing one object under its
+// stage's lock, stages added and removed while frames are drawn, and a clean shut-down while messages are queued
+// and a frame is in flight, many times over.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -120,6 +122,138 @@ TEST(WindowThreadsTest, InputPushedFromAnotherThreadIsAppliedInFullByTheRenderTh
         return presses >= kPresses;
     }));
     EXPECT_EQ(presses, kPresses) << "presses are never merged";
+}
+
+// A touchable object whose pointer handlers write its state, as a button's do, while another thread writes the same
+// state under the object's stage lock. Each handler, after its write, waits until that thread is about to take the
+// lock for a write of its own, or is already waiting for it (a handler called right after another): a handler
+// running outside the stage lock then overlaps that write.
+class CSharedStateProbe : public CRoutingProbe {
+public:
+    CSharedStateProbe()
+    {
+        SetPos(10, 10);
+        SetSize(50, 50);
+        SetTouchable(true);
+    }
+
+    bool OnLClick(const CKtvVariant& m) override { return Write("LClick") && CRoutingProbe::OnLClick(m); }
+    bool OnLClickEnd(const CKtvVariant& m) override { return Write("LClickEnd") && CRoutingProbe::OnLClickEnd(m); }
+    bool OnRClick(const CKtvVariant& m) override { return Write("RClick") && CRoutingProbe::OnRClick(m); }
+    bool OnRClickEnd(const CKtvVariant& m) override { return Write("RClickEnd") && CRoutingProbe::OnRClickEnd(m); }
+    bool OnMouseOver(const CKtvVariant& m) override { return Write("Over") && CRoutingProbe::OnMouseOver(m); }
+    bool OnMouseMove(const CKtvVariant& m) override { return Write("Move") && CRoutingProbe::OnMouseMove(m); }
+    bool OnMouseLeave(const CKtvVariant& m) override { return Write("Leave") && CRoutingProbe::OnMouseLeave(m); }
+    bool OnMouseWheel(const CKtvVariant& m) override { return Write("Wheel") && CRoutingProbe::OnMouseWheel(m); }
+
+    // The other thread's side: serves every handler call made so far, each with one write under the stage lock.
+    void ServeUnderStageLock(IStage* stage)
+    {
+        while (m_nServed < m_nCalls.load(std::memory_order_relaxed)) {
+            ++m_nServed;
+            // Relaxed on purpose: the hand-over must not order the two writes itself.
+            m_bLocking.store(true, std::memory_order_relaxed);
+            m_nAboutToLock.store(m_nServed, std::memory_order_relaxed);
+            stage->Lock();
+            ++m_nState;
+            stage->Unlock();
+            m_bLocking.store(false, std::memory_order_relaxed);
+        }
+    }
+    std::vector<std::string> Calls()
+    {
+        std::lock_guard<std::mutex> lock(m_mtxCalls);
+        return m_vecCalls;
+    }
+    // Read under the stage lock.
+    int m_nState = 0;
+
+private:
+    bool Write(const char* call)
+    {
+        ++m_nState;
+        const int nCall = m_nCalls.fetch_add(1, std::memory_order_relaxed) + 1;
+        const bool bServed =
+            Eventually([&] {
+                return m_nAboutToLock.load(std::memory_order_relaxed) >= nCall ||
+                       m_bLocking.load(std::memory_order_relaxed);
+            });
+        std::lock_guard<std::mutex> lock(m_mtxCalls);
+        m_vecCalls.push_back(bServed ? call : "unserved");
+        return true;
+    }
+
+    std::atomic<int> m_nCalls{0};
+    std::atomic<int> m_nAboutToLock{0};
+    std::atomic<bool> m_bLocking{false};
+    int m_nServed = 0;
+    std::mutex m_mtxCalls;
+    std::vector<std::string> m_vecCalls;
+};
+
+TEST(WindowThreadsTest, PointerHandlersWriteTheirObjectUnderItsStageLockAsOtherThreadsDo)
+{
+    // Each pointer message with the handlers it reaches; the next one is pushed once they ran (moves queued
+    // together would collapse into one).
+    struct SStep {
+        CKtvVariant pointer;
+        std::vector<std::string> calls;
+    };
+    struct SCase {
+        const char* name;
+        std::vector<SStep> steps;
+    };
+    CKtvVariant wheel = Pointer(ZRM_MOUSE_WHEEL, 20, 20);
+    wheel.AddToMap("delta", 1);
+    const SStep over{Pointer(ZRM_MOUSE_MOVE, 20, 20), {"Over"}};
+    const SStep press{Pointer(ZRM_LCLICK, 20, 20), {"LClick"}};
+    const SCase cases[] = {
+        {"left press and release", {press, {Pointer(ZRM_LCLICK_END, 20, 20), {"LClickEnd"}}}},
+        {"right press and release",
+         {{Pointer(ZRM_RCLICK, 20, 20), {"RClick"}}, {Pointer(ZRM_RCLICK_END, 20, 20), {"RClickEnd"}}}},
+        {"hover in and out",
+         {over, {Pointer(ZRM_MOUSE_MOVE, 21, 20), {"Move"}}, {Pointer(ZRM_MOUSE_MOVE, 150, 20), {"Leave"}}}},
+        {"drag out of the object",
+         {press, {Pointer(ZRM_MOUSE_MOVE, 150, 20), {"Move"}}, {Pointer(ZRM_LCLICK_END, 150, 20), {"LClickEnd"}}}},
+        {"wheel", {over, {wheel, {"Wheel"}}}},
+        {"pointer leaves the window", {over, press, {Pointer(ZRM_MOUSE_LEAVE, 0, 0), {"LClickEnd", "Leave"}}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestStubWindow window(WithRenderThread(500));
+        window.Show(true);
+        CStage* stage = window.AddShownStage();
+        // Empty stage area to the right of the object, up to x = 300.
+        auto edge = CRoutingProbe::Make("edge", nullptr, 250, 10, 50, 50);
+        edge->SetTouchable(false);
+        auto probe = std::make_shared<CSharedStateProbe>();
+        stage->Lock();
+        stage->AddChild(probe, false);
+        stage->AddChild(edge, false);
+        stage->Unlock();
+
+        std::atomic<bool> stop{false};
+        std::thread writer([&] {
+            while (!stop.load()) {
+                probe->ServeUnderStageLock(stage);
+                std::this_thread::yield();
+            }
+        });
+        std::vector<std::string> expected;
+        bool bAllCalled = true;
+        for (const SStep& step : c.steps) {
+            expected.insert(expected.end(), step.calls.begin(), step.calls.end());
+            window.PushSystemMessageQueue(step.pointer);
+            bAllCalled = bAllCalled && Eventually([&] { return probe->Calls().size() >= expected.size(); });
+        }
+        stop = true;
+        writer.join();
+        ASSERT_TRUE(bAllCalled);
+        EXPECT_EQ(probe->Calls(), expected);
+        stage->Lock();
+        EXPECT_EQ(probe->m_nState, int(2 * expected.size())) << "every write of both threads kept";
+        stage->Unlock();
+    }
 }
 
 TEST(WindowThreadsTest, StagesComeAndGoWhileFramesAreDrawn)

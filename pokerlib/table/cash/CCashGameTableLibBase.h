@@ -45,8 +45,6 @@ public:
     // The seat queue's numbers for the players waiting screen: players in the queue and still needed (never
     // below 0). The library's table has no waiting screen.
     virtual void ShowSeatQueueInfo(int32_t /*nInQueue*/, int32_t /*nStillNeeded*/) {}
-    // A buy-in was accepted; the application's table refreshes its nudge.
-    virtual void UpdateTableNudgeVisibility() {}
 
     // Read by tests and the application's table.
     CKtvPokerCashGameBuyInPopup* GetBuyInPopup() const { return m_spBuyInPopup.get(); }

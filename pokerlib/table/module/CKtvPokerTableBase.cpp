@@ -433,6 +433,8 @@ void CKtvPokerTableBase::DestroyUIComponents()
     std::shared_ptr<CKtvPokerSystemNotificationsPopup> spToasts;
     std::shared_ptr<CKtvWindowsTilingPopup> spTiling;
     std::shared_ptr<CKtvNotificationNudgeCtrl> spNudge;
+    std::shared_ptr<CKtvPrizeDropPromoTableWinPopup> spPrizeDropPopup;
+    std::shared_ptr<CKtvPrizeDropPromoTableAnimation> spPrizeDropAnimation;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
         vecSeats.swap(m_vecPlayerContainers);
@@ -442,6 +444,8 @@ void CKtvPokerTableBase::DestroyUIComponents()
         spToasts.swap(m_spSystemNotificationsPopup);
         spTiling.swap(m_spTilingPopup);
         spNudge.swap(m_spNotificationNudge);
+        spPrizeDropPopup.swap(m_spPrizeDropPopup);
+        spPrizeDropAnimation.swap(m_spPrizeDropAnimation);
     }
     // The overlay controls, in the order they are let go; the features still to come have none to release.
     m_spMainSlideMenu.reset();

@@ -2,9 +2,8 @@
 // its first call, the cascade asked of the tiling manager, and the notification nudge made on the layout stage.
 
 #include "framework/stage/CStage.h"
-#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
-#include "pokerlib/table/tiling/IKtvPokerGameModulesTilingManager.h"
+#include "pokerlib/table/tiling/FindGameModulesTilingManager.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/notifications/CKtvNotificationNudgeCtrl.h"
 #include "pokerlib/ui/tabs/CKtvWindowsTilingPopup.h"
@@ -33,10 +32,8 @@ int CKtvPokerTableBase::ShowTilingPopup()
 
 int CKtvPokerTableBase::CascadeTableWindows()
 {
-    void* pService = nullptr;
-    if (CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerGameModulesTilingManager::IID, &pService) &&
-        pService)
-        static_cast<IKtvPokerGameModulesTilingManager*>(pService)->CascadeWindows(m_nGameModuleId);
+    if (IKtvPokerGameModulesTilingManager* pManager = FindGameModulesTilingManager())
+        pManager->CascadeWindows(m_nGameModuleId);
     return 0;
 }
 

@@ -6,7 +6,7 @@
 #include "framework/app/CDevice.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/table/tiling/IKtvPokerGameModulesTilingManager.h"
+#include "pokerlib/table/tiling/FindGameModulesTilingManager.h"
 
 namespace ktvpokerlib {
 
@@ -35,14 +35,6 @@ bool ListMet(const CKtvVariant& filter, const char* pszKey, const TKtvString<cha
             return true;
     }
     return false;
-}
-
-IKtvPokerGameModulesTilingManager* TilingManager()
-{
-    void* pService = nullptr;
-    return CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerGameModulesTilingManager::IID, &pService)
-               ? static_cast<IKtvPokerGameModulesTilingManager*>(pService)
-               : nullptr;
 }
 
 } // namespace
@@ -74,7 +66,7 @@ bool CKtvPokerPlayTableSlideMenuDataProvider::PassesTiling(const CKtvVariant& fi
     const CKtvVariant* pTiling = dbread::Find(filter, FILTER_TILING);
     if (!pTiling)
         return true;
-    IKtvPokerGameModulesTilingManager* pManager = TilingManager();
+    IKtvPokerGameModulesTilingManager* pManager = FindGameModulesTilingManager();
     if (!dbread::Bool(pTiling))
         return pManager == nullptr;
     if (!pManager || !pManager->IsTilingModeAllowed())

@@ -147,6 +147,14 @@ public:
         std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
         return m_spSystemNotificationsPopup;
     }
+    // The prize drop's popup and animation the table holds, as weak references (expired once nobody holds them).
+    std::pair<std::weak_ptr<ktvpokerlib::CKtvPrizeDropPromoTableWinPopup>,
+              std::weak_ptr<ktvpokerlib::CKtvPrizeDropPromoTableAnimation>>
+    PrizeDropViews()
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
+        return {m_spPrizeDropPopup, m_spPrizeDropAnimation};
+    }
     void StartPrizeDropAnimation(int32_t nTier, int64_t nDurationMs, const Str& strText) override
     {
         Base::StartPrizeDropAnimation(nTier, nDurationMs, strText);

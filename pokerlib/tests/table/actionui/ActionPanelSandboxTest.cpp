@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/app/FrameworkMessageIds.h"
@@ -22,6 +23,7 @@
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 #include "pokerlib/tests/support/table/CTableMessageBridge.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
+#include "pokerlib/tests/table/support/CTableSandboxSuite.h"
 #include "pokerlib/tests/table/actionui/support/DrawnActionPanel.h"
 
 using namespace ktvpokerlib;
@@ -42,9 +44,7 @@ std::string PanelTable()
 {
     std::string strSeats;
     for (int n = 0; n < SEATS; ++n)
-        strSeats += R"({"type": "group", "id": "tablePlayerPos)" + std::to_string(n) + R"(", "children": [
-            {"type": "group", "children": [{"type": "image"}, {"type": "text"}, {"type": "text"},
-                                           {"type": "image", "visible": false}]}]},)";
+        strSeats += ktvpokertest::CTableSandboxSuite::SeatGroup(n);
     return R"({
         "designedViewportVars": {"stageDesignedWidth": 2048, "stageDesignedHeight": 1152},
         "variables": {"playerCommonConfig": {"avatar": true, "childrenPatterns": {"fadeableGroup": "0",
@@ -57,65 +57,32 @@ std::string PanelTable()
            ktvpokertest::DRAWN_ACTION_PANEL + R"(]})";
 }
 
-class ActionPanelSandboxTest : public ::testing::Test {
+class ActionPanelSandboxTest : public ktvpokertest::CTableSandboxSuite {
 protected:
-    void SetUp() override
-    {
-        m_strOwner = "action-panel-" + m_session.Resource();
-        ktvpokertest::CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spBridge);
-        m_session.Login();
-        ASSERT_TRUE(m_session.WaitForState(false, connection::STATE_LOGGED_IN));
-    }
-    void TearDown() override
-    {
-        m_harness.Close();
-        m_session.m_control.StopTables(m_strOwner);
-        if (libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow())
-            pRoot->UnregisterWindowMessageCallback(m_spBridge);
-    }
+    ActionPanelSandboxTest() : CTableSandboxSuite(PanelTable()) {}
+    void SetUp() override { StartSession("action-panel"); }
     // Dealer at seat 0, the blinds at 1 and 2: the hero, first to act, calls the big blind; the dealer and the
     // small blind fold, the big blind checks, and on the flop the big blind checks to the hero, who checks.
     std::string Script() const
     {
-        std::string strPlayers;
-        for (const auto& [nSeat, strName] : PLAYERS)
-            strPlayers += (strPlayers.empty() ? "" : ",") + std::string(R"({"seat":)") + std::to_string(nSeat) +
-                          R"(,"stack":10000)" +
-                          (nSeat == HERO_SEAT ? R"(,"hero":true})" : R"(,"name":")" + strName + R"("})");
-        const std::string strTable = std::to_string(TABLE);
-        return R"({"owner":")" + m_strOwner + R"(","script":{"hero":")" + m_session.m_state.users.at(0).jid +
-               R"(","kind":"cash","instance":null,"seed":7,)"
-               R"("join":{"cashGameId":)" + strTable + R"(,"autoSeat":true},)"
-               R"("table":{"tableId":)" + strTable + R"(,"jid":"t)" + strTable + R"(@game.localhost/1",)"
-               R"("handJid":"h{hid}@game.localhost/)" + strTable + R"(","firstHid":)" + strTable + R"(001,)"
-               R"("heroSeat":)" + std::to_string(HERO_SEAT) + R"(,"actSec":15,"blinds":[50,100],"seats":9},)"
-               R"("players":[)" + strPlayers + R"(],)"
-               R"("pacing":{"stepMs":20,"handEndMs":0,"heroTimeoutMs":60000},)"
-               R"("hands":[{"dealer":0,"pre":["3:hero","0:fold","1:fold","2:check"],"flop":["2:check","3:hero"],)"
-               R"("turn":["2:check","3:hero"],"river":["2:check","3:hero"],"expectHero":["call","check"],)"
-               R"("pause":["end"]}],"afterScript":"end"}})";
+        SCashScript script;
+        script.nTable = TABLE;
+        script.nHeroSeat = HERO_SEAT;
+        script.strPlayers = PlainPlayers(PLAYERS, HERO_SEAT);
+        script.llHeroTimeoutMs = 60000;
+        script.strHands =
+            R"({"dealer":0,"pre":["3:hero","0:fold","1:fold","2:check"],"flop":["2:check","3:hero"],)"
+            R"("turn":["2:check","3:hero"],"river":["2:check","3:hero"],"expectHero":["call","check"],)"
+            R"("pause":["end"]})";
+        return CashScript(script);
     }
-    static std::string Instance() { return "cg0b" + std::to_string(TABLE % 10000); }
-    static Parameters CashTable()
-    {
-        Parameters params;
-        params.m_nCashGameId = TABLE;
-        params.m_strInstance = Instance().c_str();
-        params.m_uTableId = static_cast<uint64_t>(TABLE);
-        return params;
-    }
+    static std::string Instance() { return CTableSandboxSuite::Instance(TABLE); }
+    static Parameters CashTable() { return CTableSandboxSuite::CashTable(TABLE); }
     // Runs the reader on the layout stage's object (null when it is missing) under the stage lock.
     template <typename Fn>
     auto OnLayoutObject(const char* pszId, Fn&& fnRead)
     {
-        const std::shared_ptr<CTestPokerTable> spTable = m_harness.Table();
-        libzarn::IStage* pLayout = spTable ? spTable->GetLayoutStage() : nullptr;
-        if (!pLayout)
-            return fnRead(std::shared_ptr<libzarn::IDisplayObject>());
-        pLayout->Lock();
-        auto result = fnRead(pLayout->GetDisplayObjectPtr(pszId));
-        pLayout->Unlock();
-        return result;
+        return OnStageObject(true, pszId, std::forward<Fn>(fnRead));
     }
     std::shared_ptr<libzarn::IDisplayObject> LayoutObject(const char* pszId)
     {
@@ -171,11 +138,6 @@ protected:
         return std::string(R"({"action":")") + pszAction + R"(","params":{"aid":)" + std::to_string(turn.aid) +
                R"(,"cost":)" + std::to_string(llCost) + R"(,"hid":)" + std::to_string(turn.hid) + "}}";
     }
-
-    CSandboxSession m_session;
-    std::string m_strOwner;
-    std::shared_ptr<ktvpokertest::CTableMessageBridge> m_spBridge = std::make_shared<ktvpokertest::CTableMessageBridge>();
-    CTableTestHarness m_harness{CTableTestHarness::DEFAULT_PRELOADER, PanelTable(), false};
 };
 
 TEST_F(ActionPanelSandboxTest, ADoubleClickOnCallSendsOneCallForTheTurn)

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/app/FrameworkMessageIds.h"
@@ -26,6 +27,7 @@
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 #include "pokerlib/tests/support/table/CTableMessageBridge.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
+#include "pokerlib/tests/table/support/CTableSandboxSuite.h"
 #include "pokerlib/tests/table/actionui/support/DrawnActionPanel.h"
 
 using namespace ktvpokerlib;
@@ -59,9 +61,7 @@ std::string TimeBankTable()
 {
     std::string strSeats;
     for (int n = 0; n < SEATS; ++n)
-        strSeats += R"({"type": "group", "id": "tablePlayerPos)" + std::to_string(n) + R"(", "children": [
-            {"type": "group", "children": [{"type": "image"}, {"type": "text"}, {"type": "text"},
-                                           {"type": "image", "visible": false}]}]},)";
+        strSeats += ktvpokertest::CTableSandboxSuite::SeatGroup(n);
     return R"({
         "designedViewportVars": {"stageDesignedWidth": 2048, "stageDesignedHeight": 1152},
         "variables": {"playerCommonConfig": {"avatar": true, "childrenPatterns": {"fadeableGroup": "0",
@@ -75,23 +75,14 @@ std::string TimeBankTable()
            ktvpokertest::DRAWN_ACTION_PANEL + R"(]})";
 }
 
-class ManualTimeBankSandboxTest : public ::testing::Test {
+class ManualTimeBankSandboxTest : public ktvpokertest::CTableSandboxSuite {
 protected:
+    ManualTimeBankSandboxTest() : CTableSandboxSuite(TimeBankTable()) {}
     void SetUp() override
     {
-        m_strOwner = "time-bank-" + m_session.Resource();
-        ktvpokertest::CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spBridge);
         // The window shown and drawn once before the table comes, so that later frames come at the usual pace.
         ASSERT_TRUE(ktvpokertest::PresentRootWindow(30000).has_value());
-        m_session.Login();
-        ASSERT_TRUE(m_session.WaitForState(false, connection::STATE_LOGGED_IN));
-    }
-    void TearDown() override
-    {
-        m_harness.Close();
-        m_session.m_control.StopTables(m_strOwner);
-        if (libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow())
-            pRoot->UnregisterWindowMessageCallback(m_spBridge);
+        StartSession("time-bank");
     }
     // Dealer at seat 0, the blinds at 1 and 2, the hero first to act. The hand in which the hero takes the time bank
     // and calls: the dealer and the small blind fold, and the scenario pauses before the big blind's answer.
@@ -102,30 +93,19 @@ protected:
     static constexpr const char* FOLDED_HAND = R"({"dealer":0,"pre":["3:hero","0:fold","1:fold"],"expectHero":["fold"]})";
     std::string Script(const std::string& strHands = TIME_BANK_HAND) const
     {
-        std::string strPlayers;
-        for (const auto& [nSeat, strName] : PLAYERS)
-            strPlayers += (strPlayers.empty() ? "" : ",") + std::string(R"({"seat":)") + std::to_string(nSeat) +
-                          R"(,"stack":10000)" +
-                          (nSeat == HERO_SEAT ? R"(,"hero":true})" : R"(,"name":")" + strName + R"("})");
-        const std::string strTable = std::to_string(m_nTable);
-        return R"({"owner":")" + m_strOwner + R"(","script":{"hero":")" + m_session.m_state.users.at(0).jid +
-               R"(","kind":"cash","instance":null,"seed":7,)"
-               R"("join":{"cashGameId":)" + strTable + R"(,"autoSeat":true},)"
-               R"("table":{"tableId":)" + strTable + R"(,"jid":"t)" + strTable + R"(@game.localhost/1",)"
-               R"("handJid":"h{hid}@game.localhost/)" + strTable + R"(","firstHid":)" + strTable + R"(001,)"
-               R"("heroSeat":)" + std::to_string(HERO_SEAT) + R"(,"actSec":15,"timeBank":)" +
-               std::to_string(BANK_SECONDS) + R"(,"blinds":[50,100],"seats":9},)"
-               R"("players":[)" + strPlayers + R"(],)"
-               R"("pacing":{"stepMs":20,"handEndMs":0,"heroTimeoutMs":60000},)"
-               R"("hands":[)" + strHands + R"(],"afterScript":"end"}})";
+        SCashScript script;
+        script.nTable = m_nTable;
+        script.nHeroSeat = HERO_SEAT;
+        script.strPlayers = PlainPlayers(PLAYERS, HERO_SEAT);
+        script.llHeroTimeoutMs = 60000;
+        script.strHands = strHands;
+        script.strTableExtras = R"("timeBank":)" + std::to_string(BANK_SECONDS) + ",";
+        return CashScript(script);
     }
-    std::string Instance() const { return "cg0b" + std::to_string(m_nTable % 10000); }
+    std::string Instance() const { return CTableSandboxSuite::Instance(m_nTable); }
     Parameters CashTable() const
     {
-        Parameters params;
-        params.m_nCashGameId = m_nTable;
-        params.m_strInstance = Instance().c_str();
-        params.m_uTableId = static_cast<uint64_t>(m_nTable);
+        Parameters params = CTableSandboxSuite::CashTable(m_nTable);
         // The join answer's hand address: the first hand's. Later hands come from addresses of their own.
         const std::string strTable = std::to_string(m_nTable);
         params.m_strHandJid = ("h" + strTable + "001@game.localhost/" + strTable).c_str();
@@ -135,14 +115,7 @@ protected:
     template <typename Fn>
     auto OnObject(bool bLayout, const char* pszId, Fn&& fnRead)
     {
-        const std::shared_ptr<CTestPokerTable> spTable = m_harness.Table();
-        libzarn::IStage* pStage = !spTable ? nullptr : bLayout ? spTable->GetLayoutStage() : spTable->MainStage();
-        if (!pStage)
-            return fnRead(std::shared_ptr<libzarn::IDisplayObject>());
-        pStage->Lock();
-        auto result = fnRead(pStage->GetDisplayObjectPtr(pszId));
-        pStage->Unlock();
-        return result;
+        return OnStageObject(bLayout, pszId, std::forward<Fn>(fnRead));
     }
     bool Enabled(const char* pszId)
     {
@@ -255,8 +228,7 @@ protected:
         libzarn::TPoint<int> ptButton(-1, -1);
         ASSERT_TRUE(DrawUntil([&] { return (ptButton = DrawnButtonCentre()).x >= 0; })) << "the button is not drawn";
         // A double click of the window's pointer at the drawn button's centre. Its second click comes once the
-        // first was taken: the window calls an object's click handlers without its stage's lock, so a second click
-        // while the table still answers the first would race with the button's own writes.
+        // first was taken (the button disabled), so that it meets the button the first click left.
         ClickAt(ptButton);
         ASSERT_TRUE(DrawUntil([&] { return !Sent("manualtb", 1, 0ms).empty(); }))
             << "no time bank request for the button drawn at " << ptButton.x << "," << ptButton.y;
@@ -295,10 +267,6 @@ protected:
     }
 
     int m_nTable = TABLE;
-    CSandboxSession m_session;
-    std::string m_strOwner;
-    std::shared_ptr<ktvpokertest::CTableMessageBridge> m_spBridge = std::make_shared<ktvpokertest::CTableMessageBridge>();
-    CTableTestHarness m_harness{CTableTestHarness::DEFAULT_PRELOADER, TimeBankTable(), false};
 };
 
 TEST_F(ManualTimeBankSandboxTest, ADoubleClickSendsOneRequestAndTheGrantCountsDown)

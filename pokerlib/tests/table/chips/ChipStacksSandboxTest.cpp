@@ -25,6 +25,7 @@
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 #include "pokerlib/tests/support/table/CTableMessageBridge.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
+#include "pokerlib/tests/table/support/CTableSandboxSuite.h"
 
 using namespace ktvpokerlib;
 using namespace std::chrono_literals;
@@ -61,9 +62,7 @@ std::string ChipsTable()
 {
     std::string strObjects;
     for (int n = 0; n < SEATS; ++n) {
-        strObjects += R"({"type": "group", "id": "tablePlayerPos)" + std::to_string(n) + R"(", "children": [
-            {"type": "group", "children": [{"type": "image"}, {"type": "text"}, {"type": "text"},
-                                           {"type": "image", "visible": false}]}]},)";
+        strObjects += ktvpokertest::CTableSandboxSuite::SeatGroup(n);
         strObjects += StackObjects("tablePlayerPos" + std::to_string(n) + "PotStack", 0, 0);
     }
     strObjects += StackObjects("tablePot0", POT_X, POT_Y);
@@ -79,63 +78,38 @@ std::string ChipsTable()
            strObjects + R"({"type": "group", "id": "pokerTableGameStageMainContainer", "visible": false}]}]})";
 }
 
-class ChipStacksSandboxTest : public ::testing::Test {
+class ChipStacksSandboxTest : public ktvpokertest::CTableSandboxSuite {
 protected:
+    ChipStacksSandboxTest() : CTableSandboxSuite(ChipsTable()) {}
     void SetUp() override
     {
-        const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_strOwner = std::string("chips-") + pInfo->name() + "-" + m_session.Resource();
         // Each test plays a table of its own: tests run side by side on one sandbox.
         static const std::map<std::string, int> s_mapTables = {
             {"EachSeatsBetFliesIntoTheMainPotWhichEndsAtTheFlopsTotal", 11381},
             {"WithoutChipAnimationsThePotShowsTheTotalAndNothingFlies", 11382}};
-        m_nTable = s_mapTables.at(pInfo->name());
+        m_nTable = s_mapTables.at(TestName());
         libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
         if (!pCreator->IsObjectRegisteredByType(Renderer::TYPE_NAME))
             pCreator->Register(Renderer::TYPE_NAME, &Renderer::CreateWithInit);
-        ktvpokertest::CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spBridge);
-        m_session.Login();
-        ASSERT_TRUE(m_session.WaitForState(false, connection::STATE_LOGGED_IN));
-    }
-    void TearDown() override
-    {
-        m_harness.Close();
-        m_session.m_control.StopTables(m_strOwner);
-        if (libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow())
-            pRoot->UnregisterWindowMessageCallback(m_spBridge);
+        StartSession("chips-" + TestName());
     }
     std::string HeroName() const { return m_session.m_state.users.at(0).username; }
     // Dealer at seat 0, the blinds at 1 and 2; the hand pauses after the deal, at the flop and at its end.
     std::string Script() const
     {
-        std::string strPlayers;
-        for (const auto& [nSeat, strName] : PLAYERS)
-            strPlayers += (strPlayers.empty() ? "" : ",") + std::string(R"({"seat":)") + std::to_string(nSeat) +
-                          R"(,"stack":10000)" +
-                          (nSeat == HERO_SEAT ? R"(,"hero":true})" : R"(,"name":")" + strName + R"("})");
-        const std::string strTable = std::to_string(m_nTable);
-        const char* pszChecks = R"(["2:check","4:check","0:check"])";
-        return R"({"owner":")" + m_strOwner + R"(","script":{"hero":")" + m_session.m_state.users.at(0).jid +
-               R"(","kind":"cash","instance":null,"seed":7,)"
-               R"("join":{"cashGameId":)" + strTable + R"(,"autoSeat":true},)"
-               R"("table":{"tableId":)" + strTable + R"(,"jid":"t)" + strTable + R"(@game.localhost/1",)"
-               R"("handJid":"h{hid}@game.localhost/)" + strTable + R"(","firstHid":)" + strTable + R"(001,)"
-               R"("heroSeat":)" + std::to_string(HERO_SEAT) + R"(,"actSec":15,"blinds":[50,100],"seats":9},)"
-               R"("players":[)" + strPlayers + R"(],)"
-               R"("pacing":{"stepMs":20,"handEndMs":0,"heroTimeoutMs":300},)"
-               R"("hands":[{"dealer":0,"pre":["3:hero","4:raise:300","0:call","1:fold","2:call"],)"
-               R"("flop":)" + pszChecks + R"(,"turn":)" + pszChecks + R"(,"river":)" + pszChecks + R"(,)"
-               R"("pause":["deal","flop","end"]}],"afterScript":"end"}})";
+        const std::string strChecks = R"(["2:check","4:check","0:check"])";
+        SCashScript script;
+        script.nTable = m_nTable;
+        script.nHeroSeat = HERO_SEAT;
+        script.strPlayers = PlainPlayers(PLAYERS, HERO_SEAT);
+        script.llHeroTimeoutMs = 300;
+        script.strHands = R"({"dealer":0,"pre":["3:hero","4:raise:300","0:call","1:fold","2:call"],)"
+                          R"("flop":)" + strChecks + R"(,"turn":)" + strChecks + R"(,"river":)" + strChecks + R"(,)"
+                          R"("pause":["deal","flop","end"]})";
+        return CashScript(script);
     }
-    std::string Instance() const { return "cg0b" + std::to_string(m_nTable % 10000); }
-    Parameters CashTable() const
-    {
-        Parameters params;
-        params.m_nCashGameId = m_nTable;
-        params.m_strInstance = Instance().c_str();
-        params.m_uTableId = static_cast<uint64_t>(m_nTable);
-        return params;
-    }
+    std::string Instance() const { return CTableSandboxSuite::Instance(m_nTable); }
+    Parameters CashTable() const { return CTableSandboxSuite::CashTable(m_nTable); }
     // Starts the engine's table, opens the client's and waits for the hand's pause after the deal.
     void OpenAtTheDeal()
     {
@@ -154,26 +128,6 @@ protected:
         const ktvsandbox::SSandboxTableState atFlop = m_session.m_control.TableState(m_strTableId, "pause:flop", 40s);
         ASSERT_EQ(atFlop.waiting, "pause:flop") << atFlop.json;
         EXPECT_TRUE(atFlop.errorKinds.empty()) << atFlop.json;
-    }
-    // True once the check holds for the table under its stage lock; false when the time ran out first.
-    bool WaitForTable(const std::function<bool(CTestPokerTable&, libzarn::CStage&, std::string&)>& fnCheck,
-                      std::string& strWhy, std::chrono::milliseconds timeout = 30s)
-    {
-        const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            if (std::shared_ptr<CTestPokerTable> spTable = m_harness.Table(); spTable && spTable->MainStage()) {
-                libzarn::CStage* pStage = spTable->MainStage();
-                pStage->Lock();
-                strWhy.clear();
-                const bool bDone = fnCheck(*spTable, *pStage, strWhy);
-                pStage->Unlock();
-                if (bDone)
-                    return true;
-            }
-            if (std::chrono::steady_clock::now() >= tpEnd)
-                return false;
-            std::this_thread::sleep_for(10ms);
-        }
     }
     // The amount the main pot's tower shows.
     static long long PotShows(libzarn::CStage& stage)
@@ -254,12 +208,8 @@ protected:
         return vecAmounts;
     }
 
-    CSandboxSession m_session;
-    std::string m_strOwner;
     std::string m_strTableId;
     int m_nTable = 0;
-    std::shared_ptr<ktvpokertest::CTableMessageBridge> m_spBridge = std::make_shared<ktvpokertest::CTableMessageBridge>();
-    CTableTestHarness m_harness{CTableTestHarness::DEFAULT_PRELOADER, ChipsTable(), false};
 };
 
 TEST_F(ChipStacksSandboxTest, EachSeatsBetFliesIntoTheMainPotWhichEndsAtTheFlopsTotal)

@@ -1,9 +1,12 @@
 // A loaded table's prize drops: the win popup and the animation made on the first drop and reused by the next,
-// the popup's visibility announced, only the current drop's stop hiding the popup, and the next hand hiding both.
+// the popup's visibility announced, only the current drop's stop hiding the popup, the next hand hiding both, and
+// a closed table letting go of both.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/promotions/CKtvPrizeDropPromoTableAnimation.h"
@@ -40,6 +43,21 @@ std::string Drop(int nTier, const char* pszPrize)
 
 class TablePrizeDropTest : public ktvpokertest::CFrameworkSuite {
 protected:
+    // Opens and loads the table of the harness, starts a hand and drops a tier 2 prize of $5 in it.
+    static std::shared_ptr<ktvpokertest::CTestPokerTable> OpenWithADrop(CTableTestHarness& harness)
+    {
+        IKtvPokerTable::CPokerTableParameters params;
+        params.m_nCashGameId = 77;
+        params.m_strInstance = "mt1";
+        if (harness.Open(params) != 0 || !harness.WaitLoaded())
+            return nullptr;
+        // The hand the prize drops in, started (and its new-hand notice handled) before the drop.
+        harness.Push(HandMessage({.strKind = "init", .nAid = 1}));
+        if (!Applied(harness))
+            return nullptr;
+        harness.Push(EventMessage("notify", "prizedrop", Drop(2, "$5"), kTableJid));
+        return Applied(harness) ? harness.Table() : nullptr;
+    }
     // How often the table handled the message.
     static size_t Handled(ktvpokertest::CTestPokerTable& table, int nId)
     {
@@ -53,17 +71,8 @@ protected:
 TEST_F(TablePrizeDropTest, TwoDropsReuseThePopupAndAnimationAndOnlyTheLaterStopHidesThePopup)
 {
     CTableTestHarness harness(CTableTestHarness::DEFAULT_PRELOADER, TableWithPopups());
-    IKtvPokerTable::CPokerTableParameters params;
-    params.m_nCashGameId = 77;
-    params.m_strInstance = "mt1";
-    ASSERT_EQ(harness.Open(params), 0);
-    ASSERT_TRUE(harness.WaitLoaded());
-    auto spTable = harness.Table();
-    // The hand the prize drops in, started (and its new-hand notice handled) before the drop.
-    harness.Push(HandMessage({.strKind = "init", .nAid = 1}));
-    ASSERT_TRUE(Applied(harness));
-    harness.Push(EventMessage("notify", "prizedrop", Drop(2, "$5"), kTableJid));
-    ASSERT_TRUE(Applied(harness));
+    auto spTable = OpenWithADrop(harness);
+    ASSERT_TRUE(spTable);
     Popup* pPopup = spTable->GetPrizeDropPopup();
     CKtvPrizeDropPromoTableAnimation* pAnimation = spTable->GetPrizeDropAnimation();
     ASSERT_TRUE(pPopup && pAnimation);
@@ -98,6 +107,24 @@ TEST_F(TablePrizeDropTest, TwoDropsReuseThePopupAndAnimationAndOnlyTheLaterStopH
     ASSERT_TRUE(ktvpokertest::Settled(harness));
     EXPECT_FALSE(pAnimation->GetVisible());
     EXPECT_EQ(spTable->GetPrizeDropHandId(), 0u);
+}
+
+TEST_F(TablePrizeDropTest, AClosedTableHoldsNeitherThePopupNorTheAnimation)
+{
+    CTableTestHarness harness(CTableTestHarness::DEFAULT_PRELOADER, TableWithPopups());
+    auto spTable = OpenWithADrop(harness);
+    ASSERT_TRUE(spTable);
+    const auto [wpPopup, wpAnimation] = spTable->PrizeDropViews();
+    ASSERT_FALSE(wpPopup.expired());
+    ASSERT_FALSE(wpAnimation.expired());
+
+    spTable->DestroyUIComponents();
+    // The window's message thread may still be handing one of them a message: it lets go once done.
+    const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((!wpPopup.expired() || !wpAnimation.expired()) && std::chrono::steady_clock::now() < tpEnd)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(wpPopup.expired());
+    EXPECT_TRUE(wpAnimation.expired());
 }
 
 } // namespace

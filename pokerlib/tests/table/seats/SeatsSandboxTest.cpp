@@ -32,6 +32,7 @@
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 #include "pokerlib/tests/support/table/CTableMessageBridge.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
+#include "pokerlib/tests/table/support/CTableSandboxSuite.h"
 #include "pokerlib/tests/table/hud/support/CHudServiceFixture.h"
 
 using namespace ktvpokerlib;
@@ -68,9 +69,7 @@ std::string SeatedTable()
 {
     std::string strSeats, strEntries;
     for (int n = 0; n < SEATS; ++n) {
-        strSeats += R"({"type": "group", "id": "tablePlayerPos)" + std::to_string(n) + R"(", "children": [
-            {"type": "group", "children": [{"type": "image"}, {"type": "text"}, {"type": "text"},
-                                           {"type": "image", "visible": false}]}]},)";
+        strSeats += ktvpokertest::CTableSandboxSuite::SeatGroup(n);
         std::string strRow = HUD_ROW;
         strRow.replace(strRow.find("%d"), 2, std::to_string(n));
         strSeats += strRow;
@@ -91,29 +90,24 @@ std::string SeatedTable()
            strSeats + R"({"type": "group", "id": "pokerTableGameStageMainContainer", "visible": false}]}]})";
 }
 
-class SeatsSandboxTest : public ::testing::Test {
+class SeatsSandboxTest : public ktvpokertest::CTableSandboxSuite {
 protected:
     using Seat = CKtvPokerTablePlayerContainer;
 
+    SeatsSandboxTest() : CTableSandboxSuite(SeatedTable()) {}
     void SetUp() override
     {
-        const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_strOwner = std::string("seats-") + pInfo->name() + "-" + m_session.Resource();
         // Each test plays a table of its own: tests run side by side on one sandbox.
         static const std::map<std::string, int> s_mapTables = {
             {"TheSeatsShowTheEnginesPlayersAndTheirFoldsAndSittingOut", 11301},
             {"TheSeatsHUDRowsShowTheFiguresTheSandboxAnswersForTheTable", 11302}};
-        m_nTable = s_mapTables.at(pInfo->name());
-        ktvpokertest::CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spBridge);
-        m_session.Login();
-        ASSERT_TRUE(m_session.WaitForState(false, connection::STATE_LOGGED_IN));
+        m_nTable = s_mapTables.at(TestName());
+        StartSession("seats-" + TestName());
     }
     void TearDown() override
     {
-        m_harness.Close();
-        m_session.m_control.StopTables(m_strOwner);
+        CTableSandboxSuite::TearDown();
         if (libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow()) {
-            pRoot->UnregisterWindowMessageCallback(m_spBridge);
             if (m_bHud)
                 pRoot->UnregisterWindowMessageCallback(m_spHud);
         }
@@ -158,47 +152,25 @@ protected:
                                               : R"(,"avatar":)" + std::to_string(nSeat + 1) + R"(,"name":")" +
                                                     player.first + R"("})");
         }
-        const std::string strTable = std::to_string(m_nTable);
-        return R"({"owner":")" + m_strOwner + R"(","script":{"hero":")" + m_session.m_state.users.at(0).jid +
-               R"(","kind":"cash","instance":null,"seed":7,)"
-               R"("join":{"cashGameId":)" + strTable + R"(,"autoSeat":true},)"
-               R"("table":{"tableId":)" + strTable + R"(,"jid":"t)" + strTable + R"(@game.localhost/1",)"
-               R"("handJid":"h{hid}@game.localhost/)" + strTable + R"(","firstHid":)" + strTable + R"(001,)"
-               R"("heroSeat":)" + std::to_string(HERO_SEAT) + R"(,"actSec":15,"blinds":[)" +
-               std::to_string(SMALL_BLIND) + "," + std::to_string(BIG_BLIND) + R"(],"seats":9},)"
-               R"("players":[)" + strPlayers + R"(],)"
-               R"("pacing":{"stepMs":20,"handEndMs":0,"heroTimeoutMs":300},)"
-               R"("hands":[{"dealer":0,"pre":["3:fold","4:hero","5:fold","6:fold","7:fold","0:fold","1:fold"],)"
-               R"("flop":[],"turn":[],"river":[],"pause":["hero:pre","end"]}],"afterScript":"end"}})";
+        SCashScript script;
+        script.nTable = m_nTable;
+        script.nHeroSeat = HERO_SEAT;
+        script.strPlayers = strPlayers;
+        script.llHeroTimeoutMs = 300;
+        script.llSmallBlind = SMALL_BLIND;
+        script.llBigBlind = BIG_BLIND;
+        script.strHands = R"({"dealer":0,"pre":["3:fold","4:hero","5:fold","6:fold","7:fold","0:fold","1:fold"],)"
+                          R"("flop":[],"turn":[],"river":[],"pause":["hero:pre","end"]})";
+        return CashScript(script);
     }
-    std::string Instance() const { return "cg0b" + std::to_string(m_nTable % 10000); }
-    Parameters CashTable() const
-    {
-        Parameters params;
-        params.m_nCashGameId = m_nTable;
-        params.m_strInstance = Instance().c_str();
-        params.m_uTableId = static_cast<uint64_t>(m_nTable);
-        return params;
-    }
+    std::string Instance() const { return CTableSandboxSuite::Instance(m_nTable); }
+    Parameters CashTable() const { return CTableSandboxSuite::CashTable(m_nTable); }
     // True once the check holds for the table's seats under its stage lock; false when the time ran out first.
     bool WaitForSeats(const std::function<bool(CTestPokerTable&, std::string&)>& fnCheck, std::string& strWhy,
                       std::chrono::milliseconds timeout = 30s)
     {
-        const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            if (std::shared_ptr<CTestPokerTable> spTable = m_harness.Table(); spTable && spTable->MainStage()) {
-                libzarn::CStage* pStage = spTable->MainStage();
-                pStage->Lock();
-                strWhy.clear();
-                const bool bDone = fnCheck(*spTable, strWhy);
-                pStage->Unlock();
-                if (bDone)
-                    return true;
-            }
-            if (std::chrono::steady_clock::now() >= tpEnd)
-                return false;
-            std::this_thread::sleep_for(10ms);
-        }
+        return WaitForTable([&](CTestPokerTable& table, libzarn::CStage&, std::string& why) { return fnCheck(table, why); },
+                            strWhy, timeout);
     }
     // The seat that shows the player's alias, with its texts and state checked against what the engine sent.
     template <typename State>
@@ -248,15 +220,10 @@ protected:
         return true;
     }
 
-    CSandboxSession m_session;
-    std::string m_strOwner;
     int m_nTable = 0;
     std::shared_ptr<ktvpokertest::CHudTestDatabase> m_spDatabase;
     std::shared_ptr<CKtvPokerTableHUDService> m_spHud = std::make_shared<CKtvPokerTableHUDService>();
     bool m_bHud = false;
-    std::shared_ptr<ktvpokertest::CTableMessageBridge> m_spBridge =
-        std::make_shared<ktvpokertest::CTableMessageBridge>();
-    CTableTestHarness m_harness{CTableTestHarness::DEFAULT_PRELOADER, SeatedTable(), false};
 };
 
 TEST_F(SeatsSandboxTest, TheSeatsShowTheEnginesPlayersAndTheirFoldsAndSittingOut)

@@ -6,15 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
-#include "pokerlib/tests/ui/menus/support/CMenuTestDatabase.h"
 #include "pokerlib/tests/ui/menus/support/CTestSlideMenu.h"
+#include "pokerlib/tests/ui/menus/support/TSlideMenuSuite.h"
 #include "pokerlib/tests/ui/support/CViewStageFrame.h"
 
 using ktvpokerlib::CKtvGenericSlideMenu;
 using ktvpokertest::CTestSlideMenu;
-using ktvpokertest::CViewHarnessModule;
 
 namespace {
 
@@ -44,29 +42,9 @@ constexpr const char* DEFINITIONS = R"({"framesMenuItemsList": [
                      {"type": "quad", "layout_size": [24, 24], "layout_gravity": "left|top", "layout_marginLeft": 8,
                       "layout_marginTop": 8, "width": 24, "height": 24, "color": [240, 240, 240]}]}})";
 
-class GenericSlideMenuFramesTest : public ktvpokertest::CFrameworkSuite {
+class GenericSlideMenuFramesTest : public ktvpokertest::TSlideMenuSuite<CTestSlideMenu> {
 protected:
-    void SetUp() override
-    {
-        CFrameworkSuite::SetUp();
-        m_db.Install();
-        m_upHarness = std::make_unique<CViewHarnessModule>();
-        ASSERT_TRUE(m_upHarness->IsUp());
-        ASSERT_NE(m_upHarness->Build(LAYOUT), nullptr);
-        m_definitions = CViewHarnessModule::Definitions(DEFINITIONS);
-        m_spMenu = std::make_shared<CTestSlideMenu>();
-        ASSERT_TRUE(m_upHarness->Bind(m_spMenu, "menu", &m_definitions));
-    }
-    void TearDown() override
-    {
-        m_spMenu.reset();
-        m_upHarness.reset();
-    }
-
-    ktvpokertest::CMenuTestDatabase m_db;
-    std::unique_ptr<CViewHarnessModule> m_upHarness;
-    CKtvObject m_definitions;
-    std::shared_ptr<CTestSlideMenu> m_spMenu;
+    void SetUp() override { BuildMenu(LAYOUT, DEFINITIONS); }
 };
 
 TEST_F(GenericSlideMenuFramesTest, ClosedHalfWayAndOpenMatchTheirReferenceFrames)

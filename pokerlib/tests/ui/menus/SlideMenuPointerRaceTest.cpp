@@ -17,10 +17,9 @@
 #include "framework/events/CEventDispatcher.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/platform/support/CHeadlessWindows.h"
-#include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
-#include "pokerlib/tests/ui/menus/support/CMenuTestDatabase.h"
 #include "pokerlib/tests/ui/menus/support/CStopAndJoin.h"
+#include "pokerlib/tests/ui/menus/support/TSlideMenuSuite.h"
 #include "pokerlib/ui/menus/CKtvGenericSlideMenu.h"
 
 using ktvpokerlib::CKtvGenericSlideMenu;
@@ -51,24 +50,9 @@ constexpr const char* DEFINITIONS = R"({"raceMenuItemsList": [
         "children": [{"type": "text", "layout_size": [100, 40], "layout_gravity": "left|top", "width": 100,
                       "height": 40, "touchable": false}]}})";
 
-class SlideMenuPointerRaceTest : public ktvpokertest::CFrameworkSuite {
+class SlideMenuPointerRaceTest : public ktvpokertest::TSlideMenuSuite<CKtvGenericSlideMenu> {
 protected:
-    void SetUp() override
-    {
-        CFrameworkSuite::SetUp();
-        m_db.Install();
-        m_upHarness = std::make_unique<CViewHarnessModule>();
-        ASSERT_TRUE(m_upHarness->IsUp());
-        ASSERT_NE(m_upHarness->Build(LAYOUT), nullptr);
-        m_definitions = CViewHarnessModule::Definitions(DEFINITIONS);
-        m_spMenu = std::make_shared<CKtvGenericSlideMenu>();
-        ASSERT_TRUE(m_upHarness->Bind(m_spMenu, "menu", &m_definitions));
-    }
-    void TearDown() override
-    {
-        m_spMenu.reset();
-        m_upHarness.reset();
-    }
+    void SetUp() override { BuildMenu(LAYOUT, DEFINITIONS); }
     // A click of the window's pointer, handled by the window on its next frame, and what it led to handed out.
     bool Click(int x, int y)
     {
@@ -96,11 +80,6 @@ protected:
             n += posted.strTarget == pszTarget ? 1 : 0;
         return n;
     }
-
-    ktvpokertest::CMenuTestDatabase m_db;
-    std::unique_ptr<CViewHarnessModule> m_upHarness;
-    CKtvObject m_definitions;
-    std::shared_ptr<CKtvGenericSlideMenu> m_spMenu;
 };
 
 TEST_F(SlideMenuPointerRaceTest, PointerOpeningsAndRowClicksBesideAnotherThreadsClicksActOncePerOpening)
