@@ -3,7 +3,7 @@
 
 Usage: scripts/build-times.py build/<preset> [--top N]
 Each output counts once (its latest build). The kinds: compiling the libraries, the test programs, the fuzz targets,
-the benchmarks and the rest; precompiling headers; linking (with the slowest links listed). The times are the steps'
+the benchmarks and the rest; precompiling headers; archiving; linking (with the slowest links listed). The times are the steps'
 wall times, which on a build with no more jobs than free cores are their CPU times. Measure a cold build (ccache off:
 CCACHE_DISABLE=1) for figures that say what a fresh CI machine pays.
 """
@@ -12,7 +12,9 @@ import sys
 
 
 def read_log(folder):
-    steps = {}
+    """The latest run of each step, as {output: seconds}; a step with several outputs (a link that also writes the
+    test list, a generator writing many files) counts once, under its most telling output."""
+    latest = {}
     with open(os.path.join(folder, ".ninja_log")) as log:
         for line in log:
             if line.startswith("#"):
@@ -20,14 +22,24 @@ def read_log(folder):
             fields = line.rstrip("\n").split("\t")
             if len(fields) < 5:
                 continue
-            start, end, output = int(fields[0]), int(fields[1]), fields[3]
-            steps[output] = (end - start) / 1000.0
+            start, end, output, command = int(fields[0]), int(fields[1]), fields[3], fields[4]
+            latest[output] = (start, end, command)
+    edges = {}
+    for output, (start, end, command) in latest.items():
+        edges.setdefault((start, end, command), []).append(output)
+    rank = ["link", "compile", "precompiled headers", "archive libraries", "other"]
+    steps = {}
+    for (start, end, _), outputs in edges.items():
+        best = min(outputs, key=lambda o: next(i for i, r in enumerate(rank) if kind(o).startswith(r)))
+        steps[best] = (end - start) / 1000.0
     return steps
 
 
 def kind(output):
     if output.endswith((".gch", ".pch")):
         return "precompiled headers"
+    if output.endswith(".a"):
+        return "archive libraries"
     if not output.endswith(".o"):
         return "link" if "/CMakeFiles/" not in output and "." not in os.path.basename(output) else "other"
     if "/fuzz/" in output or output.startswith("fuzz/"):
