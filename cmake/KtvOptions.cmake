@@ -18,6 +18,19 @@ if(_ktv_san)
   add_link_options(${_ktv_san})
 endif()
 
+# The linker of every program. The test programs are large (hundreds of objects and, under the sanitizers, several
+# hundred megabytes of debug sections), and mold links them in a fraction of the default linker's time. Empty keeps
+# the compiler's default linker; a linker that is not installed falls back to it with a warning.
+set(KTV_LINKER "mold" CACHE STRING "Linker of every program: mold, lld, gold or empty for the compiler's default")
+if(KTV_LINKER)
+  find_program(_ktv_linker_program ld.${KTV_LINKER})
+  if(_ktv_linker_program)
+    add_link_options(-fuse-ld=${KTV_LINKER})
+  else()
+    message(WARNING "ld.${KTV_LINKER} not found (scripts/install-deps.sh installs mold); linking with the default linker")
+  endif()
+endif()
+
 # The process-wide allocator of every executable: mimalloc when KTV_MIMALLOC is on, else the system's. Linked
 # first and never dropped as unneeded, so its malloc, free and operator new replace the C and C++ libraries' own.
 add_library(ktv_allocator INTERFACE)
@@ -54,8 +67,11 @@ endfunction()
 
 # ktv_test_options(<target>): test code is built without optimisation and with the test framework and the standard
 # headers most tests include precompiled once per program; the code under test keeps its build type's flags.
+# Their sources are compiled a batch at a time (cmake/KtvUnityBuild.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/KtvUnityBuild.cmake)
 function(ktv_test_options target)
   target_compile_options(${target} PRIVATE -O0)
+  ktv_unity_tests(${target})
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <memory> <vector> <string> <mutex> <algorithm> <atomic>
                             <thread> <functional> <chrono> <map> <filesystem> <fstream>)
 endfunction()

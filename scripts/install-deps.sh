@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain and build
   build-essential g++ cmake ninja-build ccache pkg-config git
+  # the linker of every preset (much faster than the default one on the large test programs)
+  mold
   clang libclang-rt-14-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3 openssl
