@@ -7,6 +7,11 @@
 # one entry per test, "<Suite>.<Test>". Each entry runs in the target's build folder with the given properties; its
 # time-out is the per-test one plus a share for each further test of the suite. The program is linked without PIE
 # (see below).
+# Suites whose tests pass alone but not one after another in one process (state a test leaves behind for the
+# next: a download left on disk, a sandbox player's session, a popup's reference frame); each of their tests keeps
+# a process of its own until its isolation is mended.
+set(KTV_PER_TEST_SUITES StartupVersionStepSandboxTest UpdateDownloadSandboxTest LobbySandbox LobbyPopupsReferenceFrames
+    PromoBannersCarouselPointerSandboxTest)
 set(_KTV_TEST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/KtvTestSuitesRegister.cmake")
 
 function(ktv_add_test_suites target)
@@ -30,7 +35,7 @@ function(ktv_add_test_suites target)
 set(_ktv_list [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.txt]==])
 set(_ktv_dir [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(_ktv_timeout ${_arg_TIMEOUT})
-set(_ktv_per_test [==[${_arg_PER_TEST}]==])
+set(_ktv_per_test [==[${_arg_PER_TEST};${KTV_PER_TEST_SUITES}]==])
 set(_ktv_props${_props})
 include([==[${_KTV_TEST_SUITES_SCRIPT}]==])
 ")
