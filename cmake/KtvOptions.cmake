@@ -76,14 +76,16 @@ function(ktv_test_options target)
                             <thread> <functional> <chrono> <map> <filesystem> <fstream>)
 endfunction()
 
-# ktv_add_gtest(<target> SOURCES...): a GoogleTest program registered with CTest, one test per case.
+include(${CMAKE_CURRENT_LIST_DIR}/KtvTestSuites.cmake)
+
+# ktv_add_gtest(<target> SOURCES...): a GoogleTest program registered with CTest, one entry per test suite.
 function(ktv_add_gtest target)
   ktv_add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   ktv_test_options(${target})
   # Tests never read the user's own configuration (such as an operator profile): tests that need one set their own.
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
-                       ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config")
+  ktv_add_test_suites(${target} TIMEOUT 300
+                      PROPERTIES ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config")
 endfunction()
 
 # The libraries precompile the standard headers and the project's string and variant headers that nearly every one

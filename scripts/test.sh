@@ -75,12 +75,27 @@ run_tests() {
 failures() {
   echo "--- $tests_preset"
   sed -n '/The following tests FAILED/,$p' "$1"
+  failed_cases '\*\*\*' "$1"
   awk '/^ *[0-9]+\/[0-9]+ Test +#/ { show = ($0 ~ /\*\*\*/) }
        /^ +Start +[0-9]+:/ { show = 0 }
        show' "$1" | head -n 300
 }
+# failed_cases PATTERN LOG: the GoogleTest cases that failed inside the log's CTest entries whose result line matches
+# the pattern (an entry runs a whole suite), and those that never finished (the program crashed or timed out in them).
+failed_cases() {
+  awk -v bad="$1" '
+    function unfinished() { if (cur != "") print "  " cur " (did not finish)"; cur = "" }
+    /^ *([0-9]+\/[0-9]+ )?Test +#/ { unfinished(); show = ($0 ~ bad); next }
+    /^ +Start +[0-9]+:/ { unfinished(); show = 0; next }
+    !show { next }
+    /^\[ RUN      \] / { cur = $4 }
+    /^\[       OK \] |^\[  SKIPPED \] / { cur = "" }
+    /^\[  FAILED  \] [^ ]+\.[^ ]+/ { name = $4; sub(/,$/, "", name); if (name == cur) { print "  " name; cur = "" } }
+    END { unfinished() }' "$2" | awk '!seen[$0]++ { if (!n++) print "failed test cases:"; print }'
+}
 # retried LOG: each test of a stage's log with a failed run (a crash, a time-out or a failure), and that run's output.
 retried() {
+  failed_cases '\*\*\*(Failed|Exception|Timeout)' "$1"
   awk '/^ *([0-9]+\/[0-9]+ )?Test +#/ { show = ($0 ~ /\*\*\*(Failed|Exception|Timeout)/) }
        /^ +Start +[0-9]+:/ { show = 0 }
        show' "$1" | head -n 200
