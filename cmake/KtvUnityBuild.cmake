@@ -75,8 +75,8 @@ set(KTV_UNITY_SKIP
   pokerlib/tests/displayobject/platform/SpineAnimationTest.cpp
   pokerlib/tests/services/xmpp/XmppReconnectionSandboxTest.cpp
   pokerlib/tests/table/TablesManagerSandboxTest.cpp
-  pokerlib/tests/table/actionui/ManualTimeBankButtonTest.cpp
   pokerlib/tests/table/actionui/ActionUIStatePresetsTest.cpp
+  pokerlib/tests/table/actionui/ManualTimeBankButtonTest.cpp
   pokerlib/tests/table/actionui/ManualTimeBankSandboxTest.cpp
   pokerlib/tests/table/actionui/PlayerActionUINativeKeysTest.cpp
   pokerlib/tests/table/actionui/PlayerActionUITest.cpp
@@ -118,6 +118,7 @@ set(KTV_UNITY_SKIP
   pokerlib/tests/ui/pages/StatsViewPageTest.cpp
   pokerlib/tests/ui/status/DisconnectionViewTest.cpp
   pokerlib/tests/ui/widgets/TableCIPWidgetFramesTest.cpp
+  pokerlib/tests/utils/AvailabilityFilterTest.cpp
   pokerlib/tests/utils/TimeZoneDatabaseTest.cpp
   sandbox/tests/SandboxSmokeTest.cpp
   sandbox/tests/SandboxTableEngineTest.cpp
@@ -127,6 +128,8 @@ set(KTV_UNITY_SKIP
   shared/tests/variant/CKtvVariantBinaryTest.cpp
   standin/tests/GpuFrameReuseTest.cpp
   standin/tests/GpuGoldenTest.cpp
+  standin/tests/GpuPartRedrawTest.cpp
+  standin/tests/UiCoordinatesTest.cpp
 )
 
 # ktv_unity_tests(<target>): a test program's sources compiled in batches of KTV_UNITY_BATCH, by their order in the
