@@ -61,7 +61,7 @@ foreach(_ktv_suite IN LISTS _ktv_suites)
   if(_ktv_n EQUAL 0)
     continue()
   endif()
-  list(FIND _ktv_per_test "${_ktv_suite}" _ktv_at)
+  string(FIND ";${_ktv_per_test};" ";${_ktv_suite};" _ktv_at)  # a string search: the list may hold empty entries
   if(_ktv_at GREATER -1)
     foreach(_ktv_test IN LISTS _ktv_tests)
       _ktv_register("${_ktv_suite}.${_ktv_test}" "${_ktv_suite}.${_ktv_test}" 1)
