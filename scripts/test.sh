@@ -78,7 +78,7 @@ failures() {
   failed_cases '\*\*\*' "$1"
   awk '/^ *[0-9]+\/[0-9]+ Test +#/ { show = ($0 ~ /\*\*\*/) }
        /^ +Start +[0-9]+:/ { show = 0 }
-       show' "$1" | head -n 300
+       show && n++ < 300' "$1"
 }
 # failed_cases PATTERN LOG: the GoogleTest cases that failed inside the log's CTest entries whose result line matches
 # the pattern (an entry runs a whole suite), and those that never finished (the program crashed or timed out in them).
@@ -98,7 +98,7 @@ retried() {
   failed_cases '\*\*\*(Failed|Exception|Timeout)' "$1"
   awk '/^ *([0-9]+\/[0-9]+ )?Test +#/ { show = ($0 ~ /\*\*\*(Failed|Exception|Timeout)/) }
        /^ +Start +[0-9]+:/ { show = 0 }
-       show' "$1" | head -n 200
+       show && n++ < 200' "$1"
 }
 # collect_tests [NOTE]: waits for the running test stage and prints its log and result; the note says what ran
 # meanwhile (by default the builds that started while it ran).
