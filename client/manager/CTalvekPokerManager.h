@@ -225,7 +225,7 @@ private:
     std::vector<ktvpokerlib::IKtvPokerLibService*> m_registered;
     // Counts the changes of the list (under the services mutex), so the forwarding loop sees one made mid-way.
     uint64_t m_nRegistryGeneration = 0;
-    bool m_bOneWindowMode = false;
+    std::atomic<bool> m_bOneWindowMode{false}; // read by message threads making services, set under m_mtxServices
 
     std::atomic<bool> m_bLobbyLoaded{false};
     std::atomic<bool> m_bLoggedIn{false};
