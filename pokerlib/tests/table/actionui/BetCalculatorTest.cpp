@@ -72,10 +72,14 @@ protected:
         ASSERT_NE(m_spRoot, nullptr);
         m_spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();
         ktvpokertest::CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spRecorder);
+        Drain();
     }
     void TearDown() override
     {
         m_upControl.reset();
+        // What the control posted reaches this recorder, never the next test's.
+        if (m_upStage && m_upStage->Stage())
+            Drain();
         ktvpokertest::CHeadlessFramework::RootWindow()->UnregisterWindowMessageCallback(m_spRecorder);
         m_spRoot.reset();
         m_upStage.reset();
@@ -131,6 +135,13 @@ protected:
                                   "calcButtonBetIncrease", "calcButtonDecimal"})
             str += Obj(pszId)->GetEnabled() ? '1' : '0';
         return str;
+    }
+    // Waits until everything posted so far has been offered to the recorder, then forgets it.
+    void Drain()
+    {
+        m_upStage->Stage()->PostFrameworkMessage(kSentinel, CKtvVariant());
+        EXPECT_EQ(m_spRecorder->WaitFor(kSentinel, 1).size(), 1u);
+        m_spRecorder->Clear();
     }
     // Delivers the messages the calculator posted (up to a sentinel) to the control, as the stage's window does.
     std::vector<ktvpokertest::CMessageRecorder::SMessage> Deliver()
@@ -200,7 +211,7 @@ TEST_F(BetCalculatorTest, KeySequencesGiveTheTextValueAndKeyStates)
         EXPECT_EQ(View()->GetBetValue(), c.llValue);
         EXPECT_EQ(EnabledKeys(), c.pszEnabled);
         m_upControl.reset();
-        m_spRecorder->Clear();
+        Drain();
     }
 }
 
