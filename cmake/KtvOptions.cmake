@@ -10,8 +10,15 @@ elseif(KTV_SANITIZE STREQUAL "thread")
 elseif(KTV_SANITIZE)
   message(FATAL_ERROR "Unknown KTV_SANITIZE value '${KTV_SANITIZE}'")
 endif()
+# The fuzz targets need clang and AddressSanitizer; the ASan+UBSan build makes them beside its tests, so that one
+# build serves both and every library carries libFuzzer's coverage hooks (the tests' programs link the sanitizers'
+# empty ones).
 if(KTV_BUILD_FUZZ)
+  if(KTV_SANITIZE STREQUAL "thread")
+    message(FATAL_ERROR "KTV_BUILD_FUZZ cannot be combined with ThreadSanitizer")
+  endif()
   list(APPEND _ktv_san -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  list(REMOVE_DUPLICATES _ktv_san)
 endif()
 if(_ktv_san)
   add_compile_options(${_ktv_san})

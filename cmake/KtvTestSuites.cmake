@@ -8,10 +8,11 @@
 # time-out is the per-test one plus a share for each further test of the suite. The program is linked without PIE
 # (see below).
 # Suites whose tests pass alone but not one after another in one process (state a test leaves behind for the
-# next: a download left on disk, a sandbox player's session, a popup's reference frame, an emote's file-cache answer);
+# next: a download left on disk, a sandbox player's session, a popup's reference frame, an emote's file-cache answer,
+# under ThreadSanitizer a tab strip's frame after the previous test's flashing tab);
 # each of their tests keeps a process of its own until its isolation is mended.
 set(KTV_PER_TEST_SUITES StartupVersionStepSandboxTest UpdateDownloadSandboxTest LobbySandbox LobbyPopupsReferenceFrames
-    PromoBannersCarouselPointerSandboxTest EmotionWidgetSandboxTest)
+    PromoBannersCarouselPointerSandboxTest EmotionWidgetSandboxTest AdvTablesTabControlFramesTest)
 set(_KTV_TEST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/KtvTestSuitesRegister.cmake")
 
 function(ktv_add_test_suites target)
@@ -22,13 +23,8 @@ function(ktv_add_test_suites target)
   # A position-independent sanitizer program spends most of its start relocating and faulting in the sanitizers'
   # static data; linked at a fixed address it starts in half the time. ThreadSanitizer keeps PIE, the layout its
   # runtime is made for.
-  # Under ThreadSanitizer every test keeps a process of its own: a thread one test leaves running, or an object it
-  # destroys while another thread still calls it, would be reported against whichever test runs next.
-  set(_all_per_test FALSE)
   if(NOT KTV_SANITIZE STREQUAL "thread")
     target_link_options(${target} PRIVATE -no-pie)
-  else()
-    set(_all_per_test TRUE)
   endif()
   set(_props "")
   foreach(_value IN LISTS _arg_PROPERTIES)
@@ -41,7 +37,6 @@ set(_ktv_list [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.txt]==])
 set(_ktv_dir [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(_ktv_timeout ${_arg_TIMEOUT})
 set(_ktv_per_test [==[${_arg_PER_TEST};${KTV_PER_TEST_SUITES}]==])
-set(_ktv_all_per_test ${_all_per_test})
 set(_ktv_props${_props})
 include([==[${_KTV_TEST_SUITES_SCRIPT}]==])
 ")

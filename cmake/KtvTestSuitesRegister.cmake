@@ -1,7 +1,6 @@
 # Run by CTest for one GoogleTest program (see KtvTestSuites.cmake): lists the program's tests when the program is
 # newer than the kept list, and adds one CTest entry per suite (per test for the suites in _ktv_per_test).
-# Inputs: _ktv_exe, _ktv_list, _ktv_dir, _ktv_timeout, _ktv_per_test, _ktv_all_per_test (every suite per test),
-# _ktv_props (property names and values).
+# Inputs: _ktv_exe, _ktv_list, _ktv_dir, _ktv_timeout, _ktv_per_test, _ktv_props (property names and values).
 
 # _ktv_register(<name> <filter> <tests in the entry>): one CTest entry running the program on a filter.
 macro(_ktv_register _name _filter _count)
@@ -63,7 +62,7 @@ foreach(_ktv_suite IN LISTS _ktv_suites)
     continue()
   endif()
   string(FIND ";${_ktv_per_test};" ";${_ktv_suite};" _ktv_at)  # a string search: the list may hold empty entries
-  if(_ktv_all_per_test OR _ktv_at GREATER -1)
+  if(_ktv_at GREATER -1)
     foreach(_ktv_test IN LISTS _ktv_tests)
       _ktv_register("${_ktv_suite}.${_ktv_test}" "${_ktv_suite}.${_ktv_test}" 1)
     endforeach()

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# scripts/fuzz.sh TARGET SECONDS: runs one libFuzzer target (built by the "fuzz" preset) from its seed corpus.
+# scripts/fuzz.sh TARGET SECONDS: runs one libFuzzer target (built by the "sanitize" preset, beside its tests) from
+# its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?usage: scripts/fuzz.sh TARGET SECONDS}
 seconds=${2:-60}
-bin=build/fuzz/fuzz/$target
+bin=build/sanitize/fuzz/$target
 if [ ! -x "$bin" ]; then
-  cmake --preset fuzz >/dev/null && cmake --build --preset fuzz --target "$target"
+  cmake --preset sanitize >/dev/null && cmake --build --preset sanitize --target "$target"
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -28,7 +29,7 @@ ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} "$bin" -max_total_time="$seconds" -
   -max_len=65536 -print_final_stats=0 -artifact_prefix="$work/" "${extra[@]}" "${dirs[@]}" 2>"$work/log" || {
   tail -n 60 "$work/log"
   # The input that failed is kept under the build folder and shown, so that a CI log alone reproduces it.
-  kept=build/fuzz/artifacts/$name
+  kept=build/sanitize/fuzz-artifacts/$name
   mkdir -p "$kept"
   for f in "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*; do
     [ -f "$f" ] || continue

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build, then ASan+UBSan, then ThreadSanitizer, then each fuzz target briefly.
-# Each build's tests run while the next build compiles (the tests mostly wait on loopback servers, and every build
-# folder has a sandbox of its own), and the ThreadSanitizer tests run on the cores the fuzz targets leave. A test
-# stage's output is printed whole when it ends, and a failed stage says so in the log and in the stage times.
+# Builds and runs every test: the normal build, then ASan+UBSan (which also makes the fuzz targets), then
+# ThreadSanitizer, then each fuzz target briefly. Each build's tests run while the next build compiles (the tests
+# mostly wait on loopback servers, and every build folder has a sandbox of its own), and the fuzz targets run beside
+# the ThreadSanitizer tests. A test stage's output is printed whole when it ends, and a failed stage says so in the
+# log and in the stage times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -125,14 +126,14 @@ build sanitize
 collect_tests
 run_tests sanitize "$jobs"
 build tsan
-build fuzz fuzzers
 collect_tests
 
 # The fuzz stage shares one budget of wall time (KTV_FUZZ_BUDGET seconds, default 300) among all targets, run
 # KTV_FUZZ_PARALLEL at a time (default half the cores), at least KTV_FUZZ_MIN seconds (default 10) each;
-# KTV_FUZZ_SECONDS fixes the time of every target instead. The ThreadSanitizer tests run meanwhile on the other cores.
+# KTV_FUZZ_SECONDS fixes the time of every target instead. The ThreadSanitizer tests run meanwhile with a job per
+# core: they share the cores with the fuzz targets while those run, and have them all once the targets are done.
 targets=()
-for f in build/fuzz/fuzz/fuzz_*; do [ -x "$f" ] && targets+=("$(basename "$f")"); done
+for f in build/sanitize/fuzz/fuzz_*; do [ -x "$f" ] && targets+=("$(basename "$f")"); done
 budget=${KTV_FUZZ_BUDGET:-300} min=${KTV_FUZZ_MIN:-10}
 parallel=${KTV_FUZZ_PARALLEL:-$(( jobs > 1 ? jobs / 2 : 1 ))}
 each=${KTV_FUZZ_SECONDS:-}
@@ -141,7 +142,7 @@ if [ -z "$each" ] && [ ${#targets[@]} -gt 0 ]; then
   [ "$each" -lt "$min" ] && each=$min
   [ "$each" -gt 60 ] && each=60
 fi
-run_tests tsan $(( jobs > parallel ? jobs - parallel : 1 ))
+run_tests tsan "$jobs"
 fuzz_start=$SECONDS
 echo "=== fuzz: ${#targets[@]} targets, ${each:-0} s each, $parallel at a time (beside tsan: tests)"
 fuzz_logs=$work/fuzz

@@ -37,6 +37,14 @@ private:
 };
 
 CBoss::DestroyStepObserver g_destroyStepObserver;
+
+// The localizers' map of the one boss: text fields look it up on any thread (one released by a message thread),
+// while the main thread adds and removes localizers.
+std::mutex& LangLocalizersMutex()
+{
+    static std::mutex s_mutex;
+    return s_mutex;
+}
 } // namespace
 
 // The boss in place is read without the lock: the lock only orders a creation after a destruction (Destroy holds
@@ -181,6 +189,7 @@ void CBoss::SetSoundsManager(ISoundsManager* manager)
 
 void CBoss::DeleteLangLocalizers()
 {
+    std::lock_guard<std::mutex> lock(LangLocalizersMutex());
     for (auto& entry : m_mapLangLocalizers)
         delete entry.second;
     m_mapLangLocalizers.clear();
@@ -190,6 +199,7 @@ CLangLocalizer* CBoss::CreateLangLocalizer(const TKtvString<char>& id)
 {
     if (id.size() < 2)
         return nullptr;
+    std::lock_guard<std::mutex> lock(LangLocalizersMutex());
     CLangLocalizer*& slot = m_mapLangLocalizers[id];
     if (!slot)
         slot = new CLangLocalizer();
@@ -199,12 +209,14 @@ CLangLocalizer* CBoss::CreateLangLocalizer(const TKtvString<char>& id)
 CLangLocalizer* CBoss::GetLangLocalizer(const char* id) const
 {
     const TKtvString<char> key = (id && std::strlen(id) >= 2) ? id : DEFAULT_LANGUAGE_LOCALIZER_ID;
+    std::lock_guard<std::mutex> lock(LangLocalizersMutex());
     const auto it = m_mapLangLocalizers.find(key);
     return it == m_mapLangLocalizers.end() ? nullptr : it->second;
 }
 
 bool CBoss::RemoveLangLocalizer(const TKtvString<char>& id)
 {
+    std::lock_guard<std::mutex> lock(LangLocalizersMutex());
     const auto it = m_mapLangLocalizers.find(id.empty() ? TKtvString<char>(DEFAULT_LANGUAGE_LOCALIZER_ID) : id);
     if (it == m_mapLangLocalizers.end())
         return false;

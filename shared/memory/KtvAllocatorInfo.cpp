@@ -9,20 +9,7 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KTV_ASAN_BUILD 1
-#endif
-#if __has_feature(thread_sanitizer)
-#define KTV_TSAN_BUILD 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define KTV_ASAN_BUILD 1
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define KTV_TSAN_BUILD 1
-#endif
+#include "shared/memory/KtvSanitizerBuild.h"
 
 #if !defined(KTV_ASAN_BUILD) && !defined(KTV_TSAN_BUILD)
 namespace {

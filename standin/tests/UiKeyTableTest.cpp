@@ -95,7 +95,7 @@ TEST(UiKeyTable, EveryMappedNativeCodeMeansSomething) {
   for (SDL_Scancode s : {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_PRINTSCREEN, SDL_SCANCODE_PAUSE, SDL_SCANCODE_AC_BACK}) {
     EXPECT_EQ(SdlKeyTable::NativeKeyCode(s), standin::ui::kKeyCodeNone) << s;
   }
-  EXPECT_EQ(SdlKeyTable::NativeKeyCode(static_cast<SDL_Scancode>(-1)), standin::ui::kKeyCodeNone);
+  EXPECT_EQ(SdlKeyTable::NativeKeyCode(static_cast<SDL_Scancode>(1023)), standin::ui::kKeyCodeNone);
   EXPECT_EQ(SdlKeyTable::NativeKeyCode(static_cast<SDL_Scancode>(SDL_NUM_SCANCODES)), standin::ui::kKeyCodeNone);
   // Every native code with a meaning is reachable from some key.
   for (int n = 0; n < 128; ++n) {

@@ -48,6 +48,7 @@
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
+#include "shared/memory/KtvSanitizerBuild.h"
 
 using namespace std::chrono_literals;
 
@@ -482,7 +483,7 @@ protected:
 // The menus slid in by the pointer: the context menu above the bar, the main menu's rows lit and acting.
 TEST_F(LobbyMenusSandboxSixth, TheMenusSlideInAndTheirRowsAnswerThePointer)
 {
-#if defined(__SANITIZE_THREAD__)
+#if defined(KTV_TSAN_BUILD)
     // Under the thread checker the whole client runs many times slower, and its slides and read-backs miss the
     // times the steps allow on a loaded machine; every other build runs it.
     GTEST_SKIP() << "too slow under the thread checker";

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cstddef>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#include "shared/memory/KtvSanitizerBuild.h"
+
+#if defined(KTV_ASAN_BUILD) || defined(KTV_TSAN_BUILD)
 #define KTV_WATCH_ALLOCATIONS 1
 // The sanitizer runtimes' hook registration; declared here since not every compiler ships its header.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*pfnMalloc)(const volatile void*, size_t),

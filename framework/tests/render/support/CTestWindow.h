@@ -24,7 +24,12 @@ public:
     bool HasEventListener(const TKtvString<char>& t) override { return CEventDispatcher::HasEventListener(t); }
 
     TSize<int> GetSize() const override { return m_size; }
-    void SetSize(TSize<int> size) { m_size = size; }
+    using IWindow::SetSize;
+    bool SetSize(const TSize<int>& size) override
+    {
+        m_size = size;
+        return true;
+    }
 
 private:
     TSize<int> m_size;

@@ -15,7 +15,9 @@
 #include <iterator>
 #include <stdexcept>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "shared/memory/KtvSanitizerBuild.h"
+
+#if defined(KTV_ASAN_BUILD)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -29,14 +31,14 @@ class CLibraryLeakPause {
 public:
     explicit CLibraryLeakPause(bool bActive) : m_bActive(bActive)
     {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KTV_ASAN_BUILD)
         if (m_bActive)
             __lsan_disable();
 #endif
     }
     ~CLibraryLeakPause()
     {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KTV_ASAN_BUILD)
         if (m_bActive)
             __lsan_enable();
 #endif
