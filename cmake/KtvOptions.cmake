@@ -67,8 +67,10 @@ function(ktv_add_benchmark target)
   endif()
   ktv_add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE ktv_bench_allocator_context benchmark::benchmark ktvshared)
-  # Benchmarks are measured, not debugged: their programs leave out the debug sections (symbols stay, so profiles
-  # still name functions), which keeps each one a tenth of its size and its link short.
+  # Benchmarks are measured, not debugged: their sources are compiled without debug information and their programs
+  # leave out the libraries' debug sections (symbols stay, so profiles still name functions), which keeps each one a
+  # tenth of its size and its compile and link short.
+  target_compile_options(${target} PRIVATE -g0)
   target_link_options(${target} PRIVATE -Wl,--strip-debug)
 endfunction()
 
