@@ -68,11 +68,6 @@ set(KTV_UNITY_SKIP
   pokerlib/tests/db/tables/tournaments/TournamentListenersTest.cpp
   pokerlib/tests/db/tables/tournaments/TournamentRegistrationsTest.cpp
   pokerlib/tests/db/tables/tournaments/TournamentTicketsTableTest.cpp
-  pokerlib/tests/displayobject/PlayerTurnTimerTest.cpp
-  pokerlib/tests/displayobject/PlayingCard3DTest.cpp
-  pokerlib/tests/displayobject/PokerAvatarTest.cpp
-  pokerlib/tests/displayobject/ToggleTest.cpp
-  pokerlib/tests/displayobject/platform/SpineAnimationTest.cpp
   pokerlib/tests/services/xmpp/XmppReconnectionSandboxTest.cpp
   pokerlib/tests/table/TablesManagerSandboxTest.cpp
   pokerlib/tests/table/actionui/ActionUIStatePresetsTest.cpp
