@@ -89,11 +89,6 @@ set(KTV_UNITY_SKIP
   pokerlib/tests/table/sitout/LeaveSitOutFramesTest.cpp
   pokerlib/tests/table/state/TableTagDataTest.cpp
   pokerlib/tests/table/widgets/ButtonsSideBarTest.cpp
-  pokerlib/tests/ui/buyin/MttBuyInPopupLogoSandboxTest.cpp
-  pokerlib/tests/ui/buyin/MttBuyInPopupSandboxTest.cpp
-  pokerlib/tests/ui/buyin/MttBuyInPopupTest.cpp
-  pokerlib/tests/ui/buyin/SngBuyInPopupSandboxTest.cpp
-  pokerlib/tests/ui/buyin/SngBuyInPopupTest.cpp
   pokerlib/tests/ui/loadingscreen/LoadingScreenTest.cpp
   pokerlib/tests/ui/lobby/PromoBannersCarouselPointerSandboxTest.cpp
   pokerlib/tests/ui/lobby/StaticPromoBannerPageTest.cpp
