@@ -89,14 +89,6 @@ set(KTV_UNITY_SKIP
   pokerlib/tests/table/sitout/LeaveSitOutFramesTest.cpp
   pokerlib/tests/table/state/TableTagDataTest.cpp
   pokerlib/tests/table/widgets/ButtonsSideBarTest.cpp
-  pokerlib/tests/ui/loadingscreen/LoadingScreenTest.cpp
-  pokerlib/tests/ui/lobby/PromoBannersCarouselPointerSandboxTest.cpp
-  pokerlib/tests/ui/lobby/StaticPromoBannerPageTest.cpp
-  pokerlib/tests/ui/lobby/ZentrixPromoBannerPageTest.cpp
-  pokerlib/tests/ui/lobby/account/BalanceViewsTest.cpp
-  pokerlib/tests/ui/lobby/account/IdentityCreateViewTest.cpp
-  pokerlib/tests/ui/lobby/account/IdentityQuickSelectorSandboxTest.cpp
-  pokerlib/tests/ui/lobby/platform/ZentrixBannerCarouselPointerTest.cpp
   pokerlib/tests/ui/loyalty/LoyaltyBriefInfoPopupTest.cpp
   pokerlib/tests/ui/loyalty/LoyaltyWidgetCtrlTest.cpp
   pokerlib/tests/ui/loyalty/LoyaltyWidgetFramesTest.cpp
