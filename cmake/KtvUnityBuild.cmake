@@ -89,17 +89,6 @@ set(KTV_UNITY_SKIP
   pokerlib/tests/table/sitout/LeaveSitOutFramesTest.cpp
   pokerlib/tests/table/state/TableTagDataTest.cpp
   pokerlib/tests/table/widgets/ButtonsSideBarTest.cpp
-  pokerlib/tests/ui/loyalty/LoyaltyBriefInfoPopupTest.cpp
-  pokerlib/tests/ui/loyalty/LoyaltyWidgetCtrlTest.cpp
-  pokerlib/tests/ui/loyalty/LoyaltyWidgetFramesTest.cpp
-  pokerlib/tests/ui/menus/PagerStripDataProviderTest.cpp
-  pokerlib/tests/ui/menus/SlideMenuPointerRaceTest.cpp
-  pokerlib/tests/ui/menus/TableSlideMenuTest.cpp
-  pokerlib/tests/ui/notifications/NotificationNudgeCtrlTest.cpp
-  pokerlib/tests/ui/pages/StatsViewPageSandboxTest.cpp
-  pokerlib/tests/ui/pages/StatsViewPageTest.cpp
-  pokerlib/tests/ui/status/DisconnectionViewTest.cpp
-  pokerlib/tests/ui/widgets/TableCIPWidgetFramesTest.cpp
   pokerlib/tests/utils/AvailabilityFilterTest.cpp
   pokerlib/tests/utils/TimeZoneDatabaseTest.cpp
   sandbox/tests/SandboxSmokeTest.cpp
