@@ -57,8 +57,6 @@ set(KTV_UNITY_SKIP
   framework/tests/platform/metal/MetalGPUProgramTest.cpp
   framework/tests/sounds/platform/MP3DataProviderTest.cpp
   framework/tests/window/WindowThreadsTest.cpp
-  pokerlib/tests/crypt/ProtectionKeyFileKeychainTest.cpp
-  pokerlib/tests/crypt/SecureStorageKeychainTest.cpp
   pokerlib/tests/db/tables/achievements/LoyaltyTableTest.cpp
   pokerlib/tests/db/tables/promotions/BingoPromoTableTest.cpp
   pokerlib/tests/db/tables/promotions/LeaderboardsTableSandboxTest.cpp
@@ -68,7 +66,6 @@ set(KTV_UNITY_SKIP
   pokerlib/tests/db/tables/tournaments/TournamentListenersTest.cpp
   pokerlib/tests/db/tables/tournaments/TournamentRegistrationsTest.cpp
   pokerlib/tests/db/tables/tournaments/TournamentTicketsTableTest.cpp
-  pokerlib/tests/services/xmpp/XmppReconnectionSandboxTest.cpp
   pokerlib/tests/table/TablesManagerSandboxTest.cpp
   pokerlib/tests/table/actionui/ActionUIStatePresetsTest.cpp
   pokerlib/tests/table/actionui/ManualTimeBankButtonTest.cpp
@@ -89,8 +86,6 @@ set(KTV_UNITY_SKIP
   pokerlib/tests/table/sitout/LeaveSitOutFramesTest.cpp
   pokerlib/tests/table/state/TableTagDataTest.cpp
   pokerlib/tests/table/widgets/ButtonsSideBarTest.cpp
-  pokerlib/tests/utils/AvailabilityFilterTest.cpp
-  pokerlib/tests/utils/TimeZoneDatabaseTest.cpp
   sandbox/tests/SandboxSmokeTest.cpp
   sandbox/tests/SandboxTableEngineTest.cpp
   sandbox/tests/SandboxWorldTest.cpp
