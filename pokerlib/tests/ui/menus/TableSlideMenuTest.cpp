@@ -76,7 +76,7 @@ public:
     bool GetLeaderboardRecord(const TKtvString<char>&, SLeaderboardStandingData&) override { return false; }
 
     std::set<int> m_setTypes;
-    const TKtvString<char> m_strId;
+    const TKtvString<char> m_strId{};
 };
 
 class CTiling : public ktvpokerlib::IKtvPokerGameModulesTilingManager {
