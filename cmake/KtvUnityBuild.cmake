@@ -57,8 +57,6 @@ set(KTV_UNITY_SKIP
   framework/tests/platform/metal/MetalGPUProgramTest.cpp
   framework/tests/sounds/platform/MP3DataProviderTest.cpp
   framework/tests/window/WindowThreadsTest.cpp
-  pokerlib/tests/crypt/ProtectionKeyFileKeychainTest.cpp
-  pokerlib/tests/crypt/SecureStorageKeychainTest.cpp
   pokerlib/tests/db/tables/achievements/LoyaltyTableTest.cpp
   pokerlib/tests/db/tables/promotions/BingoPromoTableTest.cpp
   pokerlib/tests/db/tables/promotions/LeaderboardsTableSandboxTest.cpp
@@ -68,12 +66,6 @@ set(KTV_UNITY_SKIP
   pokerlib/tests/db/tables/tournaments/TournamentListenersTest.cpp
   pokerlib/tests/db/tables/tournaments/TournamentRegistrationsTest.cpp
   pokerlib/tests/db/tables/tournaments/TournamentTicketsTableTest.cpp
-  pokerlib/tests/displayobject/PlayerTurnTimerTest.cpp
-  pokerlib/tests/displayobject/PlayingCard3DTest.cpp
-  pokerlib/tests/displayobject/PokerAvatarTest.cpp
-  pokerlib/tests/displayobject/ToggleTest.cpp
-  pokerlib/tests/displayobject/platform/SpineAnimationTest.cpp
-  pokerlib/tests/services/xmpp/XmppReconnectionSandboxTest.cpp
   pokerlib/tests/table/TablesManagerSandboxTest.cpp
   pokerlib/tests/table/actionui/ActionUIStatePresetsTest.cpp
   pokerlib/tests/table/actionui/ManualTimeBankButtonTest.cpp
@@ -94,32 +86,6 @@ set(KTV_UNITY_SKIP
   pokerlib/tests/table/sitout/LeaveSitOutFramesTest.cpp
   pokerlib/tests/table/state/TableTagDataTest.cpp
   pokerlib/tests/table/widgets/ButtonsSideBarTest.cpp
-  pokerlib/tests/ui/buyin/MttBuyInPopupLogoSandboxTest.cpp
-  pokerlib/tests/ui/buyin/MttBuyInPopupSandboxTest.cpp
-  pokerlib/tests/ui/buyin/MttBuyInPopupTest.cpp
-  pokerlib/tests/ui/buyin/SngBuyInPopupSandboxTest.cpp
-  pokerlib/tests/ui/buyin/SngBuyInPopupTest.cpp
-  pokerlib/tests/ui/loadingscreen/LoadingScreenTest.cpp
-  pokerlib/tests/ui/lobby/PromoBannersCarouselPointerSandboxTest.cpp
-  pokerlib/tests/ui/lobby/StaticPromoBannerPageTest.cpp
-  pokerlib/tests/ui/lobby/ZentrixPromoBannerPageTest.cpp
-  pokerlib/tests/ui/lobby/account/BalanceViewsTest.cpp
-  pokerlib/tests/ui/lobby/account/IdentityCreateViewTest.cpp
-  pokerlib/tests/ui/lobby/account/IdentityQuickSelectorSandboxTest.cpp
-  pokerlib/tests/ui/lobby/platform/ZentrixBannerCarouselPointerTest.cpp
-  pokerlib/tests/ui/loyalty/LoyaltyBriefInfoPopupTest.cpp
-  pokerlib/tests/ui/loyalty/LoyaltyWidgetCtrlTest.cpp
-  pokerlib/tests/ui/loyalty/LoyaltyWidgetFramesTest.cpp
-  pokerlib/tests/ui/menus/PagerStripDataProviderTest.cpp
-  pokerlib/tests/ui/menus/SlideMenuPointerRaceTest.cpp
-  pokerlib/tests/ui/menus/TableSlideMenuTest.cpp
-  pokerlib/tests/ui/notifications/NotificationNudgeCtrlTest.cpp
-  pokerlib/tests/ui/pages/StatsViewPageSandboxTest.cpp
-  pokerlib/tests/ui/pages/StatsViewPageTest.cpp
-  pokerlib/tests/ui/status/DisconnectionViewTest.cpp
-  pokerlib/tests/ui/widgets/TableCIPWidgetFramesTest.cpp
-  pokerlib/tests/utils/AvailabilityFilterTest.cpp
-  pokerlib/tests/utils/TimeZoneDatabaseTest.cpp
   sandbox/tests/SandboxSmokeTest.cpp
   sandbox/tests/SandboxTableEngineTest.cpp
   sandbox/tests/SandboxWorldTest.cpp

@@ -53,7 +53,7 @@ std::string ReadFile(const fs::path& path)
     return out.str();
 }
 
-CKtvBlob Blob(const std::string& str)
+CKtvBlob KeyBlob(const std::string& str)
 {
     CKtvBlob blob;
     blob.m_vecData.assign(str.begin(), str.end());
@@ -76,7 +76,7 @@ bool FirstUseTogether(const fs::path& folder, int nProcesses)
             (void)!read(fds[0], &c, 1); // returns at the parent's close: every child starts at once
             setenv("XDG_DATA_HOME", folder.c_str(), 1);
             CKtvBlob sealed;
-            if (!KtvCryptProtectData("n", Blob("text " + std::to_string(i)), sealed))
+            if (!KtvCryptProtectData("n", KeyBlob("text " + std::to_string(i)), sealed))
                 _exit(1);
             std::ofstream out(folder / ("sealed-" + std::to_string(i)), std::ios::binary);
             out.write(reinterpret_cast<const char*>(sealed.GetData()), static_cast<std::streamsize>(sealed.GetSize()));
@@ -99,8 +99,8 @@ bool FirstUseTogether(const fs::path& folder, int nProcesses)
                setenv("XDG_DATA_HOME", folder.c_str(), 1);
                for (int i = 0; i < nProcesses; ++i) {
                    CKtvBlob plain;
-                   if (!KtvCryptUnprotectData("n", Blob(ReadFile(folder / ("sealed-" + std::to_string(i)))), plain) ||
-                       plain.m_vecData != Blob("text " + std::to_string(i)).m_vecData)
+                   if (!KtvCryptUnprotectData("n", KeyBlob(ReadFile(folder / ("sealed-" + std::to_string(i)))), plain) ||
+                       plain.m_vecData != KeyBlob("text " + std::to_string(i)).m_vecData)
                        return 1;
                }
                return 0;
@@ -155,7 +155,7 @@ TEST(ProtectionKeyFileTest, AKeyFileReadableByOthersIsNeitherUsedNorReplaced)
     EXPECT_EQ(RunInChild([&] {
                   setenv("XDG_DATA_HOME", folder.c_str(), 1);
                   CKtvBlob sealed;
-                  return KtvCryptProtectData("n", Blob("x"), sealed) ? 1 : 0;
+                  return KtvCryptProtectData("n", KeyBlob("x"), sealed) ? 1 : 0;
               }),
               0);
     EXPECT_EQ(fs::file_size(KeyFile(folder)), 0u);
@@ -192,10 +192,10 @@ TEST(ProtectionKeyFileTest, AKeyFileThatCannotBeMadeIsReported)
                   setenv("XDG_DATA_HOME", (blocker / "data").c_str(), 1);
                   CLogRecorder log;
                   libzarn::CBoss::GetInstance()->RegisterExternalLog(&log);
-                  CKtvBlob sealed = Blob("untouched");
-                  const bool bSealed = KtvCryptProtectData("n", Blob("x"), sealed);
+                  CKtvBlob sealed = KeyBlob("untouched");
+                  const bool bSealed = KtvCryptProtectData("n", KeyBlob("x"), sealed);
                   libzarn::CBoss::GetInstance()->RegisterExternalLog(nullptr);
-                  if (bSealed || sealed.m_vecData != Blob("untouched").m_vecData)
+                  if (bSealed || sealed.m_vecData != KeyBlob("untouched").m_vecData)
                       return 1;
                   return log.Holds((blocker / "data").string()) && log.Holds("protection key file") ? 0 : 2;
               }),
@@ -207,8 +207,8 @@ TEST(SecureStorageStoreTest, AFailedStoreIsReported)
     CLogRecorder log;
     libzarn::CBoss::GetInstance()->RegisterExternalLog(&log);
     // An account that is not UTF-8 is refused by any store; without a service every store fails.
-    EXPECT_FALSE(StoreDataInSecurityStorage("com.test.r", "bad\xff", Blob("v")));
-    const bool bStored = StoreDataInSecurityStorage("com.test.r", "fine", Blob("v"));
+    EXPECT_FALSE(StoreDataInSecurityStorage("com.test.r", "bad\xff", KeyBlob("v")));
+    const bool bStored = StoreDataInSecurityStorage("com.test.r", "fine", KeyBlob("v"));
     libzarn::CBoss::GetInstance()->RegisterExternalLog(nullptr);
     EXPECT_TRUE(log.Holds("com.test.r-bad"));
     EXPECT_EQ(bStored, IsSecurityStorageAvailable());

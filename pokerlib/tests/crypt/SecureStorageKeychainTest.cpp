@@ -28,7 +28,7 @@ extern "C" const char* __tsan_default_suppressions()
 namespace ktvpokerlib::crypt {
 namespace {
 
-CKtvBlob Blob(const std::string& str)
+CKtvBlob StoredBlob(const std::string& str)
 {
     CKtvBlob blob;
     blob.m_vecData.assign(str.begin(), str.end());
@@ -59,61 +59,61 @@ protected:
 
 TEST_F(SecretServiceTest, StoringTwiceKeepsTheSecondBlob)
 {
-    StoreDataInSecurityStorage("com.test.a", "twice", Blob("first"));
-    StoreDataInSecurityStorage("com.test.a", "twice", Blob(std::string("sec\0nd", 6)));
+    StoreDataInSecurityStorage("com.test.a", "twice", StoredBlob("first"));
+    StoreDataInSecurityStorage("com.test.a", "twice", StoredBlob(std::string("sec\0nd", 6)));
     CKtvBlob out;
     ASSERT_TRUE(GetDataFromSecurityStorage("com.test.a", "twice", out));
-    EXPECT_EQ(out.m_vecData, Blob(std::string("sec\0nd", 6)).m_vecData);
+    EXPECT_EQ(out.m_vecData, StoredBlob(std::string("sec\0nd", 6)).m_vecData);
 }
 
 TEST_F(SecretServiceTest, MissingKeyLeavesTheBlobAlone)
 {
-    CKtvBlob out = Blob("untouched");
+    CKtvBlob out = StoredBlob("untouched");
     EXPECT_FALSE(GetDataFromSecurityStorage("com.test.a", "never-stored", out));
-    EXPECT_EQ(out.m_vecData, Blob("untouched").m_vecData);
+    EXPECT_EQ(out.m_vecData, StoredBlob("untouched").m_vecData);
 }
 
 TEST_F(SecretServiceTest, BundlesDoNotShareItems)
 {
-    StoreDataInSecurityStorage("com.test.one", "k", Blob("one"));
-    StoreDataInSecurityStorage("com.test.two", "k", Blob("two"));
+    StoreDataInSecurityStorage("com.test.one", "k", StoredBlob("one"));
+    StoreDataInSecurityStorage("com.test.two", "k", StoredBlob("two"));
     CKtvBlob one;
     CKtvBlob two;
     ASSERT_TRUE(GetDataFromSecurityStorage("com.test.one", "k", one));
     ASSERT_TRUE(GetDataFromSecurityStorage("com.test.two", "k", two));
-    EXPECT_EQ(one.m_vecData, Blob("one").m_vecData);
-    EXPECT_EQ(two.m_vecData, Blob("two").m_vecData);
+    EXPECT_EQ(one.m_vecData, StoredBlob("one").m_vecData);
+    EXPECT_EQ(two.m_vecData, StoredBlob("two").m_vecData);
 }
 
 TEST_F(SecretServiceTest, EmptyKeyAndEmptyBlob)
 {
     EXPECT_EQ(MakeAccount("com.test.e", ""), "com.test.e-");
-    StoreDataInSecurityStorage("com.test.e", "", Blob("empty key"));
+    StoreDataInSecurityStorage("com.test.e", "", StoredBlob("empty key"));
     CKtvBlob out;
     ASSERT_TRUE(GetDataFromSecurityStorage("com.test.e", "", out));
-    EXPECT_EQ(out.m_vecData, Blob("empty key").m_vecData);
+    EXPECT_EQ(out.m_vecData, StoredBlob("empty key").m_vecData);
     // "com.test" with key "e-" makes another account than "com.test.e" with the empty key only by the text itself.
-    CKtvBlob other = Blob("x");
+    CKtvBlob other = StoredBlob("x");
     EXPECT_FALSE(GetDataFromSecurityStorage("com.test.e", "-", other));
 }
 
 TEST_F(SecretServiceTest, KeyThatIsNotUtf8IsRefused)
 {
-    StoreDataInSecurityStorage("com.test.u", "bad\xff", Blob("v"));
-    CKtvBlob out = Blob("untouched");
+    StoreDataInSecurityStorage("com.test.u", "bad\xff", StoredBlob("v"));
+    CKtvBlob out = StoredBlob("untouched");
     EXPECT_FALSE(GetDataFromSecurityStorage("com.test.u", "bad\xff", out));
-    EXPECT_EQ(out.m_vecData, Blob("untouched").m_vecData);
+    EXPECT_EQ(out.m_vecData, StoredBlob("untouched").m_vecData);
 }
 
 TEST(SoftwareProtectionTest, RoundTripAndTampering)
 {
     CKtvBlob sealed;
-    ASSERT_TRUE(KtvCryptProtectData("page-data", Blob("secret text"), sealed));
+    ASSERT_TRUE(KtvCryptProtectData("page-data", StoredBlob("secret text"), sealed));
     const std::string strSealed(sealed.m_vecData.begin(), sealed.m_vecData.end());
     EXPECT_EQ(strSealed.find("secret text"), std::string::npos) << "stored in the clear";
     CKtvBlob plain;
     ASSERT_TRUE(KtvCryptUnprotectData("page-data", sealed, plain));
-    EXPECT_EQ(plain.m_vecData, Blob("secret text").m_vecData);
+    EXPECT_EQ(plain.m_vecData, StoredBlob("secret text").m_vecData);
 
     struct stat st {};
     ASSERT_EQ(stat(GetProtectionKeyFile().c_str(), &st), 0);
@@ -124,11 +124,11 @@ TEST(SoftwareProtectionTest, RoundTripAndTampering)
     flipped.m_vecData[30] ^= 1;
     CKtvBlob shortened = sealed;
     shortened.m_vecData.resize(20);
-    CKtvBlob out = Blob("untouched");
+    CKtvBlob out = StoredBlob("untouched");
     EXPECT_FALSE(KtvCryptUnprotectData("page-data", flipped, out));
     EXPECT_FALSE(KtvCryptUnprotectData("other-name", sealed, out));
     EXPECT_FALSE(KtvCryptUnprotectData("page-data", shortened, out));
-    EXPECT_EQ(out.m_vecData, Blob("untouched").m_vecData);
+    EXPECT_EQ(out.m_vecData, StoredBlob("untouched").m_vecData);
 
     CKtvBlob empty;
     ASSERT_TRUE(KtvCryptProtectData("e", CKtvBlob(), empty));
@@ -147,16 +147,16 @@ TEST(SoftwareProtectionTest, Base64)
                                  {std::string("\0\xff", 2), "AP8="}};
     for (const SBase64Case& c : cases) {
         TKtvString<char> strText;
-        ASSERT_TRUE(KtvCryptBinaryToBase64(Blob(c.strBytes), strText));
+        ASSERT_TRUE(KtvCryptBinaryToBase64(StoredBlob(c.strBytes), strText));
         EXPECT_EQ(strText, c.pszText);
         CKtvBlob back;
         ASSERT_TRUE(KtvCryptBase64ToBinaryProtectData(strText, back));
-        EXPECT_EQ(back.m_vecData, Blob(c.strBytes).m_vecData) << c.pszText;
+        EXPECT_EQ(back.m_vecData, StoredBlob(c.strBytes).m_vecData) << c.pszText;
     }
-    CKtvBlob out = Blob("untouched");
+    CKtvBlob out = StoredBlob("untouched");
     for (const char* pszBad : {"Zg=", "Z!==", "Zm9v\n"})
         EXPECT_FALSE(KtvCryptBase64ToBinaryProtectData(pszBad, out)) << pszBad;
-    EXPECT_EQ(out.m_vecData, Blob("untouched").m_vecData);
+    EXPECT_EQ(out.m_vecData, StoredBlob("untouched").m_vecData);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ using libzarn::CTweenTransitions;
 
 constexpr long long EPOCH_MS = 1'700'000'000'123;
 
-CKtvVariant Parse(const char* pszJson)
+CKtvVariant TimerDefinition(const char* pszJson)
 {
     ktvdefparser::CKtvDefinitionParser2 parser(pszJson, static_cast<int>(std::strlen(pszJson)), {}, {});
     CKtvVariant value;
@@ -175,7 +175,7 @@ TEST(PlayerTurnTimerTest, ColourStopsBlendRedGreenAndBlueWithOpaqueAlpha)
     // Green (given without alpha), yellow and red; the midpoints round half up.
     const SCase cases[] = {{0.0f, 0xFF00FF00u}, {0.25f, 0xFF80FF00u}, {0.5f, 0xFFFFFF00u},
                            {0.75f, 0xFFFF8000u}, {1.0f, 0xFFFF0000u}};
-    CTimerRig rig(100, 20, std::static_pointer_cast<Timer>(Timer::CreateWithInit(Parse(pszStops))));
+    CTimerRig rig(100, 20, std::static_pointer_cast<Timer>(Timer::CreateWithInit(TimerDefinition(pszStops))));
     ASSERT_EQ(rig.spTimer->GetColorStops().size(), 3u);
     EXPECT_FLOAT_EQ(rig.spTimer->GetColorStops()[1].ratio, 0.5f) << "sorted by ratio";
     for (const SCase& c : cases) {
@@ -185,7 +185,7 @@ TEST(PlayerTurnTimerTest, ColourStopsBlendRedGreenAndBlueWithOpaqueAlpha)
     }
 
     CTimerRig single(100, 20, std::static_pointer_cast<Timer>(Timer::CreateWithInit(
-                                  Parse(R"({"ratio": 0.5, "color_bar": [{"ratio": 0.0, "color": 4294901760}]})"))));
+                                  TimerDefinition(R"({"ratio": 0.5, "color_bar": [{"ratio": 0.0, "color": 4294901760}]})"))));
     EXPECT_EQ(single.spTimer->GetBarColor(), 0xFF000000u) << "one stop brackets nothing";
 }
 
@@ -200,7 +200,7 @@ TEST(PlayerTurnTimerTest, OvershootingEasingsAreClampedPerChannel)
     const SCase cases[] = {{0xFF000000u, 0xFFFFFFFFu, 0.2f, 0xFF000000u}, {0xFFFFFFFFu, 0xFF000000u, 0.2f, 0xFFFFFFFFu}};
     for (const SCase& c : cases) {
         auto spTimer = Timer::Create();
-        CKtvVariant definition = Parse(R"({"color_bar": []})");
+        CKtvVariant definition = TimerDefinition(R"({"color_bar": []})");
         CKtvVariant stops;
         stops.Reset(CKtvVariant::Type::VECTOR, true);
         for (int i = 0; i < 2; ++i) {
@@ -226,8 +226,8 @@ TEST(PlayerTurnTimerTest, AtMost64ColourStopsAreKeptAcrossDefinitions)
         json += std::string(i ? "," : "") + R"({"ratio": 0.5, "color": 4278190080})";
     json += "]}";
     auto spTimer = Timer::Create();
-    spTimer->SetPropertiesAsVariant(Parse(json.c_str()));
-    spTimer->SetPropertiesAsVariant(Parse(json.c_str()));
+    spTimer->SetPropertiesAsVariant(TimerDefinition(json.c_str()));
+    spTimer->SetPropertiesAsVariant(TimerDefinition(json.c_str()));
     EXPECT_EQ(spTimer->GetColorStops().size(), Timer::MAX_COLOR_STOPS);
 }
 
@@ -250,7 +250,7 @@ TEST(PlayerTurnTimerTest, DefinitionKeysAcceptOnlyTheirKinds)
          PLAYER_TURN_TIMER_ALIGN_LEFT, 2147483647, -7},
     };
     for (const SCase& c : cases) {
-        auto spTimer = std::static_pointer_cast<Timer>(Timer::CreateWithInit(Parse(c.pszJson)));
+        auto spTimer = std::static_pointer_cast<Timer>(Timer::CreateWithInit(TimerDefinition(c.pszJson)));
         ASSERT_NE(spTimer, nullptr);
         EXPECT_FLOAT_EQ(spTimer->GetProgressRatio(), c.ratio) << c.pszJson;
         EXPECT_EQ(spTimer->GetPlayerAlign(), c.align) << c.pszJson;

@@ -36,7 +36,7 @@ namespace {
 using Card = CKtvPokerPlayingCard3D;
 using libzarn::SRenderVertexData;
 
-CKtvVariant Parse(const char* pszJson)
+CKtvVariant CardDefinition(const char* pszJson)
 {
     ktvdefparser::CKtvDefinitionParser2 parser(pszJson, static_cast<int>(std::strlen(pszJson)), {}, {});
     CKtvVariant value;
@@ -118,7 +118,7 @@ protected:
     }
     std::shared_ptr<Card> Make(const char* pszJson)
     {
-        auto card = std::static_pointer_cast<Card>(Card::CreateWithInit(Parse(pszJson)));
+        auto card = std::static_pointer_cast<Card>(Card::CreateWithInit(CardDefinition(pszJson)));
         m_spStage->AddChild(card, false);
         return card;
     }
@@ -181,7 +181,7 @@ TEST_F(PlayingCard3DTest, TheBoxModelForASize)
     // Lists of another length, texts and numbers that are not finite change nothing.
     for (const char* pszBad : {R"({"size3d": [1, 2]})", R"({"size3d": [1, 2, 3, 4]})", R"({"size3d": [1, "2", 3]})",
                                R"({"size3d": [1e39, 2, 3]})"}) {
-        card->SetPropertiesAsVariant(Parse(pszBad));
+        card->SetPropertiesAsVariant(CardDefinition(pszBad));
         EXPECT_FLOAT_EQ(card->GetSizeIn3DSpace().width, 30.0f) << pszBad;
         EXPECT_FLOAT_EQ(card->GetCardThickness(), 0.5f) << pszBad;
     }
@@ -373,7 +373,7 @@ TEST_F(PlayingCard3DTest, OnlyStagesWithoutLayoutModeDrawTheCard)
     EXPECT_EQ(Draw(*card).size(), 1u);
     m_spStage->DisableStageLayoutMode(false);
     EXPECT_TRUE(Draw(*card).empty());
-    auto loose = std::static_pointer_cast<Card>(Card::CreateWithInit(Parse(R"({"deckId": "t"})")));
+    auto loose = std::static_pointer_cast<Card>(Card::CreateWithInit(CardDefinition(R"({"deckId": "t"})")));
     EXPECT_TRUE(Draw(*loose).empty()) << "off stage";
 }
 
@@ -457,7 +457,7 @@ protected:
         scene->GetCamera().SetPosition(0, 0, 100);
         scene->SetZNearPlane(50.0f);
         scene->SetZFarPlane(200.0f);
-        auto card = std::static_pointer_cast<Card>(Card::CreateWithInit(Parse(pszJson)));
+        auto card = std::static_pointer_cast<Card>(Card::CreateWithInit(CardDefinition(pszJson)));
         card->SetRotationY(rotationY);
         card->ShowCardHighlight(highlight);
         scene->AddChild(card, false);

@@ -37,7 +37,7 @@ namespace {
 using ktvpokerlib::CKtvPokerAvatar;
 using TexturePtr = ktvpokerlib::IKtvPokerTextureServices::TexturePtr;
 
-CKtvVariant Parse(const char* pszJson)
+CKtvVariant AvatarJson(const char* pszJson)
 {
     ktvdefparser::CKtvDefinitionParser2 parser(pszJson, static_cast<int>(std::strlen(pszJson)), {}, {});
     CKtvVariant value;
@@ -62,7 +62,7 @@ TEST(PokerAvatarTest, TheProgramHasThreeDefinitionsAndTheMetalOneItsConstant)
     const auto& metal = *definitions[0];
     EXPECT_EQ(metal.GetOriginalVertexProgramSources(), "TableAvatar_vertex_main");
     EXPECT_EQ(metal.GetOriginalFragmentProgramSources(), "TableAvatar_fragment_main");
-    CKtvVariant extra = Parse(metal.GetGPUProgramExtraData().c_str());
+    CKtvVariant extra = AvatarJson(metal.GetGPUProgramExtraData().c_str());
     const CKtvVariant* cbuffer = extra.GetFromMap("fs_cbuffer");
     ASSERT_NE(cbuffer, nullptr);
     ASSERT_EQ(cbuffer->GetSize(), 1u);
@@ -86,7 +86,7 @@ protected:
     TexturePtr Texture() { return m_driver.MakeTexture(64, 64); }
     std::shared_ptr<CKtvPokerAvatar> Avatar(const char* pszJson = "{}")
     {
-        return std::static_pointer_cast<CKtvPokerAvatar>(CKtvPokerAvatar::CreateWithInit(Parse(pszJson)));
+        return std::static_pointer_cast<CKtvPokerAvatar>(CKtvPokerAvatar::CreateWithInit(AvatarJson(pszJson)));
     }
 
     libzarn::test::CRecordingVideoDriver m_driver;

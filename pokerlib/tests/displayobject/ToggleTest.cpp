@@ -27,7 +27,7 @@ public:
 };
 
 // A 60 x 30 toggle with a 20 x 20 thumb: off at x 5, on at x 35.
-constexpr const char* kParts = R"("toggle_off": {"type": "quad", "layout_width": 60, "layout_height": 30},
+constexpr const char* kToggleParts = R"("toggle_off": {"type": "quad", "layout_width": 60, "layout_height": 30},
     "toggle_on": {"type": "quad", "layout_width": 60, "layout_height": 30, "alpha": 0},
     "thumb": {"type": "quad", "layout_width": 20, "layout_height": 20, "layout_gravity": "center_vertical"},
     "toggle_disabled": {"type": "quad", "layout_width": 60, "layout_height": 30})";
@@ -46,7 +46,7 @@ protected:
         m_spJugglerStage.reset();
         CDisplayObjectStageFixture::TearDown();
     }
-    void Build(const std::string& keys = kParts, bool onStage = true)
+    void Build(const std::string& keys = kToggleParts, bool onStage = true)
     {
         const std::string text = "{" + keys + "}";
         m_spToggle = std::static_pointer_cast<CToggle>(CToggle::CreateWithInit(Json(text.c_str())));
@@ -113,7 +113,7 @@ TEST_F(ToggleTest, ClickAnimatesThenFlipsOnce)
 
 TEST_F(ToggleTest, OffStageClickFlipsAtOnce)
 {
-    Build(kParts, false);
+    Build(kToggleParts, false);
     Click();
     EXPECT_TRUE(m_spToggle->GetSelectedState());
     EXPECT_EQ(m_vecEvents, (std::vector<bool>{true}));
@@ -162,7 +162,7 @@ TEST_F(ToggleTest, LayoutNoticeOnce)
 
 TEST_F(ToggleTest, WithoutAnimationOrThumbAClickOnStageChangesNothing)
 {
-    for (const std::string& keys : {std::string(kParts) + R"(, "animate": false)",
+    for (const std::string& keys : {std::string(kToggleParts) + R"(, "animate": false)",
                                    std::string(R"("toggle_off": {"type": "quad"}, "thumb": [])")}) {
         Build(keys);
         Click();
@@ -174,7 +174,7 @@ TEST_F(ToggleTest, WithoutAnimationOrThumbAClickOnStageChangesNothing)
 TEST_F(ToggleTest, TweenTimesOfZeroOrBelowCompleteAtTheNextFrame)
 {
     for (const char* time : {"0", "-5", "1e30"}) {
-        Build(std::string(kParts) + R"(, "tweentime": )" + time);
+        Build(std::string(kToggleParts) + R"(, "tweentime": )" + time);
         Click();
         m_jugglerWindow.m_juggler.AdvanceTime(std::string(time) == "1e30" ? 0x7FFFFFFF : 1);
         EXPECT_TRUE(m_spToggle->GetSelectedState()) << time;

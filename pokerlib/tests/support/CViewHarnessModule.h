@@ -109,6 +109,14 @@ public:
             return CKtvObject();
         return CKtvObject(&value.AsMap());
     }
+    // One value of definition text (a map, a list, a string...), read as the views read their definitions.
+    static CKtvVariant DefinitionValue(const std::string& strJson)
+    {
+        CKtvObject object = Definitions(R"({"v": )" + strJson + "}");
+        CKtvVariant value;
+        object.GetParameter("v", value);
+        return value;
+    }
     std::shared_ptr<libzarn::IDisplayObject> Find(const std::string& id) const
     {
         return m_pStage ? m_pStage->GetDisplayObjectPtr(id) : nullptr;

@@ -75,7 +75,7 @@ TEST_P(AvailabilityFilterTest, DecidesAsTheEntriesSay)
         << c.pszFilter;
 }
 
-std::string Name(const ::testing::TestParamInfo<SFilterCase>& info)
+std::string FilterCaseName(const ::testing::TestParamInfo<SFilterCase>& info)
 {
     return info.param.pszName;
 }
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         SFilterCase{"ThemeMissingMustExist", R"([{"storageType": 8, "storageKey": "rain", "compareResult": true, "keyMustExists": true}])", true, false},
         SFilterCase{"SpecialOfComparingTypeUnchanged", R"([{"storageType": 2, "storageKey": "off"}])", true, true},
         SFilterCase{"StorageTypeAsTextAndContainer", R"([{"storageType": [2], "available": false}])", true, true}),
-    Name);
+    FilterCaseName);
 
 TEST(AvailabilityFilterWithoutTablesTest, MissingTablesDecideAsListed)
 {

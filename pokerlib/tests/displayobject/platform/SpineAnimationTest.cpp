@@ -29,9 +29,9 @@ namespace {
 
 using ktvpokerlib::CSpineAnimation;
 
-const char* const kAtlas = "images/box.png\nsize: 64, 32\nred\n  bounds: 0, 0, 32, 32\ngreen\n  bounds: 32, 0, 32, 32\n";
+const char* const kBoxAtlas = "images/box.png\nsize: 64, 32\nred\n  bounds: 0, 0, 32, 32\ngreen\n  bounds: 32, 0, 32, 32\n";
 const char* const kAtlasPma = "images/box.png\nsize: 64, 32\npma: true\nred\n  bounds: 0, 0, 32, 32\ngreen\n  bounds: 32, 0, 32, 32\n";
-const char* const kSkeleton = R"({"skeleton": {"spine": "4.1.00", "x": -50, "y": 0, "width": 100, "height": 100},
+const char* const kBoxSkeleton = R"({"skeleton": {"spine": "4.1.00", "x": -50, "y": 0, "width": 100, "height": 100},
  "bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 10, "rotation": 90}],
  "slots": [{"name": "body", "bone": "root", "attachment": "red"},
            {"name": "mask", "bone": "root", "attachment": "mask"},
@@ -83,10 +83,10 @@ protected:
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name()))
                        .string();
         std::filesystem::create_directories(m_strDir);
-        Write("box.atlas", kAtlas);
+        Write("box.atlas", kBoxAtlas);
         Write("pma.atlas", kAtlasPma);
-        Write("box.json", kSkeleton);
-        Write("box.skel", kSkeleton);
+        Write("box.json", kBoxSkeleton);
+        Write("box.skel", kBoxSkeleton);
         m_pAssets = libzarn::CBoss::GetInstance()->GetSharedAssetsManager();
         ASSERT_NE(m_pAssets, nullptr);
         m_spTexture = m_arrayDriver.MakeTexture(64, 32);

@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 15s)
+bool PollUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 15s)
 {
     const auto tpEnd = std::chrono::steady_clock::now() + timeout;
     while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
@@ -70,7 +70,7 @@ void ExpectAttempt(CSandboxSession& session, CXmppGlooxConnection& master, long 
     ASSERT_GE(vecAttempts.size(), static_cast<size_t>(n));
     EXPECT_EQ(Field(vecAttempts.back(), "currentAttempt"), n);
     EXPECT_EQ(Field(vecAttempts.back(), "maxAttempts"), 20);
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(PollUntil([&] {
         return master.IsReconnectionPending() && master.GetState() == connection::STATE_RECONNECTING;
     })) << "attempt " << n;
 }
@@ -151,12 +151,12 @@ TEST_P(XmppCertificateGiveUpSandboxTest, LeavesExactlyTwoMoreAttempts)
     const auto vecFirst = session.m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_XMPP_RECONNECTION_ATTEMPT, 1);
     ASSERT_EQ(vecFirst.size(), 1u);
     EXPECT_EQ(Field(vecFirst[0], "currentAttempt"), 20);
-    ASSERT_TRUE(WaitUntil([&] { return spMaster->IsReconnectionPending(); }));
+    ASSERT_TRUE(PollUntil([&] { return spMaster->IsReconnectionPending(); }));
     juggler.Advance(15000);
     const auto vecSecond = session.m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_XMPP_RECONNECTION_ATTEMPT, 2);
     ASSERT_EQ(vecSecond.size(), 2u);
     EXPECT_EQ(Field(vecSecond[1], "currentAttempt"), 21);
-    ASSERT_TRUE(WaitUntil([&] { return spMaster->IsReconnectionPending(); }));
+    ASSERT_TRUE(PollUntil([&] { return spMaster->IsReconnectionPending(); }));
     juggler.Advance(15000);
     ExpectGiveUp(session, *spMaster, juggler, 2);
 }
@@ -174,7 +174,7 @@ TEST(XmppReconnectionSandboxTest, APlainCloseIsLoggedInAgainAfterFifteenSeconds)
     std::shared_ptr<CXmppGlooxConnection> spMaster = Master(session);
     ASSERT_TRUE(spMaster);
     // The login's ping is answered before the stream goes, so no time-out is due on the juggler.
-    ASSERT_TRUE(WaitUntil([&] { return !spMaster->GetRoundTrips().empty(); }));
+    ASSERT_TRUE(PollUntil([&] { return !spMaster->GetRoundTrips().empty(); }));
     const size_t nPresences =
         session.m_control.GameRequests({{"from", session.MasterJid()}, {"kind", "presence"}}, 4, 10s).size();
 
@@ -204,7 +204,7 @@ TEST(XmppReconnectionSandboxTest, SendsFromSeveralThreadsWhileTheStreamIsDropped
     ASSERT_TRUE(session.WaitForState(false, connection::STATE_LOGGED_IN));
     std::shared_ptr<CXmppGlooxConnection> spMaster = Master(session);
     ASSERT_TRUE(spMaster);
-    ASSERT_TRUE(WaitUntil([&] { return !spMaster->GetRoundTrips().empty(); }));
+    ASSERT_TRUE(PollUntil([&] { return !spMaster->GetRoundTrips().empty(); }));
     std::atomic<bool> bRun{true};
     std::vector<std::thread> vecSenders;
     for (int i = 0; i < 4; ++i) {
@@ -224,7 +224,7 @@ TEST(XmppReconnectionSandboxTest, SendsFromSeveralThreadsWhileTheStreamIsDropped
         ExpectAttempt(session, *spMaster, 1);
         juggler.Advance(15000);
         EXPECT_TRUE(session.WaitForState(false, connection::STATE_LOGGED_IN));
-        ASSERT_TRUE(WaitUntil([&] { return !spMaster->IsPingOutstanding(); }));
+        ASSERT_TRUE(PollUntil([&] { return !spMaster->IsPingOutstanding(); }));
     }
     session.m_manager.Logout(nullptr, true);
     bRun = false;
@@ -247,11 +247,11 @@ TEST(XmppReconnectionSandboxTest, TheHeartbeatGoesAtLoginAndThenAtTheTokensInter
     ASSERT_TRUE(spMaster);
     const ktvsandbox::CSandboxControl::Filters heartbeats{{"from", session.MasterJid()}, {"action", "heartbeat"}};
     ASSERT_EQ(session.m_control.GameRequests(heartbeats, 1, 10s).size(), 1u);
-    ASSERT_TRUE(WaitUntil([&] { return !spMaster->GetRoundTrips().empty() && !spMaster->IsPingOutstanding(); }));
+    ASSERT_TRUE(PollUntil([&] { return !spMaster->GetRoundTrips().empty() && !spMaster->IsPingOutstanding(); }));
     juggler.Advance(29999);
     EXPECT_EQ(session.m_control.GameRequests(heartbeats, 2, 300ms).size(), 1u);
     // The ping that went out meanwhile is answered before the juggler moves on.
-    ASSERT_TRUE(WaitUntil([&] { return !spMaster->IsPingOutstanding(); }));
+    ASSERT_TRUE(PollUntil([&] { return !spMaster->IsPingOutstanding(); }));
     juggler.Advance(1);
     EXPECT_EQ(session.m_control.GameRequests(heartbeats, 2, 10s).size(), 2u);
 }
@@ -293,7 +293,7 @@ TEST(XmppReconnectionSandboxTest, TheMonitorBacksOffFromOneToSixtyFourSecondsThe
     for (size_t i = 0; i < std::size(aDelays); ++i) {
         const uint32_t nCounter = i < 7 ? static_cast<uint32_t>(i + 1) : 8u;
         const size_t nStarted = i < 7 ? 0 : i - 6;
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(PollUntil([&] {
             return monitor.IsReconnectionPending() && monitor.GetReconnectionCounter() == nCounter &&
                    Count(session, ZRM_KTVPOKERLIB_XMPP_RECONNECTION_STARTED) == nStarted;
         })) << "failure " << i + 1;
@@ -302,7 +302,7 @@ TEST(XmppReconnectionSandboxTest, TheMonitorBacksOffFromOneToSixtyFourSecondsThe
         EXPECT_TRUE(monitor.IsReconnectionPending()) << "retried before " << aDelays[i] << " ms";
         juggler.Advance(1);
     }
-    ASSERT_TRUE(WaitUntil([&] { return Count(session, ZRM_KTVPOKERLIB_XMPP_RECONNECTION_STARTED) == 3; }));
+    ASSERT_TRUE(PollUntil([&] { return Count(session, ZRM_KTVPOKERLIB_XMPP_RECONNECTION_STARTED) == 3; }));
     EXPECT_EQ(Count(session, ZRM_KTVPOKERLIB_XMPP_RECONNECTION_ATTEMPT), 0u);
 }
 
@@ -316,7 +316,7 @@ TEST(XmppReconnectionSandboxTest, ACertificateFailureSendsTheMonitorStraightToTh
     CXmppGlooxConnection& monitor = *run.spMonitor;
     ASSERT_TRUE(monitor.Connect());
     for (size_t nStarted = 1; nStarted <= 2; ++nStarted) {
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(PollUntil([&] {
             return monitor.IsReconnectionPending() &&
                    Count(session, ZRM_KTVPOKERLIB_XMPP_RECONNECTION_STARTED) == nStarted;
         }));
@@ -339,7 +339,7 @@ TEST(XmppReconnectionSandboxTest, AMonitorRetryThatFindsItsMasterDownEndsWithout
     SMonitorRun run{MakeMonitor(session, spMaster)};
     CXmppGlooxConnection& monitor = *run.spMonitor;
     ASSERT_TRUE(monitor.Connect());
-    ASSERT_TRUE(WaitUntil([&] { return monitor.IsReconnectionPending(); }));
+    ASSERT_TRUE(PollUntil([&] { return monitor.IsReconnectionPending(); }));
     spMaster->m_eState = connection::STATE_DISCONNECTED;
     juggler.Advance(1000);
     EXPECT_EQ(monitor.GetState(), connection::STATE_DISCONNECTED);
@@ -365,7 +365,7 @@ TEST(XmppReconnectionSandboxTest, TheMonitorWaitsForItsMasterAndLogsInOnceTheMas
     EXPECT_TRUE(session.m_control.GameRequests({{"from", session.MonitorJid()}}, 1, 300ms).empty());
     EXPECT_EQ(monitor.GetState(), connection::STATE_DISCONNECTED);
     spMaster->m_eState = connection::STATE_CONNECTED;
-    EXPECT_TRUE(WaitUntil([&] { return monitor.GetState() == connection::STATE_LOGGED_IN; }));
+    EXPECT_TRUE(PollUntil([&] { return monitor.GetState() == connection::STATE_LOGGED_IN; }));
     const auto vecPresences =
         session.m_control.GameRequests({{"from", session.MonitorJid()}, {"kind", "presence"}}, 1, 10s);
     ASSERT_EQ(vecPresences.size(), 1u);

@@ -24,7 +24,7 @@
 #include "pokerlib/tests/ui/buyin/support/MttBuyInDefinition.h"
 #include "pokerlib/ui/buyin/CKtvPokerMttBuyInPopup.h"
 
-using Popup = ktvpokerlib::CKtvPokerMttBuyInPopup;
+using MttPopup = ktvpokerlib::CKtvPokerMttBuyInPopup;
 
 namespace {
 
@@ -38,7 +38,7 @@ protected:
         m_strName = "mttlogo" + std::to_string(getpid()) + ".png";
         ASSERT_TRUE(m_upHarness->Build(ktvpokertest::MttBuyInDefinition("mtt")));
         // Made once the database is in place: the popup finds its tables when it is made.
-        m_spPopup = std::make_shared<Popup>();
+        m_spPopup = std::make_shared<MttPopup>();
         CKtvObject definitions = ktvpokertest::CViewHarnessModule::Definitions(ktvpokertest::MttBuyInDefinitions());
         ASSERT_TRUE(m_upHarness->Bind(m_spPopup, "mtt", &definitions));
     }
@@ -100,7 +100,7 @@ protected:
     std::shared_ptr<ktvpokertest::CMttBuyInDatabase> m_spDatabase = std::make_shared<ktvpokertest::CMttBuyInDatabase>();
     std::string m_strName;
     std::unique_ptr<ktvpokertest::CViewHarnessModule> m_upHarness = std::make_unique<ktvpokertest::CViewHarnessModule>();
-    std::shared_ptr<Popup> m_spPopup;
+    std::shared_ptr<MttPopup> m_spPopup;
 };
 
 TEST_F(MttBuyInPopupLogoSandboxTest, AnHttpsLogoArrivesShowsAndGoesWithTheClosing)

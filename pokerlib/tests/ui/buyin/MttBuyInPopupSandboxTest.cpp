@@ -28,12 +28,12 @@
 #include "pokerlib/utils/CDateTimeUtil.h"
 
 using namespace std::chrono_literals;
-using Popup = ktvpokerlib::CKtvPokerMttBuyInPopup;
+using MttPopup = ktvpokerlib::CKtvPokerMttBuyInPopup;
 using Message = ktvpokertest::CMessageRecorder::SMessage;
 
 namespace {
 
-constexpr const char* FENCE_JID = "mtt000777@game.localhost";
+constexpr const char* MTT_FENCE_JID = "mtt000777@game.localhost";
 
 using ktvpokertest::TaggedPayload;
 
@@ -53,7 +53,7 @@ protected:
         m_upHarness = std::make_unique<ktvpokertest::CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
         ASSERT_NE(m_upHarness->Build(ktvpokertest::MttBuyInDefinition("mtt")), nullptr);
-        m_spPopup = std::make_shared<Popup>();
+        m_spPopup = std::make_shared<MttPopup>();
         CKtvObject definitions = ktvpokertest::CViewHarnessModule::Definitions(ktvpokertest::MttBuyInDefinitions());
         ASSERT_TRUE(m_upHarness->Bind(m_spPopup, "mtt", &definitions));
     }
@@ -131,7 +131,7 @@ protected:
     std::vector<std::string> Sent()
     {
         ++m_nFences;
-        EXPECT_TRUE(pokerapi::PostEarly(77, "fence", FENCE_JID, true));
+        EXPECT_TRUE(pokerapi::PostEarly(77, "fence", MTT_FENCE_JID, true));
         const std::string strFrom = m_upSession->MasterJid();
         EXPECT_EQ(m_upSession->m_control.GameRequests({{"from", strFrom}, {"action", "postearly"}}, m_nFences, 20s)
                       .size(),
@@ -147,7 +147,7 @@ protected:
     ktvpokertest::CScopedDefaultLocalizer m_localizer;
     std::shared_ptr<ktvpokertest::CMttBuyInDatabase> m_spDatabase = std::make_shared<ktvpokertest::CMttBuyInDatabase>();
     std::unique_ptr<ktvpokertest::CViewHarnessModule> m_upHarness;
-    std::shared_ptr<Popup> m_spPopup;
+    std::shared_ptr<MttPopup> m_spPopup;
     std::vector<Message> m_vecMessages;
     std::string m_strAnswerKind;
     std::string m_strAnswerCode;
@@ -171,7 +171,7 @@ TEST_F(MttBuyInPopupSandboxTest, EachConfirmationIsOneAddPlayerAndTheAnswersReac
     AnswerRegistration("error", "INSUFFICIENT_FUNDS");
     Click({"ButtonBuyIn", "ButtonBuyIn", "ValueContainer"});
     m_upHarness->Post("mttTimeRunningContainer", 275);
-    m_upHarness->Post("", Popup::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED);
+    m_upHarness->Post("", MttPopup::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED);
     Click({"ButtonBuyIn"});
     std::vector<std::string> vecSent = Sent();
     ASSERT_EQ(vecSent.size(), 1u) << "nothing more while the first is out";
@@ -228,9 +228,9 @@ TEST_F(MttBuyInPopupSandboxTest, EachConfirmationIsOneAddPlayerAndTheAnswersReac
         m_upHarness->Find("mttPasswordInput")->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_EDIT_BOX));
     ASSERT_NE(pEdit, nullptr);
     pEdit->SetText("abcd");
-    m_upHarness->Post("mttPasswordInput", Popup::ZRM_EN_CHANGE);
-    m_upHarness->Post("mttPasswordInput", Popup::ZRM_EN_ENTER);
-    m_upHarness->Post("mttPasswordInput", Popup::ZRM_EN_ENTER);
+    m_upHarness->Post("mttPasswordInput", MttPopup::ZRM_EN_CHANGE);
+    m_upHarness->Post("mttPasswordInput", MttPopup::ZRM_EN_ENTER);
+    m_upHarness->Post("mttPasswordInput", MttPopup::ZRM_EN_ENTER);
     ASSERT_TRUE(m_upHarness->Pump());
     vecSent = Sent();
     ASSERT_EQ(vecSent.size(), 4u);

@@ -35,25 +35,25 @@
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 
 using ktvpokertest::Json;
-using Popup = ktvpokerlib::CKtvPokerMttBuyInPopup;
-using Ticket = ktvpokerlib::CTournamentTicketDBTableRecord;
+using MttPopup = ktvpokerlib::CKtvPokerMttBuyInPopup;
+using TicketRecord = ktvpokerlib::CTournamentTicketDBTableRecord;
 using Jurisdiction = ktvpokerlib::IKtvPokerJurisdictionService;
 using Tournaments = ktvpokerlib::IKtvPokerDBTournamentsDataTable;
 
 namespace {
 
-constexpr int64_t NOW = 1'800'000'000;
+constexpr int64_t MTT_NOW = 1'800'000'000;
 constexpr uint64_t TRID = 12;
 
 std::string TicketJson(uint32_t nId, int64_t nValue = 1100)
 {
-    return "[" + std::to_string(nId) + ",\"T" + std::to_string(nId) + "\"," + std::to_string(NOW + 86400) + "," +
+    return "[" + std::to_string(nId) + ",\"T" + std::to_string(nId) + "\"," + std::to_string(MTT_NOW + 86400) + "," +
            std::to_string(nValue) + ",{\"tags\":[\"mtt\"],\"trnids\":[12]},\"active\",1735689600]";
 }
 
-Ticket MakeTicket(uint32_t nId)
+TicketRecord MakeTicket(uint32_t nId)
 {
-    Ticket ticket;
+    TicketRecord ticket;
     ticket.m_uId = nId;
     return ticket;
 }
@@ -63,7 +63,7 @@ protected:
     void SetUp() override
     {
         CFrameworkSuite::SetUp();
-        ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW);
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(MTT_NOW);
         CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
         CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(m_spFormatter);
         CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
@@ -99,8 +99,8 @@ protected:
     {
         m_spDatabase->m_tournaments.Update(
             Json(("{\"trid\":" + std::to_string(nId) + ",\"rules\":{\"tname\":\"Sunday Cup\",\"game\":\"HoldEm\","
-                  "\"type\":\"NL\",\"time\":" + std::to_string(NOW + 3600) + ",\"registrationCloses\":" +
-                  std::to_string(NOW + 7200) + ",\"buyIn\":1100,\"rake\":100,\"tournamentTags\":[\"mtt\"]" +
+                  "\"type\":\"NL\",\"time\":" + std::to_string(MTT_NOW + 3600) + ",\"registrationCloses\":" +
+                  std::to_string(MTT_NOW + 7200) + ",\"buyIn\":1100,\"rake\":100,\"tournamentTags\":[\"mtt\"]" +
                   strExtra + "}}").c_str()),
             "rules", 0);
     }
@@ -113,7 +113,7 @@ protected:
     }
     void MakePopup()
     {
-        m_spPopup = std::make_shared<Popup>();
+        m_spPopup = std::make_shared<MttPopup>();
         CKtvObject definitions = ktvpokertest::CViewHarnessModule::Definitions(ktvpokertest::MttBuyInDefinitions());
         ASSERT_TRUE(m_upHarness->Bind(m_spPopup, "mtt", &definitions));
     }
@@ -141,7 +141,7 @@ protected:
             Object("PasswordInput")->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_EDIT_BOX));
         ASSERT_NE(pEdit, nullptr);
         pEdit->SetText(pszText);
-        Post("PasswordInput", Popup::ZRM_EN_CHANGE);
+        Post("PasswordInput", MttPopup::ZRM_EN_CHANGE);
     }
     void Post(const std::string& strSuffix, int nId, const CKtvVariant& data = CKtvVariant())
     {
@@ -164,7 +164,7 @@ protected:
     bool m_bWithJurisdiction = false;
     std::vector<std::string> m_vecLinks;
     std::unique_ptr<ktvpokertest::CViewHarnessModule> m_upHarness;
-    std::shared_ptr<Popup> m_spPopup;
+    std::shared_ptr<MttPopup> m_spPopup;
 };
 
 TEST(MttBuyInRulesTest, TheShowRequestNamesATournamentAndAPreferredTicket)
@@ -188,7 +188,7 @@ TEST(MttBuyInRulesTest, TheShowRequestNamesATournamentAndAPreferredTicket)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszPayload);
         uint64_t nTournament = 99, nTicket = 99;
-        EXPECT_EQ(Popup::ReadShowRequest(Json(c.pszPayload), nTournament, nTicket), c.bOpens);
+        EXPECT_EQ(MttPopup::ReadShowRequest(Json(c.pszPayload), nTournament, nTicket), c.bOpens);
         if (c.bOpens) {
             EXPECT_EQ(nTournament, c.nTournament);
             EXPECT_EQ(nTicket, c.nTicket);
@@ -198,10 +198,10 @@ TEST(MttBuyInRulesTest, TheShowRequestNamesATournamentAndAPreferredTicket)
 
 TEST(MttBuyInRulesTest, OneTicketPerEntryTheShownTicketFirst)
 {
-    const std::vector<Ticket> five{MakeTicket(1), MakeTicket(2), MakeTicket(3), MakeTicket(4), MakeTicket(5)};
+    const std::vector<TicketRecord> five{MakeTicket(1), MakeTicket(2), MakeTicket(3), MakeTicket(4), MakeTicket(5)};
     struct SCase {
         const char* pszWhat;
-        std::vector<Ticket> vecTickets;
+        std::vector<TicketRecord> vecTickets;
         uint64_t nSelected;
         int32_t nEntries;
         std::vector<uint64_t> vecIds;
@@ -219,7 +219,7 @@ TEST(MttBuyInRulesTest, OneTicketPerEntryTheShownTicketFirst)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszWhat);
-        EXPECT_EQ(Popup::PickTicketIds(c.vecTickets, c.nSelected, c.nEntries), c.vecIds);
+        EXPECT_EQ(MttPopup::PickTicketIds(c.vecTickets, c.nSelected, c.nEntries), c.vecIds);
     }
 }
 
@@ -227,7 +227,7 @@ TEST_F(MttBuyInPopupTest, RegistrationTimesFollowTheClockAndTheRecord)
 {
     struct SCase {
         const char* pszWhat;
-        int64_t nNow; // relative to the start (NOW + 3600); registration closes at +3600
+        int64_t nNow; // relative to the start (MTT_NOW + 3600); registration closes at +3600
         const char* pszExtra;
         bool bStarts, bRunning, bClosedText, bEnabled, bTimer;
     } const cases[] = {
@@ -244,7 +244,7 @@ TEST_F(MttBuyInPopupTest, RegistrationTimesFollowTheClockAndTheRecord)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszWhat);
         SetRecord(c.pszExtra);
-        ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW + 3600 + c.nNow);
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(MTT_NOW + 3600 + c.nNow);
         Open();
         ASSERT_TRUE(m_spPopup->GetVisible());
         Tick();
@@ -336,7 +336,7 @@ TEST_F(MttBuyInPopupTest, SwitchingPaymentAndEntriesChangesCounterTotalAndTicket
 
     // The tickets go: the counter follows, paying with tickets stays, and nothing can be sent.
     SetTickets({});
-    Post("", Popup::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED);
+    Post("", MttPopup::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED);
     EXPECT_FALSE(m_spPopup->IsPayingWithCash());
     EXPECT_FALSE(BuyInEnabled());
     EXPECT_EQ(m_spPopup->GetEntriesCount(), 1);
@@ -352,9 +352,9 @@ TEST_F(MttBuyInPopupTest, APreferredTicketNotHeldGivesWayToTheFirst)
     Open(7);
     EXPECT_FALSE(m_spPopup->IsPayingWithCash());
     EXPECT_EQ(m_spPopup->GetSelectedTicketId(), 4u);
-    Post("TicketSelector", Popup::ZRM_ITEM_SELECTED_CLICKED, Json(R"({"selection": 1})"));
+    Post("TicketSelector", MttPopup::ZRM_ITEM_SELECTED_CLICKED, Json(R"({"selection": 1})"));
     EXPECT_EQ(m_spPopup->GetSelectedTicketId(), 5u);
-    Post("TicketSelector", Popup::ZRM_ITEM_SELECTED_CLICKED, Json(R"({"selection": 9})"));
+    Post("TicketSelector", MttPopup::ZRM_ITEM_SELECTED_CLICKED, Json(R"({"selection": 9})"));
     EXPECT_EQ(m_spPopup->GetSelectedTicketId(), 5u) << "an index beyond the list changes nothing";
 }
 
@@ -366,17 +366,17 @@ TEST_F(MttBuyInPopupTest, APasswordOfFourBytesOpensTheGateAndEnterRunsTheSameGat
     EXPECT_TRUE(Shown("PasswordContainer"));
     TypePassword("abc");
     EXPECT_FALSE(BuyInEnabled());
-    Post("PasswordInput", Popup::ZRM_EN_ENTER);
+    Post("PasswordInput", MttPopup::ZRM_EN_ENTER);
     EXPECT_FALSE(m_spPopup->IsRequestPending()) << "Enter on three bytes sends nothing";
     TypePassword("abcd");
     EXPECT_TRUE(BuyInEnabled());
 
     // Enter while registration is closed sends nothing either.
-    ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW + 7200);
-    Post("PasswordInput", Popup::ZRM_EN_ENTER);
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(MTT_NOW + 7200);
+    Post("PasswordInput", MttPopup::ZRM_EN_ENTER);
     EXPECT_FALSE(m_spPopup->IsRequestPending());
-    ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW);
-    Post("PasswordInput", Popup::ZRM_EN_ENTER);
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(MTT_NOW);
+    Post("PasswordInput", MttPopup::ZRM_EN_ENTER);
     EXPECT_TRUE(m_spPopup->IsRequestPending());
     EXPECT_FALSE(Object("PasswordInput")->GetEnabled());
 }
@@ -390,7 +390,7 @@ TEST_F(MttBuyInPopupTest, ARequestOutKeepsTheControlsDisabledUntilItsOwnAnswer)
     ASSERT_TRUE(m_spPopup->IsRequestPending());
     // What used to enable the controls again while the request is out.
     Tick();
-    Post("", Popup::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED);
+    Post("", MttPopup::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED);
     Post("", 4108);
     Post("", Tournaments::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADD_FAILED, Json(R"({"trid": 13, "errorcode": "X"})"));
     Post("", Tournaments::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADDED, Json(R"({"trid": 13})"));
@@ -406,7 +406,7 @@ TEST_F(MttBuyInPopupTest, ARequestOutKeepsTheControlsDisabledUntilItsOwnAnswer)
     EXPECT_TRUE(m_spPopup->IsRequestPending());
     Post("", Tournaments::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADDED, Json(R"({"trid": 12, "instance": "tt12"})"));
     EXPECT_FALSE(m_spPopup->GetVisible());
-    EXPECT_TRUE(m_upHarness->Posted(Popup::ZRM_KTVPOKERLIB_MTT_BUYIN_POPUP_RESULT).empty());
+    EXPECT_TRUE(m_upHarness->Posted(MttPopup::ZRM_KTVPOKERLIB_MTT_BUYIN_POPUP_RESULT).empty());
 }
 
 TEST_F(MttBuyInPopupTest, ServerErrorsShowTheirTextAndFundsErrorsTheDepositButton)
@@ -460,7 +460,7 @@ TEST_F(MttBuyInPopupTest, ClosingByButtonOrOuterAreaTellsTheOwner)
         EXPECT_FALSE(m_spPopup->IsTimerRunning());
         EXPECT_EQ(m_spPopup->GetTournamentId(), 0u);
         ASSERT_TRUE(m_upHarness->Pump());
-        EXPECT_EQ(m_upHarness->Posted(Popup::ZRM_KTVPOKERLIB_MTT_BUYIN_POPUP_RESULT).size(), 1u);
+        EXPECT_EQ(m_upHarness->Posted(MttPopup::ZRM_KTVPOKERLIB_MTT_BUYIN_POPUP_RESULT).size(), 1u);
     }
     // Opening needs a tournament id.
     m_spPopup->Open(0, 0);
@@ -499,14 +499,14 @@ TEST_F(MttBuyInPopupTest, TheAllowanceGateAsksOncePerOpeningAndActsOnItsOwnReque
             EXPECT_TRUE(m_spPopup->GetVisible());
             Post("", Jurisdiction::ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_STARTED, CKtvVariant(41LL));
             ASSERT_TRUE(m_upHarness->Pump());
-            EXPECT_EQ(m_upHarness->Posted(Popup::ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST).size(), 1u);
+            EXPECT_EQ(m_upHarness->Posted(MttPopup::ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST).size(), 1u);
             m_jurisdiction.m_nAnswer = Jurisdiction::BUYIN_ALLOWED;
             Post("", Jurisdiction::ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_COMPLETED, CKtvVariant(41LL));
             EXPECT_TRUE(BuyInEnabled());
             Post("", Jurisdiction::ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_FAILED, CKtvVariant(41LL));
             EXPECT_FALSE(m_spPopup->GetVisible());
             ASSERT_TRUE(m_upHarness->Pump());
-            const auto vecBoxes = m_upHarness->Posted(Popup::ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX);
+            const auto vecBoxes = m_upHarness->Posted(MttPopup::ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX);
             ASSERT_EQ(vecBoxes.size(), 1u);
             EXPECT_STREQ(ktvpokerlib::dbread::String(ktvpokerlib::dbread::Find(vecBoxes[0].payload, "text")).c_str(),
                          "Compliance failed");
@@ -573,7 +573,7 @@ TEST_F(MttBuyInPopupTest, ThePhaseTextNamesTheTargetsStartOrFallsBack)
         SetRecord(c.pszExtra);
         if (c.bTarget)
             m_spDatabase->m_tournaments.Update(
-                Json(("{\"trid\":30,\"rules\":{\"time\":" + std::to_string(NOW + 86400) + "}}").c_str()), "rules", 0);
+                Json(("{\"trid\":30,\"rules\":{\"time\":" + std::to_string(MTT_NOW + 86400) + "}}").c_str()), "rules", 0);
         Open();
         EXPECT_EQ(Shown("ContainerPhaseInfo"), c.pszPrefix != nullptr);
         if (c.pszPrefix) {
@@ -587,15 +587,15 @@ TEST_F(MttBuyInPopupTest, ThePhaseTextNamesTheTargetsStartOrFallsBack)
 TEST_F(MttBuyInPopupTest, TicketRowsShowNameValueAndExpiry)
 {
     ktvpokerlib::CKtvPokerMttBuyInPopupTicketsListDataProvider provider;
-    Ticket ticket = MakeTicket(3);
+    TicketRecord ticket = MakeTicket(3);
     ticket.m_strName = "Cup seat";
-    ticket.m_nExpires = static_cast<uint64_t>(NOW);
+    ticket.m_nExpires = static_cast<uint64_t>(MTT_NOW);
     EXPECT_STREQ(provider.NameText(ticket).c_str(), "Cup seat") << "a ticket worth 0 shows its name alone";
     ticket.m_llAmount = 1100;
     EXPECT_EQ(std::string(provider.NameText(ticket).c_str()),
               "Cup seat (" + std::string(m_spFormatter->FormatEuro(1100, libzarn::FORMAT_AMOUNT_AUTO).c_str()) + ")");
     EXPECT_EQ(std::string(provider.ExpiryText(ticket).c_str()),
-              "exp. " + std::string(ktvpokerlib::CDateTimeUtil::FormatTimestamp(NOW, "%Y-%m-%d %H:%M", true, true,
+              "exp. " + std::string(ktvpokerlib::CDateTimeUtil::FormatTimestamp(MTT_NOW, "%Y-%m-%d %H:%M", true, true,
                                                                                 false)
                                         .c_str()));
     ticket.m_nExpires = UINT64_MAX;

@@ -22,12 +22,12 @@
 #include "pokerlib/ui/buyin/CKtvPokerSngBuyInPopup.h"
 
 using namespace std::chrono_literals;
-using Popup = ktvpokerlib::CKtvPokerSngBuyInPopup;
+using SngPopup = ktvpokerlib::CKtvPokerSngBuyInPopup;
 using Message = ktvpokertest::CMessageRecorder::SMessage;
 
 namespace {
 
-constexpr const char* FENCE_JID = "sng000777@game.localhost";
+constexpr const char* SNG_FENCE_JID = "sng000777@game.localhost";
 constexpr uint32_t QUEUE = 31;
 
 using ktvpokertest::TaggedPayload;
@@ -53,7 +53,7 @@ protected:
         m_upHarness = std::make_unique<ktvpokertest::CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
         ASSERT_NE(m_upHarness->Build(ktvpokertest::SngBuyInDefinition("sng")), nullptr);
-        m_spPopup = std::make_shared<Popup>();
+        m_spPopup = std::make_shared<SngPopup>();
         ASSERT_TRUE(m_upHarness->Bind(m_spPopup, "sng", nullptr));
     }
     void TearDown() override
@@ -88,7 +88,7 @@ protected:
     size_t TicketRequests()
     {
         ++m_nFences;
-        EXPECT_TRUE(pokerapi::PostEarly(77, "fence", FENCE_JID, true));
+        EXPECT_TRUE(pokerapi::PostEarly(77, "fence", SNG_FENCE_JID, true));
         const std::string strFrom = m_upSession->MasterJid();
         EXPECT_EQ(m_upSession->m_control.GameRequests({{"from", strFrom}, {"action", "postearly"}}, m_nFences, 20s)
                       .size(),
@@ -105,7 +105,7 @@ protected:
     {
         EXPECT_TRUE(m_upHarness->Pump());
         std::vector<std::string> vec;
-        for (const auto& posted : m_upHarness->Posted(Popup::ZRM_KTVPOKERLIB_SNG_BUYIN_CONFIRMED)) {
+        for (const auto& posted : m_upHarness->Posted(SngPopup::ZRM_KTVPOKERLIB_SNG_BUYIN_CONFIRMED)) {
             EXPECT_EQ(ktvpokerlib::dbread::UInt(ktvpokerlib::dbread::Find(posted.payload, "id")), QUEUE);
             const CKtvVariant* pTicket = ktvpokerlib::dbread::Find(posted.payload, "ticket");
             vec.push_back(pTicket ? std::to_string(ktvpokerlib::dbread::UInt(pTicket)) : "");
@@ -128,7 +128,7 @@ protected:
     ktvpokertest::CScopedDefaultLocalizer m_localizer;
     std::shared_ptr<ktvpokertest::CSngBuyInDatabase> m_spDatabase = std::make_shared<ktvpokertest::CSngBuyInDatabase>();
     std::unique_ptr<ktvpokertest::CViewHarnessModule> m_upHarness;
-    std::shared_ptr<Popup> m_spPopup;
+    std::shared_ptr<SngPopup> m_spPopup;
     std::vector<Message> m_vecMessages;
     size_t m_nFences = 0;
 };
@@ -146,10 +146,10 @@ TEST_F(SngBuyInPopupSandboxTest, TicketsAreAskedOnceAndPlayJoinsOneTablePerCount
     ASSERT_NE(pQueues, nullptr);
     m_spDatabase->m_queues.UpdateBatch(*pQueues);
     ASSERT_TRUE(m_spDatabase->m_queues.GetQueueById(QUEUE));
-    m_spDatabase->m_storingSettings.Set(Popup::SETTING_NUMBER_OF_TABLES, CKtvVariant(4));
+    m_spDatabase->m_storingSettings.Set(SngPopup::SETTING_NUMBER_OF_TABLES, CKtvVariant(4));
 
     // No tickets held: the opening asks for them and pays with money, four tables as stored.
-    m_spPopup->Open(QUEUE, Popup::POPUP_LAYOUT_LOBBY);
+    m_spPopup->Open(QUEUE, SngPopup::POPUP_LAYOUT_LOBBY);
     ASSERT_TRUE(m_spPopup->GetVisible());
     EXPECT_TRUE(m_spPopup->IsPayingWithCash());
     EXPECT_EQ(m_spPopup->GetNumberOfTables(), 4);
@@ -157,7 +157,7 @@ TEST_F(SngBuyInPopupSandboxTest, TicketsAreAskedOnceAndPlayJoinsOneTablePerCount
     const CKtvVariant* pTickets = WaitFor("gettourtickets");
     ASSERT_NE(pTickets, nullptr);
     m_spDatabase->m_tourTickets.Update(*pTickets, false);
-    m_upHarness->Post("", Popup::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED);
+    m_upHarness->Post("", SngPopup::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED);
     ASSERT_TRUE(m_upHarness->Pump());
     EXPECT_TRUE(m_spPopup->IsPayingWithCash()) << "the tickets arriving change no choice the popup opened with";
     EXPECT_EQ(m_spPopup->GetTicketsCount(), 3u);
@@ -166,7 +166,7 @@ TEST_F(SngBuyInPopupSandboxTest, TicketsAreAskedOnceAndPlayJoinsOneTablePerCount
     EXPECT_FALSE(m_spPopup->GetVisible());
 
     // Tickets held: the next opening asks nothing, pays with them and joins as many tables as there are tickets.
-    m_spPopup->Open(QUEUE, Popup::POPUP_LAYOUT_LOBBY);
+    m_spPopup->Open(QUEUE, SngPopup::POPUP_LAYOUT_LOBBY);
     ASSERT_TRUE(m_spPopup->GetVisible());
     EXPECT_FALSE(m_spPopup->IsPayingWithCash());
     EXPECT_EQ(CountButtons(), "UUUD");

@@ -32,17 +32,17 @@
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 
 using ktvpokertest::Json;
-using Popup = ktvpokerlib::CKtvPokerSngBuyInPopup;
+using SngPopup = ktvpokerlib::CKtvPokerSngBuyInPopup;
 using Jurisdiction = ktvpokerlib::IKtvPokerJurisdictionService;
 
 namespace {
 
-constexpr int64_t NOW = 1'800'000'000;
+constexpr int64_t SNG_NOW = 1'800'000'000;
 constexpr uint32_t QUEUE = 31;
 
-std::string Ticket(uint32_t nId, const char* pszTags = R"(["sng9"])", int64_t nAmount = 1100)
+std::string SngTicketJson(uint32_t nId, const char* pszTags = R"(["sng9"])", int64_t nAmount = 1100)
 {
-    return "[" + std::to_string(nId) + ",\"T" + std::to_string(nId) + "\"," + std::to_string(NOW + 86400) + "," +
+    return "[" + std::to_string(nId) + ",\"T" + std::to_string(nId) + "\"," + std::to_string(SNG_NOW + 86400) + "," +
            std::to_string(nAmount) + ",{\"tags\":" + pszTags + ",\"trnids\":[]},\"active\",1735689600]";
 }
 
@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         CFrameworkSuite::SetUp();
-        ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW);
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(SNG_NOW);
         CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
         CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(m_spFormatter);
         CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
@@ -96,10 +96,10 @@ protected:
     }
     void MakePopup()
     {
-        m_spPopup = std::make_shared<Popup>();
+        m_spPopup = std::make_shared<SngPopup>();
         ASSERT_TRUE(m_upHarness->Bind(m_spPopup, "sng", nullptr));
     }
-    void Open() { m_spPopup->Open(QUEUE, Popup::POPUP_LAYOUT_LOBBY); }
+    void Open() { m_spPopup->Open(QUEUE, SngPopup::POPUP_LAYOUT_LOBBY); }
     libzarn::IDisplayObject* Object(const std::string& strSuffix) const
     {
         return m_upHarness->Find("sng" + strSuffix).get();
@@ -126,7 +126,7 @@ protected:
     {
         EXPECT_TRUE(m_upHarness->Pump());
         std::vector<std::string> vec;
-        for (const auto& posted : m_upHarness->Posted(Popup::ZRM_KTVPOKERLIB_SNG_BUYIN_CONFIRMED)) {
+        for (const auto& posted : m_upHarness->Posted(SngPopup::ZRM_KTVPOKERLIB_SNG_BUYIN_CONFIRMED)) {
             EXPECT_EQ(ktvpokerlib::dbread::UInt(ktvpokerlib::dbread::Find(posted.payload, "id")), QUEUE);
             const CKtvVariant* pTicket = ktvpokerlib::dbread::Find(posted.payload, "ticket");
             vec.push_back(pTicket ? std::to_string(ktvpokerlib::dbread::UInt(pTicket)) : "");
@@ -147,7 +147,7 @@ protected:
     bool m_bWithManager = true;
     bool m_bWithJurisdiction = false;
     std::unique_ptr<ktvpokertest::CViewHarnessModule> m_upHarness;
-    std::shared_ptr<Popup> m_spPopup;
+    std::shared_ptr<SngPopup> m_spPopup;
 };
 
 TEST(SngBuyInRulesTest, FreeSlotsAskTheSpecificLimitAtMostOncePerCountButton)
@@ -176,7 +176,7 @@ TEST(SngBuyInRulesTest, FreeSlotsAskTheSpecificLimitAtMostOncePerCountButton)
         manager.m_nOpened = c.nOpened;
         manager.m_nSpecificLimit = c.nSpecific;
         manager.m_nSpecificFits = c.nFits;
-        const Popup::STableSlots slots = Popup::ReadTableSlots(c.bManager ? &manager : nullptr, c.nButtons);
+        const SngPopup::STableSlots slots = SngPopup::ReadTableSlots(c.bManager ? &manager : nullptr, c.nButtons);
         EXPECT_EQ(slots.nLimit, c.nSlotsLimit);
         EXPECT_EQ(slots.nOpened, c.nSlotsOpened);
         EXPECT_LE(manager.m_nSpecificAsked.load(), c.nMaxAsked);
@@ -201,7 +201,7 @@ TEST(SngBuyInRulesTest, TheNativeTotalNeedsARateAboveZero)
     };
     for (const SCase& c : cases) {
         int64_t nNative = 0;
-        const bool bNative = Popup::NativeTotal(c.nTotal, c.dRate, nNative);
+        const bool bNative = SngPopup::NativeTotal(c.nTotal, c.dRate, nNative);
         EXPECT_EQ(bNative ? std::optional<int64_t>(nNative) : std::nullopt, c.nNative) << c.nTotal << " / " << c.dRate;
     }
 }
@@ -241,9 +241,9 @@ TEST_F(SngBuyInPopupTest, CountButtonsFollowTicketsFreeSlotsAndTheStoredCount)
         m_manager.m_nSpecificFits = c.nFits;
         std::vector<std::string> vecTickets;
         for (int n = 1; n <= c.nTickets; ++n)
-            vecTickets.push_back(Ticket(static_cast<uint32_t>(n)));
+            vecTickets.push_back(SngTicketJson(static_cast<uint32_t>(n)));
         SetTickets(vecTickets);
-        m_spDatabase->m_storingSettings.Set(Popup::SETTING_NUMBER_OF_TABLES,
+        m_spDatabase->m_storingSettings.Set(SngPopup::SETTING_NUMBER_OF_TABLES,
                                             c.stored ? *c.stored : CKtvVariant());
         m_upHarness->ClearPosted();
         MakePopup();
@@ -283,7 +283,7 @@ TEST_F(SngBuyInPopupTest, WithoutAFreeSlotPlayIsDisabledAndJoinsNothing)
 TEST_F(SngBuyInPopupTest, ALayoutWithoutCountButtonsConfirmsOneTable)
 {
     m_bWithManager = false;
-    m_spDatabase->m_storingSettings.Set(Popup::SETTING_NUMBER_OF_TABLES, CKtvVariant(0));
+    m_spDatabase->m_storingSettings.Set(SngPopup::SETTING_NUMBER_OF_TABLES, CKtvVariant(0));
     m_upHarness.reset();
     m_upHarness = std::make_unique<ktvpokertest::CViewHarnessModule>();
     ASSERT_NE(m_upHarness->Build(R"({"type": "group", "id": "sng", "visible": false, "children": [
@@ -300,23 +300,23 @@ TEST_F(SngBuyInPopupTest, ALayoutWithoutCountButtonsConfirmsOneTable)
 
 TEST_F(SngBuyInPopupTest, TicketsRunningOutNeverTurnIntoCashTables)
 {
-    SetTickets({Ticket(1), Ticket(2)});
-    m_spDatabase->m_storingSettings.Set(Popup::SETTING_NUMBER_OF_TABLES, CKtvVariant(2));
+    SetTickets({SngTicketJson(1), SngTicketJson(2)});
+    m_spDatabase->m_storingSettings.Set(SngPopup::SETTING_NUMBER_OF_TABLES, CKtvVariant(2));
     MakePopup();
     Open();
     ASSERT_FALSE(m_spPopup->IsPayingWithCash());
     ASSERT_EQ(m_spPopup->GetNumberOfTables(), 2);
 
     // One ticket used elsewhere before the table learns it: one table only, with the ticket left.
-    SetTickets({Ticket(2)});
+    SetTickets({SngTicketJson(2)});
     Click("ButtonPlay");
     EXPECT_EQ(Confirmations(), std::vector<std::string>{"2"});
 
     m_upHarness->ClearPosted();
-    SetTickets({Ticket(1)});
+    SetTickets({SngTicketJson(1)});
     Open();
     SetTickets({});
-    Broadcast(Popup::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED);
+    Broadcast(SngPopup::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED);
     EXPECT_FALSE(m_spPopup->IsPayingWithCash()) << "only the player switches to cash";
     EXPECT_FALSE(Object("ButtonPlay")->GetEnabled());
     EXPECT_TRUE(Object("PaymentMethodSubLayout")->GetVisible()) << "the switch to cash stays reachable";
@@ -338,11 +338,11 @@ TEST_F(SngBuyInPopupTest, ChoosingACountStoresItAndTheSelectedOneStoresNothing)
     EXPECT_FALSE(CountButton(0)->GetSelectedState());
     EXPECT_EQ(Text("TotalBuyInValueText"), Euro(3300));
     CKtvVariant stored;
-    ASSERT_TRUE(m_spDatabase->m_storingSettings.GetValue(Popup::SETTING_NUMBER_OF_TABLES, stored));
+    ASSERT_TRUE(m_spDatabase->m_storingSettings.GetValue(SngPopup::SETTING_NUMBER_OF_TABLES, stored));
     EXPECT_EQ(stored.AsInt(), 3);
-    m_spDatabase->m_storingSettings.Set(Popup::SETTING_NUMBER_OF_TABLES, CKtvVariant(9));
+    m_spDatabase->m_storingSettings.Set(SngPopup::SETTING_NUMBER_OF_TABLES, CKtvVariant(9));
     Click("SelectGames2");
-    ASSERT_TRUE(m_spDatabase->m_storingSettings.GetValue(Popup::SETTING_NUMBER_OF_TABLES, stored));
+    ASSERT_TRUE(m_spDatabase->m_storingSettings.GetValue(SngPopup::SETTING_NUMBER_OF_TABLES, stored));
     EXPECT_EQ(stored.AsInt(), 9) << "the selected count again";
 }
 
@@ -446,13 +446,13 @@ TEST_F(SngBuyInPopupTest, TheAllowanceGateActsOnlyOnItsOwnRequest)
     const int64_t nRequest = m_spPopup->GetComplianceRequestId();
     ASSERT_GT(nRequest, 0);
     EXPECT_FALSE(Object("ButtonPlay")->GetEnabled());
-    Broadcast(Popup::ZRM_KTVPOKERLIB_TABLE_MODULE_READY);
+    Broadcast(SngPopup::ZRM_KTVPOKERLIB_TABLE_MODULE_READY);
     EXPECT_EQ(m_spPopup->GetComplianceRequestId(), nRequest) << "one request per opening";
 
     Broadcast(Jurisdiction::ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_FAILED, CKtvVariant(nRequest + 7));
     EXPECT_TRUE(m_spPopup->GetVisible()) << "another view's request";
     Broadcast(Jurisdiction::ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_STARTED, CKtvVariant(nRequest));
-    EXPECT_EQ(m_upHarness->Posted(Popup::ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST).size(), 1u);
+    EXPECT_EQ(m_upHarness->Posted(SngPopup::ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST).size(), 1u);
     m_jurisdiction.m_nAnswer = Jurisdiction::BUYIN_ALLOWED;
     Broadcast(Jurisdiction::ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_COMPLETED, CKtvVariant(nRequest));
     EXPECT_TRUE(Object("ButtonPlay")->GetEnabled());
@@ -463,7 +463,7 @@ TEST_F(SngBuyInPopupTest, TheAllowanceGateActsOnlyOnItsOwnRequest)
     const int64_t nSecond = m_spPopup->GetComplianceRequestId();
     Broadcast(Jurisdiction::ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_FAILED, CKtvVariant(nSecond));
     EXPECT_FALSE(m_spPopup->GetVisible());
-    EXPECT_EQ(m_upHarness->Posted(Popup::ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX).size(), 1u);
+    EXPECT_EQ(m_upHarness->Posted(SngPopup::ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX).size(), 1u);
     EXPECT_EQ(m_spPopup->GetComplianceRequestId(), 0);
 }
 
@@ -476,7 +476,7 @@ TEST_F(SngBuyInPopupTest, PlayAllowanceFollowsTheRowsSharedWithTheCashPopup)
         MakePopup();
         Open();
     };
-    popup.refresh = [this] { Broadcast(Popup::ZRM_KTVPOKERLIB_TABLE_MODULE_READY); };
+    popup.refresh = [this] { Broadcast(SngPopup::ZRM_KTVPOKERLIB_TABLE_MODULE_READY); };
     popup.buyInEnabled = [this] { return Object("ButtonPlay")->GetEnabled(); };
     ktvpokertest::CheckAllowanceRows(m_jurisdiction, popup);
 }
@@ -490,7 +490,7 @@ TEST_F(SngBuyInPopupTest, CloseTellsTheLobbyAndDropsAPendingRequest)
     const int64_t nRequest = m_spPopup->GetComplianceRequestId();
     Click("ButtonClose");
     EXPECT_FALSE(m_spPopup->GetVisible());
-    EXPECT_EQ(m_upHarness->Posted(Popup::ZRM_KTVPOKERLIB_SNG_BUYIN_RESULT_AT_TABLE).size(), 1u);
+    EXPECT_EQ(m_upHarness->Posted(SngPopup::ZRM_KTVPOKERLIB_SNG_BUYIN_RESULT_AT_TABLE).size(), 1u);
     ASSERT_TRUE(m_upHarness->Pump());
     const auto vecDropped = m_upHarness->Posted(Jurisdiction::ZRM_KTVPOKERLIB_BUYIN_COMPLIANCE_REQUEST_DROPPED);
     ASSERT_EQ(vecDropped.size(), 1u);
@@ -501,7 +501,7 @@ TEST_F(SngBuyInPopupTest, CloseTellsTheLobbyAndDropsAPendingRequest)
 TEST_F(SngBuyInPopupTest, TheWindowDrawsTheUsableAndDisabledCountButtonsButNotTheHiddenOnes)
 {
     const std::array<uint8_t, 3> green{0, 200, 0};
-    SetTickets({Ticket(1), Ticket(2)});
+    SetTickets({SngTicketJson(1), SngTicketJson(2)});
     m_manager.m_nLimit = 3;
     MakePopup();
     Open();

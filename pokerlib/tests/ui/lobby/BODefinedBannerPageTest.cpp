@@ -36,14 +36,6 @@ constexpr const char* DEFINITIONS = R"({"boLandscape": {"type": "framelayout", "
     {"type": "text", "id": "boTextDescription", "width": 200, "height": 20},
     {"type": "text", "id": "boTextTermsConditions", "width": 200, "height": 20}]}})";
 
-CKtvVariant Json(const std::string& strJson)
-{
-    CKtvObject object = CViewHarnessModule::Definitions(R"({"v": )" + strJson + "}");
-    CKtvVariant value;
-    object.GetParameter("v", value);
-    return value;
-}
-
 std::string ShowParams(const std::string& strMore = "")
 {
     return std::string(R"({"imgurl_landscape": ")") + LANDSCAPE_URL + R"(", "imgurl_portrait": ")" + PORTRAIT_URL +
@@ -132,13 +124,13 @@ protected:
     bool MakePage(const std::string& strCreation)
     {
         m_upPage = std::make_unique<CPokerBODefinedBannerPage>();
-        m_upPage->SetCreationParams(Json(strCreation));
+        m_upPage->SetCreationParams(CViewHarnessModule::DefinitionValue(strCreation));
         m_upPage->SetParentContainer(m_spParent);
         return m_upPage->Create(m_spParent, &m_definitions);
     }
     bool ShowWith(const std::string& strShowParams)
     {
-        m_upPage->SetShowParams(Json(strShowParams));
+        m_upPage->SetShowParams(CViewHarnessModule::DefinitionValue(strShowParams));
         return m_upPage->Show(true);
     }
     libzarn::IImage* Image() const

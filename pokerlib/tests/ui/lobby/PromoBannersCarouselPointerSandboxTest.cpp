@@ -48,7 +48,7 @@ using ktvpokertest::CCarouselHandler;
 using ktvpokertest::CHeadlessWindows;
 using ktvpokertest::CViewHarnessModule;
 
-constexpr const char* GROUP = "carousel_pointer_test";
+constexpr const char* CAROUSEL_GROUP = "carousel_pointer_test";
 constexpr unsigned char IMAGE_RGB[3] = {0x20, 0xC0, 0x40};
 
 constexpr const char* TREE = R"({"type": "framelayout", "id": "carOwner", "layout_gravity": "top|left",
@@ -57,7 +57,7 @@ constexpr const char* TREE = R"({"type": "framelayout", "id": "carOwner", "layou
      "tag": {"pagesSetupDataSectionId": "setup"}, "children": [
         {"type": "pageswitch", "id": "carPageSwitch", "layout_gravity": "top|left", "layout_size": [400, 120]}]}]})";
 
-constexpr const char* DEFINITIONS = R"({
+constexpr const char* CAROUSEL_DEFINITIONS = R"({
     "setup": {"bannerSwitchDelay": 3600000, "supportedBanners": [{"bannerType": 2, "pageCreationData": {
         "pageContainerDefPrefix": "bo", "textureGroupName": "carousel_pointer_test"}}]},
     "boLandscape": {"type": "framelayout", "id": "bo", "layout_gravity": "top|left", "layout_size": [400, 120],
@@ -65,7 +65,7 @@ constexpr const char* DEFINITIONS = R"({
                       "layout_size": [400, 120]}]}})";
 
 // A one-colour PNG as the back office serves its banner images.
-std::string PngBytes(int nWidth, int nHeight, const std::string& strScratch)
+std::string BannerPngBytes(int nWidth, int nHeight, const std::string& strScratch)
 {
     const std::string strPath = strScratch + "/banner.png";
     FILE* pFile = std::fopen(strPath.c_str(), "wb");
@@ -114,7 +114,7 @@ protected:
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
         ASSERT_TRUE(m_upHarness->Build(TREE));
-        m_definitions = CViewHarnessModule::Definitions(DEFINITIONS);
+        m_definitions = CViewHarnessModule::Definitions(CAROUSEL_DEFINITIONS);
         Start();
     }
     void TearDown() override
@@ -124,7 +124,7 @@ protected:
         m_spHandler.reset();
         m_upCarousel.reset();
         m_upHarness.reset();
-        libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveGroupResources(GROUP, true);
+        libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveGroupResources(CAROUSEL_GROUP, true);
         CKtvPokerLibApplicationFactory::SetAppTounchEndForLinkOpenEventListener(nullptr);
         CKtvPokerLibApplicationFactory::SetAppLinkOpener(nullptr);
         CCachedFilesSandboxFixture::TearDown();
@@ -257,7 +257,7 @@ protected:
 TEST_F(PromoBannersCarouselPointerSandboxTest, AClickOnTheDownloadedBannerOpensItsLink)
 {
     const std::string strImage = owner + "-spring.png";
-    const std::string strPng = PngBytes(8, 4, scratch);
+    const std::string strPng = BannerPngBytes(8, 4, scratch);
     ASSERT_FALSE(strPng.empty());
     ServeFile(strImage, strPng);
     const char* pszLink = "https://promo.example/spring?from=lobby";
@@ -276,7 +276,7 @@ TEST_F(PromoBannersCarouselPointerSandboxTest, AClickOnTheDownloadedBannerOpensI
 TEST_F(PromoBannersCarouselPointerSandboxTest, EachBannerOpensOnlyItsOwnLink)
 {
     const std::string strImage = owner + "-summer.png";
-    const std::string strPng = PngBytes(8, 4, scratch);
+    const std::string strPng = BannerPngBytes(8, 4, scratch);
     ASSERT_FALSE(strPng.empty());
     ServeFile(strImage, strPng);
     const char* pszFirst = "https://promo.example/first";
@@ -316,7 +316,7 @@ TEST_F(PromoBannersCarouselPointerSandboxTest, EachBannerOpensOnlyItsOwnLink)
 TEST_F(PromoBannersCarouselPointerSandboxTest, ANewBannerListChangesWhatAClickOpens)
 {
     const std::string strImage = owner + "-autumn.png";
-    const std::string strPng = PngBytes(8, 4, scratch);
+    const std::string strPng = BannerPngBytes(8, 4, scratch);
     ASSERT_FALSE(strPng.empty());
     ServeFile(strImage, strPng);
     MakeCarousel({Banner("autumn", strImage, "https://promo.example/autumn")});

@@ -27,18 +27,10 @@ using ktvpokertest::CViewHarnessModule;
 
 namespace {
 
-constexpr const char* GROUP = "static_page_test";
+constexpr const char* STATIC_PAGE_GROUP = "static_page_test";
 
-constexpr const char* DEFINITIONS = R"({"bannerLandscape": {"type": "group", "id": "banner", "width": 100,
+constexpr const char* STATIC_PAGE_DEFINITIONS = R"({"bannerLandscape": {"type": "group", "id": "banner", "width": 100,
     "height": 40, "children": [{"type": "image", "id": "bannerImageBackground", "width": 100, "height": 40}]}})";
-
-CKtvVariant Json(const std::string& strJson)
-{
-    CKtvObject object = CViewHarnessModule::Definitions(R"({"v": )" + strJson + "}");
-    CKtvVariant value;
-    object.GetParameter("v", value);
-    return value;
-}
 
 // The page's messages as the carousel hands them on, on the harness's message thread.
 class CPageHandler : public libzarn::IWindowMessageCallback {
@@ -68,14 +60,14 @@ protected:
         ASSERT_TRUE(m_upHarness->IsUp());
         m_spParent = m_upHarness->Build(R"({"type": "framelayout", "id": "parent", "width": 200, "height": 100})");
         ASSERT_TRUE(m_spParent);
-        m_definitions = CViewHarnessModule::Definitions(DEFINITIONS);
+        m_definitions = CViewHarnessModule::Definitions(STATIC_PAGE_DEFINITIONS);
         libzarn::IVideoDriver* pDriver = libzarn::CBoss::GetInstance()->GetSharedVideoDriver();
         ASSERT_TRUE(pDriver);
         std::vector<unsigned char> pixels(4 * 4 * 4, 0xFF);
         for (const char* pszId : {"bgPortrait", "bgLandscape", "bgTheme"}) {
             libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->AddTexture(
                 pszId, pDriver->AddTexture(pixels.data(), 4, 4, libzarn::ECF_A8R8G8B8, false, false, false, false),
-                GROUP);
+                STATIC_PAGE_GROUP);
         }
     }
     void TearDown() override
@@ -83,14 +75,14 @@ protected:
         m_spHandler.reset();
         m_upPage.reset();
         m_upHarness.reset();
-        libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveGroupResources(GROUP, false);
+        libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveGroupResources(STATIC_PAGE_GROUP, false);
         CKtvPokerLibApplicationFactory::Reset();
     }
 
     bool MakePage(const std::string& strCreation)
     {
         m_upPage = std::make_unique<CLobbySingleStaticPromoBannerPage>();
-        m_upPage->SetCreationParams(Json(strCreation));
+        m_upPage->SetCreationParams(CViewHarnessModule::DefinitionValue(strCreation));
         m_upPage->SetParentContainer(m_spParent);
         return m_upPage->Create(m_spParent, &m_definitions);
     }
@@ -154,7 +146,8 @@ TEST_F(StaticPromoBannerPageTest, TheImageIsTheOrientationsEntryOrTheThemesRepla
         SetUp();
         m_theme.m_properties = CKtvVariant();
         if (test.pszTheme)
-            m_theme.m_properties.AddToMap(CLobbySingleStaticPromoBannerPage::DEFAULT_THEME_PROPERTY, Json(test.pszTheme));
+            m_theme.m_properties.AddToMap(CLobbySingleStaticPromoBannerPage::DEFAULT_THEME_PROPERTY,
+                                          CViewHarnessModule::DefinitionValue(test.pszTheme));
         ASSERT_TRUE(MakePage(std::string(R"({"pageContainerDefPrefix": "banner", "configuration": {"backgroundTexture": )") +
                              test.pszTextures + "}}"))
             << test.pszWhat;
@@ -171,7 +164,7 @@ TEST_F(StaticPromoBannerPageTest, AThemeActivationSwitchesTheImageWithoutANewSho
                                 "backgroundTexture": [{"id": "bgPortrait"}]}})"));
     ASSERT_TRUE(m_upPage->Show(true));
     EXPECT_EQ(Texture(), "bgPortrait");
-    m_theme.m_properties.AddToMap("mine", Json(R"([{"id": "bgTheme"}])"));
+    m_theme.m_properties.AddToMap("mine", CViewHarnessModule::DefinitionValue(R"([{"id": "bgTheme"}])"));
     EXPECT_EQ(m_upPage->OnMessage(nullptr, ktvpokerlib::IKtvAppGlobalThemeService::ZRM_KTVPOKERLIB_APP_THEME_ACTIVATED,
                                   CKtvVariant()),
               libzarn::IWindowMessageCallback::MESSAGE_PASSED_ON);

@@ -45,7 +45,7 @@ namespace {
 constexpr int64_t NOW = 1767225600; // 2026-01-01 00:00:00 UTC
 constexpr uint32_t QUEUE = 41;
 constexpr const char* CELL_TYPE = "digitaldigitcell";
-constexpr const char* GROUP = "zentrix_page_test";
+constexpr const char* ZENTRIX_PAGE_GROUP = "zentrix_page_test";
 
 std::string Cells(const char* pszPrefix, int nCount)
 {
@@ -56,7 +56,7 @@ std::string Cells(const char* pszPrefix, int nCount)
     return strCells;
 }
 
-std::string Definitions()
+std::string ZentrixPageDefinitions()
 {
     return R"({"zpLandscape": {"type": "framelayout", "id": "zp", "width": 300, "height": 100, "children": [
         {"type": "image", "id": "zpImageBackground", "width": 300, "height": 100},
@@ -128,19 +128,19 @@ protected:
         for (const char* pszId : {"bgPortrait", "bgLandscape", "bgThemePortrait", "bgThemeLandscape"})
             libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->AddTexture(
                 pszId, pDriver->AddTexture(pixels.data(), 4, 4, libzarn::ECF_A8R8G8B8, false, false, false, false),
-                GROUP);
+                ZENTRIX_PAGE_GROUP);
         m_item.vecAccepted = {QUEUE};
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
         m_spParent = m_upHarness->Build(R"({"type": "framelayout", "id": "parent", "width": 300, "height": 100})");
         ASSERT_TRUE(m_spParent);
-        m_definitions = CViewHarnessModule::Definitions(Definitions());
+        m_definitions = CViewHarnessModule::Definitions(ZentrixPageDefinitions());
     }
     void TearDown() override
     {
         m_upPage.reset();
         m_upHarness.reset();
-        libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveGroupResources(GROUP, false);
+        libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveGroupResources(ZENTRIX_PAGE_GROUP, false);
         CKtvPokerLibApplicationFactory::Reset();
         ktvpokerlib::CDateTimeUtil::Reset();
     }

@@ -27,11 +27,11 @@ using ktvpokertest::Json;
 
 namespace {
 
-constexpr const char* ID = "loyaltyBriefInfoPopup";
+constexpr const char* POPUP_ID = "loyaltyBriefInfoPopup";
 constexpr const char* MONETARY = R"([{"available": true}])";
 constexpr const char* NON_MONETARY = R"([{"available": false}])";
 
-std::string Text(const std::shared_ptr<libzarn::IDisplayObject>& spObject)
+std::string PopupText(const std::shared_ptr<libzarn::IDisplayObject>& spObject)
 {
     auto* pText = spObject ? static_cast<libzarn::ITextField*>(
                                  spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
@@ -68,7 +68,7 @@ protected:
         if (!m_harness.IsUp() || !m_harness.Build(R"({"type": "group", "id": "root", "width": 320, "height": 240,
                 "children": [)" + ktvpokertest::BriefInfoPopupDefinition(pszFilter) + "]}"))
             return false;
-        return m_harness.Bind(m_spPopup, ID, &m_definitions);
+        return m_harness.Bind(m_spPopup, POPUP_ID, &m_definitions);
     }
     void Open(const std::string& strData)
     {
@@ -81,7 +81,7 @@ protected:
     }
     std::shared_ptr<libzarn::IDisplayObject> Child(const std::string& strSuffix)
     {
-        return m_harness.Find(ID + strSuffix);
+        return m_harness.Find(POPUP_ID + strSuffix);
     }
     float MarginLeft(const std::string& strSuffix)
     {
@@ -106,12 +106,12 @@ TEST_F(LoyaltyBriefInfoPopupTest, OpeningAndClosingPostTheirPair)
     CKtvPokerLoyaltyBriefInfoPopup bare;
     EXPECT_FALSE(bare.Create(nullptr, nullptr));
     ASSERT_TRUE(Make());
-    EXPECT_FALSE(m_harness.Find(ID)->GetVisible()) << "hidden by Create";
+    EXPECT_FALSE(m_harness.Find(POPUP_ID)->GetVisible()) << "hidden by Create";
     ASSERT_NE(m_spPopup->GetCurrentLevelWidget(), nullptr);
     ASSERT_NE(m_spPopup->GetNextLevelWidget(), nullptr);
     EXPECT_TRUE(m_spPopup->Show(true));
     EXPECT_FALSE(m_spPopup->Show(true)) << "unchanged";
-    EXPECT_TRUE(m_harness.Find(ID)->GetVisible());
+    EXPECT_TRUE(m_harness.Find(POPUP_ID)->GetVisible());
     EXPECT_TRUE(m_spPopup->Show(false));
     ASSERT_TRUE(m_harness.Pump());
     EXPECT_EQ(m_harness.Posted(CKtvPokerLoyaltyBriefInfoPopup::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_POPUP_SHOWN).size(),
@@ -126,15 +126,15 @@ TEST_F(LoyaltyBriefInfoPopupTest, LevelThreeOfFive)
     Open(Levels(FIVE_LEVELS, R"("loyaltyLevel": 3, "points": 450, "currentStep": 0, "pointsToNextStep": 20)"));
     EXPECT_FLOAT_EQ(WidthRatio("CurrentProgressBar"), 0.5f);
     EXPECT_FLOAT_EQ(MarginLeft("CurrentPointsProgressIndicator"), 0.5f);
-    EXPECT_EQ(Text(Child("TextCurrentLevelPoints")), "300 XP");
-    EXPECT_EQ(Text(Child("TextNextLevelPoints")), "600 XP");
+    EXPECT_EQ(PopupText(Child("TextCurrentLevelPoints")), "300 XP");
+    EXPECT_EQ(PopupText(Child("TextNextLevelPoints")), "600 XP");
     EXPECT_TRUE(Child("TextNextLevelPoints")->GetVisible());
-    EXPECT_EQ(Text(Child("TextCurrentPointsValue")), "450 XP");
+    EXPECT_EQ(PopupText(Child("TextCurrentPointsValue")), "450 XP");
     EXPECT_EQ(m_spPopup->GetCurrentLevelWidget()->GetLevel(), 3);
     EXPECT_EQ(m_spPopup->GetNextLevelWidget()->GetLevel(), 4);
     EXPECT_TRUE(m_spPopup->GetNextLevelWidget()->GetVisible());
-    EXPECT_EQ(Text(Child("TextPointsToNextLevelInfo")), "20 to the prize") << "older scheme";
-    EXPECT_EQ(Text(Child("TextPointsToNextLevelInfoPrizes")), "Ticket A\nSpins B");
+    EXPECT_EQ(PopupText(Child("TextPointsToNextLevelInfo")), "20 to the prize") << "older scheme";
+    EXPECT_EQ(PopupText(Child("TextPointsToNextLevelInfoPrizes")), "Ticket A\nSpins B");
     EXPECT_TRUE(Child("ContainerMonetary")->GetVisible());
     EXPECT_FALSE(Child("ContainerNonMonetary")->GetVisible());
 }
@@ -143,7 +143,7 @@ TEST_F(LoyaltyBriefInfoPopupTest, TheLastLevelHidesWhatComesNext)
 {
     ASSERT_TRUE(Make(MONETARY, true));
     Open(Levels(FIVE_LEVELS, R"("loyaltyLevel": 4, "points": 700, "pointsToNextLevel": 299.5)"));
-    EXPECT_EQ(Text(Child("TextPointsToNextLevelInfo")), "300 to level 5 (loyalty2026.text.nameLevel5)")
+    EXPECT_EQ(PopupText(Child("TextPointsToNextLevelInfo")), "300 to level 5 (loyalty2026.text.nameLevel5)")
         << "rounded up, the name of the next level";
     EXPECT_TRUE(Child("TextPointsToNextLevelInfo")->GetVisible());
     m_env.Loyalty().Update(Json(Levels(FIVE_LEVELS, R"("loyaltyLevel": 5, "points": 2500)").c_str()));
@@ -160,7 +160,7 @@ TEST_F(LoyaltyBriefInfoPopupTest, TheLastLevelHidesWhatComesNext)
     m_env.Loyalty().Update(Json(Levels(FIVE_LEVELS, R"("loyaltyLevel": 3, "loyaltyLevelRetained": 3, "points": 451,
         "pointsToNextLevel": 150)").c_str()));
     ASSERT_TRUE(m_harness.Pump());
-    EXPECT_EQ(Text(Child("TextPointsToNextLevelInfo")), "150 to level 4 (Gold)");
+    EXPECT_EQ(PopupText(Child("TextPointsToNextLevelInfo")), "150 to level 4 (Gold)");
 }
 
 TEST_F(LoyaltyBriefInfoPopupTest, StepPrizeMarkers)
@@ -199,7 +199,7 @@ TEST_F(LoyaltyBriefInfoPopupTest, StepPrizeMarkers)
     EXPECT_FALSE(Child("ContainerStepPrizes")->GetVisible());
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(Child("ContainerStepPrize" + std::to_string(i))->GetVisible()) << i;
-    EXPECT_EQ(Text(Child("TextPointsToNextLevelInfoPrizes")), "");
+    EXPECT_EQ(PopupText(Child("TextPointsToNextLevelInfoPrizes")), "");
 }
 
 TEST_F(LoyaltyBriefInfoPopupTest, ANonMonetaryMarketShowsTheReducedLayout)
@@ -211,7 +211,7 @@ TEST_F(LoyaltyBriefInfoPopupTest, ANonMonetaryMarketShowsTheReducedLayout)
     EXPECT_TRUE(Child("ContainerNonMonetary")->GetVisible());
     EXPECT_FALSE(Child("ContainerStepPrizes")->GetVisible());
     EXPECT_FALSE(Child("TextPointsToNextLevelInfoPrizes")->GetVisible());
-    EXPECT_EQ(Text(Child("TextPointsToNextLevelInfo")), "150 to the next level") << "truncated";
+    EXPECT_EQ(PopupText(Child("TextPointsToNextLevelInfo")), "150 to the next level") << "truncated";
 }
 
 TEST_F(LoyaltyBriefInfoPopupTest, InconsistentRecordsGiveBoundedProgress)
@@ -240,7 +240,7 @@ TEST_F(LoyaltyBriefInfoPopupTest, InconsistentRecordsGiveBoundedProgress)
         m_spPopup->ShowLoyaltyData(Json(c.strData.c_str()));
         EXPECT_FLOAT_EQ(WidthRatio("CurrentProgressBar"), c.fProgress);
         EXPECT_FLOAT_EQ(MarginLeft("CurrentPointsProgressIndicator"), c.fProgress);
-        EXPECT_NE(Text(Child("TextCurrentPointsValue")), "") << "the points text is always shown";
+        EXPECT_NE(PopupText(Child("TextCurrentPointsValue")), "") << "the points text is always shown";
     }
 }
 
@@ -309,7 +309,7 @@ TEST_F(LoyaltyBriefInfoPopupTest, PlaythroughBonusAndBonusPoints)
     m_env.m_db.m_balance.UpdateBonusPoints(Json(R"({"balance": 12345})"));
     m_harness.Post("", CKtvPokerLoyaltyBriefInfoPopup::ZRM_KTVPOKERLIB_BONUS_POINTS_UPDATED);
     ASSERT_TRUE(m_harness.Pump());
-    EXPECT_NE(Text(Child("TextBonusPoints")).find("12"), std::string::npos) << Text(Child("TextBonusPoints"));
+    EXPECT_NE(PopupText(Child("TextBonusPoints")).find("12"), std::string::npos) << PopupText(Child("TextBonusPoints"));
 }
 
 TEST_F(LoyaltyBriefInfoPopupTest, ButtonsCloseAndBroadcast)
@@ -327,7 +327,7 @@ TEST_F(LoyaltyBriefInfoPopupTest, ButtonsCloseAndBroadcast)
         ktvpokertest::CBroadcastWitness witness;
         ASSERT_TRUE(m_spPopup->Show(true));
         EXPECT_TRUE(m_spPopup->IsTouchIsInsideOneTouchCloseLayerItem(Child(c.pszButton).get()));
-        m_harness.Post(ID + std::string(c.pszButton), libzarn::ZRM_LCLICK_END);
+        m_harness.Post(POPUP_ID + std::string(c.pszButton), libzarn::ZRM_LCLICK_END);
         ASSERT_TRUE(m_harness.Pump());
         EXPECT_FALSE(m_spPopup->GetVisible());
         bool bSeen = false;
@@ -335,7 +335,7 @@ TEST_F(LoyaltyBriefInfoPopupTest, ButtonsCloseAndBroadcast)
             bSeen = bSeen || message.id == c.nBroadcast;
         EXPECT_TRUE(bSeen);
     }
-    EXPECT_TRUE(m_spPopup->IsTouchIsInsideOneTouchCloseLayerItem(m_harness.Find(ID).get()));
+    EXPECT_TRUE(m_spPopup->IsTouchIsInsideOneTouchCloseLayerItem(m_harness.Find(POPUP_ID).get()));
     EXPECT_FALSE(m_spPopup->IsTouchIsInsideOneTouchCloseLayerItem(Child("TextBonusPoints").get()));
     ASSERT_TRUE(m_spPopup->Show(true));
     m_spPopup->CloseItemByOneTouchLayer();

@@ -27,9 +27,9 @@ using ktvpokertest::Json;
 
 namespace {
 
-constexpr const char* ID = "loyaltyTableWidget";
+constexpr const char* WIDGET_ID = "loyaltyTableWidget";
 
-std::string Text(const std::shared_ptr<libzarn::IDisplayObject>& spObject)
+std::string WidgetText(const std::shared_ptr<libzarn::IDisplayObject>& spObject)
 {
     auto* pText = spObject ? static_cast<libzarn::ITextField*>(
                                  spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
@@ -47,13 +47,13 @@ protected:
     bool Make(const std::string& strTag = "", CKtvObject* pDefinitions = nullptr)
     {
         if (!m_harness.IsUp() || !m_harness.Build(R"({"type": "group", "id": "root", "width": 320, "height": 240,
-                "children": [)" + ktvpokertest::LoyaltyWidgetDefinition(ID, 100, 100, strTag) + "]}"))
+                "children": [)" + ktvpokertest::LoyaltyWidgetDefinition(WIDGET_ID, 100, 100, strTag) + "]}"))
             return false;
-        return m_harness.Bind(m_spWidget, ID, pDefinitions);
+        return m_harness.Bind(m_spWidget, WIDGET_ID, pDefinitions);
     }
     std::shared_ptr<libzarn::IDisplayObject> Child(const char* pszSuffix)
     {
-        return m_harness.Find(std::string(ID) + pszSuffix);
+        return m_harness.Find(std::string(WIDGET_ID) + pszSuffix);
     }
     float BarRatio()
     {
@@ -74,7 +74,7 @@ TEST_F(LoyaltyWidgetCtrlTest, CreateNeedsANamedContainerOnAStage)
     EXPECT_FALSE(widget.Show(true)) << "not created";
     ASSERT_TRUE(Make());
     EXPECT_FALSE(m_spWidget->GetVisible()) << "the container's own visibility";
-    EXPECT_EQ(m_spWidget->GetContainerDisplayObject(), m_harness.Find(ID).get());
+    EXPECT_EQ(m_spWidget->GetContainerDisplayObject(), m_harness.Find(WIDGET_ID).get());
 }
 
 TEST_F(LoyaltyWidgetCtrlTest, MultiplierTextsAndZeroHiding)
@@ -95,7 +95,7 @@ TEST_F(LoyaltyWidgetCtrlTest, MultiplierTextsAndZeroHiding)
         m_spWidget->SetMultiplerValue(c.fValue);
         EXPECT_EQ(m_spWidget->GetMultiplierTenths(), c.nTenths);
         if (c.pszText) {
-            EXPECT_EQ(Text(Child("TextMultiplierValue")), c.pszText);
+            EXPECT_EQ(WidgetText(Child("TextMultiplierValue")), c.pszText);
         }
         EXPECT_EQ(Child("MultiplierContainer")->GetVisible(), c.bShown);
     }
@@ -165,15 +165,15 @@ TEST_F(LoyaltyWidgetCtrlTest, LevelTextAndTheRetainedLevelOfTheNewerScheme)
     ASSERT_TRUE(m_harness.Pump());
     ASSERT_TRUE(m_spWidget->Show(true));
     EXPECT_EQ(m_spWidget->GetLevel(), 3) << "the retained level shows instead of a lower one";
-    EXPECT_EQ(Text(Child("TextLoyaltyLevel")), "Lvl 3");
+    EXPECT_EQ(WidgetText(Child("TextLoyaltyLevel")), "Lvl 3");
     EXPECT_EQ(Child("ImageMultiplier")->GetColor().m_uARGB, 4278190335u) << "the colour of level 3";
     m_env.Loyalty().Update(Json(R"({"loyaltyLevel": 4, "loyaltyLevelRetained": 3, "points": 10})"));
     ASSERT_TRUE(m_harness.Pump());
-    EXPECT_EQ(Text(Child("TextLoyaltyLevel")), "Lvl 4") << "108726 updates the level";
+    EXPECT_EQ(WidgetText(Child("TextLoyaltyLevel")), "Lvl 4") << "108726 updates the level";
     m_localizer.Labels({{CKtvPokerLoyaltyWidgetCtrl::LEVEL_LANG_ID, "Level {0}"}});
     m_harness.Post("", libzarn::ZRM_LANGUAGE_CHANGED);
     ASSERT_TRUE(m_harness.Pump());
-    EXPECT_EQ(Text(Child("TextLoyaltyLevel")), "Level 4");
+    EXPECT_EQ(WidgetText(Child("TextLoyaltyLevel")), "Level 4");
 }
 
 TEST_F(LoyaltyWidgetCtrlTest, TheOlderSchemeShowsTheCurrentLevel)
@@ -189,10 +189,10 @@ TEST_F(LoyaltyWidgetCtrlTest, AnInactiveProgrammeBlocksShowing)
     ASSERT_TRUE(Make());
     m_env.m_db.m_token.m_nLoyaltyType = 1;
     EXPECT_FALSE(m_spWidget->Show(true));
-    EXPECT_FALSE(m_harness.Find(ID)->GetVisible());
+    EXPECT_FALSE(m_harness.Find(WIDGET_ID)->GetVisible());
     m_env.m_db.m_token.m_nLoyaltyType = 2;
     EXPECT_TRUE(m_spWidget->Show(true));
-    EXPECT_TRUE(m_harness.Find(ID)->GetVisible());
+    EXPECT_TRUE(m_harness.Find(WIDGET_ID)->GetVisible());
 }
 
 TEST_F(LoyaltyWidgetCtrlTest, EnabledTouchableAndDepths)
@@ -201,10 +201,10 @@ TEST_F(LoyaltyWidgetCtrlTest, EnabledTouchableAndDepths)
     EXPECT_EQ(m_spWidget->GetLevel(), 2) << "from the tag";
     m_spWidget->SetEnabled(false);
     EXPECT_TRUE(Child("ImageDisabledCover")->GetVisible());
-    EXPECT_FALSE(m_harness.Find(ID)->GetTouchable());
+    EXPECT_FALSE(m_harness.Find(WIDGET_ID)->GetTouchable());
     m_spWidget->SetEnabled(true);
     EXPECT_FALSE(Child("ImageDisabledCover")->GetVisible());
-    EXPECT_TRUE(m_harness.Find(ID)->GetTouchable());
+    EXPECT_TRUE(m_harness.Find(WIDGET_ID)->GetTouchable());
     m_spWidget->SetPosZ(10);
     // Images and texts in depth-first order: background, bar, level text, multiplier image, its text, cover.
     const char* order[] = {"WidgetBackground", "ProgressBar", "TextLoyaltyLevel", "ImageMultiplier",
@@ -225,12 +225,12 @@ TEST_F(LoyaltyWidgetCtrlTest, AClickPostsTheBriefInfoRequestWithItsParameter)
         SCOPED_TRACE(pszParameter);
         m_harness.ClearPosted();
         m_spWidget->SetClickMessageParameter(*pszParameter ? Json(pszParameter) : CKtvVariant());
-        m_harness.Post(ID, libzarn::ZRM_LCLICK_END);
+        m_harness.Post(WIDGET_ID, libzarn::ZRM_LCLICK_END);
         ASSERT_TRUE(m_harness.Pump());
         EXPECT_TRUE(m_harness.Posted(CKtvPokerLoyaltyWidgetCtrl::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_SHOW).empty())
             << "hidden: nothing";
         ASSERT_TRUE(m_spWidget->Show(true));
-        m_harness.Post(ID, libzarn::ZRM_LCLICK_END);
+        m_harness.Post(WIDGET_ID, libzarn::ZRM_LCLICK_END);
         ASSERT_TRUE(m_harness.Pump());
         const auto posted = m_harness.Posted(CKtvPokerLoyaltyWidgetCtrl::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_SHOW);
         ASSERT_EQ(posted.size(), 1u);

@@ -26,7 +26,7 @@ using ktvpokerlib::CKtvPokerLoyaltyWidgetCtrl;
 
 namespace {
 
-constexpr const char* ID = "loyaltyTableWidget";
+constexpr const char* FRAMES_WIDGET_ID = "loyaltyTableWidget";
 // The ring's centre on the root window and a radius inside the 80 px bar.
 constexpr int CX = 140;
 constexpr int CY = 140;
@@ -37,9 +37,9 @@ protected:
     bool Make()
     {
         if (!m_harness.IsUp() || !m_harness.Build(R"({"type": "group", "id": "root", "width": 320, "height": 240,
-                "children": [)" + ktvpokertest::LoyaltyWidgetDefinition(ID, 100, 100, R"("showProgress": true)") + "]}"))
+                "children": [)" + ktvpokertest::LoyaltyWidgetDefinition(FRAMES_WIDGET_ID, 100, 100, R"("showProgress": true)") + "]}"))
             return false;
-        if (!m_harness.Bind(m_spWidget, ID, nullptr))
+        if (!m_harness.Bind(m_spWidget, FRAMES_WIDGET_ID, nullptr))
             return false;
         libzarn::IVideoDriver* pDriver = libzarn::CBoss::GetInstance()->GetSharedVideoDriver();
         if (!pDriver)
@@ -48,7 +48,7 @@ protected:
         auto spTexture = pDriver->AddTexture(pixels.data(), 80, 80, libzarn::ECF_A8R8G8B8, false, false, false, false);
         m_harness.Stage()->Lock();
         auto* pImage = static_cast<libzarn::IImage*>(
-            m_harness.Find(std::string(ID) + "ProgressBar")->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE));
+            m_harness.Find(std::string(FRAMES_WIDGET_ID) + "ProgressBar")->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE));
         if (pImage)
             pImage->SetTexture(spTexture);
         m_harness.Stage()->Unlock();

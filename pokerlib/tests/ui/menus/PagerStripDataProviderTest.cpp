@@ -31,12 +31,12 @@ constexpr const char* TAB_VIEW = R"({"type": "group", "width": 80, "height": 30,
 constexpr const char* BLOCK_PATTERNS = R"({"landscape": {"text": "0", "image": "1", "imageFull": "2",
                                                          "highlight": "3"}})";
 
-constexpr const char* ITEMS = R"([{"langId": "tab.cash", "text": "Cash!"}, {"text": "Tournaments",
+constexpr const char* PAGER_ITEMS = R"([{"langId": "tab.cash", "text": "Cash!"}, {"text": "Tournaments",
     "texture": "tabTour"}, {}, {"langId": "tab.missing"}, 5])";
 
-std::string Definitions(const std::string& strColors, const char* pszPatterns = BLOCK_PATTERNS, bool bPortrait = true)
+std::string PagerDefinitions(const std::string& strColors, const char* pszPatterns = BLOCK_PATTERNS, bool bPortrait = true)
 {
-    std::string str = R"({"tabsDataProviderConfig": {"items": )" + std::string(ITEMS);
+    std::string str = R"({"tabsDataProviderConfig": {"items": )" + std::string(PAGER_ITEMS);
     if (!strColors.empty())
         str += R"(, "colors": )" + strColors;
     if (pszPatterns)
@@ -115,17 +115,17 @@ TEST_F(PagerStripDataProviderTest, InitializeRefusesIncompleteDefinitionsAndASec
         int nDeviceType;
         bool bExpected;
     } const cases[] = {
-        {"complete", Definitions(""), "tabs", 0, true},
-        {"empty prefix", Definitions(""), "", 0, false},
-        {"other prefix", Definitions(""), "other", 0, false},
+        {"complete", PagerDefinitions(""), "tabs", 0, true},
+        {"empty prefix", PagerDefinitions(""), "", 0, false},
+        {"other prefix", PagerDefinitions(""), "other", 0, false},
         {"no configuration block", R"({"tabsDataProviderItemLandscape": {"type": "group"}})", "tabs", 0, false},
         {"no landscape item", R"({"tabsDataProviderConfig": {}, "tabsDataProviderItemPortrait": {"type": "group"}})",
          "tabs", 0, false},
         {"an empty landscape item", R"({"tabsDataProviderConfig": {}, "tabsDataProviderItemLandscape": {}})", "tabs", 0,
          false},
-        {"no portrait item on the desktop", Definitions("", BLOCK_PATTERNS, false), "tabs", 0, true},
-        {"no portrait item on a touch device", Definitions("", BLOCK_PATTERNS, false), "tabs", 3, false},
-        {"a portrait item on a touch device", Definitions(""), "tabs", 3, true},
+        {"no portrait item on the desktop", PagerDefinitions("", BLOCK_PATTERNS, false), "tabs", 0, true},
+        {"no portrait item on a touch device", PagerDefinitions("", BLOCK_PATTERNS, false), "tabs", 3, false},
+        {"a portrait item on a touch device", PagerDefinitions(""), "tabs", 3, true},
     };
     for (const SCase& c : cases) {
         libzarn::CDevice::SetDeviceTypeForTesting(c.nDeviceType);
@@ -134,12 +134,12 @@ TEST_F(PagerStripDataProviderTest, InitializeRefusesIncompleteDefinitionsAndASec
         EXPECT_EQ(provider.Initialize(&definitions, c.pszPrefix), c.bExpected) << c.pszWhat;
     }
     libzarn::CDevice::SetDeviceTypeForTesting(0);
-    CKtvObject definitions = CViewHarnessModule::Definitions(Definitions(R"({"itemNormal": 4278190335})"));
+    CKtvObject definitions = CViewHarnessModule::Definitions(PagerDefinitions(R"({"itemNormal": 4278190335})"));
     CKtvGenericPagerStripDataProvider provider;
     EXPECT_FALSE(provider.Initialize(nullptr, "tabs"));
     ASSERT_TRUE(provider.Initialize(&definitions, "tabs"));
     EXPECT_EQ(provider.GetCount(), 5);
-    CKtvObject other = CViewHarnessModule::Definitions(Definitions(R"({"itemNormal": 4278255360})"));
+    CKtvObject other = CViewHarnessModule::Definitions(PagerDefinitions(R"({"itemNormal": 4278255360})"));
     EXPECT_FALSE(provider.Initialize(&other, "tabs")) << "a second call";
     EXPECT_EQ(provider.GetCount(), 5);
     EXPECT_EQ(provider.GetTextNormalColor().m_uARGB, 0xff0000ffu) << "nothing of the second call is taken";
@@ -162,7 +162,7 @@ TEST_F(PagerStripDataProviderTest, ColoursFollowTheirPrecedence)
         {R"({"itemNormal": "red", "itemSelected": [1, 2]})", 0xff999999, 0xffffffff, 0xff999999, 0xffffffff},
     };
     for (const auto& c : cases) {
-        CKtvObject definitions = CViewHarnessModule::Definitions(Definitions(c.pszColors));
+        CKtvObject definitions = CViewHarnessModule::Definitions(PagerDefinitions(c.pszColors));
         CKtvGenericPagerStripDataProvider provider;
         ASSERT_TRUE(provider.Initialize(&definitions, "tabs")) << c.pszColors;
         EXPECT_EQ(provider.GetTextNormalColor().m_uARGB, c.uTextNormal) << c.pszColors;
@@ -176,7 +176,7 @@ TEST_F(PagerStripDataProviderTest, TabsShowTheLocalisedTextFirstAndTheSelectionC
 {
     ktvpokertest::CScopedDefaultLocalizer localizer;
     localizer.Labels({{"tab.cash", "Cash games"}});
-    CKtvObject definitions = CViewHarnessModule::Definitions(Definitions(R"({"itemSelected": 4294901760})"));
+    CKtvObject definitions = CViewHarnessModule::Definitions(PagerDefinitions(R"({"itemSelected": 4294901760})"));
     CKtvGenericPagerStripDataProvider provider;
     ASSERT_TRUE(provider.Initialize(&definitions, "tabs"));
     auto spView = provider.GetDisplayObject(0, nullptr);
@@ -202,7 +202,7 @@ TEST_F(PagerStripDataProviderTest, TabsShowTheLocalisedTextFirstAndTheSelectionC
 
 TEST_F(PagerStripDataProviderTest, HooksFillWhatTheItemsLeaveOpenAndTheFullImageHidesTheRest)
 {
-    CKtvObject definitions = CViewHarnessModule::Definitions(Definitions(""));
+    CKtvObject definitions = CViewHarnessModule::Definitions(PagerDefinitions(""));
     CHookedProvider provider;
     ASSERT_TRUE(provider.Initialize(&definitions, "tabs"));
     auto spView = provider.GetDisplayObject(2, nullptr);
@@ -225,7 +225,7 @@ TEST_F(PagerStripDataProviderTest, HooksFillWhatTheItemsLeaveOpenAndTheFullImage
 
 TEST_F(PagerStripDataProviderTest, TheItemViewsTagIsReadOnlyWithoutPathsInTheBlock)
 {
-    CKtvObject definitions = CViewHarnessModule::Definitions(Definitions("", nullptr));
+    CKtvObject definitions = CViewHarnessModule::Definitions(PagerDefinitions("", nullptr));
     CKtvGenericPagerStripDataProvider provider;
     ASSERT_TRUE(provider.Initialize(&definitions, "tabs"));
     auto spView = provider.GetDisplayObject(1, nullptr);
@@ -236,7 +236,7 @@ TEST_F(PagerStripDataProviderTest, TheItemViewsTagIsReadOnlyWithoutPathsInTheBlo
     EXPECT_EQ(Text(spView, "0"), "");
 
     CKtvObject odd = CViewHarnessModule::Definitions(
-        Definitions("", R"({"landscape": {"text": "9/9/9", "image": "-1", "imageFull": "0//1"}})"));
+        PagerDefinitions("", R"({"landscape": {"text": "9/9/9", "image": "-1", "imageFull": "0//1"}})"));
     CKtvGenericPagerStripDataProvider oddProvider;
     ASSERT_TRUE(oddProvider.Initialize(&odd, "tabs"));
     EXPECT_NE(oddProvider.GetDisplayObject(0, nullptr), nullptr) << "paths that lead nowhere fill nothing";

@@ -32,7 +32,7 @@ constexpr int ROW_ACTION = 110500;
 
 // A 160 px menu at the stage's left edge with its list from y 20 (rows of 40 px, so the first row's middle is at
 // (80, 40) once open), sliding in 5 ms, and the opener at the top right.
-constexpr const char* LAYOUT = R"({"type": "framelayout", "id": "menuRoot", "layout_size": [320, 240],
+constexpr const char* RACE_LAYOUT = R"({"type": "framelayout", "id": "menuRoot", "layout_size": [320, 240],
     "children": [
     {"type": "quad", "id": "menuOpener", "layout_size": [80, 40], "layout_gravity": "left|top",
      "layout_marginLeft": 240, "width": 80, "height": 40, "color": [0, 120, 0], "touchable": true},
@@ -43,7 +43,7 @@ constexpr const char* LAYOUT = R"({"type": "framelayout", "id": "menuRoot", "lay
      "children": [{"type": "listview", "id": "menuList", "layout_size": [160, 200], "layout_gravity": "left|top",
                    "layout_marginTop": 20, "touchable": true}]}]})";
 
-constexpr const char* DEFINITIONS = R"({"raceMenuItemsList": [
+constexpr const char* RACE_DEFINITIONS = R"({"raceMenuItemsList": [
         {"text": "Home", "actionId": 110500}, {"text": "Help", "actionId": 110502}],
     "raceMenuItemObjectLandscape": {"type": "framelayout", "layout_size": [160, 40], "width": 160, "height": 40,
         "touchable": false, "tag": {"patterns": {"text": "0"}},
@@ -52,7 +52,7 @@ constexpr const char* DEFINITIONS = R"({"raceMenuItemsList": [
 
 class SlideMenuPointerRaceTest : public ktvpokertest::TSlideMenuSuite<CKtvGenericSlideMenu> {
 protected:
-    void SetUp() override { BuildMenu(LAYOUT, DEFINITIONS); }
+    void SetUp() override { BuildMenu(RACE_LAYOUT, RACE_DEFINITIONS); }
     // A click of the window's pointer, handled by the window on its next frame, and what it led to handed out.
     bool Click(int x, int y)
     {

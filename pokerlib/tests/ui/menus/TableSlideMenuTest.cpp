@@ -110,7 +110,7 @@ constexpr const char* MENU_DEFINITION =
 
 // One item per filter key (and a twin for full screen), named by what they
 // test.
-constexpr const char* ITEMS = R"([
+constexpr const char* TABLE_MENU_ITEMS = R"([
     {"text": "always", "actionId": 110700, "actionParams": {"where": "menu"},
      "actionDynamicParams": ["gameModuleId", 5]},
     {"text": "cashOnly", "filter": {"tabletype": ["cash"]}},
@@ -132,9 +132,9 @@ constexpr const char* ITEMS = R"([
     {"text": "link", "linkId": "tableRules", "filter": {"tabletype": ["sng"]}},
     {"text": "unknownClick", "clickAction": "minimise", "filter": {"tabletype": ["zentrix"]}}])";
 
-std::string Definitions()
+std::string TableMenuDefinitions()
 {
-    return std::string(R"({"tableMenuItemsList": )") + ITEMS +
+    return std::string(R"({"tableMenuItemsList": )") + TABLE_MENU_ITEMS +
            R"(, "tableMenuItemObjectLandscape":
         {"type": "group", "width": 160, "height": 40, "tag": {"patterns": {"text": "0"}},
          "children": [{"type": "text", "width": 100, "height": 20}]}})";
@@ -164,7 +164,7 @@ protected:
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
         ASSERT_TRUE(m_upHarness->Build(MENU_DEFINITION));
-        m_definitions = CViewHarnessModule::Definitions(Definitions());
+        m_definitions = CViewHarnessModule::Definitions(TableMenuDefinitions());
         Parameters params;
         params.m_nGameModuleId = 4242;
         params.m_uTableId = 77;

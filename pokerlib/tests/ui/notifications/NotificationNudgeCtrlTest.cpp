@@ -26,7 +26,7 @@ using ktvpokertest::Json;
 
 namespace {
 
-constexpr const char* NUDGE_LAYOUT = R"({"type": "group", "id": "nudgeRoot", "width": 320, "height": 240,
+constexpr const char* NUDGE_CTRL_LAYOUT = R"({"type": "group", "id": "nudgeRoot", "width": 320, "height": 240,
     "children": [{"type": "group", "id": "notificationNudgeCtrl", "width": 200, "height": 40, "visible": false,
         "children": [{"type": "group", "id": "notificationNudgeCtrlContainerAnimation", "width": 200, "height": 40,
             "children": [{"type": "group", "id": "notificationNudgeCtrlContainerContent", "width": 170, "height": 40,
@@ -41,7 +41,7 @@ class CNudgeTable {
 public:
     CNudgeTable() : m_spNudge(std::make_shared<CKtvNotificationNudgeCtrl>())
     {
-        if (m_harness.IsUp() && m_harness.Build(NUDGE_LAYOUT))
+        if (m_harness.IsUp() && m_harness.Build(NUDGE_CTRL_LAYOUT))
             m_bBound = m_harness.Bind(m_spNudge, "notificationNudgeCtrl", nullptr);
     }
     bool Bound() const { return m_bBound; }

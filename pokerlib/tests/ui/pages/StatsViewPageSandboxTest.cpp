@@ -21,7 +21,7 @@
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 
 using namespace std::chrono_literals;
-using Page = ktvpokerlib::CKtvPokerStatsViewPage;
+using StatsPage = ktvpokerlib::CKtvPokerStatsViewPage;
 using Message = ktvpokertest::CMessageRecorder::SMessage;
 
 namespace {
@@ -112,7 +112,7 @@ protected:
         std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant());
     std::unique_ptr<ktvpokertest::CViewHarnessModule> m_upHarness;
     CKtvObject m_definitions;
-    std::shared_ptr<Page> m_spPage;
+    std::shared_ptr<StatsPage> m_spPage;
     std::vector<Message> m_vecMessages;
 };
 
@@ -120,29 +120,29 @@ TEST_F(StatsViewPageSandboxTest, PushedRecordsAreShownAndAHeroUpdateRefreshesAft
 {
     Push(R"({"players":[[13000,0,"hero",5,0],[20000,0,"lead",1,0],[900,0],[5,0,7,2]],"playersleft":30,)"
          R"("placesPaid":27,"count":200,"avgstack":12000})");
-    m_spPage = std::make_shared<Page>();
+    m_spPage = std::make_shared<StatsPage>();
     m_spPage->SetCreationParams(ktvpokertest::Json(R"({"pageContainerDefPrefix": "statsPage"})"));
     ASSERT_TRUE(m_upHarness->Bind(m_spPage, "pageHolder", &m_definitions));
     m_spPage->SetTournamentId(m_nTournament);
     ASSERT_TRUE(m_spPage->Show(true));
-    EXPECT_EQ(Shown(Page::CHILD_PLAYERS_LEFT_VALUE), "30");
-    EXPECT_EQ(Shown(Page::CHILD_MONEY_VALUE), "3");
-    EXPECT_EQ(Shown(Page::CHILD_MONEY_OR_PRIZE_TEXT), "until the money");
-    EXPECT_EQ(Shown(Page::CHILD_TOP_PERCENT_TEXT), "top 2%");
-    EXPECT_EQ(Shown(Page::CHILD_CURRENT_LEADER_ALIAS), "lead");
+    EXPECT_EQ(Shown(StatsPage::CHILD_PLAYERS_LEFT_VALUE), "30");
+    EXPECT_EQ(Shown(StatsPage::CHILD_MONEY_VALUE), "3");
+    EXPECT_EQ(Shown(StatsPage::CHILD_MONEY_OR_PRIZE_TEXT), "until the money");
+    EXPECT_EQ(Shown(StatsPage::CHILD_TOP_PERCENT_TEXT), "top 2%");
+    EXPECT_EQ(Shown(StatsPage::CHILD_CURRENT_LEADER_ALIAS), "lead");
 
     // Two players go out: the table announces a hero update of this tournament; the page waits, then refreshes.
     Push(R"({"playersleft":28})");
     const auto spRoot = m_upHarness->Find("stats");
     ASSERT_TRUE(m_upHarness->Pump());
-    ASSERT_FALSE(m_upHarness->Posted(Page::ZRM_KTVPOKERLIB_TOURNAMENT_HERO_DATA_UPDATED).empty());
-    EXPECT_EQ(spRoot->GetTimerSetValue(), Page::HERO_UPDATE_REFRESH_MS);
-    EXPECT_EQ(Shown(Page::CHILD_PLAYERS_LEFT_VALUE), "30") << "not before the wait";
-    m_upHarness->Post("stats", Page::ZRM_TIMER);
+    ASSERT_FALSE(m_upHarness->Posted(StatsPage::ZRM_KTVPOKERLIB_TOURNAMENT_HERO_DATA_UPDATED).empty());
+    EXPECT_EQ(spRoot->GetTimerSetValue(), StatsPage::HERO_UPDATE_REFRESH_MS);
+    EXPECT_EQ(Shown(StatsPage::CHILD_PLAYERS_LEFT_VALUE), "30") << "not before the wait";
+    m_upHarness->Post("stats", StatsPage::ZRM_TIMER);
     ASSERT_TRUE(m_upHarness->Pump());
-    EXPECT_EQ(Shown(Page::CHILD_PLAYERS_LEFT_VALUE), "28");
-    EXPECT_EQ(Shown(Page::CHILD_MONEY_VALUE), "1");
-    EXPECT_EQ(Shown(Page::CHILD_CURRENT_LEADER_ALIAS), "lead") << "a push without players keeps the rows";
+    EXPECT_EQ(Shown(StatsPage::CHILD_PLAYERS_LEFT_VALUE), "28");
+    EXPECT_EQ(Shown(StatsPage::CHILD_MONEY_VALUE), "1");
+    EXPECT_EQ(Shown(StatsPage::CHILD_CURRENT_LEADER_ALIAS), "lead") << "a push without players keeps the rows";
 }
 
 } // namespace

@@ -27,21 +27,21 @@
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 
 using ktvpokertest::Json;
-using Page = ktvpokerlib::CKtvPokerStatsViewPage;
+using StatsPage = ktvpokerlib::CKtvPokerStatsViewPage;
 using ktvpokertest::CStatsDatabase;
 using ktvpokertest::StatsDefinitions;
 using ktvpokertest::StatsProfile;
 
 namespace {
 
-constexpr int64_t NOW = 1'800'000'000;
+constexpr int64_t STATS_NOW = 1'800'000'000;
 
 class StatsViewPageTest : public ktvpokertest::CFrameworkSuite {
 protected:
     void SetUp() override
     {
         CFrameworkSuite::SetUp();
-        ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW);
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(STATS_NOW);
         CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
         CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(m_spFormatter);
         m_localizer.Labels({{"st.chips", "{0} chips"},
@@ -51,7 +51,7 @@ protected:
                             {"st.yourStackOnNextLevel", "next level {0}"},
                             {"st.playersUntilMoney", "until the money"},
                             {"st.nextPrize", "next prize {0}"},
-                            {Page::LANG_NOT_AVAILABLE, "n/a"}});
+                            {StatsPage::LANG_NOT_AVAILABLE, "n/a"}});
         m_spDatabase->m_profile.Update(StatsProfile("hero", {"hero", "alt"}), "getplayerprofile");
         m_upHarness = std::make_unique<ktvpokertest::CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
@@ -82,9 +82,9 @@ protected:
         ASSERT_NE(m_upHarness->Build(R"({"type": "group", "id": "pageHolder", "width": 300, "height": 200})"),
                   nullptr);
     }
-    std::shared_ptr<Page> Open(uint64_t nId)
+    std::shared_ptr<StatsPage> Open(uint64_t nId)
     {
-        auto spPage = std::make_shared<Page>();
+        auto spPage = std::make_shared<StatsPage>();
         spPage->SetCreationParams(Json(R"({"pageContainerDefPrefix": "statsPage"})"));
         if (!m_upHarness->Bind(spPage, "pageHolder", &m_definitions))
             return nullptr;
@@ -132,12 +132,12 @@ protected:
     ktvpokertest::CScopedDefaultLocalizer m_localizer;
     std::unique_ptr<ktvpokertest::CViewHarnessModule> m_upHarness;
     CKtvObject m_definitions;
-    std::shared_ptr<Page> m_spPage;
+    std::shared_ptr<StatsPage> m_spPage;
 };
 
 TEST_F(StatsViewPageTest, CreateRefusesWhatItCannotWorkWith)
 {
-    auto spPage = std::make_shared<Page>();
+    auto spPage = std::make_shared<StatsPage>();
     spPage->SetCreationParams(Json(R"({"pageContainerDefPrefix": "statsPage"})"));
     CKtvObject withoutConfiguration = ktvpokertest::CViewHarnessModule::Definitions(StatsDefinitions(false));
     EXPECT_FALSE(spPage->Create(m_upHarness->Find("pageHolder"), nullptr));
@@ -167,44 +167,44 @@ TEST_F(StatsViewPageTest, StatisticsFollowTheRecord)
     } cases[] = {
         {"outside the money",
          R"({"players":)" + strHero + R"(,"playersleft":30,"placesPaid":27,"count":200,"avgstack":12000})",
-         {{Page::CHILD_PLAYERS_LEFT_VALUE, "30"},
-          {Page::CHILD_MONEY_VALUE, "3"},
-          {Page::CHILD_MONEY_OR_PRIZE_TEXT, "until the money"},
-          {Page::CHILD_PAY_JUMP_ICON, "-"},
-          {Page::CHILD_TOP_PERCENT_VALUE, "2"},
-          {Page::CHILD_TOP_PERCENT_TEXT, "top 2%"},
-          {Page::CHILD_AVERAGE_VALUE, "1.1"},
-          {Page::CHILD_AVERAGE_TEXT, "1.1 x average"},
-          {Page::CHILD_CURRENT_LEADER_ALIAS, "lead"}}},
+         {{StatsPage::CHILD_PLAYERS_LEFT_VALUE, "30"},
+          {StatsPage::CHILD_MONEY_VALUE, "3"},
+          {StatsPage::CHILD_MONEY_OR_PRIZE_TEXT, "until the money"},
+          {StatsPage::CHILD_PAY_JUMP_ICON, "-"},
+          {StatsPage::CHILD_TOP_PERCENT_VALUE, "2"},
+          {StatsPage::CHILD_TOP_PERCENT_TEXT, "top 2%"},
+          {StatsPage::CHILD_AVERAGE_VALUE, "1.1"},
+          {StatsPage::CHILD_AVERAGE_TEXT, "1.1 x average"},
+          {StatsPage::CHILD_CURRENT_LEADER_ALIAS, "lead"}}},
         {"in the money with a prize for the place",
          R"({"players":)" + strHero + R"(,"playersleft":27,"placesPaid":27,"prizes":[
              {"first":1,"last":18,"prize":{"description":"A"}},{"first":19,"last":27,"prize":{"description":"D"}}]})",
-         {{Page::CHILD_MONEY_VALUE, "-"},
-          {Page::CHILD_MONEY_OR_PRIZE_TEXT, "next prize D"},
-          {Page::CHILD_PAY_JUMP_ICON, "shown"}}},
+         {{StatsPage::CHILD_MONEY_VALUE, "-"},
+          {StatsPage::CHILD_MONEY_OR_PRIZE_TEXT, "next prize D"},
+          {StatsPage::CHILD_PAY_JUMP_ICON, "shown"}}},
         {"in the money, the last matching entry wins, entries not maps skipped",
          R"({"playersleft":20,"placesPaid":27,"prizes":[{"first":19,"last":27,"prize":{"description":"D"}},
              [19,27],{"first":20,"last":20,"prize":{"description":"E"}}]})",
-         {{Page::CHILD_MONEY_OR_PRIZE_TEXT, "next prize E"}}},
+         {{StatsPage::CHILD_MONEY_OR_PRIZE_TEXT, "next prize E"}}},
         {"in the money without a prize for the place",
          R"({"playersleft":27,"placesPaid":27,"prizes":[{"first":1,"last":18,"prize":{"description":"A"}}]})",
-         {{Page::CHILD_MONEY_OR_PRIZE_TEXT, "next prize n/a"}, {Page::CHILD_PAY_JUMP_ICON, "shown"}}},
+         {{StatsPage::CHILD_MONEY_OR_PRIZE_TEXT, "next prize n/a"}, {StatsPage::CHILD_PAY_JUMP_ICON, "shown"}}},
         {"no places paid",
          R"({"playersleft":27,"count":0,"players":)" + strHero + "}",
-         {{Page::CHILD_PLAYERS_LEFT_VALUE, "27"},
-          {Page::CHILD_MONEY_VALUE, "-"},
-          {Page::CHILD_MONEY_OR_PRIZE_TEXT, "-"},
-          {Page::CHILD_PAY_JUMP_ICON, "-"},
-          {Page::CHILD_TOP_PERCENT_VALUE, "-"},
-          {Page::CHILD_TOP_PERCENT_TEXT, "-"},
-          {Page::CHILD_AVERAGE_VALUE, "-"}}},
+         {{StatsPage::CHILD_PLAYERS_LEFT_VALUE, "27"},
+          {StatsPage::CHILD_MONEY_VALUE, "-"},
+          {StatsPage::CHILD_MONEY_OR_PRIZE_TEXT, "-"},
+          {StatsPage::CHILD_PAY_JUMP_ICON, "-"},
+          {StatsPage::CHILD_TOP_PERCENT_VALUE, "-"},
+          {StatsPage::CHILD_TOP_PERCENT_TEXT, "-"},
+          {StatsPage::CHILD_AVERAGE_VALUE, "-"}}},
         {"no leader row, rows too short or of other kinds",
          R"({"players":[[50,0,"lead"],"x",[1,0,"other",2,0]],"playersleft":"many","placesPaid":3})",
-         {{Page::CHILD_CURRENT_LEADER_ALIAS, "-"},
-          {Page::CHILD_CURRENT_LEADER_CHIPS, "-"},
-          {Page::CHILD_PLAYERS_LEFT_VALUE, "-"},
-          {Page::CHILD_MONEY_OR_PRIZE_TEXT, "-"},
-          {Page::CHILD_TOP_PERCENT_VALUE, "-"}}},
+         {{StatsPage::CHILD_CURRENT_LEADER_ALIAS, "-"},
+          {StatsPage::CHILD_CURRENT_LEADER_CHIPS, "-"},
+          {StatsPage::CHILD_PLAYERS_LEFT_VALUE, "-"},
+          {StatsPage::CHILD_MONEY_OR_PRIZE_TEXT, "-"},
+          {StatsPage::CHILD_TOP_PERCENT_VALUE, "-"}}},
     };
     uint64_t nId = 100;
     for (const auto& c : cases) {
@@ -226,8 +226,8 @@ TEST_F(StatsViewPageTest, LeaderChipsAreRoundedCredits)
             ->FormatCredits(ktvpokerlib::CKtvPokerLibHelpersCollection::RoundChipsStackSizeValue(123456),
                             libzarn::FORMAT_AMOUNT_AUTO_GROUPED)
             .c_str();
-    EXPECT_EQ(Shown(Page::CHILD_CURRENT_LEADER_CHIPS), strChips + " chips");
-    EXPECT_EQ(Shown(Page::CHILD_CURRENT_LEADER_ALIAS), "lead");
+    EXPECT_EQ(Shown(StatsPage::CHILD_CURRENT_LEADER_CHIPS), strChips + " chips");
+    EXPECT_EQ(Shown(StatsPage::CHILD_CURRENT_LEADER_ALIAS), "lead");
 }
 
 TEST_F(StatsViewPageTest, HeroIsFoundByCurrentAliasOtherAliasesOrStillValidExpiredIdentity)
@@ -247,14 +247,14 @@ TEST_F(StatsViewPageTest, HeroIsFoundByCurrentAliasOtherAliasesOrStillValidExpir
         {"rows under four elements are skipped", R"([[1,0,"hero"],[1,0,"alt",60,0]])", "30"},
         {"an alias that is not a text", R"([[1,0,5,2,0]])", "-"},
     };
-    m_spDatabase->m_profile.Update(StatsProfile("hero", {"hero", "alt"}, {{"old", NOW + 10}, {"gone", NOW - 10}}),
+    m_spDatabase->m_profile.Update(StatsProfile("hero", {"hero", "alt"}, {{"old", STATS_NOW + 10}, {"gone", STATS_NOW - 10}}),
                                    "getplayerprofile");
     uint64_t nId = 200;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
         Record(++nId, std::string(R"({"count":200,"players":)") + c.pszPlayers + "}");
         ASSERT_TRUE(Reopen(nId));
-        EXPECT_EQ(Shown(Page::CHILD_TOP_PERCENT_VALUE), c.pszExpected);
+        EXPECT_EQ(Shown(StatsPage::CHILD_TOP_PERCENT_VALUE), c.pszExpected);
     }
 }
 
@@ -268,20 +268,20 @@ TEST_F(StatsViewPageTest, StackInBigBlindsSwitchesBeforeTheNextLevel)
         std::string strText;
         long long llTimerMs;
     } cases[] = {
-        {"40 s left", R"("bb":20000,"nextLevel":{"time":)" + std::to_string(NOW + 40) + R"(,"bb":40000})",
+        {"40 s left", R"("bb":20000,"nextLevel":{"time":)" + std::to_string(STATS_NOW + 40) + R"(,"bb":40000})",
          InBB(8000, 400), "next level " + InBB(8000, 400) + " BB", 0},
-        {"100 s left", R"("bb":20000,"nextLevel":{"time":)" + std::to_string(NOW + 100) + R"(,"bb":40000})",
+        {"100 s left", R"("bb":20000,"nextLevel":{"time":)" + std::to_string(STATS_NOW + 100) + R"(,"bb":40000})",
          InBB(8000, 200), "stack " + InBB(8000, 200) + " BB", 40000},
-        {"60 s left", R"("bb":20000,"nextLevel":{"time":)" + std::to_string(NOW + 60) + R"(,"bb":40000})",
-         InBB(8000, 200), "stack " + InBB(8000, 200) + " BB", Page::SWITCH_TIMER_MIN_MS},
-        {"level already started", R"("bb":20000,"nextLevel":{"time":)" + std::to_string(NOW - 5) + R"(,"bb":40000})",
+        {"60 s left", R"("bb":20000,"nextLevel":{"time":)" + std::to_string(STATS_NOW + 60) + R"(,"bb":40000})",
+         InBB(8000, 200), "stack " + InBB(8000, 200) + " BB", StatsPage::SWITCH_TIMER_MIN_MS},
+        {"level already started", R"("bb":20000,"nextLevel":{"time":)" + std::to_string(STATS_NOW - 5) + R"(,"bb":40000})",
          InBB(8000, 400), "next level " + InBB(8000, 400) + " BB", 0},
         {"level start near 2^64", R"("bb":20000,"nextLevel":{"time":18446744073709551000,"bb":40000})",
-         InBB(8000, 200), "stack " + InBB(8000, 200) + " BB", Page::SWITCH_TIMER_MAX_MS},
-        {"no next big blind near the switch", R"("bb":20000,"nextLevel":{"time":)" + std::to_string(NOW + 10) + "}",
+         InBB(8000, 200), "stack " + InBB(8000, 200) + " BB", StatsPage::SWITCH_TIMER_MAX_MS},
+        {"no next big blind near the switch", R"("bb":20000,"nextLevel":{"time":)" + std::to_string(STATS_NOW + 10) + "}",
          InBB(8000, 200), "stack " + InBB(8000, 200) + " BB", 0},
-        {"big blind 0", R"("bb":0,"nextLevel":{"time":)" + std::to_string(NOW + 100) + "}", "-", "-", 0},
-        {"no big blind", R"("nextLevel":{"time":)" + std::to_string(NOW + 100) + "}", "-", "-", 0},
+        {"big blind 0", R"("bb":0,"nextLevel":{"time":)" + std::to_string(STATS_NOW + 100) + "}", "-", "-", 0},
+        {"no big blind", R"("nextLevel":{"time":)" + std::to_string(STATS_NOW + 100) + "}", "-", "-", 0},
         {"no next level time", R"("bb":20000)", "-", "-", 0},
     };
     uint64_t nId = 300;
@@ -290,33 +290,33 @@ TEST_F(StatsViewPageTest, StackInBigBlindsSwitchesBeforeTheNextLevel)
         Fresh();
         Record(++nId, R"({"players":[[8000,0,"hero",3,0]],)" + c.strLevel + "}");
         ASSERT_TRUE(Reopen(nId));
-        EXPECT_EQ(Shown(Page::CHILD_STACK_BB_VALUE), c.strValue);
-        EXPECT_EQ(Shown(Page::CHILD_STACK_BB_TEXT), c.strText);
-        EXPECT_EQ(Child(Page::CHILD_STACK_BB_VALUE)->GetTimerSetValue(), c.llTimerMs);
+        EXPECT_EQ(Shown(StatsPage::CHILD_STACK_BB_VALUE), c.strValue);
+        EXPECT_EQ(Shown(StatsPage::CHILD_STACK_BB_TEXT), c.strText);
+        EXPECT_EQ(Child(StatsPage::CHILD_STACK_BB_VALUE)->GetTimerSetValue(), c.llTimerMs);
         m_spPage->Show(false);
-        EXPECT_EQ(Child(Page::CHILD_STACK_BB_VALUE)->GetTimerSetValue(), 0) << "closing stops the timer";
+        EXPECT_EQ(Child(StatsPage::CHILD_STACK_BB_VALUE)->GetTimerSetValue(), 0) << "closing stops the timer";
     }
 }
 
 TEST_F(StatsViewPageTest, SwitchTimerShowsTheNextLevelWhenDueAndWaitsAgainWhenEarly)
 {
-    Record(7, R"({"players":[[8000,0,"hero",3,0]],"bb":20000,"nextLevel":{"time":)" + std::to_string(NOW + 100) +
+    Record(7, R"({"players":[[8000,0,"hero",3,0]],"bb":20000,"nextLevel":{"time":)" + std::to_string(STATS_NOW + 100) +
                   R"(,"bb":40000}})");
     m_spPage = Open(7);
     ASSERT_NE(m_spPage, nullptr);
-    ASSERT_EQ(Child(Page::CHILD_STACK_BB_VALUE)->GetTimerSetValue(), 40000);
+    ASSERT_EQ(Child(StatsPage::CHILD_STACK_BB_VALUE)->GetTimerSetValue(), 40000);
     // Fired early (the clock says 30 s to the switch): the current stack stays and the timer waits the rest.
-    ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW + 10);
-    m_upHarness->Post(std::string("stats") + Page::CHILD_STACK_BB_VALUE, Page::ZRM_TIMER);
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(STATS_NOW + 10);
+    m_upHarness->Post(std::string("stats") + StatsPage::CHILD_STACK_BB_VALUE, StatsPage::ZRM_TIMER);
     ASSERT_TRUE(m_upHarness->Pump());
-    EXPECT_EQ(Shown(Page::CHILD_STACK_BB_TEXT), "stack " + InBB(8000, 200) + " BB");
-    EXPECT_EQ(Child(Page::CHILD_STACK_BB_VALUE)->GetTimerSetValue(), 30000);
-    ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW + 41);
-    m_upHarness->Post(std::string("stats") + Page::CHILD_STACK_BB_VALUE, Page::ZRM_TIMER);
+    EXPECT_EQ(Shown(StatsPage::CHILD_STACK_BB_TEXT), "stack " + InBB(8000, 200) + " BB");
+    EXPECT_EQ(Child(StatsPage::CHILD_STACK_BB_VALUE)->GetTimerSetValue(), 30000);
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(STATS_NOW + 41);
+    m_upHarness->Post(std::string("stats") + StatsPage::CHILD_STACK_BB_VALUE, StatsPage::ZRM_TIMER);
     ASSERT_TRUE(m_upHarness->Pump());
-    EXPECT_EQ(Shown(Page::CHILD_STACK_BB_VALUE), InBB(8000, 400));
-    EXPECT_EQ(Shown(Page::CHILD_STACK_BB_TEXT), "next level " + InBB(8000, 400) + " BB");
-    EXPECT_EQ(Child(Page::CHILD_STACK_BB_VALUE)->GetTimerSetValue(), 0);
+    EXPECT_EQ(Shown(StatsPage::CHILD_STACK_BB_VALUE), InBB(8000, 400));
+    EXPECT_EQ(Shown(StatsPage::CHILD_STACK_BB_TEXT), "next level " + InBB(8000, 400) + " BB");
+    EXPECT_EQ(Child(StatsPage::CHILD_STACK_BB_VALUE)->GetTimerSetValue(), 0);
 }
 
 TEST_F(StatsViewPageTest, HeroUpdatesOfTheTournamentRefreshAfterAShortWait)
@@ -325,24 +325,24 @@ TEST_F(StatsViewPageTest, HeroUpdatesOfTheTournamentRefreshAfterAShortWait)
     m_spPage = Open(7);
     ASSERT_NE(m_spPage, nullptr);
     const auto spRoot = m_upHarness->Find("stats");
-    m_upHarness->Post("", Page::ZRM_KTVPOKERLIB_TOURNAMENT_HERO_DATA_UPDATED, CKtvVariant(8ULL));
+    m_upHarness->Post("", StatsPage::ZRM_KTVPOKERLIB_TOURNAMENT_HERO_DATA_UPDATED, CKtvVariant(8ULL));
     ASSERT_TRUE(m_upHarness->Pump());
     EXPECT_EQ(spRoot->GetTimerSetValue(), 0) << "another tournament";
-    m_upHarness->Post("", Page::ZRM_KTVPOKERLIB_TOURNAMENT_HERO_DATA_UPDATED, CKtvVariant(7ULL));
+    m_upHarness->Post("", StatsPage::ZRM_KTVPOKERLIB_TOURNAMENT_HERO_DATA_UPDATED, CKtvVariant(7ULL));
     ASSERT_TRUE(m_upHarness->Pump());
-    EXPECT_EQ(spRoot->GetTimerSetValue(), Page::HERO_UPDATE_REFRESH_MS);
+    EXPECT_EQ(spRoot->GetTimerSetValue(), StatsPage::HERO_UPDATE_REFRESH_MS);
     Record(7, R"({"playersleft":29})");
-    EXPECT_EQ(Shown(Page::CHILD_PLAYERS_LEFT_VALUE), "30");
-    m_upHarness->Post("stats", Page::ZRM_TIMER);
+    EXPECT_EQ(Shown(StatsPage::CHILD_PLAYERS_LEFT_VALUE), "30");
+    m_upHarness->Post("stats", StatsPage::ZRM_TIMER);
     ASSERT_TRUE(m_upHarness->Pump());
-    EXPECT_EQ(Shown(Page::CHILD_PLAYERS_LEFT_VALUE), "29");
+    EXPECT_EQ(Shown(StatsPage::CHILD_PLAYERS_LEFT_VALUE), "29");
     // Closed, the page ignores its timers.
     m_spPage->Show(false);
     Record(7, R"({"playersleft":28})");
-    m_upHarness->Post("stats", Page::ZRM_TIMER);
+    m_upHarness->Post("stats", StatsPage::ZRM_TIMER);
     ASSERT_TRUE(m_upHarness->Pump());
     m_spPage->Show(true);
-    EXPECT_EQ(Shown(Page::CHILD_PLAYERS_LEFT_VALUE), "28") << "opening refreshes";
+    EXPECT_EQ(Shown(StatsPage::CHILD_PLAYERS_LEFT_VALUE), "28") << "opening refreshes";
 }
 
 TEST_F(StatsViewPageTest, LanguageChangeReReadsTheTexts)
@@ -351,9 +351,9 @@ TEST_F(StatsViewPageTest, LanguageChangeReReadsTheTexts)
     m_spPage = Open(7);
     ASSERT_NE(m_spPage, nullptr);
     m_localizer.Labels({{"st.playersUntilMoney", "bis zum Geld"}});
-    m_upHarness->Post("", Page::ZRM_LANGUAGE_CHANGED);
+    m_upHarness->Post("", StatsPage::ZRM_LANGUAGE_CHANGED);
     ASSERT_TRUE(m_upHarness->Pump());
-    EXPECT_EQ(Shown(Page::CHILD_MONEY_OR_PRIZE_TEXT), "bis zum Geld");
+    EXPECT_EQ(Shown(StatsPage::CHILD_MONEY_OR_PRIZE_TEXT), "bis zum Geld");
 }
 
 } // namespace
@@ -373,7 +373,7 @@ TEST_F(StatsViewPageTest, OrientationChangeHidesThePageAndShowsItRefreshed)
     m_spPage->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_upHarness->Stage());
     EXPECT_EQ(m_spPage->GetPageContainerDispObject(), pRoot) << "the stage's record is reused";
     EXPECT_TRUE(pRoot->GetVisible());
-    EXPECT_EQ(Shown(Page::CHILD_PLAYERS_LEFT_VALUE), "12");
+    EXPECT_EQ(Shown(StatsPage::CHILD_PLAYERS_LEFT_VALUE), "12");
 }
 
 } // namespace

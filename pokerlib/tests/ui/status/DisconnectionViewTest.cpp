@@ -32,7 +32,7 @@ using ktvpokerlib::CKtvDisconnectionView;
 
 namespace {
 
-constexpr auto kPortrait = static_cast<libzarn::IDevice::eDeviceOrientation>(1);
+constexpr auto kPortraitOrientation = static_cast<libzarn::IDevice::eDeviceOrientation>(1);
 
 constexpr const char* VIEW_DEFINITION = R"({
     "type": "group", "id": "disc", "width": 320, "height": 240, "visible": false,
@@ -195,11 +195,11 @@ TEST_F(DisconnectionViewTest, AnOrientationChangeShowsTheSameViewOnTheNewStage)
     ktvpokertest::CViewStage portrait;
     ASSERT_NE(portrait.Add(VIEW_DEFINITION), nullptr);
     m_upStage->Stage()->Lock();
-    m_spView->OnBeforeOrientationChanged(kPortrait);
+    m_spView->OnBeforeOrientationChanged(kPortraitOrientation);
     m_upStage->Stage()->Unlock();
     EXPECT_FALSE(m_upStage->Find("disc")->GetVisible());
     EXPECT_FALSE(Playing(*m_upStage));
-    m_spView->OnOrientationChanged(kPortrait, portrait.Stage());
+    m_spView->OnOrientationChanged(kPortraitOrientation, portrait.Stage());
     EXPECT_TRUE(portrait.Find("disc")->GetVisible());
     EXPECT_TRUE(Playing(portrait));
     EXPECT_EQ(Text(portrait, "discTextMessage"), "Connection lost");

@@ -27,7 +27,7 @@ namespace {
 
 // Over a dark background at (100, 100): the label (a white image, 20 x 10 at the tile's top left) and the counter
 // (a green fill with its text, 20 x 20 at the bottom right).
-constexpr const char* TILE = R"({"type": "group", "id": "root", "width": 320, "height": 240, "children": [
+constexpr const char* FRAMES_TILE = R"({"type": "group", "id": "root", "width": 320, "height": 240, "children": [
     {"type": "group", "id": "tableCasinoTile", "x": 100, "y": 100, "width": 60, "height": 60, "visible": false,
      "touchable": true,
      "tag": {"childrenPatterns": {"imageNewLabel": "1", "containerFreeSpinsCounter": "2",
@@ -44,7 +44,7 @@ class TableCIPWidgetFramesTest : public ktvpokertest::CFrameworkSuite {
 protected:
     bool Make()
     {
-        if (!m_harness.IsUp() || !m_harness.Build(TILE) || !m_harness.Bind(m_spTile, "tableCasinoTile", nullptr))
+        if (!m_harness.IsUp() || !m_harness.Build(FRAMES_TILE) || !m_harness.Bind(m_spTile, "tableCasinoTile", nullptr))
             return false;
         libzarn::IVideoDriver* pDriver = libzarn::CBoss::GetInstance()->GetSharedVideoDriver();
         if (!pDriver)

@@ -39,9 +39,9 @@ using ktvpokertest::Json;
 namespace {
 
 using Widget = CKtvPokerLobbyBalanceWidget;
-using Popup = CKtvPokerLobbyBalancePopup;
+using BalancePopup = CKtvPokerLobbyBalancePopup;
 
-constexpr int64_t NOW = 1'800'000'000;
+constexpr int64_t BALANCE_NOW = 1'800'000'000;
 
 class CBalanceDatabase : public ktvpokertest::CSngBuyInDatabase {
 public:
@@ -63,7 +63,7 @@ public:
 };
 
 // A popup whose slides run on a juggler the test advances.
-class CTestBalancePopup : public Popup {
+class CTestBalancePopup : public BalancePopup {
 public:
     libzarn::IJuggler* GetSlideJuggler() const override { return m_spJuggler.get(); }
     void Advance(long long nMs) { m_spJuggler->AdvanceTime(nMs); }
@@ -83,7 +83,7 @@ std::string WidgetDefinition(const char* pszTag, bool bHiddenIndicator)
     return str + "]}";
 }
 
-std::string PopupDefinition(const char* pszRootTag = "{}")
+std::string BalancePopupDefinition(const char* pszRootTag = "{}")
 {
     const auto group = [](const char* pszId, const char* pszExtra = "") {
         return std::string(R"({"type": "group", "id": "bp)") + pszId +
@@ -110,13 +110,13 @@ std::string PopupDefinition(const char* pszRootTag = "{}")
 
 std::string CashTicket(int nId, int nAmount)
 {
-    return "[" + std::to_string(nId) + ",\"T" + std::to_string(nId) + "\",1,100000," + std::to_string(NOW + 86400) +
+    return "[" + std::to_string(nId) + ",\"T" + std::to_string(nId) + "\",1,100000," + std::to_string(BALANCE_NOW + 86400) +
            "," + std::to_string(nAmount) + ",1,10,{},\"active\",1735689600,3]";
 }
 
 std::string TourTicket(int nId, int nAmount)
 {
-    return "[" + std::to_string(nId) + ",\"T" + std::to_string(nId) + "\"," + std::to_string(NOW + 86400) + "," +
+    return "[" + std::to_string(nId) + ",\"T" + std::to_string(nId) + "\"," + std::to_string(BALANCE_NOW + 86400) + "," +
            std::to_string(nAmount) + R"(,{"tags":["sng9"],"trnids":[]},"active",1735689600])";
 }
 
@@ -125,7 +125,7 @@ protected:
     void SetUp() override
     {
         CFrameworkSuite::SetUp();
-        ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW);
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(BALANCE_NOW);
         CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
         CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(m_spFormatter);
         CKtvPokerLibApplicationFactory::SetAppLinkOpener([this](const TKtvString<char>& strLink, bool bDeep) {
@@ -165,14 +165,14 @@ protected:
     }
     void MakePopup(const char* pszRootTag = "{}")
     {
-        ASSERT_NE(m_upHarness->Build(PopupDefinition(pszRootTag)), nullptr);
+        ASSERT_NE(m_upHarness->Build(BalancePopupDefinition(pszRootTag)), nullptr);
         m_spPopup = std::make_shared<CTestBalancePopup>();
         ASSERT_TRUE(m_upHarness->Bind(m_spPopup, "bp", nullptr));
     }
     void OpenPopup()
     {
         ASSERT_TRUE(m_spPopup->Show(true));
-        m_spPopup->Advance(Popup::DEFAULT_SLIDE_TIME);
+        m_spPopup->Advance(BalancePopup::DEFAULT_SLIDE_TIME);
         ASSERT_TRUE(m_spPopup->GetVisible());
         Pump();
     }
@@ -310,16 +310,16 @@ TEST_F(BalanceViewsTest, AWidgetClickAsksToOpenOrCloseThePopup)
 TEST_F(BalanceViewsTest, ViewsAreNotCreatedWithoutTheBalanceTableOrAnUsableContainer)
 {
     ASSERT_NE(m_upHarness->Build(WidgetDefinition("{}", true)), nullptr);
-    ASSERT_NE(m_upHarness->Build(PopupDefinition()), nullptr);
+    ASSERT_NE(m_upHarness->Build(BalancePopupDefinition()), nullptr);
     const auto spDetached = m_upHarness->Find("bwBalanceText");
     EXPECT_FALSE(std::make_shared<Widget>()->Create(nullptr, nullptr));
-    EXPECT_FALSE(std::make_shared<Popup>()->Create(nullptr, nullptr));
+    EXPECT_FALSE(std::make_shared<BalancePopup>()->Create(nullptr, nullptr));
     m_spDatabase->m_bWithBalance = false;
     EXPECT_FALSE(std::make_shared<Widget>()->Create(m_upHarness->Find("bw"), nullptr));
-    EXPECT_FALSE(std::make_shared<Popup>()->Create(m_upHarness->Find("bp"), nullptr));
+    EXPECT_FALSE(std::make_shared<BalancePopup>()->Create(m_upHarness->Find("bp"), nullptr));
     m_spDatabase->m_bWithBalance = true;
     EXPECT_TRUE(std::make_shared<Widget>()->Create(m_upHarness->Find("bw"), nullptr));
-    EXPECT_TRUE(std::make_shared<Popup>()->Create(m_upHarness->Find("bp"), nullptr));
+    EXPECT_TRUE(std::make_shared<BalancePopup>()->Create(m_upHarness->Find("bp"), nullptr));
 }
 
 TEST_F(BalanceViewsTest, ThePopupRowsFollowTheTables)
@@ -357,7 +357,7 @@ TEST_F(BalanceViewsTest, ThePopupRowsFollowTheTables)
             m_spDatabase->m_exclusion.Reset();
         MakePopup(c.pszRootTag);
         OpenPopup();
-        Post("", Popup::ZRM_KTVPOKERLIB_MONEY_IN_PLAY_UPDATED, CKtvVariant(int64_t{2500}));
+        Post("", BalancePopup::ZRM_KTVPOKERLIB_MONEY_IN_PLAY_UPDATED, CKtvVariant(int64_t{2500}));
         EXPECT_EQ(Visible("lobbyBalanceWidgetPopupBalanceText"), c.bBalanceShown);
         if (c.bBalanceShown) {
             EXPECT_EQ(Text("lobbyBalanceWidgetPopupBalanceText"), Euro(150000));
@@ -397,18 +397,18 @@ TEST_F(BalanceViewsTest, ThePopupCountsAsShownOnlyOnceTheSlideEnds)
     m_spPopup->Advance(100);
     EXPECT_TRUE(m_spPopup->GetVisible());
     Pump();
-    EXPECT_EQ(Count(Popup::ZRM_KTVPOKERLIB_BALANCE_POPUP_OPENED), 1u);
+    EXPECT_EQ(Count(BalancePopup::ZRM_KTVPOKERLIB_BALANCE_POPUP_OPENED), 1u);
 
     // A header click slides it out; clicks meanwhile are consumed without another slide.
     Post("bpHeaderContainer", libzarn::ZRM_LCLICK_END);
     EXPECT_TRUE(m_spPopup->IsSliding());
     EXPECT_TRUE(m_spPopup->GetVisible());
     Post("bpButtonDeposit", libzarn::ZRM_LCLICK_END);
-    m_spPopup->Advance(Popup::DEFAULT_SLIDE_TIME);
+    m_spPopup->Advance(BalancePopup::DEFAULT_SLIDE_TIME);
     EXPECT_FALSE(m_spPopup->GetVisible());
     EXPECT_FALSE(Visible("bp"));
     Pump();
-    EXPECT_EQ(Count(Popup::ZRM_KTVPOKERLIB_BALANCE_POPUP_HIDDEN), 1u);
+    EXPECT_EQ(Count(BalancePopup::ZRM_KTVPOKERLIB_BALANCE_POPUP_HIDDEN), 1u);
 }
 
 // The answers to the requests of a show arrive while the popup slides in: they are shown, not lost until the
@@ -420,23 +420,23 @@ TEST_F(BalanceViewsTest, AnswersDuringTheSlideInAreShown)
     ASSERT_TRUE(m_spPopup->Show(true));
     EXPECT_EQ(Text("lobbyBalanceWidgetPopupBalanceText"), Euro(100));
     Balance(R"({"eur":150000})");
-    Post("", Popup::ZRM_KTVPOKERLIB_BALANCE_UPDATED);
-    Post("", Popup::ZRM_KTVPOKERLIB_MONEY_IN_PLAY_UPDATED, CKtvVariant(int64_t{2500}));
+    Post("", BalancePopup::ZRM_KTVPOKERLIB_BALANCE_UPDATED);
+    Post("", BalancePopup::ZRM_KTVPOKERLIB_MONEY_IN_PLAY_UPDATED, CKtvVariant(int64_t{2500}));
     EXPECT_FALSE(m_spPopup->GetVisible());
     EXPECT_EQ(Text("lobbyBalanceWidgetPopupBalanceText"), Euro(150000));
     EXPECT_EQ(Text("bpMoneyInPlayText"), Euro(2500));
-    m_spPopup->Advance(Popup::DEFAULT_SLIDE_TIME);
+    m_spPopup->Advance(BalancePopup::DEFAULT_SLIDE_TIME);
     ASSERT_TRUE(m_spPopup->GetVisible());
 
     // Sliding out it still counts as shown; once hidden nothing is refreshed.
     Post("bpHeaderContainer", libzarn::ZRM_LCLICK_END);
     Balance(R"({"eur":7})");
-    Post("", Popup::ZRM_KTVPOKERLIB_BALANCE_UPDATED);
+    Post("", BalancePopup::ZRM_KTVPOKERLIB_BALANCE_UPDATED);
     EXPECT_EQ(Text("lobbyBalanceWidgetPopupBalanceText"), Euro(7));
-    m_spPopup->Advance(Popup::DEFAULT_SLIDE_TIME);
+    m_spPopup->Advance(BalancePopup::DEFAULT_SLIDE_TIME);
     ASSERT_FALSE(m_spPopup->GetVisible());
     Balance(R"({"eur":9})");
-    Post("", Popup::ZRM_KTVPOKERLIB_BALANCE_UPDATED);
+    Post("", BalancePopup::ZRM_KTVPOKERLIB_BALANCE_UPDATED);
     EXPECT_EQ(Text("lobbyBalanceWidgetPopupBalanceText"), Euro(7));
 }
 
@@ -452,15 +452,15 @@ TEST_F(BalanceViewsTest, ADisconnectionHidesThePopupAtOnceAndForgetsTheMoneyInPl
 {
     MakePopup();
     OpenPopup();
-    Post("", Popup::ZRM_KTVPOKERLIB_MONEY_IN_PLAY_UPDATED, CKtvVariant(int64_t{2500}));
+    Post("", BalancePopup::ZRM_KTVPOKERLIB_MONEY_IN_PLAY_UPDATED, CKtvVariant(int64_t{2500}));
     EXPECT_EQ(m_spPopup->GetMoneyInPlay(), 2500);
     m_upHarness->ClearPosted();
-    Post("", Popup::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED);
+    Post("", BalancePopup::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED);
     EXPECT_FALSE(m_spPopup->GetVisible());
     EXPECT_FALSE(Visible("bp"));
     EXPECT_EQ(m_spPopup->GetMoneyInPlay(), 0);
-    EXPECT_EQ(Count(Popup::ZRM_KTVPOKERLIB_BALANCE_POPUP_HIDDEN), 0u);
-    Post("", Popup::ZRM_KTVPOKERLIB_MONEY_IN_PLAY_UPDATED, Json(R"({"moneyinplay": 5})"));
+    EXPECT_EQ(Count(BalancePopup::ZRM_KTVPOKERLIB_BALANCE_POPUP_HIDDEN), 0u);
+    Post("", BalancePopup::ZRM_KTVPOKERLIB_MONEY_IN_PLAY_UPDATED, Json(R"({"moneyinplay": 5})"));
     EXPECT_EQ(m_spPopup->GetMoneyInPlay(), 0) << "a value of another kind counts as 0";
 }
 
@@ -494,8 +494,8 @@ TEST_F(BalanceViewsTest, TheToggleWritesTheSettingAndTheButtonsOpenTheirLinks)
 // the one-touch question: every flag and the tween are shared under the stage lock.
 TEST_F(BalanceViewsTest, SlidesEndingOnTheRenderThreadWhileTheMessageThreadWorks)
 {
-    ASSERT_NE(m_upHarness->Build(PopupDefinition(R"({"slideAnimationTime": 5})")), nullptr);
-    auto spPopup = std::make_shared<Popup>();
+    ASSERT_NE(m_upHarness->Build(BalancePopupDefinition(R"({"slideAnimationTime": 5})")), nullptr);
+    auto spPopup = std::make_shared<BalancePopup>();
     ASSERT_TRUE(m_upHarness->Bind(spPopup, "bp", nullptr));
     const auto waitFor = [&](bool bVisible) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -515,8 +515,8 @@ TEST_F(BalanceViewsTest, SlidesEndingOnTheRenderThreadWhileTheMessageThreadWorks
         ASSERT_TRUE(waitFor(false)) << nRound;
     }
     Pump();
-    EXPECT_EQ(Count(Popup::ZRM_KTVPOKERLIB_BALANCE_POPUP_OPENED), 5u);
-    EXPECT_EQ(Count(Popup::ZRM_KTVPOKERLIB_BALANCE_POPUP_HIDDEN), 5u);
+    EXPECT_EQ(Count(BalancePopup::ZRM_KTVPOKERLIB_BALANCE_POPUP_OPENED), 5u);
+    EXPECT_EQ(Count(BalancePopup::ZRM_KTVPOKERLIB_BALANCE_POPUP_HIDDEN), 5u);
 }
 
 } // namespace

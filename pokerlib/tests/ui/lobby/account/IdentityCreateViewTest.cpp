@@ -29,16 +29,16 @@
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityCreateView.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 
-using View = ktvpokerlib::CKtvPokerLobbyIdentityCreateView;
+using CreateView = ktvpokerlib::CKtvPokerLobbyIdentityCreateView;
 using ktvpokertest::CViewHarnessModule;
 using ktvpokertest::Json;
 
 namespace {
 
 constexpr const char* C = "ic";
-constexpr int64_t NOW = 1'800'000'000;
+constexpr int64_t CREATE_VIEW_NOW = 1'800'000'000;
 
-std::string Tree(const char* pszTag = "{}", int nSuggestionItems = 5)
+std::string CreateViewTree(const char* pszTag = "{}", int nSuggestionItems = 5)
 {
     const auto group = [](const std::string& strSuffix, const char* pszExtra = "") {
         return R"({"type": "group", "id": "ic)" + strSuffix + R"(", "width": 20, "height": 20, "touchable": true)" +
@@ -71,7 +71,7 @@ protected:
     {
         CFrameworkSuite::SetUp();
         libzarn::CDevice::SetDeviceTypeForTesting(libzarn::IDevice::DEVICE_TYPE_DESKTOP);
-        ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW);
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(CREATE_VIEW_NOW);
         libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
         if (!pCreator->IsObjectRegisteredByType(ktvpokerlib::CKtvPokerAvatar::TYPE_NAME))
             pCreator->Register(ktvpokerlib::CKtvPokerAvatar::TYPE_NAME, &ktvpokerlib::CKtvPokerAvatar::CreateWithInit);
@@ -83,7 +83,7 @@ protected:
                             {"identityCreation.limit.comeBackTomorrow", "Come back tomorrow"},
                             {"identityCreation.limit.comeBackInDays", "Come back in {0} days"},
                             {"identityCreation.genericError", "Something went wrong"}});
-        m_spDatabase->m_profile.SetBroadcastUpdateMessageId(View::ZRM_KTVPOKERLIB_PLAYER_PROFILE_UPDATED);
+        m_spDatabase->m_profile.SetBroadcastUpdateMessageId(CreateView::ZRM_KTVPOKERLIB_PLAYER_PROFILE_UPDATED);
         CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
         Profile();
     }
@@ -96,7 +96,7 @@ protected:
         libzarn::CDevice::SetDeviceTypeForTesting(0);
     }
     void Profile(const std::string& strAll = "601,602,603,604,605", const std::string& strLocked = "602",
-                 uint64_t nRemaining = 3, uint64_t nReset = NOW + 3600)
+                 uint64_t nRemaining = 3, uint64_t nReset = CREATE_VIEW_NOW + 3600)
     {
         m_spDatabase->m_profile.Update(
             Json(ktvpokertest::IdentityProfile({"ann", "bob"}, strAll, strLocked, "603", nRemaining, nReset).c_str()),
@@ -107,10 +107,10 @@ protected:
         m_spView.reset();
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
-        ASSERT_NE(m_upHarness->Build(Tree(pszTag)), nullptr);
+        ASSERT_NE(m_upHarness->Build(CreateViewTree(pszTag)), nullptr);
         m_definitions = CViewHarnessModule::Definitions("{" + ktvpokertest::AvatarGridDefinitions() +
                                                         strConfiguration + "}");
-        m_spView = std::make_shared<View>();
+        m_spView = std::make_shared<CreateView>();
         ASSERT_TRUE(m_upHarness->Bind(m_spView, C, &m_definitions));
     }
     void Open(const char* pszReplace = "")
@@ -161,7 +161,7 @@ protected:
         click.AddToMap("x", nX);
         Post("AvatarsList", libzarn::ZRM_ITEM_SELECTED_CLICKED, click);
     }
-    void Refuse(const char* pszAnswer) { Post("", View::ZRM_KTVPOKERLIB_CREATE_IDENTITY_ERROR, Json(pszAnswer)); }
+    void Refuse(const char* pszAnswer) { Post("", CreateView::ZRM_KTVPOKERLIB_CREATE_IDENTITY_ERROR, Json(pszAnswer)); }
     bool WasPosted(int nId) const { return !m_upHarness->Posted(nId).empty(); }
 
     ktvpokertest::CFakeTextureServices m_services;
@@ -169,21 +169,21 @@ protected:
     std::shared_ptr<ktvpokertest::CIdentityDatabase> m_spDatabase = std::make_shared<ktvpokertest::CIdentityDatabase>();
     std::unique_ptr<CViewHarnessModule> m_upHarness;
     CKtvObject m_definitions;
-    std::shared_ptr<View> m_spView;
+    std::shared_ptr<CreateView> m_spView;
 };
 
 TEST_F(IdentityCreateViewTest, CreateNeedsTheProfileTableTheContainerAndTheGrid)
 {
     m_upHarness = std::make_unique<CViewHarnessModule>();
-    ASSERT_NE(m_upHarness->Build(Tree()), nullptr);
+    ASSERT_NE(m_upHarness->Build(CreateViewTree()), nullptr);
     CKtvObject noGrid = CViewHarnessModule::Definitions(R"({"other": 1})");
-    EXPECT_FALSE(std::make_shared<View>()->Create(m_upHarness->Find(C), &noGrid));
+    EXPECT_FALSE(std::make_shared<CreateView>()->Create(m_upHarness->Find(C), &noGrid));
     CKtvObject grid = CViewHarnessModule::Definitions("{" + ktvpokertest::AvatarGridDefinitions() + "}");
-    EXPECT_FALSE(std::make_shared<View>()->Create(nullptr, &grid));
+    EXPECT_FALSE(std::make_shared<CreateView>()->Create(nullptr, &grid));
     CKtvPokerLibApplicationFactory::SetAppDatabase(std::make_shared<ktvpokertest::CStubAppDatabase>());
-    EXPECT_FALSE(std::make_shared<View>()->Create(m_upHarness->Find(C), &grid)) << "no player profile table";
+    EXPECT_FALSE(std::make_shared<CreateView>()->Create(m_upHarness->Find(C), &grid)) << "no player profile table";
     CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
-    auto spView = std::make_shared<View>();
+    auto spView = std::make_shared<CreateView>();
     ASSERT_TRUE(spView->Create(m_upHarness->Find(C), &grid));
     EXPECT_FALSE(m_upHarness->Find(C)->GetVisible()) << "created hidden";
 }
@@ -238,14 +238,14 @@ TEST_F(IdentityCreateViewTest, ASubmittedRequestDisablesTheControlsUntilTheAnswe
         EXPECT_FALSE(Enabled(pszSuffix)) << pszSuffix;
     // The table takes the answer and announces it; the view hides and reports the result.
     m_spDatabase->m_profile.Update(Json(R"({"alias":"carl","avatarid":601})"), "createidentity");
-    Post("", View::ZRM_KTVPOKERLIB_PLAYER_PROFILE_UPDATED);
+    Post("", CreateView::ZRM_KTVPOKERLIB_PLAYER_PROFILE_UPDATED);
     EXPECT_FALSE(m_spView->GetVisible());
     EXPECT_FALSE(Visible(""));
-    EXPECT_TRUE(WasPosted(View::ZRM_KTVPOKERLIB_IDENTITY_CREATE_VIEW_HIDDEN));
-    EXPECT_TRUE(WasPosted(View::ZRM_KTVPOKERLIB_IDENTITY_CREATE_RESULT));
+    EXPECT_TRUE(WasPosted(CreateView::ZRM_KTVPOKERLIB_IDENTITY_CREATE_VIEW_HIDDEN));
+    EXPECT_TRUE(WasPosted(CreateView::ZRM_KTVPOKERLIB_IDENTITY_CREATE_RESULT));
     CKtvVariant changedAt;
-    ASSERT_TRUE(m_spDatabase->m_settings.GetValue(View::IDENTITY_CHANGED_AT_KEY, changedAt));
-    EXPECT_EQ(ktvpokerlib::dbread::Int64(&changedAt), NOW);
+    ASSERT_TRUE(m_spDatabase->m_settings.GetValue(CreateView::IDENTITY_CHANGED_AT_KEY, changedAt));
+    EXPECT_EQ(ktvpokerlib::dbread::Int64(&changedAt), CREATE_VIEW_NOW);
     EXPECT_EQ(m_spView->GetReplaceAlias(), "");
 }
 
@@ -256,12 +256,12 @@ TEST_F(IdentityCreateViewTest, WithoutCreationsLeftTheNoticeTellsWhenToComeBack)
         int64_t nReset;
         const char* pszNotice;
     } const cases[] = {
-        {"in an hour", NOW + 3600, "No more identities\nCome back tomorrow"},
-        {"one second short of a day", NOW + 86399, "No more identities\nCome back tomorrow"},
-        {"a day", NOW + 86400, "No more identities\nCome back in 1 days"},
-        {"three and a half days", NOW + 3 * 86400 + 43200, "No more identities\nCome back in 3 days"},
-        {"now", NOW, "No more identities\n"},
-        {"in the past", NOW - 10, "No more identities\n"},
+        {"in an hour", CREATE_VIEW_NOW + 3600, "No more identities\nCome back tomorrow"},
+        {"one second short of a day", CREATE_VIEW_NOW + 86399, "No more identities\nCome back tomorrow"},
+        {"a day", CREATE_VIEW_NOW + 86400, "No more identities\nCome back in 1 days"},
+        {"three and a half days", CREATE_VIEW_NOW + 3 * 86400 + 43200, "No more identities\nCome back in 3 days"},
+        {"now", CREATE_VIEW_NOW, "No more identities\n"},
+        {"in the past", CREATE_VIEW_NOW - 10, "No more identities\n"},
         {"no reset time", 0, "No more identities\n"},
     };
     for (const SCase& c : cases) {
@@ -287,7 +287,7 @@ TEST_F(IdentityCreateViewTest, WithoutCreationsLeftTheNoticeTellsWhenToComeBack)
 
 TEST_F(IdentityCreateViewTest, LockedAvatarsAreNeitherPickedNorShuffled)
 {
-    Profile("601,602,603", "601,603", 3, NOW);
+    Profile("601,602,603", "601,603", 3, CREATE_VIEW_NOW);
     Make();
     Open();
     for (int n = 0; n < 40; ++n) {
@@ -298,7 +298,7 @@ TEST_F(IdentityCreateViewTest, LockedAvatarsAreNeitherPickedNorShuffled)
     EXPECT_EQ(m_spView->GetCurrentAvatarId(), 602) << "a touch on a locked avatar picks nothing";
 
     // Every avatar locked: the shuffle returns without an avatar and submit stays off.
-    Profile("601,603", "601,603", 3, NOW);
+    Profile("601,603", "601,603", 3, CREATE_VIEW_NOW);
     Make();
     Open();
     EXPECT_EQ(m_spView->GetCurrentAvatarId(), 0);
@@ -308,7 +308,7 @@ TEST_F(IdentityCreateViewTest, LockedAvatarsAreNeitherPickedNorShuffled)
     EXPECT_FALSE(Enabled("ButtonSubmit"));
 
     // Hidden from the grid: the first cell is the first unlocked avatar.
-    Profile("601,602,603,604", "601,603", 3, NOW);
+    Profile("601,602,603,604", "601,603", 3, CREATE_VIEW_NOW);
     Make(R"({"doNotShowLockedAvatars": true})");
     Open();
     TouchGrid(0, 100 + 55);
@@ -318,7 +318,7 @@ TEST_F(IdentityCreateViewTest, LockedAvatarsAreNeitherPickedNorShuffled)
 TEST_F(IdentityCreateViewTest, AGridTouchPicksTheCellUnderIt)
 {
     // Cells at x 0, 50, 100, 150 of width 40 in a list at stage x 100; six avatars, 602 locked.
-    Profile("601,602,603,604,605,606", "602", 3, NOW);
+    Profile("601,602,603,604,605,606", "602", 3, CREATE_VIEW_NOW);
     struct SCase {
         const char* pszWhat;
         int nRow;
@@ -411,21 +411,21 @@ TEST_F(IdentityCreateViewTest, ClosingDisconnectionAndProfileUpdatesWhileHidden)
     Click("ButtonCancel");
     EXPECT_FALSE(m_spView->GetVisible());
     EXPECT_EQ(m_spView->GetReplaceAlias(), "") << "the next showing creates unless told otherwise";
-    Post("", View::ZRM_KTVPOKERLIB_PLAYER_PROFILE_UPDATED);
+    Post("", CreateView::ZRM_KTVPOKERLIB_PLAYER_PROFILE_UPDATED);
     EXPECT_FALSE(m_spView->GetVisible());
-    EXPECT_EQ(m_spView->OnMessage(nullptr, View::ZRM_KTVPOKERLIB_PLAYER_PROFILE_UPDATED, CKtvVariant()), -1);
+    EXPECT_EQ(m_spView->OnMessage(nullptr, CreateView::ZRM_KTVPOKERLIB_PLAYER_PROFILE_UPDATED, CKtvVariant()), -1);
 
     // Shown again, the grid is rebuilt from the profile as it is now.
-    Profile("611,612", "", 3, NOW);
+    Profile("611,612", "", 3, CREATE_VIEW_NOW);
     Open();
     EXPECT_TRUE(m_spView->GetCurrentAvatarId() == 611 || m_spView->GetCurrentAvatarId() == 612);
     Click("ButtonClose");
     EXPECT_FALSE(m_spView->GetVisible());
 
     Open();
-    Post("", View::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED);
+    Post("", CreateView::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED);
     EXPECT_FALSE(m_spView->GetVisible());
-    EXPECT_TRUE(WasPosted(View::ZRM_KTVPOKERLIB_IDENTITY_CREATE_VIEW_HIDDEN));
+    EXPECT_TRUE(WasPosted(CreateView::ZRM_KTVPOKERLIB_IDENTITY_CREATE_VIEW_HIDDEN));
 }
 
 TEST_F(IdentityCreateViewTest, AnOrientationChangeKeepsTheAliasAndTheErrorShown)

@@ -44,7 +44,7 @@ private:
     std::shared_ptr<libzarn::CJuggler> m_spJuggler = std::make_shared<libzarn::CJuggler>();
 };
 
-std::string Tree()
+std::string SelectorTree()
 {
     const auto group = [](const std::string& strSuffix) {
         return R"({"type": "group", "id": "qs)" + strSuffix + R"(", "width": 20, "height": 20, "touchable": true})";
@@ -143,7 +143,7 @@ TEST(IdentityQuickSelectorSandboxTest, ATouchedIdentityIsSetByTheServerAndOtherT
         CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
         {
             ktvpokertest::CViewHarnessModule harness;
-            ASSERT_NE(harness.Build(Tree()), nullptr);
+            ASSERT_NE(harness.Build(SelectorTree()), nullptr);
             auto spSelector = std::make_shared<CTestSelector>();
             ASSERT_TRUE(harness.Bind(spSelector, "qs", nullptr));
             spSelector->ActivateVisibilityOnPlayerProfileUpdate(false);

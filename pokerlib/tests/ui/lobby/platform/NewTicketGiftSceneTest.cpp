@@ -92,14 +92,6 @@ public:
     ktvpokerlib::CKtvPokerDBCashGamesTicketsTable m_tickets;
 };
 
-CKtvVariant Json(const std::string& strJson)
-{
-    CKtvObject object = CViewHarnessModule::Definitions(R"({"v": )" + strJson + "}");
-    CKtvVariant value;
-    object.GetParameter("v", value);
-    return value;
-}
-
 // A clock of the test's own for objects the stage advances on every drawn frame: taken off the stage's frame
 // updates, they move only when the test advances this juggler, each step under the stage lock as a frame takes it.
 class CSceneClock {
@@ -160,9 +152,10 @@ protected:
             pCreator && !pCreator->IsObjectRegisteredByType("spineanimation"))
             pCreator->Register("spineanimation", CSpineAnimation::CreateWithInit);
         // Ticket 7: 10 flops granted, 12 played.
-        m_spDatabase->m_tickets.Update(Json(R"({"cgtickets": [[7, "Gift ticket", 100, 1000, 4102444800, 500, 12, 10, {},
-                                               "active", 1798416000, 0]]})"),
-                                       false);
+        m_spDatabase->m_tickets.Update(
+            CViewHarnessModule::DefinitionValue(R"({"cgtickets": [[7, "Gift ticket", 100, 1000, 4102444800, 500, 12, 10,
+                                                   {}, "active", 1798416000, 0]]})"),
+            false);
         CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
         CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(m_spFormatter);
         CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
@@ -320,7 +313,7 @@ TEST_F(NewTicketGiftSceneTest, ShowParametersNameATicketOfTheTableOrNothingShows
     };
     for (const SCase& test : cases) {
         Scene& scene = Make();
-        scene.SetShowParams(Json(test.pszParams));
+        scene.SetShowParams(CViewHarnessModule::DefinitionValue(test.pszParams));
         EXPECT_EQ(scene.Show(true), test.bShown) << test.pszWhat;
         EXPECT_EQ(Visible(""), test.bShown) << test.pszWhat;
         scene.Show(false);
@@ -335,7 +328,8 @@ TEST_F(NewTicketGiftSceneTest, TheTicketTextsAndTheCounterFollowTheTicketAndTheC
     } const cases[] = {{1, false}, {2, true}, {5, true}};
     for (const SCase& test : cases) {
         Scene& scene = Make();
-        scene.SetShowParams(Json(R"({"ticketId": 7, "newTicketsCount": )" + std::to_string(test.nCount) + "}"));
+        scene.SetShowParams(CViewHarnessModule::DefinitionValue(R"({"ticketId": 7, "newTicketsCount": )" +
+                                                                std::to_string(test.nCount) + "}"));
         ASSERT_TRUE(scene.Show(true)) << test.nCount;
         EXPECT_EQ(Visible("ContainerTicketsCounter"), test.bCounter) << test.nCount;
         EXPECT_EQ(Text("TextTicketsCount"), std::to_string(test.nCount));
@@ -366,10 +360,12 @@ TEST_F(NewTicketGiftSceneTest, TheThemeReplacesOnlyTheKeysItHoldsAndALanguageIdW
     };
     for (const SCase& test : cases) {
         m_bTheme = test.pszTheme != nullptr;
-        m_theme.m_properties = test.pszTheme ? Json(std::string(R"({"lobbyNewTicketGiftScene": )") + test.pszTheme + "}")
-                                             : CKtvVariant();
+        m_theme.m_properties =
+            test.pszTheme ? CViewHarnessModule::DefinitionValue(std::string(R"({"lobbyNewTicketGiftScene": )") +
+                                                                test.pszTheme + "}")
+                          : CKtvVariant();
         Scene& scene = Make(test.pszConfigExtra);
-        scene.SetShowParams(Json(R"({"ticketId": 7})"));
+        scene.SetShowParams(CViewHarnessModule::DefinitionValue(R"({"ticketId": 7})"));
         ASSERT_TRUE(scene.Show(true)) << test.pszWhat;
         auto* pHeader = static_cast<libzarn::ITextField*>(Find("TextHeader")->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
         if (test.bLangId)
@@ -385,7 +381,7 @@ TEST_F(NewTicketGiftSceneTest, TheThemeReplacesOnlyTheKeysItHoldsAndALanguageIdW
 TEST_F(NewTicketGiftSceneTest, TouchesLeadThroughIntroLoopOpeningAndTheClose)
 {
     Scene& scene = Make();
-    scene.SetShowParams(Json(R"({"ticketId": 7, "newTicketsCount": 2})"));
+    scene.SetShowParams(CViewHarnessModule::DefinitionValue(R"({"ticketId": 7, "newTicketsCount": 2})"));
     ASSERT_TRUE(m_upHarness->Pump());
     m_upHarness->ClearPosted();
     ASSERT_TRUE(scene.Show(true));
@@ -420,7 +416,7 @@ TEST_F(NewTicketGiftSceneTest, TouchesLeadThroughIntroLoopOpeningAndTheClose)
 TEST_F(NewTicketGiftSceneTest, WithoutALoopIdATouchOnTheCoverCloses)
 {
     Scene& scene = Make("", R"(["intro", "", "open"])");
-    scene.SetShowParams(Json(R"({"ticketId": 7})"));
+    scene.SetShowParams(CViewHarnessModule::DefinitionValue(R"({"ticketId": 7})"));
     ASSERT_TRUE(scene.Show(true));
     FinishMain();
     EXPECT_EQ(scene.GetSequenceStage(), Scene::SPINE_ANIMATION_SEQUENCE_INTRO);
@@ -432,7 +428,7 @@ TEST_F(NewTicketGiftSceneTest, WithoutALoopIdATouchOnTheCoverCloses)
 TEST_F(NewTicketGiftSceneTest, AnUnknownIntroShowsTheCoverAtOnce)
 {
     Scene& scene = Make("", R"(["missing", "idle", "open"])");
-    scene.SetShowParams(Json(R"({"ticketId": 7})"));
+    scene.SetShowParams(CViewHarnessModule::DefinitionValue(R"({"ticketId": 7})"));
     ASSERT_TRUE(scene.Show(true));
     EXPECT_TRUE(Visible("TouchCover"));
 }
@@ -440,7 +436,7 @@ TEST_F(NewTicketGiftSceneTest, AnUnknownIntroShowsTheCoverAtOnce)
 TEST_F(NewTicketGiftSceneTest, HidingWithoutUnloadKeepsTheSkeletonFiles)
 {
     Scene& scene = Make(R"(, "unloadSpineAssetsOnHide": false)");
-    scene.SetShowParams(Json(R"({"ticketId": 7})"));
+    scene.SetShowParams(CViewHarnessModule::DefinitionValue(R"({"ticketId": 7})"));
     ASSERT_TRUE(scene.Show(true));
     ASSERT_TRUE(scene.Show(false));
     EXPECT_FALSE(Main().GetSpineDataFile().empty());
@@ -452,7 +448,7 @@ TEST_F(NewTicketGiftSceneTest, MissingSceneAssetsHoldTheShowUntilLoadedAndGiveUp
     // A texture whose file cannot be read: every load ends without it.
     Scene& scene = Make(R"(, "sceneAssets": {"textures": [{"id": "giftMissingTexture", "file": ")" + m_strDir +
                         R"(/none.png"}]})");
-    scene.SetShowParams(Json(R"({"ticketId": 7})"));
+    scene.SetShowParams(CViewHarnessModule::DefinitionValue(R"({"ticketId": 7})"));
     EXPECT_FALSE(scene.Show(true));
     EXPECT_FALSE(Visible("")) << "nothing shows while the assets load";
     EXPECT_TRUE(scene.IsLoadingAssets());
@@ -547,7 +543,7 @@ protected:
 TEST_F(NewTicketGiftScenePointerTest, TheWindowsPointerLeadsThroughTheSequenceOnlyWhileTheCoverWaits)
 {
     Scene& scene = Make();
-    scene.SetShowParams(Json(R"({"ticketId": 7, "newTicketsCount": 2})"));
+    scene.SetShowParams(CViewHarnessModule::DefinitionValue(R"({"ticketId": 7, "newTicketsCount": 2})"));
     ASSERT_TRUE(scene.Show(true));
     SDrawn drawn = Drawn();
     EXPECT_TRUE(Near(drawn.backdrop, BACKDROP_RGB)) << "the scene drawn";
@@ -611,7 +607,7 @@ TEST_F(NewTicketGiftScenePointerTest, TheWindowsPointerLeadsThroughTheSequenceOn
 TEST_F(NewTicketGiftScenePointerTest, AnOrientationChangeResumesTheStepItInterrupted)
 {
     Scene& scene = Make(SkeletonFiles());
-    scene.SetShowParams(Json(R"({"ticketId": 7})"));
+    scene.SetShowParams(CViewHarnessModule::DefinitionValue(R"({"ticketId": 7})"));
     ASSERT_TRUE(scene.Show(true));
     Advance(500);
     Turn(scene);

@@ -45,11 +45,11 @@ using ktvpokertest::CCarouselHandler;
 using ktvpokertest::CQueuesDatabase;
 using ktvpokertest::CViewHarnessModule;
 
-constexpr int64_t NOW = 1767225600; // 2026-01-01 00:00:00 UTC
+constexpr int64_t CAROUSEL_NOW = 1767225600; // 2026-01-01 00:00:00 UTC
 constexpr uint32_t QUEUE = 41;
 // The panel's colour, drawn where the banner shows an active promotion.
-constexpr std::array<uint8_t, 3> PANEL_RGB = {0x60, 0x20, 0x90};
-const libzarn::TPoint<int> PANEL_AT(360, 20);
+constexpr std::array<uint8_t, 3> CAROUSEL_PANEL_RGB = {0x60, 0x20, 0x90};
+const libzarn::TPoint<int> CAROUSEL_PANEL_AT(360, 20);
 
 constexpr const char* TREE = R"({"type": "framelayout", "id": "carOwner", "layout_gravity": "top|left",
     "layout_size": [400, 120], "children": [
@@ -68,7 +68,7 @@ std::string Cells(const char* pszName, int nCount)
 
 // The carousel's setup with the multiplier banner's page, and the page's landscape tree: a touchable root, the
 // panel's quad and the four containers the page chooses between.
-std::string Definitions()
+std::string CarouselDefinitions()
 {
     const std::string strBox = R"("type": "framelayout", "layout_gravity": "top|left", "layout_size": [100, 40])";
     return R"({"setup": {"bannerSwitchDelay": 3600000, "supportedBanners": [{"bannerType": 3, "pageCreationData": {
@@ -101,7 +101,7 @@ protected:
         libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
         if (!pCreator->IsObjectRegisteredByType("digitaldigit"))
             pCreator->Register("digitaldigit", &ktvpokerlib::CDigitalDigitCell::CreateWithInit);
-        ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW);
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(CAROUSEL_NOW);
         {
             const ktvpokerlib::CKtvPokerDBThread::CScope scope;
             m_spDatabase->table.Update(
@@ -121,13 +121,13 @@ protected:
             return false;
         });
         m_item.vecAccepted = {QUEUE};
-        m_item.nNextRound = static_cast<uint64_t>(NOW + 125);
+        m_item.nNextRound = static_cast<uint64_t>(CAROUSEL_NOW + 125);
         m_helper.pZentrix = &m_item;
         m_banners.Script({{ktvpokerlib::PROMO_BANNERS_PROVIDER_ZENTRIX_PROMO, "zentrix"}});
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
         ASSERT_TRUE(m_upHarness->Build(TREE));
-        m_definitions = CViewHarnessModule::Definitions(Definitions());
+        m_definitions = CViewHarnessModule::Definitions(CarouselDefinitions());
         m_upCarousel = std::make_unique<CKtvPokerLobbyPromoBannersCarousel>();
         m_upCarousel->SetParentContainer(m_upHarness->Find("carOwner"));
         ASSERT_TRUE(m_upCarousel->Create(m_upHarness->Find("car"), &m_definitions));
@@ -184,9 +184,9 @@ protected:
         const auto frame = ktvpokertest::PresentRootWindow();
         if (!frame)
             return false;
-        const auto rgb = frame->Rgb(PANEL_AT.x, PANEL_AT.y);
+        const auto rgb = frame->Rgb(CAROUSEL_PANEL_AT.x, CAROUSEL_PANEL_AT.y);
         for (size_t n = 0; n < rgb.size(); ++n) {
-            if (std::abs(rgb[n] - PANEL_RGB[n]) > 8)
+            if (std::abs(rgb[n] - CAROUSEL_PANEL_RGB[n]) > 8)
                 return false;
         }
         return true;
@@ -227,9 +227,9 @@ TEST_F(ZentrixBannerCarouselPointerTest, TheCountdownCountsDownOnTheWindowsTimer
 
     // 45 s before the round the countdown's timer, due 5 s after the showing, shows the seconds; then it fires
     // every second.
-    ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW + 80);
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(CAROUSEL_NOW + 80);
     EXPECT_TRUE(DrawUntil([this] { return Digits("CountdownDigit", 2) == "45"; })) << Digits("CountdownDigit", 2);
-    ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW + 90);
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(CAROUSEL_NOW + 90);
     EXPECT_TRUE(DrawUntil([this] { return Digits("CountdownDigit", 2) == "35"; })) << Digits("CountdownDigit", 2);
     EXPECT_TRUE(PanelDrawn());
 }
