@@ -40,6 +40,9 @@ namespace {
 using namespace std::chrono_literals;
 using Helper = CCachedAssetsLoadingHelper;
 
+// Posted last by a test, so that its arrival says every earlier post has been delivered.
+constexpr int kQueueDrained = 999801;
+
 std::shared_ptr<CKtvVariant> Record(const std::string& strFile, const std::string& strId)
 {
     CKtvVariant::VariantMap map;
@@ -82,6 +85,11 @@ protected:
     void TearDown() override
     {
         if (pWindow) {
+            // Notices a test's helpers posted last reach this test's recorder, never the next one's.
+            if (pStage) {
+                pStage->PostFrameworkMessage(kQueueDrained, CKtvVariant());
+                spRecorder->WaitFor(kQueueDrained, 1);
+            }
             pWindow->UnregisterWindowMessageCallback(spRecorder);
             if (pStage)
                 pWindow->RemoveStage(pStage);
