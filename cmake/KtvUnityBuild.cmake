@@ -120,16 +120,6 @@ set(KTV_UNITY_SKIP
   pokerlib/tests/ui/widgets/TableCIPWidgetFramesTest.cpp
   pokerlib/tests/utils/AvailabilityFilterTest.cpp
   pokerlib/tests/utils/TimeZoneDatabaseTest.cpp
-  sandbox/tests/SandboxSmokeTest.cpp
-  sandbox/tests/SandboxTableEngineTest.cpp
-  sandbox/tests/SandboxWorldTest.cpp
-  shared/tests/http/CKtvHttpListener2Test.cpp
-  shared/tests/json/JsonBridgeTest.cpp
-  shared/tests/variant/CKtvVariantBinaryTest.cpp
-  standin/tests/GpuFrameReuseTest.cpp
-  standin/tests/GpuGoldenTest.cpp
-  standin/tests/GpuPartRedrawTest.cpp
-  standin/tests/UiCoordinatesTest.cpp
 )
 
 # ktv_unity_tests(<target>): a test program's sources compiled in batches of KTV_UNITY_BATCH, by their order in the
