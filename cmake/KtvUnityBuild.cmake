@@ -28,17 +28,6 @@ set(KTV_UNITY_SKIP
   client/tests/lobby/welcome/WelcomeScreenPageBaseTest.cpp
   client/tests/manager/PokerManagerLoginSandboxTest.cpp
   client/tests/manager/TalvekPokerManagerTest.cpp
-  framework/tests/assets/AssetsManagerEnqueueTest.cpp
-  framework/tests/assets/AssetsManagerFontsTest.cpp
-  framework/tests/assets/AssetsManagerLoadTest.cpp
-  framework/tests/assets/AssetsManagerRemovalTest.cpp
-  framework/tests/assets/AssetsManagerThreadsTest.cpp
-  framework/tests/assets/ColorConverterTest.cpp
-  framework/tests/assets/loaders/BitmapLoaderBMPTest.cpp
-  framework/tests/assets/loaders/BitmapLoaderChoiceTest.cpp
-  framework/tests/assets/loaders/BitmapLoaderJPGTest.cpp
-  framework/tests/assets/loaders/BitmapLoaderPNGTest.cpp
-  framework/tests/assets/loaders/BitmapLoaderThreadsTest.cpp
   framework/tests/displayobj/DisplayObjectRenderTest.cpp
   framework/tests/displayobj/LayoutParamsTest.cpp
   framework/tests/displayobj/controls/ThumbScrollBarTest.cpp
