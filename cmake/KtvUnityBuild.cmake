@@ -28,24 +28,6 @@ set(KTV_UNITY_SKIP
   client/tests/lobby/welcome/WelcomeScreenPageBaseTest.cpp
   client/tests/manager/PokerManagerLoginSandboxTest.cpp
   client/tests/manager/TalvekPokerManagerTest.cpp
-  framework/tests/displayobj/DisplayObjectRenderTest.cpp
-  framework/tests/displayobj/LayoutParamsTest.cpp
-  framework/tests/displayobj/controls/ThumbScrollBarTest.cpp
-  framework/tests/displayobj/images/ImageAssetsTest.cpp
-  framework/tests/displayobj/images/ImageTest.cpp
-  framework/tests/displayobj/images/ProgressBarTest.cpp
-  framework/tests/displayobj/layouts/LayoutBaseTest.cpp
-  framework/tests/displayobj/layouts/LinearLayoutTest.cpp
-  framework/tests/displayobj/lists/WheelViewTest.cpp
-  framework/tests/displayobj/pages/PageSwitchMovesTest.cpp
-  framework/tests/displayobj/pages/PageSwitchTest.cpp
-  framework/tests/displayobj/scene3d/PerspectiveTextFieldTest.cpp
-  framework/tests/displayobj/text/EditBoxTest.cpp
-  framework/tests/filters/FilterCacheAndTreeTest.cpp
-  framework/tests/filters/FragmentFilterFactoryTest.cpp
-  framework/tests/platform/metal/MetalGPUProgramTest.cpp
-  framework/tests/sounds/platform/MP3DataProviderTest.cpp
-  framework/tests/window/WindowThreadsTest.cpp
   pokerlib/tests/crypt/ProtectionKeyFileKeychainTest.cpp
   pokerlib/tests/crypt/SecureStorageKeychainTest.cpp
   pokerlib/tests/db/tables/achievements/LoyaltyTableTest.cpp
