@@ -8,13 +8,6 @@ set(KTV_UNITY_BATCH 8 CACHE STRING "Test sources per unit of a unity build of th
 # a macro, a name that a source of its batch defines differently, or includes a header that clashes with one of
 # theirs. A batch is fixed by the sources' order in the program, so listing a source here changes no other batch.
 set(KTV_UNITY_SKIP
-  assets/tests/platform/AccountReferenceFramesTest.cpp
-  assets/tests/platform/BannerReferenceFramesTest.cpp
-  assets/tests/platform/LobbyMenusReferenceFramesTest.cpp
-  assets/tests/platform/LobbyPopupsReferenceFramesTest.cpp
-  assets/tests/platform/NotificationsReferenceFramesTest.cpp
-  assets/tests/platform/ReferenceFramesTest.cpp
-  assets/tests/platform/TableMenuReferenceFramesTest.cpp
   client/tests/db/TalvekDBPromotionsTest.cpp
   client/tests/lobby/bottombar/LobbyBottomBarGamesSelectorTest.cpp
   client/tests/lobby/bottombar/LobbyUnreadMessagesButtonTest.cpp
