@@ -8,13 +8,6 @@ set(KTV_UNITY_BATCH 8 CACHE STRING "Test sources per unit of a unity build of th
 # a macro, a name that a source of its batch defines differently, or includes a header that clashes with one of
 # theirs. A batch is fixed by the sources' order in the program, so listing a source here changes no other batch.
 set(KTV_UNITY_SKIP
-  assets/tests/platform/AccountReferenceFramesTest.cpp
-  assets/tests/platform/BannerReferenceFramesTest.cpp
-  assets/tests/platform/LobbyMenusReferenceFramesTest.cpp
-  assets/tests/platform/LobbyPopupsReferenceFramesTest.cpp
-  assets/tests/platform/NotificationsReferenceFramesTest.cpp
-  assets/tests/platform/ReferenceFramesTest.cpp
-  assets/tests/platform/TableMenuReferenceFramesTest.cpp
   client/tests/db/TalvekDBPromotionsTest.cpp
   client/tests/lobby/bottombar/LobbyBottomBarGamesSelectorTest.cpp
   client/tests/lobby/bottombar/LobbyUnreadMessagesButtonTest.cpp
@@ -28,35 +21,6 @@ set(KTV_UNITY_SKIP
   client/tests/lobby/welcome/WelcomeScreenPageBaseTest.cpp
   client/tests/manager/PokerManagerLoginSandboxTest.cpp
   client/tests/manager/TalvekPokerManagerTest.cpp
-  framework/tests/assets/AssetsManagerEnqueueTest.cpp
-  framework/tests/assets/AssetsManagerFontsTest.cpp
-  framework/tests/assets/AssetsManagerLoadTest.cpp
-  framework/tests/assets/AssetsManagerRemovalTest.cpp
-  framework/tests/assets/AssetsManagerThreadsTest.cpp
-  framework/tests/assets/ColorConverterTest.cpp
-  framework/tests/assets/loaders/BitmapLoaderBMPTest.cpp
-  framework/tests/assets/loaders/BitmapLoaderChoiceTest.cpp
-  framework/tests/assets/loaders/BitmapLoaderJPGTest.cpp
-  framework/tests/assets/loaders/BitmapLoaderPNGTest.cpp
-  framework/tests/assets/loaders/BitmapLoaderThreadsTest.cpp
-  framework/tests/displayobj/DisplayObjectRenderTest.cpp
-  framework/tests/displayobj/LayoutParamsTest.cpp
-  framework/tests/displayobj/controls/ThumbScrollBarTest.cpp
-  framework/tests/displayobj/images/ImageAssetsTest.cpp
-  framework/tests/displayobj/images/ImageTest.cpp
-  framework/tests/displayobj/images/ProgressBarTest.cpp
-  framework/tests/displayobj/layouts/LayoutBaseTest.cpp
-  framework/tests/displayobj/layouts/LinearLayoutTest.cpp
-  framework/tests/displayobj/lists/WheelViewTest.cpp
-  framework/tests/displayobj/pages/PageSwitchMovesTest.cpp
-  framework/tests/displayobj/pages/PageSwitchTest.cpp
-  framework/tests/displayobj/scene3d/PerspectiveTextFieldTest.cpp
-  framework/tests/displayobj/text/EditBoxTest.cpp
-  framework/tests/filters/FilterCacheAndTreeTest.cpp
-  framework/tests/filters/FragmentFilterFactoryTest.cpp
-  framework/tests/platform/metal/MetalGPUProgramTest.cpp
-  framework/tests/sounds/platform/MP3DataProviderTest.cpp
-  framework/tests/window/WindowThreadsTest.cpp
   pokerlib/tests/db/tables/achievements/LoyaltyTableTest.cpp
   pokerlib/tests/db/tables/promotions/BingoPromoTableTest.cpp
   pokerlib/tests/db/tables/promotions/LeaderboardsTableSandboxTest.cpp
@@ -86,16 +50,6 @@ set(KTV_UNITY_SKIP
   pokerlib/tests/table/sitout/LeaveSitOutFramesTest.cpp
   pokerlib/tests/table/state/TableTagDataTest.cpp
   pokerlib/tests/table/widgets/ButtonsSideBarTest.cpp
-  sandbox/tests/SandboxSmokeTest.cpp
-  sandbox/tests/SandboxTableEngineTest.cpp
-  sandbox/tests/SandboxWorldTest.cpp
-  shared/tests/http/CKtvHttpListener2Test.cpp
-  shared/tests/json/JsonBridgeTest.cpp
-  shared/tests/variant/CKtvVariantBinaryTest.cpp
-  standin/tests/GpuFrameReuseTest.cpp
-  standin/tests/GpuGoldenTest.cpp
-  standin/tests/GpuPartRedrawTest.cpp
-  standin/tests/UiCoordinatesTest.cpp
 )
 
 # ktv_unity_tests(<target>): a test program's sources compiled in batches of KTV_UNITY_BATCH, by their order in the

@@ -38,9 +38,9 @@ namespace {
 namespace fs = std::filesystem;
 using ktvbundletest::CBundleDefinitions;
 
-const char* const STARTUP = "app:/assets/startup/startup.rdf.bin";
-const char* const LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
-const char* const TABLE_PRELOADER = "app:/assets/table/tablePreloader-Desktop.rdf.bin";
+using ktvbundletest::definitions::STARTUP;
+using ktvbundletest::definitions::LOBBY;
+using ktvbundletest::definitions::TABLE_PRELOADER;
 const char* const TABLES[] = {"app:/assets/table/cashGameTable-Desktop.rdf.bin",
                               "app:/assets/table/sngPokerTable-Desktop.rdf.bin",
                               "app:/assets/table/mttPokerTable-Desktop.rdf.bin",

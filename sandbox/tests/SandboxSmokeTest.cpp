@@ -17,7 +17,7 @@ namespace ktvsandbox {
 namespace {
 
 using std::chrono::milliseconds;
-constexpr milliseconds kWait{10000};
+constexpr milliseconds kSmokeWait{10000};
 
 // About 2.6 KB of JSON holding everything an XML stream must escape or carry as multi-byte UTF-8.
 std::string LargeJson(const std::string& action, const std::string& tagsOrParams) {
@@ -38,7 +38,7 @@ class SandboxSmokeTest : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     owner = std::string(info->name()) + "-" + std::to_string(getpid());
     client = std::make_unique<CSandboxXmppClient>(CSandboxXmppClient::UserOptions(state, 0, owner));
-    ASSERT_TRUE(client->Connect(kWait)) << "error " << client->LastError();
+    ASSERT_TRUE(client->Connect(kSmokeWait)) << "error " << client->LastError();
     EXPECT_EQ(client->LastCertStatus(), gloox::CertOk);
   }
   void TearDown() override {
@@ -63,11 +63,11 @@ TEST_F(SandboxSmokeTest, LargeRequestAndScriptedAnswerTravelByteIdentical) {
 
   client->Send(Jid("statusjid"), request);
 
-  const auto received = client->WaitForMessage(kWait);
+  const auto received = client->WaitForMessage(kSmokeWait);
   ASSERT_TRUE(received.has_value());
   EXPECT_EQ(received->from, Jid("statusjid"));
   EXPECT_EQ(received->body, answer);
-  const auto records = control->GameRequests({{"from", client->FullJid()}, {"action", action}}, 1, kWait);
+  const auto records = control->GameRequests({{"from", client->FullJid()}, {"action", action}}, 1, kSmokeWait);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].body, request);
   EXPECT_EQ(records[0].to, Jid("statusjid"));
@@ -80,11 +80,11 @@ TEST_F(SandboxSmokeTest, PushOvertakesADelayedAnswer) {
                         CSandboxControl::Quote(action) + ",\"from\":" + CSandboxControl::Quote(client->FullJid()) +
                         ",\"delayMs\":300,\"answers\":[{\"json\":{\"tags\":[\"late\",\"ok\"],\"payLoad\":{}}}]}]");
   client->Send(Jid("cgctrljid"), "{\"action\":" + CSandboxControl::Quote(action) + ",\"params\":{}}");
-  ASSERT_EQ(control->GameRequests({{"from", client->FullJid()}, {"action", action}}, 1, kWait).size(), 1u);
+  ASSERT_EQ(control->GameRequests({{"from", client->FullJid()}, {"action", action}}, 1, kSmokeWait).size(), 1u);
   control->PushMessage(client->FullJid(), "notify", "{\"tags\":[\"notify\"],\"payLoad\":{}}");
 
-  const auto first = client->WaitForMessage(kWait);
-  const auto second = client->WaitForMessage(kWait);
+  const auto first = client->WaitForMessage(kSmokeWait);
+  const auto second = client->WaitForMessage(kSmokeWait);
   ASSERT_TRUE(first.has_value());
   ASSERT_TRUE(second.has_value());
   EXPECT_EQ(first->from, Jid("notifyjid"));
@@ -95,7 +95,7 @@ TEST_F(SandboxSmokeTest, PushOvertakesADelayedAnswer) {
 
 TEST_F(SandboxSmokeTest, DirectedPresenceIsRecorded) {
   client->SendPresence(Jid("mscounterjid"), true);
-  const auto records = control->GameRequests({{"from", client->FullJid()}, {"kind", "presence"}}, 1, kWait);
+  const auto records = control->GameRequests({{"from", client->FullJid()}, {"kind", "presence"}}, 1, kSmokeWait);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].to, Jid("mscounterjid"));
   EXPECT_EQ(records[0].type, "available");
@@ -123,7 +123,7 @@ TEST_F(SandboxSmokeTest, AnEchoingAnswerCarriesTheRequestsParamsOverItsOwnPayloa
     SCOPED_TRACE(c.what);
     client->Send(Jid("statusjid"), "{\"action\":" + CSandboxControl::Quote(action) +
                                        (c.params.empty() ? "" : ",\"params\":" + c.params) + "}");
-    const auto received = client->WaitForMessage(kWait);
+    const auto received = client->WaitForMessage(kSmokeWait);
     ASSERT_TRUE(received.has_value());
     EXPECT_EQ(received->body,
               "{\"tags\":[" + CSandboxControl::Quote(action) + ",\"ok\"],\"payLoad\":" + c.payload + "}");
@@ -140,7 +140,7 @@ TEST_F(SandboxSmokeTest, AnEchoingAnswerCarriesTheRequestsParamsOverItsOwnPayloa
 
 TEST_F(SandboxSmokeTest, UnscriptedRequestIsRecordedButNotAnswered) {
   client->Send(Jid("hudjid"), "not json at all");
-  const auto records = control->GameRequests({{"from", client->FullJid()}, {"to", "hud"}}, 1, kWait);
+  const auto records = control->GameRequests({{"from", client->FullJid()}, {"to", "hud"}}, 1, kSmokeWait);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].body, "not json at all");
   EXPECT_EQ(records[0].action, "");
@@ -166,14 +166,14 @@ TEST_F(SandboxSmokeTest, ScriptedDropsEndTheStreamAsScripted) {
                           CSandboxControl::Quote(action) + ",\"from\":" + CSandboxControl::Quote(client->FullJid()) +
                           ",\"answers\":[{\"body\":\"bye\"}],\"drop\":" + c.drop + "}]");
     if (!client->LoggedIn()) {
-      ASSERT_TRUE(client->Connect(kWait));
+      ASSERT_TRUE(client->Connect(kSmokeWait));
     }
     client->Send(Jid("statusjid"), "{\"action\":" + CSandboxControl::Quote(action) + ",\"params\":{}}");
 
-    const auto answer = client->WaitForMessage(kWait);
+    const auto answer = client->WaitForMessage(kSmokeWait);
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->body, "bye");
-    ASSERT_TRUE(client->WaitForDisconnect(kWait));
+    ASSERT_TRUE(client->WaitForDisconnect(kSmokeWait));
     EXPECT_EQ(client->LastError(), c.error);
     if (c.error == gloox::ConnStreamError) {
       EXPECT_EQ(client->LastStreamError(), c.streamError);

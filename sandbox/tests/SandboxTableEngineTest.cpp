@@ -24,7 +24,7 @@ namespace ktvsandbox {
 namespace {
 
 using std::chrono::milliseconds;
-constexpr milliseconds kWait{10000};
+constexpr milliseconds kEngineWait{10000};
 using Json = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
 
 Json Parse(const std::string& text) { return Json(cJSON_Parse(text.c_str()), &cJSON_Delete); }
@@ -93,7 +93,7 @@ class SandboxTableEngineTest : public ::testing::Test {
 
   std::unique_ptr<CSandboxXmppClient> Client(size_t user, const std::string& resource) {
     auto client = std::make_unique<CSandboxXmppClient>(CSandboxXmppClient::UserOptions(state, user, resource));
-    EXPECT_TRUE(client->Connect(kWait)) << "error " << client->LastError();
+    EXPECT_TRUE(client->Connect(kEngineWait)) << "error " << client->LastError();
     return client;
   }
 
@@ -117,7 +117,7 @@ class SandboxTableEngineTest : public ::testing::Test {
   // whose resource has just gone to another resource of the same user, so other tests' tables are skipped.
   SSandboxMessage Next(CSandboxXmppClient& client) {
     for (;;) {
-      auto message = client.WaitForMessage(kWait);
+      auto message = client.WaitForMessage(kEngineWait);
       if (!message) throw std::runtime_error("no message from the engine in time");
       Json body = Parse(message->body);
       const cJSON* instance = At(body.get(), {"payLoad", "instance"});
@@ -365,7 +365,7 @@ TEST_F(SandboxTableEngineTest, AHandEndedBeforeTheRiverSendsTheBoardItDidNotReac
       break;
     }
   }
-  const SSandboxTableState ended = control->TableState(id, "ended", kWait);
+  const SSandboxTableState ended = control->TableState(id, "ended", kEngineWait);
   EXPECT_EQ(ended.phase, "ended");
   EXPECT_TRUE(ended.errorKinds.empty()) << ended.json;
 }
@@ -382,7 +382,7 @@ TEST_F(SandboxTableEngineTest, HeroRequestChecksLandInErrorsAndChangeNothing) {
     pturn = NextOfKind(*hero, "pturn");
     if (Print(cJSON_GetArrayItem(At(Parse(pturn.body).get(), {"payLoad", "d"}), 0)) == "1") break;
   }
-  SSandboxTableState before = control->TableState(id, "hero", kWait);
+  SSandboxTableState before = control->TableState(id, "hero", kEngineWait);
   ASSERT_EQ(before.waiting, "hero");
   const long aid = before.aid;
   const long long hid = before.hid;
@@ -431,7 +431,7 @@ TEST_F(SandboxTableEngineTest, HeroRequestChecksLandInErrorsAndChangeNothing) {
   const SSandboxMessage act = NextOfKind(*hero, "act");
   EXPECT_EQ(Print(At(Parse(act.body).get(), {"payLoad", "d"})), "[1,2,1000]");
   hero->Send(handJid, Action("call", hid, aid, 1000));
-  ASSERT_EQ(control->TableState(id, "pause:flop", kWait).waiting, "pause:flop");
+  ASSERT_EQ(control->TableState(id, "pause:flop", kEngineWait).waiting, "pause:flop");
   hero->Send(handJid, Action("check", hid, aid + 1, 0));
   for (int i = 0; i < 100 && after.errorKinds.size() < kinds.size() + 2; ++i) {
     after = control->TableState(id, "hand:99", milliseconds(100));
@@ -462,7 +462,7 @@ TEST_F(SandboxTableEngineTest, ManualTimeBankGrantsTheBankOnceAsATurnInModeOne) 
   EXPECT_EQ(Print(At(offerBody.get(), {"tags"})), "[\"manualtb\"]") << offer.body;
   for (const char* key : {"p", "c", "hid", "tid"})
     EXPECT_EQ(Print(At(offerBody.get(), {"payLoad", key})), Print(At(turnBody.get(), {"payLoad", key}))) << key;
-  const SSandboxTableState before = control->TableState(id, "hero", kWait);
+  const SSandboxTableState before = control->TableState(id, "hero", kEngineWait);
   ASSERT_EQ(before.waiting, "hero");
   const long long hid = before.hid;
   const long aid = before.aid;
@@ -504,7 +504,7 @@ TEST_F(SandboxTableEngineTest, ManualTimeBankGrantsTheBankOnceAsATurnInModeOne) 
     pturn = NextOfKind(*hero, "pturn");
     if (Print(cJSON_GetArrayItem(At(Parse(pturn.body).get(), {"payLoad", "d"}), 0)) == "1") break;
   }
-  const SSandboxTableState flop = control->TableState(id, "hero", kWait);
+  const SSandboxTableState flop = control->TableState(id, "hero", kEngineWait);
   hero->Send(pturn.from, bank(flop.hid, flop.aid));
   kinds.push_back("illegal");
   hero->Send(pturn.from, Action("check", flop.hid, flop.aid, 0));
@@ -633,7 +633,7 @@ TEST_F(SandboxTableEngineTest, NinePlayerSitAndGoToTourwin) {
   ASSERT_EQ(fill.size(), 4u);
   EXPECT_TRUE(SameJson(fill[3].body, R"({"tags":["sngupdate","players"],"payLoad":{"sngid":2008,"queued":9}})"));
   hero->Send(init.from, R"({"action":"hello","params":{"tid":2008,"instance":"sg002008"}})");
-  ASSERT_EQ(control->TableState(id, "pause:deal", kWait).waiting, "pause:deal") << "hand 1 is dealt";
+  ASSERT_EQ(control->TableState(id, "pause:deal", kEngineWait).waiting, "pause:deal") << "hand 1 is dealt";
   control->ContinueTable(id, "deal");
   EXPECT_THROW(control->ContinueTable(id, "deal"), std::runtime_error) << "no longer paused there";
 
@@ -642,12 +642,12 @@ TEST_F(SandboxTableEngineTest, NinePlayerSitAndGoToTourwin) {
   ASSERT_FALSE(kinds.empty());
   EXPECT_EQ(kinds.back(), "leave");
   EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "tupdate"), 3);
-  const SSandboxTableState paused = control->TableState(id, "pause:tourend", kWait);
+  const SSandboxTableState paused = control->TableState(id, "pause:tourend", kEngineWait);
   EXPECT_EQ(paused.waiting, "pause:tourend");
   EXPECT_NE(paused.json.find(R"(\"errorcode\":\"TOURWIN\",\"phs\":[\"1\",\"22.50\",\"-\"])"), std::string::npos)
       << paused.json;
   control->ContinueTable(id, "tourend");
-  const SSandboxTableState ended = control->TableState(id, "ended", kWait);
+  const SSandboxTableState ended = control->TableState(id, "ended", kEngineWait);
   EXPECT_EQ(ended.phase, "ended");
   EXPECT_TRUE(ended.errorKinds.empty()) << ended.json;
   // The client's final leave after the end is ignored.
@@ -662,7 +662,7 @@ TEST_F(SandboxTableEngineTest, SitAndGoToEliminatedInThirdPlace) {
   JoinAndHello(*hero, 2009, "sg002009");
   std::vector<std::string> kinds;
   PlayHero(*hero, {"call"}, &kinds);
-  const SSandboxTableState ended = control->TableState(id, "ended", kWait);
+  const SSandboxTableState ended = control->TableState(id, "ended", kEngineWait);
   EXPECT_EQ(ended.phase, "ended");
   EXPECT_TRUE(ended.errorKinds.empty()) << ended.json;
   EXPECT_NE(ended.json.find(R"(\"errorcode\":\"ELIMINATED\",\"phs\":[\"3\",\"-\",\"-\"])"), std::string::npos)
@@ -692,7 +692,7 @@ TEST_F(SandboxTableEngineTest, BotVerbsThatAreNotLegalAreCoercedAndLogged) {
                       cJSON_GetArrayItem(At(body.get(), {"payLoad", "c"}), 9)->valueint, cost));
   }
   EXPECT_EQ(acts, (std::vector<std::string>{"[0,2,2000]", "[2,1,0]", "[2,3,2000]", "[0,4,148000]", "[2,4,146000]"}));
-  const SSandboxTableState ended = control->TableState(id, "ended", kWait);
+  const SSandboxTableState ended = control->TableState(id, "ended", kEngineWait);
   EXPECT_TRUE(ended.errorKinds.empty()) << ended.json;
   Json root = Parse(ended.json);
   std::vector<std::string> coerced;
@@ -735,7 +735,7 @@ TEST_F(SandboxTableEngineTest, FourScenariosAtOnceStayApart) {
         break;
       }
     }
-    EXPECT_EQ(control->TableState(ids[static_cast<size_t>(i)], "hand:2", kWait).hand, 2);
+    EXPECT_EQ(control->TableState(ids[static_cast<size_t>(i)], "hand:2", kEngineWait).hand, 2);
   }
   for (const std::string& id : ids) EXPECT_TRUE(control->TableState(id).errorKinds.empty()) << id;
 }
@@ -762,7 +762,7 @@ TEST_F(SandboxTableEngineTest, TableRequestsAreAnswered) {
     pturn = NextOfKind(*hero, "pturn", &before);
     if (cJSON_GetArraySize(At(Parse(pturn.body).get(), {"payLoad", "d"})) == 4) break;
   }
-  ASSERT_EQ(control->TableState(id, "hero", kWait).waiting, "hero");
+  ASSERT_EQ(control->TableState(id, "hero", kEngineWait).waiting, "hero");
   const SSandboxTableState now = control->TableState(id);
   hero->Send(pturn.from, "{\"action\":\"status\",\"params\":{\"hid\":" + std::to_string(now.hid) + "}}");
   const SSandboxMessage last = Next(*hero);
@@ -793,7 +793,7 @@ TEST_F(SandboxTableEngineTest, TableRequestsAreAnswered) {
   options.domain = state.domains.at("monitor");
   options.password = state.monitorPassword;
   CSandboxXmppClient monitor(options);
-  ASSERT_TRUE(monitor.Connect(kWait));
+  ASSERT_TRUE(monitor.Connect(kEngineWait));
   monitor.Send(state.jids.at("monitorjid"), R"({"action":"details_subscribe","params":{"id":2016,"type":"SNG"}})");
   const SSandboxMessage details = Next(monitor);
   EXPECT_TRUE(SameJson(details.body, R"({"tags":["trnupdate"],"payLoad":{"trid":2016,"buyIn":500,"sb":1000,
@@ -802,7 +802,7 @@ TEST_F(SandboxTableEngineTest, TableRequestsAreAnswered) {
 
   hero->Send(table, "{\"action\":\"leave\"," + tableParams + "}}");
   EXPECT_TRUE(SameJson(Next(*hero).body, R"({"tags":["leave"],"payLoad":{"instance":"sg002016"}})"));
-  const SSandboxTableState ended = control->TableState(id, "ended", kWait);
+  const SSandboxTableState ended = control->TableState(id, "ended", kEngineWait);
   EXPECT_EQ(ended.phase, "ended");
   EXPECT_TRUE(ended.errorKinds.empty()) << ended.json;
   EXPECT_FALSE(hero->WaitForMessage(milliseconds(300)).has_value()) << "a stopped scenario sends nothing more";
@@ -844,7 +844,7 @@ TEST_F(SandboxTableEngineTest, ACashHeroPlaysWithWhatItBuysInFor) {
   EXPECT_TRUE(SameJson(Next(*hero).body, R"({"tags":["hello","ok"],"payLoad":{"instance":"cg2022","tid":2022}})"));
   EXPECT_TRUE(SameJson(Next(*hero).body,
                        R"({"tags":["onestep","buyin"],"payLoad":{"instance":"cg2022","realbuyrange":[2000,10000]}})"));
-  EXPECT_EQ(control->TableState(id, "buyin", kWait).waiting, "buyin");
+  EXPECT_EQ(control->TableState(id, "buyin", kEngineWait).waiting, "buyin");
 
   // Too much is refused and changes nothing; then the hero buys in for 6000.
   const auto oneStep = [](long long amount) {
@@ -862,13 +862,13 @@ TEST_F(SandboxTableEngineTest, ACashHeroPlaysWithWhatItBuysInFor) {
   const SSandboxMessage first = NextOfKind(*hero, "init");
   EXPECT_EQ(Print(cJSON_GetArrayItem(At(Parse(first.body).get(), {"payLoad", "c"}), 2)), "[10000,6000]");
   // A second buy-in while the hand is played is refused.
-  ASSERT_EQ(control->TableState(id, "pause:end", kWait).waiting, "pause:end");
+  ASSERT_EQ(control->TableState(id, "pause:end", kEngineWait).waiting, "pause:end");
   hero->Send(init.from, oneStep(6000));
   const SSandboxMessage twice = NextOfKind(*hero, "buyin");
   EXPECT_TRUE(SameJson(twice.body,
                        R"({"tags":["buyin","error"],"payLoad":{"instance":"cg2022","errorcode":"ALREADY_BOUGHT_IN"}})"));
   control->ContinueTable(id, "end");
-  const SSandboxTableState ended = control->TableState(id, "ended", kWait);
+  const SSandboxTableState ended = control->TableState(id, "ended", kEngineWait);
   EXPECT_EQ(ended.phase, "ended");
   EXPECT_EQ(ended.errorKinds, (std::vector<std::string>{"illegal", "twice"})) << ended.json;
 }
@@ -921,7 +921,7 @@ TEST_F(SandboxTableEngineTest, LobbyListsAnswerOnlyARunningScenariosHero) {
   // Another user's list request is left to the rules, which have none for it here.
   auto stranger = Client(3, owner);
   stranger->Send(status, R"({"action":"getsngs","params":{}})");
-  EXPECT_EQ(control->GameRequests({{"from", stranger->FullJid()}, {"action", "getsngs"}}, 1, kWait).size(), 1u);
+  EXPECT_EQ(control->GameRequests({{"from", stranger->FullJid()}, {"action", "getsngs"}}, 1, kEngineWait).size(), 1u);
   EXPECT_FALSE(stranger->WaitForMessage(milliseconds(300)).has_value());
 
   // A rule written for one connection of the hero goes before the scenarios' lists; the hero's other connection

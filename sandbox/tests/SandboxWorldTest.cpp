@@ -27,13 +27,13 @@ namespace ktvsandbox {
 namespace {
 
 using std::chrono::milliseconds;
-constexpr milliseconds kWait{20000};
+constexpr milliseconds kWorldWait{20000};
 constexpr int kTournamentStartsIn = 4;  // seconds
 using Json = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
 
-Json Parse(const std::string& text) { return Json(cJSON_Parse(text.c_str()), &cJSON_Delete); }
+Json ParseJson(const std::string& text) { return Json(cJSON_Parse(text.c_str()), &cJSON_Delete); }
 
-std::string Print(const cJSON* item) {
+std::string PrintJson(const cJSON* item) {
   std::unique_ptr<char, decltype(&cJSON_free)> text(cJSON_PrintUnformatted(item), &cJSON_free);
   return text ? text.get() : "";
 }
@@ -45,7 +45,7 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
-const cJSON* At(const cJSON* item, std::initializer_list<const char*> path) {
+const cJSON* JsonAt(const cJSON* item, std::initializer_list<const char*> path) {
   for (const char* key : path) item = cJSON_GetObjectItemCaseSensitive(item, key);
   return item;
 }
@@ -53,7 +53,7 @@ const cJSON* At(const cJSON* item, std::initializer_list<const char*> path) {
 long long Num(const cJSON* item) { return cJSON_IsNumber(item) ? static_cast<long long>(item->valuedouble) : -1; }
 long long NumAt(const cJSON* array, int index) { return Num(cJSON_GetArrayItem(array, index)); }
 std::string Tag(const cJSON* body, int index) {
-  const cJSON* tag = cJSON_GetArrayItem(At(body, {"tags"}), index);
+  const cJSON* tag = cJSON_GetArrayItem(JsonAt(body, {"tags"}), index);
   return cJSON_IsString(tag) ? tag->valuestring : "";
 }
 
@@ -64,7 +64,7 @@ long long Sum(const cJSON* array) {
   return total;
 }
 
-int RunScript(const std::string& script, const std::string& stateDir, const std::string& extra) {
+int RunSandboxScript(const std::string& script, const std::string& stateDir, const std::string& extra) {
   const std::string command =
       "'" + CSandboxState::SandboxDir() + "/" + script + "' --state-dir '" + stateDir + "' " + extra;
   return std::system(command.c_str());
@@ -85,36 +85,36 @@ class SandboxWorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = Folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    world = Parse(ReadText(CSandboxState::SandboxDir() + "/world/default.json"));
+    world = ParseJson(ReadText(CSandboxState::SandboxDir() + "/world/default.json"));
     ASSERT_TRUE(world) << "the default world is JSON";
     cJSON_ReplaceItemInObjectCaseSensitive(
         world.get(), "pacing",
         cJSON_Parse(R"({"stepMs":0,"handEndMs":0,"heroTimeoutMs":60000,"fillStepMs":0})"));
     // The tournament starts soon after the sandbox, once the test has registered.
-    cJSON_ReplaceItemInObjectCaseSensitive(cJSON_GetArrayItem(At(world.get(), {"tournaments"}), 0), "startsInSec",
+    cJSON_ReplaceItemInObjectCaseSensitive(cJSON_GetArrayItem(JsonAt(world.get(), {"tournaments"}), 0), "startsInSec",
                                            cJSON_CreateNumber(kTournamentStartsIn));
     const std::string file = dir + "/world.json";
-    WriteText(file, Print(world.get()));
+    WriteText(file, PrintJson(world.get()));
     started = static_cast<long long>(time(nullptr));
-    ASSERT_EQ(RunScript("start", dir, "--users 1 --world '" + file + "' >'" + dir + "/start.out' 2>&1"), 0)
+    ASSERT_EQ(RunSandboxScript("start", dir, "--users 1 --world '" + file + "' >'" + dir + "/start.out' 2>&1"), 0)
         << ReadText(dir + "/start.out");
     running = true;
     state = CSandboxState::Load(dir + "/state.json");
     control = std::make_unique<CSandboxControl>(state);
     hero = std::make_unique<CSandboxXmppClient>(CSandboxXmppClient::UserOptions(state, 0, "world"));
-    ASSERT_TRUE(hero->Connect(kWait)) << "error " << hero->LastError();
+    ASSERT_TRUE(hero->Connect(kWorldWait)) << "error " << hero->LastError();
   }
   void TearDown() override {
     hero.reset();
     control.reset();
-    if (running) RunScript("stop", dir, ">/dev/null 2>&1");
+    if (running) RunSandboxScript("stop", dir, ">/dev/null 2>&1");
   }
 
   // The next message, parsed; throws when none comes in time.
   std::pair<SSandboxMessage, Json> Next() {
-    auto message = hero->WaitForMessage(kWait);
+    auto message = hero->WaitForMessage(kWorldWait);
     if (!message) throw std::runtime_error("no message from the world in time");
-    Json body = Parse(message->body);
+    Json body = ParseJson(message->body);
     if (!body) throw std::runtime_error("a message that is not JSON: " + message->body);
     return {*message, std::move(body)};
   }
@@ -129,11 +129,11 @@ class SandboxWorldTest : public ::testing::Test {
 
   // The engine's id of the world table the hero's join with this instance opened.
   std::string TableOf(const std::string& instance) {
-    Json answer = Parse(control->Call("GET", "/_sandbox/game/world"));
+    Json answer = ParseJson(control->Call("GET", "/_sandbox/game/world"));
     const cJSON* table = nullptr;
-    cJSON_ArrayForEach(table, At(answer.get(), {"tables"})) {
-      const cJSON* name = At(table, {"instance"});
-      if (cJSON_IsString(name) && instance == name->valuestring) return At(table, {"id"})->valuestring;
+    cJSON_ArrayForEach(table, JsonAt(answer.get(), {"tables"})) {
+      const cJSON* name = JsonAt(table, {"instance"});
+      if (cJSON_IsString(name) && instance == name->valuestring) return JsonAt(table, {"id"})->valuestring;
     }
     throw std::runtime_error("no world table of instance " + instance);
   }
@@ -142,8 +142,8 @@ class SandboxWorldTest : public ::testing::Test {
   std::string JoinAndHello(const std::string& service, const std::string& request) {
     hero->Send(state.jids.at(service), request);
     auto [init, body] = NextOfKind("hello", "init");
-    const long long tid = Num(At(body.get(), {"payLoad", "tid"}));
-    const std::string instance = At(body.get(), {"payLoad", "instance"})->valuestring;
+    const long long tid = Num(JsonAt(body.get(), {"payLoad", "tid"}));
+    const std::string instance = JsonAt(body.get(), {"payLoad", "instance"})->valuestring;
     hero->Send(init.from, "{\"action\":\"hello\",\"params\":{\"tid\":" + std::to_string(tid) + ",\"instance\":\"" +
                               instance + "\",\"onestep\":true}}");
     NextOfKind("hello", "ok");
@@ -153,7 +153,7 @@ class SandboxWorldTest : public ::testing::Test {
   // The hero's simple policy: check, else call up to the limit, else fold. Answers one pturn when it is the
   // hero's; returns the verb sent or "" when the message was no turn of the hero's.
   std::string Act(const SSandboxMessage& message, const cJSON* body, long long callLimit) {
-    const cJSON* d = At(body, {"payLoad", "d"});
+    const cJSON* d = JsonAt(body, {"payLoad", "d"});
     if (Tag(body, 0) != "pturn" || cJSON_GetArraySize(d) != 4) return "";
     std::string verb = "fold";
     long long cost = 0;
@@ -163,8 +163,8 @@ class SandboxWorldTest : public ::testing::Test {
       if (code == 1) verb = "check";
       if (code == 2 && verb != "check" && NumAt(option, 1) <= callLimit) verb = "call", cost = NumAt(option, 1);
     }
-    const long long hid = Num(At(body, {"payLoad", "hid"}));
-    const long long aid = NumAt(At(body, {"payLoad", "c"}), 9);
+    const long long hid = Num(JsonAt(body, {"payLoad", "hid"}));
+    const long long aid = NumAt(JsonAt(body, {"payLoad", "c"}), 9);
     hero->Send(message.from, "{\"action\":\"" + verb + "\",\"params\":{\"aid\":" + std::to_string(aid) +
                                  ",\"cost\":" + std::to_string(cost) + ",\"hid\":" + std::to_string(hid) + "}}");
     ++actions;
@@ -174,12 +174,12 @@ class SandboxWorldTest : public ::testing::Test {
   // Every recorded hand: the stacks after it add up to those before it, and the pots paid out what went in.
   static void ExpectHandsAddUp(const cJSON* record, long long total) {
     const cJSON* hand = nullptr;
-    cJSON_ArrayForEach(hand, At(record, {"hands"})) {
-      SCOPED_TRACE(Print(hand));
-      EXPECT_EQ(Sum(At(hand, {"start"})), Sum(At(hand, {"end"})));
-      EXPECT_EQ(Num(At(hand, {"contributed"})), Num(At(hand, {"awarded"})));
+    cJSON_ArrayForEach(hand, JsonAt(record, {"hands"})) {
+      SCOPED_TRACE(PrintJson(hand));
+      EXPECT_EQ(Sum(JsonAt(hand, {"start"})), Sum(JsonAt(hand, {"end"})));
+      EXPECT_EQ(Num(JsonAt(hand, {"contributed"})), Num(JsonAt(hand, {"awarded"})));
       if (total >= 0) {
-        EXPECT_EQ(Sum(At(hand, {"start"})), total);
+        EXPECT_EQ(Sum(JsonAt(hand, {"start"})), total);
       }
     }
   }
@@ -217,51 +217,51 @@ TEST_F(SandboxWorldTest, LobbyListsComeFromTheWorld) {
     }
   }
   // The cash games, in the file's order.
-  const cJSON* rows = At(last.at("getcashgames").get(), {"payLoad", "cashgames"});
-  ASSERT_EQ(cJSON_GetArraySize(rows), cJSON_GetArraySize(At(world.get(), {"cashGames"})));
+  const cJSON* rows = JsonAt(last.at("getcashgames").get(), {"payLoad", "cashgames"});
+  ASSERT_EQ(cJSON_GetArraySize(rows), cJSON_GetArraySize(JsonAt(world.get(), {"cashGames"})));
   int index = 0;
   const cJSON* game = nullptr;
-  cJSON_ArrayForEach(game, At(world.get(), {"cashGames"})) {
+  cJSON_ArrayForEach(game, JsonAt(world.get(), {"cashGames"})) {
     const cJSON* row = cJSON_GetArrayItem(rows, index++);
-    const long long bb = NumAt(At(game, {"blinds"}), 1);
-    EXPECT_EQ(NumAt(row, 0), Num(At(game, {"id"})));
-    EXPECT_STREQ(cJSON_GetArrayItem(row, 1)->valuestring, At(game, {"name"})->valuestring);
-    EXPECT_EQ(NumAt(row, 5), NumAt(At(game, {"blinds"}), 0));
+    const long long bb = NumAt(JsonAt(game, {"blinds"}), 1);
+    EXPECT_EQ(NumAt(row, 0), Num(JsonAt(game, {"id"})));
+    EXPECT_STREQ(cJSON_GetArrayItem(row, 1)->valuestring, JsonAt(game, {"name"})->valuestring);
+    EXPECT_EQ(NumAt(row, 5), NumAt(JsonAt(game, {"blinds"}), 0));
     EXPECT_EQ(NumAt(row, 6), bb);
     EXPECT_EQ(NumAt(row, 7), 20 * bb);
     EXPECT_EQ(NumAt(row, 8), 100 * bb);
   }
   // The sit-and-go queues: the lobby's 2, 6 and 9 seats, with the players already waiting.
   std::map<long long, const cJSON*> sngs;
-  cJSON_ArrayForEach(game, At(last.at("getsngs").get(), {"payLoad", "games"})) sngs[Num(At(game, {"sngId"}))] = game;
+  cJSON_ArrayForEach(game, JsonAt(last.at("getsngs").get(), {"payLoad", "games"})) sngs[Num(JsonAt(game, {"sngId"}))] = game;
   std::set<long long> seats;
-  cJSON_ArrayForEach(game, At(world.get(), {"sitAndGos"})) {
-    const cJSON* listed = sngs.at(Num(At(game, {"id"})));
-    EXPECT_EQ(Num(At(listed, {"queued"})), Num(At(game, {"waiting"})));
-    EXPECT_EQ(Num(At(listed, {"rules", "minimumPlayers"})), Num(At(game, {"seats"})));
-    EXPECT_EQ(Num(At(listed, {"rules", "buyIn"})), Num(At(game, {"buyIn"})));
-    seats.insert(Num(At(game, {"seats"})));
+  cJSON_ArrayForEach(game, JsonAt(world.get(), {"sitAndGos"})) {
+    const cJSON* listed = sngs.at(Num(JsonAt(game, {"id"})));
+    EXPECT_EQ(Num(JsonAt(listed, {"queued"})), Num(JsonAt(game, {"waiting"})));
+    EXPECT_EQ(Num(JsonAt(listed, {"rules", "minimumPlayers"})), Num(JsonAt(game, {"seats"})));
+    EXPECT_EQ(Num(JsonAt(listed, {"rules", "buyIn"})), Num(JsonAt(game, {"buyIn"})));
+    seats.insert(Num(JsonAt(game, {"seats"})));
   }
   EXPECT_EQ(seats, (std::set<long long>{2, 6, 9}));
   // The tournament starts the file's seconds after the sandbox did.
-  const cJSON* tournament = cJSON_GetArrayItem(At(world.get(), {"tournaments"}), 0);
-  const cJSON* rules = At(last.at("trnupdate").get(), {"payLoad", "rules"});
-  EXPECT_EQ(Num(At(rules, {"trid"})), Num(At(tournament, {"id"})));
-  EXPECT_STREQ(At(rules, {"tournamentStatus"})->valuestring, "NOT_STARTED");
-  const long long startsIn = Num(At(tournament, {"startsInSec"}));
-  EXPECT_GE(Num(At(rules, {"time"})), started + startsIn - 1);
-  EXPECT_LE(Num(At(rules, {"time"})), static_cast<long long>(time(nullptr)) + startsIn);
-  EXPECT_TRUE(cJSON_IsArray(At(last.at("getjpsngs").get(), {"payLoad", "games"})));
+  const cJSON* tournament = cJSON_GetArrayItem(JsonAt(world.get(), {"tournaments"}), 0);
+  const cJSON* rules = JsonAt(last.at("trnupdate").get(), {"payLoad", "rules"});
+  EXPECT_EQ(Num(JsonAt(rules, {"trid"})), Num(JsonAt(tournament, {"id"})));
+  EXPECT_STREQ(JsonAt(rules, {"tournamentStatus"})->valuestring, "NOT_STARTED");
+  const long long startsIn = Num(JsonAt(tournament, {"startsInSec"}));
+  EXPECT_GE(Num(JsonAt(rules, {"time"})), started + startsIn - 1);
+  EXPECT_LE(Num(JsonAt(rules, {"time"})), static_cast<long long>(time(nullptr)) + startsIn);
+  EXPECT_TRUE(cJSON_IsArray(JsonAt(last.at("getjpsngs").get(), {"payLoad", "games"})));
 }
 
 TEST_F(SandboxWorldTest, CashHandIsPlayedToItsEndWithOneBuyInAndPotsAndStacksAddingUp) {
-  const cJSON* game = cJSON_GetArrayItem(At(world.get(), {"cashGames"}), 0);
-  const long long gameId = Num(At(game, {"id"}));
-  const long long bb = NumAt(At(game, {"blinds"}), 1);
+  const cJSON* game = cJSON_GetArrayItem(JsonAt(world.get(), {"cashGames"}), 0);
+  const long long gameId = Num(JsonAt(game, {"id"}));
+  const long long bb = NumAt(JsonAt(game, {"blinds"}), 1);
   JoinAndHello("cgctrljid", "{\"action\":\"jointables\",\"params\":{\"games\":[" + std::to_string(gameId) +
                                 "],\"instance\":\"cg000001\"}}");
   auto [offer, offerBody] = NextOfKind("onestep", "buyin");
-  const cJSON* range = At(offerBody.get(), {"payLoad", "realbuyrange"});
+  const cJSON* range = JsonAt(offerBody.get(), {"payLoad", "realbuyrange"});
   ASSERT_EQ(NumAt(range, 0), 20 * bb);
   ASSERT_EQ(NumAt(range, 1), 100 * bb);
   // The popup's confirmation sent twice buys in once.
@@ -276,7 +276,7 @@ TEST_F(SandboxWorldTest, CashHandIsPlayedToItsEndWithOneBuyInAndPotsAndStacksAdd
     auto [message, body] = Next();
     const std::string kind = Tag(body.get(), 0), sub = Tag(body.get(), 1);
     if (kind == "buyin") (sub == "ok" ? oks : refusals) += 1;
-    if (kind == "init" && firstHid == 0) firstHid = Num(At(body.get(), {"payLoad", "hid"}));
+    if (kind == "init" && firstHid == 0) firstHid = Num(JsonAt(body.get(), {"payLoad", "hid"}));
     Act(message, body.get(), 10 * bb);
     done = kind == "finished" && refusals > 0;
   }
@@ -286,31 +286,31 @@ TEST_F(SandboxWorldTest, CashHandIsPlayedToItsEndWithOneBuyInAndPotsAndStacksAdd
   NextOfKind("leave");
 
   const std::string id = TableOf("cg000001");
-  Json table = Parse(control->TableState(id, "ended", kWait).json);
-  const cJSON* record = At(table.get(), {"world"});
-  ASSERT_GE(cJSON_GetArraySize(At(record, {"hands"})), 1) << Print(table.get());
-  EXPECT_EQ(Print(At(record, {"buyIns"})), "[" + std::to_string(100 * bb) + "]");
-  const cJSON* first = cJSON_GetArrayItem(At(record, {"hands"}), 0);
-  EXPECT_EQ(Num(At(first, {"hid"})), firstHid);
+  Json table = ParseJson(control->TableState(id, "ended", kWorldWait).json);
+  const cJSON* record = JsonAt(table.get(), {"world"});
+  ASSERT_GE(cJSON_GetArraySize(JsonAt(record, {"hands"})), 1) << PrintJson(table.get());
+  EXPECT_EQ(PrintJson(JsonAt(record, {"buyIns"})), "[" + std::to_string(100 * bb) + "]");
+  const cJSON* first = cJSON_GetArrayItem(JsonAt(record, {"hands"}), 0);
+  EXPECT_EQ(Num(JsonAt(first, {"hid"})), firstHid);
   long long seated = 100 * bb;
   const cJSON* player = nullptr;
-  cJSON_ArrayForEach(player, At(game, {"players"})) seated += Num(At(player, {"stack"}));
-  EXPECT_EQ(Sum(At(first, {"start"})), seated) << "the first hand holds the buy-in and the players' stacks";
+  cJSON_ArrayForEach(player, JsonAt(game, {"players"})) seated += Num(JsonAt(player, {"stack"}));
+  EXPECT_EQ(Sum(JsonAt(first, {"start"})), seated) << "the first hand holds the buy-in and the players' stacks";
   ExpectHandsAddUp(record, -1);
   std::vector<std::string> errors;
-  cJSON_ArrayForEach(player, At(table.get(), {"errors"})) errors.push_back(At(player, {"kind"})->valuestring);
+  cJSON_ArrayForEach(player, JsonAt(table.get(), {"errors"})) errors.push_back(JsonAt(player, {"kind"})->valuestring);
   EXPECT_EQ(errors, std::vector<std::string>{"twice"}) << "only the second buy-in was refused";
 }
 
 TEST_F(SandboxWorldTest, CashTableNumbersOfEndedTablesAreTakenAgain) {
-  const long long gameId = Num(At(cJSON_GetArrayItem(At(world.get(), {"cashGames"}), 0), {"id"}));
+  const long long gameId = Num(JsonAt(cJSON_GetArrayItem(JsonAt(world.get(), {"cashGames"}), 0), {"id"}));
   std::set<long long> tids;
   for (int join = 1; join <= 101; ++join) {
     const std::string instance = "cg" + std::to_string(100000 + join);
     hero->Send(state.jids.at("cgctrljid"), "{\"action\":\"jointables\",\"params\":{\"games\":[" +
                                                std::to_string(gameId) + "],\"instance\":\"" + instance + "\"}}");
     auto [init, body] = NextOfKind("hello", "init");
-    tids.insert(Num(At(body.get(), {"payLoad", "tid"})));
+    tids.insert(Num(JsonAt(body.get(), {"payLoad", "tid"})));
     hero->Send(init.from, R"({"action":"leave"})");
     NextOfKind("leave");
   }
@@ -321,10 +321,10 @@ TEST_F(SandboxWorldTest, CashTableNumbersOfEndedTablesAreTakenAgain) {
 }
 
 TEST_F(SandboxWorldTest, CashTableDealsWithoutTheHeroWhileItSitsOut) {
-  const cJSON* game = cJSON_GetArrayItem(At(world.get(), {"cashGames"}), 0);
-  const long long bb = NumAt(At(game, {"blinds"}), 1);
+  const cJSON* game = cJSON_GetArrayItem(JsonAt(world.get(), {"cashGames"}), 0);
+  const long long bb = NumAt(JsonAt(game, {"blinds"}), 1);
   JoinAndHello("cgctrljid", "{\"action\":\"jointables\",\"params\":{\"games\":[" +
-                                std::to_string(Num(At(game, {"id"}))) + "],\"instance\":\"cg000002\"}}");
+                                std::to_string(Num(JsonAt(game, {"id"}))) + "],\"instance\":\"cg000002\"}}");
   auto [offer, offerBody] = NextOfKind("onestep", "buyin");
   hero->Send(offer.from, "{\"action\":\"buyin\",\"params\":{\"amount\":" + std::to_string(50 * bb) + "}}");
   NextOfKind("buyin", "ok");
@@ -346,15 +346,15 @@ TEST_F(SandboxWorldTest, CashTableDealsWithoutTheHeroWhileItSitsOut) {
     for (bool done = false; !done;) {
       auto [message, body] = Next();
       const std::string kind = Tag(body.get(), 0);
-      const cJSON* block = At(body.get(), {"payLoad", "c"});
+      const cJSON* block = JsonAt(body.get(), {"payLoad", "c"});
       if (kind == c.answer && Tag(body.get(), 1) == "ok") initsAfterAnswer = 0, answering = c.heroStatus != 4;
       if (kind == "init" && initsAfterAnswer >= 0 && ++initsAfterAnswer == 2) {
         // A hand dealt wholly after the answer.
-        heroSeat = NumAt(At(body.get(), {"payLoad", "p"}), 1);
+        heroSeat = NumAt(JsonAt(body.get(), {"payLoad", "p"}), 1);
         EXPECT_EQ(NumAt(cJSON_GetArrayItem(block, 1), static_cast<int>(heroSeat)), c.heroStatus);
         balanceAtInit = NumAt(cJSON_GetArrayItem(block, 2), static_cast<int>(heroSeat));
       }
-      if (initsAfterAnswer == 2 && kind == "pturn" && cJSON_GetArraySize(At(body.get(), {"payLoad", "d"})) == 4) {
+      if (initsAfterAnswer == 2 && kind == "pturn" && cJSON_GetArraySize(JsonAt(body.get(), {"payLoad", "d"})) == 4) {
         heroTurn = true;
       }
       if (initsAfterAnswer == 2 && kind == "finished") {
@@ -368,19 +368,19 @@ TEST_F(SandboxWorldTest, CashTableDealsWithoutTheHeroWhileItSitsOut) {
       if (answering) Act(message, body.get(), 10 * bb);
     }
   }
-  Json table = Parse(control->TableState(TableOf("cg000002")).json);
-  EXPECT_EQ(cJSON_GetArraySize(At(table.get(), {"errors"})), 0) << Print(At(table.get(), {"errors"}));
-  ExpectHandsAddUp(At(table.get(), {"world"}), -1);
+  Json table = ParseJson(control->TableState(TableOf("cg000002")).json);
+  EXPECT_EQ(cJSON_GetArraySize(JsonAt(table.get(), {"errors"})), 0) << PrintJson(JsonAt(table.get(), {"errors"}));
+  ExpectHandsAddUp(JsonAt(table.get(), {"world"}), -1);
 }
 
 TEST_F(SandboxWorldTest, NineSeatSitAndGoIsPlayedToOneWinner) {
   const cJSON* game = nullptr;
-  cJSON_ArrayForEach(game, At(world.get(), {"sitAndGos"})) {
-    if (Num(At(game, {"seats"})) == 9) break;
+  cJSON_ArrayForEach(game, JsonAt(world.get(), {"sitAndGos"})) {
+    if (Num(JsonAt(game, {"seats"})) == 9) break;
   }
   ASSERT_NE(game, nullptr);
-  const long long sngId = Num(At(game, {"id"}));
-  const long long stack = Num(At(game, {"startStack"}));
+  const long long sngId = Num(JsonAt(game, {"id"}));
+  const long long stack = Num(JsonAt(game, {"startStack"}));
   struct SCase {
     const char* name;
     const char* instance;
@@ -398,68 +398,68 @@ TEST_F(SandboxWorldTest, NineSeatSitAndGoIsPlayedToOneWinner) {
       auto [message, body] = Next();
       const std::string kind = Tag(body.get(), 0);
       if (kind == "finished") {
-        const cJSON* balances = cJSON_GetArrayItem(At(body.get(), {"payLoad", "c"}), 2);
+        const cJSON* balances = cJSON_GetArrayItem(JsonAt(body.get(), {"payLoad", "c"}), 2);
         EXPECT_EQ(Sum(balances), 9 * stack) << "the stacks after a hand hold every chip";
       }
       if (kind == "leave") {
-        const cJSON* phs = At(body.get(), {"payLoad", "phs"});
+        const cJSON* phs = JsonAt(body.get(), {"payLoad", "phs"});
         if (phs) heroPlace = cJSON_GetArrayItem(phs, 0)->valuestring;
         left = true;
-      } else if (c.leaveAtFirstTurn && kind == "pturn" && cJSON_GetArraySize(At(body.get(), {"payLoad", "d"})) == 4) {
+      } else if (c.leaveAtFirstTurn && kind == "pturn" && cJSON_GetArraySize(JsonAt(body.get(), {"payLoad", "d"})) == 4) {
         hero->Send(tableJid, R"({"action":"leave"})");
       } else if (!c.leaveAtFirstTurn) {
         Act(message, body.get(), 4 * stack / 10);
       }
     }
-    Json table = Parse(control->TableState(TableOf(c.instance), "ended", kWait).json);
-    const cJSON* record = At(table.get(), {"world"});
+    Json table = ParseJson(control->TableState(TableOf(c.instance), "ended", kWorldWait).json);
+    const cJSON* record = JsonAt(table.get(), {"world"});
     ExpectHandsAddUp(record, 9 * stack);
     std::map<long long, std::string> places;
     const cJSON* place = nullptr;
-    cJSON_ArrayForEach(place, At(record, {"places"})) {
-      EXPECT_TRUE(places.emplace(Num(At(place, {"place"})), At(place, {"name"})->valuestring).second)
-          << "place " << Num(At(place, {"place"})) << " is given once";
-      if (cJSON_IsTrue(At(place, {"hero"})) && !c.leaveAtFirstTurn) {
-        EXPECT_EQ(std::to_string(Num(At(place, {"place"}))), heroPlace) << "the hero was told its place";
+    cJSON_ArrayForEach(place, JsonAt(record, {"places"})) {
+      EXPECT_TRUE(places.emplace(Num(JsonAt(place, {"place"})), JsonAt(place, {"name"})->valuestring).second)
+          << "place " << Num(JsonAt(place, {"place"})) << " is given once";
+      if (cJSON_IsTrue(JsonAt(place, {"hero"})) && !c.leaveAtFirstTurn) {
+        EXPECT_EQ(std::to_string(Num(JsonAt(place, {"place"}))), heroPlace) << "the hero was told its place";
       }
     }
-    ASSERT_EQ(places.size(), 9u) << Print(record);
+    ASSERT_EQ(places.size(), 9u) << PrintJson(record);
     EXPECT_EQ(places.begin()->first, 1);
     EXPECT_EQ(places.rbegin()->first, 9);
-    EXPECT_STREQ(At(record, {"winner"})->valuestring, places.at(1).c_str());
+    EXPECT_STREQ(JsonAt(record, {"winner"})->valuestring, places.at(1).c_str());
     std::set<std::string> names;
     for (const auto& [number, name] : places) names.insert(name);
     EXPECT_EQ(names.size(), 9u) << "every player finished once";
-    EXPECT_EQ(cJSON_GetArraySize(At(table.get(), {"errors"})), 0)
-        << "every hero request was taken: " << Print(table.get());
+    EXPECT_EQ(cJSON_GetArraySize(JsonAt(table.get(), {"errors"})), 0)
+        << "every hero request was taken: " << PrintJson(table.get());
   }
   EXPECT_GT(actions, 0);
 }
 
 TEST_F(SandboxWorldTest, SitAndGoResumesAfterTheHerosStreamIsDroppedAtItsTurn) {
-  const cJSON* game = cJSON_GetArrayItem(At(world.get(), {"sitAndGos"}), 1);
-  const long long seats = Num(At(game, {"seats"}));
-  const long long stack = Num(At(game, {"startStack"}));
+  const cJSON* game = cJSON_GetArrayItem(JsonAt(world.get(), {"sitAndGos"}), 1);
+  const long long seats = Num(JsonAt(game, {"seats"}));
+  const long long stack = Num(JsonAt(game, {"startStack"}));
   const std::string tableJid =
       JoinAndHello("tourctrljid", "{\"action\":\"joinSNGQueues\",\"params\":{\"sngids\":[" +
-                                      std::to_string(Num(At(game, {"id"}))) +
+                                      std::to_string(Num(JsonAt(game, {"id"}))) +
                                       "],\"instance\":\"sg000003\",\"buyInType\":\"real\"}}");
   int turns = 0;
   long long droppedAid = -1, resumedAid = -1;
   for (bool left = false; !left;) {
     auto [message, body] = Next();
-    const bool heroTurn = Tag(body.get(), 0) == "pturn" && cJSON_GetArraySize(At(body.get(), {"payLoad", "d"})) == 4;
-    const long long aid = NumAt(At(body.get(), {"payLoad", "c"}), 9);
+    const bool heroTurn = Tag(body.get(), 0) == "pturn" && cJSON_GetArraySize(JsonAt(body.get(), {"payLoad", "d"})) == 4;
+    const long long aid = NumAt(JsonAt(body.get(), {"payLoad", "c"}), 9);
     left = Tag(body.get(), 0) == "leave";
     if (heroTurn && ++turns == 2) {
       // The stream goes while the table waits for the hero; the hero comes back and asks for the table's state.
       droppedAid = aid;
       control->DropStream(hero->FullJid(), "");
-      ASSERT_TRUE(hero->WaitForDisconnect(kWait));
-      ASSERT_TRUE(hero->Connect(kWait)) << "error " << hero->LastError();
+      ASSERT_TRUE(hero->WaitForDisconnect(kWorldWait));
+      ASSERT_TRUE(hero->Connect(kWorldWait)) << "error " << hero->LastError();
       hero->Send(tableJid, R"({"action":"imback"})");
       hero->Send(message.from, "{\"action\":\"status\",\"params\":{\"hid\":" +
-                                   std::to_string(Num(At(body.get(), {"payLoad", "hid"}))) + "}}");
+                                   std::to_string(Num(JsonAt(body.get(), {"payLoad", "hid"}))) + "}}");
       continue;
     }
     if (heroTurn && turns == 3) resumedAid = aid;
@@ -467,19 +467,19 @@ TEST_F(SandboxWorldTest, SitAndGoResumesAfterTheHerosStreamIsDroppedAtItsTurn) {
   }
   ASSERT_GE(turns, 3) << "the hero was still in after the drop";
   EXPECT_EQ(resumedAid, droppedAid) << "the turn that was open at the drop is offered again";
-  Json table = Parse(control->TableState(TableOf("sg000003"), "ended", kWait).json);
-  const cJSON* record = At(table.get(), {"world"});
+  Json table = ParseJson(control->TableState(TableOf("sg000003"), "ended", kWorldWait).json);
+  const cJSON* record = JsonAt(table.get(), {"world"});
   ExpectHandsAddUp(record, seats * stack);
-  EXPECT_EQ(cJSON_GetArraySize(At(record, {"places"})), seats);
-  EXPECT_EQ(cJSON_GetArraySize(At(table.get(), {"errors"})), 0) << "each hero action was taken once: "
-                                                                 << Print(At(table.get(), {"errors"}));
+  EXPECT_EQ(cJSON_GetArraySize(JsonAt(record, {"places"})), seats);
+  EXPECT_EQ(cJSON_GetArraySize(JsonAt(table.get(), {"errors"})), 0) << "each hero action was taken once: "
+                                                                 << PrintJson(JsonAt(table.get(), {"errors"}));
 }
 
 TEST_F(SandboxWorldTest, TournamentStartsForItsRegisteredHeroAndIsPlayedToOneWinner) {
-  const cJSON* tournament = cJSON_GetArrayItem(At(world.get(), {"tournaments"}), 0);
-  const long long seats = Num(At(tournament, {"seats"}));
-  const long long stack = Num(At(tournament, {"startStack"}));
-  const std::string trid = std::to_string(Num(At(tournament, {"id"})));
+  const cJSON* tournament = cJSON_GetArrayItem(JsonAt(world.get(), {"tournaments"}), 0);
+  const long long seats = Num(JsonAt(tournament, {"seats"}));
+  const long long stack = Num(JsonAt(tournament, {"startStack"}));
+  const std::string trid = std::to_string(Num(JsonAt(tournament, {"id"})));
   const std::string addPlayer = "{\"action\":\"addPlayer\",\"params\":{\"trid\":" + trid +
                                 ",\"instance\":\"tt" + trid + "\",\"buyInType\":\"real\"}}";
   struct SCase {
@@ -495,32 +495,32 @@ TEST_F(SandboxWorldTest, TournamentStartsForItsRegisteredHeroAndIsPlayedToOneWin
     SCOPED_TRACE(c.when);
     if (std::string(c.when) == "after the start") {
       auto [init, body] = NextOfKind("hello", "init");
-      EXPECT_STREQ(At(body.get(), {"payLoad", "instance"})->valuestring, ("tt" + trid).c_str());
+      EXPECT_STREQ(JsonAt(body.get(), {"payLoad", "instance"})->valuestring, ("tt" + trid).c_str());
       tableJid = init.from;
     }
     hero->Send(state.jids.at("tourctrljid"), addPlayer);
     auto [message, body] = NextOfKind("addPlayer");
     EXPECT_EQ(Tag(body.get(), 1), c.answer);
-    EXPECT_EQ(std::to_string(Num(At(body.get(), {"payLoad", "trid"}))), trid);
+    EXPECT_EQ(std::to_string(Num(JsonAt(body.get(), {"payLoad", "trid"}))), trid);
     if (c.errorcode) {
-      EXPECT_STREQ(At(body.get(), {"payLoad", "errorcode"})->valuestring, c.errorcode);
+      EXPECT_STREQ(JsonAt(body.get(), {"payLoad", "errorcode"})->valuestring, c.errorcode);
     }
   }
   hero->Send(tableJid, "{\"action\":\"hello\",\"params\":{\"instance\":\"tt" + trid + "\"}}");
   for (bool left = false; !left;) {
     auto [message, body] = Next();
     if (Tag(body.get(), 0) == "init") {
-      EXPECT_EQ(NumAt(At(body.get(), {"payLoad", "c"}), 10), 1) << "a tournament table";
+      EXPECT_EQ(NumAt(JsonAt(body.get(), {"payLoad", "c"}), 10), 1) << "a tournament table";
     }
-    left = Tag(body.get(), 0) == "leave" && At(body.get(), {"payLoad", "phs"});
+    left = Tag(body.get(), 0) == "leave" && JsonAt(body.get(), {"payLoad", "phs"});
     if (!left) Act(message, body.get(), 4 * stack / 10);
   }
-  Json table = Parse(control->TableState(TableOf("tt" + trid), "ended", kWait).json);
-  const cJSON* record = At(table.get(), {"world"});
+  Json table = ParseJson(control->TableState(TableOf("tt" + trid), "ended", kWorldWait).json);
+  const cJSON* record = JsonAt(table.get(), {"world"});
   ExpectHandsAddUp(record, seats * stack);
-  EXPECT_EQ(cJSON_GetArraySize(At(record, {"places"})), seats);
-  EXPECT_TRUE(cJSON_IsString(At(record, {"winner"})));
-  EXPECT_EQ(cJSON_GetArraySize(At(table.get(), {"errors"})), 0) << Print(At(table.get(), {"errors"}));
+  EXPECT_EQ(cJSON_GetArraySize(JsonAt(record, {"places"})), seats);
+  EXPECT_TRUE(cJSON_IsString(JsonAt(record, {"winner"})));
+  EXPECT_EQ(cJSON_GetArraySize(JsonAt(table.get(), {"errors"})), 0) << PrintJson(JsonAt(table.get(), {"errors"}));
 }
 
 TEST(SandboxWorldFileTest, StartRefusesABadWorldWithItsFirstError) {
@@ -553,7 +553,7 @@ TEST(SandboxWorldFileTest, StartRefusesABadWorldWithItsFirstError) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
     WriteText(dir + "/world.json", c.world);
-    EXPECT_NE(RunScript("start", dir, "--world '" + dir + "/world.json' >'" + dir + "/start.out' 2>&1"), 0);
+    EXPECT_NE(RunSandboxScript("start", dir, "--world '" + dir + "/world.json' >'" + dir + "/start.out' 2>&1"), 0);
     EXPECT_NE(ReadText(dir + "/start.out").find(c.error), std::string::npos) << ReadText(dir + "/start.out");
     EXPECT_FALSE(std::filesystem::exists(dir + "/state.json")) << "nothing was started";
   }

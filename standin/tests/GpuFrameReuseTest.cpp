@@ -15,19 +15,19 @@ using Matrix = std::array<float, 16>;
 constexpr Matrix kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 // What one frame draws: a clear, then a textured quad through a matrix uniform.
-struct FrameSpec {
+struct ReuseFrame {
   std::array<double, 4> clear{0.1, 0.2, 0.3, 1};
   sg::Viewport viewport{0, 0, 24, 16, 0, 1};
   float quadX = 4;
   Matrix matrix = kIdentity;
 };
 
-struct Scene {
+struct ReuseScene {
   std::shared_ptr<sg::RenderPipelineState> pipeline;
   std::shared_ptr<sg::Texture> texture;
   std::shared_ptr<sg::SamplerState> sampler;
 
-  Scene() {
+  ReuseScene() {
     PipelineSetup s;
     s.vs = kMatrixVertex;
     s.fs = kSpriteFragment;
@@ -38,7 +38,7 @@ struct Scene {
   }
 
   // Draws the frame into the target; the pass's statistics.
-  sg::DrawStatistics Draw(const std::shared_ptr<sg::Texture>& target, const FrameSpec& f) const {
+  sg::DrawStatistics Draw(const std::shared_ptr<sg::Texture>& target, const ReuseFrame& f) const {
     Pass p = BeginPass(target, f.clear);
     auto& e = *p.encoder;
     e.SetRenderPipelineState(pipeline);
@@ -53,7 +53,7 @@ struct Scene {
   }
 
   // The same frame rasterised in full into a new drawable of the given size.
-  std::vector<uint8_t> Full(const FrameSpec& f, standin::Size size) const {
+  std::vector<uint8_t> Full(const ReuseFrame& f, standin::Size size) const {
     sg::SetFrameReuseEnabled(false);
     auto layer = NewLayer(size);
     auto d = layer->NextDrawable();
@@ -78,33 +78,33 @@ TEST(GpuFrameReuse, OnlyAnUnchangedFrameOnTheSameDrawableIsReused) {
   struct Case {
     const char* what;
     // Changes the next frame or its inputs; answers whether the frame still equals the last.
-    std::function<bool(Scene&, FrameSpec&, sg::MetalLayer&)> change;
+    std::function<bool(ReuseScene&, ReuseFrame&, sg::MetalLayer&)> change;
   };
   const std::vector<Case> cases = {
       {"nothing", [](auto&, auto&, auto&) { return true; }},
       {"a texture upload",
-       [](Scene& s, auto&, auto&) {
+       [](ReuseScene& s, auto&, auto&) {
          const auto px = NoiseImage(2, 2, 9);
          EXPECT_TRUE(s.texture->ReplaceRegion(1, 1, 2, 2, 0, px.data(), 8));
          return false;
        }},
       {"the same texels uploaded again",
-       [](Scene& s, auto&, auto&) {
+       [](ReuseScene& s, auto&, auto&) {
          const auto px = s.texture->CopyPixels();
          EXPECT_TRUE(s.texture->ReplaceRegion(0, 0, 4, 4, 0, px.data(), 16));
          return false;
        }},
-      {"a uniform change", [](auto&, FrameSpec& f, auto&) { f.matrix[0] = 0.5f; return false; }},
+      {"a uniform change", [](auto&, ReuseFrame& f, auto&) { f.matrix[0] = 0.5f; return false; }},
       {"a resize", [](auto&, auto&, sg::MetalLayer& l) { l.SetDrawableSize({20, 16}); return false; }},
-      {"a moved object", [](auto&, FrameSpec& f, auto&) { f.quadX += 3; return false; }},
-      {"a changed viewport", [](auto&, FrameSpec& f, auto&) { f.viewport = {2, 1, 20, 14, 0, 1}; return false; }},
-      {"a cleared colour", [](auto&, FrameSpec& f, auto&) { f.clear = {0.4, 0.2, 0.3, 1}; return false; }},
+      {"a moved object", [](auto&, ReuseFrame& f, auto&) { f.quadX += 3; return false; }},
+      {"a changed viewport", [](auto&, ReuseFrame& f, auto&) { f.viewport = {2, 1, 20, 14, 0, 1}; return false; }},
+      {"a cleared colour", [](auto&, ReuseFrame& f, auto&) { f.clear = {0.4, 0.2, 0.3, 1}; return false; }},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
-    Scene scene;
-    auto layer = Scene::NewLayer({24, 16});
-    FrameSpec f;
+    ReuseScene scene;
+    auto layer = ReuseScene::NewLayer({24, 16});
+    ReuseFrame f;
     // A drawable not presented goes back to the mailbox, and the next one is the same texture.
     auto d = layer->NextDrawable();
     const auto first = scene.Draw(d->GetTexture(), f);
@@ -126,9 +126,9 @@ TEST(GpuFrameReuse, OnlyAnUnchangedFrameOnTheSameDrawableIsReused) {
 }
 
 TEST(GpuFrameReuse, ANewDrawableIsRasterised) {
-  Scene scene;
-  auto layer = Scene::NewLayer({24, 16});
-  FrameSpec f;
+  ReuseScene scene;
+  auto layer = ReuseScene::NewLayer({24, 16});
+  ReuseFrame f;
   auto a = layer->NextDrawable();
   scene.Draw(a->GetTexture(), f);
   auto b = layer->NextDrawable();  // `a` is still held: another texture
@@ -157,10 +157,10 @@ TEST(GpuFrameReuse, AFrameRepeatedIntoAnotherDrawableOfTheLayerIsCopiedFromTheOn
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Scene scene;
-    auto layer = Scene::NewLayer({24, 16});
-    auto other = Scene::NewLayer({24, 16});
-    FrameSpec f;
+    ReuseScene scene;
+    auto layer = ReuseScene::NewLayer({24, 16});
+    auto other = ReuseScene::NewLayer({24, 16});
+    ReuseFrame f;
     auto first = (c.sameLayer ? layer : other)->NextDrawable();  // held, so the next is another texture
     scene.Draw(first->GetTexture(), f);
     if (!c.sameFrame) f.quadX += 2;
@@ -183,9 +183,9 @@ TEST(GpuFrameReuse, AFrameRepeatedIntoAnotherDrawableOfTheLayerIsCopiedFromTheOn
 TEST(GpuFrameReuse, ACopiedFrameDrawnOverAClearedDrawableShowsNoTraceOfTheClear) {
   // The drawable was last cleared to another colour with no draw reaching its rows (the clear still pending):
   // the copy replaces every row, and nothing later writes the old clear over it.
-  Scene scene;
-  auto layer = Scene::NewLayer({24, 16});
-  FrameSpec f;
+  ReuseScene scene;
+  auto layer = ReuseScene::NewLayer({24, 16});
+  ReuseFrame f;
   auto held = layer->NextDrawable();
   scene.Draw(held->GetTexture(), f);
   auto target = layer->NextDrawable();
@@ -200,12 +200,12 @@ TEST(GpuFrameReuse, ACopiedFrameDrawnOverAClearedDrawableShowsNoTraceOfTheClear)
 }
 
 TEST(GpuFrameReuse, PlainTargetsAndForcedFullFramesAlwaysRasterise) {
-  Scene scene;
-  FrameSpec f;
+  ReuseScene scene;
+  ReuseFrame f;
   auto target = NewTarget(sg::PixelFormat::BGRA8Unorm, 24, 16);
   scene.Draw(target, f);
   EXPECT_EQ(scene.Draw(target, f).passesReused, 0u) << "only drawables keep frames";
-  auto layer = Scene::NewLayer({24, 16});
+  auto layer = ReuseScene::NewLayer({24, 16});
   auto d = layer->NextDrawable();
   scene.Draw(d->GetTexture(), f);
   sg::SetFrameReuseEnabled(false);
@@ -217,7 +217,7 @@ TEST(GpuFrameReuse, PlainTargetsAndForcedFullFramesAlwaysRasterise) {
 
 TEST(GpuFrameReuse, WorkIsRunBeforeAnythingOnTheThreadTouchesItsTextures) {
   // Texels read back, or overwritten, while the pass is still open see each draw as if it had run at once.
-  Scene scene;
+  ReuseScene scene;
   auto target = NewTarget(sg::PixelFormat::BGRA8Unorm, 8, 8);
   Pass p = BeginPass(target, {1, 0, 0, 1});
   EXPECT_EQ(PixelAt(*target, 3, 3), (Rgba{255, 0, 0, 255})) << "the clear is seen";

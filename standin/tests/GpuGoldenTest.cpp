@@ -202,7 +202,7 @@ Encode LinesScene() {
   };
 }
 
-struct Scene {
+struct GoldenScene {
   const char* golden;
   int w, h;
   sg::PixelFormat format;
@@ -211,7 +211,7 @@ struct Scene {
   Encode (*make)();
 };
 
-const Scene kScenes[] = {
+const GoldenScene kScenes[] = {
     {"blend_modes", 64, 32, sg::PixelFormat::RGBA8Unorm, false, {0, 0, 0, 0}, BlendModesScene},
     {"winding_cull", 32, 32, sg::PixelFormat::RGBA8Unorm, false, {0.1, 0.1, 0.1, 1}, WindingScene},
     {"stencil_mask", 32, 32, sg::PixelFormat::RGBA8Unorm, true, {0.05, 0.05, 0.3, 1}, StencilScene},
@@ -220,8 +220,8 @@ const Scene kScenes[] = {
     {"lines", 32, 32, sg::PixelFormat::RGBA8Unorm, false, {0, 0, 0, 1}, LinesScene},
 };
 
-const Scene& SceneNamed(const std::string& golden) {
-  for (const Scene& s : kScenes) {
+const GoldenScene& SceneNamed(const std::string& golden) {
+  for (const GoldenScene& s : kScenes) {
     if (golden == s.golden) return s;
   }
   throw std::invalid_argument(golden);
@@ -229,7 +229,7 @@ const Scene& SceneNamed(const std::string& golden) {
 
 // Draws the scene once into a new canvas and compares it with its reference image.
 void ExpectGolden(const std::string& golden) {
-  const Scene& s = SceneNamed(golden);
+  const GoldenScene& s = SceneNamed(golden);
   Canvas c(s.w, s.h, s.format, s.depthStencil);
   s.make()(c.Begin(s.clear));
   c.End();
@@ -253,7 +253,7 @@ TEST(GpuGolden, Lines) { ExpectGolden("lines"); }
 // A drawable given the same scene again keeps the texels it has: they equal a full rasterisation of the scene, and
 // the reused pass runs no draw.
 TEST(GpuGolden, ReusedScenesEqualFullRasterisation) {
-  for (const Scene& s : kScenes) {
+  for (const GoldenScene& s : kScenes) {
     SCOPED_TRACE(s.golden);
     Canvas c(s.w, s.h, s.format, s.depthStencil);
     sg::detail::TextureAccess::MarkDrawable(*c.target);
@@ -282,7 +282,7 @@ TEST(GpuGolden, ReusedScenesEqualFullRasterisation) {
 // A drawable holding a scene given the scene with a small quad added, moved or taken away again (only the quad's
 // rows drawn again where the scene allows it): the texels equal a full rasterisation of each frame.
 TEST(GpuGolden, ScenesWithAQuadAddedMovedOrRemovedEqualFullRasterisation) {
-  for (const Scene& s : kScenes) {
+  for (const GoldenScene& s : kScenes) {
     SCOPED_TRACE(s.golden);
     Canvas kept(s.w, s.h, s.format, s.depthStencil);
     sg::detail::TextureAccess::MarkDrawable(*kept.target);
@@ -322,7 +322,7 @@ TEST(GpuGolden, ScenesWithAQuadAddedMovedOrRemovedEqualFullRasterisation) {
 
 // Passes run when they end, after all their draws were recorded: the same pixels as draws run as they are made.
 TEST(GpuGolden, RecordedPassesEqualDrawsRunAtOnce) {
-  for (const Scene& s : kScenes) {
+  for (const GoldenScene& s : kScenes) {
     SCOPED_TRACE(s.golden);
     const Encode draw = s.make();
     auto frame = [&] {

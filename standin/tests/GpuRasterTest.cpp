@@ -17,7 +17,7 @@ namespace {
 
 using Cells = std::vector<std::pair<int, int>>;
 
-Cells Rect(int x0, int y0, int x1, int y1) {
+Cells RectCells(int x0, int y0, int x1, int y1) {
   Cells c;
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) c.emplace_back(x, y);
@@ -52,7 +52,7 @@ TEST(GpuRaster, ViewportMapsClipYUpToTheTopRows) {
   e.SetViewport({2, 1, 4, 4, 0, 1});
   DrawQuads(e, {{0, 0, 2, 1}}, 2, 2);  // NDC x in [-1, 1], y in [0, 1]: the upper half of the viewport
   c.End();
-  EXPECT_EQ(c.Covered(), Rect(2, 1, 6, 3));
+  EXPECT_EQ(c.Covered(), RectCells(2, 1, 6, 3));
 }
 
 TEST(GpuRaster, PixelCentresAndTopLeftRuleOnQuadEdges) {
@@ -61,9 +61,9 @@ TEST(GpuRaster, PixelCentresAndTopLeftRuleOnQuadEdges) {
     Cells expected;
   };
   const std::vector<Case> cases = {
-      {1, 1, 3, 3, Rect(1, 1, 3, 3)},              // pixel-aligned
-      {0.5f, 0.5f, 2.5f, 2.5f, Rect(0, 0, 2, 2)},  // centres on the left and top edges are in, right and bottom out
-      {0.6f, 0.6f, 2.4f, 2.4f, Rect(1, 1, 2, 2)},  // only one centre inside
+      {1, 1, 3, 3, RectCells(1, 1, 3, 3)},              // pixel-aligned
+      {0.5f, 0.5f, 2.5f, 2.5f, RectCells(0, 0, 2, 2)},  // centres on the left and top edges are in, right and bottom out
+      {0.6f, 0.6f, 2.4f, 2.4f, RectCells(1, 1, 2, 2)},  // only one centre inside
       {1.5f, 1.5f, 1.5f, 3, {}},                   // zero width
   };
   BothPaths([&] {
@@ -164,7 +164,7 @@ TEST(GpuRaster, FrameworkQuadsAndStripsSurviveBackFaceCulling) {
   // The same corners as a strip (bottom-left, bottom-right, top-left, top-right): the odd triangle is swapped.
   DrawTriangles(e, {{4, 8}, {8, 8}, {4, 0}, {8, 0}}, 8, 8, {1, 0, 0, 1}, sg::Primitive::TriangleStrip);
   c.End();
-  EXPECT_EQ(c.Covered(), Rect(0, 0, 8, 8));
+  EXPECT_EQ(c.Covered(), RectCells(0, 0, 8, 8));
 }
 
 TEST(GpuRaster, DepthOutsideZeroToOneIsClipped) {
@@ -188,7 +188,7 @@ TEST(GpuRaster, PartlyClippedTrianglesKeepTheirVisiblePart) {
     float zLeft, zRight;
     Cells expected;
   };
-  for (const Case& k : std::vector<Case>{{-1, 1, Rect(4, 0, 8, 2)}, {0, 2, Rect(0, 0, 4, 2)}}) {
+  for (const Case& k : std::vector<Case>{{-1, 1, RectCells(4, 0, 8, 2)}, {0, 2, RectCells(0, 0, 4, 2)}}) {
     PipelineSetup s;
     s.vs = kClipVertex;
     s.layout = ClipLayout();
@@ -264,9 +264,9 @@ TEST(GpuRaster, ScissorIsClampedToTheTarget) {
     sg::ScissorRect scissor;
     Cells expected;
   };
-  const std::vector<Case> cases = {{{2, 3, 4, 2}, Rect(2, 3, 6, 5)},
-                                   {{6, 6, 10, 10}, Rect(6, 6, 8, 8)},
-                                   {{-3, -3, 5, 4}, Rect(0, 0, 2, 1)},
+  const std::vector<Case> cases = {{{2, 3, 4, 2}, RectCells(2, 3, 6, 5)},
+                                   {{6, 6, 10, 10}, RectCells(6, 6, 8, 8)},
+                                   {{-3, -3, 5, 4}, RectCells(0, 0, 2, 1)},
                                    {{2, 2, 0, 4}, {}}};
   BothPaths([&] {
     for (const auto& k : cases) {
@@ -288,10 +288,10 @@ TEST(GpuRaster, LinesAreOnePixelWideAndHalfOpen) {
     Cells expected;
   };
   const std::vector<Case> cases = {
-      {{{1, 2.5f}, {6, 2.5f}}, Rect(1, 2, 6, 3)},
-      {{{3.5f, 1}, {3.5f, 5}}, Rect(3, 1, 4, 5)},
+      {{{1, 2.5f}, {6, 2.5f}}, RectCells(1, 2, 6, 3)},
+      {{{3.5f, 1}, {3.5f, 5}}, RectCells(3, 1, 4, 5)},
       {{{0.5f, 0.5f}, {4.5f, 4.5f}}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
-      {{{6, 6.5f}, {1, 6.5f}}, Rect(1, 6, 6, 7)},
+      {{{6, 6.5f}, {1, 6.5f}}, RectCells(1, 6, 6, 7)},
   };
   for (const auto& k : cases) {
     Canvas c(8, 8);
@@ -365,7 +365,7 @@ TEST(GpuRaster, InlineBytesAreCopiedWhenSet) {
   std::memset(v.data(), 0, v.size() * sizeof(SpriteVertex));  // too late to change the draw
   e.DrawIndexedPrimitives(sg::Primitive::Triangle, 6, sg::IndexType::U16, *ib, 0);
   c.End();
-  EXPECT_EQ(c.Covered(), Rect(0, 0, 2, 4));
+  EXPECT_EQ(c.Covered(), RectCells(0, 0, 2, 4));
 }
 
 TEST(GpuRaster, IntegerAttributesAndVertexUniforms) {

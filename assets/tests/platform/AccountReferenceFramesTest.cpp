@@ -13,6 +13,8 @@
 #include <string>
 
 #include "assets/tests/platform/support/CScreenRun.h"
+#include "assets/tests/platform/support/LobbyScreenSupport.h"
+#include "assets/tests/support/CBundleDefinitions.h"
 #include "assets/tests/support/CReferenceFrameCheck.h"
 #include "client/factory/CTalvekDisplayObjectFactories.h"
 #include "client/lobby/container/CTalvekLobbyIdentityCreateView.h"
@@ -37,66 +39,16 @@
 
 namespace {
 
+using namespace ktvbundletest::lobbyscreen;
 using ktvbundletest::CScreenRun;
 using ktvpokerlib::CKtvPokerLobbyBalancePopup;
 using ktvpokerlib::CKtvPokerLobbyBalanceWidget;
 using libzarn::IDisplayObject;
 using libzarn::IStage;
 
-const char* const LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
+using ktvbundletest::definitions::LOBBY;
 constexpr int64_t BALANCE = 150000;
 constexpr int64_t MONEY_IN_PLAY = 2500;
-
-// The value of a JSON text as the server reader builds it.
-CKtvVariant Json(const std::string& strText)
-{
-    CKtvVariant value;
-    ktvdefparser::CKtvDefinitionParser2 parser(strText.c_str(), static_cast<int>(strText.size()), {}, {});
-    parser.ParseJson(value);
-    return value;
-}
-
-std::string Label(const char* pszLabel, const std::string& strArgument = "")
-{
-    libzarn::CLangLocalizer* pLocalizer = libzarn::CBoss::GetInstance()->GetLangLocalizer(nullptr);
-    std::string strText = pLocalizer ? pLocalizer->GetText(pszLabel, true).c_str() : pszLabel;
-    if (const size_t nAt = strText.find("{0}"); nAt != std::string::npos)
-        strText.replace(nAt, 3, strArgument);
-    return strText;
-}
-
-IDisplayObject& Find(IStage& stage, const char* pszId)
-{
-    IDisplayObject* pObject = stage.GetDisplayObject(std::string(pszId));
-    EXPECT_NE(pObject, nullptr) << pszId;
-    if (!pObject)
-        throw std::runtime_error(pszId);
-    return *pObject;
-}
-
-std::string Text(IStage& stage, const char* pszId)
-{
-    auto* pText = static_cast<libzarn::ITextField*>(
-        Find(stage, pszId).QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
-    return pText ? std::string(pText->GetText().c_str()) : "<none>";
-}
-
-void SetText(IDisplayObject& object, const std::string& strText)
-{
-    auto* pText = static_cast<libzarn::ITextField*>(object.QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
-    ASSERT_NE(pText, nullptr) << object.GetID();
-    pText->SetText(strText.c_str());
-}
-
-// The lobby once logged in: version and clock in the top bar, the content area and the bottom bar shown.
-void PrepareLoggedInLobby(IStage& stage)
-{
-    SetText(Find(stage, "lobbyTopBarVersionText"), Label("lobby.navigationMenu.version", "1.0.0 (1)"));
-    SetText(Find(stage, "genericClockControl"), "18:45");
-    Find(stage, "lobbyMainSDIContainer").SetVisible(true);
-    Find(stage, "lobbyBottomBarButtonsContainer").SetVisible(true);
-    Find(stage, "lobbyMainMenuButton").SetEnabled(true);
-}
 
 // A popup whose slide runs on a juggler the frame advances to its end before it is read.
 class CSettledBalancePopup : public CKtvPokerLobbyBalancePopup {
@@ -167,11 +119,6 @@ struct SAccountWorld {
             EXPECT_TRUE(Find(stage, pszRow).GetVisible()) << pszRow;
     }
 };
-
-void Check(const char* pszName, const CScreenRun::SScreen& screen)
-{
-    ktvbundletest::CReferenceFrameCheck::Check(pszName, screen);
-}
 
 // The top bar's widget with the balance after the login, the popup closed.
 TEST(AccountReferenceFrames, BalanceWidgetShowingTheBalance)

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "assets/tests/platform/support/CScreenRun.h"
+#include "assets/tests/platform/support/LobbyScreenSupport.h"
+#include "assets/tests/support/CBundleDefinitions.h"
 #include "assets/tests/support/CReferenceFrameCheck.h"
 #include "client/factory/CTalvekLibraryFactory.h"
 #include "client/manager/CTalvekStaticPromoBannersService.h"
@@ -34,21 +36,17 @@
 
 namespace {
 
+using namespace ktvbundletest::lobbyscreen;
 using ktvbundletest::CScreenRun;
 using ktvpokerlib::CKtvPokerLobbyPromoBannersCarousel;
 using libzarn::IDisplayObject;
 using libzarn::IStage;
 
-const char* const LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
+using ktvbundletest::definitions::LOBBY;
 const char* const CAROUSEL = "lobbyPromoBannersCarouselContainer";
 
-void Check(const char* pszName, const CScreenRun::SScreen& screen)
-{
-    ktvbundletest::CReferenceFrameCheck::Check(pszName, screen);
-}
-
 // The top bar, content area and bottom bar of the logged-in lobby, as the lobby leaves them after the login.
-void PrepareLoggedInLobby(IStage& stage)
+void ShowLoggedInLobbyBars(IStage& stage)
 {
     IDisplayObject* pVersion = stage.GetDisplayObject(std::string("lobbyTopBarVersionText"));
     IDisplayObject* pClock = stage.GetDisplayObject(std::string("genericClockControl"));
@@ -140,7 +138,7 @@ TEST(BannerReferenceFrames, LobbyWithTheStaticBanner)
     screen.strDefinition = LOBBY;
     screen.vecLayoutKeys = {"layout"};
     screen.fnPrepare = [](IStage& stage) {
-        PrepareLoggedInLobby(stage);
+        ShowLoggedInLobbyBars(stage);
         ASSERT_TRUE(s_banners.StartService());
         CKtvPokerLibApplicationFactory::SetServiceQuery([](const char* pszIID, void** ppService) {
             if (std::string(pszIID) != ktvpokerlib::IKtvPokerPromoBannersService::IID)
@@ -164,7 +162,7 @@ TEST(BannerReferenceFrames, TwoBackOfficeBannersWithTheirDots)
     screen.strDefinition = LOBBY;
     screen.vecLayoutKeys = {"layout"};
     screen.fnPrepare = [](IStage& stage) {
-        PrepareLoggedInLobby(stage);
+        ShowLoggedInLobbyBars(stage);
         AddPicture("bobanner-spring.png", 0x2A6FB0, 0x123A66);
         AddPicture("bobanner-summer.png", 0xC8702A, 0x7A3512);
         CKtvPokerLibApplicationFactory::SetServiceQuery([](const char* pszIID, void** ppService) {
@@ -202,7 +200,7 @@ private:
     int m_nType;
 };
 
-std::string Text(IStage& stage, const std::string& strId)
+std::string TextOf(IStage& stage, const std::string& strId)
 {
     IDisplayObject* pObject = stage.GetDisplayObject(strId);
     auto* pText = pObject ? static_cast<libzarn::ITextField*>(pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
@@ -243,7 +241,7 @@ TEST(BannerReferenceFrames, MultiplierBannerCountingDownToTheNextRound)
     screen.strDefinition = LOBBY;
     screen.vecLayoutKeys = {"layout"};
     screen.fnPrepare = [](IStage& stage) {
-        PrepareLoggedInLobby(stage);
+        ShowLoggedInLobbyBars(stage);
         ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW);
         s_item.nNextRound = NOW + 125;
         s_helper.pZentrix = &s_item;
@@ -270,8 +268,8 @@ TEST(BannerReferenceFrames, MultiplierBannerCountingDownToTheNextRound)
         EXPECT_EQ(Digits(stage, strPage + "CountdownDigit", 2), "03") << "125 s is the third minute";
         libzarn::CLangLocalizer* pLocalizer = libzarn::CBoss::GetInstance()->GetLangLocalizer(nullptr);
         ASSERT_NE(pLocalizer, nullptr);
-        EXPECT_EQ(Text(stage, strPage + "TextTimeUnits"), std::string(pLocalizer->GetText("units.minutes", true).c_str()));
-        EXPECT_EQ(Text(stage, strPage + "TextTimeUnits"), "min");
+        EXPECT_EQ(TextOf(stage, strPage + "TextTimeUnits"), std::string(pLocalizer->GetText("units.minutes", true).c_str()));
+        EXPECT_EQ(TextOf(stage, strPage + "TextTimeUnits"), "min");
     };
     Check("lobby-multiplier-banner-countdown", screen);
     s_upCarousel.reset();

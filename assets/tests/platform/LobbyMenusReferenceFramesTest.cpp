@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "assets/tests/platform/support/CScreenRun.h"
+#include "assets/tests/platform/support/LobbyScreenSupport.h"
+#include "assets/tests/support/CBundleDefinitions.h"
 #include "assets/tests/support/CReferenceFrameCheck.h"
 #include "client/lobby/bottombar/CTalvekLobbyUnreadMessagesButton.h"
 #include "client/lobby/slidemenu/CTalvekLobbySlideMenu.h"
@@ -25,51 +27,12 @@
 
 namespace {
 
+using namespace ktvbundletest::lobbyscreen;
 using ktvbundletest::CScreenRun;
 using libzarn::IDisplayObject;
 using libzarn::IStage;
 
-const char* const LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
-
-std::string Label(const char* pszLabel, const std::string& strArgument = "")
-{
-    libzarn::CLangLocalizer* pLocalizer = libzarn::CBoss::GetInstance()->GetLangLocalizer(nullptr);
-    std::string strText = pLocalizer ? pLocalizer->GetText(pszLabel, true).c_str() : pszLabel;
-    if (const size_t nAt = strText.find("{0}"); nAt != std::string::npos)
-        strText.replace(nAt, 3, strArgument);
-    return strText;
-}
-
-IDisplayObject& Find(IStage& stage, const char* pszId)
-{
-    IDisplayObject* pObject = stage.GetDisplayObject(std::string(pszId));
-    EXPECT_NE(pObject, nullptr) << pszId;
-    if (!pObject)
-        throw std::runtime_error(pszId);
-    return *pObject;
-}
-
-void SetText(IDisplayObject& object, const std::string& strText)
-{
-    auto* pText = static_cast<libzarn::ITextField*>(object.QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
-    ASSERT_NE(pText, nullptr) << object.GetID();
-    pText->SetText(strText.c_str());
-}
-
-void Check(const char* pszName, const CScreenRun::SScreen& screen)
-{
-    ktvbundletest::CReferenceFrameCheck::Check(pszName, screen);
-}
-
-// The lobby once logged in: version and clock in the top bar, the content area and the bottom bar shown.
-void PrepareLoggedInLobby(IStage& stage)
-{
-    SetText(Find(stage, "lobbyTopBarVersionText"), Label("lobby.navigationMenu.version", "1.0.0 (1)"));
-    SetText(Find(stage, "genericClockControl"), "18:45");
-    Find(stage, "lobbyMainSDIContainer").SetVisible(true);
-    Find(stage, "lobbyBottomBarButtonsContainer").SetVisible(true);
-    Find(stage, "lobbyMainMenuButton").SetEnabled(true);
-}
+using ktvbundletest::definitions::LOBBY;
 
 CKtvVariant UnreadCount(int nCount)
 {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "assets/tests/platform/support/CScreenRun.h"
+#include "assets/tests/platform/support/LobbyScreenSupport.h"
 #include "assets/tests/support/CBundleDefinitions.h"
 #include "assets/tests/support/CReferenceFrameCheck.h"
 #include "client/factory/CTalvekDisplayObjectFactories.h"
@@ -61,6 +62,7 @@
 
 namespace {
 
+using namespace ktvbundletest::lobbyscreen;
 using ktvbundletest::CReferenceFrameCheck;
 using ktvbundletest::CScreenRun;
 using ktvbundletest::SRgbaFrame;
@@ -69,7 +71,7 @@ using Popup = ktvpokerlib::CKtvPokerSngBuyInPopup;
 using BundlePopup = ktvpokerlib::CKtvPokerBonusShopBuyBundlePopup;
 using Tournaments = ktvpokerlib::IKtvPokerDBTournamentsDataTable;
 
-const char* const LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
+using ktvbundletest::definitions::LOBBY;
 constexpr uint32_t QUEUE = 31;
 
 // The lobby's modal stage over its screen, with the client's own controls (check boxes, sliders) given their
@@ -123,15 +125,6 @@ CScreenRun::SScreen ModalScreen()
     screen.vecLayoutKeys = {"layout", "stageModalLandscape"};
     screen.varMoreTextures = AvatarTextures();
     return screen;
-}
-
-// The value of a JSON text as the server reader builds it.
-CKtvVariant Json(const std::string& strText)
-{
-    CKtvVariant value;
-    ktvdefparser::CKtvDefinitionParser2 parser(strText.c_str(), static_cast<int>(strText.size()), {}, {});
-    parser.ParseJson(value);
-    return value;
 }
 
 std::string Ticket(uint32_t nId, const char* pszTags)

@@ -34,9 +34,9 @@ using ktvbundletest::CScreenRun;
 using ktvbundletest::SRgbaFrame;
 using libzarn::IStage;
 
-const char* const CASH_TABLE = "app:/assets/table/cashGameTable-Desktop.rdf.bin";
+using ktvbundletest::definitions::CASH_TABLE;
 
-void Check(const char* pszName, const CScreenRun::SScreen& screen, SRgbaFrame& frame)
+void CheckKeepingFrame(const char* pszName, const CScreenRun::SScreen& screen, SRgbaFrame& frame)
 {
     ktvbundletest::CReferenceFrameCheck::Check(pszName, screen, frame);
 }
@@ -91,7 +91,7 @@ TEST(LoyaltyReferenceFrames, TheTableBadgeAtLevelThreeHalfWay)
         s_upWidget->SetMultiplerValue(1.5f);
     };
     SRgbaFrame frame;
-    Check("table-loyalty-badge", screen, frame);
+    CheckKeepingFrame("table-loyalty-badge", screen, frame);
     s_upWidget.reset();
     if (frame.rgba.empty())
         return;
@@ -118,7 +118,7 @@ TEST(LoyaltyReferenceFrames, TheBriefInfoPopupWithItsStepPrizes)
         s_upPopup->ShowLoyaltyData(data);
     };
     SRgbaFrame frame;
-    Check("table-loyalty-brief-info", screen, frame);
+    CheckKeepingFrame("table-loyalty-brief-info", screen, frame);
     s_upPopup.reset();
     if (frame.rgba.empty())
         return;
@@ -173,7 +173,7 @@ TEST(LoyaltyReferenceFrames, TheCasinoTilesWithAndWithoutTheirMarks)
             upTile.reset();
     };
     SRgbaFrame frame;
-    Check("table-casino-tiles", screen, frame);
+    CheckKeepingFrame("table-casino-tiles", screen, frame);
     CKtvPokerLibApplicationFactory::Reset();
     if (frame.rgba.empty())
         return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "assets/tests/platform/support/CScreenRun.h"
+#include "assets/tests/platform/support/LobbyScreenSupport.h"
 #include "assets/tests/support/CBundleDefinitions.h"
 #include "assets/tests/support/CReferenceFrameCheck.h"
 #include "client/factory/CTalvekDisplayObjectFactories.h"
@@ -25,23 +26,16 @@
 
 namespace {
 
+using namespace ktvbundletest::lobbyscreen;
 using ktvbundletest::CScreenRun;
 using ktvbundletest::SRgbaFrame;
 using ktvpokerlib::CKtvPokerNotificationsListPopup;
 using libzarn::IStage;
 
-const char* const LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
-
-CKtvVariant Json(const std::string& strText)
-{
-    CKtvVariant value;
-    ktvdefparser::CKtvDefinitionParser2 parser(strText.c_str(), static_cast<int>(strText.size()), {}, {});
-    parser.ParseJson(value);
-    return value;
-}
+using ktvbundletest::definitions::LOBBY;
 
 // {r, g, b} of a pixel of the frame.
-std::vector<int> Rgb(const SRgbaFrame& frame, int x, int y)
+std::vector<int> PixelRgb(const SRgbaFrame& frame, int x, int y)
 {
     const uint8_t* p = &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
     return {p[0], p[1], p[2]};
@@ -91,7 +85,7 @@ TEST(NotificationsReferenceFrames, TheListPopupOpenWithItsIndicators)
     // 388 into a row and 32 down, its tip 10 pixels in: white on the first and third rows, not on the second.
     const int nLeft = CScreenRun::WIDTH - 16 - 420;
     for (int nRow = 0; nRow < 3; ++nRow) {
-        const std::vector<int> rgb = Rgb(frame, nLeft + 388 + 10, 52 + 72 * nRow + 32 + 8);
+        const std::vector<int> rgb = PixelRgb(frame, nLeft + 388 + 10, 52 + 72 * nRow + 32 + 8);
         EXPECT_EQ(rgb[0] > 200 && rgb[1] > 200 && rgb[2] > 200, nRow != 1)
             << "row " << nRow << ": " << rgb[0] << " " << rgb[1] << " " << rgb[2];
     }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "assets/tests/platform/support/CScreenRun.h"
+#include "assets/tests/support/CBundleDefinitions.h"
 #include "assets/tests/support/CReferenceFrameCheck.h"
 #include "client/factory/CTalvekLibraryFactory.h"
 #include "client/lobby/promo/CTalvekLobbyPromoPackageOverlayView.h"
@@ -49,7 +50,7 @@ using libzarn::IDisplayObject;
 using libzarn::IStage;
 using Scene = ktvpokerlib::CKtvPokerLobbyNewTicketGiftScene;
 
-const char* const LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
+using ktvbundletest::definitions::LOBBY;
 const char* const SCENE_ID = "lobbyNewTicketGiftScene";
 // 2026-12-28 12:00 UTC.
 constexpr int64_t NOW = 1798459200;

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "assets/tests/platform/support/CScreenRun.h"
+#include "assets/tests/platform/support/LobbyScreenSupport.h"
+#include "assets/tests/support/CBundleDefinitions.h"
 #include "assets/tests/support/CReferenceFrameCheck.h"
 #include "assets/tests/support/CReferenceImage.h"
 #include "client/lobby/welcome/CTalvekWelcomeScreen.h"
@@ -31,46 +33,17 @@
 
 namespace {
 
+using namespace ktvbundletest::lobbyscreen;
 using ktvbundletest::CReferenceImage;
 using ktvbundletest::CScreenRun;
 using ktvbundletest::SRgbaFrame;
 using libzarn::IDisplayObject;
 using libzarn::IStage;
 
-const char* const STARTUP = "app:/assets/startup/startup.rdf.bin";
-const char* const LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
-const char* const TABLE_PRELOADER = "app:/assets/table/tablePreloader-Desktop.rdf.bin";
-const char* const CASH_TABLE = "app:/assets/table/cashGameTable-Desktop.rdf.bin";
-
-std::string Label(const char* pszLabel, const std::string& strArgument = "")
-{
-    libzarn::CLangLocalizer* pLocalizer = libzarn::CBoss::GetInstance()->GetLangLocalizer(nullptr);
-    std::string strText = pLocalizer ? pLocalizer->GetText(pszLabel, true).c_str() : pszLabel;
-    if (const size_t nAt = strText.find("{0}"); nAt != std::string::npos)
-        strText.replace(nAt, 3, strArgument);
-    return strText;
-}
-
-IDisplayObject& Find(IStage& stage, const char* pszId)
-{
-    IDisplayObject* pObject = stage.GetDisplayObject(std::string(pszId));
-    EXPECT_NE(pObject, nullptr) << pszId;
-    if (!pObject)
-        throw std::runtime_error(pszId);
-    return *pObject;
-}
-
-void SetText(IDisplayObject& object, const std::string& strText)
-{
-    auto* pText = static_cast<libzarn::ITextField*>(object.QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
-    ASSERT_NE(pText, nullptr) << object.GetID();
-    pText->SetText(strText.c_str());
-}
-
-void Check(const char* pszName, const CScreenRun::SScreen& screen)
-{
-    ktvbundletest::CReferenceFrameCheck::Check(pszName, screen);
-}
+using ktvbundletest::definitions::STARTUP;
+using ktvbundletest::definitions::LOBBY;
+using ktvbundletest::definitions::TABLE_PRELOADER;
+using ktvbundletest::definitions::CASH_TABLE;
 
 TEST(ReferenceFrames, Splash)
 {
@@ -167,17 +140,6 @@ TEST(ReferenceFrames, MessageBoxWithALongNotification)
     const int nLineHeight = vecRuns[0].second - vecRuns[0].first;
     for (int i = 1; i < LINES; ++i)
         EXPECT_NEAR(vecRuns[i].second - vecRuns[i].first, nLineHeight, 1) << "line " << i + 1;
-}
-
-// The lobby as the player sees it once logged in: version and clock in the top bar, the content area and the
-// bottom bar shown (their views fill them as they land).
-void PrepareLoggedInLobby(IStage& stage)
-{
-    SetText(Find(stage, "lobbyTopBarVersionText"), Label("lobby.navigationMenu.version", "1.0.0 (1)"));
-    SetText(Find(stage, "genericClockControl"), "18:45");
-    Find(stage, "lobbyMainSDIContainer").SetVisible(true);
-    Find(stage, "lobbyBottomBarButtonsContainer").SetVisible(true);
-    Find(stage, "lobbyMainMenuButton").SetEnabled(true);
 }
 
 // The lobby's message box shown with a text and one or two buttons.

@@ -51,7 +51,7 @@ using ktvbundletest::SRgbaFrame;
 using libzarn::IStage;
 using namespace ktvpokerlib;
 
-const char* const CASH_TABLE = "app:/assets/table/cashGameTable-Desktop.rdf.bin";
+using ktvbundletest::definitions::CASH_TABLE;
 constexpr int SEATS = 9;
 constexpr int PLATE_WIDTH = 150;
 constexpr int PLATE_HEIGHT = 45;
@@ -168,7 +168,7 @@ bool Near(const SRgb& a, const SRgb& b)
     return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
 }
 
-std::string Text(const SRgb& c)
+std::string RgbText(const SRgb& c)
 {
     return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
 }
@@ -220,14 +220,14 @@ TEST(SeatReferenceFrames, NineSeatsEachInItsState)
         if (c.bHero) {
             // The red-tinted warning over the dark plate: red well above green and blue, where the plate is bluish.
             EXPECT_TRUE(drawn.r >= drawn.g + 8 && drawn.r >= drawn.b + 8)
-                << c.pszWhat << ": the warning covers the plate, " << Text(drawn);
+                << c.pszWhat << ": the warning covers the plate, " << RgbText(drawn);
         } else {
             const SRgb expected = !c.bDrawn ? table : c.bDimmed ? Dimmed(plate, table) : plate;
-            EXPECT_TRUE(Near(drawn, expected)) << c.pszWhat << ": " << Text(drawn) << ", expected " << Text(expected);
+            EXPECT_TRUE(Near(drawn, expected)) << c.pszWhat << ": " << RgbText(drawn) << ", expected " << RgbText(expected);
         }
         const SRgb icon = At(frame.rgba, frame.width, SEAT_X[n] + ICON_X + ICON_SIZE / 2, SEAT_Y[n] + ICON_Y +
                                                                                               ICON_SIZE / 2);
-        EXPECT_EQ(icon.r + icon.g + icon.b > 3 * 180, c.bSitOut) << c.pszWhat << ": the sit-out icon, " << Text(icon);
+        EXPECT_EQ(icon.r + icon.g + icon.b > 3 * 180, c.bSitOut) << c.pszWhat << ": the sit-out icon, " << RgbText(icon);
     }
 }
 
@@ -361,7 +361,7 @@ TEST(SeatReferenceFrames, NineSeatsShowTheirHoleCards)
         const SCardsCase& c = CardsCases()[static_cast<size_t>(n)];
         for (int nCard = 0; nCard < 2; ++nCard) {
             const SRgb drawn = CardProbe(frame, n, nCard, c.bBelow);
-            const std::string strWhere = std::string(c.pszWhat) + ", card " + std::to_string(nCard) + ": " + Text(drawn);
+            const std::string strWhere = std::string(c.pszWhat) + ", card " + std::to_string(nCard) + ": " + RgbText(drawn);
             switch (c.arrLooks[nCard]) {
             case eCardLook::FACE:
                 EXPECT_TRUE(drawn.r > 220 && drawn.g > 220 && drawn.b > 220) << strWhere << ", the face's white";
@@ -371,7 +371,7 @@ TEST(SeatReferenceFrames, NineSeatsShowTheirHoleCards)
                 break;
             case eCardLook::NONE: {
                 const SRgb table = CardProbe(emptyFrame, n, nCard, c.bBelow);
-                EXPECT_TRUE(Near(drawn, table)) << strWhere << ", no card over " << Text(table);
+                EXPECT_TRUE(Near(drawn, table)) << strWhere << ", no card over " << RgbText(table);
                 break;
             }
             }
@@ -416,7 +416,7 @@ TEST(SeatReferenceFrames, AFoldedHeroKeepsTheFacesOfTheHand)
         const SRgb drawn = CardProbe(frame, 0, nCard, false);
         EXPECT_TRUE(std::abs(drawn.r - expected.r) <= 6 && std::abs(drawn.g - expected.g) <= 6 &&
                     std::abs(drawn.b - expected.b) <= 6)
-            << "card " << nCard << ": " << Text(drawn) << ", expected " << Text(expected);
+            << "card " << nCard << ": " << RgbText(drawn) << ", expected " << RgbText(expected);
     }
 }
 
@@ -459,13 +459,13 @@ TEST(SeatReferenceFrames, TheHerosFaceDownCardShowsTheRevealEye)
     // eye's disc; the ace's face beside it.
     const int x = SEAT_X[0] + CARD_X[1] + 19, y = SEAT_Y[0] + CARD_Y_ABOVE + 26;
     const SRgb pupil = At(frame.rgba, frame.width, x, y);
-    EXPECT_TRUE(pupil.r < 60 && pupil.g < 60 && pupil.b < 60) << "the pupil, " << Text(pupil);
+    EXPECT_TRUE(pupil.r < 60 && pupil.g < 60 && pupil.b < 60) << "the pupil, " << RgbText(pupil);
     const SRgb iris = At(frame.rgba, frame.width, x + 4, y);
-    EXPECT_TRUE(iris.b > iris.r + 60) << "the iris, " << Text(iris);
+    EXPECT_TRUE(iris.b > iris.r + 60) << "the iris, " << RgbText(iris);
     const SRgb back = CardProbe(frame, 0, 1, false);
-    EXPECT_TRUE(back.b > back.r + 30 && back.r < 90) << "the back around the eye, " << Text(back);
+    EXPECT_TRUE(back.b > back.r + 30 && back.r < 90) << "the back around the eye, " << RgbText(back);
     const SRgb face = CardProbe(frame, 0, 0, false);
-    EXPECT_TRUE(face.r > 220 && face.g > 220 && face.b > 220) << "the ace's face, " << Text(face);
+    EXPECT_TRUE(face.r > 220 && face.g > 220 && face.b > 220) << "the ace's face, " << RgbText(face);
 }
 
 // A turn record of the seat: its time to act in seconds and its turn mode (1 the time bank, 2 disconnected). The
@@ -543,10 +543,10 @@ TEST(SeatReferenceFrames, OpponentsInTheTimeBankShowTheirCountdowns)
         // The tag's gold left of the icon's square, away from its text.
         const SRgb tag = At(frame.rgba, frame.width, SEAT_X[c.nSeat] + ICON_X - 26, y);
         const bool bGold = tag.r > 200 && tag.g > 160 && tag.b < 120;
-        EXPECT_EQ(bGold, c.pszText != nullptr) << "seat " << c.nSeat << ": the time bank's tag, " << Text(tag);
+        EXPECT_EQ(bGold, c.pszText != nullptr) << "seat " << c.nSeat << ": the time bank's tag, " << RgbText(tag);
         const SRgb icon = At(frame.rgba, frame.width, SEAT_X[c.nSeat] + ICON_X + ICON_SIZE / 2, y);
         const bool bAmber = icon.r > 180 && icon.g > 110 && icon.g < 200 && icon.b < 80;
-        EXPECT_EQ(bAmber, c.nTurnMode == 2) << "seat " << c.nSeat << ": the disconnected icon, " << Text(icon);
+        EXPECT_EQ(bAmber, c.nTurnMode == 2) << "seat " << c.nSeat << ": the disconnected icon, " << RgbText(icon);
     }
 }
 
@@ -655,7 +655,7 @@ void CheckSeatedPlates(const SRgbaFrame& frame, const SRgbaFrame& emptyFrame)
         EXPECT_GT(nGold, 0) << "the stack";
         const SRgb icon = At(frame.rgba, frame.width, SEAT_X[n] + ICON_X + ICON_SIZE / 2, SEAT_Y[n] + ICON_Y +
                                                                                               ICON_SIZE / 2);
-        EXPECT_EQ(icon.r + icon.g + icon.b > 3 * 180, n == SITTING_OUT_CLIENT) << "the sit-out icon, " << Text(icon);
+        EXPECT_EQ(icon.r + icon.g + icon.b > 3 * 180, n == SITTING_OUT_CLIENT) << "the sit-out icon, " << RgbText(icon);
     }
     // The button's white disc at the dealer's seat's place for it, at no other seat's place.
     for (int n = 0; n < SEATS; ++n) {
@@ -665,7 +665,7 @@ void CheckSeatedPlates(const SRgbaFrame& frame, const SRgbaFrame& emptyFrame)
         const int x = dbread::Int(dbread::At(*pPos, 0)) + 5, y = dbread::Int(dbread::At(*pPos, 1)) + 14;
         const SRgb disc = At(frame.rgba, frame.width, x, y);
         EXPECT_EQ(disc.r > 220 && disc.g > 220 && disc.b > 220, n == DEALER_CLIENT)
-            << "seat " << n << ": the dealer button, " << Text(disc);
+            << "seat " << n << ": the dealer button, " << RgbText(disc);
     }
 }
 
@@ -712,7 +712,7 @@ void CheckStateFedTable(const char* pszFrame, bool bDeal)
             const bool bBelow = n == 4 || n == 5;
             const SRgb drawn = CardProbe(frame, n, nCard, bBelow);
             const std::string strWhere = "seat " + std::to_string(n) + ", card " + std::to_string(nCard) + ": " +
-                                         Text(drawn);
+                                         RgbText(drawn);
             switch (StateFedCardLook(n, bDeal)) {
             case eCardLook::FACE:
                 EXPECT_TRUE(drawn.r > 220 && drawn.g > 220 && drawn.b > 220) << strWhere << ", the hero's face";

@@ -28,7 +28,7 @@ using ktvbundletest::SRgbaFrame;
 using libzarn::IStage;
 using Parameters = ktvpokerlib::IKtvPokerTable::CPokerTableParameters;
 
-const char* const CASH_TABLE = "app:/assets/table/cashGameTable-Desktop.rdf.bin";
+using ktvbundletest::definitions::CASH_TABLE;
 
 // A table with the cash table's definitions and open parameters of the test; replaying when asked.
 class CMenuTable : public ktvpokerlib::CKtvPokerTableBase {

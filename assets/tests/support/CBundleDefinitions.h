@@ -28,4 +28,12 @@ public:
     CBundleDefinitions() = delete;
 };
 
+// The compiled definitions of the bundle's screens, as the client names them.
+namespace definitions {
+constexpr const char* STARTUP = "app:/assets/startup/startup.rdf.bin";
+constexpr const char* LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
+constexpr const char* TABLE_PRELOADER = "app:/assets/table/tablePreloader-Desktop.rdf.bin";
+constexpr const char* CASH_TABLE = "app:/assets/table/cashGameTable-Desktop.rdf.bin";
+} // namespace definitions
+
 } // namespace ktvbundletest

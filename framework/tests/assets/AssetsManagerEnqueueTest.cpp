@@ -31,7 +31,7 @@ using libzarn::test::CTempFolder;
 using libzarn::test::CTestVideoDriver;
 using String = TKtvString<char>;
 
-class CPeer : public CAssetsManager {
+class CEnqueuePeer : public CAssetsManager {
 public:
     // What a finished load of a texture leaves in the store.
     void RegisterTexture(const String& strFile, const String& strID, const String& strGroup)
@@ -57,7 +57,7 @@ public:
     bool Announce() { return NotifyTransactionEnd(4099, CEvent::EVENT_COMPLETE); }
 };
 
-CKtvVariant Record(std::initializer_list<std::pair<const char*, CKtvVariant>> fields)
+CKtvVariant EnqueueRecord(std::initializer_list<std::pair<const char*, CKtvVariant>> fields)
 {
     CKtvVariant record;
     record.Reset(CKtvVariant::Type::MAP);
@@ -66,7 +66,7 @@ CKtvVariant Record(std::initializer_list<std::pair<const char*, CKtvVariant>> fi
     return record;
 }
 
-CKtvVariant List(std::initializer_list<CKtvVariant> records)
+CKtvVariant RecordList(std::initializer_list<CKtvVariant> records)
 {
     CKtvVariant list;
     list.Reset(CKtvVariant::Type::VECTOR);
@@ -75,7 +75,7 @@ CKtvVariant List(std::initializer_list<CKtvVariant> records)
     return list;
 }
 
-CKtvBlob Bytes(size_t nSize)
+CKtvBlob BlobOfSize(size_t nSize)
 {
     CKtvBlob blob;
     blob.m_vecData.assign(nSize, 7);
@@ -104,7 +104,7 @@ protected:
     CRecordingWindowsHost m_host;
     CTempFolder m_folder;
     CTestVideoDriver m_driver;
-    CPeer m_manager;
+    CEnqueuePeer m_manager;
     int64_t m_llID = 0;
     String m_strA, m_strB;
 };
@@ -112,7 +112,7 @@ protected:
 TEST(AssetsManagerTransactionTest, IdsAreGeneratedInOrderOrTakenAsGiven)
 {
     CRecordingWindowsHost host;
-    CPeer manager;
+    CEnqueuePeer manager;
     int64_t llID = -1;
     const int64_t llNext = CAssetsManager::GenerateNewTransactionID() + 1;
     EXPECT_EQ(manager.StartTransaction(llID), CAssetsManager::AR_OK);
@@ -134,7 +134,7 @@ TEST(AssetsManagerTransactionTest, IdsAreGeneratedInOrderOrTakenAsGiven)
 TEST(AssetsManagerTransactionTest, AnyPositiveIdCancelsTheOpenTransactionOnce)
 {
     CRecordingWindowsHost host;
-    CPeer manager;
+    CEnqueuePeer manager;
     std::vector<int64_t> vecCanceled;
     auto spListener = CEventListener::Create(CEvent::EVENT_CANCELED, [&](IEvent* pEvent) {
         vecCanceled.push_back(*static_cast<int64_t*>(pEvent->GetUserData()));
@@ -158,7 +158,7 @@ TEST(AssetsManagerTransactionTest, AnyPositiveIdCancelsTheOpenTransactionOnce)
 TEST(AssetsManagerTransactionTest, TheEndOfATransactionIsAnnouncedOnce)
 {
     CRecordingWindowsHost host;
-    CPeer manager;
+    CEnqueuePeer manager;
     int64_t llID = 0;
     ASSERT_EQ(manager.StartTransaction(llID), CAssetsManager::AR_OK);
     EXPECT_TRUE(manager.Announce());
@@ -172,14 +172,14 @@ TEST(AssetsManagerTransactionTest, TheEndOfATransactionIsAnnouncedOnce)
 // Every form answers a wrong transaction before anything else, even without a driver.
 TEST(AssetsManagerTransactionTest, EveryFormRefusesAnotherTransactionFirst)
 {
-    CPeer manager;
+    CEnqueuePeer manager;
     int64_t llID = 0;
     ASSERT_EQ(manager.StartTransaction(llID), CAssetsManager::AR_OK);
     const int64_t llWrong = llID + 1;
-    CKtvBlob blob = Bytes(4);
-    std::vector<CKtvBlob> images{Bytes(4)};
-    const CKtvVariant description = Record({{"id", CKtvVariant("x")}});
-    const CKtvVariant list = List({Record({{"file", CKtvVariant("f")}, {"id", CKtvVariant("x")}})});
+    CKtvBlob blob = BlobOfSize(4);
+    std::vector<CKtvBlob> images{BlobOfSize(4)};
+    const CKtvVariant description = EnqueueRecord({{"id", CKtvVariant("x")}});
+    const CKtvVariant list = RecordList({EnqueueRecord({{"file", CKtvVariant("f")}, {"id", CKtvVariant("x")}})});
     const std::vector<std::function<uint32_t()>> calls = {
         [&] { return manager.EnqueueTexture(llWrong, "p", "", "", true, false, false); },
         [&] { return manager.EnqueueTexture(llWrong, std::vector<String>{"p"}, "", "", true, false, false); },
@@ -253,7 +253,7 @@ TEST_F(AssetsManagerEnqueueTest, PreconditionsInTheirOrder)
     EXPECT_EQ(m_manager.EnqueueTextureAtlas(m_llID, m_strA, strMissing, "", "", true, false, false),
               CAssetsManager::AR_FILE_MISSING);
     CKtvBlob empty;
-    EXPECT_EQ(m_manager.EnqueueTexture(m_llID, Bytes(3), "", "", true, false, false), CAssetsManager::AR_NO_FILE_NAME);
+    EXPECT_EQ(m_manager.EnqueueTexture(m_llID, BlobOfSize(3), "", "", true, false, false), CAssetsManager::AR_NO_FILE_NAME);
     EXPECT_EQ(m_manager.EnqueueTexture(m_llID, empty, "x", "", true, false, false), CAssetsManager::AR_FILE_MISSING);
     EXPECT_EQ(m_manager.EnqueueTTFont(m_llID, m_strA, "", "", true), CAssetsManager::AR_BAD_DESCRIPTION);
     EXPECT_EQ(m_manager.EnqueueTTFont(m_llID, "", "f", "", true), CAssetsManager::AR_NO_FILE_NAME);
@@ -267,17 +267,17 @@ TEST_F(AssetsManagerEnqueueTest, PreconditionsInTheirOrder)
     m_manager.SetLoading(true);
     EXPECT_EQ(m_manager.EnqueueTexture(m_llID, m_strA, "", "", true, false, false), CAssetsManager::AR_BUSY);
     EXPECT_EQ(m_manager.EnqueueBitmap(m_llID, m_strA, "", "", true), CAssetsManager::AR_BUSY);
-    CKtvBlob blob = Bytes(2);
+    CKtvBlob blob = BlobOfSize(2);
     EXPECT_EQ(m_manager.EnqueueBitmap(m_llID, blob, "x", "", true), CAssetsManager::AR_QUEUED)
         << "buffer forms are taken while loading";
     m_manager.SetLoading(false);
 
-    CPeer uninitialised;
+    CEnqueuePeer uninitialised;
     int64_t llID = 0;
     ASSERT_EQ(uninitialised.StartTransaction(llID), CAssetsManager::AR_OK);
     EXPECT_EQ(uninitialised.EnqueueTexture(llID, m_strA, "", "", true, false, false),
               CAssetsManager::AR_NOT_INITIALIZED);
-    EXPECT_EQ(uninitialised.EnqueueTextures(llID, List({}), ""), CAssetsManager::AR_NOT_INITIALIZED);
+    EXPECT_EQ(uninitialised.EnqueueTextures(llID, RecordList({}), ""), CAssetsManager::AR_NOT_INITIALIZED);
     EXPECT_EQ(uninitialised.LoadQueue(llID, {}), CAssetsManager::AR_NOT_INITIALIZED);
     EXPECT_EQ(uninitialised.EnqueueBitmap(llID, m_strA, "", "", true), CAssetsManager::AR_QUEUED)
         << "bitmaps need no driver";
@@ -313,42 +313,42 @@ TEST_F(AssetsManagerEnqueueTest, TexturesAndAtlasesRefuseEachOthersKeys)
               CAssetsManager::AR_OTHER_KIND);
     EXPECT_EQ(m_manager.EnqueueTexture(m_llID, m_strB, "", "", true, false, false), CAssetsManager::AR_OTHER_KIND);
     m_manager.RegisterAtlas("buf");
-    EXPECT_EQ(m_manager.EnqueueTexture(m_llID, Bytes(3), "buf", "", true, false, false),
+    EXPECT_EQ(m_manager.EnqueueTexture(m_llID, BlobOfSize(3), "buf", "", true, false, false),
               CAssetsManager::AR_OTHER_KIND);
 }
 
 TEST_F(AssetsManagerEnqueueTest, BuffersTakenOverOnlyWhenQueued)
 {
-    CKtvBlob font = Bytes(5), bitmap = Bytes(5), memory = Bytes(5);
+    CKtvBlob font = BlobOfSize(5), bitmap = BlobOfSize(5), memory = BlobOfSize(5);
     EXPECT_EQ(m_manager.EnqueueTTFont(m_llID, font, "f", "", true), CAssetsManager::AR_QUEUED);
     EXPECT_TRUE(font.IsEmpty());
-    CKtvBlob again = Bytes(5);
+    CKtvBlob again = BlobOfSize(5);
     EXPECT_EQ(m_manager.EnqueueTTFont(m_llID, again, "f", "", true), CAssetsManager::AR_ALREADY_QUEUED);
     EXPECT_EQ(again.GetSize(), 5u);
-    EXPECT_EQ(m_manager.EnqueueBitmap(m_llID, bitmap, Record({{"id", CKtvVariant("b")}})), CAssetsManager::AR_QUEUED);
+    EXPECT_EQ(m_manager.EnqueueBitmap(m_llID, bitmap, EnqueueRecord({{"id", CKtvVariant("b")}})), CAssetsManager::AR_QUEUED);
     EXPECT_TRUE(bitmap.IsEmpty());
-    EXPECT_EQ(m_manager.EnqueueMemoryFile(m_llID, memory, Record({{"group", CKtvVariant("g")}})),
+    EXPECT_EQ(m_manager.EnqueueMemoryFile(m_llID, memory, EnqueueRecord({{"group", CKtvVariant("g")}})),
               CAssetsManager::AR_UNUSABLE);
     EXPECT_EQ(memory.GetSize(), 5u);
     ASSERT_EQ(m_manager.Fonts().size(), 1u);
     EXPECT_EQ(m_manager.Fonts()[0].m_blobData.GetSize(), 5u);
     EXPECT_TRUE(m_manager.Fonts()[0].m_strFile.empty());
 
-    std::vector<CKtvBlob> images{Bytes(4), Bytes(2)};
-    const CKtvBlob atlas = Bytes(3);
-    EXPECT_EQ(m_manager.EnqueueTextureAtlas(m_llID, images, atlas, Record({{"id", CKtvVariant("")}})),
+    std::vector<CKtvBlob> images{BlobOfSize(4), BlobOfSize(2)};
+    const CKtvBlob atlas = BlobOfSize(3);
+    EXPECT_EQ(m_manager.EnqueueTextureAtlas(m_llID, images, atlas, EnqueueRecord({{"id", CKtvVariant("")}})),
               CAssetsManager::AR_FILE_MISSING);
     EXPECT_EQ(images.size(), 2u);
     EXPECT_EQ(m_manager.EnqueueTextureAtlas(m_llID, images, atlas, CKtvVariant(3)),
               CAssetsManager::AR_BAD_DESCRIPTION);
-    EXPECT_EQ(m_manager.EnqueueTextureAtlas(m_llID, images, atlas, Record({{"id", CKtvVariant("at")}})),
+    EXPECT_EQ(m_manager.EnqueueTextureAtlas(m_llID, images, atlas, EnqueueRecord({{"id", CKtvVariant("at")}})),
               CAssetsManager::AR_QUEUED);
     EXPECT_TRUE(images.empty());
     ASSERT_EQ(m_manager.Textures().size(), 1u);
     EXPECT_EQ(m_manager.Textures()[0].m_vecImageBlobs.size(), 2u);
     EXPECT_EQ(m_manager.Textures()[0].m_blobAtlas.GetSize(), 3u);
-    std::vector<CKtvBlob> again2{Bytes(4)};
-    EXPECT_EQ(m_manager.EnqueueTextureAtlas(m_llID, again2, atlas, Record({{"id", CKtvVariant("at")}})),
+    std::vector<CKtvBlob> again2{BlobOfSize(4)};
+    EXPECT_EQ(m_manager.EnqueueTextureAtlas(m_llID, again2, atlas, EnqueueRecord({{"id", CKtvVariant("at")}})),
               CAssetsManager::AR_ALREADY_QUEUED);
 }
 
@@ -362,43 +362,43 @@ TEST_F(AssetsManagerEnqueueTest, SoundFormatFromTheFileName)
     const SCase cases[] = {{"s1", "a.WAV", 1}, {"s2", "a.wav", 0}, {"s3", "b.ogg", 2}, {"s4", "c.mp3", 1},
                            {"s5", nullptr, 1}, {"s6", "noext", 1}, {"s7", "d.wavx", 0}};
     for (const SCase& c : cases) {
-        CKtvVariant description = Record({{"id", CKtvVariant(c.pszID)}});
+        CKtvVariant description = EnqueueRecord({{"id", CKtvVariant(c.pszID)}});
         if (c.pszFile)
             description.AddToMap("file", c.pszFile);
-        EXPECT_EQ(m_manager.EnqueueSound(m_llID, Bytes(4), description), CAssetsManager::AR_QUEUED) << c.pszID;
+        EXPECT_EQ(m_manager.EnqueueSound(m_llID, BlobOfSize(4), description), CAssetsManager::AR_QUEUED) << c.pszID;
         EXPECT_EQ(m_manager.Sounds().back().m_nSoundFormatType, c.nFormat) << (c.pszFile ? c.pszFile : "no file");
     }
-    EXPECT_EQ(m_manager.EnqueueSound(m_llID, Bytes(4), Record({{"id", CKtvVariant("x")},
+    EXPECT_EQ(m_manager.EnqueueSound(m_llID, BlobOfSize(4), EnqueueRecord({{"id", CKtvVariant("x")},
                                                                 {"soundFormatType", CKtvVariant(2)}})),
               CAssetsManager::AR_QUEUED);
     EXPECT_EQ(m_manager.Sounds().back().m_nSoundFormatType, 2);
-    EXPECT_EQ(m_manager.EnqueueSound(m_llID, CKtvBlob(), Record({{"id", CKtvVariant("y")}})),
+    EXPECT_EQ(m_manager.EnqueueSound(m_llID, CKtvBlob(), EnqueueRecord({{"id", CKtvVariant("y")}})),
               CAssetsManager::AR_UNUSABLE);
-    EXPECT_EQ(m_manager.EnqueueSound(m_llID, Bytes(1), Record({{"file", CKtvVariant("y")}})),
+    EXPECT_EQ(m_manager.EnqueueSound(m_llID, BlobOfSize(1), EnqueueRecord({{"file", CKtvVariant("y")}})),
               CAssetsManager::AR_UNUSABLE);
 }
 
 TEST_F(AssetsManagerEnqueueTest, ListForms)
 {
     const String strFont = File("font.ttf");
-    const CKtvVariant fonts = List({Record({{"file", CKtvVariant(strFont)}, {"id", CKtvVariant("f1")}}),
-                                    Record({{"file", CKtvVariant(strFont)}}),
-                                    Record({{"file", CKtvVariant(m_strA)}, {"id", CKtvVariant("f2")}})});
+    const CKtvVariant fonts = RecordList({EnqueueRecord({{"file", CKtvVariant(strFont)}, {"id", CKtvVariant("f1")}}),
+                                    EnqueueRecord({{"file", CKtvVariant(strFont)}}),
+                                    EnqueueRecord({{"file", CKtvVariant(m_strA)}, {"id", CKtvVariant("f2")}})});
     EXPECT_EQ(m_manager.EnqueueTTFonts(m_llID, fonts, "g"), CAssetsManager::AR_QUEUED | CAssetsManager::AR_UNUSABLE);
     ASSERT_EQ(m_manager.Fonts().size(), 2u);
     EXPECT_EQ(m_manager.Fonts()[0].m_strGroup, "g") << "the default group";
 
-    EXPECT_EQ(m_manager.EnqueueTextures(m_llID, List({}), ""), CAssetsManager::AR_BAD_DESCRIPTION);
-    EXPECT_EQ(m_manager.EnqueueTextures(m_llID, Record({}), ""), CAssetsManager::AR_BAD_DESCRIPTION);
-    const CKtvVariant refused = List({CKtvVariant(3), Record({{"id", CKtvVariant("x")}}),
-                                      Record({{"file", CKtvVariant(Missing("m.png"))}})});
+    EXPECT_EQ(m_manager.EnqueueTextures(m_llID, RecordList({}), ""), CAssetsManager::AR_BAD_DESCRIPTION);
+    EXPECT_EQ(m_manager.EnqueueTextures(m_llID, EnqueueRecord({}), ""), CAssetsManager::AR_BAD_DESCRIPTION);
+    const CKtvVariant refused = RecordList({CKtvVariant(3), EnqueueRecord({{"id", CKtvVariant("x")}}),
+                                      EnqueueRecord({{"file", CKtvVariant(Missing("m.png"))}})});
     EXPECT_EQ(m_manager.EnqueueTextures(m_llID, refused, ""), CAssetsManager::AR_QUEUED)
         << "the list form answers queued whatever its records gave";
     EXPECT_TRUE(m_manager.Textures().empty());
 
     const CKtvVariant textures =
-        List({Record({{"file", CKtvVariant(m_strA)}, {"mipmaps", CKtvVariant(1)}}),
-              Record({{"file", CKtvVariant(m_strB)}, {"mipmaps", CKtvVariant(true)}, {"group", CKtvVariant("own")}})});
+        RecordList({EnqueueRecord({{"file", CKtvVariant(m_strA)}, {"mipmaps", CKtvVariant(1)}}),
+              EnqueueRecord({{"file", CKtvVariant(m_strB)}, {"mipmaps", CKtvVariant(true)}, {"group", CKtvVariant("own")}})});
     EXPECT_EQ(m_manager.EnqueueTextures(m_llID, textures, "dflt"), CAssetsManager::AR_QUEUED);
     ASSERT_EQ(m_manager.Textures().size(), 2u);
     EXPECT_FALSE(m_manager.Textures()[0].m_bMipmaps) << "an integer is not a flag";
@@ -410,7 +410,7 @@ TEST_F(AssetsManagerEnqueueTest, ListForms)
     const String strC = File("c.png");
     CKtvVariant mipmaps;
     mipmaps.AddToVector(Missing("c1.png").c_str());
-    const CKtvVariant atlases = List({Record(
+    const CKtvVariant atlases = RecordList({EnqueueRecord(
         {{"file", CKtvVariant(strC)}, {"atlas", CKtvVariant(strAtlas)}, {"mipmaps", mipmaps}})});
     EXPECT_EQ(m_manager.EnqueueTextures(m_llID, atlases, ""), CAssetsManager::AR_QUEUED);
     ASSERT_EQ(m_manager.Textures().size(), 3u);

@@ -33,9 +33,9 @@ using libzarn::test::CRecordingWindowsHost;
 using String = TKtvString<char>;
 
 // Follows a localizer of the test's own and lets the test register fonts and end transactions.
-class CPeer : public CAssetsManager {
+class CFontsPeer : public CAssetsManager {
 public:
-    explicit CPeer(CLangLocalizer* pLocalizer) : m_pLocalizer(pLocalizer) { ListenToLangLocalizer(pLocalizer); }
+    explicit CFontsPeer(CLangLocalizer* pLocalizer) : m_pLocalizer(pLocalizer) { ListenToLangLocalizer(pLocalizer); }
     void RegisterFont(const String& strID, const std::shared_ptr<CTTFont>& spFont)
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutexTTFonts);
@@ -107,7 +107,7 @@ protected:
 
     CRecordingWindowsHost m_host;
     CLangLocalizer m_localizer;
-    CPeer m_manager{&m_localizer};
+    CFontsPeer m_manager{&m_localizer};
     std::shared_ptr<CEventListener> m_spListener;
     std::vector<SSeen> m_vecEvents;
 };

@@ -45,10 +45,10 @@ using libzarn::test::SPngDescription;
 using String = TKtvString<char>;
 
 // Records the client-log lines.
-class CPeer : public CAssetsManager {
+class CLoadPeer : public CAssetsManager {
 public:
     // The threads stop before this class's part of the object goes, since they call its log.
-    ~CPeer() override
+    ~CLoadPeer() override
     {
         Abort();
         JoinLoaderThreads();
@@ -143,7 +143,7 @@ protected:
     CRecordingWindowsHost m_host;
     CTempFolder m_folder;
     CTestVideoDriver m_driver{CTestVideoDriver::TEST_DRIVER_TYPE, 256};
-    CPeer m_manager;
+    CLoadPeer m_manager;
     std::vector<std::pair<int, int64_t>> m_vecSeen;
 };
 

@@ -57,9 +57,9 @@ public:
     std::atomic<int> m_nCleanups{0};
 };
 
-class CPeer : public CAssetsManager {
+class CRemovalPeer : public CAssetsManager {
 public:
-    ~CPeer() override
+    ~CRemovalPeer() override
     {
         Abort();
         JoinLoaderThreads();
@@ -173,7 +173,7 @@ protected:
     CRecordingWindowsHost m_host;
     CCountingDriver m_driver;
     CJuggler m_juggler;
-    CPeer m_manager;
+    CRemovalPeer m_manager;
     int m_nGarbageAtStart = 0;
 };
 

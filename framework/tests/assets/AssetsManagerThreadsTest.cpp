@@ -158,9 +158,9 @@ private:
     }
 };
 
-class CPeer : public CAssetsManager {
+class CThreadsPeer : public CAssetsManager {
 public:
-    ~CPeer() override
+    ~CThreadsPeer() override
     {
         Abort();
         JoinLoaderThreads();
@@ -260,7 +260,7 @@ protected:
     CHoldingDriver m_driver;
     CGate m_gate;
     CGate m_entered;
-    CPeer m_manager;
+    CThreadsPeer m_manager;
     std::vector<std::pair<int, int64_t>> m_vecSeen;
 };
 

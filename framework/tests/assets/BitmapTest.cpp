@@ -10,7 +10,7 @@ namespace {
 
 using namespace libzarn;
 
-std::vector<uint8_t> Bytes(IBitmap& bitmap)
+std::vector<uint8_t> BitmapBytes(IBitmap& bitmap)
 {
     const uint8_t* p = static_cast<const uint8_t*>(bitmap.Lock());
     std::vector<uint8_t> bytes(p, p + bitmap.GetImageDataSizeInBytes());
@@ -54,23 +54,23 @@ TEST(BitmapTest, FillWritesEachFormatsLayoutIncludingAnOddLastPixel)
 
     CBitmap rgb(ECF_R8G8B8, TSize<int>(2, 2));
     rgb.Fill(SColor(0x12, 0x11, 0x22, 0x33));
-    const std::vector<uint8_t> filled = Bytes(rgb);
+    const std::vector<uint8_t> filled = BitmapBytes(rgb);
     ASSERT_EQ(filled.size(), 12u);
     for (size_t i = 0; i < 12; ++i)
         EXPECT_EQ(filled[i], (std::vector<uint8_t>{0x11, 0x22, 0x33})[i % 3]) << i;
 
     CBitmap argb(ECF_A8R8G8B8, TSize<int>(1, 2));
     argb.Fill(SColor(0x44332211u));
-    EXPECT_EQ(Bytes(argb), (std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44, 0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ(BitmapBytes(argb), (std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44, 0x11, 0x22, 0x33, 0x44}));
 
     CBitmap alpha(ECF_A8, TSize<int>(3, 1));
     alpha.Fill(SColor(0x7F000000u));
-    EXPECT_EQ(Bytes(alpha), (std::vector<uint8_t>{0x7F, 0x7F, 0x7F}));
+    EXPECT_EQ(BitmapBytes(alpha), (std::vector<uint8_t>{0x7F, 0x7F, 0x7F}));
 
     for (ECOLOR_FORMAT untouched : {ECF_L8, ECF_R5G6B5, ECF_B8G8R8A8, ECF_R32G32B32A32}) {
         CBitmap bitmap(untouched, TSize<int>(2, 1));
         bitmap.Fill(SColor(0xFFFFFFFFu));
-        EXPECT_EQ(Bytes(bitmap), std::vector<uint8_t>(bitmap.GetImageDataSizeInBytes(), 0)) << untouched;
+        EXPECT_EQ(BitmapBytes(bitmap), std::vector<uint8_t>(bitmap.GetImageDataSizeInBytes(), 0)) << untouched;
     }
 }
 
@@ -79,16 +79,16 @@ TEST(BitmapTest, SwapRedBlueOnlyForThreeAndFourBytePixels)
     uint8_t rgb[] = {1, 2, 3, 4, 5, 6};
     CBitmap three(ECF_R8G8B8, TSize<int>(2, 1), rgb, false, false);
     three.SwapRedBlue();
-    EXPECT_EQ(Bytes(three), (std::vector<uint8_t>{3, 2, 1, 6, 5, 4}));
+    EXPECT_EQ(BitmapBytes(three), (std::vector<uint8_t>{3, 2, 1, 6, 5, 4}));
     uint8_t argb[] = {1, 2, 3, 4};
     CBitmap four(ECF_A8R8G8B8, TSize<int>(1, 1), argb, false, false);
     four.SwapRedBlue();
-    EXPECT_EQ(Bytes(four), (std::vector<uint8_t>{3, 2, 1, 4}));
+    EXPECT_EQ(BitmapBytes(four), (std::vector<uint8_t>{3, 2, 1, 4}));
     for (ECOLOR_FORMAT format : {ECF_A8, ECF_A1R5G5B5}) {
         uint8_t pixels[] = {1, 2, 3, 4};
         CBitmap other(format, TSize<int>(format == ECF_A8 ? 4 : 2, 1), pixels, false, false);
         other.SwapRedBlue();
-        EXPECT_EQ(Bytes(other), (std::vector<uint8_t>{1, 2, 3, 4})) << format;
+        EXPECT_EQ(BitmapBytes(other), (std::vector<uint8_t>{1, 2, 3, 4})) << format;
     }
 }
 
@@ -103,9 +103,9 @@ TEST(BitmapTest, BorrowedBufferOutlivesTheBitmapAndOwnedCopyIsIndependent)
     CBitmap copied(ECF_A8R8G8B8, TSize<int>(1, 1), pPixels, false, true);
     EXPECT_NE(copied.Lock(), pPixels);
     delete[] pPixels;
-    EXPECT_EQ(Bytes(copied), (std::vector<uint8_t>{9, 8, 7, 6}));
+    EXPECT_EQ(BitmapBytes(copied), (std::vector<uint8_t>{9, 8, 7, 6}));
     CBitmap owned(ECF_A8, TSize<int>(2, 1), new uint8_t[2]{1, 2}, true, true);
-    EXPECT_EQ(Bytes(owned), (std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(BitmapBytes(owned), (std::vector<uint8_t>{1, 2}));
 }
 
 // A 100 x 50 picture whose pixel at (x, y) holds x in red and y in green.
@@ -196,7 +196,7 @@ TEST(BitmapTest, ResizeForTextureRefusesWhatItCannotDoSafely)
     // A target of the same size is left alone by the bitmap form, whatever its format.
     CBitmap sameSize(ECF_R8G8B8, TSize<int>(100, 50));
     source.ResizeForTexture(&sameSize);
-    EXPECT_EQ(Bytes(sameSize), std::vector<uint8_t>(100 * 50 * 3, 0));
+    EXPECT_EQ(BitmapBytes(sameSize), std::vector<uint8_t>(100 * 50 * 3, 0));
     source.ResizeForTexture(static_cast<IBitmap*>(nullptr));
 }
 

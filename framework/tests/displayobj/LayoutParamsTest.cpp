@@ -55,7 +55,7 @@ public:
     bool m_bLastChanged = false;
 };
 
-CKtvVariant Def(std::initializer_list<std::pair<const char*, CKtvVariant>> entries)
+CKtvVariant LayoutDef(std::initializer_list<std::pair<const char*, CKtvVariant>> entries)
 {
     CKtvVariant map;
     map.Reset(CKtvVariant::Type::MAP);
@@ -64,7 +64,7 @@ CKtvVariant Def(std::initializer_list<std::pair<const char*, CKtvVariant>> entri
     return map;
 }
 
-CKtvVariant List(std::initializer_list<CKtvVariant> items)
+CKtvVariant LayoutList(std::initializer_list<CKtvVariant> items)
 {
     CKtvVariant list;
     list.Reset(CKtvVariant::Type::VECTOR);
@@ -170,7 +170,7 @@ TEST(LayoutParams, DimensionGrammar)
          [](const CLayoutParams& p) { EXPECT_FALSE(p.IsChanged(CLayoutParams())); }},
         {"negative index", CKtvVariant(9), -1,
          [](const CLayoutParams& p) { EXPECT_FALSE(p.IsChanged(CLayoutParams())); }},
-        {"a list is no dimension", List({1, 2}), 0,
+        {"a list is no dimension", LayoutList({1, 2}), 0,
          [](const CLayoutParams& p) { EXPECT_FALSE(p.IsChanged(CLayoutParams())); }},
         {"huge percentages stay finite", CKtvVariant("1e400%"), 0,
          [](const CLayoutParams& p) { EXPECT_TRUE(std::isfinite(p.m_fWidthFraction)); }},
@@ -218,7 +218,7 @@ protected:
 
 TEST_F(LayoutParamsOnStage, ViewportMarginsBecomePixelsWhenTheParametersAreRead)
 {
-    m_spObject->SetPropertiesAsVariant(Def({{"layout_marginLeft", "10vw"}, {"layout_marginBottom", "5vh"},
+    m_spObject->SetPropertiesAsVariant(LayoutDef({{"layout_marginLeft", "10vw"}, {"layout_marginBottom", "5vh"},
                                             {"layout_marginTop", "10%"}}));
     const CLayoutParams* params = m_spObject->GetLayoutParams();
     EXPECT_EQ(params->m_nMarginLeft, 100);
@@ -229,7 +229,7 @@ TEST_F(LayoutParamsOnStage, ViewportMarginsBecomePixelsWhenTheParametersAreRead)
 
 TEST_F(LayoutParamsOnStage, MinimumAndMaximumSizesFollowTheViewport)
 {
-    m_spObject->SetPropertiesAsVariant(Def({{"size_min", List({"10vw", 40})}, {"size_max", List({"200", "50vh"})}}));
+    m_spObject->SetPropertiesAsVariant(LayoutDef({{"size_min", LayoutList({"10vw", 40})}, {"size_max", LayoutList({"200", "50vh"})}}));
     EXPECT_EQ(m_spObject->GetMinimumSize(), TSize<int>(0, 40));
     EXPECT_EQ(m_spObject->GetMaximumSize(), TSize<int>(200, 0x7FFFFFFF));
     m_spObject->GetLayoutParams();
@@ -243,13 +243,13 @@ TEST_F(LayoutParamsOnStage, TheDesignedSizeReplacesTheStageSize)
     m_spStage->SetLayoutDesignedAspectRatio(800.0f / 600.0f);
     const TSize<int> design = m_spStage->GetLayoutDesignedSizeCalculated();
     ASSERT_GT(design.width, 0);
-    m_spObject->SetPropertiesAsVariant(Def({{"layout_marginRight", "10vw"}}));
+    m_spObject->SetPropertiesAsVariant(LayoutDef({{"layout_marginRight", "10vw"}}));
     EXPECT_EQ(m_spObject->GetLayoutParams()->m_nMarginRight, static_cast<int>(design.width * 0.1f));
 }
 
 TEST_F(LayoutParamsOnStage, ExtremeFractionsSaturateInsteadOfOverflowing)
 {
-    m_spObject->SetPropertiesAsVariant(Def({{"layout_margin", "1e30vw"}, {"size_min", List({"-1e30vw", "1e30vh"})}}));
+    m_spObject->SetPropertiesAsVariant(LayoutDef({{"layout_margin", "1e30vw"}, {"size_min", LayoutList({"-1e30vw", "1e30vh"})}}));
     m_spObject->SetPropertyValue("layout_marginTop", CKtvVariant(std::numeric_limits<double>::quiet_NaN()));
     const CLayoutParams* params = m_spObject->GetLayoutParams();
     EXPECT_EQ(params->m_nMarginLeft, INT_MAX);
@@ -346,7 +346,7 @@ TEST(LayoutParams, EqualParametersRequestNoLayout)
     EXPECT_EQ(object->m_nLayoutRequests, 1);
     EXPECT_EQ(object->GetLayoutParams()->m_nGravity, CGravity::CENTER);
 
-    object->SetPropertiesAsVariant(Def({{"layout_gravity", "center"}}));
+    object->SetPropertiesAsVariant(LayoutDef({{"layout_gravity", "center"}}));
     EXPECT_EQ(object->m_nLayoutRequests, 1) << "a definition that changes nothing requests nothing";
 }
 

@@ -14,7 +14,7 @@ using metaltest::Near;
 using metaltest::Rgba;
 using metaltest::SFrame;
 
-const Rgba kClear = {0, 0, 0, 0};
+const Rgba kTransparent = {0, 0, 0, 0};
 const Rgba kWhite = {255, 255, 255, 255};
 
 class FilterCacheAndTreeTest : public FilterPixelTest {
@@ -103,9 +103,9 @@ TEST_F(FilterCacheAndTreeTest, AFilteredObjectInAClippedParentIsClippedAndTheCli
     EXPECT_TRUE(Near(frame.At(3, 3), {0, 0, 255, 255}, 0)) << "what was drawn before the passes stays";
     EXPECT_TRUE(Near(frame.At(15, 20), {101, 101, 101, 101}, 1));
     EXPECT_TRUE(Near(frame.At(23, 20), kWhite, 0));
-    EXPECT_TRUE(Near(frame.At(24, 20), kClear, 0)) << "the result is cut by the parent's clip";
+    EXPECT_TRUE(Near(frame.At(24, 20), kTransparent, 0)) << "the result is cut by the parent's clip";
     EXPECT_TRUE(Near(frame.At(23, 41), {0, 255, 0, 255}, 0));
-    EXPECT_TRUE(Near(frame.At(24, 41), kClear, 0)) << "the clip holds again after the passes";
+    EXPECT_TRUE(Near(frame.At(24, 41), kTransparent, 0)) << "the clip holds again after the passes";
     EXPECT_TRUE(Near(frame.At(41, 3), kWhite, 0)) << "and is gone after the parent";
 }
 
@@ -123,9 +123,9 @@ TEST_F(FilterCacheAndTreeTest, AFilteredObjectInAMaskedParentShowsOnlyWhereTheMa
 
     EXPECT_TRUE(Near(frame.At(7, 20), {101, 101, 101, 101}, 1));
     EXPECT_TRUE(Near(frame.At(15, 20), kWhite, 0));
-    EXPECT_TRUE(Near(frame.At(16, 20), kClear, 0)) << "the mask stops the result";
+    EXPECT_TRUE(Near(frame.At(16, 20), kTransparent, 0)) << "the mask stops the result";
     EXPECT_TRUE(Near(frame.At(15, 41), {0, 255, 0, 255}, 0));
-    EXPECT_TRUE(Near(frame.At(16, 41), kClear, 0)) << "and what follows it";
+    EXPECT_TRUE(Near(frame.At(16, 41), kTransparent, 0)) << "and what follows it";
 }
 
 TEST_F(FilterCacheAndTreeTest, ClippedContentOfAFilteredObjectIsClippedInsideThePass)
@@ -141,9 +141,9 @@ TEST_F(FilterCacheAndTreeTest, ClippedContentOfAFilteredObjectIsClippedInsideThe
 
     EXPECT_TRUE(Near(frame.At(20, 10), kWhite, 1));
     EXPECT_TRUE(Near(frame.At(27, 17), kWhite, 1));
-    EXPECT_TRUE(Near(frame.At(28, 12), kClear, 1));
-    EXPECT_TRUE(Near(frame.At(22, 18), kClear, 1));
-    EXPECT_TRUE(Near(frame.At(19, 10), kClear, 0));
+    EXPECT_TRUE(Near(frame.At(28, 12), kTransparent, 1));
+    EXPECT_TRUE(Near(frame.At(22, 18), kTransparent, 1));
+    EXPECT_TRUE(Near(frame.At(19, 10), kTransparent, 0));
 }
 
 TEST_F(FilterCacheAndTreeTest, AFilteredChildKeepsWhatItsFilteredParentDrewBeforeIt)
@@ -161,7 +161,7 @@ TEST_F(FilterCacheAndTreeTest, AFilteredChildKeepsWhatItsFilteredParentDrewBefor
 
     EXPECT_TRUE(Near(frame.At(11, 11), {255, 0, 0, 255}, 1)) << "drawn before the inner filter's passes";
     EXPECT_TRUE(Near(frame.At(27, 11), {0, 255, 0, 255}, 1));
-    EXPECT_TRUE(Near(frame.At(20, 11), kClear, 1));
+    EXPECT_TRUE(Near(frame.At(20, 11), kTransparent, 1));
 }
 
 TEST_F(FilterCacheAndTreeTest, ACachedResultInsideAClippedParentIsClipped)
@@ -177,7 +177,7 @@ TEST_F(FilterCacheAndTreeTest, ACachedResultInsideAClippedParentIsClipped)
     const SFrame frame = Frame({spGroup});
     EXPECT_EQ(spSquare->GetRenders(), 1);
     EXPECT_TRUE(Near(frame.At(15, 20), {101, 101, 101, 101}, 1));
-    EXPECT_TRUE(Near(frame.At(24, 20), kClear, 0));
+    EXPECT_TRUE(Near(frame.At(24, 20), kTransparent, 0));
 }
 
 } // namespace

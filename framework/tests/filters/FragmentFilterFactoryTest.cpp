@@ -16,7 +16,7 @@ namespace libzarn {
 
 namespace {
 
-CKtvVariant Map(std::initializer_list<std::pair<const char*, CKtvVariant>> entries)
+CKtvVariant FilterMap(std::initializer_list<std::pair<const char*, CKtvVariant>> entries)
 {
     CKtvVariant map;
     for (const auto& [key, value] : entries)
@@ -24,7 +24,7 @@ CKtvVariant Map(std::initializer_list<std::pair<const char*, CKtvVariant>> entri
     return map;
 }
 
-CKtvVariant List(std::initializer_list<CKtvVariant> values)
+CKtvVariant FilterList(std::initializer_list<CKtvVariant> values)
 {
     CKtvVariant list;
     for (const CKtvVariant& value : values)
@@ -76,46 +76,46 @@ TEST(FragmentFilterFactory, KindsAndTheirDefaults)
 
 TEST(FragmentFilterFactory, ParametersFromTheData)
 {
-    const CKtvVariant blurData = Map({{"x", CKtvVariant(2)}, {"y", CKtvVariant("3")}, {"res", CKtvVariant(0.5f)}});
+    const CKtvVariant blurData = FilterMap({{"x", CKtvVariant(2)}, {"y", CKtvVariant("3")}, {"res", CKtvVariant(0.5f)}});
     auto spBlur = std::dynamic_pointer_cast<CBlurFilter>(Make("blur", &blurData));
     ASSERT_TRUE(spBlur);
     EXPECT_FLOAT_EQ(spBlur->GetXBlur(), 2.0f);
     EXPECT_FLOAT_EQ(spBlur->GetYBlur(), 3.0f) << "a text gives the number it begins with";
     EXPECT_FLOAT_EQ(spBlur->GetResolution(), 0.5f);
 
-    const CKtvVariant listValued = Map({{"x", List({CKtvVariant(5)})}});
+    const CKtvVariant listValued = FilterMap({{"x", FilterList({CKtvVariant(5)})}});
     EXPECT_FLOAT_EQ(std::dynamic_pointer_cast<CBlurFilter>(Make("blur", &listValued))->GetXBlur(), 1.0f)
         << "a list is no number: the default stays";
 
-    const CKtvVariant glowData = Map({{"blur", CKtvVariant(3)}, {"res", CKtvVariant(1)}});
+    const CKtvVariant glowData = FilterMap({{"blur", CKtvVariant(3)}, {"res", CKtvVariant(1)}});
     auto spGlow = std::dynamic_pointer_cast<CBlurFilter>(Make("glow", &glowData));
     EXPECT_FLOAT_EQ(spGlow->GetXBlur(), 3.0f);
     EXPECT_FLOAT_EQ(spGlow->GetYBlur(), 3.0f);
 
-    const CKtvVariant offsetData = Map({{"offset", List({CKtvVariant(3), CKtvVariant(4)})},
+    const CKtvVariant offsetData = FilterMap({{"offset", FilterList({CKtvVariant(3), CKtvVariant(4)})},
                                         {"distance", CKtvVariant(10)}, {"minPxOffset", CKtvVariant(2)}});
     auto spOffset = Make("dropshadow", &offsetData);
     EXPECT_FLOAT_EQ(spOffset->GetXOffset(), 3.0f) << "an offset wins over a distance";
     EXPECT_FLOAT_EQ(spOffset->GetYOffset(), 4.0f);
     EXPECT_FLOAT_EQ(spOffset->GetMinPxOffsetInLayoutMode(), 2.0f);
 
-    const CKtvVariant distanceData = Map({{"distance", CKtvVariant(10)}, {"angle", CKtvVariant(0)}});
+    const CKtvVariant distanceData = FilterMap({{"distance", CKtvVariant(10)}, {"angle", CKtvVariant(0)}});
     auto spDistance = Make("dropshadow", &distanceData);
     EXPECT_FLOAT_EQ(spDistance->GetXOffset(), 10.0f);
     EXPECT_NEAR(spDistance->GetYOffset(), 0.0f, 1e-5f);
 
-    const CKtvVariant badOffset = Map({{"offset", List({CKtvVariant(3)})}});
+    const CKtvVariant badOffset = FilterMap({{"offset", FilterList({CKtvVariant(3)})}});
     EXPECT_FALSE(Make("dropshadow", &badOffset)) << "a one-element offset makes no filter";
 
-    const CKtvVariant glow2Data = Map({{"preBlur", CKtvVariant(false)}});
+    const CKtvVariant glow2Data = FilterMap({{"preBlur", CKtvVariant(false)}});
     EXPECT_EQ(std::dynamic_pointer_cast<CFragmentFilter>(Make("glow2", &glow2Data))->GetPassCount(), 1);
-    const CKtvVariant quadData = Map({{"glowDistance", CKtvVariant(5)}});
+    const CKtvVariant quadData = FilterMap({{"glowDistance", CKtvVariant(5)}});
     EXPECT_FLOAT_EQ(std::dynamic_pointer_cast<CQuadGlowFilter>(Make("quadglow", &quadData))->GetGlowDistance(), 5.0f);
 }
 
 TEST(FragmentFilterFactory, KeysEveryKindShares)
 {
-    const CKtvVariant data = Map({{"cacheAllowed", CKtvVariant(false)},
+    const CKtvVariant data = FilterMap({{"cacheAllowed", CKtvVariant(false)},
                                   {"gpuProgramFilterResult", CKtvVariant("ShaderQuad2D")},
                                   {"minPxOffset", CKtvVariant(3)}});
     for (const char* kind : {"blur", "glow", "dropshadow", "glow2", "quadglow"}) {

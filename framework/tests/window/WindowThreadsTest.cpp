@@ -29,7 +29,7 @@ using namespace libzarn;
 constexpr auto kBound = std::chrono::seconds(20);
 
 template <typename Predicate>
-bool Eventually(Predicate predicate)
+bool WaitUntil(Predicate predicate)
 {
     const auto deadline = std::chrono::steady_clock::now() + kBound;
     while (!predicate()) {
@@ -83,14 +83,14 @@ TEST(WindowThreadsTest, TheRenderThreadDrawsUntilPausedAndAResumeStartsWithAShor
     CStage* stage = window.AddShownStage();
     auto probe = std::make_shared<CDeltaProbe>();
     stage->RegisterForUpdateFrameCall(probe);
-    ASSERT_TRUE(Eventually([&] { return window.Driver().m_nFrames >= 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return window.Driver().m_nFrames >= 3; }));
 
     window.PauseActivities();
     // Time passes while the window is paused; the first frames after the resume do not see it.
     window.Clock().AdvanceMs(1000);
     window.ResumeActivities();
     const size_t resumedAt = probe->Deltas().size();
-    ASSERT_TRUE(Eventually([&] { return probe->Deltas().size() >= resumedAt + 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return probe->Deltas().size() >= resumedAt + 3; }));
     const std::vector<long long> deltas = probe->Deltas();
     for (size_t i = resumedAt; i < deltas.size(); ++i)
         EXPECT_EQ(deltas[i], 0) << "frame " << i;
@@ -116,7 +116,7 @@ TEST(WindowThreadsTest, InputPushedFromAnotherThreadIsAppliedInFullByTheRenderTh
     });
     pusher.join();
     int presses = 0;
-    ASSERT_TRUE(Eventually([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         for (const SRoutingCall& call : log->Take())
             presses += call.call == "LClickEnd" ? 1 : 0;
         return presses >= kPresses;
@@ -174,7 +174,7 @@ private:
         ++m_nState;
         const int nCall = m_nCalls.fetch_add(1, std::memory_order_relaxed) + 1;
         const bool bServed =
-            Eventually([&] {
+            WaitUntil([&] {
                 return m_nAboutToLock.load(std::memory_order_relaxed) >= nCall ||
                        m_bLocking.load(std::memory_order_relaxed);
             });
@@ -244,7 +244,7 @@ TEST(WindowThreadsTest, PointerHandlersWriteTheirObjectUnderItsStageLockAsOtherT
         for (const SStep& step : c.steps) {
             expected.insert(expected.end(), step.calls.begin(), step.calls.end());
             window.PushSystemMessageQueue(step.pointer);
-            bAllCalled = bAllCalled && Eventually([&] { return probe->Calls().size() >= expected.size(); });
+            bAllCalled = bAllCalled && WaitUntil([&] { return probe->Calls().size() >= expected.size(); });
         }
         stop = true;
         writer.join();
@@ -272,7 +272,7 @@ TEST(WindowThreadsTest, StagesComeAndGoWhileFramesAreDrawn)
         if (round % 2 == 0)
             window.RemoveStage(window.GetStage(1));
     }
-    ASSERT_TRUE(Eventually([&] { return probe->Deltas().size() >= 10; }));
+    ASSERT_TRUE(WaitUntil([&] { return probe->Deltas().size() >= 10; }));
     EXPECT_EQ(window.GetStagesCount(), 51u);
 }
 
@@ -308,7 +308,7 @@ TEST(WindowThreadsTest, DestroyingAWindowMidFrameWithMessagesQueuedJoinsItsThrea
             while (!stopPosting)
                 w->PostDisplayObjectMessage({}, 1000, CKtvVariant());
         });
-        ASSERT_TRUE(Eventually([&] { return framesStarted >= 2 && callback->Count() >= 2; }));
+        ASSERT_TRUE(WaitUntil([&] { return framesStarted >= 2 && callback->Count() >= 2; }));
 
         w->Destroy();
         const size_t delivered = callback->Count();

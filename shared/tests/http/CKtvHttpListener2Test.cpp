@@ -29,7 +29,7 @@ namespace
 constexpr auto kWait = std::chrono::seconds(30);
 
 // What one callback reported, read inside the callback as the listener asks.
-struct Outcome
+struct SCallbackOutcome
 {
     bool bComplete = false;
     int nResult = 0;
@@ -53,16 +53,16 @@ public:
     }
 
     // Waits until n outcomes have arrived and returns them all.
-    std::vector<Outcome> WaitFor(size_t n)
+    std::vector<SCallbackOutcome> WaitFor(size_t n)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_cv.wait_for(lock, kWait, [&] { return m_vecOutcomes.size() >= n; });
         return m_vecOutcomes;
     }
-    Outcome WaitForOne()
+    SCallbackOutcome WaitForOne()
     {
         auto all = WaitFor(1);
-        return all.empty() ? Outcome{false, -1, -1, 0, "", "", {}} : all.front();
+        return all.empty() ? SCallbackOutcome{false, -1, -1, 0, "", "", {}} : all.front();
     }
     size_t Count()
     {
@@ -73,7 +73,7 @@ public:
 private:
     void Add(CKtvHttpListener2* pListener, bool bComplete, int nResult, int nStatus)
     {
-        Outcome o;
+        SCallbackOutcome o;
         o.bComplete = bComplete;
         o.nResult = nResult;
         o.nStatus = nStatus;
@@ -90,7 +90,7 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_cv;
-    std::vector<Outcome> m_vecOutcomes;
+    std::vector<SCallbackOutcome> m_vecOutcomes;
 };
 
 // The bytes the test server's /bytes/N path serves.
@@ -179,7 +179,7 @@ protected:
 
     // Runs one request queued by fnQueue on a fresh listener and returns its outcome.
     template <typename F>
-    Outcome RunOne(F fnQueue)
+    SCallbackOutcome RunOne(F fnQueue)
     {
         Recorder recorder;
         CKtvHttpListener2 listener;
@@ -214,7 +214,7 @@ TEST_F(CKtvHttpListener2Test, GetBuildsTheQueryFromParameters)
         {"/echo/x/", nullptr, "GET /echo/x/\n"},
     };
     for (auto const& c : cases) {
-        Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url(c.path), c.params); });
+        SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url(c.path), c.params); });
         EXPECT_TRUE(o.bComplete) << c.path << " result " << o.nResult;
         EXPECT_EQ(o.nStatus, 200);
         EXPECT_THAT(o.strBody, StartsWith(c.requested));
@@ -225,7 +225,7 @@ TEST_F(CKtvHttpListener2Test, SendsHeaderLinesUserAgentAndEncodings)
 {
     std::vector<Str> const headers = {"X-Ktv-Test: yes", "Accept: text/plain"};
     CKtvHttpListener2::SetGlobalUserAgent("global-agent/1");
-    Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/echo"), nullptr, &headers); });
+    SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/echo"), nullptr, &headers); });
     EXPECT_THAT(o.strBody, HasSubstr("X-Ktv-Test: yes\n"));
     EXPECT_THAT(o.strBody, HasSubstr("Accept: text/plain\n"));
     EXPECT_THAT(o.strBody, HasSubstr("Accept-Encoding: gzip, deflate\n"));
@@ -247,7 +247,7 @@ TEST_F(CKtvHttpListener2Test, PostsParametersAndRawBodies)
     CKtvParameterSet params;
     params.AddParameter("user", "jo doe");
     params.AddParameter("pin", 1234);
-    Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpPost(Url("/echo/login"), &params); });
+    SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpPost(Url("/echo/login"), &params); });
     EXPECT_TRUE(o.bComplete);
     EXPECT_THAT(o.strBody, StartsWith("POST /echo/login/\n"));
     EXPECT_THAT(o.strBody, HasSubstr("Content-Type: application/x-www-form-urlencoded"));
@@ -270,7 +270,7 @@ TEST_F(CKtvHttpListener2Test, PostsParametersAndRawBodies)
 
 TEST_F(CKtvHttpListener2Test, HeadDeliversHeadersOnly)
 {
-    Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpHead(Url("/bytes/5000")); });
+    SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpHead(Url("/bytes/5000")); });
     EXPECT_TRUE(o.bComplete);
     EXPECT_EQ(o.nStatus, 200);
     EXPECT_TRUE(o.strBody.empty());
@@ -280,7 +280,7 @@ TEST_F(CKtvHttpListener2Test, HeadDeliversHeadersOnly)
 
 TEST_F(CKtvHttpListener2Test, DownloadsIntoMemoryAndIntoFiles)
 {
-    Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpDownloadBuffer(Url("/bytes/300000")); });
+    SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpDownloadBuffer(Url("/bytes/300000")); });
     EXPECT_TRUE(o.bComplete);
     EXPECT_TRUE(o.strBody == Pattern(0, 300000));
 
@@ -302,7 +302,7 @@ TEST_F(CKtvHttpListener2Test, ResumedDownloadAppendsTheMissingBytes)
 {
     std::string const file = TempPath("partial.bin");
     std::ofstream(file, std::ios::binary) << Pattern(0, 1000);
-    Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.ResumeDownloadFile(Url("/bytes/5000"), file); });
+    SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) { return l.ResumeDownloadFile(Url("/bytes/5000"), file); });
     EXPECT_TRUE(o.bComplete) << o.nResult;
     EXPECT_EQ(o.nStatus, 206);
     EXPECT_THAT(o.strHeaders, HasSubstr("Content-Range: bytes 1000-4999/5000"));
@@ -329,7 +329,7 @@ TEST_F(CKtvHttpListener2Test, CheckConnectionOnlyConnects)
         {"https://127.0.0.1:" + std::to_string(closed.Port()) + "/", false, 7},
     };
     for (auto const& c : cases) {
-        Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.CheckConnection(c.url); });
+        SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) { return l.CheckConnection(c.url); });
         EXPECT_EQ(o.bComplete, c.complete) << c.url;
         EXPECT_EQ(o.nResult, c.result) << c.url;
         EXPECT_EQ(o.nStatus, 0) << c.url;
@@ -346,7 +346,7 @@ TEST_F(CKtvHttpListener2Test, HttpErrorStatusFollowsFailOnError)
     } const cases[] = {{404, true, false, 22}, {404, false, true, 0}, {500, true, false, 22}, {503, false, true, 0}};
     for (auto const& c : cases) {
         std::string const path = "/status/" + std::to_string(c.status);
-        Outcome o = RunOne([&](CKtvHttpListener2& l) {
+        SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) {
             EXPECT_TRUE(l.SetFailOnError(c.failOnError));
             return l.HttpGet(Url(path));
         });
@@ -359,7 +359,7 @@ TEST_F(CKtvHttpListener2Test, HttpErrorStatusFollowsFailOnError)
 
 TEST_F(CKtvHttpListener2Test, FollowsRedirectsButNotForEver)
 {
-    Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/redirect/3")); });
+    SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/redirect/3")); });
     EXPECT_TRUE(o.bComplete);
     EXPECT_EQ(o.nStatus, 200);
     EXPECT_THAT(o.strBody, StartsWith("GET /echo/redirected\n"));
@@ -376,7 +376,7 @@ TEST_F(CKtvHttpListener2Test, FollowsRedirectsButNotForEver)
 
 TEST_F(CKtvHttpListener2Test, DecodesGzipAnswers)
 {
-    Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpDownloadBuffer(Url("/gzip")); });
+    SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpDownloadBuffer(Url("/gzip")); });
     EXPECT_TRUE(o.bComplete);
     EXPECT_THAT(o.strHeaders, HasSubstr("Content-Encoding: gzip"));
     std::string expected;
@@ -594,7 +594,7 @@ TEST_F(CKtvHttpListener2Test, ConnectionFailuresReachTheErrorCallback)
         {"file:///etc/hostname", 1},
     };
     for (auto const& c : cases) {
-        Outcome o = RunOne([&](CKtvHttpListener2& l) {
+        SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) {
             l.SetTimeoutValue(1);
             return l.HttpGet(c.url);
         });
@@ -615,7 +615,7 @@ TEST_F(CKtvHttpListener2Test, UntrustedCertificatesDeliverNoBody)
         {ms_pServer->NotTlsUrl("/echo"), 35},
     };
     for (auto const& c : cases) {
-        Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(c.url); });
+        SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(c.url); });
         EXPECT_FALSE(o.bComplete) << c.url;
         EXPECT_EQ(o.nResult, c.result) << c.url;
         EXPECT_EQ(o.nStatus, 0) << c.url;
@@ -629,7 +629,7 @@ TEST_F(CKtvHttpListener2Test, UntrustedCertificatesDeliverNoBody)
 TEST_F(CKtvHttpListener2Test, ExtraCABundleIsTheOnlyWayToTrustTheTestCA)
 {
     CKtvHttpListener2::SetGlobalCABundleFile("");
-    Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/echo")); });
+    SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/echo")); });
     EXPECT_EQ(o.nResult, 60);
     EXPECT_TRUE(o.strBody.empty());
 
@@ -689,7 +689,7 @@ TEST_F(CKtvHttpListener2Test, ABundlePreparedAheadServesConnectionsAndWidensNoTr
         ASSERT_TRUE(listenerA.HttpGet(Url("/echo")));
         ASSERT_TRUE(listenerB.HttpGet(Url("/echo")));
         for (Recorder* pRecorder : {&first, &second}) {
-            Outcome const o = pRecorder->WaitForOne();
+            SCallbackOutcome const o = pRecorder->WaitForOne();
             EXPECT_EQ(o.bComplete, c.bUsable) << c.pszName;
             if (!c.bUsable) {
                 EXPECT_EQ(o.nResult, 77) << c.pszName;
@@ -715,7 +715,7 @@ TEST_F(CKtvHttpListener2Test, MalformedAnswersEndInTheErrorCallback)
         {"/headerflood/2000", 23},
     };
     for (auto const& c : cases) {
-        Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpDownloadBuffer(Url(c.path)); });
+        SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpDownloadBuffer(Url(c.path)); });
         EXPECT_FALSE(o.bComplete) << c.path;
         EXPECT_EQ(o.nResult, c.result) << c.path;
         EXPECT_LE(o.strHeaders.size(), CKtvHttpListener2::kMaxHeaderDataBytes) << c.path;
@@ -735,7 +735,7 @@ TEST_F(CKtvHttpListener2Test, BodiesInMemoryStopAtTheSizeLimit)
         {"/gzipbomb/" + std::to_string(2 * limit), false, 23},
     };
     for (auto const& c : cases) {
-        Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpDownloadBuffer(Url(c.path)); });
+        SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpDownloadBuffer(Url(c.path)); });
         EXPECT_EQ(o.bComplete, c.complete) << c.path;
         EXPECT_EQ(o.nResult, c.result) << c.path;
         EXPECT_LE(o.strBody.size(), limit) << c.path;
@@ -787,7 +787,7 @@ TEST_F(CKtvHttpListener2Test, RedirectsNeverDowngradeNorCarryOwnHeadersToAnother
         {Url("/echo/same"), true, true, 0},
     };
     for (auto const& c : cases) {
-        Outcome o = RunOne([&](CKtvHttpListener2& l) {
+        SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) {
             return l.HttpGet(Url("/redirect-to?" + c.target), nullptr, c.withHeaders ? &headers : nullptr);
         });
         EXPECT_EQ(o.bComplete, c.complete) << c.target << " headers " << c.withHeaders;
@@ -798,7 +798,7 @@ TEST_F(CKtvHttpListener2Test, RedirectsNeverDowngradeNorCarryOwnHeadersToAnother
             EXPECT_THAT(o.strBody, StartsWith("GET /echo/")) << c.target;
     }
     // Plain HTTP from the start may redirect within plain HTTP.
-    Outcome o = RunOne([&](CKtvHttpListener2& l) {
+    SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) {
         return l.HttpGet(ms_pServer->PlainUrl("/redirect-to?" + ms_pServer->PlainUrl("/echo/plain")));
     });
     EXPECT_TRUE(o.bComplete) << o.nResult;
@@ -840,12 +840,12 @@ TEST_F(CKtvHttpListener2Test, AFailedDownloadKeepsTheOldFile)
     };
     for (auto const& c : cases) {
         std::ofstream(file, std::ios::binary) << "the old download";
-        Outcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpDownloadFile(Url(c.path), file); });
+        SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) { return l.HttpDownloadFile(Url(c.path), file); });
         EXPECT_FALSE(o.bComplete) << c.path;
         EXPECT_EQ(ReadWholeFile(file), "the old download") << c.path;
     }
     // A 404 page is no download even when error statuses do not fail the transfer.
-    Outcome o = RunOne([&](CKtvHttpListener2& l) {
+    SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) {
         l.SetFailOnError(false);
         return l.HttpDownloadFile(Url("/status/404"), file);
     });
@@ -870,7 +870,7 @@ TEST_F(CKtvHttpListener2Test, LineBreaksInHeaderLinesOrTheUserAgentAreRefused)
     EXPECT_FALSE(listener.HttpHead(Url("/echo"), &injected));
     EXPECT_FALSE(listener.HttpDownloadBuffer(Url("/echo"), &injected));
     EXPECT_FALSE(CKtvHttpListener2::SetGlobalUserAgent("agent\r\nX-Injected: yes"));
-    Outcome o = RunOne([&](CKtvHttpListener2& l) {
+    SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) {
         EXPECT_FALSE(l.SetUserAgent("agent\nX-Injected: yes"));
         EXPECT_TRUE(l.SetUserAgent("agent/3"));
         return l.HttpGet(Url("/echo"));

@@ -27,7 +27,7 @@ CKtvVariant Param(CKtvObject const& object, char const* pszName)
     return value;
 }
 
-std::string Nested(int nDepth, char cOpen, char cClose)
+std::string NestedBrackets(int nDepth, char cOpen, char cClose)
 {
     return std::string(static_cast<size_t>(nDepth), cOpen) + std::string(static_cast<size_t>(nDepth), cClose);
 }
@@ -268,10 +268,10 @@ TEST(JsonBridgeTest, NestingLimit)
 {
     int const nMax = KTV_JSON_MAX_NESTING;
     // The top-level object is the first level.
-    EXPECT_FALSE(KtvJsonParse("{\"a\":" + Nested(nMax - 1, '[', ']') + "}").GetParameters().empty());
-    EXPECT_TRUE(KtvJsonParse("{\"a\":" + Nested(nMax, '[', ']') + "}").GetParameters().empty());
-    EXPECT_TRUE(KtvJsonParse("{\"a\":" + Nested(CJSON_NESTING_LIMIT + 5, '[', ']') + "}").GetParameters().empty());
-    EXPECT_TRUE(KtvJsonParse(Nested(200000, '[', ']')).GetParameters().empty());
+    EXPECT_FALSE(KtvJsonParse("{\"a\":" + NestedBrackets(nMax - 1, '[', ']') + "}").GetParameters().empty());
+    EXPECT_TRUE(KtvJsonParse("{\"a\":" + NestedBrackets(nMax, '[', ']') + "}").GetParameters().empty());
+    EXPECT_TRUE(KtvJsonParse("{\"a\":" + NestedBrackets(CJSON_NESTING_LIMIT + 5, '[', ']') + "}").GetParameters().empty());
+    EXPECT_TRUE(KtvJsonParse(NestedBrackets(200000, '[', ']')).GetParameters().empty());
     std::string strObjects;
     for (int i = 0; i < nMax + 1; ++i)
         strObjects += "{\"a\":";

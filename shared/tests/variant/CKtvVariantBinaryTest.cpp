@@ -45,7 +45,7 @@ bool Read(Bytes const& bytes, CKtvVariant& value, size_t* pConsumed = nullptr)
     return !stream.fail();
 }
 
-Bytes Concat(std::initializer_list<Bytes> parts)
+Bytes ConcatBytes(std::initializer_list<Bytes> parts)
 {
     Bytes out;
     for (auto const& p : parts)
@@ -53,7 +53,7 @@ Bytes Concat(std::initializer_list<Bytes> parts)
     return out;
 }
 
-Bytes Int32(int32_t n)
+Bytes Int32Bytes(int32_t n)
 {
     Bytes b(4);
     std::memcpy(b.data(), &n, 4);
@@ -62,7 +62,7 @@ Bytes Int32(int32_t n)
 
 Bytes Header(Type type)
 {
-    return Concat({{1, 1}, Int32(static_cast<int32_t>(type))});
+    return ConcatBytes({{1, 1}, Int32Bytes(static_cast<int32_t>(type))});
 }
 
 // A value with every kind, nested.
@@ -166,7 +166,7 @@ TEST(CKtvVariantBinaryTest, NegativeInt16ReadsBackInEveryConversion)
 
 TEST(CKtvVariantBinaryTest, ValuesFollowEachOtherInOneStream)
 {
-    Bytes bytes = Concat({Write(CKtvVariant(1)), Write(CKtvVariant("two"))});
+    Bytes bytes = ConcatBytes({Write(CKtvVariant(1)), Write(CKtvVariant("two"))});
     KtvMemoryBuffer::KtvIMemoryStream stream(bytes.data(), static_cast<int>(bytes.size()));
     CKtvVariant a, b, c;
     a.Deserialize(stream);
@@ -187,7 +187,7 @@ TEST(CKtvVariantBinaryTest, WrongLeadBytes)
     EXPECT_TRUE(Read({2, 1, 0, 0, 0, 0}, v));
     EXPECT_EQ(v.AsInt(), 42);
 
-    Bytes bytes = Concat({Header(Type::VECTOR), Int32(2), {0, 0}, Write(CKtvVariant(7)), {9, 9, 9, 9}});
+    Bytes bytes = ConcatBytes({Header(Type::VECTOR), Int32Bytes(2), {0, 0}, Write(CKtvVariant(7)), {9, 9, 9, 9}});
     CKtvVariant vec;
     size_t nConsumed = 0;
     ASSERT_TRUE(Read(bytes, vec, &nConsumed));
@@ -203,7 +203,7 @@ TEST(CKtvVariantBinaryTest, CountsOfZeroOrLessAreEmpty)
         SCOPED_TRACE(n);
         for (Type t : {Type::STRING, Type::VECTOR, Type::MAP}) {
             CKtvVariant v;
-            ASSERT_TRUE(Read(Concat({Header(t), Int32(n)}), v));
+            ASSERT_TRUE(Read(ConcatBytes({Header(t), Int32Bytes(n)}), v));
             EXPECT_EQ(v.GetType(), t);
             EXPECT_EQ(v.GetSize(), 0u);
             EXPECT_EQ(v.AsString(), "");
@@ -214,14 +214,14 @@ TEST(CKtvVariantBinaryTest, CountsOfZeroOrLessAreEmpty)
 TEST(CKtvVariantBinaryTest, UnknownKindCodesAreKept)
 {
     CKtvVariant v;
-    ASSERT_TRUE(Read(Concat({{1, 1}, Int32(77)}), v));
+    ASSERT_TRUE(Read(ConcatBytes({{1, 1}, Int32Bytes(77)}), v));
     EXPECT_EQ(static_cast<int>(v.GetType()), 77);
-    EXPECT_EQ(Write(v), Concat({{1, 1}, Int32(77)}));
+    EXPECT_EQ(Write(v), ConcatBytes({{1, 1}, Int32Bytes(77)}));
 }
 
 TEST(CKtvVariantBinaryTest, MapKeyLengthZeroEndsAndClearsTheMap)
 {
-    Bytes bytes = Concat({Header(Type::MAP), Int32(2), Int32(0), Write(CKtvVariant(1))});
+    Bytes bytes = ConcatBytes({Header(Type::MAP), Int32Bytes(2), Int32Bytes(0), Write(CKtvVariant(1))});
     CKtvVariant v;
     size_t nConsumed = 0;
     ASSERT_TRUE(Read(bytes, v, &nConsumed));
@@ -231,7 +231,7 @@ TEST(CKtvVariantBinaryTest, MapKeyLengthZeroEndsAndClearsTheMap)
 
 TEST(CKtvVariantBinaryTest, RepeatedMapKeyKeepsTheFirstValue)
 {
-    Bytes bytes = Concat({Header(Type::MAP), Int32(2), Int32(1), {'k'}, Write(CKtvVariant(1)), Int32(1), {'k'},
+    Bytes bytes = ConcatBytes({Header(Type::MAP), Int32Bytes(2), Int32Bytes(1), {'k'}, Write(CKtvVariant(1)), Int32Bytes(1), {'k'},
                           Write(CKtvVariant(2))});
     CKtvVariant v;
     ASSERT_TRUE(Read(bytes, v));
@@ -256,10 +256,10 @@ TEST(CKtvVariantBinaryTest, EmptyElementPointersAreWrittenAsNone)
 {
     CKtvVariant vec;
     vec.AddToVector(std::shared_ptr<CKtvVariant>());
-    EXPECT_EQ(Write(vec), Concat({Header(Type::VECTOR), Int32(1), Header(Type::NONE)}));
+    EXPECT_EQ(Write(vec), ConcatBytes({Header(Type::VECTOR), Int32Bytes(1), Header(Type::NONE)}));
     CKtvVariant map;
     map.AddToMap("x", std::shared_ptr<CKtvVariant>());
-    EXPECT_EQ(Write(map), Concat({Header(Type::MAP), Int32(1), Int32(1), {'x'}, Header(Type::NONE)}));
+    EXPECT_EQ(Write(map), ConcatBytes({Header(Type::MAP), Int32Bytes(1), Int32Bytes(1), {'x'}, Header(Type::NONE)}));
 }
 
 TEST(CKtvVariantBinaryTest, ReadingIntoAValueOfTheSameKindAddsToIt)
@@ -314,15 +314,15 @@ TEST(CKtvVariantBinaryTest, CorruptCountsAndLengthsFail)
         Bytes bytes;
     };
     Case const cases[] = {
-        {"text longer than the input", Concat({Header(Type::STRING), Int32(INT32_MAX), {'a', 'b'}})},
-        {"text body cut short", Concat({Header(Type::STRING), Int32(5), {'a', 'b'}})},
-        {"vector count larger than the input", Concat({Header(Type::VECTOR), Int32(INT32_MAX), Header(Type::NONE)})},
-        {"vector count needs 6 bytes each", Concat({Header(Type::VECTOR), Int32(2), Header(Type::NONE), {1, 1}})},
-        {"map count larger than the input", Concat({Header(Type::MAP), Int32(INT32_MAX), Int32(1), {'k'}, Header(Type::NONE)})},
-        {"negative key length", Concat({Header(Type::MAP), Int32(1), Int32(-1), Header(Type::NONE)})},
-        {"huge key length", Concat({Header(Type::MAP), Int32(1), Int32(INT32_MAX), Header(Type::NONE)})},
+        {"text longer than the input", ConcatBytes({Header(Type::STRING), Int32Bytes(INT32_MAX), {'a', 'b'}})},
+        {"text body cut short", ConcatBytes({Header(Type::STRING), Int32Bytes(5), {'a', 'b'}})},
+        {"vector count larger than the input", ConcatBytes({Header(Type::VECTOR), Int32Bytes(INT32_MAX), Header(Type::NONE)})},
+        {"vector count needs 6 bytes each", ConcatBytes({Header(Type::VECTOR), Int32Bytes(2), Header(Type::NONE), {1, 1}})},
+        {"map count larger than the input", ConcatBytes({Header(Type::MAP), Int32Bytes(INT32_MAX), Int32Bytes(1), {'k'}, Header(Type::NONE)})},
+        {"negative key length", ConcatBytes({Header(Type::MAP), Int32Bytes(1), Int32Bytes(-1), Header(Type::NONE)})},
+        {"huge key length", ConcatBytes({Header(Type::MAP), Int32Bytes(1), Int32Bytes(INT32_MAX), Header(Type::NONE)})},
         {"missing kind code", {1, 1, 4}},
-        {"missing payload", Concat({Header(Type::INT64), {1, 2, 3}})},
+        {"missing payload", ConcatBytes({Header(Type::INT64), {1, 2, 3}})},
         {"empty input", {}},
     };
     for (auto const& c : cases) {
@@ -336,7 +336,7 @@ TEST(CKtvVariantBinaryTest, CorruptCountsAndLengthsFail)
 Bytes NestedVectors(int nDepth)
 {
     Bytes bytes;
-    Bytes const level = Concat({Header(Type::VECTOR), Int32(1)});
+    Bytes const level = ConcatBytes({Header(Type::VECTOR), Int32Bytes(1)});
     for (int i = 0; i < nDepth; ++i)
         bytes.insert(bytes.end(), level.begin(), level.end());
     Bytes const leaf = Write(CKtvVariant(1));

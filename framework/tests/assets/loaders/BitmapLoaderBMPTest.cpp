@@ -14,19 +14,6 @@ namespace {
 using namespace libzarn;
 using namespace libzarn::test;
 
-CKtvBlob Blob(const Bytes& bytes)
-{
-    CKtvBlob blob;
-    blob.m_vecData = bytes;
-    return blob;
-}
-
-Bytes Pixels(IBitmap& bitmap)
-{
-    const uint8_t* p = static_cast<const uint8_t*>(bitmap.Lock());
-    return Bytes(p, p + bitmap.GetImageDataSizeInBytes());
-}
-
 std::vector<uint16_t> Words(IBitmap& bitmap)
 {
     std::vector<uint16_t> words(bitmap.GetImageDataSizeInBytes() / 2);
@@ -36,7 +23,7 @@ std::vector<uint16_t> Words(IBitmap& bitmap)
 
 std::unique_ptr<IBitmap> Load(const Bytes& bmp)
 {
-    return std::unique_ptr<IBitmap>(CreateBitmapLoaderBMP()->LoadImage(Blob(bmp)));
+    return std::unique_ptr<IBitmap>(CreateBitmapLoaderBMP()->LoadImage(CImageFixtures::BlobOf(bmp)));
 }
 
 TEST(BitmapLoaderBMPTest, TwentyFourBitRowsArePaddedBottomUpAndSwapped)
@@ -47,7 +34,7 @@ TEST(BitmapLoaderBMPTest, TwentyFourBitRowsArePaddedBottomUpAndSwapped)
     auto upBitmap = Load(CImageFixtures::MakeBmp(3, 2, 24, 0, data));
     ASSERT_TRUE(upBitmap);
     EXPECT_EQ(upBitmap->GetColorFormat(), ECF_R8G8B8);
-    EXPECT_EQ(Pixels(*upBitmap), (Bytes{12, 11, 10, 15, 14, 13, 18, 17, 16, 3, 2, 1, 6, 5, 4, 9, 8, 7}));
+    EXPECT_EQ(CImageFixtures::PixelsOf(*upBitmap), (Bytes{12, 11, 10, 15, 14, 13, 18, 17, 16, 3, 2, 1, 6, 5, 4, 9, 8, 7}));
 }
 
 TEST(BitmapLoaderBMPTest, EachBitCountGivesItsFormat)
@@ -85,7 +72,7 @@ TEST(BitmapLoaderBMPTest, EachBitCountGivesItsFormat)
         auto upBitmap = Load(c.bmp);
         ASSERT_TRUE(upBitmap) << c.name;
         EXPECT_EQ(upBitmap->GetColorFormat(), c.format) << c.name;
-        EXPECT_EQ(Pixels(*upBitmap), c.pixels) << c.name;
+        EXPECT_EQ(CImageFixtures::PixelsOf(*upBitmap), c.pixels) << c.name;
     }
 }
 

@@ -18,13 +18,6 @@ namespace {
 using namespace libzarn;
 using namespace libzarn::test;
 
-CKtvBlob Blob(const Bytes& bytes)
-{
-    CKtvBlob blob;
-    blob.m_vecData = bytes;
-    return blob;
-}
-
 class BitmapLoaderChoiceTest : public ::testing::Test {
 protected:
     std::unique_ptr<IBitmapLoader> m_loaders[4] = {CreateBitmapLoaderJPG(), CreateBitmapLoaderPNG(),
@@ -86,7 +79,7 @@ TEST_F(BitmapLoaderChoiceTest, ContentTestsOfFilesAndBytes)
         std::string data;
         for (int i = 0; i < 4; ++i) {
             files += m_loaders[i]->IsALoadableFileFormat(path) ? "JPBD"[i] : '.';
-            data += m_loaders[i]->IsALoadableDataFormat(Blob(c.bytes)) ? "JPBD"[i] : '.';
+            data += m_loaders[i]->IsALoadableDataFormat(CImageFixtures::BlobOf(c.bytes)) ? "JPBD"[i] : '.';
         }
         EXPECT_EQ(files, c.files) << c.name;
         EXPECT_EQ(data, c.data) << c.name;
@@ -123,7 +116,7 @@ TEST_F(BitmapLoaderChoiceTest, PathAndOpenFileFormsDecodeAsTheBytesDo)
         EXPECT_EQ(Bytes(a, a + upFromPath->GetImageDataSizeInBytes()),
                   Bytes(b, b + upFromFile->GetImageDataSizeInBytes())) << i;
         if (i < 3) {
-            std::unique_ptr<IBitmap> upFromBytes(m_loaders[i]->LoadImage(Blob(images[i])));
+            std::unique_ptr<IBitmap> upFromBytes(m_loaders[i]->LoadImage(CImageFixtures::BlobOf(images[i])));
             ASSERT_TRUE(upFromBytes) << i;
             const uint8_t* c = static_cast<const uint8_t*>(upFromBytes->Lock());
             EXPECT_EQ(Bytes(a, a + upFromPath->GetImageDataSizeInBytes()),
@@ -154,19 +147,19 @@ TEST_F(BitmapLoaderChoiceTest, ManagerFallsBackToContentAndTriesBytesInOrder)
     ASSERT_TRUE(spFromFile);
     EXPECT_EQ(spFromFile->GetColorFormat(), ECF_A8R8G8B8);
     // PNG bytes in memory: the JPEG decoder is asked first and fails cleanly.
-    auto spFromMemory = manager.LoadBitmapFromBinaryData(Blob(png));
+    auto spFromMemory = manager.LoadBitmapFromBinaryData(CImageFixtures::BlobOf(png));
     ASSERT_TRUE(spFromMemory);
     EXPECT_EQ(spFromMemory->GetDimension(), TSize<int>(desc.width, desc.height));
     const Bytes bmp = CImageFixtures::MakeBmp(1, 1, 24, 0, Bytes{1, 2, 3, 0});
-    auto spBmp = manager.LoadBitmapFromBinaryData(Blob(bmp));
+    auto spBmp = manager.LoadBitmapFromBinaryData(CImageFixtures::BlobOf(bmp));
     ASSERT_TRUE(spBmp);
     EXPECT_EQ(spBmp->GetColorFormat(), ECF_R8G8B8);
     // DDS decodes from files only.
     const Bytes dds = CImageFixtures::MakeDds(4, 4, nullptr, Bytes(64, 0x7F));
-    EXPECT_FALSE(manager.LoadBitmapFromBinaryData(Blob(dds)));
+    EXPECT_FALSE(manager.LoadBitmapFromBinaryData(CImageFixtures::BlobOf(dds)));
     EXPECT_TRUE(manager.LoadBitmapFromFile(CImageFixtures::WriteFile(m_folder.Path("t.bin"), dds)));
     EXPECT_FALSE(manager.LoadBitmapFromBinaryData(CKtvBlob()));
-    EXPECT_FALSE(manager.LoadBitmapFromBinaryData(Blob(Bytes(100, 0x42))));
+    EXPECT_FALSE(manager.LoadBitmapFromBinaryData(CImageFixtures::BlobOf(Bytes(100, 0x42))));
 }
 
 } // namespace

@@ -10,19 +10,6 @@ namespace {
 using namespace libzarn;
 using namespace libzarn::test;
 
-CKtvBlob Blob(const Bytes& bytes)
-{
-    CKtvBlob blob;
-    blob.m_vecData = bytes;
-    return blob;
-}
-
-Bytes Pixels(IBitmap& bitmap)
-{
-    const uint8_t* p = static_cast<const uint8_t*>(bitmap.Lock());
-    return Bytes(p, p + bitmap.GetImageDataSizeInBytes());
-}
-
 TEST(BitmapLoaderJPGTest, RgbGreyAndProgressiveDecodeAsPlainLibjpegDoes)
 {
     struct SCase {
@@ -39,11 +26,11 @@ TEST(BitmapLoaderJPGTest, RgbGreyAndProgressiveDecodeAsPlainLibjpegDoes)
     for (const SCase& c : cases) {
         const Bytes jpeg = CImageFixtures::MakeJpeg(c.width, c.height, c.components, 85, c.bProgressive);
         const SDecoded bare = CImageFixtures::BareJpegDecode(jpeg, false);
-        std::unique_ptr<IBitmap> upBitmap(upLoader->LoadImage(Blob(jpeg)));
+        std::unique_ptr<IBitmap> upBitmap(upLoader->LoadImage(CImageFixtures::BlobOf(jpeg)));
         ASSERT_TRUE(upBitmap) << c.name;
         EXPECT_EQ(upBitmap->GetColorFormat(), ECF_R8G8B8) << c.name;
         EXPECT_EQ(upBitmap->GetDimension(), TSize<int>(c.width, c.height)) << c.name;
-        EXPECT_EQ(Pixels(*upBitmap), bare.pixels) << c.name;
+        EXPECT_EQ(CImageFixtures::PixelsOf(*upBitmap), bare.pixels) << c.name;
     }
 }
 
@@ -52,10 +39,10 @@ TEST(BitmapLoaderJPGTest, CmykScalesEachChannelByBlackInItsOwnPlace)
     const Bytes jpeg = CImageFixtures::MakeJpeg(24, 16, 4);
     const SDecoded cmyk = CImageFixtures::BareJpegDecode(jpeg, true);
     ASSERT_EQ(cmyk.channels, 4);
-    std::unique_ptr<IBitmap> upBitmap(CreateBitmapLoaderJPG()->LoadImage(Blob(jpeg)));
+    std::unique_ptr<IBitmap> upBitmap(CreateBitmapLoaderJPG()->LoadImage(CImageFixtures::BlobOf(jpeg)));
     ASSERT_TRUE(upBitmap);
     EXPECT_EQ(upBitmap->GetColorFormat(), ECF_R8G8B8);
-    const Bytes rgb = Pixels(*upBitmap);
+    const Bytes rgb = CImageFixtures::PixelsOf(*upBitmap);
     ASSERT_EQ(rgb.size(), size_t(24 * 16 * 3));
     for (size_t i = 0; i < size_t(24 * 16); ++i) {
         const unsigned k = cmyk.pixels[4 * i + 3];
@@ -88,9 +75,9 @@ TEST(BitmapLoaderJPGTest, BadDataGivesNoBitmapAndTruncatedDataDecodesAsFarAsItGo
     auto upLoader = CreateBitmapLoaderJPG();
     const Bytes jpeg = CImageFixtures::MakeJpeg(64, 64, 3);
     EXPECT_EQ(upLoader->LoadImage(CKtvBlob()), nullptr);
-    EXPECT_EQ(upLoader->LoadImage(Blob(CImageFixtures::MakePng({}))), nullptr);
-    EXPECT_EQ(upLoader->LoadImage(Blob(Bytes(jpeg.begin(), jpeg.begin() + 100))), nullptr) << "ends in the headers";
-    std::unique_ptr<IBitmap> upHalf(upLoader->LoadImage(Blob(Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() * 3 / 4))));
+    EXPECT_EQ(upLoader->LoadImage(CImageFixtures::BlobOf(CImageFixtures::MakePng({}))), nullptr);
+    EXPECT_EQ(upLoader->LoadImage(CImageFixtures::BlobOf(Bytes(jpeg.begin(), jpeg.begin() + 100))), nullptr) << "ends in the headers";
+    std::unique_ptr<IBitmap> upHalf(upLoader->LoadImage(CImageFixtures::BlobOf(Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() * 3 / 4))));
     ASSERT_TRUE(upHalf) << "ends in the scan";
     EXPECT_EQ(upHalf->GetDimension(), TSize<int>(64, 64));
 }

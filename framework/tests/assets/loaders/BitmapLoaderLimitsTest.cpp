@@ -72,13 +72,6 @@ Bytes JpegClaiming(uint16_t width, uint16_t height)
     return jpeg;
 }
 
-CKtvBlob Blob(const Bytes& bytes)
-{
-    CKtvBlob blob;
-    blob.m_vecData = bytes;
-    return blob;
-}
-
 TEST(BitmapLoaderLimitsTest, OversizedAndTruncatedHeadersGiveNoBitmapWithoutALargeAllocation)
 {
     const bool bWatching = CLargestAllocation::IsWatching();
@@ -96,23 +89,23 @@ TEST(BitmapLoaderLimitsTest, OversizedAndTruncatedHeadersGiveNoBitmapWithoutALar
         const char* name;
         std::function<IBitmap*()> load;
     } const cases[] = {
-        {"png edge above 16384", [&] { return png->LoadImage(Blob(PngHeaderClaiming(16385, 1, 2))); }},
-        {"png 1 GiB", [&] { return png->LoadImage(Blob(PngHeaderClaiming(16384, 16384, 6))); }},
-        {"png 64k x 64k", [&] { return png->LoadImage(Blob(PngHeaderClaiming(65536, 65536, 6))); }},
-        {"png 256 MiB from a few bytes", [&] { return png->LoadImage(Blob(PngHeaderClaiming(8192, 8192, 6))); }},
-        {"png text chunk claiming 656 MiB", [&] { return png->LoadImage(Blob(PngWithLongChunk("iTXt", 0x29000000))); }},
+        {"png edge above 16384", [&] { return png->LoadImage(CImageFixtures::BlobOf(PngHeaderClaiming(16385, 1, 2))); }},
+        {"png 1 GiB", [&] { return png->LoadImage(CImageFixtures::BlobOf(PngHeaderClaiming(16384, 16384, 6))); }},
+        {"png 64k x 64k", [&] { return png->LoadImage(CImageFixtures::BlobOf(PngHeaderClaiming(65536, 65536, 6))); }},
+        {"png 256 MiB from a few bytes", [&] { return png->LoadImage(CImageFixtures::BlobOf(PngHeaderClaiming(8192, 8192, 6))); }},
+        {"png text chunk claiming 656 MiB", [&] { return png->LoadImage(CImageFixtures::BlobOf(PngWithLongChunk("iTXt", 0x29000000))); }},
         {"png profile chunk claiming 2 GiB",
-         [&] { return png->LoadImage(Blob(PngWithLongChunk("iCCP", 0x7FFFFFFF))); }},
-        {"jpeg 16384 x 16384", [&] { return jpeg->LoadImage(Blob(JpegClaiming(16384, 16384))); }},
-        {"jpeg 60000 wide", [&] { return jpeg->LoadImage(Blob(JpegClaiming(60000, 16))); }},
-        {"jpeg 9000 x 9000 from a few bytes", [&] { return jpeg->LoadImage(Blob(JpegClaiming(9000, 9000))); }},
-        {"bmp 1 GiB", [&] { return bmp->LoadImage(Blob(CImageFixtures::MakeBmp(16384, 16384, 32, 0, Bytes(64, 0)))); }},
+         [&] { return png->LoadImage(CImageFixtures::BlobOf(PngWithLongChunk("iCCP", 0x7FFFFFFF))); }},
+        {"jpeg 16384 x 16384", [&] { return jpeg->LoadImage(CImageFixtures::BlobOf(JpegClaiming(16384, 16384))); }},
+        {"jpeg 60000 wide", [&] { return jpeg->LoadImage(CImageFixtures::BlobOf(JpegClaiming(60000, 16))); }},
+        {"jpeg 9000 x 9000 from a few bytes", [&] { return jpeg->LoadImage(CImageFixtures::BlobOf(JpegClaiming(9000, 9000))); }},
+        {"bmp 1 GiB", [&] { return bmp->LoadImage(CImageFixtures::BlobOf(CImageFixtures::MakeBmp(16384, 16384, 32, 0, Bytes(64, 0)))); }},
         {"bmp run-length 8, 16384 x 8192 from a 58-byte file",
-         [&] { return bmp->LoadImage(Blob(CImageFixtures::MakeBmp(16384, 8192, 8, 1, {0, 0, 0, 1}))); }},
+         [&] { return bmp->LoadImage(CImageFixtures::BlobOf(CImageFixtures::MakeBmp(16384, 8192, 8, 1, {0, 0, 0, 1}))); }},
         {"bmp run-length 4, 16384 x 8192 from a few runs",
-         [&] { return bmp->LoadImage(Blob(CImageFixtures::MakeBmp(16384, 8192, 4, 2, Bytes(256, 0xFF), {0, 0}))); }},
+         [&] { return bmp->LoadImage(CImageFixtures::BlobOf(CImageFixtures::MakeBmp(16384, 8192, 4, 2, Bytes(256, 0xFF), {0, 0}))); }},
         {"bmp rows beyond the data",
-         [&] { return bmp->LoadImage(Blob(CImageFixtures::MakeBmp(8192, 8192, 24, 0, Bytes(4096, 0)))); }},
+         [&] { return bmp->LoadImage(CImageFixtures::BlobOf(CImageFixtures::MakeBmp(8192, 8192, 24, 0, Bytes(4096, 0)))); }},
         {"dds 1 GiB",
          [&] {
              const Bytes dds = CImageFixtures::MakeDds(16384, 16384, nullptr, Bytes(64, 0));
@@ -141,7 +134,7 @@ TEST(BitmapLoaderLimitsTest, ImagesAtTheLimitStillDecode)
     desc.width = 16384;
     desc.height = 4;
     desc.colorType = 6;
-    std::unique_ptr<IBitmap> upBitmap(CreateBitmapLoaderPNG()->LoadImage(Blob(CImageFixtures::MakePng(desc))));
+    std::unique_ptr<IBitmap> upBitmap(CreateBitmapLoaderPNG()->LoadImage(CImageFixtures::BlobOf(CImageFixtures::MakePng(desc))));
     ASSERT_TRUE(upBitmap);
     EXPECT_EQ(upBitmap->GetDimension(), TSize<int>(16384, 4));
     const Bytes dds = CImageFixtures::MakeDds(16384, 4, "DXT1", Bytes(4096 * 8, 0));

@@ -14,19 +14,6 @@ namespace {
 using namespace libzarn;
 using namespace libzarn::test;
 
-CKtvBlob Blob(const Bytes& bytes)
-{
-    CKtvBlob blob;
-    blob.m_vecData = bytes;
-    return blob;
-}
-
-Bytes Pixels(IBitmap& bitmap)
-{
-    const uint8_t* p = static_cast<const uint8_t*>(bitmap.Lock());
-    return Bytes(p, p + bitmap.GetImageDataSizeInBytes());
-}
-
 struct SPngCase {
     const char* name;
     SPngDescription desc;
@@ -77,11 +64,11 @@ TEST(BitmapLoaderPNGTest, EachColourTypeDecodesAsPlainLibpngDoes)
         const Bytes png = CImageFixtures::MakePng(c.desc);
         const SDecoded bare = CImageFixtures::BarePngDecode(png);
         ASSERT_FALSE(bare.pixels.empty()) << c.name;
-        std::unique_ptr<IBitmap> upBitmap(upLoader->LoadImage(Blob(png)));
+        std::unique_ptr<IBitmap> upBitmap(upLoader->LoadImage(CImageFixtures::BlobOf(png)));
         ASSERT_TRUE(upBitmap) << c.name;
         EXPECT_EQ(upBitmap->GetColorFormat(), c.format) << c.name;
         EXPECT_EQ(upBitmap->GetDimension(), TSize<int>(c.desc.width, c.desc.height)) << c.name;
-        EXPECT_EQ(Pixels(*upBitmap), bare.pixels) << c.name;
+        EXPECT_EQ(CImageFixtures::PixelsOf(*upBitmap), bare.pixels) << c.name;
     }
 }
 
@@ -93,10 +80,10 @@ TEST(BitmapLoaderPNGTest, InterlacedFileEqualsItsPlainTwin)
     plain.height = 23;
     SPngDescription interlaced = plain;
     interlaced.bInterlaced = true;
-    std::unique_ptr<IBitmap> upPlain(upLoader->LoadImage(Blob(CImageFixtures::MakePng(plain))));
-    std::unique_ptr<IBitmap> upInterlaced(upLoader->LoadImage(Blob(CImageFixtures::MakePng(interlaced))));
+    std::unique_ptr<IBitmap> upPlain(upLoader->LoadImage(CImageFixtures::BlobOf(CImageFixtures::MakePng(plain))));
+    std::unique_ptr<IBitmap> upInterlaced(upLoader->LoadImage(CImageFixtures::BlobOf(CImageFixtures::MakePng(interlaced))));
     ASSERT_TRUE(upPlain && upInterlaced);
-    EXPECT_EQ(Pixels(*upInterlaced), Pixels(*upPlain));
+    EXPECT_EQ(CImageFixtures::PixelsOf(*upInterlaced), CImageFixtures::PixelsOf(*upPlain));
 }
 
 TEST(BitmapLoaderPNGTest, ShortTruncatedAndDamagedDataGiveNoBitmap)
@@ -106,14 +93,14 @@ TEST(BitmapLoaderPNGTest, ShortTruncatedAndDamagedDataGiveNoBitmap)
     for (size_t keep : {size_t(0), size_t(7), size_t(8), size_t(20), size_t(33), png.size() / 2, png.size() - 13,
                         png.size() - 1}) {
         const Bytes cut(png.begin(), png.begin() + std::ptrdiff_t(keep));
-        EXPECT_EQ(upLoader->LoadImage(Blob(cut)), nullptr) << keep << " of " << png.size() << " bytes";
+        EXPECT_EQ(upLoader->LoadImage(CImageFixtures::BlobOf(cut)), nullptr) << keep << " of " << png.size() << " bytes";
     }
     Bytes damaged = png;
     damaged[40] ^= 0x5A;
-    EXPECT_EQ(upLoader->LoadImage(Blob(damaged)), nullptr) << "a chunk with a wrong checksum";
+    EXPECT_EQ(upLoader->LoadImage(CImageFixtures::BlobOf(damaged)), nullptr) << "a chunk with a wrong checksum";
     Bytes notPng = png;
     notPng[1] = 'Q';
-    EXPECT_EQ(upLoader->LoadImage(Blob(notPng)), nullptr);
+    EXPECT_EQ(upLoader->LoadImage(CImageFixtures::BlobOf(notPng)), nullptr);
 }
 
 } // namespace

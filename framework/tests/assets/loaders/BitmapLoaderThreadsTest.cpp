@@ -15,13 +15,6 @@ namespace {
 using namespace libzarn;
 using namespace libzarn::test;
 
-CKtvBlob Blob(const Bytes& bytes)
-{
-    CKtvBlob blob;
-    blob.m_vecData = bytes;
-    return blob;
-}
-
 Bytes Decode(const IBitmapLoader& loader, const CKtvBlob& blob)
 {
     std::unique_ptr<IBitmap> upBitmap(loader.LoadImage(blob));
@@ -44,17 +37,17 @@ TEST(BitmapLoaderThreadsTest, DecodesOnSeveralThreadsEqualSingleThreadResults)
     desc.width = 64;
     desc.height = 48;
     desc.colorType = 6;
-    const CKtvBlob png = Blob(CImageFixtures::MakePng(desc));
+    const CKtvBlob png = CImageFixtures::BlobOf(CImageFixtures::MakePng(desc));
     desc.bInterlaced = true;
     desc.colorType = 3;
     desc.bitDepth = 4;
-    const CKtvBlob pngPalette = Blob(CImageFixtures::MakePng(desc));
-    const CKtvBlob jpeg = Blob(CImageFixtures::MakeJpeg(80, 40, 3));
-    const CKtvBlob jpegCmyk = Blob(CImageFixtures::MakeJpeg(32, 32, 4, 80, true));
+    const CKtvBlob pngPalette = CImageFixtures::BlobOf(CImageFixtures::MakePng(desc));
+    const CKtvBlob jpeg = CImageFixtures::BlobOf(CImageFixtures::MakeJpeg(80, 40, 3));
+    const CKtvBlob jpegCmyk = CImageFixtures::BlobOf(CImageFixtures::MakeJpeg(32, 32, 4, 80, true));
     Bytes rows(64 * 3 * 32);
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i] = uint8_t(i * 7);
-    const CKtvBlob bmp = Blob(CImageFixtures::MakeBmp(64, 32, 24, 0, rows));
+    const CKtvBlob bmp = CImageFixtures::BlobOf(CImageFixtures::MakeBmp(64, 32, 24, 0, rows));
     const Bytes dds = CImageFixtures::MakeDds(32, 32, "DXT5", Bytes(rows.begin(), rows.begin() + 1024));
 
     auto upPng = CreateBitmapLoaderPNG();

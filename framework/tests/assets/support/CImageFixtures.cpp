@@ -10,6 +10,9 @@
 
 #include <jpeglib.h>
 
+#include "framework/assets/IBitmap.h"
+#include "shared/files/CKtvBlob.h"
+
 namespace libzarn::test {
 
 namespace {
@@ -284,6 +287,19 @@ std::string CImageFixtures::WriteFile(const std::string& strPath, const Bytes& b
     std::ofstream out(strPath, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return strPath;
+}
+
+CKtvBlob CImageFixtures::BlobOf(const Bytes& bytes)
+{
+    CKtvBlob blob;
+    blob.m_vecData = bytes;
+    return blob;
+}
+
+Bytes CImageFixtures::PixelsOf(IBitmap& bitmap)
+{
+    const uint8_t* p = static_cast<const uint8_t*>(bitmap.Lock());
+    return Bytes(p, p + bitmap.GetImageDataSizeInBytes());
 }
 
 } // namespace libzarn::test

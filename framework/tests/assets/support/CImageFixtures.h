@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+class CKtvBlob;
+
+namespace libzarn {
+class IBitmap;
+}
+
 namespace libzarn::test {
 
 using Bytes = std::vector<uint8_t>;
@@ -50,6 +56,11 @@ public:
 
     // Writes the bytes into a file; the path.
     static std::string WriteFile(const std::string& strPath, const Bytes& bytes);
+
+    // The bytes in a blob, as a loader is handed a file's contents.
+    static CKtvBlob BlobOf(const Bytes& bytes);
+    // The image bytes of a decoded bitmap.
+    static Bytes PixelsOf(IBitmap& bitmap);
 };
 
 } // namespace libzarn::test

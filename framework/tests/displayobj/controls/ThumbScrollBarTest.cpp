@@ -24,7 +24,7 @@ using libzarn::CStage;
 using libzarn::CThumbScrollBar;
 using libzarn::IScrollBar;
 
-CKtvVariant Point(int x, int y)
+CKtvVariant PointerAt(int x, int y)
 {
     CKtvVariant m;
     m.AddToMap("x", CKtvVariant(x));
@@ -118,23 +118,23 @@ TEST_F(ThumbScrollBarTest, SetCurrentPositionClampsSilently)
 TEST_F(ThumbScrollBarTest, DraggingStepsOncePerFrame)
 {
     Place(10, 200, 0, 1000, 200);
-    ASSERT_TRUE(m_spBar->OnLClick(Point(5, 10)));
+    ASSERT_TRUE(m_spBar->OnLClick(PointerAt(5, 10)));
     ASSERT_TRUE(m_spBar->IsThumbDragging());
-    m_spBar->OnMouseMove(Point(5, 30));
-    m_spBar->OnMouseMove(Point(5, 50));
+    m_spBar->OnMouseMove(PointerAt(5, 30));
+    m_spBar->OnMouseMove(PointerAt(5, 50));
     EXPECT_TRUE(m_vecEvents.empty()) << "applied at the frame";
     m_spStage->UpdateFrame(16);
     EXPECT_EQ(ThumbTop(), 40);
     EXPECT_EQ(m_vecEvents, std::vector<int>{200}) << "the latest move only";
     m_spStage->UpdateFrame(16);
     EXPECT_EQ(m_vecEvents.size(), 1u);
-    EXPECT_TRUE(m_spBar->OnLClickEnd(Point(5, 50)));
+    EXPECT_TRUE(m_spBar->OnLClickEnd(PointerAt(5, 50)));
     EXPECT_FALSE(m_spBar->IsThumbDragging());
     EXPECT_EQ(m_vecEvents.size(), 1u) << "no change at the release";
 
     // Dragging past the end stops at the maximum.
-    m_spBar->OnLClick(Point(5, 60));
-    m_spBar->OnMouseMove(Point(5, 500));
+    m_spBar->OnLClick(PointerAt(5, 60));
+    m_spBar->OnMouseMove(PointerAt(5, 500));
     m_spStage->UpdateFrame(16);
     EXPECT_EQ(m_spBar->GetCurrentPosition(), 800);
     EXPECT_EQ(ThumbTop(), 160);
@@ -154,14 +154,14 @@ TEST_F(ThumbScrollBarTest, DraggingReachesBothEndsOfSpansBeyondTheIntRange)
     for (const SCase& c : cases) {
         Place(10, 200, c.min, c.max, c.page);
         m_spBar->SetCurrentPosition(c.min);
-        m_spBar->OnLClick(Point(5, ThumbTop() + 1));
-        m_spBar->OnMouseMove(Point(5, 1000));
+        m_spBar->OnLClick(PointerAt(5, ThumbTop() + 1));
+        m_spBar->OnMouseMove(PointerAt(5, 1000));
         m_spStage->UpdateFrame(16);
         EXPECT_EQ(m_spBar->GetCurrentPosition(), c.end) << c.min << ".." << c.max;
-        m_spBar->OnMouseMove(Point(5, -1000));
+        m_spBar->OnMouseMove(PointerAt(5, -1000));
         m_spStage->UpdateFrame(16);
         EXPECT_EQ(m_spBar->GetCurrentPosition(), c.min) << c.min << ".." << c.max;
-        m_spBar->OnLClickEnd(Point(5, -1000));
+        m_spBar->OnLClickEnd(PointerAt(5, -1000));
     }
 }
 
@@ -169,8 +169,8 @@ TEST_F(ThumbScrollBarTest, DraggingWithANonZeroMinimumStartsAtTheMinimum)
 {
     Place(10, 200, 100, 1100, 200);
     m_spBar->SetCurrentPosition(100);
-    m_spBar->OnLClick(Point(5, 10));
-    m_spBar->OnMouseMove(Point(5, 50));
+    m_spBar->OnLClick(PointerAt(5, 10));
+    m_spBar->OnMouseMove(PointerAt(5, 50));
     m_spStage->UpdateFrame(16);
     EXPECT_EQ(m_vecEvents, std::vector<int>{300});
 }
@@ -187,17 +187,17 @@ TEST_F(ThumbScrollBarTest, ClickingTheTrackPages)
         Place(10, 200, 0, 1000, 200);
         m_spBar->SetCurrentPosition(c.position);
         m_vecEvents.clear();
-        EXPECT_EQ(m_spBar->OnLClickEnd(Point(5, c.clickY)), c.handled) << c.position << " @ " << c.clickY;
+        EXPECT_EQ(m_spBar->OnLClickEnd(PointerAt(5, c.clickY)), c.handled) << c.position << " @ " << c.clickY;
         EXPECT_EQ(m_spBar->GetCurrentPosition(), c.result);
         EXPECT_EQ(m_vecEvents.size(), c.handled ? 1u : 0u) << "fired even when clamped";
     }
-    EXPECT_FALSE(m_spBar->OnLClickEnd(Point(50, 50))) << "outside the bar";
+    EXPECT_FALSE(m_spBar->OnLClickEnd(PointerAt(50, 50))) << "outside the bar";
 }
 
 TEST_F(ThumbScrollBarTest, NoRangeIgnoresDragsAndTheExtendedAreaGrabsBeside)
 {
     Place(10, 200, 0, 0, 3);
-    m_spBar->OnLClick(Point(5, 5));
+    m_spBar->OnLClick(PointerAt(5, 5));
     EXPECT_FALSE(m_spBar->IsThumbDragging()) << "hidden thumb";
 
     auto bar = CThumbScrollBar::CreateWithInit([] {
@@ -216,7 +216,7 @@ TEST_F(ThumbScrollBarTest, NoRangeIgnoresDragsAndTheExtendedAreaGrabsBeside)
     wide->Measure(CMeasureConstraint::Make(200, CMeasureConstraint::EXACTLY),
                   CMeasureConstraint::Make(10, CMeasureConstraint::EXACTLY));
     wide->Layout(0, 0, 200, 10);
-    wide->OnLClick(Point(20, 9));
+    wide->OnLClick(PointerAt(20, 9));
     EXPECT_TRUE(wide->IsThumbDragging()) << "beside the 4-pixel-high thumb, within its extent along the bar";
 }
 

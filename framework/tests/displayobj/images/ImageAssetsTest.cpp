@@ -40,13 +40,13 @@ const Rgba kGreen{0, 255, 0, 255};
 const Rgba kClear{0, 0, 0, 0};
 
 // A host that lends its assets manager.
-class CAssetsHost : public libzarn::test::CRecordingWindowsHost {
+class CImageAssetsHost : public libzarn::test::CRecordingWindowsHost {
 public:
     CAssetsManager* GetSharedAssetsManager() const override { return m_pAssets; }
     CAssetsManager* m_pAssets = nullptr;
 };
 
-CKtvVariant Json(const char* text)
+CKtvVariant DefinitionJson(const char* text)
 {
     CKtvVariant out;
     ktvdefparser::CKtvDefinitionParser2 parser(text, static_cast<int>(std::char_traits<char>::length(text)), {}, {});
@@ -151,12 +151,12 @@ protected:
     }
     std::shared_ptr<CImage> AddNamedImage(const char* pszDefinition)
     {
-        auto image = std::static_pointer_cast<CImage>(CImage::CreateWithInit(Json(pszDefinition)));
+        auto image = std::static_pointer_cast<CImage>(CImage::CreateWithInit(DefinitionJson(pszDefinition)));
         m_spStage->AddChild(image, false);
         return image;
     }
 
-    CAssetsHost m_host;
+    CImageAssetsHost m_host;
     CAssetsManager m_assets;
     std::unique_ptr<CRenderSupport> m_upSupport;
     std::shared_ptr<CStage> m_spStage;
@@ -225,7 +225,7 @@ TEST_F(ImageAssetsTest, AutoRefreshFindsATextureReloadedAfterAnUnload)
     m_assets.RemoveAll();
     Frame();
     ASSERT_TRUE(image->IsAwaitingAssets());
-    image->SetPropertiesAsVariant(Json(R"({"autoRefresh": false})"));
+    image->SetPropertiesAsVariant(DefinitionJson(R"({"autoRefresh": false})"));
     EXPECT_FALSE(image->IsAwaitingAssets());
     LoadTexture("felt");
     EXPECT_FALSE(image->GetTexture());
@@ -290,7 +290,7 @@ TEST_F(ImageAssetsTest, AnimationsPlayAnAssetsMemoryFileOrAFileOnDisk)
     EXPECT_FALSE(animation->SetAnimationFile((path + ".none").c_str()));
     EXPECT_TRUE(animation->HasValidAnimation()) << "a missing path keeps the animation";
 
-    animation->SetPropertiesAsVariant(Json(R"({"resourceId": "anim"})"));
+    animation->SetPropertiesAsVariant(DefinitionJson(R"({"resourceId": "anim"})"));
     animation->ShowFrame(1);
     EXPECT_TRUE(Near(Frame().At(32, 24), kGreen, 0));
 }

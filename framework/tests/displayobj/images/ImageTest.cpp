@@ -20,7 +20,7 @@ namespace {
 
 using MC = CMeasureConstraint;
 
-std::shared_ptr<ITexture> MakeTexture(int width, int height)
+std::shared_ptr<ITexture> MakeImageTexture(int width, int height)
 {
     return std::make_shared<test::CTestTexture>(TSize<int>(width, height),
                                                 std::vector<std::vector<unsigned char>>{{0}}, false, false, false);
@@ -63,7 +63,7 @@ TEST(Image, MeasuresByTheTexture)
     for (const SMeasureCase& c : cases) {
         auto image = ImageOf(c.definition);
         image->SetSize(1, 1);
-        auto texture = MakeTexture(200, 100);
+        auto texture = MakeImageTexture(200, 100);
         image->SetTexture(texture);
         image->OnMeasure(c.widthSpec, c.heightSpec);
         EXPECT_EQ(image->GetMeasuredWidth() & MC::MEASURED_SIZE_MASK, c.width) << c.name;
@@ -77,7 +77,7 @@ TEST(Image, MeasuresByTheTexture)
 TEST(Image, StretchesTheActiveAreaOverTheParentsRectangle)
 {
     auto image = ImageOf(R"({"scale_area_design_width": 0})");
-    auto texture = MakeTexture(40, 40);
+    auto texture = MakeImageTexture(40, 40);
     image->SetTexture(texture);
     image->SetActiveArea(TRect<int>(10, 10, 30, 30));
     ASSERT_EQ(image->GetActiveArea(), TRect<int>(10, 10, 30, 30));
@@ -89,7 +89,7 @@ TEST(Image, StretchesTheActiveAreaOverTheParentsRectangle)
 TEST(Image, ResetsOrIgnoresAreasOutsideTheTexture)
 {
     auto image = CImage::Create();
-    auto texture = MakeTexture(40, 20);
+    auto texture = MakeImageTexture(40, 20);
     image->SetTexture(texture);
     const struct {
         TRect<int> area;
@@ -150,12 +150,12 @@ TEST(Image, ReadsItsDefinitionKeys)
 TEST(Image, ANewTextureDropsTheScaleAreaTheSameOneKeepsIt)
 {
     auto image = CImage::Create();
-    auto texture = MakeTexture(40, 20);
+    auto texture = MakeImageTexture(40, 20);
     image->SetTexture(texture);
     image->SetScaleArea(TRect<int>(10, 10, 10, 20));
     image->SetTexture(texture);
     EXPECT_EQ(image->GetScaleArea(), TRect<int>(10, 10, 10, 20));
-    auto other = MakeTexture(40, 20);
+    auto other = MakeImageTexture(40, 20);
     image->SetTexture(other);
     EXPECT_EQ(image->GetScaleArea(), TRect<int>());
 
@@ -172,7 +172,7 @@ TEST(Image, HandsAStrongTextureItLastHeldToTheDriver)
     {
         auto image = CImage::Create();
         image->SetKeepTextureStrongRef(true);
-        auto texture = MakeTexture(8, 8);
+        auto texture = MakeImageTexture(8, 8);
         weak = texture;
         image->SetTexture(texture);
         texture.reset();

@@ -16,7 +16,7 @@ namespace libzarn {
 
 namespace {
 
-std::shared_ptr<ITexture> MakeTexture(int width, int height)
+std::shared_ptr<ITexture> MakeBarTexture(int width, int height)
 {
     return std::make_shared<test::CTestTexture>(TSize<int>(width, height),
                                                 std::vector<std::vector<unsigned char>>{{0}}, false, false, false);
@@ -74,7 +74,7 @@ TEST(ProgressBar, MovesOneEdgeOfItsQuad)
         auto bar = BarOf(c.definition);
         bar->SetScaleType(IMAGE_SCALE_FIT_XY);
         bar->SetSize(200, 100);
-        auto texture = MakeTexture(200, 100);
+        auto texture = MakeBarTexture(200, 100);
         bar->SetTexture(texture);
         bar->SetProgressRatio(0.25f);
         CVertexData2D quad(4, false);
@@ -93,7 +93,7 @@ TEST(ProgressBar, MovesOneEdgeOfItsQuad)
 TEST(ProgressBar, AScaledBarShrinksAlongItsAxisOnly)
 {
     auto bar = BarOf(R"({"scaletype": "fitxy"})");
-    auto texture = MakeTexture(30, 10);
+    auto texture = MakeBarTexture(30, 10);
     bar->SetTexture(texture);
     bar->SetScaleArea(TRect<int>(10, 0, 20, 0));
     bar->SetMeasuredDimension(300, 10);

@@ -8,6 +8,7 @@
 #include "framework/displayobj/layouts/CFrameLayout.h"
 #include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/tests/displayobj/support/CWrapProbe.h"
+#include "framework/tests/displayobj/support/MeasureTestSupport.h"
 #include "shared/variant/CKtvVariant.h"
 
 namespace {
@@ -16,13 +17,7 @@ using libzarn::CFrameLayout;
 using libzarn::CMeasureConstraint;
 using ktvtest::CWrapProbe;
 
-constexpr int E = CMeasureConstraint::EXACTLY;
-constexpr int A = CMeasureConstraint::AT_MOST;
-
-int Constraint(int size, int mode)
-{
-    return CMeasureConstraint::Make(size, mode);
-}
+using namespace ktvtest::measure;
 
 TEST(FrameLayoutTest, TakesTheSizeOfItsLargestChildUnlessMeasuredExactly)
 {

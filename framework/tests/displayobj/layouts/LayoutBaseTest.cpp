@@ -15,6 +15,7 @@
 #include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/displayobj/images/CQuad.h"
 #include "framework/tests/displayobj/support/CWrapProbe.h"
+#include "framework/tests/displayobj/support/MeasureTestSupport.h"
 #include "shared/variant/CKtvVariant.h"
 
 namespace {
@@ -27,15 +28,8 @@ using libzarn::SColor;
 using libzarn::TSize;
 using ktvtest::CWrapProbe;
 
-constexpr int E = CMeasureConstraint::EXACTLY;
-constexpr int A = CMeasureConstraint::AT_MOST;
-constexpr int U = CMeasureConstraint::UNSPECIFIED;
+using namespace ktvtest::measure;
 constexpr int MODE3 = static_cast<int>(0xC0000000u);
-
-int Constraint(int size, int mode)
-{
-    return CMeasureConstraint::Make(size, mode);
-}
 
 TEST(LayoutBaseTest, ChildMeasureSpecCoversEveryCodeAndParentMode)
 {

@@ -11,6 +11,7 @@
 #include "framework/displayobj/layouts/CLinearLayout.h"
 #include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/tests/displayobj/support/CWrapProbe.h"
+#include "framework/tests/displayobj/support/MeasureTestSupport.h"
 #include "shared/variant/CKtvVariant.h"
 
 namespace {
@@ -20,14 +21,7 @@ using libzarn::CMeasureConstraint;
 using libzarn::ILinearLayout;
 using ktvtest::CWrapProbe;
 
-constexpr int E = CMeasureConstraint::EXACTLY;
-constexpr int A = CMeasureConstraint::AT_MOST;
-constexpr int U = CMeasureConstraint::UNSPECIFIED;
-
-int Constraint(int size, int mode)
-{
-    return CMeasureConstraint::Make(size, mode);
-}
+using namespace ktvtest::measure;
 
 struct SChild {
     int code;      // width code along a row, height code along a column

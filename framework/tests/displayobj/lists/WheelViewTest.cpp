@@ -19,7 +19,7 @@ namespace {
 using libzarn::CWheelView;
 using MC = libzarn::CMeasureConstraint;
 
-CKtvVariant Pointer(int x, int y)
+CKtvVariant PointerAt(int x, int y)
 {
     CKtvVariant m;
     m.Reset(CKtvVariant::Type::MAP);
@@ -114,11 +114,11 @@ TEST_F(WheelViewTest, StepAtRestSelectsAndCentresTheItemOnTheLine)
 TEST_F(WheelViewTest, DragDeselectsAndTheRestSelects)
 {
     Build(20);
-    m_spWheel->OnLClick(Pointer(100, 150));
-    m_spWheel->OnMouseMove(Pointer(100, 140));
-    m_spWheel->OnMouseMove(Pointer(100, 80));
+    m_spWheel->OnLClick(PointerAt(100, 150));
+    m_spWheel->OnMouseMove(PointerAt(100, 140));
+    m_spWheel->OnMouseMove(PointerAt(100, 80));
     EXPECT_FALSE(Item(0)->GetSelectedState());
-    m_spWheel->OnLClickEnd(Pointer(100, 80));
+    m_spWheel->OnLClickEnd(PointerAt(100, 80));
     const int selected = m_spWheel->GetSelectedItemPosition();
     EXPECT_GT(selected, 0);
     EXPECT_EQ(CentreOf(selected), 150);

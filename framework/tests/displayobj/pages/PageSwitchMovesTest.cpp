@@ -23,7 +23,7 @@ namespace {
 using libzarn::CPageSwitch;
 using MC = libzarn::CMeasureConstraint;
 
-CKtvVariant Pointer(int x, int y)
+CKtvVariant PointerMessageAt(int x, int y)
 {
     CKtvVariant m;
     m.Reset(CKtvVariant::Type::MAP);
@@ -76,7 +76,7 @@ private:
 };
 
 // One page switch over three pages with two parts each, and the log of everything the script makes it do.
-struct SWorld {
+struct SPagesWorld {
     ktvtest::CRecordingWindow window{libzarn::TSize<int>(1000, 800)};
     std::shared_ptr<libzarn::CStage> stage = std::make_shared<libzarn::CStage>(&window);
     std::shared_ptr<CPageSwitch> pages = CPageSwitch::Create();
@@ -84,7 +84,7 @@ struct SWorld {
     std::shared_ptr<libzarn::CEventListener> listener;
     std::vector<std::string> log;
 
-    SWorld()
+    SPagesWorld()
     {
         stage->SetSize(1000, 800);
         stage->AddChild(pages, false);
@@ -118,9 +118,9 @@ struct SWorld {
         window.ClearMessages();
         log.push_back(line);
     }
-    void Move(int x, int y) { log.push_back("answer " + std::to_string(pages->OnMouseMove(Pointer(x, y)))); }
-    void Press(int x, int y) { log.push_back("answer " + std::to_string(pages->OnLClick(Pointer(x, y)))); }
-    void Release(int x, int y) { log.push_back("answer " + std::to_string(pages->OnLClickEnd(Pointer(x, y)))); }
+    void Move(int x, int y) { log.push_back("answer " + std::to_string(pages->OnMouseMove(PointerMessageAt(x, y)))); }
+    void Press(int x, int y) { log.push_back("answer " + std::to_string(pages->OnLClick(PointerMessageAt(x, y)))); }
+    void Release(int x, int y) { log.push_back("answer " + std::to_string(pages->OnLClickEnd(PointerMessageAt(x, y)))); }
     void Frames(int n)
     {
         for (int i = 0; i < n; ++i)
@@ -166,7 +166,7 @@ struct SWorld {
         // A press on a without hovering first, moves that stay on it, a leave, more moves, release.
         Press(60, 60);
         Move(61, 60);
-        pages->OnMouseLeave(Pointer(62, 60));
+        pages->OnMouseLeave(PointerMessageAt(62, 60));
         Move(63, 61);
         Move(63, 250);
         Release(63, 250);
@@ -174,10 +174,10 @@ struct SWorld {
     }
 };
 
-std::vector<std::string> Play(bool plain)
+std::vector<std::string> PlayMoves(bool plain)
 {
     CPageSwitch::UsePlainMoves(plain);
-    SWorld world;
+    SPagesWorld world;
     world.Script();
     CPageSwitch::UsePlainMoves(false);
     return world.log;
@@ -185,8 +185,8 @@ std::vector<std::string> Play(bool plain)
 
 TEST(PageSwitchMovesTest, SkippedHitTestsMatchThePlainPath)
 {
-    const std::vector<std::string> plain = Play(true);
-    const std::vector<std::string> fast = Play(false);
+    const std::vector<std::string> plain = PlayMoves(true);
+    const std::vector<std::string> fast = PlayMoves(false);
     ASSERT_GT(plain.size(), 60u);
     ASSERT_EQ(fast.size(), plain.size());
     for (size_t i = 0; i < plain.size(); ++i)

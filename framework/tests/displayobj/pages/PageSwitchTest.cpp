@@ -25,7 +25,7 @@ using libzarn::CPageSwitch;
 using MC = libzarn::CMeasureConstraint;
 using ktvtest::CPageSwitchAdapterProbe;
 
-CKtvVariant Pointer(int x, int y)
+CKtvVariant PointerAt(int x, int y)
 {
     CKtvVariant m;
     m.Reset(CKtvVariant::Type::MAP);
@@ -218,16 +218,16 @@ TEST_F(PageSwitchTest, DragPastTheRatioCompletesTheChange)
     Attach(3);
     Show(1);
     ASSERT_EQ(m_spSwitch->GetTouchSlopValue(), 4);
-    m_spSwitch->OnLClick(Pointer(200, 150));
-    m_spSwitch->OnMouseMove(Pointer(180, 150));
+    m_spSwitch->OnLClick(PointerAt(200, 150));
+    m_spSwitch->OnMouseMove(PointerAt(180, 150));
     ASSERT_TRUE(m_spSwitch->IsDragging());
     EXPECT_EQ(m_spAdapter->m_vecCalls, std::vector<std::string>{"get 2"});
     EXPECT_EQ(X(1), -20);
     EXPECT_EQ(X(2), 410);
-    m_spSwitch->OnMouseMove(Pointer(100, 150));
+    m_spSwitch->OnMouseMove(PointerAt(100, 150));
     EXPECT_EQ(X(1), -116);
     EXPECT_EQ(X(2), 314);
-    m_spSwitch->OnLClickEnd(Pointer(100, 150));
+    m_spSwitch->OnLClickEnd(PointerAt(100, 150));
     EXPECT_TRUE(m_spSwitch->IsAnimating());
     EXPECT_EQ(m_spSwitch->GetTargetPageIndex(), 2);
     EXPECT_EQ(m_spSwitch->GetElapsedTime(), 71);
@@ -242,9 +242,9 @@ TEST_F(PageSwitchTest, ShortDragIsTakenBackAndStillNotifies)
 {
     Attach(3);
     Show(1);
-    m_spSwitch->OnLClick(Pointer(200, 150));
-    m_spSwitch->OnMouseMove(Pointer(180, 150));
-    m_spSwitch->OnLClickEnd(Pointer(180, 150));
+    m_spSwitch->OnLClick(PointerAt(200, 150));
+    m_spSwitch->OnMouseMove(PointerAt(180, 150));
+    m_spSwitch->OnLClickEnd(PointerAt(180, 150));
     ASSERT_TRUE(m_spSwitch->IsAnimating());
     // 36 of 410 pixels: the rest of the way back is 250 * (1 - 36/410) ms played from there.
     EXPECT_EQ(m_spSwitch->GetElapsedTime(), 228);
@@ -262,22 +262,22 @@ TEST_F(PageSwitchTest, DragsThatMustNotStart)
     Attach(3);
     Show(0);
     // Rightwards on the first page: no previous page.
-    m_spSwitch->OnLClick(Pointer(200, 150));
-    m_spSwitch->OnMouseMove(Pointer(230, 150));
-    m_spSwitch->OnMouseMove(Pointer(100, 150));
+    m_spSwitch->OnLClick(PointerAt(200, 150));
+    m_spSwitch->OnMouseMove(PointerAt(230, 150));
+    m_spSwitch->OnMouseMove(PointerAt(100, 150));
     EXPECT_FALSE(m_spSwitch->IsDragging());
     EXPECT_TRUE(m_spAdapter->m_vecCalls.empty());
-    m_spSwitch->OnLClickEnd(Pointer(100, 150));
+    m_spSwitch->OnLClickEnd(PointerAt(100, 150));
     // Vertical travel past the slop first.
-    m_spSwitch->OnLClick(Pointer(200, 150));
-    m_spSwitch->OnMouseMove(Pointer(200, 160));
-    m_spSwitch->OnMouseMove(Pointer(100, 160));
+    m_spSwitch->OnLClick(PointerAt(200, 150));
+    m_spSwitch->OnMouseMove(PointerAt(200, 160));
+    m_spSwitch->OnMouseMove(PointerAt(100, 160));
     EXPECT_FALSE(m_spSwitch->IsDragging());
-    m_spSwitch->OnLClickEnd(Pointer(100, 160));
+    m_spSwitch->OnLClickEnd(PointerAt(100, 160));
     // A refused neighbour.
     m_spAdapter->m_nRefused = 1;
-    m_spSwitch->OnLClick(Pointer(200, 150));
-    m_spSwitch->OnMouseMove(Pointer(150, 150));
+    m_spSwitch->OnLClick(PointerAt(200, 150));
+    m_spSwitch->OnMouseMove(PointerAt(150, 150));
     EXPECT_FALSE(m_spSwitch->IsDragging());
     EXPECT_EQ(m_spSwitch->GetSelectedPageIndex(), 0);
 }
@@ -288,10 +288,10 @@ TEST_F(PageSwitchTest, DescendantThatScrollsSidewaysKeepsTheGesture)
     auto scroller = CSideScroller::Make();
     m_spAdapter->m_vecPages[0]->AddChild(scroller, false);
     Show(0);
-    m_spSwitch->OnLClick(Pointer(50, 50));
+    m_spSwitch->OnLClick(PointerAt(50, 50));
     EXPECT_EQ(scroller->m_nPresses, 1);
-    m_spSwitch->OnMouseMove(Pointer(48, 50));
-    m_spSwitch->OnMouseMove(Pointer(10, 50));
+    m_spSwitch->OnMouseMove(PointerAt(48, 50));
+    m_spSwitch->OnMouseMove(PointerAt(10, 50));
     EXPECT_FALSE(m_spSwitch->IsDragging());
     EXPECT_TRUE(m_spAdapter->m_vecCalls.empty());
 }
@@ -304,14 +304,14 @@ TEST_F(PageSwitchTest, PressDuringAnimationCatchesThePages)
     m_spSwitch->UpdateFrame(50);
     const int x0 = X(0);
     const int x1 = X(1);
-    m_spSwitch->OnLClick(Pointer(200, 150));
+    m_spSwitch->OnLClick(PointerAt(200, 150));
     EXPECT_FALSE(m_spSwitch->IsAnimating());
     EXPECT_TRUE(m_spSwitch->IsDragging());
     EXPECT_EQ(X(0), x0);
-    m_spSwitch->OnMouseMove(Pointer(190, 150));
+    m_spSwitch->OnMouseMove(PointerAt(190, 150));
     EXPECT_EQ(X(0), x0 - 10);
     EXPECT_EQ(X(1), x1 - 10);
-    m_spSwitch->OnLClickEnd(Pointer(190, 150));
+    m_spSwitch->OnLClickEnd(PointerAt(190, 150));
     m_spSwitch->UpdateFrame(1000);
     EXPECT_EQ(m_spSwitch->GetSelectedPageIndex(), 1);
 }
@@ -385,10 +385,10 @@ TEST_F(PageSwitchTest, ReleaseOverAZeroSpanIsTakenBackAtOnce)
     Attach(2, 0);
     Show(0);
     Lay(0);
-    m_spSwitch->OnLClick(Pointer(0, 150));
-    m_spSwitch->OnMouseMove(Pointer(-40, 150));
+    m_spSwitch->OnLClick(PointerAt(0, 150));
+    m_spSwitch->OnMouseMove(PointerAt(-40, 150));
     ASSERT_TRUE(m_spSwitch->IsDragging());
-    m_spSwitch->OnLClickEnd(Pointer(-40, 150));
+    m_spSwitch->OnLClickEnd(PointerAt(-40, 150));
     EXPECT_EQ(m_spSwitch->GetElapsedTime(), m_spSwitch->GetPageChangeTime());
     m_spSwitch->UpdateFrame(0);
     EXPECT_FALSE(m_spSwitch->IsAnimating());

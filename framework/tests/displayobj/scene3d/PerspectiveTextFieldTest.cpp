@@ -32,7 +32,7 @@ using libzarn::TSize;
 using libzarn::test::CRecordingVideoDriver;
 using libzarn::test::CTestTexture;
 
-CKtvVariant Parse(const char* text)
+CKtvVariant ParseDefinition(const char* text)
 {
     CKtvVariant out;
     ktvdefparser::CKtvDefinitionParser2 parser(text, static_cast<int>(std::char_traits<char>::length(text)), {}, {});
@@ -129,7 +129,7 @@ TEST_F(PerspectiveTextFieldTest, TheRectangleFollowsTheTextAspectAndItsUsedPart)
         SCOPED_TRACE(c.allocated.width);
         m_driver.allocated = c.allocated;
         m_driver.content = c.content;
-        m_spField->SetPropertiesAsVariant(Parse(R"({"width3d": 300})"));
+        m_spField->SetPropertiesAsVariant(ParseDefinition(R"({"width3d": 300})"));
         m_spField->SetText(c.allocated.width == 600 ? "one" : "two");
         m_driver.ClearRecords();
         Draw();
@@ -204,7 +204,7 @@ TEST_F(PerspectiveTextFieldTest, WithoutStageOrFontNothingIsDrawn)
 TEST_F(PerspectiveTextFieldTest, TheCreatorBuildsPerspectiveTextFields)
 {
     libzarn::CDisplayObjectsCreator creator;
-    auto object = creator.CreateDisplayObject("text_perspective", Parse(R"({"width3d": 120, "premultipliedAlpha": true})"));
+    auto object = creator.CreateDisplayObject("text_perspective", ParseDefinition(R"({"width3d": 120, "premultipliedAlpha": true})"));
     auto* field = dynamic_cast<CPerspectiveTextField*>(object.get());
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->GetWidthIn3D(), 120.0f);

@@ -18,9 +18,9 @@ namespace {
 using libzarn::CEditBox;
 using libzarn::TRect;
 
-constexpr int kHome = 36, kLeft = 37, kUp = 38, kDown = 40;
+constexpr int kKeyHome = 36, kKeyLeft = 37, kKeyUp = 38, kKeyDown = 40;
 
-CKtvVariant Def(std::initializer_list<std::pair<const char*, CKtvVariant>> entries)
+CKtvVariant GeometryDef(std::initializer_list<std::pair<const char*, CKtvVariant>> entries)
 {
     CKtvVariant map;
     for (const auto& [key, value] : entries)
@@ -51,7 +51,7 @@ TEST_F(EditBoxGeometryTest, ASingleLineClickTakesTheRightThirtyPercentAsAfter)
 
 TEST_F(EditBoxGeometryTest, MultiLineClicksFindTheLineAndItsEnd)
 {
-    CEditBox& box = Make(Def({{"multiline", true}}), true, 200, 64);
+    CEditBox& box = Make(GeometryDef({{"multiline", true}}), true, 200, 64);
     box.SetText("ab\ncd");
     LayOut();
     ASSERT_EQ(box.GetCharsBounds().size(), 5u);
@@ -71,7 +71,7 @@ TEST_F(EditBoxGeometryTest, MultiLineClicksFindTheLineAndItsEnd)
 
 TEST_F(EditBoxGeometryTest, ClicksAboveTheFirstLine)
 {
-    CEditBox& box = Make(Def({{"multiline", true}}), true, 200, 64);
+    CEditBox& box = Make(GeometryDef({{"multiline", true}}), true, 200, 64);
     box.SetText("ab\ncd");
     LayOut();
     // The text field sits at the top of a 64-high box only with top alignment; use its own coordinates.
@@ -84,29 +84,29 @@ TEST_F(EditBoxGeometryTest, ClicksAboveTheFirstLine)
 
 TEST_F(EditBoxGeometryTest, UpAndDownKeepTheColumn)
 {
-    CEditBox& box = Make(Def({{"multiline", true}}), true, 200, 64);
+    CEditBox& box = Make(GeometryDef({{"multiline", true}}), true, 200, 64);
     box.SetText("ab\ncd");
     box.SetAlign(0x06);
     LayOut();
     box.MoveCursorToPos(4);
     EXPECT_EQ(box.GetCurrentLine(), 1);
-    EXPECT_TRUE(Press(kUp));
+    EXPECT_TRUE(Press(kKeyUp));
     EXPECT_EQ(box.GetCursorPos(), 1);
     EXPECT_EQ(box.GetCurrentLine(), 0);
-    EXPECT_TRUE(Press(kUp));
+    EXPECT_TRUE(Press(kKeyUp));
     EXPECT_EQ(box.GetCursorPos(), 1) << "Up on the first line does nothing";
-    EXPECT_TRUE(Press(kDown, true));
+    EXPECT_TRUE(Press(kKeyDown, true));
     EXPECT_EQ(box.GetCursorPos(), 4);
     EXPECT_EQ(box.GetSelectionStart(), 1);
     EXPECT_EQ(box.GetSelectionEnd(), 4);
     box.MoveCursorToPos(5);
-    EXPECT_TRUE(Press(kDown));
+    EXPECT_TRUE(Press(kKeyDown));
     EXPECT_EQ(box.GetCursorPos(), 5) << "Down at the end does nothing";
 }
 
 TEST_F(EditBoxGeometryTest, WrapBlanksEndTheirLines)
 {
-    CEditBox& box = Make(Def({{"wordwrap", true}, {"align", "left|top"}}), true, 40, 64);
+    CEditBox& box = Make(GeometryDef({{"wordwrap", true}, {"align", "left|top"}}), true, 40, 64);
     box.SetText("aaa  bbb");
     LayOut();
     const auto& bounds = box.GetCharsBounds();
@@ -122,7 +122,7 @@ TEST_F(EditBoxGeometryTest, MissingGlyphRectanglesReuseTheLastWithNoWidth)
 {
     // A word longer than the box stays whole, so no glyph is lost here; drop glyphs by hand through a text the
     // font wraps at a blank that then has no rectangle of its own and nothing after it.
-    CEditBox& box = Make(Def({{"wordwrap", true}, {"align", "left|top"}}), true, 24, 64);
+    CEditBox& box = Make(GeometryDef({{"wordwrap", true}, {"align", "left|top"}}), true, 24, 64);
     box.SetText("abc ");
     LayOut();
     const auto& bounds = box.GetCharsBounds();
@@ -136,7 +136,7 @@ TEST_F(EditBoxGeometryTest, MissingGlyphRectanglesReuseTheLastWithNoWidth)
 
 TEST_F(EditBoxGeometryTest, ASelectionOverThreeLinesUsesTwoChildQuadsAndKeepsThem)
 {
-    CEditBox& box = Make(Def({{"multiline", true}, {"align", "left|top"}}), true, 200, 80);
+    CEditBox& box = Make(GeometryDef({{"multiline", true}, {"align", "left|top"}}), true, 200, 80);
     box.SetText("ab\ncd\nef");
     LayOut();
     box.SetTextMarkers(1, 7, false);
@@ -159,14 +159,14 @@ TEST_F(EditBoxGeometryTest, ASelectionOverThreeLinesUsesTwoChildQuadsAndKeepsThe
 
 TEST_F(EditBoxGeometryTest, AutoScrollKeepsTheCaretOnePixelInside)
 {
-    CEditBox& box = Make(Def({{"autoScroll", true}, {"max_chars", 0}}), true, 40, 16);
+    CEditBox& box = Make(GeometryDef({{"autoScroll", true}, {"max_chars", 0}}), true, 40, 16);
     box.SetText("");
     LayOut();
     Type(L"abcdefghij");
     LayOut();
     EXPECT_EQ(box.GetScrollX(), 10 * 8 - 40 + 1);
     EXPECT_EQ(TextX() + box.GetCharsBounds().back().right, 39);
-    Press(kHome);
+    Press(kKeyHome);
     EXPECT_EQ(box.GetScrollX(), 0);
     EXPECT_EQ(TextX(), 0);
     box.MoveCursorToPos(3);
@@ -177,7 +177,7 @@ TEST_F(EditBoxGeometryTest, AutoScrollKeepsTheCaretOnePixelInside)
 
 TEST_F(EditBoxGeometryTest, TheWheelMovesByLinesAndStopsAtTheEnds)
 {
-    CEditBox& box = Make(Def({{"multiline", true}, {"align", "left|top"}}), true, 100, 32);
+    CEditBox& box = Make(GeometryDef({{"multiline", true}, {"align", "left|top"}}), true, 100, 32);
     box.SetText("1\n2\n3\n4\n5");
     LayOut();
     ASSERT_EQ(box.GetTextFieldObject()->GetHeight(), 80);
@@ -207,7 +207,7 @@ TEST_F(EditBoxGeometryTest, TheCaretBlinksOnTheMonotonicClock)
         at = s.advanceTo;
         EXPECT_EQ(box.IsCaretShown(), s.shown) << s.advanceTo;
     }
-    Press(kLeft);
+    Press(kKeyLeft);
     EXPECT_TRUE(box.IsCaretShown()) << "a cursor key restarts the blink";
     box.SetFocusedState(false);
     EXPECT_FALSE(box.IsCaretShown());
@@ -220,7 +220,7 @@ TEST_F(EditBoxGeometryTest, AnEmptyBoxPlacesItsCaretByAlignment)
         int x;
     } cases[] = {{"left", 0}, {"right", 200 - 1}, {"hcenter", 100}};
     for (const auto& c : cases) {
-        CEditBox& box = Make(Def({{"align", c.align}}), false);
+        CEditBox& box = Make(GeometryDef({{"align", c.align}}), false);
         box.SetFocusedState(true);
         const auto& caret = box.GetCaretQuad();
         EXPECT_EQ(caret->GetHeight(), 16) << "measured on a sample text";
@@ -231,7 +231,7 @@ TEST_F(EditBoxGeometryTest, AnEmptyBoxPlacesItsCaretByAlignment)
 
 TEST_F(EditBoxGeometryTest, AKeystrokeCostsOneFontCall)
 {
-    Make(Def({{"autoScroll", true}, {"input_mask", "[a-z0-9]*"}}), true, 80, 16);
+    Make(GeometryDef({{"autoScroll", true}, {"input_mask", "[a-z0-9]*"}}), true, 80, 16);
     Type(L"a");
     const int before = m_spFont->m_nDraws.load();
     Type(L"bcdefghij");
@@ -265,7 +265,7 @@ TEST_F(EditBoxGeometryTest, ClicksFocusPlaceAndDragSelect)
 
 TEST_F(EditBoxGeometryTest, AFocusingClickCanSelectAll)
 {
-    CEditBox& box = Make(Def({{"select_all_on_focusing_click", true}}), false);
+    CEditBox& box = Make(GeometryDef({{"select_all_on_focusing_click", true}}), false);
     box.SetText("abcdef");
     LayOut();
     box.OnLClick(At(TextX() + 17, 8));
@@ -291,7 +291,7 @@ TEST_F(EditBoxGeometryTest, TheVerticalScrollBarCountsLinesByHundreds)
     libzarn::CBoss::GetInstance()->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
     CKtvVariant bar;
     bar.AddToMap("type", "thumbscrollbar");
-    CEditBox& box = Make(Def({{"multiline", true}, {"align", "left|top"}, {"autoScroll", true}, {"scrollbarvert", bar}}),
+    CEditBox& box = Make(GeometryDef({{"multiline", true}, {"align", "left|top"}, {"autoScroll", true}, {"scrollbarvert", bar}}),
                          true, 100, 32);
     ASSERT_NE(box.GetScrollBarObject(), nullptr);
     box.SetText("1\n2\n3\n4\n5");

@@ -301,3 +301,6 @@ TEST(MetalGPUProgramDeviceDataRules, BindingsAndConstantBuffers)
 } // namespace
 
 } // namespace libzarn::metaltest
+
+// The macro is this file's own: a source compiled after it in the same unit may use the name.
+#undef SPRITE_INPUT
