@@ -36,7 +36,6 @@ using ktvtest::CRenderProbe;
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
-const Rgba kClear = {0, 0, 0, 0};
 const Rgba kRed = {255, 0, 0, 255};
 const Rgba kGreen = {0, 255, 0, 255};
 const Rgba kBlue = {0, 0, 255, 255};

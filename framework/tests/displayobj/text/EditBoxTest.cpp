@@ -17,8 +17,8 @@ using libzarn::CEditBox;
 using libzarn::CEditBoxStub;
 using libzarn::IEditBox;
 
-constexpr int kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38,
-              kRight = 39, kDown = 40, kDelete = 46, kA = 65, kC = 67, kV = 86, kX = 88;
+constexpr int kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27, kHome = 36, kLeft = 37, kRight = 39, kDelete = 46,
+              kA = 65, kC = 67, kV = 86, kX = 88;
 
 CKtvVariant Def(std::initializer_list<std::pair<const char*, CKtvVariant>> entries)
 {
