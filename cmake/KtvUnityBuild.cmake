@@ -59,15 +59,6 @@ set(KTV_UNITY_SKIP
   framework/tests/window/WindowThreadsTest.cpp
   pokerlib/tests/crypt/ProtectionKeyFileKeychainTest.cpp
   pokerlib/tests/crypt/SecureStorageKeychainTest.cpp
-  pokerlib/tests/db/tables/achievements/LoyaltyTableTest.cpp
-  pokerlib/tests/db/tables/promotions/BingoPromoTableTest.cpp
-  pokerlib/tests/db/tables/promotions/LeaderboardsTableSandboxTest.cpp
-  pokerlib/tests/db/tables/promotions/LeaderboardsTableTest.cpp
-  pokerlib/tests/db/tables/promotions/PrizeDropHighHandTablesTest.cpp
-  pokerlib/tests/db/tables/promotions/ZentrixLaunchPromoTableTest.cpp
-  pokerlib/tests/db/tables/tournaments/TournamentListenersTest.cpp
-  pokerlib/tests/db/tables/tournaments/TournamentRegistrationsTest.cpp
-  pokerlib/tests/db/tables/tournaments/TournamentTicketsTableTest.cpp
   pokerlib/tests/displayobject/PlayerTurnTimerTest.cpp
   pokerlib/tests/displayobject/PlayingCard3DTest.cpp
   pokerlib/tests/displayobject/PokerAvatarTest.cpp
