@@ -65,26 +65,8 @@ set(KTV_UNITY_SKIP
   pokerlib/tests/displayobject/ToggleTest.cpp
   pokerlib/tests/displayobject/platform/SpineAnimationTest.cpp
   pokerlib/tests/services/xmpp/XmppReconnectionSandboxTest.cpp
-  pokerlib/tests/table/TablesManagerSandboxTest.cpp
-  pokerlib/tests/table/actionui/ActionUIStatePresetsTest.cpp
-  pokerlib/tests/table/actionui/ManualTimeBankButtonTest.cpp
-  pokerlib/tests/table/actionui/ManualTimeBankSandboxTest.cpp
-  pokerlib/tests/table/actionui/PlayerActionUINativeKeysTest.cpp
-  pokerlib/tests/table/actionui/PlayerActionUITest.cpp
-  pokerlib/tests/table/cash/CashGameTableSandboxTest.cpp
-  pokerlib/tests/table/chips/ChipStacksSandboxTest.cpp
-  pokerlib/tests/table/module/TableBaseTest.cpp
-  pokerlib/tests/table/module/TableExitSandboxTest.cpp
-  pokerlib/tests/table/module/TableExitTest.cpp
-  pokerlib/tests/table/module/TableModuleSandboxTest.cpp
+  pokerlib/tests/table/mtt/MttPokerTableTest.cpp
   pokerlib/tests/table/mtt/MttTableSandboxTest.cpp
-  pokerlib/tests/table/replayer/ReplayerDownloadSandboxTest.cpp
-  pokerlib/tests/table/replayer/ReplayerDownloadTest.cpp
-  pokerlib/tests/table/replayer/ReplayerStoredHandSandboxTest.cpp
-  pokerlib/tests/table/replayer/ReplayerTableTest.cpp
-  pokerlib/tests/table/sitout/LeaveSitOutFramesTest.cpp
-  pokerlib/tests/table/state/TableTagDataTest.cpp
-  pokerlib/tests/table/widgets/ButtonsSideBarTest.cpp
   pokerlib/tests/ui/buyin/MttBuyInPopupLogoSandboxTest.cpp
   pokerlib/tests/ui/buyin/MttBuyInPopupSandboxTest.cpp
   pokerlib/tests/ui/buyin/MttBuyInPopupTest.cpp
