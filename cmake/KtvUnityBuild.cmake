@@ -15,19 +15,6 @@ set(KTV_UNITY_SKIP
   assets/tests/platform/NotificationsReferenceFramesTest.cpp
   assets/tests/platform/ReferenceFramesTest.cpp
   assets/tests/platform/TableMenuReferenceFramesTest.cpp
-  client/tests/db/TalvekDBPromotionsTest.cpp
-  client/tests/lobby/bottombar/LobbyBottomBarGamesSelectorTest.cpp
-  client/tests/lobby/bottombar/LobbyUnreadMessagesButtonTest.cpp
-  client/tests/lobby/container/LobbySDIContainerTest.cpp
-  client/tests/lobby/container/SharedChildViewsTest.cpp
-  client/tests/lobby/container/platform/LobbySDIContainerPointerTest.cpp
-  client/tests/lobby/platform/LobbySandboxTest.cpp
-  client/tests/lobby/promo/platform/GiftSceneSandboxTest.cpp
-  client/tests/lobby/promo/platform/PromoPackageOverlayPointerTest.cpp
-  client/tests/lobby/slidemenu/LobbySlideMenuTest.cpp
-  client/tests/lobby/welcome/WelcomeScreenPageBaseTest.cpp
-  client/tests/manager/PokerManagerLoginSandboxTest.cpp
-  client/tests/manager/TalvekPokerManagerTest.cpp
   framework/tests/assets/AssetsManagerEnqueueTest.cpp
   framework/tests/assets/AssetsManagerFontsTest.cpp
   framework/tests/assets/AssetsManagerLoadTest.cpp
