@@ -8,48 +8,8 @@ set(KTV_UNITY_BATCH 8 CACHE STRING "Test sources per unit of a unity build of th
 # a macro, a name that a source of its batch defines differently, or includes a header that clashes with one of
 # theirs. A batch is fixed by the sources' order in the program, so listing a source here changes no other batch.
 set(KTV_UNITY_SKIP
-  client/tests/db/TalvekDBPromotionsTest.cpp
-  client/tests/lobby/bottombar/LobbyBottomBarGamesSelectorTest.cpp
-  client/tests/lobby/bottombar/LobbyUnreadMessagesButtonTest.cpp
-  client/tests/lobby/container/LobbySDIContainerTest.cpp
-  client/tests/lobby/container/SharedChildViewsTest.cpp
-  client/tests/lobby/container/platform/LobbySDIContainerPointerTest.cpp
-  client/tests/lobby/platform/LobbySandboxTest.cpp
-  client/tests/lobby/promo/platform/GiftSceneSandboxTest.cpp
-  client/tests/lobby/promo/platform/PromoPackageOverlayPointerTest.cpp
-  client/tests/lobby/slidemenu/LobbySlideMenuTest.cpp
-  client/tests/lobby/welcome/WelcomeScreenPageBaseTest.cpp
-  client/tests/manager/PokerManagerLoginSandboxTest.cpp
-  client/tests/manager/TalvekPokerManagerTest.cpp
-  pokerlib/tests/db/tables/achievements/LoyaltyTableTest.cpp
-  pokerlib/tests/db/tables/promotions/BingoPromoTableTest.cpp
-  pokerlib/tests/db/tables/promotions/LeaderboardsTableSandboxTest.cpp
-  pokerlib/tests/db/tables/promotions/LeaderboardsTableTest.cpp
-  pokerlib/tests/db/tables/promotions/PrizeDropHighHandTablesTest.cpp
-  pokerlib/tests/db/tables/promotions/ZentrixLaunchPromoTableTest.cpp
-  pokerlib/tests/db/tables/tournaments/TournamentListenersTest.cpp
-  pokerlib/tests/db/tables/tournaments/TournamentRegistrationsTest.cpp
-  pokerlib/tests/db/tables/tournaments/TournamentTicketsTableTest.cpp
-  pokerlib/tests/table/TablesManagerSandboxTest.cpp
-  pokerlib/tests/table/actionui/ActionUIStatePresetsTest.cpp
-  pokerlib/tests/table/actionui/ManualTimeBankButtonTest.cpp
-  pokerlib/tests/table/actionui/ManualTimeBankSandboxTest.cpp
-  pokerlib/tests/table/actionui/PlayerActionUINativeKeysTest.cpp
-  pokerlib/tests/table/actionui/PlayerActionUITest.cpp
-  pokerlib/tests/table/cash/CashGameTableSandboxTest.cpp
-  pokerlib/tests/table/chips/ChipStacksSandboxTest.cpp
-  pokerlib/tests/table/module/TableBaseTest.cpp
-  pokerlib/tests/table/module/TableExitSandboxTest.cpp
-  pokerlib/tests/table/module/TableExitTest.cpp
-  pokerlib/tests/table/module/TableModuleSandboxTest.cpp
+  pokerlib/tests/table/mtt/MttPokerTableTest.cpp
   pokerlib/tests/table/mtt/MttTableSandboxTest.cpp
-  pokerlib/tests/table/replayer/ReplayerDownloadSandboxTest.cpp
-  pokerlib/tests/table/replayer/ReplayerDownloadTest.cpp
-  pokerlib/tests/table/replayer/ReplayerStoredHandSandboxTest.cpp
-  pokerlib/tests/table/replayer/ReplayerTableTest.cpp
-  pokerlib/tests/table/sitout/LeaveSitOutFramesTest.cpp
-  pokerlib/tests/table/state/TableTagDataTest.cpp
-  pokerlib/tests/table/widgets/ButtonsSideBarTest.cpp
 )
 
 # ktv_unity_tests(<target>): a test program's sources compiled in batches of KTV_UNITY_BATCH, by their order in the

@@ -16,13 +16,13 @@ using ktvpokertest::Json;
 
 namespace {
 
-constexpr int64_t NOW = 1'800'000'000;
+constexpr int64_t PROMOTIONS_NOW = 1'800'000'000;
 
 class TalvekDBPromotionsTest : public ktvclienttest::CTalvekDBSuite {
 protected:
     void SetUp() override
     {
-        CDateTimeUtil::SetFixedTime(NOW);
+        CDateTimeUtil::SetFixedTime(PROMOTIONS_NOW);
         CTalvekDBSuite::SetUp();
     }
     void TearDown() override

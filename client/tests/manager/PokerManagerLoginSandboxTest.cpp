@@ -39,6 +39,9 @@ using namespace std::chrono_literals;
 using Manager = CTalvekPokerManager;
 using ktvpokerlib::connection::STATE_LOGGED_IN;
 
+// This file's helpers and tests in a namespace of their own: other sandbox tests have helpers of the same names.
+namespace pokermanagerloginsandboxtest {
+
 namespace {
 
 constexpr int LINK_MESSAGE = 5001;
@@ -273,3 +276,5 @@ TEST_F(PokerManagerThemeSandboxTest, ALanguageSwitchDownloadsItsFileThroughTheFi
 }
 
 } // namespace
+
+} // namespace pokermanagerloginsandboxtest

@@ -23,10 +23,10 @@ namespace {
 
 using Selector = CTalvekLobbyBottomBarGamesSelector;
 
-constexpr const char* TREE = R"({"type": "group", "id": "gamesBar", "width": 320, "height": 40, "children": [
+constexpr const char* GAMES_BAR_TREE = R"({"type": "group", "id": "gamesBar", "width": 320, "height": 40, "children": [
     {"type": "pagerstrip", "id": "gamesBarPagerStrip", "width": 320, "height": 40}]})";
 
-constexpr const char* DEFINITIONS = R"({
+constexpr const char* GAMES_BAR_DEFINITIONS = R"({
   "defLobbyBottomBarGamesSelectorPagerStripDataProviderConfig": {"items": [
     {"text": "Cash", "tableType": 0, "actionMsg": 120601},
     {"text": "Tournaments", "tableType": 1, "actionMsg": 120602},
@@ -43,8 +43,8 @@ protected:
         CFrameworkSuite::SetUp();
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
-        ASSERT_TRUE(m_upHarness->Build(TREE));
-        m_definitions = CViewHarnessModule::Definitions(DEFINITIONS);
+        ASSERT_TRUE(m_upHarness->Build(GAMES_BAR_TREE));
+        m_definitions = CViewHarnessModule::Definitions(GAMES_BAR_DEFINITIONS);
         const CKtvVariant rules = Json(R"({"DK": {"1": {"all": true}}})");
         m_db.Tables().m_exclusion.UpdateExclusionsData(&rules);
         m_db.Tables().m_exclusion.SetCurrentJurisdiction("DK");

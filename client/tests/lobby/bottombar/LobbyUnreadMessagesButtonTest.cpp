@@ -24,7 +24,7 @@ namespace {
 
 using Button = CTalvekLobbyUnreadMessagesButton;
 
-constexpr const char* TREE = R"({"type": "group", "id": "lobbyOpenMailbox", "width": 60, "height": 40,
+constexpr const char* MAILBOX_TREE = R"({"type": "group", "id": "lobbyOpenMailbox", "width": 60, "height": 40,
     "visible": false, "children": [
     {"type": "button", "id": "lobbyOpenMailboxButton", "width": 40, "height": 40, "tag": {"linkId": "mailbox"}},
     {"type": "text", "id": "lobbyOpenMailboxUnreadMailText", "width": 20, "height": 20}]})";
@@ -36,7 +36,7 @@ protected:
         CFrameworkSuite::SetUp();
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
-        ASSERT_TRUE(m_upHarness->Build(TREE));
+        ASSERT_TRUE(m_upHarness->Build(MAILBOX_TREE));
         m_spButton = std::make_shared<Button>();
         ASSERT_TRUE(m_upHarness->Bind(m_spButton, "lobbyOpenMailbox", nullptr));
     }

@@ -37,11 +37,11 @@ namespace {
 
 constexpr int REFRESH_ID = 120001;
 constexpr int SHOW_CASH_ID = 120011;
-constexpr int SHOW_IDENTITY_ID = 120013;
+constexpr int SDI_SHOW_IDENTITY_ID = 120013;
 constexpr int CLOSE_IDENTITY_ID = 120014;
 constexpr int CHILD_CONSUMED_ID = 120050;
 
-constexpr const char* TREE = R"({"type": "framelayout", "id": "sdi", "width": 320, "height": 240,
+constexpr const char* SDI_TREE = R"({"type": "framelayout", "id": "sdi", "width": 320, "height": 240,
     "tag": {"configurationId": "sdiConfig"}, "children": [
         {"type": "framelayout", "id": "sdiMainMenuContainer", "width": 320, "height": 30, "children": [
             {"type": "pagerstrip", "id": "sdiMainMenu", "width": 320, "height": 30}]},
@@ -49,7 +49,7 @@ constexpr const char* TREE = R"({"type": "framelayout", "id": "sdi", "width": 32
 
 // Main menu: 1, 2, 5 (while "vortan" is configured), 12; outside it: 13. Entries of no or an unknown type are
 // left out.
-constexpr const char* DEFINITIONS = R"({
+constexpr const char* SDI_DEFINITIONS = R"({
   "sdiConfig": {
     "settingsKeyStoreMainMenuLastVisitedViewValue": "lastView",
     "messagesRefreshAvailableViews": [120001],
@@ -74,7 +74,7 @@ constexpr const char* DEFINITIONS = R"({
     {"type": "text", "width": 80, "height": 20, "text": "layout"}, {"type": "group", "width": 80, "height": 10}]}
 })";
 
-class CValidUserStartup : public ktvpokerlib::IKtvPokerValidUserStartupService {
+class CSdiValidUserStartup : public ktvpokerlib::IKtvPokerValidUserStartupService {
 public:
     bool IsActivated() override { return bActivated; }
     bool bActivated = false;
@@ -100,8 +100,8 @@ protected:
         }
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
-        ASSERT_TRUE(m_upHarness->Build(TREE));
-        m_definitions = CViewHarnessModule::Definitions(DEFINITIONS);
+        ASSERT_TRUE(m_upHarness->Build(SDI_TREE));
+        m_definitions = CViewHarnessModule::Definitions(SDI_DEFINITIONS);
     }
     void TearDown() override
     {
@@ -166,7 +166,7 @@ protected:
     libzarn::CLayoutParams MenuLayout() { return *m_upHarness->Find("sdiMainMenu")->GetLayoutParams(); }
 
     std::shared_ptr<CContainerDatabase> m_spDatabase;
-    CValidUserStartup m_startup;
+    CSdiValidUserStartup m_startup;
     std::shared_ptr<CFakeChildView::SShared> m_spShared = std::make_shared<CFakeChildView::SShared>();
     std::unique_ptr<CViewHarnessModule> m_upHarness;
     CKtvObject m_definitions;
@@ -301,7 +301,7 @@ TEST_F(LobbySDIContainerTest, ShowParametersOfARequestAreMergedForThatShowingOnl
     Post(SHOW_CASH_ID, CKtvVariant("not a map"));
     EXPECT_EQ(View(2)->ShowParams(), Json(R"({"tab": "all", "sort": "stakes"})")) << "other kinds are dropped";
 
-    Post(SHOW_IDENTITY_ID, CKtvVariant("text"));
+    Post(SDI_SHOW_IDENTITY_ID, CKtvVariant("text"));
     EXPECT_EQ(View(13)->ShowParams(), CKtvVariant("text")) << "replaces empty show data";
     EXPECT_EQ(View(13)->CreationParams(), Json(R"({"pageContainerDefPrefix": "identityPage"})"));
     ClickMenu(1);
@@ -311,7 +311,7 @@ TEST_F(LobbySDIContainerTest, ShowParametersOfARequestAreMergedForThatShowingOnl
 TEST_F(LobbySDIContainerTest, AShowIdWhileHiddenOpensTheContainerOnThatView)
 {
     Container();
-    Post(SHOW_IDENTITY_ID, Json(R"({"alias": "two"})"));
+    Post(SDI_SHOW_IDENTITY_ID, Json(R"({"alias": "two"})"));
     EXPECT_TRUE(Container().GetVisible());
     EXPECT_TRUE(m_upHarness->Find("sdi")->GetVisible());
     EXPECT_EQ(Container().GetCurrentChildViewType(), 13);
@@ -342,7 +342,7 @@ TEST_F(LobbySDIContainerTest, ACloseIdWithNoMainMenuViewToGoBackToClosesTheView)
         {"viewType": 13, "messagesToShow": [120013], "messagesToClose": [120014], "bannerVisible": false,
          "avatarVisible": false}]}})");
     Container();
-    Post(SHOW_IDENTITY_ID);
+    Post(SDI_SHOW_IDENTITY_ID);
     ASSERT_EQ(Container().GetCurrentChildViewType(), 13);
     CFakeChildView* pView = View(13);
     ASSERT_TRUE(pView && pView->GetVisible());
@@ -360,7 +360,7 @@ TEST_F(LobbySDIContainerTest, ACloseIdWithNoMainMenuViewToGoBackToClosesTheView)
 
     Post(CLOSE_IDENTITY_ID);
     EXPECT_EQ(Container().GetCurrentChildViewType(), -1) << "no view: nothing to close";
-    Post(SHOW_IDENTITY_ID);
+    Post(SDI_SHOW_IDENTITY_ID);
     EXPECT_EQ(Container().GetCurrentChildViewType(), 13);
     EXPECT_EQ(View(13), pView) << "the same view again";
     EXPECT_TRUE(pView->GetVisible());
@@ -546,7 +546,7 @@ TEST_F(LobbySDIContainerTest, WithoutMainMenuEntriesNothingIsShownAndTheMenuIsHi
     ASSERT_TRUE(spContainer->Show(true));
     EXPECT_EQ(spContainer->GetCurrentChildViewType(), -1);
     EXPECT_FALSE(m_upHarness->Find("sdiMainMenuContainer")->GetVisible());
-    EXPECT_EQ(spContainer->OnMessage(nullptr, SHOW_IDENTITY_ID, CKtvVariant()),
+    EXPECT_EQ(spContainer->OnMessage(nullptr, SDI_SHOW_IDENTITY_ID, CKtvVariant()),
               libzarn::IWindowMessageCallback::MESSAGE_PASSED_ON);
     EXPECT_EQ(spContainer->GetCurrentChildViewType(), -1) << "a type without a class gives no view";
     EXPECT_FALSE(spContainer->GetMainMenuDataProvider()) << "no provider prefix";

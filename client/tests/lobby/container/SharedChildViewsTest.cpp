@@ -36,7 +36,7 @@ constexpr int SHOW_SETTINGS_ID = 210318;
 constexpr int SHOW_PROMOTIONS_ID = 110310;
 constexpr int DISCONNECTED_ID = 108992;
 
-constexpr const char* TREE = R"({"type": "framelayout", "id": "sdi", "width": 320, "height": 240,
+constexpr const char* SHARED_VIEWS_TREE = R"({"type": "framelayout", "id": "sdi", "width": 320, "height": 240,
     "tag": {"configurationId": "sdiConfig"}, "children": [
         {"type": "framelayout", "id": "sdiPageView", "width": 320, "height": 240}]})";
 
@@ -54,7 +54,7 @@ std::string Page(const std::string& strRoot, std::initializer_list<const char*> 
 }
 
 // The container's configuration with both views, their pages in both orientations and the blocks they read.
-std::string Definitions(const char* pszSettingsCreation, const char* pszPromotionsCreation, bool bPromotionsBlock = true)
+std::string SharedViewsDefinitions(const char* pszSettingsCreation, const char* pszPromotionsCreation, bool bPromotionsBlock = true)
 {
     return R"({"sdiConfig": {"supportedViews": [
         {"viewType": 1, "availableInMainMenu": true},
@@ -88,7 +88,7 @@ protected:
         CLobbySDIContainer::RegisterChildViewFactory(1, [this] { return std::make_unique<CFakeChildView>(1, m_spShared); });
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
-        ASSERT_TRUE(m_upHarness->Build(TREE));
+        ASSERT_TRUE(m_upHarness->Build(SHARED_VIEWS_TREE));
     }
     void TearDown() override
     {
@@ -114,7 +114,7 @@ protected:
     }
     void Container(const char* pszSettings = SETTINGS_CREATION, const char* pszPromotions = PROMOTIONS_CREATION)
     {
-        m_definitions = CViewHarnessModule::Definitions(Definitions(pszSettings, pszPromotions));
+        m_definitions = CViewHarnessModule::Definitions(SharedViewsDefinitions(pszSettings, pszPromotions));
         m_spContainer = std::make_shared<CLobbySDIContainer>();
         ASSERT_TRUE(m_upHarness->Bind(m_spContainer, "sdi", &m_definitions));
         ASSERT_TRUE(m_spContainer->Show(true));
@@ -150,8 +150,8 @@ TEST_F(SharedChildViewsTest, CreateNeedsTheHostTheDefinitionsTheBlocksAndThePref
 {
     const std::shared_ptr<libzarn::IDisplayObject> spHost = m_upHarness->Find("sdiPageView");
     const std::shared_ptr<libzarn::IDisplayObject> spNoId = m_upHarness->Build(R"({"type": "group"})");
-    CKtvObject complete = CViewHarnessModule::Definitions(Definitions("{}", "{}"));
-    CKtvObject noPromotionsBlock = CViewHarnessModule::Definitions(Definitions("{}", "{}", false));
+    CKtvObject complete = CViewHarnessModule::Definitions(SharedViewsDefinitions("{}", "{}"));
+    CKtvObject noPromotionsBlock = CViewHarnessModule::Definitions(SharedViewsDefinitions("{}", "{}", false));
     struct SCase {
         const char* pszWhat;
         bool bSettings;

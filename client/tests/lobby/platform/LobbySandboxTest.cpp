@@ -62,6 +62,9 @@
 
 using namespace std::chrono_literals;
 
+// This file's helpers and tests in a namespace of their own: other sandbox tests have helpers of the same names.
+namespace lobbysandboxtest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -809,3 +812,5 @@ TEST_F(LobbySandboxIdentities, TheBadgesEditButtonOpensTheCreationViewOnTheCurre
 }
 
 } // namespace
+
+} // namespace lobbysandboxtest

@@ -45,7 +45,7 @@ protected:
     bool IsJurisdictionMonetary() const override { return bMonetary; }
 };
 
-CKtvVariant Json(const std::string& strJson)
+CKtvVariant DefinitionJson(const std::string& strJson)
 {
     CKtvObject object = CViewHarnessModule::Definitions(R"({"v": )" + strJson + "}");
     CKtvVariant value;
@@ -83,13 +83,13 @@ protected:
     {
         m_package.nStart = nStart;
         m_package.nEnd = nEnd;
-        m_package.params = Json(R"({"pkg": {"assets": {"groupName": "groupA", "textures": {"all": []}})" + strExtra + "}}");
+        m_package.params = DefinitionJson(R"({"pkg": {"assets": {"groupName": "groupA", "textures": {"all": []}})" + strExtra + "}}");
         m_package.vecItems.clear();
         for (size_t n = 0; n < vecPeriods.size(); ++n) {
             CFakePackageService::SItem item;
             item.nStart = vecPeriods[n].first;
             item.nEnd = vecPeriods[n].second;
-            item.params = Json(R"({"promotionId": "p)" + std::to_string(n) + R"(", "pkg": {"textTextFieldTitle": "Item )" +
+            item.params = DefinitionJson(R"({"promotionId": "p)" + std::to_string(n) + R"(", "pkg": {"textTextFieldTitle": "Item )" +
                                std::to_string(n) + R"(", "colorDecoration": 4278190335)" + strItemExtra + "}}");
             m_package.vecItems.push_back(std::move(item));
         }
@@ -105,7 +105,7 @@ protected:
             spOld->RemoveFromParent(false);
         m_upHarness->Stage()->Unlock();
         m_spView = std::make_shared<CTestOverlay>();
-        m_spView->SetCreationParams(Json(R"({"pageContainerDefPrefix": "ov", "servicePropsKey": "pkg",
+        m_spView->SetCreationParams(DefinitionJson(R"({"pageContainerDefPrefix": "ov", "servicePropsKey": "pkg",
             "glowFilterDataSelectedItem": {"filter": "glow", "filter_data": {}},
             "itemChildrenPatterns": {"landscape": {"imageBanner": "0", "textBannerHeader": "1",
                 "textBannerTitle": "2", "textBannerDescription": "3", "imageDecorativeLines": ["4"]}}})"));
@@ -157,13 +157,13 @@ TEST_F(PromoPackageOverlayViewTest, CreateNeedsTheHostThePrefixAndThePackageServ
     };
     for (const SCase& test : cases) {
         Overlay view;
-        view.SetCreationParams(Json(test.pszParams));
+        view.SetCreationParams(DefinitionJson(test.pszParams));
         EXPECT_EQ(view.Create(m_upHarness->Find("host"), &m_definitions), test.bExpected) << test.pszWhat;
         EXPECT_FALSE(view.Create(m_upHarness->Find("host"), &m_definitions)) << "created once: " << test.pszWhat;
     }
     m_upServices = std::make_unique<CScopedPackageServices>(nullptr, &m_helper);
     Overlay view;
-    view.SetCreationParams(Json(cases[0].pszParams));
+    view.SetCreationParams(DefinitionJson(cases[0].pszParams));
     EXPECT_FALSE(view.Create(m_upHarness->Find("host"), &m_definitions)) << "without a package service";
 }
 
@@ -186,7 +186,7 @@ TEST_F(PromoPackageOverlayViewTest, ShowingNeedsThePackageParameterAndValidAsset
         {"no parameter under the key", R"({"other": {}})", false},
     };
     for (const SCase& test : cases) {
-        m_package.params = Json(test.pszPackage);
+        m_package.params = DefinitionJson(test.pszPackage);
         CTestOverlay& view = Make();
         ASSERT_TRUE(m_upHarness->Pump());
         m_upHarness->ClearPosted();
@@ -311,7 +311,7 @@ TEST_F(PromoPackageOverlayViewTest, ConfiguredStatusTextsAndColoursReplaceTheDef
     EXPECT_EQ(std::string(pField->GetText().c_str()), "Soon");
     EXPECT_EQ(spStatus->GetColor().m_uARGB, 0xFFFF0000u);
     view.Show(false);
-    m_package.params = Json(R"({"pkg": {"assets": {"groupName": "groupA", "textures": {}}}})");
+    m_package.params = DefinitionJson(R"({"pkg": {"assets": {"groupName": "groupA", "textures": {}}}})");
     ASSERT_TRUE(view.Show(true));
     EXPECT_EQ(spStatus->GetColor().m_uARGB, 0xFFCCCCCCu) << "the hide restored the default colours";
 }
@@ -569,7 +569,7 @@ TEST_F(PromoPackageOverlayViewTest, ConfiguredSizesAreBounded)
     };
     for (const SCase& test : cases) {
         Overlay view;
-        ASSERT_TRUE(view.ReadAssetsParameters(Json(std::string(R"({"groupName": "g", "textures": {}, )") + test.pszAssets + "}")));
+        ASSERT_TRUE(view.ReadAssetsParameters(DefinitionJson(std::string(R"({"groupName": "g", "textures": {}, )") + test.pszAssets + "}")));
         EXPECT_EQ(view.GetUnloadDelaySeconds(), test.nDelay) << test.pszAssets;
         EXPECT_EQ(view.GetKeepAssetsOnLogout(), test.bKeep) << test.pszAssets;
     }
@@ -600,12 +600,12 @@ TEST_F(PromoPackageOverlayViewTest, TextureRecordsPassTheJurisdictionFiltersAndO
         CTestOverlay view;
         view.bMonetary = test.bMonetary;
         // The jurisdiction answer is taken by a showing: an empty group with one empty texture list.
-        view.SetCreationParams(Json(R"({"pageContainerDefPrefix": "ov", "servicePropsKey": "pkg"})"));
+        view.SetCreationParams(DefinitionJson(R"({"pageContainerDefPrefix": "ov", "servicePropsKey": "pkg"})"));
         ASSERT_TRUE(view.Create(m_upHarness->Find("host"), &m_definitions));
-        m_package.params = Json(R"({"pkg": {"assets": {"groupName": "g", "textures": {}}}})");
+        m_package.params = DefinitionJson(R"({"pkg": {"assets": {"groupName": "g", "textures": {}}}})");
         ASSERT_TRUE(view.Show(true));
         std::vector<std::shared_ptr<CKtvVariant>> vecOut;
-        view.FillTexturesListForLoad(Json(std::string("[") + test.pszRecord + "]"), vecOut);
+        view.FillTexturesListForLoad(DefinitionJson(std::string("[") + test.pszRecord + "]"), vecOut);
         EXPECT_EQ(vecOut.size() == 1, test.bTaken) << test.pszWhat;
         if (!vecOut.empty()) {
             EXPECT_EQ(std::string(vecOut.front()->AsMap().at("group")->AsString().c_str()), "g") << test.pszWhat;

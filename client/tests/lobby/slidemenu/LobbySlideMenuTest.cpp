@@ -32,12 +32,12 @@ namespace {
 using CMenu = ktvpokertest::TTestSlideMenu<CTalvekLobbySlideMenu>;
 using Object = std::shared_ptr<libzarn::IDisplayObject>;
 
-constexpr const char* TREE = R"({"type": "group", "id": "root", "width": 320, "height": 240, "children": [
+constexpr const char* SLIDE_MENU_TREE = R"({"type": "group", "id": "root", "width": 320, "height": 240, "children": [
     {"type": "group", "id": "mainMenu", "width": 160, "height": 240, "visible": false,
      "tag": {"itemsDefPrefix": "lobbyMenu", "menuListPattern": "0", "marginStart": -1.0, "marginNormal": 0.0},
      "children": [{"type": "listview", "width": 160, "height": 240}]}]})";
 
-constexpr const char* DEFINITIONS = R"({
+constexpr const char* SLIDE_MENU_DEFINITIONS = R"({
   "lobbyMenuItemsList": [
     {"text": "About", "icon": "iconAbout", "actionId": 210232},
     {"text": "Nordic", "filter": {"jurisdiction": ["SE", "DK"]}},
@@ -62,8 +62,8 @@ protected:
         m_localizer.Labels({{"lobby.navigationMenu.versionLine", "Version {0}"}});
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
-        ASSERT_TRUE(m_upHarness->Build(TREE));
-        m_definitions = CViewHarnessModule::Definitions(DEFINITIONS);
+        ASSERT_TRUE(m_upHarness->Build(SLIDE_MENU_TREE));
+        m_definitions = CViewHarnessModule::Definitions(SLIDE_MENU_DEFINITIONS);
     }
     void TearDown() override
     {

@@ -19,11 +19,11 @@
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 
 using ktvpokertest::CViewHarnessModule;
-using Page = CTalvekWelcomeScreenPageBase;
+using BasePage = CTalvekWelcomeScreenPageBase;
 
 namespace {
 
-constexpr const char* HOST = R"({"type": "framelayout", "id": "host", "width": 320, "height": 240})";
+constexpr const char* BASE_PAGE_HOST = R"({"type": "framelayout", "id": "host", "width": 320, "height": 240})";
 
 class WelcomeScreenPageBaseTest : public ktvpokertest::CFrameworkSuite {
 protected:
@@ -32,7 +32,7 @@ protected:
         CFrameworkSuite::SetUp();
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
-        ASSERT_TRUE(m_upHarness->Build(HOST));
+        ASSERT_TRUE(m_upHarness->Build(BASE_PAGE_HOST));
     }
     void TearDown() override
     {
@@ -42,11 +42,11 @@ protected:
         libzarn::CDevice::SetDeviceOrientationForTesting(0);
     }
     // A page over the faces with the ranges given for the full page's configuration; null when Create fails.
-    Page* Make(const std::string& strRanges = "", const std::string& strParams = kParams)
+    BasePage* Make(const std::string& strRanges = "", const std::string& strParams = kParams)
     {
         m_definitions = CViewHarnessModule::Definitions("{" + ktvclienttest::welcome::WithExclude(
                                                                   ktvclienttest::welcome::FaceDefinitions(strRanges), false) + "}");
-        m_upPage = std::make_unique<Page>();
+        m_upPage = std::make_unique<BasePage>();
         m_upPage->SetCreationParams(Json(strParams));
         if (!m_upPage->Create(m_upHarness->Find("host"), &m_definitions))
             m_upPage.reset();
@@ -71,7 +71,7 @@ protected:
         R"({"prefixPageBaseDefId": "pb", "prefixPageBookmarkDefId": "bm", "pageTitleLangId": "page.title"})";
     std::unique_ptr<CViewHarnessModule> m_upHarness;
     CKtvObject m_definitions;
-    std::unique_ptr<Page> m_upPage;
+    std::unique_ptr<BasePage> m_upPage;
 };
 
 TEST_F(WelcomeScreenPageBaseTest, CreateFailsOnEveryMissingPrefixConfigurationOrFace)
@@ -100,7 +100,7 @@ TEST_F(WelcomeScreenPageBaseTest, CreateFailsOnEveryMissingPrefixConfigurationOr
     for (const SCase& test : cases)
         EXPECT_EQ(Make("", test.pszParams) != nullptr, test.bExpected) << test.pszWhat;
 
-    Page page;
+    BasePage page;
     page.SetCreationParams(Json(kParams));
     EXPECT_FALSE(page.Create(nullptr, &m_definitions)) << "no container";
     EXPECT_FALSE(page.Create(m_upHarness->Find("host"), nullptr)) << "no definitions";
@@ -117,7 +117,7 @@ TEST_F(WelcomeScreenPageBaseTest, OffTheDesktopThePortraitFacesAreRequiredAndFol
       "pbPortrait": {"type": "framelayout", "id": "tall", "children": [{"type": "button"}]},
       "bmConfiguration": {"childrenPatterns": {"landscape": {}, "portrait": {}}},
       "bmLandscape": {"type": "framelayout"}, "bmPortrait": {"type": "framelayout"}})");
-    Page page;
+    BasePage page;
     page.SetCreationParams(Json(kParams));
     libzarn::CDevice::SetDeviceOrientationForTesting(1);
     ASSERT_TRUE(page.Create(m_upHarness->Find("host"), &m_definitions));
@@ -148,7 +148,7 @@ TEST_F(WelcomeScreenPageBaseTest, RatioRangesOutsideZeroToOneOrWithoutAChannelAr
     };
     for (const SCase& test : cases) {
         ASSERT_TRUE(Make(Visible(test.pszRecord))) << test.pszWhat;
-        const auto& landscape = m_upPage->GetRatioRanges(Page::LIST_BOOKMARK_TOUCH_VISIBLE)[1];
+        const auto& landscape = m_upPage->GetRatioRanges(BasePage::LIST_BOOKMARK_TOUCH_VISIBLE)[1];
         ASSERT_EQ(!landscape.empty(), test.bKept) << test.pszWhat;
         if (test.bKept) {
             EXPECT_TRUE(landscape[0].fnTransition) << test.pszWhat;
@@ -278,16 +278,16 @@ TEST_F(WelcomeScreenPageBaseTest, ShowingSetsTheBookmarkTitleAndTheCloseButtonAs
     ktvpokertest::CScopedDefaultLocalizer localizer;
     ASSERT_TRUE(Make());
     libzarn::IDisplayObject* pTitle = m_upPage->GetPageBookmarkDisplayObjectPtr()->GetChildAt(0).get();
-    EXPECT_EQ(m_upPage->OnMessage(Part(3), Page::ZRM_LCLICK_END, CKtvVariant()), -1) << "hidden";
+    EXPECT_EQ(m_upPage->OnMessage(Part(3), BasePage::ZRM_LCLICK_END, CKtvVariant()), -1) << "hidden";
     EXPECT_TRUE(m_upPage->Show(true));
     EXPECT_TRUE(pTitle->GetVisible());
     auto* pField = static_cast<libzarn::ITextField*>(pTitle->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
     ASSERT_TRUE(pField);
     EXPECT_EQ(std::string(pField->GetTextLangId()), "page.title");
-    EXPECT_EQ(m_upPage->OnMessage(Part(0), Page::ZRM_LCLICK_END, CKtvVariant()), -1) << "not the close button";
-    EXPECT_EQ(m_upPage->OnMessage(Part(3), Page::ZRM_LCLICK_END, CKtvVariant()), 0);
+    EXPECT_EQ(m_upPage->OnMessage(Part(0), BasePage::ZRM_LCLICK_END, CKtvVariant()), -1) << "not the close button";
+    EXPECT_EQ(m_upPage->OnMessage(Part(3), BasePage::ZRM_LCLICK_END, CKtvVariant()), 0);
     ASSERT_TRUE(m_upHarness->Pump());
-    EXPECT_EQ(m_upHarness->Posted(Page::GM_KTVPOKER_WELCOME_SCREEN_CLOSED).size(), 1u);
+    EXPECT_EQ(m_upHarness->Posted(BasePage::GM_KTVPOKER_WELCOME_SCREEN_CLOSED).size(), 1u);
 
     ASSERT_TRUE(Make("", R"({"prefixPageBaseDefId": "pb", "prefixPageBookmarkDefId": "bm"})"));
     m_upPage->Show(true);

@@ -60,7 +60,7 @@ State::STurn PreFlopTurn(int64_t llMot, int64_t llMin, int64_t llMax)
     return turn;
 }
 
-CKtvVariant Json(const std::string& strJson)
+CKtvVariant TableJson(const std::string& strJson)
 {
     return ktvpokertest::ParseTableJson(strJson);
 }
@@ -69,7 +69,7 @@ CKtvVariant Json(const std::string& strJson)
 
 TEST(ActionUIStatePresetsTest, PossibleActionsSkipWhatIsNotAnActionAndPadBetAmounts)
 {
-    const CKtvVariant actions = Json(R"([[0], "x", [7], [], ["2"], [1], [2, 10000],
+    const CKtvVariant actions = TableJson(R"([[0], "x", [7], [], ["2"], [1], [2, 10000],
         [3, 20000, 150000, [3750, 7500, 11250, 15000]], [3, 100, 500, [1]], [3, 100, 500], [-1]])");
     const auto vec = State::ReadPossibleActions(actions.AsVector());
     ASSERT_EQ(vec.size(), 6u);
@@ -87,7 +87,7 @@ TEST(ActionUIStatePresetsTest, PossibleActionsSkipWhatIsNotAnActionAndPadBetAmou
 
 TEST(ActionUIStatePresetsTest, PotRowGivesTheFractionOfThePotAfterTheCall)
 {
-    const CKtvVariant setup = Json(R"({"cgNL": [[2, 3, 4, 5], [0.5, 0.75, 1, -3]]})");
+    const CKtvVariant setup = TableJson(R"({"cgNL": [[2, 3, 4, 5], [0.5, 0.75, 1, -3]]})");
     // P = 300 + 2 x 100 + 1000 + 50 = 1550; 0.5 of the 1450 after the call, plus the call.
     EXPECT_EQ(State::ComputeConfiguredPresets(setup, true, PotTurn()),
               P({{825, "50%"}, {1188, "75%"}, {1550, "100%"}, {5000, "allIn"}}));
@@ -98,7 +98,7 @@ TEST(ActionUIStatePresetsTest, PotRowGivesTheFractionOfThePotAfterTheCall)
 
 TEST(ActionUIStatePresetsTest, RowAndKeyFollowTheTableAndTheStreet)
 {
-    const CKtvVariant setup = Json(R"({"cgNL": [[2.5, 3, 4, -3], [-1, -2, 1, -3]],
+    const CKtvVariant setup = TableJson(R"({"cgNL": [[2.5, 3, 4, -3], [-1, -2, 1, -3]],
                                         "tourPL": [[2, 2, 2, 2], [0.25, 0.25, 0.25, 0.25]]})");
     // Unraised pre-flop: big-blind multiples less what the hero put in, named in big blinds.
     const Presets bb = State::ComputeConfiguredPresets(setup, true, PreFlopTurn(0, 100, 5000));
@@ -155,18 +155,18 @@ TEST(ActionUIStatePresetsTest, AnUnusableRowGivesNoPresets)
     };
     for (const char* pszSetup : aRows) {
         SCOPED_TRACE(pszSetup);
-        EXPECT_TRUE(State::ComputeConfiguredPresets(Json(pszSetup), true, PotTurn()).empty());
+        EXPECT_TRUE(State::ComputeConfiguredPresets(TableJson(pszSetup), true, PotTurn()).empty());
     }
     // An amount of 0 or less is no preset either.
     State::STurn noMinimum = PotTurn();
     noMinimum.llMin = 0;
     noMinimum.llMax = 0;
-    EXPECT_TRUE(State::ComputeConfiguredPresets(Json(R"({"cgNL": [[2,3,4,5], [0.5,0.75,1,1]]})"), true, noMinimum)
+    EXPECT_TRUE(State::ComputeConfiguredPresets(TableJson(R"({"cgNL": [[2,3,4,5], [0.5,0.75,1,1]]})"), true, noMinimum)
                     .empty());
     // Big-blind multiples at a table without a big blind would be buttons without a label.
     State::STurn noBigBlind = PreFlopTurn(-100, 100, 5000);
     noBigBlind.llBigBlind = 0;
-    EXPECT_TRUE(State::ComputeConfiguredPresets(Json(R"({"cgNL": [[2.5, 3, 4, -3], [-1, -2, 1, -3]]})"), true,
+    EXPECT_TRUE(State::ComputeConfiguredPresets(TableJson(R"({"cgNL": [[2.5, 3, 4, -3], [-1, -2, 1, -3]]})"), true,
                                                 noBigBlind)
                     .empty());
 }
@@ -233,7 +233,7 @@ TEST(ActionUIStatePresetsTest, PotLimitTablesShowQuartersOfThePotOnEveryStreet)
 TEST(ActionUIStatePresetsTest, SharedSetupIsACopyThatLaterChangesToTheSourceDoNotReach)
 {
     CKtvPokerTablePlayerActionUIStateFlop state;
-    CKtvVariant changes = Json(R"({"betButtonsSetup": {"cgNL": [[2, 3, 4, 5], [0.5, 0.75, 1, -3]]},
+    CKtvVariant changes = TableJson(R"({"betButtonsSetup": {"cgNL": [[2, 3, 4, 5], [0.5, 0.75, 1, -3]]},
                                     "BBSliderIncrements": true})");
     state.UserSettingsChangedNotify(changes);
     EXPECT_TRUE(State::IsSliderStepInBigBlinds());
@@ -242,8 +242,8 @@ TEST(ActionUIStatePresetsTest, SharedSetupIsACopyThatLaterChangesToTheSourceDoNo
     changes.GetFromMap("betButtonsSetup")->AsMap().clear();
     EXPECT_EQ(state.ConfiguredPresets(PotTurn()).size(), 4u);
     EXPECT_EQ(State::SharedSetup(), spBefore);
-    state.UserSettingsChangedNotify(Json(R"({"BBSliderIncrements": false})"));
+    state.UserSettingsChangedNotify(TableJson(R"({"BBSliderIncrements": false})"));
     EXPECT_FALSE(State::IsSliderStepInBigBlinds());
-    state.UserSettingsChangedNotify(Json(R"({"betButtonsSetup": null})"));
+    state.UserSettingsChangedNotify(TableJson(R"({"betButtonsSetup": null})"));
     EXPECT_TRUE(state.ConfiguredPresets(PotTurn()).empty());
 }

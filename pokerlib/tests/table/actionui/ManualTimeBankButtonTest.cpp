@@ -32,7 +32,7 @@ using namespace ktvpokerlib;
 
 namespace {
 
-constexpr const char* LAYOUT = R"({"type": "group", "id": "manualTimebankContainer", "x": 100, "y": 100,
+constexpr const char* TIME_BANK_LAYOUT = R"({"type": "group", "id": "manualTimebankContainer", "x": 100, "y": 100,
     "width": 60, "height": 60, "visible": false, "children": [
         {"type": "group", "id": "manualTimebankContainerButton", "width": 40, "height": 40, "children": [
             {"type": "group", "id": "manualTimebankContainerButtonImage", "width": 40, "height": 40}]},
@@ -54,7 +54,7 @@ protected:
         });
         m_upStage = std::make_unique<ktvpokertest::CViewStage>();
         ASSERT_NE(m_upStage->Stage(), nullptr);
-        m_spContainer = m_upStage->Add(LAYOUT);
+        m_spContainer = m_upStage->Add(TIME_BANK_LAYOUT);
         ASSERT_NE(m_spContainer, nullptr);
         m_table.m_params.m_strHandJid = "h1001@game.localhost";
     }

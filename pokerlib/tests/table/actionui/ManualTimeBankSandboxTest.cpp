@@ -38,13 +38,13 @@ using ktvpokertest::CTestPokerTable;
 using Parameters = IKtvPokerTable::CPokerTableParameters;
 
 namespace {
-constexpr int SEATS = 9;
-constexpr int HERO_SEAT = 3;
+constexpr int TIME_BANK_SEATS = 9;
+constexpr int TIME_BANK_HERO_SEAT = 3;
 // Each test its own table, so that the tests run side by side.
-constexpr int TABLE = 11482;
+constexpr int TIME_BANK_TABLE = 11482;
 constexpr int LATER_HAND_TABLE = 11483;
 constexpr int BANK_SECONDS = 600;
-const std::map<int, std::string> PLAYERS = {{0, "Alva"}, {1, "Brisk"}, {2, "Corvin"}, {3, ""}};
+const std::map<int, std::string> TIME_BANK_PLAYERS = {{0, "Alva"}, {1, "Brisk"}, {2, "Corvin"}, {3, ""}};
 
 // The time bank button on the game stage, clear of the action panel, drawn and touchable so that the pointer
 // finds it.
@@ -60,7 +60,7 @@ constexpr const char* TIME_BANK = R"({"type": "group", "id": "manualTimebankCont
 std::string TimeBankTable()
 {
     std::string strSeats;
-    for (int n = 0; n < SEATS; ++n)
+    for (int n = 0; n < TIME_BANK_SEATS; ++n)
         strSeats += ktvpokertest::CTableSandboxSuite::SeatGroup(n);
     return R"({
         "designedViewportVars": {"stageDesignedWidth": 2048, "stageDesignedHeight": 1152},
@@ -95,8 +95,8 @@ protected:
     {
         SCashScript script;
         script.nTable = m_nTable;
-        script.nHeroSeat = HERO_SEAT;
-        script.strPlayers = PlainPlayers(PLAYERS, HERO_SEAT);
+        script.nHeroSeat = TIME_BANK_HERO_SEAT;
+        script.strPlayers = PlainPlayers(TIME_BANK_PLAYERS, TIME_BANK_HERO_SEAT);
         script.llHeroTimeoutMs = 60000;
         script.strHands = strHands;
         script.strTableExtras = R"("timeBank":)" + std::to_string(BANK_SECONDS) + ",";
@@ -266,7 +266,7 @@ protected:
         EXPECT_NE(after.json.find("timeBank"), std::string::npos) << "the engine did not grant the time bank";
     }
 
-    int m_nTable = TABLE;
+    int m_nTable = TIME_BANK_TABLE;
 };
 
 TEST_F(ManualTimeBankSandboxTest, ADoubleClickSendsOneRequestAndTheGrantCountsDown)

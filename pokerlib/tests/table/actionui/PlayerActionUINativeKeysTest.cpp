@@ -25,7 +25,7 @@ using Keys = ktvpokertest::CHeadlessWindows;
 
 namespace {
 
-constexpr const char* PANEL = R"({"type": "group", "id": "tableActionUI", "width": 320, "height": 240, "children": [
+constexpr const char* NATIVE_KEYS_PANEL = R"({"type": "group", "id": "tableActionUI", "width": 320, "height": 240, "children": [
     {"type": "group", "id": "buttonTablePlayerActionFold", "y": 200, "width": 60, "height": 30, "visible": false},
     {"type": "group", "id": "buttonTablePlayerActionCall", "x": 70, "y": 200, "width": 60, "height": 30,
      "visible": false},
@@ -39,8 +39,8 @@ constexpr const char* PANEL = R"({"type": "group", "id": "tableActionUI", "width
      "children": [{"type": "group", "id": "betButtonMinus", "width": 20, "height": 20},
                   {"type": "group", "id": "betButtonPlus", "x": 20, "width": 20, "height": 20}]}]})";
 
-constexpr const char* FOLD_CALL_RAISE = "[[0],[2,10000],[3,20000,150000,[30000,60000,90000,120000]]]";
-constexpr int kSentinel = 999778;
+constexpr const char* NATIVE_KEYS_FOLD_CALL_RAISE = "[[0],[2,10000],[3,20000,150000,[30000,60000,90000,120000]]]";
+constexpr int kNativeKeysSentinel = 999778;
 // The platform's codes of F1 to F4.
 constexpr uint16_t NATIVE_F1 = 122, NATIVE_F2 = 120, NATIVE_F3 = 99, NATIVE_F4 = 118;
 
@@ -51,7 +51,7 @@ protected:
         CFrameworkSuite::SetUp();
         m_upStage = std::make_unique<ktvpokertest::CViewStage>();
         ASSERT_NE(m_upStage->Stage(), nullptr);
-        m_spContainer = m_upStage->Add(PANEL);
+        m_spContainer = m_upStage->Add(NATIVE_KEYS_PANEL);
         ASSERT_NE(m_spContainer, nullptr);
         m_spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();
         m_spPanel = std::make_shared<CKtvPokerTablePlayerActionUI>(&m_table);
@@ -91,8 +91,8 @@ protected:
     std::vector<int> Decisions()
     {
         EXPECT_EQ(m_spRecorder->WaitFor(libzarn::ZRM_KEY_UP, 1).size(), 1u) << "the key never reached the window";
-        m_upStage->Stage()->PostFrameworkMessage(kSentinel, CKtvVariant());
-        EXPECT_EQ(m_spRecorder->WaitFor(kSentinel, 1).size(), 1u);
+        m_upStage->Stage()->PostFrameworkMessage(kNativeKeysSentinel, CKtvVariant());
+        EXPECT_EQ(m_spRecorder->WaitFor(kNativeKeysSentinel, 1).size(), 1u);
         std::vector<int> vec;
         for (const int nId : {ZRM_KTVPOKERLIB_TABLE_ACTION_FOLD, ZRM_KTVPOKERLIB_TABLE_ACTION_CHECK,
                               ZRM_KTVPOKERLIB_TABLE_ACTION_CALL, ZRM_KTVPOKERLIB_TABLE_ACTION_BET})
@@ -134,7 +134,7 @@ TEST_F(PlayerActionUINativeKeysTest, FunctionKeysByNativeCodeActWithoutModifiers
     int nAid = 5;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszName);
-        ASSERT_TRUE(Turn(++nAid, FOLD_CALL_RAISE));
+        ASSERT_TRUE(Turn(++nAid, NATIVE_KEYS_FOLD_CALL_RAISE));
         Keys::UserKey(Root(), c.uCode, c.uModifiers, c.bRepeat);
         EXPECT_EQ(Decisions(), c.vecDecisions);
     }

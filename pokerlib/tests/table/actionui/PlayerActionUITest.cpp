@@ -57,7 +57,7 @@ constexpr const char* PANEL = R"({"type": "group", "id": "tableActionUI", "width
 // Fold, call 10000 and a raise from 20000 to 150000 with the pot amounts.
 constexpr const char* FOLD_CALL_RAISE = "[[0],[2,10000],[3,20000,150000,[30000,60000,90000,120000]]]";
 constexpr const char* CHECK_BET = "[[1],[3,2000,500000,[500,1000,1500,2000]]]";
-constexpr int kSentinel = 999777;
+constexpr int kActionUISentinel = 999777;
 
 class PlayerActionUITest : public ktvpokertest::CFrameworkSuite {
 protected:
@@ -128,8 +128,8 @@ protected:
     // The decisions posted to the stage, once a sentinel posted after them arrived.
     std::vector<ktvpokertest::CMessageRecorder::SMessage> Decisions()
     {
-        m_upStage->Stage()->PostFrameworkMessage(kSentinel, CKtvVariant());
-        EXPECT_EQ(m_spRecorder->WaitFor(kSentinel, 1).size(), 1u);
+        m_upStage->Stage()->PostFrameworkMessage(kActionUISentinel, CKtvVariant());
+        EXPECT_EQ(m_spRecorder->WaitFor(kActionUISentinel, 1).size(), 1u);
         std::vector<ktvpokertest::CMessageRecorder::SMessage> vec;
         for (const int nId : {ZRM_KTVPOKERLIB_TABLE_ACTION_FOLD, ZRM_KTVPOKERLIB_TABLE_ACTION_CHECK,
                               ZRM_KTVPOKERLIB_TABLE_ACTION_CALL, ZRM_KTVPOKERLIB_TABLE_ACTION_BET})

@@ -40,7 +40,7 @@ using Parameters = IKtvPokerTable::CPokerTableParameters;
 
 namespace {
 
-constexpr int TABLE = 7870;
+constexpr int BUY_IN_TABLE = 7870;
 constexpr const char* POPUP = "cashGameBuyInPopup";
 
 // The harness's table with the buy-in popup on its modal stage.
@@ -99,7 +99,7 @@ protected:
         m_spDatabase->m_tokenData.SetMonitorPassword(m_session.m_state.monitorPassword);
         m_spDatabase->m_tokenData.SetToken(m_session.m_token);
         CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
-        const std::string strGames = R"({"cashgames":[[)" + std::to_string(TABLE) +
+        const std::string strGames = R"({"cashgames":[[)" + std::to_string(BUY_IN_TABLE) +
                                      R"(,"Bellatrix","trad","Texas","NL",50,100,2000,10000,0,"",0]]})";
         m_spDatabase->m_cashGames.Update(ktvpokertest::Json(strGames.c_str()));
         m_spDatabase->m_balance.Update(ktvpokertest::Json(R"({"balance":{"currency":"EUR","eur":6000}})"));
@@ -112,12 +112,12 @@ protected:
             pRoot->UnregisterWindowMessageCallback(m_spBridge);
         CKtvPokerLibApplicationFactory::Reset();
     }
-    static std::string Instance() { return "cg0c" + std::to_string(TABLE); }
+    static std::string Instance() { return "cg0c" + std::to_string(BUY_IN_TABLE); }
 
     // Heads-up: the player on the button folds the first hand to the hero's big blind.
     std::string Script() const
     {
-        const std::string strTable = std::to_string(TABLE);
+        const std::string strTable = std::to_string(BUY_IN_TABLE);
         return R"({"owner":")" + m_strOwner + R"(","script":{"hero":")" + m_session.m_state.users.at(0).jid +
                R"(","kind":"cash","instance":null,"seed":3,)"
                R"("join":{"cashGameId":)" + strTable + R"(,"buyIn":[2000,10000]},)"
@@ -132,10 +132,10 @@ protected:
     {
         const std::string strPreloader = m_definitions.PreloaderPath(), strTable = m_definitions.TablePath();
         Parameters params;
-        params.m_nCashGameId = TABLE;
+        params.m_nCashGameId = BUY_IN_TABLE;
         params.m_strInstance = Instance().c_str();
         return m_module.Open(
-            "cashSandboxTable" + std::to_string(TABLE),
+            "cashSandboxTable" + std::to_string(BUY_IN_TABLE),
             [strPreloader, strTable] { return std::make_shared<CCashSandboxTable>(strPreloader, strTable); }, params,
             *m_spBridge);
     }
@@ -218,14 +218,14 @@ TEST_F(CashGameTableSandboxTest, TheOneStepBuyInInTheTablesPopupSeatsTheHeroWith
         m_session.m_control.GameRequests({{"from", m_session.MasterJid()}, {"action", "onestep"}}, 1, 10s);
     ASSERT_EQ(vecOneStep.size(), 1u);
     EXPECT_EQ(vecOneStep[0].body, R"({"action":"onestep","params":{"amount":2000,"instance":")" + Instance() +
-                                      R"(","option":"real","tid":)" + std::to_string(TABLE) + "}}");
-    EXPECT_EQ(vecOneStep[0].to, "t" + std::to_string(TABLE) + "@game.localhost/1");
+                                      R"(","option":"real","tid":)" + std::to_string(BUY_IN_TABLE) + "}}");
+    EXPECT_EQ(vecOneStep[0].to, "t" + std::to_string(BUY_IN_TABLE) + "@game.localhost/1");
 
     const ktvsandbox::SSandboxTableState ended = m_session.m_control.TableState(strId, "ended", 30s);
     EXPECT_EQ(ended.phase, "ended") << ended.json;
     EXPECT_TRUE(ended.errorKinds.empty()) << ended.json;
     EXPECT_TRUE(WaitPopupShown(*spTable, false)) << "the popup stays after the buy-in was taken";
-    EXPECT_EQ(WaitLastPlayedCashGames(20s), std::vector<int64_t>{TABLE});
+    EXPECT_EQ(WaitLastPlayedCashGames(20s), std::vector<int64_t>{BUY_IN_TABLE});
 }
 
 } // namespace

@@ -37,13 +37,13 @@ using Renderer = CKtvPokerTableChipStackRenderer;
 
 namespace {
 
-constexpr int SEATS = 9;
-constexpr int HERO_SEAT = 3;
+constexpr int CHIPS_SEATS = 9;
+constexpr int CHIPS_HERO_SEAT = 3;
 constexpr int POT_X = 1000, POT_Y = 560;
 
 // The scripted players by seat (the hero's name is its user name), and what each puts in before the flop: the
 // small blind folds its 50, the hero's turn runs out, seat 4 raises to 300 and the dealer and the big blind call.
-const std::map<int, std::string> PLAYERS = {{0, "Alva"}, {1, "Brisk"}, {2, "Corvin"}, {3, ""}, {4, "Dagny"}};
+const std::map<int, std::string> CHIPS_PLAYERS = {{0, "Alva"}, {1, "Brisk"}, {2, "Corvin"}, {3, ""}, {4, "Dagny"}};
 const std::map<int, long long> PREFLOP_BETS = {{0, 300}, {1, 50}, {2, 300}, {4, 300}};
 constexpr long long FLOP_POT = 950;
 // A message no part of the table answers, posted behind the arrivals so that the test knows they were handled.
@@ -61,7 +61,7 @@ std::string StackObjects(const std::string& strId, int nX, int nY)
 std::string ChipsTable()
 {
     std::string strObjects;
-    for (int n = 0; n < SEATS; ++n) {
+    for (int n = 0; n < CHIPS_SEATS; ++n) {
         strObjects += ktvpokertest::CTableSandboxSuite::SeatGroup(n);
         strObjects += StackObjects("tablePlayerPos" + std::to_string(n) + "PotStack", 0, 0);
     }
@@ -100,8 +100,8 @@ protected:
         const std::string strChecks = R"(["2:check","4:check","0:check"])";
         SCashScript script;
         script.nTable = m_nTable;
-        script.nHeroSeat = HERO_SEAT;
-        script.strPlayers = PlainPlayers(PLAYERS, HERO_SEAT);
+        script.nHeroSeat = CHIPS_HERO_SEAT;
+        script.strPlayers = PlainPlayers(CHIPS_PLAYERS, CHIPS_HERO_SEAT);
         script.llHeroTimeoutMs = 300;
         script.strHands = R"({"dealer":0,"pre":["3:hero","4:raise:300","0:call","1:fold","2:call"],)"
                           R"("flop":)" + strChecks + R"(,"turn":)" + strChecks + R"(,"river":)" + strChecks + R"(,)"
@@ -143,7 +143,7 @@ protected:
             return nullptr;
         return spSeat->GetPotStack();
     }
-    std::string Name(int nSeat) const { return nSeat == HERO_SEAT ? HeroName() : PLAYERS.at(nSeat); }
+    std::string Name(int nSeat) const { return nSeat == CHIPS_HERO_SEAT ? HeroName() : CHIPS_PLAYERS.at(nSeat); }
     static bool InTheAir(const CKtvPokerTableChipStackPlayer* pStack)
     {
         const auto* pSet = pStack ? pStack->GetPlayerSet() : nullptr;
@@ -163,7 +163,7 @@ protected:
                     why = "the blinds are not in front of their seats";
                     return false;
                 }
-                for (int n = 0; n < SEATS; ++n) {
+                for (int n = 0; n < CHIPS_SEATS; ++n) {
                     std::shared_ptr<CKtvPokerTablePlayerContainer> spSeat;
                     if (table.GetPlayerContainer(n, spSeat) && spSeat && InTheAir(spSeat->GetPotStack())) {
                         why = "seat " + std::to_string(n) + " still has chips in the air";

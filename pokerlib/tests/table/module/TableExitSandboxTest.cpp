@@ -22,7 +22,7 @@ using Parameters = IKtvPokerTable::CPokerTableParameters;
 
 namespace {
 
-const char* const TABLE_JID = "t77@game.localhost/1";
+const char* const EXIT_TABLE_JID = "t77@game.localhost/1";
 
 class TableExitSandboxTest : public ::testing::Test {
 protected:
@@ -59,8 +59,8 @@ TEST_F(TableExitSandboxTest, AConfirmedExitFromASeatedCashTableLeavesTheTableAnd
     params.m_strInstance = "cg000001";
     ASSERT_EQ(m_harness.Open(params), 0);
     ASSERT_TRUE(m_harness.WaitLoaded());
-    m_harness.Push(EventMessage("hello", "init", R"({"instance":"cg000001","tid":77,"tabletype":0})", TABLE_JID));
-    m_harness.Push(EventMessage("hello", "ok", R"({"instance":"cg000001","tid":77})", TABLE_JID));
+    m_harness.Push(EventMessage("hello", "init", R"({"instance":"cg000001","tid":77,"tabletype":0})", EXIT_TABLE_JID));
+    m_harness.Push(EventMessage("hello", "ok", R"({"instance":"cg000001","tid":77})", EXIT_TABLE_JID));
     ASSERT_TRUE(ktvpokertest::Applied(m_harness));
     ASSERT_EQ(m_harness.Table()->GetTableId(), 77u);
 
@@ -72,7 +72,7 @@ TEST_F(TableExitSandboxTest, AConfirmedExitFromASeatedCashTableLeavesTheTableAnd
     const auto vecLeaves = Sent("leave", 1);
     ASSERT_EQ(vecLeaves.size(), 1u);
     EXPECT_EQ(vecLeaves[0].body, R"({"action":"leave","params":{"instance":"cg000001","tid":77}})");
-    EXPECT_EQ(vecLeaves[0].to, TABLE_JID);
+    EXPECT_EQ(vecLeaves[0].to, EXIT_TABLE_JID);
     const auto tpEnd = std::chrono::steady_clock::now() + 10s;
     while (m_harness.Table() && std::chrono::steady_clock::now() < tpEnd)
         std::this_thread::sleep_for(1ms);

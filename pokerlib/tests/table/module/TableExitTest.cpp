@@ -29,7 +29,7 @@ using ktvpokertest::CDirectTable;
 using ktvpokertest::CDirectTableStage;
 using Parameters = IKtvPokerTable::CPokerTableParameters;
 
-constexpr const char* kTableJid = "t77@game.localhost/1";
+constexpr const char* kExitTableJid = "t77@game.localhost/1";
 
 constexpr const char* kBox = R"({
     "type": "group", "id": "appFullScreenMsgBox", "width": 320, "height": 240,
@@ -94,7 +94,7 @@ protected:
         Parameters params;
         params.m_nCashGameId = 11;
         params.m_strInstance = "cg000001";
-        params.m_strTableJid = kTableJid;
+        params.m_strTableJid = kExitTableJid;
         params.m_uTableId = 77;
         return params;
     }
@@ -183,7 +183,7 @@ TEST_F(TableExitTest, EachKindOfTableAsksItsQuestionOrClosesWithoutOne)
         EXPECT_EQ(bClosed, c.pszQuestion == nullptr) << c.pszName;
         EXPECT_EQ(m_upTable->IsClosing(), bClosed) << c.pszName;
         EXPECT_EQ(Requests(), c.params.m_bRailing ? std::vector<std::string>{std::string(
-                                                        R"(unrail {"instance":"cg000001","tid":77} to )") + kTableJid}
+                                                        R"(unrail {"instance":"cg000001","tid":77} to )") + kExitTableJid}
                                                   : std::vector<std::string>{})
             << c.pszName;
     }
@@ -200,7 +200,7 @@ TEST_F(TableExitTest, ConfirmingTheLeaveTellsTheTableAndCloses)
     Click("boxFirst");
     EXPECT_TRUE(CloseRequested());
     EXPECT_TRUE(m_upTable->IsClosing());
-    EXPECT_EQ(Requests(), std::vector<std::string>{std::string(R"(leave {"instance":"cg000001","tid":77} to )") + kTableJid});
+    EXPECT_EQ(Requests(), std::vector<std::string>{std::string(R"(leave {"instance":"cg000001","tid":77} to )") + kExitTableJid});
 }
 
 // A table given its layout, modal and additional-type stages, as the loaded table holds them.
@@ -310,7 +310,7 @@ TEST_F(TableExitTest, TheTablesGreetingForgetsAnOpenLeaveQueueQuestion)
         CKtvVariant payload;
         payload.AddToMap("tid", 5);
         payload.AddToMap("instance", pszInstance);
-        m_upTable->HandleTableEvent(payload, "hello", "init", kTableJid);
+        m_upTable->HandleTableEvent(payload, "hello", "init", kExitTableJid);
     };
     Open(Queued());
     m_upTable->OnGameExitAttempt(false);
@@ -364,7 +364,7 @@ TEST_F(TableExitTest, RailingTheTournamentTakesTheRailInstanceOrClosesWhenRefuse
     EXPECT_EQ(m_tablesManager.vecChanges, std::vector<std::string>{"cg000001->rl77m9001"});
     EXPECT_EQ(m_upTable->GetTableInstance(), "rl77m9001");
     EXPECT_TRUE(m_upTable->GetTableParameters().m_bRailing);
-    EXPECT_EQ(Requests(), std::vector<std::string>{std::string(R"(rail {"instance":"rl77m9001","tid":77} to )") + kTableJid});
+    EXPECT_EQ(Requests(), std::vector<std::string>{std::string(R"(rail {"instance":"rl77m9001","tid":77} to )") + kExitTableJid});
     EXPECT_FALSE(CloseRequested());
 
     m_tablesManager.bAgree = false;

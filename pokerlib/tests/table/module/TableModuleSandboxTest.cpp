@@ -20,7 +20,7 @@ using Parameters = IKtvPokerTable::CPokerTableParameters;
 
 namespace {
 
-const char* const HAND_JID = "h700001@game.localhost/1001";
+const char* const MODULE_HAND_JID = "h700001@game.localhost/1001";
 
 class TableModuleSandboxTest : public ::testing::Test {
 protected:
@@ -91,7 +91,7 @@ TEST_F(TableModuleSandboxTest, TheRunningHandIsPingedAtItsAddressAndAtTheNewOneW
     const auto vecPings = Sent("ping", 1, 12s);
     ASSERT_GE(vecPings.size(), 1u);
     EXPECT_EQ(vecPings[0].body, R"({"action":"ping","params":{"hid":700001}})");
-    EXPECT_EQ(vecPings[0].to, HAND_JID);
+    EXPECT_EQ(vecPings[0].to, MODULE_HAND_JID);
     // The same hand continues at another address: the next ping goes there.
     CKtvObject moved = HandMessage({.strKind = "act", .nAid = 2});
     moved.SetParameter("hjid", "h700001@game.localhost/2002");
@@ -137,7 +137,7 @@ TEST_F(TableModuleSandboxTest, AReconnectionDuringAHandAsksOnceForItsStatus)
     const auto vecStatus = Sent("status", 1, 30s);
     ASSERT_EQ(vecStatus.size(), 1u);
     EXPECT_EQ(vecStatus[0].body, R"({"action":"status","params":{"hid":700001}})");
-    EXPECT_EQ(vecStatus[0].to, HAND_JID);
+    EXPECT_EQ(vecStatus[0].to, MODULE_HAND_JID);
     EXPECT_EQ(Sent("status", 2, 2s).size(), 1u);
 }
 

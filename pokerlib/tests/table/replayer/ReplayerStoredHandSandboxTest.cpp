@@ -35,8 +35,8 @@ using ktvpokertest::CTableMessageBridge;
 
 constexpr int kSng = 5601;
 constexpr uint64_t kHand = 5601001;
-const char* const kInstance = "sg0015e1";
-const char* const kHandJid = "sh{hid}@game.localhost/5601";
+const char* const kStoredHandInstance = "sg0015e1";
+const char* const kStoredHandJid = "sh{hid}@game.localhost/5601";
 
 std::string FirstTag(const CKtvObject& message)
 {
@@ -161,7 +161,7 @@ protected:
     {
         Parameters params;
         params.m_nSngId = kSng;
-        params.m_strInstance = kInstance;
+        params.m_strInstance = kStoredHandInstance;
         return params;
     }
     // The table's parameters as the tables manager reads them from the replay request.
@@ -201,12 +201,12 @@ TEST_F(ReplayerStoredHandSandboxTest, TheEliminatingHandIsStoredAndReplayedFromT
     m_upTable = std::make_unique<CSandboxSngTable>(m_stage.Stage(), SitAndGo(), &m_history,
                                                    &m_session.m_db->m_tokenData);
     m_driver.Drive(m_upTable.get(), [this](const CKtvVariant& data) {
-        if (CTableMessageBridge::InstanceOf(data) == kInstance)
+        if (CTableMessageBridge::InstanceOf(data) == kStoredHandInstance)
             m_upTable->Apply(CKtvObject(&data.AsMap()));
     });
     CKtvVariant::VariantVector vecSngs{std::make_shared<CKtvVariant>(kSng)};
-    ASSERT_TRUE(pokerapi::JoinSNGQueues(vecSngs, kInstance, "real", CKtvVariant(), CKtvVariant()));
-    ASSERT_TRUE(m_driver.HeroActs(strId, "allin", 9900, kHandJid));
+    ASSERT_TRUE(pokerapi::JoinSNGQueues(vecSngs, kStoredHandInstance, "real", CKtvVariant(), CKtvVariant()));
+    ASSERT_TRUE(m_driver.HeroActs(strId, "allin", 9900, kStoredHandJid));
     ASSERT_TRUE(m_driver.PumpUntil([&] { return static_cast<bool>(m_upTable->fnPlayAgain); }))
         << "no end of the sit-and-go: " << m_session.m_control.TableState(strId).json;
     ASSERT_TRUE(m_history.IsHandRecordExist(kHand, true)) << "the hand was not stored as finished";
@@ -223,7 +223,7 @@ TEST_F(ReplayerStoredHandSandboxTest, TheEliminatingHandIsStoredAndReplayedFromT
             request = message.payload;
     ASSERT_TRUE(dbread::IsMap(&request)) << "no replay request";
     EXPECT_EQ(KtvJsonStringify(request, false),
-              std::string(R"({"handId":5601001,"instanceId":"rp)") + kInstance + R"(","sngTournamentId":5601})");
+              std::string(R"({"handId":5601001,"instanceId":"rp)") + kStoredHandInstance + R"(","sngTournamentId":5601})");
 
     // The replayer opens the hand at its end, on the stored messages of that hand.
     m_driver.Drive(nullptr, {});

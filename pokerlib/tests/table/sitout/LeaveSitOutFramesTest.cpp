@@ -15,8 +15,8 @@ using ktvpokertest::CSitOutPanel;
 namespace {
 
 constexpr int kTolerance = 2;
-constexpr int kTargetChanged = 109194;
-constexpr int kSitoutInfo = 109195;
+constexpr int kFramesTargetChanged = 109194;
+constexpr int kFramesSitoutInfo = 109195;
 
 class LeaveSitOutFramesTest : public ktvpokertest::CSitOutPanelFixture {};
 
@@ -30,13 +30,13 @@ TEST_F(LeaveSitOutFramesTest, EachStateMatchesItsReferenceFrame)
         {"open-selected", [](CSitOutPanel& panel) { return panel.Open() && panel.Provider().IsItemSelected(1); }},
         {"countdown",
          [](CSitOutPanel& panel) {
-             panel.FromTable(kSitoutInfo, CSitOutPanel::SitoutInfo(120));
+             panel.FromTable(kFramesSitoutInfo, CSitOutPanel::SitoutInfo(120));
              return panel.Visible("globalSitOut") && !panel.Visible("briefSitOut");
          }},
         // The brief label's delay runs out.
         {"brief",
          [](CSitOutPanel& panel) {
-             panel.FromTable(kSitoutInfo, CSitOutPanel::SitoutInfo(120));
+             panel.FromTable(kFramesSitoutInfo, CSitOutPanel::SitoutInfo(120));
              panel.Harness().Post("briefSitOut", 275);
              return panel.Harness().Pump() && panel.Visible("briefSitOut") && !panel.Visible("globalSitOut");
          }},
@@ -46,7 +46,7 @@ TEST_F(LeaveSitOutFramesTest, EachStateMatchesItsReferenceFrame)
         CSitOutPanel panel(77, 101);
         ASSERT_TRUE(panel.Created());
         panel.Table().Seat();
-        panel.FromTable(kTargetChanged, CKtvVariant(1));
+        panel.FromTable(kFramesTargetChanged, CKtvVariant(1));
         ASSERT_TRUE(c.fnShow(panel));
         EXPECT_EQ(ktvpokertest::CViewStageFrame::Check(std::string("sitout-") + c.pszName, "sitout", kTolerance), "");
     }

@@ -22,7 +22,7 @@ using Str = TKtvString<char>;
 namespace {
 
 // A common data block of three seats with the given statuses, balances and mots, at the street.
-CKtvPokerTableCommonData Common(const std::string& strStatuses, const std::string& strBalances,
+CKtvPokerTableCommonData SeatCommonData(const std::string& strStatuses, const std::string& strBalances,
                                 const std::string& strMots, int nStreet, int nTableType = 0)
 {
     CKtvPokerTableCommonData data;
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(TablePlayerStateTest, TheCommonDataOfItsServerSeatFillsTheSeat)
 {
-    Apply("init", Common("[1,4,1]", "[100,200,300]", "[0,5,0]", 0), nullptr, true);
+    Apply("init", SeatCommonData("[1,4,1]", "[100,200,300]", "[0,5,0]", 0), nullptr, true);
     EXPECT_EQ(m_seat.GetClientSideSeatPosition(), 2);
     EXPECT_EQ(m_seat.GetServerSideSeatPosition(), 1);
     EXPECT_EQ(m_seat.GetScreenName(), "b");
@@ -68,12 +68,12 @@ TEST_F(TablePlayerStateTest, TheCommonDataOfItsServerSeatFillsTheSeat)
     m_seat.SetActiveGameType(POKER_GAME_TYPE_OMAHA);
     EXPECT_EQ(m_seat.GetHandCardsCount(), 4);
     // Containers and texts where numbers belong read as nothing.
-    Apply("init", Common("[[1],4,1]", "{\"x\":1}", "[0,\"5\",0]", 0, 2));
+    Apply("init", SeatCommonData("[[1],4,1]", "{\"x\":1}", "[0,\"5\",0]", 0, 2));
     EXPECT_EQ(m_seat.GetStatus(), 4);
     EXPECT_EQ(m_seat.GetBalance(), 0);
     EXPECT_EQ(m_seat.GetMot(), 0);
     EXPECT_TRUE(m_seat.IsTournamentSeat());
-    Apply("init", Common("[1,1,1]", "[1,1,1]", "[0,0,0]", 0, 0));
+    Apply("init", SeatCommonData("[1,1,1]", "[1,1,1]", "[0,0,0]", 0, 0));
     EXPECT_TRUE(m_seat.IsTournamentSeat()) << "never cleared";
 }
 
@@ -87,8 +87,8 @@ TEST_F(TablePlayerStateTest, EachUpdateDispatchesTheChangeWithTheSeatAsItsData)
                                                           pData = pEvent->GetUserData();
                                                       });
     m_seat.AddEventListener(spListener);
-    Apply("init", Common("[1,1,1]", "[1,1,1]", "[0,0,0]", 0));
-    Apply("deal", Common("[1,1,1]", "[1,1,1]", "[0,0,0]", 0));
+    Apply("init", SeatCommonData("[1,1,1]", "[1,1,1]", "[0,0,0]", 0));
+    Apply("deal", SeatCommonData("[1,1,1]", "[1,1,1]", "[0,0,0]", 0));
     EXPECT_EQ(nCalls, 2);
     EXPECT_EQ(pData, &m_seat);
 }
@@ -111,19 +111,19 @@ TEST_F(TablePlayerStateTest, TheMostRecentActionFallsBackToTheStatusRule)
     };
     for (const SCase& c : aCases) {
         CKtvPokerTableDataPlayerState seat(0);
-        seat.UpdateCommonData("init", Common(c.pszStatuses, c.pszBalances, c.pszMots, 0), 1, "b", true);
+        seat.UpdateCommonData("init", SeatCommonData(c.pszStatuses, c.pszBalances, c.pszMots, 0), 1, "b", true);
         EXPECT_EQ(seat.GetMostRecentAction(), c.nExpected) << c.pszStatuses << c.pszBalances << c.pszMots;
     }
 }
 
 TEST_F(TablePlayerStateTest, BlindsLandOnBothBlindSeatsAndActionsOnTheActingSeat)
 {
-    Apply("init", Common("[1,1,1]", "[100,100,100]", "[0,0,0]", 0), nullptr, true);
+    Apply("init", SeatCommonData("[1,1,1]", "[100,100,100]", "[0,0,0]", 0), nullptr, true);
     CKtvPokerTableDataPlayerState bigBlind(1);
-    bigBlind.UpdateCommonData("init", Common("[1,1,1]", "[100,100,100]", "[0,0,0]", 0), 2, "c", true);
+    bigBlind.UpdateCommonData("init", SeatCommonData("[1,1,1]", "[100,100,100]", "[0,0,0]", 0), 2, "c", true);
     auto spBlinds = Tag("blinds", "[[[0,10,20]],1,2]");
     for (CKtvPokerTableDataPlayerState* pSeat : {&m_seat, &bigBlind}) {
-        pSeat->UpdateCommonData("blinds", Common("[1,1,1]", "[100,90,80]", "[0,10,20]", 0), pSeat == &m_seat ? 1 : 2,
+        pSeat->UpdateCommonData("blinds", SeatCommonData("[1,1,1]", "[100,90,80]", "[0,10,20]", 0), pSeat == &m_seat ? 1 : 2,
                                 pSeat == &m_seat ? "b" : "c", false);
         pSeat->UpdateMessageSpecificData(spBlinds);
         ASSERT_EQ(pSeat->GetCurrentHandActions().size(), 1u);
@@ -133,21 +133,21 @@ TEST_F(TablePlayerStateTest, BlindsLandOnBothBlindSeatsAndActionsOnTheActingSeat
     EXPECT_EQ(m_seat.GetPotContributions(), (std::vector<int64_t>{10}));
     EXPECT_EQ(bigBlind.GetPotContributions(), (std::vector<int64_t>{20}));
 
-    Apply("pturn", Common("[1,1,1]", "[100,90,80]", "[0,10,20]", 0), "[1,15,2]");
+    Apply("pturn", SeatCommonData("[1,1,1]", "[100,90,80]", "[0,10,20]", 0), "[1,15,2]");
     EXPECT_EQ(m_seat.GetTimeToAct(), 15);
     EXPECT_EQ(m_seat.GetTurnMode(), 2);
     EXPECT_GT(m_seat.GetTimestampToAct(), 0);
     EXPECT_EQ(m_seat.GetCurrentHandActions()[0].size(), 1u) << "a turn is no action";
-    Apply("act", Common("[1,1,1]", "[100,70,80]", "[0,30,20]", 0), "[1,3,20]");
+    Apply("act", SeatCommonData("[1,1,1]", "[100,70,80]", "[0,30,20]", 0), "[1,3,20]");
     EXPECT_EQ(m_seat.GetMostRecentAction(), POKER_TABLE_ACTION_BET);
     EXPECT_EQ(m_seat.GetTurnMode(), 3);
     EXPECT_EQ(m_seat.GetTimeToAct(), 0);
-    Apply("act", Common("[1,1,1]", "[100,70,80]", "[0,30,20]", 0), "[2,2,10]");
+    Apply("act", SeatCommonData("[1,1,1]", "[100,70,80]", "[0,30,20]", 0), "[2,2,10]");
     EXPECT_EQ(m_seat.GetMostRecentAction(), POKER_TABLE_ACTION_BET) << "another seat's action";
     EXPECT_EQ(m_seat.GetCurrentMessageRecord(), nullptr);
 
     // A new street opens one page; the next hand moves the pages to the previous hand.
-    Apply("flop", Common("[1,1,1]", "[100,70,80]", "[0,0,0]", 1), "[[[0,30,20]],-1,1000]");
+    Apply("flop", SeatCommonData("[1,1,1]", "[100,70,80]", "[0,0,0]", 1), "[[[0,30,20]],-1,1000]");
     EXPECT_EQ(m_seat.GetCurrentHandActions().size(), 2u);
     EXPECT_EQ(m_seat.GetMostRecentAction(), POKER_TABLE_ACTION_NONE);
     m_seat.StartNewHand();
@@ -158,18 +158,18 @@ TEST_F(TablePlayerStateTest, BlindsLandOnBothBlindSeatsAndActionsOnTheActingSeat
 
 TEST_F(TablePlayerStateTest, WinningsAreSummedPerPotWithAZeroForPotsNotWon)
 {
-    Apply("init", Common("[1,1,1]", "[1,1,1]", "[0,0,0]", 0), nullptr, true);
-    Apply("finished", Common("[1,1,1]", "[1,1,1]", "[0,0,0]", 4),
+    Apply("init", SeatCommonData("[1,1,1]", "[1,1,1]", "[0,0,0]", 0), nullptr, true);
+    Apply("finished", SeatCommonData("[1,1,1]", "[1,1,1]", "[0,0,0]", 4),
           R"([0,0,[[[1,100],[0,50],[1,25],[1]],[[0,70]],"x"],[[1,2,3]],[],[[0,"Two"],[1,"Flush"],[1,"later"]],[[1,"AhKh"]]])");
     EXPECT_EQ(m_seat.GetPotWinnings(), (std::vector<int64_t>{125, 0, 0}));
     EXPECT_EQ(m_seat.GetShowdownHandStrength(), "Flush");
     EXPECT_EQ(m_seat.GetWinningHandCards(), "AhKh");
     EXPECT_EQ(m_seat.GetPotContributions(), (std::vector<int64_t>{2}));
 
-    Apply("finished", Common("[1,1,1]", "[1,1,1]", "[0,0,0]", 4),
+    Apply("finished", SeatCommonData("[1,1,1]", "[1,1,1]", "[0,0,0]", 4),
           "[0,0,[[[1,9223372036854775807],[1,9223372036854775807]],[[1,18446744073709551615]]],[],[]]");
     EXPECT_EQ(m_seat.GetPotWinnings(), (std::vector<int64_t>{INT64_MAX, INT64_MAX}));
-    Apply("deal", Common("[1,1,1]", "[1,1,1]", "[0,0,0]", 4));
+    Apply("deal", SeatCommonData("[1,1,1]", "[1,1,1]", "[0,0,0]", 4));
     EXPECT_TRUE(m_seat.GetPotWinnings().empty());
     EXPECT_EQ(m_seat.GetShowdownHandStrength(), "");
 }
@@ -189,7 +189,7 @@ TEST_F(TablePlayerStateTest, HandCardsReadUnknownOnlyForSeatsThatHoldThemAfterTh
     for (const SCase& c : aCases) {
         CKtvPokerTableDataPlayerState seat(0);
         const std::string strStatuses = "[0," + std::to_string(c.nStatus) + ",0]";
-        seat.UpdateCommonData(c.pszKind, Common(strStatuses, "[1,1,1]", "[0,0,0]", 0, c.nTableType), 1, "b", true);
+        seat.UpdateCommonData(c.pszKind, SeatCommonData(strStatuses, "[1,1,1]", "[0,0,0]", 0, c.nTableType), 1, "b", true);
         EXPECT_EQ(seat.GetHandCardAt(0), c.nExpectedUnknown ? CKtvPokerTableDataPlayerState::CARD_UNKNOWN
                                                             : CKtvPokerTableDataPlayerState::CARD_NONE)
             << c.pszKind << " status " << c.nStatus << " type " << c.nTableType;
@@ -204,12 +204,12 @@ TEST_F(TablePlayerStateTest, HandCardsReadUnknownOnlyForSeatsThatHoldThemAfterTh
 
 TEST_F(TablePlayerStateTest, ANewPlayerAtTheSeatEmptiesItsCardsAndHistoryMidHand)
 {
-    Apply("init", Common("[1,1,1]", "[1,1,1]", "[0,0,0]", 0), nullptr, true);
+    Apply("init", SeatCommonData("[1,1,1]", "[1,1,1]", "[0,0,0]", 0), nullptr, true);
     m_seat.UpdateCards({"Ah", "Kh"});
     m_seat.UpdateHandStrengthText("Pair", 1);
-    Apply("act", Common("[1,1,1]", "[1,1,1]", "[0,0,0]", 0), "[1,1,0]");
+    Apply("act", SeatCommonData("[1,1,1]", "[1,1,1]", "[0,0,0]", 0), "[1,1,0]");
     ASSERT_EQ(m_seat.GetMostRecentAction(), POKER_TABLE_ACTION_CHECK);
-    Apply("act", Common("[1,1,1]", "[1,1,1]", "[0,0,0]", 0), "[2,1,0]", false, "newcomer");
+    Apply("act", SeatCommonData("[1,1,1]", "[1,1,1]", "[0,0,0]", 0), "[2,1,0]", false, "newcomer");
     EXPECT_TRUE(m_seat.GetHandCards().empty());
     EXPECT_EQ(m_seat.GetCurrentHandActions().size(), 1u) << "the street's page is opened again";
     EXPECT_TRUE(m_seat.GetCurrentHandActions()[0].empty());
@@ -242,7 +242,7 @@ TEST_F(TablePlayerStateTest, HandStrengthAndEquityAreKeptPerStreet)
 
 TEST_F(TablePlayerStateTest, ASeatIsReadOnAnotherThreadWhileUpdatesArrive)
 {
-    Apply("init", Common("[1,1,1]", "[1,1,1]", "[0,0,0]", 0), nullptr, true);
+    Apply("init", SeatCommonData("[1,1,1]", "[1,1,1]", "[0,0,0]", 0), nullptr, true);
     std::atomic<bool> bStop{false};
     std::atomic<int> nReads{0};
     std::thread reader([&] {
@@ -256,9 +256,9 @@ TEST_F(TablePlayerStateTest, ASeatIsReadOnAnotherThreadWhileUpdatesArrive)
         }
     });
     for (int i = 0; i < 2000 || nReads.load() < 100; ++i) {
-        Apply("act", Common("[1,1,1]", "[1,1,1]", "[0,0,0]", i % 4), "[1,2,0]", i % 50 == 0);
+        Apply("act", SeatCommonData("[1,1,1]", "[1,1,1]", "[0,0,0]", i % 4), "[1,2,0]", i % 50 == 0);
         m_seat.UpdateCards({"Ah", "Kh"});
-        Apply("pturn", Common("[1,1,1]", "[1,1,1]", "[0,0,0]", i % 4), "[1,15,0]");
+        Apply("pturn", SeatCommonData("[1,1,1]", "[1,1,1]", "[0,0,0]", i % 4), "[1,15,0]");
         if (i % 100 == 0)
             m_seat.StartNewHand();
     }

@@ -14,7 +14,7 @@ using ktvpokertest::ParseTableJson;
 
 namespace {
 
-CKtvPokerTableTagData Tag(const char* pszKind, const char* pszData, int nHero = 1)
+CKtvPokerTableTagData TagRecord(const char* pszKind, const char* pszData, int nHero = 1)
 {
     return CKtvPokerTableTagData(pszKind, ParseTableJson(pszData).AsVector(), nHero);
 }
@@ -40,7 +40,7 @@ TEST(TableTagDataTest, EachKindMakesItsOwnRecordOnly)
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(std::string(c.pszKind) + " " + c.pszData);
-        CKtvPokerTableTagData tag = Tag(c.pszKind, c.pszData);
+        CKtvPokerTableTagData tag = TagRecord(c.pszKind, c.pszData);
         EXPECT_EQ(tag.GetBlindsData() != nullptr, c.bBlinds);
         EXPECT_EQ(tag.GetPlayerTurnData() != nullptr, c.bTurn);
         EXPECT_EQ(tag.GetActData() != nullptr, c.bAct);
@@ -71,7 +71,7 @@ TEST(TableTagDataTest, RecordsShorterThanTheirLayoutAreNotWellFormed)
 
 TEST(TableTagDataTest, BlindSeatsAndBoardDealFallBackToTheirDefaults)
 {
-    CKtvPokerTableTagData shortBlinds = Tag("blinds", "[[[0,1,2]]]");
+    CKtvPokerTableTagData shortBlinds = TagRecord("blinds", "[[[0,1,2]]]");
     ASSERT_NE(shortBlinds.GetBlindsData(), nullptr);
     EXPECT_EQ(shortBlinds.GetBlindsData()->GetSmallBlindPosition(), 0u);
     EXPECT_EQ(shortBlinds.GetBlindsData()->GetBigBlindPosition(), 0u);
@@ -82,18 +82,18 @@ TEST(TableTagDataTest, BlindSeatsAndBoardDealFallBackToTheirDefaults)
     };
     for (const SCase& c : {SCase{"[[]]", -1, 1000}, SCase{"[[],2]", 2, 1000}, SCase{"[[],2,7]", 2, 7},
                            SCase{"[[],\"x\",[1]]", -1, 1000}}) {
-        CKtvPokerTableTagData river = Tag("river", c.pszData);
+        CKtvPokerTableTagData river = TagRecord("river", c.pszData);
         EXPECT_EQ(river.GetBoardDealSituation(), c.nSituation) << c.pszData;
         EXPECT_EQ(river.GetBoardDealParameter(), c.nParameter) << c.pszData;
     }
-    EXPECT_EQ(Tag("act", "[0,1,0]").GetBoardDealSituation(), -1);
+    EXPECT_EQ(TagRecord("act", "[0,1,0]").GetBoardDealSituation(), -1);
 }
 
 TEST(TableTagDataTest, OnlyTheHerosTurnOffersActionsAndTheTimeToActIsClamped)
 {
     const char* pszActions = "[[0],[1]]";
-    CKtvPokerTableTagData heroTurn = Tag("pturn", (std::string("[1,15,0,") + pszActions + "]").c_str());
-    CKtvPokerTableTagData otherTurn = Tag("pturn", (std::string("[2,15,0,") + pszActions + "]").c_str());
+    CKtvPokerTableTagData heroTurn = TagRecord("pturn", (std::string("[1,15,0,") + pszActions + "]").c_str());
+    CKtvPokerTableTagData otherTurn = TagRecord("pturn", (std::string("[2,15,0,") + pszActions + "]").c_str());
     EXPECT_EQ(heroTurn.GetPlayerTurnData()->GetPossibleActions().size(), 2u);
     EXPECT_TRUE(otherTurn.GetPlayerTurnData()->GetPossibleActions().empty());
 
@@ -103,7 +103,7 @@ TEST(TableTagDataTest, OnlyTheHerosTurnOffersActionsAndTheTimeToActIsClamped)
     };
     for (const SCase& c : {SCase{"[0,15,1]", 15}, SCase{"[0,-20,1]", 0}, SCase{"[0,99999999999,1]", 3600},
                            SCase{"[0,1e308,1]", 3600}, SCase{"[0,[1],1]", 0}}) {
-        CKtvPokerTableTagData tag = Tag("pturn", c.pszData);
+        CKtvPokerTableTagData tag = TagRecord("pturn", c.pszData);
         const CKtvPokerTableTagPturn* pTurn = tag.GetPlayerTurnData();
         EXPECT_EQ(pTurn->GetTimeToAct(), c.nTime) << c.pszData;
         EXPECT_GE(pTurn->GetChronoTimeToAct(), std::chrono::steady_clock::now() - std::chrono::hours(1));
@@ -113,22 +113,22 @@ TEST(TableTagDataTest, OnlyTheHerosTurnOffersActionsAndTheTimeToActIsClamped)
 
 TEST(TableTagDataTest, AnActionKnowsTheHeroAndABetReadsAsARaiseOnlyOnceFlagged)
 {
-    CKtvPokerTableTagData tag = Tag("act", "[1,3,5000]");
+    CKtvPokerTableTagData tag = TagRecord("act", "[1,3,5000]");
     CKtvPokerTableTagAct* pAct = tag.GetActData();
     EXPECT_TRUE(pAct->IsHero());
     EXPECT_EQ(pAct->GetActionType(), POKER_TABLE_ACTION_BET);
     pAct->SetRaise(true);
     EXPECT_EQ(pAct->GetActionType(), POKER_TABLE_ACTION_RAISE);
     EXPECT_EQ(pAct->GetActionCost(), 5000);
-    EXPECT_FALSE(Tag("act", "[2,3,5000]").GetActData()->IsHero());
-    CKtvPokerTableTagData call = Tag("act", "[1,2,5000]");
+    EXPECT_FALSE(TagRecord("act", "[2,3,5000]").GetActData()->IsHero());
+    CKtvPokerTableTagData call = TagRecord("act", "[1,2,5000]");
     call.GetActData()->SetRaise(true);
     EXPECT_EQ(call.GetActData()->GetActionType(), POKER_TABLE_ACTION_CALL);
 }
 
 TEST(TableTagDataTest, ATableUpdateIsLaidOutAsCommonData)
 {
-    CKtvPokerTableTagData five = Tag("tupdate", R"(["a|b",[4,5],[1,4],[100,200],"k"])");
+    CKtvPokerTableTagData five = TagRecord("tupdate", R"(["a|b",[4,5],[1,4],[100,200],"k"])");
     const CKtvPokerTableCommonData& data = five.GetTupdateData()->GetAsTableDataMap();
     EXPECT_EQ(data.Get(POKER_TABLE_CBLOCK_NAMES)->AsString(), "a|b");
     EXPECT_EQ(data.GetSeatNumber(POKER_TABLE_CBLOCK_AVATARS, 1, -1), 5);
@@ -136,13 +136,13 @@ TEST(TableTagDataTest, ATableUpdateIsLaidOutAsCommonData)
     EXPECT_EQ(data.GetSeatNumber(POKER_TABLE_CBLOCK_BALANCES, 0, -1), 100);
     EXPECT_EQ(data.Get(POKER_TABLE_CBLOCK_UPDATE_VALUE)->AsString(), "k");
     EXPECT_FALSE(data.Has(POKER_TABLE_CBLOCK_BACKGROUND));
-    CKtvPokerTableTagData six = Tag("tupdate", R"(["a|b",[4,5],[1,4],[100,200],"k",12])");
+    CKtvPokerTableTagData six = TagRecord("tupdate", R"(["a|b",[4,5],[1,4],[100,200],"k",12])");
     EXPECT_EQ(six.GetTupdateData()->GetAsTableDataMap().GetNumber(POKER_TABLE_CBLOCK_BACKGROUND, 0), 12);
 }
 
 TEST(TableTagDataTest, RabbitHuntCardsAreKeptOnlyWhenThereAreAny)
 {
-    CKtvPokerTableTagData tag = Tag("finished", "[0,0,[],[],[]]");
+    CKtvPokerTableTagData tag = TagRecord("finished", "[0,0,[],[],[]]");
     CKtvPokerTableTagFinishedWinner* pFinished = tag.GetFinishedWinnerData();
     for (const char* pszEmpty : {"{}", "[]", "\"\""})
         EXPECT_FALSE(pFinished->UpdateRabbitHuntData(ParseTableJson(pszEmpty))) << pszEmpty;

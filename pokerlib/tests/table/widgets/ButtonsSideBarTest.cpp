@@ -28,7 +28,7 @@ namespace {
 
 using Bar = CKtvPokerTableButtonsSideBar;
 
-constexpr const char* LAYOUT = R"({"type": "group", "id": "tableSideBar", "width": 40, "height": 200,
+constexpr const char* SIDE_BAR_LAYOUT = R"({"type": "group", "id": "tableSideBar", "width": 40, "height": 200,
     "tag": {"configurationId": "sideBar"}, "children": [{"type": "group", "width": 40, "height": 200, "children": [
         {"type": "group", "id": "side0", "width": 40, "height": 40},
         {"type": "group", "id": "side1", "y": 40, "width": 40, "height": 40},
@@ -64,7 +64,7 @@ protected:
         m_upDatabase = std::make_unique<ktvpokertest::CScopedAppDatabase>();
         m_upStage = std::make_unique<ktvpokertest::CViewStage>();
         ASSERT_NE(m_upStage->Stage(), nullptr);
-        m_spRoot = m_upStage->Add(LAYOUT);
+        m_spRoot = m_upStage->Add(SIDE_BAR_LAYOUT);
         ASSERT_NE(m_spRoot, nullptr);
         m_definitions.SetParameter("sideBar", ktvpokertest::ParseTableJson(CONFIGURATION));
         m_spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();

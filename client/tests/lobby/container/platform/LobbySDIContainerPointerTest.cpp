@@ -38,7 +38,7 @@ namespace {
 constexpr int ITEM_WIDTH = 120;
 constexpr uint32_t SELECTED = 0xFFFF0000;
 
-constexpr const char* TREE = R"({"type": "framelayout", "id": "sdi", "layout_size": [480, 300],
+constexpr const char* POINTER_SDI_TREE = R"({"type": "framelayout", "id": "sdi", "layout_size": [480, 300],
     "layout_gravity": "top|left", "tag": {"configurationId": "sdiConfig"}, "children": [
         {"type": "framelayout", "id": "sdiMainMenuContainer", "layout_size": [480, 48], "layout_gravity": "top|left",
          "children": [{"type": "pagerstrip", "id": "sdiMainMenu", "layout_size": [480, 48],
@@ -48,7 +48,7 @@ constexpr const char* TREE = R"({"type": "framelayout", "id": "sdi", "layout_siz
 
 // Three main-menu views (the second wants the banner, the third has a store value of its own) and one outside the
 // menu; titles in grey, the lit one in red; each item's extra touch area a red bar under its title.
-constexpr const char* DEFINITIONS = R"({
+constexpr const char* POINTER_SDI_DEFINITIONS = R"({
   "sdiConfig": {
     "settingsKeyStoreMainMenuLastVisitedViewValue": "lastView",
     "mainMenuDataProviderPrefix": "menu",
@@ -81,8 +81,8 @@ protected:
         }
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
-        ASSERT_TRUE(m_upHarness->Build(TREE));
-        m_definitions = CViewHarnessModule::Definitions(DEFINITIONS);
+        ASSERT_TRUE(m_upHarness->Build(POINTER_SDI_TREE));
+        m_definitions = CViewHarnessModule::Definitions(POINTER_SDI_DEFINITIONS);
         m_spContainer = std::make_shared<CLobbySDIContainer>();
         ASSERT_TRUE(m_upHarness->Bind(m_spContainer, "sdi", &m_definitions));
         ASSERT_TRUE(m_spContainer->Show(true));

@@ -45,6 +45,9 @@
 
 using namespace std::chrono_literals;
 
+// This file's helpers and tests in a namespace of their own: other sandbox tests have helpers of the same names.
+namespace giftscenesandboxtest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -284,3 +287,5 @@ TEST_F(GiftSceneSandbox, TheNoticeForATicketOfTheSandboxShowsThatTicket)
 }
 
 } // namespace
+
+} // namespace giftscenesandboxtest

@@ -36,10 +36,10 @@ using Overlay = CTalvekLobbyPromoPackageOverlayView;
 
 namespace {
 
-constexpr uint64_t DAY = 86400;
-constexpr uint64_t D0 = 1798416000; // 2026-12-28 00:00 UTC
+constexpr uint64_t kDaySeconds = 86400;
+constexpr uint64_t kFirstDay = 1798416000; // 2026-12-28 00:00 UTC
 
-CKtvVariant Json(const std::string& strJson)
+CKtvVariant ParsedJson(const std::string& strJson)
 {
     CKtvObject object = CViewHarnessModule::Definitions(R"({"v": )" + strJson + "}");
     CKtvVariant value;
@@ -79,7 +79,7 @@ protected:
     void SetUp() override
     {
         CFrameworkSuite::SetUp();
-        CDateTimeUtil::SetFixedTime(static_cast<int64_t>(D0 + 5 * DAY + 3600));
+        CDateTimeUtil::SetFixedTime(static_cast<int64_t>(kFirstDay + 5 * kDaySeconds + 3600));
         m_upServices = std::make_unique<CScopedPackageServices>(&m_package, &m_helper);
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
@@ -87,14 +87,14 @@ protected:
         ASSERT_TRUE(m_upHarness->Build(Laid(ThroughContainer() ? CONTAINER_TREE : ktvclienttest::promo::HOST_TREE)));
         m_definitions = CViewHarnessModule::Definitions(
             Laid(ThroughContainer() ? ContainerDefinitions() : ktvclienttest::promo::OverlayDefinitions(2)));
-        m_package.nStart = D0;
-        m_package.nEnd = D0 + 30 * DAY;
-        m_package.params = Json(R"({"pkg": {"assets": {"groupName": "groupA", "textures": {"all": []}}}})");
+        m_package.nStart = kFirstDay;
+        m_package.nEnd = kFirstDay + 30 * kDaySeconds;
+        m_package.params = ParsedJson(R"({"pkg": {"assets": {"groupName": "groupA", "textures": {"all": []}}}})");
         for (int n = 0; n < 2; ++n) {
             CFakePackageService::SItem item;
-            item.nStart = D0 + static_cast<uint64_t>(n) * 20 * DAY;
-            item.nEnd = item.nStart + 10 * DAY;
-            item.params = Json(R"({"promotionId": "p)" + std::to_string(n) + R"(", "pkg": {"textTextFieldTitle": "Item )" +
+            item.nStart = kFirstDay + static_cast<uint64_t>(n) * 20 * kDaySeconds;
+            item.nEnd = item.nStart + 10 * kDaySeconds;
+            item.params = ParsedJson(R"({"promotionId": "p)" + std::to_string(n) + R"(", "pkg": {"textTextFieldTitle": "Item )" +
                                std::to_string(n) + R"(", "colorDecoration": 4278190335,
                                "messageIdViewDetails": 210290, "messageParamViewDetails": {"page": )" +
                                std::to_string(n + 3) + "}}}");

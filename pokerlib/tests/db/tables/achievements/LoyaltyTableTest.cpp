@@ -15,7 +15,7 @@ using ktvpokertest::Json;
 namespace {
 
 constexpr int UPDATED = IKtvPokerDBLoyaltyFrTable::ZRM_KTVPOKERLIB_LOYALTY_UPDATED;
-constexpr int LEVEL_CHANGED = IKtvPokerDBLoyaltyFrTable::ZRM_KTVPOKERLIB_LOYALTY_LEVEL_CHANGED;
+constexpr int LOYALTY_LEVEL_CHANGED = IKtvPokerDBLoyaltyFrTable::ZRM_KTVPOKERLIB_LOYALTY_LEVEL_CHANGED;
 
 class LoyaltyTableTest : public ktvpokertest::CFrameworkSuite {
 protected:
@@ -67,7 +67,7 @@ TEST_F(LoyaltyTableTest, FirstAnswerSetsTheLevelWithoutTheLevelAnnouncement)
     m_table.Update(Json(R"({"loyaltyLevel":4})"));
     const auto vec = m_witness.Collect();
     ASSERT_EQ(vec.size(), 2u);
-    EXPECT_EQ(vec[0].id, LEVEL_CHANGED);
+    EXPECT_EQ(vec[0].id, LOYALTY_LEVEL_CHANGED);
     EXPECT_EQ(vec[0].payload.AsInt(), 4);
     EXPECT_EQ(vec[1].id, UPDATED);
     // The same answer again: nothing announced, the data still replaced.

@@ -20,7 +20,7 @@ using Bingo = CKtvPokerDBBingoPromoTable;
 
 namespace {
 
-constexpr int64_t NOW = 1'800'000'000;
+constexpr int64_t BINGO_NOW = 1'800'000'000;
 
 constexpr const char* PROMO = R"({"startingTime":1799990000,"endingTime":1800090000,"tiers":[
     {"boardId":5,"maxhands":50,"dailycap":3,"board":["Ah","Kd","7c"],
@@ -51,7 +51,7 @@ protected:
     }
     bool Promo(const char* pszJson) { return m_table.Update(Json(pszJson), "bingopromo"); }
 
-    CPromotionsTestDatabase m_db{NOW};
+    CPromotionsTestDatabase m_db{BINGO_NOW};
     Bingo m_table{&m_db};
     CBroadcastWitness m_witness;
 };

@@ -28,7 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using ktvsandbox::CSandboxControl;
-using Table = CKtvPokerDBLeaderboardsTable;
+using LeaderboardsTable = CKtvPokerDBLeaderboardsTable;
 constexpr int64_t NOW = 1'800'000'000;
 
 const std::string LIST = R"({"status":"ok","nextupdate":1800001000,"leaderboards":[{"id":"lb1","name":"Daily",
@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(pool.InitializeService(CKtvVariant()));
         ktvpokertest::OfferPoolService(pool);
         CKtvPokerDBScheduler::SetJuggler(spJuggler);
-        spTable = std::make_unique<Table>(&m_db);
+        spTable = std::make_unique<LeaderboardsTable>(&m_db);
         witness.Collect();
     }
     void TearDown() override
@@ -103,7 +103,7 @@ protected:
     ktvpokertest::CLeaderboardsTestDatabase m_db{NOW};
     CHttpListenerPoolService pool;
     std::shared_ptr<libzarn::CJuggler> spJuggler = std::make_shared<libzarn::CJuggler>();
-    std::unique_ptr<Table> spTable;
+    std::unique_ptr<LeaderboardsTable> spTable;
     ktvpokertest::CBroadcastWitness witness;
 };
 
@@ -144,12 +144,12 @@ TEST_F(LeaderboardsTableSandboxTest, ANextUpdateFortyDaysAheadStillSchedules)
     ASSERT_TRUE(WaitForAnswers());
     ASSERT_TRUE(spTable->IsListUpdateScheduled());
     ktvpokertest::CPromotionsTestDatabase::SetNow(NOW + 86400);
-    spJuggler->AdvanceTime(Table::kMaxDelayMs);
+    spJuggler->AdvanceTime(LeaderboardsTable::kMaxDelayMs);
     EXPECT_EQ(RequestCount("myleaderboards", 2, 300), 1u) << "a day later the poll is not due yet";
     EXPECT_TRUE(spTable->IsListUpdateScheduled()) << "and it is scheduled again";
     ktvpokertest::CPromotionsTestDatabase::SetNow(1803456000);
     for (int i = 0; i < 40 && RequestCount("myleaderboards", 2, 0) < 2; ++i)
-        spJuggler->AdvanceTime(Table::kMaxDelayMs);
+        spJuggler->AdvanceTime(LeaderboardsTable::kMaxDelayMs);
     EXPECT_EQ(RequestCount("myleaderboards", 2), 2u);
 }
 
@@ -227,7 +227,7 @@ TEST_F(LeaderboardsTableSandboxTest, ALateAnswerAfterAResetIsDropped)
 TEST_F(LeaderboardsTableSandboxTest, TheTokenIsNeverPostedToAPlainAddress)
 {
     m_db.m_mapValues["pokercapi"] = CKtvVariant("http://127.0.0.1:1/" + owner);
-    spTable = std::make_unique<Table>(&m_db);
+    spTable = std::make_unique<LeaderboardsTable>(&m_db);
     EXPECT_FALSE(spTable->SubscribeListUpdates("lobby"));
     EXPECT_EQ(spTable->GetPendingRequestCount(), 0u);
 }

@@ -12,12 +12,12 @@
 #include "pokerlib/tests/support/CLeaderboardsTestDatabase.h"
 
 using namespace ktvpokerlib;
-using Table = CKtvPokerDBLeaderboardsTable;
+using LeaderboardsTable = CKtvPokerDBLeaderboardsTable;
 using Data = IKtvPokerDBLeaderboardsTable::SLeaderboardStandingData;
 
 namespace {
 
-constexpr int64_t NOW = 1'800'000'000;
+constexpr int64_t LEADERBOARDS_NOW = 1'800'000'000;
 
 std::vector<unsigned char> Body(const std::string& str) { return {str.begin(), str.end()}; }
 
@@ -36,8 +36,8 @@ protected:
         return m_table.GetLeaderboardRecord(pszId, record);
     }
 
-    ktvpokertest::CLeaderboardsTestDatabase m_db{NOW};
-    Table m_table{&m_db};
+    ktvpokertest::CLeaderboardsTestDatabase m_db{LEADERBOARDS_NOW};
+    LeaderboardsTable m_table{&m_db};
 };
 
 TEST_F(LeaderboardsTableTest, ListElementsFollowTheNumberRules)
@@ -144,9 +144,9 @@ TEST(LeaderboardsDelayTest, ThePollDelayIsTwoSecondsLateAndAtMostADay)
         long long llDelay;
     };
     for (const SCase& c : {SCase{100, 100, 0}, SCase{99, 100, 0}, SCase{1100, 100, 1002000},
-                           SCase{100 + 86397, 100, 86399000}, SCase{100 + 86399, 100, Table::kMaxDelayMs}, SCase{100 + 86400, 100, Table::kMaxDelayMs},
-                           SCase{100 + 40ULL * 86400, 100, Table::kMaxDelayMs}, SCase{UINT64_MAX, 0, Table::kMaxDelayMs}})
-        EXPECT_EQ(Table::DelayUntil(c.ullTarget, c.ullNow), c.llDelay) << c.ullTarget << " " << c.ullNow;
+                           SCase{100 + 86397, 100, 86399000}, SCase{100 + 86399, 100, LeaderboardsTable::kMaxDelayMs}, SCase{100 + 86400, 100, LeaderboardsTable::kMaxDelayMs},
+                           SCase{100 + 40ULL * 86400, 100, LeaderboardsTable::kMaxDelayMs}, SCase{UINT64_MAX, 0, LeaderboardsTable::kMaxDelayMs}})
+        EXPECT_EQ(LeaderboardsTable::DelayUntil(c.ullTarget, c.ullNow), c.llDelay) << c.ullTarget << " " << c.ullNow;
 }
 
 } // namespace

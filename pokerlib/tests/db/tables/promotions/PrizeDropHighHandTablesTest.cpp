@@ -18,7 +18,7 @@ using P = IKtvPokerDBPromotionTable;
 
 namespace {
 
-constexpr int64_t NOW = 1'800'000'000;
+constexpr int64_t PRIZE_DROP_NOW = 1'800'000'000;
 
 class PromoTablesTest : public ktvpokertest::CFrameworkSuite {
 protected:
@@ -40,7 +40,7 @@ protected:
         return nCount;
     }
 
-    CPromotionsTestDatabase m_db{NOW};
+    CPromotionsTestDatabase m_db{PRIZE_DROP_NOW};
     CKtvPokerDBPrizeDropPromoTable m_prizeDrop{&m_db};
     CKtvPokerDBHighHandPromoTable m_highHand{&m_db};
     CBroadcastWitness m_witness;

@@ -17,11 +17,11 @@
 
 using namespace ktvpokerlib;
 using ktvpokertest::Json;
-using Table = CKtvPokerDBZentrixLaunchPromoTable;
+using LaunchPromoTable = CKtvPokerDBZentrixLaunchPromoTable;
 
 namespace {
 
-constexpr int64_t NOW = 1'800'000'000;
+constexpr int64_t LAUNCH_PROMO_NOW = 1'800'000'000;
 
 class CLaunchPromoDatabase : public ktvpokertest::CPromotionsTestDatabase {
 public:
@@ -44,7 +44,7 @@ protected:
         CFrameworkSuite::SetUp();
         m_db.SetToken(R"({"jurisdiction":"SE","promopriority":{"zentrixpromo":4}})");
         Rules(R"({"zentrixpromo":{"start":1799990000,"stop":1800090000}})");
-        m_table.SetBroadcastUpdateMessageId(Table::ZRM_KTVPOKERLIB_ZENTRIX_LAUNCH_PROMO_UPDATED);
+        m_table.SetBroadcastUpdateMessageId(LaunchPromoTable::ZRM_KTVPOKERLIB_ZENTRIX_LAUNCH_PROMO_UPDATED);
         m_witness.Collect();
     }
     void Rules(const char* pszRules) { ASSERT_TRUE(m_db.m_eligibility.Parse(Json(pszRules))); }
@@ -60,7 +60,7 @@ protected:
     {
         std::vector<CKtvVariant> vec;
         for (const auto& message : m_witness.Collect())
-            if (message.id == Table::ZRM_KTVPOKERLIB_ZENTRIX_LAUNCH_PROMO_UPDATED) {
+            if (message.id == LaunchPromoTable::ZRM_KTVPOKERLIB_ZENTRIX_LAUNCH_PROMO_UPDATED) {
                 const CKtvVariant* pSummary = dbread::Find(message.payload, "zentrixpromo");
                 vec.push_back(pSummary ? CKtvVariant().CopyFrom(*pSummary) : CKtvVariant());
             }
@@ -69,8 +69,8 @@ protected:
     static bool Flag(const CKtvVariant& summary, const char* pszKey) { return dbread::Bool(dbread::Find(summary, pszKey)); }
     static int Number(const CKtvVariant& summary, const char* pszKey) { return dbread::Int(dbread::Find(summary, pszKey)); }
 
-    CLaunchPromoDatabase m_db{NOW};
-    Table m_table{&m_db};
+    CLaunchPromoDatabase m_db{LAUNCH_PROMO_NOW};
+    LaunchPromoTable m_table{&m_db};
     ktvpokertest::CBroadcastWitness m_witness;
 };
 
@@ -150,7 +150,7 @@ TEST_F(ZentrixLaunchPromoTableTest, TimeWindowsMakeTheRunTimeBasedAndTheNextRoun
         EXPECT_EQ(spNext ? spNext->m_iTemplateId : 0, c.nActiveId) << c.nNow;
         EXPECT_EQ(static_cast<bool>(m_table.GetPromotionDataBySngId(9)), c.nActiveId == 9) << c.nNow;
     }
-    ktvpokertest::CPromotionsTestDatabase::SetNow(NOW);
+    ktvpokertest::CPromotionsTestDatabase::SetNow(LAUNCH_PROMO_NOW);
     Summaries();
     m_table.Update(Json(R"({"phases":[{"sngId":8,"startingTime":1799999000,"endingTime":1800000500}]})"));
     const auto vec = Summaries();
@@ -206,9 +206,9 @@ public:
 
 TEST_F(ZentrixLaunchPromoTableTest, TheEligibilityRecordStaysReadableWhenNewRulesReplaceIt)
 {
-    CReplacedRulesDatabase db{NOW};
+    CReplacedRulesDatabase db{LAUNCH_PROMO_NOW};
     db.SetToken(R"({"jurisdiction":"SE","promopriority":{"zentrixpromo":4}})");
-    Table table{&db};
+    LaunchPromoTable table{&db};
     table.Update(Json(R"({"phases":[{"sngId":1}]})"));
     EXPECT_TRUE(table.IsTimeBased());
 }

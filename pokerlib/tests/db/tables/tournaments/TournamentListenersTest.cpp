@@ -21,7 +21,7 @@
 
 using namespace ktvpokerlib;
 using ktvpokertest::Json;
-using Table = CKtvPokerDBTournamentsDataTable;
+using TournamentsTable = CKtvPokerDBTournamentsDataTable;
 using ListenerPtr = std::shared_ptr<libzarn::CEventListener>;
 
 namespace {
@@ -29,7 +29,7 @@ namespace {
 constexpr const char* EVENT = IKtvPokerDBTournamentsDataTable::EVENT_TOURNAMENT_DATA_UPDATED;
 
 struct SRun {
-    Table table;
+    TournamentsTable table;
     std::vector<ListenerPtr> vecListeners;
     std::vector<std::string> vecTrace;
 
@@ -180,7 +180,7 @@ TEST_F(TournamentListenersTest, DroppedSlotsAreReleased)
 
 TEST_F(TournamentListenersTest, ListenersComeAndGoOnOtherThreadsDuringDispatches)
 {
-    Table table;
+    TournamentsTable table;
     std::atomic<bool> bStop{false};
     std::atomic<int> nCalls{0};
     std::vector<std::thread> vecThreads;

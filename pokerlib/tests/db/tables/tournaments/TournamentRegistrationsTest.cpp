@@ -12,11 +12,11 @@
 using namespace ktvpokerlib;
 using ktvpokertest::CBroadcastWitness;
 using ktvpokertest::Json;
-using Table = CKtvPokerDBTournamentsDataTable;
+using TournamentsTable = CKtvPokerDBTournamentsDataTable;
 
 namespace {
 
-std::vector<int> Ids(const std::vector<ktvpokertest::CMessageRecorder::SMessage>& vec)
+std::vector<int> MessageIds(const std::vector<ktvpokertest::CMessageRecorder::SMessage>& vec)
 {
     std::vector<int> vecIds;
     for (const auto& message : vec)
@@ -38,7 +38,7 @@ protected:
         EXPECT_TRUE(m_table.GetTournamentData(nId, record)) << nId;
         return record;
     }
-    Table m_table;
+    TournamentsTable m_table;
     CBroadcastWitness m_witness;
 };
 
@@ -47,8 +47,8 @@ TEST_F(TournamentRegistrationsTest, AddPlayerAnswers)
     m_table.SetHeroPlayerEyeModeAutomaticallyOnRegistrationToMtt(true);
     m_table.HandleAddPlayer(Json(R"({"trid":12,"instance":"cg000123"})"), "ok");
     auto vec = m_witness.Collect();
-    ASSERT_EQ(Ids(vec), (std::vector<int>{Table::ZRM_KTVPOKERLIB_TOURNAMENT_REGISTRATION_CONFIRMED,
-                                          Table::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADDED}));
+    ASSERT_EQ(MessageIds(vec), (std::vector<int>{TournamentsTable::ZRM_KTVPOKERLIB_TOURNAMENT_REGISTRATION_CONFIRMED,
+                                          TournamentsTable::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADDED}));
     EXPECT_EQ(vec[0].payload.GetFromMap("id")->AsUInt64(), 12u);
     EXPECT_EQ(vec[0].payload.GetFromMap("tname")->ToString(), "Sunday");
     EXPECT_EQ(vec[1].payload.GetFromMap("instance")->ToString(), "cg000123");
@@ -66,7 +66,7 @@ TEST_F(TournamentRegistrationsTest, AddPlayerAnswers)
 
     // Not stored: the registration is kept, no confirmation, and a later update does not mark it.
     m_table.HandleAddPlayer(Json(R"({"trid":20,"instance":"cg9"})"), "ok");
-    EXPECT_EQ(Ids(m_witness.Collect()), std::vector<int>{Table::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADDED});
+    EXPECT_EQ(MessageIds(m_witness.Collect()), std::vector<int>{TournamentsTable::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADDED});
     TKtvString<char> strInstance;
     EXPECT_TRUE(m_table.GetRegistration(20, strInstance));
     EXPECT_EQ(strInstance, "cg9");
@@ -75,7 +75,7 @@ TEST_F(TournamentRegistrationsTest, AddPlayerAnswers)
 
     m_table.HandleAddPlayer(Json(R"({"trid":12,"errorcode":"REGISTRATION_CLOSED"})"), "error");
     vec = m_witness.Collect();
-    ASSERT_EQ(Ids(vec), std::vector<int>{Table::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADD_FAILED});
+    ASSERT_EQ(MessageIds(vec), std::vector<int>{TournamentsTable::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADD_FAILED});
     EXPECT_EQ(vec[0].payload.GetFromMap("errorcode")->ToString(), "REGISTRATION_CLOSED");
     m_table.HandleAddPlayer(Json(R"({"trid":12,"instance":"x"})"), "pending");
     m_table.HandleAddPlayer(Json(R"({"instance":"x"})"), "ok");
@@ -90,12 +90,12 @@ TEST_F(TournamentRegistrationsTest, RemovePlayerAnswers)
     m_table.HandleAddPlayer(Json(R"({"trid":12,"instance":"cg1"})"), "ok");
     m_witness.Collect();
     m_table.HandleRemovePlayer(Json(R"({"trid":12})"), "error");
-    EXPECT_EQ(Ids(m_witness.Collect()), std::vector<int>{Table::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_REMOVE_FAILED});
+    EXPECT_EQ(MessageIds(m_witness.Collect()), std::vector<int>{TournamentsTable::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_REMOVE_FAILED});
     EXPECT_TRUE(Record(12).KeyExists("__registered"));
     m_table.HandleRemovePlayer(Json(R"({"trid":12})"), "other");
     EXPECT_TRUE(m_witness.Collect().empty());
     m_table.HandleRemovePlayer(Json(R"({"trid":12})"), "ok");
-    EXPECT_EQ(Ids(m_witness.Collect()), std::vector<int>{Table::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_REMOVED});
+    EXPECT_EQ(MessageIds(m_witness.Collect()), std::vector<int>{TournamentsTable::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_REMOVED});
     EXPECT_FALSE(Record(12).KeyExists("__registered"));
     EXPECT_FALSE(Record(12).KeyExists("__heroPlayerEyeMode"));
     TKtvString<char> strInstance;
@@ -118,7 +118,7 @@ TEST_F(TournamentRegistrationsTest, RegistrationsListShapes)
         {R"([[12,"sg1",-1,0,-1,-1]])", "sg1", false, -1, -1},
     };
     for (const auto& c : cases) {
-        Table table;
+        TournamentsTable table;
         table.Update(Json(R"({"trid":12,"tname":"Sunday","tournamentType":"MTT"})"), "x", 0.0);
         table.HandleGetRegistrations(Json(c.pszList));
         CKtvVariant record;
@@ -154,7 +154,7 @@ TEST_F(TournamentRegistrationsTest, LeaveMarksTheLowestIdCarryingTheInstance)
     EXPECT_TRUE(m_witness.Collect().empty());
     m_table.HandleLeave(Json(R"({"instance":"cg5"})"), "ok");
     auto vec = m_witness.Collect();
-    ASSERT_EQ(Ids(vec), std::vector<int>{Table::ZRM_KTVPOKERLIB_TOURNAMENT_LEFT});
+    ASSERT_EQ(MessageIds(vec), std::vector<int>{TournamentsTable::ZRM_KTVPOKERLIB_TOURNAMENT_LEFT});
     EXPECT_EQ(vec[0].payload.AsUInt64(), 12u);
     EXPECT_TRUE(Record(12).KeyExists("__eliminated"));
     EXPECT_FALSE(Record(14).KeyExists("__eliminated"));
@@ -165,7 +165,7 @@ TEST_F(TournamentRegistrationsTest, TourNotificationsForRebuysAndBreaks)
     m_table.HandleGetRegistrations(Json(R"([[14,"cg7",-1,0,1,1]])"));
     m_table.HandleNotifyTour(Json(R"({"type":"rebuystaken","trid":12,"rebuystaken":2})"));
     auto vec = m_witness.Collect();
-    ASSERT_EQ(Ids(vec), std::vector<int>{Table::ZRM_KTVPOKERLIB_TOURNAMENT_HERO_DATA_UPDATED});
+    ASSERT_EQ(MessageIds(vec), std::vector<int>{TournamentsTable::ZRM_KTVPOKERLIB_TOURNAMENT_HERO_DATA_UPDATED});
     EXPECT_EQ(vec[0].payload.AsUInt64(), 12u);
     EXPECT_EQ(Record(12).GetFromMap("__heroPlayerRebuysTaken")->AsInt(), 2);
     EXPECT_FALSE(Record(12).KeyExists("__heroPlayerAddonsTaken"));

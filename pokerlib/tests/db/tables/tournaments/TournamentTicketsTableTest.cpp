@@ -14,7 +14,7 @@
 using namespace ktvpokerlib;
 using ktvpokertest::CBroadcastWitness;
 using ktvpokertest::Json;
-using Table = CKtvPokerDBTournamentTicketsTable;
+using TicketsTable = CKtvPokerDBTournamentTicketsTable;
 
 namespace {
 
@@ -36,7 +36,7 @@ CKtvVariant List(const std::vector<std::string>& vecTickets)
     return Json((str + "]}").c_str());
 }
 
-std::vector<uint32_t> Ids(const IKtvPokerDBTournamentTicketsTable::RecordList& vec)
+std::vector<uint32_t> TicketIds(const IKtvPokerDBTournamentTicketsTable::RecordList& vec)
 {
     std::vector<uint32_t> vecIds;
     for (const auto& ticket : vec)
@@ -61,7 +61,7 @@ protected:
         CFrameworkSuite::SetUp();
         m_table.SetBroadcastUpdateMessageId(UPDATE_ID);
     }
-    Table m_table;
+    TicketsTable m_table;
     CBroadcastWitness m_witness;
 };
 
@@ -154,7 +154,7 @@ TEST_F(TournamentTicketsTableTest, GetTicketsRules)
         {0, -1, R"(["z"])", false, {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Ids(m_table.GetTickets(c.nTournament, c.llAmount, Tags(c.pszTags), c.bValid, false)), c.vecIds)
+        EXPECT_EQ(TicketIds(m_table.GetTickets(c.nTournament, c.llAmount, Tags(c.pszTags), c.bValid, false)), c.vecIds)
             << c.nTournament << " " << c.pszTags;
         EXPECT_EQ(m_table.GetTicketsCount(c.nTournament, c.llAmount, Tags(c.pszTags), c.bValid, false, false),
                   static_cast<int>(c.vecIds.size()));
@@ -164,7 +164,7 @@ TEST_F(TournamentTicketsTableTest, GetTicketsRules)
     // Equal expiries keep the id order.
     m_table.Update(List({Ticket(9, "[\"q\"]", "[]", 100), Ticket(8, "[\"q\"]", "[]", 100), Ticket(10, "[\"q\"]", "[]", 50)}),
                    false);
-    EXPECT_EQ(Ids(m_table.GetTickets(0, -1, Tags(R"(["q"])"), false, false)), (std::vector<uint32_t>{10, 8, 9}));
+    EXPECT_EQ(TicketIds(m_table.GetTickets(0, -1, Tags(R"(["q"])"), false, false)), (std::vector<uint32_t>{10, 8, 9}));
 }
 
 TEST_F(TournamentTicketsTableTest, ValidityAtTheExpirySecond)
@@ -190,7 +190,7 @@ TEST_F(TournamentTicketsTableTest, QueueSetsTicketsAside)
     m_table.AddTicketToQueue(1, "sg000001");
     m_table.AddTicketToQueue(1, "sg000002");
     EXPECT_EQ(Announced(m_witness), std::vector<int>{UPDATE_ID}) << "one entry per ticket";
-    EXPECT_EQ(Ids(m_table.GetTickets(0, -1, Tags(R"(["x"])"), false, true)), std::vector<uint32_t>{2});
+    EXPECT_EQ(TicketIds(m_table.GetTickets(0, -1, Tags(R"(["x"])"), false, true)), std::vector<uint32_t>{2});
     EXPECT_EQ(m_table.GetTicketsCount(0, -1, Tags(R"(["x"])"), false, false, false), 2);
     m_table.RemoveTicketFromQueue("sg000002");
     EXPECT_TRUE(m_witness.Collect().empty());
@@ -219,7 +219,7 @@ TEST_F(TournamentTicketsTableTest, TicketsByIncludedAndExcludedTags)
         m_table.GetTicketsByTags(vec, Tags(c.pszInclude), Tags(c.pszExclude), c.bValid);
         std::vector<uint32_t> vecExpected{0};
         vecExpected.insert(vecExpected.end(), c.vecIds.begin(), c.vecIds.end());
-        EXPECT_EQ(Ids(vec), vecExpected) << c.pszInclude << c.pszExclude << " (appended)";
+        EXPECT_EQ(TicketIds(vec), vecExpected) << c.pszInclude << c.pszExclude << " (appended)";
         EXPECT_EQ(m_table.GetTicketsCountByTags(Tags(c.pszInclude), Tags(c.pszExclude), c.bValid),
                   static_cast<int>(c.vecIds.size()));
     }
