@@ -7,6 +7,10 @@ set(KTV_UNITY_BATCH 8 CACHE STRING "Test sources per unit of a unity build of th
 # Test sources compiled on their own (paths from the project's root): each defines, in its anonymous namespace or as
 # a macro, a name that a source of its batch defines differently, or includes a header that clashes with one of
 # theirs. A batch is fixed by the sources' order in the program, so listing a source here changes no other batch.
+# A test's file-local helpers get names of their own (what they are in that file), so that its source joins its
+# batch: two same-named helpers with different parameters would compile in one unit and a call could silently take
+# the other file's. The two left include the replayer's and the tournament table's message ids, which define the same
+# names. A support source built into two programs of one folder takes the batch the last of them gives it.
 set(KTV_UNITY_SKIP
   pokerlib/tests/table/mtt/MttPokerTableTest.cpp
   pokerlib/tests/table/mtt/MttTableSandboxTest.cpp
