@@ -9,11 +9,8 @@ set(KTV_UNITY_BATCH 8 CACHE STRING "Test sources per unit of a unity build of th
 # theirs. A batch is fixed by the sources' order in the program, so listing a source here changes no other batch.
 # A test's file-local helpers get names of their own (what they are in that file), so that its source joins its
 # batch: two same-named helpers with different parameters would compile in one unit and a call could silently take
-# the other file's. The two left include the replayer's and the tournament table's message ids, which define the same
-# names. A support source built into two programs of one folder takes the batch the last of them gives it.
+# the other file's. A support source built into two programs of one folder takes the batch the last of them gives it.
 set(KTV_UNITY_SKIP
-  pokerlib/tests/table/mtt/MttPokerTableTest.cpp
-  pokerlib/tests/table/mtt/MttTableSandboxTest.cpp
 )
 
 # ktv_unity_tests(<target>): a test program's sources compiled in batches of KTV_UNITY_BATCH, by their order in the

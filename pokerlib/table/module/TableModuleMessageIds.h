@@ -51,6 +51,11 @@ inline constexpr int ZRM_KTVPOKERLIB_REALITY_CHECK_CLOSE_TABLES = 110205;
 inline constexpr int ZRM_KTVPOKERLIB_PRIORITY_ERRORS_BOX_HIDDEN = 110348;
 // The background the user picked (payload {"id"}).
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_BACKGROUND_SELECTED = 110247;
+// Bounties, posted by the tournament table and the replayer of its hands: the ordinary knockout list, the
+// jackpot-bounty list and the elimination scene's eliminations.
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_BOUNTIES_UPDATE = 109235;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_VECTOR_UPDATE = 109247;
+inline constexpr int ZRM_KTVPOKERLIB_MTT_BOUNTY_ELIMINATION_SCENE = 109429;
 // Opens the hand replayer on a saved hand (payload {"handId", "instanceId", and the tournament's id}).
 inline constexpr int ZRM_KTVPOKERLIB_OPEN_REPLAYER_TABLE = 111195;
 

@@ -9,10 +9,7 @@ namespace ktvpokerlib {
 // Rebuy and add-on (payload bool: available).
 inline constexpr int ZRM_KTVPOKERLIB_MTT_REBUY_ADDON_STATE = 109233;
 inline constexpr int ZRM_KTVPOKERLIB_MTT_REBUY_ADDON_SHOW = 109234;
-// Bounties: the ordinary knockout list, the jackpot-bounty list and the elimination scene's eliminations.
-inline constexpr int ZRM_KTVPOKERLIB_TABLE_BOUNTIES_UPDATE = 109235;
-inline constexpr int ZRM_KTVPOKERLIB_TABLE_VECTOR_UPDATE = 109247;
-inline constexpr int ZRM_KTVPOKERLIB_MTT_BOUNTY_ELIMINATION_SCENE = 109429;
+// The bounty lists and the elimination scene's eliminations are the table module's ids (the replayer posts them too).
 inline constexpr int ZRM_KTVPOKERLIB_MTT_TOURNAMENT_SUBSCRIBE = 109407;
 inline constexpr int ZRM_KTVPOKERLIB_MTT_BALANCE_POPUP_SHOW = 110194;
 inline constexpr int ZRM_KTVPOKERLIB_MTT_HAND_RANKING_POPUP_SHOWN = 110200;

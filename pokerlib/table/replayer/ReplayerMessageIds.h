@@ -1,13 +1,13 @@
 #pragma once
 // Framework messages of the hand replayer table: the replay controls' clicks, its notices and the private
-// messages it posts to itself from other threads (each with the generation it was made for).
+// messages it posts to itself from other threads (each with the generation it was made for). The bounty lists and
+// the elimination scene it posts are the table module's ids.
+
+#include "pokerlib/table/module/TableModuleMessageIds.h"
 
 namespace ktvpokerlib {
 
 inline constexpr int ZRM_KTVPOKERLIB_REPLAYER_LAYOUT_READY = 109402;
-inline constexpr int ZRM_KTVPOKERLIB_TABLE_BOUNTIES_UPDATE = 109235;
-inline constexpr int ZRM_KTVPOKERLIB_TABLE_VECTOR_UPDATE = 109247;
-inline constexpr int ZRM_KTVPOKERLIB_MTT_BOUNTY_ELIMINATION_SCENE = 109429;
 // Replay controls: next step, previous step, play, stop, start, end, flop, turn, river, previous and next hand.
 inline constexpr int ZRM_KTVPOKERLIB_REPLAY_CONTROL_1 = 110220;
 inline constexpr int ZRM_KTVPOKERLIB_REPLAY_CONTROL_2 = 110221;
