@@ -33,33 +33,43 @@ CKtvVariant const* Member(CKtvObject const& object, char const* pszKey)
     return it == params.end() || !it->second ? nullptr : it->second.get();
 }
 
+// A member read as a number, text or flag: a list or an object there counts as absent, since the server's JSON may
+// hold anything in any place.
+template <typename Source>
+CKtvVariant const* ScalarMember(Source const& source, char const* pszKey)
+{
+    CKtvVariant const* p = Member(source, pszKey);
+    return p && p->GetType() != Type::VECTOR && p->GetType() != Type::MAP ? p : nullptr;
+}
+
 template <typename Source>
 int64_t Int64Of(Source const& source, char const* pszKey, int64_t llDefault = 0)
 {
-    CKtvVariant const* p = Member(source, pszKey);
+    CKtvVariant const* p = ScalarMember(source, pszKey);
     return p ? p->AsInt64() : llDefault;
 }
 
 TKtvString<char> StringOf(CKtvVariant const& map, char const* pszKey)
 {
-    CKtvVariant const* p = Member(map, pszKey);
+    CKtvVariant const* p = ScalarMember(map, pszKey);
     return p ? p->AsString() : TKtvString<char>();
 }
 
 bool BoolOf(CKtvVariant const& map, char const* pszKey)
 {
-    CKtvVariant const* p = Member(map, pszKey);
+    CKtvVariant const* p = ScalarMember(map, pszKey);
     return p && p->AsBool();
 }
 
-// The texts of a card array, concatenated and lower-cased; empty for anything but a vector.
+// The texts of a card array, concatenated and lower-cased; empty for anything but a vector (a list or an object in
+// it is skipped).
 TKtvString<char> CardsOf(CKtvVariant const* pCards)
 {
     TKtvString<char> str;
     if (!pCards || pCards->GetType() != Type::VECTOR)
         return str;
     for (auto const& spCard : pCards->AsVector())
-        if (spCard)
+        if (spCard && spCard->GetType() != Type::VECTOR && spCard->GetType() != Type::MAP)
             str += spCard->AsString();
     str.ToLower();
     return str;
@@ -324,7 +334,7 @@ void CKtvPokerHandHistorySerializedJsonParser::CConverter::ReadSeats(CKtvVariant
 {
     std::vector<CKtvVariant const*> vecSlots(m_nSeats, nullptr);
     for (auto const& spSeat : seats.AsVector()) {
-        CKtvVariant const* pNumber = spSeat ? Member(*spSeat, "seat") : nullptr;
+        CKtvVariant const* pNumber = spSeat ? ScalarMember(*spSeat, "seat") : nullptr;
         if (!pNumber)
             continue;
         const int64_t llSeat = pNumber->AsInt64();
@@ -337,7 +347,7 @@ void CKtvPokerHandHistorySerializedJsonParser::CConverter::ReadSeats(CKtvVariant
         CKtvVariant const* pSeat = vecSlots[i];
         if (!pSeat)
             continue;
-        if (CKtvVariant const* pName = Member(*pSeat, "screenName")) {
+        if (CKtvVariant const* pName = ScalarMember(*pSeat, "screenName")) {
             TKtvString<char> const& strName = pName->AsString();
             m_c.strSeatNames += strName;
             m_mapSeatByName[strName] = i;
@@ -345,7 +355,7 @@ void CKtvPokerHandHistorySerializedJsonParser::CConverter::ReadSeats(CKtvVariant
             m_c.vecAvatarIds[i] = nAvatar == 0 ? 500 : nAvatar;
             if (!m_strViewer.empty() && strName == m_strViewer) {
                 m_p.iLocalSeat = i;
-                if (CKtvVariant const* pInstance = Member(*pSeat, "instance"))
+                if (CKtvVariant const* pInstance = ScalarMember(*pSeat, "instance"))
                     m_p.strInstance = pInstance->AsString();
             }
         }
@@ -375,7 +385,7 @@ void CKtvPokerHandHistorySerializedJsonParser::CConverter::WalkActions(CKtvVaria
     for (size_t i = 0; i <= vecActions.size(); ++i) {
         const bool bReal = i < vecActions.size();
         CKtvVariant const* pAction = bReal ? vecActions[i].get() : nullptr;
-        CKtvVariant const* pName = pAction ? Member(*pAction, "action") : nullptr;
+        CKtvVariant const* pName = pAction ? ScalarMember(*pAction, "action") : nullptr;
         if (bReal && !pName)
             continue;
         TKtvString<char> const& strName = pName ? pName->AsString() : CKtvVariant::ms_strEmpty;
@@ -571,14 +581,14 @@ void CKtvPokerHandHistorySerializedJsonParser::CConverter::BuildSharedSectionP(C
 void CKtvPokerHandHistorySerializedJsonParser::CConverter::ApplyAction(CKtvVariant const& action, EAction eAction)
 {
     int s = -1;
-    if (CKtvVariant const* pName = Member(action, "screenName")) {
+    if (CKtvVariant const* pName = ScalarMember(action, "screenName")) {
         auto it = m_mapSeatByName.find(pName->AsString());
         if (it != m_mapSeatByName.end())
             s = it->second;
     }
     const int64_t a = Int64Of(action, "amount");
     if (eAction == EAction::STREET) {
-        if (CKtvVariant const* pStreet = Member(action, "street"))
+        if (CKtvVariant const* pStreet = ScalarMember(action, "street"))
             m_strStreet = pStreet->AsString();
         CKtvVariant const* pCards = Member(action, "cards");
         if (pCards && (m_strStreet == "flop" || m_strStreet == "turn" || m_strStreet == "river")) {
@@ -750,7 +760,7 @@ bool CKtvPokerHandHistorySerializedJsonParser::Parse(CKtvObject const& answer)
 {
     ResetResult();
     m_bOverflow = false;
-    CKtvVariant const* pStatus = Member(answer, "status");
+    CKtvVariant const* pStatus = ScalarMember(answer, "status");
     CKtvVariant const* pHand = Member(answer, "hhjson");
     if (answer.GetParameters().empty() || !pStatus || pStatus->GetType() != Type::STRING ||
         pStatus->AsString() != "ok" || !pHand || pHand->GetType() != Type::MAP)
@@ -776,15 +786,15 @@ bool CKtvPokerHandHistorySerializedJsonParser::Parse(CKtvObject const& answer)
 
     int32_t iTableType = POKER_TABLE_TYPE_CASH;
     uint64_t ullGameId = 0;
-    if (CKtvVariant const* pType = Member(game, "tournamentType")) {
-        ullGameId = Member(game, "tournamentId") ? Member(game, "tournamentId")->AsUInt64() : 0;
+    if (CKtvVariant const* pType = ScalarMember(game, "tournamentType")) {
+        ullGameId = ScalarMember(game, "tournamentId") ? ScalarMember(game, "tournamentId")->AsUInt64() : 0;
         TKtvString<char> const& strType = pType->AsString();
         iTableType = strType == "JPSNG" ? POKER_TABLE_TYPE_ZENTRIX
                      : strType == "MTT" ? POKER_TABLE_TYPE_MTT
                                         : POKER_TABLE_TYPE_SNG;
         conv.m_c.iTournamentKind = iTableType;
     } else {
-        if (CKtvVariant const* pId = Member(game, "gameId"))
+        if (CKtvVariant const* pId = ScalarMember(game, "gameId"))
             ullGameId = pId->AsUInt64();
         if (StringOf(game, "variant") == "vortan")
             conv.m_c.iGameVariant = 2;
@@ -794,7 +804,7 @@ bool CKtvPokerHandHistorySerializedJsonParser::Parse(CKtvObject const& answer)
     const TKtvString<char> strName = StringOf(game, "name");
     if (Member(game, "button"))
         conv.m_c.iButtonSeat = static_cast<int32_t>(std::clamp<int64_t>(Int64Of(game, "button"), 0, nSeats) - 1);
-    if (CKtvVariant const* pKind = Member(game, "game"))
+    if (CKtvVariant const* pKind = ScalarMember(game, "game"))
         conv.m_c.iGameKind = pKind->AsString().CompareNoCase("holdem") == 0 ? 0 : 1;
     const int64_t llPot = Int64Of(game, "pot");
     conv.m_llRake = Int64Of(game, "rake");
@@ -803,20 +813,20 @@ bool CKtvPokerHandHistorySerializedJsonParser::Parse(CKtvObject const& answer)
     conv.ReadWinTotals(*pActions);
 
     CHandMessageHistory& record = *spRecord;
-    record.m_ullHandId = Member(answer, "hid") ? Member(answer, "hid")->AsUInt64() : 0;
+    record.m_ullHandId = ScalarMember(answer, "hid") ? ScalarMember(answer, "hid")->AsUInt64() : 0;
     record.m_bFinished = true;
-    if (CKtvVariant const* p = Member(game, "timestamp"))
+    if (CKtvVariant const* p = ScalarMember(game, "timestamp"))
         record.m_ullTimestamp = p->AsUInt64();
-    if (CKtvVariant const* p = Member(game, "zentrixBackground"))
+    if (CKtvVariant const* p = ScalarMember(game, "zentrixBackground"))
         record.m_iBackgroundId = p->AsInt();
-    if (CKtvVariant const* p = Member(game, "tournamentPrizePool"))
+    if (CKtvVariant const* p = ScalarMember(game, "tournamentPrizePool"))
         record.m_llPrizePool = p->AsInt64();
     if (record.m_iBackgroundId > 0)
         record.m_llBuyIn = BuyInFromName(strName);
     if (iTableType == POKER_TABLE_TYPE_MTT) {
-        if (CKtvVariant const* p = Member(game, "mysteryProgressive"))
+        if (CKtvVariant const* p = ScalarMember(game, "mysteryProgressive"))
             record.m_bMysteryProgressive = p->AsBool();
-        if (CKtvVariant const* p = Member(game, "themedBackground"))
+        if (CKtvVariant const* p = ScalarMember(game, "themedBackground"))
             record.m_iBackgroundId = p->AsInt();
         if (CKtvVariant const* p = Member(game, "bounties"))
             record.m_varBounties.CopyFrom(*p);

@@ -530,4 +530,24 @@ TEST(HandHistoryParser, LongHandSharesOnlyWhatTheMessagesHaveInCommon)
     EXPECT_NE(first[9].get(), second[9].get());
 }
 
+// Lists and objects where the hand's numbers, names and cards belong are read as absent, never as a crash.
+TEST(HandHistoryParser, ListsAndObjectsInPlaceOfValuesCountAsAbsent)
+{
+    const std::string strGame = R"({"gameId":[1],"name":"NL 10","seats":{"n":3},"sb":5,"bb":10,"button":[1],)"
+                                R"("game":{"k":1},"pot":[0],"rake":0,"timestamp":{"t":1},"tournamentType":[2]})";
+    const std::string strSeats = R"([{"seat":[1],"screenName":"alice","stack":1000},)"
+                                 R"({"seat":2,"screenName":["bob"],"instance":{"i":1},"stack":{"s":1}},)"
+                                 R"({"seat":3,"screenName":"carol","stack":1000}])";
+    const std::string strActions =
+        R"([{"action":["postsb"],"screenName":"bob","amount":5},{"action":"postbb","screenName":{"n":1},"amount":[10]},)"
+        R"({"action":"cards","screenName":"alice","hidden":[["As"],{"c":"Kd"},"Qh"]},)"
+        R"({"action":"street","street":["flop"],"cards":["2c",[3],"4d"]},{"action":"check","screenName":"carol"},)"
+        R"({"action":"win","screenName":"carol","amount":{"a":1},"pot":[0]}])";
+    Parser parser;
+    parser.Parse(ParseText(R"({"status":"ok","hid":[77],"hhjson":{"screenName":"alice","game":)" + strGame +
+                           R"(,"seats":)" + strSeats + R"(,"actions":)" + strActions + "}}"));
+    Parser refused;
+    EXPECT_FALSE(refused.Parse(ParseText(R"({"status":["ok"],"hhjson":{}})")));
+}
+
 } // namespace
