@@ -78,17 +78,27 @@ protected:
         m_spPopup->SetJuggler(m_spJuggler);
         return m_upHarness->Bind(m_spPopup, LIST_POPUP_ID, &m_definitions);
     }
+    // The popup and its juggler are driven as the window's message thread drives them, under the stage's lock: the
+    // window's render thread lays the stage out meanwhile.
+    template <class F>
+    auto Locked(F fn)
+    {
+        ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
+        return fn();
+    }
+    void Advance(long long llMs) { Locked([&] { m_spJuggler->AdvanceTime(llMs); }); }
+    bool Show(bool bShow) { return Locked([&] { return m_spPopup->Show(bShow); }); }
     void Open()
     {
-        ASSERT_TRUE(m_spPopup->Show(true));
-        m_spJuggler->AdvanceTime(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
+        ASSERT_TRUE(Show(true));
+        Advance(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
         ASSERT_TRUE(m_spPopup->GetVisible());
         ASSERT_TRUE(m_upHarness->Pump());
     }
     void Close()
     {
-        ASSERT_TRUE(m_spPopup->Show(false));
-        m_spJuggler->AdvanceTime(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
+        ASSERT_TRUE(Show(false));
+        Advance(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
         ASSERT_TRUE(m_upHarness->Pump());
     }
     bool Visible(const std::string& strId) const
@@ -191,15 +201,15 @@ TEST_F(NotificationsListPopupTest, TheTagSetsTheRequest)
 TEST_F(NotificationsListPopupTest, SlidesOpenAndClosedAndReportsEachEnd)
 {
     ASSERT_TRUE(Make());
-    EXPECT_FALSE(m_spPopup->Show(false)) << "already closed";
-    ASSERT_TRUE(m_spPopup->Show(true));
+    EXPECT_FALSE(Show(false)) << "already closed";
+    ASSERT_TRUE(Show(true));
     EXPECT_TRUE(Visible(LIST_POPUP_ID)) << "shown for its slide";
     EXPECT_FALSE(m_spPopup->GetVisible()) << "open only when the slide ends";
-    EXPECT_FALSE(m_spPopup->Show(true)) << "a toggle during the opening starts nothing again";
-    EXPECT_FALSE(m_spPopup->Show(false)) << "nor closes it half-way";
-    m_spJuggler->AdvanceTime(CKtvPokerNotificationsListPopup::ANIMATION_TIME - 1);
+    EXPECT_FALSE(Show(true)) << "a toggle during the opening starts nothing again";
+    EXPECT_FALSE(Show(false)) << "nor closes it half-way";
+    Advance(CKtvPokerNotificationsListPopup::ANIMATION_TIME - 1);
     EXPECT_FALSE(m_spPopup->GetVisible());
-    m_spJuggler->AdvanceTime(1);
+    Advance(1);
     EXPECT_TRUE(m_spPopup->GetVisible());
     ASSERT_TRUE(m_upHarness->Pump());
     ASSERT_EQ(m_upHarness->Posted(kShown).size(), 1u);
@@ -265,7 +275,7 @@ TEST_F(NotificationsListPopupTest, ChoosingARowRunsItsCheckedActionAndCloses)
         ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
         m_upHarness->ClearPosted();
         Choose(c.nRow);
-        m_spJuggler->AdvanceTime(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
+        Advance(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
         ASSERT_TRUE(m_upHarness->Pump());
         for (int nId : {108800, 108801, 108196}) {
             EXPECT_EQ(Count(nId, false), nId == c.nPosted ? 1u : 0u) << c.pszWhat << " posts " << nId;
@@ -281,7 +291,7 @@ TEST_F(NotificationsListPopupTest, TheHeaderAndAPressOutsideClose)
     Open();
     m_upHarness->Post(kHeaderId, libzarn::ZRM_LCLICK_END);
     ASSERT_TRUE(m_upHarness->Pump());
-    m_spJuggler->AdvanceTime(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
+    Advance(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
     ASSERT_TRUE(m_upHarness->Pump());
     EXPECT_FALSE(m_spPopup->GetVisible()) << "the header closes";
 
@@ -296,8 +306,8 @@ TEST_F(NotificationsListPopupTest, TheHeaderAndAPressOutsideClose)
         EXPECT_EQ(m_spPopup->IsTouchIsInsideOneTouchCloseLayerItem(m_upHarness->Find(c.strId).get()), c.bInside)
             << c.strId;
     EXPECT_FALSE(m_spPopup->IsTouchIsInsideOneTouchCloseLayerItem(nullptr));
-    m_spPopup->CloseItemByOneTouchLayer();
-    m_spJuggler->AdvanceTime(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
+    Locked([&] { m_spPopup->CloseItemByOneTouchLayer(); });
+    Advance(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
     EXPECT_FALSE(m_spPopup->GetVisible());
 }
 
@@ -314,29 +324,31 @@ TEST_F(NotificationsListPopupTest, AListUpdateRefreshesTheOpenListOnly)
     ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
     EXPECT_EQ(RowText(0, 1), "Won 3");
     Close();
-    EXPECT_EQ(m_spPopup->OnMessage(nullptr, kListUpdated, CKtvVariant()), -1);
+    EXPECT_EQ(Locked([&] { return m_spPopup->OnMessage(nullptr, kListUpdated, CKtvVariant()); }), -1);
     EXPECT_FALSE(Visible(LIST_POPUP_ID)) << "closed: the update changes nothing";
 }
 
 TEST_F(NotificationsListPopupTest, ADisconnectionOrAnOrientationChangeEndsARunningSlide)
 {
     ASSERT_TRUE(Make());
-    ASSERT_TRUE(m_spPopup->Show(true));
+    ASSERT_TRUE(Show(true));
     m_upHarness->Post("", ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED);
     ASSERT_TRUE(m_upHarness->Pump());
-    m_spJuggler->AdvanceTime(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
+    Advance(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
     ASSERT_TRUE(m_upHarness->Pump());
     EXPECT_FALSE(m_spPopup->GetVisible()) << "closed after the disconnection";
     EXPECT_FALSE(m_spPopup->IsSliding());
 
-    ASSERT_TRUE(m_spPopup->Show(true));
-    m_spPopup->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+    ASSERT_TRUE(Show(true));
+    Locked([&] { m_spPopup->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE); });
     EXPECT_TRUE(m_spPopup->GetVisible()) << "the opening finished at once";
     EXPECT_FALSE(m_spPopup->IsSliding());
     EXPECT_FALSE(Visible(LIST_POPUP_ID)) << "hidden during the change";
-    m_spPopup->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_upHarness->Stage());
+    Locked([&] {
+        m_spPopup->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_upHarness->Stage());
+    });
     EXPECT_TRUE(Visible(LIST_POPUP_ID));
-    m_spJuggler->AdvanceTime(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
+    Advance(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
     EXPECT_TRUE(m_spPopup->GetVisible()) << "the released slide never completes";
 }
 
@@ -364,7 +376,7 @@ TEST_F(NotificationsListPopupTest, TheOpenListIsDrawnAndAnswersPresses)
     ktvpokertest::CHeadlessWindows::UserClick(m_upHarness->Window(), libzarn::TPoint<int>(150, 65));
     ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
     ASSERT_TRUE(m_upHarness->Pump());
-    m_spJuggler->AdvanceTime(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
+    Advance(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
     ASSERT_TRUE(m_upHarness->Pump());
     EXPECT_EQ(Count(108800, false), 1u);
     EXPECT_FALSE(m_spPopup->GetVisible());
@@ -378,7 +390,7 @@ TEST_F(NotificationsListPopupTest, TheOpenListIsDrawnAndAnswersPresses)
     ktvpokertest::CHeadlessWindows::UserClick(m_upHarness->Window(), libzarn::TPoint<int>(160, 20));
     ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
     ASSERT_TRUE(m_upHarness->Pump());
-    m_spJuggler->AdvanceTime(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
+    Advance(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
     ASSERT_TRUE(m_upHarness->Pump());
     EXPECT_FALSE(m_spPopup->GetVisible());
 }

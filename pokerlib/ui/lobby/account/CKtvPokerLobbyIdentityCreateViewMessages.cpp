@@ -186,10 +186,11 @@ void CKtvPokerLobbyIdentityCreateView::OnAvatarListItemClicked(const CKtvVariant
     if (nPicked <= 0)
         return;
     m_nCurrentAvatarId = nPicked;
-    if (m_spProvider)
-        m_spProvider->SetCurrentAvatarId(nPicked);
     {
+        // The provider's change reaches the grid's list at once, which the render thread draws under this lock.
         CKtvStageLock lock(m_pStage);
+        if (m_spProvider)
+            m_spProvider->SetCurrentAvatarId(nPicked);
         SetAvatarOf(nPicked);
     }
     UpdateSubmitButtonEnabled();

@@ -137,7 +137,10 @@ protected:
     bool Visible(const std::string& strSuffix) const { return Obj(strSuffix)->GetVisible(); }
     void Type(const char* pszText)
     {
-        Input()->SetText(pszText);
+        {
+            ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
+            Input()->SetText(pszText);
+        }
         Post("AliasInput", libzarn::ZRM_EN_CHANGE);
     }
     void Post(const std::string& strSuffix, int nId, const CKtvVariant& data = CKtvVariant())
