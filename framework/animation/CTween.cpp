@@ -69,10 +69,10 @@ void CTween::Reset(const std::shared_ptr<IDisplayObject>& spTarget, long long to
 
 void CTween::ClearAnimates()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
     m_llCurrentTime = 0;
     m_nCurrentCycle = -1;
     m_nRepeatCount = 1;
-    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
     m_vecProperties.clear();
     m_vecStartValues.clear();
     m_vecEndValues.clear();
@@ -107,32 +107,38 @@ void CTween::FadeTo(double alpha)
 
 void CTween::SetDelay(long long delay)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
     m_llCurrentTime = m_llCurrentTime + m_llDelay - delay;
     m_llDelay = delay;
 }
 
 void CTween::SetRepeatCount(int count)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
     m_nRepeatCount = count;
 }
 
 void CTween::SetReverse(bool bReverse)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
     m_bReverse = bReverse;
 }
 
 long long CTween::GetDelay() const
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
     return m_llDelay;
 }
 
 long long CTween::GetTotalTime() const
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
     return m_llTotalTime;
 }
 
 std::shared_ptr<IDisplayObject> CTween::GetTarget() const
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
     return m_wpTarget.lock();
 }
 
@@ -143,53 +149,50 @@ bool CTween::Targets(const IDisplayObject* pDisplayObject) const
 
 bool CTween::IsComplete() const
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
     return m_llCurrentTime >= m_llTotalTime && IsLastCycle();
 }
 
 void CTween::RegisterStartCallback(const AnimationCallback& func, const CKtvVariant& argument)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
     m_fnStart = func;
     m_varStartArgs = argument;
 }
 
 void CTween::RegisterUpdateCallback(const AnimationCallback& func, const CKtvVariant& argument)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
     m_fnUpdate = func;
     m_varUpdateArgs = argument;
 }
 
 void CTween::RegisterRepeatCallback(const AnimationCallback& func, const CKtvVariant& argument)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
     m_fnRepeat = func;
     m_varRepeatArgs = argument;
 }
 
 void CTween::RegisterCompleteCallback(const AnimationCallback& func, const CKtvVariant& argument)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
     m_fnComplete = func;
     m_varCompleteArgs = argument;
 }
 
 void CTween::AdvanceTime(long long ms)
 {
-    // A step that runs past the end of a cycle spends the rest in the following cycles of the same frame.
+    // A step that runs past the end of a cycle spends the rest in the following cycles of the same frame. The
+    // clock moves under the tween's lock; the callbacks and the target's write lock are taken without it.
     while (ms != 0) {
         if (m_bDropped)
             return;
-        if (IsLastCycle() && m_llCurrentTime == m_llTotalTime)
-            return; // finished
-
-        const long long previous = m_llCurrentTime;
-        m_llCurrentTime = std::min(previous + ms, m_llTotalTime);
-        if (m_llCurrentTime <= 0)
-            return; // the delay is still running
-        const long long remaining = m_llTotalTime - previous;
-
-        if (m_nCurrentCycle < 0 && previous <= 0) {
-            ++m_nCurrentCycle;
-            if (m_fnStart)
-                m_fnStart(m_varStartArgs);
-        }
+        SStep step;
+        if (!MoveClock(ms, step))
+            return;
+        if (step.fnStart)
+            step.fnStart(step.varStartArgs);
 
         const EUpdate update = UpdateProperties();
         if (update == EUpdate::DROPPED)
@@ -202,18 +205,49 @@ void CTween::AdvanceTime(long long ms)
         if (update == EUpdate::TARGET_GONE)
             DispatchEventWith(CEvent::EVENT_REMOVE_FROM_JUGGLER, false, nullptr);
 
-        if (m_fnUpdate)
-            m_fnUpdate(m_varUpdateArgs);
-
-        if (previous < m_llTotalTime && m_llCurrentTime >= m_llTotalTime && EndCycle())
+        AnimationCallback fnUpdate;
+        CKtvVariant varUpdateArgs;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
+            if (m_fnUpdate) {
+                fnUpdate = m_fnUpdate;
+                varUpdateArgs = m_varUpdateArgs;
+            }
+        }
+        if (fnUpdate)
+            fnUpdate(varUpdateArgs);
+        bool bCycleEnded = false;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
+            bCycleEnded = step.previous < m_llTotalTime && m_llCurrentTime >= m_llTotalTime;
+        }
+        if (bCycleEnded && EndCycle())
             return; // completed: time beyond the end is dropped
 
         // Nothing of this cycle was left to spend (a tween finished by hand and advanced again): stop here
         // rather than spin on a cycle that cannot end.
-        if (ms <= remaining || remaining <= 0)
+        if (ms <= step.remaining || step.remaining <= 0)
             return;
-        ms -= remaining;
+        ms -= step.remaining;
     }
+}
+
+bool CTween::MoveClock(long long ms, SStep& step)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
+    if (IsLastCycle() && m_llCurrentTime == m_llTotalTime)
+        return false; // finished
+    step.previous = m_llCurrentTime;
+    m_llCurrentTime = std::min(step.previous + ms, m_llTotalTime);
+    if (m_llCurrentTime <= 0)
+        return false; // the delay is still running
+    step.remaining = m_llTotalTime - step.previous;
+    if (m_nCurrentCycle < 0 && step.previous <= 0) {
+        ++m_nCurrentCycle;
+        step.fnStart = m_fnStart;
+        step.varStartArgs = m_varStartArgs;
+    }
+    return true;
 }
 
 namespace {
@@ -290,22 +324,33 @@ CTween::EUpdate CTween::UpdateProperties()
 
 bool CTween::EndCycle()
 {
-    if (IsLastCycle()) {
+    bool bLast = false;
+    AnimationCallback fnRepeat;
+    CKtvVariant varRepeatArgs;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
+        bLast = IsLastCycle();
+        if (!bLast) {
+            m_llCurrentTime = -m_llRepeatDelay;
+            ++m_nCurrentCycle;
+            if (m_nRepeatCount > 1)
+                --m_nRepeatCount;
+            fnRepeat = m_fnRepeat;
+            varRepeatArgs = m_varRepeatArgs;
+        }
+    }
+    if (bLast) {
         CompleteTween();
         return true;
     }
-    m_llCurrentTime = -m_llRepeatDelay;
-    ++m_nCurrentCycle;
-    if (m_nRepeatCount > 1)
-        --m_nRepeatCount;
-    if (m_fnRepeat)
-        m_fnRepeat(m_varRepeatArgs);
+    if (fnRepeat)
+        fnRepeat(varRepeatArgs);
     return false;
 }
 
 bool CTween::FinishTweenManually()
 {
-    std::shared_ptr<IDisplayObject> spTarget = m_wpTarget.lock();
+    std::shared_ptr<IDisplayObject> spTarget = GetTarget();
     if (!spTarget || IsComplete())
         return false;
     {
@@ -318,16 +363,21 @@ bool CTween::FinishTweenManually()
         const size_t count = std::min(m_vecProperties.size(), m_vecEndValues.size());
         for (size_t i = 0; i < count; ++i)
             spTarget->SetPropertyValue(m_vecProperties[i], m_vecEndValues[i]);
+        m_llCurrentTime = m_llTotalTime;
     }
-    m_llCurrentTime = m_llTotalTime;
     CompleteTween();
     return true;
 }
 
 void CTween::CompleteTween()
 {
-    const AnimationCallback fnComplete = m_fnComplete;
-    const CKtvVariant varArgs = m_varCompleteArgs;
+    AnimationCallback fnComplete;
+    CKtvVariant varArgs;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
+        fnComplete = m_fnComplete;
+        varArgs = m_varCompleteArgs;
+    }
     DispatchEventWith(CEvent::EVENT_REMOVE_FROM_JUGGLER, false, nullptr);
     if (fnComplete)
         fnComplete(varArgs);

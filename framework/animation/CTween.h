@@ -67,8 +67,18 @@ public:
     bool IsDropped() const;
 
 private:
-    // Whether the running cycle is the last one (a negative count counts as 1).
+    // Whether the running cycle is the last one (a negative count counts as 1); under the tween's lock.
     bool IsLastCycle() const { return m_nRepeatCount == 1 || m_nRepeatCount < 0; }
+    // What one step of the clock found: the time before it, the time its cycle had left, and the start callback
+    // to call when the step began the first cycle.
+    struct SStep {
+        long long previous = 0;
+        long long remaining = 0;
+        AnimationCallback fnStart;
+        CKtvVariant varStartArgs;
+    };
+    // Moves the clock by ms under the tween's lock; false when the tween is finished or still in its delay.
+    bool MoveClock(long long ms, SStep& step);
     enum class EUpdate { WRITTEN, TARGET_GONE, DROPPED, LOCK_OWNER_GONE };
     // Sets every property to its eased value at the current time, unless the target is gone or the tween dropped.
     EUpdate UpdateProperties();
@@ -89,6 +99,9 @@ private:
     mutable std::mutex m_mtxWriteLockOwner;
     SWriteLockOwner m_writeLockOwner;
     std::atomic<bool> m_bDropped{false};
+    // Guards everything below: the message thread sets a tween up or resets it while the render thread's
+    // juggler steps it. Never held while a callback runs or while the write lock is taken.
+    mutable std::recursive_mutex m_mtxProperties;
     long long m_llTotalTime = 1;
     long long m_llCurrentTime = 0;
     long long m_llDelay = 0;
@@ -98,7 +111,6 @@ private:
     bool m_bReverse = false;
     int m_nCurrentCycle = -1;
     CTweenTransitions::TransitionFunc m_fnTransition;
-    std::recursive_mutex m_mtxProperties;
     std::vector<TKtvString<char>> m_vecProperties;
     std::vector<CKtvVariant> m_vecStartValues;
     std::vector<CKtvVariant> m_vecEndValues;

@@ -610,6 +610,50 @@ TEST(TweenWriteLock, AStepWaitsForTheLockHolder)
     EXPECT_TRUE(spTween->IsComplete());
 }
 
+// A seat restarts its fade on the message thread, under its stage's lock, while the render thread's juggler steps
+// the same tween: the restart, its callbacks and counters never tear a step, and the last restart is what runs.
+TEST(TweenWriteLock, ATweenRestartedOnAnotherThreadWhileItStepsRunsItsLastSetUp)
+{
+    CProbeLockOwner owner;
+    auto spTarget = std::make_shared<CFakeDisplayObject>();
+    spTarget->Define("x", 0.0);
+    spTarget->Define("alpha", 1.0);
+    auto spTween = std::make_shared<CTween>(spTarget, 20);
+    spTween->SetWriteLock(&owner);
+    CJuggler juggler;
+    std::atomic<bool> bStop{false};
+    std::atomic<int> nCompleted{0};
+    std::thread render([&] {
+        while (!bStop)
+            juggler.AdvanceTime(3);
+    });
+    for (int i = 0; i < 300; ++i) {
+        owner.Lock();
+        spTween->Reset(spTarget, 5 + i % 20);
+        spTween->SetWriteLock(&owner);
+        spTween->Animate("x", CKtvVariant(static_cast<double>(i)));
+        if (i % 3 == 0)
+            spTween->ClearAnimates();
+        spTween->FadeTo(0.5);
+        spTween->SetRepeatCount(i % 2 + 1);
+        spTween->SetDelay(i % 4);
+        spTween->RegisterCompleteCallback([&nCompleted](const CKtvVariant&) { ++nCompleted; }, CKtvVariant(i));
+        owner.Unlock();
+        juggler.Add(spTween);
+        std::this_thread::yield();
+    }
+    bStop = true;
+    render.join();
+    const int nBefore = nCompleted.load();
+    juggler.AdvanceTime(1000);
+    juggler.AdvanceTime(1000);
+    EXPECT_TRUE(spTween->IsComplete());
+    EXPECT_NEAR(spTarget->Get("x"), 299.0, 1e-9) << "the last set-up moved x";
+    EXPECT_NEAR(spTarget->Get("alpha"), 0.5, 1e-9);
+    EXPECT_LE(nCompleted.load() - nBefore, 1) << "the last set-up completes once at most after the stop";
+    juggler.Purge();
+}
+
 namespace {
 
 std::shared_ptr<CFakeDisplayObject> MakeUnlockedTarget()
