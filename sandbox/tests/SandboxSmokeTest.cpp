@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -144,7 +145,15 @@ TEST_F(SandboxSmokeTest, UnscriptedRequestIsRecordedButNotAnswered) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].body, "not json at all");
   EXPECT_EQ(records[0].action, "");
-  EXPECT_FALSE(client->WaitForMessage(milliseconds(200)).has_value());
+  // Other tests' sessions of the same player may push to every resource meanwhile: only an answer from the
+  // service asked counts.
+  const auto deadline = std::chrono::steady_clock::now() + milliseconds(200);
+  for (auto now = std::chrono::steady_clock::now(); now < deadline; now = std::chrono::steady_clock::now()) {
+    const auto received =
+        client->WaitForMessage(std::chrono::duration_cast<milliseconds>(deadline - now) + milliseconds(1));
+    if (!received) break;
+    EXPECT_NE(received->from.rfind(Jid("hudjid"), 0), 0u) << "answered: " << received->body;
+  }
 }
 
 TEST_F(SandboxSmokeTest, ScriptedDropsEndTheStreamAsScripted) {

@@ -368,9 +368,13 @@ TEST_F(TablesManagerSandboxTest, HandAndEventMessagesReachTheirTables)
     TKtvString<char> strHandJid;
     EXPECT_TRUE(vecDelivered[0].GetParameter("hjid", strHandJid));
     EXPECT_EQ(std::string(strHandJid.c_str()).rfind("h9001@game.localhost", 0), 0u);
+    // The world's own events without an instance may reach the open table too, earlier or later under load: only
+    // this test's numbered pushes are counted.
     std::vector<int64_t> vecOpen;
-    for (const CKtvObject& message : spOpen->ServerMessages())
-        vecOpen.push_back(PayloadNumber(message, "n"));
+    for (const CKtvObject& message : spOpen->ServerMessages()) {
+        if (const int64_t n = PayloadNumber(message, "n"); n >= 0)
+            vecOpen.push_back(n);
+    }
     EXPECT_EQ(vecOpen, (std::vector<int64_t>{9, 10}));
     // Once ready the table gets its messages at once.
     Push("h9001@game.localhost", R"({"tags":["flop"],"payLoad":{"p":["cg0a0b0c",3],"n":7}})");
