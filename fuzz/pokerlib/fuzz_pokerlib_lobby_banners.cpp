@@ -339,8 +339,10 @@ void CheckBanner(libzarn::CStage& stage, libzarn::IDisplayObject* pRoot, const C
     if (!pRoot)
         return;
     const CKtvVariant* pLink = dbread::IsMap(&show) ? dbread::Find(show, "clickurl") : nullptr;
-    const std::string strLink =
-        pLink && pLink->GetType() == CKtvVariant::Type::STRING ? std::string(pLink->AsString().c_str()) : std::string();
+    std::string strLink =
+        pLink && pLink->GetType() == CKtvVariant::Type::STRING ? std::string(pLink->AsString()) : std::string();
+    if (strLink.find('\0') != std::string::npos)
+        strLink.clear(); // not an address
     Check(pRoot->GetTouchable() == !strLink.empty(), "a banner touchable against its click address");
     links.vecOpened.clear();
     if (pRoot->GetTouchable())

@@ -123,8 +123,9 @@ void CPokerBODefinedBannerPage::UpdateUIWithShowParams()
     const CKtvVariant* pLink = dbread::IsMap(&m_varShowParams) ? dbread::Find(m_varShowParams, "clickurl") : nullptr;
     const TKtvString<char> strLink = pLink && pLink->GetType() == CKtvVariant::Type::STRING ? pLink->AsString()
                                                                                             : TKtvString<char>();
-    // The tag rule holds for any address; the link opener opens https only.
-    if (strLink.empty()) {
+    // The tag rule holds for any address; the link opener opens https only. An address with a NUL byte in it is no
+    // address: whoever reads the tag as a C string would see another one.
+    if (strLink.empty() || strLink.find('\0') != TKtvString<char>::npos) {
         m_pRecord->spRoot->SetTouchable(false);
         return;
     }

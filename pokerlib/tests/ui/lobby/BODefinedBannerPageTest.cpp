@@ -250,9 +250,10 @@ TEST_F(BODefinedBannerPageTest, TextsShowOnlyWhatIsPresentAndNotEmpty)
 // Any click address makes the banner touchable with its link; the link opener decides what opens (https only).
 TEST_F(BODefinedBannerPageTest, TheClickAddressBecomesTheRootsLinkAndATouchOpensIt)
 {
+    using namespace std::string_literals;
     struct SCase {
         const char* pszWhat;
-        const char* pszMore;
+        std::string strMore;
         bool bTouchable;
     } const cases[] = {
         {"https", R"(, "clickurl": "https://promo.example/spring")", true},
@@ -260,11 +261,14 @@ TEST_F(BODefinedBannerPageTest, TheClickAddressBecomesTheRootsLinkAndATouchOpens
         {"empty", R"(, "clickurl": "")", false},
         {"missing", "", false},
         {"no text", R"(, "clickurl": [1])", false},
+        // Read as a C string, either would be another address (none, or the part before the NUL).
+        {"a NUL byte before the address", ", \"clickurl\": \"\0\0https://promo.example/\""s, false},
+        {"a NUL byte inside the address", ", \"clickurl\": \"https://promo.example/\0.evil\""s, false},
     };
     for (const SCase& test : cases) {
         SetUp();
         ASSERT_TRUE(MakePage(R"({"pageContainerDefPrefix": "bo"})"));
-        ASSERT_TRUE(ShowWith(ShowParams(test.pszMore))) << test.pszWhat;
+        ASSERT_TRUE(ShowWith(ShowParams(test.strMore))) << test.pszWhat;
         libzarn::IDisplayObject* pRoot = m_upPage->GetPageContainerDispObject();
         ASSERT_TRUE(pRoot) << test.pszWhat;
         EXPECT_EQ(pRoot->GetTouchable(), test.bTouchable) << test.pszWhat;
