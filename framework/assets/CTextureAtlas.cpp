@@ -38,14 +38,17 @@ bool RegionInside(int x, int y, int width, int height, const TSize<int>& texture
     return true;
 }
 
-// The two integers of a VECTOR of exactly two elements.
+// The two integers of a VECTOR of exactly two elements; a list or an object in its place is no pair.
 bool ReadPair(const CKtvVariant& entry, const char* pszKey, int& first, int& second)
 {
     CKtvVariant* pValue = nullptr;
     if (!entry.GetExistingValueRaw(pszKey, pValue) || !pValue || pValue->GetType() != CKtvVariant::Type::VECTOR)
         return false;
     const auto& vec = pValue->AsVector();
-    if (vec.size() != 2 || !vec[0] || !vec[1])
+    auto scalar = [](const auto& spItem) {
+        return spItem && spItem->GetType() != CKtvVariant::Type::VECTOR && spItem->GetType() != CKtvVariant::Type::MAP;
+    };
+    if (vec.size() != 2 || !scalar(vec[0]) || !scalar(vec[1]))
         return false;
     first = vec[0]->AsInt();
     second = vec[1]->AsInt();

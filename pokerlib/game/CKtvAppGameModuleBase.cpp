@@ -307,13 +307,20 @@ bool CKtvAppGameModuleBase::ReadDesignedVariablesFromDef(const CKtvObject& def)
     if (def.GetParameters().empty() || !def.GetParameter("designedViewportVars", vars) ||
         vars.GetType() != CKtvVariant::Type::MAP)
         return false;
+    // A list or an object where a size belongs is no size: read as absent.
+    auto size = [&vars](const char* pszKey) -> const CKtvVariant* {
+        const CKtvVariant* pValue = vars.GetFromMap(pszKey);
+        return pValue && pValue->GetType() != CKtvVariant::Type::VECTOR && pValue->GetType() != CKtvVariant::Type::MAP
+                   ? pValue
+                   : nullptr;
+    };
     int32_t nWidth = 0;
-    if (const CKtvVariant* pWidth = vars.GetFromMap("stageDesignedWidth")) {
+    if (const CKtvVariant* pWidth = size("stageDesignedWidth")) {
         nWidth = pWidth->AsInt();
         m_layoutLandscape.nLong = nWidth;
         m_layoutPortrait.nLong = nWidth;
     }
-    if (const CKtvVariant* pHeight = vars.GetFromMap("stageDesignedHeight")) {
+    if (const CKtvVariant* pHeight = size("stageDesignedHeight")) {
         const int32_t nHeight = pHeight->AsInt();
         m_layoutLandscape.nShort = nHeight;
         m_layoutPortrait.nShort = nHeight;

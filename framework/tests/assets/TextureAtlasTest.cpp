@@ -168,6 +168,8 @@ TEST(TextureAtlasTest, SliceTable)
         {"id is a number", R"({"id": 5, "pos": [0, 0], "size": [10, 10]})", false},
         {"no id", R"({"pos": [0, 0], "size": [10, 10]})", false},
         {"pos is a map", R"({"id": "s", "pos": {"x": 0, "y": 0}, "size": [10, 10]})", false},
+        {"a list inside the size", R"({"id": "s", "pos": [0, 0], "size": [[1], 10]})", false},
+        {"an object inside the position", R"({"id": "s", "pos": [0, {"y": 1}], "size": [10, 10]})", false},
         {"negative width with a right edge inside", R"({"id": "s", "pos": [50, 0], "size": [-10, 10]})", false},
         {"negative height with a bottom edge inside", R"({"id": "s", "pos": [0, 40], "size": [10, -20]})", false},
         {"a sum past the int range", R"({"id": "s", "pos": [90, 0], "size": [2147483647, 10]})", false},

@@ -535,6 +535,12 @@ TEST_F(GameModuleBaseTest, DesignedVariablesFromTheDefinition)
     EXPECT_TRUE(m_spModule->ReadDesignedVariablesFromDef(def(R"({"stageDesignedWidth": 2000, "stageDesignedHeight": 1000})")));
     EXPECT_FLOAT_EQ(m_spModule->DesignedLandscape(), 2.0f);
     EXPECT_EQ(m_spModule->Landscape().nMaxLong, 2560);
+    // A list or an object where a size belongs is read as absent: the sizes read before stay.
+    EXPECT_TRUE(m_spModule->ReadDesignedVariablesFromDef(
+        def(R"({"stageDesignedWidth": [1, 3], "stageDesignedHeight": {"h": 700}})")));
+    EXPECT_EQ(m_spModule->Landscape().nLong, 2000);
+    EXPECT_EQ(m_spModule->Landscape().nShort, 1000);
+    EXPECT_FLOAT_EQ(m_spModule->DesignedLandscape(), 2.0f);
 
     EXPECT_TRUE(m_spModule->ReadDesignedVariablesFromDef(def(R"({"minSupportedApectRatio": [4, 3]})")));
     EXPECT_FLOAT_EQ(m_spModule->MinLandscape(), 4.0f / 3.0f);

@@ -162,7 +162,8 @@ void CZentrixBuyInPopup::UpdatePayment()
 void CZentrixBuyInPopup::UpdateGameData()
 {
     __SDisplayObjectsSet__* pSet = m_pDisplayObjectsSet;
-    m_spQueueRecord = m_pSNGQueuesTable ? m_pSNGQueuesTable->GetQueueById(m_nQueueId) : nullptr;
+    // Queue 0 stands for none, even when a record without an id of its own was stored under it.
+    m_spQueueRecord = m_pSNGQueuesTable && m_nQueueId != 0 ? m_pSNGQueuesTable->GetQueueById(m_nQueueId) : nullptr;
     if (!pSet)
         return;
     if (!m_spQueueRecord) {

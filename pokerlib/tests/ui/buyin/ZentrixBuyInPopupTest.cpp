@@ -396,6 +396,33 @@ TEST_F(ZentrixBuyInPopupTest, PlayNeedsAQueueRecord)
     EXPECT_FALSE(Object("ButtonPlay")->GetEnabled());
     Click("ButtonPlay");
     EXPECT_TRUE(Confirmations().empty());
+
+}
+
+// A game type without queues leaves queue 0, which stands for none, even when the server sent a record with id 0.
+TEST_F(ZentrixBuyInPopupTest, AGameTypeWithoutQueuesLeavesNothingToPlayEvenBesideARecordWithIdZero)
+{
+    AddQueue(0, 100);
+    ASSERT_TRUE(m_spDatabase->m_queues.GetQueueById(0));
+    m_spPopup = std::make_shared<Popup>();
+    CKtvObject definitions = ktvpokertest::CViewHarnessModule::Definitions(
+        R"({"gtRowLandscape": {"type": "group", "width": 100, "height": 30, "children": [
+               {"type": "image", "width": 100, "height": 30}, {"type": "image", "width": 60, "height": 20}]},
+            "zxConfig": {"gameTypePagerConfiguration": {"itemObjDefPrefix": "gtRow",
+               "items": [{"gameTags": ["zx"], "textureLogo": "logoX"}, {"gameTags": ["none"], "textureLogo": "logoN"}]}}})");
+    ASSERT_TRUE(m_upHarness->Bind(m_spPopup, "zx", &definitions));
+    m_spPopup->Open(11, Popup::POPUP_LAYOUT_TABLE);
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_TRUE(Object("ButtonPlay")->GetEnabled());
+    CKtvVariant selection;
+    selection.AddToMap("selection", 1);
+    m_upHarness->Post("zxGameTypeSelector", libzarn::ZRM_ITEM_SELECTED, selection);
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_EQ(m_spPopup->GetQueueId(), 0u);
+    EXPECT_FALSE(Object("ButtonPlay")->GetEnabled());
+    Click("ButtonPlay");
+    EXPECT_TRUE(Confirmations().empty());
+    m_spPopup->Show(false);
 }
 
 TEST_F(ZentrixBuyInPopupTest, OnlyTheAllowanceBroadcastsOfItsOwnRequestAct)
