@@ -100,7 +100,19 @@ void COggDataProvider::Seek(float fSeconds)
     m_bEndOfStream = false;
     m_vecPending.clear();
     m_nCurrentSection = -1;
-    if (m_bOpen && ov_time_seek(&m_vorbisFile, static_cast<double>(fSeconds)) != 0)
+    if (!m_bOpen)
+        return;
+    if (fSeconds <= 0.0f) {
+        // A rewind opens the stream afresh: on some damaged streams the library's seek leaves its page state
+        // inconsistent, and the next read moves a negative length; an open reads the stream as the first time did.
+        ov_clear(&m_vorbisFile);
+        m_bOpen = false;
+        m_nPosition = 0;
+        if (!Open())
+            m_bEndOfStream = true;
+        return;
+    }
+    if (ov_time_seek(&m_vorbisFile, static_cast<double>(fSeconds)) != 0)
         m_bEndOfStream = true;
 }
 

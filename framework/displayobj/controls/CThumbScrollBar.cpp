@@ -174,7 +174,9 @@ void CThumbScrollBar::SetPropertiesAsVariant(const CKtvVariant& d)
             SetOrientation(SCROLL_BAR_VERTICAL);
     }
     auto integer = [&](const char* key, void (CThumbScrollBar::*setter)(int)) {
-        if (const CKtvVariant* v = d.GetFromMap(key))
+        // A list or an object where a number belongs is read as absent.
+        if (const CKtvVariant* v = d.GetFromMap(key); v && v->GetType() != VariantType::VECTOR &&
+                                                      v->GetType() != VariantType::MAP)
             (this->*setter)(static_cast<int>(std::clamp<long long>(v->AsInt64(), -0x3FFFFFFF, 0x3FFFFFFF)));
     };
     integer("min", &CThumbScrollBar::SetMinimumPosition);

@@ -487,8 +487,10 @@ bool CKtvPokerDBLeaderboardsTable::StoreList(const CKtvVariant& answer)
         record.m_iListIndex = static_cast<int32_t>(std::min<size_t>(i, INT32_MAX));
         ReadOwnStanding(*pElement, record);
         const CKtvVariant* pSize = dbread::Find(*pElement, "size");
-        record.m_iSize = IsNumber(pSize) ? dbread::Int(pSize)
-                                         : static_cast<int32_t>(std::min<size_t>(record.m_vecPlayers.size(), INT32_MAX));
+        // A server size beyond the range stays at its end (or at -1, unknown) instead of wrapping.
+        record.m_iSize = IsNumber(pSize)
+                             ? static_cast<int32_t>(std::clamp<int64_t>(dbread::Int64(pSize), -1, INT32_MAX))
+                             : static_cast<int32_t>(std::min<size_t>(record.m_vecPlayers.size(), INT32_MAX));
         if (const CKtvVariant* pCategory = dbread::Find(*pElement, "optInCategory"))
             record.m_strOptInCategory = dbread::String(pCategory);
         const CKtvVariant* pOwnNext = dbread::Find(*pElement, "nextupdate");

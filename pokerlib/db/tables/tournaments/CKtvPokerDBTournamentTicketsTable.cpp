@@ -1,5 +1,7 @@
 #include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentTicketsTable.h"
 
+#include <cstdint>
+
 #include <algorithm>
 
 #include "pokerlib/db/CKtvPokerDBAnnouncer.h"
@@ -136,7 +138,9 @@ bool CKtvPokerDBTournamentTicketsTable::GetValidTicketsOverallData(int32_t& nCou
     for (const auto& [uId, ticket] : m_mapTickets) {
         if (ticket.m_strState == "active" && IsValidAt(ticket, CDateTimeUtil::GetTimestamp())) {
             ++nCount;
-            llTotal += ticket.m_llAmount;
+            // Amounts come from the server: a sum past the range stays at its end rather than wrapping.
+            if (__builtin_add_overflow(llTotal, ticket.m_llAmount, &llTotal))
+                llTotal = ticket.m_llAmount > 0 ? INT64_MAX : INT64_MIN;
         }
     }
     return true;

@@ -183,6 +183,19 @@ TEST_F(TournamentTicketsTableTest, ValidityAtTheExpirySecond)
     EXPECT_EQ(llTotal, 200);
 }
 
+// Amounts come from the server: a total past the range stays at its end.
+TEST_F(TournamentTicketsTableTest, TheTotalOfTheValidTicketsSaturates)
+{
+    m_table.Update(List({Ticket(1, "[\"x\"]", "[]", 4102444800, 1100),
+                         Ticket(2, "[\"x\"]", "[]", 4102444800, INT64_MAX)}),
+                   false);
+    int32_t nCount = 0;
+    int64_t llTotal = 0;
+    EXPECT_TRUE(m_table.GetValidTicketsOverallData(nCount, llTotal));
+    EXPECT_EQ(nCount, 2);
+    EXPECT_EQ(llTotal, INT64_MAX);
+}
+
 TEST_F(TournamentTicketsTableTest, QueueSetsTicketsAside)
 {
     m_table.Update(List({Ticket(1, "[\"x\"]", "[]", 4102444800), Ticket(2, "[\"x\"]", "[]", 4102444800)}), false);
