@@ -79,8 +79,10 @@ void ReadTag(const CKtvPokerTableTagData& tag)
     (void)tag.GetPotContributions().size();
     (void)tag.GetBoardDealSituation();
     (void)tag.GetBoardDealParameter();
-    if (const CKtvPokerTableTagBlinds* pBlinds = tag.GetBlindsData())
-        (void)(pBlinds->GetSmallBlind() + pBlinds->GetBigBlindPosition());
+    if (const CKtvPokerTableTagBlinds* pBlinds = tag.GetBlindsData()) {
+        (void)pBlinds->GetSmallBlind();
+        (void)pBlinds->GetBigBlindPosition();
+    }
     if (const CKtvPokerTableTagPturn* pTurn = tag.GetPlayerTurnData()) {
         Check(pTurn->GetTimeToAct() >= 0 && pTurn->GetTimeToAct() <= CKtvPokerTableTagPturn::MAX_TIME_TO_ACT_SECONDS,
               "the time to act is clamped");
