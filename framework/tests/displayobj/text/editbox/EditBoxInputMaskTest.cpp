@@ -28,13 +28,18 @@ TEST(EditBoxInputMaskTest, AMaskThatDoesNotCompileSwitchesTestingOffAndKeepsTheL
 {
     CEditBoxInputMask mask;
     ASSERT_TRUE(mask.Set("[a-z]*"));
-    for (const char* bad : {"(", "[a-", "a{2,1}", "*", "(?<"}) {
+    // Counts and back-reference numbers past a thousand are refused before the library's compiler expands them (or
+    // overflows reading them).
+    for (const char* bad : {"(", "[a-", "a{2,1}", "*", "(?<", "a{5555555555555555555}", "a{1,1001}", "x{1001,}",
+                            "(a)\\55555555555555555555"}) {
         EXPECT_FALSE(mask.Set(bad)) << bad;
         EXPECT_FALSE(mask.IsInForce());
         EXPECT_EQ(mask.GetText(), "[a-z]*");
     }
     EXPECT_TRUE(mask.Set("[a-z]*")) << "the same mask again compiles and is in force again";
     EXPECT_TRUE(mask.IsInForce());
+    EXPECT_TRUE(mask.Set("[0-9]{1000}")) << "a thousand is still a count";
+    EXPECT_TRUE(mask.Set("\\{99999\\}")) << "escaped braces are literal";
 }
 
 TEST(EditBoxInputMaskTest, LongCandidatesAreRefusedBeforeMatching)
