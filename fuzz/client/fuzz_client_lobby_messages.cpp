@@ -655,7 +655,10 @@ void FuzzBarViews(int nSelector, const CKtvVariant& value, const std::string& st
     spMenu->Show(true);
     BuildMenuItems(*spMenu);
     if (bBalloon) {
-        const bool bViewed = nSelector == 2 && value.GetType() != CKtvVariant::Type::NONE && value.AsBool();
+        // A list or an object is no flag: read as not viewed, as the view reads it.
+        const bool bViewed = nSelector == 2 && value.GetType() != CKtvVariant::Type::NONE &&
+                             value.GetType() != CKtvVariant::Type::VECTOR &&
+                             value.GetType() != CKtvVariant::Type::MAP && value.AsBool();
         const bool bShown = spBalloon->Show(true);
         if (nSelector == 2 && bShown == bViewed)
             __builtin_trap();

@@ -33,6 +33,13 @@ const CKtvVariant* BoolKey(const CKtvVariant& definition, const char* key)
     return value && value->GetType() == VariantType::BOOL ? value : nullptr;
 }
 
+// A number's key; a list or an object in its place is read as absent.
+const CKtvVariant* NumberKey(const CKtvVariant& definition, const char* key)
+{
+    const CKtvVariant* value = definition.GetFromMap(key);
+    return value && value->GetType() != VariantType::VECTOR && value->GetType() != VariantType::MAP ? value : nullptr;
+}
+
 } // namespace
 
 CPackedFrameAnimation::CPackedFrameAnimation()
@@ -573,11 +580,11 @@ void CPackedFrameAnimation::SetPropertiesAsVariant(const CKtvVariant& definition
         SetScaleType(CImageFitting::ParseScaleTypeString(v->AsString()));
     if (const CKtvVariant* v = BoolKey(definition, "adjustViewBounds"))
         SetAdjustViewBounds(v->AsBool());
-    if (const CKtvVariant* v = definition.GetFromMap("repeat"))
+    if (const CKtvVariant* v = NumberKey(definition, "repeat"))
         SetRepeat(v->AsInt());
     if (const CKtvVariant* v = BoolKey(definition, "reverse"))
         SetReverse(v->AsBool());
-    if (const CKtvVariant* v = definition.GetFromMap("fps")) {
+    if (const CKtvVariant* v = NumberKey(definition, "fps")) {
         m_nDefinitionFps = v->AsInt();
         if (m_nDefinitionFps > 0)
             m_llFrameDuration = DurationForRate(m_nDefinitionFps);

@@ -1,7 +1,10 @@
 // The info bubble's binding and placement: the designed state saved at binding, the mirror or rotation to the
 // requested pointer direction, the two transparent layout passes that place it beside the target, and the reset.
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "framework/base/TRect.h"
@@ -125,9 +128,19 @@ int AlignOf(const CKtvVariant& map, const char* pszKey, int nFallback)
     return libzarn::CTextField::ParseAlignString(pValue->AsString());
 }
 
+// The nearest int, held to the int range (a layout far off the stage gives values beyond it), 0 for no number.
 int Nearest(double dValue)
 {
-    return static_cast<int>(std::floor(dValue + 0.5));
+    const double dRounded = std::floor(dValue + 0.5);
+    if (std::isnan(dRounded))
+        return 0;
+    return static_cast<int>(std::clamp(dRounded, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+// A sum worked out wide, held to the int range.
+int Held(int64_t llValue)
+{
+    return static_cast<int>(std::clamp<int64_t>(llValue, INT_MIN, INT_MAX));
 }
 
 // Changes a copy of the object's layout parameters and hands it back.
@@ -355,9 +368,9 @@ void CKtvInfoBubbleCtrl::Place(const SPlacement& placement, libzarn::IDisplayObj
             pixels(SIDE_RIGHT, 0);
         } else {
             pixels(SIDE_LEFT, 0);
-            pixels(SIDE_RIGHT, pStage->GetWidth() - Nearest(dL + (dR - dL) * k));
+            pixels(SIDE_RIGHT, Held(int64_t{pStage->GetWidth()} - Nearest(dL + (dR - dL) * k)));
         }
-        pixels(SIDE_TOP, rc.top + (rc.bottom - rc.top) / 2 - nBoxHeight / 2);
+        pixels(SIDE_TOP, Held(int64_t{rc.top} + (int64_t{rc.bottom} - rc.top) / 2 - nBoxHeight / 2));
         pixels(SIDE_BOTTOM, 0);
     } else if (nHotPoint & (ALIGN_TOP | ALIGN_BOTTOM)) {
         if ((params.m_nGravity & 0xf0) == GRAVITY_TOP) {
@@ -365,7 +378,7 @@ void CKtvInfoBubbleCtrl::Place(const SPlacement& placement, libzarn::IDisplayObj
             pixels(SIDE_BOTTOM, 0);
         } else {
             pixels(SIDE_TOP, 0);
-            pixels(SIDE_BOTTOM, pParent->GetHeight() - Nearest(dT + (dB - dT) * k));
+            pixels(SIDE_BOTTOM, Held(int64_t{pParent->GetHeight()} - Nearest(dT + (dB - dT) * k)));
         }
         pixels(SIDE_LEFT, Nearest(dL + (dR - dL) / 2 - nBoxWidth / 2));
         pixels(SIDE_RIGHT, 0);
