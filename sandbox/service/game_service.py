@@ -5,31 +5,19 @@ server to drop a user's stream, and records every message and presence it receiv
 import asyncio
 import json
 import logging
-import re
 import time
 import xml.etree.ElementTree as ET
 
 from slixmpp import JID, ComponentXMPP
 from slixmpp.jid import InvalidJID
 
+from script_checks import ScriptError, _text, jid_matches
+from table_engine import LOBBY_ACTIONS, TableEngine
+
 log = logging.getLogger('game')
 
 SANDBOX_NS = 'urn:x-ktvsandbox'
-# Characters XML 1.0 cannot carry; a body holding one would make the server close the component's stream.
-_XML_INVALID = re.compile('[\x00-\x08\x0b\x0c\x0e-\x1f\ud800-\udfff\ufffe\uffff]')
 _RETRY_SECONDS = 0.2
-
-
-class ScriptError(ValueError):
-    """A rule, push or drop that cannot be carried out as written."""
-
-
-def _text(value, what):
-    if not isinstance(value, str):
-        raise ScriptError('%s must be a string' % what)
-    if _XML_INVALID.search(value):
-        raise ScriptError('%s holds a character XML cannot carry' % what)
-    return value
 
 
 def _optional_text(item, key):
@@ -61,16 +49,6 @@ def message_body(item):
     if 'json' in item:
         return _text(json.dumps(item['json'], ensure_ascii=False, separators=(',', ':')), 'json')
     raise ScriptError('a message needs "body" (text sent as is) or "json" (sent as compact JSON)')
-
-
-def jid_matches(pattern, value):
-    """A full JID must match exactly; a bare JID or a bare local part matches any resource."""
-    if not pattern:
-        return True
-    if pattern == value:
-        return True
-    bare = value.split('/', 1)[0]
-    return pattern == bare or ('@' not in pattern and pattern == bare.split('@', 1)[0])
 
 
 def keep_record(record, filters):
@@ -178,7 +156,6 @@ class GameService(ComponentXMPP):
         self.rules = []
         self.connected_event = asyncio.Event()
         self._closing = False
-        from table_engine import LOBBY_ACTIONS, TableEngine  # here: the engine builds on this module's checks
         self.tables = TableEngine(self)
         self.lobby_actions = LOBBY_ACTIONS
         self.world = None  # the World it serves, when the sandbox was started with one

@@ -12,7 +12,7 @@ import time
 from aiohttp import web
 
 import http_routes
-from game_service import ScriptError
+from script_checks import ScriptError
 from recorder import Recorder
 
 CONTROL_PREFIX = '/_sandbox/'

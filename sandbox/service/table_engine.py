@@ -11,7 +11,7 @@ import re
 import traceback
 
 import table_script
-from game_service import ScriptError, jid_matches
+from script_checks import ScriptError, jid_matches
 
 log = logging.getLogger('tables')
 

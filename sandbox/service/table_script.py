@@ -7,7 +7,7 @@ import re
 
 import poker_hands
 import table_tournament
-from game_service import ScriptError, _text
+from script_checks import ScriptError, _text
 from table_hand import STREETS, VERBS, Hand, Seat
 
 INT64_MAX = (1 << 63) - 1

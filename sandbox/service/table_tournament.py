@@ -5,7 +5,7 @@ added to a payload that has none."""
 
 import copy
 
-from game_service import ScriptError, _text
+from script_checks import ScriptError, _text
 
 POINTS = ('start', 'end')
 SENDERS = ('table', 'notify')

@@ -10,7 +10,7 @@ import time
 
 import table_script
 import world_table
-from game_service import ScriptError, _text
+from script_checks import ScriptError, _text
 
 log = logging.getLogger('world')
 

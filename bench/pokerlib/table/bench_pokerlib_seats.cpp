@@ -29,8 +29,8 @@
 #include <standin/gpu/MetalLayer.h>
 #include <standin/gpu/RenderCommandEncoder.h>
 
-#include "PairedRatio.h"
-#include "support/CBenchHeadlessDrivers.h"
+#include "bench/PairedRatio.h"
+#include "bench/support/CBenchHeadlessDrivers.h"
 #include "framework/animation/CJuggler.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"

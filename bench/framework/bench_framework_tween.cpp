@@ -16,8 +16,8 @@
 #include <standin/ui/Application.h>
 #include <standin/ui/Window.h>
 
-#include "PairedRatio.h"
-#include "support/CBenchHeadlessDrivers.h"
+#include "bench/PairedRatio.h"
+#include "bench/support/CBenchHeadlessDrivers.h"
 #include "framework/animation/CTweenTransitions.h"
 #include "framework/displayobj/images/CQuad.h"
 #include "framework/displayobj/animations/CReelAnimation.h"

@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-#include "PairedRatio.h"
+#include "bench/PairedRatio.h"
 #include "framework/assets/loaders/CKtvVbxFileLoader.h"
 #include "framework/tests/assets/support/CMeshFileBuilder.h"
 

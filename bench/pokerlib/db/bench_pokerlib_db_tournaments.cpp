@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "PairedRatio.h"
+#include "bench/PairedRatio.h"
 #include "framework/events/CEventListener.h"
 #include "pokerlib/db/CKtvPokerDBThread.h"
 #include "pokerlib/db/tables/tournaments/CKtvPokerDBHandHistoryTable.h"

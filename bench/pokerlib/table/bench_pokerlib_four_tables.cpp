@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "PairedRatio.h"
+#include "bench/PairedRatio.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/table/sitout/CKtvPokerTableLeaveSitOutUI.h"

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "PairedRatio.h"
+#include "bench/PairedRatio.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/text/ITextField.h"

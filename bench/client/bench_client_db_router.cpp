@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "PairedRatio.h"
+#include "bench/PairedRatio.h"
 #include "client/db/CTalvekDB.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"

@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "PairedRatio.h"
+#include "bench/PairedRatio.h"
 #include "pokerlib/db/CKtvDBSettingsStore.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/settings/CKtvCommonDBAppConfigTable.h"

@@ -17,7 +17,7 @@
 #include <standin/ui/Application.h>
 #include <standin/ui/Window.h>
 
-#include "support/CBenchHeadlessDrivers.h"
+#include "bench/support/CBenchHeadlessDrivers.h"
 #include "framework/render/BuiltInGPUPrograms.h"
 #include "framework/events/CEventDispatcher.h"
 #include "framework/render/CRenderSupport.h"

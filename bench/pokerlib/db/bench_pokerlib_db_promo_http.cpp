@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "PairedRatio.h"
+#include "bench/PairedRatio.h"
 #include "pokerlib/db/tables/promotions/CKtvPokerDBLeaderboardsTable.h"
 #include "pokerlib/db/tables/promotions/CKtvPokerDBZentrixLaunchPromoTable.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"

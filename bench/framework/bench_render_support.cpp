@@ -33,7 +33,7 @@
 #include <standin/ui/Window.h>
 
 #include "bench/PairedRatio.h"
-#include "support/CBenchHeadlessDrivers.h"
+#include "bench/support/CBenchHeadlessDrivers.h"
 #include "framework/render/BuiltInGPUPrograms.h"
 #include "framework/events/CEventDispatcher.h"
 #include "framework/render/CRenderSupport.h"

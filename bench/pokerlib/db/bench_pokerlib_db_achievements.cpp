@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "PairedRatio.h"
+#include "bench/PairedRatio.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/achievements/CKtvPokerDBMissionsTable.h"
 #include "pokerlib/db/tables/account/CKtvPokerDBServerNotificationHelperTable.h"

@@ -20,8 +20,8 @@
 #include <standin/ui/Application.h>
 #include <standin/ui/Window.h>
 
-#include "PairedRatio.h"
-#include "support/CBenchHeadlessDrivers.h"
+#include "bench/PairedRatio.h"
+#include "bench/support/CBenchHeadlessDrivers.h"
 #include "framework/displayobj/scene3d/C3DObject.h"
 #include "framework/displayobj/scene3d/C3DSceneDisplayObject.h"
 #include "framework/events/CEventDispatcher.h"

@@ -15,8 +15,8 @@
 #include <standin/ui/Application.h>
 #include <standin/ui/Window.h>
 
-#include "PairedRatio.h"
-#include "support/CBenchHeadlessDrivers.h"
+#include "bench/PairedRatio.h"
+#include "bench/support/CBenchHeadlessDrivers.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/images/CImage.h"
 #include "framework/events/CEventDispatcher.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "PairedRatio.h"
+#include "bench/PairedRatio.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/promotions/CKtvPokerPromoEligibilityTable.h"
 #include "pokerlib/db/tables/account/CKtvPokerTokenData.h"

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "PairedRatio.h"
+#include "bench/PairedRatio.h"
 #include "client/log/CClientLog.h"
 #include "client/manager/CTalvekPokerManager.h"
 #include "pokerlib/services/IKtvPokerLibService.h"

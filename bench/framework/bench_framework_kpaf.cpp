@@ -19,8 +19,8 @@
 #include <standin/ui/Application.h>
 #include <standin/ui/Window.h>
 
-#include "PairedRatio.h"
-#include "support/CBenchHeadlessDrivers.h"
+#include "bench/PairedRatio.h"
+#include "bench/support/CBenchHeadlessDrivers.h"
 #include "framework/displayobj/animations/CPackedFrameAnimation.h"
 #include "framework/events/CEventDispatcher.h"
 #include "framework/platform/metal/CVideoDriverMetal.h"

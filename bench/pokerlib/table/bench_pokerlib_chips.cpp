@@ -22,8 +22,8 @@
 
 #include <standin/gpu/MetalLayer.h>
 
-#include "PairedRatio.h"
-#include "support/CBenchHeadlessDrivers.h"
+#include "bench/PairedRatio.h"
+#include "bench/support/CBenchHeadlessDrivers.h"
 #include "framework/animation/CJuggler.h"
 #include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/layouts/CFrameLayout.h"

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "PairedRatio.h"
+#include "bench/PairedRatio.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/promotions/CKtvPokerDBBingoPromoTable.h"
 #include "pokerlib/db/tables/promotions/CKtvPokerPromoEligibilityTable.h"

@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "PairedRatio.h"
+#include "bench/PairedRatio.h"
 #include "client/startup/update/CUpdateDownload.h"
 #include "bench/support/CBenchSandboxScript.h"
 #include "sandbox/support/CSandboxControl.h"
