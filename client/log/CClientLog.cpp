@@ -43,6 +43,17 @@ bool WriteAll(int fd, std::string_view data)
     return true;
 }
 
+// Whether the header found at nAt is a line of its own: at a line's start, and ended by the line's end.
+bool IsHeaderLine(std::string_view content, size_t nAt)
+{
+    if (nAt > 0 && content[nAt - 1] != '\n')
+        return false;
+    std::string_view rest = content.substr(nAt + HEADER.size());
+    if (rest.starts_with('\r'))
+        rest.remove_prefix(1);
+    return rest.empty() || rest.starts_with('\n');
+}
+
 // The log is the user's alone: created 0600, and a file left readable by others (by an older version) is tightened.
 int OpenPrivateForAppend(const std::string& strPath)
 {
@@ -134,14 +145,17 @@ void CClientLog::HandleMessages()
         if (KtvWaitForSingleEvent(m_pStopEvent, 0) == KTV_WAIT_SIGNALED)
             return;
         TKtvString<char> strLine;
+        bool bHeader;
         {
             std::lock_guard<std::recursive_mutex> lock(m_mtxQueue);
             if (m_queue.empty())
                 return;
             strLine = std::move(m_queue.front());
             m_queue.pop_front();
+            // Write queues the header first in every run, and only this thread counts what it took.
+            bHeader = m_nWritten == 0;
         }
-        WriteToFile(strLine);
+        WriteRunLine(strLine, bHeader);
         {
             std::lock_guard<std::recursive_mutex> lock(m_mtxQueue);
             ++m_nWritten;
@@ -195,6 +209,8 @@ void CClientLog::StopWriter()
     m_nQueued = 0;
     m_nWritten = 0;
     m_bPreprocessed = false;
+    m_nRunBytes = 0;
+    m_bRunCapped = false;
 }
 
 std::string CClientLog::GetLogFilePath()
@@ -207,19 +223,47 @@ std::string CClientLog::GetLogFilePath()
 
 std::string CClientLog::FormatLine(const TKtvString<char>& strText)
 {
-    if (strText == HEADER)
-        return std::string(strText) + "\r\n";
     const std::string strStamp = ktvpokerlib::CDateTimeUtil::FormatTimestamp(
         ktvpokerlib::CDateTimeUtil::GetTimestamp(), "%d-%m-%Y %H:%M:%S", false, false, false);
-    return "[" + strStamp + "] " + MaskSecrets(strText) + "\r\n";
+    const std::string strMasked = MaskSecrets(strText);
+    const size_t nKept = std::min(strMasked.size(), LINE_CAP);
+    std::string strLine = "[" + strStamp + "] ";
+    strLine.reserve(strLine.size() + nKept + 64);
+    for (size_t i = 0; i < nKept; ++i) {
+        const char c = strMasked[i];
+        strLine += c;
+        // A continuation line starts with white space, so only the log's own lines start with "[" or the header.
+        if (c == '\n' && i + 1 < strMasked.size() && strMasked[i + 1] != ' ' && strMasked[i + 1] != '\t')
+            strLine += "  ";
+    }
+    if (nKept < strMasked.size())
+        strLine += " [" + std::to_string(strMasked.size() - nKept) + " more bytes not logged]";
+    return strLine + "\r\n";
 }
 
-void CClientLog::WriteToFile(const TKtvString<char>& strText)
+std::string CClientLog::FormatHeader()
+{
+    return std::string(HEADER) + "\r\n";
+}
+
+void CClientLog::WriteRunLine(const TKtvString<char>& strText, bool bHeader)
+{
+    if (m_bRunCapped)
+        return;
+    std::string strBytes = bHeader ? FormatHeader() : FormatLine(strText);
+    if (m_nRunBytes + strBytes.size() > RUN_CAP) {
+        m_bRunCapped = true;
+        strBytes = FormatLine(RUN_CAP_NOTICE);
+    }
+    if (WriteToFile(strBytes))
+        m_nRunBytes += strBytes.size();
+}
+
+bool CClientLog::WriteToFile(const std::string& strBytes)
 {
     std::string strPath = GetLogFilePath();
     if (strPath.empty())
-        return;
-    std::string strLine = FormatLine(strText);
+        return false;
     int fd = OpenPrivateForAppend(strPath);
     if (fd < 0) {
         std::error_code error;
@@ -227,9 +271,10 @@ void CClientLog::WriteToFile(const TKtvString<char>& strText)
         fd = OpenPrivateForAppend(strPath);
     }
     if (fd < 0)
-        return;
-    WriteAll(fd, strLine);
+        return false;
+    const bool bOk = WriteAll(fd, strBytes);
     ::close(fd);
+    return bOk;
 }
 
 bool CClientLog::TrimRuns(std::string_view content, bool bWhole, std::string& strOut)
@@ -241,7 +286,8 @@ bool CClientLog::TrimRuns(std::string_view content, bool bWhole, std::string& st
         size_t nAt = content.rfind(HEADER, nEnd);
         if (nAt == std::string_view::npos)
             break;
-        starts.push_back(nAt);
+        if (IsHeaderLine(content, nAt))
+            starts.push_back(nAt);
         if (nAt == 0)
             break;
         nEnd = nAt - 1;

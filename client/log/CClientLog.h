@@ -1,6 +1,7 @@
 #pragma once
 // The client's own log "doc:/Poker_log.txt", the user's alone (0600) and with secrets masked: any thread queues lines,
-// one writer thread appends them with a time stamp and CR LF; each run starts with a header; the last four runs stay.
+// one writer thread appends them with a time stamp and CR LF; each run starts with a header only the writer writes,
+// holds at most RUN_CAP bytes, and the last four runs stay.
 
 #include <condition_variable>
 #include <cstdint>
@@ -21,6 +22,12 @@ public:
     static constexpr int KEPT_RUNS = 4;
     // At most this much of an existing file's end is read when it is trimmed.
     static constexpr uint64_t TRIM_READ_CAP = 64ull * 1024 * 1024;
+    // The most one run writes: past it a run's later lines are dropped, after one line that says so. The runs kept
+    // and a new one fit in what the trimming reads.
+    static constexpr uint64_t RUN_CAP = TRIM_READ_CAP / (KEPT_RUNS + 2);
+    static constexpr const char* RUN_CAP_NOTICE = "The log of this run reached its size limit; later lines are dropped";
+    // The most of one logged text that is written; a longer text ends with a note of how much was left out.
+    static constexpr size_t LINE_CAP = 64 * 1024;
     // How long Flush waits for the writer by default.
     static constexpr int FLUSH_TIMEOUT_MS = 2000;
 
@@ -43,10 +50,14 @@ public:
     // renamed over it, so a failure at any point leaves the old file whole. True when the file was rewritten.
     static bool PreprocessLogFile(const std::string& strPath, uint64_t nReadCap = TRIM_READ_CAP);
     // What the trimming keeps of a content: false when it stays as it is, else the kept runs in strOut. bWhole
-    // tells whether the content is the whole file or only its end.
+    // tells whether the content is the whole file or only its end. A run starts at a line that is the header alone.
     static bool TrimRuns(std::string_view content, bool bWhole, std::string& strOut);
-    // The line as written to the file: time stamp (not for the header), the text with secrets masked, CR LF.
+    // The line as written to the file: time stamp, the text with secrets masked and cut at LINE_CAP, CR LF. A line
+    // of the text after the first starts with white space (indented when it has none), so no text can make a line
+    // that reads as a run's header.
     static std::string FormatLine(const TKtvString<char>& strText);
+    // The header line that starts a run, as the writer alone writes it.
+    static std::string FormatHeader();
     // Masks the values of secret keys (passwords, tokens, tickets, session cookies: see CLogSecretMasker).
     static std::string MaskSecrets(std::string_view text);
 
@@ -60,7 +71,10 @@ private:
     void StartQueueThread();
     void QueueThreadFunction();
     void HandleMessages();
-    static void WriteToFile(const TKtvString<char>& strText);
+    // Appends the bytes; false when the file could not be opened or written.
+    static bool WriteToFile(const std::string& strBytes);
+    // Writes one queued entry of the run, the first being its header, within the run's cap.
+    void WriteRunLine(const TKtvString<char>& strText, bool bHeader);
     void StopWriter();
 
     std::recursive_mutex m_mtxQueue;
@@ -72,4 +86,6 @@ private:
     KtvEventT* m_pStopEvent = nullptr;
     KtvEventT* m_pDataEvent = nullptr;
     bool m_bPreprocessed = false;
+    uint64_t m_nRunBytes = 0; // bytes this run wrote (the writer thread's alone)
+    bool m_bRunCapped = false;
 };

@@ -1,12 +1,14 @@
 #include "client/platform/COperatorProfile.h"
 
 #include <cjson/cJSON.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 
 #include "client/log/CClientLog.h"
@@ -84,7 +86,22 @@ struct SCurrent {
     std::mutex mutex;
     bool bLoaded = false;
     std::shared_ptr<const COperatorProfile> spProfile;
+    std::string strProblem;
 };
+
+// Owned by the user or by root, and writable by nobody else: another local user cannot have chosen its content.
+bool IsPrivateStat(const struct stat& st, const std::string& strName, std::string& strError)
+{
+    if (st.st_uid != geteuid() && st.st_uid != 0) {
+        strError = strName + " belongs to another user";
+        return false;
+    }
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        strError = strName + " may be changed by other users (group or others can write it)";
+        return false;
+    }
+    return true;
+}
 
 SCurrent& Current()
 {
@@ -122,26 +139,56 @@ bool COperatorProfile::Load(COperatorProfile& out, std::string& strError)
     return LoadFile(path, out, strError);
 }
 
-bool COperatorProfile::ReadSmallFile(const std::filesystem::path& path, std::string& text, std::string& strError)
+bool COperatorProfile::IsTrustedFile(const std::filesystem::path& path, std::string& strError)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    struct stat link {};
+    struct stat st {};
+    if (::lstat(path.c_str(), &link) != 0 || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         strError = path.string() + " is not a readable file";
         return false;
     }
-    const std::uintmax_t nSize = std::filesystem::file_size(path, error);
-    if (error || nSize > MAX_FILE_BYTES) {
+    // A link is only as safe as whoever may change it, and so is what it names.
+    if (S_ISLNK(link.st_mode) && (link.st_uid != geteuid() && link.st_uid != 0)) {
+        strError = path.string() + " is a link that belongs to another user";
+        return false;
+    }
+    return IsPrivateStat(st, path.string(), strError);
+}
+
+bool COperatorProfile::ReadSmallFile(const std::filesystem::path& path, std::string& text, std::string& strError)
+{
+    if (!IsTrustedFile(path, strError))
+        return false;
+    // Read through the descriptor that was checked, so that the file cannot be swapped between check and read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !IsPrivateStat(st, path.string(), strError)) {
+        if (fd >= 0)
+            ::close(fd);
+        if (strError.empty())
+            strError = path.string() + " is not a readable file";
+        return false;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > MAX_FILE_BYTES) {
+        ::close(fd);
         strError = path.string() + " is too large";
         return false;
     }
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << stream.rdbuf();
-    if (!stream) {
+    text.assign(static_cast<size_t>(st.st_size), '\0');
+    size_t nDone = 0;
+    while (nDone < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + nDone, text.size() - nDone);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        nDone += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (nDone != text.size()) {
         strError = path.string() + " cannot be read";
         return false;
     }
-    text = buffer.str();
     return true;
 }
 
@@ -245,6 +292,10 @@ bool COperatorProfile::Parse(std::string_view text, const std::filesystem::path&
             strError = "\"caFile\" is not a regular file";
             return false;
         }
+        if (std::string strWhy; !IsTrustedFile(profile.m_strCAFile, strWhy)) {
+            strError = "\"caFile\" is not trusted: " + strWhy;
+            return false;
+        }
     }
     out = std::move(profile);
     return true;
@@ -259,11 +310,21 @@ std::shared_ptr<const COperatorProfile> COperatorProfile::Current()
     current.bLoaded = true;
     auto spProfile = std::make_shared<COperatorProfile>();
     std::string strError;
-    if (Load(*spProfile, strError))
+    if (Load(*spProfile, strError)) {
         current.spProfile = std::move(spProfile);
-    else
+        current.strProblem.clear();
+    } else {
+        current.strProblem = strError;
         CClientLog::GetInstance().Write(TKtvString<char>().Format("Operator profile not usable: %s", strError.c_str()));
+    }
     return current.spProfile;
+}
+
+std::string COperatorProfile::CurrentProblem()
+{
+    SCurrent& current = ::Current();
+    std::lock_guard<std::mutex> lock(current.mutex);
+    return current.strProblem;
 }
 
 void COperatorProfile::Forget()
@@ -272,4 +333,5 @@ void COperatorProfile::Forget()
     std::lock_guard<std::mutex> lock(current.mutex);
     current.bLoaded = false;
     current.spProfile.reset();
+    current.strProblem.clear();
 }

@@ -32,6 +32,11 @@ public:
 
     // The process's profile, read on first use: null when it is missing or bad, after one client-log line.
     static std::shared_ptr<const COperatorProfile> Current();
+    // Why Current found no usable profile (empty when it found one or has not looked yet), to show the player.
+    static std::string CurrentProblem();
+    // Whether a file may be trusted to choose the servers: a regular file (links followed) owned by the user or by
+    // root and writable by nobody else. False and the reason otherwise.
+    static bool IsTrustedFile(const std::filesystem::path& path, std::string& strError);
     // Forgets the process's profile, so that the next Current reads again (tests).
     static void Forget();
 

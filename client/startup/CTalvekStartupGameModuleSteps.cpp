@@ -42,6 +42,9 @@ int CTalvekStartupGameModule::OnStartupProcedureStart()
     Enter(State::eStartupStateConfigRequest);
     m_machine.SetConfigFailureCodes(0, 0);
     const std::shared_ptr<const COperatorProfile> spProfile = COperatorProfile::Current();
+    m_machine.SetConfigFailureReason(spProfile ? TKtvString<char>()
+                                               : TKtvString<char>("Operator profile not usable: ") +
+                                                     TKtvString<char>(COperatorProfile::CurrentProblem()));
     ktvpokerlib::CKtvPokerLibApp* pApp = ktvpokerlib::CKtvPokerLibApp::GetPokerLibApp();
     CKtvParameterSet params;
     params.AddParameter("apppartner", "pellor");

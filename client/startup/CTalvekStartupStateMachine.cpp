@@ -120,6 +120,8 @@ bool CTalvekStartupStateMachine::BoxForState(SStateChange& change) const
     switch (m_eState) {
     case eStartupStateConfigError:
         change.strText = FormatCodes(text("startup.message.getConfigFileFailed"), m_nTransferCode, m_nHttpCode);
+        if (!m_strConfigFailureReason.empty())
+            change.strText += TKtvString<char>("\n\n") + m_strConfigFailureReason;
         change.nButtons = 2;
         return true;
     case eStartupStateSysNotificationShown:

@@ -91,6 +91,8 @@ public:
 
     // The facts the boxes are built from.
     void SetConfigFailureCodes(int nTransferCode, int nHttpCode);
+    // Why no configuration could be asked for (the operator profile's problem), shown under the codes; empty: none.
+    void SetConfigFailureReason(const TKtvString<char>& strReason) { m_strConfigFailureReason = strReason; }
     // A link that is not https counts as none: server data never opens another scheme.
     void SetSystemNotification(const TKtvString<char>& strText, const TKtvString<char>& strInfoLink);
     void SetUpdateOffer(bool bMandatory, const TKtvString<char>& strWebPage);
@@ -127,6 +129,7 @@ private:
     bool m_bPausedDuringUpdate = false;
     int m_nTransferCode = 0;
     int m_nHttpCode = 0;
+    TKtvString<char> m_strConfigFailureReason;
     TKtvString<char> m_strNotificationText;
     TKtvString<char> m_strInfoLink;
     bool m_bUpdateMandatory = false;

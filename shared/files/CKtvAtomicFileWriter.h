@@ -1,6 +1,6 @@
 #pragma once
-// CKtvAtomicFileWriter: writes a new file under a temporary name beside its target (a scheme path) and puts it in
-// the target's place with one rename on Commit; until then, and after any failure, the old file stays untouched.
+// CKtvAtomicFileWriter: writes a new file, the user's alone, under a temporary name beside its target (a scheme path)
+// and puts it in the target's place with one rename on Commit; until then, and after any failure, the old file stays.
 
 #include <cstddef>
 
@@ -9,7 +9,9 @@
 class CKtvAtomicFileWriter
 {
 public:
-    // Creates the temporary file in the first scheme folder where that succeeds (creating missing folders).
+    // Creates the temporary file in the first scheme folder where that succeeds (creating missing folders), mode
+    // 0600 or the target's own where tighter; temporary files of this target that writers no longer running left
+    // behind are removed first.
     explicit CKtvAtomicFileWriter(TKtvString<char> const& strTarget);
     // Removes the temporary file unless Commit succeeded.
     ~CKtvAtomicFileWriter();

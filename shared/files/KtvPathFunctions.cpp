@@ -132,10 +132,11 @@ bool KtvCreateDirectory(char const* pszPath)
         if (pos == 0 || path[pos - 1] == '/')
             continue;
         std::string strPart(path.substr(0, pos));
-        if (::mkdir(strPart.c_str(), 0777) != 0 && errno != EEXIST)
+        if (::mkdir(strPart.c_str(), 0700) != 0 && errno != EEXIST)
             return false;
     }
-    ::mkdir(pszPath, 0777);
+    // The client's folders hold the user's settings, cache and downloads: the user's alone.
+    ::mkdir(pszPath, 0700);
     return KtvFolderExists(pszPath);
 }
 

@@ -22,7 +22,7 @@ bool KtvFileExists(char const* pszPath);
 bool KtvFolderExists(char const* pszPath);
 // Removes a file or an empty folder.
 bool KtvDeleteFile(char const* pszPath);
-// Creates the folder and its missing parents (mode 0777); false when it already existed.
+// Creates the folder and its missing parents, the user's alone (mode 0700); false when it already existed.
 bool KtvCreateDirectory(char const* pszPath);
 
 // Canonical absolute path of the first existing candidate of a scheme path, or the empty string.

@@ -127,9 +127,35 @@ TEST(ClientLogFormat, LinesCarryTheServerTimeStampAndEndWithCRLF)
     std::string strLine = CClientLog::FormatLine("hello world");
     EXPECT_TRUE(std::regex_match(strLine, std::regex(R"(\[\d\d-\d\d-\d{4} \d\d:\d\d:\d\d\] hello world\r\n)")))
         << strLine;
-    EXPECT_EQ("*** Logging started\r\n", CClientLog::FormatLine(CClientLog::LOG_HEADER));
-    // A text with its own line breaks is written unchanged.
-    EXPECT_NE(std::string::npos, CClientLog::FormatLine("a\nb").find("] a\nb\r\n"));
+    EXPECT_EQ("*** Logging started\r\n", CClientLog::FormatHeader());
+    // A logged text is a logged line, never a header; a line break inside it goes on in an indented line.
+    EXPECT_TRUE(CClientLog::FormatLine(CClientLog::LOG_HEADER).starts_with("["))
+        << CClientLog::FormatLine(CClientLog::LOG_HEADER);
+    EXPECT_NE(std::string::npos, CClientLog::FormatLine("a\nb").find("] a\n  b\r\n"));
+    EXPECT_NE(std::string::npos, CClientLog::FormatLine("a\r\n*** Logging started").find("] a\r\n  *** Logging"));
+    EXPECT_TRUE(CClientLog::FormatLine("ends\n").ends_with("] ends\n\r\n"));
+    EXPECT_NE(std::string::npos, CClientLog::FormatLine("record\n\tOS\n  GPU").find("] record\n\tOS\n  GPU\r\n"))
+        << "lines already indented stay as they are";
+    const std::string strLong = CClientLog::FormatLine(std::string(CClientLog::LINE_CAP + 10, 'x').c_str());
+    EXPECT_TRUE(strLong.ends_with(std::string(100, 'x') + " [10 more bytes not logged]\r\n"));
+    EXPECT_LT(strLong.size(), CClientLog::LINE_CAP + 64);
+}
+
+// Only a line that is the header alone starts a run: a logged text cannot forge one, whatever it holds.
+TEST_F(ClientLogFileTest, OnlyAHeaderLineOfItsOwnStartsARun)
+{
+    const std::string strForged = "[01-01-2026 00:00:00] *** Logging started\r\n"
+                                  "[01-01-2026 00:00:00] a\n  *** Logging started\r\n"
+                                  "*** Logging started by someone\r\n"
+                                  "x*** Logging started\r\n";
+    std::string strOut;
+    EXPECT_FALSE(CClientLog::TrimRuns(Runs(1, 1) + strForged + strForged + Runs(2, 3), true, strOut))
+        << "four runs, however many forged headers";
+    ASSERT_TRUE(CClientLog::TrimRuns(Runs(1, 2) + strForged + Runs(3, 3), true, strOut));
+    EXPECT_EQ(WithoutCR(Runs(2, 1) + strForged + Runs(3, 3)), strOut);
+    // A header line ended by LF alone (a file trimmed before) still starts a run.
+    ASSERT_TRUE(CClientLog::TrimRuns(WithoutCR(Runs(1, 5)), true, strOut));
+    EXPECT_EQ(WithoutCR(Runs(2, 4)), strOut);
 }
 
 TEST(ClientLogFormat, SecretsAreMasked)
@@ -188,13 +214,36 @@ TEST_F(ClientLogWriterTest, AStartTrimsEarlierRunsOnceAndAppendsTheNewRun)
 {
     WriteFile(m_file, Runs(1, 5));
     CClientLog::GetInstance().Write("now");
-    // A caller's own header line is written without a time stamp.
+    // A caller's text that reads as the header is a logged line with its time stamp, not a run of its own.
     CClientLog::GetInstance().Write(CClientLog::LOG_HEADER);
     ASSERT_TRUE(CClientLog::GetInstance().Flush());
     std::string content = ReadFile(m_file);
     std::string strExpectedStart = WithoutCR(Runs(2, 4)) + "*** Logging started\r\n[";
     EXPECT_EQ(0u, content.find(strExpectedStart)) << content;
-    EXPECT_TRUE(content.ends_with("] now\r\n*** Logging started\r\n")) << content;
+    EXPECT_NE(std::string::npos, content.find("] now\r\n[")) << content;
+    EXPECT_TRUE(content.ends_with("] *** Logging started\r\n")) << content;
+}
+
+// One run writes at most its cap, ended by one line that says so; the next run starts whole.
+TEST_F(ClientLogWriterTest, ARunStopsAtItsCapWithOneNoticeAndTheNextRunStartsAgain)
+{
+    const std::string strLine(1024, 'l');
+    const uint64_t nLines = CClientLog::RUN_CAP / strLine.size() + 64;
+    for (uint64_t i = 0; i < nLines; ++i)
+        CClientLog::GetInstance().Write(strLine.c_str());
+    ASSERT_TRUE(CClientLog::GetInstance().Flush(60000));
+    const uint64_t nSize = fs::file_size(m_file);
+    EXPECT_LE(nSize, CClientLog::RUN_CAP);
+    EXPECT_GT(nSize, CClientLog::RUN_CAP - 2 * strLine.size());
+    std::string content = ReadFile(m_file);
+    EXPECT_TRUE(content.ends_with(std::string("] ") + CClientLog::RUN_CAP_NOTICE + "\r\n"));
+    CClientLog::GetInstance().Destroy();
+
+    CClientLog::GetInstance().Write("the next run");
+    ASSERT_TRUE(CClientLog::GetInstance().Flush());
+    const std::string strNext = ReadFile(m_file).substr(nSize);
+    EXPECT_TRUE(strNext.starts_with("*** Logging started\r\n[")) << strNext;
+    EXPECT_TRUE(strNext.ends_with("] the next run\r\n")) << strNext;
 }
 
 // The log is the user's alone: a new file, a trimmed one, and one an older version left readable by others.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -181,6 +182,74 @@ TEST_F(OperatorProfileTest, ABadOrHugeProfileIsRefusedWithOneLogLineAndNoSecretI
     EXPECT_EQ(1u, nLines) << text;
     EXPECT_NE(std::string::npos, text.find("\"configServiceBase\" is not an https address")) << text;
     EXPECT_EQ(std::string::npos, text.find("s3cr3t-word"));
+}
+
+// A profile or CA file another local user may have written could point the client at that user's server and make
+// it trusted: only files of the user (or root) that nobody else may write are read.
+TEST_F(OperatorProfileTest, OnlyFilesNobodyElseMayWriteAreTrusted)
+{
+    const fs::path named = m_root / "named.json";
+    const fs::path ca = m_root / "certs" / "ca.crt";
+    const bool bRoot = geteuid() == 0;
+    struct SCase {
+        const char* pszName;
+        unsigned nProfileMode;
+        unsigned nCAMode;
+        bool bProfileOwnedByAnother;
+        bool bLoads;
+        const char* pszWhy;
+    };
+    const SCase cases[] = {
+        {"a private profile", 0600, 0600, false, true, ""},
+        {"the user's own readable profile and CA", 0644, 0644, false, true, ""},
+        {"a profile the group may write", 0660, 0644, false, false, "may be changed by other users"},
+        {"a profile anyone may write", 0646, 0644, false, false, "may be changed by other users"},
+        {"a CA file anyone may write", 0600, 0666, false, false, "\"caFile\" is not trusted"},
+        {"a profile of another user", 0644, 0644, true, false, "belongs to another user"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        if (c.bProfileOwnedByAnother && !bRoot)
+            continue; // only root can hand a file to another user
+        fs::remove(named);
+        Write(named, R"({"configServiceBase":"https://op.example","caFile":"certs/ca.crt"})");
+        ASSERT_EQ(0, ::chmod(named.c_str(), c.nProfileMode));
+        ASSERT_EQ(0, ::chmod(ca.c_str(), c.nCAMode));
+        if (c.bProfileOwnedByAnother) {
+            ASSERT_EQ(0, ::chown(named.c_str(), 65534, 65534));
+        }
+        COperatorProfile profile;
+        std::string strError;
+        EXPECT_EQ(c.bLoads, COperatorProfile::LoadFile(named, profile, strError)) << strError;
+        EXPECT_NE(std::string::npos, strError.find(c.pszWhy)) << strError;
+    }
+    ASSERT_EQ(0, ::chmod(ca.c_str(), 0644));
+
+    // A link is followed, and counts only when whoever may change it is the user or root.
+    fs::remove(named);
+    Write(m_root / "real.json", R"({"configServiceBase":"https://op.example"})");
+    fs::create_symlink(m_root / "real.json", named);
+    COperatorProfile profile;
+    std::string strError;
+    EXPECT_TRUE(COperatorProfile::LoadFile(named, profile, strError)) << strError;
+    ASSERT_EQ(0, ::chmod((m_root / "real.json").c_str(), 0666));
+    EXPECT_FALSE(COperatorProfile::LoadFile(named, profile, strError));
+    if (bRoot) {
+        ASSERT_EQ(0, ::chmod((m_root / "real.json").c_str(), 0644));
+        ASSERT_EQ(0, ::lchown(named.c_str(), 65534, 65534));
+        EXPECT_FALSE(COperatorProfile::LoadFile(named, profile, strError));
+        EXPECT_NE(std::string::npos, strError.find("a link that belongs to another user")) << strError;
+    }
+
+    // The process's profile: refused with the reason kept for the start-up's box.
+    fs::remove(named);
+    Write(named, R"({"configServiceBase":"https://op.example"})");
+    ASSERT_EQ(0, ::chmod(named.c_str(), 0666));
+    setenv("KTV_OPERATOR_FILE", named.c_str(), 1);
+    EXPECT_EQ(nullptr, COperatorProfile::Current());
+    EXPECT_NE(std::string::npos, COperatorProfile::CurrentProblem().find("may be changed by other users"));
+    ASSERT_TRUE(CClientLog::GetInstance().Flush());
+    CClientLog::GetInstance().Destroy();
 }
 
 } // namespace

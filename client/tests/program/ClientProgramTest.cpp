@@ -62,6 +62,26 @@ TEST(ClientProgram, WithoutAnOperatorItLogsItsRecordShowsTheConfigurationBoxAndE
     fs::remove_all(root);
 }
 
+// A profile any local user may write is another user's choice of servers: the client refuses it, says why, and
+// shows the configuration box instead of asking that server for anything.
+TEST(ClientProgram, AProfileOthersMayWriteIsRefusedWithItsReason)
+{
+    fs::path root = fs::current_path() / ("ktv-client-open-profile-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const fs::path profile = root / "operator.json";
+    std::ofstream(profile) << R"({"configServiceBase":"https://127.0.0.1:9/elsewhere"})";
+    fs::permissions(profile, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    ktvclienttest::CClientProcess client(root);
+    ASSERT_TRUE(client.Start(KTV_CLIENT_EXECUTABLE, {}, {{"KTV_OPERATOR_FILE", profile.string()}}));
+    client.WaitForLog("message box for state 6");
+    EXPECT_EQ(0, client.Stop());
+    EXPECT_NE(std::string::npos, client.Log().find("Operator profile not usable: " + profile.string() +
+                                                   " may be changed by other users"))
+        << client.Log();
+    fs::remove_all(root);
+}
+
 // With no driver named, a machine without a sound output gets OpenAL's silent output chosen before anything probes
 // the hardware: nothing about missing cards reaches standard error, and the log says so in one line.
 TEST(ClientProgram, WithoutASoundOutputItPlaysSilentlyWithoutComplaints)

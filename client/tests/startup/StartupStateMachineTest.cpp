@@ -97,6 +97,10 @@ TEST_F(StartupStateMachineTest, TheConfigurationFailureShowsItsCodesAndAFormatIs
     EXPECT_EQ(Machine::FormatCodes("%", 1, 2), "%");
     EXPECT_EQ(Machine::FormatCodes("%d%d", -2, 0), "-20");
     EXPECT_EQ(Machine::FormatCodes("", 1, 2), "");
+    // Without a usable operator profile the box says why under the codes.
+    m_machine.SetConfigFailureReason("Operator profile not usable: /x.json may be changed by other users");
+    EXPECT_EQ(BoxFor(Machine::eStartupStateConfigError).strText,
+              "Error 22 (HTTP 500) %s 100% %d\n\nOperator profile not usable: /x.json may be changed by other users");
 }
 
 TEST_F(StartupStateMachineTest, TheLobbyBoxFallsBackToItsFixedTextWithoutALocalisedOne)
