@@ -24,10 +24,11 @@ bool EndsWithNoCase(std::string_view name, std::string_view suffix)
     return true;
 }
 
-// The SASL <auth> element carries the credentials of the PLAIN mechanism.
-bool IsSaslAuth(std::string_view name)
+// The SASL <auth> element carries the credentials of the PLAIN mechanism, and <response> the client's answers to
+// a challenge-response mechanism's challenges (its proof or digest of the password).
+bool IsSaslCredentials(std::string_view name)
 {
-    return name.size() == 4 && EndsWithNoCase(name, "auth");
+    return (name.size() == 4 && EndsWithNoCase(name, "auth")) || (name.size() == 8 && EndsWithNoCase(name, "response"));
 }
 
 int HexValue(char c)
@@ -95,7 +96,7 @@ void CLogSecretMasker::ScanRange(size_t nFrom, size_t nTo, bool bElements)
         bool bWholeLine = false;
         const bool bSecret = IsSecretName(name, bWholeLine);
         size_t nNext = npos;
-        if (bElements && i > 0 && m_text[i - 1] == '<' && (bSecret || IsSaslAuth(name)))
+        if (bElements && i > 0 && m_text[i - 1] == '<' && (bSecret || IsSaslCredentials(name)))
             nNext = MaskElementContent(nEnd);
         if (nNext == npos && bSecret)
             nNext = MaskAssignedValue(nEnd, bWholeLine);

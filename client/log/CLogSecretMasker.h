@@ -9,7 +9,8 @@
 // ticket, secret, authorization, sessionid, cookie, castgc, or ends in one of them (after "_", "-" or "." for the
 // short pwd and pass: "ketratoken", "JSESSIONID", "db_pass"; not "tickets"). Its value is masked in the forms
 //   key=value, key: value, "key": "value" (JSON escapes honoured), key='value', \"key\":\"value\",
-//   key%3Dvalue and %22key%22%3A%22value%22 (URL-encoded), <key>value</key>, and SASL <auth ...>value</auth>;
+//   key%3Dvalue and %22key%22%3A%22value%22 (URL-encoded), <key>value</key>, and SASL <auth ...>value</auth>
+//   and <response ...>value</response>;
 // an unquoted value ends at a blank, a line end or one of & , ; } ) ] < > (or its %-encoding), while the value of
 // an authorization or cookie header ("Authorization: Bearer X", "Cookie: a=b; c=d") runs to the end of the line.
 class CLogSecretMasker {

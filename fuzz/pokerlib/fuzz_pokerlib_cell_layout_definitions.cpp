@@ -230,5 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     support.FinishQuadBatch();
     stage->Unlock();
     stage->RemoveChildren(0, -1, false);
+    // A skeletal animation's "texturesMap" fills a class-wide map: each input starts without the last one's.
+    ktvpokerlib::CSpineAnimation::ClearSpineTexturesMap();
     return 0;
 }

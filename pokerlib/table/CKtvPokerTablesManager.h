@@ -30,22 +30,8 @@ namespace ktvpokerlib {
 
 class IKtvPokerAppOneWindowModeManager;
 
-class CKtvPokerTablesManager : public IKtvPokerLibService, public IKtvPokerTablesManager {
+class CKtvPokerTablesManager : public IKtvPokerTablesManager {
 public:
-    // A table the server reports the player in: a seat, a waiting-list or queue seat, or a railed table.
-    struct __SActiveTableRecord__ {
-        bool bWasOpened = false;
-        bool bQueueSeat = false;
-        int32_t nTableKind = -1; // an ePokerTableTypes value, 4 for a railed table
-        TKtvString<char> strInstance;
-        uint64_t nGameId = 0;       // the cash game or the sit-and-go
-        uint64_t nTournamentId = 0; // the tournament or the sit-and-go's tournament
-        uint64_t nTableId = 0;
-        uint64_t nHandId = 0;
-        TKtvString<char> strTableJid;
-        TKtvString<char> strHandJid;
-        bool bMysteryProgressive = false;
-    };
     // The kind of a railed table in an active record.
     static constexpr int32_t ACTIVE_RECORD_KIND_RAILED = 4;
     // The first text GetNewUniqueInstanceId gives.
@@ -117,8 +103,7 @@ public:
     std::vector<TKtvString<char>> GetActivatedTableRecordInstances();
     // Broadcasts whether tables the server reports have no open module (111199).
     void SendMessageToUpdateVisibilityOfOpenActivatedTablesButton();
-    // Broadcasts the open request of the record's kind; false for a kind without one.
-    bool OpenTableByActiveRecordData(const __SActiveTableRecord__& record);
+    bool OpenTableByActiveRecordData(const __SActiveTableRecord__& record) override;
 
     // Missed server messages kept for an instance that has no open table, and queue notices held until the
     // buy-ins answer.

@@ -1,13 +1,15 @@
 #pragma once
-// The tables manager as tables, views and other services see it: the opened-tables limits and counts, opening a
-// table by type and parameters, the lookups of open tables, the priority queue of tables that need the player,
-// renaming a table's instance and the leaving of tables still waiting in queues.
+// The tables manager as tables, views and other services see it, a service of the poker library: the opened-tables
+// limits and counts, opening a table by type and parameters or from an active table record, the lookups of open
+// tables, the priority queue of tables that need the player, renaming a table's instance and the leaving of tables
+// still waiting in queues.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "pokerlib/db/PokerTableTypes.h"
+#include "pokerlib/services/IKtvPokerLibService.h"
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
@@ -16,7 +18,7 @@ namespace ktvpokerlib {
 
 class CPokerTablesPriorityQueue;
 
-class IKtvPokerTablesManager {
+class IKtvPokerTablesManager : public IKtvPokerLibService {
 public:
     static constexpr const char* IID = "c798481a-bf6a-435e-849d-9718e79dec99";
 
@@ -46,7 +48,22 @@ public:
         std::weak_ptr<IKtvPokerTable> pTable;
     };
 
-    virtual ~IKtvPokerTablesManager() = default;
+    // A table the server reports the player in: a seat, a waiting-list or queue seat, or a railed table.
+    struct __SActiveTableRecord__ {
+        bool bWasOpened = false;
+        bool bQueueSeat = false;
+        int32_t nTableKind = -1; // an ePokerTableTypes value, 4 for a railed table
+        TKtvString<char> strInstance;
+        uint64_t nGameId = 0;       // the cash game or the sit-and-go
+        uint64_t nTournamentId = 0; // the tournament or the sit-and-go's tournament
+        uint64_t nTableId = 0;
+        uint64_t nHandId = 0;
+        TKtvString<char> strTableJid;
+        TKtvString<char> strHandJid;
+        bool bMysteryProgressive = false;
+    };
+
+    ~IKtvPokerTablesManager() override = default;
 
     // Game modules that may be open at once.
     virtual uint32_t GetMaxAllowedOpenedTablesLimit() = 0;
@@ -78,6 +95,8 @@ public:
     // The registered game module that plays the table; empty when none does (the table does not open).
     virtual TKtvString<char> GetTableGameModuleNameByType(eTableType eType,
                                                           const IKtvPokerTable::CPokerTableParameters& params) = 0;
+    // Broadcasts the open request of the record's kind; false for a kind without one.
+    virtual bool OpenTableByActiveRecordData(const __SActiveTableRecord__& record) = 0;
     // Leaves and closes the open tables still waiting in queues; whether any was closed.
     virtual bool CloseQueuedTablesWithLeave() = 0;
 

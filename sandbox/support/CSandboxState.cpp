@@ -2,6 +2,8 @@
 
 #include <cjson/cJSON.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -40,13 +42,20 @@ std::map<std::string, T> Map(const cJSON* object, const char* key, const std::st
 
 }  // namespace
 
-std::string CSandboxState::DefaultPath() { return KTV_SANDBOX_STATE_FILE; }
+std::string CSandboxState::DefaultPath() {
+  const char* path = std::getenv("KTV_SANDBOX_STATE_FILE");
+  return path != nullptr && *path != '\0' ? path : KTV_SANDBOX_STATE_FILE;
+}
 
 std::string CSandboxState::SandboxDir() { return KTV_SANDBOX_DIR; }
 
 CSandboxState CSandboxState::Load(const std::string& path) {
   std::ifstream in(path);
-  if (!in) throw std::runtime_error("no sandbox state at " + path + " (is the sandbox started?)");
+  if (!in) {
+    const std::string dir = std::filesystem::path(path).parent_path().string();
+    throw std::runtime_error("no sandbox state at " + path + ": the sandbox is not started (CTest starts it for the "
+                             "sandbox tests; by hand: " + SandboxDir() + "/start --state-dir " + dir + ")");
+  }
   std::stringstream content;
   content << in.rdbuf();
   JsonPtr root(cJSON_Parse(content.str().c_str()), &cJSON_Delete);

@@ -1,6 +1,7 @@
 #pragma once
 // Description of a running sandbox as sandbox/start records it in its state file: ports, CA file,
-// accounts, service addresses, control token. Load throws std::runtime_error unless the file describes a running sandbox.
+// accounts, service addresses, control token. Load throws std::runtime_error unless the file describes a running
+// sandbox; without a state file its message says how to start one.
 
 #include <map>
 #include <string>
@@ -17,7 +18,8 @@ struct SSandboxUser {
 
 class CSandboxState {
  public:
-  // The state file of the build's own sandbox (the one the CTest fixture starts).
+  // The state file of the build's own sandbox (the one the CTest fixture starts), or the one the environment
+  // variable KTV_SANDBOX_STATE_FILE names when it is set and not empty.
   static std::string DefaultPath();
   // The sandbox's source folder (holding start, stop and certs).
   static std::string SandboxDir();

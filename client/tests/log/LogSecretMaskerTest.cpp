@@ -57,6 +57,11 @@ TEST(LogSecretMaskerTest, ElementContentIsMasked)
         {"<password/><auth mechanism='X'/>", "<password/><auth mechanism='X'/>"},
         {"<login password=\"p w\" user=\"u\"/>", "<login password=\"***\" user=\"u\"/>"},
         {"<authors>Ann</authors>", "<authors>Ann</authors>"},
+        {"<response xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>Yz1iaXdzLHI9ZnlrbyxwPXYwWA==</response>",
+         "<response xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>***</response>"},
+        {"<RESPONSE>cmVzcG9uc2U=</RESPONSE><response/>", "<RESPONSE>***</RESPONSE><response/>"},
+        {"<responses>2</responses><responseCode>200</responseCode>",
+         "<responses>2</responses><responseCode>200</responseCode>"},
     });
 }
 

@@ -1,9 +1,11 @@
 // The application's tables manager as the poker manager creates and registers it: its priority queue reaches the
-// tables (the queue is handed its manager, so the registration that follows the initialisation does not matter)
-// and the tables it opens use the application's module names.
+// tables (the queue is handed its manager, so the registration that follows the initialisation does not matter),
+// the tables it opens use the application's module names, and the interface it is found by is the registered
+// service with its life calls and the opening of active table records.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "client/manager/CTalvekPokerManager.h"
@@ -11,6 +13,7 @@
 #include "client/tests/support/CScratchUserFolders.h"
 #include "pokerlib/table/CPokerTablesPriorityQueue.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
+#include "pokerlib/table/TablesManagerMessageIds.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeTableModules.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
@@ -60,6 +63,39 @@ TEST_F(TablesManagerServiceTest, TheRegisteredManagersQueueCallsItsTables)
     pQueue->Add("sg1");
     pQueue->Check();
     EXPECT_EQ(spTable->m_nPriorityCalls, 1);
+}
+
+TEST_F(TablesManagerServiceTest, TheInterfaceFoundByItsIdIsTheRegisteredServiceWithItsLifeAndRecordOpen)
+{
+    void* pService = nullptr;
+    ASSERT_TRUE(Manager::GetInstance()->QueryService(Tables::IID, &pService) && pService);
+    auto* pTables = static_cast<Tables*>(pService);
+    const std::vector<ktvpokerlib::IKtvPokerLibService*> vecRegistered =
+        Manager::GetInstance()->GetRegisteredServices();
+    ktvpokerlib::IKtvPokerLibService* pAsService = pTables;
+    EXPECT_NE(std::find(vecRegistered.begin(), vecRegistered.end(), pAsService), vecRegistered.end());
+
+    ASSERT_NE(pTables->GetPriorityQueue(), nullptr) << "the poker manager initialised it";
+    EXPECT_TRUE(pTables->StopService());
+    EXPECT_TRUE(pTables->StartService());
+    EXPECT_EQ(pTables->OnMessage(nullptr, 777123, CKtvVariant()), -1);
+
+    Tables::__SActiveTableRecord__ record;
+    record.nTableKind = 0;
+    record.strInstance = "cg7";
+    record.nGameId = 7;
+    record.nTableId = 70;
+    ktvpokertest::CBroadcastWitness witness;
+    ASSERT_TRUE(pTables->OpenTableByActiveRecordData(record));
+    int nOpens = 0;
+    for (const auto& message : witness.Collect())
+        nOpens += message.id == ktvpokerlib::ZRM_KTVPOKERLIB_OPEN_CASH_TABLE ? 1 : 0;
+    EXPECT_EQ(nOpens, 1);
+
+    pTables->DestroyService();
+    EXPECT_EQ(pTables->GetPriorityQueue(), nullptr);
+    EXPECT_TRUE(pTables->InitializeService(CKtvVariant()));
+    EXPECT_NE(pTables->GetPriorityQueue(), nullptr);
 }
 
 } // namespace

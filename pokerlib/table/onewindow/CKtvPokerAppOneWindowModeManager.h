@@ -108,8 +108,9 @@ public:
     virtual void SetStageSizesByActiveTable();
     // Window-client coordinates (left, top, right, bottom) of the view the stages take.
     virtual void UpdateStageLayoutWithWindowViewport(const libzarn::TRect<int>& viewport);
-    // The rectangle within the safe area and the supported ratios of the orientation; unchanged for zero height.
-    virtual libzarn::TRect<int> CalculateValidLayoutStageSizeAndViewport(const libzarn::TRect<int>& rcIn);
+    // Writes to rcOut the rectangle within the safe area and the supported ratios of the orientation; rcOut is
+    // left as it was for a rectangle without an area.
+    virtual void CalculateValidLayoutStageSizeAndViewport(const libzarn::TRect<int>& rcIn, libzarn::TRect<int>& rcOut);
     virtual void OnOrientationChangedEventListener(libzarn::IEvent* pEvent);
     virtual void NotifyDeviceOrientationChanged(eDeviceOrientation eOrientation);
     virtual void ShowStagesByDeviceOrientation(eDeviceOrientation eOrientation);

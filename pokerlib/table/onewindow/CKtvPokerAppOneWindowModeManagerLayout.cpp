@@ -91,7 +91,7 @@ void CKtvPokerAppOneWindowModeManager::SetStageSizesByActiveTable()
     }
     if (!bFromModule) {
         const libzarn::TSize<int> size = WindowSize();
-        viewport = CalculateValidLayoutStageSizeAndViewport(libzarn::TRect<int>(0, 0, size.width, size.height));
+        CalculateValidLayoutStageSizeAndViewport(libzarn::TRect<int>(0, 0, size.width, size.height), viewport);
         if (IsComplianceRequired())
             viewport.top += static_cast<int>(static_cast<float>(size.height) * ComplianceHeight());
     }
@@ -133,20 +133,20 @@ void CKtvPokerAppOneWindowModeManager::UpdateStageLayoutWithWindowViewport(const
     const bool bActive = HasActiveModule();
     if ((IsComplianceRequired() && !bActive) || (IsComplianceRequiredOnTables() && bActive)) {
         const libzarn::TSize<int> size = WindowSize();
-        modal = CalculateValidLayoutStageSizeAndViewport(libzarn::TRect<int>(0, 0, size.width, size.height));
+        CalculateValidLayoutStageSizeAndViewport(libzarn::TRect<int>(0, 0, size.width, size.height), modal);
     }
     layout(GetModalStage(ORIENTATION_LANDSCAPE), modal);
     layout(GetModalStage(ORIENTATION_PORTRAIT), modal);
 }
 
-libzarn::TRect<int> CKtvPokerAppOneWindowModeManager::CalculateValidLayoutStageSizeAndViewport(
-    const libzarn::TRect<int>& rcIn)
+void CKtvPokerAppOneWindowModeManager::CalculateValidLayoutStageSizeAndViewport(const libzarn::TRect<int>& rcIn,
+                                                                               libzarn::TRect<int>& rcOut)
 {
     const int nInHeight = rcIn.bottom - rcIn.top;
     const int nInWidth = rcIn.right - rcIn.left;
-    // A window without an area has no layout.
+    // A window without an area has no layout: the caller keeps the viewport it had.
     if (nInHeight <= 0 || nInWidth <= 0)
-        return rcIn;
+        return;
     double fMin = m_fMinRatioLandscape;
     double fMax = m_fMaxRatioLandscape;
     if (GetCurrentOrientation() != ORIENTATION_LANDSCAPE) {
@@ -161,8 +161,10 @@ libzarn::TRect<int> CKtvPokerAppOneWindowModeManager::CalculateValidLayoutStageS
         rc.top = std::max(rc.top, rcSafe.top);
         rc.right = std::min(rc.right, rcSafe.right);
         rc.bottom = std::min(rc.bottom, rcSafe.bottom);
-        if (rc.right <= rc.left || rc.bottom <= rc.top)
-            return rcIn;
+        if (rc.right <= rc.left || rc.bottom <= rc.top) {
+            rcOut = rcIn;
+            return;
+        }
     }
     const int nWidth = rc.right - rc.left;
     const int nHeight = rc.bottom - rc.top;
@@ -176,7 +178,7 @@ libzarn::TRect<int> CKtvPokerAppOneWindowModeManager::CalculateValidLayoutStageS
         rc.top += (nHeight - nNewHeight) >> 1;
         rc.bottom = rc.top + nNewHeight;
     }
-    return rc;
+    rcOut = rc;
 }
 
 void CKtvPokerAppOneWindowModeManager::OnOrientationChangedEventListener(libzarn::IEvent* pEvent)

@@ -130,7 +130,9 @@ protected:
         m_vecWatched.clear();
         m_spModules.reset();
         m_spTables->DestroyService();
-        m_spSession->m_control.RemoveGameRules(m_strOwner);
+        // No session when the sandbox was not there to start one.
+        if (m_spSession)
+            m_spSession->m_control.RemoveGameRules(m_strOwner);
         m_spJuggler.reset();
         ktvpokerlib::CDateTimeUtil::Reset();
         m_spSession.reset();

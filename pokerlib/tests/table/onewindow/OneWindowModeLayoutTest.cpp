@@ -100,7 +100,7 @@ TEST_F(OneWindowModeLayoutTest, TheViewportKeepsWithinTheSupportedRatios)
         {"a wide window is narrowed to 20:9 and centred", "", 3000, 1000, {389, 0, 2611, 1000}},
         {"a square window is lowered to 4:3 and centred", "", 1000, 1000, {0, 125, 1000, 875}},
         {"a window within the ratios is taken whole", "", 2048, 1152, {0, 0, 2048, 1152}},
-        {"a window without height is left alone", "", 1000, 0, {0, 0, 1000, 0}},
+        {"a window without height gives the stages no viewport", "", 1000, 0, {0, 0, 0, 0}},
         {"a three-number minimum is ignored", R"("minSupportedApectRatio": [1, 1, 1])", 1000, 1000,
          {0, 125, 1000, 875}},
         {"a defined maximum of 2:1", R"("maxSupportedApectRatio": [2, 1])", 3000, 1000, {500, 0, 2500, 1000}},
@@ -114,6 +114,29 @@ TEST_F(OneWindowModeLayoutTest, TheViewportKeepsWithinTheSupportedRatios)
         m_spManager->OnStageResize(nullptr);
         for (libzarn::IStage* pStage : Stages())
             EXPECT_EQ(pStage->GetViewport(), c.rcViewport);
+    }
+}
+
+TEST_F(OneWindowModeLayoutTest, ARectangleWithoutAreaLeavesTheCallersViewportAsItWas)
+{
+    ASSERT_TRUE(Make());
+    const Rect rcEarlier(7, 8, 9, 10);
+    struct SCase {
+        const char* pszName;
+        Rect rcIn;
+        Rect rcOut;
+    };
+    const SCase cases[] = {
+        {"zero height", {0, 5, 100, 5}, rcEarlier},
+        {"zero height and width", {0, 0, 0, 0}, rcEarlier},
+        {"a window within the ratios", {0, 0, 2048, 1152}, {0, 0, 2048, 1152}},
+        {"a square window", {0, 0, 1000, 1000}, {0, 125, 1000, 875}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Rect rc = rcEarlier;
+        m_spManager->CalculateValidLayoutStageSizeAndViewport(c.rcIn, rc);
+        EXPECT_EQ(rc, c.rcOut);
     }
 }
 

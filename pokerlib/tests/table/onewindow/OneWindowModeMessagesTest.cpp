@@ -49,6 +49,12 @@ public:
         return {};
     }
     bool CloseQueuedTablesWithLeave() override { return false; }
+    int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) override { return -1; }
+    bool InitializeService(const CKtvVariant&) override { return true; }
+    void DestroyService() override {}
+    bool StartService() override { return true; }
+    bool StopService() override { return true; }
+    bool OpenTableByActiveRecordData(const __SActiveTableRecord__&) override { return false; }
     bool SubscribeCashGamesTopScoresUpdate(const TKtvString<char>&) override { return false; }
     bool UnsubscribeCashGamesTopScoresUpdate(const TKtvString<char>&) override { return false; }
     bool GetCashGameTopScores(uint32_t, std::vector<int64_t>&) override { return false; }

@@ -61,7 +61,9 @@ protected:
     {
         m_spPopup.reset();
         m_upHarness.reset();
-        m_upSession->m_control.RemoveGameRules(m_strOwner);
+        // No session when the sandbox was not there to start one.
+        if (m_upSession)
+            m_upSession->m_control.RemoveGameRules(m_strOwner);
         m_upSession.reset();
         CKtvPokerLibApplicationFactory::Reset();
     }

@@ -97,8 +97,11 @@ protected:
         m_upHarness.reset();
         m_auxTable.Reset();
         ktvpokerlib::CKtvPokerDBScheduler::SetJuggler(nullptr);
-        m_upSession->m_control.RemoveGameRules(m_strOwner);
-        m_upSession->m_control.Call("DELETE", "/_sandbox/http/routes?owner=" + m_strOwner);
+        // No session when the sandbox was not there to start one.
+        if (m_upSession) {
+            m_upSession->m_control.RemoveGameRules(m_strOwner);
+            m_upSession->m_control.Call("DELETE", "/_sandbox/http/routes?owner=" + m_strOwner);
+        }
         m_upSession.reset();
         CKtvPokerLibApplicationFactory::Reset();
     }

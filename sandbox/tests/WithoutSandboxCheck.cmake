@@ -1,0 +1,33 @@
+# cmake -DPROGRAM=... -DSTATE_FILE=... -DWORK_DIR=... [-DFILTER=...] -P this file: runs a sandbox test program by
+# hand as if no sandbox were started (KTV_SANDBOX_STATE_FILE names a state file that does not exist) and checks
+# that the run ends as failed tests do (exit status 1), not in a crash, and that it says the sandbox is not started.
+foreach(_var PROGRAM STATE_FILE WORK_DIR)
+  if(NOT DEFINED ${_var})
+    message(FATAL_ERROR "WithoutSandboxCheck: ${_var} is not given")
+  endif()
+endforeach()
+if(EXISTS ${STATE_FILE})
+  message(FATAL_ERROR "WithoutSandboxCheck: ${STATE_FILE} exists; it must name no sandbox")
+endif()
+if(NOT DEFINED FILTER)
+  set(FILTER "*")
+endif()
+file(MAKE_DIRECTORY ${WORK_DIR})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env KTV_SANDBOX_STATE_FILE=${STATE_FILE} ${PROGRAM} --gtest_filter=${FILTER}
+                WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+set(_all "${_out}\n${_err}")
+if(NOT _rc STREQUAL "1")
+  string(LENGTH "${_all}" _length)
+  math(EXPR _from "${_length} - 4000")
+  if(_from LESS 0)
+    set(_from 0)
+  endif()
+  string(SUBSTRING "${_all}" ${_from} -1 _tail)
+  message(FATAL_ERROR "without a sandbox the run ended with \"${_rc}\", not as failed tests (1); its last output:\n"
+                      "${_tail}")
+endif()
+string(FIND "${_all}" "the sandbox is not started" _at)
+if(_at EQUAL -1)
+  message(FATAL_ERROR "without a sandbox the run does not say that the sandbox is not started:\n${_all}")
+endif()
+message(STATUS "without a sandbox the tests fail, saying that the sandbox is not started")
