@@ -312,7 +312,7 @@ bool CKtvPokerTablesManager::ChangeTableInstance(const TKtvString<char>& strOld,
         m_mapTables.erase(it);
         spData->strInstance = strNew;
         m_mapTables.emplace(strNew, std::move(spData));
-        m_mapMissedTableMessages.erase(strOld);
+        m_missedTableMessages.Erase(strOld);
         auto itRecord = m_mapActiveTableRecords.find(strOld);
         if (itRecord != m_mapActiveTableRecords.end()) {
             __SActiveTableRecord__ record = itRecord->second;

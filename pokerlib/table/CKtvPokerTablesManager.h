@@ -17,6 +17,7 @@
 #include "pokerlib/services/IKtvPokerLibService.h"
 #include "pokerlib/table/CPokerTablesPriorityQueue.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
+#include "pokerlib/utils/TKtvRecencyMap.h"
 #include "shared/variant/CKtvObject.h"
 
 namespace libzarn {
@@ -115,10 +116,16 @@ public:
     // The longest the unopened-tables check waits for the queue notices after a buy-ins answer.
     static constexpr long long UNOPENED_TABLES_CHECK_DELAY_MS = 2000;
     static constexpr long long UNOPENED_TABLES_CHECK_MAX_WAIT_MS = 10000;
-    // Missed messages kept per instance, and their longest life.
+    // Missed messages kept per instance, the most instances kept (the one missed longest ago goes first), and
+    // their longest life.
     static constexpr size_t MISSED_MESSAGES_PER_INSTANCE = 5;
+    static constexpr size_t MISSED_MESSAGES_MAX_INSTANCES = 1000;
     static constexpr int64_t MISSED_MESSAGES_MAX_AGE_S = 301;
     static constexpr int64_t MISSED_MESSAGES_MAX_AGE_NS = MISSED_MESSAGES_MAX_AGE_S * 1'000'000'000;
+    // Queue notices held before the buy-ins answer: one per instance and kind, at most this many (the oldest goes
+    // first), and no longer than this after the first: an answer that never comes does not hold them for good.
+    static constexpr size_t HELD_QUEUE_NOTICES_MAX = 1000;
+    static constexpr int64_t HELD_QUEUE_NOTICES_MAX_WAIT_NS = 30ll * 1'000'000'000;
 
 protected:
     // Server messages (the "data" map of a 108996 record) by kind.
@@ -186,11 +193,6 @@ private:
         ePokerTableTypes eKind = POKER_TABLE_TYPE_NONE;
         bool bCreated = false; // CreateGameModule has answered
     };
-    // Server messages that came for a table before it was ready.
-    struct SMissedTableMessages {
-        int64_t tLastMessage = 0; // monotonic nanoseconds
-        std::vector<CKtvObject> vecMessages;
-    };
     using TableRef = std::pair<TKtvString<char>, std::shared_ptr<IKtvPokerTable>>;
 
     // Shared by the open operations of the cash, sit-and-go and multiplier tables.
@@ -226,6 +228,8 @@ private:
     bool OpenRecordOnce(const __SActiveTableRecord__& record, std::vector<TKtvString<char>>& vecOpened);
     // Keeps a queue notice until the buy-ins answer has been handled; false once it has (handle the notice now).
     bool HoldQueueNotice(const CKtvVariant& message, const TKtvString<char>& strKind);
+    // HoldQueueNotice for a queue or sit-and-go queue notice; false for any other message.
+    bool HeldAsQueueNotice(const CKtvVariant& message);
     void ReplayHeldQueueNotices();
     void ResumeBuyInEntry(const __SActiveTableRecord__& record);
     bool ReadBuyInEntry(const CKtvVariant& entry, __SActiveTableRecord__& record);
@@ -247,9 +251,9 @@ private:
     std::recursive_mutex m_mutexLoadingTables;
     std::map<TKtvString<char>, std::unique_ptr<SPokerTableData>> m_mapTables;
     std::map<TKtvString<char>, __SActiveTableRecord__> m_mapActiveTableRecords;
-    std::map<TKtvString<char>, SMissedTableMessages> m_mapMissedTableMessages;
-    // No entry of the map is due before this monotonic time (nanoseconds); under m_mutexTables.
-    int64_t m_nMissedMessagesDueNs = INT64_MAX;
+    // Server messages that came for a table before it was ready, by instance, stamped with the monotonic time of
+    // the last one; under m_mutexTables.
+    TKtvRecencyMap<TKtvString<char>, std::vector<CKtvObject>> m_missedTableMessages{MISSED_MESSAGES_MAX_INSTANCES};
     std::vector<SLoadingTable> m_vecLoadingTables;
     std::unique_ptr<CPokerTablesPriorityQueue> m_pPriorityQueue;
     std::atomic<bool> m_bPriorityQueueBlocked{false};
@@ -268,7 +272,9 @@ private:
     std::atomic<bool> m_bReconnected{false};
     std::vector<TKtvString<char>> m_vecServerTableInstances;
     // The latest "data" map of each instance and kind ("queue", "sngqueue"), in arrival order.
-    std::vector<std::pair<TKtvString<char>, CKtvVariant>> m_vecHeldQueueNotices;
+    // By "<kind>/<instance>", in the order they came; the monotonic time the first of them was held.
+    TKtvRecencyMap<TKtvString<char>, CKtvVariant> m_heldQueueNotices{HELD_QUEUE_NOTICES_MAX};
+    int64_t m_nFirstHeldQueueNoticeNs = 0;
     std::shared_ptr<libzarn::IAnimateable> m_pUnopenedTablesCheckCall;
     // Answers of the current round of unfinished-games requests, and when the check was armed.
     bool m_bQueueNoticeArrived = false;

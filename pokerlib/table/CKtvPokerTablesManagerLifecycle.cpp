@@ -94,12 +94,11 @@ void CKtvPokerTablesManager::OnTableModuleReady(int64_t nGameModuleId)
 void CKtvPokerTablesManager::DeliverMissedMessages(const TKtvString<char>& strInstance,
                                                    const std::shared_ptr<IKtvPokerTable>& spTable)
 {
-    auto it = m_mapMissedTableMessages.find(strInstance);
-    if (it == m_mapMissedTableMessages.end())
+    std::vector<CKtvObject> vecMessages;
+    if (!m_missedTableMessages.Take(strInstance, vecMessages))
         return;
-    for (const CKtvObject& message : it->second.vecMessages)
+    for (const CKtvObject& message : vecMessages)
         spTable->PushServerMessage(message);
-    m_mapMissedTableMessages.erase(it);
 }
 
 void CKtvPokerTablesManager::SubscribeTournamentOfTable(const IKtvPokerTable::CPokerTableParameters& params,
@@ -186,7 +185,7 @@ int CKtvPokerTablesManager::OnMessageXmppUserLoggedInHandler(const CKtvVariant&)
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
         m_vecServerTableInstances.clear();
-        m_vecHeldQueueNotices.clear();
+        m_heldQueueNotices.Clear();
         m_bBuyInsReceived = false;
     }
     IKtvPokerValidUserStartupService* pStartup = QueryService<IKtvPokerValidUserStartupService>();
@@ -199,7 +198,7 @@ int CKtvPokerTablesManager::OnMessageXmppUserDisconnectedHandler(const CKtvVaria
 {
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
-        m_mapMissedTableMessages.clear();
+        m_missedTableMessages.Clear();
         m_mapActiveTableRecords.clear();
         m_vecServerTableInstances.clear();
         m_bAppRestored = false;

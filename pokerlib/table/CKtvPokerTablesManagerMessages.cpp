@@ -154,7 +154,9 @@ int CKtvPokerTablesManager::OnMessageXmppMessageHandler(const CKtvVariant& paylo
         HandleServerLeaveMsg(data);
         SendMessageToUpdateVisibilityOfOpenActivatedTablesButton();
     } else if (strTag == "notify") {
-        if (HandleServerNotifyQueueMsg(data, false) || HandleServerNotifySNGQueueMsg(data, false))
+        // A notice held for the buy-ins answer changes nothing the lobby shows until it is replayed.
+        if (!HeldAsQueueNotice(data) &&
+            (HandleServerNotifyQueueMsg(data, true) || HandleServerNotifySNGQueueMsg(data, true)))
             SendMessageToUpdateVisibilityOfOpenActivatedTablesButton();
     } else if (strTag == "rail") {
         HandleServerRailMsg(data);
@@ -259,51 +261,38 @@ void CKtvPokerTablesManager::AddMessageIntoMissedTableMessagesMap(const TKtvStri
                                                                   const CKtvObject& message)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
-    SMissedTableMessages& entry = m_mapMissedTableMessages[strInstance];
-    entry.tLastMessage = NowNanoseconds();
-    m_nMissedMessagesDueNs = std::min(m_nMissedMessagesDueNs, entry.tLastMessage + MISSED_MESSAGES_MAX_AGE_NS);
-    if (entry.vecMessages.size() >= MISSED_MESSAGES_PER_INSTANCE)
-        entry.vecMessages.erase(entry.vecMessages.begin(),
-                                entry.vecMessages.end() - static_cast<std::ptrdiff_t>(MISSED_MESSAGES_PER_INSTANCE - 1));
-    entry.vecMessages.push_back(message);
+    std::vector<CKtvObject>& vecMessages = m_missedTableMessages.Touch(strInstance, NowNanoseconds());
+    if (vecMessages.size() >= MISSED_MESSAGES_PER_INSTANCE)
+        vecMessages.erase(vecMessages.begin(),
+                          vecMessages.end() - static_cast<std::ptrdiff_t>(MISSED_MESSAGES_PER_INSTANCE - 1));
+    vecMessages.push_back(message);
 }
 
 void CKtvPokerTablesManager::CheckAndCleanMissedTableMessagesMap()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
-    // Every routed message comes here: the map is walked only once its earliest entry may be due (the bound is
-    // never later than the true one; entries refreshed or handed over since only make a walk come early).
-    const int64_t nNow = NowNanoseconds();
-    if (nNow < m_nMissedMessagesDueNs)
-        return;
-    std::erase_if(m_mapMissedTableMessages, [&](const auto& entry) {
-        return nNow - entry.second.tLastMessage >= MISSED_MESSAGES_MAX_AGE_NS;
-    });
-    m_nMissedMessagesDueNs = INT64_MAX;
-    for (const auto& entry : m_mapMissedTableMessages)
-        m_nMissedMessagesDueNs =
-            std::min(m_nMissedMessagesDueNs, entry.second.tLastMessage + MISSED_MESSAGES_MAX_AGE_NS);
+    // Every routed message comes here: the instances are kept in the order of their last message, so only those
+    // that are due are looked at.
+    m_missedTableMessages.DropTouchedUntil(NowNanoseconds() - MISSED_MESSAGES_MAX_AGE_NS);
 }
 
 size_t CKtvPokerTablesManager::GetMissedTableMessagesCount(const TKtvString<char>& strInstance)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
-    auto it = m_mapMissedTableMessages.find(strInstance);
-    return it == m_mapMissedTableMessages.end() ? 0 : it->second.vecMessages.size();
+    const std::vector<CKtvObject>* pMessages = m_missedTableMessages.Find(strInstance);
+    return pMessages ? pMessages->size() : 0;
 }
 
 size_t CKtvPokerTablesManager::GetHeldQueueNoticesCount()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
-    return m_vecHeldQueueNotices.size();
+    return m_heldQueueNotices.Size();
 }
 
 void CKtvPokerTablesManager::SetMonotonicClock(std::shared_ptr<const libzarn::IMonotonicClock> spClock)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
     m_spClock = std::move(spClock);
-    // Times read from another clock: the next clean-up walks the map and finds the bound again.
-    m_nMissedMessagesDueNs = INT64_MIN;
 }
 
 int64_t CKtvPokerTablesManager::NowNanoseconds() const
@@ -484,17 +473,30 @@ bool CKtvPokerTablesManager::HoldQueueNotice(const CKtvVariant& message, const T
     std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
     if (m_bBuyInsReceived)
         return false;
-    std::erase_if(m_vecHeldQueueNotices, [&](const auto& held) { return held.first == strKey; });
-    m_vecHeldQueueNotices.emplace_back(strKey, message);
+    const int64_t nNow = NowNanoseconds();
+    if (m_heldQueueNotices.Empty()) {
+        m_nFirstHeldQueueNoticeNs = nNow;
+    } else if (nNow - m_nFirstHeldQueueNoticeNs >= HELD_QUEUE_NOTICES_MAX_WAIT_NS) {
+        // The answer is long overdue: what waits is handled now, and so is this notice.
+        ReplayHeldQueueNotices();
+        return false;
+    }
+    m_heldQueueNotices.Touch(strKey, nNow) = message;
     return true;
+}
+
+bool CKtvPokerTablesManager::HeldAsQueueNotice(const CKtvVariant& message)
+{
+    for (const char* pszKind : {"queue", "sngqueue"})
+        if (IsAnswerOf(message, pszKind, "notify") && dbread::IsMap(dbread::Find(message, "payLoad")))
+            return HoldQueueNotice(message, pszKind);
+    return false;
 }
 
 void CKtvPokerTablesManager::ReplayHeldQueueNotices()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
-    const auto vecHeld = std::move(m_vecHeldQueueNotices);
-    m_vecHeldQueueNotices.clear();
-    for (const auto& held : vecHeld)
+    for (const auto& held : m_heldQueueNotices.TakeAll())
         if (!HandleServerNotifyQueueMsg(held.second, true))
             HandleServerNotifySNGQueueMsg(held.second, true);
 }

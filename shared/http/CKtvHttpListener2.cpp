@@ -255,15 +255,18 @@ bool CKtvHttpListener2::HttpDownloadBuffer(TKtvString<char> const& strUrl,
     return Enqueue(std::move(request));
 }
 
-bool CKtvHttpListener2::HttpDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile)
+bool CKtvHttpListener2::HttpDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile,
+                                         long long llMaxBytes)
 {
     __SHttpRequestParams__ request = MakeRequest(strUrl, CURLOPT_HTTPGET);
     request.strFileName = strFile;
     request.bAppend = false;
+    request.llMaxFileBytes = llMaxBytes > 0 ? llMaxBytes : kDefaultMaxDownloadBytes;
     return Enqueue(std::move(request));
 }
 
-bool CKtvHttpListener2::ResumeDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile)
+bool CKtvHttpListener2::ResumeDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile,
+                                           long long llMaxBytes)
 {
     if (!KtvFileExists(strFile))
         return false;
@@ -281,6 +284,7 @@ bool CKtvHttpListener2::ResumeDownloadFile(TKtvString<char> const& strUrl, TKtvS
     request.vecOptions.emplace_back(CURLOPT_RESUME_FROM, CKtvVariant(llSize));
     request.strFileName = strFile;
     request.bAppend = true;
+    request.llMaxFileBytes = llMaxBytes > 0 ? llMaxBytes : kDefaultMaxDownloadBytes;
     return Enqueue(std::move(request));
 }
 

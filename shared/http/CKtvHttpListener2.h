@@ -27,8 +27,13 @@ public:
     using ProgressCallback = std::function<void(CKtvHttpListener2* pListener, long long llDownloadTotal,
                                                 long long llDownloaded, long long llUploadTotal, long long llUploaded)>;
 
-    // Bodies kept in memory stop with transfer result 23 beyond this size; file downloads have no limit.
+    // Bodies kept in memory stop with transfer result 23 beyond this size.
     static constexpr size_t kMaxResponseDataBytes = 32u * 1024 * 1024;
+    // Downloads into a file stop with result 63 beyond this size unless SetMaxDownloadBytes named another.
+    static constexpr long long kDefaultMaxDownloadBytes = 256ll * 1024 * 1024;
+    // A download into a file that moves less than this many bytes a second, on average over the stall time-out,
+    // ends with result 28: an endless trickle cannot hold the queue, while any real link is far faster.
+    static constexpr long kDownloadFloorBytesPerSecond = 1024;
     // Response header lines of one request, redirects included, stop with result 23 beyond this size.
     static constexpr size_t kMaxHeaderDataBytes = 256u * 1024;
     // Redirect chains longer than this end with result 47, so a redirect loop cannot run for ever.
@@ -53,7 +58,8 @@ public:
     // false and no change while busy.
     virtual bool SetStallTimeoutValue(long lSeconds);
     // Longest a request whose body goes into memory may take in all, in seconds, before result 28 (default 120);
-    // file downloads have no overall limit. False and no change while busy.
+    // file downloads have no overall limit (their size bound and speed floor end them). False and no change while
+    // busy.
     virtual bool SetTransferTimeoutValue(long lSeconds);
     // Whether an HTTP status of 400 or more fails the transfer with result 22 (default true); false while busy.
     virtual bool SetFailOnError(bool bFailOnError);
@@ -73,10 +79,15 @@ public:
     virtual bool HttpDownloadBuffer(TKtvString<char> const& strUrl,
                                     std::vector<TKtvString<char>> const* pHeaders = nullptr);
     // The body goes into a temporary file beside the target, which replaces the target only when the transfer
-    // succeeded with a status below 400; until then, and after any failure, the old file stays as it was.
-    virtual bool HttpDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile);
-    // Appends the rest of a partly downloaded file; false when the file is missing, unreadable or empty.
-    virtual bool ResumeDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile);
+    // succeeded with a status below 400; until then, and after any failure, the old file stays as it was. The file
+    // may hold at most llMaxBytes, counted after decompression (0 or less: kDefaultMaxDownloadBytes): a download
+    // that goes past it ends with result 63 and leaves no part of it behind.
+    virtual bool HttpDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile,
+                                  long long llMaxBytes = 0);
+    // Appends the rest of a partly downloaded file; false when the file is missing, unreadable or empty. The bound
+    // counts the part already there; going past it removes the file.
+    virtual bool ResumeDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile,
+                                    long long llMaxBytes = 0);
 
     // Stops the running transfer at its next progress report (result 42) and drops the requests queued so far:
     // each of those reaches the error callback in its turn with result 42 and status 0, without being sent.
@@ -124,6 +135,9 @@ private:
     long m_lTimeout = 30;
     long m_lStallTimeout = 30;
     long m_lTransferTimeout = 120;
+    // The bytes the file being downloaded may still take, and whether the download went past them (worker only).
+    long long m_llFileBytesLeft = 0;
+    bool m_bFileTooLarge = false;
     bool m_bFailOnError = true;
     // m_bAbort stops the transfer in progress; m_bStop also ends the worker run (Reset and destruction).
     std::atomic<bool> m_bAbort{false};

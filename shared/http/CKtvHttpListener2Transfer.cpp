@@ -4,7 +4,11 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
+
+#include "shared/files/CKtvAtomicFileWriter.h"
 #include "shared/files/CKtvFile.h"
+#include "shared/files/KtvPathFunctions.h"
 #include "shared/http/CKtvTrustStoreCache.h"
 
 namespace
@@ -216,19 +220,28 @@ int CKtvHttpListener2::PerformRequest(CURL* pCurl, __SHttpRequestParams__ const&
 
     std::unique_ptr<CKtvFile> pFile;
     std::unique_ptr<CKtvAtomicFileWriter> pReplacing;
+    m_bFileTooLarge = false;
     if (!request.strFileName.empty()) {
+        m_llFileBytesLeft = request.llMaxFileBytes > 0 ? request.llMaxFileBytes : kDefaultMaxDownloadBytes;
         if (request.bAppend) {
             pFile = std::make_unique<CKtvFile>(request.strFileName,
                                                CKtvFileAccessMode::BINARY | CKtvFileAccessMode::APPEND);
             if (!pFile->IsOpen())
                 return CURLE_FILE_COULDNT_READ_FILE;
             m_pTargetFile = pFile.get();
+            m_llFileBytesLeft -= pFile->GetSize();
         } else {
             pReplacing = std::make_unique<CKtvAtomicFileWriter>(request.strFileName);
             if (!pReplacing->IsOpen())
                 return CURLE_FILE_COULDNT_READ_FILE;
             m_pReplacingFile = pReplacing.get();
         }
+        // The write callback counts every byte, inflated, against what the file may still take; a new file whose
+        // announced length is past the bound fails before any byte. (A resumed one goes on to the bound, so that a
+        // part that can never be whole is removed.)
+        if (!request.bAppend)
+            SetOption(pCurl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_llFileBytesLeft));
+        SetOption(pCurl, CURLOPT_LOW_SPEED_LIMIT, kDownloadFloorBytesPerSecond);
         SetOption(pCurl, CURLOPT_WRITEFUNCTION, &CKtvHttpListener2::WriteToFile);
         SetOption(pCurl, CURLOPT_WRITEDATA, static_cast<void*>(this));
     } else {
@@ -253,6 +266,13 @@ int CKtvHttpListener2::PerformRequest(CURL* pCurl, __SHttpRequestParams__ const&
     m_pTargetFile = nullptr;
     m_pReplacingFile = nullptr;
     pFile.reset();
+    if (m_bFileTooLarge) {
+        // More than the bound arrived: no part of it may stay, neither a replacement (the writer drops it) nor an
+        // appended file, which now holds more than the whole may.
+        result = CURLE_FILESIZE_EXCEEDED;
+        if (request.bAppend)
+            KtvDeleteFile(request.strFileName);
+    }
     // The handle must not keep pointing at the freed list until its next reset.
     SetOption(pCurl, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
     curl_slist_free_all(pHeaderList);
@@ -296,6 +316,11 @@ size_t CKtvHttpListener2::WriteToFile(char* pData, size_t nSize, size_t nCount, 
     size_t const nBytes = nSize * nCount;
     if (nBytes == 0)
         return 0;
+    if (static_cast<unsigned long long>(std::max(self->m_llFileBytesLeft, 0ll)) < nBytes) {
+        self->m_bFileTooLarge = true;
+        return 0;  // ends the transfer; PerformRequest reports it as too large
+    }
+    self->m_llFileBytesLeft -= static_cast<long long>(nBytes);
     if (self->m_pReplacingFile)
         return self->m_pReplacingFile->Write(pData, nBytes) ? nBytes : 0;
     if (!self->m_pTargetFile)

@@ -19,6 +19,8 @@ struct __SHttpRequestParams__
     // A scheme path; empty when the body goes into the response data.
     TKtvString<char> strFileName;
     bool bAppend = false;
+    // The most bytes the target file may hold (with what an appended download finds there); larger: result 63.
+    long long llMaxFileBytes = 0;
     long long llRequestId = 0;
     // Dropped by an abort before it started: the worker does not perform it, it only reports the abort.
     bool bAborted = false;

@@ -194,7 +194,7 @@ CUpdateDownload::eStart CUpdateDownload::Start()
             m_nPublishedStep = -1;
             m_nTakenStep = -1;
             m_nFirstStep = -1;
-            if (m_spListener->ResumeDownloadFile(m_url.c_str(), m_path.c_str()))
+            if (m_spListener->ResumeDownloadFile(m_url.c_str(), m_path.c_str(), kMaxPackageBytes))
                 return eResumeQueued;
             DropPartDigest();
         }
@@ -219,7 +219,7 @@ CUpdateDownload::eStart CUpdateDownload::StartClean()
     m_nPublishedStep = -1;
     m_nTakenStep = -1;
     m_nFirstStep = -1;
-    return m_spListener->HttpDownloadFile(m_url.c_str(), m_path.c_str()) ? eCleanQueued : eRefused;
+    return m_spListener->HttpDownloadFile(m_url.c_str(), m_path.c_str(), kMaxPackageBytes) ? eCleanQueued : eRefused;
 }
 
 void CUpdateDownload::OnHttpProgress(long long llTotal, long long llCurrent)

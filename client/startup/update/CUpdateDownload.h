@@ -49,6 +49,9 @@ public:
 
     // Progress is published in steps of this many parts of one.
     static constexpr int kProgressSteps = 200;
+    // The largest package downloaded: the version file announces no size, and a server that sends more (or an
+    // endless or inflating body) is cut off there with transfer result 63, nothing of it kept.
+    static constexpr long long kMaxPackageBytes = 1024ll * 1024 * 1024;
 
     CUpdateDownload(std::shared_ptr<CKtvHttpListener2> spListener, std::string url, std::string path, std::string md5);
     // Silences the callbacks and aborts the transfer; call it from the owner's thread, never from a callback.

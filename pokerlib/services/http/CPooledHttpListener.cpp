@@ -171,16 +171,18 @@ bool CPooledHttpListener::HttpDownloadBuffer(TKtvString<char> const& strUrl,
     return CKtvHttpListener2::HttpDownloadBuffer(strUrl, pHeaders);
 }
 
-bool CPooledHttpListener::HttpDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile)
+bool CPooledHttpListener::HttpDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile,
+                                           long long llMaxBytes)
 {
     MarkDirty();
-    return CKtvHttpListener2::HttpDownloadFile(strUrl, strFile);
+    return CKtvHttpListener2::HttpDownloadFile(strUrl, strFile, llMaxBytes);
 }
 
-bool CPooledHttpListener::ResumeDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile)
+bool CPooledHttpListener::ResumeDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile,
+                                             long long llMaxBytes)
 {
     MarkDirty();
-    return CKtvHttpListener2::ResumeDownloadFile(strUrl, strFile);
+    return CKtvHttpListener2::ResumeDownloadFile(strUrl, strFile, llMaxBytes);
 }
 
 } // namespace ktvpokerlib

@@ -29,8 +29,10 @@ public:
     bool HttpHead(TKtvString<char> const& strUrl, std::vector<TKtvString<char>> const* pHeaders = nullptr) override;
     bool HttpDownloadBuffer(TKtvString<char> const& strUrl,
                             std::vector<TKtvString<char>> const* pHeaders = nullptr) override;
-    bool HttpDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile) override;
-    bool ResumeDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile) override;
+    bool HttpDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile,
+                          long long llMaxBytes = 0) override;
+    bool ResumeDownloadFile(TKtvString<char> const& strUrl, TKtvString<char> const& strFile,
+                            long long llMaxBytes = 0) override;
 
     // Whether anything but the pool touched the listener since its last reset (a reset is then due before lending).
     bool IsDirty() const { return m_bDirty.load(std::memory_order_acquire); }

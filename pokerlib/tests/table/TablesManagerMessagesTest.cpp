@@ -66,6 +66,57 @@ TEST_F(TablesManagerMessagesTest, MissedMessagesAreNeverKeptForRailedInstancesAn
     EXPECT_EQ(m_spManager->GetMissedTableMessagesCount("cg000222"), 2u);
 }
 
+// A flood of messages for tables the client never opens keeps a bounded number of instances: the one whose last
+// message is oldest goes first, and one that keeps receiving messages stays.
+TEST_F(TablesManagerMessagesTest, MissedMessagesKeepABoundedNumberOfInstancesDroppingTheOldestFirst)
+{
+    const size_t nMax = ktvpokerlib::CKtvPokerTablesManager::MISSED_MESSAGES_MAX_INSTANCES;
+    auto instance = [](size_t n) {
+        char sz[16];
+        std::snprintf(sz, sizeof sz, "cg%06zx", n);
+        return std::string(sz);
+    };
+    for (size_t n = 0; n < nMax + 10; ++n) {
+        Deal(instance(n).c_str(), 1);
+        Deal(instance(0).c_str(), 2); // the first instance stays the newest
+    }
+    EXPECT_EQ(m_spManager->GetMissedTableMessagesCount(instance(0)), 5u);
+    for (size_t n = 1; n <= 10; ++n)
+        EXPECT_EQ(m_spManager->GetMissedTableMessagesCount(instance(n)), 0u) << n;
+    EXPECT_EQ(m_spManager->GetMissedTableMessagesCount(instance(11)), 1u);
+    EXPECT_EQ(m_spManager->GetMissedTableMessagesCount(instance(nMax + 9)), 1u);
+    // All of them expire together once their time is up.
+    m_spClock->AdvanceMs(ktvpokerlib::CKtvPokerTablesManager::MISSED_MESSAGES_MAX_AGE_S * 1000);
+    Deal("cg0fffff", 1);
+    EXPECT_EQ(m_spManager->GetMissedTableMessagesCount(instance(0)), 0u);
+    EXPECT_EQ(m_spManager->GetMissedTableMessagesCount(instance(nMax + 9)), 0u);
+    EXPECT_EQ(m_spManager->GetMissedTableMessagesCount("cg0fffff"), 1u);
+}
+
+// Queue notices before a buy-ins answer are held one per instance and kind, at most a bounded number of them, and
+// not for ever: once the answer is long overdue the held notices are handled, and so is every later one.
+TEST_F(TablesManagerMessagesTest, HeldQueueNoticesAreBoundedAndNotHeldForEver)
+{
+    const size_t nMax = ktvpokerlib::CKtvPokerTablesManager::HELD_QUEUE_NOTICES_MAX;
+    for (size_t n = 0; n <= nMax; ++n) {
+        char sz[128];
+        std::snprintf(sz, sizeof sz,
+                      R"({"tags": ["notify", "queue"], "payLoad": {"instance": "cg%06zx", "games": [[101]]}})", n);
+        Feed(sz);
+    }
+    EXPECT_EQ(m_spManager->GetHeldQueueNoticesCount(), nMax);
+    m_spClock->AdvanceMs(ktvpokerlib::CKtvPokerTablesManager::HELD_QUEUE_NOTICES_MAX_WAIT_NS / 1'000'000);
+    Feed(R"({"tags": ["notify", "queue"], "payLoad": {"instance": "cg0a0b0e", "games": [[102]]}})");
+    EXPECT_EQ(m_spManager->GetHeldQueueNoticesCount(), 0u);
+    bool bFound = false;
+    GetRecord("cg0a0b0e", bFound);
+    EXPECT_TRUE(bFound) << "handled at once";
+    GetRecord("cg000000", bFound);
+    EXPECT_FALSE(bFound) << "the oldest was dropped";
+    GetRecord("cg000001", bFound);
+    EXPECT_TRUE(bFound) << "the held ones were handled";
+}
+
 TEST_F(TablesManagerMessagesTest, EventsWithoutInstanceReachEveryOpenTableAndOthersOnlyTheirOwn)
 {
     OpenReadyCashTables(0, 3);

@@ -742,6 +742,53 @@ TEST_F(CKtvHttpListener2Test, BodiesInMemoryStopAtTheSizeLimit)
     }
 }
 
+// A download into a file holds at most its bound, counted after decompression: a body past it, an endless one, or a
+// small gzip that inflates past it ends with result 63 and leaves the old file (or, resumed, no file) behind, while
+// a slow but real link and a body exactly at the bound finish.
+TEST_F(CKtvHttpListener2Test, DownloadsIntoFilesStopAtTheirBound)
+{
+    long long const bound = 1 << 20;
+    std::string const file = TempPath("bounded.bin");
+    struct {
+        std::string path;
+        long long bound;
+        bool complete;
+        int result;
+    } const cases[] = {
+        {"/stream/" + std::to_string(bound), bound, true, 0},
+        {"/stream/" + std::to_string(bound + 1), bound, false, 63},
+        {"/bytes/" + std::to_string(bound + 1), bound, false, 63}, // announced too large: refused before the body
+        {"/endless", bound, false, 63},
+        {"/gzipbomb/" + std::to_string(64 * bound), bound, false, 63},
+        {"/slow/100", 0, true, 0}, // 50 KiB a second: far above the floor
+    };
+    for (auto const& c : cases) {
+        std::ofstream(file, std::ios::binary) << "the old download";
+        SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) {
+            l.SetStallTimeoutValue(2);
+            return l.HttpDownloadFile(Url(c.path), file, c.bound);
+        });
+        EXPECT_EQ(o.bComplete, c.complete) << c.path;
+        EXPECT_EQ(o.nResult, c.result) << c.path;
+        if (!c.complete)
+            EXPECT_EQ(ReadWholeFile(file), "the old download") << c.path;
+        else
+            EXPECT_NE(ReadWholeFile(file), "the old download") << c.path;
+    }
+    // A resumed download counts the part already there; going past the bound leaves no file at all.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << Pattern(0, 1000);
+    SCallbackOutcome o = RunOne([&](CKtvHttpListener2& l) {
+        return l.ResumeDownloadFile(Url("/bytes/" + std::to_string(2 * bound)), file, bound);
+    });
+    EXPECT_FALSE(o.bComplete);
+    EXPECT_EQ(o.nResult, 63);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    int nFiles = 0;
+    for (auto const& entry : std::filesystem::directory_iterator(ms_pServer->TempDir()))
+        nFiles += entry.path().filename().string().rfind("bounded.bin", 0) == 0;
+    EXPECT_EQ(nFiles, 0) << "no temporary file stays behind";
+}
+
 TEST_F(CKtvHttpListener2Test, StalledAndTricklingServersEndInTheErrorCallback)
 {
     struct {
@@ -751,6 +798,7 @@ TEST_F(CKtvHttpListener2Test, StalledAndTricklingServersEndInTheErrorCallback)
         {"/quiet", false},    // stalls: the low-speed limit ends it
         {"/quiet", true},
         {"/trickle/100", false}, // five bytes a second, twenty seconds in all: the overall limit ends it
+        {"/trickle/100", true},  // the same into a file, which has no overall limit: below the floor it ends
     };
     for (auto const& c : cases) {
         auto const start = std::chrono::steady_clock::now();

@@ -189,6 +189,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 yield part
         self.send_chunked(chunks())
 
+    def route_endless(self, arg, query, body):
+        block = pattern_bytes(0, 64 * 1024)
+
+        def chunks():
+            while True:
+                yield block
+        self.send_chunked(chunks())
+
     def route_gzipbomb(self, arg, query, body):
         total = int(arg)
         compressor = zlib.compressobj(9, zlib.DEFLATED, 31)

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -45,6 +51,18 @@ const CKtvVariant* Alias(const VariantPtr& spPlayer)
         return nullptr;
     const CKtvVariant* pAlias = dbread::At(*spPlayer, IKtvPokerDBTournamentsDataTable::PLAYERS_DATA_INDEX_ALIAS);
     return dbread::IsScalar(pAlias) ? pAlias : nullptr;
+}
+
+// A player's alias as text without a copy where it is text already (else written into strScratch); none without one.
+std::optional<std::string_view> AliasKey(const VariantPtr& spPlayer, std::string& strScratch)
+{
+    const CKtvVariant* pAlias = Alias(spPlayer);
+    if (!pAlias)
+        return std::nullopt;
+    if (pAlias->GetType() == CKtvVariant::Type::STRING)
+        return std::string_view(pAlias->AsString());
+    strScratch = dbread::String(pAlias);
+    return std::string_view(strScratch);
 }
 
 TKtvString<char> Lower(TKtvString<char> strText)
@@ -405,42 +423,135 @@ void CKtvPokerDBTournamentsDataTable::ChangeAlias(CKtvVariant& record, const CKt
     if (!dbread::IsVector(pPlayers) || !dbread::IsScalar(pOld) || !dbread::IsScalar(pNew))
         return;
     const TKtvString<char> strOld = dbread::String(pOld);
-    CKtvVariant::VariantVector vecPlayers = pPlayers->AsVector();
-    for (VariantPtr& spPlayer : vecPlayers) {
-        const CKtvVariant* pAlias = Alias(spPlayer);
-        if (!pAlias || dbread::String(pAlias) != strOld)
+    const CKtvVariant::VariantVector& vecCurrent = pPlayers->AsVector();
+    std::string strScratch;
+    for (size_t i = 0; i < vecCurrent.size(); ++i) {
+        const std::optional<std::string_view> key = AliasKey(vecCurrent[i], strScratch);
+        if (!key || *key != std::string_view(strOld))
             continue;
-        // A new player array and a new players list: the old ones may be in readers' hands.
-        CKtvVariant::VariantVector vecPlayer = spPlayer->AsVector();
+        // A new player array and a new players list (sharing every other player): the old ones may be in
+        // readers' hands.
+        CKtvVariant::VariantVector vecPlayer = vecCurrent[i]->AsVector();
         vecPlayer[PLAYERS_DATA_INDEX_ALIAS] = std::make_shared<CKtvVariant>(dbread::String(pNew));
-        spPlayer = std::make_shared<CKtvVariant>(std::move(vecPlayer));
+        CKtvVariant::VariantVector vecPlayers = vecCurrent;
+        vecPlayers[i] = std::make_shared<CKtvVariant>(std::move(vecPlayer));
         record.AddToMap("players", CKtvVariant(std::move(vecPlayers)));
         return;
     }
 }
 
-void CKtvPokerDBTournamentsDataTable::MergePlayers(const CKtvVariant& record, const CKtvVariant& incoming,
-                                                   CKtvVariant& data)
+void CKtvPokerDBTournamentsDataTable::MergePlayers(uint64_t nId, const CKtvVariant& record,
+                                                   const CKtvVariant& incoming, CKtvVariant& data)
 {
-    std::map<TKtvString<char>, VariantPtr> mapByAlias;
-    for (const VariantPtr& spPlayer : dbread::Find(record, "players")->AsVector()) {
-        if (const CKtvVariant* pAlias = Alias(spPlayer))
-            mapByAlias[dbread::String(pAlias)] = spPlayer;
-    }
+    // The incoming players by alias, the last of an alias winning; a null player removes its alias.
+    std::vector<std::pair<TKtvString<char>, VariantPtr>> vecChanges;
     for (const VariantPtr& spPlayer : incoming.AsVector()) {
         const CKtvVariant* pAlias = Alias(spPlayer);
         if (!pAlias)
             continue;
-        if (dbread::Int(dbread::At(*spPlayer, PLAYERS_DATA_INDEX_FINISHED)) <= -2)
-            mapByAlias.erase(dbread::String(pAlias));
-        else
-            mapByAlias[dbread::String(pAlias)] = spPlayer;
+        const bool bRemoved = dbread::Int(dbread::At(*spPlayer, PLAYERS_DATA_INDEX_FINISHED)) <= -2;
+        vecChanges.emplace_back(dbread::String(pAlias), bRemoved ? nullptr : spPlayer);
     }
+    std::stable_sort(vecChanges.begin(), vecChanges.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<TKtvString<char>, VariantPtr>> vecLatest;
+    vecLatest.reserve(vecChanges.size());
+    for (size_t i = 0; i < vecChanges.size(); ++i)
+        if (i + 1 == vecChanges.size() || vecChanges[i + 1].first != vecChanges[i].first)
+            vecLatest.push_back(std::move(vecChanges[i]));
+
     CKtvVariant::VariantVector vecPlayers;
-    vecPlayers.reserve(mapByAlias.size());
-    for (auto& [strAlias, spPlayer] : mapByAlias)
-        vecPlayers.push_back(std::move(spPlayer));
+    const auto itList = record.AsMap().find("players");
+    const CKtvVariant::VariantVector& vecCurrent = itList->second->AsVector();
+    const auto itOrdered = m_mapPlayersInAliasOrder.find(nId);
+    if (itOrdered != m_mapPlayersInAliasOrder.end() && itOrdered->second.lock() == itList->second)
+        MergeOrderedPlayers(vecCurrent, vecLatest, vecPlayers);
+    else if (!MergeSortedPlayers(vecCurrent, vecLatest, vecPlayers))
+        MergeAnyPlayers(vecCurrent, vecLatest, vecPlayers);
     data.AddToMap("players", CKtvVariant(std::move(vecPlayers)));
+    m_bPlayersMerged = true;
+}
+
+void CKtvPokerDBTournamentsDataTable::MergeOrderedPlayers(
+    const CKtvVariant::VariantVector& vecCurrent, const std::vector<std::pair<TKtvString<char>, VariantPtr>>& vecChanges,
+    CKtvVariant::VariantVector& vecOut)
+{
+    // A list this table left in alias order: each change is found by a binary search, and the list between the
+    // changes is copied as it stands (the players themselves are shared).
+    vecOut.clear();
+    vecOut.reserve(vecCurrent.size() + vecChanges.size());
+    std::string strScratch;
+    auto itFrom = vecCurrent.begin();
+    for (const auto& [strAlias, spPlayer] : vecChanges) {
+        const std::string_view alias(strAlias);
+        const auto itAt = std::lower_bound(itFrom, vecCurrent.end(), alias,
+                                           [&](const VariantPtr& sp, std::string_view key) {
+                                               return *AliasKey(sp, strScratch) < key;
+                                           });
+        vecOut.insert(vecOut.end(), itFrom, itAt);
+        itFrom = itAt;
+        if (itFrom != vecCurrent.end() && *AliasKey(*itFrom, strScratch) == alias)
+            ++itFrom; // replaced or removed
+        if (spPlayer)
+            vecOut.push_back(spPlayer);
+    }
+    vecOut.insert(vecOut.end(), itFrom, vecCurrent.end());
+}
+
+bool CKtvPokerDBTournamentsDataTable::MergeSortedPlayers(
+    const CKtvVariant::VariantVector& vecCurrent, const std::vector<std::pair<TKtvString<char>, VariantPtr>>& vecChanges,
+    CKtvVariant::VariantVector& vecOut)
+{
+    // One pass over a list already in alias order with every alias once, as this table leaves it: the players
+    // themselves are shared, only the list is new.
+    vecOut.clear();
+    vecOut.reserve(vecCurrent.size() + vecChanges.size());
+    auto itChange = vecChanges.begin();
+    std::string strScratch;
+    std::string strPrevious;
+    bool bFirst = true;
+    for (const VariantPtr& spPlayer : vecCurrent) {
+        const std::optional<std::string_view> key = AliasKey(spPlayer, strScratch);
+        if (!key || (!bFirst && *key <= std::string_view(strPrevious)))
+            return false;
+        bFirst = false;
+        strPrevious.assign(key->data(), key->size());
+        for (; itChange != vecChanges.end() && std::string_view(itChange->first) < *key; ++itChange)
+            if (itChange->second)
+                vecOut.push_back(itChange->second);
+        if (itChange != vecChanges.end() && std::string_view(itChange->first) == *key) {
+            if (itChange->second)
+                vecOut.push_back(itChange->second);
+            ++itChange;
+        } else {
+            vecOut.push_back(spPlayer);
+        }
+    }
+    for (; itChange != vecChanges.end(); ++itChange)
+        if (itChange->second)
+            vecOut.push_back(itChange->second);
+    return true;
+}
+
+void CKtvPokerDBTournamentsDataTable::MergeAnyPlayers(
+    const CKtvVariant::VariantVector& vecCurrent, const std::vector<std::pair<TKtvString<char>, VariantPtr>>& vecChanges,
+    CKtvVariant::VariantVector& vecOut)
+{
+    // A list as the server sent it: players without an alias go, the last of an alias stays, in alias order.
+    std::map<TKtvString<char>, VariantPtr> mapByAlias;
+    for (const VariantPtr& spPlayer : vecCurrent)
+        if (const CKtvVariant* pAlias = Alias(spPlayer))
+            mapByAlias[dbread::String(pAlias)] = spPlayer;
+    for (const auto& [strAlias, spPlayer] : vecChanges) {
+        if (spPlayer)
+            mapByAlias[strAlias] = spPlayer;
+        else
+            mapByAlias.erase(strAlias);
+    }
+    vecOut.clear();
+    vecOut.reserve(mapByAlias.size());
+    for (auto& [strAlias, spPlayer] : mapByAlias)
+        vecOut.push_back(std::move(spPlayer));
 }
 
 void CKtvPokerDBTournamentsDataTable::HandleMtt(uint64_t nTournamentId, CKtvVariant* pRecord, const CKtvVariant& data,
@@ -500,8 +611,24 @@ void CKtvPokerDBTournamentsDataTable::Update(const CKtvVariant& payload, const T
             MergeIntoRecord(nId, *pRecord, source, pIncoming);
         else
             CopyIntoRecord(nId, pRecord, source, pIncoming, bRemoved);
+        RememberPlayersOrder(nId, std::exchange(m_bPlayersMerged, false));
     }
     NotifyListeners(nId, *dbread::Find(payload, "trid"), bRemoved);
+}
+
+void CKtvPokerDBTournamentsDataTable::RememberPlayersOrder(uint64_t nId, bool bMerged)
+{
+    // Only a list this table merged is known to be in alias order; any other list (a first one, a replacement)
+    // is looked at whole by its next merge.
+    CKtvVariant* pRecord = FindRecord(nId);
+    if (bMerged && pRecord && dbread::IsMap(pRecord)) {
+        const auto itList = pRecord->AsMap().find("players");
+        if (itList != pRecord->AsMap().end()) {
+            m_mapPlayersInAliasOrder[nId] = itList->second;
+            return;
+        }
+    }
+    m_mapPlayersInAliasOrder.erase(nId);
 }
 
 void CKtvPokerDBTournamentsDataTable::CopyIntoRecord(uint64_t nId, CKtvVariant* pRecord, const CKtvVariant& source,
@@ -513,7 +640,7 @@ void CKtvPokerDBTournamentsDataTable::CopyIntoRecord(uint64_t nId, CKtvVariant* 
         it = it->first.rfind("__", 0) == 0 ? data.AsMap().erase(it) : std::next(it);
     if (pRecord && pIncoming && !dbread::Bool(dbread::Find(data, "replaceplayers")) &&
         dbread::IsVector(dbread::Find(*pRecord, "players")))
-        MergePlayers(*pRecord, *pIncoming, data);
+        MergePlayers(nId, *pRecord, *pIncoming, data);
     HandleMtt(nId, pRecord, data, data);
     if (pRecord) {
         if (bRemoved)
@@ -534,7 +661,7 @@ void CKtvPokerDBTournamentsDataTable::MergeIntoRecord(uint64_t nId, CKtvVariant&
     CKtvVariant additions(CKtvVariant::VariantMap{});
     if (pIncoming && !dbread::Bool(dbread::Find(source, "replaceplayers")) &&
         dbread::IsVector(dbread::Find(record, "players")))
-        MergePlayers(record, *pIncoming, additions);
+        MergePlayers(nId, record, *pIncoming, additions);
     HandleMtt(nId, &record, source, additions);
     MergeEntries(source.AsMap(), record.AsMap(), &additions.AsMap());
     UpdateMap(additions, record);
@@ -619,6 +746,7 @@ void CKtvPokerDBTournamentsDataTable::Reset()
     Lock lock(m_mtxData);
     mapTournaments.swap(m_mapTournaments);
     m_mapRegistrations.clear();
+    m_mapPlayersInAliasOrder.clear();
     m_strCountry.clear();
 }
 

@@ -66,7 +66,20 @@ private:
     void CopyIntoRecord(uint64_t nId, CKtvVariant* pRecord, const CKtvVariant& source, const CKtvVariant* pIncoming,
                         bool bRemoved);
     void MergeIntoRecord(uint64_t nId, CKtvVariant& record, const CKtvVariant& source, const CKtvVariant* pIncoming);
-    void MergePlayers(const CKtvVariant& record, const CKtvVariant& incoming, CKtvVariant& data);
+    void MergePlayers(uint64_t nId, const CKtvVariant& record, const CKtvVariant& incoming, CKtvVariant& data);
+    // Notes whether the tournament's players list is one this table merged (and so in alias order).
+    void RememberPlayersOrder(uint64_t nId, bool bMerged);
+    static void MergeOrderedPlayers(const CKtvVariant::VariantVector& vecCurrent,
+                                    const std::vector<std::pair<TKtvString<char>, CKtvVariant::VariantPtr>>& vecChanges,
+                                    CKtvVariant::VariantVector& vecOut);
+    // The current list with the changes (alias order, each alias once; a null player removes it) applied. The
+    // sorted form answers false, and leaves the work to the other, for a list not in strict alias order.
+    static bool MergeSortedPlayers(const CKtvVariant::VariantVector& vecCurrent,
+                                   const std::vector<std::pair<TKtvString<char>, CKtvVariant::VariantPtr>>& vecChanges,
+                                   CKtvVariant::VariantVector& vecOut);
+    static void MergeAnyPlayers(const CKtvVariant::VariantVector& vecCurrent,
+                                const std::vector<std::pair<TKtvString<char>, CKtvVariant::VariantPtr>>& vecChanges,
+                                CKtvVariant::VariantVector& vecOut);
     void ChangeAlias(CKtvVariant& record, const CKtvVariant& payload);
     // Reads the update's type, tags and status from data; the table's markers go into additions.
     void HandleMtt(uint64_t nTournamentId, CKtvVariant* pRecord, const CKtvVariant& data, CKtvVariant& additions);
@@ -81,6 +94,9 @@ private:
     std::map<uint64_t, CKtvPokerDBTournamentListeners> m_mapListeners;
     std::map<uint64_t, int32_t> m_mapSubscriptions;
     std::map<uint64_t, TKtvString<char>> m_mapRegistrations;
+    // The players lists this table merged, by tournament: a list still held there is in alias order.
+    std::map<uint64_t, std::weak_ptr<CKtvVariant>> m_mapPlayersInAliasOrder;
+    bool m_bPlayersMerged = false; // set by MergePlayers during one Update
     bool m_bAutomaticEyeMode = false;
     TKtvString<char> m_strCountry;
     TKtvString<char> m_strPartnerId;

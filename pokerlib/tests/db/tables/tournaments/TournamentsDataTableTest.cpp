@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -299,6 +300,51 @@ TEST_F(TournamentsDataTableTest, PlayersMergeByAliasReplaceOrStartInArrivalOrder
     m_table.Update(Json(R"({"trid":3,"replaceplayers":true,"players":[[1,-1,"yan",0],[1,-1,"eve",0]]})"), "players",
                    0.0);
     EXPECT_EQ(Aliases(Record(3)), (std::vector<std::string>{"yan", "eve"}));
+}
+
+// Many small merges into a large list, each checked against a plain model of the list (a map by alias): the one-pass
+// merge of a sorted list must give what the map gives, number aliases and repeated aliases in one update included.
+TEST_F(TournamentsDataTableTest, RepeatedSmallPlayerMergesMatchAPlainMapOfTheList)
+{
+    std::mt19937 random(7);
+    std::map<std::string, std::string> model; // alias -> the player's JSON
+    auto player = [](const std::string& strAlias, int nFinished, int nChips, bool bNumber) {
+        return "[" + std::to_string(nChips) + "," + std::to_string(nFinished) + "," +
+               (bNumber ? strAlias : "\"" + strAlias + "\"") + ",0]";
+    };
+    for (int nRound = 0; nRound < 60; ++nRound) {
+        std::string strList;
+        const int nChanges = nRound == 0 ? 300 : 1 + static_cast<int>(random() % 6);
+        for (int i = 0; i < nChanges; ++i) {
+            const bool bNumber = random() % 5 == 0;
+            const std::string strAlias = bNumber ? std::to_string(100 + random() % 200)
+                                                 : "p" + std::to_string(random() % 400);
+            const int nFinished = nRound > 0 && random() % 4 == 0 ? -2 : -1;
+            const int nChips = static_cast<int>(random() % 10000);
+            strList += (i ? "," : "") + player(strAlias, nFinished, nChips, bNumber);
+            if (nFinished <= -2)
+                model.erase(strAlias);
+            else
+                model[strAlias] = std::to_string(nChips);
+        }
+        if (nRound == 0) {
+            // The first list is stored as it came; the first merge puts it in alias order.
+            m_table.Update(Json((R"({"trid":40,"players":[)" + strList + "]}").c_str()), "players", 0.0);
+            m_table.Update(Json(R"({"trid":40,"players":[]})"), "players", 0.0);
+            // Repeated aliases of the first list: the map kept the last of each.
+            continue;
+        }
+        m_table.Update(Json((R"({"trid":40,"players":[)" + strList + "]}").c_str()), "players", 0.0);
+        const CKtvVariant record = Record(40);
+        const auto& players = record.GetFromMap("players")->AsVector();
+        ASSERT_EQ(players.size(), model.size()) << "round " << nRound;
+        size_t i = 0;
+        for (const auto& [strAlias, strChips] : model) {
+            EXPECT_EQ(players[i]->VectorAt(2)->ToString(), strAlias) << "round " << nRound;
+            EXPECT_EQ(std::to_string(players[i]->VectorAt(0)->AsInt64()), strChips) << strAlias;
+            ++i;
+        }
+    }
 }
 
 TEST_F(TournamentsDataTableTest, AliasChangeFindsTheAliasAtPositionTwoOfAnyLength)
