@@ -13,8 +13,9 @@ set(KTV_UNITY_BATCH 8 CACHE STRING "Test sources per unit of a unity build of th
 set(KTV_UNITY_SKIP
 )
 
-# ktv_unity_tests(<target>): a test program's sources compiled in batches of KTV_UNITY_BATCH, by their order in the
-# program; a source listed above keeps its place in the count but is compiled alone.
+# ktv_unity_tests(<target>): a test program's sources compiled in batches of KTV_UNITY_BATCH, each batch holding
+# sources of one folder only, by their order in the program; a source listed above keeps its place in the count but
+# is compiled alone. A source added to a folder changes only that folder's batches.
 function(ktv_unity_tests target)
   if(NOT KTV_UNITY_TESTS)
     return()
@@ -24,17 +25,21 @@ function(ktv_unity_tests target)
   # namespace for a header's and warns that the tests derived from them use it: they are one unit, as before.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   get_target_property(_sources ${target} SOURCES)
-  set(_index 0)
   foreach(_source ${_sources})
     if(NOT _source MATCHES "\\.cpp$")
       continue()
     endif()
-    math(EXPR _batch "${_index} / ${KTV_UNITY_BATCH}")
-    math(EXPR _index "${_index} + 1")
     get_filename_component(_full ${_source} ABSOLUTE)
     file(RELATIVE_PATH _path ${PROJECT_SOURCE_DIR} ${_full})
+    get_filename_component(_folder ${_path} DIRECTORY)
+    string(MAKE_C_IDENTIFIER "${_folder}" _key)
+    if(NOT DEFINED _count_${_key})
+      set(_count_${_key} 0)
+    endif()
+    math(EXPR _batch "${_count_${_key}} / ${KTV_UNITY_BATCH}")
+    math(EXPR _count_${_key} "${_count_${_key}} + 1")
     if(NOT _path IN_LIST KTV_UNITY_SKIP)
-      set_source_files_properties(${_source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP batch${_batch})
+      set_source_files_properties(${_source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${_key}_${_batch})
     endif()
   endforeach()
 endfunction()

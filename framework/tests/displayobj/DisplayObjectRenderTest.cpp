@@ -40,7 +40,7 @@ const Rgba kRed = {255, 0, 0, 255};
 const Rgba kGreen = {0, 255, 0, 255};
 const Rgba kBlue = {0, 0, 255, 255};
 
-CKtvVariant Def(std::initializer_list<std::pair<const char*, CKtvVariant>> entries)
+CKtvVariant RenderDef(std::initializer_list<std::pair<const char*, CKtvVariant>> entries)
 {
     CKtvVariant map;
     map.Reset(CKtvVariant::Type::MAP);
@@ -49,7 +49,7 @@ CKtvVariant Def(std::initializer_list<std::pair<const char*, CKtvVariant>> entri
     return map;
 }
 
-CKtvVariant List(std::initializer_list<CKtvVariant> items)
+CKtvVariant RenderList(std::initializer_list<CKtvVariant> items)
 {
     CKtvVariant list;
     list.Reset(CKtvVariant::Type::VECTOR);
@@ -211,20 +211,20 @@ TEST_F(DisplayObjectRenderTest, ClipRectanglesAndAreasCutTheSubtree)
     // The clipped object sits at (2, 4) with the size 60 x 40; its content covers far more than the drawable.
     const auto none = std::nullopt;
     const SCase cases[] = {
-        {"no clip", Def({}), {0, 0, kWidth, kHeight}, 1.0f, none},
-        {"own bounds", Def({{"clip", true}}), {2, 4, 62, 44}, 1.0f, none},
+        {"no clip", RenderDef({}), {0, 0, kWidth, kHeight}, 1.0f, none},
+        {"own bounds", RenderDef({{"clip", true}}), {2, 4, 62, 44}, 1.0f, none},
         {"own bounds less an area of 10 %",
-         Def({{"clip", true}, {"cliprectarea", List({0.1f, 0.1f, 0.1f, 0.1f})}}), {8, 8, 56, 40}, 1.0f, none},
-        {"x, y, w, h", Def({{"clip", List({10, 10, 20, 8})}}), {12, 14, 32, 22}, 1.0f, none},
-        {"w, h", Def({{"clip", List({30, 20})}}), {2, 4, 32, 24}, 1.0f, none},
+         RenderDef({{"clip", true}, {"cliprectarea", RenderList({0.1f, 0.1f, 0.1f, 0.1f})}}), {8, 8, 56, 40}, 1.0f, none},
+        {"x, y, w, h", RenderDef({{"clip", RenderList({10, 10, 20, 8})}}), {12, 14, 32, 22}, 1.0f, none},
+        {"w, h", RenderDef({{"clip", RenderList({30, 20})}}), {2, 4, 32, 24}, 1.0f, none},
         {"rectangle less an area",
-         Def({{"clip", List({4, 4, 40, 30})}, {"cliprectarea", List({0.25f, 0.0f, 0.25f, 0.5f})}}), {16, 8, 36, 23},
+         RenderDef({{"clip", RenderList({4, 4, 40, 30})}, {"cliprectarea", RenderList({0.25f, 0.0f, 0.25f, 0.5f})}}), {16, 8, 36, 23},
          1.0f, none},
         {"crossing insets hide everything",
-         Def({{"clip", true}, {"cliprectarea", List({0.6f, 0.0f, 0.5f, 0.0f})}}), {}, 1.0f, none},
-        {"a rectangle too narrow to push hides everything", Def({{"clip", List({0, 0, 1, 40})}}), {}, 1.0f, none},
-        {"the clip follows the object's scale", Def({{"clip", List({0, 0, 10, 5})}}), {2, 4, 22, 14}, 2.0f, none},
-        {"nested clips intersect", Def({{"clip", List({10, 10, 20, 8})}}), {12, 14, 20, 20}, 1.0f,
+         RenderDef({{"clip", true}, {"cliprectarea", RenderList({0.6f, 0.0f, 0.5f, 0.0f})}}), {}, 1.0f, none},
+        {"a rectangle too narrow to push hides everything", RenderDef({{"clip", RenderList({0, 0, 1, 40})}}), {}, 1.0f, none},
+        {"the clip follows the object's scale", RenderDef({{"clip", RenderList({0, 0, 10, 5})}}), {2, 4, 22, 14}, 2.0f, none},
+        {"nested clips intersect", RenderDef({{"clip", RenderList({10, 10, 20, 8})}}), {12, 14, 20, 20}, 1.0f,
          TRect<int>(0, 0, 20, 20)},
     };
     for (const SCase& c : cases) {

@@ -18,7 +18,7 @@ using metaltest::Near;
 using metaltest::Rgba;
 using metaltest::SFrame;
 
-const Rgba kWhite = {255, 255, 255, 255};
+const Rgba kGlowWhite = {255, 255, 255, 255};
 
 CKtvVariant Definition(std::initializer_list<std::pair<const char*, CKtvVariant>> entries)
 {
@@ -51,7 +51,7 @@ TEST_F(GlowFilterPixelTest, Glow2WithoutPreBlurCountsTheOpaqueTexelsAroundEachPi
     EXPECT_TRUE(Near(frame.At(23, 15), {0, 255, 0, 50}, 1));
     EXPECT_TRUE(Near(frame.At(32, 19), {0, 255, 0, 101}, 1)) << "symmetric on the right";
     EXPECT_TRUE(Near(frame.At(27, 25), {0, 255, 0, 76}, 1)) << "and below";
-    EXPECT_TRUE(Near(frame.At(24, 16), kWhite, 0)) << "opaque texels pass, and the object is drawn over them";
+    EXPECT_TRUE(Near(frame.At(24, 16), kGlowWhite, 0)) << "opaque texels pass, and the object is drawn over them";
     EXPECT_TRUE(Near(frame.At(21, 19), {0, 0, 0, 0}, 0)) << "nothing beyond the margin";
 }
 
@@ -62,7 +62,7 @@ TEST_F(GlowFilterPixelTest, Glow2WithPreBlurSoftensTheHalo)
         Definition({{"glowColor", CKtvVariant(0xFF8000)}, {"distance", CKtvVariant(6)}, {"glowSize", CKtvVariant(1)}});
     spSquare->SetFilter(CGlow2Filter::CreateGlow2Filter(&data));
     const SFrame frame = Frame({spSquare});
-    EXPECT_TRUE(Near(frame.At(28, 20), kWhite, 0));
+    EXPECT_TRUE(Near(frame.At(28, 20), kGlowWhite, 0));
     EXPECT_GT(frame.At(21, 20)[3], 0) << "the halo reaches beyond the square";
     EXPECT_TRUE(CFilterReferenceImage::Matches(frame, TRect<int>(16, 8, 40, 32), "glow2_square_preblur", 2));
 }
@@ -77,7 +77,7 @@ TEST_F(GlowFilterPixelTest, Glow2AroundAOnePixelLine)
     // In a middle row one column of 9 rows is opaque next to the line: 9 / 81.
     EXPECT_TRUE(Near(frame.At(29, 20), {255, 255, 255, 28}, 1));
     EXPECT_TRUE(Near(frame.At(28, 20), {255, 255, 255, 28}, 1));
-    EXPECT_TRUE(Near(frame.At(30, 20), kWhite, 0));
+    EXPECT_TRUE(Near(frame.At(30, 20), kGlowWhite, 0));
     EXPECT_TRUE(CFilterReferenceImage::Matches(frame, TRect<int>(26, 8, 35, 40), "glow2_line", 2));
 }
 
@@ -99,7 +99,7 @@ TEST_F(GlowFilterPixelTest, QuadGlowFadesWithTheDistanceAlongRowsAndColumns)
         {23, 19, {0, 0, 255, 255}}, {22, 19, {0, 0, 255, 189}}, {21, 19, {0, 0, 255, 66}},
         {20, 19, {0, 0, 255, 0}},   {35, 19, {0, 0, 255, 0}},   {32, 19, {0, 0, 255, 255}},
         {27, 15, {0, 0, 255, 255}}, {27, 13, {0, 0, 255, 66}},  {23, 15, {0, 0, 255, 0}},
-        {28, 20, kWhite},
+        {28, 20, kGlowWhite},
     };
     for (const SCase& c : cases)
         EXPECT_TRUE(Near(frame.At(c.x, c.y), c.expected, 1)) << c.x << ", " << c.y;
@@ -118,7 +118,7 @@ TEST_F(GlowFilterPixelTest, QuadGlowOfAOnePixelLine)
     EXPECT_TRUE(Near(frame.At(31, 20), {255, 255, 255, 189}, 1));
     EXPECT_TRUE(Near(frame.At(28, 20), {255, 255, 255, 66}, 1));
     EXPECT_TRUE(Near(frame.At(30, 11), {255, 255, 255, 189}, 1)) << "above the line's end";
-    EXPECT_TRUE(Near(frame.At(30, 20), kWhite, 0));
+    EXPECT_TRUE(Near(frame.At(30, 20), kGlowWhite, 0));
 }
 
 } // namespace

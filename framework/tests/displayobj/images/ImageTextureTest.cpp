@@ -10,7 +10,7 @@ namespace libzarn {
 
 namespace {
 
-std::shared_ptr<ITexture> MakeTexture(int width, int height)
+std::shared_ptr<ITexture> MakeBlankTexture(int width, int height)
 {
     return std::make_shared<test::CTestTexture>(TSize<int>(width, height),
                                                 std::vector<std::vector<unsigned char>>{{0}}, false, false, false);
@@ -19,13 +19,13 @@ std::shared_ptr<ITexture> MakeTexture(int width, int height)
 TEST(ImageTexture, AnImageWithoutSizeTakesTheTexturesSize)
 {
     auto spImage = CImage::Create();
-    auto spTexture = MakeTexture(40, 20);
+    auto spTexture = MakeBlankTexture(40, 20);
     spImage->SetTexture(spTexture);
     EXPECT_EQ(spImage->GetSize(), TSize<int>(40, 20));
     EXPECT_EQ(spImage->GetTexture(), spTexture);
     EXPECT_EQ(spImage->GetColor(), SColor(0xFFFFFFFFu)) << "drawn untinted";
 
-    spImage->SetTexture(MakeTexture(10, 10));
+    spImage->SetTexture(MakeBlankTexture(10, 10));
     EXPECT_EQ(spImage->GetSize(), TSize<int>(40, 20)) << "a sized image keeps its size";
 
     // Its quad spans the size, with the whole texture.
@@ -48,7 +48,7 @@ TEST(ImageTexture, AGivenTextureIsKeptUntilItIsReplacedOrCleared)
     ASSERT_EQ(pImage, static_cast<IImage*>(spImage.get()));
 
     // Passed straight from its maker: the image is the texture's only owner.
-    pImage->SetTexture(MakeTexture(8, 8));
+    pImage->SetTexture(MakeBlankTexture(8, 8));
     std::weak_ptr<ITexture> wpTexture = pImage->GetTexture();
     EXPECT_TRUE(pImage->GetTexture()) << "kept by the image";
     pImage->SetKeepTextureStrongRef(true);
@@ -56,7 +56,7 @@ TEST(ImageTexture, AGivenTextureIsKeptUntilItIsReplacedOrCleared)
     EXPECT_TRUE(pImage->GetTexture()) << "the keep flag concerns textures found by name";
 
     // A new texture replaces it: the old one is let go.
-    auto spTexture = MakeTexture(8, 8);
+    auto spTexture = MakeBlankTexture(8, 8);
     pImage->SetTexture(spTexture);
     EXPECT_TRUE(wpTexture.expired());
     EXPECT_EQ(spTexture.use_count(), 2);

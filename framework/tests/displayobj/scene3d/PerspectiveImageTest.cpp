@@ -30,7 +30,7 @@ using libzarn::CStage;
 using libzarn::test::CRecordingGPUProgram;
 using libzarn::test::CRecordingVideoDriver;
 
-CKtvVariant Parse(const char* text)
+CKtvVariant ParsePerspectiveProperties(const char* text)
 {
     CKtvVariant out;
     ktvdefparser::CKtvDefinitionParser2 parser(text, static_cast<int>(std::char_traits<char>::length(text)), {}, {});
@@ -78,9 +78,9 @@ TEST_F(PerspectiveImageTest, SizeIn3dGivesTheCornersAroundTheOrigin)
         EXPECT_EQ(m_spImage->GetRenderVertices()[i].x, 0.0f) << "no size: a rectangle of no area";
         EXPECT_EQ(m_spImage->GetRenderVertices()[i].y, 0.0f);
     }
-    m_spImage->SetPropertiesAsVariant(Parse(R"({"sizeIn3d": [200, 100]})"));
-    m_spImage->SetPropertiesAsVariant(Parse(R"({"sizeIn3d": [1, 2, 3]})"));
-    m_spImage->SetPropertiesAsVariant(Parse(R"({"sizeIn3d": "big"})"));
+    m_spImage->SetPropertiesAsVariant(ParsePerspectiveProperties(R"({"sizeIn3d": [200, 100]})"));
+    m_spImage->SetPropertiesAsVariant(ParsePerspectiveProperties(R"({"sizeIn3d": [1, 2, 3]})"));
+    m_spImage->SetPropertiesAsVariant(ParsePerspectiveProperties(R"({"sizeIn3d": "big"})"));
     m_driver.ClearRecords();
     Draw();
     const float corners[4][2] = {{-100, -50}, {100, -50}, {-100, 50}, {100, 50}};
@@ -156,7 +156,7 @@ TEST_F(PerspectiveImageTest, OffStageWithoutTextureOrProgramNothingIsDrawn)
 TEST_F(PerspectiveImageTest, TheCreatorBuildsPerspectiveImages)
 {
     libzarn::CDisplayObjectsCreator creator;
-    auto object = creator.CreateDisplayObject("imagePerspective", Parse(R"({"sizeIn3d": [3, 4]})"));
+    auto object = creator.CreateDisplayObject("imagePerspective", ParsePerspectiveProperties(R"({"sizeIn3d": [3, 4]})"));
     auto* image = dynamic_cast<CPerspectiveImage*>(object.get());
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetWidthIn3D(), 3.0f);

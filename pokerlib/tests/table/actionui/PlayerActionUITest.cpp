@@ -55,7 +55,7 @@ constexpr const char* PANEL = R"({"type": "group", "id": "tableActionUI", "width
         {"type": "editbox", "id": "betValueInput", "y": 55, "width": 100, "height": 20}]}]})";
 
 // Fold, call 10000 and a raise from 20000 to 150000 with the pot amounts.
-constexpr const char* FOLD_CALL_RAISE = "[[0],[2,10000],[3,20000,150000,[30000,60000,90000,120000]]]";
+constexpr const char* UI_FOLD_CALL_RAISE = "[[0],[2,10000],[3,20000,150000,[30000,60000,90000,120000]]]";
 constexpr const char* CHECK_BET = "[[1],[3,2000,500000,[500,1000,1500,2000]]]";
 constexpr int kActionUISentinel = 999777;
 
@@ -162,7 +162,7 @@ protected:
 
 TEST_F(PlayerActionUITest, TurnShowsTheOfferedButtonsAmountsAndPresets)
 {
-    ASSERT_TRUE(Turn(6, FOLD_CALL_RAISE));
+    ASSERT_TRUE(Turn(6, UI_FOLD_CALL_RAISE));
     EXPECT_TRUE(Visible("buttonTablePlayerActionFold"));
     EXPECT_TRUE(Visible("buttonTablePlayerActionCall"));
     EXPECT_FALSE(Visible("buttonTablePlayerActionCheck"));
@@ -189,7 +189,7 @@ TEST_F(PlayerActionUITest, TurnShowsTheOfferedButtonsAmountsAndPresets)
 
 TEST_F(PlayerActionUITest, EachTurnSendsOneDecision)
 {
-    ASSERT_TRUE(Turn(6, FOLD_CALL_RAISE));
+    ASSERT_TRUE(Turn(6, UI_FOLD_CALL_RAISE));
     Click("buttonTablePlayerActionCall");
     Click("buttonTablePlayerActionCall");
     Key(114); // F3 raises, but the turn is decided
@@ -198,7 +198,7 @@ TEST_F(PlayerActionUITest, EachTurnSendsOneDecision)
     EXPECT_EQ(vec[0].id, ZRM_KTVPOKERLIB_TABLE_ACTION_CALL);
     EXPECT_EQ(vec[0].payload.AsInt64(), 10000);
     // The next turn takes a decision again; a held key repeats nothing.
-    ASSERT_TRUE(Turn(8, FOLD_CALL_RAISE));
+    ASSERT_TRUE(Turn(8, UI_FOLD_CALL_RAISE));
     CKtvVariant repeat;
     repeat.AddToMap("key", CKtvVariant(114));
     repeat.AddToMap("autorepeat", CKtvVariant(true));
@@ -213,7 +213,7 @@ TEST_F(PlayerActionUITest, EachTurnSendsOneDecision)
 
 TEST_F(PlayerActionUITest, ClicksOnButtonsJustShownOrOnAnEarlierActionAreDropped)
 {
-    ASSERT_TRUE(Turn(6, FOLD_CALL_RAISE));
+    ASSERT_TRUE(Turn(6, UI_FOLD_CALL_RAISE));
     m_tpNow -= std::chrono::seconds(1) - std::chrono::milliseconds(100); // shown 100 ms ago
     Click("buttonTablePlayerActionCall");
     EXPECT_TRUE(Decisions().empty());
@@ -225,7 +225,7 @@ TEST_F(PlayerActionUITest, ClicksOnButtonsJustShownOrOnAnEarlierActionAreDropped
     EXPECT_TRUE(Visible("buttonTablePlayerActionCall"));
     Click("buttonTablePlayerActionCall");
     EXPECT_TRUE(Decisions().empty());
-    ASSERT_TRUE(Turn(10, FOLD_CALL_RAISE));
+    ASSERT_TRUE(Turn(10, UI_FOLD_CALL_RAISE));
     Click("buttonTablePlayerActionCall");
     EXPECT_EQ(Decisions().size(), 1u);
 }
@@ -233,7 +233,7 @@ TEST_F(PlayerActionUITest, ClicksOnButtonsJustShownOrOnAnEarlierActionAreDropped
 TEST_F(PlayerActionUITest, FoldClickCarriesTheCostAndAPositionWithinTheButton)
 {
     // The fold button here has no content, so its bounds have no size: the position is 0, not a division by 0.
-    ASSERT_TRUE(Turn(6, FOLD_CALL_RAISE));
+    ASSERT_TRUE(Turn(6, UI_FOLD_CALL_RAISE));
     Click("buttonTablePlayerActionFold", 100000, -100000);
     const auto vec = Decisions();
     ASSERT_EQ(vec.size(), 1u);
@@ -253,17 +253,17 @@ TEST_F(PlayerActionUITest, FunctionKeysActOnTheVisibleButtonsWithoutModifiers)
         int nExpected; // 0 for nothing sent
     };
     const SCase aCases[] = {
-        {"F1 folds", FOLD_CALL_RAISE, 112, nullptr, ZRM_KTVPOKERLIB_TABLE_ACTION_FOLD},
-        {"F2 calls", FOLD_CALL_RAISE, 113, nullptr, ZRM_KTVPOKERLIB_TABLE_ACTION_CALL},
+        {"F1 folds", UI_FOLD_CALL_RAISE, 112, nullptr, ZRM_KTVPOKERLIB_TABLE_ACTION_FOLD},
+        {"F2 calls", UI_FOLD_CALL_RAISE, 113, nullptr, ZRM_KTVPOKERLIB_TABLE_ACTION_CALL},
         {"F2 checks", CHECK_BET, 113, nullptr, ZRM_KTVPOKERLIB_TABLE_ACTION_CHECK},
-        {"F3 raises", FOLD_CALL_RAISE, 114, nullptr, ZRM_KTVPOKERLIB_TABLE_ACTION_BET},
+        {"F3 raises", UI_FOLD_CALL_RAISE, 114, nullptr, ZRM_KTVPOKERLIB_TABLE_ACTION_BET},
         {"F3 calls without a bet", "[[0],[2,500]]", 114, nullptr, ZRM_KTVPOKERLIB_TABLE_ACTION_CALL},
         {"F1 after a check hid Fold", CHECK_BET, 112, nullptr, 0},
-        {"shift", FOLD_CALL_RAISE, 113, "shift", 0},
-        {"ctrl", FOLD_CALL_RAISE, 113, "ctrl", 0},
-        {"alt", FOLD_CALL_RAISE, 112, "alt", 0},
-        {"cmd", FOLD_CALL_RAISE, 113, "cmd", 0},
-        {"another key", FOLD_CALL_RAISE, 116, nullptr, 0},
+        {"shift", UI_FOLD_CALL_RAISE, 113, "shift", 0},
+        {"ctrl", UI_FOLD_CALL_RAISE, 113, "ctrl", 0},
+        {"alt", UI_FOLD_CALL_RAISE, 112, "alt", 0},
+        {"cmd", UI_FOLD_CALL_RAISE, 113, "cmd", 0},
+        {"another key", UI_FOLD_CALL_RAISE, 116, nullptr, 0},
     };
     int nAid = 10;
     for (const SCase& c : aCases) {
@@ -279,27 +279,27 @@ TEST_F(PlayerActionUITest, FunctionKeysActOnTheVisibleButtonsWithoutModifiers)
         }
     }
     // F4 without instant bet only puts the amount at the maximum; with instant bet on it also bets it.
-    ASSERT_TRUE(Turn(++nAid, FOLD_CALL_RAISE));
+    ASSERT_TRUE(Turn(++nAid, UI_FOLD_CALL_RAISE));
     EXPECT_EQ(Key(115), -1);
     EXPECT_EQ(m_spPanel->GetCurrentBetUI()->GetBetValue(), 150000);
     EXPECT_TRUE(Decisions().empty());
     Send(nullptr, ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED,
          Json(R"({"tableFeatureActionKeyboardShortcutsInstantBet": true})"));
-    ASSERT_TRUE(Turn(++nAid, FOLD_CALL_RAISE));
+    ASSERT_TRUE(Turn(++nAid, UI_FOLD_CALL_RAISE));
     EXPECT_EQ(Key(115), 0);
     const auto vec = Decisions();
     ASSERT_EQ(vec.size(), 1u);
     EXPECT_EQ(vec[0].payload.AsInt64(), 150000);
     // Shortcuts switched off send nothing.
     Send(nullptr, ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, Json(R"({"tableFeatureActionKeyboardShortcuts": false})"));
-    ASSERT_TRUE(Turn(++nAid, FOLD_CALL_RAISE));
+    ASSERT_TRUE(Turn(++nAid, UI_FOLD_CALL_RAISE));
     EXPECT_EQ(Key(113), -1);
     EXPECT_TRUE(Decisions().empty());
 }
 
 TEST_F(PlayerActionUITest, KeysAndRightClicksActOnlyAtThisTable)
 {
-    ASSERT_TRUE(Turn(6, FOLD_CALL_RAISE));
+    ASSERT_TRUE(Turn(6, UI_FOLD_CALL_RAISE));
     // A key aimed at another stage of the window, and a right click there, leave this table alone.
     ktvpokertest::CViewStage other;
     auto spElsewhere = other.Add(R"({"type": "group", "id": "elsewhere", "width": 10, "height": 10})");
@@ -339,7 +339,7 @@ TEST_F(PlayerActionUITest, FoldToAnyBetFoldsAtOnceUnlessCheckIsOffered)
     ASSERT_FALSE(m_table.m_vecAlerts.empty());
     EXPECT_TRUE(m_table.m_vecAlerts.back());
     // Offered a call: folded at once with cost 1, box unticked, turn cleared.
-    ASSERT_TRUE(Turn(8, FOLD_CALL_RAISE));
+    ASSERT_TRUE(Turn(8, UI_FOLD_CALL_RAISE));
     const auto vec = Decisions();
     ASSERT_EQ(vec.size(), 1u);
     EXPECT_EQ(vec[0].id, ZRM_KTVPOKERLIB_TABLE_ACTION_FOLD);
@@ -350,7 +350,7 @@ TEST_F(PlayerActionUITest, FoldToAnyBetFoldsAtOnceUnlessCheckIsOffered)
 
 TEST_F(PlayerActionUITest, TableClearingTheTurnHidesButtonsAndBetControl)
 {
-    ASSERT_TRUE(Turn(6, FOLD_CALL_RAISE));
+    ASSERT_TRUE(Turn(6, UI_FOLD_CALL_RAISE));
     m_upStage->Stage()->Lock();
     m_spPanel->ClearTurn();
     m_upStage->Stage()->Unlock();
@@ -361,7 +361,7 @@ TEST_F(PlayerActionUITest, TableClearingTheTurnHidesButtonsAndBetControl)
 
 TEST_F(PlayerActionUITest, TypedAmountIsSentOnEnterOnlyWhenTakenAsTyped)
 {
-    ASSERT_TRUE(Turn(6, FOLD_CALL_RAISE));
+    ASSERT_TRUE(Turn(6, UI_FOLD_CALL_RAISE));
     Type("300");
     EXPECT_EQ(m_spPanel->GetCurrentBetUI()->GetBetValue(), 30000);
     EXPECT_EQ(Send(Obj("betValueInput"), libzarn::ZRM_EN_ENTER), 0);
@@ -370,14 +370,14 @@ TEST_F(PlayerActionUITest, TypedAmountIsSentOnEnterOnlyWhenTakenAsTyped)
     EXPECT_EQ(vec[0].id, ZRM_KTVPOKERLIB_TABLE_ACTION_BET);
     EXPECT_EQ(vec[0].payload.AsInt64(), 30000);
     // Above the maximum: neither Enter nor the Raise button sends it.
-    ASSERT_TRUE(Turn(7, FOLD_CALL_RAISE));
+    ASSERT_TRUE(Turn(7, UI_FOLD_CALL_RAISE));
     Type("2000");
     Send(Obj("betValueInput"), libzarn::ZRM_EN_ENTER);
     Type("2000");
     Click("buttonTablePlayerActionBet");
     EXPECT_TRUE(Decisions().empty());
     // Enter without typing sends nothing.
-    ASSERT_TRUE(Turn(8, FOLD_CALL_RAISE));
+    ASSERT_TRUE(Turn(8, UI_FOLD_CALL_RAISE));
     EXPECT_EQ(Send(Obj("betValueInput"), libzarn::ZRM_EN_ENTER), 0);
     EXPECT_TRUE(Decisions().empty());
 }

@@ -25,7 +25,7 @@ using Parameters = IKtvPokerTable::CPokerTableParameters;
 
 namespace {
 
-Parameters CashTable()
+Parameters BaseCashTable()
 {
     Parameters params;
     params.m_nCashGameId = 11;
@@ -78,7 +78,7 @@ TEST_F(TableBaseTest, LoadingReachesTheLoadedTableWithOrWithoutABackgroundToWait
     };
     for (const SCase& c : aCases) {
         CTableTestHarness harness(CTableTestHarness::DEFAULT_PRELOADER, c.strTable);
-        Parameters params = CashTable();
+        Parameters params = BaseCashTable();
         params.m_nTournamentBackgroundId = c.nBackgroundId;
         ASSERT_EQ(harness.Open(params), 0) << c.pszName;
         ASSERT_TRUE(harness.WaitLoaded(std::chrono::seconds(10))) << c.pszName;
@@ -97,7 +97,7 @@ TEST_F(TableBaseTest, ANewCashTableJoinsOnceAndAResumedOneSaysItIsBackWithoutJoi
 {
     {
         CTableTestHarness harness;
-        ASSERT_EQ(harness.Open(CashTable()), 0);
+        ASSERT_EQ(harness.Open(BaseCashTable()), 0);
         ASSERT_TRUE(harness.WaitLoaded());
         const auto vecJoins = harness.Requests("jointables");
         ASSERT_EQ(vecJoins.size(), 1u);
@@ -107,7 +107,7 @@ TEST_F(TableBaseTest, ANewCashTableJoinsOnceAndAResumedOneSaysItIsBackWithoutJoi
     }
     {
         CTableTestHarness harness;
-        Parameters params = CashTable();
+        Parameters params = BaseCashTable();
         params.m_strResumeInstance = "cg000001";
         params.m_uResumeHandId = 5;
         params.m_strHandJid = "h5@game.localhost/1";
@@ -141,7 +141,7 @@ TEST_F(TableBaseTest, MessagesPushedBeforeAndAfterLoadingAreAppliedInPushOrder)
 {
     CTableTestHarness harness;
     harness.HoldLoading();
-    ASSERT_EQ(harness.Open(CashTable()), 0);
+    ASSERT_EQ(harness.Open(BaseCashTable()), 0);
     auto spTable = harness.Table();
     ASSERT_TRUE(spTable->WaitUntil([](const auto& r) { return r.nHeldLoads > 0; }));
     for (int n = 0; n < 5; ++n)
@@ -162,7 +162,7 @@ TEST_F(TableBaseTest, ATableWithoutSeatsStillAppliesItsMessages)
 {
     CTableTestHarness harness(CTableTestHarness::DEFAULT_PRELOADER,
                               R"({"stageGameLandscape": [{"type": "group", "id": "gameGroup"}]})");
-    ASSERT_EQ(harness.Open(CashTable()), 0);
+    ASSERT_EQ(harness.Open(BaseCashTable()), 0);
     ASSERT_TRUE(harness.WaitLoaded());
     auto spTable = harness.Table();
     EXPECT_EQ(spTable->GetPlayerContainersCount(), 0u);
@@ -189,7 +189,7 @@ TEST_F(TableBaseTest, OneStageUpdatePerBatchAndBlindsAtOnce)
         CTableTestHarness harness;
         // Pushed while the table still loads, so that one drain applies them all.
         harness.HoldLoading();
-        ASSERT_EQ(harness.Open(CashTable()), 0);
+        ASSERT_EQ(harness.Open(BaseCashTable()), 0);
         auto spTable = harness.Table();
         ASSERT_TRUE(spTable->WaitUntil([](const auto& r) { return r.nHeldLoads > 0; })) << c.pszName;
         ASSERT_TRUE(spTable->IsPreloading()) << c.pszName;
@@ -209,7 +209,7 @@ TEST_F(TableBaseTest, OneStageUpdatePerBatchAndBlindsAtOnce)
 TEST_F(TableBaseTest, CardsAreDealtFromTheDealersSeatOnceItIsConfigured)
 {
     CTableTestHarness harness;
-    ASSERT_EQ(harness.Open(CashTable()), 0);
+    ASSERT_EQ(harness.Open(BaseCashTable()), 0);
     ASSERT_TRUE(harness.WaitLoaded());
     auto spTable = harness.Table();
     // The first dealer is seen before the seats are configured for three: no point yet.
@@ -229,7 +229,7 @@ TEST_F(TableBaseTest, CardsAreDealtFromTheDealersSeatOnceItIsConfigured)
 TEST_F(TableBaseTest, MessageFrameClosingForeignStagesAndTheTwoExitRequests)
 {
     CTableTestHarness harness;
-    ASSERT_EQ(harness.Open(CashTable()), 0);
+    ASSERT_EQ(harness.Open(BaseCashTable()), 0);
     ASSERT_TRUE(harness.WaitLoaded());
     auto spTable = harness.Table();
     // A message no row names passes on; a foreign loader's transaction is not the table's.
@@ -258,7 +258,7 @@ TEST_F(TableBaseTest, MessageFrameClosingForeignStagesAndTheTwoExitRequests)
 TEST_F(TableBaseTest, TheApplicationExitRequestClosesTheTableAsExiting)
 {
     CTableTestHarness harness;
-    ASSERT_EQ(harness.Open(CashTable()), 0);
+    ASSERT_EQ(harness.Open(BaseCashTable()), 0);
     ASSERT_TRUE(harness.WaitLoaded());
     auto spTable = harness.Table();
     EXPECT_EQ(spTable->OnMessage(nullptr, ZRM_KTVPOKERLIB_APP_EXIT_REQUEST, CKtvVariant()), 0);
@@ -270,7 +270,7 @@ TEST_F(TableBaseTest, TheApplicationExitRequestClosesTheTableAsExiting)
 TEST_F(TableBaseTest, ATableDefinitionThatParsesToNothingClosesTheTable)
 {
     CTableTestHarness harness(CTableTestHarness::DEFAULT_PRELOADER, "{}");
-    ASSERT_EQ(harness.Open(CashTable()), 0);
+    ASSERT_EQ(harness.Open(BaseCashTable()), 0);
     // The table closes itself on its own thread, possibly before this looks at it: wait for it to be gone.
     const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (harness.Table() && std::chrono::steady_clock::now() < tpEnd)
@@ -283,7 +283,7 @@ TEST_F(TableBaseTest, ATableDefinitionThatParsesToNothingClosesTheTable)
 TEST_F(TableBaseTest, APreloaderWithoutItsLandscapeStageIsNotLoaded)
 {
     CTableTestHarness harness(R"({"variables": {"a": 1}})", CTableTestHarness::DEFAULT_TABLE);
-    EXPECT_EQ(harness.Open(CashTable()), -101);
+    EXPECT_EQ(harness.Open(BaseCashTable()), -101);
 }
 
 TEST_F(TableBaseTest, TheLandscapeRatioOfTheDefinitionsIsReadOnlyFromTwoPositiveNumbers)
@@ -326,7 +326,7 @@ TEST_F(TableBaseTest, TheWinningsOfAHandArePaidWhenDueOrAtTheLatestWithTheNextUp
     const SCase aCases[] = {{"delay ends", 50, false}, {"next hand first", 3600 * 1000, true}};
     for (const SCase& c : aCases) {
         CTableTestHarness harness;
-        ASSERT_EQ(harness.Open(CashTable()), 0) << c.pszName;
+        ASSERT_EQ(harness.Open(BaseCashTable()), 0) << c.pszName;
         ASSERT_TRUE(harness.WaitLoaded()) << c.pszName;
         auto spTable = harness.Table();
         spTable->SetWinningsDelayMs(c.nDelayMs);
@@ -347,13 +347,13 @@ TEST_F(TableBaseTest, TheWinningsOfAHandArePaidWhenDueOrAtTheLatestWithTheNextUp
 TEST_F(TableBaseTest, ASecondTableOfTheSameKindReusesTheParsedDefinitions)
 {
     CTableTestHarness harness;
-    ASSERT_EQ(harness.Open(CashTable()), 0);
+    ASSERT_EQ(harness.Open(BaseCashTable()), 0);
     ASSERT_TRUE(harness.WaitLoaded());
     harness.Close();
     // Without its files the next table can only load from what the first one parsed.
     std::filesystem::remove(harness.PreloaderPath());
     std::filesystem::remove(harness.TablePath());
-    Parameters params = CashTable();
+    Parameters params = BaseCashTable();
     params.m_strInstance = "cg000002";
     ASSERT_EQ(harness.Open(params), 0);
     EXPECT_TRUE(harness.WaitLoaded());
@@ -362,7 +362,7 @@ TEST_F(TableBaseTest, ASecondTableOfTheSameKindReusesTheParsedDefinitions)
 TEST_F(TableBaseTest, PushesFromAnotherThreadWhileTheTableDrainsKeepTheirOrder)
 {
     CTableTestHarness harness;
-    ASSERT_EQ(harness.Open(CashTable()), 0);
+    ASSERT_EQ(harness.Open(BaseCashTable()), 0);
     ASSERT_TRUE(harness.WaitLoaded());
     constexpr int kPushes = 1000;
     std::vector<CKtvObject> vecMessages;

@@ -54,7 +54,7 @@ std::string TableJson(const std::string& strVariables, const std::string& strSta
            strStages + "}";
 }
 
-Parameters CashTable()
+Parameters OrientationCashTable()
 {
     Parameters params;
     params.m_nCashGameId = 11;
@@ -188,7 +188,7 @@ TEST_F(TableOrientationTest, TheAdditionalTypeStageComesOnlyFromItsDefinitionsAn
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.pszName);
         CTableTestHarness harness(CTableTestHarness::DEFAULT_PRELOADER, TableJson(c.pszVariables, c.pszStages));
-        ASSERT_EQ(harness.Open(CashTable()), 0);
+        ASSERT_EQ(harness.Open(OrientationCashTable()), 0);
         ASSERT_TRUE(harness.WaitLoaded());
         auto spTable = harness.Table();
         libzarn::IStage* pExtra = spTable->GetAdditionalTypeStage();
@@ -218,7 +218,7 @@ TEST_F(TableOrientationTest, EachKindsViewsAreToldInOrderWithTheStageOfTheirKind
         CTableTestHarness::DEFAULT_PRELOADER,
         TableJson(R"(, "stageAdditionalTypePrefixDef": "stageExtra")",
                   R"(, "stageExtraLandscape": [{"type": "group", "id": "extraGroup"}])"));
-    ASSERT_EQ(harness.Open(CashTable()), 0);
+    ASSERT_EQ(harness.Open(OrientationCashTable()), 0);
     ASSERT_TRUE(harness.WaitLoaded());
     auto spTable = harness.Table();
     auto spLog = std::make_shared<CRecordingView::SLog>();
@@ -275,7 +275,7 @@ TEST_F(TableOrientationTest, EachKindsViewsAreToldInOrderWithTheStageOfTheirKind
 TEST_F(TableOrientationTest, TheOverlayObjectsAndThePotTextAreCarriedToTheNewStage)
 {
     CTableTestHarness harness(CTableTestHarness::DEFAULT_PRELOADER, TableJson("", ""));
-    ASSERT_EQ(harness.Open(CashTable()), 0);
+    ASSERT_EQ(harness.Open(OrientationCashTable()), 0);
     ASSERT_TRUE(harness.WaitLoaded());
     auto spTable = harness.Table();
     libzarn::IStage* pLandscape = spTable->MainStage();

@@ -102,7 +102,7 @@ private:
     std::shared_ptr<IKtvPokerAppOneWindowModeManager> m_spWindow;
 };
 
-Parameters CashTable()
+Parameters StagesCashTable()
 {
     Parameters params;
     params.m_nCashGameId = 11;
@@ -194,7 +194,7 @@ TEST_F(TableStagesTest, TileAreasSizeEveryStageAndWindowResizesAreIgnoredWhileTi
 {
     CScopedServices services(std::make_shared<CStripJurisdiction>(true, 0.1f), true);
     CTableTestHarness harness;
-    ASSERT_EQ(harness.Open(CashTable()), 0);
+    ASSERT_EQ(harness.Open(StagesCashTable()), 0);
     ASSERT_TRUE(harness.WaitLoaded());
     auto spTable = harness.Table();
     libzarn::IWindow* pWindow = spTable->MainStage()->GetWindowDevice();
@@ -225,7 +225,7 @@ TEST_F(TableStagesTest, TileAreasSizeEveryStageAndWindowResizesAreIgnoredWhileTi
 TEST_F(TableStagesTest, ATileChangeThatMeetsAHeldOrientationLockIsAppliedAtALaterFrameStart)
 {
     CTableTestHarness harness;
-    ASSERT_EQ(harness.Open(CashTable()), 0);
+    ASSERT_EQ(harness.Open(StagesCashTable()), 0);
     ASSERT_TRUE(harness.WaitLoaded());
     auto spTable = harness.Table();
     spTable->SetTileableGameModuleArea(Rect(0, 0, 2560, 1080));
@@ -243,7 +243,7 @@ TEST_F(TableStagesTest, ATileChangeThatMeetsAHeldOrientationLockIsAppliedAtALate
 TEST_F(TableStagesTest, TileChangesFromAnotherThreadWhileTheTableHandlesMessages)
 {
     CTableTestHarness harness;
-    ASSERT_EQ(harness.Open(CashTable()), 0);
+    ASSERT_EQ(harness.Open(StagesCashTable()), 0);
     ASSERT_TRUE(harness.WaitLoaded());
     auto spTable = harness.Table();
     constexpr int kRounds = 200;

@@ -35,12 +35,12 @@
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 
 using ktvpokertest::Json;
-using Popup = ktvpokerlib::CZentrixBuyInPopup;
+using ZentrixPopup = ktvpokerlib::CZentrixBuyInPopup;
 using Jurisdiction = ktvpokerlib::IKtvPokerJurisdictionService;
 
 namespace {
 
-constexpr int64_t NOW = 1'800'000'000;
+constexpr int64_t ZENTRIX_NOW = 1'800'000'000;
 constexpr int64_t INT64_TOP = std::numeric_limits<int64_t>::max();
 
 // The boost promotion: active as a provider, and active for the listed queues only.
@@ -86,7 +86,7 @@ protected:
     void SetUp() override
     {
         CFrameworkSuite::SetUp();
-        ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW);
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(ZENTRIX_NOW);
         CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
         CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(m_spFormatter);
         CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
@@ -136,14 +136,14 @@ protected:
     {
         std::string str = "{\"tourtickets\":[";
         for (int n = 1; n <= nCount; ++n)
-            str += (n > 1 ? "," : "") + ("[" + std::to_string(n) + ",\"T\"," + std::to_string(NOW + 86400) + "," +
+            str += (n > 1 ? "," : "") + ("[" + std::to_string(n) + ",\"T\"," + std::to_string(ZENTRIX_NOW + 86400) + "," +
                                          std::to_string(nAmount) +
                                          R"(,{"tags":["zx"],"trnids":[]},"active",1735689600])");
         m_spDatabase->m_tourTickets.Update(Json((str + "]}").c_str()), false);
     }
     void MakePopup(const std::string& strConfiguration = R"({"allowBuyInChangeInLobby": true})")
     {
-        m_spPopup = std::make_shared<Popup>();
+        m_spPopup = std::make_shared<ZentrixPopup>();
         CKtvObject definitions =
             ktvpokertest::CViewHarnessModule::Definitions("{\"zxConfig\": " + strConfiguration + "}");
         ASSERT_TRUE(m_upHarness->Bind(m_spPopup, "zx", &definitions));
@@ -173,7 +173,7 @@ protected:
     {
         EXPECT_TRUE(m_upHarness->Pump());
         std::vector<std::string> vec;
-        for (const auto& posted : m_upHarness->Posted(Popup::ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_CONFIRMED)) {
+        for (const auto& posted : m_upHarness->Posted(ZentrixPopup::ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_CONFIRMED)) {
             std::string str = std::to_string(ktvpokerlib::dbread::UInt(ktvpokerlib::dbread::Find(posted.payload, "id")));
             if (const CKtvVariant* pTicket = ktvpokerlib::dbread::Find(posted.payload, "ticket"))
                 str += "/" + std::to_string(ktvpokerlib::dbread::UInt(pTicket));
@@ -205,7 +205,7 @@ protected:
     bool m_bWithJurisdiction = false;
     bool m_bWithPromotions = false;
     std::unique_ptr<ktvpokertest::CViewHarnessModule> m_upHarness;
-    std::shared_ptr<Popup> m_spPopup;
+    std::shared_ptr<ZentrixPopup> m_spPopup;
 };
 
 TEST(ZentrixBuyInRulesTest, ThePrizeIsTheBuyInTimesTheLargestMultiplier)
@@ -230,7 +230,7 @@ TEST(ZentrixBuyInRulesTest, ThePrizeIsTheBuyInTimesTheLargestMultiplier)
         {0, 0.0f, 0},
     };
     for (const SCase& c : cases)
-        EXPECT_EQ(Popup::PrizepoolValue(c.nBuyIn, c.fMultiplier), c.nPrize) << c.nBuyIn << " x " << c.fMultiplier;
+        EXPECT_EQ(ZentrixPopup::PrizepoolValue(c.nBuyIn, c.fMultiplier), c.nPrize) << c.nBuyIn << " x " << c.fMultiplier;
 }
 
 TEST(ZentrixBuyInRulesTest, StartingStackAndClosestBuyIn)
@@ -242,7 +242,7 @@ TEST(ZentrixBuyInRulesTest, StartingStackAndClosestBuyIn)
         {1000, 3000, {1000, 3000}}, {1500, 1500, {1500}}, {0, 2000, {2000}}, {0, 0, {50000}}, {2000, 0, {2000, 0}},
     };
     for (const SStack& c : stacks)
-        EXPECT_EQ(Popup::StartingStackAmounts(c.nMin, c.nMax), c.vecShown) << c.nMin << "-" << c.nMax;
+        EXPECT_EQ(ZentrixPopup::StartingStackAmounts(c.nMin, c.nMax), c.vecShown) << c.nMin << "-" << c.nMax;
     struct SClosest {
         int64_t nPrevious;
         std::vector<int64_t> vecBuyIns;
@@ -252,13 +252,13 @@ TEST(ZentrixBuyInRulesTest, StartingStackAndClosestBuyIn)
         {0, {100, 200, 500, 1000}, 0},   {200, {100, 200, 200, 500}, 2}, {200, {}, -1},
     };
     for (const SClosest& c : closest)
-        EXPECT_EQ(Popup::ClosestBuyInPosition(c.vecBuyIns, c.nPrevious), c.nPosition) << c.nPrevious;
+        EXPECT_EQ(ZentrixPopup::ClosestBuyInPosition(c.vecBuyIns, c.nPrevious), c.nPosition) << c.nPrevious;
 }
 
 TEST_F(ZentrixBuyInPopupTest, OpeningShowsTheQueueTexts)
 {
     MakePopup();
-    m_spPopup->Open(12, Popup::POPUP_LAYOUT_LOBBY);
+    m_spPopup->Open(12, ZentrixPopup::POPUP_LAYOUT_LOBBY);
     ASSERT_TRUE(m_spPopup->GetVisible());
     EXPECT_EQ(Text("BuyInValueText"), Euro(200));
     EXPECT_EQ(Text("PrizepoolValueText"), "Up to " + Euro(200000));
@@ -290,7 +290,7 @@ TEST_F(ZentrixBuyInPopupTest, StepButtonsWalkTheBuyInsOfTheGame)
     for (const SCase& c : cases) {
         SCOPED_TRACE(std::string(c.pszConfiguration) + " " + std::to_string(c.nQueue) + " " + c.pszClick);
         MakePopup(c.pszConfiguration);
-        m_spPopup->Open(c.nQueue, Popup::POPUP_LAYOUT_LOBBY);
+        m_spPopup->Open(c.nQueue, ZentrixPopup::POPUP_LAYOUT_LOBBY);
         EXPECT_EQ(StepButtons(), c.pszButtons);
         Click(c.pszClick);
         EXPECT_EQ(m_spPopup->GetQueueId(), c.nAfter);
@@ -302,7 +302,7 @@ TEST_F(ZentrixBuyInPopupTest, EqualBuyInsAreStepsOfTheirOwn)
 {
     AddQueue(14, 200);
     MakePopup();
-    m_spPopup->Open(12, Popup::POPUP_LAYOUT_LOBBY);
+    m_spPopup->Open(12, ZentrixPopup::POPUP_LAYOUT_LOBBY);
     EXPECT_EQ(StepButtons(), "<>");
     Click("SelectNextBuyIn");
     Click("SelectNextBuyIn");
@@ -324,11 +324,11 @@ TEST_F(ZentrixBuyInPopupTest, TheQueuesOwnTagsBoundItsBuyInsWithOrWithoutSubVari
             AddQueue(31, 150, R"("game":"HoldEm")", "zy");
         }
         MakePopup();
-        m_spPopup->Open(11, Popup::POPUP_LAYOUT_LOBBY);
+        m_spPopup->Open(11, ZentrixPopup::POPUP_LAYOUT_LOBBY);
         Click("SelectNextBuyIn");
         EXPECT_EQ(m_spPopup->GetQueueId(), 12u);
         m_spPopup->Show(false);
-        m_spPopup->Open(31, Popup::POPUP_LAYOUT_LOBBY);
+        m_spPopup->Open(31, ZentrixPopup::POPUP_LAYOUT_LOBBY);
         ASSERT_EQ(m_spPopup->GetQueueId(), 31u);
         EXPECT_EQ(StepButtons(), "--") << "the only queue of its tags";
         m_spPopup.reset();
@@ -339,7 +339,7 @@ TEST_F(ZentrixBuyInPopupTest, CountButtonsAndConfirmationsPerLayoutAndPayment)
 {
     struct SCase {
         const char* pszWhat;
-        Popup::ePopupLayoutType eLayout;
+        ZentrixPopup::ePopupLayoutType eLayout;
         int nTickets;
         bool bChooseCash;
         uint32_t nOpened;
@@ -348,19 +348,19 @@ TEST_F(ZentrixBuyInPopupTest, CountButtonsAndConfirmationsPerLayoutAndPayment)
         bool bCountRow;
         std::vector<std::string> vecConfirmed;
     } const cases[] = {
-        {"tickets, room for 3", Popup::POPUP_LAYOUT_LOBBY, 2, false, 1, 4, "UUDH", true, {"12/1", "12/2"}},
+        {"tickets, room for 3", ZentrixPopup::POPUP_LAYOUT_LOBBY, 2, false, 1, 4, "UUDH", true, {"12/1", "12/2"}},
         // The count the tickets lowered stays when the player then pays with cash.
-        {"cash chosen, room for 3", Popup::POPUP_LAYOUT_LOBBY, 2, true, 1, 4, "UUUH", true, {"12", "12"}},
-        {"cash, room for 3", Popup::POPUP_LAYOUT_LOBBY, 0, false, 1, 4, "UUUH", true, {"12", "12", "12"}},
-        {"no tickets, stored 2", Popup::POPUP_LAYOUT_LOBBY, 0, false, 0, 2, "UUUU", true, {"12", "12"}},
-        {"table layout, no free slot", Popup::POPUP_LAYOUT_TABLE, 0, false, 4, 4, "UUUU", false, {"12"}},
-        {"table layout with tickets", Popup::POPUP_LAYOUT_TABLE, 2, false, 0, 3, "UUUU", false, {"12/1"}},
+        {"cash chosen, room for 3", ZentrixPopup::POPUP_LAYOUT_LOBBY, 2, true, 1, 4, "UUUH", true, {"12", "12"}},
+        {"cash, room for 3", ZentrixPopup::POPUP_LAYOUT_LOBBY, 0, false, 1, 4, "UUUH", true, {"12", "12", "12"}},
+        {"no tickets, stored 2", ZentrixPopup::POPUP_LAYOUT_LOBBY, 0, false, 0, 2, "UUUU", true, {"12", "12"}},
+        {"table layout, no free slot", ZentrixPopup::POPUP_LAYOUT_TABLE, 0, false, 4, 4, "UUUU", false, {"12"}},
+        {"table layout with tickets", ZentrixPopup::POPUP_LAYOUT_TABLE, 2, false, 0, 3, "UUUU", false, {"12/1"}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszWhat);
         m_manager.m_nOpened = c.nOpened;
         SetTickets(c.nTickets, 200);
-        m_spDatabase->m_storingSettings.Set(Popup::SETTING_NUMBER_OF_TABLES,
+        m_spDatabase->m_storingSettings.Set(ZentrixPopup::SETTING_NUMBER_OF_TABLES,
                                             c.nStored ? CKtvVariant(*c.nStored) : CKtvVariant());
         m_upHarness->ClearPosted();
         MakePopup();
@@ -370,8 +370,8 @@ TEST_F(ZentrixBuyInPopupTest, CountButtonsAndConfirmationsPerLayoutAndPayment)
             Click("PaymentMethodCashButton");
         EXPECT_TRUE(Object("ButtonPlay")->GetEnabled());
         EXPECT_EQ(Object("GameSelectionSubLayout")->GetVisible(), c.bCountRow);
-        EXPECT_EQ(Object("PokerLobbyViewLayout")->GetVisible(), c.eLayout == Popup::POPUP_LAYOUT_LOBBY);
-        EXPECT_EQ(Object("BalanceLayout")->GetVisible(), c.eLayout != Popup::POPUP_LAYOUT_LOBBY);
+        EXPECT_EQ(Object("PokerLobbyViewLayout")->GetVisible(), c.eLayout == ZentrixPopup::POPUP_LAYOUT_LOBBY);
+        EXPECT_EQ(Object("BalanceLayout")->GetVisible(), c.eLayout != ZentrixPopup::POPUP_LAYOUT_LOBBY);
         if (c.bCountRow) {
             std::string strButtons;
             for (int n = 0; n < 4; ++n) {
@@ -391,7 +391,7 @@ TEST_F(ZentrixBuyInPopupTest, CountButtonsAndConfirmationsPerLayoutAndPayment)
 TEST_F(ZentrixBuyInPopupTest, PlayNeedsAQueueRecord)
 {
     MakePopup();
-    m_spPopup->Open(99, Popup::POPUP_LAYOUT_TABLE);
+    m_spPopup->Open(99, ZentrixPopup::POPUP_LAYOUT_TABLE);
     ASSERT_TRUE(m_spPopup->GetVisible());
     EXPECT_FALSE(Object("ButtonPlay")->GetEnabled());
     Click("ButtonPlay");
@@ -404,14 +404,14 @@ TEST_F(ZentrixBuyInPopupTest, AGameTypeWithoutQueuesLeavesNothingToPlayEvenBesid
 {
     AddQueue(0, 100);
     ASSERT_TRUE(m_spDatabase->m_queues.GetQueueById(0));
-    m_spPopup = std::make_shared<Popup>();
+    m_spPopup = std::make_shared<ZentrixPopup>();
     CKtvObject definitions = ktvpokertest::CViewHarnessModule::Definitions(
         R"({"gtRowLandscape": {"type": "group", "width": 100, "height": 30, "children": [
                {"type": "image", "width": 100, "height": 30}, {"type": "image", "width": 60, "height": 20}]},
             "zxConfig": {"gameTypePagerConfiguration": {"itemObjDefPrefix": "gtRow",
                "items": [{"gameTags": ["zx"], "textureLogo": "logoX"}, {"gameTags": ["none"], "textureLogo": "logoN"}]}}})");
     ASSERT_TRUE(m_upHarness->Bind(m_spPopup, "zx", &definitions));
-    m_spPopup->Open(11, Popup::POPUP_LAYOUT_TABLE);
+    m_spPopup->Open(11, ZentrixPopup::POPUP_LAYOUT_TABLE);
     ASSERT_TRUE(m_upHarness->Pump());
     EXPECT_TRUE(Object("ButtonPlay")->GetEnabled());
     CKtvVariant selection;
@@ -430,7 +430,7 @@ TEST_F(ZentrixBuyInPopupTest, OnlyTheAllowanceBroadcastsOfItsOwnRequestAct)
     m_bWithJurisdiction = true;
     m_jurisdiction.m_nAnswer = Jurisdiction::BUYIN_ALLOWANCE_NEEDED;
     MakePopup();
-    m_spPopup->Open(12, Popup::POPUP_LAYOUT_TABLE);
+    m_spPopup->Open(12, ZentrixPopup::POPUP_LAYOUT_TABLE);
     const int64_t nRequest = m_spPopup->GetComplianceRequestId();
     ASSERT_GT(nRequest, 0);
     EXPECT_FALSE(Object("ButtonPlay")->GetEnabled());
@@ -446,13 +446,13 @@ TEST_F(ZentrixBuyInPopupTest, OnlyTheAllowanceBroadcastsOfItsOwnRequestAct)
               CKtvVariant(static_cast<long long>(nRequest)));
     EXPECT_TRUE(Object("ButtonPlay")->GetEnabled());
     m_jurisdiction.m_nAnswer = Jurisdiction::BUYIN_ALLOWANCE_NEEDED;
-    Broadcast(Popup::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED);
+    Broadcast(ZentrixPopup::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED);
     const int64_t nSecond = m_spPopup->GetComplianceRequestId();
     m_upHarness->ClearPosted();
     Broadcast(Jurisdiction::ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_FAILED, CKtvVariant(static_cast<long long>(nSecond)));
     EXPECT_FALSE(m_spPopup->GetVisible());
     ASSERT_TRUE(m_upHarness->Pump());
-    EXPECT_EQ(m_upHarness->Posted(Popup::ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX).size(), 1u);
+    EXPECT_EQ(m_upHarness->Posted(ZentrixPopup::ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX).size(), 1u);
 }
 
 TEST_F(ZentrixBuyInPopupTest, BoostElementsFollowThePromotionForTheQueue)
@@ -460,17 +460,17 @@ TEST_F(ZentrixBuyInPopupTest, BoostElementsFollowThePromotionForTheQueue)
     m_bWithPromotions = true;
     m_promotions.m_item.m_nActiveQueue = 12;
     MakePopup();
-    m_spPopup->Open(12, Popup::POPUP_LAYOUT_LOBBY);
+    m_spPopup->Open(12, ZentrixPopup::POPUP_LAYOUT_LOBBY);
     EXPECT_TRUE(Object("BoostPromoElement0")->GetVisible());
     EXPECT_TRUE(Object("BoostPromoElement1")->GetVisible());
     m_promotions.m_item.m_nActiveQueue = 13;
     CKtvVariant other;
     other.AddToMap("id", "bingo");
-    Broadcast(Popup::ZRM_KTVPOKERLIB_PROMOTION_ACTIVE_STATUS_CHANGED, other);
+    Broadcast(ZentrixPopup::ZRM_KTVPOKERLIB_PROMOTION_ACTIVE_STATUS_CHANGED, other);
     EXPECT_TRUE(Object("BoostPromoElement0")->GetVisible());
     CKtvVariant boost;
     boost.AddToMap("id", "zentboost");
-    Broadcast(Popup::ZRM_KTVPOKERLIB_PROMOTION_ACTIVE_STATUS_CHANGED, boost);
+    Broadcast(ZentrixPopup::ZRM_KTVPOKERLIB_PROMOTION_ACTIVE_STATUS_CHANGED, boost);
     EXPECT_FALSE(Object("BoostPromoElement0")->GetVisible());
     EXPECT_FALSE(Object("BoostPromoElement1")->GetVisible());
 }
@@ -496,14 +496,14 @@ TEST_F(ZentrixBuyInPopupTest, AGameTypeChangeMovesToTheClosestBuyInNotAbove)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.nOpened) + " -> row " + std::to_string(c.nSelection));
-        m_spPopup = std::make_shared<Popup>();
+        m_spPopup = std::make_shared<ZentrixPopup>();
         CKtvObject definitions = ktvpokertest::CViewHarnessModule::Definitions(
             R"({"gtRowLandscape": {"type": "group", "width": 100, "height": 30, "children": [
                    {"type": "image", "width": 100, "height": 30}, {"type": "image", "width": 60, "height": 20}]},
                 "zxConfig": {"gameTypePagerConfiguration": )" +
             strPager + "}}");
         ASSERT_TRUE(m_upHarness->Bind(m_spPopup, "zx", &definitions));
-        m_spPopup->Open(c.nOpened, Popup::POPUP_LAYOUT_TABLE);
+        m_spPopup->Open(c.nOpened, ZentrixPopup::POPUP_LAYOUT_TABLE);
         ASSERT_TRUE(m_upHarness->Pump());
         EXPECT_TRUE(Object("GameTypeSelector")->GetVisible());
         EXPECT_EQ(m_spPopup->GetQueueId(), c.nOpened);
@@ -534,7 +534,7 @@ TEST_F(ZentrixBuyInPopupTest, TheNativeTotalNeedsTheJurisdictionsCurrency)
         m_spDatabase->m_balance.Update(Json(("{\"balance\":{\"currency\":\"" + std::string(c.pszCurrency) +
                                              "\",\"eur\":5000,\"currencyrate\":" + std::to_string(c.dRate) + "}}").c_str()));
         MakePopup();
-        m_spPopup->Open(12, Popup::POPUP_LAYOUT_LOBBY);
+        m_spPopup->Open(12, ZentrixPopup::POPUP_LAYOUT_LOBBY);
         EXPECT_EQ(Object("TotalBuyInValueNativeText")->GetVisible(), c.bNative);
         EXPECT_EQ(Object("TotalBuyInValueText")->GetVisible(), !c.bNative);
         if (c.bNative) {
@@ -550,7 +550,7 @@ TEST_F(ZentrixBuyInPopupTest, TheWindowDrawsTheStepButtonsOfTheNeighboursThereAr
     const std::array<uint8_t, 3> blue{0, 0, 200};
     const std::array<uint8_t, 3> red{200, 0, 0};
     MakePopup();
-    m_spPopup->Open(11, Popup::POPUP_LAYOUT_LOBBY);
+    m_spPopup->Open(11, ZentrixPopup::POPUP_LAYOUT_LOBBY);
     struct SStep {
         const char* pszClick;
         bool bPrev, bNext;

@@ -44,7 +44,7 @@ std::string Levels(const char* pszLevels, const char* pszRest)
     return std::string(R"({"rewards": {"loyaltyLevels": )") + pszLevels + "}, " + pszRest + "}";
 }
 
-constexpr const char* FIVE_LEVELS = R"([{"levelUpPoints": 100}, {"levelUpPoints": 300},
+constexpr const char* BRIEF_FIVE_LEVELS = R"([{"levelUpPoints": 100}, {"levelUpPoints": 300},
     {"levelUpPoints": 600, "stepPrizes": [[1, [["Ticket A"], ["Spins B"]]], [2, [["Ticket C"]]], [3, [["Cash D"]]],
       [4, [["Cash E"]]]]}, {"levelUpPoints": 1000}, {"levelUpPoints": 2000}])";
 
@@ -123,7 +123,7 @@ TEST_F(LoyaltyBriefInfoPopupTest, OpeningAndClosingPostTheirPair)
 TEST_F(LoyaltyBriefInfoPopupTest, LevelThreeOfFive)
 {
     ASSERT_TRUE(Make());
-    Open(Levels(FIVE_LEVELS, R"("loyaltyLevel": 3, "points": 450, "currentStep": 0, "pointsToNextStep": 20)"));
+    Open(Levels(BRIEF_FIVE_LEVELS, R"("loyaltyLevel": 3, "points": 450, "currentStep": 0, "pointsToNextStep": 20)"));
     EXPECT_FLOAT_EQ(WidthRatio("CurrentProgressBar"), 0.5f);
     EXPECT_FLOAT_EQ(MarginLeft("CurrentPointsProgressIndicator"), 0.5f);
     EXPECT_EQ(PopupText(Child("TextCurrentLevelPoints")), "300 XP");
@@ -142,22 +142,22 @@ TEST_F(LoyaltyBriefInfoPopupTest, LevelThreeOfFive)
 TEST_F(LoyaltyBriefInfoPopupTest, TheLastLevelHidesWhatComesNext)
 {
     ASSERT_TRUE(Make(MONETARY, true));
-    Open(Levels(FIVE_LEVELS, R"("loyaltyLevel": 4, "points": 700, "pointsToNextLevel": 299.5)"));
+    Open(Levels(BRIEF_FIVE_LEVELS, R"("loyaltyLevel": 4, "points": 700, "pointsToNextLevel": 299.5)"));
     EXPECT_EQ(PopupText(Child("TextPointsToNextLevelInfo")), "300 to level 5 (loyalty2026.text.nameLevel5)")
         << "rounded up, the name of the next level";
     EXPECT_TRUE(Child("TextPointsToNextLevelInfo")->GetVisible());
-    m_env.Loyalty().Update(Json(Levels(FIVE_LEVELS, R"("loyaltyLevel": 5, "points": 2500)").c_str()));
+    m_env.Loyalty().Update(Json(Levels(BRIEF_FIVE_LEVELS, R"("loyaltyLevel": 5, "points": 2500)").c_str()));
     ASSERT_TRUE(m_harness.Pump());
     EXPECT_FALSE(Child("TextNextLevelPoints")->GetVisible());
     EXPECT_FALSE(m_spPopup->GetNextLevelWidget()->GetVisible());
     EXPECT_FALSE(Child("TextPointsToNextLevelInfo")->GetVisible()) << "newer scheme at the last level";
     EXPECT_FLOAT_EQ(WidthRatio("CurrentProgressBar"), 1.0f) << "above the target";
-    m_env.Loyalty().Update(Json(Levels(FIVE_LEVELS, R"("loyaltyLevel": 3, "loyaltyLevelRetained": 4,
+    m_env.Loyalty().Update(Json(Levels(BRIEF_FIVE_LEVELS, R"("loyaltyLevel": 3, "loyaltyLevelRetained": 4,
         "points": 450)").c_str()));
     ASSERT_TRUE(m_harness.Pump());
     EXPECT_FALSE(Child("TextPointsToNextLevelInfo")->GetVisible()) << "a higher level is retained";
     // The table keeps a retained level that an answer leaves out, and announces only changed values.
-    m_env.Loyalty().Update(Json(Levels(FIVE_LEVELS, R"("loyaltyLevel": 3, "loyaltyLevelRetained": 3, "points": 451,
+    m_env.Loyalty().Update(Json(Levels(BRIEF_FIVE_LEVELS, R"("loyaltyLevel": 3, "loyaltyLevelRetained": 3, "points": 451,
         "pointsToNextLevel": 150)").c_str()));
     ASSERT_TRUE(m_harness.Pump());
     EXPECT_EQ(PopupText(Child("TextPointsToNextLevelInfo")), "150 to level 4 (Gold)");
@@ -179,7 +179,7 @@ TEST_F(LoyaltyBriefInfoPopupTest, StepPrizeMarkers)
     ASSERT_TRUE(Make());
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszWhat);
-        m_env.Loyalty().Update(Json(Levels(FIVE_LEVELS, (std::string(R"("loyaltyLevel": 3, "points": 450, )") +
+        m_env.Loyalty().Update(Json(Levels(BRIEF_FIVE_LEVELS, (std::string(R"("loyaltyLevel": 3, "points": 450, )") +
                                                           R"("currentStep": )" + c.pszStep).c_str()).c_str()));
         ASSERT_TRUE(m_harness.Pump());
         if (!m_spPopup->GetVisible()) {
@@ -194,7 +194,7 @@ TEST_F(LoyaltyBriefInfoPopupTest, StepPrizeMarkers)
         }
     }
     // A level without step prizes: every marker hidden, none placed at index -1.
-    m_env.Loyalty().Update(Json(Levels(FIVE_LEVELS, R"("loyaltyLevel": 2, "points": 150, "currentStep": 1)").c_str()));
+    m_env.Loyalty().Update(Json(Levels(BRIEF_FIVE_LEVELS, R"("loyaltyLevel": 2, "points": 150, "currentStep": 1)").c_str()));
     ASSERT_TRUE(m_harness.Pump());
     EXPECT_FALSE(Child("ContainerStepPrizes")->GetVisible());
     for (int i = 0; i < 4; ++i)
@@ -206,7 +206,7 @@ TEST_F(LoyaltyBriefInfoPopupTest, ANonMonetaryMarketShowsTheReducedLayout)
 {
     ASSERT_TRUE(Make(NON_MONETARY));
     EXPECT_FALSE(m_spPopup->IsMonetaryMarket());
-    Open(Levels(FIVE_LEVELS, R"("loyaltyLevel": 3, "points": 450, "currentStep": 2, "pointsToNextLevel": 150.7)"));
+    Open(Levels(BRIEF_FIVE_LEVELS, R"("loyaltyLevel": 3, "points": 450, "currentStep": 2, "pointsToNextLevel": 150.7)"));
     EXPECT_FALSE(Child("ContainerMonetary")->GetVisible());
     EXPECT_TRUE(Child("ContainerNonMonetary")->GetVisible());
     EXPECT_FALSE(Child("ContainerStepPrizes")->GetVisible());
@@ -221,15 +221,15 @@ TEST_F(LoyaltyBriefInfoPopupTest, InconsistentRecordsGiveBoundedProgress)
         std::string strData;
         float fProgress;
     } const cases[] = {
-        {"level 0", Levels(FIVE_LEVELS, R"("loyaltyLevel": 0, "points": 450)"), 0.0f},
-        {"a negative level", Levels(FIVE_LEVELS, R"("loyaltyLevel": -4, "points": 450)"), 0.0f},
-        {"a level beyond the list", Levels(FIVE_LEVELS, R"("loyaltyLevel": 9, "points": 450)"), 0.0f},
+        {"level 0", Levels(BRIEF_FIVE_LEVELS, R"("loyaltyLevel": 0, "points": 450)"), 0.0f},
+        {"a negative level", Levels(BRIEF_FIVE_LEVELS, R"("loyaltyLevel": -4, "points": 450)"), 0.0f},
+        {"a level beyond the list", Levels(BRIEF_FIVE_LEVELS, R"("loyaltyLevel": 9, "points": 450)"), 0.0f},
         {"equal thresholds", Levels(R"([{"levelUpPoints": 300}, {"levelUpPoints": 300}])",
                                     R"("loyaltyLevel": 2, "points": 300)"), 1.0f},
         {"decreasing thresholds", Levels(R"([{"levelUpPoints": 300}, {"levelUpPoints": 100}])",
                                          R"("loyaltyLevel": 2, "points": 200)"), 1.0f},
-        {"points below the start", Levels(FIVE_LEVELS, R"("loyaltyLevel": 3, "points": 10)"), 0.0f},
-        {"a huge multiplier", Levels(FIVE_LEVELS, R"("loyaltyLevel": 3, "points": 450, "pointsValueMultiplier": 1e30)"),
+        {"points below the start", Levels(BRIEF_FIVE_LEVELS, R"("loyaltyLevel": 3, "points": 10)"), 0.0f},
+        {"a huge multiplier", Levels(BRIEF_FIVE_LEVELS, R"("loyaltyLevel": 3, "points": 450, "pointsValueMultiplier": 1e30)"),
          0.5f},
     };
     ASSERT_TRUE(Make());
@@ -257,7 +257,7 @@ TEST_F(LoyaltyBriefInfoPopupTest, ThePointsValueFollowsTheBar)
     ASSERT_TRUE(Make());
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszPoints);
-        Open(Levels(FIVE_LEVELS, (std::string(R"("loyaltyLevel": 3, "points": )") + c.pszPoints).c_str()));
+        Open(Levels(BRIEF_FIVE_LEVELS, (std::string(R"("loyaltyLevel": 3, "points": )") + c.pszPoints).c_str()));
         auto spField = Child("TextCurrentPointsValue");
         const int nWidth = spField->GetMeasuredWidth() > 0 ? spField->GetMeasuredWidth() : spField->GetWidth();
         const float fHalf = static_cast<float>(nWidth) / 2.0f / static_cast<float>(m_harness.Stage()->GetWidth());
@@ -271,7 +271,7 @@ TEST_F(LoyaltyBriefInfoPopupTest, ThePointsValueFollowsTheBar)
 TEST_F(LoyaltyBriefInfoPopupTest, PlaythroughBonusAndBonusPoints)
 {
     ASSERT_TRUE(Make());
-    Open(Levels(FIVE_LEVELS, R"("loyaltyLevel": 3, "points": 450)"));
+    Open(Levels(BRIEF_FIVE_LEVELS, R"("loyaltyLevel": 3, "points": 450)"));
     EXPECT_FALSE(Child("ContainerActivePlaythoughBonus")->GetVisible()) << "no bonus";
     EXPECT_TRUE(Child("TextNoActivePlaythoughBonus")->GetVisible());
     const long long llExpires = ktvpokerlib::CDateTimeUtil::GetTimestamp() + 3600;

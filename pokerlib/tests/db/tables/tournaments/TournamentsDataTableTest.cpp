@@ -24,7 +24,7 @@
 using namespace ktvpokerlib;
 using ktvpokertest::CBroadcastWitness;
 using ktvpokertest::Json;
-using Table = CKtvPokerDBTournamentsDataTable;
+using TournamentsTable = CKtvPokerDBTournamentsDataTable;
 
 namespace {
 
@@ -90,7 +90,7 @@ protected:
         EXPECT_TRUE(m_table.GetTournamentData(nId, record));
         return record;
     }
-    Table m_table;
+    TournamentsTable m_table;
     CBroadcastWitness m_witness;
 };
 
@@ -203,7 +203,7 @@ private:
 TEST_F(TournamentsDataTableTest, FastUpdatesMatchThePlainUpdates)
 {
     CUpdateMaker maker(20260101);
-    Table plainTable;
+    TournamentsTable plainTable;
     m_witness.Collect();
     for (int nStep = 0; nStep < 600; ++nStep) {
         const uint64_t nId = 1 + static_cast<uint64_t>(maker.Pick(6));
@@ -218,9 +218,9 @@ TEST_F(TournamentsDataTableTest, FastUpdatesMatchThePlainUpdates)
             wrapper.AddToMap("rules", payload);
             payload = wrapper;
         }
-        Table::UsePlainUpdate(true);
+        TournamentsTable::UsePlainUpdate(true);
         plainTable.Update(payload, pszSubKind, 0.0);
-        Table::UsePlainUpdate(false);
+        TournamentsTable::UsePlainUpdate(false);
         const std::vector<int> vecPlainIds = Ids(m_witness.Collect());
         m_table.Update(payload, pszSubKind, 0.0);
         ASSERT_EQ(Ids(m_witness.Collect()), vecPlainIds) << nStep << " " << Dump(payload);
@@ -243,18 +243,18 @@ TEST_F(TournamentsDataTableTest, FastMapMergeMatchesThePlainMerge)
         const CKtvVariant source = maker.Map(3, maker.Pick(12));
         CKtvVariant target = nCase % 10 == 0 ? CKtvVariant() : nCase % 10 == 1 ? CKtvVariant(3) : maker.Map(3, maker.Pick(60));
         CKtvVariant plainTarget = target;
-        Table::UsePlainUpdate(true);
+        TournamentsTable::UsePlainUpdate(true);
         m_table.UpdateMap(source, plainTarget);
-        Table::UsePlainUpdate(false);
+        TournamentsTable::UsePlainUpdate(false);
         const std::string strTargetBefore = Dump(target);
         m_table.UpdateMap(source, target);
         ASSERT_EQ(Dump(target), Dump(plainTarget)) << Dump(source) << " into " << strTargetBefore;
     }
     CKtvVariant self = maker.Map(3, 10);
     CKtvVariant plainSelf = self;
-    Table::UsePlainUpdate(true);
+    TournamentsTable::UsePlainUpdate(true);
     m_table.UpdateMap(plainSelf, plainSelf);
-    Table::UsePlainUpdate(false);
+    TournamentsTable::UsePlainUpdate(false);
     m_table.UpdateMap(self, self);
     EXPECT_EQ(Dump(self), Dump(plainSelf));
 }
