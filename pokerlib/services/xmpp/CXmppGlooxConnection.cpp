@@ -22,6 +22,7 @@
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/connection/PokerApiHelpers.h"
 #include "pokerlib/services/xmpp/CBoundedTcpConnection.h"
+#include "pokerlib/services/xmpp/CGuardedXmppClient.h"
 #include "pokerlib/services/xmpp/CXmppMessageHandler.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "shared/variant/CKtvVariant.h"
@@ -113,8 +114,11 @@ std::shared_ptr<gloox::Client> CXmppGlooxConnection::CreateGlooxInstance()
     jid.setUsername(params.strUsername.c_str());
     jid.setServer(params.strDomain.c_str());
     jid.setResource(params.strResource.c_str());
-    auto spClient = std::make_shared<gloox::Client>(jid, params.strPassword.c_str());
-    spClient->setCompression(true);
+    auto spClient = std::make_shared<CGuardedXmppClient>(
+        jid, params.strPassword.c_str(),
+        [this](const std::string& strWhy) { Log("Closing the stream: the server sent %s", strWhy.c_str()); });
+    // No stream compression: a small compressed stanza could inflate far past what the stream guard holds.
+    spClient->setCompression(false);
     spClient->setServer(params.strServer.c_str());
     spClient->setPort(params.nPort);
     const bool bPlain = params.strConnection == "plain";

@@ -1,0 +1,57 @@
+#include "pokerlib/services/xmpp/CGuardedXmppClient.h"
+
+#include <utility>
+
+namespace ktvpokerlib {
+
+CGuardedXmppClient::CGuardedXmppClient(const gloox::JID& jid, const std::string& strPassword, CloseHandler fnOnClose)
+    : gloox::Client(jid, strPassword), m_fnOnClose(std::move(fnOnClose))
+{
+}
+
+bool CGuardedXmppClient::Guard(const std::string& data, std::string& strOut)
+{
+    if (m_bClosed)
+        return false;
+    if (m_guard.Feed(data, strOut) == CXmppStreamGuard::eVerdict::eOk)
+        return true;
+    m_bClosed = true;
+    if (m_fnOnClose)
+        m_fnOnClose(m_guard.CloseReason());
+    send("<stream:error><policy-violation xmlns='urn:ietf:params:xml:ns:xmpp-streams'/></stream:error>");
+    // The client object is not used again after a close: what the library's client resets on top does not matter.
+    gloox::ClientBase::disconnect(gloox::ConnIoError);
+    return false;
+}
+
+void CGuardedXmppClient::handleReceivedData(const gloox::ConnectionBase* pConnection, const std::string& data)
+{
+    // Encrypted or compressed bytes come back through the handlers below once they are plain.
+    if ((m_encryption && m_encryptionActive) || (m_compression && m_compressionActive)) {
+        gloox::Client::handleReceivedData(pConnection, data);
+        return;
+    }
+    std::string strPlain;
+    if (Guard(data, strPlain) && !strPlain.empty())
+        gloox::Client::handleReceivedData(pConnection, strPlain);
+}
+
+void CGuardedXmppClient::handleDecryptedData(const gloox::TLSBase* pBase, const std::string& data)
+{
+    if (m_compression && m_compressionActive) {
+        gloox::Client::handleDecryptedData(pBase, data);
+        return;
+    }
+    std::string strPlain;
+    if (Guard(data, strPlain) && !strPlain.empty())
+        gloox::Client::handleDecryptedData(pBase, strPlain);
+}
+
+void CGuardedXmppClient::handleDecompressedData(const std::string& data)
+{
+    std::string strPlain;
+    if (Guard(data, strPlain) && !strPlain.empty())
+        gloox::Client::handleDecompressedData(strPlain);
+}
+
+} // namespace ktvpokerlib

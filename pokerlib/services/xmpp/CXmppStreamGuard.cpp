@@ -1,0 +1,159 @@
+#include "pokerlib/services/xmpp/CXmppStreamGuard.h"
+
+namespace ktvpokerlib {
+
+namespace {
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// A stanza buffer that grew this large is given back once the stanza is through.
+constexpr size_t kKeptCapacity = 1u << 20;
+// The root of every stream the server opens, and how much of a tag's name is kept to tell it.
+constexpr std::string_view kStreamRoot = "stream:stream";
+constexpr size_t kNameChars = 16;
+
+} // namespace
+
+CXmppStreamGuard::eVerdict CXmppStreamGuard::Close(const char* pszReason)
+{
+    m_strCloseReason = pszReason;
+    m_strStanza.clear();
+    m_strStanza.shrink_to_fit();
+    return eVerdict::eClose;
+}
+
+void CXmppStreamGuard::EndStanza(std::string& strOut)
+{
+    if (!m_bDropping)
+        strOut += m_strStanza;
+    m_strStanza.clear();
+    if (m_strStanza.capacity() > kKeptCapacity)
+        m_strStanza.shrink_to_fit();
+    m_bInStanza = false;
+    m_bDropping = false;
+    m_nStanzaBytes = 0;
+}
+
+CXmppStreamGuard::eVerdict CXmppStreamGuard::Feed(std::string_view data, std::string& strOut)
+{
+    if (!m_strCloseReason.empty())
+        return eVerdict::eClose;
+    for (const char c : data) {
+        // A stanza starts with the first "<" inside the stream's root; until it is whole it is held here.
+        if (m_nDepth == 1 && !m_bInStanza && m_eState == eState::eText && c == '<') {
+            m_bInStanza = true;
+            m_nStanzaBytes = 0;
+        }
+        if (m_bInStanza) {
+            if (++m_nStanzaBytes > MAX_STANZA_BYTES && !m_bDropping) {
+                if (m_nDropped > 0)
+                    return Close("a second stanza over the size limit");
+                m_bDropping = true;
+                ++m_nDropped;
+                m_strStanza.clear();
+                m_strStanza.shrink_to_fit();
+            }
+            if (m_bDropping && m_nStanzaBytes > 2 * MAX_STANZA_BYTES)
+                return Close("a stanza that does not end");
+            if (!m_bDropping)
+                m_strStanza.push_back(c);
+        } else {
+            strOut.push_back(c);
+        }
+
+        switch (m_eState) {
+        case eState::eText:
+            if (c == '<')
+                m_eState = eState::eTagStart;
+            break;
+        case eState::eTagStart:
+            if (c == '/') {
+                m_eState = eState::eEndTag;
+            } else if (c == '?' || c == '!') {
+                m_eState = eState::eSpecial;
+                m_strMarker.assign(1, c);
+            } else {
+                m_eState = eState::eStartTag;
+                m_cLast = c;
+                m_strName.assign(1, c);
+                m_bInName = true;
+            }
+            break;
+        case eState::eStartTag:
+            if (m_bInName && (IsSpace(c) || c == '/' || c == '>'))
+                m_bInName = false;
+            else if (m_bInName && m_strName.size() < kNameChars)
+                m_strName.push_back(c);
+            if (c == '"' || c == '\'') {
+                m_cQuote = c;
+                m_eState = eState::eQuoted;
+            } else if (c == '>') {
+                m_eState = eState::eText;
+                if (m_strName == kStreamRoot && m_cLast != '/' && m_nDepth <= 1) {
+                    // A stream opened anew (after TLS or the login) over the old one, which it replaces.
+                    m_nDepth = 1;
+                    if (m_bInStanza)
+                        EndStanza(strOut);
+                } else if (m_cLast == '/') {
+                    if (m_nDepth <= 1 && m_bInStanza)
+                        EndStanza(strOut);
+                } else if (++m_nDepth > MAX_DEPTH) {
+                    return Close("elements nested too deep");
+                }
+            } else if (!IsSpace(c)) {
+                m_cLast = c;
+            }
+            break;
+        case eState::eQuoted:
+            if (c == m_cQuote) {
+                m_eState = eState::eStartTag;
+                m_cLast = c;
+            }
+            break;
+        case eState::eEndTag:
+            if (c == '>') {
+                m_eState = eState::eText;
+                if (m_nDepth > 0)
+                    --m_nDepth;
+                if (m_nDepth <= 1 && m_bInStanza)
+                    EndStanza(strOut);
+            }
+            break;
+        case eState::eSpecial:
+            if (m_strMarker.size() < 8)
+                m_strMarker.push_back(c);
+            if (m_strMarker == "!--") {
+                m_eState = eState::eComment;
+                m_strMarker.clear();
+            } else if (m_strMarker == "![CDATA[") {
+                m_eState = eState::eCData;
+                m_strMarker.clear();
+            } else if (c == '>') {
+                m_eState = eState::eText;
+                if (m_nDepth <= 1 && m_bInStanza)
+                    EndStanza(strOut);
+            }
+            break;
+        case eState::eComment:
+        case eState::eCData: {
+            // The last three characters tell the end: "-->" or "]]>".
+            m_strMarker.push_back(c);
+            if (m_strMarker.size() > 3)
+                m_strMarker.erase(0, m_strMarker.size() - 3);
+            if (m_strMarker == (m_eState == eState::eComment ? "-->" : "]]>")) {
+                m_eState = eState::eText;
+                m_strMarker.clear();
+                if (m_nDepth <= 1 && m_bInStanza)
+                    EndStanza(strOut);
+            }
+            break;
+        }
+        }
+    }
+    return eVerdict::eOk;
+}
+
+} // namespace ktvpokerlib

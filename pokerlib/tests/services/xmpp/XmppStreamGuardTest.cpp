@@ -1,0 +1,113 @@
+// The guard in front of the XML parser: a well-formed stream passes unchanged in any chunking, a stanza is handed on
+// only once whole, deep nesting and oversized stanzas close the stream or are dropped within their bounds.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pokerlib/services/xmpp/CXmppStreamGuard.h"
+
+using ktvpokerlib::CXmppStreamGuard;
+using Verdict = CXmppStreamGuard::eVerdict;
+
+namespace {
+
+const std::string kHeader = "<?xml version='1.0'?><stream:stream xmlns='jabber:client' "
+                            "xmlns:stream='http://etherx.jabber.org/streams' version='1.0'>";
+
+// Feeds the text in chunks of the given size; the verdict of the last chunk and everything passed on.
+Verdict FeedInChunks(CXmppStreamGuard& guard, const std::string& strText, size_t nChunk, std::string& strOut)
+{
+    Verdict verdict = Verdict::eOk;
+    for (size_t i = 0; i < strText.size() && verdict == Verdict::eOk; i += nChunk)
+        verdict = guard.Feed(std::string_view(strText).substr(i, nChunk), strOut);
+    return verdict;
+}
+
+TEST(XmppStreamGuardTest, AWellFormedStreamPassesUnchangedWhateverTheChunks)
+{
+    const std::string strStream =
+        kHeader + "<stream:features><starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'/></stream:features>"
+                  "<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>" +
+        kHeader + // the stream opened anew after TLS
+        " <message to='a@b' note='1 > 0 &amp; \"quoted\"'><body><![CDATA[</body> <x> ]]></body></message>\n"
+        "<presence/><iq type='result' id='x'><query xmlns='jabber:iq:roster'/></iq></stream:stream>";
+    for (size_t nChunk : {size_t(1), size_t(3), size_t(7), size_t(64), strStream.size()}) {
+        CXmppStreamGuard guard;
+        std::string strOut;
+        EXPECT_EQ(FeedInChunks(guard, strStream, nChunk, strOut), Verdict::eOk) << nChunk;
+        EXPECT_EQ(strOut, strStream) << nChunk;
+    }
+}
+
+TEST(XmppStreamGuardTest, AStanzaIsHandedOnOnlyOnceWhole)
+{
+    CXmppStreamGuard guard;
+    std::string strOut;
+    ASSERT_EQ(guard.Feed(kHeader + "<message><body>half", strOut), Verdict::eOk);
+    EXPECT_EQ(strOut, kHeader);
+    ASSERT_EQ(guard.Feed(" and the rest</body></message> ", strOut), Verdict::eOk);
+    EXPECT_EQ(strOut, kHeader + "<message><body>half and the rest</body></message> ");
+}
+
+TEST(XmppStreamGuardTest, NestingPastTheLimitClosesTheStream)
+{
+    struct SCase {
+        int nDepth; // elements inside the stream's root
+        Verdict verdict;
+    };
+    const SCase cases[] = {{CXmppStreamGuard::MAX_DEPTH - 1, Verdict::eOk}, {CXmppStreamGuard::MAX_DEPTH, Verdict::eClose},
+                           {131000, Verdict::eClose}};
+    for (const SCase& c : cases) {
+        std::string strText = kHeader;
+        for (int i = 0; i < c.nDepth; ++i)
+            strText += "<x>";
+        CXmppStreamGuard guard;
+        std::string strOut;
+        EXPECT_EQ(FeedInChunks(guard, strText, 4096, strOut), c.verdict) << c.nDepth;
+        EXPECT_EQ(strOut, kHeader) << "nothing of the open stanza reached the parser";
+    }
+    // A stream reopened deep inside a stanza is an element like any other, not a way round the limit.
+    std::string strText = kHeader;
+    for (int i = 0; i < CXmppStreamGuard::MAX_DEPTH - 2; ++i)
+        strText += "<x>";
+    strText += "<stream:stream><y>";
+    CXmppStreamGuard guard;
+    std::string strOut;
+    EXPECT_EQ(guard.Feed(strText, strOut), Verdict::eClose);
+}
+
+TEST(XmppStreamGuardTest, AnOversizedStanzaIsDroppedUnreadAndASecondOneClosesTheStream)
+{
+    const std::string strBig = "<message><body>" + std::string(CXmppStreamGuard::MAX_STANZA_BYTES, 'a') +
+                               "</body></message>";
+    CXmppStreamGuard guard;
+    std::string strOut;
+    ASSERT_EQ(FeedInChunks(guard, kHeader + strBig + "<presence/>", 1 << 20, strOut), Verdict::eOk);
+    EXPECT_EQ(strOut, kHeader + "<presence/>");
+    EXPECT_EQ(guard.DroppedStanzas(), 1u);
+    strOut.clear();
+    EXPECT_EQ(FeedInChunks(guard, strBig, 1 << 20, strOut), Verdict::eClose);
+    EXPECT_TRUE(strOut.empty());
+    EXPECT_FALSE(guard.CloseReason().empty());
+}
+
+TEST(XmppStreamGuardTest, AStanzaThatNeverEndsClosesTheStreamAtTwiceTheLimit)
+{
+    CXmppStreamGuard guard;
+    std::string strOut;
+    ASSERT_EQ(guard.Feed(kHeader + "<message><body>", strOut), Verdict::eOk);
+    const std::string strBlock(1 << 20, 'a');
+    size_t nFed = 0;
+    Verdict verdict = Verdict::eOk;
+    while (verdict == Verdict::eOk && nFed < 4 * CXmppStreamGuard::MAX_STANZA_BYTES) {
+        verdict = guard.Feed(strBlock, strOut);
+        nFed += strBlock.size();
+    }
+    EXPECT_EQ(verdict, Verdict::eClose);
+    EXPECT_LE(nFed, 2 * CXmppStreamGuard::MAX_STANZA_BYTES + strBlock.size());
+    EXPECT_EQ(strOut, kHeader);
+}
+
+} // namespace
