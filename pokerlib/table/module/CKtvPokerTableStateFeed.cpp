@@ -1,8 +1,10 @@
 #include "pokerlib/table/module/CKtvPokerTableStateFeed.h"
 
+#include "framework/app/CBoss.h"
 #include "pokerlib/table/module/CKtvPokerTableRules.h"
 #include "pokerlib/table/state/CKtvPokerTableTagAct.h"
 #include "pokerlib/table/state/CKtvPokerTableTagData.h"
+#include "pokerlib/table/state/CKtvPokerTableTagFinishedWinner.h"
 
 namespace ktvpokerlib {
 
@@ -49,6 +51,11 @@ void CKtvPokerTableStateFeed::UpdateGameState(const CKtvObject& message)
             m_hooks.OnEmote(*it->second);
         return;
     }
+    if (strKind == "tupdate" && !IsForThisTable(message))
+        return;
+    // The hand's end waits for no batch: it is staged before the next message replaces its record.
+    if (m_bStageUpdatePosted && HoldsHandEnd())
+        RunStageUpdate();
     if (const auto spTag = m_upState->GetTagData())
         if (const CKtvPokerTableTagAct* pAct = spTag->GetActData(); pAct && pAct->IsHero())
             m_hooks.OnHeroActionApplied();
@@ -96,6 +103,25 @@ bool CKtvPokerTableStateFeed::ApplyToState(const CKtvObject& message, const Str&
         m_hooks.OnTableIdKnown(m_uTableId);
     }
     return true;
+}
+
+bool CKtvPokerTableStateFeed::HoldsHandEnd() const
+{
+    const auto spTag = m_upState->GetTagData();
+    return spTag && spTag->GetFinishedWinnerData();
+}
+
+bool CKtvPokerTableStateFeed::IsForThisTable(const CKtvObject& message)
+{
+    const auto it = message.GetParameters().find("payLoad");
+    if (it == message.GetParameters().end() || !it->second || m_hooks.IsForThisTable(*it->second))
+        return true;
+    if (!m_bOtherTableLogged) {
+        m_bOtherTableLogged = true;
+        if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
+            pBoss->WriteToExternalLog("table: a table update of another table instance is dropped");
+    }
+    return false;
 }
 
 void CKtvPokerTableStateFeed::CacheBigBlind()

@@ -1,6 +1,7 @@
 // A loaded table's reactions to the events of the table as a whole, pushed as the connection layer hands them
 // over: the join ("hello") with its exact requests, one case per kind (what is answered, posted, shown), the
-// prize-drop and promotion timers clamped, emotes, and the table's address taken only from the table itself.
+// prize-drop and promotion timers clamped, emotes, the table's address taken only from the table itself, and a
+// table update of another instance left alone.
 
 #include <gtest/gtest.h>
 
@@ -362,6 +363,31 @@ TEST_F(TableEventsTest, AnEmoteShowsOnTheSeatItNamesWhateverTheKindOfItsSeat)
     }
     EXPECT_EQ(nShown, 1);
     EXPECT_EQ(spSeat->GetEmotionsShown(), 1);
+}
+
+// A table update reaches every table that a message without "instance" goes to: the one naming another
+// instance moves neither this table's state nor its seats.
+TEST_F(TableEventsTest, ATableUpdateOfAnotherInstanceLeavesTheTableAsItWas)
+{
+    CTableTestHarness harness;
+    ASSERT_EQ(harness.Open(SngTable()), 0);
+    ASSERT_TRUE(harness.WaitLoaded());
+    auto spTable = harness.Table();
+    const auto Update = [](const char* pszInstance, int nSeats) {
+        std::string strPayload = ktvpokertest::HandPayload({.strKind = "tupdate", .nAid = 1, .nSeats = nSeats});
+        strPayload.replace(strPayload.find("\"mt1\""), 5, std::string("\"") + pszInstance + "\"");
+        return ktvpokertest::TableMessage("tupdate", strPayload);
+    };
+    harness.Push(Update("sg000001", 3));
+    ASSERT_TRUE(Applied(harness));
+    ASSERT_EQ(spTable->GetCurrentTableState()->GetSeatsCount(), 3);
+    harness.Push(Update("sg000009", 6));
+    ASSERT_TRUE(Applied(harness));
+    EXPECT_EQ(spTable->GetCurrentTableState()->GetSeatsCount(), 3);
+    EXPECT_EQ(spTable->GetCurrentTableState()->GetInstance(), "sg000001");
+    harness.Push(Update("sg000001", 6));
+    ASSERT_TRUE(Applied(harness));
+    EXPECT_EQ(spTable->GetCurrentTableState()->GetSeatsCount(), 6);
 }
 
 } // namespace
