@@ -154,7 +154,11 @@ void CKtvPokerTablePlayerContainer::UpdateEquityBox(const CKtvPokerTableDataPlay
     }
     if (m_pTable && m_pTable->IsReplayerTable()) {
         CKtvPokerDataTableState* pState = m_pTable->GetCurrentTableState();
-        const bool bHasStreet = pState && player.GetAllInEquity().count(pState->GetStreet()) > 0;
+        // The showdown's equity is stored as the river's.
+        const int32_t nStreet = pState ? pState->GetStreet() : POKER_TABLE_STREET_NONE;
+        const bool bHasStreet = pState && player.GetAllInEquity().count(nStreet == POKER_TABLE_STREET_SHOWDOWN
+                                                                             ? POKER_TABLE_STREET_RIVER
+                                                                             : nStreet) > 0;
         m_pEquityBox->Show(bHasStreet);
         return;
     }
