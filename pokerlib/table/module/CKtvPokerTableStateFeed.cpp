@@ -1,6 +1,7 @@
 #include "pokerlib/table/module/CKtvPokerTableStateFeed.h"
 
 #include "framework/app/CBoss.h"
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/module/CKtvPokerTableRules.h"
 #include "pokerlib/table/state/CKtvPokerTableTagAct.h"
 #include "pokerlib/table/state/CKtvPokerTableTagData.h"
@@ -53,8 +54,8 @@ void CKtvPokerTableStateFeed::UpdateGameState(const CKtvObject& message)
     }
     if (strKind == "tupdate" && !IsForThisTable(message))
         return;
-    // The hand's end waits for no batch: it is staged before the next message replaces its record.
-    if (m_bStageUpdatePosted && HoldsHandEnd())
+    // A street's or a hand's end waits for no batch: it is staged before the next message replaces its record.
+    if (m_bStageUpdatePosted && HoldsChipMoves())
         RunStageUpdate();
     if (const auto spTag = m_upState->GetTagData())
         if (const CKtvPokerTableTagAct* pAct = spTag->GetActData(); pAct && pAct->IsHero())
@@ -105,10 +106,21 @@ bool CKtvPokerTableStateFeed::ApplyToState(const CKtvObject& message, const Str&
     return true;
 }
 
-bool CKtvPokerTableStateFeed::HoldsHandEnd() const
+bool CKtvPokerTableStateFeed::HoldsChipMoves() const
 {
     const auto spTag = m_upState->GetTagData();
-    return spTag && spTag->GetFinishedWinnerData();
+    if (!spTag)
+        return false;
+    if (spTag->GetFinishedWinnerData())
+        return true;
+    for (const auto& spPot : spTag->GetPotContributions()) {
+        if (!dbread::IsVector(spPot.get()))
+            continue;
+        for (const auto& spAmount : spPot->AsVector())
+            if (dbread::UInt64(spAmount.get()) > 0)
+                return true;
+    }
+    return false;
 }
 
 bool CKtvPokerTableStateFeed::IsForThisTable(const CKtvObject& message)

@@ -1,7 +1,7 @@
 #pragma once
 // Applies a table's server messages, one at a time, to its data state and tells the table what follows: events,
-// hand history, a new hand, a table id, and one stage update per batch ("blinds" at once, a hand's end before the
-// message after it); a table update naming another table instance is dropped. The state is updated
+// hand history, a new hand, a table id, and one stage update per batch ("blinds" at once, a street's or a hand's
+// end before the message after it); a table update naming another table instance is dropped. The state is updated
 // whether or not the table has seats yet; what touches seats is the table's part. Message thread only.
 
 #include <atomic>
@@ -64,8 +64,8 @@ public:
 
 private:
     bool ApplyToState(const CKtvObject& message, const Str& strKind, bool bHasHandJid);
-    // The state's last record is a hand's end (a winner record).
-    bool HoldsHandEnd() const;
+    // The state's last record moves chips: a street's bets into the pots, or a hand's end (a winner record).
+    bool HoldsChipMoves() const;
     // False, logged once per table, for a message whose payload names another table instance.
     bool IsForThisTable(const CKtvObject& message);
     void CacheBigBlind();

@@ -55,8 +55,9 @@ public:
         // What the stage is shown: the hand of the state and whether it has ended.
         if (const CKtvPokerDataTableState* pState = m_pFeed ? m_pFeed->GetState() : nullptr) {
             const auto spTag = pState->GetTagData();
+            const bool bStreetEnd = spTag && !spTag->GetFinishedWinnerData() && !spTag->GetPotContributions().empty();
             m_vecStaged.push_back(std::to_string(pState->GetHandID()) +
-                                  (spTag && spTag->GetFinishedWinnerData() ? " end" : ""));
+                                  (spTag && spTag->GetFinishedWinnerData() ? " end" : bStreetEnd ? " street" : ""));
         }
     }
     // A payload of the table's own instance, or one that names none.
@@ -72,7 +73,7 @@ public:
     std::vector<uint64_t> m_vecTableIds;
     std::vector<int32_t> m_vecDealers;
     std::vector<int> m_vecLocksAtHistory; // the game stage's holds when each message went to the hand history
-    std::vector<std::string> m_vecStaged;  // each stage update's hand id, " end" when the hand had ended
+    std::vector<std::string> m_vecStaged;  // each stage update's hand id, " end" or " street" when one ended
     const Feed* m_pFeed = nullptr;
     int m_nLocks = 0, m_nHistory = 0, m_nNewHands = 0, m_nPosted = 0, m_nStageUpdates = 0;
     bool m_bHasSeats = true;
@@ -260,9 +261,18 @@ TEST_F(TableStateFeedTest, WithoutSeatsTheStateStillMovesAndTheDealerIsAskedAgai
     EXPECT_EQ(m_feed.GetDealerSeat(), m_hooks.m_vecDealers.back());
 }
 
+// The flop with the bets of the street before it (a street's end).
+CKtvObject FeedStreetMessage(int nAid)
+{
+    std::string strPayload = ktvpokertest::HandPayload({.strKind = "flop", .nAid = nAid, .nStreet = 1});
+    strPayload.insert(strPayload.size() - 1, R"(,"d":[[[600,600,200]],-1,1000])");
+    return ktvpokertest::TableMessage("flop", strPayload);
+}
+
 // The hand's end arrives with the next hand's first message: the end is staged first, in order, so that its
-// winnings, highlights and broadcasts are not lost under the new hand; a batch without an end stays one update.
-TEST_F(TableStateFeedTest, AHandsEndIsStagedBeforeTheNextHandOfTheSameBatch)
+// winnings, highlights and broadcasts are not lost under the new hand; so is a street's end followed by an action,
+// whose bets would otherwise go back to the seats instead of into the pots. A batch without an end stays one update.
+TEST_F(TableStateFeedTest, AnEndIsStagedBeforeTheMessagesAfterItInTheSameBatch)
 {
     struct SCase {
         const char* pszName;
@@ -273,6 +283,8 @@ TEST_F(TableStateFeedTest, AHandsEndIsStagedBeforeTheNextHandOfTheSameBatch)
         {"end then the next hand", {"act", "finished", "init"}, {"700001 end", "700002"}},
         {"end, a table update and the next hand", {"finished", "tupdate", "init"}, {"700001 end", "700002"}},
         {"end alone", {"act", "finished"}, {"700001 end"}},
+        {"a street's end then an action", {"act", "flop", "act"}, {"700001 street", "700001"}},
+        {"a street's end alone", {"act", "flop"}, {"700001 street"}},
         {"no end", {"act", "act"}, {"700001"}},
     };
     for (const SCase& c : aCases) {
@@ -285,6 +297,8 @@ TEST_F(TableStateFeedTest, AHandsEndIsStagedBeforeTheNextHandOfTheSameBatch)
         for (const std::string& strKind : c.vecKinds) {
             if (strKind == "finished")
                 m_feed.UpdateGameState(ktvpokertest::FinishedMessage(nAid++));
+            else if (strKind == "flop")
+                m_feed.UpdateGameState(FeedStreetMessage(nAid++));
             else if (strKind == "init")
                 Apply({.strKind = "init", .nAid = 1, .uHand = 700002});
             else
