@@ -82,8 +82,12 @@ void CKtvPokerTablePlayerContainer::OnPlayerDataChangedNotify(const PlayerPtr& s
     }
     const CKtvPokerTableDataPlayerState& player = *spPlayer;
     const int32_t nStatus = player.GetStatus();
-    if ((nStatus == POKER_TABLE_PLAYER_STATUS_NO_PLAYER && m_pCurrentState == &m_stateNoPlayer) ||
-        player.GetClientSideSeatPosition() != m_nLocalIndex)
+    if (player.GetClientSideSeatPosition() != m_nLocalIndex)
+        return;
+    // The server's seat number follows every record of the seat, an empty seat's as well.
+    if (m_pObjects && m_bConfigured)
+        m_nServerSeat = player.GetServerSideSeatPosition();
+    if (nStatus == POKER_TABLE_PLAYER_STATUS_NO_PLAYER && m_pCurrentState == &m_stateNoPlayer)
         return;
     if (!m_pObjects || !HandCardsCountMatches(player))
         return;
