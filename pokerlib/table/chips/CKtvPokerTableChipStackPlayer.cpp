@@ -117,12 +117,24 @@ CKtvPokerTableChipStackPlayer::GetPlayerSet() const
 
 bool CKtvPokerTableChipStackPlayer::AnimationRuleHolds() const
 {
-    if (m_bDataRestoring)
-        return false;
+    return !m_bDataRestoring && TableAnimatesChips();
+}
+
+bool CKtvPokerTableChipStackPlayer::TableAnimatesChips() const
+{
     if (!m_pOwner)
         return true;
     const CKtvPokerTableSettingsCache* settings = m_pOwner->GetCachedSettings();
     return (!settings || settings->GetChipsAnimationsEnabled()) && !m_pOwner->IsTableActionSkipped();
+}
+
+void CKtvPokerTableChipStackPlayer::CompleteFlights()
+{
+    CKtvStageLock lock(m_pStage);
+    if (__SChipStackPlayerDisplayObjectsSet__* set = PlayerSet())
+        for (const auto& tower : set->m_vecTransitionTowers)
+            if (tower)
+                tower->Clear();
 }
 
 void CKtvPokerTableChipStackPlayer::PlayChipsSound()
@@ -142,6 +154,9 @@ bool CKtvPokerTableChipStackPlayer::Show(bool show)
 
 void CKtvPokerTableChipStackPlayer::OnOrientationChanged(Orientation orientation, libzarn::IStage* stage)
 {
+    // The towers in the air belong to the stage left behind: their chips reach the pots now.
+    if (static_cast<int>(orientation) != m_nOrientation)
+        CompleteFlights();
     CKtvPokerTableChipStackBase::OnOrientationChanged(orientation, stage);
     if (m_bVisible) {
         ConfigureDisplayObjects(static_cast<int>(orientation));
@@ -342,10 +357,9 @@ int64_t CKtvPokerTableChipStackPlayer::MoveChipsToPots(const std::vector<int64_t
     else if (contributions == m_vecMovedContributions)
         return 0;
     const bool animate = AnimationRuleHolds();
-    if (__SChipStackPlayerDisplayObjectsSet__* set = PlayerSet())
-        for (const auto& tower : set->m_vecTransitionTowers)
-            if (tower)
-                tower->Clear();
+    // Flights still in the air end only for new ones: an update that moves nothing leaves them flying.
+    if (any)
+        CompleteFlights();
     const __SChipStackPlayerConfigData__* config = PlayerConfig();
     const std::shared_ptr<const PotCoordinates> coordinates = config ? config->m_spPotCoordinates : nullptr;
     const libzarn::TPoint<int> own = GetPos();
@@ -364,8 +378,8 @@ int64_t CKtvPokerTableChipStackPlayer::MoveChipsToPots(const std::vector<int64_t
             }
         }
         // The table grows its pots as chips arrive: a bet that cannot fly (no pot coordinate, no timeline that
-        // animates) arrives at once, so that the pot still reaches its total.
-        if (animate && !flying && m_pCurrentSet && m_pCurrentSet->m_spContainer)
+        // animates, a stack restoring its data) arrives at once, so that the pot still reaches its total.
+        if (TableAnimatesChips() && !flying && m_pCurrentSet && m_pCurrentSet->m_spContainer)
             CKtvPokerTableChipStackRenderer::ReportArrival(*m_pCurrentSet->m_spContainer, static_cast<int>(i),
                                                            contribution);
         total = SaturatingAdd(total, contribution);

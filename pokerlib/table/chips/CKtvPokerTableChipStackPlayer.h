@@ -72,8 +72,12 @@ public:
     std::shared_ptr<const CKtvVariant> GetActionColors() const { return m_spActionColors; }
 
 private:
-    // Not restoring, and no table or one with chip animations on that does not skip actions.
+    // Not restoring, and the table's rule below.
     bool AnimationRuleHolds() const;
+    // No table, or one with chip animations on that does not skip actions: the table's pots wait for the chips.
+    bool TableAnimatesChips() const;
+    // Every flight into a pot still in the air ends now, its chips reported as arrived.
+    void CompleteFlights();
     void PlayChipsSound();
     void ReadOrientation(const CKtvVariant& seat, const CKtvVariant* common, const TKtvString<char>& seatCountKey,
                          __SChipStackPlayerConfigData__& config);

@@ -335,8 +335,11 @@ bool CKtvPokerTableBase::HandleEmoteServerMessage(const CKtvVariant& payload)
     if (!pSeat || !dbread::IsNumber(pSeat))
         return false;
     const int64_t nSeat = dbread::Int64(pSeat);
+    if (nSeat < 0)
+        return false;
+    // Only a seat of the table's layout has a server seat: one left unconfigured is never the emote's.
     for (const auto& spSeat : m_vecPlayerContainers) {
-        if (spSeat && spSeat->GetServerSeatIndex() == nSeat) {
+        if (spSeat && spSeat->IsConfigured() && spSeat->GetServerSeatIndex() == nSeat) {
             spSeat->ShowEmotion(payload);
             return true;
         }

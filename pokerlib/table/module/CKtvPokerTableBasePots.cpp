@@ -87,8 +87,9 @@ void CKtvPokerTableBase::UpdateTablePotsByCurrentState(int64_t* pPotsTotal)
         }
         const int64_t nValue = PotAmount(vecPots[i].get());
         nPotsTotal = SaturatingSum(nPotsTotal, nValue);
-        // The pot keeps its old amount and grows as the seats' bets fly in.
-        if (nValue > 0 && bAnimate)
+        // The pot keeps its old amount and grows as the seats' bets fly in, also through later updates that
+        // leave its amount as it was while the chips are still in the air.
+        if (nValue > 0 && (bAnimate || nValue == m_vecPots[i]->GetFinalValue()))
             m_vecPots[i]->SetFinalValue(nValue);
         else
             m_vecPots[i]->SetValue(nValue);

@@ -30,6 +30,11 @@ public:
     }
     void OnEmote(const CKtvVariant& payload) override { m_table.HandleEmoteServerMessage(payload); }
     void OnHeroActionApplied() override { m_table.OnHeroActionApplied(); }
+    // A replayed hand's messages name the table it was played at.
+    bool IsForThisTable(const CKtvVariant& payload) override
+    {
+        return m_table.IsReplayerTable() || m_table.IsForThisInstance(payload);
+    }
     void LockGameStage() override { m_table.LockGameStage(); }
     void UnlockGameStage() override { m_table.UnlockGameStage(); }
     void OnTableIdKnown(uint64_t uTableId) override { m_table.SetTableID(uTableId); }

@@ -1,8 +1,11 @@
 #include "pokerlib/table/module/CKtvPokerTableStateFeed.h"
 
+#include "framework/app/CBoss.h"
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/module/CKtvPokerTableRules.h"
 #include "pokerlib/table/state/CKtvPokerTableTagAct.h"
 #include "pokerlib/table/state/CKtvPokerTableTagData.h"
+#include "pokerlib/table/state/CKtvPokerTableTagFinishedWinner.h"
 
 namespace ktvpokerlib {
 
@@ -49,6 +52,11 @@ void CKtvPokerTableStateFeed::UpdateGameState(const CKtvObject& message)
             m_hooks.OnEmote(*it->second);
         return;
     }
+    if (strKind == "tupdate" && !IsForThisTable(message))
+        return;
+    // A street's or a hand's end waits for no batch: it is staged before the next message replaces its record.
+    if (m_bStageUpdatePosted && HoldsChipMoves())
+        RunStageUpdate();
     if (const auto spTag = m_upState->GetTagData())
         if (const CKtvPokerTableTagAct* pAct = spTag->GetActData(); pAct && pAct->IsHero())
             m_hooks.OnHeroActionApplied();
@@ -96,6 +104,36 @@ bool CKtvPokerTableStateFeed::ApplyToState(const CKtvObject& message, const Str&
         m_hooks.OnTableIdKnown(m_uTableId);
     }
     return true;
+}
+
+bool CKtvPokerTableStateFeed::HoldsChipMoves() const
+{
+    const auto spTag = m_upState->GetTagData();
+    if (!spTag)
+        return false;
+    if (spTag->GetFinishedWinnerData())
+        return true;
+    for (const auto& spPot : spTag->GetPotContributions()) {
+        if (!dbread::IsVector(spPot.get()))
+            continue;
+        for (const auto& spAmount : spPot->AsVector())
+            if (dbread::UInt64(spAmount.get()) > 0)
+                return true;
+    }
+    return false;
+}
+
+bool CKtvPokerTableStateFeed::IsForThisTable(const CKtvObject& message)
+{
+    const auto it = message.GetParameters().find("payLoad");
+    if (it == message.GetParameters().end() || !it->second || m_hooks.IsForThisTable(*it->second))
+        return true;
+    if (!m_bOtherTableLogged) {
+        m_bOtherTableLogged = true;
+        if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
+            pBoss->WriteToExternalLog("table: a table update of another table instance is dropped");
+    }
+    return false;
 }
 
 void CKtvPokerTableStateFeed::CacheBigBlind()

@@ -1,6 +1,7 @@
 #pragma once
 // Applies a table's server messages, one at a time, to its data state and tells the table what follows: events,
-// hand history, a new hand, a table id, and one stage update per batch ("blinds" at once). The state is updated
+// hand history, a new hand, a table id, and one stage update per batch ("blinds" at once, a street's or a hand's
+// end before the message after it); a table update naming another table instance is dropped. The state is updated
 // whether or not the table has seats yet; what touches seats is the table's part. Message thread only.
 
 #include <atomic>
@@ -27,6 +28,8 @@ public:
         virtual void OnEmote(const CKtvVariant& /*payload*/) {}
         virtual void OnHeroActionApplied() {}                  // the hero's last action went through
         virtual void OnHandJidChanged(const Str& /*strHandJid*/) {}
+        // False for a payload that names another table instance.
+        virtual bool IsForThisTable(const CKtvVariant& /*payload*/) { return true; }
         virtual void LockGameStage() {}
         virtual void UnlockGameStage() {}
         virtual void OnTableIdKnown(uint64_t /*uTableId*/) {}
@@ -61,6 +64,10 @@ public:
 
 private:
     bool ApplyToState(const CKtvObject& message, const Str& strKind, bool bHasHandJid);
+    // The state's last record moves chips: a street's bets into the pots, or a hand's end (a winner record).
+    bool HoldsChipMoves() const;
+    // False, logged once per table, for a message whose payload names another table instance.
+    bool IsForThisTable(const CKtvObject& message);
     void CacheBigBlind();
     void FollowDealer();
     static Str TagAt(const CKtvObject& message, size_t nIndex);
@@ -71,6 +78,7 @@ private:
     uint64_t m_uTableId = 0;
     bool m_bChipCountTable = false;
     bool m_bStageUpdatePosted = false;
+    bool m_bOtherTableLogged = false;
     std::atomic<bool> m_bActionSkipped{false};
     std::atomic<int64_t> m_nCachedBigBlind{0};
     int64_t m_nWinningsBase = 0;

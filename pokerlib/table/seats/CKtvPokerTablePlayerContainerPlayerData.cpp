@@ -82,8 +82,12 @@ void CKtvPokerTablePlayerContainer::OnPlayerDataChangedNotify(const PlayerPtr& s
     }
     const CKtvPokerTableDataPlayerState& player = *spPlayer;
     const int32_t nStatus = player.GetStatus();
-    if ((nStatus == POKER_TABLE_PLAYER_STATUS_NO_PLAYER && m_pCurrentState == &m_stateNoPlayer) ||
-        player.GetClientSideSeatPosition() != m_nLocalIndex)
+    if (player.GetClientSideSeatPosition() != m_nLocalIndex)
+        return;
+    // The server's seat number follows every record of the seat, an empty seat's as well.
+    if (m_pObjects && m_bConfigured)
+        m_nServerSeat = player.GetServerSideSeatPosition();
+    if (nStatus == POKER_TABLE_PLAYER_STATUS_NO_PLAYER && m_pCurrentState == &m_stateNoPlayer)
         return;
     if (!m_pObjects || !HandCardsCountMatches(player))
         return;
@@ -154,7 +158,11 @@ void CKtvPokerTablePlayerContainer::UpdateEquityBox(const CKtvPokerTableDataPlay
     }
     if (m_pTable && m_pTable->IsReplayerTable()) {
         CKtvPokerDataTableState* pState = m_pTable->GetCurrentTableState();
-        const bool bHasStreet = pState && player.GetAllInEquity().count(pState->GetStreet()) > 0;
+        // The showdown's equity is stored as the river's.
+        const int32_t nStreet = pState ? pState->GetStreet() : POKER_TABLE_STREET_NONE;
+        const bool bHasStreet = pState && player.GetAllInEquity().count(nStreet == POKER_TABLE_STREET_SHOWDOWN
+                                                                             ? POKER_TABLE_STREET_RIVER
+                                                                             : nStreet) > 0;
         m_pEquityBox->Show(bHasStreet);
         return;
     }

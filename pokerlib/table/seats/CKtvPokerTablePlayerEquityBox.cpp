@@ -317,10 +317,13 @@ void CKtvPokerTablePlayerEquityBox::UpdateLabel()
     }
     if (!m_spPlayer)
         return;
+    // The record of the street shown, else the latest before it: a street the server sent no equity for (the
+    // showdown of a hand that went all-in earlier) keeps the equity last known rather than an empty label.
     const auto mapEquity = m_spPlayer->GetAllInEquity();
-    const auto it = mapEquity.find(m_nShownStreet);
-    if (it == mapEquity.end())
+    auto it = mapEquity.upper_bound(m_nShownStreet);
+    if (it == mapEquity.begin())
         return;
+    --it;
     if (!std::isfinite(it->second.first)) {
         Show(false);
         return;

@@ -156,6 +156,8 @@ protected:
     virtual void UpdateAutoTopUpToggleState();
     virtual float GetBuyInDefaultValueRatioFromSettings();
     virtual void SetDefaultBuyInValueRatio(float fRatio, bool bStore);
+    // The amount the popup shows and sends: the slider's value, or within the limits without a slider.
+    void SetChosenAmount(int64_t nCents);
     virtual void ProceedWithBuyIn();
     // Sends the first buy-in (ticket 0: cash) or the rebuy to the table's address; false when it did not go out.
     virtual bool SendBuyInRequest(int64_t nAmount, uint64_t nTicketId);
@@ -226,6 +228,8 @@ private:
     CBuyInAllowanceGate m_allowance;
     IKtvPokerTablesManager* m_pTablesManager = nullptr;
     int64_t m_nSavedSliderValue = 0;
+    // The amount last shown (-1 none yet): what a layout without a slider sends.
+    int64_t m_nShownAmount = -1;
     // A buy-in or rebuy request was sent and the table has not answered it yet.
     bool m_bRequestPending = false;
 };

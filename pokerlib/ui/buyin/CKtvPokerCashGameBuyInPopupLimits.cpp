@@ -98,7 +98,10 @@ int64_t CKtvPokerCashGameBuyInPopup::GetCentsMinAllowed() const
 int64_t CKtvPokerCashGameBuyInPopup::GetCentsValueToProceedWithBuyIn() const
 {
     const __SDisplayObjectsSet__* pSet = m_pDisplayObjectsSet;
-    return pSet && pSet->pSlider ? pSet->pSlider->GetValue() : GetCentsMinAllowed();
+    if (pSet && pSet->pSlider)
+        return pSet->pSlider->GetValue();
+    const int64_t nMin = GetCentsMinAllowed();
+    return m_nShownAmount < 0 ? nMin : std::clamp(m_nShownAmount, nMin, std::max(nMin, m_nMaxAllowed));
 }
 
 void CKtvPokerCashGameBuyInPopup::RefreshLimits()
@@ -115,6 +118,8 @@ void CKtvPokerCashGameBuyInPopup::RefreshLimits()
         if (pSet->pSlider)
             pSet->pSlider->SetLimits(GetCentsMinAllowed(), m_nMaxAllowed,
                                      std::max<int64_t>(1, m_recCashGame.m_llSmallBlind));
+        else if (m_nShownAmount >= 0)
+            OnSliderChange(GetCentsValueToProceedWithBuyIn());
         Visible(pSet->pSliderContainer, GetCentsMinAllowed() < m_nMaxAllowed);
         Visible(pSet->pValueContainer, bCanPlay);
         Visible(pSet->pAutoTopUpContainer, bCanPlay && m_bAutoTopUpAllowed);
@@ -160,17 +165,17 @@ void CKtvPokerCashGameBuyInPopup::StoreRatio(float fRatio)
 void CKtvPokerCashGameBuyInPopup::SetDefaultBuyInValueRatio(float fRatio, bool bStore)
 {
     __SDisplayObjectsSet__* pSet = m_pDisplayObjectsSet;
-    if (!pSet || !pSet->pSlider)
+    if (!pSet)
         return;
     if (!IsInitialBuyInMode()) {
-        pSet->pSlider->SetValue(std::max<int64_t>(0, m_nTargetStack - m_nTableMaxBuyIn + m_nMaxAllowed));
+        SetChosenAmount(std::max<int64_t>(0, m_nTargetStack - m_nTableMaxBuyIn + m_nMaxAllowed));
         return;
     }
     const double dRatio = std::isfinite(fRatio) ? std::clamp(static_cast<double>(fRatio), 0.0, 1.0) : 0.0;
     const double dRange = static_cast<double>(m_nTableMaxBuyIn) - static_cast<double>(m_nTableMinBuyIn);
     const double dValue = static_cast<double>(m_nTableMinBuyIn) + std::trunc(dRange * dRatio);
     // The slider holds the value to its limits; the product stays within the two table amounts.
-    pSet->pSlider->SetValue(static_cast<int64_t>(std::clamp(dValue, -9.2e18, 9.2e18)));
+    SetChosenAmount(static_cast<int64_t>(std::clamp(dValue, -9.2e18, 9.2e18)));
     if (bStore)
         StoreRatio(static_cast<float>(dRatio));
 }
@@ -322,12 +327,27 @@ void CKtvPokerCashGameBuyInPopup::OnSliderChange(int64_t nValue)
     __SDisplayObjectsSet__* pSet = m_pDisplayObjectsSet;
     if (!pSet)
         return;
+    m_nShownAmount = nValue;
     const TKtvString<char> strText = Money(nValue, 3);
     Text(pSet->pInputValueText, strText);
     if (pSet->pInputValue)
         pSet->pInputValue->SetText(strText);
     if (m_pAvatarSelector)
         m_pAvatarSelector->CloseAvatarsList();
+}
+
+void CKtvPokerCashGameBuyInPopup::SetChosenAmount(int64_t nCents)
+{
+    __SDisplayObjectsSet__* pSet = m_pDisplayObjectsSet;
+    if (!pSet)
+        return;
+    if (pSet->pSlider) {
+        // The slider's change event brings its value to the texts.
+        pSet->pSlider->SetValue(nCents);
+        return;
+    }
+    const int64_t nMin = GetCentsMinAllowed();
+    OnSliderChange(std::clamp(nCents, nMin, std::max(nMin, m_nMaxAllowed)));
 }
 
 void CKtvPokerCashGameBuyInPopup::SetInputValueEditBoxText(int64_t nCents)
@@ -347,18 +367,8 @@ bool CKtvPokerCashGameBuyInPopup::ValidateInputText()
     // Text that is not an amount counts as 0.
     const int64_t nCents = CKtvBuyInAmountText::ParseCents(strText.c_str()).value_or(0);
     CSlider* pSlider = pSet->pSlider;
-    bool bValid = true;
-    if (nCents < GetCentsMinAllowed()) {
-        bValid = false;
-        if (pSlider)
-            pSlider->GoToMin();
-    } else if (nCents > m_nMaxAllowed) {
-        bValid = false;
-        if (pSlider)
-            pSlider->GoToMax();
-    } else if (pSlider) {
-        pSlider->SetValue(nCents);
-    }
+    const bool bValid = nCents >= GetCentsMinAllowed() && nCents <= m_nMaxAllowed;
+    SetChosenAmount(nCents);
     if (pSlider)
         OnSliderChange(pSlider->GetValue());
     return bValid;

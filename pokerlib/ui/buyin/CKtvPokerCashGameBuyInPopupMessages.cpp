@@ -154,11 +154,9 @@ int CKtvPokerCashGameBuyInPopup::OnClick(libzarn::IDisplayObject* pTarget)
     }
     if (pTarget == pSet->pMinBuyInContainer || pTarget == pSet->pMaxBuyInContainer) {
         CKtvStageLock lock(m_pStage);
-        if (pSet->pSlider) {
-            pSet->pSlider->SetValue(pTarget == pSet->pMinBuyInContainer ? pSet->pSlider->GetMin()
-                                                                        : pSet->pSlider->GetMax());
+        SetChosenAmount(pTarget == pSet->pMinBuyInContainer ? GetCentsMinAllowed() : m_nMaxAllowed);
+        if (pSet->pSlider)
             OnSliderChange(pSet->pSlider->GetValue());
-        }
         return MESSAGE_CONSUMED;
     }
     if (pTarget == pSet->pButtonBuyIn || pTarget == pSet->pValueContainer) {

@@ -1,7 +1,7 @@
 // The cash table bought into against the sandbox's table engine with its own buy-in popup: the table joins, is
 // greeted, is offered the one-step buy-in, the player takes the amount the popup proposes, the engine
 // seats the hero with that stack and deals; the popup closes on the answer, the game becomes the last cash game
-// played, and the engine refuses nothing.
+// played, and the engine refuses nothing; the maximum clicked is the amount bought.
 
 #include <gtest/gtest.h>
 
@@ -226,6 +226,26 @@ TEST_F(CashGameTableSandboxTest, TheOneStepBuyInInTheTablesPopupSeatsTheHeroWith
     EXPECT_TRUE(ended.errorKinds.empty()) << ended.json;
     EXPECT_TRUE(WaitPopupShown(*spTable, false)) << "the popup stays after the buy-in was taken";
     EXPECT_EQ(WaitLastPlayedCashGames(20s), std::vector<int64_t>{BUY_IN_TABLE});
+}
+
+// The table's layout has no slider: the maximum clicked is what the popup shows and what it buys, the most the
+// balance of 6000 allows.
+TEST_F(CashGameTableSandboxTest, TheMaximumClickedIsTheAmountShownAndBought)
+{
+    const std::string strId = m_session.m_control.StartTable(Script());
+    ASSERT_FALSE(strId.empty());
+    std::shared_ptr<CCashSandboxTable> spTable = OpenTable();
+    ASSERT_TRUE(spTable);
+    ASSERT_EQ(m_session.m_control.TableState(strId, "buyin", 30s).waiting, "buyin") << "no buy-in was offered";
+    ASSERT_TRUE(WaitPopupShown(*spTable, true)) << "the offer did not open the table's popup";
+    ASSERT_NO_FATAL_FAILURE(Click(*spTable, "MaxBuyInContainer"));
+    ASSERT_NO_FATAL_FAILURE(Click(*spTable, "ButtonBuyIn"));
+    EXPECT_EQ(spTable->WaitDealtWith(30s), 6000) << "the hero was not dealt in with the amount shown";
+    const auto vecOneStep =
+        m_session.m_control.GameRequests({{"from", m_session.MasterJid()}, {"action", "onestep"}}, 1, 10s);
+    ASSERT_EQ(vecOneStep.size(), 1u);
+    EXPECT_EQ(vecOneStep[0].body, R"({"action":"onestep","params":{"amount":6000,"instance":")" + Instance() +
+                                      R"(","option":"real","tid":)" + std::to_string(BUY_IN_TABLE) + "}}");
 }
 
 } // namespace

@@ -207,11 +207,14 @@ TEST_F(ChipStackPlayerTest, WinningsFlyFromThePots)
 
 TEST_F(ChipStackPlayerTest, WithoutAnimationNothingFliesAndValuesAreSetAtOnce)
 {
+    // The table sets its pots at once without animations or when it skips actions; while only the stack restores
+    // its data the table's pots wait for the chips, which so arrive at once.
     struct SCase {
         bool animations;
         bool skipped;
         bool restoring;
-    } cases[] = {{false, false, false}, {true, true, false}, {true, false, true}};
+        int64_t arrived;
+    } cases[] = {{false, false, false, 0}, {true, true, false, 0}, {true, false, true, 200}};
     for (const SCase& c : cases) {
         m_table.SetChipAnimations(c.animations);
         m_table.m_bSkipped = c.skipped;
@@ -223,7 +226,59 @@ TEST_F(ChipStackPlayerTest, WithoutAnimationNothingFliesAndValuesAreSetAtOnce)
         EXPECT_EQ(FlyingTowers(*stack), 0u);
         EXPECT_EQ(stack->GetValue(), 700);
         Step(100, 5);
-        EXPECT_TRUE(Arrivals().empty());
+        int64_t arrived = 0;
+        for (const auto& arrival : Arrivals())
+            arrived += arrival.GetFromMap("addedValue")->AsInt64();
+        EXPECT_EQ(arrived, c.arrived) << c.restoring;
+        m_spStage->RemoveChild(m_spContainer, false);
+    }
+}
+
+TEST_F(ChipStackPlayerTest, AnUpdateThatMovesNothingLeavesTheFlightsInTheAir)
+{
+    auto stack = MakeStack();
+    stack->SetValue(100);
+    stack->MoveChipsToPots({100}, {});
+    Step(100);
+    ASSERT_EQ(FlyingTowers(*stack), 1u);
+    // The next player's turn and an action: no contributions.
+    EXPECT_EQ(stack->MoveChipsToPots({}, {}), 0);
+    EXPECT_EQ(stack->MoveChipsToPots({0}, {}), 0);
+    EXPECT_EQ(FlyingTowers(*stack), 1u);
+    EXPECT_TRUE(Arrivals().empty()) << "nothing landed yet";
+    Step(100, 5);
+    const auto arrivals = Arrivals();
+    ASSERT_EQ(arrivals.size(), 1u);
+    EXPECT_EQ(arrivals[0].GetFromMap("addedValue")->AsInt64(), 100);
+}
+
+// The chips in the air and the bet the stack restores both reach the pots, which so add up to the state's.
+TEST_F(ChipStackPlayerTest, AStackRestoringItsDataMidFlightLeavesNoPotShort)
+{
+    struct SCase {
+        const char* name;
+        bool orientation; // the stack is rebound on the other orientation, else told to restore
+    } cases[] = {{"restoring", false}, {"orientation change", true}};
+    for (const SCase& c : cases) {
+        auto stack = MakeStack();
+        const size_t before = Arrivals().size();
+        stack->SetValue(100);
+        stack->MoveChipsToPots({100}, {});
+        Step(100);
+        ASSERT_EQ(FlyingTowers(*stack), 1u) << c.name;
+        if (c.orientation) {
+            stack->OnOrientationChanged(static_cast<libzarn::IDevice::eDeviceOrientation>(1), m_spStage.get());
+        } else {
+            stack->SetDataRestoringFlag(true);
+            stack->SetValue(80);
+            EXPECT_EQ(stack->MoveChipsToPots({80}, {}), 80) << c.name;
+            stack->SetDataRestoringFlag(false);
+        }
+        int64_t arrived = 0;
+        const auto arrivals = Arrivals();
+        for (size_t i = before; i < arrivals.size(); ++i)
+            arrived += arrivals[i].GetFromMap("addedValue")->AsInt64();
+        EXPECT_EQ(arrived, c.orientation ? 100 : 180) << c.name << ": at once";
         m_spStage->RemoveChild(m_spContainer, false);
     }
 }

@@ -1,6 +1,7 @@
 // A loaded table's reactions to the events of the table as a whole, pushed as the connection layer hands them
 // over: the join ("hello") with its exact requests, one case per kind (what is answered, posted, shown), the
-// prize-drop and promotion timers clamped, emotes, and the table's address taken only from the table itself.
+// prize-drop and promotion timers clamped, emotes (every seat knowing its server seat), the table's address taken
+// only from the table itself, and a table update of another instance left alone.
 
 #include <gtest/gtest.h>
 
@@ -362,6 +363,61 @@ TEST_F(TableEventsTest, AnEmoteShowsOnTheSeatItNamesWhateverTheKindOfItsSeat)
     }
     EXPECT_EQ(nShown, 1);
     EXPECT_EQ(spSeat->GetEmotionsShown(), 1);
+}
+
+// Every seat of the layout knows the server's number of its seat, an empty one too, so that an emote finds its
+// seat by that number and one naming no seat of the table shows nowhere.
+TEST_F(TableEventsTest, EverySeatKnowsItsServerSeatAndAnEmoteNamingNoneShowsNowhere)
+{
+    CTableTestHarness harness;
+    ASSERT_EQ(harness.Open(SngTable()), 0);
+    ASSERT_TRUE(harness.WaitLoaded());
+    auto spTable = harness.Table();
+    // Server seat 2 is empty from the start; the hero sits at server seat 1, shown at client seat 0.
+    std::string strPayload = ktvpokertest::HandPayload({.strKind = "init", .nAid = 1});
+    strPayload.replace(strPayload.find("s0|s1|s2"), 8, "s0|s1|");
+    strPayload.replace(strPayload.find("[1,1,1]"), 7, "[1,1,0]");
+    harness.Push(ktvpokertest::TableMessage("init", strPayload));
+    ASSERT_TRUE(Applied(harness));
+    for (int nLocal = 0; nLocal < 3; ++nLocal) {
+        std::shared_ptr<CKtvPokerTablePlayerContainer> spSeat;
+        ASSERT_TRUE(spTable->GetPlayerContainer(nLocal, spSeat) && spSeat) << nLocal;
+        EXPECT_EQ(spSeat->GetServerSeatIndex(), (nLocal + 1) % 3) << "client seat " << nLocal;
+    }
+    for (const char* pszPayload : {R"({"seat":-1,"id":3})", R"({"seat":5,"id":3})"})
+        harness.Push(EventMessage("emote", "", pszPayload, kTableJid));
+    ASSERT_TRUE(Applied(harness));
+    for (int nLocal = 0; nLocal < 9; ++nLocal) {
+        std::shared_ptr<CKtvPokerTablePlayerContainer> spSeat;
+        if (spTable->GetPlayerContainer(nLocal, spSeat) && spSeat) {
+            EXPECT_EQ(spSeat->GetEmotionsShown(), 0) << "client seat " << nLocal;
+        }
+    }
+}
+
+// A table update reaches every table that a message without "instance" goes to: the one naming another
+// instance moves neither this table's state nor its seats.
+TEST_F(TableEventsTest, ATableUpdateOfAnotherInstanceLeavesTheTableAsItWas)
+{
+    CTableTestHarness harness;
+    ASSERT_EQ(harness.Open(SngTable()), 0);
+    ASSERT_TRUE(harness.WaitLoaded());
+    auto spTable = harness.Table();
+    const auto Update = [](const char* pszInstance, int nSeats) {
+        std::string strPayload = ktvpokertest::HandPayload({.strKind = "tupdate", .nAid = 1, .nSeats = nSeats});
+        strPayload.replace(strPayload.find("\"mt1\""), 5, std::string("\"") + pszInstance + "\"");
+        return ktvpokertest::TableMessage("tupdate", strPayload);
+    };
+    harness.Push(Update("sg000001", 3));
+    ASSERT_TRUE(Applied(harness));
+    ASSERT_EQ(spTable->GetCurrentTableState()->GetSeatsCount(), 3);
+    harness.Push(Update("sg000009", 6));
+    ASSERT_TRUE(Applied(harness));
+    EXPECT_EQ(spTable->GetCurrentTableState()->GetSeatsCount(), 3);
+    EXPECT_EQ(spTable->GetCurrentTableState()->GetInstance(), "sg000001");
+    harness.Push(Update("sg000001", 6));
+    ASSERT_TRUE(Applied(harness));
+    EXPECT_EQ(spTable->GetCurrentTableState()->GetSeatsCount(), 6);
 }
 
 } // namespace

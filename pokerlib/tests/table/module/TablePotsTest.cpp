@@ -123,6 +123,27 @@ TEST_F(TablePotsTest, PotsAreAnimatedOnlyForAMessageThatMovedMoneyWithTheAnimati
     }
 }
 
+// The bets fly in after a street's end; the updates that follow before they land leave the pot climbing, so
+// that the pot and the chips in the air add up to the state's pot. A new amount is shown at once.
+TEST_F(TablePotsTest, APotStillClimbingKeepsClimbingThroughUpdatesThatLeaveItsAmount)
+{
+    auto& pot = m_upTable->AddPot();
+    pot.SetValue(100);
+    m_upTable->m_state.SetTag("flop", "[[[500,600]],1,0]");
+    m_upTable->m_state.SetPots("[[1200]]");
+    m_upTable->UpdateTablePotsByCurrentState(nullptr);
+    ASSERT_EQ(pot.GetValue(), 100);
+    m_upTable->m_state.SetTag("pturn", "[0,15,0]");
+    m_upTable->UpdateTablePotsByCurrentState(nullptr);
+    EXPECT_EQ(pot.GetValue(), 100) << "the chips are still in the air";
+    EXPECT_EQ(pot.GetFinalValue(), 1200);
+    pot.AddToValue(1100);
+    EXPECT_EQ(pot.GetValue(), 1200);
+    m_upTable->m_state.SetPots("[[1500]]");
+    m_upTable->UpdateTablePotsByCurrentState(nullptr);
+    EXPECT_EQ(pot.GetValue(), 1500);
+}
+
 TEST_F(TablePotsTest, PotsBeyondTheStatesAreEmptiedAndTheLabelAddsTheCurrentBets)
 {
     auto& main = m_upTable->AddPot();

@@ -1,14 +1,20 @@
 // How a table applies its server messages to its state: one stage update per batch and "blinds" at once (a
 // request already served does nothing), "manualtb" and "emote" never reach the state, a new hand address, the
 // table id, the cached big blind (in big-blind units at chip-count tables), the skipped-action flag, the dealer
-// seat, messages applied while the table has no seats, and the hand history written with the game stage let go.
+// seat, messages applied while the table has no seats, the hand history written with the game stage let go, a
+// hand's end staged before the next hand of the same batch, and table updates of another instance dropped.
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "framework/app/CBoss.h"
+#include "framework/base/ILibZarneloExternalLog.h"
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/module/CKtvPokerTableStateFeed.h"
+#include "pokerlib/table/state/CKtvPokerTableTagData.h"
+#include "pokerlib/table/state/CKtvPokerTableTagFinishedWinner.h"
 #include "pokerlib/tests/table/module/support/TableHandMessages.h"
 
 using namespace ktvpokerlib;
@@ -43,13 +49,32 @@ public:
         return m_bHasSeats;
     }
     void PostStageUpdate() override { ++m_nPosted; }
-    void UpdateStageState() override { ++m_nStageUpdates; }
+    void UpdateStageState() override
+    {
+        ++m_nStageUpdates;
+        // What the stage is shown: the hand of the state and whether it has ended.
+        if (const CKtvPokerDataTableState* pState = m_pFeed ? m_pFeed->GetState() : nullptr) {
+            const auto spTag = pState->GetTagData();
+            const bool bStreetEnd = spTag && !spTag->GetFinishedWinnerData() && !spTag->GetPotContributions().empty();
+            m_vecStaged.push_back(std::to_string(pState->GetHandID()) +
+                                  (spTag && spTag->GetFinishedWinnerData() ? " end" : bStreetEnd ? " street" : ""));
+        }
+    }
+    // A payload of the table's own instance, or one that names none.
+    bool IsForThisTable(const CKtvVariant& payload) override
+    {
+        const CKtvVariant* pHero = ktvpokerlib::dbread::Find(payload, "p");
+        const CKtvVariant* pInstance = pHero ? ktvpokerlib::dbread::At(*pHero, 0) : nullptr;
+        return !pInstance || ktvpokerlib::dbread::String(pInstance) == "mt1";
+    }
 
     std::vector<std::string> m_vecCalls;
     std::vector<std::string> m_vecJids;
     std::vector<uint64_t> m_vecTableIds;
     std::vector<int32_t> m_vecDealers;
     std::vector<int> m_vecLocksAtHistory; // the game stage's holds when each message went to the hand history
+    std::vector<std::string> m_vecStaged;  // each stage update's hand id, " end" or " street" when one ended
+    const Feed* m_pFeed = nullptr;
     int m_nLocks = 0, m_nHistory = 0, m_nNewHands = 0, m_nPosted = 0, m_nStageUpdates = 0;
     bool m_bHasSeats = true;
 };
@@ -61,7 +86,14 @@ protected:
         params.m_strHandJid = "h700001@game.localhost/1001";
         m_feed.CreateCurrentTableState(params);
     }
+    void SetUp() override { m_hooks.m_pFeed = &m_feed; }
     void Apply(const SHandMessage& m) { m_feed.UpdateGameState(HandMessage(m)); }
+    // The posted requests handled after the drain, as the table's window hands them over.
+    void HandlePosted()
+    {
+        for (int n = 0; n < m_hooks.m_nPosted; ++n)
+            m_feed.OnStageUpdateRequested();
+    }
     // A batch of acts after the hand's first message, with "blinds" at the given place (-1 none).
     void Batch(int nActs, int nBlindsAt)
     {
@@ -227,6 +259,93 @@ TEST_F(TableStateFeedTest, WithoutSeatsTheStateStillMovesAndTheDealerIsAskedAgai
     Apply({.strKind = "act", .nAid = 4, .nDealer = 2});
     EXPECT_EQ(m_hooks.m_vecDealers.size(), 3u);
     EXPECT_EQ(m_feed.GetDealerSeat(), m_hooks.m_vecDealers.back());
+}
+
+// The flop with the bets of the street before it (a street's end).
+CKtvObject FeedStreetMessage(int nAid)
+{
+    std::string strPayload = ktvpokertest::HandPayload({.strKind = "flop", .nAid = nAid, .nStreet = 1});
+    strPayload.insert(strPayload.size() - 1, R"(,"d":[[[600,600,200]],-1,1000])");
+    return ktvpokertest::TableMessage("flop", strPayload);
+}
+
+// The hand's end arrives with the next hand's first message: the end is staged first, in order, so that its
+// winnings, highlights and broadcasts are not lost under the new hand; so is a street's end followed by an action,
+// whose bets would otherwise go back to the seats instead of into the pots. A batch without an end stays one update.
+TEST_F(TableStateFeedTest, AnEndIsStagedBeforeTheMessagesAfterItInTheSameBatch)
+{
+    struct SCase {
+        const char* pszName;
+        std::vector<std::string> vecKinds; // applied in one drain after the first hand's "init" was staged
+        std::vector<std::string> vecStaged;
+    };
+    const SCase aCases[] = {
+        {"end then the next hand", {"act", "finished", "init"}, {"700001 end", "700002"}},
+        {"end, a table update and the next hand", {"finished", "tupdate", "init"}, {"700001 end", "700002"}},
+        {"end alone", {"act", "finished"}, {"700001 end"}},
+        {"a street's end then an action", {"act", "flop", "act"}, {"700001 street", "700001"}},
+        {"a street's end alone", {"act", "flop"}, {"700001 street"}},
+        {"no end", {"act", "act"}, {"700001"}},
+    };
+    for (const SCase& c : aCases) {
+        Open();
+        Apply({.strKind = "init", .nAid = 1});
+        m_feed.OnStageUpdateRequested();
+        m_hooks = CRecordingHooks();
+        m_hooks.m_pFeed = &m_feed;
+        int nAid = 2;
+        for (const std::string& strKind : c.vecKinds) {
+            if (strKind == "finished")
+                m_feed.UpdateGameState(ktvpokertest::FinishedMessage(nAid++));
+            else if (strKind == "flop")
+                m_feed.UpdateGameState(FeedStreetMessage(nAid++));
+            else if (strKind == "init")
+                Apply({.strKind = "init", .nAid = 1, .uHand = 700002});
+            else
+                Apply({.strKind = strKind, .nAid = nAid++});
+        }
+        HandlePosted();
+        EXPECT_EQ(m_hooks.m_vecStaged, c.vecStaged) << c.pszName;
+        EXPECT_FALSE(m_feed.IsStageUpdatePosted()) << c.pszName;
+        EXPECT_EQ(m_hooks.m_nLocks, 0) << c.pszName;
+    }
+}
+
+// Captures the framework's log lines while it lives.
+class CFeedCapturedLog : public libzarn::ILibZarneloExternalLog {
+public:
+    CFeedCapturedLog() { libzarn::CBoss::GetInstance()->RegisterExternalLog(this); }
+    ~CFeedCapturedLog() override { libzarn::CBoss::GetInstance()->RegisterExternalLog(nullptr); }
+    void WriteToLog(const char* pszText) override { m_vecLines.emplace_back(pszText); }
+    std::vector<std::string> m_vecLines;
+};
+
+TEST_F(TableStateFeedTest, ATableUpdateOfAnotherInstanceIsDroppedAndLoggedOnce)
+{
+    CFeedCapturedLog log;
+    Open();
+    Apply({.strKind = "init", .nAid = 1});
+    m_hooks = CRecordingHooks();
+    m_hooks.m_pFeed = &m_feed;
+    std::string strOther = ktvpokertest::HandPayload({.strKind = "tupdate", .nAid = 1, .nSeats = 5});
+    strOther.replace(strOther.find("\"mt1\""), 5, "\"mt2\"");
+    for (int n = 0; n < 2; ++n)
+        m_feed.UpdateGameState(ktvpokertest::TableMessage("tupdate", strOther));
+    EXPECT_EQ(m_feed.GetState()->GetSeatsCount(), 3) << "the other table's seats";
+    EXPECT_TRUE(m_hooks.m_vecCalls.empty()) << "no event of the other table";
+    EXPECT_EQ(m_hooks.m_nHistory, 0);
+    EXPECT_EQ(m_hooks.m_nPosted, 0);
+    EXPECT_EQ(log.m_vecLines.size(), 1u);
+
+    // The table's own update, and one naming no instance, still go through.
+    Apply({.strKind = "tupdate", .nAid = 1, .nSeats = 5});
+    EXPECT_EQ(m_feed.GetState()->GetSeatsCount(), 5);
+    std::string strNone = ktvpokertest::HandPayload({.strKind = "tupdate", .nAid = 1, .nSeats = 6});
+    const std::string strHero = R"("p":["mt1",1,0,"AsAd"],)";
+    strNone.erase(strNone.find(strHero), strHero.size());
+    m_feed.UpdateGameState(ktvpokertest::TableMessage("tupdate", strNone));
+    EXPECT_EQ(m_hooks.m_vecCalls, (std::vector<std::string>{"event tupdate", "event tupdate"}));
+    EXPECT_EQ(log.m_vecLines.size(), 1u);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The hand replayer's step machine and controls: a hand opens at its end, the controls step, jump and play, the
 // skipped kinds are passed over in the direction of travel (also when a hand ends in them or two follow each
-// other), the navigation, the other hands of the instance, the background rule, the bounty data and the
-// hand-overs from other threads.
+// other), the navigation, the other hands of the instance, the background rule, the bounty data, the
+// hand-overs from other threads and a stored table update replayed.
 
 #include <gtest/gtest.h>
 
@@ -449,6 +449,19 @@ TEST_F(ReplayerHeroCardsTest, TheHerosCardsOfAnEarlierMessageAreShownAgainOnlyWh
         EXPECT_EQ(table.GetReplayStep(), 2) << c.pszName << ": the replay opens at the hand's end";
         EXPECT_EQ(spSeat->vecShown, c.vecShown) << c.pszName;
     }
+}
+
+// A stored hand's table updates name the table it was played at, never the replayer: they are replayed.
+TEST_F(ReplayerHeroCardsTest, AStoredTableUpdateOfTheTableItWasPlayedAtIsReplayed)
+{
+    HandPtr spHand = m_hands.Add(7, "t1", {"", ""});
+    spHand->m_vecMessages[0] = ktvpokertest::HandMessage({.strKind = "init", .uHand = 7, .nSeats = 3});
+    spHand->m_vecMessages[1] = ktvpokertest::HandMessage({.strKind = "tupdate", .nAid = 2, .uHand = 7, .nSeats = 5});
+    CFeedReplayer table(m_stage.Stage(), &m_hands, 7);
+    table.OnCreateTableLayout();
+    table.OnGameLoadedAndReady();
+    ASSERT_EQ(table.GetReplayStep(), 2);
+    EXPECT_EQ(table.GetCurrentTableState()->GetSeatsCount(), 5);
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // The all-in equity box: the label across its thresholds and ties, clamping and refused values, the background
 // colours, the street taken from the board and moved on only by later board cards, the configured position and
-// label side, the font at a smaller stage scale, and when the box may be created and shown.
+// label side, the font at a smaller stage scale, when the box may be created and shown, and the latest equity shown
+// for a street without a record of its own.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/text/CTextField.h"
@@ -187,6 +190,38 @@ TEST_F(EquityBoxTest, ItNeedsItsConfigurationAndShowsOnlyWhenBettingIsOver)
     EXPECT_TRUE(shown->Show(true));
     EXPECT_FALSE(shown->Show(true)) << "no change";
     EXPECT_TRUE(m_spContainer->GetVisible());
+}
+
+// The box shows the board's street; the server stores equity under the street it sent it on. A street without
+// a record of its own (the showdown of a hand that went all-in on the flop) shows the latest equity before it.
+TEST_F(EquityBoxTest, AStreetWithoutItsOwnRecordShowsTheLatestEquityBeforeIt)
+{
+    struct Case {
+        const char* name;
+        int32_t tableStreet;
+        int dealt;
+        std::vector<std::pair<int32_t, float>> records;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"showdown after an all-in on the flop", 4, 3, {{1, 40.0f}}, "40%"},
+        {"showdown after a pre-flop all-in and a flop", 4, 3, {{0, 30.0f}, {1, 55.0f}}, "55%"},
+        {"the river's own record", 4, 3, {{1, 40.0f}, {3, 100.0f}}, "100%"},
+        {"turn not dealt yet, pre-flop record", 2, 1, {{0, 30.0f}, {2, 80.0f}}, "30%"},
+    };
+    for (const Case& c : cases) {
+        m_spPlayer = Record(0, ktvpokerlib::POKER_TABLE_PLAYER_STATUS_ALL_IN);
+        for (const auto& [street, equity] : c.records)
+            m_spPlayer->UpdateAllInEquityData(street, equity, 1);
+        m_table.m_state.m_nStreet = c.tableStreet;
+        m_table.m_nDealt = c.dealt;
+        m_spContainer->SetVisible(false);
+        auto box = MakeBox();
+        box->GetCurrentSet()->m_spLabel->SetText("");
+        ASSERT_TRUE(box->Show(true)) << c.name;
+        box->UpdateLabel();
+        EXPECT_EQ(Label(*box), c.label) << c.name;
+    }
 }
 
 } // namespace

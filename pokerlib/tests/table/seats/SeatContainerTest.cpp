@@ -340,11 +340,15 @@ TEST_F(SeatContainerTest, TheRecordsEquityShowsTheBoxUnlessItMayNotBeShown)
     seat->SetDataRestoringFlag(false);
     seat->OnPlayerDataChangedNotify(player);
     EXPECT_TRUE(seat->GetEquityBox()->GetVisible());
-    // Replayers show it only for a street the record has.
+    // Replayers show it only for a street the record has; the showdown's equity is the river's record.
     m_table.m_bReplayer = true;
     m_table.m_state.m_nStreet = 2;
     seat->OnPlayerDataChangedNotify(player);
     EXPECT_FALSE(seat->GetEquityBox()->GetVisible());
+    m_table.m_state.m_nStreet = 4;
+    player->UpdateAllInEquityData(4, 100.0f, 1);
+    seat->OnPlayerDataChangedNotify(player);
+    EXPECT_TRUE(seat->GetEquityBox()->GetVisible()) << "the replayed showdown";
 }
 
 TEST_F(SeatContainerTest, HidingAVisibleSeatEmptiesItOnce)
