@@ -318,6 +318,13 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
     case ZRM_KTVPOKERLIB_TABLE_DISTRIBUTE_WINNINGS:
         DistributeWinnings();
         return 0;
+    // Posted by the tournament table and by the replayer of its hands.
+    case ZRM_KTVPOKERLIB_TABLE_BOUNTIES_UPDATE:
+        UpdateBounties(payload);
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_VECTOR_UPDATE:
+        UpdateJPPKOBounties(payload);
+        return 0;
     case ZRM_KTVPOKERLIB_TABLE_BB_UNITS_TOGGLED:
         if (IsShowValuesInBBUnits(true)) {
             m_bBigBlindToggle = !m_bBigBlindToggle;
