@@ -427,6 +427,11 @@ int CKtvPokerTableBase::HandleTimerMessage(libzarn::IDisplayObject* pSender)
         OnTimerFiredForPing(nullptr);
         return 0;
     }
+    // The chat-open button's emote delay is over: the button may show again.
+    if (pSender && m_spChatOpenButton && pSender == m_spChatOpenButton.get()) {
+        SetupPokerTableChatOpenButtonVisibilityState();
+        return 0;
+    }
     return HandleRabbitHuntTimer(pSender);
 }
 
