@@ -73,6 +73,8 @@ public:
                                                 libzarn::CLangLocalizer* pLocalizer);
 
     // Chips and prizes; amounts in hundredths as the currency formatter writes them.
+    // With a big-blind form, chips in hundredths against a big blind in whole chips; without one (format 0), chips
+    // and big blind in one unit, answered as the whole count of big blinds.
     static Str GetTournamentChipsValueInBB(int64_t nChips, int64_t nBigBlind, IKtvPokerTable::eSpecialChipsFormat eFormat);
     static Str GetCentsChipsValueInBB(int64_t nCents, int64_t nBigBlind, IKtvPokerTable::eSpecialChipsFormat eFormat);
     static Str RoundAndApplyBBFormat(int64_t nValue, IKtvPokerTable::eSpecialChipsFormat eFormat, bool bWholeChips);

@@ -121,6 +121,11 @@ TKtvString<char> CKtvPokerLibHelpersCollection::GetTournamentChipsValueInBB(int6
     if (nChips > 0) {
         const float f = static_cast<float>(nChips) / static_cast<float>(nBigBlind);
         nValue = ToInt64(f != std::trunc(f) ? RoundHalfAway(f) : f);
+        // The big-blind forms take chips in hundredths against a big blind in whole chips, so the quotient counts
+        // hundredths of a big blind. Without a form both are in one unit: the quotient is the count of big blinds
+        // itself, written whole (40 big blinds read 40, never 0.4).
+        if (eFormat == IKtvPokerTable::SPECIAL_CHIPS_FORMAT_NONE && __builtin_mul_overflow(nValue, 100, &nValue))
+            nValue = std::numeric_limits<int64_t>::max();
     }
     return RoundAndApplyBBFormat(nValue, eFormat, true);
 }

@@ -1079,6 +1079,16 @@ std::vector<TKtvString<char>> CKtvPokerTextureServices::BackgroundTextureIds(int
     return vecTextureIds;
 }
 
+std::vector<TKtvString<char>> CKtvPokerTextureServices::DefaultBackgroundTextureIds()
+{
+    const int nDefault = m_nDefaultBackgroundId;
+    std::vector<TKtvString<char>> vecIds = BackgroundTextureIds(nDefault);
+    // The fallback names the default's own six textures whatever its combination says.
+    for (const char* pszFormat : {"%d-0", "%d-1", "%d-2", "%d-0p", "%d-1p", "%d-2p"})
+        vecIds.push_back(Formatted(pszFormat, nDefault));
+    return vecIds;
+}
+
 std::vector<TKtvString<char>> CKtvPokerTextureServices::BackgroundFiles(const std::vector<TKtvString<char>>& vecIds)
 {
     std::vector<TKtvString<char>> vecFiles;
@@ -1185,11 +1195,17 @@ bool CKtvPokerTextureServices::RemoveBackground(int nBackgroundId)
         auto it = m_mapBackgrounds.find(nBackgroundId);
         if (it == m_mapBackgrounds.end() || it->second.empty())
             return false;
+        // A background that fell back holds the default's textures, which stay loaded for good.
+        const std::vector<TKtvString<char>> vecDefault = DefaultBackgroundTextureIds();
+        bool bOwnTextures = false;
         for (const auto& [strId, wpTexture] : it->second) {
+            if (std::find(vecDefault.begin(), vecDefault.end(), strId) != vecDefault.end())
+                continue;
+            bOwnTextures = true;
             if (wpTexture.use_count() == 1)
                 vecRemove.push_back(strId);
         }
-        if (vecRemove.empty())
+        if (bOwnTextures && vecRemove.empty())
             return false;
         m_mapBackgrounds.erase(it);
     }

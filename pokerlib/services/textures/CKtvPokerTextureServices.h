@@ -163,6 +163,8 @@ private:
     int StartDeckLoad(const TKtvString<char>& strDeckId, const TKtvString<char>& strPreviousDeckId, bool bSetLoading);
     Request* FindRequest(EKind kind, int nId, const TKtvString<char>& strResourceId);
     std::vector<TKtvString<char>> BackgroundTextureIds(int nBackgroundId);
+    // Every texture id the default background or a fallback to it loads.
+    std::vector<TKtvString<char>> DefaultBackgroundTextureIds();
     std::vector<TKtvString<char>> BackgroundFiles(const std::vector<TKtvString<char>>& vecIds);
     bool IsProtectedBackground(int nBackgroundId) const;
     void ReleaseUserTexture(const TKtvString<char>& strTextureId, int64_t llSubscriberId, bool bForce);

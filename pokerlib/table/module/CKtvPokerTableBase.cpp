@@ -376,6 +376,8 @@ ePokerTableTypes CKtvPokerTableBase::GetPokerTableType()
 
 bool CKtvPokerTableBase::IsPriorityQueueActionBlocked()
 {
+    // Blocked while the HUD statistics popup has the player's note in edit mode; the table makes no such popup
+    // until the HUD feature brings its class (TableHudTest holds the answer expected then).
     return false;
 }
 

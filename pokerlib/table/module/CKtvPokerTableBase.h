@@ -214,7 +214,8 @@ public:
     virtual void HighlightWinningCards(CKtvPokerTableCardsContainer* pContainer);
     // 0 when nothing was dealt, else 1, 2 or 4 for the last street dealt (flop, turn, river).
     virtual int32_t AnimateRabbitHuntCards(const CKtvVariant& data, const Str& strSituation);
-    // -1 for no data or a malformed entry, 1 when a named seat is not yet shown occupied (nothing applied), 0 applied.
+    // -1 for no data or a malformed entry, 1 when a named seat is not yet shown occupied (nothing applied), 0 applied
+    // (to the seats counted in m_nBountySeatsUpdated, none when no seat matched).
     virtual int32_t UpdateBounties(const CKtvVariant& list);
     virtual int32_t UpdateJPPKOBounties(const CKtvVariant& list);
     virtual void UpdateEquityGraph();
@@ -722,6 +723,8 @@ protected:
     std::shared_ptr<libzarn::IAnimateable> m_spLeavingQueueDelay;
     uint64_t m_uMsgBoxShowNumber = 0;
     uint64_t m_uLeavingQueueGeneration = 0;
+    // How many seats the last bounty update gave their bounty.
+    size_t m_nBountySeatsUpdated = 0;
     // The equity graph comes with its feature; the table hides it when it has one.
     std::shared_ptr<IKtvAppCommonUIView> m_spEquityGraph;
     // A tournament table's listener for the background its data state announces.

@@ -318,6 +318,13 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
     case ZRM_KTVPOKERLIB_TABLE_DISTRIBUTE_WINNINGS:
         DistributeWinnings();
         return 0;
+    // Posted by the tournament table and by the replayer of its hands.
+    case ZRM_KTVPOKERLIB_TABLE_BOUNTIES_UPDATE:
+        UpdateBounties(payload);
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_VECTOR_UPDATE:
+        UpdateJPPKOBounties(payload);
+        return 0;
     case ZRM_KTVPOKERLIB_TABLE_BB_UNITS_TOGGLED:
         if (IsShowValuesInBBUnits(true)) {
             m_bBigBlindToggle = !m_bBigBlindToggle;
@@ -418,6 +425,11 @@ int CKtvPokerTableBase::HandleTimerMessage(libzarn::IDisplayObject* pSender)
     // that advances the timer.
     if (pSender && pSender == static_cast<libzarn::IDisplayObject*>(m_pMainStage)) {
         OnTimerFiredForPing(nullptr);
+        return 0;
+    }
+    // The chat-open button's emote delay is over: the button may show again.
+    if (pSender && m_spChatOpenButton && pSender == m_spChatOpenButton.get()) {
+        SetupPokerTableChatOpenButtonVisibilityState();
         return 0;
     }
     return HandleRabbitHuntTimer(pSender);

@@ -228,8 +228,10 @@ int32_t CKtvPokerTableBase::UpdateBounties(const CKtvVariant& list)
 {
     CKtvPokerDataTableState* pState = GetCurrentTableState();
     std::vector<SBountyTarget> vecTargets;
+    m_nBountySeatsUpdated = 0;
     if (const int32_t nResult = MatchBountySeats(list, m_vecPlayerContainers, pState, false, vecTargets); nResult != 0)
         return nResult;
+    m_nBountySeatsUpdated = vecTargets.size();
     for (const SBountyTarget& target : vecTargets) {
         const CKtvVariant& entry = *list.AsVector()[target.nEntry];
         const CKtvVariant* pText = dbread::At(entry, 0);
@@ -251,8 +253,10 @@ int32_t CKtvPokerTableBase::UpdateJPPKOBounties(const CKtvVariant& list)
 {
     CKtvPokerDataTableState* pState = GetCurrentTableState();
     std::vector<SBountyTarget> vecTargets;
+    m_nBountySeatsUpdated = 0;
     if (const int32_t nResult = MatchBountySeats(list, m_vecPlayerContainers, pState, true, vecTargets); nResult != 0)
         return nResult;
+    m_nBountySeatsUpdated = vecTargets.size();
     // The tournament seat that shows the jackpot bounty comes with its feature; the seats are refreshed.
     for (const SBountyTarget& target : vecTargets) {
         auto& spSeat = m_vecPlayerContainers[target.nContainer];

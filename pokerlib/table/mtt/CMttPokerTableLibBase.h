@@ -113,6 +113,8 @@ protected:
     void HandleMoneyStatus(const CKtvObject& message);
     void HandleBountiesEvent(const CKtvVariant& payload);
     void HandleBountyReveal(const CKtvVariant& payload);
+    // Whether the stored bounties are still due after an update with this result.
+    void NoteBountiesApplied(int32_t nResult);
     // Framework messages of this table's rows; -2 when the id is none of them.
     int HandleMttSenderMessage(int nMessageId, const CKtvVariant& payload);
     int HandlePrivateMessage(int nMessageId, const CKtvVariant& payload);

@@ -111,12 +111,6 @@ int CMttPokerTableLibBase::HandleMttSenderMessage(int nMessageId, const CKtvVari
     case ZRM_KTVPOKERLIB_MTT_BREAK_SIMPLE_POPUP_RESULT:
         OnSimpleBreakPopupRequested();
         return -1;
-    case ZRM_KTVPOKERLIB_TABLE_BOUNTIES_UPDATE:
-        UpdateBounties(payload);
-        return -1;
-    case ZRM_KTVPOKERLIB_TABLE_VECTOR_UPDATE:
-        UpdateJPPKOBounties(payload);
-        return -1;
     case ZRM_KTVPOKERLIB_MTT_ZENTRIX_PLAY:
         OpenMultiplierSng(payload);
         return 0;

@@ -109,15 +109,22 @@ void CMttPokerTableLibBase::HandleBountiesEvent(const CKtvVariant& payload)
 int32_t CMttPokerTableLibBase::UpdateBounties(const CKtvVariant& list)
 {
     const int32_t nResult = CKtvPokerTableBase::UpdateBounties(list);
-    m_bBountiesKnown = nResult > 0;
+    NoteBountiesApplied(nResult);
     return nResult;
 }
 
 int32_t CMttPokerTableLibBase::UpdateJPPKOBounties(const CKtvVariant& list)
 {
     const int32_t nResult = CKtvPokerTableBase::UpdateJPPKOBounties(list);
-    m_bBountiesKnown = nResult > 0;
+    NoteBountiesApplied(nResult);
     return nResult;
+}
+
+void CMttPokerTableLibBase::NoteBountiesApplied(int32_t nResult)
+{
+    // Stored bounties stay due until a seat took them: a list waiting for its seats, or one that matched no seat
+    // yet, is applied again at the next stage update; a malformed one never is.
+    m_bBountiesKnown = nResult > 0 || (nResult == 0 && m_nBountySeatsUpdated == 0);
 }
 
 void CMttPokerTableLibBase::HandleBountyReveal(const CKtvVariant& payload)

@@ -101,10 +101,45 @@ bool CKtvPokerTablePlayerContainer::Create(const std::shared_ptr<libzarn::IDispl
     m_pPotStack = std::make_unique<CKtvPokerTableChipStackPlayer>(m_pTable);
     if (!m_pPotStack->Create(m_pStage->GetDisplayObjectPtr(strId + "PotStack"), pDefinitions))
         m_pPotStack.reset();
-    m_pEquityBox = std::make_unique<CKtvPokerTablePlayerEquityBox>(m_pTable);
-    if (!m_pEquityBox->Create(m_pStage->GetDisplayObjectPtr(strId + "EquityBox"), pDefinitions))
-        m_pEquityBox.reset();
+    CreateEquityBoxControl();
     return true;
+}
+
+void CKtvPokerTablePlayerContainer::CreateEquityBoxControl()
+{
+    if (m_pEquityBox || !m_pStage)
+        return;
+    m_pEquityBox = std::make_unique<CKtvPokerTablePlayerEquityBox>(m_pTable);
+    if (!m_pEquityBox->Create(m_pStage->GetDisplayObjectPtr(std::string(m_strContainerId.c_str()) + "EquityBox"),
+                              m_pDefinitions))
+        m_pEquityBox.reset();
+}
+
+std::unique_ptr<CKtvPokerTablePlayerContainer::__SPlayerDisplayObjectsSet__>
+CKtvPokerTablePlayerContainer::CreatePlayerDisplayObjectsSet()
+{
+    return std::make_unique<__SPlayerDisplayObjectsSet__>();
+}
+
+std::unique_ptr<CKtvPokerTablePlayerContainer::__SPlayerConfigData__>
+CKtvPokerTablePlayerContainer::CreatePlayerConfigData()
+{
+    return std::make_unique<__SPlayerConfigData__>();
+}
+
+CKtvPokerTablePlayerContainer::__SPlayerConfigData__& CKtvPokerTablePlayerContainer::Config()
+{
+    if (!m_spConfig)
+        m_spConfig = CreatePlayerConfigData();
+    if (!m_spConfig)
+        m_spConfig = std::make_unique<__SPlayerConfigData__>();
+    return *m_spConfig;
+}
+
+const libzarn::TPoint<int>& CKtvPokerTablePlayerContainer::GetDealCoordinates() const
+{
+    static const libzarn::TPoint<int> s_ptNone;
+    return m_spConfig ? m_spConfig->m_ptDeal : s_ptNone;
 }
 
 void CKtvPokerTablePlayerContainer::AssignObjects(libzarn::IStage* pStage,
@@ -112,6 +147,8 @@ void CKtvPokerTablePlayerContainer::AssignObjects(libzarn::IStage* pStage,
 {
     if (!pStage || !spRoot)
         return;
+    if (!m_spObjects)
+        m_spObjects = CreatePlayerDisplayObjectsSet();
     if (!m_spObjects)
         m_spObjects = std::make_unique<__SPlayerDisplayObjectsSet__>();
     __SPlayerDisplayObjectsSet__& set = *m_spObjects;
@@ -138,8 +175,9 @@ void CKtvPokerTablePlayerContainer::AssignObjects(libzarn::IStage* pStage,
         }
         set.m_spStatusIndicatorsContainer = Child(pRoot, pPatterns, Patterns::STATUS_INDICATORS_CONTAINER);
         RecordDesignedLayout(set);
-        if (spRoot->GetPosX() == -1000 && spRoot->GetPosY() == -1000 && m_bSeatPosConfigured)
-            spRoot->SetPos(m_ptSeatPos.x, m_ptSeatPos.y);
+        AssignAddionalObjects(pStage, set, m_eOrientation);
+        if (spRoot->GetPosX() == -1000 && spRoot->GetPosY() == -1000 && m_spConfig && m_spConfig->m_bSeatPosConfigured)
+            spRoot->SetPos(m_spConfig->m_ptSeatPos.x, m_spConfig->m_ptSeatPos.y);
     }
     m_pObjects = &set;
     // The first binding only records the empty seat; nothing is faded yet.
@@ -183,27 +221,30 @@ void CKtvPokerTablePlayerContainer::ConfigureDisplayObjects()
         return;
     constexpr int kHorizontalBits = libzarn::ITextField::ALIGN_LEFT | libzarn::ITextField::ALIGN_HCENTER |
                                     libzarn::ITextField::ALIGN_RIGHT;
-    const __SPlayerDisplayObjectsSet__& set = *m_pObjects;
+    __SPlayerDisplayObjectsSet__& set = *m_pObjects;
+    const bool bAvatarLeft = IsAvatarAlignedLeft();
     const int nWidth = set.m_nDesignedPlateWidth;
     if (set.m_spAvatar)
-        set.m_spAvatar->SetPos(m_bAvatarLeft ? set.m_ptDesignedAvatarPos.x : nWidth - set.m_ptDesignedAvatarPos.x,
+        set.m_spAvatar->SetPos(bAvatarLeft ? set.m_ptDesignedAvatarPos.x : nWidth - set.m_ptDesignedAvatarPos.x,
                                set.m_ptDesignedAvatarPos.y);
     if (set.m_spPlateImage)
-        set.m_spPlateImage->SetFlipTextureU(m_bAvatarLeft ? set.m_bDesignedPlateFlip : !set.m_bDesignedPlateFlip);
+        set.m_spPlateImage->SetFlipTextureU(bAvatarLeft ? set.m_bDesignedPlateFlip : !set.m_bDesignedPlateFlip);
     if (set.m_spStatusIndicatorsContainer)
         set.m_spStatusIndicatorsContainer->SetPos(
-            m_bAvatarLeft ? set.m_ptDesignedStatusPos.x : nWidth - set.m_ptDesignedStatusPos.x,
+            bAvatarLeft ? set.m_ptDesignedStatusPos.x : nWidth - set.m_ptDesignedStatusPos.x,
             set.m_ptDesignedStatusPos.y);
-    const int nAlign = m_bAvatarLeft ? set.m_nDesignedTextAlign : MirrorHorizontalAlign(set.m_nDesignedTextAlign);
+    const int nAlign = bAvatarLeft ? set.m_nDesignedTextAlign : MirrorHorizontalAlign(set.m_nDesignedTextAlign);
     for (const auto& spText : {set.m_spAliasText, set.m_spBalanceText, set.m_spActionText})
         if (spText)
             spText->SetAlign((spText->GetAlign() & ~kHorizontalBits) | nAlign);
     if (m_pIndicators) {
-        m_pIndicators->SetEmotionMirrored(!m_bAvatarLeft);
+        m_pIndicators->SetEmotionMirrored(!bAvatarLeft);
         m_pIndicators->RefreshHUDStatsPending();
         m_pIndicators->SetupObjectsByHUDUIMode();
         m_pIndicators->UpdateBBTableTogglePossibility();
     }
+    if (m_spConfig)
+        ConfigureAdditionalDisplayObjects(set, *m_spConfig);
 }
 
 bool CKtvPokerTablePlayerContainer::Configure(int32_t nSeatsCount, const CKtvVariant& seatConfig)
@@ -214,9 +255,10 @@ bool CKtvPokerTablePlayerContainer::Configure(int32_t nSeatsCount, const CKtvVar
     if (m_pTable)
         if (CKtvPokerDataTableState* pState = m_pTable->GetCurrentTableState(); pState && pState->GetHandCardsCount() > 0)
             m_nHandCardsCount = pState->GetHandCardsCount();
+    __SPlayerConfigData__& config = Config();
     ReadSeatEntry(seatConfig, nSeatsCount);
     const CKtvVariant* pAlign = dbread::Find(seatConfig, "avatar_align");
-    m_bAvatarLeft = !(pAlign && pAlign->GetType() == CKtvVariant::Type::STRING && pAlign->AsString() == "right");
+    config.m_bAvatarLeft = !(pAlign && pAlign->GetType() == CKtvVariant::Type::STRING && pAlign->AsString() == "right");
     const CKtvVariant* pCommon = dbread::IsVector(&m_varCommonConfig) ? dbread::At(m_varCommonConfig, 1)
                                                                         : &m_varCommonConfig;
     const CKtvVariant common = pCommon ? *pCommon : CKtvVariant();
@@ -224,8 +266,9 @@ bool CKtvPokerTablePlayerContainer::Configure(int32_t nSeatsCount, const CKtvVar
         const CKtvVariant* pWidth = dbread::Find(common, pszKey);
         return dbread::IsNumber(pWidth) ? std::clamp<int64_t>(dbread::Int64(pWidth), 0, 100000) : 0;
     };
-    m_nPlateWidthAvatar = static_cast<int32_t>(width("playerPlateWidthAvatar"));
-    m_nPlateWidthNoAvatar = static_cast<int32_t>(width("playerPlateWidthNoAvatar"));
+    config.m_nPlateWidthAvatar = static_cast<int32_t>(width("playerPlateWidthAvatar"));
+    config.m_nPlateWidthNoAvatar = static_cast<int32_t>(width("playerPlateWidthNoAvatar"));
+    ConfigureAdditionalData(seatConfig, common, config);
     if (m_pIndicators)
         m_pIndicators->Configure(seatConfig, common);
     ConfigureDisplayObjects();
@@ -257,18 +300,19 @@ void CKtvPokerTablePlayerContainer::ReadSeatEntry(const CKtvVariant& seatConfig,
         const CKtvVariant* p = dbread::Find(seatConfig, pszKey);
         return p ? p : (pSub ? dbread::Find(*pSub, pszKey) : nullptr);
     };
-    m_ptDeal = libzarn::TPoint<int>();
-    if (!ReadPoint(keyOrSub("deal_from_pos"), m_ptDeal))
-        ReadPoint(dbread::Find(seatConfig, "dealPos"), m_ptDeal);
-    ReadPoint(keyOrSub("dealer_button_pos"), m_ptDealerButton);
+    __SPlayerConfigData__& config = Config();
+    config.m_ptDeal = libzarn::TPoint<int>();
+    if (!ReadPoint(keyOrSub("deal_from_pos"), config.m_ptDeal))
+        ReadPoint(dbread::Find(seatConfig, "dealPos"), config.m_ptDeal);
+    ReadPoint(keyOrSub("dealer_button_pos"), config.m_ptDealerButton);
     if (const CKtvVariant* pDeck = dbread::Find(seatConfig, "cardsDeck"))
         m_varCardsDeck = *pDeck;
-    if (ReadPoint(keyOrSub("pos"), m_ptSeatPos)) {
-        m_bSeatPosConfigured = true;
+    if (ReadPoint(keyOrSub("pos"), config.m_ptSeatPos)) {
+        config.m_bSeatPosConfigured = true;
         // Only a root placed at the designed (-1000, -1000) takes the configured seat position.
         if (m_pObjects && m_pObjects->m_spRoot && m_pObjects->m_spRoot->GetPosX() == -1000 &&
             m_pObjects->m_spRoot->GetPosY() == -1000)
-            m_pObjects->m_spRoot->SetPos(m_ptSeatPos.x, m_ptSeatPos.y);
+            m_pObjects->m_spRoot->SetPos(config.m_ptSeatPos.x, config.m_ptSeatPos.y);
     }
 }
 
@@ -377,6 +421,12 @@ void CKtvPokerTablePlayerContainer::RefreshAvatarLook()
     spAvatar->SetAlpha(bBlur ? m_pObjects->m_fDesignedAvatarAlpha : m_fAvatarAlpha);
 }
 
+void CKtvPokerTablePlayerContainer::UpdateAvatarIdByPlayerStateValue(int32_t nAvatarId)
+{
+    if (m_pObjects && m_pObjects->m_spAvatar)
+        m_pObjects->m_spAvatar->SetAvatarId(nAvatarId);
+}
+
 void CKtvPokerTablePlayerContainer::UpdateAvatarVisibility()
 {
     if (!m_pObjects)
@@ -386,7 +436,7 @@ void CKtvPokerTablePlayerContainer::UpdateAvatarVisibility()
         m_pObjects->m_spAvatar->SetVisible(bVisible);
     if (!m_bLocalPlayer || !m_bConfigured)
         return;
-    const int32_t nWidth = bVisible ? m_nPlateWidthAvatar : m_nPlateWidthNoAvatar;
+    const int32_t nWidth = !m_spConfig ? 0 : bVisible ? m_spConfig->m_nPlateWidthAvatar : m_spConfig->m_nPlateWidthNoAvatar;
     if (nWidth < 1)
         return;
     if (m_pObjects->m_spPlateImage)
@@ -406,13 +456,14 @@ void CKtvPokerTablePlayerContainer::MoveDealerButton(const CKtvPokerTableDataPla
     if (!m_spDealerButton || !player.IsDealer())
         return;
     m_spDealerButton->SetVisible(true);
+    const libzarn::TPoint<int> ptButton = m_spConfig ? m_spConfig->m_ptDealerButton : libzarn::TPoint<int>();
     if (m_bDataRestoring) {
-        m_spDealerButton->SetPos(m_ptDealerButton.x, m_ptDealerButton.y);
+        m_spDealerButton->SetPos(ptButton.x, ptButton.y);
         return;
     }
     m_spDealerButtonTween = std::make_shared<libzarn::CTween>(m_spDealerButton, DEALER_BUTTON_MOVE_MS,
                                                               libzarn::CTweenTransitions::EASE_IN_OUT.c_str());
-    m_spDealerButtonTween->MoveTo(m_ptDealerButton.x, m_ptDealerButton.y);
+    m_spDealerButtonTween->MoveTo(ptButton.x, ptButton.y);
     if (libzarn::IJuggler* pJuggler = Juggler())
         pJuggler->Add(m_spDealerButtonTween);
 }
@@ -439,6 +490,11 @@ std::shared_ptr<libzarn::IDisplayObject> CKtvPokerTablePlayerContainer::GetDispl
 std::shared_ptr<libzarn::IDisplayObject> CKtvPokerTablePlayerContainer::GetFadeableGroupObj() const
 {
     return m_pObjects ? m_pObjects->m_spFadeableGroup : nullptr;
+}
+
+std::shared_ptr<libzarn::CImage> CKtvPokerTablePlayerContainer::GetPlateImageObj() const
+{
+    return m_pObjects ? m_pObjects->m_spPlateImage : nullptr;
 }
 
 std::shared_ptr<CKtvPokerAvatar> CKtvPokerTablePlayerContainer::GetAvatarDisplayObj() const

@@ -82,6 +82,20 @@ public:
         int m_nDesignedTextAlign = 0x02;
     };
 
+    // What the seat's entry of the table definition configures, with its defaults; derived seats extend it.
+    struct __SPlayerConfigData__ {
+        virtual ~__SPlayerConfigData__() = default;
+        // Any "avatar_align" but "right" is left; set anew by every Configure.
+        bool m_bAvatarLeft = true;
+        libzarn::TPoint<int> m_ptDeal;
+        libzarn::TPoint<int> m_ptDealerButton;
+        libzarn::TPoint<int> m_ptSeatPos;
+        bool m_bSeatPosConfigured = false;
+        // The hero's plate widths with and without an avatar; 0 keeps the plate's width.
+        int32_t m_nPlateWidthAvatar = 0;
+        int32_t m_nPlateWidthNoAvatar = 0;
+    };
+
     explicit CKtvPokerTablePlayerContainer(IKtvPokerTable* pTable = nullptr);
     ~CKtvPokerTablePlayerContainer() override;
     CKtvPokerTablePlayerContainer(const CKtvPokerTablePlayerContainer&) = delete;
@@ -120,7 +134,8 @@ public:
     virtual void OnPlayerDataChangedNotify(const PlayerPtr& spPlayer);
     virtual TKtvString<char> GetPlayerAlias() const { return m_strAlias; }
     virtual bool IsConfigured() const { return m_bConfigured; }
-    virtual const libzarn::TPoint<int>& GetDealCoordinates() const { return m_ptDeal; }
+    // The deal-from position of the configuration; (0, 0) before the first Configure.
+    virtual const libzarn::TPoint<int>& GetDealCoordinates() const;
     virtual const CKtvVariant& GetCardsDeckData() const { return m_varCardsDeck; }
     virtual void StartNewHand();
     virtual void CollectWinnings(int64_t /*nAmount*/);
@@ -173,11 +188,14 @@ public:
     // The avatar shown by the table's setting; the hero's plate (and low big-blind warning) takes the configured
     // width with or without an avatar.
     virtual void UpdateAvatarVisibility();
+    // The avatar of the current set shows the player's avatar id; nothing without an avatar.
+    virtual void UpdateAvatarIdByPlayerStateValue(int32_t nAvatarId);
     bool IsLocalPlayerSeat() const { return m_bLocalPlayer; }
     virtual void HideFoldedCards() {}
 
     std::shared_ptr<libzarn::IDisplayObject> GetDisplayGroup() const;
     std::shared_ptr<libzarn::IDisplayObject> GetFadeableGroupObj() const;
+    std::shared_ptr<libzarn::CImage> GetPlateImageObj() const;
     std::shared_ptr<CKtvPokerAvatar> GetAvatarDisplayObj() const;
     const __SPlayerDisplayObjectsSet__* GetCurrentObjectsSet() const { return m_pObjects; }
     CKtvPokerTablePlayerStateBase* GetCurrentState() const { return m_pCurrentState; }
@@ -197,7 +215,8 @@ public:
 
     // Lays the seat out for its avatar side: the designed layout on the left, mirrored on the right.
     virtual void ConfigureDisplayObjects();
-    bool IsAvatarAlignedLeft() const { return m_bAvatarLeft; }
+    // True without a configuration.
+    bool IsAvatarAlignedLeft() const { return !m_spConfig || m_spConfig->m_bAvatarLeft; }
     // Horizontal alignment bits mirrored: left and right swap, any other horizontal bit is dropped.
     static int MirrorHorizontalAlign(int nAlign);
 
@@ -205,7 +224,32 @@ public:
     static TKtvString<char> CapCodePoints(const TKtvString<char>& strText, size_t nMax);
 
 protected:
+    // Binds the objects under the root once (later calls only make the set current); derived seats bind theirs in
+    // AssignAddionalObjects, right after the seat's own.
     void AssignObjects(libzarn::IStage* pStage, const std::shared_ptr<libzarn::IDisplayObject>& spRoot);
+    // An empty set with the default designed alignments; a derived seat answers its own kind of set.
+    virtual std::unique_ptr<__SPlayerDisplayObjectsSet__> CreatePlayerDisplayObjectsSet();
+    virtual void AssignAddionalObjects(libzarn::IStage* /*pStage*/, __SPlayerDisplayObjectsSet__& /*set*/,
+                                       Orientation /*eOrientation*/)
+    {
+    }
+    // A configuration with the defaults; a derived seat answers its own kind, filled by ConfigureAdditionalData.
+    virtual std::unique_ptr<__SPlayerConfigData__> CreatePlayerConfigData();
+    // Called by Configure once the seat read its entry, with the seat entry and the common entry.
+    virtual void ConfigureAdditionalData(const CKtvVariant& /*seatConfig*/, const CKtvVariant& /*commonConfig*/,
+                                         __SPlayerConfigData__& /*config*/)
+    {
+    }
+    // Called at the end of ConfigureDisplayObjects, once the seat is laid out for its avatar side.
+    virtual void ConfigureAdditionalDisplayObjects(__SPlayerDisplayObjectsSet__& /*set*/,
+                                                   __SPlayerConfigData__& /*config*/)
+    {
+    }
+    // Makes the all-in equity box on the stage object named by the seat's id and "EquityBox", unless it exists;
+    // a box whose Create fails is dropped.
+    virtual void CreateEquityBoxControl();
+    // The configuration, made by CreatePlayerConfigData the first time it is needed.
+    __SPlayerConfigData__& Config();
     void RecordDesignedLayout(__SPlayerDisplayObjectsSet__& set);
     // The avatar's visibility, blur and alpha for the table's current settings.
     void RefreshAvatarLook();
@@ -260,7 +304,6 @@ protected:
     std::shared_ptr<libzarn::IDisplayObject> m_spDealerButton;
     TKtvString<char> m_strDealerButtonId;
     std::shared_ptr<libzarn::CTween> m_spDealerButtonTween;
-    libzarn::TPoint<int> m_ptDealerButton;
     // Counts the root fades that carry end properties, so that a finish posted before a newer fade is dropped.
     uint64_t m_uRootFadeSerial = 0;
 
@@ -277,11 +320,8 @@ protected:
     CKtvVariant m_varCommonConfig;
     CKtvVariant m_varCardsDeck;
     CKtvVariant m_varBounty;
-    libzarn::TPoint<int> m_ptDeal;
+    std::unique_ptr<__SPlayerConfigData__> m_spConfig;
     libzarn::TPoint<int> m_ptPot;
-    libzarn::TPoint<int> m_ptSeatPos;
-    bool m_bSeatPosConfigured = false;
-    bool m_bAvatarLeft = true;
     TKtvString<char> m_strAlias;
     TKtvString<char> m_strActionStatusText;
     TKtvString<char> m_strBalanceText;
@@ -289,9 +329,6 @@ protected:
     int32_t m_nServerSeat = -1;
     int32_t m_nHandCardsCount = 2;
     int32_t m_nSeatsCount = 6;
-    // The hero's plate widths with and without an avatar; 0 keeps the plate's width.
-    int32_t m_nPlateWidthAvatar = 0;
-    int32_t m_nPlateWidthNoAvatar = 0;
     int64_t m_llBalance = 0;
     int64_t m_llPendingBuyIn = 0;
     ePokerTableActionType m_eLastAction = POKER_TABLE_ACTION_NONE;

@@ -104,8 +104,7 @@ void CKtvPokerTablePlayerContainer::OnPlayerDataChangedNotify(const PlayerPtr& s
         m_pHoleCards->RefreshCardDeck();
     }
     m_nServerSeat = player.GetServerSideSeatPosition();
-    if (m_pObjects->m_spAvatar)
-        m_pObjects->m_spAvatar->SetAvatarId(player.GetAvatarId());
+    UpdateAvatarIdByPlayerStateValue(player.GetAvatarId());
     const TKtvString<char> strAlias = CapCodePoints(player.GetScreenName(), MAX_ALIAS_CODE_POINTS);
     m_strAlias = strAlias;
     if (m_pObjects->m_spAliasText && m_pObjects->m_spAliasText->GetText() != strAlias) {
@@ -133,7 +132,7 @@ void CKtvPokerTablePlayerContainer::OnPlayerDataChangedNotify(const PlayerPtr& s
     if (m_pHoleCards)
         m_pHoleCards->OnPlayerData(player);
     if (m_pTimers)
-        m_pTimers->OnPlayerData(player, m_bLocalPlayer, m_bAvatarLeft);
+        m_pTimers->OnPlayerData(player, m_bLocalPlayer, IsAvatarAlignedLeft());
     MoveDealerButton(player);
     const CKtvPokerTableSettingsCache* pSettings = m_pTable ? m_pTable->GetCachedSettings() : nullptr;
     HighlightWinningCards(pSettings && pSettings->GetShowWinningHands() ? player.GetWinningHandCards()

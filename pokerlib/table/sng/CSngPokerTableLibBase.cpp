@@ -87,9 +87,8 @@ void CSngPokerTableLibBase::JoinServerQueue(const CKtvVariant& request)
     if (bTicket) {
         strBuyInType = "ticket";
         ticket = CKtvVariant(static_cast<unsigned long long>(uTicket));
-        // The tickets table keeps 32-bit ids; a larger one is sent but not marked there.
-        if (m_pTournamentTicketsTable && uTicket <= UINT32_MAX)
-            m_pTournamentTicketsTable->AddTicketToQueue(static_cast<uint32_t>(uTicket), params.m_strInstance);
+        if (m_pTournamentTicketsTable)
+            m_pTournamentTicketsTable->AddTicketToQueue(uTicket, params.m_strInstance);
         Broadcast(ZRM_KTVPOKERLIB_SNG_QUEUE_JOINED, CKtvVariant());
     }
     // Marked before the first "sngqueue": an exit meanwhile still cancels the entry.

@@ -68,6 +68,10 @@ TEST(HelpersCollectionChipsTest, TournamentChipsInBigBlindsRoundHalfAwayFromZero
     EXPECT_EQ(H::GetTournamentChipsValueInBB(5000, 20, Format(2)), "2.5BB");
     EXPECT_EQ(H::GetTournamentChipsValueInBB(3000, 1, Format(1)), "30 BB");
     EXPECT_EQ(H::GetTournamentChipsValueInBB(0, 20, Format(1)), "0 BB");
+    // Without a big-blind form the chips and the big blind are in one unit: the answer counts big blinds.
+    EXPECT_EQ(H::GetTournamentChipsValueInBB(200000, 5000, Format(0)), "40");
+    EXPECT_EQ(H::GetTournamentChipsValueInBB(8000, 200, Format(0)), "40");
+    EXPECT_EQ(H::GetTournamentChipsValueInBB(7000, 2000, Format(0)), "4") << "3.5 rounds half away from zero";
     EXPECT_EQ(H::GetTournamentChipsValueInBB(100, 0, Format(1)), "");
     EXPECT_EQ(H::GetTournamentChipsValueInBB(INT64_MAX, 1, Format(0)).empty(), false);
 }

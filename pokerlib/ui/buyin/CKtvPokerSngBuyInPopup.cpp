@@ -285,9 +285,10 @@ void CKtvPokerSngBuyInPopup::UpdateGameData()
         m_strJurisdiction = m_pTokenData->GetJurisdiction();
     UpdateTotalBuyInFieldValue();
     UpdatePrizes();
+    // The queue's starting stack counts whole chips: 1,500 chips read 1,500, not as 15.00 of a unit.
     SetText(pSet->pTextChipsValue,
             m_pCurrencyFormatter ? m_pCurrencyFormatter->FormatCredits(record.GetStack(),
-                                                                        libzarn::FORMAT_AMOUNT_AUTO_GROUPED)
+                                                                        libzarn::FORMAT_AMOUNT_CREDITS_GROUPED)
                                  : TKtvString<char>(std::to_string(record.GetStack()).c_str()));
     SetText(pSet->pTextBlindLevelValue,
             CKtvPokerLibHelpersCollection::GetTournamentLevelLengthString(

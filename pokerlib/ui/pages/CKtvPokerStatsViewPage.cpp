@@ -304,8 +304,10 @@ void CKtvPokerStatsViewPage::ShowLeader(__SDisplayObjectsSet__& set, int64_t nLe
         SetVisible(set.wpCurrentLeaderChips, false);
         return;
     }
+    // The record's stacks count whole chips, written as they are (1,500 chips read 1,500, not as 15.00 of a unit).
     const int64_t nRounded = CKtvPokerLibHelpersCollection::RoundChipsStackSizeValue(nLeaderStack);
-    const Str strChips = spFormatter ? spFormatter->FormatCredits(nRounded, libzarn::FORMAT_AMOUNT_AUTO_GROUPED) : Str();
+    const Str strChips =
+        spFormatter ? spFormatter->FormatCredits(nRounded, libzarn::FORMAT_AMOUNT_CREDITS_GROUPED) : Str();
     ShowText(set.wpCurrentLeaderChips, FormatStringWithTags(m_strTextChips.c_str(), strChips.c_str()));
 }
 

@@ -43,9 +43,10 @@ std::vector<CKtvPokerDBServerNotificationHelperTable::SClickRule> CKtvPokerDBSer
         if (!pPost && !pBroadcast)
             continue;
         SClickRule click;
+        // Both are kept: a click posts "postMsg" when it is above 0 and falls back to the broadcast otherwise.
         if (pPost)
             click.action.AddToMap("postMsg", static_cast<int>(dbread::Int(pPost)));
-        else
+        if (pBroadcast)
             click.action.AddToMap("broadcastMsg", static_cast<int>(dbread::Int(pBroadcast)));
         if (const CKtvVariant* pParams = dbread::Find(rule, "msgParams"))
             click.action.AddToMap("msgParams", CKtvVariant().CopyFrom(*pParams));

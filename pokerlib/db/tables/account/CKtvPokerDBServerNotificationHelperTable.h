@@ -27,7 +27,7 @@ public:
 
 private:
     struct SClickRule {
-        // What a click does: "postMsg" or "broadcastMsg", and "msgParams".
+        // What a click does: "postMsg", "broadcastMsg" (each when the rule has it) and "msgParams".
         CKtvVariant action;
         bool bHasSubjectIds = false;
         std::vector<int> vecSubjectIds;

@@ -25,8 +25,8 @@ public:
     virtual bool Inititalize(const CKtvObject& definition) = 0;
     // The texture of the subject's icon; empty when there is none.
     virtual TKtvString<char> GetTextureId(int nSubjectId, const Placeholders* pPlaceholders) = 0;
-    // True when a click rule of the scope matches; the action ("postMsg" or "broadcastMsg", "msgParams") is then
-    // what a click does. The action is empty whenever the answer is false.
+    // True when a click rule of the scope matches; the action ("postMsg" and "broadcastMsg" as the rule has them,
+    // "msgParams") is then what a click does. The action is empty whenever the answer is false.
     virtual bool IsNotificationClickableWithGetAction(int nSubjectId, int nBodyId, const TKtvString<char>& strTag,
                                                       const Placeholders* pPlaceholders, const char* pszScope,
                                                       CKtvVariant& actionOut) = 0;

@@ -49,7 +49,7 @@ bool CKtvPokerDBTournamentTicketsTable::GetTicketData(uint64_t nTicketId, CTourn
     return true;
 }
 
-bool CKtvPokerDBTournamentTicketsTable::IsQueued(uint32_t uTicketId) const
+bool CKtvPokerDBTournamentTicketsTable::IsQueued(uint64_t uTicketId) const
 {
     return std::any_of(m_vecQueue.begin(), m_vecQueue.end(),
                        [uTicketId](const auto& entry) { return entry.first == uTicketId; });
@@ -106,7 +106,7 @@ int CKtvPokerDBTournamentTicketsTable::GetTicketsCount(uint64_t nTournamentId, i
     return Select(nTournamentId, llAmount, vecTags, bOnlyValid, bExcludeQueued, bAny, nullptr);
 }
 
-void CKtvPokerDBTournamentTicketsTable::AddTicketToQueue(uint32_t uTicketId, const TKtvString<char>& strInstance)
+void CKtvPokerDBTournamentTicketsTable::AddTicketToQueue(uint64_t uTicketId, const TKtvString<char>& strInstance)
 {
     Lock lock(m_mutex);
     if (IsQueued(uTicketId))

@@ -21,7 +21,7 @@ public:
                           bool bExcludeQueued) override;
     int GetTicketsCount(uint64_t nTournamentId, int64_t llAmount, const TagList& vecTags, bool bOnlyValid,
                         bool bExcludeQueued, bool bAny) override;
-    void AddTicketToQueue(uint32_t uTicketId, const TKtvString<char>& strInstance) override;
+    void AddTicketToQueue(uint64_t uTicketId, const TKtvString<char>& strInstance) override;
     void RemoveTicketFromQueue(const TKtvString<char>& strInstance) override;
     bool HasTickets() override;
     bool GetValidTicketsOverallData(int32_t& nCount, int64_t& llTotal) override;
@@ -36,12 +36,12 @@ private:
     // With the lock held: the tickets passing GetTickets' rules, in id order (null for counting only).
     int Select(uint64_t nTournamentId, int64_t llAmount, const TagList& vecTags, bool bOnlyValid, bool bExcludeQueued,
                bool bAny, RecordList* pOut);
-    bool IsQueued(uint32_t uTicketId) const;
+    bool IsQueued(uint64_t uTicketId) const;
 
     std::recursive_mutex m_mutex;
     std::map<uint32_t, CTournamentTicketDBTableRecord> m_mapTickets;
     bool m_bDataReceived = false;
-    std::vector<std::pair<uint32_t, TKtvString<char>>> m_vecQueue;
+    std::vector<std::pair<uint64_t, TKtvString<char>>> m_vecQueue;
     int m_nUpdateId = 0;
 };
 

@@ -28,7 +28,9 @@ public:
     // As GetTickets; with bAny, 1 at the first match.
     virtual int GetTicketsCount(uint64_t nTournamentId, int64_t llAmount, const TagList& vecTags, bool bOnlyValid,
                                 bool bExcludeQueued, bool bAny) = 0;
-    virtual void AddTicketToQueue(uint32_t uTicketId, const TKtvString<char>& strInstance) = 0;
+    // Sets the ticket aside for the instance's join; an id the table's 32-bit records cannot hold is set aside
+    // all the same, so the join that sent it still frees it.
+    virtual void AddTicketToQueue(uint64_t uTicketId, const TKtvString<char>& strInstance) = 0;
     virtual void RemoveTicketFromQueue(const TKtvString<char>& strInstance) = 0;
     virtual bool HasTickets() = 0;
     // Adds the active, unexpired tickets to the count and their amounts to the total; true.

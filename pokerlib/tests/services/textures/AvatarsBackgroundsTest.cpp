@@ -142,6 +142,41 @@ TEST_F(AvatarsBackgroundsTest, MissingBackgroundImages)
     EXPECT_EQ(spService->GetPendingRequestCount(), 0u);
 }
 
+TEST_F(AvatarsBackgroundsTest, RemovingABackgroundThatFellBackKeepsTheDefaultsTexturesLoaded)
+{
+    struct SCase {
+        const char* pszName;
+        const char* pszExtra;
+        std::vector<std::string> vecOwnFiles;
+        std::vector<std::string> vecDefaultKept;
+        std::vector<std::string> vecOwnReleased;
+    };
+    const SCase cases[] = {
+        {"the main image missing", "", {"15-1.png", "15-2.png"}, {"13-0", "13-1", "13-2"}, {}},
+        {"the portrait images missing", R"("loadPotraitBackgroudsOnDesktop": true)",
+         {"15-0.jpg", "15-1.png", "15-2.png"}, {"13-0p", "13-1p", "13-2p"}, {"15-0", "15-1", "15-2"}},
+    };
+    for (const char* pszDefault : {"13-0p.jpg", "13-1p.png", "13-2p.png"})
+        Png(std::string("backgrounds/") + pszDefault);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        for (const std::string& strFile : c.vecOwnFiles)
+            Png("backgrounds/" + strFile);
+        ASSERT_TRUE(Start(c.pszExtra));
+        spService->RequestBackground(15, nullptr);
+        Settle();
+        for (const std::string& strId : c.vecDefaultKept)
+            ASSERT_NE(pAssets->GetTexture(strId.c_str()), nullptr) << strId;
+        EXPECT_TRUE(spService->RemoveBackground(15));
+        for (const std::string& strId : c.vecDefaultKept)
+            EXPECT_NE(pAssets->GetTexture(strId.c_str()), nullptr) << strId << ": the default's are never released";
+        for (const std::string& strId : c.vecOwnReleased)
+            EXPECT_EQ(pAssets->GetTexture(strId.c_str()), nullptr) << strId << ": the background's own go";
+        spService->DestroyService();
+        pAssets->RemoveGroupResources("ktvpokerbackgrounds", true);
+    }
+}
+
 TEST_F(AvatarsBackgroundsTest, CombinedBackgroundsNameTheirFiles)
 {
     struct SCase {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -171,3 +172,50 @@ TEST_F(TableHudTest, ASpectatedOrReplayedTableOnlyAsksForTheNotes)
 }
 
 } // namespace
+
+// The table's answer to the tables' priority queue while its HUD statistics popup has the player's note in edit
+// mode: a table that asks for the player's attention then waits, so typing a note is never cut off. The popup comes
+// with the HUD feature (the table keeps it in m_spHUDStatsPopup); until its class exists this test is not built.
+#if __has_include("pokerlib/table/seatpopups/CKtvPokerTableHUDStatsPopup.h")
+
+#include "pokerlib/table/seatpopups/CKtvPokerTableHUDStatsPopup.h"
+#include "pokerlib/tests/table/module/support/CDirectTable.h"
+
+namespace {
+
+using ktvpokertest::CDirectTable;
+using ktvpokertest::CDirectTableStage;
+
+// The popup with its note's edit mode set by the test.
+class CNoteEditingPopup : public ktvpokerlib::CKtvPokerTableHUDStatsPopup {
+public:
+    using CKtvPokerTableHUDStatsPopup::CKtvPokerTableHUDStatsPopup;
+    bool IsNoteTextControlInEditMode() override { return bEditing; }
+    bool bEditing = true;
+};
+
+class CHUDPopupTable : public CDirectTable {
+public:
+    using CDirectTable::CDirectTable;
+    void SetHUDStatsPopup(std::shared_ptr<ktvpokerlib::CKtvPokerTableHUDStatsPopup> spPopup)
+    {
+        m_spHUDStatsPopup = std::move(spPopup);
+    }
+};
+
+TEST(TablePriorityBlockTest, ANoteInEditModeInTheHUDStatisticsPopupBlocksPriorityActions)
+{
+    CDirectTableStage stage;
+    CHUDPopupTable table(stage.Stage());
+    EXPECT_FALSE(table.IsPriorityQueueActionBlocked()) << "no popup";
+    auto spPopup = std::make_shared<CNoteEditingPopup>(&table);
+    table.SetHUDStatsPopup(spPopup);
+    EXPECT_TRUE(table.IsPriorityQueueActionBlocked()) << "the note is being edited";
+    spPopup->bEditing = false;
+    EXPECT_FALSE(table.IsPriorityQueueActionBlocked()) << "the popup open without editing blocks nothing";
+    table.SetHUDStatsPopup(nullptr);
+}
+
+} // namespace
+
+#endif

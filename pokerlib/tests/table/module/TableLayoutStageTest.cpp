@@ -15,6 +15,9 @@
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/CDisplayObject.h"
+#include "framework/tests/support/CManualClock.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/table/chat/CKtvPokerTableChatService.h"
@@ -87,6 +90,8 @@ private:
     bool m_bSpectating = false;
 };
 
+constexpr int kChatTimer = libzarn::ZRM_STAGE_TIMER;
+
 constexpr const char* kFelt = R"({"type": "group", "id": "gameGroup", "children": [
     {"type": "group", "id": "pokerTableChatOpenButton", "visible": false}]})";
 
@@ -144,6 +149,24 @@ TEST_F(TableLayoutStageTest, TheChatButtonIsHiddenWhileItsTimerRunsAndWithoutCha
     CLayoutTable noChat(m_spStage.get(), nullptr, CKtvVariant());
     noChat.HeroStatus(POKER_TABLE_PLAYER_STATUS_IN_PLAY);
     EXPECT_FALSE(noChat.SetupPokerTableChatOpenButtonVisibilityState());
+}
+
+TEST_F(TableLayoutStageTest, TheChatButtonShowsAgainWhenItsTimerFires)
+{
+    CLayoutTable table(m_spStage.get(), &m_chat, CKtvVariant());
+    table.HeroStatus(POKER_TABLE_PLAYER_STATUS_IN_PLAY);
+    auto spClock = std::make_shared<ktvtest::CManualClock>();
+    auto* pButton = static_cast<libzarn::CDisplayObject*>(table.Chat());
+    pButton->SetClock(spClock);
+    // Armed as the chat popup's emote leaves it: hidden until the timer fires.
+    pButton->SetTimer(5000, false);
+    ASSERT_FALSE(table.SetupPokerTableChatOpenButtonVisibilityState());
+    spClock->AdvanceMs(5000);
+    m_spStage->UpdateFrame(16);
+    ASSERT_EQ(m_window.Payloads(kChatTimer).size(), 1u) << "the button's timer fired";
+    ASSERT_EQ(pButton->GetTimerSetValue(), 0);
+    EXPECT_EQ(table.OnMessage(pButton, kChatTimer, CKtvVariant()), 0);
+    EXPECT_TRUE(pButton->GetVisible());
 }
 
 TEST_F(TableLayoutStageTest, TheChatButtonTakesThePlaceOfItsOrientationAndHandCards)

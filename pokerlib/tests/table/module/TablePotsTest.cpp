@@ -288,6 +288,29 @@ TEST_F(TablePotsTest, BountiesApplyOnlyWhenEverySeatTheyNameIsShownOccupied)
     EXPECT_TRUE(SeatAtServer(0).bRefreshedWithPlayer);
 }
 
+TEST_F(TablePotsTest, TheBountyListsPostedToTheTableAreAppliedThereAndConsumed)
+{
+    SeatPlayers("[1,1,1]");
+    EXPECT_EQ(m_upTable->OnMessage(m_stage.Stage(), ZRM_KTVPOKERLIB_TABLE_BOUNTIES_UPDATE,
+                                   CScriptedTableState::Parse(R"([["$5",0,"real",0,0,0],[],["$2",0,"real",0,0,0]])")),
+              0) << "a malformed list is still the table's message";
+    EXPECT_EQ(SeatAtServer(0).strBounty, "(none)");
+    EXPECT_EQ(m_upTable->OnMessage(m_stage.Stage(), ZRM_KTVPOKERLIB_TABLE_BOUNTIES_UPDATE,
+                                   CScriptedTableState::Parse(R"([["$5",0,"real",0,0,0],["",0,"real",0,0,0],)"
+                                                              R"(["$2",0,"real",0,0,0]])")),
+              0);
+    EXPECT_EQ(SeatAtServer(0).strBounty, "$5");
+    EXPECT_EQ(SeatAtServer(2).strBounty, "$2");
+    for (auto& spSeat : m_vecSeats)
+        spSeat->nRefreshes = 0;
+    EXPECT_EQ(m_upTable->OnMessage(m_stage.Stage(), ZRM_KTVPOKERLIB_TABLE_VECTOR_UPDATE,
+                                   CScriptedTableState::Parse("[[1],[],[2,3]]")),
+              0);
+    EXPECT_EQ(SeatAtServer(0).nRefreshes, 1);
+    EXPECT_EQ(SeatAtServer(1).nRefreshes, 0) << "an empty entry for an occupied seat is skipped";
+    EXPECT_EQ(SeatAtServer(2).nRefreshes, 1);
+}
+
 TEST_F(TablePotsTest, JackpotBountiesUseTheSizeOfEachEntry)
 {
     SeatPlayers("[1,1,0]");

@@ -702,6 +702,25 @@ TEST_F(MttPokerTableTest, BountiesAreKeptAndAppliedAgainUntilTheirSeatsAreShown)
     EXPECT_FALSE(table.AreBountiesKnown());
 }
 
+TEST_F(MttPokerTableTest, BountiesThatReachNoSeatStayDueUntilASeatTakesThem)
+{
+    CMttTestTable& table = Open();
+    Hand(1, 500000, "[1,1,1]");
+    for (int32_t nClient : {0, 1, 2})
+        table.AddSeat(table.m_state.GetPlayerData(nClient)->GetServerSideSeatPosition(), nClient);
+    // No entry names a player and every seat is occupied: no seat takes anything yet.
+    EXPECT_TRUE(table.HandleTableEvent(
+        Json(R"({"d":[["",0,"real",0,0,0],["",0,"real",0,0,0],["",0,"real",0,0,0]]})"), "bounties", "", ""));
+    EXPECT_EQ(Deliver(), std::vector<int>{ZRM_KTVPOKERLIB_TABLE_BOUNTIES_UPDATE});
+    EXPECT_TRUE(table.AreBountiesKnown()) << "the stored bounties are still to be applied";
+    EXPECT_EQ(table.Seat(1).strBounty, "(none)");
+    // Server seat 1 empties: the next stage update gives it its entry.
+    Hand(1, 500000, "[1,0,1]");
+    table.UpdateStageState();
+    EXPECT_EQ(table.Seat(1).strBounty, "");
+    EXPECT_FALSE(table.AreBountiesKnown());
+}
+
 TEST_F(MttPokerTableTest, TournamentDataGoesOnlyOnTheFirstMessageOfAHandWithStoredBounties)
 {
     for (bool bBounties : {true, false}) {

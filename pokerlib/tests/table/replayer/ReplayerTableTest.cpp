@@ -419,6 +419,56 @@ CKtvObject StoredMessage(const char* pszKind, uint64_t uHand, const char* pszHer
     return ktvpokertest::TableMessage(pszKind, strPayload);
 }
 
+// A seat at a fixed server seat that records the bounty text it is given.
+class CReplayedBountySeat : public ktvpokerlib::CKtvPokerTablePlayerContainer {
+public:
+    explicit CReplayedBountySeat(int32_t nServerSeat) : m_nSeat(nServerSeat) {}
+    int32_t GetServerSeatIndex() const override { return m_nSeat; }
+    void SetBounty(const CKtvVariant& bounty) override
+    {
+        const CKtvVariant* pText = bounty.GetType() == CKtvVariant::Type::VECTOR && bounty.GetSize() > 0
+                                       ? bounty.AsVector()[0].get()
+                                       : nullptr;
+        strBounty = pText && pText->GetType() == CKtvVariant::Type::STRING ? pText->AsString().c_str() : "";
+    }
+    std::string strBounty = "(none)";
+
+private:
+    int32_t m_nSeat;
+};
+
+using ReplayerBountiesTest = ReplayerTableTest;
+
+TEST_F(ReplayerBountiesTest, AReplayedKnockoutHandShowsItsBountiesOnItsSeats)
+{
+    HandPtr spHand = m_hands.Add(7, "t1", {"", ""});
+    spHand->m_vecMessages[0] = StoredMessage("init", 7, R"(["mt1",1,0,"AsAd"])");
+    spHand->m_vecMessages[1] = StoredMessage("act", 7, R"(["mt1",1,0,"AsAd"])");
+    spHand->m_varBounties = ktvpokertest::CScriptedTableState::Parse(
+        R"({"d": [["$5",0,"real",0,0,0],["$3",0,"real",0,0,0],["",0,"real",0,0,0]]})");
+    CFeedReplayer table(m_stage.Stage(), &m_hands, 7);
+    std::vector<std::shared_ptr<CReplayedBountySeat>> vecSeats;
+    for (int32_t nSeat = 0; nSeat < 3; ++nSeat) {
+        vecSeats.push_back(std::make_shared<CReplayedBountySeat>(nSeat));
+        vecSeats.back()->SetLocalIndex(nSeat);
+        table.AddSeat(vecSeats.back());
+    }
+    table.OnCreateTableLayout();
+    table.OnGameLoadedAndReady();
+    // What the table posts to itself is handed back until it posts nothing more.
+    std::vector<int> vecDelivered;
+    for (int nRound = 0; nRound < 10; ++nRound) {
+        const std::vector<int> vecRound = m_stage.Deliver(table);
+        if (vecRound.empty())
+            break;
+        vecDelivered.insert(vecDelivered.end(), vecRound.begin(), vecRound.end());
+    }
+    EXPECT_EQ(std::count(vecDelivered.begin(), vecDelivered.end(), ZRM_KTVPOKERLIB_TABLE_BOUNTIES_UPDATE), 1);
+    EXPECT_EQ(vecSeats[0]->strBounty, "$5");
+    EXPECT_EQ(vecSeats[1]->strBounty, "$3");
+    EXPECT_EQ(vecSeats[2]->strBounty, "(none)") << "an unnamed entry for an occupied seat changes nothing";
+}
+
 TEST_F(ReplayerHeroCardsTest, TheHerosCardsOfAnEarlierMessageAreShownAgainOnlyWhenTheBlockHasNone)
 {
     struct SCase {

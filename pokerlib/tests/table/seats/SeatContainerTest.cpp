@@ -15,6 +15,7 @@
 #include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/text/CTextField.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerEquityBox.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatChildrenPatterns.h"
@@ -49,6 +50,87 @@ private:
 };
 
 class SeatContainerTest : public ktvpokertest::CSeatsStageFixture {};
+
+// A derived seat with its own kinds of object set and configuration, recording the hooks the seat calls.
+class CExtendedSeat : public CKtvPokerTablePlayerContainer {
+public:
+    struct SExtendedSet : __SPlayerDisplayObjectsSet__ {
+        std::shared_ptr<libzarn::IDisplayObject> m_spExtra;
+    };
+    struct SExtendedConfig : __SPlayerConfigData__ {
+        int m_nExtra = -1;
+    };
+    using CKtvPokerTablePlayerContainer::CKtvPokerTablePlayerContainer;
+    const SExtendedConfig* ExtendedConfig() const { return dynamic_cast<const SExtendedConfig*>(m_spConfig.get()); }
+    void MakeEquityBoxAgain() { CreateEquityBoxControl(); }
+
+    std::vector<std::string> vecCalls;
+
+protected:
+    std::unique_ptr<__SPlayerDisplayObjectsSet__> CreatePlayerDisplayObjectsSet() override
+    {
+        vecCalls.push_back("set");
+        return std::make_unique<SExtendedSet>();
+    }
+    void AssignAddionalObjects(libzarn::IStage* pStage, __SPlayerDisplayObjectsSet__& set, Orientation) override
+    {
+        // The seat's own objects are bound first.
+        vecCalls.push_back(std::string("assign") + (set.m_spFadeableGroup && set.m_pStage == pStage ? " after" : ""));
+        if (auto* pSet = dynamic_cast<SExtendedSet*>(&set))
+            pSet->m_spExtra = set.m_spFadeableGroup;
+    }
+    std::unique_ptr<__SPlayerConfigData__> CreatePlayerConfigData() override
+    {
+        vecCalls.push_back("config");
+        return std::make_unique<SExtendedConfig>();
+    }
+    void ConfigureAdditionalData(const CKtvVariant& seatConfig, const CKtvVariant& commonConfig,
+                                 __SPlayerConfigData__& config) override
+    {
+        // After the seat read its own keys of the entry.
+        vecCalls.push_back("data deal " + std::to_string(config.m_ptDeal.x) +
+                           (dbread::Find(commonConfig, "childrenPatterns") ? " common" : ""));
+        if (auto* pConfig = dynamic_cast<SExtendedConfig*>(&config))
+            pConfig->m_nExtra = dbread::Int(dbread::Find(seatConfig, "extra"), -1);
+    }
+    void ConfigureAdditionalDisplayObjects(__SPlayerDisplayObjectsSet__& set, __SPlayerConfigData__& config) override
+    {
+        // After the layout for the avatar side: the plate is already flipped for an avatar on the right only.
+        const bool bLaidOut = set.m_spPlateImage && set.m_spPlateImage->GetFlipTextureU() == !config.m_bAvatarLeft;
+        vecCalls.push_back(std::string("layout") + (bLaidOut ? " for its side" : ""));
+    }
+};
+
+TEST_F(SeatContainerTest, ADerivedSeatExtendsItsSetAndConfigurationThroughTheSeatsHooks)
+{
+    CExtendedSeat seat(&m_table);
+    seat.SetCommonConfig(Json(COMMON_CONFIG));
+    ASSERT_TRUE(seat.Create(AddSeatTree(0), &m_definitions));
+    EXPECT_EQ(seat.vecCalls, (std::vector<std::string>{"set", "assign after"}));
+    const auto* pSet = dynamic_cast<const CExtendedSeat::SExtendedSet*>(seat.GetCurrentObjectsSet());
+    ASSERT_NE(pSet, nullptr) << "the derived seat's own kind of set";
+    EXPECT_EQ(pSet->m_spExtra, seat.GetFadeableGroupObj());
+    EXPECT_EQ(seat.GetPlateImageObj(), pSet->m_spPlateImage);
+    EXPECT_TRUE(seat.IsAvatarAlignedLeft()) << "no configuration yet";
+    EXPECT_EQ(seat.GetDealCoordinates(), libzarn::TPoint<int>(0, 0));
+
+    seat.vecCalls.clear();
+    seat.Configure(6, Json(R"({"avatar_align": "right", "deal_from_pos": [9, 10], "extra": 7})"));
+    EXPECT_EQ(seat.vecCalls, (std::vector<std::string>{"config", "data deal 9 common", "layout for its side"}));
+    ASSERT_NE(seat.ExtendedConfig(), nullptr) << "the derived seat's own kind of configuration";
+    EXPECT_EQ(seat.ExtendedConfig()->m_nExtra, 7);
+    EXPECT_EQ(seat.GetDealCoordinates(), libzarn::TPoint<int>(9, 10));
+    seat.vecCalls.clear();
+    seat.Configure(6, Json("{}"));
+    EXPECT_EQ(seat.vecCalls, (std::vector<std::string>{"data deal 0 common", "layout for its side"})) << "one configuration";
+    EXPECT_TRUE(seat.IsAvatarAlignedLeft());
+
+    // The equity box is made once.
+    const auto* pBox = seat.GetEquityBox();
+    ASSERT_NE(pBox, nullptr);
+    seat.MakeEquityBoxAgain();
+    EXPECT_EQ(seat.GetEquityBox(), pBox);
+}
 
 TEST_F(SeatContainerTest, APathTextIsReadAsChildIndexesOrNotAtAll)
 {

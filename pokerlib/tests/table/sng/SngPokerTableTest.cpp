@@ -45,7 +45,7 @@ public:
     bool GetTicketData(uint64_t, CTournamentTicketDBTableRecord&) override { return false; }
     RecordList GetTickets(uint64_t, int64_t, const TagList&, bool, bool) override { return {}; }
     int GetTicketsCount(uint64_t, int64_t, const TagList&, bool, bool, bool) override { return 0; }
-    void AddTicketToQueue(uint32_t uTicketId, const TKtvString<char>& strInstance) override
+    void AddTicketToQueue(uint64_t uTicketId, const TKtvString<char>& strInstance) override
     {
         vecQueued.push_back(std::to_string(uTicketId) + " " + strInstance.c_str());
     }
@@ -210,7 +210,12 @@ TEST_F(SngPokerTableTest, JoinRequestsReadTheirTicketInSixtyFourBits)
         {R"({})", 501, nullptr},
     };
     for (const SCase& c : aCases) {
+        m_tickets.vecQueued.clear();
         Open(Queue()).JoinServerQueue(CScriptedTableState::Parse(c.pszRequest));
+        // The ticket sent is the ticket set aside, whatever its size.
+        EXPECT_EQ(m_tickets.vecQueued,
+                  c.pszTicket ? std::vector<std::string>{std::string(c.pszTicket) + " sg000001"} : std::vector<std::string>{})
+            << c.pszRequest;
         const std::vector<std::string> vecJoins = Requests("joinSNGQueues");
         ASSERT_EQ(vecJoins.size(), 1u) << c.pszRequest;
         const CKtvVariant join = CScriptedTableState::Parse(vecJoins[0].c_str());

@@ -360,7 +360,7 @@ TEST_F(SngBuyInPopupTest, TheQueueShowsItsTypeBuyInPrizesChipsLevelAndRake)
     EXPECT_TRUE(Object("BuyInWithRakeInfoContainer")->GetVisible());
     EXPECT_EQ(Text("TextBuyInWithRakeInfo"),
               std::string(m_spFormatter->FormatMoney(100, ktvpokerlib::MONEY_FORMAT_MONEY, false, false).c_str()));
-    EXPECT_FALSE(Text("TextChipsValue").empty());
+    EXPECT_EQ(Text("TextChipsValue"), "1,500") << "a starting stack of 1,500 chips";
     EXPECT_FALSE(Text("TextBlindLevelValue").empty());
     EXPECT_FALSE(Object("PaymentMethodSubLayout")->GetVisible()) << "no tickets";
     ASSERT_TRUE(m_spPopup->Show(false));

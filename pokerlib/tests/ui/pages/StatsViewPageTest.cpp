@@ -43,6 +43,7 @@ protected:
         CFrameworkSuite::SetUp();
         ktvpokerlib::CDateTimeUtil::SetFixedTime(STATS_NOW);
         CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
+        m_spFormatter->Setup("en");
         CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(m_spFormatter);
         m_localizer.Labels({{"st.chips", "{0} chips"},
                             {"st.topPercentOfField", "top {0}%"},
@@ -119,11 +120,10 @@ protected:
             spChild->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
         return pField ? std::string(pField->GetText().c_str()) : "shown";
     }
-    std::string InBB(int64_t nStack, int64_t nBigBlind) const
+    // The stack as a whole number of big blinds (both in one unit): 8000 at 400 reads 20.
+    static std::string InBB(int64_t nStack, int64_t nBigBlind)
     {
-        return ktvpokerlib::CKtvPokerLibHelpersCollection::GetTournamentChipsValueInBB(
-                   nStack, nBigBlind, ktvpokerlib::IKtvPokerTable::SPECIAL_CHIPS_FORMAT_NONE)
-            .c_str();
+        return std::to_string((nStack + nBigBlind / 2) / nBigBlind);
     }
 
     std::shared_ptr<CStatsDatabase> m_spDatabase = std::make_shared<CStatsDatabase>();
@@ -221,12 +221,8 @@ TEST_F(StatsViewPageTest, LeaderChipsAreRoundedCredits)
     Record(7, R"({"players":[[123456,0,"lead",1,0]]})");
     m_spPage = Open(7);
     ASSERT_NE(m_spPage, nullptr);
-    const std::string strChips =
-        m_spFormatter
-            ->FormatCredits(ktvpokerlib::CKtvPokerLibHelpersCollection::RoundChipsStackSizeValue(123456),
-                            libzarn::FORMAT_AMOUNT_AUTO_GROUPED)
-            .c_str();
-    EXPECT_EQ(Shown(StatsPage::CHILD_CURRENT_LEADER_CHIPS), strChips + " chips");
+    // Whole chips, rounded up to hundreds.
+    EXPECT_EQ(Shown(StatsPage::CHILD_CURRENT_LEADER_CHIPS), "123,500 chips");
     EXPECT_EQ(Shown(StatsPage::CHILD_CURRENT_LEADER_ALIAS), "lead");
 }
 
@@ -260,7 +256,8 @@ TEST_F(StatsViewPageTest, HeroIsFoundByCurrentAliasOtherAliasesOrStillValidExpir
 
 TEST_F(StatsViewPageTest, StackInBigBlindsSwitchesBeforeTheNextLevel)
 {
-    // Switch lead 60 s; stack 8000, current big blind 200, the next one 400 (both in hundredths).
+    // Switch lead 60 s; a stack of 8000 chips, the current big blind 200 chips and the next one 400 (the record
+    // gives big blinds in hundredths, stacks in whole chips).
     const struct {
         const char* pszName;
         std::string strLevel;

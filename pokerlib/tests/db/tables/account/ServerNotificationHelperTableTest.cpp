@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/account/CKtvPokerDBServerNotificationHelperTable.h"
 #include "pokerlib/tests/support/CAchievementsTestDatabase.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/ui/notifications/CKtvNotificationClickAction.h"
 
 using namespace ktvpokerlib;
 using ktvpokertest::Json;
@@ -38,7 +41,8 @@ const char* const VARIABLES = R"({
     {"subjectIds": [9], "msgParams": {"a": 1}},
     {"postMsg": 501, "broadcastMsg": 502, "subjectIds": [7], "tags": ["promo"], "msgParams": {"p": 2}},
     {"broadcastMsg": 601, "setMissionBodyIds": ["monthlyMission", "unknown", "newPlayerMission"]},
-    {"broadcastMsg": 701, "tags": ["bonus"], "phSubString": "GIFT"}],
+    {"broadcastMsg": 701, "tags": ["bonus"], "phSubString": "GIFT"},
+    {"postMsg": 0, "broadcastMsg": 108802, "subjectIds": [21], "msgParams": {"page": "bonus"}}],
   "serverNotificationsClickActions_table": [{"postMsg": 801, "tags": ["promo"]}],
   "serverNotificationsFilterActive": true,
   "serverNotificationsFilterAllowedSubjectIds": [1, 4]})";
@@ -89,7 +93,8 @@ TEST_F(ServerNotificationHelperTableTest, ClickRulesMatchInOrder)
     const Placeholders none;
     EXPECT_EQ(Clicked(9, 0, "", &none), 0) << "a rule without a message is skipped";
     EXPECT_EQ(Clicked(7, 0, "", &none), 501);
-    EXPECT_EQ(m_lastAction.GetFromMap("broadcastMsg"), nullptr) << "postMsg wins over broadcastMsg";
+    ASSERT_NE(m_lastAction.GetFromMap("broadcastMsg"), nullptr) << "the broadcast is kept beside the post";
+    EXPECT_EQ(m_lastAction.GetFromMap("broadcastMsg")->AsInt(), 502);
     EXPECT_EQ(m_lastAction.GetFromMap("msgParams")->GetFromMap("p")->AsInt(), 2);
     EXPECT_EQ(Clicked(8, 0, "promo", &none), 501) << "subject ids missed, tags matched";
     EXPECT_EQ(Clicked(8, 0, "Promo", &none), 0) << "tags are case-sensitive";
@@ -105,6 +110,20 @@ TEST_F(ServerNotificationHelperTableTest, ClickRulesMatchInOrder)
     EXPECT_EQ(Clicked(3, 0, "bonus", &gift, "table"), 0);
     EXPECT_EQ(Clicked(3, 0, "bonus", &gift, "tournament"), 701) << "any other scope: the lobby's rules";
     EXPECT_EQ(Clicked(3, 0, "bonus", &gift, nullptr), 701);
+}
+
+TEST_F(ServerNotificationHelperTableTest, ARuleWhosePostIsZeroBroadcastsWhenClicked)
+{
+    const Placeholders none;
+    CKtvVariant action;
+    ASSERT_TRUE(m_table.IsNotificationClickableWithGetAction(21, 0, "", &none, "lobby", action));
+    ktvpokertest::CBroadcastWitness witness;
+    EXPECT_TRUE(CKtvNotificationClickAction::Run(action, nullptr));
+    const auto vecMessages = witness.Collect();
+    const auto it = std::find_if(vecMessages.begin(), vecMessages.end(),
+                                 [](const auto& message) { return message.id == 108802; });
+    ASSERT_NE(it, vecMessages.end()) << "a post of 0 falls back to the broadcast";
+    EXPECT_EQ(dbread::String(dbread::Find(it->payload, "page")), "bonus");
 }
 
 TEST_F(ServerNotificationHelperTableTest, MissionBodyIdsCoverEveryPhaseUpToTheLast)

@@ -212,6 +212,22 @@ TEST_F(TournamentTicketsTableTest, QueueSetsTicketsAside)
     EXPECT_EQ(m_table.GetTicketsCount(0, -1, Tags(R"(["x"])"), false, true, false), 2);
 }
 
+TEST_F(TournamentTicketsTableTest, AQueuedTicketIdBeyondThirtyTwoBitsSetsAsideNoOtherTicket)
+{
+    m_table.Update(List({Ticket(1, "[\"x\"]", "[]", 4102444800)}), false);
+    m_witness.Collect();
+    const uint64_t uLarge = (uint64_t{1} << 32) + 1;
+    m_table.AddTicketToQueue(uLarge, "sg000001");
+    EXPECT_EQ(Announced(m_witness), std::vector<int>{UPDATE_ID}) << "the large ticket is set aside";
+    EXPECT_EQ(TicketIds(m_table.GetTickets(0, -1, Tags(R"(["x"])"), false, true)), std::vector<uint32_t>{1})
+        << "ticket 1 is not the large one";
+    m_table.AddTicketToQueue(1, "sg000002");
+    EXPECT_EQ(Announced(m_witness), std::vector<int>{UPDATE_ID}) << "a ticket of its own";
+    EXPECT_TRUE(m_table.GetTickets(0, -1, Tags(R"(["x"])"), false, true).empty());
+    m_table.RemoveTicketFromQueue("sg000001");
+    EXPECT_TRUE(m_table.GetTickets(0, -1, Tags(R"(["x"])"), false, true).empty()) << "ticket 1 stays aside";
+}
+
 TEST_F(TournamentTicketsTableTest, TicketsByIncludedAndExcludedTags)
 {
     m_table.Update(List({Ticket(1, "[\"a\"]", "[]", 4102444800), Ticket(2, "[\"a\",\"b\"]", "[]", 4102444800),
