@@ -524,6 +524,8 @@ private:
     // The render pass: the object-fill quad over the object's rectangle, and the clip rectangle after its area.
     void RenderObjectFill(CRenderSupport* support);
     void RecalculateComputedClipRect();
+    // The bounds of the object's own rectangle (0, 0, width, height) under the matrix.
+    TRect<int> OwnRectangleBounds(const glm::mat4& m) const;
 
     // Definition keys that take more than a setter call; each answers false for a value of the wrong kind.
     bool ApplyPositionList(const CKtvVariant& list);

@@ -643,7 +643,12 @@ void CDisplayObject::GetBounds(IDisplayObject* target, TRect<int>& out)
     if (m_uChildrenCount == 0) {
         glm::mat4 m;
         CalculateTransformationMatrix(target, m);
-        out = TRect<int>(TruncateFloatToInt(At(m, 12)), TruncateFloatToInt(At(m, 13)), 0, 0);
+        if (m_size.width == 0 && m_size.height == 0) {
+            out = TRect<int>(TruncateFloatToInt(At(m, 12)), TruncateFloatToInt(At(m, 13)), 0, 0);
+            return;
+        }
+        // A childless object with a size (a plain group) covers its own rectangle, so that a press can hit it.
+        out = OwnRectangleBounds(m);
         return;
     }
     if (m_uChildrenCount == 1) {
@@ -663,6 +668,26 @@ void CDisplayObject::GetBounds(IDisplayObject* target, TRect<int>& out)
         result.bottom = std::max(result.bottom, child.bottom);
     }
     out = result;
+}
+
+TRect<int> CDisplayObject::OwnRectangleBounds(const glm::mat4& m) const
+{
+    const float w = static_cast<float>(m_size.width);
+    const float h = static_cast<float>(m_size.height);
+    const glm::vec3 corners[4] = {displaymatrix::Apply(m, 0.0f, 0.0f), displaymatrix::Apply(m, w, 0.0f),
+                                  displaymatrix::Apply(m, 0.0f, h), displaymatrix::Apply(m, w, h)};
+    float left = corners[0].x;
+    float top = corners[0].y;
+    float right = corners[0].x;
+    float bottom = corners[0].y;
+    for (const glm::vec3& corner : corners) {
+        left = std::min(left, corner.x);
+        top = std::min(top, corner.y);
+        right = std::max(right, corner.x);
+        bottom = std::max(bottom, corner.y);
+    }
+    return TRect<int>(TruncateFloatToInt(left), TruncateFloatToInt(top), TruncateFloatToInt(right),
+                      TruncateFloatToInt(bottom));
 }
 
 TPoint<int> CDisplayObject::LocalCoordinatesToGlobal(const TPoint<int>& local)

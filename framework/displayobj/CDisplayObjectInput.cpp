@@ -347,7 +347,7 @@ IDisplayObject* CDisplayObject::FindTopTouchableDisplayObject(IDisplayObject* sp
     }
     if (!candidate->GetTouchable() || !candidate->GetEnabled())
         return nullptr;
-    return hittest::IsPointOnNode(candidate, space, point) ? candidate : nullptr;
+    return hittest::IsPointOnNode(candidate, space, point) ? hittest::TakerOfPressOn(candidate, space, point) : nullptr;
 }
 
 // ---- hot zone -------------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
-// The test shared by the display objects' and the stage's hit tests: whether a point lies on one node itself
-// (its bounds, edges included, then its hot zone), both in the coordinates of a common space.
+// The tests shared by the display objects' and the stage's hit tests: whether a point lies on one node itself
+// (its bounds, edges included, then its hot zone), both in the coordinates of a common space, and which object
+// takes a press found on a node (a list's row leaves it to the list).
 
 #include <algorithm>
 #include <atomic>
@@ -8,6 +9,7 @@
 
 #include "framework/base/TPoint.h"
 #include "framework/base/TRect.h"
+#include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/IDisplayObject.h"
 
 namespace libzarn::hittest {
@@ -39,6 +41,17 @@ inline bool IsPointOnNode(IDisplayObject* node, IDisplayObject* space, const TPo
         return true;
     const TPoint<int> local(SaturatedDifference(point.x, bounds.left), SaturatedDifference(point.y, bounds.top));
     return node->IsPointInHotZone(local);
+}
+
+// The object that takes a press found on the node itself: a row of a list view that takes presses leaves a press
+// within the list to it, and the list selects and reports the row (objects inside the row keep their own presses).
+inline IDisplayObject* TakerOfPressOn(IDisplayObject* node, IDisplayObject* space, const TPoint<int>& point)
+{
+    IDisplayObject* parent = node->GetParent();
+    if (parent && parent->GetVisible() && parent->GetTouchable() && parent->GetEnabled() &&
+        parent->QueryInterface(DISPLAY_OBJECT_INTERFACE_LIST_VIEW) && IsPointOnNode(parent, space, point))
+        return parent;
+    return node;
 }
 
 } // namespace libzarn::hittest

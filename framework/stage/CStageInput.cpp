@@ -64,7 +64,7 @@ IDisplayObject* CStage::FindTopTouchableDisplayObject(IDisplayObject* root, cons
     }
     if (!node->GetTouchable() || !node->GetEnabled())
         return nullptr;
-    return hittest::IsPointOnNode(node, root, point) ? node : nullptr;
+    return hittest::IsPointOnNode(node, root, point) ? hittest::TakerOfPressOn(node, root, point) : nullptr;
 }
 
 bool CStage::HandleKeyboardMessage(IDisplayObject* node, const CKtvVariant& message)

@@ -1,10 +1,14 @@
-// The stage as the root of the measure and layout protocol: it measures and lays out its layout-container children
-// over its whole rectangle and serves objects that ask for a layout while a pass runs.
+// The stage as the root of the measure and layout protocol: it measures and places its layout-container children as
+// a frame of its own size does (by their layout size, gravity and margins) and serves objects that ask for a layout
+// while a pass runs.
+#include <algorithm>
 #include <mutex>
 
 #include "framework/stage/CStage.h"
 #include "framework/events/CEvent.h"
+#include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/CMeasureConstraint.h"
+#include "framework/displayobj/layouts/CLayoutBase.h"
 #include "framework/displayobj/layouts/ILayout.h"
 
 namespace libzarn {
@@ -19,6 +23,66 @@ int ExactSpec(int size)
 bool IsLayoutContainer(IDisplayObject* object)
 {
     return dynamic_cast<ILayout*>(object) != nullptr;
+}
+
+int ClampedSum(long long a, long long b)
+{
+    return static_cast<int>(std::clamp<long long>(a + b, -CLayoutBase::MAX_SPEC_SIZE, CLayoutBase::MAX_SPEC_SIZE));
+}
+
+// The room left of an extent once both margins are taken off, never below 0.
+int RoomWithin(int extent, int marginA, int marginB)
+{
+    return std::max(0, ClampedSum(extent, -(static_cast<long long>(marginA) + marginB)));
+}
+
+// Most screens give their root entries no layout size (0, the default): such an entry fills the stage within its
+// margins, whatever it measures.
+bool FillsTheStage(int sizeCode)
+{
+    return sizeCode == 0;
+}
+
+// Measures an entry as a frame of the stage's size measures its child: against the stage's specs less the entry's
+// margins (shares of the stage resolved first), by its size code, design-relative sizes by the designed size.
+void MeasureEntry(IDisplayObject* child, int widthSpec, int heightSpec, const TSize<int>& design)
+{
+    CLayoutParams* lp = child->GetLayoutParams();
+    if (!lp) {
+        child->Measure(widthSpec, heightSpec);
+        return;
+    }
+    CLayoutBase::ResolvePercentMargins(*lp, CMeasureConstraint::GetSize(widthSpec),
+                                       CMeasureConstraint::GetSize(heightSpec));
+    const int widthCode = FillsTheStage(lp->m_nWidth) ? CLayoutParams::MATCH_PARENT : lp->m_nWidth;
+    const int heightCode = FillsTheStage(lp->m_nHeight) ? CLayoutParams::MATCH_PARENT : lp->m_nHeight;
+    child->Measure(CLayoutBase::GetChildMeasureSpec(widthSpec, ClampedSum(lp->m_nMarginLeft, lp->m_nMarginRight),
+                                                    widthCode, lp->m_fWidthFraction, design),
+                   CLayoutBase::GetChildMeasureSpec(heightSpec, ClampedSum(lp->m_nMarginTop, lp->m_nMarginBottom),
+                                                    heightCode, lp->m_fHeightFraction, design));
+}
+
+// Places an entry in the stage's rectangle: a sized axis by the entry's gravity and margins at its measured size, a
+// filling axis over the rectangle within the margins.
+void PlaceEntry(IDisplayObject* child, int left, int top, int right, int bottom)
+{
+    const CLayoutParams* lp = child->GetLayoutParams();
+    if (!lp) {
+        child->Layout(left, top, right, bottom);
+        return;
+    }
+    int gravity = CLayoutBase::GravityOf(*lp);
+    int w = child->GetMeasuredWidth();
+    int h = child->GetMeasuredHeight();
+    if (FillsTheStage(lp->m_nWidth)) {
+        gravity = (gravity & ~0x07) | 0x03;
+        w = RoomWithin(ClampedSum(right, -static_cast<long long>(left)), lp->m_nMarginLeft, lp->m_nMarginRight);
+    }
+    if (FillsTheStage(lp->m_nHeight)) {
+        gravity = (gravity & ~0x70) | 0x30;
+        h = RoomWithin(ClampedSum(bottom, -static_cast<long long>(top)), lp->m_nMarginTop, lp->m_nMarginBottom);
+    }
+    CLayoutBase::PlaceChild(child, *lp, gravity, w, h, left, top, right, bottom, false);
 }
 
 } // namespace
@@ -39,10 +103,11 @@ void CStage::OnMeasure(int widthSpec, int heightSpec)
 {
     // Plain children are measured by the containers they live in, never by the stage. The count is read on every
     // round because a child may change the list while it measures.
+    const TSize<int> design = GetLayoutDesignedAspectRatio() > 0.0f ? GetLayoutDesignedSizeCalculated() : m_size;
     for (size_t i = 0; i < m_uChildrenCount; ++i) {
         const std::shared_ptr<IDisplayObject> child = m_vecChildren[i];
         if (child && IsLayoutContainer(child.get()))
-            child->Measure(widthSpec, heightSpec);
+            MeasureEntry(child.get(), widthSpec, heightSpec, design);
     }
 }
 
@@ -57,11 +122,11 @@ void CStage::Layout(int left, int top, int right, int bottom)
 
 void CStage::OnLayout(bool, int left, int top, int right, int bottom)
 {
-    // Every layout container gets the whole stage rectangle; other children keep their own geometry.
+    // Layout containers are placed in the stage rectangle; other children keep their own geometry.
     for (size_t i = 0; i < m_uChildrenCount; ++i) {
         const std::shared_ptr<IDisplayObject> child = m_vecChildren[i];
         if (child && IsLayoutContainer(child.get()))
-            child->Layout(left, top, right, bottom);
+            PlaceEntry(child.get(), left, top, right, bottom);
     }
 }
 

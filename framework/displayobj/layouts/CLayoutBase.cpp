@@ -160,43 +160,52 @@ void CLayoutBase::LayoutChildWithGravity(IDisplayObject* child, int left, int to
     const CLayoutParams* lp = child->GetLayoutParams();
     if (!lp)
         return;
-    const int w = child->GetMeasuredWidth();
-    const int h = child->GetMeasuredHeight();
-    const int gravity = lp->m_nGravity == -1 ? 0x800033 : lp->m_nGravity;
+    PlaceChild(child, *lp, GravityOf(*lp), child->GetMeasuredWidth(), child->GetMeasuredHeight(), left, top, right,
+               bottom, forceLeftGravity);
+}
+
+int CLayoutBase::GravityOf(const CLayoutParams& params)
+{
+    return params.m_nGravity == -1 ? DEFAULT_GRAVITY : params.m_nGravity;
+}
+
+void CLayoutBase::PlaceChild(IDisplayObject* child, const CLayoutParams& params, int gravity, int w, int h, int left,
+                             int top, int right, int bottom, bool forceLeftGravity)
+{
     long long x = 0;
     switch (gravity & 7) {
     case 5:
-        x = forceLeftGravity ? static_cast<long long>(left) + lp->m_nMarginLeft
-                             : static_cast<long long>(right) - w - lp->m_nMarginRight;
+        x = forceLeftGravity ? static_cast<long long>(left) + params.m_nMarginLeft
+                             : static_cast<long long>(right) - w - params.m_nMarginRight;
         break;
     case 1:
         x = static_cast<long long>(left) + HalfTowardsMinusInfinity(static_cast<long long>(right) - left - w) +
-            lp->m_nMarginLeft - lp->m_nMarginRight;
+            params.m_nMarginLeft - params.m_nMarginRight;
         break;
     default:
-        x = static_cast<long long>(left) + lp->m_nMarginLeft;
+        x = static_cast<long long>(left) + params.m_nMarginLeft;
         break;
     }
     long long y = 0;
     switch (gravity & 0x70) {
     case 0x10:
         y = static_cast<long long>(top) + HalfTowardsMinusInfinity(static_cast<long long>(bottom) - top - h) +
-            lp->m_nMarginTop - lp->m_nMarginBottom;
+            params.m_nMarginTop - params.m_nMarginBottom;
         break;
     case 0x50:
-        y = static_cast<long long>(bottom) - h - lp->m_nMarginBottom;
+        y = static_cast<long long>(bottom) - h - params.m_nMarginBottom;
         break;
     default:
-        y = static_cast<long long>(top) + lp->m_nMarginTop;
+        y = static_cast<long long>(top) + params.m_nMarginTop;
         break;
     }
-    if (lp->m_fPivotFractionX != 0.0f) {
-        const int px = TruncateFloatToInt(lp->m_fPivotFractionX * static_cast<float>(w));
+    if (params.m_fPivotFractionX != 0.0f) {
+        const int px = TruncateFloatToInt(params.m_fPivotFractionX * static_cast<float>(w));
         child->SetPivotX(px);
         x += px;
     }
-    if (lp->m_fPivotFractionY != 0.0f) {
-        const int py = TruncateFloatToInt(lp->m_fPivotFractionY * static_cast<float>(h));
+    if (params.m_fPivotFractionY != 0.0f) {
+        const int py = TruncateFloatToInt(params.m_fPivotFractionY * static_cast<float>(h));
         child->SetPivotY(py);
         y += py;
     }

@@ -20,10 +20,21 @@ public:
     // match parent, wrap content, share of the parent, of the design width or of the design height) and share.
     static int GetChildMeasureSpec(int parentSpec, int usedSpace, int childDimension, float childShare,
                                    const TSize<int>& designSize);
+    // The placement of a child whose layout parameters give no gravity: left and top.
+    static constexpr int DEFAULT_GRAVITY = 0x800033;
+
     // An exact spec of the size clamped to 0 .. MAX_SPEC_SIZE.
     static int ExactSpec(long long size);
     // int(size x share + 0.5) (product in single, sum in double precision), saturated to the int range.
     static int ShareOfSize(int size, float share);
+    // Percent-of-parent margins resolved from the parent's sizes and stored into the parameters.
+    static void ResolvePercentMargins(CLayoutParams& params, int parentWidth, int parentHeight);
+    // The parameters' gravity, or the default one when they give none.
+    static int GravityOf(const CLayoutParams& params);
+    // Lays the child out at the size w x h in the rectangle by the gravity flags and the parameters' margins and
+    // pivot fractions (centring rounds towards minus infinity); force left gravity turns right gravity into left.
+    static void PlaceChild(IDisplayObject* child, const CLayoutParams& params, int gravity, int w, int h, int left,
+                           int top, int right, int bottom, bool forceLeftGravity);
 
     bool GetHoveredLayoutFlag() const override;
     void SetHoveredLayoutFlag(bool hovered) override;
@@ -66,8 +77,6 @@ protected:
 
     // The size design-relative sizes resolve against: (0, 0) without a stage.
     TSize<int> GetDesignSize() const;
-    // Percent-of-parent margins resolved from the parent spec sizes and stored into the parameters.
-    static void ResolvePercentMargins(CLayoutParams& params, int parentWidth, int parentHeight);
     // GetChildMeasureSpec with a used space that may exceed the int range.
     static int ChildSpecFor(int parentSpec, long long usedSpace, int childDimension, float childShare,
                             const TSize<int>& designSize);

@@ -204,6 +204,9 @@ TEST(DisplayObjectGeometry, BoundsOfGroups)
     TRect<int> bounds;
     lone->GetBounds(nullptr, bounds);
     EXPECT_EQ(bounds, TRect<int>(10, 30, 0, 0));
+    lone->SetSize(20, 10);
+    lone->GetBounds(nullptr, bounds);
+    EXPECT_EQ(bounds, TRect<int>(10, 30, 30, 40)) << "with a size, its own rectangle";
 
     auto group = CDisplayObject::Create();
     auto a = CProbeDisplayObject::Make();

@@ -386,6 +386,43 @@ TEST_F(DisplayObjectHitTestTest, SkippedObjectsStillLetTheirChildrenBeHit)
     EXPECT_EQ(Hit(20, 20), nullptr);
 }
 
+// A touchable group without children (a plain object with a size, as definitions make a "group") is hit inside
+// its own rectangle, moved and scaled as it is drawn, by both the object's walk and the stage's.
+TEST_F(DisplayObjectHitTestTest, AChildlessTouchableGroupIsHitInsideItsOwnRectangle)
+{
+    CInputRecordingWindow window;
+    auto stage = std::make_shared<CStage>(&window);
+    stage->SetVisible(true);
+    stage->SetTouchable(false);
+    m_root->SetTouchable(false);
+    stage->AddChild(m_root, false);
+    auto group = CDisplayObject::Create();
+    group->SetPos(40, 30);
+    group->SetSize(60, 20);
+    group->SetTouchable(true);
+    m_root->AddChild(group, false);
+    auto stageHit = [&](int x, int y) {
+        return stage->FindTopTouchableDisplayObject(stage.get(), {x, y}, stage.get());
+    };
+
+    struct SCase {
+        int x;
+        int y;
+        bool hit;
+    };
+    const SCase unscaled[] = {{70, 40, true}, {40, 30, true}, {100, 50, true}, {101, 40, false}, {70, 51, false},
+                              {39, 40, false}};
+    for (const SCase& c : unscaled) {
+        EXPECT_EQ(Hit(c.x, c.y), c.hit ? group.get() : nullptr) << c.x << ", " << c.y;
+        EXPECT_EQ(stageHit(c.x, c.y), c.hit ? group.get() : nullptr) << "stage " << c.x << ", " << c.y;
+    }
+    group->SetScale(2.0f);
+    EXPECT_EQ(Hit(150, 65), group.get()) << "inside the scaled rectangle";
+    EXPECT_EQ(Hit(161, 65), nullptr);
+    group->SetTouchable(false);
+    EXPECT_EQ(Hit(70, 40), nullptr);
+}
+
 // ---- hot zones ------------------------------------------------------------------------------------------------
 
 TEST(DisplayObjectHotZoneTest, TrianglePolygonFollowsTheDesignSizeAndTheObjectScale)

@@ -13,6 +13,8 @@
 #include "framework/events/CEventListener.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/displayobj/DisplayObjectLayoutPaths.h"
+#include "framework/displayobj/layouts/CFrameLayout.h"
+#include "shared/defparser/CKtvDefinitionParser2.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "framework/tests/displayobj/support/CRenderProbe.h"
@@ -283,6 +285,75 @@ TEST_F(StageLayoutTest, RequestsFromAnotherThreadUnderTheStageLockWhileFramesRun
     Frame();
     EXPECT_EQ(m_child->m_vecLayouts.size(), before + 1);
     EXPECT_FALSE(m_stage->IsLayoutRequested());
+}
+
+} // namespace
+
+namespace {
+
+CKtvVariant StageEntryDefinition(const char* json)
+{
+    CKtvVariant definition;
+    ktvdefparser::CKtvDefinitionParser2 parser(json, static_cast<int>(std::char_traits<char>::length(json)), {}, {});
+    EXPECT_TRUE(parser.ParseJson(definition)) << json;
+    return definition;
+}
+
+std::shared_ptr<libzarn::IDisplayObject> AddStageEntry(CStage& stage, const char* json)
+{
+    std::shared_ptr<libzarn::IDisplayObject> entry = libzarn::CFrameLayout::CreateWithInit(StageEntryDefinition(json));
+    stage.AddChild(entry, false);
+    return entry;
+}
+
+// Entries of the stage are sized and placed as in a frame of the stage's size: by their layout size, gravity and
+// margins (shares of the stage, rounded as int(share x size + 0.5)); an entry that gives no size fills the stage
+// within its margins.
+TEST_F(StageLayoutTest, EntriesTakeTheirLayoutSizeGravityAndMargins)
+{
+    struct SCase {
+        const char* json;
+        libzarn::TRect<int> placed;
+    };
+    const SCase cases[] = {
+        {R"({"layout_size": [200, 100], "layout_gravity": "center"})", {220, 190, 420, 290}},
+        {R"({"layout_size": [200, 100], "layout_gravity": "right|bottom", "layout_marginRight": 10,
+             "layout_marginBottom": 20})",
+         {430, 360, 630, 460}},
+        {R"({"layout_size": ["match_parent", 50], "layout_gravity": "left|top", "layout_marginTop": "10%"})",
+         {0, 48, 640, 98}},
+        {R"({"layout_size": ["50%", "25%"], "layout_gravity": "top|center_horizontal"})", {160, 0, 480, 120}},
+        {R"({"layout_size": [120, 40], "layout_gravity": "bottom|right", "layout_marginBottom": "-100%"})",
+         {520, 919, 640, 959}},
+        {R"({})", {0, 0, 640, 480}},
+        {R"({"layout_marginLeft": 10, "layout_marginTop": 20})", {10, 20, 640, 480}},
+    };
+    for (const SCase& c : cases) {
+        auto stage = std::make_shared<CStage>(&m_window);
+        std::shared_ptr<libzarn::IDisplayObject> entry = AddStageEntry(*stage, c.json);
+        stage->Lock();
+        stage->Render(&m_support, 1.0f);
+        stage->Unlock();
+        const libzarn::TRect<int> placed(entry->GetPosX(), entry->GetPosY(), entry->GetPosX() + entry->GetWidth(),
+                                         entry->GetPosY() + entry->GetHeight());
+        EXPECT_EQ(placed, c.placed) << c.json;
+    }
+}
+
+// Shares in margins resolve against the parent that places the object: a stage entry's own against the stage, its
+// children's against the entry's size, not the window's.
+TEST_F(StageLayoutTest, ShareMarginsInsideAnEntryFollowTheEntrysSize)
+{
+    auto panel = std::static_pointer_cast<libzarn::CFrameLayout>(AddStageEntry(*m_stage, R"({
+        "layout_size": [320, 240], "layout_gravity": "left|top", "layout_marginLeft": "5%"})"));
+    auto inner = libzarn::CFrameLayout::CreateWithInit(StageEntryDefinition(R"({
+        "layout_size": [100, 50], "layout_gravity": "left|top", "layout_marginLeft": "10%",
+        "layout_marginTop": "-25%"})"));
+    panel->AddChild(inner, false);
+    Frame();
+    EXPECT_EQ(panel->GetPos(), TPoint<int>(32, 0)) << "5% of the stage's 640";
+    EXPECT_EQ(panel->GetSize(), TSize<int>(320, 240));
+    EXPECT_EQ(inner->GetPos(), TPoint<int>(32, -59)) << "10% of the panel's 320, -25% of its 240 (rounded up)";
 }
 
 } // namespace

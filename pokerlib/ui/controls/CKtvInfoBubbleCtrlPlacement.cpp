@@ -368,7 +368,7 @@ void CKtvInfoBubbleCtrl::Place(const SPlacement& placement, libzarn::IDisplayObj
             pixels(SIDE_RIGHT, 0);
         } else {
             pixels(SIDE_LEFT, 0);
-            pixels(SIDE_RIGHT, Held(int64_t{pStage->GetWidth()} - Nearest(dL + (dR - dL) * k)));
+            pixels(SIDE_RIGHT, Held(int64_t{pParent->GetWidth()} - Nearest(dL + (dR - dL) * k)));
         }
         pixels(SIDE_TOP, Held(int64_t{rc.top} + (int64_t{rc.bottom} - rc.top) / 2 - nBoxHeight / 2));
         pixels(SIDE_BOTTOM, 0);

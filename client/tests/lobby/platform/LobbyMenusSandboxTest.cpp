@@ -361,10 +361,14 @@ void ExpectWelcomeScreenShown(const SClient& client)
     })) << "its page is attached";
     const libzarn::TRect<int> panel = BoundsOf(pModal, ById("lobbyWelcomeScreenPanel"));
     ASSERT_FALSE(IsEmpty(panel));
-    // Below the page's title and text, left of its close button: the page's face.
-    const auto face = PixelOnceShown(client.pNative, panel.left + 60, panel.top + 340, &IsPageGreen);
-    ASSERT_TRUE(face.has_value());
-    EXPECT_TRUE(IsPageGreen(*face)) << (*face)[0] << "," << (*face)[1] << "," << (*face)[2];
+    // The 560-pixel page in the middle of the 760-pixel panel, 20 below its top: its face below the title and
+    // text, above the close button, 60 pixels in from either side.
+    for (const int nX : {panel.left + 100 + 60, panel.right - 100 - 60}) {
+        const auto face = PixelOnceShown(client.pNative, nX, panel.top + 340, &IsPageGreen);
+        ASSERT_TRUE(face.has_value()) << nX - panel.left;
+        EXPECT_TRUE(IsPageGreen(*face)) << nX - panel.left << ": " << (*face)[0] << "," << (*face)[1] << ","
+                                        << (*face)[2];
+    }
 }
 
 // The page's own close button, clicked: the screen hides.

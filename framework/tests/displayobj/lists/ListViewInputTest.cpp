@@ -83,6 +83,43 @@ TEST_F(ListViewInputTest, ADesktopClickSelectsAndReports)
     m_spList->RemoveEventListener(listener);
 }
 
+// Rows that take touches of their own (for their hover or pressed looks) still leave a press on them to the list,
+// which selects and reports the row; a touchable object inside a row keeps its own presses.
+TEST_F(ListViewInputTest, PressesOnTouchableRowsReachTheList)
+{
+    Build(50);
+    m_spStage->SetVisible(true);
+    m_spStage->SetTouchable(false);
+    for (int i = 0; i < Children(); ++i)
+        m_spList->GetChildAt(i)->SetTouchable(true);
+    // Row 2 spans y 84 to 124; its button sits at its right end.
+    auto button = libzarn::CQuad::Create();
+    button->SetPos(150, 10);
+    button->SetSize(20, 20);
+    button->SetTouchable(true);
+    m_spList->GetChildAt(2)->AddChild(button, false);
+    libzarn::IDisplayObject* space = m_spStage.get();
+    auto stageHit = [&](int x, int y) { return m_spStage->FindTopTouchableDisplayObject(space, {x, y}, space); };
+    auto listHit = [&](int x, int y) { return m_spList->FindTopTouchableDisplayObject(space, {x, y}, m_spList.get()); };
+
+    EXPECT_EQ(stageHit(100, 100), m_spList.get());
+    EXPECT_EQ(listHit(100, 100), m_spList.get());
+    EXPECT_EQ(stageHit(160, 100), button.get());
+    EXPECT_EQ(listHit(160, 100), button.get());
+
+    m_window.ClearMessages();
+    auto* pressed = dynamic_cast<libzarn::CDisplayObject*>(stageHit(100, 100));
+    ASSERT_NE(pressed, nullptr);
+    pressed->OnLClick(Pointer(100, 100));
+    pressed->OnLClickEnd(Pointer(100, 100));
+    EXPECT_EQ(m_spList->GetSelectedItemPosition(), 2);
+    EXPECT_EQ(m_window.CountMessages(libzarn::ZRM_ITEM_SELECTED_CLICKED), 1);
+
+    // A list that takes no presses leaves them to its rows.
+    m_spList->SetTouchable(false);
+    EXPECT_EQ(stageHit(100, 100), m_spList->GetChildAt(2).get());
+}
+
 TEST_F(ListViewInputTest, ReleaseSpeedDecidesTheFling)
 {
     struct SCase {

@@ -232,15 +232,15 @@ TEST_F(PlayerActionUITest, ClicksOnButtonsJustShownOrOnAnEarlierActionAreDropped
 
 TEST_F(PlayerActionUITest, FoldClickCarriesTheCostAndAPositionWithinTheButton)
 {
-    // The fold button here has no content, so its bounds have no size: the position is 0, not a division by 0.
+    // The fold button here is a plain group of 60 x 30 at (0, 200): a click a quarter across and half down it.
     ASSERT_TRUE(Turn(6, UI_FOLD_CALL_RAISE));
-    Click("buttonTablePlayerActionFold", 100000, -100000);
+    Click("buttonTablePlayerActionFold", 15, 215);
     const auto vec = Decisions();
     ASSERT_EQ(vec.size(), 1u);
     EXPECT_EQ(vec[0].id, ZRM_KTVPOKERLIB_TABLE_ACTION_FOLD);
     EXPECT_EQ(dbread::Int64(vec[0].payload.GetFromMap("cost")), 10000);
-    EXPECT_EQ(dbread::Int(vec[0].payload.GetFromMap("hPos"), -1), 0);
-    EXPECT_EQ(dbread::Int(vec[0].payload.GetFromMap("vPos"), -1), 0);
+    EXPECT_EQ(dbread::Int(vec[0].payload.GetFromMap("hPos"), -1), 250);
+    EXPECT_EQ(dbread::Int(vec[0].payload.GetFromMap("vPos"), -1), 500);
 }
 
 TEST_F(PlayerActionUITest, FunctionKeysActOnTheVisibleButtonsWithoutModifiers)

@@ -44,11 +44,13 @@ private:
     mutable libzarn::CJuggler m_juggler;
 };
 
-// A target 100 x 40 at (200, 100), a second one, a green one of 80 x 40 at (120, 100) in the middle, an object
-// outside, and the bubble designed to point left.
+// A view of 320 x 240 at the top left of the window: a target 100 x 40 at (200, 100), a second one, a green one of
+// 80 x 40 at (120, 100) in the middle, an object outside, and the bubble designed to point left.
 std::string Layout(const std::string& strConfig)
 {
-    return R"({"type": "framelayout", "id": "bubbleRoot", "layout_size": [320, 240], "children": [
+    return R"({"type": "framelayout", "id": "bubbleScreen", "children": [
+        {"type": "framelayout", "id": "bubbleRoot", "layout_size": [320, 240], "layout_gravity": "left|top",
+         "children": [
         {"type": "quad", "id": "targetA", "width": 100, "height": 40, "layout_size": [100, 40],
          "layout_gravity": "left|top",
          "layout_marginLeft": 200, "layout_marginTop": 100, "touchable": true},
@@ -67,7 +69,7 @@ std::string Layout(const std::string& strConfig)
             {"type": "image", "id": "bubbleImageBackground", "layout_size": [80, 30]},
             {"type": "text", "id": "bubbleTextField", "layout_size": [60, 20], "layout_gravity": "left|top",
              "layout_marginLeft": 10, "layout_marginTop": 2, "layout_marginRight": 4, "layout_marginBottom": 6,
-             "align": "left|top"}]}]})";
+             "align": "left|top"}]}]}]})";
 }
 
 constexpr const char* DEFAULT_CONFIG = R"({"alignmentHotPoint": "left|vcenter"})";
@@ -237,8 +239,8 @@ TEST_F(InfoBubbleCtrlTest, ThePlacementOverlapsThePartOfTheTargetAndRevealsTheBu
     } const cases[] = {
         // The bubble lies to the right of the target, overlapping 0.3 of its 100 pixels: 300 - 30.
         {R"({"text": "a"})", 270, 105, 0, 0},
-        // Mirrored: to its left, its right margin counted from the stage's width (-1: the stage's width - 230).
-        {R"({"text": "a", "alignmentHotPoint": "right|vcenter"})", 0, 105, -1, 0},
+        // Mirrored: to its left, its right margin counted from its parent's 320 pixels: 320 - 230.
+        {R"({"text": "a", "alignmentHotPoint": "right|vcenter"})", 0, 105, 90, 0},
         // Turned to point up: below the target, centred on it.
         {R"({"text": "a", "alignmentHotPoint": "top|hcenter", "overlappedTargetPart": 0.5})", 210, 120, 0, 0},
         // Turned to point down: above it, its bottom margin counted from the parent's height (-1: that - 112).
@@ -256,8 +258,7 @@ TEST_F(InfoBubbleCtrlTest, ThePlacementOverlapsThePartOfTheTargetAndRevealsTheBu
         const libzarn::CLayoutParams& params = *Obj("bubble")->GetLayoutParams();
         EXPECT_EQ(params.m_nMarginLeft, c.nLeft) << c.pszParams;
         EXPECT_EQ(params.m_nMarginTop, c.nTop) << c.pszParams;
-        EXPECT_EQ(params.m_nMarginRight, c.nRight < 0 ? m_upHarness->Stage()->GetWidth() - 230 : c.nRight)
-            << c.pszParams;
+        EXPECT_EQ(params.m_nMarginRight, c.nRight) << c.pszParams;
         EXPECT_EQ(params.m_nMarginBottom, c.nBottom < 0 ? Obj("bubbleRoot")->GetHeight() - 112 : c.nBottom)
             << c.pszParams;
         EXPECT_FLOAT_EQ(Obj("bubble")->GetAlpha(), 1.0f) << c.pszParams;

@@ -18,14 +18,13 @@ namespace {
 
 constexpr int kTolerance = 2;
 
-// A 160 px menu on the left of a 320 x 240 stage, starting just outside it (relative margins count in the root
-// window's width, some 1,000 px: -0.16 is past the menu's 160 px, half-way -0.08 shows half of it); its rows are
-// orange strips of 40 px with a light icon square.
+// A 160 px menu on the left of a 320 x 240 root, starting just outside it (shares of the root's 320 px: -0.5 is the
+// menu's 160 px, half-way -0.25 shows half of it); its rows are orange strips of 40 px with a light icon square.
 constexpr const char* LAYOUT = R"({"type": "framelayout", "id": "menuRoot", "layout_size": [320, 240],
     "children": [
     {"type": "framelayout", "id": "menu", "layout_size": [160, 240], "layout_gravity": "left|top",
-     "layout_marginLeft": "-16%", "visible": false, "touchable": true,
-     "tag": {"itemsDefPrefix": "framesMenu", "menuListPattern": "0", "marginStart": -0.16, "marginNormal": 0.0},
+     "layout_marginLeft": "-50%", "visible": false, "touchable": true,
+     "tag": {"itemsDefPrefix": "framesMenu", "menuListPattern": "0", "marginStart": -0.5, "marginNormal": 0.0},
      "children": [{"type": "listview", "id": "menuList", "layout_size": [160, 200], "layout_gravity": "left|top",
                    "layout_marginTop": 20, "touchable": true}]}]})";
 

@@ -35,8 +35,7 @@ const Rgb kClose{255, 0, 0};
 const Rgb kFirstImage{0, 255, 0};
 const Rgb kSecondImage{0, 255, 255};
 
-// Flat colours in quads (a plain group has no bounds of its own for a press to hit): a yellow content panel with
-// the image at its left, a red close button beside it.
+// Flat colours in quads: a yellow content panel with the image at its left, a red close button beside it.
 constexpr const char* NUDGE_LAYOUT = R"({"type": "group", "id": "nudgeRoot", "width": 320, "height": 240,
     "children": [{"type": "group", "id": "notificationNudgeCtrl", "x": 20, "y": 100, "visible": false,
         "children": [{"type": "group", "id": "notificationNudgeCtrlContainerAnimation",

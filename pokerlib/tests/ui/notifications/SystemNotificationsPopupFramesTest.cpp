@@ -48,6 +48,20 @@ std::string FramedToastLayout()
     return strLayout + "]}";
 }
 
+// The toast's container as an entry of the window's stage itself, 300 x 60 at the top left, 10 pixels in, hidden
+// above the window by its top margin: 8 % of the 768-pixel window is its height.
+std::string StageEntryToastLayout()
+{
+    return R"({"type": "framelayout", "id": "genericServerNotificationsPopup", "layout_size": [300, 60],
+        "layout_gravity": "left|top", "layout_marginLeft": 10, "layout_marginTop": "-8%", "visible": false,
+        "touchable": true, "tag": {"layout_marginTop": -0.08, "popupVisibilityTime": 5000}, "children": [
+            {"type": "quad", "id": "toastBackground", "layout_size": [300, 60], "layout_gravity": "left|top",
+             "color": [0, 0, 255]},
+            {"type": "quad", "id": "genericServerNotificationsPopupButtonClose", "layout_size": [20, 20],
+             "layout_gravity": "left|top", "layout_marginLeft": 276, "layout_marginTop": 4, "color": [255, 0, 0],
+             "touchable": true}]})";
+}
+
 CKtvVariant Toast(int64_t nId)
 {
     CKtvVariant map;
@@ -126,6 +140,36 @@ TEST_F(SystemNotificationsPopupFramesTest, TheToastSlidesInIsShownAndIsGoneAfter
     EXPECT_EQ(BlueRows(*frame, 150), 0) << "gone";
     EXPECT_NE(frame->Rgb(296, 14), kRed);
     EXPECT_EQ(CheckFrame("toast-gone"), "");
+}
+
+// Shown for its set-up frame, the container still sits at its hidden margin above the window; it slides down
+// from there and ends at the top.
+TEST_F(SystemNotificationsPopupFramesTest, AToastContainerOnTheStageItselfStaysHiddenUntilItSlidesIn)
+{
+    CToastWindow window("lobby", StageEntryToastLayout());
+    ASSERT_TRUE(window.Bound());
+    ASSERT_TRUE(window.Popup().AddNotification(Toast(8)));
+    window.Pump();
+    window.Frame();
+    ASSERT_TRUE(window.Visible());
+    std::optional<ktvpokertest::SPresentedFrame> frame = Present();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(BlueRows(*frame, 150), 0) << "at its hidden margin, above the window";
+
+    window.Advance(250);
+    frame = Present();
+    ASSERT_TRUE(frame);
+    const int nHalfWay = BlueRows(*frame, 150);
+    EXPECT_GT(nHalfWay, 0) << "half-way in";
+    EXPECT_LT(nHalfWay, 60) << "half-way in";
+
+    window.Advance(250);
+    frame = Present();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(BlueRows(*frame, 150), 60) << "the whole panel shows";
+    EXPECT_EQ(frame->Rgb(296, 14), kRed) << "its close button, 10 pixels in";
+    EXPECT_NE(frame->Rgb(5, 20), kBlue) << "left of the panel";
+    EXPECT_NE(frame->Rgb(150, 61), kBlue) << "below the panel";
 }
 
 } // namespace

@@ -60,8 +60,7 @@ inline std::string NotisEntry(int nId, int nSubject, int nBody, int nRead, const
            std::to_string(nTime) + "]";
 }
 
-// The popup on a 320 x 240 window: a dark panel, a header strip and the list; flat colours for read-back, in quads
-// (a plain group has no bounds of its own, so a press would never hit it).
+// The popup on a 320 x 240 window: a dark panel, a header strip and the list; flat colours for read-back, in quads.
 inline std::string ListPopupLayout(const std::string& strTagMembers = "")
 {
     const std::string strTag = R"("itemsDefPrefix": "notis")" + (strTagMembers.empty() ? "" : ", " + strTagMembers);

@@ -1,6 +1,6 @@
 #pragma once
 // One window's toast popup in a view harness: the toast layout (flat colours: a blue panel, a red close button,
-// a green icon; the panel and the button are quads, as a plain group has no bounds of its own for a press to hit),
+// a green icon; the panel and the button are quads),
 // the popup bound to it with a scope, its slides on a juggler the test advances, and the steps a
 // test drives: frames, juggler time, the display timer and clicks.
 
