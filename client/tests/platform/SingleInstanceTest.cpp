@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -84,10 +87,10 @@ protected:
                 {"STANDIN_BACKEND", "headless"},
                 {"ALSOFT_DRIVERS", "null"}};
     }
-    static std::vector<std::string> WaitForPending(size_t nCount)
+    static std::vector<std::string> WaitForPending(size_t nCount, std::chrono::seconds bound = 5s)
     {
         std::vector<std::string> texts;
-        const auto end = std::chrono::steady_clock::now() + 5s;
+        const auto end = std::chrono::steady_clock::now() + bound;
         while (texts.size() < nCount && std::chrono::steady_clock::now() < end) {
             for (std::string& text : CSingleInstance::TakePending())
                 texts.push_back(std::move(text));
@@ -149,10 +152,12 @@ TEST_F(SingleInstanceTest, ASecondClientHandsItsArgumentsToTheFirstAndExitsZero)
     ASSERT_EQ(CSingleInstance::EResult::PRIMARY, instance.Acquire("", strError)) << strError;
     ASSERT_TRUE(instance.Listen(strError)) << strError;
 
-    SExit second = RunClient({"ketrapoker://lobby?table=7", "a%20b"}, SecondEnvironment());
-    // Status 0: handed over, not given up after the wait.
+    SExit second = RunClient({"ketrapoker://lobby?table=7", "a%20b", "ketrapoker://lobby?tab=x y"}, SecondEnvironment());
+    // Status 0: handed over, not given up after the wait. The arguments go as given, each one word (its own blanks
+    // escaped): the link service splits a link before it decodes its parts.
     EXPECT_EQ(0, second.nStatus);
-    EXPECT_EQ(std::vector<std::string>{"ketrapoker://lobby?table=7 a b"}, WaitForPending(1));
+    EXPECT_EQ(std::vector<std::string>{"ketrapoker://lobby?table=7 a%20b ketrapoker://lobby?tab=x%20y"},
+              WaitForPending(1));
     // Without arguments: an empty text (the first comes to the front).
     EXPECT_EQ(0, RunClient({}, SecondEnvironment()).nStatus);
     EXPECT_EQ(std::vector<std::string>{""}, WaitForPending(1));
@@ -235,7 +240,8 @@ TEST_F(SingleInstanceTest, AHolderThatStoppedListeningTakesNoLinkAndTheLaterStar
 }
 
 // The whole client as the first: the link a second start hands over reaches the application on its main thread as a
-// link opened from outside (the start-up parameters become the link), while the first keeps running.
+// link opened from outside (the launch text the link service takes), while the first keeps running; the start-up
+// parameters stay the first's own, so a link never becomes start-up pairs.
 TEST_F(SingleInstanceTest, TheRunningClientOpensTheLinkOfASecondStart)
 {
     setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
@@ -253,6 +259,7 @@ TEST_F(SingleInstanceTest, TheRunningClientOpensTheLinkOfASecondStart)
     const std::string link = "ketrapoker://cashier?amount=5";
     SExit second;
     std::string strSeen;
+    std::string strParameters = "not read";
     int nResult = -1;
     {
         CTalvekApp app;
@@ -261,13 +268,14 @@ TEST_F(SingleInstanceTest, TheRunningClientOpensTheLinkOfASecondStart)
             second = RunClient({link}, SecondEnvironment());
             const auto end = std::chrono::steady_clock::now() + 10s;
             while (std::chrono::steady_clock::now() < end) {
-                TKtvString<char> text;
-                app.GetAppStartupParameters(text);
-                strSeen = text.c_str();
+                strSeen = app.TakeLaunchText().c_str();
                 if (strSeen == link)
                     break;
                 std::this_thread::sleep_for(10ms);
             }
+            TKtvString<char> text;
+            app.GetAppStartupParameters(text);
+            strParameters = text.c_str();
             CTerminationSignals::Request();
         });
         nResult = app.Run();
@@ -276,6 +284,7 @@ TEST_F(SingleInstanceTest, TheRunningClientOpensTheLinkOfASecondStart)
     CClientLog::GetInstance().Destroy();
     EXPECT_EQ(0, second.nStatus);
     EXPECT_EQ(link, strSeen);
+    EXPECT_EQ("", strParameters) << "a forwarded link is no start-up parameter";
     EXPECT_EQ(0, nResult);
 }
 
