@@ -181,6 +181,38 @@ TEST_F(SingleInstanceTest, AHolderThatDoesNotListenMakesTheSecondEndWithOneWithi
     EXPECT_FALSE(fs::exists(m_root / "data2"));
 }
 
+// Starts of this user that connect and then send nothing hold the running client's listener one after another,
+// each until its read gives up; a start queued behind them writes its text at once but gets no answer within its
+// wait. Its text is handed over all the same (the running client takes it when it reaches it), so it ends with 0
+// instead of reporting the link as refused.
+TEST_F(SingleInstanceTest, AStartQueuedBehindStalledPeersReportsItsLinkHandedOver)
+{
+    CSingleInstance instance("ketrapoker");
+    std::string strError;
+    ASSERT_EQ(CSingleInstance::EResult::PRIMARY, instance.Acquire("", strError)) << strError;
+    ASSERT_TRUE(instance.Listen(strError)) << strError;
+    const std::string strSocket = (m_root / "run" / "ketrapoker" / CSingleInstance::SOCKET_FILE).string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(strSocket.size(), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, strSocket.c_str(), strSocket.size() + 1);
+    // Together they hold the listener for longer than a start waits for its answer.
+    std::vector<int> vecStalled;
+    const int nStalls = CSingleInstance::FORWARD_TIMEOUT_MS / 1000 + 4;
+    for (int i = 0; i < nStalls; ++i) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        vecStalled.push_back(fd);
+        ASSERT_EQ(0, connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)));
+    }
+    const SExit later = RunClient({"ketrapoker://lobby?from=queued"}, SecondEnvironment());
+    for (int fd : vecStalled)
+        close(fd);
+    EXPECT_EQ(0, later.nStatus) << "a link handed over is not reported as refused";
+    EXPECT_EQ(std::vector<std::string>{"ketrapoker://lobby?from=queued"}, WaitForPending(1, 60s));
+    EXPECT_FALSE(fs::exists(m_root / "data2"));
+}
+
 // The holder lets the lock go shortly after a later start met it; with nobody listening meanwhile, the later start
 // keeps trying and becomes the holder itself (a start that tried once gave up with REFUSED).
 TEST_F(SingleInstanceTest, AStartThatMeetsAHeldLockWithNobodyListeningTakesItOnceItIsFree)
