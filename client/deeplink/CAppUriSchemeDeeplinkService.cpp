@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/log/CClientLog.h"
 #include "framework/app/CBoss.h"
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
@@ -279,10 +280,13 @@ bool CAppUriSchemeDeeplinkService::HandlePiece(const TKtvString<char>& strPiece)
         return true;
     if (payload.GetType() != CKtvVariant::Type::MAP)
         payload = CKtvVariant(CKtvVariant::VariantMap());
+    // The path is one of the configured names (the link's own values are never written).
     if (IsLoggedIn()) {
+        CClientLog::GetInstance().Write(Str().Format("Link \"%s\" opened (message %d)", path->c_str(), nId));
         PostHandledMessage(nId, payload, bBroadcast);
         return true;
     }
+    CClientLog::GetInstance().Write(Str().Format("Link \"%s\" held until the login (message %d)", path->c_str(), nId));
     std::lock_guard<std::recursive_mutex> lock(m_mtx);
     m_nPendingId = nId;
     m_varPendingPayload = payload;
@@ -354,6 +358,7 @@ void CAppUriSchemeDeeplinkService::DeliverPending()
         bBroadcast = m_bPendingBroadcast;
         ClearPostLoginData();
     }
+    CClientLog::GetInstance().Write(Str().Format("A held link opened after the login (message %d)", nId));
     PostHandledMessage(nId, payload, bBroadcast);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/deeplink/CAppUriSchemeDeeplinkService.h"
+#include "client/tests/support/CScratchUserFolders.h"
 #include "framework/app/CBoss.h"
 #include "framework/events/CEvent.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
@@ -58,6 +59,8 @@ protected:
     }
     const SDelivered& Last() const { return m_delivered.back(); }
 
+    // The client log's lines of handled links go below the build folder.
+    ktvclienttest::CScratchUserFolders m_folders;
     CAppUriSchemeDeeplinkService m_service;
     std::vector<SDelivered> m_delivered;
     bool m_bLoggedIn = true;
