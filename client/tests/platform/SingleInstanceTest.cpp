@@ -1,7 +1,8 @@
 // One client per user: the runtime folder's rules (closed to others, a real folder, a stale socket taken over, the
 // fallback without XDG_RUNTIME_DIR), and a second client executable started while this process holds the lock:
 // it hands its joined arguments over and exits 0 without touching the first's files, an oversized text is refused,
-// and a holder that does not listen makes the second end with 1 instead of running beside it. A start that meets
+// and a holder that does not listen makes the second end with 1 instead of running beside it, while one queued
+// behind stalled starts has handed its link over and ends with 0. A start that meets
 // the lock held by nobody listening (a holder before listening, or one that stopped at the end of its main loop)
 // tries again and takes the lock once it is free.
 
