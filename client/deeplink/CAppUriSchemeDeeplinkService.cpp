@@ -1,7 +1,10 @@
 #include "client/deeplink/CAppUriSchemeDeeplinkService.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "client/log/CClientLog.h"
 #include "framework/app/CBoss.h"
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
@@ -14,6 +17,7 @@
 #include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
+#include "shared/text/KtvStringUtils.h"
 
 namespace {
 
@@ -174,14 +178,19 @@ CKtvVariant CAppUriSchemeDeeplinkService::GetPendingPayload() const
 
 void CAppUriSchemeDeeplinkService::OnAppInvokeEventHandler(libzarn::IEvent* pEvent)
 {
+    // Each launch text is taken from the application as it is handled, so that a later start of the service (after a
+    // logout, a lost connection, another login) never carries out the same link again.
+    ktvpokerlib::CKtvPokerLibApp* pApp = m_fnStartupParameters ? nullptr : ktvpokerlib::CKtvPokerLibApp::GetPokerLibApp();
     Str strText;
     if (pEvent) {
         if (const auto* pUrl = static_cast<const Str*>(pEvent->GetUserData()))
             strText = *pUrl;
+        if (pApp)
+            pApp->TakeLaunchText(); // the event's own link, kept for a service that was not listening
     } else if (m_fnStartupParameters) {
         strText = m_fnStartupParameters();
-    } else if (ktvpokerlib::CKtvPokerLibApp* pApp = ktvpokerlib::CKtvPokerLibApp::GetPokerLibApp()) {
-        pApp->GetAppStartupParameters(strText);
+    } else if (pApp) {
+        strText = pApp->TakeLaunchText();
     }
     HandleLaunchText(strText);
 }
@@ -202,13 +211,18 @@ void CAppUriSchemeDeeplinkService::HandleLaunchText(const TKtvString<char>& strT
 
 bool CAppUriSchemeDeeplinkService::HandlePiece(const TKtvString<char>& strPiece)
 {
+    // Split into the path and the query first (at the first "?", so that a "/" in a value leaves the path alone),
+    // the query into its pairs, and only then decode each part once: an escaped "&", "=", "?" or blank stays inside
+    // its name or value.
+    const size_t nQuery = strPiece.find('?');
+    const Str strPathPart = strPiece.substr(0, nQuery);
     std::vector<Str> vecParts;
-    if (strPiece.Tokenize(vecParts, "//") < 2)
+    if (strPathPart.Tokenize(vecParts, "//") < 2)
         return true;
-    std::vector<Str> vecPathQuery;
-    vecParts.back().Tokenize(vecPathQuery, '?');
-    const Str strPath = vecPathQuery.empty() ? Str() : vecPathQuery[0];
-    const CKtvVariant* pEntry = strPath.empty() ? nullptr : m_varPaths.GetFromMap(strPath.c_str());
+    const std::optional<Str> path = KtvPercentDecoded(vecParts.back());
+    const CKtvVariant* pEntry = !path || path->empty() || path->find('\0') != std::string::npos
+                                    ? nullptr
+                                    : m_varPaths.GetFromMap(path->c_str());
     if (!pEntry || pEntry->GetType() != CKtvVariant::Type::MAP)
         return false;
 
@@ -221,17 +235,22 @@ bool CAppUriSchemeDeeplinkService::HandlePiece(const TKtvString<char>& strPiece)
     if (pParams && pParams->GetType() != CKtvVariant::Type::MAP)
         pParams = nullptr;
     size_t nAdded = 0;
-    if (vecPathQuery.size() == 2) {
+    if (nQuery != std::string::npos) {
         std::vector<Str> vecPairs;
-        vecPathQuery[1].Tokenize(vecPairs, '&');
+        Str(strPiece.substr(nQuery + 1)).Tokenize(vecPairs, '&');
         for (const Str& strPair : vecPairs) {
             std::vector<Str> vecNameValue;
             if (strPair.Tokenize(vecNameValue, '=') != 2)
                 continue;
-            Str strName = vecNameValue[0];
-            const Str& strValue = vecNameValue[1];
+            const std::optional<Str> name = KtvPercentDecoded(vecNameValue[0]);
+            const std::optional<Str> value = KtvPercentDecoded(vecNameValue[1]);
+            if (!name || !value)
+                continue;
+            Str strName = *name;
+            const Str& strValue = *value;
             // Outside input from any page: only short, plain names and values, and only a few of them.
-            if (!IsParameterName(strName) || strValue.size() > MAX_PARAMETER_LENGTH || nAdded >= MAX_PARAMETERS)
+            if (!IsParameterName(strName) || strValue.size() > MAX_PARAMETER_LENGTH ||
+                strValue.find('\0') != std::string::npos || nAdded >= MAX_PARAMETERS)
                 continue;
             if (const CKtvVariant* pParam = MapEntry(pParams, strName.c_str())) {
                 bFound = true;
@@ -261,10 +280,13 @@ bool CAppUriSchemeDeeplinkService::HandlePiece(const TKtvString<char>& strPiece)
         return true;
     if (payload.GetType() != CKtvVariant::Type::MAP)
         payload = CKtvVariant(CKtvVariant::VariantMap());
+    // The path is one of the configured names (the link's own values are never written).
     if (IsLoggedIn()) {
+        CClientLog::GetInstance().Write(Str().Format("Link \"%s\" opened (message %d)", path->c_str(), nId));
         PostHandledMessage(nId, payload, bBroadcast);
         return true;
     }
+    CClientLog::GetInstance().Write(Str().Format("Link \"%s\" held until the login (message %d)", path->c_str(), nId));
     std::lock_guard<std::recursive_mutex> lock(m_mtx);
     m_nPendingId = nId;
     m_varPendingPayload = payload;
@@ -336,6 +358,7 @@ void CAppUriSchemeDeeplinkService::DeliverPending()
         bBroadcast = m_bPendingBroadcast;
         ClearPostLoginData();
     }
+    CClientLog::GetInstance().Write(Str().Format("A held link opened after the login (message %d)", nId));
     PostHandledMessage(nId, payload, bBroadcast);
 }
 

@@ -36,12 +36,14 @@ public:
     bool StartService() override;
     bool StopService() override;
     virtual void SetAppURLScheme(const TKtvString<char>& strScheme);
-    // With an event: its launch URL; without one: the application's start-up parameters.
+    // With an event: its launch URL; without one: the application's launch text not taken yet (at first the start-up
+    // parameters). Either is taken from the application, so each link is handled once.
     virtual void OnAppInvokeEventHandler(libzarn::IEvent* pEvent);
     virtual void PostHandledMessage(int nId, const CKtvVariant& payload, bool bBroadcast);
     virtual void ClearPostLoginData();
 
-    // Handles one launch text (pieces separated by blanks).
+    // Handles one launch text: words separated by blanks, each a link at most (one action); a link's path and query
+    // pairs are split before each is percent-decoded once.
     void HandleLaunchText(const TKtvString<char>& strText);
     bool IsStarted() const;
     // The held message: its id (0 when none) and payload.

@@ -180,6 +180,8 @@ CSingleInstance::EResult CSingleInstance::Acquire(const std::string& strForward,
         switch (Forward(strForward, deadline, strError)) {
         case EForward::TAKEN:
             return EResult::FORWARDED;
+        case EForward::HANDED:
+            return EResult::HANDED_OVER;
         case EForward::REFUSED:
             return EResult::REFUSED;
         case EForward::NOBODY:
@@ -242,16 +244,31 @@ CSingleInstance::EForward CSingleInstance::Forward(const std::string& strText,
     uint32_t nLength = htonl(static_cast<uint32_t>(strText.size()));
     std::string message(reinterpret_cast<const char*>(&nLength), sizeof(nLength));
     message += strText;
-    char cAnswer = 0;
     bool bClosed = false;
-    const bool bDone = Transfer(fd, message.data(), message.size(), true, deadline, &bClosed) &&
-                       Transfer(fd, &cAnswer, 1, false, deadline, &bClosed) && cAnswer == ACK;
+    if (!Transfer(fd, message.data(), message.size(), true, deadline, &bClosed)) {
+        ::close(fd);
+        // Not all of it went: the running client drops a message cut short, so nothing was handed over.
+        strError = bClosed ? "the running client stopped taking arguments" : "the running client did not take the arguments";
+        return bClosed ? EForward::NOBODY : EForward::REFUSED;
+    }
+    char cAnswer = 0;
+    const bool bAnswered = Transfer(fd, &cAnswer, 1, false, deadline, &bClosed);
     ::close(fd);
-    if (bDone)
+    if (bAnswered && cAnswer == ACK)
         return EForward::TAKEN;
     // A listener that stopped with this start still in its queue went away without an answer: nobody took it.
-    strError = bClosed ? "the running client stopped taking arguments" : "the running client did not take the arguments";
-    return bClosed ? EForward::NOBODY : EForward::REFUSED;
+    if (bClosed) {
+        strError = "the running client stopped taking arguments";
+        return EForward::NOBODY;
+    }
+    if (!bAnswered) {
+        // Every byte is in the running client's queue, behind earlier starts: it reads and opens them in turn, so
+        // saying it refused them would be wrong; only its confirmation is missing.
+        strError = "the running client has the arguments but has not confirmed them yet (it is busy)";
+        return EForward::HANDED;
+    }
+    strError = "the running client did not take the arguments";
+    return EForward::REFUSED;
 }
 
 bool CSingleInstance::Listen(std::string& strError)

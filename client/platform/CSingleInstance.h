@@ -16,8 +16,10 @@ class CSingleInstance {
 public:
     enum class EResult {
         PRIMARY,   // this process holds the lock
-        FORWARDED, // another holds it and has taken the text
-        REFUSED,   // another holds it but did not take the text: the reason is given
+        FORWARDED,   // another holds it and has taken the text
+        HANDED_OVER, // another holds it and has the text, but did not confirm taking it within the wait (it was
+                     // busy with earlier starts): the text is its to open; the note is given
+        REFUSED,     // another holds it but the text could not be handed over: the reason is given
         FAILED,    // no lock can be had here (the folder or the lock file): the reason is given
     };
     static constexpr std::size_t MAX_MESSAGE_BYTES = 8192;
@@ -53,11 +55,12 @@ public:
 
 private:
     enum class ELock { TAKEN, HELD, FAILED };
-    enum class EForward { TAKEN, REFUSED, NOBODY };
+    enum class EForward { TAKEN, HANDED, REFUSED, NOBODY };
 
     bool PrepareFolder(std::string& strError);
     ELock TryLock(std::string& strError);
-    // One hand-over; NOBODY when no one listens or the listener went away without an answer.
+    // One hand-over; NOBODY when no one listens or the listener went away without an answer, HANDED when every byte
+    // was written but no answer came before the deadline.
     EForward Forward(const std::string& strText, std::chrono::steady_clock::time_point deadline,
                      std::string& strError);
     void ListenThread();

@@ -37,6 +37,10 @@ int main(int argc, char** argv)
         switch (instance.Acquire(libzarn::CApp::JoinStartupArguments(arguments).c_str(), strError)) {
         case CSingleInstance::EResult::FORWARDED:
             return 0; // the running client has the links; this one touches none of its files
+        case CSingleInstance::EResult::HANDED_OVER:
+            // Handed over, only not confirmed within the wait: the running client opens the links when it reaches them.
+            std::fprintf(stderr, "ketrapoker: %s\n", strError.c_str());
+            return 0;
         case CSingleInstance::EResult::REFUSED:
             // Another client holds the lock but did not take the links: say so rather than run beside it.
             std::fprintf(stderr, "ketrapoker: %s\n", strError.c_str());

@@ -1,12 +1,13 @@
 // Fuzzes the start-up parameters, which any web page can set by opening the application's URL: arbitrary text
-// through ParseAppStartupParameters of a live application object. The result is always a map of texts, non-empty
-// exactly when the call answers true.
+// through ParseAppStartupParameters of a live application object. The result is always a map of texts without NUL,
+// non-empty exactly when the call answers true, and empty for a text of links alone.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
@@ -35,8 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     Check(bResult == (parameters.GetSize() > 0), "true exactly when not empty");
     for (const auto& [strName, spValue] : parameters.AsMap()) {
         Check(spValue && spValue->GetType() == CKtvVariant::Type::STRING, "text values");
-        Check(strName.find_first_of(" &=") == std::string::npos, "names hold no separators");
-        Check(spValue->AsString().find_first_of(" &=") == std::string::npos, "values hold no separators");
+        Check(strName.find('\0') == std::string::npos, "names hold no NUL");
+        Check(spValue->AsString().find('\0') == std::string::npos, "values hold no NUL");
     }
+    // A text of links alone (any page can open one) supplies no parameter.
+    std::vector<TKtvString<char>> vecWords;
+    TKtvString<char>(std::string(reinterpret_cast<const char*>(pData), nSize)).Tokenize(vecWords, ' ');
+    bool bLinksOnly = true;
+    for (const TKtvString<char>& strWord : vecWords)
+        bLinksOnly = bLinksOnly && (strWord.empty() || ktvpokerlib::CKtvPokerLibApp::IsLinkWord(strWord));
+    Check(!bLinksOnly || parameters.GetSize() == 0, "links supply no parameters");
     return 0;
 }

@@ -1,9 +1,13 @@
 #include "pokerlib/app/CKtvPokerLibApp.h"
 
+#include <cctype>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "framework/app/CDevice.h"
 #include "pokerlib/platform/metal/shaders/PokerLibShaders.h"
+#include "shared/text/KtvStringUtils.h"
 
 namespace ktvpokerlib {
 
@@ -81,6 +85,20 @@ void CKtvPokerLibApp::AddConfigValue(const TKtvString<char>& strName, const CKtv
     m_varConfigValues.AddToMap(strName.c_str(), value);
 }
 
+bool CKtvPokerLibApp::IsLinkWord(const TKtvString<char>& strWord)
+{
+    // A scheme: a letter, then letters, digits, "+", "-" or ".", up to the first ":".
+    if (strWord.empty() || !std::isalpha(static_cast<unsigned char>(strWord[0])))
+        return false;
+    for (char c : strWord) {
+        if (c == ':')
+            return true;
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    return false;
+}
+
 CKtvVariant CKtvPokerLibApp::ParseStartupParametersText(const TKtvString<char>& strText)
 {
     CKtvVariant parameters;
@@ -88,12 +106,21 @@ CKtvVariant CKtvPokerLibApp::ParseStartupParametersText(const TKtvString<char>& 
     std::vector<TKtvString<char>> vecWords;
     strText.Tokenize(vecWords, ' ');
     for (const TKtvString<char>& strWord : vecWords) {
+        // A link is the link service's to read, never start-up pairs: any page can open one.
+        if (IsLinkWord(strWord))
+            continue;
         std::vector<TKtvString<char>> vecPairs;
         strWord.Tokenize(vecPairs, '&');
         for (const TKtvString<char>& strPair : vecPairs) {
             std::vector<TKtvString<char>> vecParts;
-            if (strPair.Tokenize(vecParts, '=') == 2)
-                parameters.AddToMap(vecParts[0].c_str(), vecParts[1]);
+            if (strPair.Tokenize(vecParts, '=') != 2)
+                continue;
+            // Split first, then each name and value decoded once; a broken escape or a NUL leaves the pair out.
+            const std::optional<TKtvString<char>> name = KtvPercentDecoded(vecParts[0]);
+            const std::optional<TKtvString<char>> value = KtvPercentDecoded(vecParts[1]);
+            if (!name || !value || name->find('\0') != std::string::npos || value->find('\0') != std::string::npos)
+                continue;
+            parameters.AddToMap(name->c_str(), *value);
         }
         if (parameters.GetSize() > 0)
             break;

@@ -42,15 +42,19 @@ public:
     // Adds or replaces a named value (the values become a MAP on the first one).
     virtual void AddConfigValue(const TKtvString<char>& strName, const CKtvVariant& value);
     virtual CKtvVariant& GetConfigValues() { return m_varConfigValues; }
-    // Rebuilds m_varAppStartupParameters from the start-up parameters text: the first blank-separated word that
-    // holds any name=value pairs (separated by "&") gives the entries; true when there is at least one.
+    // Rebuilds m_varAppStartupParameters from the start-up parameters text: the first blank-separated word that is
+    // no link and holds any name=value pairs (separated by "&") gives the entries, each name and value
+    // percent-decoded once after the split; true when there is at least one.
     virtual bool ParseAppStartupParameters();
 
-    // The parsed start-up parameters: a MAP from name to STRING after ParseAppStartupParameters.
+    // The parsed start-up parameters: a MAP from name to STRING after ParseAppStartupParameters. They come only from
+    // arguments a shell or a launcher gives; a link (of any scheme) never supplies them, a login ticket least of all.
     CKtvVariant m_varAppStartupParameters;
 
     // The parsing on its own, for any text: the entries of the first word that yields any.
     static CKtvVariant ParseStartupParametersText(const TKtvString<char>& strText);
+    // Whether a word of the start-up text is a link: it begins with a URI scheme and ":".
+    static bool IsLinkWord(const TKtvString<char>& strWord);
 
 protected:
     TKtvString<char> m_strDefaultLanguage;

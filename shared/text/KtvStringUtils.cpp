@@ -21,6 +21,40 @@ TKtvString<char> KtvFormatString(char const* pszFormat, ...)
     return str;
 }
 
+namespace {
+
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::optional<TKtvString<char>> KtvPercentDecoded(std::string_view text)
+{
+    TKtvString<char> out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out.push_back(text[i]);
+            continue;
+        }
+        const int nHigh = i + 1 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+        const int nLow = i + 2 < text.size() ? HexDigitValue(text[i + 2]) : -1;
+        if (nHigh < 0 || nLow < 0)
+            return std::nullopt;
+        out.push_back(static_cast<char>(nHigh * 16 + nLow));
+        i += 2;
+    }
+    return out;
+}
+
 void KtvUpcase(char& c)
 {
     if (c >= 'a' && c <= 'z')

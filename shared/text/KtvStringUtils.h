@@ -1,10 +1,12 @@
 #pragma once
 // Free string functions around TKtvString: printf-style formatting, named-tag substitution for localised texts,
-// single-character case mapping and UTF-8 <-> UTF-32 conversion. None of them throws on bad text.
+// single-character case mapping, UTF-8 <-> UTF-32 conversion and percent-decoding. None of them throws on bad text.
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "shared/text/TKtvString.h"
@@ -26,6 +28,10 @@ void KtvDowncase(wchar_t& c);
 TKtvString<wchar_t> KtvString2WideString(std::string const& str);
 // UTF-32 to UTF-8, ending at the first U+0000; a surrogate or a value above U+10FFFF gives the empty string.
 TKtvString<char> KtvWideString2String(std::wstring const& str);
+
+// Each "%" and two hexadecimal digits replaced by the byte they name, once ("%2541" gives "%41"); nothing for an
+// escape that is cut short or not hexadecimal. Other characters, "+" among them, stay as they are.
+std::optional<TKtvString<char>> KtvPercentDecoded(std::string_view text);
 
 // Look-up of a tag name: returns the replacement text, or null to keep the tag as written.
 using KtvStringTagLookupFunc = TKtvString<char> const* (*)(TKtvString<char> const& strTagName, void* pContext);

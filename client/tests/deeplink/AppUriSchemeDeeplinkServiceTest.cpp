@@ -1,5 +1,6 @@
-// The URI-scheme deep-link service: which links of the scheme become which message, what is held before login and
-// delivered after it, and what outside input is refused (unknown paths, other schemes, oversized parameters).
+// The URI-scheme deep-link service: which links of the scheme become which message, how a link is split and decoded,
+// what is held before login and delivered after it, that each link is handled once, and what outside input is refused
+// (unknown paths, other schemes, oversized parameters, broken escapes).
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,10 @@
 #include <vector>
 
 #include "client/deeplink/CAppUriSchemeDeeplinkService.h"
+#include "client/tests/support/CScratchUserFolders.h"
+#include "framework/app/CBoss.h"
+#include "framework/events/CEvent.h"
+#include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "shared/variant/CKtvVariant.h"
 
@@ -54,6 +59,8 @@ protected:
     }
     const SDelivered& Last() const { return m_delivered.back(); }
 
+    // The client log's lines of handled links go below the build folder.
+    ktvclienttest::CScratchUserFolders m_folders;
     CAppUriSchemeDeeplinkService m_service;
     std::vector<SDelivered> m_delivered;
     bool m_bLoggedIn = true;
@@ -99,6 +106,16 @@ TEST_F(AppUriSchemeDeeplinkServiceTest, LinksWhileLoggedInBecomeTheirMessages)
         {"other://cashier ketrapoker:cashier https://x/cashier", {}, false, {}},
         {"ticket=T1 ketrapoker://cashier", {5001}, false, {}},
         {"ketrapoker://a/b/cashier/", {5001}, false, {}},
+        // Split first, then each name and value decoded once: an escaped "&" or "=" stays in its value and switches
+        // nothing, an escaped blank makes no second link, and an escaped "=" at a value's end arrives.
+        {"ketrapoker://lobby?tab=a%26table%3D7", {5002}, false, {{"tab", "a&table=7"}}},
+        {"ketrapoker://lobby?tab=a%20ketrapoker://cashier", {5002}, false, {{"tab", "a ketrapoker://cashier"}}},
+        {"ketrapoker://lobby?tab=YWI%3D", {5002}, false, {{"tab", "YWI="}}},
+        {"ketrapoker://lobby?tab=%2541", {5002}, false, {{"tab", "%41"}}},
+        {"ketrapoker://lob%62y?t%61b=x&table=%37", {5003}, true, {{"tab", "x"}, {"tableId", "7"}}},
+        {"ketrapoker://lobby?tab=x&table=%zz", {5002}, false, {{"tab", "x"}}}, // a broken escape: left out
+        {"ketrapoker://lobby?tab=x&other=%00", {5002}, false, {{"tab", "x"}}},
+        {"ketrapoker://cashier%3Fx ketrapoker://wide", {}, false, {}}, // "cashier?x" is no known path
     };
     ASSERT_TRUE(m_service.StartService());
     for (const SCase& c : cases) {
@@ -167,6 +184,58 @@ TEST_F(AppUriSchemeDeeplinkServiceTest, BeforeLoginOnlyTheNewestLinkIsHeldAndDel
     EXPECT_EQ(0, m_service.GetPendingId());
     m_service.HandleLaunchText("ketrapoker://cashier");
     EXPECT_EQ(0, m_service.GetPendingId()) << "a stopped service takes no link";
+}
+
+class CLinkOnceTestApp : public ktvpokerlib::CKtvPokerLibApp {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+};
+
+// The start-up link, and a link opened from outside, are each carried out once: a later start of the service (after
+// a logout, a lost connection, another login) finds nothing to do again.
+TEST_F(AppUriSchemeDeeplinkServiceTest, EachLinkIsHandledOnceHoweverOftenTheServiceStarts)
+{
+    CLinkOnceTestApp app;
+    app.SetAppStartupParameters("ticket=T1 ketrapoker://cashier");
+    m_service.SetStartupParametersSource(nullptr); // the application's own
+    ASSERT_TRUE(m_service.StartService());
+    EXPECT_EQ(std::vector<int>{5001}, Ids());
+    ASSERT_TRUE(m_service.StopService());
+    ASSERT_TRUE(m_service.StartService());
+    EXPECT_EQ(std::vector<int>{5001}, Ids()) << "the start-up link again";
+
+    // Opened while the service does not listen: handled at its next start, once.
+    ASSERT_TRUE(m_service.StopService());
+    app.DelegateAppInvoke("ketrapoker://wide");
+    ASSERT_TRUE(m_service.StartService());
+    ASSERT_TRUE(m_service.StopService());
+    ASSERT_TRUE(m_service.StartService());
+    EXPECT_EQ((std::vector<int>{5001, 5004}), Ids());
+
+    // Reaching the listening service by its event: taken with it.
+    const TKtvString<char> strUrl("ketrapoker://cashier");
+    app.DelegateAppInvoke(strUrl);
+    libzarn::CEvent event(libzarn::CBoss::EVENT_APP_INVOKE, false, const_cast<TKtvString<char>*>(&strUrl));
+    m_service.OnAppInvokeEventHandler(&event);
+    ASSERT_TRUE(m_service.StopService());
+    ASSERT_TRUE(m_service.StartService());
+    EXPECT_EQ((std::vector<int>{5001, 5004, 5001}), Ids());
+
+    // Held before a login, delivered by it, and not held again by a start after the logout.
+    ASSERT_TRUE(m_service.StopService());
+    m_bLoggedIn = false;
+    app.DelegateAppInvoke("ketrapoker://wide");
+    ASSERT_TRUE(m_service.StartService());
+    m_bLoggedIn = true;
+    m_service.OnMessage(nullptr, 108993, CKtvVariant());
+    m_bLoggedIn = false;
+    m_service.OnMessage(nullptr, 108992, CKtvVariant());
+    ASSERT_TRUE(m_service.StopService());
+    ASSERT_TRUE(m_service.StartService());
+    EXPECT_EQ(0, m_service.GetPendingId());
+    m_bLoggedIn = true;
+    m_service.OnMessage(nullptr, 108993, CKtvVariant());
+    EXPECT_EQ((std::vector<int>{5001, 5004, 5001, 5004}), Ids());
 }
 
 TEST_F(AppUriSchemeDeeplinkServiceTest, OversizedOrOddParametersAreLeftOut)

@@ -1,18 +1,22 @@
 // One client per user: the runtime folder's rules (closed to others, a real folder, a stale socket taken over, the
 // fallback without XDG_RUNTIME_DIR), and a second client executable started while this process holds the lock:
 // it hands its joined arguments over and exits 0 without touching the first's files, an oversized text is refused,
-// and a holder that does not listen makes the second end with 1 instead of running beside it. A start that meets
+// and a holder that does not listen makes the second end with 1 instead of running beside it, while one queued
+// behind stalled starts has handed its link over and ends with 0. A start that meets
 // the lock held by nobody listening (a holder before listening, or one that stopped at the end of its main loop)
 // tries again and takes the lock once it is free.
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -84,10 +88,10 @@ protected:
                 {"STANDIN_BACKEND", "headless"},
                 {"ALSOFT_DRIVERS", "null"}};
     }
-    static std::vector<std::string> WaitForPending(size_t nCount)
+    static std::vector<std::string> WaitForPending(size_t nCount, std::chrono::seconds bound = 5s)
     {
         std::vector<std::string> texts;
-        const auto end = std::chrono::steady_clock::now() + 5s;
+        const auto end = std::chrono::steady_clock::now() + bound;
         while (texts.size() < nCount && std::chrono::steady_clock::now() < end) {
             for (std::string& text : CSingleInstance::TakePending())
                 texts.push_back(std::move(text));
@@ -149,10 +153,12 @@ TEST_F(SingleInstanceTest, ASecondClientHandsItsArgumentsToTheFirstAndExitsZero)
     ASSERT_EQ(CSingleInstance::EResult::PRIMARY, instance.Acquire("", strError)) << strError;
     ASSERT_TRUE(instance.Listen(strError)) << strError;
 
-    SExit second = RunClient({"ketrapoker://lobby?table=7", "a%20b"}, SecondEnvironment());
-    // Status 0: handed over, not given up after the wait.
+    SExit second = RunClient({"ketrapoker://lobby?table=7", "a%20b", "ketrapoker://lobby?tab=x y"}, SecondEnvironment());
+    // Status 0: handed over, not given up after the wait. The arguments go as given, each one word (its own blanks
+    // escaped): the link service splits a link before it decodes its parts.
     EXPECT_EQ(0, second.nStatus);
-    EXPECT_EQ(std::vector<std::string>{"ketrapoker://lobby?table=7 a b"}, WaitForPending(1));
+    EXPECT_EQ(std::vector<std::string>{"ketrapoker://lobby?table=7 a%20b ketrapoker://lobby?tab=x%20y"},
+              WaitForPending(1));
     // Without arguments: an empty text (the first comes to the front).
     EXPECT_EQ(0, RunClient({}, SecondEnvironment()).nStatus);
     EXPECT_EQ(std::vector<std::string>{""}, WaitForPending(1));
@@ -173,6 +179,38 @@ TEST_F(SingleInstanceTest, AHolderThatDoesNotListenMakesTheSecondEndWithOneWithi
     SExit second = RunClient({"ketrapoker://lobby"}, SecondEnvironment());
     EXPECT_EQ(1, second.nStatus);
     EXPECT_GE(second.elapsed, std::chrono::milliseconds(CSingleInstance::FORWARD_TIMEOUT_MS));
+    EXPECT_FALSE(fs::exists(m_root / "data2"));
+}
+
+// Starts of this user that connect and then send nothing hold the running client's listener one after another,
+// each until its read gives up; a start queued behind them writes its text at once but gets no answer within its
+// wait. Its text is handed over all the same (the running client takes it when it reaches it), so it ends with 0
+// instead of reporting the link as refused.
+TEST_F(SingleInstanceTest, AStartQueuedBehindStalledPeersReportsItsLinkHandedOver)
+{
+    CSingleInstance instance("ketrapoker");
+    std::string strError;
+    ASSERT_EQ(CSingleInstance::EResult::PRIMARY, instance.Acquire("", strError)) << strError;
+    ASSERT_TRUE(instance.Listen(strError)) << strError;
+    const std::string strSocket = (m_root / "run" / "ketrapoker" / CSingleInstance::SOCKET_FILE).string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(strSocket.size(), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, strSocket.c_str(), strSocket.size() + 1);
+    // Together they hold the listener for longer than a start waits for its answer.
+    std::vector<int> vecStalled;
+    const int nStalls = CSingleInstance::FORWARD_TIMEOUT_MS / 1000 + 4;
+    for (int i = 0; i < nStalls; ++i) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        vecStalled.push_back(fd);
+        ASSERT_EQ(0, connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)));
+    }
+    const SExit later = RunClient({"ketrapoker://lobby?from=queued"}, SecondEnvironment());
+    for (int fd : vecStalled)
+        close(fd);
+    EXPECT_EQ(0, later.nStatus) << "a link handed over is not reported as refused";
+    EXPECT_EQ(std::vector<std::string>{"ketrapoker://lobby?from=queued"}, WaitForPending(1, 60s));
     EXPECT_FALSE(fs::exists(m_root / "data2"));
 }
 
@@ -235,7 +273,8 @@ TEST_F(SingleInstanceTest, AHolderThatStoppedListeningTakesNoLinkAndTheLaterStar
 }
 
 // The whole client as the first: the link a second start hands over reaches the application on its main thread as a
-// link opened from outside (the start-up parameters become the link), while the first keeps running.
+// link opened from outside (the launch text the link service takes), while the first keeps running; the start-up
+// parameters stay the first's own, so a link never becomes start-up pairs.
 TEST_F(SingleInstanceTest, TheRunningClientOpensTheLinkOfASecondStart)
 {
     setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
@@ -253,6 +292,7 @@ TEST_F(SingleInstanceTest, TheRunningClientOpensTheLinkOfASecondStart)
     const std::string link = "ketrapoker://cashier?amount=5";
     SExit second;
     std::string strSeen;
+    std::string strParameters = "not read";
     int nResult = -1;
     {
         CTalvekApp app;
@@ -261,13 +301,14 @@ TEST_F(SingleInstanceTest, TheRunningClientOpensTheLinkOfASecondStart)
             second = RunClient({link}, SecondEnvironment());
             const auto end = std::chrono::steady_clock::now() + 10s;
             while (std::chrono::steady_clock::now() < end) {
-                TKtvString<char> text;
-                app.GetAppStartupParameters(text);
-                strSeen = text.c_str();
+                strSeen = app.TakeLaunchText().c_str();
                 if (strSeen == link)
                     break;
                 std::this_thread::sleep_for(10ms);
             }
+            TKtvString<char> text;
+            app.GetAppStartupParameters(text);
+            strParameters = text.c_str();
             CTerminationSignals::Request();
         });
         nResult = app.Run();
@@ -276,6 +317,7 @@ TEST_F(SingleInstanceTest, TheRunningClientOpensTheLinkOfASecondStart)
     CClientLog::GetInstance().Destroy();
     EXPECT_EQ(0, second.nStatus);
     EXPECT_EQ(link, strSeen);
+    EXPECT_EQ("", strParameters) << "a forwarded link is no start-up parameter";
     EXPECT_EQ(0, nResult);
 }
 

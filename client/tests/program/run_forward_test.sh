@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/run.sh started a second time while a run goes on: with a link it hands the link to the running client and
-# ends with the client's 0, starting nothing of its own; without arguments it is refused as before; the first run then
-# ends cleanly on SIGTERM. The runs use a build folder of their own (a link to this build's client), so that a run
+# ends with the client's 0, starting nothing of its own, and the running client carries the link out once (its log
+# says so); without arguments it is refused as before; the first run then ends cleanly on SIGTERM. The runs use a build folder of their own (a link to this build's client), so that a run
 # at the desk is never met. Argument: the build folder.
 set -euo pipefail
 
@@ -32,11 +32,42 @@ until [ -S "$(socket)" ]; do
   sleep 0.1
 done
 
-status=0
-"$root/scripts/run.sh" --no-build --build-dir "$work" "ketrapoker://lobby?from=second" >"$work/second.out" 2>&1 ||
-  status=$?
-[ "$status" -eq 0 ] || fail "the second run with a link ended with $status"
-! grep -q "another run.sh" "$work/second.out" || fail "the second run with a link was refused"
+log="$work/run/home/data/ketrapoker/Poker_log.txt"
+# How many times the running client carried out the configured link NAME with message ID (at once, or after the
+# login when it came before).
+carried() {
+  local now held
+  now=$(grep -cF "Link \"$1\" opened (message $2)" "$log" 2>/dev/null || true)
+  held=$(grep -cF "A held link opened after the login (message $2)" "$log" 2>/dev/null || true)
+  echo $((${now:-0} + ${held:-0}))
+}
+# Hands LINK over with a second run.sh; it must end with 0 and not be refused.
+forward() {
+  local status=0
+  "$root/scripts/run.sh" --no-build --build-dir "$work" "$1" >"$work/second.out" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || fail "the second run with $1 ended with $status"
+  ! grep -q "another run.sh" "$work/second.out" || fail "the second run with $1 was refused"
+}
+# Waits until the link NAME with message ID was carried out COUNT times.
+wait_carried() {
+  local deadline=$(($(date +%s) + 120))
+  until [ "$(carried "$1" "$2")" -ge "$3" ]; do
+    kill -0 "$first" 2>/dev/null || fail "the first run ended before it opened the link $1"
+    [ "$(date +%s)" -lt "$deadline" ] || fail "the running client did not open the link $1 (message $2) within 120 s"
+    sleep 0.1
+  done
+}
+
+# The lobby's link, one with an escaped blank and a second link inside a value (one link, one action: the lobby), then
+# the welcome screen's: each is carried out in the running client, once.
+forward "ketrapoker://lobby?from=second"
+wait_carried lobby 110197 1
+forward "ketrapoker://lobby?tab=a%20ketrapoker://welcome"
+wait_carried lobby 110197 2
+forward "ketrapoker://welcome"
+wait_carried welcome 210290 1
+[ "$(carried welcome 210290)" -eq 1 ] || fail "a link inside another link's value was carried out"
+[ "$(carried lobby 110197)" -eq 2 ] || fail "a link was carried out more than once"
 
 status=0
 "$root/scripts/run.sh" --no-build --build-dir "$work" >"$work/third.out" 2>&1 || status=$?

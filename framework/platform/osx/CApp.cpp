@@ -165,10 +165,14 @@ TKtvString<char> CApp::JoinStartupArguments(const std::vector<std::string>& argu
 {
     TKtvString<char> text;
     for (size_t i = 1; i < arguments.size(); ++i) {
-        const std::optional<std::string> unescaped = ui::RemovePercentEncoding(arguments[i]);
         if (!text.empty())
             text += ' ';
-        text += unescaped ? *unescaped : arguments[i];
+        for (char c : arguments[i]) {
+            if (c == ' ')
+                text += "%20";
+            else
+                text += c;
+        }
     }
     return text;
 }
@@ -246,6 +250,15 @@ void CApp::SetAppStartupParameters(const TKtvString<char>& parameters)
 {
     std::lock_guard<std::mutex> lock(m_mtxStartupParameters);
     m_strStartupParameters = parameters;
+    m_strLaunchText = parameters;
+}
+
+TKtvString<char> CApp::TakeLaunchText()
+{
+    std::lock_guard<std::mutex> lock(m_mtxStartupParameters);
+    TKtvString<char> text;
+    text.swap(m_strLaunchText);
+    return text;
 }
 
 void CApp::GetAppStartupParameters(TKtvString<char>& out)
@@ -256,7 +269,11 @@ void CApp::GetAppStartupParameters(TKtvString<char>& out)
 
 void CApp::DelegateAppInvoke(const TKtvString<char>& url)
 {
-    if (CBoss* pBoss = CBoss::GetInstance())
+    {
+        std::lock_guard<std::mutex> lock(m_mtxStartupParameters);
+        m_strLaunchText = url;
+    }
+    if (CBoss* pBoss = CBoss::GetExistingInstance())
         pBoss->ApplicationInvokedFire(url);
 }
 

@@ -46,12 +46,18 @@ public:
     // Main thread: the main loop ends at its next check.
     void SetQuitFlag() { m_bQuit = true; }
     bool IsQuitFlagSet() const { return m_bQuit; }
+    // The start-up parameters (the process arguments); they are also the first launch text not yet taken.
     void SetAppStartupParameters(const TKtvString<char>& parameters);
-    // Hands a URL the program was opened with to the boss ("app_invoke").
+    // Hands a URL the program was opened with to the boss ("app_invoke"); until it is taken it is also kept as the
+    // launch text, in place of one not taken, for a link service that starts later.
     void DelegateAppInvoke(const TKtvString<char>& url);
+    // Any thread: the launch text not taken yet (the start-up parameters, or the newest URL opened since), taken
+    // out, so that each link is handled once; empty when it has been taken.
+    TKtvString<char> TakeLaunchText();
 
-    // The start-up parameters made of the process arguments (the first, the executable, skipped): each with its
-    // percent escapes replaced, joined by one blank; an argument whose escapes cannot be replaced goes in as it is.
+    // The start-up parameters made of the process arguments (the first, the executable, skipped) as they came,
+    // percent escapes and all, joined by one blank; a blank inside an argument is written "%20", so that one
+    // argument stays one word. Readers split the words and decode each name and value once.
     static TKtvString<char> JoinStartupArguments(const std::vector<std::string>& arguments);
     // The main loop's pass period in microseconds for a frame-rate limit: 1000 / limit x 1000 in single precision,
     // truncated.
@@ -103,11 +109,12 @@ private:
     TKtvString<char> m_strAppName;
     TKtvString<char> m_strBundleName;
     TKtvString<char> m_strStartupParameters;
+    TKtvString<char> m_strLaunchText;
     std::atomic<int> m_nCursor{APP_CURSOR_ARROW};
     std::atomic<int> m_nFPSLimit{DEFAULT_FPS_LIMIT};
     bool m_bFPSChanged = true;
     std::atomic<void*> m_pSystemForegroundWindow{nullptr};
-    // The start-up parameters are replaced on the main thread while other threads may read them.
+    // The start-up parameters and the launch text are replaced on the main thread while other threads may read them.
     mutable std::mutex m_mtxStartupParameters;
 };
 

@@ -64,9 +64,8 @@ void ZarneloApplicationDelegate::DidChangeScreenParameters()
 
 void ZarneloApplicationDelegate::handleGetURLEvent(const std::string& directObject)
 {
-    const TKtvString<char> url(directObject);
-    m_pApp->SetAppStartupParameters(url);
-    m_pApp->DelegateAppInvoke(url);
+    // The start-up parameters stay those of the process: a link opened later is a link, never start-up pairs.
+    m_pApp->DelegateAppInvoke(TKtvString<char>(directObject));
 }
 
 void ZarneloApplicationDelegate::ShowEveryWindow(bool visible)

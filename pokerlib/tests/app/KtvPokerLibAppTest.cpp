@@ -36,6 +36,11 @@ TEST(KtvPokerLibAppTest, StartupParametersComeFromTheFirstWordWithPairs)
         {"x=1=2&y=2", {{"y", "2"}}},
         {"ketrapoker://open?x  k=v", {{"k", "v"}}},
         {"a&&b=c&", {{"b", "c"}}},
+        // Names and values are decoded once, after the split.
+        {"ticket=T%3D%3D&brand=a%20b%26c", {{"brand", "a b&c"}, {"ticket", "T=="}}},
+        {"ticket=%2541", {{"ticket", "%41"}}},
+        {"ticket=%zz&b=%4", {}},
+        {"t%00=1&u=%00", {}},
     };
     for (const SStartupCase& c : aCases) {
         SCOPED_TRACE(c.pszText);
@@ -43,6 +48,33 @@ TEST(KtvPokerLibAppTest, StartupParametersComeFromTheFirstWordWithPairs)
         app.SetAppStartupParameters(c.pszText);
         EXPECT_EQ(app.ParseAppStartupParameters(), !c.vecEntries.empty());
         ASSERT_EQ(app.m_varAppStartupParameters.GetType(), CKtvVariant::Type::MAP);
+        std::vector<std::pair<std::string, std::string>> vecGot;
+        for (const auto& [strName, spValue] : app.m_varAppStartupParameters.AsMap())
+            vecGot.emplace_back(strName, spValue->AsString());
+        EXPECT_EQ(vecGot, c.vecEntries);
+    }
+}
+
+// Any page can open a link of the scheme: a link's text is read by the link service, and never supplies a start-up
+// parameter, so no link can log the client in with a ticket of the page's choosing. Pairs from a shell or a launcher
+// beside a link still count.
+TEST(KtvPokerLibAppTest, ALinkNeverSuppliesStartupParameters)
+{
+    const SStartupCase aCases[] = {
+        {"ketrapoker://lobby?tab=news&ticket=T", {}},
+        {"ketrapoker://lobby?tab=news%26ticket%3DT", {}},
+        {"ketrapoker:ticket=T", {}},
+        {"KetraPoker://lobby?ticket=T https://x/?ticket=U", {}},
+        {"ketrapoker://lobby?ticket=T ticket=U", {{"ticket", "U"}}},
+        {"ticket=T1 ketrapoker://lobby?ticket=T2", {{"ticket", "T1"}}},
+        {"a:b=1", {}},
+        {"b=1:2", {{"b", "1:2"}}},
+    };
+    for (const SStartupCase& c : aCases) {
+        SCOPED_TRACE(c.pszText);
+        CTestPokerApp app;
+        app.SetAppStartupParameters(c.pszText);
+        EXPECT_EQ(app.ParseAppStartupParameters(), !c.vecEntries.empty());
         std::vector<std::pair<std::string, std::string>> vecGot;
         for (const auto& [strName, spValue] : app.m_varAppStartupParameters.AsMap())
             vecGot.emplace_back(strName, spValue->AsString());

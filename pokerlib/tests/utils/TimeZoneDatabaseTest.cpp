@@ -34,7 +34,7 @@ constexpr const char* CE_EXAMPLE =
     R"("Test/None":[]},)"
     R"("rules":{"EU":[["S",60,1996,2100,2,-1,0,60,true,false,true],["",0,1996,2100,9,-1,0,60,true,false,true]]}})";
 
-int64_t ZoneUtc(int nYear, int nMonth, int nDay, int nHour = 0, int nMinute = 0, int nSecond = 0)
+int64_t ZoneTestUtc(int nYear, int nMonth, int nDay, int nHour = 0, int nMinute = 0, int nSecond = 0)
 {
     struct tm fields {};
     fields.tm_year = nYear - 1900;
@@ -60,16 +60,16 @@ TEST(TimeZoneDatabaseTest, EvaluatesTheRulesInForce)
     const auto spDb = Compile(CE_EXAMPLE);
     ASSERT_NE(spDb, nullptr);
     const SLookupCase aCases[] = {
-        {"summer", "Test/CE", ZoneUtc(2024, 7, 15, 12), true, 120, "CEST"},
-        {"winter", "Test/CE", ZoneUtc(2024, 1, 15, 12), true, 60, "CET"},
-        {"the change's own second opens summer", "Test/CE", ZoneUtc(2024, 3, 31, 1), true, 120, "CEST"},
-        {"the second before is winter", "Test/CE", ZoneUtc(2024, 3, 31, 0, 59, 59), true, 60, "CET"},
-        {"back to winter at 01:00 UTC", "Test/CE", ZoneUtc(2024, 10, 27, 1), true, 60, "CET"},
-        {"new year's eve looks back a year", "Test/CE", ZoneUtc(2024, 12, 31, 23), true, 60, "CET"},
-        {"before the first rule year", "Test/CE", ZoneUtc(1990, 7, 1), true, 60, "CET"},
-        {"after the last rule year the last change stays", "Test/CE", ZoneUtc(2101, 7, 1), true, 60, "CET"},
+        {"summer", "Test/CE", ZoneTestUtc(2024, 7, 15, 12), true, 120, "CEST"},
+        {"winter", "Test/CE", ZoneTestUtc(2024, 1, 15, 12), true, 60, "CET"},
+        {"the change's own second opens summer", "Test/CE", ZoneTestUtc(2024, 3, 31, 1), true, 120, "CEST"},
+        {"the second before is winter", "Test/CE", ZoneTestUtc(2024, 3, 31, 0, 59, 59), true, 60, "CET"},
+        {"back to winter at 01:00 UTC", "Test/CE", ZoneTestUtc(2024, 10, 27, 1), true, 60, "CET"},
+        {"new year's eve looks back a year", "Test/CE", ZoneTestUtc(2024, 12, 31, 23), true, 60, "CET"},
+        {"before the first rule year", "Test/CE", ZoneTestUtc(1990, 7, 1), true, 60, "CET"},
+        {"after the last rule year the last change stays", "Test/CE", ZoneTestUtc(2101, 7, 1), true, 60, "CET"},
         {"before 1970", "Test/CE", -86400 * 400, true, 60, "CET"},
-        {"beyond the last period", "Test/Short", ZoneUtc(2001, 1, 1), false, -1, "unchanged"},
+        {"beyond the last period", "Test/Short", ZoneTestUtc(2001, 1, 1), false, -1, "unchanged"},
         {"at the end of the last period", "Test/Short", 946684800, false, -1, "unchanged"},
         {"inside the short period", "Test/Short", 946684799, true, 60, "CET"},
         {"zone without periods", "Test/None", 0, false, -1, "unchanged"},
@@ -94,26 +94,26 @@ TEST(TimeZoneDatabaseTest, ComputesTheDaysOfTheChanges)
     rule.bLastWeekday = true;
     rule.bUtc = true;
     rule.nWeekday = 3; // the 1st of February 2023 is a Wednesday
-    EXPECT_EQ(CTimeZoneDatabase::TransitionMoment(rule, 2023, 60), ZoneUtc(2023, 2, 22));
+    EXPECT_EQ(CTimeZoneDatabase::TransitionMoment(rule, 2023, 60), ZoneTestUtc(2023, 2, 22));
     rule.nWeekday = 4; // the 1st of February 2024 is a Thursday
-    EXPECT_EQ(CTimeZoneDatabase::TransitionMoment(rule, 2024, 60), ZoneUtc(2024, 2, 29));
+    EXPECT_EQ(CTimeZoneDatabase::TransitionMoment(rule, 2024, 60), ZoneTestUtc(2024, 2, 29));
     rule.nWeekday = 1; // 2100 is no leap year: its February ends on the 28th, a Sunday
-    EXPECT_EQ(CTimeZoneDatabase::TransitionMoment(rule, 2100, 0), ZoneUtc(2100, 2, 22));
+    EXPECT_EQ(CTimeZoneDatabase::TransitionMoment(rule, 2100, 0), ZoneTestUtc(2100, 2, 22));
 
     CTimeZoneDatabase::SRule onOrAfter;
     onOrAfter.nMonth = 2; // second Sunday of March 2024 ("Sun>=8")
     onOrAfter.nDay = 8;
     onOrAfter.bOnOrAfter = true;
     onOrAfter.nMinutes = 120;
-    EXPECT_EQ(CTimeZoneDatabase::TransitionMoment(onOrAfter, 2024, -300), ZoneUtc(2024, 3, 10, 7));
+    EXPECT_EQ(CTimeZoneDatabase::TransitionMoment(onOrAfter, 2024, -300), ZoneTestUtc(2024, 3, 10, 7));
     onOrAfter.bUtc = true;
-    EXPECT_EQ(CTimeZoneDatabase::TransitionMoment(onOrAfter, 2024, -300), ZoneUtc(2024, 3, 10, 2));
+    EXPECT_EQ(CTimeZoneDatabase::TransitionMoment(onOrAfter, 2024, -300), ZoneTestUtc(2024, 3, 10, 2));
 
     CTimeZoneDatabase::SRule dayZero; // a negative day without the flag is the last day of the month before
     dayZero.nMonth = 2;
     dayZero.nDay = -4;
     dayZero.bUtc = true;
-    EXPECT_EQ(CTimeZoneDatabase::TransitionMoment(dayZero, 2024, 0), ZoneUtc(2024, 2, 29));
+    EXPECT_EQ(CTimeZoneDatabase::TransitionMoment(dayZero, 2024, 0), ZoneTestUtc(2024, 2, 29));
 }
 
 TEST(TimeZoneDatabaseTest, SkipsWhatItCannotReadAndNeverUsesTheFormatBeyondItsPercentS)
@@ -129,7 +129,7 @@ TEST(TimeZoneDatabaseTest, SkipsWhatItCannotReadAndNeverUsesTheFormatBeyondItsPe
     ASSERT_NE(spDb, nullptr);
     int32_t nOffset = 0;
     TKtvString<char> strAbbreviation;
-    ASSERT_TRUE(spDb->Lookup("Bad/Zone", ZoneUtc(2024, 6, 1), nOffset, strAbbreviation));
+    ASSERT_TRUE(spDb->Lookup("Bad/Zone", ZoneTestUtc(2024, 6, 1), nOffset, strAbbreviation));
     EXPECT_EQ(nOffset, -30);
     EXPECT_EQ(strAbbreviation, "A%nS%d%%s");
     EXPECT_FALSE(spDb->Lookup("Bad/Kinds", 0, nOffset, strAbbreviation));
@@ -208,8 +208,8 @@ TEST_P(ZoneOracleTest, AgreesWithTheCLibraryEverySixHoursAndAtEveryChange)
             ADD_FAILURE() << pszZone << " at " << nTimestamp << ": " << nOffset << " " << strAbbreviation
                           << ", the C library " << nExpected << " " << strExpected;
     };
-    const int64_t nFrom = ZoneUtc(2000, 1, 1);
-    const int64_t nTo = ZoneUtc(2037, 12, 31);
+    const int64_t nFrom = ZoneTestUtc(2000, 1, 1);
+    const int64_t nTo = ZoneTestUtc(2037, 12, 31);
     int32_t nPrevious = 0;
     std::string strPrevious;
     Oracle(nFrom, nPrevious, strPrevious);

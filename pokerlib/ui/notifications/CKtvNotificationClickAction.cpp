@@ -1,38 +1,42 @@
 #include "pokerlib/ui/notifications/CKtvNotificationClickAction.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
+#include <iterator>
 #include <mutex>
 #include <set>
 
 #include "framework/app/CBoss.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/ui/notifications/NotificationClickActionIds.h"
 
 namespace ktvpokerlib {
 
 namespace {
 
-// Module close, application exit, session end, table exit and closing every table: never from a click.
-constexpr long long kRefusedIds[] = {108196, 108197, 109041, 109204, 110205};
-
 void LogRefusedOnce(long long nId)
 {
     static std::mutex s_mutex;
     static std::set<long long> s_setLogged;
-    std::lock_guard<std::mutex> lock(s_mutex);
-    if (s_setLogged.size() < 256 && s_setLogged.insert(nId).second)
-        std::fprintf(stderr, "A notification click action with message id %lld is refused (logged once)\n", nId);
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        if (s_setLogged.size() >= 256 || !s_setLogged.insert(nId).second)
+            return;
+    }
+    char szLine[128];
+    std::snprintf(szLine, sizeof(szLine), "A click action with message id %lld is refused (logged once)", nId);
+    if (libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance())
+        pBoss->WriteToExternalLog(szLine);
+    std::fprintf(stderr, "%s\n", szLine);
 }
 
 } // namespace
 
 bool CKtvNotificationClickAction::IsAcceptedId(long long nId)
 {
-    if (nId < FIRST_ACCEPTED_ID || nId > INT_MAX)
-        return false;
-    return std::find(std::begin(kRefusedIds), std::end(kRefusedIds), nId) == std::end(kRefusedIds);
+    const auto& ids = notificationclick::kAcceptedIds;
+    return std::find(std::begin(ids), std::end(ids), nId) != std::end(ids);
 }
 
 bool CKtvNotificationClickAction::Send(long long nId, const CKtvVariant& params, bool bPost, libzarn::IStage* pStage)

@@ -1,7 +1,7 @@
 #pragma once
 // Carries out a click action that came with outside data ({"postMsg" or "broadcastMsg", "msgParams"}): posts the
-// message to a stage or broadcasts it, but only ids of the library's and the application's own ranges that do not
-// close modules, end the session or quit; a refused id is logged once per id.
+// message to a stage or broadcasts it, but only the user-interface actions of NotificationClickActionIds.h; any other
+// id is refused and logged once per id.
 
 #include "shared/variant/CKtvVariant.h"
 
@@ -13,10 +13,7 @@ namespace ktvpokerlib {
 
 class CKtvNotificationClickAction {
 public:
-    // The lowest id of the library's and the application's own messages.
-    static constexpr int FIRST_ACCEPTED_ID = 108000;
-
-    // Whether a click may send this id.
+    // Whether a click may send this id: one of the accepted user-interface actions.
     static bool IsAcceptedId(long long nId);
     // "postMsg" when greater than 0 goes to the stage, else "broadcastMsg" when greater than 0 is broadcast; true
     // when the action is a map (whether or not anything was sent). A refused id sends nothing.

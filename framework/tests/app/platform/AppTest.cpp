@@ -92,7 +92,9 @@ TEST_F(AppTest, AbsentOrNonTextBundleValuesAreEmptyAndLeaveTheFoldersAlone)
     EXPECT_EQ(CApp::TryGetInstance(), nullptr);
 }
 
-TEST_F(AppTest, StartupParametersAreTheUnescapedArgumentsJoinedByBlanks)
+// The arguments go in as they were given: decoding a link whole would let an encoded "&", "=" or blank inside a
+// value make parameters or words of its own, so readers split first and decode each name and value once.
+TEST_F(AppTest, StartupParametersAreTheArgumentsAsGivenJoinedByBlanks)
 {
     struct SCase {
         std::vector<std::string> arguments;
@@ -103,11 +105,13 @@ TEST_F(AppTest, StartupParametersAreTheUnescapedArgumentsJoinedByBlanks)
         {{"/app/zarnelo"}, "", ""},
         {{"/app/zarnelo"}, "kept", "kept"},
         {{"/app/zarnelo", ""}, "kept", "kept"},
-        {{"/app/zarnelo", "a%20b", "c"}, "", "a b c"},
+        {{"/app/zarnelo", "a%20b", "c"}, "", "a%20b c"},
         {{"/app/zarnelo", "x", "", "y"}, "", "x  y"},
         {{"/app/zarnelo", "", "y"}, "", "y"},
-        {{"/app/zarnelo", "-url=zarnelo%3A%2F%2Flobby"}, "old", "-url=zarnelo://lobby"},
-        // Escapes that cannot be replaced: the argument goes in as it was given.
+        {{"/app/zarnelo", "-url=zarnelo%3A%2F%2Flobby"}, "old", "-url=zarnelo%3A%2F%2Flobby"},
+        {{"/app/zarnelo", "zarnelo://lobby?tab=a%26table%3D7"}, "", "zarnelo://lobby?tab=a%26table%3D7"},
+        // One argument stays one word: its own blanks are escaped.
+        {{"/app/zarnelo", "zarnelo://lobby?tab=a zarnelo://cashier", "c"}, "", "zarnelo://lobby?tab=a%20zarnelo://cashier c"},
         {{"/app/zarnelo", "100%", "%zz%20", "%C3%28"}, "", "100% %zz%20 %C3%28"},
     };
     for (const SCase& c : cases) {
@@ -124,10 +128,16 @@ TEST_F(AppTest, StartupParametersAreTheUnescapedArgumentsJoinedByBlanks)
         EXPECT_EQ(app.Run(), 0);
         EXPECT_EQ(atLaunch, c.expected);
         EXPECT_EQ(StartupParameters(app), c.expected);
+        // The same text is the launch text, taken once.
+        EXPECT_EQ(app.TakeLaunchText(), c.expected);
+        EXPECT_EQ(app.TakeLaunchText(), "");
+        EXPECT_EQ(StartupParameters(app), c.expected) << "taking the launch text leaves the parameters";
     }
 }
 
-TEST_F(AppTest, AUrlRequestReplacesTheParametersAndReachesTheBossAsAppInvoke)
+// A URL opened while the program runs is a link, never start-up parameters: they stay the arguments', and the URL is
+// the launch text, taken once, for a link service that was not listening yet.
+TEST_F(AppTest, AUrlRequestReachesTheBossAsAppInvokeAndIsTheLaunchTextOnceButNoStartupParameters)
 {
     hl::SetArguments({"/app/zarnelo", "--from", "args"});
     const std::string url = "zarnelo://table?id=42&seat=3";
@@ -136,7 +146,9 @@ TEST_F(AppTest, AUrlRequestReplacesTheParametersAndReachesTheBossAsAppInvoke)
         invoked.push_back(*static_cast<const TKtvString<char>*>(event->GetUserData()));
     });
     CScriptedApp app;
-    app.m_fnLaunch = [&](CScriptedApp&) {
+    TKtvString<char> strTakenAtLaunch;
+    app.m_fnLaunch = [&](CScriptedApp& self) {
+        strTakenAtLaunch = self.TakeLaunchText();
         CBoss::GetInstance()->AddEventListener(spListener);
         hl::PostURLEvent(url);
         return true;
@@ -148,7 +160,10 @@ TEST_F(AppTest, AUrlRequestReplacesTheParametersAndReachesTheBossAsAppInvoke)
     EXPECT_EQ(app.Run(), 0);
     ASSERT_EQ(invoked.size(), 1u);
     EXPECT_EQ(invoked[0], url);
-    EXPECT_EQ(StartupParameters(app), url);
+    EXPECT_EQ(strTakenAtLaunch, "--from args");
+    EXPECT_EQ(StartupParameters(app), "--from args");
+    EXPECT_EQ(app.TakeLaunchText(), url);
+    EXPECT_EQ(app.TakeLaunchText(), "");
 }
 
 TEST_F(AppTest, OnlyANewLimitFromOneTo60ChangesTheFrameRateLimit)

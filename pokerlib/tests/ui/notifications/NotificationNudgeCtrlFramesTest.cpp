@@ -93,7 +93,7 @@ TEST_F(NotificationNudgeCtrlFramesTest, TheNudgeIsDrawnAndAnswersPressesOnItsClo
 {
     ASSERT_TRUE(m_spNudge->ShowWithParams(Json(R"({"id": 1, "textureId": "nudge.first", "text": ""})")));
     ASSERT_TRUE(m_spNudge->ShowWithParams(Json(
-        R"({"id": 2, "textureId": "nudge.second", "text": "", "clickMsgId": 108900, "postMessage": true})")));
+        R"({"id": 2, "textureId": "nudge.second", "text": "", "clickMsgId": 110240, "postMessage": true})")));
     ASSERT_TRUE(m_harness.Pump());
     std::optional<ktvpokertest::SPresentedFrame> frame = ktvpokertest::PresentRootWindow();
     ASSERT_TRUE(frame.has_value());
@@ -118,7 +118,7 @@ TEST_F(NotificationNudgeCtrlFramesTest, TheNudgeIsDrawnAndAnswersPressesOnItsClo
     // A press on the nudge posts its message to the table and hides the control after the last nudge.
     m_harness.ClearPosted();
     Press(20 + 100, 100 + 30);
-    const auto vecPosted = m_harness.Posted(108900);
+    const auto vecPosted = m_harness.Posted(110240);
     ASSERT_EQ(vecPosted.size(), 1u);
     EXPECT_FALSE(vecPosted[0].strTarget.empty()) << "posted to the table's stage, not broadcast";
     EXPECT_FALSE(m_spNudge->GetVisible());

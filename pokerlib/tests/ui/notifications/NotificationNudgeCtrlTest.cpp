@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,14 +159,23 @@ TEST_F(NotificationNudgeCtrlTest, AClickSendsTheNudgesOwnMessageAndMovesOn)
         int nPosted;
         int nBroadcast;
     } const cases[] = {
-        {"posted to the table's stage", R"({"id": 1, "clickMsgId": 108900, "clickMsgParam": {"a": 1}, "postMessage": true})",
-         108900, 0},
-        {"broadcast without postMessage", R"({"id": 2, "clickMsgId": 108901})", 0, 108901},
-        {"broadcast with postMessage false", R"({"id": 3, "clickMsgId": 108902, "postMessage": false})", 0, 108902},
+        {"posted to the table's stage", R"({"id": 1, "clickMsgId": 110240, "clickMsgParam": {"a": 1}, "postMessage": true})",
+         110240, 0},
+        {"broadcast without postMessage", R"({"id": 2, "clickMsgId": 110270})", 0, 110270},
+        {"broadcast with postMessage false", R"({"id": 3, "clickMsgId": 111291, "postMessage": false})", 0, 111291},
         {"a framework id is refused", R"({"id": 4, "clickMsgId": 4108, "postMessage": true})", 0, 0},
         {"a module-closing id is refused", R"({"id": 5, "clickMsgId": 108196})", 0, 0},
         {"an id of the wrong kind sends nothing", R"({"id": 6, "clickMsgId": {"x": 1}})", 0, 0},
+        // The connection's notices, a server message and the login's own messages are no click actions.
+        {"the disconnection notice is refused", R"({"id": 7, "clickMsgId": 108992})", 0, 0},
+        {"the logged-in notice is refused", R"({"id": 8, "clickMsgId": 108993, "postMessage": true})", 0, 0},
+        {"a server message is refused", R"({"id": 9, "clickMsgId": 108996, "clickMsgParam": {"tags": ["x"]}})", 0, 0},
+        {"a credential login is refused",
+         R"({"id": 10, "clickMsgId": 109009, "clickMsgParam": {"username": "u", "password": "p"}})", 0, 0},
+        {"a login ticket is refused", R"({"id": 11, "clickMsgId": 109000, "clickMsgParam": "T"})", 0, 0},
     };
+    // Every id a case names: what the click sent, apart from the nudge's own messages.
+    const std::set<int> setClickIds = {110240, 110270, 111291, 4108, 108196, 108992, 108993, 108996, 109009, 109000};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszWhat);
         CNudgeTable table;
@@ -177,7 +187,7 @@ TEST_F(NotificationNudgeCtrlTest, AClickSendsTheNudgesOwnMessageAndMovesOn)
         table.Harness().Pump();
         std::vector<int> vecPosted, vecBroadcast;
         for (const auto& posted : table.Harness().Posted()) {
-            if (posted.nId >= 108000 && posted.nId < 109000)
+            if (setClickIds.count(posted.nId))
                 (posted.strTarget.empty() ? vecBroadcast : vecPosted).push_back(posted.nId);
         }
         EXPECT_EQ(vecPosted, c.nPosted ? std::vector<int>{c.nPosted} : std::vector<int>{});
@@ -190,7 +200,7 @@ TEST_F(NotificationNudgeCtrlTest, ATouchOpensTheLinkOfTheTouchedNudgeEvenWhenIts
 {
     CNudgeTable table;
     ASSERT_TRUE(table.Bound());
-    table.Nudge().ShowWithParams(Json(R"({"id": 1, "deeplinkId": "promo.page", "clickMsgId": 108901})"));
+    table.Nudge().ShowWithParams(Json(R"({"id": 1, "deeplinkId": "promo.page", "clickMsgId": 110270})"));
     table.Nudge().ShowWithParams(Json(R"({"id": 2, "deeplinkId": "other.page"})"));
     table.Harness().Pump();
     auto spContent = table.Harness().Find("notificationNudgeCtrlContainerContent");

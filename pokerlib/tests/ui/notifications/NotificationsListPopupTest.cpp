@@ -264,9 +264,9 @@ TEST_F(NotificationsListPopupTest, ChoosingARowRunsItsCheckedActionAndCloses)
         int nBroadcast;
         bool bClosed;
     } const cases[] = {
-        {"a post action", 0, 108800, 0, true},
+        {"a post action", 0, 110255, 0, true},
         {"no action: stays open", 1, 0, 0, false},
-        {"a broadcast action", 3, 0, 108801, true},
+        {"a broadcast action", 3, 0, 110206, true},
         {"a module-closing id is refused", 4, 0, 0, true},
     };
     for (const SCase& c : cases) {
@@ -277,7 +277,7 @@ TEST_F(NotificationsListPopupTest, ChoosingARowRunsItsCheckedActionAndCloses)
         Choose(c.nRow);
         Advance(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
         ASSERT_TRUE(m_upHarness->Pump());
-        for (int nId : {108800, 108801, 108196}) {
+        for (int nId : {110255, 110206, 108196}) {
             EXPECT_EQ(Count(nId, false), nId == c.nPosted ? 1u : 0u) << c.pszWhat << " posts " << nId;
             EXPECT_EQ(Count(nId, true), nId == c.nBroadcast ? 1u : 0u) << c.pszWhat << " broadcasts " << nId;
         }
@@ -378,7 +378,7 @@ TEST_F(NotificationsListPopupTest, TheOpenListIsDrawnAndAnswersPresses)
     ASSERT_TRUE(m_upHarness->Pump());
     Advance(CKtvPokerNotificationsListPopup::ANIMATION_TIME);
     ASSERT_TRUE(m_upHarness->Pump());
-    EXPECT_EQ(Count(108800, false), 1u);
+    EXPECT_EQ(Count(110255, false), 1u);
     EXPECT_FALSE(m_spPopup->GetVisible());
     const std::optional<ktvpokertest::SPresentedFrame> closed = ktvpokertest::PresentRootWindow();
     ASSERT_TRUE(closed.has_value());

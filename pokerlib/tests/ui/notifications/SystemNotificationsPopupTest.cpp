@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,14 +37,16 @@ constexpr int kClosed = CKtvPokerSystemNotificationsPopup::ZRM_KTVPOKERLIB_SYSTE
 const char* const RULES = R"({
   "serverNotificationsIconsMapping": {"11": {"icon": "toast.icon"}},
   "serverNotificationsClickActions_lobby": [
-    {"postMsg": 108800, "subjectIds": [12], "msgParams": {"page": "bonus"}},
-    {"broadcastMsg": 108801, "subjectIds": [13], "msgParams": 5},
+    {"postMsg": 110255, "subjectIds": [12], "msgParams": {"page": "bonus"}},
+    {"broadcastMsg": 110206, "subjectIds": [13], "msgParams": 5},
     {"postMsg": 108196, "subjectIds": [14]},
-    {"postMsg": 4108, "broadcastMsg": 108802, "subjectIds": [15]},
-    {"msgParams": {"a": 1}, "subjectIds": [17]}],
-  "serverNotificationsClickActions_table": [{"postMsg": 108810, "subjectIds": [12]}],
+    {"postMsg": 4108, "broadcastMsg": 111274, "subjectIds": [15]},
+    {"msgParams": {"a": 1}, "subjectIds": [17]},
+    {"broadcastMsg": 108992, "subjectIds": [18]},
+    {"postMsg": 109010, "subjectIds": [19], "msgParams": "cookie"}],
+  "serverNotificationsClickActions_table": [{"postMsg": 111193, "subjectIds": [12]}],
   "serverNotificationsFilterActive": true,
-  "serverNotificationsFilterAllowedSubjectIds": [0, 11, 12, 13, 14, 15, 16, 17, 20, 21, 55]})";
+  "serverNotificationsFilterAllowedSubjectIds": [0, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 55]})";
 
 CKtvVariant Toast(int64_t nId, const char* pszSubject, const char* pszBody = "body")
 {
@@ -240,11 +243,13 @@ TEST_F(SystemNotificationsPopupTest, AClickRunsTheCheckedActionAndClosesTheNotif
         int nPosted;      // posted to the popup's stage; 0 for none
         int nBroadcast;   // broadcast; 0 for none
     } const cases[] = {
-        {"post with its parameters", 12, 108800, 0},
-        {"broadcast without a post", 13, 0, 108801},
+        {"post with its parameters", 12, 110255, 0},
+        {"broadcast without a post", 13, 0, 110206},
         {"a module-closing id is refused", 14, 0, 0},
         {"a framework id as post is refused", 15, 0, 0},
         {"no message in the action only closes", 17, 0, 0},
+        {"the connection's disconnection notice is refused", 18, 0, 0},
+        {"an operator login cookie is refused", 19, 0, 0},
         {"no action only closes", 0, 0, 0},
     };
     for (const SCase& c : cases) {
@@ -269,13 +274,13 @@ TEST_F(SystemNotificationsPopupTest, AClickRunsTheCheckedActionAndClosesTheNotif
         for (const auto& posted : window.Harness().Posted()) {
             if (posted.nId == kClosed)
                 nClosedId = posted.payload.AsInt64();
-            else if (posted.nId >= 108000 && posted.nId < 109900)
+            else if (std::set<int>{110255, 110206, 108196, 4108, 111274, 108992, 109010}.count(posted.nId))
                 (posted.strTarget.empty() ? vecBroadcast : vecPosted).push_back(posted.nId);
         }
         EXPECT_EQ(vecPosted, c.nPosted ? std::vector<int>{c.nPosted} : std::vector<int>{});
         EXPECT_EQ(vecBroadcast, c.nBroadcast ? std::vector<int>{c.nBroadcast} : std::vector<int>{});
-        if (c.nPosted == 108800) {
-            const auto posted = window.Harness().Posted(108800);
+        if (c.nPosted == 110255) {
+            const auto posted = window.Harness().Posted(110255);
             ASSERT_EQ(posted.size(), 1u);
             EXPECT_EQ(posted[0].payload.GetFromMap("page")->AsString(), "bonus");
         }

@@ -20,10 +20,10 @@ inline constexpr const char* LIST_POPUP_ID = "lobbyNotificationsListPopup";
 inline constexpr const char* LIST_RULES = R"({
   "serverNotificationsIconsMapping": {"11": {"icon": "list.icon"}},
   "serverNotificationsClickActions_lobby": [
-    {"postMsg": 108800, "subjectIds": [12], "msgParams": {"page": "bonus"}},
-    {"broadcastMsg": 108801, "subjectIds": [13], "msgParams": 5},
+    {"postMsg": 110255, "subjectIds": [12], "msgParams": {"page": "bonus"}},
+    {"broadcastMsg": 110206, "subjectIds": [13], "msgParams": 5},
     {"postMsg": 108196, "subjectIds": [14]}],
-  "serverNotificationsClickActions_table": [{"postMsg": 108810, "subjectIds": [11]}]})";
+  "serverNotificationsClickActions_table": [{"postMsg": 111193, "subjectIds": [11]}]})";
 
 class CNotificationsListTestDatabase : public CFakeAppDatabase {
 public:
