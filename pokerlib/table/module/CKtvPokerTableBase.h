@@ -264,10 +264,11 @@ public:
     virtual void RefreshAdditionalTypeStageInGameModeObjectsPositions(float /*fScale*/) {}
     virtual void ShowSNGBuyInPopup(bool /*bShow*/) {}
     // The hero's actions to the server: each sends what the state and the message hold, then clears the turn.
-    virtual void SubmitFoldAction(int32_t nH, int32_t nV);
-    virtual void SubmitCheckAction();
-    virtual void SubmitCallAction(int64_t nCost);
-    virtual void SubmitBetAction(int64_t nCost);
+    // Each sends one hand request; true when the connection took it (the turn is then cleared).
+    virtual bool SubmitFoldAction(int32_t nH, int32_t nV);
+    virtual bool SubmitCheckAction();
+    virtual bool SubmitCallAction(int64_t nCost);
+    virtual bool SubmitBetAction(int64_t nCost);
 
     // Stages, viewport and tile (CKtvPokerTableBaseStages.cpp). The area of a tile may be given from any thread:
     // it is applied on the message thread; a change that meets a held orientation lock is retried at the next
@@ -463,6 +464,11 @@ protected:
     // as its "pturn" is applied, and a decision is submitted once, only during the turn it was made for.
     void NoteHeroTurn();
     void OnActionDecision(int nMessageId, const CKtvVariant& payload);
+    // A decision that did not reach the server, or whose answer was lost or never came: the turn it was made
+    // for takes a decision again (the panel too), and its buttons are shown again when bShowTurn.
+    void ReopenDecision(bool bShowTurn);
+    void ArmDecisionAnswerWait();
+    void OnDecisionAnswerDue(const CKtvVariant& payload);
 
     // The framework message rows; -2 when the id is not one of the list's.
     int HandleBroadcastMessage(int nMessageId, const CKtvVariant& payload);
@@ -704,6 +710,9 @@ protected:
     uint64_t m_uLastSubmittedHandId = 0;
     int32_t m_nLastSubmittedAid = 0;
     bool m_bStaleDecisionLogged = false;
+    // The wait for the answer to the decision sent last (under m_mutexDelays, with its generation).
+    std::shared_ptr<libzarn::IAnimateable> m_spDecisionAnswerWait;
+    uint64_t m_uDecisionAnswerGeneration = 0;
 
     // Exits (message thread only): the sit-and-go queue's question and cancellation, the ended game's hand.
     bool m_bQueueQuestionShown = false;

@@ -485,6 +485,10 @@ void CKtvPokerTableBase::OnMasterConnectionStateChange(connection::eState eState
     // A replay shows a stored hand: asking its servers about it would answer a live table of the same instance.
     if (eState != 0 && eState != 4 && pState && pState->GetHandID() != 0 && !IsReplayerTable())
         pokerapi::hand::Status(pState->GetHandID(), GetHandJid());
+    // A decision sent on the lost stream may never have reached the server: the turn the server sends again after
+    // the reconnection takes a decision again.
+    if (eState == connection::STATE_DISCONNECTED || eState == connection::STATE_RECONNECTING)
+        ReopenDecision(false);
     libzarn::CStage* pStage = ActiveGameStage();
     if (!pStage)
         return;
