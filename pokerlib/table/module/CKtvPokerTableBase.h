@@ -250,6 +250,8 @@ public:
     virtual void PreStartNewSNGUIShow();
     // A sit-and-go queue join was sent for this table (it must be cancelled when the table closes without a table).
     void NoteServerQueueJoined() { m_bQueueJoinSent = true; }
+    // The server confirmed the cancellation of the queue entry: its ticket is free, and the table closes.
+    void OnQueueCancellationConfirmed();
     // The modal message box queue (CKtvPokerTableBaseModalQueue.cpp).
     using IKtvPokerTable::ShowModalMessageBox;
     virtual void ShowModalMessageBox(const Str& strTitle, const Str& strText, int32_t nButtons,
@@ -524,9 +526,15 @@ protected:
     void OnWinningsDue(const CKtvVariant& payload);
     // The exits' close request, the queue entry's cancellation and the private notices of the box and the exit.
     void PostCloseRequest();
-    void SendQueueCancellation();
+    // True when the connection took the cancellation; the ticket is freed at once only when bFreeTicket.
+    bool SendQueueCancellation(bool bFreeTicket);
     void ShowLeavingQueueNotice();
     void OnLeavingQueueDue(const CKtvVariant& payload);
+    // The cancellation sent will not be confirmed (no answer in time, or its stream was lost): the table stays in
+    // the queue and says so; the player may leave again.
+    void ForgetUnconfirmedQueueCancellation();
+    // A leave, unrail or cancellation the connection refused: the table stays and says so.
+    void TellExitNotSent();
     void OnMsgBoxAutoCloseDue(const CKtvVariant& payload);
     libzarn::IJuggler* WindowJuggler() const;
     bool AreStagesShown() const;

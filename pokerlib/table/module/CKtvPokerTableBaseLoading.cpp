@@ -487,8 +487,12 @@ void CKtvPokerTableBase::OnMasterConnectionStateChange(connection::eState eState
         pokerapi::hand::Status(pState->GetHandID(), GetHandJid());
     // A decision sent on the lost stream may never have reached the server: the turn the server sends again after
     // the reconnection takes a decision again.
-    if (eState == connection::STATE_DISCONNECTED || eState == connection::STATE_RECONNECTING)
+    if (eState == connection::STATE_DISCONNECTED || eState == connection::STATE_RECONNECTING) {
         ReopenDecision(false);
+        // So may a queue cancellation: unconfirmed, the table stays; after the reconnection the server's queue
+        // lists tell whether the entry is still held.
+        ForgetUnconfirmedQueueCancellation();
+    }
     libzarn::CStage* pStage = ActiveGameStage();
     if (!pStage)
         return;
