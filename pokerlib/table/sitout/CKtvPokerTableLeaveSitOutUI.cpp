@@ -352,9 +352,10 @@ void CKtvPokerTableLeaveSitOutUI::OnRequestDue(const CKtvVariant& data)
 
 void CKtvPokerTableLeaveSitOutUI::OnMasterConnectionState(const CKtvVariant& data)
 {
-    // 0: disconnected, 4: reconnecting. An answer on its way through the lost stream never comes.
+    // 0: disconnected, 4: reconnecting, 3: logged in again. A request on the lost stream, or queued while it was
+    // down (the queue is dropped at the login), gets no answer.
     const int nState = dbread::Int(dbread::Find(data, "state"), -1);
-    if ((nState == 0 || nState == 4) && m_nPendingRequest != SITOUT_TARGET_NONE)
+    if ((nState == 0 || nState == 3 || nState == 4) && m_nPendingRequest != SITOUT_TARGET_NONE)
         ReleasePendingRequest();
 }
 

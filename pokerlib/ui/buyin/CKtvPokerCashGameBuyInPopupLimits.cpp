@@ -448,10 +448,11 @@ void CKtvPokerCashGameBuyInPopup::OnAnswerDue(const CKtvVariant& payload)
 
 int CKtvPokerCashGameBuyInPopup::OnConnectionState(const CKtvVariant& data)
 {
-    // 0: disconnected, 4: reconnecting. An answer on its way through the lost stream never comes; after the
-    // reconnection the table tells the seat's stack again.
+    // 0: disconnected, 4: reconnecting, 3: logged in again. A request on the lost stream, or queued while it was
+    // down (the queue is dropped at the login), gets no answer; after the reconnection the table tells the seat's
+    // stack again.
     const int nState = dbread::Int(dbread::Find(data, "state"), -1);
-    if ((nState == 0 || nState == 4) && m_bRequestPending)
+    if ((nState == 0 || nState == 3 || nState == 4) && m_bRequestPending)
         ReleasePendingRequest();
     return MESSAGE_PASSED_ON;
 }

@@ -190,9 +190,10 @@ TEST_F(TableActionsTest, TheTurnSentAgainAfterALostConnectionTakesADecisionOnce)
 {
     struct SCase {
         const char* pszName;
-        int nLostState; // the master connection's state when the stream went
+        int nLostState; // the master connection's state when the stream went; -1: the request was queued while it
+                        // was down, and the queue is dropped at the login
     };
-    const SCase aCases[] = {{"reconnecting", 4}, {"disconnected", 0}};
+    const SCase aCases[] = {{"reconnecting", 4}, {"disconnected", 0}, {"queued while down", -1}};
     for (const SCase& c : aCases) {
         CTableTestHarness harness;
         ASSERT_TRUE(OpenAtHand(harness)) << c.pszName;
@@ -202,7 +203,8 @@ TEST_F(TableActionsTest, TheTurnSentAgainAfterALostConnectionTakesADecisionOnce)
         ASSERT_TRUE(Settled(harness)) << c.pszName;
         ASSERT_EQ(harness.Requests("check").size(), 1u) << c.pszName;
         // The request went with the stream; after the reconnection the server asks for the same turn again.
-        harness.Broadcast(ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE, MasterStateOf(c.nLostState));
+        if (c.nLostState >= 0)
+            harness.Broadcast(ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE, MasterStateOf(c.nLostState));
         harness.Broadcast(ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE, MasterStateOf(3));
         harness.Push(HeroTurnMessage(6));
         ASSERT_TRUE(Applied(harness)) << c.pszName;

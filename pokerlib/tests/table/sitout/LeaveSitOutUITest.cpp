@@ -381,12 +381,14 @@ TEST_F(LeaveSitOutUITest, OpensAndClosesOnTheWindowsRenderThread)
 
 namespace {
 
-// The three ways a request's answer is lost: the stream reconnects, the stream is down, or no answer comes in time.
+// The ways a request's answer is lost: the stream reconnects or is down, the request was queued while it was down
+// (dropped at the next login), or no answer comes in time.
 struct SLostAnswerCase {
     const char* pszName;
     int nState; // the master connection's state told to the panel; -1: the wait runs out instead
 };
-constexpr SLostAnswerCase kLostAnswerCases[] = {{"reconnecting", 4}, {"disconnected", 0}, {"no answer in time", -1}};
+constexpr SLostAnswerCase kLostAnswerCases[] = {
+    {"reconnecting", 4}, {"disconnected", 0}, {"queued while down, dropped at the login", 3}, {"no answer in time", -1}};
 
 void LoseSitOutAnswer(CSitOutPanel& panel, const SLostAnswerCase& c)
 {
@@ -412,10 +414,10 @@ TEST_F(LeaveSitOutUITest, APlayWhoseAnswerWasLostSitsInAgainOncePerClick)
         panel.Harness().Post("sit_in_button", 514);
         ASSERT_TRUE(panel.Harness().Pump());
         EXPECT_EQ(Describe(m_requests.Take()), "sitin:77:-1 ");
-        // Logged in again is no loss: the request still waits for its answer.
-        CKtvVariant loggedIn;
-        loggedIn.AddToMap("state", 3);
-        panel.Panel().OnMessage(nullptr, 108994, loggedIn);
+        // A stream that opens is no loss: the request still waits for its answer.
+        CKtvVariant opened;
+        opened.AddToMap("state", 2);
+        panel.Panel().OnMessage(nullptr, 108994, opened);
         panel.Harness().Post("sit_in_button", 514);
         ASSERT_TRUE(panel.Harness().Pump());
         EXPECT_TRUE(m_requests.Take().empty());

@@ -471,6 +471,8 @@ TEST_F(CashGameBuyInPopupTest, ARebuyWithoutAnAnswerLeavesBuyInUsableAfterTheStr
     const SCase aCases[] = {
         {"the stream is reconnecting", 4, Popup::DEFAULT_ANSWER_WAIT_MS},
         {"the stream is down", 0, Popup::DEFAULT_ANSWER_WAIT_MS},
+        // Sent while the stream was down: queued, and dropped at the login.
+        {"logged in again", 3, Popup::DEFAULT_ANSWER_WAIT_MS},
         {"no answer in time", -1, 1},
     };
     for (const SCase& c : aCases) {
@@ -485,8 +487,8 @@ TEST_F(CashGameBuyInPopupTest, ARebuyWithoutAnAnswerLeavesBuyInUsableAfterTheStr
         ASSERT_EQ(requests.Params("buyin").size(), 1u) << c.pszName;
         ASSERT_FALSE(m_spPopup->GetVisible()) << c.pszName;
         if (c.nState >= 0) {
-            // Logged in again is no loss: the request still waits.
-            Deliver("", Popup::ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE, Json(R"({"state": 3})"));
+            // A stream that opens is no loss: the request still waits.
+            Deliver("", Popup::ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE, Json(R"({"state": 2})"));
             EXPECT_TRUE(m_spPopup->IsRequestPending()) << c.pszName;
             Deliver("", Popup::ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE,
                     Json(("{\"state\": " + std::to_string(c.nState) + "}").c_str()));
