@@ -252,6 +252,8 @@ public:
     void NoteServerQueueJoined() { m_bQueueJoinSent = true; }
     // The server confirmed the cancellation of the queue entry: its ticket is free, and the table closes.
     void OnQueueCancellationConfirmed();
+    // How long a decision sent from now on waits for the server's answer before its turn opens again (any thread).
+    void SetDecisionAnswerWaitMs(long long llMs) { m_llDecisionAnswerWaitMs = llMs; }
     // The modal message box queue (CKtvPokerTableBaseModalQueue.cpp).
     using IKtvPokerTable::ShowModalMessageBox;
     virtual void ShowModalMessageBox(const Str& strTitle, const Str& strText, int32_t nButtons,
@@ -721,6 +723,8 @@ protected:
     // The wait for the answer to the decision sent last (under m_mutexDelays, with its generation).
     std::shared_ptr<libzarn::IAnimateable> m_spDecisionAnswerWait;
     uint64_t m_uDecisionAnswerGeneration = 0;
+    // How long the answer to a decision (the hand's next state) is waited for before its turn opens again.
+    std::atomic<long long> m_llDecisionAnswerWaitMs{10000};
 
     // Exits (message thread only): the sit-and-go queue's question and cancellation, the ended game's hand.
     bool m_bQueueQuestionShown = false;

@@ -21,9 +21,6 @@ namespace ktvpokerlib {
 
 namespace {
 
-// The wait for the server's answer to a decision (the next state of the hand) before the turn opens again.
-constexpr long long kDecisionAnswerWaitMs = 10000;
-
 uint64_t HandIdOf(CKtvPokerDataTableState* pState)
 {
     return pState ? pState->GetHandID() : 0;
@@ -120,7 +117,7 @@ void CKtvPokerTableBase::ArmDecisionAnswerWait()
         [this, wpToken](const CKtvVariant& due) {
             wpToken.RunIfAlive([&] { PostToMainStage(ZRM_KTVPOKERLIB_TABLE_INTERNAL_DECISION_ANSWER_DUE, due); });
         },
-        kDecisionAnswerWaitMs, CKtvVariant(static_cast<unsigned long long>(uGeneration)));
+        m_llDecisionAnswerWaitMs.load(), CKtvVariant(static_cast<unsigned long long>(uGeneration)));
 }
 
 void CKtvPokerTableBase::OnDecisionAnswerDue(const CKtvVariant& payload)

@@ -215,4 +215,28 @@ TEST_F(TableActionsTest, TheTurnSentAgainAfterALostConnectionTakesADecisionOnce)
     }
 }
 
+TEST_F(TableActionsTest, ADecisionWithoutAnAnswerInTimeOpensItsTurnToOneDecisionAgain)
+{
+    CTableTestHarness harness;
+    ASSERT_TRUE(OpenAtHand(harness));
+    auto spTable = harness.Table();
+    harness.Push(HeroTurnMessage(6));
+    ASSERT_TRUE(Applied(harness));
+    spTable->SetDecisionAnswerWaitMs(1);
+    harness.Post(ZRM_KTVPOKERLIB_TABLE_ACTION_CHECK);
+    ASSERT_TRUE(Settled(harness));
+    ASSERT_EQ(harness.Requests("check").size(), 1u);
+    // The hand stays at the turn: no answer came.
+    ASSERT_TRUE(spTable->WaitUntil([](const auto& r) {
+        for (const auto& handled : r.vecHandled)
+            if (handled.nId == ZRM_KTVPOKERLIB_TABLE_INTERNAL_DECISION_ANSWER_DUE)
+                return true;
+        return false;
+    }));
+    harness.Post(ZRM_KTVPOKERLIB_TABLE_ACTION_CHECK);
+    harness.Post(ZRM_KTVPOKERLIB_TABLE_ACTION_CHECK);
+    ASSERT_TRUE(Settled(harness));
+    EXPECT_EQ(harness.Requests("check").size(), 2u);
+}
+
 } // namespace
