@@ -405,6 +405,12 @@ bool CKtvPokerTablePlayerActionUI::PostDecision(int nId, const CKtvVariant& payl
     return true;
 }
 
+void CKtvPokerTablePlayerActionUI::ReopenDecision()
+{
+    m_bDecided = false;
+    m_bStamped = false;
+}
+
 bool CKtvPokerTablePlayerActionUI::IsVisible(const ObjectPtr& spObject)
 {
     return spObject && spObject->GetVisible();

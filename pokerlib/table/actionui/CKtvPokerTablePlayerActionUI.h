@@ -95,6 +95,9 @@ public:
     // Posts one decision (109198 to 109201) to the stage: only the first of a turn, and only while the turn the
     // buttons were shown for is still the table's. False when it was dropped.
     bool PostDecision(int nId, const CKtvVariant& payload);
+    // The decision of the current turn did not reach the server (refused, lost with the connection, or never
+    // answered): the turn takes a decision again, and the same turn shown again counts as a new one.
+    void ReopenDecision();
 
     libzarn::IStage* GetStage() const { return m_pStage; }
     IKtvPokerTable* GetTable() const { return m_pTable; }

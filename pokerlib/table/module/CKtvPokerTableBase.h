@@ -251,6 +251,10 @@ public:
     virtual void PreStartNewSNGUIShow();
     // A sit-and-go queue join was sent for this table (it must be cancelled when the table closes without a table).
     void NoteServerQueueJoined() { m_bQueueJoinSent = true; }
+    // The server confirmed the cancellation of the queue entry: its ticket is free, and the table closes.
+    void OnQueueCancellationConfirmed();
+    // How long a decision sent from now on waits for the server's answer before its turn opens again (any thread).
+    void SetDecisionAnswerWaitMs(long long llMs) { m_llDecisionAnswerWaitMs = llMs; }
     // The modal message box queue (CKtvPokerTableBaseModalQueue.cpp).
     using IKtvPokerTable::ShowModalMessageBox;
     virtual void ShowModalMessageBox(const Str& strTitle, const Str& strText, int32_t nButtons,
@@ -265,10 +269,11 @@ public:
     virtual void RefreshAdditionalTypeStageInGameModeObjectsPositions(float /*fScale*/) {}
     virtual void ShowSNGBuyInPopup(bool /*bShow*/) {}
     // The hero's actions to the server: each sends what the state and the message hold, then clears the turn.
-    virtual void SubmitFoldAction(int32_t nH, int32_t nV);
-    virtual void SubmitCheckAction();
-    virtual void SubmitCallAction(int64_t nCost);
-    virtual void SubmitBetAction(int64_t nCost);
+    // Each sends one hand request; true when the connection took it (the turn is then cleared).
+    virtual bool SubmitFoldAction(int32_t nH, int32_t nV);
+    virtual bool SubmitCheckAction();
+    virtual bool SubmitCallAction(int64_t nCost);
+    virtual bool SubmitBetAction(int64_t nCost);
 
     // Stages, viewport and tile (CKtvPokerTableBaseStages.cpp). The area of a tile may be given from any thread:
     // it is applied on the message thread; a change that meets a held orientation lock is retried at the next
@@ -464,6 +469,11 @@ protected:
     // as its "pturn" is applied, and a decision is submitted once, only during the turn it was made for.
     void NoteHeroTurn();
     void OnActionDecision(int nMessageId, const CKtvVariant& payload);
+    // A decision that did not reach the server, or whose answer was lost or never came: the turn it was made
+    // for takes a decision again (the panel too), and its buttons are shown again when bShowTurn.
+    void ReopenDecision(bool bShowTurn);
+    void ArmDecisionAnswerWait();
+    void OnDecisionAnswerDue(const CKtvVariant& payload);
 
     // The framework message rows; -2 when the id is not one of the list's.
     int HandleBroadcastMessage(int nMessageId, const CKtvVariant& payload);
@@ -519,9 +529,15 @@ protected:
     void OnWinningsDue(const CKtvVariant& payload);
     // The exits' close request, the queue entry's cancellation and the private notices of the box and the exit.
     void PostCloseRequest();
-    void SendQueueCancellation();
+    // True when the connection took the cancellation; the ticket is freed at once only when bFreeTicket.
+    bool SendQueueCancellation(bool bFreeTicket);
     void ShowLeavingQueueNotice();
     void OnLeavingQueueDue(const CKtvVariant& payload);
+    // The cancellation sent will not be confirmed (no answer in time, or its stream was lost): the table stays in
+    // the queue and says so; the player may leave again.
+    void ForgetUnconfirmedQueueCancellation();
+    // A leave, unrail or cancellation the connection refused: the table stays and says so.
+    void TellExitNotSent();
     void OnMsgBoxAutoCloseDue(const CKtvVariant& payload);
     libzarn::IJuggler* WindowJuggler() const;
     bool AreStagesShown() const;
@@ -705,6 +721,11 @@ protected:
     uint64_t m_uLastSubmittedHandId = 0;
     int32_t m_nLastSubmittedAid = 0;
     bool m_bStaleDecisionLogged = false;
+    // The wait for the answer to the decision sent last (under m_mutexDelays, with its generation).
+    std::shared_ptr<libzarn::IAnimateable> m_spDecisionAnswerWait;
+    uint64_t m_uDecisionAnswerGeneration = 0;
+    // How long the answer to a decision (the hand's next state) is waited for before its turn opens again.
+    std::atomic<long long> m_llDecisionAnswerWaitMs{10000};
 
     // Exits (message thread only): the sit-and-go queue's question and cancellation, the ended game's hand.
     bool m_bQueueQuestionShown = false;

@@ -1,6 +1,7 @@
 // How a table closes: whether the player must confirm first (a seated table, a sit-and-go queue entry, quitting
 // the application), the leave, unrail or queue cancellation told to the servers, the module's end, and the
-// answers to the exit and end-of-game questions (replay, rail, play again, deposit, another cash table).
+// answers to the exit and end-of-game questions (replay, rail, play again, deposit, another cash table). A table
+// whose leave the connection refused stays, and a queue entry stays until the server confirms its cancellation.
 
 #include "framework/animation/IAnimateable.h"
 #include "framework/animation/IJuggler.h"
@@ -30,7 +31,8 @@ namespace ktvpokerlib {
 namespace {
 
 constexpr int kOsWithoutQuitQuestion = 3;
-// The leaving notice has no button: without the server's answer the table closes by itself after this long.
+// The leaving notice has no button: without the server's answer it gives way to a notice that the table stays
+// in the queue after this long.
 constexpr long long kLeavingQueueNoticeMs = 10000;
 
 } // namespace
@@ -107,15 +109,22 @@ void CKtvPokerTableBase::OnConfirmedGameExitRequest(bool bExiting)
     if (m_spParameters && !m_spParameters->m_strInstance.empty() && !m_bLeftServer) {
         const Parameters& params = *m_spParameters;
         if (m_uTableId != 0) {
-            if (params.m_bRailing)
-                pokerapi::Unrail(m_uTableId, params.m_strInstance, params.m_strTableJid);
-            else
-                pokerapi::Leave(m_uTableId, params.m_strInstance, params.m_strTableJid);
+            const bool bSent = params.m_bRailing ? pokerapi::Unrail(m_uTableId, params.m_strInstance, params.m_strTableJid)
+                                                 : pokerapi::Leave(m_uTableId, params.m_strInstance, params.m_strTableJid);
+            // Without the request the server keeps the seat: the table stays, unless the application ends.
+            if (!bSent && !bExiting) {
+                TellExitNotSent();
+                return;
+            }
         } else if ((params.m_nQueuedSngId > 0 || m_bQueueJoinSent) && !m_bQueueCancelSent) {
-            // A queue entry: it is cancelled whenever a join was sent, even before the server confirmed it.
-            SendQueueCancellation();
+            // A queue entry: it is cancelled whenever a join was sent, even before the server confirmed it. The
+            // table waits for the server's confirmation unless the application ends.
+            const bool bSent = SendQueueCancellation(bExiting);
             if (!bExiting) {
-                ShowLeavingQueueNotice();
+                if (bSent)
+                    ShowLeavingQueueNotice();
+                else
+                    TellExitNotSent();
                 return;
             }
         }
@@ -140,15 +149,55 @@ void CKtvPokerTableBase::OnConfirmedGameExitRequest(bool bExiting)
         pModules->DestroyGameModule(m_nGameModuleId, true, true);
 }
 
-void CKtvPokerTableBase::SendQueueCancellation()
+bool CKtvPokerTableBase::SendQueueCancellation(bool bFreeTicket)
 {
     const Str strInstance = m_spParameters->m_strInstance;
     KtvLogDebug("table %s cancels its sit-and-go queue entry", strInstance.c_str());
-    m_bQueueCancelSent = true;
     // An empty list cancels the instance's queue entries.
-    pokerapi::JoinSNGQueues({}, strInstance, Str(), CKtvVariant(), CKtvVariant());
-    if (m_pTournamentTicketsTable)
+    if (!pokerapi::JoinSNGQueues({}, strInstance, Str(), CKtvVariant(), CKtvVariant())) {
+        KtvLogDebug("table %s: the queue cancellation was not sent", strInstance.c_str());
+        return false;
+    }
+    m_bQueueCancelSent = true;
+    if (bFreeTicket && m_pTournamentTicketsTable)
         m_pTournamentTicketsTable->RemoveTicketFromQueue(strInstance);
+    return true;
+}
+
+void CKtvPokerTableBase::OnQueueCancellationConfirmed()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutexDelays);
+        ++m_uLeavingQueueGeneration;
+        m_spLeavingQueueDelay.reset();
+    }
+    if (m_pTournamentTicketsTable && m_spParameters)
+        m_pTournamentTicketsTable->RemoveTicketFromQueue(m_spParameters->m_strInstance);
+    m_bLeftServer = true;
+    PostCloseRequest();
+}
+
+void CKtvPokerTableBase::ForgetUnconfirmedQueueCancellation()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutexDelays);
+        ++m_uLeavingQueueGeneration;
+        m_spLeavingQueueDelay.reset();
+    }
+    if (!m_bQueueCancelSent)
+        return;
+    KtvLogDebug("table %s: leaving the queue was not confirmed; the table stays", GetTableInstance().c_str());
+    m_bQueueCancelSent = false;
+    m_bQueueQuestionShown = false;
+    CloseModalMessageBox();
+    ShowModalMessageBox(Str(), "table.leavingQueueUnconfirmed", 1, {}, {}, Str(), 0);
+}
+
+void CKtvPokerTableBase::TellExitNotSent()
+{
+    KtvLogDebug("table %s: the exit could not be sent; the table stays", GetTableInstance().c_str());
+    m_bQueueQuestionShown = false;
+    ShowModalMessageBox(Str(), "table.exitNotSent", 1, {}, {}, Str(), 0);
 }
 
 void CKtvPokerTableBase::ShowLeavingQueueNotice()
@@ -175,9 +224,8 @@ void CKtvPokerTableBase::OnLeavingQueueDue(const CKtvVariant& payload)
             return;
         m_spLeavingQueueDelay.reset();
     }
-    // The server never answered the cancellation (it was sent; the rest is the server's): the table closes.
-    CloseModalMessageBox();
-    PostCloseRequest();
+    // The server never answered the cancellation: the entry may still be held, with its buy-in, so the table stays.
+    ForgetUnconfirmedQueueCancellation();
 }
 
 void CKtvPokerTableBase::OnExitFromAppConfirmBoxResult(int nResult, const CKtvVariant& /*userValue*/)

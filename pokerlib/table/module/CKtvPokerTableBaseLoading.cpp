@@ -485,6 +485,15 @@ void CKtvPokerTableBase::OnMasterConnectionStateChange(connection::eState eState
     // A replay shows a stored hand: asking its servers about it would answer a live table of the same instance.
     if (eState != 0 && eState != 4 && pState && pState->GetHandID() != 0 && !IsReplayerTable())
         pokerapi::hand::Status(pState->GetHandID(), GetHandJid());
+    // A decision sent on a lost stream, or queued while it was down (the queue is dropped at the next login), may
+    // never have reached the server: the turn the server sends again after the reconnection takes a decision again.
+    if (eState == connection::STATE_DISCONNECTED || eState == connection::STATE_RECONNECTING ||
+        eState == connection::STATE_LOGGED_IN) {
+        ReopenDecision(false);
+        // So may a queue cancellation: unconfirmed, the table stays; after the reconnection the server's queue
+        // lists tell whether the entry is still held.
+        ForgetUnconfirmedQueueCancellation();
+    }
     libzarn::CStage* pStage = ActiveGameStage();
     if (!pStage)
         return;

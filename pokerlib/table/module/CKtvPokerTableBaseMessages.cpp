@@ -266,6 +266,9 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
     case ZRM_KTVPOKERLIB_TABLE_INTERNAL_MSGBOX_AUTO_CLOSE:
         OnMsgBoxAutoCloseDue(payload);
         return 0;
+    case ZRM_KTVPOKERLIB_TABLE_INTERNAL_DECISION_ANSWER_DUE:
+        OnDecisionAnswerDue(payload);
+        return 0;
     case ZRM_KTVPOKERLIB_TABLE_INTERNAL_LEAVING_QUEUE_DUE:
         OnLeavingQueueDue(payload);
         return 0;

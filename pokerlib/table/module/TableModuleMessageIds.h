@@ -72,5 +72,7 @@ inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_STAGES_RETRY = 109964;
 // the server's answer to a queue cancellation (payload: its generation).
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_MSGBOX_AUTO_CLOSE = 109965;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_LEAVING_QUEUE_DUE = 109967;
+// The end of the wait for the answer to the hero's decision (payload: its generation).
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_DECISION_ANSWER_DUE = 109990;
 
 } // namespace ktvpokerlib

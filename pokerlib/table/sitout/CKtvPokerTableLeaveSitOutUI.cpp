@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "framework/animation/IAnimateable.h"
 #include "framework/animation/IJuggler.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
@@ -161,6 +162,11 @@ int CKtvPokerTableLeaveSitOutUI::OnMessage(libzarn::IDisplayObject* pSender, int
         return OnAllTablesMessage(nId, data);
     if (!IsOwnSender(pSender))
         return MESSAGE_PASSED_ON;
+    if (nId == ZRM_KTVPOKERLIB_SITOUT_UI_INTERNAL_REQUEST_DUE) {
+        if (pSender == static_cast<libzarn::IDisplayObject*>(m_pStage))
+            OnRequestDue(data);
+        return MESSAGE_CONSUMED;
+    }
     if (nId >= ZRM_KTVPOKERLIB_SITOUT_UI_INTERNAL_FRAME_STARTS && nId <= ZRM_KTVPOKERLIB_SITOUT_UI_INTERNAL_POPUP_MOVE_DONE)
         return pSender == static_cast<libzarn::IDisplayObject*>(m_pStage) ? OnPrivateMessage(nId, data)
                                                                            : MESSAGE_PASSED_ON;
@@ -232,6 +238,9 @@ int CKtvPokerTableLeaveSitOutUI::OnAllTablesMessage(int nId, const CKtvVariant& 
         if (dbread::IsScalar(&data))
             OnSitoutModeSubmitted(data.AsBool());
         break;
+    case ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE:
+        OnMasterConnectionState(data);
+        break;
     default:
         break;
     }
@@ -242,12 +251,10 @@ void CKtvPokerTableLeaveSitOutUI::OnSitoutModeSubmitted(bool bCancel)
 {
     if (!m_pTable || m_pTable->GetTableParameters().m_nCashGameId <= 0 || !HeroHoldsSeat())
         return;
-    const int nPrevious = m_nTargetMode;
+    if (!SendRequest(bCancel ? SITOUT_TARGET_PLAY : SITOUT_TARGET_LEAVE_MODE))
+        return;
     m_nTargetMode = bCancel ? SITOUT_TARGET_PLAY : SITOUT_TARGET_LEAVE_ALL_TABLES;
-    if (SendRequest(bCancel ? SITOUT_TARGET_PLAY : SITOUT_TARGET_LEAVE_MODE))
-        m_spProvider->SelectItemsBySitoutTargetMode(m_nTargetMode);
-    else
-        m_nTargetMode = nPrevious;
+    m_spProvider->SelectItemsBySitoutTargetMode(m_nTargetMode);
 }
 
 void CKtvPokerTableLeaveSitOutUI::OnItemChosen(int nRow)
@@ -312,9 +319,54 @@ bool CKtvPokerTableLeaveSitOutUI::SendRequest(int nTarget)
         nTarget == SITOUT_TARGET_PLAY
             ? pokerapi::Sitin(params.m_uTableId, params.m_strInstance, params.m_strTableJid)
             : pokerapi::Sitout(params.m_uTableId, params.m_strInstance, params.m_strTableJid, nTarget);
-    if (bSent)
-        m_nPendingRequest = nTarget;
-    return bSent;
+    if (!bSent)
+        return false;
+    m_nPendingRequest = nTarget;
+    m_nTargetBeforeRequest = m_nTargetMode;
+    ArmRequestWait();
+    return true;
+}
+
+void CKtvPokerTableLeaveSitOutUI::ArmRequestWait()
+{
+    const uint64_t uWait = ++m_uRequestWait;
+    m_spRequestWait.reset();
+    libzarn::IJuggler* pJuggler = Juggler();
+    if (!pJuggler || !m_pStage)
+        return;
+    // The call runs on the juggler's thread: it only posts, and the message thread does the work.
+    CKtvLifeToken::Weak wpToken = m_lifeToken.GetWeak();
+    libzarn::IStage* pStage = m_pStage;
+    m_spRequestWait = pJuggler->DelayCall(
+        [wpToken, pStage](const CKtvVariant& due) {
+            wpToken.RunIfAlive([&] { pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_SITOUT_UI_INTERNAL_REQUEST_DUE, due); });
+        },
+        REQUEST_ANSWER_WAIT_MS, CKtvVariant(static_cast<unsigned long long>(uWait)));
+}
+
+void CKtvPokerTableLeaveSitOutUI::OnRequestDue(const CKtvVariant& data)
+{
+    if (m_nPendingRequest != SITOUT_TARGET_NONE && dbread::UInt64(&data) == m_uRequestWait)
+        ReleasePendingRequest();
+}
+
+void CKtvPokerTableLeaveSitOutUI::OnMasterConnectionState(const CKtvVariant& data)
+{
+    // 0: disconnected, 4: reconnecting, 3: logged in again. A request on the lost stream, or queued while it was
+    // down (the queue is dropped at the login), gets no answer.
+    const int nState = dbread::Int(dbread::Find(data, "state"), -1);
+    if ((nState == 0 || nState == 3 || nState == 4) && m_nPendingRequest != SITOUT_TARGET_NONE)
+        ReleasePendingRequest();
+}
+
+void CKtvPokerTableLeaveSitOutUI::ReleasePendingRequest()
+{
+    m_nPendingRequest = SITOUT_TARGET_NONE;
+    ++m_uRequestWait;
+    m_spRequestWait.reset();
+    m_nTargetMode = m_nTargetBeforeRequest;
+    if (m_spProvider)
+        m_spProvider->SelectItemsBySitoutTargetMode(m_nTargetMode);
 }
 
 uint64_t CKtvPokerTableLeaveSitOutUI::GetTableId()
@@ -403,6 +455,8 @@ void CKtvPokerTableLeaveSitOutUI::ResetGame()
     m_pCurrentState = nullptr;
     m_nTargetMode = SITOUT_TARGET_NONE;
     m_nPendingRequest = SITOUT_TARGET_NONE;
+    ++m_uRequestWait;
+    m_spRequestWait.reset();
     if (m_pStage)
         m_pStage->Unlock();
 }

@@ -22,6 +22,7 @@
 #include "shared/variant/CKtvVariant.h"
 
 namespace libzarn {
+class IAnimateable;
 class CEventListener;
 class CTween;
 class IJuggler;
@@ -39,6 +40,10 @@ class CKtvPokerTableLeaveSitOutUI : public libzarn::IWindowMessageCallback,
 public:
     // A countdown longer than a day is shown as a day.
     static constexpr int64_t MAX_COUNTDOWN_SECONDS = 24 * 60 * 60;
+    // How long a sit-in or sit-out request waits for the server's answer before another may go.
+    static constexpr long long REQUEST_ANSWER_WAIT_MS = 20000;
+    // Posted to the panel's stage when that wait runs out (payload: its number).
+    static constexpr int ZRM_KTVPOKERLIB_SITOUT_UI_INTERNAL_REQUEST_DUE = 109991;
 
     explicit CKtvPokerTableLeaveSitOutUI(IKtvPokerTable* pTable);
     // Render-frame and tween completions that are still to come do nothing.
@@ -105,6 +110,12 @@ private:
     // Requests.
     bool HeroHoldsSeat();
     bool SendRequest(int nTarget);
+    // The request sent last will not be answered (its stream was lost, or the wait ran out): the target it was
+    // sent for is forgotten, and any choice may be sent again.
+    void ReleasePendingRequest();
+    void ArmRequestWait();
+    void OnRequestDue(const CKtvVariant& data);
+    void OnMasterConnectionState(const CKtvVariant& data);
     // Slide.
     libzarn::IJuggler* Juggler() const;
     void ListenForFrame(bool bStarts);
@@ -148,6 +159,10 @@ private:
     int m_nTargetMode = SITOUT_TARGET_NONE;
     // The target whose request was sent and is not yet answered; SITOUT_TARGET_NONE for none.
     int m_nPendingRequest = SITOUT_TARGET_NONE;
+    // The target before the pending request was sent, and the wait for its answer with its number.
+    int m_nTargetBeforeRequest = SITOUT_TARGET_NONE;
+    std::shared_ptr<libzarn::IAnimateable> m_spRequestWait;
+    uint64_t m_uRequestWait = 0;
     CKtvPokerTableStateInPlay m_stateInPlay;
     CKtvPokerTableStateSittingOut m_stateSittingOut;
     CKtvPokerTableStateSittingIn m_stateSittingIn;

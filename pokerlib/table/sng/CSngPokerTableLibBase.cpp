@@ -252,8 +252,7 @@ bool CSngPokerTableLibBase::HandleTableEvent(const CKtvVariant& payload, const S
         } else if (dbread::Find(payload, "errorcode")) {
             HandleEmptyQueue(payload);
         } else if (m_bQueueCancelSent) {
-            m_bLeftServer = true;
-            PostToMainStage(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CKtvVariant());
+            OnQueueCancellationConfirmed();
             return true;
         }
     }

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "framework/window/IWindowMessageCallback.h"
+#include "pokerlib/db/CKtvLifeToken.h"
 #include "pokerlib/ui/buyin/CBuyInAllowanceGate.h"
 #include "pokerlib/db/tables/lobby/IKtvPokerDBCashGamesTable.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
@@ -17,6 +19,7 @@
 
 namespace libzarn {
 class CEventListener;
+class IAnimateable;
 class CLangLocalizer;
 class IDisplayObject;
 class IEditBox;
@@ -60,6 +63,11 @@ public:
     static constexpr int ZRM_EN_KILLFOCUS = 2311;
     // Posted by the slider's listener to the slider itself, with the value it saw; the work is done here.
     static constexpr int ZRM_KTVPOKERLIB_CASH_BUYIN_SLIDER_MOVED = 119101;
+    // Posted by the wait for the table's answer to the popup's stage when it runs out (payload: its generation).
+    static constexpr int ZRM_KTVPOKERLIB_CASH_BUYIN_ANSWER_DUE = 119102;
+    static constexpr int ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE = 108994;
+    // How long a sent buy-in or rebuy waits for the table's answer before the popup takes another.
+    static constexpr long long DEFAULT_ANSWER_WAIT_MS = 20000;
 
     // The popup's children on one stage; every pointer may be null (absent, or of another type).
     struct __SDisplayObjectsSet__ {
@@ -129,6 +137,8 @@ public:
     const std::vector<std::shared_ptr<CKtvVariant>>& GetTickets() const { return m_vecTickets; }
     // State a table or a test reads.
     bool IsRequestPending() const { return m_bRequestPending; }
+    // The wait for the answer to a request sent from now on.
+    void SetAnswerWaitMs(long long llMs) { m_llAnswerWaitMs = llMs; }
     bool IsPayingWithCash() const { return m_bPayWithCash; }
     uint64_t GetSelectedTicketId() const { return m_nSelectedTicketId; }
     int64_t GetTicketBalance() const { return m_nTicketBalance; }
@@ -181,6 +191,11 @@ private:
     void StoreRatio(float fRatio);
     void ShowRealityCheckError();
     void SetBuyInButtonEnabled(bool bEnabled);
+    // The request sent last gets no answer any more (its stream was lost, or the wait ran out): another may go.
+    void ReleasePendingRequest();
+    void ArmAnswerWait();
+    void OnAnswerDue(const CKtvVariant& payload);
+    int OnConnectionState(const CKtvVariant& data);
     TKtvString<char> Money(int64_t nAmount, int nFormat) const;
     TKtvString<char> Localized(const char* pszLabel) const;
     const CKtvVariant* FindSelectedTicket() const;
@@ -232,6 +247,13 @@ private:
     int64_t m_nShownAmount = -1;
     // A buy-in or rebuy request was sent and the table has not answered it yet.
     bool m_bRequestPending = false;
+    // The wait for the answer to the request sent last, with its generation (under m_mutexAnswerWait).
+    long long m_llAnswerWaitMs = DEFAULT_ANSWER_WAIT_MS;
+    std::mutex m_mutexAnswerWait;
+    std::shared_ptr<libzarn::IAnimateable> m_spAnswerWait;
+    uint64_t m_uAnswerGeneration = 0;
+    // Last: ended first, so that no delayed call reaches a popup being destroyed.
+    CKtvLifeToken m_lifeToken;
 };
 
 } // namespace ktvpokerlib

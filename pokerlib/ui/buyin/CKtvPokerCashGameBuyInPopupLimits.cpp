@@ -6,11 +6,14 @@
 #include <cmath>
 #include <string>
 
+#include "framework/animation/IAnimateable.h"
+#include "framework/animation/IJuggler.h"
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/IEditBox.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
+#include "framework/window/IWindow.h"
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/account/IKtvPokerDBBalanceTable.h"
@@ -28,6 +31,7 @@
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
+#include "shared/text/KtvStringUtils.h"
 
 namespace ktvpokerlib {
 
@@ -410,6 +414,7 @@ void CKtvPokerCashGameBuyInPopup::ProceedWithBuyIn()
         return;
     }
     m_bRequestPending = true;
+    ArmAnswerWait();
     if (IsInitialBuyInMode()) {
         m_nInitialBuyInAmount = nAmount;
         return;
@@ -419,6 +424,58 @@ void CKtvPokerCashGameBuyInPopup::ProceedWithBuyIn()
         m_pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_CASH_BUYIN_PROCEED,
                                        CKtvVariant(static_cast<long long>(nAmount)));
     Show(false);
+}
+
+void CKtvPokerCashGameBuyInPopup::ArmAnswerWait()
+{
+    libzarn::IStage* pStage = m_pStage;
+    libzarn::IWindow* pWindow = pStage ? pStage->GetWindowDevice() : nullptr;
+    libzarn::IJuggler* pJuggler = pWindow ? pWindow->GetJuggler() : nullptr;
+    std::lock_guard<std::mutex> lock(m_mutexAnswerWait);
+    const uint64_t uGeneration = ++m_uAnswerGeneration;
+    m_spAnswerWait.reset();
+    if (!pJuggler)
+        return;
+    // The call runs on the juggler's thread: it only posts, and the popup's own thread does the work.
+    CKtvLifeToken::Weak wpToken = m_lifeToken.GetWeak();
+    m_spAnswerWait = pJuggler->DelayCall(
+        [pStage, wpToken](const CKtvVariant& due) {
+            wpToken.RunIfAlive([&] { pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_CASH_BUYIN_ANSWER_DUE, due); });
+        },
+        m_llAnswerWaitMs, CKtvVariant(static_cast<unsigned long long>(uGeneration)));
+}
+
+void CKtvPokerCashGameBuyInPopup::OnAnswerDue(const CKtvVariant& payload)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutexAnswerWait);
+        if (dbread::UInt64(&payload) != m_uAnswerGeneration)
+            return;
+    }
+    if (m_bRequestPending)
+        ReleasePendingRequest();
+}
+
+int CKtvPokerCashGameBuyInPopup::OnConnectionState(const CKtvVariant& data)
+{
+    // 0: disconnected, 4: reconnecting, 3: logged in again. A request on the lost stream, or queued while it was
+    // down (the queue is dropped at the login), gets no answer; after the reconnection the table tells the seat's
+    // stack again.
+    const int nState = dbread::Int(dbread::Find(data, "state"), -1);
+    if ((nState == 0 || nState == 3 || nState == 4) && m_bRequestPending)
+        ReleasePendingRequest();
+    return MESSAGE_PASSED_ON;
+}
+
+void CKtvPokerCashGameBuyInPopup::ReleasePendingRequest()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutexAnswerWait);
+        ++m_uAnswerGeneration;
+        m_spAnswerWait.reset();
+    }
+    KtvLogDebug("cash buy-in: the request got no answer; the buy-in may be sent again");
+    HandleBuyInError(CKtvVariant());
 }
 
 } // namespace ktvpokerlib

@@ -30,6 +30,13 @@ bool CKtvPokerCashGameBuyInPopup::IsOnStage(libzarn::IDisplayObject* pTarget) co
 
 int CKtvPokerCashGameBuyInPopup::OnMessage(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& data)
 {
+    // The outstanding request is followed whether or not the popup shows: a rebuy hides it.
+    if (!pTarget && nId == ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE)
+        return OnConnectionState(data);
+    if (nId == ZRM_KTVPOKERLIB_CASH_BUYIN_ANSWER_DUE && IsOnStage(pTarget)) {
+        OnAnswerDue(data);
+        return MESSAGE_CONSUMED;
+    }
     if (!m_bVisible || !m_pDisplayObjectsSet)
         return MESSAGE_PASSED_ON;
     if (m_pAvatarSelector && m_pAvatarSelector->OnMessage(pTarget, nId, data) == MESSAGE_CONSUMED)

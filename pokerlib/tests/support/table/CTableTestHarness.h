@@ -313,6 +313,10 @@ public:
             return;
         pokerapi::helpers::SetRequestSink([this](const CKtvObject& request, const TKtvString<char>& strAddress, bool) {
             std::lock_guard<std::mutex> lock(m_mutexRequests);
+            if (m_bRefuseRequests) {
+                m_vecRefused.push_back({Action(request), Params(request), strAddress.c_str()});
+                return false;
+            }
             m_vecRequests.push_back({Action(request), Params(request), strAddress.c_str()});
             return true;
         });
@@ -398,6 +402,21 @@ public:
         std::string strParamsJson;
         std::string strAddress;
     };
+    // From now on requests are refused (as a connection that is down refuses them) and kept apart, or taken again.
+    void RefuseRequests(bool bRefuse)
+    {
+        std::lock_guard<std::mutex> lock(m_mutexRequests);
+        m_bRefuseRequests = bRefuse;
+    }
+    std::vector<SRequest> RefusedRequests(const std::string& strAction = {})
+    {
+        std::lock_guard<std::mutex> lock(m_mutexRequests);
+        std::vector<SRequest> vec;
+        for (const SRequest& request : m_vecRefused)
+            if (strAction.empty() || request.strAction == strAction)
+                vec.push_back(request);
+        return vec;
+    }
     std::vector<SRequest> Requests(const std::string& strAction = {})
     {
         std::lock_guard<std::mutex> lock(m_mutexRequests);
@@ -453,6 +472,8 @@ private:
     int m_nPushed = 0;
     std::mutex m_mutexRequests;
     std::vector<SRequest> m_vecRequests;
+    std::vector<SRequest> m_vecRefused;
+    bool m_bRefuseRequests = false;
 };
 
 } // namespace ktvpokertest

@@ -443,3 +443,28 @@ TEST_F(PlayerActionUITest, PostEarlyStateTicksOrHidesTheWaitForBigBlindBox)
     Send(pBox, 109232, Json(R"({})"));
     EXPECT_FALSE(pBox->GetVisible());
 }
+
+namespace {
+
+TEST_F(PlayerActionUITest, ATurnReopenedAfterItsDecisionWasLostTakesOneClickAgain)
+{
+    ASSERT_TRUE(Turn(6, FOLD_CALL_RAISE));
+    Click("buttonTablePlayerActionCall");
+    ASSERT_EQ(Decisions().size(), 1u);
+    // The same turn shown again while its decision stands takes none.
+    ASSERT_TRUE(Turn(6, FOLD_CALL_RAISE));
+    Click("buttonTablePlayerActionCall");
+    EXPECT_TRUE(Decisions().empty());
+    // The table tells that the decision never reached the server; the server asks for the same turn again.
+    m_upStage->Stage()->Lock();
+    m_spPanel->ReopenDecision();
+    m_upStage->Stage()->Unlock();
+    ASSERT_TRUE(Turn(6, FOLD_CALL_RAISE));
+    Click("buttonTablePlayerActionCall");
+    Click("buttonTablePlayerActionCall");
+    const auto vec = Decisions();
+    ASSERT_EQ(vec.size(), 1u);
+    EXPECT_EQ(vec[0].id, ZRM_KTVPOKERLIB_TABLE_ACTION_CALL);
+}
+
+} // namespace

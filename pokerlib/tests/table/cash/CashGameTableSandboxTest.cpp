@@ -27,6 +27,7 @@
 #include "pokerlib/tests/support/table/CTableMessageBridge.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
 #include "pokerlib/tests/table/module/support/TOpenedTableModule.h"
+#include "pokerlib/tests/services/xmpp/support/MasterStreamLoss.h"
 #include "pokerlib/tests/ui/buyin/support/CBuyInDatabase.h"
 #include "pokerlib/tests/ui/buyin/support/CashBuyInDefinition.h"
 #include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopup.h"
@@ -41,6 +42,8 @@ using Parameters = IKtvPokerTable::CPokerTableParameters;
 namespace {
 
 constexpr int BUY_IN_TABLE = 7870;
+// The table of the buy-in sent while the master stream was down.
+constexpr int LOST_BUY_IN_TABLE = 7880;
 constexpr const char* POPUP = "cashGameBuyInPopup";
 
 // The harness's table with the buy-in popup on its modal stage.
@@ -92,14 +95,17 @@ class CashGameTableSandboxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_strOwner = "cash-buyin-" + m_session.Resource();
+        const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_nTable = std::string(pInfo->name()).find("StreamWasDown") != std::string::npos ? LOST_BUY_IN_TABLE
+                                                                                          : BUY_IN_TABLE;
+        m_strOwner = "cash-buyin-" + std::to_string(m_nTable) + "-" + m_session.Resource();
         ktvpokertest::CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spBridge);
         m_session.Login();
         ASSERT_TRUE(m_session.WaitForState(false, connection::STATE_LOGGED_IN));
         m_spDatabase->m_tokenData.SetMonitorPassword(m_session.m_state.monitorPassword);
         m_spDatabase->m_tokenData.SetToken(m_session.m_token);
         CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
-        const std::string strGames = R"({"cashgames":[[)" + std::to_string(BUY_IN_TABLE) +
+        const std::string strGames = R"({"cashgames":[[)" + std::to_string(m_nTable) +
                                      R"(,"Bellatrix","trad","Texas","NL",50,100,2000,10000,0,"",0]]})";
         m_spDatabase->m_cashGames.Update(ktvpokertest::Json(strGames.c_str()));
         m_spDatabase->m_balance.Update(ktvpokertest::Json(R"({"balance":{"currency":"EUR","eur":6000}})"));
@@ -112,12 +118,12 @@ protected:
             pRoot->UnregisterWindowMessageCallback(m_spBridge);
         CKtvPokerLibApplicationFactory::Reset();
     }
-    static std::string Instance() { return "cg0c" + std::to_string(BUY_IN_TABLE); }
+    std::string Instance() const { return "cg0c" + std::to_string(m_nTable); }
 
     // Heads-up: the player on the button folds the first hand to the hero's big blind.
     std::string Script() const
     {
-        const std::string strTable = std::to_string(BUY_IN_TABLE);
+        const std::string strTable = std::to_string(m_nTable);
         return R"({"owner":")" + m_strOwner + R"(","script":{"hero":")" + m_session.m_state.users.at(0).jid +
                R"(","kind":"cash","instance":null,"seed":3,)"
                R"("join":{"cashGameId":)" + strTable + R"(,"buyIn":[2000,10000]},)"
@@ -132,10 +138,10 @@ protected:
     {
         const std::string strPreloader = m_definitions.PreloaderPath(), strTable = m_definitions.TablePath();
         Parameters params;
-        params.m_nCashGameId = BUY_IN_TABLE;
+        params.m_nCashGameId = m_nTable;
         params.m_strInstance = Instance().c_str();
         return m_module.Open(
-            "cashSandboxTable" + std::to_string(BUY_IN_TABLE),
+            "cashSandboxTable" + std::to_string(m_nTable),
             [strPreloader, strTable] { return std::make_shared<CCashSandboxTable>(strPreloader, strTable); }, params,
             *m_spBridge);
     }
@@ -192,6 +198,7 @@ protected:
     }
 
     CSandboxSession m_session;
+    int m_nTable = BUY_IN_TABLE;
     std::string m_strOwner;
     std::shared_ptr<ktvpokertest::CBuyInDatabase> m_spDatabase = std::make_shared<ktvpokertest::CBuyInDatabase>();
     ktvpokertest::TOpenedTableModule<CCashSandboxTable> m_module;
@@ -246,6 +253,42 @@ TEST_F(CashGameTableSandboxTest, TheMaximumClickedIsTheAmountShownAndBought)
     ASSERT_EQ(vecOneStep.size(), 1u);
     EXPECT_EQ(vecOneStep[0].body, R"({"action":"onestep","params":{"amount":6000,"instance":")" + Instance() +
                                       R"(","option":"real","tid":)" + std::to_string(BUY_IN_TABLE) + "}}");
+}
+
+// The buy-in confirmed while the stream was down goes onto the dead stream and is dropped at the login: after the
+// reconnection the popup takes the confirmation again, and the engine gets one buy-in.
+TEST_F(CashGameTableSandboxTest, ABuyInConfirmedWhileTheStreamWasDownIsSentOnceAfterTheReconnection)
+{
+    const std::string strId = m_session.m_control.StartTable(Script());
+    ASSERT_FALSE(strId.empty());
+    std::shared_ptr<CCashSandboxTable> spTable = OpenTable();
+    ASSERT_TRUE(spTable);
+    ASSERT_EQ(m_session.m_control.TableState(strId, "buyin", 30s).waiting, "buyin") << "no buy-in was offered";
+    ASSERT_TRUE(WaitPopupShown(*spTable, true)) << "the offer did not open the table's popup";
+    size_t nLoginsBefore = 0;
+    ASSERT_TRUE(ktvpokertest::LoseMasterStream(m_session, nLoginsBefore));
+    ASSERT_NO_FATAL_FAILURE(Click(*spTable, "ButtonBuyIn"));
+    ASSERT_TRUE(ktvpokertest::AwaitMasterLoginAgain(m_session, nLoginsBefore));
+    const auto buyInEnabled = [&] {
+        return OnModalObject(*spTable, std::string(POPUP) + "ButtonBuyIn",
+                             [](const std::shared_ptr<libzarn::IDisplayObject>& sp) { return sp && sp->GetEnabled(); });
+    };
+    const auto tpEnd = std::chrono::steady_clock::now() + 30s;
+    while (!buyInEnabled() && std::chrono::steady_clock::now() < tpEnd)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(buyInEnabled()) << "the popup still waits for an answer that cannot come";
+    ASSERT_TRUE(PopupShown(*spTable));
+    ASSERT_NO_FATAL_FAILURE(Click(*spTable, "ButtonBuyIn"));
+    ASSERT_NO_FATAL_FAILURE(Click(*spTable, "ButtonBuyIn"));
+    EXPECT_EQ(spTable->WaitDealtWith(30s), 2000) << "the hero was not dealt in with the amount bought";
+    const auto vecOneStep =
+        m_session.m_control.GameRequests({{"from", m_session.MasterJid()}, {"action", "onestep"}}, 2, 3s);
+    ASSERT_EQ(vecOneStep.size(), 1u);
+    EXPECT_EQ(vecOneStep[0].body, R"({"action":"onestep","params":{"amount":2000,"instance":")" + Instance() +
+                                      R"(","option":"real","tid":)" + std::to_string(m_nTable) + "}}");
+    const ktvsandbox::SSandboxTableState ended = m_session.m_control.TableState(strId, "ended", 30s);
+    EXPECT_EQ(ended.phase, "ended") << ended.json;
+    EXPECT_TRUE(ended.errorKinds.empty()) << ended.json;
 }
 
 } // namespace

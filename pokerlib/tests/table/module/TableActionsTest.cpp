@@ -154,3 +154,89 @@ TEST_F(TableActionsTest, ADecisionWithoutAHandIsSentWithHandIdZeroToTheParameter
 }
 
 } // namespace
+
+namespace {
+
+CKtvVariant MasterStateOf(int nState)
+{
+    CKtvVariant payload;
+    payload.AddToMap("state", CKtvVariant(nState));
+    return payload;
+}
+
+TEST_F(TableActionsTest, ADecisionTheConnectionRefusedStaysOpenAndIsSentAtTheNextClick)
+{
+    CTableTestHarness harness;
+    ASSERT_TRUE(OpenAtHand(harness));
+    auto spTable = harness.Table();
+    harness.Push(HeroTurnMessage(6));
+    ASSERT_TRUE(Applied(harness));
+    const int32_t nClearedBefore = spTable->TurnsCleared();
+    harness.RefuseRequests(true);
+    harness.Post(ZRM_KTVPOKERLIB_TABLE_ACTION_CALL, CKtvVariant(5000LL));
+    ASSERT_TRUE(Settled(harness));
+    EXPECT_EQ(harness.RefusedRequests("call").size(), 1u);
+    // The turn is still the hero's to decide: its buttons stay.
+    EXPECT_EQ(spTable->TurnsCleared(), nClearedBefore);
+    harness.RefuseRequests(false);
+    harness.Post(ZRM_KTVPOKERLIB_TABLE_ACTION_CALL, CKtvVariant(5000LL));
+    ASSERT_TRUE(Settled(harness));
+    ASSERT_EQ(harness.Requests("call").size(), 1u);
+    EXPECT_EQ(harness.Requests("call")[0].strParamsJson, R"({"aid":6,"cost":5000,"hid":700001})");
+    EXPECT_EQ(spTable->TurnsCleared(), nClearedBefore + 1);
+}
+
+TEST_F(TableActionsTest, TheTurnSentAgainAfterALostConnectionTakesADecisionOnce)
+{
+    struct SCase {
+        const char* pszName;
+        int nLostState; // the master connection's state when the stream went; -1: the request was queued while it
+                        // was down, and the queue is dropped at the login
+    };
+    const SCase aCases[] = {{"reconnecting", 4}, {"disconnected", 0}, {"queued while down", -1}};
+    for (const SCase& c : aCases) {
+        CTableTestHarness harness;
+        ASSERT_TRUE(OpenAtHand(harness)) << c.pszName;
+        harness.Push(HeroTurnMessage(6));
+        ASSERT_TRUE(Applied(harness)) << c.pszName;
+        harness.Post(ZRM_KTVPOKERLIB_TABLE_ACTION_CHECK);
+        ASSERT_TRUE(Settled(harness)) << c.pszName;
+        ASSERT_EQ(harness.Requests("check").size(), 1u) << c.pszName;
+        // The request went with the stream; after the reconnection the server asks for the same turn again.
+        if (c.nLostState >= 0)
+            harness.Broadcast(ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE, MasterStateOf(c.nLostState));
+        harness.Broadcast(ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE, MasterStateOf(3));
+        harness.Push(HeroTurnMessage(6));
+        ASSERT_TRUE(Applied(harness)) << c.pszName;
+        harness.Post(ZRM_KTVPOKERLIB_TABLE_ACTION_CHECK);
+        harness.Post(ZRM_KTVPOKERLIB_TABLE_ACTION_CHECK);
+        ASSERT_TRUE(Settled(harness)) << c.pszName;
+        EXPECT_EQ(harness.Requests("check").size(), 2u) << c.pszName;
+    }
+}
+
+TEST_F(TableActionsTest, ADecisionWithoutAnAnswerInTimeOpensItsTurnToOneDecisionAgain)
+{
+    CTableTestHarness harness;
+    ASSERT_TRUE(OpenAtHand(harness));
+    auto spTable = harness.Table();
+    harness.Push(HeroTurnMessage(6));
+    ASSERT_TRUE(Applied(harness));
+    spTable->SetDecisionAnswerWaitMs(1);
+    harness.Post(ZRM_KTVPOKERLIB_TABLE_ACTION_CHECK);
+    ASSERT_TRUE(Settled(harness));
+    ASSERT_EQ(harness.Requests("check").size(), 1u);
+    // The hand stays at the turn: no answer came.
+    ASSERT_TRUE(spTable->WaitUntil([](const auto& r) {
+        for (const auto& handled : r.vecHandled)
+            if (handled.nId == ZRM_KTVPOKERLIB_TABLE_INTERNAL_DECISION_ANSWER_DUE)
+                return true;
+        return false;
+    }));
+    harness.Post(ZRM_KTVPOKERLIB_TABLE_ACTION_CHECK);
+    harness.Post(ZRM_KTVPOKERLIB_TABLE_ACTION_CHECK);
+    ASSERT_TRUE(Settled(harness));
+    EXPECT_EQ(harness.Requests("check").size(), 2u);
+}
+
+} // namespace

@@ -12,6 +12,7 @@
 
 #include "framework/stage/CStage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/table/TablesManagerMessageIds.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
@@ -75,6 +76,8 @@ protected:
             request.GetParameter("action", action);
             request.GetParameter("params", params);
             std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_bRefuse)
+                return false;
             m_vecRequests.push_back(std::string(action.AsString().c_str()) + " " +
                                     KtvJsonStringify(params, false).c_str() + " to " + strTo.c_str());
             return true;
@@ -144,8 +147,16 @@ protected:
     CRecordingTablesManager m_tablesManager;
     CDirectTableStage m_stage{false};
     std::unique_ptr<CDirectTable> m_upTable;
+    // Requests are refused, as a connection that is down refuses them.
+    void Refuse(bool bRefuse)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bRefuse = bRefuse;
+    }
+
     std::mutex m_mutex;
     std::vector<std::string> m_vecRequests;
+    bool m_bRefuse = false;
 };
 
 TEST_F(TableExitTest, EachKindOfTableAsksItsQuestionOrClosesWithoutOne)
@@ -261,15 +272,74 @@ TEST_F(TableExitTest, AQueueJoinSentBeforeTheServerConfirmedItIsCancelledOnExit)
     EXPECT_EQ(Shown(), "table.leavingQueue");
     EXPECT_FALSE(m_upTable->IsClosing());
 
-    // The server's answer never comes: the notice and the table close after 10 s, without a second cancellation.
+    // The server's answer never comes: after 10 s the notice says so and the table stays in the queue (the
+    // server may still hold the entry and its buy-in), without a second cancellation.
     m_stage.Advance(9999);
     EXPECT_FALSE(CloseRequested());
     m_stage.Advance(1);
     m_stage.Deliver(*m_upTable);
-    EXPECT_EQ(Shown(), "(closed)");
-    EXPECT_TRUE(CloseRequested());
-    EXPECT_TRUE(m_upTable->IsClosing());
+    EXPECT_EQ(Shown(), "table.leavingQueueUnconfirmed");
+    EXPECT_FALSE(CloseRequested());
+    EXPECT_FALSE(m_upTable->IsClosing());
     EXPECT_TRUE(Requests().empty());
+    // Once the notice is dismissed, leaving again sends the cancellation once more.
+    Click("boxFirst");
+    ASSERT_EQ(Shown(), "(closed)");
+    m_upTable->OnConfirmedGameExitRequest(false);
+    EXPECT_EQ(Requests(), std::vector<std::string>{R"(joinSNGQueues {"instance":"sg000001","sngids":[]} to tourctrljid)"});
+    EXPECT_EQ(Shown(), "table.leavingQueue");
+}
+
+TEST_F(TableExitTest, AnExitTheConnectionRefusedKeepsTheTableAndSaysSo)
+{
+    struct SCase {
+        const char* pszName;
+        Parameters params;
+        const char* pszRequest; // sent once the connection takes it
+        bool bClosesWhenSent;
+    };
+    Parameters railed = Cash();
+    railed.m_nCashGameId = 0;
+    railed.m_uTournamentId = 9001;
+    railed.m_bRailing = true;
+    Parameters queued = Queued();
+    queued.m_nQueuedSngId = 501;
+    const SCase aCases[] = {
+        {"seated table", Cash(), "leave {\"instance\":\"cg000001\",\"tid\":77} to t77@game.localhost/1", true},
+        {"railed table", railed, "unrail {\"instance\":\"cg000001\",\"tid\":77} to t77@game.localhost/1", true},
+        {"queue entry", queued, R"(joinSNGQueues {"instance":"sg000001","sngids":[]} to tourctrljid)", false},
+    };
+    for (const SCase& c : aCases) {
+        Open(c.params);
+        Refuse(true);
+        m_upTable->OnConfirmedGameExitRequest(false);
+        EXPECT_EQ(Shown(), "table.exitNotSent") << c.pszName;
+        EXPECT_FALSE(CloseRequested()) << c.pszName;
+        EXPECT_FALSE(m_upTable->IsClosing()) << c.pszName;
+        Refuse(false);
+        m_upTable->OnConfirmedGameExitRequest(false);
+        EXPECT_EQ(Requests(), std::vector<std::string>{c.pszRequest}) << c.pszName;
+        EXPECT_EQ(m_upTable->IsClosing(), c.bClosesWhenSent) << c.pszName;
+    }
+}
+
+TEST_F(TableExitTest, AQueueCancellationWhoseStreamWasLostKeepsTheTableAndSaysSo)
+{
+    Open(Queued()).NoteServerQueueJoined();
+    m_upTable->OnConfirmedGameExitRequest(false);
+    ASSERT_EQ(Requests().size(), 1u);
+    ASSERT_EQ(Shown(), "table.leavingQueue");
+    CKtvVariant lost;
+    lost.AddToMap("state", 4);
+    m_upTable->OnMessage(nullptr, ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE, lost);
+    EXPECT_EQ(Shown(), "table.leavingQueueUnconfirmed");
+    // The notice's old wait changes nothing any more.
+    m_stage.Advance(10000);
+    m_stage.Deliver(*m_upTable);
+    EXPECT_FALSE(CloseRequested());
+    EXPECT_FALSE(m_upTable->IsClosing());
+    m_upTable->OnConfirmedGameExitRequest(false);
+    EXPECT_EQ(Requests().size(), 1u) << "leaving again cancels again, once";
 }
 
 TEST_F(TableExitTest, AQueueEntryClosesAtOnceWhenTheApplicationExitsOrNoJoinWasSent)

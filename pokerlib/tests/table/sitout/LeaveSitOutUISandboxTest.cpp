@@ -12,6 +12,7 @@
 
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
+#include "pokerlib/tests/services/xmpp/support/MasterStreamLoss.h"
 #include "pokerlib/tests/table/sitout/support/CSitOutPanelFixture.h"
 
 using namespace std::chrono_literals;
@@ -75,6 +76,33 @@ TEST_F(LeaveSitOutUISandboxTest, SittingOutAllTablesSendsOneRequestPerSeatedTabl
     for (const auto& record : Sent("sitout", 2))
         setTo.insert(record.to);
     EXPECT_EQ(setTo, (std::multiset<std::string>{"cg1001@game.localhost", "cg1002@game.localhost"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LeaveSitOutUISandboxTest, APlayPressedWhileTheStreamWasDownSitsInOnceAfterTheReconnection)
+{
+    CSitOutPanel panel(1001, 101);
+    panel.Table().Seat();
+    panel.FromTable(109197, CKtvVariant(4));
+    ASSERT_TRUE(panel.Visible("sit_in_button"));
+    size_t nLoginsBefore = 0;
+    ASSERT_TRUE(ktvpokertest::LoseMasterStream(m_session, nLoginsBefore));
+    // Queued on the dead stream and dropped at the login.
+    panel.Harness().Post("sit_in_button", 514);
+    ASSERT_TRUE(panel.Harness().Pump());
+    ASSERT_TRUE(ktvpokertest::AwaitMasterLoginAgain(m_session, nLoginsBefore));
+    ASSERT_TRUE(panel.Harness().Pump());
+    panel.Harness().Post("sit_in_button", 514);
+    panel.Harness().Post("sit_in_button", 514);
+    ASSERT_TRUE(panel.Harness().Pump());
+    const auto vecSitIn = Sent("sitin", 1);
+    ASSERT_EQ(vecSitIn.size(), 1u);
+    EXPECT_EQ(vecSitIn[0].body, R"({"action":"sitin","params":{"instance":"cg1001","tid":1001}})");
+    EXPECT_EQ(m_session.m_control.GameRequests({{"from", m_session.MasterJid()}, {"action", "sitin"}}, 2, 2s).size(),
+              1u);
 }
 
 } // namespace

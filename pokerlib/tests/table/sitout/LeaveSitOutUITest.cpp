@@ -378,3 +378,83 @@ TEST_F(LeaveSitOutUITest, OpensAndClosesOnTheWindowsRenderThread)
 }
 
 } // namespace
+
+namespace {
+
+// The ways a request's answer is lost: the stream reconnects or is down, the request was queued while it was down
+// (dropped at the next login), or no answer comes in time.
+struct SLostAnswerCase {
+    const char* pszName;
+    int nState; // the master connection's state told to the panel; -1: the wait runs out instead
+};
+constexpr SLostAnswerCase kLostAnswerCases[] = {
+    {"reconnecting", 4}, {"disconnected", 0}, {"queued while down, dropped at the login", 3}, {"no answer in time", -1}};
+
+void LoseSitOutAnswer(CSitOutPanel& panel, const SLostAnswerCase& c)
+{
+    if (c.nState < 0) {
+        panel.Juggler().AdvanceTime(ktvpokerlib::CKtvPokerTableLeaveSitOutUI::REQUEST_ANSWER_WAIT_MS);
+    } else {
+        CKtvVariant state;
+        state.AddToMap("state", c.nState);
+        panel.Panel().OnMessage(nullptr, 108994, state);
+    }
+    panel.Harness().Pump();
+}
+
+TEST_F(LeaveSitOutUITest, APlayWhoseAnswerWasLostSitsInAgainOncePerClick)
+{
+    for (const SLostAnswerCase& c : kLostAnswerCases) {
+        SCOPED_TRACE(c.pszName);
+        CSitOutPanel panel(77, 101);
+        panel.Table().Seat();
+        panel.FromTable(109197, CKtvVariant(4));
+        ASSERT_TRUE(panel.Visible("sit_in_button"));
+        panel.Harness().Post("sit_in_button", 514);
+        panel.Harness().Post("sit_in_button", 514);
+        ASSERT_TRUE(panel.Harness().Pump());
+        EXPECT_EQ(Describe(m_requests.Take()), "sitin:77:-1 ");
+        // A stream that opens is no loss: the request still waits for its answer.
+        CKtvVariant opened;
+        opened.AddToMap("state", 2);
+        panel.Panel().OnMessage(nullptr, 108994, opened);
+        panel.Harness().Post("sit_in_button", 514);
+        ASSERT_TRUE(panel.Harness().Pump());
+        EXPECT_TRUE(m_requests.Take().empty());
+        LoseSitOutAnswer(panel, c);
+        panel.Harness().Post("sit_in_button", 514);
+        panel.Harness().Post("sit_in_button", 514);
+        ASSERT_TRUE(panel.Harness().Pump());
+        EXPECT_EQ(Describe(m_requests.Take()), "sitin:77:-1 ");
+    }
+}
+
+TEST_F(LeaveSitOutUITest, ASitOutModeWhoseAnswerWasLostIsForgottenAndChosenAgain)
+{
+    for (const SLostAnswerCase& c : kLostAnswerCases) {
+        SCOPED_TRACE(c.pszName);
+        CSitOutPanel panel(77, 101);
+        panel.Table().Seat();
+        ASSERT_TRUE(panel.Open());
+        panel.Choose(ktvpokertest::ROW_NEXT_HAND);
+        ASSERT_TRUE(panel.Settle());
+        EXPECT_EQ(Describe(m_requests.Take()), "sitout:77:1 ");
+        LoseSitOutAnswer(panel, c);
+        EXPECT_EQ(panel.Panel().GetSitoutTargetMode(), Target::SITOUT_TARGET_NONE);
+        EXPECT_FALSE(panel.Provider().IsItemSelected(ktvpokertest::ROW_NEXT_HAND));
+        ASSERT_TRUE(panel.Open());
+        panel.Choose(ktvpokertest::ROW_NEXT_HAND);
+        ASSERT_TRUE(panel.Settle());
+        EXPECT_EQ(Describe(m_requests.Take()), "sitout:77:1 ") << "sent again, and only once";
+        // "Leave after this hand" from the all-tables broadcast, lost the same way, is sent again too.
+        panel.FromTable(109194, CKtvVariant(1));
+        panel.Panel().OnMessage(nullptr, 109205, CKtvVariant(false));
+        EXPECT_EQ(Describe(m_requests.Take()), "sitout:77:3 ");
+        LoseSitOutAnswer(panel, c);
+        EXPECT_EQ(panel.Panel().GetSitoutTargetMode(), 1) << "the mode the server confirmed";
+        panel.Panel().OnMessage(nullptr, 109205, CKtvVariant(false));
+        EXPECT_EQ(Describe(m_requests.Take()), "sitout:77:3 ");
+    }
+}
+
+} // namespace

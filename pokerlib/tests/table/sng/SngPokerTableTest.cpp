@@ -366,3 +366,26 @@ TEST_F(SngPokerTableTest, WindowTitleIsLeftAloneWhileTheTablesShareOneWindow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SngPokerTableTest, TheQueuesTicketIsFreedOnlyOnceTheServerConfirmsTheCancellation)
+{
+    Open(Queue()).JoinServerQueue(CScriptedTableState::Parse("7"));
+    Requests("joinSNGQueues");
+    m_tickets.vecQueued.clear();
+    Posted();
+    m_upTable->OnConfirmedGameExitRequest(false);
+    EXPECT_EQ(Requests("joinSNGQueues"), std::vector<std::string>{R"({"instance":"sg000001","sngids":[]})"});
+    EXPECT_TRUE(m_tickets.vecQueued.empty()) << "the server still holds the entry";
+    EXPECT_FALSE(m_upTable->IsClosing());
+    // Another instance's empty list is no confirmation.
+    EXPECT_TRUE(Notify(R"({"instance": "sg000009", "queues": []})"));
+    EXPECT_TRUE(m_tickets.vecQueued.empty());
+    EXPECT_TRUE(Notify(R"({"instance": "sg000001", "queues": []})"));
+    EXPECT_EQ(m_tickets.vecQueued, std::vector<std::string>{"removed sg000001"});
+    const std::vector<int> vecPosted = Posted();
+    EXPECT_NE(std::find(vecPosted.begin(), vecPosted.end(), ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST), vecPosted.end());
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
+#include "pokerlib/tests/services/xmpp/support/MasterStreamLoss.h"
 #include "pokerlib/tests/ui/buyin/support/CCashBuyInPopupFixture.h"
 
 using namespace std::chrono_literals;
@@ -140,6 +141,34 @@ TEST_F(CashGameBuyInPopupSandboxTest, FirstBuyInWithATicketNamesTheTicket)
     EXPECT_FALSE(m_spPopup->GetVisible());
     EXPECT_FALSE(m_spPopup->IsPayingWithCash());
     EXPECT_EQ(m_spPopup->GetTicketBalance(), 1800);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CashGameBuyInPopupSandboxTest, ARebuySentWhileTheStreamWasDownIsSentOnceAgainAfterTheReconnection)
+{
+    m_spPopup->ShowOneStepBuyin(Json("{}"), 0);
+    m_spPopup->HandleBuyInOk(Json(R"({"result":{}})"));
+    m_spPopup->SetPlayerStackValue(6000);
+    ASSERT_TRUE(m_spPopup->Show(true));
+    Click({"MaxBuyInContainer"});
+    size_t nLoginsBefore = 0;
+    ASSERT_TRUE(ktvpokertest::LoseMasterStream(*m_upSession, nLoginsBefore));
+    // Queued on the dead stream and dropped at the login.
+    Click({"ButtonBuyIn"});
+    EXPECT_FALSE(m_spPopup->GetVisible());
+    ASSERT_TRUE(ktvpokertest::AwaitMasterLoginAgain(*m_upSession, nLoginsBefore));
+    ASSERT_TRUE(m_upHarness->Pump());
+    // The hero opens Buy-in again and rebuys.
+    ASSERT_TRUE(m_spPopup->Show(true));
+    EXPECT_TRUE(m_upHarness->Find("buyinButtonBuyIn")->GetEnabled());
+    Click({"MaxBuyInContainer"});
+    Click({"ButtonBuyIn", "ButtonBuyIn"});
+    const auto vecBuyin = Sent("buyin");
+    ASSERT_EQ(vecBuyin.size(), 1u);
+    EXPECT_EQ(vecBuyin[0].body, R"({"action":"buyin","params":{"amount":4000,"instance":"cg000123","tid":77}})");
 }
 
 } // namespace

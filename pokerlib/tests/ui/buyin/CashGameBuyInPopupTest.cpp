@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 
+#include "pokerlib/tests/support/CRequestRecorder.h"
 #include "pokerlib/tests/table/state/support/TableMessages.h"
 #include "pokerlib/tests/ui/buyin/support/BuyInAllowanceRows.h"
 #include "pokerlib/tests/ui/buyin/support/CCashBuyInPopupFixture.h"
@@ -441,6 +444,64 @@ TEST_F(CashGameBuyInPopupTest, TicketListRowsShowNameExpiryAndTheSelection)
     EXPECT_EQ(std::string(Field(spSecond, 0)->GetText().c_str()), "Spring");
     EXPECT_EQ(Field(spSecond, 0)->GetFontColor().m_uARGB, 0xFFA0B0C0u);
     EXPECT_FALSE(provider.NotifyOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE));
+}
+
+} // namespace
+
+namespace {
+
+// Whether the popup took back its outstanding request within a generous bound, pumping the window meanwhile.
+bool CashBuyInReleasedSoon(ktvpokertest::CViewHarnessModule& harness, const ktvpokerlib::CKtvPokerCashGameBuyInPopup& popup)
+{
+    const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (popup.IsRequestPending() && std::chrono::steady_clock::now() < tpEnd) {
+        harness.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return !popup.IsRequestPending();
+}
+
+TEST_F(CashGameBuyInPopupTest, ARebuyWithoutAnAnswerLeavesBuyInUsableAfterTheStreamWentOrTheWaitRanOut)
+{
+    struct SCase {
+        const char* pszName;
+        int nState;             // the master connection's state told to the popup; -1 none
+        long long llAnswerWait; // the wait for the table's answer
+    };
+    const SCase aCases[] = {
+        {"the stream is reconnecting", 4, Popup::DEFAULT_ANSWER_WAIT_MS},
+        {"the stream is down", 0, Popup::DEFAULT_ANSWER_WAIT_MS},
+        // Sent while the stream was down: queued, and dropped at the login.
+        {"logged in again", 3, Popup::DEFAULT_ANSWER_WAIT_MS},
+        {"no answer in time", -1, 1},
+    };
+    for (const SCase& c : aCases) {
+        ktvpokertest::CRequestRecorder requests;
+        MakePopup();
+        m_spPopup->SetAnswerWaitMs(c.llAnswerWait);
+        m_spPopup->ShowOneStepBuyin(Json("{}"), 0);
+        m_spPopup->HandleBuyInOk(Json("{}"));
+        ASSERT_FALSE(m_spPopup->IsInitialBuyInMode()) << c.pszName;
+        ASSERT_TRUE(m_spPopup->Show(true)) << c.pszName;
+        Click("ButtonBuyIn");
+        ASSERT_EQ(requests.Params("buyin").size(), 1u) << c.pszName;
+        ASSERT_FALSE(m_spPopup->GetVisible()) << c.pszName;
+        if (c.nState >= 0) {
+            // A stream that opens is no loss: the request still waits.
+            Deliver("", Popup::ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE, Json(R"({"state": 2})"));
+            EXPECT_TRUE(m_spPopup->IsRequestPending()) << c.pszName;
+            Deliver("", Popup::ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE,
+                    Json(("{\"state\": " + std::to_string(c.nState) + "}").c_str()));
+        }
+        ASSERT_TRUE(CashBuyInReleasedSoon(*m_upHarness, *m_spPopup)) << c.pszName;
+        // The hero opens Buy-in again and rebuys once.
+        ASSERT_TRUE(m_spPopup->Show(true)) << c.pszName;
+        EXPECT_TRUE(BuyInEnabled()) << c.pszName;
+        Click("ButtonBuyIn");
+        Click("ButtonBuyIn");
+        EXPECT_EQ(requests.Params("buyin").size(), 2u) << c.pszName;
+        m_spPopup.reset();
+    }
 }
 
 } // namespace
