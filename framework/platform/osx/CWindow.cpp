@@ -261,7 +261,12 @@ void CWindow::CloseNativeWindow()
 
 void CWindow::StartRenderThread()
 {
-    JoinThread(m_upRenderThread);
+    // A thread still running (a window made while the application was paused, or resumed twice) is asked to stop
+    // first: joining it as it is would wait for ever.
+    if (m_upRenderThread) {
+        InitiateRenderThreadStop();
+        JoinThread(m_upRenderThread);
+    }
     NotifyAnyResizing();
     if (!m_pRenderStopEvent)
         m_pRenderStopEvent = KtvCreateEvent(true, false);
