@@ -19,6 +19,7 @@
 namespace libzarn {
 
 class CFrameworkMessage;
+class CWindowMessageDeliveries;
 class CStage;
 class IEvent;
 class IWindow;
@@ -84,6 +85,29 @@ public:
 private:
     using RecordPtr = std::shared_ptr<SGameModuleData>;
 
+    // The records mutex held for a scope; knows whether the calling thread already held it from an outer scope.
+    class SRecordsHold {
+    public:
+        explicit SRecordsHold(std::recursive_mutex& mutex);
+        ~SRecordsHold();
+        SRecordsHold(const SRecordsHold&) = delete;
+        SRecordsHold& operator=(const SRecordsHold&) = delete;
+        bool IsNested() const { return m_bNested; }
+
+    private:
+        std::recursive_mutex& m_mutex;
+        bool m_bNested;
+    };
+
+    // A destruction between its announcement (under the records mutex) and its end (under it again), with the
+    // window's deliveries it waits on in between, holding no lock.
+    struct SFinishing {
+        RecordPtr record;
+        bool bDestroyWindow = false;
+        std::shared_ptr<CWindowMessageDeliveries> spDeliveries;
+        const IWindowMessageCallback* pCallback = nullptr;
+    };
+
     GameModuleFactory FindFactory(const TKtvString<char>& name);
     IWindow* ChooseWindow(IWindow* requested);
     CStage* ClaimStage(IWindow* window);
@@ -96,6 +120,14 @@ private:
     bool IsListed(const RecordPtr& record) const;
     RecordPtr FindLiveRecord(long long gameId) const;
     void DestroyRecord(const RecordPtr& record, long long announcedId, bool destroyWindow);
+    // The two halves of a destruction that must wait for its module's delivery in progress: the announcement and
+    // the record's removal, then (after the wait) the module's release and its stage's and window's end. False
+    // when nothing is left for the second half.
+    bool BeginDestroyRecord(const RecordPtr& record, long long announcedId, SFinishing& finishing);
+    void FinishDestroyRecord(const SFinishing& finishing);
+    // The module goes, then its stage, then (when asked and it has no stage left) its window.
+    void ReleaseRecordStageAndWindow(const RecordPtr& record, bool destroyWindow);
+    bool IsStageFinishing(const CStage* stage) const;
     void Announce(int messageId, const TKtvString<char>& eventName, long long gameId);
 
     void OnWindowDestroy(IWindow* window);
@@ -109,6 +141,8 @@ private:
     std::map<TKtvString<char>, GameModuleFactory> m_mapFactories;
     std::mutex m_mutexFactories;
     std::vector<RecordPtr> m_vecRecords;
+    // Records taken out of the list whose destruction waits for a delivery to its module.
+    std::vector<RecordPtr> m_vecFinishing;
     mutable std::recursive_mutex m_mutexRecords;
     std::map<std::pair<IWindow*, TKtvString<char>>, std::shared_ptr<CEventListener>> m_mapWindowListeners;
     std::mutex m_mutexWindowListeners;

@@ -711,6 +711,7 @@ int64_t CWindowStub::GetSystemNowMicroseconds() const
 
 void CWindowStub::RenderFrame()
 {
+    m_spDeliveries->SetRenderThread(std::this_thread::get_id());
     if (m_bResizing) {
         const int64_t resizedAt = m_llResizeTimeNs;
         if (GetSteadyNowNanoseconds() - resizedAt < RESIZE_PAUSE_NS)

@@ -16,6 +16,7 @@
 #include "framework/base/AppCursor.h"
 #include "framework/events/CEventDispatcher.h"
 #include "framework/app/CFrameworkMessage.h"
+#include "framework/window/CWindowMessageDeliveries.h"
 #include "framework/window/IWindow.h"
 #include "shared/sync/CKtvMultiReaderWriterLock.h"
 #include "shared/variant/CKtvVariant.h"
@@ -125,6 +126,7 @@ public:
     void UnregisterWindowMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback) override;
     void SetDisabledWindowMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback,
                                           bool disabled) override;
+    std::shared_ptr<CWindowMessageDeliveries> GetMessageDeliveries() override { return m_spDeliveries; }
 
     // Stages.
     size_t GetStagesCount() const override;
@@ -302,6 +304,8 @@ private:
     bool m_bMessageThreadStarted = false;
     mutable CKtvMultiReaderWriterLock m_lockCallbacks;
     std::vector<CallbackEntry> m_vecCallbacks;
+    // The callback being called, so that a thread destroying it lets go of it only after the call.
+    const std::shared_ptr<CWindowMessageDeliveries> m_spDeliveries = std::make_shared<CWindowMessageDeliveries>();
 
     // System messages and input state (captures and hover belong to the render thread).
     std::recursive_mutex m_mtxSystemMessages;

@@ -20,6 +20,7 @@
 #include "framework/platform/osx/MacMenus.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/render/GPUProgramNames.h"
+#include "framework/render/IVideoDriver.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/render/support/CTestSprite.h"
 #include "framework/tests/platform/osx/support/OsxTestSupport.h"

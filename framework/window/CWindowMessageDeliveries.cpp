@@ -1,0 +1,35 @@
+// A window's delivery in progress: set and cleared by its message thread, waited for by the threads that destroy
+// what it calls.
+#include "framework/window/CWindowMessageDeliveries.h"
+
+#include "framework/app/MainAppThread.h"
+
+namespace libzarn {
+
+void CWindowMessageDeliveries::Begin(const IWindowMessageCallback* callback)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pDelivering = callback;
+    m_idDelivering = std::this_thread::get_id();
+}
+
+void CWindowMessageDeliveries::End()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pDelivering = nullptr;
+        m_idDelivering = std::thread::id();
+    }
+    m_cvEnded.notify_all();
+}
+
+void CWindowMessageDeliveries::WaitUntilNotDelivering(const IWindowMessageCallback* callback)
+{
+    const std::thread::id self = std::this_thread::get_id();
+    if (!callback || self == m_idRender.load() || self == g_idLibzarneloMainAppThread.load())
+        return;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_cvEnded.wait(lock, [&] { return m_pDelivering != callback || m_idDelivering == self; });
+}
+
+} // namespace libzarn

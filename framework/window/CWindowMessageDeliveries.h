@@ -1,0 +1,36 @@
+#pragma once
+// Which callback a window's message thread is delivering a framework message to, for a thread that must not let go
+// of a callback while it is being called (the last reference would then end on the message thread). Outlives the
+// window for whoever holds it; any thread.
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace libzarn {
+
+class IWindowMessageCallback;
+
+class CWindowMessageDeliveries {
+public:
+    // The message thread, around one call of the callback; End comes once the thread's reference is dropped.
+    void Begin(const IWindowMessageCallback* callback);
+    void End();
+    // Returns once no delivery to the callback is under way on another thread. A delivery on the calling thread
+    // (a callback destroying itself) is not waited for, nor is anything waited for on the window's render thread,
+    // whose input handlers hold the stage locks that a delivery may need, or on the main application thread, whose
+    // main loop makes the windows that a delivery may wait for.
+    void WaitUntilNotDelivering(const IWindowMessageCallback* callback);
+    // The thread that draws the window's frames, as it reports itself.
+    void SetRenderThread(std::thread::id id) { m_idRender.store(id); }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cvEnded;
+    const IWindowMessageCallback* m_pDelivering = nullptr;
+    std::thread::id m_idDelivering;
+    std::atomic<std::thread::id> m_idRender{};
+};
+
+} // namespace libzarn
