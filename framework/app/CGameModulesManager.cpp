@@ -40,10 +40,16 @@ CGameModulesManager::SRecordsHold::~SRecordsHold()
 CGameModulesManager::CGameModulesManager(IWindowsManager* windowsManager, BroadcastFunction broadcast)
     : m_pWindowsManager(windowsManager), m_fnBroadcast(std::move(broadcast))
 {
+    m_spLifeline->pManager = this;
 }
 
 CGameModulesManager::~CGameModulesManager()
 {
+    {
+        // A destruction a window still holds for after its input finds the manager gone.
+        std::lock_guard<std::mutex> lock(m_spLifeline->mutex);
+        m_spLifeline->pManager = nullptr;
+    }
     std::vector<RecordPtr> records;
     {
         const SRecordsHold hold(m_mutexRecords);
@@ -281,13 +287,27 @@ int CGameModulesManager::DestroyGameModule(long long gameId, bool force, bool de
     }
     // Without the mutex, which a delivery in progress may need: the module is let go of here, not at the end of
     // a delivery on the window's message thread.
-    for (const SFinishing& finishing : vecFinishing) {
-        if (finishing.spDeliveries)
-            finishing.spDeliveries->WaitUntilNotDelivering(finishing.pCallback);
-        const SRecordsHold hold(m_mutexRecords);
-        FinishDestroyRecord(finishing);
-    }
+    for (const SFinishing& finishing : vecFinishing)
+        CompleteDestruction(finishing);
     return -1;
+}
+
+void CGameModulesManager::CompleteDestruction(const SFinishing& finishing)
+{
+    // An input handler holds the window's stage locks, which removing the stage would wait behind.
+    const std::shared_ptr<SLifeline> spLifeline = m_spLifeline;
+    if (finishing.spDeliveries && finishing.spDeliveries->DeferUntilInputHandled([spLifeline, finishing] {
+            std::lock_guard<std::mutex> lock(spLifeline->mutex);
+            if (CGameModulesManager* pManager = spLifeline->pManager) {
+                const SRecordsHold hold(pManager->m_mutexRecords);
+                pManager->FinishDestroyRecord(finishing);
+            }
+        }))
+        return;
+    if (finishing.spDeliveries)
+        finishing.spDeliveries->WaitUntilNotDelivering(finishing.pCallback);
+    const SRecordsHold hold(m_mutexRecords);
+    FinishDestroyRecord(finishing);
 }
 
 void CGameModulesManager::DestroyRecord(const RecordPtr& record, long long announcedId, bool destroyWindow)
@@ -455,6 +475,7 @@ void CGameModulesManager::OnWindowDestroy(IWindow* window)
             record->pWindow = nullptr;
             record->pStage = nullptr;
         }
+        std::erase_if(m_vecFinishing, [](const RecordPtr& record) { return !record->pWindow; });
     }
     RemoveWindowEventListeners(window);
 }

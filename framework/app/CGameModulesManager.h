@@ -107,6 +107,11 @@ private:
         std::shared_ptr<CWindowMessageDeliveries> spDeliveries;
         const IWindowMessageCallback* pCallback = nullptr;
     };
+    // Lets a call the window runs later reach the manager only while it exists.
+    struct SLifeline {
+        std::mutex mutex;
+        CGameModulesManager* pManager = nullptr;
+    };
 
     GameModuleFactory FindFactory(const TKtvString<char>& name);
     IWindow* ChooseWindow(IWindow* requested);
@@ -125,6 +130,9 @@ private:
     // when nothing is left for the second half.
     bool BeginDestroyRecord(const RecordPtr& record, long long announcedId, SFinishing& finishing);
     void FinishDestroyRecord(const SFinishing& finishing);
+    // Without any lock: waits for the module's delivery and ends the destruction, or, asked from an input handler
+    // of the module's window, leaves the end to the window once the input is handled.
+    void CompleteDestruction(const SFinishing& finishing);
     // The module goes, then its stage, then (when asked and it has no stage left) its window.
     void ReleaseRecordStageAndWindow(const RecordPtr& record, bool destroyWindow);
     bool IsStageFinishing(const CStage* stage) const;
@@ -146,6 +154,7 @@ private:
     mutable std::recursive_mutex m_mutexRecords;
     std::map<std::pair<IWindow*, TKtvString<char>>, std::shared_ptr<CEventListener>> m_mapWindowListeners;
     std::mutex m_mutexWindowListeners;
+    std::shared_ptr<SLifeline> m_spLifeline = std::make_shared<SLifeline>();
 };
 
 } // namespace libzarn

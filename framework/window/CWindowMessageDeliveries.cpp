@@ -1,5 +1,5 @@
-// A window's delivery in progress: set and cleared by its message thread, waited for by the threads that destroy
-// what it calls.
+// A window's delivery in progress, set and cleared by its message thread and waited for by the threads that
+// destroy what it calls; and the calls its input handlers leave for after the input.
 #include "framework/window/CWindowMessageDeliveries.h"
 
 #include "framework/app/MainAppThread.h"
@@ -30,6 +30,29 @@ void CWindowMessageDeliveries::WaitUntilNotDelivering(const IWindowMessageCallba
         return;
     std::unique_lock<std::mutex> lock(m_mutex);
     m_cvEnded.wait(lock, [&] { return m_pDelivering != callback || m_idDelivering == self; });
+}
+
+void CWindowMessageDeliveries::BeginInput()
+{
+    m_idInput = std::this_thread::get_id();
+}
+
+std::vector<std::function<void()>> CWindowMessageDeliveries::EndInput()
+{
+    m_idInput = std::thread::id();
+    std::vector<std::function<void()>> calls;
+    std::lock_guard<std::mutex> lock(m_mutexAfterInput);
+    calls.swap(m_vecAfterInput);
+    return calls;
+}
+
+bool CWindowMessageDeliveries::DeferUntilInputHandled(const std::function<void()>& call)
+{
+    if (!call || m_idInput.load() != std::this_thread::get_id())
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutexAfterInput);
+    m_vecAfterInput.push_back(call);
+    return true;
 }
 
 } // namespace libzarn

@@ -1,12 +1,14 @@
 #pragma once
-// Which callback a window's message thread is delivering a framework message to, for a thread that must not let go
-// of a callback while it is being called (the last reference would then end on the message thread). Outlives the
-// window for whoever holds it; any thread.
+// Which callback a window's message thread is delivering a framework message to, and the calls its input handlers
+// leave for after the input: for code that must not let go of a callback while it is called, nor remove a stage
+// under an input handler's locks. Outlives the window for whoever holds it; any thread.
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace libzarn {
 
@@ -24,6 +26,13 @@ public:
     void WaitUntilNotDelivering(const IWindowMessageCallback* callback);
     // The thread that draws the window's frames, as it reports itself.
     void SetRenderThread(std::thread::id id) { m_idRender.store(id); }
+    // The window's input applied on the calling thread; End hands back the calls its handlers left for after it.
+    void BeginInput();
+    std::vector<std::function<void()>> EndInput();
+    // Called from an input handler (which holds the window's stage locks): queues the call to run on the same
+    // thread once the input is applied, holding no lock, and answers true; false anywhere else (the caller then
+    // runs it itself).
+    bool DeferUntilInputHandled(const std::function<void()>& call);
 
 private:
     std::mutex m_mutex;
@@ -31,6 +40,9 @@ private:
     const IWindowMessageCallback* m_pDelivering = nullptr;
     std::thread::id m_idDelivering;
     std::atomic<std::thread::id> m_idRender{};
+    std::atomic<std::thread::id> m_idInput{};
+    std::mutex m_mutexAfterInput;
+    std::vector<std::function<void()>> m_vecAfterInput;
 };
 
 } // namespace libzarn

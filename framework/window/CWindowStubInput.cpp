@@ -103,17 +103,21 @@ int CWindowStub::PushSystemMessageQueue(const CKtvVariant& message)
 
 void CWindowStub::HandleSystemMessagesQueue()
 {
+    m_spDeliveries->BeginInput();
     for (;;) {
         CKtvVariant message;
         {
             std::lock_guard<std::recursive_mutex> lock(m_mtxSystemMessages);
             if (m_dequeSystemMessages.empty())
-                return;
+                break;
             message = std::move(m_dequeSystemMessages.front());
             m_dequeSystemMessages.pop_front();
         }
         HandleSystemMessage(message);
     }
+    // No lock is held here: what the handlers could not do under the stage locks (remove a stage, say) is done now.
+    for (const std::function<void()>& call : m_spDeliveries->EndInput())
+        call();
 }
 
 int CWindowStub::HandleSystemMessage(const CKtvVariant& message)

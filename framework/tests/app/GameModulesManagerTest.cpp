@@ -650,19 +650,58 @@ TEST_F(GameModulesManagerDeliveryTest, AModuleDestroyingItselfInItsDeliveryGoesO
     EXPECT_EQ(0u, m_manager.GetActiveGameModulesCount());
 }
 
-// An input handler on the window's render thread holds the stage's lock, which the module's delivery waits for:
-// a destruction from there cannot wait for that delivery, and does not.
-TEST_F(GameModulesManagerDeliveryTest, ADestructionFromTheRenderThreadsInputHandlingDoesNotWaitForTheDelivery)
+// A click handler destroys the module while the module's delivery waits for the stage lock the handler holds: the
+// destruction waits for nothing there, and the module's stage is removed once the frame's input is handled, when
+// the render thread holds no lock.
+class CDestroyingButton : public libzarn::CDisplayObject {
+public:
+    explicit CDestroyingButton(std::function<void()> onClick) : m_fnOnClick(std::move(onClick))
+    {
+        SetPos(0, 0);
+        SetSize(50, 50);
+        SetTouchable(true);
+    }
+    void GetBounds(libzarn::IDisplayObject*, libzarn::TRect<int>& out) override
+    {
+        out = libzarn::TRect<int>(0, 0, 50, 50);
+    }
+    bool OnLClick(const CKtvVariant&) override
+    {
+        m_fnOnClick();
+        return true;
+    }
+
+private:
+    std::function<void()> m_fnOnClick;
+};
+
+TEST_F(GameModulesManagerDeliveryTest, AClickHandlerDestroyingTheModuleLeavesTheStageForAfterTheInput)
 {
-    m_windows.m_window.RenderFrame();
-    auto* pStage = dynamic_cast<CStage*>(m_windows.m_window.GetPrimaryStage());
+    ktvwindowtest::CTestStubWindow& window = m_windows.m_window;
+    window.Show(true);
+    auto* pStage = dynamic_cast<CStage*>(window.GetPrimaryStage());
     ASSERT_NE(pStage, nullptr);
-    const std::shared_ptr<libzarn::IStage> spKeep = pStage->weak_from_this().lock();
+    bool bStageListedInHandler = false;
+    auto spButton = std::make_shared<CDestroyingButton>([&] {
+        Deliver(kTakeTheStageLock);
+        EXPECT_TRUE(m_end.WaitFor([&] { return m_end.bEntered; }));
+        m_manager.DestroyGameModule(m_llId, true, false);
+        bStageListedInHandler = window.GetStagesCount() == 1;
+    });
     pStage->Lock();
-    Deliver(kTakeTheStageLock);
-    ASSERT_TRUE(m_end.WaitFor([&] { return m_end.bEntered; }));
-    m_manager.DestroyGameModule(m_llId, true, false);
+    pStage->SetVisible(true);
+    pStage->AddChild(spButton, false);
     pStage->Unlock();
+    window.RenderFrame();
+    CKtvVariant click;
+    click.AddToMap("message", libzarn::ZRM_LCLICK);
+    click.AddToMap("x", 10);
+    click.AddToMap("y", 10);
+    window.PushSystemMessageQueue(click);
+    window.Clock().AdvanceMs(1);
+    window.RenderFrame();
+    EXPECT_TRUE(bStageListedInHandler) << "the stage was removed under the handler's locks";
+    EXPECT_EQ(0u, window.GetStagesCount());
     ASSERT_TRUE(m_end.WaitFor([&] { return m_end.bDestroyed; }));
     EXPECT_TRUE(m_end.bDeliveryReturned);
     EXPECT_EQ(0u, m_manager.GetActiveGameModulesCount());
