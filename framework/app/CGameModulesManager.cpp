@@ -260,6 +260,17 @@ void CGameModulesManager::Announce(int messageId, const TKtvString<char>& eventN
 
 int CGameModulesManager::DestroyGameModule(long long gameId, bool force, bool destroyWindow)
 {
+    // An input handler holds its window's stage locks, under which neither the records mutex nor a stage's removal
+    // may be waited for: the destruction is done once the window's input is handled, on the same thread.
+    if (CWindowMessageDeliveries* pInput = CWindowMessageDeliveries::OfInputOnThisThread()) {
+        const std::shared_ptr<SLifeline> spLifeline = m_spLifeline;
+        if (pInput->DeferUntilInputHandled([spLifeline, gameId, force, destroyWindow] {
+                std::lock_guard<std::mutex> lock(spLifeline->mutex);
+                if (CGameModulesManager* pManager = spLifeline->pManager)
+                    pManager->DestroyGameModule(gameId, force, destroyWindow);
+            }))
+            return -1;
+    }
     std::vector<SFinishing> vecFinishing;
     {
         const SRecordsHold hold(m_mutexRecords);
@@ -294,16 +305,6 @@ int CGameModulesManager::DestroyGameModule(long long gameId, bool force, bool de
 
 void CGameModulesManager::CompleteDestruction(const SFinishing& finishing)
 {
-    // An input handler holds the window's stage locks, which removing the stage would wait behind.
-    const std::shared_ptr<SLifeline> spLifeline = m_spLifeline;
-    if (finishing.spDeliveries && finishing.spDeliveries->DeferUntilInputHandled([spLifeline, finishing] {
-            std::lock_guard<std::mutex> lock(spLifeline->mutex);
-            if (CGameModulesManager* pManager = spLifeline->pManager) {
-                const SRecordsHold hold(pManager->m_mutexRecords);
-                pManager->FinishDestroyRecord(finishing);
-            }
-        }))
-        return;
     if (finishing.spDeliveries)
         finishing.spDeliveries->WaitUntilNotDelivering(finishing.pCallback);
     const SRecordsHold hold(m_mutexRecords);

@@ -63,7 +63,8 @@ public:
     // 0 when the module's Load succeeded, 1 when it failed, -1 when no live module has the id.
     virtual int LoadGameModule(long long gameId, const IGameModule::ProgressFunction& progress, void* param);
     // Destroys the module of the id (every module for -1; a positive id stops at the first); unless forced, only
-    // modules whose CanDestroy agrees. Always -1.
+    // modules whose CanDestroy agrees. A delivery to the module under way on another thread is waited for, with no
+    // lock held; asked from a window's input handler, the destruction is done once that input is handled. Always -1.
     virtual int DestroyGameModule(long long gameId, bool force, bool destroyWindow);
     // -1 for an empty name, otherwise 0.
     virtual int UnregisterGameModule(const TKtvString<char>& name);
@@ -107,7 +108,7 @@ private:
         std::shared_ptr<CWindowMessageDeliveries> spDeliveries;
         const IWindowMessageCallback* pCallback = nullptr;
     };
-    // Lets a call the window runs later reach the manager only while it exists.
+    // Lets a destruction a window runs after its input reach the manager only while the manager exists.
     struct SLifeline {
         std::mutex mutex;
         CGameModulesManager* pManager = nullptr;
@@ -130,8 +131,7 @@ private:
     // when nothing is left for the second half.
     bool BeginDestroyRecord(const RecordPtr& record, long long announcedId, SFinishing& finishing);
     void FinishDestroyRecord(const SFinishing& finishing);
-    // Without any lock: waits for the module's delivery and ends the destruction, or, asked from an input handler
-    // of the module's window, leaves the end to the window once the input is handled.
+    // Without any lock: waits for the module's delivery, then ends the destruction.
     void CompleteDestruction(const SFinishing& finishing);
     // The module goes, then its stage, then (when asked and it has no stage left) its window.
     void ReleaseRecordStageAndWindow(const RecordPtr& record, bool destroyWindow);

@@ -6,6 +6,12 @@
 
 namespace libzarn {
 
+namespace {
+
+thread_local CWindowMessageDeliveries* t_pInputDeliveries = nullptr;
+
+} // namespace
+
 void CWindowMessageDeliveries::Begin(const IWindowMessageCallback* callback)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -35,11 +41,13 @@ void CWindowMessageDeliveries::WaitUntilNotDelivering(const IWindowMessageCallba
 void CWindowMessageDeliveries::BeginInput()
 {
     m_idInput = std::this_thread::get_id();
+    t_pInputDeliveries = this;
 }
 
 std::vector<std::function<void()>> CWindowMessageDeliveries::EndInput()
 {
     m_idInput = std::thread::id();
+    t_pInputDeliveries = nullptr;
     std::vector<std::function<void()>> calls;
     std::lock_guard<std::mutex> lock(m_mutexAfterInput);
     calls.swap(m_vecAfterInput);
@@ -53,6 +61,11 @@ bool CWindowMessageDeliveries::DeferUntilInputHandled(const std::function<void()
     std::lock_guard<std::mutex> lock(m_mutexAfterInput);
     m_vecAfterInput.push_back(call);
     return true;
+}
+
+CWindowMessageDeliveries* CWindowMessageDeliveries::OfInputOnThisThread()
+{
+    return t_pInputDeliveries;
 }
 
 } // namespace libzarn

@@ -33,6 +33,8 @@ public:
     // thread once the input is applied, holding no lock, and answers true; false anywhere else (the caller then
     // runs it itself).
     bool DeferUntilInputHandled(const std::function<void()>& call);
+    // The deliveries of the window whose input the calling thread is applying; null outside input handlers.
+    static CWindowMessageDeliveries* OfInputOnThisThread();
 
 private:
     std::mutex m_mutex;
