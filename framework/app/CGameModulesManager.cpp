@@ -260,11 +260,12 @@ void CGameModulesManager::Announce(int messageId, const TKtvString<char>& eventN
 
 int CGameModulesManager::DestroyGameModule(long long gameId, bool force, bool destroyWindow)
 {
-    // An input handler holds its window's stage locks, under which neither the records mutex nor a stage's removal
-    // may be waited for: the destruction is done once the window's input is handled, on the same thread.
-    if (CWindowMessageDeliveries* pInput = CWindowMessageDeliveries::OfInputOnThisThread()) {
+    // A frame's code (input handlers, animations) runs under its window's stage locks, under which neither the
+    // records mutex nor a stage's removal may be waited for: the destruction is done at the frame's end, on the same
+    // thread.
+    if (CWindowMessageDeliveries* pFrame = CWindowMessageDeliveries::OfFrameOnThisThread()) {
         const std::shared_ptr<SLifeline> spLifeline = m_spLifeline;
-        if (pInput->DeferUntilInputHandled([spLifeline, gameId, force, destroyWindow] {
+        if (pFrame->DeferUntilFrameEnds([spLifeline, gameId, force, destroyWindow] {
                 std::lock_guard<std::mutex> lock(spLifeline->mutex);
                 if (CGameModulesManager* pManager = spLifeline->pManager)
                     pManager->DestroyGameModule(gameId, force, destroyWindow);

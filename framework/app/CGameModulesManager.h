@@ -64,7 +64,7 @@ public:
     virtual int LoadGameModule(long long gameId, const IGameModule::ProgressFunction& progress, void* param);
     // Destroys the module of the id (every module for -1; a positive id stops at the first); unless forced, only
     // modules whose CanDestroy agrees. A delivery to the module under way on another thread is waited for, with no
-    // lock held; asked from a window's input handler, the destruction is done once that input is handled. Always -1.
+    // lock held; asked from code a window's frame runs, the destruction is done at the frame's end. Always -1.
     virtual int DestroyGameModule(long long gameId, bool force, bool destroyWindow);
     // -1 for an empty name, otherwise 0.
     virtual int UnregisterGameModule(const TKtvString<char>& name);
@@ -108,7 +108,7 @@ private:
         std::shared_ptr<CWindowMessageDeliveries> spDeliveries;
         const IWindowMessageCallback* pCallback = nullptr;
     };
-    // Lets a destruction a window runs after its input reach the manager only while the manager exists.
+    // Lets a destruction a window runs at a frame's end reach the manager only while the manager exists.
     struct SLifeline {
         std::mutex mutex;
         CGameModulesManager* pManager = nullptr;

@@ -1,5 +1,5 @@
 // A window's delivery in progress, set and cleared by its message thread and waited for by the threads that
-// destroy what it calls; and the calls its input handlers leave for after the input.
+// destroy what it calls; and the calls a frame's code leaves for the frame's end.
 #include "framework/window/CWindowMessageDeliveries.h"
 
 #include "framework/app/MainAppThread.h"
@@ -8,7 +8,7 @@ namespace libzarn {
 
 namespace {
 
-thread_local CWindowMessageDeliveries* t_pInputDeliveries = nullptr;
+thread_local CWindowMessageDeliveries* t_pFrameDeliveries = nullptr;
 
 } // namespace
 
@@ -32,40 +32,40 @@ void CWindowMessageDeliveries::End()
 void CWindowMessageDeliveries::WaitUntilNotDelivering(const IWindowMessageCallback* callback)
 {
     const std::thread::id self = std::this_thread::get_id();
-    if (!callback || self == m_idRender.load() || self == g_idLibzarneloMainAppThread.load())
+    if (!callback || self == g_idLibzarneloMainAppThread.load())
         return;
     std::unique_lock<std::mutex> lock(m_mutex);
     m_cvEnded.wait(lock, [&] { return m_pDelivering != callback || m_idDelivering == self; });
 }
 
-void CWindowMessageDeliveries::BeginInput()
+void CWindowMessageDeliveries::BeginFrame()
 {
-    m_idInput = std::this_thread::get_id();
-    t_pInputDeliveries = this;
+    m_idFrame = std::this_thread::get_id();
+    t_pFrameDeliveries = this;
 }
 
-std::vector<std::function<void()>> CWindowMessageDeliveries::EndInput()
+std::vector<std::function<void()>> CWindowMessageDeliveries::EndFrame()
 {
-    m_idInput = std::thread::id();
-    t_pInputDeliveries = nullptr;
+    m_idFrame = std::thread::id();
+    t_pFrameDeliveries = nullptr;
     std::vector<std::function<void()>> calls;
-    std::lock_guard<std::mutex> lock(m_mutexAfterInput);
-    calls.swap(m_vecAfterInput);
+    std::lock_guard<std::mutex> lock(m_mutexAfterFrame);
+    calls.swap(m_vecAfterFrame);
     return calls;
 }
 
-bool CWindowMessageDeliveries::DeferUntilInputHandled(const std::function<void()>& call)
+bool CWindowMessageDeliveries::DeferUntilFrameEnds(const std::function<void()>& call)
 {
-    if (!call || m_idInput.load() != std::this_thread::get_id())
+    if (!call || m_idFrame.load() != std::this_thread::get_id())
         return false;
-    std::lock_guard<std::mutex> lock(m_mutexAfterInput);
-    m_vecAfterInput.push_back(call);
+    std::lock_guard<std::mutex> lock(m_mutexAfterFrame);
+    m_vecAfterFrame.push_back(call);
     return true;
 }
 
-CWindowMessageDeliveries* CWindowMessageDeliveries::OfInputOnThisThread()
+CWindowMessageDeliveries* CWindowMessageDeliveries::OfFrameOnThisThread()
 {
-    return t_pInputDeliveries;
+    return t_pFrameDeliveries;
 }
 
 } // namespace libzarn

@@ -1,7 +1,7 @@
 #pragma once
-// Which callback a window's message thread is delivering a framework message to, and the calls its input handlers
-// leave for after the input: for code that must not let go of a callback while it is called, nor remove a stage
-// under an input handler's locks. Outlives the window for whoever holds it; any thread.
+// Which callback a window's message thread is delivering a framework message to, and the calls code run by a frame
+// leaves for the frame's end: for code that must not let go of a callback while it is called, nor remove a stage
+// under the stage locks a frame holds. Outlives the window for whoever holds it; any thread.
 
 #include <atomic>
 #include <condition_variable>
@@ -20,31 +20,27 @@ public:
     void Begin(const IWindowMessageCallback* callback);
     void End();
     // Returns once no delivery to the callback is under way on another thread. A delivery on the calling thread
-    // (a callback destroying itself) is not waited for, nor is anything waited for on the window's render thread,
-    // whose input handlers hold the stage locks that a delivery may need, or on the main application thread, whose
-    // main loop makes the windows that a delivery may wait for.
+    // (a callback destroying itself) is not waited for, nor is anything waited for on the main application thread,
+    // whose main loop makes the windows that a delivery may wait for.
     void WaitUntilNotDelivering(const IWindowMessageCallback* callback);
-    // The thread that draws the window's frames, as it reports itself.
-    void SetRenderThread(std::thread::id id) { m_idRender.store(id); }
-    // The window's input applied on the calling thread; End hands back the calls its handlers left for after it.
-    void BeginInput();
-    std::vector<std::function<void()>> EndInput();
-    // Called from an input handler (which holds the window's stage locks): queues the call to run on the same
-    // thread once the input is applied, holding no lock, and answers true; false anywhere else (the caller then
-    // runs it itself).
-    bool DeferUntilInputHandled(const std::function<void()>& call);
-    // The deliveries of the window whose input the calling thread is applying; null outside input handlers.
-    static CWindowMessageDeliveries* OfInputOnThisThread();
+    // The window's frame routine (input, animations and drawing, under stage locks) on the calling thread; End
+    // hands back the calls the frame's code left for its end.
+    void BeginFrame();
+    std::vector<std::function<void()>> EndFrame();
+    // Called from code a frame runs: queues the call to run on the same thread at the frame's end, holding no
+    // lock, and answers true; false anywhere else (the caller then runs it itself).
+    bool DeferUntilFrameEnds(const std::function<void()>& call);
+    // The deliveries of the window whose frame the calling thread is running; null outside frames.
+    static CWindowMessageDeliveries* OfFrameOnThisThread();
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_cvEnded;
     const IWindowMessageCallback* m_pDelivering = nullptr;
     std::thread::id m_idDelivering;
-    std::atomic<std::thread::id> m_idRender{};
-    std::atomic<std::thread::id> m_idInput{};
-    std::mutex m_mutexAfterInput;
-    std::vector<std::function<void()>> m_vecAfterInput;
+    std::atomic<std::thread::id> m_idFrame{};
+    std::mutex m_mutexAfterFrame;
+    std::vector<std::function<void()>> m_vecAfterFrame;
 };
 
 } // namespace libzarn

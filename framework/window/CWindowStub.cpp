@@ -711,7 +711,17 @@ int64_t CWindowStub::GetSystemNowMicroseconds() const
 
 void CWindowStub::RenderFrame()
 {
-    m_spDeliveries->SetRenderThread(std::this_thread::get_id());
+    // What the frame's code could not do under the stage locks (remove a stage, say) is done at its end, when no
+    // lock is held.
+    struct SFrameScope {
+        CWindowMessageDeliveries& deliveries;
+        explicit SFrameScope(CWindowMessageDeliveries& d) : deliveries(d) { deliveries.BeginFrame(); }
+        ~SFrameScope()
+        {
+            for (const std::function<void()>& call : deliveries.EndFrame())
+                call();
+        }
+    } const frame(*m_spDeliveries);
     if (m_bResizing) {
         const int64_t resizedAt = m_llResizeTimeNs;
         if (GetSteadyNowNanoseconds() - resizedAt < RESIZE_PAUSE_NS)

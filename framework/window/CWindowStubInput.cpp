@@ -103,7 +103,6 @@ int CWindowStub::PushSystemMessageQueue(const CKtvVariant& message)
 
 void CWindowStub::HandleSystemMessagesQueue()
 {
-    m_spDeliveries->BeginInput();
     for (;;) {
         CKtvVariant message;
         {
@@ -115,9 +114,6 @@ void CWindowStub::HandleSystemMessagesQueue()
         }
         HandleSystemMessage(message);
     }
-    // No lock is held here: what the handlers could not do under the stage locks (remove a stage, say) is done now.
-    for (const std::function<void()>& call : m_spDeliveries->EndInput())
-        call();
 }
 
 int CWindowStub::HandleSystemMessage(const CKtvVariant& message)

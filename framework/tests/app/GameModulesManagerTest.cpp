@@ -651,8 +651,8 @@ TEST_F(GameModulesManagerDeliveryTest, AModuleDestroyingItselfInItsDeliveryGoesO
 }
 
 // A click handler destroys the module while the module's delivery waits for the stage lock the handler holds: the
-// destruction waits for nothing there and is done once the frame's input is handled, when the render thread holds
-// no lock.
+// destruction waits for nothing there and is done at the frame's end, when the render thread holds no lock and can
+// wait for the delivery.
 class CDestroyingButton : public libzarn::CDisplayObject {
 public:
     explicit CDestroyingButton(std::function<void()> onClick) : m_fnOnClick(std::move(onClick))
@@ -675,20 +675,18 @@ private:
     std::function<void()> m_fnOnClick;
 };
 
-TEST_F(GameModulesManagerDeliveryTest, AClickHandlerDestroyingTheModuleLeavesTheStageForAfterTheInput)
+TEST_F(GameModulesManagerDeliveryTest, AClickHandlerDestroyingTheModuleLeavesTheDestructionForTheFramesEnd)
 {
     ktvwindowtest::CTestStubWindow& window = m_windows.m_window;
     window.Show(true);
     auto* pStage = dynamic_cast<CStage*>(window.GetPrimaryStage());
     ASSERT_NE(pStage, nullptr);
     bool bStageListedInHandler = false;
-    bool bModuleListedInHandler = false;
     auto spButton = std::make_shared<CDestroyingButton>([&] {
         Deliver(kTakeTheStageLock);
         EXPECT_TRUE(m_end.WaitFor([&] { return m_end.bEntered; }));
         m_manager.DestroyGameModule(m_llId, true, false);
-        bStageListedInHandler = window.GetStagesCount() == 1;
-        bModuleListedInHandler = m_manager.GetActiveGameModulesCount() == 1;
+        bStageListedInHandler = window.GetStagesCount() == 1 && !m_end.bDestroyed;
     });
     pStage->Lock();
     pStage->SetVisible(true);
@@ -703,10 +701,10 @@ TEST_F(GameModulesManagerDeliveryTest, AClickHandlerDestroyingTheModuleLeavesThe
     window.Clock().AdvanceMs(1);
     window.RenderFrame();
     EXPECT_TRUE(bStageListedInHandler) << "the stage was removed under the handler's locks";
-    EXPECT_TRUE(bModuleListedInHandler) << "the records were changed under the handler's locks";
     EXPECT_EQ(0u, window.GetStagesCount());
     ASSERT_TRUE(m_end.WaitFor([&] { return m_end.bDestroyed; }));
     EXPECT_TRUE(m_end.bDeliveryReturned);
+    EXPECT_EQ(m_end.destroyedOn, std::this_thread::get_id()) << "the module ended on the window's message thread";
     EXPECT_EQ(0u, m_manager.GetActiveGameModulesCount());
 }
 
