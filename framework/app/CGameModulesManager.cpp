@@ -7,24 +7,52 @@
 #include "framework/app/CFrameworkMessage.h"
 #include "framework/stage/CStage.h"
 #include "framework/app/FrameworkMessageIds.h"
+#include "framework/window/CWindowMessageDeliveries.h"
 #include "framework/window/IWindow.h"
 #include "framework/window/IWindowsManager.h"
 
 namespace libzarn {
 
+namespace {
+
+// Records mutexes the calling thread holds, of any manager: a destruction asked for inside one cannot wait for a
+// delivery that may need the mutex.
+thread_local int t_nRecordsHolds = 0;
+
+} // namespace
+
 // Atomic because modules are created on the main thread and on windows' message threads alike.
 std::atomic<long long> CGameModulesManager::ms_llGameIDIncreaser{1};
+
+CGameModulesManager::SRecordsHold::SRecordsHold(std::recursive_mutex& mutex)
+    : m_mutex(mutex), m_bNested(t_nRecordsHolds > 0)
+{
+    m_mutex.lock();
+    ++t_nRecordsHolds;
+}
+
+CGameModulesManager::SRecordsHold::~SRecordsHold()
+{
+    --t_nRecordsHolds;
+    m_mutex.unlock();
+}
 
 CGameModulesManager::CGameModulesManager(IWindowsManager* windowsManager, BroadcastFunction broadcast)
     : m_pWindowsManager(windowsManager), m_fnBroadcast(std::move(broadcast))
 {
+    m_spLifeline->pManager = this;
 }
 
 CGameModulesManager::~CGameModulesManager()
 {
+    {
+        // A destruction a window still holds for after its input finds the manager gone.
+        std::lock_guard<std::mutex> lock(m_spLifeline->mutex);
+        m_spLifeline->pManager = nullptr;
+    }
     std::vector<RecordPtr> records;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_mutexRecords);
+        const SRecordsHold hold(m_mutexRecords);
         records.swap(m_vecRecords);
     }
     // Dropping the listeners ends the subscriptions on the windows, which hold them only weakly.
@@ -100,7 +128,7 @@ int CGameModulesManager::CreateGameModule(long long& gameId, const TKtvString<ch
     record->pWindow = chosen;
     chosen->RegisterWindowMessageCallback(module);
     {
-        std::lock_guard<std::recursive_mutex> lock(m_mutexRecords);
+        const SRecordsHold hold(m_mutexRecords);
         m_vecRecords.push_back(record);
     }
     return module->Initialize(stage, param) ? 0 : 3;
@@ -144,9 +172,9 @@ CStage* CGameModulesManager::ClaimStage(IWindow* window)
 {
     // Checked, made and claimed in one step: two modules created at once never share the primary stage, and a new
     // stage that becomes the primary (its predecessor removed) cannot be claimed by another module before its own.
-    std::lock_guard<std::recursive_mutex> lock(m_mutexRecords);
+    const SRecordsHold hold(m_mutexRecords);
     CStage* primary = dynamic_cast<CStage*>(window->GetPrimaryStage());
-    if (primary && !primary->IsInUse()) {
+    if (primary && !primary->IsInUse() && !IsStageFinishing(primary)) {
         primary->SetInUse(true);
         return primary;
     }
@@ -158,7 +186,7 @@ CStage* CGameModulesManager::ClaimStage(IWindow* window)
 
 bool CGameModulesManager::IsWindowUsedByRecord(IWindow* window)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexRecords);
+    const SRecordsHold hold(m_mutexRecords);
     return std::any_of(m_vecRecords.begin(), m_vecRecords.end(),
                        [window](const RecordPtr& record) { return record && record->pWindow == window; });
 }
@@ -232,27 +260,66 @@ void CGameModulesManager::Announce(int messageId, const TKtvString<char>& eventN
 
 int CGameModulesManager::DestroyGameModule(long long gameId, bool force, bool destroyWindow)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexRecords);
-    for (const RecordPtr& record : SnapshotRecords()) {
-        if (record->bBeingDestroyed || (gameId != -1 && record->llGameId != gameId) || !record->spModule ||
-            !IsListed(record))
-            continue;
-        if (!force) {
-            const std::shared_ptr<IGameModule> module = record->spModule;
-            if (!module->CanDestroy())
-                continue;
-            // The module may have had itself destroyed while it was asked.
-            if (record->bBeingDestroyed || !record->spModule || !IsListed(record))
-                continue;
-        }
-        DestroyRecord(record, gameId, destroyWindow);
-        if (gameId > 0)
-            break;
+    // A frame's code (input handlers, animations) runs under its window's stage locks, under which neither the
+    // records mutex nor a stage's removal may be waited for: the destruction is done at the frame's end, on the same
+    // thread.
+    if (CWindowMessageDeliveries* pFrame = CWindowMessageDeliveries::OfFrameOnThisThread()) {
+        const std::shared_ptr<SLifeline> spLifeline = m_spLifeline;
+        if (pFrame->DeferUntilFrameEnds([spLifeline, gameId, force, destroyWindow] {
+                std::lock_guard<std::mutex> lock(spLifeline->mutex);
+                if (CGameModulesManager* pManager = spLifeline->pManager)
+                    pManager->DestroyGameModule(gameId, force, destroyWindow);
+            }))
+            return -1;
     }
+    std::vector<SFinishing> vecFinishing;
+    {
+        const SRecordsHold hold(m_mutexRecords);
+        for (const RecordPtr& record : SnapshotRecords()) {
+            if (record->bBeingDestroyed || (gameId != -1 && record->llGameId != gameId) || !record->spModule ||
+                !IsListed(record))
+                continue;
+            if (!force) {
+                const std::shared_ptr<IGameModule> module = record->spModule;
+                if (!module->CanDestroy())
+                    continue;
+                // The module may have had itself destroyed while it was asked.
+                if (record->bBeingDestroyed || !record->spModule || !IsListed(record))
+                    continue;
+            }
+            // Inside a scope that already holds the mutex nothing may wait: the destruction ends at once.
+            SFinishing finishing{record, destroyWindow, nullptr, nullptr};
+            if (hold.IsNested())
+                DestroyRecord(record, gameId, destroyWindow);
+            else if (BeginDestroyRecord(record, gameId, finishing))
+                vecFinishing.push_back(std::move(finishing));
+            if (gameId > 0)
+                break;
+        }
+    }
+    // Without the mutex, which a delivery in progress may need: the module is let go of here, not at the end of
+    // a delivery on the window's message thread.
+    for (const SFinishing& finishing : vecFinishing)
+        CompleteDestruction(finishing);
     return -1;
 }
 
+void CGameModulesManager::CompleteDestruction(const SFinishing& finishing)
+{
+    if (finishing.spDeliveries)
+        finishing.spDeliveries->WaitUntilNotDelivering(finishing.pCallback);
+    const SRecordsHold hold(m_mutexRecords);
+    FinishDestroyRecord(finishing);
+}
+
 void CGameModulesManager::DestroyRecord(const RecordPtr& record, long long announcedId, bool destroyWindow)
+{
+    SFinishing finishing{record, destroyWindow, nullptr, nullptr};
+    if (BeginDestroyRecord(record, announcedId, finishing))
+        FinishDestroyRecord(finishing);
+}
+
+bool CGameModulesManager::BeginDestroyRecord(const RecordPtr& record, long long announcedId, SFinishing& finishing)
 {
     record->bBeingDestroyed = true;
     CStage* stage = record->pStage;
@@ -265,11 +332,31 @@ void CGameModulesManager::DestroyRecord(const RecordPtr& record, long long annou
     Announce(ZRM_GAME_MODULE_DESTROYED, CEvent::EVENT_GAME_DESTROY, announcedId);
     // A listener may have had the window destroyed, which took the record (and the stage) with it.
     if (!IsListed(record))
-        return;
-    if (window)
+        return false;
+    if (window) {
         window->SetDisabledWindowMessageCallback(record->spModule, true);
+        finishing.spDeliveries = window->GetMessageDeliveries();
+        finishing.pCallback = record->spModule.get();
+    }
     m_vecRecords.erase(std::find(m_vecRecords.begin(), m_vecRecords.end(), record));
-    // The manager's reference ends here; the module usually goes with it, while its stage still exists.
+    m_vecFinishing.push_back(record);
+    return true;
+}
+
+void CGameModulesManager::FinishDestroyRecord(const SFinishing& finishing)
+{
+    const auto it = std::find(m_vecFinishing.begin(), m_vecFinishing.end(), finishing.record);
+    if (it != m_vecFinishing.end())
+        m_vecFinishing.erase(it);
+    ReleaseRecordStageAndWindow(finishing.record, finishing.bDestroyWindow);
+}
+
+void CGameModulesManager::ReleaseRecordStageAndWindow(const RecordPtr& record, bool destroyWindow)
+{
+    CStage* stage = record->pStage;
+    IWindow* window = record->pWindow;
+    // The manager's reference ends here; the module usually goes with it, while its stage still exists. A window
+    // destroyed meanwhile has taken the module, the stage and itself already.
     record->spModule.reset();
     if (!window)
         return;
@@ -283,9 +370,15 @@ void CGameModulesManager::DestroyRecord(const RecordPtr& record, long long annou
     }
 }
 
+bool CGameModulesManager::IsStageFinishing(const CStage* stage) const
+{
+    return std::any_of(m_vecFinishing.begin(), m_vecFinishing.end(),
+                       [stage](const RecordPtr& record) { return record->pStage == stage; });
+}
+
 bool CGameModulesManager::GameReadyToUse(long long gameId)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexRecords);
+    const SRecordsHold hold(m_mutexRecords);
     const RecordPtr record = FindLiveRecord(gameId);
     if (!record)
         return false;
@@ -296,7 +389,7 @@ bool CGameModulesManager::GameReadyToUse(long long gameId)
 
 int CGameModulesManager::LoadGameModule(long long gameId, const IGameModule::ProgressFunction& progress, void* param)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexRecords);
+    const SRecordsHold hold(m_mutexRecords);
     const RecordPtr record = FindLiveRecord(gameId);
     if (!record)
         return -1;
@@ -306,14 +399,14 @@ int CGameModulesManager::LoadGameModule(long long gameId, const IGameModule::Pro
 
 std::shared_ptr<IGameModule> CGameModulesManager::GetGameModuleInstance(long long gameId)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexRecords);
+    const SRecordsHold hold(m_mutexRecords);
     const RecordPtr record = FindLiveRecord(gameId);
     return record ? record->spModule : nullptr;
 }
 
 std::shared_ptr<IGameModule> CGameModulesManager::GetGameModuleInstanceByIndex(int index)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexRecords);
+    const SRecordsHold hold(m_mutexRecords);
     if (index < 0 || static_cast<size_t>(index) >= m_vecRecords.size() || !m_vecRecords[index])
         return {};
     return m_vecRecords[index]->spModule;
@@ -321,7 +414,7 @@ std::shared_ptr<IGameModule> CGameModulesManager::GetGameModuleInstanceByIndex(i
 
 IWindow* CGameModulesManager::GetGameModuleMainWindow(long long gameId)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexRecords);
+    const SRecordsHold hold(m_mutexRecords);
     for (const RecordPtr& record : m_vecRecords) {
         if (record && record->llGameId == gameId)
             return record->pWindow;
@@ -331,14 +424,14 @@ IWindow* CGameModulesManager::GetGameModuleMainWindow(long long gameId)
 
 size_t CGameModulesManager::GetActiveGameModulesCount()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexRecords);
+    const SRecordsHold hold(m_mutexRecords);
     return static_cast<size_t>(
         std::count_if(m_vecRecords.begin(), m_vecRecords.end(), [](const RecordPtr& record) { return !!record; }));
 }
 
 bool CGameModulesManager::HandleFrameworkMessage(IWindow* window, const CFrameworkMessage& message)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexRecords);
+    const SRecordsHold hold(m_mutexRecords);
     const std::shared_ptr<IDisplayObject> target = message.LockTarget();
     bool called = false;
     int lastResult = IWindowMessageCallback::MESSAGE_PASSED_ON;
@@ -357,7 +450,7 @@ bool CGameModulesManager::HandleFrameworkMessage(IWindow* window, const CFramewo
 void CGameModulesManager::OnWindowDestroy(IWindow* window)
 {
     {
-        std::lock_guard<std::recursive_mutex> lock(m_mutexRecords);
+        const SRecordsHold hold(m_mutexRecords);
         for (const RecordPtr& record : SnapshotRecords()) {
             if (record->pWindow != window || !IsListed(record))
                 continue;
@@ -373,13 +466,25 @@ void CGameModulesManager::OnWindowDestroy(IWindow* window)
                 it->reset();
             record->spModule.reset();
         }
+        // Destructions waiting for a delivery: the window's threads have ended, and the module, the stage and the
+        // window go now; the destruction finds nothing left to do.
+        for (const RecordPtr& record : m_vecFinishing) {
+            if (record->pWindow != window)
+                continue;
+            if (record->spModule)
+                window->UnregisterWindowMessageCallback(record->spModule);
+            record->spModule.reset();
+            record->pWindow = nullptr;
+            record->pStage = nullptr;
+        }
+        std::erase_if(m_vecFinishing, [](const RecordPtr& record) { return !record->pWindow; });
     }
     RemoveWindowEventListeners(window);
 }
 
 void CGameModulesManager::OnWindowClose(IWindow* window, IEvent* event)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexRecords);
+    const SRecordsHold hold(m_mutexRecords);
     for (const RecordPtr& record : SnapshotRecords()) {
         if (record->pWindow != window || record->bBeingDestroyed || !IsListed(record))
             continue;

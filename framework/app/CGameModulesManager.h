@@ -19,6 +19,7 @@
 namespace libzarn {
 
 class CFrameworkMessage;
+class CWindowMessageDeliveries;
 class CStage;
 class IEvent;
 class IWindow;
@@ -62,7 +63,8 @@ public:
     // 0 when the module's Load succeeded, 1 when it failed, -1 when no live module has the id.
     virtual int LoadGameModule(long long gameId, const IGameModule::ProgressFunction& progress, void* param);
     // Destroys the module of the id (every module for -1; a positive id stops at the first); unless forced, only
-    // modules whose CanDestroy agrees. Always -1.
+    // modules whose CanDestroy agrees. A delivery to the module under way on another thread is waited for, with no
+    // lock held; asked from code a window's frame runs, the destruction is done at the frame's end. Always -1.
     virtual int DestroyGameModule(long long gameId, bool force, bool destroyWindow);
     // -1 for an empty name, otherwise 0.
     virtual int UnregisterGameModule(const TKtvString<char>& name);
@@ -84,6 +86,34 @@ public:
 private:
     using RecordPtr = std::shared_ptr<SGameModuleData>;
 
+    // The records mutex held for a scope; knows whether the calling thread already held it from an outer scope.
+    class SRecordsHold {
+    public:
+        explicit SRecordsHold(std::recursive_mutex& mutex);
+        ~SRecordsHold();
+        SRecordsHold(const SRecordsHold&) = delete;
+        SRecordsHold& operator=(const SRecordsHold&) = delete;
+        bool IsNested() const { return m_bNested; }
+
+    private:
+        std::recursive_mutex& m_mutex;
+        bool m_bNested;
+    };
+
+    // A destruction between its announcement (under the records mutex) and its end (under it again), with the
+    // window's deliveries it waits on in between, holding no lock.
+    struct SFinishing {
+        RecordPtr record;
+        bool bDestroyWindow = false;
+        std::shared_ptr<CWindowMessageDeliveries> spDeliveries;
+        const IWindowMessageCallback* pCallback = nullptr;
+    };
+    // Lets a destruction a window runs at a frame's end reach the manager only while the manager exists.
+    struct SLifeline {
+        std::mutex mutex;
+        CGameModulesManager* pManager = nullptr;
+    };
+
     GameModuleFactory FindFactory(const TKtvString<char>& name);
     IWindow* ChooseWindow(IWindow* requested);
     CStage* ClaimStage(IWindow* window);
@@ -96,6 +126,16 @@ private:
     bool IsListed(const RecordPtr& record) const;
     RecordPtr FindLiveRecord(long long gameId) const;
     void DestroyRecord(const RecordPtr& record, long long announcedId, bool destroyWindow);
+    // The two halves of a destruction that must wait for its module's delivery in progress: the announcement and
+    // the record's removal, then (after the wait) the module's release and its stage's and window's end. False
+    // when nothing is left for the second half.
+    bool BeginDestroyRecord(const RecordPtr& record, long long announcedId, SFinishing& finishing);
+    void FinishDestroyRecord(const SFinishing& finishing);
+    // Without any lock: waits for the module's delivery, then ends the destruction.
+    void CompleteDestruction(const SFinishing& finishing);
+    // The module goes, then its stage, then (when asked and it has no stage left) its window.
+    void ReleaseRecordStageAndWindow(const RecordPtr& record, bool destroyWindow);
+    bool IsStageFinishing(const CStage* stage) const;
     void Announce(int messageId, const TKtvString<char>& eventName, long long gameId);
 
     void OnWindowDestroy(IWindow* window);
@@ -109,9 +149,12 @@ private:
     std::map<TKtvString<char>, GameModuleFactory> m_mapFactories;
     std::mutex m_mutexFactories;
     std::vector<RecordPtr> m_vecRecords;
+    // Records taken out of the list whose destruction waits for a delivery to its module.
+    std::vector<RecordPtr> m_vecFinishing;
     mutable std::recursive_mutex m_mutexRecords;
     std::map<std::pair<IWindow*, TKtvString<char>>, std::shared_ptr<CEventListener>> m_mapWindowListeners;
     std::mutex m_mutexWindowListeners;
+    std::shared_ptr<SLifeline> m_spLifeline = std::make_shared<SLifeline>();
 };
 
 } // namespace libzarn

@@ -384,7 +384,14 @@ void CWindowStub::StoreFocus(const std::shared_ptr<IDisplayObject>& object)
 
 TPoint<int> CWindowStub::GetPos() const
 {
+    std::lock_guard<std::mutex> lock(m_mtxGeometry);
     return m_ptPos;
+}
+
+void CWindowStub::StorePos(const TPoint<int>& pos)
+{
+    std::lock_guard<std::mutex> lock(m_mtxGeometry);
+    m_ptPos = pos;
 }
 
 TSize<int> CWindowStub::GetSize() const
@@ -411,17 +418,24 @@ void CWindowStub::StoreClientSize(const TSize<int>& size)
 
 TSize<int> CWindowStub::GetWindowSize() const
 {
+    std::lock_guard<std::mutex> lock(m_mtxGeometry);
     return m_sizeWindow;
+}
+
+void CWindowStub::StoreWindowSize(const TSize<int>& size)
+{
+    std::lock_guard<std::mutex> lock(m_mtxGeometry);
+    m_sizeWindow = size;
 }
 
 int CWindowStub::GetWindowWidth() const
 {
-    return m_sizeWindow.width;
+    return GetWindowSize().width;
 }
 
 int CWindowStub::GetWindowHeight() const
 {
-    return m_sizeWindow.height;
+    return GetWindowSize().height;
 }
 
 void CWindowStub::ApplyLimit(TSize<int>& stored, const TSize<int>& value)
@@ -430,7 +444,8 @@ void CWindowStub::ApplyLimit(TSize<int>& stored, const TSize<int>& value)
         return;
     stored = value;
     TSize<int> valid;
-    if (CalculateValidWindowSize(m_sizeWindow, valid) && !(valid == m_sizeWindow))
+    const TSize<int> current = GetWindowSize();
+    if (CalculateValidWindowSize(current, valid) && !(valid == current))
         SetWindowSize(valid);
 }
 
@@ -526,7 +541,7 @@ void CWindowStub::SetWindowContentAspectRatio(int width, int height)
 
 bool CWindowStub::CalculateValidWindowSize(const TSize<int>&, TSize<int>& valid)
 {
-    valid = m_sizeWindow;
+    valid = GetWindowSize();
     return true;
 }
 
@@ -636,7 +651,8 @@ int CWindowStub::EnterToFullScreenMode()
         return -1;
     m_eSavedStyle = m_eStyle;
     const TSize<int> client = GetSize();
-    m_rcSavedFrame = TRect<int>(m_ptPos.x, m_ptPos.y, m_ptPos.x + client.width, m_ptPos.y + client.height);
+    const TPoint<int> pos = GetPos();
+    m_rcSavedFrame = TRect<int>(pos.x, pos.y, pos.x + client.width, pos.y + client.height);
     NotifyAnyResizing();
     SetStyle(WINDOW_STYLE_FULLSCREEN);
     SetPos(monitor.left, monitor.top);
@@ -695,6 +711,17 @@ int64_t CWindowStub::GetSystemNowMicroseconds() const
 
 void CWindowStub::RenderFrame()
 {
+    // What the frame's code could not do under the stage locks (remove a stage, say) is done at its end, when no
+    // lock is held.
+    struct SFrameScope {
+        CWindowMessageDeliveries& deliveries;
+        explicit SFrameScope(CWindowMessageDeliveries& d) : deliveries(d) { deliveries.BeginFrame(); }
+        ~SFrameScope()
+        {
+            for (const std::function<void()>& call : deliveries.EndFrame())
+                call();
+        }
+    } const frame(*m_spDeliveries);
     if (m_bResizing) {
         const int64_t resizedAt = m_llResizeTimeNs;
         if (GetSteadyNowNanoseconds() - resizedAt < RESIZE_PAUSE_NS)
@@ -725,7 +752,13 @@ void CWindowStub::RenderFrame()
             driver->SetViewPort(viewport, true);
         }
     }
-    if (!driver->BeginScene(true, true, true))
+    // The driver's render state (its depth and stencil flags among it) is changed by other threads under the
+    // primary stage's lock, which the stage's own drawing holds: the scene's start and end and the last batch take
+    // it too, each alone, with no other lock held.
+    const std::shared_ptr<CStage> spPrimary = PrimaryStageRef();
+    bool bBegun = false;
+    UnderStage(spPrimary.get(), [&] { bBegun = driver->BeginScene(true, true, true); });
+    if (!bBegun)
         return;
     DispatchEventWith(EVENT_RENDER_FRAME_STARTED, false, static_cast<IWindow*>(this));
     if (m_upRenderSupport)
@@ -745,10 +778,37 @@ void CWindowStub::RenderFrame()
         spStage->Unlock();
     }
     m_lockStages.LeaveReader();
-    if (m_upRenderSupport)
-        m_upRenderSupport->FinishQuadBatch();
+    UnderStage(spPrimary.get(), [&] {
+        if (m_upRenderSupport)
+            m_upRenderSupport->FinishQuadBatch();
+    });
     DispatchEventWith(EVENT_RENDER_FRAME_FINISHES, false, static_cast<IWindow*>(this));
-    driver->EndScene();
+    UnderStage(spPrimary.get(), [&] { driver->EndScene(); });
+}
+
+std::shared_ptr<CStage> CWindowStub::PrimaryStageRef() const
+{
+    m_lockStages.EnterReader();
+    std::shared_ptr<CStage> spPrimary = m_vecStages.empty() ? nullptr : m_vecStages.front();
+    m_lockStages.LeaveReader();
+    return spPrimary;
+}
+
+template <typename Call>
+void CWindowStub::UnderStage(CStage* stage, Call call)
+{
+    struct SHold {
+        CStage* stage;
+        ~SHold()
+        {
+            if (stage)
+                stage->Unlock();
+        }
+    };
+    if (stage)
+        stage->Lock();
+    const SHold hold{stage};
+    call();
 }
 
 void CWindowStub::PrepareRenderThreadStopObject()

@@ -16,6 +16,7 @@
 #include "framework/base/AppCursor.h"
 #include "framework/events/CEventDispatcher.h"
 #include "framework/app/CFrameworkMessage.h"
+#include "framework/window/CWindowMessageDeliveries.h"
 #include "framework/window/IWindow.h"
 #include "shared/sync/CKtvMultiReaderWriterLock.h"
 #include "shared/variant/CKtvVariant.h"
@@ -125,6 +126,7 @@ public:
     void UnregisterWindowMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback) override;
     void SetDisabledWindowMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback,
                                           bool disabled) override;
+    std::shared_ptr<CWindowMessageDeliveries> GetMessageDeliveries() override { return m_spDeliveries; }
 
     // Stages.
     size_t GetStagesCount() const override;
@@ -210,10 +212,11 @@ protected:
     // Any thread: stores the client size under its lock, which the render thread's GetSize also takes.
     void StoreClientSize(const TSize<int>& size);
 
-    // Written by the platform half on its main thread; read by the render thread without a lock (a change may be
-    // seen a frame late).
-    TPoint<int> m_ptPos;
-    TSize<int> m_sizeWindow{1024, 768};
+    // Any thread: store the position and the outer size under the lock that their getters, which the render and
+    // message threads call, also take.
+    void StorePos(const TPoint<int>& pos);
+    void StoreWindowSize(const TSize<int>& size);
+
     std::string m_strTitle;
     eWindowStyle m_eStyle = WINDOW_STYLE_DEFAULT;
     std::atomic<bool> m_bFullScreen{false};
@@ -248,6 +251,11 @@ private:
     void StopMessageThread();
     void ReleaseStages();
     void ReleaseDrivers();
+    // The first stage of the list, kept alive for the caller; empty without stages.
+    std::shared_ptr<CStage> PrimaryStageRef() const;
+    // Runs the call holding the stage's lock (no lock for a null stage).
+    template <typename Call>
+    static void UnderStage(CStage* stage, Call call);
     // Moves the stage out of the list under the writer lock; empty when it is not there.
     std::shared_ptr<CStage> TakeStage(IStage* stage);
     // Called under the writer hold after any change of the list: its count and first stage.
@@ -260,6 +268,12 @@ private:
     TSize<int> m_sizeWindowMax{-1, -1};
     TSize<int> m_sizeWindowAspect{-1, -1};
     TRect<int> m_rcSafeArea;
+
+    // The position and outer size: the platform half writes them on the main thread while the render and message
+    // threads read them.
+    mutable std::mutex m_mtxGeometry;
+    TPoint<int> m_ptPos;
+    TSize<int> m_sizeWindow{1024, 768};
 
     // The client size is read by the render thread while the main thread resizes, so it is kept under a lock.
     mutable std::mutex m_mtxClientSize;
@@ -290,6 +304,8 @@ private:
     bool m_bMessageThreadStarted = false;
     mutable CKtvMultiReaderWriterLock m_lockCallbacks;
     std::vector<CallbackEntry> m_vecCallbacks;
+    // The callback being called, so that a thread destroying it lets go of it only after the call.
+    const std::shared_ptr<CWindowMessageDeliveries> m_spDeliveries = std::make_shared<CWindowMessageDeliveries>();
 
     // System messages and input state (captures and hover belong to the render thread).
     std::recursive_mutex m_mtxSystemMessages;

@@ -108,7 +108,7 @@ void CWindowStub::HandleSystemMessagesQueue()
         {
             std::lock_guard<std::recursive_mutex> lock(m_mtxSystemMessages);
             if (m_dequeSystemMessages.empty())
-                return;
+                break;
             message = std::move(m_dequeSystemMessages.front());
             m_dequeSystemMessages.pop_front();
         }

@@ -94,10 +94,14 @@ void CWindowStub::HandleFrameworkMessages()
         if (!spCallback)
             continue;
         std::shared_ptr<IDisplayObject> spTarget = record->LockTarget();
+        // Marked before the callbacks lock is left: once a disabling returns, every delivery that saw the callback
+        // enabled is marked, and a thread destroying the callback waits for its end.
+        m_spDeliveries->Begin(spCallback.get());
         m_lockCallbacks.LeaveReader();
         spCallback->OnMessage(spTarget.get(), record->GetID(), record->GetData());
         spTarget.reset();
         spCallback.reset();
+        m_spDeliveries->End();
         m_lockCallbacks.EnterReader();
     }
     m_lockCallbacks.LeaveReader();

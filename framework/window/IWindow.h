@@ -23,6 +23,7 @@ class IDisplayObject;
 class IJuggler;
 class IStage;
 class IVideoDriver;
+class CWindowMessageDeliveries;
 class IWindowMessageCallback;
 
 class IWindow : public IEventDispatcher {
@@ -128,6 +129,9 @@ public:
                                                   bool /*disabled*/)
     {
     }
+    // The delivery its message thread is making, for a thread about to let go of a callback; none for a window
+    // without a message thread.
+    virtual std::shared_ptr<CWindowMessageDeliveries> GetMessageDeliveries() { return {}; }
 
     // The stages in drawing order (the last is on top).
     virtual size_t GetStagesCount() const { return 0; }

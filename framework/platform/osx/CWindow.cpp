@@ -34,7 +34,7 @@ IEventDispatcher* FrameDispatcher()
 CWindow::CWindow()
 {
     m_eStyle = WINDOW_STYLE_STANDARD;
-    m_ptPos = TPoint<int>(NOT_PLACED, NOT_PLACED);
+    StorePos(TPoint<int>(NOT_PLACED, NOT_PLACED));
 }
 
 CWindow::~CWindow()
@@ -128,9 +128,10 @@ bool CWindow::Create()
 {
     if (m_spNativeWindow)
         return false;
-    const bool bPlaced = m_ptPos.x != NOT_PLACED && m_ptPos.y != NOT_PLACED;
+    const TPoint<int> placed = GetPos();
+    const bool bPlaced = placed.x != NOT_PLACED && placed.y != NOT_PLACED;
     // A placed window's stored position is handed over as it stands, as the platform always did.
-    const standin::Point origin = bPlaced ? standin::Point{double(m_ptPos.x), double(m_ptPos.y)} : standin::Point{};
+    const standin::Point origin = bPlaced ? standin::Point{double(placed.x), double(placed.y)} : standin::Point{};
     const TSize<int> client = GetSize();
     const standin::Rect content{origin, {double(client.width), double(client.height)}};
     m_spNativeWindow = ui::Window::Create<ZarneloWindow>(content, m_ullNativeStyleMask, ui::Backing::Buffered, false);
@@ -169,8 +170,8 @@ bool CWindow::Create()
         const standin::Rect frame = m_spNativeWindow->Frame();
         std::shared_ptr<ui::Screen> spScreen = m_spNativeWindow->GetScreen();
         const double screenHeight = spScreen ? spScreen->Frame().size.height : 0.0;
-        m_ptPos = TPoint<int>(static_cast<int>(frame.origin.x),
-                              static_cast<int>(screenHeight - frame.origin.y - frame.size.height));
+        StorePos(TPoint<int>(static_cast<int>(frame.origin.x),
+                             static_cast<int>(screenHeight - frame.origin.y - frame.size.height)));
     }
     m_spSavedScreen = m_spNativeWindow->GetScreen();
     MacMenus::AddFullScreenMenuItem();
@@ -261,7 +262,12 @@ void CWindow::CloseNativeWindow()
 
 void CWindow::StartRenderThread()
 {
-    JoinThread(m_upRenderThread);
+    // A thread still running (a window made while the application was paused, or resumed twice) is asked to stop
+    // first: joining it as it is would wait for ever.
+    if (m_upRenderThread) {
+        InitiateRenderThreadStop();
+        JoinThread(m_upRenderThread);
+    }
     NotifyAnyResizing();
     if (!m_pRenderStopEvent)
         m_pRenderStopEvent = KtvCreateEvent(true, false);

@@ -95,10 +95,10 @@ bool CWindow::SetPos(int x, int y)
 
 bool CWindow::SetPos(const TPoint<int>& pos)
 {
-    if (pos == m_ptPos)
+    if (pos == GetPos())
         return true;
-    m_ptPos = pos;
-    RunOnMainThread([this] { PlaceNative(m_ptPos); });
+    StorePos(pos);
+    RunOnMainThread([this] { PlaceNative(GetPos()); });
     return true;
 }
 
@@ -142,7 +142,7 @@ bool CWindow::SetPosSilent(const TPoint<int>& framePoint)
     if (pos == m_ptLastReported)
         return true;
     m_ptLastReported = pos;
-    m_ptPos = pos;
+    StorePos(pos);
     TPoint<int> data = pos;
     DispatchEventWith(CEvent::EVENT_MOVE, false, &data);
     return true;
@@ -170,7 +170,7 @@ void CWindow::ApplyClientSize()
     m_spNativeWindow->SetContentSize(ToNative(GetSize()));
     // The delegate's report finds the client size unchanged and so leaves the frame size alone.
     const standin::Size frame = m_spNativeWindow->Frame().size;
-    m_sizeWindow = TSize<int>(static_cast<int>(frame.width), static_cast<int>(frame.height));
+    StoreWindowSize(TSize<int>(static_cast<int>(frame.width), static_cast<int>(frame.height)));
     SendResizeNotification();
 }
 
@@ -185,7 +185,7 @@ bool CWindow::SetSizeSilent(const TSize<int>& size)
         StoreClientSize(size);
         if (m_spNativeWindow) {
             const standin::Size frame = m_spNativeWindow->Frame().size;
-            m_sizeWindow = TSize<int>(static_cast<int>(frame.width), static_cast<int>(frame.height));
+            StoreWindowSize(TSize<int>(static_cast<int>(frame.width), static_cast<int>(frame.height)));
         }
     }
     SendResizeNotification();
@@ -199,12 +199,13 @@ bool CWindow::SetWindowSize(int width, int height)
 
 bool CWindow::SetWindowSize(const TSize<int>& size)
 {
-    if (size == m_sizeWindow)
+    if (size == GetWindowSize())
         return true;
-    m_sizeWindow = size;
+    StoreWindowSize(size);
     if (ZarneloWindow* pNative = m_pNativeHandle.load()) {
-        const standin::Rect content = pNative->ContentRectForFrameRect(
-            {{double(m_ptPos.x), double(m_ptPos.y)}, ToNative(m_sizeWindow)});
+        const TPoint<int> pos = GetPos();
+        const standin::Rect content =
+            pNative->ContentRectForFrameRect({{double(pos.x), double(pos.y)}, ToNative(size)});
         StoreClientSize(TSize<int>(static_cast<int>(content.size.width), static_cast<int>(content.size.height)));
         RunOnMainThread([this] { ApplyWindowSize(); });
     }
@@ -216,8 +217,8 @@ void CWindow::ApplyWindowSize()
     if (!m_spNativeWindow)
         return;
     const standin::Rect frame = m_spNativeWindow->Frame();
-    m_spNativeWindow->SetFrame({frame.origin, ToNative(m_sizeWindow)}, true);
-    PlaceNative(m_ptPos);
+    m_spNativeWindow->SetFrame({frame.origin, ToNative(GetWindowSize())}, true);
+    PlaceNative(GetPos());
     const standin::Rect content = m_spNativeWindow->ContentRectForFrameRect(m_spNativeWindow->Frame());
     StoreClientSize(TSize<int>(static_cast<int>(content.size.width), static_cast<int>(content.size.height)));
     SendResizeNotification();

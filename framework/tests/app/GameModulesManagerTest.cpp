@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -17,6 +19,8 @@
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/tests/app/support/CModuleTestWindowsManager.h"
 #include "framework/tests/app/support/CTestGameModule.h"
+#include "framework/tests/window/support/CTestStubWindow.h"
+#include "framework/window/IWindowsManager.h"
 
 using libzarn::CEvent;
 using libzarn::CEventListener;
@@ -497,6 +501,211 @@ TEST_F(GameModulesManagerTest, ModulesComeAndGoFromSeveralThreads)
     EXPECT_EQ(0u, manager.GetActiveGameModulesCount());
     EXPECT_EQ(static_cast<size_t>(kThreads * kModulesPerThread),
               PostedIds(root, libzarn::ZRM_GAME_MODULE_DESTROYED).size());
+}
+
+// Game modules destroyed while their window's message thread is delivering a framework message to them: from
+// another thread the destruction waits for the delivery to end and lets go of the module itself; from inside the
+// module's own delivery it waits for nothing and the module goes once the delivery is over.
+
+constexpr int kWaitUntilGone = 119501;
+constexpr int kDestroyItself = 119502;
+constexpr int kTakeTheStageLock = 119503;
+
+// What a module saw of its own end: on which thread it was destroyed, and whether its delivery was over by then.
+struct SDeliveryEnd {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool bEntered = false;
+    bool bDestroyed = false;
+    bool bDeliveryReturned = false;
+    bool bDestroyedInsideDelivery = false;
+    std::thread::id destroyedOn;
+
+    template <typename Predicate>
+    bool WaitFor(Predicate predicate)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(30), predicate);
+    }
+};
+
+// A module whose deliveries wait until the manager no longer lists it, or destroy it from inside.
+class CDeliveryProbeModule : public libzarn::IGameModule {
+public:
+    CDeliveryProbeModule(CGameModulesManager& manager, SDeliveryEnd& end) : m_manager(manager), m_end(end) {}
+    ~CDeliveryProbeModule() override
+    {
+        std::lock_guard<std::mutex> lock(m_end.mutex);
+        m_end.bDestroyed = true;
+        m_end.destroyedOn = std::this_thread::get_id();
+        m_end.bDestroyedInsideDelivery = m_bInDelivery;
+        m_end.changed.notify_all();
+    }
+
+    bool QueryInterface(const char*, void**) override { return false; }
+    bool Initialize(libzarn::CStage* stage, void* param) override
+    {
+        m_pStage = stage;
+        m_llId = *static_cast<long long*>(param);
+        return true;
+    }
+    bool Load(const ProgressFunction&, void*) override { return true; }
+    bool CanDestroy() override { return true; }
+    void ShowGameModuleStages(bool) override {}
+    void GetModuleStages(std::vector<libzarn::CStage*>&) override {}
+    libzarn::CStage* GetValidGameModuleMainStage() override { return nullptr; }
+    int OnMessage(libzarn::IDisplayObject*, int id, const CKtvVariant&) override
+    {
+        if (id != kWaitUntilGone && id != kDestroyItself && id != kTakeTheStageLock)
+            return MESSAGE_PASSED_ON;
+        m_bInDelivery = true;
+        {
+            std::lock_guard<std::mutex> lock(m_end.mutex);
+            m_end.bEntered = true;
+            m_end.changed.notify_all();
+        }
+        if (id == kDestroyItself) {
+            m_manager.DestroyGameModule(m_llId, true, false);
+        } else if (id == kTakeTheStageLock) {
+            m_pStage->Lock();
+            m_pStage->Unlock();
+        } else {
+            // The destruction's first half takes the module off the list, under the mutex this call takes too.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (m_manager.GetGameModuleInstance(m_llId) && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+        }
+        m_bInDelivery = false;
+        std::lock_guard<std::mutex> lock(m_end.mutex);
+        m_end.bDeliveryReturned = true;
+        m_end.changed.notify_all();
+        return MESSAGE_PASSED_ON;
+    }
+
+private:
+    CGameModulesManager& m_manager;
+    SDeliveryEnd& m_end;
+    libzarn::CStage* m_pStage = nullptr;
+    long long m_llId = 0;
+    bool m_bInDelivery = false;
+};
+
+// One window, the test's own, with a running message thread.
+class CDeliveryWindowsManager : public libzarn::IWindowsManager {
+public:
+    libzarn::IWindow* CreateNewWindow() override { return nullptr; }
+    bool DestroyWindow(libzarn::IWindow*) override { return false; }
+    libzarn::IWindow* GetRootWindow() override { return &m_window; }
+    size_t GetWindowsCount() override { return 1; }
+    libzarn::IWindow* GetWindow(size_t index) override { return index == 0 ? &m_window : nullptr; }
+    bool IsWindowRegistered(void*) override { return false; }
+    int HandleOSMessage(const CKtvVariant&) override { return -1; }
+
+    ktvwindowtest::CTestStubWindow m_window;
+};
+
+class GameModulesManagerDeliveryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(0, m_manager.RegisterGameModule("probe", [this] {
+            return std::make_shared<CDeliveryProbeModule>(m_manager, m_end);
+        }));
+        m_llId = m_manager.GenerateNextGameId();
+        long long param = m_llId;
+        ASSERT_EQ(0, m_manager.CreateGameModule(m_llId, "probe", &param, &m_windows.m_window));
+    }
+    void Deliver(int id) { m_windows.m_window.PostDisplayObjectMessage({}, id, CKtvVariant()); }
+
+    CDeliveryWindowsManager m_windows;
+    CGameModulesManager m_manager{&m_windows, [](int, const CKtvVariant&) { return true; }};
+    SDeliveryEnd m_end;
+    long long m_llId = 0;
+};
+
+TEST_F(GameModulesManagerDeliveryTest, ADestructionFromAnotherThreadWaitsForTheDeliveryAndEndsTheModuleItself)
+{
+    Deliver(kWaitUntilGone);
+    ASSERT_TRUE(m_end.WaitFor([&] { return m_end.bEntered; }));
+    std::thread::id destroyer;
+    std::thread destruction([&] {
+        destroyer = std::this_thread::get_id();
+        m_manager.DestroyGameModule(m_llId, true, false);
+    });
+    destruction.join();
+    ASSERT_TRUE(m_end.WaitFor([&] { return m_end.bDestroyed; }));
+    EXPECT_TRUE(m_end.bDeliveryReturned);
+    EXPECT_FALSE(m_end.bDestroyedInsideDelivery);
+    EXPECT_EQ(m_end.destroyedOn, destroyer) << "the module ended on the window's message thread";
+    EXPECT_EQ(0u, m_manager.GetActiveGameModulesCount());
+    EXPECT_EQ(0u, m_windows.m_window.GetStagesCount()) << "its stage went after it";
+}
+
+TEST_F(GameModulesManagerDeliveryTest, AModuleDestroyingItselfInItsDeliveryGoesOnceTheDeliveryIsOver)
+{
+    Deliver(kDestroyItself);
+    ASSERT_TRUE(m_end.WaitFor([&] { return m_end.bDestroyed; })) << "the destruction waited for its own delivery";
+    EXPECT_TRUE(m_end.bDeliveryReturned);
+    EXPECT_FALSE(m_end.bDestroyedInsideDelivery);
+    EXPECT_EQ(0u, m_manager.GetActiveGameModulesCount());
+}
+
+// A click handler destroys the module while the module's delivery waits for the stage lock the handler holds: the
+// destruction waits for nothing there and is done at the frame's end, when the render thread holds no lock and can
+// wait for the delivery.
+class CDestroyingButton : public libzarn::CDisplayObject {
+public:
+    explicit CDestroyingButton(std::function<void()> onClick) : m_fnOnClick(std::move(onClick))
+    {
+        SetPos(0, 0);
+        SetSize(50, 50);
+        SetTouchable(true);
+    }
+    void GetBounds(libzarn::IDisplayObject*, libzarn::TRect<int>& out) override
+    {
+        out = libzarn::TRect<int>(0, 0, 50, 50);
+    }
+    bool OnLClick(const CKtvVariant&) override
+    {
+        m_fnOnClick();
+        return true;
+    }
+
+private:
+    std::function<void()> m_fnOnClick;
+};
+
+TEST_F(GameModulesManagerDeliveryTest, AClickHandlerDestroyingTheModuleLeavesTheDestructionForTheFramesEnd)
+{
+    ktvwindowtest::CTestStubWindow& window = m_windows.m_window;
+    window.Show(true);
+    auto* pStage = dynamic_cast<CStage*>(window.GetPrimaryStage());
+    ASSERT_NE(pStage, nullptr);
+    bool bStageListedInHandler = false;
+    auto spButton = std::make_shared<CDestroyingButton>([&] {
+        Deliver(kTakeTheStageLock);
+        EXPECT_TRUE(m_end.WaitFor([&] { return m_end.bEntered; }));
+        m_manager.DestroyGameModule(m_llId, true, false);
+        bStageListedInHandler = window.GetStagesCount() == 1 && !m_end.bDestroyed;
+    });
+    pStage->Lock();
+    pStage->SetVisible(true);
+    pStage->AddChild(spButton, false);
+    pStage->Unlock();
+    window.RenderFrame();
+    CKtvVariant click;
+    click.AddToMap("message", libzarn::ZRM_LCLICK);
+    click.AddToMap("x", 10);
+    click.AddToMap("y", 10);
+    window.PushSystemMessageQueue(click);
+    window.Clock().AdvanceMs(1);
+    window.RenderFrame();
+    EXPECT_TRUE(bStageListedInHandler) << "the stage was removed under the handler's locks";
+    EXPECT_EQ(0u, window.GetStagesCount());
+    ASSERT_TRUE(m_end.WaitFor([&] { return m_end.bDestroyed; }));
+    EXPECT_TRUE(m_end.bDeliveryReturned);
+    EXPECT_EQ(m_end.destroyedOn, std::this_thread::get_id()) << "the module ended on the window's message thread";
+    EXPECT_EQ(0u, m_manager.GetActiveGameModulesCount());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "framework/app/CBoss.h"
@@ -70,11 +71,21 @@ CKtvPokerBonusShopBuyBundlePopup::CKtvPokerBonusShopBuyBundlePopup()
 
 CKtvPokerBonusShopBuyBundlePopup::~CKtvPokerBonusShopBuyBundlePopup()
 {
-    CKtvStageLock lock(m_pStage);
+    // A stage that is gone took its sliders with it; the listeners end with the sets.
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
+    if (!spStage)
+        return;
+    CKtvStageLock lock(spStage.get());
     m_mapDisplayObjectsSets.ForEach([](__SDisplayObjectsSet__& set) {
-        if (set.pSlider && set.spSliderListener)
-            set.pSlider->RemoveEventListener(set.spSliderListener);
+        const std::shared_ptr<libzarn::IDisplayObject> spSlider = set.wpSlider.lock();
+        if (spSlider && set.spSliderListener)
+            spSlider->RemoveEventListener(set.spSliderListener);
     });
+}
+
+std::shared_ptr<CSlider> CKtvPokerBonusShopBuyBundlePopup::Slider() const
+{
+    return m_pDisplayObjectsSet ? std::dynamic_pointer_cast<CSlider>(m_pDisplayObjectsSet->wpSlider.lock()) : nullptr;
 }
 
 int CKtvPokerBonusShopBuyBundlePopup::CountLimit(int64_t nPoints, int64_t nPrice)
@@ -131,7 +142,7 @@ bool CKtvPokerBonusShopBuyBundlePopup::Create(const std::shared_ptr<libzarn::IDi
     CKtvStageLock lock(pStage);
     m_bVisible = false;
     AssignObjects(pStage);
-    m_pStage = pStage;
+    m_stage.Set(pStage);
     return true;
 }
 
@@ -145,7 +156,14 @@ void CKtvPokerBonusShopBuyBundlePopup::LookUpChildren(libzarn::IStage* pStage, _
     set.pMinCounterObject = set.pTextMinCounterValue ? Child(pStage, id, "TextMinCounterValue") : nullptr;
     set.pTextMaxCounterValue = AsText(Child(pStage, id, "TextMaxCounterValue"));
     set.pMaxCounterObject = set.pTextMaxCounterValue ? Child(pStage, id, "TextMaxCounterValue") : nullptr;
-    set.pSlider = dynamic_cast<CSlider*>(Child(pStage, id, "Slider"));
+    libzarn::IDisplayObject* pSliderObject = Child(pStage, id, "Slider");
+    auto* pSlider = dynamic_cast<CSlider*>(pSliderObject);
+    try {
+        if (pSlider)
+            set.wpSlider = pSliderObject->GetSelfDisplayObjectPtr();
+    } catch (const std::bad_weak_ptr&) {
+        pSlider = nullptr;
+    }
     set.pTextPurchaseValue = AsText(Child(pStage, id, "TextPurchaseValue"));
     set.pTextDescription = AsText(Child(pStage, id, "TextDescription"));
     set.pDescriptionObject = set.pTextDescription ? Child(pStage, id, "TextDescription") : nullptr;
@@ -153,9 +171,9 @@ void CKtvPokerBonusShopBuyBundlePopup::LookUpChildren(libzarn::IStage* pStage, _
     set.pCashGameStaticDescObject = set.pTextCashGameStaticDesc ? Child(pStage, id, "TextCashGameStaticDesc") : nullptr;
     set.pButtonSubmit = Child(pStage, id, "ButtonSubmit");
     set.pButtonCancel = Child(pStage, id, "ButtonCancel");
-    if (set.pSlider) {
+    if (pSlider) {
         set.spSliderListener = libzarn::CEventListener::Create(CSlider::EVENT_SLIDER_CHANGED, &PostSliderMoved);
-        set.pSlider->AddEventListener(set.spSliderListener);
+        pSlider->AddEventListener(set.spSliderListener);
     }
 }
 
@@ -169,15 +187,16 @@ void CKtvPokerBonusShopBuyBundlePopup::AssignObjects(libzarn::IStage* pStage)
 
 void CKtvPokerBonusShopBuyBundlePopup::Open(uint32_t nBundleId)
 {
-    if (!m_pStage || nBundleId == 0 || m_bVisible)
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
+    if (!spStage || nBundleId == 0 || m_bVisible)
         return;
     if (!m_pBonusShopBundlesTable->HasRecords())
         pokerapi::GetBundles();
-    CKtvStageLock lock(m_pStage);
-    AssignObjects(m_pStage);
+    CKtvStageLock lock(spStage.get());
+    AssignObjects(spStage.get());
     m_nBundleId = nBundleId;
-    if (m_pDisplayObjectsSet->pSlider)
-        m_pDisplayObjectsSet->pSlider->SetValue(1);
+    if (const std::shared_ptr<CSlider> spSlider = Slider())
+        spSlider->SetValue(1);
     m_nCount = 1;
     // Nothing of an earlier opening carries over: an unknown bundle or one without a price cannot be bought.
     m_varBundle = CKtvVariant();
@@ -200,7 +219,8 @@ int64_t CKtvPokerBonusShopBuyBundlePopup::CurrentBonusPoints() const
 
 void CKtvPokerBonusShopBuyBundlePopup::SetupSliderRange()
 {
-    CSlider* pSlider = m_pDisplayObjectsSet ? m_pDisplayObjectsSet->pSlider : nullptr;
+    const std::shared_ptr<CSlider> spSlider = Slider();
+    CSlider* pSlider = spSlider.get();
     if (!pSlider)
         return;
     pSlider->SetLimits(1, CountLimit(m_nBonusPoints, m_nBundlePrice), 1);
@@ -211,10 +231,10 @@ void CKtvPokerBonusShopBuyBundlePopup::SetupSliderRange()
 
 void CKtvPokerBonusShopBuyBundlePopup::OnSliderChange()
 {
-    CSlider* pSlider = m_pDisplayObjectsSet ? m_pDisplayObjectsSet->pSlider : nullptr;
-    if (!pSlider)
+    const std::shared_ptr<CSlider> spSlider = Slider();
+    if (!spSlider)
         return;
-    m_nCount = static_cast<int>(std::clamp<int64_t>(pSlider->GetValue(), 1, MAX_COUNT));
+    m_nCount = static_cast<int>(std::clamp<int64_t>(spSlider->GetValue(), 1, MAX_COUNT));
     UpdatePopupValues();
 }
 
@@ -236,8 +256,9 @@ void CKtvPokerBonusShopBuyBundlePopup::UpdatePopupValues()
         return;
     if (pSet->pTextMinCounterValue)
         pSet->pTextMinCounterValue->SetText("x1");
-    if (pSet->pTextMaxCounterValue && pSet->pSlider)
-        pSet->pTextMaxCounterValue->SetText(("x" + std::to_string(pSet->pSlider->GetMax())).c_str());
+    const std::shared_ptr<CSlider> spSlider = Slider();
+    if (pSet->pTextMaxCounterValue && spSlider)
+        pSet->pTextMaxCounterValue->SetText(("x" + std::to_string(spSlider->GetMax())).c_str());
     if (pSet->pTextPurchaseValue) {
         const int64_t nTotal = GetTotal();
         pSet->pTextPurchaseValue->SetText(
@@ -281,9 +302,10 @@ void CKtvPokerBonusShopBuyBundlePopup::ProceedWithBuyBundle()
 
 bool CKtvPokerBonusShopBuyBundlePopup::Show(bool bShow)
 {
-    if (bShow || bShow == m_bVisible || !m_pStage)
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
+    if (bShow || bShow == m_bVisible || !spStage)
         return false;
-    CKtvStageLock lock(m_pStage);
+    CKtvStageLock lock(spStage.get());
     m_varBundle = CKtvVariant();
     m_bBundleFound = false;
     m_nBundleId = 0;
@@ -298,7 +320,8 @@ int CKtvPokerBonusShopBuyBundlePopup::OnClick(libzarn::IDisplayObject* pTarget)
     __SDisplayObjectsSet__* pSet = m_pDisplayObjectsSet;
     if (pTarget == pSet->pButtonCancel || pTarget == pSet->pOuterTouchArea) {
         Show(false);
-        m_pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_BONUS_SHOP_BUY_BUNDLE_RESULT, CKtvVariant());
+        if (const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock())
+            spStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_BONUS_SHOP_BUY_BUNDLE_RESULT, CKtvVariant());
         return MESSAGE_CONSUMED;
     }
     if (pTarget == pSet->pButtonSubmit) {
@@ -306,12 +329,13 @@ int CKtvPokerBonusShopBuyBundlePopup::OnClick(libzarn::IDisplayObject* pTarget)
         return MESSAGE_CONSUMED;
     }
     if (pTarget == pSet->pMinCounterObject || pTarget == pSet->pMaxCounterObject) {
-        if (pSet->pSlider) {
-            CKtvStageLock lock(m_pStage);
+        const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
+        CKtvStageLock lock(spStage.get());
+        if (const std::shared_ptr<CSlider> spSlider = spStage ? Slider() : nullptr) {
             if (pTarget == pSet->pMinCounterObject)
-                pSet->pSlider->GoToMin();
+                spSlider->GoToMin();
             else
-                pSet->pSlider->GoToMax();
+                spSlider->GoToMax();
         }
         return MESSAGE_CONSUMED;
     }
@@ -320,23 +344,25 @@ int CKtvPokerBonusShopBuyBundlePopup::OnClick(libzarn::IDisplayObject* pTarget)
 
 int CKtvPokerBonusShopBuyBundlePopup::OnMessage(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant&)
 {
-    if (!m_bVisible || !m_pDisplayObjectsSet)
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
+    if (!m_bVisible || !m_pDisplayObjectsSet || !spStage)
         return MESSAGE_PASSED_ON;
-    if (pTarget && pTarget->GetStage() == m_pStage) {
-        if (nId == ZRM_KTVPOKERLIB_BUY_BUNDLE_SLIDER_MOVED && m_pDisplayObjectsSet->pSlider &&
-            pTarget == static_cast<libzarn::IDisplayObject*>(m_pDisplayObjectsSet->pSlider)) {
-            CKtvStageLock lock(m_pStage);
+    if (pTarget && pTarget->GetStage() == spStage.get()) {
+        const std::shared_ptr<CSlider> spSlider = Slider();
+        if (nId == ZRM_KTVPOKERLIB_BUY_BUNDLE_SLIDER_MOVED && spSlider &&
+            pTarget == static_cast<libzarn::IDisplayObject*>(spSlider.get())) {
+            CKtvStageLock lock(spStage.get());
             OnSliderChange();
             return MESSAGE_CONSUMED;
         }
         return nId == libzarn::ZRM_LCLICK_END ? OnClick(pTarget) : MESSAGE_PASSED_ON;
     }
     if (nId == ZRM_KTVPOKERLIB_BONUS_POINTS_UPDATED) {
-        CKtvStageLock lock(m_pStage);
+        CKtvStageLock lock(spStage.get());
         SetupSliderRange();
         UpdatePopupValues();
     } else if (nId == libzarn::ZRM_LANGUAGE_CHANGED) {
-        CKtvStageLock lock(m_pStage);
+        CKtvStageLock lock(spStage.get());
         UpdatePopupValues();
     }
     return MESSAGE_PASSED_ON;
@@ -351,7 +377,7 @@ void CKtvPokerBonusShopBuyBundlePopup::OnBeforeOrientationChanged(libzarn::IDevi
 void CKtvPokerBonusShopBuyBundlePopup::OnOrientationChanged(libzarn::IDevice::eDeviceOrientation,
                                                             libzarn::IStage* pStage)
 {
-    m_pStage = pStage;
+    m_stage.Set(pStage);
     if (!pStage || !m_bVisible)
         return;
     CKtvStageLock lock(pStage);

@@ -7,6 +7,7 @@
 
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/ui/controls/CKtvWeakStage.h"
 #include "pokerlib/ui/controls/TKtvStageRecords.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
@@ -48,7 +49,8 @@ public:
         libzarn::IDisplayObject* pMinCounterObject = nullptr;
         libzarn::ITextField* pTextMaxCounterValue = nullptr;
         libzarn::IDisplayObject* pMaxCounterObject = nullptr;
-        CSlider* pSlider = nullptr;
+        // Weak: the slider goes with its stage's tree, which the popup may outlive.
+        std::weak_ptr<libzarn::IDisplayObject> wpSlider;
         std::shared_ptr<libzarn::CEventListener> spSliderListener;
         libzarn::ITextField* pTextPurchaseValue = nullptr;
         libzarn::ITextField* pTextDescription = nullptr;
@@ -105,9 +107,12 @@ private:
     int OnClick(libzarn::IDisplayObject* pTarget);
     bool CanBuy(int64_t nPoints) const;
     int64_t CurrentBonusPoints() const;
+    // The current set's slider, kept alive for the caller; empty when there is none or it is gone.
+    std::shared_ptr<CSlider> Slider() const;
     TKtvString<char> Localized(const char* pszLabel) const;
 
-    libzarn::IStage* m_pStage = nullptr;
+    // Weak: what needs the stage is skipped once it is gone.
+    CKtvWeakStage m_stage;
     TKtvString<char> m_strContainerId;
     bool m_bVisible = false;
     uint32_t m_nBundleId = 0;

@@ -76,7 +76,8 @@ CKtvPokerSngBuyInPopup::CKtvPokerSngBuyInPopup()
 
 CKtvPokerSngBuyInPopup::~CKtvPokerSngBuyInPopup()
 {
-    CKtvStageLock lock(m_pStage);
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
+    CKtvStageLock lock(spStage.get());
     m_pAvatarSelector.reset();
 }
 
@@ -132,7 +133,7 @@ bool CKtvPokerSngBuyInPopup::Create(const std::shared_ptr<libzarn::IDisplayObjec
         spSelector->Show(false);
         m_pAvatarSelector = std::move(spSelector);
     }
-    m_pStage = pStage;
+    m_stage.Set(pStage);
     return true;
 }
 
@@ -196,12 +197,13 @@ void CKtvPokerSngBuyInPopup::AssignObjects(libzarn::IStage* pStage)
 
 void CKtvPokerSngBuyInPopup::Open(uint32_t nQueueId, ePopupLayoutType eLayoutType)
 {
-    if (!m_pStage || nQueueId == 0 || m_bVisible)
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
+    if (!spStage || nQueueId == 0 || m_bVisible)
         return;
     if (m_pTournamentTicketsTable && !m_pTournamentTicketsTable->HasTickets())
         pokerapi::GetTourTickets();
-    CKtvStageLock lock(m_pStage);
-    AssignObjects(m_pStage);
+    CKtvStageLock lock(spStage.get());
+    AssignObjects(spStage.get());
     m_nQueueId = nQueueId;
     m_nBuyIn = 0;
     m_nNumberOfTables = 1;
@@ -466,9 +468,10 @@ void CKtvPokerSngBuyInPopup::SetMoveableAreaOffset(bool bWithAvatar)
 
 bool CKtvPokerSngBuyInPopup::Show(bool bShow)
 {
-    if (bShow || !m_bVisible || !m_pStage)
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
+    if (bShow || !m_bVisible || !spStage)
         return false;
-    CKtvStageLock lock(m_pStage);
+    CKtvStageLock lock(spStage.get());
     m_bVisible = false;
     if (m_pAvatarSelector)
         m_pAvatarSelector->Show(false);
@@ -479,12 +482,13 @@ bool CKtvPokerSngBuyInPopup::Show(bool bShow)
     m_strQueueType.clear();
     m_strQueueGame.clear();
     m_nQueueMinPlayers = 0;
-    m_allowance.Drop(m_pStage);
+    m_allowance.Drop(spStage.get());
     return true;
 }
 
 void CKtvPokerSngBuyInPopup::Play()
 {
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
     // Paying with tickets, only the tickets there are now are used, each for one table: a table without a ticket
     // would be joined with cash.
     const std::vector<CTournamentTicketDBTableRecord> vecTickets =
@@ -492,21 +496,22 @@ void CKtvPokerSngBuyInPopup::Play()
     int32_t nTables = std::max(1, m_nNumberOfTables);
     if (!m_bPayWithCash)
         nTables = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(nTables), vecTickets.size()));
-    if (nTables == 0)
+    if (nTables == 0 || !spStage)
         return;
     for (int32_t nTable = 0; nTable < nTables; ++nTable) {
         CKtvVariant payload;
         payload.AddToMap("id", CKtvVariant(m_nQueueId));
         if (!m_bPayWithCash)
             payload.AddToMap("ticket", CKtvVariant(vecTickets[static_cast<size_t>(nTable)].m_uId));
-        m_pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_SNG_BUYIN_CONFIRMED, payload);
+        spStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_SNG_BUYIN_CONFIRMED, payload);
     }
     Show(false);
 }
 
 void CKtvPokerSngBuyInPopup::ShowRealityCheckError()
 {
-    CBuyInPopupSteps::ShowMessageBox(m_pStage, Localized("realityCheck.message.genericError"),
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
+    CBuyInPopupSteps::ShowMessageBox(spStage.get(), Localized("realityCheck.message.genericError"),
                                      ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX);
 }
 

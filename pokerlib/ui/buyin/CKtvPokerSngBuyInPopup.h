@@ -9,6 +9,7 @@
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/ui/buyin/CBuyInAllowanceGate.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/ui/controls/CKtvWeakStage.h"
 #include "pokerlib/ui/controls/TKtvStageRecords.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
@@ -146,7 +147,8 @@ private:
     TKtvString<char> Localized(const char* pszLabel) const;
     TKtvString<char> Euro(int64_t nAmount) const;
 
-    libzarn::IStage* m_pStage = nullptr;
+    // Weak: what needs the stage is skipped once it is gone.
+    CKtvWeakStage m_stage;
     TKtvString<char> m_strContainerId;
     bool m_bVisible = false;
     uint32_t m_nQueueId = 0;

@@ -15,11 +15,12 @@ namespace ktvpokerlib {
 
 int CKtvPokerSngBuyInPopup::OnMessage(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& data)
 {
-    if (!m_bVisible || !m_pDisplayObjectsSet)
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
+    if (!m_bVisible || !m_pDisplayObjectsSet || !spStage)
         return MESSAGE_PASSED_ON;
     if (m_pAvatarSelector && m_pAvatarSelector->OnMessage(pTarget, nId, data) == MESSAGE_CONSUMED)
         return MESSAGE_CONSUMED;
-    if (pTarget && pTarget->GetStage() == m_pStage) {
+    if (pTarget && pTarget->GetStage() == spStage.get()) {
         if (nId != libzarn::ZRM_LCLICK_END)
             return MESSAGE_PASSED_ON;
         if (m_pAvatarSelector)
@@ -28,7 +29,7 @@ int CKtvPokerSngBuyInPopup::OnMessage(libzarn::IDisplayObject* pTarget, int nId,
     }
     switch (nId) {
     case ZRM_KTVPOKERLIB_BALANCE_UPDATED: {
-        CKtvStageLock lock(m_pStage);
+        CKtvStageLock lock(spStage.get());
         UpdateBalanceFieldValue();
         return MESSAGE_PASSED_ON;
     }
@@ -37,19 +38,19 @@ int CKtvPokerSngBuyInPopup::OnMessage(libzarn::IDisplayObject* pTarget, int nId,
         if (m_pUserSettingsTable && m_pUserSettingsTable->GetValue("showBalance", value) &&
             dbread::IsScalar(&value) && dbread::Bool(&value, m_bShowBalance) != m_bShowBalance) {
             m_bShowBalance = !m_bShowBalance;
-            CKtvStageLock lock(m_pStage);
+            CKtvStageLock lock(spStage.get());
             UpdateBalanceFieldValue();
         }
         return MESSAGE_PASSED_ON;
     }
     case ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED: {
-        CKtvStageLock lock(m_pStage);
+        CKtvStageLock lock(spStage.get());
         UpdateGameData();
         return MESSAGE_PASSED_ON;
     }
     case ZRM_KTVPOKERLIB_TABLE_MODULE_READY:
     case ZRM_KTVPOKERLIB_TABLE_MODULE_DESTROYED: {
-        CKtvStageLock lock(m_pStage);
+        CKtvStageLock lock(spStage.get());
         UpdateGameSelectionButtons(m_nTicketsCount);
         return MESSAGE_PASSED_ON;
     }
@@ -64,8 +65,9 @@ int CKtvPokerSngBuyInPopup::OnMessage(libzarn::IDisplayObject* pTarget, int nId,
 
 int CKtvPokerSngBuyInPopup::OnAllowanceMessage(int nId, const CKtvVariant& data)
 {
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
     return m_allowance.OnMessage(
-        m_pStage, nId, data, ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST,
+        spStage.get(), nId, data, ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST,
         [this] { UpdateGameData(); },
         [this] {
             ShowRealityCheckError();
@@ -75,10 +77,12 @@ int CKtvPokerSngBuyInPopup::OnAllowanceMessage(int nId, const CKtvVariant& data)
 
 int CKtvPokerSngBuyInPopup::OnClick(libzarn::IDisplayObject* pTarget)
 {
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
     __SDisplayObjectsSet__* pSet = m_pDisplayObjectsSet;
     if (pTarget == pSet->pButtonClose) {
         Show(false);
-        m_pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_SNG_BUYIN_RESULT_AT_TABLE, CKtvVariant());
+        if (spStage)
+            spStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_SNG_BUYIN_RESULT_AT_TABLE, CKtvVariant());
         return MESSAGE_CONSUMED;
     }
     if (pTarget == pSet->pButtonPlay) {
@@ -89,7 +93,7 @@ int CKtvPokerSngBuyInPopup::OnClick(libzarn::IDisplayObject* pTarget)
     }
     if (pTarget == pSet->pPaymentMethodTicketButton || pTarget == pSet->pPaymentMethodCashButton) {
         const bool bCash = pTarget == pSet->pPaymentMethodCashButton;
-        CKtvStageLock lock(m_pStage);
+        CKtvStageLock lock(spStage.get());
         libzarn::IDisplayObject* pOther =
             bCash ? static_cast<libzarn::IDisplayObject*>(pSet->pPaymentMethodTicketButton)
                   : pSet->pPaymentMethodCashButton;
@@ -100,7 +104,7 @@ int CKtvPokerSngBuyInPopup::OnClick(libzarn::IDisplayObject* pTarget)
         return MESSAGE_PASSED_ON;
     }
     if (pTarget == pSet->pBalanceHiddenIndicator) {
-        CKtvStageLock lock(m_pStage);
+        CKtvStageLock lock(spStage.get());
         m_bBalanceRevealed = true;
         UpdateBalanceFieldValue();
         return MESSAGE_CONSUMED;
@@ -114,13 +118,14 @@ int CKtvPokerSngBuyInPopup::OnClick(libzarn::IDisplayObject* pTarget)
 
 int CKtvPokerSngBuyInPopup::OnCountButtonClick(size_t nIndex)
 {
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
     __SDisplayObjectsSet__* pSet = m_pDisplayObjectsSet;
     libzarn::IDisplayObject* pButton = pSet->vecCountButtons[nIndex];
     // A hidden or disabled count cannot be chosen.
     if (pButton == pSet->pSelectedCountButton || !pButton->GetEnabled() || !pButton->GetVisible())
         return MESSAGE_PASSED_ON;
     {
-        CKtvStageLock lock(m_pStage);
+        CKtvStageLock lock(spStage.get());
         UpdateGamesCountSelectedButtoObject(pButton);
         m_nNumberOfTables = static_cast<int32_t>(nIndex) + 1;
         UpdateTotalBuyInFieldValue();
@@ -141,7 +146,7 @@ void CKtvPokerSngBuyInPopup::OnBeforeOrientationChanged(libzarn::IDevice::eDevic
 void CKtvPokerSngBuyInPopup::OnOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation,
                                                   libzarn::IStage* pStage)
 {
-    m_pStage = pStage;
+    m_stage.Set(pStage);
     if (!pStage)
         return;
     if (m_pAvatarSelector)

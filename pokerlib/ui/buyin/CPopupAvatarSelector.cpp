@@ -54,8 +54,9 @@ CPopupAvatarSelector::CPopupAvatarSelector()
 
 CPopupAvatarSelector::~CPopupAvatarSelector()
 {
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
     // Under the stage lock, which a completing tween takes before it reaches the selector.
-    CKtvStageLock lock(m_pStage);
+    CKtvStageLock lock(spStage.get());
     *m_spLifeline = nullptr;
     m_spTween.reset();
 }
@@ -66,7 +67,7 @@ bool CPopupAvatarSelector::Create(const std::shared_ptr<libzarn::IDisplayObject>
     if (!pStage || !container->GetID() || !*container->GetID())
         return false;
     m_strContainerId = container->GetID();
-    m_pStage = pStage;
+    m_stage.Set(pStage);
     AssignObjects(pStage);
     InitAvatarsData();
     UpdateOpenedListIndicator();
@@ -205,7 +206,8 @@ void CPopupAvatarSelector::UpdateOpenedListIndicator()
 
 void CPopupAvatarSelector::ToggleAvatarsList()
 {
-    CKtvStageLock lock(m_pStage);
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
+    CKtvStageLock lock(spStage.get());
     libzarn::IDisplayObject* pList = m_pDisplayObjectsSet ? m_pDisplayObjectsSet->pAvatarsContainer : nullptr;
     if (m_bReadOnly || !pList || m_spTween)
         return;
@@ -216,28 +218,30 @@ void CPopupAvatarSelector::ToggleAvatarsList()
     }
     auto spTween = std::make_shared<libzarn::CTween>(pList->GetSelfDisplayObjectPtr(), LIST_TWEEN_MS,
                                                      std::string(libzarn::CTweenTransitions::LINEAR.c_str()));
-    libzarn::IStage* pStage = m_pStage;
+    const std::weak_ptr<libzarn::IStage> wpStage = spStage;
     std::weak_ptr<CPopupAvatarSelector*> wpLifeline = m_spLifeline;
     spTween->RegisterCompleteCallback(
-        [wpLifeline, pStage](const CKtvVariant& data) {
+        [wpLifeline, wpStage](const CKtvVariant& data) {
             std::shared_ptr<CPopupAvatarSelector*> spLifeline = wpLifeline.lock();
-            if (!spLifeline)
+            const std::shared_ptr<libzarn::IStage> spTweenStage = wpStage.lock();
+            if (!spLifeline || !spTweenStage)
                 return;
-            CKtvStageLock stageLock(pStage);
+            CKtvStageLock stageLock(spTweenStage.get());
             if (*spLifeline)
                 (*spLifeline)->OnTweenCompleted(data);
         },
         CKtvVariant(m_bAvatarsListOpened));
     spTween->Animate("scaley", CKtvVariant(m_bAvatarsListOpened ? 1.0 : 0.0));
     m_spTween = spTween;
-    libzarn::IWindow* pWindow = m_pStage ? m_pStage->GetWindowDevice() : nullptr;
+    libzarn::IWindow* pWindow = spStage ? spStage->GetWindowDevice() : nullptr;
     if (libzarn::IJuggler* pJuggler = pWindow ? pWindow->GetJuggler() : nullptr)
         pJuggler->Add(spTween);
 }
 
 void CPopupAvatarSelector::OnTweenCompleted(const CKtvVariant&)
 {
-    CKtvStageLock lock(m_pStage);
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
+    CKtvStageLock lock(spStage.get());
     m_spTween.reset();
     if (m_pDisplayObjectsSet && m_pDisplayObjectsSet->pAvatarsContainer)
         m_pDisplayObjectsSet->pAvatarsContainer->SetVisible(m_bAvatarsListOpened);
@@ -246,13 +250,15 @@ void CPopupAvatarSelector::OnTweenCompleted(const CKtvVariant&)
 
 void CPopupAvatarSelector::CloseAvatarsList()
 {
-    CKtvStageLock lock(m_pStage);
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
+    CKtvStageLock lock(spStage.get());
     if (m_bAvatarsListOpened)
         ToggleAvatarsList();
 }
 
 void CPopupAvatarSelector::SetectAnotherAvatar(uint64_t nIndex)
 {
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
     if (m_bReadOnly || m_nOtherAliasesCount == 0 || nIndex >= m_vecShownAliases.size())
         return;
     const Identity alias = m_vecShownAliases[static_cast<size_t>(nIndex)];
@@ -260,7 +266,7 @@ void CPopupAvatarSelector::SetectAnotherAvatar(uint64_t nIndex)
     if (alias.second.empty())
         return;
     if (m_bAvatarSelectionOfflineMode) {
-        CKtvStageLock lock(m_pStage);
+        CKtvStageLock lock(spStage.get());
         m_nSelectedAvatarId = alias.first;
         m_strSelectedNickname = alias.second;
         UpdateAvatarsVisibility();
@@ -273,12 +279,13 @@ void CPopupAvatarSelector::SetectAnotherAvatar(uint64_t nIndex)
 
 int CPopupAvatarSelector::OnMessage(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant&)
 {
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
     __SDisplayObjectsSet__* pSet = m_pDisplayObjectsSet;
-    if (!m_pStage || !pSet)
+    if (!spStage || !pSet)
         return MESSAGE_PASSED_ON;
     if (!pTarget) {
         if (nId == ZRM_KTVPOKERLIB_PLAYER_PROFILE_UPDATED && m_bVisible && !m_bReadOnly) {
-            CKtvStageLock lock(m_pStage);
+            CKtvStageLock lock(spStage.get());
             InitAvatarsData();
         }
         return MESSAGE_PASSED_ON;
@@ -290,7 +297,7 @@ int CPopupAvatarSelector::OnMessage(libzarn::IDisplayObject* pTarget, int nId, c
             ToggleAvatarsList();
         return MESSAGE_CONSUMED;
     }
-    CKtvStageLock lock(m_pStage);
+    CKtvStageLock lock(spStage.get());
     if (!m_bEnabled || m_spTween)
         return MESSAGE_PASSED_ON;
     for (size_t i = 0; i < pSet->vecSlots.size(); ++i) {
@@ -304,11 +311,12 @@ int CPopupAvatarSelector::OnMessage(libzarn::IDisplayObject* pTarget, int nId, c
 
 bool CPopupAvatarSelector::Show(bool bShow)
 {
-    if (!m_pStage || !m_pDisplayObjectsSet || bShow == m_bVisible)
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
+    if (!spStage || !m_pDisplayObjectsSet || bShow == m_bVisible)
         return false;
-    CKtvStageLock lock(m_pStage);
+    CKtvStageLock lock(spStage.get());
     if (bShow) {
-        AssignObjects(m_pStage);
+        AssignObjects(spStage.get());
         InitAvatarsData();
     }
     CloseAvatarsList();
@@ -320,7 +328,8 @@ bool CPopupAvatarSelector::Show(bool bShow)
 
 void CPopupAvatarSelector::SetEnabled(bool bEnabled)
 {
-    if (!m_pStage || bEnabled == m_bEnabled)
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
+    if (!spStage || bEnabled == m_bEnabled)
         return;
     m_bEnabled = bEnabled;
     CloseAvatarsList();
@@ -328,7 +337,8 @@ void CPopupAvatarSelector::SetEnabled(bool bEnabled)
 
 void CPopupAvatarSelector::ResetInitialState()
 {
-    if (!m_pStage)
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
+    if (!spStage)
         return;
     CloseAvatarsList();
     InitAvatarsData();
@@ -336,7 +346,8 @@ void CPopupAvatarSelector::ResetInitialState()
 
 void CPopupAvatarSelector::SetReadOnly(bool bReadOnly)
 {
-    if (!m_pStage || !m_pDisplayObjectsSet || bReadOnly == m_bReadOnly)
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
+    if (!spStage || !m_pDisplayObjectsSet || bReadOnly == m_bReadOnly)
         return;
     m_bReadOnly = bReadOnly;
     if (!bReadOnly && !m_strReadOnlyNickname.empty()) {
@@ -344,7 +355,7 @@ void CPopupAvatarSelector::SetReadOnly(bool bReadOnly)
         m_nReadOnlyAvatarId = 0;
         ResetInitialState();
     }
-    CKtvStageLock lock(m_pStage);
+    CKtvStageLock lock(spStage.get());
     UpdatePlateTouchable();
     CloseAvatarsList();
     UpdateOpenedListIndicator();
@@ -352,6 +363,7 @@ void CPopupAvatarSelector::SetReadOnly(bool bReadOnly)
 
 void CPopupAvatarSelector::SetReadOnlyModeIdentity(const TKtvString<char>& strNickname, int nAvatarId)
 {
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
     if (!m_bReadOnly || nAvatarId <= 0 || strNickname.empty() ||
         (nAvatarId == m_nReadOnlyAvatarId && strNickname == m_strReadOnlyNickname))
         return;
@@ -360,7 +372,7 @@ void CPopupAvatarSelector::SetReadOnlyModeIdentity(const TKtvString<char>& strNi
     __SDisplayObjectsSet__* pSet = m_pDisplayObjectsSet;
     if (!pSet || !pSet->pAvatarObj)
         return;
-    CKtvStageLock lock(m_pStage);
+    CKtvStageLock lock(spStage.get());
     pSet->pAvatarObj->SetAvatarId(nAvatarId);
     if (pSet->pNicknameText)
         pSet->pNicknameText->SetText(strNickname);
@@ -374,9 +386,10 @@ void CPopupAvatarSelector::SetAvatarSelectionOfflineMode(bool bOffline)
 
 void CPopupAvatarSelector::OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation)
 {
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
     if (!m_bVisible || !m_pDisplayObjectsSet)
         return;
-    CKtvStageLock lock(m_pStage);
+    CKtvStageLock lock(spStage.get());
     m_spTween.reset();
     if (m_pDisplayObjectsSet->pContainer)
         m_pDisplayObjectsSet->pContainer->SetVisible(false);
@@ -388,7 +401,7 @@ void CPopupAvatarSelector::OnBeforeOrientationChanged(libzarn::IDevice::eDeviceO
 
 void CPopupAvatarSelector::OnOrientationChanged(libzarn::IDevice::eDeviceOrientation, libzarn::IStage* pStage)
 {
-    m_pStage = pStage;
+    m_stage.Set(pStage);
     if (!m_bVisible || !pStage)
         return;
     AssignObjects(pStage);

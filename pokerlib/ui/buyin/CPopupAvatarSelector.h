@@ -9,6 +9,7 @@
 
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/ui/controls/CKtvWeakStage.h"
 #include "pokerlib/ui/controls/TKtvStageRecords.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
@@ -91,7 +92,8 @@ private:
     void BindSlots(libzarn::IDisplayObject* pSlotsParent, __SDisplayObjectsSet__& set);
     void UpdatePlateTouchable();
 
-    libzarn::IStage* m_pStage = nullptr;
+    // Weak: what needs the stage is skipped once it is gone.
+    CKtvWeakStage m_stage;
     TKtvString<char> m_strContainerId;
     bool m_bVisible = false;
     bool m_bReadOnly = false;

@@ -100,6 +100,9 @@ int CLobbySingleStaticPromoBannerPage::OnMessage(libzarn::IDisplayObject* pSende
 {
     if (HandleLoaderNotice(pSender, nMessageId, payload))
         return MESSAGE_CONSUMED;
+    // The page's state is shared with its showing, which the page switch may ask for on the render thread under
+    // the stage's lock.
+    CKtvStageLock lock(m_pStage);
     if (!m_bVisible || !m_pRecord || pSender)
         return MESSAGE_PASSED_ON;
     if (nMessageId == IKtvAppGlobalThemeService::ZRM_KTVPOKERLIB_APP_THEME_ACTIVATED ||

@@ -119,8 +119,13 @@ int CZentrix21BannerPage::OnMessage(libzarn::IDisplayObject* pSender, int nMessa
 {
     if (HandleLoaderNotice(pSender, nMessageId, payload))
         return MESSAGE_CONSUMED;
-    if (m_bVisible && m_pRecord && OnVisibleMessage(pSender, nMessageId, payload) == MESSAGE_CONSUMED)
-        return MESSAGE_CONSUMED;
+    {
+        // The page's state is shared with its showing, which the page switch may ask for on the render thread
+        // under the stage's lock.
+        CKtvStageLock lock(m_pStage);
+        if (m_bVisible && m_pRecord && OnVisibleMessage(pSender, nMessageId, payload) == MESSAGE_CONSUMED)
+            return MESSAGE_CONSUMED;
+    }
     if (m_upProgress && m_upProgress->OnMessage(pSender, nMessageId, payload) == MESSAGE_CONSUMED)
         return MESSAGE_CONSUMED;
     if (nMessageId == ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED)

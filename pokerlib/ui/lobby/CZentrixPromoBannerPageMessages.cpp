@@ -85,16 +85,17 @@ int CZentrixPromoBannerPage::OnMessage(libzarn::IDisplayObject* pSender, int nMe
 {
     if (HandleLoaderNotice(pSender, nMessageId, payload))
         return MESSAGE_CONSUMED;
+    // The page's state is shared with its showing, which the page switch may ask for on the render thread under
+    // the stage's lock.
+    CKtvStageLock lock(m_pStage);
     if (!m_bVisible || !m_pRecord)
         return MESSAGE_PASSED_ON;
     if (nMessageId == libzarn::ZRM_STAGE_TIMER && pSender) {
         if (pSender == Child(SUFFIX_COUNTDOWN).get()) {
-            CKtvStageLock lock(m_pStage);
             ShowCountDownTimer();
             return MESSAGE_CONSUMED;
         }
         if (pSender == Child(SUFFIX_TIME_BASED).get()) {
-            CKtvStageLock lock(m_pStage);
             UpdateTimebasedTimer();
             return MESSAGE_CONSUMED;
         }
@@ -106,13 +107,11 @@ int CZentrixPromoBannerPage::OnMessage(libzarn::IDisplayObject* pSender, int nMe
     if (pSender)
         return MESSAGE_PASSED_ON;
     if (nMessageId == libzarn::ZRM_LANGUAGE_CHANGED) {
-        CKtvStageLock lock(m_pStage);
         UpdatePromotionData();
     } else if (nMessageId == ZRM_KTVPOKERLIB_ZENTRIX_LAUNCH_PROMO_UPDATED) {
         if (m_bHideWhenNotActive && !IsPromoActive()) {
             Show(false);
         } else {
-            CKtvStageLock lock(m_pStage);
             UpdatePromotionData();
         }
     } else if (nMessageId == IKtvAppGlobalThemeService::ZRM_KTVPOKERLIB_APP_THEME_ACTIVATED ||

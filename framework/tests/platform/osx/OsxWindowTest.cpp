@@ -20,6 +20,7 @@
 #include "framework/platform/osx/MacMenus.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/render/GPUProgramNames.h"
+#include "framework/render/IVideoDriver.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/render/support/CTestSprite.h"
 #include "framework/tests/platform/osx/support/OsxTestSupport.h"
@@ -219,6 +220,97 @@ TEST_F(OsxWindowTest, UserResizesWhileFramesRenderLeaveTheRenderThreadAConsisten
     }
     EXPECT_EQ(w.GetSize(), last);
     w.RemoveEventListener(spStarted);
+}
+
+// A window drawing on its own, its stage filled with window-sized sprites so that frames take a while.
+CStage* FillForFrames(CWindow& w)
+{
+    auto* pStage = static_cast<CStage*>(w.GetPrimaryStage());
+    if (!pStage)
+        return nullptr;
+    pStage->Lock();
+    pStage->SetVisible(true);
+    pStage->SetInUse(true);
+    for (int i = 0; i < 8; ++i) {
+        auto spSprite = test::CTestSprite::Make(0, 0, 1024, 768, SColor(0x80FF0000u + uint32_t(i)));
+        spSprite->SetGPUProgram(LIBZARNELO_SHADER_NAME_QUAD2D);
+        pStage->AddChild(spSprite, false);
+    }
+    pStage->Unlock();
+    w.Show(true);
+    return pStage;
+}
+
+// Waits, with a generous bound, until the counter has gone past the value.
+bool FramesPast(const std::atomic<int>& frames, int value)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (frames <= value && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return frames > value;
+}
+
+// A module turns the depth and stencil tests of its window's driver on and off under its primary stage's lock
+// while the render thread draws frames: the frame's start, its last batch and its end take that lock too.
+TEST_F(OsxWindowTest, DepthAndStencilFlagsChangedUnderThePrimaryStagesLockWhileFramesDraw)
+{
+    hl::SetDisplayLinkMode(hl::DisplayLinkMode::Timer, 240);
+    CWindow& w = Created();
+    CStage* pStage = FillForFrames(w);
+    ASSERT_NE(pStage, nullptr);
+    IVideoDriver* pDriver = w.GetVideoDriver();
+    ASSERT_NE(pDriver, nullptr);
+    std::atomic<int> frames{0};
+    auto spFrames = CEventListener::Create(IWindow::EVENT_RENDER_FRAME_FINISHES, [&frames](IEvent*) { ++frames; });
+    w.AddEventListener(spFrames);
+    std::atomic<bool> stop{false};
+    std::thread module([&] {
+        for (int i = 0; !stop; ++i) {
+            pStage->Lock();
+            pDriver->EnableDepthTest(i % 2 == 0);
+            pDriver->EnableStencilTest(i % 3 == 0);
+            pDriver->EnableDepthTest(false);
+            pDriver->EnableStencilTest(false);
+            pStage->Unlock();
+            std::this_thread::yield();
+        }
+    });
+    EXPECT_TRUE(FramesPast(frames, 12)) << "the window stopped drawing";
+    stop = true;
+    module.join();
+    w.RemoveEventListener(spFrames);
+    hl::SetDisplayLinkMode(hl::DisplayLinkMode::Manual);
+}
+
+// Code on the render thread (a frame's listeners, input handlers) reads the window's position and outer size while
+// the main thread moves and resizes the window.
+TEST_F(OsxWindowTest, PositionAndOuterSizeReadOnTheRenderThreadWhileTheMainThreadChangesThem)
+{
+    hl::SetDisplayLinkMode(hl::DisplayLinkMode::Timer, 240);
+    CWindow& w = Created();
+    ASSERT_NE(FillForFrames(w), nullptr);
+    std::atomic<int> frames{0};
+    std::atomic<long long> seen{0};
+    auto spFrames = CEventListener::Create(IWindow::EVENT_RENDER_FRAME_STARTED, [&](IEvent*) {
+        const TPoint<int> pos = w.GetPos();
+        const TSize<int> outer = w.GetWindowSize();
+        seen += pos.x + pos.y + outer.width + outer.height;
+        ++frames;
+    });
+    w.AddEventListener(spFrames);
+    for (int i = 0; i < 24; ++i) {
+        const int before = frames;
+        ASSERT_TRUE(w.SetPos(100 + 4 * i, 80 + 2 * i));
+        ASSERT_TRUE(w.SetWindowSize(600 + 8 * i, 400 + 4 * i));
+        const standin::Point origin = Native()->Frame().origin;
+        hl::UserMove(Native(), {origin.x + 1, origin.y - 1});
+        PumpEvents();
+        ASSERT_TRUE(FramesPast(frames, before)) << "no frame after change " << i;
+    }
+    w.RemoveEventListener(spFrames);
+    hl::SetDisplayLinkMode(hl::DisplayLinkMode::Manual);
+    EXPECT_EQ(w.GetWindowSize(), TSize<int>(600 + 8 * 23, 400 + 4 * 23));
+    EXPECT_GT(seen.load(), 0);
 }
 
 TEST_F(OsxWindowTest, OtherThreadsStoreAtOnceAndTheNativePartWaitsForNextFrame)

@@ -20,6 +20,7 @@
 #include "framework/events/IEvent.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
+#include "framework/stage/CStage.h"
 #include "framework/tests/platform/osx/support/OsxTestSupport.h"
 
 namespace libzarn::osxtest {
@@ -293,6 +294,60 @@ TEST_F(OsxWindowsManagerTest, CreateAndDestroyInALoopWithRunningDisplayLinks)
     }
     stop = true;
     reader.join();
+}
+
+
+// Coming back to the foreground after a pause in which a module's window was given up and another window was made
+// (its render thread already running) restarts every listed window's render thread and returns.
+TEST_F(OsxWindowsManagerTest, ResumeAfterAPauseThatMadeAndGaveUpWindowsReturns)
+{
+    IWindow* pGivenUp = m_upManager->CreateNewWindow();
+    ASSERT_NE(pGivenUp, nullptr);
+    m_upManager->PauseWindowsActivity();
+    ASSERT_TRUE(m_upManager->DestroyWindow(pGivenUp));
+    auto* pMadeInPause = static_cast<CWindow*>(m_upManager->CreateNewWindow());
+    ASSERT_NE(pMadeInPause, nullptr);
+
+    std::mutex mutex;
+    std::condition_variable resumed;
+    bool bResumed = false;
+    std::thread resumer([&] {
+        m_upManager->ResumeWindowsActivity();
+        std::lock_guard<std::mutex> lock(mutex);
+        bResumed = true;
+        resumed.notify_all();
+    });
+    bool bReturned = false;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        bReturned = resumed.wait_for(lock, std::chrono::seconds(30), [&] { return bResumed; });
+    }
+    // A resume stuck on the running thread is let go, so that the test can end.
+    if (!bReturned)
+        pMadeInPause->InitiateRenderThreadStop();
+    resumer.join();
+    EXPECT_TRUE(bReturned) << "the resume waited for a render thread nobody had asked to stop";
+
+    // The new window still draws after the resume.
+    std::atomic<int> frames{0};
+    auto* pStage = static_cast<CStage*>(pMadeInPause->GetPrimaryStage());
+    ASSERT_NE(pStage, nullptr);
+    pStage->Lock();
+    pStage->SetVisible(true);
+    pStage->SetInUse(true);
+    pStage->Unlock();
+    pMadeInPause->Show(true);
+    auto spFrames = CEventListener::Create(IWindow::EVENT_RENDER_FRAME_STARTED, [&frames](IEvent*) { ++frames; });
+    pMadeInPause->AddEventListener(spFrames);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (frames == 0 && std::chrono::steady_clock::now() < deadline) {
+        hl::StepDisplayLinks(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GT(frames, 0) << "no frame after the resume";
+    pMadeInPause->RemoveEventListener(spFrames);
+    m_host.NextFrame();
+    EXPECT_EQ(m_upManager->GetWindowsCount(), 2u);
 }
 
 } // namespace

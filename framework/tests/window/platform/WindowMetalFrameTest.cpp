@@ -43,7 +43,7 @@ public:
     CMetalStubWindow()
     {
         StoreClientSize(TSize<int>(kWidth, kHeight));
-        m_sizeWindow = TSize<int>(kWidth, kHeight);
+        StoreWindowSize(TSize<int>(kWidth, kHeight));
         const standin::Rect content{{100, 100}, {double(kWidth), double(kHeight)}};
         m_spNative = standin::ui::Window::Create(content, standin::ui::StyleMask::Titled,
                                                  standin::ui::Backing::Buffered, false);
@@ -76,7 +76,7 @@ public:
     }
     bool SetPos(int x, int y) override
     {
-        m_ptPos = TPoint<int>(x, y);
+        StorePos(TPoint<int>(x, y));
         return true;
     }
     bool SetPos(const TPoint<int>& pos) override { return SetPos(pos.x, pos.y); }

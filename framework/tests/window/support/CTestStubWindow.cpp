@@ -13,7 +13,7 @@ CTestStubWindow::CTestStubWindow() : CTestStubWindow(SOptions{}) {}
 CTestStubWindow::CTestStubWindow(SOptions options) : m_options(options)
 {
     StoreClientSize(options.size);
-    m_sizeWindow = options.size;
+    StoreWindowSize(options.size);
     auto upDriver = std::make_unique<CLoggingVideoDriver>();
     m_pDriver = upDriver.get();
     m_upVideoDriver = std::move(upDriver);
@@ -35,7 +35,7 @@ bool CTestStubWindow::Show(bool visible)
 
 bool CTestStubWindow::SetPos(int x, int y)
 {
-    m_ptPos = TPoint<int>(x, y);
+    StorePos(TPoint<int>(x, y));
     return true;
 }
 
@@ -57,7 +57,7 @@ bool CTestStubWindow::SetSize(const TSize<int>& size)
 bool CTestStubWindow::SetWindowSize(int width, int height)
 {
     ++m_nWindowSizeCalls;
-    m_sizeWindow = TSize<int>(width, height);
+    StoreWindowSize(TSize<int>(width, height));
     return true;
 }
 
@@ -105,7 +105,7 @@ void CTestStubWindow::HideTooltip()
 
 bool CTestStubWindow::SetPosSilent(int x, int y)
 {
-    m_ptPos = TPoint<int>(x, y);
+    StorePos(TPoint<int>(x, y));
     return true;
 }
 
@@ -120,7 +120,7 @@ bool CTestStubWindow::SetSizeSilent(int width, int height)
     if (size == GetSize())
         return true;
     StoreClientSize(size);
-    m_sizeWindow = size;
+    StoreWindowSize(size);
     SetViewport(TRect<int>(0, 0, width, height), false);
     DispatchEventWith(CEvent::EVENT_RESIZE, false, &size);
     CKtvVariant payload;

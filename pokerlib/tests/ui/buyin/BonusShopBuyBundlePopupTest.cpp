@@ -283,6 +283,33 @@ TEST_F(BonusShopBuyBundlePopupTest, APointsUpdateKeepsTheRangeOfTheOpening)
     EXPECT_TRUE(SubmitEnabled());
 }
 
+// The slider is held weakly: one taken out of the tree is gone for the popup, and a popup that outlives its stage
+// neither locks the stage nor reaches into its tree when it goes.
+TEST_F(BonusShopBuyBundlePopupTest, ASliderOrStageThatIsGoneIsLeftAlone)
+{
+    MakePopup();
+    m_spPopup->Open(6);
+    ASSERT_EQ(Text("TextMaxCounterValue"), "x6");
+    {
+        libzarn::CStage* pStage = m_upHarness->Stage();
+        pStage->Lock();
+        ktvpokerlib::CSlider* pSlider = Slider();
+        ASSERT_NE(pSlider, nullptr);
+        pSlider->RemoveFromParent(false);
+        pStage->Unlock();
+    }
+    SetPoints(100000);
+    m_upHarness->Post("", Popup::ZRM_KTVPOKERLIB_BONUS_POINTS_UPDATED);
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_EQ(m_spPopup->GetCount(), 1);
+    EXPECT_TRUE(SubmitEnabled());
+    m_upHarness.reset();
+    EXPECT_FALSE(m_spPopup->Show(false)) << "closing needs the stage";
+    m_spPopup->Open(5);
+    EXPECT_EQ(m_spPopup->GetBundleId(), 6u) << "opening needs the stage";
+    m_spPopup.reset();
+}
+
 TEST_F(BonusShopBuyBundlePopupTest, TheCounterEndsMoveTheSliderAndCancelTellsTheLobby)
 {
     MakePopup();

@@ -481,6 +481,19 @@ TEST_F(SngBuyInPopupTest, PlayAllowanceFollowsTheRowsSharedWithTheCashPopup)
     ktvpokertest::CheckAllowanceRows(m_jurisdiction, popup);
 }
 
+// A popup (and its avatar selector) that outlives its stage neither locks the stage nor posts to it.
+TEST_F(SngBuyInPopupTest, APopupThatOutlivesItsStageLeavesItAlone)
+{
+    MakePopup();
+    Open();
+    ASSERT_TRUE(m_spPopup->GetVisible());
+    m_upHarness.reset();
+    EXPECT_EQ(m_spPopup->OnMessage(nullptr, SngPopup::ZRM_KTVPOKERLIB_BALANCE_UPDATED, CKtvVariant()),
+              libzarn::IWindowMessageCallback::MESSAGE_PASSED_ON);
+    EXPECT_FALSE(m_spPopup->Show(false)) << "closing needs the stage";
+    m_spPopup.reset();
+}
+
 TEST_F(SngBuyInPopupTest, CloseTellsTheLobbyAndDropsAPendingRequest)
 {
     m_bWithJurisdiction = true;

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/app/CBoss.h"
@@ -168,6 +170,39 @@ TEST_F(StaticPromoBannerPageTest, AThemeActivationSwitchesTheImageWithoutANewSho
     EXPECT_EQ(m_upPage->OnMessage(nullptr, ktvpokerlib::IKtvAppGlobalThemeService::ZRM_KTVPOKERLIB_APP_THEME_ACTIVATED,
                                   CKtvVariant()),
               libzarn::IWindowMessageCallback::MESSAGE_PASSED_ON);
+    EXPECT_EQ(Texture(), "bgTheme");
+}
+
+// The page switch shows and hides pages on the render thread, under the stage's lock, while the page's messages
+// arrive on the message thread: the message handling reads the page's state under that lock too.
+TEST_F(StaticPromoBannerPageTest, MessagesWhileTheRenderThreadShowsAndHidesThePage)
+{
+    ASSERT_TRUE(MakePage(R"({"pageContainerDefPrefix": "banner", "configuration": {"themePropertyName": "mine",
+                                "backgroundTexture": [{"id": "bgPortrait"}]}})"));
+    m_theme.m_properties.AddToMap("mine", CViewHarnessModule::DefinitionValue(R"([{"id": "bgTheme"}])"));
+    libzarn::CStage* pStage = m_upHarness->Stage();
+    std::atomic<bool> stop{false};
+    std::atomic<int> shows{0};
+    std::thread render([&] {
+        for (bool bShow = true; !stop || shows < 2; bShow = !bShow) {
+            pStage->Lock();
+            m_upPage->Show(bShow);
+            pStage->Unlock();
+            ++shows;
+            std::this_thread::yield();
+        }
+    });
+    for (int i = 0; i < 200 || shows < 2; ++i) {
+        EXPECT_EQ(m_upPage->OnMessage(nullptr, ktvpokerlib::IKtvAppGlobalThemeService::ZRM_KTVPOKERLIB_APP_THEME_ACTIVATED,
+                                      CKtvVariant()),
+                  libzarn::IWindowMessageCallback::MESSAGE_PASSED_ON);
+        std::this_thread::yield();
+    }
+    stop = true;
+    render.join();
+    pStage->Lock();
+    m_upPage->Show(true);
+    pStage->Unlock();
     EXPECT_EQ(Texture(), "bgTheme");
 }
 

@@ -37,7 +37,7 @@ bool CKtvPokerLobbyBalanceWidget::Create(const std::shared_ptr<libzarn::IDisplay
     if (!pStage || !pszId || !*pszId)
         return false;
     CKtvStageLock lock(pStage);
-    m_pStage = pStage;
+    m_stage.Set(pStage);
     m_strPrefix = pszId;
     AssignObjects();
     if (const auto spRoot = m_records.Current()->wpRoot.lock()) {
@@ -60,7 +60,8 @@ void CKtvPokerLobbyBalanceWidget::ShowRoot(bool bShow)
 
 bool CKtvPokerLobbyBalanceWidget::Show(bool bShow)
 {
-    libzarn::IStage* pStage = m_pStage;
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
+    libzarn::IStage* pStage = spStage.get();
     if (!pStage)
         return false;
     CKtvStageLock lock(pStage);
@@ -84,7 +85,7 @@ void CKtvPokerLobbyBalanceWidget::OnBeforeOrientationChanged(libzarn::IDevice::e
 
 void CKtvPokerLobbyBalanceWidget::OnOrientationChanged(libzarn::IDevice::eDeviceOrientation, libzarn::IStage* pStage)
 {
-    m_pStage = pStage;
+    m_stage.Set(pStage);
     if (!m_bVisible || !pStage)
         return;
     CKtvStageLock lock(pStage);
@@ -96,7 +97,8 @@ void CKtvPokerLobbyBalanceWidget::OnOrientationChanged(libzarn::IDevice::eDevice
 
 int CKtvPokerLobbyBalanceWidget::OnMessage(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& data)
 {
-    libzarn::IStage* pStage = m_pStage;
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
+    libzarn::IStage* pStage = spStage.get();
     if (!pStage || !m_records.Current())
         return MESSAGE_PASSED_ON;
     switch (nId) {
@@ -141,7 +143,8 @@ int CKtvPokerLobbyBalanceWidget::OnMessage(libzarn::IDisplayObject* pTarget, int
 
 void CKtvPokerLobbyBalanceWidget::AssignObjects()
 {
-    libzarn::IStage* pStage = m_pStage;
+    const std::shared_ptr<libzarn::IStage> spStage = m_stage.Lock();
+    libzarn::IStage* pStage = spStage.get();
     if (!pStage)
         return;
     SObjects& set = m_records.Select(pStage);
@@ -165,7 +168,7 @@ bool CKtvPokerLobbyBalanceWidget::ReadShowFlag() const
 void CKtvPokerLobbyBalanceWidget::UpdateBalanceWidgetText()
 {
     const SObjects* pSet = m_records.Current();
-    if (!m_pStage || !pSet)
+    if (!m_stage.Lock() || !pSet)
         return;
     const bool bShow = ReadShowFlag();
     const int64_t nEuros = m_pBalanceTable ? m_pBalanceTable->GetEuros() : 0;

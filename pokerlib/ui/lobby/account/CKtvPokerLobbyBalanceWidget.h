@@ -7,6 +7,7 @@
 
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/ui/controls/CKtvWeakStage.h"
 #include "pokerlib/ui/controls/TKtvStageRecords.h"
 #include "shared/text/TKtvString.h"
 
@@ -65,7 +66,8 @@ private:
     void ShowRoot(bool bShow);
     bool ReadShowFlag() const;
 
-    std::atomic<libzarn::IStage*> m_pStage{nullptr};
+    // Weak: the widget may outlive its stage, or go with it; what needs the stage is skipped once it is gone.
+    CKtvWeakStage m_stage;
     std::atomic<bool> m_bVisible{false};
     std::atomic<bool> m_bPopupOpen{false};
     bool m_bUseSetting = true;

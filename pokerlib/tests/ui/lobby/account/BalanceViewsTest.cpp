@@ -15,6 +15,7 @@
 
 #include "framework/animation/CJuggler.h"
 #include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/events/CEventDispatcher.h"
 #include "framework/displayobj/controls/CButton.h"
@@ -119,6 +120,15 @@ std::string TourTicket(int nId, int nAmount)
     return "[" + std::to_string(nId) + ",\"T" + std::to_string(nId) + "\"," + std::to_string(BALANCE_NOW + 86400) + "," +
            std::to_string(nAmount) + R"(,{"tags":["sng9"],"trnids":[]},"active",1735689600])";
 }
+
+// An object of the widget's stage that holds the widget, so that the widget goes while the stage releases its tree.
+class CBalanceWidgetKeeper : public libzarn::CDisplayObject {
+public:
+    explicit CBalanceWidgetKeeper(std::shared_ptr<Widget> spWidget) : m_spWidget(std::move(spWidget)) {}
+
+private:
+    std::shared_ptr<Widget> m_spWidget;
+};
 
 class BalanceViewsTest : public ktvpokertest::CFrameworkSuite {
 protected:
@@ -517,6 +527,30 @@ TEST_F(BalanceViewsTest, SlidesEndingOnTheRenderThreadWhileTheMessageThreadWorks
     Pump();
     EXPECT_EQ(Count(BalancePopup::ZRM_KTVPOKERLIB_BALANCE_POPUP_OPENED), 5u);
     EXPECT_EQ(Count(BalancePopup::ZRM_KTVPOKERLIB_BALANCE_POPUP_HIDDEN), 5u);
+}
+
+// A widget shown with its popup open goes with its stage's tree or after its stage: hiding itself then needs the
+// stage, which is gone, so nothing is done.
+TEST_F(BalanceViewsTest, AWidgetGoingWithOrAfterItsStageLeavesTheStageAlone)
+{
+    for (const bool bWithTheTree : {true, false}) {
+        SCOPED_TRACE(bWithTheTree ? "released by the stage's tree" : "released after the stage");
+        m_upHarness = std::make_unique<CViewHarnessModule>();
+        MakeWidget();
+        Post("", Widget::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+        Post("", Widget::ZRM_KTVPOKERLIB_BALANCE_POPUP_OPENED);
+        ASSERT_TRUE(m_spWidget->GetVisible());
+        ASSERT_TRUE(m_spWidget->IsPopupOpen());
+        if (bWithTheTree) {
+            auto spKeeper = std::make_shared<CBalanceWidgetKeeper>(std::move(m_spWidget));
+            libzarn::CStage* pStage = m_upHarness->Stage();
+            pStage->Lock();
+            pStage->AddChild(spKeeper, false);
+            pStage->Unlock();
+        }
+        m_upHarness.reset();
+        m_spWidget.reset();
+    }
 }
 
 } // namespace
