@@ -39,6 +39,7 @@
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/platform/support/CHeadlessWindows.h"
+#include "pokerlib/tests/support/AssetsGroupRemoval.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeAppDatabase.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
@@ -180,15 +181,7 @@ protected:
         // round trip through it lets the stage and its text fields go there before the scoped localizer goes here.
         ktvpokertest::CBroadcastWitness().Collect();
         CKtvPokerLibApplicationFactory::Reset();
-        if (libzarn::CAssetsManager* pAssets = libzarn::CBoss::GetInstance()->GetSharedAssetsManager()) {
-            // The group goes on the root window's clock a moment later: waited for, so that the removal never
-            // takes the texture the next test adds under the same name.
-            pAssets->RemoveGroupResources(TEXTURE_GROUP, false);
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (pAssets->IsAssetsGroupExist(TEXTURE_GROUP) && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            EXPECT_FALSE(pAssets->IsAssetsGroupExist(TEXTURE_GROUP)) << "the gift's texture was never released";
-        }
+        EXPECT_TRUE(ktvpokertest::RemoveAssetsGroup(TEXTURE_GROUP, false));
         std::filesystem::remove_all(m_strDir);
     }
     // The atlas page, one colour, in the shared assets manager before the skeletons read their atlas.
