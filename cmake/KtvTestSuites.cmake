@@ -8,12 +8,9 @@
 # time-out is the per-test one plus a share for each further test of the suite. The program is linked without PIE
 # (see below).
 # Suites whose tests pass alone but not one after another in one process (state a test leaves behind for the
-# next: a download left on disk, a sandbox player's session, a popup's reference frame, an emote's file-cache answer,
-# under ThreadSanitizer a tab strip's frame after the previous test's flashing tab and a gift scene's redrawn frame);
-# each of their tests keeps a process of its own until its isolation is mended.
-set(KTV_PER_TEST_SUITES StartupVersionStepSandboxTest UpdateDownloadSandboxTest LobbySandbox LobbyPopupsReferenceFrames
-    PromoBannersCarouselPointerSandboxTest EmotionWidgetSandboxTest AdvTablesTabControlFramesTest
-    NewTicketGiftScenePointerTest)
+# next) may be named here: each of their tests then keeps a process of its own until its isolation is mended.
+# None is at present: every suite runs its tests one after another in one process.
+set(KTV_PER_TEST_SUITES "")
 set(_KTV_TEST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/KtvTestSuitesRegister.cmake")
 
 function(ktv_add_test_suites target)

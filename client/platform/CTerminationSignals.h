@@ -12,6 +12,8 @@ public:
     static bool IsRequested() { return ms_bRequested.load(); }
     // Raises the flag as a signal would (tests).
     static void Request() { ms_bRequested = true; }
+    // Lowers it once the run it ended is over (tests that run the application again in the same process).
+    static void Clear() { ms_bRequested = false; }
 
     CTerminationSignals() = delete;
 

@@ -337,6 +337,12 @@ struct SRatingWorld {
         spView.reset();
         CKtvPokerLibApplicationFactory::Reset();
     }
+    // For a world that several tests run in turn: what the service was asked in an earlier run is forgotten.
+    void Clear()
+    {
+        Close();
+        service.Clear();
+    }
 };
 
 // The stars selected (S) or not (-), and whether their row and Yes are usable.
@@ -896,6 +902,8 @@ void RunRatingFlow(const SRatingFlow& flow)
     static std::vector<std::string> s_vecOpened;
     static const SRatingFlow* s_pFlow = nullptr;
     s_pFlow = &flow;
+    s_world.Clear();
+    s_vecOpened.clear();
     s_world.strUrl = flow.pszUrl;
     CScreenRun::SScreen screen =
         WorldScreen(s_world, s_world.spView, [](IStage& stage) { s_world.Open(stage); });
@@ -1059,6 +1067,7 @@ void CheckRatingSceneReached(const char* pszReference, const char* pszVerdict)
     static SRatingWorld s_world;
     static const char* s_pszVerdict = nullptr;
     s_pszVerdict = pszVerdict;
+    s_world.Clear();
     CScreenRun::SScreen screen =
         WorldScreen(s_world, s_world.spView, [](IStage& stage) { s_world.Open(stage); });
     screen.vecSteps = {

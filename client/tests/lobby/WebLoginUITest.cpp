@@ -136,6 +136,8 @@ protected:
     }
     void TearDown() override
     {
+        // What the test posted reaches this recorder, not the next test's.
+        Drain();
         ktvpokertest::CHeadlessFramework::RootWindow()->UnregisterWindowMessageCallback(m_spRecorder);
         ktvpokerlib::CPokerWebView::SetBrowserFactory({});
         m_spView.reset();
@@ -150,8 +152,8 @@ protected:
         ASSERT_TRUE(m_spView->CreateView());
         m_spView->OnReadyForBindings();
     }
-    // The tickets posted so far, once a marker posted after them has arrived.
-    std::vector<std::string> Tickets()
+    // Returns once a marker posted now has arrived: the root window hands its messages out in order.
+    void Drain()
     {
         static int s_nMarker = 0;
         const int nMarker = ++s_nMarker;
@@ -159,6 +161,11 @@ protected:
         m_spRecorder->WaitUntil([nMarker](const ktvpokertest::CMessageRecorder::SMessage& m) {
             return m.id == MARKER && m.payload.AsInt() == nMarker;
         }, std::chrono::seconds(60));
+    }
+    // The tickets posted so far.
+    std::vector<std::string> Tickets()
+    {
+        Drain();
         std::vector<std::string> vec;
         for (const auto& message : m_spRecorder->WaitFor(LOGIN_TICKET, 0, std::chrono::milliseconds(0)))
             vec.push_back(std::string(message.payload.AsString()));

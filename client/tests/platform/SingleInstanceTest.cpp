@@ -32,6 +32,7 @@
 #include "client/log/CClientLog.h"
 #include "client/platform/CSingleInstance.h"
 #include "client/platform/CTerminationSignals.h"
+#include "client/tests/support/CAppRunScope.h"
 #include "client/tests/support/CClientProcess.h"
 #include "client/tests/support/CScopedEnvironment.h"
 #include "framework/tests/app/support/CTestGameModule.h"
@@ -280,6 +281,7 @@ TEST_F(SingleInstanceTest, TheRunningClientOpensTheLinkOfASecondStart)
     setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
     setenv("STANDIN_BACKEND", "headless", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
+    const ktvclienttest::CAppRunScope appRun;
     standin::headless::SetArguments({"ketrapoker"});
     standin::headless::SetMainBundleFolder(fs::path(KTV_CLIENT_EXECUTABLE).parent_path());
     CTalvekApp::SetGameModuleFactory(CTalvekApp::STARTUP_MODULE,

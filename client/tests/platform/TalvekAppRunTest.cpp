@@ -20,6 +20,7 @@
 #include "client/app/CTalvekApp.h"
 #include "client/log/CClientLog.h"
 #include "client/platform/CTerminationSignals.h"
+#include "client/tests/support/CAppRunScope.h"
 #include "framework/app/CBoss.h"
 #include "framework/tests/app/support/CTestGameModule.h"
 
@@ -35,6 +36,7 @@ TEST(TalvekAppRun, ATerminationSignalEndsTheRunCleanlyAndTheLastLineIsWritten)
     setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
     setenv("STANDIN_BACKEND", "headless", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
+    const ktvclienttest::CAppRunScope appRun;
     standin::headless::SetArguments({"ketrapoker"});
     standin::headless::SetMainBundleFolder(fs::path(KTV_CLIENT_EXECUTABLE).parent_path());
 

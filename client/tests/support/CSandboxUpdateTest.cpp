@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 
@@ -14,7 +15,10 @@ using ktvsandbox::CSandboxControl;
 
 void CSandboxUpdateTest::ServePackage(const std::string& strName)
 {
-    m_owner = strName + "-" + std::to_string(getpid());
+    // Numbered per test: the sandbox keeps the requests of earlier tests, and a transfer an earlier test stopped
+    // may still be writing into that test's folder.
+    static std::atomic<int> s_nTest{0};
+    m_owner = strName + "-" + std::to_string(getpid()) + "-" + std::to_string(++s_nTest);
     m_prefix = "/t/" + m_owner;
     CKtvHttpListener2::SetGlobalCABundleFile(m_state.caFile.c_str());
     m_root = fs::temp_directory_path() / ("ktv-" + m_owner);

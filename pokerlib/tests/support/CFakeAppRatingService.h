@@ -57,6 +57,14 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_nSystemRatings;
     }
+    // Forgets what was asked so far (the address stays).
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_vecSubmitted.clear();
+        m_nDismissed = 0;
+        m_nSystemRatings = 0;
+    }
 
 private:
     mutable std::mutex m_mutex;

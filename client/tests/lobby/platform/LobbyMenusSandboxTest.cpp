@@ -35,6 +35,7 @@
 #include "client/log/CClientLog.h"
 #include "client/platform/CTerminationSignals.h"
 #include "client/startup/CTalvekModuleFactories.h"
+#include "client/tests/support/CAppRunScope.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -278,6 +279,7 @@ protected:
     // Runs the client with the player's ticket and these arguments while fnDrive acts as the user.
     int RunClient(const std::vector<std::string>& vecArguments, const std::function<void(const SClient&)>& fnDrive)
     {
+        const ktvclienttest::CAppRunScope appRun;
         std::vector<std::string> vecAll = {"ketrapoker", "ticket=" + Ticket()};
         vecAll.insert(vecAll.end(), vecArguments.begin(), vecArguments.end());
         standin::headless::SetArguments(vecAll);

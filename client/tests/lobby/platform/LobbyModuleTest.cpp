@@ -29,6 +29,7 @@
 #include "client/manager/CTalvekStaticPromoBannersService.h"
 #include "client/tests/lobby/welcome/support/CWelcomeTestDefinitions.h"
 #include "client/tests/lobby/support/CRecordingTablesManager.h"
+#include "client/tests/support/CAppRunScope.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/app/FrameworkMessageIds.h"
@@ -211,6 +212,7 @@ protected:
         ms_home = fs::temp_directory_path() / ("ktv-lobby-module-" + std::to_string(::getpid()));
         setenv("XDG_DATA_HOME", (ms_home / "data").c_str(), 1);
         setenv("XDG_CACHE_HOME", (ms_home / "cache").c_str(), 1);
+        ms_upAppRun = std::make_unique<ktvclienttest::CAppRunScope>();
         standin::headless::SetMainBundleFolder(BUNDLE);
         ms_previous = fs::current_path();
         fs::current_path(BUNDLE);
@@ -222,6 +224,7 @@ protected:
         CFrameworkSuite::TearDownTestSuite();
         delete ms_pApp;
         ms_pApp = nullptr;
+        ms_upAppRun.reset();
         fs::current_path(ms_previous);
         std::error_code ec;
         fs::remove_all(ms_home, ec);
@@ -363,6 +366,7 @@ protected:
 
     static inline fs::path ms_home;
     static inline fs::path ms_previous;
+    static inline std::unique_ptr<ktvclienttest::CAppRunScope> ms_upAppRun;
     static inline CBundleApp* ms_pApp = nullptr;
     ktvclienttest::CRecordingTablesManager m_tables;
     // The banners service the lookup answers, when a test gives one.

@@ -40,6 +40,7 @@
 #include "client/popups/CTalvekAppAboutPopup.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "client/startup/CTalvekModuleFactories.h"
+#include "client/tests/support/CAppRunScope.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -279,6 +280,7 @@ protected:
     // Runs the client with the ticket of the player while fnDrive acts as the user; the run's exit code.
     int RunClient(const std::string& strTicket, const std::function<void(const SClient&)>& fnDrive)
     {
+        const ktvclienttest::CAppRunScope appRun;
         standin::headless::SetArguments({"ketrapoker", "ticket=" + strTicket});
         standin::headless::SetMainBundleFolder(KTV_CLIENT_BUNDLE_DIR);
         CTalvekModuleFactories::RegisterBuiltModules();

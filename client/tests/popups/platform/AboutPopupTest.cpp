@@ -18,6 +18,7 @@
 #include "client/popups/CTalvekAppAboutPopup.h"
 #include "client/db/CTalvekDB.h"
 #include "client/manager/CTalvekPokerManager.h"
+#include "client/tests/support/CAppRunScope.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/assets/CLangLocalizer.h"
@@ -116,6 +117,7 @@ protected:
         ms_home = fs::temp_directory_path() / ("ktv-about-popup-" + std::to_string(::getpid()));
         setenv("XDG_DATA_HOME", (ms_home / "data").c_str(), 1);
         setenv("XDG_CACHE_HOME", (ms_home / "cache").c_str(), 1);
+        ms_upAppRun = std::make_unique<ktvclienttest::CAppRunScope>();
         standin::headless::SetMainBundleFolder(BUNDLE);
         ms_pApp = new CBundleApp();
         CFrameworkSuite::SetUpTestSuite();
@@ -125,6 +127,7 @@ protected:
         CFrameworkSuite::TearDownTestSuite();
         delete ms_pApp;
         ms_pApp = nullptr;
+        ms_upAppRun.reset();
         std::error_code ec;
         fs::remove_all(ms_home, ec);
     }
@@ -135,6 +138,7 @@ protected:
     int Click(const char* pszSuffix) { return m_spPopup->OnMessage(Object(pszSuffix), 514, CKtvVariant()); }
 
     static inline fs::path ms_home;
+    static inline std::unique_ptr<ktvclienttest::CAppRunScope> ms_upAppRun;
     static inline CBundleApp* ms_pApp = nullptr;
     CKtvObject m_lobby;
     std::unique_ptr<ktvpokertest::CViewStage> m_upStage;

@@ -19,7 +19,6 @@
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
-#include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/platform/support/CHeadlessWindows.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
@@ -60,7 +59,14 @@ CKtvObject HeroTurn(int nAid)
 
 class TableInputDispatchTest : public ktvpokertest::CFrameworkSuite {
 protected:
-    static libzarn::IWindow* Root() { return ktvpokertest::CHeadlessFramework::RootWindow(); }
+    // The table's window: the root window's first stage while no table closed before in the process, a window of
+    // its own once one did (the table that closed took the root window's stage with it).
+    libzarn::IWindow* TableWindow() const
+    {
+        auto spTable = m_harness.Table();
+        libzarn::IStage* pStage = spTable ? spTable->MainStage() : nullptr;
+        return pStage ? pStage->GetWindowDevice() : nullptr;
+    }
     // The key pressed and released on the root window, once the table has handled its release.
     ::testing::AssertionResult Key(uint16_t uCode)
     {
@@ -74,7 +80,7 @@ protected:
             return n;
         };
         const size_t nBefore = countReleases(spTable->Record());
-        CHeadlessWindows::UserKey(Root(), uCode);
+        CHeadlessWindows::UserKey(TableWindow(), uCode);
         if (!spTable->WaitUntil([&](const auto& r) { return countReleases(r) > nBefore; }))
             return ::testing::AssertionFailure() << "the key never reached the table";
         return ktvpokertest::Settled(m_harness);
@@ -97,9 +103,10 @@ protected:
 
 TEST_F(TableInputDispatchTest, TheHerosKeysActOnTheDrawnPanelOncePerTurnWhileFramesAreDrawn)
 {
-    // Shown before the table opens, so that the window goes on presenting frames once the table is there.
-    ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
     ASSERT_TRUE(OpenCashTable());
+    libzarn::IWindow* pWindow = TableWindow();
+    ASSERT_NE(pWindow, nullptr);
+    ASSERT_TRUE(ktvpokertest::PresentWindow(pWindow).has_value());
     CKtvVariant settings;
     settings.AddToMap("tableFeatureActionKeyboardShortcuts", CKtvVariant(true));
     m_harness.Broadcast(ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, settings);
@@ -108,7 +115,7 @@ TEST_F(TableInputDispatchTest, TheHerosKeysActOnTheDrawnPanelOncePerTurnWhileFra
     std::atomic<bool> bStop{false};
     std::thread drawer([&] {
         while (!bStop.load())
-            ktvpokertest::PresentRootWindow(2000);
+            ktvpokertest::PresentWindow(pWindow, 2000);
     });
     m_harness.Push(ktvpokertest::HandMessage({.strKind = "init", .nAid = 5}));
     bool bOk = ktvpokertest::Applied(m_harness);

@@ -23,6 +23,7 @@
 #include "framework/stage/IStage.h"
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/tests/services/cachedfiles/support/CCachedFilesSandboxFixture.h"
+#include "pokerlib/tests/support/AssetsGroupRemoval.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/ui/lobby/CPokerBODefinedBannerPage.h"
 
@@ -90,7 +91,7 @@ protected:
         m_spHandler.reset();
         m_upPage.reset();
         m_upHarness.reset();
-        libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveGroupResources(GROUP, true);
+        EXPECT_TRUE(ktvpokertest::RemoveAssetsGroup(GROUP, true));
         CCachedFilesSandboxFixture::TearDown();
     }
 

@@ -17,6 +17,7 @@
 #include "framework/render/IVideoDriver.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/tests/support/AssetsGroupRemoval.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/ui/lobby/CPokerBODefinedBannerPage.h"
@@ -117,7 +118,7 @@ protected:
     {
         m_upPage.reset();
         m_upHarness.reset();
-        libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveGroupResources(GROUP, false);
+        EXPECT_TRUE(ktvpokertest::RemoveAssetsGroup(GROUP, false));
         CKtvPokerLibApplicationFactory::Reset();
     }
 

@@ -33,6 +33,7 @@
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/platform/support/CHeadlessWindows.h"
 #include "pokerlib/tests/services/cachedfiles/support/CCachedFilesSandboxFixture.h"
+#include "pokerlib/tests/support/AssetsGroupRemoval.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/lobby/support/CCarouselHandler.h"
 #include "pokerlib/tests/ui/lobby/support/CFakeBannersService.h"
@@ -124,7 +125,7 @@ protected:
         m_spHandler.reset();
         m_upCarousel.reset();
         m_upHarness.reset();
-        libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveGroupResources(CAROUSEL_GROUP, true);
+        EXPECT_TRUE(ktvpokertest::RemoveAssetsGroup(CAROUSEL_GROUP, true));
         CKtvPokerLibApplicationFactory::SetAppTounchEndForLinkOpenEventListener(nullptr);
         CKtvPokerLibApplicationFactory::SetAppLinkOpener(nullptr);
         CCachedFilesSandboxFixture::TearDown();

@@ -19,6 +19,7 @@
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
+#include "pokerlib/tests/support/AssetsGroupRemoval.h"
 #include "pokerlib/tests/support/CFakeThemeService.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
@@ -77,7 +78,7 @@ protected:
         m_spHandler.reset();
         m_upPage.reset();
         m_upHarness.reset();
-        libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveGroupResources(STATIC_PAGE_GROUP, false);
+        EXPECT_TRUE(ktvpokertest::RemoveAssetsGroup(STATIC_PAGE_GROUP, false));
         CKtvPokerLibApplicationFactory::Reset();
     }
 

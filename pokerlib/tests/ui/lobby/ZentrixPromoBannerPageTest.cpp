@@ -23,6 +23,7 @@
 #include "pokerlib/displayobject/CDigitalDigitCell.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
+#include "pokerlib/tests/support/AssetsGroupRemoval.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeThemeService.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
@@ -140,7 +141,7 @@ protected:
     {
         m_upPage.reset();
         m_upHarness.reset();
-        libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveGroupResources(ZENTRIX_PAGE_GROUP, false);
+        EXPECT_TRUE(ktvpokertest::RemoveAssetsGroup(ZENTRIX_PAGE_GROUP, false));
         CKtvPokerLibApplicationFactory::Reset();
         ktvpokerlib::CDateTimeUtil::Reset();
     }

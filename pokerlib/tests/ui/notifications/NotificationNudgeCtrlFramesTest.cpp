@@ -16,6 +16,7 @@
 #include "framework/render/IVideoDriver.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/platform/support/CHeadlessWindows.h"
+#include "pokerlib/tests/support/AssetsGroupRemoval.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
@@ -59,7 +60,7 @@ protected:
     }
     void TearDown() override
     {
-        libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveGroupResources(GROUP, false);
+        EXPECT_TRUE(ktvpokertest::RemoveAssetsGroup(GROUP, false));
     }
     static void AddSolidTexture(const char* pszName, const Rgb& rgb)
     {

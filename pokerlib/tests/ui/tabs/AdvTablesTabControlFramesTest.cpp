@@ -19,6 +19,7 @@
 #include "framework/render/IVideoDriver.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/platform/support/CHeadlessWindows.h"
+#include "pokerlib/tests/support/AssetsGroupRemoval.h"
 #include "pokerlib/tests/ui/support/CViewStageFrame.h"
 #include "pokerlib/tests/ui/tabs/support/CTabStripFixture.h"
 
@@ -62,7 +63,7 @@ protected:
     void TearDown() override
     {
         CTabStripFixture::TearDown();
-        libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveGroupResources(GROUP, false);
+        EXPECT_TRUE(ktvpokertest::RemoveAssetsGroup(GROUP, false));
     }
     static void AddSolidTexture(const char* pszName, uint32_t uArgb)
     {

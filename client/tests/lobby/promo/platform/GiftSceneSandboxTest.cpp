@@ -28,6 +28,7 @@
 #include "client/log/CClientLog.h"
 #include "client/platform/CTerminationSignals.h"
 #include "client/startup/CTalvekModuleFactories.h"
+#include "client/tests/support/CAppRunScope.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -188,6 +189,7 @@ protected:
     // Runs the client with the player's ticket while fnDrive acts as the user; the run's exit code.
     int RunClient(const std::function<void(const SClient&)>& fnDrive)
     {
+        const ktvclienttest::CAppRunScope appRun;
         standin::headless::SetArguments({"ketrapoker", "ticket=T8"});
         standin::headless::SetMainBundleFolder(KTV_CLIENT_BUNDLE_DIR);
         CTalvekModuleFactories::RegisterBuiltModules();

@@ -7,6 +7,7 @@
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeAppDatabase.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
 
 using namespace ktvpokerlib;
 using ktvpokertest::CBroadcastWitness;
@@ -24,6 +25,10 @@ constexpr const char* FULL = R"({"status":"ok","tokendata":{
 
 class TokenDataTest : public ktvpokertest::CFrameworkSuite {
 protected:
+    // A token's session id sets the server clock (its offset and the stored zone), which every later test of the
+    // process would read: the clock goes back to its initial state.
+    void TearDown() override { CDateTimeUtil::Reset(); }
+
     ktvpokertest::CScopedAppDatabase m_db;
     CKtvPokerTokenData m_token{m_db.Shared().get()};
     CBroadcastWitness m_witness;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -81,7 +82,9 @@ protected:
         CFrameworkSuite::SetUp();
         CKtvHttpListener2::SetGlobalCABundleFile(state.caFile);
         const std::string strTest = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        owner = "cfs-" + std::to_string(getpid()) + "-" + strTest;
+        // Numbered too: the sandbox keeps the requests a repeated test made under its earlier owner.
+        static std::atomic<int> s_nRun{0};
+        owner = "cfs-" + std::to_string(getpid()) + "-" + std::to_string(++s_nRun) + "-" + strTest;
         scratch = std::string(KTV_SANDBOX_SCRATCH_DIR) + "/" + owner;
         std::filesystem::remove_all(scratch);
         std::filesystem::create_directories(scratch);

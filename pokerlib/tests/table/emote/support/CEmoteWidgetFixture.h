@@ -25,6 +25,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/table/chat/IKtvPokerTableChatService.h"
 #include "pokerlib/table/emote/CKtvPokerTablePlayerEmotionWidget.h"
+#include "pokerlib/tests/support/AssetsGroupRemoval.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "shared/variant/CKtvObject.h"
 
@@ -164,8 +165,7 @@ public:
     explicit CEmoteTextures(std::string strGroup) : m_strGroup(std::move(strGroup)) {}
     ~CEmoteTextures()
     {
-        if (libzarn::CAssetsManager* pAssets = libzarn::CBoss::GetInstance()->GetSharedAssetsManager())
-            pAssets->RemoveGroupResources(m_strGroup.c_str(), false);
+        EXPECT_TRUE(RemoveAssetsGroup(m_strGroup.c_str(), false));
     }
     bool Add(const char* pszId, uint8_t uShade) { return AddBytes(pszId, {uShade, uShade, uShade, uShade}); }
     // Every pixel of the texture the same four bytes, in the driver's A8R8G8B8 memory order.

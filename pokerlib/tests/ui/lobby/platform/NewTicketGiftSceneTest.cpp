@@ -39,6 +39,7 @@
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/platform/support/CHeadlessWindows.h"
+#include "pokerlib/tests/support/AssetsGroupRemoval.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeAppDatabase.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
@@ -180,8 +181,7 @@ protected:
         // round trip through it lets the stage and its text fields go there before the scoped localizer goes here.
         ktvpokertest::CBroadcastWitness().Collect();
         CKtvPokerLibApplicationFactory::Reset();
-        if (libzarn::CAssetsManager* pAssets = libzarn::CBoss::GetInstance()->GetSharedAssetsManager())
-            pAssets->RemoveGroupResources(TEXTURE_GROUP, false);
+        EXPECT_TRUE(ktvpokertest::RemoveAssetsGroup(TEXTURE_GROUP, false));
         std::filesystem::remove_all(m_strDir);
     }
     // The atlas page, one colour, in the shared assets manager before the skeletons read their atlas.
