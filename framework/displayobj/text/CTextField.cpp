@@ -18,6 +18,7 @@
 #include "framework/window/IWindowsHost.h"
 #include "framework/displayobj/CLayoutParams.h"
 #include "shared/text/KtvStringUtils.h"
+#include "shared/text/KtvUtf8Prefix.h"
 
 namespace libzarn {
 
@@ -565,13 +566,23 @@ void CTextField::SetUseTextureSmoothing(bool smoothing)
         m_bTextureRebuildPending = true;
 }
 
+namespace {
+
+// A text's markup ("{c1}", "{d}") takes this many bytes a drawn character at the very most.
+constexpr size_t kMarkupAllowance = 8;
+
+} // namespace
+
 // ---- Colour markup ----
 
 void CTextField::CalculateColoredTextParts()
 {
     m_mapColorParts.clear();
     m_strDrawnText.clear();
-    const TKtvString<wchar_t> wide = KtvString2WideString(std::string(m_strText.c_str(), m_strText.size()));
+    // No field shows more than MAX_DRAWN_CHARACTERS: only a prefix of a longer text is laid out, ended by an
+    // ellipsis, so a huge text costs no more than one that fills the field.
+    const size_t nPrefix = KtvUtf8PrefixBytes(m_strText, MAX_DRAWN_CHARACTERS * kMarkupAllowance);
+    const TKtvString<wchar_t> wide = KtvString2WideString(std::string(m_strText.c_str(), nPrefix));
     if (m_strText.empty() || m_vecTextColors.empty()) {
         m_strDrawnText = wide;
     } else {
@@ -633,6 +644,10 @@ void CTextField::CalculateColoredTextParts()
     }
     if (m_bUpperCase)
         m_strDrawnText.ToUpper();
+    if (m_strDrawnText.size() > MAX_DRAWN_CHARACTERS || nPrefix < m_strText.size()) {
+        m_strDrawnText.resize(std::min(m_strDrawnText.size(), MAX_DRAWN_CHARACTERS));
+        m_strDrawnText.push_back(L'\u2026');
+    }
 }
 
 // ---- Localised text ----

@@ -109,6 +109,8 @@ public:
 
     // What the font is handed and what it gave back, for tools and tests.
     const TKtvString<wchar_t>& GetDrawnText() const { return m_strDrawnText; }
+    // The most characters a field lays out and draws; a longer text is cut there and ends with an ellipsis.
+    static constexpr size_t MAX_DRAWN_CHARACTERS = 16384;
     const std::map<int32_t, SColor>& GetColorParts() const { return m_mapColorParts; }
     const std::shared_ptr<ITexture>& GetTexture() const { return m_spTexture; }
     const std::shared_ptr<ITTFont>& GetFontObject() const { return m_spFont; }

@@ -19,6 +19,7 @@
 #include "pokerlib/services/sounds/IKtvPokerSoundsManager.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/notifications/CKtvNotificationClickAction.h"
+#include "shared/text/KtvUtf8Prefix.h"
 #include "shared/variant/CKtvObject.h"
 
 namespace ktvpokerlib {
@@ -27,6 +28,8 @@ namespace {
 
 // Placeholders kept per record; the rest of a longer list is dropped.
 constexpr size_t kMaxPlaceholders = 32;
+// A toast's subject or body from the server, in code points: far more than its field shows.
+constexpr size_t kMaxTextCodePoints = 4096;
 
 // A copy the record owns: scalars and texts as they are, containers (never a placeholder's text) as nothing.
 std::shared_ptr<CKtvVariant> OwnedPlaceholder(const std::shared_ptr<CKtvVariant>& spValue)
@@ -92,9 +95,12 @@ SSystemNotificationData CKtvPokerSystemNotificationsPopup::ReadNotification(cons
     SSystemNotificationData record;
     if (!dbread::IsMap(&data))
         return record;
+    // A server text is kept only up to what a toast could ever show.
     auto readText = [&](const char* pszKey, TKtvString<char>& strOut) {
-        if (const CKtvVariant* pValue = dbread::Find(data, pszKey))
+        if (const CKtvVariant* pValue = dbread::Find(data, pszKey)) {
             strOut = dbread::String(pValue);
+            strOut.resize(KtvUtf8PrefixBytes(strOut, kMaxTextCodePoints));
+        }
     };
     if (const CKtvVariant* pId = dbread::Find(data, "clientFlashNotificationId"))
         record.clientFlashNotificationId = dbread::Int64(pId);

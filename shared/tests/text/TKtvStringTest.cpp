@@ -1,4 +1,5 @@
 #include "shared/text/TKtvString.h"
+#include "shared/text/KtvUtf8Prefix.h"
 
 #include <gtest/gtest.h>
 
@@ -258,3 +259,20 @@ TEST(TKtvStringTest, LogDebugOutputsNothing)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
+
+TEST(KtvUtf8PrefixTest, APrefixOfCodePointsNeverSplitsACharacter)
+{
+    struct SCase {
+        const char* text;
+        size_t nCodePoints;
+        size_t nBytes;
+    };
+    const SCase cases[] = {
+        {"", 3, 0},          {"abc", 0, 0},           {"abc", 2, 2},
+        {"abc", 9, 3},       {"\xC3\xA9t\xC3\xA9", 1, 2}, {"\xC3\xA9t\xC3\xA9", 2, 3},
+        {"\xE2\x82\xAC\xE2\x82\xAC", 1, 3}, {"\xF0\x9F\x82\xA1x", 1, 4},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(KtvUtf8PrefixBytes(c.text, c.nCodePoints), c.nBytes) << c.text << " " << c.nCodePoints;
+}
+

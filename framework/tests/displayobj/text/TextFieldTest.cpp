@@ -146,6 +146,46 @@ TEST_F(TextFieldTest, ColourMarkupTable)
     }
 }
 
+// A text far longer than any field shows is kept whole but only its start is laid out, ended by an ellipsis.
+TEST_F(TextFieldTest, AHugeTextIsLaidOutOnlyAsFarAsAFieldCanShow)
+{
+    const size_t nMax = CTextField::MAX_DRAWN_CHARACTERS;
+    struct SCase {
+        const char* name;
+        std::string text;
+        std::vector<SColor> palette;
+        size_t nDrawn; // characters drawn, the ellipsis included
+    };
+    const std::string strEuros = [] {
+        std::string s;
+        for (int i = 0; i < 3'000'000; ++i)
+            s += "\xE2\x82\xAC";
+        return s;
+    }();
+    const SCase cases[] = {
+        {"a text that fits", std::string(nMax, 'a'), {}, nMax},
+        {"one character more", std::string(nMax + 1, 'a'), {}, nMax + 1},
+        {"ten megabytes", std::string(10u << 20, 'a'), {}, nMax + 1},
+        {"multi-byte characters", strEuros, {}, nMax + 1},
+        {"markup all the way", [] {
+             std::string s;
+             for (int i = 0; i < 1'000'000; ++i)
+                 s += "{c1}x";
+             return s;
+         }(),
+         {kRed}, nMax + 1},
+    };
+    for (const SCase& c : cases) {
+        auto field = CTextField::Create();
+        field->SetTextColorData(c.palette);
+        field->SetText(c.text);
+        EXPECT_EQ(field->GetText().size(), c.text.size()) << c.name << ": the text is kept whole";
+        EXPECT_EQ(field->GetDrawnText().size(), c.nDrawn) << c.name;
+        if (c.nDrawn > nMax)
+            EXPECT_EQ(field->GetDrawnText().back(), L'\u2026') << c.name;
+    }
+}
+
 TEST_F(TextFieldTest, UpperCaseModeUpperCasesAfterTheTagsAreRemoved)
 {
     auto field = CTextField::Create();

@@ -188,6 +188,21 @@ TEST_F(SystemNotificationsPopupTest, SubjectBodyIconAndPlaceholdersFollowTheReco
     }
 }
 
+// A server's subject and body are kept only up to what a toast could show, cut between characters.
+TEST(SystemNotificationsRecordTest, ServerTextsAreCutWhereTheyEnter)
+{
+    CKtvVariant data(CKtvVariant::VariantMap{});
+    std::string strBody;
+    for (int i = 0; i < 1'000'000; ++i)
+        strBody += "\xE2\x82\xAC"; // three bytes a character
+    data.AddToMap("textBody", CKtvVariant(strBody.c_str()));
+    data.AddToMap("textSubject", CKtvVariant("a short subject"));
+    const ktvpokerlib::SSystemNotificationData record = ktvpokerlib::CKtvPokerSystemNotificationsPopup::ReadNotification(data);
+    EXPECT_EQ(record.textSubject, "a short subject");
+    EXPECT_EQ(record.textBody.size(), 4096u * 3);
+    EXPECT_EQ(record.textBody.substr(record.textBody.size() - 3), "\xE2\x82\xAC");
+}
+
 TEST_F(SystemNotificationsPopupTest, FilteredDuplicateAndOverflowingRecordsAreDropped)
 {
     CToastWindow window("lobby");
