@@ -432,7 +432,24 @@ bool CKtvPokerTablesManager::OpenTableByActiveRecordData(const __SActiveTableRec
     default:
         return false;
     }
+    NoteOpenAsked(record.strInstance);
     return libzarn::CBoss::GetInstance()->BroadcastFrameworkMessage(nMessage, params);
+}
+
+void CKtvPokerTablesManager::NoteOpenAsked(const TKtvString<char>& strInstance)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
+    m_opensAsked.Touch(strInstance, NowNanoseconds()) = true;
+}
+
+int32_t CKtvPokerTablesManager::FreeTableSlots()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
+    // Tables that are ready, loading, or asked for and not yet answered all take a place.
+    m_opensAsked.DropTouchedUntil(NowNanoseconds() - OPEN_ASKED_MAX_WAIT_NS);
+    const int64_t nTaken = static_cast<int64_t>(GetOpenedTablesCount(false, false)) + LoadingTablesCount() +
+                           static_cast<int64_t>(m_opensAsked.Size());
+    return static_cast<int32_t>(std::max<int64_t>(0, static_cast<int64_t>(GetMaxAllowedOpenedTablesLimit()) - nTaken));
 }
 
 } // namespace ktvpokerlib

@@ -126,6 +126,9 @@ public:
     // first), and no longer than this after the first: an answer that never comes does not hold them for good.
     static constexpr size_t HELD_QUEUE_NOTICES_MAX = 1000;
     static constexpr int64_t HELD_QUEUE_NOTICES_MAX_WAIT_NS = 30ll * 1'000'000'000;
+    // Opens asked for and not yet taken up hold their places, at most this many for at most this long.
+    static constexpr size_t MAX_OPENS_ASKED = 1000;
+    static constexpr int64_t OPEN_ASKED_MAX_WAIT_NS = 10ll * 1'000'000'000;
 
 protected:
     // Server messages (the "data" map of a 108996 record) by kind.
@@ -228,6 +231,10 @@ private:
     bool OpenRecordOnce(const __SActiveTableRecord__& record, std::vector<TKtvString<char>>& vecOpened);
     // Keeps a queue notice until the buy-ins answer has been handled; false once it has (handle the notice now).
     bool HoldQueueNotice(const CKtvVariant& message, const TKtvString<char>& strKind);
+    // Places left under the open-tables limit: ready, loading and asked-for tables take one each.
+    int32_t FreeTableSlots();
+    // An open broadcast for the instance waits for its OpenNewTable.
+    void NoteOpenAsked(const TKtvString<char>& strInstance);
     // HoldQueueNotice for a queue or sit-and-go queue notice; false for any other message.
     bool HeldAsQueueNotice(const CKtvVariant& message);
     void ReplayHeldQueueNotices();
@@ -275,6 +282,9 @@ private:
     // By "<kind>/<instance>", in the order they came; the monotonic time the first of them was held.
     TKtvRecencyMap<TKtvString<char>, CKtvVariant> m_heldQueueNotices{HELD_QUEUE_NOTICES_MAX};
     int64_t m_nFirstHeldQueueNoticeNs = 0;
+    // Instances whose open was broadcast and not yet taken up by OpenNewTable, stamped with the time of the ask; an
+    // ask nobody took up within OPEN_ASKED_MAX_WAIT_NS frees its place again.
+    TKtvRecencyMap<TKtvString<char>, bool> m_opensAsked{MAX_OPENS_ASKED};
     std::shared_ptr<libzarn::IAnimateable> m_pUnopenedTablesCheckCall;
     // Answers of the current round of unfinished-games requests, and when the check was armed.
     bool m_bQueueNoticeArrived = false;

@@ -186,6 +186,7 @@ int CKtvPokerTablesManager::OnMessageXmppUserLoggedInHandler(const CKtvVariant&)
         std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
         m_vecServerTableInstances.clear();
         m_heldQueueNotices.Clear();
+        m_opensAsked.Clear();
         m_bBuyInsReceived = false;
     }
     IKtvPokerValidUserStartupService* pStartup = QueryService<IKtvPokerValidUserStartupService>();
@@ -199,6 +200,7 @@ int CKtvPokerTablesManager::OnMessageXmppUserDisconnectedHandler(const CKtvVaria
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
         m_missedTableMessages.Clear();
+        m_opensAsked.Clear();
         m_mapActiveTableRecords.clear();
         m_vecServerTableInstances.clear();
         m_bAppRestored = false;

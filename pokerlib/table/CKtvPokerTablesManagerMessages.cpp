@@ -372,8 +372,7 @@ bool CKtvPokerTablesManager::HandleServerGetBuyInsMsg(const CKtvVariant& message
     const CKtvVariant* pBuyIns = dbread::Find(PayloadOf(message), "buyins");
     const bool bHasBuyIns = pBuyIns != nullptr;
     if (dbread::VectorSize(pBuyIns) > 0) {
-        int32_t nFree = static_cast<int32_t>(GetMaxAllowedOpenedTablesLimit()) -
-                        static_cast<int32_t>(GetOpenedTablesCount(false, false));
+        int32_t nFree = FreeTableSlots();
         std::vector<TKtvString<char>> vecOpened;
         for (const std::shared_ptr<CKtvVariant>& spEntry : pBuyIns->AsVector()) {
             __SActiveTableRecord__ record;
@@ -437,8 +436,8 @@ bool CKtvPokerTablesManager::HandleServerHelloInitMsg(const CKtvVariant& message
     const bool bExists = IsTableExistsByInstance(strInstance);
     record.bWasOpened = bExists;
     m_mapActiveTableRecords.emplace(strInstance, record);
-    if (bExists || record.nTableKind != POKER_TABLE_TYPE_MTT ||
-        GetMaxAllowedOpenedTablesLimit() == GetOpenedTablesCount(false, false))
+    // At the limit the record waits: the unopened-tables check opens it once a place is free.
+    if (bExists || record.nTableKind != POKER_TABLE_TYPE_MTT || FreeTableSlots() <= 0)
         return true;
     CKtvVariant params;
     params.AddToMap("mttTournamentId", UVal(record.nTournamentId));
@@ -449,6 +448,7 @@ bool CKtvPokerTablesManager::HandleServerHelloInitMsg(const CKtvVariant& message
     params.AddToMap("resumeInstance", CKtvVariant(strInstance));
     if (const CKtvVariant* pBackground = dbread::Find(payload, "background"); dbread::IsNumber(pBackground))
         params.AddToMap("mttBackgroundId", *pBackground);
+    NoteOpenAsked(strInstance);
     Broadcast(ZRM_KTVPOKERLIB_OPEN_MTT_TABLE, params);
     return true;
 }
@@ -524,8 +524,7 @@ bool CKtvPokerTablesManager::HandleServerNotifyQueueMsg(const CKtvVariant& messa
     if (vecGames.empty()) {
         RemoveActivatedTableRecordByInstance(strInstance);
     } else {
-        int32_t nFree = static_cast<int32_t>(GetMaxAllowedOpenedTablesLimit()) -
-                        static_cast<int32_t>(GetOpenedTablesCount(false, false));
+        int32_t nFree = FreeTableSlots();
         std::vector<TKtvString<char>> vecOpened;
         for (uint64_t nGameId : vecGames) {
             __SActiveTableRecord__ record;
@@ -576,8 +575,7 @@ bool CKtvPokerTablesManager::HandleServerNotifySNGQueueMsg(const CKtvVariant& me
     if (vecQueues.empty()) {
         RemoveActivatedTableRecordByInstance(strInstance);
     } else {
-        int32_t nFree = static_cast<int32_t>(GetMaxAllowedOpenedTablesLimit()) -
-                        static_cast<int32_t>(GetOpenedTablesCount(false, false));
+        int32_t nFree = FreeTableSlots();
         bool bOpened = false;
         for (const auto& [nSngId, nKind] : vecQueues) {
             __SActiveTableRecord__ record;

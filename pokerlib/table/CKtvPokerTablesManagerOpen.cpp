@@ -55,6 +55,12 @@ constexpr int32_t SLOT_RESERVED = -2;
 
 int32_t CKtvPokerTablesManager::OpenNewTable(eTableType eType, const CKtvVariant& params)
 {
+    // An open asked for by this manager is answered now, whatever comes of it: it no longer holds a place.
+    for (const char* pszKey : {"instance", "resumeInstance"})
+        if (const CKtvVariant* pInstance = dbread::Find(params, pszKey); pInstance && dbread::IsScalar(pInstance)) {
+            std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
+            m_opensAsked.Erase(dbread::String(pInstance));
+        }
     switch (eType) {
     case TABLE_TYPE_CASH_GAME:
         return OpenNewCashGameTable(params);

@@ -152,6 +152,8 @@ public:
     std::shared_ptr<IKtvPokerTable> GetActiveTable() const;
     int64_t GetActiveModuleId() const;
     size_t GetQueuedModalMessageBoxCount() const;
+    // The most boxes that wait at once; a request past it is refused (its result function freed).
+    static constexpr size_t MAX_QUEUED_MODAL_BOXES = 32;
     std::shared_ptr<CKtvFullScreenMsgBox> GetFullScreenMsgBox() const;
     libzarn::TSize<int> GetDesignedSize(eDeviceOrientation eOrientation) const;
     float GetDesignedAspectRatio(eDeviceOrientation eOrientation) const;

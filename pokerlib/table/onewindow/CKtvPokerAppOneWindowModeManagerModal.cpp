@@ -2,6 +2,7 @@
 // time in the full-screen message box, each result function called once and then freed; and the texts that tell
 // the user why a table was not opened.
 
+#include <algorithm>
 #include <string>
 
 #include "framework/assets/CLangLocalizer.h"
@@ -21,6 +22,19 @@ bool CKtvPokerAppOneWindowModeManager::ShowModalMessageBox(const SModalMessageBo
     }
     {
         Lock lock(m_mutexModalQueue);
+        // A box that answers nobody, the same as one already waiting or shown, tells the player nothing new.
+        const auto itSame =
+            std::find_if(m_queueModal.begin(), m_queueModal.end(), [&](const SModalMessageBoxShowData& queued) {
+                return !data.pResultFunc && !queued.pResultFunc && queued.strText == data.strText &&
+                       queued.strTextFooter == data.strTextFooter && queued.nButtons == data.nButtons &&
+                       queued.varUserParam == data.varUserParam;
+            });
+        if (itSame != m_queueModal.end())
+            return true;
+        if (m_queueModal.size() >= MAX_QUEUED_MODAL_BOXES) {
+            delete data.pResultFunc;
+            return false;
+        }
         m_queueModal.push_back(data);
     }
     CheckShowMessageBoxQueue();

@@ -269,6 +269,38 @@ TEST_F(TablesManagerMessagesTest, HelloInitRecordsTheTableOpensTournamentsAndMar
     EXPECT_TRUE(Broadcasts(ids::ZRM_KTVPOKERLIB_OPEN_MTT_TABLE).empty());
 }
 
+// Hundreds of tournament tables named at once: opens are asked for only up to the limit, counting those asked for
+// and not yet taken up; the others wait as records, and a place frees again once an ask is taken up or goes stale.
+TEST_F(TablesManagerMessagesTest, HelloInitsPastTheLimitAskForNoMoreOpensThanThereArePlaces)
+{
+    const uint32_t nLimit = m_spManager->GetMaxAllowedOpenedTablesLimit();
+    ASSERT_GT(nLimit, 0u);
+    for (int i = 0; i < 300; ++i) {
+        char sz[160];
+        std::snprintf(sz, sizeof sz,
+                      R"({"tags": ["hello", "init"], "payLoad": {"instance": "mt%05d", "tid": %d, "tabletype": 1,
+                          "refid": 8001}})",
+                      i, 9000 + i);
+        Feed(sz);
+    }
+    EXPECT_EQ(Broadcasts(ids::ZRM_KTVPOKERLIB_OPEN_MTT_TABLE).size(), nLimit);
+    bool bFound = false;
+    GetRecord("mt00299", bFound);
+    EXPECT_TRUE(bFound) << "the rest wait as records";
+    // One ask taken up: it now loads, or was refused; either way it is no longer an ask.
+    CKtvVariant open;
+    open.AddToMap("instance", CKtvVariant("mt00000"));
+    open.AddToMap("mttTournamentId", CKtvVariant(8001));
+    open.AddToMap("tableId", CKtvVariant(9000));
+    m_spManager->OpenNewTable(Tables::TABLE_TYPE_MTT, open);
+    Broadcasts(ids::ZRM_KTVPOKERLIB_OPEN_MTT_TABLE);
+    Feed(R"({"tags": ["hello", "init"], "payLoad": {"instance": "mt10000", "tid": 1, "tabletype": 1, "refid": 8001}})");
+    // Asks nobody took up free their places after a while.
+    m_spClock->AdvanceMs(ktvpokerlib::CKtvPokerTablesManager::OPEN_ASKED_MAX_WAIT_NS / 1'000'000);
+    Feed(R"({"tags": ["hello", "init"], "payLoad": {"instance": "mt10001", "tid": 2, "tabletype": 1, "refid": 8001}})");
+    EXPECT_EQ(Broadcasts(ids::ZRM_KTVPOKERLIB_OPEN_MTT_TABLE).size(), 1u) << "the stale asks freed a place";
+}
+
 TEST_F(TablesManagerMessagesTest, LeaveForgetsTheRecordAndTellsTheOthers)
 {
     Feed(R"({"tags": ["hello", "init"], "payLoad": {"instance": "cg0a0b0c", "tid": 5, "tabletype": 0}})");

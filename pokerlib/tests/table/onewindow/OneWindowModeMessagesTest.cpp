@@ -258,6 +258,29 @@ TEST_F(OneWindowModeMessagesTest, TwoModalRequestsAreShownInTurnEachCallbackOnce
     EXPECT_EQ(vecCalls, (std::vector<std::string>{"one 0", "two 0"}));
 }
 
+// Hundreds of tables refused at once tell the player once: a box the same as one waiting, with nothing to answer,
+// is not queued again, and the queue holds a bounded number of boxes.
+TEST_F(OneWindowModeMessagesTest, IdenticalInformationBoxesAreShownOnceAndTheQueueIsBounded)
+{
+    MakeWithHandler();
+    Manager::SModalMessageBoxShowData limit;
+    limit.strText = "The limit of 4 tables is reached";
+    for (int i = 0; i < 296; ++i)
+        EXPECT_TRUE(m_spManager->ShowModalMessageBox(limit));
+    EXPECT_EQ(m_spManager->GetQueuedModalMessageBoxCount(), 1u);
+    int nAnswered = 0;
+    for (size_t i = 0; i < 2 * Manager::MAX_QUEUED_MODAL_BOXES; ++i) {
+        Manager::SModalMessageBoxShowData data;
+        data.strText = "a box of its own " + std::to_string(i);
+        data.pResultFunc = new Manager::ModalResultFunction([&nAnswered](int, const CKtvVariant&) { ++nAnswered; });
+        m_spManager->ShowModalMessageBox(data);
+    }
+    EXPECT_EQ(m_spManager->GetQueuedModalMessageBoxCount(), Manager::MAX_QUEUED_MODAL_BOXES);
+    EXPECT_EQ(BoxText(), "The limit of 4 tables is reached");
+    Box()->OnButtonReleased(0);
+    EXPECT_EQ(BoxText(), "a box of its own 0") << "the limit box was shown once";
+}
+
 TEST_F(OneWindowModeMessagesTest, WithoutAMessageBoxARequestIsDroppedAndItsCallbackFreed)
 {
     std::string strDefinition = OneWindowDefinition();
