@@ -235,8 +235,8 @@ private:
     int32_t FreeTableSlots();
     // An open broadcast for the instance waits for its OpenNewTable.
     void NoteOpenAsked(const TKtvString<char>& strInstance);
-    // HoldQueueNotice for a queue or sit-and-go queue notice; false for any other message.
-    bool HeldAsQueueNotice(const CKtvVariant& message);
+    // How many notices HoldQueueNotice has held since the start: a notice that raised it waits for the buy-ins.
+    uint64_t HeldQueueNoticesSoFar();
     void ReplayHeldQueueNotices();
     void ResumeBuyInEntry(const __SActiveTableRecord__& record);
     bool ReadBuyInEntry(const CKtvVariant& entry, __SActiveTableRecord__& record);
@@ -282,6 +282,7 @@ private:
     // By "<kind>/<instance>", in the order they came; the monotonic time the first of them was held.
     TKtvRecencyMap<TKtvString<char>, CKtvVariant> m_heldQueueNotices{HELD_QUEUE_NOTICES_MAX};
     int64_t m_nFirstHeldQueueNoticeNs = 0;
+    uint64_t m_nHeldQueueNoticesSoFar = 0;
     // Instances whose open was broadcast and not yet taken up by OpenNewTable, stamped with the time of the ask; an
     // ask nobody took up within OPEN_ASKED_MAX_WAIT_NS frees its place again.
     TKtvRecencyMap<TKtvString<char>, bool> m_opensAsked{MAX_OPENS_ASKED};

@@ -155,8 +155,9 @@ int CKtvPokerTablesManager::OnMessageXmppMessageHandler(const CKtvVariant& paylo
         SendMessageToUpdateVisibilityOfOpenActivatedTablesButton();
     } else if (strTag == "notify") {
         // A notice held for the buy-ins answer changes nothing the lobby shows until it is replayed.
-        if (!HeldAsQueueNotice(data) &&
-            (HandleServerNotifyQueueMsg(data, true) || HandleServerNotifySNGQueueMsg(data, true)))
+        const uint64_t nHeldBefore = HeldQueueNoticesSoFar();
+        if ((HandleServerNotifyQueueMsg(data, false) || HandleServerNotifySNGQueueMsg(data, false)) &&
+            HeldQueueNoticesSoFar() == nHeldBefore)
             SendMessageToUpdateVisibilityOfOpenActivatedTablesButton();
     } else if (strTag == "rail") {
         HandleServerRailMsg(data);
@@ -482,15 +483,14 @@ bool CKtvPokerTablesManager::HoldQueueNotice(const CKtvVariant& message, const T
         return false;
     }
     m_heldQueueNotices.Touch(strKey, nNow) = message;
+    ++m_nHeldQueueNoticesSoFar;
     return true;
 }
 
-bool CKtvPokerTablesManager::HeldAsQueueNotice(const CKtvVariant& message)
+uint64_t CKtvPokerTablesManager::HeldQueueNoticesSoFar()
 {
-    for (const char* pszKind : {"queue", "sngqueue"})
-        if (IsAnswerOf(message, pszKind, "notify") && dbread::IsMap(dbread::Find(message, "payLoad")))
-            return HoldQueueNotice(message, pszKind);
-    return false;
+    std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
+    return m_nHeldQueueNoticesSoFar;
 }
 
 void CKtvPokerTablesManager::ReplayHeldQueueNotices()

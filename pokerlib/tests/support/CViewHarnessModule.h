@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -71,9 +72,15 @@ public:
             m_spRouter->Detach();
         }
         if (m_pWindow && m_pStage) {
+            const std::weak_ptr<libzarn::IStage> wpStage = m_pStage->weak_from_this();
             m_pWindow->RemoveStage(m_pStage);
             // The base would empty its main stage later; that stage is gone with the removal.
             m_pMainStage = nullptr;
+            // A frame under way still holds the stage a moment: the harness is gone once the stage is, so a test
+            // that reaches for the stage after the harness finds it gone.
+            const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!wpStage.expired() && std::chrono::steady_clock::now() < tpEnd)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     CViewHarnessModule(const CViewHarnessModule&) = delete;

@@ -280,8 +280,9 @@ protected:
 };
 
 // At login: the lobby lists, then the three requests for the unfinished games; the answers make a record of every
-// entry, open only what fits the free slots, and the waiting-list notice that came before the buy-ins takes effect
-// after them.
+// entry, open only what fits the free slots, and the waiting-list notices that came before the buy-ins take effect
+// after them: the entries' opens, asked for and not yet made, hold the last places, so the notices' tables are
+// recorded and wait.
 TEST_F(TablesManagerSandboxTest, TheTablesOfTheLastSessionAreResumedAtLogin)
 {
     for (int i = 0; i < 19; ++i)
@@ -315,17 +316,15 @@ TEST_F(TablesManagerSandboxTest, TheTablesOfTheLastSessionAreResumedAtLogin)
 
     // Two free slots: the cash and the sit-and-go entries open, the tournament entry is only recorded.
     const std::vector<CKtvVariant> vecCash = Of(ids::ZRM_KTVPOKERLIB_OPEN_CASH_TABLE);
-    ASSERT_EQ(vecCash.size(), 2u) << "the entry, then one open for the two games of the held notice";
+    ASSERT_EQ(vecCash.size(), 1u) << "the entry only: the held notice finds no place left";
     EXPECT_EQ(vecCash[0], Json(R"({"resumeInstance": "cg0a0b0c", "instance": "cg0a0b0c", "tableId": 9001,
         "tableJid": "t9001@game.localhost", "resumeHandId": 55, "handJid": "h9001@game.localhost",
         "cashGameId": 101})"));
-    EXPECT_EQ(vecCash[1], Json(R"({"resumeInstance": "cg0ffff1", "cashGameId": 102})"));
     const std::vector<CKtvVariant> vecSng = Of(ids::ZRM_KTVPOKERLIB_OPEN_SNG_TABLE);
-    ASSERT_EQ(vecSng.size(), 2u);
+    ASSERT_EQ(vecSng.size(), 1u);
     EXPECT_EQ(vecSng[0], Json(R"({"resumeInstance": "sg0d0e0f", "instance": "sg0d0e0f", "tableId": 9002,
         "tableJid": "t9002@game.localhost", "resumeHandId": 0, "handJid": "h9002@game.localhost",
         "sngId": 201, "sngTournamentId": 7001})"));
-    EXPECT_EQ(vecSng[1], Json(R"({"resumeInstance": "sg0ffff2", "sngId": 201})"));
     EXPECT_TRUE(Of(ids::ZRM_KTVPOKERLIB_OPEN_MTT_TABLE).empty());
 
     for (const char* pszInstance : {"cg0a0b0c", "sg0d0e0f", "ab0c0d0e", "cg0ffff1", "sg0ffff2"})

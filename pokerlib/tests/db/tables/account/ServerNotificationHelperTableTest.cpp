@@ -42,7 +42,7 @@ const char* const VARIABLES = R"({
     {"postMsg": 501, "broadcastMsg": 502, "subjectIds": [7], "tags": ["promo"], "msgParams": {"p": 2}},
     {"broadcastMsg": 601, "setMissionBodyIds": ["monthlyMission", "unknown", "newPlayerMission"]},
     {"broadcastMsg": 701, "tags": ["bonus"], "phSubString": "GIFT"},
-    {"postMsg": 0, "broadcastMsg": 108802, "subjectIds": [21], "msgParams": {"page": "bonus"}}],
+    {"postMsg": 0, "broadcastMsg": 110255, "subjectIds": [21], "msgParams": {"page": "bonus"}}],
   "serverNotificationsClickActions_table": [{"postMsg": 801, "tags": ["promo"]}],
   "serverNotificationsFilterActive": true,
   "serverNotificationsFilterAllowedSubjectIds": [1, 4]})";
@@ -121,7 +121,7 @@ TEST_F(ServerNotificationHelperTableTest, ARuleWhosePostIsZeroBroadcastsWhenClic
     EXPECT_TRUE(CKtvNotificationClickAction::Run(action, nullptr));
     const auto vecMessages = witness.Collect();
     const auto it = std::find_if(vecMessages.begin(), vecMessages.end(),
-                                 [](const auto& message) { return message.id == 108802; });
+                                 [](const auto& message) { return message.id == 110255; });
     ASSERT_NE(it, vecMessages.end()) << "a post of 0 falls back to the broadcast";
     EXPECT_EQ(dbread::String(dbread::Find(it->payload, "page")), "bonus");
 }
