@@ -1,9 +1,9 @@
 #include "client/factory/CTalvekPagedNavigationFactories.h"
 
 #include "client/factory/CTalvekLibraryFactory.h"
-#include "pokerlib/displayobject/CGameLabSectionPagesAccordion.h"
-#include "pokerlib/displayobject/CProgressPageIndicator.h"
-#include "pokerlib/displayobject/CPromoViewTabControl.h"
+#include "pokerlib/displayobject/accordion/CGameLabSectionPagesAccordion.h"
+#include "pokerlib/displayobject/navigation/CProgressPageIndicator.h"
+#include "pokerlib/displayobject/navigation/CPromoViewTabControl.h"
 
 bool CTalvekPagedNavigationFactories::Install()
 {

@@ -24,7 +24,7 @@
 #include "framework/tests/support/CManualClock.h"
 #include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
-#include "pokerlib/displayobject/CKtvPokerPlayingCard3D.h"
+#include "pokerlib/displayobject/cards/CKtvPokerPlayingCard3D.h"
 #include "pokerlib/table/cards/CKtvPokerCardDeck.h"
 #include "pokerlib/tests/table/cards/support/CDeliveringWindow.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"

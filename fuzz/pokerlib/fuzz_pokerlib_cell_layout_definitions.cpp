@@ -26,9 +26,9 @@
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "framework/tests/render/support/CTestVideoDriver.h"
 #include "framework/tests/support/CFakeTTFont.h"
-#include "pokerlib/displayobject/CDigitalDigitCell.h"
-#include "pokerlib/displayobject/CRepeatedObjectLayout.h"
-#include "pokerlib/displayobject/CSpineAnimation.h"
+#include "pokerlib/displayobject/controls/CDigitalDigitCell.h"
+#include "pokerlib/displayobject/layout/CRepeatedObjectLayout.h"
+#include "pokerlib/displayobject/platform/CSpineAnimation.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/variant/CKtvVariant.h"
 

@@ -38,7 +38,7 @@
 #include "pokerlib/db/CKtvPokerDBThread.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBSNGQueuesTable.h"
-#include "pokerlib/displayobject/CDigitalDigitCell.h"
+#include "pokerlib/displayobject/controls/CDigitalDigitCell.h"
 #include "pokerlib/services/cachedfiles/IKtvCachedFilesService.h"
 #include "pokerlib/services/promotions/IKtvPokerPromoBannersService.h"
 #include "pokerlib/tests/support/CConfigAppDatabase.h"

@@ -21,9 +21,9 @@
 #include "framework/window/IWindow.h"
 #include "fuzz/support/CFuzzCheck.h"
 #include "fuzz/support/CFuzzReader.h"
-#include "pokerlib/displayobject/CGameLabSectionPagesAccordion.h"
-#include "pokerlib/displayobject/CProgressPageIndicator.h"
-#include "pokerlib/displayobject/CPromoViewTabControl.h"
+#include "pokerlib/displayobject/accordion/CGameLabSectionPagesAccordion.h"
+#include "pokerlib/displayobject/navigation/CProgressPageIndicator.h"
+#include "pokerlib/displayobject/navigation/CPromoViewTabControl.h"
 #include "shared/defparser/CKtvDefParserException.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 

@@ -25,7 +25,7 @@
 #include "fuzz/support/CFuzzCheck.h"
 #include "fuzz/support/CFuzzJson.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/displayobject/CCircleProgressBar.h"
+#include "pokerlib/displayobject/bars/CCircleProgressBar.h"
 #include "pokerlib/tests/ui/loyalty/support/BriefInfoPopupLayout.h"
 #include "pokerlib/tests/ui/loyalty/support/CLoyaltyTestDatabase.h"
 #include "pokerlib/tests/ui/widgets/support/CFakeCIPService.h"

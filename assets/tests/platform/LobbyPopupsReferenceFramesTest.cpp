@@ -40,7 +40,7 @@
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/displayobject/avatar/CKtvPokerAvatar.h"
 #include "pokerlib/platform/metal/shaders/PokerLibShaders.h"
 #include "pokerlib/tests/support/CFakeAppRatingService.h"
 #include "pokerlib/tests/support/CFakeTablesManager.h"

@@ -19,7 +19,7 @@
 #include "framework/render/CRenderSupport.h"
 #include "framework/render/GPUProgramNames.h"
 #include "framework/tests/render/support/CRecordingVideoDriver.h"
-#include "pokerlib/displayobject/CRepeatedObjectLayout.h"
+#include "pokerlib/displayobject/layout/CRepeatedObjectLayout.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
 namespace {

@@ -31,7 +31,7 @@
 #include "framework/render/ITexture.h"
 #include "framework/render/SRenderVertexData.h"
 #include "framework/tests/render/support/CTestVideoDriver.h"
-#include "pokerlib/displayobject/CSpineAnimation.h"
+#include "pokerlib/displayobject/platform/CSpineAnimation.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 

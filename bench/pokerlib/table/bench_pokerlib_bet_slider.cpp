@@ -20,7 +20,7 @@
 #include "framework/render/CRenderSupport.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/render/support/CTestVideoDriver.h"
-#include "pokerlib/displayobject/CStepsBetSlider2.h"
+#include "pokerlib/displayobject/sliders/CStepsBetSlider2.h"
 #include "pokerlib/tests/support/CPayloadRecordingWindow.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 

@@ -35,7 +35,7 @@
 #include "framework/platform/metal/LibZarneloMetalView.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/stage/CStage.h"
-#include "pokerlib/displayobject/CKtvPokerPlayingCard3D.h"
+#include "pokerlib/displayobject/cards/CKtvPokerPlayingCard3D.h"
 #include "pokerlib/table/cards/CKtvPokerCardDeck.h"
 #include "pokerlib/table/cards/CKtvPokerTableCardsContainer.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"

@@ -14,7 +14,7 @@
 #include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
-#include "pokerlib/displayobject/CCheckBox2.h"
+#include "pokerlib/displayobject/controls/CCheckBox2.h"
 #include "pokerlib/tests/support/CFakeTablesManager.h"
 #include "pokerlib/tests/ui/buyin/support/CSngBuyInDatabase.h"
 #include "pokerlib/tests/ui/buyin/support/SngBuyInDefinition.h"

@@ -15,7 +15,7 @@
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/displayobject/CCircleProgressBar.h"
+#include "pokerlib/displayobject/bars/CCircleProgressBar.h"
 #include "pokerlib/tests/ui/loyalty/support/BriefInfoPopupLayout.h"
 #include "pokerlib/ui/loyalty/CKtvPokerLoyaltyBriefInfoPopup.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"

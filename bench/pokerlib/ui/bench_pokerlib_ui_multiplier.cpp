@@ -26,7 +26,7 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/account/CKtvPokerDBPlayerProfileTable.h"
 #include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentsDataTable.h"
-#include "pokerlib/displayobject/CDigitalDigitCell.h"
+#include "pokerlib/displayobject/controls/CDigitalDigitCell.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "pokerlib/ui/buyin/CZentrixBuyInPopupGameTypeSelectorDataProvider.h"
 #include "pokerlib/tests/ui/pages/support/CPlayPageDatabase.h"

@@ -20,7 +20,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
-#include "pokerlib/displayobject/CRepeatedObjectLayout.h"
+#include "pokerlib/displayobject/layout/CRepeatedObjectLayout.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/services/promotions/IPromotionsPackageService.h"

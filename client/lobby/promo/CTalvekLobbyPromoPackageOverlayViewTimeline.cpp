@@ -16,7 +16,7 @@
 #include "framework/stage/IStage.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/displayobject/CRepeatedObjectLayout.h"
+#include "pokerlib/displayobject/layout/CRepeatedObjectLayout.h"
 #include "pokerlib/services/promotions/IPromotionProviderItem.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/services/promotions/IPromotionsPackageService.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "pokerlib/displayobject/IGameLabSectionPagesAccordionAdapter.h"
+#include "pokerlib/displayobject/accordion/IGameLabSectionPagesAccordionAdapter.h"
 
 class CTalvekWelcomeScreen;
 class ITalvekWelcomeScreenPage;

@@ -8,9 +8,9 @@
 #include "client/factory/CTalvekPagedNavigationFactories.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
-#include "pokerlib/displayobject/CGameLabSectionPagesAccordion.h"
-#include "pokerlib/displayobject/CProgressPageIndicator.h"
-#include "pokerlib/displayobject/CPromoViewTabControl.h"
+#include "pokerlib/displayobject/accordion/CGameLabSectionPagesAccordion.h"
+#include "pokerlib/displayobject/navigation/CProgressPageIndicator.h"
+#include "pokerlib/displayobject/navigation/CPromoViewTabControl.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 
 namespace {

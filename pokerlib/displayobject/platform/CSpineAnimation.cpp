@@ -1,7 +1,7 @@
 // The skeletal animation object's runtime side: loading, the animation state and its events, playing and seeking,
 // and the runtime's texture and file hooks. Layout and drawing are in CSpineAnimationRender.cpp.
 
-#include "pokerlib/displayobject/CSpineAnimation.h"
+#include "pokerlib/displayobject/platform/CSpineAnimation.h"
 
 #include <standin/spine.h>
 

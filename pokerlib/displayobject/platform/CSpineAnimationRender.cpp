@@ -1,7 +1,7 @@
 // The skeletal animation object's layout into its rectangle and its drawing: slots in draw order as textured
 // triangles, in batches by texture and blend function, clipped by clipping attachments.
 
-#include "pokerlib/displayobject/CSpineAnimation.h"
+#include "pokerlib/displayobject/platform/CSpineAnimation.h"
 
 #include <standin/spine.h>
 

@@ -11,7 +11,7 @@
 #include "framework/events/CEventListener.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
-#include "pokerlib/displayobject/CKtvPokerPlayingCard3D.h"
+#include "pokerlib/displayobject/cards/CKtvPokerPlayingCard3D.h"
 #include "pokerlib/services/sounds/IKtvPokerSoundsManager.h"
 #include "pokerlib/table/cards/CardDeckParts.h"
 #include "shared/variant/CKtvObject.h"

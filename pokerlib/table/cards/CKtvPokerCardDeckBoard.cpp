@@ -5,7 +5,7 @@
 #include <set>
 
 #include "pokerlib/app/PokerLibMessageIds.h"
-#include "pokerlib/displayobject/CKtvPokerPlayingCard3D.h"
+#include "pokerlib/displayobject/cards/CKtvPokerPlayingCard3D.h"
 #include "pokerlib/table/cards/CKtvPokerCardDeck.h"
 #include "pokerlib/table/cards/CKtvPokerTableCardBase.h"
 #include "pokerlib/table/cards/CardDeckParts.h"

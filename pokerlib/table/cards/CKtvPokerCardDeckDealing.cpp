@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "framework/displayobj/CDisplayObject.h"
-#include "pokerlib/displayobject/CKtvPokerPlayingCard3D.h"
+#include "pokerlib/displayobject/cards/CKtvPokerPlayingCard3D.h"
 #include "pokerlib/table/cards/CKtvPokerCardDeck.h"
 #include "pokerlib/table/cards/CKtvPokerTableCardBase.h"
 #include "pokerlib/table/cards/CardDeckParts.h"

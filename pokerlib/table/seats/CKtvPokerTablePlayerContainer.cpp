@@ -15,7 +15,7 @@
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/displayobject/avatar/CKtvPokerAvatar.h"
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPlayer.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"

@@ -8,7 +8,7 @@
 #include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/text/CTextField.h"
 #include "framework/stage/IStage.h"
-#include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/displayobject/avatar/CKtvPokerAvatar.h"
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPlayer.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"

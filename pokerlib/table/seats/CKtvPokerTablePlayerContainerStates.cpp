@@ -13,7 +13,7 @@
 #include "framework/displayobj/text/CTextField.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
-#include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/displayobject/avatar/CKtvPokerAvatar.h"
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/state/CKtvPokerTableSettingsCache.h"

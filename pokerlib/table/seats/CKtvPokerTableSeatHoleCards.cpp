@@ -17,7 +17,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/displayobject/avatar/CKtvPokerAvatar.h"
 #include "pokerlib/services/textures/IKtvPokerTextureServices.h"
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/table/cards/CKtvPokerTablePlayerCard.h"

@@ -15,7 +15,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
+#include "pokerlib/displayobject/bars/CKtvPokerPlayerTurnTimer.h"
 #include "pokerlib/services/sounds/IKtvPokerSoundsManager.h"
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatChildrenPatterns.h"

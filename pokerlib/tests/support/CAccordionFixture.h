@@ -11,7 +11,7 @@
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
 #include "framework/tests/support/CManualClock.h"
-#include "pokerlib/displayobject/CGameLabSectionPagesAccordion.h"
+#include "pokerlib/displayobject/accordion/CGameLabSectionPagesAccordion.h"
 #include "pokerlib/tests/support/CAccordionTestAdapter.h"
 #include "pokerlib/tests/support/CDisplayObjectStageFixture.h"
 

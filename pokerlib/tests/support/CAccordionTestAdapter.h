@@ -11,7 +11,7 @@
 
 #include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/images/CQuad.h"
-#include "pokerlib/displayobject/IGameLabSectionPagesAccordionAdapter.h"
+#include "pokerlib/displayobject/accordion/IGameLabSectionPagesAccordionAdapter.h"
 
 namespace ktvpokertest {
 

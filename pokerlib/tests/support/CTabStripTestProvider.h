@@ -8,7 +8,7 @@
 
 #include "framework/displayobj/images/CQuad.h"
 #include "framework/displayobj/CLayoutParams.h"
-#include "pokerlib/displayobject/IPromoViewTabControlDataProvider.h"
+#include "pokerlib/displayobject/navigation/IPromoViewTabControlDataProvider.h"
 
 namespace ktvpokertest {
 

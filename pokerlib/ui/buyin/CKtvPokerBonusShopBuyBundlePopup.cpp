@@ -20,7 +20,7 @@
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/account/IKtvPokerDBBalanceTable.h"
 #include "pokerlib/db/tables/lobby/IKtvPokerDBBonusShopBundlesTable.h"
-#include "pokerlib/displayobject/CSlider.h"
+#include "pokerlib/displayobject/sliders/CSlider.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/controls/ViewLookups.h"
 #include "pokerlib/utils/CDateTimeUtil.h"

@@ -26,7 +26,7 @@
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/db/tables/tournaments/CTournamentTicketDBTableRecord.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentTicketsTable.h"
-#include "pokerlib/displayobject/CCheckBox2.h"
+#include "pokerlib/displayobject/controls/CCheckBox2.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"

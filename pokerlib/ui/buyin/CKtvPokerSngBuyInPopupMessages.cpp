@@ -5,7 +5,7 @@
 #include "framework/stage/IStage.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
-#include "pokerlib/displayobject/CCheckBox2.h"
+#include "pokerlib/displayobject/controls/CCheckBox2.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
 #include "pokerlib/ui/buyin/CBuyInPopupSteps.h"
 #include "pokerlib/ui/buyin/CPopupAvatarSelector.h"

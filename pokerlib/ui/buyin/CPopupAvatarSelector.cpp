@@ -16,7 +16,7 @@
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/account/IKtvPokerDBPlayerProfileTable.h"
 #include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
-#include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/displayobject/avatar/CKtvPokerAvatar.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 
 namespace ktvpokerlib {

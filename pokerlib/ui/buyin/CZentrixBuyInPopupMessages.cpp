@@ -13,7 +13,7 @@
 #include "pokerlib/db/tables/lobby/IKtvPokerDBSNGQueuesTable.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
-#include "pokerlib/displayobject/CCheckBox2.h"
+#include "pokerlib/displayobject/controls/CCheckBox2.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
 #include "pokerlib/services/promotions/IDailySpecialsPromotionProviderItem.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"

@@ -18,7 +18,7 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/lobby/IKtvPokerDBCashGamesTicketsTable.h"
-#include "pokerlib/displayobject/CSpineAnimation.h"
+#include "pokerlib/displayobject/platform/CSpineAnimation.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"

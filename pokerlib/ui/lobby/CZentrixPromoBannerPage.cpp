@@ -19,7 +19,7 @@
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerSNGQueueRecord.h"
 #include "pokerlib/db/tables/lobby/IKtvPokerDBSNGQueuesTable.h"
-#include "pokerlib/displayobject/CDigitalDigitCell.h"
+#include "pokerlib/displayobject/controls/CDigitalDigitCell.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/services/promotions/IPromotionProviderItemZentrixPromo.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"

@@ -12,7 +12,7 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/achievements/IKtvPokerDBLoyaltyFrTable.h"
-#include "pokerlib/displayobject/CCircleProgressBar.h"
+#include "pokerlib/displayobject/bars/CCircleProgressBar.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/loyalty/CKtvLoyaltyProgress.h"
 #include "pokerlib/ui/loyalty/LoyaltyViewHelpers.h"

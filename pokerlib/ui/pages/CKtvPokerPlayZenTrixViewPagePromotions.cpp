@@ -15,7 +15,7 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerSNGQueueRecord.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
-#include "pokerlib/displayobject/CDigitalDigitCell.h"
+#include "pokerlib/displayobject/controls/CDigitalDigitCell.h"
 #include "pokerlib/services/promotions/IDailySpecialsPromotionProviderItem.h"
 #include "pokerlib/services/promotions/IPromotionProviderItemZentrixPromo.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"

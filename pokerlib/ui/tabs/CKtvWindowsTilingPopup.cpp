@@ -7,7 +7,7 @@
 #include "framework/stage/IStage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/displayobject/CToggle.h"
+#include "pokerlib/displayobject/controls/CToggle.h"
 #include "pokerlib/table/tiling/IKtvPokerGameModulesTilingManager.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "shared/variant/CKtvVariant.h"

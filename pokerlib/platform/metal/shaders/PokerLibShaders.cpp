@@ -9,8 +9,8 @@
 
 #include "framework/platform/metal/shaders/ApplicationShaderLibraries.h"
 #include "framework/platform/metal/shaders/ShaderSupport.h"
-#include "pokerlib/displayobject/AvatarPrograms.h"
-#include "pokerlib/displayobject/CircleBarPrograms.h"
+#include "pokerlib/displayobject/avatar/AvatarPrograms.h"
+#include "pokerlib/displayobject/bars/CircleBarPrograms.h"
 
 namespace ktvpokerlib::metalshaders {
 

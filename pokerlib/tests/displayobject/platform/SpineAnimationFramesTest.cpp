@@ -21,7 +21,7 @@
 #include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/render/ColorFormat.h"
 #include "framework/render/IVideoDriver.h"
-#include "pokerlib/displayobject/CSpineAnimation.h"
+#include "pokerlib/displayobject/platform/CSpineAnimation.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CReferenceFrame.h"

@@ -22,7 +22,7 @@
 #include "framework/assets/CAssetsManager.h"
 #include "framework/events/CEvent.h"
 #include "framework/events/CEventListener.h"
-#include "pokerlib/displayobject/CSpineAnimation.h"
+#include "pokerlib/displayobject/platform/CSpineAnimation.h"
 #include "pokerlib/tests/displayobject/support/CDrawnObjectsFixture.h"
 
 namespace {

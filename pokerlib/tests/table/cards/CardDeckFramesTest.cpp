@@ -20,7 +20,7 @@
 #include "framework/render/ITexture.h"
 #include "framework/render/IVideoDriver.h"
 #include "framework/stage/CStage.h"
-#include "pokerlib/displayobject/CKtvPokerPlayingCard3D.h"
+#include "pokerlib/displayobject/cards/CKtvPokerPlayingCard3D.h"
 #include "pokerlib/table/cards/CKtvPokerCardDeck.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"

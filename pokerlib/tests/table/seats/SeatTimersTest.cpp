@@ -14,7 +14,7 @@
 #include "framework/displayobj/layouts/CFrameLayout.h"
 #include "framework/displayobj/text/CTextField.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
-#include "pokerlib/displayobject/CKtvPokerPlayerTurnTimer.h"
+#include "pokerlib/displayobject/bars/CKtvPokerPlayerTurnTimer.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatTimers.h"
 #include "pokerlib/table/state/CKtvPokerTableTagData.h"
 #include "pokerlib/tests/table/seats/support/CSeatsStageFixture.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "pokerlib/app/PokerLibMessageIds.h"
-#include "pokerlib/displayobject/CSlider.h"
+#include "pokerlib/displayobject/sliders/CSlider.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"

@@ -20,7 +20,7 @@
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/db/CKtvPokerDBThread.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBSNGQueuesTable.h"
-#include "pokerlib/displayobject/CDigitalDigitCell.h"
+#include "pokerlib/displayobject/controls/CDigitalDigitCell.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
 #include "pokerlib/tests/support/AssetsGroupRemoval.h"

@@ -11,7 +11,7 @@
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/window/CWindowStub.h"
-#include "pokerlib/displayobject/CCircleProgressBar.h"
+#include "pokerlib/displayobject/bars/CCircleProgressBar.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"

@@ -18,7 +18,7 @@
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/CKtvPokerDBScheduler.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBJPSNGAuxiliaryDataTable.h"
-#include "pokerlib/displayobject/CDigitalDigitCell.h"
+#include "pokerlib/displayobject/controls/CDigitalDigitCell.h"
 #include "pokerlib/services/http/CHttpListenerPoolService.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"

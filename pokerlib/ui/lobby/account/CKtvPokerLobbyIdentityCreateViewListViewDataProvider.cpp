@@ -8,7 +8,7 @@
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/displayobject/avatar/CKtvPokerAvatar.h"
 #include "shared/variant/CKtvObject.h"
 
 namespace ktvpokerlib {

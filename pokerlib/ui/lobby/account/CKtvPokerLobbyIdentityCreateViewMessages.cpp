@@ -10,7 +10,7 @@
 #include "framework/displayobj/text/IEditBox.h"
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/tables/account/IKtvPokerDBPlayerProfileTable.h"
-#include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/displayobject/avatar/CKtvPokerAvatar.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityCreateView.h"
 #include "pokerlib/ui/lobby/account/LobbyAccountViewParts.h"

@@ -12,7 +12,7 @@
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/tables/account/IKtvPokerDBPlayerProfileTable.h"
 #include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
-#include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/displayobject/avatar/CKtvPokerAvatar.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/lobby/account/LobbyAccountViewParts.h"
 #include "pokerlib/utils/CDateTimeUtil.h"

@@ -7,7 +7,7 @@
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
-#include "pokerlib/displayobject/CRepeatedObjectLayout.h"
+#include "pokerlib/displayobject/layout/CRepeatedObjectLayout.h"
 
 namespace ktvclienttest::promo {
 

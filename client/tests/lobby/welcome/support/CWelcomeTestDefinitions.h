@@ -7,8 +7,8 @@
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
-#include "pokerlib/displayobject/CCheckBox2Frame.h"
-#include "pokerlib/displayobject/CGameLabSectionPagesAccordion.h"
+#include "pokerlib/displayobject/controls/CCheckBox2Frame.h"
+#include "pokerlib/displayobject/accordion/CGameLabSectionPagesAccordion.h"
 
 namespace ktvclienttest::welcome {
 

@@ -17,7 +17,7 @@
 #include "pokerlib/db/tables/account/CKtvPokerDBBalanceTable.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTable.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTicketsTable.h"
-#include "pokerlib/displayobject/CSlider.h"
+#include "pokerlib/displayobject/sliders/CSlider.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeAppDatabase.h"

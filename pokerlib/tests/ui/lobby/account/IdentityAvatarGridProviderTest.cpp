@@ -13,7 +13,7 @@
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/base/IDataObserver.h"
 #include "framework/displayobj/CDisplayObject.h"
-#include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/displayobject/avatar/CKtvPokerAvatar.h"
 #include "pokerlib/tests/support/CFakeTextureServices.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"

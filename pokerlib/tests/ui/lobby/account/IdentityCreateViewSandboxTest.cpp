@@ -12,7 +12,7 @@
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/text/IEditBox.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
-#include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/displayobject/avatar/CKtvPokerAvatar.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeTextureServices.h"

@@ -18,7 +18,7 @@
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/displayobject/CKtvPokerAvatar.h"
+#include "pokerlib/displayobject/avatar/CKtvPokerAvatar.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/support/CFakeTextureServices.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"

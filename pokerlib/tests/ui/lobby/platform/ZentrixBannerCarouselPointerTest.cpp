@@ -20,7 +20,7 @@
 #include "framework/base/TPoint.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/CKtvPokerDBThread.h"
-#include "pokerlib/displayobject/CDigitalDigitCell.h"
+#include "pokerlib/displayobject/controls/CDigitalDigitCell.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/platform/support/CHeadlessWindows.h"

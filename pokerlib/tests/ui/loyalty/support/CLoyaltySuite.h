@@ -6,7 +6,7 @@
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
-#include "pokerlib/displayobject/CCircleProgressBar.h"
+#include "pokerlib/displayobject/bars/CCircleProgressBar.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 
 namespace ktvpokertest {
