@@ -149,6 +149,9 @@ protected:
     bool HandleWithoutSender(int nMessageId, const CKtvVariant& payload);
     bool HandlePopupMessage(int nMessageId, const CKtvVariant& payload, bool& bConsumed);
     bool HandleTableOpening(int nMessageId, const CKtvVariant& payload, bool& bConsumed);
+    // A link's cash table: its game id is a decimal text (a link carries only texts), refused with a log line when
+    // it is not a usable id.
+    void OpenLinkedCashTable(const TKtvString<char>& strGameId);
     void HandleBuyInDone(int nMessageId, const CKtvVariant& payload);
     void HandleCashTicketPlay(const CKtvVariant& payload);
     void OnDisconnected(const CKtvVariant& payload);

@@ -120,9 +120,12 @@ void CTalvekLobby::ShowPendingWelcomeScreen()
 
 bool CTalvekLobby::IsRequestToThePrimaryStage(libzarn::IDisplayObject* pSender, int nMessageId) const
 {
-    // Links opened at start-up are addressed to the root window's primary stage, which stays the start-up's until
-    // the lobby has loaded: the request is the lobby's all the same.
-    if (nMessageId != GM_KTVPOKER_WELCOME_SCREEN_SHOW || !pSender || !m_pRootWindow)
+    // Links are addressed to the root window's primary stage, which stays the start-up's until the lobby has loaded:
+    // what a link may ask of the lobby (the welcome screen, a cash table, a tournament lobby) is the lobby's all the
+    // same.
+    const bool bLinkRequest = IsOneOf(nMessageId, {GM_KTVPOKER_WELCOME_SCREEN_SHOW, ZRM_KTVPOKERLIB_OPEN_CASH_TABLE,
+                                                   ZRM_KTVPOKERLIB_OPEN_TOURNAMENT_LOBBY});
+    if (!bLinkRequest || !pSender || !m_pRootWindow)
         return false;
     libzarn::IStage* pPrimary = m_pRootWindow->GetPrimaryStage();
     return pPrimary && static_cast<libzarn::IDisplayObject*>(pPrimary) == pSender;
@@ -578,7 +581,7 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
     default:
         break;
     }
-    if (IsOneOf(nMessageId, {110206, 110208, 110239, 110240, 110250, 110303})) {
+    if (IsOneOf(nMessageId, {ZRM_KTVPOKERLIB_OPEN_TOURNAMENT_LOBBY, 110208, 110239, 110240, 110250, 110303})) {
         HideBuyInPopups();
         ShowView(MAIN_SDI_CONTAINER, m_bLoggedIn);
         ShowGameModuleStages(true);

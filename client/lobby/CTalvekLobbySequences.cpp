@@ -9,6 +9,7 @@
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/CWebLoginUI.h"
 #include "client/lobby/TalvekLobbyIds.h"
+#include "client/log/CClientLog.h"
 #include "client/startup/CTalvekStartupAnswers.h"
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -67,6 +68,22 @@ std::optional<uint64_t> IdOf(const CKtvVariant* pValue, uint64_t nMax)
         return pValue->AsUInt64() <= nMax ? std::optional<uint64_t>(pValue->AsUInt64()) : std::nullopt;
     const int64_t n = pValue->AsInt64();
     return n >= 0 && static_cast<uint64_t>(n) <= nMax ? std::optional<uint64_t>(static_cast<uint64_t>(n)) : std::nullopt;
+}
+
+// A game id a link gave as a decimal text: digits only, no sign, blank or leading zero, from 1 to nMax.
+std::optional<uint32_t> DecimalId(const Str& strText, uint32_t nMax)
+{
+    if (strText.empty() || strText[0] == '0')
+        return std::nullopt;
+    uint64_t n = 0;
+    for (char c : strText) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + static_cast<uint64_t>(c - '0');
+        if (n > nMax)
+            return std::nullopt;
+    }
+    return static_cast<uint32_t>(n);
 }
 
 // Whether a vector of texts holds the text; a vector with another kind in it counts as holding it (dropped).
@@ -157,11 +174,28 @@ bool CTalvekLobby::HandleTableOpening(int nMessageId, const CKtvVariant& payload
             bConsumed = false;
             return true;
         }
-        OpenTable(row.nTableType, payload, row.nReportKind);
-        bConsumed = nMessageId != ZRM_KTVPOKERLIB_OPEN_CASH_TABLE;
+        const bool bCash = nMessageId == ZRM_KTVPOKERLIB_OPEN_CASH_TABLE;
+        bConsumed = !bCash;
+        if (const Str* pText = bCash ? TextOf(Entry(&payload, "cashGameId")) : nullptr)
+            OpenLinkedCashTable(*pText);
+        else
+            OpenTable(row.nTableType, payload, row.nReportKind);
         return true;
     }
     return false;
+}
+
+void CTalvekLobby::OpenLinkedCashTable(const TKtvString<char>& strGameId)
+{
+    // Game ids are 32-bit here. Nothing else the link gave (instances, table addresses) is taken.
+    const std::optional<uint32_t> nId = DecimalId(strGameId, INT32_MAX);
+    if (!nId) {
+        CClientLog::GetInstance().Write("A cash table link without a usable game id was not opened");
+        return;
+    }
+    CKtvVariant params;
+    params.AddToMap("cashGameId", static_cast<int32_t>(*nId));
+    OpenTable(ktvpokerlib::IKtvPokerTablesManager::TABLE_TYPE_CASH_GAME, params, OPEN_KIND_CASH);
 }
 
 void CTalvekLobby::HandleBuyInDone(int nMessageId, const CKtvVariant& payload)

@@ -22,6 +22,7 @@
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/events/CEvent.h"
 #include "framework/events/CEventListener.h"
+#include "framework/stage/IStage.h"
 #include "framework/window/CWindowsManager.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
@@ -685,9 +686,17 @@ int CTalvekPokerManager::OnWindowMessageCallback(libzarn::IDisplayObject* pSende
     return HandOn(pSender, nId, data);
 }
 
+bool CTalvekPokerManager::IsLinkRequestToThePrimaryStage(libzarn::IDisplayObject* pSender, int nId) const
+{
+    if (nId != OPEN_LINK || !pSender || !m_pRootWindow)
+        return false;
+    libzarn::IStage* pPrimary = m_pRootWindow->GetPrimaryStage();
+    return pPrimary && static_cast<libzarn::IDisplayObject*>(pPrimary) == pSender;
+}
+
 bool CTalvekPokerManager::HandleOwnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data)
 {
-    if (pSender) {
+    if (pSender && !IsLinkRequestToThePrimaryStage(pSender, nId)) {
         if (nId == STARTUP_LOAD_MAIN_LANGUAGE_FILE)
             CreatePromotionServices();
         return false;

@@ -180,6 +180,9 @@ private:
     void ShutDown();
     // The manager's own reaction to a message: true when it consumed it.
     bool HandleOwnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data);
+    // Links are addressed to the root window's primary stage: a link's request to open a configured link (209200)
+    // is the manager's as one without a sender.
+    bool IsLinkRequestToThePrimaryStage(libzarn::IDisplayObject* pSender, int nId) const;
     int HandOn(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data);
     void OnPlatformTokenReceived();
     void OnUserLoggedIn();

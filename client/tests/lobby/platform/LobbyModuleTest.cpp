@@ -667,6 +667,53 @@ TEST_F(LobbyModuleTest, TableOpeningMessagesOpenTheirTypeWithTheirParameters)
     }
 }
 
+// A link's requests are addressed to the root window's primary stage and carry texts only: a cash table opens by
+// its decimal game id, and nothing else the link gave reaches the open; any other id text opens nothing. The
+// tournament lobby's request brings the content area back.
+TEST_F(LobbyModuleTest, LinkRequestsOpenACashTableByItsDecimalGameIdAndShowTheContentArea)
+{
+    auto spContainer = std::make_shared<CScriptedContainer>();
+    MakeTheseViews(spContainer, std::make_shared<CRecordingSelector>());
+    StartLobby("T1");
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+    libzarn::IStage* pPrimary = Root()->GetPrimaryStage();
+    ASSERT_NE(pPrimary, nullptr);
+    const auto postToPrimary = [&](int nId, const CKtvVariant& payload) {
+        Root()->PostDisplayObjectMessage(pPrimary->GetSelfDisplayObjectPtr(), nId, payload);
+        Drain();
+    };
+
+    const struct {
+        const char* pszId;
+        int64_t nOpened; // -1: nothing opened
+    } cases[] = {
+        {"7101", 7101}, {"2147483647", 2147483647}, {"2147483648", -1}, {"99999999999999999999999", -1},
+        {"07101", -1},  {"0", -1},                   {"-7101", -1},      {"+7101", -1},
+        {" 7101", -1},  {"7101 ", -1},               {"71.01", -1},      {"7101x", -1},
+        {"", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("id \"") + c.pszId + "\"");
+        m_tables.Clear();
+        postToPrimary(ids::ZRM_KTVPOKERLIB_OPEN_CASH_TABLE,
+                      Map({{"cashGameId", CKtvVariant(c.pszId)}, {"instance", CKtvVariant("linked")},
+                           {"tableJid", CKtvVariant("elsewhere@game.localhost/1")}}));
+        const auto opens = m_tables.Opens();
+        ASSERT_EQ(opens.size(), c.nOpened < 0 ? 0u : 1u);
+        if (c.nOpened < 0)
+            continue;
+        EXPECT_EQ(opens[0].nType, 0);
+        ASSERT_TRUE(opens[0].params.KeyExists("cashGameId"));
+        EXPECT_EQ(opens[0].params.GetFromMap("cashGameId")->AsInt64(), c.nOpened);
+        EXPECT_EQ(opens[0].params.AsMap().size(), 1u) << "only the game id";
+    }
+
+    spContainer->Show(false);
+    postToPrimary(ids::ZRM_KTVPOKERLIB_OPEN_TOURNAMENT_LOBBY, Map({{"tourId", CKtvVariant("7301")}}));
+    EXPECT_TRUE(spContainer->GetVisible());
+    EXPECT_TRUE(m_tables.Opens().empty());
+}
+
 TEST_F(LobbyModuleTest, AnOpenAnswerShowsItsText)
 {
     StartLobby("T1");
