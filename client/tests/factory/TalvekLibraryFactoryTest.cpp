@@ -14,6 +14,12 @@ namespace {
 
 class TalvekLibraryFactoryTest : public ktvpokertest::CFrameworkSuite {
 protected:
+    // The application's start registers its own programs and types in this process too: each test starts without.
+    void SetUp() override
+    {
+        ktvpokertest::CFrameworkSuite::SetUp();
+        CTalvekLibraryFactory::ResetForTesting();
+    }
     void TearDown() override { CTalvekLibraryFactory::ResetForTesting(); }
 };
 

@@ -26,6 +26,7 @@
 #include "framework/window/IWindow.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/services/themes/CKtvAppGlobalThemeService.h"
+#include "pokerlib/tests/support/AssetsGroupRemoval.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
@@ -49,6 +50,9 @@ protected:
     void TearDown() override
     {
         spService.reset();
+        // The manager removes a group a moment after it is asked: the next test's group of the same theme would
+        // lose its textures and transaction to it.
+        EXPECT_TRUE(ktvpokertest::RemoveAssetsGroup(Service::GroupName("w").c_str(), true));
         CKtvPokerDBScheduler::SetJuggler(nullptr);
         CKtvPokerDBClock::SetClock(nullptr);
     }
@@ -269,7 +273,7 @@ TEST_F(AppGlobalThemeServiceTest, TheManagersEndOfTheLoadersTransactionEndsTheTe
     EXPECT_EQ(Theme(), (Announced{{ACTIVATED, "w"}}));
     EXPECT_EQ(spService->OnMessage(nullptr, nEnd, CKtvVariant(static_cast<long long>(llTransaction))), -1);
     EXPECT_EQ(Theme(), (Announced{{Service::ZRM_KTVPOKERLIB_APP_THEME_ASSETS_LOADED, "w"}}));
-    libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveGroupResources(Service::GroupName("w"), true);
+    EXPECT_TRUE(ktvpokertest::RemoveAssetsGroup(Service::GroupName("w").c_str(), true));
 }
 
 // The services' owner holds its own lock while it offers this service its messages, and takes it again to answer
@@ -310,7 +314,7 @@ TEST_F(AppGlobalThemeServiceTest, TheFileCacheIsLookedUpOutsideTheThemesLock)
     EXPECT_FALSE(bMessageWaited) << "the lookup ran under the theme's lock";
     EXPECT_EQ(files.Requested(), std::vector<std::string>{"winter/banner.png"});
     spService->StopService();
-    libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveGroupResources(Service::GroupName("w"), true);
+    EXPECT_TRUE(ktvpokertest::RemoveAssetsGroup(Service::GroupName("w").c_str(), true));
 }
 
 } // namespace
