@@ -250,7 +250,8 @@ SKept KeptFloodTables(ktvpokerlib::CKtvPokerTablesManager& tables)
     SKept kept;
     bool bRun = true;
     for (int n = FLOODED_TABLES - 1; n >= 0; --n) {
-        const bool bKept = tables.GetMissedTableMessagesCount(TKtvString<char>(("flood" + std::to_string(n)).c_str())) == 1;
+        const TKtvString<char> strInstance(("flood" + std::to_string(n)).c_str());
+        const bool bKept = tables.GetMissedTableMessagesCount(strInstance) == 1;
         bRun = bRun && bKept;
         kept.nNewest += bRun ? 1 : 0;
         kept.nAll += bKept ? 1 : 0;
@@ -273,8 +274,8 @@ ktvsandbox::SSandboxTableState HeroTurnAfter(ktvsandbox::CSandboxControl& contro
 }
 
 // The player's hand requests of one verb since the test began that name the turn's action id.
-size_t RequestsForTurn(ktvsandbox::CSandboxControl& control, const std::string& strJid, long nAfter, const char* pszVerb,
-                       long nAid)
+size_t RequestsForTurn(ktvsandbox::CSandboxControl& control, const std::string& strJid, long nAfter,
+                       const char* pszVerb, long nAid)
 {
     size_t n = 0;
     const std::string strAid = "\"aid\":" + std::to_string(nAid);
@@ -377,9 +378,11 @@ protected:
             std::lock_guard<std::mutex> lock(mutex);
             if (published || bDone)
                 return;
+            // The modal stage, read under the lobby's lock, comes once the lobby has made its stages.
             std::shared_ptr<CTalvekLobby> spLobby = FindLobby();
-            libzarn::IStage* pStage = spLobby ? spLobby->GetValidGameModuleMainStage() : nullptr;
-            if (pStage && spLobby->GetModalStage() && NativeWindowOf(pStage))
+            libzarn::IStage* pStage =
+                spLobby && spLobby->GetModalStage() ? spLobby->GetValidGameModuleMainStage() : nullptr;
+            if (NativeWindowOf(pStage))
                 published = SClient{spLobby, pStage, NativeWindowOf(pStage)};
         });
         std::thread driver([&] {
@@ -439,7 +442,7 @@ protected:
             if (!shownSince)
                 shownSince = Clock::now();
             const auto wait = ktvpokerlib::CKtvPokerTablePlayerActionUI::MIN_VISIBLE_BEFORE_CLICK + 50ms;
-            if (Clock::now() - *shownSince >= wait && Clock::now() - clickedAt >= 5s && ClickOn(pLayout, strButton))
+            if (Clock::now() - *shownSince >= wait && Clock::now() - clickedAt >= 10s && ClickOn(pLayout, strButton))
                 clickedAt = Clock::now();
         }
         return false;
@@ -448,7 +451,8 @@ protected:
     // hero and the table's stages are there, else null.
     std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> OpenTable(ktvpokerlib::CKtvPokerTablesManager& tables)
     {
-        const TKtvString<char> strInstance = CKtvPokerLibApplicationFactory::GetAppDatabase()->GetNextUniqueInstance(false);
+        const TKtvString<char> strInstance =
+            CKtvPokerLibApplicationFactory::GetAppDatabase()->GetNextUniqueInstance(false);
         CKtvVariant open;
         open.AddToMap("cashGameId", static_cast<uint32_t>(GAME));
         open.AddToMap("instance", strInstance);
@@ -475,7 +479,10 @@ protected:
         m_control.PushMessage(strJid, "cgctrl", strList);
         m_control.PushMessage(strJid, "notify", LongNotice());
     }
-    size_t Requests(const char* pszVerb, long nAid) { return RequestsForTurn(m_control, m_user.jid, m_nAfter, pszVerb, nAid); }
+    size_t Requests(const char* pszVerb, long nAid)
+    {
+        return RequestsForTurn(m_control, m_user.jid, m_nAfter, pszVerb, nAid);
+    }
     // The box's OK button clicked until the box is gone.
     bool CloseBox(libzarn::IStage* pModal)
     {
@@ -499,13 +506,29 @@ protected:
     std::atomic<bool> m_bRunEnded{false};
 };
 
+// The lobby's about popup shown by a click on the version text, clicked again only while the popup is not shown (a
+// click that came while the stage changed); true once it is shown.
+bool ShowAboutPopup(const SClient& client)
+{
+    auto fnShown = [&] {
+        const auto spPopup = client.spLobby->GetView(talveklobby::APP_ABOUT_POPUP);
+        return spPopup && spPopup->GetVisible();
+    };
+    for (int nTry = 0; nTry < 20 && !fnShown(); ++nTry) {
+        if (WaitUntil([&] { return ClickOn(client.pLobbyStage, talveklobby::TOPBAR_VERSION_TEXT); }, 10s))
+            WaitUntil(fnShown, 5s);
+    }
+    return fnShown();
+}
+
 // The tables manager of the running client.
 ktvpokerlib::CKtvPokerTablesManager* TablesManager()
 {
     void* pService = nullptr;
     if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(ktvpokerlib::IKtvPokerTablesManager::IID, &pService))
         return nullptr;
-    return dynamic_cast<ktvpokerlib::CKtvPokerTablesManager*>(static_cast<ktvpokerlib::IKtvPokerTablesManager*>(pService));
+    auto* pTables = static_cast<ktvpokerlib::IKtvPokerTablesManager*>(pService);
+    return dynamic_cast<ktvpokerlib::CKtvPokerTablesManager*>(pTables);
 }
 
 ktvpokerlib::IKtvPokerDBCashGamesTable* CashGames()
@@ -558,7 +581,7 @@ TEST_F(TableUnderServerFlood, TheTableKeepsTakingTheHerosTurnsAndTheLobbyKeepsDr
         EXPECT_TRUE(DrawnBoxText(pModal) == NoticeAsLaidOut()) << "the box lays out the text's start and an ellipsis";
 
         // The lobby still draws and answers: its version text shows the about popup, whose shade covers it.
-        ASSERT_TRUE(ClickOn(client.pLobbyStage, talveklobby::TOPBAR_VERSION_TEXT));
+        ASSERT_TRUE(ShowAboutPopup(client)) << "the version text shows the about popup";
         EXPECT_TRUE(WaitUntil([&] {
             const auto lobbyAfter = FreshPixel(client.pLobbyWindow, 20, 400);
             return lobbyAfter && (*lobbyAfter)[1] * 2 < (*lobbyBefore)[1];
