@@ -18,6 +18,9 @@ log = logging.getLogger('game')
 
 SANDBOX_NS = 'urn:x-ktvsandbox'
 _RETRY_SECONDS = 0.2
+# The most messages one flood sends, and the mark in its body that each message replaces by its number.
+MAX_FLOOD = 100000
+FLOOD_NUMBER = '{n}'
 
 
 def _optional_text(item, key):
@@ -279,6 +282,21 @@ class GameService(ComponentXMPP):
             self.loop.call_later(wait, self.send_body, to, sender, body)
         else:
             self.send_body(to, sender, body)
+
+    def flood(self, item):
+        """Sends "count" messages back to back, in order, each the body with every "{n}" replaced by the message's
+        number from 0; everything is checked before anything is sent. Answers how many were sent."""
+        if not isinstance(item, dict) or not item.get('to'):
+            raise ScriptError('a flood needs "to"')
+        to = _jid(item['to'], 'to')
+        sender = service_jid(item.get('from', 'status'), self.domain)
+        body = message_body(item)
+        count = item.get('count', 1)
+        if not isinstance(count, int) or isinstance(count, bool) or not 1 <= count <= MAX_FLOOD:
+            raise ScriptError('count must be a whole number from 1 to %d' % MAX_FLOOD)
+        for number in range(count):
+            self.send_body(to, sender, body.replace(FLOOD_NUMBER, str(number)))
+        return count
 
     def drop_now(self, item):
         if not isinstance(item, dict) or not item.get('jid'):

@@ -221,6 +221,7 @@ class HttpsServices:
             ('POST', 'game/rules'): self._add_rules,
             ('DELETE', 'game/rules'): self._remove_rules,
             ('POST', 'game/push'): self._push,
+            ('POST', 'game/flood'): self._flood,
             ('POST', 'game/drop'): self._drop,
             ('POST', 'game/ping'): self._ping,
             ('GET', 'game/requests'): self._game_requests,
@@ -289,6 +290,9 @@ class HttpsServices:
     async def _push(self, request):
         self.game.push(await self._json(request))
         return {'ok': True}
+
+    async def _flood(self, request):
+        return {'sent': self.game.flood(await self._json(request))}
 
     async def _drop(self, request):
         self.game.drop_now(await self._json(request))

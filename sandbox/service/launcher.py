@@ -38,6 +38,8 @@ SERVICE_KEYS = ['tourctrljid', 'cgctrljid', 'statusjid', 'notifyjid', 'monitorji
 
 START_SECONDS = 30
 PORT_ATTEMPTS = 5
+# The largest stanza the XMPP server takes from the game service (its default is 512 KB).
+COMPONENT_STANZA_BYTES = 32 * 1024 * 1024
 
 
 class SandboxError(Exception):
@@ -131,6 +133,8 @@ def prosody_config(run_dir, xmpp_port, component_port, secret):
         'authentication = "internal_hashed"',
         'storage = "internal"',
         'network_settings = { nagle = false }',
+        # Beyond the client's own bound (24 MiB): what the client is sent, the server passes on.
+        'component_stanza_size_limit = %d' % COMPONENT_STANZA_BYTES,
         'sandbox_control_component = %s' % lua_string(GAME_DOMAIN),
         '',
         'VirtualHost "%s"' % MASTER_DOMAIN, '  ' + cert('server'),

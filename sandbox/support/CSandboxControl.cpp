@@ -83,6 +83,13 @@ void CSandboxControl::PushMessage(const std::string& to, const std::string& from
        "{\"to\":" + Quote(to) + ",\"from\":" + Quote(from) + ",\"body\":" + Quote(body) + "}");
 }
 
+void CSandboxControl::FloodMessages(const std::string& to, const std::string& from, const std::string& body,
+                                    int count) {
+  Call("POST", "/_sandbox/game/flood",
+       "{\"to\":" + Quote(to) + ",\"from\":" + Quote(from) + ",\"body\":" + Quote(body) +
+           ",\"count\":" + std::to_string(count) + "}");
+}
+
 void CSandboxControl::DropStream(const std::string& jid, const std::string& condition) {
   Call("POST", "/_sandbox/game/drop", "{\"jid\":" + Quote(jid) + ",\"condition\":" + Quote(condition) + "}");
 }

@@ -61,6 +61,8 @@ class CSandboxControl {
   void RemoveGameRules(const std::string& owner);
   // from: a service name ("status") or a JID of the game domain.
   void PushMessage(const std::string& to, const std::string& from, const std::string& body);
+  // count messages sent back to back, in order: the body with every "{n}" replaced by the message's number from 0.
+  void FloodMessages(const std::string& to, const std::string& from, const std::string& body, int count);
   // condition: a stream error condition ("system-shutdown", "conflict"), or empty for a plain close.
   void DropStream(const std::string& jid, const std::string& condition);
   // Filters: from, to, action, kind, after. Waits up to timeout for at least atLeast matches.

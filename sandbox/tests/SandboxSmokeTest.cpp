@@ -1,5 +1,6 @@
 // End-to-end checks of the sandbox with a bare gloox client: a large request and its scripted answer
-// travel byte-identical, pushes and delays keep their order, presences are recorded, and scripted drops
+// travel byte-identical, pushes and delays keep their order, floods arrive numbered and in order and a push of
+// several megabytes passes the XMPP server, presences are recorded, and scripted drops
 // end the client's stream the way the script says. Each test scripts rules only for its own resource.
 
 #include "sandbox/support/CSandboxControl.h"
@@ -92,6 +93,35 @@ TEST_F(SandboxSmokeTest, PushOvertakesADelayedAnswer) {
   EXPECT_EQ(first->body, "{\"tags\":[\"notify\"],\"payLoad\":{}}");
   EXPECT_EQ(second->from, Jid("cgctrljid"));
   EXPECT_EQ(second->body, "{\"tags\":[\"late\",\"ok\"],\"payLoad\":{}}");
+}
+
+// A flood arrives whole and in order, each message numbered; a message of several megabytes passes the XMPP server
+// byte-identical; a flood without a count the service takes is refused before anything is sent.
+TEST_F(SandboxSmokeTest, AFloodArrivesNumberedInOrderAndAMessageOfSeveralMegabytesPassesWhole) {
+  constexpr int kFlood = 2000;
+  control->FloodMessages(client->FullJid(), "notify", "{\"tags\":[\"flood\"],\"payLoad\":{\"n\":\"{n}-{n}\"}}",
+                         kFlood);
+  for (int n = 0; n < kFlood; ++n) {
+    const auto received = client->WaitForMessage(kSmokeWait);
+    ASSERT_TRUE(received.has_value()) << "message " << n;
+    ASSERT_EQ(received->body, "{\"tags\":[\"flood\"],\"payLoad\":{\"n\":\"" + std::to_string(n) + "-" +
+                                  std::to_string(n) + "\"}}");
+    EXPECT_EQ(received->from, Jid("notifyjid"));
+  }
+  const std::string large = "{\"tags\":[\"large\"],\"payLoad\":\"" + std::string(6 * 1024 * 1024, 'x') + "\"}";
+  control->PushMessage(client->FullJid(), "notify", large);
+  const auto received = client->WaitForMessage(kSmokeWait);
+  ASSERT_TRUE(received.has_value());
+  EXPECT_EQ(received->body.size(), large.size());
+  EXPECT_TRUE(received->body == large);
+  for (const char* count : {"0", "100001", "2.5", "\"3\""}) {
+    EXPECT_THROW(control->Call("POST", "/_sandbox/game/flood",
+                               "{\"to\":" + CSandboxControl::Quote(client->FullJid()) + ",\"body\":\"x\",\"count\":" +
+                                   count + "}"),
+                 std::runtime_error)
+        << count;
+  }
+  EXPECT_FALSE(client->WaitForMessage(milliseconds(300)).has_value()) << "a refused flood sent nothing";
 }
 
 TEST_F(SandboxSmokeTest, DirectedPresenceIsRecorded) {

@@ -224,8 +224,11 @@ void CKtvPokerTableBase::OnTableLoaded()
 {
     if (!IsPreloading())
         return;
-    m_spResizeListener = libzarn::CEventListener::Create(libzarn::CEvent::EVENT_RESIZE,
-                                                         [this](libzarn::IEvent* pEvent) { OnStageResize(pEvent); });
+    // A resize comes on the main thread while the message thread may be making the stages: the stages are sized
+    // on the message thread, to the window's size then.
+    m_spResizeListener = libzarn::CEventListener::Create(libzarn::CEvent::EVENT_RESIZE, [this](libzarn::IEvent*) {
+        PostToMainStage(ZRM_KTVPOKERLIB_TABLE_INTERNAL_WINDOW_RESIZED, CKtvVariant());
+    });
     if (libzarn::IWindow* pWindow = m_pMainStage->GetWindowDevice())
         pWindow->AddEventListener(m_spResizeListener);
     if (!m_bTiled)

@@ -1,7 +1,7 @@
 // A table's stages on its headless window: the viewport of the supported ratios, the compliance strip of the one
 // window (bounded, and never while tiled), tile areas given from another thread, window resizes ignored while
-// tiled, a tile change that meets a held orientation lock applied at a later frame start, and tile changes from
-// another thread while the table handles its messages.
+// tiled, a tile change that meets a held orientation lock applied at a later frame start, window resizes while the
+// table makes its stages, and tile changes from another thread while the table handles its messages.
 
 #include <gtest/gtest.h>
 
@@ -238,6 +238,31 @@ TEST_F(TableStagesTest, ATileChangeThatMeetsAHeldOrientationLockIsAppliedAtALate
         EXPECT_EQ(ViewportOf(spTable->MainStage()), Rect(80, 0, 2480, 1080));
     }
     EXPECT_TRUE(WaitForViewport(*spTable, Rect(0, 128, 1024, 896))) << ViewportOf(spTable->MainStage());
+}
+
+// The window is resized on the main thread while the table loads and makes its stages: the stages are sized on the
+// table's message thread (a sanitizer sees no race with the stages being made), to the window's last size.
+TEST_F(TableStagesTest, WindowResizesWhileTheTableLoadsSizeItsStagesToTheLastSize)
+{
+    CTableTestHarness harness;
+    ASSERT_EQ(harness.Open(StagesCashTable()), 0);
+    auto spTable = harness.Table();
+    ASSERT_TRUE(spTable && spTable->MainStage());
+    libzarn::IWindow* pWindow = spTable->MainStage()->GetWindowDevice();
+    ASSERT_TRUE(pWindow);
+    const libzarn::TSize<int> sizeBefore = pWindow->GetSize();
+    // Nothing here waits on the table meanwhile, so that only the table's own code orders the two threads.
+    for (int n = 0; n < 400; ++n)
+        ktvpokertest::CHeadlessWindows::UserResize(pWindow, n % 2 ? libzarn::TSize<int>{1024, 1024}
+                                                                   : libzarn::TSize<int>{2560, 1080});
+    ASSERT_TRUE(harness.WaitLoaded());
+    ktvpokertest::CHeadlessWindows::UserResize(pWindow, {1024, 1024});
+    EXPECT_TRUE(WaitForViewport(*spTable, Rect(0, 128, 1024, 896))) << ViewportOf(spTable->MainStage());
+    ASSERT_TRUE(ktvpokertest::Settled(harness));
+    libzarn::IStage* pModal = spTable->GetActiveModalStageByCurrentOrientation();
+    ASSERT_TRUE(pModal);
+    EXPECT_EQ(ViewportOf(pModal), Rect(0, 128, 1024, 896));
+    ktvpokertest::CHeadlessWindows::UserResize(pWindow, sizeBefore);
 }
 
 TEST_F(TableStagesTest, TileChangesFromAnotherThreadWhileTheTableHandlesMessages)
