@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "bench/PairedRatio.h"
 #include "bench/support/BenchGrowth.h"

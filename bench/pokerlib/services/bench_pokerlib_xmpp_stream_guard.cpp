@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "bench/PairedRatio.h"
 #include "bench/support/BenchGrowth.h"
@@ -184,12 +185,13 @@ int main(int argc, char** argv)
     std::thread([] {}).join();
     for (auto [pszName, fn] : {std::pair{"xmpp_guard/deep_stanzas", &DeepStanzasBench},
                                std::pair{"xmpp_guard/too_deep", &TooDeepBench},
-                               std::pair{"xmpp_guard/long_stanza", &LongStanzaBench}})
-        benchmark::RegisterBenchmark(pszName, fn)
-            ->Arg(1024)
-            ->Arg(10 * 1024)
-            ->Arg(100 * 1024)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+                               std::pair{"xmpp_guard/long_stanza", &LongStanzaBench}}) {
+        benchmark::internal::Benchmark* pBench = benchmark::RegisterBenchmark(pszName, fn);
+        pBench->Arg(1024)->Arg(10 * 1024)->Arg(100 * 1024)->UseManualTime()->Unit(benchmark::kMillisecond);
+        // The too-deep stream closes within its first read, while its bare scan reads all of it: a shorter
+        // minimum keeps its many turns from taking minutes.
+        if (fn == &TooDeepBench)
+            pBench->MinTime(0.02);
+    }
     return ktvbench::RunAndReportGrowth(argc, argv, 11.0);
 }
