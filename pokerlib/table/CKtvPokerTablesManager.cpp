@@ -204,6 +204,14 @@ uint32_t CKtvPokerTablesManager::GetUnopenedTablesCount()
     return nCount;
 }
 
+bool CKtvPokerTablesManager::HasUnopenedTables()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
+    // Records with a table are at most as many as the tables, so the walk stops after at most that many.
+    return std::any_of(m_mapActiveTableRecords.begin(), m_mapActiveTableRecords.end(),
+                       [this](const auto& entry) { return m_mapTables.count(entry.first) == 0; });
+}
+
 TKtvString<char> CKtvPokerTablesManager::GetNewUniqueInstanceId()
 {
     return TKtvString<char>(std::to_string(ms_lNextInstanceId.fetch_add(1)).c_str());
@@ -395,7 +403,7 @@ std::vector<TKtvString<char>> CKtvPokerTablesManager::GetActivatedTableRecordIns
 
 void CKtvPokerTablesManager::SendMessageToUpdateVisibilityOfOpenActivatedTablesButton()
 {
-    const bool bVisible = GetUnopenedTablesCount() != 0;
+    const bool bVisible = HasUnopenedTables();
     libzarn::CBoss::GetInstance()->BroadcastFrameworkMessage(ZRM_KTVPOKERLIB_OPEN_TABLES_BUTTON_VISIBILITY,
                                                              CKtvVariant(bVisible));
 }

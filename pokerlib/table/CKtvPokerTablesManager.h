@@ -231,6 +231,8 @@ private:
     bool OpenRecordOnce(const __SActiveTableRecord__& record, std::vector<TKtvString<char>>& vecOpened);
     // Keeps a queue notice until the buy-ins answer has been handled; false once it has (handle the notice now).
     bool HoldQueueNotice(const CKtvVariant& message, const TKtvString<char>& strKind);
+    // Whether a record has no table, as GetUnopenedTablesCount() != 0 but without counting every record.
+    bool HasUnopenedTables();
     // Places left under the open-tables limit: ready, loading and asked-for tables take one each.
     int32_t FreeTableSlots();
     // An open broadcast for the instance waits for its OpenNewTable.

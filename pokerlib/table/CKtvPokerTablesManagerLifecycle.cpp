@@ -156,7 +156,7 @@ void CKtvPokerTablesManager::OnGameDestroyed(int64_t nGameModuleId)
         std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
         bTablesRemain = !m_mapTables.empty();
     }
-    if (bFound && bTablesRemain && GetUnopenedTablesCount() != 0)
+    if (bFound && bTablesRemain && HasUnopenedTables())
         CheckForUnopenedTablesInWaiting();
     else if (!bTablesRemain && spOneWindow)
         spOneWindow->ShowTabbedControl(false, false);

@@ -1,5 +1,8 @@
 #include "pokerlib/services/xmpp/CXmppStreamGuard.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace ktvpokerlib {
 
 namespace {
@@ -27,7 +30,9 @@ CXmppStreamGuard::eVerdict CXmppStreamGuard::Close(const char* pszReason)
 
 void CXmppStreamGuard::EndStanza(std::string& strOut)
 {
-    if (!m_bDropping)
+    if (!m_bDropping && strOut.empty() && m_strStanza.capacity() > kKeptCapacity)
+        strOut.swap(m_strStanza); // a large stanza is handed on without a copy; its buffer would go anyway
+    else if (!m_bDropping)
         strOut += m_strStanza;
     m_strStanza.clear();
     if (m_strStanza.capacity() > kKeptCapacity)
@@ -37,123 +42,180 @@ void CXmppStreamGuard::EndStanza(std::string& strOut)
     m_nStanzaBytes = 0;
 }
 
-CXmppStreamGuard::eVerdict CXmppStreamGuard::Feed(std::string_view data, std::string& strOut)
+// Every byte passes here: the steps below are made part of this loop.
+[[gnu::flatten]] CXmppStreamGuard::eVerdict CXmppStreamGuard::Feed(std::string_view data, std::string& strOut)
 {
     if (!m_strCloseReason.empty())
         return eVerdict::eClose;
-    for (const char c : data) {
-        // A stanza starts with the first "<" inside the stream's root; until it is whole it is held here.
-        if (m_nDepth == 1 && !m_bInStanza && m_eState == eState::eText && c == '<') {
-            m_bInStanza = true;
-            m_nStanzaBytes = 0;
+    for (size_t i = 0; i < data.size(); ++i) {
+        const char c = data[i];
+        if ((m_eState == eState::eText && c != '<') || (m_eState == eState::eQuoted && c != m_cQuote)) {
+            if (const size_t nRun = PlainRun(data.substr(i)); nRun > 0) {
+                TakeRun(data.substr(i, nRun), strOut);
+                i += nRun - 1;
+                continue;
+            }
         }
-        if (m_bInStanza) {
-            if (++m_nStanzaBytes > MAX_STANZA_BYTES && !m_bDropping) {
-                if (m_nDropped > 0)
-                    return Close("a second stanza over the size limit");
-                m_bDropping = true;
-                ++m_nDropped;
-                m_strStanza.clear();
-                m_strStanza.shrink_to_fit();
-            }
-            if (m_bDropping && m_nStanzaBytes > 2 * MAX_STANZA_BYTES)
-                return Close("a stanza that does not end");
-            if (!m_bDropping)
-                m_strStanza.push_back(c);
-        } else {
-            strOut.push_back(c);
-        }
-
-        switch (m_eState) {
-        case eState::eText:
-            if (c == '<')
-                m_eState = eState::eTagStart;
-            break;
-        case eState::eTagStart:
-            if (c == '/') {
-                m_eState = eState::eEndTag;
-            } else if (c == '?' || c == '!') {
-                m_eState = eState::eSpecial;
-                m_strMarker.assign(1, c);
-            } else {
-                m_eState = eState::eStartTag;
-                m_cLast = c;
-                m_strName.assign(1, c);
-                m_bInName = true;
-            }
-            break;
-        case eState::eStartTag:
-            if (m_bInName && (IsSpace(c) || c == '/' || c == '>'))
-                m_bInName = false;
-            else if (m_bInName && m_strName.size() < kNameChars)
-                m_strName.push_back(c);
-            if (c == '"' || c == '\'') {
-                m_cQuote = c;
-                m_eState = eState::eQuoted;
-            } else if (c == '>') {
-                m_eState = eState::eText;
-                if (m_strName == kStreamRoot && m_cLast != '/' && m_nDepth <= 1) {
-                    // A stream opened anew (after TLS or the login) over the old one, which it replaces.
-                    m_nDepth = 1;
-                    if (m_bInStanza)
-                        EndStanza(strOut);
-                } else if (m_cLast == '/') {
-                    if (m_nDepth <= 1 && m_bInStanza)
-                        EndStanza(strOut);
-                } else if (++m_nDepth > MAX_DEPTH) {
-                    return Close("elements nested too deep");
-                }
-            } else if (!IsSpace(c)) {
-                m_cLast = c;
-            }
-            break;
-        case eState::eQuoted:
-            if (c == m_cQuote) {
-                m_eState = eState::eStartTag;
-                m_cLast = c;
-            }
-            break;
-        case eState::eEndTag:
-            if (c == '>') {
-                m_eState = eState::eText;
-                if (m_nDepth > 0)
-                    --m_nDepth;
-                if (m_nDepth <= 1 && m_bInStanza)
-                    EndStanza(strOut);
-            }
-            break;
-        case eState::eSpecial:
-            if (m_strMarker.size() < 8)
-                m_strMarker.push_back(c);
-            if (m_strMarker == "!--") {
-                m_eState = eState::eComment;
-                m_strMarker.clear();
-            } else if (m_strMarker == "![CDATA[") {
-                m_eState = eState::eCData;
-                m_strMarker.clear();
-            } else if (c == '>') {
-                m_eState = eState::eText;
-                if (m_nDepth <= 1 && m_bInStanza)
-                    EndStanza(strOut);
-            }
-            break;
-        case eState::eComment:
-        case eState::eCData: {
-            // The last three characters tell the end: "-->" or "]]>".
-            m_strMarker.push_back(c);
-            if (m_strMarker.size() > 3)
-                m_strMarker.erase(0, m_strMarker.size() - 3);
-            if (m_strMarker == (m_eState == eState::eComment ? "-->" : "]]>")) {
-                m_eState = eState::eText;
-                m_strMarker.clear();
-                if (m_nDepth <= 1 && m_bInStanza)
-                    EndStanza(strOut);
-            }
-            break;
-        }
-        }
+        if (FeedChar(c, strOut) == eVerdict::eClose)
+            return eVerdict::eClose;
     }
     return eVerdict::eOk;
+}
+
+size_t CXmppStreamGuard::PlainRun(std::string_view rest) const
+{
+    // Text up to the next "<", and a quoted value up to its closing quote, change no state (Feed calls this in
+    // those states only).
+    const char cEnd = m_eState == eState::eText ? '<' : m_cQuote;
+    const void* pEnd = std::memchr(rest.data(), cEnd, rest.size());
+    size_t nRun = pEnd ? static_cast<size_t>(static_cast<const char*>(pEnd) - rest.data()) : rest.size();
+    if (m_bInStanza) {
+        // The byte that crosses the stanza's next bound goes the way of every other byte.
+        const size_t nBound = m_bDropping ? 2 * MAX_STANZA_BYTES : MAX_STANZA_BYTES;
+        nRun = std::min(nRun, nBound - std::min(nBound, m_nStanzaBytes));
+    }
+    return nRun;
+}
+
+void CXmppStreamGuard::TakeRun(std::string_view run, std::string& strOut)
+{
+    if (!m_bInStanza) {
+        strOut.append(run);
+        return;
+    }
+    m_nStanzaBytes += run.size();
+    if (!m_bDropping)
+        m_strStanza.append(run);
+}
+
+CXmppStreamGuard::eVerdict CXmppStreamGuard::FeedChar(char c, std::string& strOut)
+{
+    // A stanza starts with the first "<" inside the stream's root; until it is whole it is held here.
+    if (m_nDepth == 1 && !m_bInStanza && m_eState == eState::eText && c == '<') {
+        m_bInStanza = true;
+        m_nStanzaBytes = 0;
+    }
+    if (m_bInStanza) {
+        if (++m_nStanzaBytes > MAX_STANZA_BYTES && !m_bDropping) {
+            if (m_nDropped > 0)
+                return Close("a second stanza over the size limit");
+            m_bDropping = true;
+            ++m_nDropped;
+            m_strStanza.clear();
+            m_strStanza.shrink_to_fit();
+        }
+        if (m_bDropping && m_nStanzaBytes > 2 * MAX_STANZA_BYTES)
+            return Close("a stanza that does not end");
+        if (!m_bDropping)
+            m_strStanza.push_back(c);
+    } else {
+        strOut.push_back(c);
+    }
+    return Step(c, strOut);
+}
+
+CXmppStreamGuard::eVerdict CXmppStreamGuard::Step(char c, std::string& strOut)
+{
+    switch (m_eState) {
+    case eState::eText:
+        if (c == '<')
+            m_eState = eState::eTagStart;
+        break;
+    case eState::eTagStart:
+        if (c == '/') {
+            m_eState = eState::eEndTag;
+        } else if (c == '?' || c == '!') {
+            m_eState = eState::eSpecial;
+            m_strMarker.assign(1, c);
+        } else {
+            m_eState = eState::eStartTag;
+            m_cLast = c;
+            m_strName.assign(1, c);
+            m_bInName = true;
+        }
+        break;
+    case eState::eStartTag:
+        return StartTagChar(c, strOut);
+    case eState::eQuoted:
+        if (c == m_cQuote) {
+            m_eState = eState::eStartTag;
+            m_cLast = c;
+        }
+        break;
+    case eState::eEndTag:
+        if (c == '>') {
+            m_eState = eState::eText;
+            if (m_nDepth > 0)
+                --m_nDepth;
+            if (m_nDepth <= 1 && m_bInStanza)
+                EndStanza(strOut);
+        }
+        break;
+    case eState::eSpecial:
+    case eState::eComment:
+    case eState::eCData:
+        SpecialChar(c, strOut);
+        break;
+    }
+    return eVerdict::eOk;
+}
+
+CXmppStreamGuard::eVerdict CXmppStreamGuard::StartTagChar(char c, std::string& strOut)
+{
+    if (m_bInName && (IsSpace(c) || c == '/' || c == '>'))
+        m_bInName = false;
+    else if (m_bInName && m_strName.size() < kNameChars)
+        m_strName.push_back(c);
+    if (c == '"' || c == '\'') {
+        m_cQuote = c;
+        m_eState = eState::eQuoted;
+    } else if (c == '>') {
+        m_eState = eState::eText;
+        if (m_strName == kStreamRoot && m_cLast != '/' && m_nDepth <= 1) {
+            // A stream opened anew (after TLS or the login) over the old one, which it replaces.
+            m_nDepth = 1;
+            if (m_bInStanza)
+                EndStanza(strOut);
+        } else if (m_cLast == '/') {
+            if (m_nDepth <= 1 && m_bInStanza)
+                EndStanza(strOut);
+        } else if (++m_nDepth > MAX_DEPTH) {
+            return Close("elements nested too deep");
+        }
+    } else if (!IsSpace(c)) {
+        m_cLast = c;
+    }
+    return eVerdict::eOk;
+}
+
+void CXmppStreamGuard::SpecialChar(char c, std::string& strOut)
+{
+    if (m_eState == eState::eSpecial) {
+        if (m_strMarker.size() < 8)
+            m_strMarker.push_back(c);
+        if (m_strMarker == "!--") {
+            m_eState = eState::eComment;
+            m_strMarker.clear();
+        } else if (m_strMarker == "![CDATA[") {
+            m_eState = eState::eCData;
+            m_strMarker.clear();
+        } else if (c == '>') {
+            m_eState = eState::eText;
+            if (m_nDepth <= 1 && m_bInStanza)
+                EndStanza(strOut);
+        }
+        return;
+    }
+    // The last three characters tell the end: "-->" or "]]>".
+    m_strMarker.push_back(c);
+    if (m_strMarker.size() > 3)
+        m_strMarker.erase(0, m_strMarker.size() - 3);
+    if (m_strMarker == (m_eState == eState::eComment ? "-->" : "]]>")) {
+        m_eState = eState::eText;
+        m_strMarker.clear();
+        if (m_nDepth <= 1 && m_bInStanza)
+            EndStanza(strOut);
+    }
 }
 
 } // namespace ktvpokerlib

@@ -33,7 +33,14 @@ private:
     enum class eState { eText, eTagStart, eStartTag, eQuoted, eEndTag, eSpecial, eComment, eCData };
 
     eVerdict Close(const char* pszReason);
-    void StartStanzaByte(char c);
+    // How many of the next bytes are plain text or a quoted value within the stanza's bound, taken in one go.
+    size_t PlainRun(std::string_view rest) const;
+    void TakeRun(std::string_view run, std::string& strOut);
+    // One byte at a time: the stanza's bounds, then the state's step.
+    eVerdict FeedChar(char c, std::string& strOut);
+    eVerdict Step(char c, std::string& strOut);
+    eVerdict StartTagChar(char c, std::string& strOut);
+    void SpecialChar(char c, std::string& strOut);
     void EndStanza(std::string& strOut);
 
     eState m_eState = eState::eText;

@@ -95,9 +95,14 @@ SSystemNotificationData CKtvPokerSystemNotificationsPopup::ReadNotification(cons
     SSystemNotificationData record;
     if (!dbread::IsMap(&data))
         return record;
-    // A server text is kept only up to what a toast could ever show.
+    // A server text is kept only up to what a toast could ever show, and only that part is copied: a text of any
+    // length costs no more than one at the cap.
     auto readText = [&](const char* pszKey, TKtvString<char>& strOut) {
-        if (const CKtvVariant* pValue = dbread::Find(data, pszKey)) {
+        const CKtvVariant* pValue = dbread::Find(data, pszKey);
+        if (pValue && pValue->GetType() == CKtvVariant::Type::STRING) {
+            const TKtvString<char>& strText = pValue->AsString();
+            strOut.assign(strText.c_str(), KtvUtf8PrefixBytes(strText, kMaxTextCodePoints));
+        } else if (pValue) {
             strOut = dbread::String(pValue);
             strOut.resize(KtvUtf8PrefixBytes(strOut, kMaxTextCodePoints));
         }

@@ -93,6 +93,47 @@ TEST(XmppStreamGuardTest, AnOversizedStanzaIsDroppedUnreadAndASecondOneClosesThe
     EXPECT_FALSE(guard.CloseReason().empty());
 }
 
+// The bounds hold to the byte, whether the bytes are text or a quoted value and wherever the reads cut them.
+TEST(XmppStreamGuardTest, TheSizeBoundsHoldToTheByte)
+{
+    const size_t nMax = CXmppStreamGuard::MAX_STANZA_BYTES;
+    // A stanza of nBytes in all, its filler in the body's text or in a quoted attribute; open: without its end.
+    auto stanza = [](size_t nBytes, bool bQuoted, bool bOpen) {
+        const std::string strStart = bQuoted ? "<message note='" : "<message><body>";
+        const std::string strEnd = bQuoted ? "'/>" : "</body></message>";
+        return strStart + std::string(nBytes - strStart.size() - (bOpen ? 0 : strEnd.size()), 'a') +
+               (bOpen ? "" : strEnd);
+    };
+    struct SCase {
+        size_t nBytes;
+        bool bOpen;
+        Verdict verdict;
+        bool bPassed;
+        size_t nDropped;
+    };
+    const SCase cases[] = {
+        {nMax, false, Verdict::eOk, true, 0},
+        {nMax + 1, false, Verdict::eOk, false, 1},
+        {2 * nMax, true, Verdict::eOk, false, 1},
+        {2 * nMax + 1, true, Verdict::eClose, false, 1},
+    };
+    for (const SCase& c : cases) {
+        for (const bool bQuoted : {false, true}) {
+            for (const size_t nChunk : {size_t(4093), size_t(1) << 20}) {
+                const std::string strStanza = stanza(c.nBytes, bQuoted, c.bOpen);
+                CXmppStreamGuard guard;
+                std::string strOut;
+                const Verdict verdict = FeedInChunks(guard, kHeader + strStanza, nChunk, strOut);
+                const std::string strCase =
+                    std::to_string(c.nBytes) + (bQuoted ? " quoted" : " text") + " in reads of " + std::to_string(nChunk);
+                EXPECT_EQ(verdict, c.verdict) << strCase;
+                EXPECT_TRUE(strOut == (c.bPassed ? kHeader + strStanza : kHeader)) << strCase; // no 24 MB print
+                EXPECT_EQ(guard.DroppedStanzas(), c.nDropped) << strCase;
+            }
+        }
+    }
+}
+
 TEST(XmppStreamGuardTest, AStanzaThatNeverEndsClosesTheStreamAtTwiceTheLimit)
 {
     CXmppStreamGuard guard;
