@@ -31,12 +31,17 @@ constexpr size_t kMaxPlaceholders = 32;
 // A toast's subject or body from the server, in code points: far more than its field shows.
 constexpr size_t kMaxTextCodePoints = 4096;
 
-// A copy the record owns: scalars and texts as they are, containers (never a placeholder's text) as nothing.
+// A copy the record owns: scalars as they are, texts up to the cap of a subject or body, containers (never a
+// placeholder's text) as nothing.
 std::shared_ptr<CKtvVariant> OwnedPlaceholder(const std::shared_ptr<CKtvVariant>& spValue)
 {
     auto spCopy = std::make_shared<CKtvVariant>();
-    if (spValue && dbread::IsScalar(spValue.get()))
+    if (spValue && spValue->GetType() == CKtvVariant::Type::STRING) {
+        const TKtvString<char>& strText = spValue->AsString();
+        *spCopy = CKtvVariant(std::string(strText.c_str(), KtvUtf8PrefixBytes(strText, kMaxTextCodePoints)).c_str());
+    } else if (spValue && dbread::IsScalar(spValue.get())) {
         spCopy->CopyFrom(*spValue);
+    }
     return spCopy;
 }
 

@@ -197,10 +197,17 @@ TEST(SystemNotificationsRecordTest, ServerTextsAreCutWhereTheyEnter)
         strBody += "\xE2\x82\xAC"; // three bytes a character
     data.AddToMap("textBody", CKtvVariant(strBody.c_str()));
     data.AddToMap("textSubject", CKtvVariant("a short subject"));
+    CKtvVariant placeholders(CKtvVariant::VariantVector{});
+    placeholders.AsVector().push_back(std::make_shared<CKtvVariant>(strBody.c_str()));
+    placeholders.AsVector().push_back(std::make_shared<CKtvVariant>("short"));
+    data.AddToMap("placeHolders", placeholders);
     const ktvpokerlib::SSystemNotificationData record = ktvpokerlib::CKtvPokerSystemNotificationsPopup::ReadNotification(data);
     EXPECT_EQ(record.textSubject, "a short subject");
     EXPECT_EQ(record.textBody.size(), 4096u * 3);
     EXPECT_EQ(record.textBody.substr(record.textBody.size() - 3), "\xE2\x82\xAC");
+    ASSERT_EQ(record.placeHolders.size(), 2u);
+    EXPECT_EQ(record.placeHolders[0]->AsString().size(), 4096u * 3) << "a placeholder's text is cut the same way";
+    EXPECT_EQ(record.placeHolders[1]->AsString(), "short");
 }
 
 TEST_F(SystemNotificationsPopupTest, FilteredDuplicateAndOverflowingRecordsAreDropped)
