@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -283,17 +284,8 @@ int CTalvekDB::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVa
     switch (nId) {
     case ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED: {
         std::shared_ptr<CKtvVariant> spMessage = payload.AsVariantPtr();
-        if (!spMessage || dbread::Bool(dbread::Find(*spMessage, "handMsg")))
-            break;
-        bool bWasEmpty = false;
-        {
-            std::lock_guard<std::mutex> lock(m_mtxQueue);
-            bWasEmpty = m_queue.empty();
-            m_queue.push_back(std::move(spMessage));
-        }
-        // The thread drains until it finds the queue empty, so only a message into an empty queue must wake it.
-        if (bWasEmpty)
-            KtvSetEvent(m_pWakeEvent);
+        if (spMessage && !dbread::Bool(dbread::Find(*spMessage, "handMsg")))
+            Enqueue(std::move(spMessage));
         break;
     }
     case ktvpokerlib::ZRM_KTVPOKERLIB_PLATFORM_TOKEN_RECEIVED:
@@ -339,17 +331,48 @@ int CTalvekDB::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVa
     return MESSAGE_PASSED_ON;
 }
 
+void CTalvekDB::Enqueue(std::shared_ptr<CKtvVariant> spMessage)
+{
+    bool bWasEmpty = false;
+    std::string strLog;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxQueue);
+        // The thread's batch counts until the thread comes back for more: it holds the batch until then.
+        if (m_queue.size() + m_nBatchTaken >= MAX_QUEUED_MESSAGES) {
+            // The newest goes: what is queued stays a whole run of the server's messages, in order.
+            strLog = m_drops.OnRefused();
+        } else {
+            strLog = m_drops.OnAccepted();
+            bWasEmpty = m_queue.empty();
+            m_queue.push_back(std::move(spMessage));
+        }
+    }
+    ktvpokerlib::CKtvDropBurstLog::Write(strLog);
+    // The thread drains until it finds the queue empty, so only a message into an empty queue must wake it.
+    if (bWasEmpty)
+        KtvSetEvent(m_pWakeEvent);
+}
+
 void CTalvekDB::DropQueue()
 {
     std::lock_guard<std::mutex> handling(m_mtxHandling);
+    DropQueueHandlingHeld();
+}
+
+void CTalvekDB::DropQueueHandlingHeld()
+{
     std::deque<std::shared_ptr<CKtvVariant>> dropped;
+    std::string strLog;
     {
         std::lock_guard<std::mutex> lock(m_mtxQueue);
         dropped.swap(m_queue);
         // What is left of the batch the thread took goes too.
         ++m_nGeneration;
         m_nBatchLeft.store(0);
+        m_nBatchTaken = 0;
+        strLog = m_drops.OnAccepted();
     }
+    ktvpokerlib::CKtvDropBurstLog::Write(strLog);
 }
 
 size_t CTalvekDB::GetQueuedMessageCount()
@@ -361,14 +384,7 @@ size_t CTalvekDB::GetQueuedMessageCount()
 void CTalvekDB::Reset()
 {
     std::lock_guard<std::mutex> handling(m_mtxHandling);
-    std::deque<std::shared_ptr<CKtvVariant>> dropped;
-    {
-        std::lock_guard<std::mutex> lock(m_mtxQueue);
-        dropped.swap(m_queue);
-        // What is left of the batch the thread took goes too.
-        ++m_nGeneration;
-        m_nBatchLeft.store(0);
-    }
+    DropQueueHandlingHeld();
     std::lock_guard<std::recursive_mutex> owner(m_mtxOwner);
     std::shared_ptr<libzarn::IAnimateable> spRefresh;
     {
@@ -439,12 +455,14 @@ void CTalvekDB::XmppMessageQueueThreadFunction()
             uint64_t nGeneration = 0;
             {
                 std::lock_guard<std::mutex> lock(m_mtxQueue);
+                m_nBatchTaken = 0;
                 if (m_queue.empty())
                     break;
                 // The whole queue at once; a drop meanwhile (a new generation) discards what is left of it.
                 batch.swap(m_queue);
                 nGeneration = m_nGeneration;
                 m_nBatchLeft.store(batch.size());
+                m_nBatchTaken = batch.size();
             }
             // A few messages per hold of the handling lock: a drop waits for at most that many short handlings,
             // and the generation is checked before each, so nothing of a dropped login lands after the drop.

@@ -1,7 +1,8 @@
 #pragma once
 // The application's database: owns the tables and hands them out by interface id, queues the server messages and
-// routes them by their tags to the tables on a thread of its own, in arrival order, and resets the player's tables
-// at every disconnection. Create it with make_shared; any thread may call it.
+// routes them by their tags to the tables on a thread of its own, in arrival order (at most MAX_QUEUED_MESSAGES
+// waiting: later ones are dropped and logged), and resets the player's tables at every disconnection. Create it with
+// make_shared; any thread may call it.
 
 #include <atomic>
 #include <cstdint>
@@ -48,12 +49,16 @@
 #include "pokerlib/db/tables/promotions/CKtvPokerPromoEligibilityTable.h"
 #include "pokerlib/db/tables/account/CKtvPokerTokenData.h"
 #include "pokerlib/db/tables/promogames/CKtvPokerDBPromoGamesContainerTable.h"
+#include "pokerlib/utils/CKtvDropBurstLog.h"
 #include "shared/sync/KtvSyncEvent.h"
 
 class CTalvekDB : public ktvpokerlib::IKtvPokerAppDB, public libzarn::IWindowMessageCallback {
 public:
     // How long after the last "bonus" notification the profile is asked for again.
     static constexpr long long PROFILE_REFRESH_DELAY_MS = 1000;
+    // Messages waiting to be handled at most. A login's lists and a busy lobby's updates queue a few thousand
+    // while a large list is handled; a queue this long is fed by a server that floods it.
+    static constexpr size_t MAX_QUEUED_MESSAGES = 131072;
 
     CTalvekDB();
     ~CTalvekDB() override;
@@ -98,8 +103,12 @@ private:
 
     void StartXmppMessageQueueThread();
     void XmppMessageQueueThreadFunction();
+    // Queues a message unless MAX_QUEUED_MESSAGES wait already (then it is dropped).
+    void Enqueue(std::shared_ptr<CKtvVariant> spMessage);
     void HandleLocked(const std::shared_ptr<CKtvVariant>& spMessage);
     void DropQueue();
+    // Empties the queue and ends the thread's batch; the caller holds the handling mutex.
+    void DropQueueHandlingHeld();
     void CatchUpInstanceCounter(const CKtvVariant& payload);
     void ScheduleProfileRefresh();
     void OnProfileRefresh(uint64_t nSequence);
@@ -156,6 +165,11 @@ private:
     // every message it handles (below) would otherwise take the line away from the receive thread each time.
     alignas(64) std::mutex m_mtxQueue;
     std::deque<std::shared_ptr<CKtvVariant>> m_queue;
+    // The size of the batch the thread took last, which it holds until it comes back for more (under the queue
+    // mutex: the receive thread reads no line the queue thread writes per message).
+    size_t m_nBatchTaken = 0;
+    // The messages refused while MAX_QUEUED_MESSAGES waited (under the queue mutex).
+    ktvpokerlib::CKtvDropBurstLog m_drops{"database messages", MAX_QUEUED_MESSAGES};
     // Held by the queue thread while it takes and handles one message, and by whatever drops messages.
     alignas(64) std::mutex m_mtxHandling;
     // Advanced by every drop (under the handling and queue mutexes).

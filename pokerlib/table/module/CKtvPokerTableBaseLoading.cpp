@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "framework/animation/IJuggler.h"
@@ -104,6 +105,7 @@ bool CKtvPokerTableBase::Initialize(libzarn::CStage* pStage, void* pData)
     if (!ParseTablePreloaderDefFile() || !pData)
         return false;
     m_spParameters = std::make_shared<Parameters>(*static_cast<const Parameters*>(pData));
+    m_serverMessages.SetLogName("table " + std::string(m_spParameters->m_strInstance.c_str()) + " server messages");
     m_nGameModuleId = m_spParameters->m_nGameModuleId;
     if (m_nGameModuleId == 0)
         return false;

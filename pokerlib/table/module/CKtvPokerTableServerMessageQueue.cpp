@@ -11,12 +11,21 @@ CKtvPokerTableServerMessageQueue::CKtvPokerTableServerMessageQueue(RequestDrain 
 
 void CKtvPokerTableServerMessageQueue::Push(const CKtvObject& message)
 {
+    std::string strLog;
+    bool bQueued = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_queue.push_back(message);
+        bQueued = m_queue.size() < MAX_MESSAGES;
+        if (bQueued) {
+            strLog = m_drops.OnAccepted();
+            m_queue.push_back(message);
+        } else {
+            strLog = m_drops.OnRefused();
+        }
     }
+    CKtvDropBurstLog::Write(strLog);
     // Read after the push: a table that stops loading meanwhile asks for its own drain, so nothing stays queued.
-    if (!IsPreloading() && m_fnRequestDrain)
+    if (bQueued && !IsPreloading() && m_fnRequestDrain)
         m_fnRequestDrain();
 }
 
@@ -49,6 +58,12 @@ size_t CKtvPokerTableServerMessageQueue::Size() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_queue.size();
+}
+
+void CKtvPokerTableServerMessageQueue::SetLogName(std::string strName)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_drops.SetQueueName(std::move(strName));
 }
 
 } // namespace ktvpokerlib

@@ -1,14 +1,17 @@
 #pragma once
-// The server messages waiting for a table, oldest first. Any thread may push; the table's message thread drains,
-// applying each message with no lock held. While the table loads a push only queues; afterwards every push asks
-// for a drain through the callback, and ending the loading asks once for what was queued meanwhile.
+// The server messages waiting for a table, oldest first, at most MAX_MESSAGES. Any thread may push; the table's
+// message thread drains, applying each message with no lock held. While the table loads a push only queues;
+// afterwards every push asks for a drain through the callback, and ending the loading asks once for what was queued
+// meanwhile. A push into a full queue is dropped (the messages before it stay whole) and logged once per burst.
 
 #include <atomic>
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 
+#include "pokerlib/utils/CKtvDropBurstLog.h"
 #include "shared/variant/CKtvObject.h"
 
 namespace ktvpokerlib {
@@ -17,13 +20,17 @@ class CKtvPokerTableServerMessageQueue {
 public:
     using RequestDrain = std::function<void()>;
     using Apply = std::function<void(const CKtvObject& message)>;
+    // A table gets a few messages a second, and one that loads for minutes a few hundred: a queue this full is fed
+    // by a server that floods it.
+    static constexpr size_t MAX_MESSAGES = 16384;
 
     explicit CKtvPokerTableServerMessageQueue(RequestDrain fnRequestDrain);
 
     CKtvPokerTableServerMessageQueue(const CKtvPokerTableServerMessageQueue&) = delete;
     CKtvPokerTableServerMessageQueue& operator=(const CKtvPokerTableServerMessageQueue&) = delete;
 
-    // Appends a shallow copy (the message's containers are shared); asks for a drain unless loading.
+    // Appends a shallow copy (the message's containers are shared) and asks for a drain unless loading; a full
+    // queue drops the message and asks for nothing.
     void Push(const CKtvObject& message);
     // Applies every message queued before or during the call, in arrival order; the count applied.
     size_t Drain(const Apply& fnApply);
@@ -31,12 +38,15 @@ public:
     void SetPreloading(bool bPreloading);
     bool IsPreloading() const { return m_bPreloading.load(std::memory_order_acquire); }
     size_t Size() const;
+    // How the log lines name the queue (its table, once known).
+    void SetLogName(std::string strName);
 
 private:
     const RequestDrain m_fnRequestDrain;
     std::atomic<bool> m_bPreloading{true};
     mutable std::mutex m_mutex;
     std::deque<CKtvObject> m_queue;
+    CKtvDropBurstLog m_drops{"table server messages", MAX_MESSAGES};
 };
 
 } // namespace ktvpokerlib

@@ -1,8 +1,9 @@
 // A table module on the headless framework, created and loaded through the game modules manager: the loading chain
 // reaches a loaded table whether or not it has a background to wait for, a new cash table joins once and a
 // resumed one says it is back without joining, server messages keep their push order across the end of loading,
-// one stage update per batch, the message frame (closing, foreign stages, the two exit requests), a table
-// definition that parses to nothing closes the table, and the designed landscape ratio of the definitions.
+// a flood while loading keeps the queue's bound, one stage update per batch, the message frame (closing, foreign
+// stages, the two exit requests), a table definition that parses to nothing closes the table, and the designed
+// landscape ratio of the definitions.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "framework/app/FrameworkMessageIds.h"
+#include "pokerlib/table/module/CKtvPokerTableServerMessageQueue.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/tests/support/CCapturedBossLog.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
 #include "pokerlib/tests/table/module/support/TableHandMessages.h"
@@ -156,6 +159,42 @@ TEST_F(TableBaseTest, MessagesPushedBeforeAndAfterLoadingAreAppliedInPushOrder)
     ASSERT_TRUE(spTable->WaitUntil([](const auto& r) { return r.vecApplied.size() >= 8; }));
     EXPECT_EQ(spTable->Record().vecApplied, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(spTable->GetCurrentTableState()->GetAId(), 8);
+}
+
+// A server that floods a loading table: the table keeps the first messages up to the bound, logs the burst under
+// its instance, applies what it kept once loaded and goes on with the next message.
+TEST_F(TableBaseTest, AFloodWhileLoadingKeepsTheBoundAndTheTableGoesOnOnceLoaded)
+{
+    constexpr int BOUND = static_cast<int>(CKtvPokerTableServerMessageQueue::MAX_MESSAGES);
+    constexpr int OVER = 100;
+    const std::string strName = "table cg000001 server messages";
+    ktvpokertest::CCapturedBossLog log;
+    CTableTestHarness harness;
+    harness.HoldLoading();
+    ASSERT_EQ(harness.Open(BaseCashTable()), 0);
+    auto spTable = harness.Table();
+    ASSERT_TRUE(spTable->WaitUntil([](const auto& r) { return r.nHeldLoads > 0; }));
+    harness.Push(HandMessage({.strKind = "init", .nAid = 1}));
+    const CKtvObject act = HandMessage({.strKind = "act", .nAid = 2});
+    for (int n = 1; n < BOUND + OVER; ++n)
+        harness.Push(act);
+    EXPECT_EQ(log.LinesContaining(strName),
+              std::vector<std::string>{strName + ": " + std::to_string(BOUND) +
+                                       " messages wait; newer ones are dropped until it drains"});
+    spTable->ReleaseLoading();
+    ASSERT_TRUE(harness.WaitLoaded());
+    ASSERT_TRUE(Settle(harness, *spTable));
+    const std::vector<int> vecKept = spTable->Record().vecApplied;
+    ASSERT_EQ(vecKept.size(), static_cast<size_t>(BOUND));
+    EXPECT_EQ(vecKept.front(), 0);
+    EXPECT_EQ(vecKept.back(), BOUND - 1);
+
+    harness.Push(HandMessage({.strKind = "act", .nAid = 3}));
+    ASSERT_TRUE(spTable->WaitUntil([](const auto& r) { return r.vecApplied.size() > BOUND; }));
+    EXPECT_EQ(spTable->Record().vecApplied.back(), BOUND + OVER);
+    EXPECT_EQ(spTable->GetCurrentTableState()->GetAId(), 3);
+    EXPECT_EQ(log.LinesContaining(strName).size(), 2u);
+    EXPECT_EQ(log.LinesContaining(strName).back(), strName + ": " + std::to_string(OVER) + " messages were dropped");
 }
 
 TEST_F(TableBaseTest, ATableWithoutSeatsStillAppliesItsMessages)

@@ -1,6 +1,7 @@
 // A table's server-message queue: pushes while loading only queue, the end of loading asks once for a drain, a
 // drain applies everything in push order (also what arrives during it), the copy shares the message's containers,
-// and pushes from another thread while the table drains lose and reorder nothing.
+// pushes from another thread while the table drains lose and reorder nothing, and a flood past the bound keeps the
+// oldest messages, drops the rest and logs each burst once.
 
 #include <atomic>
 #include <string>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "pokerlib/table/module/CKtvPokerTableServerMessageQueue.h"
+#include "pokerlib/tests/support/CCapturedBossLog.h"
 #include "shared/variant/CKtvObject.h"
 
 using ktvpokerlib::CKtvPokerTableServerMessageQueue;
@@ -110,6 +112,54 @@ TEST(TableServerMessageQueueTest, PushesFromAnotherThreadWhileTheTableDrainsArri
         ASSERT_EQ(vecApplied[n], n);
     // Every push after the loading asked for a drain, and the end of loading once.
     EXPECT_EQ(nRequests.load(), PUSHES - PUSHES / 10 - 1 + 1);
+}
+
+// Each burst: a flood of the bound and some more into a queue that is not drained, then a drain and normal
+// traffic. The oldest messages stay whole, refused pushes ask for no drain, and each burst leaves two lines.
+TEST(TableServerMessageQueueTest, AFloodPastTheBoundKeepsTheOldestAndLogsEachBurstOnce)
+{
+    constexpr size_t BOUND = CKtvPokerTableServerMessageQueue::MAX_MESSAGES;
+    const std::string strName = "table cg00abcd server messages";
+    const std::string strFull =
+        strName + ": " + std::to_string(BOUND) + " messages wait; newer ones are dropped until it drains";
+    struct SBurst {
+        size_t nOver;
+        std::string strEnd;
+    };
+    const SBurst aBursts[] = {{500, strName + ": 500 messages were dropped"}, {1, strName + ": 1 message was dropped"}};
+    ktvpokertest::CCapturedBossLog log;
+    std::atomic<size_t> nRequests{0};
+    CKtvPokerTableServerMessageQueue queue([&] { ++nRequests; });
+    queue.SetLogName(strName);
+    queue.SetPreloading(false);
+    std::vector<std::string> vecExpectedLines;
+    int nNext = 0;
+    for (const SBurst& burst : aBursts) {
+        nRequests = 0;
+        const int nFirst = nNext;
+        for (size_t i = 0; i < BOUND + burst.nOver; ++i)
+            queue.Push(Numbered(nNext++));
+        EXPECT_EQ(queue.Size(), BOUND) << burst.nOver;
+        EXPECT_EQ(nRequests.load(), BOUND) << burst.nOver;
+        vecExpectedLines.push_back(strFull);
+        EXPECT_EQ(log.LinesContaining(strName), vecExpectedLines) << burst.nOver;
+
+        std::vector<int> vecApplied;
+        EXPECT_EQ(queue.Drain([&](const CKtvObject& message) { vecApplied.push_back(NumberOf(message)); }), BOUND);
+        ASSERT_EQ(vecApplied.size(), BOUND);
+        EXPECT_EQ(vecApplied.front(), nFirst);
+        EXPECT_EQ(vecApplied.back(), nFirst + static_cast<int>(BOUND) - 1);
+
+        // The next push is taken, asks for its drain and ends the burst.
+        queue.Push(Numbered(-1));
+        queue.Push(Numbered(-2));
+        EXPECT_EQ(nRequests.load(), BOUND + 2) << burst.nOver;
+        vecExpectedLines.push_back(burst.strEnd);
+        EXPECT_EQ(log.LinesContaining(strName), vecExpectedLines) << burst.nOver;
+        vecApplied.clear();
+        queue.Drain([&](const CKtvObject& message) { vecApplied.push_back(NumberOf(message)); });
+        EXPECT_EQ(vecApplied, (std::vector<int>{-1, -2})) << burst.nOver;
+    }
 }
 
 } // namespace
