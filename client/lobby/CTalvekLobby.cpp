@@ -762,6 +762,7 @@ bool CTalvekLobby::CanDestroy()
     SetStageVisible(GetActiveModalStageByCurrentOrientation(), true);
     ShowBox(Text(bActive ? "common.questions.exit_from_app_active" : "common.questions.exit_from_app"), 2,
             BOX_EXIT_QUESTION);
+    CClientLog::GetInstance().Write(QUIT_ASKED_LOG_LINE);
     return false;
 }
 
@@ -812,7 +813,13 @@ void CTalvekLobby::CloseModule()
 {
     SetStageVisible(GetActiveLayoutStageByCurrentOrientation(), false);
     m_bClosing = true;
-    m_mutexLobby.CallOnceReleased([llId = m_nGameModuleId] {
+    // A close that ends the player's confirmed quit ends the client, as a termination signal does: the window may
+    // keep stages of other owners, and would stay open without the lobby.
+    m_mutexLobby.CallOnceReleased([llId = m_nGameModuleId, bQuit = m_bExitRequested] {
+        if (bQuit) {
+            if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
+                pBoss->SetQuitFlag();
+        }
         if (libzarn::CGameModulesManager* pModules = Modules())
             pModules->DestroyGameModule(llId, false, true);
     });

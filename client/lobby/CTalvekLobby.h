@@ -30,6 +30,8 @@ class CTalvekLobby : public ktvpokerlib::CKtvAppGameModuleBase {
 public:
     static constexpr const char* GAMEMODULE_NAME = "talvekLobby";
     static constexpr const char* LOBBY_SHOWN_LOG_LINE = "Lobby shown";
+    // Written when the window's close asks the player whether to quit.
+    static constexpr const char* QUIT_ASKED_LOG_LINE = "Quit asked";
     // Written when the start-up has handed over and the lobby module begins, before any of its own work.
     static constexpr const char* HANDOVER_LOG_LINE = "Lobby taking over from the start-up";
     // Stage kinds of the views.
