@@ -63,7 +63,8 @@ void Append(std::vector<std::weak_ptr<IKtvAppCommonUIView>>& vec, const std::sha
 
 void CKtvPokerTableBase::CreateTableLayoutStages()
 {
-    m_spLayoutStageLandscape = CreateLandscapeTableStage("stageUILayoutLandscape", kLayoutStageZOrder, nullptr);
+    SetOwnStage(m_spLayoutStageLandscape,
+                CreateLandscapeTableStage("stageUILayoutLandscape", kLayoutStageZOrder, nullptr));
     // The desktop has no portrait layout stage.
 }
 
