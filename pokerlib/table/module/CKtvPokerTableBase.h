@@ -288,8 +288,6 @@ public:
     void CalculateValidLayoutStageSizeAndViewport(const libzarn::TRect<int>& rcArea,
                                                   libzarn::TRect<int>& rcViewport) override;
     virtual void SetupStagesSizeByViewport(const libzarn::TRect<int>& rcViewport, bool bIncludeModal);
-    // Sets one of the table's own stages under the lock the main thread's resize reads them with.
-    void SetOwnStage(std::shared_ptr<libzarn::IStage>& rspStage, std::shared_ptr<libzarn::IStage> spMade);
     void ShowStagesByDeviceOrientation(eDeviceOrientation eOrientation) override;
     virtual libzarn::IStage* GetActiveGameStageByCurrentOrientation();
     virtual libzarn::IStage* GetActiveLayoutStageByCurrentOrientation();
@@ -689,9 +687,6 @@ protected:
     // The additional-type stage of the table kinds that define one; the overlay state kept across an orientation
     // change; when the current rabbit hunt started and the last chat item was shown (none yet: never).
     std::shared_ptr<libzarn::IStage> m_spAdditionalTypeStageLandscape;
-    // Guards the three own stages' pointers (layout, modal, additional type) between the message thread that makes
-    // them and the main thread's resize, which reads them.
-    std::mutex m_mutexOwnStages;
     struct SOrientationSave {
         bool bGameGroup = false;
         bool bMainMenuButton = false;

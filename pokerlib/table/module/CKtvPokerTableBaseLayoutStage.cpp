@@ -63,8 +63,7 @@ void Append(std::vector<std::weak_ptr<IKtvAppCommonUIView>>& vec, const std::sha
 
 void CKtvPokerTableBase::CreateTableLayoutStages()
 {
-    SetOwnStage(m_spLayoutStageLandscape,
-                CreateLandscapeTableStage("stageUILayoutLandscape", kLayoutStageZOrder, nullptr));
+    m_spLayoutStageLandscape = CreateLandscapeTableStage("stageUILayoutLandscape", kLayoutStageZOrder, nullptr);
     // The desktop has no portrait layout stage.
 }
 

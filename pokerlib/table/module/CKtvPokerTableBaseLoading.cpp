@@ -224,8 +224,11 @@ void CKtvPokerTableBase::OnTableLoaded()
 {
     if (!IsPreloading())
         return;
-    m_spResizeListener = libzarn::CEventListener::Create(libzarn::CEvent::EVENT_RESIZE,
-                                                         [this](libzarn::IEvent* pEvent) { OnStageResize(pEvent); });
+    // The window reports its resize on the main thread; the table's state is its message thread's, so the resize
+    // is handed over there.
+    m_spResizeListener = libzarn::CEventListener::Create(libzarn::CEvent::EVENT_RESIZE, [this](libzarn::IEvent*) {
+        PostToMainStage(ZRM_KTVPOKERLIB_TABLE_INTERNAL_RESIZE, CKtvVariant());
+    });
     if (libzarn::IWindow* pWindow = m_pMainStage->GetWindowDevice())
         pWindow->AddEventListener(m_spResizeListener);
     if (!m_bTiled)

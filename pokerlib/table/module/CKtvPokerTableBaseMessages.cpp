@@ -260,6 +260,9 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
     case ZRM_KTVPOKERLIB_TABLE_INTERNAL_STAGES_RETRY:
         OnStagesRetryDue(payload);
         return 0;
+    case ZRM_KTVPOKERLIB_TABLE_INTERNAL_RESIZE:
+        OnStageResize(nullptr);
+        return 0;
     case ZRM_KTVPOKERLIB_TABLE_INTERNAL_WINNINGS_DUE:
         OnWinningsDue(payload);
         return 0;

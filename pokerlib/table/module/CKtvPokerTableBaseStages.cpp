@@ -55,30 +55,16 @@ void CKtvPokerTableBase::CalculateValidLayoutStageSizeAndViewport(const libzarn:
     rcViewport.top = static_cast<int>(std::min<int64_t>(rcViewport.top + nStrip, rcViewport.bottom));
 }
 
-void CKtvPokerTableBase::SetOwnStage(std::shared_ptr<libzarn::IStage>& rspStage, std::shared_ptr<libzarn::IStage> spMade)
-{
-    std::lock_guard<std::mutex> lock(m_mutexOwnStages);
-    rspStage = std::move(spMade);
-}
-
 void CKtvPokerTableBase::SetupStagesSizeByViewport(const libzarn::TRect<int>& rcViewport, bool bIncludeModal)
 {
-    // A window's resize reaches here on the main thread while the message thread may still be making the stages.
-    std::shared_ptr<libzarn::IStage> spLayout, spModal, spAdditional;
-    {
-        std::lock_guard<std::mutex> lock(m_mutexOwnStages);
-        spLayout = m_spLayoutStageLandscape;
-        spModal = m_spModalStageLandscape;
-        spAdditional = m_spAdditionalTypeStageLandscape;
-    }
     SizeStage(m_pMainStage, rcViewport);
     SizeStage(m_pSecondaryStage, rcViewport);
-    SizeStage(spLayout.get(), rcViewport);
+    SizeStage(m_spLayoutStageLandscape.get(), rcViewport);
     if (bIncludeModal)
-        SizeStage(spModal.get(), rcViewport);
+        SizeStage(m_spModalStageLandscape.get(), rcViewport);
     // A game-mode additional-type stage keeps the designed size it was made with.
-    if (spAdditional && !spAdditional->IsDisabledStageLayoutMode())
-        SizeStage(spAdditional.get(), rcViewport);
+    if (m_spAdditionalTypeStageLandscape && !m_spAdditionalTypeStageLandscape->IsDisabledStageLayoutMode())
+        SizeStage(m_spAdditionalTypeStageLandscape.get(), rcViewport);
 }
 
 void CKtvPokerTableBase::SetTileableGameModuleArea(const libzarn::TRect<int>& rcArea)
@@ -203,11 +189,10 @@ std::shared_ptr<libzarn::IStage> CKtvPokerTableBase::CreateLandscapeTableStage(c
 
 void CKtvPokerTableBase::CreateTableModalStages()
 {
-    SetOwnStage(m_spModalStageLandscape,
-                CreateLandscapeTableStage("stageModalLandscape",
-                                          m_spOneWindowModeManager ? m_spOneWindowModeManager->GetWorkStageZOrder() + 1
-                                                                   : kModalZOrderWithoutOneWindow,
-                                          nullptr));
+    m_spModalStageLandscape = CreateLandscapeTableStage(
+        "stageModalLandscape",
+        m_spOneWindowModeManager ? m_spOneWindowModeManager->GetWorkStageZOrder() + 1 : kModalZOrderWithoutOneWindow,
+        nullptr);
     // The desktop has no portrait modal stage.
 }
 
@@ -228,7 +213,7 @@ void CKtvPokerTableBase::CreateTableAdditionalTypeStages()
         nZOrder = m_spLayoutStageLandscape->GetLocalZOrder() + 1;
         m_spLayoutStageLandscape->Unlock();
     }
-    SetOwnStage(m_spAdditionalTypeStageLandscape, CreateLandscapeTableStage(strName.c_str(), nZOrder, &bGame));
+    m_spAdditionalTypeStageLandscape = CreateLandscapeTableStage(strName.c_str(), nZOrder, &bGame);
     // The desktop has no portrait additional-type stage.
 }
 

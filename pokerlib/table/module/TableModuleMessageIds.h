@@ -68,6 +68,8 @@ inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_LOADING_WATCHDOG = 109962;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_TILE_AREA = 109963;
 // {"generation", "tile"}: a tile change (true) or a resize (false) that met the orientation lock, at a frame start.
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_STAGES_RETRY = 109964;
+// No payload: the table's window was resized (on the main thread); the stages follow its size on the message thread.
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_RESIZE = 109986;
 // The modal box's automatic close (payload: the number of the box it was set for) and the end of the wait for
 // the server's answer to a queue cancellation (payload: its generation).
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_MSGBOX_AUTO_CLOSE = 109965;
