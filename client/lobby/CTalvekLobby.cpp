@@ -552,7 +552,7 @@ void CTalvekLobby::CreateLayouts()
     if (m_pResizeStage) {
         m_spResizeListener =
             libzarn::CEventListener::Create(libzarn::CEvent::EVENT_RESIZE, [this](libzarn::IEvent* pEvent) {
-                std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+                std::lock_guard<CKtvDeferringMutex> lock(m_mutexLobby);
                 OnStageResize(pEvent);
             });
         m_pResizeStage->AddEventListener(m_spResizeListener);
@@ -681,8 +681,10 @@ void CTalvekLobby::ReportGameModuleReadyToUse()
         pWindow->BringToTop(true);
     }
     CClientLog::GetInstance().Write(LOBBY_SHOWN_LOG_LINE);
-    if (libzarn::CGameModulesManager* pModules = Modules())
-        pModules->GameReadyToUse(m_nGameModuleId);
+    m_mutexLobby.CallOnceReleased([llId = m_nGameModuleId] {
+        if (libzarn::CGameModulesManager* pModules = Modules())
+            pModules->GameReadyToUse(llId);
+    });
 }
 
 void CTalvekLobby::ShowGameModuleStages(bool bShow)
@@ -739,7 +741,7 @@ bool CTalvekLobby::ShowAppModalMessageBox(const SModalMessageBoxShowData& data)
 
 bool CTalvekLobby::CanDestroy()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    std::lock_guard<CKtvDeferringMutex> lock(m_mutexLobby);
     libzarn::CStage* pLayout = GetActiveLayoutStageByCurrentOrientation();
     const bool bLayoutVisible = pLayout && pLayout->GetVisible();
     if (m_bExitRequested) {
@@ -760,6 +762,7 @@ bool CTalvekLobby::CanDestroy()
     SetStageVisible(GetActiveModalStageByCurrentOrientation(), true);
     ShowBox(Text(bActive ? "common.questions.exit_from_app_active" : "common.questions.exit_from_app"), 2,
             BOX_EXIT_QUESTION);
+    CClientLog::GetInstance().Write(QUIT_ASKED_LOG_LINE);
     return false;
 }
 
@@ -796,24 +799,47 @@ void CTalvekLobby::CheckCloseWhenLastModule()
 {
     if (!m_bExitRequested)
         return;
-    if (ActiveModulesCount() <= 1)
-        PostToMainStage(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CKtvVariant());
-    else if (m_pTimerObject)
-        m_pTimerObject->SetTimer(RETRY_DELAY_MS, false);
+    WithModulesCount([this](size_t nModules) {
+        if (!m_bExitRequested || m_bClosing)
+            return;
+        if (nModules <= 1)
+            PostToMainStage(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CKtvVariant());
+        else if (m_pTimerObject)
+            m_pTimerObject->SetTimer(RETRY_DELAY_MS, false);
+    });
 }
 
 void CTalvekLobby::CloseModule()
 {
     SetStageVisible(GetActiveLayoutStageByCurrentOrientation(), false);
     m_bClosing = true;
-    if (libzarn::CGameModulesManager* pModules = Modules())
-        pModules->DestroyGameModule(m_nGameModuleId, false, true);
+    // A close that ends the player's confirmed quit ends the client, as a termination signal does: the window may
+    // keep stages of other owners, and would stay open without the lobby.
+    m_mutexLobby.CallOnceReleased([llId = m_nGameModuleId, bQuit = m_bExitRequested] {
+        if (bQuit) {
+            if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
+                pBoss->SetQuitFlag();
+        }
+        if (libzarn::CGameModulesManager* pModules = Modules())
+            pModules->DestroyGameModule(llId, false, true);
+    });
 }
 
 size_t CTalvekLobby::ActiveModulesCount()
 {
     libzarn::CGameModulesManager* pModules = Modules();
     return pModules ? pModules->GetActiveGameModulesCount() : 1;
+}
+
+void CTalvekLobby::WithModulesCount(std::function<void(size_t)> fnWithCount)
+{
+    // Made within the lobby's own message delivery (or its lock's holder), which its destruction waits for: the
+    // lobby is still there when the call is made.
+    m_mutexLobby.CallOnceReleased([this, fnWithCount = std::move(fnWithCount)] {
+        const size_t nModules = ActiveModulesCount();
+        std::lock_guard<CKtvDeferringMutex> lock(m_mutexLobby);
+        fnWithCount(nModules);
+    });
 }
 
 void CTalvekLobby::OnTimer()
@@ -867,7 +893,7 @@ bool CTalvekLobby::CreateLoginWebView(bool bVisible)
     spView->SetVisible(bVisible);
     SetStageVisible(m_spLoginStage.get(), bVisible);
     m_spAppInvokeListener = libzarn::CEventListener::Create(APP_INVOKE_EVENT, [this](libzarn::IEvent* pEvent) {
-        std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+        std::lock_guard<CKtvDeferringMutex> lock(m_mutexLobby);
         OnAppInvokeForWebLoginEvent(pEvent);
     });
     if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pokerlib/game/CKtvAppGameModuleBase.h"
+#include "shared/sync/CKtvDeferringMutex.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
 
@@ -29,6 +30,8 @@ class CTalvekLobby : public ktvpokerlib::CKtvAppGameModuleBase {
 public:
     static constexpr const char* GAMEMODULE_NAME = "talvekLobby";
     static constexpr const char* LOBBY_SHOWN_LOG_LINE = "Lobby shown";
+    // Written when the window's close asks the player whether to quit.
+    static constexpr const char* QUIT_ASKED_LOG_LINE = "Quit asked";
     // Written when the start-up has handed over and the lobby module begins, before any of its own work.
     static constexpr const char* HANDOVER_LOG_LINE = "Lobby taking over from the start-up";
     // Stage kinds of the views.
@@ -224,8 +227,13 @@ protected:
     int32_t OpenTable(int nTableType, const CKtvVariant& params, int32_t nReportKind);
     uint32_t OpenedGamesCount();
     size_t ActiveModulesCount();
+    // Counts the modules once the lobby's lock is let go (the manager takes its own), then hands the count to the
+    // function under the lock again.
+    void WithModulesCount(std::function<void(size_t)> fnWithCount);
 
-    mutable std::recursive_mutex m_mutexLobby;
+    // Calls into the game modules manager, which takes locks of its own and calls the lobby back from other threads,
+    // are left to be made when the lobby's lock is let go.
+    mutable CKtvDeferringMutex m_mutexLobby;
     // Whether the base's stages still exist (they go with the lobby's window).
     std::weak_ptr<libzarn::IStage> m_wpMainStage;
     std::weak_ptr<libzarn::IStage> m_wpSecondaryStage;

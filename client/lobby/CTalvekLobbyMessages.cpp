@@ -79,7 +79,7 @@ int CTalvekLobby::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, co
         return -1;
     if (HandleBaseMessage(pSender, nMessageId, payload) != BASE_MESSAGE_NOT_HANDLED)
         return 0;
-    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    std::lock_guard<CKtvDeferringMutex> lock(m_mutexLobby);
     if (m_bClosing)
         return 0;
     if (nMessageId == ZRM_TALVEK_LOBBY_BOX_ANSWER && pSender == m_pMainStage) {
@@ -420,10 +420,12 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         return false;
     case ZRM_KTVPOKERLIB_HIDE_LOGIN_VIEW:
         ShowLoginView(false);
-        if (ActiveModulesCount() <= 1) {
+        WithModulesCount([this](size_t nModules) {
+            if (nModules > 1)
+                return;
             PostToMainStage(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CKtvVariant());
             m_bExitRequested = false;
-        }
+        });
         return true;
     case ZRM_KTVPOKERLIB_LOBBY_ASSETS_LOADED:
         PostToMainStage(ZRM_TALVEK_LOBBY_CREATE_LAYOUTS, CKtvVariant());
@@ -605,7 +607,7 @@ std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CTalvekLobby::EnsurePopup(cons
 
 std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CTalvekLobby::GetView(const std::string& strContainerId) const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    std::lock_guard<CKtvDeferringMutex> lock(m_mutexLobby);
     auto it = m_mapViews.find(strContainerId);
     return it == m_mapViews.end() ? nullptr : it->second.created.spView;
 }
@@ -718,54 +720,54 @@ void CTalvekLobby::Broadcast(int nMessageId, const CKtvVariant& payload)
 
 std::shared_ptr<CWebLoginUI> CTalvekLobby::GetLoginView() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    std::lock_guard<CKtvDeferringMutex> lock(m_mutexLobby);
     return m_wpLoginView.lock();
 }
 
 libzarn::IStage* CTalvekLobby::GetModalStage() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    std::lock_guard<CKtvDeferringMutex> lock(m_mutexLobby);
     return m_spModalLandscape.get();
 }
 
 libzarn::IStage* CTalvekLobby::GetLoginStage() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    std::lock_guard<CKtvDeferringMutex> lock(m_mutexLobby);
     return m_spLoginStage.get();
 }
 
 bool CTalvekLobby::IsLoggedIn() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    std::lock_guard<CKtvDeferringMutex> lock(m_mutexLobby);
     return m_bLoggedIn;
 }
 
 bool CTalvekLobby::IsExitRequested() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    std::lock_guard<CKtvDeferringMutex> lock(m_mutexLobby);
     return m_bExitRequested;
 }
 
 bool CTalvekLobby::IsClosing() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    std::lock_guard<CKtvDeferringMutex> lock(m_mutexLobby);
     return m_bClosing;
 }
 
 bool CTalvekLobby::IsAllSetAfterLogin() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    std::lock_guard<CKtvDeferringMutex> lock(m_mutexLobby);
     return m_bAllSetAfterLogin;
 }
 
 bool CTalvekLobby::IsReadyReported() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    std::lock_guard<CKtvDeferringMutex> lock(m_mutexLobby);
     return !m_bFirstTimeReady;
 }
 
 TKtvString<char> CTalvekLobby::GetLastLoadedLoginUrl() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+    std::lock_guard<CKtvDeferringMutex> lock(m_mutexLobby);
     return m_strLastLoadedUrl;
 }

@@ -37,6 +37,18 @@ CGameModulesManager::SRecordsHold::~SRecordsHold()
     m_mutex.unlock();
 }
 
+void CGameModulesManager::SRecordsHold::LetGo()
+{
+    --t_nRecordsHolds;
+    m_mutex.unlock();
+}
+
+void CGameModulesManager::SRecordsHold::TakeAgain()
+{
+    m_mutex.lock();
+    ++t_nRecordsHolds;
+}
+
 CGameModulesManager::CGameModulesManager(IWindowsManager* windowsManager, BroadcastFunction broadcast)
     : m_pWindowsManager(windowsManager), m_fnBroadcast(std::move(broadcast))
 {
@@ -236,6 +248,31 @@ std::vector<CGameModulesManager::RecordPtr> CGameModulesManager::SnapshotRecords
     return snapshot;
 }
 
+std::vector<CGameModulesManager::RecordPtr> CGameModulesManager::Snapshot() const
+{
+    const SRecordsHold hold(m_mutexRecords);
+    return SnapshotRecords();
+}
+
+std::shared_ptr<IGameModule> CGameModulesManager::ModuleIfListed(const RecordPtr& record) const
+{
+    const SRecordsHold hold(m_mutexRecords);
+    return record->bBeingDestroyed || !IsListed(record) ? nullptr : record->spModule;
+}
+
+void CGameModulesManager::AnnounceLettingGo(SRecordsHold& hold, int messageId, const TKtvString<char>& eventName,
+                                            long long gameId)
+{
+    // A hold nested in an outer one cannot let the mutex go; the outer scope's caller has accepted that.
+    if (hold.IsNested()) {
+        Announce(messageId, eventName, gameId);
+        return;
+    }
+    hold.LetGo();
+    Announce(messageId, eventName, gameId);
+    hold.TakeAgain();
+}
+
 bool CGameModulesManager::IsListed(const RecordPtr& record) const
 {
     return std::find(m_vecRecords.begin(), m_vecRecords.end(), record) != m_vecRecords.end();
@@ -273,29 +310,24 @@ int CGameModulesManager::DestroyGameModule(long long gameId, bool force, bool de
             return -1;
     }
     std::vector<SFinishing> vecFinishing;
-    {
-        const SRecordsHold hold(m_mutexRecords);
-        for (const RecordPtr& record : SnapshotRecords()) {
-            if (record->bBeingDestroyed || (gameId != -1 && record->llGameId != gameId) || !record->spModule ||
-                !IsListed(record))
-                continue;
-            if (!force) {
-                const std::shared_ptr<IGameModule> module = record->spModule;
-                if (!module->CanDestroy())
-                    continue;
-                // The module may have had itself destroyed while it was asked.
-                if (record->bBeingDestroyed || !record->spModule || !IsListed(record))
-                    continue;
-            }
-            // Inside a scope that already holds the mutex nothing may wait: the destruction ends at once.
-            SFinishing finishing{record, destroyWindow, nullptr, nullptr};
-            if (hold.IsNested())
-                DestroyRecord(record, gameId, destroyWindow);
-            else if (BeginDestroyRecord(record, gameId, finishing))
-                vecFinishing.push_back(std::move(finishing));
-            if (gameId > 0)
-                break;
-        }
+    for (const RecordPtr& record : Snapshot()) {
+        if (gameId != -1 && record->llGameId != gameId)
+            continue;
+        const std::shared_ptr<IGameModule> module = ModuleIfListed(record);
+        // Asked with the records let go; the module may have had itself destroyed while it was asked.
+        if (!module || (!force && !module->CanDestroy()))
+            continue;
+        SRecordsHold hold(m_mutexRecords);
+        if (record->bBeingDestroyed || !record->spModule || !IsListed(record))
+            continue;
+        // Inside a scope that already holds the mutex nothing may wait: the destruction ends at once.
+        SFinishing finishing{record, destroyWindow, nullptr, nullptr};
+        if (hold.IsNested())
+            DestroyRecord(hold, record, gameId, destroyWindow);
+        else if (BeginDestroyRecord(hold, record, gameId, finishing))
+            vecFinishing.push_back(std::move(finishing));
+        if (gameId > 0)
+            break;
     }
     // Without the mutex, which a delivery in progress may need: the module is let go of here, not at the end of
     // a delivery on the window's message thread.
@@ -312,14 +344,16 @@ void CGameModulesManager::CompleteDestruction(const SFinishing& finishing)
     FinishDestroyRecord(finishing);
 }
 
-void CGameModulesManager::DestroyRecord(const RecordPtr& record, long long announcedId, bool destroyWindow)
+void CGameModulesManager::DestroyRecord(SRecordsHold& hold, const RecordPtr& record, long long announcedId,
+                                        bool destroyWindow)
 {
     SFinishing finishing{record, destroyWindow, nullptr, nullptr};
-    if (BeginDestroyRecord(record, announcedId, finishing))
+    if (BeginDestroyRecord(hold, record, announcedId, finishing))
         FinishDestroyRecord(finishing);
 }
 
-bool CGameModulesManager::BeginDestroyRecord(const RecordPtr& record, long long announcedId, SFinishing& finishing)
+bool CGameModulesManager::BeginDestroyRecord(SRecordsHold& hold, const RecordPtr& record, long long announcedId,
+                                             SFinishing& finishing)
 {
     record->bBeingDestroyed = true;
     CStage* stage = record->pStage;
@@ -329,17 +363,23 @@ bool CGameModulesManager::BeginDestroyRecord(const RecordPtr& record, long long 
         stage->SetInUse(false);
         stage->Unlock();
     }
-    Announce(ZRM_GAME_MODULE_DESTROYED, CEvent::EVENT_GAME_DESTROY, announcedId);
+    // Listed as finishing before the records are let go for the announcement: its stage, no longer in use, cannot
+    // be claimed by a module created meanwhile.
+    m_vecFinishing.push_back(record);
+    AnnounceLettingGo(hold, ZRM_GAME_MODULE_DESTROYED, CEvent::EVENT_GAME_DESTROY, announcedId);
     // A listener may have had the window destroyed, which took the record (and the stage) with it.
-    if (!IsListed(record))
+    if (!IsListed(record)) {
+        const auto it = std::find(m_vecFinishing.begin(), m_vecFinishing.end(), record);
+        if (it != m_vecFinishing.end())
+            m_vecFinishing.erase(it);
         return false;
+    }
     if (window) {
         window->SetDisabledWindowMessageCallback(record->spModule, true);
         finishing.spDeliveries = window->GetMessageDeliveries();
         finishing.pCallback = record->spModule.get();
     }
     m_vecRecords.erase(std::find(m_vecRecords.begin(), m_vecRecords.end(), record));
-    m_vecFinishing.push_back(record);
     return true;
 }
 
@@ -378,22 +418,22 @@ bool CGameModulesManager::IsStageFinishing(const CStage* stage) const
 
 bool CGameModulesManager::GameReadyToUse(long long gameId)
 {
-    const SRecordsHold hold(m_mutexRecords);
-    const RecordPtr record = FindLiveRecord(gameId);
-    if (!record)
-        return false;
-    record->bReady = true;
+    {
+        const SRecordsHold hold(m_mutexRecords);
+        const RecordPtr record = FindLiveRecord(gameId);
+        if (!record)
+            return false;
+        record->bReady = true;
+    }
     Announce(ZRM_GAME_MODULE_READY_TO_USE, GAME_READY, gameId);
     return true;
 }
 
 int CGameModulesManager::LoadGameModule(long long gameId, const IGameModule::ProgressFunction& progress, void* param)
 {
-    const SRecordsHold hold(m_mutexRecords);
-    const RecordPtr record = FindLiveRecord(gameId);
-    if (!record)
+    const std::shared_ptr<IGameModule> module = GetGameModuleInstance(gameId);
+    if (!module)
         return -1;
-    const std::shared_ptr<IGameModule> module = record->spModule;
     return module->Load(progress, param) ? 0 : 1;
 }
 
@@ -431,14 +471,17 @@ size_t CGameModulesManager::GetActiveGameModulesCount()
 
 bool CGameModulesManager::HandleFrameworkMessage(IWindow* window, const CFrameworkMessage& message)
 {
-    const SRecordsHold hold(m_mutexRecords);
     const std::shared_ptr<IDisplayObject> target = message.LockTarget();
     bool called = false;
     int lastResult = IWindowMessageCallback::MESSAGE_PASSED_ON;
-    for (const RecordPtr& record : SnapshotRecords()) {
-        if ((window && record->pWindow != window) || !IsListed(record))
-            continue;
-        const std::shared_ptr<IGameModule> module = record->spModule;
+    for (const RecordPtr& record : Snapshot()) {
+        std::shared_ptr<IGameModule> module;
+        {
+            const SRecordsHold hold(m_mutexRecords);
+            if ((window && record->pWindow != window) || !IsListed(record))
+                continue;
+            module = record->spModule;
+        }
         if (!module)
             continue;
         lastResult = module->OnMessage(target.get(), message.GetID(), message.GetData());
@@ -449,6 +492,8 @@ bool CGameModulesManager::HandleFrameworkMessage(IWindow* window, const CFramewo
 
 void CGameModulesManager::OnWindowDestroy(IWindow* window)
 {
+    // Announced once the records are let go, which a listener's thread may need.
+    std::vector<long long> vecAnnounced;
     {
         const SRecordsHold hold(m_mutexRecords);
         for (const RecordPtr& record : SnapshotRecords()) {
@@ -457,7 +502,7 @@ void CGameModulesManager::OnWindowDestroy(IWindow* window)
             // A destruction already under way has announced the module; only the entry is left to empty.
             if (!record->bBeingDestroyed) {
                 record->bBeingDestroyed = true;
-                Announce(ZRM_GAME_MODULE_DESTROYED, CEvent::EVENT_GAME_DESTROY, record->llGameId);
+                vecAnnounced.push_back(record->llGameId);
             }
             if (record->spModule)
                 window->UnregisterWindowMessageCallback(record->spModule);
@@ -480,16 +525,18 @@ void CGameModulesManager::OnWindowDestroy(IWindow* window)
         std::erase_if(m_vecFinishing, [](const RecordPtr& record) { return !record->pWindow; });
     }
     RemoveWindowEventListeners(window);
+    for (long long gameId : vecAnnounced)
+        Announce(ZRM_GAME_MODULE_DESTROYED, CEvent::EVENT_GAME_DESTROY, gameId);
 }
 
 void CGameModulesManager::OnWindowClose(IWindow* window, IEvent* event)
 {
-    const SRecordsHold hold(m_mutexRecords);
-    for (const RecordPtr& record : SnapshotRecords()) {
-        if (record->pWindow != window || record->bBeingDestroyed || !IsListed(record))
+    // Asked with the records let go: a module's answer may wait for a thread of its own that needs them.
+    for (const RecordPtr& record : Snapshot()) {
+        const std::shared_ptr<IGameModule> module = ModuleIfListed(record);
+        if (!module || record->pWindow != window)
             continue;
-        const std::shared_ptr<IGameModule> module = record->spModule;
-        if (module && !module->CanDestroy()) {
+        if (!module->CanDestroy()) {
             if (event)
                 event->StopImmediatePropagation();
             return;

@@ -94,6 +94,9 @@ private:
         SRecordsHold(const SRecordsHold&) = delete;
         SRecordsHold& operator=(const SRecordsHold&) = delete;
         bool IsNested() const { return m_bNested; }
+        // Lets the mutex go for a call out and takes it again; only for a hold that is not nested.
+        void LetGo();
+        void TakeAgain();
 
     private:
         std::recursive_mutex& m_mutex;
@@ -121,15 +124,21 @@ private:
     void RemoveWindowEventListeners(IWindow* window);
     bool IsWindowUsedByRecord(IWindow* window);
 
+    // Take the records mutex for their own span only.
+    std::vector<RecordPtr> Snapshot() const;
+    // The record's module unless the record is being destroyed or no longer listed.
+    std::shared_ptr<IGameModule> ModuleIfListed(const RecordPtr& record) const;
+
     // Called with the records mutex held.
     std::vector<RecordPtr> SnapshotRecords() const;
     bool IsListed(const RecordPtr& record) const;
     RecordPtr FindLiveRecord(long long gameId) const;
-    void DestroyRecord(const RecordPtr& record, long long announcedId, bool destroyWindow);
+    void DestroyRecord(SRecordsHold& hold, const RecordPtr& record, long long announcedId, bool destroyWindow);
     // The two halves of a destruction that must wait for its module's delivery in progress: the announcement and
     // the record's removal, then (after the wait) the module's release and its stage's and window's end. False
     // when nothing is left for the second half.
-    bool BeginDestroyRecord(const RecordPtr& record, long long announcedId, SFinishing& finishing);
+    bool BeginDestroyRecord(SRecordsHold& hold, const RecordPtr& record, long long announcedId,
+                            SFinishing& finishing);
     void FinishDestroyRecord(const SFinishing& finishing);
     // Without any lock: waits for the module's delivery, then ends the destruction.
     void CompleteDestruction(const SFinishing& finishing);
@@ -137,6 +146,8 @@ private:
     void ReleaseRecordStageAndWindow(const RecordPtr& record, bool destroyWindow);
     bool IsStageFinishing(const CStage* stage) const;
     void Announce(int messageId, const TKtvString<char>& eventName, long long gameId);
+    // Announces with the records let go unless the hold is nested in an outer one.
+    void AnnounceLettingGo(SRecordsHold& hold, int messageId, const TKtvString<char>& eventName, long long gameId);
 
     void OnWindowDestroy(IWindow* window);
     void OnWindowClose(IWindow* window, IEvent* event);

@@ -457,6 +457,58 @@ TEST_F(GameModulesManagerTest, LoadReportsTheModulesAnswer)
     EXPECT_EQ(-1, manager.LoadGameModule(id + 1, {}, nullptr));
 }
 
+// A module or listener the manager calls may wait for a thread of its own that needs the manager (a module's lock
+// the other thread holds while it asks the manager): each such call is made with the manager's records let go.
+TEST_F(GameModulesManagerTest, ModulesAndListenersAreCalledWithTheManagerFreeForOtherThreads)
+{
+    std::mutex mutexThrough;
+    std::condition_variable through;
+    int nCalls = 0;
+    int nStuck = 0;
+    std::vector<std::thread> askers;
+    // Run inside the manager's call: another thread asks the manager, and the call waits (bounded) for its answer.
+    auto askFromAnotherThread = [&] {
+        auto spAnswered = std::make_shared<bool>(false);
+        askers.emplace_back([&, spAnswered] {
+            manager.GetActiveGameModulesCount();
+            std::lock_guard<std::mutex> lock(mutexThrough);
+            *spAnswered = true;
+            through.notify_all();
+        });
+        std::unique_lock<std::mutex> lock(mutexThrough);
+        ++nCalls;
+        if (!through.wait_for(lock, std::chrono::seconds(10), [&] { return *spAnswered; }))
+            ++nStuck;
+    };
+    configure = [&](CTestGameModule& module) { module.m_fnOnCanDestroy = askFromAnotherThread; };
+    const long long idRoot = Create();
+    const long long idOther = Create();
+    CModuleTestWindow* other = windows.Window(1);
+    auto readyAsker = CEventListener::Create(CGameModulesManager::GAME_READY, [&](IEvent*) { askFromAnotherThread(); });
+    manager.AddEventListener(readyAsker);
+    onDestroyEvent = askFromAnotherThread;
+
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"the window's close asks CanDestroy", [&] { other->CanClose(); }},
+        {"a destruction asks CanDestroy, then announces", [&] { manager.DestroyGameModule(idOther, false, true); }},
+        {"the ready report's listener", [&] { manager.GameReadyToUse(idRoot); }},
+        {"a load's progress", [&] {
+             manager.LoadGameModule(idRoot, [&](float) { askFromAnotherThread(); }, nullptr);
+         }},
+    };
+    for (const auto& [name, call] : calls) {
+        const int nBefore = nCalls;
+        const int nStuckBefore = nStuck;
+        call();
+        for (std::thread& asker : askers)
+            asker.join();
+        askers.clear();
+        std::lock_guard<std::mutex> lock(mutexThrough);
+        EXPECT_GT(nCalls, nBefore) << name;
+        EXPECT_EQ(nStuckBefore, nStuck) << name << ": another thread waited for the manager through the call";
+    }
+}
+
 TEST_F(GameModulesManagerTest, ModulesComeAndGoFromSeveralThreads)
 {
     // The recording listeners are not made for several threads.

@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# The client in a window on a private X desktop (Xvfb and openbox), started by scripts/run.sh against its own
+# sandbox, quit each way a player quits: the window's close then the quit box's OK, the close twice (repeated, the
+# close racing the lobby's own work), at the login page and in the lobby, and with a table open. Every run ends by
+# itself within a few seconds with status 0, its log ending on the client's last line after the sandbox connections
+# were closed, and nothing a sanitizer reports on standard error. Closing goes through the window manager (alt+F4),
+# as a player's would. Arguments: the build folder, then optionally the times the close-twice case runs (10).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../../.." && pwd)
+build=$(cd "$1" && pwd)
+repeats=${2:-10}
+work="$build/run-quit-test"
+rm -rf "$work"
+mkdir -p "$work/client" "$work/desktop"
+# A ThreadSanitizer build's client runs without address randomisation, which its shadow memory needs.
+if grep -q '^KTV_SANITIZE:[A-Z]*=thread$' "$build/CMakeCache.txt" 2>/dev/null; then
+  printf '#!/bin/sh\nexec setarch "$(uname -m)" -R "%s" "$@"\n' "$build/client/ketrapoker" >"$work/client/ketrapoker"
+  chmod +x "$work/client/ketrapoker"
+else
+  ln -s "$build/client/ketrapoker" "$work/client/ketrapoker"
+fi
+unset STANDIN_BACKEND
+export ALSOFT_DRIVERS=null
+# A sanitizer build's reports go to standard error and fail the run; the process's status stays the client's.
+export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}exitcode=0"
+# Seconds a run may take to end once the player quit (a sanitizer build is slower).
+end_seconds=${KTV_QUIT_END_SECONDS:-20}
+
+xvfb="" openbox="" run=""
+cleanup() {
+  [ -z "$run" ] || { kill -TERM "$run" 2>/dev/null || true; wait "$run" 2>/dev/null || true; }
+  [ -z "$openbox" ] || kill "$openbox" 2>/dev/null || true
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() {
+  echo "run_quit_test: $*" >&2
+  [ ! -f "$work/run.out" ] || { echo "--- run.sh's output:" >&2; tail -n 30 "$work/run.out" >&2; }
+  [ ! -f "$log" ] || { echo "--- the end of the client's log:" >&2; tail -n 20 "$log" >&2; }
+  exit 1
+}
+
+for tool in Xvfb openbox xdotool xwininfo; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh)"
+done
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/desktop/display" >"$work/desktop/xvfb.out" 2>&1 &
+xvfb=$!
+deadline=$(($(date +%s) + 10))
+until [ -s "$work/desktop/display" ]; do
+  [ "$(date +%s)" -lt "$deadline" ] || fail "Xvfb gave no display within 10 s"
+  sleep 0.05
+done
+export DISPLAY=":$(tr -d '\n' <"$work/desktop/display")"
+HOME="$work/desktop" openbox >"$work/desktop/openbox.out" 2>&1 &
+openbox=$!
+
+log="$work/run/home/data/ketrapoker/Poker_log.txt"
+client="" window=""
+# Waits up to $2 seconds until the condition $1 holds; the run must go on meanwhile.
+wait_for() {
+  local deadline=$(($(date +%s) + $2))
+  until eval "$1"; do
+    kill -0 "$run" 2>/dev/null || fail "the run ended before: $1"
+    [ "$(date +%s)" -lt "$deadline" ] || fail "not within $2 s: $1"
+    sleep 0.05
+  done
+}
+logged() { grep -q "\] $1" "$log" 2>/dev/null; }
+# Starts a run with the run.sh arguments given and waits for its client's window with the lobby's first view.
+start() {
+  rm -rf "$work/run"
+  "$root/scripts/run.sh" --no-build --build-dir "$work" "$@" >"$work/run.out" 2>&1 &
+  run=$!
+  wait_for 'client=$(pgrep -P "$run" -x ketrapoker)' 60
+  wait_for 'logged "Lobby shown"' 90
+  # The lobby's window is the client's first; a table's comes later.
+  wait_for 'window=$(xdotool search --onlyvisible --pid "$client" 2>/dev/null | sort -n | head -n 1) && [ -n "$window" ]' 30
+}
+# The window system's close of the client's window, as the player's alt+F4.
+close() { xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4; }
+# The application menu's Quit, by its key.
+menu_quit() { xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+q; }
+# The quit box's OK, where the box puts it: 122 pixels left of the window's middle, 100 below it.
+press_ok() {
+  local width height
+  width=$(xwininfo -id "$window" | sed -n 's/^ *Width: //p')
+  height=$(xwininfo -id "$window" | sed -n 's/^ *Height: //p')
+  xdotool mousemove --window "$window" $((width / 2 - 122)) $((height / 2 + 100))
+  sleep 0.2
+  xdotool click 1
+}
+# The run ends by itself within the allowance, cleanly: status 0, the last line, the connections closed first.
+expect_end() {
+  local what=$1 deadline=$(($(date +%s) + end_seconds)) status=0
+  while kill -0 "$client" 2>/dev/null; do
+    [ "$(date +%s)" -lt "$deadline" ] || fail "$what: the client was still running $end_seconds s after the quit"
+    sleep 0.05
+  done
+  wait "$run" || status=$?
+  run=""
+  [ "$status" -eq 0 ] || fail "$what: the run ended with status $status"
+  local last
+  last=$(tr -d '\r' <"$log" | sed '/^$/d' | tail -n 1)
+  case "$last" in *"] Client exiting with status 0") ;; *) fail "$what: the log's last line is: $last" ;; esac
+  logged "Application terminating" || fail "$what: the client did not end through its termination"
+  if logged "User logged in"; then
+    logged "\[master\] Disconnecting" || fail "$what: the master connection was not closed"
+  fi
+  ! grep -qE "WARNING: ThreadSanitizer|ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:" "$work/run.out" ||
+    fail "$what: a sanitizer reported"
+  echo "run_quit_test: $what: ended cleanly"
+}
+# Waits until the player's (the sandbox's first user's) request ACTION has reached the run's sandbox.
+received() {
+  python3 - "$work/run/sandbox/state.json" "$1" <<'PY'
+import json, ssl, sys, urllib.parse, urllib.request
+state_file, action = sys.argv[1:3]
+with open(state_file) as f:
+    state = json.load(f)
+query = urllib.parse.urlencode({'action': action, 'from': state['users'][0]['jid'], 'min': 1, 'timeoutMs': 60000})
+request = urllib.request.Request(state['httpsBase'] + '/_sandbox/game/requests?' + query,
+                                 headers={'X-Sandbox-Token': state['controlToken']})
+with urllib.request.urlopen(request, context=ssl.create_default_context(cafile=state['caFile']), timeout=70) as answer:
+    sys.exit(0 if json.load(answer)['requests'] else 1)
+PY
+}
+in_lobby() { wait_for 'logged "User logged in"' 60; wait_for 'logged "Start-up finished"' 60; }
+quit_box_shown() { wait_for 'logged "Quit asked"' 20; }
+
+# At the login page (no ticket): the close asks, OK ends the client.
+start --ticket ""
+close
+quit_box_shown
+press_ok
+expect_end "login page, close then OK"
+
+start --ticket ""
+close
+quit_box_shown
+close
+expect_end "login page, close twice"
+
+# In the lobby, logged in.
+start
+in_lobby
+close
+quit_box_shown
+press_ok
+expect_end "lobby, close then OK"
+
+start
+in_lobby
+menu_quit
+quit_box_shown
+press_ok
+expect_end "lobby, the menu's quit then OK"
+
+for i in $(seq 1 "$repeats"); do
+  start
+  in_lobby
+  close
+  quit_box_shown
+  close
+  expect_end "lobby, close twice ($i of $repeats)"
+done
+
+# With a cash table open by the client's link.
+start "ketrapoker://table?id=7101"
+in_lobby
+received jointables || fail "the table link joined no table"
+close
+quit_box_shown
+press_ok
+expect_end "table open, close then OK"
+
+start "ketrapoker://table?id=7101"
+in_lobby
+received jointables || fail "the table link joined no table"
+close
+quit_box_shown
+close
+expect_end "table open, close twice"
+echo "run_quit_test: passed"

@@ -1,0 +1,77 @@
+#include "shared/sync/CKtvDeferringMutex.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(CKtvDeferringMutexTest, CallsLeftUnderNestedHoldsAreMadeInOrderOnceTheOutermostEnds)
+{
+    CKtvDeferringMutex mutex;
+    std::vector<std::string> made;
+    bool bHeldDuringCalls = false;
+    mutex.CallOnceReleased([&] { made.push_back("free"); });
+    EXPECT_EQ(std::vector<std::string>{"free"}, made) << "a thread without the mutex makes the call at once";
+    mutex.lock();
+    mutex.CallOnceReleased([&] { made.push_back("outer"); });
+    mutex.lock();
+    mutex.CallOnceReleased([&] {
+        bHeldDuringCalls = bHeldDuringCalls || mutex.IsHeldByThisThread();
+        made.push_back("inner");
+        // A call that takes the mutex again leaves its own calls for its own release.
+        std::lock_guard<CKtvDeferringMutex> lock(mutex);
+        mutex.CallOnceReleased([&] { made.push_back("from a call"); });
+    });
+    mutex.unlock();
+    EXPECT_EQ(1u, made.size()) << "the inner hold's end makes no call";
+    mutex.unlock();
+    EXPECT_EQ((std::vector<std::string>{"free", "outer", "inner", "from a call"}), made);
+    EXPECT_FALSE(bHeldDuringCalls);
+    EXPECT_FALSE(mutex.IsHeldByThisThread());
+}
+
+// The two orders on two threads: one holds the deferring mutex and needs another lock, the other holds that lock and
+// waits for the deferring mutex. The first one's call is left for its release, so both get through.
+TEST(CKtvDeferringMutexTest, ACallLeftForTheReleaseTakesAnotherLockWithoutTheInvertedOrder)
+{
+    CKtvDeferringMutex deferring;
+    std::timed_mutex other;
+    std::mutex mutexStep;
+    std::condition_variable step;
+    bool bHoldsDeferring = false;
+    bool bOtherTaken = false;
+    bool bOtherGotThrough = false;
+
+    deferring.lock();
+    std::thread second([&] {
+        std::unique_lock<std::mutex> wait(mutexStep);
+        step.wait(wait, [&] { return bHoldsDeferring; });
+        std::lock_guard<std::timed_mutex> hold(other);
+        bOtherTaken = true;
+        step.notify_all();
+        wait.unlock();
+        std::lock_guard<CKtvDeferringMutex> inverted(deferring);
+    });
+    {
+        std::unique_lock<std::mutex> wait(mutexStep);
+        bHoldsDeferring = true;
+        step.notify_all();
+        step.wait(wait, [&] { return bOtherTaken; });
+    }
+    deferring.CallOnceReleased([&] {
+        bOtherGotThrough = other.try_lock_for(std::chrono::seconds(10));
+        if (bOtherGotThrough)
+            other.unlock();
+    });
+    deferring.unlock();
+    second.join();
+    EXPECT_TRUE(bOtherGotThrough);
+}
+
+} // namespace
