@@ -55,7 +55,7 @@ class CCountingLobby : public CTalvekLobby {
 public:
     size_t Views()
     {
-        std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+        std::lock_guard lock(m_mutexLobby);
         return m_mapViews.size();
     }
     size_t Handlers()
@@ -67,7 +67,7 @@ public:
                                                           m_vecMessageHandlerUIElements.end(),
                                                           [](const auto& wp) { return !wp.expired(); }));
         }
-        std::lock_guard<std::recursive_mutex> lock(m_mutexLobby);
+        std::lock_guard lock(m_mutexLobby);
         const auto it = m_mapViews.find(ids::PROMO_BANNERS_CAROUSEL_CONTAINER);
         return nHandlers + (it != m_mapViews.end() && it->second.created.spHandler ? 1 : 0);
     }
