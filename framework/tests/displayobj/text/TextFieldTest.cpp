@@ -181,8 +181,9 @@ TEST_F(TextFieldTest, AHugeTextIsLaidOutOnlyAsFarAsAFieldCanShow)
         field->SetText(c.text);
         EXPECT_EQ(field->GetText().size(), c.text.size()) << c.name << ": the text is kept whole";
         EXPECT_EQ(field->GetDrawnText().size(), c.nDrawn) << c.name;
-        if (c.nDrawn > nMax)
+        if (c.nDrawn > nMax) {
             EXPECT_EQ(field->GetDrawnText().back(), L'\u2026') << c.name;
+        }
     }
 }
 
