@@ -44,7 +44,6 @@ private:
     void EndStanza(std::string& strOut);
 
     eState m_eState = eState::eText;
-    eState m_eQuotedIn = eState::eStartTag;
     char m_cQuote = 0;
     char m_cLast = 0;        // the last character of the current tag that was not white space
     std::string m_strMarker; // the start of a "<!" construct, to tell a comment or CDATA from the rest
