@@ -164,6 +164,7 @@ std::unique_ptr<NativeWindow> Sdl2Backend::CreateNative(Window& window) {
   auto native = std::make_unique<SdlNativeWindow>();
   native->window = sdl;
   native->id = SDL_GetWindowID(sdl);
+  native->x11 = SdlX11Window(sdl);
   m_windows[native->id] = window.weak_from_this();
   return native;
 }
@@ -182,9 +183,20 @@ void Sdl2Backend::ApplyFrame(Window& window) {
   if (!n || !OnMain("Sdl2Backend::ApplyFrame")) return;
   if (SDL_GetWindowFlags(n->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) return;
   const IRect r = m_coordinates.ToTopLeftPixels(window.ContentRect());
-  int x = 0, y = 0;
+  int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(n->window, &x, &y);
-  SDL_SetWindowSize(n->window, std::max(1, r.width), std::max(1, r.height));
+  SDL_GetWindowSize(n->window, &w, &h);
+  const SdlX11Window::PixelSize size{std::max(1, r.width), std::max(1, r.height)};
+  if (w != size.width || h != size.height) {
+    if (n->x11.ManagerHoldsSize()) {
+      // Maximised or full screen: the manager keeps its size, which the model takes back.
+      if (const auto server = n->x11.ServerSize()) TakeServerSize(window, *server);
+    } else {
+      n->pushed = size;
+      n->pushedAt = SDL_GetTicks();
+      SDL_SetWindowSize(n->window, size.width, size.height);
+    }
+  }
   SDL_SetWindowPosition(n->window, r.x, r.y);
   // The model already holds the position; the window manager's answer is not to come back as a move.
   if (x != r.x || y != r.y) m_moveEchoes.Placed(n->id, r.x, r.y, SDL_GetTicks());
@@ -227,6 +239,7 @@ void Sdl2Backend::ApplyStyle(Window& window) {
   const uint64_t style = window.GetStyleMask();
   SDL_SetWindowBordered(n->window, (style & StyleMask::Titled) ? SDL_TRUE : SDL_FALSE);
   SDL_SetWindowResizable(n->window, (style & StyleMask::Resizable) ? SDL_TRUE : SDL_FALSE);
+  ApplyLimits(window);  // SDL wrote the size hints again
 }
 
 void Sdl2Backend::ApplyLimits(Window& window) {
@@ -244,6 +257,12 @@ void Sdl2Backend::ApplyLimits(Window& window) {
   auto px = [](double v) { return static_cast<int>(std::clamp(std::ceil(v), 1.0, 16384.0)); };
   SDL_SetWindowMinimumSize(n->window, px(c.Min().width), px(c.Min().height));
   SDL_SetWindowMaximumSize(n->window, px(c.Max().width), px(c.Max().height));
+  // The window manager keeps the ratio where the drag happens; hints take whole terms.
+  Size ratio = limits.contentAspect;
+  if (std::round(ratio.width) != ratio.width || std::round(ratio.height) != ratio.height) {
+    ratio = {ratio.width * 10000, ratio.height * 10000};
+  }
+  n->x11.SetAspect(static_cast<int>(std::round(ratio.width)), static_cast<int>(std::round(ratio.height)));
 }
 
 void Sdl2Backend::ApplyFullScreen(Window& window, bool on) {
@@ -343,7 +362,42 @@ void Sdl2Backend::UpdateBorders(Window& window) {
   WindowAccess::SetDecorations(window, Decorations(window, window.GetStyleMask()));
 }
 
+bool Sdl2Backend::HoldsReportedSize(SdlNativeWindow& native, int width, int height) const {
+  if (native.pushed && (native.pushed->width != width || native.pushed->height != height)) {
+    native.pushed.reset();
+    return true;
+  }
+  return native.x11.ManagerHoldsSize();
+}
+
+void Sdl2Backend::SettlePushedSizes() {
+  constexpr uint32_t kAnswerMs = 250;
+  const uint32_t now = SDL_GetTicks();
+  for (const auto& [id, weak] : m_windows) {
+    auto w = weak.lock();
+    auto* n = w && !w->IsClosed() ? NativeOf(*w) : nullptr;
+    if (!n || !n->pushed || now - n->pushedAt < kAnswerMs) continue;
+    const auto pushed = *n->pushed;
+    n->pushed.reset();
+    const auto server = n->x11.ServerSize();
+    if (server && (server->width != pushed.width || server->height != pushed.height)) TakeServerSize(*w, *server);
+  }
+}
+
+void Sdl2Backend::TakeServerSize(Window& window, SdlX11Window::PixelSize size) {
+  auto* n = NativeOf(window);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(n->window, &w, &h);
+  // SDL still holds the size it asked for, and sizes the window's surface by it.
+  if (w != size.width || h != size.height) SDL_SetWindowSize(n->window, size.width, size.height);
+  auto e = Event::Make(EventType::WindowResized, window.shared_from_this());
+  e->size = {static_cast<double>(size.width), static_cast<double>(size.height)};
+  e->flag = true;
+  m_pending.push_back(std::move(e));
+}
+
 void Sdl2Backend::AfterBatch() {
+  SettlePushedSizes();
   const bool active = SDL_GetKeyboardFocus() != nullptr;
   if (active != m_active) {
     m_active = active;
@@ -397,7 +451,13 @@ std::unique_ptr<Event> Sdl2Backend::PollEvent() {
         continue;
       }
     }
-    if (auto out = m_translator.Translate(e, takeText)) return out;
+    auto out = m_translator.Translate(e, takeText);
+    if (out && out->type == EventType::WindowResized) {
+      if (auto* n = out->windowRef.lock() ? NativeOf(*out->windowRef.lock()) : nullptr) {
+        out->flag = HoldsReportedSize(*n, e.window.data1, e.window.data2);
+      }
+    }
+    if (out) return out;
   }
   AfterBatch();
   return pop();
