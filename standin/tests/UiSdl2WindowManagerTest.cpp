@@ -117,7 +117,13 @@ TEST_F(UiSdl2WindowManager, ASizeTheManagerHoldsIsDrawnWhole) {
   w->MakeKeyAndOrderFront();
   const unsigned long xw = XWindowOf(*w);
   ASSERT_NE(xw, 0u);
-  EXPECT_EQ(m_wm.AspectHint(xw), (std::pair{16, 9})) << "the ratio reaches the window manager";
+  // The ratio reaches the window manager, within a percent either way.
+  const auto aspect = m_wm.AspectHint(xw);
+  ASSERT_TRUE(aspect) << "no aspect hint";
+  EXPECT_LE(aspect->first, 16.0 / 9);
+  EXPECT_GE(aspect->second, 16.0 / 9);
+  EXPECT_GT(aspect->first, 16.0 / 9 * 0.985);
+  EXPECT_LT(aspect->second, 16.0 / 9 * 1.015);
   struct Seen {
     const char* what;
     int width, height;

@@ -138,13 +138,13 @@ std::optional<X11WindowManager::Geometry> X11WindowManager::ClientGeometry(unsig
   return Geometry{x, y, a.width, a.height};
 }
 
-std::optional<std::pair<int, int>> X11WindowManager::AspectHint(unsigned long window) const {
+std::optional<std::pair<double, double>> X11WindowManager::AspectHint(unsigned long window) const {
   XSizeHints* hints = XAllocSizeHints();
   long supplied = 0;
-  std::optional<std::pair<int, int>> out;
+  std::optional<std::pair<double, double>> out;
   if (XGetWMNormalHints(Dpy(m_display), window, hints, &supplied) && (hints->flags & PAspect) &&
-      hints->min_aspect.x == hints->max_aspect.x && hints->min_aspect.y == hints->max_aspect.y) {
-    out = std::pair{hints->min_aspect.x, hints->min_aspect.y};
+      hints->min_aspect.y > 0 && hints->max_aspect.y > 0) {
+    out = std::pair{double(hints->min_aspect.x) / hints->min_aspect.y, double(hints->max_aspect.x) / hints->max_aspect.y};
   }
   XFree(hints);
   return out;

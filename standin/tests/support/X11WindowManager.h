@@ -29,8 +29,8 @@ class X11WindowManager {
     int x = 0, y = 0, width = 0, height = 0;  // the client area, from the screen's top-left
   };
   std::optional<Geometry> ClientGeometry(unsigned long window) const;
-  // The aspect ratio the window asks the manager to keep (min and max equal), when it asks for one.
-  std::optional<std::pair<int, int>> AspectHint(unsigned long window) const;
+  // The least and the greatest width-to-height ratio the window asks the manager to keep, when it asks.
+  std::optional<std::pair<double, double>> AspectHint(unsigned long window) const;
 
  private:
   pid_t m_pid = -1;

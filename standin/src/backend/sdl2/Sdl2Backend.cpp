@@ -183,20 +183,18 @@ void Sdl2Backend::ApplyFrame(Window& window) {
   if (!n || !OnMain("Sdl2Backend::ApplyFrame")) return;
   if (SDL_GetWindowFlags(n->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) return;
   const IRect r = m_coordinates.ToTopLeftPixels(window.ContentRect());
-  int x = 0, y = 0, w = 0, h = 0;
+  int x = 0, y = 0;
   SDL_GetWindowPosition(n->window, &x, &y);
-  SDL_GetWindowSize(n->window, &w, &h);
   const SdlX11Window::PixelSize size{std::max(1, r.width), std::max(1, r.height)};
-  if (w != size.width || h != size.height) {
-    if (n->x11.ManagerHoldsSize()) {
-      // Maximised or full screen: the manager keeps its size, which the model takes back.
-      if (const auto server = n->x11.ServerSize()) TakeServerSize(window, *server);
-    } else {
-      n->pushed = size;
-      n->pushedAt = SDL_GetTicks();
-      SDL_SetWindowSize(n->window, size.width, size.height);
-    }
+  SdlX11Window::PixelSize now{};
+  SDL_GetWindowSize(n->window, &now.width, &now.height);
+  if (const auto server = n->x11.ServerSize()) now = *server;
+  // A size the window does not have yet waits for the manager's answer, which may be a refusal.
+  if (now.width != size.width || now.height != size.height) {
+    n->pushed = size;
+    n->pushedAt = SDL_GetTicks();
   }
+  SDL_SetWindowSize(n->window, size.width, size.height);
   SDL_SetWindowPosition(n->window, r.x, r.y);
   // The model already holds the position; the window manager's answer is not to come back as a move.
   if (x != r.x || y != r.y) m_moveEchoes.Placed(n->id, r.x, r.y, SDL_GetTicks());
@@ -257,12 +255,8 @@ void Sdl2Backend::ApplyLimits(Window& window) {
   auto px = [](double v) { return static_cast<int>(std::clamp(std::ceil(v), 1.0, 16384.0)); };
   SDL_SetWindowMinimumSize(n->window, px(c.Min().width), px(c.Min().height));
   SDL_SetWindowMaximumSize(n->window, px(c.Max().width), px(c.Max().height));
-  // The window manager keeps the ratio where the drag happens; hints take whole terms.
-  Size ratio = limits.contentAspect;
-  if (std::round(ratio.width) != ratio.width || std::round(ratio.height) != ratio.height) {
-    ratio = {ratio.width * 10000, ratio.height * 10000};
-  }
-  n->x11.SetAspect(static_cast<int>(std::round(ratio.width)), static_cast<int>(std::round(ratio.height)));
+  // The window manager keeps the ratio where the drag happens.
+  n->x11.SetAspect(limits.contentAspect);
 }
 
 void Sdl2Backend::ApplyFullScreen(Window& window, bool on) {

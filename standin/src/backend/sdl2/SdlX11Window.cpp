@@ -2,6 +2,8 @@
 
 #include <SDL_syswm.h>
 
+#include <cmath>
+
 #if defined(SDL_VIDEO_DRIVER_X11) && STANDIN_SDL_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -23,7 +25,7 @@ SdlX11Window::SdlX11Window(SDL_Window* window) {
 #endif
 }
 
-void SdlX11Window::SetAspect(int width, int height) const {
+void SdlX11Window::SetAspect(Size ratio) const {
 #if defined(SDL_VIDEO_DRIVER_X11) && STANDIN_SDL_X11
   if (!m_display) return;
   auto* display = static_cast<Display*>(m_display);
@@ -32,10 +34,14 @@ void SdlX11Window::SetAspect(int width, int height) const {
   long supplied = 0;
   // SDL keeps the other hints (minimum, maximum, position) in the same property.
   XGetWMNormalHints(display, m_window, hints, &supplied);
-  if (width > 0 && height > 0) {
+  if (ratio.width > 0 && ratio.height > 0) {
+    // Whole terms: the ratio over a height of 10000.
+    constexpr double kTerm = 10000;
+    const double width = ratio.width / ratio.height * kTerm;
     hints->flags |= PAspect;
-    hints->min_aspect.x = hints->max_aspect.x = width;
-    hints->min_aspect.y = hints->max_aspect.y = height;
+    hints->min_aspect.x = static_cast<int>(std::floor(width * 0.99));
+    hints->max_aspect.x = static_cast<int>(std::ceil(width * 1.01));
+    hints->min_aspect.y = hints->max_aspect.y = static_cast<int>(kTerm);
   } else {
     hints->flags &= ~PAspect;
   }
@@ -43,8 +49,7 @@ void SdlX11Window::SetAspect(int width, int height) const {
   XFree(hints);
   XFlush(display);
 #else
-  (void)width;
-  (void)height;
+  (void)ratio;
 #endif
 }
 

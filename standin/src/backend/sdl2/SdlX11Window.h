@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "standin/geometry.h"
+
 namespace standin::ui::detail {
 
 class SdlX11Window {
@@ -13,8 +15,10 @@ class SdlX11Window {
   explicit SdlX11Window(SDL_Window* window);
 
   bool OnX11() const { return m_display != nullptr; }
-  // A ratio of two positive terms is kept while the user drags; otherwise the window has none.
-  void SetAspect(int width, int height) const;
+  // A ratio of two positive terms is kept while the user drags, within 1 % either way (the program's own sizes, a
+  // tiling's slots, round their frames to whole pixels and need not meet the ratio exactly); otherwise the window
+  // has none.
+  void SetAspect(Size ratio) const;
   bool ManagerHoldsSize() const;
   struct PixelSize {
     int width = 0;
