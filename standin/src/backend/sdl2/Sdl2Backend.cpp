@@ -283,8 +283,26 @@ void Sdl2Backend::Activate(Window* key) {
   if (key && OnMain("Sdl2Backend::Activate")) ApplyRaise(*key);
 }
 
-// The frame's BGRA bytes are SDL's ARGB8888 (and, alpha aside, RGB888) on a little-endian machine. Whatever part of
-// the surface the frame does not cover (during a resize) is black.
+namespace {
+
+// The part of the surface beyond the frame's w x h pixels (during a resize, until a frame of the new size comes)
+// shows the content's edge drawn on: each row's last pixel repeated to the right, the last row repeated below.
+void ExtendEdges(SDL_Surface* surface, int w, int h) {
+  const int bpp = surface->format->BytesPerPixel;
+  auto* pixels = static_cast<uint8_t*>(surface->pixels);
+  const auto row = [&](int y) { return pixels + static_cast<size_t>(y) * surface->pitch; };
+  if (w < surface->w) {
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* last = row(y) + static_cast<size_t>(w - 1) * bpp;
+      for (int x = w; x < surface->w; ++x) std::memcpy(row(y) + static_cast<size_t>(x) * bpp, last, bpp);
+    }
+  }
+  for (int y = h; y < surface->h; ++y) std::memcpy(row(y), row(h - 1), static_cast<size_t>(surface->w) * bpp);
+}
+
+}  // namespace
+
+// The frame's BGRA bytes are SDL's ARGB8888 (and, alpha aside, RGB888) on a little-endian machine.
 void Sdl2Backend::Present(Window& window, const ComposedFrame& frame) {
   auto* n = NativeOf(window);
   if (!n || !OnMain("Sdl2Backend::Present")) return;
@@ -292,8 +310,9 @@ void Sdl2Backend::Present(Window& window, const ComposedFrame& frame) {
   if (!surface) return;
   const int w = std::min(frame.width, surface->w);
   const int h = std::min(frame.height, surface->h);
-  if (w < surface->w || h < surface->h) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  if (w > 0 && h > 0) {
+  if (w <= 0 || h <= 0) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  } else {
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     const auto fmt = surface->format->format;
     const int srcPitch = frame.width * 4;
@@ -306,6 +325,7 @@ void Sdl2Backend::Present(Window& window, const ComposedFrame& frame) {
       SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, frame.bgra.data(), srcPitch, fmt, surface->pixels,
                         surface->pitch);
     }
+    if (w < surface->w || h < surface->h) ExtendEdges(surface, w, h);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   }
   SDL_UpdateWindowSurface(n->window);
