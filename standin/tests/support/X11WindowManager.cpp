@@ -36,6 +36,36 @@ bool ManagerRuns(Display* d) {
   return ok;
 }
 
+// Whether the manager has taken a window of ours: it maps the window it was asked to map (and gives it a frame).
+// A request made while it was still starting may have been dropped: the probe asks again every half second.
+bool ManagesWindows(Display* d, std::chrono::steady_clock::time_point deadline) {
+  const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 8, 8, 0, 0, 0);
+  const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+  bool managed = false;
+  auto asked = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  while (!managed && std::chrono::steady_clock::now() < deadline) {
+    if (std::chrono::steady_clock::now() - asked > std::chrono::milliseconds(500)) {
+      XUnmapWindow(d, probe);
+      XMapWindow(d, probe);
+      XFlush(d);
+      asked = std::chrono::steady_clock::now();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XWindowAttributes a;
+    managed = XGetWindowProperty(d, probe, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                                 &data) == Success &&
+              count == 4 && XGetWindowAttributes(d, probe, &a) && a.map_state == IsViewable;
+    if (data) XFree(data);
+  }
+  XDestroyWindow(d, probe);
+  XSync(d, False);
+  return managed;
+}
+
 }  // namespace
 
 X11WindowManager::~X11WindowManager() {
@@ -82,7 +112,11 @@ bool X11WindowManager::Start(const std::string& display, const std::string& fold
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (ManagerRuns(Dpy(m_display))) return true;
+    if (ManagerRuns(Dpy(m_display))) {
+      if (ManagesWindows(Dpy(m_display), deadline)) return true;
+      *error = "openbox never mapped a window";
+      return false;
+    }
     if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
       m_pid = -1;
       *error = "openbox ended at start";

@@ -17,7 +17,8 @@ class X11WindowManager {
   X11WindowManager(const X11WindowManager&) = delete;
   X11WindowManager& operator=(const X11WindowManager&) = delete;
 
-  // False with the reason when openbox is missing or does not take the display within 20 s.
+  // False with the reason when openbox is missing or does not take the display and map a probe window of its own
+  // within 20 s.
   bool Start(const std::string& display, const std::string& folder, std::string* error);
 
   // Adds (or removes) one or two states ("_NET_WM_STATE_MAXIMIZED_VERT", "..._HORZ", "..._FULLSCREEN"), as the

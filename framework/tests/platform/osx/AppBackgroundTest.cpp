@@ -99,6 +99,20 @@ protected:
         return false;
     }
 
+    // Whether the window starts no frame for half a second, once a frame its render thread had begun before the
+    // pause has had time to end.
+    static bool Rests(std::atomic<int>& frames)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const int before = frames.load();
+        for (int i = 0; i < 50; ++i) {
+            hl::StepDisplayLinks(1);
+            Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return frames.load() == before;
+    }
+
     static void Minimise(CWindow* pWindow, bool minimised)
     {
         hl::SetWindowState(pWindow->GetNativeWindow().get(), minimised, false);
@@ -134,8 +148,8 @@ TEST_F(AppBackgroundTest, MinimisingEveryWindowPausesAndRestoringOneResumes)
     EXPECT_TRUE(Draws(secondFrames));
     Minimise(pSecond, true);
     EXPECT_EQ(m_nPauses, 1);
-    EXPECT_FALSE(Draws(rootFrames)) << "minimised, the windows rest";
-    EXPECT_FALSE(Draws(secondFrames));
+    EXPECT_TRUE(Rests(rootFrames)) << "minimised, the windows rest";
+    EXPECT_TRUE(Rests(secondFrames));
     Minimise(pSecond, true);  // the same state again
     EXPECT_EQ(m_nPauses, 1);
 
@@ -158,7 +172,7 @@ TEST_F(AppBackgroundTest, HidingTheApplicationPausesAndShowingItResumes)
     delegate.DidHide();
     Pump();
     EXPECT_EQ(m_nPauses, 1);
-    EXPECT_FALSE(Draws(frames));
+    EXPECT_TRUE(Rests(frames));
     // Minimised and restored while hidden: still in the background.
     Minimise(pRoot, true);
     Minimise(pRoot, false);
