@@ -62,6 +62,7 @@ void PrepareBar(IStage& stage)
     PrepareLoggedInLobby(stage);
     Find(stage, "lobbyBalanceWidget").SetVisible(true);
     SetText(Find(stage, "lobbyBalanceWidgetBalanceText"), "$12,345.67");
+    SetText(Find(stage, "genericClockControl"), "21:46 CEST"); // the clock shows its zone
     Find(stage, "lobbyOpenMailbox").SetVisible(true);
 }
 
