@@ -16,6 +16,8 @@ packages=(
   libsdl2-dev libgloox-dev libopenal-dev libfreetype-dev libtinyxml2-dev libvorbis-dev libmpg123-dev libmp3lame-dev
   # raw LZ4 blocks of packed frame animations
   liblz4-dev
+  # the X11 window behind SDL's (size hints), and the window-manager requests of the window tests
+  libx11-dev
   # fonts the text tests draw with (a TrueType and a CFF OpenType face); the client's bundle ships DejaVu Sans
   fonts-dejavu-core fonts-freefont-otf
   # the allocator of the normal build

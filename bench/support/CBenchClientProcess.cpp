@@ -125,7 +125,7 @@ bool CBenchClientProcess::Start(const std::vector<std::string>& vecArguments)
         setenv("XDG_CACHE_HOME", strCache.c_str(), 1);
         setenv("XDG_CONFIG_HOME", strConfig.c_str(), 1);
         setenv("XDG_RUNTIME_DIR", strRun.c_str(), 1);
-        setenv("STANDIN_BACKEND", "headless", 1);
+        setenv("STANDIN_BACKEND", m_strBackend.c_str(), 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
         setenv("KTV_OPERATOR_FILE", m_operatorFile.c_str(), 1);
         execv(m_strExecutable.c_str(), vecPointers.data());

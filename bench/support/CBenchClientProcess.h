@@ -32,6 +32,8 @@ public:
     // start-up validates the bundle as it would against its operator; the number of manifests.
     static size_t ServeBundleManifests(ktvsandbox::CSandboxControl& control, const std::filesystem::path& bundle);
 
+    // The platform backend the next starts use ("headless" unless told, "sdl2" on the display in DISPLAY).
+    void UseBackend(std::string strBackend) { m_strBackend = std::move(strBackend); }
     // Forgets the last run's log and starts the client with the given arguments; false when it could not start.
     bool Start(const std::vector<std::string>& vecArguments);
     // Reads the log as it grows until the line appears (true) or the time is up or the client ended (false).
@@ -50,6 +52,7 @@ private:
     std::string m_strExecutable;
     std::filesystem::path m_root;
     std::filesystem::path m_operatorFile;
+    std::string m_strBackend = "headless";
     pid_t m_pid = -1;
     std::string m_strSeen; // what was read of the log in this run
 };

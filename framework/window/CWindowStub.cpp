@@ -628,8 +628,10 @@ TRect<int> CWindowStub::GetViewport() const
 
 void CWindowStub::NotifyAnyResizing()
 {
-    m_llResizeTimeNs = GetSteadyNowNanoseconds();
-    m_bResizing = true;
+    const int64_t nowNs = GetSteadyNowNanoseconds();
+    m_llResizeTimeNs = nowNs;
+    if (!m_bResizing.exchange(true))
+        m_llResizeFrameNs = nowNs;
 }
 
 // ---- full screen ----------------------------------------------------------------------------------------------
@@ -724,12 +726,18 @@ void CWindowStub::RenderFrame()
     } const frame(*m_spDeliveries);
     if (m_bResizing) {
         const int64_t resizedAt = m_llResizeTimeNs;
-        if (GetSteadyNowNanoseconds() - resizedAt < RESIZE_PAUSE_NS)
-            return;
-        m_bResizing = false;
-        // A notification that arrived meanwhile keeps the pause going.
-        if (m_llResizeTimeNs != resizedAt)
-            m_bResizing = true;
+        const int64_t nowNs = GetSteadyNowNanoseconds();
+        if (nowNs - resizedAt < RESIZE_PAUSE_NS) {
+            // A drag keeps the pause going: the content still follows it every RESIZE_FRAME_NS.
+            if (nowNs - m_llResizeFrameNs < RESIZE_FRAME_NS)
+                return;
+            m_llResizeFrameNs = nowNs;
+        } else {
+            m_bResizing = false;
+            // A notification that arrived meanwhile keeps the pause going.
+            if (m_llResizeTimeNs != resizedAt)
+                m_bResizing = true;
+        }
     }
     const int64_t nowUs = GetSystemNowMicroseconds();
     const long long deltaMs = (nowUs - m_llLastFrameTimeUs.exchange(nowUs)) / 1000;

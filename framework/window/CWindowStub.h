@@ -31,8 +31,10 @@ class CStage;
 
 class CWindowStub : public IWindow, public CEventDispatcher {
 public:
-    // A frame is not produced for this long after the last resize notification.
+    // A frame is not produced for this long after the last resize notification, except that a pause kept going
+    // by a drag's notifications lets one frame through every RESIZE_FRAME_NS.
     static constexpr int64_t RESIZE_PAUSE_NS = 51'000'000;
+    static constexpr int64_t RESIZE_FRAME_NS = 100'000'000;
 
     // Threads, stages and the juggler come with Create; the platform half supplies the video driver first.
     CWindowStub();
@@ -167,7 +169,7 @@ public:
     virtual bool SetPosSilent(const TPoint<int>& pos) = 0;
     virtual bool SetSizeSilent(int width, int height) = 0;
     virtual bool SetSizeSilent(const TSize<int>& size) = 0;
-    // Frames pause until RESIZE_PAUSE_NS have passed since the last call.
+    // Frames pause until RESIZE_PAUSE_NS have passed since the last call (with a frame every RESIZE_FRAME_NS).
     virtual void NotifyAnyResizing();
     // Delivers one queued framework message to every enabled callback.
     virtual void HandleFrameworkMessages();
@@ -319,6 +321,8 @@ private:
 
     std::atomic<int64_t> m_llResizeTimeNs{0};
     std::atomic<bool> m_bResizing{false};
+    // When the pause began, or its last frame was let through.
+    std::atomic<int64_t> m_llResizeFrameNs{0};
 
     eWindowStyle m_eSavedStyle = WINDOW_STYLE_DEFAULT;
     TRect<int> m_rcSavedFrame;

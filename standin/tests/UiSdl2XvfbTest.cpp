@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include "backend/sdl2/SdlNativeWindow.h"
+#include "core/Context.h"
 #include "core/WindowState.h"
 
 namespace {
@@ -136,6 +137,63 @@ TEST(UiSdl2Xvfb, AWindowShowsItsLayersOnTheDisplay) {
   setenv("STANDIN_BACKEND", "headless", 1);
   ASSERT_NE(ui::Application::CreateShared(), nullptr);
   EXPECT_EQ(standin::ActiveBackend(), standin::Backend::Headless);
+  ui::Application::DestroyShared();
+}
+
+// A frame smaller than the window (a resize the content has not caught up with) leaves no black: the uncovered
+// part shows the frame's edge drawn on, each row's last pixel to the right and the last row below.
+TEST(UiSdl2Xvfb, APartOfTheWindowNoFrameCoversShowsTheContentsEdge) {
+  EnvironmentGuard env({"DISPLAY", "SDL_VIDEODRIVER", "STANDIN_BACKEND"});
+  XvfbDisplay x;
+  std::string error;
+  if (!x.Start(320, 240, &error)) GTEST_SKIP() << "Xvfb cannot start here, so the SDL2 backend is not tested: " << error;
+  setenv("DISPLAY", x.Name().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  standin::headless::Reset();
+  auto* app = ui::Application::CreateShared(standin::Backend::SDL2);
+  ASSERT_NE(app, nullptr);
+  ASSERT_EQ(standin::ActiveBackend(), standin::Backend::SDL2);
+  // Content 64 x 48 at (40, 60) from the top-left; the frame covers its top-left 32 x 24.
+  auto w = ui::Window::Create<RecordingWindow>({{40, 240 - 60 - 48}, {64, 48}}, kStandardStyle, ui::Backing::Buffered,
+                                               false);
+  ASSERT_TRUE(w);
+  w->MakeKeyAndOrderFront();
+  standin::ui::detail::ComposedFrame frame;
+  frame.width = 32;
+  frame.height = 24;
+  frame.bgra.resize(32 * 24 * 4);
+  for (int y = 0; y < 24; ++y) {
+    for (int px = 0; px < 32; ++px) {
+      // Red inside, a blue right column and a green bottom row (blue and green meet at the corner: green).
+      const Rgb c = y == 23 ? Rgb{0, 255, 0} : px == 31 ? Rgb{0, 0, 255} : Rgb{255, 0, 0};
+      uint8_t* p = &frame.bgra[(static_cast<size_t>(y) * 32 + px) * 4];
+      p[0] = c[2];
+      p[1] = c[1];
+      p[2] = c[0];
+      p[3] = 255;
+    }
+  }
+  const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+  XvfbDisplay::Screenshot shot;
+  bool shown = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!shown && std::chrono::steady_clock::now() < deadline) {
+    while (auto e = app->NextEvent()) app->SendEvent(*e);
+    standin::ui::detail::Context::Current()->GetBackend().Present(*w, frame);
+    ASSERT_TRUE(x.Capture(&shot, &error)) << error;
+    shown = shot.At(40 + 10, 60 + 10) == red;
+    if (!shown) SDL_Delay(20);
+  }
+  ASSERT_TRUE(shown) << "the frame never showed";
+  for (int y = 0; y < 23; ++y) {
+    EXPECT_EQ(shot.At(40 + 31, 60 + y), blue) << "row " << y;
+    EXPECT_EQ(shot.At(40 + 63, 60 + y), blue) << "row " << y << ", the right edge drawn on";
+  }
+  for (int y = 23; y < 48; ++y) {
+    EXPECT_EQ(shot.At(40 + 5, 60 + y), green) << "row " << y << ", the bottom edge drawn on";
+    EXPECT_EQ(shot.At(40 + 63, 60 + y), green) << "row " << y << ", the corner";
+  }
+  w->Close();
   ui::Application::DestroyShared();
 }
 

@@ -133,6 +133,7 @@ TEST(UiSizeConstraints, UserSizesStayWithinTheLimits) {
     Size deco;
     Size wanted;
     Size taken;
+    double room = standin::ui::detail::kNoSizeLimit;
   };
   WindowLimits none;
   WindowLimits contentMin = none;
@@ -158,9 +159,13 @@ TEST(UiSizeConstraints, UserSizesStayWithinTheLimits) {
       {"content aspect", aspect, {0, 28}, {800, 700}, {800, 600}},
       {"frame aspect", frameAspect, {0, 28}, {800, 700}, {800, 372}},
       {"aspect against a maximum", aspectCapped, {0, 28}, {800, 700}, {400, 300}},
+      {"aspect taller than the room", aspect, {0, 28}, {800, 700}, {400, 300}, 300.5},
+      {"aspect within the room", aspect, {0, 28}, {800, 700}, {800, 600}, 600},
+      {"frame aspect taller than the room", frameAspect, {0, 28}, {800, 700}, {544, 244}, 244},
+      {"no ratio: the room leaves the size alone", none, {0, 28}, {640, 480}, {640, 480}, 100},
   };
   for (const auto& c : cases) {
-    const Size t = SizeConstraints(c.limits, c.deco).Constrain(c.wanted);
+    const Size t = SizeConstraints(c.limits, c.deco).Constrain(c.wanted, c.room);
     EXPECT_DOUBLE_EQ(t.width, c.taken.width) << c.what;
     EXPECT_DOUBLE_EQ(t.height, c.taken.height) << c.what;
   }
@@ -207,6 +212,45 @@ TEST_F(UiWindowGeometry, UserResizeAsksTheDelegateAndKeepsTheTopLeft) {
   EXPECT_DOUBLE_EQ(w->Frame().origin.x, 20);
   EXPECT_DOUBLE_EQ(w->Frame().origin.y, 30);
   EXPECT_EQ(d.didMove, 3);  // both resizes moved the bottom edge too
+}
+
+// The window system's sizes against a 16:9 content ratio on a 1920 x 1080 screen: one it holds (maximised, tiled)
+// is taken as it is; one it merely proposes keeps the ratio, the width giving way where the ratio's height would
+// take the window below the screen.
+TEST_F(UiWindowGeometry, UserSizesKeepTheRatioOnTheScreenUnlessTheWindowSystemHoldsThem) {
+  standin::headless::SetScreens({{{{0, 0}, {1920, 1080}}, {{0, 0}, {1920, 1080}}, 1, {}}});
+  standin::headless::SetDecorations({0, 28});
+  struct Case {
+    const char* what;
+    Size reported;
+    bool held;
+    Size taken;
+  };
+  const Case cases[] = {
+      {"maximised vertically", {1600, 1055}, true, {1600, 1055}},
+      {"maximised", {1920, 1052}, true, {1920, 1052}},
+      {"a drag", {1600, 1055}, false, {1600, 900}},
+      {"a drag past the screen's bottom", {1900, 1000}, false, {1751, 985}},
+  };
+  for (const auto& c : cases) {
+    // Content top 95 rows from the screen's top.
+    auto w = NewWindow({{10, 1080 - 95 - 720}, {1280, 720}});
+    RecordingDelegate d;
+    w->SetDelegate(&d);
+    w->SetContentMinSize({960, 540});
+    w->SetContentAspectRatio({16, 9});
+    standin::headless::UserResize(w.get(), c.reported, c.held);
+    Pump();
+    EXPECT_DOUBLE_EQ(w->ContentRect().size.width, c.taken.width) << c.what;
+    EXPECT_DOUBLE_EQ(w->ContentRect().size.height, c.taken.height) << c.what;
+    EXPECT_DOUBLE_EQ(w->ContentRect().origin.y + w->ContentRect().size.height, 1080 - 95) << c.what << ": top kept";
+    if (!c.held) {
+      EXPECT_GE(w->ContentRect().origin.y, 0) << c.what << ": bottom on the screen";
+    }
+    EXPECT_EQ(d.didResize, 1) << c.what;
+    w->SetDelegate(nullptr);
+    w->Close();
+  }
 }
 
 TEST_F(UiWindowGeometry, FullScreenFillsTheScreenAndComesBack) {

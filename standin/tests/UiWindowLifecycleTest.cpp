@@ -1,6 +1,7 @@
 // Window order, key state, input delivery and closing on the headless backend.
 #include <gtest/gtest.h>
 
+#include "core/WindowState.h"
 #include "support/UiTestSupport.h"
 
 namespace {
@@ -188,14 +189,45 @@ TEST_F(UiWindowLifecycle, AWindowDroppedWithoutClosingDisappears) {
 
 TEST_F(UiWindowLifecycle, MinimisedAndZoomedStatesComeFromTheWindowSystem) {
   auto w = NewWindow();
+  RecordingDelegate d;
+  w->SetDelegate(&d);
+  w->MakeKeyAndOrderFront();
+  auto view = AddLayerView(*w, {{0, 0}, {400, 300}});
+  ASSERT_TRUE(view->PresentColour({1, 0, 0, 1}));
+  Pump();
+  const int shown = standin::headless::PresentedFrames(w.get());
+  EXPECT_GT(shown, 0);
+  const uint64_t composed = standin::ui::detail::WindowAccess::State(*w).composed.composition;
+
   standin::headless::SetWindowState(w.get(), true, false);
   EXPECT_FALSE(w->IsMiniaturized());
   Pump();
   EXPECT_TRUE(w->IsMiniaturized());
+  EXPECT_EQ(d.miniaturized, 1);
+  // Minimised, the window's frames are neither composed nor shown.
+  ASSERT_TRUE(view->PresentColour({0, 1, 0, 1}));
+  Pump();
+  EXPECT_EQ(standin::headless::PresentedFrames(w.get()), shown);
+  EXPECT_EQ(standin::ui::detail::WindowAccess::State(*w).composed.composition, composed);
+  standin::headless::SetWindowState(w.get(), true, false);  // no change, no news
+  Pump();
+  EXPECT_EQ(d.miniaturized, 1);
+
   standin::headless::SetWindowState(w.get(), false, true);
   Pump();
   EXPECT_FALSE(w->IsMiniaturized());
   EXPECT_TRUE(w->IsZoomed());
+  EXPECT_EQ(d.deminiaturized, 1);
+  // Back, it shows the frame its layer presented last.
+  EXPECT_GT(standin::headless::PresentedFrames(w.get()), shown);
+  const auto frame = standin::headless::LastPresentedFrame(w.get());
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->bgra[1], 255);
+  EXPECT_EQ(frame->bgra[2], 0);
+  standin::headless::SetWindowState(w.get(), false, false);  // only the zoom changes
+  Pump();
+  EXPECT_EQ(d.miniaturized + d.deminiaturized, 2);
+  w->SetDelegate(nullptr);
 }
 
 TEST_F(UiWindowLifecycle, ToolTipsAndTitles) {

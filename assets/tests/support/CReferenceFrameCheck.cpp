@@ -20,8 +20,8 @@ void CReferenceFrameCheck::Check(const std::string& strName, const CScreenRun::S
 {
     std::string strError;
     ASSERT_TRUE(CScreenRun::Run(screen, frame, strError)) << strError;
-    ASSERT_EQ(frame.width, CScreenRun::WIDTH);
-    ASSERT_EQ(frame.height, CScreenRun::HEIGHT);
+    ASSERT_EQ(frame.width, screen.nWidth);
+    ASSERT_EQ(frame.height, screen.nHeight);
     const std::string strFile = strName + ".png";
     EXPECT_TRUE(CReferenceImage::Write(std::string(KTV_FRAMES_OUT_DIR) + "/" + strFile, frame.width, frame.height,
                                        frame.rgba));

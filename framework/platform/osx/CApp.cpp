@@ -308,4 +308,41 @@ void CApp::SetAppFPSLimit(int limit)
     m_bFPSChanged = true;
 }
 
+void CApp::applicationDidEnterBackground()
+{
+    if (CBoss* pBoss = CBoss::GetInstance())
+        pBoss->applicationDidEnterBackground();
+}
+
+void CApp::applicationWillEnterForeground()
+{
+    if (CBoss* pBoss = CBoss::GetInstance())
+        pBoss->applicationWillEnterForeground();
+}
+
+void CApp::SetHiddenInternal(bool hidden)
+{
+    m_bHidden = hidden;
+    UpdateBackgroundState();
+}
+
+void CApp::UpdateBackgroundState()
+{
+    bool bAnyShown = false;
+    bool bAllMinimised = true;
+    if (ui::Application* pApp = ui::Application::Shared()) {
+        for (const std::shared_ptr<ui::Window>& spWindow : pApp->Windows()) {
+            if (spWindow->IsClosed() || !spWindow->IsVisible())
+                continue;
+            bAnyShown = true;
+            bAllMinimised = bAllMinimised && spWindow->IsMiniaturized();
+        }
+    }
+    const bool bBackground = m_bHidden || (bAnyShown && bAllMinimised);
+    if (bBackground == m_bInBackground)
+        return;
+    m_bInBackground = bBackground;
+    bBackground ? applicationDidEnterBackground() : applicationWillEnterForeground();
+}
+
 } // namespace libzarn

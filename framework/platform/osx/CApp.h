@@ -63,8 +63,14 @@ public:
     // truncated.
     static int PassPeriodMicroseconds(int fpsLimit);
 
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
+    // The boss's background and foreground steps (windows' render threads, sounds).
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    // Main thread: the desktop hid or showed the application, or a window went into the dock or came back. The
+    // application is in the background while it is hidden or every window it shows is minimised; each change of
+    // that takes the boss's background or foreground step once.
+    void SetHiddenInternal(bool hidden);
+    void UpdateBackgroundState();
     void applicationWillTerminate() override {}
     void applicationDidTerminated() override {}
     bool openURL(const char* pszUrl) override;
@@ -113,6 +119,9 @@ private:
     std::atomic<int> m_nCursor{APP_CURSOR_ARROW};
     std::atomic<int> m_nFPSLimit{DEFAULT_FPS_LIMIT};
     bool m_bFPSChanged = true;
+    // Main thread.
+    bool m_bHidden = false;
+    bool m_bInBackground = false;
     std::atomic<void*> m_pSystemForegroundWindow{nullptr};
     // The start-up parameters and the launch text are replaced on the main thread while other threads may read them.
     mutable std::mutex m_mtxStartupParameters;

@@ -83,10 +83,12 @@ void ZarneloApplicationDelegate::ShowEveryWindow(bool visible)
 void ZarneloApplicationDelegate::DidHide()
 {
     ShowEveryWindow(false);
+    m_pApp->SetHiddenInternal(true);
 }
 
 void ZarneloApplicationDelegate::DidUnhide()
 {
+    m_pApp->SetHiddenInternal(false);
     ShowEveryWindow(true);
 }
 

@@ -6,6 +6,7 @@
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/window/IWindowsHost.h"
 #include "framework/window/IWindowsManager.h"
+#include "framework/platform/osx/CApp.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "shared/variant/CKtvVariant.h"
@@ -101,6 +102,18 @@ void ZarneloWindowDelegate::DidEnterFullScreen()
 void ZarneloWindowDelegate::DidExitFullScreen()
 {
     SendFullScreenChange(false, ZRM_WINDOW_EXITED_FULL_SCREEN);
+}
+
+void ZarneloWindowDelegate::DidMiniaturize()
+{
+    if (CApp* pApp = CApp::TryGetInstance())
+        pApp->UpdateBackgroundState();
+}
+
+void ZarneloWindowDelegate::DidDeminiaturize()
+{
+    if (CApp* pApp = CApp::TryGetInstance())
+        pApp->UpdateBackgroundState();
 }
 
 } // namespace libzarn

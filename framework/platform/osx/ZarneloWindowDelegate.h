@@ -1,6 +1,7 @@
 #pragma once
-// The native window's delegate: close requests go to the windows manager for a decision, and resizes, moves, key
-// changes and full-screen transitions become the framework window's events and messages. Main thread. It holds a
+// The native window's delegate: close requests go to the windows manager for a decision, resizes, moves, key
+// changes and full-screen transitions become the framework window's events and messages, and minimising and
+// restoring reach the application's background state. Main thread. It holds a
 // plain pointer to its window, which clears the native window's delegate before it goes away.
 
 #include <standin/ui/WindowDelegate.h>
@@ -24,6 +25,9 @@ public:
     void DidResignKey() override;
     void DidEnterFullScreen() override;
     void DidExitFullScreen() override;
+    // The application may go into the background (every window minimised) or come back from it.
+    void DidMiniaturize() override;
+    void DidDeminiaturize() override;
 
 private:
     void BroadcastKeyChange(int message);

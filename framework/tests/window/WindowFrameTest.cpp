@@ -237,6 +237,30 @@ TEST_F(WindowFrameTest, NoFrameAtAllForFiftyOneMillisecondsAfterAResize)
     EXPECT_FALSE(Frame(1).empty());
 }
 
+// A drag sends a size every 25 ms, so the pause never runs out: the frames still follow it, one every 100 ms of it
+// and none sooner, and the first frame after its last size comes 51 ms later.
+TEST_F(WindowFrameTest, ADragThatKeepsThePauseGoingStillGetsAFrameEveryHundredMilliseconds)
+{
+    NamedStage("stageA");
+    Frame();
+    std::vector<int> drawnAt;
+    int nowMs = 0;
+    for (; nowMs < 400; nowMs += 5) {
+        if (nowMs % 25 == 0)
+            m_window.NotifyAnyResizing();
+        if (!Frame(5).empty())
+            drawnAt.push_back(nowMs + 5);
+    }
+    EXPECT_EQ(drawnAt, (std::vector<int>{100, 200, 300, 400}));
+    // The drag ends with the size at 375 ms: the pause runs out 51 ms later.
+    drawnAt.clear();
+    for (int i = 0; i < 12; ++i, nowMs += 5) {
+        if (!Frame(5).empty())
+            drawnAt.push_back(nowMs + 5);
+    }
+    EXPECT_EQ(drawnAt, (std::vector<int>{430, 435, 440, 445, 450, 455, 460}));
+}
+
 TEST_F(WindowFrameTest, ASizeMessageResizesTheWindowAndPausesTheFollowingFrames)
 {
     NamedStage("stageA");

@@ -59,8 +59,9 @@ void InjectScroll(ui::Window* window, double deltaX, double deltaY, double delta
 
 // What a user does to windows.
 void UserClose(ui::Window* window);
-// A drag of the frame's lower-right corner to this content size.
-void UserResize(ui::Window* window, Size contentSize);
+// A drag of the frame's lower-right corner to this content size; `held`: the window system holds that size
+// (maximised, tiled, or refusing another), as the SDL2 backend reports it.
+void UserResize(ui::Window* window, Size contentSize, bool held = false);
 void UserMove(ui::Window* window, Point frameOrigin);
 void SetKeyWindow(ui::Window* window);
 void SetWindowState(ui::Window* window, bool miniaturized, bool zoomed);

@@ -94,12 +94,11 @@ void Application::UpdateWindows() {
   }
   for (const auto& w : ctx.Windows()) {
     auto& st = WindowAccess::State(*w);
-    if (!w->IsVisible() || w->IsClosed()) continue;
+    // A minimised window has nothing to show: its frames are not even composed until it comes back.
+    if (!w->IsVisible() || w->IsClosed() || w->IsMiniaturized()) continue;
     const auto result = detail::Compositor::Compose(*w, st.composed, st.needsRepaint);
     if (result == detail::Compositor::Result::Unchanged) continue;
     st.needsRepaint = false;
-    // A minimised window keeps rendering and latching, but there is nothing to show.
-    if (w->IsMiniaturized()) continue;
     if (result == detail::Compositor::Result::Composed) {
       backend.Present(*w, st.composed);
     } else {

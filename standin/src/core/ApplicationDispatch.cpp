@@ -120,7 +120,7 @@ void DispatchWindowKind(Context& ctx, const Event& e) {
   switch (e.type) {
     case EventType::WindowCloseRequest: WindowAccess::UserCloseRequest(*w); break;
     case EventType::WindowResized:
-      if (!detail::Same(e.size, w->ContentRect().size)) WindowAccess::UserResize(*w, e.size);
+      if (!detail::Same(e.size, w->ContentRect().size)) WindowAccess::UserResize(*w, e.size, e.flag);
       break;
     case EventType::WindowMoved:
       if (!detail::Same(e.point, w->ContentRect().origin)) WindowAccess::UserMove(*w, e.point);

@@ -20,7 +20,7 @@ Size SizeConstraints::Max() const {
           std::max(lo.height, std::min(m_limits.contentMax.height, m_limits.frameMax.height - m_deco.height))};
 }
 
-Size SizeConstraints::Constrain(Size c) const {
+Size SizeConstraints::Constrain(Size c, double roomHeight) const {
   const Size lo = Min();
   const Size hi = Max();
   auto clampW = [&](double w) { return std::clamp(w, lo.width, hi.width); };
@@ -30,12 +30,14 @@ Size SizeConstraints::Constrain(Size c) const {
     const double r = m_limits.contentAspect.width / m_limits.contentAspect.height;
     const double h = std::round(c.width / r);
     c.height = clampH(h);
+    if (c.height > roomHeight) c.height = clampH(std::floor(roomHeight));
     if (c.height != h) c.width = clampW(std::round(c.height * r));
   } else if (HasRatio(m_limits.frameAspect)) {
     const double r = m_limits.frameAspect.width / m_limits.frameAspect.height;
     const double fh = std::round((c.width + m_deco.width) / r);
     const double h = fh - m_deco.height;
     c.height = clampH(h);
+    if (c.height > roomHeight) c.height = clampH(std::floor(roomHeight));
     if (c.height != h) c.width = clampW(std::round((c.height + m_deco.height) * r) - m_deco.width);
   }
   return c;

@@ -293,11 +293,18 @@ void WindowAccess::UserCloseRequest(Window& window) {
 }
 
 void WindowAccess::SetMiniaturizedZoomed(Window& window, bool miniaturized, bool zoomed) {
+  auto self = window.shared_from_this();
   auto& st = *window.m_state;
-  std::lock_guard lock(st.mutex);
-  if (st.miniaturized && !miniaturized) st.needsRepaint = true;
-  st.miniaturized = miniaturized;
-  st.zoomed = zoomed;
+  bool was;
+  {
+    std::lock_guard lock(st.mutex);
+    was = st.miniaturized;
+    if (was && !miniaturized) st.needsRepaint = true;
+    st.miniaturized = miniaturized;
+    st.zoomed = zoomed;
+  }
+  if (was == miniaturized || window.IsClosed()) return;
+  if (auto* d = window.Delegate()) miniaturized ? d->DidMiniaturize() : d->DidDeminiaturize();
 }
 
 void WindowAccess::NotePresent(Window& window) {

@@ -191,6 +191,14 @@ void ForEachView(const std::shared_ptr<View>& view, void (*fn)(View&)) {
   for (const auto& sub : view->Subviews()) ForEachView(sub, fn);
 }
 
+// How far the visible frame of the window's screen reaches below this height; no limit off every screen.
+double RoomBelow(const Window& window, double y) {
+  auto screen = window.GetScreen();
+  if (!screen) return kNoSizeLimit;
+  const double room = y - screen->VisibleFrame().origin.y;
+  return room > 0 ? room : kNoSizeLimit;
+}
+
 }  // namespace
 
 void WindowAccess::SetGeometry(Window& window, Rect frame, Insets deco, ChangeSource source) {
@@ -233,7 +241,7 @@ void WindowAccess::SetDecorations(Window& window, Insets deco) {
   SetGeometry(window, deco.Grow(content), deco, ChangeSource::User);
 }
 
-void WindowAccess::UserResize(Window& window, Size contentSize) {
+void WindowAccess::UserResize(Window& window, Size contentSize, bool held) {
   auto self = window.shared_from_this();
   auto& st = State(window);
   Insets deco;
@@ -249,10 +257,15 @@ void WindowAccess::UserResize(Window& window, Size contentSize) {
   Size frameSize{contentSize.width + decoSize.width, contentSize.height + decoSize.height};
   if (auto* d = window.Delegate()) frameSize = d->WillResize(frameSize);
   if (window.IsClosed()) return;
-  const Size wanted{frameSize.width - decoSize.width, frameSize.height - decoSize.height};
-  const Size taken = SizeConstraints(limits, decoSize).Constrain(wanted);
-  // The drag keeps the top-left corner; a size the window system did not show yet is pushed back to it.
+  // The drag keeps the top-left corner.
   const double top = content.origin.y + content.size.height;
+  Size taken = contentSize;
+  if (!held) {
+    const Size wanted{frameSize.width - decoSize.width, frameSize.height - decoSize.height};
+    // The content's room: below its top, less the bottom decoration.
+    taken = SizeConstraints(limits, decoSize).Constrain(wanted, RoomBelow(window, top - deco.bottom));
+  }
+  // A size the window system did not show yet is pushed back to it; one it holds is the window's size.
   const Rect next{{content.origin.x, top - taken.height}, taken};
   SetGeometry(window, deco.Grow(next), deco, Same(taken, contentSize) ? ChangeSource::User : ChangeSource::Program);
   ForEachView(window.ContentView(), [](View& v) { v.ViewDidEndLiveResize(); });

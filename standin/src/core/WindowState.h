@@ -83,8 +83,9 @@ struct WindowAccess {
   static void SetGeometry(Window& window, Rect frame, Insets deco, ChangeSource source);
   // New decorations from the window system: the content stays, the frame follows.
   static void SetDecorations(Window& window, Insets deco);
-  // A user resize to this content size: the delegate's answer and the limits decide the size taken.
-  static void UserResize(Window& window, Size contentSize);
+  // A user resize to this content size: the delegate's answer, the limits and the room below the window's top on
+  // its screen decide the size taken, unless the window system holds the size (`held`), which is then taken.
+  static void UserResize(Window& window, Size contentSize, bool held = false);
   static void UserMove(Window& window, Point contentOrigin);
   static void UserCloseRequest(Window& window);
   static void SetMiniaturizedZoomed(Window& window, bool miniaturized, bool zoomed);

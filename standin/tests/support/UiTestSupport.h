@@ -52,6 +52,7 @@ class RecordingWindow : public ui::Window {
 class RecordingDelegate : public ui::WindowDelegate {
  public:
   int shouldClose = 0, didResize = 0, didMove = 0, becameKey = 0, resignedKey = 0, enteredFull = 0, exitedFull = 0;
+  int miniaturized = 0, deminiaturized = 0;
   std::function<bool()> answerShouldClose = [] { return true; };
   std::function<Size(Size)> answerWillResize = [](Size s) { return s; };
 
@@ -66,6 +67,8 @@ class RecordingDelegate : public ui::WindowDelegate {
   void DidResignKey() override { ++resignedKey; }
   void DidEnterFullScreen() override { ++enteredFull; }
   void DidExitFullScreen() override { ++exitedFull; }
+  void DidMiniaturize() override { ++miniaturized; }
+  void DidDeminiaturize() override { ++deminiaturized; }
 };
 
 class RecordingAppDelegate : public ui::ApplicationDelegate {

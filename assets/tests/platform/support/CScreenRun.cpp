@@ -163,7 +163,7 @@ public:
         }
         pAssets->LoadQueue(m_llTransaction, {});
         libzarn::IWindow* pRoot = pBoss->GetWindowsManager()->GetRootWindow();
-        pRoot->SetWindowSize(CScreenRun::WIDTH, CScreenRun::HEIGHT);
+        pRoot->SetWindowSize(m_screen.nWidth, m_screen.nHeight);
         return true;
     }
 
@@ -186,7 +186,7 @@ public:
             if (pBoss->GetSharedAssetsManager()->IsActiveTransaction(m_llTransaction))
                 return;
             // The window takes its design size first, so that the layout is made for it.
-            if (pRoot->GetSize().width != CScreenRun::WIDTH || pRoot->GetSize().height != CScreenRun::HEIGHT)
+            if (pRoot->GetSize().width != m_screen.nWidth || pRoot->GetSize().height != m_screen.nHeight)
                 return;
             Build(*pRoot);
             const std::optional<hl::Frame> last = hl::LastPresentedFrame(pNative);

@@ -26,6 +26,9 @@ struct SRgbaFrame {
 
 class CScreenRun {
 public:
+    static constexpr int WIDTH = 1280;
+    static constexpr int HEIGHT = 720;
+
     struct SScreen {
         std::string strDefinition; // "app:/…rdf.bin"
         std::vector<std::string> vecLayoutKeys;
@@ -39,6 +42,9 @@ public:
         // Lets go of what fnPrepare made (views that hold the stage's objects) once the frame is read, with the
         // stage still there and locked.
         std::function<void(libzarn::IStage&)> fnRelease;
+        // The window's content size the screen is laid out and drawn at.
+        int nWidth = WIDTH;
+        int nHeight = HEIGHT;
         // A pointer position (top-down content pixels) to hover over, or -1.
         int nHoverX = -1;
         int nHoverY = -1;
@@ -67,9 +73,6 @@ public:
         // Gets each address the application is asked to open; nothing is opened.
         std::function<void(const std::string&)> fnOpenUrl;
     };
-
-    static constexpr int WIDTH = 1280;
-    static constexpr int HEIGHT = 720;
 
     // Runs the screen; false with the reason in strError when it could not be drawn.
     static bool Run(const SScreen& screen, SRgbaFrame& frame, std::string& strError);

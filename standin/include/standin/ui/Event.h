@@ -29,8 +29,9 @@ enum class EventType : uint32_t {
   ScrollWheel,
   KeyDown,
   KeyUp,
-  // Window kinds: a user's close request, resize (size = new content size) and move (point = new content
-  // origin), focus changes, the end of a full-screen transition (flag = now full screen), minimised and zoomed
+  // Window kinds: a user's close request, resize (size = new content size; flag = the window system holds that
+  // size, as for a maximised or tiled window or one that refused the size asked for, and it is taken as it is)
+  // and move (point = new content origin), focus changes, the end of a full-screen transition (flag = now full screen), minimised and zoomed
   // changes, and a request to repaint.
   WindowCloseRequest = 0x200,
   WindowResized,

@@ -19,6 +19,9 @@ class WindowDelegate {
   virtual void DidResignKey() {}
   virtual void DidEnterFullScreen() {}
   virtual void DidExitFullScreen() {}
+  // The window went into the dock (minimised) or came back from it.
+  virtual void DidMiniaturize() {}
+  virtual void DidDeminiaturize() {}
 };
 
 }  // namespace standin::ui

@@ -142,11 +142,12 @@ void UserClose(ui::Window* window) {
   });
 }
 
-void UserResize(ui::Window* window, Size contentSize) {
+void UserResize(ui::Window* window, Size contentSize, bool held) {
   auto [ctx, w] = Target(window);
   if (!w) return;
   auto e = ui::Event::Make(ui::EventType::WindowResized, w);
   e->size = contentSize;
+  e->flag = held;
   ctx->Post(std::move(e));
 }
 

@@ -164,6 +164,7 @@ std::unique_ptr<NativeWindow> Sdl2Backend::CreateNative(Window& window) {
   auto native = std::make_unique<SdlNativeWindow>();
   native->window = sdl;
   native->id = SDL_GetWindowID(sdl);
+  native->x11 = SdlX11Window(sdl);
   m_windows[native->id] = window.weak_from_this();
   return native;
 }
@@ -184,7 +185,16 @@ void Sdl2Backend::ApplyFrame(Window& window) {
   const IRect r = m_coordinates.ToTopLeftPixels(window.ContentRect());
   int x = 0, y = 0;
   SDL_GetWindowPosition(n->window, &x, &y);
-  SDL_SetWindowSize(n->window, std::max(1, r.width), std::max(1, r.height));
+  const SdlX11Window::PixelSize size{std::max(1, r.width), std::max(1, r.height)};
+  SdlX11Window::PixelSize now{};
+  SDL_GetWindowSize(n->window, &now.width, &now.height);
+  if (const auto server = n->x11.ServerSize()) now = *server;
+  // A size the window does not have yet waits for the manager's answer, which may be a refusal.
+  if (now.width != size.width || now.height != size.height) {
+    n->pushed = size;
+    n->pushedAt = SDL_GetTicks();
+  }
+  SDL_SetWindowSize(n->window, size.width, size.height);
   SDL_SetWindowPosition(n->window, r.x, r.y);
   // The model already holds the position; the window manager's answer is not to come back as a move.
   if (x != r.x || y != r.y) m_moveEchoes.Placed(n->id, r.x, r.y, SDL_GetTicks());
@@ -227,6 +237,7 @@ void Sdl2Backend::ApplyStyle(Window& window) {
   const uint64_t style = window.GetStyleMask();
   SDL_SetWindowBordered(n->window, (style & StyleMask::Titled) ? SDL_TRUE : SDL_FALSE);
   SDL_SetWindowResizable(n->window, (style & StyleMask::Resizable) ? SDL_TRUE : SDL_FALSE);
+  ApplyLimits(window);  // SDL wrote the size hints again
 }
 
 void Sdl2Backend::ApplyLimits(Window& window) {
@@ -244,6 +255,8 @@ void Sdl2Backend::ApplyLimits(Window& window) {
   auto px = [](double v) { return static_cast<int>(std::clamp(std::ceil(v), 1.0, 16384.0)); };
   SDL_SetWindowMinimumSize(n->window, px(c.Min().width), px(c.Min().height));
   SDL_SetWindowMaximumSize(n->window, px(c.Max().width), px(c.Max().height));
+  // The window manager keeps the ratio where the drag happens.
+  n->x11.SetAspect(limits.contentAspect);
 }
 
 void Sdl2Backend::ApplyFullScreen(Window& window, bool on) {
@@ -270,8 +283,26 @@ void Sdl2Backend::Activate(Window* key) {
   if (key && OnMain("Sdl2Backend::Activate")) ApplyRaise(*key);
 }
 
-// The frame's BGRA bytes are SDL's ARGB8888 (and, alpha aside, RGB888) on a little-endian machine. Whatever part of
-// the surface the frame does not cover (during a resize) is black.
+namespace {
+
+// The part of the surface beyond the frame's w x h pixels (during a resize, until a frame of the new size comes)
+// shows the content's edge drawn on: each row's last pixel repeated to the right, the last row repeated below.
+void ExtendEdges(SDL_Surface* surface, int w, int h) {
+  const int bpp = surface->format->BytesPerPixel;
+  auto* pixels = static_cast<uint8_t*>(surface->pixels);
+  const auto row = [&](int y) { return pixels + static_cast<size_t>(y) * surface->pitch; };
+  if (w < surface->w) {
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* last = row(y) + static_cast<size_t>(w - 1) * bpp;
+      for (int x = w; x < surface->w; ++x) std::memcpy(row(y) + static_cast<size_t>(x) * bpp, last, bpp);
+    }
+  }
+  for (int y = h; y < surface->h; ++y) std::memcpy(row(y), row(h - 1), static_cast<size_t>(surface->w) * bpp);
+}
+
+}  // namespace
+
+// The frame's BGRA bytes are SDL's ARGB8888 (and, alpha aside, RGB888) on a little-endian machine.
 void Sdl2Backend::Present(Window& window, const ComposedFrame& frame) {
   auto* n = NativeOf(window);
   if (!n || !OnMain("Sdl2Backend::Present")) return;
@@ -279,8 +310,9 @@ void Sdl2Backend::Present(Window& window, const ComposedFrame& frame) {
   if (!surface) return;
   const int w = std::min(frame.width, surface->w);
   const int h = std::min(frame.height, surface->h);
-  if (w < surface->w || h < surface->h) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  if (w > 0 && h > 0) {
+  if (w <= 0 || h <= 0) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  } else {
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     const auto fmt = surface->format->format;
     const int srcPitch = frame.width * 4;
@@ -293,6 +325,7 @@ void Sdl2Backend::Present(Window& window, const ComposedFrame& frame) {
       SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, frame.bgra.data(), srcPitch, fmt, surface->pixels,
                         surface->pitch);
     }
+    if (w < surface->w || h < surface->h) ExtendEdges(surface, w, h);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   }
   SDL_UpdateWindowSurface(n->window);
@@ -343,7 +376,42 @@ void Sdl2Backend::UpdateBorders(Window& window) {
   WindowAccess::SetDecorations(window, Decorations(window, window.GetStyleMask()));
 }
 
+bool Sdl2Backend::HoldsReportedSize(SdlNativeWindow& native, int width, int height) const {
+  if (native.pushed && (native.pushed->width != width || native.pushed->height != height)) {
+    native.pushed.reset();
+    return true;
+  }
+  return native.x11.ManagerHoldsSize();
+}
+
+void Sdl2Backend::SettlePushedSizes() {
+  constexpr uint32_t kAnswerMs = 250;
+  const uint32_t now = SDL_GetTicks();
+  for (const auto& [id, weak] : m_windows) {
+    auto w = weak.lock();
+    auto* n = w && !w->IsClosed() ? NativeOf(*w) : nullptr;
+    if (!n || !n->pushed || now - n->pushedAt < kAnswerMs) continue;
+    const auto pushed = *n->pushed;
+    n->pushed.reset();
+    const auto server = n->x11.ServerSize();
+    if (server && (server->width != pushed.width || server->height != pushed.height)) TakeServerSize(*w, *server);
+  }
+}
+
+void Sdl2Backend::TakeServerSize(Window& window, SdlX11Window::PixelSize size) {
+  auto* n = NativeOf(window);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(n->window, &w, &h);
+  // SDL still holds the size it asked for, and sizes the window's surface by it.
+  if (w != size.width || h != size.height) SDL_SetWindowSize(n->window, size.width, size.height);
+  auto e = Event::Make(EventType::WindowResized, window.shared_from_this());
+  e->size = {static_cast<double>(size.width), static_cast<double>(size.height)};
+  e->flag = true;
+  m_pending.push_back(std::move(e));
+}
+
 void Sdl2Backend::AfterBatch() {
+  SettlePushedSizes();
   const bool active = SDL_GetKeyboardFocus() != nullptr;
   if (active != m_active) {
     m_active = active;
@@ -397,7 +465,13 @@ std::unique_ptr<Event> Sdl2Backend::PollEvent() {
         continue;
       }
     }
-    if (auto out = m_translator.Translate(e, takeText)) return out;
+    auto out = m_translator.Translate(e, takeText);
+    if (out && out->type == EventType::WindowResized) {
+      if (auto* n = out->windowRef.lock() ? NativeOf(*out->windowRef.lock()) : nullptr) {
+        out->flag = HoldsReportedSize(*n, e.window.data1, e.window.data2);
+      }
+    }
+    if (out) return out;
   }
   AfterBatch();
   return pop();

@@ -14,6 +14,7 @@
 
 #include "backend/sdl2/SdlEventTranslator.h"
 #include "backend/sdl2/SdlMoveEchoFilter.h"
+#include "backend/sdl2/SdlX11Window.h"
 #include "core/Backend.h"
 #include "core/Coordinates.h"
 
@@ -61,6 +62,14 @@ class Sdl2Backend final : public Backend {
   void RefreshCoordinates();
   void AfterBatch();
   void UpdateBorders(Window& window);
+  // Whether the window system holds the size a resize event reports: the manager holds the window (maximised, full
+  // screen) or answered a size pushed back to it with another one.
+  bool HoldsReportedSize(SdlNativeWindow& native, int width, int height) const;
+  // A pushed-back size the window manager left unanswered: its refusal may send no event at all, so the X
+  // server's size of the window says what it did.
+  void SettlePushedSizes();
+  // The size the X server has for the window becomes SDL's and, held, the model's.
+  void TakeServerSize(Window& window, SdlX11Window::PixelSize size);
   // The general pasteboard is a cache any thread may use; it and the desktop's clipboard meet here.
   void ClipboardChanged();
 

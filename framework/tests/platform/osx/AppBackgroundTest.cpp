@@ -1,0 +1,188 @@
+// The application's background state on the headless backend: minimising every shown window, or the desktop hiding
+// the application, takes the boss's background step once (its windows' render threads stop drawing); restoring one
+// window, or showing the application again, takes the foreground step once and the windows draw again.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include <standin/app.h>
+#include <standin/headless.h>
+#include <standin/ui/Application.h>
+
+#include "framework/app/CBoss.h"
+#include "framework/app/MainAppThread.h"
+#include "framework/events/CEventListener.h"
+#include "framework/platform/osx/CApp.h"
+#include "framework/platform/osx/CWindow.h"
+#include "framework/platform/osx/ZarneloApplicationDelegate.h"
+#include "framework/platform/osx/ZarneloWindow.h"
+#include "framework/stage/CStage.h"
+#include "framework/window/CWindowsManager.h"
+
+namespace libzarn {
+namespace {
+
+namespace hl = standin::headless;
+
+class CBackgroundTestApp : public CApp {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+};
+
+class AppBackgroundTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        hl::Reset();
+        ASSERT_NE(standin::ui::Application::CreateShared(standin::Backend::Headless), nullptr);
+        g_idLibzarneloMainAppThread = std::this_thread::get_id();
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        m_upApp = std::make_unique<CBackgroundTestApp>();
+        CBoss* pBoss = CBoss::GetInstance();
+        ASSERT_TRUE(pBoss->Initialize());
+        m_spPause = CEventListener::Create(CBoss::EVENT_APP_PAUSE, [this](IEvent*) { ++m_nPauses; });
+        m_spResume = CEventListener::Create(CBoss::EVENT_APP_RESUME, [this](IEvent*) { ++m_nResumes; });
+        pBoss->AddEventListener(m_spPause);
+        pBoss->AddEventListener(m_spResume);
+    }
+    void TearDown() override
+    {
+        if (CBoss* pBoss = CBoss::GetInstance()) {
+            pBoss->RemoveEventListener(m_spPause);
+            pBoss->RemoveEventListener(m_spResume);
+            pBoss->Destroy();
+        }
+        m_upApp.reset();
+        g_idLibzarneloMainAppThread = std::thread::id();
+        standin::ui::Application::DestroyShared();
+    }
+
+    static void Pump()
+    {
+        standin::ui::Application* pApp = standin::ui::Application::Shared();
+        while (auto e = pApp->NextEvent())
+            pApp->SendEvent(*e);
+        pApp->UpdateWindows();
+    }
+
+    // A shown window whose primary stage draws, counting the frames its render thread starts.
+    CWindow* ShownWindow(CWindow* pWindow, std::atomic<int>& frames)
+    {
+        auto* pStage = static_cast<CStage*>(pWindow->GetPrimaryStage());
+        pStage->Lock();
+        pStage->SetVisible(true);
+        pStage->SetInUse(true);
+        pStage->Unlock();
+        pWindow->Show(true);
+        auto spFrames = CEventListener::Create(IWindow::EVENT_RENDER_FRAME_STARTED, [&frames](IEvent*) { ++frames; });
+        pWindow->AddEventListener(spFrames);
+        m_vecFrameListeners.push_back({pWindow, spFrames});
+        return pWindow;
+    }
+
+    // Whether the window starts frames within a second.
+    static bool Draws(std::atomic<int>& frames)
+    {
+        const int before = frames.load();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (std::chrono::steady_clock::now() < deadline) {
+            hl::StepDisplayLinks(1);
+            Pump();
+            if (frames.load() > before)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    // Whether the window starts no frame for half a second, once a frame its render thread had begun before the
+    // pause has had time to end.
+    static bool Rests(std::atomic<int>& frames)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const int before = frames.load();
+        for (int i = 0; i < 50; ++i) {
+            hl::StepDisplayLinks(1);
+            Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return frames.load() == before;
+    }
+
+    static void Minimise(CWindow* pWindow, bool minimised)
+    {
+        hl::SetWindowState(pWindow->GetNativeWindow().get(), minimised, false);
+        Pump();
+    }
+
+    void RemoveFrameListeners()
+    {
+        for (auto& [pWindow, spListener] : m_vecFrameListeners)
+            pWindow->RemoveEventListener(spListener);
+        m_vecFrameListeners.clear();
+    }
+
+    std::unique_ptr<CApp> m_upApp;
+    std::shared_ptr<CEventListener> m_spPause;
+    std::shared_ptr<CEventListener> m_spResume;
+    std::vector<std::pair<CWindow*, std::shared_ptr<CEventListener>>> m_vecFrameListeners;
+    int m_nPauses = 0;
+    int m_nResumes = 0;
+};
+
+TEST_F(AppBackgroundTest, MinimisingEveryWindowPausesAndRestoringOneResumes)
+{
+    CWindowsManager* pManager = CBoss::GetInstance()->GetWindowsManager();
+    std::atomic<int> rootFrames{0}, secondFrames{0};
+    CWindow* pRoot = ShownWindow(static_cast<CWindow*>(pManager->GetRootWindow()), rootFrames);
+    CWindow* pSecond = ShownWindow(static_cast<CWindow*>(pManager->CreateNewWindow()), secondFrames);
+    ASSERT_TRUE(Draws(rootFrames));
+    ASSERT_TRUE(Draws(secondFrames));
+
+    Minimise(pRoot, true);
+    EXPECT_EQ(m_nPauses, 0) << "a window is still shown";
+    EXPECT_TRUE(Draws(secondFrames));
+    Minimise(pSecond, true);
+    EXPECT_EQ(m_nPauses, 1);
+    EXPECT_TRUE(Rests(rootFrames)) << "minimised, the windows rest";
+    EXPECT_TRUE(Rests(secondFrames));
+    Minimise(pSecond, true);  // the same state again
+    EXPECT_EQ(m_nPauses, 1);
+
+    Minimise(pRoot, false);
+    EXPECT_EQ(m_nResumes, 1);
+    EXPECT_TRUE(Draws(rootFrames));
+    Minimise(pSecond, false);
+    EXPECT_EQ(m_nResumes, 1) << "already in the foreground";
+    EXPECT_EQ(m_nPauses, 1);
+    RemoveFrameListeners();
+}
+
+TEST_F(AppBackgroundTest, HidingTheApplicationPausesAndShowingItResumes)
+{
+    std::atomic<int> frames{0};
+    CWindow* pRoot = ShownWindow(static_cast<CWindow*>(CBoss::GetInstance()->GetWindowsManager()->GetRootWindow()),
+                                 frames);
+    ASSERT_TRUE(Draws(frames));
+    ZarneloApplicationDelegate delegate(m_upApp.get());
+    delegate.DidHide();
+    Pump();
+    EXPECT_EQ(m_nPauses, 1);
+    EXPECT_TRUE(Rests(frames));
+    // Minimised and restored while hidden: still in the background.
+    Minimise(pRoot, true);
+    Minimise(pRoot, false);
+    EXPECT_EQ(m_nResumes, 0);
+    delegate.DidUnhide();
+    Pump();
+    EXPECT_EQ(m_nResumes, 1);
+    EXPECT_TRUE(Draws(frames));
+    RemoveFrameListeners();
+}
+
+} // namespace
+} // namespace libzarn
