@@ -550,11 +550,11 @@ void CTalvekLobby::CreateLayouts()
     ActivateOrientationChangeEventListener();
     m_pResizeStage = m_spModalPortrait ? m_spModalPortrait.get() : m_spModalLandscape.get();
     if (m_pResizeStage) {
-        m_spResizeListener =
-            libzarn::CEventListener::Create(libzarn::CEvent::EVENT_RESIZE, [this](libzarn::IEvent* pEvent) {
-                std::lock_guard<CKtvDeferringMutex> lock(m_mutexLobby);
-                OnStageResize(pEvent);
-            });
+        // The resize is reported on the main thread under the stage's lock, while the message thread takes the
+        // lobby's lock before a stage's: the lobby follows the new size on its message thread instead.
+        m_spResizeListener = libzarn::CEventListener::Create(
+            libzarn::CEvent::EVENT_RESIZE,
+            [this](libzarn::IEvent*) { PostToMainStage(GM_KTVPOKER_LOBBY_INTERNAL_RESIZE, CKtvVariant()); });
         m_pResizeStage->AddEventListener(m_spResizeListener);
     }
     OnStageResize(nullptr);

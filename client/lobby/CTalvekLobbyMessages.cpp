@@ -165,6 +165,12 @@ bool CTalvekLobby::HandleWithSender(libzarn::IDisplayObject* pSender, int nMessa
         OnTimer();
         return true;
     }
+    if (nMessageId == GM_KTVPOKER_LOBBY_INTERNAL_RESIZE) {
+        if (pSender != static_cast<libzarn::IDisplayObject*>(m_pMainStage))
+            return false;
+        OnStageResize(nullptr);
+        return true;
+    }
     if (nMessageId == ZRM_LCLICK_END) {
         if (IsCurrentObject(pSender, &SStageRecord::wpMainMenuButton)) {
             ToggleView(MAIN_SLIDE_MENU);

@@ -193,6 +193,8 @@ inline constexpr int GM_KTVPOKER_LEGEND_POPUP_SHOW = 210280;
 inline constexpr int GM_KTVPOKER_LEGEND_POPUP_HIDDEN = 210281;
 inline constexpr int GM_KTVPOKER_WELCOME_SCREEN_SHOW = 210290;
 inline constexpr int GM_KTVPOKER_WELCOME_SCREEN_HIDE = 210291;
+// The lobby's own: its window was resized (reported on the main thread); the stages follow on the message thread.
+inline constexpr int GM_KTVPOKER_LOBBY_INTERNAL_RESIZE = 210299;
 inline constexpr int GM_KTVPOKER_SDI_CHILD_VIEW_SHOWN = 210303;
 inline constexpr int GM_KTVPOKER_CIP_LOBBY_EVENT = 210304;
 inline constexpr int GM_KTVPOKER_CONTEXT_MENU_TOGGLE = 210312;
