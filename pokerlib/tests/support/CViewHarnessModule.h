@@ -40,7 +40,7 @@ public:
         std::string strTarget;
         CKtvVariant payload;
     };
-    // Posted by Pump to the stage; never handed to the module.
+    // Posted by Pump to the stage; never handed to the module, and only one with this stage as target ends a wait.
     static constexpr int PUMP_MARKER_ID = 119999;
 
     CViewHarnessModule()
@@ -188,8 +188,12 @@ private:
             if (pTarget && !bStage)
                 return MESSAGE_PASSED_ON;
             if (nId == PUMP_MARKER_ID) {
-                m_nLastMarker = data.AsInt64();
-                m_cv.notify_all();
+                // Only this harness's own: an earlier harness's marker whose stage went while the message was on
+                // its way reaches here without target, and would end a wait before this stage's queue is through.
+                if (pTarget == pStage) {
+                    m_nLastMarker = data.AsInt64();
+                    m_cv.notify_all();
+                }
                 return MESSAGE_PASSED_ON;
             }
             m_vecPosted.push_back({nId, pTarget && pTarget->GetID() ? pTarget->GetID() : "", data});
