@@ -1,7 +1,9 @@
 // End-to-end checks of the sandbox with a bare gloox client: a large request and its scripted answer
 // travel byte-identical, pushes and delays keep their order, floods arrive numbered and in order and a push of
 // several megabytes passes the XMPP server, presences are recorded, and scripted drops
-// end the client's stream the way the script says. Each test scripts rules only for its own resource.
+// end the client's stream the way the script says. Each test scripts rules only for its own resource, and every
+// message it waits for carries its owner name: other programs' sessions of the same player are pushed to meanwhile,
+// and a message for a session that has gone (a previous test's) goes to the player's other sessions.
 
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
@@ -12,6 +14,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +23,8 @@ namespace {
 
 using std::chrono::milliseconds;
 constexpr milliseconds kSmokeWait{10000};
+// A message of several megabytes through the XMPP server on a loaded machine.
+constexpr milliseconds kLargeWait{90000};
 
 // About 2.6 KB of JSON holding everything an XML stream must escape or carry as multi-byte UTF-8.
 std::string LargeJson(const std::string& action, const std::string& tagsOrParams) {
@@ -47,6 +52,16 @@ class SandboxSmokeTest : public ::testing::Test {
     if (control) control->RemoveGameRules(owner);
   }
   std::string Jid(const std::string& key) const { return state.jids.at(key); }
+  // The next message whose body names this test's owner; the others are skipped.
+  std::optional<SSandboxMessage> WaitForOwnMessage(milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (auto now = std::chrono::steady_clock::now(); now < deadline; now = std::chrono::steady_clock::now()) {
+      auto received =
+          client->WaitForMessage(std::chrono::duration_cast<milliseconds>(deadline - now) + milliseconds(1));
+      if (!received || received->body.find(owner) != std::string::npos) return received;
+    }
+    return std::nullopt;
+  }
 
   CSandboxState state;
   std::unique_ptr<CSandboxControl> control;
@@ -65,7 +80,7 @@ TEST_F(SandboxSmokeTest, LargeRequestAndScriptedAnswerTravelByteIdentical) {
 
   client->Send(Jid("statusjid"), request);
 
-  const auto received = client->WaitForMessage(kSmokeWait);
+  const auto received = WaitForOwnMessage(kSmokeWait);
   ASSERT_TRUE(received.has_value());
   EXPECT_EQ(received->from, Jid("statusjid"));
   EXPECT_EQ(received->body, answer);
@@ -78,50 +93,52 @@ TEST_F(SandboxSmokeTest, LargeRequestAndScriptedAnswerTravelByteIdentical) {
 
 TEST_F(SandboxSmokeTest, PushOvertakesADelayedAnswer) {
   const std::string action = "slow-" + owner;
+  const std::string late = "{\"tags\":[" + CSandboxControl::Quote("late-" + owner) + ",\"ok\"],\"payLoad\":{}}";
+  const std::string notice = "{\"tags\":[" + CSandboxControl::Quote("notify-" + owner) + "],\"payLoad\":{}}";
   control->AddGameRules("[{\"owner\":" + CSandboxControl::Quote(owner) + ",\"action\":" +
                         CSandboxControl::Quote(action) + ",\"from\":" + CSandboxControl::Quote(client->FullJid()) +
-                        ",\"delayMs\":300,\"answers\":[{\"json\":{\"tags\":[\"late\",\"ok\"],\"payLoad\":{}}}]}]");
+                        ",\"delayMs\":300,\"answers\":[{\"json\":" + late + "}]}]");
   client->Send(Jid("cgctrljid"), "{\"action\":" + CSandboxControl::Quote(action) + ",\"params\":{}}");
   ASSERT_EQ(control->GameRequests({{"from", client->FullJid()}, {"action", action}}, 1, kSmokeWait).size(), 1u);
-  control->PushMessage(client->FullJid(), "notify", "{\"tags\":[\"notify\"],\"payLoad\":{}}");
+  control->PushMessage(client->FullJid(), "notify", notice);
 
-  const auto first = client->WaitForMessage(kSmokeWait);
-  const auto second = client->WaitForMessage(kSmokeWait);
+  const auto first = WaitForOwnMessage(kSmokeWait);
+  const auto second = WaitForOwnMessage(kSmokeWait);
   ASSERT_TRUE(first.has_value());
   ASSERT_TRUE(second.has_value());
   EXPECT_EQ(first->from, Jid("notifyjid"));
-  EXPECT_EQ(first->body, "{\"tags\":[\"notify\"],\"payLoad\":{}}");
+  EXPECT_EQ(first->body, notice);
   EXPECT_EQ(second->from, Jid("cgctrljid"));
-  EXPECT_EQ(second->body, "{\"tags\":[\"late\",\"ok\"],\"payLoad\":{}}");
+  EXPECT_EQ(second->body, late);
 }
 
 // A flood arrives whole and in order, each message numbered; a message of several megabytes passes the XMPP server
 // byte-identical; a flood without a count the service takes is refused before anything is sent.
 TEST_F(SandboxSmokeTest, AFloodArrivesNumberedInOrderAndAMessageOfSeveralMegabytesPassesWhole) {
   constexpr int kFlood = 2000;
-  control->FloodMessages(client->FullJid(), "notify", "{\"tags\":[\"flood\"],\"payLoad\":{\"n\":\"{n}-{n}\"}}",
-                         kFlood);
+  const std::string floodTag = "{\"tags\":[" + CSandboxControl::Quote("flood-" + owner) + "],\"payLoad\":{\"n\":\"";
+  control->FloodMessages(client->FullJid(), "notify", floodTag + "{n}-{n}\"}}", kFlood);
   for (int n = 0; n < kFlood; ++n) {
-    const auto received = client->WaitForMessage(kSmokeWait);
+    const auto received = WaitForOwnMessage(kSmokeWait);
     ASSERT_TRUE(received.has_value()) << "message " << n;
-    ASSERT_EQ(received->body, "{\"tags\":[\"flood\"],\"payLoad\":{\"n\":\"" + std::to_string(n) + "-" +
-                                  std::to_string(n) + "\"}}");
+    ASSERT_EQ(received->body, floodTag + std::to_string(n) + "-" + std::to_string(n) + "\"}}");
     EXPECT_EQ(received->from, Jid("notifyjid"));
   }
-  const std::string large = "{\"tags\":[\"large\"],\"payLoad\":\"" + std::string(6 * 1024 * 1024, 'x') + "\"}";
+  const std::string large = "{\"tags\":[" + CSandboxControl::Quote("large-" + owner) + "],\"payLoad\":\"" +
+                            std::string(6 * 1024 * 1024, 'x') + "\"}";
   control->PushMessage(client->FullJid(), "notify", large);
-  const auto received = client->WaitForMessage(kSmokeWait);
+  const auto received = WaitForOwnMessage(kLargeWait);
   ASSERT_TRUE(received.has_value());
   EXPECT_EQ(received->body.size(), large.size());
   EXPECT_TRUE(received->body == large);
   for (const char* count : {"0", "100001", "2.5", "\"3\""}) {
     EXPECT_THROW(control->Call("POST", "/_sandbox/game/flood",
-                               "{\"to\":" + CSandboxControl::Quote(client->FullJid()) + ",\"body\":\"x\",\"count\":" +
-                                   count + "}"),
+                               "{\"to\":" + CSandboxControl::Quote(client->FullJid()) + ",\"body\":" +
+                                   CSandboxControl::Quote("refused-" + owner) + ",\"count\":" + count + "}"),
                  std::runtime_error)
         << count;
   }
-  EXPECT_FALSE(client->WaitForMessage(milliseconds(300)).has_value()) << "a refused flood sent nothing";
+  EXPECT_FALSE(WaitForOwnMessage(milliseconds(300)).has_value()) << "a refused flood sent nothing";
 }
 
 TEST_F(SandboxSmokeTest, DirectedPresenceIsRecorded) {
@@ -154,7 +171,7 @@ TEST_F(SandboxSmokeTest, AnEchoingAnswerCarriesTheRequestsParamsOverItsOwnPayloa
     SCOPED_TRACE(c.what);
     client->Send(Jid("statusjid"), "{\"action\":" + CSandboxControl::Quote(action) +
                                        (c.params.empty() ? "" : ",\"params\":" + c.params) + "}");
-    const auto received = client->WaitForMessage(kSmokeWait);
+    const auto received = WaitForOwnMessage(kSmokeWait);
     ASSERT_TRUE(received.has_value());
     EXPECT_EQ(received->body,
               "{\"tags\":[" + CSandboxControl::Quote(action) + ",\"ok\"],\"payLoad\":" + c.payload + "}");
@@ -198,20 +215,21 @@ TEST_F(SandboxSmokeTest, ScriptedDropsEndTheStreamAsScripted) {
       {R"({})", gloox::ConnStreamClosed, gloox::StreamErrorUndefined},
   };
   const std::string action = "drop-" + owner;
+  const std::string bye = "bye " + owner;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.drop);
     control->RemoveGameRules(owner);
     control->AddGameRules("[{\"owner\":" + CSandboxControl::Quote(owner) + ",\"action\":" +
                           CSandboxControl::Quote(action) + ",\"from\":" + CSandboxControl::Quote(client->FullJid()) +
-                          ",\"answers\":[{\"body\":\"bye\"}],\"drop\":" + c.drop + "}]");
+                          ",\"answers\":[{\"body\":" + CSandboxControl::Quote(bye) + "}],\"drop\":" + c.drop + "}]");
     if (!client->LoggedIn()) {
       ASSERT_TRUE(client->Connect(kSmokeWait));
     }
     client->Send(Jid("statusjid"), "{\"action\":" + CSandboxControl::Quote(action) + ",\"params\":{}}");
 
-    const auto answer = client->WaitForMessage(kSmokeWait);
+    const auto answer = WaitForOwnMessage(kSmokeWait);
     ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ(answer->body, "bye");
+    EXPECT_EQ(answer->body, bye);
     ASSERT_TRUE(client->WaitForDisconnect(kSmokeWait));
     EXPECT_EQ(client->LastError(), c.error);
     if (c.error == gloox::ConnStreamError) {

@@ -102,12 +102,18 @@ std::string LongNotice()
            R"("props":{"body":")" + strText + R"("}}})";
 }
 
+// Asks fnDone once per round and answers its last answer: some ask by acting (a click given until one is taken), so
+// an extra call would act once more.
 bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 60s)
 {
     const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-    while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
+    for (;;) {
+        if (fnDone())
+            return true;
+        if (std::chrono::steady_clock::now() >= tpEnd)
+            return false;
         std::this_thread::sleep_for(10ms);
-    return fnDone();
+    }
 }
 
 std::string ReadFile(const fs::path& path)
@@ -506,17 +512,19 @@ protected:
     std::atomic<bool> m_bRunEnded{false};
 };
 
-// The lobby's about popup shown by a click on the version text, clicked again only while the popup is not shown (a
-// click that came while the stage changed); true once it is shown.
+// The lobby's about popup shown by a click on the version text; true once it is shown. The lobby's window takes its
+// clicks on a queue of its own, which the flood can hold up for seconds, and a second click that came after the first
+// had shown the popup would land on its shaded area and close it: the version text is clicked again only once a click
+// has had long to come and the popup is still not shown (a click that came while the stage changed).
 bool ShowAboutPopup(const SClient& client)
 {
     auto fnShown = [&] {
         const auto spPopup = client.spLobby->GetView(talveklobby::APP_ABOUT_POPUP);
         return spPopup && spPopup->GetVisible();
     };
-    for (int nTry = 0; nTry < 20 && !fnShown(); ++nTry) {
+    for (int nTry = 0; nTry < 3 && !fnShown(); ++nTry) {
         if (WaitUntil([&] { return ClickOn(client.pLobbyStage, talveklobby::TOPBAR_VERSION_TEXT); }, 10s))
-            WaitUntil(fnShown, 5s);
+            WaitUntil(fnShown, 30s);
     }
     return fnShown();
 }
