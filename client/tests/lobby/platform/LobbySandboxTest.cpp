@@ -73,10 +73,16 @@ namespace ui = standin::ui;
 
 bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 60s)
 {
+    // The condition is asked once a round and its answer returned: a condition that acts (a click) acts no more
+    // often than it is asked.
     const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-    while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
+    for (;;) {
+        if (fnDone())
+            return true;
+        if (std::chrono::steady_clock::now() >= tpEnd)
+            return false;
         std::this_thread::sleep_for(10ms);
-    return fnDone();
+    }
 }
 
 std::string ReadFile(const fs::path& path)
