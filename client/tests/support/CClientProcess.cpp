@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -31,6 +32,12 @@ bool CClientProcess::Start(const std::string& strExecutable, const std::vector<s
                                                   {"XDG_RUNTIME_DIR", (m_root / "run").string()},
                                                   {"STANDIN_BACKEND", "headless"},
                                                   {"ALSOFT_DRIVERS", "null"}};
+#ifdef KTV_CLIENT_LSAN_SUPPRESSIONS
+    // In a build with LeakSanitizer the client reports the libraries' own leaks unless told which they are.
+    const char* pszLsan = std::getenv("LSAN_OPTIONS");
+    changes["LSAN_OPTIONS"] = std::string("suppressions=") + KTV_CLIENT_LSAN_SUPPRESSIONS +
+                              (pszLsan && *pszLsan ? std::string(":") + pszLsan : std::string());
+#endif
     for (const auto& [strName, strValue] : environment)
         changes[strName] = strValue;
     // Everything the child needs is made here: after fork it only changes folder and executes.
