@@ -41,7 +41,7 @@ TEST(CKtvDeferringMutexTest, CallsLeftUnderNestedHoldsAreMadeInOrderOnceTheOuter
 TEST(CKtvDeferringMutexTest, ACallLeftForTheReleaseTakesAnotherLockWithoutTheInvertedOrder)
 {
     CKtvDeferringMutex deferring;
-    std::timed_mutex other;
+    std::mutex other;
     std::mutex mutexStep;
     std::condition_variable step;
     bool bHoldsDeferring = false;
@@ -50,12 +50,18 @@ TEST(CKtvDeferringMutexTest, ACallLeftForTheReleaseTakesAnotherLockWithoutTheInv
 
     deferring.lock();
     std::thread second([&] {
-        std::unique_lock<std::mutex> wait(mutexStep);
-        step.wait(wait, [&] { return bHoldsDeferring; });
-        std::lock_guard<std::timed_mutex> hold(other);
-        bOtherTaken = true;
+        {
+            std::unique_lock<std::mutex> wait(mutexStep);
+            step.wait(wait, [&] { return bHoldsDeferring; });
+        }
+        // The handshake's own mutex is never held while the other lock is taken: only the two locks under test
+        // make an order.
+        std::lock_guard<std::mutex> hold(other);
+        {
+            std::lock_guard<std::mutex> note(mutexStep);
+            bOtherTaken = true;
+        }
         step.notify_all();
-        wait.unlock();
         std::lock_guard<CKtvDeferringMutex> inverted(deferring);
     });
     {
@@ -65,7 +71,10 @@ TEST(CKtvDeferringMutexTest, ACallLeftForTheReleaseTakesAnotherLockWithoutTheInv
         step.wait(wait, [&] { return bOtherTaken; });
     }
     deferring.CallOnceReleased([&] {
-        bOtherGotThrough = other.try_lock_for(std::chrono::seconds(10));
+        // Asked again and again rather than waited for (a timed lock is one the thread checker cannot follow).
+        const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!(bOtherGotThrough = other.try_lock()) && std::chrono::steady_clock::now() < tpEnd)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (bOtherGotThrough)
             other.unlock();
     });
