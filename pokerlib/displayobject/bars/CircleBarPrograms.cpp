@@ -162,10 +162,9 @@ std::shared_ptr<libzarn::CGPUProgramDefinition> Definition(const char* pszName, 
 
 } // namespace
 
-bool RegisterPrograms(libzarn::CGPUProgramDefinitionsRegistrator& registrator, const char* pszProgramName,
-                      bool bGradient)
+std::vector<std::shared_ptr<libzarn::CGPUProgramDefinition>> Definitions(const char* pszProgramName, bool bGradient)
 {
-    const auto definitions = {
+    return {
         Definition(pszProgramName, GL32_DRIVER_MASK, GL32_MINIMUM_VERSION, GL32_VERTEX,
                    bGradient ? GL32_GRADIENT_FRAGMENT : GL32_PLAIN_FRAGMENT, nullptr),
         Definition(pszProgramName, METAL_DRIVER_MASK, METAL_MINIMUM_VERSION,
@@ -175,8 +174,13 @@ bool RegisterPrograms(libzarn::CGPUProgramDefinitionsRegistrator& registrator, c
         Definition(pszProgramName, LEGACY_GL_DRIVER_MASK, nullptr, LEGACY_VERTEX,
                    bGradient ? LEGACY_GRADIENT_FRAGMENT : LEGACY_PLAIN_FRAGMENT, nullptr),
     };
+}
+
+bool RegisterPrograms(libzarn::CGPUProgramDefinitionsRegistrator& registrator, const char* pszProgramName,
+                      bool bGradient)
+{
     bool bAll = true;
-    for (const auto& spDefinition : definitions)
+    for (const auto& spDefinition : Definitions(pszProgramName, bGradient))
         bAll = registrator.RegisterDefinition(spDefinition) && bAll;
     return bAll;
 }

@@ -2,9 +2,13 @@
 // The GPU program definitions of the two circle progress bars: one for the Metal driver (the entry points of the
 // library's compiled shader library and the fragment constants' layout) and two GLSL texts computing the same.
 
+#include <memory>
+#include <vector>
+
 namespace libzarn {
+class CGPUProgramDefinition;
 class CGPUProgramDefinitionsRegistrator;
-}
+} // namespace libzarn
 
 namespace ktvpokerlib::circlebar {
 
@@ -12,6 +16,8 @@ namespace ktvpokerlib::circlebar {
 // when one was refused. bGradient chooses the free-shape gradient bar's programs.
 bool RegisterPrograms(libzarn::CGPUProgramDefinitionsRegistrator& registrator, const char* pszProgramName,
                       bool bGradient);
+// The three definitions of one bar under its program name, in that order.
+std::vector<std::shared_ptr<libzarn::CGPUProgramDefinition>> Definitions(const char* pszProgramName, bool bGradient);
 
 // The Metal entry points, as the compiled shader library names them.
 inline constexpr const char* PLAIN_VERTEX_FUNCTION = "CircleProgressBar_vertex_main";

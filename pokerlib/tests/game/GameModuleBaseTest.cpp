@@ -22,6 +22,7 @@
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
+#include "pokerlib/tests/support/WindowMessagesDrain.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 
@@ -143,6 +144,8 @@ protected:
         if (m_pStage)
             m_pWindow->RemoveStage(m_pStage);
         CKtvPokerLibApplicationFactory::Reset();
+        // A box's close notice is handed out before the next test listens to the window.
+        EXPECT_TRUE(ktvpokertest::DrainWindowMessages(m_pWindow));
     }
     void DispatchOrientation(int32_t nOrientation)
     {

@@ -33,6 +33,7 @@
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
+#include "pokerlib/tests/support/WindowMessagesDrain.h"
 #include "pokerlib/tests/ui/support/CViewStage.h"
 #include "shared/variant/CKtvObject.h"
 
@@ -109,6 +110,8 @@ protected:
         m_spPopup.reset();
         m_spContainer.reset();
         m_upStage.reset();
+        // The popup's shown and hidden notices are handed out before the next test listens to the window.
+        EXPECT_TRUE(ktvpokertest::DrainWindowMessages(ktvpokertest::CHeadlessFramework::RootWindow()));
     }
     // The application object exists before the framework's threads start and goes after they end, as in the
     // client; the client log and the application's folders go to a folder of this test.

@@ -17,11 +17,12 @@
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/images/IImage.h"
-#include "framework/render/CGPUProgramDefinitionsRegistrator.h"
+#include "framework/render/CGPUProgramDefinition.h"
 #include "framework/render/ITexture.h"
 #include "framework/render/IVideoDriver.h"
 #include "pokerlib/displayobject/bars/CCircleFreeShapeGradientProgressBar.h"
 #include "pokerlib/displayobject/bars/CCircleProgressBar.h"
+#include "pokerlib/displayobject/bars/CircleBarPrograms.h"
 #include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/ui/support/CViewStage.h"
@@ -41,53 +42,44 @@ CKtvVariant Parse(const char* pszJson)
     return value;
 }
 
-class CRecordingRegistrator : public libzarn::CGPUProgramDefinitionsRegistrator {
-public:
-    bool RegisterDefinition(const std::shared_ptr<libzarn::CGPUProgramDefinition>& spDefinition) override
-    {
-        m_vecDefinitions.push_back(spDefinition);
-        return true;
-    }
-    std::vector<std::shared_ptr<libzarn::CGPUProgramDefinition>> m_vecDefinitions;
-};
-
 TEST(CircleProgressBarsTest, EachProgramHasThreeDefinitionsAndTheMetalOneItsConstants)
 {
+    // The definitions each bar's registration hands to the registry (which is one per process, so not made here).
     struct SCase {
-        bool (*pfnRegister)(libzarn::CGPUProgramDefinitionsRegistrator&);
+        const char* pszProgram;
+        bool bGradient;
         const char* pszName;
         const char* pszVertex;
         const char* pszFragment;
         std::vector<std::string> constants; // "name size count"
     };
     const SCase cases[] = {
-        {CCircleProgressBar::RegisterGPUProgram, "CircleProgressBarShader", "CircleProgressBar_vertex_main",
+        {CCircleProgressBar::GPU_PROGRAM_NAME, false, "CircleProgressBarShader", "CircleProgressBar_vertex_main",
          "CircleProgressBar_fragment_main", {"u_ratio 4 1"}},
-        {GradientBar::RegisterGPUProgram, "CircleFreeShapeGradientProgressBarShader",
+        {GradientBar::GPU_PROGRAM_NAME, true, "CircleFreeShapeGradientProgressBarShader",
          "CircleFreeShapeGradientProgressBar_vertex_main", "CircleFreeShapeGradientProgressBar_fragment_main",
          {"u_ColorGradient 4 4", "u_ratio 4 1", "u_angleStart 4 1", "u_angleEnd 4 1", "u_useTextureColor 4 1"}},
     };
     for (const SCase& c : cases) {
-        CRecordingRegistrator registrator;
-        ASSERT_TRUE(c.pfnRegister(registrator));
-        ASSERT_EQ(registrator.m_vecDefinitions.size(), 3u) << c.pszName;
+        const auto definitions = ktvpokerlib::circlebar::Definitions(c.pszProgram, c.bGradient);
+        ASSERT_EQ(definitions.size(), 3u) << c.pszName;
         const int masks[3] = {2, 24, 6};
         const char* versions[3] = {"3.2", "1", ""};
         for (int i = 0; i < 3; ++i) {
-            const auto& d = *registrator.m_vecDefinitions[static_cast<size_t>(i)];
+            const auto& d = *definitions[static_cast<size_t>(i)];
             EXPECT_EQ(d.GetGPUProgramName(), c.pszName);
             EXPECT_EQ(d.GetSupportedDriverType(), masks[i]) << c.pszName << " " << i;
             EXPECT_EQ(d.GetSupportedDriverMinimumVersion(), versions[i]) << c.pszName << " " << i;
             EXPECT_EQ(d.GetMaxSamplersCount(), 1);
         }
-        const auto& gl32 = *registrator.m_vecDefinitions[0];
+        const auto& gl32 = *definitions[0];
         EXPECT_EQ(gl32.GetOriginalVertexProgramSources().rfind("#version 150", 0), 0u);
         EXPECT_NE(gl32.GetOriginalFragmentProgramSources().find("discard"), std::string::npos);
-        const auto& legacy = *registrator.m_vecDefinitions[2];
+        const auto& legacy = *definitions[2];
         EXPECT_NE(legacy.GetOriginalVertexProgramSources().find("attribute vec2 a_HelperPoint"), std::string::npos);
         EXPECT_EQ(legacy.GetOriginalFragmentProgramSources().find("discard"), std::string::npos);
 
-        const auto& metal = *registrator.m_vecDefinitions[1];
+        const auto& metal = *definitions[1];
         EXPECT_EQ(metal.GetOriginalVertexProgramSources(), c.pszVertex);
         EXPECT_EQ(metal.GetOriginalFragmentProgramSources(), c.pszFragment);
         CKtvVariant extra = Parse(metal.GetGPUProgramExtraData().c_str());

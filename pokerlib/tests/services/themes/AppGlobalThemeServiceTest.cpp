@@ -10,6 +10,7 @@
 #include <future>
 #include <thread>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +82,18 @@ protected:
                 vec.emplace_back(message.id, message.payload.AsString().c_str());
         }
         return vec;
+    }
+    // The end (completed or cancelled) of the theme's assets transaction, once it has reached the root window.
+    std::optional<ktvpokertest::CMessageRecorder::SMessage> TransactionEnd()
+    {
+        auto isEnd = [](const ktvpokertest::CMessageRecorder::SMessage& m) {
+            return m.id == libzarn::ZRM_ASSETS_LOAD_COMPLETED || m.id == libzarn::ZRM_ASSETS_LOAD_CANCELED;
+        };
+        const auto vecAll = witness.Recorder().WaitUntil(isEnd);
+        const auto itEnd = std::find_if(vecAll.begin(), vecAll.end(), isEnd);
+        if (itEnd == vecAll.end())
+            return std::nullopt;
+        return *itEnd;
     }
     std::string Active()
     {
@@ -259,15 +272,10 @@ TEST_F(AppGlobalThemeServiceTest, TheManagersEndOfTheLoadersTransactionEndsTheTe
     CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr);
     EXPECT_EQ(files.Requested(), std::vector<std::string>{"winter/banner.png"});
     // The transaction was started inside the loader's start; its end reaches the root window without a sender.
-    const auto vecEnd = witness.Recorder().WaitUntil([](const ktvpokertest::CMessageRecorder::SMessage& m) {
-        return m.id == libzarn::ZRM_ASSETS_LOAD_COMPLETED || m.id == libzarn::ZRM_ASSETS_LOAD_CANCELED;
-    });
-    auto itEnd = std::find_if(vecEnd.begin(), vecEnd.end(), [](const ktvpokertest::CMessageRecorder::SMessage& m) {
-        return m.id == libzarn::ZRM_ASSETS_LOAD_COMPLETED || m.id == libzarn::ZRM_ASSETS_LOAD_CANCELED;
-    });
-    ASSERT_NE(itEnd, vecEnd.end());
-    const int nEnd = itEnd->id;
-    const int64_t llTransaction = itEnd->payload.AsInt64();
+    const auto end = TransactionEnd();
+    ASSERT_TRUE(end.has_value());
+    const int nEnd = end->id;
+    const int64_t llTransaction = end->payload.AsInt64();
     ASSERT_GT(llTransaction, 0);
     EXPECT_EQ(spService->OnMessage(nullptr, nEnd, CKtvVariant(static_cast<long long>(llTransaction + 1))), -1);
     EXPECT_EQ(Theme(), (Announced{{ACTIVATED, "w"}}));
@@ -314,6 +322,8 @@ TEST_F(AppGlobalThemeServiceTest, TheFileCacheIsLookedUpOutsideTheThemesLock)
     EXPECT_FALSE(bMessageWaited) << "the lookup ran under the theme's lock";
     EXPECT_EQ(files.Requested(), std::vector<std::string>{"winter/banner.png"});
     spService->StopService();
+    // The transaction's end is on its way: the next test's witness would take it for its own transaction's.
+    EXPECT_TRUE(TransactionEnd().has_value());
     EXPECT_TRUE(ktvpokertest::RemoveAssetsGroup(Service::GroupName("w").c_str(), true));
 }
 

@@ -25,6 +25,7 @@
 #include "pokerlib/tests/support/CFakeTablesManager.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
+#include "pokerlib/tests/support/WindowMessagesDrain.h"
 #include "pokerlib/tests/table/module/support/CDirectTable.h"
 #include "pokerlib/tests/table/module/support/TTableRequestsSuite.h"
 #include "pokerlib/ui/buyin/CKtvPokerSngBuyInPopup.h"
@@ -103,6 +104,12 @@ protected:
     {
         TTableRequestsSuite::SetUp();
         m_spSender = m_stage.Add(R"({"type": "group", "id": "sender"})");
+    }
+    void TearDown() override
+    {
+        TTableRequestsSuite::TearDown();
+        // What the table broadcast (a queue join) is handed out before the next test's witness listens.
+        EXPECT_TRUE(ktvpokertest::DrainWindowMessages(ktvpokertest::CHeadlessFramework::RootWindow()));
     }
     void ReleaseTable() override { m_upTable.reset(); }
     static Parameters Queue(const char* pszSpecific = nullptr)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/stage/IStage.h"
+#include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/table/CKtvPokerTablesManager.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
@@ -57,6 +59,11 @@ protected:
     void SetUp() override
     {
         CFrameworkSuite::SetUp();
+        // The root window's primary stage is the lobby's, as in the client: a table gets a window of its own, and
+        // closing it never ends the root window (and with it the root window's messages for the later tests).
+        libzarn::IStage* pRootStage = CHeadlessFramework::RootWindow()->GetPrimaryStage();
+        ASSERT_NE(pRootStage, nullptr);
+        pRootStage->SetInUse(true);
         CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
         m_spModules = std::make_unique<CFakeTableModules>();
         m_spManager = std::make_shared<CRecordingTablesManager>();
@@ -65,9 +72,12 @@ protected:
     void TearDown() override
     {
         m_spModules.reset();
-        m_spManager->DestroyService();
+        if (m_spManager)
+            m_spManager->DestroyService();
         m_spManager.reset();
         CKtvPokerLibApplicationFactory::Reset();
+        if (libzarn::IStage* pRootStage = CHeadlessFramework::RootWindow()->GetPrimaryStage())
+            pRootStage->SetInUse(false);
     }
 
     // Opens and, on 0, makes the module ready; the open's answer.
