@@ -160,7 +160,8 @@ protected:
     }
 
     CLogRecorder m_log; // outlives the session, which logs until it is gone
-    CSandboxSession m_session;
+    // player9: no other test logs this player in, so no message of another test program renews the ping's wait.
+    CSandboxSession m_session{8};
     CTestJuggler m_juggler;
     std::shared_ptr<CXmppGlooxConnection> m_spMaster;
 };

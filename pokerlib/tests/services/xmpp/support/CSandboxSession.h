@@ -27,7 +27,7 @@ public:
     explicit CSandboxSession(size_t nUser = 0, const char* pszPassword = nullptr,
                              const std::string& strStatePath = ktvsandbox::CSandboxState::DefaultPath())
         : m_state(ktvsandbox::CSandboxState::Load(strStatePath)), m_control(m_state),
-          m_spRecorder(std::make_shared<CMessageRecorder>())
+          m_spRecorder(std::make_shared<CMessageRecorder>()), m_nUser(nUser)
     {
         static std::atomic<unsigned> s_nSession{0};
         // The resource is the session id in decimal; unique across the parallel test processes.
@@ -89,8 +89,8 @@ public:
         m_db->m_tokenData.SetToken(m_token);
     }
     std::string Resource() const { return std::to_string(m_nSessionId); }
-    std::string MasterJid() const { return m_state.users.at(0).jid + "/" + Resource(); }
-    std::string MonitorJid() const { return m_state.users.at(0).monitorJid + "/" + Resource(); }
+    std::string MasterJid() const { return m_state.users.at(m_nUser).jid + "/" + Resource(); }
+    std::string MonitorJid() const { return m_state.users.at(m_nUser).monitorJid + "/" + Resource(); }
     // The body of the first 108992 once it arrived, as an integer; -1 when none came.
     long long WaitForDisconnected(std::chrono::milliseconds timeout = std::chrono::seconds(15))
     {
@@ -103,6 +103,7 @@ public:
     ktvsandbox::CSandboxControl m_control;
     CScopedAppDatabase m_db;
     std::shared_ptr<CMessageRecorder> m_spRecorder;
+    size_t m_nUser = 0; // the player of the sandbox's list this session logs in as
     CKtvObject m_token;
     unsigned m_nSessionId = 0;
     std::shared_ptr<ktvpokerlib::CXmppConnectionManager> m_spManager =
