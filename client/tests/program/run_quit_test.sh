@@ -77,11 +77,23 @@ start() {
   wait_for 'logged "Lobby shown"' 90
   # The lobby's window is the client's first; a table's comes later.
   wait_for 'window=$(xdotool search --onlyvisible --pid "$client" 2>/dev/null | sort -n | head -n 1) && [ -n "$window" ]' 30
+  # A key reaches the window only once the window manager has taken it over (framed it and set its state): a
+  # window still being mapped under load would let the first alt+F4 go nowhere.
+  wait_for 'xprop -id "$window" _NET_FRAME_EXTENTS WM_STATE 2>/dev/null | grep -q "^_NET_FRAME_EXTENTS.* = " &&
+            xprop -id "$window" WM_STATE 2>/dev/null | grep -q "Normal"' 30
 }
-# The window system's close of the client's window, as the player's alt+F4.
-close() { xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4; }
+# The window system's close of the client's window, as the player's alt+F4, once the window has the focus.
+close() {
+  xdotool windowactivate --sync "$window"
+  wait_for '[ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]' 20
+  xdotool key --clearmodifiers alt+F4
+}
 # The application menu's Quit, by its key.
-menu_quit() { xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+q; }
+menu_quit() {
+  xdotool windowactivate --sync "$window"
+  wait_for '[ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]' 20
+  xdotool key --clearmodifiers ctrl+q
+}
 # The quit box's OK, where the box puts it: 122 pixels left of the window's middle, 100 below it.
 press_ok() {
   local width height

@@ -2,6 +2,8 @@
 // again at once (attempt 1 of 20), a message after the ping keeps it up, and late answers are reported; in real
 // time, and again with the delays on a juggler the test advances.
 
+#include <algorithm>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -137,10 +139,15 @@ protected:
     void TearDown() override { SetPings(m_session, "normal", 0); }
     static bool WaitUntil(const std::function<bool()>& fnDone)
     {
-        const auto tpEnd = std::chrono::steady_clock::now() + 10s;
-        while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
+        // Generous: the sanitizer builds run beside each other; the juggler, not this wait, times the pings.
+        const auto tpEnd = std::chrono::steady_clock::now() + 30s;
+        for (;;) {
+            if (fnDone())
+                return true;
+            if (std::chrono::steady_clock::now() >= tpEnd)
+                return false;
             std::this_thread::sleep_for(2ms);
-        return fnDone();
+        }
     }
     // Five seconds after the last answer the next ping leaves (the send thread sends it), not a moment before.
     void NextPing()
@@ -199,7 +206,16 @@ TEST_F(XmppDrivenPingSandboxTest, AMessageAfterTheUnansweredPingRenewsTheCycle)
     SetPings(m_session, "mute", 0);
     NextPing();
     m_session.m_control.PushMessage(m_session.MasterJid(), "status", R"({"tags":["keep"]})");
-    ASSERT_EQ(m_session.m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED, 1).size(), 1u);
+    // The pushed message itself, not whichever message of the login came first, must have arrived before the
+    // time-out is due.
+    const auto IsKeep = [](const CMessageRecorder::SMessage& message) {
+        const CKtvVariant* pRecord =
+            message.payload.GetType() == CKtvVariant::Type::VARIANT_PTR ? message.payload.AsVariantPtr().get() : nullptr;
+        const CKtvVariant* pTag = pRecord ? pRecord->GetFromMap("tag") : nullptr;
+        return message.id == ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED && pTag && pTag->AsString() == "keep";
+    };
+    const auto vecSeen = m_session.m_spRecorder->WaitUntil(IsKeep, 30s);
+    ASSERT_TRUE(std::any_of(vecSeen.begin(), vecSeen.end(), IsKeep)) << "the pushed message";
     m_juggler.Advance(CXmppConnectionBase::XMPPPING_TMEOUT);
     // A new ping went out in place of a reconnection.
     EXPECT_TRUE(WaitUntil([&] { return m_spMaster->IsPingOutstanding(); }));
