@@ -24,6 +24,7 @@
 #include "pokerlib/db/CKtvPokerDBScheduler.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/services/textures/CKtvPokerTextureServices.h"
+#include "pokerlib/tests/support/AssetsGroupRemoval.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CAnsweringFileCache.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
@@ -106,6 +107,12 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_vecCalls.size();
     }
+    // Forgets the calls and lets go of the textures they were handed.
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_vecCalls.clear();
+    }
 
 private:
     std::mutex m_mutex;
@@ -141,16 +148,21 @@ protected:
     }
     void TearDown() override
     {
-        if (spService) {
+        if (spService)
             spService->DestroyService();
-            DrainTransaction();
-        }
         spService.reset();
         spFiles->JoinWorkers();
+        // A load the test left running would hold the assets manager's one transaction into the next test, whose
+        // service would then be refused its own; and the groups go, their textures let go of, before the next test
+        // loads into them again (a removal still waiting would also hold the transaction then).
+        vecKept.clear();
+        log.Clear();
+        if (pAssets)
+            pAssets->Abort();
         if (pRoot)
             pRoot->UnregisterWindowMessageCallback(spRecorder);
         for (const char* pszGroup : {"ktvpokeravatars", "ktvpokerbackgrounds", "ktvpokercards"})
-            pAssets->RemoveGroupResources(pszGroup, true);
+            EXPECT_TRUE(RemoveAssetsGroup(pszGroup, true));
         ktvpokerlib::CKtvPokerDBScheduler::SetJuggler(nullptr);
         ::CKtvPokerLibApplicationFactory::Reset();
         std::error_code error;
