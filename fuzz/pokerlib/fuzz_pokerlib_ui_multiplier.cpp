@@ -386,7 +386,9 @@ void RunPlayPageDailySpecials(libzarn::CStage& stage, const CKtvVariant& input)
     WithPlayPage(stage, withDaily, [&](PlayPage& page) {
         libzarn::IDisplayObject* pCountdown = stage.GetDisplayObject(std::string("ppGameStartCountdownLayout"));
         for (const int64_t nStep : {0LL, 59LL, 3600LL, 86400LL}) {
-            ktvpokerlib::CDateTimeUtil::SetFixedTime(nNow + nStep);
+            // The clock moves on from the input's "now" without passing the range's end.
+            const int64_t nAt = nNow > INT64_MAX - nStep ? INT64_MAX : nNow + nStep;
+            ktvpokerlib::CDateTimeUtil::SetFixedTime(nAt);
             page.OnMessage(pCountdown, PlayPage::ZRM_TIMER, CKtvVariant());
             CheckPlayPage(stage, page);
         }
