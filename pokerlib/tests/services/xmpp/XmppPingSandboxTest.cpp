@@ -188,10 +188,21 @@ TEST_F(XmppDrivenPingSandboxTest, AnUnansweredPingClosesAfterNineSecondsAndLogsI
 {
     SetPings(m_session, "mute", 0);
     NextPing();
-    m_juggler.Advance(CXmppConnectionBase::XMPPPING_TMEOUT - 1);
-    EXPECT_EQ(m_spMaster->GetState(), connection::STATE_LOGGED_IN);
-    m_juggler.Advance(1);
-    ASSERT_TRUE(WaitUntil([&] { return Attempts() == 1 && m_spMaster->IsReconnectionPending(); }));
+    // A message of the server after the ping (the login's own lists may still come) renews the cycle with a new
+    // ping, as it should: the close is awaited after a ping that nothing but silence followed.
+    // The time-out runs as the juggler reaches it: after it, either the stream is closed, or a ping that a message
+    // renewed is outstanding again.
+    for (int nCycle = 0; nCycle < 5; ++nCycle) {
+        m_juggler.Advance(CXmppConnectionBase::XMPPPING_TMEOUT - 1);
+        EXPECT_EQ(m_spMaster->GetState(), connection::STATE_LOGGED_IN);
+        m_juggler.Advance(1);
+        ASSERT_TRUE(WaitUntil([&] {
+            return (Attempts() == 1 && m_spMaster->IsReconnectionPending()) || m_spMaster->IsPingOutstanding();
+        }));
+        if (Attempts() == 1)
+            break;
+    }
+    ASSERT_TRUE(Attempts() == 1 && m_spMaster->IsReconnectionPending());
     EXPECT_TRUE(m_log.Has("[master] No ping response in 9 seconds with physical connection (UTC: "));
     SetPings(m_session, "normal", 0);
     m_juggler.Advance(99);
