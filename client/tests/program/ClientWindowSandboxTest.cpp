@@ -1,8 +1,8 @@
 // The client logged in to the sandbox in a window on a private X display with a window manager (Xvfb and openbox,
-// the SDL2 backend): as shown, maximised vertically and fully, restored, minimised and restored, and resized as a
-// drag's end leaves it, the client lays itself out to the window's real size each time: the model's size is the
-// X window's, its top bar is at the top and its bottom bar at the bottom of the window, with no row left unpainted.
-// Each state's screenshot of the window is written under the build folder for review.
+// the SDL2 backend): as shown, maximised vertically and fully, restored, minimised and restored, tiled to the
+// screen's left half and resized by a drag of the frame's corner (held, then let go), the client lays itself out to
+// the window's real size each time: its top bar is at the top and its bottom bar at the bottom of the window, no row
+// is left unpainted, and the window matches its state's reference frame (KTV_UPDATE_REFERENCE_FRAMES=1 records it).
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,16 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "client/tests/support/CClientProcess.h"
 #include "client/tests/support/CSandboxOperatorProfile.h"
+#include "pokerlib/tests/support/CReferenceFrame.h"
 #include "sandbox/support/CSandboxState.h"
 #include "support/X11WindowManager.h"
 #include "support/XvfbDisplay.h"
@@ -28,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using ktvclienttest::CClientProcess;
 using ktvclienttest::CSandboxOperatorProfile;
+using ktvpokertest::CReferenceFrame;
 using ktvsandbox::CSandboxState;
 using uitest::X11WindowManager;
 using uitest::XvfbDisplay;
@@ -50,13 +53,66 @@ bool Dark(Rgb c)
     return c[0] < 8 && c[1] < 8 && c[2] < 8;
 }
 
-void WritePpm(const fs::path& file, const XvfbDisplay::Screenshot& shot, const X11WindowManager::Geometry& g)
+std::vector<uint8_t> WindowPixels(const XvfbDisplay::Screenshot& shot, const X11WindowManager::Geometry& g)
 {
-    std::ofstream out(file, std::ios::binary);
-    out << "P6\n" << g.width << " " << g.height << "\n255\n";
-    for (int y = g.y; y < g.y + g.height; ++y)
-        for (int x = g.x; x < g.x + g.width; ++x)
-            out.write(reinterpret_cast<const char*>(shot.At(x, y).data()), 3);
+    std::vector<uint8_t> rgba;
+    rgba.reserve(static_cast<size_t>(g.width) * g.height * 4);
+    for (int y = g.y; y < g.y + g.height; ++y) {
+        for (int x = g.x; x < g.x + g.width; ++x) {
+            const Rgb c = shot.At(x, y);
+            rgba.insert(rgba.end(), {c[0], c[1], c[2], 255});
+        }
+    }
+    return rgba;
+}
+
+// The lobby's clock (the time and the zone, right-aligned before the menu button) is the one part of the window
+// that changes from run to run and machine to machine; elsewhere a few pixels may differ by more than the tolerance.
+bool InClock(int nWidth, int x, int y)
+{
+    return x >= nWidth - 250 && x < nWidth - 124 && y >= 12 && y < 60;
+}
+constexpr int STRAY_PIXELS = 64;
+constexpr int CHANNEL_TOLERANCE = 16;
+
+// Empty when the frame has the reference's size and, the clock left aside, at most a few pixels differ, else what
+// differs.
+// The frame is written under the build folder for review (and over the reference when asked to record).
+std::string CheckReference(const std::string& strName, int nWidth, int nHeight, const std::vector<uint8_t>& rgba)
+{
+    const std::string strReference = KTV_SOURCE_DIR "/client/tests/program/frames/" + strName + ".png";
+    CReferenceFrame::Write((fs::current_path() / (strName + ".png")).string(), nWidth, nHeight, rgba);
+    const char* pszUpdate = std::getenv("KTV_UPDATE_REFERENCE_FRAMES");
+    if (pszUpdate && std::string(pszUpdate) == "1")
+        return CReferenceFrame::Write(strReference, nWidth, nHeight, rgba) ? "" : "cannot write " + strReference;
+    int nRefWidth = 0, nRefHeight = 0;
+    std::vector<uint8_t> expected;
+    if (!CReferenceFrame::Read(strReference, nRefWidth, nRefHeight, expected))
+        return "no reference frame " + strReference;
+    if (nRefWidth != nWidth || nRefHeight != nHeight)
+        return "the window is " + std::to_string(nWidth) + " x " + std::to_string(nHeight) + ", its reference " +
+               std::to_string(nRefWidth) + " x " + std::to_string(nRefHeight);
+    int nDiffering = 0;
+    int nFirstX = -1, nFirstY = -1;
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        const int x = static_cast<int>(i / 4) % nWidth, y = static_cast<int>(i / 4) / nWidth;
+        bool bDiffers = false;
+        for (size_t c = 0; c < 3; ++c)
+            bDiffers = bDiffers || std::abs(int(rgba[i + c]) - int(expected[i + c])) > CHANNEL_TOLERANCE;
+        if (!bDiffers || InClock(nWidth, x, y))
+            continue;
+        if (nDiffering++ == 0)
+            nFirstX = x, nFirstY = y;
+    }
+    return nDiffering <= STRAY_PIXELS ? ""
+                                      : std::to_string(nDiffering) + " pixels differ from " + strReference +
+                                            ", the first at " + std::to_string(nFirstX) + ", " +
+                                            std::to_string(nFirstY);
+}
+
+std::string Xdotool(const std::string& strDisplay, const std::string& strArguments)
+{
+    return "DISPLAY=" + strDisplay + " xdotool " + strArguments + " >/dev/null 2>&1";
 }
 
 class ClientWindowSandbox : public ::testing::Test {
@@ -67,7 +123,7 @@ protected:
         fs::remove_all(m_root);
         fs::create_directories(m_root);
         std::string strError;
-        if (!m_display.Start(1280, 800, &strError))
+        if (!m_display.Start(1920, 1080, &strError))
             GTEST_SKIP() << "no X display here: " << strError;
         if (!m_manager.Start(m_display.Name(), (m_root / "wm").string(), &strError))
             GTEST_SKIP() << "no window manager here: " << strError;
@@ -98,7 +154,10 @@ protected:
         XvfbDisplay::Screenshot shot;
         std::string strError;
         ASSERT_TRUE(m_display.Capture(&shot, &strError)) << strError;
-        WritePpm(fs::current_path() / (std::string("client-window-") + pszState + ".ppm"), shot, *g);
+        EXPECT_EQ(CheckReference(std::string("client-window-") + pszState, g->width, g->height,
+                                 WindowPixels(shot, *g)),
+                  "")
+            << pszState;
         EXPECT_EQ(shot.At(g->x + 4, g->y + 4), topBar) << pszState << ": " << g->width << " x " << g->height;
         EXPECT_EQ(shot.At(g->x + 4, g->y + g->height - 4), bottomBar)
             << pszState << ": the bottom bar is not at the bottom of the " << g->width << " x " << g->height
@@ -148,12 +207,37 @@ TEST_F(ClientWindowSandbox, EveryStateOfTheWindowIsDrawnToItsRealSize)
 
     ASSERT_EQ(std::system((strEnv + "xdotool windowminimize --sync " + strId).c_str()), 0);
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    ASSERT_EQ(std::system((strEnv + "xdotool windowactivate --sync " + strId + " >/dev/null 2>&1").c_str()), 0);
+    ASSERT_EQ(std::system(Xdotool(m_display.Name(), "windowactivate --sync " + strId).c_str()), 0);
     ExpectDrawnWhole("minimised-and-restored", window, topBar, bottomBar);
 
-    // Where a drag of the corner ends: the window manager keeps the ratio, the client follows.
-    ASSERT_EQ(std::system((strEnv + "xdotool windowsize --sync " + strId + " 1100 700 >/dev/null 2>&1").c_str()), 0);
-    ExpectDrawnWhole("resized", window, topBar, bottomBar);
+    // The desktop's tiling shortcut puts the window in the screen's left half.
+    ASSERT_EQ(std::system(Xdotool(m_display.Name(), "key --clearmodifiers super+Left").c_str()), 0);
+    ExpectDrawnWhole("tiled-left", window, topBar, bottomBar);
+
+    // A drag of the frame's bottom-right corner by the pointer along the ratio, drawn while the button is still
+    // held and after.
+    const auto tiled = Settled(window);
+    const auto extents = m_manager.FrameExtents(window);
+    ASSERT_TRUE(tiled && extents);
+    const int nCornerX = tiled->x + tiled->width + extents->right - 2;
+    const int nCornerY = tiled->y + tiled->height + extents->bottom - 2;
+    ASSERT_EQ(std::system(Xdotool(m_display.Name(), "mousemove --sync " + std::to_string(nCornerX) + " " +
+                                                        std::to_string(nCornerY) + " mousedown 1")
+                              .c_str()),
+              0);
+    for (int nStep = 1; nStep <= 20; ++nStep) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        ASSERT_EQ(std::system(Xdotool(m_display.Name(), "mousemove " + std::to_string(nCornerX + 16 * nStep) + " " +
+                                                            std::to_string(nCornerY + 9 * nStep))
+                                  .c_str()),
+                  0);
+    }
+    ExpectDrawnWhole("dragging", window, topBar, bottomBar);
+    ASSERT_EQ(std::system(Xdotool(m_display.Name(), "mouseup 1").c_str()), 0);
+    ExpectDrawnWhole("dragged", window, topBar, bottomBar);
+    const auto dragged = Settled(window);
+    ASSERT_TRUE(dragged);
+    EXPECT_GT(dragged->width, tiled->width) << "the drag did not resize the window";
 
     EXPECT_EQ(0, client.Stop());
 }

@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -66,6 +68,24 @@ bool ManagesWindows(Display* d, std::chrono::steady_clock::time_point deadline) 
   return managed;
 }
 
+// The system's configuration with one shortcut more: Super+Left puts the active window in the screen's left half,
+// as a desktop's tiling does. Without a system configuration the manager runs on its built-in one.
+void WriteConfiguration(const std::string& folder) {
+  std::ifstream in("/etc/xdg/openbox/rc.xml");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string rc = text.str();
+  const std::size_t end = rc.find("</keyboard>");
+  if (end == std::string::npos) return;
+  rc.insert(end,
+            "  <keybind key=\"W-Left\">\n"
+            "    <action name=\"UnmaximizeFull\"/>\n"
+            "    <action name=\"MoveResizeTo\"><x>0</x><y>0</y><width>50%</width><height>100%</height></action>\n"
+            "  </keybind>\n");
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/rc.xml") << rc;
+}
+
 }  // namespace
 
 X11WindowManager::~X11WindowManager() {
@@ -88,12 +108,13 @@ bool X11WindowManager::Start(const std::string& display, const std::string& fold
     if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("XDG_", 0) != 0) env.push_back(v);
   }
   env.push_back("DISPLAY=" + display);
-  // Its configuration is the default one; whatever it writes stays under the folder.
+  // Its configuration is the default one with the tiling shortcut; whatever it writes stays under the folder.
   for (const char* part : {"CONFIG", "CACHE", "DATA", "STATE"}) {
     const std::string path = folder + "/wm-" + part;
     std::filesystem::create_directories(path);
     env.push_back(std::string("XDG_") + part + "_HOME=" + path);
   }
+  WriteConfiguration(folder + "/wm-CONFIG/openbox");
   std::vector<char*> envp;
   for (auto& v : env) envp.push_back(v.data());
   envp.push_back(nullptr);
@@ -170,6 +191,22 @@ std::optional<X11WindowManager::Geometry> X11WindowManager::ClientGeometry(unsig
   Window child = 0;
   XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
   return Geometry{x, y, a.width, a.height};
+}
+
+std::optional<X11WindowManager::Extents> X11WindowManager::FrameExtents(unsigned long window) const {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<Extents> out;
+  if (XGetWindowProperty(Dpy(m_display), window, XInternAtom(Dpy(m_display), "_NET_FRAME_EXTENTS", False), 0, 4,
+                         False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+      count == 4 && data) {
+    const long* e = reinterpret_cast<const long*>(data);
+    out = Extents{int(e[0]), int(e[1]), int(e[2]), int(e[3])};
+  }
+  if (data) XFree(data);
+  return out;
 }
 
 std::optional<std::pair<double, double>> X11WindowManager::AspectHint(unsigned long window) const {

@@ -1,8 +1,8 @@
 #pragma once
 // A stacking window manager (openbox) on a test's private X display, and what a user asks of it through the
-// desktop's protocol: maximising a window in either direction or both, or making it full screen, and the size
-// hints a window gave it. The
-// manager's files go under the folder given; it is stopped when the object goes.
+// desktop's protocol (maximising a window in either direction or both, full screen; Super+Left tiles the active
+// window to the screen's left half), the frame it draws and the size hints a window gave it. The manager's files
+// go under the folder given; it is stopped when the object goes.
 #include <sys/types.h>
 
 #include <optional>
@@ -30,6 +30,10 @@ class X11WindowManager {
     int x = 0, y = 0, width = 0, height = 0;  // the client area, from the screen's top-left
   };
   std::optional<Geometry> ClientGeometry(unsigned long window) const;
+  struct Extents {
+    int left = 0, right = 0, top = 0, bottom = 0;  // the frame's borders around the client area
+  };
+  std::optional<Extents> FrameExtents(unsigned long window) const;
   // The least and the greatest width-to-height ratio the window asks the manager to keep, when it asks.
   std::optional<std::pair<double, double>> AspectHint(unsigned long window) const;
 
