@@ -82,21 +82,48 @@ start() {
   wait_for 'xprop -id "$window" _NET_FRAME_EXTENTS WM_STATE 2>/dev/null | grep -q "^_NET_FRAME_EXTENTS.* = " &&
             xprop -id "$window" WM_STATE 2>/dev/null | grep -q "Normal"' 30
 }
+# A digest of the window's pixels around where the quit box puts its OK: 122 pixels left of the window's middle,
+# 100 below it.
+ok_patch() {
+  python3 - "$window" <<'PY'
+import hashlib, subprocess, struct, sys
+data = subprocess.run(['xwd', '-id', sys.argv[1], '-silent'], capture_output=True, check=True).stdout
+field = lambda i: struct.unpack('>I', data[4 * i:4 * i + 4])[0]
+header, width, height, bpp, line, colours = field(0), field(4), field(5), field(11), field(12), field(19)
+start, step = header + colours * 12, bpp // 8
+cx, cy = width // 2 - 122, height // 2 + 100
+patch = b''.join(data[start + y * line + max(cx - 30, 0) * step:start + y * line + min(cx + 30, width) * step]
+                 for y in range(max(cy - 12, 0), min(cy + 12, height)))
+print(hashlib.sha1(patch).hexdigest())
+PY
+}
 # The window system's close of the client's window, as the player's alt+F4, once the window has the focus.
 close() {
+  unboxed=$(ok_patch)
   xdotool windowactivate --sync "$window"
   wait_for '[ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]' 20
   xdotool key --clearmodifiers alt+F4
 }
 # The application menu's Quit, by its key.
 menu_quit() {
+  unboxed=$(ok_patch)
   xdotool windowactivate --sync "$window"
   wait_for '[ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]' 20
   xdotool key --clearmodifiers ctrl+q
 }
-# The quit box's OK, where the box puts it: 122 pixels left of the window's middle, 100 below it.
+# Whether the pixels around the OK differ from the window's before the quit and stayed the same in the last three
+# looks, 0.3 s apart (a caret's blink or the box's own showing would change them).
+box_still() {
+  local now
+  now=$(ok_patch)
+  if [ "$now" != "$unboxed" ] && [ "$now" = "$shown" ]; then same=$((same + 1)); else same=0; fi
+  shown=$now
+  [ "$same" -ge 2 ] || { sleep 0.3; false; }
+}
+# The quit box's OK, where the box puts it, clicked once the box is drawn there and still (as a player sees it).
 press_ok() {
-  local width height
+  local width height shown="" same=0
+  wait_for 'box_still' 20
   width=$(xwininfo -id "$window" | sed -n 's/^ *Width: //p')
   height=$(xwininfo -id "$window" | sed -n 's/^ *Height: //p')
   xdotool mousemove --window "$window" $((width / 2 - 122)) $((height / 2 + 100))
