@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/CWebLoginUI.h"
@@ -23,7 +25,13 @@
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/table/onewindow/IKtvPriorityErrorsBox.h"
+#include "pokerlib/ui/buyin/CKtvPokerBonusShopBuyBundlePopup.h"
+#include "pokerlib/ui/buyin/CKtvPokerMttBuyInPopup.h"
+#include "pokerlib/ui/buyin/CKtvPokerSngBuyInPopup.h"
+#include "pokerlib/ui/buyin/CZentrixBuyInPopup.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
+#include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
 #include "pokerlib/ui/status/CKtvDisconnectionView.h"
 
 using namespace talveklobby;
@@ -326,7 +334,7 @@ bool CTalvekLobby::HandlePopupMessage(int nMessageId, const CKtvVariant& payload
         return true;
     case ZRM_KTVPOKERLIB_REALITY_CHECK_NL:
         if (!m_spOneWindow && dbread::Int64(&payload) > 0)
-            EnsurePopup(REALITY_CHECK_NL_POPUP);
+            CreateRealityCheckPopup();
         bConsumed = false;
         return true;
     case ZRM_KTVPOKERLIB_BALANCE_POPUP_SHOW:
@@ -337,16 +345,10 @@ bool CTalvekLobby::HandlePopupMessage(int nMessageId, const CKtvVariant& payload
         ShowView(BALANCE_POPUP, false);
         return true;
     case ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_POPUP_SHOW:
-        EnsurePopup(ZENTRIX_BUYIN_POPUP);
-        return true;
     case ZRM_KTVPOKERLIB_SNG_BUYIN_POPUP_SHOW:
-        EnsurePopup(SNG_BUYIN_POPUP);
-        return true;
     case ZRM_KTVPOKERLIB_MTT_BUYIN_POPUP_SHOW:
-        EnsurePopup(MTT_BUYIN_POPUP);
-        return true;
     case ZRM_KTVPOKERLIB_BUNDLE_POPUP_SHOW:
-        EnsurePopup(BUNDLE_POPUP);
+        OpenBuyInPopup(nMessageId, payload);
         return true;
     case GM_KTVPOKER_CALENDAR_POPUP_SHOW:
         if (EnsurePopup(CALENDAR_POPUP))
@@ -474,9 +476,12 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         ShowBox(Text("message.TOURCANCEL"), 1);
         return false;
     case ZRM_KTVPOKERLIB_TOURNAMENT_REGISTRATION_FAILED:
+        if (!m_spOneWindow && payload.GetType() == CKtvVariant::Type::MAP)
+            OpenPriorityErrorsBox(PriorityErrorCode(dbread::String(payload.GetFromMap("errorcode"))));
+        return false;
     case ZRM_KTVPOKERLIB_PRIORITY_ERROR:
         if (!m_spOneWindow)
-            EnsurePopup(PRIORITY_ERRORS_BOX);
+            OpenPriorityErrorsBox(1);
         return false;
     case ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED:
         OnDisconnected(payload);
@@ -542,7 +547,8 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         ShowGameModuleStages(false);
         return false;
     case ZRM_KTVPOKERLIB_SYSTEM_NOTIFICATION:
-        EnsurePopup(SYSTEM_NOTIFICATIONS_POPUP);
+        if (const auto spPopup = CreateSystemNotificationPopupUIObject())
+            spPopup->AddNotification(payload);
         return true;
     case ZRM_KTVPOKERLIB_LAUNCH_PROMO_GAME:
         // The promotion games manager is not part of this client: a launch shows nothing.
@@ -559,7 +565,7 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         return false;
     case ZRM_KTVPOKERLIB_REALITY_CHECK_NL_ORIGIN:
         if (!m_spOneWindow && dbread::Int64(&payload) > 0)
-            EnsurePopup(REALITY_CHECK_NL_POPUP);
+            CreateRealityCheckPopup();
         return false;
     case ZRM_KTVPOKERLIB_ZENTRIX_BUY_SELECT: {
         const std::optional<uint64_t> nId = IntegerId(&payload, UINT32_MAX);
@@ -584,7 +590,9 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         ShowWelcomeScreen(payload);
         return false;
     case GM_KTVPOKER_OPEN_URL:
-        // The operator web view is not shown on the desktop.
+        // On the desktop a page opens outside the client: the operator web view is for the other devices.
+        if (m_bLoggedIn && m_eDeviceType != 1 && CreateOperatorWebUIView())
+            ShowView(OPERATOR_WEB_VIEW, true);
         return false;
     default:
         break;
@@ -609,6 +617,87 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
 std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CTalvekLobby::EnsurePopup(const char* pszContainerId)
 {
     return CreateView(pszContainerId, STAGE_KIND_MODAL, std::string(pszContainerId) != SNG_BUYIN_POPUP);
+}
+
+std::shared_ptr<ktvpokerlib::CKtvPokerSystemNotificationsPopup> CTalvekLobby::CreateSystemNotificationPopupUIObject()
+{
+    return std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerSystemNotificationsPopup>(
+        EnsurePopup(SYSTEM_NOTIFICATIONS_POPUP));
+}
+
+std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CTalvekLobby::CreateRealityCheckPopup()
+{
+    return EnsurePopup(REALITY_CHECK_NL_POPUP);
+}
+
+std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CTalvekLobby::CreateOperatorWebUIView()
+{
+    return EnsurePopup(OPERATOR_WEB_VIEW);
+}
+
+std::shared_ptr<ktvpokerlib::IKtvPriorityErrorsBox> CTalvekLobby::CreatePriorityErrorsFrMessageBox()
+{
+    return std::dynamic_pointer_cast<ktvpokerlib::IKtvPriorityErrorsBox>(EnsurePopup(PRIORITY_ERRORS_BOX));
+}
+
+int32_t CTalvekLobby::PriorityErrorCode(const TKtvString<char>& strErrorCode)
+{
+    static constexpr std::pair<const char*, int32_t> CODES[] = {
+        {"FR_TIMELIMIT_NOT_SET", 1}, {"TIMELIMIT_NOT_SET", 1},   {"BETLIMIT_NOT_SET", 2},
+        {"PLAYER_SELF_EXCLUDED", 3}, {"LOSS_LIMIT_EXCEEDED", 4}, {"LOSSLIMIT_NOT_SET", 5},
+    };
+    for (const auto& [pszCode, nCode] : CODES) {
+        if (strErrorCode == pszCode)
+            return nCode;
+    }
+    return 0;
+}
+
+void CTalvekLobby::OpenPriorityErrorsBox(int32_t nCode)
+{
+    if (nCode == 0)
+        return;
+    const std::shared_ptr<ktvpokerlib::IKtvPriorityErrorsBox> spBox = CreatePriorityErrorsFrMessageBox();
+    if (spBox && spBox->SetCurrentErrorCode(nCode))
+        ShowUnderModalLock(*spBox, true);
+}
+
+void CTalvekLobby::OpenBuyInPopup(int nMessageId, const CKtvVariant& payload)
+{
+    using ktvpokerlib::CKtvPokerSngBuyInPopup;
+    using ktvpokerlib::CZentrixBuyInPopup;
+    switch (nMessageId) {
+    case ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_POPUP_SHOW: {
+        auto* pPopup = dynamic_cast<CZentrixBuyInPopup*>(EnsurePopup(ZENTRIX_BUYIN_POPUP).get());
+        if (const std::optional<uint64_t> nQueueId = IntegerId(&payload, UINT32_MAX); pPopup && nQueueId)
+            pPopup->Open(static_cast<uint32_t>(*nQueueId), CZentrixBuyInPopup::POPUP_LAYOUT_LOBBY);
+        return;
+    }
+    case ZRM_KTVPOKERLIB_SNG_BUYIN_POPUP_SHOW: {
+        auto* pPopup = dynamic_cast<CKtvPokerSngBuyInPopup*>(EnsurePopup(SNG_BUYIN_POPUP).get());
+        if (const std::optional<uint64_t> nQueueId = IntegerId(&payload, UINT32_MAX); pPopup && nQueueId)
+            pPopup->Open(static_cast<uint32_t>(*nQueueId), CKtvPokerSngBuyInPopup::POPUP_LAYOUT_LOBBY);
+        return;
+    }
+    case ZRM_KTVPOKERLIB_MTT_BUYIN_POPUP_SHOW: {
+        auto* pPopup = dynamic_cast<ktvpokerlib::CKtvPokerMttBuyInPopup*>(EnsurePopup(MTT_BUYIN_POPUP).get());
+        const bool bMap = payload.GetType() == CKtvVariant::Type::MAP;
+        const std::optional<uint64_t> nTournamentId = IntegerId(bMap ? payload.GetFromMap("gameId") : &payload, UINT64_MAX);
+        const CKtvVariant* pTicket = bMap ? payload.GetFromMap("ticketId") : nullptr;
+        const std::optional<uint64_t> nTicketId = pTicket ? IntegerId(pTicket, UINT64_MAX) : std::optional<uint64_t>(0);
+        if (pPopup && nTournamentId.value_or(0) != 0 && nTicketId)
+            pPopup->Open(*nTournamentId, *nTicketId);
+        return;
+    }
+    case ZRM_KTVPOKERLIB_BUNDLE_POPUP_SHOW: {
+        auto* pPopup = dynamic_cast<ktvpokerlib::CKtvPokerBonusShopBuyBundlePopup*>(EnsurePopup(BUNDLE_POPUP).get());
+        if (const std::optional<uint64_t> nBundleId = IntegerId(&payload, UINT32_MAX); pPopup && nBundleId)
+            pPopup->Open(static_cast<uint32_t>(*nBundleId));
+        return;
+    }
+    default:
+        return;
+    }
 }
 
 std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CTalvekLobby::GetView(const std::string& strContainerId) const
