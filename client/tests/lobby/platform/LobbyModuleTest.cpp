@@ -56,6 +56,7 @@
 #include "pokerlib/db/tables/account/CKtvPokerDBBalanceTable.h"
 #include "pokerlib/db/tables/account/CKtvPokerDBServerNotificationHelperTable.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBBonusShopBundlesTable.h"
+#include "pokerlib/table/onewindow/IKtvPriorityErrorsBox.h"
 #include "pokerlib/tests/support/CFakeAppDatabase.h"
 #include "pokerlib/tests/ui/widgets/support/CFakeCIPService.h"
 #include "pokerlib/ui/buyin/CKtvPokerBonusShopBuyBundlePopup.h"
@@ -1300,4 +1301,77 @@ TEST(LobbyPriorityErrors, EachServerErrorCodeNamesItsPriorityError)
     };
     for (const auto& [pszCode, nExpected] : cases)
         EXPECT_EQ(CTalvekLobby::PriorityErrorCode(pszCode), nExpected) << pszCode;
+}
+
+namespace {
+
+// The priority-errors box as far as the lobby drives it: the code it was given (it takes any code but the current
+// one) and whether it shows.
+class CRecordingPriorityErrorsBox : public libzarn::IWindowMessageCallback, public ktvpokerlib::IKtvPriorityErrorsBox {
+public:
+    bool Create(const std::shared_ptr<libzarn::IDisplayObject>& container, CKtvObject*) override
+    {
+        return container != nullptr;
+    }
+    bool GetVisible() const override { return bShown; }
+    bool Show(bool bShow) override
+    {
+        const bool bChanged = bShown != bShow;
+        bShown = bShow;
+        return bChanged;
+    }
+    void OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation) override {}
+    void OnOrientationChanged(libzarn::IDevice::eDeviceOrientation, libzarn::IStage*) override {}
+    int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) override { return -1; }
+    bool SetCurrentErrorCode(int32_t nCode) override
+    {
+        if (nCode == nCurrent)
+            return false;
+        nCurrent = nCode;
+        return true;
+    }
+
+    std::atomic<bool> bShown{false};
+    std::atomic<int32_t> nCurrent{0};
+};
+
+} // namespace
+
+TEST_F(LobbyModuleTest, ARegistrationRefusedForAPriorityErrorOpensTheBoxWithItsCode)
+{
+    auto spBox = std::make_shared<CRecordingPriorityErrorsBox>();
+    CTalvekLobby::SetViewCreator(ids::PRIORITY_ERRORS_BOX, [spBox] { return CTalvekLobby::SCreatedView{spBox, spBox}; });
+    StartLobby("T1");
+    Post(ids::ZRM_KTVPOKERLIB_TOURNAMENT_REGISTRATION_FAILED, Map({{"errorcode", CKtvVariant("NOT_ENOUGH_MONEY")}}));
+    EXPECT_EQ(m_spLobby->GetView(ids::PRIORITY_ERRORS_BOX), nullptr) << "no priority error: no box";
+    Post(ids::ZRM_KTVPOKERLIB_TOURNAMENT_REGISTRATION_FAILED, Map({{"errorcode", CKtvVariant("BETLIMIT_NOT_SET")}}));
+    ASSERT_EQ(m_spLobby->GetView(ids::PRIORITY_ERRORS_BOX), spBox);
+    EXPECT_EQ(spBox->nCurrent.load(), 2);
+    EXPECT_TRUE(spBox->GetVisible());
+    spBox->Show(false);
+    Post(ids::ZRM_KTVPOKERLIB_PRIORITY_ERROR);
+    EXPECT_EQ(spBox->nCurrent.load(), 1) << "the time limit, code 1";
+    EXPECT_TRUE(spBox->GetVisible());
+    spBox->Show(false);
+    Post(ids::ZRM_KTVPOKERLIB_PRIORITY_ERROR);
+    EXPECT_FALSE(spBox->GetVisible()) << "a code already current is not shown again";
+}
+
+TEST_F(LobbyModuleTest, TheRealityCheckAndOperatorViewsAreMadeOnlyWhereTheirMessagesAsk)
+{
+    auto spRealityCheck = std::make_shared<CRecordingView>(0);
+    auto spOperatorView = std::make_shared<CRecordingView>(0);
+    CTalvekLobby::SetViewCreator(ids::REALITY_CHECK_NL_POPUP,
+                                 [spRealityCheck] { return CTalvekLobby::SCreatedView{spRealityCheck, spRealityCheck}; });
+    CTalvekLobby::SetViewCreator(ids::OPERATOR_WEB_VIEW,
+                                 [spOperatorView] { return CTalvekLobby::SCreatedView{spOperatorView, spOperatorView}; });
+    StartLobby("T1");
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+    Post(ids::ZRM_KTVPOKERLIB_REALITY_CHECK_NL_ORIGIN, CKtvVariant(int64_t{0}));
+    EXPECT_EQ(m_spLobby->GetView(ids::REALITY_CHECK_NL_POPUP), nullptr) << "no request: no popup";
+    Post(ids::ZRM_KTVPOKERLIB_REALITY_CHECK_NL_ORIGIN, CKtvVariant(int64_t{12}));
+    EXPECT_EQ(m_spLobby->GetView(ids::REALITY_CHECK_NL_POPUP), spRealityCheck);
+    // On the desktop a page opens outside the client.
+    Post(ids::GM_KTVPOKER_OPEN_URL, Map({{"url", CKtvVariant("https://example.org/")}, {"title", CKtvVariant("Help")}}));
+    EXPECT_EQ(m_spLobby->GetView(ids::OPERATOR_WEB_VIEW), nullptr);
 }

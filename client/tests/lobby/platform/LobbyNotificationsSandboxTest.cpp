@@ -208,12 +208,12 @@ protected:
         m_strOwner = "lobby-notifications-" + std::to_string(getpid());
         for (const char* pszProfile : {"lobby-default", "client-default"})
             InstallRules(pszProfile);
-        // The player's list holds one notification: subject 12 and body 34 with its placeholder.
+        // The player's list holds one notification: subject 47 and body 48 with its placeholder.
         m_control.Call("POST", "/_sandbox/game/rules",
                        "{\"rules\":[{\"owner\":" + ktvsandbox::CSandboxControl::Quote(m_strOwner) +
                            ",\"from\":" + ktvsandbox::CSandboxControl::Quote(m_user.jid) +
                            R"(,"action":"getnotis","answers":[{"json":{"tags":["getnotis","ok"],"payLoad":{"notis":[)"
-                           R"(["bonus",1,[12,34,0],0,{"ph":["Sunday Major"]},1709629620]]}}}]}]})");
+                           R"(["bonus",1,[47,48,0],0,{"ph":["Sunday Major"]},1709629620]]}}}]}]})");
     }
     void InstallRules(const std::string& strProfile)
     {
@@ -293,10 +293,10 @@ protected:
     std::string m_strOwner;
 };
 
-// The flash notification the server pushes for the lobby: subject 12 and body 34 with one placeholder.
+// The flash notification the server pushes for the lobby: subject 47 and body 48 with one placeholder.
 std::string FlashNotification()
 {
-    return R"({"tags":["notify","system"],"payLoad":{"popup":{"type":"flash","scope":["lobby"]},"msg":[12,34],)"
+    return R"({"tags":["notify","system"],"payLoad":{"popup":{"type":"flash","scope":["lobby"]},"msg":[47,48],)"
            R"("props":{"ph":["Sunday Major"]}}})";
 }
 
