@@ -21,6 +21,7 @@
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityQuickSelector.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/services/cip/IKtvPokerCIPService.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
@@ -32,6 +33,7 @@
 #include "pokerlib/ui/buyin/CZentrixBuyInPopup.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
 #include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
+#include "pokerlib/ui/widgets/CKtvGenericCIPWidgetCtrl.h"
 #include "pokerlib/ui/status/CKtvDisconnectionView.h"
 
 using namespace talveklobby;
@@ -249,6 +251,12 @@ bool CTalvekLobby::HandleWithSender(libzarn::IDisplayObject* pSender, int nMessa
         return false;
     }
     case ZRM_KTVPOKERLIB_CASINO_WIDGET_EVENT:
+        if (auto* pWidget = dynamic_cast<ktvpokerlib::CKtvGenericCIPWidgetCtrl*>(GetView(CASINO_LOBBY_BUTTON).get())) {
+            CKtvVariant copy;
+            copy.CopyFrom(payload);
+            PostToMainStage(pWidget->GetSelectedState() ? GM_KTVPOKER_CIP_LOBBY_EVENT : GM_KTVPOKER_CIP_LOBBY_EVENT_UNSELECTED,
+                            copy);
+        }
         return true;
     case GM_KTVPOKER_DASHBOARD_TOGGLE:
         if (auto spButton = GetView(DASHBOARD_BUTTON))
@@ -511,6 +519,13 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         ShowLoginView(false);
         return false;
     case ZRM_KTVPOKERLIB_CASINO_GAMES_UPDATED:
+        if (const auto spWidget = GetView(CASINO_LOBBY_BUTTON)) {
+            void* pService = nullptr;
+            const bool bAvailable =
+                CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(ktvpokerlib::IKtvPokerCIPService::IID, &pService) &&
+                pService && static_cast<ktvpokerlib::IKtvPokerCIPService*>(pService)->IsAvailable();
+            spWidget->Show(bAvailable);
+        }
         return false;
     case ZRM_KTVPOKERLIB_APP_RATING_SHOW:
         if (!m_spOneWindow && EnsurePopup(APP_RATING_VIEW))

@@ -1375,3 +1375,25 @@ TEST_F(LobbyModuleTest, TheRealityCheckAndOperatorViewsAreMadeOnlyWhereTheirMess
     Post(ids::GM_KTVPOKER_OPEN_URL, Map({{"url", CKtvVariant("https://example.org/")}, {"title", CKtvVariant("Help")}}));
     EXPECT_EQ(m_spLobby->GetView(ids::OPERATOR_WEB_VIEW), nullptr);
 }
+
+TEST_F(LobbyModuleTest, TheCasinoButtonShowsWhileTheCasinoIsAvailableAndPassesItsLaunchOnAsItsStateSays)
+{
+    ktvpokertest::CFakeCIPService casino;
+    m_pCasino = &casino;
+    StartLobby("T1");
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+    const auto spButton = m_spLobby->GetView(ids::CASINO_LOBBY_BUTTON);
+    ASSERT_NE(spButton, nullptr);
+    for (const bool bAvailable : {true, false}) {
+        casino.m_bAvailable = bAvailable;
+        Post(ids::ZRM_KTVPOKERLIB_CASINO_GAMES_UPDATED);
+        EXPECT_EQ(spButton->GetVisible(), bAvailable);
+    }
+    // Not selected: the launch goes on as the unselected casino event, with its payload.
+    PostFromLobby(ids::ZRM_KTVPOKERLIB_CASINO_WIDGET_EVENT, Map({{"gameId", CKtvVariant("slots1")}}));
+    const auto events = m_spRecorder->WaitFor(ids::GM_KTVPOKER_CIP_LOBBY_EVENT_UNSELECTED, 1);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(std::string(events[0].payload.GetFromMap("gameId")->AsString()), "slots1");
+    EXPECT_EQ(Count(ids::GM_KTVPOKER_CIP_LOBBY_EVENT), 0u);
+    m_pCasino = nullptr;
+}
