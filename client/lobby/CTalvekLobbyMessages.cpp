@@ -275,6 +275,12 @@ bool CTalvekLobby::HandleWithSender(libzarn::IDisplayObject* pSender, int nMessa
         m_oneTouchCloseLayer.SetShownOneTouchCloseLayerItem(nullptr, nullptr);
         ApplyTheCurrentViewsAvatarSettings();
         return false;
+    case ZRM_KTVPOKERLIB_NOTIFICATIONS_LIST_SHOWN:
+        RecordShown(NOTIFICATIONS_LIST_POPUP);
+        return false;
+    case ZRM_KTVPOKERLIB_NOTIFICATIONS_LIST_HIDDEN:
+        ForgetShown(NOTIFICATIONS_LIST_POPUP);
+        return false;
     case ZRM_KTVPOKERLIB_BALANCE_POPUP_OPENED:
         RecordShown(BALANCE_POPUP);
         return false;

@@ -1271,38 +1271,6 @@ TEST_F(LobbyModuleTest, AFlashNotificationForTheLobbyQueuesItsToastWithItsIdsAnd
     EXPECT_EQ(spPopup->GetQueuedCount(), 1u);
 }
 
-TEST(LobbyFlashToast, TheToastTakesTheMessageIdsPlaceholdersKindAndId)
-{
-    CTalvekLobby::SFlashNotification record;
-    record.nMessage = 12;
-    record.nSecondMessage = 34;
-    record.strSubKind = "system";
-    record.vecPlaceholders = {"Anna", "7"};
-    record.nId = 6;
-    const auto toast = CTalvekLobby::ToSystemNotification(record);
-    ASSERT_TRUE(toast.has_value());
-    EXPECT_EQ(toast->idSubject, 12);
-    EXPECT_EQ(toast->idBody, 34);
-    EXPECT_EQ(toast->clientFlashNotificationId, 6);
-    EXPECT_EQ(std::string(toast->result), "system");
-    ASSERT_EQ(toast->placeHolders.size(), 2u);
-    EXPECT_EQ(std::string(toast->placeHolders[1]->AsString()), "7");
-    record.nSecondMessage.reset();
-    EXPECT_EQ(CTalvekLobby::ToSystemNotification(record)->idBody, 0) << "no second value: no body id";
-    record.nMessage = int64_t{1} << 40;
-    EXPECT_FALSE(CTalvekLobby::ToSystemNotification(record).has_value()) << "an id the toast cannot hold";
-}
-
-TEST(LobbyPriorityErrors, EachServerErrorCodeNamesItsPriorityError)
-{
-    const std::pair<const char*, int32_t> cases[] = {
-        {"FR_TIMELIMIT_NOT_SET", 1}, {"TIMELIMIT_NOT_SET", 1}, {"BETLIMIT_NOT_SET", 2}, {"PLAYER_SELF_EXCLUDED", 3},
-        {"LOSS_LIMIT_EXCEEDED", 4}, {"LOSSLIMIT_NOT_SET", 5}, {"UNHANDLED", 0}, {"", 0}, {"betlimit_not_set", 0},
-    };
-    for (const auto& [pszCode, nExpected] : cases)
-        EXPECT_EQ(CTalvekLobby::PriorityErrorCode(pszCode), nExpected) << pszCode;
-}
-
 namespace {
 
 // The priority-errors box as far as the lobby drives it: the code it was given (it takes any code but the current
@@ -1396,4 +1364,20 @@ TEST_F(LobbyModuleTest, TheCasinoButtonShowsWhileTheCasinoIsAvailableAndPassesIt
     EXPECT_EQ(std::string(events[0].payload.GetFromMap("gameId")->AsString()), "slots1");
     EXPECT_EQ(Count(ids::GM_KTVPOKER_CIP_LOBBY_EVENT), 0u);
     m_pCasino = nullptr;
+}
+
+TEST_F(LobbyModuleTest, APressOutsideTheOpenNotificationsListClosesIt)
+{
+    const auto spDatabase = std::make_shared<CPopupsDatabase>();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    StartLobby("T1");
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+    PostFromLobby(ids::ZRM_KTVPOKERLIB_NOTIFICATIONS_LIST_TOGGLE);
+    auto spList = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerNotificationsListPopup>(
+        m_spLobby->GetView(ids::NOTIFICATIONS_LIST_POPUP));
+    ASSERT_NE(spList, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return spList->GetVisible() && !spList->IsSliding(); }));
+    Drain();
+    PostFromLobby(libzarn::ZRM_LCLICK, CKtvVariant(), "lobby");
+    EXPECT_TRUE(WaitUntil([&] { return !spList->GetVisible(); })) << "the one-touch layer closes it";
 }

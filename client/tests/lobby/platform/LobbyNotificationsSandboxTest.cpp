@@ -1,6 +1,6 @@
 // The lobby's notifications in the client run in this process, headless, against the sandbox, driven by the mouse:
-// the notifications button of the bottom bar opens the notifications list (the sandbox lists none), whose header
-// closes it again, and a flash notification the server pushes slides in as the lobby's toast with its texts, whose
+// the notifications button of the bottom bar opens the notifications list with the player's notification, whose
+// header closes it again, and a flash notification the server pushes slides in as the lobby's toast with its texts, whose
 // close button closes it. Each is checked against a reference frame of its panel (frames/, within 2 per channel;
 // KTV_UPDATE_REFERENCE_FRAMES=1 rewrites them).
 
