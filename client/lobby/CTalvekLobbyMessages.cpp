@@ -254,8 +254,8 @@ bool CTalvekLobby::HandleWithSender(libzarn::IDisplayObject* pSender, int nMessa
         if (auto* pWidget = dynamic_cast<ktvpokerlib::CKtvGenericCIPWidgetCtrl*>(GetView(CASINO_LOBBY_BUTTON).get())) {
             CKtvVariant copy;
             copy.CopyFrom(payload);
-            PostToMainStage(pWidget->GetSelectedState() ? GM_KTVPOKER_CIP_LOBBY_EVENT : GM_KTVPOKER_CIP_LOBBY_EVENT_UNSELECTED,
-                            copy);
+            const bool bSelected = pWidget->GetSelectedState();
+            PostToMainStage(bSelected ? GM_KTVPOKER_CIP_LOBBY_EVENT : GM_KTVPOKER_CIP_LOBBY_EVENT_UNSELECTED, copy);
         }
         return true;
     case GM_KTVPOKER_DASHBOARD_TOGGLE:
@@ -526,10 +526,11 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         return false;
     case ZRM_KTVPOKERLIB_CASINO_GAMES_UPDATED:
         if (const auto spWidget = GetView(CASINO_LOBBY_BUTTON)) {
+            using ktvpokerlib::IKtvPokerCIPService;
             void* pService = nullptr;
-            const bool bAvailable =
-                CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(ktvpokerlib::IKtvPokerCIPService::IID, &pService) &&
-                pService && static_cast<ktvpokerlib::IKtvPokerCIPService*>(pService)->IsAvailable();
+            const bool bAvailable = CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerCIPService::IID,
+                                                                                            &pService) &&
+                                    pService && static_cast<IKtvPokerCIPService*>(pService)->IsAvailable();
             spWidget->Show(bAvailable);
         }
         return false;
@@ -702,12 +703,14 @@ void CTalvekLobby::OpenBuyInPopup(int nMessageId, const CKtvVariant& payload)
     }
     case ZRM_KTVPOKERLIB_MTT_BUYIN_POPUP_SHOW: {
         auto* pPopup = dynamic_cast<ktvpokerlib::CKtvPokerMttBuyInPopup*>(EnsurePopup(MTT_BUYIN_POPUP).get());
+        // A map names the tournament and the ticket (none when missing); else the payload is the tournament.
         const bool bMap = payload.GetType() == CKtvVariant::Type::MAP;
-        const std::optional<uint64_t> nTournamentId = IntegerId(bMap ? payload.GetFromMap("gameId") : &payload, UINT64_MAX);
+        const CKtvVariant* pTournament = bMap ? payload.GetFromMap("gameId") : &payload;
+        const std::optional<uint64_t> nTournament = IntegerId(pTournament, UINT64_MAX);
         const CKtvVariant* pTicket = bMap ? payload.GetFromMap("ticketId") : nullptr;
-        const std::optional<uint64_t> nTicketId = pTicket ? IntegerId(pTicket, UINT64_MAX) : std::optional<uint64_t>(0);
-        if (pPopup && nTournamentId.value_or(0) != 0 && nTicketId)
-            pPopup->Open(*nTournamentId, *nTicketId);
+        const std::optional<uint64_t> nTicket = pTicket ? IntegerId(pTicket, UINT64_MAX) : std::optional<uint64_t>(0);
+        if (pPopup && nTournament.value_or(0) != 0 && nTicket)
+            pPopup->Open(*nTournament, *nTicket);
         return;
     }
     case ZRM_KTVPOKERLIB_BUNDLE_POPUP_SHOW: {

@@ -1228,7 +1228,8 @@ TEST_F(LobbyModuleTest, ABuyInMessageWithoutAnIdMakesItsPopupAndLeavesItClosed)
     PostFromLobby(ids::ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_POPUP_SHOW, CKtvVariant("41"));
     PostFromLobby(ids::ZRM_KTVPOKERLIB_BUNDLE_POPUP_SHOW, CKtvVariant(uint64_t{1} << 33));
     PostFromLobby(ids::ZRM_KTVPOKERLIB_MTT_BUYIN_POPUP_SHOW, Map({{"gameId", CKtvVariant(0)}}));
-    for (const char* pszId : {ids::SNG_BUYIN_POPUP, ids::ZENTRIX_BUYIN_POPUP, ids::BUNDLE_POPUP, ids::MTT_BUYIN_POPUP}) {
+    for (const char* pszId :
+         {ids::SNG_BUYIN_POPUP, ids::ZENTRIX_BUYIN_POPUP, ids::BUNDLE_POPUP, ids::MTT_BUYIN_POPUP}) {
         const auto spPopup = m_spLobby->GetView(pszId);
         ASSERT_NE(spPopup, nullptr) << pszId;
         EXPECT_FALSE(spPopup->GetVisible()) << pszId;
@@ -1251,7 +1252,8 @@ TEST_F(LobbyModuleTest, AFlashNotificationForTheLobbyQueuesItsToastWithItsIdsAnd
         CKtvVariant::VariantVector scope{std::make_shared<CKtvVariant>(pszScope)};
         CKtvVariant::VariantVector msg{std::make_shared<CKtvVariant>(12), std::make_shared<CKtvVariant>(34)};
         CKtvVariant::VariantVector ph{std::make_shared<CKtvVariant>("Anna")};
-        CKtvVariant::VariantVector tags{std::make_shared<CKtvVariant>("notify"), std::make_shared<CKtvVariant>("system")};
+        CKtvVariant::VariantVector tags{std::make_shared<CKtvVariant>("notify"),
+                                        std::make_shared<CKtvVariant>("system")};
         CKtvVariant payLoad = Map({{"popup", Map({{"type", CKtvVariant("flash")}, {"scope", CKtvVariant(scope)}})},
                                    {"msg", CKtvVariant(msg)},
                                    {"props", Map({{"ph", CKtvVariant(ph)}})},
@@ -1308,7 +1310,8 @@ public:
 TEST_F(LobbyModuleTest, ARegistrationRefusedForAPriorityErrorOpensTheBoxWithItsCode)
 {
     auto spBox = std::make_shared<CRecordingPriorityErrorsBox>();
-    CTalvekLobby::SetViewCreator(ids::PRIORITY_ERRORS_BOX, [spBox] { return CTalvekLobby::SCreatedView{spBox, spBox}; });
+    CTalvekLobby::SetViewCreator(ids::PRIORITY_ERRORS_BOX,
+                                 [spBox] { return CTalvekLobby::SCreatedView{spBox, spBox}; });
     StartLobby("T1");
     Post(ids::ZRM_KTVPOKERLIB_TOURNAMENT_REGISTRATION_FAILED, Map({{"errorcode", CKtvVariant("NOT_ENOUGH_MONEY")}}));
     EXPECT_EQ(m_spLobby->GetView(ids::PRIORITY_ERRORS_BOX), nullptr) << "no priority error: no box";
@@ -1329,10 +1332,12 @@ TEST_F(LobbyModuleTest, TheRealityCheckAndOperatorViewsAreMadeOnlyWhereTheirMess
 {
     auto spRealityCheck = std::make_shared<CRecordingView>(0);
     auto spOperatorView = std::make_shared<CRecordingView>(0);
-    CTalvekLobby::SetViewCreator(ids::REALITY_CHECK_NL_POPUP,
-                                 [spRealityCheck] { return CTalvekLobby::SCreatedView{spRealityCheck, spRealityCheck}; });
-    CTalvekLobby::SetViewCreator(ids::OPERATOR_WEB_VIEW,
-                                 [spOperatorView] { return CTalvekLobby::SCreatedView{spOperatorView, spOperatorView}; });
+    CTalvekLobby::SetViewCreator(ids::REALITY_CHECK_NL_POPUP, [spRealityCheck] {
+        return CTalvekLobby::SCreatedView{spRealityCheck, spRealityCheck};
+    });
+    CTalvekLobby::SetViewCreator(ids::OPERATOR_WEB_VIEW, [spOperatorView] {
+        return CTalvekLobby::SCreatedView{spOperatorView, spOperatorView};
+    });
     StartLobby("T1");
     Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
     Post(ids::ZRM_KTVPOKERLIB_REALITY_CHECK_NL_ORIGIN, CKtvVariant(int64_t{0}));
@@ -1340,7 +1345,8 @@ TEST_F(LobbyModuleTest, TheRealityCheckAndOperatorViewsAreMadeOnlyWhereTheirMess
     Post(ids::ZRM_KTVPOKERLIB_REALITY_CHECK_NL_ORIGIN, CKtvVariant(int64_t{12}));
     EXPECT_EQ(m_spLobby->GetView(ids::REALITY_CHECK_NL_POPUP), spRealityCheck);
     // On the desktop a page opens outside the client.
-    Post(ids::GM_KTVPOKER_OPEN_URL, Map({{"url", CKtvVariant("https://example.org/")}, {"title", CKtvVariant("Help")}}));
+    Post(ids::GM_KTVPOKER_OPEN_URL,
+         Map({{"url", CKtvVariant("https://example.org/")}, {"title", CKtvVariant("Help")}}));
     EXPECT_EQ(m_spLobby->GetView(ids::OPERATOR_WEB_VIEW), nullptr);
 }
 

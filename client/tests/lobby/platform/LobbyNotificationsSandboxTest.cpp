@@ -1,8 +1,8 @@
 // The lobby's notifications in the client run in this process, headless, against the sandbox, driven by the mouse:
 // the notifications button of the bottom bar opens the notifications list with the player's notification, whose
-// header closes it again, and a flash notification the server pushes slides in as the lobby's toast with its texts, whose
-// close button closes it. Each is checked against a reference frame of its panel (frames/, within 2 per channel;
-// KTV_UPDATE_REFERENCE_FRAMES=1 rewrites them).
+// header closes it again, and a flash notification the server pushes slides in as the lobby's toast with its
+// texts, whose close button closes it. Each is checked against a reference frame of its panel (frames/, within 2
+// per channel; KTV_UPDATE_REFERENCE_FRAMES=1 rewrites them).
 
 #include <gtest/gtest.h>
 
@@ -251,7 +251,8 @@ protected:
             libzarn::ZarneloWindow* pNative = RootNativeWindow();
             if (!spLobby || !spLobby->GetModalStage() || !pNative)
                 return;
-            published = SLobbyClient{spLobby, pNative, spLobby->GetValidGameModuleMainStage(), spLobby->GetModalStage()};
+            published =
+                SLobbyClient{spLobby, pNative, spLobby->GetValidGameModuleMainStage(), spLobby->GetModalStage()};
         });
         std::thread driver([&] {
             std::optional<SLobbyClient> client;
@@ -320,8 +321,10 @@ TEST_F(LobbyNotificationsSandbox, TheListOpensFromItsButtonAndAPushedFlashNotifi
         })) << "the button's click opens the list";
         // The list below the header, through which the top bar's clock shows (it moves on every minute), and left of
         // the rows' date column (324 in), which follows the player's zone.
-        ASSERT_TRUE(WaitFor([&] { return !HasNoArea(BoundsOn(client.pModalStage, "lobbyNotificationsListPopupListView")) &&
-                                         spList->GetVisible(); }));
+        ASSERT_TRUE(WaitFor([&] {
+            const Rect rows = BoundsOn(client.pModalStage, "lobbyNotificationsListPopupListView");
+            return !HasNoArea(rows) && spList->GetVisible();
+        }));
         Rect list = SettledBoundsOn(client.pNative, client.pModalStage, ids::NOTIFICATIONS_LIST_POPUP);
         list.top = std::max(list.top, BoundsOn(client.pModalStage, "lobbyNotificationsListPopupListView").top);
         list.right = list.left + 324;
