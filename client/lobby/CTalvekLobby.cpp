@@ -36,6 +36,7 @@
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/account/IKtvPokerDBServerNotificationHelperTable.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
@@ -48,7 +49,17 @@
 #include "pokerlib/ui/lobby/CKtvPokerLobbyPromoBannersCarousel.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityQuickSelector.h"
+#include "pokerlib/ui/buyin/CKtvPokerBonusShopBuyBundlePopup.h"
+#include "pokerlib/ui/buyin/CKtvPokerMttBuyInPopup.h"
+#include "pokerlib/ui/buyin/CKtvPokerSngBuyInPopup.h"
+#include "pokerlib/ui/buyin/CZentrixBuyInPopup.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
+#include "pokerlib/ui/notifications/CKtvPokerNotificationsButton.h"
+#include "pokerlib/ui/notifications/CKtvPokerNotificationsListPopup.h"
+#include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
+#include "pokerlib/ui/rating/CKtvCustomAppRatingView.h"
+#include "pokerlib/ui/tabs/CAppAuxTabControl.h"
+#include "pokerlib/ui/widgets/CKtvGenericCIPWidgetCtrl.h"
 #include "pokerlib/ui/status/CKtvClockTextControl.h"
 #include "pokerlib/ui/status/CKtvDisconnectionView.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
@@ -122,6 +133,21 @@ CTalvekLobby::ViewCreator MenuCreator(int nOpened, int nClosed)
     };
 }
 
+// The lobby's toasts take the notifications meant for the lobby.
+CTalvekLobby::SCreatedView MakeSystemNotificationsPopup()
+{
+    auto spPopup = std::make_shared<ktvpokerlib::CKtvPokerSystemNotificationsPopup>();
+    spPopup->SetLocationScope(ktvpokerlib::IKtvPokerDBServerNotificationHelperTable::SCOPE_OPTION_LOBBY);
+    return CTalvekLobby::SCreatedView{spPopup, spPopup};
+}
+
+CTalvekLobby::SCreatedView MakeLobbyAuxTabControl()
+{
+    auto spControl = std::make_shared<ktvpokerlib::CAppAuxTabControl>();
+    spControl->SetLocationType(ktvpokerlib::CAppAuxTabControl::LOCATION_TYPE_LOBBY);
+    return CTalvekLobby::SCreatedView{spControl, spControl};
+}
+
 struct SCreators {
     std::mutex mutex;
     std::map<std::string, CTalvekLobby::ViewCreator> map;
@@ -154,6 +180,16 @@ void FillDefaultCreators(std::map<std::string, CTalvekLobby::ViewCreator>& map)
     map[MAIN_SLIDE_MENU] = &Make<CTalvekLobbySlideMenu>;
     map[MAILBOX_BUTTON] = &Make<CTalvekLobbyUnreadMessagesButton>;
     map[NEW_FEATURE_BALLOON] = &Make<CTalvekLobbyNewFeatureInfoBalloon>;
+    map[NOTIFICATIONS_BUTTON] = &Make<ktvpokerlib::CKtvPokerNotificationsButton>;
+    map[NOTIFICATIONS_LIST_POPUP] = &Make<ktvpokerlib::CKtvPokerNotificationsListPopup>;
+    map[SYSTEM_NOTIFICATIONS_POPUP] = &MakeSystemNotificationsPopup;
+    map[ZENTRIX_BUYIN_POPUP] = &Make<ktvpokerlib::CZentrixBuyInPopup>;
+    map[SNG_BUYIN_POPUP] = &Make<ktvpokerlib::CKtvPokerSngBuyInPopup>;
+    map[MTT_BUYIN_POPUP] = &Make<ktvpokerlib::CKtvPokerMttBuyInPopup>;
+    map[BUNDLE_POPUP] = &Make<ktvpokerlib::CKtvPokerBonusShopBuyBundlePopup>;
+    map[APP_RATING_VIEW] = &Make<ktvpokerlib::CKtvCustomAppRatingView>;
+    map[AUX_TAB_CONTROL] = &MakeLobbyAuxTabControl;
+    map[CASINO_LOBBY_BUTTON] = &Make<ktvpokerlib::CKtvGenericCIPWidgetCtrl>;
 }
 
 SCreators& Creators()

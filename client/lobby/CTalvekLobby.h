@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pokerlib/game/CKtvAppGameModuleBase.h"
+#include "pokerlib/ui/notifications/SSystemNotificationData.h"
 #include "shared/sync/CKtvDeferringMutex.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
@@ -21,7 +22,9 @@ class IWindowMessageCallback;
 } // namespace libzarn
 
 namespace ktvpokerlib {
+class CKtvPokerSystemNotificationsPopup;
 class IKtvPokerTablesManager;
+class IKtvPriorityErrorsBox;
 } // namespace ktvpokerlib
 
 class CWebLoginUI;
@@ -103,9 +106,20 @@ public:
     virtual void OnUserLoggedOutMessageBoxClosed();
     virtual void HandleXmppMessage(const CKtvVariant& payload);
     virtual void HandleScopedNotifyEvent(const CKtvVariant& payLoad, const TKtvString<char>& strSubKind);
+    // The popups made once on first use and kept: null when the popup cannot be made (no class in its creation
+    // row, no container, or its Create failed).
+    virtual std::shared_ptr<ktvpokerlib::CKtvPokerSystemNotificationsPopup> CreateSystemNotificationPopupUIObject();
     virtual void HandleOpenNewTableRequestReturnCode(int32_t nCode, int32_t nKind);
     virtual void CreateBannersCarouselObjectSafe();
     virtual void OnAppInvokeForWebLoginEvent(libzarn::IEvent* pEvent);
+    virtual std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CreateRealityCheckPopup();
+    virtual std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CreateOperatorWebUIView();
+    virtual std::shared_ptr<ktvpokerlib::IKtvPriorityErrorsBox> CreatePriorityErrorsFrMessageBox();
+
+    // The priority error a server error code names (1 to 5), or 0 when it names none.
+    static int32_t PriorityErrorCode(const TKtvString<char>& strErrorCode);
+    // The toast record of a flash notification; nothing when its message ids do not fit the toast's.
+    static std::optional<ktvpokerlib::SSystemNotificationData> ToSystemNotification(const SFlashNotification& record);
 
     // A flash notification from a server "notify" payLoad, when it is one the lobby shows (kinds checked; scope
     // "all" or "lobby"; a non-empty "msg" whose first value is an integer; not excluded for the player).
@@ -200,6 +214,10 @@ protected:
     void RecordShown(const char* pszContainerId);
     void ForgetShown(const char* pszContainerId);
     void HideBuyInPopups();
+    // The buy-in popups opened for the message's payload (a queue, tournament or bundle id); a payload that names
+    // none leaves the popup closed.
+    void OpenBuyInPopup(int nMessageId, const CKtvVariant& payload);
+    void OpenPriorityErrorsBox(int32_t nCode);
     void BringWindowToFront();
 
     // Stages.

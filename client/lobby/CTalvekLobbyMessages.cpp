@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/CWebLoginUI.h"
@@ -19,11 +21,19 @@
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityQuickSelector.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/services/cip/IKtvPokerCIPService.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/table/onewindow/IKtvPriorityErrorsBox.h"
+#include "pokerlib/ui/buyin/CKtvPokerBonusShopBuyBundlePopup.h"
+#include "pokerlib/ui/buyin/CKtvPokerMttBuyInPopup.h"
+#include "pokerlib/ui/buyin/CKtvPokerSngBuyInPopup.h"
+#include "pokerlib/ui/buyin/CZentrixBuyInPopup.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
+#include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
+#include "pokerlib/ui/widgets/CKtvGenericCIPWidgetCtrl.h"
 #include "pokerlib/ui/status/CKtvDisconnectionView.h"
 
 using namespace talveklobby;
@@ -241,6 +251,12 @@ bool CTalvekLobby::HandleWithSender(libzarn::IDisplayObject* pSender, int nMessa
         return false;
     }
     case ZRM_KTVPOKERLIB_CASINO_WIDGET_EVENT:
+        if (auto* pWidget = dynamic_cast<ktvpokerlib::CKtvGenericCIPWidgetCtrl*>(GetView(CASINO_LOBBY_BUTTON).get())) {
+            CKtvVariant copy;
+            copy.CopyFrom(payload);
+            const bool bSelected = pWidget->GetSelectedState();
+            PostToMainStage(bSelected ? GM_KTVPOKER_CIP_LOBBY_EVENT : GM_KTVPOKER_CIP_LOBBY_EVENT_UNSELECTED, copy);
+        }
         return true;
     case GM_KTVPOKER_DASHBOARD_TOGGLE:
         if (auto spButton = GetView(DASHBOARD_BUTTON))
@@ -258,6 +274,12 @@ bool CTalvekLobby::HandleWithSender(libzarn::IDisplayObject* pSender, int nMessa
     case GM_KTVPOKER_OPERATOR_WEB_VIEW_HIDDEN:
         m_oneTouchCloseLayer.SetShownOneTouchCloseLayerItem(nullptr, nullptr);
         ApplyTheCurrentViewsAvatarSettings();
+        return false;
+    case ZRM_KTVPOKERLIB_NOTIFICATIONS_LIST_SHOWN:
+        RecordShown(NOTIFICATIONS_LIST_POPUP);
+        return false;
+    case ZRM_KTVPOKERLIB_NOTIFICATIONS_LIST_HIDDEN:
+        ForgetShown(NOTIFICATIONS_LIST_POPUP);
         return false;
     case ZRM_KTVPOKERLIB_BALANCE_POPUP_OPENED:
         RecordShown(BALANCE_POPUP);
@@ -326,7 +348,7 @@ bool CTalvekLobby::HandlePopupMessage(int nMessageId, const CKtvVariant& payload
         return true;
     case ZRM_KTVPOKERLIB_REALITY_CHECK_NL:
         if (!m_spOneWindow && dbread::Int64(&payload) > 0)
-            EnsurePopup(REALITY_CHECK_NL_POPUP);
+            CreateRealityCheckPopup();
         bConsumed = false;
         return true;
     case ZRM_KTVPOKERLIB_BALANCE_POPUP_SHOW:
@@ -337,16 +359,10 @@ bool CTalvekLobby::HandlePopupMessage(int nMessageId, const CKtvVariant& payload
         ShowView(BALANCE_POPUP, false);
         return true;
     case ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_POPUP_SHOW:
-        EnsurePopup(ZENTRIX_BUYIN_POPUP);
-        return true;
     case ZRM_KTVPOKERLIB_SNG_BUYIN_POPUP_SHOW:
-        EnsurePopup(SNG_BUYIN_POPUP);
-        return true;
     case ZRM_KTVPOKERLIB_MTT_BUYIN_POPUP_SHOW:
-        EnsurePopup(MTT_BUYIN_POPUP);
-        return true;
     case ZRM_KTVPOKERLIB_BUNDLE_POPUP_SHOW:
-        EnsurePopup(BUNDLE_POPUP);
+        OpenBuyInPopup(nMessageId, payload);
         return true;
     case GM_KTVPOKER_CALENDAR_POPUP_SHOW:
         if (EnsurePopup(CALENDAR_POPUP))
@@ -474,9 +490,12 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         ShowBox(Text("message.TOURCANCEL"), 1);
         return false;
     case ZRM_KTVPOKERLIB_TOURNAMENT_REGISTRATION_FAILED:
+        if (!m_spOneWindow && payload.GetType() == CKtvVariant::Type::MAP)
+            OpenPriorityErrorsBox(PriorityErrorCode(dbread::String(payload.GetFromMap("errorcode"))));
+        return false;
     case ZRM_KTVPOKERLIB_PRIORITY_ERROR:
         if (!m_spOneWindow)
-            EnsurePopup(PRIORITY_ERRORS_BOX);
+            OpenPriorityErrorsBox(1);
         return false;
     case ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED:
         OnDisconnected(payload);
@@ -506,6 +525,14 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         ShowLoginView(false);
         return false;
     case ZRM_KTVPOKERLIB_CASINO_GAMES_UPDATED:
+        if (const auto spWidget = GetView(CASINO_LOBBY_BUTTON)) {
+            using ktvpokerlib::IKtvPokerCIPService;
+            void* pService = nullptr;
+            const bool bAvailable = CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerCIPService::IID,
+                                                                                            &pService) &&
+                                    pService && static_cast<IKtvPokerCIPService*>(pService)->IsAvailable();
+            spWidget->Show(bAvailable);
+        }
         return false;
     case ZRM_KTVPOKERLIB_APP_RATING_SHOW:
         if (!m_spOneWindow && EnsurePopup(APP_RATING_VIEW))
@@ -542,7 +569,8 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         ShowGameModuleStages(false);
         return false;
     case ZRM_KTVPOKERLIB_SYSTEM_NOTIFICATION:
-        EnsurePopup(SYSTEM_NOTIFICATIONS_POPUP);
+        if (const auto spPopup = CreateSystemNotificationPopupUIObject())
+            spPopup->AddNotification(payload);
         return true;
     case ZRM_KTVPOKERLIB_LAUNCH_PROMO_GAME:
         // The promotion games manager is not part of this client: a launch shows nothing.
@@ -559,7 +587,7 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         return false;
     case ZRM_KTVPOKERLIB_REALITY_CHECK_NL_ORIGIN:
         if (!m_spOneWindow && dbread::Int64(&payload) > 0)
-            EnsurePopup(REALITY_CHECK_NL_POPUP);
+            CreateRealityCheckPopup();
         return false;
     case ZRM_KTVPOKERLIB_ZENTRIX_BUY_SELECT: {
         const std::optional<uint64_t> nId = IntegerId(&payload, UINT32_MAX);
@@ -584,7 +612,9 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         ShowWelcomeScreen(payload);
         return false;
     case GM_KTVPOKER_OPEN_URL:
-        // The operator web view is not shown on the desktop.
+        // On the desktop a page opens outside the client: the operator web view is for the other devices.
+        if (m_bLoggedIn && m_eDeviceType != 1 && CreateOperatorWebUIView())
+            ShowView(OPERATOR_WEB_VIEW, true);
         return false;
     default:
         break;
@@ -609,6 +639,89 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
 std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CTalvekLobby::EnsurePopup(const char* pszContainerId)
 {
     return CreateView(pszContainerId, STAGE_KIND_MODAL, std::string(pszContainerId) != SNG_BUYIN_POPUP);
+}
+
+std::shared_ptr<ktvpokerlib::CKtvPokerSystemNotificationsPopup> CTalvekLobby::CreateSystemNotificationPopupUIObject()
+{
+    return std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerSystemNotificationsPopup>(
+        EnsurePopup(SYSTEM_NOTIFICATIONS_POPUP));
+}
+
+std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CTalvekLobby::CreateRealityCheckPopup()
+{
+    return EnsurePopup(REALITY_CHECK_NL_POPUP);
+}
+
+std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CTalvekLobby::CreateOperatorWebUIView()
+{
+    return EnsurePopup(OPERATOR_WEB_VIEW);
+}
+
+std::shared_ptr<ktvpokerlib::IKtvPriorityErrorsBox> CTalvekLobby::CreatePriorityErrorsFrMessageBox()
+{
+    return std::dynamic_pointer_cast<ktvpokerlib::IKtvPriorityErrorsBox>(EnsurePopup(PRIORITY_ERRORS_BOX));
+}
+
+int32_t CTalvekLobby::PriorityErrorCode(const TKtvString<char>& strErrorCode)
+{
+    static constexpr std::pair<const char*, int32_t> CODES[] = {
+        {"FR_TIMELIMIT_NOT_SET", 1}, {"TIMELIMIT_NOT_SET", 1},   {"BETLIMIT_NOT_SET", 2},
+        {"PLAYER_SELF_EXCLUDED", 3}, {"LOSS_LIMIT_EXCEEDED", 4}, {"LOSSLIMIT_NOT_SET", 5},
+    };
+    for (const auto& [pszCode, nCode] : CODES) {
+        if (strErrorCode == pszCode)
+            return nCode;
+    }
+    return 0;
+}
+
+void CTalvekLobby::OpenPriorityErrorsBox(int32_t nCode)
+{
+    if (nCode == 0)
+        return;
+    const std::shared_ptr<ktvpokerlib::IKtvPriorityErrorsBox> spBox = CreatePriorityErrorsFrMessageBox();
+    if (spBox && spBox->SetCurrentErrorCode(nCode))
+        ShowUnderModalLock(*spBox, true);
+}
+
+void CTalvekLobby::OpenBuyInPopup(int nMessageId, const CKtvVariant& payload)
+{
+    using ktvpokerlib::CKtvPokerSngBuyInPopup;
+    using ktvpokerlib::CZentrixBuyInPopup;
+    switch (nMessageId) {
+    case ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_POPUP_SHOW: {
+        auto* pPopup = dynamic_cast<CZentrixBuyInPopup*>(EnsurePopup(ZENTRIX_BUYIN_POPUP).get());
+        if (const std::optional<uint64_t> nQueueId = IntegerId(&payload, UINT32_MAX); pPopup && nQueueId)
+            pPopup->Open(static_cast<uint32_t>(*nQueueId), CZentrixBuyInPopup::POPUP_LAYOUT_LOBBY);
+        return;
+    }
+    case ZRM_KTVPOKERLIB_SNG_BUYIN_POPUP_SHOW: {
+        auto* pPopup = dynamic_cast<CKtvPokerSngBuyInPopup*>(EnsurePopup(SNG_BUYIN_POPUP).get());
+        if (const std::optional<uint64_t> nQueueId = IntegerId(&payload, UINT32_MAX); pPopup && nQueueId)
+            pPopup->Open(static_cast<uint32_t>(*nQueueId), CKtvPokerSngBuyInPopup::POPUP_LAYOUT_LOBBY);
+        return;
+    }
+    case ZRM_KTVPOKERLIB_MTT_BUYIN_POPUP_SHOW: {
+        auto* pPopup = dynamic_cast<ktvpokerlib::CKtvPokerMttBuyInPopup*>(EnsurePopup(MTT_BUYIN_POPUP).get());
+        // A map names the tournament and the ticket (none when missing); else the payload is the tournament.
+        const bool bMap = payload.GetType() == CKtvVariant::Type::MAP;
+        const CKtvVariant* pTournament = bMap ? payload.GetFromMap("gameId") : &payload;
+        const std::optional<uint64_t> nTournament = IntegerId(pTournament, UINT64_MAX);
+        const CKtvVariant* pTicket = bMap ? payload.GetFromMap("ticketId") : nullptr;
+        const std::optional<uint64_t> nTicket = pTicket ? IntegerId(pTicket, UINT64_MAX) : std::optional<uint64_t>(0);
+        if (pPopup && nTournament.value_or(0) != 0 && nTicket)
+            pPopup->Open(*nTournament, *nTicket);
+        return;
+    }
+    case ZRM_KTVPOKERLIB_BUNDLE_POPUP_SHOW: {
+        auto* pPopup = dynamic_cast<ktvpokerlib::CKtvPokerBonusShopBuyBundlePopup*>(EnsurePopup(BUNDLE_POPUP).get());
+        if (const std::optional<uint64_t> nBundleId = IntegerId(&payload, UINT32_MAX); pPopup && nBundleId)
+            pPopup->Open(static_cast<uint32_t>(*nBundleId));
+        return;
+    }
+    default:
+        return;
+    }
 }
 
 std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CTalvekLobby::GetView(const std::string& strContainerId) const

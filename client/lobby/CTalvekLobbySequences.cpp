@@ -26,6 +26,7 @@
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "pokerlib/ui/lobby/CKtvPokerLobbyBottomBarButton.h"
+#include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 
 using namespace talveklobby;
@@ -440,6 +441,25 @@ void CTalvekLobby::HandleScopedNotifyEvent(const CKtvVariant& payLoad, const TKt
         payLoad, strSubKind, spToken ? spToken->GetJurisdiction() : Str(), spToken ? spToken->GetCountry() : Str());
     if (!record)
         return;
-    // The system notifications popup shows the record once it is part of the lobby.
-    EnsurePopup(SYSTEM_NOTIFICATIONS_POPUP);
+    const std::optional<ktvpokerlib::SSystemNotificationData> toast = ToSystemNotification(*record);
+    const std::shared_ptr<ktvpokerlib::CKtvPokerSystemNotificationsPopup> spPopup =
+        CreateSystemNotificationPopupUIObject();
+    if (toast && spPopup)
+        spPopup->AddNotification(*toast);
+}
+
+std::optional<ktvpokerlib::SSystemNotificationData> CTalvekLobby::ToSystemNotification(const SFlashNotification& record)
+{
+    const auto fnFits = [](int64_t n) { return n >= INT32_MIN && n <= INT32_MAX; };
+    const int64_t nBody = record.nSecondMessage.value_or(0);
+    if (!fnFits(record.nMessage) || !fnFits(nBody))
+        return std::nullopt;
+    ktvpokerlib::SSystemNotificationData data;
+    data.clientFlashNotificationId = record.nId;
+    data.idSubject = static_cast<int32_t>(record.nMessage);
+    data.idBody = static_cast<int32_t>(nBody);
+    for (const TKtvString<char>& strValue : record.vecPlaceholders)
+        data.placeHolders.push_back(std::make_shared<CKtvVariant>(strValue));
+    data.result = record.strSubKind;
+    return data;
 }

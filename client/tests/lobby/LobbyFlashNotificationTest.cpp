@@ -1,10 +1,11 @@
 // The server's flash notifications as the lobby reads them: only "flash" popups scoped to "all" or "lobby" with a
 // message, every value read by its kind (a wrong kind drops the notification), and the player's jurisdiction and
-// country excluded.
+// country excluded; the toast made of one, and the priority errors the server's error codes name.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "client/lobby/CTalvekLobby.h"
 #include "shared/json/KtvJsonFunctions.h"
@@ -63,6 +64,38 @@ TEST(LobbyFlashNotification, TheRecordHoldsTheValuesKindIdAndPlaceholders)
     ASSERT_EQ(record->vecPlaceholders.size(), 2u);
     EXPECT_EQ(std::string(record->vecPlaceholders[1]), "5");
     EXPECT_EQ(record->nId, 77);
+}
+
+TEST(LobbyFlashToast, TheToastTakesTheMessageIdsPlaceholdersKindAndId)
+{
+    CTalvekLobby::SFlashNotification record;
+    record.nMessage = 12;
+    record.nSecondMessage = 34;
+    record.strSubKind = "system";
+    record.vecPlaceholders = {"Anna", "7"};
+    record.nId = 6;
+    const auto toast = CTalvekLobby::ToSystemNotification(record);
+    ASSERT_TRUE(toast.has_value());
+    EXPECT_EQ(toast->idSubject, 12);
+    EXPECT_EQ(toast->idBody, 34);
+    EXPECT_EQ(toast->clientFlashNotificationId, 6);
+    EXPECT_EQ(std::string(toast->result), "system");
+    ASSERT_EQ(toast->placeHolders.size(), 2u);
+    EXPECT_EQ(std::string(toast->placeHolders[1]->AsString()), "7");
+    record.nSecondMessage.reset();
+    EXPECT_EQ(CTalvekLobby::ToSystemNotification(record)->idBody, 0) << "no second value: no body id";
+    record.nMessage = int64_t{1} << 40;
+    EXPECT_FALSE(CTalvekLobby::ToSystemNotification(record).has_value()) << "an id the toast cannot hold";
+}
+
+TEST(LobbyPriorityErrors, EachServerErrorCodeNamesItsPriorityError)
+{
+    const std::pair<const char*, int32_t> cases[] = {
+        {"FR_TIMELIMIT_NOT_SET", 1}, {"TIMELIMIT_NOT_SET", 1}, {"BETLIMIT_NOT_SET", 2}, {"PLAYER_SELF_EXCLUDED", 3},
+        {"LOSS_LIMIT_EXCEEDED", 4}, {"LOSSLIMIT_NOT_SET", 5}, {"UNHANDLED", 0}, {"", 0}, {"betlimit_not_set", 0},
+    };
+    for (const auto& [pszCode, nExpected] : cases)
+        EXPECT_EQ(CTalvekLobby::PriorityErrorCode(pszCode), nExpected) << pszCode;
 }
 
 } // namespace

@@ -1,0 +1,353 @@
+// The lobby's notifications in the client run in this process, headless, against the sandbox, driven by the mouse:
+// the notifications button of the bottom bar opens the notifications list with the player's notification, whose
+// header closes it again, and a flash notification the server pushes slides in as the lobby's toast with its
+// texts, whose close button closes it. Each is checked against a reference frame of its panel (frames/, within 2
+// per channel; KTV_UPDATE_REFERENCE_FRAMES=1 rewrites them).
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <standin/headless.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/app/CTalvekApp.h"
+#include "client/lobby/CTalvekLobby.h"
+#include "client/lobby/TalvekLobbyIds.h"
+#include "client/log/CClientLog.h"
+#include "client/platform/CTerminationSignals.h"
+#include "client/startup/CTalvekModuleFactories.h"
+#include "client/tests/support/CAppRunScope.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/CGameModulesManager.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/platform/osx/CWindow.h"
+#include "framework/platform/osx/ZarneloWindow.h"
+#include "framework/stage/IStage.h"
+#include "framework/window/CWindowsManager.h"
+#include "pokerlib/tests/support/CReferenceFrame.h"
+#include "pokerlib/ui/notifications/CKtvPokerNotificationsListPopup.h"
+#include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
+#include "sandbox/support/CSandboxControl.h"
+#include "sandbox/support/CSandboxState.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ui = standin::ui;
+namespace ids = talveklobby;
+
+using Object = std::shared_ptr<libzarn::IDisplayObject>;
+using Rect = libzarn::TRect<int>;
+
+constexpr int FRAME_TOLERANCE = 2;
+
+bool WaitFor(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 60s)
+{
+    const auto tpEnd = std::chrono::steady_clock::now() + timeout;
+    bool bDone = fnDone();
+    while (!bDone && std::chrono::steady_clock::now() < tpEnd) {
+        std::this_thread::sleep_for(10ms);
+        bDone = fnDone();
+    }
+    return bDone;
+}
+
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::shared_ptr<CTalvekLobby> TheLobby()
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
+    if (!pModules)
+        return nullptr;
+    for (int i = 0; i < 16; ++i) {
+        if (auto spLobby = std::dynamic_pointer_cast<CTalvekLobby>(pModules->GetGameModuleInstanceByIndex(i)))
+            return spLobby;
+    }
+    return nullptr;
+}
+
+libzarn::ZarneloWindow* RootNativeWindow()
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::CWindowsManager* pWindows = pBoss ? pBoss->GetWindowsManager() : nullptr;
+    auto* pRoot = pWindows ? dynamic_cast<libzarn::CWindow*>(pWindows->GetRootWindow()) : nullptr;
+    return pRoot ? pRoot->GetNativeWindow().get() : nullptr;
+}
+
+bool HasNoArea(const Rect& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
+
+// Where the object of that id is on its stage, taken under the stage's lock; empty when it is not there.
+Rect BoundsOn(libzarn::IStage* pStage, const std::string& strId)
+{
+    Rect rect;
+    pStage->Lock();
+    if (const Object spObject = pStage->GetDisplayObjectPtr(strId))
+        spObject->GetBounds(pStage, rect);
+    pStage->Unlock();
+    return rect;
+}
+
+// A left click at the middle of the object, as the mouse gives it; false when it is not on the stage.
+bool ClickOnObject(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const std::string& strId)
+{
+    const Rect rect = BoundsOn(pStage, strId);
+    if (HasNoArea(rect))
+        return false;
+    const int x = (rect.left + rect.right) / 2;
+    const int y = (rect.top + rect.bottom) / 2;
+    standin::headless::InjectMouse(pNative, ui::EventType::MouseMoved, x, y);
+    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseDown, x, y);
+    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseUp, x, y);
+    return true;
+}
+
+// A frame begun after this call (three presents later: the shown frame may lag).
+std::optional<standin::headless::Frame> FreshFrame(libzarn::ZarneloWindow* pNative)
+{
+    for (int i = 0; i < 3; ++i) {
+        const auto last = standin::headless::LastPresentedFrame(pNative);
+        if (!standin::headless::WaitForPresent(pNative, last ? last->serial : 0, 5000))
+            return std::nullopt;
+    }
+    return standin::headless::LastPresentedFrame(pNative);
+}
+
+// The object's bounds once they stay the same over three fresh frames (its slide has ended).
+Rect SettledBoundsOn(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const std::string& strId)
+{
+    Rect last = BoundsOn(pStage, strId);
+    WaitFor([&] {
+        if (!FreshFrame(pNative))
+            return true;
+        const Rect now = BoundsOn(pStage, strId);
+        const bool bSame = !HasNoArea(now) && now.left == last.left && now.top == last.top && now.right == last.right &&
+                           now.bottom == last.bottom;
+        last = now;
+        return bSame;
+    }, 30s);
+    return last;
+}
+
+// The rectangle of a fresh frame against the reference frame of that name: empty when it matches.
+std::string CheckFrameOf(libzarn::ZarneloWindow* pNative, const Rect& rect, const std::string& strName)
+{
+    const auto frame = FreshFrame(pNative);
+    if (!frame)
+        return "no frame was presented";
+    if (HasNoArea(rect) || rect.left < 0 || rect.top < 0 || rect.right > frame->width || rect.bottom > frame->height)
+        return "the panel is not inside the window";
+    const int nWidth = rect.right - rect.left;
+    const int nHeight = rect.bottom - rect.top;
+    std::vector<uint8_t> vecRgba;
+    vecRgba.reserve(static_cast<size_t>(nWidth) * nHeight * 4);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) {
+            const auto bgra = frame->Pixel(x, y);
+            vecRgba.insert(vecRgba.end(), {bgra[2], bgra[1], bgra[0], 255});
+        }
+    }
+    return ktvpokertest::CReferenceFrame::Check(strName, nWidth, nHeight, vecRgba,
+                                                KTV_SOURCE_DIR "/client/tests/lobby/platform/frames",
+                                                KTV_CLIENT_TESTS_FRAMES_OUT_DIR, FRAME_TOLERANCE);
+}
+
+struct SLobbyClient {
+    std::shared_ptr<CTalvekLobby> spLobby;
+    libzarn::ZarneloWindow* pNative = nullptr;
+    libzarn::IStage* pMainStage = nullptr;
+    libzarn::IStage* pModalStage = nullptr;
+};
+
+class LobbyNotificationsSandbox : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_GT(m_state.users.size(), USER_INDEX) << "the sandbox fixture starts ten players";
+        m_user = m_state.users[USER_INDEX];
+        m_root = fs::temp_directory_path() / ("ktv-lobby-notifications-" + std::to_string(getpid()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root);
+        const fs::path profile = m_root / "operator.json";
+        std::ofstream(profile) << "{\"name\":\"test\",\"configServiceBase\":"
+                               << ktvsandbox::CSandboxControl::Quote(m_state.httpsBase) << ",\"reachabilityUrl\":"
+                               << ktvsandbox::CSandboxControl::Quote(m_state.httpsBase + "/ping")
+                               << ",\"caFile\":" << ktvsandbox::CSandboxControl::Quote(m_state.caFile)
+                               << ",\"monitorPassword\":" << ktvsandbox::CSandboxControl::Quote(m_state.monitorPassword)
+                               << "}";
+        chmod(profile.c_str(), 0600);
+        setenv("KTV_OPERATOR_FILE", profile.c_str(), 1);
+        setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (m_root / "cache").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
+        setenv("STANDIN_BACKEND", "headless", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        m_strOwner = "lobby-notifications-" + std::to_string(getpid());
+        for (const char* pszProfile : {"lobby-default", "client-default"})
+            InstallRules(pszProfile);
+        // The player's list holds one notification: subject 47 and body 48 with its placeholder.
+        m_control.Call("POST", "/_sandbox/game/rules",
+                       "{\"rules\":[{\"owner\":" + ktvsandbox::CSandboxControl::Quote(m_strOwner) +
+                           ",\"from\":" + ktvsandbox::CSandboxControl::Quote(m_user.jid) +
+                           R"(,"action":"getnotis","answers":[{"json":{"tags":["getnotis","ok"],"payLoad":{"notis":[)"
+                           R"(["bonus",1,[47,48,0],0,{"ph":["Sunday Major"]},1709629620]]}}}]}]})");
+    }
+    void InstallRules(const std::string& strProfile)
+    {
+        std::string strRules = FileText(fs::path(KTV_SOURCE_DIR) / ("sandbox/profiles/" + strProfile + ".json"));
+        ASSERT_FALSE(strRules.empty()) << strProfile;
+        const std::string strOwner = "\"" + strProfile + "\"";
+        for (size_t at = strRules.find(strOwner); at != std::string::npos; at = strRules.find(strOwner, at))
+            strRules.replace(at, strOwner.size(), "\"" + m_strOwner + "\",\"from\":\"" + m_user.jid + "\"");
+        m_control.Call("POST", "/_sandbox/game/rules", strRules);
+    }
+    void TearDown() override
+    {
+        m_control.RemoveGameRules(m_strOwner);
+        unsetenv("KTV_OPERATOR_FILE");
+        fs::remove_all(m_root);
+    }
+
+    // Runs the client logged in with the player's ticket while fnDrive acts as the user.
+    int RunClient(const std::function<void(const SLobbyClient&)>& fnDrive)
+    {
+        const ktvclienttest::CAppRunScope appRun;
+        standin::headless::SetArguments({"ketrapoker", "ticket=T" + std::to_string(USER_INDEX + 1)});
+        standin::headless::SetMainBundleFolder(KTV_CLIENT_BUNDLE_DIR);
+        CTalvekModuleFactories::RegisterBuiltModules();
+        const fs::path previous = fs::current_path();
+        fs::current_path(KTV_CLIENT_BUNDLE_DIR);
+        std::mutex mutex;
+        std::optional<SLobbyClient> published;
+        bool bDone = false;
+        standin::headless::SetPassHook([&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (published || bDone)
+                return;
+            std::shared_ptr<CTalvekLobby> spLobby = TheLobby();
+            libzarn::ZarneloWindow* pNative = RootNativeWindow();
+            if (!spLobby || !spLobby->GetModalStage() || !pNative)
+                return;
+            published =
+                SLobbyClient{spLobby, pNative, spLobby->GetValidGameModuleMainStage(), spLobby->GetModalStage()};
+        });
+        std::thread driver([&] {
+            std::optional<SLobbyClient> client;
+            WaitFor([&] {
+                std::lock_guard<std::mutex> lock(mutex);
+                client = published;
+                return client.has_value();
+            }, 90s);
+            if (client)
+                fnDrive(*client);
+            else
+                ADD_FAILURE() << "the lobby never made its stages";
+            client.reset();
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                published.reset();
+                bDone = true;
+            }
+            CTerminationSignals::Request();
+        });
+        int nResult = -1;
+        {
+            CTalvekApp app;
+            nResult = app.Run();
+        }
+        driver.join();
+        standin::headless::SetPassHook({});
+        fs::current_path(previous);
+        CClientLog::GetInstance().Flush();
+        return nResult;
+    }
+
+    // The tenth player: no other test logs in with it.
+    static constexpr size_t USER_INDEX = 9;
+    ktvsandbox::CSandboxState m_state = ktvsandbox::CSandboxState::Load();
+    ktvsandbox::CSandboxControl m_control{m_state};
+    ktvsandbox::SSandboxUser m_user;
+    fs::path m_root;
+    std::string m_strOwner;
+};
+
+// The flash notification the server pushes for the lobby: subject 47 and body 48 with one placeholder.
+std::string FlashNotification()
+{
+    return R"({"tags":["notify","system"],"payLoad":{"popup":{"type":"flash","scope":["lobby"]},"msg":[47,48],)"
+           R"("props":{"ph":["Sunday Major"]}}})";
+}
+
+TEST_F(LobbyNotificationsSandbox, TheListOpensFromItsButtonAndAPushedFlashNotificationShowsItsToast)
+{
+    const int nResult = RunClient([&](const SLobbyClient& client) {
+        const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
+        ASSERT_TRUE(WaitFor([&] { return spLobby->IsLoggedIn() && spLobby->IsReadyReported(); }));
+
+        // The button in the bottom bar, shown once logged in, opens the list; a press on its header closes it.
+        const auto spButton = spLobby->GetView(ids::NOTIFICATIONS_BUTTON);
+        ASSERT_NE(spButton, nullptr) << "the lobby makes its notifications button";
+        ASSERT_TRUE(WaitFor([&] { return spButton->GetVisible(); })) << "shown from the login";
+        SettledBoundsOn(client.pNative, client.pMainStage, ids::NOTIFICATIONS_BUTTON);
+        ASSERT_TRUE(ClickOnObject(client.pNative, client.pMainStage, ids::NOTIFICATIONS_BUTTON));
+        std::shared_ptr<ktvpokerlib::CKtvPokerNotificationsListPopup> spList;
+        ASSERT_TRUE(WaitFor([&] {
+            spList = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerNotificationsListPopup>(
+                spLobby->GetView(ids::NOTIFICATIONS_LIST_POPUP));
+            return spList && spList->GetVisible();
+        })) << "the button's click opens the list";
+        // The list below the header, through which the top bar's clock shows (it moves on every minute), and left of
+        // the rows' date column (324 in), which follows the player's zone.
+        ASSERT_TRUE(WaitFor([&] {
+            const Rect rows = BoundsOn(client.pModalStage, "lobbyNotificationsListPopupListView");
+            return !HasNoArea(rows) && spList->GetVisible();
+        }));
+        Rect list = SettledBoundsOn(client.pNative, client.pModalStage, ids::NOTIFICATIONS_LIST_POPUP);
+        list.top = std::max(list.top, BoundsOn(client.pModalStage, "lobbyNotificationsListPopupListView").top);
+        list.right = list.left + 324;
+        EXPECT_EQ(CheckFrameOf(client.pNative, list, "lobby-notifications-list-open"), "");
+        ASSERT_TRUE(ClickOnObject(client.pNative, client.pModalStage, "lobbyNotificationsListPopupHeaderContainer"));
+        EXPECT_TRUE(WaitFor([&] { return !spList->GetVisible(); })) << "its header closes it";
+
+        // The server's flash notification for the lobby slides in at the top; its close button closes it.
+        m_control.PushMessage(m_user.jid, "notify", FlashNotification());
+        std::shared_ptr<ktvpokerlib::CKtvPokerSystemNotificationsPopup> spToast;
+        ASSERT_TRUE(WaitFor([&] {
+            spToast = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerSystemNotificationsPopup>(
+                spLobby->GetView(ids::SYSTEM_NOTIFICATIONS_POPUP));
+            // The client numbers flash notifications itself.
+            return spToast && spToast->GetCurrentNotificationId() > 0 && spToast->GetVisible() && !spToast->IsSliding();
+        })) << "the pushed notification shows its toast";
+        const Rect toast = SettledBoundsOn(client.pNative, client.pModalStage, ids::SYSTEM_NOTIFICATIONS_POPUP);
+        EXPECT_EQ(CheckFrameOf(client.pNative, toast, "lobby-flash-notification-toast"), "");
+        ASSERT_TRUE(ClickOnObject(client.pNative, client.pModalStage, "genericServerNotificationsPopupButtonClose"));
+        EXPECT_TRUE(WaitFor([&] { return !spToast->GetVisible() && spToast->GetQueuedCount() == 0; }))
+            << "its close button closes it";
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+} // namespace
