@@ -23,7 +23,7 @@ void CSandboxDbTest::Connect(const std::string& strName, unsigned nSessionBase,
     ASSERT_TRUE(m_framework.IsUp());
     static std::atomic<unsigned> s_nSession{0};
     m_nSessionId = (static_cast<unsigned>(getpid()) % 40000u) * 100000u + nSessionBase + (++s_nSession % 10000u);
-    m_strJid = m_state.users.at(0).jid + "/" + std::to_string(m_nSessionId);
+    m_strJid = m_state.users.at(PLAYER_INDEX).jid + "/" + std::to_string(m_nSessionId);
     m_strOwner = strName + "-" + std::to_string(m_nSessionId);
 
     CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDb);
@@ -35,8 +35,8 @@ void CSandboxDbTest::Connect(const std::string& strName, unsigned nSessionBase,
     pRoot->RegisterWindowMessageCallback(m_spDb);
     pRoot->RegisterWindowMessageCallback(m_spRecorder);
 
-    CKtvVariant answer =
-        ktvpokertest::Json(m_control.Call("POST", "/platform/gettoken", R"({"ticket":"T1"})").c_str());
+    const std::string strTicket = R"({"ticket":"T)" + std::to_string(PLAYER_INDEX + 1) + R"("})";
+    CKtvVariant answer = ktvpokertest::Json(m_control.Call("POST", "/platform/gettoken", strTicket).c_str());
     CKtvVariant* pTokenData = answer.GetFromMap("tokendata");
     ASSERT_NE(pTokenData, nullptr);
     pTokenData->AddToMap("sessionid", static_cast<long long>(m_nSessionId));
