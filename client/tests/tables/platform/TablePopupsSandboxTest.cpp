@@ -3,7 +3,8 @@
 // first buy-in the table offers when the player sits shows the buy-in popup (checked against its reference frame);
 // its "most" sets the amount, which the buy-in button sends to the table once and the popup closes on the table's
 // answer. The main menu's loyalty entry opens the loyalty overview with the player's level and points from the
-// achievements service (its reference frame), which its loyalty button closes.
+// achievements service (its reference frame), which its loyalty button closes. A sit-and-go table opened by its game
+// alone shows its buy-in popup (its reference frame), whose Play joins the queue once and closes it.
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/stage/IStage.h"
+#include "pokerlib/table/TablesManagerMessageIds.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
@@ -55,8 +57,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace ui = standin::ui;
 
-// player11: no other test logs this player in.
-constexpr size_t USER = 10;
+// player11 and player12: no other test logs these players in.
+constexpr size_t CASH_TABLE_USER = 10;
+constexpr size_t SNG_TABLE_USER = 11;
 // The cash game, which is also its table's id; the engine lists it at 50/100 with buy-ins from 20 to 100 big blinds.
 constexpr int GAME = 7961;
 constexpr long long LEAST_BUY_IN = 2000;
@@ -298,8 +301,8 @@ class TablePopups : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_GT(m_state.users.size(), USER) << "the sandbox fixture starts sixteen players";
-        m_user = m_state.users[USER];
+        ASSERT_GT(m_state.users.size(), UserIndex()) << "the sandbox fixture starts sixteen players";
+        m_user = m_state.users[UserIndex()];
         m_strOwner = "table-popups-" + std::to_string(getpid());
         // The client's folders below the build folder.
         m_root = fs::path(KTV_CLIENT_TEST_SCRATCH_DIR) / ("table-popups-" + std::to_string(getpid()));
@@ -342,8 +345,13 @@ protected:
             strRules.replace(at, strOwner.size(), Quote(m_strOwner) + ",\"from\":" + Quote(m_user.jid));
         return strRules;
     }
+    // The player, one of its own for each suite, as the suites run at the same time.
+    virtual size_t UserIndex() const { return CASH_TABLE_USER; }
+    // The scenario the table engine plays for the player; its link opens the table.
+    virtual std::string Script() const { return CashScript(); }
+    virtual std::vector<std::string> Links() const { return {"ketrapoker://table?id=" + std::to_string(GAME)}; }
     // Heads-up at 50/100 with a buy-in from 20 to 100 big blinds; the hand waits at its deal for the test.
-    std::string Script() const
+    std::string CashScript() const
     {
         const std::string strGame = std::to_string(GAME);
         return R"({"owner":)" + Quote(m_strOwner) + R"(,"script":{"hero":)" + Quote(m_user.jid) +
@@ -364,8 +372,11 @@ protected:
     int RunClient(const std::function<void(const SClient&)>& fnDrive, const char* pszTicketKind = "T")
     {
         const ktvclienttest::CAppRunScope appRun;
-        standin::headless::SetArguments({"ketrapoker", "ticket=" + std::string(pszTicketKind) + std::to_string(USER + 1),
-                                         "ketrapoker://table?id=" + std::to_string(GAME)});
+        std::vector<std::string> vecArguments = {"ketrapoker",
+                                                 "ticket=" + std::string(pszTicketKind) + std::to_string(UserIndex() + 1)};
+        for (const std::string& strLink : Links())
+            vecArguments.push_back(strLink);
+        standin::headless::SetArguments(vecArguments);
         standin::headless::SetMainBundleFolder(KTV_CLIENT_BUNDLE_DIR);
         CTalvekModuleFactories::RegisterBuiltModules();
         const fs::path previous = fs::current_path();
@@ -541,6 +552,74 @@ TEST_F(TablePopups, TheMenusLoyaltyEntryOpensTheLoyaltyOverviewWhichItsButtonClo
         ASSERT_TRUE(WaitUntil([&] { return ClickOn(pLayout, strPopup + "ButtonOpenLoyalty"); }, 10s));
         EXPECT_TRUE(WaitUntil([&] { return !Shown(pLayout, strPopup); }, 10s)) << "its button closes it";
     }, "L");
+    EXPECT_EQ(0, nResult);
+}
+
+// A heads-up sit-and-go of the table engine, whose table is opened as the tables' "another table of this game" opens
+// one: by its game id alone, so that the table shows its buy-in popup before it joins the queue.
+class TableSngPopup : public TablePopups {
+protected:
+    static constexpr int SNG = 7962;
+    size_t UserIndex() const override { return SNG_TABLE_USER; }
+    std::string Script() const override
+    {
+        const std::string strSng = std::to_string(SNG);
+        return R"({"owner":)" + Quote(m_strOwner) + R"(,"script":{"hero":)" + Quote(m_user.jid) +
+               R"(,"kind":"sng","instance":null,"seed":3,"join":{"sngId":)" + strSng +
+               R"(,"queueFill":[2],"fillStepMs":0},"tournament":{"id":)" + strSng +
+               R"(,"name":"Popup Turbo","buyIn":500,"seats":2,"startStack":1500,"levels":[[10,20,0,99]],)"
+               R"("prizes":["9.50"]},"table":{"tableId":)" + strSng + R"(,"jid":"t)" + strSng +
+               R"(@game.localhost/1","handJid":"h{hid}@game.localhost/)" + strSng + R"(","firstHid":)" + strSng +
+               R"(001,"heroSeat":1,"actSec":60},"players":[{"seat":0,"name":"Alva"},{"seat":1,"hero":true}],)"
+               R"("pacing":{"stepMs":0,"handEndMs":0,"heroTimeoutMs":600000},)"
+               R"("hands":[{"dealer":0,"pre":["0:call","1:hero"],"flop":["1:hero","0:bet:40","1:hero"],)"
+               R"("expectHero":["check","check","fold"],"pause":["deal"]}],"afterScript":"end"}})";
+    }
+    std::vector<std::string> Links() const override { return {}; }
+    // The sit-and-go's table, once its modal stage is there.
+    static std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> FindSngTable()
+    {
+        libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+        libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
+        for (int i = 0; pModules && i < 16; ++i) {
+            auto spTable =
+                std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(pModules->GetGameModuleInstanceByIndex(i));
+            if (spTable && spTable->GetTableParameters().m_nSngId == SNG && NativeWindowOf(spTable->GetModalStage()))
+                return spTable;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(TableSngPopup, TheTableOpenedByItsGameShowsTheBuyInPopupWhosePlayJoinsTheQueueOnce)
+{
+    const int nResult = RunClient([&](const SClient& client) {
+        ASSERT_TRUE(WaitUntil([&] { return client.spLobby->IsLoggedIn() && client.spLobby->IsReadyReported(); }, 90s));
+        CKtvVariant open;
+        open.AddToMap("sngId", static_cast<int32_t>(SNG));
+        libzarn::CBoss::GetInstance()->BroadcastFrameworkMessage(ktvpokerlib::ZRM_KTVPOKERLIB_OPEN_SNG_TABLE, open);
+        std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> spTable;
+        ASSERT_TRUE(WaitUntil([&] { return (spTable = FindSngTable()) != nullptr; }, 60s)) << "the table opens";
+        libzarn::IStage* pModal = spTable->GetModalStage();
+        ASSERT_TRUE(WaitUntil([&] {
+            return Shown(pModal, "sngBuyInPopup") && !TextOf(pModal, "sngBuyInPopupBuyInValueText").empty();
+        })) << "the table shows its buy-in popup with the queue's buy-in";
+        const auto joins = [&] {
+            return m_control.GameRequests(
+                {{"from", m_user.jid}, {"action", "joinSNGQueues"}, {"after", std::to_string(m_nAfter)}});
+        };
+        EXPECT_TRUE(joins().empty()) << "the table waits for the player's Play";
+        ASSERT_NO_FATAL_FAILURE(CheckReferenceFrame(pModal, "sngBuyInPopupMainMoveableArea", "sng-buy-in-popup-table"));
+
+        ASSERT_TRUE(WaitUntil([&] { return ClickOn(pModal, "sngBuyInPopupButtonPlay"); }, 10s));
+        EXPECT_TRUE(WaitUntil([&] { return !Shown(pModal, "sngBuyInPopup"); }, 10s)) << "Play closes the popup";
+        const ktvsandbox::SSandboxTableState state = m_control.TableState(m_strTable, "pause:deal", 60s);
+        EXPECT_EQ(state.waiting, "pause:deal") << "the queue fills and the hand is dealt: " << state.json;
+        const auto vecJoins = joins();
+        ASSERT_EQ(vecJoins.size(), 1u) << "one join";
+        EXPECT_NE(vecJoins[0].body.find(std::to_string(SNG)), std::string::npos) << vecJoins[0].body;
+        EXPECT_NE(vecJoins[0].body.find("\"real\""), std::string::npos) << "paid with cash: " << vecJoins[0].body;
+    });
     EXPECT_EQ(0, nResult);
 }
 
