@@ -2,7 +2,8 @@
 // by the client's link as a player opens one: the table's popups reached through the window's pointer input. The
 // first buy-in the table offers when the player sits shows the buy-in popup (checked against its reference frame);
 // its "most" sets the amount, which the buy-in button sends to the table once and the popup closes on the table's
-// answer. The main menu's loyalty entry opens the loyalty overview with the player's level and points from the
+// answer; the table's low-stack warning, which the sandbox sends as the server would, offers the top-up in the same
+// popup (its reference frame), whose close button declines it. The main menu's loyalty entry opens the loyalty overview with the player's level and points from the
 // achievements service (its reference frame), which its loyalty button closes. A sit-and-go table opened by its game
 // alone shows its buy-in popup (its reference frame), whose Play joins the queue once and closes it.
 
@@ -498,6 +499,39 @@ TEST_F(TablePopups, TheFirstBuyInShowsThePopupWhoseMostIsSentOnceAndThePopupClos
         EXPECT_EQ(state.waiting, "pause:deal") << "the hero is dealt in with the stack bought: " << state.json;
         EXPECT_TRUE(state.errorKinds.empty()) << state.json;
         EXPECT_EQ(BuyIns().size(), 1u) << "one buy-in";
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+// The table's low-stack warning, which the server sends a seated player short of chips, offers the top-up in the
+// popup; its close button closes it and nothing is sent.
+TEST_F(TablePopups, TheLowStackWarningOffersTheTopUpWhichTheCloseButtonDeclines)
+{
+    const int nResult = RunClient([&](const SClient& client) {
+        const std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> spTable = TableAtBuyIn(client);
+        ASSERT_NE(spTable, nullptr) << "the link opens the table and the engine offers the buy-in";
+        libzarn::IStage* pModal = spTable->GetModalStage();
+        ASSERT_TRUE(BuyInAtTheLeast(pModal)) << "the player sits with the least";
+
+        const auto vecRequests = m_control.GameRequests({{"from", m_user.jid}, {"after", std::to_string(m_nAfter)}});
+        ASSERT_FALSE(vecRequests.empty());
+        const std::string strInstance = spTable->GetTableParameters().m_strInstance.c_str();
+        m_control.PushMessage(vecRequests.back().from, "t" + std::to_string(GAME) + "@game.localhost/1",
+                              R"({"tags":["lowstack"],"payLoad":{"instance":)" + Quote(strInstance) + "}}");
+        ASSERT_TRUE(WaitUntil([&] {
+            return Shown(pModal, "cashGameBuyInPopup") && TextOf(pModal, "cashGameBuyInPopupButtonBuyIn") == "Rebuy";
+        })) << "the warning opens the popup for a top-up";
+        ASSERT_NO_FATAL_FAILURE(
+            CheckReferenceFrame(pModal, "cashGameBuyInPopupContainer", "cash-buy-in-popup-low-stack"));
+
+        ASSERT_TRUE(WaitUntil([&] { return ClickOn(pModal, "cashGameBuyInPopupButtonClose"); }, 10s));
+        EXPECT_TRUE(WaitUntil([&] { return !Shown(pModal, "cashGameBuyInPopup"); }, 10s)) << "closed";
+        EXPECT_TRUE(m_control
+                        .GameRequests({{"from", m_user.jid}, {"action", "buyin"}, {"after", std::to_string(m_nAfter)}})
+                        .empty())
+            << "no top-up sent";
+        EXPECT_EQ(BuyIns().size(), 1u) << "only the first buy-in";
+        EXPECT_TRUE(FindCashTable(GAME) != nullptr) << "the table stays open";
     });
     EXPECT_EQ(0, nResult);
 }
