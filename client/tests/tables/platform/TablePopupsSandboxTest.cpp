@@ -3,9 +3,10 @@
 // first buy-in the table offers when the player sits shows the buy-in popup (checked against its reference frame);
 // its "most" sets the amount, which the buy-in button sends to the table once and the popup closes on the table's
 // answer; the table's low-stack warning, which the sandbox sends as the server would, offers the top-up in the same
-// popup (its reference frame), whose close button declines it. The main menu's loyalty entry opens the loyalty overview with the player's level and points from the
-// achievements service (its reference frame), which its loyalty button closes. A sit-and-go table opened by its game
-// alone shows its buy-in popup (its reference frame), whose Play joins the queue once and closes it.
+// popup (its reference frame), whose close button declines it. The main menu's loyalty entry opens the loyalty
+// overview with the player's level and points from the achievements service (its reference frame), which its loyalty
+// button closes. A sit-and-go table opened by its game alone shows its buy-in popup (its reference frame), whose Play
+// joins the queue once and closes it.
 
 #include <gtest/gtest.h>
 
