@@ -79,14 +79,18 @@ def get_token(request, sandbox):
     users = sandbox['users']
     if ticket == 'badpw':
         return {'json': {'status': 'ok', 'tokendata': _token(users[0], 'wrong-password', sandbox)}}
-    match = re.fullmatch(r'(T|R|RG)([1-9][0-9]{0,5})', ticket)
+    match = re.fullmatch(r'(T|L|R|RG)([1-9][0-9]{0,5})', ticket)
     if not match or int(match.group(2)) > len(users):
         return _error('INVALID_TICKET')
     number = int(match.group(2))
     user = users[number - 1]
-    if match.group(1) != 'T':
+    if match.group(1) in ('R', 'RG'):
         return _registration(number, user, body, sandbox)
-    return {'json': {'status': 'ok', 'tokendata': _token(user, user['password'], sandbox)}}
+    token = _token(user, user['password'], sandbox)
+    # L<n>: player n in the newer loyalty programme, whose client asks the achievements service for its level.
+    if match.group(1) == 'L':
+        token['loyalty'] = 'newloyalty'
+    return {'json': {'status': 'ok', 'tokendata': token}}
 
 
 ROUTES = [{'method': 'POST', 'path': TOKEN_PATH, 'handler': get_token}]

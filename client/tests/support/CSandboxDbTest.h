@@ -22,11 +22,11 @@ namespace ktvclienttest {
 
 class CSandboxDbTest : public ::testing::Test {
 protected:
-    // Player 12, whom no other test logs in: the table scripts of other suites running at the same time send their
+    // Player 16, whom no other test logs in: the table scripts of other suites running at the same time send their
     // notices to every session of their hero, player 1, which would reach a database logged in as that player.
-    static constexpr size_t PLAYER_INDEX = 11;
+    static constexpr size_t PLAYER_INDEX = 15;
 
-    // Logs in with the sandbox's token for player 12, its token data given this session's id and then whatever
+    // Logs in with the sandbox's token for player 16, its token data given this session's id and then whatever
     // fnTokenData adds. The session id, unique across the parallel test processes, is nSessionBase plus a count
     // of this process's; the game rules' owner is strName and the id.
     void Connect(const std::string& strName, unsigned nSessionBase,

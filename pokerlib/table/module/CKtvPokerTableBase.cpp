@@ -4,6 +4,7 @@
 
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/ui/tabs/CKtvWindowsTilingPopup.h"
+#include "pokerlib/ui/loyalty/CKtvPokerLoyaltyBriefInfoPopup.h"
 #include "pokerlib/ui/notifications/CKtvNotificationNudgeCtrl.h"
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 
@@ -435,6 +436,7 @@ void CKtvPokerTableBase::DestroyUIComponents()
     std::shared_ptr<CKtvPokerSystemNotificationsPopup> spToasts;
     std::shared_ptr<CKtvWindowsTilingPopup> spTiling;
     std::shared_ptr<CKtvNotificationNudgeCtrl> spNudge;
+    std::shared_ptr<CKtvPokerLoyaltyBriefInfoPopup> spLoyaltyPopup;
     std::shared_ptr<CKtvPrizeDropPromoTableWinPopup> spPrizeDropPopup;
     std::shared_ptr<CKtvPrizeDropPromoTableAnimation> spPrizeDropAnimation;
     {
@@ -446,6 +448,7 @@ void CKtvPokerTableBase::DestroyUIComponents()
         spToasts.swap(m_spSystemNotificationsPopup);
         spTiling.swap(m_spTilingPopup);
         spNudge.swap(m_spNotificationNudge);
+        spLoyaltyPopup.swap(m_spLoyaltyBriefInfoPopup);
         spPrizeDropPopup.swap(m_spPrizeDropPopup);
         spPrizeDropAnimation.swap(m_spPrizeDropAnimation);
     }

@@ -56,6 +56,7 @@ class CKtvDisconnectionView;
 class CKtvWindowsTilingPopup;
 class CKtvNotificationNudgeCtrl;
 class CKtvClockTextControl;
+class CKtvPokerLoyaltyBriefInfoPopup;
 class CKtvPokerLoyaltyWidgetCtrl;
 class CKtvPokerTableCIPWidgetCtrl;
 class CKtvPromotionWidgetControl;
@@ -395,6 +396,7 @@ public:
     const std::vector<std::shared_ptr<CKtvPokerTableCIPWidgetCtrl>>& GetCIPWidgets() const { return m_vecCIPWidgets; }
     CKtvPromotionWidgetControl* GetPromotionWidget() const { return m_spPromotionWidget.get(); }
     CKtvPokerLoyaltyWidgetCtrl* GetLoyaltyWidget() const { return m_spLoyaltyWidget.get(); }
+    CKtvPokerLoyaltyBriefInfoPopup* GetLoyaltyBriefInfoPopup() const { return m_spLoyaltyBriefInfoPopup.get(); }
 
 protected:
     // A tournament table follows the background its data state announces ("event_table_background_changed"):
@@ -495,6 +497,10 @@ protected:
     int CascadeTableWindows();
     int OnTilingPopupShown();
     int ShowNotificationNudge(const CKtvVariant& nudge);
+    // The loyalty brief-info popup made on the layout stage at its first call and opened when hidden; its shown and
+    // hidden notices keep the one-touch close layer's item.
+    int ShowLoyaltyBriefInfoPopup();
+    int OnLoyaltyBriefInfoPopupShown(bool bShown);
     // Window input (keys, the pointer, the edit boxes' notices) reaches an element under the lock of the stage its
     // objects live on, as the render thread draws and hit-tests them under it; other messages as they come.
     int DeliverToMessageHandlerUIElement(libzarn::IWindowMessageCallback& handler, libzarn::IDisplayObject* pSender,
@@ -659,6 +665,7 @@ protected:
     // Made at their first call, under the handlers' lock (CKtvPokerTableBaseTilingPopup.cpp).
     std::shared_ptr<CKtvWindowsTilingPopup> m_spTilingPopup;
     std::shared_ptr<CKtvNotificationNudgeCtrl> m_spNotificationNudge;
+    std::shared_ptr<CKtvPokerLoyaltyBriefInfoPopup> m_spLoyaltyBriefInfoPopup;
     // The layout's widgets (each empty when its container is missing or its Create failed).
     std::shared_ptr<CKtvPromotionWidgetControl> m_spPromotionWidget;
     std::shared_ptr<CKtvPokerLoyaltyWidgetCtrl> m_spLoyaltyWidget;

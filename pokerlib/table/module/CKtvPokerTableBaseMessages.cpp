@@ -22,6 +22,8 @@
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
+#include "pokerlib/ui/loyalty/CKtvPokerLoyaltyBriefInfoPopup.h"
+#include "pokerlib/ui/loyalty/CKtvPokerLoyaltyWidgetCtrl.h"
 #include "pokerlib/ui/menus/CKtvGenericSlideMenu.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "pokerlib/ui/notifications/CKtvNotificationNudgeCtrl.h"
@@ -186,6 +188,8 @@ int CKtvPokerTableBase::HandleBroadcastMessage(int nMessageId, const CKtvVariant
     case kDynamicPromoActivationChanged:
         UpdateLoyaltyWidgetVisibility(nullptr);
         return -1;
+    case CKtvNotificationNudgeCtrl::ZRM_KTVPOKERLIB_NOTIFICATION_NUDGE_SHOW:
+        return ShowNotificationNudge(payload);
     default:
         return kNotListed;
     }
@@ -376,6 +380,12 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
         return OnTilingPopupShown();
     case CKtvNotificationNudgeCtrl::ZRM_KTVPOKERLIB_NOTIFICATION_NUDGE_SHOW:
         return ShowNotificationNudge(payload);
+    case CKtvPokerLoyaltyWidgetCtrl::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_SHOW:
+        return ShowLoyaltyBriefInfoPopup();
+    case CKtvPokerLoyaltyBriefInfoPopup::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_POPUP_SHOWN:
+    case CKtvPokerLoyaltyBriefInfoPopup::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_POPUP_HIDDEN:
+        return OnLoyaltyBriefInfoPopupShown(nMessageId ==
+                                            CKtvPokerLoyaltyBriefInfoPopup::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_POPUP_SHOWN);
     case CKtvGenericSlideMenu::ZRM_KTVPOKERLIB_SLIDE_MENU_OPENED:
     case CKtvGenericSlideMenu::ZRM_KTVPOKERLIB_SLIDE_MENU_CLOSED:
         return HandleMainSlideMenuShown(nMessageId == CKtvGenericSlideMenu::ZRM_KTVPOKERLIB_SLIDE_MENU_OPENED);

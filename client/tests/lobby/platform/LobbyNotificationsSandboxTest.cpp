@@ -186,7 +186,7 @@ class LobbyNotificationsSandbox : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_GT(m_state.users.size(), USER_INDEX) << "the sandbox fixture starts sixteen players";
+        ASSERT_GT(m_state.users.size(), USER_INDEX) << "the sandbox fixture starts twenty players";
         m_user = m_state.users[USER_INDEX];
         m_root = fs::temp_directory_path() / ("ktv-lobby-notifications-" + std::to_string(getpid()));
         fs::remove_all(m_root);
@@ -285,8 +285,8 @@ protected:
         return nResult;
     }
 
-    // Player 11: no other test logs in with it (client/tests/support/README.md).
-    static constexpr size_t USER_INDEX = 10;
+    // Player 15: no other test logs in with it (client/tests/support/README.md).
+    static constexpr size_t USER_INDEX = 14;
     ktvsandbox::CSandboxState m_state = ktvsandbox::CSandboxState::Load();
     ktvsandbox::CSandboxControl m_control{m_state};
     ktvsandbox::SSandboxUser m_user;

@@ -307,7 +307,7 @@ class TableUnderServerFlood : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_GT(m_state.users.size(), USER) << "the sandbox fixture starts sixteen players";
+        ASSERT_GT(m_state.users.size(), USER) << "the sandbox fixture starts twenty players";
         m_user = m_state.users[USER];
         m_strOwner = "table-flood-" + std::to_string(getpid());
         // The client's folders below the build folder.

@@ -1,7 +1,7 @@
 // Rows of a loaded table's message frame that act on its layout: the sit-in button following the hero's in-play
 // state, the exit button hidden while the leave and sit-out popup is the one-touch item and shown when its slide
-// ends, the overlay buttons' clicks, and the tiling manager's status changing the table's tiling flag only when it
-// differs.
+// ends, the overlay buttons' clicks, the nudges, the loyalty overview, and the tiling manager's status changing the
+// table's tiling flag only when it differs.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/ui/loyalty/CKtvPokerLoyaltyBriefInfoPopup.h"
+#include "pokerlib/ui/loyalty/CKtvPokerLoyaltyWidgetCtrl.h"
 #include "pokerlib/ui/notifications/CKtvNotificationNudgeCtrl.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
@@ -33,6 +35,7 @@ constexpr const char* TABLE = R"({
     "stageUILayoutLandscape": [{"type": "group", "id": "ktvPokerTableExitButton"},
                                {"type": "group", "id": "tableMainMenuButton"},
                                {"type": "group", "id": "notificationNudgeCtrl", "visible": false},
+                               {"type": "group", "id": "loyaltyBriefInfoPopup", "visible": false},
                                {"type": "group", "id": "sit_in_button", "visible": false}],
     "stageModalLandscape": [{"type": "group", "id": "tableLeaveSitOutPopup"}]})";
 
@@ -150,6 +153,41 @@ TEST_F(TableFrameRowsTest, ANotificationNudgeIsMadeOnTheLayoutOnceAndShowsEachNu
     m_harness.Post(CKtvNotificationNudgeCtrl::ZRM_KTVPOKERLIB_NOTIFICATION_NUDGE_SHOW, nudge(1));
     ASSERT_TRUE(ktvpokertest::Settled(m_harness));
     EXPECT_EQ(shownCount(), 1u);
+}
+
+// The nudges of the promotions come as broadcasts.
+TEST_F(TableFrameRowsTest, ABroadcastNudgeIsShownOnTheLayout)
+{
+    CKtvVariant nudge;
+    nudge.AddToMap("id", CKtvVariant(7));
+    nudge.AddToMap("text", CKtvVariant(std::string("hint")));
+    ASSERT_FALSE(Visible("notificationNudgeCtrl"));
+    m_harness.Broadcast(CKtvNotificationNudgeCtrl::ZRM_KTVPOKERLIB_NOTIFICATION_NUDGE_SHOW, nudge);
+    ASSERT_TRUE(ktvpokertest::Settled(m_harness));
+    EXPECT_TRUE(Visible("notificationNudgeCtrl"));
+}
+
+// The loyalty entry's message makes the overview once on the layout stage and opens it; shown, it is the one-touch
+// item, so that a press elsewhere closes it, and the next message opens the same overview again.
+TEST_F(TableFrameRowsTest, TheLoyaltyOverviewIsMadeOnceOpenedAndClosedByAPressElsewhere)
+{
+    auto spTable = m_harness.Table();
+    ASSERT_EQ(spTable->GetLoyaltyBriefInfoPopup(), nullptr) << "made at its first call";
+    m_harness.Post(CKtvPokerLoyaltyWidgetCtrl::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_SHOW);
+    ASSERT_TRUE(ktvpokertest::Settled(m_harness));
+    CKtvPokerLoyaltyBriefInfoPopup* pPopup = spTable->GetLoyaltyBriefInfoPopup();
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_TRUE(pPopup->GetVisible());
+    EXPECT_TRUE(Visible("loyaltyBriefInfoPopup"));
+
+    m_harness.Post(libzarn::ZRM_LCLICK);
+    ASSERT_TRUE(ktvpokertest::Settled(m_harness));
+    EXPECT_FALSE(Visible("loyaltyBriefInfoPopup")) << "a press outside closes it";
+
+    m_harness.Post(CKtvPokerLoyaltyWidgetCtrl::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_SHOW);
+    ASSERT_TRUE(ktvpokertest::Settled(m_harness));
+    EXPECT_EQ(spTable->GetLoyaltyBriefInfoPopup(), pPopup) << "the same overview";
+    EXPECT_TRUE(Visible("loyaltyBriefInfoPopup"));
 }
 
 TEST_F(TableFrameRowsTest, TheTilingStatusIsTakenWhenItDiffers)
