@@ -61,7 +61,7 @@ constexpr size_t USER = 1;
 // The link's cash game; the scenario's table has an id of its own, so that other tests may play 7101 meanwhile.
 constexpr int GAME = 7101;
 constexpr int TABLE = 71017;
-// The seated players' avatars, and the hero's.
+// The avatars of the seated players and of the hero.
 constexpr std::array<int, 4> AVATARS = {3, 7, 11, 5};
 constexpr int TOLERANCE = 8;
 
@@ -340,8 +340,10 @@ protected:
     }
     std::string Log() const { return ReadFile(m_root / "data" / "ketrapoker" / "Poker_log.txt"); }
 
-    // The table the link opened, once the engine has dealt and waits at its pause, and the window's settled frame.
-    std::optional<SFrame> DealtTableFrame(ktvpokerlib::CKtvPokerTablesManager& tables)
+    // The table the link opened, once the engine has dealt and waits at its pause, and the window's frame once it has
+    // settled after fnReady.
+    std::optional<SFrame> DealtTableFrame(ktvpokerlib::CKtvPokerTablesManager& tables,
+                                          const std::function<bool()>& fnReady = [] { return true; })
     {
         const ktvsandbox::SSandboxTableState dealt = m_control.TableState(m_strTable, "pause:deal", 60s);
         EXPECT_EQ(dealt.waiting, "pause:deal") << "the link opens the table and the engine deals: " << dealt.json;
@@ -355,6 +357,7 @@ protected:
         if (!spTable)
             return std::nullopt;
         EXPECT_TRUE(WaitUntil([&] { return GameShown(spTable->GetValidGameModuleMainStage()); })) << "the felt shows";
+        EXPECT_TRUE(WaitUntil(fnReady));
         return SettledFrame(NativeWindowOf(spTable->GetLayoutStage()));
     }
 
@@ -388,15 +391,20 @@ TEST_F(TablePicturesSandbox, TheDealtTableShowsItsCardsAvatarsAndBackgroundAsPic
         ktvpokerlib::CKtvPokerTextureServices* pTextures = TextureServices();
         ASSERT_NE(pTextures, nullptr);
         EXPECT_TRUE(pTextures->IsStarted());
-        // The pictures the table asks for have all come before its frame is taken.
-        EXPECT_TRUE(WaitUntil([&] {
+        // The frame is taken once the pictures the table asked for have all come: the deck, the four avatars and
+        // the default background's three layers (asked for again here, they answer from the services' caches).
+        frame = DealtTableFrame(tables, [&] {
             libzarn::CAssetsManager* pAssets = libzarn::CBoss::GetInstance()->GetSharedAssetsManager();
-            return pAssets && pAssets->GetTextureAtlas("atlas_cards_classic") != nullptr;
-        })) << "the deck";
-        frame = DealtTableFrame(tables);
-        for (int nAvatar : AVATARS)
-            EXPECT_NE(pTextures->RequestAvatar(nAvatar, nullptr), nullptr) << "avatar " << nAvatar << " is loaded";
-        EXPECT_EQ(pTextures->RequestBackground(pTextures->GetDefaultBackgroundId(), nullptr).size(), 3u);
+            if (!pAssets || !pAssets->GetTextureAtlas("atlas_cards_classic"))
+                return false;
+            for (int nAvatar : AVATARS)
+                if (!pTextures->RequestAvatar(nAvatar, nullptr))
+                    return false;
+            const auto vecLayers = pTextures->RequestBackground(pTextures->GetDefaultBackgroundId(), nullptr);
+            return vecLayers.size() == 3 && std::all_of(vecLayers.begin(), vecLayers.end(), [](const auto& sp) {
+                       return sp != nullptr;
+                   });
+        });
     });
     EXPECT_EQ(0, nResult);
     ASSERT_TRUE(frame.has_value()) << "the table's window settles: " << Log();
