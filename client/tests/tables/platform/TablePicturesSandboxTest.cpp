@@ -1,7 +1,8 @@
 // The whole client run in this process, headless, against the sandbox as an operator with a CDN, a cash table
 // opened by the client's link as a player opens one: once the hand is dealt, the table's window shows the card
 // deck's faces and backs, the seated players' avatars and the table background as pictures, which the reference
-// frame holds; without the CDN the texture services cannot start and the same table draws none of them.
+// frame holds; without the CDN the texture services cannot start and the same table draws none of them. A logout
+// with the table open closes it and leaves the services running for the next login.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 
 #include "client/app/CTalvekApp.h"
 #include "client/lobby/CTalvekLobby.h"
+#include "client/lobby/TalvekLobbyIds.h"
 #include "client/log/CClientLog.h"
 #include "client/platform/CTerminationSignals.h"
 #include "client/startup/CTalvekModuleFactories.h"
@@ -37,12 +39,15 @@
 #include "framework/assets/CAssetsManager.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
+#include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
+#include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/services/textures/CKtvPokerTextureServices.h"
 #include "pokerlib/table/CKtvPokerTablesManager.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "pokerlib/tests/support/CReferenceFrame.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
@@ -187,6 +192,41 @@ bool GameShown(libzarn::IStage* pStage)
     const bool bShown = spMain && spMain->GetVisible();
     pStage->Unlock();
     return bShown;
+}
+
+// A left click in the middle of the object as the mouse gives it to the stage's window; false while the object is
+// hidden or not laid out.
+bool ClickOn(libzarn::IStage* pStage, const std::function<std::shared_ptr<libzarn::IDisplayObject>()>& fnFind)
+{
+    libzarn::ZarneloWindow* pNative = NativeWindowOf(pStage);
+    if (!pNative)
+        return false;
+    pStage->Lock();
+    std::shared_ptr<libzarn::IDisplayObject> spObject = fnFind();
+    libzarn::TRect<int> rect;
+    if (spObject && spObject->GetVisible())
+        spObject->GetBounds(pStage, rect);
+    const libzarn::TSize<int> size = pStage->GetSize();
+    const libzarn::TRect<int> viewport = pStage->GetViewport();
+    const bool bLaidOut = !pStage->IsLayoutRequested();
+    pStage->Unlock();
+    if (!bLaidOut || rect.right <= rect.left || rect.bottom <= rect.top || size.width <= 0 || size.height <= 0)
+        return false;
+    const int x = viewport.left + (rect.left + rect.right) / 2 * (viewport.right - viewport.left) / size.width;
+    const int y = viewport.top + (rect.top + rect.bottom) / 2 * (viewport.bottom - viewport.top) / size.height;
+    standin::headless::InjectMouse(pNative, standin::ui::EventType::MouseMoved, x, y);
+    standin::headless::InjectMouse(pNative, standin::ui::EventType::LeftMouseDown, x, y);
+    standin::headless::InjectMouse(pNative, standin::ui::EventType::LeftMouseUp, x, y);
+    return true;
+}
+
+// The message box's first button (its "Yes"), as the box lays out its panel's button row.
+std::shared_ptr<libzarn::IDisplayObject> BoxYesButton(libzarn::IStage* pStage)
+{
+    const auto spBox = pStage->GetDisplayObjectPtr(std::string(talveklobby::APP_FULL_SCREEN_MSG_BOX));
+    const auto spPanel = spBox && spBox->GetVisible() ? spBox->GetChildAt(1) : nullptr;
+    const auto spRow = spPanel ? spPanel->GetChildAt(2) : nullptr;
+    return spRow ? spRow->GetChildAt(0) : nullptr;
 }
 
 // A rectangle of the window's frame in pixels, left and top inclusive.
@@ -454,6 +494,43 @@ TEST_F(TablePicturesSandbox, WithoutTheTextureServicesTheSameTableDrawsNoneOfIts
     }
     // Outside the pictures the two frames agree: the same table, seats and hand.
     EXPECT_EQ(DifferingPixels(*frame, reference, {"the hero's name and stack", 575, 592, 700, 620}), 0u);
+}
+
+// The player logs out with the table open, as the lobby's menu asks it: the table closes and lets its pictures go,
+// the texture services stay started for the next login, and the client still ends cleanly.
+TEST_F(TablePicturesSandbox, ALogoutWithTheTableOpenLeavesTheTextureServicesRunning)
+{
+    const ktvclienttest::CSandboxBundleCdn cdn(m_control, m_state, m_strOwner, KTV_CLIENT_BUNDLE_DIR);
+    WriteOperator(cdn.ConfigServiceBase());
+    m_strTable = m_control.StartTable(Script());
+    const int nResult = RunClient([&](ktvpokerlib::CKtvPokerTablesManager& tables) {
+        ktvpokerlib::CKtvPokerTextureServices* pTextures = TextureServices();
+        ASSERT_NE(pTextures, nullptr);
+        ASSERT_TRUE(DealtTableFrame(tables, [&] { return pTextures->RequestAvatar(AVATARS[0], nullptr) != nullptr; }))
+            << "the table shows its pictures";
+        std::shared_ptr<CTalvekLobby> spLobby = FindLobby();
+        ASSERT_NE(spLobby, nullptr);
+        libzarn::IStage* pModal = spLobby->GetModalStage();
+        // The main menu's "Log out" row asks the lobby the way this does: a message of one of its objects.
+        libzarn::CStage* pMain = spLobby->GetValidGameModuleMainStage();
+        ASSERT_NE(pMain, nullptr);
+        pMain->Lock();
+        const std::shared_ptr<libzarn::IDisplayObject> spSender = pMain->GetChildAt(0);
+        pMain->Unlock();
+        ASSERT_NE(spSender, nullptr);
+        pMain->GetWindowDevice()->PostDisplayObjectMessage(spSender, talveklobby::ZRM_TALVEK_LOBBY_LOGOUT_QUESTION,
+                                                           CKtvVariant());
+        auto spBox = std::dynamic_pointer_cast<ktvpokerlib::CKtvFullScreenMsgBox>(
+            spLobby->GetView(talveklobby::APP_FULL_SCREEN_MSG_BOX));
+        ASSERT_NE(spBox, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return spBox->IsShown(); })) << "the logout question";
+        ASSERT_TRUE(WaitUntil([&] { return ClickOn(pModal, [&] { return BoxYesButton(pModal); }); }))
+            << "the logout question's Yes";
+        EXPECT_TRUE(WaitUntil([&] { return !spLobby->IsLoggedIn() && !OpenedTable(tables); })) << "logged out";
+        EXPECT_TRUE(pTextures->IsStarted());
+        EXPECT_NE(pTextures->GetDefaultAvatarTexture(), nullptr) << "the default avatar stays for the next login";
+    });
+    EXPECT_EQ(0, nResult);
 }
 
 } // namespace
