@@ -142,7 +142,10 @@ if [ -z "$operator" ]; then
   content=()
   [ ! -d "$build_dir/client/contentval" ] || content=(--content-dir "$build_dir/client/contentval")
   # The default world: cash tables, sit-and-go queues and a tournament for the lobby (sandbox/world/).
-  "$root/sandbox/start" --state-dir "$sandbox_dir" "${content[@]}" --world "$root/sandbox/world/default.json" &
+  # The build's bundle tree is the operator's CDN, where the file cache finds the table's decks, avatars and
+  # backgrounds.
+  "$root/sandbox/start" --state-dir "$sandbox_dir" "${content[@]}" --cdn-dir "$build_dir/client" \
+    --world "$root/sandbox/world/default.json" &
   wait $! || exit 1
   operator="$run_dir/operator.json"
   # The profile names the sandbox's CA, which this client trusts besides the system store (which stays as it is),

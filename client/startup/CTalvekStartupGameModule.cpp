@@ -30,6 +30,7 @@
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/services/http/IHttpListenerPoolService.h"
+#include "pokerlib/services/textures/IKtvPokerTextureServices.h"
 #include "pokerlib/ui/loadingscreen/CKtvLoadingScreen.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "shared/http/CKtvHttpListener2.h"
@@ -731,6 +732,7 @@ int CTalvekStartupGameModule::OnStartLobbyFlow()
 {
     Enter(State::eStartupStateLobbyFlow);
     AfterUnlock([this] {
+        StartTextureServices();
         libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
         libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
         libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr;
@@ -748,6 +750,16 @@ int CTalvekStartupGameModule::OnStartLobbyFlow()
         pModules->LoadGameModule(llLobby, nullptr, &llLobby);
     });
     return 0;
+}
+
+void CTalvekStartupGameModule::StartTextureServices()
+{
+    // Decks, avatars and backgrounds start loading before the lobby exists, so its first table finds them ready.
+    void* pService = nullptr;
+    if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(ktvpokerlib::IKtvPokerTextureServices::IID, &pService))
+        return;
+    if (!static_cast<ktvpokerlib::IKtvPokerTextureServices*>(pService)->StartService())
+        CClientLog::GetInstance().Write("The texture services did not start: no deck, avatar or background loads");
 }
 
 int CTalvekStartupGameModule::OnLobbyLoadingCompleted(int64_t llModuleId)

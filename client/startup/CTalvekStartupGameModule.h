@@ -91,6 +91,7 @@ protected:
     // 208200: without payload the step starts; with the cached files service's answer (a map with "answered") the
     // language it names is loaded and the lobby flow starts.
     int OnStartLoadMainLanguageFile(const CKtvVariant& payload = CKtvVariant());
+    // 208199: starts the texture services, then creates and loads the lobby module.
     int OnStartLobbyFlow();
     int OnLobbyLoadingCompleted(int64_t llModuleId);
     int OnGameExitRequest();
@@ -98,6 +99,8 @@ protected:
     int OnStartupAssetsLoaded();
 
 private:
+    // StartService of the registered texture services, when there are any.
+    void StartTextureServices();
     int OnCachedLanguageFileDataResponse(const CKtvVariant& answer);
     // The main language file from the cache when one was stored there, else from the bundle.
     void LoadMainLanguageFileDirectly(const TKtvString<char>& strLanguage);

@@ -29,7 +29,7 @@ def get_config(request, sandbox):
     if missing:
         return {'status': 400, 'json': {'error': 'missing parameters: ' + ', '.join(missing)}}
     base = sandbox['httpsBase']
-    return {'json': {
+    config = {
         'emapi': base + '/emapi/status',
         'versionfile2': base + '/update/versionfile2.json',
         'geoip': base + '/geoip',
@@ -41,7 +41,11 @@ def get_config(request, sandbox):
         'getBalancePollingTimeInterval': 0,
         'countryblocks': {'osx': ['KP']},
         'licenseOpenSSL': {'url': 'https://www.openssl.org/source/license.html', 'external': True},
-        'showLobbyNewFeatureInfoBalloon': True}}
+        'showLobbyNewFeatureInfoBalloon': True}
+    # With remote assets to serve, the client's file cache fetches them from GET /cdn/.
+    if sandbox.get('cdnDir'):
+        config['cdnassets'] = base + '/cdn/'
+    return {'json': config}
 
 
 def get_version_file(request, sandbox):

@@ -105,6 +105,7 @@ public:
     bool RemoveUserTexturesBySubscriberId(int64_t llSubscriberId, bool bForce) override;
 
     // Observers for tests and diagnostics.
+    bool IsStarted() const { return m_bStarted.load(); }
     size_t GetPendingRequestCount();
     size_t GetLoadingRequestCount();
     size_t GetOutstandingFileCount();

@@ -414,9 +414,14 @@ void CKtvPokerTableBase::OnGameLoadedAndReady()
             continue;
         pStage->Lock();
         pStage->SetLocalZOrder(1);
-        pStage->DisableStageLayoutMode(true);
         if (auto spMain = pStage->GetDisplayObjectPtr("pokerTableGameStageMainContainer"))
             spMain->SetVisible(true);
+        // The felt, hidden while loading, is laid out once now that it shows, before the stage stops laying out:
+        // its objects keep these places.
+        const libzarn::TSize<int> size = pStage->GetSize();
+        pStage->MeasureHierarchy(size.width, size.height);
+        pStage->PerformLayout(size.width, size.height);
+        pStage->DisableStageLayoutMode(true);
         pStage->Unlock();
     }
     if (pWindow)

@@ -15,6 +15,7 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
+#include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 
@@ -65,6 +66,9 @@ void CKtvPokerTableBase::SetupStagesSizeByViewport(const libzarn::TRect<int>& rc
     // A game-mode additional-type stage keeps the designed size it was made with.
     if (m_spAdditionalTypeStageLandscape && !m_spAdditionalTypeStageLandscape->IsDisabledStageLayoutMode())
         SizeStage(m_spAdditionalTypeStageLandscape.get(), rcViewport);
+    // The background is centred on the game stage's new size.
+    if (m_spBackgroundCtrl)
+        m_spBackgroundCtrl->OnStageResizedNotify();
 }
 
 void CKtvPokerTableBase::SetTileableGameModuleArea(const libzarn::TRect<int>& rcArea)
