@@ -61,8 +61,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// player2: no other whole-client test logs this player in.
-constexpr size_t USER = 1;
+// Player 17: no other test logs this player in (client/tests/support/README.md).
+constexpr size_t USER = 16;
 // The link's cash game; the scenario's table has an id of its own, so that other tests may play 7101 meanwhile.
 constexpr int GAME = 7101;
 constexpr int TABLE = 71017;
@@ -267,7 +267,7 @@ class TablePicturesSandbox : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_GT(m_state.users.size(), USER) << "the sandbox fixture starts ten players";
+        ASSERT_GT(m_state.users.size(), USER) << "the sandbox fixture starts twenty players";
         m_user = m_state.users[USER];
         m_strOwner = "table-pictures-" + std::to_string(getpid());
         m_root = fs::path(KTV_CLIENT_TEST_SCRATCH_DIR) / m_strOwner;
