@@ -68,8 +68,11 @@ public:
     libzarn::SColor GetSelectedColor() const { return m_clrSelected; }
 
 protected:
-    // Replaces the records and their count at once.
+    // Replaces the records and their count at once. Records are never changed once swapped in.
     void SwapItems(Items&& vecItems);
+    // The items lock, and the records now shown, to be read only while holding it.
+    std::recursive_mutex& ItemsLock() { return m_mutexItems; }
+    const Items& ItemsLocked() const { return m_vecItems; }
 
 private:
     // The children of one row along the paths, found once per row object the list hands back.

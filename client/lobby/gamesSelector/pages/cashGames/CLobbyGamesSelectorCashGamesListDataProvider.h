@@ -8,6 +8,7 @@
 #include "client/lobby/gamesSelector/CLobbyGamesSelectorGamesListDataProvider.h"
 
 namespace ktvpokerlib {
+struct __SCashGameDBTableRecord__;
 class IBingoPromotionProviderItem;
 class IDailySpecialsPromotionProviderItem;
 class IKtvPokerDBCashGamesTable;
@@ -46,6 +47,8 @@ public:
     uint32_t GetExcludedFlags() const { return m_uNoFlags; }
 
 private:
+    // The exclusion, daily-special, closed and excluded-flags rules; bDailyMark: the game carries the mark.
+    bool IsOnOfferToday(const ktvpokerlib::__SCashGameDBTableRecord__& game, bool& bDailyMark) const;
     bool ReplaceStrings(const TKtvString<char>* pGame, const TKtvString<char>* pType,
                         const TKtvString<char>& strVariant);
 

@@ -202,6 +202,13 @@ TEST_F(CashGamesListDataProviderTest, RecordsCarryNamePlayersAndBadges)
     EXPECT_EQ(Badges(*spProvider, 0), "0---");
     EXPECT_EQ(Badges(*spProvider, 1), "01--");
     EXPECT_EQ(Badges(*spProvider, 2), "0-2-");
+    // A refresh after a pool push shows the new count; the other rows stay as they were.
+    m_db.Tables().m_cashGames.UpdatePool(Json(R"([[101, 10, 1, 0, 0]])"));
+    m_bingo.m_vecEligibleCash = {};
+    spProvider->NotifyObserversOnChanged();
+    EXPECT_EQ(std::string(spProvider->GetItem(0).GetFromMap("players")->AsString().c_str()), "11");
+    EXPECT_EQ(Badges(*spProvider, 1), "01--");
+    EXPECT_EQ(Badges(*spProvider, 2), "0---") << "the bingo badge went with the game's eligibility";
     // Without the promotions, no badge numbers are read.
     m_promotions.pDaily = nullptr;
     m_promotions.pBingo = nullptr;
