@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,11 @@
 #include "client/tests/lobby/support/CAppFrameworkSuite.h"
 #include "framework/displayobj/lists/CPagerStrip.h"
 #include "framework/displayobj/pages/CPageSwitch.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
+#include "pokerlib/tests/ui/lobby/support/CFakeBannersService.h"
+#include "pokerlib/ui/lobby/CKtvPokerLobbyPromoBannersCarousel.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 
@@ -30,10 +35,14 @@ constexpr const char* HOST_TREE = R"({"type": "group", "id": "gamesPageHost", "w
 constexpr int MSG_PAGE_SHOW = 120701;
 constexpr int MSG_PAGE_HIDE = 120702;
 
-std::string DefinitionsWith(const std::string& strPages)
+std::string DefinitionsWith(const std::string& strPages, bool bCarousel = false)
 {
+    const std::string strCarousel = bCarousel ? R"({"type": "framelayout", "id": "lobbyPromoBannersCarouselContainer",
+        "width": 320, "height": 40, "children": [{"type": "pageswitch",
+        "id": "lobbyPromoBannersCarouselContainerPageSwitch", "width": 320, "height": 40}]},)" : "";
     return R"({
-  "defGamesPageLandscape": {"type": "group", "id": "gamesPage", "width": 320, "height": 240, "children": [
+  "defGamesPageLandscape": {"type": "group", "id": "gamesPage", "width": 320, "height": 240, "children": [)" +
+           strCarousel + R"(
     {"type": "pagerstrip", "id": "gamesPagePagerStrip", "width": 320, "height": 40},
     {"type": "pageswitch", "id": "gamesPagePageSwitch", "y": 40, "width": 320, "height": 200,
      "pageChangeTime": 100}]},
@@ -60,6 +69,7 @@ public:
             delete pPage;
             return nullptr;
         }
+        pPage->bOffersCarousel = ktvpokerlib::dbread::Bool(ktvpokerlib::dbread::Find(data.varCreationData, "carousel"));
         vecCreated.push_back(pPage);
         return pPage;
     }
@@ -86,9 +96,9 @@ protected:
         m_upHarness.reset();
         ms_pApp->m_varAppStartupParameters = CKtvVariant();
     }
-    void Bind(const std::string& strPages = THREE_PAGES, int nTypes = 3)
+    void Bind(const std::string& strPages = THREE_PAGES, int nTypes = 3, bool bCarousel = false)
     {
-        m_definitions = CViewHarnessModule::Definitions(DefinitionsWith(strPages));
+        m_definitions = CViewHarnessModule::Definitions(DefinitionsWith(strPages, bCarousel));
         m_spPage = std::make_shared<CTestGamesPage>();
         m_spPage->nTypes = nTypes;
         m_spPage->SetCreationParams(Json(R"({"pageContainerDefPrefix": "defGamesPage",
@@ -269,6 +279,44 @@ TEST_F(GamesSelectorPageFrameTest, ExternalParametersReachTheSubPageOnceAlsoWhen
     ASSERT_EQ(pPage->ExternalParams().size(), 4u);
     EXPECT_EQ(pPage->ExternalParams()[3].GetFromMap("gameId")->AsInt(), 7);
     EXPECT_EQ(m_spPage->GetAvailablePages()[0].varExternalParams.GetType(), CKtvVariant::Type::NONE);
+}
+
+TEST_F(GamesSelectorPageFrameTest, ThePageCarouselShowsWhileMovingBetweenPagesWithCarouselsOnly)
+{
+    ktvpokertest::CFakeBannersService service;
+    CKtvPokerLibApplicationFactory::SetServiceQuery([&service](const char* pszIID, void** ppService) {
+        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerPromoBannersService::IID) != 0)
+            return false;
+        *ppService = static_cast<ktvpokerlib::IKtvPokerPromoBannersService*>(&service);
+        return true;
+    });
+    Bind(R"([{"pageType": 1, "pageCreationData": {"carousel": true}},
+             {"pageType": 1, "pageCreationData": {"carousel": true}}, {"pageType": 2}])",
+         3, true);
+    ShowAndSettle();
+    ktvpokerlib::CKtvPokerLobbyPromoBannersCarousel* pCarousel = m_spPage->GetBannersCarousel();
+    ASSERT_TRUE(pCarousel);
+    EXPECT_TRUE(pCarousel->GetVisible()) << "the settled page offers one: the page's carousel stands for it";
+    CRecordingSubPage* pFirst = m_spPage->vecCreated[0];
+    ASSERT_FALSE(pFirst->vecOwnCarousel.empty());
+    EXPECT_FALSE(pFirst->vecOwnCarousel.back());
+    // Between two pages with carousels: the page's carousel during the move, neither page's own.
+    Select(1);
+    CRecordingSubPage* pSecond = m_spPage->vecCreated[1];
+    EXPECT_TRUE(pCarousel->GetVisible());
+    EXPECT_FALSE(pFirst->vecOwnCarousel.back());
+    ASSERT_FALSE(pSecond->vecOwnCarousel.empty());
+    EXPECT_FALSE(pSecond->vecOwnCarousel.back());
+    Settle();
+    // On to a page without: the page left shows its own again, the page's carousel goes.
+    Select(2);
+    EXPECT_TRUE(pSecond->vecOwnCarousel.back());
+    EXPECT_FALSE(pCarousel->GetVisible());
+    Settle();
+    EXPECT_FALSE(pCarousel->GetVisible());
+    ASSERT_TRUE(m_spPage->Show(false));
+    m_spPage.reset();
+    CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr);
 }
 
 TEST_F(GamesSelectorPageFrameTest, StripPicksSelectPagesAndShowAndHideAreAnnounced)
