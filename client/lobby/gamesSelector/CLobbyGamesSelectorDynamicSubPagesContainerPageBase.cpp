@@ -241,7 +241,10 @@ bool CLobbyGamesSelectorDynamicSubPagesContainerPageBase::Show(bool bShow)
 
 int CLobbyGamesSelectorDynamicSubPagesContainerPageBase::PageToOpen()
 {
-    int nPage = m_nCurrentPageIndex >= 0 ? m_nCurrentPageIndex : GetLastVisitedPageIndexFromSettings();
+    // A page index from before the list was rebuilt counts only while the list still has it.
+    const bool bCurrent =
+        m_nCurrentPageIndex >= 0 && static_cast<size_t>(m_nCurrentPageIndex) < m_vecAvailablePages.size();
+    int nPage = bCurrent ? m_nCurrentPageIndex : GetLastVisitedPageIndexFromSettings();
     if (nPage < 0)
         nPage = 0;
     m_nCurrentPageIndex = -1;

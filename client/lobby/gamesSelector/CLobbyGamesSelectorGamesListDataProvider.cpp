@@ -254,8 +254,11 @@ void CLobbyGamesSelectorGamesListDataProvider::FillRow(int nPosition, const CKtv
             pPlayers->SetText(TKtvString<char>());
         else if (pValue->GetType() == CKtvVariant::Type::STRING)
             pPlayers->SetText(pValue->AsString());
-        else
+        else if (dbread::IsScalar(pValue))
             pPlayers->SetText(pValue->ToString());
+        else
+            // A list or a map has no text form.
+            pPlayers->SetText(TKtvString<char>());
         pPlayers->SetFontColor(color);
     }
     if (children.spImage)

@@ -147,7 +147,7 @@ TEST_F(GamesListDataProviderTest, RowsShowTheRecordsNamePlayersBadgesAndHighligh
     spProvider->Set(R"([
         {"id": 1, "gameName": "Hold'em 1/2", "players": "12", "showAuxImage0": true, "showAuxImage1": false},
         {"id": 2, "players": 37, "showAuxImage1": true},
-        {"gameName": 5}])");
+        {"gameName": 5, "players": [1, 2]}])");
     const struct {
         int nPosition;
         SRow expected;
