@@ -1,5 +1,6 @@
 #pragma once
-// The bingo promotion as the multiplier views ask it: whether it is active and counts the games of a queue.
+// The bingo promotion as the game views ask it: whether it counts the games of a multiplier queue or a cash game.
+// Answers refer to the promotion's current data; a game it does not know is not eligible.
 
 #include <cstdint>
 
@@ -7,11 +8,12 @@ namespace ktvpokerlib {
 
 class IBingoPromotionProviderItem {
 public:
-    static constexpr const char* IID = "c4e8a9b2-1f37-4d65-9a0c-7b52e1f8d3c6";
+    static constexpr const char* IID = "3080159d-af24-497e-aa02-a276d61999b3";
 
     virtual ~IBingoPromotionProviderItem() = default;
 
     virtual bool IsEligibleZentrix(uint32_t nQueueId) = 0;
+    virtual bool IsEligibleCashGame(uint32_t nGameId) = 0;
 };
 
 } // namespace ktvpokerlib

@@ -63,8 +63,13 @@ public:
     {
         return std::find(m_vecEligible.begin(), m_vecEligible.end(), nQueueId) != m_vecEligible.end();
     }
+    bool IsEligibleCashGame(uint32_t nGameId) override
+    {
+        return std::find(m_vecEligibleCash.begin(), m_vecEligibleCash.end(), nGameId) != m_vecEligibleCash.end();
+    }
 
     std::vector<uint32_t> m_vecEligible;
+    std::vector<uint32_t> m_vecEligibleCash;
 };
 
 class CPlayPagePromotions : public ktvpokerlib::IPromotionsHelperService {
