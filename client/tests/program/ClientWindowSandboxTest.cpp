@@ -210,7 +210,17 @@ TEST_F(ClientWindowSandbox, EveryStateOfTheWindowIsDrawnToItsRealSize)
     ASSERT_EQ(std::system(Xdotool(m_display.Name(), "windowactivate --sync " + strId).c_str()), 0);
     ExpectDrawnWhole("minimised-and-restored", window, topBar, bottomBar);
 
-    // The desktop's tiling shortcut puts the window in the screen's left half.
+    // The desktop's tiling shortcut puts the window in the screen's left half; the shortcut acts on the window
+    // that has the focus, which the window manager may give it a little after the activation.
+    ASSERT_EQ(std::system(Xdotool(m_display.Name(), "windowactivate --sync " + strId).c_str()), 0);
+    bool bActive = false;
+    for (int i = 0; i < 100 && !bActive; ++i) {
+        const std::optional<std::string> optActive = Output(strEnv + "xdotool getactivewindow 2>/dev/null");
+        bActive = optActive && optActive->substr(0, optActive->find('\n')) == strId;
+        if (!bActive)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(bActive) << "the window never got the focus";
     ASSERT_EQ(std::system(Xdotool(m_display.Name(), "key --clearmodifiers super+Left").c_str()), 0);
     ExpectDrawnWhole("tiled-left", window, topBar, bottomBar);
 
