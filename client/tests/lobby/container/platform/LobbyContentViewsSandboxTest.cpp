@@ -1,0 +1,84 @@
+// The content area's views in the client run in this process, headless, logged in to the sandbox and driven by the
+// mouse: the bottom bar's settings button shows the settings view in the content area (its panel compared with the
+// committed reference frame), and the view's close button hides it again.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "client/lobby/CTalvekLobby.h"
+#include "client/lobby/TalvekLobbyIds.h"
+#include "client/tests/support/CSandboxClientViewsRun.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "framework/stage/IStage.h"
+
+namespace {
+
+using ktvclienttest::CSandboxClientViewsRun;
+using ClientRun = CSandboxClientViewsRun;
+namespace ids = talveklobby;
+
+const std::string REFERENCE_DIR = std::string(KTV_SOURCE_DIR) + "/client/tests/lobby/container/platform/reference";
+
+bool ViewVisible(const CTalvekLobby& lobby, const char* pszId)
+{
+    const auto spView = lobby.GetView(pszId);
+    return spView && spView->GetVisible();
+}
+
+// Visible with every parent up to the stage.
+bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
+{
+    pStage->Lock();
+    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
+    bool bShown = spObject != nullptr;
+    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
+        bShown = pObject->GetVisible();
+    pStage->Unlock();
+    return bShown;
+}
+
+// The second player, whom no other whole-client test logs in with.
+constexpr size_t USER_INDEX = 1;
+
+TEST(LobbyContentViewsSandbox, TheSettingsButtonShowsTheSettingsViewAndItsCloseButtonHidesIt)
+{
+    ClientRun run(USER_INDEX, "lobby-content-views");
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
+        libzarn::IStage* pMain = client.pMainStage;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spLobby->IsLoggedIn() && ViewVisible(*spLobby, ids::SETTINGS_BUTTON); }))
+            << "the bottom bar shows its settings button once logged in";
+        EXPECT_FALSE(ShownOnStage(pMain, "lobbySettingsTabbedView")) << "no settings before the click";
+
+        ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(ids::SETTINGS_BUTTON));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(ids::SETTINGS_BUTTON)));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "lobbySettingsTabbedView"); }))
+            << "the settings view shows in the content area";
+        const libzarn::TRect<int> panel =
+            ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById("lobbySettingsTabbedViewPanel"));
+        EXPECT_EQ(panel.right - panel.left, 760);
+        EXPECT_EQ(panel.bottom - panel.top, 480);
+        // The new-feature balloon the sandbox's configuration shows stands over the panel's lower left corner: the
+        // frame compared ends above it.
+        libzarn::TRect<int> region = panel;
+        const libzarn::TRect<int> balloon = ClientRun::BoundsOf(pMain, ClientRun::ById(ids::NEW_FEATURE_BALLOON));
+        if (ShownOnStage(pMain, ids::NEW_FEATURE_BALLOON) && !ClientRun::IsEmpty(balloon) && balloon.top < region.bottom &&
+            balloon.right > region.left)
+            region.bottom = balloon.top;
+        EXPECT_EQ(ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "lobby-settings-view", region), "");
+
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById("lobbySettingsTabbedViewButtonClose")));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pMain, "lobbySettingsTabbedView"); }))
+            << "its close button hides it";
+
+        // Shown again by the button: the view made the first time is shown once more.
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(ids::SETTINGS_BUTTON)));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "lobbySettingsTabbedView"); }));
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+} // namespace
