@@ -1,6 +1,8 @@
 #include "client/tests/support/CSandboxClientViewsRun.h"
 
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "client/app/CTalvekApp.h"
 #include "client/lobby/CTalvekLobby.h"
 #include "client/log/CClientLog.h"
+#include "client/platform/CSingleInstance.h"
 #include "client/platform/CTerminationSignals.h"
 #include "client/startup/CTalvekModuleFactories.h"
 #include "client/tests/support/CAppRunScope.h"
@@ -85,7 +88,7 @@ CSandboxClientViewsRun::CSandboxClientViewsRun(size_t nUserIndex, const std::str
     : m_nUserIndex(nUserIndex)
 {
     if (m_state.users.size() <= nUserIndex) {
-        ADD_FAILURE() << "the sandbox fixture starts ten players";
+        ADD_FAILURE() << "the sandbox fixture starts twelve players";
         return;
     }
     m_user = m_state.users[nUserIndex];
@@ -104,6 +107,9 @@ CSandboxClientViewsRun::CSandboxClientViewsRun(size_t nUserIndex, const std::str
     setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (m_root / "cache").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
+    fs::create_directories(m_root / "runtime");
+    chmod((m_root / "runtime").c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", (m_root / "runtime").c_str(), 1);
     setenv("STANDIN_BACKEND", "headless", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
     // The lobby's defaults first (they win over the client's), for this player's connections only.
@@ -117,8 +123,10 @@ CSandboxClientViewsRun::~CSandboxClientViewsRun()
     if (!m_strOwner.empty())
         m_control.RemoveGameRules(m_strOwner);
     unsetenv("KTV_OPERATOR_FILE");
+    unsetenv("XDG_RUNTIME_DIR");
     std::error_code ec;
-    fs::remove_all(m_root, ec);
+    if (!std::getenv("KTV_KEEP_RUN"))
+        fs::remove_all(m_root, ec);
 }
 
 void CSandboxClientViewsRun::InstallRules(const std::string& strProfile)
@@ -176,14 +184,34 @@ int CSandboxClientViewsRun::Run(const std::vector<std::string>& vecArguments,
     });
     int nResult = -1;
     {
-        CTalvekApp app;
-        nResult = app.Run();
+        CSingleInstance instance(CTalvekApp::APP_FOLDER_NAME);
+        std::string strError;
+        EXPECT_EQ(instance.Acquire("", strError), CSingleInstance::EResult::PRIMARY) << strError;
+        EXPECT_TRUE(instance.Listen(strError)) << strError;
+        {
+            CTalvekApp app;
+            nResult = app.Run();
+        }
+        instance.StopListening();
     }
     driver.join();
     standin::headless::SetPassHook({});
     fs::current_path(previous);
     CClientLog::GetInstance().Flush();
     return nResult;
+}
+
+int CSandboxClientViewsRun::StartWithLink(const std::string& strLink) const
+{
+    const std::string strProgram = std::string(KTV_CLIENT_BUNDLE_DIR) + "/ketrapoker";
+    std::vector<char*> vecArgv = {const_cast<char*>(strProgram.c_str()), const_cast<char*>(strLink.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, strProgram.c_str(), nullptr, nullptr, vecArgv.data(), environ) != 0)
+        return -1;
+    int nStatus = 0;
+    if (waitpid(pid, &nStatus, 0) != pid)
+        return -1;
+    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
 }
 
 bool CSandboxClientViewsRun::WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout)

@@ -41,15 +41,20 @@ public:
 
     static constexpr int TOLERANCE = 2;
 
-    // The player of that index (the sandbox starts ten), its folders below the build folder under the name.
+    // The player of that index (the sandbox starts twelve), its folders below the build folder under the name.
     CSandboxClientViewsRun(size_t nUserIndex, const std::string& strName);
     ~CSandboxClientViewsRun();
     CSandboxClientViewsRun(const CSandboxClientViewsRun&) = delete;
     CSandboxClientViewsRun& operator=(const CSandboxClientViewsRun&) = delete;
 
-    // Runs the client with the ticket and the arguments until fnDrive returns; the client's exit status.
+    // Runs the client with the ticket and the arguments until fnDrive returns; the client's exit status. The run
+    // holds the one-client lock of its own runtime folder, so that a later start hands its links over to it.
     int Run(const std::vector<std::string>& vecArguments, const std::function<void(const SClient&)>& fnDrive);
     const ktvsandbox::CSandboxState& State() const { return m_state; }
+
+    // A later start of the client program with the link, which hands it to the running client as a browser's click
+    // does; that start's exit status.
+    int StartWithLink(const std::string& strLink) const;
 
     static bool WaitUntil(const std::function<bool()>& fnDone,
                           std::chrono::milliseconds timeout = std::chrono::seconds(60));

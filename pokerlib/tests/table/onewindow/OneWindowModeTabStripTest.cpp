@@ -87,7 +87,10 @@ protected:
         m_pStage->Unlock();
         return spObject;
     }
-    std::shared_ptr<libzarn::IDisplayObject> Tab(int n) { return Object(CONTAINER + std::string("Item") + std::to_string(n)); }
+    std::shared_ptr<libzarn::IDisplayObject> Tab(int n)
+    {
+        return Object(CONTAINER + std::string("Item") + std::to_string(n));
+    }
     std::vector<bool> TabsShown()
     {
         std::vector<bool> vecShown;

@@ -40,8 +40,8 @@ bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
     return bShown;
 }
 
-// The second player, whom no other whole-client test logs in with.
-constexpr size_t USER_INDEX = 1;
+// The eleventh player, whom no other whole-client test logs in with.
+constexpr size_t USER_INDEX = 10;
 
 TEST(LobbyContentViewsSandbox, TheSettingsButtonShowsTheSettingsViewAndItsCloseButtonHidesIt)
 {
@@ -49,9 +49,14 @@ TEST(LobbyContentViewsSandbox, TheSettingsButtonShowsTheSettingsViewAndItsCloseB
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
         const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
         libzarn::IStage* pMain = client.pMainStage;
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spLobby->IsLoggedIn() && ViewVisible(*spLobby, ids::SETTINGS_BUTTON); }))
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return spLobby->IsLoggedIn() && ViewVisible(*spLobby, ids::SETTINGS_BUTTON); }))
             << "the bottom bar shows its settings button once logged in";
         EXPECT_FALSE(ShownOnStage(pMain, "lobbySettingsTabbedView")) << "no settings before the click";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ViewVisible(*spLobby, ids::NEW_FEATURE_BALLOON); }))
+            << "the sandbox's configuration shows the new-feature balloon";
+        const libzarn::TRect<int> balloon =
+            ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(ids::NEW_FEATURE_BALLOON));
 
         ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(ids::SETTINGS_BUTTON));
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(ids::SETTINGS_BUTTON)));
@@ -61,13 +66,10 @@ TEST(LobbyContentViewsSandbox, TheSettingsButtonShowsTheSettingsViewAndItsCloseB
             ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById("lobbySettingsTabbedViewPanel"));
         EXPECT_EQ(panel.right - panel.left, 760);
         EXPECT_EQ(panel.bottom - panel.top, 480);
-        // The new-feature balloon the sandbox's configuration shows stands over the panel's lower left corner: the
-        // frame compared ends above it.
+        // The new-feature balloon stands over the panel's lower left corner: the frame compared ends above it.
         libzarn::TRect<int> region = panel;
-        const libzarn::TRect<int> balloon = ClientRun::BoundsOf(pMain, ClientRun::ById(ids::NEW_FEATURE_BALLOON));
-        if (ShownOnStage(pMain, ids::NEW_FEATURE_BALLOON) && !ClientRun::IsEmpty(balloon) && balloon.top < region.bottom &&
-            balloon.right > region.left)
-            region.bottom = balloon.top;
+        ASSERT_LT(balloon.top, region.bottom);
+        region.bottom = balloon.top;
         EXPECT_EQ(ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "lobby-settings-view", region), "");
 
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById("lobbySettingsTabbedViewButtonClose")));
