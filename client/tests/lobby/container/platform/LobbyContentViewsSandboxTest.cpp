@@ -1,9 +1,12 @@
 // The content area's views in the client run in this process, headless, logged in to the sandbox and driven by the
 // mouse: the bottom bar's settings button shows the settings view in the content area (its panel compared with the
-// committed reference frame), and the view's close button hides it again.
+// committed reference frame), and the view's close button hides it again; the main menu shows its cash games entry
+// over the cash games page (compared with its reference frame), and the entry's click brings the page back from
+// another view.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -11,6 +14,7 @@
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/tests/support/CSandboxClientViewsRun.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "framework/stage/IStage.h"
 
@@ -38,6 +42,35 @@ bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
         bShown = pObject->GetVisible();
     pStage->Unlock();
     return bShown;
+}
+
+std::string TextOf(libzarn::IDisplayObject* pObject)
+{
+    auto* pField = pObject ? static_cast<libzarn::ITextField*>(
+                                 pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                           : nullptr;
+    return pField ? std::string(pField->GetText()) : "";
+}
+
+// The first object below spRoot (depth first) whose text is strText.
+ClientRun::Object FindByText(const ClientRun::Object& spRoot, const std::string& strText)
+{
+    if (!spRoot)
+        return nullptr;
+    if (TextOf(spRoot.get()) == strText)
+        return spRoot;
+    for (int i = 0; i < spRoot->GetChildrenCount(); ++i)
+        if (ClientRun::Object spFound = FindByText(spRoot->GetChildAt(i), strText))
+            return spFound;
+    return nullptr;
+}
+
+// The main menu's item whose title reads strTitle.
+ClientRun::FnFind MenuItem(const std::string& strTitle)
+{
+    return [strTitle](libzarn::IStage* pStage) -> ClientRun::Object {
+        return FindByText(pStage->GetDisplayObjectPtr(std::string("lobbyMainSDIContainerMainMenu")), strTitle);
+    };
 }
 
 // The eleventh player, whom no other whole-client test logs in with.
@@ -79,6 +112,39 @@ TEST(LobbyContentViewsSandbox, TheSettingsButtonShowsTheSettingsViewAndItsCloseB
         // Shown again by the button: the view made the first time is shown once more.
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(ids::SETTINGS_BUTTON)));
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "lobbySettingsTabbedView"); }));
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+TEST(LobbyContentViewsSandbox, TheMainMenuShowsTheCashGamesPageAndItsClickBringsItBack)
+{
+    ClientRun run(USER_INDEX, "lobby-main-menu");
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
+        libzarn::IStage* pMain = client.pMainStage;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return spLobby->IsLoggedIn() && ShownOnStage(pMain, "lobbyMainSDIContainerMainMenuContainer") &&
+                   ShownOnStage(pMain, "lobbyGamesSelectorCashGamesPage");
+        })) << "once logged in the content area shows its main menu over its first entry's page";
+        const libzarn::TRect<int> item = ClientRun::SettledBounds(client.pNative, pMain, MenuItem("Cash games"));
+        ASSERT_FALSE(ClientRun::IsEmpty(item)) << "the menu lists the cash games page";
+        // The menu's first item and the page's title below it.
+        const libzarn::TRect<int> menu =
+            ClientRun::BoundsOf(pMain, ClientRun::ById("lobbyMainSDIContainerMainMenuContainer"));
+        const libzarn::TRect<int> region(menu.left, menu.top, menu.left + 640, menu.bottom + 64);
+        EXPECT_EQ(ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "lobby-main-menu-cash-games", region), "");
+
+        // Another view in the content area, then the menu's entry: its page comes back.
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(ids::SETTINGS_BUTTON)));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "lobbySettingsTabbedView"); }));
+        EXPECT_FALSE(ShownOnStage(pMain, "lobbyGamesSelectorCashGamesPage"));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            return ShownOnStage(pMain, "lobbyGamesSelectorCashGamesPage") ||
+                   (ClientRun::ClickOn(client.pNative, pMain, MenuItem("Cash games")) &&
+                    ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "lobbyGamesSelectorCashGamesPage"); },
+                                         std::chrono::seconds(5)));
+        })) << "the menu's entry shows its page";
+        EXPECT_FALSE(ShownOnStage(pMain, "lobbySettingsTabbedView")) << "the settings view gives way";
     });
     EXPECT_EQ(0, nResult);
 }

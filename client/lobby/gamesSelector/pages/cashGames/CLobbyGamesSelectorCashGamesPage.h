@@ -1,0 +1,11 @@
+#pragma once
+// The cash games page of the lobby's content area (child-view type 2), listed in the lobby's main menu.
+
+#include "client/lobby/gamesSelector/CLobbyGamesSelectorDynamicSubPagesContainerPageBase.h"
+
+class CLobbyGamesSelectorCashGamesPage : public CLobbyGamesSelectorDynamicSubPagesContainerPageBase {
+public:
+    static constexpr int VIEW_TYPE = 2;
+
+    CLobbyGamesSelectorCashGamesPage() = default;
+};
