@@ -12,7 +12,7 @@
 #include "client/lobby/CTalvekLobby.h"
 #include "client/tables/CTalvekAppOneWindowModeManager.h"
 #include "client/tables/CTalvekOneWindowModeSlot.h"
-#include "client/tests/support/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/table/IKtvPokerTable.h"

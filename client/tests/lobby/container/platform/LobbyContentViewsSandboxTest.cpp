@@ -12,7 +12,7 @@
 
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/TalvekLobbyIds.h"
-#include "client/tests/support/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"

@@ -1,4 +1,4 @@
-#include "client/tests/support/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxClientViewsRun.h"
 
 #include <spawn.h>
 #include <sys/stat.h>
@@ -125,8 +125,7 @@ CSandboxClientViewsRun::~CSandboxClientViewsRun()
     unsetenv("KTV_OPERATOR_FILE");
     unsetenv("XDG_RUNTIME_DIR");
     std::error_code ec;
-    if (!std::getenv("KTV_KEEP_RUN"))
-        fs::remove_all(m_root, ec);
+    fs::remove_all(m_root, ec);
 }
 
 void CSandboxClientViewsRun::InstallRules(const std::string& strProfile)
@@ -142,6 +141,8 @@ void CSandboxClientViewsRun::InstallRules(const std::string& strProfile)
 int CSandboxClientViewsRun::Run(const std::vector<std::string>& vecArguments,
                                 const std::function<void(const SClient&)>& fnDrive)
 {
+    if (m_strOwner.empty())
+        return -1; // no such player: nothing to log in with
     const CAppRunScope appRun;
     std::vector<std::string> vecAll = {"ketrapoker", "ticket=T" + std::to_string(m_nUserIndex + 1)};
     vecAll.insert(vecAll.end(), vecArguments.begin(), vecArguments.end());
