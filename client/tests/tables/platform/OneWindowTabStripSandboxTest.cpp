@@ -1,7 +1,8 @@
 // The one-window mode in the client run in this process, headless, logged in to the sandbox: two cash tables
 // opened by the client's links (the first given at the start, the second handed over by a later start, as a
 // browser does) share the one window, the tables tab strip above them shows the home tab and both tables' tabs
-// (compared with the committed reference frame), and a click on the other table's tab shows that table.
+// (compared with the committed reference frame), and a click on the other table's tab shows that table and hides
+// the one shown before.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "client/tables/CTalvekOneWindowModeSlot.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/table/IKtvPokerTable.h"
 
@@ -49,6 +51,19 @@ std::string ActiveInstance(const CTalvekAppOneWindowModeManager& manager)
 {
     const std::shared_ptr<ktvpokerlib::IKtvPokerTable> spTable = manager.GetActiveTable();
     return spTable ? std::string(spTable->GetTableInstance().c_str()) : "";
+}
+
+// Whether the launched table of that instance shows its main stage.
+bool TableShown(const CTalvekAppOneWindowModeManager& manager, const std::string& strInstance)
+{
+    for (const auto& record : manager.GetLaunchedModules()) {
+        const std::shared_ptr<ktvpokerlib::IKtvPokerTable> spTable = record.wpTable.lock();
+        if (spTable && strInstance == record.strInstance.c_str()) {
+            libzarn::CStage* pStage = spTable->GetValidGameModuleMainStage();
+            return pStage && pStage->GetVisible();
+        }
+    }
+    return false;
 }
 
 std::vector<std::string> LaunchedInstances(const CTalvekAppOneWindowModeManager& manager)
@@ -94,6 +109,8 @@ TEST_F(OneWindowTabStripSandbox, TwoTablesGetTabsAndTheOtherTabShowsItsTable)
         })) << "the handed link opens the second table, which is shown";
         const std::string strSecond = ActiveInstance(*spManager);
         EXPECT_EQ(LaunchedInstances(*spManager), (std::vector<std::string>{strFirst, strSecond}));
+        EXPECT_TRUE(TableShown(*spManager, strSecond));
+        EXPECT_FALSE(TableShown(*spManager, strFirst)) << "the table shown before is hidden";
 
         libzarn::IStage* pWork = spManager->GetWorkStage(spManager->GetCurrentOrientation());
         ASSERT_NE(pWork, nullptr);
@@ -111,6 +128,9 @@ TEST_F(OneWindowTabStripSandbox, TwoTablesGetTabsAndTheOtherTabShowsItsTable)
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pWork, ClientRun::ById(Tab(1))));
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return ActiveInstance(*spManager) == strFirst; }))
             << "the first table's tab shows the first table";
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            return TableShown(*spManager, strFirst) && !TableShown(*spManager, strSecond);
+        })) << "the first table's stages show, the second's are hidden";
         EXPECT_EQ(spManager->GetOpenedGamesCount(), 2) << "switching closes nothing";
         spManager.reset();
     });
