@@ -1,8 +1,6 @@
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -21,6 +19,7 @@
 #include "client/platform/CTerminationSignals.h"
 #include "client/startup/CTalvekModuleFactories.h"
 #include "client/tests/support/CAppRunScope.h"
+#include "client/tests/support/CClientProcess.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -107,9 +106,10 @@ CSandboxClientViewsRun::CSandboxClientViewsRun(size_t nUserIndex, const std::str
     setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (m_root / "cache").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
-    fs::create_directories(m_root / "runtime");
-    chmod((m_root / "runtime").c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", (m_root / "runtime").c_str(), 1);
+    // The run folder CClientProcess gives a later start.
+    fs::create_directories(m_root / "run");
+    chmod((m_root / "run").c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", (m_root / "run").c_str(), 1);
     setenv("STANDIN_BACKEND", "headless", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
     // The lobby's defaults first (they win over the client's), for this player's connections only.
@@ -204,15 +204,11 @@ int CSandboxClientViewsRun::Run(const std::vector<std::string>& vecArguments,
 
 int CSandboxClientViewsRun::StartWithLink(const std::string& strLink) const
 {
-    const std::string strProgram = std::string(KTV_CLIENT_BUNDLE_DIR) + "/ketrapoker";
-    std::vector<char*> vecArgv = {const_cast<char*>(strProgram.c_str()), const_cast<char*>(strLink.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, strProgram.c_str(), nullptr, nullptr, vecArgv.data(), environ) != 0)
+    // The same folders as the running client's, so that the start finds its lock and hands the link over.
+    CClientProcess start(m_root);
+    if (!start.Start(std::string(KTV_CLIENT_BUNDLE_DIR) + "/ketrapoker", {strLink}))
         return -1;
-    int nStatus = 0;
-    if (waitpid(pid, &nStatus, 0) != pid)
-        return -1;
-    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+    return start.WaitForExit();
 }
 
 bool CSandboxClientViewsRun::WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout)
