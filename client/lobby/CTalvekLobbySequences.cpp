@@ -170,14 +170,15 @@ bool CTalvekLobby::HandleTableOpening(int nMessageId, const CKtvVariant& payload
     for (const SOpenTableRow& row : OPEN_TABLE_ROWS) {
         if (row.nMessageId != nMessageId)
             continue;
-        // With the one window its manager opens the tables.
-        if (m_spOneWindow) {
+        const bool bCash = nMessageId == ZRM_KTVPOKERLIB_OPEN_CASH_TABLE;
+        const Str* pText = bCash ? TextOf(Entry(&payload, "cashGameId")) : nullptr;
+        // With the one window its manager opens the tables; a link's table is asked of it below.
+        if (m_spOneWindow && !pText) {
             bConsumed = false;
             return true;
         }
-        const bool bCash = nMessageId == ZRM_KTVPOKERLIB_OPEN_CASH_TABLE;
         bConsumed = !bCash;
-        if (const Str* pText = bCash ? TextOf(Entry(&payload, "cashGameId")) : nullptr)
+        if (pText)
             OpenLinkedCashTable(*pText);
         else
             OpenTable(row.nTableType, payload, row.nReportKind);
@@ -196,7 +197,11 @@ void CTalvekLobby::OpenLinkedCashTable(const TKtvString<char>& strGameId)
     }
     CKtvVariant params;
     params.AddToMap("cashGameId", static_cast<int32_t>(*nId));
-    OpenTable(ktvpokerlib::IKtvPokerTablesManager::TABLE_TYPE_CASH_GAME, params, OPEN_KIND_CASH);
+    // The one window's manager takes the lobby's own request to open a table.
+    if (m_spOneWindow)
+        Broadcast(ZRM_KTVPOKERLIB_OPEN_CASH_TABLE, params);
+    else
+        OpenTable(ktvpokerlib::IKtvPokerTablesManager::TABLE_TYPE_CASH_GAME, params, OPEN_KIND_CASH);
 }
 
 void CTalvekLobby::HandleBuyInDone(int nMessageId, const CKtvVariant& payload)

@@ -11,6 +11,7 @@
 #include "client/lobby/container/CTalvekLobbyIdentityCreateView.h"
 #include "client/lobby/container/CTalvekLobbySettingsTabbedView.h"
 #include "client/lobby/container/ILobbySDIContainerChildView.h"
+#include "client/lobby/gamesSelector/pages/cashGames/CLobbyGamesSelectorCashGamesPage.h"
 #include "client/lobby/promo/CTalvekLobbyPromoPackageOverlayView.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
@@ -41,6 +42,9 @@ struct SFactories {
 void FillDefaultFactories(std::map<int32_t, CLobbySDIContainer::ChildViewFactory>& map)
 {
     map.clear();
+    map[CLobbyGamesSelectorCashGamesPage::VIEW_TYPE] = [] {
+        return std::make_unique<CLobbyGamesSelectorCashGamesPage>();
+    };
     map[CTalvekLobbyIdentityCreateView::VIEW_TYPE] = [] { return std::make_unique<CTalvekLobbyIdentityCreateView>(); };
     map[CTalvekLobbySettingsTabbedView::VIEW_TYPE] = [] { return std::make_unique<CTalvekLobbySettingsTabbedView>(); };
     map[CTalvekLobbyCombinedPromoView::VIEW_TYPE] = [] { return std::make_unique<CTalvekLobbyCombinedPromoView>(); };

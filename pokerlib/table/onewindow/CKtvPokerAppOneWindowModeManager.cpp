@@ -24,6 +24,7 @@
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "pokerlib/ui/status/CKtvDisconnectionView.h"
+#include "pokerlib/ui/tabs/CAdvTablesTabControl.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
@@ -367,6 +368,11 @@ void CKtvPokerAppOneWindowModeManager::ShowComplianceBar(bool bShow)
     if (!m_spComplianceBar)
         return;
     UnderStageLock(GetModalStage(GetCurrentOrientation()), [&] { m_spComplianceBar->Show(bShow); });
+}
+
+std::shared_ptr<IKtvTablesTabStrip> CKtvPokerAppOneWindowModeManager::MakeTabStrip()
+{
+    return std::make_shared<CAdvTablesTabControl>();
 }
 
 std::shared_ptr<CKtvFullScreenMsgBox> CKtvPokerAppOneWindowModeManager::MakeFullScreenMsgBox()

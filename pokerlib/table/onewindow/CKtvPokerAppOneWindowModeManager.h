@@ -169,7 +169,7 @@ protected:
     virtual void ReadAppManagerVariablesFromDef();
 
     // The views, made when the stages are set up (null: the view is not part of this application).
-    virtual std::shared_ptr<IKtvTablesTabStrip> MakeTabStrip() { return nullptr; }
+    virtual std::shared_ptr<IKtvTablesTabStrip> MakeTabStrip();
     virtual std::shared_ptr<CKtvFullScreenMsgBox> MakeFullScreenMsgBox();
     virtual std::shared_ptr<IKtvAppCommonUIView> MakeRealityCheckPopup() { return nullptr; }
     virtual std::shared_ptr<IKtvAppCommonUIView> MakeDisconnectionView();

@@ -89,7 +89,7 @@ bool CKtvPokerAppOneWindowModeManager::AddNewActiveTable(const TKtvString<char>&
     ForgetActive();
     m_wpActiveTable = spTable;
     if (m_spTabStrip && spTable)
-        m_spTabStrip->AddPokerTableItem(spTable, true,
+        m_spTabStrip->AddPokerTableItem(spTable.get(), true,
                                         !spTable->IsSpectatingTable() &&
                                             spTable->GetTableParameters().m_uTournamentId == 0);
     if (spTable)

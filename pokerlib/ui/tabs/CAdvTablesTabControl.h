@@ -11,6 +11,7 @@
 
 #include "framework/base/TPoint.h"
 #include "framework/window/IWindowMessageCallback.h"
+#include "pokerlib/table/onewindow/IKtvTablesTabStrip.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
@@ -32,7 +33,7 @@ class IKtvPokerTable;
 class IKtvPokerTablesManager;
 class IKtvPokerTextureServices;
 
-class CAdvTablesTabControl : public libzarn::IWindowMessageCallback, public IKtvAppCommonUIView {
+class CAdvTablesTabControl : public libzarn::IWindowMessageCallback, public IKtvTablesTabStrip {
 public:
     using Str = TKtvString<char>;
     using enumZenTrixTableLotteryStatus = int32_t;
@@ -143,22 +144,22 @@ public:
     void OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation) override;
     void OnOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation, libzarn::IStage* pStage) override;
 
-    virtual void ResetToDefaultState();
+    void ResetToDefaultState() override;
     virtual size_t GetMaxPossibleItemsCount();
-    virtual bool SetCardsBackId(const Str& strId);
-    virtual void SetHomeButtonActiveStatus(bool bActive);
-    virtual void SetHomeButtonVisibleStatus(bool bVisible);
-    virtual bool SetZenTrixLotteryStatus(const Str& strInstance, enumZenTrixTableLotteryStatus eStatus);
-    virtual void SetPokerTableItemActiveStatus(const Str& strInstance, bool bActive);
-    virtual void SetGameModuleActiveStatus(int64_t nGameModuleId, bool bActive);
-    virtual void SetUserTurnToActStatus(const Str& strInstance, bool bTurnToAct, bool bAnimate);
-    virtual void NotifyItemTableStateChanged(const Str& strInstance);
-    virtual void UpdateRestoreTablesIndicatorVisibility(bool bVisible);
-    virtual bool AddPokerTableItem(IKtvPokerTable* pTable, bool bActivate, bool bAllowOpenNewTable);
-    virtual bool RemovePokerTableItem(const Str& strInstance);
-    virtual bool AddNonPokerTableGameModuleItem(int64_t nGameModuleId, bool bActivate);
-    virtual bool RemoveNonPokerTableGameModuleItem(int64_t nGameModuleId);
-    virtual void OnStageResizedNotify();
+    bool SetCardsBackId(const Str& strId) override;
+    void SetHomeButtonActiveStatus(bool bActive) override;
+    void SetHomeButtonVisibleStatus(bool bVisible) override;
+    bool SetZenTrixLotteryStatus(const Str& strInstance, enumZenTrixTableLotteryStatus eStatus) override;
+    void SetPokerTableItemActiveStatus(const Str& strInstance, bool bActive) override;
+    void SetGameModuleActiveStatus(int64_t nGameModuleId, bool bActive) override;
+    void SetUserTurnToActStatus(const Str& strInstance, bool bTurnToAct, bool bAnimate) override;
+    void NotifyItemTableStateChanged(const Str& strInstance) override;
+    void UpdateRestoreTablesIndicatorVisibility(bool bVisible) override;
+    bool AddPokerTableItem(IKtvPokerTable* pTable, bool bActivate, bool bAllowOpenNewTable) override;
+    bool RemovePokerTableItem(const Str& strInstance) override;
+    bool AddNonPokerTableGameModuleItem(int64_t nGameModuleId, bool bActivate) override;
+    bool RemoveNonPokerTableGameModuleItem(int64_t nGameModuleId) override;
+    void OnStageResizedNotify() override;
 
     // Test side: a copy of the logical items in use and the current stage's slot count.
     std::vector<__SItemRelatedData__> GetItemsInUse();

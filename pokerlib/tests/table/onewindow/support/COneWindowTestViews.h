@@ -98,17 +98,26 @@ public:
     }
     void OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation) override {}
     void OnOrientationChanged(libzarn::IDevice::eDeviceOrientation, libzarn::IStage*) override {}
-    void AddPokerTableItem(const std::shared_ptr<ktvpokerlib::IKtvPokerTable>& spTable, bool bActive,
-                           bool bSeated) override
+    bool AddPokerTableItem(ktvpokerlib::IKtvPokerTable* pTable, bool bActive, bool bSeated) override
     {
-        Record("add " + Text(spTable->GetTableInstance()) + Flags(bActive, bSeated));
+        Record("add " + Text(pTable->GetTableInstance()) + Flags(bActive, bSeated));
+        return true;
     }
-    void RemovePokerTableItem(const TKtvString<char>& strInstance) override { Record("remove " + Text(strInstance)); }
-    void AddNonPokerTableGameModuleItem(int64_t nId, bool bActive) override
+    bool RemovePokerTableItem(const TKtvString<char>& strInstance) override
+    {
+        Record("remove " + Text(strInstance));
+        return true;
+    }
+    bool AddNonPokerTableGameModuleItem(int64_t nId, bool bActive) override
     {
         Record("add module " + std::to_string(nId) + Flags(bActive));
+        return true;
     }
-    void RemoveNonPokerTableGameModuleItem(int64_t nId) override { Record("remove module " + std::to_string(nId)); }
+    bool RemoveNonPokerTableGameModuleItem(int64_t nId) override
+    {
+        Record("remove module " + std::to_string(nId));
+        return true;
+    }
     void SetPokerTableItemActiveStatus(const TKtvString<char>& strInstance, bool bActive) override
     {
         Record("active " + Text(strInstance) + Flags(bActive));
@@ -125,16 +134,21 @@ public:
     {
         Record("turn " + Text(strInstance) + Flags(bTurn, bTimeBank));
     }
-    void SetZenTrixLotteryStatus(const TKtvString<char>& strInstance, int32_t nStatus) override
+    bool SetZenTrixLotteryStatus(const TKtvString<char>& strInstance, int32_t nStatus) override
     {
         Record("lottery " + Text(strInstance) + " " + std::to_string(nStatus));
+        return true;
     }
     void SetHomeButtonVisibleStatus(bool bVisible) override { Record("home visible" + Flags(bVisible)); }
     void SetHomeButtonActiveStatus(bool bActive) override { Record("home active" + Flags(bActive)); }
     void UpdateRestoreTablesIndicatorVisibility(bool bVisible) override { Record("restore" + Flags(bVisible)); }
     void ResetToDefaultState() override { Record("reset"); }
     void OnStageResizedNotify() override {}
-    void SetCardsBackId(const TKtvString<char>& strId) override { Record("card back " + Text(strId)); }
+    bool SetCardsBackId(const TKtvString<char>& strId) override
+    {
+        Record("card back " + Text(strId));
+        return true;
+    }
 
     // The calls since the last time, then forgets them.
     std::vector<std::string> Take()

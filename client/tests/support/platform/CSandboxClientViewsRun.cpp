@@ -1,0 +1,324 @@
+#include "client/tests/support/platform/CSandboxClientViewsRun.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "assets/tests/support/CReferenceImage.h"
+#include "client/app/CTalvekApp.h"
+#include "client/lobby/CTalvekLobby.h"
+#include "client/log/CClientLog.h"
+#include "client/platform/CSingleInstance.h"
+#include "client/platform/CTerminationSignals.h"
+#include "client/startup/CTalvekModuleFactories.h"
+#include "client/tests/support/CAppRunScope.h"
+#include "client/tests/support/CClientProcess.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/CGameModulesManager.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/platform/osx/CWindow.h"
+#include "framework/platform/osx/ZarneloWindow.h"
+#include "framework/stage/CStage.h"
+#include "framework/stage/IStage.h"
+#include "framework/window/CWindowsManager.h"
+
+using namespace std::chrono_literals;
+
+namespace ktvclienttest {
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ui = standin::ui;
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::shared_ptr<CTalvekLobby> FindLobby()
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
+    if (!pModules)
+        return nullptr;
+    for (int i = 0; i < 16; ++i) {
+        if (auto spLobby = std::dynamic_pointer_cast<CTalvekLobby>(pModules->GetGameModuleInstanceByIndex(i)))
+            return spLobby;
+    }
+    return nullptr;
+}
+
+libzarn::ZarneloWindow* NativeRootWindow()
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::CWindowsManager* pWindows = pBoss ? pBoss->GetWindowsManager() : nullptr;
+    auto* pRoot = pWindows ? dynamic_cast<libzarn::CWindow*>(pWindows->GetRootWindow()) : nullptr;
+    return pRoot ? pRoot->GetNativeWindow().get() : nullptr;
+}
+
+// The region of a frame as 8-bit RGBA rows.
+std::vector<uint8_t> RegionRgba(const standin::headless::Frame& frame, const libzarn::TRect<int>& region)
+{
+    std::vector<uint8_t> vecRgba;
+    vecRgba.reserve(static_cast<size_t>((region.right - region.left) * (region.bottom - region.top)) * 4);
+    for (int y = region.top; y < region.bottom; ++y) {
+        for (int x = region.left; x < region.right; ++x) {
+            const auto bgra = frame.Pixel(x, y);
+            vecRgba.insert(vecRgba.end(), {bgra[2], bgra[1], bgra[0], 255});
+        }
+    }
+    return vecRgba;
+}
+
+} // namespace
+
+CSandboxClientViewsRun::CSandboxClientViewsRun(size_t nUserIndex, const std::string& strName)
+    : m_nUserIndex(nUserIndex)
+{
+    if (m_state.users.size() <= nUserIndex) {
+        ADD_FAILURE() << "the sandbox fixture starts twelve players";
+        return;
+    }
+    m_user = m_state.users[nUserIndex];
+    m_root = fs::path(KTV_CLIENT_TEST_SCRATCH_DIR) / (strName + "-" + std::to_string(getpid()));
+    fs::remove_all(m_root);
+    fs::create_directories(m_root);
+    const fs::path profile = m_root / "operator.json";
+    std::ofstream(profile) << "{\"name\":\"test\",\"configServiceBase\":"
+                           << ktvsandbox::CSandboxControl::Quote(m_state.httpsBase) << ",\"reachabilityUrl\":"
+                           << ktvsandbox::CSandboxControl::Quote(m_state.httpsBase + "/ping")
+                           << ",\"caFile\":" << ktvsandbox::CSandboxControl::Quote(m_state.caFile)
+                           << ",\"monitorPassword\":" << ktvsandbox::CSandboxControl::Quote(m_state.monitorPassword)
+                           << "}";
+    chmod(profile.c_str(), 0600);
+    setenv("KTV_OPERATOR_FILE", profile.c_str(), 1);
+    setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (m_root / "cache").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
+    // The run folder CClientProcess gives a later start.
+    fs::create_directories(m_root / "run");
+    chmod((m_root / "run").c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", (m_root / "run").c_str(), 1);
+    setenv("STANDIN_BACKEND", "headless", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    // The lobby's defaults first (they win over the client's), for this player's connections only.
+    m_strOwner = strName + "-" + std::to_string(getpid());
+    for (const char* pszProfile : {"lobby-default", "client-default"})
+        InstallRules(pszProfile);
+}
+
+CSandboxClientViewsRun::~CSandboxClientViewsRun()
+{
+    if (!m_strOwner.empty())
+        m_control.RemoveGameRules(m_strOwner);
+    unsetenv("KTV_OPERATOR_FILE");
+    unsetenv("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    fs::remove_all(m_root, ec);
+}
+
+void CSandboxClientViewsRun::InstallRules(const std::string& strProfile)
+{
+    std::string strRules = ReadText(fs::path(KTV_SOURCE_DIR) / ("sandbox/profiles/" + strProfile + ".json"));
+    ASSERT_FALSE(strRules.empty()) << strProfile;
+    const std::string strOwner = "\"" + strProfile + "\"";
+    for (size_t at = strRules.find(strOwner); at != std::string::npos; at = strRules.find(strOwner, at))
+        strRules.replace(at, strOwner.size(), "\"" + m_strOwner + "\",\"from\":\"" + m_user.jid + "\"");
+    m_control.Call("POST", "/_sandbox/game/rules", strRules);
+}
+
+int CSandboxClientViewsRun::Run(const std::vector<std::string>& vecArguments,
+                                const std::function<void(const SClient&)>& fnDrive)
+{
+    if (m_strOwner.empty())
+        return -1; // no such player: nothing to log in with
+    const CAppRunScope appRun;
+    std::vector<std::string> vecAll = {"ketrapoker", "ticket=T" + std::to_string(m_nUserIndex + 1)};
+    vecAll.insert(vecAll.end(), vecArguments.begin(), vecArguments.end());
+    standin::headless::SetArguments(vecAll);
+    standin::headless::SetMainBundleFolder(KTV_CLIENT_BUNDLE_DIR);
+    CTalvekModuleFactories::RegisterBuiltModules();
+    const fs::path previous = fs::current_path();
+    fs::current_path(KTV_CLIENT_BUNDLE_DIR);
+    std::mutex mutex;
+    std::optional<SClient> published;
+    bool bDone = false;
+    standin::headless::SetPassHook([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (published || bDone)
+            return;
+        std::shared_ptr<CTalvekLobby> spLobby = FindLobby();
+        libzarn::ZarneloWindow* pNative = NativeRootWindow();
+        if (!spLobby || !spLobby->GetModalStage() || !pNative)
+            return;
+        published = SClient{spLobby, pNative, spLobby->GetValidGameModuleMainStage(), spLobby->GetModalStage()};
+    });
+    std::thread driver([&] {
+        std::optional<SClient> client;
+        WaitUntil([&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            client = published;
+            return client.has_value();
+        }, 90s);
+        if (client)
+            fnDrive(*client);
+        else
+            ADD_FAILURE() << "the lobby never made its stages";
+        client.reset();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            published.reset();
+            bDone = true;
+        }
+        CTerminationSignals::Request();
+    });
+    int nResult = -1;
+    {
+        CSingleInstance instance(CTalvekApp::APP_FOLDER_NAME);
+        std::string strError;
+        EXPECT_EQ(instance.Acquire("", strError), CSingleInstance::EResult::PRIMARY) << strError;
+        EXPECT_TRUE(instance.Listen(strError)) << strError;
+        {
+            CTalvekApp app;
+            nResult = app.Run();
+        }
+        instance.StopListening();
+    }
+    driver.join();
+    standin::headless::SetPassHook({});
+    fs::current_path(previous);
+    CClientLog::GetInstance().Flush();
+    return nResult;
+}
+
+int CSandboxClientViewsRun::StartWithLink(const std::string& strLink) const
+{
+    // The same folders as the running client's, so that the start finds its lock and hands the link over.
+    CClientProcess start(m_root);
+    if (!start.Start(std::string(KTV_CLIENT_BUNDLE_DIR) + "/ketrapoker", {strLink}))
+        return -1;
+    return start.WaitForExit();
+}
+
+bool CSandboxClientViewsRun::WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout)
+{
+    const auto tpEnd = std::chrono::steady_clock::now() + timeout;
+    while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
+        std::this_thread::sleep_for(10ms);
+    return fnDone();
+}
+
+CSandboxClientViewsRun::FnFind CSandboxClientViewsRun::ById(const std::string& strId)
+{
+    return [strId](libzarn::IStage* pStage) { return pStage->GetDisplayObjectPtr(strId); };
+}
+
+libzarn::TRect<int> CSandboxClientViewsRun::BoundsOf(libzarn::IStage* pStage, const FnFind& fnFind)
+{
+    libzarn::TRect<int> rect;
+    if (!pStage)
+        return rect;
+    pStage->Lock();
+    if (const Object spObject = fnFind(pStage))
+        spObject->GetBounds(pStage, rect);
+    pStage->Unlock();
+    return rect;
+}
+
+bool CSandboxClientViewsRun::ClickOn(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const FnFind& fnFind)
+{
+    const libzarn::TRect<int> rect = BoundsOf(pStage, fnFind);
+    if (IsEmpty(rect))
+        return false;
+    const int x = (rect.left + rect.right) / 2;
+    const int y = (rect.top + rect.bottom) / 2;
+    standin::headless::InjectMouse(pNative, ui::EventType::MouseMoved, x, y);
+    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseDown, x, y);
+    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseUp, x, y);
+    return true;
+}
+
+std::optional<standin::headless::Frame> CSandboxClientViewsRun::FreshFrame(libzarn::ZarneloWindow* pNative)
+{
+    if (!pNative)
+        return std::nullopt;
+    // The shown frame may lag the layer's presents and one frame may be in flight at the call.
+    for (int i = 0; i < 3; ++i) {
+        const auto last = standin::headless::LastPresentedFrame(pNative);
+        if (!standin::headless::WaitForPresent(pNative, last ? last->serial : 0, 5000))
+            return std::nullopt;
+    }
+    return standin::headless::LastPresentedFrame(pNative);
+}
+
+libzarn::TRect<int> CSandboxClientViewsRun::SettledBounds(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage,
+                                                          const FnFind& fnFind)
+{
+    libzarn::TRect<int> last = BoundsOf(pStage, fnFind);
+    WaitUntil([&] {
+        if (!FreshFrame(pNative))
+            return true;
+        const libzarn::TRect<int> now = BoundsOf(pStage, fnFind);
+        const bool bSame = !IsEmpty(now) && now.left == last.left && now.top == last.top &&
+                           now.right == last.right && now.bottom == last.bottom;
+        last = now;
+        return bSame;
+    }, 30s);
+    return last;
+}
+
+std::string CSandboxClientViewsRun::MatchReference(libzarn::ZarneloWindow* pNative,
+                                                   const std::string& strReferenceDir, const std::string& strName,
+                                                   const libzarn::TRect<int>& region)
+{
+    if (IsEmpty(region))
+        return "empty region";
+    const int nWidth = region.right - region.left;
+    const int nHeight = region.bottom - region.top;
+    const std::string strReference = strReferenceDir + "/" + strName + ".png";
+    const fs::path review = fs::path(KTV_CLIENT_TEST_SCRATCH_DIR) / "frames" / (strName + ".png");
+    fs::create_directories(review.parent_path());
+    const char* pszUpdate = std::getenv("KTV_UPDATE_REFERENCE_FRAMES");
+    const bool bUpdate = pszUpdate && std::string(pszUpdate) == "1";
+    int nRefWidth = 0;
+    int nRefHeight = 0;
+    std::vector<uint8_t> vecExpected;
+    const bool bHaveReference =
+        !bUpdate && ktvbundletest::CReferenceImage::Read(strReference, nRefWidth, nRefHeight, vecExpected);
+    std::string strDiff = bHaveReference || bUpdate ? "" : "no reference image " + strReference;
+    // A view that has just opened may still be drawing its texts: frames are read until one matches.
+    WaitUntil([&] {
+        const auto frame = FreshFrame(pNative);
+        if (!frame) {
+            strDiff = "no frame presented";
+            return true;
+        }
+        const std::vector<uint8_t> vecActual = RegionRgba(*frame, region);
+        ktvbundletest::CReferenceImage::Write(review.string(), nWidth, nHeight, vecActual);
+        if (bUpdate) {
+            ktvbundletest::CReferenceImage::Write(strReference, nWidth, nHeight, vecActual);
+            return true;
+        }
+        if (!bHaveReference)
+            return true;
+        strDiff = nRefWidth != nWidth || nRefHeight != nHeight
+                      ? "size " + std::to_string(nWidth) + "x" + std::to_string(nHeight) + " against " +
+                            std::to_string(nRefWidth) + "x" + std::to_string(nRefHeight)
+                      : ktvbundletest::CReferenceImage::Compare(nWidth, nHeight, vecActual, vecExpected, TOLERANCE);
+        return strDiff.empty();
+    }, 20s);
+    return strDiff;
+}
+
+} // namespace ktvclienttest

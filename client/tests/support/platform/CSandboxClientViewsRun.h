@@ -1,0 +1,88 @@
+#pragma once
+// The client run in this process on the headless backend, logged in to the sandbox with one player's ticket, while
+// a driver thread acts as the player through the window's pointer; what the driver reads back: objects' bounds on a
+// stage, fresh frames, and a region of a frame against a committed reference image (within 2 per channel;
+// KTV_UPDATE_REFERENCE_FRAMES=1 writes the region over the reference, every region is also written for review).
+
+#include <standin/headless.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/base/TRect.h"
+#include "sandbox/support/CSandboxControl.h"
+#include "sandbox/support/CSandboxState.h"
+
+class CTalvekLobby;
+
+namespace libzarn {
+class IDisplayObject;
+class IStage;
+class ZarneloWindow;
+} // namespace libzarn
+
+namespace ktvclienttest {
+
+class CSandboxClientViewsRun {
+public:
+    struct SClient {
+        std::shared_ptr<CTalvekLobby> spLobby;
+        libzarn::ZarneloWindow* pNative = nullptr;
+        libzarn::IStage* pMainStage = nullptr;
+        libzarn::IStage* pModalStage = nullptr;
+    };
+    using Object = std::shared_ptr<libzarn::IDisplayObject>;
+    using FnFind = std::function<Object(libzarn::IStage*)>;
+
+    static constexpr int TOLERANCE = 2;
+
+    // The player of that index (the sandbox starts twelve), its folders below the build folder under the name.
+    CSandboxClientViewsRun(size_t nUserIndex, const std::string& strName);
+    ~CSandboxClientViewsRun();
+    CSandboxClientViewsRun(const CSandboxClientViewsRun&) = delete;
+    CSandboxClientViewsRun& operator=(const CSandboxClientViewsRun&) = delete;
+
+    // Runs the client with the ticket and the arguments until fnDrive returns; the client's exit status. The run
+    // holds the one-client lock of its own runtime folder, so that a later start hands its links over to it.
+    int Run(const std::vector<std::string>& vecArguments, const std::function<void(const SClient&)>& fnDrive);
+    const ktvsandbox::CSandboxState& State() const { return m_state; }
+
+    // A later start of the client program with the link, which hands it to the running client as a browser's click
+    // does; that start's exit status.
+    int StartWithLink(const std::string& strLink) const;
+
+    static bool WaitUntil(const std::function<bool()>& fnDone,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    static FnFind ById(const std::string& strId);
+    // Taken under the stage's lock; empty when the object is not there.
+    static libzarn::TRect<int> BoundsOf(libzarn::IStage* pStage, const FnFind& fnFind);
+    static bool IsEmpty(const libzarn::TRect<int>& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
+    // A left click in the middle of the object, as the mouse gives it; false when it is not on the stage.
+    static bool ClickOn(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const FnFind& fnFind);
+    // A frame the window presented after this call and begun after it.
+    static std::optional<standin::headless::Frame> FreshFrame(libzarn::ZarneloWindow* pNative);
+    // The object's bounds once they stay the same over three fresh frames.
+    static libzarn::TRect<int> SettledBounds(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage,
+                                             const FnFind& fnFind);
+    // Fresh frames until the region matches "<name>.png" of the references or the time is up: empty when it
+    // matched, else what differed in the last frame.
+    static std::string MatchReference(libzarn::ZarneloWindow* pNative, const std::string& strReferenceDir,
+                                      const std::string& strName, const libzarn::TRect<int>& region);
+
+private:
+    void InstallRules(const std::string& strProfile);
+
+    ktvsandbox::CSandboxState m_state = ktvsandbox::CSandboxState::Load();
+    ktvsandbox::CSandboxControl m_control{m_state};
+    ktvsandbox::SSandboxUser m_user;
+    size_t m_nUserIndex = 0;
+    std::filesystem::path m_root;
+    std::string m_strOwner;
+};
+
+} // namespace ktvclienttest
