@@ -1,7 +1,7 @@
 // The cash games page as the single-view container's main-menu view, over the real container and a recording
 // second view: the container's showing builds the page's tree in the page view and shows it, another view hides
-// it and that view's closing brings it back, a page without its prefix is never made and one without its tree
-// never shows.
+// it and that view's closing brings it back, a page without its prefix or its tabs provider is never made and one
+// without its tree never shows.
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,12 @@ std::string Definitions(const char* pszCreation)
            pszCreation + R"(},
         {"viewType": 9, "messagesToShow": [777001], "messagesToClose": [777002]}]},
       "cashPageLandscape": {"type": "framelayout", "id": "cashPage", "layout_size": [320, 240], "children": [
-          {"type": "text", "id": "cashPageTitle", "layout_size": [200, 40], "text": "Cash games"}]}})";
+          {"type": "text", "id": "cashPageTitle", "layout_size": [200, 40], "text": "Cash games"},
+          {"type": "pagerstrip", "id": "cashPagePagerStrip", "layout_size": [320, 40]},
+          {"type": "pageswitch", "id": "cashPagePageSwitch", "layout_size": [320, 160]}]},
+      "cashTabsDataProviderConfig": {"childrenPatterns": {"landscape": {"text": "0"}}},
+      "cashTabsDataProviderItemLandscape": {"type": "group", "width": 80, "height": 40,
+          "children": [{"type": "text", "width": 80, "height": 40}]}})";
 }
 
 class CashGamesPageTest : public ktvclienttest::CAppFrameworkSuite {
@@ -88,7 +93,7 @@ protected:
 
 TEST_F(CashGamesPageTest, TheContainerOpensOnThePageBuiltInItsPageView)
 {
-    Show(R"({"pageContainerDefPrefix": "cashPage"})");
+    Show(R"({"pageContainerDefPrefix": "cashPage", "pagerStripDataProviderSuffix": "cashTabs"})");
     EXPECT_EQ(m_spContainer->GetCurrentChildViewType(), Page::VIEW_TYPE) << "the first main-menu view";
     ASSERT_NE(dynamic_cast<Page*>(m_spContainer->GetCreatedChildView(Page::VIEW_TYPE)), nullptr);
     const std::shared_ptr<libzarn::IDisplayObject> spRoot = m_upHarness->Find("cashPage");
@@ -101,7 +106,7 @@ TEST_F(CashGamesPageTest, TheContainerOpensOnThePageBuiltInItsPageView)
 
 TEST_F(CashGamesPageTest, AnotherViewHidesThePageAndItsClosingBringsItBack)
 {
-    Show(R"({"pageContainerDefPrefix": "cashPage"})");
+    Show(R"({"pageContainerDefPrefix": "cashPage", "pagerStripDataProviderSuffix": "cashTabs"})");
     Post(SHOW_OTHER_ID);
     EXPECT_EQ(m_spContainer->GetCurrentChildViewType(), OTHER_TYPE);
     EXPECT_FALSE(Shown("cashPage"));
@@ -118,18 +123,21 @@ TEST_F(CashGamesPageTest, APageWithoutItsPrefixIsNotMadeAndOneWithoutItsTreeNotS
         const char* pszCreation;
         bool bCreated;
     } const cases[] = {
-        {"no prefix", "{}", false},
-        {"an empty prefix", R"({"pageContainerDefPrefix": ""})", false},
-        {"a prefix that is no text", R"({"pageContainerDefPrefix": 3})", false},
-        {"a prefix naming no tree", R"({"pageContainerDefPrefix": "nothing"})", true},
+        {"no prefix", R"({"pagerStripDataProviderSuffix": "cashTabs"})", false},
+        {"no tabs provider", R"({"pageContainerDefPrefix": "cashPage"})", false},
+        {"a tabs provider without its definitions",
+         R"({"pageContainerDefPrefix": "cashPage", "pagerStripDataProviderSuffix": "nothing"})", false},
+        {"a prefix naming no tree", R"({"pageContainerDefPrefix": "nothing", "pagerStripDataProviderSuffix": "cashTabs"})",
+         true},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszWhat);
         Show(c.pszCreation);
         ILobbySDIContainerChildView* pPage = m_spContainer->GetCreatedChildView(Page::VIEW_TYPE);
         EXPECT_EQ(pPage != nullptr, c.bCreated);
-        if (pPage)
+        if (pPage) {
             EXPECT_FALSE(pPage->GetVisible());
+        }
         EXPECT_EQ(m_upHarness->Find("cashPage"), nullptr);
         m_spContainer.reset();
     }
