@@ -178,7 +178,9 @@ TEST_F(ClientWindowSandbox, EveryStateOfTheWindowIsDrawnToItsRealSize)
     const CSandboxState state = CSandboxState::Load();
     const fs::path profile = CSandboxOperatorProfile::Write(m_root / "operator.json", state.httpsBase, state.caFile);
     CClientProcess client(m_root);
-    ASSERT_TRUE(client.Start(KTV_CLIENT_BUNDLE_DIR "/ketrapoker", {"ticket=T1"},
+    // Player 20: no other test logs in with it (client/tests/support/README.md).
+    ASSERT_GE(state.users.size(), 20u) << "the sandbox fixture starts twenty players";
+    ASSERT_TRUE(client.Start(KTV_CLIENT_BUNDLE_DIR "/ketrapoker", {"ticket=T20"},
                              {{"KTV_OPERATOR_FILE", profile.string()}, {"STANDIN_BACKEND", "sdl2"},
                               {"DISPLAY", m_display.Name()}, {"SDL_VIDEODRIVER", "x11"}}));
     ASSERT_TRUE(client.WaitForLog("Lobby shown")) << client.Log();

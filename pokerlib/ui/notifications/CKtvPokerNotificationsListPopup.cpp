@@ -193,6 +193,9 @@ std::shared_ptr<libzarn::CTween> CKtvPokerNotificationsListPopup::MakeTween(bool
         },
         CKtvVariant(bShow));
     spTween->Animate(kMarginTop, CKtvVariant(bShow ? kOpenMargin : kClosedMargin));
+    // The steps run on the render thread and move a margin the message thread lays out with the list: they write
+    // under the stage lock, taken before the tween's own.
+    spTween->SetWriteLock(pStage);
     return spTween;
 }
 

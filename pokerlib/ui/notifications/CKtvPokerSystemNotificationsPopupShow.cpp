@@ -209,6 +209,9 @@ std::shared_ptr<libzarn::CTween> CKtvPokerSystemNotificationsPopup::MakeSlide(co
     auto spTween = std::make_shared<libzarn::CTween>(m_pSet->spContainer, m_nMoveAnimationTime, strTransition);
     if (dbread::IsNumber(&margin))
         spTween->Animate(kMarginTop, margin);
+    // The steps run on the render thread and move a margin the message thread lays out: they write under the stage
+    // lock.
+    spTween->SetWriteLock(m_pStage);
     CKtvLifeToken::Weak wpToken = m_lifeToken.GetWeak();
     std::weak_ptr<libzarn::IDisplayObject> wpContainer = m_pSet->spContainer;
     // Runs where the juggler is advanced: only posts the end to the message thread.

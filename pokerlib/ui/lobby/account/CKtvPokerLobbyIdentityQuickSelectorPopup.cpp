@@ -75,6 +75,9 @@ std::shared_ptr<libzarn::CTween> CKtvPokerLobbyIdentityQuickSelector::MakeSlideT
         },
         CKtvVariant(bOpen));
     spTween->Animate(MARGIN_BOTTOM, CKtvVariant(bOpen ? 0.0f : -1.0f));
+    // The steps run on the render thread and move a margin the message thread lays out: they write under the
+    // stage lock, taken before the tween's own.
+    spTween->SetWriteLock(pStage);
     return spTween;
 }
 
