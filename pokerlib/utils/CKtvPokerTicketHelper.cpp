@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <limits>
+#include <utility>
 
 #include "framework/app/CBoss.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -79,6 +80,7 @@ void CKtvPokerTicketHelper::UpdateLanguage(bool bForce)
     libzarn::CLangLocalizer* pLocalizer = DefaultLocalizer();
     if (!pLocalizer)
         return;
+    ReportLocalizerTaken();
     std::lock_guard<std::mutex> lock(m_mutex);
     const Str strLanguage = pLocalizer->GetLoadedLanguage();
     if (!bForce && strLanguage == m_strLanguage)
@@ -96,6 +98,23 @@ void CKtvPokerTicketHelper::UpdateLanguage(bool bForce)
         strKey += std::to_string(n);
         m_arrMonthNames[n - 1] = pLocalizer->GetText(strKey, false);
     }
+}
+
+void CKtvPokerTicketHelper::SetLocalizerTakenObserverForTesting(std::function<void()> observer)
+{
+    std::lock_guard<std::mutex> lock(m_mutexObserver);
+    m_fnLocalizerTaken = std::move(observer);
+}
+
+void CKtvPokerTicketHelper::ReportLocalizerTaken()
+{
+    std::function<void()> observer;
+    {
+        std::lock_guard<std::mutex> lock(m_mutexObserver);
+        observer = m_fnLocalizerTaken;
+    }
+    if (observer)
+        observer();
 }
 
 int64_t CKtvPokerTicketHelper::SecondsLeft(uint64_t nExpiry)

@@ -2,9 +2,12 @@
 // The short expiry texts of a ticket: a label ("expires in" close to the end, the plain one otherwise) and a value
 // (hours or days left, rounded up, or the expiry date as month abbreviation and day in UTC). Texts are read from
 // the default localizer at Initialze and on language changes; the getters may run on any thread after that.
+// The boss owns the localizer, which must outlive every Initialze and UpdateLanguage: the boss deletes it only
+// after message handling has ended, and whoever removes it earlier ends first what may update the texts.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include "shared/text/TKtvString.h"
@@ -39,11 +42,19 @@ public:
     int32_t GetHoursLimit() const;
     int32_t GetDaysLimit() const;
 
+    // For tests: told on the updating thread once UpdateLanguage has taken the localizer, before it reads it.
+    // Null removes it.
+    void SetLocalizerTakenObserverForTesting(std::function<void()> observer);
+
 private:
     // Seconds from now to the expiry, or -1 when it has passed (or lies beyond the 64-bit range of seconds).
     static int64_t SecondsLeft(uint64_t nExpiry);
 
+    void ReportLocalizerTaken();
+
     mutable std::mutex m_mutex;
+    std::mutex m_mutexObserver;
+    std::function<void()> m_fnLocalizerTaken;
     std::array<TKtvString<char>, 5> m_arrLangKeys;
     TKtvString<char> m_strDefaultLabel;
     TKtvString<char> m_strExpiresInLabel;

@@ -20,6 +20,30 @@ namespace
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
+// The tests' observer of waits for a worker. Never destroyed: listeners may end on threads that outlive main.
+std::mutex& WorkerWaitObserverMutex()
+{
+    static auto* pMutex = new std::mutex();
+    return *pMutex;
+}
+
+CKtvHttpListener2::WorkerWaitObserver& WorkerWaitObserverSlot()
+{
+    static auto* pObserver = new CKtvHttpListener2::WorkerWaitObserver();
+    return *pObserver;
+}
+
+void ReportWorkerWait(CKtvHttpListener2 const* pListener)
+{
+    CKtvHttpListener2::WorkerWaitObserver observer;
+    {
+        std::lock_guard<std::mutex> lock(WorkerWaitObserverMutex());
+        observer = WorkerWaitObserverSlot();
+    }
+    if (observer)
+        observer(pListener);
+}
+
 bool HasLineBreak(TKtvString<char> const& strText)
 {
     return strText.find_first_of("\r\n") != TKtvString<char>::npos;
@@ -67,9 +91,16 @@ void CKtvHttpListener2::StopWorker()
             std::fputs("CKtvHttpListener2: Reset or destruction from a callback\n", stderr);
             std::abort();
         }
+        ReportWorkerWait(this);
         if (pWorker->joinable())
             pWorker->join();
     }
+}
+
+void CKtvHttpListener2::SetWorkerWaitObserverForTesting(WorkerWaitObserver observer)
+{
+    std::lock_guard<std::mutex> lock(WorkerWaitObserverMutex());
+    WorkerWaitObserverSlot() = std::move(observer);
 }
 
 void CKtvHttpListener2::Reset()

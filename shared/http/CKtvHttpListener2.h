@@ -110,13 +110,23 @@ public:
     static void SetGlobalCABundleFile(TKtvString<char> const& strFile);
     static TKtvString<char> GetGlobalCABundleFile();
 
+    // For tests: told the listener each time a thread is about to wait for that listener's worker to end (on the
+    // waiting thread, inside Reset or the destruction). Null removes it.
+    using WorkerWaitObserver = std::function<void(CKtvHttpListener2 const* pListener)>;
+    static void SetWorkerWaitObserverForTesting(WorkerWaitObserver observer);
+
+protected:
+    // Aborts and waits for the worker to end; the stop mark stays until Reset or the destruction clears it. A
+    // derived class whose callbacks reach its own members calls it first in its destructor, so the worker is gone
+    // before that part is. Never call it from a callback.
+    void StopWorker();
+
 private:
     // Stores the value unless a worker is running; answers the busy flag.
     template <typename T>
     bool StoreUnlessBusy(T& target, T const& value);
     bool Enqueue(__SHttpRequestParams__&& request);
     bool StartWorker();
-    void StopWorker();
     void WorkerRun();
     void PrepareTransfer();
     int PerformRequest(CURL* pCurl, __SHttpRequestParams__ const& request, long& lHttpStatus);

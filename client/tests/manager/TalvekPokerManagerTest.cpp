@@ -9,6 +9,7 @@
 #include <map>
 #include <utility>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,6 +22,7 @@
 #include "framework/app/CBoss.h"
 #include "framework/assets/CAssetsManager.h"
 #include "framework/assets/CLangLocalizer.h"
+#include "framework/app/FrameworkMessageIds.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
 #include "pokerlib/services/http/IHttpListenerPoolService.h"
@@ -86,6 +88,7 @@ protected:
     }
     void TearDown() override
     {
+        ktvpokerlib::CKtvPokerLibHelpersCollection::GetPokerTicketHelper().SetLocalizerTakenObserverForTesting(nullptr);
         Manager::Destroy();
         for (int i = 0; i < Manager::SERVICE_COUNT; ++i)
             Manager::SetServiceFactory(static_cast<Manager::EService>(i), nullptr);
@@ -299,7 +302,76 @@ TEST_F(TalvekPokerManagerTest, FontSubstitutionsAndTheTicketTextsAreSetUp)
     auto& helper = ktvpokerlib::CKtvPokerLibHelpersCollection::GetPokerTicketHelper();
     EXPECT_EQ("Ends in", helper.GetExpirationLabelByTimestamp(nInTwoHours));
     EXPECT_EQ("2 h", helper.GetExpirationValueByTimestamp(nInTwoHours));
+    // The language change of the load may still be on its way to the manager, which reads the localizer when it
+    // handles it: the manager's message handling ends before the localizer goes, as at the application's exit.
+    EXPECT_TRUE(Manager::Destroy());
     pBoss->RemoveLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
+}
+
+// A language change that the manager is handling when the shut-down begins: its handling holds the default
+// localizer (the ticket texts are read from it on the window's thread), and is over once Destroy returns, so the
+// localizer may go at once.
+TEST_F(TalvekPokerManagerTest, ALanguageChangeBeingHandledIsOverWhenDestroyReturns)
+{
+    struct SLanguage {
+        const char* pszName;
+        const char* pszData;
+        const char* pszLabel;
+    };
+    const SLanguage languages[] = {
+        {"fi", R"({"lobby":{"ticketsView":{"expiresInLabel":"Ends in"}}})", "Ends in"},
+        {"sv", R"({"lobby":{"ticketsView":{"expiresInLabel":"Slutar om"}}})", "Slutar om"},
+    };
+    constexpr int kRounds = 20;
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    auto& helper = ktvpokerlib::CKtvPokerLibHelpersCollection::GetPokerTicketHelper();
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool bArmed = false;
+    bool bTaken = false;
+    bool bClosing = false;
+    int nTaken = 0;
+    // The first reading after the arming waits, localizer in hand, until the shut-down is under way.
+    helper.SetLocalizerTakenObserverForTesting([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!std::exchange(bArmed, false))
+            return;
+        ++nTaken;
+        bTaken = true;
+        cv.notify_all();
+        cv.wait_for(lock, std::chrono::seconds(10), [&] { return bClosing; });
+    });
+    int nRightTexts = 0;
+    for (int n = 0; n < kRounds; ++n) {
+        const SLanguage& language = languages[n % 2];
+        libzarn::CLangLocalizer* pLocalizer = pBoss->CreateLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
+        ASSERT_TRUE(pLocalizer->LoadBuffer(language.pszData, language.pszName, true));
+        CKtvObject definition;
+        ASSERT_TRUE(Manager::GetInstance()->Initialize(definition));
+        Manager::GetInstance()->CreateConfigurationServices();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            bArmed = true;
+            bTaken = false;
+            bClosing = false;
+        }
+        const CKtvVariant name(TKtvString<char>(language.pszName));
+        ASSERT_TRUE(pBoss->BroadcastFrameworkMessage(libzarn::ZRM_LANGUAGE_CHANGED, name));
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return bTaken; }));
+            bClosing = true;
+            cv.notify_all();
+        }
+        ASSERT_TRUE(Manager::Destroy());
+        pBoss->RemoveLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
+        const uint64_t nInTwoHours = static_cast<uint64_t>(ktvpokerlib::CDateTimeUtil::GetTimestamp() + 7200);
+        if (helper.GetExpirationLabelByTimestamp(nInTwoHours) == language.pszLabel)
+            ++nRightTexts;
+    }
+    helper.SetLocalizerTakenObserverForTesting(nullptr);
+    EXPECT_EQ(kRounds, nTaken);
+    EXPECT_EQ(kRounds, nRightTexts);
 }
 
 // Services that change the list while a message is handed on: the rest of the message goes on by position over the

@@ -27,6 +27,13 @@ private:
     const CPooledHttpListener* m_pPrevious;
 };
 
+CPooledHttpListener::~CPooledHttpListener()
+{
+    // The base would wait only once this part is gone, while the worker may still be leaving a callback scope
+    // (a borrower that drops the last reference inside its callback has the listener destroyed on another thread).
+    StopWorker();
+}
+
 const CPooledHttpListener* CPooledHttpListener::CurrentCallbackListener()
 {
     return tl_pCurrent;

@@ -10,6 +10,10 @@ namespace ktvpokerlib {
 
 class CPooledHttpListener : public CKtvHttpListener2 {
 public:
+    CPooledHttpListener() = default;
+    // Waits for the worker first: a callback still running on it leaves its scope through this part's members.
+    ~CPooledHttpListener() override;
+
     bool SetHttpRequestCompleteCallback(CompleteCallback const& fn) override;
     bool SetHttpRequestErrorCallback(ErrorCallback const& fn) override;
     bool SetHttpRequestProgressCallback(ProgressCallback const& fn) override;

@@ -1,5 +1,6 @@
 // Pooled listeners against the sandbox's HTTPS service: a returned listener comes back reset, a borrower may
-// borrow again and drop its listener from inside its own callback, and the pool may go while a request runs.
+// borrow again and drop its listener from inside its own callback (whose end the listener's destruction waits for),
+// and the pool may go while a request runs.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "pokerlib/services/http/CHttpListenerPoolService.h"
+#include "pokerlib/services/http/CPooledHttpListener.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
 #include "shared/http/CKtvHttpListener2.h"
@@ -34,7 +36,11 @@ protected:
                          ",\"body\":\"pong\"}]}");
         url = "https://localhost:" + std::to_string(state.httpsPort) + path;
     }
-    void TearDown() override { control.Call("DELETE", "/_sandbox/http/routes?owner=" + owner); }
+    void TearDown() override
+    {
+        CKtvHttpListener2::SetWorkerWaitObserverForTesting(nullptr);
+        control.Call("DELETE", "/_sandbox/http/routes?owner=" + owner);
+    }
 
     // Waits until the flag is set; false after five seconds.
     bool WaitFor(const bool& bFlag)
@@ -118,6 +124,49 @@ TEST_F(HttpListenerPoolSandboxTest, PoolDestroyedWhileABorrowerDropsInItsCallbac
     Signal(bRelease);
     ASSERT_TRUE(WaitFor(bDone));
     EXPECT_TRUE(CHttpListenerPoolService::WaitForReleasedListeners(5s));
+}
+
+// The borrower's callback drops the last reference and stays inside until the listener's destruction, on a thread
+// of its own, waits for the worker: that wait must come while the pooled part of the listener still exists, since
+// the worker leaves the callback through it.
+TEST_F(HttpListenerPoolSandboxTest, ADroppedListenerWaitsForItsCallbackWhileItIsWhole)
+{
+    constexpr int kRounds = 10;
+    int nWaits = 0;
+    int nWhole = 0;
+    for (int nRound = 0; nRound < kRounds; ++nRound) {
+        std::shared_ptr<CKtvHttpListener2> spHeld;
+        {
+            CHttpListenerPoolService pool;
+            ASSERT_TRUE(pool.InitializeService(CKtvVariant()));
+            spHeld = pool.GetHttpListener();
+        }  // the pool is gone: the borrower alone holds the listener
+        const CKtvHttpListener2* const pListener = spHeld.get();
+        bool bWaiting = false;
+        bool bDone = false;
+        CKtvHttpListener2::SetWorkerWaitObserverForTesting([&](const CKtvHttpListener2* p) {
+            if (p != pListener)
+                return;
+            ++nWaits;
+            // On the destroying thread, inside the destruction: the most derived part not yet destroyed.
+            if (dynamic_cast<const CPooledHttpListener*>(p))
+                ++nWhole;
+            Signal(bWaiting);
+        });
+        auto fnDone = [&] {
+            spHeld.reset();  // the last reference, on this listener's own worker
+            WaitFor(bWaiting);
+            Signal(bDone);
+        };
+        spHeld->SetHttpRequestCompleteCallback([&](CKtvHttpListener2*, int) { fnDone(); });
+        spHeld->SetHttpRequestErrorCallback([&](CKtvHttpListener2*, int, int) { fnDone(); });
+        ASSERT_TRUE(spHeld->HttpGet(url));
+        ASSERT_TRUE(WaitFor(bDone));
+        ASSERT_TRUE(CHttpListenerPoolService::WaitForReleasedListeners(5s));
+        CKtvHttpListener2::SetWorkerWaitObserverForTesting(nullptr);
+    }
+    EXPECT_EQ(nWaits, kRounds);
+    EXPECT_EQ(nWhole, kRounds) << "the worker was waited for only once the pooled part of the listener was gone";
 }
 
 TEST_F(HttpListenerPoolSandboxTest, ForcedIPv4ReachesTheLoopbackService)
