@@ -432,7 +432,6 @@ void CTalvekPokerManager::RegisterPokerLibService(ktvpokerlib::IKtvPokerLibServi
     std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
     if (std::find(m_registered.begin(), m_registered.end(), pService) == m_registered.end()) {
         m_registered.push_back(pService);
-        ++m_nRegistryGeneration;
     }
 }
 
@@ -446,7 +445,6 @@ void CTalvekPokerManager::UnregisterPokerLibService(ktvpokerlib::IKtvPokerLibSer
         return;
     *it = m_registered.back();
     m_registered.pop_back();
-    ++m_nRegistryGeneration;
 }
 
 std::vector<ktvpokerlib::IKtvPokerLibService*> CTalvekPokerManager::GetRegisteredServices()
@@ -459,22 +457,19 @@ int CTalvekPokerManager::HandOn(libzarn::IDisplayObject* pSender, int nId, const
 {
     if (m_spDatabase)
         m_spDatabase->OnMessage(pSender, nId, data);
-    std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
-    // A service may register or unregister another from inside its OnMessage (the mutex is recursive): the list is
-    // walked through a held view until it changes, then by index from the same position, as a plain index loop
-    // would.
-    ktvpokerlib::IKtvPokerLibService* const* pServices = m_registered.data();
-    const size_t nCount = m_registered.size();
-    const uint64_t nGeneration = m_nRegistryGeneration;
-    size_t i = 0;
-    for (; i < nCount; ++i) {
-        pServices[i]->OnMessage(pSender, nId, data);
-        if (m_nRegistryGeneration != nGeneration)
-            break;
-    }
-    if (i < nCount) {
-        for (++i; i < m_registered.size(); ++i)
-            m_registered[i]->OnMessage(pSender, nId, data);
+    // Each service is called without the registry's lock: a service's answer may take a stage's lock (an avatar's
+    // picture arriving), while a view holding its stage's lock looks a service up. The registry is read by index at
+    // every step, so a service registered or unregistered meanwhile (also from inside an OnMessage) is seen from
+    // the next position on.
+    for (size_t i = 0;; ++i) {
+        ktvpokerlib::IKtvPokerLibService* pService = nullptr;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
+            if (i >= m_registered.size())
+                break;
+            pService = m_registered[i];
+        }
+        pService->OnMessage(pSender, nId, data);
     }
     // Last, the one-window mode manager, whose answer is the callback's.
     return CTalvekOneWindowModeSlot::OnWindowMessageCallback(pSender, nId, data) == 0 ? 0 : -1;
@@ -498,10 +493,8 @@ void CTalvekPokerManager::DestroyServiceRow(EService service)
         spService = std::move(m_services[service].spService);
         m_services[service] = {};
         auto it = std::find(m_registered.begin(), m_registered.end(), spService.get());
-        if (it != m_registered.end()) {
+        if (it != m_registered.end())
             m_registered.erase(it);
-            ++m_nRegistryGeneration;
-        }
     }
     if (spService)
         spService->DestroyService();
@@ -536,7 +529,6 @@ void CTalvekPokerManager::ShutDown()
     {
         std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
         m_registered.clear();
-        ++m_nRegistryGeneration;
     }
     // No timer callback reaches the manager from here on.
     AttachTimerGuard(false);

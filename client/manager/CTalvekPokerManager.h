@@ -226,8 +226,6 @@ private:
     std::recursive_mutex m_mtxServices;
     std::array<SServiceObject, SERVICE_COUNT> m_services;
     std::vector<ktvpokerlib::IKtvPokerLibService*> m_registered;
-    // Counts the changes of the list (under the services mutex), so the forwarding loop sees one made mid-way.
-    uint64_t m_nRegistryGeneration = 0;
     std::atomic<bool> m_bOneWindowMode{false}; // read by message threads making services, set under m_mtxServices
 
     std::atomic<bool> m_bLobbyLoaded{false};

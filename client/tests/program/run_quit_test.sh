@@ -87,7 +87,11 @@ start() {
 ok_patch() {
   python3 - "$window" <<'PY'
 import hashlib, subprocess, struct, sys
-data = subprocess.run(['xwd', '-id', sys.argv[1], '-silent'], capture_output=True, check=True).stdout
+shot = subprocess.run(['xwd', '-id', sys.argv[1], '-silent'], capture_output=True)
+if shot.returncode != 0:
+    print('no window')
+    sys.exit()
+data = shot.stdout
 field = lambda i: struct.unpack('>I', data[4 * i:4 * i + 4])[0]
 header, width, height, bpp, line, colours = field(0), field(4), field(5), field(11), field(12), field(19)
 start, step = header + colours * 12, bpp // 8
@@ -115,8 +119,10 @@ menu_quit() {
 # looks, 0.3 s apart (a caret's blink or the box's own showing would change them).
 box_still() {
   local now
+  # A client that ended meanwhile has nothing to click: its end is checked next.
+  kill -0 "$client" 2>/dev/null || return 0
   now=$(ok_patch)
-  if [ "$now" != "$unboxed" ] && [ "$now" = "$shown" ]; then same=$((same + 1)); else same=0; fi
+  if [ "$now" != "no window" ] && [ "$now" != "$unboxed" ] && [ "$now" = "$shown" ]; then same=$((same + 1)); else same=0; fi
   shown=$now
   [ "$same" -ge 2 ] || { sleep 0.3; false; }
 }
@@ -124,6 +130,7 @@ box_still() {
 press_ok() {
   local width height shown="" same=0
   wait_for 'box_still' 20
+  kill -0 "$client" 2>/dev/null || return 0
   width=$(xwininfo -id "$window" | sed -n 's/^ *Width: //p')
   height=$(xwininfo -id "$window" | sed -n 's/^ *Height: //p')
   xdotool mousemove --window "$window" $((width / 2 - 122)) $((height / 2 + 100))
