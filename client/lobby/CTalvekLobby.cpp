@@ -239,6 +239,11 @@ void CTalvekLobby::SetViewCreator(const char* pszContainerId, ViewCreator fnCrea
         creators.map.erase(pszContainerId);
 }
 
+bool CTalvekLobby::HasViewCreator(const char* pszContainerId)
+{
+    return pszContainerId && static_cast<bool>(FindCreator(pszContainerId));
+}
+
 void CTalvekLobby::ResetViewCreators()
 {
     SCreators& creators = Creators();

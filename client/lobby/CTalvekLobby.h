@@ -65,6 +65,8 @@ public:
     // Puts a class in the creation row of a container id (views and popups of later parts; tests); null clears it.
     static void SetViewCreator(const char* pszContainerId, ViewCreator fnCreator);
     static void ResetViewCreators();
+    // Whether a view or popup of the container id can be made.
+    static bool HasViewCreator(const char* pszContainerId);
 
     CTalvekLobby();
     ~CTalvekLobby() override;

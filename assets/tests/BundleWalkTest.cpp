@@ -1,0 +1,131 @@
+// The built bundle walked against what the code binds by name: every view and popup the lobby creates with its
+// layouts or opens on a message has its slot in the lobby's definition, on the stage the lobby looks on, and a
+// class the lobby can make (the views of later parts of the client are listed with what they wait for); every popup
+// a table opens on a message has its slot on the table's stage filled with the popup's own objects, in every table
+// definition. A missing one fails with its name.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "assets/tests/support/CBundleDefinitions.h"
+#include "client/lobby/CTalvekLobby.h"
+#include "client/lobby/TalvekLobbyIds.h"
+
+namespace {
+
+using ktvbundletest::CBundleDefinitions;
+namespace ids = talveklobby;
+
+constexpr const char* LAYOUT = "layout";
+constexpr const char* MODAL = "stageModalLandscape";
+
+// The object of the id below the definition key, or null.
+const CKtvVariant* FindBoundObject(const CKtvVariant& tree, const std::string& strId)
+{
+    const CKtvVariant* pFound = nullptr;
+    CBundleDefinitions::ForEachObject(tree, [&](const CKtvVariant& object, const std::string&) {
+        if (!pFound && CBundleDefinitions::Text(object, "id") == strId)
+            pFound = &object;
+    });
+    return pFound;
+}
+
+CKtvVariant WalkTree(CKtvObject& definition, const char* pszKey)
+{
+    CKtvVariant tree;
+    definition.GetParameter(pszKey, tree);
+    return tree;
+}
+
+// The popups the lobby's messages open, on its modal stage.
+const char* const LOBBY_POPUPS[] = {
+    ids::NOTIFICATIONS_LIST_POPUP, ids::BALANCE_POPUP,       ids::ZENTRIX_BUYIN_POPUP,
+    ids::SNG_BUYIN_POPUP,          ids::MTT_BUYIN_POPUP,     ids::BUNDLE_POPUP,
+    ids::CALENDAR_POPUP,           ids::TABLE_TYPE_POPUP,    ids::APP_ABOUT_POPUP,
+    ids::LEGEND_POPUP,             ids::TIME_LIMIT_POPUP,    ids::INTERDICTION_POPUP,
+    ids::FIRST_LOGIN_VIEW,         ids::APP_RATING_VIEW,     ids::RG_INTERVENTION_VIEW,
+    ids::WELCOME_SCREEN,           ids::GIFT_SCENE,          ids::SYSTEM_NOTIFICATIONS_POPUP,
+    ids::REALITY_CHECK_NL_POPUP,   ids::PRIORITY_ERRORS_BOX, ids::OPERATOR_WEB_VIEW,
+};
+
+// Views and popups whose classes come with later parts of the client: neither their slot nor their class is
+// required yet.
+const std::map<std::string, const char*>& Later()
+{
+    static const std::map<std::string, const char*> later = {
+        {ids::JURISDICTION_UI_CONTAINER, "the jurisdiction bar (it takes the layout stage itself)"},
+        {ids::PROMO_PACKAGE_BUTTON, "the promotions package service"},
+        {ids::REALITY_CHECK_POPUP, "the reality-check popups"},
+        {ids::REALITY_CHECK_NL_POPUP, "the reality-check popups"},
+        {ids::COMPLIANCE_BAR_FR, "the French compliance bar"},
+        {ids::CALENDAR_POPUP, "the hand history's filters"},
+        {ids::TABLE_TYPE_POPUP, "the hand history's filters"},
+        {ids::LEGEND_POPUP, "the tournament lobby view"},
+        {ids::TIME_LIMIT_POPUP, "the French limits popups"},
+        {ids::INTERDICTION_POPUP, "the French limits popups"},
+        {ids::PRIORITY_ERRORS_BOX, "the French limits popups"},
+        {ids::RG_INTERVENTION_VIEW, "the operator pages"},
+        {ids::OPERATOR_WEB_VIEW, "the operator pages"},
+    };
+    return later;
+}
+
+TEST(BundleWalk, EveryViewAndPopupOfTheLobbyHasItsSlotAndAClass)
+{
+    CKtvObject lobby = CBundleDefinitions::Load(ktvbundletest::definitions::LOBBY);
+    const CKtvVariant layout = WalkTree(lobby, LAYOUT);
+    const CKtvVariant modal = WalkTree(lobby, MODAL);
+    ASSERT_NE(layout.GetType(), CKtvVariant::Type::NONE) << "the lobby definition does not load";
+    std::vector<std::pair<std::string, const CKtvVariant*>> vecBound;
+    for (const ids::SLobbyViewRow& row : ids::LOBBY_VIEW_ROWS)
+        vecBound.emplace_back(row.pszContainerId, row.nKind == 0 ? &layout : &modal);
+    for (const char* pszPopup : LOBBY_POPUPS)
+        vecBound.emplace_back(pszPopup, &modal);
+    for (const auto& [strId, pTree] : vecBound) {
+        if (Later().count(strId)) {
+            // Listed only while it still waits: a class that landed takes the slot's checks.
+            EXPECT_FALSE(CTalvekLobby::HasViewCreator(strId.c_str()) && strId != ids::JURISDICTION_UI_CONTAINER)
+                << strId << " has its class now: take it off the list of later views";
+            continue;
+        }
+        EXPECT_NE(FindBoundObject(*pTree, strId), nullptr)
+            << strId << " has no slot on the " << (pTree == &layout ? LAYOUT : MODAL) << " stage";
+        EXPECT_TRUE(CTalvekLobby::HasViewCreator(strId.c_str())) << strId << " has no class the lobby makes";
+    }
+}
+
+TEST(BundleWalk, EveryPopupATableOpensFillsItsSlotInEveryTable)
+{
+    const char* const tables[] = {"app:/assets/table/cashGameTable-Desktop.rdf.bin",
+                                  "app:/assets/table/sngPokerTable-Desktop.rdf.bin",
+                                  "app:/assets/table/mttPokerTable-Desktop.rdf.bin"};
+    // The popups a table's messages make on its stages, by the id the table finds them under.
+    const std::pair<const char*, const char*> popups[] = {
+        {MODAL, "cashGameBuyInPopup"},
+        {MODAL, "sngBuyInPopup"},
+        {LAYOUT, "notificationNudgeCtrl"},
+        {MODAL, "genericServerNotificationsPopup"},
+        {MODAL, "tableLeaveSitOutPopup"},
+        {MODAL, "tableMainSlideMenuContainer"},
+    };
+    for (const char* pszTable : tables) {
+        CKtvObject table = CBundleDefinitions::Load(pszTable);
+        for (const auto& [pszKey, pszId] : popups) {
+            const char* pszStage = std::string(pszKey) == LAYOUT ? "stageUILayoutLandscape" : MODAL;
+            const CKtvVariant tree = WalkTree(table, pszStage);
+            const CKtvVariant game = WalkTree(table, "stageGameLandscape");
+            const CKtvVariant* pObject = FindBoundObject(tree, pszId);
+            if (!pObject)
+                pObject = FindBoundObject(game, pszId);
+            ASSERT_NE(pObject, nullptr) << pszTable << ": " << pszId << " has no slot";
+            const CKtvVariant* pChildren = pObject->GetFromMap("children");
+            EXPECT_TRUE(pChildren && pChildren->GetType() == CKtvVariant::Type::VECTOR && !pChildren->AsVector().empty())
+                << pszTable << ": " << pszId << " is an empty slot";
+        }
+    }
+}
+
+} // namespace
