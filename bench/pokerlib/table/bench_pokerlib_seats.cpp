@@ -9,7 +9,7 @@
 // running turn timer, against the same frame of nine seats whose timers stand still, their time-bank texts' frame
 // timers running as well (goal 1.2x): a countdown ticks through its text's object timer, and every running object
 // timer takes the stage lock and reads the clock at each frame update, which a baseline without them left out (the
-// stage's walk, those locks and clock reads were nine tenths of the difference).
+// stage's walk of its registered objects, those locks and clock reads were most of the difference).
 // BM_SeatsFourWindows: four windows, each with its own table of nine seats on its own message thread, each
 // handling ten seconds of 50 messages a second, against one window alone handling the same (goal 1.15x).
 // BM_SitOutSlideFrame: a frame (the render frame's two events, 16 ms of the panel's juggler, the messages it posted
