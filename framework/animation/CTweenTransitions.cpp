@@ -1,7 +1,9 @@
 #include "framework/animation/CTweenTransitions.h"
 
+#include <atomic>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 
 namespace libzarn {
 
@@ -36,6 +38,15 @@ const double CTweenTransitions::m_dPI = std::acos(-1.0);
 std::recursive_mutex CTweenTransitions::ms_mutex;
 
 namespace {
+
+// Counts the changes of the table; each thread looks names up in a copy of its own, taken again after a change, so
+// that threads animating at once never wait for one another nor write to a shared line.
+std::atomic<uint64_t> g_uTableChanges{1};
+
+struct SThreadTable {
+    uint64_t uChanges = 0;
+    std::map<TKtvString<char>, CTweenTransitions::TransitionFunc> mapTransitions;
+};
 
 // The back curves use the single-precision values of 2.70158 and 1.70158 going in and the exact ones going out.
 double BackIn(double x)
@@ -101,12 +112,17 @@ double Fifth(double x)
 
 CTweenTransitions::TransitionFunc CTweenTransitions::GetTransition(const TKtvString<char>& name)
 {
-    std::lock_guard<std::recursive_mutex> lock(ms_mutex);
-    if (!m_bRegistered)
-        RegisterDefaultsLocked();
+    thread_local SThreadTable t_table;
+    if (t_table.uChanges != g_uTableChanges.load(std::memory_order_acquire)) {
+        std::lock_guard<std::recursive_mutex> lock(ms_mutex);
+        if (!m_bRegistered)
+            RegisterDefaultsLocked();
+        t_table.mapTransitions = m_mapTransitions;
+        t_table.uChanges = g_uTableChanges.load(std::memory_order_relaxed);
+    }
     // An unknown name (easing names come with definitions) answers an empty function and leaves the table alone.
-    const auto found = m_mapTransitions.find(name);
-    return found != m_mapTransitions.end() ? found->second : TransitionFunc();
+    const auto found = t_table.mapTransitions.find(name);
+    return found != t_table.mapTransitions.end() ? found->second : TransitionFunc();
 }
 
 void CTweenTransitions::Register(const TKtvString<char>& name, const TransitionFunc& func)
@@ -115,6 +131,7 @@ void CTweenTransitions::Register(const TKtvString<char>& name, const TransitionF
     if (!m_bRegistered)
         RegisterDefaultsLocked();
     m_mapTransitions[name] = func;
+    g_uTableChanges.fetch_add(1, std::memory_order_release);
 }
 
 void CTweenTransitions::RegisterDefaults()
@@ -157,6 +174,7 @@ void CTweenTransitions::RegisterDefaultsLocked()
     m_mapTransitions[EASE_IN_QUINT] = &EaseInQuint;
     m_mapTransitions[EASE_OUT_QUINT] = &EaseOutQuint;
     m_mapTransitions[EASE_IN_OUT_QUINT] = &EaseInOutQuint;
+    g_uTableChanges.fetch_add(1, std::memory_order_release);
 }
 
 double CTweenTransitions::EaseCombined(const TransitionFunc& first, const TransitionFunc& second, double x)

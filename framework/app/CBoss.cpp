@@ -1,7 +1,11 @@
 #include "framework/app/CBoss.h"
 
+#include <atomic>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <new>
 #include <thread>
 #include <utility>
@@ -45,6 +49,16 @@ std::mutex& LangLocalizersMutex()
     static std::mutex s_mutex;
     return s_mutex;
 }
+
+// Counts the changes of the localizers; each thread looks ids up in a copy of its own, taken again after a change,
+// so that windows' threads reading texts at once do not queue on the lock.
+std::atomic<uint64_t> g_uLocalizerChanges{1};
+
+struct SLocalizersCopy {
+    const void* pBoss = nullptr;
+    uint64_t uChanges = 0;
+    std::map<std::string, CLangLocalizer*, std::less<>> mapLocalizers;
+};
 } // namespace
 
 // The boss in place is read without the lock: the lock only orders a creation after a destruction (Destroy holds
@@ -193,6 +207,7 @@ void CBoss::DeleteLangLocalizers()
     for (auto& entry : m_mapLangLocalizers)
         delete entry.second;
     m_mapLangLocalizers.clear();
+    g_uLocalizerChanges.fetch_add(1, std::memory_order_release);
 }
 
 CLangLocalizer* CBoss::CreateLangLocalizer(const TKtvString<char>& id)
@@ -201,17 +216,27 @@ CLangLocalizer* CBoss::CreateLangLocalizer(const TKtvString<char>& id)
         return nullptr;
     std::lock_guard<std::mutex> lock(LangLocalizersMutex());
     CLangLocalizer*& slot = m_mapLangLocalizers[id];
-    if (!slot)
+    if (!slot) {
         slot = new CLangLocalizer();
+        g_uLocalizerChanges.fetch_add(1, std::memory_order_release);
+    }
     return slot;
 }
 
 CLangLocalizer* CBoss::GetLangLocalizer(const char* id) const
 {
-    const TKtvString<char> key = (id && std::strlen(id) >= 2) ? id : DEFAULT_LANGUAGE_LOCALIZER_ID;
-    std::lock_guard<std::mutex> lock(LangLocalizersMutex());
-    const auto it = m_mapLangLocalizers.find(key);
-    return it == m_mapLangLocalizers.end() ? nullptr : it->second;
+    const std::string_view key = (id && std::strlen(id) >= 2) ? id : DEFAULT_LANGUAGE_LOCALIZER_ID;
+    thread_local SLocalizersCopy t_copy;
+    if (t_copy.pBoss != this || t_copy.uChanges != g_uLocalizerChanges.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(LangLocalizersMutex());
+        t_copy.mapLocalizers.clear();
+        for (const auto& [strId, pLocalizer] : m_mapLangLocalizers)
+            t_copy.mapLocalizers.emplace(strId, pLocalizer);
+        t_copy.pBoss = this;
+        t_copy.uChanges = g_uLocalizerChanges.load(std::memory_order_relaxed);
+    }
+    const auto it = t_copy.mapLocalizers.find(key);
+    return it == t_copy.mapLocalizers.end() ? nullptr : it->second;
 }
 
 bool CBoss::RemoveLangLocalizer(const TKtvString<char>& id)
@@ -222,6 +247,7 @@ bool CBoss::RemoveLangLocalizer(const TKtvString<char>& id)
         return false;
     delete it->second;
     m_mapLangLocalizers.erase(it);
+    g_uLocalizerChanges.fetch_add(1, std::memory_order_release);
     return true;
 }
 

@@ -1,7 +1,8 @@
 // The table's cards against bare baselines in the same run:
 // - a nine-seat deal frame: 18 hole cards and a flop of three 3D cards off the deck, stepped 33 ms and drawn at
 //   1280 x 720 on the headless Metal driver, against the same objects standing at their last frame and drawn
-//   (goal 1.3x; the frame's time is printed against 33 ms);
+//   (goal 1.3x; the frame's time is printed against 33 ms), both rasterised every frame: the stand-in GPU's reuse
+//   of a pass whose result its target already holds would let the standing table skip the drawing (it did: 1.5x);
 // - the timelines of 18 hole-card deals loaded with ReplaceTweensFromDef, against a bare deep copy of the same
 //   variants (goal 3x: the load runs under the stage lock);
 // - four tables dealing at once against one table dealing four times (goal 1.15x);
@@ -23,6 +24,7 @@
 #include "bench/PairedRatio.h"
 #include "bench/support/CBenchHeadlessDrivers.h"
 #include <standin/gpu/MetalLayer.h>
+#include <standin/gpu/RenderCommandEncoder.h>
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
@@ -246,6 +248,10 @@ void DealFrame(benchmark::State& state)
     STable& at = *bench.list[1];
     at.Deal(false);
     double worstMs = 0;
+    // Both frames rasterised: the stand-in GPU would otherwise not draw the standing table again, its target
+    // already holding that pass's result, while every frame of the deal must be drawn.
+    const bool bReuse = standin::gpu::FrameReuseEnabled();
+    standin::gpu::SetFrameReuseEnabled(false);
     ktvbench::RunPaired(
         state,
         [&] {
@@ -257,6 +263,7 @@ void DealFrame(benchmark::State& state)
             worstMs = std::max(worstMs, ms);
         },
         [&] { at.Draw(); });
+    standin::gpu::SetFrameReuseEnabled(bReuse);
     state.counters["worst_frame_ms"] = worstMs;
     std::printf("deal frame: worst %.2f ms (goal under 33 ms) %s\n", worstMs, worstMs < 33.0 ? "met" : "MISSED");
 }

@@ -3,7 +3,8 @@
 // position calls on plain images (goal 2x, and no heap allocation once the towers are made). End of a street: a
 // nine-seat frame (9 towers of 19 chips flying into 3 pots, stage frame update, juggler step and drawing at
 // 1280 x 720 on the headless Metal driver) against drawing the same quads standing still (goal 1.3x, and a frame
-// under 33 ms). Four tables: the frame updates of four nine-seat tables (each its own stage, juggler and towers,
+// under 33 ms), both rasterised every frame: the stand-in GPU's reuse of a pass whose result its target already
+// holds would let the standing frame skip the drawing every flying frame must do (it did: 2.5x). Four tables: the frame updates of four nine-seat tables (each its own stage, juggler and towers,
 // flights restarting) on four threads at once, against the same four tables updated one after another (goal 1.15x:
 // tables of their own do not slow each other down; the drawing, one GPU stand-in's, is left out).
 
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include <standin/gpu/MetalLayer.h>
+#include <standin/gpu/RenderCommandEncoder.h>
 
 #include "bench/PairedRatio.h"
 #include "bench/support/CBenchHeadlessDrivers.h"
@@ -265,7 +267,12 @@ void BM_ChipsStreetEndFrame(benchmark::State& state)
         state.SkipWithError("no driver");
         return;
     }
+    // Both frames rasterised: the stand-in GPU would otherwise not draw the standing frame again, its target
+    // already holding that pass's result, while every flying frame must be drawn.
+    const bool bReuse = standin::gpu::FrameReuseEnabled();
+    standin::gpu::SetFrameReuseEnabled(false);
     ktvbench::RunPaired(state, [&] { s.FlyingFrame(); }, [&] { s.StandingFrame(); });
+    standin::gpu::SetFrameReuseEnabled(bReuse);
 }
 BENCHMARK(BM_ChipsStreetEndFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 

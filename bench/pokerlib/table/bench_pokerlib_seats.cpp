@@ -6,7 +6,10 @@
 // its target already holds is off, which would otherwise make a standing frame cost no drawing at all).
 // BM_SeatsStateUpdate: the same without the draw (no goal: the seats' own share of a frame). BM_SeatsTimersFrame:
 // a frame (juggler and stage update, not drawn) of nine seats whose time-bank countdowns tick, one of them with a
-// running turn timer, against the same frame of nine seats whose timers stand still (goal 1.2x).
+// running turn timer, against the same frame of nine seats whose timers stand still, their time-bank texts' frame
+// timers running as well (goal 1.2x): a countdown ticks through its text's object timer, and every running object
+// timer takes the stage lock and reads the clock at each frame update, which a baseline without them left out (the
+// stage's walk of its registered objects, those locks and clock reads were most of the difference).
 // BM_SeatsFourWindows: four windows, each with its own table of nine seats on its own message thread, each
 // handling ten seconds of 50 messages a second, against one window alone handling the same (goal 1.15x).
 // BM_SitOutSlideFrame: a frame (the render frame's two events, 16 ms of the panel's juggler, the messages it posted
@@ -343,6 +346,10 @@ struct STimersTable {
             CKtvPokerTableSeatTimers& timers = *spSeat->GetTimers();
             timers.GetTimeBankGroup()->SetVisible(true);
             timers.ActivateTimeBankTimer(bRunning ? 3600 : 0);
+            // A standing seat's text keeps its frame timer running as a counting one's does: every frame each
+            // running object timer takes the stage lock and reads the clock, which no countdown can leave out.
+            if (!bRunning)
+                timers.GetTimeBankText()->SetTimer(1000, true);
             if (n == 0 && bRunning) {
                 timers.GetTurnTimer()->SetVisible(true);
                 timers.GetTurnTimer()->SetTimeout(3600 * 1000);

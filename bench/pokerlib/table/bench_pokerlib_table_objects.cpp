@@ -3,27 +3,40 @@
 //   of the time-out, the consumed pixels, the quad with its texture coordinates and the colour between three stops,
 //   against a bare loop of the same integer and float arithmetic writing the same four vertices (goal 3x);
 // - four tables' running turn timer and two circle progress bars (plain 96 x 96 at ratio 0.6, gradient 96 x 96
-//   without texture) drawn on the headless Metal driver into 1024 x 768, against the same twelve rectangles drawn as
-//   images through the render support's batch (goal 1.5x: each bar flushes the batch and draws once);
-// - four tables of nine avatars 96 x 96 (faded from 0.6, no blur) and a running turn timer, against the same
-//   rectangles as images through the batch (goal 1.2x);
-// - the full table frame (those, 23 cards 65 x 90 in a 3D scene and two circle bars per table) against the same
-//   rectangles as images (goal 1.5x);
+//   without texture) drawn on the headless Metal driver into 1024 x 768, against the timers' rectangles as images
+//   through the render support's batch and the bars' quads, as the bars made them, in one static buffer per program
+//   drawn by one call with the bars' programs and constants (goal 1.5x: each bar flushes the batch and draws once);
+// - four tables of nine avatars 96 x 96 (faded from 0.6, no blur) and a running turn timer, against the timers as
+//   images and the 36 avatars' quads in one static buffer drawn by one call with the avatars' program (goal 1.2x);
+// - the full table frame (those, 23 cards 65 x 90 in a 3D scene and two circle bars per table) against the timers
+//   as images, the avatars' and bars' quads as above and each card's model in a static buffer drawn with its model
+//   matrix and the scene's camera and projection, depth tested (goal 1.5x);
 // - 18 cards whose deck place and alpha tween every frame, against the same frame standing still (goal 1.15x), with
 //   the vertex buffers made after the first frame counted on the recording driver (must be none);
 // - nine avatars blurred against the same avatars unblurred (reported, no goal).
+// The drawn baselines give the objects' pixels: the avatars fade their bottom part and drop nearly clear texels, the
+// bars test each pixel's angle and the cards are depth tested in perspective, all in their fragment functions, which
+// the stand-in GPU runs pixel by pixel where images take its span loops; images in their place (as these baselines
+// once were) skip that work, which was 95% of the avatars' and cards' frames. Each drawn case first checks that its
+// objects and its baseline, without the timers (drawn as images in both), give the same pixels. Every frame of the
+// drawn cases is rasterised: the stand-in's reuse of a pass whose result its target already holds would let a
+// standing baseline (or the standing cards) skip the drawing a frame that changes must do.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
 #include "bench/PairedRatio.h"
 #include "bench/support/CBenchHeadlessDrivers.h"
 #include <standin/gpu/MetalLayer.h>
+#include <standin/gpu/RenderCommandEncoder.h>
+#include <standin/gpu/Texture.h>
 
 #include "framework/assets/CAssetsManager.h"
 #include "framework/assets/CTextureAtlas.h"
@@ -33,6 +46,11 @@
 #include "framework/tests/render/support/CRecordingVideoDriver.h"
 #include "framework/platform/metal/LibZarneloMetalView.h"
 #include "framework/render/CRenderSupport.h"
+#include "framework/render/GPUProgramNames.h"
+#include "framework/render/SRenderVertexData.h"
+#include "framework/render/IGPUBufferObject.h"
+#include "framework/render/IGPUProgram.h"
+#include "framework/render/IVideoDriver.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/displayobject/bars/CCircleFreeShapeGradientProgressBar.h"
 #include "pokerlib/displayobject/bars/CCircleProgressBar.h"
@@ -188,6 +206,152 @@ bool RegisterPrograms()
     return s_bRegistered;
 }
 
+// The pixels of the frame the drivers' layer shows.
+std::vector<uint8_t> ShownPixels(ktvbench::CBenchHeadlessDrivers& drivers)
+{
+    const auto frame = drivers.driver->GetView()->GetMetalLayer()->DisplayedFrame();
+    return frame && frame->texture ? frame->texture->CopyPixels() : std::vector<uint8_t>();
+}
+
+// Every frame rasterised while it lives: the stand-in GPU's reuse of a pass whose result its target already holds
+// would let a standing baseline skip the drawing that a changing frame must do.
+struct SEveryFrameDrawn {
+    SEveryFrameDrawn() : bBefore(standin::gpu::FrameReuseEnabled()) { standin::gpu::SetFrameReuseEnabled(false); }
+    ~SEveryFrameDrawn() { standin::gpu::SetFrameReuseEnabled(bBefore); }
+    SEveryFrameDrawn(const SEveryFrameDrawn&) = delete;
+    SEveryFrameDrawn& operator=(const SEveryFrameDrawn&) = delete;
+    bool bBefore;
+};
+
+// Quads of one program drawn the least way: the 44-byte records the objects themselves made (position, colour, uv,
+// helper point), kept in one static buffer and drawn by one call with the objects' program, texture and constants.
+struct SProgramQuads {
+    static constexpr int kFloat = 8;
+    static const void* At(int bytes) { return reinterpret_cast<const void*>(static_cast<intptr_t>(bytes)); }
+
+    template <typename Vertex>
+    void Add(const Vertex* pVertices)
+    {
+        static_assert(sizeof(Vertex) == ktvpokerlib::CCircleBarQuad::STRIDE);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(pVertices);
+        records.insert(records.end(), bytes, bytes + 4 * sizeof(Vertex));
+    }
+    void Draw(libzarn::CRenderSupport& s)
+    {
+        libzarn::IVideoDriver* driver = s.GetVideoDriver();
+        const int quads = static_cast<int>(records.size()) / (4 * ktvpokerlib::CCircleBarQuad::STRIDE);
+        if (!program)
+            program = driver->GetGPUProgram(strProgram);
+        if (!buffer)
+            buffer = driver->CreateGPUBufferObject(records.data(), libzarn::IGPUBufferObject::BUFFER_TYPE_VERTEX,
+                                                   libzarn::IGPUBufferObject::BUFFER_USAGE_STATIC,
+                                                   static_cast<int>(records.size()),
+                                                   ktvpokerlib::CCircleBarQuad::STRIDE, 0);
+        s.FinishQuadBatch();
+        s.InitializeIndexBuffer();
+        const std::shared_ptr<libzarn::IGPUBufferObject> indices = s.GetGPUIndexBuffer();
+        if (!program || !buffer || !indices || quads == 0)
+            return;
+        const int stride = ktvpokerlib::CCircleBarQuad::STRIDE;
+        program->Use();
+        if (spTexture)
+            driver->SetActiveTexture(spTexture.get(), 0);
+        buffer->Bind();
+        indices->Bind();
+        driver->SetBlending(blend);
+        program->SetVertexAttribArray("a_position", 3, kFloat, false, stride, At(0));
+        program->SetVertexAttribArray("a_texCoord", 2, kFloat, false, stride,
+                                      At(ktvpokerlib::CCircleBarQuad::TEX_COORD_OFFSET));
+        program->SetVertexAttribArray("a_color", 4, kFloat, false, stride,
+                                      At(ktvpokerlib::CCircleBarQuad::COLOR_OFFSET));
+        program->SetVertexAttribArray(pszHelper, 2, kFloat, false, stride,
+                                      At(ktvpokerlib::CCircleBarQuad::HELPER_OFFSET));
+        fnUniforms(*program);
+        program->Commit();
+        driver->DrawTriangleElements(static_cast<unsigned long>(6 * quads), static_cast<unsigned short*>(nullptr));
+        indices->Unbind();
+        buffer->Unbind();
+        driver->SetActiveTexture(static_cast<void*>(nullptr), 0);
+        program->Cancel();
+    }
+
+    std::string strProgram;
+    const char* pszHelper = "a_HelperPoint";
+    std::shared_ptr<libzarn::ITexture> spTexture;
+    libzarn::SBlendFunc blend = libzarn::SBlendFunc::ALPHA_NON_PREMULTIPLIED;
+    std::function<void(libzarn::IGPUProgram&)> fnUniforms = [](libzarn::IGPUProgram&) {};
+    std::vector<unsigned char> records;
+    libzarn::IGPUProgram* program = nullptr;
+    std::shared_ptr<libzarn::IGPUBufferObject> buffer;
+};
+
+// The plain and the gradient circle bars as program quads, with the bars' constants.
+struct SBareBars {
+    template <typename Bars>
+    void Capture(const Bars& list)
+    {
+        for (const auto& spObject : list) {
+            if (auto* pPlain = dynamic_cast<ktvpokerlib::CCircleProgressBar*>(spObject.get())) {
+                plain.Add(pPlain->GetQuad().Vertices());
+                plain.spTexture = pPlain->GetTexture();
+                fPlainRatio = pPlain->GetProgressRatio();
+            } else if (auto* pBar = dynamic_cast<ktvpokerlib::CCircleFreeShapeGradientProgressBar*>(spObject.get())) {
+                gradient.Add(pBar->GetQuad().Vertices());
+                std::copy_n(pBar->GetGradientColorFloats(), 4, afGradient);
+                fGradientRatio = pBar->GetProgressRatio();
+                fStart = pBar->GetStartAngleRadians();
+                fEnd = pBar->GetEndAngleRadians();
+            }
+        }
+        plain.strProgram = ktvpokerlib::CCircleProgressBar::GPU_PROGRAM_NAME;
+        plain.fnUniforms = [this](libzarn::IGPUProgram& p) {
+            p.SetUniform1f("u_ratio", fPlainRatio);
+            p.SetUniform1i("ZRC_Texture", 0);
+        };
+        gradient.strProgram = ktvpokerlib::CCircleFreeShapeGradientProgressBar::GPU_PROGRAM_NAME;
+        gradient.fnUniforms = [this](libzarn::IGPUProgram& p) {
+            p.SetUniform1f("u_ratio", fGradientRatio);
+            p.SetUniform4fvArrayPointer("u_ColorGradient", 1, afGradient);
+            p.SetUniform1f("u_angleStart", fStart);
+            p.SetUniform1f("u_angleEnd", fEnd);
+            p.SetUniform1f("u_useTextureColor", 0.0f);
+        };
+    }
+    void Draw(libzarn::CRenderSupport& s)
+    {
+        plain.Draw(s);
+        gradient.Draw(s);
+    }
+
+    SProgramQuads plain;
+    SProgramQuads gradient;
+    float fPlainRatio = 0, fGradientRatio = 0, fStart = 0, fEnd = 0;
+    float afGradient[4] = {};
+};
+
+// The avatars as program quads with their fade.
+struct SBareAvatars {
+    template <typename Avatars>
+    void Capture(const Avatars& list)
+    {
+        for (const auto& spAvatar : list) {
+            quads.Add(spAvatar->GetVertices());
+            quads.spTexture = spAvatar->GetTexture();
+            quads.blend = spAvatar->GetBlendingFunction();
+            fFade = spAvatar->GetFadedBottomPart();
+        }
+        quads.strProgram = ktvpokerlib::CKtvPokerAvatar::GPU_PROGRAM_NAME;
+        quads.pszHelper = "a_txHelperPoint";
+        quads.fnUniforms = [this](libzarn::IGPUProgram& p) {
+            p.SetUniform1f("u_fadedBottomPart", fFade);
+            p.SetUniform1i("ZRC_Texture", 0);
+        };
+    }
+
+    SProgramQuads quads;
+    float fFade = 0;
+};
+
 struct STableFrame {
     STableFrame()
     {
@@ -231,6 +395,8 @@ struct STableFrame {
                 spImage->SetPos(rects[k].left, rects[k].top);
                 spImage->SetSize(rects[k].GetWidth(), rects[k].GetHeight());
                 sprites.push_back(spImage);
+                if (k == 0)
+                    timerSprites.push_back(spImage);
             }
         }
         support = std::make_unique<libzarn::CRenderSupport>(drivers.driver.get());
@@ -241,10 +407,11 @@ struct STableFrame {
         objects.clear();
         timers.clear();
         sprites.clear();
+        timerSprites.clear();
     }
 
-    template <typename Objects>
-    void Draw(const Objects& list)
+    template <typename Draw>
+    void Frame(Draw fnDraw)
     {
         libzarn::CVideoDriverMetal& driver = *drivers.driver;
         if (!driver.BeginScene(false, false, false))
@@ -253,15 +420,45 @@ struct STableFrame {
         s.StartRender();
         s.UpdateViewPort(libzarn::TRect<int>(0, 0, kScreenWidth, kScreenHeight), true);
         s.SetOrtho(0, 0, kScreenWidth, kScreenHeight);
+        fnDraw(s);
+        s.FinishQuadBatch();
+        driver.EndScene();
+        driver.GetView()->GetMetalLayer()->LatchPendingFrame();
+    }
+    template <typename Objects>
+    static void DrawEach(libzarn::CRenderSupport& s, const Objects& list)
+    {
         for (const auto& object : list) {
             s.PushMatrix();
             s.TransformMatrix(object.get());
             object->Render(&s, 1.0f);
             s.PopMatrix();
         }
-        s.FinishQuadBatch();
-        driver.EndScene();
-        driver.GetView()->GetMetalLayer()->LatchPendingFrame();
+    }
+    template <typename Objects>
+    void Draw(const Objects& list)
+    {
+        Frame([&](libzarn::CRenderSupport& s) { DrawEach(s, list); });
+    }
+    // Whether the bars drawn by themselves and as the bare quads give the same pixels.
+    bool BarsMatchBare()
+    {
+        std::vector<std::shared_ptr<libzarn::IDisplayObject>> bars;
+        for (const auto& spObject : objects)
+            if (!dynamic_cast<CKtvPokerPlayerTurnTimer*>(spObject.get()))
+                bars.push_back(spObject);
+        Draw(bars);
+        const std::vector<uint8_t> own = ShownPixels(drivers);
+        Frame([&](libzarn::CRenderSupport& s) { bareBars.Draw(s); });
+        return !own.empty() && own == ShownPixels(drivers);
+    }
+    // The timers as images, then the bars as their programs' quads.
+    void BareFrame()
+    {
+        Frame([&](libzarn::CRenderSupport& s) {
+            DrawEach(s, timerSprites);
+            bareBars.Draw(s);
+        });
     }
     void TableFrame()
     {
@@ -280,6 +477,8 @@ struct STableFrame {
     std::vector<std::shared_ptr<CKtvPokerPlayerTurnTimer>> timers;
     std::vector<std::shared_ptr<libzarn::IDisplayObject>> objects;
     std::vector<std::shared_ptr<libzarn::CImage>> sprites;
+    std::vector<std::shared_ptr<libzarn::CImage>> timerSprites;
+    SBareBars bareBars;
     std::unique_ptr<libzarn::CRenderSupport> support;
     bool bReady = false;
 };
@@ -291,7 +490,15 @@ void TableBars(benchmark::State& state)
         state.SkipWithError("no driver");
         return;
     }
-    ktvbench::RunPaired(state, [&] { frame.TableFrame(); }, [&] { frame.Draw(frame.sprites); });
+    // One frame first, so that the bars hold the quads they draw.
+    frame.TableFrame();
+    frame.bareBars.Capture(frame.objects);
+    const SEveryFrameDrawn everyFrame;
+    if (!frame.BarsMatchBare()) {
+        state.SkipWithError("the bare bars' pixels differ from the bars'");
+        return;
+    }
+    ktvbench::RunPaired(state, [&] { frame.TableFrame(); }, [&] { frame.BareFrame(); });
 }
 
 
@@ -324,6 +531,98 @@ struct SDeck {
         return spCard;
     }
     libzarn::CAssetsManager assets;
+};
+
+// The cards as the least drawing with their pixels: each card's model in a static buffer of its own, drawn with
+// its model matrix and the scene's camera and projection through the cards' program, depth tested, back faces culled.
+struct SBareCards {
+    template <typename Cards>
+    void Capture(const Cards& list, libzarn::C3DSceneDisplayObject& scene, const std::shared_ptr<libzarn::ITexture>& spAtlas)
+    {
+        for (const auto& spCard : list) {
+            const auto& model = spCard->GetCardModel();
+            const auto* bytes = reinterpret_cast<const unsigned char*>(model.data());
+            cards.push_back({std::vector<unsigned char>(bytes, bytes + model.size() * sizeof(model[0])),
+                             spCard->GetTransformationMatrix(), nullptr});
+            blend = spCard->GetBlendingFunction();
+        }
+        projection = scene.GetProjectionMatrix();
+        camera = scene.GetCamera().GetViewMatrix();
+        spTexture = spAtlas;
+    }
+    void Draw(libzarn::CRenderSupport& s)
+    {
+        libzarn::IVideoDriver* driver = s.GetVideoDriver();
+        if (!program)
+            program = driver->GetGPUProgram(libzarn::LIBZARNELO_SHADER_NAME_SPRITE2D_1TX_MVP);
+        if (!indices)
+            indices = driver->CreateGPUBufferObject(const_cast<uint16_t*>(CKtvPokerPlayingCard3D::ms_vecCardIndicies),
+                                                    libzarn::IGPUBufferObject::BUFFER_TYPE_INDEX,
+                                                    libzarn::IGPUBufferObject::BUFFER_USAGE_STATIC,
+                                                    static_cast<int>(sizeof(CKtvPokerPlayingCard3D::ms_vecCardIndicies)),
+                                                    static_cast<unsigned int>(sizeof(uint16_t)), 0);
+        s.FinishQuadBatch();
+        if (!program || !indices)
+            return;
+        s.PushProjectionMatrix();
+        s.SetProjectionMatrix(projection);
+        s.PushCameraMatrix();
+        s.SetCameraMatrix(camera);
+        const bool bSavedDepthTest = driver->IsDepthTestEnabled();
+        driver->EnableDepthTest(true);
+        const libzarn::IVideoDriver::eCullMode savedCull = driver->GetCullMode();
+        const bool bSavedFront = driver->GetFrontCounterClockwise();
+        driver->SetCullMode(libzarn::IVideoDriver::CULL_MODE_BACK, true);
+        program->Use();
+        const int stride = libzarn::SRenderVertexData::STRIDE;
+        const int units[1] = {0};
+        for (SCard& card : cards) {
+            if (!card.buffer)
+                card.buffer = driver->CreateGPUBufferObject(card.records.data(),
+                                                            libzarn::IGPUBufferObject::BUFFER_TYPE_VERTEX,
+                                                            libzarn::IGPUBufferObject::BUFFER_USAGE_STATIC,
+                                                            static_cast<int>(card.records.size()), stride, 0);
+            if (!card.buffer)
+                continue;
+            card.buffer->Bind();
+            indices->Bind();
+            driver->SetBlending(blend);
+            program->SetVertexAttribArray("a_position", 3, SProgramQuads::kFloat, false, stride, SProgramQuads::At(0));
+            program->SetVertexAttribArray("a_color", 4, SProgramQuads::kFloat, false, stride,
+                                          SProgramQuads::At(libzarn::SRenderVertexData::COLOR_OFFSET));
+            program->SetVertexAttribArray("a_texCoord", 2, SProgramQuads::kFloat, false, stride,
+                                          SProgramQuads::At(libzarn::SRenderVertexData::TEX_COORD_OFFSET));
+            program->SetUniformMatrix4fPointer("ZRC_MMatrix", 1, false, &card.model[0][0]);
+            program->SetUniformMatrix4fPointer("ZRC_VMatrix", 1, false, &camera[0][0]);
+            program->SetUniformMatrix4fPointer("ZRC_PMatrix", 1, false, &projection[0][0]);
+            driver->SetActiveTexture(spTexture->GetDeviceTextureID(), 0);
+            program->SetUniformiArrayPointer("ZRC_Texture", 1, units);
+            program->Commit();
+            driver->DrawTriangleElements(CKtvPokerPlayingCard3D::INDICES_WITHOUT_RABBIT,
+                                         static_cast<unsigned short*>(nullptr));
+            indices->Unbind();
+            card.buffer->Unbind();
+            driver->SetActiveTexture(static_cast<void*>(nullptr), 0);
+        }
+        program->Cancel();
+        driver->SetCullMode(savedCull, bSavedFront);
+        driver->EnableDepthTest(bSavedDepthTest);
+        s.PopCameraMatrix();
+        s.PopProjectionMatrix();
+    }
+
+    struct SCard {
+        std::vector<unsigned char> records;
+        glm::mat4 model;
+        std::shared_ptr<libzarn::IGPUBufferObject> buffer;
+    };
+    std::vector<SCard> cards;
+    glm::mat4 projection{1.0f};
+    glm::mat4 camera{1.0f};
+    libzarn::SBlendFunc blend = libzarn::SBlendFunc::ALPHA_NON_PREMULTIPLIED;
+    std::shared_ptr<libzarn::ITexture> spTexture;
+    libzarn::IGPUProgram* program = nullptr;
+    std::shared_ptr<libzarn::IGPUBufferObject> indices;
 };
 
 // Four tables on one 1024 x 768 window: per table nine avatars, a running turn timer, two circle bars and 23 cards
@@ -375,6 +674,7 @@ struct SFullTable {
             timers.push_back(spTimer);
             seats.push_back(spTimer);
             AddSprite(bar, ox + 100, oy + 300, kWidth, kHeight, seatSprites);
+            timerSprites.push_back(seatSprites.back());
             auto spPlain = ktvpokerlib::CCircleProgressBar::Create();
             spPlain->SetTexture(ring);
             spPlain->SetPos(ox + 20, oy + 240);
@@ -464,6 +764,33 @@ struct SFullTable {
             spTimer->UpdateFrame(kFrameMs);
         }
     }
+    // One full frame, then the avatars' and the bars' quads kept for the bare frames.
+    void CaptureQuads()
+    {
+        FullFrame();
+        bareAvatars.Capture(avatars);
+        bareBars.Capture(bars);
+        bareCards.Capture(cards, *scene, textures[3]);
+    }
+    // Whether the avatars, bars and cards drawn by themselves and as the bare quads and models give the same pixels.
+    bool MatchesBare()
+    {
+        Frame([&](libzarn::CRenderSupport& s) {
+            DrawEach(s, avatars);
+            DrawEach(s, bars);
+            s.PushMatrix();
+            s.TransformMatrix(scene.get());
+            scene->Render(&s, 1.0f);
+            s.PopMatrix();
+        });
+        const std::vector<uint8_t> own = ShownPixels(drivers);
+        Frame([&](libzarn::CRenderSupport& s) {
+            bareAvatars.quads.Draw(s);
+            bareBars.Draw(s);
+            bareCards.Draw(s);
+        });
+        return !own.empty() && own == ShownPixels(drivers);
+    }
     void SeatsFrame()
     {
         StepTimers();
@@ -516,6 +843,10 @@ struct SFullTable {
     std::vector<std::shared_ptr<libzarn::IDisplayObject>> bars;
     std::vector<std::shared_ptr<libzarn::IDisplayObject>> seatSprites;
     std::vector<std::shared_ptr<libzarn::IDisplayObject>> tableSprites;
+    std::vector<std::shared_ptr<libzarn::IDisplayObject>> timerSprites;
+    SBareAvatars bareAvatars;
+    SBareBars bareBars;
+    SBareCards bareCards;
     std::unique_ptr<libzarn::CRenderSupport> support;
     long long nFrame = 0;
     bool bReady = false;
@@ -528,7 +859,18 @@ void TableSeats(benchmark::State& state)
         state.SkipWithError("no driver");
         return;
     }
-    auto bare = [&] { table.Frame([&](libzarn::CRenderSupport& s) { SFullTable::DrawEach(s, table.seatSprites); }); };
+    table.CaptureQuads();
+    auto bare = [&] {
+        table.Frame([&](libzarn::CRenderSupport& s) {
+            SFullTable::DrawEach(s, table.timerSprites);
+            table.bareAvatars.quads.Draw(s);
+        });
+    };
+    const SEveryFrameDrawn everyFrame;
+    if (!table.MatchesBare()) {
+        state.SkipWithError("the bare frame's pixels differ from the objects'");
+        return;
+    }
     ktvbench::RunPaired(state, [&] { table.SeatsFrame(); }, bare);
 }
 
@@ -539,7 +881,20 @@ void TableFull(benchmark::State& state)
         state.SkipWithError("no driver");
         return;
     }
-    auto bare = [&] { table.Frame([&](libzarn::CRenderSupport& s) { SFullTable::DrawEach(s, table.tableSprites); }); };
+    table.CaptureQuads();
+    auto bare = [&] {
+        table.Frame([&](libzarn::CRenderSupport& s) {
+            SFullTable::DrawEach(s, table.timerSprites);
+            table.bareAvatars.quads.Draw(s);
+            table.bareBars.Draw(s);
+            table.bareCards.Draw(s);
+        });
+    };
+    const SEveryFrameDrawn everyFrame;
+    if (!table.MatchesBare()) {
+        state.SkipWithError("the bare frame's pixels differ from the objects'");
+        return;
+    }
     ktvbench::RunPaired(state, [&] { table.FullFrame(); }, bare);
 }
 
@@ -582,6 +937,7 @@ void CardsTweening(benchmark::State& state)
         state.SkipWithError("no driver");
         return;
     }
+    const SEveryFrameDrawn everyFrame;
     ktvbench::RunPaired(state, [&] { table.CardsFrame(true); }, [&] { table.CardsFrame(false); });
     state.counters["buffers_after_warmup"] = double(made);
     if (made != 0)

@@ -337,44 +337,51 @@ bool CTweenAnimationBase::CreateTweensFromDef(const CKtvVariant& item, int /*ind
         return false;
     const int time = readTime >= 0 ? static_cast<int>(readTime) : DrawRandomTime(minTime, maxTime);
 
-    auto add = [&](const char* property, const CKtvVariant& value, const TKtvString<char>& group) {
-        const TKtvString<char> transition = GetTransitionNameByPropertyFromDef(group, item);
-        const bool continuous = GetContinuousValueByPropertyFromDef(group, item);
+    // A key's transition and continuity are read once for all the channels it sets, and only looked up when the
+    // item names any: without a modifier key every key takes the default transition and is continuous.
+    bool bModifiers = false;
+    for (const auto& entry : item.AsMap())
+        bModifiers = bModifiers || IsModifierName(entry.first);
+    TKtvString<char> transition;
+    bool continuous = true;
+    auto add = [&](const char* property, const CKtvVariant& value) {
         AddItemKey(property, time, value, transition, continuous);
     };
-    auto addPair = [&](const CKtvVariant& list, const char* first, const char* second, const TKtvString<char>& group) {
-        add(first, *list.VectorAt(0), group);
-        add(second, *list.VectorAt(1), group);
+    auto addPair = [&](const CKtvVariant& list, const char* first, const char* second) {
+        add(first, *list.VectorAt(0));
+        add(second, *list.VectorAt(1));
     };
 
     for (const auto& [name, value] : item.AsMap()) {
         if (!value || name == "time" || IsModifierName(name))
             continue;
+        transition = bModifiers ? GetTransitionNameByPropertyFromDef(name, item) : m_strDefaultTransitionName;
+        continuous = !bModifiers || GetContinuousValueByPropertyFromDef(name, item);
         const bool list = value->GetType() == VariantType::VECTOR;
         const bool pair = list && value->GetSize() == 2 && value->VectorAt(0) && value->VectorAt(1);
         if (name == "pos") {
             if (list && value->GetSize() >= 2 && value->VectorAt(0) && value->VectorAt(1)) {
-                addPair(*value, "x", "y", name);
+                addPair(*value, "x", "y");
                 if (value->GetSize() == 3 && value->VectorAt(2))
-                    add("z", *value->VectorAt(2), name);
+                    add("z", *value->VectorAt(2));
             }
         } else if (name == "size") {
             if (pair)
-                addPair(*value, "width", "height", name);
+                addPair(*value, "width", "height");
         } else if (name == "scale") {
             if (pair)
-                addPair(*value, "scalex", "scaley", name);
+                addPair(*value, "scalex", "scaley");
             else if (IsFloating(*value))
-                addPair(CKtvVariant(CKtvVariant::VariantVector{value, value}), "scalex", "scaley", name);
+                addPair(CKtvVariant(CKtvVariant::VariantVector{value, value}), "scalex", "scaley");
         } else if (name == "skew" || name == "pivot") {
             const bool skew = name == "skew";
             if (pair)
-                addPair(*value, skew ? "skewx" : "pivotx", skew ? "skewy" : "pivoty", name);
+                addPair(*value, skew ? "skewx" : "pivotx", skew ? "skewy" : "pivoty");
             else if (IsInteger(*value))
                 addPair(CKtvVariant(CKtvVariant::VariantVector{value, value}), skew ? "skewx" : "pivotx",
-                        skew ? "skewy" : "pivoty", name);
+                        skew ? "skewy" : "pivoty");
         } else {
-            add(name.c_str(), *value, name);
+            add(name.c_str(), *value);
         }
     }
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string_view>
 #include <typeinfo>
 
 #include "framework/displayobj/animations/IAnimation.h"
@@ -13,7 +14,7 @@ namespace libzarn {
 namespace {
 
 struct SChannelName {
-    const char* name;
+    std::string_view name;
     int channel;
 };
 
@@ -80,8 +81,10 @@ std::shared_ptr<IDisplayObject> CTweenAnimationLimited::CreateWithInit(const CKt
 
 int CTweenAnimationLimited::GetChannelTypeByName(const TKtvString<char>& name)
 {
+    // Compared as views: the lengths first, so most names are passed over without reading their text.
+    const std::string_view text(name);
     for (const SChannelName& entry : kChannelNames) {
-        if (name == entry.name)
+        if (text == entry.name)
             return entry.channel;
     }
     return CHANNEL_NONE;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -127,6 +129,40 @@ TEST_F(TweenTransitionsTest, EaseCombinedSplitsAtOneHalf)
     EXPECT_DOUBLE_EQ(CTweenTransitions::EaseCombined(first, second, 0.25), 0.25);
     EXPECT_DOUBLE_EQ(CTweenTransitions::EaseCombined(first, second, 0.5), 0.5);
     EXPECT_DOUBLE_EQ(CTweenTransitions::EaseCombined(first, second, 0.75), 0.625);
+}
+
+TEST_F(TweenTransitionsTest, AThreadThatLookedANameUpSeesLaterChangesMadeOnAnother)
+{
+    // The looking thread reads "linear" once per step, each time after the main thread's change of that step.
+    double seen[3] = {-1.0, -1.0, -1.0};
+    std::mutex mutex;
+    std::condition_variable cv;
+    int nStep = 0;
+    int nDone = 0;
+    std::thread looker([&] {
+        for (int step = 0; step < 3; ++step) {
+            std::unique_lock<std::mutex> lock(mutex);
+            cv.wait(lock, [&] { return nStep > step; });
+            const auto fn = CTweenTransitions::GetTransition("linear");
+            seen[step] = fn ? fn(0.5) : -2.0;
+            nDone = step + 1;
+            cv.notify_all();
+        }
+    });
+    auto step = [&](auto change) {
+        std::unique_lock<std::mutex> lock(mutex);
+        change();
+        ++nStep;
+        cv.notify_all();
+        cv.wait(lock, [&] { return nDone == nStep; });
+    };
+    step([] {});
+    step([] { CTweenTransitions::Register("linear", [](double) { return 0.75; }); });
+    step([] { CTweenTransitions::RegisterDefaults(); });
+    looker.join();
+    EXPECT_EQ(seen[0], 0.5);
+    EXPECT_EQ(seen[1], 0.75) << "the replacement reaches a thread that had looked the name up";
+    EXPECT_EQ(seen[2], 0.5) << "and so does the restore";
 }
 
 TEST_F(TweenTransitionsTest, ConcurrentLookUpsAndRegistrations)

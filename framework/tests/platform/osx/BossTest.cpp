@@ -155,6 +155,43 @@ TEST_F(BossTest, LocalizerIdsShorterThanTwoCharactersMeanTheDefault)
     EXPECT_EQ(boss->GetLangLocalizer(nullptr), nullptr);
 }
 
+TEST_F(BossTest, AThreadThatLookedALocalizerUpSeesLaterChangesMadeOnAnother)
+{
+    CBoss* boss = CBoss::GetInstance();
+    // The looking thread reads "fr" once per step, each time after the main thread's change of that step.
+    CLangLocalizer* seen[3] = {nullptr, nullptr, nullptr};
+    std::mutex mutex;
+    std::condition_variable cv;
+    int nStep = 0;
+    int nDone = 0;
+    std::thread looker([&] {
+        for (int step = 0; step < 3; ++step) {
+            std::unique_lock<std::mutex> lock(mutex);
+            cv.wait(lock, [&] { return nStep > step; });
+            seen[step] = boss->GetLangLocalizer("fr");
+            nDone = step + 1;
+            cv.notify_all();
+        }
+    });
+    CLangLocalizer* fr = nullptr;
+    auto step = [&](auto change) {
+        std::unique_lock<std::mutex> lock(mutex);
+        change();
+        ++nStep;
+        cv.notify_all();
+        cv.wait(lock, [&] { return nDone == nStep; });
+    };
+    step([&] { fr = boss->CreateLangLocalizer("fr"); });
+    step([&] { boss->RemoveLangLocalizer("fr"); });
+    step([&] { fr = boss->CreateLangLocalizer("fr"); });
+    looker.join();
+    ASSERT_NE(fr, nullptr);
+    EXPECT_NE(seen[0], nullptr);
+    EXPECT_EQ(seen[1], nullptr) << "the removal reaches a thread that had looked the id up";
+    EXPECT_EQ(seen[2], fr) << "and so does the localizer made again";
+    boss->RemoveLangLocalizer("fr");
+}
+
 TEST_F(BossTest, BroadcastReachesTheRootWindowOnceAndScreenChangesAreAnnounced)
 {
     CBoss* boss = CBoss::GetInstance();
