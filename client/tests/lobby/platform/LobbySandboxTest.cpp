@@ -559,6 +559,11 @@ bool TouchableOn(libzarn::IStage* pStage, const char* pszId)
     return FlagOn(pStage, pszId, &libzarn::IDisplayObject::GetTouchable);
 }
 
+bool EnabledOn(libzarn::IStage* pStage, const char* pszId)
+{
+    return FlagOn(pStage, pszId, &libzarn::IDisplayObject::GetEnabled);
+}
+
 std::string InputTextOn(libzarn::IStage* pStage, const char* pszId)
 {
     pStage->Lock();
@@ -592,6 +597,17 @@ bool LaidOutWithin(libzarn::IStage* pStage, const char* pszId, const char* pszOu
 bool ClickOnceLaidOut(const SClient& client, libzarn::IStage* pStage, const char* pszId)
 {
     return FreshPixel(client.pNative, 0, 0).has_value() && ClickOn(client.pNative, pStage, pszId);
+}
+
+// A left click on an object once a player could give it: shown, enabled and laid out inside the outer object, and
+// drawn so by a frame. The views enable their controls on the message thread while the input is taken on the
+// window's frame thread, so a control whose enabling is still queued drops a click that comes right away.
+bool ClickOnceUsable(const SClient& client, libzarn::IStage* pStage, const char* pszId, const char* pszOuterId)
+{
+    return WaitUntil([&] {
+               return VisibleOn(pStage, pszId) && EnabledOn(pStage, pszId) && LaidOutWithin(pStage, pszId, pszOuterId);
+           }) &&
+           ClickOnceLaidOut(client, pStage, pszId);
 }
 
 // Types the text with the keyboard, one key press per character.
@@ -628,11 +644,15 @@ TEST_F(LobbySandboxNewPlayer, RegistersATouchedSuggestionAndShowsTheBalancePopup
         libzarn::IStage* pModal = client.pModalStage;
         EXPECT_FALSE(spLobby->IsLoggedIn());
 
-        ASSERT_TRUE(WaitUntil([&] { return ClickOn(client.pNative, pModal, "lobbyFirstLoginViewAliasInput"); }));
+        ASSERT_TRUE(ClickOnceUsable(client, pModal, "lobbyFirstLoginViewAliasInput", "lobbyFirstLoginView"));
         TypeText(client.pNative, u"taken");
         ASSERT_TRUE(WaitUntil([&] { return InputTextOn(pModal, "lobbyFirstLoginViewAliasInput") == "taken"; }, 20s))
             << InputTextOn(pModal, "lobbyFirstLoginViewAliasInput");
-        ASSERT_TRUE(ClickOn(client.pNative, pModal, "lobbyFirstLoginViewSubmitButton"));
+        ASSERT_TRUE(ClickOnceUsable(client, pModal, "lobbyFirstLoginViewSubmitButton", "lobbyFirstLoginView"))
+            << "the typed alias enables the submit button";
+        // The submission disables the button, and a refusal with suggestions leaves it so: the click was taken.
+        ASSERT_TRUE(WaitUntil([&] { return !EnabledOn(pModal, "lobbyFirstLoginViewSubmitButton"); }))
+            << "the submit button takes the click";
         ASSERT_TRUE(WaitUntil([&] { return VisibleOn(pModal, "lobbyFirstLoginViewAliasSuggestionContainer"); }))
             << "the taken alias brings the suggestions";
         EXPECT_EQ(TextOn(pModal, "lobbyFirstLoginViewErrorText"), "That alias is taken. How about one of these?");
@@ -640,11 +660,12 @@ TEST_F(LobbySandboxNewPlayer, RegistersATouchedSuggestionAndShowsTheBalancePopup
         EXPECT_TRUE(VisibleOn(pModal, "lobbyFirstLoginViewAliasSuggestionItemContainer2"));
         EXPECT_FALSE(VisibleOn(pModal, "lobbyFirstLoginViewAliasSuggestionItemContainer3")) << "three of five";
 
-        ASSERT_TRUE(WaitUntil(
-            [&] { return ClickOn(client.pNative, pModal, "lobbyFirstLoginViewAliasSuggestionItemTouchContainer1"); }));
-        ASSERT_TRUE(WaitUntil([&] { return InputTextOn(pModal, "lobbyFirstLoginViewAliasInput") == "taken_2"; }));
+        ASSERT_TRUE(ClickOnceUsable(client, pModal, "lobbyFirstLoginViewAliasSuggestionItemTouchContainer1",
+                                    "lobbyFirstLoginViewAliasSuggestionContainer"));
+        ASSERT_TRUE(WaitUntil([&] { return InputTextOn(pModal, "lobbyFirstLoginViewAliasInput") == "taken_2"; }))
+            << InputTextOn(pModal, "lobbyFirstLoginViewAliasInput");
         EXPECT_FALSE(VisibleOn(pModal, "lobbyFirstLoginViewAliasSuggestionContainer"));
-        ASSERT_TRUE(ClickOn(client.pNative, pModal, "lobbyFirstLoginViewSubmitButton"));
+        ASSERT_TRUE(ClickOnceUsable(client, pModal, "lobbyFirstLoginViewSubmitButton", "lobbyFirstLoginView"));
         ASSERT_TRUE(WaitUntil([&] { return spLobby->IsLoggedIn() && !spView->GetVisible(); }))
             << "the suggestion is registered and the player logged in";
 
