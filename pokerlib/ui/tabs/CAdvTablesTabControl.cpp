@@ -123,8 +123,7 @@ bool CAdvTablesTabControl::Create(const std::shared_ptr<libzarn::IDisplayObject>
         return false;
     if (m_pTextureServices)
         m_strCardsDeckId = m_pTextureServices->GetCurrentCardsDeckId();
-    ItemsLock items(m_mtxItems);
-    CKtvStageLock lock(pStage);
+    ItemsLock items(pStage, m_mtxItems);
     m_strContainerId = container->GetID();
     m_strCardBackName = "back";
     m_pStage = pStage;
@@ -289,8 +288,7 @@ bool CAdvTablesTabControl::Show(bool bShow)
 {
     if (!m_pStage || bShow == m_bVisible)
         return false;
-    ItemsLock items(m_mtxItems);
-    CKtvStageLock lock(m_pStage);
+    ItemsLock items(m_pStage, m_mtxItems);
     if (bShow) {
         AssignObjects(m_pStage);
         SetupItems();
@@ -306,8 +304,7 @@ bool CAdvTablesTabControl::Show(bool bShow)
 
 void CAdvTablesTabControl::OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation)
 {
-    ItemsLock items(m_mtxItems);
-    CKtvStageLock lock(m_pStage);
+    ItemsLock items(m_pStage, m_mtxItems);
     if (!m_bVisible || !Container())
         return;
     EndPress();
@@ -325,8 +322,7 @@ void CAdvTablesTabControl::OnBeforeOrientationChanged(libzarn::IDevice::eDeviceO
 
 void CAdvTablesTabControl::OnOrientationChanged(libzarn::IDevice::eDeviceOrientation, libzarn::IStage* pStage)
 {
-    ItemsLock items(m_mtxItems);
-    CKtvStageLock lock(pStage);
+    ItemsLock items(pStage, m_mtxItems);
     m_pStage = pStage;
     if (!m_bVisible || !pStage)
         return;
@@ -359,7 +355,7 @@ size_t CAdvTablesTabControl::GetCurrentSlotsCount()
 
 std::vector<CAdvTablesTabControl::__SItemRelatedData__> CAdvTablesTabControl::GetItemsInUse()
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     std::vector<__SItemRelatedData__> vecOut;
     for (size_t i = 0; i < m_nUsedItems; ++i)
         vecOut.push_back(*m_vecItems[i]);
@@ -368,20 +364,19 @@ std::vector<CAdvTablesTabControl::__SItemRelatedData__> CAdvTablesTabControl::Ge
 
 void CAdvTablesTabControl::ResetToDefaultState()
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     for (size_t i = 1; i < m_nUsedItems; ++i)
         m_vecItems[i]->Reset();
     m_nUsedItems = m_vecItems.empty() ? 0 : 1;
     m_bRestoreIndicator = false;
     m_nActiveItem = 0;
-    CKtvStageLock lock(m_pStage);
     m_bDragging = false;
     m_pPressedItem = nullptr;
 }
 
 bool CAdvTablesTabControl::SetCardsBackId(const Str& strId)
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     if (strId == m_strCardsBackId)
         return false;
     m_strCardsBackId = strId;
@@ -393,7 +388,7 @@ bool CAdvTablesTabControl::SetCardsBackId(const Str& strId)
 
 CAdvTablesTabControl::__SItemRelatedData__* CAdvTablesTabControl::GetNextAvailablePhysicalItemData()
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     if (m_vecItems.empty()) {
         m_vecItems.push_back(std::make_unique<__SItemRelatedData__>());
         m_nUsedItems = 1;
@@ -408,7 +403,7 @@ CAdvTablesTabControl::__SItemRelatedData__* CAdvTablesTabControl::GetNextAvailab
 
 CAdvTablesTabControl::__SItemRelatedData__* CAdvTablesTabControl::GetNextFreeItemForPokerTable()
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     for (size_t i = 1; i < m_nUsedItems; ++i) {
         __SItemRelatedData__& item = *m_vecItems[i];
         if (item.m_bOpenNewTable || item.m_bRestoreTables) {
@@ -422,7 +417,7 @@ CAdvTablesTabControl::__SItemRelatedData__* CAdvTablesTabControl::GetNextFreeIte
 
 void CAdvTablesTabControl::ShiftItemsUpToIndex(size_t nIndex)
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     if (nIndex == 0 || nIndex >= m_nUsedItems)
         return;
     m_vecItems[nIndex]->Reset();
@@ -434,7 +429,7 @@ void CAdvTablesTabControl::ShiftItemsUpToIndex(size_t nIndex)
 
 size_t CAdvTablesTabControl::GetItemVisualIndexByPokerTableInstance(const Str& strInstance)
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     if (strInstance.empty())
         return 0;
     for (size_t i = 1; i < m_nUsedItems; ++i) {
@@ -446,7 +441,7 @@ size_t CAdvTablesTabControl::GetItemVisualIndexByPokerTableInstance(const Str& s
 
 size_t CAdvTablesTabControl::GetItemVisualIndexByGameModuleId(int64_t nGameModuleId)
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     if (nGameModuleId <= 0)
         return 0;
     for (size_t i = 1; i < m_nUsedItems; ++i) {
@@ -469,7 +464,7 @@ CAdvTablesTabControl::__SItemRelatedData__* CAdvTablesTabControl::GetItemDataByP
 bool CAdvTablesTabControl::GetItemDataAndIndexByPokerTableInstance(const Str& strInstance,
                                                                    __SItemRelatedData__*& pItem, size_t& nIndex)
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     pItem = nullptr;
     nIndex = 0;
     if (strInstance.empty())
@@ -486,7 +481,7 @@ bool CAdvTablesTabControl::GetItemDataAndIndexByPokerTableInstance(const Str& st
 
 void CAdvTablesTabControl::SwitchActiveItem(size_t nIndex)
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     for (size_t i = 0; i < m_nUsedItems; ++i)
         m_vecItems[i]->m_bActive = i == nIndex;
     if (nIndex < m_nUsedItems) {
@@ -494,7 +489,6 @@ void CAdvTablesTabControl::SwitchActiveItem(size_t nIndex)
         m_nActiveItem = nIndex;
         ShowOpenNewTableItem(m_vecItems[nIndex]->m_bAllowOpenNewTable);
     }
-    CKtvStageLock lock(m_pStage);
     SetupItems();
 }
 
@@ -502,7 +496,7 @@ void CAdvTablesTabControl::ShowOpenNewTableItem(bool bShow)
 {
     if (!m_bAllowTablesRestore)
         return;
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     __SItemRelatedData__* pFound = nullptr;
     size_t nFound = 0;
     for (size_t i = 1; i < m_nUsedItems && !pFound; ++i) {
@@ -523,13 +517,12 @@ void CAdvTablesTabControl::ShowOpenNewTableItem(bool bShow)
     } else {
         return;
     }
-    CKtvStageLock lock(m_pStage);
     SetupItems();
 }
 
 void CAdvTablesTabControl::UpdateRestoreTablesIndicatorVisibility(bool bVisible)
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     m_bRestoreIndicator = bVisible;
     if (!m_bAllowTablesRestore)
         return;
@@ -553,7 +546,6 @@ void CAdvTablesTabControl::UpdateRestoreTablesIndicatorVisibility(bool bVisible)
         pFound->Reset();
         --m_nUsedItems;
     }
-    CKtvStageLock lock(m_pStage);
     SetupItems();
 }
 
@@ -564,7 +556,7 @@ bool CAdvTablesTabControl::AddPokerTableItem(IKtvPokerTable* pTable, bool bActiv
     if (!pTable)
         return false;
     const Str strInstance = pTable->GetTableInstance();
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     if (strInstance.empty() || GetItemDataByPokerTableInstance(strInstance))
         return false;
     __SItemRelatedData__* pItem = GetNextFreeItemForPokerTable();
@@ -577,7 +569,6 @@ bool CAdvTablesTabControl::AddPokerTableItem(IKtvPokerTable* pTable, bool bActiv
     pItem->m_uTournamentId = params.m_uTournamentId;
     pItem->m_nSngId = params.m_nSngId;
     pItem->m_bAllowOpenNewTable = bAllowOpenNewTable;
-    CKtvStageLock lock(m_pStage);
     m_bSuppressSetupItems = true;
     if (bActivate)
         SetPokerTableItemActiveStatus(strInstance, true);
@@ -588,12 +579,11 @@ bool CAdvTablesTabControl::AddPokerTableItem(IKtvPokerTable* pTable, bool bActiv
 
 bool CAdvTablesTabControl::RemovePokerTableItem(const Str& strInstance)
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     const size_t nIndex = GetItemVisualIndexByPokerTableInstance(strInstance);
     if (nIndex == 0)
         return false;
     ShiftItemsUpToIndex(nIndex);
-    CKtvStageLock lock(m_pStage);
     SetupItems();
     return true;
 }
@@ -612,14 +602,13 @@ bool CAdvTablesTabControl::AddNonPokerTableGameModuleItem(int64_t nGameModuleId,
     void* pInterface = nullptr;
     if (!spModule || !spModule->QueryInterface(IKtvPokerPromotionGame::IID, &pInterface) || !pInterface)
         return false;
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     __SItemRelatedData__* pItem = GetNextFreeItemForPokerTable();
     if (!pItem)
         return false;
     pItem->m_strPromotionGameId = static_cast<IKtvPokerPromotionGame*>(pInterface)->GetPromotionGameId();
     pItem->m_pGameModule = spModule.get();
     pItem->m_llGameModuleId = nGameModuleId;
-    CKtvStageLock lock(m_pStage);
     m_bSuppressSetupItems = true;
     if (bActivate)
         SetGameModuleActiveStatus(nGameModuleId, true);
@@ -630,25 +619,24 @@ bool CAdvTablesTabControl::AddNonPokerTableGameModuleItem(int64_t nGameModuleId,
 
 bool CAdvTablesTabControl::RemoveNonPokerTableGameModuleItem(int64_t nGameModuleId)
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     const size_t nIndex = GetItemVisualIndexByGameModuleId(nGameModuleId);
     if (nIndex == 0)
         return false;
     ShiftItemsUpToIndex(nIndex);
-    CKtvStageLock lock(m_pStage);
     SetupItems();
     return true;
 }
 
 void CAdvTablesTabControl::SetPokerTableItemActiveStatus(const Str& strInstance, bool bActive)
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     SetItemActiveStatus(GetItemVisualIndexByPokerTableInstance(strInstance), bActive);
 }
 
 void CAdvTablesTabControl::SetGameModuleActiveStatus(int64_t nGameModuleId, bool bActive)
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     SetItemActiveStatus(GetItemVisualIndexByGameModuleId(nGameModuleId), bActive);
 }
 
@@ -670,10 +658,9 @@ void CAdvTablesTabControl::SetItemActiveStatus(size_t nIndex, bool bActive)
 
 void CAdvTablesTabControl::SetHomeButtonActiveStatus(bool bActive)
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     if (m_vecItems.empty())
         return;
-    CKtvStageLock lock(m_pStage);
     if (bActive) {
         const bool bSuppressed = m_bSuppressSetupItems;
         m_bSuppressSetupItems = true;
@@ -688,10 +675,9 @@ void CAdvTablesTabControl::SetHomeButtonActiveStatus(bool bActive)
 
 void CAdvTablesTabControl::SetHomeButtonVisibleStatus(bool bVisible)
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     if (m_vecItems.empty())
         return;
-    CKtvStageLock lock(m_pStage);
     m_vecItems[0]->m_bItemVisible = bVisible;
     RefreshItemObjects(0);
     SetTipVisible(bVisible && IsRequiredShowTip());
@@ -699,40 +685,37 @@ void CAdvTablesTabControl::SetHomeButtonVisibleStatus(bool bVisible)
 
 void CAdvTablesTabControl::SetUserTurnToActStatus(const Str& strInstance, bool bTurnToAct, bool bAnimate)
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     __SItemRelatedData__* pItem = nullptr;
     size_t nIndex = 0;
     if (!GetItemDataAndIndexByPokerTableInstance(strInstance, pItem, nIndex) || pItem->m_bReplayer)
         return;
     pItem->m_bTurnToAct = bTurnToAct;
     pItem->m_bTurnToActAnimation = bAnimate;
-    CKtvStageLock lock(m_pStage);
     RefreshItemObjects(nIndex);
 }
 
 bool CAdvTablesTabControl::SetZenTrixLotteryStatus(const Str& strInstance, enumZenTrixTableLotteryStatus eStatus)
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     __SItemRelatedData__* pItem = nullptr;
     size_t nIndex = 0;
     if (!GetItemDataAndIndexByPokerTableInstance(strInstance, pItem, nIndex))
         return false;
     pItem->m_eLotteryStatus = eStatus;
-    CKtvStageLock lock(m_pStage);
     RefreshItemObjects(nIndex);
     return true;
 }
 
 void CAdvTablesTabControl::NotifyItemTableStateChanged(const Str& strInstance)
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     __SItemRelatedData__* pItem = nullptr;
     size_t nIndex = 0;
     if (!GetItemDataAndIndexByPokerTableInstance(strInstance, pItem, nIndex))
         return;
     // The table is reached through the tables manager: a tab outlives a table closed before its removal.
     const std::shared_ptr<IKtvPokerTable> spTable = m_pTablesManager ? m_pTablesManager->GetTable(strInstance) : nullptr;
-    CKtvStageLock lock(m_pStage);
     BuildCards(*pItem, spTable.get());
     RefreshItemObjects(nIndex);
 }

@@ -12,6 +12,7 @@
 #include "framework/base/TPoint.h"
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/table/onewindow/IKtvTablesTabStrip.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
@@ -189,7 +190,15 @@ protected:
     virtual void OnStageLayoutRecalculatedEventHandler(libzarn::IEvent* pEvent);
 
 private:
-    using ItemsLock = std::lock_guard<std::recursive_mutex>;
+    // Holds the stage lock, then the items lock: the strip never waits for its stage while holding its items.
+    class ItemsLock {
+    public:
+        ItemsLock(libzarn::IStage* pStage, std::recursive_mutex& mtx) : m_stage(pStage), m_items(mtx) {}
+
+    private:
+        CKtvStageLock m_stage;
+        std::lock_guard<std::recursive_mutex> m_items;
+    };
     // Lets the layout listener outlive the strip without reaching it.
     struct SLifeline {
         std::mutex mutex;

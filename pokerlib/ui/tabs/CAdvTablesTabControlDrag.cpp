@@ -93,7 +93,7 @@ int CAdvTablesTabControl::OnMessage(libzarn::IDisplayObject* pTarget, int nId, c
         nId == IKtvPokerTextureServices::ZRM_KTVPOKERLIB_CARD_BACK_CHANGED) {
         bool bChanged = nId == IKtvPokerTextureServices::ZRM_KTVPOKERLIB_CARD_DECK_LOADED;
         if (m_pTextureServices) {
-            ItemsLock items(m_mtxItems);
+            ItemsLock items(m_pStage, m_mtxItems);
             if (bChanged)
                 m_strCardsDeckId = m_pTextureServices->GetCurrentCardsDeckId();
             bChanged = SetCardsBackId(m_pTextureServices->GetCurrentDeckCardBackId()) || bChanged;
@@ -289,7 +289,7 @@ void CAdvTablesTabControl::SaveShowTipSetting(bool bShow)
 
 bool CAdvTablesTabControl::IsRequiredShowTip()
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     if (!m_pUserSettings || !m_pConfigSet || !m_pConfigSet->m_bAllowDragging || m_nUsedItems == 0 ||
         !m_vecItems[0]->m_bItemVisible || m_strSettingKeyShowTip.empty())
         return false;

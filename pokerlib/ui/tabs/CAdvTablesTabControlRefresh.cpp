@@ -43,8 +43,7 @@ void CAdvTablesTabControl::SetupItems()
 {
     if (m_bSuppressSetupItems || !m_pStage || !m_pDisplayObjectsSet || m_pDisplayObjectsSet->m_vecSlots.empty())
         return;
-    ItemsLock items(m_mtxItems);
-    CKtvStageLock lock(m_pStage);
+    ItemsLock items(m_pStage, m_mtxItems);
     SetupItemsLocked();
 }
 
@@ -75,7 +74,7 @@ void CAdvTablesTabControl::PlayTurnToActAnimation(bool bPlay, int nIndex)
             continue;
         pAnimation->Play(bPlay);
         {
-            ItemsLock items(m_mtxItems);
+            ItemsLock items(m_pStage, m_mtxItems);
             if (static_cast<size_t>(i) < m_nUsedItems)
                 m_vecItems[static_cast<size_t>(i)]->m_bTurnToActAnimation = bPlay;
         }
@@ -86,8 +85,7 @@ void CAdvTablesTabControl::PlayTurnToActAnimation(bool bPlay, int nIndex)
 
 void CAdvTablesTabControl::RefreshItemObjects(size_t nIndex)
 {
-    ItemsLock items(m_mtxItems);
-    CKtvStageLock lock(m_pStage);
+    ItemsLock items(m_pStage, m_mtxItems);
     // A stage bound later may have fewer slots than tabs in use: those tabs are not drawn there.
     if (!m_pDisplayObjectsSet || !m_pConfigSet || nIndex >= m_nUsedItems ||
         nIndex >= m_pDisplayObjectsSet->m_vecSlots.size())
@@ -115,7 +113,7 @@ void CAdvTablesTabControl::RefreshItemObjects(size_t nIndex)
 
 uint64_t CAdvTablesTabControl::ActiveTournamentId(bool bWithoutSng)
 {
-    ItemsLock items(m_mtxItems);
+    ItemsLock items(m_pStage, m_mtxItems);
     for (size_t i = 1; i < m_nUsedItems; ++i) {
         const __SItemRelatedData__& item = *m_vecItems[i];
         if (!item.m_bActive)
@@ -258,8 +256,7 @@ int CAdvTablesTabControl::OnClick(libzarn::IDisplayObject* pTarget)
     int nMessage = 0;
     CKtvVariant payload(CKtvVariant::VariantMap{});
     {
-        ItemsLock items(m_mtxItems);
-        CKtvStageLock lock(m_pStage);
+        ItemsLock items(m_pStage, m_mtxItems);
         const int nSlot = m_pConfigSet ? SlotIndexOf(pTarget) : -1;
         if (nSlot < 0)
             return MESSAGE_PASSED_ON;
