@@ -140,6 +140,12 @@ IKtvPokerTable::CPokerTableParameters CKtvPokerTableBase::GetTableParameters() c
     return m_spParameters ? *m_spParameters : Parameters();
 }
 
+CKtvPokerTableBase::SHeldView CKtvPokerTableBase::GetHeldView()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
+    return {GetTableParameters(), GetLayoutStage(), GetModalStage()};
+}
+
 TKtvString<char> CKtvPokerTableBase::GetTableInstance() const
 {
     return m_spParameters ? m_spParameters->m_strInstance : Str();

@@ -389,6 +389,16 @@ public:
     const std::vector<Str>& GetMissingLayoutIds() const { return m_vecMissingLayoutIds; }
     libzarn::IStage* GetLayoutStage() const { return m_spLayoutStageLandscape.get(); }
     libzarn::IStage* GetModalStage() const { return m_spModalStageLandscape.get(); }
+    // What another thread may read of the table: its parameters and landscape stages as the message thread last
+    // left them.
+    struct SHeldView {
+        CPokerTableParameters params;
+        libzarn::IStage* pLayoutStage = nullptr;
+        libzarn::IStage* pModalStage = nullptr;
+    };
+    // Any thread holding no stage's lock: the view, read under the handlers' lock that the message thread holds
+    // while it changes them.
+    SHeldView GetHeldView();
     libzarn::IStage* GetAdditionalTypeStage() const { return m_spAdditionalTypeStageLandscape.get(); }
     bool HasFullScreenMsgBox() const { return m_spFullScreenMsgBox != nullptr; }
     bool HasAuxTabControl() const { return m_spAuxTabControl != nullptr; }

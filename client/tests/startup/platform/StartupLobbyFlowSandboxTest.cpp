@@ -70,9 +70,10 @@ ktvpokerlib::CKtvPokerTextureServices* TextureServices()
         static_cast<ktvpokerlib::IKtvPokerTextureServices*>(pService));
 }
 
+// Main thread only (the pass hook): the boss's managers are the main thread's while it initialises them.
 bool LobbyShown()
 {
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
     libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
     for (int i = 0; pModules && i < 16; ++i) {
         auto spLobby = std::dynamic_pointer_cast<CTalvekLobby>(pModules->GetGameModuleInstanceByIndex(i));
@@ -146,8 +147,13 @@ TEST_F(StartupLobbyFlowSandbox, TheTextureServicesAreStartedBeforeTheLobbyIsMade
     });
     const fs::path previous = fs::current_path();
     fs::current_path(KTV_CLIENT_BUNDLE_DIR);
+    std::atomic<bool> bLobbyShown{false};
+    standin::headless::SetPassHook([&bLobbyShown] {
+        if (!bLobbyShown && LobbyShown())
+            bLobbyShown = true;
+    });
     std::thread driver([&] {
-        EXPECT_TRUE(WaitUntil(LobbyShown, 90s)) << "the lobby shows";
+        EXPECT_TRUE(WaitUntil([&] { return bLobbyShown.load(); }, 90s)) << "the lobby shows";
         CTerminationSignals::Request();
     });
     int nResult = -1;
@@ -156,6 +162,7 @@ TEST_F(StartupLobbyFlowSandbox, TheTextureServicesAreStartedBeforeTheLobbyIsMade
         nResult = app.Run();
     }
     driver.join();
+    standin::headless::SetPassHook({});
     fs::current_path(previous);
     CTalvekModuleFactories::RegisterBuiltModules();
     CClientLog::GetInstance().Flush();

@@ -97,7 +97,7 @@ std::string ReadFile(const fs::path& path)
 
 std::shared_ptr<CTalvekLobby> FindLobby()
 {
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
     libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
     if (!pModules)
         return nullptr;
@@ -108,19 +108,32 @@ std::shared_ptr<CTalvekLobby> FindLobby()
     return nullptr;
 }
 
-// The open table of the cash game, once its layout and modal stages are there.
+// The open table of the cash game, once its layout and modal stages are there. The table's message thread sets its
+// parameters and stages: they are read here through its held view only.
 std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> FindCashTable(int nGame)
 {
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
     libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
     for (int i = 0; pModules && i < 16; ++i) {
         auto spTable =
             std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(pModules->GetGameModuleInstanceByIndex(i));
-        if (spTable && spTable->GetTableParameters().m_nCashGameId == nGame && spTable->GetLayoutStage() &&
-            spTable->GetModalStage())
+        if (!spTable)
+            continue;
+        const ktvpokerlib::CKtvPokerTableBase::SHeldView view = spTable->GetHeldView();
+        if (view.params.m_nCashGameId == nGame && view.pLayoutStage && view.pModalStage)
             return spTable;
     }
     return nullptr;
+}
+
+libzarn::IStage* ModalStageOf(const std::shared_ptr<ktvpokerlib::CKtvPokerTableBase>& spTable)
+{
+    return spTable->GetHeldView().pModalStage;
+}
+
+libzarn::IStage* LayoutStageOf(const std::shared_ptr<ktvpokerlib::CKtvPokerTableBase>& spTable)
+{
+    return spTable->GetHeldView().pLayoutStage;
 }
 
 libzarn::ZarneloWindow* NativeWindowOf(libzarn::IStage* pStage)
@@ -446,7 +459,7 @@ protected:
         if (state.waiting != "buyin")
             return nullptr;
         std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> spTable;
-        WaitUntil([&] { return (spTable = FindCashTable(Game())) && NativeWindowOf(spTable->GetModalStage()); });
+        WaitUntil([&] { return (spTable = FindCashTable(Game())) && NativeWindowOf(ModalStageOf(spTable)); });
         return spTable;
     }
     // The first buy-in at its least, once the popup shows it; true once the table has taken it and the popup is gone.
@@ -479,7 +492,7 @@ TEST_F(TablePopups, TheFirstBuyInShowsThePopupWhoseMostIsSentOnceAndThePopupClos
     const int nResult = RunClient([&](const SClient& client) {
         const std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> spTable = TableAtBuyIn(client);
         ASSERT_NE(spTable, nullptr) << "the link opens the table and the engine offers the buy-in";
-        libzarn::IStage* pModal = spTable->GetModalStage();
+        libzarn::IStage* pModal = ModalStageOf(spTable);
         ASSERT_TRUE(WaitUntil([&] {
             return Shown(pModal, "cashGameBuyInPopup") && !TextOf(pModal, "cashGameBuyInPopupTextMaxBuyInValue").empty();
         })) << "the offer shows the buy-in popup with its limits";
@@ -525,12 +538,12 @@ TEST_F(TableLowStackPopup, TheLowStackWarningOffersTheTopUpWhichTheCloseButtonDe
     const int nResult = RunClient([&](const SClient& client) {
         const std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> spTable = TableAtBuyIn(client);
         ASSERT_NE(spTable, nullptr) << "the link opens the table and the engine offers the buy-in";
-        libzarn::IStage* pModal = spTable->GetModalStage();
+        libzarn::IStage* pModal = ModalStageOf(spTable);
         ASSERT_TRUE(BuyInAtTheLeast(pModal)) << "the player sits with the least";
 
         const auto vecRequests = m_control.GameRequests({{"from", m_user.jid}, {"after", std::to_string(m_nAfter)}});
         ASSERT_FALSE(vecRequests.empty());
-        const std::string strInstance = spTable->GetTableParameters().m_strInstance.c_str();
+        const std::string strInstance = spTable->GetHeldView().params.m_strInstance.c_str();
         m_control.PushMessage(vecRequests.back().from, "t" + std::to_string(Game()) + "@game.localhost/1",
                               R"({"tags":["lowstack"],"payLoad":{"instance":)" + Quote(strInstance) + "}}");
         ASSERT_TRUE(WaitUntil([&] {
@@ -571,17 +584,12 @@ protected:
 
 TEST_F(TableLoyaltyPopup, TheMenusLoyaltyEntryOpensTheLoyaltyOverviewWhichItsButtonCloses)
 {
-#if defined(KTV_TSAN_BUILD)
-    // Under the thread checker the whole client runs many times slower, and the menu's slide misses the times the
-    // steps allow on a loaded machine; every other build runs it.
-    GTEST_SKIP() << "too slow under the thread checker";
-#endif
     m_control.AddGameRules(LoyaltyRule(m_strOwner, m_user.jid));
     const int nResult = RunClient([&](const SClient& client) {
         const std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> spTable = TableAtBuyIn(client);
         ASSERT_NE(spTable, nullptr) << "the link opens the table and the engine offers the buy-in";
-        libzarn::IStage* pModal = spTable->GetModalStage();
-        libzarn::IStage* pLayout = spTable->GetLayoutStage();
+        libzarn::IStage* pModal = ModalStageOf(spTable);
+        libzarn::IStage* pLayout = LayoutStageOf(spTable);
         ASSERT_TRUE(BuyInAtTheLeast(pModal)) << "the player sits with the least";
 
         ASSERT_TRUE(WaitUntil([&] { return ClickOn(pLayout, "tableMainMenuButton"); }, 10s));
@@ -639,12 +647,15 @@ protected:
     // The sit-and-go's table, once its modal stage is there.
     static std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> FindSngTable()
     {
-        libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+        libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
         libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
         for (int i = 0; pModules && i < 16; ++i) {
             auto spTable =
                 std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(pModules->GetGameModuleInstanceByIndex(i));
-            if (spTable && spTable->GetTableParameters().m_nSngId == SNG && NativeWindowOf(spTable->GetModalStage()))
+            if (!spTable)
+                continue;
+            const ktvpokerlib::CKtvPokerTableBase::SHeldView view = spTable->GetHeldView();
+            if (view.params.m_nSngId == SNG && NativeWindowOf(view.pModalStage))
                 return spTable;
         }
         return nullptr;
@@ -657,10 +668,12 @@ TEST_F(TableSngPopup, TheTableOpenedByItsGameShowsTheBuyInPopupWhosePlayJoinsThe
         ASSERT_TRUE(WaitUntil([&] { return client.spLobby->IsLoggedIn() && client.spLobby->IsReadyReported(); }, 90s));
         CKtvVariant open;
         open.AddToMap("sngId", static_cast<int32_t>(SNG));
-        libzarn::CBoss::GetInstance()->BroadcastFrameworkMessage(ktvpokerlib::ZRM_KTVPOKERLIB_OPEN_SNG_TABLE, open);
+        libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
+        ASSERT_NE(pBoss, nullptr);
+        pBoss->BroadcastFrameworkMessage(ktvpokerlib::ZRM_KTVPOKERLIB_OPEN_SNG_TABLE, open);
         std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> spTable;
         ASSERT_TRUE(WaitUntil([&] { return (spTable = FindSngTable()) != nullptr; }, 60s)) << "the table opens";
-        libzarn::IStage* pModal = spTable->GetModalStage();
+        libzarn::IStage* pModal = ModalStageOf(spTable);
         ASSERT_TRUE(WaitUntil([&] {
             return Shown(pModal, "sngBuyInPopup") && !TextOf(pModal, "sngBuyInPopupBuyInValueText").empty();
         })) << "the table shows its buy-in popup with the queue's buy-in";
