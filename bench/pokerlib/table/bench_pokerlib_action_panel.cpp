@@ -6,11 +6,18 @@
 // digit is deleted again. Border move: 1000 pointer moves over a table with focus on hover on, against 1000 moves
 // handed to a handler that does nothing (goal 1.1x); no move may ask for the focus while the window has it.
 // Panel click: at a loaded table module, a click on the drawn panel's Call button (posted from the button as the
-// window posts it) up to the "call" request written at the request sink, against building and writing the same
-// request alone (goal 1.2x); between turns, untimed, the table is dealt the hero's next turn. Panel turn: a pturn
-// applied to the table state up to the panel's buttons shown, presets computed, limits set and labels formatted,
-// against 14 SetVisible and SetText calls and one FormatMoney on bare objects (goal 2x). Four tables: the same
-// click while three other tables are each dealt a turn, against the click with the others idle (goal 1.2x).
+// window posts it) up to the "call" request written at the request sink, against a probe posted to the same
+// window whose handler, on the window's thread after the table's, writes the same request (goal 1.2x); between
+// turns, untimed, the table is dealt the hero's next turn and its window is flushed. The baseline once built the
+// request on the benchmark's thread: the profile showed the click's time going to the window's thread waking up,
+// which no click can skip, so the baseline crosses to that thread too. Between turns the deal used to be waited for
+// only up to its state being applied, and the rest of the deal (the panel's and the seats' updates, the messages
+// they post) ran on the window's thread in front of the timed click: the flush keeps the deal out of the click.
+// Panel turn: a pturn applied to the table state up to the panel's buttons shown, presets computed, limits set and
+// labels formatted, against 14 SetVisible and SetText calls, one FormatMoney and the one message a turn posts to the
+// panel's stage on bare objects (goal 2x; the post, which wakes the window's thread, was missing from the baseline
+// and is most of the turn's time). Four tables: the same click while three other tables are each dealt a turn,
+// against the click with the others idle (goal 1.2x); each table has its own window and thread.
 
 #include <benchmark/benchmark.h>
 #include <gtest/gtest.h>
@@ -26,6 +33,7 @@
 
 #include "bench/PairedRatio.h"
 #include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/window/IWindow.h"
@@ -34,6 +42,8 @@
 #include "pokerlib/table/actionui/CKtvPokerTableManualTimeBankButton.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerEnterBetCalculatorView.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/widgets/CKtvPokerTableActionHighlightBorder.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CFakeAppDatabase.h"
@@ -134,6 +144,28 @@ public:
         benchmark::DoNotOptimize(nId);
         return -1;
     }
+};
+
+// On the tables' window after their own handlers: counts the probes that reach it and, for a probe that carries
+// an action id, writes the "call" of that turn as the panel's table would.
+class CQueueProbe : public libzarn::IWindowMessageCallback {
+public:
+    static constexpr int PROBE_ID = 0x7F0001;
+
+    int OnMessage(libzarn::IDisplayObject*, int nId, const CKtvVariant& payload) override
+    {
+        if (nId != PROBE_ID)
+            return -1;
+        if (const int nAid = payload.AsInt(); nAid > 0)
+            pokerapi::hand::Call(PANEL_HAND, PANEL_CALL, nAid, m_strHandJid);
+        ++m_nSeen;
+        return -1;
+    }
+    size_t Seen() const { return m_nSeen.load(); }
+
+private:
+    const TKtvString<char> m_strHandJid{"h700001@game.localhost"};
+    std::atomic<size_t> m_nSeen{0};
 };
 
 libzarn::IDisplayObject* Obj(const char* pszId)
@@ -262,43 +294,85 @@ public:
         pLayout->Lock();
         m_spCall = pLayout->GetDisplayObjectPtr("buttonTablePlayerActionCall");
         pLayout->Unlock();
+        m_pWindow = pLayout->GetWindowDevice();
+        if (!m_pWindow)
+            return false;
+        m_pWindow->RegisterWindowMessageCallback(m_spProbe);
         // Each reading of the panel's clock is a second later, so no click falls under the misclick guard.
         m_spTable->SetActionPanelClock([] {
             static std::atomic<long long> s_llSeconds{0};
             return std::chrono::steady_clock::time_point(std::chrono::seconds(++s_llSeconds));
         });
         m_harness.Push(ktvpokertest::HandMessage({.strKind = "init", .nAid = 5, .uHand = PANEL_HAND}));
-        return m_spCall && Deal();
+        Push();
+        return m_spCall && WaitDealt();
     }
     void Close()
     {
+        if (m_pWindow)
+            m_pWindow->UnregisterWindowMessageCallback(m_spProbe);
         m_spCall.reset();
         m_spTable.reset();
         m_harness.Close();
     }
+    // Pushes the hero's next turn; the table asks its window for the drain at once.
     void Push() { m_harness.Push(TurnMessage(++m_nAid, "[[0],[2,100],[3,200,5000,[]]]")); }
-    // True once every message pushed has been applied.
+    // True once every message pushed has been applied (the record it reads grows with every message handled, so
+    // the turns between timed clicks are waited for with Flush instead).
     bool WaitDealt()
     {
         const size_t nPushed = static_cast<size_t>(m_harness.Pushed());
         return m_spTable->WaitUntil([nPushed](const auto& record) { return record.vecApplied.size() >= nPushed; });
     }
-    bool Deal()
-    {
-        Push();
-        return WaitDealt();
-    }
     // A click on Call as the window posts it from the button.
     void ClickCall() { m_spCall->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant()); }
+    // A probe posted to the table's window for an object of no stage, which no table handles (0: no request).
+    void PostProbe(int nAid) { m_pWindow->PostDisplayObjectMessage(m_spNowhere, CQueueProbe::PROBE_ID, CKtvVariant(nAid)); }
+    size_t ProbesSeen() const { return m_spProbe->Seen(); }
+    // Waits until the table's window has handed over everything posted to it before now (the drain of a turn
+    // pushed and what that turn posted included); false after 10 s.
+    bool Flush()
+    {
+        const size_t nBefore = m_spProbe->Seen();
+        PostProbe(0);
+        const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (unsigned n = 0; m_spProbe->Seen() <= nBefore; ++n) {
+            if ((n & 0xFFF) == 0 && std::chrono::steady_clock::now() > tpEnd)
+                return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
     int Aid() const { return m_nAid; }
 
 private:
     ktvpokertest::CTableTestHarness m_harness;
     std::shared_ptr<ktvpokertest::CTestPokerTable> m_spTable;
     std::shared_ptr<libzarn::IDisplayObject> m_spCall;
+    std::shared_ptr<libzarn::IDisplayObject> m_spNowhere = libzarn::CDisplayObject::Create();
+    std::shared_ptr<CQueueProbe> m_spProbe = std::make_shared<CQueueProbe>();
+    libzarn::IWindow* m_pWindow = nullptr;
     int m_nAid = 5;
 };
 std::vector<std::unique_ptr<CPanelTable>> g_vecTables;
+
+// Flushes every table's window.
+bool FlushAll()
+{
+    bool bAll = true;
+    for (const auto& upTable : g_vecTables)
+        bAll = upTable->Flush() && bAll;
+    return bAll;
+}
+
+// The baseline of a click: a probe through the same window whose handler writes the same "call"; false when none
+// came.
+bool BareClickAndWait()
+{
+    const size_t nBefore = g_pBench->nCalls.load();
+    g_vecTables[0]->PostProbe(g_vecTables[0]->Aid());
+    return WaitCalls(nBefore + 1);
+}
 
 // A click at the first table up to its "call" at the sink; false when none came.
 bool ClickAndWait()
@@ -311,12 +385,13 @@ bool ClickAndWait()
 void PanelClick(benchmark::State& state)
 {
     CPanelTable& table = *g_vecTables[0];
-    const TKtvString<char> strHandJid("h700001@game.localhost");
     bool bAllCame = true, bDealt = true;
     ktvbench::RunPaired(
-        state, [&] { bAllCame = ClickAndWait() && bAllCame; },
-        [&] { pokerapi::hand::Call(PANEL_HAND, PANEL_CALL, table.Aid(), strHandJid); },
-        [&] { bDealt = table.Deal() && bDealt; });
+        state, [&] { bAllCame = ClickAndWait() && bAllCame; }, [&] { bAllCame = BareClickAndWait() && bAllCame; },
+        [&] {
+            table.Push();
+            bDealt = table.Flush() && bDealt;
+        });
     if (!bAllCame || !bDealt)
         state.SkipWithError("a click sent no call or a turn was not dealt");
 }
@@ -333,9 +408,8 @@ void FourTables(benchmark::State& state)
         },
         [&] { bAllCame = ClickAndWait() && bAllCame; },
         [&] {
-            bDealt = g_vecTables[0]->Deal() && bDealt;
-            for (size_t i = 1; i < g_vecTables.size(); ++i)
-                bDealt = g_vecTables[i]->WaitDealt() && bDealt;
+            g_vecTables[0]->Push();
+            bDealt = FlushAll() && bDealt;
         });
     if (!bAllCame || !bDealt)
         state.SkipWithError("a click sent no call or a turn was not dealt");
@@ -353,10 +427,13 @@ void PanelTurn(benchmark::State& state)
     }
     CKtvObject message = TurnMessage(++bench.nAid, FOLD_CALL_RAISE);
     const TKtvString<char> strLabel("half");
+    libzarn::CStage* pStage = bench.upHarness->Stage();
+    const CKtvVariant instance(bench.table.GetCurrentTableState()->GetInstance());
     bool bOn = false;
     ktvbench::RunPaired(
         state, [&] { bench.table.Apply(message); },
         [&] {
+            pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_TABLE_ATTENTION_REQUIRED, instance);
             bOn = !bOn;
             for (libzarn::IDisplayObject* pObject : vecShown)
                 pObject->SetVisible(bOn);
@@ -418,6 +495,7 @@ bool OpenTables()
 
 void CloseTables()
 {
+
     for (auto& upTable : g_vecTables)
         upTable->Close();
     g_vecTables.clear();
