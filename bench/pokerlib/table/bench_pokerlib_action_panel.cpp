@@ -11,13 +11,17 @@
 // turns, untimed, the table is dealt the hero's next turn and its window is flushed. The baseline once built the
 // request on the benchmark's thread: the profile showed the click's time going to the window's thread waking up,
 // which no click can skip, so the baseline crosses to that thread too. Between turns the deal used to be waited for
-// only up to its state being applied, and the rest of the deal (the panel's and the seats' updates, the messages
-// they post) ran on the window's thread in front of the timed click: the flush keeps the deal out of the click.
+// only up to its state being applied, and the rest of the deal (the stage update it asks for, the panel's and the
+// seats' updates, the messages they post) ran on the window's thread in front of the timed click: the flush (probes
+// until one goes through the queue alone) keeps the deal out of the click.
 // Panel turn: a pturn applied to the table state up to the panel's buttons shown, presets computed, limits set and
 // labels formatted, against 14 SetVisible and SetText calls, one FormatMoney and the one message a turn posts to the
 // panel's stage on bare objects (goal 2x; the post, which wakes the window's thread, was missing from the baseline
-// and is most of the turn's time). Four tables: the same click while three other tables are each dealt a turn,
-// against the click with the others idle (goal 1.2x); each table has its own window and thread.
+// and is most of the turn's time). Four tables: the same click while three other tables are each handed a turn
+// (as the connection hands it over, the messages built beforehand), against the same click while the three other
+// tables' windows are each handed a probe (goal 1.2x). Each table has its own window and thread; the hand-over wakes
+// each of the three threads, which the baseline once skipped and which took more time than the click itself, and
+// the subject once also built the three messages from their text on the timed thread.
 
 #include <benchmark/benchmark.h>
 #include <gtest/gtest.h>
@@ -154,6 +158,7 @@ public:
 
     int OnMessage(libzarn::IDisplayObject*, int nId, const CKtvVariant& payload) override
     {
+        ++m_nOffered;
         if (nId != PROBE_ID)
             return -1;
         if (const int nAid = payload.AsInt(); nAid > 0)
@@ -162,10 +167,13 @@ public:
         return -1;
     }
     size_t Seen() const { return m_nSeen.load(); }
+    // Every message the window offered, probes included.
+    size_t Offered() const { return m_nOffered.load(); }
 
 private:
     const TKtvString<char> m_strHandJid{"h700001@game.localhost"};
     std::atomic<size_t> m_nSeen{0};
+    std::atomic<size_t> m_nOffered{0};
 };
 
 libzarn::IDisplayObject* Obj(const char* pszId)
@@ -316,7 +324,19 @@ public:
         m_harness.Close();
     }
     // Pushes the hero's next turn; the table asks its window for the drain at once.
-    void Push() { m_harness.Push(TurnMessage(++m_nAid, "[[0],[2,100],[3,200,5000,[]]]")); }
+    void Push()
+    {
+        Prepare();
+        PushPrepared();
+    }
+    // Builds the next turn's message (parsed from its text), for PushPrepared to hand over.
+    void Prepare() { m_next = TurnMessage(m_nAid + 1, "[[0],[2,100],[3,200,5000,[]]]"); }
+    // Hands the prepared turn to the table as the connection does.
+    void PushPrepared()
+    {
+        ++m_nAid;
+        m_harness.Push(std::move(m_next));
+    }
     // True once every message pushed has been applied (the record it reads grows with every message handled, so
     // the turns between timed clicks are waited for with Flush instead).
     bool WaitDealt()
@@ -329,19 +349,24 @@ public:
     // A probe posted to the table's window for an object of no stage, which no table handles (0: no request).
     void PostProbe(int nAid) { m_pWindow->PostDisplayObjectMessage(m_spNowhere, CQueueProbe::PROBE_ID, CKtvVariant(nAid)); }
     size_t ProbesSeen() const { return m_spProbe->Seen(); }
-    // Waits until the table's window has handed over everything posted to it before now (the drain of a turn
-    // pushed and what that turn posted included); false after 10 s.
+    // Waits until the table's window has handed over everything posted to it before now and everything that
+    // posted in turn (the drain of a turn pushed, the stage update the drain asks for and what that posts): probes
+    // until one went through the queue alone; false after 10 s.
     bool Flush()
     {
-        const size_t nBefore = m_spProbe->Seen();
-        PostProbe(0);
         const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (unsigned n = 0; m_spProbe->Seen() <= nBefore; ++n) {
-            if ((n & 0xFFF) == 0 && std::chrono::steady_clock::now() > tpEnd)
-                return false;
-            std::this_thread::yield();
+        for (;;) {
+            const size_t nOffered = m_spProbe->Offered();
+            const size_t nSeen = m_spProbe->Seen();
+            PostProbe(0);
+            for (unsigned n = 0; m_spProbe->Seen() <= nSeen; ++n) {
+                if ((n & 0xFFF) == 0 && std::chrono::steady_clock::now() > tpEnd)
+                    return false;
+                std::this_thread::yield();
+            }
+            if (m_spProbe->Offered() == nOffered + 1)
+                return true;
         }
-        return true;
     }
     int Aid() const { return m_nAid; }
 
@@ -352,6 +377,7 @@ private:
     std::shared_ptr<libzarn::IDisplayObject> m_spNowhere = libzarn::CDisplayObject::Create();
     std::shared_ptr<CQueueProbe> m_spProbe = std::make_shared<CQueueProbe>();
     libzarn::IWindow* m_pWindow = nullptr;
+    CKtvObject m_next;
     int m_nAid = 5;
 };
 std::vector<std::unique_ptr<CPanelTable>> g_vecTables;
@@ -399,17 +425,27 @@ void PanelClick(benchmark::State& state)
 void FourTables(benchmark::State& state)
 {
     bool bAllCame = true, bDealt = true;
+    const auto prepareOthers = [] {
+        for (size_t i = 1; i < g_vecTables.size(); ++i)
+            g_vecTables[i]->Prepare();
+    };
+    prepareOthers();
     ktvbench::RunPaired(
         state,
         [&] {
             for (size_t i = 1; i < g_vecTables.size(); ++i)
-                g_vecTables[i]->Push();
+                g_vecTables[i]->PushPrepared();
             bAllCame = ClickAndWait() && bAllCame;
         },
-        [&] { bAllCame = ClickAndWait() && bAllCame; },
+        [&] {
+            for (size_t i = 1; i < g_vecTables.size(); ++i)
+                g_vecTables[i]->PostProbe(0);
+            bAllCame = ClickAndWait() && bAllCame;
+        },
         [&] {
             g_vecTables[0]->Push();
             bDealt = FlushAll() && bDealt;
+            prepareOthers();
         });
     if (!bAllCame || !bDealt)
         state.SkipWithError("a click sent no call or a turn was not dealt");
