@@ -1,7 +1,8 @@
 // The hero's action panel widgets on the headless framework, each against its bare baseline in one run. Time bank
 // click: a click on the button up to the "manualtb" request written at the request sink, against building and
-// writing the same request alone (goal 1.2x); between turns, untimed, the next turn starts and the button is enabled
-// again. Calculator key: a digit pressed on the open keypad (the amount recomputed, the text set, five keys' enabled
+// writing the same request alone to the current hand's address as the table gives it (goal 1.2x; the baseline once
+// took the address from parameters read beforehand, and the address's read is a tenth of the click); between
+// turns, untimed, the next turn starts and the button is enabled again. Calculator key: a digit pressed on the open keypad (the amount recomputed, the text set, five keys' enabled
 // states), against one bare SetText and five SetEnabled on the same objects (goal 3x); between turns, untimed, the
 // digit is deleted again. Border move: 1000 pointer moves over a table with focus on hover on, against 1000 moves
 // handed to a handler that does nothing (goal 1.1x); no move may ask for the focus while the window has it.
@@ -190,7 +191,6 @@ void TimeBankClick(benchmark::State& state)
 {
     SBench& bench = *g_pBench;
     libzarn::IDisplayObject* pButton = Obj("manualTimebankContainerButton");
-    const auto params = bench.table.GetTableParameters();
     size_t nExpected = 0;
     bench.nRequests = 0;
     ktvbench::RunPaired(
@@ -201,7 +201,7 @@ void TimeBankClick(benchmark::State& state)
         },
         [&] {
             CKtvPokerDataTableState* pState = bench.table.GetCurrentTableState();
-            pokerapi::hand::ManualTB(pState->GetHandID(), pState->GetAId(), params.m_strHandJid);
+            pokerapi::hand::ManualTB(pState->GetHandID(), pState->GetAId(), bench.table.GetCurrentHandJid());
             ++nExpected;
         },
         [&] {
