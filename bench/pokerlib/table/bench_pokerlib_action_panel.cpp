@@ -18,9 +18,8 @@
 // Panel turn: a pturn applied to the table state up to the panel's buttons shown, presets computed, limits set and
 // labels formatted, against 14 SetVisible and SetText calls, one FormatMoney and the one message a turn posts to the
 // panel's stage on bare objects (goal 2x; the post, which wakes the window's thread, was missing from the baseline
-// and is most of the turn's time). What the turn does beyond its baseline is required work: the table state's update
-// from the message (a fifth of the turn) and the panel's own street state, presets, limits and labels (a quarter),
-// the post being the rest; no step of it repeats. Four tables: the same click while three other tables are each handed a turn
+// and is most of the turn's time). Beyond the post, the turn is the table state's update from the message (a fifth
+// of it) and the panel's own street state, presets, limits and labels (a quarter). Four tables: the same click while three other tables are each handed a turn
 // (as the connection hands it over, the messages built beforehand), against the same click while the three other
 // tables' windows are each handed a probe (goal 1.2x). Each table has its own window and thread; the hand-over wakes
 // each of the three threads, which the baseline once skipped and which took more time than the click itself, and
