@@ -16,10 +16,11 @@
 // seats' updates, the messages they post) ran on the window's thread in front of the timed click: the flush (probes
 // until one goes through the queue alone) keeps the deal out of the click.
 // Panel turn: a pturn applied to the table state up to the panel's buttons shown, presets computed, limits set and
-// labels formatted, against 14 SetVisible and SetText calls, one FormatMoney and the one message a turn posts to the
-// panel's stage on bare objects (goal 2x; the post, which wakes the window's thread, was missing from the baseline
-// and is most of the turn's time). Beyond the post, the turn is the table state's update from the message (a fifth
-// of it) and the panel's own street state, presets, limits and labels (a quarter). Four tables: the same click while three other tables are each handed a turn
+// labels formatted, against the same pturn applied to a table state no panel listens to, 14 SetVisible and SetText
+// calls, one FormatMoney and the one message a turn posts to the panel's stage on bare objects (goal 2x). The
+// baseline once left out the state's update and the post, which the profile showed as required work no panel can
+// skip: the post wakes the window's thread and is about half of the turn on a busy machine, the state's update a
+// fifth; the panel's own street state, presets, limits and labels are the rest. Four tables: the same click while three other tables are each handed a turn
 // (as the connection hands it over, the messages built beforehand), against the same click while the three other
 // tables' windows are each handed a probe (goal 1.2x). Each table has its own window and thread; the hand-over wakes
 // each of the three threads, which the baseline once skipped and which took more time than the click itself, and
@@ -132,6 +133,8 @@ struct SBench {
     std::unique_ptr<ktvpokertest::CScopedAppDatabase> upDatabase;
     std::unique_ptr<ktvpokertest::CViewHarnessModule> upHarness;
     ktvpokertest::CActionPanelTable table;
+    // A table state fed the same turns with no panel listening: the panel turn's baseline.
+    ktvpokertest::CActionPanelTable bareTable;
     std::shared_ptr<CKtvPokerTableManualTimeBankButton> spTimeBank;
     std::unique_ptr<CKtvPokerTablePlayerEnterBetCalculatorView> upCalculator;
     std::unique_ptr<CKtvPokerTableActionHighlightBorder> upBorder;
@@ -466,10 +469,12 @@ void PanelTurn(benchmark::State& state)
     const TKtvString<char> strLabel("half");
     libzarn::CStage* pStage = bench.upHarness->Stage();
     const CKtvVariant instance(bench.table.GetCurrentTableState()->GetInstance());
+    const int32_t nBareAid = bench.bareTable.GetCurrentTableState()->GetAId();
     bool bOn = false;
     ktvbench::RunPaired(
         state, [&] { bench.table.Apply(message); },
         [&] {
+            bench.bareTable.Apply(message);
             pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_TABLE_ATTENTION_REQUIRED, instance);
             bOn = !bOn;
             for (libzarn::IDisplayObject* pObject : vecShown)
@@ -482,6 +487,9 @@ void PanelTurn(benchmark::State& state)
         [&] { message = TurnMessage(++bench.nAid, FOLD_CALL_RAISE); });
     if (!Obj("buttonTablePlayerActionCall")->GetVisible())
         state.SkipWithError("the turn did not show Call");
+    // The two take alternate turns: each its own every other one.
+    if (bench.bareTable.GetCurrentTableState()->GetAId() <= nBareAid)
+        state.SkipWithError("the baseline's state did not take the turns");
 }
 
 bool MakeBench(SBench& bench)
@@ -495,6 +503,7 @@ bool MakeBench(SBench& bench)
     libzarn::CStage* pStage = bench.upHarness->Stage();
     bench.table.m_params.m_strHandJid = "h1001@game.localhost";
     NextTurn();
+    bench.bareTable.HeroTurn(bench.nAid, "[[0],[1]]");
     bench.spTimeBank = std::make_shared<CKtvPokerTableManualTimeBankButton>(&bench.table);
     bench.upCalculator = std::make_unique<CKtvPokerTablePlayerEnterBetCalculatorView>(&bench.table);
     bench.upBorder = std::make_unique<CKtvPokerTableActionHighlightBorder>();
