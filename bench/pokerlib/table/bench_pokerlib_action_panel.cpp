@@ -14,7 +14,11 @@
 // which no click can skip, so the baseline crosses to that thread too. Between turns the deal used to be waited for
 // only up to its state being applied, and the rest of the deal (the stage update it asks for, the panel's and the
 // seats' updates, the messages they post) ran on the window's thread in front of the timed click: the flush (probes
-// until one goes through the queue alone) keeps the deal out of the click.
+// until one goes through the queue alone) keeps the deal out of the click. Beyond the probe's path, the click is the
+// table's hand-over of the click to its views with the seats' lock (about 1.3 us on the window's thread), the
+// decision the panel posts to its stage going through the window again (about 1 us to its delivery) and the table
+// turning the decision into the request and arming the wait for its answer (about 1.7 us, the request included);
+// on a quiet machine, where the window's thread wakes fastest, these put the click near its goal.
 // Panel turn: a pturn applied to the table state up to the panel's buttons shown, presets computed, limits set and
 // labels formatted, against the same pturn applied to a table state no panel listens to, 14 SetVisible and SetText
 // calls, one FormatMoney and the one message a turn posts to the panel's stage on bare objects (goal 2x). The
