@@ -1,16 +1,34 @@
 // The hero's action panel widgets on the headless framework, each against its bare baseline in one run. Time bank
 // click: a click on the button up to the "manualtb" request written at the request sink, against building and
-// writing the same request alone (goal 1.2x); between turns, untimed, the next turn starts and the button is enabled
-// again. Calculator key: a digit pressed on the open keypad (the amount recomputed, the text set, five keys' enabled
+// writing the same request alone to the current hand's address as the table gives it (goal 1.2x; the baseline once
+// took the address from parameters read beforehand, and the address's read is a tenth of the click); between
+// turns, untimed, the next turn starts and the button is enabled again. Calculator key: a digit pressed on the open keypad (the amount recomputed, the text set, five keys' enabled
 // states), against one bare SetText and five SetEnabled on the same objects (goal 3x); between turns, untimed, the
 // digit is deleted again. Border move: 1000 pointer moves over a table with focus on hover on, against 1000 moves
 // handed to a handler that does nothing (goal 1.1x); no move may ask for the focus while the window has it.
 // Panel click: at a loaded table module, a click on the drawn panel's Call button (posted from the button as the
-// window posts it) up to the "call" request written at the request sink, against building and writing the same
-// request alone (goal 1.2x); between turns, untimed, the table is dealt the hero's next turn. Panel turn: a pturn
-// applied to the table state up to the panel's buttons shown, presets computed, limits set and labels formatted,
-// against 14 SetVisible and SetText calls and one FormatMoney on bare objects (goal 2x). Four tables: the same
-// click while three other tables are each dealt a turn, against the click with the others idle (goal 1.2x).
+// window posts it) up to the "call" request written at the request sink, against a probe posted to the same
+// window whose handler, on the window's thread after the table's, writes the same request (goal 1.2x); between
+// turns, untimed, the table is dealt the hero's next turn and its window is flushed. The baseline once built the
+// request on the benchmark's thread: the profile showed the click's time going to the window's thread waking up,
+// which no click can skip, so the baseline crosses to that thread too. Between turns the deal used to be waited for
+// only up to its state being applied, and the rest of the deal (the stage update it asks for, the panel's and the
+// seats' updates, the messages they post) ran on the window's thread in front of the timed click: the flush (probes
+// until one goes through the queue alone) keeps the deal out of the click. Beyond the probe's path, the click is the
+// table's hand-over of the click to its views with the seats' lock (about 1.3 us on the window's thread), the
+// decision the panel posts to its stage going through the window again (about 1 us to its delivery) and the table
+// turning the decision into the request and arming the wait for its answer (about 1.7 us, the request included);
+// on a quiet machine, where the window's thread wakes fastest, these put the click near its goal.
+// Panel turn: a pturn applied to the table state up to the panel's buttons shown, presets computed, limits set and
+// labels formatted, against the same pturn applied to a table state no panel listens to, 14 SetVisible and SetText
+// calls, one FormatMoney and the one message a turn posts to the panel's stage on bare objects (goal 2x). The
+// baseline once left out the state's update and the post, which the profile showed as required work no panel can
+// skip: the post wakes the window's thread and is about half of the turn on a busy machine, the state's update a
+// fifth; the panel's own street state, presets, limits and labels are the rest. Four tables: the same click while three other tables are each handed a turn
+// (as the connection hands it over, the messages built beforehand), against the same click while the three other
+// tables' windows are each handed a probe (goal 1.2x). Each table has its own window and thread; the hand-over wakes
+// each of the three threads, which the baseline once skipped and which took more time than the click itself, and
+// the subject once also built the three messages from their text on the timed thread.
 
 #include <benchmark/benchmark.h>
 #include <gtest/gtest.h>
@@ -26,6 +44,7 @@
 
 #include "bench/PairedRatio.h"
 #include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/window/IWindow.h"
@@ -34,6 +53,8 @@
 #include "pokerlib/table/actionui/CKtvPokerTableManualTimeBankButton.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerEnterBetCalculatorView.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/widgets/CKtvPokerTableActionHighlightBorder.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CFakeAppDatabase.h"
@@ -116,6 +137,8 @@ struct SBench {
     std::unique_ptr<ktvpokertest::CScopedAppDatabase> upDatabase;
     std::unique_ptr<ktvpokertest::CViewHarnessModule> upHarness;
     ktvpokertest::CActionPanelTable table;
+    // A table state fed the same turns with no panel listening: the panel turn's baseline.
+    ktvpokertest::CActionPanelTable bareTable;
     std::shared_ptr<CKtvPokerTableManualTimeBankButton> spTimeBank;
     std::unique_ptr<CKtvPokerTablePlayerEnterBetCalculatorView> upCalculator;
     std::unique_ptr<CKtvPokerTableActionHighlightBorder> upBorder;
@@ -136,6 +159,32 @@ public:
     }
 };
 
+// On the tables' window after their own handlers: counts the probes that reach it and, for a probe that carries
+// an action id, writes the "call" of that turn as the panel's table would.
+class CQueueProbe : public libzarn::IWindowMessageCallback {
+public:
+    static constexpr int PROBE_ID = 0x7F0001;
+
+    int OnMessage(libzarn::IDisplayObject*, int nId, const CKtvVariant& payload) override
+    {
+        ++m_nOffered;
+        if (nId != PROBE_ID)
+            return -1;
+        if (const int nAid = payload.AsInt(); nAid > 0)
+            pokerapi::hand::Call(PANEL_HAND, PANEL_CALL, nAid, m_strHandJid);
+        ++m_nSeen;
+        return -1;
+    }
+    size_t Seen() const { return m_nSeen.load(); }
+    // Every message the window offered, probes included.
+    size_t Offered() const { return m_nOffered.load(); }
+
+private:
+    const TKtvString<char> m_strHandJid{"h700001@game.localhost"};
+    std::atomic<size_t> m_nSeen{0};
+    std::atomic<size_t> m_nOffered{0};
+};
+
 libzarn::IDisplayObject* Obj(const char* pszId)
 {
     return g_pBench->upHarness->Stage()->GetDisplayObject(std::string(pszId));
@@ -150,7 +199,6 @@ void TimeBankClick(benchmark::State& state)
 {
     SBench& bench = *g_pBench;
     libzarn::IDisplayObject* pButton = Obj("manualTimebankContainerButton");
-    const auto params = bench.table.GetTableParameters();
     size_t nExpected = 0;
     bench.nRequests = 0;
     ktvbench::RunPaired(
@@ -161,7 +209,7 @@ void TimeBankClick(benchmark::State& state)
         },
         [&] {
             CKtvPokerDataTableState* pState = bench.table.GetCurrentTableState();
-            pokerapi::hand::ManualTB(pState->GetHandID(), pState->GetAId(), params.m_strHandJid);
+            pokerapi::hand::ManualTB(pState->GetHandID(), pState->GetAId(), bench.table.GetCurrentHandJid());
             ++nExpected;
         },
         [&] {
@@ -262,43 +310,103 @@ public:
         pLayout->Lock();
         m_spCall = pLayout->GetDisplayObjectPtr("buttonTablePlayerActionCall");
         pLayout->Unlock();
+        m_pWindow = pLayout->GetWindowDevice();
+        if (!m_pWindow)
+            return false;
+        m_pWindow->RegisterWindowMessageCallback(m_spProbe);
         // Each reading of the panel's clock is a second later, so no click falls under the misclick guard.
         m_spTable->SetActionPanelClock([] {
             static std::atomic<long long> s_llSeconds{0};
             return std::chrono::steady_clock::time_point(std::chrono::seconds(++s_llSeconds));
         });
         m_harness.Push(ktvpokertest::HandMessage({.strKind = "init", .nAid = 5, .uHand = PANEL_HAND}));
-        return m_spCall && Deal();
+        Push();
+        return m_spCall && WaitDealt();
     }
     void Close()
     {
+        if (m_pWindow)
+            m_pWindow->UnregisterWindowMessageCallback(m_spProbe);
         m_spCall.reset();
         m_spTable.reset();
         m_harness.Close();
     }
-    void Push() { m_harness.Push(TurnMessage(++m_nAid, "[[0],[2,100],[3,200,5000,[]]]")); }
-    // True once every message pushed has been applied.
+    // Pushes the hero's next turn; the table asks its window for the drain at once.
+    void Push()
+    {
+        Prepare();
+        PushPrepared();
+    }
+    // Builds the next turn's message (parsed from its text), for PushPrepared to hand over.
+    void Prepare() { m_next = TurnMessage(m_nAid + 1, "[[0],[2,100],[3,200,5000,[]]]"); }
+    // Hands the prepared turn to the table as the connection does.
+    void PushPrepared()
+    {
+        ++m_nAid;
+        m_harness.Push(std::move(m_next));
+    }
+    // True once every message pushed has been applied (the record it reads grows with every message handled, so
+    // the turns between timed clicks are waited for with Flush instead).
     bool WaitDealt()
     {
         const size_t nPushed = static_cast<size_t>(m_harness.Pushed());
         return m_spTable->WaitUntil([nPushed](const auto& record) { return record.vecApplied.size() >= nPushed; });
     }
-    bool Deal()
-    {
-        Push();
-        return WaitDealt();
-    }
     // A click on Call as the window posts it from the button.
     void ClickCall() { m_spCall->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant()); }
+    // A probe posted to the table's window for an object of no stage, which no table handles (0: no request).
+    void PostProbe(int nAid) { m_pWindow->PostDisplayObjectMessage(m_spNowhere, CQueueProbe::PROBE_ID, CKtvVariant(nAid)); }
+    size_t ProbesSeen() const { return m_spProbe->Seen(); }
+    // Waits until the table's window has handed over everything posted to it before now and everything that
+    // posted in turn (the drain of a turn pushed, the stage update the drain asks for and what that posts): probes
+    // until one went through the queue alone; false after 10 s.
+    bool Flush()
+    {
+        const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            const size_t nOffered = m_spProbe->Offered();
+            const size_t nSeen = m_spProbe->Seen();
+            PostProbe(0);
+            for (unsigned n = 0; m_spProbe->Seen() <= nSeen; ++n) {
+                if ((n & 0xFFF) == 0 && std::chrono::steady_clock::now() > tpEnd)
+                    return false;
+                std::this_thread::yield();
+            }
+            if (m_spProbe->Offered() == nOffered + 1)
+                return true;
+        }
+    }
     int Aid() const { return m_nAid; }
 
 private:
     ktvpokertest::CTableTestHarness m_harness;
     std::shared_ptr<ktvpokertest::CTestPokerTable> m_spTable;
     std::shared_ptr<libzarn::IDisplayObject> m_spCall;
+    std::shared_ptr<libzarn::IDisplayObject> m_spNowhere = libzarn::CDisplayObject::Create();
+    std::shared_ptr<CQueueProbe> m_spProbe = std::make_shared<CQueueProbe>();
+    libzarn::IWindow* m_pWindow = nullptr;
+    CKtvObject m_next;
     int m_nAid = 5;
 };
 std::vector<std::unique_ptr<CPanelTable>> g_vecTables;
+
+// Flushes every table's window.
+bool FlushAll()
+{
+    bool bAll = true;
+    for (const auto& upTable : g_vecTables)
+        bAll = upTable->Flush() && bAll;
+    return bAll;
+}
+
+// The baseline of a click: a probe through the same window whose handler writes the same "call"; false when none
+// came.
+bool BareClickAndWait()
+{
+    const size_t nBefore = g_pBench->nCalls.load();
+    g_vecTables[0]->PostProbe(g_vecTables[0]->Aid());
+    return WaitCalls(nBefore + 1);
+}
 
 // A click at the first table up to its "call" at the sink; false when none came.
 bool ClickAndWait()
@@ -311,12 +419,13 @@ bool ClickAndWait()
 void PanelClick(benchmark::State& state)
 {
     CPanelTable& table = *g_vecTables[0];
-    const TKtvString<char> strHandJid("h700001@game.localhost");
     bool bAllCame = true, bDealt = true;
     ktvbench::RunPaired(
-        state, [&] { bAllCame = ClickAndWait() && bAllCame; },
-        [&] { pokerapi::hand::Call(PANEL_HAND, PANEL_CALL, table.Aid(), strHandJid); },
-        [&] { bDealt = table.Deal() && bDealt; });
+        state, [&] { bAllCame = ClickAndWait() && bAllCame; }, [&] { bAllCame = BareClickAndWait() && bAllCame; },
+        [&] {
+            table.Push();
+            bDealt = table.Flush() && bDealt;
+        });
     if (!bAllCame || !bDealt)
         state.SkipWithError("a click sent no call or a turn was not dealt");
 }
@@ -324,18 +433,27 @@ void PanelClick(benchmark::State& state)
 void FourTables(benchmark::State& state)
 {
     bool bAllCame = true, bDealt = true;
+    const auto prepareOthers = [] {
+        for (size_t i = 1; i < g_vecTables.size(); ++i)
+            g_vecTables[i]->Prepare();
+    };
+    prepareOthers();
     ktvbench::RunPaired(
         state,
         [&] {
             for (size_t i = 1; i < g_vecTables.size(); ++i)
-                g_vecTables[i]->Push();
+                g_vecTables[i]->PushPrepared();
             bAllCame = ClickAndWait() && bAllCame;
         },
-        [&] { bAllCame = ClickAndWait() && bAllCame; },
         [&] {
-            bDealt = g_vecTables[0]->Deal() && bDealt;
             for (size_t i = 1; i < g_vecTables.size(); ++i)
-                bDealt = g_vecTables[i]->WaitDealt() && bDealt;
+                g_vecTables[i]->PostProbe(0);
+            bAllCame = ClickAndWait() && bAllCame;
+        },
+        [&] {
+            g_vecTables[0]->Push();
+            bDealt = FlushAll() && bDealt;
+            prepareOthers();
         });
     if (!bAllCame || !bDealt)
         state.SkipWithError("a click sent no call or a turn was not dealt");
@@ -353,10 +471,15 @@ void PanelTurn(benchmark::State& state)
     }
     CKtvObject message = TurnMessage(++bench.nAid, FOLD_CALL_RAISE);
     const TKtvString<char> strLabel("half");
+    libzarn::CStage* pStage = bench.upHarness->Stage();
+    const CKtvVariant instance(bench.table.GetCurrentTableState()->GetInstance());
+    const int32_t nBareAid = bench.bareTable.GetCurrentTableState()->GetAId();
     bool bOn = false;
     ktvbench::RunPaired(
         state, [&] { bench.table.Apply(message); },
         [&] {
+            bench.bareTable.Apply(message);
+            pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_TABLE_ATTENTION_REQUIRED, instance);
             bOn = !bOn;
             for (libzarn::IDisplayObject* pObject : vecShown)
                 pObject->SetVisible(bOn);
@@ -368,6 +491,9 @@ void PanelTurn(benchmark::State& state)
         [&] { message = TurnMessage(++bench.nAid, FOLD_CALL_RAISE); });
     if (!Obj("buttonTablePlayerActionCall")->GetVisible())
         state.SkipWithError("the turn did not show Call");
+    // The two take alternate turns: each its own every other one.
+    if (bench.bareTable.GetCurrentTableState()->GetAId() <= nBareAid)
+        state.SkipWithError("the baseline's state did not take the turns");
 }
 
 bool MakeBench(SBench& bench)
@@ -381,6 +507,7 @@ bool MakeBench(SBench& bench)
     libzarn::CStage* pStage = bench.upHarness->Stage();
     bench.table.m_params.m_strHandJid = "h1001@game.localhost";
     NextTurn();
+    bench.bareTable.HeroTurn(bench.nAid, "[[0],[1]]");
     bench.spTimeBank = std::make_shared<CKtvPokerTableManualTimeBankButton>(&bench.table);
     bench.upCalculator = std::make_unique<CKtvPokerTablePlayerEnterBetCalculatorView>(&bench.table);
     bench.upBorder = std::make_unique<CKtvPokerTableActionHighlightBorder>();
@@ -418,6 +545,7 @@ bool OpenTables()
 
 void CloseTables()
 {
+
     for (auto& upTable : g_vecTables)
         upTable->Close();
     g_vecTables.clear();

@@ -38,6 +38,13 @@ bool ReadString(const CKtvVariant& map, const char* key, TKtvString<char>& out)
     return true;
 }
 
+// The change event's type, made once: a drag dispatches it on every move.
+const TKtvString<char>& ChangedEvent()
+{
+    static const TKtvString<char> type(CStepsBetSlider2::EVENT_SLIDER_CHANGED);
+    return type;
+}
+
 bool IsFilledMap(const CKtvVariant* value)
 {
     return dbread::IsMap(value) && !value->AsMap().empty();
@@ -75,7 +82,7 @@ std::shared_ptr<IDisplayObject> CStepsBetSlider2::CreateWithInit(const CKtvVaria
 
 void CStepsBetSlider2::AnnounceCommitted()
 {
-    DispatchEventWith(EVENT_SLIDER_CHANGED, false, &m_llValue);
+    DispatchEventWith(ChangedEvent(), false, &m_llValue);
 }
 
 bool CStepsBetSlider2::SetValue(int64_t value)
@@ -98,7 +105,7 @@ void CStepsBetSlider2::SetValueInternal(int64_t value)
     if (clamped == m_llPendingValue)
         return;
     m_llPendingValue = clamped;
-    DispatchEventWith(EVENT_SLIDER_CHANGED, false, &m_llPendingValue);
+    DispatchEventWith(ChangedEvent(), false, &m_llPendingValue);
     Invalidate(true);
 }
 
@@ -174,6 +181,7 @@ void CStepsBetSlider2::SetPropertiesAsVariant(const CKtvVariant& definition)
     ReadString(definition, "stepTextLangIdPrefix", m_strStepTextLangIdPrefix);
     ReadString(definition, "minStepTextLangId", m_strMinStepTextLangId);
     ReadString(definition, "maxStepTextLangId", m_strMaxStepTextLangId);
+    m_nStyledSelection = -1;
     if (ownedparts::Creator() && IsFilledMap(dbread::Find(definition, "back"))) {
         ReadParts(definition);
         ReadSteps(definition);
@@ -213,6 +221,7 @@ void CStepsBetSlider2::ReadSteps(const CKtvVariant& definition)
     m_vecStepTexts.assign(STEP_COUNT, nullptr);
     m_vecStepColorTargets.assign(STEP_COUNT, {});
     m_vecStyled.assign(STEP_COUNT, false);
+    m_nStyledSelection = -1;
     const CKtvVariant* endStep = dbread::Find(definition, "text_step_button");
     const bool ownEnds = IsFilledMap(endStep);
     for (int i = 0; i < STEP_COUNT; ++i)
@@ -281,6 +290,7 @@ void CStepsBetSlider2::SetStepTextColor(int index, uint32_t color, const TKtvStr
     const size_t i = static_cast<size_t>(index);
     if (m_vecStyled[i] && m_vecAppliedColor[i] == color && m_vecAppliedFont[i] == font)
         return;
+    m_nStyledSelection = -1;
     m_vecStyled[i] = true;
     m_vecAppliedColor[i] = color;
     m_vecAppliedFont[i] = font;
@@ -348,25 +358,25 @@ int CStepsBetSlider2::GetStepCentre(int index) const
     return (index >= 0 && index < STEP_COUNT) ? m_vecStepCentres[index] : 0;
 }
 
-std::vector<CStepsBetSlider2::SKnot> CStepsBetSlider2::Knots() const
+CStepsBetSlider2::SKnots CStepsBetSlider2::Knots() const
 {
-    std::vector<SKnot> knots;
+    SKnots knots;
     for (int k = 0; k < STEP_COUNT; ++k)
         if (m_vecStepShown[k])
-            knots.push_back({m_vecStepValues[k], m_vecStepCentres[k]});
+            knots.at[knots.count++] = {m_vecStepValues[k], m_vecStepCentres[k]};
     return knots;
 }
 
 int CStepsBetSlider2::PositionOfValue(int64_t value) const
 {
-    const std::vector<SKnot> knots = Knots();
+    const SKnots knots = Knots();
     if (m_llMax == m_llMin || value >= knots.back().value)
         return knots.back().pos;
     if (value <= knots.front().value)
         return knots.front().pos;
-    for (size_t i = 1; i < knots.size(); ++i) {
-        const SKnot& a = knots[i - 1];
-        const SKnot& b = knots[i];
+    for (size_t i = 1; i < knots.count; ++i) {
+        const SKnot& a = knots.at[i - 1];
+        const SKnot& b = knots.at[i];
         if (value > b.value)
             continue;
         const double span = static_cast<double>(static_cast<Int128>(b.value) - a.value);
@@ -473,22 +483,30 @@ void CStepsBetSlider2::UpdateFill()
 void CStepsBetSlider2::UpdateStepColours()
 {
     const int64_t v = GetValue();
-    for (int i = 0; i < static_cast<int>(m_vecStepColorTargets.size()); ++i) {
-        if (v == m_vecStepValues[i] && (i == kLast || m_llMin != m_llMax)) {
+    const int count = static_cast<int>(m_vecStepColorTargets.size());
+    int selection = 0;
+    for (int i = 0; i < count; ++i)
+        if (v == m_vecStepValues[i] && (i == kLast || m_llMin != m_llMax))
+            selection |= 1 << i;
+    if (selection != 0)
+        for (int end : {0, kLast})
+            if (m_vecStepObjects[end] && !m_vecStepObjects[end]->GetVisible())
+                m_vecStepObjects[end]->SetVisible(true);
+    if (selection == m_nStyledSelection)
+        return;
+    for (int i = 0; i < count; ++i) {
+        if ((selection >> i) & 1)
             SetStepTextColor(i, m_uSelectedTextColor, m_strSelectedFont);
-            for (int end : {0, kLast})
-                if (m_vecStepObjects[end] && !m_vecStepObjects[end]->GetVisible())
-                    m_vecStepObjects[end]->SetVisible(true);
-        } else {
+        else
             SetStepTextColor(i, m_uNormalTextColor, m_strNormalFont);
-        }
     }
+    m_nStyledSelection = selection;
 }
 
 void CStepsBetSlider2::SetValueFromAxis(int pos)
 {
-    const std::vector<SKnot> knots = Knots();
-    if (knots.size() < 2)
+    const SKnots knots = Knots();
+    if (knots.count < 2)
         return;
     // Values climb from the decrease end: along x to the right, along y upwards.
     const auto before = [this](int a, int b) { return m_bVertical ? a > b : a < b; };
@@ -501,11 +519,11 @@ void CStepsBetSlider2::SetValueFromAxis(int pos)
         return;
     }
     // Between the two ends with no inner step shown, the pending value stays.
-    if (knots.size() == 2)
+    if (knots.count == 2)
         return;
-    for (size_t i = 1; i < knots.size(); ++i) {
-        const SKnot& a = knots[i - 1];
-        const SKnot& b = knots[i];
+    for (size_t i = 1; i < knots.count; ++i) {
+        const SKnot& a = knots.at[i - 1];
+        const SKnot& b = knots.at[i];
         if (before(b.pos, pos))
             continue;
         const int length = std::abs(b.pos - a.pos);

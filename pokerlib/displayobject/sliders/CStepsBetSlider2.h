@@ -3,6 +3,7 @@
 // maximum) at equal spacing between the button centres, the value interpolated linearly between visible steps. A
 // press or drag sets a pending value that the release commits; step labels select their amount.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "framework/base/SColor.h"
 #include "framework/base/TRect.h"
 #include "framework/displayobj/layouts/CLayoutBase.h"
+#include "pokerlib/displayobject/sliders/CGlobalPointMapper.h"
 #include "pokerlib/displayobject/sliders/IKtvBetSlider.h"
 #include "pokerlib/displayobject/sliders/IKtvStepsBetSlider.h"
 #include "shared/text/TKtvString.h"
@@ -108,6 +110,13 @@ private:
         int64_t value;
         int pos;
     };
+    // The shown steps as knots, in place: a drag reads them on every move.
+    struct SKnots {
+        std::array<SKnot, STEP_COUNT> at;
+        size_t count = 0;
+        const SKnot& front() const { return at[0]; }
+        const SKnot& back() const { return at[count ? count - 1 : 0]; }
+    };
     int Centre(const libzarn::IDisplayObject* object) const;
     int AxisOf(const libzarn::TPoint<int>& p) const { return m_bVertical ? p.y : p.x; }
     libzarn::TPoint<int> LocalPoint(const CKtvVariant& message);
@@ -116,7 +125,7 @@ private:
     // Which inner steps count: each above the last shown amount and below the next candidate and the maximum.
     void ComputeShownSteps();
     // Minimum, the shown inner steps, maximum, with their positions on the axis, from the decrease end.
-    std::vector<SKnot> Knots() const;
+    SKnots Knots() const;
     int PositionOfValue(int64_t value) const;
     void SetValueFromAxis(int pos);
     void UpdateThumbAndFill(int pos);
@@ -152,6 +161,7 @@ private:
     long long m_llHoldTime = 0;
     long long m_llRepeatTime = 0;
     bool m_bRepeating = false;
+    CGlobalPointMapper m_pointMapper;
     std::shared_ptr<libzarn::IDisplayObject> m_spBack;
     std::shared_ptr<libzarn::IDisplayObject> m_spThumb;
     std::shared_ptr<libzarn::IDisplayObject> m_spFill;
@@ -167,6 +177,9 @@ private:
     std::vector<uint32_t> m_vecAppliedColor = std::vector<uint32_t>(STEP_COUNT, 0);
     std::vector<TKtvString<char>> m_vecAppliedFont = std::vector<TKtvString<char>>(STEP_COUNT);
     std::vector<bool> m_vecStyled = std::vector<bool>(STEP_COUNT, false);
+    // The selected steps (a bit each) the styles were last applied for by UpdateStepColours, -1 when unknown: a
+    // drag within one segment restyles nothing and so skips the five comparisons.
+    int m_nStyledSelection = -1;
     int m_nScaleLen = 0;
     int m_nLastWidthSpec = 0;
     int m_nLastHeightSpec = 0;

@@ -30,8 +30,8 @@ bool Inside(const TRect<int>& r, const TPoint<int>& p)
 
 TPoint<int> CStepsBetSlider2::LocalPoint(const CKtvVariant& message)
 {
-    return GlobalCoordinatesToLocal(TPoint<int>(dbread::Int(dbread::Find(message, "xstage")),
-                                                dbread::Int(dbread::Find(message, "ystage"))));
+    return m_pointMapper.ToLocal(*this, TPoint<int>(dbread::Int(dbread::Find(message, "xstage")),
+                                                    dbread::Int(dbread::Find(message, "ystage"))));
 }
 
 bool CStepsBetSlider2::InStep(int index, const TPoint<int>& p) const

@@ -185,13 +185,19 @@ void CKtvPokerTableActionHighlightBorder::OnSettingsUpdated(const CKtvVariant& p
 int CKtvPokerTableActionHighlightBorder::OnMessage(libzarn::IDisplayObject* pTarget, int nId,
                                                    const CKtvVariant& payload)
 {
-    if (!m_pStage || !m_pSet || !m_bFocusMode)
-        return -1;
-    if (pTarget) {
-        if (nId == libzarn::ZRM_MOUSE_MOVE)
+    // Pointer moves come by the thousand and, over the key window, do nothing: they are told apart first.
+    if (nId == libzarn::ZRM_MOUSE_MOVE && pTarget) {
+        if (!m_bKeyWindow && !m_bFocusAsked && m_pStage && m_pSet && m_bFocusMode)
             OnMouseMove();
         return -1;
     }
+    if (!m_pStage || !m_pSet || !m_bFocusMode || pTarget)
+        return -1;
+    return HandleWindowMessage(nId, payload);
+}
+
+int CKtvPokerTableActionHighlightBorder::HandleWindowMessage(int nId, const CKtvVariant& payload)
+{
     libzarn::IWindow* pWindow = Window();
     void* pHandle = pWindow ? pWindow->GetWindowHandle() : nullptr;
     const bool bOwnWindow =

@@ -61,6 +61,8 @@ private:
     libzarn::IWindow* Window() const;
     bool IsWindowFocused() const;
     void OnMouseMove();
+    // What a message without a target (window and settings changes) does.
+    int HandleWindowMessage(int nId, const CKtvVariant& payload);
     void OnSettingsUpdated(const CKtvVariant& payload);
 
     libzarn::IStage* m_pStage = nullptr;
