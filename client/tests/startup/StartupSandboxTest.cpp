@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -88,10 +89,18 @@ TEST_F(StartupSandbox, TheDefaultDocumentsLeadToTheLobbyAndTheStartupModuleGoes)
     EXPECT_EQ(0u, CClientProcess::Occurrences(run.strLog, "message box for state"));
     const auto records = control.HttpRequests({{"path", "/capi/1.0/poker/clientconfig/getconfig"}});
     ASSERT_GT(records.size(), before.size());
-    const std::string& query = records.back().query;
-    for (const char* pszPair : {"apppartner=pellor", "partnerid=4", "channel=desktop", "clientid=ketrapoker_",
-                                "experimental=0"})
-        EXPECT_NE(std::string::npos, query.find(pszPair)) << query;
+    // Clients of other tests ask the shared sandbox meanwhile: one of the requests since the start is this one's.
+    const char* const pairs[] = {"apppartner=pellor", "partnerid=4", "channel=desktop", "clientid=ketrapoker_",
+                                 "experimental=0"};
+    std::string strQueries;
+    bool bFound = false;
+    for (size_t i = before.size(); i < records.size() && !bFound; ++i) {
+        const std::string& query = records[i].query;
+        bFound = std::all_of(std::begin(pairs), std::end(pairs),
+                             [&](const char* pszPair) { return query.find(pszPair) != std::string::npos; });
+        strQueries += query + "\n";
+    }
+    EXPECT_TRUE(bFound) << "no request since the start asks with every pair:\n" << strQueries;
 }
 
 // With a base URL of remote files in the configuration the file cache runs, and the main language file is asked
