@@ -8,6 +8,8 @@
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/images/CImage.h"
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
 #include "framework/stage/CStage.h"
@@ -26,6 +28,21 @@ namespace {
 constexpr int32_t kModalZOrderWithoutOneWindow = 100;
 constexpr int32_t kAdditionalTypeZOrderWithoutLayout = 3;
 
+// The stretched images under the object cut their borders again: a border's width follows the stage's size (or
+// its viewport's once the stage stops laying out), which a later sizing changes without the image's own size.
+void RelayScaledImages(const libzarn::IDisplayObject& object)
+{
+    const int nChildren = object.GetChildrenCount();
+    for (int i = 0; i < nChildren; ++i) {
+        const std::shared_ptr<libzarn::IDisplayObject> spChild = object.GetChildAt(i);
+        if (!spChild)
+            continue;
+        if (auto* pImage = dynamic_cast<libzarn::CImage*>(spChild.get()))
+            pImage->UpdateScaledImageBySize();
+        RelayScaledImages(*spChild);
+    }
+}
+
 void SizeStage(libzarn::IStage* pStage, const libzarn::TRect<int>& rcViewport)
 {
     if (!pStage)
@@ -34,6 +51,8 @@ void SizeStage(libzarn::IStage* pStage, const libzarn::TRect<int>& rcViewport)
     pStage->SetSize(rcViewport.right - rcViewport.left, rcViewport.bottom - rcViewport.top);
     pStage->SetViewport(rcViewport);
     pStage->RequestLayout();
+    // Whether the stage laid its images out before this size or after it, their borders are those of this size.
+    RelayScaledImages(*pStage);
     pStage->Unlock();
 }
 

@@ -492,8 +492,13 @@ TEST_F(TablePicturesSandbox, WithoutTheTextureServicesTheSameTableDrawsNoneOfIts
                                static_cast<size_t>(region.nBottom - region.nTop);
         EXPECT_GT(DifferingPixels(*frame, reference, region) * 2, nPixels) << region.pszName;
     }
-    // Outside the pictures the two frames agree: the same table, seats and hand.
-    EXPECT_EQ(DifferingPixels(*frame, reference, {"the hero's name and stack", 575, 592, 700, 620}), 0u);
+    // Outside the pictures the two frames agree: the same table, seats and hand. Either table's felt may be laid
+    // out before its window sizes it or after: the empty seats' plates (their edges cut by the stage's size, their
+    // rounded ends left out where the felt shows) are the same either way.
+    for (const SRegion& region : {SRegion{"the hero's name and stack", 575, 592, 700, 620},
+                                  SRegion{"an empty seat's plate", 1055, 216, 1181, 261},
+                                  SRegion{"another empty seat's plate", 99, 416, 225, 461}})
+        EXPECT_EQ(DifferingPixels(*frame, reference, region), 0u) << region.pszName;
 }
 
 // The player logs out with the table open, as the lobby's menu asks it: the table closes and lets its pictures go,
