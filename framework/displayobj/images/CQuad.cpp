@@ -1,6 +1,7 @@
 #include "framework/displayobj/images/CQuad.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <new>
 
@@ -202,10 +203,14 @@ void CQuad::GetBounds(IDisplayObject* target, TRect<int>& out)
         return;
     }
     if (target && target == m_pParent && m_fRotationDegrees == 0.0f) {
-        const int left = m_ptPos.x - TruncateFloatToInt(static_cast<float>(m_ptPivot.x) * m_ptScale.x);
-        const int top = m_ptPos.y - TruncateFloatToInt(static_cast<float>(m_ptPivot.y) * m_ptScale.y);
-        out = TRect<int>(left, top, left + TruncateFloatToInt(x1 * m_ptScale.x),
-                         top + TruncateFloatToInt(y1 * m_ptScale.y));
+        // Positions and sizes at the far ends of the int range saturate instead of overflowing.
+        const auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+        const long long left =
+            static_cast<long long>(m_ptPos.x) - TruncateFloatToInt(static_cast<float>(m_ptPivot.x) * m_ptScale.x);
+        const long long top =
+            static_cast<long long>(m_ptPos.y) - TruncateFloatToInt(static_cast<float>(m_ptPivot.y) * m_ptScale.y);
+        out = TRect<int>(clamp(left), clamp(top), clamp(left + TruncateFloatToInt(x1 * m_ptScale.x)),
+                         clamp(top + TruncateFloatToInt(y1 * m_ptScale.y)));
         return;
     }
     glm::mat4 matrix;
