@@ -148,8 +148,11 @@ void CWindowStub::ConvertCoordinatesFromViewportToStage(IDisplayObject* object, 
         x = y = 0;
         return;
     }
+    // Both change under the stage's lock when the window is resized on another thread.
+    stage->Lock();
     const TSize<int> size = stage->GetSize();
     const TRect<int> viewport = stage->GetViewport();
+    stage->Unlock();
     if (viewport.right == viewport.left || viewport.bottom == viewport.top) {
         x = y = 0;
         return;
@@ -367,14 +370,18 @@ bool CWindowStub::HandleMouseTouchMessage(const CKtvVariant& message)
         const std::shared_ptr<CStage> spStage = m_vecStages[i];
         if (!spStage || !spStage->IsInUse() || !spStage->GetVisible())
             continue;
-        const TRect<int> viewport = spStage->GetViewport();
-        if (viewport.left == viewport.right || viewport.top == viewport.bottom)
-            continue;
-        if (x < viewport.left || x > viewport.right || y < viewport.top || y > viewport.bottom)
-            continue;
+        // The viewport and the stage's size change under the stage's lock (a resize on another thread).
         int sx = x;
         int sy = y;
-        ConvertCoordinatesFromViewportToStage(spStage.get(), sx, sy);
+        spStage->Lock();
+        const TRect<int> viewport = spStage->GetViewport();
+        const bool bInside = viewport.left != viewport.right && viewport.top != viewport.bottom &&
+                             x >= viewport.left && x <= viewport.right && y >= viewport.top && y <= viewport.bottom;
+        if (bInside)
+            ConvertCoordinatesFromViewportToStage(spStage.get(), sx, sy);
+        spStage->Unlock();
+        if (!bInside)
+            continue;
 
         // A drag: the object that took the left button keeps receiving the moves.
         if (id == ZRM_MOUSE_MOVE) {
