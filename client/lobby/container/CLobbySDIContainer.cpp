@@ -12,6 +12,9 @@
 #include "client/lobby/container/CTalvekLobbySettingsTabbedView.h"
 #include "client/lobby/container/ILobbySDIContainerChildView.h"
 #include "client/lobby/gamesSelector/pages/cashGames/CLobbyGamesSelectorCashGamesPage.h"
+#include "client/lobby/gamesSelector/pages/mttGames/CLobbyGamesSelectorMttPage.h"
+#include "client/lobby/gamesSelector/pages/sngGames/CLobbyGamesSelectorSngPage.h"
+#include "client/lobby/gamesSelector/pages/zentrixGames/CLobbyGamesSelectorZenTrixPage.h"
 #include "client/lobby/promo/CTalvekLobbyPromoPackageOverlayView.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
@@ -42,9 +45,12 @@ struct SFactories {
 void FillDefaultFactories(std::map<int32_t, CLobbySDIContainer::ChildViewFactory>& map)
 {
     map.clear();
+    map[CLobbyGamesSelectorZenTrixPage::VIEW_TYPE] = [] { return std::make_unique<CLobbyGamesSelectorZenTrixPage>(); };
     map[CLobbyGamesSelectorCashGamesPage::VIEW_TYPE] = [] {
         return std::make_unique<CLobbyGamesSelectorCashGamesPage>();
     };
+    map[CLobbyGamesSelectorSngPage::VIEW_TYPE] = [] { return std::make_unique<CLobbyGamesSelectorSngPage>(); };
+    map[CLobbyGamesSelectorMttPage::VIEW_TYPE] = [] { return std::make_unique<CLobbyGamesSelectorMttPage>(); };
     map[CTalvekLobbyIdentityCreateView::VIEW_TYPE] = [] { return std::make_unique<CTalvekLobbyIdentityCreateView>(); };
     map[CTalvekLobbySettingsTabbedView::VIEW_TYPE] = [] { return std::make_unique<CTalvekLobbySettingsTabbedView>(); };
     map[CTalvekLobbyCombinedPromoView::VIEW_TYPE] = [] { return std::make_unique<CTalvekLobbyCombinedPromoView>(); };

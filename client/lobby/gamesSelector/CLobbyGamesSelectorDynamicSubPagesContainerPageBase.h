@@ -155,6 +155,8 @@ protected:
     virtual std::unique_ptr<__SDisplayObjectsSet__> CreateDisplayObjectsSet();
     // One-shot parameters for a page, handed over at its next showing.
     void SetExternalParams(int nIndex, const CKtvVariant& params);
+    // For a hidden page: the page its next showing opens (the page switch reports the settled page otherwise).
+    void RecordCurrentPageIndex(int nIndex) { m_nCurrentPageIndex = nIndex; }
     CKtvObject* Definitions() const { return m_pDefinitions; }
     libzarn::IStage* Stage() const { return m_pStage; }
     std::shared_ptr<libzarn::IDisplayObject> SubPagesContainer() const;

@@ -51,7 +51,9 @@ bool Page::CPagerDataProvider::GetTextForPosition(int nPosition, TKtvString<char
         return true;
     }
     strOut.clear();
-    return m_pPage->GetSubPageTitle(*pData, strOut);
+    // Whatever the page answers, the tab shows the text it filled: a recycled tab never keeps an earlier title.
+    m_pPage->GetSubPageTitle(*pData, strOut);
+    return true;
 }
 
 bool Page::CPagerDataProvider::GetTextureIdForPosition(int nPosition, TKtvString<char>& strOut)

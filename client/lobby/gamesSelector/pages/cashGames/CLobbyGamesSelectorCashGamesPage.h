@@ -1,15 +1,40 @@
 #pragma once
-// The cash games page of the lobby's content area (child-view type 2), listed in the lobby's main menu. Its
-// sub-pages (the cash games lists) are not made yet: every configured sub-page stays empty.
+// The cash games page of the lobby's content area (child-view type 2): cash play sub-pages, a tickets tab counting
+// the player's valid cash-game tickets, and the choice of the play sub-page whose game filter holds a selected game.
 
-#include "client/lobby/gamesSelector/CLobbyGamesSelectorDynamicSubPagesContainerPageBase.h"
+#include <cstdint>
 
-class CLobbyGamesSelectorCashGamesPage : public CLobbyGamesSelectorDynamicSubPagesContainerPageBase {
+#include "client/lobby/gamesSelector/pages/CLobbyGamesSelectorGamesPageBase.h"
+
+namespace ktvpokerlib {
+class IKtvPokerDBCashGamesTable;
+class IKtvPokerDBCashGamesTicketsTable;
+} // namespace ktvpokerlib
+
+class CLobbyGamesSelectorCashGamesPage : public CLobbyGamesSelectorGamesPageBase {
 public:
     static constexpr int VIEW_TYPE = 2;
+    static constexpr int PAGE_TYPE_TICKETS = 2;
+    static constexpr int ZRM_KTVPOKERLIB_VALID_USER_STARTUP_FINISHED = 109031;
+    static constexpr int ZRM_KTVPOKERLIB_CASH_GAME_TICKETS_UPDATED = 109217;
+    static constexpr int ZRM_KTVPOKERLIB_SELECT_CASH_GAME = 110239;
 
-    CLobbyGamesSelectorCashGamesPage() = default;
+    // Looks the cash games and cash-game tickets tables up.
+    CLobbyGamesSelectorCashGamesPage();
+
+    // The frame's handling first; what follows never consumes.
+    int OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload) override;
+    void UpdateCachedNumberOfTickets() override { UpdateCachedNumberOfCashGamesTickets(); }
+    virtual void UpdateCachedNumberOfCashGamesTickets();
 
 protected:
-    ILobbyGameSelectorSubPage* CreateNewSubPageInstance(const __SSubPageData__&) override { return nullptr; }
+    // Type 1 the cash play sub-page; the tickets and hand-history views are not part of the client yet.
+    ILobbyGameSelectorSubPage* CreateNewSubPageInstance(const __SSubPageData__& data) override;
+
+private:
+    // {"selectGameId"}: the first play sub-page whose "gameTypeFilter" names the game's game, type and variant.
+    void SelectCashGame(const CKtvVariant& payload);
+
+    ktvpokerlib::IKtvPokerDBCashGamesTable* m_pCashGames = nullptr;
+    ktvpokerlib::IKtvPokerDBCashGamesTicketsTable* m_pCashTickets = nullptr;
 };
