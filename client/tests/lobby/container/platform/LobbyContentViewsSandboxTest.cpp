@@ -1,8 +1,8 @@
 // The content area's views in the client run in this process, headless, logged in to the sandbox and driven by the
 // mouse: the bottom bar's settings button shows the settings view in the content area (its panel compared with the
-// committed reference frame), and the view's close button hides it again; the main menu shows its cash games entry
-// over the cash games page (compared with its reference frame), and the entry's click brings the page back from
-// another view.
+// committed reference frame), and the view's close button hides it again; the main menu shows its cash games entry,
+// chosen, beside the sit-and-go entry over the cash games page (compared with its reference frame), the entry's
+// click brings the page back from another view, and the sit-and-go entry's click shows its own page.
 
 #include <gtest/gtest.h>
 
@@ -145,6 +145,15 @@ TEST(LobbyContentViewsSandbox, TheMainMenuShowsTheCashGamesPageAndItsClickBrings
                                          std::chrono::seconds(5)));
         })) << "the menu's entry shows its page";
         EXPECT_FALSE(ShownOnStage(pMain, "lobbySettingsTabbedView")) << "the settings view gives way";
+
+        // The sit-and-go entry shows its page in place of the cash games page.
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            return ShownOnStage(pMain, "lobbyGamesSelectorSngPage") ||
+                   (ClientRun::ClickOn(client.pNative, pMain, MenuItem("Sit & Go")) &&
+                    ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "lobbyGamesSelectorSngPage"); },
+                                         std::chrono::seconds(5)));
+        })) << "the sit-and-go entry shows its page";
+        EXPECT_FALSE(ShownOnStage(pMain, "lobbyGamesSelectorCashGamesPage"));
     });
     EXPECT_EQ(0, nResult);
 }

@@ -1,0 +1,117 @@
+// The games pages the built lobby bundle offers in its content area, as the pages read them: their layouts, tabs
+// and sections exist; their sub-pages are play sub-pages naming their layout and games list, each remembered by a
+// value of its own, with texts in the language file and play posting the message the lobby turns into a table or
+// a buy-in.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assets/tests/support/CBundleDefinitions.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/ui/menus/CKtvGenericPagerStripDataProvider.h"
+#include "tools/defc/CJsonTextCheck.h"
+
+namespace {
+
+using ktvbundletest::CBundleDefinitions;
+namespace dbread = ktvpokerlib::dbread;
+
+constexpr int CASH_PLAY_MESSAGE = 210256;
+constexpr int SNG_PLAY_MESSAGE = 210257;
+
+std::set<std::string> GamesPagesLanguageLabels()
+{
+    std::ifstream in(CBundleDefinitions::PathOf("assets/language/en_US.txt"), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    CKtvObject object;
+    std::string strError;
+    EXPECT_TRUE(CJsonTextCheck::Check(text.str(), object, strError)) << strError;
+    std::vector<std::string> vecLabels;
+    CJsonTextCheck::CollectLabels(object, vecLabels);
+    return {vecLabels.begin(), vecLabels.end()};
+}
+
+CKtvVariant Definition(const CKtvObject& lobby, const std::string& strName)
+{
+    CKtvVariant value;
+    lobby.GetParameter(strName.c_str(), value);
+    return value;
+}
+
+// The content area's entry of a view type, or none.
+CKtvVariant ViewEntry(const CKtvObject& lobby, int nViewType)
+{
+    const CKtvVariant block = Definition(lobby, "lobbySDIContainerConfig");
+    const CKtvVariant* pViews = dbread::Find(block, "supportedViews");
+    for (size_t n = 0; n < dbread::VectorSize(pViews); ++n) {
+        const CKtvVariant* pEntry = dbread::At(*pViews, n);
+        if (pEntry && dbread::Int(dbread::Find(*pEntry, "viewType")) == nViewType)
+            return *pEntry;
+    }
+    return CKtvVariant();
+}
+
+std::string TextAt(const CKtvVariant& map, const char* pszFirst, const char* pszKey)
+{
+    const CKtvVariant* pInner = dbread::Find(map, pszFirst);
+    return pInner ? CBundleDefinitions::Text(*pInner, pszKey) : "";
+}
+
+TEST(GamesPagesBundle, TheCashAndSitAndGoPagesAreOfferedWithPlaySubPagesOnly)
+{
+    const CKtvObject lobby = CBundleDefinitions::Load(ktvbundletest::definitions::LOBBY);
+    const std::set<std::string> setLabels = GamesPagesLanguageLabels();
+    struct SCase {
+        int nViewType;
+        size_t nSubPages;
+        int nPlayMessage;
+        const char* pszLayoutPrefix;
+        const char* pszListSuffix;
+    } const cases[] = {
+        {2, 1, CASH_PLAY_MESSAGE, "lobbyCashGamesPlaySubPage", "lobbyCashGamesList"},
+        {3, 4, SNG_PLAY_MESSAGE, "lobbySngPlaySubPage", "lobbySngList"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.nViewType);
+        const CKtvVariant entry = ViewEntry(lobby, c.nViewType);
+        ASSERT_EQ(entry.GetType(), CKtvVariant::Type::MAP);
+        EXPECT_TRUE(dbread::Bool(dbread::Find(entry, "availableInMainMenu")));
+        EXPECT_EQ(setLabels.count(CBundleDefinitions::Text(entry, "menuTitleLangId")), 1u);
+        const std::string strPrefix = TextAt(entry, "viewCreationData", "pageContainerDefPrefix");
+        EXPECT_EQ(Definition(lobby, strPrefix + "Landscape").GetType(), CKtvVariant::Type::MAP) << strPrefix;
+        ktvpokerlib::CKtvGenericPagerStripDataProvider tabs;
+        EXPECT_TRUE(tabs.Initialize(&lobby, TextAt(entry, "viewCreationData", "pagerStripDataProviderSuffix")));
+        EXPECT_FALSE(TextAt(entry, "viewCreationData", "keyInSettingsToStoreLastVisitedPage").empty());
+        const CKtvVariant setup = Definition(lobby, TextAt(entry, "viewCreationData", "pagesSetupDataSectionId"));
+        const CKtvVariant* pPages = dbread::Find(setup, "supportedPages");
+        ASSERT_EQ(dbread::VectorSize(pPages), c.nSubPages);
+        std::set<std::string> setStored;
+        for (size_t n = 0; n < c.nSubPages; ++n) {
+            SCOPED_TRACE(n);
+            const CKtvVariant& page = *dbread::At(*pPages, n);
+            EXPECT_EQ(dbread::Int(dbread::Find(page, "pageType")), 1) << "no tickets or history tab yet";
+            EXPECT_EQ(setLabels.count(CBundleDefinitions::Text(page, "menuTitleLangId")), 1u);
+            setStored.insert(CBundleDefinitions::Text(page, "settingsStoreValue"));
+            EXPECT_EQ(TextAt(page, "pageCreationData", "pageContainerDefPrefix"), c.pszLayoutPrefix);
+            EXPECT_EQ(TextAt(page, "pageCreationData", "pagerStripDataProviderSuffix"), c.pszListSuffix);
+            const CKtvVariant* pShow = dbread::Find(page, "pageShowData");
+            ASSERT_TRUE(dbread::IsMap(pShow));
+            EXPECT_EQ(dbread::Int(dbread::Find(*pShow, "playButtonMessage")), c.nPlayMessage);
+            EXPECT_EQ(setLabels.count(CBundleDefinitions::Text(*pShow, "themeLabelLangId")), 1u);
+            EXPECT_FALSE(CBundleDefinitions::Text(*pShow, "settingsStoreKey").empty());
+            EXPECT_GT(dbread::VectorSize(dbread::Find(*pShow, "listenNotificationMessages")), 0u);
+        }
+        EXPECT_EQ(setStored.size(), c.nSubPages) << "each sub-page is remembered by a value of its own";
+        EXPECT_EQ(setStored.count(""), 0u);
+    }
+    EXPECT_EQ(ViewEntry(lobby, 1).GetType(), CKtvVariant::Type::NONE) << "no multiplier play sub-page yet";
+    EXPECT_EQ(ViewEntry(lobby, 4).GetType(), CKtvVariant::Type::NONE) << "no schedule yet";
+}
+
+} // namespace
