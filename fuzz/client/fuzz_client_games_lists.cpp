@@ -1,16 +1,21 @@
-// The games-selector lists under input of any kind, chosen by the first byte (the rest is a JSON map):
+// The games-selector lists under input of any kind, chosen by the first byte (a digit by its value; the rest is a
+// JSON map):
 // 0 the page frame: "supportedPages", "types" and a stored value under the last-visited key, then showings and
 //   "picks" from the pager strip; 1 the games list rows: "childrenPatterns", "colors" and "items" drawn with and
 //   without recycled rows; 2 the cash-games list: "games", "tickets", "pool" and "exclusions" into the real tables,
 //   then "filters" and refreshes; 3 the play sub-page: a stored value under "settingsStoreKey", "showData", and
-//   "clicks" (4098 payloads), "ops" (514, 4097) in sequence.
+//   "clicks" (4098 payloads), "ops" (514, 4097) in sequence; 4 the games pages: "page" (multiplier, cash,
+//   sit-and-go, tournaments), "supportedPages", "games" and "queues" into the real tables, then "messages" ({"id":
+//   0 to 3 for 110239, 110208, 110250, 110206, "payload", "repeatTags" up to 10,000, "hide"}) shown or hidden.
 // Never a crash or undefined behaviour; every selected position is -1 or in range; a posted play payload carries
-// an item's id; never more sub-page instances of a type than available pages of that type.
+// an item's id; never more sub-page instances of a type than available pages of that type; a page's chosen
+// sub-page is in range or unchanged, and only a play sub-page (type 1) is handed a "gameId".
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,7 +24,13 @@
 #include "client/lobby/gamesSelector/CLobbyGameSelectorGenericPlaySubPage.h"
 #include "client/lobby/gamesSelector/CLobbyGamesSelectorDynamicSubPagesContainerPageBase.h"
 #include "client/lobby/gamesSelector/CLobbyGamesSelectorGamesListDataProvider.h"
+#include "client/lobby/gamesSelector/pages/CLobbyGamesSelectorGamesPageBase.h"
 #include "client/lobby/gamesSelector/pages/cashGames/CLobbyGamesSelectorCashGamesListDataProvider.h"
+#include "client/lobby/gamesSelector/pages/cashGames/CLobbyGamesSelectorCashGamesPage.h"
+#include "client/lobby/gamesSelector/pages/mttGames/CLobbyGamesSelectorMttPage.h"
+#include "client/lobby/gamesSelector/pages/sngGames/CLobbyGamesSelectorSngPage.h"
+#include "client/lobby/gamesSelector/pages/zentrixGames/CLobbyGamesSelectorZenTrixPage.h"
+#include "client/lobby/mtt/detached/IDetachedSpecificMttLobbyService.h"
 #include "client/tests/lobby/gamesSelector/support/CRecordingSubPage.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
@@ -37,6 +48,8 @@
 #include "pokerlib/db/tables/settings/CKtvCommonDBAppConfigTable.h"
 #include "pokerlib/db/tables/settings/CKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/db/tables/settings/CKtvPokerGamesExclusionByJurisdictionHelperTable.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerDBSNGQueuesTable.h"
+#include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentTicketsTable.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/variant/CKtvObject.h"
@@ -399,6 +412,183 @@ void RunPlay(const CKtvVariant& input)
     spStage->Unlock();
 }
 
+// ---- 4: the games pages
+
+constexpr const char* PAGES_DEFINITIONS = R"({
+  "defFuzzGamesPageLandscape": {"type": "group", "id": "fuzzGamesPage", "width": 320, "height": 240, "children": [
+    {"type": "pagerstrip", "id": "fuzzGamesPagePagerStrip", "width": 320, "height": 40},
+    {"type": "pageswitch", "id": "fuzzGamesPagePageSwitch", "y": 40, "width": 320, "height": 200,
+     "pageChangeTime": 50}]},
+  "defFuzzGamesTabsDataProviderConfig": {"childrenPatterns": {"landscape": {"text": "0"}}},
+  "defFuzzGamesTabsDataProviderItemLandscape": {"type": "group", "width": 80, "height": 40,
+    "children": [{"type": "text", "width": 80, "height": 40}]},
+  "defFuzzCashPlayLandscape": {"type": "group", "id": "fuzzCashPlay", "width": 320, "height": 200, "children": [
+    {"type": "listview", "id": "fuzzCashPlayGamesListView", "width": 320, "height": 150}]},
+  "defFuzzCashListDataProviderConfig": {},
+  "defFuzzCashListDataProviderItemLandscape": {"type": "group", "width": 300, "height": 30},
+  "fuzzGamesSetup": {}})";
+constexpr int PAGE_MESSAGES[] = {110239, 110208, 110250, 110206};
+constexpr size_t MAX_REPEATED_TAGS = 10000;
+
+// The pages' tables beside the frame's.
+class CPagesFuzzDatabase : public CFuzzDatabase {
+public:
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBSNGQueuesTable::IID) == 0) {
+            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBSNGQueuesTable*>(&queues);
+            return true;
+        }
+        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBTournamentTicketsTable::IID) == 0) {
+            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBTournamentTicketsTable*>(&tournamentTickets);
+            return true;
+        }
+        return CFuzzDatabase::QueryAppDBTable(pszIID, ppTable);
+    }
+    ktvpokerlib::CKtvPokerDBSNGQueuesTable queues;
+    ktvpokerlib::CKtvPokerDBTournamentTicketsTable tournamentTickets;
+};
+
+// Odd tournaments have a window of their own.
+class CFuzzDetachedLobbies : public IDetachedSpecificMttLobbyService {
+public:
+    int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) override { return MESSAGE_PASSED_ON; }
+    bool InitializeService(const CKtvVariant&) override { return true; }
+    void DestroyService() override {}
+    bool StartService() override { return true; }
+    bool StopService() override { return true; }
+    bool OpenTournamentView(uint64_t nId) override
+    {
+        Check(nId != 0 && (nId & 1) != 0, "only an open window is raised");
+        return true;
+    }
+    bool IsTournamentViewOpened(uint64_t nId) override
+    {
+        Check(nId != 0, "tournament 0 is never asked for");
+        return (nId & 1) != 0;
+    }
+};
+
+std::unique_ptr<CLobbyGamesSelectorGamesPageBase> MakeGamesPage(int nKind)
+{
+    switch (nKind) {
+    case 0:
+        return std::make_unique<CLobbyGamesSelectorZenTrixPage>();
+    case 1:
+        return std::make_unique<CLobbyGamesSelectorCashGamesPage>();
+    case 2:
+        return std::make_unique<CLobbyGamesSelectorSngPage>();
+    default:
+        return std::make_unique<CLobbyGamesSelectorMttPage>();
+    }
+}
+
+// The message's payload, its "tags" list repeated to the given length.
+CKtvVariant PagePayload(const CKtvVariant& message)
+{
+    const CKtvVariant* pPayload = dbread::Find(message, "payload");
+    CKtvVariant payload = pPayload ? CKtvVariant().CopyFrom(*pPayload) : CKtvVariant();
+    const size_t nRepeat = static_cast<size_t>(
+        std::clamp<int64_t>(dbread::Int64(dbread::Find(message, "repeatTags")), 0, MAX_REPEATED_TAGS));
+    const CKtvVariant* pTags = dbread::IsMap(&payload) ? dbread::Find(payload, "tags") : nullptr;
+    const size_t nTags = dbread::VectorSize(pTags);
+    if (nRepeat == 0 || nTags == 0)
+        return payload;
+    CKtvVariant::VariantVector vecTags;
+    for (size_t n = 0; n < nRepeat; ++n)
+        vecTags.push_back(std::make_shared<CKtvVariant>(*dbread::At(*pTags, n % nTags)));
+    payload.AddToMap("tags", CKtvVariant(std::move(vecTags)));
+    return payload;
+}
+
+// The settled page switch's report, as its move ends.
+void SettleGamesPage(CLobbyGamesSelectorGamesPageBase& page, libzarn::CStage& stage)
+{
+    auto* pSet = page.GetCurrentDisplaySet();
+    if (!page.GetVisible() || !pSet || !pSet->spPageSwitch)
+        return;
+    stage.Lock();
+    pSet->spPageSwitch->UpdateFrame(100);
+    page.OnMessage(pSet->spPageSwitch.get(), CLobbyGamesSelectorGamesPageBase::ZRM_PAGE_CHANGE_COMPLETED,
+                   CKtvVariant(pSet->spPageSwitch->GetSelectedPageIndex()));
+    stage.Unlock();
+}
+
+void CheckGamesPage(const CLobbyGamesSelectorGamesPageBase& page, int nBefore)
+{
+    const auto& vecPages = page.GetAvailablePages();
+    const int nNow = page.GetCurrentPageIndex();
+    Check(nNow == nBefore || (nNow >= 0 && static_cast<size_t>(nNow) < vecPages.size()),
+          "the chosen sub-page is in range or unchanged");
+    for (const auto& data : vecPages) {
+        if (dbread::Find(data.varExternalParams, "gameId"))
+            Check(data.nPageType == CLobbyGamesSelectorGamesPageBase::PAGE_TYPE_PLAY, "a game goes to a play sub-page");
+    }
+}
+
+void FeedPagesTables(CPagesFuzzDatabase& db, const CKtvVariant& input)
+{
+    db.cashGames.Reset();
+    db.queues.Reset();
+    if (const CKtvVariant* pGames = dbread::Find(input, "games")) {
+        CKtvVariant payload;
+        payload.AddToMap("cashgames", CKtvVariant().CopyFrom(*pGames));
+        db.cashGames.Update(payload);
+    }
+    if (const CKtvVariant* pQueues = dbread::Find(input, "queues")) {
+        CKtvVariant payload;
+        payload.AddToMap("games", CKtvVariant().CopyFrom(*pQueues));
+        db.queues.UpdateBatch(payload);
+    }
+}
+
+void RunGamesPage(CPagesFuzzDatabase& db, const CKtvVariant& input)
+{
+    ktvtest::CRecordingWindow window(libzarn::TSize<int>(320, 240));
+    std::shared_ptr<libzarn::CStage> spStage = MakeStage(window, "fuzzGamesHost");
+    CKtvVariant definitions = ParseText(PAGES_DEFINITIONS);
+    if (const CKtvVariant* pPages = dbread::Find(input, "supportedPages"))
+        definitions.AsMap().at("fuzzGamesSetup")->AddToMap("supportedPages", CKtvVariant().CopyFrom(*pPages));
+    CKtvObject object(&definitions.AsMap());
+    FeedPagesTables(db, input);
+    std::unique_ptr<CLobbyGamesSelectorGamesPageBase> upPage =
+        MakeGamesPage(std::clamp(dbread::Int(dbread::Find(input, "page")), 0, 3));
+    upPage->SetCreationParams(ParseText(R"({"pageContainerDefPrefix": "defFuzzGamesPage",
+        "pagerStripDataProviderSuffix": "defFuzzGamesTabs", "pagesSetupDataSectionId": "fuzzGamesSetup"})"));
+    if (!upPage->Create(spStage->GetDisplayObjectPtr("fuzzGamesHost"), &object))
+        return;
+    upPage->Show(true);
+    SettleGamesPage(*upPage, *spStage);
+    const CKtvVariant* pMessages = dbread::Find(input, "messages");
+    for (size_t n = 0; n < dbread::VectorSize(pMessages) && n < MAX_STEPS; ++n) {
+        const CKtvVariant& message = *dbread::At(*pMessages, n);
+        if (dbread::Bool(dbread::Find(message, "hide")))
+            upPage->Show(!upPage->GetVisible());
+        const int nBefore = upPage->GetCurrentPageIndex();
+        const size_t nId = static_cast<size_t>(dbread::UInt(dbread::Find(message, "id"))) % std::size(PAGE_MESSAGES);
+        upPage->OnMessage(nullptr, PAGE_MESSAGES[nId], PagePayload(message));
+        CheckGamesPage(*upPage, nBefore);
+        SettleGamesPage(*upPage, *spStage);
+    }
+    upPage->Show(false);
+}
+
+void RunGamesPages(const CKtvVariant& input)
+{
+    static const std::shared_ptr<CPagesFuzzDatabase> spDatabase = std::make_shared<CPagesFuzzDatabase>();
+    static CFuzzDetachedLobbies detached;
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    CKtvPokerLibApplicationFactory::SetServiceQuery([](const char* pszIID, void** ppService) {
+        if (std::strcmp(pszIID, IDetachedSpecificMttLobbyService::IID) != 0)
+            return false;
+        *ppService = static_cast<IDetachedSpecificMttLobbyService*>(&detached);
+        return true;
+    });
+    RunGamesPage(*spDatabase, input);
+    CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr);
+    CKtvPokerLibApplicationFactory::SetAppDatabase(g_spDatabase);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -418,7 +608,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const CKtvVariant input = ParseText(std::string(reinterpret_cast<const char*>(pData + 1), nSize - 1));
     if (!dbread::IsMap(&input))
         return 0;
-    switch (pData[0] % 4) {
+    // A digit selects by its value (the seeds begin with one), any other byte by its own.
+    const unsigned nSelector = pData[0] >= '0' && pData[0] <= '9' ? pData[0] - '0' : pData[0];
+    switch (nSelector % 5) {
     case 0:
         RunFrame(input);
         break;
@@ -427,6 +619,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         break;
     case 2:
         RunCash(input);
+        break;
+    case 4:
+        RunGamesPages(input);
         break;
     default:
         RunPlay(input);

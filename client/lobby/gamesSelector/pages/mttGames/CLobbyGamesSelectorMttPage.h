@@ -1,8 +1,7 @@
 #pragma once
-// The tournaments page of the lobby's content area (child-view type 4, page types 1 to 100): schedule sub-pages, a
-// tickets tab (type 3) counting tournament tickets by the first tickets record's tags, the choice of the schedule
-// whose static filter's tags a message carries, and a tournament's lobby: its detached window when it has one,
-// else the lobby view embedded in the page.
+// The tournaments page of the content area (child-view type 4, page types 1 to 100): schedules, a tickets tab (type
+// 3) counting tournament tickets by tags, the schedule whose static tags a message carries, and a tournament's
+// lobby: its detached window when it has one, else the lobby view embedded in the page.
 
 #include <cstdint>
 
