@@ -1,8 +1,10 @@
 // The games selector's blocks of the built lobby bundle as the code reads them: the cash games list initialises
-// from them, and the daily-special mark's image is the one its textures are configured for, an image.
+// from them, the daily-special mark's image is the one its textures are configured for, an image, and the cash
+// games play sub-page's layout holds once each object the sub-page finds, of the type it takes it for.
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,4 +44,59 @@ TEST(GamesSelectorBundle, TheCashGamesListShowsTheDailySpecialMarkWhereItsTextur
         ASSERT_NE(pObject, nullptr);
     }
     EXPECT_EQ(CBundleDefinitions::Text(*pObject, "type"), "image");
+}
+
+TEST(GamesSelectorBundle, TheCashPlaySubPageLayoutHoldsEachObjectThePageFindsOnce)
+{
+    const CKtvObject lobby = CBundleDefinitions::Load(ktvbundletest::definitions::LOBBY);
+    const char* const PREFIX = "lobbyCashGamesPlaySubPage";
+    const struct {
+        const char* pszSuffix;
+        const char* pszType;
+    } objects[] = {
+        {"ButtonPlay", "button"},
+        {"GamesListView", "listview"},
+        {"InfoBubbleView", "framelayout"},
+        {"InfoBubbleViewImageBackground", "image"},
+        {"InfoBubbleViewTextField", "text"},
+        {"TextGameTypeLogo", "text"},
+        {"TextGameTypeTitle", "text"},
+        {"TextStakesValue", "text"},
+        {"TextBuyInValue", "text"},
+        {"GameTypeText", "text"},
+        {"PlayingPlayersText", "text"},
+        {"GameInfoLayout", "framelayout"},
+        {"ContainerStakeBuyInInfo", "framelayout"},
+        {"ContainerGameInfo2", "framelayout"},
+        {"ThemedObj0", "quad"},
+        {"ThemedObj1", "quad"},
+        {"ButtonDailySpecialsPromoInfo", "button"},
+        {"GameStartCountdownLayout", "framelayout"},
+        {"ContainerDailySpecialsPromoLeaderData", "framelayout"},
+        {"TextDailySpecialsPromoLeaderTitle", "text"},
+        {"TextDailySpecialsPromoLeaderAlias", "text"},
+        {"GameStartCountdownDigit0", "digitaldigit"},
+        {"GameStartCountdownDigit1", "digitaldigit"},
+        {"GameStartCountdownDigit2", "digitaldigit"},
+        {"GameStartCountdownDigit3", "digitaldigit"},
+    };
+    for (const char* pszOrientation : {"Landscape", "Portrait"}) {
+        SCOPED_TRACE(pszOrientation);
+        CKtvVariant layout;
+        ASSERT_TRUE(lobby.GetParameter(std::string(PREFIX) + pszOrientation, layout));
+        EXPECT_EQ(CBundleDefinitions::Text(layout, "id"), PREFIX) << "the root's id prefixes the objects' ids";
+        std::map<std::string, std::vector<std::string>> mapTypes;
+        CBundleDefinitions::ForEachObject(layout, [&](const CKtvVariant& object, const std::string&) {
+            mapTypes[CBundleDefinitions::Text(object, "id")].push_back(CBundleDefinitions::Text(object, "type"));
+        });
+        for (const auto& object : objects) {
+            const std::vector<std::string>& vecTypes = mapTypes[std::string(PREFIX) + object.pszSuffix];
+            EXPECT_EQ(vecTypes, std::vector<std::string>{object.pszType}) << object.pszSuffix;
+        }
+        EXPECT_TRUE(mapTypes[std::string(PREFIX) + "ThemedObj2"].empty()) << "two themed objects";
+        EXPECT_TRUE(mapTypes[std::string(PREFIX) + "GameStartCountdownDigit4"].empty()) << "four digit cells";
+    }
+    // The rows the sub-page's list shows are the cash games list's of the bundle.
+    CLobbyGamesSelectorCashGamesListDataProvider provider;
+    EXPECT_TRUE(provider.Initialize(&lobby, "lobbyCashGamesList"));
 }

@@ -1,15 +1,19 @@
-// The games-selector lists under input of any kind, chosen by the first byte (a digit by its value; the rest is a
-// JSON map):
+// The games-selector lists under input of any kind, chosen by the first byte (the rest is a JSON map):
 // 0 the page frame: "supportedPages", "types" and a stored value under the last-visited key, then showings and
 //   "picks" from the pager strip; 1 the games list rows: "childrenPatterns", "colors" and "items" drawn with and
 //   without recycled rows; 2 the cash-games list: "games", "tickets", "pool" and "exclusions" into the real tables,
 //   then "filters" and refreshes; 3 the play sub-page: a stored value under "settingsStoreKey", "showData", and
-//   "clicks" (4098 payloads), "ops" (514, 4097) in sequence; 4 the games pages: "page" (multiplier, cash,
-//   sit-and-go, tournaments), "supportedPages", "games" and "queues" into the real tables, then "messages" ({"id":
-//   0 to 3 for 110239, 110208, 110250, 110206, "payload", "repeatTags" up to 10,000, "hide"}) shown or hidden.
+//   "clicks" (4098 payloads), "ops" (514, 4097) in sequence; 4 the cash games play sub-page's daily-specials
+//   countdown: "games" into the cash-games table, today's "event" ("id", "start", "end" of any size, 2^63 among
+//   them), the "promoted" game ids and a "leader", then "ticks" (server-clock seconds, each a countdown timer tick)
+//   and "ops" (109033, 109036, 110239 with "selectGameId", 4097) in sequence; 5 the games pages: "page"
+//   (multiplier, cash, sit-and-go, tournaments), "supportedPages", "games" and "queues" into the real tables, then
+//   "messages" ({"id": 0 to 3 for 110239, 110208, 110250, 110206, "payload", "repeatTags" up to 10,000, "hide"})
+//   shown or hidden.
 // Never a crash or undefined behaviour; every selected position is -1 or in range; a posted play payload carries
-// an item's id; never more sub-page instances of a type than available pages of that type; a page's chosen
-// sub-page is in range or unchanged, and only a play sub-page (type 1) is handed a "gameId".
+// an item's id; never more sub-page instances of a type than available pages of that type; the countdown's digit
+// cells show only 0 to 9 or nothing, and its timer runs at 1000 ms or not at all; a page's chosen sub-page is in
+// range or unchanged, and only a play sub-page (type 1) is handed a "gameId".
 
 #include <algorithm>
 #include <cstddef>
@@ -25,6 +29,7 @@
 #include "client/lobby/gamesSelector/CLobbyGamesSelectorDynamicSubPagesContainerPageBase.h"
 #include "client/lobby/gamesSelector/CLobbyGamesSelectorGamesListDataProvider.h"
 #include "client/lobby/gamesSelector/pages/CLobbyGamesSelectorGamesPageBase.h"
+#include "client/lobby/gamesSelector/pages/cashGames/CLobbyGameSelectorCashGamesPlaySubPage.h"
 #include "client/lobby/gamesSelector/pages/cashGames/CLobbyGamesSelectorCashGamesListDataProvider.h"
 #include "client/lobby/gamesSelector/pages/cashGames/CLobbyGamesSelectorCashGamesPage.h"
 #include "client/lobby/gamesSelector/pages/mttGames/CLobbyGamesSelectorMttPage.h"
@@ -45,12 +50,15 @@
 #include "pokerlib/db/tables/account/CKtvPokerTokenData.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTable.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTicketsTable.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerDBSNGQueuesTable.h"
 #include "pokerlib/db/tables/settings/CKtvCommonDBAppConfigTable.h"
 #include "pokerlib/db/tables/settings/CKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/db/tables/settings/CKtvPokerGamesExclusionByJurisdictionHelperTable.h"
-#include "pokerlib/db/tables/lobby/CKtvPokerDBSNGQueuesTable.h"
 #include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentTicketsTable.h"
+#include "pokerlib/displayobject/controls/CDigitalDigitCell.h"
+#include "pokerlib/tests/support/CFakePromotions.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/variant/CKtvObject.h"
 
@@ -412,7 +420,150 @@ void RunPlay(const CKtvVariant& input)
     spStage->Unlock();
 }
 
-// ---- 4: the games pages
+// ---- 4: the cash games play sub-page's countdown
+
+constexpr const char* COUNTDOWN_DEFINITIONS = R"({
+  "defFuzzCashPlayLandscape": {"type": "group", "id": "fzc", "width": 320, "height": 200, "children": [
+    {"type": "listview", "id": "fzcGamesListView", "width": 160, "height": 150},
+    {"type": "button", "id": "fzcButtonPlay", "y": 160, "width": 80, "height": 30},
+    {"type": "button", "id": "fzcButtonDailySpecialsPromoInfo", "width": 20, "height": 20},
+    {"type": "group", "id": "fzcContainerStakeBuyInInfo"}, {"type": "group", "id": "fzcContainerGameInfo2"},
+    {"type": "group", "id": "fzcContainerDailySpecialsPromoLeaderData", "children": [
+      {"type": "text", "id": "fzcTextDailySpecialsPromoLeaderTitle"},
+      {"type": "text", "id": "fzcTextDailySpecialsPromoLeaderAlias"}]},
+    {"type": "group", "id": "fzcGameStartCountdownLayout", "children": [
+      {"type": "digitaldigit", "id": "fzcGameStartCountdownDigit0"},
+      {"type": "digitaldigit", "id": "fzcGameStartCountdownDigit1"},
+      {"type": "digitaldigit", "id": "fzcGameStartCountdownDigit2"},
+      {"type": "digitaldigit", "id": "fzcGameStartCountdownDigit3"},
+      {"type": "digitaldigit", "id": "fzcGameStartCountdownDigit4"}]}]},
+  "defFuzzCashRowsDataProviderConfig": {},
+  "defFuzzCashRowsDataProviderItemLandscape": {"type": "group", "width": 160, "height": 30}})";
+
+void CheckCountdown(CLobbyGameSelectorCashGamesPlaySubPage& page)
+{
+    const auto* pSet = page.GetCashDisplaySet();
+    if (!pSet)
+        return;
+    for (const auto& spCell : pSet->vecCountdownDigits) {
+        const char cDigit = spCell->GetDigit();
+        Check(cDigit == 0 || (cDigit >= '0' && cDigit <= '9'), "a countdown cell shows a digit or nothing");
+    }
+    if (pSet->spGameStartCountdownLayout) {
+        const long long llTimer = pSet->spGameStartCountdownLayout->GetTimerSetValue();
+        Check(llTimer == 0 || llTimer == CLobbyGameSelectorCashGamesPlaySubPage::COUNTDOWN_INTERVAL_MS,
+              "the countdown's timer runs at its period or not at all");
+    }
+}
+
+// The event's fields as the input gives them: numbers of any size, 2^63 among them.
+std::shared_ptr<ktvpokertest::CFakeDailySpecialsItem::EventRecord> CountdownEvent(const CKtvVariant* pEvent)
+{
+    if (!dbread::IsMap(pEvent))
+        return nullptr;
+    auto spEvent = std::make_shared<ktvpokertest::CFakeDailySpecialsItem::EventRecord>();
+    spEvent->nId = dbread::Int(dbread::Find(*pEvent, "id"));
+    spEvent->ullStart = dbread::UInt64(dbread::Find(*pEvent, "start"));
+    spEvent->ullEnd = dbread::UInt64(dbread::Find(*pEvent, "end"));
+    spEvent->nEventTableType = 0;
+    return spEvent;
+}
+
+// A server time to freeze the clock at: 0 would let it run, so it stands for 1.
+void FreezeClock(int64_t llNow)
+{
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(llNow == 0 ? 1 : llNow);
+}
+
+using CashPlay = CLobbyGameSelectorCashGamesPlaySubPage;
+
+void RunCountdownSteps(CashPlay& page, libzarn::CStage& stage, const CKtvVariant& input,
+                       ktvpokertest::CFakeDailySpecialsItem& daily)
+{
+    const auto* pSet = page.GetCashDisplaySet();
+    libzarn::IDisplayObject* pLayout = pSet ? pSet->spGameStartCountdownLayout.get() : nullptr;
+    const CKtvVariant* pTicks = dbread::Find(input, "ticks");
+    const CKtvVariant* pOps = dbread::Find(input, "ops");
+    for (size_t n = 0; pLayout && n < MAX_STEPS && (n < dbread::VectorSize(pTicks) || n < dbread::VectorSize(pOps));
+         ++n) {
+        if (const CKtvVariant* pTick = pTicks ? dbread::At(*pTicks, n) : nullptr) {
+            FreezeClock(dbread::Int64(pTick));
+            page.OnMessage(pLayout, CLobbyGameSelectorCashGamesPlaySubPage::ZRM_TIMER, CKtvVariant());
+        }
+        const CKtvVariant* pOp = pOps ? dbread::At(*pOps, n) : nullptr;
+        const int nOp = dbread::IsMap(pOp) ? dbread::Int(dbread::Find(*pOp, "id")) : dbread::Int(pOp);
+        if (nOp == CLobbyGameSelectorCashGamesPlaySubPage::ZRM_ITEM_SELECTED && pSet->spListView) {
+            stage.Lock();
+            pSet->spListView->SetSelectedItem(dbread::Int(dbread::Find(*pOp, "selection"), -1));
+            stage.Unlock();
+            page.OnMessage(pSet->spListView.get(), nOp, CKtvVariant());
+        } else if (nOp == CashPlay::ZRM_KTVPOKERLIB_DAILY_SPECIALS_CURRENT_LEADER_UPDATED) {
+            daily.bLeader = !daily.bLeader;
+            page.OnMessage(nullptr, nOp, CKtvVariant());
+        } else if (nOp != 0) {
+            page.OnMessage(nullptr, nOp, dbread::IsMap(pOp) ? *pOp : CKtvVariant());
+        }
+        CheckCountdown(page);
+        if (pSet->spListView)
+            CheckPosition(pSet->spListView->GetSelectedItemPosition(), page.GetGamesListDataProvider()->GetCount());
+    }
+}
+
+void RunCountdown(const CKtvVariant& input)
+{
+    libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
+    if (!pCreator->IsObjectRegisteredByType("digitaldigit"))
+        pCreator->Register("digitaldigit", &ktvpokerlib::CDigitalDigitCell::CreateWithInit);
+    CFuzzDatabase& db = *g_spDatabase;
+    db.cashGames.Reset();
+    if (const CKtvVariant* pGames = dbread::Find(input, "games")) {
+        CKtvVariant payload;
+        payload.AddToMap("cashgames", CKtvVariant().CopyFrom(*pGames));
+        db.cashGames.Update(payload);
+    }
+    ktvpokertest::CFakeDailySpecialsItem daily;
+    daily.spToday = CountdownEvent(dbread::Find(input, "event"));
+    const CKtvVariant* pPromoted = dbread::Find(input, "promoted");
+    for (size_t n = 0; n < dbread::VectorSize(pPromoted) && n < 64; ++n)
+        daily.AddTodayGame(0, dbread::UInt(dbread::At(*pPromoted, n)));
+    daily.bLeader = dbread::IsScalar(dbread::Find(input, "leader"));
+    daily.strLeaderAlias = dbread::String(dbread::Find(input, "leader"));
+    daily.SetCashFilter("HoldEm", "NL", "trad");
+    ktvpokertest::CFakePromotionsHelper promotions;
+    promotions.pDaily = &daily;
+    CKtvPokerLibApplicationFactory::SetServiceQuery([&promotions](const char* pszIID, void** ppService) {
+        if (std::strcmp(pszIID, ktvpokerlib::IPromotionsHelperService::IID) != 0)
+            return false;
+        *ppService = static_cast<ktvpokerlib::IPromotionsHelperService*>(&promotions);
+        return true;
+    });
+    FreezeClock(dbread::Int64(dbread::Find(input, "now")));
+    {
+        ktvtest::CRecordingWindow window(libzarn::TSize<int>(320, 240));
+        std::shared_ptr<libzarn::CStage> spStage = MakeStage(window, "fuzzCashHost");
+        CKtvVariant definitions = ParseText(COUNTDOWN_DEFINITIONS);
+        CKtvObject object(&definitions.AsMap());
+        CLobbyGameSelectorCashGamesPlaySubPage page;
+        page.SetCreationParams(ParseText(R"({"pagerStripDataProviderSuffix": "defFuzzCashRows",
+            "pageContainerDefPrefix": "defFuzzCashPlay"})"));
+        if (page.Create(spStage->GetDisplayObjectPtr("fuzzCashHost"), &object)) {
+            page.SetShowParams(ParseText(R"({"playButtonMessage": 210256, "gameTypeFilter": {"game": "HoldEm",
+                "type": "NL", "variant": "trad"}, "dailySpecialsPromo": {"alwaysVisibleInfoButton": true}})"));
+            spStage->Lock();
+            page.Show(true);
+            spStage->Unlock();
+            CheckCountdown(page);
+            RunCountdownSteps(page, *spStage, input, daily);
+            spStage->Lock();
+            page.Show(false);
+            spStage->Unlock();
+        }
+    }
+    CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr);
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(0);
+}
+
+// ---- 5: the games pages
 
 constexpr const char* PAGES_DEFINITIONS = R"({
   "defFuzzGamesPageLandscape": {"type": "group", "id": "fuzzGamesPage", "width": 320, "height": 240, "children": [
@@ -608,9 +759,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const CKtvVariant input = ParseText(std::string(reinterpret_cast<const char*>(pData + 1), nSize - 1));
     if (!dbread::IsMap(&input))
         return 0;
-    // A digit selects by its value (the seeds begin with one), any other byte by its own.
-    const unsigned nSelector = pData[0] >= '0' && pData[0] <= '9' ? pData[0] - '0' : pData[0];
-    switch (nSelector % 5) {
+    switch (pData[0] % 6) {
     case 0:
         RunFrame(input);
         break;
@@ -620,11 +769,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     case 2:
         RunCash(input);
         break;
+    case 3:
+        RunPlay(input);
+        break;
     case 4:
-        RunGamesPages(input);
+        RunCountdown(input);
         break;
     default:
-        RunPlay(input);
+        RunGamesPages(input);
         break;
     }
     return 0;

@@ -57,7 +57,7 @@ struct SFixture {
         spDb->m_dailySpecials.m_bHasEvent = true;
         spDb->m_dailySpecials.m_event.nEventTableType = 2;
         spDb->m_dailySpecials.m_event.vecTags = {"spins", "weekend"};
-        spDb->m_cashGames.Add(1, "Texas", "NL", "", 1);
+        spDb->m_cashGames.Add(1, "HoldEm", "NL", "", 1);
         spDb->m_cashGames.Add(2, "Omaha", "PL", "vortan", 6);
         CKtvPokerLibApplicationFactory::SetAppDatabase(spDb);
         CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {

@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string strRest(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     auto spDatabase = std::make_shared<ktvpokertest::CBuyInDatabase>();
-    const std::string strGames = R"({"cashgames":[[101,"Bellatrix","trad","Texas","NL",5,10,2000,10000,0,"",0]]})";
+    const std::string strGames = R"({"cashgames":[[101,"Bellatrix","trad","HoldEm","NL",5,10,2000,10000,0,"",0]]})";
     spDatabase->m_cashGames.Update(
         CFuzzJson::Parse(reinterpret_cast<const uint8_t*>(strGames.data()), strGames.size()));
     const std::string strBalance = R"({"balance":{"currency":"EUR","eur":5000}})";

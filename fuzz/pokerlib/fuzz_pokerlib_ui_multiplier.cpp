@@ -42,6 +42,7 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/account/CKtvPokerDBPlayerProfileTable.h"
 #include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentsDataTable.h"
+#include "pokerlib/tests/support/CFakePromotions.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "pokerlib/displayobject/controls/CCheckBox2.h"
 #include "pokerlib/tests/ui/buyin/support/ZentrixBuyInDefinition.h"
@@ -49,7 +50,6 @@
 #include "pokerlib/ui/buyin/CZentrixBuyInPopupGameTypeSelectorDataProvider.h"
 #include "pokerlib/displayobject/controls/CDigitalDigitCell.h"
 #include "pokerlib/tests/ui/pages/support/CPlayPageDatabase.h"
-#include "pokerlib/tests/ui/pages/support/CPlayPagePromotions.h"
 #include "pokerlib/tests/ui/pages/support/PlayPageDefinition.h"
 #include "pokerlib/tests/ui/pages/support/StatsPageParts.h"
 #include "pokerlib/ui/pages/CKtvPokerPlayZenTrixViewPage.h"
@@ -219,9 +219,9 @@ using Aux = ktvpokerlib::IKtvPokerDBJPSNGAuxiliaryDataTable;
 
 // The services of the play page: the promotions helper with its items, no tables manager or jurisdiction.
 struct SPlayServices {
-    ktvpokertest::CPlayPagePromotions promotions;
-    ktvpokertest::CPlayPageDailyItem daily;
-    ktvpokertest::CPlayPageLaunchItem launch;
+    ktvpokertest::CFakePromotionsHelper promotions;
+    ktvpokertest::CFakeDailySpecialsItem daily;
+    ktvpokertest::CFakeLaunchItem launch;
 };
 
 Aux::SJPSNGLeaderboardRecord LeaderboardRow(const CKtvVariant* pRow)
@@ -342,7 +342,7 @@ void RunPlayPageDailySpecials(libzarn::CStage& stage, const CKtvVariant& input)
     ktvpokerlib::CDateTimeUtil::SetFixedTime(nNow);
     const CKtvVariant& event = Part(input, "event");
     if (dbread::IsVector(&event)) {
-        auto spEvent = std::make_shared<ktvpokertest::CPlayPageDailyItem::EventRecord>();
+        auto spEvent = std::make_shared<ktvpokertest::CFakeDailySpecialsItem::EventRecord>();
         spEvent->nId = dbread::Int(dbread::At(event, 0));
         spEvent->ullStart = dbread::UInt64(dbread::At(event, 1));
         spEvent->ullEnd = dbread::UInt64(dbread::At(event, 2));
@@ -353,7 +353,7 @@ void RunPlayPageDailySpecials(libzarn::CStage& stage, const CKtvVariant& input)
         const CKtvVariant* pTags = dbread::At(event, 5);
         for (size_t i = 0; i < dbread::VectorSize(pTags) && i < 16; ++i)
             spEvent->vecTags.push_back(dbread::String(dbread::At(*pTags, i)));
-        services.daily.m_spEvent = spEvent;
+        services.daily.spToday = spEvent;
     }
     const CKtvVariant& promo = Part(input, "promo");
     CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);

@@ -304,7 +304,7 @@ class Scenario:
 
     def cash_game(self):
         sb, bb = self.table['blinds']
-        return [self.script['join']['cashGameId'], self.table['name'], 'trad', 'Texas', 'NL', sb, bb, 20 * bb,
+        return [self.script['join']['cashGameId'], self.table['name'], 'trad', 'HoldEm', 'NL', sb, bb, 20 * bb,
                 100 * bb, 0, '', 0]
 
     def sng_queue(self):

@@ -179,7 +179,7 @@ class World:
         self.service.send_body(record['from'], sender, json.dumps(body, separators=(',', ':')))
 
     def _cash_games(self, record):
-        rows = [[g['id'], g['name'], 'trad', 'Texas', 'NL', g['blinds'][0], g['blinds'][1], g['minBuyIn'],
+        rows = [[g['id'], g['name'], 'trad', 'HoldEm', 'NL', g['blinds'][0], g['blinds'][1], g['minBuyIn'],
                  g['maxBuyIn'], 0, '', 0] for g in self.world['cashGames']]
         self._send(record, 'status', {'tags': ['getcashgames', 'ok'], 'payLoad': {'cashgames': rows}})
         # The login's first list: the tournaments go with it.

@@ -890,7 +890,7 @@ TEST_F(SandboxTableEngineTest, LobbyListsAnswerOnlyARunningScenariosHero) {
 
   lobbyHero->Send(status, R"({"action":"getcashgames","params":{}})");
   EXPECT_TRUE(SameJson(Next(*lobbyHero).body, R"({"tags":["getcashgames","ok"],"payLoad":{"cashgames":[
-      [2018,"Bellatrix","trad","Texas","NL",5,10,200,1000,0,"",0]]}})"));
+      [2018,"Bellatrix","trad","HoldEm","NL",5,10,200,1000,0,"",0]]}})"));
   lobbyHero->Send(status, R"({"action":"getsngs","params":{}})");
   const std::string sngs = R"({"tags":["getsngs","ok"],"payLoad":{"games":[{"sngId":2019,"playing":0,"queued":@Q@,
       "rules":{"type":"SNG","game":"HoldEm","buyIn":500,"minimumPlayers":3,"stack":150000,"tname":"Sandbox Turbo",

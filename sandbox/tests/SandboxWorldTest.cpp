@@ -52,6 +52,8 @@ const cJSON* JsonAt(const cJSON* item, std::initializer_list<const char*> path) 
 
 long long Num(const cJSON* item) { return cJSON_IsNumber(item) ? static_cast<long long>(item->valuedouble) : -1; }
 long long NumAt(const cJSON* array, int index) { return Num(cJSON_GetArrayItem(array, index)); }
+std::string Text(const cJSON* item) { return cJSON_IsString(item) ? item->valuestring : ""; }
+std::string TextAt(const cJSON* array, int index) { return Text(cJSON_GetArrayItem(array, index)); }
 std::string Tag(const cJSON* body, int index) {
   const cJSON* tag = cJSON_GetArrayItem(JsonAt(body, {"tags"}), index);
   return cJSON_IsString(tag) ? tag->valuestring : "";
@@ -226,6 +228,10 @@ TEST_F(SandboxWorldTest, LobbyListsComeFromTheWorld) {
     const long long bb = NumAt(JsonAt(game, {"blinds"}), 1);
     EXPECT_EQ(NumAt(row, 0), Num(JsonAt(game, {"id"})));
     EXPECT_STREQ(cJSON_GetArrayItem(row, 1)->valuestring, JsonAt(game, {"name"})->valuestring);
+    // The variant, game and betting structure the lobby's cash filters ask for.
+    EXPECT_EQ(TextAt(row, 2), "trad");
+    EXPECT_EQ(TextAt(row, 3), "HoldEm");
+    EXPECT_EQ(TextAt(row, 4), "NL");
     EXPECT_EQ(NumAt(row, 5), NumAt(JsonAt(game, {"blinds"}), 0));
     EXPECT_EQ(NumAt(row, 6), bb);
     EXPECT_EQ(NumAt(row, 7), 20 * bb);
@@ -240,6 +246,9 @@ TEST_F(SandboxWorldTest, LobbyListsComeFromTheWorld) {
     EXPECT_EQ(Num(JsonAt(listed, {"queued"})), Num(JsonAt(game, {"waiting"})));
     EXPECT_EQ(Num(JsonAt(listed, {"rules", "minimumPlayers"})), Num(JsonAt(game, {"seats"})));
     EXPECT_EQ(Num(JsonAt(listed, {"rules", "buyIn"})), Num(JsonAt(game, {"buyIn"})));
+    // The type and game the sit-and-go list filters on.
+    EXPECT_EQ(Text(JsonAt(listed, {"rules", "type"})), "SNG");
+    EXPECT_EQ(Text(JsonAt(listed, {"rules", "game"})), "HoldEm");
     seats.insert(Num(JsonAt(game, {"seats"})));
   }
   EXPECT_EQ(seats, (std::set<long long>{2, 6, 9}));

@@ -26,9 +26,9 @@ TEST_F(TalvekDBLobbyTest, MessagesReachTheLobbyTables)
     m_spDb->Configure(Json(R"({"tablesConfiguration":{"sngQueues":{"zentrixSubVariantsTags":["turbo"]}}})"));
     m_witness.Collect();
 
-    Post(R"({"tags":["getcashgames","error"],"payLoad":{"cashgames":[[101,"B","trad","Texas","NL",5,10,200,1000,0,"",0]]}})");
+    Post(R"({"tags":["getcashgames","error"],"payLoad":{"cashgames":[[101,"B","trad","HoldEm","NL",5,10,200,1000,0,"",0]]}})");
     EXPECT_FALSE(pGames->HasCashGamesRecords()) << "an error answer changes nothing";
-    Post(R"({"tags":["getcashgames","ok"],"payLoad":{"cashgames":[[101,"Bellatrix","trad","Texas","NL",5,10,200,1000,0,"",0],)"
+    Post(R"({"tags":["getcashgames","ok"],"payLoad":{"cashgames":[[101,"Bellatrix","trad","HoldEm","NL",5,10,200,1000,0,"",0],)"
          R"([102,"Omaha 1/2","vortan","Omaha","PL",100,200,4000,20000,0,"",4]]}})");
     EXPECT_EQ(Announced(), (std::vector<int>{108713})) << "one full list, one announcement";
     Post(R"({"tags":["cgupdate","pools"],"payLoad":[[101,3,2,0,0],[999,1,1,1,1]]})");

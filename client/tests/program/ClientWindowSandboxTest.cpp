@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -55,12 +56,12 @@ bool Dark(Rgb c)
 
 std::vector<uint8_t> WindowPixels(const XvfbDisplay::Screenshot& shot, const X11WindowManager::Geometry& g)
 {
-    std::vector<uint8_t> rgba;
-    rgba.reserve(static_cast<size_t>(g.width) * g.height * 4);
+    std::vector<uint8_t> rgba(static_cast<size_t>(g.width) * g.height * 4, 255);
+    uint8_t* pOut = rgba.data();
     for (int y = g.y; y < g.y + g.height; ++y) {
-        for (int x = g.x; x < g.x + g.width; ++x) {
+        for (int x = g.x; x < g.x + g.width; ++x, pOut += 4) {
             const Rgb c = shot.At(x, y);
-            rgba.insert(rgba.end(), {c[0], c[1], c[2], 255});
+            std::copy(c.begin(), c.end(), pOut);
         }
     }
     return rgba;

@@ -161,15 +161,29 @@ expect_end() {
 # Waits until the player's (the sandbox's first user's) request ACTION has reached the run's sandbox.
 received() {
   python3 - "$work/run/sandbox/state.json" "$1" <<'PY'
-import json, ssl, sys, urllib.parse, urllib.request
+import http.client, json, ssl, sys, time, urllib.error, urllib.parse, urllib.request
 state_file, action = sys.argv[1:3]
 with open(state_file) as f:
     state = json.load(f)
-query = urllib.parse.urlencode({'action': action, 'from': state['users'][0]['jid'], 'min': 1, 'timeoutMs': 60000})
-request = urllib.request.Request(state['httpsBase'] + '/_sandbox/game/requests?' + query,
-                                 headers={'X-Sandbox-Token': state['controlToken']})
-with urllib.request.urlopen(request, context=ssl.create_default_context(cafile=state['caFile']), timeout=70) as answer:
-    sys.exit(0 if json.load(answer)['requests'] else 1)
+context = ssl.create_default_context(cafile=state['caFile'])
+deadline = time.monotonic() + 60
+# A wait the server drops unanswered (it closes idle connections as it likes) is asked again until the deadline.
+while True:
+    left = int((deadline - time.monotonic()) * 1000)
+    if left <= 0:
+        sys.exit(1)
+    query = urllib.parse.urlencode({'action': action, 'from': state['users'][0]['jid'], 'min': 1, 'timeoutMs': left})
+    request = urllib.request.Request(state['httpsBase'] + '/_sandbox/game/requests?' + query,
+                                     headers={'X-Sandbox-Token': state['controlToken']})
+    try:
+        with urllib.request.urlopen(request, context=context, timeout=left / 1000 + 10) as answer:
+            sys.exit(0 if json.load(answer)['requests'] else 1)
+    except urllib.error.HTTPError as error:
+        print('run_quit_test: the sandbox refused the wait for', action, '(' + str(error) + ')', file=sys.stderr)
+        sys.exit(1)
+    except (http.client.RemoteDisconnected, ConnectionError, urllib.error.URLError) as error:
+        print('run_quit_test: the wait for', action, 'was dropped (' + str(error) + '), asked again', file=sys.stderr)
+        time.sleep(0.5)
 PY
 }
 in_lobby() { wait_for 'logged "User logged in"' 60; wait_for 'logged "Start-up finished"' 60; }

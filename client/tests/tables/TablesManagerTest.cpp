@@ -98,8 +98,9 @@ TEST_F(TablesManagerTest, EachTableKindOpensInItsGameModule)
     auto spDatabase = std::make_shared<CCashGamesDatabase>();
     // Game 7 is levelled (flag 4), game 8 is closed only (flag 1), game 9 is not in the lobby data.
     spDatabase->m_cashGames.Update(ktvpokertest::Json(
-        R"({"cashgames":[[7,"a","vortan","Texas","NL",1,2,40,200,0,"",4],[8,"b","trad","Texas","NL",1,2,40,200,0,"",1],
-                         [10,"c","vortan","Texas","NL",1,2,40,200,0,"",5]]})"));
+        R"({"cashgames":[[7,"a","vortan","HoldEm","NL",1,2,40,200,0,"",4],
+                         [8,"b","trad","HoldEm","NL",1,2,40,200,0,"",1],
+                         [10,"c","vortan","HoldEm","NL",1,2,40,200,0,"",5]]})"));
     CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
 
     struct SCase {

@@ -1,6 +1,7 @@
 #pragma once
-// The daily-specials promotion: today's event, its read-more link, whether it covers a game type (by its tags)
-// or a queue at a kind of table today, and the felt backgrounds today's event gives the tables it covers.
+// The daily-specials promotion: today's event, its read-more link, whether it covers a game type (by its tags or,
+// for cash games, by game, type and variant) or a queue at a kind of table today, today's leader, and the felt
+// backgrounds today's event gives the tables it covers.
 
 #include <cstdint>
 #include <memory>
@@ -32,6 +33,11 @@ public:
     virtual bool HasActivePromoTodayByGameTags(const std::vector<TKtvString<char>>& vecTags, int32_t nTableType) = 0;
     // The id is above 0, today's event is for the table type and lists the queue.
     virtual bool IsActivePromoGameTodayById(uint32_t nQueueId, int32_t nTableType) = 0;
+    // Today's event is for cash games of the filter's "game", "type" and "variant" texts (a map).
+    virtual bool IsCashGameTypeTodayPromo(const CKtvVariant& /*gameTypeFilter*/) { return false; }
+    // True, with the alias and the amount of today's event's leader, while it has one; the outputs stay as they
+    // were otherwise.
+    virtual bool GetTodayEventLeaderData(TKtvString<char>& /*strAliasOut*/, int64_t& /*llAmountOut*/) { return false; }
 
     // Today's background for the cash game: 0 for none (an id of 0 or less, no event today, an event not for cash
     // games). The event's background for that game, else its default one for a game of the promoted game's kind.

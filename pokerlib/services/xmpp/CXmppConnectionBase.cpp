@@ -1,6 +1,7 @@
 #include "pokerlib/services/xmpp/CXmppConnectionBase.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <utility>
 
@@ -19,6 +20,12 @@ namespace ktvpokerlib {
 
 namespace {
 
+uint64_t NextConnectionSerial()
+{
+    static std::atomic<uint64_t> s_nLast{0};
+    return ++s_nLast;
+}
+
 // An event handler that reaches the connection through its weak self, so that an event dispatched while the
 // connection goes finds nothing to call.
 template <typename Handler>
@@ -35,7 +42,8 @@ std::shared_ptr<libzarn::CEventListener> MakeListener(const char* pszEvent, CXmp
 
 CXmppConnectionBase::CXmppConnectionBase(const SXmppConnectionParams& params, const TKtvString<char>& strName,
                                          const std::shared_ptr<IXmppConnection>& spMaster)
-    : m_strName(strName), m_params(params), m_wpMaster(spMaster), m_bSecondary(spMaster != nullptr)
+    : m_strName(strName), m_params(params), m_wpMaster(spMaster), m_bSecondary(spMaster != nullptr),
+      m_nSerial(NextConnectionSerial())
 {
     m_spPauseListener =
         MakeListener(libzarn::CBoss::EVENT_APP_PAUSE, this, &CXmppConnectionBase::OnAppPauseEventHandler);
@@ -161,6 +169,7 @@ void CXmppConnectionBase::BroadcastState(bool bForce)
     CKtvVariant payload;
     payload.AddToMap("state", static_cast<int>(GetState()));
     payload.AddToMap("disconnectionReason", static_cast<int>(GetDisconnectionReason()));
+    payload.AddToMap("connectionSerial", m_nSerial);
     const int nId = ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE + (m_bSecondary ? 1 : 0);
     if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
         pBoss->BroadcastFrameworkMessage(nId, payload);

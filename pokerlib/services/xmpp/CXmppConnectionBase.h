@@ -63,7 +63,8 @@ public:
     virtual void Ping(const CKtvVariant& payload);
     virtual void Pong();
     virtual void OnPingTimedOut(const CKtvVariant& payload);
-    // Broadcasts {"state", "disconnectionReason"} as 108994 (master) or 108995 (monitor) to every window; nothing
+    uint64_t GetConnectionSerial() const override { return m_nSerial; }
+    // Broadcasts {"state", "disconnectionReason", "connectionSerial"} as 108994 (master) or 108995 (monitor) to every window; nothing
     // once destroyed unless forced, and nothing without an initialised boss.
     virtual void BroadcastState(bool bForce);
 
@@ -110,6 +111,7 @@ private:
     const SXmppConnectionParams m_params;
     const std::weak_ptr<IXmppConnection> m_wpMaster;
     const bool m_bSecondary;
+    const uint64_t m_nSerial;
     std::shared_ptr<libzarn::CEventListener> m_spPauseListener;
     std::shared_ptr<libzarn::CEventListener> m_spResumeListener;
     std::atomic<libzarn::ILibZarneloExternalLog*> m_pExternalLog{nullptr};

@@ -302,6 +302,9 @@ int CXmppConnectionManager::OnWindowMessageCallback(int nId, const CKtvVariant& 
         if (const std::shared_ptr<CKtvVariant>& spRecord = payload.AsVariantPtr())
             OnSessionLimitNotice(*spRecord);
     } else if (nId == ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE) {
+        // A late state of a connection an earlier login or logout replaced says nothing of the current one.
+        if (IsStaleState(payload))
+            return libzarn::IWindowMessageCallback::MESSAGE_PASSED_ON;
         const CKtvVariant* pState = Member(&payload, "state");
         const long long nState = pState ? pState->AsInt64() : -1;
         if (nState == connection::STATE_LOGGED_IN) {
@@ -320,6 +323,15 @@ int CXmppConnectionManager::OnWindowMessageCallback(int nId, const CKtvVariant& 
         }
     }
     return libzarn::IWindowMessageCallback::MESSAGE_PASSED_ON;
+}
+
+bool CXmppConnectionManager::IsStaleState(const CKtvVariant& payload) const
+{
+    const CKtvVariant* pSerial = Member(&payload, "connectionSerial");
+    const std::shared_ptr<IXmppConnection> spMaster = GetConnection(false);
+    if (!pSerial || !spMaster || spMaster->GetConnectionSerial() == 0)
+        return false;
+    return pSerial->AsUInt64() != spMaster->GetConnectionSerial();
 }
 
 void CXmppConnectionManager::Destroy()

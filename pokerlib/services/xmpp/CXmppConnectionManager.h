@@ -66,6 +66,8 @@ public:
     const TKtvString<char>& GetCAPath() const { return m_strCAPath; }
     bool SendHeartBeat();
     int OnWindowMessageCallback(int nId, const CKtvVariant& payload);
+    // A state broadcast of a connection other than the current master (none: nothing is stale).
+    bool IsStaleState(const CKtvVariant& payload) const;
 
     int32_t GetHeartbeatInterval() const { return m_nHeartbeatInterval; }
     // The connection of the kind, or null; a copy taken under the lock.

@@ -2,6 +2,8 @@
 // One XMPP connection to the poker servers as the connection manager uses it: connect, disconnect, destroy, send
 // requests, auto-presence targets, state, certificate settings and the log sink. Connections are shared objects.
 
+#include <cstdint>
+
 #include "pokerlib/services/xmpp/XmppConnectionStates.h"
 #include "shared/variant/CKtvObject.h"
 #include "shared/text/TKtvString.h"
@@ -33,6 +35,8 @@ public:
     virtual void SetCACert(const TKtvString<char>& strPath) = 0;
     // Not owned; null until set.
     virtual void SetExternalLogger(libzarn::ILibZarneloExternalLog* pLogger) = 0;
+    // A number no other connection of this run has, carried by its state broadcasts; 0 when it has none.
+    virtual uint64_t GetConnectionSerial() const { return 0; }
 };
 
 } // namespace ktvpokerlib

@@ -6,6 +6,7 @@
 
 #include "framework/app/CBoss.h"
 #include "framework/assets/CLangLocalizer.h"
+#include "pokerlib/tests/support/CWindowMessagesBarrier.h"
 #include "shared/variant/CKtvVariant.h"
 
 namespace ktvpokertest {
@@ -16,8 +17,11 @@ public:
         : m_pLocalizer(libzarn::CBoss::GetInstance()->CreateLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID))
     {
     }
+    // The windows first deliver what was posted to them: a delivery may release the last hold on a stage whose
+    // texts still listen to this localizer.
     ~CScopedDefaultLocalizer()
     {
+        CWindowMessagesBarrier::Wait();
         libzarn::CBoss::GetInstance()->RemoveLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
     }
     CScopedDefaultLocalizer(const CScopedDefaultLocalizer&) = delete;

@@ -50,7 +50,7 @@ protected:
         m_db->m_dailySpecials.m_bHasEvent = true;
         m_db->m_dailySpecials.m_event.nEventTableType = 2;
         m_db->m_dailySpecials.m_event.vecTags = {"spins", "weekend"};
-        m_db->m_cashGames.Add(1, "Texas", "NL", "", 1);
+        m_db->m_cashGames.Add(1, "HoldEm", "NL", "", 1);
         m_db->m_cashGames.Add(2, "Omaha", "PL", "vortan", 4 | 2);
         CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
             if (std::string(pszIID) != IKtvAppGlobalThemeService::IID)

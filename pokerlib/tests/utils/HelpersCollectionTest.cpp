@@ -129,9 +129,9 @@ TEST_F(HelpersCollectionTextsTest, GameTypesByVariantGameAndStructure)
 {
     __SCashGameDBTableRecord__ record;
     Str strOut;
-    const std::tuple<const char*, const char*, const char*> aCases[] = {{"", "Texas", "Hold'em"},
+    const std::tuple<const char*, const char*, const char*> aCases[] = {{"", "HoldEm", "Hold'em"},
                                                                         {"", "Omaha", "Omaha"},
-                                                                        {"vortan", "Texas", "Vortan Hold'em"},
+                                                                        {"vortan", "HoldEm", "Vortan Hold'em"},
                                                                         {"vortan", "Omaha", "Vortan Omaha"},
                                                                         {"Vortan", "omaha", "Hold'em"}};
     for (const auto& [pszVariant, pszGame, pszText] : aCases) {
@@ -317,8 +317,8 @@ TEST(HelpersCollectionTest, PromotionsAreMonetaryUnlessTheServiceSaysOtherwise)
 TEST(HelpersCollectionTest, DailySpecialsJoinActionByEventTableType)
 {
     CScopedHelpersDatabase db;
-    db->m_cashGames.Add(11, "Texas", "NL", "", 0);
-    db->m_cashGames.Add(12, "Texas", "NL", "vortan", 4);
+    db->m_cashGames.Add(11, "HoldEm", "NL", "", 0);
+    db->m_cashGames.Add(12, "HoldEm", "NL", "vortan", 4);
     H::DailySpecialsEvent event;
     int nId = 0;
     CKtvVariant data;

@@ -95,8 +95,11 @@ bool XvfbDisplay::Capture(Screenshot* out, std::string* error) const {
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::vector<uint8_t> data(in ? static_cast<size_t>(in.tellg()) : 0);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  in.close();
   std::filesystem::remove(path);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || data.size() < 100) {
     *error = "xwd failed";
@@ -117,15 +120,16 @@ bool XvfbDisplay::Capture(Screenshot* out, std::string* error) const {
   out->width = static_cast<int>(width);
   out->height = static_cast<int>(height);
   out->rgb.resize(size_t{width} * height);
+  const int shifts[3] = {ShiftOf(masks[0]), ShiftOf(masks[1]), ShiftOf(masks[2])};
   for (uint32_t y = 0; y < height; ++y) {
-    for (uint32_t x = 0; x < width; ++x) {
-      const uint8_t* p = data.data() + pixels + size_t{y} * bytesPerLine + size_t{x} * bytesPerPixel;
+    const uint8_t* p = data.data() + pixels + size_t{y} * bytesPerLine;
+    auto* rgb = out->rgb.data() + size_t{y} * width;
+    for (uint32_t x = 0; x < width; ++x, p += bytesPerPixel) {
       uint32_t v = 0;
       for (uint32_t b = 0; b < bytesPerPixel; ++b) {
         v |= uint32_t{p[b]} << (8 * (byteOrder == 0 ? b : bytesPerPixel - 1 - b));
       }
-      auto& rgb = out->rgb[size_t{y} * width + x];
-      for (int c = 0; c < 3; ++c) rgb[c] = static_cast<uint8_t>((v & masks[c]) >> ShiftOf(masks[c]));
+      for (int c = 0; c < 3; ++c) rgb[x][c] = static_cast<uint8_t>((v & masks[c]) >> shifts[c]);
     }
   }
   return true;

@@ -41,6 +41,7 @@
 #include "framework/window/CWindowsManager.h"
 #include "pokerlib/tests/support/CReferenceFrame.h"
 #include "pokerlib/ui/notifications/CKtvPokerNotificationsListPopup.h"
+#include "pokerlib/ui/notifications/CKtvPokerNotificationsListPopupListDataProvider.h"
 #include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
@@ -320,11 +321,13 @@ TEST_F(LobbyNotificationsSandbox, TheListOpensFromItsButtonAndAPushedFlashNotifi
             return spList && spList->GetVisible();
         })) << "the button's click opens the list";
         // The list below the header, through which the top bar's clock shows (it moves on every minute), and left of
-        // the rows' date column (324 in), which follows the player's zone.
+        // the rows' date column (324 in), which follows the player's zone. The stored notification's row comes with
+        // the server's answer, which may follow the opening.
         ASSERT_TRUE(WaitFor([&] {
             const Rect rows = BoundsOn(client.pModalStage, "lobbyNotificationsListPopupListView");
-            return !HasNoArea(rows) && spList->GetVisible();
-        }));
+            const auto spRows = spList->GetDataProvider();
+            return !HasNoArea(rows) && spList->GetVisible() && spRows && spRows->GetCount() > 0;
+        })) << "the list shows the stored notification";
         Rect list = SettledBoundsOn(client.pNative, client.pModalStage, ids::NOTIFICATIONS_LIST_POPUP);
         list.top = std::max(list.top, BoundsOn(client.pModalStage, "lobbyNotificationsListPopupListView").top);
         list.right = list.left + 324;

@@ -696,9 +696,9 @@ TEST_F(LobbySandboxNewPlayer, RegistersATouchedSuggestionAndShowsTheBalancePopup
                    TextOn(pModal, "lobbyBalanceWidgetPopupTournamentTicketsBalanceValueText") == Euro(1100);
         })) << TextOn(pModal, "lobbyBalanceWidgetPopupCashTicketsBalanceLabel");
         EXPECT_TRUE(VisibleOn(pModal, "lobbyBalanceWidgetPopupRestrictedBalanceContainer")) << "an overdraft of 0";
-        // A point of the panel below its buttons: the panel drawn there, then the lobby again once it slid out. It
-        // drops down right below the top bar, under the widget (not at the stage's left edge), once a layout has
-        // taken the slide's last step.
+        // A point of the panel's left margin below its title: the panel drawn there, then the lobby again once it
+        // slid out (lower down, the games page's panels behind it are drawn alike). It drops down right below the
+        // top bar, under the widget (not at the stage's left edge), once a layout has taken the slide's last step.
         libzarn::TRect<int> widget;
         client.pMainStage->Lock();
         if (auto spWidgetRoot = client.pMainStage->GetDisplayObjectPtr(std::string(talveklobby::BALANCE_WIDGET)))
@@ -718,7 +718,7 @@ TEST_F(LobbySandboxNewPlayer, RegistersATouchedSuggestionAndShowsTheBalancePopup
             << "panel " << panel.left << ".." << panel.right << ", widget " << widget.left << ".." << widget.right;
         EXPECT_GE(panel.top, widget.bottom);
         EXPECT_LT(panel.top, widget.bottom + 24) << "right below the top bar";
-        const int x = panel.left + 8, y = panel.bottom - 8;
+        const int x = panel.left + 8, y = panel.top + 48;
         const auto shown = FreshPixel(client.pNative, x, y);
         ASSERT_TRUE(shown.has_value());
         ASSERT_TRUE(ClickOn(client.pNative, client.pMainStage, talveklobby::BALANCE_WIDGET));

@@ -21,8 +21,8 @@
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
-using ktvclienttest::welcome::CFakeDailySpecialsItem;
-using ktvclienttest::welcome::CFakePromotionsHelper;
+using ktvpokertest::CFakeDailySpecialsItem;
+using ktvpokertest::CFakePromotionsHelper;
 using ktvclienttest::welcome::CScopedWelcomeServices;
 using ktvclienttest::welcome::CWelcomeDatabase;
 using ktvpokerlib::CDateTimeUtil;
@@ -72,7 +72,7 @@ protected:
         CDateTimeUtil::Reset();
         UseUtc();
         CDateTimeUtil::SetFixedTime(At(12));
-        m_helper.pItem = &m_item;
+        m_helper.pDaily = &m_item;
         m_upServices = std::make_unique<CScopedWelcomeServices>(m_spDatabase, &m_helper);
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());

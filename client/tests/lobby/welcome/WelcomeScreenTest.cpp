@@ -22,8 +22,8 @@
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 
-using ktvclienttest::welcome::CFakeDailySpecialsItem;
-using ktvclienttest::welcome::CFakePromotionsHelper;
+using ktvpokertest::CFakeDailySpecialsItem;
+using ktvpokertest::CFakePromotionsHelper;
 using ktvclienttest::welcome::CScopedWelcomeServices;
 using ktvclienttest::welcome::CWelcomeDatabase;
 using ktvpokerlib::CDateTimeUtil;
@@ -51,7 +51,7 @@ protected:
     {
         CFrameworkSuite::SetUp();
         CDateTimeUtil::SetFixedTime(NOW);
-        m_helper.pItem = &m_item;
+        m_helper.pDaily = &m_item;
         m_upServices = std::make_unique<CScopedWelcomeServices>(m_spDatabase, &m_helper);
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());

@@ -83,10 +83,10 @@ constexpr const char* FLOOD_MESSAGE = R"({"tags":["act"],"payLoad":{"p":["flood{
 std::string LargeLobbyList()
 {
     std::string strList = R"({"tags":["getcashgames","ok"],"payLoad":{"cashgames":[[)" + std::to_string(GAME) +
-                          R"(,"Flooded","trad","Texas","NL",50,100,2000,10000,0,"",0])";
+                          R"(,"Flooded","trad","HoldEm","NL",50,100,2000,10000,0,"",0])";
     for (int i = 0; i < LISTED_GAMES; ++i) {
         const std::string strId = std::to_string(FIRST_LISTED_GAME + i);
-        strList += ",[" + strId + R"(,"Listed table )" + strId + R"( of a long lobby list","trad","Texas","NL",)" +
+        strList += ",[" + strId + R"(,"Listed table )" + strId + R"( of a long lobby list","trad","HoldEm","NL",)" +
                    R"(50,100,2000,10000,0,"",0])";
     }
     return strList + "]}}";

@@ -192,7 +192,11 @@ TEST_F(XmppConnectionBaseFrameworkTest, BroadcastsItsStateUnderItsOwnId)
     EXPECT_EQ(vecMaster[0].payload.GetFromMap("disconnectionReason")->AsInt(), 0);
     EXPECT_EQ(vecMonitor[0].payload.GetFromMap("state")->AsInt(), 4);
     EXPECT_EQ(vecMonitor[0].payload.GetFromMap("disconnectionReason")->AsInt(), 3);
-    EXPECT_EQ(vecMonitor[0].payload.GetSize(), 2u);
+    EXPECT_EQ(vecMonitor[0].payload.GetSize(), 3u);
+    // Each connection's broadcasts carry its own serial.
+    EXPECT_EQ(vecMaster[0].payload.GetFromMap("connectionSerial")->AsUInt64(), spMaster->GetConnectionSerial());
+    EXPECT_EQ(vecMonitor[0].payload.GetFromMap("connectionSerial")->AsUInt64(), spMonitor->GetConnectionSerial());
+    EXPECT_NE(spMaster->GetConnectionSerial(), spMonitor->GetConnectionSerial());
 
     // Once destroyed only a forced broadcast goes out.
     m_spRecorder->Clear();

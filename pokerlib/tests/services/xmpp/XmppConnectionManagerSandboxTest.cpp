@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/app/CBoss.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/connection/PokerApiHelpers.h"
 #include "pokerlib/services/xmpp/CXmppGlooxConnection.h"
@@ -254,6 +255,45 @@ TEST(XmppConnectionManagerSandboxTest, SendsFromSeveralThreadsWhileTheSessionCom
         thread.join();
     EXPECT_GE(session.m_control.GameRequests({{"from", session.MasterJid()}, {"action", "tsanload"}}, 1, 5s).size(),
               1u);
+}
+
+} // namespace
+
+namespace {
+
+// A logout's connection may report its end after the next login has begun: that late state must not end the new
+// session, while the same state of the current connection does.
+TEST(XmppConnectionManagerSandboxTest, ALateStateOfAReplacedConnectionLeavesTheNewSessionAlone)
+{
+    CSandboxSession session;
+    session.Login();
+    ASSERT_TRUE(session.WaitForState(false, connection::STATE_LOGGED_IN));
+    const uint64_t nOldSerial = session.m_manager.GetConnection(false)->GetConnectionSerial();
+    session.m_manager.Logout(nullptr, true);
+    // The streams' own ends may each be reported.
+    ASSERT_FALSE(session.m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED, 1).empty());
+    std::this_thread::sleep_for(300ms);
+    session.m_spRecorder->Clear();
+    session.m_manager.Login();
+    ASSERT_EQ(session.m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN, 1).size(), 1u);
+    const uint64_t nNewSerial = session.m_manager.GetConnection(false)->GetConnectionSerial();
+    ASSERT_NE(nOldSerial, nNewSerial);
+
+    auto disconnected = [](uint64_t nSerial) {
+        CKtvVariant state;
+        state.AddToMap("state", static_cast<int>(connection::STATE_DISCONNECTED));
+        state.AddToMap("disconnectionReason", static_cast<int>(connection::REASON_OK));
+        state.AddToMap("connectionSerial", nSerial);
+        return state;
+    };
+    libzarn::CBoss::GetInstance()->BroadcastFrameworkMessage(ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE,
+                                                             disconnected(nOldSerial));
+    EXPECT_TRUE(session.m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED, 1, 500ms).empty());
+    EXPECT_EQ(session.m_manager.GetConnectionState(true), connection::STATE_LOGGED_IN) << "the monitor stays";
+
+    libzarn::CBoss::GetInstance()->BroadcastFrameworkMessage(ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE,
+                                                             disconnected(nNewSerial));
+    EXPECT_EQ(session.m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED, 1).size(), 1u);
 }
 
 } // namespace

@@ -106,7 +106,7 @@ protected:
         m_spDatabase->m_tokenData.SetToken(m_session.m_token);
         CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
         const std::string strGames = R"({"cashgames":[[)" + std::to_string(m_nTable) +
-                                     R"(,"Bellatrix","trad","Texas","NL",50,100,2000,10000,0,"",0]]})";
+                                     R"(,"Bellatrix","trad","HoldEm","NL",50,100,2000,10000,0,"",0]]})";
         m_spDatabase->m_cashGames.Update(ktvpokertest::Json(strGames.c_str()));
         m_spDatabase->m_balance.Update(ktvpokertest::Json(R"({"balance":{"currency":"EUR","eur":6000}})"));
     }

@@ -90,7 +90,7 @@ protected:
             return true;
         });
         auto& cashGames = m_spDatabase->m_cashGames;
-        cashGames.Add(11, "Texas", "NL", "trad", 0);
+        cashGames.Add(11, "HoldEm", "NL", "trad", 0);
         cashGames.m_games.back().m_llMaxBuyIn = 40099;
     }
     void TearDown() override
@@ -150,7 +150,7 @@ TEST_F(TableIdentityTest, AnOmahaTournamentSwitchesTheGameOnce)
     cash.m_nCashGameId = 11;
     CDirectTable cashTable(m_stage.Stage(), cash);
     cashTable.UpdateTableGameTypeConfigurations();
-    EXPECT_EQ(cashTable.GetTableParameters().m_strGameName, "Texas");
+    EXPECT_EQ(cashTable.GetTableParameters().m_strGameName, "HoldEm");
     EXPECT_EQ(cashTable.m_vecReconfigured.size(), 1u);
 }
 

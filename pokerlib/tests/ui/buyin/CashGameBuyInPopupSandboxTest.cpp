@@ -34,7 +34,7 @@ protected:
         m_spDatabase->m_tokenData.SetToken(m_upSession->m_token);
         CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
         m_spDatabase->m_cashGames.Update(
-            Json(R"({"cashgames":[[101,"Bellatrix","trad","Texas","NL",5,10,2000,10000,0,"",0]]})"));
+            Json(R"({"cashgames":[[101,"Bellatrix","trad","HoldEm","NL",5,10,2000,10000,0,"",0]]})"));
         m_spDatabase->m_balance.Update(Json(R"({"balance":{"currency":"EUR","eur":6000}})"));
         m_upHarness = std::make_unique<ktvpokertest::CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());

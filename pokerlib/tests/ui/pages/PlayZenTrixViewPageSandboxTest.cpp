@@ -22,12 +22,12 @@
 #include "pokerlib/services/http/CHttpListenerPoolService.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
+#include "pokerlib/tests/support/CFakePromotions.h"
 #include "pokerlib/tests/support/CFakeTablesManager.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/buyin/support/TaggedPayload.h"
 #include "pokerlib/tests/ui/pages/support/CPlayPageDatabase.h"
-#include "pokerlib/tests/ui/pages/support/CPlayPagePromotions.h"
 #include "pokerlib/tests/ui/pages/support/PlayPageDefinition.h"
 #include "pokerlib/tests/ui/pages/support/PlayPageHarness.h"
 #include "pokerlib/ui/pages/CKtvPokerPlayZenTrixViewPage.h"
@@ -214,7 +214,7 @@ protected:
     std::shared_ptr<libzarn::CJuggler> m_spJuggler = std::make_shared<libzarn::CJuggler>();
     AuxTable m_auxTable{m_spDatabase.get()};
     ktvpokertest::CFakeTablesManager m_manager;
-    ktvpokertest::CPlayPagePromotions m_promotions;
+    ktvpokertest::CFakePromotionsHelper m_promotions;
     CKtvObject m_definitions;
     std::unique_ptr<ktvpokertest::CViewHarnessModule> m_upHarness;
     std::shared_ptr<Page> m_spPage;

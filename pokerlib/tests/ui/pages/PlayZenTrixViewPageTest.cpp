@@ -26,13 +26,13 @@
 #include "pokerlib/tests/platform/support/CHeadlessWindows.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeJurisdictionService.h"
+#include "pokerlib/tests/support/CFakePromotions.h"
 #include "pokerlib/tests/support/CFakeTablesManager.h"
 #include "pokerlib/tests/support/CFakeThemeService.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/pages/support/CPlayPageDatabase.h"
-#include "pokerlib/tests/ui/pages/support/CPlayPagePromotions.h"
 #include "pokerlib/tests/ui/pages/support/PlayPageDefinition.h"
 #include "pokerlib/tests/ui/pages/support/PlayPageHarness.h"
 #include "pokerlib/ui/pages/CKtvPokerPlayZenTrixViewPage.h"
@@ -240,7 +240,7 @@ protected:
         spEvent->nEventTableType = nTableType;
         spEvent->vecGameIds = std::move(vecGames);
         spEvent->vecTags = {pszTag};
-        m_daily.m_spEvent = spEvent;
+        m_daily.spToday = spEvent;
     }
 
     ktvpokertest::CScopedDefaultLocalizer m_localizer;
@@ -249,11 +249,11 @@ protected:
         std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant());
     ktvpokertest::CFakeTablesManager m_manager;
     ktvpokertest::CFakeJurisdictionService m_jurisdiction;
-    ktvpokertest::CPlayPagePromotions m_promotions;
-    ktvpokertest::CPlayPageDailyItem m_daily;
-    ktvpokertest::CPlayPageLaunchItem m_launch;
-    ktvpokertest::CPlayPageBoostItem m_boost;
-    ktvpokertest::CPlayPageBingoItem m_bingo;
+    ktvpokertest::CFakePromotionsHelper m_promotions;
+    ktvpokertest::CFakeDailySpecialsItem m_daily;
+    ktvpokertest::CFakeLaunchItem m_launch;
+    ktvpokertest::CFakeBoostItem m_boost;
+    ktvpokertest::CFakeBingoItem m_bingo;
     ktvpokertest::CFakeThemeService m_theme;
     bool m_bWithJurisdiction = false;
     bool m_bWithTheme = false;

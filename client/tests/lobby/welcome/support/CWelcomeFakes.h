@@ -1,7 +1,6 @@
 #pragma once
-// What the welcome-screen tests stand in for: the daily-specials provider item (today's record, the active event,
-// the read-more link) and the promotions helper that answers it and the jurisdiction question; and a database of
-// the real user settings and tournaments tables, fed as the server would.
+// What the welcome-screen tests stand in for: a database of the real user settings and tournaments tables, fed as
+// the server would, and the services of a test (the database and the shared promotions helper fake).
 
 #include <cstring>
 #include <memory>
@@ -10,39 +9,10 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/tables/settings/CKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentsDataTable.h"
-#include "pokerlib/services/promotions/IDailySpecialsPromotionProviderItem.h"
-#include "pokerlib/services/promotions/IPromotionsHelperService.h"
+#include "pokerlib/tests/support/CFakePromotions.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
 
 namespace ktvclienttest::welcome {
-
-class CFakeDailySpecialsItem : public ktvpokerlib::IDailySpecialsPromotionProviderItem {
-public:
-    int32_t GetCurrentlyActiveEventId() override { return nActiveEventId; }
-    TKtvString<char> GetTodayEventReadMoreLink() override { return strReadMore; }
-    const std::shared_ptr<EventRecord>& GetTodayEventRecordPtr() override { return spToday; }
-    bool HasActivePromoTodayByGameTags(const std::vector<TKtvString<char>>&, int32_t) override { return false; }
-    bool IsActivePromoGameTodayById(uint32_t, int32_t) override { return false; }
-
-    int32_t nActiveEventId = 0;
-    TKtvString<char> strReadMore;
-    std::shared_ptr<EventRecord> spToday;
-};
-
-class CFakePromotionsHelper : public ktvpokerlib::IPromotionsHelperService {
-public:
-    bool IsJurisdicitonMonetary(const TKtvString<char>&) override { return bMonetary; }
-    bool QueryProviderItem(const char* pszIID, bool, void** ppItem) override
-    {
-        if (!pItem || std::strcmp(pszIID, ktvpokerlib::IDailySpecialsPromotionProviderItem::IID) != 0)
-            return false;
-        *ppItem = static_cast<ktvpokerlib::IDailySpecialsPromotionProviderItem*>(pItem);
-        return true;
-    }
-
-    bool bMonetary = true;
-    CFakeDailySpecialsItem* pItem = nullptr;
-};
 
 class CWelcomeDatabase : public ktvpokertest::CStubAppDatabase {
 public:
@@ -84,7 +54,8 @@ public:
 // Installs the database and the helper (when given) for a test, and removes them again.
 class CScopedWelcomeServices {
 public:
-    CScopedWelcomeServices(const std::shared_ptr<CWelcomeDatabase>& spDatabase, CFakePromotionsHelper* pHelper)
+    CScopedWelcomeServices(const std::shared_ptr<CWelcomeDatabase>& spDatabase,
+                           ktvpokertest::CFakePromotionsHelper* pHelper)
     {
         CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
         CKtvPokerLibApplicationFactory::SetServiceQuery([pHelper](const char* pszIID, void** ppService) {

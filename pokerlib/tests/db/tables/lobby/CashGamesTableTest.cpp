@@ -60,11 +60,11 @@ protected:
 TEST_F(CashGamesTableTest, RecordReadsTwelvePositions)
 {
     __SCashGameDBTableRecord__ game;
-    game = Json(R"([101,"Bellatrix","trad","Texas","NL",5,10,200,1000,9,"extra",65541,"beyond"])").AsVector();
+    game = Json(R"([101,"Bellatrix","trad","HoldEm","NL",5,10,200,1000,9,"extra",65541,"beyond"])").AsVector();
     EXPECT_EQ(game.m_uId, 101u);
     EXPECT_EQ(game.m_strName, "Bellatrix");
     EXPECT_EQ(game.m_strVariant, "trad");
-    EXPECT_EQ(game.m_strGame, "Texas");
+    EXPECT_EQ(game.m_strGame, "HoldEm");
     EXPECT_EQ(game.m_strType, "NL");
     EXPECT_EQ(game.m_llSmallBlind, 5);
     EXPECT_EQ(game.m_llBigBlind, 10);
@@ -74,10 +74,10 @@ TEST_F(CashGamesTableTest, RecordReadsTwelvePositions)
     EXPECT_EQ(game.m_strExtraText, "extra");
     EXPECT_EQ(game.m_uFlags, 5u) << "a 16-bit value";
     // Eleven values: empty. Containers in scalar positions read as absent; a negative amount stays negative.
-    game = Json(R"([101,"n","trad","Texas","NL",5,10,200,1000,9,"extra"])").AsVector();
+    game = Json(R"([101,"n","trad","HoldEm","NL",5,10,200,1000,9,"extra"])").AsVector();
     EXPECT_EQ(game.m_uId, 0u);
     EXPECT_EQ(game.m_strName, "");
-    game = Json(R"([[1],{"a":1},"trad","Texas","NL",-5,[2],200,1000,9,"extra",{}])").AsVector();
+    game = Json(R"([[1],{"a":1},"trad","HoldEm","NL",-5,[2],200,1000,9,"extra",{}])").AsVector();
     EXPECT_EQ(game.m_uId, 0u);
     EXPECT_EQ(game.m_strName, "");
     EXPECT_EQ(game.m_llSmallBlind, -5);
@@ -87,7 +87,7 @@ TEST_F(CashGamesTableTest, RecordReadsTwelvePositions)
 
 TEST_F(CashGamesTableTest, FullListReplacesTheTableAndAnnouncesOnce)
 {
-    m_table.Update(List({Game(1, "trad", "Texas", "NL", 5, 100, 0), Game(2, "trad", "Texas", "NL", 10, 200, 0)}));
+    m_table.Update(List({Game(1, "trad", "HoldEm", "NL", 5, 100, 0), Game(2, "trad", "HoldEm", "NL", 10, 200, 0)}));
     EXPECT_TRUE(m_table.HasCashGamesRecords());
     auto vec = m_witness.Collect();
     ASSERT_EQ(vec.size(), 1u);
@@ -105,7 +105,7 @@ TEST_F(CashGamesTableTest, FullListReplacesTheTableAndAnnouncesOnce)
     EXPECT_EQ(vec[0].payload.VectorAt(0)->AsUInt(), 2u);
 
     // A list without game 1 removes it; game 2's counts start again at 0; an entry of 11 values is skipped.
-    m_table.Update(List({Game(2, "trad", "Texas", "NL", 10, 200, 0), R"([3,"a","b","c","d",1,2,3,4,5,"e"])"}));
+    m_table.Update(List({Game(2, "trad", "HoldEm", "NL", 10, 200, 0), R"([3,"a","b","c","d",1,2,3,4,5,"e"])"}));
     EXPECT_FALSE(m_table.IsCashGameExist(1));
     EXPECT_FALSE(m_table.IsCashGameExist(3));
     ASSERT_TRUE(m_table.GetCashGameRecord(2, game));
@@ -127,7 +127,7 @@ TEST_F(CashGamesTableTest, FullListReplacesTheTableAndAnnouncesOnce)
 
 TEST_F(CashGamesTableTest, MalformedListsLeaveTheTableAsItWas)
 {
-    m_table.Update(List({Game(1, "trad", "Texas", "NL", 5, 100, 0)}));
+    m_table.Update(List({Game(1, "trad", "HoldEm", "NL", 5, 100, 0)}));
     m_witness.Collect();
     const char* malformed[] = {R"({"other":1})", R"({"cashgames":5})", R"({"cashgames":{"a":1}})", R"([1,2])"};
     for (const char* pszPayload : malformed) {
@@ -142,10 +142,10 @@ TEST_F(CashGamesTableTest, MalformedListsLeaveTheTableAsItWas)
     EXPECT_FALSE(m_table.HasCashGamesRecords());
     EXPECT_EQ(m_witness.Collect().size(), 1u);
     // A later entry of the same id wins; entries that are not arrays are skipped.
-    m_table.Update(List({Game(4, "trad", "Texas", "NL", 5, 100, 0, "first"), "7", "{}", "[]",
-                         Game(4, "trad", "Texas", "NL", 5, 100, 0, "second")}));
+    m_table.Update(List({Game(4, "trad", "HoldEm", "NL", 5, 100, 0, "first"), "7", "{}", "[]",
+                         Game(4, "trad", "HoldEm", "NL", 5, 100, 0, "second")}));
     __SCashGameDBTableRecord__ game;
-    ASSERT_TRUE(m_table.GetFilteredGamesList("Texas", "NL", "trad", 0, false).size() == 1);
+    ASSERT_TRUE(m_table.GetFilteredGamesList("HoldEm", "NL", "trad", 0, false).size() == 1);
     ASSERT_TRUE(m_table.GetCashGameRecord(4, game));
     EXPECT_EQ(game.m_strName, "second");
 }
@@ -153,27 +153,27 @@ TEST_F(CashGamesTableTest, MalformedListsLeaveTheTableAsItWas)
 TEST_F(CashGamesTableTest, FilteredListsMatchWholeStringsAndSortStably)
 {
     m_table.Update(List({
-        Game(1, "trad", "Texas", "NL", 10, 100, 0),  //
-        Game(2, "trad", "Texas", "NL", 5, 100, 2),   // daily specials
-        Game(3, "trad", "Texas", "NL", 10, 100, 0),  // same blind as 1
-        Game(4, "trad", "Texas", "NL", 1, 100, 1),   // closed
-        Game(5, "trad", "Omaha", "NL", 1, 100, 0),   //
-        Game(6, "vortan", "Texas", "NL", 1, 100, 4), //
-        Game(7, "", "Texas", "NL", 1, 100, 0),       // no variant
-        Game(8, "trad", "Texas", "PL", 1, 100, 0),   //
-        Game(9, "trad", "Texas", "NL", 10, 100, 0),  // same blind as 1 and 3
+        Game(1, "trad", "HoldEm", "NL", 10, 100, 0),  //
+        Game(2, "trad", "HoldEm", "NL", 5, 100, 2),   // daily specials
+        Game(3, "trad", "HoldEm", "NL", 10, 100, 0),  // same blind as 1
+        Game(4, "trad", "HoldEm", "NL", 1, 100, 1),   // closed
+        Game(5, "trad", "Omaha", "NL", 1, 100, 0),    //
+        Game(6, "vortan", "HoldEm", "NL", 1, 100, 4), //
+        Game(7, "", "HoldEm", "NL", 1, 100, 0),       // no variant
+        Game(8, "trad", "HoldEm", "PL", 1, 100, 0),   //
+        Game(9, "trad", "HoldEm", "NL", 10, 100, 0),  // same blind as 1 and 3
     }));
     struct SCase {
         const char* pszFilter;
         std::vector<uint32_t> vecIds;
     };
     const SCase cases[] = {
-        {R"({"game":"Texas","type":"NL","variant":"trad"})", {2, 1, 3, 9}},
-        {R"({"game":"Texas","type":"NL","variant":"trad","includeClosed":true})", {4, 2, 1, 3, 9}},
-        {R"({"game":"Texas","type":"NL","variant":"trad","flags":2})", {2}},
-        {R"({"game":"Texas","type":"NL","variant":"vortan","flags":6})", {6}},
-        {R"({"game":"Texas","type":"NL"})", {7}},
-        {R"({"game":"texas","type":"NL","variant":"trad"})", {}},
+        {R"({"game":"HoldEm","type":"NL","variant":"trad"})", {2, 1, 3, 9}},
+        {R"({"game":"HoldEm","type":"NL","variant":"trad","includeClosed":true})", {4, 2, 1, 3, 9}},
+        {R"({"game":"HoldEm","type":"NL","variant":"trad","flags":2})", {2}},
+        {R"({"game":"HoldEm","type":"NL","variant":"vortan","flags":6})", {6}},
+        {R"({"game":"HoldEm","type":"NL"})", {7}},
+        {R"({"game":"holdem","type":"NL","variant":"trad"})", {}},
         {R"({"game":"Omaha","type":"NL","variant":"trad"})", {5}},
         {R"({"game":[1],"type":{"a":1},"variant":"trad","flags":[2]})", {}},
     };
@@ -182,17 +182,17 @@ TEST_F(CashGamesTableTest, FilteredListsMatchWholeStringsAndSortStably)
         EXPECT_EQ(Ids(m_table.GetFilteredGamesList(Json(c.pszFilter))), c.vecIds);
     }
     // The same list again keeps the order of equal blinds (id order).
-    m_table.Update(List({Game(9, "trad", "Texas", "NL", 10, 100, 0), Game(3, "trad", "Texas", "NL", 10, 100, 0),
-                         Game(1, "trad", "Texas", "NL", 10, 100, 0)}));
-    EXPECT_EQ(Ids(m_table.GetFilteredGamesList("Texas", "NL", "trad", 0, false)), (std::vector<uint32_t>{1, 3, 9}));
+    m_table.Update(List({Game(9, "trad", "HoldEm", "NL", 10, 100, 0), Game(3, "trad", "HoldEm", "NL", 10, 100, 0),
+                         Game(1, "trad", "HoldEm", "NL", 10, 100, 0)}));
+    EXPECT_EQ(Ids(m_table.GetFilteredGamesList("HoldEm", "NL", "trad", 0, false)), (std::vector<uint32_t>{1, 3, 9}));
 }
 
 TEST_F(CashGamesTableTest, TicketRangeAndRestrictionsPickGames)
 {
     m_table.Update(List({
-        Game(1, "trad", "Texas", "NL", 1, 99, 0), Game(2, "trad", "Texas", "NL", 1, 100, 0),
-        Game(3, "trad", "Omaha", "NL", 1, 150, 0), Game(4, "vortan", "Texas", "NL", 1, 200, 0),
-        Game(5, "trad", "Texas", "NL", 1, 201, 0), Game(6, "trad", "Texas", "NL", 1, 150, 1), // closed
+        Game(1, "trad", "HoldEm", "NL", 1, 99, 0), Game(2, "trad", "HoldEm", "NL", 1, 100, 0),
+        Game(3, "trad", "Omaha", "NL", 1, 150, 0), Game(4, "vortan", "HoldEm", "NL", 1, 200, 0),
+        Game(5, "trad", "HoldEm", "NL", 1, 201, 0), Game(6, "trad", "HoldEm", "NL", 1, 150, 1), // closed
     }));
     struct SCase {
         const char* pszRestrictions;
@@ -201,8 +201,8 @@ TEST_F(CashGamesTableTest, TicketRangeAndRestrictionsPickGames)
     const SCase cases[] = {
         {"{}", {2, 3, 4}},
         {R"({"variant":"trad"})", {2, 3}},
-        {R"({"game":"Texas"})", {2, 4}},
-        {R"({"game":"Texas","variant":"vortan"})", {4}},
+        {R"({"game":"HoldEm"})", {2, 4}},
+        {R"({"game":"HoldEm","variant":"vortan"})", {4}},
         {R"({"other":"x"})", {2, 3, 4}},
     };
     for (const SCase& c : cases) {
@@ -221,7 +221,7 @@ TEST_F(CashGamesTableTest, TicketRangeAndRestrictionsPickGames)
 
 TEST_F(CashGamesTableTest, ResetEmptiesSilently)
 {
-    m_table.Update(List({Game(1, "trad", "Texas", "NL", 5, 100, 0)}));
+    m_table.Update(List({Game(1, "trad", "HoldEm", "NL", 5, 100, 0)}));
     m_witness.Collect();
     m_table.Reset();
     EXPECT_FALSE(m_table.HasCashGamesRecords());

@@ -202,7 +202,7 @@ TEST_F(CashGamesTicketsTableTest, FilterByBuyInGameAndVariant)
         {-5, "{}", {1, 2, 3, 5}},
         {150, R"({"variant":"trad"})", {1, 3}},
         {150, R"({"variant":"vortan"})", {1, 2, 3}},
-        {150, R"({"game":"Texas"})", {1, 2}},
+        {150, R"({"game":"HoldEm"})", {1, 2}},
         {150, R"({"game":"Omaha","variant":"trad"})", {1, 3}},
         {150, R"({"game":[1],"variant":{"a":2},"activeOnly":[0]})", {1, 2, 3}},
     };

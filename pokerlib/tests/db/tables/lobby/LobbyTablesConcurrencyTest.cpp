@@ -28,7 +28,7 @@ CKtvVariant GamesOfGeneration(int nGeneration)
     std::string strText = R"({"cashgames":[)";
     for (int i = 1; i <= GAMES; ++i) {
         strText += (i > 1 ? "," : "") + std::string("[") + std::to_string(i) + ",\"g" + std::to_string(nGeneration) +
-                   "\",\"trad\",\"Texas\",\"NL\"," + std::to_string(i % 7) + ",2,100,500,0,\"\",0]";
+                   "\",\"trad\",\"HoldEm\",\"NL\"," + std::to_string(i % 7) + ",2,100,500,0,\"\",0]";
     }
     return Json((strText + "]}").c_str());
 }
@@ -65,7 +65,7 @@ TEST(LobbyTablesConcurrencyTest, ReadersSeeWholeGenerations)
     std::atomic<long> nReads{0};
     auto reader = [&] {
         while (!bDone.load()) {
-            auto vec = games.GetFilteredGamesList("Texas", "NL", "trad", 0, false);
+            auto vec = games.GetFilteredGamesList("HoldEm", "NL", "trad", 0, false);
             for (const auto& game : vec) {
                 if (game.m_strName != vec.front().m_strName)
                     nMixed.fetch_add(1);
@@ -110,7 +110,7 @@ TEST(LobbyTablesConcurrencyTest, ReadersSeeWholeGenerations)
     for (std::thread& thread : vecReaders)
         thread.join();
     EXPECT_EQ(nMixed.load(), 0);
-    auto vec = games.GetFilteredGamesList("Texas", "NL", "trad", 0, false);
+    auto vec = games.GetFilteredGamesList("HoldEm", "NL", "trad", 0, false);
     ASSERT_EQ(vec.size(), static_cast<size_t>(GAMES));
     EXPECT_EQ(vec.front().m_strName, "g" + std::to_string(ROUNDS - 1));
 }

@@ -50,7 +50,7 @@ protected:
         });
         m_localizer.Labels({{"table.buyin.footer", "Footer"}, {"table.buyin.buttons.ticket", "Ticket"}});
         m_spDatabase->m_cashGames.Update(
-            Json(R"({"cashgames":[[101,"Bellatrix","trad","Texas","NL",5,10,2000,10000,0,"",0],
+            Json(R"({"cashgames":[[101,"Bellatrix","trad","HoldEm","NL",5,10,2000,10000,0,"",0],
                                   [102,"Vega","vortan","Omaha","PL",5,10,1000,4000,0,"",0]]})"));
         SetBalance(5000);
         m_upHarness = std::make_unique<CViewHarnessModule>();

@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,9 +16,9 @@
 #include "framework/base/IDataObserver.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
+#include "pokerlib/tests/support/CFakePromotions.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
-#include "pokerlib/tests/ui/pages/support/CPlayPagePromotions.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 
 using ktvpokertest::CViewHarnessModule;
@@ -30,39 +29,6 @@ namespace {
 using Provider = CLobbyGamesSelectorCashGamesListDataProvider;
 constexpr int64_t NOW = 1767225600; // 2026-01-01 00:00:00 UTC
 constexpr long long FAR = 4102444800LL;
-
-class CCashDailyItem : public ktvpokerlib::IDailySpecialsPromotionProviderItem {
-public:
-    int32_t GetCurrentlyActiveEventId() override { return nEventId; }
-    const std::shared_ptr<EventRecord>& GetTodayEventRecordPtr() override { return m_spEvent; }
-    bool HasActivePromoTodayByGameTags(const std::vector<TKtvString<char>>&, int32_t) override { return false; }
-    bool IsActivePromoGameTodayById(uint32_t uId, int32_t nTableType) override
-    {
-        return nTableType == ktvpokerlib::POKER_TABLE_TYPE_CASH && setToday.count(uId) != 0;
-    }
-    std::set<uint32_t> setToday;
-    int32_t nEventId = 0;
-    std::shared_ptr<EventRecord> m_spEvent;
-};
-
-class CCashPromotions : public ktvpokerlib::IPromotionsHelperService {
-public:
-    bool IsJurisdicitonMonetary(const TKtvString<char>&) override { return true; }
-    bool QueryProviderItem(const char* pszIID, bool, void** ppItem) override
-    {
-        void* pItem = nullptr;
-        if (pDaily && std::strcmp(pszIID, ktvpokerlib::IDailySpecialsPromotionProviderItem::IID) == 0)
-            pItem = static_cast<ktvpokerlib::IDailySpecialsPromotionProviderItem*>(pDaily);
-        else if (pBingo && std::strcmp(pszIID, ktvpokerlib::IBingoPromotionProviderItem::IID) == 0)
-            pItem = static_cast<ktvpokerlib::IBingoPromotionProviderItem*>(pBingo);
-        if (!pItem)
-            return false;
-        *ppItem = pItem;
-        return true;
-    }
-    CCashDailyItem* pDaily = nullptr;
-    ktvpokertest::CPlayPageBingoItem* pBingo = nullptr;
-};
 
 // One server entry: id, name, variant, game, type, blinds, buy-ins, extra value and text, flags.
 std::string Game(int nId, const char* pszName, int nFlags = 0, const char* pszVariant = "trad",
@@ -139,9 +105,9 @@ protected:
     }
 
     ktvclienttest::CGamesSelectorTestDatabase m_db;
-    CCashDailyItem m_daily;
-    ktvpokertest::CPlayPageBingoItem m_bingo;
-    CCashPromotions m_promotions;
+    ktvpokertest::CFakeDailySpecialsItem m_daily;
+    ktvpokertest::CFakeBingoItem m_bingo;
+    ktvpokertest::CFakePromotionsHelper m_promotions;
     CKtvObject m_definitions;
 };
 
@@ -169,7 +135,9 @@ TEST_F(CashGamesListDataProviderTest, ARefreshKeepsTheGamesOfTheFilterThatAreOnO
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
-        m_daily.setToday = c.bDailyToday ? std::set<uint32_t>{102} : std::set<uint32_t>{};
+        m_daily.mapTodayGames.clear();
+        if (c.bDailyToday)
+            m_daily.AddTodayGame(ktvpokerlib::POKER_TABLE_TYPE_CASH, 102);
         m_promotions.pDaily = c.bDailyItem ? &m_daily : nullptr;
         const CKtvVariant rules = Json(c.pszExclusions ? c.pszExclusions : "{}");
         m_db.Tables().m_exclusion.UpdateExclusionsData(&rules);
@@ -182,7 +150,7 @@ TEST_F(CashGamesListDataProviderTest, ARefreshKeepsTheGamesOfTheFilterThatAreOnO
 
 TEST_F(CashGamesListDataProviderTest, RecordsCarryNamePlayersAndBadges)
 {
-    m_daily.setToday = {102};
+    m_daily.AddTodayGame(ktvpokerlib::POKER_TABLE_TYPE_CASH, 102);
     m_bingo.m_vecEligibleCash = {104};
     m_db.Tables().m_tickets.Update(Json((R"({"cgtickets":[[1,"T1",50,150,)" + std::to_string(FAR) +
                                          R"(,100,1,10,{},"active",1735689600,3]]})")
@@ -274,7 +242,7 @@ TEST_F(CashGamesListDataProviderTest, TheDailySpecialsBadgeShowsTodaysTextureAnd
     } cases[] = {{1, 7, true}, {1, 8, false}, {2, 8, true}, {0, 7, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nAux * 100 + c.nEvent);
-        m_daily.nEventId = c.nEvent;
+        m_daily.nActiveEventId = c.nEvent;
         std::shared_ptr<libzarn::IDisplayObject> spImage = pCreator->CreateDisplayObjectFromDefWithChildren(
             Json(R"({"type": "image"})"));
         ASSERT_TRUE(spImage);

@@ -1,13 +1,17 @@
 #pragma once
-// The promotions helper of the multiplier play page with the items it asks for (daily specials, launch
-// promotion, boost, bingo), whose answers tests set; an item set to null is not offered.
+// The promotions helper and the provider items views ask it for (daily specials, the multiplier launch promotion,
+// the multiplier boost, bingo), with answers tests set; an item left null is not offered. Shared by the library's
+// and the client's tests.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/services/promotions/IBingoPromotionProviderItem.h"
 #include "pokerlib/services/promotions/IDailySpecialsPromotionProviderItem.h"
 #include "pokerlib/services/promotions/IPromotionProviderItemZentrixPromo.h"
@@ -16,16 +20,63 @@
 
 namespace ktvpokertest {
 
-class CPlayPageDailyItem : public ktvpokerlib::IDailySpecialsPromotionProviderItem {
+// Today's event, the active event and the read-more link as set; the games of today's event by table type; the
+// cash-game filter it covers (game, type, variant); today's leader, and how often each was asked.
+class CFakeDailySpecialsItem : public ktvpokerlib::IDailySpecialsPromotionProviderItem {
 public:
-    const std::shared_ptr<EventRecord>& GetTodayEventRecordPtr() override { return m_spEvent; }
+    int32_t GetCurrentlyActiveEventId() override { return nActiveEventId; }
+    TKtvString<char> GetTodayEventReadMoreLink() override { return strReadMore; }
+    const std::shared_ptr<EventRecord>& GetTodayEventRecordPtr() override { return spToday; }
     bool HasActivePromoTodayByGameTags(const std::vector<TKtvString<char>>&, int32_t) override { return false; }
-    bool IsActivePromoGameTodayById(uint32_t, int32_t) override { return false; }
+    bool IsActivePromoGameTodayById(uint32_t uId, int32_t nTableType) override
+    {
+        auto it = mapTodayGames.find(nTableType);
+        return it != mapTodayGames.end() && it->second.count(uId) != 0;
+    }
+    bool IsCashGameTypeTodayPromo(const CKtvVariant& filter) override
+    {
+        ++nFilterQuestions;
+        auto text = [&filter](const char* pszKey) {
+            return ktvpokerlib::dbread::String(ktvpokerlib::dbread::Find(filter, pszKey));
+        };
+        return bCashFilterSet && text("game") == strCashGame && text("type") == strCashType &&
+               text("variant") == strCashVariant;
+    }
+    bool GetTodayEventLeaderData(TKtvString<char>& strAliasOut, int64_t& llAmountOut) override
+    {
+        ++nLeaderQuestions;
+        if (!bLeader)
+            return false;
+        strAliasOut = strLeaderAlias;
+        llAmountOut = llLeaderAmount;
+        return true;
+    }
+    // Today's event lists the game at that table type.
+    void AddTodayGame(int32_t nTableType, uint32_t uId) { mapTodayGames[nTableType].insert(uId); }
+    void SetCashFilter(const char* pszGame, const char* pszType, const char* pszVariant)
+    {
+        bCashFilterSet = true;
+        strCashGame = pszGame;
+        strCashType = pszType;
+        strCashVariant = pszVariant;
+    }
 
-    std::shared_ptr<EventRecord> m_spEvent;
+    int32_t nActiveEventId = 0;
+    TKtvString<char> strReadMore;
+    std::shared_ptr<EventRecord> spToday;
+    std::map<int32_t, std::set<uint32_t>> mapTodayGames;
+    bool bCashFilterSet = false;
+    TKtvString<char> strCashGame;
+    TKtvString<char> strCashType;
+    TKtvString<char> strCashVariant;
+    bool bLeader = false;
+    TKtvString<char> strLeaderAlias;
+    int64_t llLeaderAmount = 0;
+    int nFilterQuestions = 0;
+    int nLeaderQuestions = 0;
 };
 
-class CPlayPageLaunchItem : public ktvpokerlib::IPromotionProviderItemZentrixPromo {
+class CFakeLaunchItem : public ktvpokerlib::IPromotionProviderItemZentrixPromo {
 public:
     bool IsPromotionProviderItemActive(const ktvpokerlib::SPromotionServiceFilter*) override { return m_bActive; }
     bool IsTimeBased() override { return false; }
@@ -45,7 +96,7 @@ public:
     std::map<uint32_t, DataPtr> m_mapData;
 };
 
-class CPlayPageBoostItem : public ktvpokerlib::IZentBoostPromotionProviderItem {
+class CFakeBoostItem : public ktvpokerlib::IZentBoostPromotionProviderItem {
 public:
     bool IsPromotionProviderItemActive(const ktvpokerlib::SPromotionServiceFilter*) override { return m_bByDates; }
     bool IsPromotionProviderItemActiveByDatesOnly() override { return m_bByDates; }
@@ -57,7 +108,7 @@ public:
     TKtvString<char> m_strTheme;
 };
 
-class CPlayPageBingoItem : public ktvpokerlib::IBingoPromotionProviderItem {
+class CFakeBingoItem : public ktvpokerlib::IBingoPromotionProviderItem {
 public:
     bool IsEligibleZentrix(uint32_t nQueueId) override
     {
@@ -72,9 +123,9 @@ public:
     std::vector<uint32_t> m_vecEligibleCash;
 };
 
-class CPlayPagePromotions : public ktvpokerlib::IPromotionsHelperService {
+class CFakePromotionsHelper : public ktvpokerlib::IPromotionsHelperService {
 public:
-    bool IsJurisdicitonMonetary(const TKtvString<char>&) override { return true; }
+    bool IsJurisdicitonMonetary(const TKtvString<char>&) override { return bMonetary; }
     bool QueryProviderItem(const char* pszIID, bool bOnlyActive, void** ppItem) override
     {
         void* pItem = nullptr;
@@ -94,10 +145,11 @@ public:
     }
     int GetPromotionDynamicActivationStatus(const TKtvString<char>&) override { return nDynamicStatus; }
 
-    CPlayPageDailyItem* pDaily = nullptr;
-    CPlayPageLaunchItem* pLaunch = nullptr;
-    CPlayPageBoostItem* pBoost = nullptr;
-    CPlayPageBingoItem* pBingo = nullptr;
+    bool bMonetary = true;
+    CFakeDailySpecialsItem* pDaily = nullptr;
+    CFakeLaunchItem* pLaunch = nullptr;
+    CFakeBoostItem* pBoost = nullptr;
+    CFakeBingoItem* pBingo = nullptr;
     bool bBoostProviderActive = true;
     int nDynamicStatus = 0;
 };
