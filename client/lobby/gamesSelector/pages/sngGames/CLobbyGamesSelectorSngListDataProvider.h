@@ -4,6 +4,7 @@
 // for it. Refreshes on NotifyObserversOnChanged.
 
 #include <cstdint>
+#include <vector>
 
 #include "client/lobby/gamesSelector/CLobbyGamesSelectorGamesListDataProvider.h"
 
@@ -38,6 +39,14 @@ public:
     libzarn::SColor GetHighlightColor() const { return m_clrHighlight; }
 
 private:
+    // What a record shown was made from: a refresh keeps the record of a row whose values stay.
+    struct SShownRow {
+        uint32_t uId = 0;
+        TKtvString<char> strName;
+        TKtvString<char> strPlayers;
+        bool bTicket = false;
+    };
+
     TKtvString<char> m_strGame;
     int32_t m_nSeats = 0;
     ktvpokerlib::IKtvPokerDBSNGQueuesTable* m_pQueues = nullptr;
@@ -45,4 +54,6 @@ private:
     ktvpokerlib::IKtvPokerTokenData* m_pTokenData = nullptr;
     ktvpokerlib::IKtvPokerGamesExclusionByJurisdictionHelperTable* m_pExclusion = nullptr;
     libzarn::SColor m_clrHighlight = libzarn::SColor(DEFAULT_HIGHLIGHT_COLOR);
+    // In the order of the records shown; changed with them, under the items lock.
+    std::vector<SShownRow> m_vecShown;
 };
