@@ -3,7 +3,8 @@
 //   "picks" from the pager strip; 1 the games list rows: "childrenPatterns", "colors" and "items" drawn with and
 //   without recycled rows; 2 the cash-games list: "games", "tickets", "pool" and "exclusions" into the real tables,
 //   then "filters" and refreshes; 3 the play sub-page: a stored value under "settingsStoreKey", "showData", and
-//   "clicks" (4098 payloads), "ops" (514, 4097) in sequence.
+//   "clicks" (4098 payloads), "ops" (514, 4097) in sequence; 4 the sit-and-go play sub-page under queue records of
+//   any kind (fuzz/client/support/CSngQueuesFuzzRun.h). The selector is the first byte as a digit ('0' is 0).
 // Never a crash or undefined behaviour; every selected position is -1 or in range; a posted play payload carries
 // an item's id; never more sub-page instances of a type than available pages of that type.
 
@@ -21,6 +22,7 @@
 #include "client/lobby/gamesSelector/CLobbyGamesSelectorGamesListDataProvider.h"
 #include "client/lobby/gamesSelector/pages/cashGames/CLobbyGamesSelectorCashGamesListDataProvider.h"
 #include "client/tests/lobby/gamesSelector/support/CRecordingSubPage.h"
+#include "fuzz/client/support/CSngQueuesFuzzRun.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/lists/CListView.h"
@@ -418,7 +420,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const CKtvVariant input = ParseText(std::string(reinterpret_cast<const char*>(pData + 1), nSize - 1));
     if (!dbread::IsMap(&input))
         return 0;
-    switch (pData[0] % 4) {
+    switch (static_cast<uint8_t>(pData[0] - '0') % 5) {
     case 0:
         RunFrame(input);
         break;
@@ -428,8 +430,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     case 2:
         RunCash(input);
         break;
-    default:
+    case 3:
         RunPlay(input);
+        break;
+    default:
+        CSngQueuesFuzzRun::Run(input);
         break;
     }
     return 0;
