@@ -44,12 +44,13 @@ void SetText(const std::shared_ptr<libzarn::CTextField>& spText, const TKtvStrin
         spText->SetText(strText);
 }
 
-// Chips as credits through the app's formatter, their plain number without one.
+// A starting stack as credits through the app's formatter, their plain number without one. The stack counts whole
+// chips, as the sit-and-go buy-in popup writes it: 1,500 chips read 1,500, not 15.00 of a unit.
 TKtvString<char> Chips(int64_t llChips)
 {
     const std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> spFormatter =
         CKtvPokerLibApplicationFactory::GetPokerCurrencyFormatter();
-    return spFormatter ? spFormatter->FormatCredits(llChips, libzarn::FORMAT_AMOUNT_AUTO_GROUPED)
+    return spFormatter ? spFormatter->FormatCredits(llChips, libzarn::FORMAT_AMOUNT_CREDITS_GROUPED)
                        : TKtvString<char>(std::to_string(llChips).c_str());
 }
 

@@ -35,9 +35,8 @@ constexpr int SNG_PLAY = 210257;
 constexpr uint32_t THEME = 0xFF2E7D5B;
 constexpr uint32_t UNTHEMED = 0xFF112233;
 
-// Money as "EUR" and chips as credits, "cr".
-constexpr const char* FORMATS = R"({"euro": {"default": {"currency": "EUR{amount}"}},
-    "credits": {"default": {"currency": "{amount} cr"}}})";
+// Money as "EUR".
+constexpr const char* FORMATS = R"({"euro": {"default": {"currency": "EUR{amount}"}}})";
 
 constexpr const char* SNG_HOST_TREE = R"({"type": "group", "id": "sngHost", "width": 640, "height": 400})";
 
@@ -235,7 +234,7 @@ TEST_F(SngPlaySubPageTest, TheSelectedQueuesDetailsAreShownBesideTheList)
     Make(SIX_MAX_SHOW_DATA);
     SelectQueue(7202);
     EXPECT_EQ(Text(Set()->spTextBlindLevel), "5m");
-    EXPECT_EQ(Text(Set()->spTextChips), "15 cr");
+    EXPECT_EQ(Text(Set()->spTextChips), "1,500") << "whole chips, as the buy-in popup writes them";
     EXPECT_EQ(Text(Set()->spTextGameTypeTitle), "Hold'em");
     EXPECT_EQ(Text(Set()->spTextPlayingPlayers), "12");
     EXPECT_EQ(Text(Set()->spTextPrize1), "EUR9.75");
