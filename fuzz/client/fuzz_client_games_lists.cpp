@@ -6,7 +6,9 @@
 //   "clicks" (4098 payloads), "ops" (514, 4097) in sequence; 4 the cash games play sub-page's daily-specials
 //   countdown: "games" into the cash-games table, today's "event" ("id", "start", "end" of any size, 2^63 among
 //   them), the "promoted" game ids and a "leader", then "ticks" (server-clock seconds, each a countdown timer tick)
-//   and "ops" (109033, 109036, 110239 with "selectGameId", 4097) in sequence.
+//   and "ops" (109033, 109036, 110239 with "selectGameId", 4097) in sequence; 5 the sit-and-go play sub-page under
+//   queue records of any kind (fuzz/client/support/CSngQueuesFuzzRun.h). The selector is the first byte as a digit
+//   ('0' is 0).
 // Never a crash or undefined behaviour; every selected position is -1 or in range; a posted play payload carries
 // an item's id; never more sub-page instances of a type than available pages of that type; the countdown's digit
 // cells show only 0 to 9 or nothing, and its timer runs at 1000 ms or not at all.
@@ -26,6 +28,7 @@
 #include "client/lobby/gamesSelector/pages/cashGames/CLobbyGameSelectorCashGamesPlaySubPage.h"
 #include "client/lobby/gamesSelector/pages/cashGames/CLobbyGamesSelectorCashGamesListDataProvider.h"
 #include "client/tests/lobby/gamesSelector/support/CRecordingSubPage.h"
+#include "fuzz/client/support/CSngQueuesFuzzRun.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/lists/CListView.h"
@@ -569,7 +572,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const CKtvVariant input = ParseText(std::string(reinterpret_cast<const char*>(pData + 1), nSize - 1));
     if (!dbread::IsMap(&input))
         return 0;
-    switch (pData[0] % 5) {
+    switch (static_cast<uint8_t>(pData[0] - '0') % 6) {
     case 0:
         RunFrame(input);
         break;
@@ -582,8 +585,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     case 3:
         RunPlay(input);
         break;
-    default:
+    case 4:
         RunCountdown(input);
+        break;
+    default:
+        CSngQueuesFuzzRun::Run(input);
         break;
     }
     return 0;
