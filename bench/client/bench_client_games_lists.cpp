@@ -6,6 +6,14 @@
 // (exclusion, daily-special and closed rules, ticket badges, records) after a pool push that changed a tenth of
 // the player counts, against the table's filtered list alone (goal at most 3x: the tickets are read once per
 // refresh, never per game, and the records of unchanged games are kept).
+// Sit-and-go list refresh: 300 sit-and-go queues and 200 tournament tickets in the real tables, the refresh of the
+// six-seat Hold'em page's provider (exclusion, buy-in names, players waiting, ticket badges, records) after a push
+// that changed the waiting players of a tenth of the queues, against the queues table's filtered list for the same
+// filter alone (goal at most 3x: the tickets are read once per refresh, never per queue, each buy-in is formatted
+// once and the records of unchanged queues are kept). The same refresh of a page of every size is measured beside
+// it without a goal: there the table's list is the cheaper walk (no seats to compare) while every queue is listed,
+// and what the refresh must read of each queue (its exclusion and five values of the record) is already about
+// 2.6x the list; the rest is the one tickets read and the records.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +25,7 @@
 #include "bench/PairedRatio.h"
 #include "client/lobby/gamesSelector/CLobbyGamesSelectorGamesListDataProvider.h"
 #include "client/lobby/gamesSelector/pages/cashGames/CLobbyGamesSelectorCashGamesListDataProvider.h"
+#include "client/lobby/gamesSelector/pages/sngGames/CLobbyGamesSelectorSngListDataProvider.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/CDisplayObject.h"
@@ -25,7 +34,11 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTable.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTicketsTable.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerDBSNGQueuesTable.h"
 #include "pokerlib/db/tables/settings/CKtvPokerGamesExclusionByJurisdictionHelperTable.h"
+#include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentTicketsTable.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
+#include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/variant/CKtvObject.h"
@@ -34,10 +47,14 @@ namespace {
 
 constexpr const char* ROWS_NAME = "client_games_list_row_fill";
 constexpr const char* CASH_NAME = "client_cash_games_list_refresh";
+constexpr const char* SNG_NAME = "client_sng_list_refresh";
+constexpr const char* SNG_ALL_NAME = "client_sng_list_refresh_all_sizes";
 constexpr int ROWS = 40;
 constexpr int AUX_IMAGES = 5;
 constexpr int GAMES = 500;
 constexpr int TICKETS = 200;
+constexpr int QUEUES = 300;
+constexpr int TOURNAMENT_TICKETS = 200;
 
 CKtvVariant Parse(const std::string& strText)
 {
@@ -150,6 +167,10 @@ public:
             pTable = static_cast<IKtvPokerDBCashGamesTable*>(&cashGames);
         else if (std::strcmp(pszIID, IKtvPokerDBCashGamesTicketsTable::IID) == 0)
             pTable = static_cast<IKtvPokerDBCashGamesTicketsTable*>(&tickets);
+        else if (std::strcmp(pszIID, IKtvPokerDBSNGQueuesTable::IID) == 0)
+            pTable = static_cast<IKtvPokerDBSNGQueuesTable*>(&queues);
+        else if (std::strcmp(pszIID, IKtvPokerDBTournamentTicketsTable::IID) == 0)
+            pTable = static_cast<IKtvPokerDBTournamentTicketsTable*>(&tournamentTickets);
         else if (std::strcmp(pszIID, IKtvPokerGamesExclusionByJurisdictionHelperTable::IID) == 0)
             pTable = static_cast<IKtvPokerGamesExclusionByJurisdictionHelperTable*>(&exclusion);
         if (!pTable)
@@ -160,6 +181,8 @@ public:
     ktvpokerlib::CKtvPokerDBCashGamesTable cashGames;
     ktvpokerlib::CKtvPokerDBCashGamesTicketsTable tickets;
     ktvpokerlib::CKtvPokerGamesExclusionByJurisdictionHelperTable exclusion;
+    ktvpokerlib::CKtvPokerDBSNGQueuesTable queues;
+    ktvpokerlib::CKtvPokerDBTournamentTicketsTable tournamentTickets;
 };
 
 struct SCashFixture {
@@ -225,15 +248,97 @@ void CashRefresh(benchmark::State& state)
     ktvbench::RunPaired(state, [&] { fixture.Subject(); }, [&] { fixture.Bare(); }, [&] { fixture.Push(); });
 }
 
+// A lobby's sit-and-go queues: 30 buy-in levels, heads-up, six- and nine-seat sizes, four speeds, one in ten of
+// another game; the player's tickets: 40 amounts (a quarter matching no queue), tags of a speed or of every
+// sit-and-go, one in eight expired.
+struct SSngFixture {
+    static constexpr int64_t NOW = 1767225600;
+    std::shared_ptr<CBenchDatabase> spDatabase = std::make_shared<CBenchDatabase>();
+    std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> spFormatter =
+        std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant());
+    CKtvVariant definitions = Parse(R"({"defBenchSngDataProviderConfig": {},
+        "defBenchSngDataProviderItemLandscape": {"type": "group", "width": 300, "height": 30}})");
+    CKtvObject object{&definitions.AsMap()};
+    std::shared_ptr<CLobbyGamesSelectorSngListDataProvider> spSng;
+    int nSeats = 0;
+    int nTurn = 0;
+
+    static int64_t BuyIn(int nLevel) { return 100 * (nLevel + 1) + 50 * (nLevel % 3); }
+    static const char* Speed(int n)
+    {
+        static const char* const SPEEDS[] = {"regular", "turbo", "hyper", "slow"};
+        return SPEEDS[n % 4];
+    }
+    explicit SSngFixture(int nPageSeats) : nSeats(nPageSeats)
+    {
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW);
+        CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+        CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(spFormatter);
+        static const int SEATS[] = {2, 6, 9};
+        for (int n = 0; n < QUEUES; ++n) {
+            const std::string strRules = R"({"sngid": )" + std::to_string(8000 + n) + R"(, "queued": )" +
+                                         std::to_string(n % 5) + R"(, "playing": )" + std::to_string(n % 40) +
+                                         R"(, "rules": {"type": "SNG", "game": ")" + (n % 10 == 9 ? "Omaha" : "HoldEm") +
+                                         R"(", "buyIn": )" + std::to_string(BuyIn(n % 30)) + R"(, "minimumPlayers": )" +
+                                         std::to_string(SEATS[n % 3]) + R"(, "stack": 1500, "levelLength": 180,
+                "levelTimeUnits": "seconds", "tournamentTags": ["sng", ")" + Speed(n / 3) + R"(", "seats)" +
+                                         std::to_string(SEATS[n % 3]) + R"("]}})";
+            spDatabase->queues.Update(Parse(strRules), "rules");
+        }
+        std::string strTickets = R"({"tourtickets": [)";
+        for (int n = 0; n < TOURNAMENT_TICKETS; ++n) {
+            const std::string strTags = n % 3 == 0 ? R"(["sng"])" : std::string(R"(["sng", ")") + Speed(n) + R"("])";
+            strTickets += (n ? "," : "") + ("[" + std::to_string(n + 1) + R"(, "T", )" +
+                                            std::to_string(n % 8 == 7 ? NOW - 60 : NOW + 86400) + ", " +
+                                            std::to_string(BuyIn(n % 40)) + R"(, {"tags": )" + strTags +
+                                            R"(}, "active", 1735689600])");
+        }
+        spDatabase->tournamentTickets.Update(Parse(strTickets + "]}"), false);
+        const CKtvVariant rules = Parse(R"({"DK": {"2": {"ids": [8003, 8010, 8200]}}})");
+        spDatabase->exclusion.UpdateExclusionsData(&rules);
+        spDatabase->exclusion.SetCurrentJurisdiction("DK");
+        spSng = std::make_shared<CLobbyGamesSelectorSngListDataProvider>();
+        spSng->Initialize(&object, "defBenchSng");
+        spSng->SetSNGFilter("HoldEm", nSeats, true);
+    }
+    ~SSngFixture()
+    {
+        CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(nullptr);
+        CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(0);
+    }
+    // A push between turns: a tenth of the queues get new waiting players.
+    void Push()
+    {
+        ++nTurn;
+        for (int n = nTurn % 10; n < QUEUES; n += 10)
+            spDatabase->queues.Update(Parse(R"({"sngid": )" + std::to_string(8000 + n) + R"(, "queued": )" +
+                                            std::to_string(nTurn % 7) + "}"),
+                                      "players");
+    }
+    void Subject() { spSng->NotifyObserversOnChanged(); }
+    void Bare() { benchmark::DoNotOptimize(spDatabase->queues.GetFilteredGamesList("SNG", "HoldEm", nSeats)); }
+};
+
+void SngRefresh(benchmark::State& state, int nSeats)
+{
+    SSngFixture fixture(nSeats);
+    if (fixture.spSng->GetCount() <= 0)
+        state.SkipWithError("the refresh found no queues");
+    ktvbench::RunPaired(state, [&] { fixture.Subject(); }, [&] { fixture.Bare(); }, [&] { fixture.Push(); });
+}
+
 } // namespace
 
 BENCHMARK(RowFill)->Name(ROWS_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(CashRefresh)->Name(CASH_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SngRefresh, six_seats, 6)->Name(SNG_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SngRefresh, all_sizes, 0)->Name(SNG_ALL_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     if (pBoss && !pBoss->GetDisplayObjectsCreator())
         pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
-    return ktvbench::RunAndReport(argc, argv, {{ROWS_NAME, 2.0}, {CASH_NAME, 3.0}});
+    return ktvbench::RunAndReport(argc, argv, {{ROWS_NAME, 2.0}, {CASH_NAME, 3.0}, {SNG_NAME, 3.0}, {SNG_ALL_NAME, 0.0}});
 }

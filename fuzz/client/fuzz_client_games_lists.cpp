@@ -6,10 +6,11 @@
 //   "clicks" (4098 payloads), "ops" (514, 4097) in sequence; 4 the cash games play sub-page's daily-specials
 //   countdown: "games" into the cash-games table, today's "event" ("id", "start", "end" of any size, 2^63 among
 //   them), the "promoted" game ids and a "leader", then "ticks" (server-clock seconds, each a countdown timer tick)
-//   and "ops" (109033, 109036, 110239 with "selectGameId", 4097) in sequence; 5 the games pages: "page"
-//   (multiplier, cash, sit-and-go, tournaments), "supportedPages", "games" and "queues" into the real tables, then
-//   "messages" ({"id": 0 to 3 for 110239, 110208, 110250, 110206, "payload", "repeatTags" up to 10,000, "hide"})
-//   shown or hidden.
+//   and "ops" (109033, 109036, 110239 with "selectGameId", 4097) in sequence; 5 the sit-and-go play sub-page under
+//   queue records of any kind (fuzz/client/support/CSngQueuesFuzzRun.h); 6 the games pages: "page" (multiplier,
+//   cash, sit-and-go, tournaments), "supportedPages", "games" and "queues" into the real tables, then "messages"
+//   ({"id": 0 to 3 for 110239, 110208, 110250, 110206, "payload", "repeatTags" up to 10,000, "hide"}) shown or
+//   hidden. The selector is the first byte as a digit ('0' is 0).
 // Never a crash or undefined behaviour; every selected position is -1 or in range; a posted play payload carries
 // an item's id; never more sub-page instances of a type than available pages of that type; the countdown's digit
 // cells show only 0 to 9 or nothing, and its timer runs at 1000 ms or not at all; a page's chosen sub-page is in
@@ -37,6 +38,7 @@
 #include "client/lobby/gamesSelector/pages/zentrixGames/CLobbyGamesSelectorZenTrixPage.h"
 #include "client/lobby/mtt/detached/IDetachedSpecificMttLobbyService.h"
 #include "client/tests/lobby/gamesSelector/support/CRecordingSubPage.h"
+#include "fuzz/client/support/CSngQueuesFuzzRun.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/lists/CListView.h"
@@ -563,7 +565,7 @@ void RunCountdown(const CKtvVariant& input)
     ktvpokerlib::CDateTimeUtil::SetFixedTime(0);
 }
 
-// ---- 5: the games pages
+// ---- 6: the games pages
 
 constexpr const char* PAGES_DEFINITIONS = R"({
   "defFuzzGamesPageLandscape": {"type": "group", "id": "fuzzGamesPage", "width": 320, "height": 240, "children": [
@@ -759,7 +761,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const CKtvVariant input = ParseText(std::string(reinterpret_cast<const char*>(pData + 1), nSize - 1));
     if (!dbread::IsMap(&input))
         return 0;
-    switch (pData[0] % 6) {
+    switch (static_cast<uint8_t>(pData[0] - '0') % 7) {
     case 0:
         RunFrame(input);
         break;
@@ -774,6 +776,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         break;
     case 4:
         RunCountdown(input);
+        break;
+    case 5:
+        CSngQueuesFuzzRun::Run(input);
         break;
     default:
         RunGamesPages(input);

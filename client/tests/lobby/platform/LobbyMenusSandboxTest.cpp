@@ -522,7 +522,8 @@ TEST_F(LobbyMenusSandboxSixth, TheMenusSlideInAndTheirRowsAnswerThePointer)
             const Object spRow = MenuRow(ids::MAIN_SLIDE_MENU, "Messages")(pStage);
             return spRow && spRow->GetChildAt(3) && spRow->GetChildAt(3)->GetVisible() ? spRow->GetChildAt(3) : nullptr;
         };
-        const libzarn::TRect<int> light = BoundsOf(pModal, fnLight);
+        // Read once it stands still: the light is laid out in the frame after it is shown.
+        const libzarn::TRect<int> light = SettledBounds(client.pNative, pModal, fnLight);
         ASSERT_FALSE(IsEmpty(light)) << "the messages row's light is on";
         const auto lit = PixelOnceShown(client.pNative, (light.left + light.right) / 2, (light.top + light.bottom) / 2,
                                         &IsBadgeRed);

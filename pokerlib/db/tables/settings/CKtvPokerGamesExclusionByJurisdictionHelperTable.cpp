@@ -1,5 +1,6 @@
 #include "pokerlib/db/tables/settings/CKtvPokerGamesExclusionByJurisdictionHelperTable.h"
 
+#include <charconv>
 #include <string>
 
 #include "pokerlib/db/DBValueReaders.h"
@@ -10,9 +11,23 @@ namespace {
 
 using Type = CKtvVariant::Type;
 
+// A table type's key in a jurisdiction's block: its number as text.
+struct STypeKey {
+    explicit STypeKey(ePokerTableTypes eType)
+    {
+        *std::to_chars(szKey, szKey + sizeof szKey - 1, static_cast<int>(eType)).ptr = '\0';
+    }
+    char szKey[16] = {};
+};
+
+const CKtvVariant* TypeBlock(const CKtvVariant* pBlock, const STypeKey& key)
+{
+    return pBlock ? dbread::Find(*pBlock, key.szKey) : nullptr;
+}
+
 const CKtvVariant* TypeBlock(const CKtvVariant* pBlock, ePokerTableTypes eType)
 {
-    return pBlock ? dbread::Find(*pBlock, std::to_string(static_cast<int>(eType)).c_str()) : nullptr;
+    return TypeBlock(pBlock, STypeKey(eType));
 }
 
 const CKtvVariant* Member(const CKtvVariant* pBlock, const char* pszKey)
@@ -121,23 +136,35 @@ CKtvPokerGamesExclusionByJurisdictionHelperTable::ForJurisdiction(const TKtvStri
     return view;
 }
 
-bool CKtvPokerGamesExclusionByJurisdictionHelperTable::TypeActive(const SView& view, ePokerTableTypes eType)
+namespace {
+
+// The type's own "all" switches it off; else the common block's "all" decides; else it is on.
+bool TypeActiveIn(const CKtvVariant* pOwnType, const CKtvVariant* pCommonType)
 {
-    if (dbread::Bool(Member(TypeBlock(view.pOwn, eType), "all")))
+    if (dbread::Bool(Member(pOwnType, "all")))
         return false;
-    if (const CKtvVariant* pAll = Member(TypeBlock(view.pCommon, eType), "all"))
+    if (const CKtvVariant* pAll = Member(pCommonType, "all"))
         return !dbread::Bool(pAll);
     return true;
+}
+
+} // namespace
+
+bool CKtvPokerGamesExclusionByJurisdictionHelperTable::TypeActive(const SView& view, ePokerTableTypes eType)
+{
+    const STypeKey key(eType);
+    return TypeActiveIn(TypeBlock(view.pOwn, key), TypeBlock(view.pCommon, key));
 }
 
 bool CKtvPokerGamesExclusionByJurisdictionHelperTable::GameActive(const SView& view, ePokerTableTypes eType,
                                                                   uint64_t nGameId)
 {
-    if (!TypeActive(view, eType))
+    const STypeKey key(eType);
+    const CKtvVariant* pOwnType = TypeBlock(view.pOwn, key);
+    const CKtvVariant* pCommonType = TypeBlock(view.pCommon, key);
+    if (!TypeActiveIn(pOwnType, pCommonType))
         return false;
-    if (nGameId == 0)
-        return true;
-    return !ListsId(TypeBlock(view.pOwn, eType), nGameId) && !ListsId(TypeBlock(view.pCommon, eType), nGameId);
+    return nGameId == 0 || (!ListsId(pOwnType, nGameId) && !ListsId(pCommonType, nGameId));
 }
 
 bool CKtvPokerGamesExclusionByJurisdictionHelperTable::FilterValueActive(const SView& view,
