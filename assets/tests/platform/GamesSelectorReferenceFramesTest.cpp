@@ -97,7 +97,6 @@ struct SCashPlayRun {
 void ShowCashPlaySubPage(IStage& stage, SCashPlayRun& run)
 {
     PrepareLoggedInLobby(stage);
-    Find(stage, "lobbyContentWelcome").SetVisible(false);
     run.definitions.Deserialize(LOBBY);
     run.upPage = std::make_unique<Page>();
     run.upPage->SetCreationParams(Json(R"({"pageContainerDefPrefix": "lobbyCashGamesPlaySubPage",
