@@ -167,10 +167,16 @@ CLobbySDIContainer::~CLobbySDIContainer()
         if (set.pMainMenu && spStage)
             set.pMainMenu->SetDataProvider(nullptr);
     }
-    std::lock_guard<std::recursive_mutex> lockChildren(m_mutexChildren);
-    m_pCurrentView = nullptr;
-    m_mapCreated.clear();
-    m_mapObjects.clear();
+    // The views go after the children lock is left: a view's parts take their own stage's lock as they go, and
+    // a message being offered to the children holds that lock before the children lock.
+    decltype(m_mapCreated) mapViews;
+    {
+        std::lock_guard<std::recursive_mutex> lockChildren(m_mutexChildren);
+        m_pCurrentView = nullptr;
+        mapViews.swap(m_mapCreated);
+        m_mapObjects.clear();
+    }
+    mapViews.clear();
     m_spProvider.reset();
 }
 

@@ -62,7 +62,8 @@ client="" window=""
 wait_for() {
   local deadline=$(($(date +%s) + $2))
   until eval "$1"; do
-    kill -0 "$run" 2>/dev/null || fail "the run ended before: $1"
+    # The condition is looked at once more after the run's end: what it waits for may have come just before.
+    kill -0 "$run" 2>/dev/null || { eval "$1" && return 0; fail "the run ended before: $1"; }
     [ "$(date +%s)" -lt "$deadline" ] || fail "not within $2 s: $1"
     sleep 0.05
   done
