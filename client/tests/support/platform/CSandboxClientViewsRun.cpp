@@ -84,10 +84,16 @@ std::vector<uint8_t> RegionRgba(const standin::headless::Frame& frame, const lib
 } // namespace
 
 CSandboxClientViewsRun::CSandboxClientViewsRun(size_t nUserIndex, const std::string& strName)
-    : m_nUserIndex(nUserIndex)
+    : CSandboxClientViewsRun(ktvsandbox::CSandboxState::Load(), nUserIndex, strName)
+{
+}
+
+CSandboxClientViewsRun::CSandboxClientViewsRun(const ktvsandbox::CSandboxState& state, size_t nUserIndex,
+                                               const std::string& strName)
+    : m_state(state), m_nUserIndex(nUserIndex)
 {
     if (m_state.users.size() <= nUserIndex) {
-        ADD_FAILURE() << "the sandbox fixture starts twelve players";
+        ADD_FAILURE() << "the sandbox starts " << m_state.users.size() << " players";
         return;
     }
     m_user = m_state.users[nUserIndex];

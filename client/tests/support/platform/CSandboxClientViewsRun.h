@@ -41,8 +41,10 @@ public:
 
     static constexpr int TOLERANCE = 2;
 
-    // The player of that index (the sandbox starts twelve), its folders below the build folder under the name.
+    // The player of that index of the fixture's sandbox, its folders below the build folder under the name.
     CSandboxClientViewsRun(size_t nUserIndex, const std::string& strName);
+    // The same with the player of another sandbox, one the test started itself.
+    CSandboxClientViewsRun(const ktvsandbox::CSandboxState& state, size_t nUserIndex, const std::string& strName);
     ~CSandboxClientViewsRun();
     CSandboxClientViewsRun(const CSandboxClientViewsRun&) = delete;
     CSandboxClientViewsRun& operator=(const CSandboxClientViewsRun&) = delete;
@@ -77,7 +79,7 @@ public:
 private:
     void InstallRules(const std::string& strProfile);
 
-    ktvsandbox::CSandboxState m_state = ktvsandbox::CSandboxState::Load();
+    ktvsandbox::CSandboxState m_state;
     ktvsandbox::CSandboxControl m_control{m_state};
     ktvsandbox::SSandboxUser m_user;
     size_t m_nUserIndex = 0;

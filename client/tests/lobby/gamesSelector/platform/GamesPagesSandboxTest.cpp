@@ -1,0 +1,281 @@
+// The lobby's games pages in the client run in this process, headless, against a sandbox of its own serving the
+// default world, driven through the window's pointer as a player: the main menu's cash games entry shows the world's
+// cash games, whose second row and Play open that game's table offering its buy-in; the sit-and-go entry's six-seat
+// tab shows the six-seat queue, whose row and Play show the sit-and-go buy-in, whose Play joins that queue once.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/lobby/CTalvekLobby.h"
+#include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/CGameModulesManager.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/ITextField.h"
+#include "framework/stage/IStage.h"
+#include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "sandbox/support/CSandboxControl.h"
+#include "sandbox/support/CSandboxState.h"
+
+// This file's helpers in a namespace of their own: other sandbox tests have helpers of the same names.
+namespace gamespagestest {
+
+namespace {
+
+namespace fs = std::filesystem;
+using ktvclienttest::CSandboxClientViewsRun;
+using ClientRun = CSandboxClientViewsRun;
+using namespace std::chrono_literals;
+
+constexpr int SECOND_CASH_GAME = 7102;
+constexpr int SIX_SEAT_QUEUE = 7202;
+
+std::string Sandbox(const std::string& strScript, const fs::path& stateDir, const std::string& strExtra)
+{
+    return "'" + ktvsandbox::CSandboxState::SandboxDir() + "/" + strScript + "' --state-dir '" + stateDir.string() +
+           "' " + strExtra + " >/dev/null 2>&1";
+}
+
+// A sandbox of this test's own below the build folder serving the default world (the fixture's serves none, and a
+// world answers every player of its sandbox), stopped at the end.
+struct SWorldSandbox {
+    fs::path stateDir = fs::path(KTV_CLIENT_TEST_SCRATCH_DIR) / ("games-pages-world-" + std::to_string(getpid()));
+    bool bStarted = std::system(Sandbox("start", stateDir,
+                                        "--users 1 --world '" + std::string(KTV_SOURCE_DIR) +
+                                            "/sandbox/world/default.json'")
+                                    .c_str()) == 0;
+    ~SWorldSandbox()
+    {
+        std::system(Sandbox("stop", stateDir, "").c_str());
+        std::error_code ec;
+        fs::remove_all(stateDir, ec);
+    }
+    ktvsandbox::CSandboxState State() const
+    {
+        return ktvsandbox::CSandboxState::Load((stateDir / "state.json").string());
+    }
+};
+
+std::string TextOf(libzarn::IDisplayObject* pObject)
+{
+    auto* pField = pObject ? static_cast<libzarn::ITextField*>(
+                                 pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                           : nullptr;
+    return pField ? std::string(pField->GetText()) : "";
+}
+
+// The first object below spRoot (depth first) whose text is strText.
+ClientRun::Object FindByText(const ClientRun::Object& spRoot, const std::string& strText)
+{
+    if (!spRoot)
+        return nullptr;
+    if (TextOf(spRoot.get()) == strText)
+        return spRoot;
+    for (int i = 0; i < spRoot->GetChildrenCount(); ++i)
+        if (ClientRun::Object spFound = FindByText(spRoot->GetChildAt(i), strText))
+            return spFound;
+    return nullptr;
+}
+
+// The text below the stage's object strId that reads strText.
+ClientRun::FnFind TextIn(const std::string& strId, const std::string& strText)
+{
+    return [strId, strText](libzarn::IStage* pStage) {
+        return FindByText(pStage->GetDisplayObjectPtr(strId), strText);
+    };
+}
+
+void CollectShownTexts(libzarn::IDisplayObject* pObject, std::vector<std::string>& vecOut)
+{
+    if (!pObject || !pObject->GetVisible())
+        return;
+    if (std::string strText = TextOf(pObject); !strText.empty())
+        vecOut.push_back(strText);
+    for (int i = 0; i < pObject->GetChildrenCount(); ++i)
+        CollectShownTexts(pObject->GetChildAt(i).get(), vecOut);
+}
+
+// The texts shown below the stage's object strId, depth first.
+std::vector<std::string> ShownTexts(libzarn::IStage* pStage, const std::string& strId)
+{
+    std::vector<std::string> vecTexts;
+    pStage->Lock();
+    CollectShownTexts(pStage->GetDisplayObjectPtr(strId).get(), vecTexts);
+    pStage->Unlock();
+    return vecTexts;
+}
+
+bool Has(const std::vector<std::string>& vecTexts, const std::string& strText)
+{
+    return std::find(vecTexts.begin(), vecTexts.end(), strText) != vecTexts.end();
+}
+
+std::string Joined(const std::vector<std::string>& vecTexts)
+{
+    std::string strOut;
+    for (const std::string& strText : vecTexts)
+        strOut += (strOut.empty() ? "" : " | ") + strText;
+    return strOut;
+}
+
+// Visible with every parent up to the stage.
+bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
+{
+    pStage->Lock();
+    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
+    bool bShown = spObject != nullptr;
+    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
+        bShown = pObject->GetVisible();
+    pStage->Unlock();
+    return bShown;
+}
+
+// Clicks the object until fnDone holds (a click the page takes while it still lays out is given again): true once
+// it does.
+bool ClickUntil(const ClientRun::SClient& client, libzarn::IStage* pStage, const ClientRun::FnFind& fnFind,
+                const std::function<bool()>& fnDone)
+{
+    return ClientRun::WaitUntil([&] {
+        if (fnDone())
+            return true;
+        ClientRun::SettledBounds(client.pNative, pStage, fnFind);
+        return ClientRun::ClickOn(client.pNative, pStage, fnFind) && ClientRun::WaitUntil(fnDone, 5s);
+    });
+}
+
+// One click on the object once its bounds have settled (a Play clicked twice would play twice), then fnDone awaited.
+bool ClickOnce(const ClientRun::SClient& client, libzarn::IStage* pStage, const ClientRun::FnFind& fnFind,
+               const std::function<bool()>& fnDone)
+{
+    ClientRun::SettledBounds(client.pNative, pStage, fnFind);
+    return ClientRun::ClickOn(client.pNative, pStage, fnFind) && ClientRun::WaitUntil(fnDone);
+}
+
+// The open tables of the cash game.
+std::vector<std::shared_ptr<ktvpokerlib::CKtvPokerTableBase>> CashTables(int nGame)
+{
+    std::vector<std::shared_ptr<ktvpokerlib::CKtvPokerTableBase>> vecTables;
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
+    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
+    for (int i = 0; pModules && i < 16; ++i) {
+        auto spTable =
+            std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(pModules->GetGameModuleInstanceByIndex(i));
+        if (spTable && spTable->GetHeldView().params.m_nCashGameId == nGame)
+            vecTables.push_back(spTable);
+    }
+    return vecTables;
+}
+
+// The open tables of the sit-and-go queue.
+std::vector<std::shared_ptr<ktvpokerlib::CKtvPokerTableBase>> SngTables(int nQueue)
+{
+    std::vector<std::shared_ptr<ktvpokerlib::CKtvPokerTableBase>> vecTables;
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
+    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
+    for (int i = 0; pModules && i < 16; ++i) {
+        auto spTable =
+            std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(pModules->GetGameModuleInstanceByIndex(i));
+        if (spTable && spTable->GetHeldView().params.m_nSngId == nQueue)
+            vecTables.push_back(spTable);
+    }
+    return vecTables;
+}
+
+TEST(GamesPagesSandbox, ACashGameAndASitAndGoArePlayedFromTheirPagesByThePointer)
+{
+    const SWorldSandbox world;
+    ASSERT_TRUE(world.bStarted) << "the sandbox starts with the default world";
+    const ktvsandbox::CSandboxState state = world.State();
+    ktvsandbox::CSandboxControl control(state);
+    ClientRun run(state, 0, "games-pages");
+    const std::string strJid = state.users.at(0).jid;
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        libzarn::IStage* pMain = client.pMainStage;
+        libzarn::IStage* pModal = client.pModalStage;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return client.spLobby->IsLoggedIn() && ShownOnStage(pMain, "lobbyMainSDIContainerMainMenuContainer");
+        }, 90s)) << "logged in, the content area shows its main menu";
+
+        // The cash games page lists the world's cash games; the second and Play open its table with the buy-in.
+        const std::string strCashList = "lobbyCashGamesPlaySubPageGamesListView";
+        std::vector<std::string> vecTexts;
+        ASSERT_TRUE(ClickUntil(client, pMain, TextIn("lobbyMainSDIContainerMainMenu", "Cash games"), [&] {
+            vecTexts = ShownTexts(pMain, strCashList);
+            return Has(vecTexts, "Birch") && Has(vecTexts, "Cedar") && Has(vecTexts, "Elm");
+        })) << "the cash games page lists the world's three cash games: " << Joined(vecTexts);
+        const std::string strPanel = "lobbyCashGamesPlaySubPagePanel";
+        ASSERT_TRUE(ClickUntil(client, pMain, TextIn(strCashList, "Cedar"), [&] {
+            vecTexts = ShownTexts(pMain, strPanel);
+            return Has(vecTexts, "$0.25/$0.50") && ShownOnStage(pMain, "lobbyCashGamesPlaySubPageButtonPlay");
+        })) << "the row's click shows its stakes and Play: " << Joined(vecTexts);
+        EXPECT_TRUE(CashTables(SECOND_CASH_GAME).empty());
+        std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> spTable;
+        ASSERT_TRUE(ClickOnce(client, pMain, ClientRun::ById("lobbyCashGamesPlaySubPageButtonPlay"), [&] {
+            const auto vecTables = CashTables(SECOND_CASH_GAME);
+            spTable = vecTables.empty() ? nullptr : vecTables.front();
+            return spTable != nullptr;
+        })) << "Play opens the game's table";
+        libzarn::IStage* pTableModal = nullptr;
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            pTableModal = spTable->GetHeldView().pModalStage;
+            return pTableModal && ShownOnStage(pTableModal, "cashGameBuyInPopup");
+        })) << "the table offers its buy-in";
+        EXPECT_EQ(CashTables(SECOND_CASH_GAME).size(), 1u) << "one table";
+        EXPECT_EQ(control.GameRequests({{"from", strJid}, {"action", "jointables"}}).size(), 1u);
+        spTable.reset();
+
+        // The sit-and-go page's six-seat tab lists the six-seat queue; its row and Play show the buy-in, whose Play
+        // joins the queue once.
+        ASSERT_TRUE(ClickUntil(client, pMain, TextIn("lobbyMainSDIContainerMainMenu", "Sit & Go"),
+                               [&] { return ShownOnStage(pMain, "lobbyGamesSelectorSngPage"); }))
+            << "the sit-and-go entry shows its page";
+        const std::string strSngList = "lobbySngPlaySubPageGamesListView";
+        ASSERT_TRUE(ClickUntil(client, pMain, TextIn("lobbyGamesSelectorSngPagePagerStrip", "6 players"), [&] {
+            vecTexts = ShownTexts(pMain, strSngList);
+            return vecTexts.size() == 2;
+        })) << "the six-seat tab lists one queue: " << Joined(vecTexts);
+        EXPECT_EQ(vecTexts, (std::vector<std::string>{"$2.50", "2/6"})) << "its buy-in and the players waiting";
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, TextIn(strSngList, "$2.50")));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return ShownOnStage(pMain, "lobbySngPlaySubPageGameInfoLayout") &&
+                   ShownOnStage(pMain, "lobbySngPlaySubPageButtonPlay");
+        })) << "the queue selected shows its details and Play";
+        // The banner carousel the page keeps shown stands over the foot of the page: Play stays clear of it.
+        const libzarn::TRect<int> play =
+            ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById("lobbySngPlaySubPageButtonPlay"));
+        const libzarn::TRect<int> banner =
+            ClientRun::BoundsOf(pMain, ClientRun::ById("lobbyPromoBannersCarouselContainer"));
+        EXPECT_TRUE(ShownOnStage(pMain, "lobbyPromoBannersCarouselContainer"));
+        EXPECT_LE(play.bottom, banner.top) << "Play ends above the banners";
+        const auto joins = [&] { return control.GameRequests({{"from", strJid}, {"action", "joinSNGQueues"}}); };
+        ASSERT_TRUE(ClickOnce(client, pMain, ClientRun::ById("lobbySngPlaySubPageButtonPlay"), [&] {
+            vecTexts = ShownTexts(pModal, "sngBuyInPopup");
+            return ShownOnStage(pModal, "sngBuyInPopup") && Has(vecTexts, "$2.50");
+        })) << "Play shows the queue's buy-in: " << Joined(vecTexts);
+        EXPECT_TRUE(joins().empty()) << "nothing is joined before the popup's Play";
+        ASSERT_TRUE(ClickOnce(client, pModal, ClientRun::ById("sngBuyInPopupButtonPlay"),
+                               [&] { return !ShownOnStage(pModal, "sngBuyInPopup"); }))
+            << "the popup's Play closes it";
+        ASSERT_EQ(control.GameRequests({{"from", strJid}, {"action", "joinSNGQueues"}}, 1, 30s).size(), 1u);
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return !SngTables(SIX_SEAT_QUEUE).empty(); }))
+            << "the queue's table opens";
+        const auto vecJoins = joins();
+        ASSERT_EQ(vecJoins.size(), 1u) << "one join";
+        EXPECT_NE(vecJoins[0].body.find("\"sngids\":[" + std::to_string(SIX_SEAT_QUEUE) + "]"), std::string::npos)
+            << vecJoins[0].body;
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+} // namespace
+
+} // namespace gamespagestest
