@@ -156,6 +156,19 @@ void CLobbyGamesSelectorGamesPageBase::ChooseSubPage(int nIndex)
         RecordCurrentPageIndex(nIndex);
 }
 
+void CLobbyGamesSelectorGamesPageBase::ChooseFirstPageWithTagsAmong(const TagSet& setTags, PageTagsReader fnTags)
+{
+    const std::vector<__SSubPageData__>& vecPages = GetAvailablePages();
+    for (size_t n = 0; n < vecPages.size(); ++n) {
+        const CKtvVariant* pTags = fnTags(vecPages[n]);
+        if (pTags && AllTagsAmong(pTags, setTags)) {
+            ChooseSubPage(static_cast<int>(n));
+            return;
+        }
+    }
+    ChooseFallbackSubPage();
+}
+
 void CLobbyGamesSelectorGamesPageBase::ChooseFallbackSubPage()
 {
     const std::vector<__SSubPageData__>& vecPages = GetAvailablePages();

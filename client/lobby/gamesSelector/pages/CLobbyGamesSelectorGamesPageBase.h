@@ -56,6 +56,10 @@ protected:
     void ChooseSubPage(int nIndex);
     // Keeps a current play sub-page, else chooses the first play sub-page, if there is one.
     void ChooseFallbackSubPage();
+    // Chooses the first page whose tag list (as fnTags reads it; null: the page has none) lies among the tags,
+    // else the fallback.
+    using PageTagsReader = const CKtvVariant* (*)(const __SSubPageData__& page);
+    void ChooseFirstPageWithTagsAmong(const TagSet& setTags, PageTagsReader fnTags);
     // The first page of the type, or -1.
     int FirstPageOfType(int nType) const;
     bool IsCurrentAndShown(int nIndex) const;

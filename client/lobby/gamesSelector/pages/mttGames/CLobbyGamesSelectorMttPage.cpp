@@ -139,15 +139,7 @@ void CLobbyGamesSelectorMttPage::SelectSchedule(const CKtvVariant& payload)
 
 void CLobbyGamesSelectorMttPage::SelectScheduleByTags(const TagSet& setTags)
 {
-    const std::vector<__SSubPageData__>& vecPages = GetAvailablePages();
-    for (size_t n = 0; n < vecPages.size(); ++n) {
-        const CKtvVariant* pTags = ScheduleTags(vecPages[n]);
-        if (pTags && AllTagsAmong(pTags, setTags)) {
-            ChooseSubPage(static_cast<int>(n));
-            return;
-        }
-    }
-    ChooseFallbackSubPage();
+    ChooseFirstPageWithTagsAmong(setTags, &ScheduleTags);
 }
 
 void CLobbyGamesSelectorMttPage::SelectScheduleWithFilter(const CKtvVariant& filter)

@@ -110,13 +110,5 @@ void CLobbyGamesSelectorZenTrixPage::SelectQueue(const CKtvVariant* pId)
 
 void CLobbyGamesSelectorZenTrixPage::SelectByTags(const TagSet& setTags)
 {
-    const std::vector<__SSubPageData__>& vecPages = GetAvailablePages();
-    for (size_t n = 0; n < vecPages.size(); ++n) {
-        const CKtvVariant* pTags = PlayPageTags(vecPages[n]);
-        if (pTags && AllTagsAmong(pTags, setTags)) {
-            ChooseSubPage(static_cast<int>(n));
-            return;
-        }
-    }
-    ChooseFallbackSubPage();
+    ChooseFirstPageWithTagsAmong(setTags, &PlayPageTags);
 }
