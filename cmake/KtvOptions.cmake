@@ -68,10 +68,14 @@ function(ktv_add_benchmark target)
   ktv_add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE ktv_bench_allocator_context benchmark::benchmark ktvshared)
   # Benchmarks are measured, not debugged: their sources are compiled without debug information and their programs
-  # leave out the libraries' debug sections (symbols stay, so profiles still name functions), which keeps each one a
-  # tenth of its size and its compile and link short.
+  # leave out the libraries' debug sections, which keeps each one a tenth of its size. The symbols stay, so that
+  # profiles name functions: the sections go after the link, as the linker's own --strip-debug drops the symbol
+  # table with them in some linkers.
   target_compile_options(${target} PRIVATE -g0)
-  target_link_options(${target} PRIVATE -Wl,--strip-debug)
+  if(CMAKE_OBJCOPY)
+    add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_OBJCOPY} --strip-debug $<TARGET_FILE:${target}>
+                       VERBATIM)
+  endif()
 endfunction()
 
 # ktv_test_options(<target>): test code is built without optimisation and with the test framework and the standard
