@@ -1,9 +1,14 @@
 // One root-window message, without a sender and consumed by nobody, handed to the logged-in lobby module as the root
 // window hands it: through the lobby's routing and every view it created and registered as a message handler,
-// against a bare loop of as many virtual calls under a recursive mutex (goal at most 1.5x, and at most 10 us a
-// message). The lobby is made by the game modules manager on the headless framework's root window from the bundle's
+// against a bare loop of as many virtual calls under a recursive mutex, each handler reached through a weak
+// reference locked for the call as the lobby holds its handlers (a view may go while it is registered: a plain
+// pointer would skip the work that keeps a message from reaching a destroyed view) (goal at most 1.5x, and at most
+// 10 us a message). The lobby is made by the game modules manager on the headless framework's root window from the bundle's
 // own lobby definition and language, with a tables manager that answers nothing, and is told it is logged in.
-// Besides the ratio: the views it went through (handlers) and the time of one message (message_us).
+// Besides the ratio: the views it went through (handlers) and the time of one message (message_us). Views pass a
+// message that is none of theirs without a lock where they can tell so from its id alone; what is left over the
+// baseline is the lobby's own lock and the content area's stage and children locks, which every message needs.
+
 
 #include <benchmark/benchmark.h>
 
@@ -85,9 +90,12 @@ std::vector<double> g_vecMessageUs; // the mean time of one message in each repe
 void DispatchThroughViews(benchmark::State& state, CCountingLobby& lobby)
 {
     const size_t nHandlers = lobby.Handlers();
-    std::vector<std::shared_ptr<libzarn::IWindowMessageCallback>> vecBare;
-    for (size_t i = 0; i < nHandlers; ++i)
-        vecBare.push_back(std::make_shared<CBareHandler>());
+    std::vector<std::shared_ptr<libzarn::IWindowMessageCallback>> vecOwned;
+    std::vector<std::weak_ptr<libzarn::IWindowMessageCallback>> vecBare;
+    for (size_t i = 0; i < nHandlers; ++i) {
+        vecOwned.push_back(std::make_shared<CBareHandler>());
+        vecBare.push_back(vecOwned.back());
+    }
     std::recursive_mutex mutexBare;
     const CKtvVariant payload;
     int nPassedOn = 0;
@@ -103,8 +111,9 @@ void DispatchThroughViews(benchmark::State& state, CCountingLobby& lobby)
         [&] {
             for (int i = 0; i < MESSAGES_PER_TURN; ++i) {
                 std::lock_guard<std::recursive_mutex> lock(mutexBare);
-                for (const auto& spHandler : vecBare)
-                    nPassedOn += spHandler->OnMessage(nullptr, UNHANDLED_MESSAGE, payload) != 0;
+                for (const auto& wpHandler : vecBare)
+                    if (const auto spHandler = wpHandler.lock())
+                        nPassedOn += spHandler->OnMessage(nullptr, UNHANDLED_MESSAGE, payload) != 0;
             }
         });
     benchmark::DoNotOptimize(nPassedOn);

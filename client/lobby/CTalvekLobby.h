@@ -261,7 +261,7 @@ protected:
     std::shared_ptr<libzarn::IStage> m_spModalPortrait;
     std::shared_ptr<libzarn::IStage> m_spLoginStage;
     CKtvVariant m_varWebLoginDef;
-    std::map<std::string, SViewEntry> m_mapViews;
+    std::map<std::string, SViewEntry, std::less<>> m_mapViews; // found by an id's text without a copy
     std::vector<std::weak_ptr<ktvpokerlib::IKtvAppCommonUIView>> m_vecViewsByKind[2];
     std::weak_ptr<libzarn::IDisplayObject> m_wpLoginContainer;
     std::weak_ptr<CWebLoginUI> m_wpLoginView;

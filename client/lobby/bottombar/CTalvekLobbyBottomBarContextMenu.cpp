@@ -34,7 +34,7 @@ int CTalvekLobbyBottomBarContextMenu::OnMessage(libzarn::IDisplayObject* pTarget
 {
     if (CKtvGenericSlideMenu::OnMessage(pTarget, nId, data) == MESSAGE_CONSUMED)
         return MESSAGE_CONSUMED;
-    if (Stage() && m_pProvider && GetDataProvider()) {
+    if (Stage() && m_pProvider && m_pProvider->MayHandle(nId) && GetDataProvider()) {
         ktvpokerlib::CKtvStageLock stageLock(Stage());
         m_pProvider->HandleFrameworkMessage(nId, data);
     }

@@ -87,8 +87,10 @@ bool CTalvekLobbyBottomBarContextMenuDataProvider::Initialize(const CKtvObject& 
             continue;
         for (int nKind = Button::ATTENTION_SET; nKind <= Button::ATTENTION_REARM; ++nKind) {
             const std::shared_ptr<CKtvVariant>& spId = pIds->AsVector()[static_cast<size_t>(nKind)];
-            if (spId && dbread::IsNumber(spId.get()))
+            if (spId && dbread::IsNumber(spId.get())) {
                 m_mapAttentionIds[dbread::Int(spId.get())] = {i, nKind};
+                NoteHandled(dbread::Int(spId.get()));
+            }
         }
     }
     return true;
@@ -108,6 +110,22 @@ void CTalvekLobbyBottomBarContextMenuDataProvider::SetAttentionIndicatorGlobalRe
 {
     std::lock_guard<std::recursive_mutex> lock(Mutex());
     m_nGlobalResetMessage = nId;
+    NoteHandled(nId);
+}
+
+uint64_t CTalvekLobbyBottomBarContextMenuDataProvider::IdBit(int nId)
+{
+    return uint64_t{1} << (static_cast<unsigned>(nId) & 63u);
+}
+
+void CTalvekLobbyBottomBarContextMenuDataProvider::NoteHandled(int nId)
+{
+    m_uHandledIds.fetch_or(IdBit(nId), std::memory_order_relaxed);
+}
+
+bool CTalvekLobbyBottomBarContextMenuDataProvider::MayHandle(int nId) const
+{
+    return (m_uHandledIds.load(std::memory_order_relaxed) & IdBit(nId)) != 0;
 }
 
 bool CTalvekLobbyBottomBarContextMenuDataProvider::ApplyAttention(size_t nItem, int nKind)

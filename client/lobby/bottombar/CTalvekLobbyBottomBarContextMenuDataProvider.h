@@ -2,6 +2,7 @@
 // The items of the bottom bar's context menu: the generic slide-menu items with an attention badge per item
 // (set, dismiss and re-arm messages, a global reset) and items shown only while a promotion is active.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -36,6 +37,8 @@ public:
     // The global reset clears every badge (drawn at the next rebuild); an item's own ids change its state and
     // redraw the list, except for a set message after a dismiss.
     virtual void HandleFrameworkMessage(int nId, const CKtvVariant& payload);
+    // A filter read without a lock: false only for a message HandleFrameworkMessage has no use for.
+    bool MayHandle(int nId) const;
     virtual void SetAttentionIndicatorGlobalResetMessage(int nId);
     // The badge of the shown item at the position.
     virtual bool IsAttentionIndicatorVisible(int nPosition);
@@ -52,6 +55,8 @@ private:
         uint32_t uTextColor = 0;
     };
 
+    static uint64_t IdBit(int nId);
+    void NoteHandled(int nId);
     bool ApplyAttention(size_t nItem, int nKind);
     // The badge state of the shown item at the position; call under the lock.
     bool ShownLocked(int nPosition) const;
@@ -67,4 +72,5 @@ private:
     std::vector<SAttentionState> m_vecAttention;
     std::vector<SItemView> m_vecItemViews;
     int m_nGlobalResetMessage = 0;
+    std::atomic<uint64_t> m_uHandledIds{0}; // IdBit of the reset message and of every attention id
 };

@@ -77,8 +77,9 @@ int CLobbySDIContainer::OnMessage(libzarn::IDisplayObject* pSender, int nMessage
     }
     if (!m_pStage)
         return MESSAGE_PASSED_ON;
+    // One stage lock for the lookup and the children (the children's own take it again at no cost).
+    CKtvStageLock lock(m_pStage);
     {
-        CKtvStageLock lock(m_pStage);
         // While hidden the lists are empty: they are read for the lookup, and emptied again when the id shows
         // nothing, so that the configured show ids open the container as well.
         const bool bReadForLookup = !m_bVisible && m_vecAvailable.empty() &&

@@ -155,12 +155,14 @@ void CKtvPokerLobbyBottomBarButton::SetMessageForNormalState(int nId)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_nMessageNormal = nId;
+    NoteReactingTo(nId);
 }
 
 void CKtvPokerLobbyBottomBarButton::SetMessageForSelectedState(int nId)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_nMessageSelected = nId;
+    NoteReactingTo(nId);
 }
 
 void CKtvPokerLobbyBottomBarButton::SetMessageToExecute(int nId, bool bBroadcast)
@@ -183,8 +185,10 @@ bool CKtvPokerLobbyBottomBarButton::AddAttentionIndicatorMessagesSet(int nSetId,
     }
     const size_t nSet = m_vecAttention.size();
     m_vecAttention.push_back(SAttentionState());
-    for (int nKind = ATTENTION_SET; nKind <= ATTENTION_REARM; ++nKind)
+    for (int nKind = ATTENTION_SET; nKind <= ATTENTION_REARM; ++nKind) {
         m_mapAttentionIds[aIds[nKind]] = {nSet, nKind};
+        NoteReactingTo(aIds[nKind]);
+    }
     return true;
 }
 
@@ -323,8 +327,28 @@ bool CKtvPokerLobbyBottomBarButton::HandleRootInput(libzarn::IDisplayObject* pTa
     return true;
 }
 
+uint64_t CKtvPokerLobbyBottomBarButton::IdBit(int nId)
+{
+    return uint64_t{1} << (static_cast<unsigned>(nId) & 63u);
+}
+
+void CKtvPokerLobbyBottomBarButton::NoteReactingTo(int nId)
+{
+    m_uReactingIds.fetch_or(IdBit(nId), std::memory_order_relaxed);
+}
+
+bool CKtvPokerLobbyBottomBarButton::MayReactTo(libzarn::IDisplayObject* pTarget, int nId) const
+{
+    if (pTarget && (nId == libzarn::ZRM_MOUSE_OVER || nId == libzarn::ZRM_MOUSE_LEAVE || nId == libzarn::ZRM_LCLICK_END))
+        return true;
+    return (m_uReactingIds.load(std::memory_order_relaxed) & IdBit(nId)) != 0;
+}
+
 int CKtvPokerLobbyBottomBarButton::OnMessage(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant&)
 {
+    // Most messages concern no button: they pass on without a lock.
+    if (!MayReactTo(pTarget, nId))
+        return MESSAGE_PASSED_ON;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         if (!m_records.Current())

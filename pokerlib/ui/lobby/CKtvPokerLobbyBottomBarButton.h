@@ -80,6 +80,11 @@ private:
 
     void ReadColors(const CKtvVariant& tag);
     bool HandleRootInput(libzarn::IDisplayObject* pTarget, int nId);
+    // A filter of the messages this button acts on (its input, its state and attention messages), read without a
+    // lock: false only for a message it has no use for; an id noted after a message's filter was read misses it.
+    static uint64_t IdBit(int nId);
+    void NoteReactingTo(int nId);
+    bool MayReactTo(libzarn::IDisplayObject* pTarget, int nId) const;
     // True when the set's state changed in a way that needs a redraw.
     bool ApplyAttention(size_t nSet, int nKind);
     bool AnySetShown() const;
@@ -101,6 +106,7 @@ private:
     uint32_t m_clrHoverSelected = DEFAULT_COLOR;
     std::vector<SAttentionState> m_vecAttention;
     std::map<int, std::pair<size_t, int>> m_mapAttentionIds;
+    std::atomic<uint64_t> m_uReactingIds{0}; // IdBit of every id above
     TKtvStageRecords<__SDisplayObjectsSet__> m_records;
     bool m_bSavedIndicatorVisible = false;
 };
