@@ -136,6 +136,7 @@ protected:
     }
     void TearDown() override
     {
+        m_spTable.reset();
         m_module.Close();
         m_session.m_control.StopTables(m_strOwner);
         if (libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow())
