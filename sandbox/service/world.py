@@ -230,7 +230,14 @@ class World:
         for g in self.world['sitAndGos']:
             self._send(record, 'tourctrl', {'tags': ['sngupdate', 'players'],
                                             'payLoad': {'sngid': g['id'], 'queued': g['waiting']}})
-        self._send(record, 'tourctrl', {'tags': ['notify', 'sngqueue'], 'payLoad': {'instance': '', 'queues': []}})
+        # The queues this connection waits in, so that a login during a queue's fill keeps its table.
+        waiting = [t for t in self.tables if t.script['kind'] == 'sng' and t.phase == 'queued' and t.instance and
+                   t.hero_jid == record['from']]
+        for t in waiting:
+            self._send(record, 'tourctrl', {'tags': ['notify', 'sngqueue'], 'payLoad': {
+                'instance': t.instance, 'queues': [[t.game['id'], 0, 0, table_script.TABLE_TYPES['sng']]]}})
+        if not waiting:
+            self._send(record, 'tourctrl', {'tags': ['notify', 'sngqueue'], 'payLoad': {'instance': '', 'queues': []}})
 
     def _cash_queues(self, record):
         self._send(record, 'cgctrl', {'tags': ['notify', 'queue'], 'payLoad': {'instance': '', 'games': []}})

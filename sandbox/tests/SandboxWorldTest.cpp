@@ -565,6 +565,43 @@ TEST_F(SandboxWorldTest, SitAndGoResumesAfterTheHerosStreamIsDroppedAtItsTurn) {
                                                                  << PrintJson(JsonAt(table.get(), {"errors"}));
 }
 
+TEST_F(SandboxWorldTest, AQueueRefreshEndsWithTheQueueTheHeroWaitsIn) {
+  // The sandbox again, its players joining a queue only a minute apart: the hero waits in it.
+  cJSON_ReplaceItemInObjectCaseSensitive(
+      world.get(), "pacing", cJSON_Parse(R"({"stepMs":0,"handEndMs":0,"heroTimeoutMs":60000,"fillStepMs":60000})"));
+  const std::string file = dir + "/slow-queue.json";
+  WriteText(file, PrintJson(world.get()));
+  hero.reset();
+  ASSERT_EQ(RunSandboxScript("start", dir, "--users 1 --world '" + file + "' >'" + dir + "/start.out' 2>&1"), 0)
+      << ReadText(dir + "/start.out");
+  state = CSandboxState::Load(dir + "/state.json");
+  control = std::make_unique<CSandboxControl>(state);
+  hero = std::make_unique<CSandboxXmppClient>(CSandboxXmppClient::UserOptions(state, 0, "world"));
+  ASSERT_TRUE(hero->Connect(kWorldWait)) << "error " << hero->LastError();
+  const std::string sngId = std::to_string(Num(JsonAt(cJSON_GetArrayItem(JsonAt(world.get(), {"sitAndGos"}), 1), {"id"})));
+  struct SCase {
+    const char* when;
+    bool join;            // the hero joins the queue first
+    std::string notice;   // the payload of the refresh's last message
+  };
+  const SCase cases[] = {{"in no queue", false, R"({"instance":"","queues":[]})"},
+                         {"in the queue", true, R"({"instance":"sg000010","queues":[[)" + sngId + R"(,0,0,2]]})"}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.when);
+    if (c.join) {
+      hero->Send(state.jids.at("tourctrljid"), "{\"action\":\"joinSNGQueues\",\"params\":{\"sngids\":[" + sngId +
+                                                   "],\"instance\":\"sg000010\",\"buyInType\":\"real\"}}");
+      // Recorded, the join has been taken: the game service records a stanza and offers it in one step.
+      ASSERT_EQ(control->GameRequests({{"from", hero->FullJid()}, {"action", "joinSNGQueues"}}, 1, kWorldWait).size(),
+                1u);
+      EXPECT_EQ(control->TableState(TableOf("sg000010")).phase, "queued");
+    }
+    hero->Send(state.jids.at("tourctrljid"), R"({"action":"refreshSNGQueues","params":{}})");
+    auto [message, body] = NextOfKind("notify", "sngqueue");
+    EXPECT_EQ(PrintJson(JsonAt(body.get(), {"payLoad"})), c.notice);
+  }
+}
+
 TEST_F(SandboxWorldTest, TournamentStartsForItsRegisteredHeroAndIsPlayedToOneWinner) {
   const cJSON* tournament = cJSON_GetArrayItem(JsonAt(world.get(), {"tournaments"}), 0);
   const long long seats = Num(JsonAt(tournament, {"seats"}));
