@@ -17,7 +17,7 @@ log = logging.getLogger('tables')
 
 MAX_WAIT_SECONDS = 60
 HAND_VERBS = ('fold', 'check', 'call', 'bet', 'all-in')
-LOBBY_ACTIONS = ('getcashgames', 'getsngs', 'refreshSNGQueues')
+LOBBY_ACTIONS = ('getcashgames', 'getsngs', 'refreshSNGQueues', 'getbuyins')
 _INT64 = (-(1 << 63), (1 << 63) - 1)
 
 
@@ -315,6 +315,21 @@ class Scenario:
                     'stack': t['startStack'], 'tname': t['name'], 'tournamentType': 'sng',
                     'ctrljid': 'tourctrl@' + self.engine.domain}}
 
+    def resumable(self):
+        """Whether the hero sits at this open table (joined, past the queue, not ended): a login's buy-ins list it."""
+        return self.instance is not None and self.phase not in ('queued', 'ended')
+
+    def buy_in_entry(self):
+        """The table in the buy-ins answer's positional form: instance, two unused values, table type, table id, game
+        id (the cash game or the tournament), the running hand, the table and hand addresses, two unused values and
+        the sit-and-go id."""
+        kind, join = self.script['kind'], self.script['join']
+        game = join['cashGameId'] if kind == 'cash' else self.script['tournament']['id']
+        hid = self.hand.hid if self.hand is not None else 0
+        hand_jid = self.hand_jid(hid) if hid else ''
+        return [self.instance, 0, 0, table_script.TABLE_TYPES[kind], self.table['tableId'], game, hid,
+                self.table['jid'], hand_jid, 0, 0, join.get('sngId', 0) if kind == 'sng' else 0]
+
     def queue_update(self):
         return {'tags': ['sngupdate', 'players'], 'payLoad': {'sngid': self.script['join']['sngId'],
                                                                'queued': self.queued}}
@@ -591,6 +606,9 @@ class TableEngine:
             # the same player (another test's session) gets the world's answer.
             mine = [s for s in self.scenarios.values() if s.hero == sender_bare and s.phase != 'ended' and
                     (s.hero_jid is None or s.hero_jid == record['from'])]
+            if request['action'] == 'getbuyins':
+                # Only the tables the hero sits at: without one the rules answer.
+                mine = [s for s in mine if s.hero_jid == record['from'] and s.resumable()]
             if mine:
                 self._answer_lobby(record, request['action'], mine)
                 return True
@@ -611,10 +629,21 @@ class TableEngine:
             for scenario in mine:
                 if scenario.script['kind'] == 'sng':
                     scenario.send('tourctrl', scenario.queue_update(), to=record['from'])
+            # Then the queues the hero waits in, as the waiting-list notice the client's resume round waits for.
+            waiting = [s for s in mine if s.script['kind'] == 'sng' and s.phase == 'queued' and s.instance]
+            for scenario in waiting:
+                scenario.send('tourctrl', {'tags': ['notify', 'sngqueue'], 'payLoad': {
+                    'instance': scenario.instance, 'queues': [[scenario.script['join']['sngId'], 0, 0, 2]]}},
+                    to=record['from'])
+            if not waiting:
+                self.service.send_body(record['from'], 'tourctrl@' + self.domain, _compact(
+                    {'tags': ['notify', 'sngqueue'], 'payLoad': {'instance': '', 'queues': []}}))
             return
         if action == 'getcashgames':
             body = {'tags': ['getcashgames', 'ok'], 'payLoad': {'cashgames': [
                 s.cash_game() for s in mine if s.script['kind'] == 'cash']}}
+        elif action == 'getbuyins':
+            body = {'tags': ['getbuyins', 'ok'], 'payLoad': {'buyins': [s.buy_in_entry() for s in mine]}}
         else:
             body = {'tags': ['getsngs', 'ok'], 'payLoad': {'games': [
                 s.sng_queue() for s in mine if s.script['kind'] == 'sng']}}

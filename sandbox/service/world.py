@@ -134,6 +134,7 @@ class World:
         self.tournaments = {t['id']: t for t in world['tournaments']}
         self.registered = {t['id']: {} for t in world['tournaments']}  # hero -> (full JID, instance)
         self.running = set()
+        self.lobby = set()  # the full JIDs that asked for the cash games: their player counts are kept current
         loop = asyncio.get_event_loop()
         for t in world['tournaments']:
             loop.call_at(loop.time() + max(0, self.started + t['startsInSec'] - time.time()), self._start, t)
@@ -180,8 +181,11 @@ class World:
 
     def _cash_games(self, record):
         rows = [[g['id'], g['name'], 'trad', 'HoldEm', 'NL', g['blinds'][0], g['blinds'][1], g['minBuyIn'],
-                 g['maxBuyIn'], 0, '', 0] for g in self.world['cashGames']]
+                 g['maxBuyIn'], g['seats'], '', 0] for g in self.world['cashGames']]
         self._send(record, 'status', {'tags': ['getcashgames', 'ok'], 'payLoad': {'cashgames': rows}})
+        # The list sets every count back to nothing: the counts follow it, and each change of them later.
+        self.lobby.add(record['from'])
+        self._send(record, 'cashmon', self._pools(self.world['cashGames']))
         # The login's first list: the tournaments go with it.
         for t in self.world['tournaments']:
             self._send(record, 'tourctrl', {'tags': ['trnupdate', 'rules'], 'payLoad': {
@@ -192,6 +196,22 @@ class World:
         return {'trid': t['id'], 'tname': t['name'], 'buyIn': t['buyIn'], 'stack': t['startStack'],
                 'seats': t['seats'], 'time': start, 'registrationOpens': self.started, 'registrationCloses': start,
                 'tournamentType': 'MTT', 'tournamentStatus': 'NOT_STARTED', 'game': 'HoldEm'}
+
+    def seated(self, game):
+        """The players seated at the cash game: its scripted players and each hero who bought in at one of its
+        running tables."""
+        heroes = sum(1 for t in self.tables if t.game is game and t.phase != 'ended' and t.bought.done())
+        return sum(p is not None for p in game['players']) + heroes
+
+    def _pools(self, games):
+        return {'tags': ['cgupdate', 'pools'], 'payLoad': [[g['id'], self.seated(g), 0, 0, 0] for g in games]}
+
+    def seats_changed(self, game):
+        """A hero sat down at one of the game's tables or left it: everyone who has the list is told the count."""
+        body = json.dumps(self._pools([game]), separators=(',', ':'))
+        sender = 'cashmon@%s' % self.service.domain
+        for jid in sorted(self.lobby):
+            self.service.send_body(jid, sender, body)
 
     def _sng_rules(self, g):
         return {'type': 'SNG', 'game': 'HoldEm', 'buyIn': g['buyIn'], 'minimumPlayers': g['seats'],
@@ -210,7 +230,14 @@ class World:
         for g in self.world['sitAndGos']:
             self._send(record, 'tourctrl', {'tags': ['sngupdate', 'players'],
                                             'payLoad': {'sngid': g['id'], 'queued': g['waiting']}})
-        self._send(record, 'tourctrl', {'tags': ['notify', 'sngqueue'], 'payLoad': {'instance': '', 'queues': []}})
+        # The queues this connection waits in, so that a login during a queue's fill keeps its table.
+        waiting = [t for t in self.tables if t.script['kind'] == 'sng' and t.phase == 'queued' and t.instance and
+                   t.hero_jid == record['from']]
+        for t in waiting:
+            self._send(record, 'tourctrl', {'tags': ['notify', 'sngqueue'], 'payLoad': {
+                'instance': t.instance, 'queues': [[t.game['id'], 0, 0, table_script.TABLE_TYPES['sng']]]}})
+        if not waiting:
+            self._send(record, 'tourctrl', {'tags': ['notify', 'sngqueue'], 'payLoad': {'instance': '', 'queues': []}})
 
     def _cash_queues(self, record):
         self._send(record, 'cgctrl', {'tags': ['notify', 'queue'], 'payLoad': {'instance': '', 'games': []}})
@@ -286,7 +313,7 @@ class World:
         engine._next_id += 1
         sid = str(engine._next_id)
         script = self._script(game, number, hero)
-        table = world_table.WorldTable(engine, sid, self.OWNER, script, game)
+        table = world_table.WorldTable(engine, sid, self.OWNER, script, game, self.seats_changed)
         engine.scenarios[sid] = table
         self.tables.append(table)
         log.info('world table %s (%s %d) opened for %s', sid, script['kind'], game['id'], hero)

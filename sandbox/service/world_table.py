@@ -70,8 +70,9 @@ class WorldHand(Hand):
 class WorldTable(table_engine.Scenario):
     """One world table: the engine's scenario with the world's buy-in, play and record."""
 
-    def __init__(self, engine, sid, owner, script, game):
+    def __init__(self, engine, sid, owner, script, game, seats_changed):
         self.game = game
+        self.seats_changed = seats_changed  # told the game when the hero sits down at a cash table or leaves it
         self.record = {'gameId': game['id'], 'kind': script['kind'], 'buyIns': [], 'rebuys': [], 'hands': [],
                        'places': [], 'winner': None}
         self.silent = False  # the hero is out or has left: nothing more goes to the hero
@@ -151,6 +152,21 @@ class WorldTable(table_engine.Scenario):
 
     def bought_in(self, amount):
         self.record['buyIns'].append(amount)
+
+    def take_buy_in(self, body, params):
+        seated = self.bought.done()
+        super().take_buy_in(body, params)
+        if not seated and self.bought.done():
+            self.seats_changed(self.game)
+
+    def _end(self, why):
+        seated = self.phase != 'ended' and self.bought.done()
+        super()._end(why)
+        if seated:
+            self.seats_changed(self.game)
+
+    def resumable(self):
+        return super().resumable() and not self.silent
 
 
 def play(world_table):

@@ -909,6 +909,11 @@ TEST_F(SandboxTableEngineTest, LobbyListsAnswerOnlyARunningScenariosHero) {
   lobbyHero->Send(state.jids.at("tourctrljid"), R"({"action":"refreshSNGQueues","params":{}})");
   EXPECT_TRUE(
       SameJson(Next(*lobbyHero).body, R"({"tags":["sngupdate","players"],"payLoad":{"sngid":2019,"queued":3}})"));
+  // Past its queue the hero waits in none: the waiting-list notice that ends the answer names no queue.
+  const std::optional<SSandboxMessage> notice = lobbyHero->WaitForMessage(kEngineWait);
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_TRUE(SameJson(notice->body, R"({"tags":["notify","sngqueue"],"payLoad":{"instance":"","queues":[]}})"))
+      << notice->body;
 
   // The cash hero joins its table and is seated without a buy-in.
   lobbyHero->Send(state.jids.at("cgctrljid"),
@@ -918,11 +923,20 @@ TEST_F(SandboxTableEngineTest, LobbyListsAnswerOnlyARunningScenariosHero) {
   EXPECT_TRUE(SameJson(init.body, R"({"tags":["hello","init"],"payLoad":{"instance":"cg2018","tid":2018}})"));
   EXPECT_EQ(control->TableState(cashId).phase, "seated");
 
+  // The buy-ins name both open tables, so that a login after a lost stream keeps them: instance, table type,
+  // table id, game id, running hand, addresses and, for the sit-and-go, its id.
+  lobbyHero->Send(status, R"({"action":"getbuyins","params":{}})");
+  EXPECT_TRUE(SameJson(NextOfKind(*lobbyHero, "getbuyins").body, R"({"tags":["getbuyins","ok"],"payLoad":{"buyins":[
+      ["cg2018",0,0,0,2018,2018,0,"t2018@game.localhost/1","",0,0,0],
+      ["sg002019",0,0,2,2019,2019,0,"t2019@game.localhost/1","",0,0,2019]]}})"));
+
   // Another user's list request is left to the rules, which have none for it here.
   auto stranger = Client(3, owner);
-  stranger->Send(status, R"({"action":"getsngs","params":{}})");
-  EXPECT_EQ(control->GameRequests({{"from", stranger->FullJid()}, {"action", "getsngs"}}, 1, kEngineWait).size(), 1u);
-  EXPECT_FALSE(stranger->WaitForMessage(milliseconds(300)).has_value());
+  for (const char* action : {"getsngs", "getbuyins"}) {
+    stranger->Send(status, std::string(R"({"action":")") + action + R"(","params":{}})");
+    EXPECT_EQ(control->GameRequests({{"from", stranger->FullJid()}, {"action", action}}, 1, kEngineWait).size(), 1u);
+    EXPECT_FALSE(stranger->WaitForMessage(milliseconds(300)).has_value()) << action;
+  }
 
   // A rule written for one connection of the hero goes before the scenarios' lists; the hero's other connection
   // still gets the scenarios' list.

@@ -263,6 +263,71 @@ TEST_F(SandboxWorldTest, LobbyListsComeFromTheWorld) {
   EXPECT_TRUE(cJSON_IsArray(JsonAt(last.at("getjpsngs").get(), {"payLoad", "games"})));
 }
 
+// The player counts of the cash games by id, from the next pools message that reaches the client.
+std::map<long long, long long> NextPools(CSandboxXmppClient& client) {
+  for (;;) {
+    auto message = client.WaitForMessage(kWorldWait);
+    if (!message) throw std::runtime_error("no pools message in time");
+    Json body = ParseJson(message->body);
+    if (Tag(body.get(), 0) != "cgupdate" || Tag(body.get(), 1) != "pools") continue;
+    std::map<long long, long long> counts;
+    const cJSON* entry = nullptr;
+    cJSON_ArrayForEach(entry, JsonAt(body.get(), {"payLoad"})) {
+      EXPECT_EQ(cJSON_GetArraySize(entry), 5) << message->body;
+      // The lobby shows the first two counts summed.
+      EXPECT_TRUE(counts.emplace(NumAt(entry, 0), NumAt(entry, 1) + NumAt(entry, 2)).second) << message->body;
+    }
+    return counts;
+  }
+}
+
+TEST_F(SandboxWorldTest, CashRowsCountTheScriptedPlayersAndTheHeroWhileItIsSeated) {
+  // Another connection of the player holds the lobby's list while the hero sits down and leaves.
+  CSandboxXmppClient lobby(CSandboxXmppClient::UserOptions(state, 0, "lobby"));
+  ASSERT_TRUE(lobby.Connect(kWorldWait)) << "error " << lobby.LastError();
+  std::map<long long, long long> scripted;
+  const cJSON* game = nullptr;
+  cJSON_ArrayForEach(game, JsonAt(world.get(), {"cashGames"})) {
+    scripted[Num(JsonAt(game, {"id"}))] = cJSON_GetArraySize(JsonAt(game, {"players"}));
+  }
+  auto askList = [&] {
+    lobby.Send(state.jids.at("statusjid"), R"({"action":"getcashgames","params":{}})");
+    for (;;) {
+      auto message = lobby.WaitForMessage(kWorldWait);
+      if (!message) throw std::runtime_error("no cash games in time");
+      Json body = ParseJson(message->body);
+      if (Tag(body.get(), 0) != "getcashgames") continue;
+      const cJSON* row = nullptr;
+      int index = 0;
+      cJSON_ArrayForEach(row, JsonAt(body.get(), {"payLoad", "cashgames"})) {
+        const cJSON* listed = cJSON_GetArrayItem(JsonAt(world.get(), {"cashGames"}), index++);
+        EXPECT_EQ(NumAt(row, 9), Num(JsonAt(listed, {"seats"}))) << "the seats of the game";
+      }
+      return NextPools(lobby);
+    }
+  };
+  ASSERT_EQ(askList(), scripted) << "the counts follow the list, which sets them back to nothing";
+
+  const long long gameId = scripted.begin()->first;
+  const long long bb = NumAt(JsonAt(cJSON_GetArrayItem(JsonAt(world.get(), {"cashGames"}), 0), {"blinds"}), 1);
+  JoinAndHello("cgctrljid", "{\"action\":\"jointables\",\"params\":{\"games\":[" + std::to_string(gameId) +
+                                "],\"instance\":\"cg000004\"}}");
+  auto [offer, offerBody] = NextOfKind("onestep", "buyin");
+  hero->Send(offer.from, "{\"action\":\"buyin\",\"params\":{\"amount\":" + std::to_string(50 * bb) + "}}");
+  NextOfKind("buyin", "ok");
+  EXPECT_EQ(NextPools(lobby), (std::map<long long, long long>{{gameId, scripted.at(gameId) + 1}}))
+      << "the hero's seat is counted once it has bought in";
+  std::map<long long, long long> seated = scripted;
+  ++seated.at(gameId);
+  EXPECT_EQ(askList(), seated) << "a list asked for while the hero sits counts it";
+
+  hero->Send(offer.from, R"({"action":"leave"})");
+  NextOfKind("leave");
+  EXPECT_EQ(NextPools(lobby), (std::map<long long, long long>{{gameId, scripted.at(gameId)}}))
+      << "the hero's seat is no longer counted once it has left";
+  EXPECT_EQ(askList(), scripted);
+}
+
 TEST_F(SandboxWorldTest, CashHandIsPlayedToItsEndWithOneBuyInAndPotsAndStacksAddingUp) {
   const cJSON* game = cJSON_GetArrayItem(JsonAt(world.get(), {"cashGames"}), 0);
   const long long gameId = Num(JsonAt(game, {"id"}));
@@ -466,6 +531,22 @@ TEST_F(SandboxWorldTest, SitAndGoResumesAfterTheHerosStreamIsDroppedAtItsTurn) {
       control->DropStream(hero->FullJid(), "");
       ASSERT_TRUE(hero->WaitForDisconnect(kWorldWait));
       ASSERT_TRUE(hero->Connect(kWorldWait)) << "error " << hero->LastError();
+      // The login's buy-ins name the table, at the hand it waits in, so that the client keeps it open.
+      hero->Send(state.jids.at("statusjid"), R"({"action":"getbuyins","params":{}})");
+      auto [buyIns, buyInsBody] = NextOfKind("getbuyins", "ok");
+      const cJSON* entries = JsonAt(buyInsBody.get(), {"payLoad", "buyins"});
+      ASSERT_EQ(cJSON_GetArraySize(entries), 1) << PrintJson(buyInsBody.get());
+      const cJSON* entry = cJSON_GetArrayItem(entries, 0);
+      const long long tid = Num(JsonAt(body.get(), {"payLoad", "tid"}));
+      const long long hid = Num(JsonAt(body.get(), {"payLoad", "hid"}));
+      EXPECT_EQ(TextAt(entry, 0), "sg000003");
+      EXPECT_EQ(NumAt(entry, 3), 2) << "a sit-and-go table";
+      EXPECT_EQ(NumAt(entry, 4), tid);
+      EXPECT_EQ(NumAt(entry, 5), Num(JsonAt(game, {"id"})));
+      EXPECT_EQ(NumAt(entry, 6), hid);
+      EXPECT_EQ(TextAt(entry, 7), tableJid);
+      EXPECT_EQ(TextAt(entry, 8), message.from) << "the hand's address";
+      EXPECT_EQ(NumAt(entry, 11), Num(JsonAt(game, {"id"})));
       hero->Send(tableJid, R"({"action":"imback"})");
       hero->Send(message.from, "{\"action\":\"status\",\"params\":{\"hid\":" +
                                    std::to_string(Num(JsonAt(body.get(), {"payLoad", "hid"}))) + "}}");
@@ -482,6 +563,43 @@ TEST_F(SandboxWorldTest, SitAndGoResumesAfterTheHerosStreamIsDroppedAtItsTurn) {
   EXPECT_EQ(cJSON_GetArraySize(JsonAt(record, {"places"})), seats);
   EXPECT_EQ(cJSON_GetArraySize(JsonAt(table.get(), {"errors"})), 0) << "each hero action was taken once: "
                                                                  << PrintJson(JsonAt(table.get(), {"errors"}));
+}
+
+TEST_F(SandboxWorldTest, AQueueRefreshEndsWithTheQueueTheHeroWaitsIn) {
+  // The sandbox again, its players joining a queue only a minute apart: the hero waits in it.
+  cJSON_ReplaceItemInObjectCaseSensitive(
+      world.get(), "pacing", cJSON_Parse(R"({"stepMs":0,"handEndMs":0,"heroTimeoutMs":60000,"fillStepMs":60000})"));
+  const std::string file = dir + "/slow-queue.json";
+  WriteText(file, PrintJson(world.get()));
+  hero.reset();
+  ASSERT_EQ(RunSandboxScript("start", dir, "--users 1 --world '" + file + "' >'" + dir + "/start.out' 2>&1"), 0)
+      << ReadText(dir + "/start.out");
+  state = CSandboxState::Load(dir + "/state.json");
+  control = std::make_unique<CSandboxControl>(state);
+  hero = std::make_unique<CSandboxXmppClient>(CSandboxXmppClient::UserOptions(state, 0, "world"));
+  ASSERT_TRUE(hero->Connect(kWorldWait)) << "error " << hero->LastError();
+  const std::string sngId = std::to_string(Num(JsonAt(cJSON_GetArrayItem(JsonAt(world.get(), {"sitAndGos"}), 1), {"id"})));
+  struct SCase {
+    const char* when;
+    bool join;            // the hero joins the queue first
+    std::string notice;   // the payload of the refresh's last message
+  };
+  const SCase cases[] = {{"in no queue", false, R"({"instance":"","queues":[]})"},
+                         {"in the queue", true, R"({"instance":"sg000010","queues":[[)" + sngId + R"(,0,0,2]]})"}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.when);
+    if (c.join) {
+      hero->Send(state.jids.at("tourctrljid"), "{\"action\":\"joinSNGQueues\",\"params\":{\"sngids\":[" + sngId +
+                                                   "],\"instance\":\"sg000010\",\"buyInType\":\"real\"}}");
+      // Recorded, the join has been taken: the game service records a stanza and offers it in one step.
+      ASSERT_EQ(control->GameRequests({{"from", hero->FullJid()}, {"action", "joinSNGQueues"}}, 1, kWorldWait).size(),
+                1u);
+      EXPECT_EQ(control->TableState(TableOf("sg000010")).phase, "queued");
+    }
+    hero->Send(state.jids.at("tourctrljid"), R"({"action":"refreshSNGQueues","params":{}})");
+    auto [message, body] = NextOfKind("notify", "sngqueue");
+    EXPECT_EQ(PrintJson(JsonAt(body.get(), {"payLoad"})), c.notice);
+  }
 }
 
 TEST_F(SandboxWorldTest, TournamentStartsForItsRegisteredHeroAndIsPlayedToOneWinner) {

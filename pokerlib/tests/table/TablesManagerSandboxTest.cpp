@@ -22,6 +22,7 @@
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
+#include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/services/xmpp/CXmppGlooxConnection.h"
 #include "pokerlib/table/CKtvPokerTablesManager.h"
@@ -496,6 +497,78 @@ TEST_F(TablesManagerSandboxTest, AfterAReconnectionTheTablesTheServerNoLongerRep
     ASSERT_TRUE(pParams);
     EXPECT_EQ(ids::dbread::Find(*pParams, "tid")->AsInt64(), 9004);
     EXPECT_EQ(ids::dbread::Find(*pParams, "instance")->AsString(), "zz0a0b0c");
+}
+
+// A sit-and-go table at the sandbox's table engine, past its queue, when the stream is lost: the login after it hears
+// of the table from the server's buy-ins, so the table opened from the queue is greeted as seated there and nothing
+// asks it to close.
+TEST_F(TablesManagerSandboxTest, AfterAReconnectionTheSitAndGoTheServerStillSeatsTheHeroAtStaysOpen)
+{
+    constexpr int SNG = 7970;
+    const std::string strInstance = "sg0s7970";
+    Login();
+    ASSERT_TRUE(WaitForCount(ids::ZRM_KTVPOKERLIB_GET_BUYINS_PROCESSED, 1));
+    const std::string strSng = std::to_string(SNG);
+    const std::string strId = m_spSession->m_control.StartTable(
+        R"({"owner":")" + m_strOwner + R"(","script":{"hero":")" + m_spSession->m_state.users.at(0).jid +
+        R"(","kind":"sng","instance":null,"join":{"sngId":)" + strSng + R"(,"queueFill":[3],"fillStepMs":0},)"
+        R"("tournament":{"id":)" + strSng + R"(,"name":"Sandbox Turbo","buyIn":500,"seats":3,"startStack":150000,)"
+        R"("levels":[[1000,2000,0,99]],"prizes":["10.00"]},)"
+        R"("table":{"tableId":)" + strSng + R"(,"jid":"t)" + strSng + R"(@game.localhost/1",)"
+        R"("handJid":"h{hid}@game.localhost/)" + strSng + R"(","firstHid":)" + strSng + R"(001,"heroSeat":1},)"
+        R"("players":[{"seat":0,"name":"Alva","avatar":3},{"seat":1,"hero":true},)"
+        R"({"seat":2,"name":"Bruno","avatar":7}],)"
+        R"("pacing":{"stepMs":0,"handEndMs":0},"hands":[],"afterScript":"policy:checkfold"}})");
+    ASSERT_FALSE(strId.empty());
+    std::shared_ptr<CFakeTableModule> spSng =
+        Open(Tables::TABLE_TYPE_SNG, R"({"sngId": )" + strSng + R"(, "instance": ")" + strInstance + "\"}");
+    ASSERT_TRUE(spSng);
+    auto spWindow = Watch(spSng);
+    CKtvVariant::VariantVector vecQueues{std::make_shared<CKtvVariant>(SNG)};
+    ASSERT_TRUE(pokerapi::JoinSNGQueues(vecQueues, strInstance.c_str(), "real", CKtvVariant(), CKtvVariant()));
+    // The queue fills and the table opens at the engine: its hello reaches the manager.
+    ASSERT_TRUE(WaitUntil([&] { return HasRecord(strInstance.c_str()); }));
+    auto spMaster = std::dynamic_pointer_cast<ktvpokerlib::CXmppGlooxConnection>(m_spSession->m_manager.GetConnection(false));
+    ASSERT_TRUE(spMaster);
+    ASSERT_TRUE(WaitUntil([&] { return !spMaster->GetRoundTrips().empty(); }));
+    m_spJuggler->Advance(2000);
+
+    Forget();
+    long nSeqBeforeDrop = 0;
+    for (const auto& record : m_spSession->m_control.GameRequests({{"from", Jid()}}, 0, 0ms))
+        nSeqBeforeDrop = std::max(nSeqBeforeDrop, record.seq);
+    m_spSession->m_control.DropStream(Jid(), "");
+    ASSERT_TRUE(WaitUntil([&] { return spMaster->IsReconnectionPending(); }));
+    m_spJuggler->Advance(15000);
+    ASSERT_TRUE(WaitForCount(ids::ZRM_KTVPOKERLIB_GET_BUYINS_PROCESSED, 1));
+    for (const char* pszAction : {"refreshQueues", "refreshSNGQueues"})
+        ASSERT_FALSE(m_spSession->m_control
+                         .GameRequests({{"from", Jid()}, {"action", pszAction}, {"after", std::to_string(nSeqBeforeDrop)}},
+                                       1, 20s)
+                         .empty())
+            << pszAction;
+    Barrier();
+    std::vector<int64_t> vecGames;
+    for (const CKtvVariant& payload : Of(ids::ZRM_KTVPOKERLIB_GET_BUYINS_ENTRY))
+        vecGames.push_back(payload.AsInt64());
+    EXPECT_EQ(vecGames, (std::vector<int64_t>{SNG})) << "the buy-ins name the table";
+    for (int nStep = 0; nStep < 5; ++nStep) {
+        m_spJuggler->Advance(2000);
+        Barrier();
+    }
+    EXPECT_TRUE(HasRecord(strInstance.c_str()));
+    EXPECT_EQ(Record(strInstance.c_str()).nTableId, static_cast<uint64_t>(SNG));
+    EXPECT_EQ(CloseRequests(spSng, *spWindow), 0u) << "a table the server still seats the hero at is not closed";
+    EXPECT_EQ(m_spModules->MadeCount(), 1u) << "and not opened again";
+    size_t nHellos = 0;
+    for (const CKtvObject& message : spSng->ServerMessages())
+        nHellos += Tags(message) == std::vector<std::string>{"hello", "ok"} && PayloadNumber(message, "tid") == SNG &&
+                   PayloadNumber(message, "sngid") == SNG && PayloadNumber(message, "refid") == SNG;
+    EXPECT_EQ(nHellos, 1u) << "the table opened from the queue is greeted as seated";
+    const ktvsandbox::SSandboxTableState table = m_spSession->m_control.TableState(strId);
+    EXPECT_EQ(table.phase, "seated") << table.json;
+    EXPECT_TRUE(table.errorKinds.empty()) << table.json;
+    m_spSession->m_control.StopTables(m_strOwner);
 }
 
 // After a reconnection the answers come as buy-ins, sit-and-go queues, then (late) the cash waiting lists: the check

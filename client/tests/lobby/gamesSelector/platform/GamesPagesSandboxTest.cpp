@@ -1,6 +1,7 @@
 // The lobby's games pages in the client run in this process, headless, against a sandbox of its own serving the
 // default world, driven through the window's pointer as a player: the main menu's cash games entry shows the world's
-// cash games, whose second row and Play open that game's table offering its buy-in; the sit-and-go entry's six-seat
+// cash games with their seated players (a seat taken and left elsewhere shows on its row), whose second row and Play
+// open that game's table offering its buy-in; the sit-and-go entry's six-seat
 // tab shows the six-seat queue, whose row and Play show the sit-and-go buy-in, whose Play joins that queue once.
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
+#include "sandbox/support/CSandboxXmppClient.h"
 
 // This file's helpers in a namespace of their own: other sandbox tests have helpers of the same names.
 namespace gamespagestest {
@@ -127,6 +130,30 @@ std::string Joined(const std::vector<std::string>& vecTexts)
     return strOut;
 }
 
+// The players text of the list's row named strName ("" without such a row): the row's third child.
+std::string PlayersOfRow(libzarn::IStage* pStage, const std::string& strList, const std::string& strName)
+{
+    pStage->Lock();
+    const ClientRun::Object spName = FindByText(pStage->GetDisplayObjectPtr(strList), strName);
+    libzarn::IDisplayObject* pRow = spName ? spName->GetParent() : nullptr;
+    const std::string strPlayers = pRow && pRow->GetChildrenCount() > 2 ? TextOf(pRow->GetChildAt(2).get()) : "";
+    pStage->Unlock();
+    return strPlayers;
+}
+
+// Reads the connection's messages until one whose tags begin with strTags comes; none when none comes in time.
+std::optional<ktvsandbox::SSandboxMessage> AwaitTags(ktvsandbox::CSandboxXmppClient& connection,
+                                                     const std::string& strTags)
+{
+    const auto tpEnd = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < tpEnd) {
+        auto message = connection.WaitForMessage(1s);
+        if (message && message->body.find("\"tags\":[" + strTags) != std::string::npos)
+            return message;
+    }
+    return std::nullopt;
+}
+
 // Visible with every parent up to the stage.
 bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
 {
@@ -212,6 +239,44 @@ TEST(GamesPagesSandbox, ACashGameAndASitAndGoArePlayedFromTheirPagesByThePointer
             vecTexts = ShownTexts(pMain, strCashList);
             return Has(vecTexts, "Birch") && Has(vecTexts, "Cedar") && Has(vecTexts, "Elm");
         })) << "the cash games page lists the world's three cash games: " << Joined(vecTexts);
+        const auto players = [&] {
+            return std::vector<std::string>{PlayersOfRow(pMain, strCashList, "Birch"),
+                                            PlayersOfRow(pMain, strCashList, "Cedar"),
+                                            PlayersOfRow(pMain, strCashList, "Elm")};
+        };
+        std::vector<std::string> vecPlayers;
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            vecPlayers = players();
+            return vecPlayers == std::vector<std::string>{"3", "4", "2"};
+        })) << "each row counts the world's seated players: " << Joined(vecPlayers);
+        // Another connection of the player sits down at Cedar, and leaves: the shown row follows its count.
+        ktvsandbox::CSandboxXmppClient seat(ktvsandbox::CSandboxXmppClient::UserOptions(state, 0, "other-seat"));
+        ASSERT_TRUE(seat.Connect(30s)) << seat.LastError();
+        seat.Send(state.jids.at("cgctrljid"), "{\"action\":\"jointables\",\"params\":{\"games\":[" +
+                                                  std::to_string(SECOND_CASH_GAME) + "],\"instance\":\"cg0f0f0f\"}}");
+        const auto init = AwaitTags(seat, R"("hello","init")");
+        ASSERT_TRUE(init);
+        const std::string strSeatTable = init->from;
+        seat.Send(strSeatTable, R"({"action":"hello","params":{"instance":"cg0f0f0f"}})");
+        ASSERT_TRUE(AwaitTags(seat, R"("onestep","buyin")"));
+        seat.Send(strSeatTable, R"({"action":"buyin","params":{"amount":1000}})");
+        ASSERT_TRUE(AwaitTags(seat, R"("buyin","ok")"));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            vecPlayers = players();
+            return vecPlayers == std::vector<std::string>{"3", "5", "2"};
+        })) << "the row counts the seat taken: " << Joined(vecPlayers);
+        seat.Send(strSeatTable, R"({"action":"leave"})");
+        ASSERT_TRUE(AwaitTags(seat, R"("leave")"));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            vecPlayers = players();
+            return vecPlayers == std::vector<std::string>{"3", "4", "2"};
+        })) << "and no longer once it was left: " << Joined(vecPlayers);
+        const auto clientJoins = [&] {
+            size_t nJoins = 0;
+            for (const auto& record : control.GameRequests({{"from", strJid}, {"action", "jointables"}}))
+                nJoins += record.from != seat.FullJid();
+            return nJoins;
+        };
         const std::string strPanel = "lobbyCashGamesPlaySubPagePanel";
         ASSERT_TRUE(ClickUntil(client, pMain, TextIn(strCashList, "Cedar"), [&] {
             vecTexts = ShownTexts(pMain, strPanel);
@@ -230,7 +295,7 @@ TEST(GamesPagesSandbox, ACashGameAndASitAndGoArePlayedFromTheirPagesByThePointer
             return pTableModal && ShownOnStage(pTableModal, "cashGameBuyInPopup");
         })) << "the table offers its buy-in";
         EXPECT_EQ(CashTables(SECOND_CASH_GAME).size(), 1u) << "one table";
-        EXPECT_EQ(control.GameRequests({{"from", strJid}, {"action", "jointables"}}).size(), 1u);
+        EXPECT_EQ(clientJoins(), 1u);
         spTable.reset();
 
         // The sit-and-go page's six-seat tab lists the six-seat queue; its row and Play show the buy-in, whose Play
