@@ -1,7 +1,8 @@
 // The real client run in this process on the headless backend, logged in to a sandbox of its own whose four cash
 // tables are scripted scenarios listed in the lobby, driven through the window's pointer as a player. First, three
-// starts until the lobby shows its cash games list (the four tables' rows) and has presented a frame after it,
-// against the start-up alone in the same runs: until the lobby has made its stages (goal at most 1.5x). Then, in
+// starts until the lobby shows its cash games list (the four tables' rows) and has drawn a frame begun after it,
+// against the start-up alone in the same runs: until the lobby has made its stages (goal at most 1.5x); beside it,
+// when the sandbox received the lobby's cash games request and when the rows stood in the list. Then, in
 // one more run: the idle lobby's share of a core; one table opened from its row and Play, playing hands (the hero
 // folded at each turn by the server's timeout), against four such tables: the process's CPU time per frame of the
 // first table's window (each frame, each open window draws one of its own), four within 4.4x of one; last, the
@@ -24,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -35,11 +37,13 @@
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
+#include "framework/events/CEventListener.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/stage/IStage.h"
+#include "framework/window/IWindow.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
@@ -139,6 +143,49 @@ bool ListShown(libzarn::IStage* pStage)
         return std::find(vecTexts.begin(), vecTexts.end(), strName) != vecTexts.end();
     });
 }
+
+// Looks every millisecond, for a minute at most.
+bool PollUntil(const std::function<bool()>& fnDone)
+{
+    const Clock::time_point end = Clock::now() + 60s;
+    while (!fnDone() && Clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    return fnDone();
+}
+
+// Counts the frames a window begins and ends drawing, as long as it lives.
+class CFrameCounter {
+public:
+    explicit CFrameCounter(libzarn::IWindow* pWindow) : m_pWindow(pWindow)
+    {
+        m_spStarted = libzarn::CEventListener::Create(libzarn::IWindow::EVENT_RENDER_FRAME_STARTED,
+                                                      [this](libzarn::IEvent*) { ++m_nStarted; });
+        m_spFinished = libzarn::CEventListener::Create(libzarn::IWindow::EVENT_RENDER_FRAME_FINISHES,
+                                                       [this](libzarn::IEvent*) { ++m_nFinished; });
+        m_pWindow->AddEventListener(m_spStarted);
+        m_pWindow->AddEventListener(m_spFinished);
+    }
+    ~CFrameCounter()
+    {
+        m_pWindow->RemoveEventListener(m_spStarted);
+        m_pWindow->RemoveEventListener(m_spFinished);
+    }
+    CFrameCounter(const CFrameCounter&) = delete;
+    CFrameCounter& operator=(const CFrameCounter&) = delete;
+
+    // Waits until a frame begun after the call has been drawn (its presentation follows at once).
+    bool WaitForFrameBegunAfter() const
+    {
+        const int nBegun = m_nStarted.load();
+        return PollUntil([&] { return m_nFinished.load() > nBegun; });
+    }
+
+private:
+    libzarn::IWindow* m_pWindow;
+    std::shared_ptr<libzarn::CEventListener> m_spStarted, m_spFinished;
+    std::atomic<int> m_nStarted {0};
+    std::atomic<int> m_nFinished {0};
+};
 
 // The lobby's cash games list shown, through the main menu's entry when the lobby opened on another page.
 bool ShowList(const ClientRun::SClient& client)
@@ -300,19 +347,29 @@ public:
     explicit CPlayBench(const CSandboxState& sandbox) : m_sandbox(sandbox), m_control(sandbox) {}
     ~CPlayBench() { m_control.StopTables(OWNER); }
 
-    // One start to the lobby's list: the milliseconds to the lobby's stages and to the list's frame.
-    bool StartToList(double& dStartUpMs, double& dListsMs)
+    // The milliseconds from a start: to the lobby's stages (the start-up alone), to the sandbox's receipt of the
+    // cash games request, to the rows in the list's display tree, and to the first frame begun after that.
+    struct SListTimes {
+        double dStartUpMs = 0, dRequestMs = 0, dSeenMs = 0, dListsMs = 0;
+    };
+    bool StartToList(SListTimes& times)
     {
         StartTables();
+        const long nSeq = LastGameSeq();
         ClientRun run(m_sandbox, 0, "bench-play-lists");
+        const auto started = std::chrono::system_clock::now();
         const Clock::time_point t0 = Clock::now();
+        const auto fnSince = [&t0] { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); };
         bool bShown = false;
         run.Run({}, [&](const ClientRun::SClient& client) {
-            dStartUpMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-            bShown = ClientRun::WaitUntil([&] { return ListShown(client.pMainStage); }, 60s) &&
-                     ClientRun::FreshFrame(client.pNative).has_value();
-            dListsMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            times.dStartUpMs = fnSince();
+            const CFrameCounter frames(client.pMainStage->GetWindowDevice());
+            bShown = PollUntil([&] { return ListShown(client.pMainStage); });
+            times.dSeenMs = fnSince();
+            bShown = bShown && frames.WaitForFrameBegunAfter();
+            times.dListsMs = fnSince();
         });
+        times.dRequestMs = (RequestTime(nSeq) - std::chrono::duration<double>(started.time_since_epoch()).count()) * 1000;
         return bShown;
     }
 
@@ -351,6 +408,21 @@ public:
     }
 
 private:
+    long LastGameSeq()
+    {
+        const auto records = m_control.GameRequests({});
+        return records.empty() ? 0 : records.back().seq;
+    }
+    // When the sandbox received the first cash games request after the record, in its wall-clock seconds.
+    double RequestTime(long nAfter)
+    {
+        const std::string strAnswer =
+            m_control.Call("GET", "/_sandbox/game/requests?action=getcashgames&after=" + std::to_string(nAfter));
+        static const std::regex TIME(R"([,{]"time":\s*([0-9.]+))");
+        std::smatch match;
+        return std::regex_search(strAnswer, match, TIME) ? std::stod(match[1].str()) : 0;
+    }
+
     // The four tables anew, waiting for the hero's join (a client that ended left the tables it had open).
     void StartTables()
     {
@@ -371,23 +443,25 @@ bool g_bPlayed = false;
 
 void ListsOverStartUp(benchmark::State& state)
 {
-    double dStartUp = 0;
-    double dLists = 0;
+    CPlayBench::SListTimes sum;
     for (auto _ : state) {
-        double dTurnStartUp = 0;
-        double dTurnLists = 0;
-        if (!g_upBench->StartToList(dTurnStartUp, dTurnLists)) {
+        CPlayBench::SListTimes turn;
+        if (!g_upBench->StartToList(turn)) {
             state.SkipWithError("a start did not show the lobby's list");
             return;
         }
-        dStartUp += dTurnStartUp;
-        dLists += dTurnLists;
-        state.SetIterationTime(dTurnLists / 1000);
+        sum.dStartUpMs += turn.dStartUpMs;
+        sum.dRequestMs += turn.dRequestMs;
+        sum.dSeenMs += turn.dSeenMs;
+        sum.dListsMs += turn.dListsMs;
+        state.SetIterationTime(turn.dListsMs / 1000);
     }
     const double dTurns = static_cast<double>(state.iterations());
-    state.counters["start_up_ms"] = dStartUp / dTurns;
-    state.counters["lists_ms"] = dLists / dTurns;
-    state.counters["x_bare"] = dStartUp > 0 ? dLists / dStartUp : 0;
+    state.counters["start_up_ms"] = sum.dStartUpMs / dTurns;
+    state.counters["request_ms"] = sum.dRequestMs / dTurns;
+    state.counters["rows_ms"] = sum.dSeenMs / dTurns;
+    state.counters["lists_ms"] = sum.dListsMs / dTurns;
+    state.counters["x_bare"] = sum.dStartUpMs > 0 ? sum.dListsMs / sum.dStartUpMs : 0;
 }
 
 void FourTablesOverOne(benchmark::State& state)
