@@ -1,8 +1,8 @@
 // The real client run in this process on the headless backend, logged in to a sandbox of its own whose four cash
 // tables are scripted scenarios listed in the lobby, driven through the window's pointer as a player. First, three
-// starts until the lobby shows its cash games list (the four tables' rows) and has drawn a frame begun after it,
+// starts until the lobby has drawn the first frame with its cash games list's rows (the four tables'),
 // against the start-up alone in the same runs: until the lobby has made its stages (goal at most 1.5x); beside it,
-// when the sandbox received the lobby's cash games request and when the rows stood in the list. Then, in
+// when the sandbox received the lobby's cash games request and when a look from outside found the rows. Then, in
 // one more run: the idle lobby's share of a core; one table opened from its row and Play, playing hands (the hero
 // folded at each turn by the server's timeout), against four such tables: the process's CPU time per frame of the
 // first table's window (each frame, each open window draws one of its own), four within 4.4x of one; last, the
@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -153,38 +154,50 @@ bool PollUntil(const std::function<bool()>& fnDone)
     return fnDone();
 }
 
-// Counts the frames a window begins and ends drawing, as long as it lives.
-class CFrameCounter {
+// Watches the frames of the stage's window, as long as it lives: the first frame whose drawing begins with the
+// cash games list's rows on the stage (a frame draws what its window's messages put there before it begins), and
+// when that frame ended.
+class CListFrameWatch {
 public:
-    explicit CFrameCounter(libzarn::IWindow* pWindow) : m_pWindow(pWindow)
+    explicit CListFrameWatch(libzarn::IStage* pStage) : m_pWindow(pStage->GetWindowDevice())
     {
         m_spStarted = libzarn::CEventListener::Create(libzarn::IWindow::EVENT_RENDER_FRAME_STARTED,
-                                                      [this](libzarn::IEvent*) { ++m_nStarted; });
+                                                      [this, pStage](libzarn::IEvent*) {
+                                                          if (!m_bInFrame && !m_bDrawn && ListShown(pStage))
+                                                              m_bInFrame = true;
+                                                      });
         m_spFinished = libzarn::CEventListener::Create(libzarn::IWindow::EVENT_RENDER_FRAME_FINISHES,
-                                                       [this](libzarn::IEvent*) { ++m_nFinished; });
+                                                       [this](libzarn::IEvent*) {
+                                                           if (m_bInFrame && !m_bDrawn) {
+                                                               m_drawnAt = Clock::now();
+                                                               m_bDrawn = true;
+                                                           }
+                                                       });
         m_pWindow->AddEventListener(m_spStarted);
         m_pWindow->AddEventListener(m_spFinished);
     }
-    ~CFrameCounter()
+    ~CListFrameWatch()
     {
         m_pWindow->RemoveEventListener(m_spStarted);
         m_pWindow->RemoveEventListener(m_spFinished);
     }
-    CFrameCounter(const CFrameCounter&) = delete;
-    CFrameCounter& operator=(const CFrameCounter&) = delete;
+    CListFrameWatch(const CListFrameWatch&) = delete;
+    CListFrameWatch& operator=(const CListFrameWatch&) = delete;
 
-    // Waits until a frame begun after the call has been drawn (its presentation follows at once).
-    bool WaitForFrameBegunAfter() const
+    // Waits for that frame's end; when it ended.
+    std::optional<Clock::time_point> WaitForListFrame() const
     {
-        const int nBegun = m_nStarted.load();
-        return PollUntil([&] { return m_nFinished.load() > nBegun; });
+        if (!PollUntil([&] { return m_bDrawn.load(); }))
+            return std::nullopt;
+        return m_drawnAt;
     }
 
 private:
     libzarn::IWindow* m_pWindow;
     std::shared_ptr<libzarn::CEventListener> m_spStarted, m_spFinished;
-    std::atomic<int> m_nStarted {0};
-    std::atomic<int> m_nFinished {0};
+    std::atomic<bool> m_bInFrame {false};
+    std::atomic<bool> m_bDrawn {false};
+    Clock::time_point m_drawnAt; // written before m_bDrawn is set
 };
 
 // The lobby's cash games list shown, through the main menu's entry when the lobby opened on another page.
@@ -363,11 +376,12 @@ public:
         bool bShown = false;
         run.Run({}, [&](const ClientRun::SClient& client) {
             times.dStartUpMs = fnSince();
-            const CFrameCounter frames(client.pMainStage->GetWindowDevice());
+            const CListFrameWatch watch(client.pMainStage);
             bShown = PollUntil([&] { return ListShown(client.pMainStage); });
             times.dSeenMs = fnSince();
-            bShown = bShown && frames.WaitForFrameBegunAfter();
-            times.dListsMs = fnSince();
+            const std::optional<Clock::time_point> drawn = bShown ? watch.WaitForListFrame() : std::nullopt;
+            bShown = drawn.has_value();
+            times.dListsMs = drawn ? std::chrono::duration<double, std::milli>(*drawn - t0).count() : 0;
         });
         times.dRequestMs = (RequestTime(nSeq) - std::chrono::duration<double>(started.time_since_epoch()).count()) * 1000;
         return bShown;
