@@ -98,6 +98,7 @@ void CMetalTexture::SetMetalTexture(std::shared_ptr<sg::Texture> spTexture)
 {
     std::lock_guard<std::mutex> lock(m_mutexMetalTexture);
     m_spMetalTexture = std::move(spTexture);
+    m_bHasMetalTexture.store(m_spMetalTexture != nullptr, std::memory_order_release);
 }
 
 std::shared_ptr<sg::Texture> CMetalTexture::NewMetalTexture(sg::TextureDescriptor desc) const
@@ -208,7 +209,7 @@ void CMetalTexture::Destroy()
 
 bool CMetalTexture::IsValid() const
 {
-    return GetMetalTexture() != nullptr;
+    return m_bHasMetalTexture.load(std::memory_order_acquire);
 }
 
 void* CMetalTexture::GetDeviceTextureID() const

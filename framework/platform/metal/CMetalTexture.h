@@ -3,6 +3,7 @@
 // Loader threads create and update textures through the shared driver while render threads sample them: the Metal
 // texture is reached only through a locked copy of its pointer, and the stand-in texture itself locks its texels.
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -88,6 +89,9 @@ private:
 
     mutable std::mutex m_mutexMetalTexture;
     std::shared_ptr<standin::gpu::Texture> m_spMetalTexture;
+    // Whether m_spMetalTexture holds a texture, set with it: every drawn image asks, on every window's render
+    // thread, and the answer needs neither the lock nor a copy of the pointer.
+    std::atomic<bool> m_bHasMetalTexture{false};
     // Serialises updates of the texels, so that a level-0 upload and its mipmap regeneration are not interleaved
     // with another thread's.
     std::mutex m_mutexUpdate;

@@ -160,6 +160,10 @@ public:
     std::shared_ptr<standin::gpu::DepthStencilState> GetCurrentDepthStencilState();
     static std::shared_ptr<standin::gpu::DepthStencilState> GetDepthStencilState(int key, bool bCreate);
     static std::shared_ptr<standin::gpu::SamplerState> GetSamplerStateByMask(int mask);
+    // The same states through this driver's own copies of the entries it used: the process-wide tables, which
+    // every window's driver shares under one lock, are asked once per key (their entries stay for the process).
+    std::shared_ptr<standin::gpu::DepthStencilState> DepthStencilStateFor(int key);
+    std::shared_ptr<standin::gpu::SamplerState> SamplerStateFor(int mask);
 
     static const std::shared_ptr<standin::gpu::Device>& GetMetalDevice();
     static const std::vector<std::shared_ptr<standin::gpu::Library>>& GetMetalLibraries();
@@ -212,6 +216,9 @@ private:
     std::shared_ptr<standin::gpu::RenderCommandEncoder> m_spMainEncoder;
     std::weak_ptr<standin::gpu::RenderCommandEncoder> m_wpCurrentEncoder;
     std::weak_ptr<standin::gpu::RenderPipelineState> m_wpCurrentPipeline;
+    std::mutex m_mutexUsedStates;
+    std::map<int, std::shared_ptr<standin::gpu::DepthStencilState>> m_mapUsedDepthStencilStates;
+    std::map<int, std::shared_ptr<standin::gpu::SamplerState>> m_mapUsedSamplerStates;
     std::shared_ptr<standin::gpu::Texture> m_spDepthStencilTexture;
     std::shared_ptr<standin::gpu::RenderPipelineState> m_spDepthClearPipeline;
     std::shared_ptr<standin::gpu::RenderPipelineState> m_spStencilClearPipeline;

@@ -124,7 +124,25 @@ int CVideoDriverMetal::GetCurrentDepthStencilStateKey() const
 
 std::shared_ptr<sg::DepthStencilState> CVideoDriverMetal::GetCurrentDepthStencilState()
 {
-    return GetDepthStencilState(GetCurrentDepthStencilStateKey(), true);
+    return DepthStencilStateFor(GetCurrentDepthStencilStateKey());
+}
+
+std::shared_ptr<sg::DepthStencilState> CVideoDriverMetal::DepthStencilStateFor(int key)
+{
+    std::lock_guard<std::mutex> lock(m_mutexUsedStates);
+    std::shared_ptr<sg::DepthStencilState>& spState = m_mapUsedDepthStencilStates[key];
+    if (!spState)
+        spState = GetDepthStencilState(key, true);
+    return spState;
+}
+
+std::shared_ptr<sg::SamplerState> CVideoDriverMetal::SamplerStateFor(int mask)
+{
+    std::lock_guard<std::mutex> lock(m_mutexUsedStates);
+    std::shared_ptr<sg::SamplerState>& spState = m_mapUsedSamplerStates[mask];
+    if (!spState)
+        spState = GetSamplerStateByMask(mask);
+    return spState;
 }
 
 std::shared_ptr<sg::DepthStencilState> CVideoDriverMetal::GetDepthStencilState(int key, bool bCreate)
@@ -197,7 +215,7 @@ bool CVideoDriverMetal::SetActiveTexture(void* pDeviceTexture, int slot)
     const int fragmentSamplers = pDeviceData->GetFragmentFuncSamplersBindingIndex();
     // Looked up only when a stage takes a sampler, so that a texture never sampled adds no cache entry.
     const std::shared_ptr<sg::SamplerState> spSampler =
-        vertexSamplers >= 0 || fragmentSamplers >= 0 ? GetSamplerStateByMask(pTexture->GetSamplerMask()) : nullptr;
+        vertexSamplers >= 0 || fragmentSamplers >= 0 ? SamplerStateFor(pTexture->GetSamplerMask()) : nullptr;
     const auto index = [slot](int binding) { return static_cast<uint32_t>(binding + slot); };
     if (const int binding = pDeviceData->GetVertexFuncTexturesBindingIndex(); binding >= 0)
         spEncoder->SetVertexTexture(spTexture, index(binding));
@@ -357,7 +375,7 @@ void CVideoDriverMetal::ClearDepthBuffer(float)
     std::shared_ptr<sg::RenderCommandEncoder> spEncoder = GetCurrentMetalRenderCommandEncoder();
     if (!spEncoder)
         return;
-    spEncoder->SetDepthStencilState(GetDepthStencilState(DEPTH_CLEAR_KEY, true));
+    spEncoder->SetDepthStencilState(DepthStencilStateFor(DEPTH_CLEAR_KEY));
     DrawClearQuad(m_spDepthClearPipeline);
 }
 

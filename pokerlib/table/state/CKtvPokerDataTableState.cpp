@@ -30,11 +30,19 @@ int64_t SaturatingAdd(int64_t a, int64_t b)
 }
 
 // The tokens of a text split at "|" into the list (emptied first, its storage kept); none for "" or a non-text.
-void SplitText(const CKtvVariant* pValue, std::vector<Str>& vecTokens)
+// strLast is the text the list holds the tokens of: the same text again is not split again. False then.
+bool SplitText(const CKtvVariant* pValue, Str& strLast, std::vector<Str>& vecTokens)
 {
+    const bool bText = pValue && pValue->GetType() == CKtvVariant::Type::STRING;
+    static const Str s_strNone;
+    const Str& strText = bText ? pValue->AsString() : s_strNone;
+    if (strText == strLast)
+        return false;
+    strLast = strText;
     vecTokens.clear();
-    if (pValue && pValue->GetType() == CKtvVariant::Type::STRING && !pValue->AsString().empty())
-        pValue->AsString().Tokenize(vecTokens, '|');
+    if (!strText.empty())
+        strText.Tokenize(vecTokens, '|');
+    return true;
 }
 
 std::vector<Str> Cards(const Str& strCards)
@@ -159,12 +167,13 @@ bool CKtvPokerDataTableState::UpdateFromMessageData(const CKtvObject& message, c
 
     m_nSeatsInUpdate = update.nSeats;
     ApplyHand(payload);
-    SplitText(update.data.Get(POKER_TABLE_CBLOCK_NAMES), m_vecNames);
-    SplitText(update.data.Get(POKER_TABLE_CBLOCK_CARDS), m_vecCardTokens);
-    m_vecSeatCards.resize(m_vecCardTokens.size());
-    for (size_t i = 0; i < m_vecCardTokens.size(); ++i) {
-        m_vecSeatCards[i].clear();
-        CKtvPokerLibHelpersCollection::VectorizeCards(m_vecCardTokens[i], m_vecSeatCards[i]);
+    SplitText(update.data.Get(POKER_TABLE_CBLOCK_NAMES), m_strNamesText, m_vecNames);
+    if (SplitText(update.data.Get(POKER_TABLE_CBLOCK_CARDS), m_strCardsText, m_vecCardTokens)) {
+        m_vecSeatCards.resize(m_vecCardTokens.size());
+        for (size_t i = 0; i < m_vecCardTokens.size(); ++i) {
+            m_vecSeatCards[i].clear();
+            CKtvPokerLibHelpersCollection::VectorizeCards(m_vecCardTokens[i], m_vecSeatCards[i]);
+        }
     }
     m_bAllActionsFinished = !m_vecCardTokens.empty();
     const CKtvVariant* pPots = update.data.Get(POKER_TABLE_CBLOCK_POTS);

@@ -142,6 +142,9 @@ private:
     // The names and shown cards of the update being applied; kept to reuse their storage.
     std::vector<Str> m_vecNames;
     std::vector<Str> m_vecCardTokens;
+    // The texts m_vecNames and m_vecCardTokens were split from (the common block sends them with every message).
+    Str m_strNamesText;
+    Str m_strCardsText;
     std::vector<std::vector<Str>> m_vecSeatCards;
 };
 

@@ -322,6 +322,32 @@ TEST_F(TableDataStateTest, ShownCardsBoardAndAllActionsFinished)
     EXPECT_EQ(m_state.GetTableCards().size(), 3u);
 }
 
+TEST_F(TableDataStateTest, NamesAndShownCardsFollowEveryMessageWhetherTheirTextsRepeatOrChange)
+{
+    struct SStep {
+        const char* pszNames;
+        const char* pszShown;
+        const char* pszFirstName;
+        const char* pszFirstCard;
+        const char* pszSecondCard;
+    };
+    // The common block repeats the same texts in message after message; each step follows the one before it.
+    for (const SStep& step :
+         {SStep{"a|b|c", "AhKh|QsJs|", "a", "Ah", "Qs"}, SStep{"a|b|c", "AhKh|QsJs|", "a", "Ah", "Qs"},
+          SStep{"x|b|c", "AhKh|QsJs|", "x", "Ah", "Qs"}, SStep{"x|b|c", "", "x", "unknown", "unknown"},
+          SStep{"x|b|c", "", "x", "unknown", "unknown"}, SStep{"a|b|c", "|Td9d|", "a", "unknown", "Td"},
+          SStep{"", "|Td9d|", "", "unknown", "Td"}}) {
+        ASSERT_TRUE(Update("showcards", std::string(R"({"c":)") +
+                                            Common(step.pszNames, "[1,1,1]", "[1,1,1]", "[0,0,0]", "0", step.pszShown) +
+                                            "}"));
+        const std::string strStep = std::string(step.pszNames) + " / " + step.pszShown;
+        EXPECT_EQ(m_state.GetPlayerData(0)->GetScreenName(), step.pszFirstName) << strStep;
+        EXPECT_EQ(m_state.GetPlayerData(0)->GetHandCardAt(0), std::string(step.pszFirstCard)) << strStep;
+        EXPECT_EQ(m_state.GetPlayerData(1)->GetHandCardAt(0), std::string(step.pszSecondCard)) << strStep;
+        EXPECT_EQ(m_state.IsAllPlayersActionsForHandFinished(), std::string(step.pszShown) != "") << strStep;
+    }
+}
+
 TEST_F(TableDataStateTest, ResetKeepsTheTableButForgetsTheHand)
 {
     ASSERT_TRUE(Update("act", R"({"p":["sg1",1,2],"hid":8,"tid":9,"c":)" + ThreeSeats("[1,2,3]") + "}"));
