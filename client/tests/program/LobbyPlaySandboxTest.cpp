@@ -142,6 +142,7 @@ TEST_F(LobbyPlay, AnActionButtonClickedTwiceInOneFrameSendsOneAction)
         nSentActions = player.HeroActions();
     });
     EXPECT_EQ(nSentActions, 2u) << "one action for each turn";
+    ASSERT_FALSE(strTable.empty());
     const CSandboxTableRecord record(m_control.TableState(strTable).json);
     EXPECT_EQ(record.ErrorKinds(), std::vector<std::string>{}) << record.Json();
 }
@@ -161,6 +162,7 @@ TEST_F(LobbyPlay, ABuyInConfirmedTwiceBuysInOnce)
     });
     EXPECT_FALSE(bRefusalShown) << "no message box and no buy-in popup at the table";
     EXPECT_EQ(Sent("onestep") + Sent("buyin"), 1u);
+    ASSERT_FALSE(strTable.empty());
     const CSandboxTableRecord record(m_control.TableState(strTable).json);
     EXPECT_EQ(record.BuyIns().size(), 1u) << record.Json();
     EXPECT_EQ(record.ErrorKinds(), std::vector<std::string>{}) << record.Json();

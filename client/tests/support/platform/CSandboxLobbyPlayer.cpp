@@ -97,6 +97,19 @@ long long Cents(const std::string& strText)
     return bDigits ? llWhole * 100 + llCents : -1;
 }
 
+// Asks fnDone once per round and answers its last answer: one that acts (a click) must not be asked once more.
+bool AskUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout)
+{
+    const auto tpEnd = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (fnDone())
+            return true;
+        if (std::chrono::steady_clock::now() >= tpEnd)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
 } // namespace
 
 Player::CSandboxLobbyPlayer(const ClientRun::SClient& client, ktvsandbox::CSandboxControl& control,
@@ -222,9 +235,13 @@ bool Player::ClickUntil(libzarn::IStage* pStage, const FnFind& fnFind, const std
     }, timeout);
 }
 
-std::vector<Player::Table> Player::CashTables(int nGame)
+namespace {
+
+// The open tables whose stages are made and whose parameters fnOf picks.
+template <typename Fn>
+std::vector<Player::Table> OpenTables(Fn&& fnOf)
 {
-    std::vector<Table> vecTables;
+    std::vector<Player::Table> vecTables;
     libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
     libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
     for (int i = 0; pModules && i < 16; ++i) {
@@ -233,10 +250,38 @@ std::vector<Player::Table> Player::CashTables(int nGame)
         if (!spTable)
             continue;
         const ktvpokerlib::CKtvPokerTableBase::SHeldView held = spTable->GetHeldView();
-        if (held.params.m_nCashGameId == nGame && held.pLayoutStage && held.pModalStage)
+        if (fnOf(held.params) && held.pLayoutStage && held.pModalStage && NativeWindowOf(held.pLayoutStage))
             vecTables.push_back(spTable);
     }
     return vecTables;
+}
+
+} // namespace
+
+std::vector<Player::Table> Player::CashTables(int nGame)
+{
+    return OpenTables([nGame](const auto& params) { return params.m_nCashGameId == nGame; });
+}
+
+std::vector<Player::Table> Player::SitAndGoTables(int nQueue)
+{
+    return OpenTables([nQueue](const auto& params) { return params.m_nSngId == nQueue; });
+}
+
+std::vector<std::string> Player::ShownTexts(libzarn::IStage* pStage, const std::string& strId)
+{
+    std::vector<std::string> vecTexts;
+    if (!pStage)
+        return vecTexts;
+    pStage->Lock();
+    CollectShownTexts(pStage->GetDisplayObjectPtr(strId).get(), vecTexts);
+    pStage->Unlock();
+    return vecTexts;
+}
+
+libzarn::IStage* Player::ModalOf(const Table& spTable)
+{
+    return spTable ? spTable->GetHeldView().pModalStage : nullptr;
 }
 
 libzarn::IStage* Player::TableLayout() const
@@ -303,7 +348,7 @@ bool Player::PressPlay(int nGame)
     // Clicked again only while the client has sent no join: a Play clicked twice would open the table twice.
     for (int nTry = 0; nTry < 3; ++nTry) {
         SettledRect(pStage, fnPlay);
-        if (!ClickOn(pStage, fnPlay))
+        if (!AskUntil([&] { return ClickOn(pStage, fnPlay); }, 10s))
             return false;
         if (ClientRun::WaitUntil([&] { return fnOpen() || Requests("jointables").size() > nJoins; }, 10s))
             return ClientRun::WaitUntil(fnOpen);
@@ -320,7 +365,7 @@ bool Player::BuyIn(int nClicks)
         }))
         return false;
     SettledRect(pModal, ById("cashGameBuyInPopupButtonBuyIn"));
-    if (!ClickOn(pModal, ById("cashGameBuyInPopupButtonBuyIn"), nClicks))
+    if (!AskUntil([&] { return ClickOn(pModal, ById("cashGameBuyInPopupButtonBuyIn"), nClicks); }, 10s))
         return false;
     return ClientRun::WaitUntil([&] { return !Shown(pModal, "cashGameBuyInPopup"); });
 }
@@ -351,9 +396,10 @@ std::string Player::PlayTurn(long long llCallLimit, const std::function<bool()>&
     // The panel takes a click on a button shown for less than this for a misclick.
     std::this_thread::sleep_for(ktvpokerlib::CKtvPokerTablePlayerActionUI::MIN_VISIBLE_BEFORE_CLICK + 100ms);
     const auto fnSent = [&] { return HeroActions() > nBefore; };
-    // A click the loaded machine let through too early is given again while the button still shows.
+    // A click the loaded machine let through too early is given again while the button still shows; the stage
+    // may be waiting for a layout when the click is due.
     for (int nTry = 0; nTry < 5; ++nTry) {
-        if (!ClickOn(TableLayout(), ById(strButton), nClicks) && !fnSent())
+        if (!AskUntil([&] { return fnSent() || ClickOn(TableLayout(), ById(strButton), nClicks); }, 10s))
             return "";
         if (ClientRun::WaitUntil(fnSent, 10s))
             return strButton;
@@ -373,11 +419,55 @@ bool Player::Leave()
     if (!ClickUntil(pModal, fnLeaveRow, [&] { return Shown(pModal, fnOk); }, 30s))
         return false;
     SettledRect(pModal, fnOk);
-    if (!ClickOn(pModal, fnOk))
+    if (!AskUntil([&] { return ClickOn(pModal, fnOk); }, 10s))
         return false;
     const int nGame = m_spTable->GetHeldView().params.m_nCashGameId;
     m_spTable.reset();
     return ClientRun::WaitUntil([&] { return CashTables(nGame).empty(); });
+}
+
+bool Player::RegisterSitAndGos(const std::string& strTab, const std::string& strBuyIn, const std::string& strTotal,
+                               int nQueue, int nTables)
+{
+    libzarn::IStage* pStage = LobbyStage();
+    libzarn::IStage* pModal = m_client.pModalStage;
+    const std::string strList = "lobbySngPlaySubPageGamesListView";
+    // The tab's list: the queue's row (its buy-in and its players) alone.
+    const auto fnTabShown = [&] { return ShownTexts(pStage, strList).size() == 2 && Shown(pStage, TextIn(strList, strBuyIn)); };
+    const auto fnShows = [&](const std::string& strText) {
+        const std::vector<std::string> vecTexts = ShownTexts(pModal, "sngBuyInPopup");
+        return Shown(pModal, "sngBuyInPopup") && std::find(vecTexts.begin(), vecTexts.end(), strText) != vecTexts.end();
+    };
+    if (!ClickUntil(pStage, TextIn("lobbyMainSDIContainerMainMenu", "Sit & Go"),
+                    [&] { return Shown(pStage, "lobbyGamesSelectorSngPage"); }) ||
+        !ClickUntil(pStage, TextIn("lobbyGamesSelectorSngPagePagerStrip", strTab), fnTabShown))
+        return false;
+    SettledRect(pStage, TextIn(strList, strBuyIn));
+    if (!AskUntil([&] { return ClickOn(pStage, TextIn(strList, strBuyIn)); }, 10s) ||
+        !ClientRun::WaitUntil([&] { return Shown(pStage, "lobbySngPlaySubPageButtonPlay"); }))
+        return false;
+    SettledRect(pStage, ById("lobbySngPlaySubPageButtonPlay"));
+    if (!AskUntil([&] { return ClickOn(pStage, ById("lobbySngPlaySubPageButtonPlay")); }, 10s) ||
+        !ClientRun::WaitUntil([&] { return fnShows(strBuyIn); }))
+        return false;
+    const FnFind fnCount = ById("sngBuyInPopupSelectGames" + std::to_string(nTables - 1));
+    if (!ClickUntil(pModal, fnCount, [&] { return fnShows(strTotal); }, 30s))
+        return false;
+    SettledRect(pModal, ById("sngBuyInPopupButtonPlay"));
+    if (!AskUntil([&] { return ClickOn(pModal, ById("sngBuyInPopupButtonPlay")); }, 10s))
+        return false;
+    return ClientRun::WaitUntil([&] {
+        m_vecSitAndGos = SitAndGoTables(nQueue);
+        return static_cast<int>(m_vecSitAndGos.size()) >= nTables;
+    }, 90s);
+}
+
+std::string Player::PlayTurnAt(const Table& spTable, long long llCallLimit)
+{
+    m_spTable = spTable;
+    if (Choice(llCallLimit).empty())
+        return "";
+    return PlayTurn(llCallLimit, [] { return true; });
 }
 
 size_t Player::HeroActions() const
@@ -402,18 +492,24 @@ std::string Player::HeroAddress() const
 
 std::string Player::WorldTable(int nGame) const
 {
+    const std::vector<std::string> vecIds = WorldTables(nGame);
+    return vecIds.empty() ? "" : vecIds.back();
+}
+
+std::vector<std::string> Player::WorldTables(int nGame) const
+{
     std::unique_ptr<cJSON, decltype(&cJSON_Delete)> spWorld(
         cJSON_Parse(m_control.Call("GET", "/_sandbox/game/world").c_str()), &cJSON_Delete);
-    std::string strId;
+    std::vector<std::string> vecIds;
     const cJSON* pTable = nullptr;
     cJSON_ArrayForEach(pTable, cJSON_GetObjectItemCaseSensitive(spWorld.get(), "tables"))
     {
         const cJSON* pGame = cJSON_GetObjectItemCaseSensitive(pTable, "gameId");
         const cJSON* pId = cJSON_GetObjectItemCaseSensitive(pTable, "id");
         if (cJSON_IsNumber(pGame) && static_cast<int>(pGame->valuedouble) == nGame && cJSON_IsString(pId))
-            strId = pId->valuestring;
+            vecIds.push_back(pId->valuestring);
     }
-    return strId;
+    return vecIds;
 }
 
 CSandboxTableRecord Player::TableRecord(const std::string& strTableId) const

@@ -49,6 +49,13 @@ public:
     std::string PlayTurn(long long llCallLimit, const std::function<bool()>& fnStop, int nClicks = 1);
     // The table's leave, its panel's "Leave table" and the question's OK: true once the table has closed.
     bool Leave();
+    // The sit-and-go page's tab, the queue's row (its buy-in shown) and Play, the buy-in popup's table-count button
+    // (until the popup shows the total) and its Play: true once that many tables of the queue are open.
+    bool RegisterSitAndGos(const std::string& strTab, const std::string& strBuyIn, const std::string& strTotal,
+                           int nQueue, int nTables);
+    // The hero's turn at the table if it shows one now (the policy of PlayTurn): the button's id, or "".
+    std::string PlayTurnAt(const Table& spTable, long long llCallLimit);
+    const std::vector<Table>& SitAndGoTables() const { return m_vecSitAndGos; }
 
     // The hero's actions (fold, check, call, bet, all-in) the game service received.
     size_t HeroActions() const;
@@ -64,6 +71,12 @@ public:
     libzarn::IStage* TableModal() const;
     // The open tables of the cash game whose stages are made.
     static std::vector<Table> CashTables(int nGame);
+    static std::vector<Table> SitAndGoTables(int nQueue);
+    static libzarn::IStage* ModalOf(const Table& spTable);
+    // The engine's ids of the world's tables of the game, in the order they opened.
+    std::vector<std::string> WorldTables(int nGame) const;
+    // The texts shown below the stage's object strId, depth first.
+    static std::vector<std::string> ShownTexts(libzarn::IStage* pStage, const std::string& strId);
 
     // Reads of a stage, under its lock, and the pointer at its window.
     static FnFind ById(const std::string& strId);
@@ -94,6 +107,7 @@ private:
     ktvsandbox::CSandboxControl& m_control;
     std::string m_strJid;
     Table m_spTable;
+    std::vector<Table> m_vecSitAndGos;
 };
 
 } // namespace ktvclienttest

@@ -64,6 +64,23 @@ std::vector<std::string> CSandboxTableRecord::ErrorKinds() const
     return vecKinds;
 }
 
+std::string CSandboxTableRecord::Winner() const
+{
+    const cJSON* pWinner = At(World(), "winner");
+    return cJSON_IsString(pWinner) ? pWinner->valuestring : "";
+}
+
+int CSandboxTableRecord::HeroPlace() const
+{
+    const cJSON* pPlace = nullptr;
+    cJSON_ArrayForEach(pPlace, At(World(), "places"))
+    {
+        if (cJSON_IsTrue(At(pPlace, "hero")))
+            return static_cast<int>(Num(At(pPlace, "place")));
+    }
+    return 0;
+}
+
 std::vector<long long> CSandboxTableRecord::BuyIns() const
 {
     std::vector<long long> vecBuyIns;

@@ -25,6 +25,9 @@ public:
     // went in, or whose stacks before it differ from those after the one before plus the buy-ins between them; the
     // first hand's stacks before it are the seated stacks plus the hero's buy-in (llSeated).
     std::vector<std::string> HandsThatDoNotAddUp(long long llSeated) const;
+    // A sit-and-go's winner ("" while it plays) and the hero's place (0 while the hero is in).
+    std::string Winner() const;
+    int HeroPlace() const;
     // The hero's buy-ins the table took.
     std::vector<long long> BuyIns() const;
     const std::string& Json() const { return m_strJson; }
