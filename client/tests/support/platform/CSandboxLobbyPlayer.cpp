@@ -433,7 +433,9 @@ bool Player::RegisterSitAndGos(const std::string& strTab, const std::string& str
     libzarn::IStage* pModal = m_client.pModalStage;
     const std::string strList = "lobbySngPlaySubPageGamesListView";
     // The tab's list: the queue's row (its buy-in and its players) alone.
-    const auto fnTabShown = [&] { return ShownTexts(pStage, strList).size() == 2 && Shown(pStage, TextIn(strList, strBuyIn)); };
+    const auto fnTabShown = [&] {
+        return ShownTexts(pStage, strList).size() == 2 && Shown(pStage, TextIn(strList, strBuyIn));
+    };
     const auto fnShows = [&](const std::string& strText) {
         const std::vector<std::string> vecTexts = ShownTexts(pModal, "sngBuyInPopup");
         return Shown(pModal, "sngBuyInPopup") && std::find(vecTexts.begin(), vecTexts.end(), strText) != vecTexts.end();
@@ -462,12 +464,25 @@ bool Player::RegisterSitAndGos(const std::string& strTab, const std::string& str
     }, 90s);
 }
 
-std::string Player::PlayTurnAt(const Table& spTable, long long llCallLimit)
+size_t Player::PlayTurnsAt(const std::vector<Table>& vecTables, long long llCallLimit)
 {
-    m_spTable = spTable;
-    if (Choice(llCallLimit).empty())
-        return "";
-    return PlayTurn(llCallLimit, [] { return true; });
+    std::vector<std::pair<libzarn::IStage*, std::string>> vecTurns;
+    for (const Table& spTable : vecTables) {
+        m_spTable = spTable;
+        if (std::string strButton = Choice(llCallLimit); !strButton.empty())
+            vecTurns.emplace_back(TableLayout(), strButton);
+    }
+    m_spTable.reset();
+    if (vecTurns.empty())
+        return 0;
+    const size_t nBefore = HeroActions();
+    // The panel takes a click on a button shown for less than this for a misclick.
+    std::this_thread::sleep_for(ktvpokerlib::CKtvPokerTablePlayerActionUI::MIN_VISIBLE_BEFORE_CLICK + 100ms);
+    size_t nClicked = 0;
+    for (const auto& turn : vecTurns)
+        nClicked += AskUntil([&] { return ClickOn(turn.first, ById(turn.second)); }, 5s) ? 1 : 0;
+    ClientRun::WaitUntil([&] { return HeroActions() >= nBefore + nClicked; }, 10s);
+    return nClicked;
 }
 
 size_t Player::HeroActions() const

@@ -53,8 +53,9 @@ public:
     // (until the popup shows the total) and its Play: true once that many tables of the queue are open.
     bool RegisterSitAndGos(const std::string& strTab, const std::string& strBuyIn, const std::string& strTotal,
                            int nQueue, int nTables);
-    // The hero's turn at the table if it shows one now (the policy of PlayTurn): the button's id, or "".
-    std::string PlayTurnAt(const Table& spTable, long long llCallLimit);
+    // The hero's turns that the tables show now, each taken by the policy of PlayTurn, all clicked once they have
+    // shown long enough; the clicks given, once the game service has as many more actions (or the time ran out).
+    size_t PlayTurnsAt(const std::vector<Table>& vecTables, long long llCallLimit);
     const std::vector<Table>& SitAndGoTables() const { return m_vecSitAndGos; }
 
     // The hero's actions (fold, check, call, bet, all-in) the game service received.
