@@ -280,9 +280,15 @@ private:
     int m_nSpecificTop = 0;
     int m_nSpecificLeft = 0;
     int m_nLayoutMode = LAYOUT_NORMAL;
+    // Where the item pressed stands now: its position at the press while the data are unchanged, else (stable ids
+    // only) the position of its id, INVALID_POSITION once it is gone.
+    int PressedItemPosition();
+
     int m_nTouchMode = TOUCH_MODE_REST;
     int m_nScrollMode = SCROLL_MODE_IDLE;
     int m_nMotionPosition = INVALID_POSITION;
+    // The id of the item pressed, when the provider's ids are stable (INVALID_ROW_ID otherwise).
+    int m_nMotionId = INVALID_ROW_ID;
     int m_nMotionCorrection = 0;
     int m_nPressX = 0;
     int m_nPressY = 0;

@@ -91,6 +91,8 @@ bool CListView::OnLClick(const CKtvVariant& message)
         m_nPressX = x;
         m_nPressY = y;
         m_nMotionPosition = position;
+        m_nMotionId = m_spDataProvider && m_spDataProvider->HasStableIds() ? GetItemIdAtPosition(position)
+                                                                           : INVALID_ROW_ID;
         m_nLastMotionX = INVALID_ROW_ID;
         m_nLastMotionY = INVALID_ROW_ID;
         if (m_nDeviceType == IDevice::DEVICE_TYPE_DESKTOP) {
@@ -241,8 +243,14 @@ bool CListView::OnLClickEnd(const CKtvVariant& message)
     case TOUCH_MODE_TAP:
     case TOUCH_MODE_DONE_WAITING: {
         const int mode = m_nTouchMode;
-        const int motion = m_nMotionPosition;
-        if (IDisplayObject* child = ChildAt(motion - m_nFirstPosition)) {
+        // Data that changed under the pointer since the press are laid out first, so that the release acts on the
+        // item the player pressed, wherever it stands now, and never on another that took its place.
+        if (m_bDataChanged)
+            LayoutChildren();
+        const int motion = PressedItemPosition();
+        if (motion != m_nMotionPosition)
+            SetPressedChild(m_nMotionPosition, false);
+        if (IDisplayObject* child = motion >= 0 ? ChildAt(motion - m_nFirstPosition) : nullptr) {
             if (mode != TOUCH_MODE_DOWN)
                 child->SetPressedState(false);
             TRect<int> bounds;
@@ -334,6 +342,18 @@ bool CListView::OnLClickEnd(const CKtvVariant& message)
     Invalidate(true);
     lock.Release();
     return CLayoutBase::OnLClickEnd(message);
+}
+
+int CListView::PressedItemPosition()
+{
+    if (m_nMotionId == INVALID_ROW_ID || m_nMotionPosition < 0 ||
+        GetItemIdAtPosition(m_nMotionPosition) == m_nMotionId)
+        return m_nMotionPosition;
+    for (int position = 0; position < m_nItemCount; ++position) {
+        if (GetItemIdAtPosition(position) == m_nMotionId)
+            return position;
+    }
+    return INVALID_POSITION;
 }
 
 bool CListView::OnLClickCancel(const CKtvVariant& message)

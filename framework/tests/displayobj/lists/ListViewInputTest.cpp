@@ -120,6 +120,57 @@ TEST_F(ListViewInputTest, PressesOnTouchableRowsReachTheList)
     EXPECT_EQ(stageHit(100, 100), m_spList->GetChildAt(2).get());
 }
 
+// Data that change between the press and the release (a list refreshed under the pointer) leave the release to the
+// item pressed: selected where it stands now, whether the list was laid out again before the release or not, and
+// nothing selected once the item is gone.
+TEST_F(ListViewInputTest, AReleaseAfterTheDataChangedActsOnTheItemPressed)
+{
+    struct SCase {
+        const char* name;
+        int nCount;        // items after the change
+        int nInsertedAt;   // an item put in before the one pressed, or -1
+        int nRemovedAt;    // an item taken out, or -1
+        bool bLaidOut;     // laid out between the change and the release
+        int nSelected;     // the selection after the release, -1 for the one before it
+    };
+    // The press at y 100 falls on position 2, the item of id 102.
+    const SCase cases[] = {
+        {"an item put in before it, laid out", 11, 1, -1, true, 3},
+        {"an item put in before it, not yet laid out", 11, 1, -1, false, 3},
+        {"an item taken out before it, laid out", 9, -1, 0, true, 1},
+        {"the item pressed taken out", 9, -1, 2, true, -1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build(10);
+        m_spProvider->m_fnId = [](int position) { return 100 + position; };
+        Lay();
+        std::vector<int> clicked;
+        auto listener = libzarn::CEventListener::Create(
+            CListView::EVENT_SELECTED_ITEM_CLICKED, [&](libzarn::IEvent* e) {
+                clicked.push_back(static_cast<const CKtvVariant*>(e->GetUserData())->GetFromMap("selection")->AsInt());
+            });
+        m_spList->AddEventListener(listener);
+        m_spList->OnLClick(Pointer(100, 100));
+        ASSERT_EQ(m_spList->GetTouchMode(), CListView::TOUCH_MODE_TAP);
+        const int nSelectedBefore = m_spList->GetSelectedItemPosition();
+        const int nInsertedAt = c.nInsertedAt;
+        const int nRemovedAt = c.nRemovedAt;
+        m_spProvider->m_fnId = [nInsertedAt, nRemovedAt](int position) {
+            if (nInsertedAt >= 0)
+                return position == nInsertedAt ? 999 : 100 + position - (position > nInsertedAt ? 1 : 0);
+            return 100 + position + (position >= nRemovedAt ? 1 : 0);
+        };
+        m_spProvider->SetCount(c.nCount);
+        if (c.bLaidOut)
+            Lay();
+        m_spList->OnLClickEnd(Pointer(100, 100));
+        EXPECT_EQ(m_spList->GetSelectedItemPosition(), c.nSelected >= 0 ? c.nSelected : nSelectedBefore);
+        EXPECT_EQ(clicked, c.nSelected >= 0 ? std::vector<int>{c.nSelected} : std::vector<int>{});
+        m_spList->RemoveEventListener(listener);
+    }
+}
+
 TEST_F(ListViewInputTest, ReleaseSpeedDecidesTheFling)
 {
     struct SCase {

@@ -1,0 +1,212 @@
+// The whole client run in this process, headless, against a sandbox of its own serving the default world's games at
+// a quick pace, played as a player plays it through the windows' pointer alone: logged in, the lobby's cash list, a
+// game's row and Play, the table's buy-in, ten hands (check, else call up to four big blinds, else fold) and the
+// table's leave, with the sandbox's record showing every action received once and every hand's chips adding up.
+// Beside it the faults a hurried player meets: an action button clicked twice in one frame, a buy-in confirmed
+// twice, and a row pressed while the list refreshes under the pointer.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxLobbyPlayer.h"
+#include "client/tests/support/platform/CSandboxQuickWorld.h"
+#include "client/tests/support/platform/CSandboxTableRecord.h"
+#include "sandbox/support/CSandboxControl.h"
+#include "sandbox/support/CSandboxState.h"
+
+// This file's helpers in a namespace of their own: other sandbox tests have helpers of the same names.
+namespace lobbyplaytest {
+
+namespace {
+
+using ktvclienttest::CSandboxClientViewsRun;
+using ktvclienttest::CSandboxLobbyPlayer;
+using ktvclienttest::CSandboxQuickWorld;
+using ktvclienttest::CSandboxTableRecord;
+using ClientRun = CSandboxClientViewsRun;
+using Player = CSandboxLobbyPlayer;
+using namespace std::chrono_literals;
+
+// The world's second cash game at 25/50, its four players seated with these stacks.
+constexpr int CEDAR = 7102;
+constexpr long long CEDAR_SEATED = 5000 + 3200 + 4100 + 5000;
+constexpr long long CALL_LIMIT = 4 * 50;
+constexpr int HANDS = 10;
+
+std::string Joined(const std::vector<std::string>& vecTexts)
+{
+    std::string strOut;
+    for (const std::string& strText : vecTexts)
+        strOut += (strOut.empty() ? "" : " | ") + strText;
+    return strOut;
+}
+
+// A client of a quick world logged in as its player, the cash list shown; fnPlay plays on from there.
+class LobbyPlay : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_world.Started()) << m_world.StartOutput(); }
+
+    void Play(const std::function<void(Player&)>& fnPlay)
+    {
+        ClientRun run(m_state, 0, "lobby-play");
+        const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+            Player player(client, m_control, Jid());
+            ASSERT_TRUE(player.WaitLoggedIn()) << "logged in, the content area shows its main menu";
+            ASSERT_TRUE(player.ShowCashGames({"Birch", "Cedar", "Elm"}))
+                << "the cash list shows the world's games: " << Joined(player.CashListTexts());
+            fnPlay(player);
+        });
+        EXPECT_EQ(0, nResult);
+    }
+    // Cedar's row and Play, then its buy-in confirmed with that many clicks at once.
+    static void OpenCedarAndBuyIn(Player& player, int nClicks = 1)
+    {
+        ASSERT_TRUE(player.ChooseCashGame("Cedar", "$0.25/$0.50")) << "Cedar's row shows its stakes and Play";
+        ASSERT_TRUE(player.PressPlay(CEDAR)) << "Play opens Cedar's table";
+        ASSERT_TRUE(player.BuyIn(nClicks)) << "the buy-in popup's Buy in seats the hero";
+    }
+    std::string Jid() const { return m_state.users.at(0).jid; }
+    size_t Sent(const std::string& strAction)
+    {
+        return m_control.GameRequests({{"from", Jid()}, {"action", strAction}}).size();
+    }
+
+    const CSandboxQuickWorld m_world{"lobby-play"};
+    const ktvsandbox::CSandboxState m_state = m_world.State();
+    ktvsandbox::CSandboxControl m_control{m_state};
+};
+
+TEST_F(LobbyPlay, ACashGameOpenedFromTheListIsPlayedForTenHandsAndLeft)
+{
+    std::string strTable;
+    size_t nClicks = 0;
+    size_t nSentActions = 0;
+    Play([&](Player& player) {
+        ASSERT_NO_FATAL_FAILURE(OpenCedarAndBuyIn(player));
+        strTable = player.WorldTable(CEDAR);
+        ASSERT_FALSE(strTable.empty()) << "the join opened a world table";
+        // The hands finished, read from the sandbox a few times a second.
+        auto tpRead = std::chrono::steady_clock::now();
+        int nHands = 0;
+        const auto fnEnough = [&] {
+            if (std::chrono::steady_clock::now() >= tpRead) {
+                nHands = player.TableRecord(strTable).Hands();
+                tpRead = std::chrono::steady_clock::now() + 200ms;
+            }
+            return nHands >= HANDS;
+        };
+        while (!fnEnough()) {
+            const std::string strButton = player.PlayTurn(CALL_LIMIT, fnEnough);
+            if (strButton.empty()) {
+                ASSERT_TRUE(fnEnough()) << "no turn came after " << nHands << " hands";
+                break;
+            }
+            ++nClicks;
+        }
+        nSentActions = player.HeroActions();
+        ASSERT_TRUE(player.Leave()) << "the table's leave closes it";
+    });
+    ASSERT_FALSE(strTable.empty());
+    const CSandboxTableRecord record(m_control.TableState(strTable, "ended", 30s).json);
+    ASSERT_TRUE(record.Valid()) << record.Json();
+    EXPECT_EQ(record.Phase(), "ended") << "the leave ended the table";
+    EXPECT_GE(record.Hands(), HANDS);
+    EXPECT_GT(nClicks, 0u);
+    EXPECT_EQ(nSentActions, nClicks) << "one action received for each button clicked";
+    EXPECT_EQ(record.ErrorKinds(), std::vector<std::string>{}) << "no action refused (twice, late, not the turn)";
+    const std::vector<long long> vecBuyIns = record.BuyIns();
+    ASSERT_EQ(vecBuyIns.size(), 1u);
+    EXPECT_EQ(record.HandsThatDoNotAddUp(CEDAR_SEATED + vecBuyIns[0]), std::vector<std::string>{});
+    EXPECT_EQ(Sent("jointables"), 1u);
+    EXPECT_EQ(Sent("onestep") + Sent("buyin"), 1u);
+    EXPECT_EQ(Sent("leave"), 1u);
+}
+
+// The panel answers one turn once, however many clicks a frame brings.
+TEST_F(LobbyPlay, AnActionButtonClickedTwiceInOneFrameSendsOneAction)
+{
+    std::string strTable;
+    size_t nSentActions = 0;
+    Play([&](Player& player) {
+        ASSERT_NO_FATAL_FAILURE(OpenCedarAndBuyIn(player));
+        strTable = player.WorldTable(CEDAR);
+        const auto fnNever = [] { return false; };
+        ASSERT_NE(player.PlayTurn(CALL_LIMIT, fnNever, 2), "") << "a turn came and its button took the clicks";
+        // The next turn's action, after the first on the same stream, marks the end.
+        ASSERT_NE(player.PlayTurn(CALL_LIMIT, fnNever), "") << "a second turn came";
+        nSentActions = player.HeroActions();
+    });
+    EXPECT_EQ(nSentActions, 2u) << "one action for each turn";
+    ASSERT_FALSE(strTable.empty());
+    const CSandboxTableRecord record(m_control.TableState(strTable).json);
+    EXPECT_EQ(record.ErrorKinds(), std::vector<std::string>{}) << record.Json();
+}
+
+// The popup sends one buy-in however often its button is clicked, and the table shows no refusal.
+TEST_F(LobbyPlay, ABuyInConfirmedTwiceBuysInOnce)
+{
+    std::string strTable;
+    bool bRefusalShown = true;
+    Play([&](Player& player) {
+        ASSERT_NO_FATAL_FAILURE(OpenCedarAndBuyIn(player, 2));
+        strTable = player.WorldTable(CEDAR);
+        // The hero's first turn: the table has taken the buy-in and answered whatever came after it.
+        ASSERT_NE(player.PlayTurn(CALL_LIMIT, [] { return false; }), "") << "the hero is dealt in";
+        bRefusalShown = Player::Shown(player.TableModal(), "appFullScreenMsgBox") ||
+                        Player::Shown(player.TableModal(), "cashGameBuyInPopup");
+    });
+    EXPECT_FALSE(bRefusalShown) << "no message box and no buy-in popup at the table";
+    EXPECT_EQ(Sent("onestep") + Sent("buyin"), 1u);
+    ASSERT_FALSE(strTable.empty());
+    const CSandboxTableRecord record(m_control.TableState(strTable).json);
+    EXPECT_EQ(record.BuyIns().size(), 1u) << record.Json();
+    EXPECT_EQ(record.ErrorKinds(), std::vector<std::string>{}) << record.Json();
+}
+
+// The lobby's list as the server sends it again with a game at 10/20 put in before Cedar.
+std::string CashListWithAlder()
+{
+    return R"({"tags":["getcashgames","ok"],"payLoad":{"cashgames":[)"
+           R"([7101,"Birch","trad","HoldEm","NL",5,10,200,1000,0,"",0],)"
+           R"([7199,"Alder","trad","HoldEm","NL",10,20,400,2000,0,"",0],)"
+           R"([7102,"Cedar","trad","HoldEm","NL",25,50,1000,5000,0,"",0],)"
+           R"([7103,"Elm","trad","HoldEm","NL",100,200,4000,20000,0,"",0]]}})";
+}
+
+// The row under the pointer when it was pressed is the one chosen, though the list refreshed before the release
+// and another game now stands in its place.
+TEST_F(LobbyPlay, ARowPressedWhileTheListRefreshesOpensTheGameThePlayerSaw)
+{
+    std::vector<std::string> vecTexts;
+    Play([&](Player& player) {
+        libzarn::IStage* pLobby = player.LobbyStage();
+        const auto at = Player::PressOn(pLobby, Player::TextIn("lobbyCashGamesPlaySubPageGamesListView", "Cedar"));
+        ASSERT_TRUE(at.has_value()) << "Cedar's row is shown";
+        m_control.PushMessage(player.HeroAddress(), m_state.jids.at("statusjid"), CashListWithAlder());
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            vecTexts = player.CashListTexts();
+            return std::find(vecTexts.begin(), vecTexts.end(), "Alder") != vecTexts.end();
+        })) << "the list refreshes: " << Joined(vecTexts);
+        Player::ReleaseAt(pLobby, *at);
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return Player::Shown(pLobby, "lobbyCashGamesPlaySubPageButtonPlay") &&
+                   (Player::Shown(pLobby, Player::TextIn("lobbyCashGamesPlaySubPagePanel", "$0.25/$0.50")) ||
+                    Player::Shown(pLobby, Player::TextIn("lobbyCashGamesPlaySubPagePanel", "$0.10/$0.20")));
+        })) << "the release chose a game: " << Joined(player.CashListTexts());
+        EXPECT_TRUE(Player::Shown(pLobby, Player::TextIn("lobbyCashGamesPlaySubPagePanel", "$0.25/$0.50")))
+            << "the panel shows Cedar's stakes";
+        EXPECT_TRUE(player.PressPlay(CEDAR)) << "Play opens Cedar's table";
+        const auto vecJoins = m_control.GameRequests({{"from", Jid()}, {"action", "jointables"}}, 1, 30s);
+        ASSERT_EQ(vecJoins.size(), 1u);
+        EXPECT_NE(vecJoins[0].body.find("[" + std::to_string(CEDAR) + "]"), std::string::npos) << vecJoins[0].body;
+    });
+}
+
+} // namespace
+
+} // namespace lobbyplaytest

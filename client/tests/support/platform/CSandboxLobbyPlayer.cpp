@@ -1,0 +1,535 @@
+#include "client/tests/support/platform/CSandboxLobbyPlayer.h"
+
+#include <cjson/cJSON.h>
+
+#include <standin/headless.h>
+
+#include <algorithm>
+#include <set>
+#include <thread>
+#include <utility>
+
+#include "client/lobby/CTalvekLobby.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/CGameModulesManager.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/IEditBox.h"
+#include "framework/displayobj/text/ITextField.h"
+#include "framework/platform/osx/CWindow.h"
+#include "framework/platform/osx/ZarneloWindow.h"
+#include "framework/stage/IStage.h"
+#include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
+#include "pokerlib/table/module/CKtvPokerTableBase.h"
+
+using namespace std::chrono_literals;
+
+namespace ktvclienttest {
+
+namespace {
+
+namespace ui = standin::ui;
+using Player = CSandboxLobbyPlayer;
+using ClientRun = CSandboxClientViewsRun;
+
+constexpr const char* CHECK = "buttonTablePlayerActionCheck";
+constexpr const char* CALL = "buttonTablePlayerActionCall";
+constexpr const char* FOLD = "buttonTablePlayerActionFold";
+
+std::string TextOfObject(libzarn::IDisplayObject* pObject)
+{
+    if (auto* pBox = pObject ? dynamic_cast<libzarn::IEditBox*>(pObject) : nullptr)
+        return pBox->GetText().c_str();
+    auto* pField = pObject ? static_cast<libzarn::ITextField*>(
+                                 pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                           : nullptr;
+    return pField ? std::string(pField->GetText().c_str()) : std::string();
+}
+
+Player::Object FindByText(const Player::Object& spRoot, const std::string& strText)
+{
+    if (!spRoot)
+        return nullptr;
+    if (TextOfObject(spRoot.get()) == strText)
+        return spRoot;
+    for (int i = 0; i < spRoot->GetChildrenCount(); ++i) {
+        if (Player::Object spFound = FindByText(spRoot->GetChildAt(i), strText))
+            return spFound;
+    }
+    return nullptr;
+}
+
+void CollectShownTexts(libzarn::IDisplayObject* pObject, std::vector<std::string>& vecOut)
+{
+    if (!pObject || !pObject->GetVisible())
+        return;
+    if (std::string strText = TextOfObject(pObject); !strText.empty())
+        vecOut.push_back(strText);
+    for (int i = 0; i < pObject->GetChildrenCount(); ++i)
+        CollectShownTexts(pObject->GetChildAt(i).get(), vecOut);
+}
+
+libzarn::ZarneloWindow* NativeWindowOf(libzarn::IStage* pStage)
+{
+    auto* pWindow = pStage ? dynamic_cast<libzarn::CWindow*>(pStage->GetWindowDevice()) : nullptr;
+    return pWindow ? pWindow->GetNativeWindow().get() : nullptr;
+}
+
+// An amount as the currency formatter shows it ("$1,234.50", "$2"), in hundredths; -1 for no amount.
+long long Cents(const std::string& strText)
+{
+    long long llWhole = 0;
+    long long llCents = 0;
+    int nDecimals = -1;
+    bool bDigits = false;
+    for (char c : strText) {
+        if (c == '.' && nDecimals < 0) {
+            nDecimals = 0;
+        } else if (c >= '0' && c <= '9') {
+            bDigits = true;
+            if (nDecimals < 0)
+                llWhole = llWhole * 10 + (c - '0');
+            else if (nDecimals < 2)
+                llCents = llCents * 10 + (c - '0'), ++nDecimals;
+        }
+    }
+    if (nDecimals == 1)
+        llCents *= 10;
+    return bDigits ? llWhole * 100 + llCents : -1;
+}
+
+// Asks fnDone once per round and answers its last answer: one that acts (a click) must not be asked once more.
+bool AskUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout)
+{
+    const auto tpEnd = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (fnDone())
+            return true;
+        if (std::chrono::steady_clock::now() >= tpEnd)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
+} // namespace
+
+Player::CSandboxLobbyPlayer(const ClientRun::SClient& client, ktvsandbox::CSandboxControl& control,
+                            std::string strJid)
+    : m_client(client), m_control(control), m_strJid(std::move(strJid))
+{
+}
+
+Player::FnFind Player::ById(const std::string& strId)
+{
+    return [strId](libzarn::IStage* pStage) { return pStage->GetDisplayObjectPtr(strId); };
+}
+
+Player::FnFind Player::TextIn(const std::string& strId, const std::string& strText)
+{
+    return [strId, strText](libzarn::IStage* pStage) {
+        return FindByText(pStage->GetDisplayObjectPtr(strId), strText);
+    };
+}
+
+std::string Player::TextOf(libzarn::IStage* pStage, const FnFind& fnFind)
+{
+    if (!pStage)
+        return "";
+    pStage->Lock();
+    const std::string strText = TextOfObject(fnFind(pStage).get());
+    pStage->Unlock();
+    return strText;
+}
+
+bool Player::Shown(libzarn::IStage* pStage, const FnFind& fnFind)
+{
+    if (!pStage)
+        return false;
+    pStage->Lock();
+    const Object spObject = fnFind(pStage);
+    bool bShown = spObject != nullptr;
+    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
+        bShown = pObject->GetVisible();
+    pStage->Unlock();
+    return bShown;
+}
+
+std::optional<libzarn::TRect<int>> Player::WindowRect(libzarn::IStage* pStage, const FnFind& fnFind)
+{
+    if (!Shown(pStage, fnFind))
+        return std::nullopt;
+    pStage->Lock();
+    libzarn::TRect<int> rect;
+    if (const Object spObject = fnFind(pStage))
+        spObject->GetBounds(pStage, rect);
+    const libzarn::TSize<int> size = pStage->GetSize();
+    const libzarn::TRect<int> viewport = pStage->GetViewport();
+    const bool bLaidOut = !pStage->IsLayoutRequested();
+    pStage->Unlock();
+    if (!bLaidOut || ClientRun::IsEmpty(rect) || size.width <= 0 || size.height <= 0)
+        return std::nullopt;
+    const auto x = [&](int n) { return viewport.left + n * (viewport.right - viewport.left) / size.width; };
+    const auto y = [&](int n) { return viewport.top + n * (viewport.bottom - viewport.top) / size.height; };
+    return libzarn::TRect<int>(x(rect.left), y(rect.top), x(rect.right), y(rect.bottom));
+}
+
+std::optional<libzarn::TRect<int>> Player::SettledRect(libzarn::IStage* pStage, const FnFind& fnFind)
+{
+    std::optional<libzarn::TRect<int>> last = WindowRect(pStage, fnFind);
+    int nSame = 0;
+    ClientRun::WaitUntil([&] {
+        ClientRun::FreshFrame(NativeWindowOf(pStage));
+        const std::optional<libzarn::TRect<int>> now = WindowRect(pStage, fnFind);
+        const bool bSame = now && last && now->left == last->left && now->top == last->top &&
+                           now->right == last->right && now->bottom == last->bottom;
+        nSame = bSame ? nSame + 1 : 0;
+        last = now;
+        return nSame >= 2;
+    }, 20s);
+    return last;
+}
+
+bool Player::ClickOn(libzarn::IStage* pStage, const FnFind& fnFind, int nTimes)
+{
+    libzarn::ZarneloWindow* pNative = NativeWindowOf(pStage);
+    const std::optional<libzarn::TRect<int>> rect = WindowRect(pStage, fnFind);
+    if (!pNative || !rect)
+        return false;
+    const int x = (rect->left + rect->right) / 2;
+    const int y = (rect->top + rect->bottom) / 2;
+    standin::headless::InjectMouse(pNative, ui::EventType::MouseMoved, x, y);
+    for (int i = 0; i < nTimes; ++i) {
+        standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseDown, x, y);
+        standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseUp, x, y);
+    }
+    return true;
+}
+
+std::optional<std::pair<int, int>> Player::PressOn(libzarn::IStage* pStage, const FnFind& fnFind)
+{
+    libzarn::ZarneloWindow* pNative = NativeWindowOf(pStage);
+    const std::optional<libzarn::TRect<int>> rect = SettledRect(pStage, fnFind);
+    if (!pNative || !rect)
+        return std::nullopt;
+    const std::pair<int, int> at{(rect->left + rect->right) / 2, (rect->top + rect->bottom) / 2};
+    standin::headless::InjectMouse(pNative, ui::EventType::MouseMoved, at.first, at.second);
+    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseDown, at.first, at.second);
+    // Frames begun after the press: the window has handed it to the stage.
+    ClientRun::FreshFrame(pNative);
+    return at;
+}
+
+void Player::ReleaseAt(libzarn::IStage* pStage, const std::pair<int, int>& at)
+{
+    if (libzarn::ZarneloWindow* pNative = NativeWindowOf(pStage))
+        standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseUp, at.first, at.second);
+}
+
+bool Player::ClickUntil(libzarn::IStage* pStage, const FnFind& fnFind, const std::function<bool()>& fnDone,
+                        std::chrono::milliseconds timeout)
+{
+    return ClientRun::WaitUntil([&] {
+        if (fnDone())
+            return true;
+        SettledRect(pStage, fnFind);
+        return ClickOn(pStage, fnFind) && ClientRun::WaitUntil(fnDone, 5s);
+    }, timeout);
+}
+
+namespace {
+
+// The open tables whose stages are made and whose parameters fnOf picks.
+template <typename Fn>
+std::vector<Player::Table> OpenTables(Fn&& fnOf)
+{
+    std::vector<Player::Table> vecTables;
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
+    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
+    for (int i = 0; pModules && i < 16; ++i) {
+        auto spTable =
+            std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(pModules->GetGameModuleInstanceByIndex(i));
+        if (!spTable)
+            continue;
+        const ktvpokerlib::CKtvPokerTableBase::SHeldView held = spTable->GetHeldView();
+        if (fnOf(held.params) && held.pLayoutStage && held.pModalStage && NativeWindowOf(held.pLayoutStage))
+            vecTables.push_back(spTable);
+    }
+    return vecTables;
+}
+
+} // namespace
+
+std::vector<Player::Table> Player::CashTables(int nGame)
+{
+    return OpenTables([nGame](const auto& params) { return params.m_nCashGameId == nGame; });
+}
+
+std::vector<Player::Table> Player::SitAndGoTables(int nQueue)
+{
+    return OpenTables([nQueue](const auto& params) { return params.m_nSngId == nQueue; });
+}
+
+std::vector<std::string> Player::ShownTexts(libzarn::IStage* pStage, const std::string& strId)
+{
+    std::vector<std::string> vecTexts;
+    if (!pStage)
+        return vecTexts;
+    pStage->Lock();
+    CollectShownTexts(pStage->GetDisplayObjectPtr(strId).get(), vecTexts);
+    pStage->Unlock();
+    return vecTexts;
+}
+
+libzarn::IStage* Player::ModalOf(const Table& spTable)
+{
+    return spTable ? spTable->GetHeldView().pModalStage : nullptr;
+}
+
+libzarn::IStage* Player::TableLayout() const
+{
+    return m_spTable ? m_spTable->GetHeldView().pLayoutStage : nullptr;
+}
+
+libzarn::IStage* Player::TableModal() const
+{
+    return m_spTable ? m_spTable->GetHeldView().pModalStage : nullptr;
+}
+
+bool Player::WaitLoggedIn()
+{
+    return ClientRun::WaitUntil([&] {
+        return m_client.spLobby->IsLoggedIn() && Shown(LobbyStage(), "lobbyMainSDIContainerMainMenuContainer");
+    }, 90s);
+}
+
+std::vector<std::string> Player::CashListTexts() const
+{
+    std::vector<std::string> vecTexts;
+    libzarn::IStage* pStage = LobbyStage();
+    pStage->Lock();
+    CollectShownTexts(pStage->GetDisplayObjectPtr("lobbyCashGamesPlaySubPageGamesListView").get(), vecTexts);
+    pStage->Unlock();
+    return vecTexts;
+}
+
+bool Player::ShowCashGames(const std::vector<std::string>& vecNames)
+{
+    return ClickUntil(LobbyStage(), TextIn("lobbyMainSDIContainerMainMenu", "Cash games"), [&] {
+        const std::vector<std::string> vecTexts = CashListTexts();
+        return std::all_of(vecNames.begin(), vecNames.end(), [&](const std::string& strName) {
+            return std::find(vecTexts.begin(), vecTexts.end(), strName) != vecTexts.end();
+        });
+    });
+}
+
+bool Player::ChooseCashGame(const std::string& strName, const std::string& strStakes)
+{
+    libzarn::IStage* pStage = LobbyStage();
+    return ClickUntil(pStage, TextIn("lobbyCashGamesPlaySubPageGamesListView", strName), [&] {
+        return Shown(pStage, TextIn("lobbyCashGamesPlaySubPagePanel", strStakes)) &&
+               Shown(pStage, "lobbyCashGamesPlaySubPageButtonPlay");
+    });
+}
+
+bool Player::OpenCashGame(const std::string& strName, const std::string& strStakes, int nGame)
+{
+    return ChooseCashGame(strName, strStakes) && PressPlay(nGame);
+}
+
+bool Player::PressPlay(int nGame)
+{
+    libzarn::IStage* pStage = LobbyStage();
+    const FnFind fnPlay = ById("lobbyCashGamesPlaySubPageButtonPlay");
+    const size_t nJoins = Requests("jointables").size();
+    const auto fnOpen = [&] {
+        const std::vector<Table> vecTables = CashTables(nGame);
+        m_spTable = vecTables.empty() ? nullptr : vecTables.front();
+        return m_spTable && NativeWindowOf(TableModal()) && NativeWindowOf(TableLayout());
+    };
+    // Clicked again only while the client has sent no join: a Play clicked twice would open the table twice.
+    for (int nTry = 0; nTry < 3; ++nTry) {
+        SettledRect(pStage, fnPlay);
+        if (!AskUntil([&] { return ClickOn(pStage, fnPlay); }, 10s))
+            return false;
+        if (ClientRun::WaitUntil([&] { return fnOpen() || Requests("jointables").size() > nJoins; }, 10s))
+            return ClientRun::WaitUntil(fnOpen);
+    }
+    return false;
+}
+
+bool Player::BuyIn(int nClicks)
+{
+    libzarn::IStage* pModal = TableModal();
+    if (!ClientRun::WaitUntil([&] {
+            return Shown(pModal, "cashGameBuyInPopup") &&
+                   !TextOf(pModal, ById("cashGameBuyInPopupTextMinBuyInValue")).empty();
+        }))
+        return false;
+    SettledRect(pModal, ById("cashGameBuyInPopupButtonBuyIn"));
+    if (!AskUntil([&] { return ClickOn(pModal, ById("cashGameBuyInPopupButtonBuyIn"), nClicks); }, 10s))
+        return false;
+    return ClientRun::WaitUntil([&] { return !Shown(pModal, "cashGameBuyInPopup"); });
+}
+
+std::string Player::Choice(long long llCallLimit) const
+{
+    libzarn::IStage* pLayout = TableLayout();
+    if (Shown(pLayout, CHECK))
+        return CHECK;
+    if (Shown(pLayout, CALL)) {
+        const long long llCall = Cents(TextOf(pLayout, ById("textButtonTablePlayerActionCallAmount")));
+        if (llCall >= 0 && llCall <= llCallLimit)
+            return CALL;
+    }
+    return Shown(pLayout, FOLD) ? FOLD : "";
+}
+
+std::string Player::PlayTurn(long long llCallLimit, const std::function<bool()>& fnStop, int nClicks)
+{
+    const size_t nBefore = HeroActions();
+    std::string strButton;
+    ClientRun::WaitUntil([&] {
+        strButton = Choice(llCallLimit);
+        return !strButton.empty() || fnStop();
+    }, 90s);
+    if (strButton.empty())
+        return "";
+    // The panel takes a click on a button shown for less than this for a misclick.
+    std::this_thread::sleep_for(ktvpokerlib::CKtvPokerTablePlayerActionUI::MIN_VISIBLE_BEFORE_CLICK + 100ms);
+    const auto fnSent = [&] { return HeroActions() > nBefore; };
+    // A click the loaded machine let through too early is given again while the button still shows; the stage
+    // may be waiting for a layout when the click is due.
+    for (int nTry = 0; nTry < 5; ++nTry) {
+        if (!AskUntil([&] { return fnSent() || ClickOn(TableLayout(), ById(strButton), nClicks); }, 10s))
+            return "";
+        if (ClientRun::WaitUntil(fnSent, 10s))
+            return strButton;
+    }
+    return "";
+}
+
+bool Player::Leave()
+{
+    libzarn::IStage* pLayout = TableLayout();
+    libzarn::IStage* pModal = TableModal();
+    const FnFind fnLeaveRow = TextIn("tableLeaveSitOutPopupList", "Leave table");
+    if (!ClickUntil(pLayout, ById("ktvPokerTableExitButton"), [&] { return Shown(pModal, fnLeaveRow); }))
+        return false;
+    // The panel takes no click while it slides.
+    const FnFind fnOk = TextIn("appFullScreenMsgBox", "OK");
+    if (!ClickUntil(pModal, fnLeaveRow, [&] { return Shown(pModal, fnOk); }, 30s))
+        return false;
+    SettledRect(pModal, fnOk);
+    if (!AskUntil([&] { return ClickOn(pModal, fnOk); }, 10s))
+        return false;
+    const int nGame = m_spTable->GetHeldView().params.m_nCashGameId;
+    m_spTable.reset();
+    return ClientRun::WaitUntil([&] { return CashTables(nGame).empty(); });
+}
+
+bool Player::RegisterSitAndGos(const std::string& strTab, const std::string& strBuyIn, const std::string& strTotal,
+                               int nQueue, int nTables)
+{
+    libzarn::IStage* pStage = LobbyStage();
+    libzarn::IStage* pModal = m_client.pModalStage;
+    const std::string strList = "lobbySngPlaySubPageGamesListView";
+    // The tab's list: the queue's row (its buy-in and its players) alone.
+    const auto fnTabShown = [&] {
+        return ShownTexts(pStage, strList).size() == 2 && Shown(pStage, TextIn(strList, strBuyIn));
+    };
+    const auto fnShows = [&](const std::string& strText) {
+        const std::vector<std::string> vecTexts = ShownTexts(pModal, "sngBuyInPopup");
+        return Shown(pModal, "sngBuyInPopup") && std::find(vecTexts.begin(), vecTexts.end(), strText) != vecTexts.end();
+    };
+    if (!ClickUntil(pStage, TextIn("lobbyMainSDIContainerMainMenu", "Sit & Go"),
+                    [&] { return Shown(pStage, "lobbyGamesSelectorSngPage"); }) ||
+        !ClickUntil(pStage, TextIn("lobbyGamesSelectorSngPagePagerStrip", strTab), fnTabShown))
+        return false;
+    SettledRect(pStage, TextIn(strList, strBuyIn));
+    if (!AskUntil([&] { return ClickOn(pStage, TextIn(strList, strBuyIn)); }, 10s) ||
+        !ClientRun::WaitUntil([&] { return Shown(pStage, "lobbySngPlaySubPageButtonPlay"); }))
+        return false;
+    SettledRect(pStage, ById("lobbySngPlaySubPageButtonPlay"));
+    if (!AskUntil([&] { return ClickOn(pStage, ById("lobbySngPlaySubPageButtonPlay")); }, 10s) ||
+        !ClientRun::WaitUntil([&] { return fnShows(strBuyIn); }))
+        return false;
+    const FnFind fnCount = ById("sngBuyInPopupSelectGames" + std::to_string(nTables - 1));
+    if (!ClickUntil(pModal, fnCount, [&] { return fnShows(strTotal); }, 30s))
+        return false;
+    SettledRect(pModal, ById("sngBuyInPopupButtonPlay"));
+    if (!AskUntil([&] { return ClickOn(pModal, ById("sngBuyInPopupButtonPlay")); }, 10s))
+        return false;
+    return ClientRun::WaitUntil([&] {
+        m_vecSitAndGos = SitAndGoTables(nQueue);
+        return static_cast<int>(m_vecSitAndGos.size()) >= nTables;
+    }, 90s);
+}
+
+size_t Player::PlayTurnsAt(const std::vector<Table>& vecTables, long long llCallLimit)
+{
+    std::vector<std::pair<libzarn::IStage*, std::string>> vecTurns;
+    for (const Table& spTable : vecTables) {
+        m_spTable = spTable;
+        if (std::string strButton = Choice(llCallLimit); !strButton.empty())
+            vecTurns.emplace_back(TableLayout(), strButton);
+    }
+    m_spTable.reset();
+    if (vecTurns.empty())
+        return 0;
+    const size_t nBefore = HeroActions();
+    // The panel takes a click on a button shown for less than this for a misclick.
+    std::this_thread::sleep_for(ktvpokerlib::CKtvPokerTablePlayerActionUI::MIN_VISIBLE_BEFORE_CLICK + 100ms);
+    size_t nClicked = 0;
+    for (const auto& turn : vecTurns)
+        nClicked += AskUntil([&] { return ClickOn(turn.first, ById(turn.second)); }, 5s) ? 1 : 0;
+    ClientRun::WaitUntil([&] { return HeroActions() >= nBefore + nClicked; }, 10s);
+    return nClicked;
+}
+
+size_t Player::HeroActions() const
+{
+    static const std::set<std::string> setVerbs = {"fold", "check", "call", "bet", "all-in"};
+    size_t nActions = 0;
+    for (const ktvsandbox::SSandboxRecord& record : m_control.GameRequests({{"from", m_strJid}}))
+        nActions += setVerbs.count(record.action);
+    return nActions;
+}
+
+std::vector<ktvsandbox::SSandboxRecord> Player::Requests(const std::string& strAction) const
+{
+    return m_control.GameRequests({{"from", m_strJid}, {"action", strAction}});
+}
+
+std::string Player::HeroAddress() const
+{
+    const std::vector<ktvsandbox::SSandboxRecord> vecRecords = m_control.GameRequests({{"from", m_strJid}});
+    return vecRecords.empty() ? "" : vecRecords.back().from;
+}
+
+std::string Player::WorldTable(int nGame) const
+{
+    const std::vector<std::string> vecIds = WorldTables(nGame);
+    return vecIds.empty() ? "" : vecIds.back();
+}
+
+std::vector<std::string> Player::WorldTables(int nGame) const
+{
+    std::unique_ptr<cJSON, decltype(&cJSON_Delete)> spWorld(
+        cJSON_Parse(m_control.Call("GET", "/_sandbox/game/world").c_str()), &cJSON_Delete);
+    std::vector<std::string> vecIds;
+    const cJSON* pTable = nullptr;
+    cJSON_ArrayForEach(pTable, cJSON_GetObjectItemCaseSensitive(spWorld.get(), "tables"))
+    {
+        const cJSON* pGame = cJSON_GetObjectItemCaseSensitive(pTable, "gameId");
+        const cJSON* pId = cJSON_GetObjectItemCaseSensitive(pTable, "id");
+        if (cJSON_IsNumber(pGame) && static_cast<int>(pGame->valuedouble) == nGame && cJSON_IsString(pId))
+            vecIds.push_back(pId->valuestring);
+    }
+    return vecIds;
+}
+
+CSandboxTableRecord Player::TableRecord(const std::string& strTableId) const
+{
+    return CSandboxTableRecord(m_control.TableState(strTableId).json);
+}
+
+} // namespace ktvclienttest

@@ -1,0 +1,114 @@
+#pragma once
+// A player at the client that CSandboxClientViewsRun runs, acting only through the windows' pointer at the objects
+// their stages show: the lobby's cash list and Play, a cash table's buy-in, its action panel and its leave; and what
+// the sandbox recorded of the player's requests and of the world's table the player opened.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxTableRecord.h"
+#include "framework/base/TRect.h"
+#include "sandbox/support/CSandboxControl.h"
+
+namespace ktvpokerlib {
+class CKtvPokerTableBase;
+}
+
+namespace ktvclienttest {
+
+class CSandboxLobbyPlayer {
+public:
+    using Object = CSandboxClientViewsRun::Object;
+    using FnFind = CSandboxClientViewsRun::FnFind;
+    using Table = std::shared_ptr<ktvpokerlib::CKtvPokerTableBase>;
+
+    CSandboxLobbyPlayer(const CSandboxClientViewsRun::SClient& client, ktvsandbox::CSandboxControl& control,
+                        std::string strJid);
+
+    bool WaitLoggedIn();
+    // The main menu's cash games entry, until the list shows each of the names.
+    bool ShowCashGames(const std::vector<std::string>& vecNames);
+    // The texts the cash list shows, depth first.
+    std::vector<std::string> CashListTexts() const;
+    // The game's row until the panel shows its stakes and Play.
+    bool ChooseCashGame(const std::string& strName, const std::string& strStakes);
+    // The cash page's Play (given again only while no join was sent): true once a table of the game is open.
+    bool PressPlay(int nGame);
+    bool OpenCashGame(const std::string& strName, const std::string& strStakes, int nGame);
+    // The open table's buy-in popup once it shows its limits, its Buy in clicked nClicks times in one go: true once
+    // the popup has gone.
+    bool BuyIn(int nClicks = 1);
+    // The hero's next turn through the action panel (check, else call up to the limit, else fold), the button
+    // clicked nClicks times in one go once it has shown long enough to take a click: the button's id, or "" when
+    // no turn came before fnStop held or the time ran out. Returns once the game service has the action.
+    std::string PlayTurn(long long llCallLimit, const std::function<bool()>& fnStop, int nClicks = 1);
+    // The table's leave, its panel's "Leave table" and the question's OK: true once the table has closed.
+    bool Leave();
+    // The sit-and-go page's tab, the queue's row (its buy-in shown) and Play, the buy-in popup's table-count button
+    // (until the popup shows the total) and its Play: true once that many tables of the queue are open.
+    bool RegisterSitAndGos(const std::string& strTab, const std::string& strBuyIn, const std::string& strTotal,
+                           int nQueue, int nTables);
+    // The hero's turns that the tables show now, each taken by the policy of PlayTurn, all clicked once they have
+    // shown long enough; the clicks given, once the game service has as many more actions (or the time ran out).
+    size_t PlayTurnsAt(const std::vector<Table>& vecTables, long long llCallLimit);
+    const std::vector<Table>& SitAndGoTables() const { return m_vecSitAndGos; }
+
+    // The hero's actions (fold, check, call, bet, all-in) the game service received.
+    size_t HeroActions() const;
+    std::vector<ktvsandbox::SSandboxRecord> Requests(const std::string& strAction) const;
+    // The full address the hero's requests come from ("" before any).
+    std::string HeroAddress() const;
+    // The engine's id of the world's table of the game that the hero opened last ("" when none).
+    std::string WorldTable(int nGame) const;
+    CSandboxTableRecord TableRecord(const std::string& strTableId) const;
+
+    libzarn::IStage* LobbyStage() const { return m_client.pMainStage; }
+    libzarn::IStage* TableLayout() const;
+    libzarn::IStage* TableModal() const;
+    // The open tables of the cash game whose stages are made.
+    static std::vector<Table> CashTables(int nGame);
+    static std::vector<Table> SitAndGoTables(int nQueue);
+    static libzarn::IStage* ModalOf(const Table& spTable);
+    // The engine's ids of the world's tables of the game, in the order they opened.
+    std::vector<std::string> WorldTables(int nGame) const;
+    // The texts shown below the stage's object strId, depth first.
+    static std::vector<std::string> ShownTexts(libzarn::IStage* pStage, const std::string& strId);
+
+    // Reads of a stage, under its lock, and the pointer at its window.
+    static FnFind ById(const std::string& strId);
+    // The first text below the stage's object strId that reads strText.
+    static FnFind TextIn(const std::string& strId, const std::string& strText);
+    static std::string TextOf(libzarn::IStage* pStage, const FnFind& fnFind);
+    // Visible with every parent up to the stage.
+    static bool Shown(libzarn::IStage* pStage, const FnFind& fnFind);
+    static bool Shown(libzarn::IStage* pStage, const std::string& strId) { return Shown(pStage, ById(strId)); }
+    // The object's rectangle in its window's pixels; empty while it is not shown or the stage waits for its layout.
+    static std::optional<libzarn::TRect<int>> WindowRect(libzarn::IStage* pStage, const FnFind& fnFind);
+    // The rectangle once it stays the same over a few looks a frame apart.
+    static std::optional<libzarn::TRect<int>> SettledRect(libzarn::IStage* pStage, const FnFind& fnFind);
+    // nTimes left clicks at the object's middle given to the window at once; false, with none, while not shown.
+    static bool ClickOn(libzarn::IStage* pStage, const FnFind& fnFind, int nTimes = 1);
+    // The pointer moved to the settled object's middle and pressed there: where, or empty while it is not shown.
+    static std::optional<std::pair<int, int>> PressOn(libzarn::IStage* pStage, const FnFind& fnFind);
+    static void ReleaseAt(libzarn::IStage* pStage, const std::pair<int, int>& at);
+    // The settled object clicked until fnDone holds; true once it does.
+    static bool ClickUntil(libzarn::IStage* pStage, const FnFind& fnFind, const std::function<bool()>& fnDone,
+                           std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+private:
+    // The action button the policy takes at the turn shown, "" while the panel shows none.
+    std::string Choice(long long llCallLimit) const;
+
+    CSandboxClientViewsRun::SClient m_client;
+    ktvsandbox::CSandboxControl& m_control;
+    std::string m_strJid;
+    Table m_spTable;
+    std::vector<Table> m_vecSitAndGos;
+};
+
+} // namespace ktvclienttest

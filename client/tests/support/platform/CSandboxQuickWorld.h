@@ -1,0 +1,34 @@
+#pragma once
+// A sandbox below the build folder serving the default world's games with its pacing made quick (the same games,
+// seats and stacks, the scripted players acting and the hands ending within a fraction of a second), stopped and its
+// folder removed at the end.
+
+#include <filesystem>
+#include <string>
+
+#include "sandbox/support/CSandboxState.h"
+
+namespace ktvclienttest {
+
+class CSandboxQuickWorld {
+public:
+    // strName names its folder; one player.
+    explicit CSandboxQuickWorld(const std::string& strName);
+    ~CSandboxQuickWorld();
+    CSandboxQuickWorld(const CSandboxQuickWorld&) = delete;
+    CSandboxQuickWorld& operator=(const CSandboxQuickWorld&) = delete;
+
+    bool Started() const { return m_bStarted; }
+    // What the start wrote: its ports, players and certificates.
+    ktvsandbox::CSandboxState State() const;
+    // The start's output, for a start that failed.
+    std::string StartOutput() const;
+
+private:
+    bool Start();
+
+    std::filesystem::path m_dir;
+    bool m_bStarted = false;
+};
+
+} // namespace ktvclienttest
