@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
@@ -205,6 +206,69 @@ TEST_F(LobbyPlay, ARowPressedWhileTheListRefreshesOpensTheGameThePlayerSaw)
         ASSERT_EQ(vecJoins.size(), 1u);
         EXPECT_NE(vecJoins[0].body.find("[" + std::to_string(CEDAR) + "]"), std::string::npos) << vecJoins[0].body;
     });
+}
+
+// Whether the texts shown hold the hero's finishing place: first (the win) or the place the table gave.
+bool ShowsPlace(const std::vector<std::string>& vecTexts, int nPlace)
+{
+    const std::string strPlace = nPlace == 1 ? "first place" : "place " + std::to_string(nPlace);
+    return std::any_of(vecTexts.begin(), vecTexts.end(),
+                       [&](const std::string& strText) { return strText.find(strPlace) != std::string::npos; });
+}
+
+// The nine-seat sit-and-go registered four times in one buy-in: four tables open, each played with the same policy
+// to its end, where the table shows the hero's finishing place.
+TEST_F(LobbyPlay, FourSitAndGosRegisteredAtOnceArePlayedToTheirEnds)
+{
+    constexpr int NINE_SEATS = 7203;
+    constexpr size_t TABLES = 4;
+    std::vector<std::string> vecIds;
+    size_t nClicks = 0;
+    size_t nSentActions = 0;
+    Play([&](Player& player) {
+        ASSERT_TRUE(player.RegisterSitAndGos("9 players", "$5", "$20", NINE_SEATS, static_cast<int>(TABLES)))
+            << "the buy-in's fourth count button and Play open four tables";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return (vecIds = player.WorldTables(NINE_SEATS)).size() >= TABLES; }));
+        auto tpRead = std::chrono::steady_clock::now();
+        bool bEnded = false;
+        const auto fnEnded = [&] {
+            if (std::chrono::steady_clock::now() >= tpRead) {
+                bEnded = std::all_of(vecIds.begin(), vecIds.end(), [&](const std::string& strId) {
+                    return !player.TableRecord(strId).Winner().empty();
+                });
+                tpRead = std::chrono::steady_clock::now() + 500ms;
+            }
+            return bEnded;
+        };
+        const auto tpEnd = std::chrono::steady_clock::now() + 150s;
+        while (!fnEnded() && std::chrono::steady_clock::now() < tpEnd) {
+            const size_t nActed = player.PlayTurnsAt(player.SitAndGoTables(), CALL_LIMIT);
+            nClicks += nActed;
+            if (nActed == 0)
+                std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_TRUE(fnEnded()) << "every sit-and-go has its winner";
+        nSentActions = player.HeroActions();
+        for (size_t i = 0; i < TABLES; ++i) {
+            const int nPlace = player.TableRecord(vecIds[i]).HeroPlace();
+            std::vector<std::string> vecTexts;
+            EXPECT_TRUE(ClientRun::WaitUntil([&] {
+                for (const auto& spTable : player.SitAndGoTables()) {
+                    vecTexts = Player::ShownTexts(Player::ModalOf(spTable), "appFullScreenMsgBox");
+                    if (ShowsPlace(vecTexts, nPlace))
+                        return true;
+                }
+                return false;
+            }, 30s)) << "a table shows the hero's place " << nPlace << ": " << Joined(vecTexts);
+        }
+    });
+    EXPECT_EQ(nSentActions, nClicks) << "one action received for each button clicked";
+    for (const std::string& strId : vecIds) {
+        const CSandboxTableRecord record(m_control.TableState(strId).json);
+        EXPECT_FALSE(record.Winner().empty()) << record.Json();
+        EXPECT_GT(record.HeroPlace(), 0) << record.Json();
+        EXPECT_EQ(record.ErrorKinds(), std::vector<std::string>{}) << record.Json();
+    }
 }
 
 } // namespace
