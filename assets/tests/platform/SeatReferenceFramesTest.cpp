@@ -2,10 +2,10 @@
 // (its plate, sit-out icon, low big-blind warning, disconnected icon, emote slot and hole-card places, by the
 // bundle's common and nine-seat configuration). One shows a seat in each state: the hero in play with the warning,
 // in play, folded, sitting out, all-in, empty, sitting in, waiting for the big blind and dealt out; every plate is
-// also checked against the empty table's frame (full, at 0.7 over the felt, or gone). The other deals hole cards of
-// the bundle's classic deck into the seats: the hero's ace with the second card face down, opponents' backs, shown
-// hands, cards under the plates of the seats along the top, none for a folded or empty seat; each card is also
-// checked by its colour. Compared
+// also checked against the frame of the plates as designed (full, at 0.7 over the felt, or gone). The other deals
+// hole cards of the bundle's classic deck into the seats: the hero's ace with the second card face down, opponents'
+// backs, shown hands, cards under the plates of the seats along the top, none for a folded or empty seat; each card
+// is also checked by its colour. Compared
 // within 2 per channel as the other screens; KTV_UPDATE_REFERENCE_FRAMES=1 rewrites the committed images. A third
 // frame shows the hero's folded faces after a fold, a fourth the reveal eye over the hero's face-down card, a fifth
 // the opponents' time-bank countdowns and a disconnected icon in the seats' status rows. The last two are a nine-seat
@@ -173,10 +173,10 @@ std::string RgbText(const SRgb& c)
     return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
 }
 
-// The empty table's committed frame, when it has the size of the frame drawn.
-bool ReadEmptyTable(const SRgbaFrame& drawn, SRgbaFrame& empty)
+// The committed frame of the nine plates as designed, without players, when it has the size of the frame drawn.
+bool ReadDesignedPlates(const SRgbaFrame& drawn, SRgbaFrame& empty)
 {
-    return ktvbundletest::CReferenceImage::Read(std::string(KTV_REFERENCE_DIR) + "/table-empty-nine-seats.png",
+    return ktvbundletest::CReferenceImage::Read(std::string(KTV_REFERENCE_DIR) + "/table-seat-plates.png",
                                                 empty.width, empty.height, empty.rgba) &&
            empty.width == drawn.width && empty.height == drawn.height;
 }
@@ -206,9 +206,9 @@ TEST(SeatReferenceFrames, NineSeatsEachInItsState)
     s_seats.clear();
     if (frame.rgba.empty())
         return;
-    // The empty table's frame shows every plate at full strength.
+    // The designed plates frame shows every plate at full strength.
     SRgbaFrame emptyFrame;
-    ASSERT_TRUE(ReadEmptyTable(frame, emptyFrame));
+    ASSERT_TRUE(ReadDesignedPlates(frame, emptyFrame));
     for (int n = 0; n < SEATS; ++n) {
         const SSeatCase& c = SEAT_CASES[n];
         // The plate's middle, away from the icon, and the table just left of the seat at the same height (the felt
@@ -356,7 +356,7 @@ TEST(SeatReferenceFrames, NineSeatsShowTheirHoleCards)
     if (frame.rgba.empty())
         return;
     SRgbaFrame emptyFrame;
-    ASSERT_TRUE(ReadEmptyTable(frame, emptyFrame));
+    ASSERT_TRUE(ReadDesignedPlates(frame, emptyFrame));
     for (int n = 0; n < SEATS; ++n) {
         const SCardsCase& c = CardsCases()[static_cast<size_t>(n)];
         for (int nCard = 0; nCard < 2; ++nCard) {
@@ -409,7 +409,7 @@ TEST(SeatReferenceFrames, AFoldedHeroKeepsTheFacesOfTheHand)
     if (frame.rgba.empty())
         return;
     SRgbaFrame emptyFrame;
-    ASSERT_TRUE(ReadEmptyTable(frame, emptyFrame));
+    ASSERT_TRUE(ReadDesignedPlates(frame, emptyFrame));
     for (int nCard = 0; nCard < 2; ++nCard) {
         // The face's white in the folded-card grey (0x808080), on the plate dimmed to 0.7 with the folded seat.
         const SRgb expected = Dimmed({128, 128, 128}, CardProbe(emptyFrame, 0, nCard, false));
@@ -705,7 +705,7 @@ void CheckStateFedTable(const char* pszFrame, bool bDeal)
     if (frame.rgba.empty())
         return;
     SRgbaFrame emptyFrame;
-    ASSERT_TRUE(ReadEmptyTable(frame, emptyFrame));
+    ASSERT_TRUE(ReadDesignedPlates(frame, emptyFrame));
     CheckSeatedPlates(frame, emptyFrame);
     for (int n = 0; n < SEATS; ++n)
         for (int nCard = 0; nCard < 2; ++nCard) {
