@@ -306,8 +306,9 @@ TEST(ReferenceFrames, TableLoadingScreen)
     Check("table-loading-screen", screen);
 }
 
-// The empty nine-seat table as it is once loaded: the felt and the layout stage's buttons, the empty seats
-// transparent until a player takes one (the seat fades in).
+// The empty nine-seat table as it is once loaded: the felt with its chat button as laid out (the table hides it
+// while the hero may not chat) and the layout stage's buttons, the empty seats transparent until a player takes one
+// (the seat fades in).
 TEST(ReferenceFrames, EmptyNineSeatTable)
 {
     CScreenRun::SScreen screen;
