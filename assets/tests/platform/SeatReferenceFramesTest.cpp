@@ -201,9 +201,10 @@ TEST(SeatReferenceFrames, NineSeatsEachInItsState)
         for (int n = 0; n < SEATS; ++n)
             s_seats.push_back(MakeStateSeat(stage, s_table, n));
     };
+    // The seats go while their stage and its video driver still live: their filters give their buffers back to it.
+    screen.fnRelease = [](IStage&) { s_seats.clear(); };
     SRgbaFrame frame;
     ktvbundletest::CReferenceFrameCheck::Check("table-seat-states", screen, frame);
-    s_seats.clear();
     if (frame.rgba.empty())
         return;
     // The designed plates frame shows every plate at full strength.
@@ -594,6 +595,8 @@ struct SStateFedSeats {
 
     void Bind(IStage& stage)
     {
+        // The bets show at once, without the pop of their labels, so that the frame does not catch one halfway.
+        table.Set("chipMovementAnimations", false);
         auto spDealerButton = stage.GetDisplayObjectPtr(std::string("tableDealerButton"));
         ASSERT_TRUE(spDealerButton);
         for (int n = 0; n < SEATS; ++n) {
