@@ -26,6 +26,7 @@
 #include "assets/tests/support/CBundleDefinitions.h"
 #include "assets/tests/support/CReferenceFrameCheck.h"
 #include "assets/tests/support/CReferenceImage.h"
+#include "client/factory/CTalvekDisplayObjectFactories.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/images/CImage.h"
@@ -318,6 +319,9 @@ CKtvVariant ClassicDeckTextures()
 
 CScreenRun::SScreen TableScreen(bool bDeck)
 {
+    // As the client's application does before it runs: the library's own display objects (the bets' and pots'
+    // towers among them) join the factories before the screen registers what it finds there.
+    CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects();
     CScreenRun::SScreen screen;
     screen.strDefinition = CASH_TABLE;
     screen.vecLayoutKeys = {"stageGameLandscape", "stageUILayoutLandscape"};
@@ -561,11 +565,12 @@ public:
 };
 
 // The nine players by server seat (the hero, "player1", at server seat 1, so client position n is server seat
-// n + 1), their stacks and statuses; the dealer at server seat 0, the blinds at 1 and 2. Server seat 5 sits out.
+// n + 1), their stacks and statuses; the dealer at server seat 0, the blinds at 1 and 2 (one chip each, so that no
+// chip's random offset moves their towers). Server seat 5 sits out.
 const char* const NINE_NAMES = "Alva|player1|Bruno|Carla|Dmitri|Elif|Farid|Greta|Hana";
 const char* const NINE_STATUSES = "[1,1,1,1,1,4,1,1,1]";
 const char* const NINE_STACKS = "[150000,98500,120000,45000,200000,80000,133000,61500,175000]";
-const char* const NINE_STACKS_BLINDS = "[150000,97500,118000,45000,200000,80000,133000,61500,175000]";
+const char* const NINE_STACKS_BLINDS = "[150000,98000,119000,45000,200000,80000,133000,61500,175000]";
 constexpr int SITTING_OUT_CLIENT = 4;
 constexpr int DEALER_CLIENT = 8;
 
@@ -573,7 +578,7 @@ std::string NineSeatPayload(const char* pszStacks, const char* pszMots, const ch
 {
     return std::string("{\"p\":") + (bHeroCards ? R"(["c000001",1,0,"AhKh"])" : R"(["c000001",1,0])") +
            ",\"c\":[\"" + NINE_NAMES + "\"," + NINE_STATUSES + "," + pszStacks + "," + pszMots + ",[],\"" + pszCards +
-           "\",\"\",\"\",0,1,0,0,0,0,[0,0,0,0,0,0,0,0,0],2000,0,1000,0],\"hid\":700001,\"tid\":1001}";
+           "\",\"\",\"\",0,1,0,0,0,0,[0,0,0,0,0,0,0,0,0],1000,0,500,0],\"hid\":700001,\"tid\":1001}";
 }
 
 CKtvObject NineSeatUpdate()
@@ -583,7 +588,7 @@ CKtvObject NineSeatUpdate()
 
 CKtvObject NineSeatDeal()
 {
-    return ktvpokertest::TableMessage("deal", NineSeatPayload(NINE_STACKS_BLINDS, "[0,1000,2000,0,0,0,0,0,0]",
+    return ktvpokertest::TableMessage("deal", NineSeatPayload(NINE_STACKS_BLINDS, "[0,500,1000,0,0,0,0,0,0]",
                                                               "|AhKh|||||||", true));
 }
 
@@ -710,6 +715,21 @@ void CheckStateFedTable(const char* pszFrame, bool bDeal)
     SRgbaFrame emptyFrame;
     ASSERT_TRUE(ReadDesignedPlates(frame, emptyFrame));
     CheckSeatedPlates(frame, emptyFrame);
+    // The blinds' bets (the hero's and the next seat's) show their amounts at their seats' chips places after the
+    // deal; no other seat shows one, and none is shown before it.
+    for (int n = 0; n < SEATS; ++n) {
+        CKtvVariant config = SeatConfig(TableDefinitions(), n);
+        const CKtvVariant* pPos = dbread::Find(config, "chips_pos");
+        ASSERT_EQ(dbread::VectorSize(pPos), 2u) << "seat " << n;
+        const int x = dbread::Int(dbread::At(*pPos, 0)), y = dbread::Int(dbread::At(*pPos, 1));
+        int nGold = 0;
+        for (int py = y; py < y + 28; ++py)
+            for (int px = x; px < x + 100; ++px) {
+                const SRgb c = At(frame.rgba, frame.width, px, py);
+                nGold += c.r > 120 && c.g > 90 && c.b + 50 < c.r ? 1 : 0;
+            }
+        EXPECT_EQ(nGold > 0, bDeal && (n == 0 || n == 1)) << "seat " << n << ": the bet's amount";
+    }
     for (int n = 0; n < SEATS; ++n)
         for (int nCard = 0; nCard < 2; ++nCard) {
             const bool bBelow = n == 4 || n == 5;
