@@ -414,9 +414,9 @@ protected:
 const std::vector<SRegion>& PictureRegions()
 {
     static const std::vector<SRegion> s_regions = {
-        {"the hero's cards", 643, 563, 721, 613}, {"Alva's card backs", 895, 160, 973, 209},
-        {"the hero's avatar", 566, 608, 599, 641}, {"Alva's avatar", 818, 120, 851, 153},
-        {"Cilla's avatar", 88, 246, 121, 279},     {"Bruno's avatar", 276, 570, 309, 603},
+        {"the hero's cards", 601, 539, 679, 589}, {"Alva's card backs", 853, 136, 931, 185},
+        {"the hero's avatar", 524, 584, 557, 617}, {"Alva's avatar", 776, 96, 809, 129},
+        {"Cilla's avatar", 46, 222, 79, 255},      {"Bruno's avatar", 234, 546, 267, 579},
         {"the table background", 492, 300, 692, 424}};
     return s_regions;
 }
@@ -495,9 +495,9 @@ TEST_F(TablePicturesSandbox, WithoutTheTextureServicesTheSameTableDrawsNoneOfIts
     // Outside the pictures the two frames agree: the same table, seats and hand. Either table's felt may be laid
     // out before its window sizes it or after: the hero's plate and the insides of the opaque buttons (their rounded
     // ends left out where the felt shows) are the same either way; the empty seats show nothing of their own.
-    for (const SRegion& region : {SRegion{"the hero's name and stack", 617, 616, 742, 644},
+    for (const SRegion& region : {SRegion{"the hero's name and stack", 575, 592, 700, 620},
                                   SRegion{"the leave button", 1190, 30, 1330, 66},
-                                  SRegion{"the chat button", 74, 684, 158, 714}})
+                                  SRegion{"the chat button", 32, 660, 116, 690}})
         EXPECT_EQ(DifferingPixels(*frame, reference, region), 0u) << region.pszName;
 }
 
