@@ -926,7 +926,7 @@ TEST(BundleLint, TheObjectsATableFindsByIdAreOnTheirStagesWithTheirTypes)
         {"stageGameLandscape", "tableBackground", "group"},
         {"stageGameLandscape", "tableTotalPotTextLabel", "text"},
         {"stageGameLandscape", "tableDealerButton", "container"},
-        {"stageGameLandscape", "tableCardsScene", "container"},
+        {"stageGameLandscape", "tableCardsScene", "3dscene"},
         {"stageGameLandscape", "heroPlayerHandStrengthContainer", "container"},
         {"stageGameLandscape", "manualTimebankContainer", "container"},
         {"stageGameLandscape", "pokerTableChatOpenButton", "button"},
@@ -987,6 +987,9 @@ TEST(BundleLint, TheObjectsATableFindsByIdAreOnTheirStagesWithTheirTypes)
         vecObjects.push_back({"stageGameLandscape", "tablePlayerPos" + std::to_string(i), "container"});
     for (int i = 0; i < 4; ++i)
         vecObjects.push_back({"stageGameLandscape", "tablePot" + std::to_string(i), "container"});
+    // Each seat's bet on the felt, found by the seat's name.
+    for (int i = 0; i < 9; ++i)
+        vecObjects.push_back({"stageGameLandscape", "tablePlayerPos" + std::to_string(i) + "PotStack", "container"});
     for (const char* pszFile : TABLES) {
         SCOPED_TRACE(pszFile);
         const CKtvObject definition = CBundleDefinitions::Load(pszFile);
@@ -1151,8 +1154,34 @@ TEST(BundleLint, TheSeatChildrenAndHoleCardLayoutsResolve)
                 const CKtvVariant* pButton = pEntry ? pEntry->GetFromMap("dealer_button_pos") : nullptr;
                 ASSERT_TRUE(pButton && pButton->GetType() == CKtvVariant::Type::VECTOR && pButton->GetSize() == 2u)
                     << strWhere << ": the dealer button's place";
+                const CKtvVariant* pChips = pEntry ? pEntry->GetFromMap("chips_pos") : nullptr;
+                ASSERT_TRUE(pChips && pChips->GetType() == CKtvVariant::Type::VECTOR && pChips->GetSize() == 2u)
+                    << strWhere << ": the bet's place";
             }
         }
+    }
+}
+
+// The board's deck: a card object whose first child is the 3D card, a deal timeline for each of the five board
+// cards and the pile's setup, as maps the deck reads; without them a table draws no board.
+TEST(BundleLint, TheBoardDeckHasItsCardObjectAndATimelinePerBoardCard)
+{
+    for (const char* pszFile : TABLES) {
+        SCOPED_TRACE(pszFile);
+        const CKtvObject definition = CBundleDefinitions::Load(pszFile);
+        const CKtvVariant card = Get(definition, "defTableCard3dObject");
+        ASSERT_EQ(card.GetType(), CKtvVariant::Type::MAP);
+        const CKtvVariant* pFirst = Descend(card, "0");
+        ASSERT_NE(pFirst, nullptr);
+        EXPECT_EQ(CBundleDefinitions::Text(*pFirst, "type"), "ktvpokerplayingcard3d");
+        const CKtvVariant animations = Get(definition, "defTable3dCardsAnimations");
+        ASSERT_EQ(animations.GetType(), CKtvVariant::Type::MAP);
+        for (const char* pszKey : {"flopCard0", "flopCard1", "flopCard2", "turn", "river"}) {
+            const CKtvVariant* pTimeline = animations.GetFromMap(pszKey);
+            ASSERT_TRUE(pTimeline && pTimeline->GetType() == CKtvVariant::Type::VECTOR) << pszKey;
+            EXPECT_GE(pTimeline->GetSize(), 2u) << pszKey;
+        }
+        EXPECT_EQ(Get(definition, "defTableCardDeckDefaultSetup").GetType(), CKtvVariant::Type::MAP);
     }
 }
 

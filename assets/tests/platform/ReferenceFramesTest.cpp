@@ -306,7 +306,9 @@ TEST(ReferenceFrames, TableLoadingScreen)
     Check("table-loading-screen", screen);
 }
 
-// The empty nine-seat table as it is once loaded: the felt, the seat plates and the layout stage's buttons.
+// The empty nine-seat table as it is once loaded: the felt with its chat button as laid out (the table hides it
+// while the hero may not chat) and the layout stage's buttons, the empty seats transparent until a player takes one
+// (the seat fades in).
 TEST(ReferenceFrames, EmptyNineSeatTable)
 {
     CScreenRun::SScreen screen;
@@ -317,6 +319,22 @@ TEST(ReferenceFrames, EmptyNineSeatTable)
         Find(stage, "gameGroup").SetVisible(true);
     };
     Check("table-empty-nine-seats", screen);
+}
+
+// The nine seats' plates as designed, each shown as a seated player's seat shows it, without a player's texts: the
+// plates the seats' frames are measured against.
+TEST(ReferenceFrames, NineSeatPlatesAsDesigned)
+{
+    CScreenRun::SScreen screen;
+    screen.strDefinition = CASH_TABLE;
+    screen.vecLayoutKeys = {"stageGameLandscape", "stageUILayoutLandscape"};
+    screen.fnPrepare = [](IStage& stage) {
+        Find(stage, "pokerTableGameStageMainContainer").SetVisible(true);
+        Find(stage, "gameGroup").SetVisible(true);
+        for (int n = 0; n < 9; ++n)
+            Find(stage, ("tablePlayerPos" + std::to_string(n)).c_str()).SetAlpha(1.0f);
+    };
+    Check("table-seat-plates", screen);
 }
 
 } // namespace

@@ -2,15 +2,17 @@
 // (its plate, sit-out icon, low big-blind warning, disconnected icon, emote slot and hole-card places, by the
 // bundle's common and nine-seat configuration). One shows a seat in each state: the hero in play with the warning,
 // in play, folded, sitting out, all-in, empty, sitting in, waiting for the big blind and dealt out; every plate is
-// also checked against the empty table's frame (full, at 0.7 over the felt, or gone). The other deals hole cards of
-// the bundle's classic deck into the seats: the hero's ace with the second card face down, opponents' backs, shown
-// hands, cards under the plates of the seats along the top, none for a folded or empty seat; each card is also
-// checked by its colour. Compared
+// also checked against the frame of the plates as designed (full, at 0.7 over the felt, or gone). The other deals
+// hole cards of the bundle's classic deck into the seats: the hero's ace with the second card face down, opponents'
+// backs, shown hands, cards under the plates of the seats along the top, none for a folded or empty seat; each card
+// is also checked by its colour. Compared
 // within 2 per channel as the other screens; KTV_UPDATE_REFERENCE_FRAMES=1 rewrites the committed images. A third
 // frame shows the hero's folded faces after a fold, a fourth the reveal eye over the hero's face-down card, a fifth
-// the opponents' time-bank countdowns and a disconnected icon in the seats' status rows. The last two are a nine-seat
+// the opponents' time-bank countdowns and a disconnected icon in the seats' status rows. The next two are a nine-seat
 // cash table's seats fed by the real table state from the server's messages: seated after a table update (names,
-// stacks, the dealer button, one player sitting out) and after the deal (the hero's cards, the opponents' backs).
+// stacks, the dealer button, one player sitting out) and after the deal (the hero's cards, the opponents' backs, the
+// blinds' bets); a last one adds the table's board and pots and shows the showdown (the board of five, a main and a
+// side pot, three hands shown).
 
 #include <gtest/gtest.h>
 
@@ -26,13 +28,17 @@
 #include "assets/tests/support/CBundleDefinitions.h"
 #include "assets/tests/support/CReferenceFrameCheck.h"
 #include "assets/tests/support/CReferenceImage.h"
+#include "client/factory/CTalvekDisplayObjectFactories.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/text/CTextField.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/table/cards/CKtvPokerTableCardsContainer.h"
 #include "pokerlib/table/cards/CKtvPokerTablePlayerCard.h"
+#include "pokerlib/table/chips/CKtvPokerTableChipStackMainPot.h"
+#include "pokerlib/table/chips/CKtvPokerTableChipStackSidePot.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatHoleCards.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatTimers.h"
@@ -173,10 +179,10 @@ std::string RgbText(const SRgb& c)
     return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
 }
 
-// The empty table's committed frame, when it has the size of the frame drawn.
-bool ReadEmptyTable(const SRgbaFrame& drawn, SRgbaFrame& empty)
+// The committed frame of the nine plates as designed, without players, when it has the size of the frame drawn.
+bool ReadDesignedPlates(const SRgbaFrame& drawn, SRgbaFrame& empty)
 {
-    return ktvbundletest::CReferenceImage::Read(std::string(KTV_REFERENCE_DIR) + "/table-empty-nine-seats.png",
+    return ktvbundletest::CReferenceImage::Read(std::string(KTV_REFERENCE_DIR) + "/table-seat-plates.png",
                                                 empty.width, empty.height, empty.rgba) &&
            empty.width == drawn.width && empty.height == drawn.height;
 }
@@ -201,14 +207,15 @@ TEST(SeatReferenceFrames, NineSeatsEachInItsState)
         for (int n = 0; n < SEATS; ++n)
             s_seats.push_back(MakeStateSeat(stage, s_table, n));
     };
+    // The seats go while their stage and its video driver still live: their filters give their buffers back to it.
+    screen.fnRelease = [](IStage&) { s_seats.clear(); };
     SRgbaFrame frame;
     ktvbundletest::CReferenceFrameCheck::Check("table-seat-states", screen, frame);
-    s_seats.clear();
     if (frame.rgba.empty())
         return;
-    // The empty table's frame shows every plate at full strength.
+    // The designed plates frame shows every plate at full strength.
     SRgbaFrame emptyFrame;
-    ASSERT_TRUE(ReadEmptyTable(frame, emptyFrame));
+    ASSERT_TRUE(ReadDesignedPlates(frame, emptyFrame));
     for (int n = 0; n < SEATS; ++n) {
         const SSeatCase& c = SEAT_CASES[n];
         // The plate's middle, away from the icon, and the table just left of the seat at the same height (the felt
@@ -317,6 +324,9 @@ CKtvVariant ClassicDeckTextures()
 
 CScreenRun::SScreen TableScreen(bool bDeck)
 {
+    // As the client's application does before it runs: the library's own display objects (the bets' and pots'
+    // towers among them) join the factories before the screen registers what it finds there.
+    CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects();
     CScreenRun::SScreen screen;
     screen.strDefinition = CASH_TABLE;
     screen.vecLayoutKeys = {"stageGameLandscape", "stageUILayoutLandscape"};
@@ -356,7 +366,7 @@ TEST(SeatReferenceFrames, NineSeatsShowTheirHoleCards)
     if (frame.rgba.empty())
         return;
     SRgbaFrame emptyFrame;
-    ASSERT_TRUE(ReadEmptyTable(frame, emptyFrame));
+    ASSERT_TRUE(ReadDesignedPlates(frame, emptyFrame));
     for (int n = 0; n < SEATS; ++n) {
         const SCardsCase& c = CardsCases()[static_cast<size_t>(n)];
         for (int nCard = 0; nCard < 2; ++nCard) {
@@ -409,7 +419,7 @@ TEST(SeatReferenceFrames, AFoldedHeroKeepsTheFacesOfTheHand)
     if (frame.rgba.empty())
         return;
     SRgbaFrame emptyFrame;
-    ASSERT_TRUE(ReadEmptyTable(frame, emptyFrame));
+    ASSERT_TRUE(ReadDesignedPlates(frame, emptyFrame));
     for (int nCard = 0; nCard < 2; ++nCard) {
         // The face's white in the folded-card grey (0x808080), on the plate dimmed to 0.7 with the folded seat.
         const SRgb expected = Dimmed({128, 128, 128}, CardProbe(emptyFrame, 0, nCard, false));
@@ -560,11 +570,12 @@ public:
 };
 
 // The nine players by server seat (the hero, "player1", at server seat 1, so client position n is server seat
-// n + 1), their stacks and statuses; the dealer at server seat 0, the blinds at 1 and 2. Server seat 5 sits out.
+// n + 1), their stacks and statuses; the dealer at server seat 0, the blinds at 1 and 2 (one chip each, so that no
+// chip's random offset moves their towers). Server seat 5 sits out.
 const char* const NINE_NAMES = "Alva|player1|Bruno|Carla|Dmitri|Elif|Farid|Greta|Hana";
 const char* const NINE_STATUSES = "[1,1,1,1,1,4,1,1,1]";
 const char* const NINE_STACKS = "[150000,98500,120000,45000,200000,80000,133000,61500,175000]";
-const char* const NINE_STACKS_BLINDS = "[150000,97500,118000,45000,200000,80000,133000,61500,175000]";
+const char* const NINE_STACKS_BLINDS = "[150000,98000,119000,45000,200000,80000,133000,61500,175000]";
 constexpr int SITTING_OUT_CLIENT = 4;
 constexpr int DEALER_CLIENT = 8;
 
@@ -572,7 +583,7 @@ std::string NineSeatPayload(const char* pszStacks, const char* pszMots, const ch
 {
     return std::string("{\"p\":") + (bHeroCards ? R"(["c000001",1,0,"AhKh"])" : R"(["c000001",1,0])") +
            ",\"c\":[\"" + NINE_NAMES + "\"," + NINE_STATUSES + "," + pszStacks + "," + pszMots + ",[],\"" + pszCards +
-           "\",\"\",\"\",0,1,0,0,0,0,[0,0,0,0,0,0,0,0,0],2000,0,1000,0],\"hid\":700001,\"tid\":1001}";
+           "\",\"\",\"\",0,1,0,0,0,0,[0,0,0,0,0,0,0,0,0],1000,0,500,0],\"hid\":700001,\"tid\":1001}";
 }
 
 CKtvObject NineSeatUpdate()
@@ -582,7 +593,7 @@ CKtvObject NineSeatUpdate()
 
 CKtvObject NineSeatDeal()
 {
-    return ktvpokertest::TableMessage("deal", NineSeatPayload(NINE_STACKS_BLINDS, "[0,1000,2000,0,0,0,0,0,0]",
+    return ktvpokertest::TableMessage("deal", NineSeatPayload(NINE_STACKS_BLINDS, "[0,500,1000,0,0,0,0,0,0]",
                                                               "|AhKh|||||||", true));
 }
 
@@ -594,6 +605,8 @@ struct SStateFedSeats {
 
     void Bind(IStage& stage)
     {
+        // The bets show at once, without the pop of their labels, so that the frame does not catch one halfway.
+        table.Set("chipMovementAnimations", false);
         auto spDealerButton = stage.GetDisplayObjectPtr(std::string("tableDealerButton"));
         ASSERT_TRUE(spDealerButton);
         for (int n = 0; n < SEATS; ++n) {
@@ -705,8 +718,23 @@ void CheckStateFedTable(const char* pszFrame, bool bDeal)
     if (frame.rgba.empty())
         return;
     SRgbaFrame emptyFrame;
-    ASSERT_TRUE(ReadEmptyTable(frame, emptyFrame));
+    ASSERT_TRUE(ReadDesignedPlates(frame, emptyFrame));
     CheckSeatedPlates(frame, emptyFrame);
+    // The blinds' bets (the hero's and the next seat's) show their amounts at their seats' chips places after the
+    // deal; no other seat shows one, and none is shown before it.
+    for (int n = 0; n < SEATS; ++n) {
+        CKtvVariant config = SeatConfig(TableDefinitions(), n);
+        const CKtvVariant* pPos = dbread::Find(config, "chips_pos");
+        ASSERT_EQ(dbread::VectorSize(pPos), 2u) << "seat " << n;
+        const int x = dbread::Int(dbread::At(*pPos, 0)), y = dbread::Int(dbread::At(*pPos, 1));
+        int nGold = 0;
+        for (int py = y; py < y + 28; ++py)
+            for (int px = x; px < x + 100; ++px) {
+                const SRgb c = At(frame.rgba, frame.width, px, py);
+                nGold += c.r > 120 && c.g > 90 && c.b + 50 < c.r ? 1 : 0;
+            }
+        EXPECT_EQ(nGold > 0, bDeal && (n == 0 || n == 1)) << "seat " << n << ": the bet's amount";
+    }
     for (int n = 0; n < SEATS; ++n)
         for (int nCard = 0; nCard < 2; ++nCard) {
             const bool bBelow = n == 4 || n == 5;
@@ -735,6 +763,123 @@ TEST(SeatReferenceFrames, ANineSeatTableSeatedByATableUpdate)
 TEST(SeatReferenceFrames, ANineSeatTableAfterTheDeal)
 {
     CheckStateFedTable("table-after-deal", true);
+}
+
+// ----- A table at showdown -----
+
+// The showdown of the fed hand: the board of five, a main pot of the three hands and a side pot of two (Carla all
+// in for less), the three hands shown, every other player folded or sitting out, no bet left in front. Each pot is
+// one chip, so that no chip's random offset moves its tower.
+const char* const SHOWDOWN_STATUSES = "[3,1,1,2,3,4,3,3,3]";
+const char* const SHOWDOWN_STACKS = "[150000,68500,90000,0,200000,80000,133000,61500,175000]";
+const char* const SHOWDOWN_BOARD = "2c7d9hJsKd";
+constexpr int64_t SHOWDOWN_POTS[] = {100000, 50000};
+
+CKtvObject NineSeatShowdown()
+{
+    return ktvpokertest::TableMessage(
+        "showcards", std::string("{\"p\":[\"c000001\",1,0,\"AhKh\"],\"c\":[\"") + NINE_NAMES + "\"," +
+                         SHOWDOWN_STATUSES + "," + SHOWDOWN_STACKS + ",[0,0,0,0,0,0,0,0,0],[[" +
+                         std::to_string(SHOWDOWN_POTS[0]) + "],[" + std::to_string(SHOWDOWN_POTS[1]) +
+                         "]],\"|AhKh|QsQd|Tc9c|||||\",\"\",\"" + SHOWDOWN_BOARD +
+                         "\",0,9,0,0,0,4,[0,0,0,0,0,0,0,0,0],1000,0,500,0],\"hid\":700001,\"tid\":1001}");
+}
+
+// The fed seats with the table's board on "tableCardsScene" and its first two pots, bound once the felt is laid
+// out and drawn from then on as the table's stage is, without laying out; the cards are placed at once.
+struct SShowdownTable {
+    SStateFedSeats seats;
+    std::unique_ptr<CKtvPokerTableCardsContainer> upBoard;
+    std::vector<std::unique_ptr<CKtvPokerTableChipStackPotBase>> vecPots;
+
+    void Bind(IStage& stage)
+    {
+        seats.table.Set("cardMovementAnimations", false);
+        stage.DisableStageLayoutMode(true);
+        seats.Bind(stage);
+        upBoard = std::make_unique<CKtvPokerTableCardsContainer>(&seats.table);
+        ASSERT_TRUE(upBoard->Create(stage.GetDisplayObjectPtr(std::string("tableCardsScene")), &TableDefinitions()));
+        vecPots.push_back(std::make_unique<CKtvPokerTableChipStackMainPot>(&seats.table));
+        vecPots.push_back(std::make_unique<CKtvPokerTableChipStackSidePot>(&seats.table));
+        for (size_t i = 0; i < vecPots.size(); ++i) {
+            ASSERT_TRUE(vecPots[i]->Create(stage.GetDisplayObjectPtr("tablePot" + std::to_string(i)),
+                                           &TableDefinitions()));
+            vecPots[i]->Show(true);
+        }
+    }
+    // The pots take the state's amounts, as the table gives them after each message.
+    void ShowPots()
+    {
+        const auto& vecState = seats.table.m_fedState.GetPots();
+        for (size_t i = 0; i < vecPots.size(); ++i)
+            vecPots[i]->SetValue(i < vecState.size() ? dbread::Int64(dbread::At(*vecState[i], 0)) : 0);
+    }
+};
+
+// A card of the board, where the bundle lays it: the middle of the i-th of five places 70 pixels apart about the
+// board's centre.
+SRgb BoardCardAt(const SRgbaFrame& frame, int i)
+{
+    constexpr int BOARD_CENTRE_X = 465 + 175, BOARD_CENTRE_Y = 298 + 44;
+    return At(frame.rgba, frame.width, BOARD_CENTRE_X + (i - 2) * 70, BOARD_CENTRE_Y + 20);
+}
+
+// The table at showdown: the board's five faces on the felt's middle, both pots' amounts in the theme's gold at
+// their places, the three hands shown face up and no bet in front of any seat.
+TEST(SeatReferenceFrames, ANineSeatTableAtShowdown)
+{
+    static std::unique_ptr<SShowdownTable> s_upTable;
+    static std::unique_ptr<CClassicDeckTextures> s_upTextures;
+    CScreenRun::SScreen screen = TableScreen(true);
+    screen.fnPrepare = [](IStage& stage) {
+        s_upTextures = std::make_unique<CClassicDeckTextures>();
+        ShowFelt(stage);
+    };
+    CScreenRun::SScreen::SStep showdown;
+    showdown.fnThen = [](IStage& stage) {
+        s_upTable = std::make_unique<SShowdownTable>();
+        s_upTable->Bind(stage);
+        if (s_upTable->seats.seats.size() != SEATS || s_upTable->vecPots.size() != 2)
+            return;
+        s_upTable->seats.Apply(NineSeatUpdate(), true);
+        s_upTable->seats.Apply(NineSeatShowdown(), false);
+        s_upTable->ShowPots();
+    };
+    screen.vecSteps = {showdown};
+    screen.fnRelease = [](IStage&) {
+        s_upTable.reset();
+        s_upTextures.reset();
+    };
+    SRgbaFrame frame;
+    ktvbundletest::CReferenceFrameCheck::Check("table-showdown", screen, frame);
+    if (frame.rgba.empty())
+        return;
+    for (int i = 0; i < 5; ++i) {
+        const SRgb card = BoardCardAt(frame, i);
+        EXPECT_TRUE(card.r > 200 && card.g > 200 && card.b > 200) << "board card " << i << ": " << RgbText(card);
+    }
+    // Left and right of the board, the felt.
+    EXPECT_FALSE(BoardCardAt(frame, -1).r > 200) << "left of the board";
+    EXPECT_FALSE(BoardCardAt(frame, 5).r > 200) << "right of the board";
+    const char* const POT_IDS[] = {"tablePot0", "tablePot1"};
+    const int POT_X[] = {590, 478};
+    for (int i = 0; i < 2; ++i) {
+        int nGold = 0;
+        for (int y = 412; y < 440; ++y)
+            for (int x = POT_X[i]; x < POT_X[i] + 100; ++x) {
+                const SRgb c = At(frame.rgba, frame.width, x, y);
+                nGold += c.r > 120 && c.g > 90 && c.b + 50 < c.r ? 1 : 0;
+            }
+        EXPECT_GT(nGold, 0) << POT_IDS[i] << ": its amount";
+    }
+    // The shown hands of the hero and the two opponents face up; the folded seats hold no cards.
+    for (int n = 0; n < SEATS; ++n)
+        for (int nCard = 0; nCard < 2; ++nCard) {
+            const SRgb drawn = CardProbe(frame, n, nCard, n == 4 || n == 5);
+            const bool bShown = n <= 2;
+            EXPECT_EQ(drawn.r > 220 && drawn.g > 220 && drawn.b > 220, bShown)
+                << "seat " << n << ", card " << nCard << ": " << RgbText(drawn);
+        }
 }
 
 } // namespace

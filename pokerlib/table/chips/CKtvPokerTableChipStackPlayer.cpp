@@ -375,6 +375,9 @@ int64_t CKtvPokerTableChipStackPlayer::MoveChipsToPots(const std::vector<int64_t
                 const libzarn::TPoint<int>& pot = (*coordinates)[i];
                 tower->AnimateToPot(pot.x - own.x, pot.y - own.y, static_cast<int>(i));
                 flying = tower->IsPlaying();
+                // A tower that cannot fly leaves nothing standing at the seat: its chips arrive below at once.
+                if (!flying)
+                    tower->SetValue(0, true);
             }
         }
         // The table grows its pots as chips arrive: a bet that cannot fly (no pot coordinate, no timeline that

@@ -3,6 +3,7 @@
 // the server messages in CKtvPokerTableBaseState.cpp.
 
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/table/widgets/CKtvPokerTableInfoCtrl.h"
 #include "pokerlib/ui/tabs/CKtvWindowsTilingPopup.h"
 #include "pokerlib/ui/loyalty/CKtvPokerLoyaltyBriefInfoPopup.h"
 #include "pokerlib/ui/notifications/CKtvNotificationNudgeCtrl.h"
@@ -461,6 +462,7 @@ void CKtvPokerTableBase::DestroyUIComponents()
     // The overlay controls, in the order they are let go; the features still to come have none to release.
     m_spMainSlideMenu.reset();
     m_spSideBar.reset();
+    m_spInfoCtrl.reset();
     m_spLeaveSitOutUI.reset();
     m_spAuxTabControl.reset();
     m_spDisconnectionView.reset();

@@ -47,6 +47,7 @@ class CKtvPokerTableTagFinishedWinner;
 class CKtvPokerTablePlayerActionUI;
 class CKtvPokerTableManualTimeBankButton;
 class CKtvPokerTableButtonsSideBar;
+class CKtvPokerTableInfoCtrl;
 class CKtvPokerTableActionHighlightBorder;
 class CKtvPokerTableLeaveSitOutUI;
 class CKtvPokerSystemNotificationsPopup;
@@ -663,6 +664,7 @@ protected:
     std::shared_ptr<libzarn::IDisplayObject> m_spExitButton;
     std::shared_ptr<libzarn::IDisplayObject> m_spSitInButton;
     std::shared_ptr<CKtvPokerTableButtonsSideBar> m_spSideBar;
+    std::shared_ptr<CKtvPokerTableInfoCtrl> m_spInfoCtrl;
     std::shared_ptr<CKtvPokerTableActionHighlightBorder> m_spActionHighlightBorder;
     std::shared_ptr<CKtvPokerTableLeaveSitOutUI> m_spLeaveSitOutUI;
     // The toasts of flash notifications, made when the first one comes (CKtvPokerTableBaseNotifications.cpp).

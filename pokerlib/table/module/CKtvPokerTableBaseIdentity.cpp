@@ -23,6 +23,7 @@
 #include "pokerlib/services/textures/IKtvPokerTextureServices.h"
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/table/widgets/CKtvPokerTableInfoCtrl.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 
@@ -114,7 +115,8 @@ void CKtvPokerTableBase::UpdateTableGameTypeConfigurations()
         pState->SetActiveGameType(params.m_strGameName == "Omaha" ? 1 : 0);
         ReconfigurePlayers(pState->GetSeatsCount());
     }
-    // The table info control, whose game information would be reset here, comes with its feature.
+    if (m_spInfoCtrl)
+        m_spInfoCtrl->ResetGameInfo();
 }
 
 void CKtvPokerTableBase::ReadAdditionalCommonConfigValues(const CKtvVariant& config)

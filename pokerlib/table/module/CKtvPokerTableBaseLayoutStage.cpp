@@ -21,6 +21,7 @@
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/chat/IKtvPokerTableChatService.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/table/widgets/CKtvPokerTableInfoCtrl.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
 #include "pokerlib/table/state/PokerTableStateTypes.h"
@@ -116,9 +117,12 @@ void CKtvPokerTableBase::CreateLayoutStageUIElements(libzarn::CStage* pStage)
         if (CreateRegisteredView(pStage, "genericClockControl", spClock, spClock, TABLE_STAGE_LAYOUT))
             m_spClock = spClock;
     }
-    // The hand-number line, the jurisdiction bar and the popups below are features still to come: their
-    // containers ship empty, and only the absence of one the layout should have is noted.
-    FindLayoutObject(pStage, "textCurrentHandId");
+    // The hand numbers, game type and stake, found through the current hand's text.
+    auto spInfo = std::make_shared<CKtvPokerTableInfoCtrl>(this);
+    if (CreateRegisteredView(pStage, "textCurrentHandId", spInfo, spInfo, TABLE_STAGE_LAYOUT))
+        m_spInfoCtrl = spInfo;
+    // The jurisdiction bar and the popups below are features still to come: their containers ship empty, and only
+    // the absence of one the layout should have is noted.
     auto spSideBar = std::make_shared<CKtvPokerTableButtonsSideBar>(this);
     if (CreateRegisteredView(pStage, "tableButtonsSideBarContainer", spSideBar, spSideBar, TABLE_STAGE_LAYOUT))
         m_spSideBar = spSideBar;

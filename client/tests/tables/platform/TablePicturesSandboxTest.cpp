@@ -417,7 +417,7 @@ const std::vector<SRegion>& PictureRegions()
         {"the hero's cards", 601, 539, 679, 589}, {"Alva's card backs", 853, 136, 931, 185},
         {"the hero's avatar", 524, 584, 557, 617}, {"Alva's avatar", 776, 96, 809, 129},
         {"Cilla's avatar", 46, 222, 79, 255},      {"Bruno's avatar", 234, 546, 267, 579},
-        {"the table background", 450, 250, 650, 400}};
+        {"the table background", 492, 300, 692, 424}};
     return s_regions;
 }
 
@@ -493,11 +493,11 @@ TEST_F(TablePicturesSandbox, WithoutTheTextureServicesTheSameTableDrawsNoneOfIts
         EXPECT_GT(DifferingPixels(*frame, reference, region) * 2, nPixels) << region.pszName;
     }
     // Outside the pictures the two frames agree: the same table, seats and hand. Either table's felt may be laid
-    // out before its window sizes it or after: the empty seats' plates (their edges cut by the stage's size, their
-    // rounded ends left out where the felt shows) are the same either way.
+    // out before its window sizes it or after: the hero's plate and the insides of the opaque buttons (their rounded
+    // ends left out where the felt shows) are the same either way; the empty seats show nothing of their own.
     for (const SRegion& region : {SRegion{"the hero's name and stack", 575, 592, 700, 620},
-                                  SRegion{"an empty seat's plate", 1055, 216, 1181, 261},
-                                  SRegion{"another empty seat's plate", 99, 416, 225, 461}})
+                                  SRegion{"the leave button", 1190, 30, 1330, 66},
+                                  SRegion{"the chat button", 32, 660, 116, 690}})
         EXPECT_EQ(DifferingPixels(*frame, reference, region), 0u) << region.pszName;
 }
 

@@ -1,7 +1,7 @@
 // A seat's bet stack: its layout from the seat and common configurations, the label side, pop and colour by action,
 // the street's end (one flight per contributed pot, one chips sound, once per contribution), returned chips,
-// winnings, a bet that cannot fly arriving at once, and what happens at once when chip animations are off, the table
-// skips actions or data is restored.
+// winnings, a bet that cannot fly arriving at once and leaving no tower at the seat, and what happens at once when
+// chip animations are off, the table skips actions or data is restored.
 
 #include <gtest/gtest.h>
 
@@ -171,6 +171,23 @@ TEST_F(ChipStackPlayerTest, APotWithoutACoordinateIsCountedWithoutAFlight)
     ASSERT_EQ(arrivals.size(), 2u);
     EXPECT_EQ(arrivals[1].GetFromMap("potIndex")->AsInt(), 1);
     EXPECT_EQ(arrivals[1].GetFromMap("addedValue")->AsInt64(), 20);
+}
+
+// Without a timeline that animates (a table whose definitions give none), the bet arrives in its pot at once and
+// leaves no tower behind at the seat.
+TEST_F(ChipStackPlayerTest, ABetThatCannotFlyLeavesNoTowerAtTheSeat)
+{
+    m_spTimeLines->m_varToPot = Json("[]");
+    auto stack = MakeStack();
+    stack->SetValue(150);
+    EXPECT_EQ(stack->MoveChipsToPots({150}, {}), 150);
+    EXPECT_EQ(FlyingTowers(*stack), 0u);
+    const auto arrivals = Arrivals();
+    ASSERT_EQ(arrivals.size(), 1u);
+    EXPECT_EQ(arrivals[0].GetFromMap("addedValue")->AsInt64(), 150);
+    for (const auto& tower : stack->GetPlayerSet()->m_vecTransitionTowers)
+        EXPECT_TRUE(!tower->GetVisible() || tower->GetVisibleChipsCount() == 0)
+            << "a tower still stands at the seat with " << tower->GetVisibleChipsCount() << " chips";
 }
 
 TEST_F(ChipStackPlayerTest, APartlyReturnedBetCollectsTheRest)
