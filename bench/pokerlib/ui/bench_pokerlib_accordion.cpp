@@ -2,7 +2,10 @@
 // First: ten accordion pages (200 x 100 page containers, 100 x 40 bookmarks) changing page by bookmark touch from
 // page 0 to page 9 with four channels running over the whole animation; one turn is one animation frame
 // (UpdateFrame of 16 ms and a Render on the in-memory test driver). Beside it, a bare loop places the same ten
-// objects once, measuring and laying each out with its scale and rotation as a layout pass would (goal 2x).
+// objects once, measuring and laying each out with its scale and rotation as a layout pass would, and draws them
+// with the shown page on the same driver (goal 2x): a frame is not shown until it is drawn, so a bare loop that
+// only placed its objects would leave out half of the frame's required work (the accordion draws 11 quads a
+// frame, the ten bookmarks and the page).
 // Second: a 520-pixel tab strip of 60 items of 100 pixels relaid out on a new selection (SetSelectedItemPosition,
 // which lays the strip out at once), against a bare loop measuring and placing the same five items (goal 1.5x).
 #include <benchmark/benchmark.h>
@@ -52,6 +55,7 @@ struct SAccordion {
     libzarn::test::CTestVideoDriver driver{libzarn::test::CTestVideoDriver::TEST_DRIVER_TYPE, 1024};
     std::unique_ptr<libzarn::CRenderSupport> support;
     std::vector<std::shared_ptr<IDisplayObject>> bare;
+    std::shared_ptr<IDisplayObject> barePage;
 
     SAccordion()
     {
@@ -72,6 +76,9 @@ struct SAccordion {
             quad->Measure(MC::Make(100, MC::EXACTLY), MC::Make(40, MC::EXACTLY));
             bare.push_back(quad);
         }
+        barePage = libzarn::CQuad::Create();
+        barePage->Measure(MC::Make(200, MC::EXACTLY), MC::Make(100, MC::EXACTLY));
+        barePage->Layout(0, 0, 200, 100);
     }
     void Frame()
     {
@@ -93,6 +100,11 @@ struct SAccordion {
             x += 40;
             scale *= 0.95f;
         }
+        support->StartRender();
+        barePage->Render(support.get(), 1.0f);
+        for (const auto& object : bare)
+            object->Render(support.get(), 1.0f);
+        support->FinishQuadBatch();
     }
 };
 
