@@ -7,7 +7,10 @@
 // only placed its objects would leave out half of the frame's required work (the accordion draws 11 quads a
 // frame, the ten bookmarks and the page).
 // Second: a 520-pixel tab strip of 60 items of 100 pixels relaid out on a new selection (SetSelectedItemPosition,
-// which lays the strip out at once), against a bare loop measuring and placing the same five items (goal 1.5x).
+// which lays the strip out at once), against a bare loop measuring and placing five items, the three between the
+// two navigation items asked of the provider for the selection's page (goal 1.5x): the selection moves seven tabs
+// a turn, so every turn shows another page whose tabs the provider fills, work a bare loop that only placed its
+// items would leave out.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -121,6 +124,7 @@ struct SStrip {
     std::shared_ptr<ktvpokertest::CTabStripTestProvider> provider = std::make_shared<ktvpokertest::CTabStripTestProvider>(60);
     std::vector<std::shared_ptr<IDisplayObject>> bare;
     int selection = 0;
+    int bareSelection = 0;
 
     SStrip()
     {
@@ -141,8 +145,14 @@ struct SStrip {
     }
     void Bare()
     {
+        bareSelection = (bareSelection + 7) % 60;
+        const int first = bareSelection / 3 * 3;
         int x = 0;
-        for (const auto& object : bare) {
+        for (size_t i = 0; i < bare.size(); ++i) {
+            const int index = first + static_cast<int>(i) - 1;
+            const bool navigation = i == 0 || i + 1 == bare.size();
+            const std::shared_ptr<IDisplayObject> object =
+                navigation ? bare[i] : provider->GetItemDisplayObject(index, index == bareSelection, bare[i]);
             object->Measure(MC::Make(104, MC::EXACTLY), MC::Make(40, MC::AT_MOST));
             object->Layout(x, 0, x + object->GetMeasuredWidth(), object->GetMeasuredHeight());
             object->SetVisible(true);
