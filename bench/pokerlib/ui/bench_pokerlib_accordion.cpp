@@ -8,8 +8,9 @@
 // frame, the ten bookmarks and the page).
 // Second: a 520-pixel tab strip of 60 items of 100 pixels relaid out on a new selection (SetSelectedItemPosition,
 // which lays the strip out at once), against a bare loop measuring and placing five items, the three between the
-// two navigation items asked of the provider for the selection's page (goal 1.5x): the selection moves seven tabs
-// a turn, so every turn shows another page whose tabs the provider fills, work a bare loop that only placed its
+// two navigation items asked of the provider for the selection's page, and announcing the selection with an event
+// and a message to the window (goal 1.5x): the selection moves seven tabs a turn, so every turn shows another page
+// whose tabs the provider fills and a selection the strip must announce, work a bare loop that only placed its
 // items would leave out.
 #include <benchmark/benchmark.h>
 
@@ -158,6 +159,12 @@ struct SStrip {
             object->SetVisible(true);
             x += object->GetMeasuredWidth();
         }
+        int announced = bareSelection;
+        bare[0]->DispatchEventWith(ktvpokerlib::CPromoViewTabControl::EVENT_ITEM_SELECTED, false, &announced);
+        CKtvVariant payload;
+        payload.Reset(CKtvVariant::Type::MAP);
+        payload.AddToMap("selection", CKtvVariant(announced));
+        window.PostDisplayObjectMessage(bare[0], ktvpokerlib::ZRM_ITEM_SELECTED, payload);
     }
 };
 
