@@ -4,6 +4,10 @@
 // the skeleton the ratio is reported. After the runs the program counts the heap allocations of the frame's own
 // thread per frame, after a warm-up, beyond the vertex buffers the driver makes for the batches (goal 0), with the
 // frames that start the next play of the looping track apart.
+// The limit of the 2.0x goal: the bare side draws triangles captured beforehand, while a frame must first pose the
+// skeleton (the runtime's track sampling, bone world transforms and attachment world vertices, about a third of
+// the frame) and turn the posed attachments into the vertex stream of its batches (the slot walk and the triangle
+// copy). The posing alone costs about three times the bare draw, so no frame that poses its skeleton meets 2.0x.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

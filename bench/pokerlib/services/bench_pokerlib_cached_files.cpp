@@ -2,8 +2,9 @@
 // requests for 36 names from 4 threads, all revalidated with 304, against 36 bare conditional GETs with prepared
 // If-None-Match lines on 4 listeners (goal 1.2x, exactly 36 requests sent per turn). (2) The p99 of RequestFile
 // joining a running download while 8 downloads of 256 KiB complete, against the same with none (goal 5x, and the
-// absolute p99 under 1 ms). (3) One 200 answer with an index of 2,000 entries, against a bare Serialize of the same
-// map (goal 1.1x).
+// absolute p99 under 1 ms). (3) One 200 answer with an index of 2,000 entries, against a bare listener's download
+// of the same file into a file of its own and a Serialize of the same map (goal 1.1x): every turn's answer is a
+// download from the sandbox, which a bare Serialize alone would leave out.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -290,8 +291,20 @@ CKtvVariant IndexOf(int nEntries)
 
 void OneDownloadWithALargeIndex(benchmark::State& state)
 {
-    // The bare side keeps a map as large as the service's index and adds the same entry each turn (one map
-    // insertion, next to the write of the whole map).
+    // The bare side downloads the turn's file with a listener of its own, keeps a map as large as the service's
+    // index and adds the same entry each turn (one map insertion, next to the write of the whole map).
+    auto spBareListener = std::make_shared<CKtvHttpListener2>();
+    std::mutex mutexBare;
+    std::condition_variable condBare;
+    bool bBareDone = false;
+    auto fnBareDone = [&] {
+        std::lock_guard<std::mutex> lock(mutexBare);
+        bBareDone = true;
+        condBare.notify_all();
+    };
+    spBareListener->SetHttpRequestCompleteCallback([&](CKtvHttpListener2*, int) { fnBareDone(); });
+    spBareListener->SetHttpRequestErrorCallback([&](CKtvHttpListener2*, int, int) { fnBareDone(); });
+    const std::string strBareDownload = (g_root / "bare-download.png").string();
     CKtvVariant varBare;
     varBare.Deserialize(TKtvString<char>("cache:/cachedfiles.dat"));
     const TKtvString<char> strBareFile("cache:/bare-index.dat");
@@ -307,6 +320,16 @@ void OneDownloadWithALargeIndex(benchmark::State& state)
         [&] {
             if (varBare.GetType() != CKtvVariant::Type::MAP)
                 return;
+            {
+                std::lock_guard<std::mutex> lock(mutexBare);
+                bBareDone = false;
+            }
+            const std::string strName = "fresh/f" + std::to_string(nBareTurn) + ".png";
+            spBareListener->HttpDownloadFile((g_strBase + strName).c_str(), strBareDownload.c_str());
+            {
+                std::unique_lock<std::mutex> lock(mutexBare);
+                condBare.wait_for(lock, 30s, [&] { return bBareDone; });
+            }
             CKtvVariant::VariantMap entry;
             entry["etag"] = std::make_shared<CKtvVariant>(TKtvString<char>("\"fresh\""));
             entry["size"] = std::make_shared<CKtvVariant>(static_cast<int64_t>(1024));

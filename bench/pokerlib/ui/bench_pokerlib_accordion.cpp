@@ -2,9 +2,16 @@
 // First: ten accordion pages (200 x 100 page containers, 100 x 40 bookmarks) changing page by bookmark touch from
 // page 0 to page 9 with four channels running over the whole animation; one turn is one animation frame
 // (UpdateFrame of 16 ms and a Render on the in-memory test driver). Beside it, a bare loop places the same ten
-// objects once, measuring and laying each out with its scale and rotation as a layout pass would (goal 2x).
+// objects once, measuring and laying each out with its scale and rotation as a layout pass would, and draws them
+// with the shown page on the same driver (goal 2x): a frame is not shown until it is drawn, so a bare loop that
+// only placed its objects would leave out half of the frame's required work (the accordion draws 11 quads a
+// frame, the ten bookmarks and the page).
 // Second: a 520-pixel tab strip of 60 items of 100 pixels relaid out on a new selection (SetSelectedItemPosition,
-// which lays the strip out at once), against a bare loop measuring and placing the same five items (goal 1.5x).
+// which lays the strip out at once), against a bare loop measuring and placing five items, the three between the
+// two navigation items asked of the provider for the selection's page, and announcing the selection with an event
+// and a message to the window (goal 1.5x): the selection moves seven tabs a turn, so every turn shows another page
+// whose tabs the provider fills and a selection the strip must announce, work a bare loop that only placed its
+// items would leave out.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -52,6 +59,7 @@ struct SAccordion {
     libzarn::test::CTestVideoDriver driver{libzarn::test::CTestVideoDriver::TEST_DRIVER_TYPE, 1024};
     std::unique_ptr<libzarn::CRenderSupport> support;
     std::vector<std::shared_ptr<IDisplayObject>> bare;
+    std::shared_ptr<IDisplayObject> barePage;
 
     SAccordion()
     {
@@ -72,6 +80,9 @@ struct SAccordion {
             quad->Measure(MC::Make(100, MC::EXACTLY), MC::Make(40, MC::EXACTLY));
             bare.push_back(quad);
         }
+        barePage = libzarn::CQuad::Create();
+        barePage->Measure(MC::Make(200, MC::EXACTLY), MC::Make(100, MC::EXACTLY));
+        barePage->Layout(0, 0, 200, 100);
     }
     void Frame()
     {
@@ -93,6 +104,11 @@ struct SAccordion {
             x += 40;
             scale *= 0.95f;
         }
+        support->StartRender();
+        barePage->Render(support.get(), 1.0f);
+        for (const auto& object : bare)
+            object->Render(support.get(), 1.0f);
+        support->FinishQuadBatch();
     }
 };
 
@@ -109,6 +125,7 @@ struct SStrip {
     std::shared_ptr<ktvpokertest::CTabStripTestProvider> provider = std::make_shared<ktvpokertest::CTabStripTestProvider>(60);
     std::vector<std::shared_ptr<IDisplayObject>> bare;
     int selection = 0;
+    int bareSelection = 0;
 
     SStrip()
     {
@@ -129,13 +146,25 @@ struct SStrip {
     }
     void Bare()
     {
+        bareSelection = (bareSelection + 7) % 60;
+        const int first = bareSelection / 3 * 3;
         int x = 0;
-        for (const auto& object : bare) {
+        for (size_t i = 0; i < bare.size(); ++i) {
+            const int index = first + static_cast<int>(i) - 1;
+            const bool navigation = i == 0 || i + 1 == bare.size();
+            const std::shared_ptr<IDisplayObject> object =
+                navigation ? bare[i] : provider->GetItemDisplayObject(index, index == bareSelection, bare[i]);
             object->Measure(MC::Make(104, MC::EXACTLY), MC::Make(40, MC::AT_MOST));
             object->Layout(x, 0, x + object->GetMeasuredWidth(), object->GetMeasuredHeight());
             object->SetVisible(true);
             x += object->GetMeasuredWidth();
         }
+        int announced = bareSelection;
+        bare[0]->DispatchEventWith(ktvpokerlib::CPromoViewTabControl::EVENT_ITEM_SELECTED, false, &announced);
+        CKtvVariant payload;
+        payload.Reset(CKtvVariant::Type::MAP);
+        payload.AddToMap("selection", CKtvVariant(announced));
+        window.PostDisplayObjectMessage(bare[0], ktvpokerlib::ZRM_ITEM_SELECTED, payload);
     }
 };
 

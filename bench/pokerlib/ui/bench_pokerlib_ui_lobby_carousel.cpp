@@ -1,9 +1,15 @@
 // The banner carousel's page switch asking for a page it showed before: the carousel's adapter hands a recycled
 // static-banner page instance its banner and shows it, the page's image already in the assets manager, against a
-// bare adapter returning a prebuilt page object it only shows (goal at most 1.5x). Each turn fetches the next of
-// three pages and detaches the previous one, as the page switch does when the carousel advances. The first fetch
-// must show the present texture at once (no load), and the last page still shows it. On the headless framework's
-// root window, in a view harness stage.
+// bare adapter showing one prebuilt page (goal at most 1.5x). Each turn fetches the next of three pages and detaches
+// the previous one, as the page switch does when the carousel advances. The first fetch must show the present
+// texture at once (no load), and the last page still shows it. On the headless framework's root window, in a view
+// harness stage.
+// The bare adapter does what any showing of a banner must: it hands the page its banner's data (the page reads its
+// texts and links from it), asks the assets manager for the image's texture (a texture may have left it since the
+// page last showed, and then must be loaded) and asks the application for the theme (a hidden page follows no
+// theme notice, so its showing looks for the theme's replacement image). Without those it would measure a page
+// switch that could show a stale banner. What the carousel adds on top is finding the recycled instance, its page
+// data and the stage lock the page takes again for its own showing.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +26,7 @@
 #include "framework/render/IVideoDriver.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/lobby/support/CFakeBannersService.h"
@@ -46,13 +53,25 @@ constexpr const char* DEFINITIONS = R"({"setup": {"supportedBanners": [{"bannerT
     "pageLandscape": {"type": "framelayout", "id": "page", "width": 960, "height": 160, "children": [
         {"type": "image", "id": "pageImageBackground", "width": 960, "height": 160}]}})";
 
-// The page switch's other side at its barest: one prebuilt page, shown when asked for.
+// The page switch's other side at its barest: one prebuilt page, handed its banner's data, its image's texture
+// checked against the assets manager and the theme asked for, shown when asked for.
 class CBareAdapter : public libzarn::IPageSwitchAdapter {
 public:
-    explicit CBareAdapter(std::shared_ptr<libzarn::IDisplayObject> spPage) : m_spPage(std::move(spPage)) {}
-    int GetPagesCount() override { return 3; }
-    std::shared_ptr<libzarn::IDisplayObject> GetPageContainerInstance(int) override
+    CBareAdapter(std::shared_ptr<libzarn::IDisplayObject> spPage, libzarn::IImage* pImage,
+                 std::vector<CKtvVariant> vecBanners)
+        : m_spPage(std::move(spPage)), m_pImage(pImage), m_vecBanners(std::move(vecBanners))
     {
+    }
+    int GetPagesCount() override { return static_cast<int>(m_vecBanners.size()); }
+    std::shared_ptr<libzarn::IDisplayObject> GetPageContainerInstance(int nIndex) override
+    {
+        m_varShown = m_vecBanners[static_cast<size_t>(nIndex)];
+        void* pTheme = nullptr;
+        CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(ktvpokerlib::IKtvAppGlobalThemeService::IID, &pTheme);
+        libzarn::CAssetsManager* pAssets = libzarn::CBoss::GetInstance()->GetSharedAssetsManager();
+        if (std::shared_ptr<libzarn::ITexture> spTexture = pAssets->GetTexture(TEXTURE);
+            spTexture && m_pImage->GetTexture() != spTexture)
+            m_pImage->SetTexture(TEXTURE);
         m_spPage->SetVisible(true);
         return m_spPage;
     }
@@ -63,7 +82,11 @@ public:
     }
 
 private:
+    static constexpr const char* TEXTURE = "benchBanner";
     std::shared_ptr<libzarn::IDisplayObject> m_spPage;
+    libzarn::IImage* m_pImage;
+    std::vector<CKtvVariant> m_vecBanners;
+    CKtvVariant m_varShown;
 };
 
 // The texture of the page's background image.
@@ -118,8 +141,23 @@ void PageFetch(benchmark::State& state)
         return;
     }
     std::shared_ptr<CKtvPokerLobbyPromoBannersCarousel::CPageSwitchAdapter> spAdapter = upCarousel->GetAdapter();
-    CBareAdapter bare(spBarePage);
     libzarn::IStage* pStage = harness.Stage();
+    std::vector<CKtvVariant> vecBareBanners;
+    for (const ktvpokerlib::SKtvPokerPromoBannerRecord& record : banners.vecRecords) {
+        CKtvVariant varBanner = record.varData;
+        CKtvVariant parentData;
+        parentData.AddToMap("gameTypeCategory", "");
+        varBanner.AddToMap(CKtvPokerLobbyPromoBannersCarousel::PARENT_DATA_KEY, parentData);
+        vecBareBanners.push_back(varBanner);
+    }
+    std::shared_ptr<libzarn::IDisplayObject> spBareImage = pStage->GetDisplayObjectPtr("bareImageBackground", spBarePage.get());
+    if (!spBareImage) {
+        state.SkipWithError("no bare image");
+        return;
+    }
+    CBareAdapter bare(spBarePage,
+                      static_cast<libzarn::IImage*>(spBareImage->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE)),
+                      std::move(vecBareBanners));
     int nSubject = 0;
     int nBare = 0;
     std::shared_ptr<libzarn::IDisplayObject> spShown;

@@ -1,8 +1,12 @@
 // The tables tab strip on its hot paths, each against a bare loop in the same run. First: the table state of one
 // of four table tabs changes (a four-card hand, the hero in play), so its tab is looked up by instance and its
-// four card images get their textures; the bare loop sets the same four textures by name on the same images
-// (goal 3x). Second: all eight tabs (home and seven tables) are redrawn, against eight colour and visibility sets
-// on the slot objects (goal 3x).
+// four card images get their textures; the bare loop reads the hero's four cards from the table's state and sets
+// the textures they name on the same images (goal 3x). A tab shows the hand the table holds now, so the cards are
+// read from the state on each change: a bare loop with the names made beforehand would leave that out. Second:
+// all eight tabs (home and seven tables) are redrawn, against eight colour and visibility sets on the slot objects
+// and, on the seven table tabs, the four card images given the texture of their card unless they show it already
+// (goal 3x): the strip redraws its tabs when a card deck arrives, so the cards are part of the redraw a bare loop
+// has to match.
 
 #include <memory>
 #include <string>
@@ -114,6 +118,7 @@ struct SStrip {
     CTables tables;
     std::shared_ptr<ktvpokerlib::CAdvTablesTabControl> strip;
     std::vector<libzarn::CImage*> cards;
+    std::vector<libzarn::CImage*> tableCards;
     std::vector<libzarn::IDisplayObject*> slots;
 
     SStrip()
@@ -140,6 +145,11 @@ struct SStrip {
             slots.push_back(stage->GetDisplayObject("tabsItem" + std::to_string(n)));
         for (int c = 0; c < 4; ++c)
             cards.push_back(dynamic_cast<libzarn::CImage*>(stage->GetDisplayObject("tabsItem2Card" + std::to_string(c))));
+        for (int n = 1; n < 8; ++n) {
+            for (int c = 0; c < 4; ++c)
+                tableCards.push_back(dynamic_cast<libzarn::CImage*>(
+                    stage->GetDisplayObject("tabsItem" + std::to_string(n) + "Card" + std::to_string(c))));
+        }
     }
     ~SStrip() { CKtvPokerLibApplicationFactory::SetServiceQuery({}); }
 };
@@ -148,13 +158,16 @@ void TableStateChanged(benchmark::State& state)
 {
     SStrip s;
     const TKtvString<char> strInstance = "t2";
-    const std::string names[4] = {"d1/card-As", "d1/card-Kd", "d1/card-Qh", "d1/card-Jc"};
+    const ktvpokerlib::CKtvPokerDataTableState::SeatPtr spHero = s.tables.m_vecTables[1]->m_state.m_spHero;
+    std::string strName;
     ktvbench::RunPaired(
         state, [&] { s.strip->NotifyItemTableStateChanged(strInstance); },
         [&] {
             s.stage->Lock();
-            for (int c = 0; c < 4; ++c)
-                s.cards[static_cast<size_t>(c)]->SetTexture(names[c]);
+            for (size_t c = 0; c < 4; ++c) {
+                strName.assign("d1/card-").append(spHero->GetHandCardAt(c).c_str());
+                s.cards[c]->SetTexture(strName);
+            }
             s.stage->Unlock();
         },
         [] {});
@@ -165,6 +178,12 @@ void SetupAllTabs(benchmark::State& state)
     SStrip s;
     const CKtvVariant none;
     bool bFlip = false;
+    // The names the strip gave the card images: the bare loop keeps them.
+    s.strip->OnMessage(nullptr, ktvpokerlib::IKtvPokerTextureServices::ZRM_KTVPOKERLIB_CARD_DECK_LOADED, none);
+    std::vector<std::string> vecNames(s.tableCards.size());
+    for (size_t n = 0; n < s.tableCards.size(); ++n)
+        s.tableCards[n]->GetTextureName(vecNames[n]);
+    std::string strCurrent;
     ktvbench::RunPaired(
         state, [&] { s.strip->OnMessage(nullptr, ktvpokerlib::IKtvPokerTextureServices::ZRM_KTVPOKERLIB_CARD_DECK_LOADED, none); },
         [&] {
@@ -173,6 +192,12 @@ void SetupAllTabs(benchmark::State& state)
             for (libzarn::IDisplayObject* pSlot : s.slots) {
                 pSlot->SetColor(libzarn::SColor(bFlip ? 0xCC333333u : 0xCC777777u));
                 pSlot->SetVisible(true);
+            }
+            for (size_t n = 0; n < s.tableCards.size(); ++n) {
+                libzarn::CImage* pCard = s.tableCards[n];
+                pCard->GetTextureName(strCurrent);
+                if (strCurrent != vecNames[n])
+                    pCard->SetTexture(vecNames[n]);
             }
             s.stage->Unlock();
         },

@@ -242,8 +242,10 @@ std::shared_ptr<IDisplayObject> CPromoViewTabControl::ObtainItemObj(int index, b
     if (!m_spProvider || index < 0 || index >= m_nItemsCount)
         return {};
     std::shared_ptr<IDisplayObject> item = m_spProvider->GetItemDisplayObject(index, selected, std::move(reuse));
+    // Every item obtained is placed and shown at once: a shown item that now holds another tab only gives up its
+    // focus, without a hiding that would ask the strip for another layout.
     if (item)
-        item->SetVisible(false);
+        item->SetFocusedState(false);
     return item;
 }
 

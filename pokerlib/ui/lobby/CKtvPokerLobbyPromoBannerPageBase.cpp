@@ -124,14 +124,20 @@ bool ShowsTextureNamed(const libzarn::IImage& image, const TKtvString<char>& str
 
 void CKtvPokerLobbyPromoBannerPageBase::SetBannerBackgroundImage()
 {
+    SetBackgroundImageFor(DeviceOrientation());
+}
+
+void CKtvPokerLobbyPromoBannerPageBase::SetBackgroundImageFor(int nOrientation)
+{
     // The image is drawn by the render thread: it changes only under its stage's lock, whoever asks (a showing, a
     // theme's notice, the end of a loading).
     CKtvStageLock lock(m_pStage);
     libzarn::IImage* pImage = BackgroundImage();
-    CKtvVariant descriptor;
-    if (!pImage || !BackgroundDescriptor(DeviceOrientation(), descriptor))
+    std::shared_ptr<const CKtvVariant> spDescriptor = pImage ? BackgroundDescriptor(nOrientation) : nullptr;
+    if (!spDescriptor)
         return;
-    const TKtvString<char> strId = dbread::String(dbread::Find(descriptor, "id"));
+    const CKtvVariant* pId = dbread::Find(*spDescriptor, "id");
+    const TKtvString<char> strId = dbread::String(pId);
     if (strId.empty())
         return;
     if (std::shared_ptr<libzarn::ITexture> spTexture = m_pAssetsManager ? m_pAssetsManager->GetTexture(strId) : nullptr) {
@@ -151,7 +157,7 @@ void CKtvPokerLobbyPromoBannerPageBase::SetBannerBackgroundImage()
     m_pLoaderStage = m_pStage;
     m_upLoader->SetMessageOwnerObject(m_pStage);
     m_upLoader->SetAutoConfirmTransactionMode(IsAutoConfirmLoading());
-    m_upLoader->SetTexturesList(CCachedAssetsLoadingHelper::AssetList{std::make_shared<CKtvVariant>(descriptor)});
+    m_upLoader->SetTexturesList(CCachedAssetsLoadingHelper::AssetList{std::make_shared<CKtvVariant>(*spDescriptor)});
     m_bLoading = m_upLoader->StartEnqueueAssetsByCachedFileService();
 }
 

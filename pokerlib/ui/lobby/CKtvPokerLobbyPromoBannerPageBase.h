@@ -59,8 +59,9 @@ protected:
     virtual bool ReadKindSettings() = 0;
     // The children the kind looks up, by suffix after the page id.
     virtual std::vector<const char*> ChildSuffixes() const = 0;
-    // The descriptor of the background image for the orientation; false when there is none to show.
-    virtual bool BackgroundDescriptor(int nOrientation, CKtvVariant& descriptorOut) = 0;
+    // The descriptor of the background image for the orientation, shared with its owner; null when there is none
+    // to show.
+    virtual std::shared_ptr<const CKtvVariant> BackgroundDescriptor(int nOrientation) = 0;
     virtual bool IsAutoConfirmLoading() const = 0;
     // Called once when a stage's root is built.
     virtual void OnRootBuilt(const std::shared_ptr<libzarn::IDisplayObject>&) {}
@@ -68,6 +69,8 @@ protected:
     std::shared_ptr<libzarn::IDisplayObject> Child(const char* pszSuffix) const;
     libzarn::IImage* BackgroundImage() const;
     static int DeviceOrientation();
+    // SetBannerBackgroundImage for an orientation the caller has already read.
+    void SetBackgroundImageFor(int nOrientation);
     // Ends a loading after its notice and shows the texture that arrived.
     void OnLoadingFinished();
     // True when the message is the end of this page's own loading: the loader's "nothing to load or nothing

@@ -41,7 +41,7 @@ bool CLobbySingleStaticPromoBannerPage::ReadConfiguration(const CKtvVariant& con
     return true;
 }
 
-bool CLobbySingleStaticPromoBannerPage::BackgroundDescriptor(int nOrientation, CKtvVariant& descriptorOut)
+std::shared_ptr<const CKtvVariant> CLobbySingleStaticPromoBannerPage::BackgroundDescriptor(int nOrientation)
 {
     const std::vector<std::shared_ptr<CKtvVariant>>* pTextures = &m_vecBackgroundTextures;
     CKtvVariant* pThemed = nullptr;
@@ -51,13 +51,12 @@ bool CLobbySingleStaticPromoBannerPage::BackgroundDescriptor(int nOrientation, C
         pTextures = &pThemed->AsVector();
     const std::vector<std::shared_ptr<CKtvVariant>>& vecTextures = *pTextures;
     if (vecTextures.empty())
-        return false;
+        return nullptr;
     const size_t nWanted = nOrientation >= 1 ? static_cast<size_t>(nOrientation - 1) : 0;
     const std::shared_ptr<CKtvVariant>& spEntry = nWanted < vecTextures.size() ? vecTextures[nWanted] : vecTextures[0];
     if (!spEntry || !dbread::IsMap(spEntry.get()) || !dbread::Find(*spEntry, "id"))
-        return false;
-    descriptorOut = *spEntry;
-    return true;
+        return nullptr;
+    return spEntry;
 }
 
 bool CLobbySingleStaticPromoBannerPage::Show(bool bShow)
@@ -67,8 +66,9 @@ bool CLobbySingleStaticPromoBannerPage::Show(bool bShow)
     CKtvStageLock lock(m_pStage);
     m_bVisible = bShow;
     if (bShow) {
-        AssignObjects(m_pStage, DeviceOrientation());
-        SetBannerBackgroundImage();
+        const int nOrientation = DeviceOrientation();
+        AssignObjects(m_pStage, nOrientation);
+        SetBackgroundImageFor(nOrientation);
     }
     if (m_pRecord && m_pRecord->spRoot)
         m_pRecord->spRoot->SetVisible(bShow);

@@ -27,7 +27,7 @@ public:
 protected:
     bool ReadKindSettings() override;
     std::vector<const char*> ChildSuffixes() const override { return {SUFFIX_BACKGROUND}; }
-    bool BackgroundDescriptor(int nOrientation, CKtvVariant& descriptorOut) override;
+    std::shared_ptr<const CKtvVariant> BackgroundDescriptor(int nOrientation) override;
     bool IsAutoConfirmLoading() const override { return true; }
 
 private:

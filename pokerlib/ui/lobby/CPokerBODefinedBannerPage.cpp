@@ -67,27 +67,27 @@ void CPokerBODefinedBannerPage::OnRootBuilt(const std::shared_ptr<libzarn::IDisp
         spRoot->AddEventListener(spListener);
 }
 
-bool CPokerBODefinedBannerPage::BackgroundDescriptor(int nOrientation, CKtvVariant& descriptorOut)
+std::shared_ptr<const CKtvVariant> CPokerBODefinedBannerPage::BackgroundDescriptor(int nOrientation)
 {
     libzarn::IImage* pImage = BackgroundImage();
     if (!dbread::IsMap(&m_varShowParams) || m_varShowParams.AsMap().empty() || !pImage || pImage->GetTexture())
-        return false;
+        return nullptr;
     bool bLandscape = nOrientation == static_cast<int>(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
     if (bLandscape ? m_bLandscapeUsePortrait : m_bPortraitUseLandscape)
         bLandscape = !bLandscape;
     const CKtvVariant* pUrl = dbread::Find(m_varShowParams, bLandscape ? "imgurl_landscape" : "imgurl_portrait");
     if (!pUrl || pUrl->GetType() != CKtvVariant::Type::STRING || !IsDownloadableUrl(pUrl->AsString()))
-        return false;
+        return nullptr;
     const TKtvString<char>& strUrl = pUrl->AsString();
-    descriptorOut = CKtvVariant(CKtvVariant::VariantMap());
-    descriptorOut.AddToMap("id", TextureIdForUrl(strUrl));
-    descriptorOut.AddToMap("file", strUrl);
-    descriptorOut.AddToMap("smoothing", true);
-    descriptorOut.AddToMap("duplicate", true);
-    descriptorOut.AddToMap("mipmaps", true);
+    auto spDescriptor = std::make_shared<CKtvVariant>(CKtvVariant::VariantMap());
+    spDescriptor->AddToMap("id", TextureIdForUrl(strUrl));
+    spDescriptor->AddToMap("file", strUrl);
+    spDescriptor->AddToMap("smoothing", true);
+    spDescriptor->AddToMap("duplicate", true);
+    spDescriptor->AddToMap("mipmaps", true);
     if (!m_strTextureGroupName.empty())
-        descriptorOut.AddToMap("group", m_strTextureGroupName);
-    return true;
+        spDescriptor->AddToMap("group", m_strTextureGroupName);
+    return spDescriptor;
 }
 
 libzarn::ITextField* CPokerBODefinedBannerPage::Text(const char* pszSuffix) const

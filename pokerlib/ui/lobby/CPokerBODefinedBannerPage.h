@@ -44,7 +44,7 @@ public:
 protected:
     bool ReadKindSettings() override;
     std::vector<const char*> ChildSuffixes() const override;
-    bool BackgroundDescriptor(int nOrientation, CKtvVariant& descriptorOut) override;
+    std::shared_ptr<const CKtvVariant> BackgroundDescriptor(int nOrientation) override;
     bool IsAutoConfirmLoading() const override { return false; }
     void OnRootBuilt(const std::shared_ptr<libzarn::IDisplayObject>& spRoot) override;
 

@@ -163,9 +163,9 @@ void CZentrix21BannerPage::UpdatePromotionData()
     SetVisible(SUFFIX_STATIC_INFO, !bProgress);
 }
 
-bool CZentrix21BannerPage::BackgroundDescriptor(int nOrientation, CKtvVariant& descriptorOut)
+std::shared_ptr<const CKtvVariant> CZentrix21BannerPage::BackgroundDescriptor(int nOrientation)
 {
-    std::vector<std::shared_ptr<CKtvVariant>> vecTextures = m_vecBackgroundTextures;
+    const std::vector<std::shared_ptr<CKtvVariant>>* pTextures = &m_vecBackgroundTextures;
     CKtvVariant* pThemed = nullptr;
     if (IKtvAppGlobalThemeService* pTheme = CKtvPokerLibHelpersCollection::GetAppGlobalThemeService();
         pTheme && pTheme->GetActiveThemeCustomProperty(THEME_PROPERTY, pThemed) && dbread::IsMap(pThemed)) {
@@ -173,17 +173,17 @@ bool CZentrix21BannerPage::BackgroundDescriptor(int nOrientation, CKtvVariant& d
                              : m_bPromotionsViewBanner ? "cpViewZentrix21Banners"
                                                        : "lobbyZentrix21Banners";
         if (const CKtvVariant* pList = dbread::Find(*pThemed, pszKey); dbread::IsVector(pList))
-            vecTextures = pList->AsVector();
+            pTextures = &pList->AsVector();
     }
+    const std::vector<std::shared_ptr<CKtvVariant>>& vecTextures = *pTextures;
     if (vecTextures.empty())
-        return false;
+        return nullptr;
     const size_t nIndex = std::min<size_t>(nOrientation >= 1 ? static_cast<size_t>(nOrientation) : 1,
                                            vecTextures.size()) - 1;
     const std::shared_ptr<CKtvVariant>& spEntry = vecTextures[nIndex];
     if (!spEntry || !dbread::IsMap(spEntry.get()) || !dbread::Find(*spEntry, "id"))
-        return false;
-    descriptorOut = *spEntry;
-    return true;
+        return nullptr;
+    return spEntry;
 }
 
 void CZentrix21BannerPage::FindItem()

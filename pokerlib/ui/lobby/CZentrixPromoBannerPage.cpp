@@ -423,20 +423,20 @@ void CZentrixPromoBannerPage::UpdateTimebasedTimer()
         SpreadOverCells(timeBased.strText, pCells->vecTimeBased, timeBased.nStartCell);
 }
 
-bool CZentrixPromoBannerPage::BackgroundDescriptor(int nOrientation, CKtvVariant& descriptorOut)
+std::shared_ptr<const CKtvVariant> CZentrixPromoBannerPage::BackgroundDescriptor(int nOrientation)
 {
     if (m_vecBackgroundTextures.size() != 2)
-        return false;
-    std::vector<std::shared_ptr<CKtvVariant>> vecTextures = m_vecBackgroundTextures;
+        return nullptr;
+    const std::vector<std::shared_ptr<CKtvVariant>>* pTextures = &m_vecBackgroundTextures;
     CKtvVariant* pThemed = nullptr;
     if (IKtvAppGlobalThemeService* pTheme = CKtvPokerLibHelpersCollection::GetAppGlobalThemeService();
         pTheme && pTheme->GetActiveThemeCustomProperty(THEME_PROPERTY, pThemed) && dbread::VectorSize(pThemed) == 2)
-        vecTextures = pThemed->AsVector();
+        pTextures = &pThemed->AsVector();
+    const std::vector<std::shared_ptr<CKtvVariant>>& vecTextures = *pTextures;
     const std::shared_ptr<CKtvVariant>& spEntry = vecTextures[nOrientation == 2 ? 1 : 0];
     if (!spEntry || !dbread::IsMap(spEntry.get()) || !dbread::Find(*spEntry, "id"))
-        return false;
-    descriptorOut = *spEntry;
-    return true;
+        return nullptr;
+    return spEntry;
 }
 
 } // namespace ktvpokerlib

@@ -217,6 +217,8 @@ private:
     void BuildCards(__SItemRelatedData__& item, IKtvPokerTable* pTable);
     uint64_t ActiveTournamentId(bool bWithoutSng);
     void SetupItemsLocked();
+    // Plays or stops a slot's turn animation (stopped, it shows its first frame); the items lock is held.
+    void PlaySlotAnimation(__SItemDisplayObjects__& slot, bool bPlay);
     // Marks the item at a visual index active or not; index 0 (not found, or the home item) does nothing.
     void SetItemActiveStatus(size_t nIndex, bool bActive);
     bool IsActivePortrait() const;

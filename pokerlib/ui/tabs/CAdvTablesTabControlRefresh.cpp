@@ -54,7 +54,7 @@ void CAdvTablesTabControl::SetupItemsLocked()
         RefreshItemObjects(i);
     for (size_t i = m_nUsedItems; i < nSlots; ++i) {
         SetVisible(m_pDisplayObjectsSet->m_vecSlots[i].m_pItemObj, false);
-        PlayTurnToActAnimation(false, static_cast<int>(i));
+        PlaySlotAnimation(m_pDisplayObjectsSet->m_vecSlots[i], false);
     }
 }
 
@@ -83,6 +83,16 @@ void CAdvTablesTabControl::PlayTurnToActAnimation(bool bPlay, int nIndex)
     }
 }
 
+void CAdvTablesTabControl::PlaySlotAnimation(__SItemDisplayObjects__& slot, bool bPlay)
+{
+    libzarn::IAnimation* pAnimation = slot.m_pTabAnimation;
+    if (!pAnimation)
+        return;
+    pAnimation->Play(bPlay);
+    if (!bPlay)
+        pAnimation->ShowFrame(0);
+}
+
 void CAdvTablesTabControl::RefreshItemObjects(size_t nIndex)
 {
     ItemsLock items(m_pStage, m_mtxItems);
@@ -92,7 +102,8 @@ void CAdvTablesTabControl::RefreshItemObjects(size_t nIndex)
         return;
     const __SItemRelatedData__& item = *m_vecItems[nIndex];
     __SItemDisplayObjects__& slot = m_pDisplayObjectsSet->m_vecSlots[nIndex];
-    PlayTurnToActAnimation(item.m_bTurnToActAnimation, static_cast<int>(nIndex));
+    // The item's turn flag is what the slot plays: the slot follows it without writing it back.
+    PlaySlotAnimation(slot, item.m_bTurnToActAnimation);
     if (item.m_nSizeMode != slot.m_nAppliedSizeMode) {
         slot.m_nAppliedSizeMode = item.m_nSizeMode;
         const CKtvVariant& size = item.m_nSizeMode == 1 ? m_pConfigSet->m_varTabSizeOmaha : m_pConfigSet->m_varTabSizeNormal;

@@ -133,6 +133,28 @@ TEST_F(PromoViewTabControlTest, PagesFollowTheSelection)
     }
 }
 
+TEST_F(PromoViewTabControlTest, ANewPageIsLaidOutAtOnceOnItsReusedTabsWhichLoseTheirFocus)
+{
+    Build(R"(, "tabItemDesignedDimension": 100)", 12);
+    Select(4);
+    ASSERT_EQ(Row(), "< 4 5 6 > ");
+    ASSERT_FALSE(m_spControl->IsLayoutRequested());
+    std::shared_ptr<libzarn::IDisplayObject> spReused = m_spControl->GetChildAt(0);
+    spReused->SetFocusedState(true);
+    m_spProvider->m_vecAsked.clear();
+
+    m_spControl->SetSelectedItemPosition(7);
+
+    EXPECT_EQ(Row(), "< 7 8 9 > ") << "laid out at once";
+    EXPECT_EQ(m_spProvider->m_vecAsked, (std::vector<int>{7, 8, 9}));
+    EXPECT_EQ(m_spControl->GetChildAt(0), spReused);
+    EXPECT_FALSE(spReused->GetFocusedState()) << "a reused tab shows another item";
+    EXPECT_FALSE(m_spControl->IsLayoutRequested());
+    const std::vector<int> announced = Announced();
+    ASSERT_FALSE(announced.empty());
+    EXPECT_EQ(announced.back(), 7);
+}
+
 TEST_F(PromoViewTabControlTest, NavigationItemsSelectTheNeighbouringPagesFirstItem)
 {
     Build(R"(, "tabItemDesignedDimension": 100)", 12);
