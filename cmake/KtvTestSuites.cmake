@@ -1,10 +1,11 @@
-# ktv_add_test_suites(<target> TIMEOUT <seconds per test> [PER_TEST <suite>...] [PROPERTIES <name> <value>...]):
+# ktv_add_test_suites(<target> TIMEOUT <seconds per test> [PER_TEST <suite>...] [PER_TEST_TIMEOUT <seconds>]
+#                     [PROPERTIES <name> <value>...]):
 # registers a GoogleTest program with CTest as one entry per test suite, "<Suite>.*", run by --gtest_filter.
 #
 # One process per suite instead of one per test: a sanitizer build spends most of a short test's time starting the
 # process. The suites are listed when CTest runs (the program's --gtest_list_tests, kept beside it until the program
 # changes), typed and value-parameterised suites each by the name GoogleTest prints. A suite named in PER_TEST keeps
-# one entry per test, "<Suite>.<Test>". Each entry runs in the target's build folder with the given properties; its
+# one entry per test, "<Suite>.<Test>", with PER_TEST_TIMEOUT as its time-out when given. Each entry runs in the target's build folder with the given properties; its
 # time-out is the per-test one plus a share for each further test of the suite. The program is linked without PIE
 # (see below).
 # Suites whose tests pass alone but not one after another in one process (state a test leaves behind for the
@@ -14,7 +15,7 @@ set(KTV_PER_TEST_SUITES "")
 set(_KTV_TEST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/KtvTestSuitesRegister.cmake")
 
 function(ktv_add_test_suites target)
-  cmake_parse_arguments(PARSE_ARGV 1 _arg "" "TIMEOUT" "PER_TEST;PROPERTIES")
+  cmake_parse_arguments(PARSE_ARGV 1 _arg "" "TIMEOUT;PER_TEST_TIMEOUT" "PER_TEST;PROPERTIES")
   if(NOT _arg_TIMEOUT)
     message(FATAL_ERROR "ktv_add_test_suites(${target}): TIMEOUT is required")
   endif()
@@ -34,6 +35,7 @@ function(ktv_add_test_suites target)
 set(_ktv_list [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.txt]==])
 set(_ktv_dir [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(_ktv_timeout ${_arg_TIMEOUT})
+set(_ktv_per_test_timeout [==[${_arg_PER_TEST_TIMEOUT}]==])
 set(_ktv_per_test [==[${_arg_PER_TEST};${KTV_PER_TEST_SUITES}]==])
 set(_ktv_props${_props})
 include([==[${_KTV_TEST_SUITES_SCRIPT}]==])

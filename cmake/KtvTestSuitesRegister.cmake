@@ -1,11 +1,13 @@
 # Run by CTest for one GoogleTest program (see KtvTestSuites.cmake): lists the program's tests when the program is
 # newer than the kept list, and adds one CTest entry per suite (per test for the suites in _ktv_per_test).
-# Inputs: _ktv_exe, _ktv_list, _ktv_dir, _ktv_timeout, _ktv_per_test, _ktv_props (property names and values).
+# Inputs: _ktv_exe, _ktv_list, _ktv_dir, _ktv_timeout, _ktv_per_test, _ktv_per_test_timeout (may be empty),
+# _ktv_props (property names and values).
 
-# _ktv_register(<name> <filter> <tests in the entry>): one CTest entry running the program on a filter.
-macro(_ktv_register _name _filter _count)
+# _ktv_register(<name> <filter> <tests in the entry> <time-out of one test>): one CTest entry running the program on
+# a filter.
+macro(_ktv_register _name _filter _count _one)
   add_test("${_name}" "${_ktv_exe}" "--gtest_filter=${_filter}")
-  math(EXPR _ktv_t "${_ktv_timeout} + 15 * (${_count} - 1)")
+  math(EXPR _ktv_t "${_one} + 15 * (${_count} - 1)")
   set_tests_properties("${_name}" PROPERTIES WORKING_DIRECTORY "${_ktv_dir}" TIMEOUT ${_ktv_t})
   set(_ktv_rest ${_ktv_props})
   while(_ktv_rest)
@@ -64,9 +66,13 @@ foreach(_ktv_suite IN LISTS _ktv_suites)
   string(FIND ";${_ktv_per_test};" ";${_ktv_suite};" _ktv_at)  # a string search: the list may hold empty entries
   if(_ktv_at GREATER -1)
     foreach(_ktv_test IN LISTS _ktv_tests)
-      _ktv_register("${_ktv_suite}.${_ktv_test}" "${_ktv_suite}.${_ktv_test}" 1)
+      if(_ktv_per_test_timeout)
+        _ktv_register("${_ktv_suite}.${_ktv_test}" "${_ktv_suite}.${_ktv_test}" 1 ${_ktv_per_test_timeout})
+      else()
+        _ktv_register("${_ktv_suite}.${_ktv_test}" "${_ktv_suite}.${_ktv_test}" 1 ${_ktv_timeout})
+      endif()
     endforeach()
   else()
-    _ktv_register("${_ktv_suite}.*" "${_ktv_suite}.*" ${_ktv_n})
+    _ktv_register("${_ktv_suite}.*" "${_ktv_suite}.*" ${_ktv_n} ${_ktv_timeout})
   endif()
 endforeach()

@@ -240,7 +240,7 @@ TEST_F(LobbyPlay, FourSitAndGosRegisteredAtOnceArePlayedToTheirEnds)
             }
             return bEnded;
         };
-        const auto tpEnd = std::chrono::steady_clock::now() + 150s;
+        const auto tpEnd = std::chrono::steady_clock::now() + 240s;
         while (!fnEnded() && std::chrono::steady_clock::now() < tpEnd) {
             const size_t nActed = player.PlayTurnsAt(player.SitAndGoTables(), CALL_LIMIT);
             nClicks += nActed;

@@ -58,6 +58,15 @@ bool CSandboxQuickWorld::Start()
     cJSON_ReplaceItemInObjectCaseSensitive(
         world.get(), "pacing",
         cJSON_Parse(R"({"stepMs":50,"handEndMs":200,"heroTimeoutMs":120000,"fillStepMs":50})"));
+    // Sit-and-gos short enough to play to their ends: small stacks under blinds that rise every two hands.
+    cJSON* pSitAndGos = cJSON_GetObjectItemCaseSensitive(world.get(), "sitAndGos");
+    cJSON* pGame = nullptr;
+    cJSON_ArrayForEach(pGame, pSitAndGos)
+    {
+        cJSON_ReplaceItemInObjectCaseSensitive(pGame, "startStack", cJSON_CreateNumber(400));
+        cJSON_ReplaceItemInObjectCaseSensitive(
+            pGame, "levels", cJSON_Parse("[[25, 50, 0, 2], [50, 100, 10, 2], [100, 200, 20, 2], [200, 400, 40, 99]]"));
+    }
     std::unique_ptr<char, decltype(&cJSON_free)> text(cJSON_PrintUnformatted(world.get()), &cJSON_free);
     const fs::path file = m_dir / "world.json";
     std::ofstream(file) << text.get();
