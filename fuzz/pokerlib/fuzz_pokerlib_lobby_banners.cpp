@@ -265,17 +265,18 @@ std::string ExpectedTextureId(const std::string& strUrl)
 // Checks every descriptor the page hands to its loader.
 class CCheckedBOPage : public ktvpokerlib::CPokerBODefinedBannerPage {
 protected:
-    bool BackgroundDescriptor(int nOrientation, CKtvVariant& descriptorOut) override
+    std::shared_ptr<const CKtvVariant> BackgroundDescriptor(int nOrientation) override
     {
-        if (!CPokerBODefinedBannerPage::BackgroundDescriptor(nOrientation, descriptorOut))
-            return false;
+        std::shared_ptr<const CKtvVariant> spDescriptor = CPokerBODefinedBannerPage::BackgroundDescriptor(nOrientation);
+        if (!spDescriptor)
+            return spDescriptor;
         // Whole texts, NULs included.
-        const std::string strFile = dbread::String(dbread::Find(descriptorOut, "file"));
+        const std::string strFile = dbread::String(dbread::Find(*spDescriptor, "file"));
         Check(IsHttps(strFile), "a back-office image asked for without https");
-        Check(std::string(dbread::String(dbread::Find(descriptorOut, "id"))) == ExpectedTextureId(strFile),
+        Check(std::string(dbread::String(dbread::Find(*spDescriptor, "id"))) == ExpectedTextureId(strFile),
               "a back-office texture id off its rule");
-        Check(!dbread::Find(descriptorOut, "group") || !GetTextureGroupName().empty(), "an empty texture group");
-        return true;
+        Check(!dbread::Find(*spDescriptor, "group") || !GetTextureGroupName().empty(), "an empty texture group");
+        return spDescriptor;
     }
 };
 
