@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,25 +132,47 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_root); }
 
-    // The window's client area once it has kept the same place and size for half a second.
-    std::optional<X11WindowManager::Geometry> Settled(unsigned long window)
+    // The window's client area once it has kept the same place and size for half a second, and has the expected
+    // size when one is given (a busy window manager may keep the old size a while before it applies a change); a
+    // window settled at another size is answered at the end, for the caller to report.
+    std::optional<X11WindowManager::Geometry> Settled(unsigned long window,
+                                                      std::optional<std::pair<int, int>> expectedSize = std::nullopt)
     {
         std::optional<X11WindowManager::Geometry> last;
+        std::optional<X11WindowManager::Geometry> settled;
         for (int i = 0; i < 40; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             const auto g = m_manager.ClientGeometry(window);
             if (g && last && g->x == last->x && g->y == last->y && g->width == last->width &&
-                g->height == last->height)
-                return g;
+                g->height == last->height) {
+                settled = g;
+                if (!expectedSize || (g->width == expectedSize->first && g->height == expectedSize->second))
+                    return g;
+            }
             last = g;
         }
-        return std::nullopt;
+        return settled;
+    }
+
+    // The size of the state's reference frame, when there is one to compare with.
+    static std::optional<std::pair<int, int>> ReferenceSize(const char* pszState)
+    {
+        const char* pszUpdate = std::getenv("KTV_UPDATE_REFERENCE_FRAMES");
+        if (pszUpdate && std::string(pszUpdate) == "1")
+            return std::nullopt;
+        int nWidth = 0, nHeight = 0;
+        std::vector<uint8_t> rgba;
+        if (!CReferenceFrame::Read(KTV_SOURCE_DIR "/client/tests/program/frames/client-window-" + std::string(pszState) +
+                                       ".png",
+                                   nWidth, nHeight, rgba))
+            return std::nullopt;
+        return std::make_pair(nWidth, nHeight);
     }
 
     // The window drawn whole: its top rows the top bar's colour, its bottom rows the bottom bar's, no dark row.
     void ExpectDrawnWhole(const char* pszState, unsigned long window, Rgb topBar, Rgb bottomBar)
     {
-        const auto g = Settled(window);
+        const auto g = Settled(window, ReferenceSize(pszState));
         ASSERT_TRUE(g) << pszState << ": the window never settled";
         std::this_thread::sleep_for(std::chrono::seconds(1)); // a few frames at the new size
         XvfbDisplay::Screenshot shot;
