@@ -40,6 +40,7 @@
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
 #include "framework/window/IWindow.h"
@@ -190,6 +191,22 @@ bool GameShown(libzarn::IStage* pStage)
     pStage->Lock();
     std::shared_ptr<libzarn::IDisplayObject> spMain = pStage->GetDisplayObjectPtr("pokerTableGameStageMainContainer");
     const bool bShown = spMain && spMain->GetVisible();
+    pStage->Unlock();
+    return bShown;
+}
+
+// Whether the table's layout stage shows the hand's number: the table has taken the hand's first message, which a
+// frame that settled while the table's messages were still queued would lack.
+bool HandNumberShown(libzarn::IStage* pStage)
+{
+    if (!pStage)
+        return false;
+    pStage->Lock();
+    const std::shared_ptr<libzarn::IDisplayObject> spText = pStage->GetDisplayObjectPtr("textCurrentHandId");
+    auto* pField = spText ? static_cast<libzarn::ITextField*>(
+                                spText->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                          : nullptr;
+    const bool bShown = pField && spText->GetVisible() && !std::string(pField->GetText()).empty();
     pStage->Unlock();
     return bShown;
 }
@@ -397,6 +414,7 @@ protected:
         if (!spTable)
             return std::nullopt;
         EXPECT_TRUE(WaitUntil([&] { return GameShown(spTable->GetValidGameModuleMainStage()); })) << "the felt shows";
+        EXPECT_TRUE(WaitUntil([&] { return HandNumberShown(spTable->GetLayoutStage()); })) << "the hand is shown";
         EXPECT_TRUE(WaitUntil(fnReady));
         return SettledFrame(NativeWindowOf(spTable->GetLayoutStage()));
     }
