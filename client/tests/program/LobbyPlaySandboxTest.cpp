@@ -3,7 +3,8 @@
 // game's row and Play, the table's buy-in, ten hands (check, else call up to four big blinds, else fold) and the
 // table's leave, with the sandbox's record showing every action received once and every hand's chips adding up.
 // Beside it the faults a hurried player meets: an action button clicked twice in one frame, a buy-in confirmed
-// twice, and a row pressed while the list refreshes under the pointer.
+// twice, and a row pressed while the list refreshes under the pointer. Then four sit-and-gos at once, tiled from a
+// table's menu and arranged again as each ends, with the hero's stream dropped at a turn in the middle of them.
 
 #include <gtest/gtest.h>
 
