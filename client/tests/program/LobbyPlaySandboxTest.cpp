@@ -3,7 +3,8 @@
 // game's row and Play, the table's buy-in, ten hands (check, else call up to four big blinds, else fold) and the
 // table's leave, with the sandbox's record showing every action received once and every hand's chips adding up.
 // Beside it the faults a hurried player meets: an action button clicked twice in one frame, a buy-in confirmed
-// twice, and a row pressed while the list refreshes under the pointer.
+// twice, and a row pressed while the list refreshes under the pointer. Then four sit-and-gos at once, tiled from a
+// table's menu and arranged again as each ends, with the hero's stream dropped at a turn in the middle of them.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
 #include "client/tests/support/platform/CSandboxQuickWorld.h"
 #include "client/tests/support/platform/CSandboxTableRecord.h"
+#include "framework/base/TRect.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
 
@@ -216,38 +218,127 @@ bool ShowsPlace(const std::vector<std::string>& vecTexts, int nPlace)
                        [&](const std::string& strText) { return strText.find(strPlace) != std::string::npos; });
 }
 
-// The nine-seat sit-and-go registered four times in one buy-in: four tables open, each played with the same policy
-// to its end, where the table shows the hero's finishing place.
+// The frames of the tables' windows on the screen, those that have one.
+std::vector<libzarn::TRect<int>> Frames(const std::vector<Player::Table>& vecTables)
+{
+    std::vector<libzarn::TRect<int>> vecFrames;
+    for (const Player::Table& spTable : vecTables) {
+        if (const auto frame = Player::WindowFrame(spTable))
+            vecFrames.push_back(*frame);
+    }
+    return vecFrames;
+}
+
+bool AnyOverlap(const std::vector<libzarn::TRect<int>>& vecFrames)
+{
+    for (size_t i = 0; i < vecFrames.size(); ++i) {
+        for (size_t j = i + 1; j < vecFrames.size(); ++j) {
+            const libzarn::TRect<int>& a = vecFrames[i];
+            const libzarn::TRect<int>& b = vecFrames[j];
+            if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::string Described(const std::vector<libzarn::TRect<int>>& vecFrames)
+{
+    std::string strOut;
+    for (const libzarn::TRect<int>& frame : vecFrames)
+        strOut += "(" + std::to_string(frame.left) + "," + std::to_string(frame.top) + ")-(" +
+                  std::to_string(frame.right) + "," + std::to_string(frame.bottom) + ") ";
+    return strOut;
+}
+
+// The nine-seat sit-and-go registered four times in one buy-in: four tables open and are tiled through a table's
+// menu, each is played with the same policy to its end, where the table shows the hero's finishing place. The
+// tables are arranged again each time a sit-and-go ends, and once the hero has played a few turns the sandbox
+// drops the hero's stream at a turn: the client logs in again and the table shows that hand and its turn again.
 TEST_F(LobbyPlay, FourSitAndGosRegisteredAtOnceArePlayedToTheirEnds)
 {
     constexpr int NINE_SEATS = 7203;
     constexpr size_t TABLES = 4;
+    // Turns played before the stream is dropped: each table has dealt a few hands.
+    constexpr size_t CLICKS_BEFORE_DROP = 8;
     std::vector<std::string> vecIds;
     size_t nClicks = 0;
     size_t nSentActions = 0;
+    size_t nArrangedAtEnds = 0;
+    std::string strHandDropped;
+    std::string strHandResumed;
     Play([&](Player& player) {
         ASSERT_TRUE(player.RegisterSitAndGos("9 players", "$5", "$20", NINE_SEATS, static_cast<int>(TABLES)))
             << "the buy-in's fourth count button and Play open four tables";
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return (vecIds = player.WorldTables(NINE_SEATS)).size() >= TABLES; }));
+        ASSERT_TRUE(Player::ArrangeTables(player.SitAndGoTables().front(), 2, 2))
+            << "the table's menu opens the tiling popup and its grid and Fit to grid close it";
+        std::vector<libzarn::TRect<int>> vecFrames;
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            vecFrames = Frames(player.SitAndGoTables());
+            return vecFrames.size() == TABLES && !AnyOverlap(vecFrames);
+        }, 30s)) << "the four windows take places apart: " << Described(vecFrames);
         auto tpRead = std::chrono::steady_clock::now();
-        bool bEnded = false;
-        const auto fnEnded = [&] {
+        size_t nEnded = 0;
+        const auto fnRead = [&] {
             if (std::chrono::steady_clock::now() >= tpRead) {
-                bEnded = std::all_of(vecIds.begin(), vecIds.end(), [&](const std::string& strId) {
+                nEnded = static_cast<size_t>(std::count_if(vecIds.begin(), vecIds.end(), [&](const std::string& strId) {
                     return !player.TableRecord(strId).Winner().empty();
-                });
+                }));
                 tpRead = std::chrono::steady_clock::now() + 500ms;
             }
-            return bEnded;
+            return nEnded;
         };
+        // A table still playing for the hero, whose menu no finish covers.
+        const auto fnPlaying = [&]() -> Player::Table {
+            for (const Player::Table& spTable : player.SitAndGoTables()) {
+                if (!Player::Shown(Player::ModalOf(spTable), "appFullScreenMsgBox"))
+                    return spTable;
+            }
+            return nullptr;
+        };
+        size_t nEndsArranged = 0;
+        bool bDropped = false;
         const auto tpEnd = std::chrono::steady_clock::now() + 240s;
-        while (!fnEnded() && std::chrono::steady_clock::now() < tpEnd) {
+        while (fnRead() < TABLES && std::chrono::steady_clock::now() < tpEnd) {
+            if (nEnded > nEndsArranged) {
+                nEndsArranged = nEnded;
+                if (const Player::Table spTable = fnPlaying()) {
+                    EXPECT_TRUE(Player::ArrangeTables(spTable, 2, 2)) << "the tables arranged again at an end";
+                    ++nArrangedAtEnds;
+                }
+            }
+            if (!bDropped && nClicks >= CLICKS_BEFORE_DROP) {
+                const std::vector<Player::Table> vecTables = player.SitAndGoTables();
+                const auto itTurn = std::find_if(vecTables.begin(), vecTables.end(), [&](const Player::Table& spTable) {
+                    return !player.TurnShownAt(spTable, CALL_LIMIT).empty();
+                });
+                if (itTurn != vecTables.end()) {
+                    bDropped = true;
+                    const Player::Table spDropped = *itTurn;
+                    strHandDropped = Player::HandNumberShown(spDropped);
+                    long nSeq = 0;
+                    for (const auto& record : m_control.GameRequests({{"from", Jid()}}))
+                        nSeq = std::max(nSeq, record.seq);
+                    m_control.DropStream(player.HeroAddress(), "");
+                    const auto vecAsked = m_control.GameRequests(
+                        {{"from", Jid()}, {"action", "getbuyins"}, {"after", std::to_string(nSeq)}}, 1, 90s);
+                    ASSERT_FALSE(vecAsked.empty()) << "the client logs in again and asks for the hero's tables";
+                    ASSERT_TRUE(ClientRun::WaitUntil([&] {
+                        strHandResumed = Player::HandNumberShown(spDropped);
+                        return strHandResumed == strHandDropped && !player.TurnShownAt(spDropped, CALL_LIMIT).empty();
+                    }, 60s)) << "the table shows hand " << strHandDropped << " and its turn again, not "
+                             << strHandResumed;
+                    continue;
+                }
+            }
             const size_t nActed = player.PlayTurnsAt(player.SitAndGoTables(), CALL_LIMIT);
             nClicks += nActed;
             if (nActed == 0)
                 std::this_thread::sleep_for(20ms);
         }
-        ASSERT_TRUE(fnEnded()) << "every sit-and-go has its winner";
+        ASSERT_EQ(fnRead(), TABLES) << "every sit-and-go has its winner";
+        EXPECT_TRUE(bDropped) << "the stream was dropped at a turn";
         nSentActions = player.HeroActions();
         for (size_t i = 0; i < TABLES; ++i) {
             const int nPlace = player.TableRecord(vecIds[i]).HeroPlace();
@@ -262,6 +353,8 @@ TEST_F(LobbyPlay, FourSitAndGosRegisteredAtOnceArePlayedToTheirEnds)
             }, 30s)) << "a table shows the hero's place " << nPlace << ": " << Joined(vecTexts);
         }
     });
+    EXPECT_FALSE(strHandDropped.empty()) << "the table showed its hand number at the drop";
+    EXPECT_GT(nArrangedAtEnds, 0u) << "the tables were arranged as a sit-and-go ended";
     EXPECT_EQ(nSentActions, nClicks) << "one action received for each button clicked";
     for (const std::string& strId : vecIds) {
         const CSandboxTableRecord record(m_control.TableState(strId).json);

@@ -300,6 +300,9 @@ void CKtvPokerTableChipStackPlayer::SetLabelText(const TKtvString<char>& text)
                 set->m_spLabelTween->Reset(set->m_spLabelBackground, kPopMs, libzarn::CTweenTransitions::EASE_OUT);
                 set->m_spLabelBackground->SetScale(0.5f);
                 set->m_spLabelTween->ScaleTo(1.0);
+                // The window's juggler steps it on the render thread: it writes the plate under the stage's lock,
+                // as the table's own changes to the plate do.
+                set->m_spLabelTween->SetWriteLock(m_pStage);
                 libzarn::IWindow* window = m_pStage ? m_pStage->GetWindowDevice() : nullptr;
                 if (libzarn::IJuggler* juggler = window ? window->GetJuggler() : nullptr)
                     juggler->Add(set->m_spLabelTween);

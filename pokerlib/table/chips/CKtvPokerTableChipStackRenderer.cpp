@@ -144,8 +144,11 @@ void CKtvPokerTableChipStackRenderer::AddToJuggler(const std::shared_ptr<libzarn
     std::shared_ptr<libzarn::IDisplayObject> group = m_wpChipsGroup.lock();
     libzarn::IStage* stage = group ? group->GetStage() : nullptr;
     libzarn::IWindow* window = stage ? stage->GetWindowDevice() : nullptr;
-    if (libzarn::IJuggler* juggler = window ? window->GetJuggler() : nullptr)
+    if (libzarn::IJuggler* juggler = window ? window->GetJuggler() : nullptr) {
+        // Stepped on the render thread, it writes the chips under the stage's lock like the table's own changes.
+        tween->SetWriteLock(stage);
         juggler->Add(tween);
+    }
 }
 
 void CKtvPokerTableChipStackRenderer::SetPropertiesAsVariant(const CKtvVariant& definition)

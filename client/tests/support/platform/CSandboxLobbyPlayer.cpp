@@ -18,8 +18,10 @@
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/stage/IStage.h"
+#include "framework/window/IWindow.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/ui/tabs/CKtvWindowsTilingPopup.h"
 
 using namespace std::chrono_literals;
 
@@ -483,6 +485,50 @@ size_t Player::PlayTurnsAt(const std::vector<Table>& vecTables, long long llCall
         nClicked += AskUntil([&] { return ClickOn(turn.first, ById(turn.second)); }, 5s) ? 1 : 0;
     ClientRun::WaitUntil([&] { return HeroActions() >= nBefore + nClicked; }, 10s);
     return nClicked;
+}
+
+std::string Player::TurnShownAt(const Table& spTable, long long llCallLimit)
+{
+    m_spTable = spTable;
+    std::string strButton = Choice(llCallLimit);
+    m_spTable.reset();
+    return strButton;
+}
+
+bool Player::ArrangeTables(const Table& spTable, int nColumns, int nRows)
+{
+    libzarn::IStage* pLayout = spTable ? spTable->GetHeldView().pLayoutStage : nullptr;
+    libzarn::IStage* pModal = ModalOf(spTable);
+    const FnFind fnRow = TextIn("tableMainSlideMenuContainer", "Arrange tables");
+    const int nCell = (nRows - 1) * ktvpokerlib::CKtvWindowsTilingPopup::CELLS_PER_ROW + nColumns - 1;
+    const FnFind fnCell = ById("tablesTilingPopupCell" + std::to_string(nCell));
+    const FnFind fnFit = ById("tablesTilingPopupButtonResize");
+    const auto fnPopupShown = [&] { return Shown(pModal, "tablesTilingPopup"); };
+    // The menu slides in and its row takes clicks once it stands still.
+    if (!ClickUntil(pLayout, ById("tableMainMenuButton"), [&] { return Shown(pModal, fnRow); }, 30s) ||
+        !ClickUntil(pModal, fnRow, fnPopupShown, 30s))
+        return false;
+    SettledRect(pModal, fnCell);
+    if (!AskUntil([&] { return ClickOn(pModal, fnCell); }, 10s))
+        return false;
+    SettledRect(pModal, fnFit);
+    return ClickUntil(pModal, fnFit, [&] { return !fnPopupShown(); }, 30s);
+}
+
+std::optional<libzarn::TRect<int>> Player::WindowFrame(const Table& spTable)
+{
+    libzarn::IStage* pLayout = spTable ? spTable->GetHeldView().pLayoutStage : nullptr;
+    const libzarn::IWindow* pWindow = pLayout ? pLayout->GetWindowDevice() : nullptr;
+    if (!pWindow)
+        return std::nullopt;
+    const libzarn::TPoint<int> pos = pWindow->GetPos();
+    const libzarn::TSize<int> size = pWindow->GetWindowSize();
+    return libzarn::TRect<int>(pos.x, pos.y, pos.x + size.width, pos.y + size.height);
+}
+
+std::string Player::HandNumberShown(const Table& spTable)
+{
+    return TextOf(spTable ? spTable->GetHeldView().pLayoutStage : nullptr, ById("textCurrentHandId"));
 }
 
 size_t Player::HeroActions() const

@@ -57,6 +57,15 @@ public:
     // shown long enough; the clicks given, once the game service has as many more actions (or the time ran out).
     size_t PlayTurnsAt(const std::vector<Table>& vecTables, long long llCallLimit);
     const std::vector<Table>& SitAndGoTables() const { return m_vecSitAndGos; }
+    // The button the policy of PlayTurn takes at the table's turn shown now, "" while it shows none.
+    std::string TurnShownAt(const Table& spTable, long long llCallLimit);
+    // The table's main menu, its "Arrange tables", the tiling popup's cell of a grid of nColumns x nRows and its
+    // "Fit to grid": true once the popup has gone.
+    static bool ArrangeTables(const Table& spTable, int nColumns, int nRows);
+    // The table window's frame on the screen (its position and its size), empty while it has no window.
+    static std::optional<libzarn::TRect<int>> WindowFrame(const Table& spTable);
+    // The hand number the table shows.
+    static std::string HandNumberShown(const Table& spTable);
 
     // The hero's actions (fold, check, call, bet, all-in) the game service received.
     size_t HeroActions() const;
