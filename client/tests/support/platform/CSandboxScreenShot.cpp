@@ -116,6 +116,7 @@ std::string CSandboxScreenShot::Matched(libzarn::IStage* pStage, const std::stri
     fs::create_directories(strOutDir, error);
     const bool bUpdate = UpdateAsked();
     std::string strDiff = "no frame presented";
+    std::string strFirstDiff;
     // Texts and pictures that arrive late are waited for: settled frames are read until one matches.
     ClientRun::WaitUntil([&] {
         std::optional<SShot> shot = Settled(pNative, vecMasked);
@@ -127,9 +128,14 @@ std::string CSandboxScreenShot::Matched(libzarn::IStage* pStage, const std::stri
         }
         strDiff = ktvpokertest::CReferenceFrame::Check(strName, shot->nWidth, shot->nHeight, shot->vecRgba,
                                                         strReferenceDir, strOutDir, TOLERANCE);
+        if (strFirstDiff.empty() && !strDiff.empty()) {
+            strFirstDiff = strDiff;
+            ktvpokertest::CReferenceFrame::Write(strOutDir + "/" + strName + "-first.png", shot->nWidth, shot->nHeight,
+                                                 shot->vecRgba);
+        }
         return bUpdate || strDiff.empty();
     }, 20s);
-    return strDiff;
+    return strDiff.empty() ? "" : strDiff + "; the first frame read: " + strFirstDiff;
 }
 
 } // namespace ktvclienttest

@@ -26,7 +26,8 @@ public:
     // The stage object's bounds in its window's pixels (empty while it is not there).
     static Region BoundsOf(libzarn::IStage* pStage, const std::string& strId);
     // Settled frames of the stage's window until one matches strName.png of the references or the time is up: empty
-    // when it matched, else what differed in the last. The frame is written below the build folder for review;
+    // when it matched, else what differed in the last and in the first (written as strName-first.png below the
+    // build folder). The frame is written below the build folder for review;
     // KTV_UPDATE_REFERENCE_FRAMES=1 writes it over the reference instead.
     static std::string Check(libzarn::IStage* pStage, const std::string& strName,
                              const std::vector<Region>& vecMasked = {});
