@@ -1,0 +1,213 @@
+// The screens a player meets on the way from the lobby to the tables, each window's whole frame read back at a moment
+// the seeded deals and the player's own actions fix, against its reviewed reference: the cash list with a game
+// chosen, the table's buy-in, the hero's first turn before the flop, the first hand shown down, and heads-up
+// sit-and-gos at their finish, four tables open at once. The lobby's clock, which shows the time of day, is painted
+// over.
+
+#include <gtest/gtest.h>
+
+#include <cjson/cJSON.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/tests/support/CSandboxBundleCdn.h"
+#include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxLobbyPlayer.h"
+#include "client/tests/support/platform/CSandboxPacedWorld.h"
+#include "client/tests/support/platform/CSandboxScreenShot.h"
+#include "sandbox/support/CSandboxControl.h"
+#include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "sandbox/support/CSandboxState.h"
+
+// This file's helpers in a namespace of their own: other sandbox tests have helpers of the same names.
+namespace lobbyplayscreenstest {
+
+namespace {
+
+using ktvclienttest::CSandboxBundleCdn;
+using ktvclienttest::CSandboxClientViewsRun;
+using ktvclienttest::CSandboxLobbyPlayer;
+using ktvclienttest::CSandboxPacedWorld;
+using ktvclienttest::CSandboxScreenShot;
+using ClientRun = CSandboxClientViewsRun;
+using Player = CSandboxLobbyPlayer;
+using Shot = CSandboxScreenShot;
+using namespace std::chrono_literals;
+
+constexpr int CEDAR = 7102;
+constexpr long long CALL_LIMIT = 4 * 50;
+constexpr long long CALL_ANY = 1'000'000'000;
+constexpr int HEADS_UP = 7201;
+// A finished hand stays on the table this long: time enough for its showdown to settle and be read back.
+constexpr int HAND_END_MS = 6000;
+
+// The tags of the hand messages the table sent, in order, from its state's log.
+std::vector<std::string> SentTags(const std::string& strState)
+{
+    using Json = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
+    std::vector<std::string> vecTags;
+    const Json root(cJSON_Parse(strState.c_str()), &cJSON_Delete);
+    const cJSON* pEntry = nullptr;
+    cJSON_ArrayForEach(pEntry, cJSON_GetObjectItemCaseSensitive(root.get(), "log"))
+    {
+        const cJSON* pKind = cJSON_GetObjectItemCaseSensitive(pEntry, "kind");
+        const cJSON* pBody = cJSON_GetObjectItemCaseSensitive(pEntry, "body");
+        if (!cJSON_IsString(pKind) || std::string(pKind->valuestring) != "sent" || !pBody)
+            continue;
+        const Json parsed(cJSON_IsString(pBody) ? cJSON_Parse(pBody->valuestring) : nullptr, &cJSON_Delete);
+        const cJSON* pTags = cJSON_GetObjectItemCaseSensitive(parsed ? parsed.get() : pBody, "tags");
+        const cJSON* pFirst = cJSON_GetArrayItem(pTags, 0);
+        if (cJSON_IsString(pFirst))
+            vecTags.emplace_back(pFirst->valuestring);
+    }
+    return vecTags;
+}
+
+// Whether the table's last hand has ended at a showdown and no other has begun.
+bool EndedAtShowdown(const std::vector<std::string>& vecTags)
+{
+    const auto itInit = std::find(vecTags.rbegin(), vecTags.rend(), "init");
+    return !vecTags.empty() && vecTags.back() == "finished" &&
+           std::find(vecTags.rbegin(), itInit, "showcards") != itInit;
+}
+
+// A client of a quick world logged in as its player, the cash list shown; fnPlay plays on from there.
+class LobbyPlayScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_world.Started()) << m_world.StartOutput();
+        // The chip stacks' offsets from a fixed seed: the same stacks each run.
+        setenv("KTV_TEST_RANDOM_SEED", "1", 1);
+    }
+
+    void Play(const std::function<void(Player&)>& fnPlay)
+    {
+        ClientRun run(m_state, 0, "lobby-play-screens");
+        // The operator's CDN serves the build's bundle: the tables draw their felt, cards and avatars.
+        const CSandboxBundleCdn cdn(m_control, m_state, "lobby-play-screens-" + std::to_string(getpid()),
+                                    KTV_CLIENT_BUNDLE_DIR);
+        WriteOperator(cdn.ConfigServiceBase());
+        const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+            Player player(client, m_control, m_state.users.at(0).jid);
+            ASSERT_TRUE(player.WaitLoggedIn()) << "logged in, the content area shows its main menu";
+            ASSERT_TRUE(player.ShowCashGames({"Birch", "Cedar", "Elm"})) << "the cash list shows the world's games";
+            fnPlay(player);
+        });
+        EXPECT_EQ(0, nResult);
+    }
+    // The operator profile the client reads, with the configuration service of the CDN's prefix.
+    void WriteOperator(const std::string& strConfigBase) const
+    {
+        using ktvsandbox::CSandboxControl;
+        const std::filesystem::path profile = std::filesystem::path(KTV_CLIENT_TEST_SCRATCH_DIR) /
+                                              ("lobby-play-screens-operator-" + std::to_string(getpid()) + ".json");
+        std::ofstream(profile) << "{\"name\":\"test\",\"configServiceBase\":" << CSandboxControl::Quote(strConfigBase)
+                               << ",\"reachabilityUrl\":" << CSandboxControl::Quote(m_state.httpsBase + "/ping")
+                               << ",\"caFile\":" << CSandboxControl::Quote(m_state.caFile)
+                               << ",\"monitorPassword\":" << CSandboxControl::Quote(m_state.monitorPassword) << "}";
+        chmod(profile.c_str(), 0600);
+        setenv("KTV_OPERATOR_FILE", profile.c_str(), 1);
+    }
+    // The lobby's window with its clock painted over, and the player's picture in the bottom bar, which the CDN
+    // sends at its own pace.
+    static std::string CheckLobby(Player& player, const std::string& strName)
+    {
+        const Shot::Region clock = Shot::BoundsOf(player.LobbyStage(), "genericClockControl");
+        const Shot::Region picture{952, 660, 1016, 716};
+        return Shot::Check(player.LobbyStage(), strName, {clock, picture});
+    }
+
+    const CSandboxPacedWorld m_world{"lobby-play-screens", HAND_END_MS};
+    const ktvsandbox::CSandboxState m_state = m_world.State();
+    ktvsandbox::CSandboxControl m_control{m_state};
+};
+
+TEST_F(LobbyPlayScreens, TheCashListTheBuyInAndTheFirstTurnMatchTheirReferences)
+{
+    Play([&](Player& player) {
+        ASSERT_TRUE(player.ChooseCashGame("Cedar", "$0.25/$0.50")) << "Cedar's row shows its stakes and Play";
+        EXPECT_EQ(CheckLobby(player, "lobby_play_cash_list"), "");
+        ASSERT_TRUE(player.PressPlay(CEDAR)) << "Play opens Cedar's table";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return Player::Shown(player.TableModal(), "cashGameBuyInPopup") &&
+                   !Player::TextOf(player.TableModal(), Player::ById("cashGameBuyInPopupTextMinBuyInValue")).empty();
+        })) << "the table offers its buy-in";
+        EXPECT_EQ(Shot::Check(player.TableModal(), "lobby_play_cash_buy_in"), "");
+        ASSERT_TRUE(player.BuyIn()) << "the buy-in popup's Buy in seats the hero";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return Player::Shown(player.TableLayout(), "buttonTablePlayerActionFold");
+        }, 90s)) << "the hero's first turn comes";
+        EXPECT_EQ(Shot::Check(player.TableLayout(), "lobby_play_cash_first_turn"), "");
+        // Check or call whatever comes until a hand is shown down; the seeded deals make it the same hand each
+        // run, read back once its end has come.
+        const std::string strTable = player.WorldTable(CEDAR);
+        ASSERT_FALSE(strTable.empty());
+        const auto fnShownDown = [&] { return EndedAtShowdown(SentTags(m_control.TableState(strTable).json)); };
+        while (!fnShownDown()) {
+            if (player.PlayTurn(CALL_ANY, fnShownDown).empty()) {
+                ASSERT_TRUE(fnShownDown()) << "no turn came before a showdown";
+            }
+        }
+        // The pot's chips pushed to the winner lie where the push's last step left them, which varies by a few
+        // pixels: their place below the board is painted over.
+        const Shot::Region pushedChips{540, 380, 670, 520};
+        EXPECT_EQ(Shot::Check(player.TableLayout(), "lobby_play_cash_showdown", {pushedChips}), "");
+    });
+}
+
+// Whether the texts shown hold a finishing place.
+bool ShowsPlace(const std::vector<std::string>& vecTexts)
+{
+    return std::any_of(vecTexts.begin(), vecTexts.end(), [](const std::string& strText) {
+        return strText.find("first place") != std::string::npos || strText.find("place ") != std::string::npos;
+    });
+}
+
+// Four heads-up sit-and-gos registered in one buy-in, played to their ends; the four windows, all open, read back
+// as each shows the hero's finishing place (its message box), in the order of their server tables.
+TEST_F(LobbyPlayScreens, FourHeadsUpSitAndGosAtTheirFinishMatchTheirReferences)
+{
+    constexpr size_t TABLES = 4;
+    Play([&](Player& player) {
+        ASSERT_TRUE(player.RegisterSitAndGos("Heads-up", "$1", "$4", HEADS_UP, static_cast<int>(TABLES)))
+            << "the buy-in's fourth count button and Play open four tables";
+        std::vector<Player::Table> vecTables = player.SitAndGoTables();
+        ASSERT_EQ(vecTables.size(), TABLES);
+        const auto fnFinished = [&](const Player::Table& spTable) {
+            return ShowsPlace(Player::ShownTexts(Player::ModalOf(spTable), "appFullScreenMsgBox"));
+        };
+        const auto tpEnd = std::chrono::steady_clock::now() + 240s;
+        while (!std::all_of(vecTables.begin(), vecTables.end(), fnFinished) &&
+               std::chrono::steady_clock::now() < tpEnd) {
+            if (player.PlayTurnsAt(vecTables, CALL_LIMIT) == 0)
+                std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_TRUE(std::all_of(vecTables.begin(), vecTables.end(), fnFinished))
+            << "every table shows the hero's finishing place";
+        std::sort(vecTables.begin(), vecTables.end(), [](const Player::Table& a, const Player::Table& b) {
+            return a->GetHeldView().params.m_uTableId < b->GetHeldView().params.m_uTableId;
+        });
+        // The finish's message box alone: the table behind it is cleared as the last messages come.
+        for (size_t i = 0; i < TABLES; ++i) {
+            libzarn::IStage* pModal = Player::ModalOf(vecTables[i]);
+            EXPECT_EQ(Shot::CheckRegion(pModal, "lobby_play_sit_and_go_finish_" + std::to_string(i + 1),
+                                        Shot::BoundsOf(pModal, "appFullScreenMsgBoxPanel")),
+                      "");
+        }
+    });
+}
+
+} // namespace
+
+} // namespace lobbyplayscreenstest
