@@ -23,7 +23,7 @@
 #include "client/tests/support/CSandboxBundleCdn.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
-#include "client/tests/support/platform/CSandboxPacedWorld.h"
+#include "client/tests/support/platform/CSandboxQuickWorld.h"
 #include "client/tests/support/platform/CSandboxScreenShot.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
@@ -37,7 +37,7 @@ namespace {
 using ktvclienttest::CSandboxBundleCdn;
 using ktvclienttest::CSandboxClientViewsRun;
 using ktvclienttest::CSandboxLobbyPlayer;
-using ktvclienttest::CSandboxPacedWorld;
+using ktvclienttest::CSandboxQuickWorld;
 using ktvclienttest::CSandboxScreenShot;
 using ClientRun = CSandboxClientViewsRun;
 using Player = CSandboxLobbyPlayer;
@@ -128,7 +128,7 @@ protected:
         return Shot::Check(player.LobbyStage(), strName, {clock, picture});
     }
 
-    const CSandboxPacedWorld m_world{"lobby-play-screens", HAND_END_MS};
+    const CSandboxQuickWorld m_world{"lobby-play-screens", HAND_END_MS};
     const ktvsandbox::CSandboxState m_state = m_world.State();
     ktvsandbox::CSandboxControl m_control{m_state};
 };
@@ -137,18 +137,18 @@ TEST_F(LobbyPlayScreens, TheCashListTheBuyInAndTheFirstTurnMatchTheirReferences)
 {
     Play([&](Player& player) {
         ASSERT_TRUE(player.ChooseCashGame("Cedar", "$0.25/$0.50")) << "Cedar's row shows its stakes and Play";
-        EXPECT_EQ(CheckLobby(player, "lobby_play_cash_list"), "");
+        EXPECT_EQ(CheckLobby(player, "lobby-play-cash-list"), "");
         ASSERT_TRUE(player.PressPlay(CEDAR)) << "Play opens Cedar's table";
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
             return Player::Shown(player.TableModal(), "cashGameBuyInPopup") &&
                    !Player::TextOf(player.TableModal(), Player::ById("cashGameBuyInPopupTextMinBuyInValue")).empty();
         })) << "the table offers its buy-in";
-        EXPECT_EQ(Shot::Check(player.TableModal(), "lobby_play_cash_buy_in"), "");
+        EXPECT_EQ(Shot::Check(player.TableModal(), "lobby-play-cash-buy-in"), "");
         ASSERT_TRUE(player.BuyIn()) << "the buy-in popup's Buy in seats the hero";
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
             return Player::Shown(player.TableLayout(), "buttonTablePlayerActionFold");
         }, 90s)) << "the hero's first turn comes";
-        EXPECT_EQ(Shot::Check(player.TableLayout(), "lobby_play_cash_first_turn"), "");
+        EXPECT_EQ(Shot::Check(player.TableLayout(), "lobby-play-cash-first-turn"), "");
         // Check or call whatever comes until a hand is shown down; the seeded deals make it the same hand each
         // run, read back once its end has come.
         const std::string strTable = player.WorldTable(CEDAR);
@@ -162,7 +162,7 @@ TEST_F(LobbyPlayScreens, TheCashListTheBuyInAndTheFirstTurnMatchTheirReferences)
         // The pot's chips pushed to the winner lie where the push's last step left them, which varies by a few
         // pixels: their place below the board is painted over.
         const Shot::Region pushedChips{540, 380, 670, 520};
-        EXPECT_EQ(Shot::Check(player.TableLayout(), "lobby_play_cash_showdown", {pushedChips}), "");
+        EXPECT_EQ(Shot::Check(player.TableLayout(), "lobby-play-cash-showdown", {pushedChips}), "");
     });
 }
 
@@ -201,7 +201,7 @@ TEST_F(LobbyPlayScreens, FourHeadsUpSitAndGosAtTheirFinishMatchTheirReferences)
         // The finish's message box alone: the table behind it is cleared as the last messages come.
         for (size_t i = 0; i < TABLES; ++i) {
             libzarn::IStage* pModal = Player::ModalOf(vecTables[i]);
-            EXPECT_EQ(Shot::CheckRegion(pModal, "lobby_play_sit_and_go_finish_" + std::to_string(i + 1),
+            EXPECT_EQ(Shot::CheckRegion(pModal, "lobby-play-sit-and-go-finish-" + std::to_string(i + 1),
                                         Shot::BoundsOf(pModal, "appFullScreenMsgBoxPanel")),
                       "");
         }

@@ -31,10 +31,10 @@ std::string SandboxCommand(const std::string& strScript, const fs::path& dir, co
 
 } // namespace
 
-CSandboxQuickWorld::CSandboxQuickWorld(const std::string& strName)
+CSandboxQuickWorld::CSandboxQuickWorld(const std::string& strName, int nHandEndMs)
     : m_dir(fs::path(KTV_CLIENT_TEST_SCRATCH_DIR) / (strName + "-world-" + std::to_string(getpid())))
 {
-    m_bStarted = Start();
+    m_bStarted = Start(nHandEndMs);
 }
 
 CSandboxQuickWorld::~CSandboxQuickWorld()
@@ -44,7 +44,7 @@ CSandboxQuickWorld::~CSandboxQuickWorld()
     fs::remove_all(m_dir, ec);
 }
 
-bool CSandboxQuickWorld::Start()
+bool CSandboxQuickWorld::Start(int nHandEndMs)
 {
     std::error_code ec;
     fs::remove_all(m_dir, ec);
@@ -55,9 +55,9 @@ bool CSandboxQuickWorld::Start()
     if (!world)
         return false;
     // Quick enough for many hands in a test, with the hero's time to act left long for the slow sanitizer builds.
-    cJSON_ReplaceItemInObjectCaseSensitive(
-        world.get(), "pacing",
-        cJSON_Parse(R"({"stepMs":50,"handEndMs":200,"heroTimeoutMs":120000,"fillStepMs":50})"));
+    cJSON* pPacing = cJSON_Parse(R"({"stepMs":50,"heroTimeoutMs":120000,"fillStepMs":50})");
+    cJSON_AddNumberToObject(pPacing, "handEndMs", nHandEndMs);
+    cJSON_ReplaceItemInObjectCaseSensitive(world.get(), "pacing", pPacing);
     // Sit-and-gos short enough to play to their ends: small stacks under blinds that rise every two hands.
     cJSON* pSitAndGos = cJSON_GetObjectItemCaseSensitive(world.get(), "sitAndGos");
     cJSON* pGame = nullptr;

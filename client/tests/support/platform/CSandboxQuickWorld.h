@@ -1,7 +1,7 @@
 #pragma once
 // A sandbox below the build folder serving the default world's games with its pacing made quick (the same games,
-// seats and stacks, the scripted players acting and the hands ending within a fraction of a second), stopped and its
-// folder removed at the end.
+// seats and stacks, the scripted players acting within a fraction of a second) and its sit-and-gos short, stopped
+// and its folder removed at the end.
 
 #include <filesystem>
 #include <string>
@@ -12,8 +12,8 @@ namespace ktvclienttest {
 
 class CSandboxQuickWorld {
 public:
-    // strName names its folder; one player.
-    explicit CSandboxQuickWorld(const std::string& strName);
+    // strName names its folder; one player; each hand's end shown for nHandEndMs before the next is dealt.
+    explicit CSandboxQuickWorld(const std::string& strName, int nHandEndMs = 200);
     ~CSandboxQuickWorld();
     CSandboxQuickWorld(const CSandboxQuickWorld&) = delete;
     CSandboxQuickWorld& operator=(const CSandboxQuickWorld&) = delete;
@@ -25,7 +25,7 @@ public:
     std::string StartOutput() const;
 
 private:
-    bool Start();
+    bool Start(int nHandEndMs);
 
     std::filesystem::path m_dir;
     bool m_bStarted = false;
