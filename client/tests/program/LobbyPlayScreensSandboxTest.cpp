@@ -48,8 +48,11 @@ constexpr int CEDAR = 7102;
 constexpr long long CALL_LIMIT = 4 * 50;
 constexpr long long CALL_ANY = 1'000'000'000;
 constexpr int HEADS_UP = 7201;
-// A finished hand stays on the table this long: time enough for its showdown to settle and be read back.
+// A finished hand stays on the table this long before the next is dealt.
 constexpr int HAND_END_MS = 6000;
+// At the cash table, time enough for the showdown to be found in the table's record, settle and be read back in the
+// slowest build (the sanitizer builds took more than six seconds).
+constexpr int SHOWDOWN_HAND_END_MS = 30000;
 
 // The tags of the hand messages the table sent, in order, from its state's log.
 std::vector<std::string> SentTags(const std::string& strState)
@@ -84,6 +87,7 @@ bool EndedAtShowdown(const std::vector<std::string>& vecTags)
 // A client of a quick world logged in as its player, the cash list shown; fnPlay plays on from there.
 class LobbyPlayScreens : public ::testing::Test {
 protected:
+    explicit LobbyPlayScreens(int nHandEndMs = HAND_END_MS) : m_world{"lobby-play-screens", nHandEndMs} {}
     void SetUp() override
     {
         ASSERT_TRUE(m_world.Started()) << m_world.StartOutput();
@@ -128,12 +132,18 @@ protected:
         return Shot::Check(player.LobbyStage(), strName, {clock, picture});
     }
 
-    const CSandboxQuickWorld m_world{"lobby-play-screens", HAND_END_MS};
+    const CSandboxQuickWorld m_world;
     const ktvsandbox::CSandboxState m_state = m_world.State();
     ktvsandbox::CSandboxControl m_control{m_state};
 };
 
-TEST_F(LobbyPlayScreens, TheCashListTheBuyInAndTheFirstTurnMatchTheirReferences)
+// The cash walk, its finished hands kept on the table for the showdown's frame.
+class LobbyPlayScreensCash : public LobbyPlayScreens {
+protected:
+    LobbyPlayScreensCash() : LobbyPlayScreens(SHOWDOWN_HAND_END_MS) {}
+};
+
+TEST_F(LobbyPlayScreensCash, TheCashListTheBuyInAndTheFirstTurnMatchTheirReferences)
 {
     Play([&](Player& player) {
         ASSERT_TRUE(player.ChooseCashGame("Cedar", "$0.25/$0.50")) << "Cedar's row shows its stakes and Play";
@@ -198,12 +208,14 @@ TEST_F(LobbyPlayScreens, FourHeadsUpSitAndGosAtTheirFinishMatchTheirReferences)
         std::sort(vecTables.begin(), vecTables.end(), [](const Player::Table& a, const Player::Table& b) {
             return a->GetHeldView().params.m_uTableId < b->GetHeldView().params.m_uTableId;
         });
-        // The finish's message box alone: the table behind it is cleared as the last messages come.
+        // The finish's message box alone, inside its rounded corners: the table behind it, which shows through
+        // them, is cleared as the last messages come.
+        constexpr int CORNER = 12;
         for (size_t i = 0; i < TABLES; ++i) {
             libzarn::IStage* pModal = Player::ModalOf(vecTables[i]);
-            EXPECT_EQ(Shot::CheckRegion(pModal, "lobby-play-sit-and-go-finish-" + std::to_string(i + 1),
-                                        Shot::BoundsOf(pModal, "appFullScreenMsgBoxPanel")),
-                      "");
+            Shot::Region rcBox = Shot::BoundsOf(pModal, "appFullScreenMsgBoxPanel");
+            rcBox = Shot::Region(rcBox.left + CORNER, rcBox.top + CORNER, rcBox.right - CORNER, rcBox.bottom - CORNER);
+            EXPECT_EQ(Shot::CheckRegion(pModal, "lobby-play-sit-and-go-finish-" + std::to_string(i + 1), rcBox), "");
         }
     });
 }
