@@ -2,6 +2,7 @@
 // The lobby's content area: shows one configured child view at a time, created on first need and kept, switched
 // from the main menu or by framework messages; remembers the last main-menu view in the user settings.
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -164,7 +165,7 @@ protected:
     libzarn::IStage* m_pStage = nullptr;
     // Tells the destructor whether the stage still exists: the lobby may release it first.
     std::weak_ptr<libzarn::IStage> m_wpStage;
-    bool m_bVisible = false;
+    std::atomic<bool> m_bVisible{false}; // written under the stage lock; a message's first check reads it without
     CKtvObject* m_pDefinitions = nullptr;
     CKtvVariant m_varSupportedViews;
     std::shared_ptr<CLobbySDIContainerMainMenuDataProvider> m_spProvider;

@@ -100,13 +100,16 @@ int CLobbySDIContainer::HandleOwnMessages(libzarn::IDisplayObject* pSender, int 
                                           bool& bDone)
 {
     if (pSender && pSender->GetStage() == m_pStage) {
-        if (nMessageId == GM_KTVPOKER_SDI_CONTAINER_EVENT && m_nCurrentType > 0) {
-            for (int n = 0; n < GetMainMenuCount(); ++n) {
-                if (GetMainMenuEntry(n)->nViewType == m_nCurrentType) {
-                    Post(GM_KTVPOKER_SDI_CONTAINER_CHILD_CHANGED, CKtvVariant(n));
-                    break;
-                }
+        if (nMessageId == GM_KTVPOKER_SDI_CONTAINER_EVENT) {
+            // The current child's main-menu entry, read under the stage lock that changes it; posted after.
+            int nEntry = -1;
+            {
+                CKtvStageLock lock(m_pStage);
+                for (int n = 0; m_nCurrentType > 0 && nEntry < 0 && n < GetMainMenuCount(); ++n)
+                    nEntry = GetMainMenuEntry(n)->nViewType == m_nCurrentType ? n : -1;
             }
+            if (nEntry >= 0)
+                Post(GM_KTVPOKER_SDI_CONTAINER_CHILD_CHANGED, CKtvVariant(nEntry));
         }
         if (nMessageId == ZRM_ITEM_SELECTED_CLICKED && m_pObjects->spMainMenu && pSender == m_pObjects->spMainMenu.get()) {
             // A selection outside the main menu (or not a number) is ignored, and consumed all the same.
@@ -127,6 +130,8 @@ int CLobbySDIContainer::HandleOwnMessages(libzarn::IDisplayObject* pSender, int 
         CKtvStageLock lock(m_pStage);
         RefreshAvailableChildViews();
     }
+    // The current child and the lists are changed under the stage lock: read under it.
+    CKtvStageLock lock(m_pStage);
     const __SChildViewData__* pCurrent = nullptr;
     if (m_nCurrentType > 0 && IsAvailableChildViewType(m_nCurrentType, &pCurrent) &&
         Contains(pCurrent->vecMessagesToClose, nMessageId)) {
