@@ -471,10 +471,16 @@ TEST_F(TablePicturesSandbox, TheDealtTableShowsItsCardsAvatarsAndBackgroundAsPic
     EXPECT_EQ(ktvpokertest::CReferenceFrame::Check("table_pictures", frame->nWidth, frame->nHeight, frame->vecRgba,
                                                    ReferenceDir().string(), FramesOutDir().string(), TOLERANCE),
               "");
+    // Each picture's body came from the CDN once. A picture nobody holds any more is asked for again and the cache
+    // then asks the CDN whether its copy still holds (If-None-Match); that round trip moves no body.
     for (const std::string strFile : {"assets/cards/classic.png", "assets/avatars/avatar_3.png",
-                                      "assets/backgrounds/13-0.jpg"})
-        EXPECT_EQ(m_control.HttpRequests({{"method", "GET"}, {"path", cdn.CdnPath(strFile)}}, 1, 10s).size(), 1u)
+                                      "assets/backgrounds/13-0.jpg"}) {
+        const auto vecGets = m_control.HttpRequests({{"method", "GET"}, {"path", cdn.CdnPath(strFile)}}, 1, 10s);
+        EXPECT_EQ(std::count_if(vecGets.begin(), vecGets.end(),
+                                [](const auto& record) { return record.headers.count("If-None-Match") == 0; }),
+                  1)
             << strFile << " came from the CDN once";
+    }
 }
 
 // Today's table without the operator's CDN: the file cache cannot start, so neither can the texture services, and
