@@ -214,11 +214,12 @@ bool CKtvCachedFilesService::AnswerFromDisk(const __SRequestedCachedFileDataRequ
 }
 
 bool CKtvCachedFilesService::JoinPending(const __SRequestedCachedFileDataRequest__& request,
-                                         const std::shared_ptr<RequestedCachedFileCallback>& spCallback)
+                                         const std::shared_ptr<RequestedCachedFileCallback>& spCallback,
+                                         const TKtvString<char>* pCacheName)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     for (auto& [llId, pending] : m_mapPending) {
-        if (pending.strRequestedName == request.strFile) {
+        if (pCacheName ? pending.strCacheName == *pCacheName : pending.strRequestedName == request.strFile) {
             pending.vecUserData.push_back(request.pUserData);
             pending.vecCallbacks.push_back(spCallback);
             return true;
@@ -241,8 +242,9 @@ bool CKtvCachedFilesService::StartDownload(const TKtvString<char>& strCacheName,
     SPending pending;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        // Another requester may have started the same file since the first look.
-        if (JoinPending(request, spCallback))
+        // Another requester may have started the same file since the first look, or named it another way
+        // ("cache:app:/a.png" and "a.png" download the same cache name).
+        if (JoinPending(request, spCallback, &strCacheName))
             return true;
         pending.strCacheName = strCacheName;
         pending.strRequestedName = request.strFile;

@@ -71,8 +71,10 @@ private:
     bool AnswerFromDisk(const __SRequestedCachedFileDataRequest__& request,
                         const std::shared_ptr<RequestedCachedFileCallback>& spCallback, bool& bAnswered,
                         TKtvString<char>& strCacheName) const;
+    // Adds the requester to a download in flight of the same requested name, or of the same cache name when given.
     bool JoinPending(const __SRequestedCachedFileDataRequest__& request,
-                     const std::shared_ptr<RequestedCachedFileCallback>& spCallback);
+                     const std::shared_ptr<RequestedCachedFileCallback>& spCallback,
+                     const TKtvString<char>* pCacheName = nullptr);
     bool StartDownload(const TKtvString<char>& strCacheName, bool bIsUrl,
                        const __SRequestedCachedFileDataRequest__& request,
                        const std::shared_ptr<RequestedCachedFileCallback>& spCallback);

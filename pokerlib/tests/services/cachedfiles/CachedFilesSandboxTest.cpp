@@ -246,6 +246,21 @@ TEST_F(CachedFilesSandboxTest, RemoteAssetsAnswersFromDiskOrDownloadsTheCacheNam
     EXPECT_EQ(Gets(strDir + "remote.png", 1).size(), 1u);
 }
 
+TEST_F(CachedFilesSandboxTest, RemoteAssetsJoinOneDownloadWhateverSchemeNamesTheFile)
+{
+    Start(true);
+    const std::string strName = "assets/" + owner + "/slow.png";
+    ServeFile(strName, "slow body", 400);
+    ktvpokertest::CFileAnswers answers;
+    for (const std::string& strRequest : {"cache:app:/" + strName, strName, "cache:app:/" + strName})
+        ASSERT_TRUE(spService->RequestFile({strRequest, nullptr}, answers.Callback())) << strRequest;
+    const auto vecAnswers = answers.WaitFor(3);
+    ASSERT_EQ(vecAnswers.size(), 3u);
+    for (const auto& answer : vecAnswers)
+        EXPECT_EQ(answer.strFile, "cache:/cached/" + strName);
+    EXPECT_EQ(Gets(strName, 1).size(), 1u);
+}
+
 TEST_F(CachedFilesSandboxTest, RefusedRequestsNeverAnswer)
 {
     CKtvCachedFilesService unstarted;
