@@ -282,6 +282,15 @@ TEST(GamesPagesSandbox, ACashGameAndASitAndGoArePlayedFromTheirPagesByThePointer
             vecTexts = ShownTexts(pMain, strPanel);
             return Has(vecTexts, "$0.25/$0.50") && ShownOnStage(pMain, "lobbyCashGamesPlaySubPageButtonPlay");
         })) << "the row's click shows its stakes and Play: " << Joined(vecTexts);
+        // The banners stand over the foot of the page: the game's details end above them.
+        for (const char* pszId :
+             {"lobbyCashGamesPlaySubPageTextBuyInValue", "lobbyCashGamesPlaySubPagePlayingPlayersText"}) {
+            const libzarn::TRect<int> detail =
+                ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(pszId));
+            const libzarn::TRect<int> banner =
+                ClientRun::BoundsOf(pMain, ClientRun::ById("lobbyPromoBannersCarouselContainer"));
+            EXPECT_LE(detail.bottom, banner.top) << pszId << " ends above the banners";
+        }
         EXPECT_TRUE(CashTables(SECOND_CASH_GAME).empty());
         std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> spTable;
         ASSERT_TRUE(ClickOnce(client, pMain, ClientRun::ById("lobbyCashGamesPlaySubPageButtonPlay"), [&] {
