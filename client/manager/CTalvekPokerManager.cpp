@@ -432,6 +432,7 @@ void CTalvekPokerManager::RegisterPokerLibService(ktvpokerlib::IKtvPokerLibServi
     std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
     if (std::find(m_registered.begin(), m_registered.end(), pService) == m_registered.end()) {
         m_registered.push_back(pService);
+        PublishRegistry();
     }
 }
 
@@ -445,6 +446,7 @@ void CTalvekPokerManager::UnregisterPokerLibService(ktvpokerlib::IKtvPokerLibSer
         return;
     *it = m_registered.back();
     m_registered.pop_back();
+    PublishRegistry();
 }
 
 std::vector<ktvpokerlib::IKtvPokerLibService*> CTalvekPokerManager::GetRegisteredServices()
@@ -453,15 +455,48 @@ std::vector<ktvpokerlib::IKtvPokerLibService*> CTalvekPokerManager::GetRegistere
     return m_registered;
 }
 
+void CTalvekPokerManager::PublishRegistry()
+{
+    m_nRegistryGeneration.fetch_add(1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    const size_t nCount = std::min(m_registered.size(), FAST_SERVICES);
+    for (size_t i = 0; i < nCount; ++i)
+        m_apFastServices[i].store(m_registered[i], std::memory_order_relaxed);
+    m_nFastServices.store(m_registered.size() <= FAST_SERVICES ? nCount : FAST_NONE, std::memory_order_relaxed);
+    m_nRegistryGeneration.fetch_add(1, std::memory_order_release);
+}
+
 int CTalvekPokerManager::HandOn(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data)
 {
     if (m_spDatabase)
         m_spDatabase->OnMessage(pSender, nId, data);
     // Each service is called without the registry's lock: a service's answer may take a stage's lock (an avatar's
-    // picture arriving), while a view holding its stage's lock looks a service up. The registry is read by index at
-    // every step, so a service registered or unregistered meanwhile (also from inside an OnMessage) is seen from
-    // the next position on.
-    for (size_t i = 0;; ++i) {
+    // picture arriving), while a view holding its stage's lock looks a service up. The services are read from the
+    // registry's lock-free copy; a registration or unregistration meanwhile (also from inside an OnMessage) is seen
+    // before the next call, and from there on the registry is read under its lock by index at every step.
+    const uint64_t nGeneration = m_nRegistryGeneration.load(std::memory_order_acquire);
+    const size_t nCount = m_nFastServices.load(std::memory_order_relaxed);
+    size_t i = 0;
+    for (;; ++i) {
+        ktvpokerlib::IKtvPokerLibService* pService =
+            i < nCount && i < FAST_SERVICES ? m_apFastServices[i].load(std::memory_order_relaxed) : nullptr;
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if ((nGeneration & 1) != 0 || nCount == FAST_NONE ||
+            m_nRegistryGeneration.load(std::memory_order_relaxed) != nGeneration) {
+            HandOnFrom(i, pSender, nId, data);
+            break;
+        }
+        if (!pService)
+            break;
+        pService->OnMessage(pSender, nId, data);
+    }
+    // Last, the one-window mode manager, whose answer is the callback's.
+    return CTalvekOneWindowModeSlot::OnWindowMessageCallback(pSender, nId, data) == 0 ? 0 : -1;
+}
+
+void CTalvekPokerManager::HandOnFrom(size_t nFrom, libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data)
+{
+    for (size_t i = nFrom;; ++i) {
         ktvpokerlib::IKtvPokerLibService* pService = nullptr;
         {
             std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
@@ -471,8 +506,6 @@ int CTalvekPokerManager::HandOn(libzarn::IDisplayObject* pSender, int nId, const
         }
         pService->OnMessage(pSender, nId, data);
     }
-    // Last, the one-window mode manager, whose answer is the callback's.
-    return CTalvekOneWindowModeSlot::OnWindowMessageCallback(pSender, nId, data) == 0 ? 0 : -1;
 }
 
 void CTalvekPokerManager::PrepareForShutdown()
@@ -493,8 +526,10 @@ void CTalvekPokerManager::DestroyServiceRow(EService service)
         spService = std::move(m_services[service].spService);
         m_services[service] = {};
         auto it = std::find(m_registered.begin(), m_registered.end(), spService.get());
-        if (it != m_registered.end())
+        if (it != m_registered.end()) {
             m_registered.erase(it);
+            PublishRegistry();
+        }
     }
     if (spService)
         spService->DestroyService();
@@ -529,6 +564,7 @@ void CTalvekPokerManager::ShutDown()
     {
         std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
         m_registered.clear();
+        PublishRegistry();
     }
     // No timer callback reaches the manager from here on.
     AttachTimerGuard(false);

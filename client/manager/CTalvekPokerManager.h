@@ -184,6 +184,10 @@ private:
     // is the manager's as one without a sender.
     bool IsLinkRequestToThePrimaryStage(libzarn::IDisplayObject* pSender, int nId) const;
     int HandOn(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data);
+    // Copies m_registered into the fan-out's lock-free copy; called under m_mtxServices after every change.
+    void PublishRegistry();
+    // Offers the message to the registered services from position nFrom on, reading the registry at every step.
+    void HandOnFrom(size_t nFrom, libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data);
     void OnPlatformTokenReceived();
     void OnUserLoggedIn();
     void OnUserDisconnected();
@@ -226,6 +230,13 @@ private:
     std::recursive_mutex m_mtxServices;
     std::array<SServiceObject, SERVICE_COUNT> m_services;
     std::vector<ktvpokerlib::IKtvPokerLibService*> m_registered;
+    // A copy of m_registered that a fan-out reads without a lock, written under m_mtxServices as a sequence lock:
+    // the generation is odd while the copy changes; the count is FAST_NONE while the registry does not fit.
+    static constexpr size_t FAST_SERVICES = 32;
+    static constexpr size_t FAST_NONE = static_cast<size_t>(-1);
+    std::array<std::atomic<ktvpokerlib::IKtvPokerLibService*>, FAST_SERVICES> m_apFastServices{};
+    std::atomic<size_t> m_nFastServices{0};
+    std::atomic<uint64_t> m_nRegistryGeneration{0};
     std::atomic<bool> m_bOneWindowMode{false}; // read by message threads making services, set under m_mtxServices
 
     std::atomic<bool> m_bLobbyLoaded{false};

@@ -1,5 +1,6 @@
 #include "client/tables/CTalvekOneWindowModeSlot.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "client/tables/CTalvekAppOneWindowModeManager.h"
@@ -10,6 +11,8 @@ namespace {
 struct SSlot {
     std::mutex mutex;
     std::shared_ptr<CTalvekAppOneWindowModeManager> spManager;
+    // Whether spManager is set, written with it under the mutex: a message in multi-window mode takes no lock.
+    std::atomic<bool> bHasManager{false};
     CTalvekOneWindowModeSlot::ManagerFactory factory;
 };
 
@@ -40,6 +43,7 @@ bool CTalvekOneWindowModeSlot::Create()
         std::lock_guard<std::mutex> lock(slot.mutex);
         if (!slot.spManager)
             slot.spManager = std::move(spManager);
+        slot.bHasManager.store(true, std::memory_order_release);
     }
     // The library reaches the manager through its factory, which asks this slot on every use.
     CKtvPokerLibApplicationFactory::SetAppOneWindowModeManagerQuery(
@@ -61,6 +65,7 @@ void CTalvekOneWindowModeSlot::Release()
         SSlot& slot = Slot();
         std::lock_guard<std::mutex> lock(slot.mutex);
         spManager = std::move(slot.spManager);
+        slot.bHasManager.store(false, std::memory_order_release);
     }
     // Dropped outside the lock: the destructor removes stages and may wait for their render.
 }
@@ -68,6 +73,8 @@ void CTalvekOneWindowModeSlot::Release()
 int CTalvekOneWindowModeSlot::OnWindowMessageCallback(libzarn::IDisplayObject* pSender, int nId,
                                                       const CKtvVariant& data)
 {
+    if (!Slot().bHasManager.load(std::memory_order_acquire))
+        return -1;
     std::shared_ptr<CTalvekAppOneWindowModeManager> spManager = Get();
     return spManager ? spManager->OnWindowMessageCallback(pSender, nId, data) : -1;
 }

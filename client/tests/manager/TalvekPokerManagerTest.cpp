@@ -443,4 +443,28 @@ TEST_F(TalvekPokerManagerTest, AListChangedDuringAMessageIsWalkedOnByPosition)
     }
 }
 
+TEST_F(TalvekPokerManagerTest, EveryServiceHearsEachMessageOnceHoweverManyAreRegistered)
+{
+    for (const size_t nServices : {size_t{0}, size_t{1}, size_t{32}, size_t{33}, size_t{40}}) {
+        SCOPED_TRACE(nServices);
+        std::string strOrder;
+        std::vector<std::unique_ptr<COrderService>> services;
+        Manager* pManager = Manager::GetInstance();
+        std::string strExpected;
+        for (size_t i = 0; i < nServices; ++i) {
+            const char cName = static_cast<char>('0' + i);
+            services.push_back(std::make_unique<COrderService>(cName, strOrder));
+            pManager->RegisterPokerLibService(services.back().get());
+            strExpected += cName;
+        }
+        pManager->OnWindowMessageCallback(nullptr, 1, CKtvVariant());
+        EXPECT_EQ(strExpected, strOrder);
+        for (auto& upService : services)
+            pManager->UnregisterPokerLibService(upService.get());
+        strOrder.clear();
+        pManager->OnWindowMessageCallback(nullptr, 1, CKtvVariant());
+        EXPECT_EQ("", strOrder) << "none after all are gone";
+    }
+}
+
 } // namespace
