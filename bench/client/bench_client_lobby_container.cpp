@@ -1,7 +1,9 @@
 // A main-menu click of the lobby's single-view container switching between two created child views, with 8 items
-// in its main menu pager strip, against the bare work it stands for: hiding one view and showing the other, and
-// telling a pager strip over the generic provider with the same 8 items that its data changed (goal at most
-// 1.3x). On the headless framework's root window, in a view harness stage.
+// in its main menu pager strip, against the bare work it stands for: hiding one view and showing the other,
+// telling a pager strip over the generic provider with the same 8 items that its data changed, and posting the two
+// announcements a switch must make to the stage (the view shown, the main menu's view changed; the posts wake the
+// window's message thread, most of a switch's time) (goal at most 1.3x). On the headless framework's root window,
+// in a view harness stage.
 
 #include <benchmark/benchmark.h>
 
@@ -104,6 +106,10 @@ void ContainerSwitch(benchmark::State& state)
             aViews[nBare]->SetShowParams(CKtvVariant());
             aViews[nBare]->Show(true);
             spBare->NotifyObserversOnChanged();
+            harness.Stage()->PostFrameworkMessage(CLobbySDIContainer::GM_KTVPOKER_SDI_CONTAINER_CHILD_VIEW_SHOWN,
+                                                  CKtvVariant());
+            harness.Stage()->PostFrameworkMessage(
+                CLobbySDIContainer::GM_KTVPOKER_SDI_CONTAINER_MAIN_MENU_VIEW_CHANGED, CKtvVariant());
             harness.Stage()->Unlock();
         },
         [&] { spShared->vecLog.clear(); });
