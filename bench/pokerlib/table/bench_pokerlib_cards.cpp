@@ -10,7 +10,9 @@
 //   places the five board cards and lights the winning hands, and each of nine seats, handed its record, turns its
 //   two dealt backs face up and lights its winning cards (the message is read by the state untimed before, as the
 //   next hand's deal is between turns), against the same bare calls: SetFaceId, visibility and highlight of five
-//   3D cards and the face texture, face visibility and highlight visibility of 18 hole cards (goal 3x).
+//   3D cards and the face texture, face visibility and highlight visibility of 18 hole cards, and the load of the
+//   three flop cards' timelines (ReplaceTweensFromDef), which a deck must load for a flop it places at once, since
+//   the timelines' last frames are where the cards lie (goal 3x).
 
 #include <benchmark/benchmark.h>
 
@@ -486,9 +488,19 @@ struct SBareShowdown {
             holeFaces.push_back("bench/card-" + hands.substr(static_cast<size_t>(i / 2) * 5 + (i % 2) * 2, 2));
             holes.push_back({libzarn::CImage::Create(), libzarn::CImage::Create()});
         }
+        CKtvVariant animations;
+        DeckDefinitions().GetParameter("defTable3dCardsAnimations", animations);
+        for (const char* pszKey : {"flopCard0", "flopCard1", "flopCard2"}) {
+            flopWrappers.push_back(libzarn::CTweenAnimationLimited::Create());
+            flopTimelines.emplace_back();
+            if (const CKtvVariant* pTimeline = animations.GetFromMap(pszKey))
+                flopTimelines.back().CopyFrom(*pTimeline);
+        }
     }
     void Show()
     {
+        for (size_t i = 0; i < flopWrappers.size(); ++i)
+            benchmark::DoNotOptimize(flopWrappers[i]->ReplaceTweensFromDef(flopTimelines[i]));
         for (size_t i = 0; i < board.size(); ++i) {
             board[i]->SetFaceId(boardCodes[i]);
             board[i]->SetVisible(true);
@@ -517,6 +529,8 @@ struct SBareShowdown {
 
     std::vector<std::shared_ptr<CKtvPokerPlayingCard3D>> board;
     std::vector<Str> boardCodes;
+    std::vector<std::shared_ptr<libzarn::CTweenAnimationLimited>> flopWrappers;
+    std::vector<CKtvVariant> flopTimelines;
     // The cards the winners' hands name: kd, 8s and qc of the board, both cards of seats 0, 1 and 4.
     const bool boardLit[5] = {true, true, false, true, false};
     const bool holeLit[kHoleCards] = {true, true, true, true, false, false, false, false, true,
