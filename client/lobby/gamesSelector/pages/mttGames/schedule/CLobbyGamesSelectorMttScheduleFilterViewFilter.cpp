@@ -42,6 +42,12 @@ const FilterView::__SFilterItemData__* ItemAt(const FilterView::__SMainFilterCat
     return &pCategory->vecItems[nIndex];
 }
 
+// Written by the whole key: a key is any text, a zero byte included.
+void SetKey(CKtvVariant& map, const TKtvString<char>& strKey, CKtvVariant value)
+{
+    map.AsMap()[strKey] = std::make_shared<CKtvVariant>(std::move(value));
+}
+
 void ReplaceAll(std::string& str, const std::string& strWhat, const std::string& strWith)
 {
     for (size_t nAt = str.find(strWhat); nAt != std::string::npos; nAt = str.find(strWhat, nAt + strWith.size()))
@@ -237,7 +243,7 @@ void FilterView::BuildBuyIn(CKtvVariant& result) const
             break;
     }
     if (!ranges.AsVector().empty())
-        result.AddToMap(pCategory->strInternalKey.c_str(), std::move(ranges));
+        SetKey(result, pCategory->strInternalKey, std::move(ranges));
 }
 
 void FilterView::BuildSingleValue(CKtvVariant& result, const char* pszCategory, int nSeries) const
@@ -250,7 +256,7 @@ void FilterView::BuildSingleValue(CKtvVariant& result, const char* pszCategory, 
         const __SFilterItemData__* pItem = ItemAt(pCategory, n);
         if (!Counts(buttons[n].get(), pItem) || !pItem->bHasValue)
             continue;
-        result.AddToMap(pCategory->strInternalKey.c_str(), CKtvVariant().CopyFrom(pItem->varValue));
+        SetKey(result, pCategory->strInternalKey, CKtvVariant().CopyFrom(pItem->varValue));
         if (pCategory->bSingleChoice)
             break;
     }
@@ -274,9 +280,9 @@ void FilterView::BuildTags(CKtvVariant& result) const
             break;
     }
     if (!include.AsVector().empty())
-        result.AddToMap(pCategory->strInternalKey.c_str(), std::move(include));
+        SetKey(result, pCategory->strInternalKey, std::move(include));
     if (!exclude.AsVector().empty() && !pCategory->strInternalExclusionKey.empty())
-        result.AddToMap(pCategory->strInternalExclusionKey.c_str(), std::move(exclude));
+        SetKey(result, pCategory->strInternalExclusionKey, std::move(exclude));
 }
 
 void FilterView::BuildFilterVariable(CKtvVariant& result, bool bRemember)
@@ -303,11 +309,12 @@ void FilterView::AddExternalFilterToFilterVariable(CKtvVariant& filter)
     for (const auto& [strKey, spExternal] : m_varExternalFilter.AsMap()) {
         if (!spExternal)
             continue;
-        CKtvVariant* pOwn = filter.GetFromMap(strKey.c_str());
-        if (!pOwn) {
-            filter.AddToMap(strKey.c_str(), CKtvVariant().CopyFrom(*spExternal));
+        auto itOwn = filter.AsMap().find(strKey);
+        if (itOwn == filter.AsMap().end() || !itOwn->second) {
+            SetKey(filter, strKey, CKtvVariant().CopyFrom(*spExternal));
             continue;
         }
+        const CKtvVariant* pOwn = itOwn->second.get();
         if (!dbread::IsVector(pOwn) || !dbread::IsVector(spExternal.get()))
             continue;
         CKtvVariant merged = CKtvVariant().CopyFrom(*pOwn);
@@ -315,7 +322,7 @@ void FilterView::AddExternalFilterToFilterVariable(CKtvVariant& filter)
             if (spElement && !Contains(merged.AsVector(), *spElement))
                 merged.AddToVector(CKtvVariant().CopyFrom(*spElement));
         }
-        filter.AddToMap(strKey.c_str(), std::move(merged));
+        SetKey(filter, strKey, std::move(merged));
     }
 }
 

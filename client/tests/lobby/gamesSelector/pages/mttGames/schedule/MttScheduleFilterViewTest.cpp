@@ -30,7 +30,8 @@
 using ktvpokertest::CViewHarnessModule;
 using ktvpokertest::Json;
 
-namespace {
+// Named, not anonymous: the folder's unity batch joins this file with its neighbours.
+namespace mttschedulefilterviewtest {
 
 using FilterView = CLobbyGamesSelectorMttScheduleFilterView;
 using CheckBox = ktvpokerlib::CCheckBox2Frame;
@@ -568,4 +569,4 @@ TEST(MttScheduleFilterViewPatternTest, PlaceholdersAreReplacedAsWrittenAndNothin
             << c.pszPattern;
 }
 
-} // namespace
+} // namespace mttschedulefilterviewtest
