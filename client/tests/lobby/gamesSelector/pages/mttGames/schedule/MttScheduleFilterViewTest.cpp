@@ -364,6 +364,33 @@ TEST_F(MttScheduleFilterViewTest, ATargetTournamentBecomesTheNameWhichIsPostedBu
     }
 }
 
+TEST_F(MttScheduleFilterViewTest, AnOutsideListIsMergedWithoutRepeatingWhatTheButtonsAdd)
+{
+    Make();
+    // No button stands for "a" alone: it stays outside, and the button for a and b adds only b.
+    const CKtvVariant outside = Json(R"({"tags": ["a"]})");
+    m_spView->SetupUIByExternalFilterData(&outside);
+    Pump();
+    EXPECT_EQ(Box("mfButtonTag0")->GetCheck3StateValue(), 0);
+    EXPECT_EQ(LastPosted(), Json(R"({"tags": ["a"]})"));
+    Click("mfButtonTag0");
+    EXPECT_EQ(LastPosted(), Json(R"({"tags": ["a", "b"]})"));
+    Click("mfButtonTag0");
+    EXPECT_EQ(LastPosted(), Json(R"({"tags": ["a"], "tagsExclude": ["a", "b"]})"));
+}
+
+TEST_F(MttScheduleFilterViewTest, ATournamentLinkBeforeTheFirstShowingKeepsItsName)
+{
+    Make("mfSetup", false, false);
+    const CKtvVariant outside = Json(R"({"targetTournamentId": 7301})");
+    m_spView->SetupUIByExternalFilterData(&outside);
+    ASSERT_TRUE(m_spView->Show(true));
+    Pump();
+    EXPECT_EQ(std::string(m_spView->GetTournamentName().c_str()), "7301");
+    EXPECT_EQ(LastPosted(), Json(R"({"tname": "7301"})"));
+    EXPECT_TRUE(m_upHarness->Find("mfButtonActivateFilter")->GetSelectedState());
+}
+
 TEST_F(MttScheduleFilterViewTest, TypingANamePostsItAndNeitherTheLastFilterNorThePresetKeepsIt)
 {
     Make();
