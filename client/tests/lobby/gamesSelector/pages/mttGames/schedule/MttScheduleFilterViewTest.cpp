@@ -13,6 +13,7 @@
 #include "client/lobby/gamesSelector/pages/mttGames/schedule/CLobbyGamesSelectorMttScheduleFilterView.h"
 #include "client/tests/lobby/gamesSelector/support/CGamesSelectorTestDatabase.h"
 #include "framework/app/CBoss.h"
+#include "framework/app/CDevice.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/images/IImage.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
@@ -91,6 +92,9 @@ constexpr const char* FILTER_DEFINITIONS = R"({
   "mfNoExclusion": {"filters": {
       "players": {"internalKey": "seats", "buttons": [{"value": 6, "text": "6"}]},
       "tags": {"internalKey": "tags", "buttons": [{"values": ["a", "b"], "text": "AB"}]}}},
+  "mfBoth": {"landscape": {"filters": {"players": {"internalKey": "seats", "buttons": [{"value": 6, "text": "L6"},
+                                                                                     {"value": 9, "text": "L9"}]}}},
+             "portrait": {"filters": {"players": {"internalKey": "seats", "buttons": [{"value": 9, "text": "P9"}]}}}},
   "mfSingle": {"filters": {
       "buyIn": {"type": "toggle", "internalKey": "buyIn", "buttons": [
         {"minValue": 0, "maxValue": 100}, {"minValue": 100, "maxValue": 500}]},
@@ -115,6 +119,7 @@ protected:
     {
         m_spView.reset();
         m_upHarness.reset();
+        libzarn::CDevice::SetDeviceOrientationForTesting(0);
         CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(nullptr);
     }
     void Make(const std::string& strSection = "mfSetup", bool bResetOnHide = false, bool bShow = true)
@@ -573,6 +578,25 @@ TEST_F(MttScheduleFilterViewTest, AnOrientationChangeCarriesTheFilterToTheNewSta
     EXPECT_TRUE(m_upHarness->Find("mf")->GetVisible());
     EXPECT_EQ(LastPosted(), Json(R"({"tags": ["turbo"], "tname": "zz"})"));
     EXPECT_EQ(Box("mfButtonTag1")->GetCheck3StateValue(), 1);
+}
+
+TEST_F(MttScheduleFilterViewTest, EachOrientationHasItsOwnButtonsAndTheFilterIsCarriedAcross)
+{
+    libzarn::CDevice::SetDeviceOrientationForTesting(1);
+    Make("mfBoth");
+    EXPECT_EQ(Label(Box("mfButtonPlayers0")), "P9");
+    EXPECT_FALSE(Box("mfButtonPlayers1")->GetVisible()) << "the portrait setup has one players button";
+    Click("mfButtonPlayers0");
+    EXPECT_EQ(LastPosted(), Json(R"({"seats": 9})"));
+    m_spView->OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation(2));
+    libzarn::CDevice::SetDeviceOrientationForTesting(2);
+    m_spView->OnOrientationChanged(libzarn::IDevice::eDeviceOrientation(2), m_upHarness->Stage());
+    Pump();
+    EXPECT_EQ(Label(Box("mfButtonPlayers0")), "L6");
+    EXPECT_EQ(Label(Box("mfButtonPlayers1")), "L9");
+    EXPECT_FALSE(Box("mfButtonPlayers0")->GetSelectedState());
+    EXPECT_TRUE(Box("mfButtonPlayers1")->GetSelectedState()) << "nine seats is the landscape setup's second button";
+    EXPECT_EQ(LastPosted(), Json(R"({"seats": 9})"));
 }
 
 TEST(MttScheduleFilterViewPatternTest, PlaceholdersAreReplacedAsWrittenAndNothingElse)
