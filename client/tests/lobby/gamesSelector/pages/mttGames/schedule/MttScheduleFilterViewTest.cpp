@@ -91,7 +91,8 @@ constexpr const char* FILTER_DEFINITIONS = R"({
         {"values": ["a", "b"], "text": "AB"}, {"values": ["turbo"], "text": "Turbo"}, {"valid": false}]}}}},
   "mfNoExclusion": {"filters": {
       "players": {"internalKey": "seats", "buttons": [{"value": 6, "text": "6"}]},
-      "tags": {"internalKey": "tags", "buttons": [{"values": ["a", "b"], "text": "AB"}]}}},
+      "gameTypes": {"internalKey": "tname", "buttons": [{"value": "HoldEm", "text": "H"}]},
+      "tags": {"internalKey": "tags", "internalExclusionKey": "tname", "buttons": [{"values": ["a", "b"], "text": "AB"}]}}},
   "mfBoth": {"landscape": {"filters": {"players": {"internalKey": "seats", "buttons": [{"value": 6, "text": "L6"},
                                                                                      {"value": 9, "text": "L9"}]}}},
              "portrait": {"filters": {"players": {"internalKey": "seats", "buttons": [{"value": 9, "text": "P9"}]}}}},
@@ -266,6 +267,9 @@ TEST_F(MttScheduleFilterViewTest, AnExcludedTagNeedsAnExclusionKeyAndSingleChoic
     EXPECT_EQ(LastPosted(), Json(R"({"tags": ["a", "b"]})"));
     Click("mfButtonTag0");
     EXPECT_EQ(LastPosted(), Json("{}")) << "excluded, but there is no key to write it under";
+    // "tname" belongs to the name search: a category configured under it is left out.
+    EXPECT_FALSE(Box("mfButtonGameType0")->GetVisible());
+    EXPECT_EQ(m_spView->GetCategories().count(FilterView::CATEGORY_GAME_TYPES), 0u);
 
     Fresh();
     Make("mfSingle");
