@@ -51,8 +51,8 @@ void CLobbyGamesSelectorMttListDataProvider::StartWorker()
     try {
         m_upWorker = std::make_unique<std::thread>([this] {
             FuncThreadDataUpdate();
-            Hook(PASS_STEP_EXITING);
             m_bRunning = false;
+            Hook(PASS_STEP_EXITING);
         });
     } catch (const std::system_error&) {
         m_bRunning = false;
