@@ -405,12 +405,28 @@ void CLobbyGamesSelectorMttSchedulePage::ShowProvider(libzarn::IDevice::eDeviceO
         TimeZoneSecondsOf(stored, nSeconds))
         m_spProvider->SetTimeZoneOffset(nSeconds);
     LoadFavorites();
-    m_spProvider->ExpandTournamentByItemPos(-1);
+    CollapseExpandedRow();
     m_spProvider->RequestDataUpdate();
     if (m_pCurrentSet->spListView) {
         m_pCurrentSet->spListView->SetDataProvider(m_spProvider);
         FocusList();
         ScheduleRefresh(FIRST_REFRESH_DELAY_MS);
+    }
+}
+
+void CLobbyGamesSelectorMttSchedulePage::CollapseExpandedRow()
+{
+    m_spProvider->ExpandTournamentByItemPos(-1);
+    if (m_spProvider->GetExpandedRowTournamentId() == 0)
+        return;
+    // A list that keeps its row open for a position without a tournament closes it by a click on the expanded
+    // tournament's own row, the one above the details.
+    const int nCount = m_spProvider->GetCount();
+    for (int nPosition = 1; nPosition < nCount; ++nPosition) {
+        if (m_spProvider->GetItemViewType(nPosition) == CLobbyGamesSelectorMttListDataProvider::VIEW_TYPE_EXPANDED) {
+            m_spProvider->ExpandTournamentByItemPos(nPosition - 1);
+            return;
+        }
     }
 }
 

@@ -156,6 +156,8 @@ private:
     void ShowPage();
     void HidePage();
     void ShowProvider(libzarn::IDevice::eDeviceOrientation eOrientation);
+    // No row of the list stays expanded.
+    void CollapseExpandedRow();
     void ReadShowParams();
     void LoadFavorites();
     void StoreFavorites();
