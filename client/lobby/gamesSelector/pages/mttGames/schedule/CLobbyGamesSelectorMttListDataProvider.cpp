@@ -140,7 +140,7 @@ void CLobbyGamesSelectorMttListDataProvider::ReadConfiguration(const CKtvVariant
     m_nPinnedCap = dbread::IsScalar(pCap) ? std::max(0, dbread::Int(pCap)) : DEFAULT_PINNED_CAP;
     m_bUseLevel3Data = dbread::Bool(dbread::Find(config, "useMttLevel3Data"));
     const CKtvVariant* pStatic = dbread::Find(config, "staticFilter");
-    m_varStaticFilter = pStatic ? CKtvVariant().CopyFrom(*pStatic) : CKtvVariant();
+    SetStaticFilter(pStatic ? *pStatic : CKtvVariant());
     m_nLateRegWindow = dbread::Int(dbread::Find(config, "animateLateRegTimeTillEnd"));
     if (m_nLateRegWindow > 0 && !m_spLateRegListener) {
         m_spLateRegListener = libzarn::CEventListener::Create(
@@ -199,6 +199,7 @@ void CLobbyGamesSelectorMttListDataProvider::UpdateLocalizedCache()
 {
     if (!m_pLocalizer)
         return;
+    CKtvStageLock lock(Stage());
     auto text = [this](const char* pszKey) { return m_pLocalizer->GetText(pszKey, false); };
     m_texts.starts = text("scheduleNew.starts");
     m_texts.startsIn = text("scheduleNew.startsIn");
@@ -387,6 +388,7 @@ void CLobbyGamesSelectorMttListDataProvider::SetStaticFilter(const CKtvVariant& 
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutexFilter);
     m_varStaticFilter = CKtvVariant().CopyFrom(filter);
+    m_bRegisteredList = dbread::IsMap(&filter) && dbread::Bool(dbread::Find(filter, "__registered"));
 }
 
 bool CLobbyGamesSelectorMttListDataProvider::NotifyOrientationChanged(int nOrientation)

@@ -163,7 +163,6 @@ public:
     int GetPinnedCap() const { return m_nPinnedCap; }
     bool UsesLevel3Data() const { return m_bUseLevel3Data; }
     int GetLateRegistrationWindow() const { return m_nLateRegWindow; }
-    const CKtvVariant& GetStaticFilter() const { return m_varStaticFilter; }
     // The timer listener the late-registration cells get; null without a window.
     const std::shared_ptr<libzarn::CEventListener>& GetLateRegTimerListener() const { return m_spLateRegListener; }
     void OnLateRegItemTimeUpdateEventHandler(libzarn::IEvent* pEvent);
@@ -230,7 +229,9 @@ private:
     // The worker.
     void StartWorker();
     SPassInput TakePassInput();
-    bool SortWith(Records& vecRecords, const SPassInput& input);
+    // A filtered part of a list gives the whole list's indexes of its records and column 0's run cutoff.
+    bool SortWith(Records& vecRecords, const SPassInput& input, const std::vector<uint32_t>* pIndexes = nullptr,
+                  const CLobbyGamesSelectorMttScheduleRecords::SRunCutoff* pCutoff = nullptr);
     bool Publish(Records&& vecPinned, Records&& vecMain, const SPassInput& input);
     bool LockStageUnlessStopped(libzarn::IStage* pStage);
     bool Aborted() const { return m_abortFlag.load() != 0; }
@@ -268,6 +269,8 @@ private:
     bool m_bUseLevel3Data = false;
     int m_nPinnedCap = DEFAULT_PINNED_CAP;
     CKtvVariant m_varStaticFilter;
+    // The static filter lists the player's registrations ("__registered" true): rows keep their buy-ins.
+    std::atomic<bool> m_bRegisteredList{false};
     CKtvVariant m_varUserFilter;
     bool m_bUserFilterApplied = false;
     bool m_bPinnedRequested = false;

@@ -264,7 +264,7 @@ void CLobbyGamesSelectorMttListDataProvider::FillNormalBadges(const CKtvVariant&
     }
     ShowColored(ChildAt(pRow, pPaths[ICON_TICKETS]).get(), bTickets, color1);
     const bool bRegistered = record.KeyExists("__registered");
-    const bool bRegisteredList = dbread::Bool(dbread::Find(m_varStaticFilter, "__registered"));
+    const bool bRegisteredList = m_bRegisteredList.load();
     if (auto spBuyIn = ChildAt(pRow, pPaths[TEXT_BUY_IN])) {
         const bool bShown = !bRegistered || bRegisteredList;
         spBuyIn->SetVisible(bShown);

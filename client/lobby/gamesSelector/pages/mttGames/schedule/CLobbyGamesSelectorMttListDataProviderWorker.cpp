@@ -123,19 +123,32 @@ bool CLobbyGamesSelectorMttListDataProvider::RunDataUpdatePass()
     Hook(PASS_STEP_PINNED_SORTED);
     if (Aborted())
         return false;
-    SortWith(vecMain, input);
+    // The filter keeps records in their order, so the kept ones are sorted alone: a stable sort gives them the
+    // order they have in the sorted whole, and column 0's run ends where it ends in the whole.
+    Records vecFiltered;
+    if (input.filter.bActive) {
+        const RecordRules::SRunCutoff cutoff = input.nColumn == 0 ? RecordRules::FindRunCutoff(vecMain, input.llNow)
+                                                                  : RecordRules::SRunCutoff();
+        std::vector<uint32_t> vecIndexes;
+        vecFiltered.reserve(vecMain.size());
+        for (uint32_t n = 0; n < vecMain.size(); ++n) {
+            if (RecordRules::PassesFilter(vecMain[n], input.filter, m_pTickets)) {
+                vecFiltered.push_back(std::move(vecMain[n]));
+                vecIndexes.push_back(n);
+            }
+        }
+        SortWith(vecFiltered, input, &vecIndexes, &cutoff);
+    } else {
+        vecFiltered = std::move(vecMain);
+        SortWith(vecFiltered, input);
+    }
     Hook(PASS_STEP_SORTED);
     if (Aborted())
         return false;
-    Records vecFiltered;
-    if (input.filter.bActive) {
-        vecFiltered.reserve(vecMain.size());
-        for (CKtvVariant& record : vecMain) {
-            if (RecordRules::PassesFilter(record, input.filter, m_pTickets))
-                vecFiltered.push_back(std::move(record));
-        }
-    } else {
-        vecFiltered = std::move(vecMain);
+    // Links are resolved once per shown record here, not at every row fill.
+    for (Records* pList : {&vecFiltered, &vecPinned}) {
+        for (CKtvVariant& record : *pList)
+            RecordRules::ResolveLinks(record, m_strPartnerId);
     }
     Hook(PASS_STEP_FILTERED);
     if (Aborted() || !Stage())
@@ -192,11 +205,6 @@ void CLobbyGamesSelectorMttListDataProvider::RetrieveWith(const SPassInput& inpu
     } else {
         vecMain = std::move(vecList);
     }
-    // Links are resolved once per record here, not at every row fill.
-    for (Records* pList : {&vecMain, &vecPinned}) {
-        for (CKtvVariant& record : *pList)
-            RecordRules::ResolveLinks(record, m_strPartnerId);
-    }
 }
 
 void CLobbyGamesSelectorMttListDataProvider::ApplyPinnedRecordsCapping(Records& vecMain, Records& vecPinned)
@@ -217,7 +225,9 @@ bool CLobbyGamesSelectorMttListDataProvider::SortRecords(Records& vecRecords)
     return SortWith(vecRecords, input);
 }
 
-bool CLobbyGamesSelectorMttListDataProvider::SortWith(Records& vecRecords, const SPassInput& input)
+bool CLobbyGamesSelectorMttListDataProvider::SortWith(Records& vecRecords, const SPassInput& input,
+                                                      const std::vector<uint32_t>* pIndexes,
+                                                      const CLobbyGamesSelectorMttScheduleRecords::SRunCutoff* pCutoff)
 {
     if (input.nColumn < 0 || input.nColumn >= RecordRules::SORT_COLUMNS || vecRecords.size() < 2)
         return true;
@@ -241,8 +251,10 @@ bool CLobbyGamesSelectorMttListDataProvider::SortWith(Records& vecRecords, const
             return RecordRules::Less(vecKeys[a], vecKeys[b], input.nColumn, input.bAscending);
         });
         if (input.nColumn == 0) {
-            const auto itRunEnd = std::find_if(vecOrder.begin(), vecOrder.end(),
-                                               [&](uint32_t n) { return !vecKeys[n].bStartedRun; });
+            const auto itRunEnd = std::find_if(vecOrder.begin(), vecOrder.end(), [&](uint32_t n) {
+                return !vecKeys[n].bStartedRun ||
+                       (pCutoff && pIndexes && !RecordRules::BeforeCutoff(vecKeys[n], (*pIndexes)[n], *pCutoff));
+            });
             std::stable_sort(vecOrder.begin(), itRunEnd, [&](uint32_t a, uint32_t b) {
                 check();
                 return vecKeys[a].llRegistrationCloses < vecKeys[b].llRegistrationCloses;

@@ -197,9 +197,9 @@ bool FilterView::ExpandView(bool bExpand)
 {
     if (!m_pCurrentSet || !m_pCurrentSet->spExpandedViewContainer)
         return false;
+    ktvpokerlib::CKtvStageLock lock(m_pStage);
     if (bExpand == m_bExpanded && m_pCurrentSet->spExpandedViewContainer->GetVisible() == bExpand)
         return false;
-    ktvpokerlib::CKtvStageLock lock(m_pStage);
     m_bExpanded = bExpand;
     m_pCurrentSet->spExpandedViewContainer->SetVisible(bExpand);
     if (m_pCurrentSet->pIndicatorImage)

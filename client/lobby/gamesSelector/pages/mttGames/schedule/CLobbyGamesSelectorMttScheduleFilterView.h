@@ -155,7 +155,11 @@ private:
     void ApplyPlayers(const __SMainFilterCategories__& category, CKtvVariant& value, bool& bRemove);
     void ApplyGameType(const __SMainFilterCategories__& category, CKtvVariant& value, bool& bRemove);
     void ApplyBuyIn(const __SMainFilterCategories__& category, CKtvVariant& value);
-    void ApplyTags(const __SMainFilterCategories__& category, CKtvVariant& value, int nState, bool bConsume);
+    void ApplyTags(const __SMainFilterCategories__& category, CKtvVariant& value, int nState);
+    // Sets the buttons of the category that show the value under the key, taking what they show out of the value;
+    // true when nothing of the value is left to show.
+    bool ApplyKey(const std::string& strName, const __SMainFilterCategories__& category, const TKtvString<char>& strKey,
+                  CKtvVariant& value);
     static void SetTagState(ktvpokerlib::CCheckBox2Frame& button, int nState);
     static void RemoveValues(CKtvVariant& list, const std::vector<std::shared_ptr<CKtvVariant>>& vecValues);
 

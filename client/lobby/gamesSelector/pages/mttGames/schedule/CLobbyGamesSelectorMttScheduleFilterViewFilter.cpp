@@ -42,6 +42,12 @@ const FilterView::__SFilterItemData__* ItemAt(const FilterView::__SMainFilterCat
     return &pCategory->vecItems[nIndex];
 }
 
+// Written by the whole key: a key is any text, a zero byte included.
+void SetKey(CKtvVariant& map, const TKtvString<char>& strKey, CKtvVariant value)
+{
+    map.AsMap()[strKey] = std::make_shared<CKtvVariant>(std::move(value));
+}
+
 void ReplaceAll(std::string& str, const std::string& strWhat, const std::string& strWith)
 {
     for (size_t nAt = str.find(strWhat); nAt != std::string::npos; nAt = str.find(strWhat, nAt + strWith.size()))
@@ -125,10 +131,13 @@ void FilterView::BuildCategories(int nOrientation)
             continue;
         __SMainFilterCategories__ category;
         category.strInternalKey = dbread::String(dbread::Find(*pEntry, "internalKey"));
-        if (category.strInternalKey.empty())
+        // The name search owns "tname": a category under that key would put the name into remembered filters.
+        if (category.strInternalKey.empty() || category.strInternalKey == NAME_KEY)
             continue;
         category.bSingleChoice = dbread::String(dbread::Find(*pEntry, "type")) == "toggle";
         category.strInternalExclusionKey = dbread::String(dbread::Find(*pEntry, "internalExclusionKey"));
+        if (category.strInternalExclusionKey == NAME_KEY)
+            category.strInternalExclusionKey.clear();
         const CKtvVariant* pButtons = dbread::Find(*pEntry, "buttons");
         for (size_t n = 0; n < dbread::VectorSize(pButtons); ++n)
             category.vecItems.push_back(ReadItem(dbread::At(*pButtons, n)));
@@ -237,7 +246,7 @@ void FilterView::BuildBuyIn(CKtvVariant& result) const
             break;
     }
     if (!ranges.AsVector().empty())
-        result.AddToMap(pCategory->strInternalKey.c_str(), std::move(ranges));
+        SetKey(result, pCategory->strInternalKey, std::move(ranges));
 }
 
 void FilterView::BuildSingleValue(CKtvVariant& result, const char* pszCategory, int nSeries) const
@@ -250,7 +259,7 @@ void FilterView::BuildSingleValue(CKtvVariant& result, const char* pszCategory, 
         const __SFilterItemData__* pItem = ItemAt(pCategory, n);
         if (!Counts(buttons[n].get(), pItem) || !pItem->bHasValue)
             continue;
-        result.AddToMap(pCategory->strInternalKey.c_str(), CKtvVariant().CopyFrom(pItem->varValue));
+        SetKey(result, pCategory->strInternalKey, CKtvVariant().CopyFrom(pItem->varValue));
         if (pCategory->bSingleChoice)
             break;
     }
@@ -274,9 +283,9 @@ void FilterView::BuildTags(CKtvVariant& result) const
             break;
     }
     if (!include.AsVector().empty())
-        result.AddToMap(pCategory->strInternalKey.c_str(), std::move(include));
+        SetKey(result, pCategory->strInternalKey, std::move(include));
     if (!exclude.AsVector().empty() && !pCategory->strInternalExclusionKey.empty())
-        result.AddToMap(pCategory->strInternalExclusionKey.c_str(), std::move(exclude));
+        SetKey(result, pCategory->strInternalExclusionKey, std::move(exclude));
 }
 
 void FilterView::BuildFilterVariable(CKtvVariant& result, bool bRemember)
@@ -303,11 +312,12 @@ void FilterView::AddExternalFilterToFilterVariable(CKtvVariant& filter)
     for (const auto& [strKey, spExternal] : m_varExternalFilter.AsMap()) {
         if (!spExternal)
             continue;
-        CKtvVariant* pOwn = filter.GetFromMap(strKey.c_str());
-        if (!pOwn) {
-            filter.AddToMap(strKey.c_str(), CKtvVariant().CopyFrom(*spExternal));
+        auto itOwn = filter.AsMap().find(strKey);
+        if (itOwn == filter.AsMap().end() || !itOwn->second) {
+            SetKey(filter, strKey, CKtvVariant().CopyFrom(*spExternal));
             continue;
         }
+        const CKtvVariant* pOwn = itOwn->second.get();
         if (!dbread::IsVector(pOwn) || !dbread::IsVector(spExternal.get()))
             continue;
         CKtvVariant merged = CKtvVariant().CopyFrom(*pOwn);
@@ -315,7 +325,7 @@ void FilterView::AddExternalFilterToFilterVariable(CKtvVariant& filter)
             if (spElement && !Contains(merged.AsVector(), *spElement))
                 merged.AddToVector(CKtvVariant().CopyFrom(*spElement));
         }
-        filter.AddToMap(strKey.c_str(), std::move(merged));
+        SetKey(filter, strKey, std::move(merged));
     }
 }
 
@@ -396,7 +406,7 @@ void FilterView::RemoveValues(CKtvVariant& list, const std::vector<std::shared_p
     });
 }
 
-void FilterView::ApplyTags(const __SMainFilterCategories__& category, CKtvVariant& value, int nState, bool bConsume)
+void FilterView::ApplyTags(const __SMainFilterCategories__& category, CKtvVariant& value, int nState)
 {
     if (!dbread::IsVector(&value))
         return;
@@ -416,8 +426,27 @@ void FilterView::ApplyTags(const __SMainFilterCategories__& category, CKtvVarian
             break;
     }
     // Taken out only once every button had its look: two buttons may share a tag.
-    for (const __SFilterItemData__* pItem : bConsume ? vecSetting : std::vector<const __SFilterItemData__*>{})
+    for (const __SFilterItemData__* pItem : vecSetting)
         RemoveValues(value, pItem->vecValues);
+}
+
+bool FilterView::ApplyKey(const std::string& strName, const __SMainFilterCategories__& category,
+                          const TKtvString<char>& strKey, CKtvVariant& value)
+{
+    bool bShown = false;
+    const bool bExclusion = !category.strInternalExclusionKey.empty() && strKey == category.strInternalExclusionKey;
+    if (strKey != category.strInternalKey && !(bExclusion && strName == CATEGORY_TAGS))
+        return false;
+    if (strName == CATEGORY_PLAYERS)
+        ApplyPlayers(category, value, bShown);
+    else if (strName == CATEGORY_GAME_TYPES)
+        ApplyGameType(category, value, bShown);
+    else if (strName == CATEGORY_BUY_IN)
+        ApplyBuyIn(category, value);
+    else
+        ApplyTags(category, value, bExclusion ? -1 : 1);
+    // A list whose every element a button took is shown whole.
+    return bShown || (dbread::IsVector(&value) && value.AsVector().empty());
 }
 
 void FilterView::SetupUIByFilterData(CKtvVariant* pFilter, bool bConsume)
@@ -439,24 +468,14 @@ void FilterView::SetupUIByFilterData(CKtvVariant* pFilter, bool bConsume)
     for (auto& [strKey, spValue] : pFilter->AsMap()) {
         if (!spValue)
             continue;
-        for (const auto& [strName, category] : m_mapCategories) {
-            bool bRemove = false;
-            if (strKey == category.strInternalKey && strName == CATEGORY_PLAYERS)
-                ApplyPlayers(category, *spValue, bRemove);
-            else if (strKey == category.strInternalKey && strName == CATEGORY_GAME_TYPES)
-                ApplyGameType(category, *spValue, bRemove);
-            else if (strKey == category.strInternalKey && strName == CATEGORY_BUY_IN && bConsume)
-                ApplyBuyIn(category, *spValue);
-            else if (strKey == category.strInternalKey && strName == CATEGORY_BUY_IN) {
-                CKtvVariant copy = CKtvVariant().CopyFrom(*spValue);
-                ApplyBuyIn(category, copy);
-            } else if (strName == CATEGORY_TAGS && (strKey == category.strInternalKey ||
-                                                    (strKey == category.strInternalExclusionKey &&
-                                                     !category.strInternalExclusionKey.empty())))
-                ApplyTags(category, *spValue, strKey == category.strInternalKey ? 1 : -1, bConsume);
-            if (bRemove || (dbread::IsVector(spValue.get()) && spValue->AsVector().empty()))
-                vecShown.push_back(strKey);
-        }
+        // Without consuming, the filter is only read: a copy takes what the buttons show.
+        CKtvVariant copy;
+        CKtvVariant& value = bConsume ? *spValue : (copy = CKtvVariant().CopyFrom(*spValue));
+        bool bShown = false;
+        for (const auto& [strName, category] : m_mapCategories)
+            bShown = ApplyKey(strName, category, strKey, value) || bShown;
+        if (bShown)
+            vecShown.push_back(strKey);
     }
     if (!bConsume)
         return;

@@ -30,9 +30,31 @@ std::string Lower(const TKtvString<char>& strText)
     return str;
 }
 
-bool ContainsText(const CKtvVariant* pValue, const std::string& strNeedle)
+// Whether the text, lower-cased, contains the lower-case needle; no copy of the text is made.
+bool ContainsLowered(const char* pszText, size_t nText, const std::string& strNeedle)
 {
-    return dbread::IsScalar(pValue) && Lower(dbread::String(pValue)).find(strNeedle) != std::string::npos;
+    const auto itEnd = pszText + nText;
+    return std::search(pszText, itEnd, strNeedle.begin(), strNeedle.end(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+           }) != itEnd;
+}
+
+bool IsIntegerKind(const CKtvVariant* pValue)
+{
+    const int32_t nKind = static_cast<int32_t>(pValue->GetType());
+    return nKind >= static_cast<int32_t>(CKtvVariant::Type::BYTE) &&
+           nKind <= static_cast<int32_t>(CKtvVariant::Type::UINT64);
+}
+
+// bNumberText: the needle is made of digits and minus signs, the only characters of an integer's text.
+bool ContainsText(const CKtvVariant* pValue, const std::string& strNeedle, bool bNumberText = true)
+{
+    if (pValue && pValue->GetType() == CKtvVariant::Type::STRING)
+        return ContainsLowered(pValue->AsString().c_str(), pValue->AsString().size(), strNeedle);
+    if (!dbread::IsScalar(pValue) || (!bNumberText && IsIntegerKind(pValue)))
+        return false;
+    const TKtvString<char> strText = dbread::String(pValue);
+    return ContainsLowered(strText.c_str(), strText.size(), strNeedle);
 }
 
 bool EqualsNumber(const CKtvVariant* pValue, uint64_t uNumber)
@@ -128,9 +150,11 @@ CLobbyGamesSelectorMttScheduleRecords::MakeSortKey(const CKtvVariant& record, in
     case 0: {
         key.uTime = TimeForSort(record, llNow);
         key.llBuyIn = dbread::Int64(dbread::Find(record, "buyIn"));
+        // Only the leading run of started tournaments reads its registration end.
         const CKtvVariant* pTime = dbread::Find(record, "time");
         key.bStartedRun = !pTime || dbread::Int64(pTime) <= llNow;
-        key.llRegistrationCloses = dbread::Int64(dbread::Find(record, "registrationCloses"));
+        if (key.bStartedRun)
+            key.llRegistrationCloses = dbread::Int64(dbread::Find(record, "registrationCloses"));
         break;
     }
     case 1: {
@@ -154,6 +178,38 @@ CLobbyGamesSelectorMttScheduleRecords::MakeSortKey(const CKtvVariant& record, in
         break;
     }
     return key;
+}
+
+CLobbyGamesSelectorMttScheduleRecords::SRunCutoff
+CLobbyGamesSelectorMttScheduleRecords::FindRunCutoff(const std::vector<CKtvVariant>& vecRecords, int64_t llNow)
+{
+    SRunCutoff cutoff;
+    for (uint32_t n = 0; n < vecRecords.size(); ++n) {
+        const CKtvVariant* pTime = dbread::Find(vecRecords[n], "time");
+        if (!pTime || dbread::Int64(pTime) <= llNow)
+            continue;
+        // A key is never below the start time: a later start cannot beat the cutoff found so far.
+        if (cutoff.bAny && dbread::UInt64(pTime) > cutoff.key.uTime)
+            continue;
+        SSortKey key;
+        key.uTime = TimeForSort(vecRecords[n], llNow);
+        key.llBuyIn = dbread::Int64(dbread::Find(vecRecords[n], "buyIn"));
+        if (!cutoff.bAny || Less(key, cutoff.key, 0, true)) {
+            cutoff.bAny = true;
+            cutoff.key = key;
+            cutoff.nIndex = n;
+        }
+    }
+    return cutoff;
+}
+
+bool CLobbyGamesSelectorMttScheduleRecords::BeforeCutoff(const SSortKey& key, uint32_t nIndex, const SRunCutoff& cutoff)
+{
+    if (!cutoff.bAny)
+        return true;
+    if (Less(key, cutoff.key, 0, true))
+        return true;
+    return !Less(cutoff.key, key, 0, true) && nIndex < cutoff.nIndex;
 }
 
 bool CLobbyGamesSelectorMttScheduleRecords::Less(const SSortKey& a, const SSortKey& b, int nColumn, bool bAscending)
@@ -235,6 +291,9 @@ CLobbyGamesSelectorMttScheduleRecords::SFilter CLobbyGamesSelectorMttScheduleRec
                                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
         if (out.bNameIsNumber)
             out.uNameNumber = std::stoull(out.strName);
+        out.bNameNumberText = std::all_of(out.strName.begin(), out.strName.end(), [](char c) {
+            return c == '-' || std::isdigit(static_cast<unsigned char>(c)) != 0;
+        });
     }
     return out;
 }
@@ -244,39 +303,54 @@ bool CLobbyGamesSelectorMttScheduleRecords::PassesFilter(const CKtvVariant& reco
 {
     if (!filter.bActive)
         return true;
-    if (const CKtvVariant* pSeats = dbread::Find(record, "seats"); filter.bSeats && pSeats &&
-                                                                     dbread::Int(pSeats) != filter.nSeats)
+    if (!filter.strName.empty() && !PassesName(record, filter))
         return false;
-    if (const CKtvVariant* pBuyIn = dbread::Find(record, "buyIn"); !filter.vecBuyIns.empty() && pBuyIn) {
-        const int64_t llBuyIn = dbread::Int64(pBuyIn);
-        if (std::none_of(filter.vecBuyIns.begin(), filter.vecBuyIns.end(),
-                         [&](const auto& range) { return llBuyIn >= range.first && llBuyIn <= range.second; }))
+    // Each criterion looks its key up only when the filter names it.
+    if (filter.bSeats) {
+        const CKtvVariant* pSeats = dbread::Find(record, "seats");
+        if (pSeats && dbread::Int(pSeats) != filter.nSeats)
             return false;
     }
-    if (const CKtvVariant* pGame = dbread::Find(record, "game"); filter.bGame && pGame &&
-                                                                   dbread::String(pGame) != filter.strGame)
-        return false;
-    const CKtvVariant* pTags = dbread::Find(record, "tournamentTags");
-    if (dbread::IsVector(pTags)) {
-        for (const TKtvString<char>& strTag : filter.vecTags) {
-            if (!MatchesTag(record, *pTags, strTag, pTickets))
-                return false;
-        }
-        for (const TKtvString<char>& strTag : filter.vecTagsExclude) {
-            if (MatchesTag(record, *pTags, strTag, pTickets))
+    if (!filter.vecBuyIns.empty()) {
+        if (const CKtvVariant* pBuyIn = dbread::Find(record, "buyIn")) {
+            const int64_t llBuyIn = dbread::Int64(pBuyIn);
+            if (std::none_of(filter.vecBuyIns.begin(), filter.vecBuyIns.end(),
+                             [&](const auto& range) { return llBuyIn >= range.first && llBuyIn <= range.second; }))
                 return false;
         }
     }
-    if (!filter.strName.empty()) {
-        if (ContainsText(dbread::Find(record, "tname"), filter.strName))
-            return true;
-        const CKtvVariant* pTrid = dbread::Find(record, "trid");
-        const CKtvVariant* pTarget = dbread::Find(record, "targetTournament");
-        if (filter.bNameIsNumber)
-            return EqualsNumber(pTrid, filter.uNameNumber) || EqualsNumber(pTarget, filter.uNameNumber);
-        return ContainsText(pTrid, filter.strName) || ContainsText(pTarget, filter.strName);
+    if (filter.bGame) {
+        const CKtvVariant* pGame = dbread::Find(record, "game");
+        if (pGame && dbread::String(pGame) != filter.strGame)
+            return false;
+    }
+    if (filter.vecTags.empty() && filter.vecTagsExclude.empty())
+        return true;
+    const CKtvVariant* pTags = dbread::Find(record, "tournamentTags");
+    if (!dbread::IsVector(pTags))
+        return true;
+    for (const TKtvString<char>& strTag : filter.vecTags) {
+        if (!MatchesTag(record, *pTags, strTag, pTickets))
+            return false;
+    }
+    for (const TKtvString<char>& strTag : filter.vecTagsExclude) {
+        if (MatchesTag(record, *pTags, strTag, pTickets))
+            return false;
     }
     return true;
+}
+
+bool CLobbyGamesSelectorMttScheduleRecords::PassesName(const CKtvVariant& record, const SFilter& filter)
+{
+    if (ContainsText(dbread::Find(record, "tname"), filter.strName))
+        return true;
+    const CKtvVariant* pTrid = dbread::Find(record, "trid");
+    const CKtvVariant* pTarget = dbread::Find(record, "targetTournament");
+    // Digits name a tournament: its id or its target's id, never a longer id that contains them.
+    if (filter.bNameIsNumber)
+        return EqualsNumber(pTrid, filter.uNameNumber) || EqualsNumber(pTarget, filter.uNameNumber);
+    return ContainsText(pTrid, filter.strName, filter.bNameNumberText) ||
+           ContainsText(pTarget, filter.strName, filter.bNameNumberText);
 }
 
 bool CLobbyGamesSelectorMttScheduleRecords::HasTicket(const CKtvVariant& record,
@@ -308,10 +382,18 @@ bool CLobbyGamesSelectorMttScheduleRecords::HasPartnerLink(const CKtvVariant& re
 
 void CLobbyGamesSelectorMttScheduleRecords::ResolveLinks(CKtvVariant& record, const TKtvString<char>& strPartner)
 {
-    if (!dbread::IsMap(&record) || !dbread::Find(record, "extraLinks"))
+    const CKtvVariant* pLinks = dbread::IsMap(&record) ? dbread::Find(record, "extraLinks") : nullptr;
+    if (!pLinks)
         return;
-    record.AddToMap(KEY_LINK_TWITCH, CKtvVariant(HasPartnerLink(record, "twitch", strPartner)));
-    record.AddToMap(KEY_LINK_PROMO, CKtvVariant(HasPartnerLink(record, "promo", strPartner)));
+    // A map link is read cheaply by the row; only a text needs its parse done once here.
+    auto isText = [pLinks](const char* pszKind) {
+        const CKtvVariant* pLink = dbread::Find(*pLinks, pszKind);
+        return pLink && pLink->GetType() == CKtvVariant::Type::STRING;
+    };
+    if (isText("twitch"))
+        record.AddToMap(KEY_LINK_TWITCH, CKtvVariant(HasPartnerLink(record, "twitch", strPartner)));
+    if (isText("promo"))
+        record.AddToMap(KEY_LINK_PROMO, CKtvVariant(HasPartnerLink(record, "promo", strPartner)));
 }
 
 bool CLobbyGamesSelectorMttScheduleRecords::HasLink(const CKtvVariant& record, const char* pszFlag,

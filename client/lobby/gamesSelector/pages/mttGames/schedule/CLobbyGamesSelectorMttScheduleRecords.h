@@ -51,6 +51,16 @@ public:
         // The name is made of digits only: ids are compared for equality.
         bool bNameIsNumber = false;
         uint64_t uNameNumber = 0;
+        // Only digits and minus signs: an integer id's text may contain it.
+        bool bNameNumberText = false;
+    };
+
+    // Where column 0's leading run of started tournaments ends in the whole list: at its first tournament that
+    // starts later than now, in sort order (its key and index in the list).
+    struct SRunCutoff {
+        bool bAny = false;
+        SSortKey key;
+        uint32_t nIndex = 0;
     };
 
     // Started as the tournaments table means it, at that now: running with a start before now, or on a break.
@@ -62,6 +72,10 @@ public:
     static SSortKey MakeSortKey(const CKtvVariant& record, int nColumn, int64_t llNow);
     // a before b in the column's order (column 5 depends on the direction); other columns keep the order.
     static bool Less(const SSortKey& a, const SSortKey& b, int nColumn, bool bAscending);
+    // Found over the whole list, so that a filtered part sorted alone has the run the whole list would have.
+    static SRunCutoff FindRunCutoff(const std::vector<CKtvVariant>& vecRecords, int64_t llNow);
+    // A key at that index of the whole list sorts before the cutoff.
+    static bool BeforeCutoff(const SSortKey& key, uint32_t nIndex, const SRunCutoff& cutoff);
     static bool LessByEstimatedDuration(int32_t nA, int32_t nB, bool bAscending);
 
     // The prize pool with the bounties (added only to an existing prize pool), saturating at the int64 ends.
@@ -72,12 +86,14 @@ public:
     static SFilter ReadFilter(const CKtvVariant& filter);
     static bool PassesFilter(const CKtvVariant& record, const SFilter& filter,
                              ktvpokerlib::IKtvPokerDBTournamentTicketsTable* pTickets);
+    // The "tname" criterion alone: the name contains the text, else the ids do (or equal it when it is a number).
+    static bool PassesName(const CKtvVariant& record, const SFilter& filter);
     // Whether the tournament has a ticket of the player.
     static bool HasTicket(const CKtvVariant& record, ktvpokerlib::IKtvPokerDBTournamentTicketsTable* pTickets);
 
     // The "extraLinks" entry ("twitch", "promo") names a non-empty link for the partner: a map or a JSON text.
     static bool HasPartnerLink(const CKtvVariant& record, const char* pszKind, const TKtvString<char>& strPartner);
-    // Stores both link flags in the record (a copy of the pass's own).
+    // Stores the flag of each link given as JSON text in the record (a copy of the pass's own).
     static void ResolveLinks(CKtvVariant& record, const TKtvString<char>& strPartner);
     // The stored flag, or the link resolved now for a record the pass did not prepare.
     static bool HasLink(const CKtvVariant& record, const char* pszFlag, const char* pszKind,

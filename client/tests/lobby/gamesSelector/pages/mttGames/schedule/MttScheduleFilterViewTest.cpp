@@ -13,6 +13,7 @@
 #include "client/lobby/gamesSelector/pages/mttGames/schedule/CLobbyGamesSelectorMttScheduleFilterView.h"
 #include "client/tests/lobby/gamesSelector/support/CGamesSelectorTestDatabase.h"
 #include "framework/app/CBoss.h"
+#include "framework/app/CDevice.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/images/IImage.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
@@ -30,7 +31,8 @@
 using ktvpokertest::CViewHarnessModule;
 using ktvpokertest::Json;
 
-namespace {
+// Named, not anonymous: the folder's unity batch joins this file with its neighbours.
+namespace mttschedulefilterviewtest {
 
 using FilterView = CLobbyGamesSelectorMttScheduleFilterView;
 using CheckBox = ktvpokerlib::CCheckBox2Frame;
@@ -89,7 +91,11 @@ constexpr const char* FILTER_DEFINITIONS = R"({
         {"values": ["a", "b"], "text": "AB"}, {"values": ["turbo"], "text": "Turbo"}, {"valid": false}]}}}},
   "mfNoExclusion": {"filters": {
       "players": {"internalKey": "seats", "buttons": [{"value": 6, "text": "6"}]},
-      "tags": {"internalKey": "tags", "buttons": [{"values": ["a", "b"], "text": "AB"}]}}},
+      "gameTypes": {"internalKey": "tname", "buttons": [{"value": "HoldEm", "text": "H"}]},
+      "tags": {"internalKey": "tags", "internalExclusionKey": "tname", "buttons": [{"values": ["a", "b"], "text": "AB"}]}}},
+  "mfBoth": {"landscape": {"filters": {"players": {"internalKey": "seats", "buttons": [{"value": 6, "text": "L6"},
+                                                                                     {"value": 9, "text": "L9"}]}}},
+             "portrait": {"filters": {"players": {"internalKey": "seats", "buttons": [{"value": 9, "text": "P9"}]}}}},
   "mfSingle": {"filters": {
       "buyIn": {"type": "toggle", "internalKey": "buyIn", "buttons": [
         {"minValue": 0, "maxValue": 100}, {"minValue": 100, "maxValue": 500}]},
@@ -114,6 +120,7 @@ protected:
     {
         m_spView.reset();
         m_upHarness.reset();
+        libzarn::CDevice::SetDeviceOrientationForTesting(0);
         CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(nullptr);
     }
     void Make(const std::string& strSection = "mfSetup", bool bResetOnHide = false, bool bShow = true)
@@ -260,6 +267,9 @@ TEST_F(MttScheduleFilterViewTest, AnExcludedTagNeedsAnExclusionKeyAndSingleChoic
     EXPECT_EQ(LastPosted(), Json(R"({"tags": ["a", "b"]})"));
     Click("mfButtonTag0");
     EXPECT_EQ(LastPosted(), Json("{}")) << "excluded, but there is no key to write it under";
+    // "tname" belongs to the name search: a category configured under it is left out.
+    EXPECT_FALSE(Box("mfButtonGameType0")->GetVisible());
+    EXPECT_EQ(m_spView->GetCategories().count(FilterView::CATEGORY_GAME_TYPES), 0u);
 
     Fresh();
     Make("mfSingle");
@@ -361,6 +371,33 @@ TEST_F(MttScheduleFilterViewTest, ATargetTournamentBecomesTheNameWhichIsPostedBu
         EXPECT_EQ(m_upHarness->Find("mfTourNameActivationIndicator")->GetColor(),
                   libzarn::SColor(*c.pszName ? NAME_ACTIVE : NAME_NORMAL));
     }
+}
+
+TEST_F(MttScheduleFilterViewTest, AnOutsideListIsMergedWithoutRepeatingWhatTheButtonsAdd)
+{
+    Make();
+    // No button stands for "a" alone: it stays outside, and the button for a and b adds only b.
+    const CKtvVariant outside = Json(R"({"tags": ["a"]})");
+    m_spView->SetupUIByExternalFilterData(&outside);
+    Pump();
+    EXPECT_EQ(Box("mfButtonTag0")->GetCheck3StateValue(), 0);
+    EXPECT_EQ(LastPosted(), Json(R"({"tags": ["a"]})"));
+    Click("mfButtonTag0");
+    EXPECT_EQ(LastPosted(), Json(R"({"tags": ["a", "b"]})"));
+    Click("mfButtonTag0");
+    EXPECT_EQ(LastPosted(), Json(R"({"tags": ["a"], "tagsExclude": ["a", "b"]})"));
+}
+
+TEST_F(MttScheduleFilterViewTest, ATournamentLinkBeforeTheFirstShowingKeepsItsName)
+{
+    Make("mfSetup", false, false);
+    const CKtvVariant outside = Json(R"({"targetTournamentId": 7301})");
+    m_spView->SetupUIByExternalFilterData(&outside);
+    ASSERT_TRUE(m_spView->Show(true));
+    Pump();
+    EXPECT_EQ(std::string(m_spView->GetTournamentName().c_str()), "7301");
+    EXPECT_EQ(LastPosted(), Json(R"({"tname": "7301"})"));
+    EXPECT_TRUE(m_upHarness->Find("mfButtonActivateFilter")->GetSelectedState());
 }
 
 TEST_F(MttScheduleFilterViewTest, TypingANamePostsItAndNeitherTheLastFilterNorThePresetKeepsIt)
@@ -547,6 +584,25 @@ TEST_F(MttScheduleFilterViewTest, AnOrientationChangeCarriesTheFilterToTheNewSta
     EXPECT_EQ(Box("mfButtonTag1")->GetCheck3StateValue(), 1);
 }
 
+TEST_F(MttScheduleFilterViewTest, EachOrientationHasItsOwnButtonsAndTheFilterIsCarriedAcross)
+{
+    libzarn::CDevice::SetDeviceOrientationForTesting(1);
+    Make("mfBoth");
+    EXPECT_EQ(Label(Box("mfButtonPlayers0")), "P9");
+    EXPECT_FALSE(Box("mfButtonPlayers1")->GetVisible()) << "the portrait setup has one players button";
+    Click("mfButtonPlayers0");
+    EXPECT_EQ(LastPosted(), Json(R"({"seats": 9})"));
+    m_spView->OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation(2));
+    libzarn::CDevice::SetDeviceOrientationForTesting(2);
+    m_spView->OnOrientationChanged(libzarn::IDevice::eDeviceOrientation(2), m_upHarness->Stage());
+    Pump();
+    EXPECT_EQ(Label(Box("mfButtonPlayers0")), "L6");
+    EXPECT_EQ(Label(Box("mfButtonPlayers1")), "L9");
+    EXPECT_FALSE(Box("mfButtonPlayers0")->GetSelectedState());
+    EXPECT_TRUE(Box("mfButtonPlayers1")->GetSelectedState()) << "nine seats is the landscape setup's second button";
+    EXPECT_EQ(LastPosted(), Json(R"({"seats": 9})"));
+}
+
 TEST(MttScheduleFilterViewPatternTest, PlaceholdersAreReplacedAsWrittenAndNothingElse)
 {
     struct SCase {
@@ -568,4 +624,4 @@ TEST(MttScheduleFilterViewPatternTest, PlaceholdersAreReplacedAsWrittenAndNothin
             << c.pszPattern;
 }
 
-} // namespace
+} // namespace mttschedulefilterviewtest

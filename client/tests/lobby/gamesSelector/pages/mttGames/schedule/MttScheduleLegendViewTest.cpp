@@ -19,7 +19,8 @@
 
 using ktvpokertest::CViewHarnessModule;
 
-namespace {
+// Named, not anonymous: the folder's unity batch joins this file with its neighbours.
+namespace mttschedulelegendviewtest {
 
 using LegendView = CLobbyGamesSelectorMttScheduleLegendView;
 
@@ -177,4 +178,4 @@ TEST(MttScheduleLegendViewCreateTest, CreateNeedsAContainerOnAStageWithAnId)
     EXPECT_FALSE(legend.Show(true)) << "no stage";
 }
 
-} // namespace
+} // namespace mttschedulelegendviewtest

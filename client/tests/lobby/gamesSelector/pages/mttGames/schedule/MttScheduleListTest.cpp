@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,41 @@ TEST_F(MttScheduleListTest, StartTimesSortOpenLateRegistrationsByTheirEndThenThe
         Pass(*spProvider);
         EXPECT_GT(gate.Count(Provider::PASS_STEP_COMPARING), 0);
         EXPECT_EQ(Ids(*spProvider), expected);
+    }
+}
+
+TEST_F(MttScheduleListTest, AFilteredScheduleKeepsTheOrderTheTournamentsHaveInTheWholeSchedule)
+{
+    m_db.Push(9201, "Started at 11:00", R"("time": )" + At(-60) + R"(, "running": true, "registrationCloses": )" +
+                                            At(30) + R"(, "tournamentTags": ["a"])");
+    m_db.Push(9202, "Started at 11:30", R"("time": )" + At(-30) + R"(, "running": true, "registrationCloses": )" +
+                                            At(10) + R"(, "tournamentTags": ["a"])");
+    m_db.Push(9203, "At 13:00", R"("time": )" + At(60) + R"(, "tournamentTags": ["b"])");
+    m_db.Push(9204, "Registration over", R"("time": )" + At(-90) + R"(, "running": true, "registrationCloses": )" +
+                                             At(-10) + R"(, "tournamentTags": ["a"])");
+    m_db.Push(9205, "Private at 12:30", R"("time": )" + At(30) + R"(, "tournamentTags": ["a", "private"])");
+    m_db.Push(9206, "At 14:00", R"("time": )" + At(120) + R"(, "buyIn": 5, "tournamentTags": ["b"])");
+    auto spWhole = Make();
+    Pass(*spWhole);
+    const IdList whole{9202, 9201, 9203, 9206, 9205, 9204, 0};
+    ASSERT_EQ(Ids(*spWhole), whole);
+    const char* filters[] = {R"({"tags": ["a"]})", R"({"tags": ["b"]})", R"({"tagsExclude": ["private"]})",
+                             R"({"tname": "at"})", R"({"tname": "started"})",
+                             R"({"tagsExclude": ["b", "private"]})"};
+    for (const char* pszFilter : filters) {
+        SCOPED_TRACE(pszFilter);
+        auto spFiltered = Make();
+        spFiltered->ApplyFilter(CViewHarnessModule::DefinitionValue(pszFilter), false);
+        spFiltered->FinishDataUpdateThread();
+        Pass(*spFiltered);
+        const IdList kept = Ids(*spFiltered);
+        IdList expected;
+        for (uint64_t uId : whole) {
+            if (uId == 0 || std::find(kept.begin(), kept.end(), uId) != kept.end())
+                expected.push_back(uId);
+        }
+        EXPECT_EQ(kept, expected);
+        EXPECT_GT(kept.size(), 1u);
     }
 }
 
