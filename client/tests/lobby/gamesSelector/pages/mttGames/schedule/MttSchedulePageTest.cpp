@@ -572,6 +572,37 @@ TEST_F(MttSchedulePageTest, ARowClickFromTheListExpandsItAndAnotherSendersDoesNo
     EXPECT_EQ(Rows().GetExpandedRowTournamentId(), 0u);
 }
 
+TEST_F(MttSchedulePageTest, AnOrientationChangeHidesThePageAndBringsItBackWithItsListAndSort)
+{
+    MakeAndShow();
+    Click("schedPageHeaderSortableColumn1");
+    Page::__SDisplayObjectsSet__* pSet = m_spPage->GetCurrentDisplaySet();
+    ASSERT_NE(pSet, nullptr);
+    ASSERT_EQ(pSet->spListView->GetDataProvider(), m_spPage->GetListDataProvider());
+    const auto eLandscape = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
+    m_upHarness->Stage()->Lock();
+    m_spPage->OnBeforeOrientationChanged(eLandscape);
+    m_upHarness->Stage()->Unlock();
+    EXPECT_FALSE(pSet->spRoot->GetVisible());
+    EXPECT_EQ(pSet->spListView->GetDataProvider(), nullptr) << "no rows are asked for meanwhile";
+    EXPECT_FALSE(Indicator(1)->GetVisible());
+    m_upHarness->Stage()->Lock();
+    m_spPage->OnOrientationChanged(eLandscape, m_upHarness->Stage());
+    m_upHarness->Stage()->Unlock();
+    EXPECT_EQ(m_spPage->GetCurrentDisplaySet(), pSet) << "the stage's tree is kept";
+    EXPECT_TRUE(pSet->spRoot->GetVisible());
+    EXPECT_EQ(pSet->spListView->GetDataProvider(), m_spPage->GetListDataProvider());
+    EXPECT_EQ(m_spPage->GetSortInternalValue(), 3);
+    EXPECT_TRUE(Indicator(1)->GetVisible());
+    EXPECT_FALSE(Indicator(0)->GetVisible());
+    EXPECT_EQ(Rows().GetSortColumn(), 3);
+    // Hidden, a change leaves the tree hidden.
+    ASSERT_TRUE(m_spPage->Show(false));
+    m_spPage->OnBeforeOrientationChanged(eLandscape);
+    m_spPage->OnOrientationChanged(eLandscape, m_upHarness->Stage());
+    EXPECT_FALSE(pSet->spRoot->GetVisible());
+}
+
 TEST_F(MttSchedulePageTest, AnOutsideFilterReachesTheListThroughTheFilterView)
 {
     Make("schedPage", true);
