@@ -437,6 +437,7 @@ void CLobbyGamesSelectorMttSchedulePage::HidePage()
         m_pCurrentSet->spRoot->SetVisible(false);
     m_bVisible = false;
     m_bListActive = false;
+    m_bPaused = false;
     m_bRegistrationPending = false;
     m_bUnregistrationPending = false;
     m_bLobbyViewOpen = false;
@@ -515,6 +516,7 @@ void CLobbyGamesSelectorMttSchedulePage::OnAppPauseEventHandler(libzarn::IEvent*
 {
     if (!m_bVisible.load() || !m_bListActive)
         return;
+    m_bPaused = true;
     CancelRefresh();
     if (m_spProvider)
         m_spProvider->NotifyOwnerListVisiblityState(false);
@@ -524,6 +526,7 @@ void CLobbyGamesSelectorMttSchedulePage::OnAppResumeEventHandler(libzarn::IEvent
 {
     if (!m_bVisible.load() || !m_bListActive || !m_spProvider)
         return;
+    m_bPaused = false;
     m_spProvider->NotifyOwnerListVisiblityState(true);
     m_spProvider->RequestDataUpdate();
 }

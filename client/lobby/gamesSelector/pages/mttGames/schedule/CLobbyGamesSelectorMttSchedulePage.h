@@ -180,6 +180,8 @@ private:
     void ExpandRow(const CKtvVariant& payload);
     void OnDataRefreshed(const CKtvVariant& payload);
     void OnRefreshRequest();
+    // Shown with the lobby's stages and not paused: rebuilds are paced.
+    bool IsListRefreshing() const;
     void OnFilterChanged(const CKtvVariant& payload);
     void OnLobbyStagesShown(const CKtvVariant& payload);
     void OnPageHiddenReturned();
@@ -194,6 +196,8 @@ private:
     libzarn::IStage* m_pStage = nullptr;
     std::atomic<bool> m_bVisible{false};
     bool m_bListActive = false;
+    // Set by the pause (on whichever thread announces it), cleared by the resume and by hiding.
+    std::atomic<bool> m_bPaused{false};
     CKtvObject* m_pDefinitions = nullptr;
     TKtvString<char> m_strDefPrefix;
     CKtvVariant m_varShowParams;

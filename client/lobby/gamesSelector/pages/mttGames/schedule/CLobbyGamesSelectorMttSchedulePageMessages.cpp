@@ -334,13 +334,20 @@ void CLobbyGamesSelectorMttSchedulePage::OnDataRefreshed(const CKtvVariant& payl
     const bool bRefreshed = pRefreshed && pRefreshed->GetType() == CKtvVariant::Type::BOOL && pRefreshed->AsBool();
     if (!bRefreshed)
         NotifyList();
-    ScheduleRefresh(NEXT_REFRESH_DELAY_MS);
+    // A rebuild announced after the list was stopped (its message was on its way) arms nothing.
+    if (IsListRefreshing())
+        ScheduleRefresh(NEXT_REFRESH_DELAY_MS);
 }
 
 void CLobbyGamesSelectorMttSchedulePage::OnRefreshRequest()
 {
-    if (!m_bLobbyViewOpen && m_spProvider)
+    if (!m_bLobbyViewOpen && IsListRefreshing() && m_spProvider)
         m_spProvider->RequestDataUpdate();
+}
+
+bool CLobbyGamesSelectorMttSchedulePage::IsListRefreshing() const
+{
+    return m_bListActive && !m_bPaused.load();
 }
 
 void CLobbyGamesSelectorMttSchedulePage::OnFilterChanged(const CKtvVariant& payload)

@@ -393,6 +393,37 @@ TEST_F(MttSchedulePageTest, AFavouriteIsAddedWithItsMessageAndRemovedWithoutOne)
     EXPECT_TRUE(m_spPage->GetScheduleFavorites().KeyExists("301"));
 }
 
+// The favourites list: the worker reads the page's favourites (under the stage lock, as a copy) while stars are
+// toggled on this thread.
+TEST_F(MttSchedulePageTest, AFavouritesScheduleListsTheStarredTemplatesWhileStarsChangeDuringRebuilds)
+{
+    m_db.Push(7303, "Late Stack", R"("time": )" + std::to_string(NOON + 9000) + R"(, "templateId": 303)");
+    m_spPage = std::make_shared<Page>();
+    m_spPage->SetCreationParams(Json(R"({"pageContainerDefPrefix": "schedPage", "listViewDataProviderPrefix": "sched",
+        "dataProviderStaticFilter": {"__favorites": true}})"));
+    ASSERT_TRUE(m_upHarness->Bind(m_spPage, "schedHost", &m_definitions));
+    ASSERT_TRUE(m_spPage->Show(true));
+    ASSERT_TRUE(Rows().RunDataUpdatePass());
+    EXPECT_EQ(Rows().GetCount(), 0) << "no favourites";
+    auto spStar = m_upHarness->Find("schedPageListItemFavorites");
+    const auto star = [&](int nTemplate) {
+        m_upHarness->Stage()->Lock();
+        spStar->SetTag(Json(("{\"templateId\": " + std::to_string(nTemplate) + "}").c_str()));
+        m_upHarness->Stage()->Unlock();
+        Click("schedPageListItemFavorites");
+    };
+    for (int n = 0; n < 100; ++n) {
+        Rows().RequestDataUpdate();
+        star(n % 2 ? 303 : 301);
+    }
+    // Each star toggled fifty times: none left.
+    star(303);
+    ASSERT_TRUE(Rows().RunDataUpdatePass());
+    ASSERT_EQ(Rows().GetCount(), 1);
+    EXPECT_EQ(Rows().GetTournamentId(0), 7303u);
+    EXPECT_EQ(StoredFavorites(), Json(R"({"303": true})"));
+}
+
 TEST_F(MttSchedulePageTest, StoredFavouritesOfAnotherKindReadAsNone)
 {
     const char* stored[] = {R"([301, 302])", R"("301")", R"({"abc": true, "302": true, "303": false})"};
@@ -529,6 +560,9 @@ TEST_F(MttSchedulePageTest, PauseStopsTheWorkerAndResumeAsksForARebuildOnlyWhile
     ktvpokertest::CHeadlessFramework::EnterBackground();
     EXPECT_FALSE(Rows().IsWorkerRunning());
     EXPECT_FALSE(m_spPage->IsRefreshPending());
+    // Handed over here: the window hands out no messages while the application is in the background.
+    m_spPage->OnMessage(nullptr, Page::GM_KTVPOKER_MTT_SCHEDULE_DATA_REFRESHED, Json(R"({"refreshed": true})"));
+    EXPECT_FALSE(m_spPage->IsRefreshPending()) << "a rebuild announced before the pause arms nothing";
     ktvpokertest::CHeadlessFramework::EnterForeground();
     EXPECT_TRUE(Rows().IsWorkerRunning());
     ASSERT_TRUE(m_spPage->Show(false));
@@ -545,6 +579,11 @@ TEST_F(MttSchedulePageTest, TheLobbysStagesHiddenStopTheRebuildsAndShownAgainAsk
     Post("", Page::ZRM_KTVPOKERLIB_LOBBY_STAGES_SHOWN, CKtvVariant(false));
     EXPECT_FALSE(m_spPage->IsListActive());
     EXPECT_FALSE(m_spPage->IsRefreshPending());
+    EXPECT_FALSE(Rows().IsWorkerRunning());
+    // A rebuild announced on its way before the stop arms nothing, and a request finds the list stopped.
+    Post("", Page::GM_KTVPOKER_MTT_SCHEDULE_DATA_REFRESHED, Json(R"({"refreshed": true})"));
+    EXPECT_FALSE(m_spPage->IsRefreshPending());
+    Post("", Page::GM_KTVPOKER_MTT_SCHEDULE_REFRESH_REQUEST);
     EXPECT_FALSE(Rows().IsWorkerRunning());
     ktvpokertest::CHeadlessFramework::EnterForeground();
     EXPECT_FALSE(Rows().IsWorkerRunning()) << "resume only while the list is active";

@@ -2,8 +2,8 @@
 // default world, driven through the window's pointer as a player: the main menu's Tournaments entry lists the world's
 // tournament with its buy-in and players; its row's Register opens the registration popup, whose confirmation is one
 // "addPlayer" answered "ok", after which the row shows the player registered; Unregister is one "removePlayer" with
-// the registration's instance; and the Open table of a running tournament the player is in is one "getrailinfo",
-// answered by the test's rule, after which the lobby opens the railed table.
+// the registration's instance; and the Open table of a running tournament the player is in (reported without an
+// instance) is one "getrailinfo", answered by the test's rule, after which the lobby opens the railed table.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -305,9 +305,9 @@ TEST(MttScheduleSandbox, ARowsButtonsRegisterUnregisterAndOpenARunningTournament
                                 R"("playersleft":31,"time":)" +
                                 std::to_string(nNow - 1800) + R"(,"registrationCloses":)" + std::to_string(nNow - 600) +
                                 "}}}");
+        // A registration reported without its instance: Open table needs only that the player is registered.
         control.PushMessage(strJid, "tourctrl",
-                            R"({"tags":["addPlayer","ok"],"payLoad":{"trid":)" + std::string(RUNNING_TOURNAMENT) +
-                                R"(,"instance":"tt)" + RUNNING_TOURNAMENT + "\"}}");
+                            R"({"tags":["addPlayer","ok"],"payLoad":{"trid":)" + std::string(RUNNING_TOURNAMENT) + "}}");
         ASSERT_TRUE(DismissBox(client)) << "the registration the service reports";
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return !RowTexts(pMain, "Sandbox Night Run").empty(); }, 60s))
             << "the schedule's next rebuild lists it";
