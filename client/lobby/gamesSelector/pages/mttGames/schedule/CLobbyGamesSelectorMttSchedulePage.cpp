@@ -82,13 +82,21 @@ CLobbyGamesSelectorMttSchedulePage::~CLobbyGamesSelectorMttSchedulePage()
     }
     CancelRefresh();
     AddBossListeners(false);
+    // The worker announces its rebuilds to the list: it stops before the list lets the rows go (its stop never
+    // waits for a stage lock held here).
+    if (m_spProvider)
+        m_spProvider->NotifyOwnerListVisiblityState(false);
     delete m_pFilterView;
     m_pFilterView = nullptr;
     delete m_pLegendView;
     m_pLegendView = nullptr;
-    for (auto& [pStage, upSet] : m_mapSets) {
-        if (upSet && upSet->spListView)
-            upSet->spListView->SetDataProvider(nullptr);
+    {
+        // The list is laid out on the render thread under the stage lock.
+        CKtvStageLock lock(GetScheduleStage());
+        for (auto& [pStage, upSet] : m_mapSets) {
+            if (upSet && upSet->spListView)
+                upSet->spListView->SetDataProvider(nullptr);
+        }
     }
     m_spProvider.reset();
     m_pCurrentSet = nullptr;
