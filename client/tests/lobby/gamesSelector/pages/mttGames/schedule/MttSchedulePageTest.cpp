@@ -18,6 +18,7 @@
 #include "framework/base/IDataObserver.h"
 #include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/lists/CListView.h"
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/services/xmpp/support/CTestJuggler.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
@@ -491,6 +492,39 @@ TEST_F(MttSchedulePageTest, ARebuildNotMadeByTheWorkerIsShownByThePage)
         Post("", Page::GM_KTVPOKER_MTT_SCHEDULE_DATA_REFRESHED, Json(c.pszPayload));
         EXPECT_EQ(spObserver->nChanged.load() - nBefore, c.nNotified);
     }
+}
+
+TEST_F(MttSchedulePageTest, TheLanguageTheTimeZoneAndATournamentsChangeReachTheRowsShown)
+{
+    MakeAndShow("schedPage", true);
+    auto spObserver = std::make_shared<CCountingObserver>();
+    Rows().RegisterDataSetObserver(spObserver);
+    m_db.Push(7301, "Sandbox Evening Deluxe");
+    struct SCase {
+        int nId;
+        const char* pszPayload;
+        int nNotified;
+    } const cases[] = {
+        {Page::ZRM_LANGUAGE_CHANGED, "null", 1},
+        {Page::ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, R"({"timeZoneOffset": 120})", 1},
+        {Page::ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, R"({"timeZoneOffset": 120})", 0},
+        {Page::ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, R"({"other": 1})", 0},
+        {Page::ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, R"({"timeZoneOffset": "120"})", 0},
+        {Page::ZRM_KTVPOKERLIB_TOURNAMENT_CANCELLED, "7301", 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nId) + " " + c.pszPayload);
+        const int nBefore = spObserver->nChanged.load();
+        Post("", c.nId, Json(c.pszPayload));
+        EXPECT_EQ(spObserver->nChanged.load() - nBefore, c.nNotified);
+    }
+    EXPECT_EQ(ktvpokerlib::dbread::String(ktvpokerlib::dbread::Find(Rows().GetItem(0), "tname")),
+              TKtvString<char>("Sandbox Evening Deluxe"))
+        << "the record shown is read again";
+    // A view's own message of these ids is no broadcast.
+    const int nBefore = spObserver->nChanged.load();
+    Post("elsewhere", Page::ZRM_LANGUAGE_CHANGED);
+    EXPECT_EQ(spObserver->nChanged.load(), nBefore);
 }
 
 TEST_F(MttSchedulePageTest, WhileTheLobbyViewCoversTheListNoRebuildIsAskedAndItsClosingAsksAtOnce)
