@@ -232,7 +232,9 @@ private:
     // A filtered part of a list gives the whole list's indexes of its records and column 0's run cutoff.
     bool SortWith(Records& vecRecords, const SPassInput& input, const std::vector<uint32_t>* pIndexes = nullptr,
                   const CLobbyGamesSelectorMttScheduleRecords::SRunCutoff* pCutoff = nullptr);
-    bool Publish(Records&& vecPinned, Records&& vecMain, const SPassInput& input);
+    // Swaps the lists in; they hold the lists shown before afterwards.
+    bool Publish(Records& vecPinned, Records& vecMain, const SPassInput& input);
+    void ReleaseDroppedLists();
     bool LockStageUnlessStopped(libzarn::IStage* pStage);
     bool Aborted() const { return m_abortFlag.load() != 0; }
     void Hook(int nStep) const
@@ -290,6 +292,9 @@ private:
     KtvEventT* m_pRequestEvent = nullptr;
     std::atomic<uint8_t> m_abortFlag{0};
     PassHook m_fnHook;
+    // The lists of stopped passes, released by the next pass or with the provider.
+    std::vector<Records> m_vecDropped;
+    std::mutex m_mutexDropped;
     uint64_t m_uCountdownThreshold = DEFAULT_COUNTDOWN_THRESHOLD;
     TKtvString<char> m_strPartnerId;
     ktvpokerlib::IKtvPokerDBTournamentsDataTable* m_pTournaments = nullptr;

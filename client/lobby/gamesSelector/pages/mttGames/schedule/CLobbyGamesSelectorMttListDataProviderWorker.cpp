@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
+#include <system_error>
 #include <string>
 
 #include "client/lobby/gamesSelector/pages/mttGames/schedule/ILobbyGamesSelectorMttScheduleOwner.h"
@@ -39,6 +40,8 @@ void CLobbyGamesSelectorMttListDataProvider::RequestDataUpdate()
         if (m_upWorker->joinable())
             m_upWorker->join();
         m_upWorker.reset();
+        m_abortFlag.exchange(0);
+        KtvResetEvent(m_pAbortEvent);
     }
     if (!m_upWorker)
         StartWorker();
@@ -65,7 +68,11 @@ void CLobbyGamesSelectorMttListDataProvider::FinishDataUpdateThread()
     std::lock_guard<std::mutex> lock(m_mutexWorker);
     KtvSetEvent(m_pAbortEvent);
     m_abortFlag.exchange(1);
-    if (m_upWorker && m_upWorker->joinable() && m_upWorker->get_id() != std::this_thread::get_id()) {
+    if (m_upWorker && m_upWorker->joinable()) {
+        // Asked from the worker itself (an observer of its publish): it ends its loop on the abort flag, and the
+        // next request joins it.
+        if (m_upWorker->get_id() == std::this_thread::get_id())
+            return;
         try {
             m_upWorker->join();
         } catch (const std::system_error&) {
@@ -109,29 +116,37 @@ bool CLobbyGamesSelectorMttListDataProvider::RunDataUpdatePass()
 {
     if (!m_pTournaments)
         return false;
+    ReleaseDroppedLists();
     SPassInput input = TakePassInput();
     Records vecMain;
     Records vecPinned;
+    Records vecFiltered;
+    // A stopped pass leaves its lists to be released later, so that a stop never waits for their release.
+    auto abandon = [&] {
+        std::lock_guard<std::mutex> lock(m_mutexDropped);
+        for (Records* pList : {&vecMain, &vecPinned, &vecFiltered})
+            m_vecDropped.push_back(std::move(*pList));
+        return false;
+    };
     RetrieveWith(input, vecMain, vecPinned);
     Hook(PASS_STEP_RETRIEVED);
     if (Aborted())
-        return false;
+        return abandon();
     if (!vecPinned.empty()) {
         SortWith(vecPinned, input);
         ApplyPinnedRecordsCapping(vecMain, vecPinned);
     }
     Hook(PASS_STEP_PINNED_SORTED);
     if (Aborted())
-        return false;
+        return abandon();
     // The filter keeps records in their order, so the kept ones are sorted alone: a stable sort gives them the
     // order they have in the sorted whole, and column 0's run ends where it ends in the whole.
-    Records vecFiltered;
     if (input.filter.bActive) {
         const RecordRules::SRunCutoff cutoff = input.nColumn == 0 ? RecordRules::FindRunCutoff(vecMain, input.llNow)
                                                                   : RecordRules::SRunCutoff();
         std::vector<uint32_t> vecIndexes;
         vecFiltered.reserve(vecMain.size());
-        for (uint32_t n = 0; n < vecMain.size(); ++n) {
+        for (uint32_t n = 0; n < vecMain.size() && !Aborted(); ++n) {
             if (RecordRules::PassesFilter(vecMain[n], input.filter, m_pTickets)) {
                 vecFiltered.push_back(std::move(vecMain[n]));
                 vecIndexes.push_back(n);
@@ -144,7 +159,7 @@ bool CLobbyGamesSelectorMttListDataProvider::RunDataUpdatePass()
     }
     Hook(PASS_STEP_SORTED);
     if (Aborted())
-        return false;
+        return abandon();
     // Links are resolved once per shown record here, not at every row fill.
     for (Records* pList : {&vecFiltered, &vecPinned}) {
         for (CKtvVariant& record : *pList)
@@ -152,8 +167,20 @@ bool CLobbyGamesSelectorMttListDataProvider::RunDataUpdatePass()
     }
     Hook(PASS_STEP_FILTERED);
     if (Aborted() || !Stage())
-        return false;
-    return Publish(std::move(vecPinned), std::move(vecFiltered), input);
+        return abandon();
+    if (!Publish(vecPinned, vecFiltered, input))
+        return abandon();
+    // The lists shown before are released here, after unlocking.
+    return true;
+}
+
+void CLobbyGamesSelectorMttListDataProvider::ReleaseDroppedLists()
+{
+    std::vector<Records> vecDropped;
+    {
+        std::lock_guard<std::mutex> lock(m_mutexDropped);
+        vecDropped.swap(m_vecDropped);
+    }
 }
 
 CLobbyGamesSelectorMttListDataProvider::SPassInput CLobbyGamesSelectorMttListDataProvider::TakePassInput()
@@ -234,8 +261,11 @@ bool CLobbyGamesSelectorMttListDataProvider::SortWith(Records& vecRecords, const
     // Decorate: every key once, with the pass's now.
     std::vector<RecordRules::SSortKey> vecKeys;
     vecKeys.reserve(vecRecords.size());
-    for (const CKtvVariant& record : vecRecords)
+    for (const CKtvVariant& record : vecRecords) {
+        if (Aborted())
+            return false;
         vecKeys.push_back(RecordRules::MakeSortKey(record, input.nColumn, input.llNow));
+    }
     std::vector<uint32_t> vecOrder(vecRecords.size());
     std::iota(vecOrder.begin(), vecOrder.end(), 0u);
     const bool bHook = static_cast<bool>(m_fnHook);
@@ -311,7 +341,7 @@ bool CLobbyGamesSelectorMttListDataProvider::LockStageUnlessStopped(libzarn::ISt
     return true;
 }
 
-bool CLobbyGamesSelectorMttListDataProvider::Publish(Records&& vecPinned, Records&& vecMain, const SPassInput& input)
+bool CLobbyGamesSelectorMttListDataProvider::Publish(Records& vecPinned, Records& vecMain, const SPassInput& input)
 {
     libzarn::IStage* pStage = Stage();
     if (!pStage || !LockStageUnlessStopped(pStage))
@@ -331,6 +361,5 @@ bool CLobbyGamesSelectorMttListDataProvider::Publish(Records&& vecPinned, Record
     NotifyObserversOnChanged();
     pStage->Unlock();
     Hook(PASS_STEP_PUBLISHED);
-    // The old lists go here, after unlocking.
     return true;
 }
