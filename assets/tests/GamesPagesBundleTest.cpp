@@ -111,7 +111,6 @@ TEST(GamesPagesBundle, TheCashAndSitAndGoPagesAreOfferedWithPlaySubPagesOnly)
         EXPECT_EQ(setStored.count(""), 0u);
     }
     EXPECT_EQ(ViewEntry(lobby, 1).GetType(), CKtvVariant::Type::NONE) << "no multiplier play sub-page yet";
-    EXPECT_EQ(ViewEntry(lobby, 4).GetType(), CKtvVariant::Type::NONE) << "no schedule yet";
 }
 
 } // namespace

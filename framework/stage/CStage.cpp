@@ -138,6 +138,11 @@ void CStage::Lock()
     GetDispatchLock().lock();
 }
 
+bool CStage::TryLock()
+{
+    return GetDispatchLock().try_lock();
+}
+
 void CStage::Unlock()
 {
     GetDispatchLock().unlock();

@@ -86,8 +86,11 @@ def _tournament(item, index):
     """A tournament is one table of its seats (the registered hero and the scripted players), as a sit-and-go."""
     where = 'tournaments[%d]' % index
     t = _obj(item, where)
+    tags = [_text(tag, where + '.tags') for tag in _list(t.get('tags', []), where + '.tags')]
     return dict(_sng(dict(t, waiting=0), index, where),
-                startsInSec=_int(t.get('startsInSec'), where + '.startsInSec', 0, 7 * 86400))
+                startsInSec=_int(t.get('startsInSec'), where + '.startsInSec', 0, 7 * 86400), tags=tags,
+                templateId=_int(t.get('templateId', 0), where + '.templateId', 0, 1 << 31),
+                durationEstimateSec=_int(t.get('durationEstimateSec', 0), where + '.durationEstimateSec', 0, 86400))
 
 
 def check(description):
@@ -192,10 +195,39 @@ class World:
                 'trid': t['id'], 'rules': self._tournament_rules(t)}})
 
     def _tournament_rules(self, t):
+        """What the schedule shows of a tournament: its start, buy-in and stack, the players registered (the
+        scripted ones and the heroes) with the prize pool they make, the places paid, its tags and template, the
+        estimate of its length, the blinds of its first level and, once it runs, the players left."""
         start = self.started + t['startsInSec']
-        return {'trid': t['id'], 'tname': t['name'], 'buyIn': t['buyIn'], 'stack': t['startStack'],
-                'seats': t['seats'], 'time': start, 'registrationOpens': self.started, 'registrationCloses': start,
-                'tournamentType': 'MTT', 'tournamentStatus': 'NOT_STARTED', 'game': 'HoldEm'}
+        running = t['id'] in self.running
+        rules = {'trid': t['id'], 'tname': t['name'], 'buyIn': t['buyIn'], 'stack': t['startStack'],
+                 'seats': t['seats'], 'time': start, 'registrationOpens': self.started, 'registrationCloses': start,
+                 'unregistrationCloses': start, 'entryAllowed': not running,
+                 'tournamentType': 'MTT', 'tournamentStatus': 'RUNNING' if running else 'NOT_STARTED',
+                 'game': 'HoldEm', 'type': 'NL', 'running': running, 'placesPaid': len(t['prizes']),
+                 'tournamentTags': list(t['tags']), 'sb': t['levels'][0][0], 'bb': t['levels'][0][1],
+                 'ante': t['levels'][0][2]}
+        rules.update(self._tournament_counts(t))
+        if t['templateId']:
+            rules['templateId'] = t['templateId']
+        if t['durationEstimateSec']:
+            rules['durationEstimateSeconds'] = t['durationEstimateSec']
+        return rules
+
+    def _tournament_counts(self, t):
+        count = len(t['players']) + len(self.registered[t['id']])
+        counts = {'count': count, 'prizePool': count * t['buyIn']}
+        if t['id'] in self.running:
+            counts['playersleft'] = count
+        return counts
+
+    def _tournament_changed(self, t, what):
+        """Everyone who has the lobby's lists is told the tournament's new counts (and, at its start, its state)."""
+        body = json.dumps({'tags': ['trnupdate', 'rules'], 'payLoad': {'trid': t['id'], 'rules': dict(
+            what, trid=t['id'])}}, separators=(',', ':'))
+        sender = 'tourctrl@%s' % self.service.domain
+        for jid in sorted(self.lobby):
+            self.service.send_body(jid, sender, body)
 
     def seated(self, game):
         """The players seated at the cash game: its scripted players and each hero who bought in at one of its
@@ -255,6 +287,7 @@ class World:
             return
         self.registered[trid][hero] = (record['from'], instance)
         self._send(record, 'tourctrl', {'tags': ['addPlayer', 'ok'], 'payLoad': {'trid': trid, 'instance': instance}})
+        self._tournament_changed(self.tournaments[trid], self._tournament_counts(self.tournaments[trid]))
 
     def _unregister(self, record, params):
         trid, hero = params['trid'], record['from'].split('/', 1)[0]
@@ -263,11 +296,14 @@ class World:
                 'trid': trid, 'errorcode': 'REGISTRATION_CLOSED' if trid in self.running else 'NOT_REGISTERED'}})
             return
         self._send(record, 'tourctrl', {'tags': ['removePlayer', 'ok'], 'payLoad': {'trid': trid}})
+        self._tournament_changed(self.tournaments[trid], self._tournament_counts(self.tournaments[trid]))
 
     def _start(self, t):
         """At its start time each registered hero gets a table of the tournament with the scripted players."""
         self.running.add(t['id'])
         log.info('tournament %d starts with %d registered', t['id'], len(self.registered[t['id']]))
+        self._tournament_changed(t, dict(self._tournament_counts(t), tournamentStatus='RUNNING', running=True,
+                                         entryAllowed=False))
         for number, (hero, (jid, instance)) in enumerate(sorted(self.registered[t['id']].items()), 1):
             if number > MAX_TABLES_PER_GAME:
                 break

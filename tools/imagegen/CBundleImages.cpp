@@ -9,6 +9,7 @@
 
 #include "tools/imagegen/CLoyaltyImages.h"
 #include "tools/imagegen/CNotificationImages.h"
+#include "tools/imagegen/CScheduleImages.h"
 #include "tools/imagegen/CZentrixImages.h"
 
 namespace {
@@ -400,5 +401,6 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     CLoyaltyImages::AddAll(vec);
     CNotificationImages::AddAll(vec);
     CZentrixImages::AddAll(vec);
+    CScheduleImages::AddAll(vec);
     return vec;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The bingo promotion as the game views ask it: whether it counts the games of a multiplier queue or a cash game.
+// The bingo promotion as the game views ask it: whether it counts a multiplier queue, a cash game or a tournament.
 // Answers refer to the promotion's current data; a game it does not know is not eligible.
 
 #include <cstdint>
+
+#include "shared/variant/CKtvVariant.h"
 
 namespace ktvpokerlib {
 
@@ -14,6 +16,8 @@ public:
 
     virtual bool IsEligibleZentrix(uint32_t nQueueId) = 0;
     virtual bool IsEligibleCashGame(uint32_t nGameId) = 0;
+    // Whether the promotion counts a tournament of these tags (a vector of texts).
+    virtual bool IsEligibleMTTbyTags(const CKtvVariant& /*tags*/) { return false; }
 };
 
 } // namespace ktvpokerlib

@@ -4,8 +4,10 @@
 #include "client/lobby/gamesSelector/pages/mttGames/CLobbyGamesSelectorMttPage.h"
 
 #include <limits>
+#include <memory>
 
 #include "client/lobby/gamesSelector/ILobbyGameSelectorSubPage.h"
+#include "client/lobby/gamesSelector/pages/mttGames/schedule/CLobbyGamesSelectorMttSchedulePage.h"
 #include "client/lobby/mtt/detached/IDetachedSpecificMttLobbyService.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -43,9 +45,11 @@ CLobbyGamesSelectorMttPage::~CLobbyGamesSelectorMttPage()
     DestroyLobbyView();
 }
 
-ILobbyGameSelectorSubPage* CLobbyGamesSelectorMttPage::CreateNewSubPageInstance(const __SSubPageData__&)
+ILobbyGameSelectorSubPage* CLobbyGamesSelectorMttPage::CreateNewSubPageInstance(const __SSubPageData__& data)
 {
-    return nullptr;
+    if (data.nPageType == PAGE_TYPE_TICKETS || data.nPageType == PAGE_TYPE_HISTORY)
+        return nullptr;
+    return CreateConfiguredSubPage(std::make_unique<CLobbyGamesSelectorMttSchedulePage>(), data);
 }
 
 void CLobbyGamesSelectorMttPage::UpdateCachedNumberOfTickets()

@@ -46,8 +46,8 @@ public:
     bool HasLobbyView() const { return m_pLobbyView != nullptr; }
 
 protected:
-    // The schedule page, the tickets and the hand-history views are not part of the client yet: no type creates a
-    // sub-page.
+    // The schedule page for every type but the tickets and hand-history views, which are not part of the client
+    // yet (those types create nothing).
     ILobbyGameSelectorSubPage* CreateNewSubPageInstance(const __SSubPageData__& data) override;
 
 private:

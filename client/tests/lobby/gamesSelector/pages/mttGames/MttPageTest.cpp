@@ -1,4 +1,4 @@
-// The tournaments page in the real container: page types 1 to 100, the choice of a schedule by the static filter
+// The tournaments page in the real container: page types 1 to 100 and the schedule pages they make, the choice of a schedule by the static filter
 // tags that a filter message (110250) carries or of the first schedule with an outside filter, the fallback, and
 // a tournament's lobby (110206): its detached window raised when the service has one, nothing for tournament 0.
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/lobby/gamesSelector/pages/mttGames/CLobbyGamesSelectorMttPage.h"
+#include "client/lobby/gamesSelector/pages/mttGames/schedule/CLobbyGamesSelectorMttSchedulePage.h"
 #include "client/lobby/mtt/detached/IDetachedSpecificMttLobbyService.h"
 #include "client/tests/lobby/gamesSelector/pages/support/CGamesPageSuite.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -89,7 +90,7 @@ protected:
     bool m_bService = true;
 };
 
-TEST_F(MttPageTest, TypesUpTo100AreOfferedAndNoneCreatesASubPageYet)
+TEST_F(MttPageTest, TypesUpTo100AreOfferedAndAnEntryWithoutItsLayoutsCreatesNoSubPage)
 {
     Open(Page::VIEW_TYPE, PAGES);
     ASSERT_NE(PageAs<Page>(), nullptr);
@@ -100,6 +101,35 @@ TEST_F(MttPageTest, TypesUpTo100AreOfferedAndNoneCreatesASubPageYet)
     for (const auto& [nType, pool] : Frame()->GetSubPagePools())
         EXPECT_TRUE(pool.vecInstances.empty()) << nType;
     EXPECT_FALSE(PageAs<Page>()->HasLobbyView()) << "the embedded lobby view is not part of the client yet";
+}
+
+// Every type but the tickets (3) and hand-history (5) views, which are not built, gets a schedule page of its own
+// entry's layouts, shown when visited.
+TEST_F(MttPageTest, EveryTypeButTheTicketsAndHistoryViewsCreatesASchedule)
+{
+    const std::string strSchedule = R"("pageCreationData": {"pageContainerDefPrefix": "defSched",
+        "listViewDataProviderPrefix": "defSched"})";
+    std::string strPages;
+    const int types[] = {1, 2, 3, 4, 5, 6, 100};
+    for (int nType : types)
+        strPages += std::string(strPages.empty() ? "" : ", ") + R"({"pageType": )" + std::to_string(nType) + ", " +
+                    strSchedule + "}";
+    Open(Page::VIEW_TYPE, "[" + strPages + "]");
+    ASSERT_EQ(Types(), (std::vector<int>{1, 2, 3, 4, 5, 6, 100}));
+    for (size_t n = 0; n < std::size(types); ++n) {
+        SCOPED_TRACE(types[n]);
+        Visit(static_cast<int>(n));
+        const auto it = Frame()->GetSubPagePools().find(types[n]);
+        const bool bSchedule = types[n] != Page::PAGE_TYPE_TICKETS && types[n] != Page::PAGE_TYPE_HISTORY;
+        const size_t nInstances = it == Frame()->GetSubPagePools().end() ? 0 : it->second.vecInstances.size();
+        ASSERT_EQ(nInstances, bSchedule ? 1u : 0u);
+        if (!bSchedule)
+            continue;
+        auto* pSchedule = dynamic_cast<CLobbyGamesSelectorMttSchedulePage*>(it->second.vecInstances.front().get());
+        ASSERT_NE(pSchedule, nullptr);
+        EXPECT_TRUE(pSchedule->GetVisible());
+        EXPECT_NE(pSchedule->GetListDataProvider(), nullptr);
+    }
 }
 
 TEST_F(MttPageTest, TheFiltersTagsChooseTheScheduleAllOfWhoseStaticTagsTheyHold)

@@ -246,7 +246,12 @@ private:
             {"type": "button", "id": "cashPlayButtonPlay", "y": 200, "width": 80, "height": 30}]},
           "defCashListDataProviderConfig": {"childrenPatterns": {"landscape": {"textGameName": "0"}}},
           "defCashListDataProviderItemLandscape": )" +
-               strRow + "}";
+               strRow + R"(,
+          "defSchedLandscape": {"type": "group", "id": "sched", "width": 320, "height": 240, "children": [
+            {"type": "listview", "id": "schedListView", "width": 320, "height": 240}]},
+          "defSchedDataProviderConfig": {"childrenPatterns": {"landscape": {"textTournamentName": "0"}}},
+          "defSchedDataProviderItemLandscape": )" +
+               strRow + R"(, "defSchedDataProviderExpandedItemLandscape": )" + strRow + "}";
     }
 
     CScratchUserFolders m_folders;

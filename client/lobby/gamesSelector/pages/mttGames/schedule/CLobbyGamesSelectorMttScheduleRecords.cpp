@@ -1,0 +1,422 @@
+// The schedule's record rules: sort keys and their order, the user filter, partner links and saturating sums.
+
+#include "client/lobby/gamesSelector/pages/mttGames/schedule/CLobbyGamesSelectorMttScheduleRecords.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentTicketsTable.h"
+
+namespace dbread = ktvpokerlib::dbread;
+using Records = CLobbyGamesSelectorMttScheduleRecords;
+
+namespace {
+
+constexpr int64_t INT64_LOWEST = std::numeric_limits<int64_t>::min();
+constexpr int64_t INT64_HIGHEST = std::numeric_limits<int64_t>::max();
+
+bool IsText(const CKtvVariant* pValue, const char* pszText)
+{
+    return pValue && pValue->GetType() == CKtvVariant::Type::STRING && pValue->AsString() == pszText;
+}
+
+std::string Lower(const TKtvString<char>& strText)
+{
+    std::string str(strText.c_str(), strText.size());
+    for (char& c : str)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return str;
+}
+
+// Whether the text, lower-cased, contains the lower-case needle; no copy of the text is made.
+bool ContainsLowered(const char* pszText, size_t nText, const std::string& strNeedle)
+{
+    const auto itEnd = pszText + nText;
+    return std::search(pszText, itEnd, strNeedle.begin(), strNeedle.end(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+           }) != itEnd;
+}
+
+bool IsIntegerKind(const CKtvVariant* pValue)
+{
+    const int32_t nKind = static_cast<int32_t>(pValue->GetType());
+    return nKind >= static_cast<int32_t>(CKtvVariant::Type::BYTE) &&
+           nKind <= static_cast<int32_t>(CKtvVariant::Type::UINT64);
+}
+
+// bNumberText: the needle is made of digits and minus signs, the only characters of an integer's text.
+bool ContainsText(const CKtvVariant* pValue, const std::string& strNeedle, bool bNumberText = true)
+{
+    if (pValue && pValue->GetType() == CKtvVariant::Type::STRING)
+        return ContainsLowered(pValue->AsString().c_str(), pValue->AsString().size(), strNeedle);
+    if (!dbread::IsScalar(pValue) || (!bNumberText && IsIntegerKind(pValue)))
+        return false;
+    const TKtvString<char> strText = dbread::String(pValue);
+    return ContainsLowered(strText.c_str(), strText.size(), strNeedle);
+}
+
+bool EqualsNumber(const CKtvVariant* pValue, uint64_t uNumber)
+{
+    if (!dbread::IsScalar(pValue))
+        return false;
+    if (pValue->GetType() == CKtvVariant::Type::STRING) {
+        uint64_t uParsed = 0;
+        const std::string str(pValue->AsString().c_str());
+        if (str.empty() || str.size() > 20 || !std::all_of(str.begin(), str.end(), [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c)) != 0;
+            }))
+            return false;
+        for (char c : str) {
+            if (uParsed > (~uint64_t(0) - 9) / 10)
+                return false;
+            uParsed = uParsed * 10 + static_cast<uint64_t>(c - '0');
+        }
+        return uParsed == uNumber;
+    }
+    if (pValue->GetType() == CKtvVariant::Type::DOUBLE || pValue->GetType() == CKtvVariant::Type::FLOAT)
+        return false;
+    return dbread::UInt64(pValue) == uNumber && dbread::Int64(pValue) >= 0;
+}
+
+std::vector<TKtvString<char>> ReadTexts(const CKtvVariant* pVector)
+{
+    std::vector<TKtvString<char>> vec;
+    for (size_t n = 0; n < dbread::VectorSize(pVector); ++n) {
+        const CKtvVariant* pTag = dbread::At(*pVector, n);
+        if (dbread::IsScalar(pTag))
+            vec.push_back(dbread::String(pTag));
+    }
+    return vec;
+}
+
+bool MatchesTag(const CKtvVariant& record, const CKtvVariant& tags, const TKtvString<char>& strTag,
+                ktvpokerlib::IKtvPokerDBTournamentTicketsTable* pTickets)
+{
+    for (const auto& spTag : tags.AsVector()) {
+        if (spTag && spTag->GetType() == CKtvVariant::Type::STRING && spTag->AsString() == strTag)
+            return true;
+    }
+    if (strTag == "addon") {
+        const CKtvVariant* pRules = dbread::Find(record, "rebuyRules");
+        return pRules && dbread::Find(*pRules, "addon");
+    }
+    if (strTag == "ticketsowned")
+        return Records::HasTicket(record, pTickets);
+    return false;
+}
+
+bool LinkIn(const CKtvVariant& links, const TKtvString<char>& strPartner)
+{
+    const CKtvVariant* pLink = dbread::Find(links, strPartner.c_str());
+    return pLink && pLink->GetType() == CKtvVariant::Type::STRING && !pLink->AsString().empty();
+}
+
+} // namespace
+
+bool CLobbyGamesSelectorMttScheduleRecords::HasStarted(const CKtvVariant& record, int64_t llNow)
+{
+    const CKtvVariant* pRunning = dbread::Find(record, "running");
+    if (!dbread::IsScalar(pRunning))
+        return false;
+    if (pRunning->AsBool()) {
+        const CKtvVariant* pTime = dbread::Find(record, "time");
+        return dbread::IsNumber(pTime) && pTime->AsInt64() < llNow;
+    }
+    return IsText(dbread::Find(record, "tournamentStatus"), "ON_BREAK");
+}
+
+uint64_t CLobbyGamesSelectorMttScheduleRecords::TimeForSort(const CKtvVariant& record, int64_t llNow)
+{
+    if (IsText(dbread::Find(record, "tournamentStatus"), "ENDED"))
+        return SORT_TIME_ENDED;
+    if (HasStarted(record, llNow)) {
+        const CKtvVariant* pCloses = dbread::Find(record, "registrationCloses");
+        const CKtvVariant* pEntry = dbread::Find(record, "entryAllowed");
+        if (!dbread::IsScalar(pCloses) || dbread::Int64(pCloses) <= llNow || (pEntry && !dbread::Bool(pEntry)))
+            return SORT_TIME_LATE_REG_OVER;
+    }
+    if (HasTag(record, "private"))
+        return SORT_TIME_PRIVATE;
+    return dbread::UInt64(dbread::Find(record, "time"));
+}
+
+CLobbyGamesSelectorMttScheduleRecords::SSortKey
+CLobbyGamesSelectorMttScheduleRecords::MakeSortKey(const CKtvVariant& record, int nColumn, int64_t llNow)
+{
+    SSortKey key;
+    switch (nColumn) {
+    case 0: {
+        key.uTime = TimeForSort(record, llNow);
+        key.llBuyIn = dbread::Int64(dbread::Find(record, "buyIn"));
+        // Only the leading run of started tournaments reads its registration end.
+        const CKtvVariant* pTime = dbread::Find(record, "time");
+        key.bStartedRun = !pTime || dbread::Int64(pTime) <= llNow;
+        if (key.bStartedRun)
+            key.llRegistrationCloses = dbread::Int64(dbread::Find(record, "registrationCloses"));
+        break;
+    }
+    case 1: {
+        const CKtvVariant* pName = dbread::Find(record, "tname");
+        key.strName = dbread::IsScalar(pName) ? Lower(dbread::String(pName)) : std::string();
+        break;
+    }
+    case 2:
+        key.llBuyIn = dbread::Int64(dbread::Find(record, "buyIn"));
+        break;
+    case 3:
+        key.llPrizePool = PrizePoolWithBounties(record);
+        break;
+    case 4:
+        key.nCount = dbread::Int(dbread::Find(record, "count"));
+        break;
+    case 5:
+        key.nDuration = dbread::Int(dbread::Find(record, "durationEstimateSeconds"));
+        break;
+    default:
+        break;
+    }
+    return key;
+}
+
+CLobbyGamesSelectorMttScheduleRecords::SRunCutoff
+CLobbyGamesSelectorMttScheduleRecords::FindRunCutoff(const std::vector<CKtvVariant>& vecRecords, int64_t llNow)
+{
+    SRunCutoff cutoff;
+    for (uint32_t n = 0; n < vecRecords.size(); ++n) {
+        const CKtvVariant* pTime = dbread::Find(vecRecords[n], "time");
+        if (!pTime || dbread::Int64(pTime) <= llNow)
+            continue;
+        // A key is never below the start time: a later start cannot beat the cutoff found so far.
+        if (cutoff.bAny && dbread::UInt64(pTime) > cutoff.key.uTime)
+            continue;
+        SSortKey key;
+        key.uTime = TimeForSort(vecRecords[n], llNow);
+        key.llBuyIn = dbread::Int64(dbread::Find(vecRecords[n], "buyIn"));
+        if (!cutoff.bAny || Less(key, cutoff.key, 0, true)) {
+            cutoff.bAny = true;
+            cutoff.key = key;
+            cutoff.nIndex = n;
+        }
+    }
+    return cutoff;
+}
+
+bool CLobbyGamesSelectorMttScheduleRecords::BeforeCutoff(const SSortKey& key, uint32_t nIndex, const SRunCutoff& cutoff)
+{
+    if (!cutoff.bAny)
+        return true;
+    if (Less(key, cutoff.key, 0, true))
+        return true;
+    return !Less(cutoff.key, key, 0, true) && nIndex < cutoff.nIndex;
+}
+
+bool CLobbyGamesSelectorMttScheduleRecords::Less(const SSortKey& a, const SSortKey& b, int nColumn, bool bAscending)
+{
+    switch (nColumn) {
+    case 0:
+        return a.uTime != b.uTime ? a.uTime < b.uTime : a.llBuyIn > b.llBuyIn;
+    case 1:
+        return a.strName < b.strName;
+    case 2:
+        return a.llBuyIn < b.llBuyIn;
+    case 3:
+        return a.llPrizePool < b.llPrizePool;
+    case 4:
+        return a.nCount < b.nCount;
+    case 5:
+        return LessByEstimatedDuration(a.nDuration, b.nDuration, bAscending);
+    default:
+        return false;
+    }
+}
+
+bool CLobbyGamesSelectorMttScheduleRecords::LessByEstimatedDuration(int32_t nA, int32_t nB, bool bAscending)
+{
+    if (nA == nB)
+        return false;
+    if (nA != 0 && nB != 0)
+        return nA < nB;
+    // Those without an estimate stay at the bottom of the list as read in either direction.
+    return nA != 0 ? bAscending : !bAscending;
+}
+
+int64_t CLobbyGamesSelectorMttScheduleRecords::SaturatingAdd(int64_t llA, int64_t llB)
+{
+    int64_t llSum = 0;
+    if (__builtin_add_overflow(llA, llB, &llSum))
+        return llB > 0 ? INT64_HIGHEST : INT64_LOWEST;
+    return llSum;
+}
+
+int64_t CLobbyGamesSelectorMttScheduleRecords::PrizePoolWithBounties(const CKtvVariant& record)
+{
+    const CKtvVariant* pPool = dbread::Find(record, "prizePool");
+    if (!pPool)
+        return 0;
+    return SaturatingAdd(dbread::Int64(pPool), dbread::Int64(dbread::Find(record, "totalBountyPrizes")));
+}
+
+CLobbyGamesSelectorMttScheduleRecords::SFilter CLobbyGamesSelectorMttScheduleRecords::ReadFilter(const CKtvVariant& filter)
+{
+    SFilter out;
+    if (!dbread::IsMap(&filter) || filter.AsMap().empty())
+        return out;
+    out.bActive = true;
+    if (const CKtvVariant* pSeats = dbread::Find(filter, "seats"); dbread::IsScalar(pSeats)) {
+        out.bSeats = true;
+        out.nSeats = dbread::Int(pSeats);
+    }
+    const CKtvVariant* pBuyIns = dbread::Find(filter, "buyIn");
+    for (size_t n = 0; n < dbread::VectorSize(pBuyIns); ++n) {
+        const CKtvVariant* pRange = dbread::At(*pBuyIns, n);
+        if (!dbread::IsMap(pRange))
+            continue;
+        const CKtvVariant* pMin = dbread::Find(*pRange, "minValue");
+        const CKtvVariant* pMax = dbread::Find(*pRange, "maxValue");
+        out.vecBuyIns.emplace_back(dbread::IsScalar(pMin) ? dbread::Int64(pMin) : INT64_LOWEST,
+                                   dbread::IsScalar(pMax) ? dbread::Int64(pMax) : INT64_HIGHEST);
+    }
+    if (const CKtvVariant* pGame = dbread::Find(filter, "game"); pGame && pGame->GetType() == CKtvVariant::Type::STRING) {
+        out.bGame = true;
+        out.strGame = pGame->AsString();
+    }
+    out.vecTags = ReadTexts(dbread::Find(filter, "tags"));
+    out.vecTagsExclude = ReadTexts(dbread::Find(filter, "tagsExclude"));
+    if (const CKtvVariant* pName = dbread::Find(filter, "tname"); dbread::IsScalar(pName)) {
+        out.strName = Lower(dbread::String(pName));
+        out.bNameIsNumber = !out.strName.empty() && out.strName.size() <= 19 &&
+                            std::all_of(out.strName.begin(), out.strName.end(),
+                                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+        if (out.bNameIsNumber)
+            out.uNameNumber = std::stoull(out.strName);
+        out.bNameNumberText = std::all_of(out.strName.begin(), out.strName.end(), [](char c) {
+            return c == '-' || std::isdigit(static_cast<unsigned char>(c)) != 0;
+        });
+    }
+    return out;
+}
+
+bool CLobbyGamesSelectorMttScheduleRecords::PassesFilter(const CKtvVariant& record, const SFilter& filter,
+                                                         ktvpokerlib::IKtvPokerDBTournamentTicketsTable* pTickets)
+{
+    if (!filter.bActive)
+        return true;
+    if (!filter.strName.empty() && !PassesName(record, filter))
+        return false;
+    // Each criterion looks its key up only when the filter names it.
+    if (filter.bSeats) {
+        const CKtvVariant* pSeats = dbread::Find(record, "seats");
+        if (pSeats && dbread::Int(pSeats) != filter.nSeats)
+            return false;
+    }
+    if (!filter.vecBuyIns.empty()) {
+        if (const CKtvVariant* pBuyIn = dbread::Find(record, "buyIn")) {
+            const int64_t llBuyIn = dbread::Int64(pBuyIn);
+            if (std::none_of(filter.vecBuyIns.begin(), filter.vecBuyIns.end(),
+                             [&](const auto& range) { return llBuyIn >= range.first && llBuyIn <= range.second; }))
+                return false;
+        }
+    }
+    if (filter.bGame) {
+        const CKtvVariant* pGame = dbread::Find(record, "game");
+        if (pGame && dbread::String(pGame) != filter.strGame)
+            return false;
+    }
+    if (filter.vecTags.empty() && filter.vecTagsExclude.empty())
+        return true;
+    const CKtvVariant* pTags = dbread::Find(record, "tournamentTags");
+    if (!dbread::IsVector(pTags))
+        return true;
+    for (const TKtvString<char>& strTag : filter.vecTags) {
+        if (!MatchesTag(record, *pTags, strTag, pTickets))
+            return false;
+    }
+    for (const TKtvString<char>& strTag : filter.vecTagsExclude) {
+        if (MatchesTag(record, *pTags, strTag, pTickets))
+            return false;
+    }
+    return true;
+}
+
+bool CLobbyGamesSelectorMttScheduleRecords::PassesName(const CKtvVariant& record, const SFilter& filter)
+{
+    if (ContainsText(dbread::Find(record, "tname"), filter.strName))
+        return true;
+    const CKtvVariant* pTrid = dbread::Find(record, "trid");
+    const CKtvVariant* pTarget = dbread::Find(record, "targetTournament");
+    // Digits name a tournament: its id or its target's id, never a longer id that contains them.
+    if (filter.bNameIsNumber)
+        return EqualsNumber(pTrid, filter.uNameNumber) || EqualsNumber(pTarget, filter.uNameNumber);
+    return ContainsText(pTrid, filter.strName, filter.bNameNumberText) ||
+           ContainsText(pTarget, filter.strName, filter.bNameNumberText);
+}
+
+bool CLobbyGamesSelectorMttScheduleRecords::HasTicket(const CKtvVariant& record,
+                                                      ktvpokerlib::IKtvPokerDBTournamentTicketsTable* pTickets)
+{
+    if (!pTickets)
+        return false;
+    const CKtvVariant* pTags = dbread::Find(record, "tournamentTags");
+    static const CKtvVariant::VariantVector NO_TAGS;
+    return pTickets->GetTicketsCount(TournamentId(record), dbread::Int64(dbread::Find(record, "buyIn")),
+                                     dbread::IsVector(pTags) ? pTags->AsVector() : NO_TAGS, true, false, true) > 0;
+}
+
+bool CLobbyGamesSelectorMttScheduleRecords::HasPartnerLink(const CKtvVariant& record, const char* pszKind,
+                                                           const TKtvString<char>& strPartner)
+{
+    const CKtvVariant* pLinks = dbread::Find(record, "extraLinks");
+    const CKtvVariant* pLink = pLinks ? dbread::Find(*pLinks, pszKind) : nullptr;
+    if (!pLink)
+        return false;
+    if (dbread::IsMap(pLink))
+        return LinkIn(*pLink, strPartner);
+    if (pLink->GetType() != CKtvVariant::Type::STRING)
+        return false;
+    CKtvVariant parsed;
+    dbread::ParseJsonText(pLink->AsString(), parsed);
+    return dbread::IsMap(&parsed) && LinkIn(parsed, strPartner);
+}
+
+void CLobbyGamesSelectorMttScheduleRecords::ResolveLinks(CKtvVariant& record, const TKtvString<char>& strPartner)
+{
+    const CKtvVariant* pLinks = dbread::IsMap(&record) ? dbread::Find(record, "extraLinks") : nullptr;
+    if (!pLinks)
+        return;
+    // A map link is read cheaply by the row; only a text needs its parse done once here.
+    auto isText = [pLinks](const char* pszKind) {
+        const CKtvVariant* pLink = dbread::Find(*pLinks, pszKind);
+        return pLink && pLink->GetType() == CKtvVariant::Type::STRING;
+    };
+    if (isText("twitch"))
+        record.AddToMap(KEY_LINK_TWITCH, CKtvVariant(HasPartnerLink(record, "twitch", strPartner)));
+    if (isText("promo"))
+        record.AddToMap(KEY_LINK_PROMO, CKtvVariant(HasPartnerLink(record, "promo", strPartner)));
+}
+
+bool CLobbyGamesSelectorMttScheduleRecords::HasLink(const CKtvVariant& record, const char* pszFlag,
+                                                    const char* pszKind, const TKtvString<char>& strPartner)
+{
+    if (!dbread::Find(record, "extraLinks"))
+        return false;
+    if (const CKtvVariant* pFlag = dbread::Find(record, pszFlag))
+        return dbread::Bool(pFlag);
+    return HasPartnerLink(record, pszKind, strPartner);
+}
+
+bool CLobbyGamesSelectorMttScheduleRecords::HasTag(const CKtvVariant& record, const char* pszTag)
+{
+    const CKtvVariant* pTags = dbread::Find(record, "tournamentTags");
+    if (!dbread::IsVector(pTags))
+        return false;
+    return std::any_of(pTags->AsVector().begin(), pTags->AsVector().end(), [&](const auto& spTag) {
+        return spTag && spTag->GetType() == CKtvVariant::Type::STRING && spTag->AsString() == pszTag;
+    });
+}
+
+uint64_t CLobbyGamesSelectorMttScheduleRecords::TournamentId(const CKtvVariant& record)
+{
+    return dbread::UInt64(dbread::Find(record, "trid"));
+}
