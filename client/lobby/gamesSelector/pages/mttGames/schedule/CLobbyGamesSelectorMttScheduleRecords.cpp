@@ -294,6 +294,14 @@ int64_t CLobbyGamesSelectorMttScheduleRecords::SaturatingAdd(int64_t llA, int64_
     return llSum;
 }
 
+int64_t CLobbyGamesSelectorMttScheduleRecords::SaturatingSub(int64_t llA, int64_t llB)
+{
+    int64_t llDifference = 0;
+    if (__builtin_sub_overflow(llA, llB, &llDifference))
+        return llB < 0 ? INT64_HIGHEST : INT64_LOWEST;
+    return llDifference;
+}
+
 int64_t CLobbyGamesSelectorMttScheduleRecords::PrizePoolWithBounties(const CKtvVariant& record)
 {
     const CKtvVariant* pPool = Field(record, KEY_prizePool);

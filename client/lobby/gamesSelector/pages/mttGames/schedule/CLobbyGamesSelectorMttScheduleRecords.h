@@ -86,6 +86,7 @@ public:
     // The prize pool with the bounties (added only to an existing prize pool), saturating at the int64 ends.
     static int64_t PrizePoolWithBounties(const CKtvVariant& record);
     static int64_t SaturatingAdd(int64_t llA, int64_t llB);
+    static int64_t SaturatingSub(int64_t llA, int64_t llB);
 
     // An empty or inactive filter for anything but a non-empty map.
     static SFilter ReadFilter(const CKtvVariant& filter);
