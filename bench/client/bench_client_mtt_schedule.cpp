@@ -183,13 +183,13 @@ void WorkerPass(benchmark::State& state)
 void PublishHold(benchmark::State& state)
 {
     SFixture fixture(2000);
-    Clock::time_point tpFiltered;
+    Clock::time_point tpLocking;
     double dHold = 0;
     fixture.upProvider->SetPassHookForTesting([&](int nStep) {
-        if (nStep == Provider::PASS_STEP_FILTERED)
-            tpFiltered = Clock::now();
+        if (nStep == Provider::PASS_STEP_LOCKING)
+            tpLocking = Clock::now();
         else if (nStep == Provider::PASS_STEP_PUBLISHED)
-            dHold = std::chrono::duration<double>(Clock::now() - tpFiltered).count();
+            dHold = std::chrono::duration<double>(Clock::now() - tpLocking).count();
     });
     std::vector<CKtvVariant> vecA;
     fixture.spDatabase->tournaments.GetMttValidList(CKtvVariant(), vecA);
@@ -280,7 +280,7 @@ void RowFill(benchmark::State& state)
 } // namespace
 
 BENCHMARK(WorkerPass)->Name(PASS_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(PublishHold)->Name(PUBLISH_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(PublishHold)->Name(PUBLISH_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(StopDuringSort)->Name(STOP_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(RowFill)->Name(ROWS_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -201,8 +201,7 @@ public:
     void ReMeasure() override;
     int GetBaseLine() const override;
     void Lock() override;
-    // The stage lock when no other thread holds it; false at once otherwise.
-    bool TryLock();
+    bool TryLock() override;
     void Unlock() override;
     void* QueryInterface(eDisplayObjectInterfaces id) override;
     int PostFrameworkMessage(int id, const CKtvVariant& payload) override;

@@ -22,6 +22,8 @@ public:
     // Where the stage is shown on its window (window-client coordinates: left, top, right, bottom).
     virtual const TRect<int>& GetViewport() const = 0;
     virtual bool SetViewport(const TRect<int>& viewport) = 0;
+    // The stage lock (see Lock) when no other thread holds it; false at once otherwise.
+    virtual bool TryLock() = 0;
 
     // Lookups in the registry by name. Raw results are valid only while the tree is unchanged; callers off the
     // render thread hold the stage lock around a lookup and the use of its result.

@@ -64,6 +64,8 @@ public:
         PASS_STEP_PINNED_SORTED = 5,
         PASS_STEP_SORTED = 6,
         PASS_STEP_FILTERED = 7,
+        // About to take the stage lock for the publish.
+        PASS_STEP_LOCKING = 70,
         PASS_STEP_PUBLISHED = 8,
         PASS_STEP_POSTED = 9,
         // Before each comparison of a sort made by the pass.
@@ -230,8 +232,10 @@ private:
     void StartWorker();
     SPassInput TakePassInput();
     // A filtered part of a list gives the whole list's indexes of its records and column 0's run cutoff.
+    // Keys taken already, one per record, are used as they are.
     bool SortWith(Records& vecRecords, const SPassInput& input, const std::vector<uint32_t>* pIndexes = nullptr,
-                  const CLobbyGamesSelectorMttScheduleRecords::SRunCutoff* pCutoff = nullptr);
+                  const CLobbyGamesSelectorMttScheduleRecords::SRunCutoff* pCutoff = nullptr,
+                  std::vector<CLobbyGamesSelectorMttScheduleRecords::SSortKey>* pKeys = nullptr);
     // Swaps the lists in; they hold the lists shown before afterwards.
     bool Publish(Records& vecPinned, Records& vecMain, const SPassInput& input);
     void ReleaseDroppedLists();

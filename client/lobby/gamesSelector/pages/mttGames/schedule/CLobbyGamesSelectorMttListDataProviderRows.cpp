@@ -119,7 +119,8 @@ int CLobbyGamesSelectorMttListDataProvider::GetDynamicTimeForLateReg(uint64_t uL
         return -1;
     // Signed: an end already passed counts as 0 left, never as a wrapped difference.
     const int64_t llLeft =
-        std::max<int64_t>(0, static_cast<int64_t>(uLateRegistrationEnd) - CDateTimeUtil::GetTimestamp());
+        std::max<int64_t>(0, RecordRules::SaturatingSub(static_cast<int64_t>(uLateRegistrationEnd),
+                                                                 CDateTimeUtil::GetTimestamp()));
     return llLeft <= m_nLateRegWindow ? static_cast<int>(llLeft) : -1;
 }
 
@@ -148,12 +149,12 @@ void CLobbyGamesSelectorMttListDataProvider::GetTournamentFirstColumnData(const 
         } else if (bCloses && llCloses != 0 && llCloses < llStart && llCloses > llNow) {
             colorOut = m_colors.firstColumnAvailableBack;
             strLabelOut = m_texts.regClosesIn;
-            strTextOut = Duration(llCloses - llNow);
+            strTextOut = Duration(RecordRules::SaturatingSub(llCloses, llNow));
         } else {
             colorOut = bCloses && llCloses >= llStart ? m_colors.firstColumnAvailableBack
                                                       : m_colors.firstColumnClosedRegBack;
             strLabelOut = m_texts.startsIn;
-            strTextOut = Duration(llStart - llNow);
+            strTextOut = Duration(RecordRules::SaturatingSub(llStart, llNow));
         }
         return;
     }
@@ -161,7 +162,7 @@ void CLobbyGamesSelectorMttListDataProvider::GetTournamentFirstColumnData(const 
         colorOut = m_colors.firstColumnClosedRegBack;
         strLabelOut = m_texts.ranFor;
         if (const CKtvVariant* pEnded = dbread::Find(record, "tournamentEnded"); dbread::IsScalar(pEnded))
-            strTextOut = Duration(RecordRules::SaturatingAdd(dbread::Int64(pEnded), -llStart));
+            strTextOut = Duration(RecordRules::SaturatingSub(dbread::Int64(pEnded), llStart));
         return;
     }
     const CKtvVariant* pEntry = dbread::Find(record, "entryAllowed");
@@ -173,13 +174,13 @@ void CLobbyGamesSelectorMttListDataProvider::GetTournamentFirstColumnData(const 
             strTextOut = CDateTimeUtil::FormatTimeLeft(nLeft, false, true);
             uLateRegistrationEndOut = static_cast<uint64_t>(llCloses);
         } else {
-            strTextOut = Duration(llCloses - llNow);
+            strTextOut = Duration(RecordRules::SaturatingSub(llCloses, llNow));
         }
         return;
     }
     colorOut = m_colors.firstColumnClosedRegBack;
     strLabelOut = m_texts.runningFor;
-    strTextOut = Duration(RecordRules::SaturatingAdd(llNow, -llStart));
+    strTextOut = Duration(RecordRules::SaturatingSub(llNow, llStart));
 }
 
 void CLobbyGamesSelectorMttListDataProvider::SetupNormalRowData(int nPosition, libzarn::IDisplayObject* pRow)
@@ -385,7 +386,8 @@ void CLobbyGamesSelectorMttListDataProvider::OnLateRegItemTimeUpdateEventHandler
     const uint64_t uEnd = dbread::UInt64(&tag);
     const int64_t llLeft = uEnd > static_cast<uint64_t>(INT64_MAX)
                                ? INT64_MAX
-                               : std::max<int64_t>(0, static_cast<int64_t>(uEnd) - CDateTimeUtil::GetTimestamp());
+                               : std::max<int64_t>(0, RecordRules::SaturatingSub(static_cast<int64_t>(uEnd),
+                                                                                 CDateTimeUtil::GetTimestamp()));
     libzarn::TRect<int> bounds;
     pCell->GetBounds(pCell->GetParent(), bounds);
     const int nRight = bounds.right;

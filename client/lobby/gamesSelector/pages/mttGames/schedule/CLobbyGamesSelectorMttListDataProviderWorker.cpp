@@ -11,7 +11,7 @@
 #include <string>
 
 #include "client/lobby/gamesSelector/pages/mttGames/schedule/ILobbyGamesSelectorMttScheduleOwner.h"
-#include "framework/stage/CStage.h"
+#include "framework/stage/IStage.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
@@ -141,30 +141,35 @@ bool CLobbyGamesSelectorMttListDataProvider::RunDataUpdatePass()
         return abandon();
     // The filter keeps records in their order, so the kept ones are sorted alone: a stable sort gives them the
     // order they have in the sorted whole, and column 0's run ends where it ends in the whole.
+    // Links are resolved once per shown record here, not at every row fill. One walk over the whole list filters,
+    // resolves the kept records' links and takes their sort keys.
+    for (CKtvVariant& record : vecPinned)
+        RecordRules::ResolveLinks(record, m_strPartnerId);
     if (input.filter.bActive) {
         const RecordRules::SRunCutoff cutoff = input.nColumn == 0 ? RecordRules::FindRunCutoff(vecMain, input.llNow)
                                                                   : RecordRules::SRunCutoff();
         std::vector<uint32_t> vecIndexes;
+        std::vector<RecordRules::SSortKey> vecKeys;
         vecFiltered.reserve(vecMain.size());
         for (uint32_t n = 0; n < vecMain.size() && !Aborted(); ++n) {
-            if (RecordRules::PassesFilter(vecMain[n], input.filter, m_pTickets)) {
-                vecFiltered.push_back(std::move(vecMain[n]));
-                vecIndexes.push_back(n);
-            }
+            CKtvVariant& record = vecMain[n];
+            if (!RecordRules::PassesFilter(record, input.filter, m_pTickets))
+                continue;
+            RecordRules::ResolveLinks(record, m_strPartnerId);
+            vecKeys.push_back(RecordRules::MakeSortKey(record, input.nColumn, input.llNow));
+            vecFiltered.push_back(std::move(record));
+            vecIndexes.push_back(n);
         }
-        SortWith(vecFiltered, input, &vecIndexes, &cutoff);
+        SortWith(vecFiltered, input, &vecIndexes, &cutoff, &vecKeys);
     } else {
         vecFiltered = std::move(vecMain);
+        for (CKtvVariant& record : vecFiltered)
+            RecordRules::ResolveLinks(record, m_strPartnerId);
         SortWith(vecFiltered, input);
     }
     Hook(PASS_STEP_SORTED);
     if (Aborted())
         return abandon();
-    // Links are resolved once per shown record here, not at every row fill.
-    for (Records* pList : {&vecFiltered, &vecPinned}) {
-        for (CKtvVariant& record : *pList)
-            RecordRules::ResolveLinks(record, m_strPartnerId);
-    }
     Hook(PASS_STEP_FILTERED);
     if (Aborted() || !Stage())
         return abandon();
@@ -254,17 +259,22 @@ bool CLobbyGamesSelectorMttListDataProvider::SortRecords(Records& vecRecords)
 
 bool CLobbyGamesSelectorMttListDataProvider::SortWith(Records& vecRecords, const SPassInput& input,
                                                       const std::vector<uint32_t>* pIndexes,
-                                                      const CLobbyGamesSelectorMttScheduleRecords::SRunCutoff* pCutoff)
+                                                      const CLobbyGamesSelectorMttScheduleRecords::SRunCutoff* pCutoff,
+                                                      std::vector<CLobbyGamesSelectorMttScheduleRecords::SSortKey>* pKeys)
 {
     if (input.nColumn < 0 || input.nColumn >= RecordRules::SORT_COLUMNS || vecRecords.size() < 2)
         return true;
     // Decorate: every key once, with the pass's now.
     std::vector<RecordRules::SSortKey> vecKeys;
-    vecKeys.reserve(vecRecords.size());
-    for (const CKtvVariant& record : vecRecords) {
-        if (Aborted())
-            return false;
-        vecKeys.push_back(RecordRules::MakeSortKey(record, input.nColumn, input.llNow));
+    if (pKeys && pKeys->size() == vecRecords.size()) {
+        vecKeys.swap(*pKeys);
+    } else {
+        vecKeys.reserve(vecRecords.size());
+        for (const CKtvVariant& record : vecRecords) {
+            if (Aborted())
+                return false;
+            vecKeys.push_back(RecordRules::MakeSortKey(record, input.nColumn, input.llNow));
+        }
     }
     std::vector<uint32_t> vecOrder(vecRecords.size());
     std::iota(vecOrder.begin(), vecOrder.end(), 0u);
@@ -324,13 +334,8 @@ bool CLobbyGamesSelectorMttListDataProvider::LockStageUnlessStopped(libzarn::ISt
 {
     if (!pStage)
         return true;
-    auto* pTryable = dynamic_cast<libzarn::CStage*>(pStage);
-    if (!pTryable) {
-        pStage->Lock();
-        return true;
-    }
     // A stop asked by a thread that holds the stage lock is never waited for here.
-    while (!pTryable->TryLock()) {
+    while (!pStage->TryLock()) {
         if (Aborted() || (m_pAbortEvent && KtvWaitForSingleEvent(m_pAbortEvent, STAGE_LOCK_RETRY_MS) == KTV_WAIT_SIGNALED))
             return false;
     }
@@ -344,6 +349,7 @@ bool CLobbyGamesSelectorMttListDataProvider::LockStageUnlessStopped(libzarn::ISt
 bool CLobbyGamesSelectorMttListDataProvider::Publish(Records& vecPinned, Records& vecMain, const SPassInput& input)
 {
     libzarn::IStage* pStage = Stage();
+    Hook(PASS_STEP_LOCKING);
     if (!pStage || !LockStageUnlessStopped(pStage))
         return false;
     m_vecPinned.swap(vecPinned);

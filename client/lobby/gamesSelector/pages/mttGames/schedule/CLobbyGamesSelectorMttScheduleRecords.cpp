@@ -17,6 +17,35 @@ namespace {
 constexpr int64_t INT64_LOWEST = std::numeric_limits<int64_t>::min();
 constexpr int64_t INT64_HIGHEST = std::numeric_limits<int64_t>::max();
 
+// A record's value under a key; the keys are made once, not at every look-up of a pass.
+const CKtvVariant* Field(const CKtvVariant& record, const TKtvString<char>& strKey)
+{
+    if (record.GetType() != CKtvVariant::Type::MAP)
+        return nullptr;
+    const CKtvVariant::VariantMap& entries = record.AsMap();
+    const auto it = entries.find(strKey);
+    return it == entries.end() ? nullptr : it->second.get();
+}
+
+const TKtvString<char> KEY_buyIn("buyIn");
+const TKtvString<char> KEY_count("count");
+const TKtvString<char> KEY_durationEstimateSeconds("durationEstimateSeconds");
+const TKtvString<char> KEY_entryAllowed("entryAllowed");
+const TKtvString<char> KEY_extraLinks("extraLinks");
+const TKtvString<char> KEY_game("game");
+const TKtvString<char> KEY_prizePool("prizePool");
+const TKtvString<char> KEY_rebuyRules("rebuyRules");
+const TKtvString<char> KEY_registrationCloses("registrationCloses");
+const TKtvString<char> KEY_running("running");
+const TKtvString<char> KEY_seats("seats");
+const TKtvString<char> KEY_targetTournament("targetTournament");
+const TKtvString<char> KEY_time("time");
+const TKtvString<char> KEY_tname("tname");
+const TKtvString<char> KEY_totalBountyPrizes("totalBountyPrizes");
+const TKtvString<char> KEY_tournamentStatus("tournamentStatus");
+const TKtvString<char> KEY_tournamentTags("tournamentTags");
+const TKtvString<char> KEY_trid("trid");
+
 bool IsText(const CKtvVariant* pValue, const char* pszText)
 {
     return pValue && pValue->GetType() == CKtvVariant::Type::STRING && pValue->AsString() == pszText;
@@ -99,7 +128,7 @@ bool MatchesTag(const CKtvVariant& record, const CKtvVariant& tags, const TKtvSt
             return true;
     }
     if (strTag == "addon") {
-        const CKtvVariant* pRules = dbread::Find(record, "rebuyRules");
+        const CKtvVariant* pRules = Field(record, KEY_rebuyRules);
         return pRules && dbread::Find(*pRules, "addon");
     }
     if (strTag == "ticketsowned")
@@ -117,29 +146,29 @@ bool LinkIn(const CKtvVariant& links, const TKtvString<char>& strPartner)
 
 bool CLobbyGamesSelectorMttScheduleRecords::HasStarted(const CKtvVariant& record, int64_t llNow)
 {
-    const CKtvVariant* pRunning = dbread::Find(record, "running");
+    const CKtvVariant* pRunning = Field(record, KEY_running);
     if (!dbread::IsScalar(pRunning))
         return false;
     if (pRunning->AsBool()) {
-        const CKtvVariant* pTime = dbread::Find(record, "time");
+        const CKtvVariant* pTime = Field(record, KEY_time);
         return dbread::IsNumber(pTime) && pTime->AsInt64() < llNow;
     }
-    return IsText(dbread::Find(record, "tournamentStatus"), "ON_BREAK");
+    return IsText(Field(record, KEY_tournamentStatus), "ON_BREAK");
 }
 
 uint64_t CLobbyGamesSelectorMttScheduleRecords::TimeForSort(const CKtvVariant& record, int64_t llNow)
 {
-    if (IsText(dbread::Find(record, "tournamentStatus"), "ENDED"))
+    if (IsText(Field(record, KEY_tournamentStatus), "ENDED"))
         return SORT_TIME_ENDED;
     if (HasStarted(record, llNow)) {
-        const CKtvVariant* pCloses = dbread::Find(record, "registrationCloses");
-        const CKtvVariant* pEntry = dbread::Find(record, "entryAllowed");
+        const CKtvVariant* pCloses = Field(record, KEY_registrationCloses);
+        const CKtvVariant* pEntry = Field(record, KEY_entryAllowed);
         if (!dbread::IsScalar(pCloses) || dbread::Int64(pCloses) <= llNow || (pEntry && !dbread::Bool(pEntry)))
             return SORT_TIME_LATE_REG_OVER;
     }
     if (HasTag(record, "private"))
         return SORT_TIME_PRIVATE;
-    return dbread::UInt64(dbread::Find(record, "time"));
+    return dbread::UInt64(Field(record, KEY_time));
 }
 
 CLobbyGamesSelectorMttScheduleRecords::SSortKey
@@ -149,30 +178,30 @@ CLobbyGamesSelectorMttScheduleRecords::MakeSortKey(const CKtvVariant& record, in
     switch (nColumn) {
     case 0: {
         key.uTime = TimeForSort(record, llNow);
-        key.llBuyIn = dbread::Int64(dbread::Find(record, "buyIn"));
+        key.llBuyIn = dbread::Int64(Field(record, KEY_buyIn));
         // Only the leading run of started tournaments reads its registration end.
-        const CKtvVariant* pTime = dbread::Find(record, "time");
+        const CKtvVariant* pTime = Field(record, KEY_time);
         key.bStartedRun = !pTime || dbread::Int64(pTime) <= llNow;
         if (key.bStartedRun)
-            key.llRegistrationCloses = dbread::Int64(dbread::Find(record, "registrationCloses"));
+            key.llRegistrationCloses = dbread::Int64(Field(record, KEY_registrationCloses));
         break;
     }
     case 1: {
-        const CKtvVariant* pName = dbread::Find(record, "tname");
+        const CKtvVariant* pName = Field(record, KEY_tname);
         key.strName = dbread::IsScalar(pName) ? Lower(dbread::String(pName)) : std::string();
         break;
     }
     case 2:
-        key.llBuyIn = dbread::Int64(dbread::Find(record, "buyIn"));
+        key.llBuyIn = dbread::Int64(Field(record, KEY_buyIn));
         break;
     case 3:
         key.llPrizePool = PrizePoolWithBounties(record);
         break;
     case 4:
-        key.nCount = dbread::Int(dbread::Find(record, "count"));
+        key.nCount = dbread::Int(Field(record, KEY_count));
         break;
     case 5:
-        key.nDuration = dbread::Int(dbread::Find(record, "durationEstimateSeconds"));
+        key.nDuration = dbread::Int(Field(record, KEY_durationEstimateSeconds));
         break;
     default:
         break;
@@ -185,28 +214,43 @@ CLobbyGamesSelectorMttScheduleRecords::FindRunCutoff(const std::vector<CKtvVaria
 {
     SRunCutoff cutoff;
     for (uint32_t n = 0; n < vecRecords.size(); ++n) {
-        const CKtvVariant* pTime = dbread::Find(vecRecords[n], "time");
-        if (!pTime || dbread::Int64(pTime) <= llNow)
-            continue;
-        // A key is never below the start time: a later start cannot beat the cutoff found so far.
-        if (cutoff.bAny && dbread::UInt64(pTime) > cutoff.key.uTime)
-            continue;
-        SSortKey key;
-        key.uTime = TimeForSort(vecRecords[n], llNow);
-        key.llBuyIn = dbread::Int64(dbread::Find(vecRecords[n], "buyIn"));
-        if (!cutoff.bAny || Less(key, cutoff.key, 0, true)) {
-            cutoff.bAny = true;
-            cutoff.key = key;
-            cutoff.nIndex = n;
+        AccountRunCutoff(vecRecords[n], n, llNow, cutoff);
+        // A plain start time later than now ends the run before every special key and after every start time
+        // not later than now: the exact cutoff no longer matters.
+        if (cutoff.bAny && cutoff.key.uTime < SORT_TIME_PRIVATE && llNow >= 0) {
+            cutoff.bPlain = true;
+            cutoff.uNow = static_cast<uint64_t>(llNow);
+            return cutoff;
         }
     }
     return cutoff;
+}
+
+void CLobbyGamesSelectorMttScheduleRecords::AccountRunCutoff(const CKtvVariant& record, uint32_t nIndex, int64_t llNow,
+                                                             SRunCutoff& cutoff)
+{
+    const CKtvVariant* pTime = Field(record, KEY_time);
+    if (!pTime || dbread::Int64(pTime) <= llNow)
+        return;
+    // A key is never below the start time: a later start cannot beat the cutoff found so far.
+    if (cutoff.bAny && dbread::UInt64(pTime) > cutoff.key.uTime)
+        return;
+    SSortKey key;
+    key.uTime = TimeForSort(record, llNow);
+    key.llBuyIn = dbread::Int64(Field(record, KEY_buyIn));
+    if (!cutoff.bAny || Less(key, cutoff.key, 0, true)) {
+        cutoff.bAny = true;
+        cutoff.key = key;
+        cutoff.nIndex = nIndex;
+    }
 }
 
 bool CLobbyGamesSelectorMttScheduleRecords::BeforeCutoff(const SSortKey& key, uint32_t nIndex, const SRunCutoff& cutoff)
 {
     if (!cutoff.bAny)
         return true;
+    if (cutoff.bPlain)
+        return key.uTime <= cutoff.uNow;
     if (Less(key, cutoff.key, 0, true))
         return true;
     return !Less(cutoff.key, key, 0, true) && nIndex < cutoff.nIndex;
@@ -250,12 +294,20 @@ int64_t CLobbyGamesSelectorMttScheduleRecords::SaturatingAdd(int64_t llA, int64_
     return llSum;
 }
 
+int64_t CLobbyGamesSelectorMttScheduleRecords::SaturatingSub(int64_t llA, int64_t llB)
+{
+    int64_t llDifference = 0;
+    if (__builtin_sub_overflow(llA, llB, &llDifference))
+        return llB < 0 ? INT64_HIGHEST : INT64_LOWEST;
+    return llDifference;
+}
+
 int64_t CLobbyGamesSelectorMttScheduleRecords::PrizePoolWithBounties(const CKtvVariant& record)
 {
-    const CKtvVariant* pPool = dbread::Find(record, "prizePool");
+    const CKtvVariant* pPool = Field(record, KEY_prizePool);
     if (!pPool)
         return 0;
-    return SaturatingAdd(dbread::Int64(pPool), dbread::Int64(dbread::Find(record, "totalBountyPrizes")));
+    return SaturatingAdd(dbread::Int64(pPool), dbread::Int64(Field(record, KEY_totalBountyPrizes)));
 }
 
 CLobbyGamesSelectorMttScheduleRecords::SFilter CLobbyGamesSelectorMttScheduleRecords::ReadFilter(const CKtvVariant& filter)
@@ -307,12 +359,12 @@ bool CLobbyGamesSelectorMttScheduleRecords::PassesFilter(const CKtvVariant& reco
         return false;
     // Each criterion looks its key up only when the filter names it.
     if (filter.bSeats) {
-        const CKtvVariant* pSeats = dbread::Find(record, "seats");
+        const CKtvVariant* pSeats = Field(record, KEY_seats);
         if (pSeats && dbread::Int(pSeats) != filter.nSeats)
             return false;
     }
     if (!filter.vecBuyIns.empty()) {
-        if (const CKtvVariant* pBuyIn = dbread::Find(record, "buyIn")) {
+        if (const CKtvVariant* pBuyIn = Field(record, KEY_buyIn)) {
             const int64_t llBuyIn = dbread::Int64(pBuyIn);
             if (std::none_of(filter.vecBuyIns.begin(), filter.vecBuyIns.end(),
                              [&](const auto& range) { return llBuyIn >= range.first && llBuyIn <= range.second; }))
@@ -320,13 +372,13 @@ bool CLobbyGamesSelectorMttScheduleRecords::PassesFilter(const CKtvVariant& reco
         }
     }
     if (filter.bGame) {
-        const CKtvVariant* pGame = dbread::Find(record, "game");
+        const CKtvVariant* pGame = Field(record, KEY_game);
         if (pGame && dbread::String(pGame) != filter.strGame)
             return false;
     }
     if (filter.vecTags.empty() && filter.vecTagsExclude.empty())
         return true;
-    const CKtvVariant* pTags = dbread::Find(record, "tournamentTags");
+    const CKtvVariant* pTags = Field(record, KEY_tournamentTags);
     if (!dbread::IsVector(pTags))
         return true;
     for (const TKtvString<char>& strTag : filter.vecTags) {
@@ -342,10 +394,10 @@ bool CLobbyGamesSelectorMttScheduleRecords::PassesFilter(const CKtvVariant& reco
 
 bool CLobbyGamesSelectorMttScheduleRecords::PassesName(const CKtvVariant& record, const SFilter& filter)
 {
-    if (ContainsText(dbread::Find(record, "tname"), filter.strName))
+    if (ContainsText(Field(record, KEY_tname), filter.strName))
         return true;
-    const CKtvVariant* pTrid = dbread::Find(record, "trid");
-    const CKtvVariant* pTarget = dbread::Find(record, "targetTournament");
+    const CKtvVariant* pTrid = Field(record, KEY_trid);
+    const CKtvVariant* pTarget = Field(record, KEY_targetTournament);
     // Digits name a tournament: its id or its target's id, never a longer id that contains them.
     if (filter.bNameIsNumber)
         return EqualsNumber(pTrid, filter.uNameNumber) || EqualsNumber(pTarget, filter.uNameNumber);
@@ -358,16 +410,16 @@ bool CLobbyGamesSelectorMttScheduleRecords::HasTicket(const CKtvVariant& record,
 {
     if (!pTickets)
         return false;
-    const CKtvVariant* pTags = dbread::Find(record, "tournamentTags");
+    const CKtvVariant* pTags = Field(record, KEY_tournamentTags);
     static const CKtvVariant::VariantVector NO_TAGS;
-    return pTickets->GetTicketsCount(TournamentId(record), dbread::Int64(dbread::Find(record, "buyIn")),
+    return pTickets->GetTicketsCount(TournamentId(record), dbread::Int64(Field(record, KEY_buyIn)),
                                      dbread::IsVector(pTags) ? pTags->AsVector() : NO_TAGS, true, false, true) > 0;
 }
 
 bool CLobbyGamesSelectorMttScheduleRecords::HasPartnerLink(const CKtvVariant& record, const char* pszKind,
                                                            const TKtvString<char>& strPartner)
 {
-    const CKtvVariant* pLinks = dbread::Find(record, "extraLinks");
+    const CKtvVariant* pLinks = Field(record, KEY_extraLinks);
     const CKtvVariant* pLink = pLinks ? dbread::Find(*pLinks, pszKind) : nullptr;
     if (!pLink)
         return false;
@@ -382,7 +434,7 @@ bool CLobbyGamesSelectorMttScheduleRecords::HasPartnerLink(const CKtvVariant& re
 
 void CLobbyGamesSelectorMttScheduleRecords::ResolveLinks(CKtvVariant& record, const TKtvString<char>& strPartner)
 {
-    const CKtvVariant* pLinks = dbread::IsMap(&record) ? dbread::Find(record, "extraLinks") : nullptr;
+    const CKtvVariant* pLinks = dbread::IsMap(&record) ? Field(record, KEY_extraLinks) : nullptr;
     if (!pLinks)
         return;
     // A map link is read cheaply by the row; only a text needs its parse done once here.
@@ -399,7 +451,7 @@ void CLobbyGamesSelectorMttScheduleRecords::ResolveLinks(CKtvVariant& record, co
 bool CLobbyGamesSelectorMttScheduleRecords::HasLink(const CKtvVariant& record, const char* pszFlag,
                                                     const char* pszKind, const TKtvString<char>& strPartner)
 {
-    if (!dbread::Find(record, "extraLinks"))
+    if (!Field(record, KEY_extraLinks))
         return false;
     if (const CKtvVariant* pFlag = dbread::Find(record, pszFlag))
         return dbread::Bool(pFlag);
@@ -408,7 +460,7 @@ bool CLobbyGamesSelectorMttScheduleRecords::HasLink(const CKtvVariant& record, c
 
 bool CLobbyGamesSelectorMttScheduleRecords::HasTag(const CKtvVariant& record, const char* pszTag)
 {
-    const CKtvVariant* pTags = dbread::Find(record, "tournamentTags");
+    const CKtvVariant* pTags = Field(record, KEY_tournamentTags);
     if (!dbread::IsVector(pTags))
         return false;
     return std::any_of(pTags->AsVector().begin(), pTags->AsVector().end(), [&](const auto& spTag) {
@@ -418,5 +470,5 @@ bool CLobbyGamesSelectorMttScheduleRecords::HasTag(const CKtvVariant& record, co
 
 uint64_t CLobbyGamesSelectorMttScheduleRecords::TournamentId(const CKtvVariant& record)
 {
-    return dbread::UInt64(dbread::Find(record, "trid"));
+    return dbread::UInt64(Field(record, KEY_trid));
 }

@@ -61,6 +61,9 @@ public:
         bool bAny = false;
         SSortKey key;
         uint32_t nIndex = 0;
+        // Some tournament after now has a plain start time: exactly the keys not later than now lie before it.
+        bool bPlain = false;
+        uint64_t uNow = 0;
     };
 
     // Started as the tournaments table means it, at that now: running with a start before now, or on a break.
@@ -74,6 +77,8 @@ public:
     static bool Less(const SSortKey& a, const SSortKey& b, int nColumn, bool bAscending);
     // Found over the whole list, so that a filtered part sorted alone has the run the whole list would have.
     static SRunCutoff FindRunCutoff(const std::vector<CKtvVariant>& vecRecords, int64_t llNow);
+    // One record of the whole list at that index taken into the cutoff.
+    static void AccountRunCutoff(const CKtvVariant& record, uint32_t nIndex, int64_t llNow, SRunCutoff& cutoff);
     // A key at that index of the whole list sorts before the cutoff.
     static bool BeforeCutoff(const SSortKey& key, uint32_t nIndex, const SRunCutoff& cutoff);
     static bool LessByEstimatedDuration(int32_t nA, int32_t nB, bool bAscending);
@@ -81,6 +86,7 @@ public:
     // The prize pool with the bounties (added only to an existing prize pool), saturating at the int64 ends.
     static int64_t PrizePoolWithBounties(const CKtvVariant& record);
     static int64_t SaturatingAdd(int64_t llA, int64_t llB);
+    static int64_t SaturatingSub(int64_t llA, int64_t llB);
 
     // An empty or inactive filter for anything but a non-empty map.
     static SFilter ReadFilter(const CKtvVariant& filter);

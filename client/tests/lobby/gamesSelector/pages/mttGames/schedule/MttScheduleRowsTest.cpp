@@ -128,6 +128,9 @@ TEST_F(MttScheduleRowsTest, TheStartColumnNamesTheStartTheRegistrationEndOrTheRu
          COLOR_LATE_REG, "Late reg ends", Duration(360), false},
         {"ended", R"("time": )" + At(-120) + R"(, "tournamentStatus": "ENDED", "tournamentEnded": )" + At(-20),
          COLOR_CLOSED, "Ran for", Duration(6000), false},
+        {"ended, from the far past to the far future: the duration saturates",
+         R"("time": -9223372036854775808, "tournamentStatus": "ENDED", "tournamentEnded": 9223372036854775807)",
+         COLOR_CLOSED, "Ran for", Duration(INT_MAX), false},
         {"running, registration over", R"("time": )" + At(-30) + R"(, "running": true, "registrationCloses": )" +
                                            At(-1),
          COLOR_CLOSED, "Running for", Duration(1800), false},
