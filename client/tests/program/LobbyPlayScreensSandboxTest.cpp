@@ -170,8 +170,9 @@ TEST_F(LobbyPlayScreensCash, TheCashListTheBuyInAndTheFirstTurnMatchTheirReferen
             }
         }
         // The pot's chips pushed to the winner lie where the push's last step left them, which varies by a few
-        // pixels: their place below the board is painted over.
-        const Shot::Region pushedChips{540, 380, 670, 520};
+        // pixels: their place below the board (540, 380 to 670, 520 on the felt, scaled to the window) is painted
+        // over.
+        const Shot::Region pushedChips{576, 405, 715, 555};
         EXPECT_EQ(Shot::Check(player.TableLayout(), "lobby-play-cash-showdown", {pushedChips}), "");
     });
 }
