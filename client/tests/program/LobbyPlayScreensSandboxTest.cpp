@@ -1,7 +1,7 @@
 // The screens a player meets on the way from the lobby to the tables, each window's whole frame read back at a moment
 // the seeded deals and the player's own actions fix, against its reviewed reference: the cash list with a game
-// chosen, the table's buy-in, the hero's first turn before the flop, the first hand shown down, and heads-up
-// sit-and-gos at their finish, four tables open at once. The lobby's clock, which shows the time of day, is painted
+// chosen, the table's buy-in, the hero's first turn before the flop, the first hand shown down, four heads-up
+// sit-and-gos tiled on the screen at their first turns, and the same at their finish. The lobby's clock, which shows the time of day, is painted
 // over.
 
 #include <gtest/gtest.h>
@@ -185,9 +185,40 @@ bool ShowsPlace(const std::vector<std::string>& vecTexts)
     });
 }
 
-// Four heads-up sit-and-gos registered in one buy-in, played to their ends; the four windows, all open, read back
-// as each shows the hero's finishing place (its message box), in the order of their server tables.
-TEST_F(LobbyPlayScreens, FourHeadsUpSitAndGosAtTheirFinishMatchTheirReferences)
+// The tables in the order of their server tables.
+void SortByServerTable(std::vector<Player::Table>& vecTables)
+{
+    std::sort(vecTables.begin(), vecTables.end(), [](const Player::Table& a, const Player::Table& b) {
+        return a->GetHeldView().params.m_uTableId < b->GetHeldView().params.m_uTableId;
+    });
+}
+
+// The tiled windows' places, top row first, each row from the left; empty until every table has a window and no two
+// overlap.
+std::vector<libzarn::TRect<int>> TiledPlaces(const std::vector<Player::Table>& vecTables)
+{
+    std::vector<libzarn::TRect<int>> vecPlaces;
+    for (const Player::Table& spTable : vecTables) {
+        const auto frame = Player::WindowFrame(spTable);
+        if (!frame)
+            return {};
+        for (const libzarn::TRect<int>& other : vecPlaces)
+            if (frame->left < other.right && other.left < frame->right && frame->top < other.bottom &&
+                other.top < frame->bottom)
+                return {};
+        vecPlaces.push_back(*frame);
+    }
+    std::sort(vecPlaces.begin(), vecPlaces.end(), [](const libzarn::TRect<int>& a, const libzarn::TRect<int>& b) {
+        return a.top != b.top ? a.top < b.top : a.left < b.left;
+    });
+    return vecPlaces;
+}
+
+// Four heads-up sit-and-gos registered in one buy-in and tiled through a table's menu: the screen of the four tables
+// at each one's first turn for the hero, the tables in the order of their server tables from the top left; then
+// played to their ends, the four windows, all open, read back as each shows the hero's finishing place (its message
+// box), in the same order.
+TEST_F(LobbyPlayScreens, FourHeadsUpSitAndGosTiledAndAtTheirFinishMatchTheirReferences)
 {
     constexpr size_t TABLES = 4;
     Play([&](Player& player) {
@@ -195,6 +226,21 @@ TEST_F(LobbyPlayScreens, FourHeadsUpSitAndGosAtTheirFinishMatchTheirReferences)
             << "the buy-in's fourth count button and Play open four tables";
         std::vector<Player::Table> vecTables = player.SitAndGoTables();
         ASSERT_EQ(vecTables.size(), TABLES);
+        SortByServerTable(vecTables);
+        ASSERT_TRUE(Player::ArrangeTables(vecTables.front(), 2, 2))
+            << "the table's menu opens the tiling popup and its grid and Fit to grid close it";
+        std::vector<libzarn::TRect<int>> vecPlaces;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return (vecPlaces = TiledPlaces(vecTables)).size() == TABLES; }, 30s))
+            << "the four windows take places apart";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return std::all_of(vecTables.begin(), vecTables.end(), [&](const Player::Table& spTable) {
+                return !player.TurnShownAt(spTable, CALL_LIMIT).empty();
+            });
+        }, 90s)) << "each table comes to the hero's first turn";
+        std::vector<Shot::SPlaced> vecScreen;
+        for (size_t i = 0; i < TABLES; ++i)
+            vecScreen.push_back({vecTables[i]->GetHeldView().pLayoutStage, {vecPlaces[i].left, vecPlaces[i].top}, {}});
+        EXPECT_EQ(Shot::CheckScreen(vecScreen, "lobby-play-four-tiled-tables"), "");
         const auto fnFinished = [&](const Player::Table& spTable) {
             return ShowsPlace(Player::ShownTexts(Player::ModalOf(spTable), "appFullScreenMsgBox"));
         };
@@ -206,17 +252,10 @@ TEST_F(LobbyPlayScreens, FourHeadsUpSitAndGosAtTheirFinishMatchTheirReferences)
         }
         ASSERT_TRUE(std::all_of(vecTables.begin(), vecTables.end(), fnFinished))
             << "every table shows the hero's finishing place";
-        std::sort(vecTables.begin(), vecTables.end(), [](const Player::Table& a, const Player::Table& b) {
-            return a->GetHeldView().params.m_uTableId < b->GetHeldView().params.m_uTableId;
-        });
-        // The finish's message box alone, inside its rounded corners: the table behind it, which shows through
-        // them, is cleared as the last messages come.
-        constexpr int CORNER = 12;
+        // The whole window: the finish's message box over the table it cleared.
         for (size_t i = 0; i < TABLES; ++i) {
-            libzarn::IStage* pModal = Player::ModalOf(vecTables[i]);
-            Shot::Region rcBox = Shot::BoundsOf(pModal, "appFullScreenMsgBoxPanel");
-            rcBox = Shot::Region(rcBox.left + CORNER, rcBox.top + CORNER, rcBox.right - CORNER, rcBox.bottom - CORNER);
-            EXPECT_EQ(Shot::CheckRegion(pModal, "lobby-play-sit-and-go-finish-" + std::to_string(i + 1), rcBox), "");
+            EXPECT_EQ(Shot::Check(Player::ModalOf(vecTables[i]), "lobby-play-sit-and-go-finish-" + std::to_string(i + 1)),
+                      "");
         }
     });
 }
