@@ -1,8 +1,8 @@
 // The screens a player meets on the way from the lobby to the tables, each window's whole frame read back at a moment
 // the seeded deals and the player's own actions fix, against its reviewed reference: the cash list with a game
 // chosen, the table's buy-in, the hero's first turn before the flop, the first hand shown down, four heads-up
-// sit-and-gos tiled on the screen at their first turns, and the same at their finish. The lobby's clock, which shows the time of day, is painted
-// over.
+// sit-and-gos tiled on the screen at their first turns, and the same at their finish. The lobby's clock, which shows
+// the time of day, is painted over.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "client/tests/support/CSandboxBundleCdn.h"
@@ -25,6 +26,8 @@
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
 #include "client/tests/support/platform/CSandboxQuickWorld.h"
 #include "client/tests/support/platform/CSandboxScreenShot.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/stage/CStage.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "sandbox/support/CSandboxState.h"
@@ -185,12 +188,17 @@ bool ShowsPlace(const std::vector<std::string>& vecTexts)
     });
 }
 
-// The tables in the order of their server tables.
-void SortByServerTable(std::vector<Player::Table>& vecTables)
+// The tables in the order of the world's tables they show, which their hand numbers begin with: each world table
+// deals its own seeded hands, whichever server table the hero's registrations were given.
+void SortByWorldTable(std::vector<Player::Table>& vecTables)
 {
-    std::sort(vecTables.begin(), vecTables.end(), [](const Player::Table& a, const Player::Table& b) {
-        return a->GetHeldView().params.m_uTableId < b->GetHeldView().params.m_uTableId;
-    });
+    std::vector<std::pair<std::string, Player::Table>> vecNumbered;
+    for (const Player::Table& spTable : vecTables)
+        vecNumbered.emplace_back(Player::HandNumberShown(spTable), spTable);
+    std::sort(vecNumbered.begin(), vecNumbered.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < vecTables.size(); ++i)
+        vecTables[i] = vecNumbered[i].second;
 }
 
 // The tiled windows' places, top row first, each row from the left; empty until every table has a window and no two
@@ -214,10 +222,33 @@ std::vector<libzarn::TRect<int>> TiledPlaces(const std::vector<Player::Table>& v
     return vecPlaces;
 }
 
+// The seats' bet towers on the table's felt in its window's pixels, with a few pixels around them: four tables draw
+// their chips' offsets from one seeded sequence in the order they happen to draw them, so each run stacks them a
+// little differently.
+std::vector<Shot::Region> BetTowers(const Player::Table& spTable)
+{
+    constexpr int SEATS = 9;
+    constexpr int MARGIN = 6;
+    std::vector<Shot::Region> vecTowers;
+    libzarn::IStage* pGame = spTable->GetValidGameModuleMainStage();
+    for (int n = 0; n < SEATS; ++n) {
+        const std::string strId = "tablePlayerPos" + std::to_string(n) + "PotStack";
+        const auto rect = Player::WindowRect(pGame, [strId](libzarn::IStage* pStage) -> Player::Object {
+            const Player::Object spStack = pStage->GetDisplayObjectPtr(strId);
+            return spStack ? spStack->GetChildAt(1) : nullptr;
+        });
+        // A tall tower rises above its renderer's box: the region reaches as high again over it.
+        if (rect)
+            vecTowers.emplace_back(rect->left - MARGIN, rect->top - (rect->bottom - rect->top) - MARGIN,
+                                   rect->right + MARGIN, rect->bottom + MARGIN);
+    }
+    return vecTowers;
+}
+
 // Four heads-up sit-and-gos registered in one buy-in and tiled through a table's menu: the screen of the four tables
-// at each one's first turn for the hero, the tables in the order of their server tables from the top left; then
-// played to their ends, the four windows, all open, read back as each shows the hero's finishing place (its message
-// box), in the same order.
+// at each one's first turn for the hero, the tables in the order of the world's tables from the top left, their bet
+// towers painted over; then played to their ends, the four windows, all open, read back as each shows the hero's
+// finishing place (its message box), in the same order.
 TEST_F(LobbyPlayScreens, FourHeadsUpSitAndGosTiledAndAtTheirFinishMatchTheirReferences)
 {
     constexpr size_t TABLES = 4;
@@ -226,7 +257,6 @@ TEST_F(LobbyPlayScreens, FourHeadsUpSitAndGosTiledAndAtTheirFinishMatchTheirRefe
             << "the buy-in's fourth count button and Play open four tables";
         std::vector<Player::Table> vecTables = player.SitAndGoTables();
         ASSERT_EQ(vecTables.size(), TABLES);
-        SortByServerTable(vecTables);
         ASSERT_TRUE(Player::ArrangeTables(vecTables.front(), 2, 2))
             << "the table's menu opens the tiling popup and its grid and Fit to grid close it";
         std::vector<libzarn::TRect<int>> vecPlaces;
@@ -237,9 +267,11 @@ TEST_F(LobbyPlayScreens, FourHeadsUpSitAndGosTiledAndAtTheirFinishMatchTheirRefe
                 return !player.TurnShownAt(spTable, CALL_LIMIT).empty();
             });
         }, 90s)) << "each table comes to the hero's first turn";
+        SortByWorldTable(vecTables);
         std::vector<Shot::SPlaced> vecScreen;
         for (size_t i = 0; i < TABLES; ++i)
-            vecScreen.push_back({vecTables[i]->GetHeldView().pLayoutStage, {vecPlaces[i].left, vecPlaces[i].top}, {}});
+            vecScreen.push_back({vecTables[i]->GetHeldView().pLayoutStage, {vecPlaces[i].left, vecPlaces[i].top},
+                                 BetTowers(vecTables[i])});
         EXPECT_EQ(Shot::CheckScreen(vecScreen, "lobby-play-four-tiled-tables"), "");
         const auto fnFinished = [&](const Player::Table& spTable) {
             return ShowsPlace(Player::ShownTexts(Player::ModalOf(spTable), "appFullScreenMsgBox"));
@@ -254,8 +286,8 @@ TEST_F(LobbyPlayScreens, FourHeadsUpSitAndGosTiledAndAtTheirFinishMatchTheirRefe
             << "every table shows the hero's finishing place";
         // The whole window: the finish's message box over the table it cleared.
         for (size_t i = 0; i < TABLES; ++i) {
-            EXPECT_EQ(Shot::Check(Player::ModalOf(vecTables[i]), "lobby-play-sit-and-go-finish-" + std::to_string(i + 1)),
-                      "");
+            const std::string strName = "lobby-play-sit-and-go-finish-" + std::to_string(i + 1);
+            EXPECT_EQ(Shot::Check(Player::ModalOf(vecTables[i]), strName), "");
         }
     });
 }
