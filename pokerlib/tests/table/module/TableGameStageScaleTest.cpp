@@ -60,7 +60,11 @@ struct SOnFelt {
     int x, y;
 };
 constexpr SOnFelt kOnFelt[] = {
-    {"tablePlayerPos0", 565, 578}, {"tablePlayerPos1", 1043, 216}, {"tableCardsScene", 465, 298}, {"scalePot", 590, 412}};
+    {"tablePlayerPos0", 565, 578},
+    {"tablePlayerPos1", 1043, 216},
+    {"tableCardsScene", 465, 298},
+    {"scalePot", 590, 412},
+};
 
 std::string Text(const Rect& rc)
 {
@@ -119,7 +123,8 @@ TEST_F(TableGameStageScaleTest, TheStageKeepsItsDesignedUnitsAtTheViewportsRatio
         {{10, 20, 10, 20}, {0, 0}},          // nothing to show
     };
     for (const SCase& c : aCases)
-        EXPECT_EQ(CKtvPokerTableBase::GameStageSizeForViewport(c.rcViewport, {1280, 720}), c.size) << Text(c.rcViewport);
+        EXPECT_EQ(CKtvPokerTableBase::GameStageSizeForViewport(c.rcViewport, {1280, 720}), c.size)
+            << Text(c.rcViewport);
     // The game group's origin follows the felt's: on the middle of the width, a quarter of the extra height down.
     EXPECT_EQ(CKtvPokerTableBase::GameGroupOriginForStage({1280, 720}, {1280, 720}), (libzarn::TPoint<int>{0, 0}));
     EXPECT_EQ(CKtvPokerTableBase::GameGroupOriginForStage({1600, 720}, {1280, 720}), (libzarn::TPoint<int>{160, 0}));
