@@ -28,6 +28,7 @@
 #include "client/tests/support/platform/CSandboxScreenShot.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/CStage.h"
+#include "framework/window/IWindow.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "sandbox/support/CSandboxState.h"
@@ -222,6 +223,23 @@ std::vector<libzarn::TRect<int>> TiledPlaces(const std::vector<Player::Table>& v
     return vecPlaces;
 }
 
+// Whether the table's game stage shows in its window's size: the tile area reaches the table after its window took
+// the tile's size, and the stage is mapped to the window only then.
+bool GameStageFitsItsWindow(const Player::Table& spTable)
+{
+    libzarn::IStage* pGame = spTable->GetValidGameModuleMainStage();
+    const libzarn::IWindow* pWindow = pGame ? pGame->GetWindowDevice() : nullptr;
+    if (!pWindow)
+        return false;
+    const libzarn::TSize<int> size = pWindow->GetSize();
+    pGame->Lock();
+    const libzarn::TRect<int> viewport = pGame->GetViewport();
+    pGame->Unlock();
+    const bool bInside = viewport.left >= 0 && viewport.top >= 0 && viewport.right <= size.width &&
+                         viewport.bottom <= size.height;
+    return bInside && (viewport.right - viewport.left == size.width || viewport.bottom - viewport.top == size.height);
+}
+
 // The seats' bet towers on the table's felt in its window's pixels, with a few pixels around them: four tables draw
 // their chips' offsets from one seeded sequence in the order they happen to draw them, so each run stacks them a
 // little differently.
@@ -267,6 +285,9 @@ TEST_F(LobbyPlayScreens, FourHeadsUpSitAndGosTiledAndAtTheirFinishMatchTheirRefe
                 return !player.TurnShownAt(spTable, CALL_LIMIT).empty();
             });
         }, 90s)) << "each table comes to the hero's first turn";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return std::all_of(vecTables.begin(), vecTables.end(), GameStageFitsItsWindow);
+        }, 30s)) << "each table's felt shows in its tile";
         SortByWorldTable(vecTables);
         std::vector<Shot::SPlaced> vecScreen;
         for (size_t i = 0; i < TABLES; ++i)
