@@ -52,8 +52,10 @@ constexpr int CEDAR = 7102;
 constexpr long long CALL_LIMIT = 4 * 50;
 constexpr long long CALL_ANY = 1'000'000'000;
 constexpr int HEADS_UP = 7201;
-// A finished hand stays on the table this long before the next is dealt.
-constexpr int HAND_END_MS = 6000;
+// A finished hand stays on the table this long before the next is dealt: the sit-and-gos are read back at turns and
+// at their ends, which wait for nothing of it, and four played to their ends stay well within the sanitizer builds'
+// time-out.
+constexpr int HAND_END_MS = 2000;
 // At the cash table, time enough for the showdown to be found in the table's record, settle and be read back in the
 // slowest build (the sanitizer builds took more than six seconds).
 constexpr int SHOWDOWN_HAND_END_MS = 30000;
