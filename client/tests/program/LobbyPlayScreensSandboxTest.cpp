@@ -1,8 +1,8 @@
 // The screens a player meets on the way from the lobby to the tables, each window's whole frame read back at a moment
 // the seeded deals and the player's own actions fix, against its reviewed reference: the cash list with a game
-// chosen, the table's buy-in, the hero's first turn before the flop, the first hand shown down, and heads-up
-// sit-and-gos at their finish, four tables open at once. The lobby's clock, which shows the time of day, is painted
-// over.
+// chosen, the table's buy-in, the hero's first turn before the flop, the first hand shown down, four heads-up
+// sit-and-gos tiled on the screen at their first turns, and the same at their finish. The lobby's clock, which shows
+// the time of day, is painted over.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "client/tests/support/CSandboxBundleCdn.h"
@@ -25,6 +26,9 @@
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
 #include "client/tests/support/platform/CSandboxQuickWorld.h"
 #include "client/tests/support/platform/CSandboxScreenShot.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/stage/CStage.h"
+#include "framework/window/IWindow.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "sandbox/support/CSandboxState.h"
@@ -48,8 +52,10 @@ constexpr int CEDAR = 7102;
 constexpr long long CALL_LIMIT = 4 * 50;
 constexpr long long CALL_ANY = 1'000'000'000;
 constexpr int HEADS_UP = 7201;
-// A finished hand stays on the table this long before the next is dealt.
-constexpr int HAND_END_MS = 6000;
+// A finished hand stays on the table this long before the next is dealt: the sit-and-gos are read back at turns and
+// at their ends, which wait for nothing of it, and four played to their ends stay well within the sanitizer builds'
+// time-out.
+constexpr int HAND_END_MS = 2000;
 // At the cash table, time enough for the showdown to be found in the table's record, settle and be read back in the
 // slowest build (the sanitizer builds took more than six seconds).
 constexpr int SHOWDOWN_HAND_END_MS = 30000;
@@ -170,8 +176,9 @@ TEST_F(LobbyPlayScreensCash, TheCashListTheBuyInAndTheFirstTurnMatchTheirReferen
             }
         }
         // The pot's chips pushed to the winner lie where the push's last step left them, which varies by a few
-        // pixels: their place below the board is painted over.
-        const Shot::Region pushedChips{540, 380, 670, 520};
+        // pixels: their place below the board (540, 380 to 670, 520 on the felt, scaled to the window) is painted
+        // over.
+        const Shot::Region pushedChips{576, 405, 715, 555};
         EXPECT_EQ(Shot::Check(player.TableLayout(), "lobby-play-cash-showdown", {pushedChips}), "");
     });
 }
@@ -184,9 +191,85 @@ bool ShowsPlace(const std::vector<std::string>& vecTexts)
     });
 }
 
-// Four heads-up sit-and-gos registered in one buy-in, played to their ends; the four windows, all open, read back
-// as each shows the hero's finishing place (its message box), in the order of their server tables.
-TEST_F(LobbyPlayScreens, FourHeadsUpSitAndGosAtTheirFinishMatchTheirReferences)
+// The tables in the order of the world's tables they show, which their hand numbers begin with: each world table
+// deals its own seeded hands, whichever server table the hero's registrations were given.
+void SortByWorldTable(std::vector<Player::Table>& vecTables)
+{
+    std::vector<std::pair<std::string, Player::Table>> vecNumbered;
+    for (const Player::Table& spTable : vecTables)
+        vecNumbered.emplace_back(Player::HandNumberShown(spTable), spTable);
+    std::sort(vecNumbered.begin(), vecNumbered.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < vecTables.size(); ++i)
+        vecTables[i] = vecNumbered[i].second;
+}
+
+// The tiled windows' places, top row first, each row from the left; empty until every table has a window and no two
+// overlap.
+std::vector<libzarn::TRect<int>> TiledPlaces(const std::vector<Player::Table>& vecTables)
+{
+    std::vector<libzarn::TRect<int>> vecPlaces;
+    for (const Player::Table& spTable : vecTables) {
+        const auto frame = Player::WindowFrame(spTable);
+        if (!frame)
+            return {};
+        for (const libzarn::TRect<int>& other : vecPlaces)
+            if (frame->left < other.right && other.left < frame->right && frame->top < other.bottom &&
+                other.top < frame->bottom)
+                return {};
+        vecPlaces.push_back(*frame);
+    }
+    std::sort(vecPlaces.begin(), vecPlaces.end(), [](const libzarn::TRect<int>& a, const libzarn::TRect<int>& b) {
+        return a.top != b.top ? a.top < b.top : a.left < b.left;
+    });
+    return vecPlaces;
+}
+
+// Whether the table's game stage shows in its window's size: the tile area reaches the table after its window took
+// the tile's size, and the stage is mapped to the window only then.
+bool GameStageFitsItsWindow(const Player::Table& spTable)
+{
+    libzarn::IStage* pGame = spTable->GetValidGameModuleMainStage();
+    const libzarn::IWindow* pWindow = pGame ? pGame->GetWindowDevice() : nullptr;
+    if (!pWindow)
+        return false;
+    const libzarn::TSize<int> size = pWindow->GetSize();
+    pGame->Lock();
+    const libzarn::TRect<int> viewport = pGame->GetViewport();
+    pGame->Unlock();
+    const bool bInside = viewport.left >= 0 && viewport.top >= 0 && viewport.right <= size.width &&
+                         viewport.bottom <= size.height;
+    return bInside && (viewport.right - viewport.left == size.width || viewport.bottom - viewport.top == size.height);
+}
+
+// The seats' bet towers on the table's felt in its window's pixels, with a few pixels around them: four tables draw
+// their chips' offsets from one seeded sequence in the order they happen to draw them, so each run stacks them a
+// little differently.
+std::vector<Shot::Region> BetTowers(const Player::Table& spTable)
+{
+    constexpr int SEATS = 9;
+    constexpr int MARGIN = 6;
+    std::vector<Shot::Region> vecTowers;
+    libzarn::IStage* pGame = spTable->GetValidGameModuleMainStage();
+    for (int n = 0; n < SEATS; ++n) {
+        const std::string strId = "tablePlayerPos" + std::to_string(n) + "PotStack";
+        const auto rect = Player::WindowRect(pGame, [strId](libzarn::IStage* pStage) -> Player::Object {
+            const Player::Object spStack = pStage->GetDisplayObjectPtr(strId);
+            return spStack ? spStack->GetChildAt(1) : nullptr;
+        });
+        // A tall tower rises above its renderer's box: the region reaches as high again over it.
+        if (rect)
+            vecTowers.emplace_back(rect->left - MARGIN, rect->top - (rect->bottom - rect->top) - MARGIN,
+                                   rect->right + MARGIN, rect->bottom + MARGIN);
+    }
+    return vecTowers;
+}
+
+// Four heads-up sit-and-gos registered in one buy-in and tiled through a table's menu: the screen of the four tables
+// at each one's first turn for the hero, the tables in the order of the world's tables from the top left, their bet
+// towers painted over; then played to their ends, the four windows, all open, read back as each shows the hero's
+// finishing place (its message box), in the same order.
+TEST_F(LobbyPlayScreens, FourHeadsUpSitAndGosTiledAndAtTheirFinishMatchTheirReferences)
 {
     constexpr size_t TABLES = 4;
     Play([&](Player& player) {
@@ -194,6 +277,25 @@ TEST_F(LobbyPlayScreens, FourHeadsUpSitAndGosAtTheirFinishMatchTheirReferences)
             << "the buy-in's fourth count button and Play open four tables";
         std::vector<Player::Table> vecTables = player.SitAndGoTables();
         ASSERT_EQ(vecTables.size(), TABLES);
+        ASSERT_TRUE(Player::ArrangeTables(vecTables.front(), 2, 2))
+            << "the table's menu opens the tiling popup and its grid and Fit to grid close it";
+        std::vector<libzarn::TRect<int>> vecPlaces;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return (vecPlaces = TiledPlaces(vecTables)).size() == TABLES; }, 30s))
+            << "the four windows take places apart";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return std::all_of(vecTables.begin(), vecTables.end(), [&](const Player::Table& spTable) {
+                return !player.TurnShownAt(spTable, CALL_LIMIT).empty();
+            });
+        }, 90s)) << "each table comes to the hero's first turn";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return std::all_of(vecTables.begin(), vecTables.end(), GameStageFitsItsWindow);
+        }, 30s)) << "each table's felt shows in its tile";
+        SortByWorldTable(vecTables);
+        std::vector<Shot::SPlaced> vecScreen;
+        for (size_t i = 0; i < TABLES; ++i)
+            vecScreen.push_back({vecTables[i]->GetHeldView().pLayoutStage, {vecPlaces[i].left, vecPlaces[i].top},
+                                 BetTowers(vecTables[i])});
+        EXPECT_EQ(Shot::CheckScreen(vecScreen, "lobby-play-four-tiled-tables"), "");
         const auto fnFinished = [&](const Player::Table& spTable) {
             return ShowsPlace(Player::ShownTexts(Player::ModalOf(spTable), "appFullScreenMsgBox"));
         };
@@ -205,17 +307,10 @@ TEST_F(LobbyPlayScreens, FourHeadsUpSitAndGosAtTheirFinishMatchTheirReferences)
         }
         ASSERT_TRUE(std::all_of(vecTables.begin(), vecTables.end(), fnFinished))
             << "every table shows the hero's finishing place";
-        std::sort(vecTables.begin(), vecTables.end(), [](const Player::Table& a, const Player::Table& b) {
-            return a->GetHeldView().params.m_uTableId < b->GetHeldView().params.m_uTableId;
-        });
-        // The finish's message box alone, inside its rounded corners: the table behind it, which shows through
-        // them, is cleared as the last messages come.
-        constexpr int CORNER = 12;
+        // The whole window: the finish's message box over the table it cleared.
         for (size_t i = 0; i < TABLES; ++i) {
-            libzarn::IStage* pModal = Player::ModalOf(vecTables[i]);
-            Shot::Region rcBox = Shot::BoundsOf(pModal, "appFullScreenMsgBoxPanel");
-            rcBox = Shot::Region(rcBox.left + CORNER, rcBox.top + CORNER, rcBox.right - CORNER, rcBox.bottom - CORNER);
-            EXPECT_EQ(Shot::CheckRegion(pModal, "lobby-play-sit-and-go-finish-" + std::to_string(i + 1), rcBox), "");
+            const std::string strName = "lobby-play-sit-and-go-finish-" + std::to_string(i + 1);
+            EXPECT_EQ(Shot::Check(Player::ModalOf(vecTables[i]), strName), "");
         }
     });
 }

@@ -14,6 +14,7 @@
 
 #include "framework/base/TPoint.h"
 #include "framework/base/TRect.h"
+#include "framework/base/TSize.h"
 #include "pokerlib/db/CKtvLifeToken.h"
 #include "pokerlib/game/CKtvAppGameModuleBase.h"
 #include "pokerlib/services/promotions/SPromotionServiceFilter.h"
@@ -478,6 +479,23 @@ protected:
     std::shared_ptr<libzarn::IStage> CreateLandscapeTableStage(const char* pszStructure, int32_t nZOrder,
                                                                const bool* pDisableLayoutMode);
     bool DeferToNextFrame(bool bTileArea);
+    // A game stage whose felt is laid out keeps its designed units: sized to cover the viewport at one scale, the
+    // game group placed as the felt is; before that it takes the viewport's size as the other stages do.
+    void SizeGameStage(libzarn::CStage* pStage, const libzarn::TRect<int>& rcViewport,
+                       const libzarn::TSize<int>& sizeDesigned);
+    libzarn::TSize<int> DesignedLandscapeSize() const { return {m_layoutLandscape.nLong, m_layoutLandscape.nShort}; }
+    libzarn::TSize<int> DesignedPortraitSize() const { return {m_layoutPortrait.nShort, m_layoutPortrait.nLong}; }
+
+public:
+    // The designed units of a game stage shown in the viewport: the designed size scaled by one factor to fit the
+    // viewport, lengthened along the side the viewport has to spare so that its ratio is kept.
+    static libzarn::TSize<int> GameStageSizeForViewport(const libzarn::TRect<int>& rcViewport,
+                                                        const libzarn::TSize<int>& sizeDesigned);
+    // Where the game group's origin goes on a game stage of that size, so that the designed felt lies under it.
+    static libzarn::TPoint<int> GameGroupOriginForStage(const libzarn::TSize<int>& sizeStage,
+                                                        const libzarn::TSize<int>& sizeDesigned);
+
+protected:
     // The hero's decisions from the action panel (CKtvPokerTableBaseActions.cpp): the hero's turn is remembered
     // as its "pturn" is applied, and a decision is submitted once, only during the turn it was made for.
     void NoteHeroTurn();

@@ -99,6 +99,9 @@ void CKtvPokerTableBase::HandleLeaveRefusal(const Str& strCode, const CKtvVarian
 
 void CKtvPokerTableBase::HandleTournamentEnd(const Str& strCode, const CKtvVariant::VariantVector& vecTags)
 {
+    // The table shows what the server sent before its end, then the end: a stage update still waiting for its turn
+    // among the window's messages would otherwise bring the last hand's seats back over the cleared table.
+    m_stateFeed.OnStageUpdateRequested();
     PostToMainStage(ZRM_KTVPOKERLIB_TABLE_ATTENTION_REQUIRED, CKtvVariant(GetTableInstance()));
     if (m_spLeaveSitOutUI)
         m_spLeaveSitOutUI->ResetGame();

@@ -416,9 +416,11 @@ void CKtvPokerTableBase::OnGameLoadedAndReady()
         pStage->SetLocalZOrder(1);
         if (auto spMain = pStage->GetDisplayObjectPtr("pokerTableGameStageMainContainer"))
             spMain->SetVisible(true);
-        // The felt, hidden while loading, is laid out once now that it shows, before the stage stops laying out:
-        // its objects keep these places.
-        const libzarn::TSize<int> size = pStage->GetSize();
+        // The felt, hidden while loading, is laid out once now that it shows, in the designed units the stage
+        // keeps once it stops laying out: its objects keep these places, and the viewport scales them.
+        const libzarn::TSize<int> size = GameStageSizeForViewport(
+            pStage->GetViewport(), pStage == m_pMainStage ? DesignedLandscapeSize() : DesignedPortraitSize());
+        pStage->SetSize(size);
         pStage->MeasureHierarchy(size.width, size.height);
         pStage->PerformLayout(size.width, size.height);
         pStage->DisableStageLayoutMode(true);
@@ -426,7 +428,9 @@ void CKtvPokerTableBase::OnGameLoadedAndReady()
     }
     if (pWindow)
         pWindow->UnlockRead();
-    if (!m_bTiled)
+    if (m_bTiled)
+        ApplyTileableArea(m_rcTileableArea);
+    else
         OnStageResize(nullptr);
     ShowStagesByDeviceOrientation(m_eDeviceOrientation);
     UpdateWindowTitle();

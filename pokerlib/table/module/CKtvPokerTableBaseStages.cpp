@@ -1,6 +1,7 @@
 // The table's stages on its window: the modal stage, the viewport inside the window or the tile (the supported
-// ratios, the compliance strip of the one window), every stage sized to it, the tile area given from the tiling
-// managers' thread, window resizes, and the retry at the next frame start of a change that met the orientation lock.
+// ratios, the compliance strip of the one window), the layout and modal stages sized to it and the laid-out game
+// stage keeping its designed units scaled into it, the tile area given from the tiling managers' thread, window
+// resizes, and the retry at the next frame start of a change that met the orientation lock.
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,9 @@
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/layouts/ILayout.h"
 #include "framework/displayobj/images/CImage.h"
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
@@ -27,6 +30,7 @@ namespace {
 
 constexpr int32_t kModalZOrderWithoutOneWindow = 100;
 constexpr int32_t kAdditionalTypeZOrderWithoutLayout = 3;
+constexpr const char* kGameStageMainContainer = "pokerTableGameStageMainContainer";
 
 // The stretched images under the object cut their borders again: a border's width follows the stage's size (or
 // its viewport's once the stage stops laying out), which a later sizing changes without the image's own size.
@@ -56,7 +60,72 @@ void SizeStage(libzarn::IStage* pStage, const libzarn::TRect<int>& rcViewport)
     pStage->Unlock();
 }
 
+// The main container's children that fill it (the backdrop) take its new size: the stage no longer lays them out.
+void FillMainContainer(libzarn::IStage& stage, const libzarn::TSize<int>& size)
+{
+    const std::shared_ptr<libzarn::IDisplayObject> spMain = stage.GetDisplayObjectPtr(kGameStageMainContainer);
+    if (!spMain)
+        return;
+    spMain->SetSize(size);
+    const int nChildren = spMain->GetChildrenCount();
+    for (int i = 0; i < nChildren; ++i) {
+        const std::shared_ptr<libzarn::IDisplayObject> spChild = spMain->GetChildAt(i);
+        const libzarn::CLayoutParams* pParams = spChild ? spChild->GetLayoutParams() : nullptr;
+        if (!pParams || dynamic_cast<libzarn::ILayout*>(spChild.get()) ||
+            pParams->m_nWidth != libzarn::CLayoutParams::MATCH_PARENT ||
+            pParams->m_nHeight != libzarn::CLayoutParams::MATCH_PARENT)
+            continue;
+        spChild->SetSize(size);
+    }
+}
+
 } // namespace
+
+libzarn::TSize<int> CKtvPokerTableBase::GameStageSizeForViewport(const libzarn::TRect<int>& rcViewport,
+                                                                 const libzarn::TSize<int>& sizeDesigned)
+{
+    const int nWidth = rcViewport.right - rcViewport.left;
+    const int nHeight = rcViewport.bottom - rcViewport.top;
+    if (nWidth <= 0 || nHeight <= 0 || sizeDesigned.width <= 0 || sizeDesigned.height <= 0)
+        return libzarn::TSize<int>(std::max(nWidth, 0), std::max(nHeight, 0));
+    const double dScale = std::min(static_cast<double>(nWidth) / sizeDesigned.width,
+                                   static_cast<double>(nHeight) / sizeDesigned.height);
+    const auto units = [dScale](int nPixels, int nDesigned) {
+        return std::max(nDesigned, static_cast<int>(std::lround(nPixels / dScale)));
+    };
+    return libzarn::TSize<int>(units(nWidth, sizeDesigned.width), units(nHeight, sizeDesigned.height));
+}
+
+libzarn::TPoint<int> CKtvPokerTableBase::GameGroupOriginForStage(const libzarn::TSize<int>& sizeStage,
+                                                                 const libzarn::TSize<int>& sizeDesigned)
+{
+    // The felt's rule: its pivot at the middle of the stage's width, and a quarter of the extra height above it.
+    const int x = (sizeStage.width >> 1) - (sizeDesigned.width >> 1);
+    const int y = ((sizeStage.height >> 1) - (sizeDesigned.height >> 1)) >> 1;
+    return libzarn::TPoint<int>(x, y);
+}
+
+void CKtvPokerTableBase::SizeGameStage(libzarn::CStage* pStage, const libzarn::TRect<int>& rcViewport,
+                                       const libzarn::TSize<int>& sizeDesigned)
+{
+    if (!pStage)
+        return;
+    if (!pStage->IsDisabledStageLayoutMode()) {
+        SizeStage(pStage, rcViewport);
+        return;
+    }
+    // Once its felt is laid out, the game stage keeps its designed units and the viewport scales them to the
+    // window, so the felt, the seats, the board and the bets keep their places relative to each other.
+    pStage->Lock();
+    const libzarn::TSize<int> size = GameStageSizeForViewport(rcViewport, sizeDesigned);
+    pStage->SetSize(size);
+    pStage->SetViewport(rcViewport);
+    FillMainContainer(*pStage, size);
+    if (pStage == m_pMainStage && m_spGameGroup)
+        m_spGameGroup->SetPos(GameGroupOriginForStage(size, sizeDesigned));
+    RelayScaledImages(*pStage);
+    pStage->Unlock();
+}
 
 void CKtvPokerTableBase::CalculateValidLayoutStageSizeAndViewport(const libzarn::TRect<int>& rcArea,
                                                                   libzarn::TRect<int>& rcViewport)
@@ -77,8 +146,8 @@ void CKtvPokerTableBase::CalculateValidLayoutStageSizeAndViewport(const libzarn:
 
 void CKtvPokerTableBase::SetupStagesSizeByViewport(const libzarn::TRect<int>& rcViewport, bool bIncludeModal)
 {
-    SizeStage(m_pMainStage, rcViewport);
-    SizeStage(m_pSecondaryStage, rcViewport);
+    SizeGameStage(m_pMainStage, rcViewport, DesignedLandscapeSize());
+    SizeGameStage(m_pSecondaryStage, rcViewport, DesignedPortraitSize());
     SizeStage(m_spLayoutStageLandscape.get(), rcViewport);
     if (bIncludeModal)
         SizeStage(m_spModalStageLandscape.get(), rcViewport);

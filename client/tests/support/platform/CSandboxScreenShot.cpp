@@ -110,6 +110,59 @@ std::string CSandboxScreenShot::Matched(libzarn::IStage* pStage, const std::stri
     libzarn::ZarneloWindow* pNative = WindowOf(pStage);
     if (!pNative)
         return "no window";
+    return MatchedShot(strName, [&]() -> std::optional<SShot> {
+        std::optional<SShot> shot = Settled(pNative, vecMasked);
+        if (shot && crop)
+            shot = Cropped(*shot, *crop);
+        return shot;
+    });
+}
+
+std::optional<CSandboxScreenShot::SShot> CSandboxScreenShot::Screen(const std::vector<SPlaced>& vecWindows)
+{
+    std::vector<SShot> vecShots;
+    int nLeft = 0, nTop = 0, nRight = 0, nBottom = 0;
+    for (const SPlaced& placed : vecWindows) {
+        libzarn::ZarneloWindow* pNative = WindowOf(placed.pStage);
+        std::optional<SShot> shot = pNative ? Settled(pNative, placed.vecMasked) : std::nullopt;
+        if (!shot)
+            return std::nullopt;
+        const bool bFirst = vecShots.empty();
+        nLeft = bFirst ? placed.at.x : std::min(nLeft, placed.at.x);
+        nTop = bFirst ? placed.at.y : std::min(nTop, placed.at.y);
+        nRight = bFirst ? placed.at.x + shot->nWidth : std::max(nRight, placed.at.x + shot->nWidth);
+        nBottom = bFirst ? placed.at.y + shot->nHeight : std::max(nBottom, placed.at.y + shot->nHeight);
+        vecShots.push_back(std::move(*shot));
+    }
+    if (vecShots.empty())
+        return std::nullopt;
+    SShot screen{nRight - nLeft, nBottom - nTop, {}};
+    screen.vecRgba.assign(static_cast<size_t>(screen.nWidth) * static_cast<size_t>(screen.nHeight) * 4, 0);
+    for (size_t i = 3; i < screen.vecRgba.size(); i += 4)
+        screen.vecRgba[i] = 255;
+    for (size_t n = 0; n < vecShots.size(); ++n) {
+        const SShot& shot = vecShots[n];
+        const int x0 = vecWindows[n].at.x - nLeft;
+        const int y0 = vecWindows[n].at.y - nTop;
+        for (int y = 0; y < shot.nHeight; ++y) {
+            const auto itRow = shot.vecRgba.begin() + static_cast<ptrdiff_t>(y) * shot.nWidth * 4;
+            std::copy(itRow, itRow + static_cast<ptrdiff_t>(shot.nWidth) * 4,
+                      screen.vecRgba.begin() + (static_cast<ptrdiff_t>(y0 + y) * screen.nWidth + x0) * 4);
+        }
+    }
+    return screen;
+}
+
+std::string CSandboxScreenShot::CheckScreen(const std::vector<SPlaced>& vecWindows, const std::string& strName)
+{
+    if (vecWindows.empty())
+        return "no windows";
+    return MatchedShot(strName, [&] { return Screen(vecWindows); });
+}
+
+std::string CSandboxScreenShot::MatchedShot(const std::string& strName,
+                                            const std::function<std::optional<SShot>()>& fnShot)
+{
     const std::string strReferenceDir = KTV_SOURCE_DIR "/assets/tests/reference";
     const std::string strOutDir = KTV_CLIENT_TESTS_FRAMES_OUT_DIR;
     std::error_code error;
@@ -119,9 +172,7 @@ std::string CSandboxScreenShot::Matched(libzarn::IStage* pStage, const std::stri
     std::string strFirstDiff;
     // Texts and pictures that arrive late are waited for: settled frames are read until one matches.
     ClientRun::WaitUntil([&] {
-        std::optional<SShot> shot = Settled(pNative, vecMasked);
-        if (shot && crop)
-            shot = Cropped(*shot, *crop);
+        const std::optional<SShot> shot = fnShot();
         if (!shot) {
             strDiff = "no frame presented";
             return true;

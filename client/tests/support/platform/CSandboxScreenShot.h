@@ -2,10 +2,12 @@
 // A window's whole frame read back once drawing has settled (two fresh frames alike) and checked against a reviewed
 // reference image, within a small tolerance per channel; regions that show the time of day are painted over first.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/base/TPoint.h"
 #include "framework/base/TRect.h"
 
 namespace libzarn {
@@ -33,6 +35,15 @@ public:
                              const std::vector<Region>& vecMasked = {});
     // The same with the part of the frame inside the region alone.
     static std::string CheckRegion(libzarn::IStage* pStage, const std::string& strName, const Region& region);
+    // A window drawn on a screen: its stage, where its frame's top left lies and what of it is painted over.
+    struct SPlaced {
+        libzarn::IStage* pStage = nullptr;
+        libzarn::TPoint<int> at;
+        std::vector<Region> vecMasked;
+    };
+    // The settled frames of the windows, each drawn at its place on one picture that starts at the top left of
+    // their places (black where none lies), checked as Check checks one window.
+    static std::string CheckScreen(const std::vector<SPlaced>& vecWindows, const std::string& strName);
 
     CSandboxScreenShot() = delete;
 
@@ -47,6 +58,9 @@ private:
     static SShot Cropped(const SShot& shot, const Region& region);
     static std::string Matched(libzarn::IStage* pStage, const std::string& strName, const std::vector<Region>& vecMasked,
                                const std::optional<Region>& crop);
+    static std::optional<SShot> Screen(const std::vector<SPlaced>& vecWindows);
+    // Shots taken until one matches strName or the time is up, as Check describes.
+    static std::string MatchedShot(const std::string& strName, const std::function<std::optional<SShot>()>& fnShot);
 };
 
 } // namespace ktvclienttest

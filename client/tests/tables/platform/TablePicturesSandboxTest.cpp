@@ -432,10 +432,10 @@ protected:
 const std::vector<SRegion>& PictureRegions()
 {
     static const std::vector<SRegion> s_regions = {
-        {"the hero's cards", 601, 539, 679, 589}, {"Alva's card backs", 853, 136, 931, 185},
-        {"the hero's avatar", 524, 584, 557, 617}, {"Alva's avatar", 776, 96, 809, 129},
-        {"Cilla's avatar", 46, 222, 79, 255},      {"Bruno's avatar", 234, 546, 267, 579},
-        {"the table background", 492, 300, 692, 424}};
+        {"the hero's cards", 641, 575, 724, 628}, {"Alva's card backs", 910, 145, 993, 197},
+        {"the hero's avatar", 559, 623, 594, 658}, {"Alva's avatar", 828, 102, 863, 138},
+        {"Cilla's avatar", 49, 237, 84, 272},      {"Bruno's avatar", 250, 582, 285, 618},
+        {"the table background", 525, 320, 738, 452}};
     return s_regions;
 }
 
@@ -516,12 +516,12 @@ TEST_F(TablePicturesSandbox, WithoutTheTextureServicesTheSameTableDrawsNoneOfIts
                                static_cast<size_t>(region.nBottom - region.nTop);
         EXPECT_GT(DifferingPixels(*frame, reference, region) * 2, nPixels) << region.pszName;
     }
-    // Outside the pictures the two frames agree: the same table, seats and hand. Either table's felt may be laid
-    // out before its window sizes it or after: the hero's plate and the insides of the opaque buttons (their rounded
-    // ends left out where the felt shows) are the same either way; the empty seats show nothing of their own.
-    for (const SRegion& region : {SRegion{"the hero's name and stack", 575, 592, 700, 620},
+    // Outside the pictures the two frames agree: the same table, seats and hand: the hero's plate and the insides of
+    // the opaque buttons (their rounded ends left out where the felt shows); the empty seats show nothing of their
+    // own.
+    for (const SRegion& region : {SRegion{"the hero's name and stack", 613, 631, 746, 661},
                                   SRegion{"the leave button", 1190, 30, 1330, 66},
-                                  SRegion{"the chat button", 32, 660, 116, 690}})
+                                  SRegion{"the chat button", 34, 704, 124, 736}})
         EXPECT_EQ(DifferingPixels(*frame, reference, region), 0u) << region.pszName;
 }
 

@@ -591,6 +591,12 @@ TEST_F(TableLoyaltyPopup, TheMenusLoyaltyEntryOpensTheLoyaltyOverviewWhichItsBut
         libzarn::IStage* pModal = ModalStageOf(spTable);
         libzarn::IStage* pLayout = LayoutStageOf(spTable);
         ASSERT_TRUE(BuyInAtTheLeast(pModal)) << "the player sits with the least";
+        // The overview is translucent over the felt's total pot: the table is first seen to show the dealt hand's
+        // pot, so that the frame has the same scene behind it each run.
+        libzarn::IStage* pGame = spTable->GetValidGameModuleMainStage();
+        ASSERT_TRUE(WaitUntil([&] {
+            return Shown(pGame, "tableTotalPotTextLabel") && !TextOf(pGame, "tableTotalPotTextLabel").empty();
+        })) << "the table shows the dealt hand's pot";
 
         ASSERT_TRUE(WaitUntil([&] { return ClickOn(pLayout, "tableMainMenuButton"); }, 10s));
         // The menu slides in: its entry is clicked once it has come to rest.

@@ -108,6 +108,7 @@ public:
     struct SEvents {
         std::vector<std::string> vecEvents; // "kind/sub-kind=result"
         std::vector<SMessageBoxParameters> vecTableBoxes;
+        std::vector<int> vecStageUpdatesAtBoxes; // the stage updates made when each of those boxes was shown
         std::vector<std::string> vecAppBoxes;
         std::vector<CKtvVariant> vecToasts;
         int nToastPopupAttempts = 0;
@@ -124,7 +125,10 @@ public:
     }
     void ShowModalMessageBox(const SMessageBoxParameters& params) override
     {
-        NoteEvent([&](SEvents& e) { e.vecTableBoxes.push_back(params); });
+        NoteEvent([&](SEvents& e) {
+            e.vecTableBoxes.push_back(params);
+            e.vecStageUpdatesAtBoxes.push_back(m_nStageUpdates);
+        });
     }
     bool ShowAppModalMessageBox(const SModalMessageBoxShowData& data) override
     {

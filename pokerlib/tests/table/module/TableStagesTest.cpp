@@ -207,7 +207,10 @@ TEST_F(TableStagesTest, TileAreasSizeEveryStageAndWindowResizesAreIgnoredWhileTi
     std::thread([&] { spTable->SetTileableGameModuleArea(Rect(0, 0, 2560, 1080)); }).join();
     ASSERT_TRUE(ktvpokertest::Settled(harness));
     EXPECT_EQ(ViewportOf(spTable->MainStage()), Rect(80, 0, 2480, 1080));
-    EXPECT_EQ(SizeOf(spTable->MainStage()), (libzarn::TSize<int>{2400, 1080}));
+    // The layout stage takes the tile's pixels; the game stage keeps its designed units (2048 x 1152 here),
+    // lengthened to the tile's ratio, and the viewport scales them.
+    EXPECT_EQ(SizeOf(spTable->GetActiveLayoutStageByCurrentOrientation()), (libzarn::TSize<int>{2400, 1080}));
+    EXPECT_EQ(SizeOf(spTable->MainStage()), (libzarn::TSize<int>{2560, 1152}));
     libzarn::IStage* pModal = spTable->GetActiveModalStageByCurrentOrientation();
     ASSERT_TRUE(pModal);
     EXPECT_EQ(ViewportOf(pModal), Rect(80, 0, 2480, 1080));
