@@ -57,14 +57,16 @@ TEST_F(TableSitAndGoEndTest, TheLastStateIsShownBeforeTheEndsBoxAndNothingOfItAf
             harness.HoldLoading();
         ASSERT_EQ(harness.Open(SitAndGo()), 0);
         auto spTable = harness.Table();
-        if (c.bOneBatch)
+        if (c.bOneBatch) {
             ASSERT_TRUE(spTable->WaitUntil([](const auto& r) { return r.nHeldLoads > 0; }));
-        else
+        } else {
             ASSERT_TRUE(harness.WaitLoaded());
+        }
         harness.Push(HandMessage({.strKind = "init", .nAid = 1, .nTableType = 2}));
         harness.Push(HandMessage({.strKind = "act", .nAid = 2, .nTableType = 2}));
-        if (!c.bOneBatch)
+        if (!c.bOneBatch) {
             ASSERT_TRUE(ktvpokertest::Applied(harness));
+        }
         harness.Push(End(c.pszCode));
         if (c.bOneBatch) {
             spTable->ReleaseLoading();
