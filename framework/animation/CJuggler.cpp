@@ -161,7 +161,7 @@ std::shared_ptr<IAnimateable> CJuggler::RepeatCall(const AnimationCallback& func
     return spCall;
 }
 
-void CJuggler::AdvanceTime(long long ms)
+bool CJuggler::AdvanceTime(long long ms)
 {
     // Removals by object queued since the last pass go before the intake: they cover only the entries of then.
     ApplyQueuedTargetRemovals();
@@ -179,6 +179,7 @@ void CJuggler::AdvanceTime(long long ms)
 
     const size_t n = m_vecEntries.size();
     size_t w = 0;
+    bool bAdvanced = false;
     // A callback may purge the juggler during the pass, so the entries are re-measured at every step.
     for (size_t i = 0; i < n && i < m_vecEntries.size(); ++i) {
         // Keeps the object alive while it advances, even when its owner lets go in a callback.
@@ -192,6 +193,7 @@ void CJuggler::AdvanceTime(long long ms)
         if (BeginStep(spAnimateable)) {
             spAnimateable->AdvanceTime(ms);
             EndStep();
+            bAdvanced = true;
         }
         ++w;
     }
@@ -209,6 +211,7 @@ void CJuggler::AdvanceTime(long long ms)
 
     // Entries emptied by Remove during the pass, and objects whose last owner let go.
     std::erase_if(m_vecEntries, [](const Entry& entry) { return entry.first.expired(); });
+    return bAdvanced;
 }
 
 void CJuggler::AddInternal(const std::shared_ptr<IAnimateable>& spAnimateable)

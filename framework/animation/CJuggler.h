@@ -41,9 +41,9 @@ public:
     std::shared_ptr<IAnimateable> RepeatCall(const AnimationCallback& func, long long interval, int count,
                                              const CKtvVariant& argument) override;
 
-    // One pass: takes in the queued additions, applies the queued removals and advances every entry by ms.
-    // Called only by the owning window's render thread.
-    void AdvanceTime(long long ms);
+    // One pass: takes in the queued additions, applies the queued removals and advances every entry by ms; whether
+    // it advanced any. Called only by the owning window's render thread.
+    bool AdvanceTime(long long ms);
 
 private:
     using Entry = std::pair<std::weak_ptr<IAnimateable>, std::shared_ptr<CEventListener>>;

@@ -253,6 +253,7 @@ void CDisplayObject::AddChild(const std::shared_ptr<IDisplayObject>& child, int 
     child->SetLocalZOrder(zOrder);
     child->OnAddedToParent();
     MarkChildrenForSorting();
+    Invalidate(true);
     if (requestLayout)
         RequestLayout();
 }
@@ -276,6 +277,7 @@ void CDisplayObject::AddChildAt(const std::shared_ptr<IDisplayObject>& child, in
     }
     child->SetLocalZOrder(0);
     child->OnAddedToParent();
+    Invalidate(true);
     if (requestLayout)
         RequestLayout();
 }
@@ -361,6 +363,7 @@ std::shared_ptr<IDisplayObject> CDisplayObject::RemoveChildAt(size_t index, bool
     for (size_t i = index; i + 1 < m_uChildrenCount; ++i)
         m_vecChildren[i] = std::move(m_vecChildren[i + 1]);
     m_vecChildren[--m_uChildrenCount].reset();
+    Invalidate(true);
     if (requestLayout)
         RequestLayout();
     return child;
@@ -404,6 +407,7 @@ void CDisplayObject::RemoveChildren(size_t first, int end, bool requestLayout)
                 m_vecChildren[--m_uChildrenCount].reset();
             }
         }
+        Invalidate(true);
     }
     if (requestLayout)
         RequestLayout();
@@ -448,6 +452,7 @@ bool CDisplayObject::ReplaceChild(int index, std::shared_ptr<IDisplayObject> new
         object->SetStage(GetStage());
     }
     newChild->OnAddedToParent();
+    Invalidate(true);
     if (requestLayout)
         RequestLayout();
     return true;
@@ -738,11 +743,14 @@ void CDisplayObject::Invalidate(bool onlyIfVisible)
 {
     if (m_bBlocking || (onlyIfVisible && !m_bVisible))
         return;
-    // The chain ends at the first ancestor that is not a display object of this class (the stage), or at a
-    // blocking one, whose own Invalidate would return at once.
-    CDisplayObject* parent = m_pParentObject;
-    if (parent && !parent->m_bBlocking)
-        parent->Invalidate(onlyIfVisible);
+    // The chain climbs the display objects of this class and ends at a blocking one, whose own Invalidate would
+    // return at once, or at the first other ancestor: the object's stage then asks its window for a frame.
+    if (CDisplayObject* parent = m_pParentObject) {
+        if (!parent->m_bBlocking)
+            parent->Invalidate(onlyIfVisible);
+    } else if (IStage* stage = m_pStage) {
+        stage->Invalidate(onlyIfVisible);
+    }
 }
 
 int CDisplayObject::PostFrameworkMessage(int id, const CKtvVariant& payload)

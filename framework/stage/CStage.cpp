@@ -192,6 +192,7 @@ void CStage::EnsureRoomForOneMoreChild(size_t firstAllocation)
 
 void CStage::AttachChild(IDisplayObject* child)
 {
+    Invalidate(true);
     if (CDisplayObject* object = AsDisplayObject(child)) {
         object->SetParent(this);
         object->SetStage(this);
@@ -301,6 +302,7 @@ std::shared_ptr<IDisplayObject> CStage::RemoveChildAt(size_t index, bool request
     if (index >= m_uChildrenCount || !m_vecChildren[index])
         return {};
     std::shared_ptr<IDisplayObject> child = m_vecChildren[index];
+    Invalidate(true);
     DetachChild(child.get());
     // The hooks may have changed the child list; the child is taken out wherever it now is.
     if (index >= m_uChildrenCount || m_vecChildren[index] != child) {
@@ -325,6 +327,7 @@ void CStage::RemoveChildren(size_t first, int end, bool requestLayout)
     if (last > first) {
         std::vector<std::shared_ptr<IDisplayObject>> removed(m_vecChildren.begin() + static_cast<std::ptrdiff_t>(first),
                                                              m_vecChildren.begin() + static_cast<std::ptrdiff_t>(last));
+        Invalidate(true);
         for (const auto& child : removed) {
             if (child)
                 DetachChild(child.get());
@@ -626,7 +629,8 @@ bool CStage::IsInUse() const
 
 void CStage::SetInUse(bool inUse)
 {
-    m_bInUse = inUse;
+    if (m_bInUse.exchange(inUse) != inUse && m_pWindow)
+        m_pWindow->Invalidate();
 }
 
 float CStage::GetLayoutDesignedAspectRatio() const

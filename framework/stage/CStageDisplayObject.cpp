@@ -397,7 +397,9 @@ void CStage::SetVisible(bool visible)
         if (focused && focused->GetStage() == this)
             m_pWindow->SetFocusedStateObject({});
     }
-    Invalidate(true);
+    // Shown or hidden, its window draws again: a hidden stage's Invalidate asks for nothing.
+    if (m_pWindow)
+        m_pWindow->Invalidate();
 }
 
 bool CStage::GetTouchable() const

@@ -218,6 +218,11 @@ void CWindowStub::ForceRenderFrame()
 {
 }
 
+void CWindowStub::Invalidate()
+{
+    m_frameDemand.Mark();
+}
+
 void CWindowStub::AddStringToWindowTitle(const TKtvString<char>&)
 {
 }
@@ -232,6 +237,7 @@ void CWindowStub::PauseActivities()
 void CWindowStub::ResumeActivities()
 {
     m_llLastFrameTimeUs = GetSystemNowMicroseconds();
+    m_frameDemand.Mark();
     StartMessageQueueThread();
     StartRenderThread();
 }
@@ -262,6 +268,7 @@ IStage* CWindowStub::GetPrimaryStage()
 
 void CWindowStub::StagesChanged()
 {
+    m_frameDemand.Mark();
     m_uStagesCount = m_vecStages.size();
     m_pPrimaryStage = m_vecStages.empty() ? nullptr : m_vecStages.front().get();
 }
@@ -413,6 +420,8 @@ int CWindowStub::GetHeight() const
 void CWindowStub::StoreClientSize(const TSize<int>& size)
 {
     std::lock_guard<std::mutex> lock(m_mtxClientSize);
+    if (!(size == m_sizeClient))
+        m_frameDemand.Mark();
     m_sizeClient = size;
 }
 
@@ -632,6 +641,7 @@ void CWindowStub::NotifyAnyResizing()
     m_llResizeTimeNs = nowNs;
     if (!m_bResizing.exchange(true))
         m_llResizeFrameNs = nowNs;
+    m_frameDemand.Mark();
 }
 
 // ---- full screen ----------------------------------------------------------------------------------------------
@@ -738,13 +748,15 @@ void CWindowStub::RenderFrame()
             if (m_llResizeTimeNs != resizedAt)
                 m_bResizing = true;
         }
+        // A frame let through a resize draws what the new size made of the content.
+        m_frameDemand.Mark();
     }
     const int64_t nowUs = GetSystemNowMicroseconds();
     const long long deltaMs = (nowUs - m_llLastFrameTimeUs.exchange(nowUs)) / 1000;
 
     HandleSystemMessagesQueue();
-    if (m_upJuggler)
-        m_upJuggler->AdvanceTime(deltaMs);
+    if (m_upJuggler && m_upJuggler->AdvanceTime(deltaMs))
+        m_frameDemand.Mark();
     if (!m_bVisible || GetStagesCount() == 0)
         return;
     SortAllStages();
@@ -758,7 +770,17 @@ void CWindowStub::RenderFrame()
             m_bViewportChanged = false;
             lock.unlock();
             driver->SetViewPort(viewport, true);
+            m_frameDemand.Mark();
         }
+    }
+    // A frame in which nothing that draws changed is left out: nothing is drawn or presented and the window keeps
+    // the last frame it presented. The stages' update still runs, and what it changes is drawn at once.
+    bool updated = false;
+    if (!IsFrameWanted()) {
+        UpdateStages(deltaMs);
+        updated = true;
+        if (!IsFrameWanted())
+            return;
     }
     // The driver's render state (its depth and stencil flags among it) is changed by other threads under the
     // primary stage's lock, which the stage's own drawing holds: the scene's start and end and the last batch take
@@ -766,11 +788,52 @@ void CWindowStub::RenderFrame()
     const std::shared_ptr<CStage> spPrimary = PrimaryStageRef();
     bool bBegun = false;
     UnderStage(spPrimary.get(), [&] { bBegun = driver->BeginScene(true, true, true); });
-    if (!bBegun)
+    if (!bBegun) {
+        // Nothing was drawn: the next frame tries again.
+        m_frameDemand.Mark();
         return;
+    }
+    m_frameDemand.BeginDrawing();
     DispatchEventWith(EVENT_RENDER_FRAME_STARTED, false, static_cast<IWindow*>(this));
     if (m_upRenderSupport)
         m_upRenderSupport->StartRender();
+    DrawStages(deltaMs, updated);
+    UnderStage(spPrimary.get(), [&] {
+        if (m_upRenderSupport)
+            m_upRenderSupport->FinishQuadBatch();
+    });
+    DispatchEventWith(EVENT_RENDER_FRAME_FINISHES, false, static_cast<IWindow*>(this));
+    UnderStage(spPrimary.get(), [&] { driver->EndScene(); });
+    m_frameDemand.EndDrawing();
+}
+
+bool CWindowStub::IsFrameWanted()
+{
+    // Taken first and always, so that what asked for this frame does not ask for the next one as well.
+    const bool asked = m_frameDemand.Take();
+    // A listener of the frame events waits for frames, whether or not anything changed.
+    return asked || m_frameDemand.TexturesChanged() || HasEventListener(EVENT_RENDER_FRAME_STARTED) ||
+           HasEventListener(EVENT_RENDER_FRAME_FINISHES);
+}
+
+void CWindowStub::UpdateStages(long long deltaMs)
+{
+    m_lockStages.EnterReader();
+    // By index, with the length read anew: a stage's objects may add a stage to this window while they update.
+    for (size_t i = 0; i < m_vecStages.size(); ++i) {
+        const std::shared_ptr<CStage> spStage = m_vecStages[i];
+        if (!spStage)
+            continue;
+        spStage->Lock();
+        if (spStage->IsInUse())
+            spStage->UpdateFrame(deltaMs);
+        spStage->Unlock();
+    }
+    m_lockStages.LeaveReader();
+}
+
+void CWindowStub::DrawStages(long long deltaMs, bool updated)
+{
     m_lockStages.EnterReader();
     // By index, with the length read anew: a stage's objects may add a stage to this window while it draws.
     for (size_t i = 0; i < m_vecStages.size(); ++i) {
@@ -779,19 +842,14 @@ void CWindowStub::RenderFrame()
             continue;
         spStage->Lock();
         if (spStage->IsInUse()) {
-            spStage->UpdateFrame(deltaMs);
+            if (!updated)
+                spStage->UpdateFrame(deltaMs);
             if (spStage->GetVisible() && spStage->HasVisibleArea() && m_upRenderSupport)
                 spStage->Render(m_upRenderSupport.get(), 1.0f);
         }
         spStage->Unlock();
     }
     m_lockStages.LeaveReader();
-    UnderStage(spPrimary.get(), [&] {
-        if (m_upRenderSupport)
-            m_upRenderSupport->FinishQuadBatch();
-    });
-    DispatchEventWith(EVENT_RENDER_FRAME_FINISHES, false, static_cast<IWindow*>(this));
-    UnderStage(spPrimary.get(), [&] { driver->EndScene(); });
 }
 
 std::shared_ptr<CStage> CWindowStub::PrimaryStageRef() const

@@ -16,6 +16,7 @@
 #include "framework/base/AppCursor.h"
 #include "framework/events/CEventDispatcher.h"
 #include "framework/app/CFrameworkMessage.h"
+#include "framework/window/CFrameDemand.h"
 #include "framework/window/CWindowMessageDeliveries.h"
 #include "framework/window/IWindow.h"
 #include "shared/sync/CKtvMultiReaderWriterLock.h"
@@ -121,7 +122,8 @@ public:
     // Framework messages (any thread; delivered on the message thread).
     void PostDisplayObjectMessage(const std::shared_ptr<IDisplayObject>& target, int id,
                                   const CKtvVariant& data) override;
-    void Invalidate() override = 0;
+    // Any thread: the next frame draws. Without it, a frame in which nothing that draws changed is left out.
+    void Invalidate() override;
     void ShowTooltip(const std::string& text, int x, int y) override = 0;
     void HideTooltip() override = 0;
     void RegisterWindowMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback) override;
@@ -262,6 +264,14 @@ private:
     std::shared_ptr<CStage> TakeStage(IStage* stage);
     // Called under the writer hold after any change of the list: its count and first stage.
     void StagesChanged();
+    // Render thread, as a frame begins: whether it has to be drawn (taking what asked for it).
+    bool IsFrameWanted();
+    // Whether the juggler's pass or the queued input may have changed what draws.
+    bool HandleFrameInput(long long deltaMs);
+    // The frame's update of every stage in use, under its lock.
+    void UpdateStages(long long deltaMs);
+    // Draws the stages; the frame's update of each first, unless it ran already.
+    void DrawStages(long long deltaMs, bool updated);
 
     TSize<int> m_sizeContentMin{-1, -1};
     TSize<int> m_sizeContentMax{-1, -1};
@@ -296,6 +306,7 @@ private:
     std::atomic<IStage*> m_pPrimaryStage{nullptr};
     std::atomic<bool> m_bStagesNeedSorting{false};
     std::unique_ptr<CJuggler> m_upJuggler;
+    CFrameDemand m_frameDemand;
 
     // Framework messages.
     std::recursive_mutex m_mtxMessages;

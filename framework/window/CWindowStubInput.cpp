@@ -112,6 +112,8 @@ void CWindowStub::HandleSystemMessagesQueue()
             message = std::move(m_dequeSystemMessages.front());
             m_dequeSystemMessages.pop_front();
         }
+        // Input may change what draws (hover, pressed and focus states) in ways no object reports.
+        m_frameDemand.Mark();
         HandleSystemMessage(message);
     }
 }

@@ -3,6 +3,7 @@
 #include <standin/gpu/CommandBuffer.h>
 
 #include "framework/platform/metal/CVideoDriverMetal.h"
+#include "framework/render/CTextureContents.h"
 
 namespace libzarn {
 
@@ -69,6 +70,7 @@ bool CMetalRenderTargetTexture::BindRenderTarget(bool bClear, const SColor& clea
     m_spTargetEncoder = spEncoder;
     m_pDriver->SetCurrentMetalRenderCommandEncoder(spEncoder);
     m_pDriver->SetCurrentBuffersPixelFormats(spTexture->Format(), sg::PixelFormat::Invalid);
+    CTextureContents::Changed();
     return true;
 }
 

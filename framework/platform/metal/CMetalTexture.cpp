@@ -11,6 +11,7 @@
 
 #include "framework/assets/CBitmap.h"
 #include "framework/assets/CColorConverter.h"
+#include "framework/render/CTextureContents.h"
 #include "framework/render/CVertexData2D.h"
 #include "framework/platform/metal/CVideoDriverMetal.h"
 
@@ -99,6 +100,7 @@ void CMetalTexture::SetMetalTexture(std::shared_ptr<sg::Texture> spTexture)
     std::lock_guard<std::mutex> lock(m_mutexMetalTexture);
     m_spMetalTexture = std::move(spTexture);
     m_bHasMetalTexture.store(m_spMetalTexture != nullptr, std::memory_order_release);
+    CTextureContents::Changed();
 }
 
 std::shared_ptr<sg::Texture> CMetalTexture::NewMetalTexture(sg::TextureDescriptor desc) const
@@ -299,6 +301,7 @@ int CMetalTexture::UpdateTextureContext(const void* pPixels)
         return -1;
     if (m_bMipmaps)
         GenerateAutomaticMipmaps();
+    CTextureContents::Changed();
     return 0;
 }
 

@@ -69,7 +69,6 @@ public:
     int ExitFromFullScreenMode() override;
     void AddToSystemWindowsList(const char* title) override;
     void RemoveFromSystemWindowsList() override;
-    void Invalidate() override {}
     void ShowTooltip(const std::string& text, int x, int y) override;
     void HideTooltip() override;
     bool CalculateValidWindowSize(const TSize<int>& proposed, TSize<int>& valid) override;

@@ -64,6 +64,7 @@ bool CWindow::Show(bool visible)
     if (!m_pNativeHandle.load())
         return false;
     if (visible != m_bVisible.exchange(visible)) {
+        Invalidate();
         RunOnMainThread([this] { ApplyVisible(); });
         return true;
     }

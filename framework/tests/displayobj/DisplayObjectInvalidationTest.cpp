@@ -136,18 +136,21 @@ TEST(DisplayObjectInvalidation, ABlockingParentStopsItsChildrenAndItself)
     top->AddChild(middle, false);
     middle->AddChild(child, false);
     middle->SetBlockingForTest(true);
+    const int topBefore = top->m_nEffective;
+    const int middleBefore = middle->m_nEffective;
     child->SetPosY(5);
     middle->Invalidate(false);
-    EXPECT_EQ(top->m_nEffective, 0);
-    EXPECT_EQ(middle->m_nEffective, 0);
+    EXPECT_EQ(top->m_nEffective, topBefore);
+    EXPECT_EQ(middle->m_nEffective, middleBefore);
     middle->SetBlockingForTest(false);
     child->SetPosY(6);
-    EXPECT_EQ(middle->m_nEffective, 1);
-    EXPECT_EQ(top->m_nEffective, 1);
-    // Taken out, the child no longer reaches its old parent.
+    EXPECT_EQ(middle->m_nEffective, middleBefore + 1);
+    EXPECT_EQ(top->m_nEffective, topBefore + 1);
+    // Taken out, the child no longer reaches its old parent (the removal itself is a change of the parent's).
     middle->RemoveChildAt(0, false);
+    const int middleAfterRemoval = middle->m_nEffective;
     child->Invalidate(false);
-    EXPECT_EQ(middle->m_nEffective, 1);
+    EXPECT_EQ(middle->m_nEffective, middleAfterRemoval);
 }
 
 } // namespace

@@ -246,7 +246,7 @@ TEST(DisplayObjectTree, InterfaceQueries)
         EXPECT_EQ(stage->QueryInterface(static_cast<libzarn::eDisplayObjectInterfaces>(id)), nullptr) << id;
 }
 
-TEST(DisplayObjectTree, InvalidationClimbsToTheFirstNonDisplayObject)
+TEST(DisplayObjectTree, InvalidationClimbsToTheStageWhichAsksItsWindowForAFrame)
 {
     ktvtest::CRecordingWindow window;
     auto stage = std::make_shared<libzarn::CStage>(&window);
@@ -254,16 +254,17 @@ TEST(DisplayObjectTree, InvalidationClimbsToTheFirstNonDisplayObject)
     auto child = CProbeDisplayObject::Make();
     stage->AddChild(parent, false);
     parent->AddChild(child, false);
-    const int windowBefore = window.m_nInvalidations;
 
     child->SetVisible(false);
     parent->m_nInvalidations = 0;
+    const int windowBefore = window.m_nInvalidations;
     child->Invalidate(true);
     EXPECT_EQ(parent->m_nInvalidations, 0);
+    EXPECT_EQ(window.m_nInvalidations, windowBefore);
     child->Invalidate(false);
     EXPECT_EQ(parent->m_nInvalidations, 1);
-    // The stage is not a display object of this class: the chain ends below it.
-    EXPECT_EQ(window.m_nInvalidations, windowBefore);
+    // Past the last display object of this class, the stage asks its window for a frame.
+    EXPECT_EQ(window.m_nInvalidations, windowBefore + 1);
 }
 
 TEST(DisplayObjectTree, StateFlagsChangeOnlyWhenDifferent)

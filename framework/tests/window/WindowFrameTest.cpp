@@ -199,12 +199,15 @@ TEST_F(WindowFrameTest, TheViewportReachesTheDriverOnceAtTheNextFrame)
     NamedStage("stageA");
     m_window.SetViewport(TRect<int>(0, 0, 100, 50), false);
     EXPECT_EQ(Frame().front(), "viewport 0,0,100,50");
+    // A frame asked for draws without sending the viewport again.
+    m_window.Invalidate();
     EXPECT_EQ(Frame().front(), "begin");
 
     const int invalidations = m_window.Invalidations();
     m_window.SetViewport(TRect<int>(0, 0, 100, 50), false);
     EXPECT_EQ(m_window.Invalidations(), invalidations);
-    EXPECT_EQ(Frame().front(), "begin");
+    // Nothing changed: the stages update and nothing is drawn.
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"stageA 10"}));
     // Forced, the same rectangle is sent again (a window that moved to another screen).
     m_window.SetViewport(TRect<int>(0, 0, 100, 50), true);
     EXPECT_EQ(m_window.Invalidations(), invalidations + 1);

@@ -76,14 +76,15 @@ CKtvVariant Pointer(int id, int x, int y)
     return m;
 }
 
-TEST(WindowThreadsTest, TheRenderThreadDrawsUntilPausedAndAResumeStartsWithAShortDelta)
+TEST(WindowThreadsTest, TheRenderThreadRunsFramesUntilPausedAndAResumeStartsWithAShortDelta)
 {
     CTestStubWindow window(WithRenderThread(200));
     window.Show(true);
     CStage* stage = window.AddShownStage();
     auto probe = std::make_shared<CDeltaProbe>();
     stage->RegisterForUpdateFrameCall(probe);
-    ASSERT_TRUE(WaitUntil([&] { return window.Driver().m_nFrames >= 3; }));
+    // The first frame draws the new stage; the unchanged ones after it only update the stages.
+    ASSERT_TRUE(WaitUntil([&] { return window.Driver().m_nFrames >= 1 && probe->Deltas().size() >= 3; }));
 
     window.PauseActivities();
     // Time passes while the window is paused; the first frames after the resume do not see it.

@@ -25,14 +25,20 @@ void CKtvPokerTableStateFeed::CreateCurrentTableState(const Parameters& params)
     m_bChipCountTable = CKtvPokerTableRules::IsChipCountTable(params);
 }
 
-CKtvPokerTableStateFeed::Str CKtvPokerTableStateFeed::TagAt(const CKtvObject& message, size_t nIndex)
+void CKtvPokerTableStateFeed::ReadTags(const CKtvObject& message, Str& strKind, Str& strSubKind)
 {
     const auto it = message.GetParameters().find("tags");
-    if (it == message.GetParameters().end() || !it->second || it->second->GetType() != CKtvVariant::Type::VECTOR ||
-        it->second->GetSize() <= nIndex)
-        return {};
-    const CKtvVariant* pTag = it->second->VectorAt(static_cast<int>(nIndex));
-    return pTag && pTag->GetType() == CKtvVariant::Type::STRING ? pTag->AsString() : Str();
+    if (it == message.GetParameters().end() || !it->second || it->second->GetType() != CKtvVariant::Type::VECTOR)
+        return;
+    const auto fnTag = [&](size_t nIndex, Str& strOut) {
+        if (it->second->GetSize() <= nIndex)
+            return;
+        const CKtvVariant* pTag = it->second->VectorAt(static_cast<int>(nIndex));
+        if (pTag && pTag->GetType() == CKtvVariant::Type::STRING)
+            strOut = pTag->AsString();
+    };
+    fnTag(0, strKind);
+    fnTag(1, strSubKind);
 }
 
 void CKtvPokerTableStateFeed::UpdateGameState(const CKtvObject& message)
@@ -40,8 +46,9 @@ void CKtvPokerTableStateFeed::UpdateGameState(const CKtvObject& message)
     const auto& parameters = message.GetParameters();
     if (parameters.empty())
         return;
-    const Str strKind = TagAt(message, 0);
-    const Str strSubKind = TagAt(message, 1);
+    Str strKind;
+    Str strSubKind;
+    ReadTags(message, strKind, strSubKind);
     if (strKind == "manualtb") {
         m_hooks.OnManualTimeBank();
         return;

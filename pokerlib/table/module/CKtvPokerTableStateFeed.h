@@ -70,7 +70,8 @@ private:
     bool IsForThisTable(const CKtvObject& message);
     void CacheBigBlind();
     void FollowDealer();
-    static Str TagAt(const CKtvObject& message, size_t nIndex);
+    // The message's first two tags (empty where a tag is missing or not a string), through one look-up.
+    static void ReadTags(const CKtvObject& message, Str& strKind, Str& strSubKind);
 
     IHooks& m_hooks;
     std::unique_ptr<CKtvPokerDataTableState> m_upState;

@@ -295,7 +295,7 @@ void CKtvPokerDataTableState::UpdateSeats(const SUpdate& update, const Str& strK
     static const Str s_strNoName;
     m_nTotalMot = 0;
     for (int32_t i = 0; i < update.nSeats; ++i) {
-        CKtvPokerTableDataPlayerState& seat = *GetPlayerData(i);
+        CKtvPokerTableDataPlayerState& seat = *m_vecSeats[SeatSlot(i)];
         const int32_t nSeat = (i + update.nRotation + update.nSeats) % update.nSeats;
         const size_t uSeat = static_cast<size_t>(nSeat);
         const int64_t nMot = seat.UpdateFromTable(strKind, update.data, nSeat,
@@ -324,7 +324,11 @@ void CKtvPokerDataTableState::UpdateHeroSeat(const SHeroBlock& hero)
     const SeatPtr spHero = GetPlayerData(0);
     if (!spHero)
         return;
-    spHero->UpdateCards(Cards(hero.strCards));
+    if (hero.strCards != m_strHeroCardsText) {
+        m_strHeroCardsText = hero.strCards;
+        m_vecHeroCards = Cards(hero.strCards);
+    }
+    spHero->UpdateCards(m_vecHeroCards);
     spHero->UpdateHandStrengthText(hero.strStrength, m_nStreet);
 }
 
@@ -375,9 +379,14 @@ CKtvPokerDataTableState::SeatPtr CKtvPokerDataTableState::GetPlayerData(int32_t 
 {
     if (nClientSeat < 0 || nClientSeat >= POKER_TABLE_MAX_SEATS)
         return nullptr;
+    return m_vecSeats[SeatSlot(nClientSeat)];
+}
+
+size_t CKtvPokerDataTableState::SeatSlot(int32_t nClientSeat)
+{
     while (m_vecSeats.size() <= static_cast<size_t>(nClientSeat))
         m_vecSeats.push_back(std::make_shared<CKtvPokerTableDataPlayerState>(static_cast<int32_t>(m_vecSeats.size())));
-    return m_vecSeats[static_cast<size_t>(nClientSeat)];
+    return static_cast<size_t>(nClientSeat);
 }
 
 int64_t CKtvPokerDataTableState::GetPlayerMot(int32_t nClientSeat) const

@@ -103,6 +103,8 @@ private:
     void ApplyDealer(const CKtvPokerTableCommonData& data, int32_t nSeats, int32_t nRotation);
     void ApplyBlinds(const CKtvPokerTableCommonData& data);
     void UpdateSeats(const SUpdate& update, const Str& strKind);
+    // The place of a client seat (0 to POKER_TABLE_MAX_SEATS - 1) in m_vecSeats, its record made when missing.
+    size_t SeatSlot(int32_t nClientSeat);
     void UpdateHeroSeat(const SHeroBlock& hero);
     void CompleteTagData(const CKtvVariant& payload);
 
@@ -146,6 +148,9 @@ private:
     Str m_strNamesText;
     Str m_strCardsText;
     std::vector<std::vector<Str>> m_vecSeatCards;
+    // The hero block's cards, split from their text, which most messages send again unchanged.
+    Str m_strHeroCardsText;
+    std::vector<Str> m_vecHeroCards;
 };
 
 } // namespace ktvpokerlib

@@ -12,11 +12,16 @@ bool InBlock(int32_t nIndex) { return nIndex >= 0 && nIndex < POKER_TABLE_CBLOCK
 
 void CKtvPokerTableCommonData::AssignFromArray(const CKtvVariant::VariantVector& vecElements)
 {
-    Clear();
+    // One pass over the slots: each takes its element, or is emptied past the array's end.
     const size_t nCount = vecElements.size() < m_slots.size() ? vecElements.size() : m_slots.size();
-    for (size_t i = 0; i < nCount; ++i) {
-        m_slots[i] = vecElements[i];
-        ReadSlot(i);
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        if (i < nCount) {
+            m_slots[i] = vecElements[i];
+            ReadSlot(i);
+        } else {
+            m_slots[i].reset();
+            m_views[i] = SSlotView();
+        }
     }
 }
 

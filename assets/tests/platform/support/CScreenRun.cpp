@@ -182,6 +182,8 @@ public:
         libzarn::ZarneloWindow* pNative = pRoot ? pRoot->GetNativeWindow().get() : nullptr;
         if (!pNative)
             return;
+        // The run counts the frames presented, and an unchanged window presents none: each pass asks for one.
+        pRoot->Invalidate();
         if (!m_bBuilt) {
             if (pBoss->GetSharedAssetsManager()->IsActiveTransaction(m_llTransaction))
                 return;

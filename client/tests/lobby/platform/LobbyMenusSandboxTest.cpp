@@ -50,6 +50,7 @@
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
 #include "shared/memory/KtvSanitizerBuild.h"
+#include "framework/tests/support/CFrameRequest.h"
 
 using namespace std::chrono_literals;
 
@@ -178,6 +179,8 @@ std::optional<Rgb> FreshPixel(libzarn::ZarneloWindow* pNative, int x, int y)
 {
     for (int i = 0; i < 3; ++i) {
         const auto last = standin::headless::LastPresentedFrame(pNative);
+        // An unchanged window presents nothing: each wait asks for the frame it waits for.
+        ktvtest::CFrameRequest::Ask(pNative);
         if (!standin::headless::WaitForPresent(pNative, last ? last->serial : 0, 5000))
             return std::nullopt;
     }

@@ -45,6 +45,7 @@
 #include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
+#include "framework/tests/support/CFrameRequest.h"
 
 using namespace std::chrono_literals;
 
@@ -131,6 +132,8 @@ std::optional<standin::headless::Frame> FreshFrame(libzarn::ZarneloWindow* pNati
 {
     for (int i = 0; i < 3; ++i) {
         const auto last = standin::headless::LastPresentedFrame(pNative);
+        // An unchanged window presents nothing: each wait asks for the frame it waits for.
+        ktvtest::CFrameRequest::Ask(pNative);
         if (!standin::headless::WaitForPresent(pNative, last ? last->serial : 0, 5000))
             return std::nullopt;
     }

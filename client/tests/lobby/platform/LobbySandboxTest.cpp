@@ -60,6 +60,7 @@
 #include "framework/window/CWindowsManager.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
+#include "framework/tests/support/CFrameRequest.h"
 
 using namespace std::chrono_literals;
 
@@ -180,6 +181,8 @@ std::optional<std::array<int, 3>> FreshPixel(libzarn::ZarneloWindow* pNative, in
         return std::nullopt;
     for (int i = 0; i < 3; ++i) {
         const auto last = standin::headless::LastPresentedFrame(pNative);
+        // An unchanged window presents nothing: each wait asks for the frame it waits for.
+        ktvtest::CFrameRequest::Ask(pNative);
         if (!standin::headless::WaitForPresent(pNative, last ? last->serial : 0, 5000))
             return std::nullopt;
     }

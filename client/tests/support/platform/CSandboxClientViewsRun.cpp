@@ -28,6 +28,7 @@
 #include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
 #include "framework/window/CWindowsManager.h"
+#include "framework/tests/support/CFrameRequest.h"
 
 using namespace std::chrono_literals;
 
@@ -262,6 +263,8 @@ std::optional<standin::headless::Frame> CSandboxClientViewsRun::FreshFrame(libza
     // The shown frame may lag the layer's presents and one frame may be in flight at the call.
     for (int i = 0; i < 3; ++i) {
         const auto last = standin::headless::LastPresentedFrame(pNative);
+        // An unchanged window presents nothing: each wait asks for the frame it waits for.
+        ktvtest::CFrameRequest::Ask(pNative);
         if (!standin::headless::WaitForPresent(pNative, last ? last->serial : 0, 5000))
             return std::nullopt;
     }

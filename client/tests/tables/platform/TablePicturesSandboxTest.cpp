@@ -52,6 +52,7 @@
 #include "pokerlib/tests/support/CReferenceFrame.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
+#include "framework/tests/support/CFrameRequest.h"
 
 using namespace std::chrono_literals;
 
@@ -152,6 +153,8 @@ std::optional<SFrame> FreshFrame(libzarn::ZarneloWindow* pNative)
 {
     for (int i = 0; pNative && i < 3; ++i) {
         const auto last = standin::headless::LastPresentedFrame(pNative);
+        // An unchanged window presents nothing: each wait asks for the frame it waits for.
+        ktvtest::CFrameRequest::Ask(pNative);
         if (!standin::headless::WaitForPresent(pNative, last ? last->serial : 0, 10000))
             return std::nullopt;
     }

@@ -53,6 +53,7 @@
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
+#include "framework/tests/support/CFrameRequest.h"
 
 using namespace std::chrono_literals;
 
@@ -189,6 +190,8 @@ std::optional<std::array<int, 3>> FreshPixel(libzarn::ZarneloWindow* pNative, in
 {
     for (int i = 0; pNative && i < 3; ++i) {
         const auto last = standin::headless::LastPresentedFrame(pNative);
+        // An unchanged window presents nothing: each wait asks for the frame it waits for.
+        ktvtest::CFrameRequest::Ask(pNative);
         if (!standin::headless::WaitForPresent(pNative, last ? last->serial : 0, 10000))
             return std::nullopt;
     }

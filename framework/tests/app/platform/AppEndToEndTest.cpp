@@ -216,10 +216,13 @@ TEST_F(AppEndToEndTest, TheBoardIsDrawnThroughTheWholeFrameworkAndClosingTheRoot
         ZarneloWindow* pNative = RootNativeWindow();
         if (bChecked || !pNative)
             return;
-        // A frame drawn after the board joined the stage; the first one may predate its layout.
+        // A frame drawn after the board joined the stage; the first one may predate its layout. A window whose
+        // picture stays the same presents no more frames, so each pass asks for one until the second is shown.
         const std::optional<hl::Frame> frame = hl::LastPresentedFrame(pNative);
-        if (!frame || frame->serial < 2)
+        if (!frame || frame->serial < 2) {
+            RootWindow()->Invalidate();
             return;
+        }
         bChecked = true;
         EXPECT_EQ(CBoss::GetInstance()->GetGameModulesManager()->GetActiveGameModulesCount(), 1u);
         ASSERT_EQ(frame->width, 1024);

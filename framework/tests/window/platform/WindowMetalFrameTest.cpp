@@ -1,12 +1,13 @@
 // Whole frames of the window drawn through the Metal driver into a headless native window and read back as pixels:
 // stages stacked by z-order with ties by arrival, a stage's own viewport, and the frames that present nothing
-// (hidden window or paused by a resize); and the pointer's cursor reaching the platform's cursor.
+// (hidden window, paused by a resize, or nothing changed); and the pointer's cursor reaching the platform's cursor.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <standin/ui/Cursor.h>
 #include <standin/ui/Window.h>
@@ -92,7 +93,6 @@ public:
         return true;
     }
     void* GetWindowHandle() const override { return m_spNative.get(); }
-    void Invalidate() override {}
     void ShowTooltip(const std::string&, int, int) override {}
     void HideTooltip() override {}
     bool SetPosSilent(int x, int y) override { return SetPos(x, y); }
@@ -189,7 +189,7 @@ TEST_F(WindowMetalFrameTest, AStageDrawsIntoItsOwnViewportAndStagesNotInUseAreNo
 }
 
 // A message thread adds display objects to a stage while frames are drawn: each frame draws what the stage held
-// when the frame took it, and once the thread is done a frame shows every object.
+// when the frame took it, and once the thread is done the picture shown holds every object.
 TEST_F(WindowMetalFrameTest, AThreadAddsChildrenWhileFramesAreDrawn)
 {
     CStage* stage = StageWithBox(SColor(0xFFFF0000));
@@ -207,11 +207,20 @@ TEST_F(WindowMetalFrameTest, AThreadAddsChildrenWhileFramesAreDrawn)
             std::this_thread::yield();
         }
     });
+    // A frame begun after the last addition it saw presents nothing: the picture shown is the last one presented.
+    SFrame last;
+    const auto fnFrame = [&] {
+        SFrame frame = m_upWindow->Frame();
+        EXPECT_TRUE(frame.width == 0 || frame.width == kWidth);
+        if (frame.width != 0)
+            last = std::move(frame);
+    };
     do
-        EXPECT_EQ(m_upWindow->Frame().width, kWidth);
+        fnFrame();
     while (added < kChildren);
     messages.join();
-    const SFrame last = m_upWindow->Frame();
+    fnFrame();
+    ASSERT_EQ(last.width, kWidth);
     for (int i = 0; i < kChildren; ++i)
         EXPECT_TRUE(Near(last.At((i % 8) * 8 + 1, (i / 8) * 8 + 1), kGreen, 1)) << "child " << i;
     EXPECT_TRUE(Near(last.At(6, 6), kRed, 1));
@@ -229,6 +238,44 @@ TEST_F(WindowMetalFrameTest, FramesThatCannotDrawPresentNothing)
     EXPECT_EQ(m_upWindow->Frame().width, 0) << "10 ms into the pause";
     m_upWindow->Clock().AdvanceMs(41);
     EXPECT_TRUE(Near(m_upWindow->Frame().At(1, 1), kRed, 1));
+}
+
+// An unchanged window presents nothing and keeps its last picture; the first frame after a change presents it:
+// a property set on the stage's thread, then new pixels uploaded into a shown texture by another thread.
+TEST_F(WindowMetalFrameTest, AnIdleWindowPresentsNothingAndTheFirstFrameAfterAChangeShowsIt)
+{
+    CStage* stage = StageWithBox(SColor(0xFFFF0000), 0, 0, 32, kHeight);
+    const std::vector<uint8_t> vecWhite(4 * 4 * 4, 0xFF);
+    std::shared_ptr<ITexture> spTexture =
+        m_upWindow->Driver().AddTexture(vecWhite.data(), 4, 4, ECF_A8R8G8B8, false, false, false, false);
+    ASSERT_NE(spTexture, nullptr);
+    auto spPicture = test::CTestSprite::Make(32, 0, 32, kHeight, SColor(0xFFFFFFFF), spTexture);
+    stage->Lock();
+    stage->AddChild(spPicture, false);
+    stage->Unlock();
+    SFrame frame = m_upWindow->Frame();
+    ASSERT_TRUE(Near(frame.At(10, 10), kRed, 1));
+    ASSERT_TRUE(Near(frame.At(50, 10), Rgba{255, 255, 255, 255}, 1));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(m_upWindow->Frame().width, 0) << "idle frame " << i;
+
+    stage->Lock();
+    stage->GetChildAt(0)->SetColor(SColor(0xFF00FF00));
+    stage->Unlock();
+    frame = m_upWindow->Frame();
+    EXPECT_TRUE(Near(frame.At(10, 10), kGreen, 1));
+    EXPECT_TRUE(Near(frame.At(50, 10), Rgba{255, 255, 255, 255}, 1));
+    EXPECT_EQ(m_upWindow->Frame().width, 0);
+
+    // Grey in every channel, whatever their order, and opaque in the last byte of each pixel.
+    std::vector<uint8_t> vecGrey(4 * 4 * 4, 0x40);
+    for (size_t i = 3; i < vecGrey.size(); i += 4)
+        vecGrey[i] = 0xFF;
+    std::thread([&] { EXPECT_EQ(spTexture->UpdateTextureContext(vecGrey.data()), 0); }).join();
+    frame = m_upWindow->Frame();
+    EXPECT_TRUE(Near(frame.At(50, 10), Rgba{64, 64, 64, 255}, 2));
+    EXPECT_TRUE(Near(frame.At(10, 10), kGreen, 1));
+    EXPECT_EQ(m_upWindow->Frame().width, 0);
 }
 
 TEST_F(WindowMetalFrameTest, TheCursorOfTheObjectUnderThePointerReachesThePlatform)

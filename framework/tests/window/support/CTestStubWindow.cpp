@@ -91,6 +91,7 @@ void* CTestStubWindow::GetWindowHandle() const
 void CTestStubWindow::Invalidate()
 {
     ++m_nInvalidations;
+    CWindowStub::Invalidate();
 }
 
 void CTestStubWindow::ShowTooltip(const std::string& text, int, int)

@@ -38,6 +38,8 @@ std::optional<SPresentedFrame> PresentWindow(libzarn::IWindow* pWindow, int nTim
     // after it.
     for (int i = 0; i < 3; ++i) {
         const std::optional<standin::headless::Frame> last = standin::headless::LastPresentedFrame(pNative);
+        // An unchanged window presents nothing: each wait asks for the frame it waits for.
+        pFramework->Invalidate();
         if (!standin::headless::WaitForPresent(pNative, last ? last->serial : 0, nTimeoutMs))
             return std::nullopt;
     }
