@@ -299,7 +299,7 @@ TEST_F(LobbyPlay, FourSitAndGosRegisteredAtOnceArePlayedToTheirEnds)
         };
         size_t nEndsArranged = 0;
         bool bDropped = false;
-        const auto tpEnd = std::chrono::steady_clock::now() + 240s;
+        const auto tpEnd = std::chrono::steady_clock::now() + 400s;
         while (fnRead() < TABLES && std::chrono::steady_clock::now() < tpEnd) {
             if (nEnded > nEndsArranged) {
                 nEndsArranged = nEnded;

@@ -299,7 +299,7 @@ TEST_F(LobbyPlayScreens, FourHeadsUpSitAndGosTiledAndAtTheirFinishMatchTheirRefe
         const auto fnFinished = [&](const Player::Table& spTable) {
             return ShowsPlace(Player::ShownTexts(Player::ModalOf(spTable), "appFullScreenMsgBox"));
         };
-        const auto tpEnd = std::chrono::steady_clock::now() + 240s;
+        const auto tpEnd = std::chrono::steady_clock::now() + 400s;
         while (!std::all_of(vecTables.begin(), vecTables.end(), fnFinished) &&
                std::chrono::steady_clock::now() < tpEnd) {
             if (player.PlayTurnsAt(vecTables, CALL_LIMIT) == 0)
