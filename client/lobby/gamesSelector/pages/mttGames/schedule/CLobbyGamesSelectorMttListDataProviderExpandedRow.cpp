@@ -144,7 +144,7 @@ void CLobbyGamesSelectorMttListDataProvider::FillExpandedTexts(const CKtvVariant
     const bool bSeconds = !pUnits || IsText(pUnits, "seconds");
     Put(pRow, pPaths[EX_TEXT_LEVEL_UP],
         ktvpokerlib::CKtvPokerLibHelpersCollection::GetTournamentLevelLengthString(
-            bAny ? nShortest : 0, bAny ? nLongest : 0, bSeconds, m_pLocalizer, LEVEL_LENGTH_THRESHOLD));
+            bAny ? nShortest : -1, bAny ? nLongest : -1, bSeconds, m_pLocalizer, LEVEL_LENGTH_THRESHOLD));
     const CKtvVariant* pStatus = dbread::Find(record, "tournamentStatus");
     const bool bRunning = pStatus && !IsText(pStatus, "ENDED") && !IsText(pStatus, "NOT_STARTED");
     const int64_t llSmallBlind = dbread::Int64(dbread::Find(record, "sb"));

@@ -334,6 +334,10 @@ TEST_F(MttScheduleRowsTest, TheExpandedRowSpellsOutTheTermsOfTheTournament)
          {{"textPrizepoolLabel", "Est. prize pool"}}, {}},
         {"game and type", R"("game": "Omaha", "type": "PLO")", {{"textGameType", "Omaha PLO"}}, {}},
         {"another game", R"("game": "HoldEm", "type": "NL")", {{"textGameType", "Hold'em NL"}}, {}},
+        {"no level length", R"("placesPaid": 3)", {{"textLevelUp", "n/a"}}, {}},
+        {"a level length", R"("levelLength": 300)", {{"textLevelUp", "5m"}}, {}},
+        {"level lengths with exceptions", R"("levelLength": 300, "levelExceptions": [[4, 600], [9]])",
+         {{"textLevelUp", "5-10m"}}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
