@@ -19,6 +19,7 @@ void CKtvPokerTableServerMessageQueue::Push(const CKtvObject& message)
         if (bQueued) {
             strLog = m_drops.OnAccepted();
             m_queue.push_back(message);
+            m_nQueued.store(m_queue.size(), std::memory_order_release);
         } else {
             strLog = m_drops.OnRefused();
         }
@@ -31,20 +32,23 @@ void CKtvPokerTableServerMessageQueue::Push(const CKtvObject& message)
 
 size_t CKtvPokerTableServerMessageQueue::Drain(const Apply& fnApply)
 {
+    // A drain that finds nothing waiting takes no lock and builds no batch.
+    if (m_nQueued.load(std::memory_order_acquire) == 0)
+        return 0;
     size_t nApplied = 0;
-    for (;;) {
-        CKtvObject message;
+    std::deque<CKtvObject> batch;
+    // One lock takes every message waiting; what arrives while the batch is applied is the next batch.
+    while (m_nQueued.load(std::memory_order_acquire) != 0) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_queue.empty())
-                return nApplied;
-            message = std::move(m_queue.front());
-            m_queue.pop_front();
+            batch.swap(m_queue);
+            m_nQueued.store(0, std::memory_order_relaxed);
         }
-        if (fnApply)
-            fnApply(message);
-        ++nApplied;
+        for (; !batch.empty(); batch.pop_front(), ++nApplied)
+            if (fnApply)
+                fnApply(batch.front());
     }
+    return nApplied;
 }
 
 void CKtvPokerTableServerMessageQueue::SetPreloading(bool bPreloading)

@@ -32,7 +32,8 @@ public:
     // Appends a shallow copy (the message's containers are shared) and asks for a drain unless loading; a full
     // queue drops the message and asks for nothing.
     void Push(const CKtvObject& message);
-    // Applies every message queued before or during the call, in arrival order; the count applied.
+    // Applies every message queued before or during the call, in arrival order, taking the lock once per batch
+    // waiting; the count applied.
     size_t Drain(const Apply& fnApply);
     // Ending the loading asks for one drain.
     void SetPreloading(bool bPreloading);
@@ -46,6 +47,8 @@ private:
     std::atomic<bool> m_bPreloading{true};
     mutable std::mutex m_mutex;
     std::deque<CKtvObject> m_queue;
+    // The queue's size as last written under the lock: a drain that finds it empty takes no lock.
+    std::atomic<size_t> m_nQueued{0};
     CKtvDropBurstLog m_drops{"table server messages", MAX_MESSAGES};
 };
 
