@@ -25,14 +25,17 @@ void CKtvPokerTableStateFeed::CreateCurrentTableState(const Parameters& params)
     m_bChipCountTable = CKtvPokerTableRules::IsChipCountTable(params);
 }
 
-CKtvPokerTableStateFeed::Str CKtvPokerTableStateFeed::TagAt(const CKtvObject& message, size_t nIndex)
+void CKtvPokerTableStateFeed::ReadTags(const CKtvObject& message, Str& strKind, Str& strSubKind)
 {
     const auto it = message.GetParameters().find("tags");
-    if (it == message.GetParameters().end() || !it->second || it->second->GetType() != CKtvVariant::Type::VECTOR ||
-        it->second->GetSize() <= nIndex)
-        return {};
-    const CKtvVariant* pTag = it->second->VectorAt(static_cast<int>(nIndex));
-    return pTag && pTag->GetType() == CKtvVariant::Type::STRING ? pTag->AsString() : Str();
+    if (it == message.GetParameters().end() || !it->second || it->second->GetType() != CKtvVariant::Type::VECTOR)
+        return;
+    Str* apTags[] = {&strKind, &strSubKind};
+    for (size_t i = 0; i < 2 && i < it->second->GetSize(); ++i) {
+        const CKtvVariant* pTag = it->second->VectorAt(static_cast<int>(i));
+        if (pTag && pTag->GetType() == CKtvVariant::Type::STRING)
+            *apTags[i] = pTag->AsString();
+    }
 }
 
 void CKtvPokerTableStateFeed::UpdateGameState(const CKtvObject& message)
@@ -40,8 +43,8 @@ void CKtvPokerTableStateFeed::UpdateGameState(const CKtvObject& message)
     const auto& parameters = message.GetParameters();
     if (parameters.empty())
         return;
-    const Str strKind = TagAt(message, 0);
-    const Str strSubKind = TagAt(message, 1);
+    Str strKind, strSubKind;
+    ReadTags(message, strKind, strSubKind);
     if (strKind == "manualtb") {
         m_hooks.OnManualTimeBank();
         return;

@@ -70,7 +70,8 @@ private:
     bool IsForThisTable(const CKtvObject& message);
     void CacheBigBlind();
     void FollowDealer();
-    static Str TagAt(const CKtvObject& message, size_t nIndex);
+    // The message's first two tags (its kind and sub-kind), each left empty when missing or not a string.
+    static void ReadTags(const CKtvObject& message, Str& strKind, Str& strSubKind);
 
     IHooks& m_hooks;
     std::unique_ptr<CKtvPokerDataTableState> m_upState;
