@@ -4,9 +4,10 @@
 // the same layout as plain display objects, with no table code (goal 1.3x). Four tables: four table modules in
 // four windows, each drawn at 30 frames a second on a thread of its own while every table is sent a burst of 20
 // messages each 500 ms, against the same four tables idle: the 99th percentile of the frame time (goal 1.2x), and
-// the longest hold of a game stage's lock in a drain (timed from the table's outermost lock to its unlock, as a server
-// message and the stage update take it) against the idle tables' median frame time (goal 0.25x). The GPU stand-in
-// runs a frame's passes only when its pixels are read, so the times are those of the CPU's side of a frame.
+// the longest hold of a game stage's lock in a drain (timed from the moment the table's outermost lock is held to its
+// unlock, as a server message and the stage update take it; the wait behind a frame's hold is the frame's) against
+// the idle tables' median frame time (goal 0.25x). The GPU stand-in runs a frame's passes only when its pixels are
+// read, so the times are those of the CPU's side of a frame.
 
 #include <gtest/gtest.h>
 
@@ -146,16 +147,17 @@ CKtvObject HandMessage(int n, uint64_t uHand)
     return ktvpokertest::TableMessage(strKind, strPayload + "}");
 }
 
-// A test table that keeps the longest time it held its game stage's lock since the last reset: from its outermost
-// LockGameStage to the matching UnlockGameStage, on the table's message thread.
+// A test table that keeps the longest time it held its game stage's lock since the last reset: from the moment its
+// outermost LockGameStage holds the lock to the matching UnlockGameStage, on the table's message thread. The wait
+// for the lock is left out: a drain that waits behind a frame is waiting out the frame's own hold.
 class CTimedTable : public CTestPokerTable {
 public:
     using CTestPokerTable::CTestPokerTable;
     void LockGameStage() override
     {
+        CTestPokerTable::LockGameStage();
         if (s_nDepth++ == 0)
             s_tLocked = Clock::now();
-        CTestPokerTable::LockGameStage();
     }
     void UnlockGameStage() override
     {

@@ -19,6 +19,7 @@ void CKtvPokerTableServerMessageQueue::Push(const CKtvObject& message)
         if (bQueued) {
             strLog = m_drops.OnAccepted();
             m_queue.push_back(message);
+            m_nQueued.store(m_queue.size(), std::memory_order_release);
         } else {
             strLog = m_drops.OnRefused();
         }
@@ -31,20 +32,29 @@ void CKtvPokerTableServerMessageQueue::Push(const CKtvObject& message)
 
 size_t CKtvPokerTableServerMessageQueue::Drain(const Apply& fnApply)
 {
+    // A drain that finds nothing waiting takes no lock and builds no batch.
+    if (m_nQueued.load(std::memory_order_acquire) == 0)
+        return 0;
     size_t nApplied = 0;
-    for (;;) {
-        CKtvObject message;
+    std::deque<CKtvObject> batch;
+    // One lock takes every message waiting; what arrives while the batch is applied is the next batch.
+    while (m_nQueued.load(std::memory_order_acquire) != 0) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_queue.empty())
-                return nApplied;
-            message = std::move(m_queue.front());
-            m_queue.pop_front();
+            batch.swap(m_queue);
+            m_nQueued.store(0, std::memory_order_relaxed);
         }
-        if (fnApply)
-            fnApply(message);
-        ++nApplied;
+        try {
+            for (; !batch.empty(); batch.pop_front(), ++nApplied)
+                if (fnApply)
+                    fnApply(batch.front());
+        } catch (...) {
+            // The message that threw is dropped; those behind it wait, ahead of any that came meanwhile.
+            RequeueAhead(batch, 1);
+            throw;
+        }
     }
+    return nApplied;
 }
 
 void CKtvPokerTableServerMessageQueue::SetPreloading(bool bPreloading)
@@ -52,6 +62,16 @@ void CKtvPokerTableServerMessageQueue::SetPreloading(bool bPreloading)
     const bool bWasPreloading = m_bPreloading.exchange(bPreloading, std::memory_order_acq_rel);
     if (bWasPreloading && !bPreloading && m_fnRequestDrain)
         m_fnRequestDrain();
+}
+
+void CKtvPokerTableServerMessageQueue::RequeueAhead(std::deque<CKtvObject>& batch, size_t nSkip)
+{
+    for (; nSkip > 0 && !batch.empty(); --nSkip)
+        batch.pop_front();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    batch.insert(batch.end(), std::make_move_iterator(m_queue.begin()), std::make_move_iterator(m_queue.end()));
+    m_queue.swap(batch);
+    m_nQueued.store(m_queue.size(), std::memory_order_release);
 }
 
 size_t CKtvPokerTableServerMessageQueue::Size() const

@@ -32,7 +32,8 @@ public:
     // Appends a shallow copy (the message's containers are shared) and asks for a drain unless loading; a full
     // queue drops the message and asks for nothing.
     void Push(const CKtvObject& message);
-    // Applies every message queued before or during the call, in arrival order; the count applied.
+    // Applies every message queued before or during the call, in arrival order, taking the lock once per batch
+    // waiting; the count applied.
     size_t Drain(const Apply& fnApply);
     // Ending the loading asks for one drain.
     void SetPreloading(bool bPreloading);
@@ -42,10 +43,15 @@ public:
     void SetLogName(std::string strName);
 
 private:
+    // Puts what is left of a batch, less its first nSkip messages, back ahead of the messages queued meanwhile.
+    void RequeueAhead(std::deque<CKtvObject>& batch, size_t nSkip);
+
     const RequestDrain m_fnRequestDrain;
     std::atomic<bool> m_bPreloading{true};
     mutable std::mutex m_mutex;
     std::deque<CKtvObject> m_queue;
+    // The queue's size as last written under the lock: a drain that finds it empty takes no lock.
+    std::atomic<size_t> m_nQueued{0};
     CKtvDropBurstLog m_drops{"table server messages", MAX_MESSAGES};
 };
 

@@ -227,11 +227,11 @@ int CKtvPokerTableLeaveSitOutUI::OnAllTablesMessage(int nId, const CKtvVariant& 
 {
     switch (nId) {
     case ZRM_KTVPOKERLIB_TABLE_SITIN_ALL_TABLES:
-        if (HeroHoldsSeat() && SendRequest(SITOUT_TARGET_PLAY))
+        if (SendSeatedRequest(SITOUT_TARGET_PLAY))
             m_nTargetMode = SITOUT_TARGET_SITIN_ALL_TABLES;
         break;
     case ZRM_KTVPOKERLIB_TABLE_SITOUT_ALL_TABLES:
-        if (HeroHoldsSeat() && SendRequest(SITOUT_TARGET_NEXT_HAND))
+        if (SendSeatedRequest(SITOUT_TARGET_NEXT_HAND))
             m_nTargetMode = SITOUT_TARGET_SITOUT_ALL_TABLES;
         break;
     case ZRM_KTVPOKERLIB_TABLE_SITOUT_MODE_SUBMIT:
@@ -249,9 +249,11 @@ int CKtvPokerTableLeaveSitOutUI::OnAllTablesMessage(int nId, const CKtvVariant& 
 
 void CKtvPokerTableLeaveSitOutUI::OnSitoutModeSubmitted(bool bCancel)
 {
-    if (!m_pTable || m_pTable->GetTableParameters().m_nCashGameId <= 0 || !HeroHoldsSeat())
+    if (!m_pTable)
         return;
-    if (!SendRequest(bCancel ? SITOUT_TARGET_PLAY : SITOUT_TARGET_LEAVE_MODE))
+    const IKtvPokerTable::CPokerTableParameters params = m_pTable->GetTableParameters();
+    if (params.m_nCashGameId <= 0 || !HeroHoldsSeat(params) ||
+        !SendRequest(bCancel ? SITOUT_TARGET_PLAY : SITOUT_TARGET_LEAVE_MODE, params))
         return;
     m_nTargetMode = bCancel ? SITOUT_TARGET_PLAY : SITOUT_TARGET_LEAVE_ALL_TABLES;
     m_spProvider->SelectItemsBySitoutTargetMode(m_nTargetMode);
@@ -303,18 +305,30 @@ void CKtvPokerTableLeaveSitOutUI::SubmitSitoutmode(int nTarget)
         m_nTargetMode = nTarget;
 }
 
-bool CKtvPokerTableLeaveSitOutUI::HeroHoldsSeat()
+bool CKtvPokerTableLeaveSitOutUI::HeroHoldsSeat(const IKtvPokerTable::CPokerTableParameters& params) const
 {
     CKtvPokerDataTableState* pState = m_pTable ? m_pTable->GetCurrentTableState() : nullptr;
-    return GetTableId() != 0 && pState && pState->GetHeroServerSeat() >= 0;
+    return params.m_uTableId != 0 && pState && pState->GetHeroServerSeat() >= 0;
+}
+
+bool CKtvPokerTableLeaveSitOutUI::SendSeatedRequest(int nTarget)
+{
+    if (!m_pTable || nTarget == m_nPendingRequest)
+        return false;
+    const IKtvPokerTable::CPokerTableParameters params = m_pTable->GetTableParameters();
+    return HeroHoldsSeat(params) && SendRequest(nTarget, params);
 }
 
 bool CKtvPokerTableLeaveSitOutUI::SendRequest(int nTarget)
 {
+    return m_pTable && nTarget != m_nPendingRequest && SendRequest(nTarget, m_pTable->GetTableParameters());
+}
+
+bool CKtvPokerTableLeaveSitOutUI::SendRequest(int nTarget, const IKtvPokerTable::CPokerTableParameters& params)
+{
     // The same request twice before the server answered the first would only be sent twice.
     if (!m_pTable || nTarget == m_nPendingRequest)
         return false;
-    const IKtvPokerTable::CPokerTableParameters params = m_pTable->GetTableParameters();
     const bool bSent =
         nTarget == SITOUT_TARGET_PLAY
             ? pokerapi::Sitin(params.m_uTableId, params.m_strInstance, params.m_strTableJid)
@@ -329,24 +343,44 @@ bool CKtvPokerTableLeaveSitOutUI::SendRequest(int nTarget)
 
 void CKtvPokerTableLeaveSitOutUI::ArmRequestWait()
 {
-    const uint64_t uWait = ++m_uRequestWait;
-    m_spRequestWait.reset();
     libzarn::IJuggler* pJuggler = Juggler();
-    if (!pJuggler || !m_pStage)
+    if (!pJuggler || !m_pStage) {
+        ++m_uRequestWait;
+        m_spRequestWait.reset();
         return;
+    }
+    m_llRequestDueMs = pJuggler->GetElapsedTime() + REQUEST_ANSWER_WAIT_MS;
+    // A wait still running ends no later than the new due time: when it fires, it waits out the rest. One the
+    // juggler no longer holds (purged with its window's animations) would never fire: a new one is started.
+    if (!m_spRequestWait || !pJuggler->Contains(m_spRequestWait))
+        StartRequestWait(*pJuggler, REQUEST_ANSWER_WAIT_MS);
+}
+
+void CKtvPokerTableLeaveSitOutUI::StartRequestWait(libzarn::IJuggler& juggler, long long llMs)
+{
+    const uint64_t uWait = ++m_uRequestWait;
     // The call runs on the juggler's thread: it only posts, and the message thread does the work.
     CKtvLifeToken::Weak wpToken = m_lifeToken.GetWeak();
     libzarn::IStage* pStage = m_pStage;
-    m_spRequestWait = pJuggler->DelayCall(
+    m_spRequestWait = juggler.DelayCall(
         [wpToken, pStage](const CKtvVariant& due) {
             wpToken.RunIfAlive([&] { pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_SITOUT_UI_INTERNAL_REQUEST_DUE, due); });
         },
-        REQUEST_ANSWER_WAIT_MS, CKtvVariant(static_cast<unsigned long long>(uWait)));
+        llMs, CKtvVariant(static_cast<unsigned long long>(uWait)));
 }
 
 void CKtvPokerTableLeaveSitOutUI::OnRequestDue(const CKtvVariant& data)
 {
-    if (m_nPendingRequest != SITOUT_TARGET_NONE && dbread::UInt64(&data) == m_uRequestWait)
+    if (dbread::UInt64(&data) != m_uRequestWait)
+        return;
+    m_spRequestWait.reset();
+    if (m_nPendingRequest == SITOUT_TARGET_NONE)
+        return;
+    libzarn::IJuggler* pJuggler = Juggler();
+    const long long llLeftMs = pJuggler ? m_llRequestDueMs - pJuggler->GetElapsedTime() : 0;
+    if (llLeftMs > 0 && m_pStage)
+        StartRequestWait(*pJuggler, llLeftMs);
+    else
         ReleasePendingRequest();
 }
 

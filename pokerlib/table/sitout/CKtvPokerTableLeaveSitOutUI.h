@@ -11,6 +11,7 @@
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/db/CKtvLifeToken.h"
 #include "pokerlib/db/PokerTableTypes.h"
+#include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/table/sitout/CKtvPokerTableStateInPlay.h"
 #include "pokerlib/table/sitout/CKtvPokerTableStateSittingIn.h"
 #include "pokerlib/table/sitout/CKtvPokerTableStateSittingOut.h"
@@ -30,7 +31,6 @@ class IJuggler;
 
 namespace ktvpokerlib {
 
-class IKtvPokerTable;
 class CKtvPokerTableLeaveSitOutListDataProvider;
 
 class CKtvPokerTableLeaveSitOutUI : public libzarn::IWindowMessageCallback,
@@ -108,12 +108,17 @@ private:
     void OnItemChosen(int nRow);
     void OnSitoutModeSubmitted(bool bCancel);
     // Requests.
-    bool HeroHoldsSeat();
+    bool HeroHoldsSeat(const IKtvPokerTable::CPokerTableParameters& params) const;
     bool SendRequest(int nTarget);
+    bool SendRequest(int nTarget, const IKtvPokerTable::CPokerTableParameters& params);
+    // The request of an all-tables broadcast, sent only where the hero holds a seat; the parameters are read once.
+    bool SendSeatedRequest(int nTarget);
     // The request sent last will not be answered (its stream was lost, or the wait ran out): the target it was
     // sent for is forgotten, and any choice may be sent again.
     void ReleasePendingRequest();
+    // Sets the pending request's due time, starting a wait unless one is running.
     void ArmRequestWait();
+    void StartRequestWait(libzarn::IJuggler& juggler, long long llMs);
     void OnRequestDue(const CKtvVariant& data);
     void OnMasterConnectionState(const CKtvVariant& data);
     // Slide.
@@ -159,10 +164,12 @@ private:
     int m_nTargetMode = SITOUT_TARGET_NONE;
     // The target whose request was sent and is not yet answered; SITOUT_TARGET_NONE for none.
     int m_nPendingRequest = SITOUT_TARGET_NONE;
-    // The target before the pending request was sent, and the wait for its answer with its number.
+    // The target before the pending request was sent; the wait for its answer with its number, and the juggler time
+    // the answer is due by. A request sent while a wait runs keeps that wait, which waits out the rest when it fires.
     int m_nTargetBeforeRequest = SITOUT_TARGET_NONE;
     std::shared_ptr<libzarn::IAnimateable> m_spRequestWait;
     uint64_t m_uRequestWait = 0;
+    long long m_llRequestDueMs = 0;
     CKtvPokerTableStateInPlay m_stateInPlay;
     CKtvPokerTableStateSittingOut m_stateSittingOut;
     CKtvPokerTableStateSittingIn m_stateSittingIn;

@@ -4,6 +4,7 @@
 // oldest messages, drops the rest and logs each burst once.
 
 #include <atomic>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,28 @@ CKtvObject Numbered(int n)
 int NumberOf(const CKtvObject& message)
 {
     return message.GetParameters().find("n")->second->AsInt();
+}
+
+TEST(TableServerMessageQueueTest, AMessageThatThrowsLeavesTheOnesBehindItQueuedAheadOfLaterOnes)
+{
+    CKtvPokerTableServerMessageQueue queue([] {});
+    queue.SetPreloading(false);
+    for (int n = 0; n < 4; ++n)
+        queue.Push(Numbered(n));
+    std::vector<int> vecApplied;
+    EXPECT_THROW(queue.Drain([&](const CKtvObject& message) {
+        if (NumberOf(message) == 1) {
+            queue.Push(Numbered(9));
+            throw std::runtime_error("bad message");
+        }
+        vecApplied.push_back(NumberOf(message));
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(vecApplied, std::vector<int>{0});
+    EXPECT_EQ(queue.Size(), 3u);
+    queue.Drain([&](const CKtvObject& message) { vecApplied.push_back(NumberOf(message)); });
+    EXPECT_EQ(vecApplied, (std::vector<int>{0, 2, 3, 9}));
+    EXPECT_EQ(queue.Size(), 0u);
 }
 
 TEST(TableServerMessageQueueTest, MessagesQueuedWhileLoadingAreAppliedFirstAndInOrder)

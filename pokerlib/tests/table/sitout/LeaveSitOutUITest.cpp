@@ -457,4 +457,33 @@ TEST_F(LeaveSitOutUITest, ASitOutModeWhoseAnswerWasLostIsForgottenAndChosenAgain
     }
 }
 
+// A request sent while the wait of an earlier, answered one still runs is given its own full wait: the earlier
+// wait running out neither releases it nor lets the same request go twice.
+TEST_F(LeaveSitOutUITest, ARequestSentWhileAnEarlierWaitRunsWaitsItsOwnFullTime)
+{
+    constexpr long long WAIT = ktvpokerlib::CKtvPokerTableLeaveSitOutUI::REQUEST_ANSWER_WAIT_MS;
+    CSitOutPanel panel(77, 101);
+    panel.Table().Seat();
+    auto sitOutAll = [&] {
+        panel.Panel().OnMessage(nullptr, 109243, CKtvVariant());
+        return Describe(m_requests.Take());
+    };
+    auto advance = [&](long long llMs) {
+        panel.Juggler().AdvanceTime(llMs);
+        panel.Harness().Pump();
+    };
+    EXPECT_EQ(sitOutAll(), "sitout:77:1 ");
+    panel.FromTable(109194, CKtvVariant(1));
+    advance(WAIT / 2);
+    EXPECT_EQ(sitOutAll(), "sitout:77:1 ") << "the first was answered";
+    advance(WAIT / 2);
+    EXPECT_EQ(sitOutAll(), "") << "the first request's wait ran out, not the second's";
+    advance(WAIT / 2 - 1);
+    EXPECT_EQ(sitOutAll(), "");
+    EXPECT_EQ(panel.Panel().GetSitoutTargetMode(), Target::SITOUT_TARGET_SITOUT_ALL_TABLES);
+    advance(1);
+    EXPECT_EQ(panel.Panel().GetSitoutTargetMode(), 1) << "the target before the unanswered request";
+    EXPECT_EQ(sitOutAll(), "sitout:77:1 ");
+}
+
 } // namespace
