@@ -16,6 +16,7 @@
 #include "client/lobby/gamesSelector/pages/mttGames/schedule/CLobbyGamesSelectorMttListDataProvider.h"
 #include "client/lobby/gamesSelector/pages/mttGames/schedule/CLobbyGamesSelectorMttSchedulePage.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/events/CEvent.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentsDataTable.h"
@@ -123,6 +124,18 @@ void ShowSchedulePage(IStage& stage, SScheduleRun& run)
     EXPECT_EQ(rows.GetDynamicTimeForLateReg(FRAME_NOW + 239), 239) << "the first row counts down";
 }
 
+// One tick of every running timer below the object: the late-registration countdown rewrites its cell as it does
+// every half second, so the frame shows the cell as a player sees it after the first tick, however soon the frame
+// is read.
+void TickTimers(libzarn::IDisplayObject& object)
+{
+    if (object.GetTimerSetValue() != 0)
+        object.DispatchEventWith(libzarn::CEvent::EVENT_TIMER, false, nullptr);
+    for (int i = 0; i < object.GetChildrenCount(); ++i)
+        if (const std::shared_ptr<libzarn::IDisplayObject> spChild = object.GetChildAt(i))
+            TickTimers(*spChild);
+}
+
 TEST(MttScheduleReferenceFrames, ThreeRowsOneExpandedAndALateRegistrationCountdown)
 {
     static std::unique_ptr<SScheduleRun> s_upRun;
@@ -135,6 +148,8 @@ TEST(MttScheduleReferenceFrames, ThreeRowsOneExpandedAndALateRegistrationCountdo
         s_upRun = std::make_unique<SScheduleRun>();
         ShowSchedulePage(stage, *s_upRun);
     };
+    screen.vecSteps.push_back({});
+    screen.vecSteps.back().fnThen = [](IStage& stage) { TickTimers(stage); };
     screen.fnRelease = [](IStage&) {
         if (s_upRun)
             s_upRun->upPage.reset();

@@ -390,12 +390,16 @@ void CLobbyGamesSelectorMttListDataProvider::OnLateRegItemTimeUpdateEventHandler
                                                                                  CDateTimeUtil::GetTimestamp()));
     libzarn::TRect<int> bounds;
     pCell->GetBounds(pCell->GetParent(), bounds);
-    const int nRight = bounds.right;
     pCell->DisableLayoutRequests(true);
+    // The cell grows or shrinks to its left by what the new text's width differs from the old one's, so that its
+    // right edge stays and a text of the same width stays where the row's layout put it (the cell's laid-out size
+    // need not be its unconstrained measure, and taking that measure moved the text at the first tick).
+    pCell->Measure(0, 0);
+    const int nOldWidth = pCell->GetMeasuredWidth();
     pText->SetText(CDateTimeUtil::FormatTimeLeft(llLeft, false, true));
     pCell->Measure(0, 0);
-    const int nWidth = pCell->GetMeasuredWidth();
-    pCell->Layout(nRight - nWidth, bounds.top, nRight, bounds.top + pCell->GetMeasuredHeight());
+    const int nLeft = bounds.left - (pCell->GetMeasuredWidth() - nOldWidth);
+    pCell->Layout(std::min(nLeft, bounds.right), bounds.top, bounds.right, bounds.bottom);
     pCell->DisableLayoutRequests(false);
     if (llLeft == 0)
         pCell->SetTimer(0, false);
