@@ -19,11 +19,8 @@ void CWindowStub::PostDisplayObjectMessage(const std::shared_ptr<IDisplayObject>
                                            const CKtvVariant& data)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mtxMessages);
-    const bool bWasEmpty = m_dequeMessages.empty();
     m_dequeMessages.emplace_back(target, id, data);
-    // A queue that held messages already has its wake-up on the way: the message thread sets the event again after
-    // each message while more are queued.
-    if (bWasEmpty && m_aMessageEvents[kMessageEvent] && m_bMessageThreadStarted)
+    if (m_aMessageEvents[kMessageEvent] && m_bMessageThreadStarted)
         KtvSetEvent(m_aMessageEvents[kMessageEvent]);
 }
 
