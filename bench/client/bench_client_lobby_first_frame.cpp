@@ -1,12 +1,15 @@
 // The lobby's frame right after a login, on the headless framework, the display links switched to manual so that
 // only the benchmark draws. After a re-login: one lobby logged out (the login view back, a frame drawn) and in
-// again, the time of the root window's next frame (goal 1.5x). First login: a lobby module made and loaded anew,
-// logged in, the time of its first frame (goal 2.5x). The bare side of both is a window of its own whose stages
-// hold the same display trees, built from the same sections of the bundle's lobby definition as plain display
-// objects with no lobby code, each object shown or hidden as its counterpart on the lobby's stages is: after a
-// re-login, its frame after its layout stage was hidden and shown again; first login, the first frame of those
-// trees built anew. The GPU stand-in runs a frame's passes only when its pixels are read, so the times are those
-// of the CPU's side of a frame.
+// again, the time of the root window's next frame (goal 1.5x); its bare side is the same window's frame of the same
+// trees with no lobby code between, its stages shown and hidden as the log-out and the log-in left them. Both sides
+// draw every frame in full (the stand-in GPU's reuse of an earlier frame off): the re-login makes the lobby's
+// textures anew, so the stand-in could reuse nothing of its frame and everything of the bare one's, a difference a
+// GPU that draws every frame does not have (and a window of the definition's sections alone, the earlier bare side,
+// lacks the pages the lobby's code fills in). First login: a lobby module made and loaded anew, logged in, the time
+// of its first frame (goal 2.5x); its bare side is a window of its own whose stages hold the display trees built
+// anew from the same sections of the bundle's lobby definition as plain display objects with no lobby code, each
+// object shown or hidden as its counterpart on the lobby's stages is. Each frame's passes run as its command buffer
+// commits, so the times include the stand-in GPU's drawing.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include <standin/gpu/RenderCommandEncoder.h>
 #include <standin/headless.h>
 
 #include "bench/PairedRatio.h"
@@ -153,13 +157,6 @@ public:
             pLobbyStage->Unlock();
         }
     }
-    // The layout stage hidden and shown again, as a re-login hides and shows the lobby's views.
-    void SetLayoutVisible(bool bVisible)
-    {
-        m_vecStages.front()->Lock();
-        m_vecStages.front()->SetVisible(bVisible);
-        m_vecStages.front()->Unlock();
-    }
     libzarn::CWindowStub& Window() { return *m_pStub; }
 
 private:
@@ -173,23 +170,53 @@ std::shared_ptr<CTalvekLobby> MakeLobby()
     return std::make_shared<CFrameLobby>();
 }
 
-void ReloginFrame(benchmark::State& state, ktvbench::CBenchLobbyModule& lobby, CBareLobbyWindow& bare)
+// Whether each stage of the window is shown, in the window's order.
+std::vector<bool> StageVisibility(libzarn::CWindowStub& window)
+{
+    std::vector<bool> vecShown;
+    for (size_t i = 0; i < window.GetStagesCount(); ++i) {
+        auto* pStage = dynamic_cast<libzarn::CStage*>(window.GetStage(i));
+        vecShown.push_back(pStage && pStage->GetVisible());
+    }
+    return vecShown;
+}
+
+// Each stage of the window shown or hidden as vecShown says.
+void SetStageVisibility(libzarn::CWindowStub& window, const std::vector<bool>& vecShown)
+{
+    for (size_t i = 0; i < window.GetStagesCount() && i < vecShown.size(); ++i)
+        if (auto* pStage = dynamic_cast<libzarn::CStage*>(window.GetStage(i))) {
+            pStage->Lock();
+            pStage->SetVisible(vecShown[i]);
+            pStage->Unlock();
+        }
+}
+
+void ReloginFrame(benchmark::State& state, ktvbench::CBenchLobbyModule& lobby)
 {
     libzarn::CWindowStub& root = RootStub();
     double dSubject = 0, dBare = 0;
+    // Every frame drawn in full on both sides, so that neither is cheaper for what the stand-in GPU kept of an
+    // earlier frame.
+    standin::gpu::SetFrameReuseEnabled(false);
     for (auto _ : state) {
         lobby.LogOut();
         ktvbench::RenderWindowFrame(root);
+        const std::vector<bool> vecOut = StageVisibility(root);
         lobby.LogIn();
         const double dLobby = ktvbench::RenderWindowFrame(root);
-        bare.SetLayoutVisible(false);
-        ktvbench::RenderWindowFrame(bare.Window());
-        bare.SetLayoutVisible(true);
-        const double dPlain = ktvbench::RenderWindowFrame(bare.Window());
+        const std::vector<bool> vecIn = StageVisibility(root);
+        // The same change of the window's pixels with no lobby code: the logged-out stages back for a frame, then
+        // the logged-in ones.
+        SetStageVisibility(root, vecOut);
+        ktvbench::RenderWindowFrame(root);
+        SetStageVisibility(root, vecIn);
+        const double dPlain = ktvbench::RenderWindowFrame(root);
         dSubject += dLobby;
         dBare += dPlain;
         state.SetIterationTime(dLobby / 1e6);
     }
+    standin::gpu::SetFrameReuseEnabled(true);
     state.counters["lobby_us"] = dSubject / static_cast<double>(state.iterations());
     state.counters["bare_us"] = dBare / static_cast<double>(state.iterations());
     state.counters["x_bare"] = dBare > 0 ? dSubject / dBare : 0;
@@ -237,11 +264,11 @@ int RunWithLobby(int argc, char** argv)
         ->Unit(benchmark::kMicrosecond);
     ktvbench::CBenchLobbyModule lobby(MakeLobby);
     lobby.LogIn();
-    bare.MatchVisibility(static_cast<CFrameLobby&>(*lobby.spLobby));
     ktvbench::CheckWindowDraws(RootStub(), "the lobby's window");
-    benchmark::RegisterBenchmark(RELOGIN_NAME, [&lobby, &bare](benchmark::State& state) {
-        ReloginFrame(state, lobby, bare);
-    })->Iterations(RELOGIN_TURNS)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(RELOGIN_NAME, [&lobby](benchmark::State& state) { ReloginFrame(state, lobby); })
+        ->Iterations(RELOGIN_TURNS)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     return ktvbench::RunAndReport(argc, argv, {{RELOGIN_NAME, 1.5}, {FIRST_LOGIN_NAME, 2.5}});
 }
 
