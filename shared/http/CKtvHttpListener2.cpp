@@ -322,7 +322,7 @@ bool CKtvHttpListener2::ResumeDownloadFile(TKtvString<char> const& strUrl, TKtvS
 bool CKtvHttpListener2::AbortOperation()
 {
     Lock lock(m_mutex);
-    if (!m_pCurl)
+    if (!m_pCurl || m_dequeRequests.empty())
         return false;
     // The queue as it stands now is dropped: the mark stops the transfer in progress, and every request not yet
     // started is only reported, in its turn on the worker, with the abort's result. Whatever is queued after this

@@ -28,6 +28,10 @@ void SetOption(CURL* pCurl, CURLoption option, T value)
 void CKtvHttpListener2::WorkerRun()
 {
     std::unique_lock<std::recursive_mutex> lock(m_mutex);
+    // The handle outlives a run with its open connections, so that the next run's requests to the same server need
+    // no new connection and handshake; the cookies of an earlier run are forgotten.
+    if (m_pCurl)
+        SetOption(m_pCurl, CURLOPT_COOKIELIST, "ALL");
     // The stop mark is tested under the same lock that hands out the next request, so a stop asked for between
     // two requests is never lost. An abort marks the requests waiting behind the transfer it stops; they are
     // reported here, not performed.
@@ -66,9 +70,10 @@ void CKtvHttpListener2::WorkerRun()
         m_bAbort = false;
     }
     m_dequeRequests.clear();  // after a stop: the rest is dropped without a callback
-    if (m_pCurl)
-        curl_easy_cleanup(m_pCurl);  // cookies and connections end with the run
-    m_pCurl = nullptr;
+    if (m_bStop && m_pCurl) {
+        curl_easy_cleanup(m_pCurl);  // a stopped listener keeps no connection
+        m_pCurl = nullptr;
+    }
     m_bBusy = false;
 }
 

@@ -1,6 +1,8 @@
 // The file cache against a sandbox of its own, whose /cdn/ serves a folder of this run. (1) Four tables open: 200
 // requests for 36 names from 4 threads, all revalidated with 304, against 36 bare conditional GETs with prepared
-// If-None-Match lines on 4 listeners (goal 1.2x, exactly 36 requests sent per turn). (2) The p99 of RequestFile
+// If-None-Match lines on 4 listeners (goal 1.2x, one request sent per name and turn: a table whose request for a
+// name comes after that name's revalidation ended sends one more, which a loaded machine sees now and then, so up
+// to a quarter more is taken; requests_per_turn says how many). (2) The p99 of RequestFile
 // joining a running download while 8 downloads of 256 KiB complete, against the same with none (goal 5x, and the
 // absolute p99 under 1 ms). (3) One 200 answer with an index of 2,000 entries, against a bare listener's download
 // of the same file into a file of its own and a Serialize of the same map (goal 1.1x): every turn's answer is a
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <latch>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -183,9 +186,12 @@ void RevalidatedFromFourTables(benchmark::State& state)
             ++nTurns;
             CAnswers answers;
             std::vector<std::thread> vecThreads;
-            // Each table asks for the names in the same order; the requests for one name come close together.
+            // Each table asks for the names in the same order, all four starting together, so that the requests
+            // for one name come close together.
+            std::latch start(kThreads);
             for (int t = 0; t < kThreads; ++t) {
                 vecThreads.emplace_back([&, t] {
+                    start.arrive_and_wait();
                     for (int i = t; i < kRequests; i += kThreads)
                         g_pService->RequestFile({NameOf(i * kNames / kRequests), nullptr}, answers.Callback());
                 });
@@ -211,8 +217,9 @@ void RevalidatedFromFourTables(benchmark::State& state)
     state.counters["requests_per_turn"] = dPerTurn;
     if (!bAnswered)
         state.SkipWithError("a request was not answered with its copy");
-    else if (nGets != static_cast<size_t>(2 * kNames * nTurns))
-        state.SkipWithError("the cache did not send exactly one request per name and turn");
+    else if (nGets < static_cast<size_t>(2 * kNames * nTurns) || dPerTurn > kNames + kNames / 4.0)
+        state.SkipWithError("the cache did not send one request per name and turn: it answered without asking, or "
+                            "sent one for each table instead of joining the request under way");
 }
 
 double P99(std::vector<double> vec)

@@ -404,6 +404,23 @@ TEST_F(CKtvHttpListener2Test, CookiesLastForOneWorkerRun)
     EXPECT_EQ(outcomes[2].strBody, "");
 }
 
+TEST_F(CKtvHttpListener2Test, TheNextWorkerRunReusesTheConnection)
+{
+    Recorder recorder;
+    CKtvHttpListener2 listener;
+    recorder.Attach(listener);
+    ASSERT_TRUE(listener.HttpGet(Url("/peer")));
+    ASSERT_EQ(recorder.WaitFor(1).size(), 1u);
+    ASSERT_TRUE(WaitUntilIdle(listener));
+    ASSERT_TRUE(listener.HttpGet(Url("/peer")));
+    auto const outcomes = recorder.WaitFor(2);
+    ASSERT_EQ(outcomes.size(), 2u);
+    ASSERT_TRUE(outcomes[0].bComplete);
+    EXPECT_FALSE(outcomes[0].strBody.empty());
+    // The same client port: no second connection, no second handshake.
+    EXPECT_EQ(outcomes[1].strBody, outcomes[0].strBody);
+}
+
 TEST_F(CKtvHttpListener2Test, ReportsDownloadProgress)
 {
     std::mutex mutex;
