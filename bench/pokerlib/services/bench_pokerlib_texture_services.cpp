@@ -1,6 +1,7 @@
 // Texture services against bare baselines in one run: four tables opening (36 avatar requests for 18 ids from four
 // threads and four requests of background 13, the file cache answering at once with paths) until the last
-// callback, against the same 21 files enqueued by hand in one transaction (goal 1.3x, at most 2 transactions;
+// callback, against four threads started and joined and the same 21 files enqueued by hand in one transaction
+// (goal 1.3x, at most 2 transactions;
 // the "transactions" and "first_callback_us" counters); 36 cached avatars looked up 10^4 times against a bare
 // std::map::find and weak_ptr::lock (goal 2x).
 
@@ -163,6 +164,13 @@ void BM_FourTablesOpen(benchmark::State& state)
         dFirstUs = static_cast<double>(llFirst.load());
     };
     auto bare = [] {
+        // The four tables' threads are the benchmark's own scaffolding, not the service's work: the bare side starts
+        // and joins as many.
+        std::vector<std::thread> vecThreads;
+        for (int t = 0; t < 4; ++t)
+            vecThreads.emplace_back([] {});
+        for (std::thread& thread : vecThreads)
+            thread.join();
         SAssets assets;
         int64_t llTransaction = -1;
         assets.assets.StartTransaction(llTransaction);
