@@ -93,23 +93,29 @@ bool HoldsZeroByte(const CKtvVariant& value, int nDepth)
 }
 
 // True when a text of the value (a name, a string, at any depth) is not valid UTF-8: the JSON writer would replace
-// its bad bytes (or leave a bad name out), so the server would get another request than was built.
-bool HoldsInvalidUtf8(const CKtvVariant& value, int nDepth)
+// its bad bytes (or leave a bad name out), so the server would get another request than was built. With bZero, a
+// text holding a zero byte counts too (one walk for both of the writer's checks).
+bool HoldsBadText(const TKtvString<char>& strText, bool bZero)
+{
+    return (bZero && strText.find('\0') != TKtvString<char>::npos) || !KtvJsonIsValidUtf8(strText);
+}
+
+bool HoldsInvalidUtf8(const CKtvVariant& value, int nDepth, bool bZero)
 {
     if (nDepth > KTV_JSON_MAX_NESTING)
         return false; // deeper than the writer goes
     switch (value.GetType()) {
     case CKtvVariant::Type::STRING:
-        return !KtvJsonIsValidUtf8(value.AsString());
+        return HoldsBadText(value.AsString(), bZero);
     case CKtvVariant::Type::VECTOR:
         for (const auto& spElement : value.AsVector()) {
-            if (spElement && HoldsInvalidUtf8(*spElement, nDepth + 1))
+            if (spElement && HoldsInvalidUtf8(*spElement, nDepth + 1, bZero))
                 return true;
         }
         return false;
     case CKtvVariant::Type::MAP:
         for (const auto& [strKey, spValue] : value.AsMap()) {
-            if (!KtvJsonIsValidUtf8(strKey) || (spValue && HoldsInvalidUtf8(*spValue, nDepth + 1)))
+            if (HoldsBadText(strKey, bZero) || (spValue && HoldsInvalidUtf8(*spValue, nDepth + 1, bZero)))
                 return true;
         }
         return false;
@@ -118,10 +124,11 @@ bool HoldsInvalidUtf8(const CKtvVariant& value, int nDepth)
     }
 }
 
-bool HoldsInvalidUtf8(const CKtvObject& request)
+// True when a text of the request holds a zero byte or is not valid UTF-8.
+bool HoldsUnwritableText(const CKtvObject& request)
 {
     for (const auto& [strKey, spValue] : request.GetParameters()) {
-        if (!KtvJsonIsValidUtf8(strKey) || (spValue && HoldsInvalidUtf8(*spValue, 1)))
+        if (HoldsBadText(strKey, true) || (spValue && HoldsInvalidUtf8(*spValue, 1, true)))
             return true;
     }
     return false;
@@ -169,7 +176,7 @@ bool IsValidUtf8(const char* pData, size_t nLength)
 bool WriteRequestText(const CKtvObject& request, TKtvString<char>& strOut)
 {
     strOut.clear();
-    if (HoldsZeroByte(request) || HoldsInvalidUtf8(request))
+    if (HoldsUnwritableText(request))
         return false;
     TKtvString<char> strJson = KtvJsonStringify(request, false);
     const auto* p = reinterpret_cast<const unsigned char*>(strJson.data());
