@@ -164,8 +164,8 @@ void CLobbySDIContainer::CloseCurrentChildView()
 
 int CLobbySDIContainer::OfferToChildren(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
 {
-    // The stage lock first: a child takes it while it handles the message.
-    CKtvStageLock lock(m_pStage);
+    // Under the stage lock OnMessage holds, taken before the children's: a child takes it while it handles the
+    // message.
     std::lock_guard<std::recursive_mutex> lockChildren(m_mutexChildren);
     for (auto& [nType, upView] : m_mapCreated) {
         if (upView && upView->OnMessage(pSender, nMessageId, payload) == MESSAGE_CONSUMED)
