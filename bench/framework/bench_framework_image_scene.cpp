@@ -1,7 +1,7 @@
 // The 2,000-sprite lobby scene of the render-support benchmark built from images: 64 x 64 sprites from 16 regions of
 // one atlas, some tinted, drawn through the render support on the headless Metal driver into 1280 x 800. The bare
 // baseline of the same run draws the same scene from plain textured quads (display objects whose quads were fitted
-// to their regions once). Timed static, and with every image given a new colour every frame.
+// to their regions once). Timed static, and with every image (and every plain quad) given a new colour every frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -185,16 +185,24 @@ void BM_ImageSceneRecoloured(benchmark::State& state)
         state.SkipWithError("no driver");
         return;
     }
-    uint32_t frame = 0;
+    // Both sides take the same new colours every frame: a side drawing what it drew before would let the stand-in
+    // GPU keep its last picture, which a recoloured scene never can.
+    uint32_t frame = 0, bareFrame = 0;
+    const auto colour = [](uint32_t n, size_t i) { return SColor(0xFF000000u | ((n + uint32_t(i)) * 2654435761u >> 8)); };
     ktvbench::RunPaired(
         state,
         [&] {
             ++frame;
             for (size_t i = 0; i < s.images.size(); ++i)
-                s.images[i]->SetColor(SColor(0xFF000000u | ((frame + uint32_t(i)) * 2654435761u >> 8)));
+                s.images[i]->SetColor(colour(frame, i));
             s.Draw(s.images);
         },
-        [&] { s.Draw(s.plain); });
+        [&] {
+            ++bareFrame;
+            for (size_t i = 0; i < s.plain.size(); ++i)
+                s.plain[i]->SetColor(colour(bareFrame, i));
+            s.Draw(s.plain);
+        });
 }
 BENCHMARK(BM_ImageSceneRecoloured)->UseManualTime()->Unit(benchmark::kMillisecond);
 
