@@ -1,6 +1,7 @@
 #include "framework/assets/loaders/CKtvVbxFileLoader.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 #include <limits>
 
@@ -70,18 +71,50 @@ private:
     uint64_t m_nLeft;
 };
 
+// The largest index among nBytes of indices. The indices go through in blocks of a fixed number of lanes, each
+// lane keeping its own largest, which the compiler turns into vector instructions; the rest one by one.
 template <typename Index>
-bool IndicesBelow(const std::vector<unsigned char>& vecIndices, uint32_t nVertices)
+uint64_t LargestIndex(const unsigned char* pBytes, size_t nBytes)
 {
-    Index nMax = 0;
-    const size_t nCount = vecIndices.size() / sizeof(Index);
-    const unsigned char* pBytes = vecIndices.data();
-    for (size_t i = 0; i < nCount; ++i) {
+    constexpr size_t kLanes = 32;
+    const size_t nCount = nBytes / sizeof(Index);
+    Index aLargest[kLanes] = {};
+    size_t i = 0;
+    for (; i + kLanes <= nCount; i += kLanes) {
+        Index aBlock[kLanes];
+        std::memcpy(aBlock, pBytes + i * sizeof(Index), sizeof(aBlock));
+        for (size_t nLane = 0; nLane < kLanes; ++nLane)
+            aLargest[nLane] = std::max(aLargest[nLane], aBlock[nLane]);
+    }
+    Index nMax = *std::max_element(std::begin(aLargest), std::end(aLargest));
+    for (; i < nCount; ++i) {
         Index nIndex;
         std::memcpy(&nIndex, pBytes + i * sizeof(Index), sizeof(Index));
         nMax = std::max(nMax, nIndex);
     }
-    return nCount == 0 || static_cast<uint64_t>(nMax) < nVertices;
+    return nMax;
+}
+
+// Reads the mesh's indices and tells whether each names one of its vertices. They are read and checked a piece at
+// a time, each piece while it is still in the cache, rather than read whole and walked again from memory.
+template <typename Source>
+bool ReadIndices(Source& source, S3DMeshData& mesh)
+{
+    constexpr size_t kPieceBytes = 256 * 1024; // a multiple of both index sizes, well within the cache
+    unsigned char* pBytes = mesh.m_vecIndices.data();
+    const size_t nBytes = mesh.m_vecIndices.size();
+    const bool bWide = mesh.HasWideIndices();
+    uint64_t nMax = 0;
+    for (size_t nDone = 0; nDone < nBytes;) {
+        const size_t nPiece = std::min(kPieceBytes, nBytes - nDone);
+        if (!source.Read(pBytes + nDone, nPiece))
+            return false;
+        nMax = std::max(nMax, bWide ? LargestIndex<uint32_t>(pBytes + nDone, nPiece)
+                                    : LargestIndex<uint16_t>(pBytes + nDone, nPiece));
+        nDone += nPiece;
+    }
+    // The meshes are drawn by index: one past the vertices would be read out of bounds.
+    return nBytes == 0 || nMax < mesh.m_nVerticesCount;
 }
 
 template <typename Source>
@@ -102,13 +135,7 @@ bool ReadMesh(Source& source, S3DMeshData& mesh)
     if (nIndexBytes + nVertexBytes > source.Remaining())
         return false;
     mesh.m_vecIndices.resize(static_cast<size_t>(nIndexBytes));
-    if (!source.Read(mesh.m_vecIndices.data(), mesh.m_vecIndices.size()))
-        return false;
-    // The meshes are drawn by index: one past the vertices would be read out of bounds.
-    const bool bIndicesValid = mesh.HasWideIndices()
-                                   ? IndicesBelow<uint32_t>(mesh.m_vecIndices, mesh.m_nVerticesCount)
-                                   : IndicesBelow<uint16_t>(mesh.m_vecIndices, mesh.m_nVerticesCount);
-    if (!bIndicesValid)
+    if (!ReadIndices(source, mesh))
         return false;
     mesh.m_vecVertices.resize(static_cast<size_t>(nVertexBytes));
     return source.Read(mesh.m_vecVertices.data(), mesh.m_vecVertices.size());

@@ -114,6 +114,31 @@ TEST_F(KtvVbxFileLoaderTest, IndexWidthChangesAt65535Indices)
     }
 }
 
+// The index check looks at the indices in blocks and pieces: the one index past the vertices is found wherever it
+// sits, in a block, in the tail after the last block, or at the edge of a piece, for both index widths.
+TEST_F(KtvVbxFileLoaderTest, AnIndexPastTheVerticesIsFoundWhereverItSits)
+{
+    struct SCase {
+        uint32_t nIndices;
+        uint32_t nAt;
+    };
+    // 70,000 indices are wide (four bytes); 65,536 of them fill one piece, the rest start the next.
+    const SCase cases[] = {{1, 0}, {31, 30}, {32, 31}, {33, 32}, {100, 64}, {100, 99}, {1000, 517},
+                           {70000, 0}, {70000, 65535}, {70000, 65536}, {70000, 69999}};
+    for (const SCase& c : cases) {
+        CMeshFileBuilder::SMesh mesh;
+        mesh.nVertices = 300;
+        mesh.vecIndices.assign(c.nIndices, 0);
+        for (uint32_t i = 0; i < c.nIndices; ++i)
+            mesh.vecIndices[i] = i % 300;
+        ASSERT_TRUE(LoadBoth(CMeshFileBuilder().Mesh(mesh).Bytes())) << c.nIndices;
+        mesh.vecIndices[c.nAt] = 299;
+        EXPECT_TRUE(LoadBoth(CMeshFileBuilder().Mesh(mesh).Bytes())) << c.nIndices << " the last vertex at " << c.nAt;
+        mesh.vecIndices[c.nAt] = 300;
+        EXPECT_FALSE(LoadBoth(CMeshFileBuilder().Mesh(mesh).Bytes())) << c.nIndices << " past at " << c.nAt;
+    }
+}
+
 TEST_F(KtvVbxFileLoaderTest, ExtensionTable)
 {
     const struct {
