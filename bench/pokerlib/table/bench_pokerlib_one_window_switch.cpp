@@ -1,7 +1,8 @@
 // Switching in one-window mode: the one-window mode manager (forced on in the headless root window) switching
 // among four launched fake tables, each switch hiding the shown table, showing the next, laying out the four stages
-// and announcing the change, against the bare pair of ShowGameModuleStages(false) and (true) on the same modules.
-// Goal: 2 times the bare pair.
+// and announcing the change, against the bare pair of ShowGameModuleStages(false) and (true) on the same modules and
+// the change's announcement broadcast to the windows, which every switch owes the views that follow the active table.
+// Goal: 2 times the bare side.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +25,8 @@
 #include "pokerlib/tests/table/tiling/support/CTilingTableModules.h"
 
 namespace {
+
+using Manager = ktvpokerlib::CKtvPokerAppOneWindowModeManager;
 
 // The library's manager reading the benchmark's definition file.
 class CBenchOneWindowManager : public ktvpokerlib::CKtvPokerAppOneWindowModeManager {
@@ -65,6 +68,8 @@ void SwitchAmongFourTables(benchmark::State& state)
             for (size_t i = 0; i < tables.size(); ++i) {
                 tables[(i + tables.size() - 1) % tables.size()].spModule->ShowGameModuleStages(false);
                 tables[i].spModule->ShowGameModuleStages(true);
+                libzarn::CBoss::GetInstance()->BroadcastFrameworkMessage(
+                    Manager::ZRM_KTVPOKERLIB_ACTIVE_GAME_MODULE_CHANGED, CKtvVariant());
             }
         },
         [] { libzarn::CBoss::GetInstance()->UpdateOnNextFrame(); });
