@@ -1,6 +1,8 @@
 #include "framework/animation/CJuggler.h"
 
+#include <iterator>
 #include <new>
+#include <vector>
 
 #include "framework/animation/CDelayedCall.h"
 #include "framework/events/CEvent.h"
@@ -32,13 +34,18 @@ bool IsTweenOf(IAnimateable* pAnimateable, IDisplayObject* pDisplayObject)
 // Takes the whole queue out under its lock, then hands every object still alive to fn in order. The queue's lock is
 // let go before fn runs, so it is never held while fn takes the entries lock (a callback inside a pass nests the two
 // the other way round when it adds or removes).
+// An empty queue (nearly every pass) costs no allocation: the taken entries go into a vector made only when there
+// are any.
 template <typename Fn>
 void DrainQueue(std::deque<std::weak_ptr<IAnimateable>>& queue, std::recursive_mutex& mutex, Fn fn)
 {
-    std::deque<std::weak_ptr<IAnimateable>> taken;
+    std::vector<std::weak_ptr<IAnimateable>> taken;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
-        taken.swap(queue);
+        if (queue.empty())
+            return;
+        taken.assign(std::make_move_iterator(queue.begin()), std::make_move_iterator(queue.end()));
+        queue.clear();
     }
     for (const std::weak_ptr<IAnimateable>& wpAnimateable : taken) {
         if (std::shared_ptr<IAnimateable> spAnimateable = wpAnimateable.lock())
