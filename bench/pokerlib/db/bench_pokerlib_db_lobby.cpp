@@ -1,6 +1,6 @@
 // The lobby tables. A 1 MB cash-game list (9,000 games) stored into an empty table and as the replacement of a full
 // one against parsing the same text (goal 0.5x: table work never dominates the parse); the filtered games list over
-// 9,000 games against copying and sorting the same records from a vector (1.5x); the ticket indicator for 9,000
+// 9,000 games against copying and stably sorting the same records from a vector (1.5x); the ticket indicator for 9,000
 // games over 50 tickets against the same loop over plain structs (2x); a batch of 2,000 queues (about 1 MB) against
 // parsing it (0.7x); the queue ids of a game by buy-in over 2,000 queues against a bare walk of the same maps (3x).
 
@@ -97,8 +97,10 @@ void FilteredGamesList(benchmark::State& state)
                     game.m_strVariant == strVariant)
                     vec.push_back(game);
             }
-            std::sort(vec.begin(), vec.end(),
-                      [](const auto& a, const auto& b) { return a.m_llSmallBlind < b.m_llSmallBlind; });
+            // Stable, as the list must be: games of equal blinds keep their id order, so the lobby never reorders
+            // an unchanged list.
+            std::stable_sort(vec.begin(), vec.end(),
+                             [](const auto& a, const auto& b) { return a.m_llSmallBlind < b.m_llSmallBlind; });
             benchmark::DoNotOptimize(vec);
         });
 }
