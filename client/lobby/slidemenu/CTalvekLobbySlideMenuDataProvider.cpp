@@ -49,11 +49,6 @@ std::vector<size_t> PathOf(const CKtvVariant& patterns, const char* pszKey)
     return std::vector<size_t>(vec.begin(), vec.end());
 }
 
-Object ChildAt(libzarn::IDisplayObject* pView, const std::vector<size_t>& vecPath)
-{
-    return vecPath.empty() ? nullptr : libzarn::CDisplayObject::GetChildByIntArrayPattern(pView, vecPath);
-}
-
 libzarn::ITextField* TextFieldOf(const Object& spObject)
 {
     return spObject ? static_cast<libzarn::ITextField*>(
@@ -190,7 +185,7 @@ std::shared_ptr<libzarn::IDisplayObject> CTalvekLobbySlideMenuDataProvider::GetD
         return spView;
     if (!m_bPatternsRead)
         ReadPatternsLocked(spView->GetTag());
-    FillItemView(spView.get(), m_vecItemViews[static_cast<size_t>(nIndex)]);
+    FillItemView(spView, m_vecItemViews[static_cast<size_t>(nIndex)]);
     return spView;
 }
 
@@ -206,17 +201,21 @@ void CTalvekLobbySlideMenuDataProvider::ReadPatternsLocked(const CKtvVariant& ta
     m_vecHighlightPath = PathOf(*pPatterns, PATTERN_HIGHLIGHT);
 }
 
-void CTalvekLobbySlideMenuDataProvider::FillItemView(libzarn::IDisplayObject* pView, const SItemView& item)
+void CTalvekLobbySlideMenuDataProvider::FillItemView(const Object& spView, const SItemView& item)
 {
     // The base set the icon's texture and the label; what it does not do is done here.
-    if (const Object spIcon = ChildAt(pView, m_vecIconPath);
+    const std::vector<Object>& vecChildren =
+        m_itemChildren.Of(spView, {&m_vecIconPath, &m_vecTextPath, &m_vecVersionPath, &m_vecHighlightPath});
+    if (vecChildren.size() < 4)
+        return;
+    if (const Object& spIcon = vecChildren[0];
         spIcon && spIcon->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
         SetVisibleIfChanged(spIcon.get(), item.bIcon);
-    if (const Object spText = ChildAt(pView, m_vecTextPath); item.bTextColor && TextFieldOf(spText))
+    if (const Object& spText = vecChildren[1]; item.bTextColor && TextFieldOf(spText))
         SetColorIfChanged(spText.get(), item.uTextColor);
-    if (const Object spLine = ChildAt(pView, m_vecVersionPath); TextFieldOf(spLine))
+    if (const Object& spLine = vecChildren[2]; TextFieldOf(spLine))
         FillSpecialLine(spLine.get(), item);
-    if (const Object spHighlight = ChildAt(pView, m_vecHighlightPath))
+    if (const Object& spHighlight = vecChildren[3])
         SetVisibleIfChanged(spHighlight.get(),
                             item.bHighlight && m_pMenu && m_pMenu->DoesExistNewOperatorMessages());
 }

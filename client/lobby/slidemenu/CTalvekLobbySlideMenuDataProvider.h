@@ -4,9 +4,11 @@
 // marked items while unread operator messages exist.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "pokerlib/ui/menus/CKtvGenericSlideMenuDataProvider.h"
+#include "pokerlib/ui/menus/CKtvRecycledViewChildren.h"
 
 namespace ktvpokerlib {
 class IKtvPokerTokenData;
@@ -59,7 +61,7 @@ private:
     TKtvString<char> VersionTextLocked(const TKtvString<char>& strLabel);
 
     void ReadPatternsLocked(const CKtvVariant& tag);
-    void FillItemView(libzarn::IDisplayObject* pView, const SItemView& item);
+    void FillItemView(const std::shared_ptr<libzarn::IDisplayObject>& spView, const SItemView& item);
     void FillSpecialLine(libzarn::IDisplayObject* pLine, const SItemView& item);
     // FormatLastLogin of the moment, made again only when the moment or the zone changed; under the lock.
     TKtvString<char> LastLoginText(int64_t llUnixSeconds);
@@ -72,6 +74,8 @@ private:
     std::vector<size_t> m_vecTextPath;
     std::vector<size_t> m_vecVersionPath;
     std::vector<size_t> m_vecHighlightPath;
+    // The recycled views' icon, label, special line and highlight, found once per view.
+    ktvpokerlib::CKtvRecycledViewChildren m_itemChildren;
     std::vector<SItemView> m_vecItemViews;
     TKtvString<char> m_strVersionPattern;
     TKtvString<char> m_strVersionText;
