@@ -41,11 +41,6 @@ std::vector<size_t> PathOf(const CKtvVariant& tag, const char* pszKey)
     return std::vector<size_t>(vec.begin(), vec.end());
 }
 
-std::shared_ptr<libzarn::IDisplayObject> ChildAt(libzarn::IDisplayObject* pView, const std::vector<size_t>& vecPath)
-{
-    return vecPath.empty() ? nullptr : libzarn::CDisplayObject::GetChildByIntArrayPattern(pView, vecPath);
-}
-
 ktvpokerlib::IPromotionsHelperService* LookUpPromotions()
 {
     void* pService = nullptr;
@@ -178,23 +173,26 @@ std::shared_ptr<libzarn::IDisplayObject> CTalvekLobbyBottomBarContextMenuDataPro
         CKtvGenericSlideMenuDataProvider::GetDisplayObject(nPosition, recycled);
     const int nIndex = ConfiguredIndexLocked(nPosition);
     if (spView && nIndex >= 0 && static_cast<size_t>(nIndex) < m_vecItemViews.size())
-        FillExtras(spView.get(), m_vecItemViews[static_cast<size_t>(nIndex)], nPosition);
+        FillExtras(spView, m_vecItemViews[static_cast<size_t>(nIndex)], nPosition);
     return spView;
 }
 
-void CTalvekLobbyBottomBarContextMenuDataProvider::FillExtras(libzarn::IDisplayObject* pView, const SItemView& item,
-                                                              int nPosition)
+void CTalvekLobbyBottomBarContextMenuDataProvider::FillExtras(const std::shared_ptr<libzarn::IDisplayObject>& spView,
+                                                              const SItemView& item, int nPosition)
 {
     if (!m_bPatternRead) {
         m_bPatternRead = true;
-        m_vecIconPath = PathOf(pView->GetTag(), KEY_ICON);
-        m_vecTextPath = PathOf(pView->GetTag(), KEY_TEXT);
-        m_vecAttentionPath = PathOf(pView->GetTag(), PATTERN_ATTENTION);
+        m_vecIconPath = PathOf(spView->GetTag(), KEY_ICON);
+        m_vecTextPath = PathOf(spView->GetTag(), KEY_TEXT);
+        m_vecAttentionPath = PathOf(spView->GetTag(), PATTERN_ATTENTION);
     }
-    if (const auto spIcon = ChildAt(pView, m_vecIconPath))
+    const auto& vecChildren = m_itemChildren.Of(spView, {&m_vecIconPath, &m_vecTextPath, &m_vecAttentionPath});
+    if (vecChildren.size() < 3)
+        return;
+    if (const auto& spIcon = vecChildren[0])
         SetVisibleIfChanged(spIcon.get(), item.bIcon);
-    if (const auto spText = ChildAt(pView, m_vecTextPath); spText && item.bTextColor)
+    if (const auto& spText = vecChildren[1]; spText && item.bTextColor)
         SetColorIfChanged(spText.get(), item.uTextColor);
-    if (const auto spBadge = ChildAt(pView, m_vecAttentionPath))
+    if (const auto& spBadge = vecChildren[2])
         SetVisibleIfChanged(spBadge.get(), ShownLocked(nPosition));
 }

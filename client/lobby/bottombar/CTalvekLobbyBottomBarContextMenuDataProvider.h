@@ -5,10 +5,12 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "pokerlib/ui/menus/CKtvGenericSlideMenuDataProvider.h"
+#include "pokerlib/ui/menus/CKtvRecycledViewChildren.h"
 
 namespace ktvpokerlib {
 class IPromotionsHelperService;
@@ -60,13 +62,15 @@ private:
     bool ApplyAttention(size_t nItem, int nKind);
     // The badge state of the shown item at the position; call under the lock.
     bool ShownLocked(int nPosition) const;
-    void FillExtras(libzarn::IDisplayObject* pView, const SItemView& item, int nPosition);
+    void FillExtras(const std::shared_ptr<libzarn::IDisplayObject>& spView, const SItemView& item, int nPosition);
 
     CTalvekLobbyBottomBarContextMenu* m_pMenu;
     ktvpokerlib::IPromotionsHelperService* m_pPromotions = nullptr;
     std::vector<size_t> m_vecIconPath;
     std::vector<size_t> m_vecTextPath;
     std::vector<size_t> m_vecAttentionPath;
+    // The recycled views' icon, label and attention badge, found once per view.
+    ktvpokerlib::CKtvRecycledViewChildren m_itemChildren;
     bool m_bPatternRead = false;
     std::map<int, std::pair<size_t, int>> m_mapAttentionIds;
     std::vector<SAttentionState> m_vecAttention;
