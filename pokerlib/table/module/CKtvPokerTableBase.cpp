@@ -472,6 +472,10 @@ void CKtvPokerTableBase::DestroyUIComponents()
     m_spActionHighlightBorder.reset();
     m_vecCIPWidgets.clear();
     m_spZumbraTableNudge.reset();
+    m_spChatPopup.reset();
+    m_spHandHistoryPopup.reset();
+    m_spHUDStatsPopup.reset();
+    m_spHUDHoverInfoBox.reset();
     // The objects found on the stages, which the stages keep.
     m_spGameGroup.reset();
     m_spTotalPotLabel.reset();
