@@ -26,7 +26,7 @@
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 
-namespace {
+namespace chatpopuptest {
 
 using namespace ktvpokerlib;
 using ktvpokertest::CFakeChatPopupService;
@@ -451,4 +451,4 @@ TEST_F(ChatPopupTest, TheRecentPageIsRebuiltFromItsOwnCopiesWhenTheServiceReplac
     EXPECT_EQ(m_service.m_vecRequests[0].nAssetId, 7);
 }
 
-} // namespace
+} // namespace chatpopuptest

@@ -29,7 +29,7 @@
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 #include "shared/text/KtvStringUtils.h"
 
-namespace {
+namespace handhistorypopuptest {
 
 using namespace ktvpokerlib;
 using ktvpokertest::CViewHarnessModule;
@@ -291,4 +291,4 @@ TEST_F(PlayerHandHistoryPopupTest, TheShownCardsTakeANewDeckAndTheSeatsActionsFo
     EXPECT_EQ(History(), "{d}Preflop: Small blind $0.10, {c2}Call $0.50\n{d}Flop: {c3}Raise $2.00, {c1}Fold");
 }
 
-} // namespace
+} // namespace handhistorypopuptest
