@@ -149,14 +149,17 @@ void CKtvPokerTableChatPopupItemsListDataProvider::FillRow(libzarn::IDisplayObje
     const size_t nSlot = static_cast<size_t>(OrientationSlot());
     const Str& strOwner = m_aOwnerPatterns[static_cast<size_t>(nKind)][nSlot];
     const Str& strImage = m_aImagePatterns[static_cast<size_t>(nKind)][nSlot];
-    std::shared_ptr<libzarn::IDisplayObject> spOwner =
-        strOwner.empty() ? pRow->GetSelfDisplayObjectPtr() : libzarn::CDisplayObject::GetChildByIndexPattern(pRow, strOwner);
-    if (!spOwner)
+    std::shared_ptr<libzarn::IDisplayObject> spOwnerChild;
+    libzarn::IDisplayObject* pOwner = pRow;
+    if (!strOwner.empty()) {
+        spOwnerChild = libzarn::CDisplayObject::GetChildByIndexPattern(pRow, strOwner);
+        pOwner = spOwnerChild.get();
+    }
+    if (!pOwner)
         return;
-    for (int32_t j = 0; j < nPerRow; ++j) {
-        if (j >= spOwner->GetChildrenCount())
-            break;
-        const std::shared_ptr<libzarn::IDisplayObject> spItem = spOwner->GetChildAt(j);
+    const int nChildren = pOwner->GetChildrenCount();
+    for (int32_t j = 0; j < nPerRow && j < nChildren; ++j) {
+        const std::shared_ptr<libzarn::IDisplayObject> spItem = pOwner->GetChildAt(j);
         if (!spItem)
             continue;
         if (nFirst + j >= nEnd) {
@@ -164,16 +167,17 @@ void CKtvPokerTableChatPopupItemsListDataProvider::FillRow(libzarn::IDisplayObje
             continue;
         }
         const CKtvPokerTableChatPopupPage::SEmote& emote = vecEmotes[static_cast<size_t>(nFirst + j)];
-        const std::shared_ptr<libzarn::IDisplayObject> spImage =
-            strImage.empty() ? spItem : libzarn::CDisplayObject::GetChildByIndexPattern(spItem.get(), strImage);
-        if (auto* pImage = spImage ? static_cast<libzarn::IImage*>(
-                                         spImage->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
-                                   : nullptr)
-            pImage->SetTexture(std::string(emote.strResourceId.c_str()));
-        CKtvVariant tag;
-        tag.Reset(CKtvVariant::Type::MAP);
-        tag.AddToMap("assetId", CKtvVariant(emote.nId));
-        spItem->SetTag(tag);
+        std::shared_ptr<libzarn::IDisplayObject> spImageChild;
+        libzarn::IDisplayObject* pImageObject = spItem.get();
+        if (!strImage.empty()) {
+            spImageChild = libzarn::CDisplayObject::GetChildByIndexPattern(spItem.get(), strImage);
+            pImageObject = spImageChild.get();
+        }
+        if (auto* pImage = pImageObject ? static_cast<libzarn::IImage*>(
+                                              pImageObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
+                                        : nullptr)
+            pImage->SetTexture(emote.strTexture);
+        spItem->SetTag(emote.tag);
         spItem->SetVisible(true);
     }
 }

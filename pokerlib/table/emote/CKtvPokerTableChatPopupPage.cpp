@@ -31,7 +31,12 @@ int32_t AppendEmotesOfKind(IKtvPokerTableChatService& service, int32_t nGroupId,
     for (const IKtvPokerTableChatService::SAssetRecord* pRecord : vecAssets) {
         if (!pRecord)
             continue;
-        vecOut.push_back({pRecord->nId, pRecord->strResourceId});
+        CKtvPokerTableChatPopupPage::SEmote emote{pRecord->nId, pRecord->strResourceId,
+                                                  std::string(pRecord->strResourceId.c_str()), CKtvVariant()};
+        auto spTag = std::make_shared<CKtvVariant>();
+        spTag->AddToMap("assetId", CKtvVariant(pRecord->nId));
+        emote.tag = CKtvVariant(spTag);
+        vecOut.push_back(std::move(emote));
         ++nCount;
     }
     return nCount;
@@ -188,12 +193,20 @@ void CKtvPokerTableChatPopupPage::OnOrientationChanged(libzarn::IDevice::eDevice
     viewlookups::SetVisible(m_pSet->spRoot.get(), true);
 }
 
+int32_t CKtvPokerTableChatPopupPage::TaggedAssetId(const libzarn::IDisplayObject& object)
+{
+    const CKtvVariant& tag = object.GetTag();
+    const CKtvVariant* pMap =
+        tag.GetType() == CKtvVariant::Type::VARIANT_PTR && tag.AsVariantPtr() ? tag.AsVariantPtr().get() : &tag;
+    return dbread::Int(dbread::Find(*pMap, "assetId"));
+}
+
 int32_t CKtvPokerTableChatPopupPage::FindAssetIdFromEmotionsListRowDisplayObject(libzarn::IDisplayObject* pObject,
                                                                                   int nLeft, int nX)
 {
     if (!pObject || !pObject->GetVisible() || nX < nLeft || nX > nLeft + pObject->GetWidth())
         return 0;
-    const int32_t nTagged = dbread::Int(dbread::Find(pObject->GetTag(), "assetId"));
+    const int32_t nTagged = TaggedAssetId(*pObject);
     if (nTagged != 0)
         return nTagged;
     const int nChildren = pObject->GetChildrenCount();

@@ -7,14 +7,15 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "pokerlib/table/emote/IKtvPokerTableChatPopupTabPagerPage.h"
 #include "pokerlib/ui/controls/TKtvStageRecords.h"
 #include "shared/text/TKtvString.h"
+#include "shared/variant/CKtvVariant.h"
 
 class CKtvObject;
-class CKtvVariant;
 
 namespace ktvpokerlib {
 
@@ -24,9 +25,14 @@ class IKtvPokerTableChatService;
 
 class CKtvPokerTableChatPopupPage : public IKtvPokerTableChatPopupTabPagerPage {
 public:
+    // What a slot shows of one emote, copied from the service's record: its id, its texture's name and the tag
+    // its slot carries: a reference to the map {"assetId": id}, made once with the list and shared by the slots
+    // that show the emote (a row filled while scrolling copies no map).
     struct SEmote {
         int32_t nId = 0;
         TKtvString<char> strResourceId;
+        std::string strTexture;
+        CKtvVariant tag;
     };
 
     explicit CKtvPokerTableChatPopupPage(CKtvPokerTableChatPopup* pPopup);
@@ -53,6 +59,8 @@ public:
     {
         return m_spItemsProvider;
     }
+    // The "assetId" of an object's tag (the map, or the map the tag refers to); 0 for none.
+    static int32_t TaggedAssetId(const libzarn::IDisplayObject& object);
     // The asset id of the visible slot under the stage x, searching the object and its children; 0 for none.
     static int32_t FindAssetIdFromEmotionsListRowDisplayObject(libzarn::IDisplayObject* pObject, int nLeft, int nX);
 

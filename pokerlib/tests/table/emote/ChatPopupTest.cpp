@@ -364,8 +364,8 @@ TEST_F(ChatPopupTest, TheGridLaysOutAnimationsThenPicturesWithAnEmptyRowPastTheL
             ASSERT_NE(spRow, nullptr);
             std::vector<int32_t> vecShown;
             for (int j = 0; j < spRow->GetChildrenCount(); ++j)
-                if (spRow->GetChildAt(j)->GetVisible() && dbread::Find(spRow->GetChildAt(j)->GetTag(), "assetId"))
-                    vecShown.push_back(dbread::Int(dbread::Find(spRow->GetChildAt(j)->GetTag(), "assetId")));
+                if (spRow->GetChildAt(j)->GetVisible() && CKtvPokerTableChatPopupPage::TaggedAssetId(*spRow->GetChildAt(j)))
+                    vecShown.push_back(CKtvPokerTableChatPopupPage::TaggedAssetId(*spRow->GetChildAt(j)));
             EXPECT_EQ(vecShown, c.vecShown[static_cast<size_t>(r)]) << "row " << r;
         }
         EXPECT_EQ(items.GetDisplayObject(items.GetCount(), nullptr), nullptr);
