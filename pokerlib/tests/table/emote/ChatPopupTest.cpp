@@ -23,6 +23,7 @@
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/table/emote/support/CFakeChatPopupService.h"
+#include "pokerlib/tests/table/emote/support/ChatPopupLayouts.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 
@@ -33,49 +34,10 @@ using ktvpokertest::CFakeChatPopupService;
 using ktvpokertest::CViewHarnessModule;
 using Popup = CKtvPokerTableChatPopup;
 using Items = CKtvPokerTableChatPopupItemsListDataProvider;
+using ktvpokertest::ChatPopupTree;
+using ktvpokertest::ChatPopupDefinitions;
 
 constexpr const char* C = "chat";
-
-std::string Tree(const char* pszConfigId)
-{
-    return std::string(R"({"type": "framelayout", "id": "root", "layout_size": [1000, 600], "children": [
-        {"type": "framelayout", "id": "chat", "layout_gravity": "top|left", "layout_size": [600, 300],
-         "tag": {"popupConfigDefId": ")") + pszConfigId + R"("}, "children": [
-            {"type": "listview", "id": "chatListGroups", "layout_gravity": "top|left", "layout_size": [120, 240]},
-            {"type": "pageswitch", "id": "chatPageSwitch", "layout_gravity": "top|left", "layout_size": [300, 240],
-             "layout_marginLeft": 130},
-            {"type": "quad", "id": "chatCoverItemsNoAccess", "layout_size": [300, 240], "visible": false},
-            {"type": "framelayout", "id": "chatContainerAvailableRequestsIndicator", "layout_gravity": "top|left",
-             "layout_size": [96, 40], "layout_marginTop": 250, "children": [
-                {"type": "text", "id": "chatTextAvailableRequests", "layout_size": [96, 40]}]},
-            {"type": "button", "id": "chatButtonMute", "layout_size": [80, 40]},
-            {"type": "button", "id": "chatButtonUnmute", "layout_size": [80, 40]},
-            {"type": "button", "id": "chatButtonClose", "layout_size": [80, 40]}]}]})";
-}
-
-// Rows of kind 0 and 1 hold five 50-pixel slots 10 pixels apart, from x 0 of the row.
-std::string Definitions(const std::string& strPerRow = "[[5, 5], [5, 5]]", int nMaxRows = 3)
-{
-    std::string strSlots;
-    for (int i = 0; i < 5; ++i)
-        strSlots += std::string(i ? ", " : "") + R"({"type": "image", "layout_gravity": "top|left", "layout_size": [50, 50], "layout_marginLeft": )" +
-                    std::to_string(i * 60) + "}";
-    const std::string strRow = R"({"type": "framelayout", "layout_size": [300, 56], "children": [)" + strSlots + "]}";
-    const std::string strList = R"({"itemDefPrefix": "cpRow", "maxRowsWithoutEmptyRow": )" + std::to_string(nMaxRows) +
-                                R"(, "assetsCountPerRowByType": )" + strPerRow + "}";
-    auto config = [&](bool bTime) {
-        return std::string(R"({"showNextRequestAvailabilityTime": )") + (bTime ? "true" : "false") +
-               R"(, "pageConfig": {"pageContainerDefPrefix": "cpPage", "assetsListData": )" + strList +
-               R"(}, "assetsGroupsListConfig": {"itemDefPrefix": "cpGroup", "childrenPatterns": {"landscape": {"textName": "0"}}}})";
-    };
-    return "{\"cfg\": " + config(false) + ", \"cfgTime\": " + config(true) +
-           R"(, "cpPageLandscape": {"type": "framelayout", "id": "cpPage", "layout_size": [300, 240], "children": [
-                {"type": "listview", "id": "cpPageListView", "layout_gravity": "top|left", "layout_size": [300, 240]}]},
-              "cpGroupLandscape": {"type": "framelayout", "layout_size": [120, 30], "children": [
-                {"type": "text", "layout_size": [120, 30]}]},
-              "cpRow0Landscape": )" + strRow + R"(, "cpRow1Landscape": )" + strRow +
-           R"(, "cpRow2Landscape": {"type": "framelayout", "id": "emptyRow", "layout_size": [300, 56]}})";
-}
 
 class ChatPopupTest : public ktvpokertest::CFrameworkSuite {
 protected:
@@ -92,10 +54,10 @@ protected:
     }
     void TearDown() override { CDateTimeUtil::Reset(); }
 
-    bool Make(const char* pszConfigId = "cfg", const std::string& strDefinitions = Definitions())
+    bool Make(const char* pszConfigId = "cfg", const std::string& strDefinitions = ChatPopupDefinitions())
     {
         m_upHarness = std::make_unique<CViewHarnessModule>();
-        if (!m_upHarness->IsUp() || !m_upHarness->Build(Tree(pszConfigId)))
+        if (!m_upHarness->IsUp() || !m_upHarness->Build(ChatPopupTree(pszConfigId)))
             return false;
         m_definitions = CViewHarnessModule::Definitions(strDefinitions);
         m_spPopup = std::make_shared<Popup>(&m_table);
@@ -350,7 +312,7 @@ TEST_F(ChatPopupTest, TheGridLaysOutAnimationsThenPicturesWithAnEmptyRowPastTheL
         SCOPED_TRACE(c.pszName);
         m_service.m_vecGroups.clear();
         m_service.AddGroup(2, "All", "", c.vecAnimations, c.vecPictures);
-        ASSERT_TRUE(Make("cfg", Definitions(c.pszPerRow, c.nMaxRows)));
+        ASSERT_TRUE(Make("cfg", ChatPopupDefinitions(c.pszPerRow, c.nMaxRows)));
         Open();
         CKtvPokerTableChatPopupPage* pPage = ShownPage();
         ASSERT_NE(pPage, nullptr);
@@ -376,7 +338,7 @@ TEST_F(ChatPopupTest, TheGridLaysOutAnimationsThenPicturesWithAnEmptyRowPastTheL
 TEST_F(ChatPopupTest, AClickOnAnEmoteSendsItAndClosesThePopupAndAMissSendsNothing)
 {
     m_service.AddGroup(2, "All", "", {}, {1, 2, 3, 4, 5, 6, 7});
-    ASSERT_TRUE(Make("cfg", Definitions("[[3, 3], [3, 3]]")));
+    ASSERT_TRUE(Make("cfg", ChatPopupDefinitions("[[3, 3], [3, 3]]")));
     Open();
     // Between two slots, on the third row's hidden slots and left of the row: nothing is sent.
     ClickGrid(0, SlotX(0) + 30);
