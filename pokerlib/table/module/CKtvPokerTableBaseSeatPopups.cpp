@@ -184,6 +184,17 @@ int CKtvPokerTableBase::OnHUDHoverInfo(const CKtvVariant& payload)
     return 0;
 }
 
+bool CKtvPokerTableBase::IsPriorityQueueActionBlocked()
+{
+    // A note being typed in the HUD statistics popup is never cut off by another table coming forward.
+    std::shared_ptr<CKtvPokerTableHUDStatsPopup> spPopup;
+    {
+        std::lock_guard<std::recursive_mutex> handlersLock(m_mutexMessageHandlers);
+        spPopup = m_spHUDStatsPopup;
+    }
+    return spPopup && spPopup->IsNoteTextControlInEditMode();
+}
+
 void CKtvPokerTableBase::HideHUDHoverInfoBox()
 {
     if (m_spHUDHoverInfoBox && m_spHUDHoverInfoBox->GetVisible())

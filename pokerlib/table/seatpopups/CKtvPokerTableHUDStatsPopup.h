@@ -3,6 +3,7 @@
 // note and tag on that player, in two tab pages under a header of the player's avatar and alias. Exists only with
 // a HUD statistics service; a note typed is stored when the box loses the focus and when the popup closes.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -102,7 +103,8 @@ private:
 
     libzarn::IStage* m_pStage = nullptr;
     Str m_strContainerId;
-    bool m_bVisible = false;
+    // Changed on the message thread only; atomic for the priority queue's question from another thread.
+    std::atomic<bool> m_bVisible{false};
     bool m_bFocusNoteEditor = true;
     IKtvPokerTable* m_pTable;
     const CKtvVariant* m_pConfig = nullptr;
