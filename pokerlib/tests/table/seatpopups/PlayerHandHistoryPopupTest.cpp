@@ -252,8 +252,9 @@ TEST_F(PlayerHandHistoryPopupTest, HoleCardsSitInTheMiddleSlotsAndNeedEnoughImag
                 vecShown.push_back(i);
         EXPECT_EQ(vecShown, c.vecShown);
         EXPECT_EQ(Obj("HandCardsContainer")->GetVisible(), !c.vecShown.empty());
-        if (!c.vecShown.empty())
+        if (!c.vecShown.empty()) {
             EXPECT_EQ(Texture(c.vecShown[0]), "classic/card-Ah");
+        }
     }
 }
 
