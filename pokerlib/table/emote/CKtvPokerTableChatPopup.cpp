@@ -53,7 +53,21 @@ CKtvPokerTableChatPopup::CKtvPokerTableChatPopup(IKtvPokerTable* pTable) : m_pTa
     }
 }
 
-CKtvPokerTableChatPopup::~CKtvPokerTableChatPopup() = default;
+CKtvPokerTableChatPopup::~CKtvPokerTableChatPopup()
+{
+    // The list and the page switch may outlive the popup in the stage's tree: they must not keep asking a
+    // provider or an adapter that points back at it. A stage already gone has left the objects without one.
+    m_sets.ForEach([](SObjects& set) {
+        if (auto* pSwitch = dynamic_cast<libzarn::CPageSwitch*>(set.spPageSwitch.get())) {
+            CKtvStageLock lock(pSwitch->GetStage());
+            pSwitch->SetPageSwitchAdapter(nullptr);
+        }
+        if (auto* pList = dynamic_cast<libzarn::CListView*>(set.spGroupsList.get())) {
+            CKtvStageLock lock(pList->GetStage());
+            pList->SetDataProvider(nullptr);
+        }
+    });
+}
 
 bool CKtvPokerTableChatPopup::Create(const std::shared_ptr<libzarn::IDisplayObject>& container,
                                      CKtvObject* pDefinitions)

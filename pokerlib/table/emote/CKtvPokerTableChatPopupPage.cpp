@@ -54,8 +54,10 @@ CKtvPokerTableChatPopupPage::~CKtvPokerTableChatPopupPage()
     // The list view may outlive the page inside the popup's tree: it must not keep asking a provider for rows of
     // a page that is gone.
     m_sets.ForEach([](SObjects& set) {
-        if (auto* pList = dynamic_cast<libzarn::CListView*>(set.spListView.get()))
+        if (auto* pList = dynamic_cast<libzarn::CListView*>(set.spListView.get())) {
+            CKtvStageLock lock(pList->GetStage());
             pList->SetDataProvider(nullptr);
+        }
     });
 }
 

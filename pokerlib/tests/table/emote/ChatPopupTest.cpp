@@ -383,8 +383,9 @@ TEST_F(ChatPopupTest, SendingLiftsTheMuteOnlyForARequestThatIsMade)
         Open();
         ClickGrid(0, SlotX(1));
         ASSERT_EQ(m_service.m_vecRequests.size(), c.nRequests);
-        if (c.nRequests)
+        if (c.nRequests) {
             EXPECT_FALSE(m_service.m_vecRequests[0].bMutedWhenAsked) << "the request goes out unmuted";
+        }
         EXPECT_EQ(m_service.m_mapMuted["cg000042"], c.bMutedAfter);
         EXPECT_EQ(m_spPopup->GetVisible(), c.bOpenAfter);
         m_spPopup.reset();
@@ -411,6 +412,25 @@ TEST_F(ChatPopupTest, TheRecentPageIsRebuiltFromItsOwnCopiesWhenTheServiceReplac
     ClickGrid(0, SlotX(0));
     ASSERT_EQ(m_service.m_vecRequests.size(), 1u);
     EXPECT_EQ(m_service.m_vecRequests[0].nAssetId, 7);
+}
+
+} // namespace chatpopuptest
+
+namespace chatpopuptest {
+
+TEST_F(ChatPopupTest, APopupReleasedWhileShownLeavesItsListAndPageSwitchWithoutIt)
+{
+    m_service.AddGroup(2, "All", "", {}, {1, 2, 3});
+    ASSERT_TRUE(Make());
+    Open();
+    m_spPopup.reset();
+    // The stage lays out and draws its list and page switch again: they ask the popup's provider and adapter no more.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
+    auto* pList = dynamic_cast<libzarn::CListView*>(Obj("ListGroups"));
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(pList->GetDataProvider(), nullptr);
+    EXPECT_EQ(dynamic_cast<libzarn::CPageSwitch*>(Obj("PageSwitch"))->GetPageSwitchAdapter(), nullptr);
 }
 
 } // namespace chatpopuptest
