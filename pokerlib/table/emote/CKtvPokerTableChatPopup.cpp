@@ -57,6 +57,7 @@ CKtvPokerTableChatPopup::~CKtvPokerTableChatPopup()
 {
     // The list and the page switch may outlive the popup in the stage's tree: they must not keep asking a
     // provider or an adapter that points back at it. A stage already gone has left the objects without one.
+    m_bReleasing = true;
     m_sets.ForEach([](SObjects& set) {
         if (auto* pSwitch = dynamic_cast<libzarn::CPageSwitch*>(set.spPageSwitch.get())) {
             CKtvStageLock lock(pSwitch->GetStage());

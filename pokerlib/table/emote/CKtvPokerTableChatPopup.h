@@ -62,6 +62,9 @@ public:
     const std::vector<IKtvPokerTableChatService::SAssetsGroup>& GetGroups() const { return m_vecGroups; }
     int32_t GetSelectedPageIndex() const { return m_nSelectedPageIndex; }
     bool IsOrientationChangeInProgress() const { return m_bOrientationChanging; }
+    // The page switch lets its pages go without hiding them: while the orientation changes, or when the popup
+    // is being released (its pages go with it).
+    bool KeepsDetachedPages() const { return m_bOrientationChanging || m_bReleasing; }
     // The page of the group, made on first use; null when the index is outside the groups or the page fails.
     IKtvPokerTableChatPopupTabPagerPage* GetOrCreatePage(int nIndex);
     IKtvPokerTableChatPopupTabPagerPage* GetPage(int nIndex) const;
@@ -117,6 +120,7 @@ private:
     int32_t m_nGroupsCount = 0;
     int32_t m_nSelectedPageIndex = -1;
     bool m_bOrientationChanging = false;
+    bool m_bReleasing = false;
 };
 
 } // namespace ktvpokerlib

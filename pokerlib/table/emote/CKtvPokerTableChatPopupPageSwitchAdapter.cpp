@@ -26,7 +26,7 @@ std::shared_ptr<libzarn::IDisplayObject> CKtvPokerTableChatPopupPageSwitchAdapte
 
 void CKtvPokerTableChatPopupPageSwitchAdapter::DetachPage(int nIndex, const std::shared_ptr<libzarn::IDisplayObject>&)
 {
-    if (!m_pPopup || m_pPopup->IsOrientationChangeInProgress())
+    if (!m_pPopup || m_pPopup->KeepsDetachedPages())
         return;
     if (IKtvPokerTableChatPopupTabPagerPage* pPage = m_pPopup->GetPage(nIndex))
         pPage->Show(false);

@@ -56,6 +56,7 @@ protected:
 
     bool Make(const char* pszConfigId = "cfg", const std::string& strDefinitions = ChatPopupDefinitions())
     {
+        m_spPopup.reset();
         m_upHarness = std::make_unique<CViewHarnessModule>();
         if (!m_upHarness->IsUp() || !m_upHarness->Build(ChatPopupTree(pszConfigId)))
             return false;

@@ -60,6 +60,7 @@ class HUDStatsHoverInfoBoxTest : public ktvpokertest::CFrameworkSuite {
 protected:
     void Make(const std::string& strDefinitions = Definitions())
     {
+        m_spBox.reset();
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
         ASSERT_NE(m_upHarness->Build(TREE), nullptr);

@@ -125,6 +125,7 @@ protected:
     }
     bool Make()
     {
+        m_spPopup.reset();
         m_upHarness = std::make_unique<CViewHarnessModule>();
         if (!m_upHarness->IsUp() || !m_upHarness->Build(Tree()))
             return false;

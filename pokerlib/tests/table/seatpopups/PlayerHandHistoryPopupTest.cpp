@@ -122,6 +122,7 @@ protected:
     }
     void Make(int nCardImages = 4)
     {
+        m_spPopup.reset();
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
         ASSERT_NE(m_upHarness->Build(Tree(nCardImages)), nullptr);
