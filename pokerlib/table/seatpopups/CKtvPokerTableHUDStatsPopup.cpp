@@ -384,11 +384,21 @@ void CKtvPokerTableHUDStatsPopup::SetPlayerLocalIndex(int nIndex)
 {
     if (nIndex < 0 || nIndex == m_nPlayerLocalIndex)
         return;
+    // A note typed for the player shown so far is that player's.
+    if (m_bVisible)
+        StoreTypedNote();
     m_nPlayerLocalIndex = nIndex;
     CachePlayerData();
     if (!m_bVisible)
         return;
-    StoreTypedNote();
+    // The previous player's figures, note and tag are not this one's.
+    m_stats = IKtvPokerTableHUDService::SPlayerStats();
+    m_strNote.clear();
+    {
+        CKtvStageLock lock(m_pStage);
+        SetMarkerVisible(m_nSelectedTagIndex, false);
+        m_nSelectedTagIndex = 0;
+    }
     RequestPlayerStatsData();
     CKtvStageLock lock(m_pStage);
     UpdatePlayerUI();

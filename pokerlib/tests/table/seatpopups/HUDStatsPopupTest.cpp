@@ -68,9 +68,14 @@ public:
                                  "[\"a|b|c\",[1,1,1],[100,100,100],[0,0,0],[],\"\",\"\",\"\",0,1,0,0,0,0,[3,4,5],20,0,10,0]")
                                  .AsVector());
         m_spSeat->UpdateCommonData("init", data, 1, "villain", true);
+        m_spOther->UpdateCommonData("init", data, 2, "fish", true);
     }
-    SeatPtr GetPlayerData(int32_t nClientSeat) override { return nClientSeat == 3 ? m_spSeat : nullptr; }
+    SeatPtr GetPlayerData(int32_t nClientSeat) override
+    {
+        return nClientSeat == 3 ? m_spSeat : (nClientSeat == 4 ? m_spOther : nullptr);
+    }
     SeatPtr m_spSeat = std::make_shared<CKtvPokerTableDataPlayerState>(3);
+    SeatPtr m_spOther = std::make_shared<CKtvPokerTableDataPlayerState>(4);
 };
 
 class CTable : public ktvpokertest::CFakeTableModule {
@@ -237,8 +242,8 @@ TEST_F(HUDStatsPopupTest, ATypedNoteIsStoredWhenThePopupClosesByAnyPath)
 {
     struct SCase {
         const char* pszName;
-        int nPath; // 0 the one-touch layer, 1 the close button, 2 the box losing the focus
-    } const aCases[] = {{"one-touch layer", 0}, {"close button", 1}, {"focus lost", 2}};
+        int nPath; // 0 the one-touch layer, 1 the close button, 2 the box losing the focus, 3 another seat's HUD
+    } const aCases[] = {{"one-touch layer", 0}, {"close button", 1}, {"focus lost", 2}, {"another player", 3}};
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.pszName);
         m_service.m_vecNotes.clear();
@@ -253,12 +258,19 @@ TEST_F(HUDStatsPopupTest, ATypedNoteIsStoredWhenThePopupClosesByAnyPath)
             m_spPopup->CloseItemByOneTouchLayer();
         else if (c.nPath == 1)
             Click(Obj("ButtonClose"));
-        else
+        else if (c.nPath == 2)
             m_upHarness->Post(std::string(C) + "PageNotesTagsEditNote", libzarn::ZRM_EN_KILLFOCUS);
+        else
+            m_spPopup->SetPlayerLocalIndex(4);
         m_upHarness->Pump();
-        if (c.nPath == 2)
+        if (c.nPath == 3) {
+            EXPECT_EQ(Note()->GetText(), "") << "the other player has no note";
+        }
+        if (c.nPath >= 2) {
+            EXPECT_TRUE(m_spPopup->GetVisible());
             m_spPopup->Show(false);
-        ASSERT_EQ(m_service.m_vecNotes.size(), 1u);
+        }
+        ASSERT_EQ(m_service.m_vecNotes.size(), 1u) << "stored once, for the player it was typed for";
         EXPECT_EQ(m_service.m_vecNotes[0], std::make_pair(std::string("villain"), std::string("calls too much")));
         EXPECT_FALSE(m_spPopup->GetVisible());
     }
