@@ -435,3 +435,32 @@ TEST_F(ChatPopupTest, APopupReleasedWhileShownLeavesItsListAndPageSwitchWithoutI
 }
 
 } // namespace chatpopuptest
+
+namespace chatpopuptest {
+
+TEST_F(ChatPopupTest, AnOrientationChangeKeepsThePageShownAndItsEmotes)
+{
+    m_service.AddGroup(1, "Recent", "", {}, {});
+    m_service.AddGroup(2, "All", "", {}, {1, 2, 3});
+    ASSERT_TRUE(Make());
+    Open();
+    ASSERT_EQ(m_spPopup->GetSelectedPageIndex(), 1);
+    CKtvPokerTableChatPopupPage* pPage = ShownPage();
+    ASSERT_NE(pPage, nullptr);
+    {
+        CKtvStageLock lock(m_upHarness->Stage());
+        m_spPopup->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+        EXPECT_FALSE(Visible(""));
+        EXPECT_TRUE(pPage->GetVisible()) << "the page switch let its page go without hiding it";
+        m_spPopup->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_upHarness->Stage());
+    }
+    m_upHarness->Pump();
+    SettlePageSwitch(1);
+    EXPECT_TRUE(Visible(""));
+    EXPECT_EQ(m_spPopup->GetSelectedPageIndex(), 1);
+    EXPECT_EQ(ShownPage(), pPage);
+    EXPECT_EQ(pPage->GetEmotes().size(), 3u);
+    EXPECT_NE(dynamic_cast<libzarn::CPageSwitch*>(Obj("PageSwitch"))->GetPageSwitchAdapter(), nullptr);
+}
+
+} // namespace chatpopuptest
