@@ -982,6 +982,17 @@ TEST(BundleLint, TheObjectsATableFindsByIdAreOnTheirStagesWithTheirTypes)
         vecObjects.push_back({"stageUILayoutLandscape", strPopup + "ContainerStepPrize" + std::to_string(i), "container"});
         vecObjects.push_back({"stageUILayoutLandscape", strPopup + "StepPrizeCompleted" + std::to_string(i), "image"});
     }
+    // The emote popup and the hand-history popup, with every child they bind by name.
+    vecObjects.push_back({"stageUILayoutLandscape", "tableChatPopup", "framelayout"});
+    for (const auto& [pszName, pszType] : std::vector<std::pair<const char*, const char*>>{
+             {"ListGroups", "listview"}, {"PageSwitch", "pageswitch"}, {"CoverItemsNoAccess", "quad"},
+             {"ContainerAvailableRequestsIndicator", "container"}, {"TextAvailableRequests", "text"},
+             {"ButtonMute", "button"}, {"ButtonUnmute", "button"}, {"ButtonClose", "button"}})
+        vecObjects.push_back({"stageUILayoutLandscape", std::string("tableChatPopup") + pszName, pszType});
+    for (const auto& [pszName, pszType] : std::vector<std::pair<const char*, const char*>>{
+             {"ToggleButton", "button"}, {"HandCardsContainer", "container"}, {"ScrollLayout", "container"},
+             {"TextHistory", "text"}, {"Card0", "image"}, {"Card1", "image"}, {"Card2", "image"}, {"Card3", "image"}})
+        vecObjects.push_back({"stageUILayoutLandscape", std::string("playerHandHistoryPopup") + pszName, pszType});
     // The indexed seats and pots the table walks from 0 up.
     for (int i = 0; i < 9; ++i)
         vecObjects.push_back({"stageGameLandscape", "tablePlayerPos" + std::to_string(i), "container"});

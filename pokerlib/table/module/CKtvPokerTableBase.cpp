@@ -382,13 +382,6 @@ ePokerTableTypes CKtvPokerTableBase::GetPokerTableType()
     return POKER_TABLE_TYPE_NONE;
 }
 
-bool CKtvPokerTableBase::IsPriorityQueueActionBlocked()
-{
-    // Blocked while the HUD statistics popup has the player's note in edit mode; the table makes no such popup
-    // until the HUD feature brings its class (TableHudTest holds the answer expected then).
-    return false;
-}
-
 bool CKtvPokerTableBase::CanCloseQueuedTable()
 {
     if (!m_spParameters)
@@ -472,6 +465,10 @@ void CKtvPokerTableBase::DestroyUIComponents()
     m_spActionHighlightBorder.reset();
     m_vecCIPWidgets.clear();
     m_spZumbraTableNudge.reset();
+    m_spChatPopup.reset();
+    m_spHandHistoryPopup.reset();
+    m_spHUDStatsPopup.reset();
+    m_spHUDHoverInfoBox.reset();
     // The objects found on the stages, which the stages keep.
     m_spGameGroup.reset();
     m_spTotalPotLabel.reset();

@@ -78,6 +78,11 @@ class IKtvPokerTokenData;
 class IPromotionsHelperService;
 class IPromotionProviderItemZentrixPromo;
 class IDailySpecialsPromotionProviderItem;
+// The seat and chat popups (CKtvPokerTableBaseSeatPopups.cpp).
+class CKtvPokerTableChatPopup;
+class CKtvPokerTablePlayerHandHistoryPopup;
+class CKtvPokerTableHUDStatsPopup;
+class CKtvPokerTableHUDStatsHoverInfoBox;
 
 // The table's stages held from Initialize until after the game-module base's destructor: a table ends after its
 // window let them go (it closes itself from its own message handler), and the base still clears its main stage.
@@ -530,6 +535,17 @@ protected:
     // hidden notices keep the one-touch close layer's item.
     int ShowLoyaltyBriefInfoPopup();
     int OnLoyaltyBriefInfoPopupShown(bool bShown);
+    // The seat and chat popups (CKtvPokerTableBaseSeatPopups.cpp): the rows of their messages (kNotListed, -2, for
+    // any other message), the hand-history popup made with the layout stage.
+    int HandleSeatPopupMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
+    void CreatePlayerHandHistoryPopup(libzarn::CStage* pStage);
+    int ShowChatPopup();
+    int OnChatPopupShown(bool bShown, const CKtvVariant& payload);
+    int ShowPlayerHandHistoryPopup(const CKtvVariant& payload);
+    int ShowHUDStatsPopup(const CKtvVariant& payload);
+    int OnHUDStatsPopupShown(bool bShown);
+    int OnHUDHoverInfo(const CKtvVariant& payload);
+    void HideHUDHoverInfoBox();
     // Window input (keys, the pointer, the edit boxes' notices) reaches an element under the lock of the stage its
     // objects live on, as the render thread draws and hit-tests them under it; other messages as they come.
     int DeliverToMessageHandlerUIElement(libzarn::IWindowMessageCallback& handler, libzarn::IDisplayObject* pSender,
@@ -783,6 +799,12 @@ protected:
     uint64_t m_uLeavingQueueGeneration = 0;
     // How many seats the last bounty update gave their bounty.
     size_t m_nBountySeatsUpdated = 0;
+    // The seat and chat popups, each made at its first message (the hand history with the layout stage) and kept
+    // while the table lives (CKtvPokerTableBaseSeatPopups.cpp).
+    std::shared_ptr<CKtvPokerTableChatPopup> m_spChatPopup;
+    std::shared_ptr<CKtvPokerTablePlayerHandHistoryPopup> m_spHandHistoryPopup;
+    std::shared_ptr<CKtvPokerTableHUDStatsPopup> m_spHUDStatsPopup;
+    std::shared_ptr<CKtvPokerTableHUDStatsHoverInfoBox> m_spHUDHoverInfoBox;
     // The equity graph comes with its feature; the table hides it when it has one.
     std::shared_ptr<IKtvAppCommonUIView> m_spEquityGraph;
     // A tournament table's listener for the background its data state announces.

@@ -127,7 +127,7 @@ void CKtvPokerTableBase::CreateLayoutStageUIElements(libzarn::CStage* pStage)
     if (CreateRegisteredView(pStage, "tableButtonsSideBarContainer", spSideBar, spSideBar, TABLE_STAGE_LAYOUT))
         m_spSideBar = spSideBar;
     CreateActionPanel(pStage);
-    FindLayoutObject(pStage, "playerHandHistoryPopup");
+    CreatePlayerHandHistoryPopup(pStage);
     CreatePokerTablePlayersWaitingScreen(pStage, TABLE_STAGE_LAYOUT);
     FindLayoutObject(pStage, "tableCentredNotificationPanel");
     auto spBorder = std::make_shared<CKtvPokerTableActionHighlightBorder>();

@@ -390,7 +390,7 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
     case CKtvGenericSlideMenu::ZRM_KTVPOKERLIB_SLIDE_MENU_CLOSED:
         return HandleMainSlideMenuShown(nMessageId == CKtvGenericSlideMenu::ZRM_KTVPOKERLIB_SLIDE_MENU_OPENED);
     default:
-        return kNotListed;
+        return HandleSeatPopupMessage(pSender, nMessageId, payload);
     }
 }
 
