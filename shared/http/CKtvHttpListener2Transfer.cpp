@@ -168,6 +168,11 @@ void CKtvHttpListener2::ApplyOptions(CURL* pCurl, __SHttpRequestParams__ const& 
         SetOption(pCurl, CURLOPT_POSTFIELDSIZE, 0L);
         SetOption(pCurl, CURLOPT_POSTFIELDS, "");
     }
+    // libcurl sends a request again on a new connection when a kept one turns out dead under it: harmless for a
+    // GET, but a POST the server took before the connection broke would then be acted on twice. A POST always gets
+    // a connection of its own.
+    if (bPost)
+        SetOption(pCurl, CURLOPT_FRESH_CONNECT, 1L);
 }
 
 namespace

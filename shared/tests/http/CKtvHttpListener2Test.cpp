@@ -419,6 +419,14 @@ TEST_F(CKtvHttpListener2Test, TheNextWorkerRunReusesTheConnection)
     EXPECT_FALSE(outcomes[0].strBody.empty());
     // The same client port: no second connection, no second handshake.
     EXPECT_EQ(outcomes[1].strBody, outcomes[0].strBody);
+
+    // A POST never goes over a kept connection: one broken under it would make the transport send it again.
+    ASSERT_TRUE(WaitUntilIdle(listener));
+    ASSERT_TRUE(listener.HttpPost(Url("/peer"), Str("")));
+    auto const withPost = recorder.WaitFor(3);
+    ASSERT_EQ(withPost.size(), 3u);
+    ASSERT_TRUE(withPost[2].bComplete);
+    EXPECT_NE(withPost[2].strBody, outcomes[0].strBody);
 }
 
 TEST_F(CKtvHttpListener2Test, ReportsDownloadProgress)

@@ -133,11 +133,15 @@ TEST_F(JPSNGAuxiliaryDataTableSandboxTest, AnotherCodeIsReadAlikeAndAFailedTrans
 
     Route(R"("reset":true)");
     spJuggler->AdvanceTime(Table::kDefaultIntervalMs);
-    ASSERT_EQ(RequestCount(2), 2u);
+    ASSERT_GE(RequestCount(2), 2u);
     ASSERT_TRUE(WaitForAnswer());
     EXPECT_FALSE(spTable->IsRefreshPending()) << "after a failed transfer only the next login fetches";
+    // The transport may have sent the failed fetch once more on a new connection (a kept one broken under it); no
+    // fetch follows it.
+    const size_t nAfterFailure = RequestCount(2, 0);
+    EXPECT_LE(nAfterFailure, 3u);
     spJuggler->AdvanceTime(Table::kMaxIntervalMs);
-    EXPECT_EQ(RequestCount(3, 300), 2u);
+    EXPECT_EQ(RequestCount(nAfterFailure + 1, 300), nAfterFailure);
 }
 
 TEST_F(JPSNGAuxiliaryDataTableSandboxTest, ALateAnswerAfterAResetStoresAndSchedulesNothing)
