@@ -95,12 +95,14 @@ protected:
 
     // Seat n's tree with the knockout children (bounty container at (30, 8), anchor (0.2, 0), four children;
     // level-down and level-up Spines; eliminated group), its player named and seated.
-    std::shared_ptr<MttSeat> MakeMttSeat(int n, const char* name = "ann", bool bSpines = true)
+    std::shared_ptr<MttSeat> MakeMttSeat(int n, const char* name = "ann", bool bSpines = true,
+                                         libzarn::TPoint<int> pos = {100, 100})
     {
-        auto root = AddSeatTree(n);
+        auto root = AddSeatTree(n, pos);
         auto container = libzarn::CFrameLayout::Create();
         container->SetPos(40, 8);
         container->SetAnchorPoint(libzarn::TPoint<float>(0.2f, 0.0f));
+        container->SetSize(50, 20);
         for (int i = 0; i < 3; ++i)
             container->AddChild(libzarn::CImage::Create(), false);
         container->AddChild(libzarn::CImage::Create(), false);
