@@ -52,12 +52,14 @@ CMttTablePlayerContainer::~CMttTablePlayerContainer() = default;
 std::shared_ptr<const CMttTablePlayerContainer::SMttPatterns> CMttTablePlayerContainer::ReadMttPatterns(
     const CKtvVariant& config)
 {
-    if (dbread::VectorSize(&config) < 2)
+    // Entry 0 portrait and 1 landscape; one map serves both, as for the seat's own patterns.
+    const bool bOneMap = dbread::IsMap(&config);
+    if (!bOneMap && (dbread::VectorSize(&config) < 2 || !config.AsVector()[0] || !config.AsVector()[1]))
         return nullptr;
     auto spPatterns = std::make_shared<SMttPatterns>();
     std::lock_guard<std::mutex> lock(PatternsMutex());
     for (size_t i = 0; i < 2; ++i) {
-        const CKtvVariant& entry = *config.AsVector()[i];
+        const CKtvVariant& entry = bOneMap ? config : *config.AsVector()[i];
         const CKtvVariant* pChildren = dbread::Find(entry, "childrenPatterns");
         for (size_t k = 0; k < 3; ++k) {
             const CKtvVariant* pPath = pChildren ? dbread::Find(*pChildren, kPathKeys[k]) : nullptr;

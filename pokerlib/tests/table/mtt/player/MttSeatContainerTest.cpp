@@ -105,8 +105,9 @@ TEST_F(MttSeatContainerTest, LevelUpEndsWithTheNewBadgeAndAvatar)
         EXPECT_FALSE(set->m_spEliminatedGroup->GetVisible());
         EXPECT_FALSE(set->m_spLevelUpAnimation->GetVisible());
         EXPECT_EQ(textures.Requests() > requestsBefore, c.requested != 0);
-        if (c.requested != 0)
+        if (c.requested != 0) {
             EXPECT_EQ(textures.Waiting(c.requested).size(), 1u);
+        }
         EXPECT_EQ(set->m_spJpPkoBountyContainer->GetChildAt(0)->GetColor().m_uARGB, 4278255360u);
     }
 }
