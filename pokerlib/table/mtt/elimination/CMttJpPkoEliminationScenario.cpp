@@ -24,13 +24,9 @@ const CKtvVariant* MpkoValue(const CKtvVariant& record, const char* pszKey)
 
 CMttJpPkoEliminationScenario::CMttJpPkoEliminationScenario(IKtvPokerTable* pTable) : m_pTable(pTable) {}
 
-CMttJpPkoEliminationScenario::~CMttJpPkoEliminationScenario()
-{
-    if (m_pEliminationPopup)
-        m_pEliminationPopup->Show(false);
-    if (m_pAnimationScene)
-        m_pAnimationScene->Show(false);
-}
+// The scene and the popup go with the scenario without closing: a close would post to a stage that may already
+// be gone with the table.
+CMttJpPkoEliminationScenario::~CMttJpPkoEliminationScenario() = default;
 
 bool CMttJpPkoEliminationScenario::Create(const ObjectPtr& spContainer, CKtvObject* pDefinitions)
 {

@@ -54,7 +54,8 @@ CKtvPokerTableJpPkoPlayerBountyInfoPopup::CKtvPokerTableJpPkoPlayerBountyInfoPop
 {
 }
 
-CKtvPokerTableJpPkoPlayerBountyInfoPopup::~CKtvPokerTableJpPkoPlayerBountyInfoPopup() { DropResizeListener(); }
+// The stage holds its listeners weakly: dropping the listener is enough, and the stage may already be gone.
+CKtvPokerTableJpPkoPlayerBountyInfoPopup::~CKtvPokerTableJpPkoPlayerBountyInfoPopup() = default;
 
 bool CKtvPokerTableJpPkoPlayerBountyInfoPopup::Create(const ObjectPtr& spContainer, CKtvObject* pDefinitions)
 {
