@@ -49,6 +49,7 @@
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
 #include "pokerlib/displayobject/platform/CSpineAnimation.h"
 #include "pokerlib/tests/support/CFakeTextureServices.h"
+#include "pokerlib/tests/table/mtt/support/JpPkoLevelAnimations.h"
 #include "pokerlib/tests/table/seats/support/CSeatsStageFixture.h"
 #include "pokerlib/tests/table/state/support/TableMessages.h"
 #include "shared/variant/CKtvObject.h"
@@ -932,13 +933,7 @@ TEST(SeatReferenceFrames, TournamentSeatsShowTheirKnockoutBadgesAndALevelledSeat
         CMttTablePlayerContainer& winner = *s_seats[2];
         winner.OnMessage(&stage, ZRM_KTVPOKERLIB_JPPKO_ELIMINATION_FINISHED,
                          ktvpokertest::ParseTableJson(R"([{"alias": "cyd", "mpko": {"level": 3, "avg": 9}}])"));
-        const auto* pSet = winner.GetMttObjects();
-        for (int i = 0; i < 100 && (pSet->m_spLevelUpAnimation->IsPlaying() || pSet->m_spLevelDownAnimation->IsPlaying()); ++i) {
-            pSet->m_spLevelUpAnimation->UpdateFrame(50);
-            pSet->m_spLevelDownAnimation->UpdateFrame(50);
-        }
-        for (const auto& spSpine : {pSet->m_spLevelDownAnimation, pSet->m_spLevelUpAnimation})
-            winner.OnMessage(spSpine.get(), libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant());
+        ktvpokertest::RunLevelAnimationsToTheirEnds(winner);
         EXPECT_EQ(winner.GetRunningLevelAnimations(), 0);
     };
     screen.fnRelease = [](IStage&) { s_seats.clear(); };

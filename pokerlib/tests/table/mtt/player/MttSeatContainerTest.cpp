@@ -8,6 +8,7 @@
 #include "pokerlib/table/mtt/player/CPlayerJPPKOBountyBadge.h"
 #include "pokerlib/tests/support/CFakeTextureServices.h"
 #include "pokerlib/tests/table/mtt/support/CJpPkoTableFixture.h"
+#include "pokerlib/tests/table/mtt/support/JpPkoLevelAnimations.h"
 
 namespace ktvpokertest {
 namespace {
@@ -20,17 +21,7 @@ protected:
     {
         return seat.OnMessage(m_spStage.get(), ZRM_KTVPOKERLIB_JPPKO_ELIMINATION_FINISHED, Json(winners));
     }
-    // Plays the started level animations to their ends and hands the seat their stop messages.
-    void RunLevelAnimations(MttSeat& seat)
-    {
-        const auto* set = seat.GetMttObjects();
-        for (int i = 0; i < 100 && (set->m_spLevelUpAnimation->IsPlaying() || set->m_spLevelDownAnimation->IsPlaying()); ++i) {
-            set->m_spLevelUpAnimation->UpdateFrame(50);
-            set->m_spLevelDownAnimation->UpdateFrame(50);
-        }
-        for (const auto& spine : {set->m_spLevelDownAnimation, set->m_spLevelUpAnimation})
-            seat.OnMessage(spine.get(), libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant());
-    }
+    void RunLevelAnimations(MttSeat& seat) { RunLevelAnimationsToTheirEnds(seat); }
 };
 
 TEST_F(MttSeatContainerTest, FirstNonEmptyRecordMakesTheBadge)
