@@ -98,6 +98,8 @@ const char* const CODE_LABELS[] = {
     "identityCreation.invalidAliasNotice", "lobby.firstLoginView.error.REGISTRATION_TIMEOUT",
     // the multiplier banner's countdown unit
     "units.minutes", "units.seconds",
+    // the progressive-knockout elimination texts
+    "mttJpPkoEliminationPopup.text.eliminationData", "mttJpPkoEliminationPopup.text.eliminatedSelfData",
     // the loyalty badge and its brief-info popup
     "common.text.levelAbrrevWithNumber", "newLoyalty.text.experiencePointsAbbrev",
     "newLoyaltyInfoPopup.text.pointsToPrize", "newLoyaltyInfoPopup.text.pointsToNextLevel",
@@ -963,6 +965,13 @@ TEST(BundleLint, TheObjectsATableFindsByIdAreOnTheirStagesWithTheirTypes)
         {"stageUILayoutLandscape", "loyalty2026TableWidget", "container"},
         {"stageUILayoutLandscape", "tableCIPWidgetCtrl0", "container"},
         {"stageUILayoutLandscape", "tableCIPWidgetCtrl1", "container"},
+        // Progressive-knockout bounties: the elimination scene's container and the bounty info popup's parts.
+        {"stageUILayoutLandscape", "mttJpPkoEliminationScene", "container"},
+        {"stageUILayoutLandscape", "playerJpPkoBountyInfoPopup", "container"},
+        {"stageUILayoutLandscape", "playerJpPkoBountyInfoPopupImageLevel", "image"},
+        {"stageUILayoutLandscape", "playerJpPkoBountyInfoPopupTextMinBountyValue", "text"},
+        {"stageUILayoutLandscape", "playerJpPkoBountyInfoPopupTextAvgBountyValue", "text"},
+        {"stageUILayoutLandscape", "playerJpPkoBountyInfoPopupTextMaxBountyValue", "text"},
     };
     // The loyalty brief-info popup of the newer scheme and every child it binds by name.
     const std::string strPopup = "loyalty2026BriefInfoPopup";

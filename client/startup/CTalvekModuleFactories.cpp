@@ -10,6 +10,7 @@
 #include "client/tables/CVortan20CashGameTable.h"
 #include "client/tables/CZentrixTable.h"
 #include "pokerlib/table/emote/CKtvPokerTableSeatEmotionWidgetView.h"
+#include "pokerlib/table/mtt/player/CPlayerBountyBadge.h"
 
 void CTalvekModuleFactories::RegisterBuiltModules()
 {
@@ -26,4 +27,6 @@ void CTalvekModuleFactories::RegisterBuiltModules()
                                      &CVortan20CashGameTable::CreateVortan20CashGameTableGameModule);
     // The tables' seats show their players' emotes with the emotion widget.
     ktvpokerlib::CKtvPokerTableSeatEmotionWidgetView::Install();
+    // The seats of bounty tournaments show their players' bounties on the text badge.
+    ktvpokerlib::CPlayerBountyBadge::Install();
 }

@@ -39,13 +39,17 @@
 #include "pokerlib/table/cards/CKtvPokerTablePlayerCard.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackMainPot.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackSidePot.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/table/mtt/player/CMttTablePlayerContainer.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatHoleCards.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatTimers.h"
 #include "pokerlib/table/state/CKtvPokerTableTagData.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
+#include "pokerlib/displayobject/platform/CSpineAnimation.h"
 #include "pokerlib/tests/support/CFakeTextureServices.h"
+#include "pokerlib/tests/table/mtt/support/JpPkoLevelAnimations.h"
 #include "pokerlib/tests/table/seats/support/CSeatsStageFixture.h"
 #include "pokerlib/tests/table/state/support/TableMessages.h"
 #include "shared/variant/CKtvObject.h"
@@ -880,6 +884,69 @@ TEST(SeatReferenceFrames, ANineSeatTableAtShowdown)
             EXPECT_EQ(drawn.r > 220 && drawn.g > 220 && drawn.b > 220, bShown)
                 << "seat " << n << ", card " << nCard << ": " << RgbText(drawn);
         }
+}
+
+
+// A progressive-knockout tournament table's seats and the players' names they look their records up by.
+class CJpPkoSeatsTable : public ktvpokertest::CSeatsTable {
+public:
+    bool IsMttJpPkoTable() override { return true; }
+    CKtvPokerDataTableState* GetCurrentTableState() override { return &m_players; }
+    class CPlayers : public ktvpokertest::CSeatsTableState {
+    public:
+        SeatPtr GetPlayerData(int32_t nClientSeat) override
+        {
+            return nClientSeat >= 0 && static_cast<size_t>(nClientSeat) < vecPlayers.size() ? vecPlayers[nClientSeat] : nullptr;
+        }
+        std::vector<SeatPtr> vecPlayers;
+    } m_players;
+};
+
+// Three tournament seats of the bundle's tournament table with their knockout badges at levels 1 and 2, and a third
+// seat whose player won a knockout: its level change from 1 to 3 played to its end, the badge in the new colour.
+TEST(SeatReferenceFrames, TournamentSeatsShowTheirKnockoutBadgesAndALevelledSeat)
+{
+    static CJpPkoSeatsTable s_table;
+    static std::vector<std::unique_ptr<CMttTablePlayerContainer>> s_seats;
+    static CKtvObject s_definitions;
+    CScreenRun::SScreen screen = TableScreen(false);
+    screen.strDefinition = "app:/assets/table/mttPokerTable-Desktop.rdf.bin";
+    screen.fnPrepare = [](IStage& stage) {
+        ShowFelt(stage);
+        s_definitions = ktvbundletest::CBundleDefinitions::Load("app:/assets/table/mttPokerTable-Desktop.rdf.bin");
+        const char* const NAMES[] = {"ann", "bob", "cyd"};
+        for (int n = 0; n < 3; ++n) {
+            auto upSeat = std::make_unique<CMttTablePlayerContainer>(&s_table);
+            upSeat->SetCommonConfig(SeatCommon(s_definitions));
+            EXPECT_TRUE(upSeat->Create(stage.GetDisplayObjectPtr("tablePlayerPos" + std::to_string(n)), &s_definitions));
+            upSeat->SetLocalIndex(n);
+            upSeat->Configure(SEATS, SeatConfig(s_definitions, n));
+            auto spPlayer = std::make_shared<CKtvPokerTableDataPlayerState>(n);
+            s_table.m_players.vecPlayers.push_back(spPlayer);
+            upSeat->SetDataRestoringFlag(true);
+            ktvpokertest::UpdateSeatRecord(*spPlayer, POKER_TABLE_PLAYER_STATUS_IN_PLAY, NAMES[n], 5000, 0, false);
+            upSeat->OnPlayerDataChangedNotify(spPlayer);
+            upSeat->SetDataRestoringFlag(false);
+            upSeat->SetJPPKOBountyData(ktvpokertest::ParseTableJson(n == 1 ? R"({"level": 2, "avg": 5})" : R"({"level": 1, "avg": 2})"));
+            s_seats.push_back(std::move(upSeat));
+        }
+        CMttTablePlayerContainer& winner = *s_seats[2];
+        winner.OnMessage(&stage, ZRM_KTVPOKERLIB_JPPKO_ELIMINATION_FINISHED,
+                         ktvpokertest::ParseTableJson(R"([{"alias": "cyd", "mpko": {"level": 3, "avg": 9}}])"));
+        ktvpokertest::RunLevelAnimationsToTheirEnds(winner);
+        EXPECT_EQ(winner.GetRunningLevelAnimations(), 0);
+    };
+    screen.fnRelease = [](IStage&) { s_seats.clear(); };
+    SRgbaFrame frame;
+    ktvbundletest::CReferenceFrameCheck::Check("table-seat-knockout-badges", screen, frame);
+    if (frame.rgba.empty())
+        return;
+    // Each badge's background in its level's colour: levels 1, 2 and the winner's new 3.
+    const SRgb LEVELS[] = {{0x3A, 0x6E, 0xA5}, {0x2E, 0x8B, 0x57}, {0xB8, 0x86, 0x0B}};
+    for (int n = 0; n < 3; ++n) {
+        const SRgb drawn = At(frame.rgba, frame.width, SEAT_X[n] + 100 + 44, SEAT_Y[n] + 1 + 6);
+        EXPECT_TRUE(Near(drawn, LEVELS[n])) << "seat " << n << ": " << RgbText(drawn);
+    }
 }
 
 } // namespace

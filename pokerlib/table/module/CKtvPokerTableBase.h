@@ -65,6 +65,8 @@ class CKtvPromotionWidgetControl;
 class CKtvPrizeDropPromoTableAnimation;
 class CKtvPrizeDropPromoTableWinPopup;
 class CKtvPokerZumbraTableNudgeCtrl;
+class CMttJpPkoEliminationScenario;
+class CKtvPokerTableJpPkoPlayerBountyInfoPopup;
 class IKtvAppGlobalThemeService;
 class IKtvPokerAppOneWindowModeManager;
 class IKtvPokerDBHandHistoryTable;
@@ -212,6 +214,9 @@ public:
     // One seat on "tablePlayerPos<index>"; empty without "playerCommonConfig" or when the seat cannot be created.
     virtual std::shared_ptr<CKtvPokerTablePlayerContainer> CreatePlayerContainer(int32_t nIndex,
                                                                                  libzarn::CStage* pStage);
+    // Configures and creates a seat of any kind on "tablePlayerPos<index>", as CreatePlayerContainer does.
+    std::shared_ptr<CKtvPokerTablePlayerContainer> SetUpPlayerContainer(std::shared_ptr<CKtvPokerTablePlayerContainer> spSeat,
+                                                                        int32_t nIndex, libzarn::CStage* pStage);
     virtual void UpdatePlayerContainersByCurrentState();
     // Pots, winnings, bounties and the equity graph (CKtvPokerTableBasePots.cpp). The pots total (without the
     // seats' current bets) goes out through the pointer when one is given.
@@ -345,6 +350,11 @@ public:
     // multiplier format's promotion runs at a seated table, and shown at each update; it hides itself.
     virtual void UpdateZumbraTableNudgeVisibility();
     CKtvPokerZumbraTableNudgeCtrl* GetZumbraTableNudge() const { return m_spZumbraTableNudge.get(); }
+    // Progressive-knockout bounties (CKtvPokerTableBaseJpPko.cpp): 109429 runs the elimination scenario and 110360
+    // shows the bounty info popup, each made once on its layout-stage container; -2 for other messages.
+    virtual int HandleJpPkoBountyMessage(int nMessageId, const CKtvVariant& payload);
+    CMttJpPkoEliminationScenario* GetJpPkoEliminationScenario() const { return m_spJpPkoEliminationScenario.get(); }
+    CKtvPokerTableJpPkoPlayerBountyInfoPopup* GetJpPkoBountyInfoPopup() const { return m_spJpPkoBountyInfoPopup.get(); }
 
     // Reactions of the table events whose widgets come with the table kinds and popups; nothing here.
     virtual void HidePlayersWaitingScreen() {}
@@ -760,6 +770,8 @@ protected:
     uint64_t m_uPrizeDropStopGeneration = 0;
     // The jackpot-promotion nudge, and the promotion item found at construction (owned by its provider).
     std::shared_ptr<CKtvPokerZumbraTableNudgeCtrl> m_spZumbraTableNudge;
+    std::shared_ptr<CMttJpPkoEliminationScenario> m_spJpPkoEliminationScenario;
+    std::shared_ptr<CKtvPokerTableJpPkoPlayerBountyInfoPopup> m_spJpPkoBountyInfoPopup;
     IPromotionProviderItemZentrixPromo* m_pZentrixPromoItem = nullptr;
     // The daily-specials promotion item found at construction (owned by its provider), for the backgrounds.
     IDailySpecialsPromotionProviderItem* m_pDailySpecialsItem = nullptr;

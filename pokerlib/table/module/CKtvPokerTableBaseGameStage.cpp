@@ -197,7 +197,12 @@ void CKtvPokerTableBase::CreateSeats(libzarn::CStage* pStage,
 std::shared_ptr<CKtvPokerTablePlayerContainer> CKtvPokerTableBase::CreatePlayerContainer(int32_t nIndex,
                                                                                        libzarn::CStage* pStage)
 {
-    auto spSeat = std::make_shared<CKtvPokerTablePlayerContainer>(this);
+    return SetUpPlayerContainer(std::make_shared<CKtvPokerTablePlayerContainer>(this), nIndex, pStage);
+}
+
+std::shared_ptr<CKtvPokerTablePlayerContainer> CKtvPokerTableBase::SetUpPlayerContainer(
+    std::shared_ptr<CKtvPokerTablePlayerContainer> spSeat, int32_t nIndex, libzarn::CStage* pStage)
+{
     const CKtvVariant* pCommon = dbread::Find(m_varModuleData, "playerCommonConfig");
     if (!pCommon || !pStage)
         return nullptr;

@@ -230,6 +230,8 @@ void CKtvPokerTableBase::HandleSettingsUpdate(const CKtvVariant& payload)
 int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, int nMessageId,
                                             const CKtvVariant& payload)
 {
+    if (const int nJpPko = HandleJpPkoBountyMessage(nMessageId, payload); nJpPko != -2)
+        return nJpPko;
     switch (nMessageId) {
     case CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE:
         if (!IsPreloading() || !m_pCachedAssetsLoadingHelper || payload.GetType() != CKtvVariant::Type::VOID_P ||

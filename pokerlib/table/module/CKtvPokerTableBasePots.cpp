@@ -13,6 +13,7 @@
 #include "pokerlib/table/cards/CKtvPokerCardDeck.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/table/mtt/player/CMttTablePlayerContainer.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
@@ -257,9 +258,11 @@ int32_t CKtvPokerTableBase::UpdateJPPKOBounties(const CKtvVariant& list)
     if (const int32_t nResult = MatchBountySeats(list, m_vecPlayerContainers, pState, true, vecTargets); nResult != 0)
         return nResult;
     m_nBountySeatsUpdated = vecTargets.size();
-    // The tournament seat that shows the jackpot bounty comes with its feature; the seats are refreshed.
+    // Tournament seats show the record on their progressive-knockout badge; the seats are refreshed.
     for (const SBountyTarget& target : vecTargets) {
         auto& spSeat = m_vecPlayerContainers[target.nContainer];
+        if (auto* pMttSeat = dynamic_cast<CMttTablePlayerContainer*>(spSeat.get()))
+            pMttSeat->SetJPPKOBountyData(*list.AsVector()[target.nEntry]);
         spSeat->OnPlayerDataChangedNotify(pState ? pState->GetPlayerData(spSeat->GetLocalIndex()) : nullptr);
     }
     return 0;

@@ -56,6 +56,20 @@ inline constexpr int ZRM_KTVPOKERLIB_TABLE_BACKGROUND_SELECTED = 110247;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_BOUNTIES_UPDATE = 109235;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_VECTOR_UPDATE = 109247;
 inline constexpr int ZRM_KTVPOKERLIB_MTT_BOUNTY_ELIMINATION_SCENE = 109429;
+// Progressive-knockout bounties: the badge click asking for the bounty info popup ({"idxPlayer", "bountyData"}), the
+// popup showing and leaving a seat (payload the seat index), and the elimination sequence: next item, scene data,
+// scene closed, the level-up moment, popup item, popup data, popup closed, and the winners' records at its end.
+inline constexpr int ZRM_KTVPOKERLIB_JPPKO_BOUNTY_INFO_POPUP_SHOW = 110360;
+inline constexpr int ZRM_KTVPOKERLIB_JPPKO_BOUNTY_INFO_FOR_PLAYER = 110361;
+inline constexpr int ZRM_KTVPOKERLIB_JPPKO_BOUNTY_INFO_POPUP_CLOSED = 110362;
+inline constexpr int ZRM_KTVPOKERLIB_JPPKO_ELIMINATION_NEXT = 110363;
+inline constexpr int ZRM_KTVPOKERLIB_JPPKO_ELIMINATION_SCENE_DATA = 110364;
+inline constexpr int ZRM_KTVPOKERLIB_JPPKO_ELIMINATION_SCENE_CLOSED = 110365;
+inline constexpr int ZRM_KTVPOKERLIB_JPPKO_ELIMINATION_SCENE_DONE = 110366;
+inline constexpr int ZRM_KTVPOKERLIB_JPPKO_ELIMINATION_STEP = 110367;
+inline constexpr int ZRM_KTVPOKERLIB_JPPKO_ELIMINATION_POPUP_DATA = 110368;
+inline constexpr int ZRM_KTVPOKERLIB_JPPKO_ELIMINATION_POPUP_CLOSED = 110369;
+inline constexpr int ZRM_KTVPOKERLIB_JPPKO_ELIMINATION_FINISHED = 110370;
 // Opens the hand replayer on a saved hand (payload {"handId", "instanceId", and the tournament's id}).
 inline constexpr int ZRM_KTVPOKERLIB_OPEN_REPLAYER_TABLE = 111195;
 

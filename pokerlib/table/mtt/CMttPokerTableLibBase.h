@@ -51,6 +51,8 @@ public:
     void UpdateStageState() override;
     int32_t UpdateBounties(const CKtvVariant& list) override;
     int32_t UpdateJPPKOBounties(const CKtvVariant& list) override;
+    // Tournament seats (CMttPokerTableLibBaseJpPko.cpp).
+    std::shared_ptr<CKtvPokerTablePlayerContainer> CreatePlayerContainer(int32_t nIndex, libzarn::CStage* pStage) override;
     void OnMttEndedConfirmBoxResult(int nResult, const CKtvVariant& userValue) override;
     int OnHandlerMessageTableStateChanged(const CKtvVariant& payload) override;
     // "mttTexas" or "mttOmaha" once the tournament's data named a paid game; empty before and for a free one.

@@ -36,6 +36,8 @@ public:
     ~CReplayerTableLibBase() override;
 
     static const char* GetGameModuleName() { return "replayerTable"; }
+    // Tournament seats, so that a replayed progressive-knockout hand shows its bounties (CReplayerTableLibBaseJpPkoSeats.cpp).
+    std::shared_ptr<CKtvPokerTablePlayerContainer> CreatePlayerContainer(int32_t nIndex, libzarn::CStage* pStage) override;
     static std::shared_ptr<libzarn::IGameModule> CreateReplayerTableLibBaseGameModule();
     // The parsed replayer definitions shared by every replayer of the process.
     static CKtvPokerTableDefinitionCache& ReplayerDefinitions();

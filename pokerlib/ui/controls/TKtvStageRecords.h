@@ -23,6 +23,12 @@ public:
         m_pCurrent = upRecord.get();
         return *upRecord;
     }
+    // The stage's record when it was made already, else null; the current record is left as it is.
+    TRecord* Find(libzarn::IStage* pStage) const
+    {
+        const auto it = m_mapRecords.find(pStage);
+        return it == m_mapRecords.end() ? nullptr : it->second.get();
+    }
     // Null before the first Select.
     TRecord* Current() const { return m_pCurrent; }
 
