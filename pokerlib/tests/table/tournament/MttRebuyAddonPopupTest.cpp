@@ -24,7 +24,7 @@
 #include "pokerlib/tests/table/tournament/support/TournamentPopupDefinitions.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 
-namespace {
+namespace mttrebuyaddonpopuptest {
 
 using namespace ktvpokerlib;
 using Popup = CKtvPokerMttRebuyAddonPopup;
@@ -644,4 +644,4 @@ TEST_F(MttRebuyAddonPopupTest, AnOrientationChangeRebindsTheNewStageAndKeepsTheC
     EXPECT_EQ(Text("InputValueText"), "$3000");
 }
 
-} // namespace
+} // namespace mttrebuyaddonpopuptest
