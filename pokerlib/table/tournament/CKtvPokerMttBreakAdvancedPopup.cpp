@@ -75,11 +75,9 @@ CKtvPokerMttBreakAdvancedPopup::CKtvPokerMttBreakAdvancedPopup()
 
 CKtvPokerMttBreakAdvancedPopup::~CKtvPokerMttBreakAdvancedPopup()
 {
-    CKtvStageLock lock(m_pStage);
-    m_sets.ForEach([](__SDisplayObjectsSet__& set) {
-        if (set.pPageSwitch)
-            set.pPageSwitch->SetPageSwitchAdapter(nullptr);
-    });
+    // A page switch that still holds the adapter (the stage may outlive the popup) asks it for nothing more.
+    if (m_spAdapter)
+        m_spAdapter->Detach();
     m_vecPages.clear();
 }
 

@@ -73,6 +73,8 @@ public:
         int GetPagesCount() override;
         std::shared_ptr<libzarn::IDisplayObject> GetPageContainerInstance(int index) override;
         void DetachPage(int index, const std::shared_ptr<libzarn::IDisplayObject>& page) override;
+        // The popup is gone: no pages from now on.
+        void Detach() { m_pPopup = nullptr; }
 
     private:
         CKtvPokerMttBreakAdvancedPopup* m_pPopup;

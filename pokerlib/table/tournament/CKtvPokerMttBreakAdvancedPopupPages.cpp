@@ -169,19 +169,20 @@ void CKtvPokerMttBreakAdvancedPopup::DetachPageAt(int nIndex)
 
 int CKtvPokerMttBreakAdvancedPopup::CPageSwitchAdapter::GetPagesCount()
 {
-    return m_pPopup->GetPagesCount();
+    return m_pPopup ? m_pPopup->GetPagesCount() : 0;
 }
 
 std::shared_ptr<libzarn::IDisplayObject> CKtvPokerMttBreakAdvancedPopup::CPageSwitchAdapter::GetPageContainerInstance(
     int index)
 {
-    return m_pPopup->PageContainer(index);
+    return m_pPopup ? m_pPopup->PageContainer(index) : nullptr;
 }
 
 void CKtvPokerMttBreakAdvancedPopup::CPageSwitchAdapter::DetachPage(int index,
                                                                     const std::shared_ptr<libzarn::IDisplayObject>&)
 {
-    m_pPopup->DetachPageAt(index);
+    if (m_pPopup)
+        m_pPopup->DetachPageAt(index);
 }
 
 int CKtvPokerMttBreakAdvancedPopup::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data)
