@@ -173,9 +173,8 @@ void Configuration(const CKtvVariant& configuration, libzarn::CStage& stage)
     spPopup->SetOpenedManually(true);
     spPopup->Show(true);
     const auto checkIndex = [&] {
-        Check(spPopup->GetCurrentPageIndex() >= -1 &&
-                  spPopup->GetCurrentPageIndex() < std::max(1, spPopup->GetPagesCount()) + 1000000,
-              "page index");
+        Check(spPopup->GetCurrentPageIndex() >= -1 && spPopup->GetCurrentPageIndex() < spPopup->GetPagesCount(),
+              "page index -1 or a page");
         Check(Text(stage, "baTextCounter").find('-') == std::string::npos, "no negative counter");
     };
     checkIndex();

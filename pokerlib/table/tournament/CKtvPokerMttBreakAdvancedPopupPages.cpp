@@ -192,7 +192,9 @@ int CKtvPokerMttBreakAdvancedPopup::OnMessage(libzarn::IDisplayObject* pSender, 
     if (m_pStage && m_pSet && pSender && m_bShown) {
         if (nId == libzarn::ZRM_PAGE_CHANGE_COMPLETED && pSender == static_cast<libzarn::IDisplayObject*>(m_pSet->pPageSwitch)) {
             CKtvStageLock lock(m_pStage);
-            const int nIndex = static_cast<int>(std::clamp<int64_t>(dbread::Int64(&data, -1), -1, INT32_MAX));
+            // The index comes with the message: one that names no page means none is current.
+            const int64_t nPayload = dbread::IsNumber(&data) ? dbread::Int64(&data) : -1;
+            const int nIndex = nPayload >= 0 && nPayload < GetPagesCount() ? static_cast<int>(nPayload) : -1;
             UpdateButtonsHighlightStates(nIndex);
             m_nCurrentIndex = nIndex;
             ShowInfoText(nIndex);
