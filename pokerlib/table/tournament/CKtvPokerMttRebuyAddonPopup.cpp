@@ -272,14 +272,13 @@ bool CKtvPokerMttRebuyAddonPopup::Show(bool bShow)
 
 void CKtvPokerMttRebuyAddonPopup::GetTournamentCachedData()
 {
-    if (m_bTournamentRead || !m_pTournamentsTable || !m_pTable)
+    // Read until the tournament's tags are known: they and the funding rules do not change during a tournament.
+    if (!m_vecTournamentTags.empty() || !m_pTournamentsTable || !m_pTable)
         return;
     CKtvVariant record;
     if (!m_pTournamentsTable->GetTournamentData(m_pTable->GetTableParameters().m_uTournamentId, record) ||
         !dbread::IsMap(&record))
         return;
-    // Read once per popup: the tags and the funding rules do not change during a tournament.
-    m_bTournamentRead = true;
     if (const CKtvVariant* pTags = dbread::Find(record, "tournamentTags");
         pTags && pTags->GetType() == CKtvVariant::Type::VECTOR)
         m_vecTournamentTags = pTags->AsVector();

@@ -147,7 +147,6 @@ private:
     IKtvPokerDBTournamentTicketsTable* m_pTicketsTable = nullptr;
     libzarn::CLangLocalizer* m_pLangLocalizer = nullptr;
     CKtvVariant::VariantVector m_vecTournamentTags;
-    bool m_bTournamentRead = false;
     int32_t m_nRebuyFunding = FUNDING_REAL | FUNDING_TICKET;
     int32_t m_nAddonFunding = FUNDING_REAL | FUNDING_TICKET;
     CBuyInAllowanceGate m_allowance;
