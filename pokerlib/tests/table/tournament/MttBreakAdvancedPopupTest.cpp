@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/assets/fonts/CTTFont.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/CTextField.h"
 #include "framework/displayobj/pages/IPageSwitch.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -19,6 +24,7 @@
 #include "pokerlib/table/mtt/MttTableMessageIds.h"
 #include "pokerlib/table/tournament/CKtvPokerMttBreakAdvancedPopup.h"
 #include "pokerlib/table/tournament/IKtvPokerMttBreakAdvancedPopupPage.h"
+#include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/support/CFakeTablesManager.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
@@ -307,6 +313,46 @@ TEST_F(MttBreakAdvancedPopupTest, TheCounterShowsTheRealEndAndTurnsRedInTheLastM
     Post("", 275);
     EXPECT_EQ(Text("TextCounter"), "0:59");
     EXPECT_EQ(Object("TextCounter")->GetColor().m_uARGB, 0xFFFF0000u);
+}
+
+// The counter's pixels as drawn: how many are white and how many red.
+std::pair<int, int> WhiteAndRed(const ktvpokertest::SPresentedFrame& frame)
+{
+    int nWhite = 0, nRed = 0;
+    for (int y = 10; y < 30; ++y)
+        for (int x = 100; x < 200; ++x) {
+            const auto rgb = frame.Rgb(x, y);
+            nWhite += rgb[0] > 200 && rgb[1] > 200 && rgb[2] > 200;
+            nRed += rgb[0] > 200 && rgb[1] < 80 && rgb[2] < 80;
+        }
+    return {nWhite, nRed};
+}
+
+TEST_F(MttBreakAdvancedPopupTest, TheDrawnCounterIsWhiteAtSixtySecondsAndRedAtFiftyNine)
+{
+    // Installed with the build's dependencies (fonts-dejavu-core).
+    const std::shared_ptr<libzarn::CTTFont> spFont =
+        libzarn::CTTFont::Create("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_TRUE(spFont);
+    libzarn::CTextField::SetFontResolver(
+        [spFont](const TKtvString<char>&) -> std::shared_ptr<libzarn::ITTFont> { return spFont; });
+    MakePopup();
+    BreakEnds(NOW + 60);
+    m_spPopup->SetOpenedManually(true);
+    ASSERT_TRUE(m_spPopup->Show(true));
+    std::optional<ktvpokertest::SPresentedFrame> frame = ktvpokertest::PresentRootWindow();
+    ASSERT_TRUE(frame.has_value());
+    auto [nWhite, nRed] = WhiteAndRed(*frame);
+    EXPECT_GT(nWhite, 0) << "the default colour draws as opaque white";
+    EXPECT_EQ(nRed, 0);
+    CDateTimeUtil::SetFixedTime(NOW + 1);
+    Post("", 275);
+    frame = ktvpokertest::PresentRootWindow();
+    ASSERT_TRUE(frame.has_value());
+    std::tie(nWhite, nRed) = WhiteAndRed(*frame);
+    EXPECT_EQ(nWhite, 0);
+    EXPECT_GT(nRed, 0) << "the last minute's colour";
+    libzarn::CTextField::SetFontResolver({});
 }
 
 TEST_F(MttBreakAdvancedPopupTest, ColoursWithoutAlphaAreOpaque)

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@
 #include "pokerlib/table/mtt/MttTableMessageIds.h"
 #include "pokerlib/table/tournament/CKtvPokerMttRebuyAddonPopup.h"
 #include "pokerlib/tests/support/CFakeJurisdictionService.h"
+#include "pokerlib/tests/support/CFakeOneWindowModeManager.h"
+#include "pokerlib/tests/platform/support/CHeadlessFrames.h"
+#include "pokerlib/tests/platform/support/CHeadlessWindows.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CRequestRecorder.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
@@ -511,6 +516,27 @@ TEST_F(MttRebuyAddonPopupTest, ADoubleClickBuysOnceAndTheAddonOnlyAfterTheLock)
     EXPECT_EQ(Requests("mttaddon").size(), 1u);
 }
 
+TEST_F(MttRebuyAddonPopupTest, TwoClicksOnTheDrawnButtonBuyOnce)
+{
+    MakePopup();
+    Record();
+    m_table.bRebuy = true;
+    m_table.bAddon = true;
+    m_table.rebuy = Offer(1, 0);
+    Open();
+    const std::optional<ktvpokertest::SPresentedFrame> shown = ktvpokertest::PresentRootWindow();
+    ASSERT_TRUE(shown.has_value());
+    ASSERT_EQ(shown->Rgb(250, 210), (std::array<uint8_t, 3>{0, 200, 0})) << "the buy button is drawn there";
+    // Both clicks reach the window before the next frame, as a double click does.
+    for (int i = 0; i < 2; ++i)
+        ktvpokertest::CHeadlessWindows::UserClick(m_upHarness->Window(), libzarn::TPoint<int>(250, 210));
+    ASSERT_TRUE(ktvpokertest::PresentRootWindow().has_value());
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_EQ(Requests("mttrebuy").size(), 1u);
+    EXPECT_TRUE(Requests("mttaddon").empty());
+    EXPECT_EQ(m_spPopup->GetMode(), Popup::MODE_ADDON);
+}
+
 TEST_F(MttRebuyAddonPopupTest, AnAvailabilityNoticeEndsTheBuyLock)
 {
     MakePopup();
@@ -625,6 +651,23 @@ TEST_F(MttRebuyAddonPopupTest, AComplianceFailureClosesThePopupAndShowsTheErrorO
             EXPECT_EQ(std::string(vecBoxes[0].payload.GetFromMap("text")->AsString().c_str()), "Compliance failed");
         }
     }
+}
+
+TEST_F(MttRebuyAddonPopupTest, InTheOneWindowTheComplianceErrorGoesThroughItsManager)
+{
+    auto spManager = std::make_shared<ktvpokertest::CFakeOneWindowModeManager>();
+    CKtvPokerLibApplicationFactory::SetAppOneWindowModeManagerQuery([spManager] { return spManager; });
+    m_bWithJurisdiction = true;
+    m_jurisdiction.m_nAnswer = Jurisdiction::BUYIN_ALLOWANCE_NEEDED;
+    MakePopup();
+    Record();
+    m_table.bRebuy = true;
+    Open();
+    Post("", Jurisdiction::ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_FAILED, CKtvVariant(41LL));
+    EXPECT_FALSE(m_spPopup->GetVisible());
+    EXPECT_EQ(spManager->Calls(), std::vector<std::string>{"ShowModalMessageBox Compliance failed"});
+    EXPECT_TRUE(m_upHarness->Posted(Popup::ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX).empty());
+    CKtvPokerLibApplicationFactory::SetAppOneWindowModeManagerQuery({});
 }
 
 TEST_F(MttRebuyAddonPopupTest, AnOrientationChangeRebindsTheNewStageAndKeepsTheCount)

@@ -81,7 +81,7 @@ inline std::string BreakAdvancedDefinition(const std::string& strId, int nButton
     using namespace tournamentdefs;
     std::string str = Box(strId + "ExitButton", 290, 10, 20, 20, "200, 40, 40", true) + "," +
                       R"({"type": "text", "id": ")" + strId +
-                      R"(TextCounter", "x": 100, "y": 10, "width": 100, "height": 20, "text": "", "font_size": 18},)" +
+                      R"(TextCounter", "x": 100, "y": 10, "width": 100, "height": 20, "text": "", "font": "sans", "font_size": 18},)" +
                       Text(strId + "InfoText", 10, 40) + "," + Text(strId + "TextGameTypeInfo", 10, 55) + "," +
                       Text(strId + "TextGameStakeInfo", 10, 70) + "," +
                       R"({"type": "group", "id": ")" + strId + R"(ContainerPageButtons", "children": [)";
