@@ -3,7 +3,6 @@
 #include "client/tables/mttBreakAdvancedPopup/CMttBreakAdvancedPopup.h"
 #include "framework/stage/CStage.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
-#include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 
 std::shared_ptr<libzarn::IGameModule> CMttPokerTable::CreateMttPokerTableGameModule()
@@ -18,7 +17,7 @@ bool CMttPokerTable::CreateBreakAdvancedPopupInstance()
     auto* pStage = dynamic_cast<libzarn::CStage*>(GetActiveLayoutStageByCurrentOrientation());
     if (!pStage)
         return false;
-    ktvpokerlib::CKtvStageLock lock(pStage);
+    // The popup takes the stage lock itself: the handlers' lock is always taken before a stage's.
     auto spPopup = std::make_shared<CMttBreakAdvancedPopup>();
     if (!CreateRegisteredView(pStage, "mttTableBreakAdvancedPopup", spPopup, spPopup, TABLE_STAGE_LAYOUT))
         return false;

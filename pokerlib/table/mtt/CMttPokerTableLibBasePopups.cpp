@@ -65,7 +65,7 @@ void CMttPokerTableLibBase::CreateRebuyAddonPopup()
     auto* pStage = dynamic_cast<libzarn::CStage*>(GetActiveModalStageByCurrentOrientation());
     if (!pStage)
         return;
-    CKtvStageLock lock(pStage);
+    // The popup takes the stage lock itself: the handlers' lock is always taken before a stage's.
     auto spPopup = std::make_shared<CKtvPokerMttRebuyAddonPopup>(this);
     if (CreateRegisteredView(pStage, "mttRebuyAddonPopup", spPopup, spPopup, TABLE_STAGE_MODAL))
         m_spRebuyAddonPopup = spPopup;
@@ -98,7 +98,6 @@ void CMttPokerTableLibBase::CreateBreakSimplePopup()
     auto* pStage = dynamic_cast<libzarn::CStage*>(GetActiveModalStageByCurrentOrientation());
     if (!pStage)
         return;
-    CKtvStageLock lock(pStage);
     auto spPopup = std::make_shared<CKtvPokerMttBreakSimplePopup>();
     if (!CreateRegisteredView(pStage, "mttBreakSimplePopup", spPopup, spPopup, TABLE_STAGE_MODAL))
         return;
