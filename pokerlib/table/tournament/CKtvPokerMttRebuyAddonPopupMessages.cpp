@@ -234,24 +234,24 @@ void CKtvPokerMttRebuyAddonPopup::OnBuy()
 
 void CKtvPokerMttRebuyAddonPopup::OnRebuyAvailabilityChanged()
 {
+    {
+        // The table answered: the purchase of this mode entry is settled, whatever the mode becomes.
+        CKtvStageLock lock(m_pStage);
+        UnlockBuy();
+    }
     if (m_pTable->IsMttRebuyAvailable()) {
         if (m_nMode == MODE_ADDON) {
             SwitchMode(MODE_REBUY);
         } else {
             CKtvStageLock lock(m_pStage);
-            UnlockBuy();
             UpdatePopupValues();
         }
         return;
     }
-    if (m_pTable->IsMttAddonAvailable()) {
+    if (m_pTable->IsMttAddonAvailable())
         SwitchMode(MODE_ADDON);
-        CKtvStageLock lock(m_pStage);
-        UnlockBuy();
-        UpdatePopupValues();
-        return;
-    }
-    Show(false);
+    else
+        Show(false);
 }
 
 void CKtvPokerMttRebuyAddonPopup::LockBuy()

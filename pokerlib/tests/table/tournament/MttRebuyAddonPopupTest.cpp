@@ -551,6 +551,17 @@ TEST_F(MttRebuyAddonPopupTest, AnAvailabilityNoticeEndsTheBuyLock)
     TableNotice(ZRM_KTVPOKERLIB_MTT_REBUY_ADDON_STATE, false);
     EXPECT_FALSE(m_spPopup->IsBuyLocked());
     EXPECT_TRUE(Object("ButtonBuyIn")->GetEnabled());
+    // A rebuy offered again while the add-on's purchase is locked: the rebuy's button is free at once.
+    Click("ButtonBuyIn");
+    ASSERT_FALSE(m_spPopup->GetVisible()) << "the add-on was bought";
+    m_table.bRebuy = true;
+    Open();
+    Click("ButtonBuyIn");
+    ASSERT_TRUE(m_spPopup->IsBuyLocked());
+    TableNotice(ZRM_KTVPOKERLIB_MTT_REBUY_ADDON_STATE, true);
+    EXPECT_EQ(m_spPopup->GetMode(), Popup::MODE_REBUY);
+    EXPECT_FALSE(m_spPopup->IsBuyLocked());
+    EXPECT_TRUE(Object("ButtonBuyIn")->GetEnabled());
 }
 
 TEST_F(MttRebuyAddonPopupTest, TicketsThatVanishNeverBecomeAMoneyPurchase)
