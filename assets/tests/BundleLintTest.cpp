@@ -972,6 +972,23 @@ TEST(BundleLint, TheObjectsATableFindsByIdAreOnTheirStagesWithTheirTypes)
         {"stageUILayoutLandscape", "playerJpPkoBountyInfoPopupTextMinBountyValue", "text"},
         {"stageUILayoutLandscape", "playerJpPkoBountyInfoPopupTextAvgBountyValue", "text"},
         {"stageUILayoutLandscape", "playerJpPkoBountyInfoPopupTextMaxBountyValue", "text"},
+        // The tournament popups and the children they bind by name.
+        {"stageModalLandscape", "mttRebuyAddonPopup", "framelayout"},
+        {"stageModalLandscape", "mttRebuyAddonPopupButtonClose", "button"},
+        {"stageModalLandscape", "mttRebuyAddonPopupButtonBuyIn", "button"},
+        {"stageModalLandscape", "mttRebuyAddonPopupTextOperationInfo", "text"},
+        {"stageModalLandscape", "mttRebuyAddonPopupTextTimeLeft", "text"},
+        {"stageModalLandscape", "mttRebuyAddonPopupSlider", "slider"},
+        {"stageModalLandscape", "mttRebuyAddonPopupPaymentMethodTicketButton", "checkbox2"},
+        {"stageModalLandscape", "mttBreakSimplePopup", "framelayout"},
+        {"stageModalLandscape", "mttBreakSimplePopupTextRemaining", "text"},
+        {"stageModalLandscape", "mttNotificationSimplePopup", "framelayout"},
+        {"stageModalLandscape", "mttNotificationSimplePopupText", "text"},
+        {"stageUILayoutLandscape", "mttTableBreakAdvancedPopup", "framelayout"},
+        {"stageUILayoutLandscape", "mttTableBreakAdvancedPopupExitButton", "button"},
+        {"stageUILayoutLandscape", "mttTableBreakAdvancedPopupTextCounter", "text"},
+        {"stageUILayoutLandscape", "mttTableBreakAdvancedPopupPageSwitch", "pageswitch"},
+        {"stageUILayoutLandscape", "mttTableBreakAdvancedPopupSelectPageButton0", "button"},
     };
     // The loyalty brief-info popup of the newer scheme and every child it binds by name.
     const std::string strPopup = "loyalty2026BriefInfoPopup";
@@ -1389,4 +1406,26 @@ TEST(BundleLint, TheTournamentRegistrationPopupFindsEverythingItBinds)
     const CKtvVariant* pDeposit = FindObject(modal, strId + "ButtonDeposit");
     ASSERT_NE(pDeposit->GetFromMap("tag"), nullptr);
     EXPECT_EQ(CBundleDefinitions::Text(*pDeposit->GetFromMap("tag"), "linkId"), "deposit");
+}
+
+TEST(BundleLint, TheTournamentTablesAdvancedBreakPopupHasOpaqueCountersAndItsStatisticsPage)
+{
+    const CKtvObject definition = CBundleDefinitions::Load(TABLES[2]);
+    const CKtvVariant configuration = Get(definition, "defMttBreakAdvancedPopupConfiguration");
+    ASSERT_EQ(configuration.GetType(), CKtvVariant::Type::MAP);
+    // Both colours are given with their alpha: a counter of colour 0x00RRGGBB would not be seen.
+    for (const char* pszKey : {"counterDefaultColor", "counterCloseToBreakEndsColor"}) {
+        const CKtvVariant* pColor = configuration.GetFromMap(pszKey);
+        ASSERT_NE(pColor, nullptr) << pszKey;
+        EXPECT_EQ(static_cast<uint32_t>(pColor->AsUInt64()) >> 24, 0xFFu) << pszKey;
+    }
+    // Every configured page names its kind, and the statistics page's layout and configuration are there.
+    const CKtvVariant* pSetup = configuration.GetFromMap("subPagesSetupData");
+    ASSERT_NE(pSetup, nullptr);
+    const CKtvVariant* pPages = pSetup->GetFromMap("supportedPages");
+    ASSERT_TRUE(pPages && pPages->GetType() == CKtvVariant::Type::VECTOR && pPages->GetSize() > 0);
+    for (const auto& spPage : pPages->AsVector())
+        EXPECT_NE(spPage->GetFromMap("pageUniqueLook"), nullptr);
+    EXPECT_EQ(Get(definition, "mttBreakStatsPageLandscape").GetType(), CKtvVariant::Type::MAP);
+    EXPECT_EQ(Get(definition, "defMttBreakAdvancedPopupStatsViewConfiguration").GetType(), CKtvVariant::Type::MAP);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The client's tournament table window: the library's tournament table with the application's own views (the
-// advanced break popup, the settings popup and the combined promotions view come with their features and are
+// advanced break popup; the settings popup and the combined promotions view come with their features and are
 // absent for now).
 
 #include <memory>
@@ -17,6 +17,7 @@ public:
 
     // True when the view exists; none is built yet.
     bool CreateSettingsPopupInstance() override { return false; }
-    bool CreateBreakAdvancedPopupInstance() override { return false; }
+    // The advanced break popup on the layout stage's "mttTableBreakAdvancedPopup", made once.
+    bool CreateBreakAdvancedPopupInstance() override;
     virtual bool CreateCombinedPromotionsViewInstance() { return false; }
 };

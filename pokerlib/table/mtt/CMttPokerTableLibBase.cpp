@@ -138,7 +138,9 @@ void CMttPokerTableLibBase::OnGameLoadedAndReady()
                                                                           : "table.tournamentWillStartShortly"));
     }
     UpdateZumbraTableNudgeVisibility();
-    if (bKnown && dbread::String(dbread::Find(tournament, "tournamentStatus")) == "ON_BREAK") {
+    MarkFirstBreakOfSession();
+    if (bKnown && !m_spBreakSimplePopup && !IsRebuyAddonPopupShown() &&
+        dbread::String(dbread::Find(tournament, "tournamentStatus")) == "ON_BREAK") {
         PostToMainStage(m_bAdvancedPopupOnLoadDuringBreak ? ZRM_KTVPOKERLIB_MTT_BREAK_POPUP_SHOW
                                                            : ZRM_KTVPOKERLIB_MTT_BREAK_SIMPLE_POPUP,
                         CKtvVariant());
@@ -360,6 +362,7 @@ void CMttPokerTableLibBase::DestroyUIComponents()
         ++m_uCoinRainGeneration;
         m_spCoinRainDelay.reset();
     }
+    DestroyTournamentPopups();
     CKtvPokerTableBase::DestroyUIComponents();
 }
 

@@ -17,7 +17,11 @@ class IGameModule;
 
 namespace ktvpokerlib {
 
+class CKtvPokerMttBreakAdvancedPopup;
+class CKtvPokerMttBreakSimplePopup;
+class CKtvPokerMttRebuyAddonPopup;
 class IKtvPokerDBTournamentsDataTable;
+class IKtvPokerMttNotificationView;
 
 class CMttPokerTableLibBase : public CKtvPokerTableBase {
 public:
@@ -43,6 +47,8 @@ public:
     void DestroyUIComponents() override;
     void OnStartTableDataLoading() override;
     void OnGameLoadedAndReady() override;
+    // The base's modal objects and the tournament notice popup.
+    void CreateModalStageUIElements(libzarn::CStage* pStage) override;
     void AddToHandHistory(const CKtvObject& message) override;
     bool HandleEvent(const CKtvObject& message, const Str& strKind, const Str& strSubKind) override;
     bool HandleTableEvent(const CKtvVariant& payload, const Str& strKind, const Str& strSubKind,
@@ -68,8 +74,9 @@ public:
     virtual void HandleOpenNewTableRequestReturnCode(int nCode, ePokerTableTypes eKind);
     virtual void ShowBreakAdvancedPopupDelayCall(const CKtvVariant& payload);
     virtual void ShowBreakSimplePopupWithContinuesValue(const CKtvVariant& payload);
-    // The break popups come with the table widgets: the library creates neither.
-    virtual void CreateBreakSimplePopup() {}
+    // The simple break popup on the modal stage's "mttBreakSimplePopup", made once; the library makes no advanced
+    // popup (the application does).
+    virtual void CreateBreakSimplePopup();
     virtual bool CreateBreakAdvancedPopupInstance() { return false; }
     virtual void UpdateRealVisibilityOfTheBreakSimplePopup();
     virtual void UnloadItmBubbleAndCoinRainAssets();
@@ -83,6 +90,12 @@ public:
     static bool RectanglesOverlap(const libzarn::TRect<int>& rcA, const libzarn::TRect<int>& rcB);
     // The label with its first two "%d" replaced by the numbers in turn; every other character stays as it is.
     static Str SubstituteCounts(const Str& strLabel, int nFirst, int nSecond);
+
+    // The tournament popups, each made at its first need (read by tests; null until made or when not made).
+    CKtvPokerMttRebuyAddonPopup* GetRebuyAddonPopup() const { return m_spRebuyAddonPopup.get(); }
+    CKtvPokerMttBreakSimplePopup* GetBreakSimplePopup() const { return m_spBreakSimplePopup.get(); }
+    CKtvPokerMttBreakAdvancedPopup* GetBreakAdvancedPopup() const { return m_spBreakAdvancedPopup.get(); }
+    IKtvPokerMttNotificationView* GetNotificationPopup() const { return m_spNotificationPopup.get(); }
 
     // Read by tests.
     struct SBreakFlags {
@@ -127,8 +140,17 @@ protected:
     // Creates the simple popup when it can and asks for it to be shown (111282).
     void ShowSimpleBreakPopup();
     void OnSimpleBreakPopupRequested();
+    void OnSimpleBreakPopupShowRequested();
     void OnRebuyAddonPopupHidden();
     void OnBalancePopupRequested();
+    // The tournament popups (CMttPokerTableLibBasePopups.cpp).
+    void CreateRebuyAddonPopup();
+    void ShowBreakSimplePopupNow();
+    bool IsRebuyAddonPopupShown() const;
+    bool OfferToNotificationPopup(const CKtvVariant& payload);
+    void HideBreakPopupsAtHandEnd();
+    void MarkFirstBreakOfSession();
+    void DestroyTournamentPopups();
     void OnAddonShown();
     void OnBubbleFinished();
     void OpenMultiplierSng(const CKtvVariant& payload);
@@ -158,6 +180,12 @@ protected:
     bool IsCurrent(const CKtvVariant& payload, uint64_t uGeneration) const;
 
     IKtvPokerDBTournamentsDataTable* m_pTournamentsTable = nullptr;
+
+    // The tournament popups (message thread only).
+    std::shared_ptr<CKtvPokerMttRebuyAddonPopup> m_spRebuyAddonPopup;
+    std::shared_ptr<CKtvPokerMttBreakSimplePopup> m_spBreakSimplePopup;
+    std::shared_ptr<CKtvPokerMttBreakAdvancedPopup> m_spBreakAdvancedPopup;
+    std::shared_ptr<IKtvPokerMttNotificationView> m_spNotificationPopup;
 
     // Configuration from the table's "variables".
     int64_t m_llAdvancedBreakDelayMs = 0;

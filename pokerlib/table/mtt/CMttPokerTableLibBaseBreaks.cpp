@@ -10,6 +10,8 @@
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/table/mtt/MttTableMessageIds.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
+#include "pokerlib/table/tournament/CKtvPokerMttBreakAdvancedPopup.h"
+#include "pokerlib/table/tournament/CKtvPokerMttBreakSimplePopup.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 
 namespace ktvpokerlib {
@@ -44,29 +46,33 @@ void CMttPokerTableLibBase::HandleBreakNotify(const CKtvVariant& payload)
         return;
     }
     m_break.bDuringHand = false;
-    // The rebuy/add-on popup comes with the table widgets: it is never open here.
-    PostToMainStage(ZRM_KTVPOKERLIB_MTT_BREAK_POPUP_SHOW, CKtvVariant());
+    if (IsRebuyAddonPopupShown())
+        ShowBreakSimplePopupWithContinuesValue(payload);
+    else
+        PostToMainStage(ZRM_KTVPOKERLIB_MTT_BREAK_POPUP_SHOW, CKtvVariant());
 }
 
 void CMttPokerTableLibBase::ShowBreakSimplePopupWithContinuesValue(const CKtvVariant& payload)
 {
     m_uBreakCountdownEnd = ClampedBreakEnd(payload);
     ShowSimpleBreakPopup();
-    // The simple popup's countdown, its transparent look and its layout listener come with the popup.
 }
 
 void CMttPokerTableLibBase::ShowSimpleBreakPopup()
 {
     CreateBreakSimplePopup();
-    // The simple popup comes with the table widgets: until it exists, its showing is asked for on the stage, where
-    // the popup's own row (111282) shows it.
+    // Shown by its row (111282), which also hides the advanced popup.
     PostToMainStage(ZRM_KTVPOKERLIB_MTT_BREAK_SIMPLE_POPUP, CKtvVariant());
 }
 
-void CMttPokerTableLibBase::UpdateRealVisibilityOfTheBreakSimplePopup()
+void CMttPokerTableLibBase::OnSimpleBreakPopupShowRequested()
 {
-    // Nothing without a visible simple popup, which comes with the table widgets; RectanglesOverlap decides its
-    // transparency over the avatars of the seats still in the hand.
+    CreateBreakSimplePopup();
+    if (!m_spBreakSimplePopup)
+        return;
+    ShowBreakSimplePopupNow();
+    if (m_spBreakAdvancedPopup && m_spBreakAdvancedPopup->GetVisible())
+        m_spBreakAdvancedPopup->Show(false);
 }
 
 bool CMttPokerTableLibBase::RectanglesOverlap(const libzarn::TRect<int>& rcA, const libzarn::TRect<int>& rcB)
@@ -79,7 +85,13 @@ bool CMttPokerTableLibBase::RectanglesOverlap(const libzarn::TRect<int>& rcA, co
 void CMttPokerTableLibBase::OpenAdvancedBreakPopup()
 {
     CreateBreakAdvancedPopupInstance();
-    // Showing it, hiding the simple and the info popups: with the application's advanced popup.
+    if (m_spBreakAdvancedPopup) {
+        // Told before showing: a popup the player opened stays to the break's very end.
+        if (m_break.bOpenedManually)
+            m_spBreakAdvancedPopup->SetOpenedManually(true);
+        if (m_spBreakAdvancedPopup->Show(true) && m_spBreakSimplePopup && m_spBreakSimplePopup->GetVisible())
+            m_spBreakSimplePopup->Show(false);
+    }
     m_break.bOpenedManually = false;
 }
 
@@ -91,7 +103,7 @@ void CMttPokerTableLibBase::OnAdvancedBreakPopupClosed()
 
 void CMttPokerTableLibBase::OnSimpleBreakPopupRequested()
 {
-    if (IsSpectatingTable())
+    if (IsSpectatingTable() || IsRebuyAddonPopupShown())
         return;
     PostToMainStage(ZRM_KTVPOKERLIB_MTT_BREAK_POPUP_SHOW, CKtvVariant());
     m_break.bOpenedManually = true;
@@ -119,7 +131,7 @@ void CMttPokerTableLibBase::HandleServerMsgTUpdate(const CKtvVariant& payload)
     CKtvPokerTableBase::HandleServerMsgTUpdate(payload);
     m_break.bDuringHand = false;
     if (IsSpectatingTable() || !m_break.bOnBreak || m_break.bOpenedOnLoad || m_break.bDelayPending ||
-        m_break.bAdvancedShown)
+        m_break.bAdvancedShown || IsRebuyAddonPopupShown())
         return;
     CKtvVariant tournament;
     if (!ReadTournament(tournament))
@@ -141,6 +153,7 @@ int CMttPokerTableLibBase::OnHandlerMessageTableStateChanged(const CKtvVariant& 
 
 void CMttPokerTableLibBase::OnNewHandStarted()
 {
+    HideBreakPopupsAtHandEnd();
     if (!(m_break.bOnBreak && m_break.bDuringHand)) {
         m_break.bOnBreak = false;
         m_break.bOpenedOnLoad = false;

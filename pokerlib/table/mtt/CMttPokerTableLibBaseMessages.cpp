@@ -106,7 +106,7 @@ int CMttPokerTableLibBase::HandleMttSenderMessage(int nMessageId, const CKtvVari
         m_break.bAdvancedShown = true;
         return -1;
     case ZRM_KTVPOKERLIB_MTT_BREAK_SIMPLE_POPUP:
-        CreateBreakSimplePopup();
+        OnSimpleBreakPopupShowRequested();
         return -1;
     case ZRM_KTVPOKERLIB_MTT_BREAK_SIMPLE_POPUP_RESULT:
         OnSimpleBreakPopupRequested();
@@ -157,7 +157,9 @@ bool CMttPokerTableLibBase::HandleTourNotify(const CKtvVariant& payload, const S
         HandleBreakNotify(payload);
         return true;
     }
-    // The tournament notification popup comes with the table widgets; without it no notice is recognised here.
+    // The notice popup takes the notices it shows; the rest are offers or the base's.
+    if (OfferToNotificationPopup(payload))
+        return true;
     if (ParseRebuyAddonData(payload, true)) {
         HandleRebuyOffer();
         return true;

@@ -121,12 +121,6 @@ void CMttPokerTableLibBase::OnAddonShown()
     PostToMainStage(ZRM_KTVPOKERLIB_MTT_BALANCE_POPUP_SHOW, CKtvVariant());
 }
 
-void CMttPokerTableLibBase::OnBalancePopupRequested()
-{
-    // The rebuy/add-on popup comes with the table widgets; a spectator never opens it. Without it the break
-    // popups stay as they are.
-}
-
 void CMttPokerTableLibBase::UpdateStageState()
 {
     CKtvPokerTableBase::UpdateStageState();

@@ -27,6 +27,9 @@ inline constexpr int ZRM_KTVPOKERLIB_MTT_BREAK_ADVANCED_POPUP_CLOSED = 111280;
 inline constexpr int ZRM_KTVPOKERLIB_MTT_BREAK_ADVANCED_POPUP_OPENED = 111281;
 inline constexpr int ZRM_KTVPOKERLIB_MTT_BREAK_SIMPLE_POPUP = 111282;
 inline constexpr int ZRM_KTVPOKERLIB_MTT_BREAK_SIMPLE_POPUP_RESULT = 111283;
+// The rebuy and add-on popup was shown (its hiding is the table module's 109406).
+inline constexpr int ZRM_KTVPOKERLIB_MTT_REBUY_ADDON_POPUP_SHOWN = 109405;
+
 // A multiplier sit-and-go asked for from the break page (payload: its queue id).
 inline constexpr int ZRM_KTVPOKERLIB_MTT_ZENTRIX_PLAY = 111286;
 
