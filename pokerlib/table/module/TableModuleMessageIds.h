@@ -56,6 +56,8 @@ inline constexpr int ZRM_KTVPOKERLIB_TABLE_BACKGROUND_SELECTED = 110247;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_BOUNTIES_UPDATE = 109235;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_VECTOR_UPDATE = 109247;
 inline constexpr int ZRM_KTVPOKERLIB_MTT_BOUNTY_ELIMINATION_SCENE = 109429;
+// The hero's hand strength badge was clicked: the table opens or closes its hand ranking popup.
+inline constexpr int ZRM_KTVPOKERLIB_HAND_STRENGTH_TOGGLED = 110196;
 // Opens the hand replayer on a saved hand (payload {"handId", "instanceId", and the tournament's id}).
 inline constexpr int ZRM_KTVPOKERLIB_OPEN_REPLAYER_TABLE = 111195;
 

@@ -14,7 +14,7 @@
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/table/widgets/CKtvPokerTableInfoCtrl.h"
+#include "pokerlib/table/handinfo/CKtvPokerTableInfoCtrl.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/table/seats/support/CSeatsStageFixture.h"
 #include "pokerlib/tests/table/state/support/TableMessages.h"
