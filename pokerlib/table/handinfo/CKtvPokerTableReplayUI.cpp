@@ -47,6 +47,8 @@ bool CKtvPokerTableReplayUI::Create(const ObjectPtr& spContainer, CKtvObject*)
     m_bVisible = spContainer->GetVisible();
     m_pStage = pStage;
     AssignObjects(pStage);
+    // Play or stop, never both, from the start: the bar may be laid out visible.
+    UpdatePlayButtonState();
     return true;
 }
 
