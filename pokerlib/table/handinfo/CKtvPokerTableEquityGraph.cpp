@@ -213,6 +213,9 @@ void CKtvPokerTableEquityGraph::AssignObjects(libzarn::IStage* pStage)
                 ReadElements(pStage, *upSet);
         }
         upSet->spContainer = pStage->GetDisplayObjectPtr(strId);
+        // Whatever the layout shows at first, no point or segment is drawn before its equity is known.
+        m_pSet = upSet.get();
+        ResetDisplayObjects();
     }
     m_pSet = upSet.get();
 }
