@@ -143,7 +143,8 @@ struct SWidgets {
         Build(*spStage, R"({"type": "group", "id": "heroPlayerHandStrengthContainer", "children": [
             {"type": "image", "id": "heroPlayerHandStrengthBackground", "tag": {"paddingRight": )" +
                             std::to_string(static_cast<int>(reader.Bits())) + R"(}},
-            {"type": "text", "id": "heroPlayerHandStrengthText", "tag": {")" + strKey + R"(": {"font_size": 12}, "6p2c": {"font_size": 20}, "4c": {"font_size": 14}}}]})");
+            {"type": "text", "id": "heroPlayerHandStrengthText", "tag": {")" + strKey + R"(": {"font_size": 12},
+                "6p2c": {"font_size": 20}, "4c": {"font_size": 14}}}]})");
         strength.Create(spStage->GetDisplayObjectPtr(std::string("heroPlayerHandStrengthContainer")), nullptr);
         std::string strBar = R"({"type": "group", "id": "bar", "children": [{"type": "text", "id": "barHandIdText"})";
         for (int i = 0; i < CKtvPokerTableReplayUI::BUTTON_COUNT; ++i)
@@ -206,7 +207,8 @@ void Operate(SWidgets& w, CFuzzReader& reader)
         w.window.Deliver(w.graph);
         break;
     case 4:
-        w.graph.OnMessage(w.spStage.get(), ZRM_KTVPOKERLIB_TABLE_HERO_IN_PLAY_CHANGED, CKtvVariant(reader.Byte() % 2 == 0));
+        w.graph.OnMessage(w.spStage.get(), ZRM_KTVPOKERLIB_TABLE_HERO_IN_PLAY_CHANGED,
+                          CKtvVariant(reader.Byte() % 2 == 0));
         break;
     case 5: {
         const auto& spProvider = w.ranking.GetDataProvider();
@@ -246,8 +248,9 @@ void Operate(SWidgets& w, CFuzzReader& reader)
     }
     case 10: {
         const int nButton = reader.Byte() % (CKtvPokerTableReplayUI::BUTTON_COUNT + 1);
-        auto spButton = w.spStage->GetDisplayObjectPtr(
-            std::string("bar") + CKtvPokerTableReplayUI::ButtonSuffix(static_cast<CKtvPokerTableReplayUI::eButton>(nButton)));
+        const auto eButton = static_cast<CKtvPokerTableReplayUI::eButton>(nButton);
+        const std::string strButton = std::string("bar") + CKtvPokerTableReplayUI::ButtonSuffix(eButton);
+        auto spButton = w.spStage->GetDisplayObjectPtr(strButton);
         w.bar.OnMessage(spButton.get(), libzarn::ZRM_LCLICK_END, CKtvVariant());
         auto spPlay = w.spStage->GetDisplayObjectPtr(std::string("barButtonPlay"));
         auto spStop = w.spStage->GetDisplayObjectPtr(std::string("barButtonStop"));
@@ -255,7 +258,8 @@ void Operate(SWidgets& w, CFuzzReader& reader)
         break;
     }
     default: {
-        const auto eOrientation = static_cast<libzarn::IDevice::eDeviceOrientation>(static_cast<int>(reader.Byte() % 5) - 1);
+        const int nOrientation = static_cast<int>(reader.Byte() % 5) - 1;
+        const auto eOrientation = static_cast<libzarn::IDevice::eDeviceOrientation>(nOrientation);
         w.graph.OnBeforeOrientationChanged(eOrientation);
         w.strength.OnBeforeOrientationChanged(eOrientation);
         w.bar.OnBeforeOrientationChanged(eOrientation);

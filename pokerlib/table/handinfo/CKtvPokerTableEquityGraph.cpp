@@ -299,7 +299,8 @@ void CKtvPokerTableEquityGraph::StartGraphAnimation()
     // The juggler runs on the render thread: the completion only tells the message thread.
     spTween->RegisterCompleteCallback(
         [life, pStage](const CKtvVariant& args) {
-            life.RunIfAlive([&] { pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_EQUITY_GRAPH_INTERNAL_WIPE_DONE, args); });
+            life.RunIfAlive(
+                [&] { pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_EQUITY_GRAPH_INTERNAL_WIPE_DONE, args); });
         },
         CKtvVariant(std::move(payload)));
     spTween->Animate(CLIP_AREA_RIGHT, CKtvVariant(0.0f));

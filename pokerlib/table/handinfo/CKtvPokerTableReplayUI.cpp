@@ -164,7 +164,8 @@ void CKtvPokerTableReplayUI::UpdateHandIdLabel()
     if (m_uHandId != 0) {
         libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
         libzarn::CLangLocalizer* pLocalizer = pBoss ? pBoss->GetLangLocalizer(nullptr) : nullptr;
-        const Str strLabel = pLocalizer ? pLocalizer->GetText(Str("table.handId.hand"), true) : Str("table.handId.hand");
+        const Str strKey("table.handId.hand");
+        const Str strLabel = pLocalizer ? pLocalizer->GetText(strKey, true) : strKey;
         m_pSet->spHandIdText->SetText(strLabel + " " + Str(std::to_string(m_uHandId)));
     }
     m_pSet->spHandIdText->SetVisible(m_uHandId != 0);

@@ -38,8 +38,8 @@ protected:
     ObjectPtr Add(const std::string& strDefinition)
     {
         const CKtvVariant definition = ParseTableJson(strDefinition);
-        ObjectPtr spTree =
-            libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(definition);
+        libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
+        ObjectPtr spTree = pCreator->CreateDisplayObjectFromDefWithChildren(definition);
         EXPECT_NE(spTree, nullptr) << strDefinition;
         if (spTree)
             m_spStage->AddChild(spTree, true);
