@@ -37,7 +37,7 @@ public:
     using EquityMap = std::map<int32_t, EquityEntry>;
 
     // Private: a segment's wipe ended on the render thread ({"street", "generation"}).
-    static constexpr int ZRM_KTVPOKERLIB_EQUITY_GRAPH_INTERNAL_WIPE_DONE = 109973;
+    static constexpr int ZRM_KTVPOKERLIB_EQUITY_GRAPH_INTERNAL_WIPE_DONE = 109994;
     // The longest wipe a configuration may ask for, in milliseconds.
     static constexpr int64_t MAX_TWEEN_DURATION = 60000;
 
