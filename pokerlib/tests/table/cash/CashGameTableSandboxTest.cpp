@@ -25,10 +25,12 @@
 #include "pokerlib/db/tables/tournaments/CKtvPokerDBHandHistoryTable.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/cash/CCashGameTableLibBase.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
+#include "pokerlib/tests/support/CMessageRecorder.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 #include "pokerlib/tests/support/table/CTableMessageBridge.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
@@ -258,12 +260,18 @@ TEST_F(CashGameTableSandboxTest, TheOneStepBuyInInTheTablesPopupSeatsTheHeroWith
     EXPECT_EQ(WaitLastPlayedCashGames(20s), std::vector<int64_t>{BUY_IN_TABLE});
 }
 
-// Two hands: the layout's info control shows the second hand's number and the first's, and once the hand history
-// holds the first its button appears; a click broadcasts the replay request of the first hand.
-TEST_F(CashGameTableSandboxTest, TheInfoControlShowsBothHandsAndItsButtonAsksForTheFirstsReplay)
+// Two hands folded to the hero, then a third waiting for the hero's decision (so that the table stays in it): the
+// layout's info control shows the third hand's number and the second's, and once the hand history holds the second
+// its button appears; a click broadcasts the replay request of the second hand.
+TEST_F(CashGameTableSandboxTest, TheInfoControlShowsBothHandsAndItsButtonAsksForThePreviousReplay)
 {
-    const std::string strId =
-        m_session.m_control.StartTable(Script(R"([{"dealer":0,"pre":["0:fold"]},{"dealer":0,"pre":["0:fold"]}])"));
+    const std::string strId = m_session.m_control.StartTable(Script(R"([{"dealer":0,"pre":["0:fold"]},)"
+                                                                    R"({"dealer":0,"pre":["0:fold"]},)"
+                                                                    R"({"dealer":0,"pre":["0:call","1:hero"],)"
+                                                                    R"("flop":["1:hero","0:check"],)"
+                                                                    R"("turn":["1:hero","0:check"],)"
+                                                                    R"("river":["1:hero","0:check"],)"
+                                                                    R"("expectHero":["check","check","check","check"]}])"));
     ASSERT_FALSE(strId.empty());
     std::shared_ptr<CCashSandboxTable> spTable = OpenTable();
     ASSERT_TRUE(spTable);
@@ -271,13 +279,12 @@ TEST_F(CashGameTableSandboxTest, TheInfoControlShowsBothHandsAndItsButtonAsksFor
     ASSERT_TRUE(WaitPopupShown(*spTable, true));
     ASSERT_NO_FATAL_FAILURE(Click(*spTable, "ButtonBuyIn"));
     ASSERT_EQ(spTable->WaitDealtWith(30s), 2000);
-    EXPECT_EQ(m_session.m_control.TableState(strId, "ended", 30s).phase, "ended");
     libzarn::CLangLocalizer* pLocalizer = libzarn::CBoss::GetInstance()->GetLangLocalizer(nullptr);
     const auto label = [pLocalizer](const char* pszKey) {
         return std::string(pLocalizer ? pLocalizer->GetText(TKtvString<char>(pszKey), true).c_str() : pszKey);
     };
-    const std::string strFirst = std::to_string(BUY_IN_TABLE) + "001";
-    const std::string strSecond = std::to_string(BUY_IN_TABLE) + "002";
+    const std::string strFirst = std::to_string(BUY_IN_TABLE) + "002";
+    const std::string strSecond = std::to_string(BUY_IN_TABLE) + "003";
     libzarn::IStage* pLayout = spTable->GetLayoutStage();
     ASSERT_NE(pLayout, nullptr);
     const auto text = [pLayout](const char* pszId) {
@@ -303,19 +310,22 @@ TEST_F(CashGameTableSandboxTest, TheInfoControlShowsBothHandsAndItsButtonAsksFor
         std::this_thread::sleep_for(10ms);
     EXPECT_EQ(text("textCurrentHandId"), label("table.handId.hand") + strSecond);
     EXPECT_EQ(text("textPreviousHandId"), label("table.handId.previous") + strFirst);
-    ASSERT_TRUE(buttonShown()) << "the hand history holds the first hand";
+    ASSERT_TRUE(buttonShown()) << "the hand history holds the previous hand";
 
-    ktvpokertest::CBroadcastWitness witness;
+    // The broadcast reaches the root window.
+    auto spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();
+    libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow();
+    pRoot->RegisterWindowMessageCallback(spRecorder);
     pLayout->Lock();
     auto spButton = pLayout->GetDisplayObjectPtr("buttonOpenReplayerTable");
     pLayout->Unlock();
     spButton->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
+    const auto vecRequests = spRecorder->WaitFor(ZRM_KTVPOKERLIB_OPEN_REPLAYER_TABLE, 1, 10s);
+    pRoot->UnregisterWindowMessageCallback(spRecorder);
     CKtvVariant request;
-    for (const auto tpWait = std::chrono::steady_clock::now() + 10s;
-         request.GetType() != CKtvVariant::Type::MAP && std::chrono::steady_clock::now() < tpWait;)
-        for (const auto& message : witness.Collect())
-            if (message.id == 111195)
-                request = message.payload;
+    for (const auto& message : vecRequests)
+        if (message.id == ZRM_KTVPOKERLIB_OPEN_REPLAYER_TABLE)
+            request = message.payload;
     ASSERT_EQ(request.GetType(), CKtvVariant::Type::MAP) << "no replay request";
     EXPECT_EQ(std::to_string(dbread::UInt64(dbread::Find(request, "handId"))), strFirst);
     EXPECT_EQ(std::string(dbread::String(dbread::Find(request, "instanceId")).c_str()), "rp" + Instance());
